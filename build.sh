@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds the suite and runs it.
+#   ./build.sh        build everything and run the main job on the shipped example
+#   ./build.sh test   build everything and run every test
+# Optional: BUILD_DIR (default build), BREMTOK_SANITIZE=ON for an AddressSanitizer/UBSan build.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode="${1:-run}"
+build_dir="${BUILD_DIR:-build}"
+sanitize="${BREMTOK_SANITIZE:-OFF}"
+
+# Debian packages the build and the tests need.
+packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libfftw3-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+jobs="$(nproc)"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREMTOK_SANITIZE="$sanitize" >/dev/null
+cmake --build "$build_dir" -j "$jobs"
+
+case "$mode" in
+  test)
+    ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600
+    ;;
+  run)
+    # Until the refinement program exists the main job is the library build itself.
+    echo "Built the Halvane libraries in $build_dir."
+    ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,289 @@
+// The logical-unit table: unit numbers mapped onto C streams, with record positions for backspace.
+#include "halvane/base/units.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace halvane::io {
+
+namespace {
+
+struct Unit {
+    std::FILE* stream = nullptr;
+    bool owned = false;
+    std::string name;         // the name the caller gave
+    std::string temp_name;    // atomic replace: the file written until close
+    bool scratch = false;
+    bool can_read = true;
+    bool can_write = true;
+    std::vector<long> record_starts;  // offsets of the records passed, for backspace
+};
+
+std::map<int, Unit>& Table()
+{
+    static std::map<int, Unit> table;
+    return table;
+}
+
+std::set<int>& Reserved()
+{
+    static std::set<int> reserved;
+    return reserved;
+}
+
+// The console units are connected by default and come back when closed.
+Unit* Find(int unit)
+{
+    auto& t = Table();
+    auto it = t.find(unit);
+    if (it != t.end()) return &it->second;
+    if (unit == Console_In || unit == Console_Out || unit == Error_Unit) {
+        Unit u;
+        u.stream = unit == Console_In ? stdin : (unit == Console_Out ? stdout : stderr);
+        u.can_read = unit == Console_In;
+        u.can_write = unit != Console_In;
+        return &t.emplace(unit, u).first->second;
+    }
+    return nullptr;
+}
+
+bool Valid_Unit(int unit) { return unit >= 0 && unit <= 999999; }
+
+bool Seekable(std::FILE* f) { return f != stdin && f != stdout && f != stderr; }
+
+}  // namespace
+
+int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
+{
+    if (!Valid_Unit(unit)) return Iostat_Bad_Unit;
+    if (Is_Unit_Open(unit) && unit != Console_In && unit != Console_Out && unit != Error_Unit)
+        Close_Unit(unit);
+    Table().erase(unit);
+
+    Unit u;
+    u.name = std::string(file_name);
+    u.can_read = options.action != Open_Action::Write;
+    u.can_write = options.action != Open_Action::Read;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool exists = options.status != Open_Status::Scratch && fs::exists(u.name, ec);
+
+    if (options.status == Open_Status::Scratch) {
+        u.stream = std::tmpfile();
+        u.scratch = true;
+        u.can_read = u.can_write = true;
+        if (!u.stream) return Iostat_Open_Failed;
+        u.owned = true;
+        Table()[unit] = u;
+        return 0;
+    }
+    if (options.status == Open_Status::Old && !exists) return Iostat_Missing;
+    if (options.status == Open_Status::New && exists) return Iostat_Exists;
+
+    // A sequential file written from its start ends after its last record written.
+    const bool truncate = options.status == Open_Status::Replace || options.status == Open_Status::New ||
+                          (options.status == Open_Status::Unknown && !u.can_read);
+    if (options.atomic_replace && u.can_write && !u.can_read) {
+        // Written beside the original, renamed over it when closed.
+        std::string tmpl = u.name + ".tmpXXXXXX";
+        const int fd = mkstemp(tmpl.data());
+        if (fd < 0) return Iostat_Open_Failed;
+        u.stream = fdopen(fd, "w");
+        if (!u.stream) { ::close(fd); std::remove(tmpl.c_str()); return Iostat_Open_Failed; }
+        u.temp_name = tmpl;
+        if (options.position == Open_Position::Append && exists) {
+            if (std::FILE* in = std::fopen(u.name.c_str(), "rb")) {
+                char buf[8192];
+                std::size_t n;
+                while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, u.stream);
+                std::fclose(in);
+            }
+        }
+    } else {
+        const char* mode;
+        if (!u.can_write) mode = "rb";
+        else if (options.position == Open_Position::Append) mode = u.can_read ? "a+b" : "ab";
+        else if (truncate || !exists) mode = u.can_read ? "w+b" : "wb";
+        else mode = "r+b";
+        if (!u.can_write && !exists) return Iostat_Missing;
+        u.stream = std::fopen(u.name.c_str(), mode);
+        if (!u.stream) return Iostat_Open_Failed;
+    }
+    u.owned = true;
+    Table()[unit] = u;
+    return 0;
+}
+
+int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name)
+{
+    if (!Valid_Unit(unit) || !stream) return Iostat_Bad_Unit;
+    if (auto it = Table().find(unit); it != Table().end()) Close_Unit(unit);
+    Table().erase(unit);
+    Unit u;
+    u.stream = stream;
+    u.owned = owned;
+    u.name = std::string(name);
+    Table()[unit] = u;
+    return 0;
+}
+
+int Close_Unit(int unit, bool delete_file)
+{
+    auto& t = Table();
+    auto it = t.find(unit);
+    if (it == t.end()) return 0;
+    Unit u = it->second;
+    t.erase(it);
+    if (!u.stream) return 0;
+    int status = 0;
+    if (u.owned) {
+        if (std::fclose(u.stream) != 0) status = Iostat_Write_Failed;
+    } else {
+        std::fflush(u.stream);
+    }
+    if (!u.temp_name.empty()) {
+        if (delete_file || status != 0) std::remove(u.temp_name.c_str());
+        else if (std::rename(u.temp_name.c_str(), u.name.c_str()) != 0) {
+            std::remove(u.temp_name.c_str());
+            status = Iostat_Write_Failed;
+        }
+    } else if (delete_file && !u.scratch && !u.name.empty()) {
+        std::remove(u.name.c_str());
+    }
+    return status;
+}
+
+void Close_All_Units()
+{
+    std::vector<int> units;
+    for (auto& [n, u] : Table()) units.push_back(n);
+    for (int n : units) Close_Unit(n);
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+bool Is_Unit_Open(int unit)
+{
+    if (unit == Console_In || unit == Console_Out || unit == Error_Unit) return true;
+    return Table().count(unit) > 0;
+}
+
+std::string Unit_File_Name(int unit)
+{
+    auto it = Table().find(unit);
+    return it == Table().end() ? std::string() : it->second.name;
+}
+
+int Unit_Of_File(std::string_view file_name)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path want = fs::weakly_canonical(fs::path(std::string(file_name)), ec);
+    for (auto& [n, u] : Table()) {
+        if (u.name.empty()) continue;
+        std::error_code ec2;
+        if (u.name == file_name || fs::weakly_canonical(fs::path(u.name), ec2) == want) return n;
+    }
+    return -1;
+}
+
+int Lowest_Free_Unit()
+{
+    for (int n = 1; n <= Max_Unit; ++n)
+        if (!Is_Unit_Open(n) && Reserved().count(n) == 0) return n;
+    return -1;
+}
+
+void Reserve_Units(const std::vector<int>& units)
+{
+    for (int n : units) Reserved().insert(n);
+}
+
+int Read_Record(int unit, std::string& record)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!u->can_read) return Iostat_Wrong_Action;
+    std::FILE* f = u->stream;
+    const long start = Seekable(f) ? std::ftell(f) : -1;
+    record.clear();
+    int c;
+    bool any = false;
+    while ((c = std::getc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        record.push_back(static_cast<char>(c));
+    }
+    if (!any) {
+        if (std::ferror(f)) { std::clearerr(f); return Iostat_Read_Failed; }
+        std::clearerr(f);
+        return Iostat_End;
+    }
+    if (!record.empty() && record.back() == '\r') record.pop_back();
+    if (start >= 0) u->record_starts.push_back(start);
+    return 0;
+}
+
+int Write_Record(int unit, std::string_view record)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!u->can_write) return Iostat_Wrong_Action;
+    if (Seekable(u->stream)) u->record_starts.push_back(std::ftell(u->stream));
+    if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size()) return Iostat_Write_Failed;
+    if (std::fputc('\n', u->stream) == EOF) return Iostat_Write_Failed;
+    return 0;
+}
+
+int Write_Text(int unit, std::string_view text)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!u->can_write) return Iostat_Wrong_Action;
+    if (std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) return Iostat_Write_Failed;
+    std::fflush(u->stream);
+    return 0;
+}
+
+int Rewind_Unit(int unit)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!Seekable(u->stream)) return Iostat_Seek_Failed;
+    std::fflush(u->stream);
+    std::rewind(u->stream);
+    u->record_starts.clear();
+    return 0;
+}
+
+int Backspace_Unit(int unit)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!Seekable(u->stream)) return Iostat_Seek_Failed;
+    if (u->record_starts.empty()) return 0;  // at the start already: nothing to do
+    const long pos = u->record_starts.back();
+    u->record_starts.pop_back();
+    std::fflush(u->stream);
+    if (std::fseek(u->stream, pos, SEEK_SET) != 0) return Iostat_Seek_Failed;
+    return 0;
+}
+
+int Flush_Unit(int unit)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    return std::fflush(u->stream) == 0 ? 0 : Iostat_Write_Failed;
+}
+
+void Flush_All_Units()
+{
+    for (auto& [n, u] : Table())
+        if (u.stream) std::fflush(u.stream);
+    std::fflush(stdout);
+}
+
+}  // namespace halvane::io

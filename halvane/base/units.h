@@ -1,0 +1,82 @@
+// Numbered logical units: the one table that maps the suite's unit numbers onto files and the console.
+//
+// Unit 5 is the console input, 6 the console output and 0 the error stream unless a program
+// connects them elsewhere. Status codes follow the formatted-I/O convention: 0 success,
+// Iostat_End at end of file, a positive number for any other failure.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvane::io {
+
+inline constexpr int Error_Unit = 0;
+inline constexpr int Console_In = 5;
+inline constexpr int Console_Out = 6;
+inline constexpr int Max_Unit = 499;
+
+inline constexpr int Iostat_End = -1;
+inline constexpr int Iostat_Not_Open = 101;
+inline constexpr int Iostat_Bad_Unit = 102;
+inline constexpr int Iostat_Open_Failed = 103;
+inline constexpr int Iostat_Exists = 104;
+inline constexpr int Iostat_Missing = 105;
+inline constexpr int Iostat_Read_Failed = 106;
+inline constexpr int Iostat_Write_Failed = 107;
+inline constexpr int Iostat_Seek_Failed = 108;
+inline constexpr int Iostat_Wrong_Action = 109;
+
+enum class Open_Status { Old, New, Replace, Unknown, Scratch };
+enum class Open_Action { Read, Write, Readwrite };
+enum class Open_Position { Asis, Rewind, Append };
+
+struct Open_Options {
+    Open_Status status = Open_Status::Unknown;
+    Open_Action action = Open_Action::Readwrite;
+    Open_Position position = Open_Position::Asis;
+    // A rewritten user file goes to a temporary file in the same directory and is renamed
+    // over the original when the unit is closed, so a crash never leaves it truncated.
+    bool atomic_replace = false;
+};
+
+// Connects a unit to a named file. Returns 0 or a positive status.
+int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);
+
+// Connects a unit to a stream the caller already has (internal files, tests). With owned set,
+// the stream is closed when the unit is closed.
+int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name = {});
+
+// Disconnects a unit; the console units return to the console. With delete_file the file is removed.
+int Close_Unit(int unit, bool delete_file = false);
+
+// Flushes and closes every unit, as at the end of a program.
+void Close_All_Units();
+
+bool Is_Unit_Open(int unit);
+
+// Name of the file connected to a unit ("" when none) and the unit connected to a file (-1 when none).
+std::string Unit_File_Name(int unit);
+int Unit_Of_File(std::string_view file_name);
+
+// Lowest unit number from 1 to Max_Unit with no file connected and not reserved; -1 when all are taken.
+int Lowest_Free_Unit();
+
+// Unit numbers a program uses by fixed number are kept out of Lowest_Free_Unit.
+void Reserve_Units(const std::vector<int>& units);
+
+// Reads one record without its line end; a trailing carriage return is removed.
+int Read_Record(int unit, std::string& record);
+
+// Writes one record and ends it; Write_Text writes without ending the record (a prompt).
+int Write_Record(int unit, std::string_view record);
+int Write_Text(int unit, std::string_view text);
+
+int Rewind_Unit(int unit);
+// Steps back one record, so that the next read gets the last record read again.
+int Backspace_Unit(int unit);
+int Flush_Unit(int unit);
+void Flush_All_Units();
+
+}  // namespace halvane::io
