@@ -1,0 +1,108 @@
+// Logical units: open statuses, record reads with CR removed, backspace, atomic rewrite, free units.
+#include "halvane/base/units.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "capture.h"
+
+namespace io = halvane::io;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Tmp(const std::string& name)
+{
+    const std::string dir = bremtok_test::Temp_Dir() + "/units_test";
+    fs::create_directories(dir);
+    return dir + "/" + name;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Units, OpenStatusesAndActions)
+{
+    const std::string f = Tmp("status.txt");
+    fs::remove(f);
+    EXPECT_EQ(io::Open_Unit(20, f, {io::Open_Status::Old, io::Open_Action::Read}), io::Iostat_Missing);
+    EXPECT_FALSE(io::Is_Unit_Open(20));
+    ASSERT_EQ(io::Open_Unit(20, f, {io::Open_Status::New, io::Open_Action::Write}), 0);
+    std::string r;
+    EXPECT_EQ(io::Read_Record(20, r), io::Iostat_Wrong_Action);
+    io::Write_Record(20, "first");
+    io::Close_Unit(20);
+    EXPECT_EQ(io::Open_Unit(20, f, {io::Open_Status::New, io::Open_Action::Write}), io::Iostat_Exists);
+    ASSERT_EQ(io::Open_Unit(20, f, {io::Open_Status::Unknown, io::Open_Action::Write, io::Open_Position::Append}), 0);
+    io::Write_Record(20, "second");
+    io::Close_Unit(20);
+    EXPECT_EQ(Slurp(f), "first\nsecond\n");
+    EXPECT_EQ(io::Unit_Of_File(f), -1);
+}
+
+TEST(Units, RecordsBackspaceAndRewind)
+{
+    const std::string f = Tmp("records.txt");
+    { std::ofstream(f, std::ios::binary) << "a 1\r\nb 2\n\nlast"; }
+    ASSERT_EQ(io::Open_Unit(21, f, {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    EXPECT_EQ(io::Unit_Of_File(f), 21);
+    std::string r;
+    ASSERT_EQ(io::Read_Record(21, r), 0);
+    EXPECT_EQ(r, "a 1");  // carriage return removed
+    ASSERT_EQ(io::Read_Record(21, r), 0);
+    EXPECT_EQ(r, "b 2");
+    EXPECT_EQ(io::Backspace_Unit(21), 0);
+    ASSERT_EQ(io::Read_Record(21, r), 0);
+    EXPECT_EQ(r, "b 2");
+    ASSERT_EQ(io::Read_Record(21, r), 0);
+    EXPECT_EQ(r, "");
+    ASSERT_EQ(io::Read_Record(21, r), 0);
+    EXPECT_EQ(r, "last");  // a last record without line end
+    EXPECT_EQ(io::Read_Record(21, r), io::Iostat_End);
+    EXPECT_EQ(io::Read_Record(21, r), io::Iostat_End);
+    EXPECT_EQ(io::Rewind_Unit(21), 0);
+    ASSERT_EQ(io::Read_Record(21, r), 0);
+    EXPECT_EQ(r, "a 1");
+    io::Close_Unit(21);
+    EXPECT_EQ(io::Read_Record(21, r), io::Iostat_Not_Open);
+}
+
+TEST(Units, AtomicReplaceKeepsOriginalUntilClose)
+{
+    const std::string f = Tmp("control.pcr");
+    { std::ofstream(f, std::ios::binary) << "old contents\n"; }
+    io::Open_Options opt{io::Open_Status::Replace, io::Open_Action::Write};
+    opt.atomic_replace = true;
+    ASSERT_EQ(io::Open_Unit(22, f, opt), 0);
+    io::Write_Record(22, "new contents");
+    EXPECT_EQ(Slurp(f), "old contents\n");  // a crash now leaves the original whole
+    EXPECT_EQ(io::Close_Unit(22), 0);
+    EXPECT_EQ(Slurp(f), "new contents\n");
+    for (auto& e : fs::directory_iterator(fs::path(f).parent_path()))
+        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST(Units, FreeUnitsSkipOpenAndReservedNumbers)
+{
+    const int first = io::Lowest_Free_Unit();
+    EXPECT_GE(first, 1);
+    ASSERT_EQ(io::Open_Unit(first, "", {io::Open_Status::Scratch}), 0);
+    EXPECT_NE(io::Lowest_Free_Unit(), first);
+    io::Write_Record(first, "scratch");
+    io::Rewind_Unit(first);
+    std::string r;
+    ASSERT_EQ(io::Read_Record(first, r), 0);
+    EXPECT_EQ(r, "scratch");
+    io::Close_Unit(first);
+    io::Reserve_Units({first});
+    EXPECT_NE(io::Lowest_Free_Unit(), first);
+    // The console units are always connected.
+    EXPECT_TRUE(io::Is_Unit_Open(io::Console_In));
+    EXPECT_TRUE(io::Is_Unit_Open(io::Console_Out));
+}
