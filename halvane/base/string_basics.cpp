@@ -170,6 +170,47 @@ void Get_Extension(std::string_view text, std::string& out, bool dotted)
     text::Assign(out, text.substr(dotted ? p : p + 1));
 }
 
+std::string Get_Real_Width_Text(float x, int w)
+{
+    std::string result(40, Blank);
+    if (w < 3 || w > 40) {
+        Set_String_Error("Width out of the range 3 to 40 in Get_Real_Width_Text");
+        return result;
+    }
+    const std::size_t width = static_cast<std::size_t>(w);
+    if (std::isnan(x)) {
+        result.replace(width - 3, 3, "NaN");
+        return result;
+    }
+    if (std::isinf(x)) {
+        result.replace(width - 3, 3, "INF");
+        return result;
+    }
+    float v = x + 0.001f;
+    int s = 0;
+    if (!(v > 0.0f)) {
+        s = 1;
+        v = std::abs(v);
+    }
+    // Exact in double, so a value with one integer digit too many always takes the exponent form.
+    const double limit = std::pow(10.0, w - 1 - s) - 1.0;
+    std::string format;
+    if (static_cast<double>(v) > limit) {
+        const int d = w - s - 6 < 0 ? 1 : w - s - 6;
+        format = "(E" + std::to_string(w) + "." + std::to_string(d) + ")";
+    } else {
+        int h = 2;
+        do {
+            v /= 10.0f;
+            ++h;
+        } while (v > 1.0f);
+        format = "(F" + std::to_string(w) + "." + std::to_string(std::max(w - h, 0)) + ")";
+    }
+    const std::string field = io::Format(format, {x});
+    result.replace(0, std::min(field.size(), width), field.substr(0, std::min(field.size(), width)));
+    return result;
+}
+
 void Get_Free_Unit(int& unit) { unit = io::Lowest_Free_Unit(); }
 
 }  // namespace halvane::strings

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,44 @@ TEST(FileNamePieces, BackslashAndExtension)
     std::string ext(6, '?');
     Get_Extension("run.pcr", ext);
     EXPECT_EQ(ext, ".pcr  ");
+}
+
+TEST(RealWidthText, Cases)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case { float x; int w; std::string field; };
+    const Case cases[] = {
+        {3.14159f, 8, " 3.14159"},
+        {2.5e8f, 8, "0.25E+09"},
+        {-0.0005f, 8, "-0.00050"},    // x + 0.001 is positive: the sign takes no room
+        {-3.14159f, 8, "-3.14159"},
+        {-31.4159f, 8, "-31.4159"},
+        {12345.6f, 8, " 12345.6"},
+        {9999999.0f, 8, "9999999."},
+        {10000000.0f, 8, "0.10E+08"},
+        {-2.4e8f, 8, "-0.2E+09"},
+        {0.0f, 6, " 0.000"},
+        {1.0e5f, 3, "***"},
+        {1.0f, 12, " 1.000000000"},
+        {nan, 8, "     NaN"},
+        {inf, 5, "  INF"},
+        {-inf, 3, "INF"},
+    };
+    for (const Case& c : cases) {
+        Clear_String_Error();
+        const std::string r = Get_Real_Width_Text(c.x, c.w);
+        EXPECT_EQ(r, halvane::text::Pad(c.field, 40)) << c.x << " w=" << c.w;
+        EXPECT_FALSE(String_Error);
+    }
+}
+
+TEST(RealWidthText, WidthOutOfRange)
+{
+    for (const int w : {2, 41, 0, -5}) {
+        Clear_String_Error();
+        EXPECT_EQ(Get_Real_Width_Text(1.0f, w), std::string(40, ' '));
+        EXPECT_EQ(String_Error_Message.trimmed(), "Width out of the range 3 to 40 in Get_Real_Width_Text");
+    }
 }
 
 TEST(FreeUnit, LowestFreeNumberInRange)
