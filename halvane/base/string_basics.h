@@ -1,4 +1,4 @@
-// Small text operations of the string utilities: case, blanks, positions, file-name pieces,
+// Small text operations of the string utilities: case, blanks, positions, file-name fragments,
 // a real in a fixed width and the choice of a free file unit.
 //
 // Texts follow fixed_text.h: a std::string's size() is its declared length, only the space is

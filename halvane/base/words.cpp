@@ -185,13 +185,13 @@ void GETNUM(std::string_view line, std::span<float> values, std::span<int> ivalu
 
 namespace {
 
-// A piece of a word that must read as exactly one number.
-bool Read_One(std::string_view piece, float& value)
+// A stretch of a word that must read as exactly one number.
+bool Read_One(std::string_view text, float& value)
 {
     std::array<float, 1> v{};
     std::array<int, 1> iv{};
     int n = 0;
-    GETNUM(piece, v, iv, n);
+    GETNUM(text, v, iv, n);
     if (String_Error || n != 1) return false;
     value = v[0];
     return true;

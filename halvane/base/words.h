@@ -28,7 +28,7 @@ void Cut_String(std::string& line, int* rest_length = nullptr, std::string* word
 void Split_Words(std::string_view line, std::span<std::string> dire, int& count);
 
 // Reads every word of the line as a number, in single precision and as the 32-bit integer
-// part of its mantissa (saturated at the 32-bit limits). Both arrays are zeroed, the error
+// its mantissa truncates to (saturated at the 32-bit limits). Both arrays are zeroed, the error
 // pair cleared; element k of both belongs to the k-th word. On an error the values and count
 // of the words before it stay. Errors: "The variable cannot be computed as a number in GETNUM "
 // (a character outside the number syntax), "Limits of digit variable exceeded in GETNUM"

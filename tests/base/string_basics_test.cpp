@@ -1,4 +1,4 @@
-// Small text operations: case, blanks, sets, positions, file-name pieces and free units.
+// Small text operations: case, blanks, sets, positions, file-name fragments and free units.
 #include "halvane/base/strings.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +156,7 @@ TEST(CountSubstring, Cases)
     for (const Case& c : cases) EXPECT_EQ(Count_Substring(c.text, c.sub), c.n) << c.text << " / " << c.sub;
 }
 
-TEST(FileNamePieces, BeforeLast)
+TEST(FileNameFragments, BeforeLast)
 {
     struct Case { std::string text, sub, out; };
     const Case cases[] = {
@@ -173,7 +173,7 @@ TEST(FileNamePieces, BeforeLast)
     }
 }
 
-TEST(FileNamePieces, AfterLast)
+TEST(FileNameFragments, AfterLast)
 {
     struct Case { std::string text, sub, out; };
     const Case cases[] = {
@@ -192,7 +192,7 @@ TEST(FileNamePieces, AfterLast)
     EXPECT_EQ(shorter, "fil");
 }
 
-TEST(FileNamePieces, BackslashAndExtension)
+TEST(FileNameFragments, BackslashAndExtension)
 {
     std::string out(16, '?');
     Get_Text_Before_Backslash("C:\\data\\run.pcr", out);
