@@ -57,7 +57,137 @@ def primes():
         out.write("\n".join(lines) + "\n")
 
 
+def f32s(a):
+    return [f32(v) for v in np.asarray(a, dtype=np.float32).ravel()]
+
+
+def f64s(a):
+    return [f64(v) for v in np.asarray(a, dtype=np.float64).ravel()]
+
+
+def as32(a):
+    """float32 inputs, then widened: the references see exactly what the C++ routines see."""
+    return np.asarray(a, dtype=np.float32).astype(np.float64)
+
+
+def bessel():
+    small = [0.0, 1e-6, 9.99e-6, 1e-5, 1e-4, 1e-3, 0.01, 0.1, 0.5]
+    edges = [7.9, 7.99, 7.9999, 8.0, 8.0001, 8.01, 8.1]
+    zeros = list(special.jn_zeros(0, 20)) + list(special.jn_zeros(1, 20))
+    body = list(RNG.uniform(-100.0, 100.0, 600)) + list(RNG.uniform(-10.0, 10.0, 300))
+    xs0 = as32(small + [-v for v in small] + edges + [-v for v in edges] + zeros + body + [250.0, -500.0, 1000.0])
+    rows = []
+    for x in xs0:
+        rows.append(["0", f32(x), f64(special.j0(x))])
+        rows.append(["1", f32(x), f64(special.j1(x))])
+    xsn = as32(small + [-v for v in small] + edges + [1.0, -1.0, 5.0, -5.0] + list(RNG.uniform(-60.0, 60.0, 250)))
+    for n in (2, 3, 4, 5, 7, 10, 20, 35, 50):
+        for x in xsn:
+            rows.append([str(n), f32(x), f64(special.jv(n, x))])
+    write("bessel.txt", "n x J_n(x): scipy.special j0, j1, jv in float64 at float32 x", rows)
+
+
+def erf():
+    edges = [0.0, 0.49999997, 0.5, 0.50000006, 3.9999998, 4.0, 4.0000005, 5.7999997, 5.8, 5.8000002, 6.0, 9.0]
+    xs = as32(edges + [-v for v in edges] + list(RNG.uniform(-7.0, 7.0, 800)) + list(RNG.uniform(-0.6, 0.6, 200)))
+    write("erf.txt", "x erf(x): scipy.special.erf in float64 at float32 x",
+          [[f32(x), f64(special.erf(x))] for x in xs])
+
+
+def trig():
+    rows = []
+    special_deg = [0.0, 30.0, 45.0, 60.0, 90.0, 120.0, 180.0, 270.0, 360.0, -90.0, -180.0, 1e-3, 719.5]
+    deg = as32(special_deg + list(RNG.uniform(-720.0, 720.0, 400)))
+    for x in deg:
+        r = np.deg2rad(x)
+        rows.append(["sind", f32(x), f64(np.sin(r))])
+        rows.append(["cosd", f32(x), f64(np.cos(r))])
+        if abs(np.cos(r)) > 1e-3:
+            rows.append(["tand", f32(x), f64(np.tan(r))])
+    unit = as32([-1.0, -0.5, 0.0, 0.5, 1.0, 0.99999994, -0.99999994] + list(RNG.uniform(-1.0, 1.0, 300)))
+    for x in unit:
+        rows.append(["asind", f32(x), f64(np.rad2deg(np.arcsin(x)))])
+        rows.append(["acosd", f32(x), f64(np.rad2deg(np.arccos(x)))])
+    wide = as32([0.0, 1.0, -1.0, 1e-8, 1e8] + list(RNG.standard_cauchy(300)))
+    for x in wide:
+        rows.append(["atand", f32(x), f64(np.rad2deg(np.arctan(x)))])
+    pts = as32(RNG.uniform(-10.0, 10.0, (300, 2)))
+    pts = np.vstack([pts, as32([[1, 0], [0, -1], [-1, -1], [0, 1], [-1e-3, -5]])])
+    for y, x in pts:
+        rows.append(["atan2d", f32(y), f32(x), f64(np.rad2deg(np.arctan2(y, x)))])
+    write("trig.txt", "function args... value: numpy float64 (deg2rad, rad2deg) at float32 arguments", rows)
+
+
+def norms():
+    rows = []
+    for scale in (1e-38, 1e-30, 1e-21, 1e-10, 1.0, 1e10, 1e18, 1e19, 1e30, 1e36):
+        for n in (1, 2, 3, 7, 40):
+            v = as32(RNG.uniform(-1.0, 1.0, n) * scale)
+            rows.append([f64(np.linalg.norm(v)), str(n)] + f32s(v))
+    # components of very different sizes in one vector
+    for _ in range(40):
+        n = int(RNG.integers(2, 12))
+        v = as32(RNG.uniform(-1.0, 1.0, n) * 10.0 ** RNG.uniform(-40.0, 37.0, n))
+        rows.append([f64(np.linalg.norm(v)), str(n)] + f32s(v))
+    rows.append([f64(5e-25), "2"] + f32s([3e-25, 4e-25]))
+    rows.append([f64(5e20), "2"] + f32s([3e20, 4e20]))
+    write("norm.txt", "norm n x(1..n): numpy.linalg.norm in float64 of the float32 values", rows)
+
+
+def medians():
+    rows = []
+    for n in list(range(1, 41)) + [99, 100, 257]:
+        for kind in range(3):
+            if kind == 0:
+                v = RNG.uniform(-100.0, 100.0, n)
+            elif kind == 1:
+                v = RNG.integers(0, max(2, n // 3), n).astype(float)  # many ties
+            else:
+                v = np.sort(RNG.uniform(0.0, 1.0, n))[::-1 if n % 2 else 1]  # already ordered
+            v = as32(v)
+            rows.append([f64(np.median(v)), str(n)] + f32s(v))
+    write("median.txt", "median n x(1..n): numpy.median in float64 of the float32 values", rows)
+
+
+def vec3d():
+    rows = []
+    for _ in range(100):
+        u, v, w = as32(RNG.uniform(-10.0, 10.0, (3, 3)))
+        rows.append(["cross"] + f32s(u) + f32s(v) + f64s(np.cross(u, v)))
+        rows.append(["triple"] + f32s(u) + f32s(v) + f32s(w) + [f64(np.dot(u, np.cross(v, w)))])
+    for _ in range(60):
+        u, v, w = RNG.integers(-1000, 1000, (3, 3))
+        rows.append(["crossi"] + [str(int(t)) for t in np.concatenate([u, v, np.cross(u, v)])])
+        rows.append(["triplei"] + [str(int(t)) for t in np.concatenate([u, v, w, [np.dot(u, np.cross(v, w))]])])
+        a = RNG.integers(-50, 50, (3, 3))
+        rows.append(["deti"] + [str(int(t)) for t in a.ravel()] + [str(int(round(np.linalg.det(a))))])
+    made = 0
+    while made < 100:
+        a = as32(RNG.uniform(-5.0, 5.0, (3, 3)))
+        if np.linalg.cond(a) > 50.0:
+            continue
+        made += 1
+        # a matrix row by row; the reference inverse row by row
+        rows.append(["det"] + f32s(a) + [f64(np.linalg.det(a))])
+        rows.append(["inv"] + f32s(a) + f64s(np.linalg.inv(a)))
+        v = as32(RNG.uniform(-3.0, 3.0, 3))
+        rows.append(["mvmod"] + f32s(a) + f32s(v) + [f64(np.linalg.norm(a @ v))])
+    for _ in range(100):
+        p = as32(RNG.uniform(-4.0, 4.0, 3))
+        r = np.linalg.norm(p)
+        rows.append(["sph"] + f32s(p) + f64s([r, np.arccos(p[2] / r), np.arctan2(p[1], p[0])]))
+        rows.append(["cyl"] + f32s(p) + f64s([np.hypot(p[0], p[1]), np.arctan2(p[1], p[0]), p[2]]))
+    write("vector3d.txt", "kind inputs... references: numpy float64 (cross, dot, det, inv, norm, arccos, "
+          "arctan2) at float32 or int inputs; matrices row by row", rows)
+
+
 if __name__ == "__main__":
     os.makedirs(FIX, exist_ok=True)
     primes()
+    bessel()
+    erf()
+    trig()
+    norms()
+    medians()
+    vec3d()
     print("written", file=sys.stderr)

@@ -109,6 +109,10 @@ float Jn_Positive(std::int64_t n, float x)
         }
         return bj;
     }
+    // |J_n(x)| <= (x/2)^n / n!: below every single-precision number the answer is 0, which also
+    // spares the long recurrence of an absurd order.
+    if (static_cast<double>(n) * std::log(0.5 * ax) - std::lgamma(static_cast<double>(n) + 1.0) < -110.0)
+        return 0.0f;
     const std::int64_t m =
         2 * ((n + static_cast<std::int64_t>(std::sqrt(static_cast<float>(Iacc * n)))) / 2);
     bool jsum = false;
@@ -147,7 +151,8 @@ float Bessel_J0(float x)
 float Bessel_J1(float x)
 {
     const float ax = std::abs(x);
-    if (ax < 1.0e-5f) return 0.0f;
+    // x / 2 is J1 to single precision there (a flat 0 would be wrong by its whole value).
+    if (ax < 1.0e-5f) return 0.5f * x;
     if (ax < 8.0f) {
         const float y = x * x;
         return static_cast<float>(static_cast<double>(x) * J1_Rational(y));
