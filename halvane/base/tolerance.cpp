@@ -13,10 +13,14 @@ template <class F>
 int Nint_Impl(F x)
 {
     if (std::isnan(x)) return 0;
-    // Compared in the argument's precision: both bounds are exact in float and double.
-    if (x >= static_cast<F>(2147483648.0)) return std::numeric_limits<int>::max();
-    if (x <= static_cast<F>(-2147483648.0)) return std::numeric_limits<int>::min();
-    return static_cast<int>(std::lround(x));
+    // Bounds exact in float and double; within them llround cannot overflow, and its result
+    // is clamped because a value just inside may round to one just outside the 32-bit range.
+    if (x >= static_cast<F>(4294967296.0)) return std::numeric_limits<int>::max();
+    if (x <= static_cast<F>(-4294967296.0)) return std::numeric_limits<int>::min();
+    const long long n = std::llround(x);
+    if (n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(n);
 }
 
 // The comparison that lets a NaN pass: only "greater than the tolerance" fails.

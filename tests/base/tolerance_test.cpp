@@ -33,7 +33,8 @@ TEST(Tolerance, NintRoundsHalvesAwayAndSaturates)
 {
     struct Case { double x; int n; };
     const Case cases[] = {{2.5, 3},   {-2.5, -3}, {2.4999, 2}, {-0.5, -1},       {0.49, 0},
-                          {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {1e300, 2147483647}};
+                          {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {1e300, 2147483647},
+                          {2147483647.6, 2147483647}, {-2147483648.6, -2147483647 - 1}, {2147483646.5, 2147483647}};
     for (const Case& c : cases) {
         EXPECT_EQ(Nint(c.x), c.n) << c.x;
         if (std::abs(c.x) < 1e38) {
