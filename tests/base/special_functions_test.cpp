@@ -85,16 +85,13 @@ TEST(SpecialFunctions, BesselAgainstScipy)
 {
     const std::vector<Row> rows = Read_Rows("bessel.txt", true);
     ASSERT_GT(rows.size(), 4000u);
-    double worst[3] = {0, 0, 0};
     for (const Row& r : rows) {
         const float v = r.n == 0 ? Bessel_J0(r.x) : r.n == 1 ? Bessel_J1(r.x) : Bessel_Jn(r.n, r.x);
         const double err = std::abs(v - r.ref);
         // The recurrences of J_n carry the errors of J0 and J1 a few units further.
         const double bound = (r.n >= 2 ? 2.0 : 1.0) * Bessel_Bound(r.x, r.ref);
-        worst[std::min(r.n, 2)] = std::max(worst[std::min(r.n, 2)], err / bound);
         EXPECT_LE(err, bound) << "n=" << r.n << " x=" << r.x << " ref=" << r.ref << " got=" << v;
     }
-    std::printf("worst error / bound: J0 %.3g J1 %.3g Jn %.3g\n", worst[0], worst[1], worst[2]);
 }
 
 TEST(SpecialFunctions, ErfEdgeCases)
@@ -118,13 +115,10 @@ TEST(SpecialFunctions, ErfAgainstScipy)
 {
     const std::vector<Row> rows = Read_Rows("erf.txt", false);
     ASSERT_GT(rows.size(), 1000u);
-    double worst = 0;
     for (const Row& r : rows) {
         const float v = Erf_SP(r.x);
         const double err = std::abs(v - r.ref);
         const double bound = 2.4e-7 * std::abs(r.ref) + 1e-30;  // two units in the last place
-        worst = std::max(worst, err / bound);
         EXPECT_LE(err, bound) << "x=" << r.x << " ref=" << r.ref << " got=" << v;
     }
-    std::printf("worst error / bound: erf %.3g\n", worst);
 }
