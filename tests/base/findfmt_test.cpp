@@ -460,8 +460,31 @@ TEST(FindFMT, ReadFailureGivesNegativeCodeAndReport)
               " FindFMT: data line FORTRAN read error nber:" + io::Format("(i4)", {io::Iostat_Not_Open}));
 }
 
+namespace {
+
+struct Random_Case {
+    std::string descriptor;
+    std::string line;
+    std::vector<int> ints;
+    std::vector<float> reals;
+    std::vector<std::string> words;
+};
+
+void Expect_Read_Back(const std::string& line, const std::string& format, const Random_Case& c)
+{
+    const Read_Values r = Read_Back(line, format, c.descriptor);
+    ASSERT_EQ(r.status, 0) << Trim(format);
+    EXPECT_EQ(r.ints, c.ints) << Trim(format);
+    ASSERT_EQ(r.reals.size(), c.reals.size());
+    for (std::size_t i = 0; i < c.reals.size(); ++i) EXPECT_FLOAT_EQ(r.reals[i], c.reals[i]) << Trim(format);
+    EXPECT_EQ(r.words, c.words) << Trim(format);
+}
+
+}  // namespace
+
 TEST(FindFMT, RandomLinesReadBackTheirValues)
 {
+    std::vector<Random_Case> cases;
     std::mt19937 rng(20240611);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const std::string kinds = "IFIF123456789ABCDE";
@@ -531,16 +554,40 @@ TEST(FindFMT, RandomLinesReadBackTheirValues)
         }
         if (present == nfields && pick(0, 3) == 0) line_text += "   trailing text ignored";
 
-        SCOPED_TRACE(descriptor + " | " + line_text);
-        std::string line = Line(line_text);
-        std::string format(512, ' ');
-        FindFMT(0, line, descriptor, format);
-        ASSERT_EQ(FindFMT_Error_Code, 0) << Trim(FindFMT_Messages.Lines[0].str());
-        const Read_Values r = Read_Back(line, format, descriptor);
-        ASSERT_EQ(r.status, 0) << Trim(format);
-        EXPECT_EQ(r.ints, want_i) << Trim(format);
-        ASSERT_EQ(r.reals.size(), want_r.size());
-        for (std::size_t i = 0; i < want_r.size(); ++i) EXPECT_FLOAT_EQ(r.reals[i], want_r[i]) << Trim(format);
-        EXPECT_EQ(r.words, want_w) << Trim(format);
+        Random_Case rc{descriptor, line_text, want_i, want_r, want_w};
+        {
+            SCOPED_TRACE(descriptor + " | " + line_text);
+            std::string line = Line(line_text);
+            std::string format(512, ' ');
+            FindFMT(0, line, descriptor, format);
+            ASSERT_EQ(FindFMT_Error_Code, 0) << Trim(FindFMT_Messages.Lines[0].str());
+            Expect_Read_Back(line, format, rc);
+        }
+        cases.push_back(std::move(rc));
     }
+
+    // The same lines from a file, behind comment and empty lines and indented.
+    std::vector<std::string> records;
+    std::vector<int> line_numbers;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        if (k % 3 == 0) records.push_back("! comment " + std::to_string(k));
+        if (k % 5 == 0) records.push_back("");
+        if (k % 7 == 0) records.push_back("    # indented comment");
+        records.push_back(std::string(k % 4, ' ') + cases[k].line);
+        line_numbers.push_back(static_cast<int>(records.size()));
+    }
+    const int unit = Open_Records("findfmt_random.dat", records);
+    Reset_FindFMT();
+    std::string line(512, ' ');
+    std::string format(512, ' ');
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].descriptor + " | " + cases[k].line);
+        FindFMT(unit, line, cases[k].descriptor, format);
+        ASSERT_EQ(FindFMT_Error_Code, 0) << Trim(FindFMT_Messages.Lines[0].str());
+        EXPECT_EQ(FindFMT_Line_Count, line_numbers[k]);
+        Expect_Read_Back(line, format, cases[k]);
+    }
+    FindFMT(unit, line, "i", format);
+    EXPECT_EQ(FindFMT_Error_Code, -1);
+    io::Close_Unit(unit);
 }
