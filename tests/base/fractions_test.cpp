@@ -382,7 +382,7 @@ TEST(SettingText, RandomSettingsRoundTrip)
         Expect_Matrix(back, m, 1e-5f);
         EXPECT_EQ(Setting_Text(back, symbols, 120), t);
 
-        // The setting reader finds the matrix part by its first symbol.
+        // The setting reader tells the matrix from the origin by its first symbol.
         if (m(0, 0) == 0 && m(1, 0) == 0 && m(2, 0) == 0) continue;
         std::string v(40, ' ');
         Get_Vector_Text_Denom24(origin, v);
