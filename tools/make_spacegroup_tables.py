@@ -68,7 +68,7 @@ def parse_rows(body):
     return rows
 
 
-def parse_special_halls(body):
+def parse_own_halls(body):
     """The Hall symbols that the design text gives for its 70 own rows: hm -> hall."""
     out = {}
     line = re.search(r"(?m)^- 12 centred triclinic cells: (.*)$", body).group(1)
@@ -319,7 +319,7 @@ def main():
         by_hm.setdefault(r["hm"], r)
 
     # ---- kinds and twins
-    special = parse_special_halls(s_rows)
+    own_halls = parse_own_halls(s_rows)
     first_of = {}
     for r in rows:
         first_of.setdefault(r["it"], r)
@@ -327,7 +327,7 @@ def main():
         parts = r["hm"].split(":")[0].split()
         prev = rows[i - 1] if i else None
         r["twin"] = None
-        if r["hm"] in special:
+        if r["hm"] in own_halls:
             r["kind"] = "own"
         elif 3 <= r["it"] <= 15 and len(parts) == 2:
             r["kind"] = "short"
@@ -355,7 +355,7 @@ def main():
     used = set()
     for r in rows:
         if r["kind"] == "own":
-            r["hall"], r["hall_number"] = special[r["hm"]], 0
+            r["hall"], r["hall_number"] = own_halls[r["hm"]], 0
         elif r["kind"] == "standard":
             key = (r["it"], r["code"])
             assert key in std and key not in used, (r, key)

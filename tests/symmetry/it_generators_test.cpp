@@ -34,8 +34,8 @@ std::vector<std::string> Split(std::string_view gen)
     std::string_view rest = text::Trimmed(gen);
     while (!rest.empty()) {
         const std::size_t p = rest.find(';');
-        std::string piece(text::Trimmed(text::Adjust_Left(rest.substr(0, p))));
-        out.push_back(piece);
+        std::string item(text::Trimmed(text::Adjust_Left(rest.substr(0, p))));
+        out.push_back(item);
         if (p == std::string_view::npos) break;
         rest.remove_prefix(p + 1);
     }
