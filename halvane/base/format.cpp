@@ -119,23 +119,23 @@ int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& 
         ed.round = st.round;
         ed.single = it.kind == K::Real_SP;
         const double x = it.kind == K::Integer ? static_cast<double>(it.i) : it.x;
-        if (k == 'G' && nd.w == 0) {
-            // G0: the value with the list-directed digits, without the padding.
-            if (!std::isfinite(x)) {
+        if (k == 'G' && nd.d == 0 && nd.w > 0) return wrong(Iostat_Bad_Format);
+        if (k == 'G' && nd.w == 0 && nd.d < 0 && std::isfinite(x)) {
+            // G0: the list-directed digits; the F form without its blanks, the E form as E0.d.
+            ed.d = ed.single ? 9 : 17;
+            if (detail::G_Is_E_Form(x, ed.d, ed.single)) {
+                ed.kind = 'E';
+                ed.w = 0;
                 detail::Put_Real(out, x, ed);
                 return 0;
             }
-            ed.d = nd.d >= 0 ? nd.d : (ed.single ? 9 : 17);
-            if (nd.d < 0) {
-                const std::size_t at = out.size();
-                detail::Put_List_Real(out, x, ed.single, st.round);
-                // Trim the blanks of the fixed list-directed field.
-                std::size_t b = at;
-                while (b < out.size() && out[b] == ' ') ++b;
-                out.erase(at, b - at);
-                while (out.size() > at && out.back() == ' ') out.pop_back();
-                return 0;
-            }
+            const std::size_t at = out.size();
+            detail::Put_List_Real(out, x, ed.single, st.round);
+            std::size_t b = at;
+            while (b < out.size() && out[b] == ' ') ++b;
+            out.erase(at, b - at);
+            while (out.size() > at && out.back() == ' ') out.pop_back();
+            return 0;
         }
         detail::Put_Real(out, x, ed);
         return 0;

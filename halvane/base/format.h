@@ -24,11 +24,13 @@ struct Out_Item {
     double x = 0.0;
     bool l = false;
     std::string_view t;
+    bool wide = false;  // an INTEGER(8): list-directed output gives it 21 columns, not 12
 
     Out_Item(int v) : kind(Kind::Integer), i(v) {}
-    Out_Item(long v) : kind(Kind::Integer), i(v) {}
-    Out_Item(long long v) : kind(Kind::Integer), i(v) {}
+    Out_Item(long v) : kind(Kind::Integer), i(v), wide(true) {}
+    Out_Item(long long v) : kind(Kind::Integer), i(v), wide(true) {}
     Out_Item(unsigned v) : kind(Kind::Integer), i(v) {}
+    Out_Item(unsigned long v) : kind(Kind::Integer), i(static_cast<std::int64_t>(v)) {}  // counts, sizes
     Out_Item(float v) : kind(Kind::Real_SP), x(v) {}
     Out_Item(double v) : kind(Kind::Real_DP), x(v) {}
     Out_Item(bool v) : kind(Kind::Logical), l(v) {}

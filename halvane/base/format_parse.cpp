@@ -104,7 +104,7 @@ struct Parser {
             if (nd.d >= 0 || nd.w == 0) return Fail();
             break;
         case 'G':
-            if (nd.w < 0 || (nd.d < 0 && nd.w > 0 && false)) return Fail();
+            if (nd.w < 0 || (nd.d < 0 && nd.w > 0)) return Fail();  // Gw.d, or G0
             break;
         default:
             if (nd.w < 0 || nd.d < 0) return Fail();
