@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
+
 namespace halvane::io {
 
 // One item of an output list. Single and double precision are kept apart: a float is written
@@ -37,6 +39,9 @@ struct Out_Item {
     Out_Item(std::string_view v) : kind(Kind::Text), t(v) {}
     Out_Item(const std::string& v) : kind(Kind::Text), t(v) {}
     Out_Item(const char* v) : kind(Kind::Text), t(v) {}
+    template <std::size_t N>
+    Out_Item(const text::Fixed_Text<N>& v) : kind(Kind::Text), t(v.value) {}
+    Out_Item(char) = delete;  // a single character is written as the text std::string_view(&c, 1)
 };
 
 // One item of an input list: where a value read goes. A text target keeps its declared
@@ -51,6 +56,8 @@ struct In_Item {
     In_Item(double& v) : kind(Kind::Real_DP), target(&v) {}
     In_Item(bool& v) : kind(Kind::Logical), target(&v) {}
     In_Item(std::string& v) : kind(Kind::Text), target(&v) {}
+    template <std::size_t N>
+    In_Item(text::Fixed_Text<N>& v) : kind(Kind::Text), target(&v.value) {}
 };
 
 // Status codes: 0 success, Iostat_End (-1, see units.h) at end of data, a positive code for a

@@ -21,11 +21,17 @@ thread_local std::string g_digits;  // significant digits of the value being wri
 // k < 0, 5^-k divides m.
 bool Exact_Half(double ax, int k)
 {
-    int e2 = 0;
-    const double fr = std::frexp(ax, &e2);
-    std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fr, 53));
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e;
+    if (biased == 0) {
+        e = -1074;  // subnormal
+    } else {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
     if (m == 0) return false;
-    int e = e2 - 53;
     const int tz = std::countr_zero(m);
     m >>= tz;
     e += tz;
@@ -88,17 +94,24 @@ int Sci_Digits(double ax, int n, Rounding rm)
 int Fixed_Digits(double ax, int k, Rounding rm)
 {
     auto run = [&](int prec) {
-        g_chars.resize(static_cast<std::size_t>(prec) + 330);
-        auto r = std::to_chars(g_chars.data(), g_chars.data() + g_chars.size(), ax,
-                               std::chars_format::fixed, prec);
-        g_digits.clear();
-        int int_digits = 0;
-        for (const char* p = g_chars.data(); p != r.ptr; ++p) {
-            if (*p == '.') int_digits = static_cast<int>(g_digits.size());
-            else g_digits.push_back(*p);
+        char local[400];
+        char* first = local;
+        std::size_t cap = sizeof local;
+        if (static_cast<std::size_t>(prec) + 330 > cap) {
+            g_chars.resize(static_cast<std::size_t>(prec) + 330);
+            first = g_chars.data();
+            cap = g_chars.size();
         }
-        if (prec == 0) int_digits = static_cast<int>(g_digits.size());
-        return int_digits;
+        auto r = std::to_chars(first, first + cap, ax, std::chars_format::fixed, prec);
+        const std::size_t n = static_cast<std::size_t>(r.ptr - first);
+        if (prec == 0) {
+            g_digits.assign(first, n);
+            return static_cast<int>(n);
+        }
+        const std::size_t ni = n - static_cast<std::size_t>(prec) - 1;  // digits before the point
+        g_digits.assign(first, ni);
+        g_digits.append(first + ni + 1, static_cast<std::size_t>(prec));
+        return static_cast<int>(ni);
     };
     int ni = run(k);
     if (rm == Rounding::Compatible && ax > 0 && Exact_Half(ax, k)) {
