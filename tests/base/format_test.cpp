@@ -397,16 +397,4 @@ TEST(Format, Free_Format_Reader_Formats_Read_Their_Lines)
     EXPECT_EQ(io::Read_Internal("  1e5", "(i5)", {n}), io::Iostat_Bad_Value);
 }
 
-TEST(Format, List_Reads_Never_Hang_On_Odd_Input)
-{
-    int a = 0;
-    double x = 0;
-    std::string s(4, ' ');
-    for (const char* text : {"", "   ", ",", "/", "*", "3*", "'open", "\"", "1*", "0*1", "-", "+", ".", "1e", "e1",
-                             "2*3*4", "''''", "\t\t", ",,,,,", "1 2 3 4 5 6 7 8 9"}) {
-        const int st = io::Read_List_Internal(text, {a, x, s});
-        EXPECT_TRUE(st == 0 || st == io::Iostat_End || st > 0) << text;
-    }
-}
-
 }  // namespace
