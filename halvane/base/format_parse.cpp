@@ -9,6 +9,8 @@ namespace halvane::io::detail {
 
 namespace {
 
+constexpr int Unlimited = 1 << 30;
+
 struct Parser {
     std::string_view s;
     std::size_t i = 0;
@@ -129,6 +131,13 @@ struct Parser {
                 ++i;
                 const int o = open.back();
                 open.pop_back();
+                if (out.nodes[static_cast<std::size_t>(o)].rep == Unlimited) {
+                    // Unlimited repetition of a group that takes no item would never end.
+                    bool data = false;
+                    for (std::size_t k = static_cast<std::size_t>(o) + 1; k < out.nodes.size(); ++k)
+                        data = data || out.nodes[k].op == Op::Data;
+                    if (!data) return Fail();
+                }
                 out.nodes[static_cast<std::size_t>(o)].n = static_cast<int>(out.nodes.size());
                 Add(Op::Close, o);
                 if (open.empty()) return true;  // text after the closing parenthesis is ignored
@@ -141,11 +150,18 @@ struct Parser {
             if (c == '/') { ++i; Add(Op::Slash); continue; }
             if (c == ':') { ++i; Add(Op::Colon); continue; }
             if (c == '$' || c == '\\') { ++i; continue; }  // no-advance marks: records always end here
-            if (c == '(') {
+            if (c == '(' || c == '*') {
+                // "*(": a group repeated as often as items remain.
                 ++i;
+                int rep = 1;
+                if (c == '*') {
+                    if (Peek() != '(') return Fail();
+                    ++i;
+                    rep = Unlimited;
+                }
                 if (open.size() == 1) out.reversion = static_cast<int>(out.nodes.size());
                 open.push_back(static_cast<int>(out.nodes.size()));
-                Add(Op::Open);
+                Add(Op::Open, 0, rep);
                 continue;
             }
             int rep = -1;

@@ -265,6 +265,16 @@ TEST(Format, Records_Keep_Trailing_Blanks_And_Join_With_Newlines)
     EXPECT_EQ(listing, "head\n   1.250");
 }
 
+TEST(Format, Tabs_Left_Over_Skipped_Columns_Go_Where_The_Standard_Says)
+{
+    // Tn puts the next character in column n even when only X or TR moved past it; gfortran 12
+    // instead leaves such a left tab at the skipped-to column ("(4x,t2,a)" gives "    Z").
+    EXPECT_EQ(io::Format("(4x,t2,a)", {"Z"}), " Z");
+    EXPECT_EQ(io::Format("(a,tr3,t2,a)", {"ab", "Z"}), "aZ");
+    EXPECT_EQ(io::Format("(t5,t2,a)", {"Z"}), " Z");
+    EXPECT_EQ(io::Format("(a,t6,tl3,a)", {"ab", "Z"}), "abZ");
+}
+
 TEST(Format, Internal_Write_Pads_Or_Cuts_To_The_Declared_Length)
 {
     std::string text(10, '#');
