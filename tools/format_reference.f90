@@ -120,6 +120,7 @@ program format_reference
   character(len=32) :: g
   real(8) :: x, b8
   real(4) :: y, b4
+  integer(8) :: seed
 
   ! Exact halves go away from zero: the engine's stated rounding, gfortran's ROUND='COMPATIBLE'.
   open(newunit=u, file='format_reference.out', status='replace', round='compatible')
@@ -181,6 +182,29 @@ program format_reference
     call case_d(trim(g), 3.0_8 * x)
     write(g, '(a,i0,a,i0,a)') '(es', k + 8, '.', k - 1, ')'
     call case_d(trim(g), 3.0_8 * x)
+  end do
+
+  ! Pseudo-random values over 25 decades (a fixed 64-bit LCG, so the fixture is reproducible).
+  seed = 20240607_8
+  do k = 1, 400
+    seed = seed * 6364136223846793005_8 + 1442695040888963407_8
+    x = real(ishft(seed, -11), 8) / 2.0_8**53 + 0.05_8
+    j = int(mod(ishft(seed, -3), 25_8)) - 12
+    x = x * 10.0_8**j
+    if (btest(seed, 7)) x = -x
+    y = real(x, 4)
+    call case_d('(f12.5)', x)
+    call case_d('(f8.0)', x)
+    call case_d('(e15.7)', x)
+    call case_d('(es14.6)', x)
+    call case_d('(g14.6)', x)
+    call case_d('(en13.4)', x)
+    call case_d('(1pd24.16)', x)
+    call list_d(x)
+    call case_f('(f12.5)', y)
+    call case_f('(g14.6)', y)
+    call case_f('(e13.6)', y)
+    call list_f(y)
   end do
 
   close(u)

@@ -99,7 +99,7 @@ $1 == "R" {
 ' "$here/format_cases.txt" > "$work/format_cases.inc"
 
 cp "$here/format_reference.f90" "$work/"
-(cd "$work" && gfortran -O0 -ffree-line-length-none -Wno-line-truncation -Wno-underflow -o format_reference format_reference.f90 && ./format_reference)
+(cd "$work" && gfortran -O0 -fwrapv -ffree-line-length-none -Wno-line-truncation -Wno-underflow -o format_reference format_reference.f90 && ./format_reference)
 
 # Records are framed as >record< so that their trailing blanks survive.
 {
