@@ -91,7 +91,6 @@ struct Parser {
             nd.d = Number();
             if (nd.d < 0) return Fail();
         }
-        const bool real = kind == 'F' || kind == 'E' || kind == 'D' || kind == 'S' || kind == 'N' || kind == 'G';
         if ((kind == 'E' || kind == 'S' || kind == 'N' || kind == 'G') && Peek() == 'E') {
             ++i;
             nd.e = Number();
@@ -111,7 +110,6 @@ struct Parser {
         default:
             if (nd.w < 0 || nd.d < 0) return Fail();
         }
-        (void)real;
         out.has_data = true;
         out.nodes.push_back(nd);
         return true;
