@@ -1,0 +1,56 @@
+// Keyword search in line arrays read whole from text files: count the lines, read them,
+// then find the first non-comment line holding a keyword and take what follows it.
+//
+// A search covers lines i to min(n, lines.size()) (1-based). Blank lines and lines whose first
+// non-blank character is "!" or the caller's comment character (its first character) are
+// skipped. The keyword is left-adjusted and keeps its full length, trailing blanks included;
+// it matches anywhere in a line, case ignored, and the word holding it is taken off to give
+// the rest. i moves to the found line only when the search succeeds.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "halvane/base/string_error.h"
+
+namespace halvane::strings {
+
+// Lines of the file, or of the lines before the first one that, left-adjusted, begins with
+// the start text (case ignored). A missing file gives 0 without error; a file that cannot be
+// opened gives 0 with the error pair set.
+void Count_File_Lines(std::string_view file_name, int& count,
+                      std::optional<std::string_view> start = std::nullopt);
+
+// Reads the first n_lines lines of the file into lines, one per element, cut or padded to
+// each element's size() and not adjusted. Clears the error pair; a missing file gives
+// "The file <name> does not exist ". An array smaller than n_lines, or a file with fewer
+// lines, fills what it can and sets the error pair.
+void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::string> lines);
+
+// Finds the keyword; rest gets the rest of the found line in its own case (blank when not
+// found) and i the line number.
+void Find_Key_Text(std::span<const std::string> lines, int& i, int n, std::string_view keyword, std::string& rest,
+                   std::optional<std::string_view> comment = std::nullopt);
+
+// As Find_Key_Text; with all three number outputs present they are zeroed and the rest of a
+// found line is read with GETNUM. i moves on every find, also when GETNUM fails.
+void Find_Key_Text_Values(std::span<const std::string> lines, int& i, int n, std::string_view keyword,
+                          std::string& rest, std::optional<std::span<float>> values = std::nullopt,
+                          std::optional<std::span<int>> ivalues = std::nullopt, int* count = nullptr,
+                          std::optional<std::string_view> comment = std::nullopt);
+
+// Finds the keyword and reads the rest of its line with GETNUM; rest (when given) gets that
+// rest in lower case. i moves only when GETNUM raised no error.
+void Find_Key_Values(std::span<const std::string> lines, int& i, int n, std::string_view keyword,
+                     std::span<float> values, std::span<int> ivalues, int& count,
+                     std::optional<std::string_view> comment = std::nullopt, std::string* rest = nullptr);
+
+// Finds the keyword and reads the rest of its line with Get_Values_With_Sigma. i moves only
+// when no error was raised.
+void Find_Key_Values_Sigma(std::span<const std::string> lines, int& i, int n, std::string_view keyword,
+                           std::span<float> values, std::span<float> sigmas, int& count,
+                           std::optional<std::string_view> comment = std::nullopt);
+
+}  // namespace halvane::strings

@@ -1,0 +1,258 @@
+// Words and numbers in text lines.
+#include "halvane/base/words.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
+
+namespace halvane::strings {
+
+using text::Blank;
+using text::Len_Trim;
+
+void Cut_String(std::string& line, int* rest_length, std::string* word, int* word_length)
+{
+    if (rest_length) *rest_length = 0;
+    if (word_length) *word_length = 0;
+    if (word) text::Assign(*word, "");
+
+    line = text::Adjust_Left(line);
+    if (text::Is_Blank(line)) return;
+
+    const std::size_t p = text::Index(line, " ");
+    if (line.size() == 1) {
+        if (word) text::Assign(*word, line);
+        if (word_length) *word_length = 1;
+        text::Assign(line, "");
+    } else if (p == 0) {
+        if (word) text::Assign(*word, line);
+        if (word_length) *word_length = static_cast<int>(Len_Trim(line));
+        text::Assign(line, "");
+    } else {
+        if (word) text::Assign(*word, std::string_view(line).substr(0, p - 1));
+        if (word_length) *word_length = static_cast<int>(p - 1);
+        text::Assign(line, std::string(line.substr(p - 1)));
+    }
+    line = text::Adjust_Left(line);
+    if (rest_length) *rest_length = static_cast<int>(Len_Trim(line));
+}
+
+void Split_Words(std::string_view line, std::span<std::string> dire, int& count)
+{
+    Clear_String_Error();
+    count = 0;
+    std::string work(line);
+    std::string word(line.size(), Blank);
+    for (;;) {
+        work = text::Adjust_Left(work);
+        std::string_view w;
+        if (!work.empty() && work[0] == '"') {
+            const std::size_t j = work.find('"', 1);
+            if (j == std::string::npos) {
+                Set_String_Error("Non balanced quotes!");
+                return;
+            }
+            text::Assign(word, std::string_view(work).substr(1, j - 1));
+            text::Assign(work, std::string(work.substr(j + 1)));
+        } else {
+            Cut_String(work, nullptr, &word, nullptr);
+        }
+        w = text::Trimmed(word);
+        if (w.empty()) return;
+        ++count;
+        if (static_cast<std::size_t>(count) > dire.size()) {
+            Set_String_Error("Dimension of DIRE exceeded");
+            return;
+        }
+        text::Assign(dire[static_cast<std::size_t>(count - 1)], w);
+    }
+}
+
+namespace {
+
+// Single-precision ten to an integer power, as the number reader's arithmetic is defined.
+float Pow10_SP(int k) { return std::pow(10.0f, static_cast<float>(k)); }
+
+bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr const char* Msg_Not_Number = "The variable cannot be computed as a number in GETNUM ";
+constexpr const char* Msg_Limits = "Limits of digit variable exceeded in GETNUM";
+
+// Beyond these the results no longer change (the integer saturates, the power of ten is
+// infinite or zero in single precision), and no arithmetic can overflow.
+constexpr std::int64_t Integer_Cap = std::int64_t{1} << 32;
+constexpr int Exponent_Cap = 99999;
+
+struct Number {
+    float real = 0.0f;
+    int integer = 0;
+};
+
+// Reads one word (upper case, no blanks) digit by digit; false with the error pair set.
+bool Read_Number(std::string_view word, Number& out)
+{
+    const std::size_t first_e = word.find('E');
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        const bool ok = Is_Digit(c) || c == '.' || c == '-' || c == 'E' ||
+                        (c == '+' && first_e != std::string_view::npos && i == first_e + 1);
+        if (!ok) {
+            Set_String_Error(Msg_Not_Number);
+            return false;
+        }
+    }
+
+    const std::string_view mantissa = word.substr(0, first_e);
+    const bool negative = !mantissa.empty() && mantissa[0] == '-';
+    const std::size_t start = negative ? 2 : 1;  // 1-based, as the powers below count
+    const std::size_t point = text::Index(mantissa, ".");
+    int k = static_cast<int>(point != 0 ? point : mantissa.size() + 1) - static_cast<int>(start) - 1;
+
+    float sum = 0.0f;
+    std::int64_t magnitude = 0;
+    for (std::size_t pos = start; pos <= mantissa.size(); ++pos) {
+        const char c = mantissa[pos - 1];
+        if (c == '-') {
+            Set_String_Error(Msg_Limits);
+            return false;
+        }
+        if (c == '.') continue;
+        const int d = c - '0';
+        sum += static_cast<float>(d) * Pow10_SP(k);
+        if (k >= 0 && magnitude < Integer_Cap) magnitude = 10 * magnitude + d;
+        --k;
+    }
+
+    int e = 0;
+    bool negative_exponent = false;
+    if (first_e != std::string_view::npos) {
+        std::string_view field = word.substr(first_e + 1);
+        if (!field.empty() && (field[0] == '-' || field[0] == '+')) {
+            negative_exponent = field[0] == '-';
+            field.remove_prefix(1);
+        }
+        for (const char c : field) {
+            if (!Is_Digit(c)) {
+                Set_String_Error(Msg_Limits);
+                return false;
+            }
+            if (e < Exponent_Cap) e = 10 * e + (c - '0');
+        }
+    }
+
+    const std::int64_t signed_integer = negative ? -magnitude : magnitude;
+    out.integer = static_cast<int>(std::clamp<std::int64_t>(signed_integer, std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()));
+    out.real = negative ? -sum : sum;
+    if (first_e != std::string_view::npos)
+        out.real = negative_exponent ? out.real * (1.0f / Pow10_SP(e)) : out.real * Pow10_SP(e);
+    return true;
+}
+
+}  // namespace
+
+void GETNUM(std::string_view line, std::span<float> values, std::span<int> ivalues, int& count)
+{
+    std::fill(values.begin(), values.end(), 0.0f);
+    std::fill(ivalues.begin(), ivalues.end(), 0);
+    count = 0;
+    Clear_String_Error();
+
+    const std::size_t capacity = std::min(values.size(), ivalues.size());
+    std::string work = U_Case(line);
+    std::string word(line.size(), Blank);
+    for (;;) {
+        int word_length = 0;
+        Cut_String(work, nullptr, &word, &word_length);
+        if (word_length == 0) return;
+        Number v;
+        if (!Read_Number(std::string_view(word).substr(0, static_cast<std::size_t>(word_length)), v)) return;
+        if (static_cast<std::size_t>(count) >= capacity) {
+            Set_String_Error("Dimension of array exceeded in GETNUM");
+            return;
+        }
+        values[static_cast<std::size_t>(count)] = v.real;
+        ivalues[static_cast<std::size_t>(count)] = v.integer;
+        ++count;
+        if (text::Is_Blank(work)) return;
+    }
+}
+
+namespace {
+
+// A stretch of a word that must read as exactly one number.
+bool Read_One(std::string_view text, float& value)
+{
+    std::array<float, 1> v{};
+    std::array<int, 1> iv{};
+    int n = 0;
+    GETNUM(text, v, iv, n);
+    if (String_Error || n != 1) return false;
+    value = v[0];
+    return true;
+}
+
+}  // namespace
+
+void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::span<float> sigmas, int& count)
+{
+    std::fill(values.begin(), values.end(), 0.0f);
+    std::fill(sigmas.begin(), sigmas.end(), 0.0f);
+    count = 0;
+    Clear_String_Error();
+
+    if (Len_Trim(line) == 0) {
+        Set_String_Error("Blank line");
+        return;
+    }
+    std::string work(line);
+    if (const std::size_t p = text::Index(line, "!"); p != 0)
+        text::Assign(work, line.substr(0, p - 1));
+    else if (const std::size_t q = text::Index(line, "#"); q != 0)
+        text::Assign(work, line.substr(0, q - 1));
+    work = text::Adjust_Left(work);
+
+    const std::size_t capacity = std::min(values.size(), sigmas.size());
+    std::string word(line.size(), Blank);
+    while (!text::Is_Blank(work)) {
+        int word_length = 0;
+        Cut_String(work, nullptr, &word, &word_length);
+        const std::string_view w = std::string_view(word).substr(0, static_cast<std::size_t>(word_length));
+        const std::size_t p = text::Index(w, "(");
+        const std::size_t q = text::Index(w, ")");
+        if (q < p || (p == 0 && q > 0)) {
+            Set_String_Error("Wrong format using Standard values");
+            return;
+        }
+        const std::string_view number = p == 0 ? w : w.substr(0, p - 1);
+        float value = 0.0f;
+        if (!Read_One(number, value)) {
+            Set_String_Error("Bad format");
+            return;
+        }
+        if (static_cast<std::size_t>(count) >= capacity) {
+            Set_String_Error("Dimension of array exceeded in Get_Values_With_Sigma");
+            return;
+        }
+        const std::size_t k = static_cast<std::size_t>(count);
+        values[k] = value;
+        ++count;
+        if (p == 0) continue;
+
+        float sigma = 0.0f;
+        if (!Read_One(w.substr(p, q - p - 1), sigma)) {
+            Set_String_Error("Bad format");
+            return;
+        }
+        // The sigma counts in units of the number's last decimal.
+        const std::size_t point = text::Index(number, ".");
+        sigmas[k] = point == 0 ? sigma : sigma / Pow10_SP(static_cast<int>(p - point - 1));
+    }
+}
+
+}  // namespace halvane::strings
