@@ -13,6 +13,8 @@ form-factor table" and "Magnetic form-factor tables"). Writes
     halvane/crystal/magnetic_form_factors_table.cpp  119 + 97 + 97 + 39 magnetic rows
 
 and prints, for the record, every place where the design text and the packages disagree.
+Needs Debian's python3-cctbx, python3-periodictable and python3-xraylib (the last is not in the
+base image: apt-get install python3-xraylib).
 Rows that the design text gives are parsed out of it, never retyped here.
 
 Where each column comes from:
