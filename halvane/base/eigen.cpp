@@ -16,37 +16,31 @@ namespace {
 
 bool Short(std::span<float> v, int n) { return v.size() < static_cast<std::size_t>(n); }
 
-template <class T>
-bool Small(const Matrix_View<T>& m, int n) { return m.rows < n || m.cols < n; }
+template <class M>
+bool Small(const M& m, int n) { return Smaller_Than(m, n); }
 
-// The column-major copy of the leading n x n block.
-std::vector<float> Copy_Block(Matrix_View<const float> a, int n)
-{
-    std::vector<float> w(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) std::copy(a.column(j), a.column(j) + n, w.data() + static_cast<std::size_t>(j) * n);
-    return w;
-}
+std::ptrdiff_t Ld(std::size_t ld) { return static_cast<std::ptrdiff_t>(ld); }
 
 }  // namespace
 
-void Tridiagonalize_Symmetric(Matrix_View<float> a, int n, std::span<float> d, std::span<float> e)
+void Tridiagonalize_Symmetric(Matrix_Ref<float> a, int n, std::span<float> d, std::span<float> e)
 {
     if (n <= 0) return;
     if (Small(a, n) || Short(d, n) || Short(e, n)) {
         Set_Math_Error(" Tridiagonalize_Symmetric: matrix or arrays smaller than the order n");
         return;
     }
-    eigen_kernels::Tridiagonalize(a.data, n, a.ld, d.data(), e.data(), false);
+    eigen_kernels::Tridiagonalize(a.data, n, Ld(a.ld), d.data(), e.data(), false);
 }
 
-void Tridiagonalize_Symmetric_Vectors(Matrix_View<float> a, int n, std::span<float> d, std::span<float> e)
+void Tridiagonalize_Symmetric_Vectors(Matrix_Ref<float> a, int n, std::span<float> d, std::span<float> e)
 {
     if (n <= 0) return;
     if (Small(a, n) || Short(d, n) || Short(e, n)) {
         Set_Math_Error(" Tridiagonalize_Symmetric_Vectors: matrix or arrays smaller than the order n");
         return;
     }
-    eigen_kernels::Tridiagonalize(a.data, n, a.ld, d.data(), e.data(), true);
+    eigen_kernels::Tridiagonalize(a.data, n, Ld(a.ld), d.data(), e.data(), true);
 }
 
 void TQLI1(std::span<float> d, std::span<float> e, int n)
@@ -60,7 +54,7 @@ void TQLI1(std::span<float> d, std::span<float> e, int n)
     eigen_kernels::QL_Implicit(d.data(), e.data(), n, nullptr, 0, 0);
 }
 
-void TQLI2(std::span<float> d, std::span<float> e, int n, Matrix_View<float> z)
+void TQLI2(std::span<float> d, std::span<float> e, int n, Matrix_Ref<float> z)
 {
     Clear_Math_Error();
     if (n <= 0) return;
@@ -68,21 +62,21 @@ void TQLI2(std::span<float> d, std::span<float> e, int n, Matrix_View<float> z)
         Set_Math_Error(" TQLI2: arrays or matrix smaller than the order n");
         return;
     }
-    eigen_kernels::QL_Implicit(d.data(), e.data(), n, z.data, z.ld, n);
+    eigen_kernels::QL_Implicit(d.data(), e.data(), n, z.data, Ld(z.ld), n);
 }
 
-void Sort_Eigenpairs(std::span<float> d, Matrix_View<float> v, int n, int flag)
+void Sort_Eigenpairs(std::span<float> d, Matrix_Ref<float> v, int n, int flag)
 {
     if (n <= 0) return;
     if (Short(d, n) || (flag == 1 && Small(v, n))) {
         Set_Math_Error(" Sort_Eigenpairs: arrays or matrix smaller than the order n");
         return;
     }
-    eigen_kernels::Sort_Descending(d.data(), n, flag == 1 ? v.data : nullptr, v.ld, n);
+    eigen_kernels::Sort_Descending(d.data(), n, flag == 1 ? v.data : nullptr, Ld(v.ld), n);
 }
 
-void Diagonalize_SYMM(Matrix_View<const float> A, int n, std::span<float> values,
-                      std::optional<Matrix_View<float>> vectors)
+void Diagonalize_SYMM(Matrix_View<float> A, int n, std::span<float> values,
+                      std::optional<Matrix_Ref<float>> vectors)
 {
     std::fill(values.begin(), values.end(), 0.0f);
     Clear_Math_Error();
@@ -95,7 +89,7 @@ void Diagonalize_SYMM(Matrix_View<const float> A, int n, std::span<float> values
         Set_Math_Error(" Diagonalize_SYMM: values or vectors array smaller than the order n");
         return;
     }
-    std::vector<float> z = Copy_Block(A, n);
+    std::vector<float> z = Copy_Leading_Block(A, static_cast<std::size_t>(n));
     std::vector<float> e(static_cast<std::size_t>(n));
     if (vectors) {
         eigen_kernels::Eigen_Symmetric_Vectors(z.data(), n, values.data(), e.data());
@@ -110,8 +104,8 @@ void Diagonalize_SYMM(Matrix_View<const float> A, int n, std::span<float> values
     }
 }
 
-void Diagonalize_HERM(Matrix_View<const Complex> A, int n, std::span<float> values,
-                      std::optional<Matrix_View<Complex>> vectors)
+void Diagonalize_HERM(Matrix_View<Complex> A, int n, std::span<float> values,
+                      std::optional<Matrix_Ref<Complex>> vectors)
 {
     std::fill(values.begin(), values.end(), 0.0f);
     Clear_Math_Error();

@@ -8,10 +8,10 @@
 
 namespace halvane::mathgen {
 
-void Invert_Matrix_GaussJordan(Matrix_View<float> a_view, int n)
+void Invert_Matrix_GaussJordan(Matrix_Ref<float> a_view, int n)
 {
     if (n <= 0) return;
-    if (a_view.rows < n || a_view.cols < n) {
+    if (Smaller_Than(a_view, n)) {
         Set_Math_Error(" Invert_Matrix_GaussJordan: matrix smaller than the order n");
         return;
     }

@@ -16,7 +16,7 @@ constexpr double Rank_Tolerance = 1.0e-6;
 int Rank_Of(const Matrix<double>& w)
 {
     int r = 0;
-    Matrix_Rank_dp(w.view(), Rank_Tolerance, r);
+    Matrix_Rank_dp(w, Rank_Tolerance, r);
     return r;
 }
 
@@ -26,9 +26,10 @@ double Widen(int x) { return static_cast<double>(static_cast<float>(x)); }
 
 // Common checks; false (with the flag set) when the test cannot proceed.
 template <class V, class M>
-bool Dimensions_Fit(std::span<const V> v, int nv, const Matrix_View<const M>& B, int nr, int nc, const char* name)
+bool Dimensions_Fit(std::span<const V> v, int nv, const Matrix_View<M>& B, int nr, int nc, const char* name)
 {
-    if (nr < 0 || nc < 0 || nv < 0 || nr > B.rows || nc > B.cols || static_cast<std::size_t>(nv) > v.size()) {
+    if (nr < 0 || nc < 0 || nv < 0 || static_cast<std::size_t>(nr) > B.rows || static_cast<std::size_t>(nc) > B.cols ||
+        static_cast<std::size_t>(nv) > v.size()) {
         Set_Math_Error(std::string(" ") + name + ": Error in dimension of input matrix or vector");
         return false;
     }
@@ -41,7 +42,7 @@ void Incompatible(const char* name)
 }
 
 template <class T>
-void Real_Test(std::span<const T> v, int nv, Matrix_View<const T> B, int nr, int nc, bool& dependent, const char* name)
+void Real_Test(std::span<const T> v, int nv, Matrix_View<T> B, int nr, int nc, bool& dependent, const char* name)
 {
     const int order = std::max(nr, nc) + 1;
     Clear_Math_Error();
@@ -70,17 +71,17 @@ void Real_Test(std::span<const T> v, int nv, Matrix_View<const T> B, int nr, int
 
 }  // namespace
 
-void Linear_DependentR(std::span<const float> v, int nv, Matrix_View<const float> B, int nr, int nc, bool& dependent)
+void Linear_DependentR(std::span<const float> v, int nv, Matrix_View<float> B, int nr, int nc, bool& dependent)
 {
     Real_Test(v, nv, B, nr, nc, dependent, "Linear_DependentR");
 }
 
-void Linear_DependentI(std::span<const int> v, int nv, Matrix_View<const int> B, int nr, int nc, bool& dependent)
+void Linear_DependentI(std::span<const int> v, int nv, Matrix_View<int> B, int nr, int nc, bool& dependent)
 {
     Real_Test(v, nv, B, nr, nc, dependent, "Linear_DependentI");
 }
 
-void Linear_DependentC(std::span<const Complex> v, int nv, Matrix_View<const Complex> B, int nr, int nc,
+void Linear_DependentC(std::span<const Complex> v, int nv, Matrix_View<Complex> B, int nr, int nc,
                        bool& dependent)
 {
     constexpr const char* name = "Linear_DependentC";

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "halvane/base/matrix_view.h"
+#include "halvane/base/matrix_ref.h"
 
 namespace halvane::mathgen {
 
@@ -13,9 +13,9 @@ namespace halvane::mathgen {
 // is tried first. Clears Math_Error; sets it for bad dimensions (dependent stays true) and leaves the
 // SVD's message when that fails. The complex form works on the real form of double order, so that
 // dependence with complex coefficients is found.
-void Linear_DependentR(std::span<const float> v, int nv, Matrix_View<const float> B, int nr, int nc, bool& dependent);
-void Linear_DependentI(std::span<const int> v, int nv, Matrix_View<const int> B, int nr, int nc, bool& dependent);
-void Linear_DependentC(std::span<const Complex> v, int nv, Matrix_View<const Complex> B, int nr, int nc,
+void Linear_DependentR(std::span<const float> v, int nv, Matrix_View<float> B, int nr, int nc, bool& dependent);
+void Linear_DependentI(std::span<const int> v, int nv, Matrix_View<int> B, int nr, int nc, bool& dependent);
+void Linear_DependentC(std::span<const Complex> v, int nv, Matrix_View<Complex> B, int nr, int nc,
                        bool& dependent);
 
 }  // namespace halvane::mathgen

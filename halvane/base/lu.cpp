@@ -28,14 +28,6 @@ float Determinant_From_Factor(const float* a, int n, std::ptrdiff_t ld, float d)
     return sign * std::exp(logsum);
 }
 
-// Copies the leading n x n block into a packed n x n matrix.
-std::vector<float> Copy_Block(Matrix_View<const float> a, int n)
-{
-    std::vector<float> w(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) std::copy(a.column(j), a.column(j) + n, w.data() + static_cast<std::size_t>(j) * n);
-    return w;
-}
-
 float Determinant_Of_Copy(std::vector<float>& w, int n)
 {
     float d = 1.0f;
@@ -47,22 +39,22 @@ float Determinant_Of_Copy(std::vector<float>& w, int n)
 
 }  // namespace
 
-void LU_Decomposition(Matrix_View<float> a, float& d, bool& singular, std::optional<std::span<int>> permutation)
+void LU_Decomposition(Matrix_Ref<float> a, float& d, bool& singular, std::optional<std::span<int>> permutation)
 {
-    const int n = a.rows;
+    const int n = static_cast<int>(a.rows);
     d = 1.0f;
-    if (a.cols < n || (permutation && permutation->size() < static_cast<std::size_t>(n))) {
+    if (Smaller_Than(a, n) || (permutation && permutation->size() < static_cast<std::size_t>(n))) {
         singular = true;
         Set_Math_Error(" LU_Decomposition: matrix not square or permutation record shorter than its order");
         return;
     }
-    lu_kernels::Factorise(a.data, n, a.ld, d, singular, permutation ? permutation->data() : nullptr);
+    lu_kernels::Factorise(a.data, n, static_cast<std::ptrdiff_t>(a.ld), d, singular, permutation ? permutation->data() : nullptr);
 }
 
-void LU_Back_Substitution(Matrix_View<const float> a, std::span<const int> permutation, std::span<float> b)
+void LU_Back_Substitution(Matrix_View<float> a, std::span<const int> permutation, std::span<float> b)
 {
-    const int n = a.rows;
-    if (a.cols < n || permutation.size() < static_cast<std::size_t>(n) || b.size() < static_cast<std::size_t>(n)) {
+    const int n = static_cast<int>(a.rows);
+    if (Smaller_Than(a, n) || permutation.size() < static_cast<std::size_t>(n) || b.size() < static_cast<std::size_t>(n)) {
         Set_Math_Error(" LU_Back_Substitution: matrix not square, or permutation or vector shorter than its order");
         return;
     }
@@ -93,28 +85,28 @@ void LU_Back_Substitution(Matrix_View<const float> a, std::span<const int> permu
     }
 }
 
-void Determinant_NxN_R(Matrix_View<const float> a, int n, float& det)
+void Determinant_NxN_R(Matrix_View<float> a, int n, float& det)
 {
     if (n <= 0) {
         det = 1.0f;
         return;
     }
-    if (a.rows < n || a.cols < n) {
+    if (Smaller_Than(a, n)) {
         det = 0.0f;
         Set_Math_Error(" Determinant_NxN_R: matrix smaller than the order n");
         return;
     }
-    std::vector<float> w = Copy_Block(a, n);
+    std::vector<float> w = Copy_Leading_Block(a, static_cast<std::size_t>(n));
     det = Determinant_Of_Copy(w, n);
 }
 
-void Determinant_NxN_C(Matrix_View<const Complex> A, int n, float& det)
+void Determinant_NxN_C(Matrix_View<Complex> A, int n, float& det)
 {
     if (n <= 0) {
         det = 1.0f;
         return;
     }
-    if (A.rows < n || A.cols < n) {
+    if (Smaller_Than(A, n)) {
         det = 0.0f;
         Set_Math_Error(" Determinant_NxN_C: matrix smaller than the order n");
         return;
@@ -134,17 +126,17 @@ void Determinant_NxN_C(Matrix_View<const Complex> A, int n, float& det)
     det = Determinant_Of_Copy(r, n2);
 }
 
-void Invert_Matrix_LU(Matrix_View<const float> a, Matrix_View<float> b, bool& singular,
+void Invert_Matrix_LU(Matrix_View<float> a, Matrix_Ref<float> b, bool& singular,
                       std::optional<std::span<int>> permutation)
 {
-    const int n = a.rows;
-    if (a.cols < n || b.rows < n || b.cols < n ||
+    const int n = static_cast<int>(a.rows);
+    if (Smaller_Than(a, n) || Smaller_Than(b, n) ||
         (permutation && permutation->size() < static_cast<std::size_t>(n))) {
         singular = true;
         Set_Math_Error(" Invert_Matrix_LU: matrix not square, or result or permutation smaller than its order");
         return;
     }
-    std::vector<float> w = Copy_Block(a, n);
+    std::vector<float> w = Copy_Leading_Block(a, static_cast<std::size_t>(n));
     std::vector<int> perm(static_cast<std::size_t>(n));
     float d = 1.0f;
     lu_kernels::Factorise(w.data(), n, n, d, singular, perm.data());
@@ -162,7 +154,7 @@ void Invert_Matrix_LU(Matrix_View<const float> a, Matrix_View<float> b, bool& si
         copy_work();
         return;
     }
-    lu_kernels::Invert_Factorised(w.data(), n, perm.data(), b.data, b.ld);
+    lu_kernels::Invert_Factorised(w.data(), n, perm.data(), b.data, static_cast<std::ptrdiff_t>(b.ld));
 }
 
 }  // namespace halvane::mathgen

@@ -8,12 +8,12 @@
 namespace halvane::mathgen {
 
 void Get_Points_On_Segment_2D(const std::array<float, 2>& p1, const std::array<float, 2>& p2, int n,
-                              Matrix_View<float> pts)
+                              Matrix_Ref<float> pts)
 {
-    for (int j = 0; j < pts.cols; ++j)
-        for (int i = 0; i < pts.rows; ++i) pts(i, j) = 0.0f;
+    for (std::size_t j = 0; j < pts.cols; ++j)
+        for (std::size_t i = 0; i < pts.rows; ++i) pts(i, j) = 0.0f;
     if (n <= 1) return;
-    if (pts.rows < 2 || pts.cols < n) {
+    if (pts.rows < 2 || pts.cols < static_cast<std::size_t>(n)) {
         Set_Math_Error(" Get_Points_On_Segment_2D: points matrix smaller than 2 x n");
         return;
     }

@@ -45,13 +45,13 @@ inline void Rotate(T* mp, T* mq, int rows, T c, T s)
 }
 
 template <class T>
-void Decompose(Matrix_View<T> a_view, std::span<T> w_span, Matrix_View<T> v_view, const char* name)
+void Decompose(Matrix_Ref<T> a_view, std::span<T> w_span, Matrix_Ref<T> v_view, const char* name)
 {
     constexpr T tiny = std::numeric_limits<T>::min();
     Clear_Math_Error();
-    const int m = a_view.rows;
-    const int n = a_view.cols;
-    if (v_view.rows != n || v_view.cols != n || w_span.size() != static_cast<std::size_t>(n)) {
+    const int m = static_cast<int>(a_view.rows);
+    const int n = static_cast<int>(a_view.cols);
+    if (v_view.rows != a_view.cols || v_view.cols != a_view.cols || w_span.size() != a_view.cols) {
         Set_Math_Error(std::string(" => Physical dimensions of arguments in ") + name + " are not compatible ");
         return;
     }
@@ -262,16 +262,16 @@ void Decompose(Matrix_View<T> a_view, std::span<T> w_span, Matrix_View<T> v_view
 }
 
 template <class T>
-void Rank(Matrix_View<const T> a, T tol, int& r, void (*decompose)(Matrix_View<T>, std::span<T>, Matrix_View<T>))
+void Rank(Matrix_View<T> a, T tol, int& r, void (*decompose)(Matrix_Ref<T>, std::span<T>, Matrix_Ref<T>))
 {
-    const int m = a.rows;
-    const int n = a.cols;
+    const std::size_t m = a.rows;
+    const std::size_t n = a.cols;
     Matrix<T> work(m, n);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < m; ++i) work(i, j) = a(i, j);
-    std::vector<T> w(static_cast<std::size_t>(std::max(n, 0)));
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i < m; ++i) work(i, j) = a(i, j);
+    std::vector<T> w(n);
     Matrix<T> v(n, n);
-    decompose(work.view(), w, v.view());
+    decompose(work, w, v);
     r = 0;
     if (Math_Error || n < 1) return;
     for (const T value : w)
@@ -281,19 +281,19 @@ void Rank(Matrix_View<const T> a, T tol, int& r, void (*decompose)(Matrix_View<T
 template <class T>
 Matrix<T> Outer(std::span<const T> x, std::span<const T> y)
 {
-    Matrix<T> m(static_cast<int>(x.size()), static_cast<int>(y.size()));
+    Matrix<T> m(x.size(), y.size());
     for (std::size_t j = 0; j < y.size(); ++j)
-        for (std::size_t i = 0; i < x.size(); ++i) m(static_cast<int>(i), static_cast<int>(j)) = x[i] * y[j];
+        for (std::size_t i = 0; i < x.size(); ++i) m(i, j) = x[i] * y[j];
     return m;
 }
 
 }  // namespace
 
-void SVDcmp_sp(Matrix_View<float> a, std::span<float> w, Matrix_View<float> v) { Decompose(a, w, v, "SVDcmp_sp"); }
-void SVDcmp_dp(Matrix_View<double> a, std::span<double> w, Matrix_View<double> v) { Decompose(a, w, v, "SVDcmp_dp"); }
+void SVDcmp_sp(Matrix_Ref<float> a, std::span<float> w, Matrix_Ref<float> v) { Decompose(a, w, v, "SVDcmp_sp"); }
+void SVDcmp_dp(Matrix_Ref<double> a, std::span<double> w, Matrix_Ref<double> v) { Decompose(a, w, v, "SVDcmp_dp"); }
 
-void Matrix_Rank_sp(Matrix_View<const float> a, float tol, int& r) { Rank<float>(a, tol, r, SVDcmp_sp); }
-void Matrix_Rank_dp(Matrix_View<const double> a, double tol, int& r) { Rank<double>(a, tol, r, SVDcmp_dp); }
+void Matrix_Rank_sp(Matrix_View<float> a, float tol, int& r) { Rank<float>(a, tol, r, SVDcmp_sp); }
+void Matrix_Rank_dp(Matrix_View<double> a, double tol, int& r) { Rank<double>(a, tol, r, SVDcmp_dp); }
 
 float Hypotenuse_sp(float x, float y) { return Hypotenuse(x, y); }
 double Hypotenuse_dp(double x, double y) { return Hypotenuse(x, y); }

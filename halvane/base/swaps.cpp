@@ -23,28 +23,28 @@ void Swap_Vectors(std::span<T> a, std::span<T> b)
 }
 
 template <class T>
-bool Same_Shape(const Matrix_View<T>& a, const Matrix_View<T>& b)
+bool Same_Shape(const Matrix_Ref<T>& a, const Matrix_Ref<T>& b)
 {
     return a.rows == b.rows && a.cols == b.cols;
 }
 
 template <class T>
-void Swap_Matrices(Matrix_View<T> a, Matrix_View<T> b)
+void Swap_Matrices(Matrix_Ref<T> a, Matrix_Ref<T> b)
 {
     if (!Same_Shape(a, b)) {
         Set_Math_Error(Shape_Message);
         return;
     }
-    for (int j = 0; j < a.cols; ++j)
-        for (int i = 0; i < a.rows; ++i) std::swap(a(i, j), b(i, j));
+    for (std::size_t j = 0; j < a.cols; ++j)
+        for (std::size_t i = 0; i < a.rows; ++i) std::swap(a(i, j), b(i, j));
 }
 
 template <class T>
-T Trace(Matrix_View<const T> a)
+T Trace(Matrix_View<T> a)
 {
     T sum{};
-    const int m = std::min(a.rows, a.cols);
-    for (int i = 0; i < m; ++i) sum += a(i, i);
+    const std::size_t m = std::min(a.rows, a.cols);
+    for (std::size_t i = 0; i < m; ++i) sum += a(i, i);
     return sum;
 }
 
@@ -56,9 +56,9 @@ void Swap_C(Complex& a, Complex& b) { std::swap(a, b); }
 void Swap_I_Vector(std::span<int> a, std::span<int> b) { Swap_Vectors(a, b); }
 void Swap_R_Vector(std::span<float> a, std::span<float> b) { Swap_Vectors(a, b); }
 void Swap_C_Vector(std::span<Complex> a, std::span<Complex> b) { Swap_Vectors(a, b); }
-void Swap_I_Matrix(Matrix_View<int> a, Matrix_View<int> b) { Swap_Matrices(a, b); }
-void Swap_R_Matrix(Matrix_View<float> a, Matrix_View<float> b) { Swap_Matrices(a, b); }
-void Swap_C_Matrix(Matrix_View<Complex> a, Matrix_View<Complex> b) { Swap_Matrices(a, b); }
+void Swap_I_Matrix(Matrix_Ref<int> a, Matrix_Ref<int> b) { Swap_Matrices(a, b); }
+void Swap_R_Matrix(Matrix_Ref<float> a, Matrix_Ref<float> b) { Swap_Matrices(a, b); }
+void Swap_C_Matrix(Matrix_Ref<Complex> a, Matrix_Ref<Complex> b) { Swap_Matrices(a, b); }
 
 void Masked_Swap_R(float& a, float& b, bool mask)
 {
@@ -75,19 +75,19 @@ void Masked_Swap_R_Vector(std::span<float> a, std::span<float> b, std::span<cons
         if (mask[i]) std::swap(a[i], b[i]);
 }
 
-void Masked_Swap_R_Matrix(Matrix_View<float> a, Matrix_View<float> b, Matrix_View<const bool> mask)
+void Masked_Swap_R_Matrix(Matrix_Ref<float> a, Matrix_Ref<float> b, Matrix_View<bool> mask)
 {
     if (!Same_Shape(a, b) || mask.rows != a.rows || mask.cols != a.cols) {
         Set_Math_Error(Shape_Message);
         return;
     }
-    for (int j = 0; j < a.cols; ++j)
-        for (int i = 0; i < a.rows; ++i)
+    for (std::size_t j = 0; j < a.cols; ++j)
+        for (std::size_t i = 0; i < a.rows; ++i)
             if (mask(i, j)) std::swap(a(i, j), b(i, j));
 }
 
-int Trace_I(Matrix_View<const int> a) { return Trace(a); }
-float Trace_R(Matrix_View<const float> a) { return Trace(a); }
-Complex Trace_C(Matrix_View<const Complex> a) { return Trace(a); }
+int Trace_I(Matrix_View<int> a) { return Trace(a); }
+float Trace_R(Matrix_View<float> a) { return Trace(a); }
+Complex Trace_C(Matrix_View<Complex> a) { return Trace(a); }
 
 }  // namespace halvane::mathgen

@@ -35,10 +35,10 @@ TEST(Eigen, SymmetricAgainstEigh)
         for (int j = 1; j < n; ++j)
             for (int i = 0; i < j; ++i) a(i, j) = 1e6f * float(i - j);
         const auto& ref = c["values"];
-        const double scale = std::max(1.0, Max_Abs(ref.values));
+        const double scale = std::max(1.0, Max_Abs(ref.data));
         std::vector<float> values(n + 2, 7.0f), plain(n);
         Matrix<float> v(n, n);
-        Diagonalize_SYMM(a, n, values, v.view());
+        Diagonalize_SYMM(a, n, values, v);
         EXPECT_FALSE(Math_Error) << Math_Error_Message.str();
         Diagonalize_SYMM(a, n, plain);
         for (int i = 0; i < n; ++i) {
@@ -78,7 +78,7 @@ TEST(Eigen, HermitianAgainstEigh)
         const auto& ref = c["values"];
         std::vector<float> values(n);
         Matrix<Complex> v(n, n);
-        Diagonalize_HERM(a, n, values, v.view());
+        Diagonalize_HERM(a, n, values, v);
         EXPECT_FALSE(Math_Error);
         for (int i = 0; i < n; ++i) EXPECT_NEAR(values[i], ref[i], 1e-5 * n) << i;
         for (int j = 0; j < n; ++j) {
@@ -101,7 +101,7 @@ TEST(Eigen, OrderingOfEqualValues)
     Matrix<float> v(2, 2);
     Matrix<float> id(2, 2);
     id(0, 0) = id(1, 1) = 1.0f;
-    Diagonalize_SYMM(id, 2, values, v.view());
+    Diagonalize_SYMM(id, 2, values, v);
     EXPECT_EQ(values, (std::vector<float>{1, 1}));
     EXPECT_EQ(v(0, 0), 0.0f);
     EXPECT_EQ(v(1, 0), 1.0f);
@@ -114,7 +114,7 @@ TEST(Eigen, OrderingOfEqualValues)
     d(2, 2) = 2;
     std::vector<float> dv(3);
     Matrix<float> dvec(3, 3);
-    Diagonalize_SYMM(d, 3, dv, dvec.view());
+    Diagonalize_SYMM(d, 3, dv, dvec);
     EXPECT_EQ(dv, (std::vector<float>{3, 2, 1}));
     const int unit[3] = {1, 2, 0};
     for (int j = 0; j < 3; ++j)
@@ -123,7 +123,7 @@ TEST(Eigen, OrderingOfEqualValues)
     Matrix<float> one(1, 1, 5.0f);
     std::vector<float> ov(1);
     Matrix<float> oz(1, 1);
-    Diagonalize_SYMM(one, 1, ov, oz.view());
+    Diagonalize_SYMM(one, 1, ov, oz);
     EXPECT_EQ(ov[0], 5.0f);
     EXPECT_EQ(oz(0, 0), 1.0f);
 }
@@ -133,7 +133,7 @@ TEST(Eigen, HermitianSmallCases)
     Matrix<Complex> a(1, 1, Complex(2.5f, 0));
     std::vector<float> values(1);
     Matrix<Complex> v(1, 1);
-    Diagonalize_HERM(a, 1, values, v.view());
+    Diagonalize_HERM(a, 1, values, v);
     EXPECT_EQ(values[0], 2.5f);
     EXPECT_EQ(v(0, 0), Complex(0, 1));
 

@@ -32,7 +32,7 @@ TEST(GaussJordan, SmallCases)
     Matrix<float> s(2, 2, 1.0f);
     Invert_Matrix_GaussJordan(s, 2);
     bool finite = true;
-    for (float x : s.values) finite = finite && std::isfinite(x);
+    for (float x : s.data) finite = finite && std::isfinite(x);
     EXPECT_FALSE(finite);
 }
 
@@ -64,7 +64,7 @@ TEST(GaussJordan, AgainstNumpyInverse)
         Invert_Matrix_GaussJordan(a, n);
         const auto& inv = c["inverse"];
         double scale = 0;
-        for (double x : inv.values) scale = std::max(scale, std::fabs(x));
+        for (double x : inv.data) scale = std::max(scale, std::fabs(x));
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) EXPECT_NEAR(a(i, j), inv(i, j), 2e-5 * n * scale);
     }

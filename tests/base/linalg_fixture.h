@@ -8,35 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "halvane/base/matrix_view.h"
+#include "halvane/base/matrix_ref.h"
 
 namespace linalg_test {
 
 struct Array {
     int rows = 0;
     int cols = 0;
-    std::vector<double> values;  // column-major
-    double operator()(int i, int j) const { return values[i + static_cast<std::size_t>(j) * rows]; }
-    double operator[](int i) const { return values[i]; }
-    int size() const { return static_cast<int>(values.size()); }
+    std::vector<double> data;  // column-major
+    double operator()(int i, int j) const { return data[i + static_cast<std::size_t>(j) * rows]; }
+    double operator[](int i) const { return data[i]; }
+    int size() const { return static_cast<int>(data.size()); }
 
     halvane::mathgen::Matrix<float> as_float() const
     {
         halvane::mathgen::Matrix<float> m(rows, cols);
-        for (std::size_t k = 0; k < values.size(); ++k) m.values[k] = static_cast<float>(values[k]);
+        for (std::size_t k = 0; k < data.size(); ++k) m.data[k] = static_cast<float>(data[k]);
         return m;
     }
     halvane::mathgen::Matrix<double> as_double() const
     {
         halvane::mathgen::Matrix<double> m(rows, cols);
-        m.values = values;
+        m.data = data;
         return m;
     }
-    std::vector<float> floats() const { return std::vector<float>(values.begin(), values.end()); }
+    std::vector<float> floats() const { return std::vector<float>(data.begin(), data.end()); }
     std::vector<int> ints() const
     {
         std::vector<int> v;
-        for (double x : values) v.push_back(static_cast<int>(x));
+        for (double x : data) v.push_back(static_cast<int>(x));
         return v;
     }
 };
@@ -71,8 +71,8 @@ inline std::vector<Case> Read_Fixture(const std::string& file)
         }
         Array a;
         s >> a.rows >> a.cols;
-        a.values.resize(static_cast<std::size_t>(a.rows) * a.cols);
-        for (double& v : a.values) {
+        a.data.resize(static_cast<std::size_t>(a.rows) * a.cols);
+        for (double& v : a.data) {
             std::string tok;
             s >> tok;
             v = std::stod(tok);

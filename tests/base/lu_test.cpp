@@ -56,7 +56,7 @@ TEST(LU, InversesAndDeterminantsAgainstNumpy)
         EXPECT_FALSE(singular);
         const auto& inv = c["inverse"];
         double scale = 0;
-        for (double x : inv.values) scale = std::max(scale, std::fabs(x));
+        for (double x : inv.data) scale = std::max(scale, std::fabs(x));
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) EXPECT_NEAR(b(i, j), inv(i, j), 2e-5 * n * scale) << i << "," << j;
         for (int j = 0; j < n; ++j) EXPECT_GE(perm[j], j + 1);
@@ -73,7 +73,7 @@ TEST(LU, LargerOrdersInvertToTheIdentity)
         std::vector<float> store(static_cast<std::size_t>(ld) * n);
         for (float& x : store) x = u(gen);
         for (int i = 0; i < n; ++i) store[i + static_cast<std::size_t>(i) * ld] += 0.5f * std::sqrt(float(n));
-        Matrix_View<float> a(store, n, n, ld);
+        Matrix_Ref<float> a(std::span<float>(store), n, n, ld);
         Matrix<float> b(n, n);
         bool singular = true;
         Invert_Matrix_LU(a, b, singular);
@@ -148,13 +148,13 @@ TEST(LU, SmallCasesOfTheScheme)
     Matrix<float> tb(10, 10);
     Invert_Matrix_LU(tiny, tb, singular);
     EXPECT_TRUE(singular);
-    EXPECT_EQ(tb.values, tiny.values);
+    EXPECT_EQ(tb.data, tiny.data);
 
     Matrix<float> zero_row = Rows(3, {1, 2, 3, 0, 0, 0, 4, 5, 7});
     Matrix<float> zb(3, 3);
     Invert_Matrix_LU(zero_row, zb, singular);
     EXPECT_TRUE(singular);
-    EXPECT_EQ(zb.values, zero_row.values);
+    EXPECT_EQ(zb.data, zero_row.data);
 
     Matrix<Complex> c1(1, 1);
     c1(0, 0) = Complex(0, 1);
@@ -172,7 +172,7 @@ TEST(LU, InPlaceInversionAndLeadingBlock)
     Matrix<float> a = Rows(3, {4, 7, 9, 2, 6, 9, 9, 9, 9});
     Matrix<float> b(3, 3);
     // The 2 x 2 leading block of a larger array.
-    Matrix_View<float> lead = a.view().block(2, 2);
+    Matrix_Ref<float> lead = Matrix_Ref<float>(a).block(2, 2);
     bool singular = true;
     Invert_Matrix_LU(lead, lead, singular);
     EXPECT_FALSE(singular);

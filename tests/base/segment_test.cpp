@@ -34,8 +34,8 @@ TEST(Segment, DegenerateGivesZeros)
 {
     Matrix<float> pts(2, 3, 9.0f);
     Get_Points_On_Segment_2D({1, 1}, {1.00005f, 1}, 3, pts);
-    for (float x : pts.values) EXPECT_EQ(x, 0.0f);
+    for (float x : pts.data) EXPECT_EQ(x, 0.0f);
     Matrix<float> one(2, 2, 9.0f);
     Get_Points_On_Segment_2D({0, 0}, {5, 5}, 1, one);
-    for (float x : one.values) EXPECT_EQ(x, 0.0f);
+    for (float x : one.data) EXPECT_EQ(x, 0.0f);
 }

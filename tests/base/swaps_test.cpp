@@ -38,7 +38,7 @@ TEST(Swaps, MaskedForms)
     EXPECT_EQ(x, 1.0f);
     Matrix<float> p(2, 2, 1.0f), q(2, 2, 9.0f);
     const bool mm[4] = {true, false, false, true};
-    Masked_Swap_R_Matrix(p, q, Matrix_View<const bool>(mm, 2, 2, 2));
+    Masked_Swap_R_Matrix(p, q, Matrix_View<bool>::Column_Major(mm, 2, 2, 2));
     EXPECT_EQ(p(0, 0), 9.0f);
     EXPECT_EQ(p(1, 0), 1.0f);
     EXPECT_EQ(q(1, 1), 1.0f);
