@@ -342,24 +342,47 @@ struct Rotation {
     float c, s;
 };
 
-// Applies the recorded rotations, in order, to z (n x n) one block of rows at a time.
+// Applies the recorded rotations, in order, to z (n x n) one block of rows at a time. A QL step
+// rotates the column pairs (i, i+1), (i-1, i), ... in turn: along such a run the shared column is
+// kept in registers instead of being stored and loaded again.
 BREMTOK_CLONES
 void Apply_Rotations(float* z, int n, const std::vector<Rotation>& rot)
 {
-    constexpr int Rows = 64;
+    constexpr int Rows = 32;
+    constexpr int V = Rows / 8;
     int r0 = 0;
     for (; r0 + Rows <= n; r0 += Rows) {
-        for (const Rotation& q : rot) {
-            float* zi = z + static_cast<std::ptrdiff_t>(q.i) * n + r0;
-            float* zi1 = zi + n;
-            const v8f c = Splat(q.c);
-            const v8f s = Splat(q.s);
-            for (int k = 0; k < Rows; k += 8) {
-                const v8f f = Load(zi1 + k);
-                const v8f x = Load(zi + k);
-                Store(zi1 + k, s * x + c * f);
-                Store(zi + k, c * x - s * f);
+        std::size_t q = 0;
+        while (q < rot.size()) {
+            float* top = z + static_cast<std::ptrdiff_t>(rot[q].i + 1) * n + r0;
+            v8f hi[V];
+            for (int v = 0; v < V; ++v) hi[v] = Load(top + 8 * v);
+            std::size_t r = q;
+            for (;;) {
+                float* zi = z + static_cast<std::ptrdiff_t>(rot[r].i) * n + r0;
+                float* zi1 = zi + n;
+                const v8f c = Splat(rot[r].c);
+                const v8f s = Splat(rot[r].s);
+                // The columns a run visits lie a whole column apart: fetch a few ahead.
+                if (r + 8 < rot.size()) {
+                    const float* ahead = z + static_cast<std::ptrdiff_t>(rot[r + 8].i) * n + r0;
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 16);
+                }
+                for (int v = 0; v < V; ++v) {
+                    const v8f x = Load(zi + 8 * v);
+                    const v8f f = hi[v];
+                    Store(zi1 + 8 * v, s * x + c * f);
+                    hi[v] = c * x - s * f;
+                }
+                const bool run_goes_on = r + 1 < rot.size() && rot[r + 1].i == rot[r].i - 1;
+                if (!run_goes_on) {
+                    for (int v = 0; v < V; ++v) Store(zi + 8 * v, hi[v]);
+                    break;
+                }
+                ++r;
             }
+            q = r + 1;
         }
     }
     if (r0 < n) {
