@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,8 +69,15 @@ std::vector<std::string> Format_Records(std::string_view format, std::initialize
 std::string Format(std::string_view format, std::initializer_list<Out_Item> items);
 std::string Format(std::string_view format, std::span<const Out_Item> items);
 
+// Appends the record(s) to out without a copy ("/" gives '\n'): for listings built line by line.
+void Format_Append(std::string& out, std::string_view format, std::initializer_list<Out_Item> items);
+void Format_Append(std::string& out, std::string_view format, std::span<const Out_Item> items);
+
 // Internal write: the record goes into text, cut or blank-padded to text's declared length.
+// A record longer than the text, or a second record, gives Iostat_Record_Overflow (text then
+// holds the first record's leftmost characters).
 int Write_Internal(std::string& text, std::string_view format, std::initializer_list<Out_Item> items);
+int Write_Internal(std::string& text, std::string_view format, std::span<const Out_Item> items);
 
 // Writes the records to a unit.
 int Write_Formatted(int unit, std::string_view format, std::initializer_list<Out_Item> items);
@@ -78,6 +86,10 @@ int Write_Formatted(int unit, std::string_view format, std::span<const Out_Item>
 // Formatted read of the items from one record (a text); short records read as blank-padded.
 int Read_Internal(std::string_view record, std::string_view format, std::initializer_list<In_Item> items);
 int Read_Internal(std::string_view record, std::string_view format, std::span<const In_Item> items);
+
+// Formatted read from an internal file of several records ("/" and reversion move to the next).
+int Read_Internal_Records(std::span<const std::string> records, std::string_view format,
+                          std::span<const In_Item> items);
 
 // Formatted read from a unit: takes as many records as the format asks ("/", reversion).
 int Read_Formatted(int unit, std::string_view format, std::initializer_list<In_Item> items);
@@ -96,5 +108,6 @@ int Read_List(int unit, std::span<const In_Item> items);
 std::string List_Record(std::initializer_list<Out_Item> items);
 std::string List_Record(std::span<const Out_Item> items);
 int Write_List(int unit, std::initializer_list<Out_Item> items);
+int Write_List(int unit, std::span<const Out_Item> items);
 
 }  // namespace halvane::io

@@ -1,0 +1,611 @@
+// The formatted-I/O engine: applies parsed formats to output and input lists, records by record.
+#include "halvane/base/format.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "halvane/base/format_numbers.h"
+#include "halvane/base/format_parse.h"
+#include "halvane/base/units.h"
+
+namespace halvane::io {
+
+using detail::Node;
+using detail::Op;
+using detail::Parsed;
+
+namespace {
+
+// The record being written: characters at base.. of *s. Tabs may move the position back
+// (later fields overwrite) or past the end (the gap is blank once something is written there).
+struct Out_Record {
+    std::string* s = nullptr;
+    std::size_t base = 0;
+    std::size_t pos = 0;  // relative to base
+
+    std::size_t Length() const { return s->size() - base; }
+    // Makes the record end at pos, so that a field can be appended in place.
+    bool At_End()
+    {
+        const std::size_t abs = base + pos;
+        if (abs > s->size()) s->append(abs - s->size(), ' ');
+        return abs == s->size();
+    }
+    void Put(const char* p, std::size_t n)
+    {
+        if (At_End()) {
+            s->append(p, n);
+        } else {
+            const std::size_t abs = base + pos;
+            const std::size_t over = std::min(n, s->size() - abs);
+            std::memcpy(s->data() + abs, p, over);
+            s->append(p + over, n - over);
+        }
+        pos += n;
+    }
+};
+
+thread_local std::string g_scratch;
+
+struct State {
+    int scale = 0;
+    detail::Sign_Mode sign = detail::Sign_Mode::Processor;
+    detail::Rounding round = detail::Rounding::Compatible;
+    bool blank_zero = false;
+};
+
+bool Is_Real_Kind(char k) { return k == 'F' || k == 'E' || k == 'D' || k == 'S' || k == 'N' || k == 'G'; }
+
+// B, O and Z: the bits of the value (two's complement in 32 bits when it fits, else 64).
+bool Put_Based(std::string& out, std::int64_t v, char kind, int w, int m)
+{
+    std::uint64_t a = static_cast<std::uint64_t>(v);
+    if (v >= INT32_MIN && v <= INT32_MAX) a &= 0xffffffffu;
+    const unsigned shift = kind == 'B' ? 1 : (kind == 'O' ? 3 : 4);
+    char buf[70];
+    char* p = buf + sizeof buf;
+    if (!(a == 0 && m == 0)) {
+        do {
+            *--p = "0123456789ABCDEF"[a & ((1u << shift) - 1)];
+            a >>= shift;
+        } while (a != 0);
+    }
+    const int nd = static_cast<int>(buf + sizeof buf - p);
+    const int zeros = m > nd ? m - nd : 0;
+    const int len = nd + zeros;
+    if (w > 0 && len > w) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return false;
+    }
+    if (w > len) out.append(static_cast<std::size_t>(w - len), ' ');
+    out.append(static_cast<std::size_t>(zeros), '0');
+    out.append(p, static_cast<std::size_t>(nd));
+    return true;
+}
+
+// Writes one item with one data edit descriptor; returns 0 or a status.
+int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& st)
+{
+    using K = Out_Item::Kind;
+    const char k = nd.kind;
+    auto wrong = [&](int status) {
+        out.append(static_cast<std::size_t>(nd.w > 0 ? nd.w : 1), '*');
+        return status;
+    };
+    auto put_text = [&](int w) {
+        const std::size_t len = it.t.size();
+        if (w < 0 || static_cast<std::size_t>(w) == len) {
+            out.append(it.t);
+        } else if (static_cast<std::size_t>(w) < len) {
+            out.append(it.t.substr(0, static_cast<std::size_t>(w)));
+        } else {
+            out.append(static_cast<std::size_t>(w) - len, ' ');
+            out.append(it.t);
+        }
+    };
+    auto put_logical = [&](int w) {
+        if (w > 1) out.append(static_cast<std::size_t>(w - 1), ' ');
+        out.push_back(it.l ? 'T' : 'F');
+    };
+    if (Is_Real_Kind(k) && (it.kind == K::Real_SP || it.kind == K::Real_DP || (it.kind == K::Integer && k != 'G'))) {
+        if (k == 'G' && nd.d < 0 && nd.w != 0) return wrong(Iostat_Bad_Format);
+        detail::Real_Edit ed;
+        ed.kind = k;
+        ed.w = nd.w;
+        ed.d = nd.d;
+        ed.e = nd.e;
+        ed.scale = st.scale;
+        ed.sign = st.sign;
+        ed.round = st.round;
+        ed.single = it.kind == K::Real_SP;
+        const double x = it.kind == K::Integer ? static_cast<double>(it.i) : it.x;
+        if (k == 'G' && nd.w == 0) {
+            // G0: the value with the list-directed digits, without the padding.
+            if (!std::isfinite(x)) {
+                detail::Put_Real(out, x, ed);
+                return 0;
+            }
+            ed.d = nd.d >= 0 ? nd.d : (ed.single ? 9 : 17);
+            if (nd.d < 0) {
+                const std::size_t at = out.size();
+                detail::Put_List_Real(out, x, ed.single, st.round);
+                // Trim the blanks of the fixed list-directed field.
+                std::size_t b = at;
+                while (b < out.size() && out[b] == ' ') ++b;
+                out.erase(at, b - at);
+                while (out.size() > at && out.back() == ' ') out.pop_back();
+                return 0;
+            }
+        }
+        detail::Put_Real(out, x, ed);
+        return 0;
+    }
+    switch (k) {
+    case 'I':
+        if (it.kind != K::Integer) return wrong(Iostat_Wrong_Type);
+        detail::Put_Integer(out, it.i, nd.w, nd.d, st.sign);
+        return 0;
+    case 'B': case 'O': case 'Z':
+        if (it.kind != K::Integer) return wrong(Iostat_Wrong_Type);
+        Put_Based(out, it.i, k, nd.w, nd.d);
+        return 0;
+    case 'A':
+        if (it.kind != K::Text) return wrong(Iostat_Wrong_Type);
+        put_text(nd.w);
+        return 0;
+    case 'L':
+        if (it.kind != K::Logical) return wrong(Iostat_Wrong_Type);
+        put_logical(nd.w < 0 ? 1 : nd.w);
+        return 0;
+    case 'G':
+        switch (it.kind) {
+        case K::Integer: detail::Put_Integer(out, it.i, nd.w, -1, st.sign); return 0;
+        case K::Logical: put_logical(nd.w == 0 ? 1 : nd.w); return 0;
+        case K::Text: put_text(nd.w == 0 ? -1 : nd.w); return 0;
+        default: break;
+        }
+        return wrong(Iostat_Wrong_Type);
+    default:
+        return wrong(Iostat_Wrong_Type);
+    }
+}
+
+// Runs a format over an output list. Emit(rec) is called when a record ends (not for the last
+// one, which the caller takes from rec). Returns 0 or a status.
+template <class Emit>
+int Run_Output(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec, Emit&& emit)
+{
+    if (f.error) return f.error;
+    State st;
+    int status = 0;
+    std::size_t item = 0;
+    bool used = false;  // an item was written since the last reversion
+    struct Frame { int open; int left; };
+    Frame stack[64];
+    int depth = 0;
+    stack[depth++] = {0, 1};
+    std::size_t pc = 1;
+    const std::vector<Node>& nodes = f.nodes;
+    for (;;) {
+        const Node& nd = nodes[pc];
+        switch (nd.op) {
+        case Op::Data:
+            for (int r = 0; r < nd.rep; ++r) {
+                if (item == items.size()) return status;
+                int s;
+                if (rec.At_End()) {
+                    const std::size_t before = rec.s->size();
+                    s = Put_Item(*rec.s, nd, items[item], st);
+                    rec.pos += rec.s->size() - before;
+                } else {
+                    g_scratch.clear();
+                    s = Put_Item(g_scratch, nd, items[item], st);
+                    rec.Put(g_scratch.data(), g_scratch.size());
+                }
+                if (s != 0 && status == 0) status = s;
+                ++item;
+                used = true;
+            }
+            ++pc;
+            break;
+        case Op::Literal:
+            rec.Put(f.lits.data() + nd.n, static_cast<std::size_t>(nd.len));
+            ++pc;
+            break;
+        case Op::X:
+        case Op::TR:
+            rec.pos += static_cast<std::size_t>(nd.n);
+            ++pc;
+            break;
+        case Op::T:
+            rec.pos = static_cast<std::size_t>(nd.n - 1);
+            ++pc;
+            break;
+        case Op::TL:
+            rec.pos = rec.pos > static_cast<std::size_t>(nd.n) ? rec.pos - static_cast<std::size_t>(nd.n) : 0;
+            ++pc;
+            break;
+        case Op::Slash:
+            for (int r = 0; r < nd.rep; ++r) emit(rec);
+            ++pc;
+            break;
+        case Op::Colon:
+            if (item == items.size()) return status;
+            ++pc;
+            break;
+        case Op::Scale: st.scale = nd.n; ++pc; break;
+        case Op::Sign:
+            st.sign = nd.n == 1 ? detail::Sign_Mode::Plus : (nd.n == 2 ? detail::Sign_Mode::Suppress : detail::Sign_Mode::Processor);
+            ++pc;
+            break;
+        case Op::Blank: ++pc; break;
+        case Op::Round: st.round = nd.n ? detail::Rounding::Nearest_Even : detail::Rounding::Compatible; ++pc; break;
+        case Op::Open:
+            if (depth == 64) return Iostat_Bad_Format;
+            stack[depth++] = {static_cast<int>(pc), nd.rep};
+            ++pc;
+            break;
+        case Op::Close: {
+            Frame& fr = stack[depth - 1];
+            if (--fr.left > 0) {
+                pc = static_cast<std::size_t>(fr.open) + 1;
+                break;
+            }
+            --depth;
+            if (depth > 0) {
+                ++pc;
+                break;
+            }
+            // The end of the format: done, or a new record and reversion.
+            if (item == items.size()) return status;
+            if (!used) return Iostat_Bad_Format;
+            used = false;
+            emit(rec);
+            stack[depth++] = {0, 1};
+            pc = static_cast<std::size_t>(f.reversion);
+            break;
+        }
+        }
+    }
+}
+
+// Output targets: each record ends up in a string of its own or in one text with '\n' between.
+struct Joined {
+    std::string out;
+    Out_Record rec;
+    Joined() { rec.s = &out; }
+    void operator()(Out_Record& r)
+    {
+        out.push_back('\n');
+        r.base = out.size();
+        r.pos = 0;
+    }
+};
+
+thread_local std::string g_record;
+
+template <class Sink>
+int Run_To_Records(std::string_view format, std::span<const Out_Item> items, Sink&& sink)
+{
+    const Parsed& f = detail::Get_Format(format);
+    std::string& buf = g_record;
+    buf.clear();
+    Out_Record rec;
+    rec.s = &buf;
+    auto emit = [&](Out_Record& r) {
+        sink(std::string_view(buf));
+        buf.clear();
+        r.pos = 0;
+    };
+    const int status = Run_Output(f, items, rec, emit);
+    sink(std::string_view(buf));
+    return status;
+}
+
+// --- input ---
+
+thread_local std::string g_field_text;
+
+int Read_Logical(std::string_view field, bool& v)
+{
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ') ++i;
+    if (i < field.size() && field[i] == '.') ++i;
+    if (i >= field.size()) return Iostat_Bad_Value;
+    const char c = field[i];
+    if (c == 'T' || c == 't') v = true;
+    else if (c == 'F' || c == 'f') v = false;
+    else return Iostat_Bad_Value;
+    return 0;
+}
+
+void Assign_Text(std::string& target, std::string_view field)
+{
+    const std::size_t len = target.size();
+    if (len == 0) {
+        target.assign(field);  // a text without a declared length takes the whole field
+    } else if (field.size() >= len) {
+        target.assign(field.substr(field.size() - len));
+    } else {
+        target.assign(field);
+        target.append(len - field.size(), ' ');
+    }
+}
+
+int Get_Item(std::string_view field, const Node& nd, const In_Item& it, const State& st)
+{
+    using K = In_Item::Kind;
+    const char k = nd.kind;
+    if (it.kind == K::Text) {
+        if (k != 'A' && k != 'G') return Iostat_Wrong_Type;
+        Assign_Text(*static_cast<std::string*>(it.target), field);
+        return 0;
+    }
+    if (it.kind == K::Logical) {
+        if (k != 'L' && k != 'G') return Iostat_Wrong_Type;
+        bool v = false;
+        const int s = Read_Logical(field, v);
+        if (s == 0) *static_cast<bool*>(it.target) = v;
+        return s;
+    }
+    // Numbers: blanks are dropped (BN) or read as zeros (BZ).
+    std::string& t = g_field_text;
+    t.clear();
+    for (char c : field) {
+        if (c == ' ') {
+            if (st.blank_zero) t.push_back('0');
+        } else {
+            t.push_back(c);
+        }
+    }
+    if (it.kind == K::Integer) {
+        if (k != 'I' && k != 'G') return Iostat_Wrong_Type;
+        std::int64_t v = 0;
+        const int s = detail::Parse_Integer(t, INT32_MIN, INT32_MAX, v);
+        if (s == 0) *static_cast<int*>(it.target) = static_cast<int>(v);
+        return s;
+    }
+    if (!Is_Real_Kind(k)) return Iostat_Wrong_Type;
+    const bool single = it.kind == K::Real_SP;
+    double v = 0;
+    const int s = detail::Parse_Real(t, nd.d < 0 ? 0 : nd.d, st.scale, single, v);
+    if (s != 0) return s;
+    if (single) *static_cast<float*>(it.target) = static_cast<float>(v);
+    else *static_cast<double*>(it.target) = v;
+    return 0;
+}
+
+// Runs a format over an input list; next(rec) supplies records (0, Iostat_End or a status).
+template <class Next>
+int Run_Input(const Parsed& f, std::span<const In_Item> items, Next&& next)
+{
+    if (f.error) return f.error;
+    std::string_view rec;
+    if (const int s = next(rec); s != 0) return s;
+    std::size_t pos = 0;
+    State st;
+    std::size_t item = 0;
+    bool used = false;
+    struct Frame { int open; int left; };
+    Frame stack[64];
+    int depth = 0;
+    stack[depth++] = {0, 1};
+    std::size_t pc = 1;
+    const std::vector<Node>& nodes = f.nodes;
+    std::string pad;
+    for (;;) {
+        const Node& nd = nodes[pc];
+        switch (nd.op) {
+        case Op::Data:
+            for (int r = 0; r < nd.rep; ++r) {
+                if (item == items.size()) return 0;
+                const In_Item& it = items[item];
+                int w = nd.w;
+                if (nd.kind == 'A' && w < 0) {
+                    w = it.kind == In_Item::Kind::Text ? static_cast<int>(static_cast<std::string*>(it.target)->size()) : 0;
+                }
+                if (w < 0 || (w == 0 && nd.kind != 'A')) return Iostat_Bad_Format;
+                std::string_view field;
+                const std::size_t wz = static_cast<std::size_t>(w);
+                if (pos + wz <= rec.size()) {
+                    field = rec.substr(pos, wz);
+                } else {
+                    // Short records read as if padded with blanks.
+                    pad.assign(pos < rec.size() ? rec.substr(pos) : std::string_view());
+                    pad.resize(wz, ' ');
+                    field = pad;
+                }
+                pos += wz;
+                if (const int s = Get_Item(field, nd, it, st); s != 0) return s;
+                ++item;
+                used = true;
+            }
+            ++pc;
+            break;
+        case Op::Literal:
+            pos += static_cast<std::size_t>(nd.len);
+            ++pc;
+            break;
+        case Op::X:
+        case Op::TR:
+            pos += static_cast<std::size_t>(nd.n);
+            ++pc;
+            break;
+        case Op::T:
+            pos = static_cast<std::size_t>(nd.n - 1);
+            ++pc;
+            break;
+        case Op::TL:
+            pos = pos > static_cast<std::size_t>(nd.n) ? pos - static_cast<std::size_t>(nd.n) : 0;
+            ++pc;
+            break;
+        case Op::Slash:
+            for (int r = 0; r < nd.rep; ++r) {
+                if (const int s = next(rec); s != 0) return s;
+            }
+            pos = 0;
+            ++pc;
+            break;
+        case Op::Colon:
+            if (item == items.size()) return 0;
+            ++pc;
+            break;
+        case Op::Scale: st.scale = nd.n; ++pc; break;
+        case Op::Blank: st.blank_zero = nd.n != 0; ++pc; break;
+        case Op::Sign:
+        case Op::Round: ++pc; break;
+        case Op::Open:
+            if (depth == 64) return Iostat_Bad_Format;
+            stack[depth++] = {static_cast<int>(pc), nd.rep};
+            ++pc;
+            break;
+        case Op::Close: {
+            Frame& fr = stack[depth - 1];
+            if (--fr.left > 0) {
+                pc = static_cast<std::size_t>(fr.open) + 1;
+                break;
+            }
+            --depth;
+            if (depth > 0) {
+                ++pc;
+                break;
+            }
+            if (item == items.size()) return 0;
+            if (!used) return Iostat_Bad_Format;
+            used = false;
+            if (const int s = next(rec); s != 0) return s;
+            pos = 0;
+            stack[depth++] = {0, 1};
+            pc = static_cast<std::size_t>(f.reversion);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> Format_Records(std::string_view format, std::span<const Out_Item> items, int* iostat)
+{
+    std::vector<std::string> records;
+    const int s = Run_To_Records(format, items, [&](std::string_view r) { records.emplace_back(r); });
+    if (iostat) *iostat = s;
+    return records;
+}
+
+std::vector<std::string> Format_Records(std::string_view format, std::initializer_list<Out_Item> items, int* iostat)
+{
+    return Format_Records(format, std::span<const Out_Item>(items.begin(), items.size()), iostat);
+}
+
+std::string Format(std::string_view format, std::span<const Out_Item> items)
+{
+    Joined j;
+    Run_Output(detail::Get_Format(format), items, j.rec, j);
+    return std::move(j.out);
+}
+
+std::string Format(std::string_view format, std::initializer_list<Out_Item> items)
+{
+    return Format(format, std::span<const Out_Item>(items.begin(), items.size()));
+}
+
+void Format_Append(std::string& out, std::string_view format, std::span<const Out_Item> items)
+{
+    Out_Record rec;
+    rec.s = &out;
+    rec.base = out.size();
+    auto emit = [&](Out_Record& r) {
+        out.push_back('\n');
+        r.base = out.size();
+        r.pos = 0;
+    };
+    Run_Output(detail::Get_Format(format), items, rec, emit);
+}
+
+void Format_Append(std::string& out, std::string_view format, std::initializer_list<Out_Item> items)
+{
+    Format_Append(out, format, std::span<const Out_Item>(items.begin(), items.size()));
+}
+
+int Write_Internal(std::string& text, std::string_view format, std::span<const Out_Item> items)
+{
+    const std::size_t len = text.size();
+    int records = 0;
+    bool overflow = false;
+    const int s = Run_To_Records(format, items, [&](std::string_view r) {
+        if (records++ > 0) {
+            overflow = true;
+            return;
+        }
+        if (r.size() > len) overflow = true;
+        const std::size_t n = std::min(len, r.size());
+        text.replace(0, n, r.substr(0, n));
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), ' ');
+    });
+    if (s != 0) return s;
+    return overflow ? Iostat_Record_Overflow : 0;
+}
+
+int Write_Internal(std::string& text, std::string_view format, std::initializer_list<Out_Item> items)
+{
+    return Write_Internal(text, format, std::span<const Out_Item>(items.begin(), items.size()));
+}
+
+int Write_Formatted(int unit, std::string_view format, std::span<const Out_Item> items)
+{
+    int ws = 0;
+    const int s = Run_To_Records(format, items, [&](std::string_view r) {
+        if (ws == 0) ws = Write_Record(unit, r);
+    });
+    return ws != 0 ? ws : s;
+}
+
+int Write_Formatted(int unit, std::string_view format, std::initializer_list<Out_Item> items)
+{
+    return Write_Formatted(unit, format, std::span<const Out_Item>(items.begin(), items.size()));
+}
+
+int Read_Internal(std::string_view record, std::string_view format, std::span<const In_Item> items)
+{
+    bool given = false;
+    return Run_Input(detail::Get_Format(format), items, [&](std::string_view& rec) {
+        if (given) return Iostat_End;
+        given = true;
+        rec = record;
+        return 0;
+    });
+}
+
+int Read_Internal(std::string_view record, std::string_view format, std::initializer_list<In_Item> items)
+{
+    return Read_Internal(record, format, std::span<const In_Item>(items.begin(), items.size()));
+}
+
+int Read_Internal_Records(std::span<const std::string> records, std::string_view format,
+                          std::span<const In_Item> items)
+{
+    std::size_t next = 0;
+    return Run_Input(detail::Get_Format(format), items, [&](std::string_view& rec) {
+        if (next == records.size()) return Iostat_End;
+        rec = records[next++];
+        return 0;
+    });
+}
+
+int Read_Formatted(int unit, std::string_view format, std::span<const In_Item> items)
+{
+    std::string buf;
+    return Run_Input(detail::Get_Format(format), items, [&](std::string_view& rec) {
+        const int s = Read_Record(unit, buf);
+        rec = buf;
+        return s;
+    });
+}
+
+int Read_Formatted(int unit, std::string_view format, std::initializer_list<In_Item> items)
+{
+    return Read_Formatted(unit, format, std::span<const In_Item>(items.begin(), items.size()));
+}
+
+}  // namespace halvane::io
