@@ -437,11 +437,14 @@ def write_harmonics_fixtures():
     lines = []
     for xv in (1e-3, 0.1, 0.5, 1.0, 2.5, 7.0, 15.0, 30.0, 99.5, -3.7):
         for n in range(0, 26):
-            jn = special.spherical_jn(n, xv)
-            dn = special.spherical_jn(n, xv, derivative=True)
+            # scipy takes x >= 0; parity: j_n(-x) = (-1)^n j_n(x), j_n'(-x) = (-1)^(n+1) j_n'(x)
+            sign = (-1.0) ** n if xv < 0 else 1.0
+            jn = sign * special.spherical_jn(n, abs(xv))
+            dn = -sign * special.spherical_jn(n, abs(xv), derivative=True) if xv < 0 else \
+                special.spherical_jn(n, xv, derivative=True)
             lines.append(f"{n} {g17(xv)} {g17(jn)} {g17(dn)}")
     write_fixture("harmonics_spherical_bessel.txt",
-                  ["n x j_n(x) j_n'(x) (scipy.special.spherical_jn)"], lines)
+                  ["n x j_n(x) j_n'(x) (scipy.special.spherical_jn; negative x by parity)"], lines)
 
     lines = []
     for n, l, zeta, s in ((0, 0, 1.0, 0.5), (1, 0, 2.0, 1.5), (2, 1, 1.3, 2.0), (3, 2, 2.5, 4.0), (4, 2, 3.0, 0.7),
