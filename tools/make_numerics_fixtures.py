@@ -511,12 +511,23 @@ def polyhedra():
     pyramid = [(0.0, 0.0, 0.0), (2.0, 0.0, 0.0), (2.0, 2.0, 0.0), (0.0, 2.0, 0.0), (1.0, 1.0, 1.5)]
     cases.append(("square_pyramid", pyramid, (1.0, 1.0, 0.4)))
     rng = np.random.default_rng(7)
-    for count in (6, 9, 12):
-        v = rng.normal(size=(count, 3))
-        v /= np.linalg.norm(v, axis=1)[:, None]
-        v *= rng.uniform(1.8, 2.2, size=(count, 1))
-        v += np.array([1.0, 2.0, 3.0])
-        cases.append((f"random_{count}", [tuple(map(float, p)) for p in v], (1.0, 2.0, 3.0)))
+    for count in (6, 9, 12, 16):
+        # vertices in general position: every vertex at least 0.05 away from the plane of any
+        # hull face it does not belong to, well clear of the volume's coplanarity tolerance
+        while True:
+            v = rng.normal(size=(count, 3))
+            v /= np.linalg.norm(v, axis=1)[:, None]
+            v *= rng.uniform(1.8, 2.2, size=(count, 1))
+            v += np.array([1.0, 2.0, 3.0])
+            hull = ConvexHull(v)
+            if len(hull.vertices) < count:
+                continue
+            gaps = [abs(eq[:3] @ p + eq[3]) for eq, simplex in zip(hull.equations, hull.simplices)
+                    for k, p in enumerate(v) if k not in simplex]
+            if min(gaps) > 0.05:
+                break
+        # the vertex mean lies inside the hull, as the volume needs
+        cases.append((f"random_{count}", [tuple(map(float, p)) for p in v], tuple(map(float, v.mean(axis=0)))))
     return cases
 
 
