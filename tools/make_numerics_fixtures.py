@@ -237,6 +237,7 @@ def continuous_cases():
         ("gig_0_0.4", stats.geninvgauss(0.0, 0.4)),
         ("gig_3_5", stats.geninvgauss(3.0, 5.0)),
         ("von_mises_0.3", stats.vonmises(0.3)),
+        ("von_mises_0.5", stats.vonmises(0.5)),
         ("von_mises_2", stats.vonmises(2.0)),
         ("von_mises_9.5", stats.vonmises(9.5)),
     ]
@@ -428,7 +429,7 @@ def write_harmonics_fixtures():
                     lines.append(f"{l} {m} {p} {g17(t)} {g17(f)} {g17(v)}")
     write_fixture("harmonics_ylm.txt",
                   ["l m p theta phi (degrees) y_lm: real harmonics, cosine (p = 1) or sine (p = -1) type,",
-                   "sqrt(2) times the real or imaginary part of scipy.special.sph_harm for m > 0"], lines)
+                   "sqrt(2) times the real or imaginary component of scipy.special.sph_harm for m > 0"], lines)
 
     x, w = np.polynomial.legendre.leggauss(48)
     write_fixture("harmonics_gauss48.txt", ["x w: 48-point Gauss-Legendre rule on [-1, 1] (numpy leggauss)"],

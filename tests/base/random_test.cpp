@@ -311,6 +311,7 @@ TEST(RandomContinuous, DistributionsMatchScipy)
         {"gig_0_0.4", With_First([](bool f, float& x) { r::Random_Inverse_Gaussian(0.0f, 0.4f, f, x); })},
         {"gig_3_5", With_First([](bool f, float& x) { r::Random_Inverse_Gaussian(3.0f, 5.0f, f, x); })},
         {"von_mises_0.3", With_First([](bool f, float& x) { r::random_von_Mises(0.3f, f, x); })},
+        {"von_mises_0.5", With_First([](bool f, float& x) { r::random_von_Mises(0.5f, f, x); })},
         {"von_mises_2", With_First([](bool f, float& x) { r::random_von_Mises(2.0f, f, x); })},
         {"von_mises_9.5", With_First([](bool f, float& x) { r::random_von_Mises(9.5f, f, x); })},
     };
@@ -686,10 +687,10 @@ TEST(RandomDiscrete, BinomialMethodsAndParameters)
     EXPECT_EQ(k, 0);
 }
 
-TEST(RandomDiscrete, NegativeBinomialReproductiveParts)
+TEST(RandomDiscrete, NegativeBinomialReproductiveTerms)
 {
     int k;
-    // p = 0.8, sk = 3: three geometric parts, then st = 0, which still takes one uniform
+    // p = 0.8, sk = 3: three geometric terms, then st = 0, which still takes one uniform
     r::Clear_Random_Error();
     EXPECT_EQ(Draws_Used([&] { r::Random_Negative_Binomial(3.0f, 0.8f, k); }), 4);
     EXPECT_FALSE(r::Random_Error);

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "capture.h"
@@ -37,7 +36,7 @@ TEST(Sysutil, DirectoryExists)
         {file, false},
         {file + "/", false},
         {dir + "/missing", false},
-        {" " + dir, false},  // a leading blank is part of the name
+        {" " + dir, false},  // a leading blank belongs to the name
         {std::string(600, 'x'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(s::Directory_Exists(c.name), c.exists) << "[" << c.name << "]";
@@ -77,7 +76,13 @@ TEST(Sysutil, WriteDateTimeWithAFixedClock)
     s::Set_Clock({});
     std::string now(40, ' ');
     s::Write_Date_Time(std::nullopt, &now);
-    EXPECT_TRUE(std::regex_match(now, std::regex(R"(#   Date: \d\d/\d\d/\d{4}  Time: \d\d:\d\d:\d\d\.\d{3})"))) << now;
+    // "#   Date: dd/mm/yyyy  Time: hh:mm:ss.sss": digits where the pattern has 9
+    const std::string pattern = "#   Date: 99/99/9999  Time: 99:99:99.999";
+    ASSERT_EQ(now.size(), pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '9') EXPECT_TRUE(now[i] >= '0' && now[i] <= '9') << now;
+        else EXPECT_EQ(now[i], pattern[i]) << now;
+    }
     const s::Date_Time t = s::Local_Date_Time();
     EXPECT_GE(t.year, 2024);
     EXPECT_GE(t.month, 1);
