@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
-#include "capture.h"
+#include "common/capture.h"
 
 namespace h = halvane::harmonics;
 using V3 = std::array<float, 3>;

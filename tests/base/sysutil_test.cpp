@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "capture.h"
+#include "common/capture.h"
 
 namespace s = halvane::sysutil;
 
