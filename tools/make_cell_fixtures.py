@@ -23,12 +23,21 @@ described by an independent library so the C++ tests need no Python:
       dV/da dV/db dV/dc dV/dalpha dV/dbeta dV/dgamma central finite differences of cctbx
                                                      volume() (step 1e-6, angles per degree),
                                                      checked against cctbx d_volume_d_params()
+
+  cell_adp.txt      one line per cell (every eighth cell of cell_metrics.txt):
+      family a b c alpha beta gamma                  as above
+      U11 U22 U33 U12 U13 U23                        a random positive-definite U (cctbx
+                                                     adptbx.u_cart_as_u_cif of a random
+                                                     Cartesian tensor), float32-representable
+      beta11 ... beta23                              cctbx adptbx.u_star_as_beta(u_cif_as_u_star)
+      Ueq                                            cctbx adptbx.u_star_as_u_iso
 """
 
 from pathlib import Path
 
 import numpy as np
-from cctbx import uctbx
+from cctbx import adptbx, uctbx
+from scipy.spatial.transform import Rotation
 
 ROOT = Path(__file__).resolve().parent.parent
 FIXTURES = ROOT / "tests/crystal/fixtures"
@@ -89,12 +98,28 @@ def cholesky_lower_upper(g):
     return j @ low.T @ j
 
 
+def adp_row(rng, family, p, uc):
+    rot = Rotation.random(random_state=int(rng.integers(2**31))).as_matrix()
+    u_cart = rot @ np.diag(rng.uniform(0.005, 0.05, 3)) @ rot.T
+    u_cart = (u_cart[0, 0], u_cart[1, 1], u_cart[2, 2], u_cart[0, 1], u_cart[0, 2], u_cart[1, 2])
+    u_cif = [f32(x) for x in adptbx.u_cart_as_u_cif(uc, u_cart)]
+    assert adptbx.is_positive_definite(adptbx.u_cif_as_u_cart(uc, u_cif))
+    u_star = adptbx.u_cif_as_u_star(uc, u_cif)
+    row = [family] + ["%.9g" % x for x in p] + ["%.9g" % x for x in u_cif]
+    row += ["%.12g" % x for x in adptbx.u_star_as_beta(u_star)]
+    row += ["%.12g" % adptbx.u_star_as_u_iso(uc, u_star)]
+    return " ".join(row)
+
+
 def main():
     rng = np.random.default_rng(SEED)
     families = ["cubic", "tetragonal", "orthorhombic", "hexagonal", "rhombohedral", "monoclinic",
                 "triclinic", "oblique"]
     lines = [
         "# Unit-cell references from cctbx.uctbx and numpy; columns: see tools/make_cell_fixtures.py",
+    ]
+    adp_lines = [
+        "# Displacement-tensor references from cctbx.adptbx; columns: see tools/make_cell_fixtures.py",
     ]
     for family in families:
         for _ in range(PER_FAMILY):
@@ -140,9 +165,12 @@ def main():
             assert np.allclose(fd, analytic, rtol=1e-5, atol=1e-6 * uc.volume()), (p, fd, analytic)
             row += ["%.10g" % x for x in fd]
             lines.append(" ".join(row))
+            if len(lines) % 8 == 0:
+                adp_lines.append(adp_row(rng, family, p, uc))
     FIXTURES.mkdir(parents=True, exist_ok=True)
     (FIXTURES / "cell_metrics.txt").write_text("\n".join(lines) + "\n")
-    print("cells:", len(lines) - 1)
+    (FIXTURES / "cell_adp.txt").write_text("\n".join(adp_lines) + "\n")
+    print("cells:", len(lines) - 1, "tensors:", len(adp_lines) - 1)
 
 
 if __name__ == "__main__":
