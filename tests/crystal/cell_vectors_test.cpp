@@ -210,7 +210,8 @@ TEST(CellVectors, AxisRotationsAreRightHanded)
             // R^T R = 1 and det R = 1.
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j) {
-                    const double rtr = double(r[0][i]) * r[0][j] + double(r[1][i]) * r[1][j] + double(r[2][i]) * r[2][j];
+                    const double rtr =
+                        double(r[0][i]) * r[0][j] + double(r[1][i]) * r[1][j] + double(r[2][i]) * r[2][j];
                     EXPECT_NEAR(rtr, i == j ? 1.0 : 0.0, 1e-6);
                 }
             EXPECT_NEAR(halvane::math3d::Determinant_3x3_R(r), 1.0f, 1e-6f);
