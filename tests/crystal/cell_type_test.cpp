@@ -37,23 +37,7 @@ double Matrix_Error(const Mat3_SP& m, const Mat3_DP& ref)
     return e / Max_Abs(ref);
 }
 
-Mat3_DP Inverse(const Mat3_DP& a)
-{
-    Mat3_DP b{};
-    b[0][0] = a[1][1] * a[2][2] - a[1][2] * a[2][1];
-    b[0][1] = a[0][2] * a[2][1] - a[0][1] * a[2][2];
-    b[0][2] = a[0][1] * a[1][2] - a[0][2] * a[1][1];
-    b[1][0] = a[1][2] * a[2][0] - a[1][0] * a[2][2];
-    b[1][1] = a[0][0] * a[2][2] - a[0][2] * a[2][0];
-    b[1][2] = a[0][2] * a[1][0] - a[0][0] * a[1][2];
-    b[2][0] = a[1][0] * a[2][1] - a[1][1] * a[2][0];
-    b[2][1] = a[0][1] * a[2][0] - a[0][0] * a[2][1];
-    b[2][2] = a[0][0] * a[1][1] - a[0][1] * a[1][0];
-    const double det = a[0][0] * b[0][0] + a[0][1] * b[1][0] + a[0][2] * b[2][0];
-    for (auto& row : b)
-        for (double& v : row) v /= det;
-    return b;
-}
+Mat3_DP Inverse(const Mat3_DP& a) { return halvane::math3d::Get_Inverse_3x3_DP(a); }
 
 double Rel(double x, double ref) { return std::fabs(x - ref) / std::fabs(ref); }
 
