@@ -19,17 +19,23 @@ Where each column comes from:
     monoclinic cell choices 2 and 3: the design text's formula applied to the finished row
         of cell choice 1 (-z,y,x-z and z-x,y,-x; planes keep their text);
     origin choice 1: the finished origin-2 row carried back by the design text's change of
-        origin, then one point of each carried orbit chosen by choose_text();
+        origin; for "P N N N" the carried text itself (as the design text says), otherwise one
+        point of each carried orbit chosen by choose_text() among the texts the family's rules
+        allow (form_rules());
     rhombohedral axes: the finished hexagonal row carried by xR = xH + zH, yR = -xH + yH + zH,
-        zR = -yH + zH, then chosen by choose_text().
-  Every text the design text writes out (whole rows and single named texts) replaces what
-  the above gives; each replacement is printed and must name the same position (orbit),
-  except the reorderings the design text states ("F 4 3 2", "P N -3 M").
+        zR = -yH + zH, then chosen by choose_text() among the forms the design text lists for
+        these rows.
+  The tetragonal rule on 0,1/2,... against 1/2,0,... (and 3/4,1/4,... against 1/4,3/4,...
+  in origin-2 rows) is applied to the library's texts too. Every text the design text writes
+  out (whole rows and single named texts) replaces what the above gives; each replacement is
+  printed and names the same position (orbit), except two reorderings the design text makes
+  ("F 4 3 2", "P N -3 M"), which must hold the same positions.
 Checks before writing: counts, text syntax and length, one text per position (distinct
 orbits, equal to the number of special positions cctbx finds for the setting), multiplicities
 never decreasing, and the two rows of a pair giving equal multiplicities letter by letter.
 """
 
+import math
 import re
 import sys
 from fractions import Fraction as F
@@ -109,7 +115,6 @@ def parse_origin_shifts(secs):
     """Origin choice 2 in the coordinates of origin choice 1, per plain symbol: (s1, s2, s3)."""
     shifts = {}
     ortho = secs["Wyckoff rows of the orthorhombic settings"]
-    comp = r"[xyz]2 = [xyz]1(?: ([+-]) (\d+/\d+))?"
     for m in re.finditer(r"x2 = x1(?: ([+-]) (\d+/\d+))?, y2 = y1(?: ([+-]) (\d+/\d+))?, "
                          r"z2 = z1(?: ([+-]) (\d+/\d+))? for ((?:\"[^\"]+\"(?: and )?)+)", ortho):
         g = m.groups()
@@ -117,7 +122,6 @@ def parse_origin_shifts(secs):
              for i in range(3)]
         for sym in quoted(g[6]):
             shifts[sym] = tuple(-v for v in d)       # x1 = x2 - d
-    del comp
     for title in ("Wyckoff rows of the tetragonal settings", "Wyckoff rows of the cubic settings"):
         body = secs[title]
         start = body.index("lies, in the coordinates of origin choice 1")
@@ -130,26 +134,26 @@ def parse_origin_shifts(secs):
     return shifts
 
 
-def parse_single_texts(secs, text):
-    """Single texts that the design text names in rows it does not write out:
-    [(symbol, text, what the text replaces: 'orbit' or a text to replace)]."""
-    out = []
-    tetra = secs["Wyckoff rows of the tetragonal settings"]
+def parse_nine(tetra):
+    """The nine tetragonal texts that name 1/2,0,... where the rule names 0,1/2,...: [(symbol, text)]."""
     s = tetra[tetra.index("except in nine texts:"):]
-    s = s[:s.index(". ")]
-    n = 0
-    for m in re.finditer(r'((?:"[^"]+"(?:, |,? and )?)+) of "([^"]+)"(?: and of "([^"]+)")?', s):
-        for sym in (m.group(2), m.group(3)):
-            if sym:
-                for t in quoted(m.group(1)):
-                    out.append((sym, t, "orbit"))
-                    n += 1
-    assert n == 9, n
+    out = []
+    for m in re.finditer(r'((?:"[^"]+"(?:, |,? and )?)+) of "([^"]+)"(?: and of "([^"]+)")?', s[:s.index(". ")]):
+        out += [(sym, t) for sym in (m.group(2), m.group(3)) if sym for t in quoted(m.group(1))]
+    assert len(out) == 9, out
+    return out
+
+
+def parse_single_texts(secs):
+    """Single texts that the design text names in rows it does not write out: [(symbol, text)];
+    each replaces the text of its own position."""
+    tetra = secs["Wyckoff rows of the tetragonal settings"]
+    out = parse_nine(tetra)
     m = re.search(r'and "(-x,x,0)" of "(I 41 2 2)", the only text of the table that begins with a sign', tetra)
-    out.append((m.group(2), m.group(1), "orbit"))
+    out.append((m.group(2), m.group(1)))
     cubic = secs["Wyckoff rows of the cubic settings"]
     m = re.search(r'but for ((?:"[^"]+"(?: and )?)+), which "([^"]+)" also holds', cubic)
-    out += [(m.group(2), t, "orbit") for t in quoted(m.group(1))]
+    out += [(m.group(2), t) for t in quoted(m.group(1))]
     return out
 
 
@@ -326,7 +330,7 @@ def rotation_axis(R):
         v[p] = -row[free]
     den = 1
     for a in v:
-        den = den * a.denominator // __import__("math").gcd(den, a.denominator)
+        den = den * a.denominator // math.gcd(den, a.denominator)
     v = [int(a * den) for a in v]
     if next(a for a in v if a) < 0:
         v = [-a for a in v]
@@ -471,12 +475,7 @@ def parse_form_rules(secs, main_sec):
     rules["axis_lines"] = set(line("a line along a cubic axis runs along a, with x free:"))
     rules["face_lines"] = set(line("a line along a face diagonal lies in the plane of b and c, with y free:"))
     rules["planes"] = set(quoted(re.search(r"(?m)^- a plane is (.*)$", cubic).group(1)))
-    nine = []
-    s = tetra[tetra.index("except in nine texts:"):]
-    for m in re.finditer(r'((?:"[^"]+"(?:, |,? and )?)+) of "([^"]+)"(?: and of "([^"]+)")?', s[:s.index(". ")]):
-        nine += [(sym, t) for sym in (m.group(2), m.group(3)) if sym for t in quoted(m.group(1))]
-    assert len(nine) == 9
-    rules["nine"] = set(nine)
+    rules["nine"] = set(parse_nine(tetra))
     rules["second"] = set(re.search(r'except in "([^"]+)" and "([^"]+)", which name the second', tetra).groups())
     return rules
 
@@ -534,7 +533,7 @@ def main():
     rules = parse_form_rules(secs, main_sec)
     component_forms = rules["components"]
     shifts = parse_origin_shifts(secs)
-    singles = parse_single_texts(secs, wy_text)
+    singles = parse_single_texts(secs)
     carried_exactly = parse_carried_exactly(secs)
     for code, (formula, _) in CELL_CHOICE.items():
         assert formula in main_sec, formula
@@ -556,8 +555,11 @@ def main():
                 if g != w:
                     same = key_of(w) in orbit_keys(ops, g)
                     log.append((sym, i + 1, g, w, "same position" if same else "other position"))
+            # a reordering at most: the same positions, each once
+            for w in want:
+                assert sum(1 for g in got if key_of(w) in orbit_keys(ops, g)) == 1, (sym, w)
             rows[sym]["texts"] = list(want)
-        for s_sym, w, _ in singles:
+        for s_sym, w in singles:
             if s_sym != sym:
                 continue
             got = rows[sym]["texts"]
