@@ -40,7 +40,7 @@ def g9(x):
 
 
 def fixed(x, decimals):
-    """x (exact value of a float) with the given decimals, ties away from zero (a Fortran F edit)."""
+    """x (exact value of a float) with the given decimals, ties away from zero, as an F edit writes it."""
     q = Decimal(1).scaleb(-decimals)
     d = Decimal(x).quantize(q, rounding=ROUND_HALF_UP)
     s = format(d, "f")

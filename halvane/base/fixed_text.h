@@ -77,6 +77,8 @@ struct Fixed_Text {
 
     friend bool operator==(const Fixed_Text& a, std::string_view b) { return Equal(a.value, b); }
     friend bool operator==(const Fixed_Text& a, const Fixed_Text& b) { return Equal(a.value, b.value); }
+    friend bool operator==(const Fixed_Text& a, const char* b) { return Equal(a.value, b); }
+    friend bool operator==(const Fixed_Text& a, const std::string& b) { return Equal(a.value, b); }
 };
 
 }  // namespace halvane::text

@@ -109,6 +109,8 @@ int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& 
     };
     if (Is_Real_Kind(k) && (it.kind == K::Real_SP || it.kind == K::Real_DP || (it.kind == K::Integer && k != 'G'))) {
         if (k == 'G' && nd.d < 0 && nd.w != 0) return wrong(Iostat_Bad_Format);
+        // kPEw.d needs -d < k <= d + 1 (so E10.0 is refused, as gfortran refuses it).
+        if ((k == 'E' || k == 'D') && (st.scale <= -nd.d || st.scale > nd.d + 1)) return wrong(Iostat_Bad_Format);
         detail::Real_Edit ed;
         ed.kind = k;
         ed.w = nd.w;
@@ -119,23 +121,23 @@ int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& 
         ed.round = st.round;
         ed.single = it.kind == K::Real_SP;
         const double x = it.kind == K::Integer ? static_cast<double>(it.i) : it.x;
-        if (k == 'G' && nd.w == 0) {
-            // G0: the value with the list-directed digits, without the padding.
-            if (!std::isfinite(x)) {
+        if (k == 'G' && nd.d == 0 && nd.w > 0) return wrong(Iostat_Bad_Format);
+        if (k == 'G' && nd.w == 0 && nd.d < 0 && std::isfinite(x)) {
+            // G0: the list-directed digits; the F form without its blanks, the E form as E0.d.
+            ed.d = ed.single ? 9 : 17;
+            if (detail::G_Is_E_Form(x, ed.d, ed.single)) {
+                ed.kind = 'E';
+                ed.w = 0;
                 detail::Put_Real(out, x, ed);
                 return 0;
             }
-            ed.d = nd.d >= 0 ? nd.d : (ed.single ? 9 : 17);
-            if (nd.d < 0) {
-                const std::size_t at = out.size();
-                detail::Put_List_Real(out, x, ed.single, st.round);
-                // Trim the blanks of the fixed list-directed field.
-                std::size_t b = at;
-                while (b < out.size() && out[b] == ' ') ++b;
-                out.erase(at, b - at);
-                while (out.size() > at && out.back() == ' ') out.pop_back();
-                return 0;
-            }
+            const std::size_t at = out.size();
+            detail::Put_List_Real(out, x, ed.single, st.round);
+            std::size_t b = at;
+            while (b < out.size() && out[b] == ' ') ++b;
+            out.erase(at, b - at);
+            while (out.size() > at && out.back() == ' ') out.pop_back();
+            return 0;
         }
         detail::Put_Real(out, x, ed);
         return 0;
@@ -332,7 +334,9 @@ void Assign_Text(std::string& target, std::string_view field)
     }
 }
 
-int Get_Item(std::string_view field, const Node& nd, const In_Item& it, const State& st)
+// field: the w characters of the edit; the last pad of them are the padding of a short record,
+// which stay blanks under BZ.
+int Get_Item(std::string_view field, std::size_t pad, const Node& nd, const In_Item& it, const State& st)
 {
     using K = In_Item::Kind;
     const char k = nd.kind;
@@ -351,7 +355,9 @@ int Get_Item(std::string_view field, const Node& nd, const In_Item& it, const St
     // Numbers: blanks are dropped (BN) or read as zeros (BZ).
     std::string& t = g_field_text;
     t.clear();
-    for (char c : field) {
+    const std::size_t real = field.size() - pad;
+    for (std::size_t k = 0; k < real; ++k) {
+        const char c = field[k];
         if (c == ' ') {
             if (st.blank_zero) t.push_back('0');
         } else {
@@ -407,16 +413,18 @@ int Run_Input(const Parsed& f, std::span<const In_Item> items, Next&& next)
                 if (w < 0 || (w == 0 && nd.kind != 'A')) return Iostat_Bad_Format;
                 std::string_view field;
                 const std::size_t wz = static_cast<std::size_t>(w);
+                std::size_t padding = 0;
                 if (pos + wz <= rec.size()) {
                     field = rec.substr(pos, wz);
                 } else {
                     // Short records read as if padded with blanks.
                     pad.assign(pos < rec.size() ? rec.substr(pos) : std::string_view());
+                    padding = wz - pad.size();
                     pad.resize(wz, ' ');
                     field = pad;
                 }
                 pos += wz;
-                if (const int s = Get_Item(field, nd, it, st); s != 0) return s;
+                if (const int s = Get_Item(field, padding, nd, it, st); s != 0) return s;
                 ++item;
                 used = true;
             }

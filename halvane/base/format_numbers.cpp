@@ -21,11 +21,17 @@ thread_local std::string g_digits;  // significant digits of the value being wri
 // k < 0, 5^-k divides m.
 bool Exact_Half(double ax, int k)
 {
-    int e2 = 0;
-    const double fr = std::frexp(ax, &e2);
-    std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fr, 53));
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e;
+    if (biased == 0) {
+        e = -1074;  // subnormal
+    } else {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
     if (m == 0) return false;
-    int e = e2 - 53;
     const int tz = std::countr_zero(m);
     m >>= tz;
     e += tz;
@@ -88,17 +94,24 @@ int Sci_Digits(double ax, int n, Rounding rm)
 int Fixed_Digits(double ax, int k, Rounding rm)
 {
     auto run = [&](int prec) {
-        g_chars.resize(static_cast<std::size_t>(prec) + 330);
-        auto r = std::to_chars(g_chars.data(), g_chars.data() + g_chars.size(), ax,
-                               std::chars_format::fixed, prec);
-        g_digits.clear();
-        int int_digits = 0;
-        for (const char* p = g_chars.data(); p != r.ptr; ++p) {
-            if (*p == '.') int_digits = static_cast<int>(g_digits.size());
-            else g_digits.push_back(*p);
+        char local[400];
+        char* first = local;
+        std::size_t cap = sizeof local;
+        if (static_cast<std::size_t>(prec) + 330 > cap) {
+            g_chars.resize(static_cast<std::size_t>(prec) + 330);
+            first = g_chars.data();
+            cap = g_chars.size();
         }
-        if (prec == 0) int_digits = static_cast<int>(g_digits.size());
-        return int_digits;
+        auto r = std::to_chars(first, first + cap, ax, std::chars_format::fixed, prec);
+        const std::size_t n = static_cast<std::size_t>(r.ptr - first);
+        if (prec == 0) {
+            g_digits.assign(first, n);
+            return static_cast<int>(n);
+        }
+        const std::size_t ni = n - static_cast<std::size_t>(prec) - 1;  // digits before the point
+        g_digits.assign(first, ni);
+        g_digits.append(first + ni + 1, static_cast<std::size_t>(prec));
+        return static_cast<int>(ni);
     };
     int ni = run(k);
     if (rm == Rounding::Compatible && ax > 0 && Exact_Half(ax, k)) {
@@ -208,8 +221,9 @@ bool Put_F(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, 
     const int base = (has_sign ? 1 : 0) + int_len + 1 + d;
     bool zero = false;
     if (int_len == 0) {
-        // The optional zero before the point: written when there is room; required with no decimals.
-        if (d == 0 || w == 0 || base < w) zero = true;
+        // The optional zero before the point: written when there is room (never in F0.d);
+        // required with no decimals.
+        if (d == 0 || (w > 0 && base < w)) zero = true;
     }
     const int len = base + (zero ? 1 : 0);
     if (w > 0 && len > w) {
@@ -324,7 +338,9 @@ bool Put_E(std::string& out, double x, const Real_Edit& ed, char kind)
             f.append(g_digits);
         }
     }
-    if (!Exponent(f, ex, ed.e, letter, w == 0 && ed.e < 0)) {
+    if (w == 0 && ed.e < 0 && ex == 0) {
+        // gfortran writes E0.d, ES0.d, EN0.d of an exponent 0 without the exponent part.
+    } else if (!Exponent(f, ex, ed.e, letter, w == 0 && ed.e < 0)) {
         Stars(out, w);
         return false;
     }
@@ -361,14 +377,16 @@ T Power10(int d)
 template <class T>
 int G_Form(T m, int d)
 {
+    // The bounds are formed in the item's own precision (only the 0.1 is a double), so that
+    // values next to a boundary take the form gfortran gives them.
     const T r = T(0.5);
     const T exp_d = Power10<T>(d);
     const T r_sc = T(1) - r / exp_d;
-    volatile T temp = T(0.1) * r_sc;
+    volatile T temp = static_cast<T>(0.1 * static_cast<double>(r_sc));
     if ((m > 0 && (m < temp || r >= exp_d - m)) || d == 0) return -1;
     if (m == 0) return 0;
     int N = 0;
-    for (; N <= d; ++N) {
+    for (; N < d; ++N) {
         temp = Power10<T>(N) * r_sc;
         if (m < temp) break;
     }
@@ -377,9 +395,14 @@ int G_Form(T m, int d)
 
 bool Put_G(std::string& out, double x, const Real_Edit& ed)
 {
+    if (ed.d == 0 && ed.w > 0) {
+        // gfortran refuses Gw.0 for reals; the caller reports the bad format.
+        Stars(out, ed.w);
+        return false;
+    }
     const double ax = std::fabs(x);
     const int N = ed.single ? G_Form<float>(static_cast<float>(ax), ed.d) : G_Form<double>(ax, ed.d);
-    if (N < 0 || (ed.w == 0 && false)) {
+    if (N < 0) {
         Real_Edit e = ed;
         e.kind = 'E';
         return Put_E(out, x, e, 'E');
@@ -422,9 +445,10 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
     int nd = static_cast<int>(buf + sizeof buf - p);
     const int zeros = m > nd ? m - nd : 0;
     char sc = 0;
-    const bool has_sign = Sign_Char(neg, sign, sc) && !(a == 0 && m == 0 && !neg && false);
+    const bool has_sign = Sign_Char(neg, sign, sc);
     const int len = nd + zeros + (has_sign ? 1 : 0);
     if (w == 0) {
+        if (len == 0) out.push_back(' ');
         if (has_sign) out.push_back(sc);
         out.append(static_cast<std::size_t>(zeros), '0');
         out.append(p, static_cast<std::size_t>(nd));
@@ -439,6 +463,12 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
     out.append(static_cast<std::size_t>(zeros), '0');
     out.append(p, static_cast<std::size_t>(nd));
     return true;
+}
+
+bool G_Is_E_Form(double x, int d, bool single)
+{
+    const double ax = std::fabs(x);
+    return (single ? G_Form<float>(static_cast<float>(ax), d) : G_Form<double>(ax, d)) < 0;
 }
 
 void Put_List_Real(std::string& out, double x, bool single, Rounding round)
@@ -538,7 +568,7 @@ int Parse_Real(std::string_view s, int d, int scale, bool single, double& value)
             break;
         }
     }
-    if (!any && !point) return Iostat_Bad_Value;
+    // A sign alone, or an exponent without digits before it, reads as 0 (as gfortran reads it).
     long ex = 0;
     bool has_exp = false;
     if (i < s.size()) {
@@ -559,7 +589,7 @@ int Parse_Real(std::string_view s, int d, int scale, bool single, double& value)
         has_exp = true;
     }
     if (nm == 0) {
-        value = neg ? -0.0 : 0.0;
+        value = neg && any ? -0.0 : 0.0;  // a sign without digits gives +0, as in gfortran
         return 0;
     }
     long dec = ex + dropped - (point ? frac : d);

@@ -33,6 +33,9 @@ bool Put_Real(std::string& out, double x, const Real_Edit& edit);
 // Iw.m (m < 0: not given); w = 0 is the minimal width.
 bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign);
 
+// True when Gw.d writes x in its E form.
+bool G_Is_E_Form(double x, int d, bool single);
+
 // The value list-directed output writes for a real, without the leading separator blank.
 void Put_List_Real(std::string& out, double x, bool single, Rounding round);
 

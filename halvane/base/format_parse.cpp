@@ -9,6 +9,8 @@ namespace halvane::io::detail {
 
 namespace {
 
+constexpr int Unlimited = 1 << 30;
+
 struct Parser {
     std::string_view s;
     std::size_t i = 0;
@@ -89,7 +91,6 @@ struct Parser {
             nd.d = Number();
             if (nd.d < 0) return Fail();
         }
-        const bool real = kind == 'F' || kind == 'E' || kind == 'D' || kind == 'S' || kind == 'N' || kind == 'G';
         if ((kind == 'E' || kind == 'S' || kind == 'N' || kind == 'G') && Peek() == 'E') {
             ++i;
             nd.e = Number();
@@ -104,12 +105,11 @@ struct Parser {
             if (nd.d >= 0 || nd.w == 0) return Fail();
             break;
         case 'G':
-            if (nd.w < 0 || (nd.d < 0 && nd.w > 0 && false)) return Fail();
+            if (nd.w < 0 || (nd.d < 0 && nd.w > 0)) return Fail();  // Gw.d, or G0
             break;
         default:
             if (nd.w < 0 || nd.d < 0) return Fail();
         }
-        (void)real;
         out.has_data = true;
         out.nodes.push_back(nd);
         return true;
@@ -129,6 +129,13 @@ struct Parser {
                 ++i;
                 const int o = open.back();
                 open.pop_back();
+                if (out.nodes[static_cast<std::size_t>(o)].rep == Unlimited) {
+                    // Unlimited repetition of a group that takes no item would never end.
+                    bool data = false;
+                    for (std::size_t k = static_cast<std::size_t>(o) + 1; k < out.nodes.size(); ++k)
+                        data = data || out.nodes[k].op == Op::Data;
+                    if (!data) return Fail();
+                }
                 out.nodes[static_cast<std::size_t>(o)].n = static_cast<int>(out.nodes.size());
                 Add(Op::Close, o);
                 if (open.empty()) return true;  // text after the closing parenthesis is ignored
@@ -141,11 +148,18 @@ struct Parser {
             if (c == '/') { ++i; Add(Op::Slash); continue; }
             if (c == ':') { ++i; Add(Op::Colon); continue; }
             if (c == '$' || c == '\\') { ++i; continue; }  // no-advance marks: records always end here
-            if (c == '(') {
+            if (c == '(' || c == '*') {
+                // "*(": a group repeated as often as items remain.
                 ++i;
+                int rep = 1;
+                if (c == '*') {
+                    if (Peek() != '(') return Fail();
+                    ++i;
+                    rep = Unlimited;
+                }
                 if (open.size() == 1) out.reversion = static_cast<int>(out.nodes.size());
                 open.push_back(static_cast<int>(out.nodes.size()));
-                Add(Op::Open);
+                Add(Op::Open, 0, rep);
                 continue;
             }
             int rep = -1;

@@ -114,9 +114,9 @@ std::vector<int> Sign_Positions(std::string_view e)
     return all;
 }
 
-// The pieces of an origin text between its two commas (quoted stretches skipped);
+// The components of an origin text between its two commas (quoted stretches skipped);
 // empty when it does not hold exactly two.
-std::vector<std::string> Origin_Pieces(std::string_view o)
+std::vector<std::string> Origin_Components(std::string_view o)
 {
     const std::size_t n = std::max<std::size_t>(Len_Trim(o), 1);
     std::vector<int> commas(n);
@@ -169,22 +169,22 @@ void Get_Setting_Text(mathgen::Matrix_View<float> m, std::string& text, std::str
             const std::string& c = coef[j];
             if (c == "0") continue;
             const std::string sym(1, symbols[j]);
-            std::string piece;
+            std::string term;
             if (const std::size_t slash = c.find('/'); slash != std::string::npos) {
                 const std::string num = c.substr(0, slash);
                 const std::string rest = c.substr(slash);
-                if (num == "1") piece = sym + rest;
-                else if (num == "-1") piece = "-" + sym + rest;
-                else piece = num + sym + rest;
+                if (num == "1") term = sym + rest;
+                else if (num == "-1") term = "-" + sym + rest;
+                else term = num + sym + rest;
             } else if (c == "1") {
-                piece = sym;
+                term = sym;
             } else if (c == "-1") {
-                piece = "-" + sym;
+                term = "-" + sym;
             } else {
-                piece = c + sym;
+                term = c + sym;
             }
-            if (!row.empty() && piece[0] != '-') row += "+";
-            row += piece;
+            if (!row.empty() && term[0] != '-') row += "+";
+            row += term;
         }
         // The caller's text also bounds each row while it is built.
         row = Packed(row.substr(0, text.size()));
@@ -322,23 +322,23 @@ void Get_Setting_Transformation(std::string_view text, mathgen::Matrix<float>& m
         return Set_String_Error(" No appropriate separator (" + std::string(1, separator) +
                                 ") is present in the input string:" + std::string(Trimmed(text)));
     }
-    std::string matrix_part = copy.substr(0, sep);
-    std::string origin_part = copy.substr(sep + 1);
-    if (matrix_part.find(symbols[0]) == std::string::npos) std::swap(matrix_part, origin_part);
+    std::string matrix_text = copy.substr(0, sep);
+    std::string origin_text = copy.substr(sep + 1);
+    if (matrix_text.find(symbols[0]) == std::string::npos) std::swap(matrix_text, origin_text);
 
     Clear_String_Error();
-    Get_Matrix_From_Triple(matrix_part, m, symbols);
+    Get_Matrix_From_Triple(matrix_text, m, symbols);
     if (String_Error) {
         Set_String_Error(" Bad matrix setting...: " + std::string(String_Error_Message.trimmed()));
     }
 
-    const std::string origin_shown(Trimmed(origin_part));
-    const std::vector<std::string> pieces = Origin_Pieces(origin_part);
-    bool empty_piece = false;
-    for (const std::string& p : pieces) empty_piece = empty_piece || text::Is_Blank(p);
+    const std::string origin_shown(Trimmed(origin_text));
+    const std::vector<std::string> components = Origin_Components(origin_text);
+    bool empty_component = false;
+    for (const std::string& p : components) empty_component = empty_component || text::Is_Blank(p);
     // An empty component would read as 1: it is refused like a missing one.
-    if (pieces.size() != 3 || empty_piece) return Set_String_Error(" Bad origin setting...: " + origin_shown);
-    for (std::size_t i = 0; i < 3; ++i) Read_Coefficient(pieces[i], origin[i]);
+    if (components.size() != 3 || empty_component) return Set_String_Error(" Bad origin setting...: " + origin_shown);
+    for (std::size_t i = 0; i < 3; ++i) Read_Coefficient(components[i], origin[i]);
 
     if (String_Error) {
         Set_String_Error(" Bad origing setting...: " + std::string(String_Error_Message.trimmed()) + " :: " +

@@ -219,7 +219,7 @@ void List_Append(std::string& out, std::span<const Out_Item> items)
         first = false;
         switch (it.kind) {
         case K::Integer: {
-            const bool wide = it.i < INT32_MIN || it.i > INT32_MAX;
+            const bool wide = it.wide || it.i < INT32_MIN || it.i > INT32_MAX;
             detail::Put_Integer(out, it.i, wide ? 20 : 11, -1, detail::Sign_Mode::Processor);
             break;
         }

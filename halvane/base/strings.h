@@ -5,3 +5,6 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/findfmt.h"
+#include "halvane/base/value_sigma.h"
+#include "halvane/base/fractions.h"

@@ -3,6 +3,7 @@
 #include "halvane/base/fractions.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,12 +59,8 @@ const Matrix<float> Identity = Rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
 
 TEST(FractionText, MatchesExactRationalReferences)
 {
-    std::ifstream f(BREMTOK_FIXTURES "/fractions.txt");
-    ASSERT_TRUE(f) << "run tools/make_text_fixtures.py";
-    std::string line;
     int checked = 0;
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("fractions.txt")) {
         std::istringstream in(line);
         std::string xs, t24, t9;
         in >> xs >> t24 >> t9;
@@ -382,7 +379,7 @@ TEST(SettingText, RandomSettingsRoundTrip)
         Expect_Matrix(back, m, 1e-5f);
         EXPECT_EQ(Setting_Text(back, symbols, 120), t);
 
-        // The setting reader finds the matrix part by its first symbol.
+        // The setting reader tells the matrix from the origin by its first symbol.
         if (m(0, 0) == 0 && m(1, 0) == 0 && m(2, 0) == 0) continue;
         std::string v(40, ' ');
         Get_Vector_Text_Denom24(origin, v);

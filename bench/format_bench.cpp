@@ -1,0 +1,103 @@
+// Speed of the formatted-output engine on a listing line of ten F12.5 fields, beside snprintf.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "halvane/base/format.h"
+
+namespace io = halvane::io;
+
+namespace {
+
+std::array<double, 10> Values(std::size_t k)
+{
+    std::array<double, 10> v{};
+    for (std::size_t j = 0; j < v.size(); ++j)
+        v[j] = (static_cast<double>(k % 997) - 498.5) * 1.2345678 + static_cast<double>(j) * 0.001953125;
+    return v;
+}
+
+void BM_Format_Ten_F12_5(benchmark::State& state)
+{
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto v = Values(k++);
+        std::string line = io::Format("(10f12.5)", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
+}
+BENCHMARK(BM_Format_Ten_F12_5);
+
+void BM_Format_Append_Ten_F12_5(benchmark::State& state)
+{
+    std::size_t k = 0;
+    std::string line;
+    for (auto _ : state) {
+        const auto v = Values(k++);
+        line.clear();
+        io::Format_Append(line, "(10f12.5)", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
+}
+BENCHMARK(BM_Format_Append_Ten_F12_5);
+
+void BM_Snprintf_Ten_F12_5(benchmark::State& state)
+{
+    std::size_t k = 0;
+    char buf[256];
+    for (auto _ : state) {
+        const auto v = Values(k++);
+        int n = 0;
+        for (double x : v) n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%12.5f", x);
+        benchmark::DoNotOptimize(buf);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
+}
+BENCHMARK(BM_Snprintf_Ten_F12_5);
+
+void BM_Snprintf_Ten_F12_5_To_String(benchmark::State& state)
+{
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto v = Values(k++);
+        char buf[256];
+        int n = 0;
+        for (double x : v) n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "%12.5f", x);
+        std::string line(buf, static_cast<std::size_t>(n));
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
+}
+BENCHMARK(BM_Snprintf_Ten_F12_5_To_String);
+
+void BM_List_Record_Mixed(benchmark::State& state)
+{
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto v = Values(k++);
+        std::string line = io::List_Record({static_cast<int>(k), v[0], static_cast<float>(v[1]), "Fe", true});
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_List_Record_Mixed);
+
+void BM_Read_Internal_Line(benchmark::State& state)
+{
+    const std::string line = "Cu1  2  0.2500 -0.125   12.5   1.5e3";
+    std::string label(3, ' ');
+    int n = 0;
+    double x = 0, y = 0, z = 0, w = 0;
+    for (auto _ : state) {
+        io::Read_Internal(line, "(a3,i3,f8.0,f7.0,f7.0,f7.0)", {label, n, x, y, z, w});
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_Read_Internal_Line);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,47 @@
+// Loader and remover of the space-group setting table over its compiled-in rows.
+#include "halvane/symmetry/spacegroup_table.h"
+
+#include "halvane/symmetry/spacegroup_table_data.h"
+
+namespace halvane::symtab {
+
+namespace {
+
+template <std::size_t N, std::size_t M>
+std::array<text::Fixed_Text<5>, N> Symbol_List(const std::array<const char*, M>& src)
+{
+    static_assert(N == M);
+    std::array<text::Fixed_Text<5>, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = src[i];
+    return out;
+}
+
+}  // namespace
+
+const std::array<text::Fixed_Text<5>, 16> Laue_Class_Symbols = Symbol_List<16>(data::Laue_Symbols);
+const std::array<text::Fixed_Text<5>, 41> Point_Group_Symbols = Symbol_List<41>(data::Point_Group_Symbols);
+
+static_assert(data::Setting_Rows.size() == Num_SpaceGroup_Rows);
+
+void Load_SpaceGroup_Table()
+{
+    if (SpaceGroup_Table.size() != Num_SpaceGroup_Rows) SpaceGroup_Table.resize(Num_SpaceGroup_Rows);
+    for (std::size_t i = 0; i < Num_SpaceGroup_Rows; ++i) {
+        const data::Setting_Row& d = data::Setting_Rows[i];
+        SpaceGroup_Entry_Type& e = SpaceGroup_Table[i];
+        e.IT_Number = d.it;
+        e.HM_Symbol = d.hm;
+        e.Hall_Symbol = d.hall;
+        e.Laue_Code = d.laue;
+        e.Point_Group_Code = d.point_group;
+        e.Asu_Limits = d.asu;
+        e.Setting_Code = d.code;
+    }
+}
+
+void Deallocate_SpaceGroup_Table()
+{
+    std::vector<SpaceGroup_Entry_Type>().swap(SpaceGroup_Table);
+}
+
+}  // namespace halvane::symtab

@@ -1,0 +1,410 @@
+// Formatted I/O against gfortran's records (fixtures/format_reference.txt), plus the engine's own contracts.
+#include "halvane/base/format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "halvane/base/units.h"
+
+namespace io = halvane::io;
+
+namespace {
+
+struct Ref_Case {
+    int line = 0;
+    char what = 'W';                   // W write, R read
+    std::string format;
+    std::vector<std::string> items;    // "d:HEX", "i:N", "a:text" ...
+    std::vector<std::string> types;    // reads
+    std::vector<std::string> records;  // written records, or the records read
+    int status = 0;                    // 0, -1 end, 1 error
+    std::vector<std::string> values;   // reads: the values after the read
+};
+
+std::string Strip_Frame(const std::string& s, std::size_t from)
+{
+    // ">record<" and "...<": the final '<' only frames trailing blanks.
+    return s.substr(from, s.size() - from - 1);
+}
+
+std::vector<Ref_Case> Load_Reference()
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/format_reference.txt", std::ios::binary);
+    std::vector<Ref_Case> cases;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("@W ", 0) == 0 || line.rfind("@R ", 0) == 0) {
+            Ref_Case c;
+            c.line = n;
+            c.what = line[1];
+            c.format = line.substr(3);
+            cases.push_back(c);
+            continue;
+        }
+        Ref_Case& c = cases.back();
+        if (line.rfind("@I ", 0) == 0) c.items.push_back(line[3] == 'a' ? Strip_Frame(line, 3) : line.substr(3));
+        else if (line.rfind("@T ", 0) == 0) {
+            std::istringstream ts(line.substr(3));
+            std::string t;
+            while (ts >> t) c.types.push_back(t);
+        } else if (line.rfind("@D ", 0) == 0) c.records.push_back(Strip_Frame(line, 3));
+        else if (line.rfind("@S ", 0) == 0) c.status = std::stoi(line.substr(3));
+        else if (line.rfind("@V ", 0) == 0) c.values.push_back(line[3] == 'a' ? Strip_Frame(line, 3) : line.substr(3));
+        else if (line[0] == '>' && c.what == 'W') c.records.push_back(Strip_Frame(line, 1));
+    }
+    return cases;
+}
+
+const std::vector<Ref_Case>& Reference()
+{
+    static const std::vector<Ref_Case> cases = Load_Reference();
+    return cases;
+}
+
+std::uint64_t Hex(std::string_view s)
+{
+    std::uint64_t v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    return v;
+}
+
+int Status_Class(int s) { return s == 0 ? 0 : (s == io::Iostat_End ? -1 : (s > 0 ? 1 : -2)); }
+
+// Items of a case, with the texts kept alive beside them.
+struct Item_List {
+    std::deque<std::string> texts;
+    std::vector<io::Out_Item> items;
+};
+
+Item_List Make_Items(const Ref_Case& c)
+{
+    Item_List l;
+    for (const std::string& it : c.items) {
+        const std::string v = it.substr(2);
+        switch (it[0]) {
+        case 'i': l.items.emplace_back(std::stoi(v)); break;
+        case 'k': l.items.emplace_back(static_cast<long long>(std::stoll(v))); break;
+        case 'd': l.items.emplace_back(std::bit_cast<double>(Hex(v))); break;
+        case 'f': l.items.emplace_back(std::bit_cast<float>(static_cast<std::uint32_t>(Hex(v)))); break;
+        case 'l': l.items.emplace_back(v == "T"); break;
+        default: l.texts.push_back(v); l.items.emplace_back(std::string_view(l.texts.back())); break;
+        }
+    }
+    return l;
+}
+
+std::string Show(const std::vector<std::string>& recs)
+{
+    std::string s;
+    for (const auto& r : recs) s += "\n      [" + r + "]";
+    return s;
+}
+
+TEST(Format_Reference, Fixture_Has_Cases)
+{
+    // Guards against comparing against an empty or truncated fixture.
+    int writes = 0, reads = 0;
+    for (const Ref_Case& c : Reference()) (c.what == 'W' ? writes : reads)++;
+    EXPECT_GT(writes, 1000);
+    EXPECT_GT(reads, 150);
+}
+
+TEST(Format_Reference, Writes_Match_Gfortran)
+{
+    int failures = 0;
+    for (const Ref_Case& c : Reference()) {
+        if (c.what != 'W') continue;
+        Item_List l = Make_Items(c);
+        std::vector<std::string> got;
+        int status = 0;
+        try {
+            if (c.format == "*") got.push_back(io::List_Record(std::span<const io::Out_Item>(l.items)));
+            else got = io::Format_Records(c.format, std::span<const io::Out_Item>(l.items), &status);
+        } catch (const std::exception& e) {
+            got = {std::string("exception: ") + e.what()};
+            status = -99;
+        }
+        bool ok;
+        if (c.status != 0) ok = status != 0;  // gfortran's partial output after an error is not compared
+        else ok = status == 0 && got == c.records;
+        if (!ok && ++failures <= 60) {
+            ADD_FAILURE() << "fixture line " << c.line << " format " << c.format << " items " << c.items.size()
+                          << (c.items.empty() ? "" : " first " + c.items[0]) << "\n   want status " << c.status
+                          << Show(c.records) << "\n   got status " << status << Show(got);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// Read targets of a case, initialised as the Fortran program initialises them.
+struct Targets {
+    std::deque<int> i;
+    std::deque<double> d;
+    std::deque<float> f;
+    std::deque<bool> l;
+    std::deque<std::string> a;
+    std::vector<io::In_Item> items;
+    std::vector<char> order;
+
+    explicit Targets(const std::vector<std::string>& types)
+    {
+        for (const std::string& t : types) {
+            order.push_back(t[0]);
+            switch (t[0]) {
+            case 'i': i.push_back(-999); items.emplace_back(i.back()); break;
+            case 'd': d.push_back(-999); items.emplace_back(d.back()); break;
+            case 'f': f.push_back(-999); items.emplace_back(f.back()); break;
+            case 'l': l.push_back(false); items.emplace_back(l.back()); break;
+            default: a.push_back(std::string(std::stoul(t.substr(1)), '~')); items.emplace_back(a.back()); break;
+            }
+        }
+    }
+    std::vector<std::string> Values() const
+    {
+        std::vector<std::string> v;
+        std::size_t ii = 0, id = 0, iff = 0, il = 0, ia = 0;
+        char buf[32];
+        for (char t : order) {
+            switch (t) {
+            case 'i': v.push_back("i:" + std::to_string(i[ii++])); break;
+            case 'd':
+                std::snprintf(buf, sizeof buf, "d:%016llX",
+                              static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(d[id++])));
+                v.push_back(buf);
+                break;
+            case 'f':
+                std::snprintf(buf, sizeof buf, "f:%08X", std::bit_cast<std::uint32_t>(f[iff++]));
+                v.push_back(buf);
+                break;
+            case 'l': v.push_back(std::string("l:") + (l[il++] ? "T" : "F")); break;
+            default: v.push_back("a:" + a[ia++]); break;
+            }
+        }
+        return v;
+    }
+};
+
+// gfortran keeps a NaN's payload bits as read; only NaN-ness is compared.
+bool Same_Values(const std::vector<std::string>& want, const std::vector<std::string>& got)
+{
+    if (want.size() != got.size()) return false;
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        if (want[k] == got[k]) continue;
+        if (want[k][0] == 'd' && got[k][0] == 'd' && std::isnan(std::bit_cast<double>(Hex(want[k].substr(2)))) &&
+            std::isnan(std::bit_cast<double>(Hex(got[k].substr(2)))))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+std::string Temp_Path(const char* name)
+{
+    const char* dir = std::getenv("BREMTOK_TEST_TMP");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+TEST(Format_Reference, Reads_Match_Gfortran)
+{
+    int failures = 0;
+    const std::string path = Temp_Path("format_read_case.txt");
+    for (const Ref_Case& c : Reference()) {
+        if (c.what != 'R') continue;
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            for (const auto& r : c.records) out << r << '\n';
+        }
+        Targets t(c.types);
+        const int unit = 77;
+        ASSERT_EQ(io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}), 0);
+        const int status = c.format == "*" ? io::Read_List(unit, t.items) : io::Read_Formatted(unit, c.format, t.items);
+        io::Close_Unit(unit);
+        bool ok = Status_Class(status) == c.status;
+        if (ok && c.status == 0) ok = Same_Values(c.values, t.Values());
+        // A single record read as an internal file gives the same, unless the format asks for more.
+        if (ok && c.records.size() == 1 && c.status == 0) {
+            Targets ti(c.types);
+            const int si = c.format == "*" ? io::Read_List_Internal(c.records[0], ti.items)
+                                           : io::Read_Internal(c.records[0], c.format, ti.items);
+            ok = si == 0 && Same_Values(c.values, ti.Values());
+        }
+        if (!ok && ++failures <= 60) {
+            std::string want, got;
+            for (const auto& v : c.values) want += " [" + v + "]";
+            for (const auto& v : t.Values()) got += " [" + v + "]";
+            ADD_FAILURE() << "fixture line " << c.line << " format " << c.format << Show(c.records)
+                          << "\n   want status " << c.status << want << "\n   got status " << status << got;
+        }
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(failures, 0);
+}
+
+// --- the engine's own contracts ---
+
+TEST(Format, Records_Keep_Trailing_Blanks_And_Join_With_Newlines)
+{
+    EXPECT_EQ(io::Format("(g12.4)", {0.0}), "   0.000    ");
+    EXPECT_EQ(io::Format("(a,/,a)", {"ab", "cd"}), "ab\ncd");
+    const auto recs = io::Format_Records("(2i3)", {1, 2, 3});
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[1], "  3");
+    std::string listing = "head\n";
+    io::Format_Append(listing, "(f8.3)", {1.25});
+    EXPECT_EQ(listing, "head\n   1.250");
+}
+
+TEST(Format, Tabs_Left_Over_Skipped_Columns_Go_Where_The_Standard_Says)
+{
+    // Tn puts the next character in column n even when only X or TR moved past it; gfortran 12
+    // instead leaves such a left tab at the skipped-to column ("(4x,t2,a)" gives "    Z").
+    EXPECT_EQ(io::Format("(4x,t2,a)", {"Z"}), " Z");
+    EXPECT_EQ(io::Format("(a,tr3,t2,a)", {"ab", "Z"}), "aZ");
+    EXPECT_EQ(io::Format("(t5,t2,a)", {"Z"}), " Z");
+    EXPECT_EQ(io::Format("(a,t6,tl3,a)", {"ab", "Z"}), "abZ");
+}
+
+TEST(Format, Internal_Write_Pads_Or_Cuts_To_The_Declared_Length)
+{
+    std::string text(10, '#');
+    EXPECT_EQ(io::Write_Internal(text, "(i3)", {42}), 0);
+    EXPECT_EQ(text, " 42       ");
+    std::string small(4, ' ');
+    EXPECT_EQ(io::Write_Internal(small, "(a)", {"abcdef"}), io::Iostat_Record_Overflow);
+    EXPECT_EQ(small, "abcd");
+    std::string two(6, ' ');
+    EXPECT_EQ(io::Write_Internal(two, "(a/a)", {"x", "y"}), io::Iostat_Record_Overflow);
+    EXPECT_EQ(two, "x     ");
+}
+
+TEST(Format, Bad_Formats_Give_A_Status_Never_A_Hang)
+{
+    struct Case { const char* format; };
+    for (const Case& c : {Case{"i5"}, Case{"(i5"}, Case{"((i5)"}, Case{"(q5)"}, Case{"(f8)"}, Case{"('abc)"},
+                          Case{"(\"no data\")"}, Case{"(i3,(\"none\"))"}, Case{"(rz,f8.2)"}, Case{""}}) {
+        int status = 0;
+        io::Format_Records(c.format, {1, 2}, &status);
+        EXPECT_NE(status, 0) << c.format;
+        int n = 0;
+        EXPECT_NE(io::Read_Internal("1 2", c.format, {n, n}), 0) << c.format;
+    }
+}
+
+TEST(Format, Wrong_Item_Types_Fill_The_Field_With_Asterisks)
+{
+    int status = 0;
+    const auto recs = io::Format_Records("(i4,a,i2)", {1.5, "x", 3}, &status);
+    EXPECT_EQ(status, io::Iostat_Wrong_Type);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], "****x 3");
+    // An integer under a real descriptor is written as its real value.
+    EXPECT_EQ(io::Format("(f6.2)", {3}), "  3.00");
+}
+
+TEST(Format, Cached_Formats_Give_The_Same_Records)
+{
+    // Many distinct formats built on the fly, then the first ones again.
+    for (int round = 0; round < 2; ++round) {
+        for (int w = 1; w <= 40; ++w) {
+            const std::string f = io::Format("(\"(i\",i0,\")\")", {w});
+            EXPECT_EQ(io::Format(f, {7}), std::string(static_cast<std::size_t>(w - 1), ' ') + "7");
+        }
+    }
+}
+
+TEST(Format, Unit_Writes_And_Reads_Take_Records_As_The_Format_Asks)
+{
+    const std::string path = Temp_Path("format_unit.txt");
+    const int unit = 78;
+    ASSERT_EQ(io::Open_Unit(unit, path, {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Write_Formatted(unit, "(a,3i5,2f10.4)", {"hkl", 1, -2, 3, 12.5, -3.25}), 0);
+    EXPECT_EQ(io::Write_Formatted(unit, "(2i3)", {1, 2, 3, 4, 5}), 0);
+    EXPECT_EQ(io::Write_List(unit, {1, 2.5, "x"}), 0);
+    io::Close_Unit(unit);
+
+    ASSERT_EQ(io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    std::string hkl(3, ' ');
+    int h = 0, k = 0, l = 0;
+    double a = 0, b = 0;
+    EXPECT_EQ(io::Read_Formatted(unit, "(a3,3i5,2f10.4)", {hkl, h, k, l, a, b}), 0);
+    EXPECT_EQ(hkl, "hkl");
+    EXPECT_EQ(h * 100 + k * 10 + l, 100 - 20 + 3);
+    EXPECT_EQ(a, 12.5);
+    EXPECT_EQ(b, -3.25);
+    int v[5] = {};
+    EXPECT_EQ(io::Read_Formatted(unit, "(2i3)", {v[0], v[1], v[2], v[3], v[4]}), 0);  // three records
+    EXPECT_EQ(v[4], 5);
+    int n = 0;
+    double x = 0;
+    std::string s(1, ' ');
+    EXPECT_EQ(io::Read_List(unit, {n, x, s}), 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(s, "x");
+    EXPECT_EQ(io::Read_List(unit, {n}), io::Iostat_End);
+    EXPECT_EQ(io::Read_Formatted(unit, "(i3)", {n}), io::Iostat_End);
+    io::Close_Unit(unit);
+    std::remove(path.c_str());
+}
+
+TEST(Format, Internal_Reads_Of_Several_Records)
+{
+    const std::vector<std::string> recs = {"  1  2", "  3", "  4"};
+    int a = 0, b = 0, c = 0, d = 0;
+    EXPECT_EQ(io::Read_Internal_Records(recs, "(2i3)", std::vector<io::In_Item>{a, b, c, d}), 0);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(d, 0);  // two per record: the short second record reads as blanks
+    EXPECT_EQ(io::Read_Internal_Records(recs, "(i3,/,i3,/,i3,/,i3)", std::vector<io::In_Item>{a, b, c, d}),
+              io::Iostat_End);
+    // The single-record internal read meets the end of its file at "/".
+    EXPECT_EQ(io::Read_Internal("  1", "(i3/i3)", {a, b}), io::Iostat_End);
+}
+
+TEST(Format, Text_Targets_Without_A_Declared_Length_Take_The_Field)
+{
+    std::string word;
+    int n = 0;
+    EXPECT_EQ(io::Read_Internal("Fe12  7", "(a4,i3)", {word, n}), 0);
+    EXPECT_EQ(word, "Fe12");
+    EXPECT_EQ(n, 7);
+    std::string any;
+    EXPECT_EQ(io::Read_List_Internal("'a long label' 3", {any, n}), 0);
+    EXPECT_EQ(any, "a long label");
+    EXPECT_EQ(n, 3);
+}
+
+TEST(Format, Free_Format_Reader_Formats_Read_Their_Lines)
+{
+    // The read formats the free-format line reader builds, applied to the lines they came from.
+    std::string label(4, ' ');
+    int n = -1;
+    double x = -1, y = -1;
+    EXPECT_EQ(io::Read_Internal("Cu1  2  0.2500 -0.125", "(a3,i3,f8.0,f7.0)", {label, n, x, y}), 0);
+    EXPECT_EQ(label, "Cu1 ");
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(x, 0.25);
+    EXPECT_EQ(y, -0.125);
+    EXPECT_EQ(io::Read_Internal("Cu1  2", "(a3,i3,f1.0,f1.0)", {label, n, x, y}), 0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    std::string w1(6, ' '), w2(6, ' ');
+    EXPECT_EQ(io::Read_Internal("SCALE   Fe  1.5", "(a5,tr3,a2,f5.0)", {w1, w2, x}), 0);
+    EXPECT_EQ(w1, "SCALE ");
+    EXPECT_EQ(w2, "Fe    ");
+    EXPECT_EQ(x, 1.5);
+    // An exponent letter in an integer field is refused by the read.
+    EXPECT_EQ(io::Read_Internal("  1e5", "(i5)", {n}), io::Iostat_Bad_Value);
+}
+
+}  // namespace
