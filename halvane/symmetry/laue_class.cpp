@@ -7,15 +7,6 @@
 
 namespace halvane::symmetry {
 
-const std::array<text::Fixed_Text<5>, 16> Laue_Class_Symbols = {
-    "-1", "2/m", "mmm", "4/m", "4/mmm", "-3 R", "-3m R", "-3", "-3m1", "-31m", "6/m", "6/mmm", "m-3", "m-3m", "m3",
-    "m3m"};
-
-const std::array<text::Fixed_Text<5>, 41> Point_Group_Symbols = {
-    "1",    "-1",   "2",   "m",   "2/m", "222", "mm2", "m2m",  "2mm", "mmm",   "4",   "-4",  "4/m",  "422",
-    "4mm",  "-42m", "-4m2", "4/mmm", "3", "-3", "32",  "3m",   "-3m", "312",   "31m", "-31m", "6",   "-6",
-    "6/m",  "622",  "6mm", "-62m", "-6m2", "6/mmm", "23", "m-3", "432", "-43m", "m-3m", "m3",  "m3m"};
-
 void Laue_Symbol_Of_Number(int number, std::string& symbol)
 {
     Clear_Symmetry_Error();

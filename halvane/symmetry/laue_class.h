@@ -6,14 +6,15 @@
 #include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::symmetry {
 
 // Laue_Class_Symbols[n - 1] is Laue class n (1..16), Point_Group_Symbols[n - 1] point group n
-// (1..41).
-extern const std::array<text::Fixed_Text<5>, 16> Laue_Class_Symbols;
-extern const std::array<text::Fixed_Text<5>, 41> Point_Group_Symbols;
+// (1..41): the symbol table's lists.
+using symtab::Laue_Class_Symbols;
+using symtab::Point_Group_Symbols;
 
 // symbol (its own length kept) receives entry number. Clears the error pair on entry; a number
 // out of range leaves symbol unchanged and sets " Laue Number Incorrect" or
