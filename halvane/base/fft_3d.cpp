@@ -1,0 +1,313 @@
+// The three-dimensional power-of-two FFT of density maps: radix-4 passes (after one radix-2 pass
+// on an axis of odd exponent) with rotations from a quarter-wave sine table and a bit-reversal
+// table, then a bit-reversal reordering of every axis.
+//
+// The work copy is kept as separate real and imaginary arrays. Lines along an axis are taken a
+// few dozen at a time into a small buffer with the line index fastest, so every butterfly runs
+// over contiguous values of one rotation; the first two axes are done slab by slab (one i3 at
+// a time) while the slab is in cache. The reordering is done while the result is copied back.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "halvane/base/fft_3d.h"
+
+namespace halvane::fft {
+
+namespace {
+
+using I64 = std::int64_t;
+
+constexpr int Min_Exponent = 3;
+constexpr int Max_Exponent = 20;
+constexpr float Root_Two = 1.4142135f;
+
+// m with n = 2^m, 3 <= m <= 20; 0 otherwise.
+int Exponent(int n)
+{
+    for (int m = Min_Exponent; m <= Max_Exponent; ++m)
+        if (n == (1 << m)) return m;
+    return 0;
+}
+
+struct Rotation {
+    float c1, s1, c2, s2, c3, s3;
+};
+
+// The sine table S(k) = sin(k pi/(2 nt)), k = 1 .. nt-1, and the bit-reversal table IP, turned
+// into the rotations of every block number k < nt: angles theta, 2 theta and 3 theta with
+// theta = (pi/2) IP(k+1)/nt.
+std::vector<Rotation> Block_Rotations(int t)
+{
+    const int nt = 1 << t;
+    std::vector<float> S(nt, 0.0f);
+    float angle = 0.7853982f;
+    S[nt / 2] = std::sin(angle);
+    for (int u = nt / 4; u >= 1; u /= 2) {
+        angle = angle * 0.5f;
+        const float sn = std::sin(angle), cs = std::cos(angle);
+        S[u] = sn;
+        S[nt - u] = cs;
+        for (int k = 3; k * u < nt - u; k += 2) {
+            const int a = (k - 1) * u;  // sin(a + u) = sin a cos u + cos a sin u
+            S[k * u] = S[a] * S[nt - u] + S[nt - a] * S[u];
+        }
+    }
+    std::vector<int> ip(nt, 0);
+    ip[0] = 0;
+    ip[1] = nt / 2;
+    for (int w = 2; w < nt; w *= 2)
+        for (int k = 1; k <= w; ++k) ip[w + k - 1] = ip[k - 1] + nt / (2 * w);
+
+    // cos and sin of (pi/2) L/nt for 0 < L < 3 nt, exact at the quarter points.
+    auto cs = [&](int L, float& c, float& s) {
+        if (L < nt) {
+            c = S[nt - L];
+            s = S[L];
+        } else if (L == nt) {
+            c = 0.0f;
+            s = 1.0f;
+        } else if (L < 2 * nt) {
+            c = -S[L - nt];
+            s = S[2 * nt - L];
+        } else if (L == 2 * nt) {
+            c = -1.0f;
+            s = 0.0f;
+        } else {
+            c = -S[3 * nt - L];
+            s = -S[L - 2 * nt];
+        }
+    };
+    std::vector<Rotation> rot(nt);
+    for (int k = 2; k < nt; ++k) {
+        const int L = ip[k];
+        Rotation& r = rot[k];
+        cs(L, r.c1, r.s1);
+        cs(2 * L, r.c2, r.s2);
+        cs(3 * L, r.c3, r.s3);
+    }
+    return rot;
+}
+
+// Radix-4 butterflies on four rows of L lines; R selects block 0 (no rotation), block 1 (pi/4)
+// or a general block.
+enum class Block { Zero, Eighth, General };
+
+template <Block B>
+void Rows4(float* __restrict r0, float* __restrict r1, float* __restrict r2, float* __restrict r3,
+           float* __restrict i0, float* __restrict i1, float* __restrict i2, float* __restrict i3, int L,
+           const Rotation& w)
+{
+    for (int l = 0; l < L; ++l) {
+        float y0r = r0[l], y0i = i0[l], y1r, y1i, y2r, y2i, y3r, y3i;
+        if constexpr (B == Block::Zero) {
+            y1r = r1[l];
+            y1i = i1[l];
+            y2r = r2[l];
+            y2i = i2[l];
+            y3r = r3[l];
+            y3i = i3[l];
+        } else if constexpr (B == Block::Eighth) {
+            const float xr1 = r1[l], xi1 = i1[l], xr3 = r3[l], xi3 = i3[l];
+            y1r = (xr1 - xi1) / Root_Two;
+            y1i = (xr1 + xi1) / Root_Two;
+            y2r = -i2[l];
+            y2i = r2[l];
+            y3r = -(xr3 + xi3) / Root_Two;
+            y3i = (xr3 - xi3) / Root_Two;
+        } else {
+            const float xr1 = r1[l], xi1 = i1[l], xr2 = r2[l], xi2 = i2[l], xr3 = r3[l], xi3 = i3[l];
+            y1r = xr1 * w.c1 - xi1 * w.s1;
+            y1i = xr1 * w.s1 + xi1 * w.c1;
+            y2r = xr2 * w.c2 - xi2 * w.s2;
+            y2i = xr2 * w.s2 + xi2 * w.c2;
+            y3r = xr3 * w.c3 - xi3 * w.s3;
+            y3i = xr3 * w.s3 + xi3 * w.c3;
+        }
+        const float ar = y0r + y2r, ai = y0i + y2i, br = y1r + y3r, bi = y1i + y3i;
+        const float dr = y0r - y2r, di = y0i - y2i, er = y1r - y3r, ei = y1i - y3i;
+        r0[l] = ar + br;
+        i0[l] = ai + bi;
+        r1[l] = ar - br;
+        i1[l] = ai - bi;
+        r2[l] = dr - ei;  // (y0 - y2) + i (y1 - y3)
+        i2[l] = di + er;
+        r3[l] = dr + ei;  // (y0 - y2) - i (y1 - y3)
+        i3[l] = di - er;
+    }
+}
+
+// All passes of one axis of length n = 2^m on L lines held row by row (element j of line l at
+// j L + l).
+void Lines(float* re, float* im, int L, int n, int m, const std::vector<Rotation>& rot)
+{
+    if (m & 1) {
+        const int h = n / 2;
+        for (int j = 0; j < h; ++j) {
+            float* __restrict a = re + static_cast<I64>(j) * L;
+            float* __restrict b = re + static_cast<I64>(j + h) * L;
+            float* __restrict c = im + static_cast<I64>(j) * L;
+            float* __restrict d = im + static_cast<I64>(j + h) * L;
+            for (int l = 0; l < L; ++l) {
+                const float x = a[l], y = b[l], u = c[l], v = d[l];
+                a[l] = x + y;
+                b[l] = x - y;
+                c[l] = u + v;
+                d[l] = u - v;
+            }
+        }
+    }
+    int S = (m & 1) ? n / 2 : n;
+    for (int pass = 0; pass < m / 2; ++pass, S /= 4) {
+        const int q = S / 4;
+        for (int k = 0; k < n / S; ++k) {
+            for (int j = 0; j < q; ++j) {
+                const I64 p0 = (static_cast<I64>(k) * S + j) * L, dq = static_cast<I64>(q) * L;
+                float* r0 = re + p0;
+                float* i0 = im + p0;
+                if (k == 0)
+                    Rows4<Block::Zero>(r0, r0 + dq, r0 + 2 * dq, r0 + 3 * dq, i0, i0 + dq, i0 + 2 * dq, i0 + 3 * dq, L,
+                                       rot[0]);
+                else if (k == 1)
+                    Rows4<Block::Eighth>(r0, r0 + dq, r0 + 2 * dq, r0 + 3 * dq, i0, i0 + dq, i0 + 2 * dq,
+                                         i0 + 3 * dq, L, rot[0]);
+                else
+                    Rows4<Block::General>(r0, r0 + dq, r0 + 2 * dq, r0 + 3 * dq, i0, i0 + dq, i0 + 2 * dq,
+                                          i0 + 3 * dq, L, rot[k]);
+            }
+        }
+    }
+}
+
+// Lines held at once: a buffer of a few dozen lines stays in the first cache levels.
+int Lines_At_Once(int n) { return std::clamp(16384 / n, 8, 64); }
+
+std::vector<int> Bit_Reversal(int n, int m)
+{
+    std::vector<int> r(n, 0);
+    for (int j = 0; j < n; ++j) {
+        int v = 0;
+        for (int b = 0; b < m; ++b)
+            if (j & (1 << b)) v |= 1 << (m - 1 - b);
+        r[j] = v;
+    }
+    return r;
+}
+
+}  // namespace
+
+void FFT_3D(const Array3_Ref& a, int mode, int& status)
+{
+    int m[3];
+    for (int k = 0; k < 3; ++k) {
+        m[k] = Exponent(a.shape[k]);
+        if (m[k] == 0) {
+            status = 1;
+            return;
+        }
+    }
+    // A mode other than -1, 0 or 1 would run the passes on tables never built: refused.
+    if (mode < -1 || mode > 1 || a.data == nullptr) {
+        status = 1;
+        return;
+    }
+    status = 0;
+    const int t = std::max(std::max({m[0], m[1], m[2]}) - 2, 2);
+    const std::vector<Rotation> rot = Block_Rotations(t);
+    if (mode == 0) return;
+
+    const int n1 = a.shape[0], n2 = a.shape[1], n3 = a.shape[2];
+    const I64 slab = static_cast<I64>(n1) * n2, N = slab * n3;
+    const std::ptrdiff_t s1 = a.stride[0], s2 = a.stride[1], s3 = a.stride[2];
+    std::vector<float> wr(N), wi(N);
+    const int Lmax = std::max({Lines_At_Once(n1), Lines_At_Once(n2), Lines_At_Once(n3)});
+    const int nmax = std::max({n1, n2, n3});
+    std::vector<float> br(static_cast<I64>(Lmax) * nmax), bi(static_cast<I64>(Lmax) * nmax);
+    const float fN = static_cast<float>(N);
+    const bool inverse = mode < 0;
+
+    // Copy in (conjugated and divided by N for the inverse), then the first two axes, slab by slab.
+    for (int i3 = 0; i3 < n3; ++i3) {
+        float* sr = wr.data() + i3 * slab;
+        float* si = wi.data() + i3 * slab;
+        for (int i2 = 0; i2 < n2; ++i2) {
+            const Complex* src = a.data + i2 * s2 + i3 * s3;
+            float* dr = sr + static_cast<I64>(i2) * n1;
+            float* di = si + static_cast<I64>(i2) * n1;
+            if (inverse) {
+                for (int i1 = 0; i1 < n1; ++i1) {
+                    const Complex v = src[i1 * s1];
+                    dr[i1] = v.real() / fN;
+                    di[i1] = v.imag() / -fN;
+                }
+            } else {
+                for (int i1 = 0; i1 < n1; ++i1) {
+                    const Complex v = src[i1 * s1];
+                    dr[i1] = v.real();
+                    di[i1] = v.imag();
+                }
+            }
+        }
+        // Axis 1: lines i2 .. i2+L-1 of the slab, transposed into the buffer and back.
+        const int L1 = Lines_At_Once(n1);
+        for (int l0 = 0; l0 < n2; l0 += L1) {
+            const int L = std::min(L1, n2 - l0);
+            for (int l = 0; l < L; ++l)
+                for (int j = 0; j < n1; ++j) {
+                    br[static_cast<I64>(j) * L + l] = sr[static_cast<I64>(l0 + l) * n1 + j];
+                    bi[static_cast<I64>(j) * L + l] = si[static_cast<I64>(l0 + l) * n1 + j];
+                }
+            Lines(br.data(), bi.data(), L, n1, m[0], rot);
+            for (int l = 0; l < L; ++l)
+                for (int j = 0; j < n1; ++j) {
+                    sr[static_cast<I64>(l0 + l) * n1 + j] = br[static_cast<I64>(j) * L + l];
+                    si[static_cast<I64>(l0 + l) * n1 + j] = bi[static_cast<I64>(j) * L + l];
+                }
+        }
+        // Axis 2: lines i1 .. i1+L-1, rows n1 apart.
+        const int L2 = Lines_At_Once(n2);
+        for (int l0 = 0; l0 < n1; l0 += L2) {
+            const int L = std::min(L2, n1 - l0);
+            for (int j = 0; j < n2; ++j) {
+                std::copy_n(sr + static_cast<I64>(j) * n1 + l0, L, br.data() + static_cast<I64>(j) * L);
+                std::copy_n(si + static_cast<I64>(j) * n1 + l0, L, bi.data() + static_cast<I64>(j) * L);
+            }
+            Lines(br.data(), bi.data(), L, n2, m[1], rot);
+            for (int j = 0; j < n2; ++j) {
+                std::copy_n(br.data() + static_cast<I64>(j) * L, L, sr + static_cast<I64>(j) * n1 + l0);
+                std::copy_n(bi.data() + static_cast<I64>(j) * L, L, si + static_cast<I64>(j) * n1 + l0);
+            }
+        }
+    }
+    // Axis 3: lines (i1, i2) .. of the whole array, rows slab apart.
+    const int L3 = Lines_At_Once(n3);
+    for (I64 l0 = 0; l0 < slab; l0 += L3) {
+        const int L = static_cast<int>(std::min<I64>(L3, slab - l0));
+        for (int j = 0; j < n3; ++j) {
+            std::copy_n(wr.data() + j * slab + l0, L, br.data() + static_cast<I64>(j) * L);
+            std::copy_n(wi.data() + j * slab + l0, L, bi.data() + static_cast<I64>(j) * L);
+        }
+        Lines(br.data(), bi.data(), L, n3, m[2], rot);
+        for (int j = 0; j < n3; ++j) {
+            std::copy_n(br.data() + static_cast<I64>(j) * L, L, wr.data() + j * slab + l0);
+            std::copy_n(bi.data() + static_cast<I64>(j) * L, L, wi.data() + j * slab + l0);
+        }
+    }
+    // Bit reversal of every axis and, for the inverse, the final conjugation, on the way back.
+    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
+    for (int i3 = 0; i3 < n3; ++i3)
+        for (int i2 = 0; i2 < n2; ++i2) {
+            const I64 row = static_cast<I64>(rv3[i3]) * slab + static_cast<I64>(rv2[i2]) * n1;
+            const float* sr = wr.data() + row;
+            const float* si = wi.data() + row;
+            Complex* dst = a.data + i2 * s2 + i3 * s3;
+            if (inverse) {
+                for (int i1 = 0; i1 < n1; ++i1) dst[i1 * s1] = Complex(sr[rv1[i1]], -si[rv1[i1]]);
+            } else {
+                for (int i1 = 0; i1 < n1; ++i1) dst[i1 * s1] = Complex(sr[rv1[i1]], si[rv1[i1]]);
+            }
+        }
+}
+
+}  // namespace halvane::fft

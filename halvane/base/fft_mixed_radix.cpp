@@ -1,0 +1,887 @@
+// Singleton's mixed-radix FFT over one dimension of a column-major array, FFT_ND over several
+// dimensions and the function forms FFT_1D, FFT_Array2 ... FFT_Array7.
+//
+// Layout of a pass: the flat array is a run of slabs of nspan elements; inside a slab the
+// dimension's n positions lie jc = nspan/n apart, each followed by its jc sub-elements. Every
+// factor and the reordering act inside one slab, so a slab is finished before the next one is
+// touched (it stays in cache). The rotation factors are computed once per pass by the
+// recurrence of the algorithm into tables (the same values, in the same order, as inside the
+// loops), which lets the loops run over contiguous elements.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "halvane/base/fft.h"
+
+namespace halvane::fft {
+
+namespace {
+
+using I64 = std::int64_t;
+
+constexpr float C72 = 0.309017f;     // cos 72 degrees
+constexpr float S72 = 0.95105654f;   // sin 72 degrees
+constexpr float S120 = 0.8660254f;   // sin 120 degrees
+constexpr float Rad = 3.1415927f;
+constexpr int Max_Factors = 32;
+// A prime factor from this one on is transformed by a chirp-z convolution (O(p log p)) in
+// place of the direct sums (O(p^2)), which keeps every length at O(n log n).
+constexpr int Chirp_Min_Factor = 101;
+// Elements moved at once along a cycle of the square-free reordering.
+constexpr I64 Reorder_Piece = 1024;
+
+// One advance of a rotation factor by the step (cd, sd), held on the unit circle.
+inline void Advance(float& c, float& s, float cd, float sd)
+{
+    const float cp = c - (cd * c + sd * s);
+    const float sp = (sd * c - cd * s) + s;
+    const float f = 2.0f - (cp * cp + sp * sp);
+    c = f * cp;
+    s = f * sp;
+}
+
+// ---- butterflies on interleaved data: element k of a leg is (x[2k], x[2k+1]) ----------------
+// TS is the stride of the rotation tables: 1 when the rotation changes from element to
+// element (the sub-element count jc is 1), 0 when a run of jc elements shares one rotation.
+
+inline void R2_Plain(float* __restrict x0, float* __restrict x1, I64 L)
+{
+    for (I64 i = 0; i < L; ++i) {
+        const float ar = x0[2 * i], ai = x0[2 * i + 1], br = x1[2 * i], bi = x1[2 * i + 1];
+        x1[2 * i] = ar - br;
+        x1[2 * i + 1] = ai - bi;
+        x0[2 * i] = ar + br;
+        x0[2 * i + 1] = ai + bi;
+    }
+}
+
+template <int TS>
+inline void R2_Rot(float* __restrict x0, float* __restrict x1, I64 L, const float* __restrict c,
+                   const float* __restrict s)
+{
+    for (I64 i = 0; i < L; ++i) {
+        const float ar = x0[2 * i], ai = x0[2 * i + 1], br = x1[2 * i], bi = x1[2 * i + 1];
+        const float ak = ar - br, bk = ai - bi;
+        x0[2 * i] = ar + br;
+        x0[2 * i + 1] = ai + bi;
+        const float cc = c[i * TS], ss = s[i * TS];
+        x1[2 * i] = cc * ak - ss * bk;
+        x1[2 * i + 1] = ss * ak + cc * bk;
+    }
+}
+
+template <bool Forward, bool Rotate, int TS>
+inline void R4(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 L,
+               const float* __restrict tw, I64 T)
+{
+    for (I64 i = 0; i < L; ++i) {
+        const float a0 = x0[2 * i], b0 = x0[2 * i + 1], a1 = x1[2 * i], b1 = x1[2 * i + 1];
+        const float a2 = x2[2 * i], b2 = x2[2 * i + 1], a3 = x3[2 * i], b3 = x3[2 * i + 1];
+        float akp = a0 + a2, akm = a0 - a2, ajp = a1 + a3;
+        const float ajm = a1 - a3;
+        x0[2 * i] = akp + ajp;
+        ajp = akp - ajp;
+        float bkp = b0 + b2, bkm = b0 - b2, bjp = b1 + b3;
+        const float bjm = b1 - b3;
+        x0[2 * i + 1] = bkp + bjp;
+        bjp = bkp - bjp;
+        if constexpr (Forward) {
+            akp = akm + bjm;
+            akm = akm - bjm;
+            bkp = bkm - ajm;
+            bkm = bkm + ajm;
+        } else {
+            akp = akm - bjm;
+            akm = akm + bjm;
+            bkp = bkm + ajm;
+            bkm = bkm - ajm;
+        }
+        if constexpr (Rotate) {
+            const I64 t = i * TS;
+            const float* __restrict c1 = tw;
+            const float* __restrict s1 = tw + T;
+            const float* __restrict c2 = tw + 2 * T;
+            const float* __restrict s2 = tw + 3 * T;
+            const float* __restrict c3 = tw + 4 * T;
+            const float* __restrict s3 = tw + 5 * T;
+            x1[2 * i] = akp * c1[t] - bkp * s1[t];
+            x1[2 * i + 1] = akp * s1[t] + bkp * c1[t];
+            x2[2 * i] = ajp * c2[t] - bjp * s2[t];
+            x2[2 * i + 1] = ajp * s2[t] + bjp * c2[t];
+            x3[2 * i] = akm * c3[t] - bkm * s3[t];
+            x3[2 * i + 1] = akm * s3[t] + bkm * c3[t];
+        } else {
+            x1[2 * i] = akp;
+            x1[2 * i + 1] = bkp;
+            x2[2 * i] = ajp;
+            x2[2 * i + 1] = bjp;
+            x3[2 * i] = akm;
+            x3[2 * i + 1] = bkm;
+        }
+    }
+}
+
+inline void R3(float* __restrict x0, float* __restrict x1, float* __restrict x2, I64 L, float s120)
+{
+    for (I64 i = 0; i < L; ++i) {
+        float ak = x0[2 * i], bk = x0[2 * i + 1];
+        const float a1 = x1[2 * i], b1 = x1[2 * i + 1], a2 = x2[2 * i], b2 = x2[2 * i + 1];
+        float aj = a1 + a2, bj = b1 + b2;
+        x0[2 * i] = ak + aj;
+        x0[2 * i + 1] = bk + bj;
+        ak = -0.5f * aj + ak;
+        bk = -0.5f * bj + bk;
+        aj = (a1 - a2) * s120;
+        bj = (b1 - b2) * s120;
+        x1[2 * i] = ak - bj;
+        x1[2 * i + 1] = bk + aj;
+        x2[2 * i] = ak + bj;
+        x2[2 * i + 1] = bk - aj;
+    }
+}
+
+inline void R5(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3,
+               float* __restrict x4, I64 L, float c72, float s72, float c2, float s2)
+{
+    for (I64 i = 0; i < L; ++i) {
+        const float a1 = x1[2 * i], b1 = x1[2 * i + 1], a2 = x2[2 * i], b2 = x2[2 * i + 1];
+        const float a3 = x3[2 * i], b3 = x3[2 * i + 1], a4 = x4[2 * i], b4 = x4[2 * i + 1];
+        const float akp = a1 + a4, akm = a1 - a4, bkp = b1 + b4, bkm = b1 - b4;
+        const float ajp = a2 + a3, ajm = a2 - a3, bjp = b2 + b3, bjm = b2 - b3;
+        const float aa = x0[2 * i], bb = x0[2 * i + 1];
+        x0[2 * i] = aa + akp + ajp;
+        x0[2 * i + 1] = bb + bkp + bjp;
+        float ak = akp * c72 + ajp * c2 + aa;
+        float bk = bkp * c72 + bjp * c2 + bb;
+        float aj = akm * s72 + ajm * s2;
+        float bj = bkm * s72 + bjm * s2;
+        x1[2 * i] = ak - bj;
+        x4[2 * i] = ak + bj;
+        x1[2 * i + 1] = bk + aj;
+        x4[2 * i + 1] = bk - aj;
+        ak = akp * c2 + ajp * c72 + aa;
+        bk = bkp * c2 + bjp * c72 + bb;
+        aj = akm * s2 - ajm * s72;
+        bj = bkm * s2 - bjm * s72;
+        x2[2 * i] = ak - bj;
+        x3[2 * i] = ak + bj;
+        x2[2 * i + 1] = bk + aj;
+        x3[2 * i + 1] = bk - aj;
+    }
+}
+
+template <int TS>
+inline void Rotate(float* __restrict x, I64 L, const float* __restrict c, const float* __restrict s)
+{
+    for (I64 i = 0; i < L; ++i) {
+        const float ak = x[2 * i], bk = x[2 * i + 1];
+        const float cc = c[i * TS], ss = s[i * TS];
+        x[2 * i] = cc * ak - ss * bk;
+        x[2 * i + 1] = ss * ak + cc * bk;
+    }
+}
+
+// ---- chirp-z transform of one group of a large prime factor ----------------------------------
+
+// X(k) = sum_j x(j) w^(jk), w = exp(sigma 2 pi i/p), as c(k) sum_j (x(j) c(j)) conj(c(k-j))
+// with c(m) = exp(sigma pi i m^2/p); the convolution runs on M = 2^k >= 2p - 1 points by a
+// radix-2 transform (natural to bit-reversed order forward, back to natural order inverse).
+struct Chirp_Plan {
+    int p = 0;
+    I64 M = 0;
+    std::vector<float> cr, ci;    // c(m), m < p
+    std::vector<float> kr, ki;    // transform of conj(c) over M points, times 1/M
+    std::vector<float> twr, twi;  // exp(-2 pi i k/M), k < M/2
+    std::vector<float> wr, wi;    // work
+};
+
+void Forward_Pow2(Chirp_Plan& c)
+{
+    float* __restrict wr = c.wr.data();
+    float* __restrict wi = c.wi.data();
+    for (I64 len = c.M; len >= 2; len >>= 1) {
+        const I64 half = len / 2, ts = c.M / len;
+        for (I64 b = 0; b < c.M; b += len)
+            for (I64 k = 0; k < half; ++k) {
+                const float ur = wr[b + k], ui = wi[b + k], vr = wr[b + k + half], vi = wi[b + k + half];
+                wr[b + k] = ur + vr;
+                wi[b + k] = ui + vi;
+                const float dr = ur - vr, di = ui - vi, tr = c.twr[k * ts], ti = c.twi[k * ts];
+                wr[b + k + half] = dr * tr - di * ti;
+                wi[b + k + half] = dr * ti + di * tr;
+            }
+    }
+}
+
+void Inverse_Pow2(Chirp_Plan& c)
+{
+    float* __restrict wr = c.wr.data();
+    float* __restrict wi = c.wi.data();
+    for (I64 len = 2; len <= c.M; len <<= 1) {
+        const I64 half = len / 2, ts = c.M / len;
+        for (I64 b = 0; b < c.M; b += len)
+            for (I64 k = 0; k < half; ++k) {
+                const float tr = c.twr[k * ts], ti = -c.twi[k * ts];
+                const float xr = wr[b + k + half], xi = wi[b + k + half];
+                const float vr = xr * tr - xi * ti, vi = xr * ti + xi * tr;
+                const float ur = wr[b + k], ui = wi[b + k];
+                wr[b + k] = ur + vr;
+                wi[b + k] = ui + vi;
+                wr[b + k + half] = ur - vr;
+                wi[b + k + half] = ui - vi;
+            }
+    }
+}
+
+void Chirp_Init(Chirp_Plan& c, int p, bool inverse)
+{
+    c.p = p;
+    c.M = 1;
+    while (c.M < 2 * static_cast<I64>(p) - 1) c.M *= 2;
+    const double sigma = inverse ? 1.0 : -1.0;
+    const double pi = 3.14159265358979323846;
+    c.cr.resize(p);
+    c.ci.resize(p);
+    for (I64 m = 0; m < p; ++m) {
+        const I64 q = (m * m) % (2 * static_cast<I64>(p));  // exact angle index
+        const double a = sigma * pi * static_cast<double>(q) / p;
+        c.cr[m] = static_cast<float>(std::cos(a));
+        c.ci[m] = static_cast<float>(std::sin(a));
+    }
+    c.twr.resize(c.M / 2);
+    c.twi.resize(c.M / 2);
+    for (I64 k = 0; k < c.M / 2; ++k) {
+        const double a = -2.0 * pi * static_cast<double>(k) / static_cast<double>(c.M);
+        c.twr[k] = static_cast<float>(std::cos(a));
+        c.twi[k] = static_cast<float>(std::sin(a));
+    }
+    c.wr.assign(c.M, 0.0f);
+    c.wi.assign(c.M, 0.0f);
+    for (I64 m = 0; m < p; ++m) {
+        c.wr[m] = c.cr[m];
+        c.wi[m] = -c.ci[m];
+        if (m > 0) {
+            c.wr[c.M - m] = c.cr[m];
+            c.wi[c.M - m] = -c.ci[m];
+        }
+    }
+    Forward_Pow2(c);
+    const float scale = 1.0f / static_cast<float>(c.M);
+    c.kr.resize(c.M);
+    c.ki.resize(c.M);
+    for (I64 k = 0; k < c.M; ++k) {
+        c.kr[k] = c.wr[k] * scale;
+        c.ki[k] = c.wi[k] * scale;
+    }
+}
+
+// The p-point transform of the elements x, x + step, ..., in place (step in floats).
+void Chirp_DFT(Chirp_Plan& c, float* x, I64 step)
+{
+    const int p = c.p;
+    for (int j = 0; j < p; ++j) {
+        const float xr = x[j * step], xi = x[j * step + 1];
+        c.wr[j] = xr * c.cr[j] - xi * c.ci[j];
+        c.wi[j] = xr * c.ci[j] + xi * c.cr[j];
+    }
+    std::fill(c.wr.begin() + p, c.wr.end(), 0.0f);
+    std::fill(c.wi.begin() + p, c.wi.end(), 0.0f);
+    Forward_Pow2(c);
+    for (I64 k = 0; k < c.M; ++k) {
+        const float ar = c.wr[k], ai = c.wi[k];
+        c.wr[k] = ar * c.kr[k] - ai * c.ki[k];
+        c.wi[k] = ar * c.ki[k] + ai * c.kr[k];
+    }
+    Inverse_Pow2(c);
+    for (int k = 0; k < p; ++k) {
+        const float ar = c.wr[k], ai = c.wi[k];
+        x[k * step] = ar * c.cr[k] - ai * c.ci[k];
+        x[k * step + 1] = ar * c.ci[k] + ai * c.cr[k];
+    }
+}
+
+// ---- the state of one pass ------------------------------------------------------------------
+
+struct Factor_Step {
+    int p = 0;
+    I64 kspnn = 0;  // span before the factor
+    I64 kspan = 0;  // span after it
+    I64 T = 0;      // rotation factors of the span: kspan / jc
+    bool rotate = false;
+    std::vector<float> tw;      // rotation tables, blocks of T values
+    std::vector<float> ck, sk;  // cosines and sines of multiples of 2 rad/p (1..p)
+    int chirp = -1;             // chirp plan of a large prime factor
+};
+
+struct Pass_State {
+    float* a = nullptr;
+    I64 ntotal = 0, nspan = 0, jc = 0;
+    int n = 0;
+    bool inverse = false;
+    float rad = 0, s72 = 0, s120 = 0;
+    std::vector<int> factors;
+    int kt = 0;  // square factors
+    int maxfactor = 0;
+    std::vector<Factor_Step> steps;
+    std::vector<Chirp_Plan> chirps;
+    std::vector<float> at, bt;  // sums and differences of a general odd factor's group
+    // reordering
+    std::vector<std::int32_t> swaps;    // (P, Q) pairs, P < Q, in units of jc
+    std::vector<std::int32_t> src;      // square-free part: the slot each slot takes from
+    std::vector<std::int32_t> cycles;   // first slot of each cycle longer than 1
+    I64 chunk = 0, nslot = 0, nlead = 0;
+    std::vector<float> piece;
+};
+
+// Singleton's factor order: square factors (4 for each 16, then odd j for each j^2), the
+// square-free rest, then the square factors again in reverse order.
+void Factorise(int n, std::vector<int>& f, int& kt)
+{
+    f.clear();
+    I64 k = n;
+    while (k % 16 == 0) {
+        f.push_back(4);
+        k /= 16;
+    }
+    for (I64 j = 3; j * j <= k; j += 2)
+        while (k % (j * j) == 0) {
+            f.push_back(static_cast<int>(j));
+            k /= j * j;
+        }
+    kt = static_cast<int>(f.size());
+    if (k <= 4) {
+        if (k != 1) f.push_back(static_cast<int>(k));
+    } else {
+        if (k % 4 == 0) {
+            f.push_back(2);
+            k /= 4;
+            kt = static_cast<int>(f.size());
+        }
+        for (I64 j = 2; j <= k; j = (j == 2) ? 3 : j + 2) {
+            if (j * j > k) {  // the rest is prime
+                f.push_back(static_cast<int>(k));
+                break;
+            }
+            if (k % j == 0) {
+                f.push_back(static_cast<int>(j));
+                k /= j;
+            }
+        }
+    }
+    for (int j = kt - 1; j >= 0; --j) f.push_back(f[j]);
+}
+
+// Rotation tables and constants of every factor (step 5's work storage and more).
+void Plan_Butterflies(Pass_State& s)
+{
+    const int m = static_cast<int>(s.factors.size());
+    s.steps.resize(m);
+    I64 kspnn = s.nspan;
+    s.maxfactor = 0;
+    for (int i = 0; i < m; ++i) {
+        Factor_Step& st = s.steps[i];
+        const int p = s.factors[i];
+        s.maxfactor = std::max(s.maxfactor, p);
+        st.p = p;
+        st.kspnn = kspnn;
+        st.kspan = kspnn / p;
+        st.T = st.kspan / s.jc;
+        st.rotate = (i + 1 < m);
+        kspnn = st.kspan;
+
+        const float hstep = (s.rad * static_cast<float>(s.jc)) / static_cast<float>(st.kspnn);
+        const float sh = std::sin(hstep);
+        const float cd = 2.0f * (sh * sh);
+        const float sd = std::sin(hstep + hstep);
+        const I64 T = st.T;
+
+        if (p == 4) {
+            if (T >= 2) {
+                st.tw.assign(6 * T, 0.0f);
+                float c = 1.0f, sn = 0.0f;
+                for (I64 t = 1; t < T; ++t) {
+                    Advance(c, sn, cd, sd);
+                    const float c2 = c * c - sn * sn;
+                    const float s2 = 2.0f * c * sn;
+                    const float c3 = c2 * c - s2 * sn;
+                    const float s3 = c2 * sn + s2 * c;
+                    st.tw[t] = c;
+                    st.tw[T + t] = sn;
+                    st.tw[2 * T + t] = c2;
+                    st.tw[3 * T + t] = s2;
+                    st.tw[4 * T + t] = c3;
+                    st.tw[5 * T + t] = s3;
+                }
+            }
+        } else if (p == 2) {
+            if (T >= 2) {
+                // Pairs t, T - t from both ends: the mirror takes (-c, s).
+                st.tw.assign(2 * T, 0.0f);
+                float c = 1.0f - cd, sn = sd;
+                for (I64 t = 1;; ++t) {
+                    st.tw[t] = c;
+                    st.tw[T + t] = sn;
+                    const I64 mt = T - t;
+                    if (mt > t) {
+                        st.tw[mt] = -c;
+                        st.tw[T + mt] = sn;
+                    }
+                    if (!(t + 1 < std::max(mt, t))) break;
+                    Advance(c, sn, cd, sd);
+                }
+            }
+        } else {
+            if (st.rotate && T >= 2) {
+                st.tw.assign(2 * static_cast<std::size_t>(p - 1) * T, 0.0f);
+                float c1 = 1.0f - cd, s1 = sd;
+                for (I64 t = 1; t < T; ++t) {
+                    float c2 = c1, s2 = s1;
+                    for (int r = 1; r < p; ++r) {
+                        st.tw[(2 * (r - 1)) * T + t] = c2;
+                        st.tw[(2 * (r - 1) + 1) * T + t] = s2;
+                        const float ak = s1 * s2;
+                        s2 = s1 * c2 + c1 * s2;
+                        c2 = c1 * c2 - ak;
+                    }
+                    Advance(c1, s1, cd, sd);
+                }
+            }
+            if (p > 5 && p < Chirp_Min_Factor) {
+                const float th = (s.rad + s.rad) / static_cast<float>(p);
+                const float c1 = std::cos(th), s1 = std::sin(th);
+                st.ck.assign(p + 1, 0.0f);
+                st.sk.assign(p + 1, 0.0f);
+                st.ck[p] = 1.0f;
+                st.sk[p] = 0.0f;
+                int j = 1, k = p;
+                do {
+                    st.ck[j] = st.ck[k] * c1 + st.sk[k] * s1;
+                    st.sk[j] = st.ck[k] * s1 - st.sk[k] * c1;
+                    --k;
+                    st.ck[k] = st.ck[j];
+                    st.sk[k] = -st.sk[j];
+                    ++j;
+                } while (j < k);
+            } else if (p >= Chirp_Min_Factor) {
+                for (std::size_t c = 0; c < s.chirps.size(); ++c)
+                    if (s.chirps[c].p == p) st.chirp = static_cast<int>(c);
+                if (st.chirp < 0) {
+                    s.chirps.emplace_back();
+                    Chirp_Init(s.chirps.back(), p, s.inverse);
+                    st.chirp = static_cast<int>(s.chirps.size()) - 1;
+                }
+            }
+        }
+    }
+    s.at.assign(s.maxfactor + 2, 0.0f);
+    s.bt.assign(s.maxfactor + 2, 0.0f);
+}
+
+// The direct sums of a general odd factor p on one group (legs step floats apart).
+void Odd_Group(Pass_State& s, const Factor_Step& st, float* x, I64 step)
+{
+    const int p = st.p;
+    float* at = s.at.data();
+    float* bt = s.bt.data();
+    const float aa = x[0], bb = x[1];
+    float ak = aa, bk = bb;
+    for (int j = 1, jr = 2; jr <= p; ++j, jr += 2) {
+        const float* x1 = x + j * step;
+        const float* x2 = x + (p - j) * step;
+        at[jr] = x1[0] + x2[0];
+        ak = at[jr] + ak;
+        bt[jr] = x1[1] + x2[1];
+        bk = bt[jr] + bk;
+        at[jr + 1] = x1[0] - x2[0];
+        bt[jr + 1] = x1[1] - x2[1];
+    }
+    x[0] = ak;
+    x[1] = bk;
+    for (int j = 1; 2 * j < p; ++j) {
+        ak = aa;
+        bk = bb;
+        float aj = 0.0f, bj = 0.0f;
+        int jj = j;
+        for (int k = 2; k < p; k += 2) {
+            ak = at[k] * st.ck[jj] + ak;
+            bk = bt[k] * st.ck[jj] + bk;
+            aj = at[k + 1] * st.sk[jj] + aj;
+            bj = bt[k + 1] * st.sk[jj] + bj;
+            jj += j;
+            if (jj > p) jj -= p;
+        }
+        float* x1 = x + j * step;
+        float* x2 = x + (p - j) * step;
+        x1[0] = ak - bj;
+        x1[1] = bk + aj;
+        x2[0] = ak + bj;
+        x2[1] = bk - aj;
+    }
+}
+
+template <bool Forward>
+void Radix4_Block(const Pass_State& s, const Factor_Step& st, float* x)
+{
+    const I64 ks = 2 * st.kspan, jc = s.jc, T = st.T;
+    const float* tw = st.tw.data();
+    R4<Forward, false, 0>(x, x + ks, x + 2 * ks, x + 3 * ks, jc, tw, T);
+    if (T < 2) return;
+    if (jc == 1) {
+        R4<Forward, true, 1>(x + 2, x + ks + 2, x + 2 * ks + 2, x + 3 * ks + 2, T - 1, tw + 1, T);
+    } else {
+        for (I64 t = 1; t < T; ++t) {
+            float* y = x + 2 * t * jc;
+            R4<Forward, true, 0>(y, y + ks, y + 2 * ks, y + 3 * ks, jc, tw + t, T);
+        }
+    }
+}
+
+// Step 6 on one slab: every factor in order, each followed by its rotation.
+void FFT_Radix_Butterflies(Pass_State& s, float* slab)
+{
+    const I64 jc = s.jc;
+    const float c2_5 = C72 * C72 - s.s72 * s.s72;
+    const float s2_5 = 2.0f * C72 * s.s72;
+    for (Factor_Step& st : s.steps) {
+        const I64 ks = 2 * st.kspan, T = st.T;
+        for (I64 blk = 0; blk < s.nspan; blk += st.kspnn) {
+            float* x = slab + 2 * blk;
+            switch (st.p) {
+            case 2:
+                R2_Plain(x, x + ks, jc);
+                if (T >= 2) {
+                    const float* c = st.tw.data();
+                    const float* sn = c + T;
+                    if (jc == 1) {
+                        R2_Rot<1>(x + 2, x + ks + 2, T - 1, c + 1, sn + 1);
+                    } else {
+                        for (I64 t = 1; t < T; ++t) R2_Rot<0>(x + 2 * t * jc, x + ks + 2 * t * jc, jc, c + t, sn + t);
+                    }
+                }
+                continue;
+            case 4:
+                if (s.inverse)
+                    Radix4_Block<false>(s, st, x);
+                else
+                    Radix4_Block<true>(s, st, x);
+                continue;
+            case 3:
+                R3(x, x + ks, x + 2 * ks, st.kspan, s.s120);
+                break;
+            case 5:
+                R5(x, x + ks, x + 2 * ks, x + 3 * ks, x + 4 * ks, st.kspan, C72, s.s72, c2_5, s2_5);
+                break;
+            default:
+                if (st.chirp >= 0) {
+                    Chirp_Plan& c = s.chirps[st.chirp];
+                    for (I64 u = 0; u < st.kspan; ++u) Chirp_DFT(c, x + 2 * u, ks);
+                } else {
+                    for (I64 u = 0; u < st.kspan; ++u) Odd_Group(s, st, x + 2 * u, ks);
+                }
+                break;
+            }
+            // Rotation of an odd factor's outputs (all but the last factor).
+            if (!st.rotate || T < 2) continue;
+            for (int r = 1; r < st.p; ++r) {
+                float* leg = x + r * ks;
+                const float* c = st.tw.data() + (2 * (r - 1)) * T;
+                const float* sn = c + T;
+                if (jc == 1) {
+                    Rotate<1>(leg + 2, T - 1, c + 1, sn + 1);
+                } else {
+                    for (I64 t = 1; t < T; ++t) Rotate<0>(leg + 2 * t * jc, jc, c + t, sn + t);
+                }
+            }
+        }
+    }
+}
+
+// The reordering's tables: the exchanges of the symmetric digit reversal of the square factors
+// and the cycles of the digit reversal of the square-free factors.
+void Plan_Reorder(Pass_State& s)
+{
+    const std::vector<int>& f = s.factors;
+    const int m = static_cast<int>(f.size());
+    const int kt = s.kt;
+    s.swaps.clear();
+    if (kt > 0) {
+        std::vector<I64> w(m), ws(m);
+        I64 acc = 1;
+        for (int i = m - 1; i >= 0; --i) {
+            w[i] = acc;
+            acc *= f[i];
+        }
+        for (int i = 0; i < m; ++i) ws[i] = (i < kt || i >= m - kt) ? w[m - 1 - i] : w[i];
+        std::vector<int> d(m, 0);
+        I64 q = 0;
+        for (I64 p = 0; p < s.n; ++p) {
+            if (p < q) {
+                s.swaps.push_back(static_cast<std::int32_t>(p));
+                s.swaps.push_back(static_cast<std::int32_t>(q));
+            }
+            for (int i = m - 1; i >= 0; --i) {  // odometer: next p, and its partner q
+                ++d[i];
+                q += ws[i];
+                if (d[i] < f[i]) break;
+                q -= static_cast<I64>(f[i]) * ws[i];
+                d[i] = 0;
+            }
+        }
+    }
+    s.src.clear();
+    s.cycles.clear();
+    if (2 * kt + 1 < m) {
+        I64 nslot = 1, tail = 1;
+        for (int i = kt; i < m - kt; ++i) nslot *= f[i];
+        for (int i = m - kt; i < m; ++i) tail *= f[i];
+        s.nslot = nslot;
+        s.chunk = tail * s.jc;
+        s.nlead = s.n / (nslot * tail);
+        // Slot c with digits (c1 .. cr) in radices (q1 .. qr), most significant first, belongs
+        // at the slot with the digits reversed in the reversed radices.
+        const int r = m - 2 * kt;
+        std::vector<I64> v(r);
+        I64 acc = 1;
+        for (int i = 0; i < r; ++i) {
+            v[i] = acc;
+            acc *= f[kt + i];
+        }
+        std::vector<int> d(r, 0);
+        s.src.assign(nslot, 0);
+        I64 dst = 0;
+        for (I64 c = 0; c < nslot; ++c) {
+            s.src[dst] = static_cast<std::int32_t>(c);
+            for (int i = r - 1; i >= 0; --i) {
+                ++d[i];
+                dst += v[i];
+                if (d[i] < f[kt + i]) break;
+                dst -= static_cast<I64>(f[kt + i]) * v[i];
+                d[i] = 0;
+            }
+        }
+        std::vector<char> seen(nslot, 0);
+        for (I64 c = 0; c < nslot; ++c) {
+            if (seen[c] || s.src[c] == c) continue;
+            s.cycles.push_back(static_cast<std::int32_t>(c));
+            for (I64 e = c; !seen[e]; e = s.src[e]) seen[e] = 1;
+        }
+        s.piece.assign(2 * std::min<I64>(s.chunk, std::max<I64>(Reorder_Piece, s.maxfactor)), 0.0f);
+    }
+}
+
+// Step 7 on one slab.
+void FFT_Radix_Reorder(Pass_State& s, float* slab)
+{
+    const I64 jc = s.jc;
+    const std::size_t np = s.swaps.size();
+    if (jc == 1) {
+        Complex* z = reinterpret_cast<Complex*>(slab);
+        for (std::size_t i = 0; i < np; i += 2) std::swap(z[s.swaps[i]], z[s.swaps[i + 1]]);
+    } else {
+        for (std::size_t i = 0; i < np; i += 2) {
+            float* x = slab + 2 * s.swaps[i] * jc;
+            float* y = slab + 2 * s.swaps[i + 1] * jc;
+            std::swap_ranges(x, x + 2 * jc, y);
+        }
+    }
+    if (s.cycles.empty()) return;
+    const I64 piece = static_cast<I64>(s.piece.size()) / 2;
+    for (I64 lead = 0; lead < s.nlead; ++lead) {
+        float* base = slab + 2 * lead * s.nslot * s.chunk;
+        for (std::int32_t c0 : s.cycles) {
+            for (I64 o = 0; o < s.chunk; o += piece) {
+                const std::size_t bytes = sizeof(float) * 2 * std::min(piece, s.chunk - o);
+                auto at = [&](I64 slot) { return base + 2 * (slot * s.chunk + o); };
+                std::memcpy(s.piece.data(), at(c0), bytes);
+                I64 d = c0;
+                for (I64 from = s.src[d]; from != c0; d = from, from = s.src[d]) std::memcpy(at(d), at(from), bytes);
+                std::memcpy(at(d), s.piece.data(), bytes);
+            }
+        }
+    }
+}
+
+constexpr int Not_Run = -1;
+
+// One pass; returns Not_Run (n < 2), Status_Done or Status_No_Memory, and writes the status
+// when a pass runs.
+int Radix_Pass(Complex* data, I64 ntotal, int n, I64 nspan, bool inverse, int* status)
+{
+    if (n < 2) return Not_Run;
+    Pass_State s;
+    s.a = reinterpret_cast<float*>(data);
+    s.ntotal = ntotal;
+    s.nspan = nspan;
+    s.n = n;
+    s.jc = nspan / n;
+    s.inverse = inverse;
+    s.rad = inverse ? Rad : -Rad;
+    s.s72 = inverse ? S72 : -S72;
+    s.s120 = inverse ? S120 : -S120;
+    Factorise(n, s.factors, s.kt);
+    // All work storage is taken before the data are touched: a failed allocation leaves the
+    // dimension as it was.
+    try {
+        Plan_Butterflies(s);
+        Plan_Reorder(s);
+    } catch (const std::bad_alloc&) {
+        if (!status) throw;
+        *status = Status_No_Memory;
+        return Status_No_Memory;
+    }
+    for (I64 o = 0; o < ntotal; o += nspan) {
+        float* slab = s.a + 2 * o;
+        FFT_Radix_Butterflies(s, slab);
+        FFT_Radix_Reorder(s, slab);
+    }
+    if (status) *status = Status_Done;
+    return Status_Done;
+}
+
+void Refuse(int* status)
+{
+    if (status) *status = Status_Refused;
+}
+
+// FFT_ND on contiguous data, after the arguments were checked.
+void Transform_ND(Complex* data, std::span<const int> shape, std::span<const int> sel, bool inverse, I64 ntotal,
+                  int* status)
+{
+    double product = 1.0;
+    for (int d : sel) product *= shape[d - 1];
+    const float scale = std::sqrt(1.0f / static_cast<float>(product));
+    if (scale != 1.0f) {
+        float* x = reinterpret_cast<float*>(data);
+        for (I64 i = 0; i < 2 * ntotal; ++i) x[i] = x[i] * scale;
+    }
+    for (int d : sel) {
+        I64 nspan = 1;
+        for (int k = 0; k < d; ++k) nspan *= shape[k];
+        // Only a failure of a pass of this call stops it; a status left over from an earlier
+        // call does not.
+        if (Radix_Pass(data, ntotal, shape[d - 1], nspan, inverse, status) == Status_No_Memory) return;
+    }
+}
+
+template <std::size_t R>
+Complex_Array<R> Array_Form(const Array_View<R>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    Complex_Array<R> out;
+    out.shape = a.shape;
+    I64 total = 1;
+    for (int e : a.shape) total *= std::max(e, 0);
+    out.data.resize(total);
+    if (total > 0) {
+        std::array<int, R> idx{};
+        for (I64 i = 0; i < total; ++i) {
+            std::ptrdiff_t off = 0;
+            for (std::size_t k = 0; k < R; ++k) off += idx[k] * a.stride[k];
+            out.data[i] = a.data[off];
+            for (std::size_t k = 0; k < R; ++k) {
+                if (++idx[k] < a.shape[k]) break;
+                idx[k] = 0;
+            }
+        }
+    }
+    FFT_ND(Vector_View(out.data), std::span<const int>(out.shape.data(), R), dims, inverse, &FFT_Status);
+    return out;
+}
+
+}  // namespace
+
+void FFT_Radix_Pass(std::span<Complex> data, std::int64_t ntotal, int n, std::int64_t nspan, bool inverse,
+                    int* status)
+{
+    if (n < 2) return;
+    if (ntotal < 1 || nspan < 1 || nspan % n != 0 || ntotal % nspan != 0 ||
+        static_cast<I64>(data.size()) < ntotal) {
+        Refuse(status);
+        return;
+    }
+    Radix_Pass(data.data(), ntotal, n, nspan, inverse, status);
+}
+
+void FFT_ND(Vector_View data, std::span<const int> shape, std::optional<std::span<const int>> dims,
+            std::optional<bool> inverse, int* status)
+{
+    const std::size_t r = shape.size();
+    if (r < 1 || r > 7) return Refuse(status);
+    I64 ntotal = 1;
+    for (int e : shape) {
+        if (e < 1) return Refuse(status);
+        ntotal *= e;
+        if (ntotal > (I64{1} << 40)) return Refuse(status);
+    }
+    if (static_cast<I64>(data.size) < ntotal || data.data == nullptr) return Refuse(status);
+    std::vector<int> sel;
+    if (dims) {
+        const std::size_t count = std::min(dims->size(), r);
+        for (std::size_t i = 0; i < count; ++i) {
+            const int d = (*dims)[i];
+            if (d < 1 || d > static_cast<int>(r)) return Refuse(status);
+            sel.push_back(d);
+        }
+    } else {
+        for (std::size_t d = 1; d <= r; ++d) sel.push_back(static_cast<int>(d));
+    }
+    const bool inv = inverse.value_or(false);
+    if (data.stride == 1) {
+        Transform_ND(data.data, shape, sel, inv, ntotal, status);
+        return;
+    }
+    // A slice is gathered into a contiguous copy and written back.
+    std::vector<Complex> work(ntotal);
+    for (I64 i = 0; i < ntotal; ++i) work[i] = data[i];
+    Transform_ND(work.data(), shape, sel, inv, ntotal, status);
+    for (I64 i = 0; i < ntotal; ++i) data[i] = work[i];
+}
+
+std::vector<Complex> FFT_1D(Const_Vector_View a, std::optional<std::span<const int>> dims, std::optional<bool> inverse)
+{
+    std::vector<Complex> out(a.size);
+    for (std::size_t i = 0; i < a.size; ++i) out[i] = a[i];
+    if (a.size > static_cast<std::size_t>(INT32_MAX)) {
+        FFT_Status = Status_Refused;
+        return out;
+    }
+    const int shape[1] = {static_cast<int>(a.size)};
+    FFT_ND(Vector_View(out), shape, dims, inverse, &FFT_Status);
+    return out;
+}
+
+Complex_Array<2> FFT_Array2(const Array_View<2>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    return Array_Form(a, dims, inverse);
+}
+Complex_Array<3> FFT_Array3(const Array_View<3>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    return Array_Form(a, dims, inverse);
+}
+Complex_Array<4> FFT_Array4(const Array_View<4>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    return Array_Form(a, dims, inverse);
+}
+Complex_Array<5> FFT_Array5(const Array_View<5>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    return Array_Form(a, dims, inverse);
+}
+Complex_Array<6> FFT_Array6(const Array_View<6>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    return Array_Form(a, dims, inverse);
+}
+Complex_Array<7> FFT_Array7(const Array_View<7>& a, std::optional<std::span<const int>> dims,
+                            std::optional<bool> inverse)
+{
+    return Array_Form(a, dims, inverse);
+}
+
+}  // namespace halvane::fft
