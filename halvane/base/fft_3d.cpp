@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "halvane/base/fft_3d.h"
+#include "halvane/base/fft_simd.h"
 
 namespace halvane::fft {
 
@@ -90,57 +92,69 @@ std::vector<Rotation> Block_Rotations(int t)
     return rot;
 }
 
-// Radix-4 butterflies on four rows of L lines; R selects block 0 (no rotation), block 1 (pi/4)
-// or a general block.
+// Radix-4 butterflies on four rows of L lines; B selects block 0 (no rotation), block 1 (pi/4)
+// or a general block. T is a vector of lanes or a float (the tail).
 enum class Block { Zero, Eighth, General };
 
-template <Block B>
-void Rows4(float* __restrict r0, float* __restrict r1, float* __restrict r2, float* __restrict r3,
-           float* __restrict i0, float* __restrict i1, float* __restrict i2, float* __restrict i3, int L,
-           const Rotation& w)
+template <Block B, class T>
+[[gnu::always_inline]] inline void Rows4_At(float* __restrict r0, float* __restrict r1, float* __restrict r2,
+                                            float* __restrict r3, float* __restrict i0, float* __restrict i1,
+                                            float* __restrict i2, float* __restrict i3, int l, const Rotation& w)
 {
-    for (int l = 0; l < L; ++l) {
-        float y0r = r0[l], y0i = i0[l], y1r, y1i, y2r, y2i, y3r, y3i;
-        if constexpr (B == Block::Zero) {
-            y1r = r1[l];
-            y1i = i1[l];
-            y2r = r2[l];
-            y2i = i2[l];
-            y3r = r3[l];
-            y3i = i3[l];
-        } else if constexpr (B == Block::Eighth) {
-            const float xr1 = r1[l], xi1 = i1[l], xr3 = r3[l], xi3 = i3[l];
-            y1r = (xr1 - xi1) / Root_Two;
-            y1i = (xr1 + xi1) / Root_Two;
-            y2r = -i2[l];
-            y2i = r2[l];
-            y3r = -(xr3 + xi3) / Root_Two;
-            y3i = (xr3 - xi3) / Root_Two;
-        } else {
-            const float xr1 = r1[l], xi1 = i1[l], xr2 = r2[l], xi2 = i2[l], xr3 = r3[l], xi3 = i3[l];
-            y1r = xr1 * w.c1 - xi1 * w.s1;
-            y1i = xr1 * w.s1 + xi1 * w.c1;
-            y2r = xr2 * w.c2 - xi2 * w.s2;
-            y2i = xr2 * w.s2 + xi2 * w.c2;
-            y3r = xr3 * w.c3 - xi3 * w.s3;
-            y3i = xr3 * w.s3 + xi3 * w.c3;
-        }
-        const float ar = y0r + y2r, ai = y0i + y2i, br = y1r + y3r, bi = y1i + y3i;
-        const float dr = y0r - y2r, di = y0i - y2i, er = y1r - y3r, ei = y1i - y3i;
-        r0[l] = ar + br;
-        i0[l] = ai + bi;
-        r1[l] = ar - br;
-        i1[l] = ai - bi;
-        r2[l] = dr - ei;  // (y0 - y2) + i (y1 - y3)
-        i2[l] = di + er;
-        r3[l] = dr + ei;  // (y0 - y2) - i (y1 - y3)
-        i3[l] = di - er;
+    using Ln = simd::Lane<T>;
+    T y0r = Ln::Ld(r0 + l), y0i = Ln::Ld(i0 + l), y1r, y1i, y2r, y2i, y3r, y3i;
+    if constexpr (B == Block::Zero) {
+        y1r = Ln::Ld(r1 + l);
+        y1i = Ln::Ld(i1 + l);
+        y2r = Ln::Ld(r2 + l);
+        y2i = Ln::Ld(i2 + l);
+        y3r = Ln::Ld(r3 + l);
+        y3i = Ln::Ld(i3 + l);
+    } else if constexpr (B == Block::Eighth) {
+        const T rt = Ln::K(Root_Two);
+        const T xr1 = Ln::Ld(r1 + l), xi1 = Ln::Ld(i1 + l), xr3 = Ln::Ld(r3 + l), xi3 = Ln::Ld(i3 + l);
+        y1r = (xr1 - xi1) / rt;
+        y1i = (xr1 + xi1) / rt;
+        y2r = -Ln::Ld(i2 + l);
+        y2i = Ln::Ld(r2 + l);
+        y3r = -(xr3 + xi3) / rt;
+        y3i = (xr3 - xi3) / rt;
+    } else {
+        const T c1 = Ln::K(w.c1), s1 = Ln::K(w.s1), c2 = Ln::K(w.c2), s2 = Ln::K(w.s2), c3 = Ln::K(w.c3),
+                s3 = Ln::K(w.s3);
+        const T xr1 = Ln::Ld(r1 + l), xi1 = Ln::Ld(i1 + l), xr2 = Ln::Ld(r2 + l), xi2 = Ln::Ld(i2 + l);
+        const T xr3 = Ln::Ld(r3 + l), xi3 = Ln::Ld(i3 + l);
+        y1r = xr1 * c1 - xi1 * s1;
+        y1i = xr1 * s1 + xi1 * c1;
+        y2r = xr2 * c2 - xi2 * s2;
+        y2i = xr2 * s2 + xi2 * c2;
+        y3r = xr3 * c3 - xi3 * s3;
+        y3i = xr3 * s3 + xi3 * c3;
     }
+    const T ar = y0r + y2r, ai = y0i + y2i, br = y1r + y3r, bi = y1i + y3i;
+    const T dr = y0r - y2r, di = y0i - y2i, er = y1r - y3r, ei = y1i - y3i;
+    Ln::St(r0 + l, ar + br);
+    Ln::St(i0 + l, ai + bi);
+    Ln::St(r1 + l, ar - br);
+    Ln::St(i1 + l, ai - bi);
+    Ln::St(r2 + l, dr - ei);  // (y0 - y2) + i (y1 - y3)
+    Ln::St(i2 + l, di + er);
+    Ln::St(r3 + l, dr + ei);  // (y0 - y2) - i (y1 - y3)
+    Ln::St(i3 + l, di - er);
+}
+
+template <Block B>
+[[gnu::always_inline]] inline void Rows4(float* r0, float* r1, float* r2, float* r3, float* i0, float* i1, float* i2,
+                                         float* i3, int L, const Rotation& w)
+{
+    int l = 0;
+    for (; l + simd::Width <= L; l += simd::Width) Rows4_At<B, simd::V>(r0, r1, r2, r3, i0, i1, i2, i3, l, w);
+    for (; l < L; ++l) Rows4_At<B, float>(r0, r1, r2, r3, i0, i1, i2, i3, l, w);
 }
 
 // All passes of one axis of length n = 2^m on L lines held row by row (element j of line l at
 // j L + l).
-void Lines(float* re, float* im, int L, int n, int m, const std::vector<Rotation>& rot)
+BREMTOK_FFT_CLONES void Lines(float* re, float* im, int L, int n, int m, const std::vector<Rotation>& rot)
 {
     if (m & 1) {
         const int h = n / 2;
@@ -149,7 +163,16 @@ void Lines(float* re, float* im, int L, int n, int m, const std::vector<Rotation
             float* __restrict b = re + static_cast<I64>(j + h) * L;
             float* __restrict c = im + static_cast<I64>(j) * L;
             float* __restrict d = im + static_cast<I64>(j + h) * L;
-            for (int l = 0; l < L; ++l) {
+            int l = 0;
+            for (; l + simd::Width <= L; l += simd::Width) {
+                const simd::V x = simd::Load(a + l), y = simd::Load(b + l), u = simd::Load(c + l),
+                              v = simd::Load(d + l);
+                simd::Store(a + l, x + y);
+                simd::Store(b + l, x - y);
+                simd::Store(c + l, u + v);
+                simd::Store(d + l, u - v);
+            }
+            for (; l < L; ++l) {
                 const float x = a[l], y = b[l], u = c[l], v = d[l];
                 a[l] = x + y;
                 b[l] = x - y;
@@ -179,9 +202,6 @@ void Lines(float* re, float* im, int L, int n, int m, const std::vector<Rotation
         }
     }
 }
-
-// Lines held at once: a buffer of a few dozen lines stays in the first cache levels.
-int Lines_At_Once(int n) { return std::clamp(16384 / n, 8, 64); }
 
 std::vector<int> Bit_Reversal(int n, int m)
 {
@@ -220,44 +240,37 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
     const int n1 = a.shape[0], n2 = a.shape[1], n3 = a.shape[2];
     const I64 slab = static_cast<I64>(n1) * n2, N = slab * n3;
     const std::ptrdiff_t s1 = a.stride[0], s2 = a.stride[1], s3 = a.stride[2];
-    std::vector<float> wr(N), wi(N);
-    const int Lmax = std::max({Lines_At_Once(n1), Lines_At_Once(n2), Lines_At_Once(n3)});
-    const int nmax = std::max({n1, n2, n3});
-    std::vector<float> br(static_cast<I64>(Lmax) * nmax), bi(static_cast<I64>(Lmax) * nmax);
-    const float fN = static_cast<float>(N);
+    // Every element is written before it is read: no clearing of 2 N floats.
+    std::unique_ptr<float[]> wr_(new float[N]), wi_(new float[N]);
+    float* const wr = wr_.get();
+    float* const wi = wi_.get();
+    // Lines at once: the first axis's are transposed, so few (the buffer stays in the first
+    // cache level); the others are rows of the slab or of the array, so many (long runs).
+    const int L1 = std::clamp(2048 / n1, 8, 64);
+    const int L2 = std::min(std::clamp(32768 / n2, 8, 256), n1);
+    const int L3 = std::clamp(32768 / n3, 8, 256);
+    const I64 buf = std::max({static_cast<I64>(L1) * n1, static_cast<I64>(L2) * n2, static_cast<I64>(L3) * n3});
+    std::vector<float> br(buf), bi(buf);
+    // N is a power of two: multiplying by 1/N divides exactly.
+    const float rN = 1.0f / static_cast<float>(N);
     const bool inverse = mode < 0;
+    const float sre = inverse ? rN : 1.0f, sim = inverse ? -rN : 1.0f;
 
-    // Copy in (conjugated and divided by N for the inverse), then the first two axes, slab by slab.
     for (int i3 = 0; i3 < n3; ++i3) {
-        float* sr = wr.data() + i3 * slab;
-        float* si = wi.data() + i3 * slab;
-        for (int i2 = 0; i2 < n2; ++i2) {
-            const Complex* src = a.data + i2 * s2 + i3 * s3;
-            float* dr = sr + static_cast<I64>(i2) * n1;
-            float* di = si + static_cast<I64>(i2) * n1;
-            if (inverse) {
-                for (int i1 = 0; i1 < n1; ++i1) {
-                    const Complex v = src[i1 * s1];
-                    dr[i1] = v.real() / fN;
-                    di[i1] = v.imag() / -fN;
-                }
-            } else {
-                for (int i1 = 0; i1 < n1; ++i1) {
-                    const Complex v = src[i1 * s1];
-                    dr[i1] = v.real();
-                    di[i1] = v.imag();
-                }
-            }
-        }
-        // Axis 1: lines i2 .. i2+L-1 of the slab, transposed into the buffer and back.
-        const int L1 = Lines_At_Once(n1);
+        float* sr = wr + i3 * slab;
+        float* si = wi + i3 * slab;
+        // Axis 1, straight from the caller's array (conjugated and divided by N for the
+        // inverse), L1 lines i2 at a time transposed into the buffer.
         for (int l0 = 0; l0 < n2; l0 += L1) {
             const int L = std::min(L1, n2 - l0);
-            for (int l = 0; l < L; ++l)
+            for (int l = 0; l < L; ++l) {
+                const Complex* src = a.data + (l0 + l) * s2 + i3 * s3;
                 for (int j = 0; j < n1; ++j) {
-                    br[static_cast<I64>(j) * L + l] = sr[static_cast<I64>(l0 + l) * n1 + j];
-                    bi[static_cast<I64>(j) * L + l] = si[static_cast<I64>(l0 + l) * n1 + j];
+                    const Complex v = src[j * s1];
+                    br[static_cast<I64>(j) * L + l] = v.real() * sre;
+                    bi[static_cast<I64>(j) * L + l] = v.imag() * sim;
                 }
+            }
             Lines(br.data(), bi.data(), L, n1, m[0], rot);
             for (int l = 0; l < L; ++l)
                 for (int j = 0; j < n1; ++j) {
@@ -265,8 +278,7 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
                     si[static_cast<I64>(l0 + l) * n1 + j] = bi[static_cast<I64>(j) * L + l];
                 }
         }
-        // Axis 2: lines i1 .. i1+L-1, rows n1 apart.
-        const int L2 = Lines_At_Once(n2);
+        // Axis 2 on the slab while it is in cache: lines i1 .. i1+L-1, rows n1 apart.
         for (int l0 = 0; l0 < n1; l0 += L2) {
             const int L = std::min(L2, n1 - l0);
             for (int j = 0; j < n2; ++j) {
@@ -280,34 +292,29 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
             }
         }
     }
-    // Axis 3: lines (i1, i2) .. of the whole array, rows slab apart.
-    const int L3 = Lines_At_Once(n3);
+    // Axis 3 on lines (i1, i2) of the whole array, rows slab apart; the results go straight
+    // back to the caller's array, every axis bit-reversed and, for the inverse, conjugated.
+    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
+    std::vector<std::ptrdiff_t> dst(L3);
+    const float sgn = inverse ? -1.0f : 1.0f;
     for (I64 l0 = 0; l0 < slab; l0 += L3) {
         const int L = static_cast<int>(std::min<I64>(L3, slab - l0));
         for (int j = 0; j < n3; ++j) {
-            std::copy_n(wr.data() + j * slab + l0, L, br.data() + static_cast<I64>(j) * L);
-            std::copy_n(wi.data() + j * slab + l0, L, bi.data() + static_cast<I64>(j) * L);
+            std::copy_n(wr + j * slab + l0, L, br.data() + static_cast<I64>(j) * L);
+            std::copy_n(wi + j * slab + l0, L, bi.data() + static_cast<I64>(j) * L);
         }
         Lines(br.data(), bi.data(), L, n3, m[2], rot);
+        for (int l = 0; l < L; ++l) {
+            const I64 e = l0 + l;
+            dst[l] = rv1[e & (n1 - 1)] * s1 + rv2[e >> m[0]] * s2;
+        }
         for (int j = 0; j < n3; ++j) {
-            std::copy_n(br.data() + static_cast<I64>(j) * L, L, wr.data() + j * slab + l0);
-            std::copy_n(bi.data() + static_cast<I64>(j) * L, L, wi.data() + j * slab + l0);
+            Complex* out = a.data + rv3[j] * s3;
+            const float* pr = br.data() + static_cast<I64>(j) * L;
+            const float* pi = bi.data() + static_cast<I64>(j) * L;
+            for (int l = 0; l < L; ++l) out[dst[l]] = Complex(pr[l], sgn * pi[l]);
         }
     }
-    // Bit reversal of every axis and, for the inverse, the final conjugation, on the way back.
-    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
-    for (int i3 = 0; i3 < n3; ++i3)
-        for (int i2 = 0; i2 < n2; ++i2) {
-            const I64 row = static_cast<I64>(rv3[i3]) * slab + static_cast<I64>(rv2[i2]) * n1;
-            const float* sr = wr.data() + row;
-            const float* si = wi.data() + row;
-            Complex* dst = a.data + i2 * s2 + i3 * s3;
-            if (inverse) {
-                for (int i1 = 0; i1 < n1; ++i1) dst[i1 * s1] = Complex(sr[rv1[i1]], -si[rv1[i1]]);
-            } else {
-                for (int i1 = 0; i1 < n1; ++i1) dst[i1 * s1] = Complex(sr[rv1[i1]], si[rv1[i1]]);
-            }
-        }
 }
 
 }  // namespace halvane::fft
