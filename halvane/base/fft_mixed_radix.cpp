@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "halvane/base/fft.h"
+#include "halvane/base/fft_simd.h"
 
 namespace halvane::fft {
 
@@ -44,144 +47,242 @@ inline void Advance(float& c, float& s, float cd, float sd)
 }
 
 // ---- butterflies on interleaved data: element k of a leg is (x[2k], x[2k+1]) ----------------
-// TS is the stride of the rotation tables: 1 when the rotation changes from element to
-// element (the sub-element count jc is 1), 0 when a run of jc elements shares one rotation.
+// One kernel body serves a vector of four complex values (V) and a single one (Z, the tail);
+// both compute, lane by lane, exactly the scalar operations of the algorithm. A rotation by
+// (c, s) is x (c, c) + swap(x) (-s, s): the real part xr c - xi s, the imaginary xr s + xi c.
 
-inline void R2_Plain(float* __restrict x0, float* __restrict x1, I64 L)
+using simd::V;
+constexpr I64 CW = simd::Width / 2;  // complex values in a vector
+
+struct Z {
+    float r, i;
+};
+inline Z operator+(Z a, Z b) { return {a.r + b.r, a.i + b.i}; }
+inline Z operator-(Z a, Z b) { return {a.r - b.r, a.i - b.i}; }
+inline Z operator*(Z a, Z b) { return {a.r * b.r, a.i * b.i}; }
+
+template <class T> T Ld(const float* p);
+template <> inline V Ld<V>(const float* p) { return simd::Load(p); }
+template <> inline Z Ld<Z>(const float* p) { return {p[0], p[1]}; }
+inline void St(float* p, V v) { simd::Store(p, v); }
+inline void St(float* p, Z z)
 {
-    for (I64 i = 0; i < L; ++i) {
-        const float ar = x0[2 * i], ai = x0[2 * i + 1], br = x1[2 * i], bi = x1[2 * i + 1];
-        x1[2 * i] = ar - br;
-        x1[2 * i + 1] = ai - bi;
-        x0[2 * i] = ar + br;
-        x0[2 * i + 1] = ai + bi;
-    }
+    p[0] = z.r;
+    p[1] = z.i;
+}
+inline V Swap(V v) { return simd::Swap_Pairs(v); }
+inline Z Swap(Z z) { return {z.i, z.r}; }
+// R with its first complex lane taken from Y.
+inline V First_From(V r, V y)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(r, y, 8, 9, 2, 3, 4, 5, 6, 7);
+#else
+    return __builtin_shuffle(r, y, simd::VI{8, 9, 2, 3, 4, 5, 6, 7});
+#endif
+}
+
+// Transposes four vectors of four complex values (its own inverse).
+inline void Transpose4(V& a, V& b, V& c, V& d)
+{
+#if defined(__clang__)
+    const V t0 = __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V t1 = __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V t2 = __builtin_shufflevector(c, d, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V t3 = __builtin_shufflevector(c, d, 2, 3, 10, 11, 6, 7, 14, 15);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11);
+    c = __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15);
+    b = __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11);
+    d = __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15);
+#else
+    using simd::VI;
+    const V t0 = __builtin_shuffle(a, b, VI{0, 1, 8, 9, 4, 5, 12, 13});
+    const V t1 = __builtin_shuffle(a, b, VI{2, 3, 10, 11, 6, 7, 14, 15});
+    const V t2 = __builtin_shuffle(c, d, VI{0, 1, 8, 9, 4, 5, 12, 13});
+    const V t3 = __builtin_shuffle(c, d, VI{2, 3, 10, 11, 6, 7, 14, 15});
+    a = __builtin_shuffle(t0, t2, VI{0, 1, 2, 3, 8, 9, 10, 11});
+    c = __builtin_shuffle(t0, t2, VI{4, 5, 6, 7, 12, 13, 14, 15});
+    b = __builtin_shuffle(t1, t3, VI{0, 1, 2, 3, 8, 9, 10, 11});
+    d = __builtin_shuffle(t1, t3, VI{4, 5, 6, 7, 12, 13, 14, 15});
+#endif
+}
+
+// The pair (a, b) in every complex lane.
+template <class T> T Pair(float a, float b);
+template <> inline V Pair<V>(float a, float b) { return V{a, b, a, b, a, b, a, b}; }
+template <> inline Z Pair<Z>(float a, float b) { return {a, b}; }
+
+template <class T>
+inline T Rot(T x, T cc, T ss)
+{
+    return x * cc + Swap(x) * ss;
+}
+
+// Rotation tables hold, for every t, cc = (c, c) and ss = (-s, s): TS = 1 reads them element
+// by element, TS = 0 takes the pair at t for every element (a run of jc sharing one rotation).
+template <class T, int TS>
+inline T Tw(const float* tab, I64 i)
+{
+    if constexpr (TS == 1)
+        return Ld<T>(tab + 2 * i);
+    else
+        return Pair<T>(tab[0], tab[1]);
+}
+
+// Runs body<V> over groups of four elements and body<Z> over the rest.
+template <class Body>
+[[gnu::always_inline]] inline void For_Each(I64 L, Body&& body)
+{
+    I64 i = 0;
+    for (; i + CW <= L; i += CW) body.template operator()<V>(i);
+    for (; i < L; ++i) body.template operator()<Z>(i);
+}
+
+[[gnu::always_inline]] inline void R2_Plain(float* __restrict x0, float* __restrict x1, I64 L)
+{
+    For_Each(L, [&]<class T>(I64 i) {
+        const T a = Ld<T>(x0 + 2 * i), b = Ld<T>(x1 + 2 * i);
+        St(x1 + 2 * i, a - b);
+        St(x0 + 2 * i, a + b);
+    });
 }
 
 template <int TS>
-inline void R2_Rot(float* __restrict x0, float* __restrict x1, I64 L, const float* __restrict c,
-                   const float* __restrict s)
+[[gnu::always_inline]] inline void R2_Rot(float* __restrict x0, float* __restrict x1, I64 L, const float* __restrict tw, I64 T2)
 {
-    for (I64 i = 0; i < L; ++i) {
-        const float ar = x0[2 * i], ai = x0[2 * i + 1], br = x1[2 * i], bi = x1[2 * i + 1];
-        const float ak = ar - br, bk = ai - bi;
-        x0[2 * i] = ar + br;
-        x0[2 * i + 1] = ai + bi;
-        const float cc = c[i * TS], ss = s[i * TS];
-        x1[2 * i] = cc * ak - ss * bk;
-        x1[2 * i + 1] = ss * ak + cc * bk;
-    }
+    For_Each(L, [&]<class T>(I64 i) {
+        const T a = Ld<T>(x0 + 2 * i), b = Ld<T>(x1 + 2 * i);
+        St(x0 + 2 * i, a + b);
+        St(x1 + 2 * i, Rot(a - b, Tw<T, TS>(tw, i), Tw<T, TS>(tw + T2, i)));
+    });
 }
 
 template <bool Forward, bool Rotate, int TS>
-inline void R4(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 L,
-               const float* __restrict tw, I64 T)
+[[gnu::always_inline]] inline void R4(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 L,
+               const float* __restrict tw, I64 T2)
 {
-    for (I64 i = 0; i < L; ++i) {
-        const float a0 = x0[2 * i], b0 = x0[2 * i + 1], a1 = x1[2 * i], b1 = x1[2 * i + 1];
-        const float a2 = x2[2 * i], b2 = x2[2 * i + 1], a3 = x3[2 * i], b3 = x3[2 * i + 1];
-        float akp = a0 + a2, akm = a0 - a2, ajp = a1 + a3;
-        const float ajm = a1 - a3;
-        x0[2 * i] = akp + ajp;
-        ajp = akp - ajp;
-        float bkp = b0 + b2, bkm = b0 - b2, bjp = b1 + b3;
-        const float bjm = b1 - b3;
-        x0[2 * i + 1] = bkp + bjp;
-        bjp = bkp - bjp;
-        if constexpr (Forward) {
-            akp = akm + bjm;
-            akm = akm - bjm;
-            bkp = bkm - ajm;
-            bkm = bkm + ajm;
-        } else {
-            akp = akm - bjm;
-            akm = akm + bjm;
-            bkp = bkm + ajm;
-            bkm = bkm - ajm;
-        }
+    For_Each(L, [&]<class T>(I64 i) {
+        const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i), X3 = Ld<T>(x3 + 2 * i);
+        const T P02 = X0 + X2, D02 = X0 - X2, P13 = X1 + X3, D13 = X1 - X3;
+        St(x0 + 2 * i, P02 + P13);
+        const T Y2 = P02 - P13;
+        const T E = Swap(D13) * Pair<T>(1.0f, -1.0f);  // (Im, -Re) of x1 - x3
+        const T Y1 = Forward ? D02 + E : D02 - E;
+        const T Y3 = Forward ? D02 - E : D02 + E;
         if constexpr (Rotate) {
-            const I64 t = i * TS;
-            const float* __restrict c1 = tw;
-            const float* __restrict s1 = tw + T;
-            const float* __restrict c2 = tw + 2 * T;
-            const float* __restrict s2 = tw + 3 * T;
-            const float* __restrict c3 = tw + 4 * T;
-            const float* __restrict s3 = tw + 5 * T;
-            x1[2 * i] = akp * c1[t] - bkp * s1[t];
-            x1[2 * i + 1] = akp * s1[t] + bkp * c1[t];
-            x2[2 * i] = ajp * c2[t] - bjp * s2[t];
-            x2[2 * i + 1] = ajp * s2[t] + bjp * c2[t];
-            x3[2 * i] = akm * c3[t] - bkm * s3[t];
-            x3[2 * i + 1] = akm * s3[t] + bkm * c3[t];
+            St(x1 + 2 * i, Rot(Y1, Tw<T, TS>(tw, i), Tw<T, TS>(tw + T2, i)));
+            St(x2 + 2 * i, Rot(Y2, Tw<T, TS>(tw + 2 * T2, i), Tw<T, TS>(tw + 3 * T2, i)));
+            St(x3 + 2 * i, Rot(Y3, Tw<T, TS>(tw + 4 * T2, i), Tw<T, TS>(tw + 5 * T2, i)));
         } else {
-            x1[2 * i] = akp;
-            x1[2 * i + 1] = bkp;
-            x2[2 * i] = ajp;
-            x2[2 * i + 1] = bjp;
-            x3[2 * i] = akm;
-            x3[2 * i + 1] = bkm;
+            St(x1 + 2 * i, Y1);
+            St(x2 + 2 * i, Y2);
+            St(x3 + 2 * i, Y3);
         }
-    }
+    });
 }
 
-inline void R3(float* __restrict x0, float* __restrict x1, float* __restrict x2, I64 L, float s120)
+// The whole span of a radix-4 factor with jc = 1: t = 0 .. T-1, the first without rotation
+// (its lane is taken unrotated), the others rotated.
+template <bool Forward>
+[[gnu::always_inline]] inline void R4_Line(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 T,
+                    const float* __restrict tw)
 {
-    for (I64 i = 0; i < L; ++i) {
-        float ak = x0[2 * i], bk = x0[2 * i + 1];
-        const float a1 = x1[2 * i], b1 = x1[2 * i + 1], a2 = x2[2 * i], b2 = x2[2 * i + 1];
-        float aj = a1 + a2, bj = b1 + b2;
-        x0[2 * i] = ak + aj;
-        x0[2 * i + 1] = bk + bj;
-        ak = -0.5f * aj + ak;
-        bk = -0.5f * bj + bk;
-        aj = (a1 - a2) * s120;
-        bj = (b1 - b2) * s120;
-        x1[2 * i] = ak - bj;
-        x1[2 * i + 1] = bk + aj;
-        x2[2 * i] = ak + bj;
-        x2[2 * i + 1] = bk - aj;
+    const I64 T2 = 2 * T;
+    For_Each(T, [&]<class W>(I64 i) {
+        const W X0 = Ld<W>(x0 + 2 * i), X1 = Ld<W>(x1 + 2 * i), X2 = Ld<W>(x2 + 2 * i), X3 = Ld<W>(x3 + 2 * i);
+        const W P02 = X0 + X2, D02 = X0 - X2, P13 = X1 + X3, D13 = X1 - X3;
+        St(x0 + 2 * i, P02 + P13);
+        const W Y2 = P02 - P13;
+        const W E = Swap(D13) * Pair<W>(1.0f, -1.0f);
+        const W Y1 = Forward ? D02 + E : D02 - E;
+        const W Y3 = Forward ? D02 - E : D02 + E;
+        W R1 = Rot(Y1, Ld<W>(tw + 2 * i), Ld<W>(tw + T2 + 2 * i));
+        W R2 = Rot(Y2, Ld<W>(tw + 2 * T2 + 2 * i), Ld<W>(tw + 3 * T2 + 2 * i));
+        W R3 = Rot(Y3, Ld<W>(tw + 4 * T2 + 2 * i), Ld<W>(tw + 5 * T2 + 2 * i));
+        if (i == 0) {
+            if constexpr (std::is_same_v<W, V>) {
+                R1 = First_From(R1, Y1);
+                R2 = First_From(R2, Y2);
+                R3 = First_From(R3, Y3);
+            } else {
+                R1 = Y1;
+                R2 = Y2;
+                R3 = Y3;
+            }
+        }
+        St(x1 + 2 * i, R1);
+        St(x2 + 2 * i, R2);
+        St(x3 + 2 * i, R3);
+    });
+}
+
+// A last radix-4 factor with jc = 1: blocks of four consecutive values, four blocks at a time
+// transposed into legs.
+template <bool Forward>
+[[gnu::always_inline]] inline void R4_Last(float* __restrict x, I64 nblocks)
+{
+    I64 b = 0;
+    for (; b + 4 <= nblocks; b += 4) {
+        float* p = x + 8 * b;
+        V X0 = Ld<V>(p), X1 = Ld<V>(p + 8), X2 = Ld<V>(p + 16), X3 = Ld<V>(p + 24);
+        Transpose4(X0, X1, X2, X3);
+        const V P02 = X0 + X2, D02 = X0 - X2, P13 = X1 + X3, D13 = X1 - X3;
+        const V E = Swap(D13) * Pair<V>(1.0f, -1.0f);
+        V Y0 = P02 + P13, Y2 = P02 - P13;
+        V Y1 = Forward ? D02 + E : D02 - E;
+        V Y3 = Forward ? D02 - E : D02 + E;
+        Transpose4(Y0, Y1, Y2, Y3);
+        St(p, Y0);
+        St(p + 8, Y1);
+        St(p + 16, Y2);
+        St(p + 24, Y3);
+    }
+    for (; b < nblocks; ++b) {
+        float* p = x + 8 * b;
+        R4<Forward, false, 0>(p, p + 2, p + 4, p + 6, 1, nullptr, 0);
     }
 }
 
-inline void R5(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3,
+[[gnu::always_inline]] inline void R3(float* __restrict x0, float* __restrict x1, float* __restrict x2, I64 L, float s120)
+{
+    For_Each(L, [&]<class T>(I64 i) {
+        const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i);
+        const T S12 = X1 + X2;
+        St(x0 + 2 * i, X0 + S12);
+        const T K = S12 * Pair<T>(-0.5f, -0.5f) + X0;
+        const T E = Swap((X1 - X2) * Pair<T>(s120, s120)) * Pair<T>(-1.0f, 1.0f);
+        St(x1 + 2 * i, K + E);
+        St(x2 + 2 * i, K - E);
+    });
+}
+
+[[gnu::always_inline]] inline void R5(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3,
                float* __restrict x4, I64 L, float c72, float s72, float c2, float s2)
 {
-    for (I64 i = 0; i < L; ++i) {
-        const float a1 = x1[2 * i], b1 = x1[2 * i + 1], a2 = x2[2 * i], b2 = x2[2 * i + 1];
-        const float a3 = x3[2 * i], b3 = x3[2 * i + 1], a4 = x4[2 * i], b4 = x4[2 * i + 1];
-        const float akp = a1 + a4, akm = a1 - a4, bkp = b1 + b4, bkm = b1 - b4;
-        const float ajp = a2 + a3, ajm = a2 - a3, bjp = b2 + b3, bjm = b2 - b3;
-        const float aa = x0[2 * i], bb = x0[2 * i + 1];
-        x0[2 * i] = aa + akp + ajp;
-        x0[2 * i + 1] = bb + bkp + bjp;
-        float ak = akp * c72 + ajp * c2 + aa;
-        float bk = bkp * c72 + bjp * c2 + bb;
-        float aj = akm * s72 + ajm * s2;
-        float bj = bkm * s72 + bjm * s2;
-        x1[2 * i] = ak - bj;
-        x4[2 * i] = ak + bj;
-        x1[2 * i + 1] = bk + aj;
-        x4[2 * i + 1] = bk - aj;
-        ak = akp * c2 + ajp * c72 + aa;
-        bk = bkp * c2 + bjp * c72 + bb;
-        aj = akm * s2 - ajm * s72;
-        bj = bkm * s2 - bjm * s72;
-        x2[2 * i] = ak - bj;
-        x3[2 * i] = ak + bj;
-        x2[2 * i + 1] = bk + aj;
-        x3[2 * i + 1] = bk - aj;
-    }
+    For_Each(L, [&]<class T>(I64 i) {
+        const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i);
+        const T X3 = Ld<T>(x3 + 2 * i), X4 = Ld<T>(x4 + 2 * i);
+        const T P14 = X1 + X4, M14 = X1 - X4, P23 = X2 + X3, M23 = X2 - X3;
+        const T C72 = Pair<T>(c72, c72), S72 = Pair<T>(s72, s72), C2 = Pair<T>(c2, c2), S2 = Pair<T>(s2, s2);
+        const T flip = Pair<T>(-1.0f, 1.0f);
+        St(x0 + 2 * i, X0 + P14 + P23);
+        const T K1 = P14 * C72 + P23 * C2 + X0;
+        const T E1 = Swap(M14 * S72 + M23 * S2) * flip;
+        St(x1 + 2 * i, K1 + E1);
+        St(x4 + 2 * i, K1 - E1);
+        const T K2 = P14 * C2 + P23 * C72 + X0;
+        const T E2 = Swap(M14 * S2 - M23 * S72) * flip;
+        St(x2 + 2 * i, K2 + E2);
+        St(x3 + 2 * i, K2 - E2);
+    });
 }
 
 template <int TS>
-inline void Rotate(float* __restrict x, I64 L, const float* __restrict c, const float* __restrict s)
+[[gnu::always_inline]] inline void Rotate(float* __restrict x, I64 L, const float* __restrict tw, I64 T2)
 {
-    for (I64 i = 0; i < L; ++i) {
-        const float ak = x[2 * i], bk = x[2 * i + 1];
-        const float cc = c[i * TS], ss = s[i * TS];
-        x[2 * i] = cc * ak - ss * bk;
-        x[2 * i + 1] = ss * ak + cc * bk;
-    }
+    For_Each(L, [&]<class T>(I64 i) {
+        St(x + 2 * i, Rot(Ld<T>(x + 2 * i), Tw<T, TS>(tw, i), Tw<T, TS>(tw + T2, i)));
+    });
 }
 
 // ---- chirp-z transform of one group of a large prime factor ----------------------------------
@@ -311,7 +412,7 @@ struct Factor_Step {
     I64 kspan = 0;  // span after it
     I64 T = 0;      // rotation factors of the span: kspan / jc
     bool rotate = false;
-    std::vector<float> tw;      // rotation tables, blocks of T values
+    std::unique_ptr<float[]> tw;  // rotation tables, blocks of T values
     std::vector<float> ck, sk;  // cosines and sines of multiples of 2 rad/p (1..p)
     int chirp = -1;             // chirp plan of a large prime factor
 };
@@ -329,7 +430,8 @@ struct Pass_State {
     std::vector<Chirp_Plan> chirps;
     std::vector<float> at, bt;  // sums and differences of a general odd factor's group
     // reordering
-    std::vector<std::int32_t> swaps;    // (P, Q) pairs, P < Q, in units of jc
+    std::vector<std::int32_t> t2h, h2t;  // square part: digit reversal of trailing/leading digits
+    I64 sq = 0, mid = 0;                 // product of the leading square factors, of the middle
     std::vector<std::int32_t> src;      // square-free part: the slot each slot takes from
     std::vector<std::int32_t> cycles;   // first slot of each cycle longer than 1
     I64 chunk = 0, nslot = 0, nlead = 0;
@@ -374,6 +476,25 @@ void Factorise(int n, std::vector<int>& f, int& kt)
     for (int j = kt - 1; j >= 0; --j) f.push_back(f[j]);
 }
 
+// Stores the rotation (c, s) of index t in a table of T rotations: (c, c) in the first 2T
+// floats, (-s, s) in the next 2T.
+inline void Put_Rotation(float* tab, I64 T, I64 t, float c, float s)
+{
+    tab[2 * t] = c;
+    tab[2 * t + 1] = c;
+    tab[2 * T + 2 * t] = -s;
+    tab[2 * T + 2 * t + 1] = s;
+}
+
+// Room for `sets` tables of T rotations, not cleared: the recurrence stores every t >= 1; the
+// unrotated t = 0 gets (1, 0).
+std::unique_ptr<float[]> Rotation_Table(I64 sets, I64 T)
+{
+    std::unique_ptr<float[]> tab(new float[4 * sets * T]);
+    for (I64 k = 0; k < sets; ++k) Put_Rotation(tab.get() + 4 * k * T, T, 0, 1.0f, 0.0f);
+    return tab;
+}
+
 // Rotation tables and constants of every factor (step 5's work storage and more).
 void Plan_Butterflies(Pass_State& s)
 {
@@ -400,7 +521,7 @@ void Plan_Butterflies(Pass_State& s)
 
         if (p == 4) {
             if (T >= 2) {
-                st.tw.assign(6 * T, 0.0f);
+                st.tw = Rotation_Table(3, T);
                 float c = 1.0f, sn = 0.0f;
                 for (I64 t = 1; t < T; ++t) {
                     Advance(c, sn, cd, sd);
@@ -408,40 +529,32 @@ void Plan_Butterflies(Pass_State& s)
                     const float s2 = 2.0f * c * sn;
                     const float c3 = c2 * c - s2 * sn;
                     const float s3 = c2 * sn + s2 * c;
-                    st.tw[t] = c;
-                    st.tw[T + t] = sn;
-                    st.tw[2 * T + t] = c2;
-                    st.tw[3 * T + t] = s2;
-                    st.tw[4 * T + t] = c3;
-                    st.tw[5 * T + t] = s3;
+                    Put_Rotation(st.tw.get(), T, t, c, sn);
+                    Put_Rotation(st.tw.get() + 4 * T, T, t, c2, s2);
+                    Put_Rotation(st.tw.get() + 8 * T, T, t, c3, s3);
                 }
             }
         } else if (p == 2) {
             if (T >= 2) {
                 // Pairs t, T - t from both ends: the mirror takes (-c, s).
-                st.tw.assign(2 * T, 0.0f);
+                st.tw = Rotation_Table(1, T);
                 float c = 1.0f - cd, sn = sd;
                 for (I64 t = 1;; ++t) {
-                    st.tw[t] = c;
-                    st.tw[T + t] = sn;
+                    Put_Rotation(st.tw.get(), T, t, c, sn);
                     const I64 mt = T - t;
-                    if (mt > t) {
-                        st.tw[mt] = -c;
-                        st.tw[T + mt] = sn;
-                    }
+                    if (mt > t) Put_Rotation(st.tw.get(), T, mt, -c, sn);
                     if (!(t + 1 < std::max(mt, t))) break;
                     Advance(c, sn, cd, sd);
                 }
             }
         } else {
             if (st.rotate && T >= 2) {
-                st.tw.assign(2 * static_cast<std::size_t>(p - 1) * T, 0.0f);
+                st.tw = Rotation_Table(p - 1, T);
                 float c1 = 1.0f - cd, s1 = sd;
                 for (I64 t = 1; t < T; ++t) {
                     float c2 = c1, s2 = s1;
                     for (int r = 1; r < p; ++r) {
-                        st.tw[(2 * (r - 1)) * T + t] = c2;
-                        st.tw[(2 * (r - 1) + 1) * T + t] = s2;
+                        Put_Rotation(st.tw.get() + 4 * (r - 1) * T, T, t, c2, s2);
                         const float ak = s1 * s2;
                         s2 = s1 * c2 + c1 * s2;
                         c2 = c1 * c2 - ak;
@@ -523,50 +636,56 @@ void Odd_Group(Pass_State& s, const Factor_Step& st, float* x, I64 step)
 }
 
 template <bool Forward>
-void Radix4_Block(const Pass_State& s, const Factor_Step& st, float* x)
+[[gnu::always_inline]] inline void Radix4_Block(const Pass_State& s, const Factor_Step& st, float* x)
 {
-    const I64 ks = 2 * st.kspan, jc = s.jc, T = st.T;
-    const float* tw = st.tw.data();
-    R4<Forward, false, 0>(x, x + ks, x + 2 * ks, x + 3 * ks, jc, tw, T);
-    if (T < 2) return;
-    if (jc == 1) {
-        R4<Forward, true, 1>(x + 2, x + ks + 2, x + 2 * ks + 2, x + 3 * ks + 2, T - 1, tw + 1, T);
-    } else {
-        for (I64 t = 1; t < T; ++t) {
-            float* y = x + 2 * t * jc;
-            R4<Forward, true, 0>(y, y + ks, y + 2 * ks, y + 3 * ks, jc, tw + t, T);
-        }
+    const I64 ks = 2 * st.kspan, jc = s.jc, T = st.T, T2 = 2 * T;
+    const float* tw = st.tw.get();
+    if (jc == 1 && T >= 2) {
+        R4_Line<Forward>(x, x + ks, x + 2 * ks, x + 3 * ks, T, tw);
+        return;
+    }
+    R4<Forward, false, 0>(x, x + ks, x + 2 * ks, x + 3 * ks, jc, tw, T2);
+    for (I64 t = 1; t < T; ++t) {
+        float* y = x + 2 * t * jc;
+        R4<Forward, true, 0>(y, y + ks, y + 2 * ks, y + 3 * ks, jc, tw + 2 * t, T2);
     }
 }
 
 // Step 6 on one slab: every factor in order, each followed by its rotation.
-void FFT_Radix_Butterflies(Pass_State& s, float* slab)
+BREMTOK_FFT_CLONES void FFT_Radix_Butterflies(Pass_State& s, float* slab)
 {
     const I64 jc = s.jc;
     const float c2_5 = C72 * C72 - s.s72 * s.s72;
     const float s2_5 = 2.0f * C72 * s.s72;
     for (Factor_Step& st : s.steps) {
-        const I64 ks = 2 * st.kspan, T = st.T;
+        const I64 ks = 2 * st.kspan, T = st.T, T2 = 2 * T;
         for (I64 blk = 0; blk < s.nspan; blk += st.kspnn) {
             float* x = slab + 2 * blk;
             switch (st.p) {
             case 2:
                 R2_Plain(x, x + ks, jc);
                 if (T >= 2) {
-                    const float* c = st.tw.data();
-                    const float* sn = c + T;
+                    const float* tw = st.tw.get();
                     if (jc == 1) {
-                        R2_Rot<1>(x + 2, x + ks + 2, T - 1, c + 1, sn + 1);
+                        R2_Rot<1>(x + 2, x + ks + 2, T - 1, tw + 2, T2);
                     } else {
-                        for (I64 t = 1; t < T; ++t) R2_Rot<0>(x + 2 * t * jc, x + ks + 2 * t * jc, jc, c + t, sn + t);
+                        for (I64 t = 1; t < T; ++t)
+                            R2_Rot<0>(x + 2 * t * jc, x + ks + 2 * t * jc, jc, tw + 2 * t, T2);
                     }
                 }
                 continue;
             case 4:
-                if (s.inverse)
+                if (jc == 1 && T == 1) {  // the whole slab at once
+                    if (s.inverse)
+                        R4_Last<false>(slab, s.nspan / 4);
+                    else
+                        R4_Last<true>(slab, s.nspan / 4);
+                    blk = s.nspan;
+                } else if (s.inverse) {
                     Radix4_Block<false>(s, st, x);
-                else
+                } else {
                     Radix4_Block<true>(s, st, x);
+                }
                 continue;
             case 3:
                 R3(x, x + ks, x + 2 * ks, st.kspan, s.s120);
@@ -587,12 +706,11 @@ void FFT_Radix_Butterflies(Pass_State& s, float* slab)
             if (!st.rotate || T < 2) continue;
             for (int r = 1; r < st.p; ++r) {
                 float* leg = x + r * ks;
-                const float* c = st.tw.data() + (2 * (r - 1)) * T;
-                const float* sn = c + T;
+                const float* tw = st.tw.get() + 4 * (r - 1) * T;
                 if (jc == 1) {
-                    Rotate<1>(leg + 2, T - 1, c + 1, sn + 1);
+                    Rotate<1>(leg + 2, T - 1, tw + 2, T2);
                 } else {
-                    for (I64 t = 1; t < T; ++t) Rotate<0>(leg + 2 * t * jc, jc, c + t, sn + t);
+                    for (I64 t = 1; t < T; ++t) Rotate<0>(leg + 2 * t * jc, jc, tw + 2 * t, T2);
                 }
             }
         }
@@ -606,28 +724,35 @@ void Plan_Reorder(Pass_State& s)
     const std::vector<int>& f = s.factors;
     const int m = static_cast<int>(f.size());
     const int kt = s.kt;
-    s.swaps.clear();
+    s.t2h.clear();
+    s.h2t.clear();
     if (kt > 0) {
-        std::vector<I64> w(m), ws(m);
+        // A position is (h, c, t): h the digits of the leading square factors, c those of the
+        // square-free middle, t those of the trailing square factors. The exchange of the
+        // leading and trailing digits takes it to (t2h(t), c, h2t(h)).
+        I64 S = 1;
+        for (int i = 0; i < kt; ++i) S *= f[i];
+        s.sq = S;
+        s.mid = s.n / (S * S);
+        std::vector<I64> H(kt);
         I64 acc = 1;
-        for (int i = m - 1; i >= 0; --i) {
-            w[i] = acc;
+        for (int i = kt - 1; i >= 0; --i) {
+            H[i] = acc;
             acc *= f[i];
         }
-        for (int i = 0; i < m; ++i) ws[i] = (i < kt || i >= m - kt) ? w[m - 1 - i] : w[i];
-        std::vector<int> d(m, 0);
-        I64 q = 0;
-        for (I64 p = 0; p < s.n; ++p) {
-            if (p < q) {
-                s.swaps.push_back(static_cast<std::int32_t>(p));
-                s.swaps.push_back(static_cast<std::int32_t>(q));
-            }
-            for (int i = m - 1; i >= 0; --i) {  // odometer: next p, and its partner q
-                ++d[i];
-                q += ws[i];
-                if (d[i] < f[i]) break;
-                q -= static_cast<I64>(f[i]) * ws[i];
-                d[i] = 0;
+        s.t2h.assign(S, 0);
+        s.h2t.assign(S, 0);
+        std::vector<int> e(kt, 0);
+        I64 v = 0;
+        for (I64 t = 0; t < S; ++t) {
+            s.t2h[t] = static_cast<std::int32_t>(v);
+            s.h2t[v] = static_cast<std::int32_t>(t);
+            for (int j = kt - 1; j >= 0; --j) {  // next tail value t (digit j at position m-kt+j)
+                ++e[j];
+                v += H[kt - 1 - j];
+                if (e[j] < f[m - kt + j]) break;
+                v -= static_cast<I64>(f[m - kt + j]) * H[kt - 1 - j];
+                e[j] = 0;
             }
         }
     }
@@ -676,16 +801,28 @@ void Plan_Reorder(Pass_State& s)
 void FFT_Radix_Reorder(Pass_State& s, float* slab)
 {
     const I64 jc = s.jc;
-    const std::size_t np = s.swaps.size();
-    if (jc == 1) {
+    if (!s.t2h.empty()) {
+        const I64 S = s.sq, M = s.mid;
         Complex* z = reinterpret_cast<Complex*>(slab);
-        for (std::size_t i = 0; i < np; i += 2) std::swap(z[s.swaps[i]], z[s.swaps[i + 1]]);
-    } else {
-        for (std::size_t i = 0; i < np; i += 2) {
-            float* x = slab + 2 * s.swaps[i] * jc;
-            float* y = slab + 2 * s.swaps[i + 1] * jc;
-            std::swap_ranges(x, x + 2 * jc, y);
-        }
+        for (I64 h = 0; h < S; ++h)
+            for (I64 c = 0; c < M; ++c) {
+                const I64 pb = (h * M + c) * S, qb = c * S + s.h2t[h];
+                if (jc == 1) {
+                    // Both elements are rewritten, exchanged only when p < q: no branch to mispredict.
+                    for (I64 t = 0; t < S; ++t) {
+                        const I64 p = pb + t, q = s.t2h[t] * M * S + qb;
+                        const Complex a = z[p], b = z[q];
+                        const bool x = p < q;
+                        z[p] = x ? b : a;
+                        z[q] = x ? a : b;
+                    }
+                } else {
+                    for (I64 t = 0; t < S; ++t) {
+                        const I64 p = pb + t, q = s.t2h[t] * M * S + qb;
+                        if (p < q) std::swap_ranges(z + p * jc, z + (p + 1) * jc, z + q * jc);
+                    }
+                }
+            }
     }
     if (s.cycles.empty()) return;
     const I64 piece = static_cast<I64>(s.piece.size()) / 2;
@@ -755,7 +892,11 @@ void Transform_ND(Complex* data, std::span<const int> shape, std::span<const int
     const float scale = std::sqrt(1.0f / static_cast<float>(product));
     if (scale != 1.0f) {
         float* x = reinterpret_cast<float*>(data);
-        for (I64 i = 0; i < 2 * ntotal; ++i) x[i] = x[i] * scale;
+        const I64 nf = 2 * ntotal;
+        const simd::V sv = simd::Splat(scale);
+        I64 i = 0;
+        for (; i + simd::Width <= nf; i += simd::Width) simd::Store(x + i, simd::Load(x + i) * sv);
+        for (; i < nf; ++i) x[i] = x[i] * scale;
     }
     for (int d : sel) {
         I64 nspan = 1;
