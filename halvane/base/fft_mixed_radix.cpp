@@ -140,7 +140,7 @@ template <class Body>
 
 [[gnu::always_inline]] inline void R2_Plain(float* __restrict x0, float* __restrict x1, I64 L)
 {
-    For_Each(L, [&]<class T>(I64 i) {
+    For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T a = Ld<T>(x0 + 2 * i), b = Ld<T>(x1 + 2 * i);
         St(x1 + 2 * i, a - b);
         St(x0 + 2 * i, a + b);
@@ -150,7 +150,7 @@ template <class Body>
 template <int TS>
 [[gnu::always_inline]] inline void R2_Rot(float* __restrict x0, float* __restrict x1, I64 L, const float* __restrict tw, I64 T2)
 {
-    For_Each(L, [&]<class T>(I64 i) {
+    For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T a = Ld<T>(x0 + 2 * i), b = Ld<T>(x1 + 2 * i);
         St(x0 + 2 * i, a + b);
         St(x1 + 2 * i, Rot(a - b, Tw<T, TS>(tw, i), Tw<T, TS>(tw + T2, i)));
@@ -161,7 +161,7 @@ template <bool Forward, bool Rotate, int TS>
 [[gnu::always_inline]] inline void R4(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 L,
                const float* __restrict tw, I64 T2)
 {
-    For_Each(L, [&]<class T>(I64 i) {
+    For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i), X3 = Ld<T>(x3 + 2 * i);
         const T P02 = X0 + X2, D02 = X0 - X2, P13 = X1 + X3, D13 = X1 - X3;
         St(x0 + 2 * i, P02 + P13);
@@ -188,7 +188,7 @@ template <bool Forward>
                     const float* __restrict tw)
 {
     const I64 T2 = 2 * T;
-    For_Each(T, [&]<class W>(I64 i) {
+    For_Each(T, [&]<class W>(I64 i) __attribute__((always_inline)) {
         const W X0 = Ld<W>(x0 + 2 * i), X1 = Ld<W>(x1 + 2 * i), X2 = Ld<W>(x2 + 2 * i), X3 = Ld<W>(x3 + 2 * i);
         const W P02 = X0 + X2, D02 = X0 - X2, P13 = X1 + X3, D13 = X1 - X3;
         St(x0 + 2 * i, P02 + P13);
@@ -245,7 +245,7 @@ template <bool Forward>
 
 [[gnu::always_inline]] inline void R3(float* __restrict x0, float* __restrict x1, float* __restrict x2, I64 L, float s120)
 {
-    For_Each(L, [&]<class T>(I64 i) {
+    For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i);
         const T S12 = X1 + X2;
         St(x0 + 2 * i, X0 + S12);
@@ -259,7 +259,7 @@ template <bool Forward>
 [[gnu::always_inline]] inline void R5(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3,
                float* __restrict x4, I64 L, float c72, float s72, float c2, float s2)
 {
-    For_Each(L, [&]<class T>(I64 i) {
+    For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i);
         const T X3 = Ld<T>(x3 + 2 * i), X4 = Ld<T>(x4 + 2 * i);
         const T P14 = X1 + X4, M14 = X1 - X4, P23 = X2 + X3, M23 = X2 - X3;
@@ -277,10 +277,28 @@ template <bool Forward>
     });
 }
 
+// A last factor p with jc = 1 (blocks of p consecutive values, no rotation): four blocks at a
+// time are transposed through a small buffer, so that the radix kernel runs on vectors.
+template <int P, class Kernel>
+[[gnu::always_inline]] inline void Last_Factor(float* x, I64 nblocks, Kernel&& kernel)
+{
+    float buf[8 * P];
+    I64 b = 0;
+    for (; b + 4 <= nblocks; b += 4) {
+        float* p = x + 2 * P * b;
+        for (int r = 0; r < P; ++r)
+            for (int j = 0; j < 4; ++j) std::memcpy(buf + 8 * r + 2 * j, p + 2 * (P * j + r), 2 * sizeof(float));
+        kernel(buf, 8, I64{4});
+        for (int r = 0; r < P; ++r)
+            for (int j = 0; j < 4; ++j) std::memcpy(p + 2 * (P * j + r), buf + 8 * r + 2 * j, 2 * sizeof(float));
+    }
+    for (; b < nblocks; ++b) kernel(x + 2 * P * b, 2, I64{1});
+}
+
 template <int TS>
 [[gnu::always_inline]] inline void Rotate(float* __restrict x, I64 L, const float* __restrict tw, I64 T2)
 {
-    For_Each(L, [&]<class T>(I64 i) {
+    For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         St(x + 2 * i, Rot(Ld<T>(x + 2 * i), Tw<T, TS>(tw, i), Tw<T, TS>(tw + T2, i)));
     });
 }
@@ -663,6 +681,11 @@ BREMTOK_FFT_CLONES void FFT_Radix_Butterflies(Pass_State& s, float* slab)
             float* x = slab + 2 * blk;
             switch (st.p) {
             case 2:
+                if (jc == 1 && T == 1) {
+                    Last_Factor<2>(slab, s.nspan / 2, [&](float* y, I64 d, I64 L) { R2_Plain(y, y + d, L); });
+                    blk = s.nspan;
+                    continue;
+                }
                 R2_Plain(x, x + ks, jc);
                 if (T >= 2) {
                     const float* tw = st.tw.get();
@@ -688,9 +711,23 @@ BREMTOK_FFT_CLONES void FFT_Radix_Butterflies(Pass_State& s, float* slab)
                 }
                 continue;
             case 3:
+                if (jc == 1 && T == 1) {  // the whole slab at once
+                    Last_Factor<3>(slab, s.nspan / 3, [&](float* y, I64 d, I64 L) {
+                        R3(y, y + d, y + 2 * d, L, s.s120);
+                    });
+                    blk = s.nspan;
+                    continue;
+                }
                 R3(x, x + ks, x + 2 * ks, st.kspan, s.s120);
                 break;
             case 5:
+                if (jc == 1 && T == 1) {
+                    Last_Factor<5>(slab, s.nspan / 5, [&](float* y, I64 d, I64 L) {
+                        R5(y, y + d, y + 2 * d, y + 3 * d, y + 4 * d, L, C72, s.s72, c2_5, s2_5);
+                    });
+                    blk = s.nspan;
+                    continue;
+                }
                 R5(x, x + ks, x + 2 * ks, x + 3 * ks, x + 4 * ks, st.kspan, C72, s.s72, c2_5, s2_5);
                 break;
             default:
@@ -804,23 +841,17 @@ void FFT_Radix_Reorder(Pass_State& s, float* slab)
     if (!s.t2h.empty()) {
         const I64 S = s.sq, M = s.mid;
         Complex* z = reinterpret_cast<Complex*>(slab);
+        // (h, c, t) and (t2h(t), c, h2t(h)) change places once: for each h, the t with
+        // t2h(t) = u > h, that is t = h2t(u).
         for (I64 h = 0; h < S; ++h)
             for (I64 c = 0; c < M; ++c) {
                 const I64 pb = (h * M + c) * S, qb = c * S + s.h2t[h];
-                if (jc == 1) {
-                    // Both elements are rewritten, exchanged only when p < q: no branch to mispredict.
-                    for (I64 t = 0; t < S; ++t) {
-                        const I64 p = pb + t, q = s.t2h[t] * M * S + qb;
-                        const Complex a = z[p], b = z[q];
-                        const bool x = p < q;
-                        z[p] = x ? b : a;
-                        z[q] = x ? a : b;
-                    }
-                } else {
-                    for (I64 t = 0; t < S; ++t) {
-                        const I64 p = pb + t, q = s.t2h[t] * M * S + qb;
-                        if (p < q) std::swap_ranges(z + p * jc, z + (p + 1) * jc, z + q * jc);
-                    }
+                for (I64 u = h + 1; u < S; ++u) {
+                    const I64 p = pb + s.h2t[u], q = u * M * S + qb;
+                    if (jc == 1)
+                        std::swap(z[p], z[q]);
+                    else
+                        std::swap_ranges(z + p * jc, z + (p + 1) * jc, z + q * jc);
                 }
             }
     }
