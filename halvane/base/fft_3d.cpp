@@ -203,6 +203,70 @@ BREMTOK_FFT_CLONES void Lines(float* re, float* im, int L, int n, int m, const s
     }
 }
 
+// Lines l = 0 .. L-1 of n contiguous complex values (line l at src + l row) into the buffer
+// rows (element j of line l at j L + l), real parts times sre, imaginary parts times sim;
+// L and n are multiples of 8.
+BREMTOK_FFT_CLONES void Gather_Lines(const Complex* src, std::ptrdiff_t row, int L, int n, float sre, float sim,
+                                     float* br, float* bi)
+{
+    const simd::V kr = simd::Splat(sre), ki = simd::Splat(sim);
+    for (int l8 = 0; l8 < L; l8 += 8)
+        for (int j8 = 0; j8 < n; j8 += 8) {
+            simd::V R[8], I[8];
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                const float* p = reinterpret_cast<const float*>(src + (l8 + k) * row + j8);
+                const simd::V u = simd::Load(p), w = simd::Load(p + 8);
+                R[k] = simd::Real_Parts(u, w) * kr;
+                I[k] = simd::Imag_Parts(u, w) * ki;
+            }
+            simd::Transpose8(R);
+            simd::Transpose8(I);
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                simd::Store(br + static_cast<I64>(j8 + k) * L + l8, R[k]);
+                simd::Store(bi + static_cast<I64>(j8 + k) * L + l8, I[k]);
+            }
+        }
+}
+
+// The inverse movement into rows of n floats (line l at dst + l n), element k of a line taken
+// from buffer row map[k] (the bit reversal of the axis).
+BREMTOK_FFT_CLONES void Scatter_Lines(const float* br, const float* bi, int L, int n, const int* map, float* dr,
+                                      float* di)
+{
+    for (int l8 = 0; l8 < L; l8 += 8)
+        for (int j8 = 0; j8 < n; j8 += 8) {
+            simd::V R[8], I[8];
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                R[k] = simd::Load(br + static_cast<I64>(map[j8 + k]) * L + l8);
+                I[k] = simd::Load(bi + static_cast<I64>(map[j8 + k]) * L + l8);
+            }
+            simd::Transpose8(R);
+            simd::Transpose8(I);
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                simd::Store(dr + static_cast<I64>(l8 + k) * n + j8, R[k]);
+                simd::Store(di + static_cast<I64>(l8 + k) * n + j8, I[k]);
+            }
+        }
+}
+
+// L complex values (re, sign im) to contiguous dst.
+BREMTOK_FFT_CLONES void Interleave(const float* re, const float* im, int L, float sign, Complex* dst)
+{
+    float* d = reinterpret_cast<float*>(dst);
+    const simd::V sg = simd::Splat(sign);
+    int l = 0;
+    for (; l + simd::Width <= L; l += simd::Width) {
+        const simd::V r = simd::Load(re + l), i = simd::Load(im + l) * sg;
+        simd::Store(d + 2 * l, BREMTOK_SHUFFLE2(r, i, 0, 8, 1, 9, 2, 10, 3, 11));
+        simd::Store(d + 2 * l + 8, BREMTOK_SHUFFLE2(r, i, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    for (; l < L; ++l) dst[l] = Complex(re[l], sign * im[l]);
+}
+
 std::vector<int> Bit_Reversal(int n, int m)
 {
     std::vector<int> r(n, 0);
@@ -256,27 +320,32 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
     const bool inverse = mode < 0;
     const float sre = inverse ? rN : 1.0f, sim = inverse ? -rN : 1.0f;
 
+    // The bit reversal of each axis is applied as soon as that axis is done (it commutes with
+    // the passes along the other axes): axis 1 and 2 on their way back into the slab, axis 3
+    // on the way into the caller's array.
+    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
     for (int i3 = 0; i3 < n3; ++i3) {
         float* sr = wr + i3 * slab;
         float* si = wi + i3 * slab;
         // Axis 1, straight from the caller's array (conjugated and divided by N for the
         // inverse), L1 lines i2 at a time transposed into the buffer.
         for (int l0 = 0; l0 < n2; l0 += L1) {
-            const int L = std::min(L1, n2 - l0);
-            for (int l = 0; l < L; ++l) {
-                const Complex* src = a.data + (l0 + l) * s2 + i3 * s3;
-                for (int j = 0; j < n1; ++j) {
-                    const Complex v = src[j * s1];
-                    br[static_cast<I64>(j) * L + l] = v.real() * sre;
-                    bi[static_cast<I64>(j) * L + l] = v.imag() * sim;
+            const int L = std::min(L1, n2 - l0);  // a multiple of 8, as n1 is
+            if (s1 == 1) {
+                Gather_Lines(a.data + l0 * s2 + i3 * s3, s2, L, n1, sre, sim, br.data(), bi.data());
+            } else {
+                for (int l = 0; l < L; ++l) {
+                    const Complex* src = a.data + (l0 + l) * s2 + i3 * s3;
+                    for (int j = 0; j < n1; ++j) {
+                        const Complex v = src[j * s1];
+                        br[static_cast<I64>(j) * L + l] = v.real() * sre;
+                        bi[static_cast<I64>(j) * L + l] = v.imag() * sim;
+                    }
                 }
             }
             Lines(br.data(), bi.data(), L, n1, m[0], rot);
-            for (int l = 0; l < L; ++l)
-                for (int j = 0; j < n1; ++j) {
-                    sr[static_cast<I64>(l0 + l) * n1 + j] = br[static_cast<I64>(j) * L + l];
-                    si[static_cast<I64>(l0 + l) * n1 + j] = bi[static_cast<I64>(j) * L + l];
-                }
+            Scatter_Lines(br.data(), bi.data(), L, n1, rv1.data(), sr + static_cast<I64>(l0) * n1,
+                          si + static_cast<I64>(l0) * n1);
         }
         // Axis 2 on the slab while it is in cache: lines i1 .. i1+L-1, rows n1 apart.
         for (int l0 = 0; l0 < n1; l0 += L2) {
@@ -287,15 +356,15 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
             }
             Lines(br.data(), bi.data(), L, n2, m[1], rot);
             for (int j = 0; j < n2; ++j) {
-                std::copy_n(br.data() + static_cast<I64>(j) * L, L, sr + static_cast<I64>(j) * n1 + l0);
-                std::copy_n(bi.data() + static_cast<I64>(j) * L, L, si + static_cast<I64>(j) * n1 + l0);
+                std::copy_n(br.data() + static_cast<I64>(j) * L, L, sr + static_cast<I64>(rv2[j]) * n1 + l0);
+                std::copy_n(bi.data() + static_cast<I64>(j) * L, L, si + static_cast<I64>(rv2[j]) * n1 + l0);
             }
         }
     }
     // Axis 3 on lines (i1, i2) of the whole array, rows slab apart; the results go straight
-    // back to the caller's array, every axis bit-reversed and, for the inverse, conjugated.
-    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
-    std::vector<std::ptrdiff_t> dst(L3);
+    // back to the caller's array, conjugated for the inverse.
+    const bool contiguous = s1 == 1 && s2 == n1 && s3 == slab;
+    std::vector<std::ptrdiff_t> dst(contiguous ? 0 : L3);
     const float sgn = inverse ? -1.0f : 1.0f;
     for (I64 l0 = 0; l0 < slab; l0 += L3) {
         const int L = static_cast<int>(std::min<I64>(L3, slab - l0));
@@ -304,9 +373,15 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
             std::copy_n(wi + j * slab + l0, L, bi.data() + static_cast<I64>(j) * L);
         }
         Lines(br.data(), bi.data(), L, n3, m[2], rot);
+        if (contiguous) {
+            for (int j = 0; j < n3; ++j)
+                Interleave(br.data() + static_cast<I64>(j) * L, bi.data() + static_cast<I64>(j) * L, L, sgn,
+                           a.data + rv3[j] * slab + l0);
+            continue;
+        }
         for (int l = 0; l < L; ++l) {
             const I64 e = l0 + l;
-            dst[l] = rv1[e & (n1 - 1)] * s1 + rv2[e >> m[0]] * s2;
+            dst[l] = (e & (n1 - 1)) * s1 + (e >> m[0]) * s2;
         }
         for (int j = 0; j < n3; ++j) {
             Complex* out = a.data + rv3[j] * s3;

@@ -37,6 +37,54 @@ inline V Swap_Pairs(V v)
 #endif
 }
 
+#if defined(__clang__)
+#define BREMTOK_SHUFFLE2(a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
+#else
+#define BREMTOK_SHUFFLE2(a, b, ...) __builtin_shuffle(a, b, ::halvane::fft::simd::VI{__VA_ARGS__})
+#endif
+
+// One perfect shuffle of eight vectors: (r_k, r_k+4) zipped into (b_2k, b_2k+1).
+inline void Zip8(V& r0, V& r1, V& r2, V& r3, V& r4, V& r5, V& r6, V& r7)
+{
+    const V b0 = BREMTOK_SHUFFLE2(r0, r4, 0, 8, 1, 9, 2, 10, 3, 11);
+    const V b1 = BREMTOK_SHUFFLE2(r0, r4, 4, 12, 5, 13, 6, 14, 7, 15);
+    const V b2 = BREMTOK_SHUFFLE2(r1, r5, 0, 8, 1, 9, 2, 10, 3, 11);
+    const V b3 = BREMTOK_SHUFFLE2(r1, r5, 4, 12, 5, 13, 6, 14, 7, 15);
+    const V b4 = BREMTOK_SHUFFLE2(r2, r6, 0, 8, 1, 9, 2, 10, 3, 11);
+    const V b5 = BREMTOK_SHUFFLE2(r2, r6, 4, 12, 5, 13, 6, 14, 7, 15);
+    const V b6 = BREMTOK_SHUFFLE2(r3, r7, 0, 8, 1, 9, 2, 10, 3, 11);
+    const V b7 = BREMTOK_SHUFFLE2(r3, r7, 4, 12, 5, 13, 6, 14, 7, 15);
+    r0 = b0;
+    r1 = b1;
+    r2 = b2;
+    r3 = b3;
+    r4 = b4;
+    r5 = b5;
+    r6 = b6;
+    r7 = b7;
+}
+
+// Transposes the 8 x 8 matrix held in r[0..7] (row k in r[k]): three perfect shuffles.
+inline void Transpose8(V* r)
+{
+    V r0 = r[0], r1 = r[1], r2 = r[2], r3 = r[3], r4 = r[4], r5 = r[5], r6 = r[6], r7 = r[7];
+    Zip8(r0, r1, r2, r3, r4, r5, r6, r7);
+    Zip8(r0, r1, r2, r3, r4, r5, r6, r7);
+    Zip8(r0, r1, r2, r3, r4, r5, r6, r7);
+    r[0] = r0;
+    r[1] = r1;
+    r[2] = r2;
+    r[3] = r3;
+    r[4] = r4;
+    r[5] = r5;
+    r[6] = r6;
+    r[7] = r7;
+}
+
+// Eight interleaved complex values (u, w) split into their real and imaginary parts.
+inline V Real_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 0, 2, 4, 6, 8, 10, 12, 14); }
+inline V Imag_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 1, 3, 5, 7, 9, 11, 13, 15); }
+
 // Loads and stores of one lane type, so that one kernel body serves vectors and the scalar tail.
 template <class T>
 struct Lane;
