@@ -5,7 +5,8 @@
 // The work copy is kept as separate real and imaginary arrays. Lines along an axis are taken a
 // few dozen at a time into a small buffer with the line index fastest, so every butterfly runs
 // over contiguous values of one rotation; the first two axes are done slab by slab (one i3 at
-// a time) while the slab is in cache. The reordering is done while the result is copied back.
+// a time) while the slab is in cache. The bit reversal of an axis is applied as its results
+// leave the buffer, the last axis's straight into the caller's array.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -29,10 +29,9 @@ constexpr float C72 = 0.309017f;     // cos 72 degrees
 constexpr float S72 = 0.95105654f;   // sin 72 degrees
 constexpr float S120 = 0.8660254f;   // sin 120 degrees
 constexpr float Rad = 3.1415927f;
-constexpr int Max_Factors = 32;
 // A prime factor from this one on is transformed by a chirp-z convolution (O(p log p)) in
 // place of the direct sums (O(p^2)), which keeps every length at O(n log n).
-constexpr int Chirp_Min_Factor = 101;
+constexpr int Chirp_Min_Factor = 200;
 // Elements moved at once along a cycle of the square-free reordering.
 constexpr I64 Reorder_Piece = 1024;
 
@@ -62,18 +61,18 @@ inline Z operator-(Z a, Z b) { return {a.r - b.r, a.i - b.i}; }
 inline Z operator*(Z a, Z b) { return {a.r * b.r, a.i * b.i}; }
 
 template <class T> T Ld(const float* p);
-template <> inline V Ld<V>(const float* p) { return simd::Load(p); }
+template <> [[gnu::always_inline]] inline V Ld<V>(const float* p) { return simd::Load(p); }
 template <> inline Z Ld<Z>(const float* p) { return {p[0], p[1]}; }
-inline void St(float* p, V v) { simd::Store(p, v); }
+[[gnu::always_inline]] inline void St(float* p, V v) { simd::Store(p, v); }
 inline void St(float* p, Z z)
 {
     p[0] = z.r;
     p[1] = z.i;
 }
-inline V Swap(V v) { return simd::Swap_Pairs(v); }
+[[gnu::always_inline]] inline V Swap(V v) { return simd::Swap_Pairs(v); }
 inline Z Swap(Z z) { return {z.i, z.r}; }
 // R with its first complex lane taken from Y.
-inline V First_From(V r, V y)
+[[gnu::always_inline]] inline V First_From(V r, V y)
 {
 #if defined(__clang__)
     return __builtin_shufflevector(r, y, 8, 9, 2, 3, 4, 5, 6, 7);
@@ -83,7 +82,7 @@ inline V First_From(V r, V y)
 }
 
 // Transposes four vectors of four complex values (its own inverse).
-inline void Transpose4(V& a, V& b, V& c, V& d)
+[[gnu::always_inline]] inline void Transpose4(V& a, V& b, V& c, V& d)
 {
 #if defined(__clang__)
     const V t0 = __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
@@ -109,11 +108,11 @@ inline void Transpose4(V& a, V& b, V& c, V& d)
 
 // The pair (a, b) in every complex lane.
 template <class T> T Pair(float a, float b);
-template <> inline V Pair<V>(float a, float b) { return V{a, b, a, b, a, b, a, b}; }
+template <> [[gnu::always_inline]] inline V Pair<V>(float a, float b) { return V{a, b, a, b, a, b, a, b}; }
 template <> inline Z Pair<Z>(float a, float b) { return {a, b}; }
 
 template <class T>
-inline T Rot(T x, T cc, T ss)
+[[gnu::always_inline]] inline T Rot(T x, T cc, T ss)
 {
     return x * cc + Swap(x) * ss;
 }
@@ -121,7 +120,7 @@ inline T Rot(T x, T cc, T ss)
 // Rotation tables hold, for every t, cc = (c, c) and ss = (-s, s): TS = 1 reads them element
 // by element, TS = 0 takes the pair at t for every element (a run of jc sharing one rotation).
 template <class T, int TS>
-inline T Tw(const float* tab, I64 i)
+[[gnu::always_inline]] inline T Tw(const float* tab, I64 i)
 {
     if constexpr (TS == 1)
         return Ld<T>(tab + 2 * i);
@@ -148,7 +147,8 @@ template <class Body>
 }
 
 template <int TS>
-[[gnu::always_inline]] inline void R2_Rot(float* __restrict x0, float* __restrict x1, I64 L, const float* __restrict tw, I64 T2)
+[[gnu::always_inline]] inline void R2_Rot(float* __restrict x0, float* __restrict x1, I64 L,
+                                          const float* __restrict tw, I64 T2)
 {
     For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T a = Ld<T>(x0 + 2 * i), b = Ld<T>(x1 + 2 * i);
@@ -158,8 +158,8 @@ template <int TS>
 }
 
 template <bool Forward, bool Rotate, int TS>
-[[gnu::always_inline]] inline void R4(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 L,
-               const float* __restrict tw, I64 T2)
+[[gnu::always_inline]] inline void R4(float* __restrict x0, float* __restrict x1, float* __restrict x2,
+                                      float* __restrict x3, I64 L, const float* __restrict tw, I64 T2)
 {
     For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i), X3 = Ld<T>(x3 + 2 * i);
@@ -184,8 +184,8 @@ template <bool Forward, bool Rotate, int TS>
 // The whole span of a radix-4 factor with jc = 1: t = 0 .. T-1, the first without rotation
 // (its lane is taken unrotated), the others rotated.
 template <bool Forward>
-[[gnu::always_inline]] inline void R4_Line(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3, I64 T,
-                    const float* __restrict tw)
+[[gnu::always_inline]] inline void R4_Line(float* __restrict x0, float* __restrict x1, float* __restrict x2,
+                                           float* __restrict x3, I64 T, const float* __restrict tw)
 {
     const I64 T2 = 2 * T;
     For_Each(T, [&]<class W>(I64 i) __attribute__((always_inline)) {
@@ -243,7 +243,8 @@ template <bool Forward>
     }
 }
 
-[[gnu::always_inline]] inline void R3(float* __restrict x0, float* __restrict x1, float* __restrict x2, I64 L, float s120)
+[[gnu::always_inline]] inline void R3(float* __restrict x0, float* __restrict x1, float* __restrict x2, I64 L,
+                                      float s120)
 {
     For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i);
@@ -256,8 +257,9 @@ template <bool Forward>
     });
 }
 
-[[gnu::always_inline]] inline void R5(float* __restrict x0, float* __restrict x1, float* __restrict x2, float* __restrict x3,
-               float* __restrict x4, I64 L, float c72, float s72, float c2, float s2)
+[[gnu::always_inline]] inline void R5(float* __restrict x0, float* __restrict x1, float* __restrict x2,
+                                      float* __restrict x3, float* __restrict x4, I64 L, float c72, float s72,
+                                      float c2, float s2)
 {
     For_Each(L, [&]<class T>(I64 i) __attribute__((always_inline)) {
         const T X0 = Ld<T>(x0 + 2 * i), X1 = Ld<T>(x1 + 2 * i), X2 = Ld<T>(x2 + 2 * i);

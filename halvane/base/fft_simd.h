@@ -16,19 +16,19 @@ using V = float __attribute__((vector_size(32)));
 using VI = int __attribute__((vector_size(32)));
 inline constexpr int Width = 8;
 
-inline V Load(const float* p)
+[[gnu::always_inline]] inline V Load(const float* p)
 {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void Store(float* p, V v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline void Store(float* p, V v) { std::memcpy(p, &v, sizeof v); }
 
-inline V Splat(float x) { return V{x, x, x, x, x, x, x, x}; }
+[[gnu::always_inline]] inline V Splat(float x) { return V{x, x, x, x, x, x, x, x}; }
 
 // (a, b, c, d, ...) -> (b, a, d, c, ...): real and imaginary parts of interleaved complex values exchanged.
-inline V Swap_Pairs(V v)
+[[gnu::always_inline]] inline V Swap_Pairs(V v)
 {
 #if defined(__clang__)
     return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
@@ -44,7 +44,7 @@ inline V Swap_Pairs(V v)
 #endif
 
 // One perfect shuffle of eight vectors: (r_k, r_k+4) zipped into (b_2k, b_2k+1).
-inline void Zip8(V& r0, V& r1, V& r2, V& r3, V& r4, V& r5, V& r6, V& r7)
+[[gnu::always_inline]] inline void Zip8(V& r0, V& r1, V& r2, V& r3, V& r4, V& r5, V& r6, V& r7)
 {
     const V b0 = BREMTOK_SHUFFLE2(r0, r4, 0, 8, 1, 9, 2, 10, 3, 11);
     const V b1 = BREMTOK_SHUFFLE2(r0, r4, 4, 12, 5, 13, 6, 14, 7, 15);
@@ -65,7 +65,7 @@ inline void Zip8(V& r0, V& r1, V& r2, V& r3, V& r4, V& r5, V& r6, V& r7)
 }
 
 // Transposes the 8 x 8 matrix held in r[0..7] (row k in r[k]): three perfect shuffles.
-inline void Transpose8(V* r)
+[[gnu::always_inline]] inline void Transpose8(V* r)
 {
     V r0 = r[0], r1 = r[1], r2 = r[2], r3 = r[3], r4 = r[4], r5 = r[5], r6 = r[6], r7 = r[7];
     Zip8(r0, r1, r2, r3, r4, r5, r6, r7);
@@ -82,8 +82,8 @@ inline void Transpose8(V* r)
 }
 
 // Eight interleaved complex values (u, w) split into their real and imaginary parts.
-inline V Real_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 0, 2, 4, 6, 8, 10, 12, 14); }
-inline V Imag_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 1, 3, 5, 7, 9, 11, 13, 15); }
+[[gnu::always_inline]] inline V Real_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 0, 2, 4, 6, 8, 10, 12, 14); }
+[[gnu::always_inline]] inline V Imag_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 1, 3, 5, 7, 9, 11, 13, 15); }
 
 // Loads and stores of one lane type, so that one kernel body serves vectors and the scalar tail.
 template <class T>
@@ -100,9 +100,9 @@ struct Lane<float> {
 template <>
 struct Lane<V> {
     static constexpr int W = Width;
-    static V Ld(const float* p) { return Load(p); }
-    static void St(float* p, V v) { Store(p, v); }
-    static V K(float x) { return Splat(x); }
+    [[gnu::always_inline]] static V Ld(const float* p) { return Load(p); }
+    [[gnu::always_inline]] static void St(float* p, V v) { Store(p, v); }
+    [[gnu::always_inline]] static V K(float x) { return Splat(x); }
 };
 
 }  // namespace halvane::fft::simd

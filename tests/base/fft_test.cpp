@@ -202,7 +202,8 @@ TEST(MixedRadix, RefusedArguments)
         else
             FFT_ND(y, c.shape, std::nullopt, std::nullopt, &status);
         EXPECT_EQ(status, Status_Refused) << c.shape.size();
-        EXPECT_EQ(Max_Diff(y, std::vector<Complex>(x.begin(), x.begin() + c.size)), 0.0) << c.shape.size() << " " << c.size;
+        EXPECT_EQ(Max_Diff(y, std::vector<Complex>(x.begin(), x.begin() + c.size)), 0.0)
+            << c.shape.size() << " " << c.size;
         // Without a status the call is refused just the same.
         if (c.with_dims)
             FFT_ND(y, c.shape, std::span<const int>(c.dims));
@@ -277,7 +278,8 @@ TEST(SplitRadix, DirectionTexts)
     struct Case { const char* text; bool inverse; };
     const Case cases[] = {{"INV", true}, {"INV   ", true}, {"inv", false}, {"Inv", false},
                           {"INVERSE", false}, {"", false}, {" INV", false}};
-    for (const Case& c : cases) EXPECT_EQ(Max_Diff(Split_Radix_FFT_Copy(x, c.text), c.inverse ? inv : fwd), 0.0) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Max_Diff(Split_Radix_FFT_Copy(x, c.text), c.inverse ? inv : fwd), 0.0) << c.text;
     EXPECT_LT(Max_Diff(Split_Radix_FFT_Copy(fwd, "INV"), x), 1e-6);
 }
 
