@@ -115,6 +115,8 @@ std::vector<Complex> Split_Radix_FFT_Copy(Const_Vector_View x,
 // without a status the allocation failure propagates as std::bad_alloc). A shape of no or more
 // than seven extents, an extent below 1, a selected number outside 1..r or a data vector
 // shorter than the product of the shape are refused (Status_Refused, data untouched).
+// Prime factors from 200 on go through a chirp-z convolution, so every length is O(N log N);
+// a slice (stride other than 1) is transformed through a contiguous copy.
 void FFT_ND(Vector_View data, std::span<const int> shape,
             std::optional<std::span<const int>> dims = std::nullopt,
             std::optional<bool> inverse = std::nullopt, int* status = nullptr);

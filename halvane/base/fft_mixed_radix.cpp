@@ -515,6 +515,62 @@ std::unique_ptr<float[]> Rotation_Table(I64 sets, I64 T)
     return tab;
 }
 
+// Lanes t .. t+7 of compact rotations (c, s) stored as (c, c) and (-s, s) pairs.
+template <class W>
+[[gnu::always_inline]] inline void Put_Rotations(float* tab, I64 T, I64 t, W c, W s)
+{
+    if constexpr (std::is_same_v<W, V>) {
+        const V ns = -s;
+        simd::Store(tab + 2 * t, BREMTOK_SHUFFLE2(c, c, 0, 8, 1, 9, 2, 10, 3, 11));
+        simd::Store(tab + 2 * t + 8, BREMTOK_SHUFFLE2(c, c, 4, 12, 5, 13, 6, 14, 7, 15));
+        simd::Store(tab + 2 * T + 2 * t, BREMTOK_SHUFFLE2(ns, s, 0, 8, 1, 9, 2, 10, 3, 11));
+        simd::Store(tab + 2 * T + 2 * t + 8, BREMTOK_SHUFFLE2(ns, s, 4, 12, 5, 13, 6, 14, 7, 15));
+    } else {
+        Put_Rotation(tab, T, t, c, s);
+    }
+}
+
+// Runs body<V> on t = 1, 9, 17, ... while eight lanes fit below T, body<float> on the rest.
+template <class Body>
+[[gnu::always_inline]] inline void For_Each_T(I64 T, Body&& body)
+{
+    I64 t = 1;
+    for (; t + simd::Width <= T; t += simd::Width) body.template operator()<V>(t);
+    for (; t < T; ++t) body.template operator()<float>(t);
+}
+
+// The three rotation tables of a radix-4 factor from its rotations (c1, s1), t = 1 .. T-1.
+BREMTOK_FFT_CLONES void Radix4_Rotations(float* tab, I64 T, const float* c1, const float* s1)
+{
+    For_Each_T(T, [&]<class W>(I64 t) __attribute__((always_inline)) {
+        using Ln = simd::Lane<W>;
+        const W c = Ln::Ld(c1 + t), sn = Ln::Ld(s1 + t);
+        const W c2 = c * c - sn * sn;
+        const W s2 = Ln::K(2.0f) * c * sn;
+        const W c3 = c2 * c - s2 * sn;
+        const W s3 = c2 * sn + s2 * c;
+        Put_Rotations(tab, T, t, c, sn);
+        Put_Rotations(tab + 4 * T, T, t, c2, s2);
+        Put_Rotations(tab + 8 * T, T, t, c3, s3);
+    });
+}
+
+// The p - 1 rotation tables of an odd factor: the powers of (c1, s1) by repeated products.
+BREMTOK_FFT_CLONES void Power_Rotations(float* tab, I64 T, int p, const float* c1, const float* s1)
+{
+    For_Each_T(T, [&]<class W>(I64 t) __attribute__((always_inline)) {
+        using Ln = simd::Lane<W>;
+        const W c = Ln::Ld(c1 + t), sn = Ln::Ld(s1 + t);
+        W c2 = c, s2 = sn;
+        for (int r = 1; r < p; ++r) {
+            Put_Rotations(tab + 4 * (r - 1) * T, T, t, c2, s2);
+            const W ak = sn * s2;
+            s2 = sn * c2 + c * s2;
+            c2 = c * c2 - ak;
+        }
+    });
+}
+
 // Rotation tables and constants of every factor (step 5's work storage and more).
 void Plan_Butterflies(Pass_State& s)
 {
@@ -542,17 +598,17 @@ void Plan_Butterflies(Pass_State& s)
         if (p == 4) {
             if (T >= 2) {
                 st.tw = Rotation_Table(3, T);
+                // The recurrence is sequential; the double and triple angles are not.
+                std::vector<float> cs(2 * T);
+                float* c1 = cs.data();
+                float* s1 = c1 + T;
                 float c = 1.0f, sn = 0.0f;
                 for (I64 t = 1; t < T; ++t) {
                     Advance(c, sn, cd, sd);
-                    const float c2 = c * c - sn * sn;
-                    const float s2 = 2.0f * c * sn;
-                    const float c3 = c2 * c - s2 * sn;
-                    const float s3 = c2 * sn + s2 * c;
-                    Put_Rotation(st.tw.get(), T, t, c, sn);
-                    Put_Rotation(st.tw.get() + 4 * T, T, t, c2, s2);
-                    Put_Rotation(st.tw.get() + 8 * T, T, t, c3, s3);
+                    c1[t] = c;
+                    s1[t] = sn;
                 }
+                Radix4_Rotations(st.tw.get(), T, c1, s1);
             }
         } else if (p == 2) {
             if (T >= 2) {
@@ -570,17 +626,16 @@ void Plan_Butterflies(Pass_State& s)
         } else {
             if (st.rotate && T >= 2) {
                 st.tw = Rotation_Table(p - 1, T);
-                float c1 = 1.0f - cd, s1 = sd;
+                std::vector<float> cs(2 * T);
+                float* c1 = cs.data();
+                float* s1 = c1 + T;
+                float c = 1.0f - cd, sn = sd;
                 for (I64 t = 1; t < T; ++t) {
-                    float c2 = c1, s2 = s1;
-                    for (int r = 1; r < p; ++r) {
-                        Put_Rotation(st.tw.get() + 4 * (r - 1) * T, T, t, c2, s2);
-                        const float ak = s1 * s2;
-                        s2 = s1 * c2 + c1 * s2;
-                        c2 = c1 * c2 - ak;
-                    }
-                    Advance(c1, s1, cd, sd);
+                    c1[t] = c;
+                    s1[t] = sn;
+                    Advance(c, sn, cd, sd);
                 }
+                Power_Rotations(st.tw.get(), T, p, c1, s1);
             }
             if (p > 5 && p < Chirp_Min_Factor) {
                 const float th = (s.rad + s.rad) / static_cast<float>(p);

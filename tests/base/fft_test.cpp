@@ -129,6 +129,23 @@ TEST(MixedRadix, UnitDimensionAndEmptySelection)
     FFT_Status = 0;
 }
 
+TEST(MixedRadix, SelectionBeyondTheRankIsIgnored)
+{
+    // Only the first r entries of the selection count: (2, 1, 9, 0) on a 2-D array is (2, 1).
+    const std::vector<Complex> x = Lcg_Input(13, 4 * 6);
+    const int shape[] = {4, 6};
+    const int longer[] = {2, 1, 9, 0};
+    const int two[] = {2, 1};
+    std::vector<Complex> a = x, b = x;
+    int sa = -1, sb = -1;
+    FFT_ND(a, shape, std::span<const int>(longer), std::nullopt, &sa);
+    FFT_ND(b, shape, std::span<const int>(two), std::nullopt, &sb);
+    EXPECT_EQ(sa, 0);
+    EXPECT_EQ(sb, 0);
+    EXPECT_EQ(Max_Diff(a, b), 0.0);
+    EXPECT_GT(Max_Diff(a, x), 0.1);
+}
+
 TEST(MixedRadix, StaleStatusDoesNotStopLaterPasses)
 {
     // Shape (1, 8): the pass over the unit dimension does not run; the second one must still
