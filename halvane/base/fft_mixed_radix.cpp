@@ -33,7 +33,7 @@ constexpr float Rad = 3.1415927f;
 // place of the direct sums (O(p^2)), which keeps every length at O(n log n).
 constexpr int Chirp_Min_Factor = 200;
 // Elements moved at once along a cycle of the square-free reordering.
-constexpr I64 Reorder_Piece = 1024;
+constexpr I64 Reorder_Segment = 1024;
 
 // One advance of a rotation factor by the step (cd, sd), held on the unit circle.
 inline void Advance(float& c, float& s, float cd, float sd)
@@ -455,7 +455,7 @@ struct Pass_State {
     std::vector<std::int32_t> src;      // square-free part: the slot each slot takes from
     std::vector<std::int32_t> cycles;   // first slot of each cycle longer than 1
     I64 chunk = 0, nslot = 0, nlead = 0;
-    std::vector<float> piece;
+    std::vector<float> segment;
 };
 
 // Singleton's factor order: square factors (4 for each 16, then odd j for each j^2), the
@@ -887,7 +887,7 @@ void Plan_Reorder(Pass_State& s)
             s.cycles.push_back(static_cast<std::int32_t>(c));
             for (I64 e = c; !seen[e]; e = s.src[e]) seen[e] = 1;
         }
-        s.piece.assign(2 * std::min<I64>(s.chunk, std::max<I64>(Reorder_Piece, s.maxfactor)), 0.0f);
+        s.segment.assign(2 * std::min<I64>(s.chunk, std::max<I64>(Reorder_Segment, s.maxfactor)), 0.0f);
     }
 }
 
@@ -913,17 +913,17 @@ void FFT_Radix_Reorder(Pass_State& s, float* slab)
             }
     }
     if (s.cycles.empty()) return;
-    const I64 piece = static_cast<I64>(s.piece.size()) / 2;
+    const I64 seg = static_cast<I64>(s.segment.size()) / 2;
     for (I64 lead = 0; lead < s.nlead; ++lead) {
         float* base = slab + 2 * lead * s.nslot * s.chunk;
         for (std::int32_t c0 : s.cycles) {
-            for (I64 o = 0; o < s.chunk; o += piece) {
-                const std::size_t bytes = sizeof(float) * 2 * std::min(piece, s.chunk - o);
+            for (I64 o = 0; o < s.chunk; o += seg) {
+                const std::size_t bytes = sizeof(float) * 2 * std::min(seg, s.chunk - o);
                 auto at = [&](I64 slot) { return base + 2 * (slot * s.chunk + o); };
-                std::memcpy(s.piece.data(), at(c0), bytes);
+                std::memcpy(s.segment.data(), at(c0), bytes);
                 I64 d = c0;
                 for (I64 from = s.src[d]; from != c0; d = from, from = s.src[d]) std::memcpy(at(d), at(from), bytes);
-                std::memcpy(at(d), s.piece.data(), bytes);
+                std::memcpy(at(d), s.segment.data(), bytes);
             }
         }
     }
