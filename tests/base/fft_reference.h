@@ -1,0 +1,101 @@
+// Reader of the numpy.fft reference fixtures (tools/make_fft_fixtures.py) and their inputs.
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bremtok_test {
+
+// The generator the fixture script uses: floats from -0.5 to 0.5 in steps of 2^-24.
+inline std::vector<std::complex<float>> Lcg_Input(std::uint32_t seed, std::size_t n)
+{
+    std::uint32_t s = seed;
+    auto next = [&] {
+        s = 1664525u * s + 1013904223u;
+        return static_cast<float>(static_cast<double>(s >> 8) * 0x1p-24 - 0.5);
+    };
+    std::vector<std::complex<float>> x(n);
+    for (auto& v : x) {
+        const float re = next();
+        const float im = next();
+        v = {re, im};
+    }
+    return x;
+}
+
+struct Reference_Case {
+    std::uint32_t seed = 0;
+    int flag = 0;  // 0/1 forward/inverse, or the mode of FFT_3D
+    std::vector<int> shape, sel;
+    std::vector<std::size_t> index;
+    std::vector<std::complex<double>> value;
+
+    std::size_t total() const
+    {
+        std::size_t t = 1;
+        for (int e : shape) t *= static_cast<std::size_t>(e);
+        return t;
+    }
+};
+
+inline std::vector<Reference_Case> Read_Reference(const std::string& file)
+{
+    std::vector<Reference_Case> cases;
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream h(line);
+        std::string word;
+        h >> word;
+        if (word != "case") continue;
+        Reference_Case c;
+        int rank = 0, nsel = 0;
+        std::size_t nstored = 0;
+        h >> c.seed >> c.flag >> rank;
+        c.shape.resize(rank);
+        for (int& e : c.shape) h >> e;
+        h >> nsel;
+        c.sel.resize(nsel);
+        for (int& d : c.sel) h >> d;
+        h >> nstored;
+        for (std::size_t i = 0; i < nstored && std::getline(in, line); ++i) {
+            std::istringstream v(line);
+            std::size_t k;
+            double re, im;
+            v >> k >> re >> im;
+            c.index.push_back(k);
+            c.value.emplace_back(re, im);
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Largest error over the stored values, relative to their root-mean-square size.
+inline double Relative_Error(const Reference_Case& c, const std::vector<std::complex<float>>& y)
+{
+    double err = 0.0, sq = 0.0;
+    for (std::size_t i = 0; i < c.index.size(); ++i) {
+        const std::complex<double> v(y[c.index[i]].real(), y[c.index[i]].imag());
+        err = std::max(err, std::abs(v - c.value[i]));
+        sq += std::norm(c.value[i]);
+    }
+    return err / std::sqrt(sq / static_cast<double>(c.index.size()));
+}
+
+inline std::string Describe(const Reference_Case& c)
+{
+    std::string s = "seed " + std::to_string(c.seed) + " flag " + std::to_string(c.flag) + " shape";
+    for (int e : c.shape) s += " " + std::to_string(e);
+    s += " sel";
+    for (int d : c.sel) s += " " + std::to_string(d);
+    return s;
+}
+
+}  // namespace bremtok_test

@@ -1,0 +1,338 @@
+// Split-radix and mixed-radix FFTs: numpy.fft references, the defined edge cases and refusals.
+#include "halvane/base/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "fft_reference.h"
+
+using namespace halvane::fft;
+using bremtok_test::Lcg_Input;
+using bremtok_test::Read_Reference;
+using bremtok_test::Reference_Case;
+using bremtok_test::Relative_Error;
+
+namespace {
+
+constexpr double Eps = 5.9604645e-8;  // 2^-24, the unit roundoff of a float
+
+// Single-precision error bound of a transform of N points, relative to the rms size: a few
+// roundoffs per factor stage, and the drift of recurrence-generated rotations on long spans.
+// Single-precision error bound of a mixed-radix transform of N points relative to the rms
+// size: a few roundoffs per stage, plus the drift of the rotation factors, which the algorithm
+// advances by a recurrence along each span.
+double Tolerance(std::size_t N)
+{
+    const double n = static_cast<double>(N);
+    return 16.0 * Eps * (1.0 + std::log2(n)) + 3.0 * Eps * std::sqrt(n);
+}
+
+std::vector<Complex> Run_Array(const Reference_Case& c, const std::vector<Complex>& x)
+{
+    std::span<const int> sel(c.sel);
+    const bool inv = c.flag != 0;
+    auto form = [&](auto tag) {
+        constexpr std::size_t R = decltype(tag)::value;
+        Complex_Array<R> a;
+        for (std::size_t k = 0; k < R; ++k) a.shape[k] = c.shape[k];
+        a.data = x;
+        return [&]() -> Complex_Array<R> {
+            if constexpr (R == 2) return FFT_Array2(View(a), sel, inv);
+            if constexpr (R == 3) return FFT_Array3(View(a), sel, inv);
+            if constexpr (R == 4) return FFT_Array4(View(a), sel, inv);
+            if constexpr (R == 5) return FFT_Array5(View(a), sel, inv);
+            if constexpr (R == 6) return FFT_Array6(View(a), sel, inv);
+            if constexpr (R == 7) return FFT_Array7(View(a), sel, inv);
+        }().data;
+    };
+    switch (c.shape.size()) {
+    case 1: return FFT_1D(x, sel, inv);
+    case 2: return form(std::integral_constant<std::size_t, 2>{});
+    case 3: return form(std::integral_constant<std::size_t, 3>{});
+    case 4: return form(std::integral_constant<std::size_t, 4>{});
+    case 5: return form(std::integral_constant<std::size_t, 5>{});
+    case 6: return form(std::integral_constant<std::size_t, 6>{});
+    default: return form(std::integral_constant<std::size_t, 7>{});
+    }
+}
+
+double Max_Diff(const std::vector<Complex>& a, const std::vector<Complex>& b)
+{
+    double d = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) d = std::max(d, static_cast<double>(std::abs(a[i] - b[i])));
+    return d;
+}
+
+}  // namespace
+
+TEST(MixedRadix, AgreesWithNumpy)
+{
+    const auto cases = Read_Reference("fft_mixed.txt");
+    ASSERT_GT(cases.size(), 80u);
+    for (const Reference_Case& c : cases) {
+        const std::vector<Complex> x = Lcg_Input(c.seed, c.total());
+        FFT_Status = -7;
+        const std::vector<Complex> y = Run_Array(c, x);
+        EXPECT_EQ(FFT_Status, 0) << bremtok_test::Describe(c);
+        EXPECT_LT(Relative_Error(c, y), Tolerance(c.total())) << bremtok_test::Describe(c);
+
+        // The in-place form on the flat vector gives the same values as the function forms.
+        std::vector<Complex> z = x;
+        int status = -7;
+        FFT_ND(z, c.shape, std::span<const int>(c.sel), c.flag != 0, &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(Max_Diff(y, z), 0.0) << bremtok_test::Describe(c);
+    }
+}
+
+TEST(MixedRadix, RoundTripRestores)
+{
+    for (int n : {2, 3, 30, 97, 101, 210, 1009, 3 * 4096, 30030, 65537}) {
+        const std::vector<Complex> x = Lcg_Input(77 + n, n);
+        const std::vector<Complex> y = FFT_1D(FFT_1D(x), std::nullopt, true);
+        EXPECT_LT(Max_Diff(x, y), Tolerance(n)) << n;
+    }
+}
+
+TEST(MixedRadix, ConstantVector)
+{
+    for (int n : {1, 5, 12, 64, 1000}) {
+        const Complex c(0.75f, -0.25f);
+        const std::vector<Complex> x(n, c);
+        const std::vector<Complex> y = FFT_1D(x);
+        const float root = std::sqrt(static_cast<float>(n));
+        EXPECT_NEAR(y[0].real(), root * c.real(), 1e-5 * root) << n;
+        EXPECT_NEAR(y[0].imag(), root * c.imag(), 1e-5 * root) << n;
+        for (int k = 1; k < n; ++k) EXPECT_LT(std::abs(y[k]), 1e-5 * root) << n << " " << k;
+        const std::vector<Complex> z = FFT_1D(y, std::nullopt, true);
+        EXPECT_LT(Max_Diff(x, z), 1e-5) << n;
+    }
+}
+
+TEST(MixedRadix, UnitDimensionAndEmptySelection)
+{
+    // A dimension of length 1 is left as it is, with scale 1.
+    const std::vector<Complex> x = Lcg_Input(3, 6);
+    Complex_Array<2> a{{1, 6}, x};
+    const int dim1[] = {1};
+    const Complex_Array<2> y = FFT_Array2(View(a), std::span<const int>(dim1));
+    EXPECT_EQ(Max_Diff(x, y.data), 0.0);
+
+    // An empty selection transforms nothing and leaves FFT_Status as it was.
+    FFT_Status = 12345;
+    const Complex_Array<2> z = FFT_Array2(View(a), std::span<const int>());
+    EXPECT_EQ(Max_Diff(x, z.data), 0.0);
+    EXPECT_EQ(FFT_Status, 12345);
+    FFT_Status = 0;
+}
+
+TEST(MixedRadix, SelectionBeyondTheRankIsIgnored)
+{
+    // Only the first r entries of the selection count: (2, 1, 9, 0) on a 2-D array is (2, 1).
+    const std::vector<Complex> x = Lcg_Input(13, 4 * 6);
+    const int shape[] = {4, 6};
+    const int longer[] = {2, 1, 9, 0};
+    const int two[] = {2, 1};
+    std::vector<Complex> a = x, b = x;
+    int sa = -1, sb = -1;
+    FFT_ND(a, shape, std::span<const int>(longer), std::nullopt, &sa);
+    FFT_ND(b, shape, std::span<const int>(two), std::nullopt, &sb);
+    EXPECT_EQ(sa, 0);
+    EXPECT_EQ(sb, 0);
+    EXPECT_EQ(Max_Diff(a, b), 0.0);
+    EXPECT_GT(Max_Diff(a, x), 0.1);
+}
+
+TEST(MixedRadix, StaleStatusDoesNotStopLaterPasses)
+{
+    // Shape (1, 8): the pass over the unit dimension does not run; the second one must still
+    // run although FFT_Status holds an earlier failure code.
+    const std::vector<Complex> x = Lcg_Input(11, 8);
+    Complex_Array<2> a{{1, 8}, x};
+    FFT_Status = Status_No_Memory;
+    const Complex_Array<2> y = FFT_Array2(View(a));
+    EXPECT_EQ(FFT_Status, 0);
+    EXPECT_LT(Max_Diff(y.data, FFT_1D(x)), 1e-6);
+}
+
+TEST(MixedRadix, SlicesMatchContiguousCopies)
+{
+    // Every second element of a longer vector, forwards and backwards.
+    for (int n : {12, 101, 1024}) {
+        std::vector<Complex> longer = Lcg_Input(99, 2 * n);
+        std::vector<Complex> every_second(n);
+        for (int i = 0; i < n; ++i) every_second[i] = longer[2 * i];
+        const std::vector<Complex> ref = FFT_1D(every_second);
+        EXPECT_EQ(Max_Diff(FFT_1D(Const_Vector_View(longer.data(), n, 2)), ref), 0.0);
+
+        std::vector<Complex> reversed(n);
+        for (int i = 0; i < n; ++i) reversed[i] = longer[2 * (n - 1 - i)];
+        EXPECT_EQ(Max_Diff(FFT_1D(Const_Vector_View(longer.data() + 2 * (n - 1), n, -2)), FFT_1D(reversed)), 0.0);
+
+        // In place through the slice: the other elements are untouched.
+        std::vector<Complex> copy = longer;
+        const int shape[] = {n};
+        int status = -1;
+        FFT_ND(Vector_View(copy.data(), n, 2), shape, std::nullopt, std::nullopt, &status);
+        EXPECT_EQ(status, 0);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(copy[2 * i], ref[i]);
+            EXPECT_EQ(copy[2 * i + 1], longer[2 * i + 1]);
+        }
+    }
+    // A strided view of a 2-D array.
+    std::vector<Complex> big = Lcg_Input(5, 10 * 7);
+    Array_View<2> v{big.data() + 1, {4, 3}, {2, 20}};
+    Complex_Array<2> packed{{4, 3}, {}};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) packed.data.push_back(big[1 + 2 * i + 20 * j]);
+    EXPECT_EQ(Max_Diff(FFT_Array2(v).data, FFT_Array2(View(packed)).data), 0.0);
+}
+
+TEST(MixedRadix, RefusedArguments)
+{
+    const std::vector<Complex> x = Lcg_Input(21, 24);
+    struct Case {
+        std::vector<int> shape;
+        std::vector<int> dims;
+        bool with_dims;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {{}, {}, false, 24},                        // no dimension
+        {{4, 0, 6}, {}, false, 24},                 // an empty extent
+        {{4, -6}, {}, false, 24},                   // a negative extent
+        {{4, 6}, {0}, true, 24},                    // dimension number 0
+        {{4, 6}, {1, 3}, true, 24},                 // beyond the rank
+        {{4, 6}, {}, false, 23},                    // data shorter than the shape
+        {{2, 2, 2, 3}, {}, false, 0},               // empty data
+        {{1, 1, 1, 1, 1, 1, 1, 24}, {}, false, 24}, // eight dimensions
+    };
+    for (const Case& c : cases) {
+        std::vector<Complex> y(x.begin(), x.begin() + c.size);
+        int status = -3;
+        if (c.with_dims)
+            FFT_ND(y, c.shape, std::span<const int>(c.dims), std::nullopt, &status);
+        else
+            FFT_ND(y, c.shape, std::nullopt, std::nullopt, &status);
+        EXPECT_EQ(status, Status_Refused) << c.shape.size();
+        EXPECT_EQ(Max_Diff(y, std::vector<Complex>(x.begin(), x.begin() + c.size)), 0.0)
+            << c.shape.size() << " " << c.size;
+        // Without a status the call is refused just the same.
+        if (c.with_dims)
+            FFT_ND(y, c.shape, std::span<const int>(c.dims));
+        else
+            FFT_ND(y, c.shape);
+        EXPECT_EQ(Max_Diff(y, std::vector<Complex>(x.begin(), x.begin() + c.size)), 0.0);
+    }
+    // The single pass checks its sizes.
+    std::vector<Complex> y = x;
+    int status = -3;
+    FFT_Radix_Pass(y, 25, 5, 5, false, &status);  // more than the data
+    EXPECT_EQ(status, Status_Refused);
+    FFT_Radix_Pass(y, 24, 5, 5, false, &status);  // 5 divides neither
+    EXPECT_EQ(status, Status_Refused);
+    FFT_Radix_Pass(y, 24, 4, 6, false, &status);  // 4 does not divide 6
+    EXPECT_EQ(status, Status_Refused);
+    EXPECT_EQ(Max_Diff(x, y), 0.0);
+    FFT_Radix_Pass(y, 24, 1, 6, false, &status);  // n < 2: nothing runs, status untouched
+    EXPECT_EQ(status, Status_Refused);
+    // Empty data through the function form.
+    FFT_Status = 0;
+    EXPECT_TRUE(FFT_1D(std::vector<Complex>{}).empty());
+    EXPECT_EQ(FFT_Status, Status_Refused);
+    FFT_Status = 0;
+}
+
+TEST(SplitRadix, AgreesWithNumpy)
+{
+    const auto cases = Read_Reference("fft_split.txt");
+    ASSERT_GT(cases.size(), 20u);
+    for (const Reference_Case& c : cases) {
+        std::vector<Complex> x = Lcg_Input(c.seed, c.total());
+        const std::vector<Complex> copy = Split_Radix_FFT_Copy(x, c.flag ? "INV" : "");
+        int status = -1;
+        Split_Radix_FFT(x, c.flag ? std::optional<std::string_view>("INV") : std::nullopt, &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(Max_Diff(x, copy), 0.0);
+        EXPECT_LT(Relative_Error(c, x), Tolerance(c.total())) << bremtok_test::Describe(c);
+    }
+}
+
+TEST(SplitRadix, DefinedValues)
+{
+    std::vector<Complex> x{{1, 0}, {1, 0}};
+    Split_Radix_FFT(x);
+    EXPECT_EQ(x[0], Complex(2, 0));
+    EXPECT_EQ(x[1], Complex(0, 0));
+    x = {{1, 0}, {1, 0}};
+    Split_Radix_FFT(x, "INV");
+    EXPECT_EQ(x[0], Complex(1, 0));
+    EXPECT_EQ(x[1], Complex(0, 0));
+
+    // A unit impulse at the second position.
+    for (bool inv : {false, true}) {
+        std::vector<Complex> y(8);
+        y[1] = 1.0f;
+        Split_Radix_FFT(y, inv ? "INV" : "FWD");
+        for (int k = 0; k < 8; ++k) {
+            const double a = (inv ? 2.0 : -2.0) * std::numbers::pi * k / 8.0;
+            const double s = inv ? 1.0 / 8.0 : 1.0;
+            EXPECT_NEAR(y[k].real(), s * std::cos(a), 2e-7) << k;
+            EXPECT_NEAR(y[k].imag(), s * std::sin(a), 2e-7) << k;
+        }
+    }
+}
+
+TEST(SplitRadix, DirectionTexts)
+{
+    const std::vector<Complex> x = Lcg_Input(8, 16);
+    const std::vector<Complex> fwd = Split_Radix_FFT_Copy(x);
+    const std::vector<Complex> inv = Split_Radix_FFT_Copy(x, "INV");
+    struct Case { const char* text; bool inverse; };
+    const Case cases[] = {{"INV", true}, {"INV   ", true}, {"inv", false}, {"Inv", false},
+                          {"INVERSE", false}, {"", false}, {" INV", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Max_Diff(Split_Radix_FFT_Copy(x, c.text), c.inverse ? inv : fwd), 0.0) << c.text;
+    EXPECT_LT(Max_Diff(Split_Radix_FFT_Copy(fwd, "INV"), x), 1e-6);
+}
+
+TEST(SplitRadix, RefusedLengths)
+{
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{6}, std::size_t{100},
+                          std::size_t{1} << 21}) {
+        const std::vector<Complex> x = Lcg_Input(4, n);
+        std::vector<Complex> y = x;
+        int status = -1;
+        Split_Radix_FFT(y, std::nullopt, &status);
+        EXPECT_EQ(status, Status_Refused) << n;
+        EXPECT_EQ(y, x);
+        Split_Radix_FFT(y, "INV");  // without a status: refused just the same
+        EXPECT_EQ(y, x);
+        status = -1;
+        EXPECT_EQ(Split_Radix_FFT_Copy(x, "INV", &status), x);
+        EXPECT_EQ(status, Status_Refused);
+    }
+    std::vector<Complex> big = Lcg_Input(4, std::size_t{1} << 20);
+    int status = -1;
+    Split_Radix_FFT(big, std::nullopt, &status);
+    EXPECT_EQ(status, 0);
+}
+
+TEST(SplitRadix, SliceMatchesContiguousCopy)
+{
+    std::vector<Complex> longer = Lcg_Input(31, 64);
+    std::vector<Complex> every_second(32);
+    for (int i = 0; i < 32; ++i) every_second[i] = longer[2 * i];
+    const std::vector<Complex> ref = Split_Radix_FFT_Copy(every_second);
+    EXPECT_EQ(Split_Radix_FFT_Copy(Const_Vector_View(longer.data(), 32, 2)), ref);
+    std::vector<Complex> copy = longer;
+    Split_Radix_FFT(Vector_View(copy.data(), 32, 2));
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(copy[2 * i], ref[i]);
+        EXPECT_EQ(copy[2 * i + 1], longer[2 * i + 1]);
+    }
+}
