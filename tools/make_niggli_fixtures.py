@@ -38,7 +38,9 @@ tests read exactly the cells the references saw. Lines starting with '#' are com
                                         of non-parallel lattice vectors h with h.uvw = 0 and
                                         d(h) >= dmin, by numpy enumeration of |h_i| <= 12
 
-  conventional_cells.txt  the 14 Bravais lattices:
+  conventional_cells.txt  the 14 Bravais lattices, each as listed and in random variants
+                        (variants with more two-fold axes within 3.5 degrees, by cctbx
+                        sgtbx.lattice_symmetry, are left out):
       symbol a b c alpha beta gamma     Niggli-reduced primitive cell (float32; spglib
                                         niggli_reduce of spglib's primitive standard cell)
       a b c alpha beta gamma            spglib standardize_cell(to_primitive=False) of one
@@ -53,6 +55,7 @@ import itertools
 import numpy as np
 import spglib
 from cctbx import uctbx
+from cctbx.sgtbx import lattice_symmetry
 
 ROOT = Path(__file__).resolve().parent.parent
 FIXTURES = ROOT / "tests/crystal/fixtures"
@@ -63,6 +66,7 @@ BOUNDARY_REPEATS = 24
 # geometric mean of the lengths): at the boundaries of the reduced forms a smaller one would
 # see the rounding of the single-precision inputs as real differences.
 RELATIVE_EPSILON = 1e-4
+CONVENTIONAL_VARIANTS = 8
 
 
 def f32(x):
@@ -316,22 +320,58 @@ CENTRING_POINTS = {
 }
 
 
-def write_conventional():
+def bravais_variants(rng, symbol, conv):
+    """The listed cell and random ones of the same lattice, kept clear of higher metric
+    symmetry (length ratios at least 15% apart, angles well away from 90 and 120)."""
+    out = [conv]
+    for _ in range(CONVENTIONAL_VARIANTS):
+        a = rng.uniform(3.5, 7.0)
+        r1, r2 = rng.uniform(1.2, 1.45), rng.uniform(1.2, 1.45)
+        fam = symbol[0]
+        if fam == "c":
+            p = [a, a, a, 90, 90, 90]
+        elif fam == "t":
+            p = [a, a, a * rng.choice([rng.uniform(1.35, 2.2), rng.uniform(0.45, 0.75)]), 90, 90, 90]
+        elif fam == "o":
+            p = [a, a * r1, a * r1 * r2, 90, 90, 90]
+        elif symbol == "hR":
+            p = [a, a, a * rng.uniform(1.7, 2.2), 90, 90, 120]
+        elif fam == "h":
+            p = [a, a, a * rng.choice([rng.uniform(1.3, 2.0), rng.uniform(0.5, 0.8)]), 90, 90, 120]
+        elif fam == "m":
+            p = [a, a * r1, a * r1 * r2, 90, rng.uniform(97.0, 115.0), 90]
+        else:
+            p = [a, a * r1, a * r1 * r2, rng.uniform(70, 80), rng.uniform(95, 105), rng.uniform(100, 110)]
+        out.append(p)
+    return out
+
+
+def write_conventional(rng):
     lines = ["# symbol primitive a b c alpha beta gamma | spglib conventional a b c alpha beta gamma | centring ratio"]
-    for symbol, conv in BRAVAIS:
+    for symbol, listed in BRAVAIS:
         centring = symbol[1] if symbol[1] in CENTRING_POINTS else "P"
-        lat = lattice_rows(conv)
-        pts = CENTRING_POINTS[centring]
-        prim_lat, prim_pos, prim_num = spglib.find_primitive((lat, pts, [1] * len(pts)), symprec=1e-5)
-        red = spglib.niggli_reduce(prim_lat, eps=1e-5)
-        p = params32(params_of_metric(red @ red.T))
-        cell = (lattice_rows(p), [[0, 0, 0]], [1])
-        ds = spglib.get_symmetry_dataset(cell, symprec=1e-4)
-        std_lat, _, _ = spglib.standardize_cell(cell, to_primitive=False, no_idealize=False, symprec=1e-4)
-        sp = params_of_metric(std_lat @ std_lat.T)
-        ratio = abs(np.linalg.det(std_lat)) / abs(np.linalg.det(lattice_rows(p)))
-        lines.append(" ".join([symbol] + [fmt(x) for x in p] + [fmt(x) for x in sp] +
-                              [ds["international"][0], str(int(round(ratio)))]))
+        for conv in bravais_variants(rng, symbol, listed):
+            lat = lattice_rows(conv)
+            pts = CENTRING_POINTS[centring]
+            prim_lat, prim_pos, prim_num = spglib.find_primitive((lat, pts, [1] * len(pts)), symprec=1e-5)
+            red = spglib.niggli_reduce(prim_lat, eps=1e-5)
+            p = params32(params_of_metric(red @ red.T))
+            cell = (lattice_rows(p), [[0, 0, 0]], [1])
+            ds = spglib.get_symmetry_dataset(cell, symprec=1e-4)
+            std_lat, _, _ = spglib.standardize_cell(cell, to_primitive=False, no_idealize=False, symprec=1e-4)
+            sp = params_of_metric(std_lat @ std_lat.T)
+            ratio = abs(np.linalg.det(std_lat)) / abs(np.linalg.det(lattice_rows(p)))
+            assert ds["international"][0] == centring, (symbol, conv, ds["international"])
+            # A lattice with more two-fold axes within a few degrees (cctbx lattice_symmetry,
+            # whose delta is the angle between a row and its plane normal) is pseudo-symmetric
+            # at the search's own tolerance: left out.
+            reduced_uc = uctbx.unit_cell(p).niggli_cell()
+            loose = lattice_symmetry.group(reduced_uc, max_delta=3.5).order_z()
+            exact = lattice_symmetry.group(reduced_uc, max_delta=0.01).order_z()
+            if conv is not listed and loose != exact:
+                continue
+            lines.append(" ".join([symbol] + [fmt(x) for x in p] + [fmt(x) for x in sp] +
+                                  [ds["international"][0], str(int(round(ratio)))]))
     (FIXTURES / "conventional_cells.txt").write_text("\n".join(lines) + "\n")
 
 
@@ -342,7 +382,7 @@ def main():
     write_transforms(rng)
     write_derivatives(rng)
     write_zones(rng)
-    write_conventional()
+    write_conventional(rng)
 
 
 if __name__ == "__main__":

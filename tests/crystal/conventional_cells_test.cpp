@@ -110,7 +110,7 @@ TEST(Conventional_Cell, BravaisLatticesAgreeWithSpglib)
         else
             EXPECT_NE(r.message.find(centring + "-centred"), std::string::npos) << r.message;
     }
-    EXPECT_EQ(n, 14);
+    EXPECT_GE(n, 14 * 5);
 }
 
 TEST(Conventional_Cell, DocumentedCases)
