@@ -253,6 +253,7 @@ int Write_Bytes(int unit, std::span<const unsigned char> bytes)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
+    if (bytes.empty()) return 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) return Iostat_Write_Failed;
     return 0;
 }
@@ -263,6 +264,7 @@ int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_read) return Iostat_Wrong_Action;
+    if (bytes.empty()) return 0;
     const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), u->stream);
     if (count) *count = n;
     if (n == bytes.size()) return 0;

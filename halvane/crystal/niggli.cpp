@@ -226,6 +226,11 @@ void Niggli_Cell_NiggliMat(Niggli_Matrix& n, Niggli_Parameters* normalised, Cell
 void Niggli_Reduce_Parameters(Cell_Parameters& p, Niggli_Parameters* normalised, Cell_Type* reduced,
                               Mat3_SP* transformation)
 {
+    // The squares would hide a length that is not positive.
+    if (!(p[0] > 0.0f && p[1] > 0.0f && p[2] > 0.0f)) {
+        Refuse(Bad_Cell_Message);
+        return;
+    }
     Niggli_Matrix n{{{p[0] * p[0], p[1] * p[1], p[2] * p[2]},
                      {p[1] * p[2] * mathgen::Cosd_SP(p[3]), p[0] * p[2] * mathgen::Cosd_SP(p[4]),
                       p[0] * p[1] * mathgen::Cosd_SP(p[5])}}};

@@ -142,7 +142,7 @@ std::vector<unsigned char> File_Bytes(const std::string& path)
 void Put_File(const std::string& path, const std::vector<unsigned char>& b)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(b.data(), 1, b.size(), f);
+    if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
     std::fclose(f);
 }
 

@@ -220,6 +220,11 @@ TEST(Niggli, RefusalsLeaveTheInput)
     EXPECT_TRUE(Cell_Error);
     EXPECT_EQ(Cell_Error_Message, Niggli_Vectors_Message);
 
+    Cell_Parameters negative{-5, 5, 5, 90, 90, 90};
+    Niggli_Reduce_Parameters(negative);
+    EXPECT_TRUE(Cell_Error);
+    EXPECT_EQ(negative[0], -5.0f);
+
     // Not the metric of a lattice: refused, matrix untouched.
     for (const Niggli_Matrix& bad : {Niggli_Matrix{{{1, 1, -1}, {0, 0, 0}}}, Niggli_Matrix{{{1, 1, 1}, {0, 0, 1}}},
                                      Niggli_Matrix{{{1, NAN, 1}, {0, 0, 0}}}}) {
