@@ -268,6 +268,8 @@ TEST(Crystal_Family_Of_Cell, ByParameterEqualities)
         EXPECT_EQ(l, c.letter);
         EXPECT_EQ(s, c.system);
         EXPECT_EQ(Cell_Error, std::string(c.family).empty());
-        if (Cell_Error) EXPECT_EQ(Cell_Error_Message, Crystal_Family_Message);
+        if (Cell_Error) {
+            EXPECT_EQ(Cell_Error_Message, Crystal_Family_Message);
+        }
     }
 }

@@ -119,7 +119,9 @@ TEST(Niggli, ReducedFormsAgreeWithCctbxAndSpglib)
                              std::max({c.input[0], c.input[1], c.input[2]});
         const auto form = Form_Of(reduced);
         EXPECT_TRUE(Same_Form(form, c.cctbx, scale));
-        if (!std::isnan(c.spglib[0])) EXPECT_TRUE(Same_Form(form, c.spglib, scale));
+        if (!std::isnan(c.spglib[0])) {
+            EXPECT_TRUE(Same_Form(form, c.spglib, scale));
+        }
         for (int i = 0; i < 3; ++i) {
             EXPECT_FLOAT_EQ(p[i], reduced.Cell_Lengths[i]);
             EXPECT_NEAR(p[3 + i], reduced.Cell_Angles[i], 1e-4);
