@@ -265,7 +265,7 @@ void Match_Cell_Transformation(const Cell_Type& cell, const std::array<float, 6>
     if (!(limit > 0.0f)) return;
 
     // Every candidate's own cell must lie within limit of the target in each length and each
-    // angle, so the rows that can take part are sifted first in double precision; the margin
+    // angle, so the rows that can occur are sifted first in double precision; the margin
     // covers the rounding of the single-precision cells built for the final test.
     Mat3_DP g{};
     double gmax = 0.0;
