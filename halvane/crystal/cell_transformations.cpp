@@ -110,6 +110,7 @@ struct Candidate_Row {
     Vec3_I r;
     double length;
     double length_error;  // |length - target length|
+    double margin;        // bound of the single-precision rounding of that length
 };
 
 }  // namespace
@@ -265,8 +266,10 @@ void Match_Cell_Transformation(const Cell_Type& cell, const std::array<float, 6>
     if (!(limit > 0.0f)) return;
 
     // Every candidate's own cell must lie within limit of the target in each length and each
-    // angle, so the rows that can occur are sifted first in double precision; the margin
-    // covers the rounding of the single-precision cells built for the final test.
+    // angle, so the rows that can occur are sifted first in double precision. The margins
+    // bound the rounding of the single-precision cells built for the final test: the new
+    // metric M GD M^T, with entries of M up to 2, is off by at most dg, which moves a length
+    // by dg / 2L and an angle by about 3 dg / (L L' sin) radians.
     Mat3_DP g{};
     double gmax = 0.0;
     for (int i = 0; i < 3; ++i)
@@ -274,9 +277,8 @@ void Match_Cell_Transformation(const Cell_Type& cell, const std::array<float, 6>
             g[i][j] = cell.GD[i][j];
             gmax = std::max(gmax, std::fabs(g[i][j]));
         }
+    const double dg = 2.0e-5 * gmax;
     const double span = std::isfinite(limit) ? static_cast<double>(limit) : 1.0e30;
-    const double length_margin = 1.0e-3 + 1.0e-4 * 6.0 * std::sqrt(gmax);
-    const double angle_margin = 0.05;
     auto dot = [&](const Vec3_I& u, const Vec3_I& v) {
         double s = 0.0;
         for (int i = 0; i < 3; ++i)
@@ -291,15 +293,22 @@ void Match_Cell_Transformation(const Cell_Type& cell, const std::array<float, 6>
                 if (a == 0 && b == 0 && c == 0) continue;
                 const Vec3_I r{a, b, c};
                 const double len = std::sqrt(std::max(0.0, dot(r, r)));
+                if (!(len > 0.0)) continue;
+                const double margin = 1.0e-4 + dg / (2.0 * len);
                 for (int i = 0; i < 3; ++i) {
                     const double e = std::fabs(len - target[i]);
-                    if (e < span + length_margin) rows[i].push_back({r, len, e});
+                    if (e < span + margin) rows[i].push_back({r, len, e, margin});
                 }
             }
 
+    struct Angle_Error {
+        double error, margin;
+    };
     auto angle_error = [&](const Candidate_Row& u, const Candidate_Row& v, float t) {
         const double cs = std::clamp(dot(u.r, v.r) / (u.length * v.length), -1.0, 1.0);
-        return std::fabs(std::acos(cs) * mathgen::Rad_To_Deg - t);
+        const double sn = std::max(std::sqrt(1.0 - cs * cs), 1.0e-3);
+        return Angle_Error{std::fabs(std::acos(cs) * mathgen::Rad_To_Deg - t),
+                           1.0e-3 + (3.0 * dg / (u.length * v.length) + 1.0e-6) / sn * mathgen::Rad_To_Deg};
     };
 
     struct Hit {
@@ -307,24 +316,26 @@ void Match_Cell_Transformation(const Cell_Type& cell, const std::array<float, 6>
         std::array<Vec3_I, 3> r;
     };
     std::vector<Hit> hits;
-    const double total_margin = 3.0 * length_margin + 3.0 * angle_margin;
     for (const auto& r1 : rows[0]) {
         for (const auto& r2 : rows[1]) {
             const double e12 = r1.length_error + r2.length_error;
-            if (e12 >= span + total_margin) continue;
-            const double eg = angle_error(r1, r2, target[5]);
-            if (eg >= span + angle_margin || e12 + eg >= span + total_margin) continue;
+            const double m12 = r1.margin + r2.margin;
+            if (e12 >= span + m12) continue;
+            const Angle_Error g12 = angle_error(r1, r2, target[5]);
+            if (g12.error >= span + g12.margin || e12 + g12.error >= span + m12 + g12.margin) continue;
             for (const auto& r3 : rows[2]) {
                 const std::array<Vec3_I, 3> r{r1.r, r2.r, r3.r};
                 if (Det(r) != 1) continue;
-                double e = e12 + eg + r3.length_error;
-                if (e >= span + total_margin) continue;
-                const double ea = angle_error(r2, r3, target[3]);
-                if (ea >= span + angle_margin) continue;
-                const double eb = angle_error(r1, r3, target[4]);
-                if (eb >= span + angle_margin) continue;
-                e += ea + eb;
-                if (e >= span + total_margin) continue;
+                double e = e12 + g12.error + r3.length_error;
+                double margin = m12 + g12.margin + r3.margin;
+                if (e >= span + margin) continue;
+                const Angle_Error g23 = angle_error(r2, r3, target[3]);
+                if (g23.error >= span + g23.margin) continue;
+                const Angle_Error g13 = angle_error(r1, r3, target[4]);
+                if (g13.error >= span + g13.margin) continue;
+                e += g23.error + g13.error;
+                margin += g23.margin + g13.margin;
+                if (e >= span + margin) continue;
                 hits.push_back({Search_Key(r), r});
             }
         }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "halvane/crystal/niggli.h"
+
 using namespace halvane::cells;
 namespace math3d = halvane::math3d;
 
@@ -192,6 +194,27 @@ TEST(Match_Cell_Transformation, SameAnswerAsTheWholeOrderedSearch)
         Ordered_Search(cell, cs.target, cs.tol, ref, ref_ok);
         EXPECT_EQ(ok, ref_ok);
         EXPECT_EQ(m, ref);  // when nothing matches: the last matrix tried
+    }
+}
+
+TEST(Match_Cell_Transformation, SkewedCellsOntoTheirReducedCells)
+{
+    // Long, strongly sheared axes onto the reduced cell: the case where single-precision
+    // rounding of the candidate cells is largest.
+    const std::array<float, 6> skewed[] = {{36.049564f, 19.517183f, 28.351709f, 146.107758f, 162.744751f, 18.300949f},
+                                           {13.748212f, 25.781754f, 20.010723f, 168.829117f, 79.776443f, 111.188110f},
+                                           {23.339352f, 25.397505f, 17.7701f, 149.437027f, 56.872791f, 153.666443f}};
+    for (const auto& p : skewed) {
+        const Cell_Type cell = Make_Cell(p[0], p[1], p[2], p[3], p[4], p[5]);
+        Cell_Parameters q = p;
+        Niggli_Reduce_Parameters(q);
+        ASSERT_FALSE(Cell_Error);
+        Mat3_SP m{}, ref{};
+        bool ok = false, ref_ok = false;
+        Match_Cell_Transformation(cell, q, m, ok);
+        Ordered_Search(cell, q, 0.3f, ref, ref_ok);
+        EXPECT_EQ(ok, ref_ok);
+        EXPECT_EQ(m, ref);
     }
 }
 
