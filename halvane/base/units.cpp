@@ -248,6 +248,43 @@ int Write_Text(int unit, std::string_view text)
     return 0;
 }
 
+int Write_Bytes(int unit, std::span<const unsigned char> bytes)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!u->can_write) return Iostat_Wrong_Action;
+    if (bytes.empty()) return 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) return Iostat_Write_Failed;
+    return 0;
+}
+
+int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count)
+{
+    if (count) *count = 0;
+    Unit* u = Find(unit);
+    if (!u || !u->stream) return Iostat_Not_Open;
+    if (!u->can_read) return Iostat_Wrong_Action;
+    if (bytes.empty()) return 0;
+    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), u->stream);
+    if (count) *count = n;
+    if (n == bytes.size()) return 0;
+    const bool failed = std::ferror(u->stream) != 0;
+    std::clearerr(u->stream);
+    return failed ? Iostat_Read_Failed : Iostat_End;
+}
+
+long long Bytes_Left(int unit)
+{
+    Unit* u = Find(unit);
+    if (!u || !u->stream || !Seekable(u->stream)) return -1;
+    std::FILE* f = u->stream;
+    const long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(f);
+    if (std::fseek(f, here, SEEK_SET) != 0 || end < 0) return -1;
+    return static_cast<long long>(end) - here;
+}
+
 int Rewind_Unit(int unit)
 {
     Unit* u = Find(unit);

@@ -5,7 +5,9 @@
 // Iostat_End at end of file, a positive number for any other failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,16 @@ int Read_Record(int unit, std::string& record);
 // Writes one record and ends it; Write_Text writes without ending the record (a prompt).
 int Write_Record(int unit, std::string_view record);
 int Write_Text(int unit, std::string_view text);
+
+// Unformatted transfers: bytes as they are, with no record structure of their own. Read_Bytes
+// fills the whole buffer or returns Iostat_End when the file ends first; *count (when given)
+// receives the bytes read either way.
+int Write_Bytes(int unit, std::span<const unsigned char> bytes);
+int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count = nullptr);
+
+// Bytes from the unit's position to the end of its file; -1 when that cannot be known (the
+// console, a pipe, a unit not open).
+long long Bytes_Left(int unit);
 
 int Rewind_Unit(int unit);
 // Steps back one record, so that the next read gets the last record read again.

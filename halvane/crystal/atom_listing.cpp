@@ -1,0 +1,303 @@
+// Atom-list listing with displacement tensors and principal axes; the stored atom list.
+#include "halvane/crystal/atom_listing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "halvane/base/math3d.h"
+#include "halvane/base/units.h"
+#include "halvane/crystal/cell_vectors.h"
+
+namespace halvane::atoms {
+
+namespace {
+
+using cells::Record_Reader;
+using cells::Record_Writer;
+
+void Line(int unit, std::string_view text) { io::Write_Record(unit, text); }
+
+// "  " and the information text without its trailing blanks, nothing for a blank one.
+std::string Info_Tail(const Atom_Type& at)
+{
+    return at.Info.blank() ? std::string() : "  " + std::string(at.Info.trimmed());
+}
+
+void Damaged(std::string_view what)
+{
+    Set_Error(Atom_Error, Atom_Error_Message, std::string(" Damaged stored atom list: ") + std::string(what));
+}
+
+void Write_Tensor_Row(int unit, const Tensor6_SP& t, std::string_view kind, const Atom_Type* first)
+{
+    std::vector<io::Out_Item> items;
+    std::string fmt;
+    if (first) {
+        fmt = "(t5,a,t16,a,t20,6f12.6)";
+        items.emplace_back(first->Label);
+    } else {
+        fmt = "(t16,a,t20,6f12.6)";
+    }
+    items.emplace_back(kind);
+    for (float x : t) items.emplace_back(x);
+    io::Write_Formatted(unit, fmt, items);
+}
+
+void Write_Principal_Axes(int unit, const Tensor6_SP& beta, const cells::Cell_Type& cell)
+{
+    const math3d::Mat3_SP b{{{beta[0], beta[3], beta[4]}, {beta[3], beta[1], beta[5]}, {beta[4], beta[5], beta[2]}}};
+    const math3d::Mat3_SP& m = cell.Cr_Orth_cel;
+    math3d::Mat3_SP mb{}, uc{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float s = 0.0f;
+            for (int k = 0; k < 3; ++k) s += m[i][k] * b[k][j];
+            mb[i][j] = s;
+        }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float s = 0.0f;
+            for (int k = 0; k < 3; ++k) s += mb[i][k] * m[j][k];
+            uc[i][j] = s / cells::Two_Pi2;
+        }
+    math3d::Vec3_SP e{};
+    math3d::Mat3_SP v{};
+    math3d::Diagonalize_Symmetric_3x3(uc, e, v);
+    Line(unit, "               U-Eigen Value(A**2) ----       Eigen vector(Orth. syst.)     R.M.S (Angstroms)");
+    for (int k = 0; k < 3; ++k) {
+        if (e[k] < 0.0f)
+            io::Write_Formatted(unit, "(t16,f10.5,a,3(1x,f10.5),a)",
+                                {e[k], "          --- ", v[0][k], v[1][k], v[2][k],
+                                 "   -> Matrix U non-positive definite!"});
+        else
+            io::Write_Formatted(unit, "(t16,f10.5,a,3(1x,f10.5),a,f14.5)",
+                                {e[k], "          ---(", v[0][k], v[1][k], v[2][k], ")", std::sqrt(e[k])});
+    }
+    const float ueq = (e[0] + e[1] + e[2]) / 3.0f;
+    io::Write_Formatted(unit, "(a,f8.4)", {"               Isotropic temperature factor Uequiv(A**2): ", ueq});
+    io::Write_Formatted(unit, "(a,f8.4)",
+                        {"               Isotropic temperature factor Bequiv(A**2): ", cells::Eight_Pi2 * ueq});
+    Line(unit, "");
+}
+
+std::vector<unsigned char> Pack_Atom(const Atom_Type& at)
+{
+    Record_Writer w;
+    w.bytes.reserve(Stored_Atom_Bytes);
+    w.Put_Text(at.Label.str(), 20);
+    w.Put_Text(at.Chem_Symbol.str(), 2);
+    w.Put_Text(at.Sfac_Symbol.str(), 4);
+    w.Put_Logical(at.Active);
+    w.Put_Int(at.Atomic_Number);
+    w.Put_Int(at.Mult);
+    w.Put_Vec3(at.X);
+    w.Put_Vec3(at.X_Std);
+    w.Put_Vec3(at.X_Mult);
+    for (std::int32_t c : at.X_Codes) w.Put_Int(c);
+    w.Put_Real(at.Occ);
+    w.Put_Real(at.Occ_Std);
+    w.Put_Real(at.Occ_Mult);
+    w.Put_Int(at.Occ_Code);
+    w.Put_Real(at.Biso);
+    w.Put_Real(at.Biso_Std);
+    w.Put_Real(at.Biso_Mult);
+    w.Put_Int(at.Biso_Code);
+    w.Put_Text(at.U_Kind.str(), 4);
+    w.Put_Text(at.Thermal_Kind.str(), 5);
+    for (float x : at.U) w.Put_Real(x);
+    for (float x : at.U_Std) w.Put_Real(x);
+    w.Put_Real(at.U_Equiv);
+    for (float x : at.U_Mult) w.Put_Real(x);
+    for (std::int32_t c : at.U_Codes) w.Put_Int(c);
+    w.Put_Real(at.Charge);
+    w.Put_Real(at.Moment);
+    for (std::int32_t c : at.Ind) w.Put_Int(c);
+    w.Put_Int(at.Num_Free);
+    for (float x : at.Free_Vars) w.Put_Real(x);
+    for (float x : at.Free_Mult) w.Put_Real(x);
+    for (std::int32_t c : at.Free_Codes) w.Put_Int(c);
+    w.Put_Text(at.Info.str(), 40);
+    return w.bytes;
+}
+
+// False for a damaged record.
+bool Unpack_Atom(const std::vector<unsigned char>& bytes, Atom_Type& at)
+{
+    Record_Reader r{bytes};
+    Init_Atom(at);
+    at.Label = r.Get_Text(20);
+    at.Chem_Symbol = r.Get_Text(2);
+    at.Sfac_Symbol = r.Get_Text(4);
+    at.Active = r.Get_Logical();
+    at.Atomic_Number = r.Get_Int();
+    at.Mult = r.Get_Int();
+    at.X = r.Get_Vec3();
+    at.X_Std = r.Get_Vec3();
+    at.X_Mult = r.Get_Vec3();
+    for (std::int32_t& c : at.X_Codes) c = r.Get_Int();
+    at.Occ = r.Get_Real();
+    at.Occ_Std = r.Get_Real();
+    at.Occ_Mult = r.Get_Real();
+    at.Occ_Code = r.Get_Int();
+    at.Biso = r.Get_Real();
+    at.Biso_Std = r.Get_Real();
+    at.Biso_Mult = r.Get_Real();
+    at.Biso_Code = r.Get_Int();
+    at.U_Kind = r.Get_Text(4);
+    at.Thermal_Kind = r.Get_Text(5);
+    for (float& x : at.U) x = r.Get_Real();
+    for (float& x : at.U_Std) x = r.Get_Real();
+    at.U_Equiv = r.Get_Real();
+    for (float& x : at.U_Mult) x = r.Get_Real();
+    for (std::int32_t& c : at.U_Codes) c = r.Get_Int();
+    at.Charge = r.Get_Real();
+    at.Moment = r.Get_Real();
+    for (std::int32_t& c : at.Ind) c = r.Get_Int();
+    at.Num_Free = r.Get_Int();
+    for (float& x : at.Free_Vars) x = r.Get_Real();
+    for (float& x : at.Free_Mult) x = r.Get_Real();
+    for (std::int32_t& c : at.Free_Codes) c = r.Get_Int();
+    at.Info = r.Get_Text(40);
+    return !r.damaged && r.position == bytes.size() && at.Num_Free >= 0 && at.Num_Free <= Max_Free_Vars;
+}
+
+}  // namespace
+
+void Write_Atom_List(const Atom_List_Type& a, std::optional<int> level_arg, std::optional<int> unit_arg,
+                     const cells::Cell_Type* cell)
+{
+    const int level = level_arg.value_or(0);
+    const int unit = unit_arg.value_or(io::Console_Out);
+    if (a.Num_Atoms == 0) {
+        Line(unit, "");
+        Line(unit, "  => No atoms provided!");
+        Line(unit, "");
+        return;
+    }
+    Line(unit, "");
+    Line(unit, "        Atoms information:");
+    Line(unit, "        ------------------");
+    Line(unit, "");
+    if (level == 0) {
+        io::Write_Formatted(unit, "(t5,a)", {"Atom      Chem        x/a       y/b       z/c       Biso     Occ       Mult"});
+        io::Write_Formatted(unit, "(t5,a)", {std::string(75, '=')});
+    } else if (level == 1) {
+        io::Write_Formatted(unit, "(t5,a)", {"Atom      Chem        x/a       y/b       z/c       Biso      Occ     "
+                                             "Moment    Charge   Active   Mult"});
+        io::Write_Formatted(unit, "(t5,a)", {std::string(102, '=')});
+    }
+
+    const int held = static_cast<int>(std::min<std::size_t>(std::max(a.Num_Atoms, 0), a.Atoms.size()));
+    if (a.Num_Atoms > held)
+        Set_Error(Atom_Error, Atom_Error_Message, " The atom list holds fewer atoms than its count");
+    bool any_aniso = false;
+    for (int i = 0; i < held; ++i) {
+        const Atom_Type& at = a.Atoms[i];
+        if (at.Thermal_Kind == "aniso") any_aniso = true;
+        const std::string tail = Info_Tail(at);
+        if (level == 0)
+            io::Write_Formatted(unit, "(t5,a,t16,a,t21,5f10.4,i9,a)",
+                                {at.Label, at.Chem_Symbol, at.X[0], at.X[1], at.X[2], at.Biso, at.Occ, at.Mult, tail});
+        else if (level == 1)
+            io::Write_Formatted(unit, "(t5,a,t16,a,t21,7f10.4,t96,a,t97,i9,a)",
+                                {at.Label, at.Chem_Symbol, at.X[0], at.X[1], at.X[2], at.Biso, at.Occ, at.Moment,
+                                 at.Charge, at.Active ? " " : "-", at.Mult, tail});
+    }
+    if (!any_aniso) return;
+
+    Line(unit, "");
+    Line(unit, "");
+    io::Write_Formatted(unit, "(t5,a)", {"Atom       Type      T_11        T_22        T_33        T_12        T_13        T_23"});
+    io::Write_Formatted(unit, "(t5,a)", {std::string(85, '=')});
+    for (int i = 0; i < held; ++i) {
+        const Atom_Type& at = a.Atoms[i];
+        if (!(at.Thermal_Kind == "aniso")) continue;
+        Tensor6_SP beta{};
+        if (at.U_Kind == "beta") {
+            Write_Tensor_Row(unit, at.U, at.U_Kind.str(), &at);
+            if (cell) {
+                Write_Tensor_Row(unit, cells::Convert_Beta_To_U(at.U, *cell), "U_ij", nullptr);
+                Write_Tensor_Row(unit, cells::Convert_Beta_To_B(at.U, *cell), "B_ij", nullptr);
+            }
+            beta = at.U;
+        } else if (at.U_Kind == "u_ij") {
+            Write_Tensor_Row(unit, at.U, at.U_Kind.str(), &at);
+            Write_Tensor_Row(unit, cells::Convert_U_To_B(at.U), "B_ij", nullptr);
+            if (cell) {
+                beta = cells::Convert_U_To_Beta(at.U, *cell);
+                Write_Tensor_Row(unit, beta, "Beta", nullptr);
+            }
+        } else if (at.U_Kind == "b_ij") {
+            Write_Tensor_Row(unit, at.U, at.U_Kind.str(), &at);
+            Write_Tensor_Row(unit, cells::Convert_B_To_U(at.U), "U_ij", nullptr);
+            if (cell) {
+                beta = cells::Convert_B_To_Beta(at.U, *cell);
+                Write_Tensor_Row(unit, beta, "Beta", nullptr);
+            }
+        } else {
+            continue;
+        }
+        if (cell) Write_Principal_Axes(unit, beta, *cell);
+    }
+}
+
+void Write_Atom_List_Unformatted(const Atom_List_Type& a, int unit, Record_Access access)
+{
+    if (a.Num_Atoms > 0 && a.Atoms.size() < static_cast<std::size_t>(a.Num_Atoms)) {
+        Set_Error(Atom_Error, Atom_Error_Message, " The atom list holds fewer atoms than its count");
+        return;
+    }
+    Record_Writer count;
+    count.Put_Int(a.Num_Atoms);
+    cells::Write_Stored_Record(unit, count.bytes, access);
+    for (int i = 0; i < a.Num_Atoms; ++i) cells::Write_Stored_Record(unit, Pack_Atom(a.Atoms[i]), access);
+}
+
+void Read_Atom_List_Unformatted(Atom_List_Type& a, int unit, bool& ok, Record_Access access)
+{
+    ok = true;
+    std::vector<unsigned char> bytes;
+    int status = cells::Read_Stored_Record(unit, 4, bytes, access);
+    if (status != 0) {
+        ok = false;
+        if (status == cells::Stored_Record_Damaged) Damaged("the atom count");
+        return;
+    }
+    const std::int32_t n = Record_Reader{bytes}.Get_Int();
+    if (n == 0) {
+        a.Num_Atoms = 0;
+        return;
+    }
+    if (n < 0) {
+        a.Num_Atoms = n;
+        a.Atoms.clear();
+        return;
+    }
+    // The count is checked against what the file can hold before anything is allocated.
+    const std::size_t per_atom = cells::Stored_Record_Bytes(Stored_Atom_Bytes, access);
+    const long long left = io::Bytes_Left(unit);
+    if (left >= 0 && static_cast<unsigned long long>(left) / per_atom < static_cast<unsigned long long>(n)) {
+        ok = false;
+        Damaged("more atoms counted than the file holds");
+        return;
+    }
+    std::vector<Atom_Type> atoms;
+    atoms.reserve(static_cast<std::size_t>(left >= 0 ? n : std::min(n, 4096)));
+    for (std::int32_t i = 0; i < n; ++i) {
+        status = cells::Read_Stored_Record(unit, Stored_Atom_Bytes, bytes, access);
+        Atom_Type at;
+        if (status != 0 || !Unpack_Atom(bytes, at)) {
+            ok = false;
+            if (status != io::Iostat_Read_Failed) Damaged("atom record " + std::to_string(i + 1));
+            return;
+        }
+        atoms.push_back(at);
+    }
+    a.Num_Atoms = n;
+    a.Atoms = std::move(atoms);
+}
+
+}  // namespace halvane::atoms
