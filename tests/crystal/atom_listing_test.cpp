@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "halvane/base/units.h"
-#include "tests/base/capture.h"
+#include "common/capture.h"
 
 using namespace halvane::atoms;
 namespace io = halvane::io;

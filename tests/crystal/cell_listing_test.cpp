@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "halvane/base/units.h"
-#include "tests/base/capture.h"
+#include "common/capture.h"
 
 using namespace halvane::cells;
 namespace io = halvane::io;
