@@ -47,10 +47,16 @@ float Phase_Of(const Vec3_SP& h, const Vec3_SP& t) { return h[0] * t[0] + h[1] *
 Vec3_I Negated(const Vec3_I& h) { return {-h[0], -h[1], -h[2]}; }
 Vec3_SP Negated(const Vec3_SP& h) { return {-h[0], -h[1], -h[2]}; }
 
-bool Same(const Vec3_I& a, const Vec3_I& b) { return a == b; }
+// Component by component: the library's array comparison goes through memcmp, which costs more
+// than the three integer tests in these hot loops.
+inline bool Same(const Vec3_I& a, const Vec3_I& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 bool Same(const Vec3_SP& a, const Vec3_SP& b) { return Is_Equal_Hkl_R(a, b); }
 
-Vec3_I Image(const Vec3_I& h, const Mat3_I& r) { return Transform_Hkl_I(h, r); }
+inline Vec3_I Image(const Vec3_I& h, const Mat3_I& r)
+{
+    return {h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
+            h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
+}
 Vec3_SP Image(const Vec3_SP& h, const Mat3_I& r) { return Transform_Hkl_R(h, r); }
 
 // Distinct images of h under the first n operators; a crystallographic group has at most 48,
@@ -175,7 +181,7 @@ bool Is_Hkl_Absent_I(const Vec3_I& h, const Space_Group_Type& spg)
     const int n = Held(spg.Multiplicity, spg.Ops);
     for (int i = 0; i < n; ++i) {
         const Symmetry_Operator_Type& op = spg.Ops[i];
-        if (Transform_Hkl_I(h, op.Rot) == h && !Is_Integral(Phase_Of(h, op.Tr))) return true;
+        if (Same(Image(h, op.Rot), h) && !Is_Integral(Phase_Of(h, op.Tr))) return true;
     }
     return false;
 }
@@ -195,7 +201,7 @@ bool Is_Hkl_Absent_MagGroup(const Vec3_I& h, const Magnetic_Space_Group_Type& mg
     const int n = Held(mg.Multiplicity, mg.Ops);
     for (int i = 0; i < n; ++i) {
         const Symmetry_Operator_Type& op = mg.Ops[i];
-        if (Transform_Hkl_I(h, op.Rot) == h && !Is_Integral(Phase_Of(h, op.Tr))) return true;
+        if (Same(Image(h, op.Rot), h) && !Is_Integral(Phase_Of(h, op.Tr))) return true;
     }
     return false;
 }
@@ -267,8 +273,8 @@ bool Is_Hkl_Equivalent_MagGroup(const Vec3_I& h1, const Vec3_I& h2, const Magnet
     const int n = Held(mg.Num_Reduced_Ops, mg.Ops);
     const Vec3_I minus = Negated(h2);
     for (int i = 0; i < n; ++i) {
-        const Vec3_I g = Transform_Hkl_I(h1, mg.Ops[i].Rot);
-        if (g == h2 || g == minus) return true;
+        const Vec3_I g = Image(h1, mg.Ops[i].Rot);
+        if (Same(g, h2) || Same(g, minus)) return true;
     }
     return false;
 }
@@ -289,7 +295,7 @@ std::int32_t Get_Mag_Hkl_Multiplicity(const Vec3_I& h, const Magnetic_Space_Grou
     Image_List<Vec3_I> list;
     list.push(h);
     for (int i = 1; i < nred; ++i) {
-        const Vec3_I g = Transform_Hkl_I(h, mg.Ops[i].Rot);
+        const Vec3_I g = Image(h, mg.Ops[i].Rot);
         if (!list.holds(g, true)) list.push(g);
     }
     return 2 * list.n;
@@ -305,12 +311,7 @@ void Get_Equiv_Hkl_R(const Vec3_SP& h, const Space_Group_Type& spg, bool friedel
     Equivalents_Of(h, spg, friedel, n, list);
 }
 
-Vec3_I Transform_Hkl_I(const Vec3_I& h, const Mat3_I& rot)
-{
-    Vec3_I g{};
-    for (int j = 0; j < 3; ++j) g[j] = h[0] * rot[0][j] + h[1] * rot[1][j] + h[2] * rot[2][j];
-    return g;
-}
+Vec3_I Transform_Hkl_I(const Vec3_I& h, const Mat3_I& rot) { return Image(h, rot); }
 
 Vec3_SP Transform_Hkl_R(const Vec3_SP& h, const Mat3_I& rot)
 {
