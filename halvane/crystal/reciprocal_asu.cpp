@@ -104,6 +104,20 @@ char Unique_Axis(std::string_view choice)
     return (c == 'c' || c == 'a') ? c : 'b';
 }
 
+// Rhombohedral axes: the Laue text says so, or a reduced operator is a 3-fold along [111] (a
+// cyclic permutation of the axes, possibly with the inversion), which hexagonal axes never hold.
+bool Rhombohedral_Axes(const symmetry::Space_Group_Type& spg)
+{
+    if (spg.Laue_Class == "-3 R" || spg.Laue_Class == "-3m R") return true;
+    const std::size_t n = std::min<std::size_t>(spg.Num_Reduced_Ops > 0 ? spg.Num_Reduced_Ops : 0, spg.Ops.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const math3d::Mat3_I& r = spg.Ops[i].Rot;
+        const bool cycle = (r[0][1] != 0 && r[1][2] != 0 && r[2][0] != 0) || (r[0][2] != 0 && r[1][0] != 0 && r[2][1] != 0);
+        if (cycle && r[0][0] == 0 && r[1][1] == 0 && r[2][2] == 0) return true;
+    }
+    return false;
+}
+
 Laue_Region Region_Of_Number(int n, const symmetry::Space_Group_Type& spg)
 {
     if (n <= 2) return Laue_Region::Triclinic;
@@ -118,7 +132,7 @@ Laue_Region Region_Of_Number(int n, const symmetry::Space_Group_Type& spg)
     if (n <= 88) return Laue_Region::Tetragonal_4m;
     if (n <= 142) return Laue_Region::Tetragonal_4mmm;
     if (n <= 167) {
-        const bool rhombohedral_axes = spg.Laue_Class == "-3 R" || spg.Laue_Class == "-3m R";
+        const bool rhombohedral_axes = Rhombohedral_Axes(spg);
         if (n <= 148) return rhombohedral_axes ? Laue_Region::Rhombohedral_3 : Laue_Region::Trigonal_3;
         switch (n) {
         case 149: case 151: case 153: case 157: case 159: case 162: case 163:

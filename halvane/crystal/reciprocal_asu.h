@@ -13,8 +13,9 @@
 namespace halvane::reflections {
 
 // The region a group's record selects: by Spg_Number within 1..230 (with the unique axis of a
-// monoclinic Setting_Choice, and rhombohedral axes when Laue_Class reads "-3 R" or "-3m R"),
-// else by the text of Laue_Class. None when the class is not recognised.
+// monoclinic Setting_Choice; a trigonal group is on rhombohedral axes when Laue_Class reads
+// "-3 R" or "-3m R" or a reduced operator permutes the axes cyclically), else by the text of
+// Laue_Class. None when the class is not recognised.
 enum class Laue_Region {
     None,
     Triclinic,
