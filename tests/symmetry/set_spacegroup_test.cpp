@@ -97,7 +97,7 @@ TEST(SetSpaceGroup, EveryRowByHallSymbol)
         Space_Group_Type g;
         Set_SpaceGroup(row.hall, g, std::nullopt, std::nullopt, "HAL");
         const Row& first = sg_fixture::First_Row([&](const Row& r) { return text::Equal(r.hall, row.hall); });
-        Check_Group(g, first);
+        ASSERT_NO_FATAL_FAILURE(Check_Group(g, first));
         EXPECT_EQ(g.Hall_Symbol.str(), text::Pad(row.hall, 16));
         EXPECT_EQ(g.HM_Symbol.str(), text::Pad(Lower_After_First(first.hm), 20));
         EXPECT_EQ(g.Setting_Type.str(), text::Pad("Generated from Hall symbol", 90));
@@ -111,7 +111,7 @@ TEST(SetSpaceGroup, EveryNumberGivesItsFirstRow)
         Space_Group_Type g;
         Set_SpaceGroup(" " + std::to_string(n), g);
         const Row& first = sg_fixture::First_Row([&](const Row& r) { return r.it == n; });
-        Check_Group(g, first);
+        ASSERT_NO_FATAL_FAILURE(Check_Group(g, first));
         EXPECT_EQ(g.HM_Symbol.str(), text::Pad(Lower_After_First(first.hm), 20));
         EXPECT_EQ(g.Setting_Type.str(), text::Pad("Generated from Hall symbol", 90));
     }
@@ -124,7 +124,7 @@ TEST(SetSpaceGroup, EveryHermannMauguinSymbol)
         Space_Group_Type g;
         Set_SpaceGroup(row.hm, g);
         const Row& first = sg_fixture::First_Row([&](const Row& r) { return r.hm == row.hm; });
-        Check_Group(g, first);
+        ASSERT_NO_FATAL_FAILURE(Check_Group(g, first));
         EXPECT_EQ(g.HM_Symbol.str(), text::Pad(Lower_After_First(first.hm), 20));
         EXPECT_EQ(g.Hall_Symbol.str(), text::Pad(first.hall, 16));
     }
@@ -136,8 +136,10 @@ TEST(SetSpaceGroup, EveryNumberFromTabulatedGenerators)
         SCOPED_TRACE(n);
         Space_Group_Type g;
         Set_SpaceGroup(std::to_string(n), g, std::nullopt, std::nullopt, "itc");
-        const Row& first = sg_fixture::First_Row([&](const Row& r) { return r.it == n; });
-        Check_Group(g, first);
+        // The row of the generators' setting (origin choice 2 where there are two).
+        const Row& first = sg_fixture::First_Row([&](const Row& r) { return text::Equal(Lower_After_First(r.hm), g.HM_Symbol.str()); });
+        EXPECT_EQ(first.it, n);
+        ASSERT_NO_FATAL_FAILURE(Check_Group(g, first));
         EXPECT_EQ(g.Setting_Type.str(), text::Pad("Generated from explicit IT generators", 90));
     }
 }
@@ -160,7 +162,7 @@ TEST(SetSpaceGroup, ShuffledGeneratorsGiveTheGroupAndAHallSymbolThatReadsBack)
         SCOPED_TRACE(row.hall);
         Space_Group_Type g;
         Set_SpaceGroup("", g, row.gen_input, static_cast<int>(row.gen_input.size()), "GEN");
-        Check_Group(g, row, false);
+        ASSERT_NO_FATAL_FAILURE(Check_Group(g, row, false));
         EXPECT_EQ(g.Setting_Type.str(), text::Pad("Non-Conventional (user-given operators)", 90));
         if (g.Spg_Number != 0) {
             EXPECT_EQ(g.Spg_Number, row.it);
