@@ -137,7 +137,15 @@ TEST(ReciprocalAsu, ClassFromTheTextWithoutANumber)
         Expect_Cases(Numbered(n, "", "mmm"), {{{-1, -2, -3}, {1, 2, 3}}, {{1, -2, 3}, {0, 0, 0}}});
     for (std::string_view text : {"MMM", " mmm", "xyz", "", "2/M"})
         Expect_Cases(Numbered(0, "", text), {{{1, 2, 3}, {0, 0, 0}}, {{-1, -2, -3}, {0, 0, 0}}});
-    Expect_Cases(Numbered(0, "c1", "2/m"), {{{1, 0, -2}, {-1, 0, 2}}});  // unique axis b
+    // The unique axis of "2/m" from the setting, else from the operators, else b.
+    Expect_Cases(Numbered(0, "", "2/m"), {{{1, 0, -2}, {-1, 0, 2}}});
+    Expect_Cases(Numbered(0, "c1", "2/m"), {{{1, 0, -2}, {0, 0, 0}}, {{-1, 0, 0}, {1, 0, 0}}});
+    Space_Group_Type a = Numbered(0, "", "2/m");
+    a.Num_Reduced_Ops = 2;
+    a.Ops = {{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {}}, {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, {}}};
+    EXPECT_EQ(Laue_Region_Of(a), Laue_Region::Monoclinic_a);
+    a.Spg_Number = 5;  // a number with a blank setting: the operators decide as well
+    EXPECT_EQ(Laue_Region_Of(a), Laue_Region::Monoclinic_a);
     Expect_Cases(Numbered(0, "", "-3m"), {{{1, 2, 3}, {1, 2, 3}}, {{2, 1, -3}, {0, 0, 0}}});
     Expect_Cases(Numbered(0, "", "-3m1"), {{{1, 2, 3}, {1, 2, 3}}, {{2, 1, -3}, {0, 0, 0}}});
     Expect_Cases(Numbered(0, "", "-31m"), {{{2, 1, -3}, {2, 1, -3}}, {{1, 2, -3}, {0, 0, 0}}});
