@@ -17,7 +17,7 @@ using math3d::Vec3_I;
 template <class Inside>
 Vec3_I Either_Sign(const Vec3_I& h, Inside inside)
 {
-    if (h == Vec3_I{0, 0, 0}) return {0, 0, 0};
+    if (h[0] == 0 && h[1] == 0 && h[2] == 0) return {0, 0, 0};
     if (inside(h[0], h[1], h[2])) return h;
     if (inside(-h[0], -h[1], -h[2])) return {-h[0], -h[1], -h[2]};
     return {0, 0, 0};
@@ -89,8 +89,8 @@ Vec3_I Laue_Region_Rhombohedral(const Vec3_I& h, Laue_Region region)
     const Vec3_I hex{h[0] - h[1], h[1] - h[2], h[0] + h[1] + h[2]};
     const Vec3_I r = Laue_Region_Trigonal(
         hex, region == Laue_Region::Rhombohedral_3 ? Laue_Region::Trigonal_3 : Laue_Region::Trigonal_3m1);
-    if (r == Vec3_I{0, 0, 0}) return r;
-    if (r == hex) return h;
+    if (r[0] == 0 && r[1] == 0 && r[2] == 0) return r;
+    if (r[0] == hex[0] && r[1] == hex[1] && r[2] == hex[2]) return h;
     return {-h[0], -h[1], -h[2]};
 }
 
@@ -194,7 +194,11 @@ Laue_Region Laue_Region_Of(const symmetry::Space_Group_Type& spg)
 
 math3d::Vec3_I Select_Asu_Hkl(const math3d::Vec3_I& h, const symmetry::Space_Group_Type& spg)
 {
-    const Laue_Region region = Laue_Region_Of(spg);
+    return Select_In_Region(h, Laue_Region_Of(spg));
+}
+
+math3d::Vec3_I Select_In_Region(const math3d::Vec3_I& h, Laue_Region region)
+{
     switch (region) {
     case Laue_Region::None: return {0, 0, 0};
     case Laue_Region::Triclinic: return Laue_Region_Triclinic(h);

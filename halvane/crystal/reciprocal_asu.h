@@ -42,6 +42,9 @@ Laue_Region Laue_Region_Of(const symmetry::Space_Group_Type& spg);
 // unrecognised class).
 math3d::Vec3_I Select_Asu_Hkl(const math3d::Vec3_I& h, const symmetry::Space_Group_Type& spg);
 
+// The same test in a region found once (Laue_Region_Of), for callers that test many reflections.
+math3d::Vec3_I Select_In_Region(const math3d::Vec3_I& h, Laue_Region region);
+
 // The first image h Rot (over the reduced operators, in order) whose Select_Asu_Hkl is not
 // 0 0 0, as Select_Asu_Hkl gives it; when none passes, the last image (h with no operators).
 math3d::Vec3_I Get_Asu_Hkl(const math3d::Vec3_I& h, const symmetry::Space_Group_Type& spg);
