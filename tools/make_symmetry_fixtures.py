@@ -5,8 +5,10 @@ Run with /usr/bin/python3 (Debian's python3-spglib and numpy); writes
 tests/symmetry/fixtures/ops_settings.txt.
 
 Sources, column by column:
-- hall number, IT number, setting choice, Hall symbol, Hermann-Mauguin symbols (full, the
-  setting's "international" text on both sides of "=", short) and the point-group class: spglib's
+- hall number, IT number, setting choice, Hall symbol, Hermann-Mauguin symbols (full and the
+  setting's "international" text after the first "="; for the standard setting of each type,
+  origin choice 2 and hexagonal axes where there is a choice, also the text before "=" and the
+  short symbol when it is a single word after the lattice letter) and the point-group class: spglib's
   get_spacegroup_type(hall_number); screw subscripts "_" are dropped ("P 2_1/c" -> "P 21/c").
 - the operators (rotation and translation): spglib's get_symmetry_from_database(hall_number);
   translations are written in 24ths of the cell edges and checked to be exact there.
@@ -20,9 +22,9 @@ Sources, column by column:
   kernel of R + I, the direction it reverses).
 
 Line format (symbols are the rest of their line after the two-character tag):
-  G hall number choice lattice centring_kind system hexagonal laue point_group n_ops
+  G hall number choice lattice centring_kind system hexagonal laue point_group n_ops standard
   H hall symbol
-  M a Hermann-Mauguin symbol
+  M a Hermann-Mauguin symbol of the setting
   O r11 r12 r13 r21 r22 r23 r31 r32 r33 t1 t2 t3 order a1 a2 a3   (t in 24ths)
 """
 
@@ -155,12 +157,37 @@ def laue_and_point_group(pg, rotations, centric, hexagonal):
     return laue, point
 
 
-def hm_candidates(t):
+def hm_candidates(t, standard):
+    """The setting's own full symbol; for the standard setting of a type also the type's symbol
+    (the international text before "=") and the short symbol when it has a single direction word
+    (the reader splits directions at blanks only: "P21/c" is read, "Pmm2" is not this notation)."""
+    parts = t["international"].split(" = ")
+    own = [t["international_full"]]
+    if len(parts) > 1:
+        own.append(parts[1])
+    if standard:
+        own.append(parts[0])
+        if len(parts[0].split()) <= 2:
+            own.append(t["international_short"])
     out = []
-    for s in [t["international_full"]] + t["international"].split(" = ") + [t["international_short"]]:
+    for s in own:
         s = s.replace("_", "").strip()
         if s and s not in out:
             out.append(s)
+    return out
+
+
+def standard_settings():
+    """Per IT number the setting the type symbols name: origin choice 2 and hexagonal axes where
+    there is a choice, otherwise spglib's first setting."""
+    first = {}
+    for hall in range(1, 531):
+        t = spglib.get_spacegroup_type(hall)
+        first.setdefault(t["number"], []).append((hall, t["choice"]))
+    out = set()
+    for number, rows in first.items():
+        pick = [h for h, c in rows if c in ("2", "H")]
+        out.add(pick[0] if pick else rows[0][0])
     return out
 
 
@@ -169,6 +196,7 @@ def main():
         "# The 530 Hall settings with their operators: written by tools/make_symmetry_fixtures.py",
         "# from spglib " + spglib.__version__ + " (see the script for the source of every column).",
     ]
+    standard = standard_settings()
     for hall in range(1, 531):
         t = spglib.get_spacegroup_type(hall)
         db = spglib.get_symmetry_from_database(hall)
@@ -188,11 +216,11 @@ def main():
         hexagonal = any(abs(r[:, j]).sum() > 1 for r in rots for j in (0, 1))
         laue, point = laue_and_point_group(t["pointgroup_international"], rots, kind != 1, hexagonal)
         choice = t["choice"] if t["choice"] else "-"
-        lines.append("G %d %d %s %s %d %d %d %s %s %d" % (hall, t["number"], choice, letter, kind,
-                                                        system_of(t["number"]), int(hexagonal), laue, point,
-                                                        len(rots)))
+        lines.append("G %d %d %s %s %d %d %d %s %s %d %d" % (hall, t["number"], choice, letter, kind,
+                                                           system_of(t["number"]), int(hexagonal), laue, point,
+                                                           len(rots), int(hall in standard)))
         lines.append("H " + t["hall_symbol"])
-        for s in hm_candidates(t):
+        for s in hm_candidates(t, hall in standard):
             lines.append("M " + s)
         for r, tr in zip(rots, trs):
             order = signed_order(r)

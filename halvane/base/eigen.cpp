@@ -119,17 +119,8 @@ void Diagonalize_HERM(Matrix_View<Complex> A, int n, std::span<float> values,
         return;
     }
     const int n2 = 2 * n;
-    std::vector<float> r(static_cast<std::size_t>(n2) * n2);
+    std::vector<float> r = Real_Embedding(A, n);
     auto R = [&r, n2](int i, int j) -> float& { return r[i + static_cast<std::size_t>(j) * n2]; };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const Complex z = A(i, j);
-            R(i, j) = z.real();
-            R(n + i, n + j) = z.real();
-            R(n + i, j) = z.imag();
-            R(i, n + j) = -z.imag();
-        }
-    }
     std::vector<float> d(static_cast<std::size_t>(n2));
     std::vector<float> e(static_cast<std::size_t>(n2));
     if (vectors) {

@@ -112,17 +112,7 @@ void Determinant_NxN_C(Matrix_View<Complex> A, int n, float& det)
         return;
     }
     const int n2 = 2 * n;
-    std::vector<float> r(static_cast<std::size_t>(n2) * n2);
-    auto R = [&r, n2](int i, int j) -> float& { return r[i + static_cast<std::size_t>(j) * n2]; };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const Complex z = A(i, j);
-            R(i, j) = z.real();
-            R(n + i, n + j) = z.real();
-            R(n + i, j) = z.imag();
-            R(i, n + j) = -z.imag();
-        }
-    }
+    std::vector<float> r = Real_Embedding(A, n);
     det = Determinant_Of_Copy(r, n2);
 }
 

@@ -10,3 +10,4 @@
 #include "halvane/base/math3d_state.h"
 #include "halvane/base/vector3d.h"
 #include "halvane/base/small_solvers.h"
+#include "halvane/base/polyhedra.h"

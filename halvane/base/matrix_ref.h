@@ -80,4 +80,23 @@ std::vector<T> Copy_Leading_Block(const Matrix_View<T>& a, std::size_t n)
     return w;
 }
 
+// The real 2n x 2n embedding [[Re, -Im], [Im, Re]] of the leading n x n block of a complex
+// matrix, column by column: its eigenvalues and determinant carry those of the complex one.
+template <class T>
+std::vector<T> Real_Embedding(const Matrix_View<std::complex<T>>& a, int n)
+{
+    const std::size_t n2 = 2 * static_cast<std::size_t>(n);
+    std::vector<T> r(n2 * n2);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::complex<T> z = a(i, j);
+            r[i + j * n2] = z.real();
+            r[(n + i) + (n + j) * n2] = z.real();
+            r[(n + i) + j * n2] = z.imag();
+            r[i + (n + j) * n2] = -z.imag();
+        }
+    }
+    return r;
+}
+
 }  // namespace halvane::mathgen

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "halvane/base/math3d_state.h"
+#include "halvane/base/vector3d.h"
 
 namespace halvane::math3d {
 
@@ -17,21 +18,6 @@ void Start(std::array<float, N>& x, std::array<float, N>& slope, std::array<std:
     slope.fill(1.0f);
     param.fill(0);
     Clear_3D_Error();
-}
-
-Mat3_SP Adjugate(const Mat3_SP& a)
-{
-    Mat3_SP b{};
-    b[0][0] = a[1][1] * a[2][2] - a[1][2] * a[2][1];
-    b[0][1] = a[0][2] * a[2][1] - a[0][1] * a[2][2];
-    b[0][2] = a[0][1] * a[1][2] - a[0][2] * a[1][1];
-    b[1][0] = a[1][2] * a[2][0] - a[1][0] * a[2][2];
-    b[1][1] = a[0][0] * a[2][2] - a[0][2] * a[2][0];
-    b[1][2] = a[0][2] * a[1][0] - a[0][0] * a[1][2];
-    b[2][0] = a[1][0] * a[2][1] - a[1][1] * a[2][0];
-    b[2][1] = a[0][1] * a[2][0] - a[0][0] * a[2][1];
-    b[2][2] = a[0][0] * a[1][1] - a[0][1] * a[1][0];
-    return b;
 }
 
 bool Row_Zero(const Vec3_I& r) { return r[0] == 0 && r[1] == 0 && r[2] == 0; }
@@ -120,7 +106,7 @@ void Invert_Matrix_3x3(const Mat3_SP& A, Mat3_SP& Ainv, int& fail_flag)
 {
     Clear_3D_Error();
     fail_flag = 0;
-    const Mat3_SP b = Adjugate(A);
+    const Mat3_SP b = Adjugate_3x3_SP(A);
     const float det = A[0][0] * b[0][0] + A[0][1] * b[1][0] + A[0][2] * b[2][0];
     if (std::fabs(det) < 1.0e-20f) {
         Ainv = b;

@@ -61,7 +61,7 @@ T Determinant(const Mat3<T>& a)
 }
 
 template <class T>
-Mat3<T> Inverse(const Mat3<T>& a)
+Mat3<T> Adjugate(const Mat3<T>& a)
 {
     Mat3<T> b{};
     // b[i][j] is the cofactor of a[j][i].
@@ -74,6 +74,13 @@ Mat3<T> Inverse(const Mat3<T>& a)
     b[2][0] = a[1][0] * a[2][1] - a[1][1] * a[2][0];
     b[2][1] = a[0][1] * a[2][0] - a[0][0] * a[2][1];
     b[2][2] = a[0][0] * a[1][1] - a[0][1] * a[1][0];
+    return b;
+}
+
+template <class T>
+Mat3<T> Inverse(const Mat3<T>& a)
+{
+    Mat3<T> b = Adjugate(a);
     const T det = a[0][0] * b[0][0] + a[0][1] * b[1][0] + a[0][2] * b[2][0];
     if (!(std::abs(det) > std::numeric_limits<T>::min())) return Mat3<T>{};
     for (auto& row : b)
@@ -181,6 +188,8 @@ Mat3_DP Outer_Product_3D_DP(const Vec3_DP& u, const Vec3_DP& v) { return Outer(u
 Mat3_C_SP Outer_Product_3D_C_SP(const Vec3_C_SP& u, const Vec3_C_SP& v) { return Outer(u, v); }
 Mat3_C_DP Outer_Product_3D_C_DP(const Vec3_C_DP& u, const Vec3_C_DP& v) { return Outer(u, v); }
 
+Mat3_SP Adjugate_3x3_SP(const Mat3_SP& a) { return Adjugate(a); }
+Mat3_DP Adjugate_3x3_DP(const Mat3_DP& a) { return Adjugate(a); }
 Mat3_SP Get_Inverse_3x3_SP(const Mat3_SP& a) { return Inverse(a); }
 Mat3_DP Get_Inverse_3x3_DP(const Mat3_DP& a) { return Inverse(a); }
 

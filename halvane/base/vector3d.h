@@ -60,6 +60,9 @@ Mat3_C_DP Outer_Product_3D_C_DP(const Vec3_C_DP& u, const Vec3_C_DP& v);
 
 // Adjugate over determinant; the zero matrix unless |det| exceeds the smallest positive
 // normal number of the precision. No error is reported.
+// The adjugate B, B(i, j) the cofactor of A(j, i): A B = det(A) I.
+Mat3_SP Adjugate_3x3_SP(const Mat3_SP& a);
+Mat3_DP Adjugate_3x3_DP(const Mat3_DP& a);
 Mat3_SP Get_Inverse_3x3_SP(const Mat3_SP& a);
 Mat3_DP Get_Inverse_3x3_DP(const Mat3_DP& a);
 

@@ -11,7 +11,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
-#include "capture.h"
+#include "common/capture.h"
 
 using namespace halvane;
 using namespace halvane::strings;

@@ -3,6 +3,7 @@
 #include "halvane/base/fractions.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,12 +59,8 @@ const Matrix<float> Identity = Rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
 
 TEST(FractionText, MatchesExactRationalReferences)
 {
-    std::ifstream f(BREMTOK_FIXTURES "/fractions.txt");
-    ASSERT_TRUE(f) << "run tools/make_text_fixtures.py";
-    std::string line;
     int checked = 0;
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("fractions.txt")) {
         std::istringstream in(line);
         std::string xs, t24, t9;
         in >> xs >> t24 >> t9;

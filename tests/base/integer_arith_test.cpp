@@ -2,6 +2,7 @@
 #include "halvane/base/integer_arith.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <fstream>
@@ -25,12 +26,8 @@ struct Sample {
 
 std::vector<Sample> Read_Samples(const std::string& name)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in.good()) << name;
     std::vector<Sample> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
         std::istringstream s(line);
         std::string ref, v;
         int n = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "halvane/base/units.h"
-#include "capture.h"
+#include "common/capture.h"
 
 using namespace halvane::strings;
 using halvane::text::Pad;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "halvane/base/program.h"
-#include "capture.h"
+#include "common/capture.h"
 
 using namespace halvane::messages;
 using bremtok_test::Console_Capture;

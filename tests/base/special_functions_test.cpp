@@ -2,6 +2,7 @@
 #include "halvane/base/special_functions.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <fstream>
@@ -21,12 +22,8 @@ struct Row {
 
 std::vector<Row> Read_Rows(const std::string& name, bool with_order)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in.good()) << name;
     std::vector<Row> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
         std::istringstream s(line);
         Row r;
         std::string x, ref;

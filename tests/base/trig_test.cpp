@@ -2,6 +2,7 @@
 #include "halvane/base/trig.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <fstream>
@@ -80,12 +81,8 @@ TEST(Trig, Azimuth)
 
 TEST(Trig, AgainstNumpy)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/trig.txt");
-    ASSERT_TRUE(in.good());
-    std::string line;
     int count = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("trig.txt")) {
         std::istringstream s(line);
         std::string fn, a, b, c;
         s >> fn >> a >> b >> c;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "common/capture.h"
 
 namespace io = halvane::io;
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include "halvane/base/value_sigma.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -78,12 +79,8 @@ TEST(ValueSigma, ShortTextIsCut)
 
 TEST(ValueSigma, MatchesExactReferences)
 {
-    std::ifstream f(BREMTOK_FIXTURES "/value_sigma.txt");
-    ASSERT_TRUE(f) << "run tools/make_text_fixtures.py";
-    std::string line;
     int checked = 0;
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("value_sigma.txt")) {
         std::istringstream in(line);
         std::string vs, ss, want;
         in >> vs >> ss >> want;

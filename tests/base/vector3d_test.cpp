@@ -2,6 +2,7 @@
 #include "halvane/base/math3d.h"
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 #include <cmath>
 #include <fstream>
@@ -88,12 +89,8 @@ Vec3<T> Vec(const Fields& f, std::size_t at)
 
 TEST(Vector3D, AlgebraAgainstNumpy)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/vector3d.txt");
-    ASSERT_TRUE(in.good());
-    std::string line;
     int count = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("vector3d.txt")) {
         std::istringstream s(line);
         std::string kind;
         s >> kind;

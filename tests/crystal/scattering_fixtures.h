@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "common/fixture_lines.h"
 
 namespace scattest {
 
@@ -14,11 +15,7 @@ namespace scattest {
 inline std::vector<std::vector<std::string>> Read_Fixture(const std::string& name)
 {
     std::vector<std::vector<std::string>> out;
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in.good()) << name;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
         std::istringstream fields(line);
         std::vector<std::string> f;
         for (std::string w; fields >> w;) f.push_back(w);

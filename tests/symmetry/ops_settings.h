@@ -31,6 +31,7 @@ struct Setting {
     int centring_kind = 1;
     int system = 0;
     bool hexagonal = false;
+    bool standard = false;  // the setting the type's own symbols name
     std::string laue, point_group;
     std::string hall_symbol;
     std::vector<std::string> hm_symbols;
@@ -50,10 +51,11 @@ inline const std::vector<Setting>& Settings()
             switch (line[0]) {
                 case 'G': {
                     Setting g;
-                    int hex = 0, n = 0;
+                    int hex = 0, n = 0, standard = 0;
                     s >> g.hall >> g.number >> g.choice >> g.lattice >> g.centring_kind >> g.system >> hex >> g.laue >>
-                        g.point_group >> n;
+                        g.point_group >> n >> standard;
                     g.hexagonal = hex != 0;
+                    g.standard = standard != 0;
                     v.push_back(g);
                     break;
                 }
@@ -103,6 +105,32 @@ inline std::set<Key> Reference_Set(const Setting& s)
     std::set<Key> out;
     for (const auto& op : s.ops) out.insert(Key_Of(op));
     return out;
+}
+
+// The set moved to the origin shifted by s (24ths): (R, t) becomes (R, t + R s - s).
+inline std::set<Key> Shifted(const std::set<Key>& ops, const std::array<int, 3>& s)
+{
+    std::set<Key> out;
+    for (Key k : ops) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            int rs = 0;
+            for (std::size_t j = 0; j < 3; ++j) rs += k[3 * i + j] * s[j];
+            k[9 + i] = (((k[9 + i] + rs - s[i]) % 24) + 24) % 24;
+        }
+        out.insert(k);
+    }
+    return out;
+}
+
+// True when the two sets are the same group up to a choice of origin on the 1/24 grid.
+inline bool Equal_Up_To_Origin(const std::set<Key>& a, const std::set<Key>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int x = 0; x < 24; ++x)
+        for (int y = 0; y < 24; ++y)
+            for (int z = 0; z < 24; ++z)
+                if (Shifted(a, {x, y, z}) == b) return true;
+    return false;
 }
 
 // The whole group from reduced operators: the inversion through centre added unless acentric,
