@@ -134,8 +134,8 @@ bool All_Absent_1(const Space_Group_Type& spg, int axis, Cond violates)
     return true;
 }
 
-// The records of one part of the report, as they go to a unit.
-struct Part_Lines {
+// The records of one section of the report, as they go to a unit.
+struct Section_Lines {
     std::vector<std::string>& out;
 
     void Free(std::string_view text) { out.push_back(io::List_Record({text})); }
@@ -154,7 +154,7 @@ struct Part_Lines {
 
 void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
 {
-    Part_Lines p{out};
+    Section_Lines p{out};
     p.Header(" >>> Integral reflections conditions for centred lattices:", 58);
     const std::array<bool, 6> holds = {
         All_Absent_3(spg, [](int h, int k, int) { return Odd(h + k); }),
@@ -244,7 +244,7 @@ void Zonal_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
         holds[39] = All_Absent_2(spg, mh_kh, twice_first_plus_second_not_4n);
     }
 
-    Part_Lines p{out};
+    Section_Lines p{out};
     p.Header(" >>> Zonal reflections conditions for glide planes:", 51);
     bool any = false;
     for (int row = 7; row <= 39; ++row)
@@ -285,7 +285,7 @@ void Serial_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
         test(g.hexagonal_indices, 2, not_3n, {53, 54});
     test(g.hexagonal_indices && g.laue_6m, 2, not_6n, {57, 58});
 
-    Part_Lines p{out};
+    Section_Lines p{out};
     p.Header(" >>> Serial reflections conditions for screw axes:", 51);
     for (int row : rows) p.Condition(row);
     if (rows.empty()) p.Free("     =====>>> no serial reflection condition");
@@ -310,7 +310,7 @@ void Set_Condition_Texts()
     for (int i = 0; i < Num_Condition_Texts; ++i) Condition_Texts[i] = Texts[i];
 }
 
-// Without a unit a part would only probe the group and write nothing, so it returns at once.
+// Without a unit a section would only probe the group and write nothing, so it returns at once.
 void Write_Integral_Conditions(const Space_Group_Type& spg, std::optional<int> unit)
 {
     if (!unit) return;

@@ -33,13 +33,13 @@ inline bool Condition_Texts_Set = false;
 // Stores the 58 texts; leaves Condition_Texts_Set alone.
 void Set_Condition_Texts();
 
-// The whole report (integral, zonal, then serial part) on unit; the table is filled first when
+// The whole report (integral, zonal, then serial section) on unit; the table is filled first when
 // Condition_Texts_Set is false. Without a unit nothing is written.
 void Write_Reflection_Conditions(const symmetry::Space_Group_Type& spg, std::optional<int> unit = std::nullopt);
 
-// One part of the report each: an empty line, the title, a rule and an empty line (each a
+// One section of the report each: an empty line, the title, a rule and an empty line (each a
 // free-form line with one leading blank), then a line "     #nn: text" of 90 characters for
-// every condition that holds, in row order, or the part's closing line when none holds.
+// every condition that holds, in row order, or the section's closing line when none holds.
 // Without a unit nothing is written. These read the table and do not fill it.
 void Write_Integral_Conditions(const symmetry::Space_Group_Type& spg, std::optional<int> unit = std::nullopt);
 void Write_Zonal_Conditions(const symmetry::Space_Group_Type& spg, std::optional<int> unit = std::nullopt);

@@ -57,7 +57,7 @@ std::vector<std::string> Report(const Space_Group_Type& g)
 // The condition line of a row as the lines API returns it.
 std::string Row(int row)
 {
-    Report(Group("P 1"));  // fills the table
+    hr::Set_Condition_Texts();
     const std::string number = (row < 10 ? " " : "") + std::to_string(row);
     return "     #" + number + ": " + std::string(Condition_Texts[row - 1].trimmed());
 }
@@ -73,15 +73,15 @@ std::vector<std::string> Expected(const std::vector<int>& integral, const std::v
                                   const std::vector<int>& serial)
 {
     std::vector<std::string> out;
-    auto part = [&](const std::string& title, const std::string& rule, const std::vector<int>& rows,
+    auto section = [&](const std::string& title, const std::string& rule, const std::vector<int>& rows,
                     const std::string& none) {
         out.insert(out.end(), {"", title, rule, ""});
         for (int r : rows) out.push_back(Row(r));
         if (rows.empty()) out.push_back("      =====>>> no " + none + " reflection condition");
     };
-    part(Integral_Title, Dashes58, integral, "general");
-    part(Zonal_Title, Dashes51, zonal, "zonal");
-    part(Serial_Title, Dashes51, serial, "serial");
+    section(Integral_Title, Dashes58, integral, "general");
+    section(Zonal_Title, Dashes51, zonal, "zonal");
+    section(Serial_Title, Dashes51, serial, "serial");
     return out;
 }
 
@@ -91,6 +91,20 @@ std::vector<int> Reported_Rows(const std::vector<std::string>& report)
     for (const std::string& line : report)
         if (line.rfind("     #", 0) == 0) rows.push_back(std::stoi(line.substr(6, 2)));
     return rows;
+}
+
+TEST(Condition_Texts, FilledOnceByTheReportEntryPoints)
+{
+    hr::Condition_Texts_Set = false;
+    hr::Set_Condition_Texts();
+    EXPECT_FALSE(hr::Condition_Texts_Set);
+    // A table the entry points take as filled is not filled again.
+    Condition_Texts[0] = "replaced";
+    hr::Condition_Texts_Set = true;
+    EXPECT_EQ(Report(Group("-C 2 2"))[4], "     # 1: replaced");
+    hr::Condition_Texts_Set = false;
+    EXPECT_EQ(Report(Group("-C 2 2"))[4], "     # 1: (h k l)    h+k=2n : xy0 centred face (C)");
+    EXPECT_TRUE(hr::Condition_Texts_Set);
 }
 
 TEST(Condition_Texts, EightyCharactersEachAndFullOnlyForTheQuarterGlides)
