@@ -3,7 +3,9 @@
 
     /usr/bin/python3 tools/make_condition_fixtures.py
 
-For each of the 230 standard settings, cctbx.sgtbx.space_group_info(number) gives the group:
+For each of the 230 standard settings, cctbx.sgtbx.space_group_info(number) gives the group, and
+after them come the seven rhombohedral settings on rhombohedral axes (the ":R" entries of
+space_group_symbol_iterator()), whose lattice still counts as hexagonal:
 
   conditions_groups.txt  one line per number:
       number | hall | system hexagonal laue6 | absent | rows
@@ -171,6 +173,16 @@ def main():
         absent = sum(1 for h in R for k in R for l in R if sg.is_sys_absent((h, k, l)))
         rows = rows_of(sg, system, hexagonal, laue6)
         lines.append(f"{number} | {hall} | {system} {int(hexagonal)} {int(laue6)} | "
+                     f"{absent} | {' '.join(map(str, rows))}")
+    for symbols in sgtbx.space_group_symbol_iterator():
+        if symbols.extension() != "R":
+            continue
+        sg = sgtbx.space_group(symbols.hall())
+        system = sg.crystal_system()
+        laue6 = sg.laue_group_type() in ("6/m", "6/mmm")
+        absent = sum(1 for h in R for k in R for l in R if sg.is_sys_absent((h, k, l)))
+        rows = rows_of(sg, system, True, laue6)
+        lines.append(f"{symbols.number()} | {symbols.hall().strip()} | {system} 1 {int(laue6)} | "
                      f"{absent} | {' '.join(map(str, rows))}")
     FIXTURES.mkdir(parents=True, exist_ok=True)
     (FIXTURES / "conditions_groups.txt").write_text("\n".join(lines) + "\n")
