@@ -3,17 +3,17 @@
 
     /usr/bin/python3 tools/make_condition_fixtures.py
 
-For each of the 230 standard settings, cctbx.sgtbx.space_group_info(number) gives the group, and
-after them come the seven rhombohedral settings on rhombohedral axes (the ":R" entries of
-space_group_symbol_iterator()), whose lattice still counts as hexagonal:
+Every one of the 530 settings of cctbx.sgtbx.space_group_symbol_iterator() is described; the
+230 standard ones are those of space_group_symbols(number).hall(), checked to build
+space_group_info(number).group():
 
-  conditions_groups.txt  one line per number:
-      number | hall | system hexagonal laue6 | absent | rows
-        hall       space_group_symbols(number).hall(), the table's Hall symbol of the setting
-                   (the group it builds is checked to be space_group_info(number).group())
+  conditions_groups.txt  one line per setting:
+      number standard | hall | system hexagonal laue6 | absent | rows
+        standard   1 for the standard setting of the number, else 0
+        hall       the setting's Hall symbol, symbols.hall()
         system     space_group.crystal_system()
-        hexagonal  1 when the system is Trigonal or Hexagonal (the standard settings use
-                   hexagonal axes), else 0
+        hexagonal  1 when the system is Trigonal or Hexagonal (on hexagonal or on
+                   rhombohedral axes alike), else 0
         laue6      1 when space_group.laue_group_type() is "6/m" or "6/mmm", else 0
         absent     count of h with |h_i| <= 6 that space_group.is_sys_absent(h)
         rows       the numbered condition lines the analysis must report, in report order,
@@ -158,32 +158,30 @@ def check_counts():
     assert [len(v) for _, _, v in SERIAL] == [6, 6, 10, 6, 6, 10, 6, 6, 10, 6, 8, 10]
 
 
+def line_of(number, hall, standard):
+    sg = sgtbx.space_group(hall)
+    system = sg.crystal_system()
+    hexagonal = system in ("Trigonal", "Hexagonal")
+    laue6 = sg.laue_group_type() in ("6/m", "6/mmm")
+    absent = sum(1 for h in R for k in R for l in R if sg.is_sys_absent((h, k, l)))
+    rows = rows_of(sg, system, hexagonal, laue6)
+    return (f"{number} {int(standard)} | {hall} | {system} {int(hexagonal)} {int(laue6)} | "
+            f"{absent} | {' '.join(map(str, rows))}")
+
+
 def main():
     check_counts()
-    lines = ["# number | hall | system hexagonal laue6 | absent in |h_i| <= 6 | reported rows",
+    lines = ["# number standard | hall | system hexagonal laue6 | absent in |h_i| <= 6 | reported rows",
              "# made by tools/make_condition_fixtures.py from cctbx sgtbx"]
+    standard = {}
     for number in range(1, 231):
-        info = sgtbx.space_group_info(number)
-        sg = info.group()
         hall = sgtbx.space_group_symbols(number).hall().strip()
-        assert sgtbx.space_group(hall) == sg, number
-        system = sg.crystal_system()
-        hexagonal = system in ("Trigonal", "Hexagonal")
-        laue6 = sg.laue_group_type() in ("6/m", "6/mmm")
-        absent = sum(1 for h in R for k in R for l in R if sg.is_sys_absent((h, k, l)))
-        rows = rows_of(sg, system, hexagonal, laue6)
-        lines.append(f"{number} | {hall} | {system} {int(hexagonal)} {int(laue6)} | "
-                     f"{absent} | {' '.join(map(str, rows))}")
+        assert sgtbx.space_group(hall) == sgtbx.space_group_info(number).group(), number
+        standard[number] = hall
     for symbols in sgtbx.space_group_symbol_iterator():
-        if symbols.extension() != "R":
-            continue
-        sg = sgtbx.space_group(symbols.hall())
-        system = sg.crystal_system()
-        laue6 = sg.laue_group_type() in ("6/m", "6/mmm")
-        absent = sum(1 for h in R for k in R for l in R if sg.is_sys_absent((h, k, l)))
-        rows = rows_of(sg, system, True, laue6)
-        lines.append(f"{symbols.number()} | {symbols.hall().strip()} | {system} 1 {int(laue6)} | "
-                     f"{absent} | {' '.join(map(str, rows))}")
+        hall = symbols.hall().strip()
+        lines.append(line_of(symbols.number(), hall, standard[symbols.number()] == hall))
+    assert sum(1 for x in lines if " 1 | " in x.split("|")[0] + "| ") == 230
     FIXTURES.mkdir(parents=True, exist_ok=True)
     (FIXTURES / "conditions_groups.txt").write_text("\n".join(lines) + "\n")
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,14 +175,20 @@ TEST(Reflection_Conditions, WorkedLayouts)
     EXPECT_EQ(Row(12), "     #12: (  h  0  l)     l=2n : (010) glide plane with c/2 translation (c)");
 }
 
-TEST(Reflection_Conditions, EveryStandardSettingAgreesWithCctbxAbsences)
+// Every setting cctbx tabulates, the 230 standard ones among them.
+TEST(Reflection_Conditions, EverySettingAgreesWithCctbxAbsences)
 {
+    std::set<int> standard_numbers;
     for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt")) {
         std::istringstream in(line);
         std::string field;
         std::vector<std::string> f;
         while (std::getline(in, field, '|')) f.push_back(field);
         ASSERT_EQ(f.size(), 5u) << line;
+        std::istringstream head(f[0]);
+        int number = 0, standard = 0;
+        head >> number >> standard;
+        if (standard == 1) standard_numbers.insert(number);
         const std::string hall(text::Trimmed(f[1].substr(1)));
         std::istringstream kind(f[2]);
         std::string system;
@@ -210,6 +217,9 @@ TEST(Reflection_Conditions, EveryStandardSettingAgreesWithCctbxAbsences)
         for (int r : rows) (r <= 6 ? integral : r <= 39 ? zonal : serial).push_back(r);
         EXPECT_EQ(report, Expected(integral, zonal, serial));
     }
+    EXPECT_EQ(standard_numbers.size(), 230u);
+    EXPECT_EQ(*standard_numbers.begin(), 1);
+    EXPECT_EQ(*standard_numbers.rbegin(), 230);
 }
 
 TEST(Reflection_Conditions, HexagonalTestsFollowTheLatticeSymbolAndLaueClass)
