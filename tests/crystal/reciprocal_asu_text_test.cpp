@@ -2,11 +2,14 @@
 // class, and the failure on an unknown class.
 #include "halvane/crystal/reciprocal_asu_text.h"
 
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/capture.h"
+#include "common/fixture_lines.h"
+#include "halvane/crystal/reciprocal_asu.h"
 #include "halvane/crystal/reflection_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
 
@@ -107,6 +110,56 @@ TEST(Hkl_Asu_Text, MonoclinicUniqueAxis)
         ASSERT_FALSE(halvane::symmetry::Symmetry_Error) << symbol;
         EXPECT_EQ(Written(g), First + Second("2/m  ", region)) << symbol << " " << g.Setting_Choice.value;
     }
+}
+
+// By number, the text names the region the asymmetric-unit test selects, on every setting
+// cctbx tabulates; settings the builder finds no number for fall back on their Laue class.
+TEST(Hkl_Asu_Text, SameClassAsTheAsymmetricUnitTest)
+{
+    using R = hr::Laue_Region;
+    const std::map<R, std::string> texts = {
+        {R::Triclinic, "hkl: l >=0    hk0: h >=0    0k0: k >=0"},
+        {R::Monoclinic_b, "hkl: k >=0, l >=0   hk0: h >=0"},
+        {R::Monoclinic_c, "hkl: k >=0, l >=0   h0l: h >=0"},
+        {R::Monoclinic_a, "hkl: h >=0, l >=0   0kl: l >=0"},
+        {R::Orthorhombic, "hkl: h >=0, k >=0, l >=0"},
+        {R::Tetragonal_4m, "hkl: h >=0, l >=0 with k >=0 if h =0 and k >0 if h >0"},
+        {R::Tetragonal_4mmm, "hkl: h >=0, k >=0, l >=0 and h >=k"},
+        {R::Trigonal_3, "hkl: h+k>0, l>0    hk0: h>0, k>=0"},
+        {R::Rhombohedral_3, "hkl: h+k>0, l>0    hk0: h>0, k>=0"},
+        {R::Trigonal_31m, "hkl: h >=0, h >=k >0   and  h0l: h >=0, l >=0"},
+        {R::Trigonal_3m1, "hkl: h >=0  h >=k  and   hhl: h >=0, l >=0"},
+        {R::Rhombohedral_3m, "hkl: h >=0  h >=k  and   hhl: h >=0, l >=0"},
+        {R::Hexagonal_6m, "hkl: h > 0, k > 0, l >=0   and  0kl: k >=0, l >=0"},
+        {R::Hexagonal_6mmm, "hkl: h >=0, k >=0, l >=0 with h >=k"},
+        {R::Cubic_m3, "hkl: h > l, k > l, l >=0  and   hkk: k >=0, h >=k"},
+        {R::Cubic_m3m, "hkl: h >=0, k >=0, l >=0 with h >=k  and k >=l"},
+    };
+    const std::map<std::string, R> by_class = {
+        {"-1   ", R::Triclinic},      {"2/m  ", R::Monoclinic_b},   {"mmm  ", R::Orthorhombic},
+        {"4/m  ", R::Tetragonal_4m},  {"4/mmm", R::Tetragonal_4mmm}, {"-3   ", R::Trigonal_3},
+        {"-3m  ", R::Trigonal_3m1},   {"-31m ", R::Trigonal_31m},   {"6/m  ", R::Hexagonal_6m},
+        {"6/mmm", R::Hexagonal_6mmm}, {"m-3  ", R::Cubic_m3},       {"m-3m ", R::Cubic_m3m},
+    };
+    int settings = 0;
+    for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt")) {
+        const std::size_t bar = line.find('|'), next = line.find('|', bar + 1);
+        const std::string hall(halvane::text::Trimmed(line.substr(bar + 2, next - bar - 2)));
+        Space_Group_Type g;
+        halvane::symmetry::Set_SpaceGroup(hall, g);
+        ASSERT_FALSE(halvane::symmetry::Symmetry_Error) << hall;
+        ++settings;
+        if (g.Spg_Number < 1 || g.Spg_Number > 230) {
+            const auto region = by_class.find(g.Laue_Class.value);
+            ASSERT_NE(region, by_class.end()) << hall;
+            EXPECT_EQ(Written(g), First + Second(g.Laue_Class.value, texts.at(region->second))) << hall;
+            continue;
+        }
+        const auto region = texts.find(hr::Laue_Region_Of(g));
+        ASSERT_NE(region, texts.end()) << hall;
+        EXPECT_EQ(Written(g), First + Second(g.Laue_Class.value, region->second)) << hall;
+    }
+    EXPECT_EQ(settings, 530);
 }
 
 TEST(Hkl_Asu_Text, LabelShowsTheStoredClass)
