@@ -1,0 +1,30 @@
+// Classification of integer rotation matrices: the signed order of a point operation and its
+// place in the module's table of the 24 cubic and 12 hexagonal proper rotations.
+//
+// Matrices are math3d::Mat3_I [row][col]; Standard_Rotations[k - 1] is entry k (1..36).
+#pragma once
+
+#include <array>
+
+#include "halvane/base/math3d.h"
+#include "halvane/symmetry/symmetry_state.h"
+
+namespace halvane::symmetry {
+
+// Entries 1-24: identity, 2z, 2y, 2x, the eight body-diagonal 3-folds, face-diagonal 2-folds and
+// 4-folds; entries 25-36: identity, 3+, 3-, 2z, 6-, 6+ along z, then the 2-folds along [110],
+// [100], [010], [1-10], [120], [210]. Callers compare positions with fixed numbers.
+extern const std::array<math3d::Mat3_I, 36> Standard_Rotations;
+
+// 1, 2, 3, 4, 6 for proper rotations; -1 inversion, -2 mirror, -3, -4, -6 rotoinversions; 0 for
+// a matrix that is none of the ten crystallographic point operations. Pure.
+int Signed_Rotation_Order(const math3d::Mat3_I& rot);
+
+// index = k when rot equals entry k of first..last, -k when it equals minus entry k (1-based),
+// searched in that order. Clears the error pair on entry; when nothing matches, index = 0 and
+// the pair holds " Try to re-write your S.O. using a rotational part identical to a S.O. of the
+// space group P m -3 m" (range 1..24), "... P 6/m m m" (25..36), "... P m -3 m or P 6/m m m"
+// (any other range). A range reaching outside 1..36 is searched only where it overlaps it.
+void Find_Rotation_Index(const math3d::Mat3_I& rot, int first, int last, int& index);
+
+}  // namespace halvane::symmetry

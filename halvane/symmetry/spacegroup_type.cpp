@@ -1,0 +1,47 @@
+// The space-group record's name texts, its reset and the hexagonal-operator rule.
+#include "halvane/symmetry/spacegroup_type.h"
+
+#include <cstdlib>
+
+namespace halvane::symmetry {
+
+const std::array<text::Fixed_Text<12>, 7> Crystal_System_Names = {
+    "Triclinic", "Monoclinic", "Orthorhombic", "Tetragonal", "Trigonal", "Hexagonal", "Cubic"};
+
+const std::array<text::Fixed_Text<51>, 8> Bravais_Texts = {
+    "  P: { 000 }",
+    "  A: { 000;  0  1/2 1/2 }+",
+    "  B: { 000; 1/2  0  1/2 }+",
+    "  C: { 000; 1/2 1/2  0  }+",
+    "  I: { 000; 1/2 1/2 1/2 }+",
+    "  R: { 000; 2/3 1/3 1/3; 1/3 2/3 2/3   }+",
+    "  F: { 000;  0  1/2 1/2; 1/2  0  1/2; 1/2 1/2  0 }+",
+    "  Z: { 000;  Unconventional Z-centering vectors  }+"};
+
+const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at origin)", "Acentric",
+                                                          "Centric (-1 at origin)"};
+
+void Reset_SpaceGroup(Space_Group_Type& spg)
+{
+    spg = Space_Group_Type{};
+    for (auto& limits : spg.Asym_Unit) limits = {0.0f, 1.0f};
+    Clear_Symmetry_Error();
+}
+
+bool Has_Hexagonal_Ops(std::span<const Symmetry_Operator_Type> ops, int n)
+{
+    if (n > static_cast<int>(ops.size())) {
+        Set_Symmetry_Error(" Has_Hexagonal_Ops: more operators requested than the list holds");
+        return false;
+    }
+    for (int k = 1; k < n; ++k) {
+        const auto& r = ops[static_cast<std::size_t>(k)].Rot;
+        for (int j = 0; j < 2; ++j) {
+            const int sum = std::abs(r[0][j]) + std::abs(r[1][j]) + std::abs(r[2][j]);
+            if (sum > 1) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace halvane::symmetry

@@ -1,0 +1,92 @@
+// The space-group record that builders fill and nearly every program passes around: one
+// operator, the Wyckoff positions, the whole group, and the name texts the builder copies in.
+//
+// Layout: a rotation is math3d::Mat3_I indexed [row][col] (element (i+1, j+1)), so Rot[i][j] is
+// the coefficient of coordinate j+1 in component i+1 of the image; a translation or a centring
+// vector is math3d::Vec3_SP. Centring_Vectors is the (3, Num_Centring) array, one vector per
+// element, element 0 the origin. Asym_Unit[i][0] is the lower, Asym_Unit[i][1] the upper limit
+// of coordinate i+1. Reals are single precision, as the records hold them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/math3d.h"
+#include "halvane/symmetry/symmetry_state.h"
+
+namespace halvane::symmetry {
+
+// x' = Rot x + Tr in fractional coordinates; the operator's x,y,z text is kept beside it in
+// Op_Symbols of the space group, not here.
+struct Symmetry_Operator_Type {
+    math3d::Mat3_I Rot{};
+    math3d::Vec3_SP Tr{};
+};
+
+inline constexpr int Max_Wyckoff_Orbits = 26;
+inline constexpr int Max_Orbit_Positions = 48;
+inline constexpr int Max_Lattice_Points = 192;
+inline constexpr int Max_Work_Operators = 384;
+inline constexpr std::size_t Op_Symbol_Length = 50;
+
+struct Wyckoff_Orbit_Type {
+    std::int32_t Multp = 0;
+    text::Fixed_Text<6> Site;
+    std::int32_t Num_Positions = 0;
+    text::Fixed_Text<40> Origin_Text;
+    std::array<text::Fixed_Text<40>, Max_Orbit_Positions> Positions{};
+};
+
+struct Wyckoff_Type {
+    std::int32_t Num_Orbits = 0;
+    std::array<Wyckoff_Orbit_Type, Max_Wyckoff_Orbits> Orbits{};
+};
+
+struct Space_Group_Type {
+    std::int32_t Spg_Number = 0;
+    text::Fixed_Text<20> HM_Symbol;
+    text::Fixed_Text<16> Hall_Symbol;
+    text::Fixed_Text<90> Generalized_Hall;
+    text::Fixed_Text<12> Crystal_System;
+    text::Fixed_Text<5> Laue_Class;
+    text::Fixed_Text<5> Point_Group;
+    text::Fixed_Text<5> Setting_Choice;
+    text::Fixed_Text<90> Setting_Type;
+    bool Hexagonal_Ops = false;
+    text::Fixed_Text<1> Lattice_Letter;
+    text::Fixed_Text<2> Lattice_Symbol;
+    std::int32_t Num_Centring = 0;
+    std::vector<math3d::Vec3_SP> Centring_Vectors;
+    text::Fixed_Text<51> Bravais_Text;
+    text::Fixed_Text<80> Centre_Text;
+    std::int32_t Centring_Kind = 0;
+    math3d::Vec3_SP Centre_Coord{};
+    std::int32_t Num_Reduced_Ops = 0;
+    std::int32_t Multiplicity = 0;
+    std::int32_t Num_Generators = 0;
+    std::vector<Symmetry_Operator_Type> Ops;
+    std::vector<text::Fixed_Text<Op_Symbol_Length>> Op_Symbols;
+    Wyckoff_Type Wyckoff;
+    std::array<std::array<float, 2>, 3> Asym_Unit{};
+};
+
+// Indexed by Crystal_System_Number - 1 (1 triclinic .. 7 cubic).
+extern const std::array<text::Fixed_Text<12>, 7> Crystal_System_Names;
+// Indexed by Lattice_Number - 1 (1 P, 2 A, 3 B, 4 C, 5 I, 6 R, 7 F, 8 Z).
+extern const std::array<text::Fixed_Text<51>, 8> Bravais_Texts;
+// Indexed by Centring_Kind (0 centric off the origin, 1 acentric, 2 centric at the origin).
+extern const std::array<text::Fixed_Text<26>, 3> Centre_Texts;
+
+// The state a builder starts from: arrays released, numbers 0, texts blank, every orbit cleared,
+// Asym_Unit from 0 to 1, and the module error cleared.
+void Reset_SpaceGroup(Space_Group_Type& spg);
+
+// The rule of Hexagonal_Ops over the first n operators of a reduced list: some operator other
+// than the first has a first or second rotation column whose absolute entries sum to more
+// than 1. An n beyond the list sets the error pair and gives false.
+bool Has_Hexagonal_Ops(std::span<const Symmetry_Operator_Type> ops, int n);
+
+}  // namespace halvane::symmetry
