@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""Checks the compiled-in Wyckoff table against spglib and cctbx and writes the reference
+fixtures of tests/symmetry/ (run by hand after tools/make_wyckoff_tables.py):
+
+    /usr/bin/python3 tools/make_wyckoff_fixtures.py DESIGN_TEXT
+
+Reads the generated halvane/symmetry/wyckoff_table_data.h (what the library compiles) and the
+setting rows of halvane/symmetry/spacegroup_table_data.h, and writes into tests/symmetry/fixtures/:
+  wyckoff_rows.txt       per row: its symbol, count, Hall symbol, spglib's Hall number of the
+                         setting and the number of special positions cctbx finds there; per
+                         text: the letter it stands for, its multiplicity computed from the
+                         group, and what spglib makes of it: each text is put at generic values
+                         of its free parameters together with a marker atom of another kind in
+                         a general position, and spglib.get_symmetry_dataset(..., hall_number)
+                         names the Wyckoff letter and the multiplicity of the first atom; the
+                         verdict is "ok" when letter and multiplicity agree, "stated" for a text
+                         whose letter the design text itself sets apart from the libraries (then
+                         its multiplicity, and the row's whole multiplicity sequence, must agree).
+  wyckoff_operators.txt  per row, every operator of the setting (centring included), translation
+                         in 24ths, from cctbx.
+Stops with an error when a check fails, so no verdict is ever written "bad".
+"""
+
+import re
+import sys
+from fractions import Fraction as F
+from pathlib import Path
+
+import numpy as np
+import spglib
+from cctbx import sgtbx
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_wyckoff_tables as wt  # noqa: E402
+
+ROOT = Path(__file__).resolve().parent.parent
+DATA = ROOT / "halvane/symmetry/wyckoff_table_data.h"
+FIXTURES = ROOT / "tests/symmetry/fixtures"
+
+GENERIC = (F(1371, 10000), F(2718, 10000), F(3829, 10000))
+MARKER = "611/10000,1523/10000,4177/10000"
+
+
+def table_rows():
+    body = DATA.read_text()
+    rows = re.findall(r'\{"([^"]+)", (\d+), \{(.*?)\}\},?\n', body, re.S)
+    out = [(sym, int(n), re.findall(r'"([^"]+)"', texts)) for sym, n, texts in rows]
+    assert len(out) == wt.NUM_ROWS, len(out)
+    for sym, n, texts in out:
+        assert len(texts) == n, sym
+    return out
+
+
+def lattice(it, rhombohedral):
+    """A cell of the crystal family with no extra metric symmetry."""
+    if rhombohedral:
+        a, al = 5.3, np.radians(71.3)
+        c = np.cos(al)
+        cx, cy = a * c, a * (c - c * c) / np.sin(al)
+        return np.array([[a, 0, 0], [a * c, a * np.sin(al), 0], [cx, cy, np.sqrt(a * a - cx * cx - cy * cy)]])
+    if it <= 2:
+        return np.array([[5.1, 0, 0], [0.7, 6.3, 0], [0.9, 1.1, 7.2]])
+    if it <= 15:
+        b = np.radians(103.0)
+        return np.array([[5.1, 0, 0], [0, 6.3, 0], [7.2 * np.cos(b), 0, 7.2 * np.sin(b)]])
+    if it <= 74:
+        return np.diag([5.1, 6.3, 7.2])
+    if it <= 142:
+        return np.diag([5.1, 5.1, 7.2])
+    if it <= 194:
+        return np.array([[5.1, 0, 0], [-2.55, 5.1 * np.sqrt(3) / 2, 0], [0, 0, 7.2]])
+    return np.diag([5.1, 5.1, 5.1])
+
+
+def images(ops, text):
+    M, t = wt.parse_text(text)
+    p = [sum(M[i][j] * GENERIC[j] for j in range(3)) + t[i] for i in range(3)]
+    return sorted({tuple((sum(R[i][k] * p[k] for k in range(3)) + tr[i]) % 1 for i in range(3)) for R, tr in ops})
+
+
+def spglib_letter(ops, text, it, hall_number, rhombohedral):
+    atoms = images(ops, text)
+    marker = images(ops, MARKER)
+    pos = [[float(v) for v in p] for p in atoms + marker]
+    types = [1] * len(atoms) + [2] * len(marker)
+    d = spglib.get_symmetry_dataset((lattice(it, rhombohedral), pos, types), symprec=1e-5,
+                                    hall_number=hall_number)
+    assert d is not None and d["number"] == it, (text, it)
+    # the letters are spglib's only if it kept our cell and origin
+    assert np.allclose(d["transformation_matrix"], np.eye(3)), text
+    assert np.allclose(np.array(d["origin_shift"]) - np.round(d["origin_shift"]), 0, atol=1e-6), text
+    eq = d["equivalent_atoms"]
+    return d["wyckoffs"][0], int(sum(1 for e in eq if e == eq[0]))
+
+
+def stated_deviations(text):
+    """Rows whose letters the design text sets otherwise than the libraries do: the cubic row
+    it writes "in the order of" another, and the monoclinic cell choices 2 and 3, whose
+    letters are those of cell choice 1 by the design text's own rule."""
+    secs = wt.sections(text)
+    cubic = secs["Wyckoff rows of the cubic settings"]
+    out = set(re.findall(r'"([^"]+)" lists its three positions of multiplicity \d+ as [^(]*\(letters [^)]*\), '
+                         r'in the order of "[^"]+"', cubic))
+    main = secs["Wyckoff-position table"]
+    assert "so that one letter names the same position in all three rows" in main
+    return out
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    text = Path(sys.argv[1]).read_text()
+    deviations = stated_deviations(text)
+    settings = wt.read_settings()
+    hall_numbers = {}
+    for h in range(1, 531):
+        t = spglib.get_spacegroup_type(h)
+        hall_numbers[(t["number"], t["choice"])] = h
+
+    rows = table_rows()
+    out = ["# Wyckoff rows checked with spglib and cctbx (tools/make_wyckoff_fixtures.py).",
+           "# R position|HM|count|Hall|spglib Hall number|special positions found by cctbx",
+           "# T index|text|letter|multiplicity|spglib letter|spglib multiplicity|verdict"]
+    ops_out = ["# Operators of the Wyckoff rows' settings from cctbx (tools/make_wyckoff_fixtures.py).",
+               "# S HM / O rotation (rows) and translation in 24ths, every operator, centring included."]
+    problems = []
+    counts = {"ok": 0, "stated": 0}
+    for pos, (sym, n, texts) in enumerate(rows, start=1):
+        st = settings[sym]
+        it, code, hall = st["it"], st["code"], st["hall"]
+        h = hall_numbers[(it, code)]
+        t = spglib.get_spacegroup_type(h)
+        assert sgtbx.space_group_info(symbol="Hall: " + t["hall_symbol"]).group() == \
+            sgtbx.space_group_info(symbol="Hall: " + hall).group(), sym
+        ops = wt.group_ops(hall)
+        n_cctbx = sgtbx.space_group_info(symbol="Hall: " + hall).wyckoff_table().size() - 1
+        if n_cctbx != n:
+            problems.append((sym, "count", n, n_cctbx))
+        out.append(f"R {pos}|{sym}|{n}|{hall}|{h}|{n_cctbx}")
+        rh = code == "R"
+        stated_row = sym in deviations or code in ("b2", "b3")
+        mults, spg_mults = [], []
+        for i, s in enumerate(texts):
+            letter = "abcdefghijklmnopqrstuvwxyz"[i]
+            mult = wt.multiplicity(ops, s)
+            got, got_mult = spglib_letter(ops, s, it, h, rh)
+            mults.append(mult)
+            spg_mults.append(got_mult)
+            if got == letter and got_mult == mult:
+                verdict = "ok"
+            elif stated_row and got_mult == mult:
+                verdict = "stated"
+            else:
+                verdict = "bad"
+                problems.append((sym, i + 1, s, letter, mult, got, got_mult))
+            counts[verdict] = counts.get(verdict, 0) + 1
+            out.append(f"T {i + 1}|{s}|{letter}|{mult}|{got}|{got_mult}|{verdict}")
+        if mults != sorted(mults) or spg_mults != mults:
+            problems.append((sym, "multiplicities", mults, spg_mults))
+        ops_out.append("S " + sym)
+        for R, tr in ops:
+            r = [int(v) for row in R for v in row]
+            tt = [int(v * 24) % 24 for v in tr]
+            assert all((v * 24).denominator == 1 for v in tr)
+            ops_out.append("O " + " ".join(map(str, r + tt)))
+    for p in problems:
+        print("FAILED", p)
+    if problems:
+        raise SystemExit(1)
+    FIXTURES.mkdir(parents=True, exist_ok=True)
+    (FIXTURES / "wyckoff_rows.txt").write_text("\n".join(out) + "\n")
+    (FIXTURES / "wyckoff_operators.txt").write_text("\n".join(ops_out) + "\n")
+    print("texts:", counts, "rows with stated letters:", sorted(deviations) + ["monoclinic cell choices 2, 3"])
+    sym = ""
+    for line in out:
+        if line.startswith("R "):
+            sym = line.split("|")[1]
+        if line.endswith("|stated"):
+            print(f"  {sym:<10} {line[2:]}")
+
+
+if __name__ == "__main__":
+    main()
