@@ -12,13 +12,23 @@ centring translations of that group (P A B C I R F for the conventional sets, Z 
 cctbx maps coordinates as x' = C x + c; the routine under test takes P = C^-1 (columns: new basis
 vectors in old terms) and the new origin o = -P c in old coordinates.
 
-Line format:
+Also writes tests/symmetry/fixtures/set_conventions.txt: for every IT number, the setting the
+convention table starts from (the table row of that number with setting code "2" or "H", else
+its first row, read from halvane/symmetry/spacegroup_table_data.h), the origin-choice-1 row where
+there is one, and for each convention the operators that cctbx gives when the table's
+transformation (halvane/symmetry/setting_conventions_data.h) is applied as a change-of-basis
+operator (space_group.change_basis), translations in 48ths:
+  C <number> | <hall of the starting setting> | <hall of origin choice 1 or ->
+  X <code> <count>   then O lines: r11 .. r33 t1 t2 t3 (t in 48ths, reduced to 0..47)
+
+Line format of set_changes.txt:
   S <source hall> | <conv> | <9 rationals of mat, row by row> | <3 rationals of orig> | <letter> <N> <M>
   O r11 .. r33 t1 t2 t3     (every operator of the new setting; t in 24ths, reduced to 0..23)
 Run: /usr/bin/python3 tools/make_setting_fixtures.py
 """
 import os
 import random
+import re
 from fractions import Fraction
 
 from cctbx import sgtbx
@@ -83,7 +93,53 @@ def case(hall, cb, conv):
     return lines
 
 
+def table_rows():
+    rows = {}
+    text = open(os.path.join(HERE, "..", "halvane", "symmetry", "spacegroup_table_data.h")).read()
+    for m in re.finditer(r'\{\s*(\d+),\s*"([^"]*)",\s*"((?:[^"\\]|\\.)*)",.*?"([^"]*)"\}', text):
+        rows.setdefault(int(m.group(1)), []).append((m.group(3).replace('\\"', '"').strip(), m.group(4).strip()))
+    return rows
+
+
+def convention_texts():
+    out = {}
+    text = open(os.path.join(HERE, "..", "halvane", "symmetry", "setting_conventions_data.h")).read()
+    for m in re.finditer(r'\{"([^"]*)", "([^"]*)", "([^"]*)", "([^"]*)", "([^"]*)"\},\s*// (\d+)', text):
+        out[int(m.group(6))] = {"ML": m.group(2), "KO": m.group(3), "BC": m.group(4), "ZA": m.group(5)}
+    return out
+
+
+def ops48(group):
+    out = set()
+    for op in group.all_ops():
+        assert op.r().den() == 1
+        t = [int(Fraction(x).limit_denominator(96) * 48) % 48 for x in op.t().as_double()]
+        out.add(tuple([int(v) for v in op.r().num()] + t))
+    return sorted(out)
+
+
+def conventions():
+    rows = table_rows()
+    texts = convention_texts()
+    assert len(rows) == 230 and len(texts) == 230
+    lines = []
+    for n in range(1, 231):
+        start = next((h for h, c in rows[n] if c in ("2", "H")), rows[n][0][0])
+        one = next((h for h, c in rows[n] if c == "1"), "-")
+        lines.append("C %d | %s | %s" % (n, start, one))
+        g = sgtbx.space_group(start)
+        for code in ("ML", "KO", "BC", "ZA"):
+            cb = sgtbx.change_of_basis_op(texts[n][code].strip())
+            ops = ops48(g.change_basis(cb))
+            lines.append("X %s %d" % (code, len(ops)))
+            lines += ["O " + " ".join(str(v) for v in op) for op in ops]
+    with open(os.path.join(HERE, "..", "tests", "symmetry", "fixtures", "set_conventions.txt"), "w") as f:
+        f.write("# Convention conversions of every group: tools/make_setting_fixtures.py (cctbx sgtbx)\n")
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
+    conventions()
     rng = random.Random(5)
     by_number = {}
     for sym in sgtbx.space_group_symbol_iterator():
