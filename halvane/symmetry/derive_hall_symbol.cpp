@@ -9,6 +9,10 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/tolerance.h"
+#include "halvane/base/integer_arith.h"
+#include "halvane/symmetry/centring.h"
+#include "halvane/symmetry/hall_interpreter.h"
+#include "halvane/symmetry/lattice_vectors.h"
 #include "halvane/symmetry/laue_class.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "halvane/symmetry/spacegroup_table.h"
@@ -111,6 +115,15 @@ struct Generator {
     std::string translation;
 };
 
+// What the derivation reads of a group: its reduced operators, centring kind, inversion centre
+// and lattice letter.
+struct Group_View {
+    std::vector<Symmetry_Operator_Type> ops;
+    int kind = 1;
+    math3d::Vec3_SP centre{};
+    std::string letter;
+};
+
 struct Work_Entry {
     math3d::Mat3_I rot{};
     math3d::Vec3_SP tr{};
@@ -121,6 +134,14 @@ struct Choice {
     int k = 0, c2 = 0, c3 = 0, c4 = 0, c6 = 0;
     std::vector<Generator>* list = nullptr;
     bool overflow = false;
+    bool diagonal_z = false;  // the kept entries hold a face-diagonal two-fold of reference axis z
+
+    bool Has_Diagonal() const
+    {
+        return std::any_of(list->begin(), list->end(), [](const Generator& g) {
+            return std::abs(g.order) == 2 && (g.axis == '\'' || g.axis == '"');
+        });
+    }
 
     void Add(const Generator& g, bool with_reference)
     {
@@ -170,7 +191,11 @@ struct Choice {
             } else {
                 if (c4 != 0) return;
                 if (n == 3 && (a == 'z' || a == '*')) Add(g, false);
-                if (n == 2 && (a == 'z' || a == 'x' || diagonal)) Add(g, true);
+                if (n == 2 && (a == 'z' || a == 'x')) Add(g, true);
+                // One face-diagonal two-fold generates the others with the three-fold; a second
+                // would make a symbol that does not read. The one with reference axis z is taken
+                // when the group has it, as the three-fold's default diagonal is that one.
+                if (n == 2 && diagonal && !Has_Diagonal() && (r == 'z' || !diagonal_z)) Add(g, true);
                 return;
             }
         }
@@ -226,32 +251,31 @@ bool Axis_Implied(const std::vector<Generator>& g, std::size_t i)
 
 }  // namespace
 
-void Derive_Hall_Symbol(Space_Group_Type& spg, std::string* text)
+namespace {
+
+// Steps of the derivation up to the minus signs: the symbol of the group's reduced operators,
+// false when a fifth generator would be needed.
+bool Build_Symbol(const Group_View& view, std::string& symbol)
 {
-    const int n_ops = spg.Num_Reduced_Ops;
-    if (n_ops < 0 || n_ops > 24 || n_ops > static_cast<int>(spg.Ops.size())) {
-        return Set_Symmetry_Error(" Derive_Hall_Symbol: the reduced operators are more than the group holds or 24");
-    }
-    const int kind = spg.Centring_Kind;
-    std::string symbol = (kind == 2 ? "-" : "") + std::string(spg.Lattice_Letter.trimmed());
+    const int kind = view.kind;
+    symbol = (kind == 2 ? "-" : "") + view.letter;
 
     std::vector<Generator> generators;
     if (kind == 0) {
-        const Twelfths t = {mathgen::Nint(24.0f * spg.Centre_Coord[0]), mathgen::Nint(24.0f * spg.Centre_Coord[1]),
-                            mathgen::Nint(24.0f * spg.Centre_Coord[2])};
+        const Twelfths t = {mathgen::Nint(24.0f * view.centre[0]), mathgen::Nint(24.0f * view.centre[1]),
+                            mathgen::Nint(24.0f * view.centre[2])};
         generators.push_back({-1, 'z', ' ', Letters_Of({Mod12(t[0]), Mod12(t[1]), Mod12(t[2])})});
     }
 
     // Work copy. In a centric group an improper operator stands for its proper partner, the
     // inversion through the centre applied to it, so that the symbol names proper rotations.
     std::vector<Work_Entry> work;
-    for (int i = 0; i < n_ops; ++i) {
-        const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(i)];
+    for (const Symmetry_Operator_Type& op : view.ops) {
         Work_Entry w{op.Rot, op.Tr, 0};
         if (kind != 1 && math3d::Determinant_3x3_I(w.rot) < 0) {
             w.rot = Negated(w.rot);
             for (std::size_t c = 0; c < 3; ++c) {
-                const float twice = kind == 0 ? 2.0f * spg.Centre_Coord[c] : 0.0f;
+                const float twice = kind == 0 ? 2.0f * view.centre[c] : 0.0f;
                 float t = twice - w.tr[c];
                 t -= static_cast<float>(static_cast<int>(t + 10.0f) - 10);
                 w.tr[c] = t;
@@ -278,6 +302,12 @@ void Derive_Hall_Symbol(Space_Group_Type& spg, std::string* text)
     choice.c3 = counts[3];
     choice.c4 = counts[4];
     choice.c6 = counts[6];
+    for (const Work_Entry& w : kept) {
+        const math3d::Mat3_I proper = w.order < 0 ? Negated(w.rot) : w.rot;
+        if (std::abs(w.order) == 2 && (proper == Rotation_Of("-y,-x,-z") || proper == Rotation_Of("y,x,-z"))) {
+            choice.diagonal_z = true;
+        }
+    }
     if (kept.empty()) generators.push_back({1, 'z', ' ', ""});
 
     for (const Work_Entry& w : kept) {
@@ -311,7 +341,7 @@ void Derive_Hall_Symbol(Space_Group_Type& spg, std::string* text)
         }
         g.translation += Letters_Of(t);
         choice.Choose(g);
-        if (choice.overflow) return Set_Symmetry_Error(" Error in generators");
+        if (choice.overflow) return false;
     }
 
     if (generators.size() > 1) {
@@ -340,6 +370,117 @@ void Derive_Hall_Symbol(Space_Group_Type& spg, std::string* text)
         const std::size_t last = symbol.rfind('-');
         if (last != std::string::npos && last > 0) symbol.erase(last, 1);
     }
+    return true;
+}
+
+bool Is_Element(const Group_View& g, const math3d::Mat3_I& r, const math3d::Vec3_SP& t)
+{
+    for (const Symmetry_Operator_Type& op : g.ops) {
+        if (op.Rot == r && Is_Lattice_Vector({t[0] - op.Tr[0], t[1] - op.Tr[1], t[2] - op.Tr[2]}, g.letter)) return true;
+        if (g.kind != 1 && Negated(op.Rot) == r) {
+            const float f = g.kind == 0 ? 2.0f : 0.0f;
+            const math3d::Vec3_SP u = {f * g.centre[0] - op.Tr[0], f * g.centre[1] - op.Tr[1], f * g.centre[2] - op.Tr[2]};
+            if (Is_Lattice_Vector({t[0] - u[0], t[1] - u[1], t[2] - u[2]}, g.letter)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the symbol, read by the Hall interpreter, gives the group back. The lattice and the
+// error pair of the module are left as they were.
+bool Reads_Back(const Group_View& g, const std::string& symbol)
+{
+    const Lattice_Type lattice = Current_Lattice;
+    const bool error = Symmetry_Error;
+    const Error_Message message = Symmetry_Error_Message;
+    std::array<math3d::Mat3_I, 24> rotations{};
+    std::array<math3d::Vec3_SP, 24> translations{};
+    int system = 0, kind = 1, ibravl = 0, n = 0, n_generators = 0;
+    text::Fixed_Text<2> lattice_symbol;
+    math3d::Vec3_SP centre{};
+    Interpret_Hall_Symbol(system, kind, ibravl, n, rotations, translations, lattice_symbol, centre, n_generators, symbol);
+    bool same = !Symmetry_Error && ibravl >= 1 && ibravl <= 7 && std::string(1, "PABCIRF"[ibravl - 1]) == g.letter &&
+                n * (kind == 1 ? 1 : 2) == static_cast<int>(g.ops.size()) * (g.kind == 1 ? 1 : 2);
+    for (int k = 0; same && k < n; ++k) {
+        same = Is_Element(g, rotations[static_cast<std::size_t>(k)], translations[static_cast<std::size_t>(k)]);
+    }
+    if (same && kind != 1) {
+        const float f = kind == 0 ? 2.0f : 0.0f;
+        same = Is_Element(g, Negated(Rotation_Of("x,y,z")), {f * centre[0], f * centre[1], f * centre[2]});
+    }
+    Current_Lattice = lattice;
+    Symmetry_Error = error;
+    Symmetry_Error_Message = message;
+    return same;
+}
+
+// The symbol with an origin shift (twelfths -5..5, smallest first, z before y before x) of an
+// acentric group: that of the group moved by the shift, followed by the shift; the first that
+// gives the group back and fits 16 characters, one the table holds when there is one. Blank
+// when none does.
+std::string Shifted_Symbol(const Group_View& g)
+{
+    std::vector<std::array<int, 3>> shifts;
+    for (int a = -5; a <= 5; ++a)
+        for (int b = -5; b <= 5; ++b)
+            for (int c = -5; c <= 5; ++c)
+                if (a != 0 || b != 0 || c != 0) shifts.push_back({a, b, c});
+    const auto size = [](const std::array<int, 3>& v) { return std::abs(v[0]) + std::abs(v[1]) + std::abs(v[2]); };
+    std::stable_sort(shifts.begin(), shifts.end(), [&](const std::array<int, 3>& u, const std::array<int, 3>& v) {
+        if (size(u) != size(v)) return size(u) < size(v);
+        const auto rank = [](const std::array<int, 3>& w) {
+            return std::array<int, 6>{w[0] != 0, w[1] != 0, w[2] != 0, -w[2], -w[1], -w[0]};
+        };
+        return rank(u) < rank(v);
+    });
+    std::string first;
+    for (const std::array<int, 3>& v : shifts) {
+        Group_View moved = g;
+        const math3d::Vec3_SP shift = {v[0] / 12.0f, v[1] / 12.0f, v[2] / 12.0f};
+        for (Symmetry_Operator_Type& op : moved.ops) {
+            math3d::Vec3_SP t{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                float s = 0.0f;
+                for (std::size_t j = 0; j < 3; ++j) s += static_cast<float>(op.Rot[i][j]) * shift[j];
+                t[i] = op.Tr[i] + s - shift[i];
+            }
+            op.Tr = mathgen::Reduce_Into_Unit_Cell(t);
+        }
+        std::string symbol;
+        if (!Build_Symbol(moved, symbol)) continue;
+        symbol = std::string(text::Trimmed(symbol)) + " (" + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " +
+                 std::to_string(v[2]) + ")";
+        if (symbol.size() > 16 || !Reads_Back(g, symbol)) continue;
+        const bool tabulated = std::any_of(symtab::SpaceGroup_Table.begin(), symtab::SpaceGroup_Table.end(),
+                                           [&](const symtab::SpaceGroup_Entry_Type& e) { return text::Equal(e.Hall_Symbol.str(), symbol); });
+        if (tabulated) return symbol;
+        if (first.empty()) first = symbol;
+    }
+    return first;
+}
+
+}  // namespace
+
+void Derive_Hall_Symbol(Space_Group_Type& spg, std::string* text)
+{
+    const int n_ops = spg.Num_Reduced_Ops;
+    if (n_ops < 0 || n_ops > 24 || n_ops > static_cast<int>(spg.Ops.size())) {
+        return Set_Symmetry_Error(" Derive_Hall_Symbol: the reduced operators are more than the group holds or 24");
+    }
+    Group_View view;
+    view.ops.assign(spg.Ops.begin(), spg.Ops.begin() + n_ops);
+    view.kind = spg.Centring_Kind;
+    view.centre = spg.Centre_Coord;
+    view.letter = std::string(spg.Lattice_Letter.trimmed());
+    std::string symbol;
+    if (!Build_Symbol(view, symbol)) return Set_Symmetry_Error(" Error in generators");
+    // Translations that the letters cannot write (a two-fold at height 1/3) need an origin shift;
+    // an acentric group whose symbol does not give it back is searched for one.
+    if (view.kind == 1 && view.letter.size() == 1 && std::string_view("PABCIRF").find(view.letter[0]) != std::string_view::npos &&
+        !Reads_Back(view, symbol)) {
+        const std::string shifted = Shifted_Symbol(view);
+        if (!shifted.empty()) symbol = shifted;
+    }
     symbol = text::Pad(symbol, 20);
 
     const std::string key = symbol.substr(0, 16);
@@ -350,7 +491,8 @@ void Derive_Hall_Symbol(Space_Group_Type& spg, std::string* text)
             break;
         }
     }
-    if (symbol[0] != '-') symbol = text::Pad(" " + symbol, 20);
+    // The blank in front of a symbol without "-" is dropped where the symbol would not fit.
+    if (symbol[0] != '-' && text::Len_Trim(symbol) < 16) symbol = text::Pad(" " + symbol, 20);
     spg.Hall_Symbol = symbol.substr(0, 16);
     if (entry != nullptr) {
         spg.Spg_Number = entry->IT_Number;

@@ -218,10 +218,18 @@ void Reduced_Operators_From_Generators(int& system, int& centring_kind, int& lat
         make_null(i);
     }
 
-    // What is left are the generators, in their order.
+    // What is left are the generators, in their order. With the inversion among them an
+    // improper generator is replaced by its proper partner (the inversion applied to it), so
+    // that the closure works on the proper half of the group, which a table of 24 holds.
     int m = 0;
     for (std::size_t i = 0; i < rot.size(); ++i) {
         if (Is_Null(rot[i])) continue;
+        if (centring_kind != 1 && math3d::Determinant_3x3_I(rot[i]) < 0) {
+            const float f = centring_kind == 0 ? 2.0f : 0.0f;
+            rot[i] = Negated(rot[i]);
+            tr[i] = mathgen::Reduce_Into_Unit_Cell(
+                math3d::Vec3_SP{f * centre[0] - tr[i][0], f * centre[1] - tr[i][1], f * centre[2] - tr[i][2]});
+        }
         rotations[static_cast<std::size_t>(m)] = rot[i];
         translations[static_cast<std::size_t>(m)] = tr[i];
         ++m;

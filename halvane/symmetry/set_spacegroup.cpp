@@ -18,6 +18,7 @@
 #include "halvane/symmetry/it_generators.h"
 #include "halvane/symmetry/laue_class.h"
 #include "halvane/symmetry/lattice_from_operators.h"
+#include "halvane/symmetry/lattice_vectors.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/wyckoff_positions.h"
@@ -112,6 +113,13 @@ void Lattice_Fields(Space_Group_Type& spg, bool set_generators)
                                 Current_Lattice.Lattice_Translations.begin() + spg.Num_Centring);
     spg.Lattice_Symbol = Work.lattice_symbol;
     if (Work.lattice >= 1 && Work.lattice <= 8) spg.Bravais_Text = Bravais_Texts[static_cast<std::size_t>(Work.lattice - 1)];
+    // An inversion whose translation is a lattice translation lies at the origin.
+    if (Work.centring_kind == 0 &&
+        Is_Lattice_Vector({2.0f * Work.centre[0], 2.0f * Work.centre[1], 2.0f * Work.centre[2]},
+                          std::string(1, Current_Lattice.Lattice_Char))) {
+        Work.centring_kind = 2;
+        Work.centre = {0.0f, 0.0f, 0.0f};
+    }
     spg.Centring_Kind = Work.centring_kind;
     if (Work.centring_kind >= 0 && Work.centring_kind <= 2) {
         spg.Centre_Text = Centre_Texts[static_cast<std::size_t>(Work.centring_kind)].str();
@@ -329,7 +337,18 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
         } else if (Work.mode == "ITC") {
             int number = 0;
             if (io::Read_List_Internal(Work.symbol, {number}) == 0) {
-                Work.index = Find_Number(number);
+                // The generators are those of one setting of the group: the row is the one of
+                // that setting (origin choice 2 where the group has two), so that the record's
+                // symbols describe its operators.
+                Work.index = -1;
+                if (number >= 1 && number <= 230) {
+                    if (!symtab::IT_Generators_Loaded) symtab::Fill_IT_Generator_Table();
+                    const std::string setting =
+                        strings::U_Case(symtab::IT_Generator_Table[static_cast<std::size_t>(number - 1)].str().substr(0, 10));
+                    Work.index = Find_HM(text::Pad(setting, Work_Symbol_Length));
+                    if (Work.index > 0 && Entry(Work.index).IT_Number != number) Work.index = -1;
+                }
+                if (Work.index < 0) Work.index = Find_Number(number);
             } else {
                 Work.index = Find_HM(Work.symbol);
             }
