@@ -84,13 +84,15 @@ TEST(Subgroups, AllChoicesAgainstAnIndependentClosure)
     for (const char* symbol : {"P 21/c", "C 2/c", "P m m m", "P n m a", "P 4/m", "I 41/a", "P -3", "R -3", "P 6/m",
                                "P 4 3 2", "P m -3", "F d d d"}) {
         const auto g = Build(symbol);
+        ASSERT_GT(g.Multiplicity, 0) << symbol;
+        ASSERT_EQ(g.Op_Symbols.size(), static_cast<std::size_t>(g.Multiplicity)) << symbol;
         const auto all = Ops(g);
         ASSERT_EQ(all.size(), static_cast<std::size_t>(g.Multiplicity)) << symbol;
         std::vector<symtest::Op> cent;
         for (const auto& o : all)
             if (o.r == symtest::Identity().r && o.t != symtest::Identity().t) cent.push_back(o);
-        const symtest::Op inv = Op_Of(g.Op_Symbols[static_cast<std::size_t>(g.Num_Reduced_Ops)]);
         const bool centric = g.Centring_Kind != 1;
+        const symtest::Op inv = centric ? Op_Of(g.Op_Symbols[static_cast<std::size_t>(g.Num_Reduced_Ops)]) : symtest::Identity();
         const int m = centric ? 2 * g.Num_Reduced_Ops : g.Num_Reduced_Ops;
         std::set<std::set<symtest::Op>> want;
         const auto add = [&](std::vector<symtest::Op> gens) {
