@@ -83,6 +83,53 @@ std::string Vector_Text(const math3d::Vec3_SP& v)
 
 }  // namespace
 
+math3d::Mat3_SP Setting_Matrix_P(const math3d::Mat3_SP& mat, std::optional<std::string_view> conv)
+{
+    return Is_IT(conv) ? mat : Transpose(mat);
+}
+
+std::vector<math3d::Vec3_SP> Candidate_Centring_Vectors(const math3d::Mat3_SP& pinv, const Space_Group_Type& spg,
+                                                        int n, bool& overflow)
+{
+    std::vector<math3d::Vec3_SP> cand;
+    cand.reserve(Max_Candidates);
+    overflow = false;
+    const auto add = [&cand](const math3d::Vec3_SP& v) {
+        if (cand.size() >= Max_Candidates) return false;
+        cand.push_back(v);
+        return true;
+    };
+    const int n_src_cent = std::min<int>(spg.Num_Centring, static_cast<int>(spg.Centring_Vectors.size()));
+    for (int k = 1; k < n_src_cent && !overflow; ++k) {
+        const auto v = mathgen::Reduce_Into_Unit_Cell(Apply(pinv, spg.Centring_Vectors[static_cast<std::size_t>(k)]));
+        if (Sum(v) >= Eps_Symm) overflow = !add(v);
+    }
+    for (std::size_t j = 0; j < 3 && !overflow; ++j) {
+        const auto v = mathgen::Reduce_Into_Unit_Cell(math3d::Vec3_SP{pinv[0][j], pinv[1][j], pinv[2][j]});
+        if (Sum(v) >= Eps_Symm) overflow = !add(v);
+    }
+    int added = 0;
+    for (int i = 0; i < n && added < n - 1 && !overflow; ++i)
+        for (int j = 0; j < n && added < n - 1 && !overflow; ++j)
+            for (int k = 0; k < n && added < n - 1 && !overflow; ++k) {
+                if (i == 0 && j == 0 && k == 0) continue;
+                const auto v = mathgen::Reduce_Into_Unit_Cell(
+                    Apply(pinv, math3d::Vec3_SP{static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)}));
+                if (Sum(v) < Eps_Symm) continue;
+                bool seen = false;
+                for (const auto& c : cand) {
+                    if (std::fabs(c[0] - v[0]) + std::fabs(c[1] - v[1]) + std::fabs(c[2] - v[2]) < Eps_Symm) {
+                        seen = true;
+                        break;
+                    }
+                }
+                if (seen) continue;
+                overflow = !add(v);
+                ++added;
+            }
+    return cand;
+}
+
 void Build_Basis_Text(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig, std::string& basis_text,
                       std::optional<std::string_view> conv)
 {
@@ -113,7 +160,7 @@ void Setting_Change_NonConv(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& o
     Build_Basis_Text(mat, orig, setting, conv);
     const std::string symbol = text::Pad(strings::Remove_Blanks(spg.HM_Symbol.str()), 80);
 
-    const math3d::Mat3_SP p = Is_IT(conv) ? mat : Transpose(mat);
+    const math3d::Mat3_SP p = Setting_Matrix_P(mat, conv);
     const math3d::Mat3_SP identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     const bool p_identity = mathgen::Is_Equal_Matrix_R(p, identity, 3);
 
@@ -132,45 +179,9 @@ void Setting_Change_NonConv(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& o
     }
 
     // Candidate centring vectors of the new cell.
-    std::vector<math3d::Vec3_SP> cand;
-    cand.reserve(Max_Candidates);
-    const auto add = [&cand](const math3d::Vec3_SP& v) {
-        if (cand.size() >= Max_Candidates) return false;
-        cand.push_back(v);
-        return true;
-    };
     bool overflow = false;
-    const int n_src_cent = std::min<int>(spg.Num_Centring, static_cast<int>(spg.Centring_Vectors.size()));
-    for (int k = 1; k < n_src_cent && !overflow; ++k) {
-        const auto v = mathgen::Reduce_Into_Unit_Cell(Apply(pinv, spg.Centring_Vectors[static_cast<std::size_t>(k)]));
-        if (Sum(v) >= Eps_Symm) overflow = !add(v);
-    }
-    for (std::size_t j = 0; j < 3 && !overflow; ++j) {
-        const auto v = mathgen::Reduce_Into_Unit_Cell(math3d::Vec3_SP{pinv[0][j], pinv[1][j], pinv[2][j]});
-        if (Sum(v) >= Eps_Symm) overflow = !add(v);
-    }
-    if (d > 1.0f && !overflow) {
-        const int n = mathgen::Nint(d);
-        int added = 0;
-        for (int i = 0; i < n && added < n - 1 && !overflow; ++i)
-            for (int j = 0; j < n && added < n - 1 && !overflow; ++j)
-                for (int k = 0; k < n && added < n - 1 && !overflow; ++k) {
-                    if (i == 0 && j == 0 && k == 0) continue;
-                    const auto v = mathgen::Reduce_Into_Unit_Cell(
-                        Apply(pinv, math3d::Vec3_SP{static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)}));
-                    if (Sum(v) < Eps_Symm) continue;
-                    bool seen = false;
-                    for (const auto& c : cand) {
-                        if (std::fabs(c[0] - v[0]) + std::fabs(c[1] - v[1]) + std::fabs(c[2] - v[2]) < Eps_Symm) {
-                            seen = true;
-                            break;
-                        }
-                    }
-                    if (seen) continue;
-                    overflow = !add(v);
-                    ++added;
-                }
-    }
+    const std::vector<math3d::Vec3_SP> cand =
+        Candidate_Centring_Vectors(pinv, spg, d > 1.0f ? mathgen::Nint(d) : 0, overflow);
     if (overflow) {
         Set_Symmetry_Error(" Setting_Change_NonConv: more than 192 centring vectors");
         return;

@@ -54,6 +54,15 @@ struct NonConv_Space_Group_Type {
 void Build_Basis_Text(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig, std::string& basis_text,
                       std::optional<std::string_view> conv = std::nullopt);
 
+// P: mat itself with conv "IT"/"it", its transpose otherwise.
+math3d::Mat3_SP Setting_Matrix_P(const math3d::Mat3_SP& mat, std::optional<std::string_view> conv);
+
+// The candidate centring vectors of the new cell, reduced into [0,1): the old centring vectors
+// and the old basis vectors in new coordinates (non-zero ones), then, for n > 1, up to n - 1 new
+// points P^-1 (i,j,k), 0 <= i,j,k < n. At most 192; overflow tells that more were needed.
+std::vector<math3d::Vec3_SP> Candidate_Centring_Vectors(const math3d::Mat3_SP& pinv, const Space_Group_Type& spg,
+                                                        int n, bool& overflow);
+
 // spg described in the new cell and origin: the lattice of the new cell (centring vectors found
 // from the old ones, the old basis vectors and, for a larger cell, the lattice points inside
 // it), the independent operators, the centre of symmetry, the complete list and its texts, and
