@@ -43,8 +43,8 @@ def section(text, title):
 def numbers(text):
     """'3, 4, 6, 10' or '1' or '3 to 5' or '81, 82' -> list of IT numbers."""
     out = []
-    for part in re.split(r", ", text):
-        a, _, b = part.partition(" to ")
+    for item in re.split(r", ", text):
+        a, _, b = item.partition(" to ")
         out += range(int(a), int(b or a) + 1)
     return out
 

@@ -71,10 +71,10 @@ def parse_inventory(body):
     """The row inventory: [(symbol, count)] in table order."""
     rows = []
     for m in re.finditer(r"(?m)^- [A-Z][a-z ]+\((\d+) rows, (\d+) to (\d+)\): (.*)$", body):
-        part = re.findall(r'"([^"]+)" (\d+)', m.group(4))
-        assert len(part) == int(m.group(1)), m.group(0)[:60]
-        assert len(rows) + 1 == int(m.group(2)) and len(rows) + len(part) == int(m.group(3))
-        rows += [(s, int(n)) for s, n in part]
+        block = re.findall(r'"([^"]+)" (\d+)', m.group(4))
+        assert len(block) == int(m.group(1)), m.group(0)[:60]
+        assert len(rows) + 1 == int(m.group(2)) and len(rows) + len(block) == int(m.group(3))
+        rows += [(s, int(n)) for s, n in block]
     assert len(rows) == NUM_ROWS and sum(n for _, n in rows) == 1783, len(rows)
     assert len({s for s, _ in rows}) == NUM_ROWS
     return rows

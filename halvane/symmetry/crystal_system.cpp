@@ -43,10 +43,17 @@ void Crystal_System_From_Xyz_Operators(int n, std::span<const std::string> opera
     if (n > static_cast<int>(operators.size())) {
         return Set_Symmetry_Error(" Crystal_System_From_Xyz_Operators: more operators requested than given");
     }
+    // The readings are not checked; the first reader error is left in the pair.
     std::vector<math3d::Mat3_I> rotations(n > 0 ? static_cast<std::size_t>(n) : 0);
-    for (std::size_t i = 0; i < rotations.size(); ++i) Read_Xyz_Operator(operators[i], 1, rotations[i]);
-    const bool read_error = Symmetry_Error;
-    const Error_Message read_message = Symmetry_Error_Message;
+    bool read_error = false;
+    Error_Message read_message;
+    for (std::size_t i = 0; i < rotations.size(); ++i) {
+        Read_Xyz_Operator(operators[i], 1, rotations[i]);
+        if (Symmetry_Error && !read_error) {
+            read_error = true;
+            read_message = Symmetry_Error_Message;
+        }
+    }
     Crystal_System_From_Rotations(n, rotations, number, letter);
     if (read_error && !Symmetry_Error) Set_Symmetry_Error(read_message.str());
 }

@@ -447,7 +447,6 @@ void Interpret_HM_Symbol(int& system, int& centring_kind, int& lattice, int& n_o
         }
         if (!in_word && dir < 3) ++dir;
         if (pos < 4) ++pos;
-        if (dir == 0) dir = 1;
         Symbol_Directions[static_cast<std::size_t>(dir - 1)][static_cast<std::size_t>(pos - 1)] = c;
         if (c == '/') b.centric = 0;
         in_word = true;
@@ -457,7 +456,6 @@ void Interpret_HM_Symbol(int& system, int& centring_kind, int& lattice, int& n_o
     const auto at = [&d](int direction, int position) {
         return d[static_cast<std::size_t>(direction - 1)][static_cast<std::size_t>(position - 1)];
     };
-    const std::string family_letter(1, letter == ' ' ? ' ' : letter);
 
     // Crystal system. A full cubic symbol (first direction "4/m", "41/d" ...) is cubic too: the
     // threefold axis of the second direction is looked for before the first direction.
@@ -535,7 +533,7 @@ void Interpret_HM_Symbol(int& system, int& centring_kind, int& lattice, int& n_o
     }
 
     // A blank symbol has no letter: it is read as primitive.
-    Set_Lattice_From_Symbol(letter == ' ' ? "P" : family_letter);
+    Set_Lattice_From_Symbol(letter == ' ' ? std::string("P") : std::string(1, letter));
 
     b.d = d;
     b.n_directions = n_directions;

@@ -25,7 +25,7 @@ inline std::array<std::array<char, 4>, 3> Symbol_Directions{};
 // "cF" ...) are set once known; lattice is the Lattice_Number (1 P .. 7 F), 0 for a wrong letter.
 // Current_Lattice is set from the lattice letter before the operators are built. Both arrays
 // must hold 24 operators. Full symbols give the group of their short form in every system
-// («P 4/m -3 2/m» is cubic and reads as "P m -3 m», «R -3 2/c» as "R -3 c").
+// ("P 4/m -3 2/m" is cubic and reads as "P m -3 m", "R -3 2/c" as "R -3 c").
 // Clears the error pair once the arrays are initialised. Errors (the routine returns at once):
 // " Wrong space-group symbol: <symbol>", " The symbol: <c> is not allowed",
 // " The fivefold axis is not allowed", " The symbol: <c> has been repeated within the same

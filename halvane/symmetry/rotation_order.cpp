@@ -1,9 +1,8 @@
 // Signed rotation order and the search of the standard rotations.
 #include "halvane/symmetry/rotation_order.h"
 
+#include <string>
 #include <string_view>
-
-#include "halvane/base/mathgen.h"
 
 namespace halvane::symmetry {
 

@@ -1,6 +1,6 @@
 // Symmetry-element symbols of operators: kind and order, sense, screw or glide part and the
-// location of the element in the cell, as «2 0,0,z», «3+ (0,0,1/3) 0,0,z», «-4+ 0,0,z; 0,0,0»,
-// «n (1/2,1/2,0) x,y,1/4» or «t (1/2,1/2,0)». Fractional coordinates, no metric.
+// location of the element in the cell, as "2 0,0,z", "3+ (0,0,1/3) 0,0,z", "-4+ 0,0,z; 0,0,0",
+// "n (1/2,1/2,0) x,y,1/4" or "t (1/2,1/2,0)". Fractional coordinates, no metric.
 #pragma once
 
 #include <array>

@@ -95,9 +95,11 @@ TEST(CrystalSystemFromRotations, Failures)
     char letter = ' ';
     Crystal_System_From_Rotations(3, Rotations({"x,y,z"}), number, letter);
     EXPECT_TRUE(Symmetry_Error);
-    const std::vector<std::string> texts = {"x,y,z", "x;y,z"};
+    const std::vector<std::string> texts = {"x,y,-z+a", "x,y,z"};
     Crystal_System_From_Xyz_Operators(2, texts, number, letter);
     EXPECT_TRUE(Symmetry_Error);
+    EXPECT_EQ(Symmetry_Error_Message.trimmed(), " Invalid character... a in operator string");
+    EXPECT_EQ(number, 2);
 }
 
 TEST(CrystalSystemFromRotations, EverySetting)

@@ -98,7 +98,9 @@ TEST(GeneratorAnalysis, LatticeDecisions)
         ASSERT_FALSE(r.error) << r.message;
         EXPECT_EQ(r.lattice, c.lattice);
         EXPECT_EQ(r.lattice_text, c.text);
-        if (c.n_centring > 0) EXPECT_EQ(r.n_centring, c.n_centring);
+        if (c.n_centring > 0) {
+            EXPECT_EQ(r.n_centring, c.n_centring);
+        }
         EXPECT_EQ(r.count, 1);
         EXPECT_EQ(r.kind, 1);
         EXPECT_EQ(r.generators, 0);

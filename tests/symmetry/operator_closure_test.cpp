@@ -107,6 +107,22 @@ TEST(CloseOperatorTable, LatticeReductions)
     EXPECT_EQ(T(table[1]), (std::array<int, 3>{8, 8, 8}));
 }
 
+TEST(CloseOperatorTable, TranslationsTakenIntoTheCell)
+{
+    // Whole cell edges of any sign are dropped, also far below -4 edges.
+    Seitz_Table table{};
+    int count = 0;
+    const std::vector<Seitz_Matrix> g = {Seitz(Two_Z, {-61, 25, -600})};
+    Close_Operator_Table(g, 1, '2', 1, count, table);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(T(table[1]), (std::array<int, 3>{11, 1, 0}));
+    std::array<int, 3> t{-13, 12, 47};
+    Reduce_Twelfths(t);
+    EXPECT_EQ(t, (std::array<int, 3>{11, 0, 11}));
+    const Seitz_Matrix p = Seitz_Product(Seitz(Two_Z, {3, 0, 0}), Seitz(Identity, {-100, 0, 0}));
+    EXPECT_EQ(T(p), (std::array<int, 3>{7, 0, 0}));
+}
+
 TEST(CloseOperatorTable, LatticeTest)
 {
     EXPECT_TRUE(Is_Lattice_Twelfths(2, {5, 6, 6}));

@@ -145,7 +145,11 @@ TEST(LatticeFromOperators, Lists)
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(symbol[1], c.letter);
-        if (c.kind == 0) EXPECT_EQ(centre, (math3d::Vec3_SP{0.25f, 0, 0}));
-        if (c.code == 4) EXPECT_EQ(symbol, "mC");  // the full list still counts as monoclinic
+        if (c.kind == 0) {
+            EXPECT_EQ(centre, (math3d::Vec3_SP{0.25f, 0, 0}));
+        }
+        if (c.code == 4) {
+            EXPECT_EQ(symbol, "mC");  // the full list still counts as monoclinic
+        }
     }
 }
