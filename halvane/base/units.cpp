@@ -238,30 +238,6 @@ int Write_Record(int unit, std::string_view record)
     return 0;
 }
 
-int Read_Bytes(int unit, std::span<char> out)
-{
-    Unit* u = Find(unit);
-    if (!u || !u->stream) return Iostat_Not_Open;
-    if (!u->can_read) return Iostat_Wrong_Action;
-    const std::size_t n = std::fread(out.data(), 1, out.size(), u->stream);
-    if (n == out.size()) return 0;
-    const bool failed = std::ferror(u->stream) != 0;
-    std::clearerr(u->stream);
-    return failed ? Iostat_Read_Failed : Iostat_End;
-}
-
-long long Bytes_Left(int unit)
-{
-    Unit* u = Find(unit);
-    if (!u || !u->stream || !Seekable(u->stream)) return -1;
-    std::FILE* f = u->stream;
-    const long here = std::ftell(f);
-    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return end < here ? -1 : static_cast<long long>(end - here);
-}
-
 int Write_Text(int unit, std::string_view text)
 {
     Unit* u = Find(unit);

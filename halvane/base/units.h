@@ -71,12 +71,6 @@ void Reserve_Units(const std::vector<int>& units);
 // Reads one record without its line end; a trailing carriage return is removed.
 int Read_Record(int unit, std::string& record);
 
-// Unformatted stream access: reads exactly out.size() bytes (Iostat_End when the file ends
-// first, the bytes read so far kept), and the bytes left after the current position of a file
-// (-1 for a stream that cannot tell, such as the console).
-int Read_Bytes(int unit, std::span<char> out);
-long long Bytes_Left(int unit);
-
 // Writes one record and ends it; Write_Text writes without ending the record (a prompt).
 int Write_Record(int unit, std::string_view record);
 int Write_Text(int unit, std::string_view text);

@@ -191,7 +191,8 @@ void Decode_SpaceGroup(std::string_view bytes, std::size_t& pos, Space_Group_Typ
 
 void Write_SpaceGroup_Unformatted(const Space_Group_Type& spg, int unit)
 {
-    io::Write_Text(unit, Encode_SpaceGroup(spg));
+    const std::string bytes = Encode_SpaceGroup(spg);
+    io::Write_Bytes(unit, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
 void Read_SpaceGroup_Unformatted(Space_Group_Type& spg, int unit, bool& ok)
@@ -204,7 +205,7 @@ void Read_SpaceGroup_Unformatted(Space_Group_Type& spg, int unit, bool& ok)
     const auto take = [&](std::size_t n) {
         const std::size_t old = buf.size();
         buf.resize(old + n);
-        if (io::Read_Bytes(unit, std::span<char>(buf.data() + old, n)) == 0) return true;
+        if (io::Read_Bytes(unit, std::span<unsigned char>(reinterpret_cast<unsigned char*>(buf.data() + old), n)) == 0) return true;
         buf.resize(old);  // a piece read only in part is left out: decoding then sees the short end
         return false;
     };

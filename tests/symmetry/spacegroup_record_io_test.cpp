@@ -208,7 +208,7 @@ TEST(SpacegroupRecordIo, ThroughAUnitWithDataBehind)
         Expect_Same(settings[k], r, std::to_string(k));
     }
     std::string tail(4, ' ');
-    EXPECT_EQ(io::Read_Bytes(u, tail), 0);
+    EXPECT_EQ(io::Read_Bytes(u, std::span<unsigned char>(reinterpret_cast<unsigned char*>(tail.data()), tail.size())), 0);
     EXPECT_EQ(tail, "TAIL");
     Space_Group_Type r;
     bool ok = true;
