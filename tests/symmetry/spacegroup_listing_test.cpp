@@ -21,7 +21,9 @@ template <class F>
 std::vector<std::string> Records(F write)
 {
     const char* dir = std::getenv("BREMTOK_TEST_TMP");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/spacegroup_listing.txt";
+    // One file per test: ctest runs the tests of this file in parallel processes.
+    const std::string path = std::string(dir ? dir : "/tmp") + "/spacegroup_listing_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     const int unit = 71;
     EXPECT_EQ(io::Open_Unit(unit, path, {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     write(unit);
