@@ -1,0 +1,168 @@
+// Point images, site multiplicities, symbol numbers and operator comparisons.
+#include "halvane/symmetry/symmetry_utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/integer_arith.h"
+#include "halvane/base/math_state.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/symmetry/laue_class.h"
+#include "halvane/symmetry/lattice_vectors.h"
+
+namespace halvane::symmetry {
+
+namespace {
+
+constexpr float Site_Eps = 0.001f;
+
+// Distinct images of p under operators 2..Multiplicity modulo the group's lattice.
+int Distinct_Images(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
+{
+    mathgen::Set_Eps(Site_Eps);
+    std::vector<math3d::Vec3_SP> images{p};
+    const std::string letter(spg.Lattice_Letter.trimmed());
+    const int n = std::min<int>(spg.Multiplicity, static_cast<int>(spg.Ops.size()));
+    for (int k = 1; k < n; ++k) {
+        const math3d::Vec3_SP q = mathgen::Reduce_Into_Unit_Cell(Apply_Symmetry_Operator(spg.Ops[static_cast<std::size_t>(k)], p));
+        const bool seen = std::any_of(images.begin(), images.end(), [&](const math3d::Vec3_SP& r) {
+            return Is_Lattice_Vector({r[0] - q[0], r[1] - q[1], r[2] - q[2]}, letter);
+        });
+        if (!seen) images.push_back(q);
+    }
+    mathgen::Init_Eps();
+    return static_cast<int>(images.size());
+}
+
+template <std::size_t N>
+int Symbol_Position(std::string_view s, const std::array<text::Fixed_Text<5>, N>& list)
+{
+    const std::string left = text::Adjust_Left(s);
+    for (std::size_t i = 0; i < N; ++i)
+        if (text::Equal(left, list[i].str())) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool One_Of(std::string_view s, std::string_view set)
+{
+    const std::string_view t = text::Trimmed(s);
+    return t.size() == 1 && set.find(t[0]) != std::string_view::npos;
+}
+
+}  // namespace
+
+math3d::Vec3_SP Apply_Symmetry_Operator(const Symmetry_Operator_Type& op, const math3d::Vec3_SP& p)
+{
+    math3d::Vec3_SP y{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        float s = 0.0f;
+        for (std::size_t j = 0; j < 3; ++j) s += static_cast<float>(op.Rot[i][j]) * p[j];
+        y[i] = s + op.Tr[i];
+    }
+    return y;
+}
+
+int Get_Site_Multiplicity(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
+{
+    return Distinct_Images(p, spg) * spg.Num_Centring;
+}
+
+float Get_Site_Occupancy_Factor(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
+{
+    const int count = Distinct_Images(p, spg) * spg.Num_Centring;
+    if (spg.Multiplicity == 0) return 0.0f;
+    return static_cast<float>(count) / static_cast<float>(spg.Multiplicity);
+}
+
+int Laue_Class_Number(std::string_view laue)
+{
+    const int i = Symbol_Position(laue, Laue_Class_Symbols);
+    if (i == 15) return 13;
+    if (i == 16) return 14;
+    return i;
+}
+
+int Point_Group_Number(std::string_view point_group)
+{
+    const int i = Symbol_Position(point_group, Point_Group_Symbols);
+    if (i == 40) return 36;
+    if (i == 41) return 39;
+    return i;
+}
+
+bool Same_SpaceGroup(const Space_Group_Type& a, const Space_Group_Type& b)
+{
+    if (a.Multiplicity == 0 || b.Multiplicity == 0 || a.Multiplicity != b.Multiplicity) return false;
+    const auto n = static_cast<std::size_t>(a.Multiplicity);
+    if (a.Op_Symbols.size() < n || b.Op_Symbols.size() < n) return false;
+    std::vector<std::string> sa, sb;
+    sa.reserve(n);
+    sb.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sa.push_back(a.Op_Symbols[i].str());
+        sb.push_back(b.Op_Symbols[i].str());
+    }
+    return strings::Is_Equal_String_Set(sa, a.Multiplicity, sb, b.Multiplicity);
+}
+
+bool Equal_Symmetry_Operators(const Symmetry_Operator_Type& a, const Symmetry_Operator_Type& b)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::fabs(a.Tr[i] - b.Tr[i]) > Eps_Symm) return false;
+    return a.Rot == b.Rot;
+}
+
+bool Equivalent_Symmetry_Operators(const Symmetry_Operator_Type& a, const Symmetry_Operator_Type& b,
+                                   std::string_view lattice)
+{
+    if (!Is_Lattice_Vector({a.Tr[0] - b.Tr[0], a.Tr[1] - b.Tr[1], a.Tr[2] - b.Tr[2]}, lattice)) return false;
+    return a.Rot == b.Rot;
+}
+
+bool Is_New_Symmetry_Operator(const Symmetry_Operator_Type& op, int n, std::span<const Symmetry_Operator_Type> list)
+{
+    const int m = std::min<int>(n, static_cast<int>(list.size()));
+    for (int i = 0; i < m; ++i)
+        if (Equal_Symmetry_Operators(op, list[static_cast<std::size_t>(i)])) return false;
+    return true;
+}
+
+Symmetry_Operator_Type Multiply_Symmetry_Operators(const Symmetry_Operator_Type& a, const Symmetry_Operator_Type& b)
+{
+    Symmetry_Operator_Type c;
+    for (std::size_t i = 0; i < 3; ++i) {
+        float s = 0.0f;
+        for (std::size_t j = 0; j < 3; ++j) {
+            for (std::size_t k = 0; k < 3; ++k) c.Rot[i][j] += a.Rot[i][k] * b.Rot[k][j];
+            s += static_cast<float>(a.Rot[i][j]) * b.Tr[j];
+        }
+        c.Tr[i] = s + a.Tr[i];
+    }
+    return c;
+}
+
+bool Is_Hexagonal_Rotation_Set(int n, std::span<const math3d::Mat3_I> rotations)
+{
+    const int m = std::min<int>(n, static_cast<int>(rotations.size()));
+    for (int k = 1; k < m; ++k) {
+        const math3d::Mat3_I& r = rotations[static_cast<std::size_t>(k)];
+        for (std::size_t j = 0; j < 2; ++j)
+            if (std::abs(r[0][j]) + std::abs(r[1][j]) + std::abs(r[2][j]) > 1) return true;
+    }
+    return false;
+}
+
+bool Is_Digit_One_To_Six(std::string_view s) { return One_Of(s, "123456"); }
+bool Is_Glide_Plane_Letter(std::string_view s) { return One_Of(s, "ABCDMN"); }
+bool Is_Xyz_Letter(std::string_view s) { return One_Of(s, "xXyYzZ"); }
+
+bool Is_Decimal_Digit(std::string_view s)
+{
+    return text::Index("0123456789", s) > 0;
+}
+
+}  // namespace halvane::symmetry

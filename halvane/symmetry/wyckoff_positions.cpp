@@ -1,0 +1,110 @@
+// Special Wyckoff positions of a built group, as text-compared orbits of the table's triplets.
+#include "halvane/symmetry/wyckoff_positions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/wyckoff_table.h"
+
+namespace halvane::symmetry {
+
+namespace {
+
+constexpr std::size_t Position_Length = 40;
+
+// (t + 10) minus its integer part, component by component, in single precision.
+math3d::Vec3_SP Into_Cell(const math3d::Vec3_SP& t)
+{
+    math3d::Vec3_SP r{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float x = t[i] + 10.0f;
+        r[i] = x - static_cast<float>(static_cast<int>(x));
+    }
+    return r;
+}
+
+bool Stored(const Wyckoff_Orbit_Type& orbit, const std::string& text)
+{
+    for (int p = 0; p < orbit.Num_Positions; ++p)
+        if (text::Equal(orbit.Positions[static_cast<std::size_t>(p)].str(), text)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Fill_Wyckoff_Positions(Space_Group_Type& spg)
+{
+    const std::string key = spg.HM_Symbol.str().substr(0, 12);
+    const symtab::Wyckoff_Entry_Type* entry = nullptr;
+    for (const symtab::Wyckoff_Entry_Type& e : symtab::Wyckoff_Table) {
+        if (e.HM_Symbol.str() == key) {
+            entry = &e;
+            break;
+        }
+    }
+    if (entry != nullptr) {
+        const int n_centring = std::max(spg.Num_Centring, 1);
+        const int without_centring = spg.Multiplicity / n_centring;
+        if (without_centring > static_cast<int>(spg.Ops.size()) ||
+            n_centring > static_cast<int>(std::max<std::size_t>(spg.Centring_Vectors.size(), 1))) {
+            return Set_Symmetry_Error(" Fill_Wyckoff_Positions: the group holds fewer operators than it counts");
+        }
+        const int count = std::clamp(entry->Num_Special, 0, Max_Wyckoff_Orbits);
+        spg.Wyckoff.Num_Orbits = count;
+        std::string image(Position_Length, ' '), shifted(Position_Length, ' ');
+        for (int i = 0; i < count; ++i) {
+            Wyckoff_Orbit_Type& orbit = spg.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+            for (auto& p : orbit.Positions) p = "";
+            orbit.Num_Positions = 0;
+            const std::string_view representative = entry->Representatives[static_cast<std::size_t>(i)].str();
+            if (text::Is_Blank(representative)) {
+                orbit.Multp = 0;
+                continue;
+            }
+            orbit.Num_Positions = 1;
+            orbit.Positions[0] = text::Adjust_Left(representative);
+            math3d::Mat3_I r0{};
+            math3d::Vec3_SP t0{};
+            Read_Xyz_Operator(representative, 1, r0, &t0);
+            Symmetry_Error = false;  // the triplet's matrix is singular by nature
+
+            for (int k = 1; k < without_centring; ++k) {
+                const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
+                math3d::Mat3_SP m{};
+                math3d::Vec3_SP t{};
+                for (std::size_t a = 0; a < 3; ++a) {
+                    float s = 0.0f;
+                    for (std::size_t b = 0; b < 3; ++b) {
+                        int e = 0;
+                        for (std::size_t c = 0; c < 3; ++c) e += op.Rot[a][c] * r0[c][b];
+                        m[a][b] = static_cast<float>(e);
+                        s += static_cast<float>(op.Rot[a][b]) * t0[b];
+                    }
+                    t[a] = s + op.Tr[a];
+                }
+                t = Into_Cell(t);
+                Build_Xyz_String_Real(m, t, image);
+                bool is_new = !Stored(orbit, image);
+                for (int j = 1; j < n_centring && is_new; ++j) {
+                    const math3d::Vec3_SP& c = spg.Centring_Vectors[static_cast<std::size_t>(j)];
+                    Build_Xyz_String_Real(m, Into_Cell({t[0] + c[0], t[1] + c[1], t[2] + c[2]}), shifted);
+                    if (Stored(orbit, shifted)) is_new = false;
+                }
+                if (!is_new) continue;
+                if (orbit.Num_Positions == Max_Orbit_Positions) {
+                    return Set_Symmetry_Error(" Fill_Wyckoff_Positions: an orbit has more than 48 positions");
+                }
+                orbit.Positions[static_cast<std::size_t>(orbit.Num_Positions++)] = text::Adjust_Left(image);
+            }
+            orbit.Multp = n_centring * orbit.Num_Positions;
+        }
+    }
+    std::string hm = spg.HM_Symbol.str();
+    for (std::size_t i = 1; i < hm.size(); ++i) hm[i] = text::To_Lower(hm[i]);
+    spg.HM_Symbol = hm;
+}
+
+}  // namespace halvane::symmetry
