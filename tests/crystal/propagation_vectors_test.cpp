@@ -168,6 +168,16 @@ TEST(PropagationVectors, GammaKeepsEveryOperator)
     EXPECT_EQ(gk.Num_Arms, 1);
     EXPECT_TRUE(gk.K_Equiv_Minus_K);
     for (int i = 0; i < 48; ++i) EXPECT_EQ(gk.Little_Ops[i], i + 1);
+
+    // 96 numerals: 48 on the first line, the unbuilt extension's zeros on the next.
+    bremtok_test::Console_Capture cap;
+    Write_Group_Of_K(gk);
+    std::string first = " => Numerals of the extended little group operators:  {";
+    for (int i = 1; i <= 48; ++i) first += io::Format("(i3)", {i}) + ",";
+    std::string second;
+    for (int i = 1; i <= 47; ++i) second += "  0,";
+    second += "  0 }";
+    EXPECT_NE(cap.text().find("\n" + first + "\n" + second + "\n"), std::string::npos);
 }
 
 TEST(PropagationVectors, CentricTriclinicWithExtensionAndListing)
