@@ -14,7 +14,10 @@ namespace halvane::symmetry {
 
 namespace {
 
-constexpr int Table_Size = 24;
+// The reduced list holds at most 24 operators; the work table has room for the whole point
+// group, so that generators which make the inversion only through their products (m-3m from
+// z,x,y; -y,x,z; -x,y,z) still close, and the proper half is kept afterwards.
+constexpr int Table_Size = 48;
 
 struct Seitz {
     math3d::Mat3_I r{};
@@ -266,6 +269,7 @@ void Close_Reduced_Operators(const Twelfths_Lattice& lattice, int n, std::span<m
     }
 
     const int m = static_cast<int>(list.size());
+    if (m > 24) return Set_Symmetry_Error(" Dimension of Table exceeded (II): " + io::Format("(i5)", {m}));
     if (m > static_cast<int>(rotations.size()) || m > static_cast<int>(translations.size())) {
         return Set_Symmetry_Error(" Close_Reduced_Operators: the group has more operators than the arrays hold");
     }

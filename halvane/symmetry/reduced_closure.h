@@ -38,8 +38,9 @@ bool Is_Lattice_Twelfths_Vector(const Twelfths_Lattice& lattice, const Twelfths&
 // from the first stage (kind 1 acentric, 2 inversion at the origin, 0 inversion at centre) and
 // are updated when the closure holds the inversion. system, lattice_symbol ("mC", "oZ" ...) and
 // n_generators (= n) are set. Errors (the pair set, count and the arrays as they came):
-// " Dimension of Table exceeded (I)" (more than 23 generators, or a power beyond 24 entries),
-// " Dimension of Table exceeded (II):    25" (products beyond 24), generators that close into two
+// " Dimension of Table exceeded (I)" (more than 47 generators, or a power beyond the 48 entries
+// of a point group), " Dimension of Table exceeded (II):    49" (products beyond 48), an acentric
+// result of more than 24 operators, generators that close into two
 // operators of one rotation (a translation outside the lattice) or into an inversion whose
 // centre contradicts the one given, and the crystal-system error of a rotation that is no point
 // operation.

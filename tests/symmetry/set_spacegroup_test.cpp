@@ -179,3 +179,179 @@ TEST(SetSpaceGroup, ShuffledGeneratorsGiveTheGroupAndAHallSymbolThatReadsBack)
         EXPECT_EQ(sg_fixture::Operator_Set(back), row.ops) << g.Hall_Symbol.str();
     }
 }
+
+namespace {
+
+std::vector<std::string> Texts(const Space_Group_Type& g)
+{
+    std::vector<std::string> out;
+    for (const auto& s : g.Op_Symbols) out.emplace_back(s.trimmed());
+    return out;
+}
+
+}  // namespace
+
+TEST(SetSpaceGroup, SymbolResolution)
+{
+    Space_Group_Type g;
+    for (const char* s : {"14", " 14"}) {
+        Set_SpaceGroup(s, g);
+        ASSERT_FALSE(Symmetry_Error);
+        EXPECT_EQ(g.HM_Symbol.str(), text::Pad("P 1 21/c 1", 20));
+        EXPECT_EQ(g.Hall_Symbol.str(), text::Pad("-P 2ybc", 16));
+        EXPECT_EQ(g.Setting_Choice, "b1");
+        EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol");
+    }
+    Set_SpaceGroup("P 21/c", g);
+    EXPECT_EQ(g.Setting_Type, "IT (Generated from Hermann-Mauguin symbol)");
+    EXPECT_EQ(g.Num_Generators, 1);
+    EXPECT_EQ(g.HM_Symbol, "P 21/c");
+    // With the Hall request the entry's Hall symbol builds it.
+    Set_SpaceGroup("P 21/c", g, std::nullopt, std::nullopt, std::nullopt, "");
+    EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol");
+    EXPECT_EQ(g.Num_Generators, 1);
+
+    for (const char* s : {"231", "0", "-1"}) {
+        Set_SpaceGroup(s, g);
+        EXPECT_TRUE(Symmetry_Error);
+        EXPECT_EQ(Symmetry_Error_Message, " Number of Space Group out of limits");
+    }
+    // Two numbers are no number: read as a Hall symbol, which fails.
+    Set_SpaceGroup("14 2", g);
+    EXPECT_TRUE(Symmetry_Error);
+    EXPECT_EQ(Symmetry_Error_Message, " IBRAVL is Equal Zero");
+
+    // The seven rows read from their Hall symbols, in any case; their neighbours are not.
+    for (const char* s : {"P N M 21", "p n m 21"}) {
+        Set_SpaceGroup(s, g);
+        EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol");
+        EXPECT_EQ(g.Hall_Symbol.str(), text::Pad("P 2bc -2bc", 16));
+    }
+    Set_SpaceGroup("P M N 21", g);
+    EXPECT_EQ(g.Setting_Type, "IT (Generated from Hermann-Mauguin symbol)");
+    for (const char* s : {"B A M B", "C 4 2 21", "C -4 B 2", "F -4 D 2", "P 21 N M", "P M 21 N"}) {
+        Set_SpaceGroup(s, g);
+        EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol") << s;
+    }
+
+    // An origin choice: from the entry's Hall symbol.
+    Set_SpaceGroup("R 3:R", g, std::nullopt, std::nullopt, "HMS");
+    EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol");
+    EXPECT_EQ(g.Hall_Symbol.str(), text::Pad("P 3*", 16));
+    EXPECT_EQ(g.HM_Symbol, "R 3:r");
+
+    // A Hall symbol the table does not hold.
+    Set_SpaceGroup("P 2yc", g);
+    ASSERT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
+    EXPECT_EQ(g.Spg_Number, 0);
+    EXPECT_TRUE(g.HM_Symbol.blank());
+    EXPECT_EQ(g.Hall_Symbol, "P 2YC");
+    EXPECT_EQ(g.Wyckoff.Num_Orbits, 0);
+}
+
+TEST(SetSpaceGroup, Modes)
+{
+    Space_Group_Type g;
+    const std::vector<std::string> gens = {"x+1/2,y+1/2,z", "-x,y,-z", "-x,-y,-z"};
+    Set_SpaceGroup("", g, gens, 3, "  gen");
+    ASSERT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
+    EXPECT_EQ(g.Generalized_Hall, "-C 2");
+    EXPECT_EQ(g.Spg_Number, 12);
+    EXPECT_EQ(g.Hall_Symbol.str(), text::Pad("-C 2y", 16));
+    EXPECT_EQ(g.HM_Symbol, "C 1 2/m 1");
+
+    Set_SpaceGroup("C 2/m", g, std::nullopt, std::nullopt, "");
+    EXPECT_EQ(Symmetry_Error_Message, " Problems in SpaceGroup");
+    Set_SpaceGroup("", g, std::nullopt, std::nullopt, "GEN");
+    EXPECT_EQ(Symmetry_Error_Message, " Generators should be provided in GEN calling Set_SpaceGroup");
+    EXPECT_TRUE(g.Generalized_Hall.blank());
+    Set_SpaceGroup("", g, gens, std::nullopt, "FIX");
+    EXPECT_EQ(Symmetry_Error_Message, " Generators should be provided if FIX option is Used");
+    const std::vector<std::string> bad = {"x,y,z", "x/2,y,z"};
+    Set_SpaceGroup("", g, bad, 2, "GEN");
+    EXPECT_EQ(Symmetry_Error_Message, "The matrix corresponding to a generator has non-integer values!");
+    Set_SpaceGroup("Q 99", g, std::nullopt, std::nullopt, "ITC");
+    EXPECT_EQ(Symmetry_Error_Message, " Problems in SpaceGroup: Q 99 => the HM symbol or the number is incorrect ");
+    Set_SpaceGroup("", g, gens, 4, "GEN");
+    EXPECT_TRUE(Symmetry_Error);  // more texts counted than given
+
+    // A symbol that the table lacks, with generators and no mode, is read as generators.
+    Set_SpaceGroup("my group", g, gens, 3);
+    EXPECT_EQ(g.Setting_Type, "Non-Conventional (user-given operators)");
+    // ITC by symbol.
+    Set_SpaceGroup("P 21/c", g, std::nullopt, std::nullopt, "ITC");
+    ASSERT_FALSE(Symmetry_Error);
+    EXPECT_EQ(g.Setting_Type, "Generated from explicit IT generators");
+    EXPECT_EQ(g.Multiplicity, 4);
+}
+
+TEST(SetSpaceGroup, FixedList)
+{
+    const std::vector<std::string> ops = {"x,y,z",  "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2",
+                                          "x+1/2,y+1/2,z", "-x+1/2,y+1,-z+1/2", "-x+1/2,-y+1/2,-z", "x+1/2,-y+1,z+1/2"};
+    Space_Group_Type g;
+    Set_SpaceGroup("", g, ops, 8, "FIX");
+    ASSERT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
+    EXPECT_EQ(g.Multiplicity, 8);
+    EXPECT_EQ(g.Num_Reduced_Ops, 8);
+    EXPECT_EQ(g.Num_Generators, 7);
+    EXPECT_EQ(g.HM_Symbol, "unknown");
+    EXPECT_EQ(g.Setting_Choice, "Fixed");
+    EXPECT_TRUE(g.Crystal_System.blank());
+    EXPECT_EQ(g.Lattice_Letter, "Z");  // a blank symbol asks for explicit centring
+    EXPECT_EQ(g.Num_Centring, 2);
+    EXPECT_EQ(g.Centring_Kind, 2);
+    EXPECT_FLOAT_EQ(g.Ops[5].Tr[1], 1.0f);  // as read, not reduced
+    EXPECT_EQ(Texts(g)[5], "-x+1/2,y+1,-z+1/2");
+    EXPECT_EQ(g.Lattice_Symbol, "mZ");
+
+    // Read without a letter, the pure translations name the lattice.
+    Set_SpaceGroup(" ", g, ops, 8, "fix");
+    EXPECT_EQ(g.Lattice_Letter, "Z");
+    const std::vector<std::string> off = {"x,y,z", "-x+1/2,-y,-z"};
+    Set_SpaceGroup("P", g, off, 2, "FIX");
+    EXPECT_EQ(g.Centring_Kind, 0);
+    EXPECT_EQ(g.Centre_Text, "Centric (-1 not at origin)  Gen(-1):-x+1/2,-y,-z");
+
+    std::vector<std::string> many(385, "x,y,z");
+    Set_SpaceGroup("P", g, many, 385, "FIX");
+    EXPECT_TRUE(Symmetry_Error);
+}
+
+TEST(SetSpaceGroup, FullListOrderAndTexts)
+{
+    Space_Group_Type g;
+    Set_SpaceGroup("-P 1", g, std::nullopt, std::nullopt, "HAL");
+    EXPECT_EQ(Texts(g), (std::vector<std::string>{"x,y,z", "-x,-y,-z"}));
+    EXPECT_EQ(g.Num_Reduced_Ops, 1);
+
+    Set_SpaceGroup("C 1 2/c 1", g);
+    EXPECT_EQ(Texts(g), (std::vector<std::string>{"x,y,z", "-x,y,-z+1/2", "-x,-y,-z", "x,-y,z+1/2", "x+1/2,y+1/2,z",
+                                                  "-x+1/2,y+1/2,-z+1/2", "-x+1/2,-y+1/2,-z", "x+1/2,-y+1/2,z+1/2"}));
+    // Built again, the record holds only the second group.
+    Set_SpaceGroup("P 1", g);
+    EXPECT_EQ(g.Multiplicity, 1);
+    EXPECT_EQ(g.Ops.size(), 1u);
+
+    // Inversion at 1/4,1/4,1/4: the inverted operators have 1/2 - t.
+    Set_SpaceGroup("P 4n 2n -1n", g, std::nullopt, std::nullopt, "HAL");
+    ASSERT_FALSE(Symmetry_Error);
+    EXPECT_EQ(g.Centring_Kind, 0);
+    EXPECT_EQ(Texts(g)[static_cast<std::size_t>(g.Num_Reduced_Ops)], "-x+1/2,-y+1/2,-z+1/2");
+    EXPECT_EQ(g.Centre_Text, "Centric (-1 not at origin)  Gen(-1):-x+1/2,-y+1/2,-z+1/2");
+
+    // F: the reduced operators, their inverses, then three shifted blocks in vector order.
+    Set_SpaceGroup("F m -3 m", g);
+    ASSERT_EQ(g.Multiplicity, 192);
+    EXPECT_EQ(Texts(g)[48], "x+1/2,y+1/2,z");
+    EXPECT_EQ(Texts(g)[96], "x+1/2,y,z+1/2");
+    EXPECT_EQ(Texts(g)[144], "x,y+1/2,z+1/2");
+
+    // Hexagonal operators set the flags; a cubic group does not.
+    Set_SpaceGroup("P 3", g);
+    EXPECT_TRUE(g.Hexagonal_Ops);
+    EXPECT_TRUE(Hexagonal_Flag);
+    Set_SpaceGroup("P m -3 m", g);
+    EXPECT_FALSE(g.Hexagonal_Ops);
+    EXPECT_FALSE(Hexagonal_Flag);
+}
