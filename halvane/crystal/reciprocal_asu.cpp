@@ -17,7 +17,7 @@ using math3d::Vec3_I;
 template <class Inside>
 Vec3_I Either_Sign(const Vec3_I& h, Inside inside)
 {
-    if (h == Vec3_I{0, 0, 0}) return {0, 0, 0};
+    if (h[0] == 0 && h[1] == 0 && h[2] == 0) return {0, 0, 0};
     if (inside(h[0], h[1], h[2])) return h;
     if (inside(-h[0], -h[1], -h[2])) return {-h[0], -h[1], -h[2]};
     return {0, 0, 0};
@@ -89,26 +89,52 @@ Vec3_I Laue_Region_Rhombohedral(const Vec3_I& h, Laue_Region region)
     const Vec3_I hex{h[0] - h[1], h[1] - h[2], h[0] + h[1] + h[2]};
     const Vec3_I r = Laue_Region_Trigonal(
         hex, region == Laue_Region::Rhombohedral_3 ? Laue_Region::Trigonal_3 : Laue_Region::Trigonal_3m1);
-    if (r == Vec3_I{0, 0, 0}) return r;
-    if (r == hex) return h;
+    if (r[0] == 0 && r[1] == 0 && r[2] == 0) return r;
+    if (r[0] == hex[0] && r[1] == hex[1] && r[2] == hex[2]) return h;
     return {-h[0], -h[1], -h[2]};
 }
 
-// First two characters, leading blanks dropped, a leading "-" skipped; lower-case a, b, c only.
-char Unique_Axis(std::string_view choice)
+// First two characters of Setting_Choice, leading blanks dropped, a leading "-" skipped; lower-
+// case a, b, c only. A choice that names none of them leaves the axis to the operators: the one
+// a diagonal 2-fold or mirror singles out by its sign; b when there is none.
+char Unique_Axis(const symmetry::Space_Group_Type& spg)
 {
-    std::string_view two = choice.substr(0, 2);
+    std::string_view two = std::string_view(spg.Setting_Choice.str()).substr(0, 2);
     while (!two.empty() && two.front() == ' ') two.remove_prefix(1);
     if (!two.empty() && two.front() == '-') two.remove_prefix(1);
     const char c = two.empty() ? ' ' : two.front();
-    return (c == 'c' || c == 'a') ? c : 'b';
+    if (c == 'b' || c == 'c' || c == 'a') return c;
+    const std::size_t n = std::min<std::size_t>(spg.Num_Reduced_Ops > 0 ? spg.Num_Reduced_Ops : 0, spg.Ops.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const math3d::Mat3_I& r = spg.Ops[i].Rot;
+        if (r[0][1] || r[0][2] || r[1][0] || r[1][2] || r[2][0] || r[2][1]) continue;
+        const int d0 = r[0][0], d1 = r[1][1], d2 = r[2][2];
+        if (d1 == d2 && d0 == -d1) return 'a';
+        if (d0 == d2 && d1 == -d0) return 'b';
+        if (d0 == d1 && d2 == -d0) return 'c';
+    }
+    return 'b';
+}
+
+// Rhombohedral axes: the Laue text says so, or a reduced operator is a 3-fold along [111] (a
+// cyclic permutation of the axes, possibly with the inversion), which hexagonal axes never hold.
+bool Rhombohedral_Axes(const symmetry::Space_Group_Type& spg)
+{
+    if (spg.Laue_Class == "-3 R" || spg.Laue_Class == "-3m R") return true;
+    const std::size_t n = std::min<std::size_t>(spg.Num_Reduced_Ops > 0 ? spg.Num_Reduced_Ops : 0, spg.Ops.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const math3d::Mat3_I& r = spg.Ops[i].Rot;
+        const bool cycle = (r[0][1] != 0 && r[1][2] != 0 && r[2][0] != 0) || (r[0][2] != 0 && r[1][0] != 0 && r[2][1] != 0);
+        if (cycle && r[0][0] == 0 && r[1][1] == 0 && r[2][2] == 0) return true;
+    }
+    return false;
 }
 
 Laue_Region Region_Of_Number(int n, const symmetry::Space_Group_Type& spg)
 {
     if (n <= 2) return Laue_Region::Triclinic;
     if (n <= 15) {
-        switch (Unique_Axis(spg.Setting_Choice.str())) {
+        switch (Unique_Axis(spg)) {
         case 'c': return Laue_Region::Monoclinic_c;
         case 'a': return Laue_Region::Monoclinic_a;
         default: return Laue_Region::Monoclinic_b;
@@ -118,7 +144,7 @@ Laue_Region Region_Of_Number(int n, const symmetry::Space_Group_Type& spg)
     if (n <= 88) return Laue_Region::Tetragonal_4m;
     if (n <= 142) return Laue_Region::Tetragonal_4mmm;
     if (n <= 167) {
-        const bool rhombohedral_axes = spg.Laue_Class == "-3 R" || spg.Laue_Class == "-3m R";
+        const bool rhombohedral_axes = Rhombohedral_Axes(spg);
         if (n <= 148) return rhombohedral_axes ? Laue_Region::Rhombohedral_3 : Laue_Region::Trigonal_3;
         switch (n) {
         case 149: case 151: case 153: case 157: case 159: case 162: case 163:
@@ -156,14 +182,23 @@ constexpr Named_Region Laue_Texts[] = {
 Laue_Region Laue_Region_Of(const symmetry::Space_Group_Type& spg)
 {
     if (spg.Spg_Number >= 1 && spg.Spg_Number <= 230) return Region_Of_Number(spg.Spg_Number, spg);
-    for (const Named_Region& r : Laue_Texts)
-        if (spg.Laue_Class == r.text) return r.region;
+    for (const Named_Region& r : Laue_Texts) {
+        if (!(spg.Laue_Class == r.text)) continue;
+        if (r.region == Laue_Region::Monoclinic_b) return Region_Of_Number(3, spg);
+        if (r.region == Laue_Region::Trigonal_3 && Rhombohedral_Axes(spg)) return Laue_Region::Rhombohedral_3;
+        if (r.region == Laue_Region::Trigonal_3m1 && Rhombohedral_Axes(spg)) return Laue_Region::Rhombohedral_3m;
+        return r.region;
+    }
     return Laue_Region::None;
 }
 
 math3d::Vec3_I Select_Asu_Hkl(const math3d::Vec3_I& h, const symmetry::Space_Group_Type& spg)
 {
-    const Laue_Region region = Laue_Region_Of(spg);
+    return Select_In_Region(h, Laue_Region_Of(spg));
+}
+
+math3d::Vec3_I Select_In_Region(const math3d::Vec3_I& h, Laue_Region region)
+{
     switch (region) {
     case Laue_Region::None: return {0, 0, 0};
     case Laue_Region::Triclinic: return Laue_Region_Triclinic(h);

@@ -99,7 +99,9 @@ int Powder_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& 
 {
     Index_Box box;
     if (!Make_Box(cell, s_hi, box)) return 0;
-    std::array<bool, 3> negative = Negative_Bounds(Laue_Region_Of(spg));
+    const Laue_Region region = Laue_Region_Of(spg);
+    const Absence_Plan absences = Make_Absence_Plan(spg);
+    std::array<bool, 3> negative = Negative_Bounds(region);
     if (pass.bijvoet && (spg.Spg_Number == 1 || !Is_Centrosymmetric(spg))) negative = {true, true, true};
     Vec3_I lo{};
     for (int i = 0; i < 3; ++i) lo[i] = negative[i] ? -box.max[i] : 0;
@@ -112,11 +114,12 @@ int Powder_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& 
                 if (h[0] == 0 && h[1] == 0 && h[2] == 0) continue;
                 const float s = Get_Hkl_S_I(h, cell);
                 if (s > s_hi || s < s_lo) continue;
-                if (Is_Hkl_Absent_I(h, spg)) continue;
-                const Vec3_I r = Select_Asu_Hkl(h, spg);
-                if (r == Vec3_I{0, 0, 0}) continue;
+                // The asymmetric unit before the absences: the cheaper test first, same result.
+                const Vec3_I r = Select_In_Region(h, region);
+                if (r[0] == 0 && r[1] == 0 && r[2] == 0) continue;
+                if (Is_Hkl_Absent_Grouped(h, absences)) continue;
                 Vec3_I entered = r;
-                if (r != h) {
+                if (r[0] != h[0] || r[1] != h[1] || r[2] != h[2]) {
                     // r = -h: the Friedel mate is the representative.
                     if (!pass.bijvoet || Is_Hkl_Equivalent_I(h, r, spg)) continue;
                     entered = h;
@@ -191,6 +194,7 @@ int Sxtal_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& s
         hi[i] = limits ? std::min((*limits)[i + 3], box.max[i]) : box.max[i];
     }
     const int inner = o[0] - 1, middle = o[1] - 1, outer = o[2] - 1;
+    const Absence_Plan absences = Make_Absence_Plan(spg);
     int count = 0;
     Vec3_I h{};
     for (int a = lo[outer]; a <= hi[outer]; ++a)
@@ -202,7 +206,7 @@ int Sxtal_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& s
                 if (h[0] == 0 && h[1] == 0 && h[2] == 0) continue;
                 const float s = Get_Hkl_S_I(h, cell);
                 if (s > smax || s < smin) continue;
-                if (Is_Hkl_Absent_I(h, spg)) continue;
+                if (Is_Hkl_Absent_Grouped(h, absences)) continue;
                 if (count >= capacity) return count;
                 ++count;
                 accept(h, s);

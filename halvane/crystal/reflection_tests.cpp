@@ -63,7 +63,7 @@ Vec3_SP Image(const Vec3_SP& h, const Mat3_I& r) { return Transform_Hkl_R(h, r);
 // so the work list lives on the stack unless a malformed record gives more.
 template <class V>
 struct Image_List {
-    std::array<V, 48> fixed{};
+    std::array<V, 48> fixed;  // only the first n are read
     std::vector<V> extra;
     int n = 0;
 
@@ -182,6 +182,33 @@ bool Is_Hkl_Absent_I(const Vec3_I& h, const Space_Group_Type& spg)
     for (int i = 0; i < n; ++i) {
         const Symmetry_Operator_Type& op = spg.Ops[i];
         if (Same(Image(h, op.Rot), h) && !Is_Integral(Phase_Of(h, op.Tr))) return true;
+    }
+    return false;
+}
+
+Absence_Plan Make_Absence_Plan(const Space_Group_Type& spg)
+{
+    Absence_Plan plan;
+    const int n = Held(spg.Multiplicity, spg.Ops);
+    for (int i = 0; i < n; ++i) {
+        const Symmetry_Operator_Type& op = spg.Ops[i];
+        const auto at = std::find(plan.rotations.begin(), plan.rotations.end(), op.Rot);
+        if (at == plan.rotations.end()) {
+            plan.rotations.push_back(op.Rot);
+            plan.translations.push_back({op.Tr});
+        } else {
+            plan.translations[static_cast<std::size_t>(at - plan.rotations.begin())].push_back(op.Tr);
+        }
+    }
+    return plan;
+}
+
+bool Is_Hkl_Absent_Grouped(const Vec3_I& h, const Absence_Plan& plan)
+{
+    for (std::size_t i = 0; i < plan.rotations.size(); ++i) {
+        if (!Same(Image(h, plan.rotations[i]), h)) continue;
+        for (const Vec3_SP& t : plan.translations[i])
+            if (!Is_Integral(Phase_Of(h, t))) return true;
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "halvane/base/math3d.h"
 #include "halvane/crystal/cell_type.h"
@@ -39,6 +40,15 @@ bool Is_Centrosymmetric(const Space_Group_Type& spg);
 bool Is_Hkl_Absent_I(const Vec3_I& h, const Space_Group_Type& spg);
 bool Is_Hkl_Absent_R(const Vec3_SP& h, const Space_Group_Type& spg);
 bool Is_Hkl_Absent_MagGroup(const Vec3_I& h, const Magnetic_Space_Group_Type& mg);
+
+// The full operator list grouped by rotation, for generators that test many reflections of one
+// group: Is_Hkl_Absent_Grouped gives exactly Is_Hkl_Absent_I, testing each rotation once.
+struct Absence_Plan {
+    std::vector<Mat3_I> rotations;
+    std::vector<std::vector<Vec3_SP>> translations;  // of the operators with rotations[i]
+};
+Absence_Plan Make_Absence_Plan(const Space_Group_Type& spg);
+bool Is_Hkl_Absent_Grouped(const Vec3_I& h, const Absence_Plan& plan);
 
 // Absent when h . t is not an integer within Hkl_Eps for one of the lattice vectors
 // vectors[1..n-1] (vectors[0] is the origin). n < 2 gives false; n beyond the vectors given is

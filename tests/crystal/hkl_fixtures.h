@@ -12,65 +12,27 @@
 
 #include "common/fixture_lines.h"
 #include "halvane/crystal/cell_type.h"
-#include "halvane/symmetry/centring.h"
-#include "halvane/symmetry/hall_interpreter.h"
-#include "halvane/symmetry/laue_class.h"
+#include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace hkltest {
 
 using namespace halvane;
 
-inline float Into_Cell(float x) { return (x + 10.0f) - std::trunc(x + 10.0f); }
-
-// The full record of a Hall symbol as the builder lays it out: the reduced operators, their
-// inverted images through the centre, then every centring translation added to each of them.
+// The record the builder makes of a Hall symbol. The fixture's number and unique axis must agree
+// where the builder finds the symbol in its table; a Hall form the table writes otherwise gives a
+// group without number or setting, which the reflection routines must handle as it stands.
 inline symmetry::Space_Group_Type Group_From_Hall(const std::string& hall, int number, char axis)
 {
-    using namespace halvane::symmetry;
-    int system = 0, kind = 0, ibravl = 0, n = 0, ngen = 0;
-    std::vector<math3d::Mat3_I> rot(48);
-    std::vector<math3d::Vec3_SP> tr(48);
-    text::Fixed_Text<2> lattice_symbol;
-    math3d::Vec3_SP centre{};
-    Interpret_Hall_Symbol(system, kind, ibravl, n, rot, tr, lattice_symbol, centre, ngen, hall);
-    EXPECT_FALSE(Symmetry_Error) << hall << ": " << Symmetry_Error_Message.trimmed();
-
-    Space_Group_Type g;
-    g.Spg_Number = number;
-    g.Hall_Symbol = hall;
-    if (system >= 1 && system <= 7) g.Crystal_System = Crystal_System_Names[static_cast<std::size_t>(system - 1)];
-    g.Centring_Kind = kind;
-    g.Centre_Coord = centre;
-    g.Num_Reduced_Ops = n;
-    g.Lattice_Symbol = lattice_symbol;
-    g.Lattice_Letter = std::string(1, Current_Lattice.Lattice_Char);
-    g.Num_Centring = Current_Lattice.Num_Lattice_Points;
-    for (int j = 0; j < g.Num_Centring; ++j) g.Centring_Vectors.push_back(Current_Lattice.Lattice_Translations[j]);
-    if (axis == 'a' || axis == 'b' || axis == 'c') g.Setting_Choice = std::string(1, axis) + "1";
-    for (int k = 0; k < n; ++k) g.Ops.push_back({rot[k], tr[k]});
-    if (kind != 1) {
-        for (int k = 0; k < n; ++k) {
-            Symmetry_Operator_Type op;
-            for (int i = 0; i < 3; ++i) {
-                for (int j = 0; j < 3; ++j) op.Rot[i][j] = -rot[k][i][j];
-                op.Tr[i] = Into_Cell((kind == 0 ? 2.0f * centre[i] : 0.0f) - tr[k][i]);
-            }
-            g.Ops.push_back(op);
-        }
+    symmetry::Space_Group_Type g;
+    symmetry::Set_SpaceGroup(hall, g, std::nullopt, std::nullopt, "HAL");
+    EXPECT_FALSE(symmetry::Symmetry_Error) << hall << ": " << symmetry::Symmetry_Error_Message.trimmed();
+    if (g.Spg_Number == 0) return g;
+    EXPECT_EQ(g.Spg_Number, number) << hall;
+    if (axis != '-') {
+        const std::string_view choice = g.Setting_Choice.str();
+        EXPECT_EQ(choice[0] == '-' ? choice[1] : choice[0], axis) << hall << " '" << choice << "'";
     }
-    const std::size_t m = g.Ops.size();
-    for (int j = 1; j < g.Num_Centring; ++j)
-        for (std::size_t k = 0; k < m; ++k) {
-            Symmetry_Operator_Type op = g.Ops[k];
-            for (int i = 0; i < 3; ++i) op.Tr[i] = Into_Cell(op.Tr[i] + g.Centring_Vectors[j][i]);
-            g.Ops.push_back(op);
-        }
-    g.Multiplicity = static_cast<std::int32_t>(g.Ops.size());
-    std::string laue(5, ' '), point_group(5, ' ');
-    Find_Laue_And_Point_Group(g, laue, point_group);
-    g.Laue_Class = laue;
-    g.Point_Group = point_group;
     return g;
 }
 
