@@ -92,10 +92,16 @@ bool Is_Equivalent_In_Group_Of_K(const Vec3_SP& h, const Vec3_SP& k, const Propa
 void Set_Group_Of_K(const Vec3_SP& k, const Space_Group_Type& spg, Propagation_Vector_Group_Type& gk,
                     std::optional<bool> extended)
 {
-    gk = Propagation_Vector_Group_Type{};
+    // Field by field: assigning the group into the record's own copy reuses its storage.
+    gk.Group = spg;
+    gk.Num_Little_Ops = 0;
+    gk.K_Equiv_Minus_K = false;
+    gk.Little_Ops.fill(0);
+    for (auto& column : gk.Coset_Table) column.fill(0);
+    gk.Num_Arms = 0;
+    gk.Star_Arms.fill(Vec3_SP{});
     std::array<int, Max_Arms> counter;
     counter.fill(1);
-    gk.Group = spg;
     gk.Num_Little_Ops = 1;
     gk.Little_Ops[0] = 1;
     gk.Little_Ops[Max_Little_Entries - 1] = 1;

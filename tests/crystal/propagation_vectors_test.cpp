@@ -75,10 +75,10 @@ TEST(PropagationVectors, StarsOfEverySettingAgainstCctbx)
         const Space_Group_Type g = Group(row.hall);
         const std::string lat = g.Lattice_Letter.str();
         const int point_order = g.Centring_Kind == 1 ? g.Num_Reduced_Ops : 2 * g.Num_Reduced_Ops;
+        Propagation_Vector_Group_Type gk;
         for (const auto& st : row.stars) {
             SCOPED_TRACE(row.hall + " k = " + std::to_string(st.k[0]) + " " + std::to_string(st.k[1]) + " " +
                          std::to_string(st.k[2]));
-            Propagation_Vector_Group_Type gk;
             Set_Group_Of_K(st.k, g, gk, true);
             ASSERT_FALSE(Propagation_Vector_Error);
             ASSERT_EQ(gk.Num_Arms, st.n_arms);
