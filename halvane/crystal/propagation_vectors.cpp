@@ -45,6 +45,25 @@ bool Integral_In_Lattice(const Vec3_SP& d, std::string_view lattice)
 
 Vec3_SP Negated(const Vec3_SP& k) { return {-k[0], -k[1], -k[2]}; }
 
+// Equivalence in the group's own lattice: by its letter when conventional, else (letter Z) by
+// its centring vectors, which the letter table would refuse even for k' = k.
+bool Equivalent_In(const Space_Group_Type& g, const Vec3_SP& k1, const Vec3_SP& k2)
+{
+    const char letter = text::To_Upper(g.Lattice_Letter[0]);
+    if (std::string_view("PABCIRF").find(letter) != std::string_view::npos)
+        return Is_K_Equivalent(k1, k2, g.Lattice_Letter.str());
+    const Vec3_SP d = {k1[0] - k2[0], k1[1] - k2[1], k1[2] - k2[2]};
+    if (!mathgen::Is_Integer_Vector(d)) return false;
+    const Vec3_SP n = {static_cast<float>(mathgen::Nint(d[0])), static_cast<float>(mathgen::Nint(d[1])),
+                       static_cast<float>(mathgen::Nint(d[2]))};
+    const int nc = std::min(g.Num_Centring, static_cast<int>(g.Centring_Vectors.size()));
+    for (int i = 0; i < nc; ++i) {
+        const Vec3_SP& c = g.Centring_Vectors[static_cast<std::size_t>(i)];
+        if (!mathgen::Is_Integer(n[0] * c[0] + n[1] * c[1] + n[2] * c[2])) return false;
+    }
+    return true;
+}
+
 // Operator number n (1-based) names an operator the group holds.
 bool Holds(const Space_Group_Type& g, int n) { return n >= 1 && n <= static_cast<int>(g.Ops.size()); }
 
@@ -109,7 +128,6 @@ void Set_Group_Of_K(const Vec3_SP& k, const Space_Group_Type& spg, Propagation_V
     gk.Star_Arms[0] = k;
     gk.K_Equiv_Minus_K = true;
 
-    const std::string_view lattice = spg.Lattice_Letter.str();
     int n = spg.Num_Reduced_Ops;
     const bool centric = spg.Centring_Kind != 1;
     const int examined = centric ? 2 * n : n;
@@ -119,16 +137,16 @@ void Set_Group_Of_K(const Vec3_SP& k, const Space_Group_Type& spg, Propagation_V
         return;
     }
     if (!centric) {
-        gk.K_Equiv_Minus_K = Is_K_Equivalent(k, Negated(k), lattice);
+        gk.K_Equiv_Minus_K = Equivalent_In(spg, k, Negated(k));
     } else {
         const Vec3_SP ki = reflections::Transform_Hkl_R(k, spg.Ops[static_cast<std::size_t>(n)].Rot);
-        gk.K_Equiv_Minus_K = Is_K_Equivalent(ki, k, lattice);
+        gk.K_Equiv_Minus_K = Equivalent_In(spg, ki, k);
         n = examined;
     }
 
     for (int i = 2; i <= n; ++i) {
         const Vec3_SP kp = reflections::Transform_Hkl_R(k, spg.Ops[static_cast<std::size_t>(i - 1)].Rot);
-        if (Is_K_Equivalent(kp, k, lattice)) {
+        if (Equivalent_In(spg, kp, k)) {
             ++gk.Num_Little_Ops;
             gk.Little_Ops[static_cast<std::size_t>(gk.Num_Little_Ops - 1)] = i;
             gk.Coset_Table[0][static_cast<std::size_t>(gk.Num_Little_Ops - 1)] = i;
@@ -136,7 +154,7 @@ void Set_Group_Of_K(const Vec3_SP& k, const Space_Group_Type& spg, Propagation_V
         }
         bool found = false;
         for (int m = 1; m <= gk.Num_Arms && !found; ++m) {
-            if (!Is_K_Equivalent(kp, gk.Star_Arms[static_cast<std::size_t>(m - 1)], lattice)) continue;
+            if (!Equivalent_In(spg, kp, gk.Star_Arms[static_cast<std::size_t>(m - 1)])) continue;
             int& c = counter[static_cast<std::size_t>(m - 1)];
             ++c;
             gk.Coset_Table[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(c - 1)] = i;
@@ -154,7 +172,7 @@ void Set_Group_Of_K(const Vec3_SP& k, const Space_Group_Type& spg, Propagation_V
     const Vec3_SP mk = Negated(k);
     int next = gk.Num_Little_Ops;
     for (int m = 2; m <= gk.Num_Arms; ++m) {
-        if (!Is_K_Equivalent(gk.Star_Arms[static_cast<std::size_t>(m - 1)], mk, lattice)) continue;
+        if (!Equivalent_In(spg, gk.Star_Arms[static_cast<std::size_t>(m - 1)], mk)) continue;
         for (int r = 0; r < Max_Arms; ++r) {
             const int op = gk.Coset_Table[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(r)];
             if (op == 0) return;
@@ -168,7 +186,6 @@ void Write_Group_Of_K(const Propagation_Vector_Group_Type& gk, std::optional<int
 {
     const int u = unit.value_or(io::Console_Out);
     const Space_Group_Type& g = gk.Group;
-    const std::string_view lattice = g.Lattice_Letter.str();
     const Vec3_SP& k = gk.Star_Arms[0];
     const Vec3_SP mk = Negated(k);
     const int n_little = std::clamp(gk.Num_Little_Ops, 0, Max_Little_Entries / 2);
@@ -208,7 +225,7 @@ void Write_Group_Of_K(const Propagation_Vector_Group_Type& gk, std::optional<int
         const int op = gk.Little_Ops[static_cast<std::size_t>(Max_Little_Entries - j)];
         Line(u, "");
         std::string label = text::Pad("k_" + std::to_string(j), 4);
-        Line(u, std::string(Is_K_Equivalent(arm, mk, lattice) ? "  Eqv. -K: " : "           ") + label + " = (" +
+        Line(u, std::string(Equivalent_In(g, arm, mk) ? "  Eqv. -K: " : "           ") + label + " = (" +
                     Vector_Text(arm) + " )    Op: (" + io::Format("(i3)", {op}) + ") " + Symbol(g, op));
         const auto& column = gk.Coset_Table[static_cast<std::size_t>(j - 1)];
         for (int c = 2; c <= Max_Arms; ++c) {

@@ -61,7 +61,9 @@ bool Is_Equivalent_In_Group_Of_K(const Vec3_SP& h, const Vec3_SP& k, const Propa
                                  std::optional<bool> extended = std::nullopt);
 
 // Builds the little group, the star and the coset table of k in spg; only the presence of
-// extended counts (the coset carrying k onto -k is then appended to Little_Ops). A group whose
+// extended counts (the coset carrying k onto -k is then appended to Little_Ops). Vectors are
+// compared with Is_K_Equivalent under the group's Lattice_Letter, or for a lattice Z through
+// its centring vectors (n.c integral for each). A group whose
 // operator counts exceed the operators it holds (or 48 rotations) sets the error pair and
 // gives the record with the identity and one arm.
 void Set_Group_Of_K(const Vec3_SP& k, const Space_Group_Type& spg, Propagation_Vector_Group_Type& gk,

@@ -159,6 +159,27 @@ TEST(PropagationVectors, KnownStars)
     }
 }
 
+// A lattice with non-conventional centring (letter Z): vectors are compared through its centring
+// vectors, so k' = k is still the same vector.
+TEST(PropagationVectors, NonConventionalCentring)
+{
+    Space_Group_Type g;
+    const std::vector<std::string> gen = {"x+1/3,y+2/3,z", "-y,x-y,z"};
+    symmetry::Set_SpaceGroup(" ", g, std::span<const std::string>(gen), 2, "GEN");
+    ASSERT_EQ(g.Lattice_Letter, "Z");
+    Propagation_Vector_Group_Type gk;
+    Set_Group_Of_K({0, 0, 0}, g, gk);
+    EXPECT_EQ(gk.Num_Arms, 1);
+    EXPECT_EQ(gk.Num_Little_Ops, 3);
+    EXPECT_TRUE(gk.K_Equiv_Minus_K);
+    // (1, 1, 0) is a reciprocal-lattice vector of this cell ((1, 1, 0).(1/3, 2/3, 0) = 1), (1, 0, 0) is not.
+    Set_Group_Of_K({0.5f, 0.5f, 0}, g, gk);
+    EXPECT_TRUE(gk.K_Equiv_Minus_K);
+    Set_Group_Of_K({0.5f, 0, 0}, g, gk);
+    EXPECT_FALSE(gk.K_Equiv_Minus_K);
+    EXPECT_EQ(gk.Num_Arms * gk.Num_Little_Ops, 3);
+}
+
 TEST(PropagationVectors, GammaKeepsEveryOperator)
 {
     const Space_Group_Type g = Group("-P 4 2 3");
