@@ -31,7 +31,7 @@ namespace {
 constexpr std::size_t Work_Symbol_Length = 20;
 constexpr std::size_t Generator_Text_Length = 130;
 constexpr int Max_Separators = 8;
-constexpr std::size_t Piece_Length = 20;
+constexpr std::size_t Generator_Cut = 20;
 
 // Work state of one build, kept between its steps.
 struct Builder_State {
@@ -283,22 +283,22 @@ void Build_IT_Generators(std::string_view symbol, Space_Group_Type& spg)
         return Set_Symmetry_Error(" Problems in SpaceGroup: " + std::string(text::Trimmed(Work.symbol)) +
                                   " => the HM symbol or the number is incorrect ");
     }
-    std::vector<std::string> pieces;
+    std::vector<std::string> texts;
     std::size_t start = 0;
     for (;;) {
         const std::size_t semicolon = gen_text.find(';', start);
         if (semicolon == std::string::npos) {
-            pieces.push_back(text::Pad(std::string_view(gen_text).substr(start), Piece_Length));
+            texts.push_back(text::Pad(std::string_view(gen_text).substr(start), Generator_Cut));
             break;
         }
-        pieces.push_back(text::Pad(std::string_view(gen_text).substr(start, semicolon - start), Piece_Length));
+        texts.push_back(text::Pad(std::string_view(gen_text).substr(start, semicolon - start), Generator_Cut));
         start = semicolon + 1;
     }
-    if (static_cast<int>(pieces.size()) > Max_Separators + 1) {
+    if (static_cast<int>(texts.size()) > Max_Separators + 1) {
         return Set_Symmetry_Error(" Set_SpaceGroup: more than nine generators in the generator table");
     }
-    if (!Read_Operators(pieces)) return;
-    Analyse_Generators(static_cast<int>(pieces.size()));
+    if (!Read_Operators(texts)) return;
+    Analyse_Generators(static_cast<int>(texts.size()));
     if (Symmetry_Error) return;
     if (Work.index > 0) {
         Table_Fields(spg, Work.index);
