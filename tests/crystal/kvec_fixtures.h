@@ -1,0 +1,103 @@
+// Reader of the Wyckoff sites and propagation-vector stars written by tools/make_kvec_fixtures.py,
+// and the space groups of their rows built once per test executable.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/fixture_lines.h"
+#include "halvane/base/math3d.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/spacegroup_type.h"
+
+namespace kvec_fixture {
+
+using halvane::math3d::Vec3_SP;
+using halvane::symmetry::Space_Group_Type;
+
+struct Site {
+    char letter = ' ';
+    int multiplicity = 0;
+    int stabiliser = 0;
+    int n_free = 0;
+    Vec3_SP x{};
+};
+
+struct Star {
+    Vec3_SP k{};
+    int n_arms = 0;
+    int n_little = 0;
+    bool minus_k = false;
+    std::vector<Vec3_SP> arms;
+};
+
+struct Row {
+    int position = 0;
+    std::string hall;
+    std::vector<Site> sites;
+    std::vector<Star> stars;
+};
+
+inline float Fraction(const std::string& s)
+{
+    const auto slash = s.find('/');
+    if (slash == std::string::npos) return std::stof(s);
+    return static_cast<float>(std::stod(s.substr(0, slash)) / std::stod(s.substr(slash + 1)));
+}
+
+inline std::vector<Row> Read(const std::string& name)
+{
+    std::vector<Row> rows;
+    for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
+        std::istringstream s(line.substr(2));
+        switch (line[0]) {
+            case 'G': {
+                Row r;
+                s >> r.position;
+                std::getline(s >> std::ws, r.hall);
+                rows.push_back(r);
+                break;
+            }
+            case 'S': {
+                Site t;
+                s >> t.letter >> t.multiplicity >> t.stabiliser >> t.n_free >> t.x[0] >> t.x[1] >> t.x[2];
+                rows.back().sites.push_back(t);
+                break;
+            }
+            case 'K': {
+                Star t;
+                std::string a, b, c;
+                int minus = 0;
+                s >> a >> b >> c >> t.n_arms >> t.n_little >> minus;
+                t.k = {Fraction(a), Fraction(b), Fraction(c)};
+                t.minus_k = minus != 0;
+                rows.back().stars.push_back(t);
+                break;
+            }
+            case 'A': {
+                std::string a, b, c;
+                s >> a >> b >> c;
+                rows.back().stars.back().arms.push_back({Fraction(a), Fraction(b), Fraction(c)});
+                break;
+            }
+            default: ADD_FAILURE() << "unknown fixture line " << line;
+        }
+    }
+    return rows;
+}
+
+// The group of a Hall symbol, built by the library's builder.
+inline Space_Group_Type Group(const std::string& hall)
+{
+    Space_Group_Type g;
+    halvane::symmetry::Set_SpaceGroup(hall, g, std::nullopt, std::nullopt, "HAL");
+    EXPECT_FALSE(halvane::symmetry::Symmetry_Error)
+        << hall << ": " << halvane::symmetry::Symmetry_Error_Message.trimmed();
+    return g;
+}
+
+}  // namespace kvec_fixture
