@@ -23,27 +23,6 @@ namespace {
 
 using Twelfths = std::array<int, 3>;
 
-// The rotation of an image text made of signed x, y, z terms only ("x,-z,y-z").
-constexpr math3d::Mat3_I Rotation_Of(std::string_view s)
-{
-    math3d::Mat3_I r{};
-    std::size_t row = 0;
-    int sign = 1;
-    for (char c : s) {
-        if (c == ',') {
-            ++row;
-            sign = 1;
-        } else if (c == '-') {
-            sign = -1;
-        } else if (c == '+') {
-            sign = 1;
-        } else if (c == 'x' || c == 'y' || c == 'z') {
-            r[row][static_cast<std::size_t>(c - 'x')] = sign;
-            sign = 1;
-        }
-    }
-    return r;
-}
 
 struct Reference {
     int order;
@@ -54,16 +33,16 @@ struct Reference {
 
 // The positive rotations about the axes the symbol can name.
 constexpr std::array<Reference, 19> References = {{
-    {2, Rotation_Of("x,-y,-z"), 'x', ' '},   {2, Rotation_Of("-x,y,-z"), 'y', ' '},
-    {2, Rotation_Of("-x,-y,z"), 'z', ' '},   {2, Rotation_Of("-x,-z,-y"), '\'', 'x'},
-    {2, Rotation_Of("-z,-y,-x"), '\'', 'y'}, {2, Rotation_Of("-y,-x,-z"), '\'', 'z'},
-    {2, Rotation_Of("-x,z,y"), '"', 'x'},    {2, Rotation_Of("z,-y,x"), '"', 'y'},
-    {2, Rotation_Of("y,x,-z"), '"', 'z'},    {3, Rotation_Of("x,-z,y-z"), 'x', ' '},
-    {3, Rotation_Of("-x+z,y,-x"), 'y', ' '}, {3, Rotation_Of("-y,x-y,z"), 'z', ' '},
-    {3, Rotation_Of("z,x,y"), '*', ' '},     {4, Rotation_Of("x,-z,y"), 'x', ' '},
-    {4, Rotation_Of("z,y,-x"), 'y', ' '},    {4, Rotation_Of("-y,x,z"), 'z', ' '},
-    {6, Rotation_Of("x,y-z,y"), 'x', ' '},   {6, Rotation_Of("z,y,-x+z"), 'y', ' '},
-    {6, Rotation_Of("x-y,x,z"), 'z', ' '},
+    {2, Rotation_Of_Xyz("x,-y,-z"), 'x', ' '},   {2, Rotation_Of_Xyz("-x,y,-z"), 'y', ' '},
+    {2, Rotation_Of_Xyz("-x,-y,z"), 'z', ' '},   {2, Rotation_Of_Xyz("-x,-z,-y"), '\'', 'x'},
+    {2, Rotation_Of_Xyz("-z,-y,-x"), '\'', 'y'}, {2, Rotation_Of_Xyz("-y,-x,-z"), '\'', 'z'},
+    {2, Rotation_Of_Xyz("-x,z,y"), '"', 'x'},    {2, Rotation_Of_Xyz("z,-y,x"), '"', 'y'},
+    {2, Rotation_Of_Xyz("y,x,-z"), '"', 'z'},    {3, Rotation_Of_Xyz("x,-z,y-z"), 'x', ' '},
+    {3, Rotation_Of_Xyz("-x+z,y,-x"), 'y', ' '}, {3, Rotation_Of_Xyz("-y,x-y,z"), 'z', ' '},
+    {3, Rotation_Of_Xyz("z,x,y"), '*', ' '},     {4, Rotation_Of_Xyz("x,-z,y"), 'x', ' '},
+    {4, Rotation_Of_Xyz("z,y,-x"), 'y', ' '},    {4, Rotation_Of_Xyz("-y,x,z"), 'z', ' '},
+    {6, Rotation_Of_Xyz("x,y-z,y"), 'x', ' '},   {6, Rotation_Of_Xyz("z,y,-x+z"), 'y', ' '},
+    {6, Rotation_Of_Xyz("x-y,x,z"), 'z', ' '},
 }};
 
 struct Letter {
@@ -304,7 +283,7 @@ bool Build_Symbol(const Group_View& view, std::string& symbol)
     choice.c6 = counts[6];
     for (const Work_Entry& w : kept) {
         const math3d::Mat3_I proper = w.order < 0 ? Negated(w.rot) : w.rot;
-        if (std::abs(w.order) == 2 && (proper == Rotation_Of("-y,-x,-z") || proper == Rotation_Of("y,x,-z"))) {
+        if (std::abs(w.order) == 2 && (proper == Rotation_Of_Xyz("-y,-x,-z") || proper == Rotation_Of_Xyz("y,x,-z"))) {
             choice.diagonal_z = true;
         }
     }
@@ -406,7 +385,7 @@ bool Reads_Back(const Group_View& g, const std::string& symbol)
     }
     if (same && kind != 1) {
         const float f = kind == 0 ? 2.0f : 0.0f;
-        same = Is_Element(g, Negated(Rotation_Of("x,y,z")), {f * centre[0], f * centre[1], f * centre[2]});
+        same = Is_Element(g, Negated(Rotation_Of_Xyz("x,y,z")), {f * centre[0], f * centre[1], f * centre[2]});
     }
     Current_Lattice = lattice;
     Symmetry_Error = error;

@@ -8,27 +8,6 @@ namespace halvane::symmetry {
 
 namespace {
 
-// A rotation written as the image of (x,y,z), coefficients +-1 only ("-x+y,-x,z").
-constexpr math3d::Mat3_I Rotation_Of(std::string_view xyz)
-{
-    math3d::Mat3_I m{};
-    std::size_t row = 0;
-    int sign = 1;
-    for (char c : xyz) {
-        if (c == ',') {
-            ++row;
-            sign = 1;
-        } else if (c == '-') {
-            sign = -1;
-        } else if (c == '+') {
-            sign = 1;
-        } else {
-            m[row][static_cast<std::size_t>(c - 'x')] = sign;
-            sign = 1;
-        }
-    }
-    return m;
-}
 
 constexpr std::string_view Standard_Rotation_Texts[36] = {
     "x,y,z",     "-x,-y,z",  "-x,y,-z",  "x,-y,-z",   "z,x,y",     "z,-x,-y",    "-z,-x,y",   "-z,x,-y",
@@ -40,7 +19,7 @@ constexpr std::string_view Standard_Rotation_Texts[36] = {
 constexpr std::array<math3d::Mat3_I, 36> Build_Standard_Rotations()
 {
     std::array<math3d::Mat3_I, 36> table{};
-    for (std::size_t k = 0; k < 36; ++k) table[k] = Rotation_Of(Standard_Rotation_Texts[k]);
+    for (std::size_t k = 0; k < 36; ++k) table[k] = Rotation_Of_Xyz(Standard_Rotation_Texts[k]);
     return table;
 }
 

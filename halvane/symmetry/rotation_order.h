@@ -4,12 +4,37 @@
 // Matrices are math3d::Mat3_I [row][col]; Standard_Rotations[k - 1] is entry k (1..36).
 #pragma once
 
+#include <string_view>
+
 #include <array>
 
 #include "halvane/base/math3d.h"
 #include "halvane/symmetry/symmetry_state.h"
 
 namespace halvane::symmetry {
+
+// The rotation of an image text made of signed x, y, z terms only ("-x+y,-x,z").
+constexpr math3d::Mat3_I Rotation_Of_Xyz(std::string_view s)
+{
+    math3d::Mat3_I r{};
+    std::size_t row = 0;
+    int sign = 1;
+    for (char c : s) {
+        if (c == ',') {
+            ++row;
+            sign = 1;
+        } else if (c == '-') {
+            sign = -1;
+        } else if (c == '+') {
+            sign = 1;
+        } else if ((c == 'x' || c == 'y' || c == 'z') && row < 3) {
+            r[row][static_cast<std::size_t>(c - 'x')] = sign;
+            sign = 1;
+        }
+    }
+    return r;
+}
+
 
 // Entries 1-24: identity, 2z, 2y, 2x, the eight body-diagonal 3-folds, face-diagonal 2-folds and
 // 4-folds; entries 25-36: identity, 3+, 3-, 2z, 6-, 6+ along z, then the 2-folds along [110],
