@@ -33,17 +33,44 @@ bool Stored(const Wyckoff_Orbit_Type& orbit, const std::string& text)
     return false;
 }
 
+// The table keys monoclinic groups of unique axis b by their short symbols: "P 1 21/C 1" is
+// found as "P 21/C". Other symbols have no second key ("" returned).
+std::string Short_Monoclinic_Key(const std::string& full)
+{
+    std::string words[5];
+    int n = 0;
+    std::string rest = full;
+    for (;;) {
+        const std::size_t b = rest.find_first_not_of(' ');
+        if (b == std::string::npos) break;
+        const std::size_t e = rest.find(' ', b);
+        if (n == 5) return "";
+        words[n++] = rest.substr(b, e == std::string::npos ? std::string::npos : e - b);
+        if (e == std::string::npos) break;
+        rest = rest.substr(e);
+    }
+    if (n != 4 || words[1] != "1" || words[3] != "1" || words[2] == "1") return "";
+    return text::Pad(words[0] + " " + words[2], 12);
+}
+
+const symtab::Wyckoff_Entry_Type* Find_Entry(const std::string& key)
+{
+    for (const symtab::Wyckoff_Entry_Type& e : symtab::Wyckoff_Table)
+        if (e.HM_Symbol.str() == key) return &e;
+    return nullptr;
+}
+
 }  // namespace
 
 void Fill_Wyckoff_Positions(Space_Group_Type& spg)
 {
-    const std::string key = spg.HM_Symbol.str().substr(0, 12);
-    const symtab::Wyckoff_Entry_Type* entry = nullptr;
-    for (const symtab::Wyckoff_Entry_Type& e : symtab::Wyckoff_Table) {
-        if (e.HM_Symbol.str() == key) {
-            entry = &e;
-            break;
-        }
+    const std::string key = text::Pad(spg.HM_Symbol.str().substr(0, 12), 12);
+    const symtab::Wyckoff_Entry_Type* entry = Find_Entry(key);
+    // Built by number or by a full monoclinic symbol, a group carries the full symbol; without
+    // this second look-up P 21/c by number would list no special positions.
+    if (entry == nullptr) {
+        const std::string short_key = Short_Monoclinic_Key(key);
+        if (!short_key.empty()) entry = Find_Entry(short_key);
     }
     if (entry != nullptr) {
         const int n_centring = std::max(spg.Num_Centring, 1);

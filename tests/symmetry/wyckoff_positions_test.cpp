@@ -130,12 +130,49 @@ TEST(WyckoffPositions, TextsAndCases)
     EXPECT_EQ(g.Wyckoff.Orbits[25].Num_Positions, 0);
     EXPECT_TRUE(e.Site.blank());
 
-    // A symbol that no entry matches, and user generators whose group the table lacks.
+    // A full monoclinic symbol finds the entry of its short symbol; user generators whose group
+    // the table lacks find none.
     Set_SpaceGroup("p 1 21/c 1", g, std::nullopt, std::nullopt, "HMS");
-    EXPECT_EQ(g.Wyckoff.Num_Orbits, 0);
+    EXPECT_EQ(g.Wyckoff.Num_Orbits, 4);
     const std::vector<std::string> gens = {"x+1/3,y,z", "-x,-y,z"};
     Set_SpaceGroup("", g, gens, 2, "GEN");
     EXPECT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
     EXPECT_EQ(g.HM_Symbol.str(), text::Pad("Unknown", 20));
     EXPECT_EQ(g.Wyckoff.Num_Orbits, 0);
+}
+
+// A monoclinic group built by number or by its full symbol carries "P 1 21/c 1"; its special
+// positions are those of the short symbol the table keys.
+TEST(WyckoffPositions, MonoclinicByNumberAndFullSymbol)
+{
+    for (int number = 3; number <= 15; ++number) {
+        Space_Group_Type by_number;
+        Set_SpaceGroup(std::to_string(number), by_number);
+        ASSERT_FALSE(Symmetry_Error) << number;
+        // "P 1 21/c 1" -> "P 21/c"
+        std::string shorter;
+        for (std::size_t p = 0; p < by_number.HM_Symbol.trimmed().size();) {
+            const std::string_view full = by_number.HM_Symbol.trimmed();
+            const std::size_t e = std::min(full.find(' ', p), full.size());
+            const std::string_view word = full.substr(p, e - p);
+            if (word != "1") shorter += (shorter.empty() ? "" : " ") + std::string(word);
+            p = e + 1;
+        }
+        Space_Group_Type by_short;
+        Set_SpaceGroup(shorter, by_short);
+        ASSERT_FALSE(Symmetry_Error) << shorter;
+        EXPECT_EQ(by_number.Wyckoff.Num_Orbits, by_short.Wyckoff.Num_Orbits) << number << " " << shorter;
+        for (int i = 0; i < by_short.Wyckoff.Num_Orbits; ++i) {
+            const auto& a = by_number.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+            const auto& b = by_short.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+            EXPECT_EQ(a.Multp, b.Multp) << number << " orbit " << i + 1;
+            EXPECT_EQ(a.Positions[0].trimmed(), b.Positions[0].trimmed()) << number;
+        }
+    }
+    // Special positions of P 2/m (14: a-n), P 21/c (4) and C 2/c (5) by number.
+    for (auto [number, count] : {std::pair{10, 14}, {14, 4}, {15, 5}}) {
+        Space_Group_Type g;
+        Set_SpaceGroup(std::to_string(number), g);
+        EXPECT_EQ(g.Wyckoff.Num_Orbits, count) << number;
+    }
 }
