@@ -53,14 +53,6 @@ constexpr std::array<Letter, 8> Translation_Letters = {{{'n', {6, 6, 6}}, {'a', 
                                                        {'c', {0, 0, 6}}, {'d', {3, 3, 3}}, {'u', {3, 0, 0}},
                                                        {'v', {0, 3, 0}}, {'w', {0, 0, 3}}}};
 
-math3d::Mat3_I Negated(const math3d::Mat3_I& r)
-{
-    math3d::Mat3_I m = r;
-    for (auto& row : m)
-        for (int& e : row) e = -e;
-    return m;
-}
-
 bool Is_Reference(const math3d::Mat3_I& r)
 {
     const math3d::Mat3_I n = Negated(r);
@@ -85,7 +77,6 @@ std::string Letters_Of(Twelfths t)
     return out;
 }
 
-int Mod12(int x) { return ((x % 12) + 12) % 12; }
 
 struct Generator {
     int order = 0;

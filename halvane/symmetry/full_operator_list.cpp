@@ -9,22 +9,9 @@
 #include "halvane/symmetry/laue_class.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/symmetry_utilities.h"
+#include "halvane/symmetry/rotation_order.h"
 
 namespace halvane::symmetry {
-
-namespace {
-
-constexpr math3d::Mat3_I Inversion_Rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-
-math3d::Mat3_I Negated(const math3d::Mat3_I& r)
-{
-    math3d::Mat3_I m = r;
-    for (auto& row : m)
-        for (int& e : row) e = -e;
-    return m;
-}
-
-}  // namespace
 
 void Build_Full_Operator_List(Space_Group_Type& spg, std::string_view mode, int table_index,
                               std::span<const math3d::Mat3_I> rotations, std::span<const math3d::Vec3_SP> translations)

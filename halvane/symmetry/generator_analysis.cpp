@@ -10,27 +10,18 @@
 #include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/reduced_closure.h"
 #include "halvane/symmetry/spacegroup_type.h"
+#include "halvane/symmetry/rotation_order.h"
 
 namespace halvane::symmetry {
 
 namespace {
 
 constexpr math3d::Mat3_I Zero_Rotation{};
-constexpr math3d::Mat3_I Identity_Rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr math3d::Mat3_I Inversion_Rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 
 bool Is_Null(const math3d::Mat3_I& r) { return r == Zero_Rotation; }
 // Pure translations need no pairing; two inversions are paired like any two operators, so
 // that the translation between them joins the centring translations.
 bool Skipped(const math3d::Mat3_I& r) { return Is_Null(r) || r == Identity_Rotation; }
-
-math3d::Mat3_I Negated(const math3d::Mat3_I& r)
-{
-    math3d::Mat3_I m = r;
-    for (auto& row : m)
-        for (int& e : row) e = -e;
-    return m;
-}
 
 math3d::Vec3_SP From_Twelfths(const Twelfths& t)
 {

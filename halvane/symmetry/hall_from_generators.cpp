@@ -21,8 +21,6 @@ namespace halvane::symmetry {
 
 namespace {
 
-constexpr math3d::Mat3_I Identity_Rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr math3d::Mat3_I Inversion_Rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 
 std::string Lattice_Item(std::string_view first)
 {

@@ -9,13 +9,12 @@
 #include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/crystal_system.h"
 #include "halvane/symmetry/spacegroup_type.h"
+#include "halvane/symmetry/rotation_order.h"
 
 namespace halvane::symmetry {
 
 namespace {
 
-constexpr math3d::Mat3_I Identity_Rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr math3d::Mat3_I Inversion_Rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 
 std::array<int, 3> Twelfths_Of(const math3d::Vec3_SP& t)
 {

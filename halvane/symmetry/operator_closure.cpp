@@ -8,7 +8,6 @@ namespace halvane::symmetry {
 
 namespace {
 
-int Mod12(int x) { return ((x % 12) + 12) % 12; }
 
 std::array<int, 3> Translation(const Seitz_Matrix& m) { return {m[0][3], m[1][3], m[2][3]}; }
 

@@ -25,18 +25,7 @@ struct Seitz {
     bool operator==(const Seitz&) const = default;
 };
 
-int Mod12(int x) { return ((x % 12) + 12) % 12; }
 
-constexpr math3d::Mat3_I Identity_Rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr math3d::Mat3_I Inversion_Rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-
-math3d::Mat3_I Negated(const math3d::Mat3_I& r)
-{
-    math3d::Mat3_I m = r;
-    for (auto& row : m)
-        for (int& e : row) e = -e;
-    return m;
-}
 
 Seitz Product(const Seitz& a, const Seitz& b)
 {

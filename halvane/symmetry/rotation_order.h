@@ -13,6 +13,21 @@
 
 namespace halvane::symmetry {
 
+inline constexpr math3d::Mat3_I Identity_Rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+inline constexpr math3d::Mat3_I Inversion_Rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+
+// -R, the rotation of the operator times the inversion.
+constexpr math3d::Mat3_I Negated(const math3d::Mat3_I& r)
+{
+    math3d::Mat3_I m = r;
+    for (auto& row : m)
+        for (int& e : row) e = -e;
+    return m;
+}
+
+// A translation in twelfths reduced into 0..11 for either sign.
+constexpr int Mod12(int x) { return ((x % 12) + 12) % 12; }
+
 // The rotation of an image text made of signed x, y, z terms only ("-x+y,-x,z").
 constexpr math3d::Mat3_I Rotation_Of_Xyz(std::string_view s)
 {

@@ -61,8 +61,18 @@ math3d::Mat3_SP Real(const math3d::Mat3_I& r)
 float Sum(const math3d::Vec3_SP& v) { return v[0] + v[1] + v[2]; }
 float Abs_Sum(const math3d::Vec3_SP& v) { return std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]); }
 
+
+std::string Vector_Text(const math3d::Vec3_SP& v)
+{
+    std::string t(22, ' ');
+    strings::Get_Vector_Text_Denom24(v, t);
+    return std::string(text::Trimmed(t));
+}
+
+}  // namespace
+
 // P^-1 (t + (R - I) o), reduced into [0,1).
-math3d::Vec3_SP New_Translation(const math3d::Mat3_SP& pinv, const math3d::Mat3_I& r, const math3d::Vec3_SP& t,
+math3d::Vec3_SP Setting_Translation(const math3d::Mat3_SP& pinv, const math3d::Mat3_I& r, const math3d::Vec3_SP& t,
                                 const math3d::Vec3_SP& o)
 {
     math3d::Vec3_SP v{};
@@ -73,15 +83,6 @@ math3d::Vec3_SP New_Translation(const math3d::Mat3_SP& pinv, const math3d::Mat3_
     }
     return mathgen::Reduce_Into_Unit_Cell(Apply(pinv, v));
 }
-
-std::string Vector_Text(const math3d::Vec3_SP& v)
-{
-    std::string t(22, ' ');
-    strings::Get_Vector_Text_Denom24(v, t);
-    return std::string(text::Trimmed(t));
-}
-
-}  // namespace
 
 math3d::Mat3_SP Setting_Matrix_P(const math3d::Mat3_SP& mat, std::optional<std::string_view> conv)
 {
@@ -212,7 +213,7 @@ void Setting_Change_NonConv(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& o
                 break;
             }
         if (repeated) continue;
-        ops.push_back({r, New_Translation(pinv, op.Rot, op.Tr, orig)});
+        ops.push_back({r, Setting_Translation(pinv, op.Rot, op.Tr, orig)});
     }
     const int nr = static_cast<int>(ops.size());
 
@@ -222,7 +223,7 @@ void Setting_Change_NonConv(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& o
     if (spg.Centring_Kind != 1 && spg.Num_Reduced_Ops >= 0 &&
         static_cast<std::size_t>(spg.Num_Reduced_Ops) < spg.Ops.size()) {
         const auto& inv = spg.Ops[static_cast<std::size_t>(spg.Num_Reduced_Ops)];
-        const auto t = New_Translation(pinv, inv.Rot, inv.Tr, orig);
+        const auto t = Setting_Translation(pinv, inv.Rot, inv.Tr, orig);
         if (Abs_Sum(t) > Eps_Sum) {
             spgn.Centring_Kind = 0;
             spgn.Centre_Coord = {0.5f * t[0], 0.5f * t[1], 0.5f * t[2]};

@@ -73,4 +73,9 @@ std::vector<math3d::Vec3_SP> Candidate_Centring_Vectors(const math3d::Mat3_SP& p
 void Setting_Change_NonConv(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig, const Space_Group_Type& spg,
                             NonConv_Space_Group_Type& spgn, std::optional<std::string_view> conv = std::nullopt);
 
+
+// Translation of the operator (R, t) in the setting of origin o and inverse basis matrix pinv:
+// pinv (t + (R - I) o), reduced into [0,1).
+math3d::Vec3_SP Setting_Translation(const math3d::Mat3_SP& pinv, const math3d::Mat3_I& r, const math3d::Vec3_SP& t,
+                                    const math3d::Vec3_SP& o);
 }  // namespace halvane::symmetry

@@ -81,25 +81,6 @@ std::string Text_Of(const math3d::Mat3_I& r, const math3d::Vec3_SP& t)
     return s;
 }
 
-math3d::Vec3_SP Apply(const math3d::Mat3_SP& a, const math3d::Vec3_SP& v)
-{
-    math3d::Vec3_SP r{};
-    for (std::size_t i = 0; i < 3; ++i) r[i] = a[i][0] * v[0] + a[i][1] * v[1] + a[i][2] * v[2];
-    return r;
-}
-
-math3d::Vec3_SP New_Translation(const math3d::Mat3_SP& pinv, const math3d::Mat3_I& r, const math3d::Vec3_SP& t,
-                                const math3d::Vec3_SP& o)
-{
-    math3d::Vec3_SP v{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        float s = t[i] - o[i];
-        for (std::size_t j = 0; j < 3; ++j) s += static_cast<float>(r[i][j]) * o[j];
-        v[i] = s;
-    }
-    return mathgen::Reduce_Into_Unit_Cell(Apply(pinv, v));
-}
-
 bool Holds_Any(std::string_view s, std::string_view letters) { return s.find_first_of(letters) != std::string_view::npos; }
 
 }  // namespace
@@ -176,7 +157,7 @@ void similar_SG(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig, const S
                 if (std::abs(ri[i][j]) > 1) reject = true;
             }
         if (reject) continue;
-        const auto t = New_Translation(pinv, op.Rot, op.Tr, orig);
+        const auto t = Setting_Translation(pinv, op.Rot, op.Tr, orig);
         bool ok = true;
         for (float x : t) ok = ok && Acceptable(x, bounds);
         if (!ok) continue;
@@ -210,7 +191,7 @@ void similar_SG(const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig, const S
     if (spg.Centring_Kind != 1 && spg.Num_Reduced_Ops >= 0 && static_cast<std::size_t>(spg.Num_Reduced_Ops) < spg.Ops.size() &&
         kept.size() < Max_Generators) {
         const auto& inv = spg.Ops[static_cast<std::size_t>(spg.Num_Reduced_Ops)];
-        auto t = New_Translation(pinv, inv.Rot, inv.Tr, orig);
+        auto t = Setting_Translation(pinv, inv.Rot, inv.Tr, orig);
         if (Is_Lattice_Vector(t, std::string_view(&letter, 1))) t = {0, 0, 0};
         bool ok = true;
         for (float x : t) ok = ok && Acceptable(x, bounds);
