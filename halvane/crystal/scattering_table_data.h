@@ -1,6 +1,6 @@
 // Compiled-in rows of the chemical and scattering tables, for their set routines only.
 //
-// The rows are plain constant data written by tools/make_scattering_tables.py into the
+// The rows are plain constant data written by scripts/make_scattering_tables.py into the
 // *_table.cpp files of this folder; the public tables are filled from them on request.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Reader of the numpy.fft reference fixtures (tools/make_fft_fixtures.py) and their inputs.
+// Reader of the numpy.fft reference fixtures (scripts/make_fft_fixtures.py) and their inputs.
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Reader of the reference fixtures written by tools/make_linalg_fixtures.py (tests only).
+// Reader of the reference fixtures written by scripts/make_linalg_fixtures.py (tests only).
 #pragma once
 
 #include <fstream>

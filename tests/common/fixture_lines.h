@@ -15,7 +15,7 @@ inline std::vector<std::string> Fixture_Lines(const std::string& name)
 {
     std::vector<std::string> lines;
     std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in.good()) << "missing fixture " << name << " (see the scripts in tools/)";
+    EXPECT_TRUE(in.good()) << "missing fixture " << name << " (made by a script in scripts/)";
     std::string line;
     while (std::getline(in, line))
         if (!line.empty() && line[0] != '#') lines.push_back(line);

@@ -1,4 +1,4 @@
-// Test helper: reads the cctbx cell references written by tools/make_cell_fixtures.py.
+// Test helper: reads the cctbx cell references written by scripts/make_cell_fixtures.py.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // Test helpers for the reflection tests: space groups of the 530 Hall settings, cells from six
-// numbers, and the readers of the hkl_* fixtures (tools/make_hkl_fixtures.py).
+// numbers, and the readers of the hkl_* fixtures (scripts/make_hkl_fixtures.py).
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Reader of the Wyckoff sites and propagation-vector stars written by tools/make_kvec_fixtures.py,
+// Reader of the Wyckoff sites and propagation-vector stars written by scripts/make_kvec_fixtures.py,
 // and the space groups of their rows built once per test executable.
 #pragma once
 

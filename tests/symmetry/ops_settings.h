@@ -1,4 +1,4 @@
-// Reader of the 530 Hall settings written by tools/make_symmetry_fixtures.py, and operator sets
+// Reader of the 530 Hall settings written by scripts/make_symmetry_fixtures.py, and operator sets
 // compared modulo whole lattice translations.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Reader of the space-group rows and Wyckoff references written by
-// tools/make_spacegroup_fixtures.py, and comparison of operator sets modulo whole cells.
+// scripts/make_spacegroup_fixtures.py, and comparison of operator sets modulo whole cells.
 #pragma once
 
 #include <gtest/gtest.h>

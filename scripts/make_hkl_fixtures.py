@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the reflection fixtures of tests/crystal/ from cctbx (run by hand):
 
-    /usr/bin/python3 tools/make_hkl_fixtures.py
+    /usr/bin/python3 scripts/make_hkl_fixtures.py
 
 Every one of the 530 Hall settings of cctbx.sgtbx.space_group_symbol_iterator() is described by
 cctbx.sgtbx.space_group (absences, multiplicities) and cctbx.miller.build_set (unique sets):
@@ -148,7 +148,7 @@ def main():
                 key = max(tuple(sum(h[i] * r[3 * i + j] for i in range(3)) for j in range(3)) for r in rotations)
                 lists.append(f"{key[0]} {key[1]} {key[2]} {m} {cs.unit_cell().d(h):.7f}")
     assert len(lists) > len(LISTS)
-    head = "# Written by tools/make_hkl_fixtures.py from cctbx (see the script for every column).\n"
+    head = "# Written by scripts/make_hkl_fixtures.py from cctbx (see the script for every column).\n"
     (FIXTURES / "hkl_absences.txt").write_text(
         head + "# hall | number axis absent mult_friedel mult_anomalous fnv64(|h|<=6)\n" + "\n".join(absences) + "\n")
     (FIXTURES / "hkl_powder.txt").write_text(

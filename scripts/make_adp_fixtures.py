@@ -7,7 +7,7 @@ Sources: settings from cctbx sgtbx.space_group_symbol_iterator; rotations from
 sgtbx.space_group(hall).build_derived_point_group(); free-parameter counts from
 sgtbx.tensor_rank_2_constraints(space_group, reciprocal_space=True).n_independent_params().
 Also every single rotation of those groups with the count of the group it generates (cyclic).
-Run: /usr/bin/python3 tools/make_adp_fixtures.py
+Run: /usr/bin/python3 scripts/make_adp_fixtures.py
 """
 import os
 from cctbx import sgtbx
@@ -43,7 +43,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "tests", "symmetry", "fixtures", "adp_point_groups.txt")
     with open(path, "w") as f:
-        f.write("# Point groups of the settings and their free beta components: tools/make_adp_fixtures.py (cctbx)\n")
+        f.write("# Point groups of the settings and their free beta components: scripts/make_adp_fixtures.py (cctbx)\n")
         f.write("# G <hall> <number of rotations> <free>, then R lines of nine integers (rows)\n")
         f.write("# S <nine integers> <free components under the cyclic group of that rotation>\n")
         for key, (hall, n) in groups.items():

@@ -24,7 +24,7 @@ operator (space_group.change_basis), translations in 48ths:
 Line format of set_changes.txt:
   S <source hall> | <conv> | <9 rationals of mat, row by row> | <3 rationals of orig> | <letter> <N> <M>
   O r11 .. r33 t1 t2 t3     (every operator of the new setting; t in 24ths, reduced to 0..23)
-Run: /usr/bin/python3 tools/make_setting_fixtures.py
+Run: /usr/bin/python3 scripts/make_setting_fixtures.py
 """
 import os
 import random
@@ -134,7 +134,7 @@ def conventions():
             lines.append("X %s %d" % (code, len(ops)))
             lines += ["O " + " ".join(str(v) for v in op) for op in ops]
     with open(os.path.join(HERE, "..", "tests", "symmetry", "fixtures", "set_conventions.txt"), "w") as f:
-        f.write("# Convention conversions of every group: tools/make_setting_fixtures.py (cctbx sgtbx)\n")
+        f.write("# Convention conversions of every group: scripts/make_setting_fixtures.py (cctbx sgtbx)\n")
         f.write("\n".join(lines) + "\n")
 
 
@@ -168,7 +168,7 @@ def main():
             shift = sgtbx.change_of_basis_op("x+1/4,y+1/4,z+1/4")
             lines += case(halls[0], shift, "rows")
     with open(OUT, "w") as f:
-        f.write("# Changes of setting and the groups they give: tools/make_setting_fixtures.py (cctbx sgtbx)\n")
+        f.write("# Changes of setting and the groups they give: scripts/make_setting_fixtures.py (cctbx sgtbx)\n")
         f.write("\n".join(lines) + "\n")
 
 

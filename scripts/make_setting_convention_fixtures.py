@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the reference fixtures of the setting-convention test (run by hand after
-tools/make_setting_conventions.py):
+scripts/make_setting_conventions.py):
 
-    /usr/bin/python3 tools/make_setting_convention_fixtures.py
+    /usr/bin/python3 scripts/make_setting_convention_fixtures.py
 
 Writes into tests/symmetry/fixtures/:
   conventions_groups.txt  per IT number, cctbx's Schoenflies symbol (spelled as the table spells
@@ -70,7 +70,7 @@ def main():
             standard[t["number"]] = h
     assert sorted(standard) == list(range(1, 231))
 
-    out = ["# Groups of the setting-convention test (tools/make_setting_convention_fixtures.py).",
+    out = ["# Groups of the setting-convention test (scripts/make_setting_convention_fixtures.py).",
            "# G IT-number cctbx-Schoenflies spglib-Hall-number / O rotation (rows) and translation in 24ths."]
     checked = 0
     for sym, ml, ko, bc, za, n in rows:

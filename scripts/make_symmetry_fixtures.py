@@ -193,7 +193,7 @@ def standard_settings():
 
 def main():
     lines = [
-        "# The 530 Hall settings with their operators: written by tools/make_symmetry_fixtures.py",
+        "# The 530 Hall settings with their operators: written by scripts/make_symmetry_fixtures.py",
         "# from spglib " + spglib.__version__ + " (see the script for the source of every column).",
     ]
     standard = standard_settings()

@@ -154,7 +154,7 @@ def t24(t):
 def main():
     rng = random.Random(20240611)
     rows = table_rows()
-    lines = ["# Space-group rows from cctbx, written by tools/make_spacegroup_fixtures.py."]
+    lines = ["# Space-group rows from cctbx, written by scripts/make_spacegroup_fixtures.py."]
     for position, (it, hm, hall, laue_code, pg_code) in enumerate(rows, start=1):
         g = sgtbx.space_group(hall)
         ltr = [t24(v.as_double()) for v in g.ltr()]
@@ -194,7 +194,7 @@ def main():
 
     generic = {"x": F(1371, 10000), "y": F(2718, 10000), "z": F(3829, 10000)}
     hms = [hm for _, hm, _, _, _ in rows]
-    wl = ["# Wyckoff references from cctbx site symmetry, written by tools/make_spacegroup_fixtures.py."]
+    wl = ["# Wyckoff references from cctbx site symmetry, written by scripts/make_spacegroup_fixtures.py."]
     for symbol, texts in wyckoff_entries():
         position = hms.index(symbol) + 1
         g = sgtbx.space_group(rows[position - 1][2])

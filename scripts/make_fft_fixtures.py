@@ -7,7 +7,7 @@ independent of the library's transforms. The inputs are single-precision values 
 references are those of exactly the data the tests transform.
 
 Run with /usr/bin/python3 (Debian's numpy) from the repository root:
-    /usr/bin/python3 tools/make_fft_fixtures.py
+    /usr/bin/python3 scripts/make_fft_fixtures.py
 
 File format (one file per family), '#' lines are comments. A case is a header line
     case <seed> <flag> <rank> <n1> .. <nr> <nsel> <d1> .. <dsel> <nstored>

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the reference values that tests/crystal/ checks the scattering tables against (run once).
 
-    /usr/bin/python3 tools/make_scattering_fixtures.py
+    /usr/bin/python3 scripts/make_scattering_fixtures.py
 
 Independent sources, none of them the compiled-in tables:
   xray_it1992.txt        cctbx.eltbx.xray_scattering.it1992: f(s) of the 211 published species

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the unit-cell reference fixtures of tests/crystal/ from cctbx (run by hand):
 
-    /usr/bin/python3 tools/make_cell_fixtures.py
+    /usr/bin/python3 scripts/make_cell_fixtures.py
 
 Random cells of every crystal family (fixed seed) are drawn, rounded to single precision, and
 described by an independent library so the C++ tests need no Python:
@@ -116,10 +116,10 @@ def main():
     families = ["cubic", "tetragonal", "orthorhombic", "hexagonal", "rhombohedral", "monoclinic",
                 "triclinic", "oblique"]
     lines = [
-        "# Unit-cell references from cctbx.uctbx and numpy; columns: see tools/make_cell_fixtures.py",
+        "# Unit-cell references from cctbx.uctbx and numpy; columns: see scripts/make_cell_fixtures.py",
     ]
     adp_lines = [
-        "# Displacement-tensor references from cctbx.adptbx; columns: see tools/make_cell_fixtures.py",
+        "# Displacement-tensor references from cctbx.adptbx; columns: see scripts/make_cell_fixtures.py",
     ]
     for family in families:
         for _ in range(PER_FAMILY):

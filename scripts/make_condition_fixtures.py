@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the reflection-condition fixtures of tests/crystal/ from cctbx (run by hand):
 
-    /usr/bin/python3 tools/make_condition_fixtures.py
+    /usr/bin/python3 scripts/make_condition_fixtures.py
 
 Every one of the 530 settings of cctbx.sgtbx.space_group_symbol_iterator() is described; the
 230 standard ones are those of space_group_symbols(number).hall(), checked to build
@@ -172,7 +172,7 @@ def line_of(number, hall, standard):
 def main():
     check_counts()
     lines = ["# number standard | hall | system hexagonal laue6 | absent in |h_i| <= 6 | reported rows",
-             "# made by tools/make_condition_fixtures.py from cctbx sgtbx"]
+             "# made by scripts/make_condition_fixtures.py from cctbx sgtbx"]
     standard = {}
     for number in range(1, 231):
         hall = sgtbx.space_group_symbols(number).hall().strip()

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes tests/base/fixtures/format_reference.txt: gfortran's records for the cases of
-# tools/format_cases.txt and the sweeps of tools/format_reference.f90.
+# scripts/format_cases.txt and the sweeps of scripts/format_reference.f90.
 #
 # Case table lines (fields separated by one tab; "#" starts a comment line):
 #   W  format  item...          formatted write; format "*" is list-directed
@@ -103,7 +103,7 @@ cp "$here/format_reference.f90" "$work/"
 
 # Records are framed as >record< so that their trailing blanks survive.
 {
-    echo "# gfortran $(gfortran -dumpfullversion) records for the formatted-I/O engine; made by tools/make_format_fixtures.sh"
+    echo "# gfortran $(gfortran -dumpfullversion) records for the formatted-I/O engine; made by scripts/make_format_fixtures.sh"
     awk '/^@/ { print; next } { print ">" $0 "<" }' "$work/format_reference.out"
 } > "$out"
 echo "wrote $out ($(grep -c '^@[WR]' "$out") cases)"

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks the compiled-in setting and generator tables against spglib and cctbx and writes the
-reference fixtures of tests/symmetry/ (run by hand after tools/make_spacegroup_tables.py):
+reference fixtures of tests/symmetry/ (run by hand after scripts/make_spacegroup_tables.py):
 
-    /usr/bin/python3 tools/make_symbol_table_fixtures.py
+    /usr/bin/python3 scripts/make_symbol_table_fixtures.py
 
 Reads the generated halvane/symmetry/spacegroup_table_data.h (what the library compiles) and
 writes into tests/symmetry/fixtures/:
@@ -144,12 +144,12 @@ def main():
     print(f"HM symbols that cctbx does not read ({len(unparsed)}):", ", ".join(unparsed))
 
     FIXTURES.mkdir(parents=True, exist_ok=True)
-    head = ["# Setting rows checked with spglib and cctbx (tools/make_symbol_table_fixtures.py).",
+    head = ["# Setting rows checked with spglib and cctbx (scripts/make_symbol_table_fixtures.py).",
             "# position|IT|HM|Hall|code|spglib Hall or -|cctbx IT|point-group order|centrings|"
             "inversion|HM symbol read by cctbx: same group, unparsed|verdict"]
     (FIXTURES / "setting_rows.txt").write_text("\n".join(head + lines) + "\n")
 
-    out = ["# Groups of the table's Hall symbols, built by cctbx (tools/make_symbol_table_fixtures.py).",
+    out = ["# Groups of the table's Hall symbols, built by cctbx (scripts/make_symbol_table_fixtures.py).",
            "# H hall / C centring vector in 24ths / O rotation (rows) and translation in 24ths, one per coset."]
     seen = []
     for r in rows:
@@ -176,7 +176,7 @@ def main():
     by_hm = {}
     for r in rows:
         by_hm.setdefault(r["hm"], r)
-    out = ["# Operators of the standard settings from spglib's database (tools/make_symbol_table_fixtures.py).",
+    out = ["# Operators of the standard settings from spglib's database (scripts/make_symbol_table_fixtures.py).",
            "# G IT-number spglib-hall-number / O rotation (rows) and translation in 24ths, all operators."]
     for it, sym in enumerate(gen_syms, start=1):
         r = by_hm[sym.upper()]

@@ -152,10 +152,10 @@ def main():
     rng = random.Random(1104)
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, "fractions.txt"), "w") as f:
-        f.write("# x text24 text9 (made by tools/make_text_fixtures.py)\n")
+        f.write("# x text24 text9 (made by scripts/make_text_fixtures.py)\n")
         f.write("\n".join(fraction_cases(rng)) + "\n")
     with open(os.path.join(OUT, "value_sigma.txt"), "w") as f:
-        f.write("# value sigma text-without-its-leading-blank (made by tools/make_text_fixtures.py)\n")
+        f.write("# value sigma text-without-its-leading-blank (made by scripts/make_text_fixtures.py)\n")
         f.write("\n".join(value_sigma_cases(rng)) + "\n")
 
 

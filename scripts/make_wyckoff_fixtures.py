@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks the compiled-in Wyckoff table against spglib and cctbx and writes the reference
-fixtures of tests/symmetry/ (run by hand after tools/make_wyckoff_tables.py):
+fixtures of tests/symmetry/ (run by hand after scripts/make_wyckoff_tables.py):
 
-    /usr/bin/python3 tools/make_wyckoff_fixtures.py DESIGN_TEXT
+    /usr/bin/python3 scripts/make_wyckoff_fixtures.py DESIGN_TEXT
 
 Reads the generated halvane/symmetry/wyckoff_table_data.h (what the library compiles) and the
 setting rows of halvane/symmetry/spacegroup_table_data.h, and writes into tests/symmetry/fixtures/:
@@ -118,10 +118,10 @@ def main():
         hall_numbers[(t["number"], t["choice"])] = h
 
     rows = table_rows()
-    out = ["# Wyckoff rows checked with spglib and cctbx (tools/make_wyckoff_fixtures.py).",
+    out = ["# Wyckoff rows checked with spglib and cctbx (scripts/make_wyckoff_fixtures.py).",
            "# R position|HM|count|Hall|spglib Hall number|special positions found by cctbx",
            "# T index|text|letter|multiplicity|spglib letter|spglib multiplicity|verdict"]
-    ops_out = ["# Operators of the Wyckoff rows' settings from cctbx (tools/make_wyckoff_fixtures.py).",
+    ops_out = ["# Operators of the Wyckoff rows' settings from cctbx (scripts/make_wyckoff_fixtures.py).",
                "# S HM / O rotation (rows) and translation in 24ths, every operator, centring included."]
     problems = []
     counts = {"ok": 0, "stated": 0}

@@ -124,8 +124,8 @@ def fmt(x):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    lines_s = ["# Wyckoff sites of every setting from cctbx, written by tools/make_kvec_fixtures.py."]
-    lines_k = ["# Stars of propagation vectors of every setting from cctbx, written by tools/make_kvec_fixtures.py."]
+    lines_s = ["# Wyckoff sites of every setting from cctbx, written by scripts/make_kvec_fixtures.py."]
+    lines_k = ["# Stars of propagation vectors of every setting from cctbx, written by scripts/make_kvec_fixtures.py."]
     for row, hall in table_rows():
         sgi = sgtbx.space_group_info(symbol="Hall: " + hall)
         group = sgi.group()

@@ -2,7 +2,7 @@
 """Writes the Niggli, cell-transformation and conventional-cell fixtures of tests/crystal/
 from cctbx, spglib and numpy (run by hand):
 
-    /usr/bin/python3 tools/make_niggli_fixtures.py
+    /usr/bin/python3 scripts/make_niggli_fixtures.py
 
 Every input is rounded to single precision before the references are computed, so the C++
 tests read exactly the cells the references saw. Lines starting with '#' are comments.
