@@ -1,0 +1,14 @@
+// Build constants of the refinement program: version, release and platform tag of its banner.
+#pragma once
+
+#include <string_view>
+
+namespace bremtok::engine {
+
+inline constexpr std::string_view Program_Version = "5.90";
+inline constexpr std::string_view Program_Release = "Dec2016";
+
+// "WIN", "LIN", "MAC" or "SOL"; any other value is the generic platform.
+std::string_view Build_OS_Tag();
+
+}  // namespace bremtok::engine
