@@ -67,6 +67,13 @@ bool Binary_Reader::Fits(std::size_t count, std::size_t item_bytes)
     return true;
 }
 
+void Binary_Reader::Refuse(std::size_t n)
+{
+    if (failed()) return;
+    fault = Read_Fault::Bad_Value;
+    position -= n;
+}
+
 std::uint64_t Binary_Reader::Get_Word(std::size_t n)
 {
     if (!Take(n)) return 0;
@@ -80,21 +87,21 @@ std::int32_t Binary_Reader::Get_Int() { return static_cast<std::int32_t>(static_
 float Binary_Reader::Get_Real()
 {
     const float v = std::bit_cast<float>(static_cast<std::uint32_t>(Get_Word(4)));
-    if (finite_reals && !std::isfinite(v) && !failed()) fault = Read_Fault::Bad_Value;
+    if (finite_reals && !std::isfinite(v)) Refuse(4);
     return failed() ? 0.0f : v;
 }
 
 double Binary_Reader::Get_Double()
 {
     const double v = std::bit_cast<double>(Get_Word(8));
-    if (finite_reals && !std::isfinite(v) && !failed()) fault = Read_Fault::Bad_Value;
+    if (finite_reals && !std::isfinite(v)) Refuse(8);
     return failed() ? 0.0 : v;
 }
 
 bool Binary_Reader::Get_Logical()
 {
     const std::uint64_t u = Get_Word(4);
-    if (u != 0 && u != 1 && u != All_Bits && !failed()) fault = Read_Fault::Bad_Value;
+    if (u != 0 && u != 1 && u != All_Bits) Refuse(4);
     return !failed() && u != 0;
 }
 

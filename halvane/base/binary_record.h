@@ -63,8 +63,8 @@ private:
 enum class Read_Fault { None, Short, Bad_Value };
 
 // Items of one record, unpacked in order. The first fault marks the reader failed and is kept;
-// from then on every item reads as 0 (blanks for a text) and the position stays where the fault
-// was met, so the values read from a failed record are not to be used. A logical that is
+// the faulty item and every item after it read as 0 (blanks for a text) and the position stays
+// at the start of the faulty item, so the values read from a failed record are not to be used. A logical that is
 // neither 0, 1 nor all bits set is a bad value, and so is a real that is not finite when
 // finite_reals is set.
 struct Binary_Reader {
@@ -103,6 +103,7 @@ struct Binary_Reader {
 private:
     bool Take(std::size_t n);
     std::uint64_t Get_Word(std::size_t n);
+    void Refuse(std::size_t n);  // the item of n bytes just taken holds a bad value
 
     template <typename T>
     T Get_Number()
