@@ -15,9 +15,6 @@ namespace halvane::atoms {
 
 namespace {
 
-using cells::Record_Reader;
-using cells::Record_Writer;
-
 void Line(int unit, std::string_view text) { io::Write_Record(unit, text); }
 
 // "  " and the information text without its trailing blanks, nothing for a blank one.
@@ -85,7 +82,7 @@ void Write_Principal_Axes(int unit, const Tensor6_SP& beta, const cells::Cell_Ty
 
 std::vector<unsigned char> Pack_Atom(const Atom_Type& at)
 {
-    Record_Writer w;
+    io::Binary_Writer w;
     w.bytes.reserve(Stored_Atom_Bytes);
     w.Put_Text(at.Label.str(), 20);
     w.Put_Text(at.Chem_Symbol.str(), 2);
@@ -93,10 +90,10 @@ std::vector<unsigned char> Pack_Atom(const Atom_Type& at)
     w.Put_Logical(at.Active);
     w.Put_Int(at.Atomic_Number);
     w.Put_Int(at.Mult);
-    w.Put_Vec3(at.X);
-    w.Put_Vec3(at.X_Std);
-    w.Put_Vec3(at.X_Mult);
-    for (std::int32_t c : at.X_Codes) w.Put_Int(c);
+    w.Put_Array(at.X);
+    w.Put_Array(at.X_Std);
+    w.Put_Array(at.X_Mult);
+    w.Put_Array(at.X_Codes);
     w.Put_Real(at.Occ);
     w.Put_Real(at.Occ_Std);
     w.Put_Real(at.Occ_Mult);
@@ -107,18 +104,18 @@ std::vector<unsigned char> Pack_Atom(const Atom_Type& at)
     w.Put_Int(at.Biso_Code);
     w.Put_Text(at.U_Kind.str(), 4);
     w.Put_Text(at.Thermal_Kind.str(), 5);
-    for (float x : at.U) w.Put_Real(x);
-    for (float x : at.U_Std) w.Put_Real(x);
+    w.Put_Array(at.U);
+    w.Put_Array(at.U_Std);
     w.Put_Real(at.U_Equiv);
-    for (float x : at.U_Mult) w.Put_Real(x);
-    for (std::int32_t c : at.U_Codes) w.Put_Int(c);
+    w.Put_Array(at.U_Mult);
+    w.Put_Array(at.U_Codes);
     w.Put_Real(at.Charge);
     w.Put_Real(at.Moment);
-    for (std::int32_t c : at.Ind) w.Put_Int(c);
+    w.Put_Array(at.Ind);
     w.Put_Int(at.Num_Free);
-    for (float x : at.Free_Vars) w.Put_Real(x);
-    for (float x : at.Free_Mult) w.Put_Real(x);
-    for (std::int32_t c : at.Free_Codes) w.Put_Int(c);
+    w.Put_Array(at.Free_Vars);
+    w.Put_Array(at.Free_Mult);
+    w.Put_Array(at.Free_Codes);
     w.Put_Text(at.Info.str(), 40);
     return w.bytes;
 }
@@ -126,7 +123,7 @@ std::vector<unsigned char> Pack_Atom(const Atom_Type& at)
 // False for a damaged record.
 bool Unpack_Atom(const std::vector<unsigned char>& bytes, Atom_Type& at)
 {
-    Record_Reader r{bytes};
+    io::Binary_Reader r{bytes};
     Init_Atom(at);
     at.Label = r.Get_Text(20);
     at.Chem_Symbol = r.Get_Text(2);
@@ -134,10 +131,10 @@ bool Unpack_Atom(const std::vector<unsigned char>& bytes, Atom_Type& at)
     at.Active = r.Get_Logical();
     at.Atomic_Number = r.Get_Int();
     at.Mult = r.Get_Int();
-    at.X = r.Get_Vec3();
-    at.X_Std = r.Get_Vec3();
-    at.X_Mult = r.Get_Vec3();
-    for (std::int32_t& c : at.X_Codes) c = r.Get_Int();
+    r.Get_Array(at.X);
+    r.Get_Array(at.X_Std);
+    r.Get_Array(at.X_Mult);
+    r.Get_Array(at.X_Codes);
     at.Occ = r.Get_Real();
     at.Occ_Std = r.Get_Real();
     at.Occ_Mult = r.Get_Real();
@@ -148,20 +145,20 @@ bool Unpack_Atom(const std::vector<unsigned char>& bytes, Atom_Type& at)
     at.Biso_Code = r.Get_Int();
     at.U_Kind = r.Get_Text(4);
     at.Thermal_Kind = r.Get_Text(5);
-    for (float& x : at.U) x = r.Get_Real();
-    for (float& x : at.U_Std) x = r.Get_Real();
+    r.Get_Array(at.U);
+    r.Get_Array(at.U_Std);
     at.U_Equiv = r.Get_Real();
-    for (float& x : at.U_Mult) x = r.Get_Real();
-    for (std::int32_t& c : at.U_Codes) c = r.Get_Int();
+    r.Get_Array(at.U_Mult);
+    r.Get_Array(at.U_Codes);
     at.Charge = r.Get_Real();
     at.Moment = r.Get_Real();
-    for (std::int32_t& c : at.Ind) c = r.Get_Int();
+    r.Get_Array(at.Ind);
     at.Num_Free = r.Get_Int();
-    for (float& x : at.Free_Vars) x = r.Get_Real();
-    for (float& x : at.Free_Mult) x = r.Get_Real();
-    for (std::int32_t& c : at.Free_Codes) c = r.Get_Int();
+    r.Get_Array(at.Free_Vars);
+    r.Get_Array(at.Free_Mult);
+    r.Get_Array(at.Free_Codes);
     at.Info = r.Get_Text(40);
-    return !r.damaged && r.position == bytes.size() && at.Num_Free >= 0 && at.Num_Free <= Max_Free_Vars;
+    return !r.failed() && r.Left() == 0 && at.Num_Free >= 0 && at.Num_Free <= Max_Free_Vars;
 }
 
 }  // namespace
@@ -250,23 +247,23 @@ void Write_Atom_List_Unformatted(const Atom_List_Type& a, int unit, Record_Acces
         Set_Error(Atom_Error, Atom_Error_Message, " The atom list holds fewer atoms than its count");
         return;
     }
-    Record_Writer count;
+    io::Binary_Writer count;
     count.Put_Int(a.Num_Atoms);
-    cells::Write_Stored_Record(unit, count.bytes, access);
-    for (int i = 0; i < a.Num_Atoms; ++i) cells::Write_Stored_Record(unit, Pack_Atom(a.Atoms[i]), access);
+    io::Write_Stored_Record(unit, count.bytes, access);
+    for (int i = 0; i < a.Num_Atoms; ++i) io::Write_Stored_Record(unit, Pack_Atom(a.Atoms[i]), access);
 }
 
 void Read_Atom_List_Unformatted(Atom_List_Type& a, int unit, bool& ok, Record_Access access)
 {
     ok = true;
     std::vector<unsigned char> bytes;
-    int status = cells::Read_Stored_Record(unit, 4, bytes, access);
+    int status = io::Read_Stored_Record(unit, 4, bytes, access);
     if (status != 0) {
         ok = false;
-        if (status == cells::Stored_Record_Damaged) Damaged("the atom count");
+        if (status == io::Stored_Record_Damaged) Damaged("the atom count");
         return;
     }
-    const std::int32_t n = Record_Reader{bytes}.Get_Int();
+    const std::int32_t n = io::Binary_Reader{bytes}.Get_Int();
     if (n == 0) {
         a.Num_Atoms = 0;
         return;
@@ -277,17 +274,15 @@ void Read_Atom_List_Unformatted(Atom_List_Type& a, int unit, bool& ok, Record_Ac
         return;
     }
     // The count is checked against what the file can hold before anything is allocated.
-    const std::size_t per_atom = cells::Stored_Record_Bytes(Stored_Atom_Bytes, access);
-    const long long left = io::Bytes_Left(unit);
-    if (left >= 0 && static_cast<unsigned long long>(left) / per_atom < static_cast<unsigned long long>(n)) {
+    if (!io::Unit_Holds(unit, static_cast<std::size_t>(n), io::Stored_Record_Bytes(Stored_Atom_Bytes, access))) {
         ok = false;
         Damaged("more atoms counted than the file holds");
         return;
     }
     std::vector<Atom_Type> atoms;
-    atoms.reserve(static_cast<std::size_t>(left >= 0 ? n : std::min(n, 4096)));
+    atoms.reserve(std::min<std::size_t>(static_cast<std::size_t>(n), 4096));
     for (std::int32_t i = 0; i < n; ++i) {
-        status = cells::Read_Stored_Record(unit, Stored_Atom_Bytes, bytes, access);
+        status = io::Read_Stored_Record(unit, Stored_Atom_Bytes, bytes, access);
         Atom_Type at;
         if (status != 0 || !Unpack_Atom(bytes, at)) {
             ok = false;

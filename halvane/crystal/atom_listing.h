@@ -4,7 +4,7 @@
 //
 // Stored atom list: one record holding Num_Atoms, then (for a positive count) one record of
 // 599 bytes per atom with the items Label .. Info of Atom_Type but Site_Letter, in the item
-// layout and the stream or sequential access of cell_listing.h.
+// layout and the stream or sequential access of binary_record.h.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,8 @@
 // The space-group section of the binary map file: a Space_Group_Type written and read as one
 // fixed little-endian byte layout on a unit opened for unformatted stream access.
 //
-// Layout (4-byte integers, IEEE singles and logicals, little-endian; texts at full width):
+// Layout (items of binary_record.h: 4-byte integers, IEEE singles and logicals, little-endian;
+// texts at full width):
 // number, HM symbol 20, Hall symbol 16, crystal system 12, Laue class 5, point group 5, setting
 // choice 5, setting text 90, hexagonal flag (true all bits set), lattice letter 1, lattice
 // symbol 2, N, N centring vectors (x, y, z each), Bravais text 51, centre text 80, centring
@@ -23,8 +24,9 @@ std::string Encode_SpaceGroup(const Space_Group_Type& spg);
 // Reads the section from bytes[pos..]; pos moves past what was read. Every count is checked
 // against the record's capacity (N up to Max_Lattice_Points, M up to 48 N, W up to
 // Max_Wyckoff_Orbits, p up to Max_Orbit_Positions) and against the bytes left before anything
-// is allocated from it. ok false for a short or damaged section, with the error pair saying
-// which part; spg then holds what was read before the fault.
+// is allocated from it. ok false for a short or damaged section (a hexagonal flag that is
+// neither 0, 1 nor all bits set included), with the error pair saying which part; spg then
+// holds what was read before the fault.
 void Decode_SpaceGroup(std::string_view bytes, std::size_t& pos, Space_Group_Type& spg, bool& ok);
 
 // The section written on unit (no status: a failed write shows as a short section on reading).

@@ -287,3 +287,26 @@ TEST(SpacegroupRecordIo, DamagedCountsAreRefusedBeforeAllocation)
     EXPECT_EQ(pos, w_at + 4);
     EXPECT_EQ(r.Wyckoff.Num_Orbits, 0);
 }
+
+TEST(SpacegroupRecordIo, HexagonalFlagIsZeroOneOrAllBits)
+{
+    const std::string good = Encode_SpaceGroup(P1());
+    const struct {
+        std::int32_t word;
+        bool ok, hexagonal;
+    } cases[] = {{0, true, false}, {1, true, true}, {-1, true, true}, {2, false, false}, {0x100, false, false}};
+    for (const auto& c : cases) {
+        std::string b = good;
+        Poke(b, 157, c.word);
+        std::size_t pos = 0;
+        Space_Group_Type r;
+        bool ok = !c.ok;
+        Decode_SpaceGroup(b, pos, r, ok);
+        EXPECT_EQ(ok, c.ok) << c.word;
+        EXPECT_EQ(r.Hexagonal_Ops, c.hexagonal) << c.word;
+        if (!c.ok) {
+            EXPECT_NE(std::string(Symmetry_Error_Message.trimmed()).find("neither true nor false"), std::string::npos);
+            EXPECT_EQ(pos, 157u);
+        }
+    }
+}
