@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/space_groups.h"
 #include "halvane/base/math_state.h"
 #include "halvane/symmetry/lattice_from_operators.h"
 #include "halvane/symmetry/operator_text.h"
@@ -15,13 +16,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-Space_Group_Type Group(const char* s)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(s, g);
-    EXPECT_FALSE(Symmetry_Error);
-    return g;
-}
+using bremtok_test::Group;
 
 Symmetry_Operator_Type Op(const char* s)
 {
