@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "common/space_groups.h"
 #include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/symmetry/convention_conversion.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -84,10 +84,9 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
             ++i;
             std::set<Key> want;
             for (int k = 0; k < count; ++k, ++i) {
-                std::istringstream o(lines[i].substr(2));
-                Key key{};
-                for (int& v : key) o >> v;
-                want.insert(key);
+                ASSERT_TRUE(i < lines.size() && lines[i][0] == 'O') << "set_conventions.txt: " << count << " operators of "
+                                                                      << n << " " << code << " stated";
+                want.insert(bremtok_test::Read_Key(lines[i].substr(2)));
             }
             const std::string what = std::to_string(n) + " " + code;
             auto r = Convert(g, "IT", code.c_str());
@@ -134,6 +133,7 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
             ASSERT_FALSE(Symmetry_Error) << n << " " << Symmetry_Error_Message.trimmed();
             EXPECT_EQ(Keys(o1.g), Keys(converted["ML"])) << n;
         }
+        EXPECT_EQ(converted.size(), 4u) << "set_conventions.txt: conventions of " << n;
         ++groups;
     }
     EXPECT_EQ(groups, 230u);
