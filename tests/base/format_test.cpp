@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/fixture_lines.h"
 #include "halvane/base/units.h"
 
 namespace io = halvane::io;
@@ -37,7 +38,8 @@ std::string Strip_Frame(const std::string& s, std::size_t from)
 
 std::vector<Ref_Case> Load_Reference()
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/format_reference.txt", std::ios::binary);
+    std::ifstream in(bremtok_test::Fixture_Path("format_reference.txt"), std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing fixture format_reference.txt";
     std::vector<Ref_Case> cases;
     std::string line;
     int n = 0;
@@ -50,6 +52,10 @@ std::vector<Ref_Case> Load_Reference()
             c.what = line[1];
             c.format = line.substr(3);
             cases.push_back(c);
+            continue;
+        }
+        if (cases.empty()) {
+            ADD_FAILURE() << "format_reference.txt: line " << n << " before the first case";
             continue;
         }
         Ref_Case& c = cases.back();
@@ -69,7 +75,7 @@ std::vector<Ref_Case> Load_Reference()
 const std::vector<Ref_Case>& Reference()
 {
     static const std::vector<Ref_Case> cases = Load_Reference();
-    return cases;
+    return bremtok_test::Expect_Cases(cases, 6651, "format_reference.txt");
 }
 
 std::uint64_t Hex(std::string_view s)
