@@ -49,7 +49,7 @@ Cell_Atom_Neighbours_Type Points_For(int n)
 
 TEST(CellAtoms, EveryWyckoffSiteAgainstCctbx)
 {
-    const auto rows = kvec_fixture::Read("constraints_sites.txt");
+    const auto rows = kvec_fixture::Read("constraints_sites.txt", 3972, 0);
     ASSERT_EQ(rows.size(), 612u);
     int sites = 0;
     for (const auto& row : rows) {

@@ -45,9 +45,9 @@ struct Row {
 
 using bremtok_test::Rational;
 
-// Every fixture holds the 612 setting rows; each call fails the test unless all are there and
-// every star has the arms it states.
-inline std::vector<Row> Read(const std::string& name)
+// Every fixture holds the 612 setting rows; each call fails the test unless all are there with
+// the given numbers of sites and stars in all, and every star has the arms it states.
+inline std::vector<Row> Read(const std::string& name, std::size_t sites, std::size_t stars)
 {
     std::vector<Row> rows;
     for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
@@ -89,9 +89,15 @@ inline std::vector<Row> Read(const std::string& name)
             default: ADD_FAILURE() << name << ": unknown line " << line;
         }
     }
-    for (const Row& r : rows)
+    std::size_t n_sites = 0, n_stars = 0;
+    for (const Row& r : rows) {
+        n_sites += r.sites.size();
+        n_stars += r.stars.size();
         for (const Star& t : r.stars)
             EXPECT_EQ(t.arms.size(), static_cast<std::size_t>(t.n_arms)) << name << ": " << r.hall;
+    }
+    EXPECT_EQ(n_sites, sites) << name << ": sites";
+    EXPECT_EQ(n_stars, stars) << name << ": stars";
     return bremtok_test::Expect_Cases(rows, 612, name);
 }
 

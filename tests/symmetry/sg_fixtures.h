@@ -91,6 +91,9 @@ inline const std::vector<Row>& Rows()
                 default: ADD_FAILURE() << "sg_groups.txt: unknown line " << line;
             }
         }
+        std::size_t generator_lines = 0;
+        for (const Row& r : v) generator_lines += r.gen_input.size();
+        EXPECT_EQ(generator_lines, 6028u) << "sg_groups.txt: generator lines";
         for (const Row& r : v) {
             EXPECT_EQ(r.ops.size(), static_cast<std::size_t>(r.order)) << "sg_groups.txt: row " << r.position;
             EXPECT_EQ(r.centring.size(), static_cast<std::size_t>(r.n_centring)) << "sg_groups.txt: row " << r.position;

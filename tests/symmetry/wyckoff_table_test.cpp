@@ -75,6 +75,9 @@ const std::map<std::string, std::vector<exact::Op>>& Operators()
         }
         return out;
     }();
+    std::size_t n = 0;
+    for (const auto& [symbol, list] : ops) n += list.size();
+    EXPECT_EQ(n, 5436u) << "wyckoff_operators.txt: operators";
     bremtok_test::Expect_Cases(ops, 273, "wyckoff_operators.txt");
     return ops;
 }
