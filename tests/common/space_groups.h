@@ -1,5 +1,5 @@
-// Test helper: space groups built by the library's builder with a checked error pair, and
-// operator sets compared modulo whole lattice translations (symmetry and crystal tests).
+// Test helper: operators from x,y,z texts, space groups built by the library's builder with a
+// checked error pair, and operator sets compared modulo whole lattice translations.
 #pragma once
 
 #include <array>
@@ -13,10 +13,27 @@
 #include <gtest/gtest.h>
 
 #include "halvane/base/math3d.h"
+#include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace bremtok_test {
+
+// The rotation of an x,y,z text, its translation ignored.
+inline halvane::math3d::Mat3_I Rotation_Of(std::string_view xyz)
+{
+    halvane::math3d::Mat3_I r{};
+    halvane::symmetry::Read_Xyz_Operator(xyz, 1, r, nullptr, false);
+    return r;
+}
+
+// The operator of an x,y,z text.
+inline halvane::symmetry::Symmetry_Operator_Type Operator_Of(std::string_view xyz)
+{
+    halvane::symmetry::Symmetry_Operator_Type op;
+    halvane::symmetry::Read_Xyz_Operator(xyz, 1, op.Rot, &op.Tr);
+    return op;
+}
 
 // The group of a symbol or number as text, read the builder's own way or in the given mode
 // ("HAL", ...); a reported error fails the test.

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/atoms.h"
 #include "common/capture.h"
 #include "halvane/crystal/cell_atoms.h"
 #include "kvec_fixtures.h"
 
 using namespace halvane;
 using namespace halvane::atoms;
+using bremtok_test::List_Of;
 using kvec_fixture::Group;
 using symmetry::Space_Group_Type;
 
@@ -27,14 +29,6 @@ Atom_Type Make_Atom(const std::string& label, const Vec3_SP& x, float occ = 1.0f
     a.Charge = 2.0f;
     a.Moment = 1.5f;
     return a;
-}
-
-Atom_List_Type List_Of(std::vector<Atom_Type> atoms)
-{
-    Atom_List_Type l;
-    l.Num_Atoms = static_cast<int>(atoms.size());
-    l.Atoms = std::move(atoms);
-    return l;
 }
 
 Cell_Atom_Neighbours_Type Points_For(int n)

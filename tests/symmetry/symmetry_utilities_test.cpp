@@ -18,12 +18,7 @@ namespace {
 
 using bremtok_test::Group;
 
-Symmetry_Operator_Type Op(const char* s)
-{
-    Symmetry_Operator_Type op;
-    Read_Xyz_Operator(s, 1, op.Rot, &op.Tr);
-    return op;
-}
+Symmetry_Operator_Type Op(std::string_view xyz) { return bremtok_test::Operator_Of(xyz); }
 
 }  // namespace
 
