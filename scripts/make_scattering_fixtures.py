@@ -17,7 +17,12 @@ Independent sources, none of them the compiled-in tables:
   dispersion_reference.txt
                          f', f'' at Cr, Fe, Cu, Mo, Ag K-alpha1 from cctbx.eltbx.sasaki
                          (Li-Bi, U) and cctbx.eltbx.henke (H-U), each by exact element label.
+  dispersion_kissel.txt  f', f'' at the same five lines from xraylib's Kissel factors (Fi, and
+                         -Fii for the positive f'') of Po to Pa (Z 84-91) and Np to Cm (Z 93-96):
+                         the source of those table rows, at full precision.
   element_masses.txt     periodictable masses of Z = 1 to 103.
+
+Needs Debian's python3-cctbx, python3-periodictable and python3-xraylib.
 """
 
 import math
@@ -26,11 +31,14 @@ from pathlib import Path
 import numpy as np
 import periodictable
 import periodictable.magnetic_ff as mff
+import xraylib
 from cctbx.eltbx import henke, neutron, sasaki, tiny_pse, xray_scattering
 
 ROOT = Path(__file__).resolve().parent.parent
 FIX = ROOT / "tests/crystal/fixtures"
 WAVELENGTHS = (2.28962, 1.93597, 1.54051, 0.70926, 0.556363)
+HC_KEV_ANGSTROM = 12.398419843320026  # CODATA 2018 hc, keV Angstrom (for xraylib energies)
+KISSEL_Z = tuple(range(84, 92)) + tuple(range(93, 97))
 
 
 def g(x):
@@ -104,6 +112,15 @@ def dispersion():
     return lines
 
 
+def kissel():
+    lines = ["# symbol Z f'(Cr Fe Cu Mo Ag K-alpha1) f''(same) (xraylib Kissel)"]
+    for z in KISSEL_Z:
+        kev = [HC_KEV_ANGSTROM / w for w in WAVELENGTHS]
+        lines.append(" ".join([xraylib.AtomicNumberToSymbol(z), str(z)]
+                              + [g(xraylib.Fi(z, e)) for e in kev] + [g(-xraylib.Fii(z, e)) for e in kev]))
+    return lines
+
+
 def masses():
     lines = ["# symbol Z mass (periodictable)"]
     for el in periodictable.elements:
@@ -116,7 +133,7 @@ def main():
     FIX.mkdir(parents=True, exist_ok=True)
     for name, lines in (("xray_it1992.txt", xray()), ("magnetic_periodictable.txt", magnetic()),
                         ("neutron_sears.txt", neutrons()), ("dispersion_reference.txt", dispersion()),
-                        ("element_masses.txt", masses())):
+                        ("dispersion_kissel.txt", kissel()), ("element_masses.txt", masses())):
         (FIX / name).write_text("\n".join(lines) + "\n")
         print(f"wrote tests/crystal/fixtures/{name} ({len(lines) - 1} lines)")
 

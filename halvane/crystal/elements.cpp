@@ -4,6 +4,7 @@
 #include <string>
 
 #include "halvane/base/strings.h"
+#include "halvane/base/table_loader.h"
 #include "halvane/crystal/scattering_table_data.h"
 
 namespace halvane::scattering {
@@ -41,10 +42,7 @@ void Look_Up(std::string_view symbol, bool letter_only, float deflt, float& resu
 
 void Set_Element_Table()
 {
-    if (Element_Table.size() != Num_Element_Rows) Element_Table.resize(Num_Element_Rows);
-    for (std::size_t i = 0; i < Num_Element_Rows; ++i) {
-        const data::Element_Data& d = data::Element_Rows[i];
-        Element_Type& e = Element_Table[i];
+    tables::Load_In_Place(Element_Table, data::Element_Rows, [](const data::Element_Data& d, Element_Type& e) {
         e.Symbol = d.symbol;
         e.Name = d.name;
         e.Z = d.z;
@@ -57,13 +55,10 @@ void Set_Element_Table()
         e.Scattering_Length = d.scattering_length;
         e.Incoherent_Cross_Section = d.incoherent_cross_section;
         e.Absorption_Cross_Section = d.absorption_cross_section;
-    }
+    });
 }
 
-void Free_Element_Table()
-{
-    std::vector<Element_Type>().swap(Element_Table);
-}
+void Free_Element_Table() { tables::Free_Table(Element_Table); }
 
 void Get_Atomic_Mass(std::string_view symbol, float& mass)
 {

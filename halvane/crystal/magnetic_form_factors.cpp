@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "halvane/base/table_loader.h"
 #include "halvane/crystal/scattering_table_data.h"
 
 namespace halvane::scattering {
@@ -14,32 +15,28 @@ static_assert(data::Magnetic_J2_Rows.size() == Num_Magnetic_J2_Rows);
 static_assert(data::Magnetic_J4_Rows.size() == Num_Magnetic_J4_Rows);
 static_assert(data::Magnetic_J6_Rows.size() == Num_Magnetic_J6_Rows);
 
-template <std::size_t N>
-void Fill(std::vector<Magnetic_Coeff_Type>& table, const std::array<data::Magnetic_Coeff_Data, N>& rows)
+void Copy_Row(const data::Magnetic_Coeff_Data& d, Magnetic_Coeff_Type& e)
 {
-    if (table.size() != N) table.resize(N);
-    for (std::size_t i = 0; i < N; ++i) {
-        table[i].Code = rows[i].code;
-        table[i].Coeff = rows[i].coeff;
-    }
+    e.Code = d.code;
+    e.Coeff = d.coeff;
 }
 
 }  // namespace
 
 void Set_Magnetic_Form_Factor_Tables()
 {
-    Fill(Magnetic_J0_Table, data::Magnetic_J0_Rows);
-    Fill(Magnetic_J2_Table, data::Magnetic_J2_Rows);
-    Fill(Magnetic_J4_Table, data::Magnetic_J4_Rows);
-    Fill(Magnetic_J6_Table, data::Magnetic_J6_Rows);
+    tables::Load_In_Place(Magnetic_J0_Table, data::Magnetic_J0_Rows, Copy_Row);
+    tables::Load_In_Place(Magnetic_J2_Table, data::Magnetic_J2_Rows, Copy_Row);
+    tables::Load_In_Place(Magnetic_J4_Table, data::Magnetic_J4_Rows, Copy_Row);
+    tables::Load_In_Place(Magnetic_J6_Table, data::Magnetic_J6_Rows, Copy_Row);
 }
 
 void Free_Magnetic_Form_Factor_Tables()
 {
-    std::vector<Magnetic_Coeff_Type>().swap(Magnetic_J0_Table);
-    std::vector<Magnetic_Coeff_Type>().swap(Magnetic_J2_Table);
-    std::vector<Magnetic_Coeff_Type>().swap(Magnetic_J4_Table);
-    std::vector<Magnetic_Coeff_Type>().swap(Magnetic_J6_Table);
+    tables::Free_Table(Magnetic_J0_Table);
+    tables::Free_Table(Magnetic_J2_Table);
+    tables::Free_Table(Magnetic_J4_Table);
+    tables::Free_Table(Magnetic_J6_Table);
 }
 
 std::size_t Find_Magnetic_J0_Row(std::string_view code)

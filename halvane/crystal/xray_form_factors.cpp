@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "halvane/base/table_loader.h"
 #include "halvane/crystal/scattering_table_data.h"
 
 namespace halvane::scattering {
@@ -11,22 +12,16 @@ static_assert(data::Xray_Coeff_Rows.size() == Num_Xray_Coeff_Rows);
 
 void Set_Xray_Form_Factor_Table()
 {
-    if (Xray_Coeff_Table.size() != Num_Xray_Coeff_Rows) Xray_Coeff_Table.resize(Num_Xray_Coeff_Rows);
-    for (std::size_t i = 0; i < Num_Xray_Coeff_Rows; ++i) {
-        const data::Xray_Coeff_Data& d = data::Xray_Coeff_Rows[i];
-        Xray_Coeff_Type& e = Xray_Coeff_Table[i];
+    tables::Load_In_Place(Xray_Coeff_Table, data::Xray_Coeff_Rows, [](const data::Xray_Coeff_Data& d, Xray_Coeff_Type& e) {
         e.Code = d.code;
         e.Z = d.z;
         e.a = d.a;
         e.b = d.b;
         e.c = d.c;
-    }
+    });
 }
 
-void Free_Xray_Form_Factor_Table()
-{
-    std::vector<Xray_Coeff_Type>().swap(Xray_Coeff_Table);
-}
+void Free_Xray_Form_Factor_Table() { tables::Free_Table(Xray_Coeff_Table); }
 
 std::size_t Find_Xray_Coeff_Row(std::string_view code)
 {

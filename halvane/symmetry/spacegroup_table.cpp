@@ -1,6 +1,7 @@
 // Loader and remover of the space-group setting table over its compiled-in rows.
 #include "halvane/symmetry/spacegroup_table.h"
 
+#include "halvane/base/table_loader.h"
 #include "halvane/symmetry/spacegroup_table_data.h"
 
 namespace halvane::symtab {
@@ -25,10 +26,7 @@ static_assert(data::Setting_Rows.size() == Num_SpaceGroup_Rows);
 
 void Load_SpaceGroup_Table()
 {
-    if (SpaceGroup_Table.size() != Num_SpaceGroup_Rows) SpaceGroup_Table.resize(Num_SpaceGroup_Rows);
-    for (std::size_t i = 0; i < Num_SpaceGroup_Rows; ++i) {
-        const data::Setting_Row& d = data::Setting_Rows[i];
-        SpaceGroup_Entry_Type& e = SpaceGroup_Table[i];
+    tables::Load_In_Place(SpaceGroup_Table, data::Setting_Rows, [](const data::Setting_Row& d, SpaceGroup_Entry_Type& e) {
         e.IT_Number = d.it;
         e.HM_Symbol = d.hm;
         e.Hall_Symbol = d.hall;
@@ -36,12 +34,9 @@ void Load_SpaceGroup_Table()
         e.Point_Group_Code = d.point_group;
         e.Asu_Limits = d.asu;
         e.Setting_Code = d.code;
-    }
+    });
 }
 
-void Deallocate_SpaceGroup_Table()
-{
-    std::vector<SpaceGroup_Entry_Type>().swap(SpaceGroup_Table);
-}
+void Deallocate_SpaceGroup_Table() { tables::Free_Table(SpaceGroup_Table); }
 
 }  // namespace halvane::symtab

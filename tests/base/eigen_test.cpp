@@ -26,7 +26,7 @@ double Max_Abs(const std::vector<double>& v)
 
 TEST(Eigen, SymmetricAgainstEigh)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_eigen.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_eigen.txt", 14)) {
         if (!c.has("A")) continue;
         SCOPED_TRACE(c.label);
         Matrix<float> a = c["A"].as_float();
@@ -68,7 +68,7 @@ TEST(Eigen, SymmetricAgainstEigh)
 
 TEST(Eigen, HermitianAgainstEigh)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_eigen.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_eigen.txt", 14)) {
         if (!c.has("Re")) continue;
         SCOPED_TRACE(c.label);
         const int n = c["Re"].rows;

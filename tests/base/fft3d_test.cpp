@@ -30,7 +30,7 @@ double Max_Diff(const std::vector<Complex>& a, const std::vector<Complex>& b)
 
 TEST(FFT3D, AgreesWithNumpy)
 {
-    const auto cases = bremtok_test::Read_Reference("fft_3d.txt");
+    const auto cases = bremtok_test::Read_Reference("fft_3d.txt", 7);
     ASSERT_GE(cases.size(), 7u);
     for (const auto& c : cases) {
         std::vector<Complex> a = Lcg_Input(c.seed, c.total());

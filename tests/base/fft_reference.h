@@ -4,10 +4,13 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/fixture_lines.h"
 
 namespace bremtok_test {
 
@@ -43,40 +46,6 @@ struct Reference_Case {
     }
 };
 
-inline std::vector<Reference_Case> Read_Reference(const std::string& file)
-{
-    std::vector<Reference_Case> cases;
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream h(line);
-        std::string word;
-        h >> word;
-        if (word != "case") continue;
-        Reference_Case c;
-        int rank = 0, nsel = 0;
-        std::size_t nstored = 0;
-        h >> c.seed >> c.flag >> rank;
-        c.shape.resize(rank);
-        for (int& e : c.shape) h >> e;
-        h >> nsel;
-        c.sel.resize(nsel);
-        for (int& d : c.sel) h >> d;
-        h >> nstored;
-        for (std::size_t i = 0; i < nstored && std::getline(in, line); ++i) {
-            std::istringstream v(line);
-            std::size_t k;
-            double re, im;
-            v >> k >> re >> im;
-            c.index.push_back(k);
-            c.value.emplace_back(re, im);
-        }
-        cases.push_back(std::move(c));
-    }
-    return cases;
-}
-
 // Largest error over the stored values, relative to their root-mean-square size.
 inline double Relative_Error(const Reference_Case& c, const std::vector<std::complex<float>>& y)
 {
@@ -96,6 +65,44 @@ inline std::string Describe(const Reference_Case& c)
     s += " sel";
     for (int d : c.sel) s += " " + std::to_string(d);
     return s;
+}
+
+// The cases of a fixture; the test fails unless there are `expected` of them, each with the
+// number of stored values its head line states.
+inline std::vector<Reference_Case> Read_Reference(const std::string& file, std::size_t expected)
+{
+    std::vector<Reference_Case> cases;
+    const std::vector<std::string> lines = Fixture_Lines(file);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        std::istringstream h(lines[l]);
+        std::string word;
+        h >> word;
+        if (word != "case") {
+            ADD_FAILURE() << file << ": value line outside a case: " << lines[l];
+            continue;
+        }
+        Reference_Case c;
+        int rank = 0, nsel = 0;
+        std::size_t nstored = 0;
+        h >> c.seed >> c.flag >> rank;
+        c.shape.resize(rank);
+        for (int& e : c.shape) h >> e;
+        h >> nsel;
+        c.sel.resize(nsel);
+        for (int& d : c.sel) h >> d;
+        h >> nstored;
+        for (std::size_t i = 0; i < nstored && l + 1 < lines.size(); ++i) {
+            std::istringstream v(lines[++l]);
+            std::size_t k;
+            double re, im;
+            v >> k >> re >> im;
+            c.index.push_back(k);
+            c.value.emplace_back(re, im);
+        }
+        EXPECT_EQ(c.index.size(), nstored) << file << ": " << Describe(c);
+        cases.push_back(std::move(c));
+    }
+    return Expect_Cases(cases, expected, file);
 }
 
 }  // namespace bremtok_test

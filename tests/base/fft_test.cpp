@@ -70,7 +70,7 @@ double Max_Diff(const std::vector<Complex>& a, const std::vector<Complex>& b)
 
 TEST(MixedRadix, AgreesWithNumpy)
 {
-    const auto cases = Read_Reference("fft_mixed.txt");
+    const auto cases = Read_Reference("fft_mixed.txt", 138);
     ASSERT_GT(cases.size(), 80u);
     for (const Reference_Case& c : cases) {
         const std::vector<Complex> x = Lcg_Input(c.seed, c.total());
@@ -249,7 +249,7 @@ TEST(MixedRadix, RefusedArguments)
 
 TEST(SplitRadix, AgreesWithNumpy)
 {
-    const auto cases = Read_Reference("fft_split.txt");
+    const auto cases = Read_Reference("fft_split.txt", 28);
     ASSERT_GT(cases.size(), 20u);
     for (const Reference_Case& c : cases) {
         std::vector<Complex> x = Lcg_Input(c.seed, c.total());

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/fixture_lines.h"
 #include "halvane/base/units.h"
 
 namespace io = halvane::io;
@@ -26,6 +27,7 @@ struct Ref_Case {
     std::vector<std::string> types;    // reads
     std::vector<std::string> records;  // written records, or the records read
     int status = 0;                    // 0, -1 end, 1 error
+    bool has_status = false;           // every case ends with its status line
     std::vector<std::string> values;   // reads: the values after the read
 };
 
@@ -37,7 +39,8 @@ std::string Strip_Frame(const std::string& s, std::size_t from)
 
 std::vector<Ref_Case> Load_Reference()
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/format_reference.txt", std::ios::binary);
+    std::ifstream in(bremtok_test::Fixture_Path("format_reference.txt"), std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing fixture format_reference.txt";
     std::vector<Ref_Case> cases;
     std::string line;
     int n = 0;
@@ -52,6 +55,10 @@ std::vector<Ref_Case> Load_Reference()
             cases.push_back(c);
             continue;
         }
+        if (cases.empty()) {
+            ADD_FAILURE() << "format_reference.txt: line " << n << " before the first case";
+            continue;
+        }
         Ref_Case& c = cases.back();
         if (line.rfind("@I ", 0) == 0) c.items.push_back(line[3] == 'a' ? Strip_Frame(line, 3) : line.substr(3));
         else if (line.rfind("@T ", 0) == 0) {
@@ -59,7 +66,10 @@ std::vector<Ref_Case> Load_Reference()
             std::string t;
             while (ts >> t) c.types.push_back(t);
         } else if (line.rfind("@D ", 0) == 0) c.records.push_back(Strip_Frame(line, 3));
-        else if (line.rfind("@S ", 0) == 0) c.status = std::stoi(line.substr(3));
+        else if (line.rfind("@S ", 0) == 0) {
+            c.status = std::stoi(line.substr(3));
+            c.has_status = true;
+        }
         else if (line.rfind("@V ", 0) == 0) c.values.push_back(line[3] == 'a' ? Strip_Frame(line, 3) : line.substr(3));
         else if (line[0] == '>' && c.what == 'W') c.records.push_back(Strip_Frame(line, 1));
     }
@@ -69,7 +79,8 @@ std::vector<Ref_Case> Load_Reference()
 const std::vector<Ref_Case>& Reference()
 {
     static const std::vector<Ref_Case> cases = Load_Reference();
-    return cases;
+    for (const Ref_Case& c : cases) EXPECT_TRUE(c.has_status) << "format_reference.txt: case of line " << c.line;
+    return bremtok_test::Expect_Cases(cases, 6651, "format_reference.txt");
 }
 
 std::uint64_t Hex(std::string_view s)

@@ -60,7 +60,7 @@ const Matrix<float> Identity = Rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
 TEST(FractionText, MatchesExactRationalReferences)
 {
     int checked = 0;
-    for (const std::string& line : bremtok_test::Fixture_Lines("fractions.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("fractions.txt", 6165)) {
         std::istringstream in(line);
         std::string xs, t24, t9;
         in >> xs >> t24 >> t9;

@@ -56,7 +56,7 @@ TEST(GaussJordan, LeadingBlockOnly)
 
 TEST(GaussJordan, AgainstNumpyInverse)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_lu.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_lu.txt", 10)) {
         if (!c.has("A")) continue;
         SCOPED_TRACE(c.label);
         Matrix<float> a = c["A"].as_float();

@@ -16,6 +16,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "common/capture.h"
+#include "common/fixture_lines.h"
 
 namespace h = halvane::harmonics;
 using V3 = std::array<float, 3>;
@@ -24,22 +25,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-std::vector<std::vector<double>> Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
-    EXPECT_TRUE(in.good()) << name;
-    std::vector<std::vector<double>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::vector<double> row;
-        for (double v; words >> v;) row.push_back(v);
-        EXPECT_TRUE(words.eof()) << name << ": " << line;
-        rows.push_back(row);
-    }
-    return rows;
-}
+using bremtok_test::Fixture_Numbers;
 
 V3 Direction(double theta_deg, double phi_deg)
 {
@@ -60,7 +46,7 @@ const Sphere_Rule& Rule()
     static const Sphere_Rule rule = [] {
         Sphere_Rule r;
         const int nphi = 96;
-        for (const auto& xw : Fixture("harmonics_gauss48.txt")) {
+        for (const auto& xw : Fixture_Numbers("harmonics_gauss48.txt", 48)) {
             const double z = xw[0], s = std::sqrt(1.0 - z * z);
             for (int k = 0; k < nphi; ++k) {
                 const double phi = 2.0 * Pi * k / nphi;
@@ -135,7 +121,7 @@ bool In_Group(const std::string& group, const Cubic_Op& op)
 
 TEST(Harmonics, LegendreAgainstScipy)
 {
-    const auto rows = Fixture("harmonics_legendre.txt");
+    const auto rows = Fixture_Numbers("harmonics_legendre.txt", 819);
     // scale of each (l, m): the largest |P| over the sampled x, so that zeros compare absolutely
     std::vector<double> scale(13 * 13, 0.0);
     for (const auto& w : rows) scale[w[0] * 13 + w[1]] = std::max(scale[w[0] * 13 + w[1]], std::fabs(w[3]));
@@ -151,7 +137,7 @@ TEST(Harmonics, LegendreAgainstScipy)
 
 TEST(Harmonics, RealHarmonicsAgainstScipy)
 {
-    for (const auto& w : Fixture("harmonics_ylm.txt")) {
+    for (const auto& w : Fixture_Numbers("harmonics_ylm.txt", 6930)) {
         const int l = static_cast<int>(w[0]), m = static_cast<int>(w[1]), p = static_cast<int>(w[2]);
         const float theta = static_cast<float>(w[3]), phi = static_cast<float>(w[4]);
         // single precision over recurrences up to order 20
@@ -290,7 +276,7 @@ TEST(Harmonics, DensityTablesAgainstTheirDefinition)
 {
     // Each listed factor makes |L y| integrate to 2 (l >= 1) or L y_00 = 1/(4 pi). The listed
     // values are used as they are; they carry errors of their own of up to about 1e-5.
-    for (const auto& w : Fixture("harmonics_density_normalisation.txt")) {
+    for (const auto& w : Fixture_Numbers("harmonics_density_normalisation.txt", 66)) {
         const int l = static_cast<int>(w[0]), m = static_cast<int>(w[1]);
         EXPECT_NEAR(h::Density_Normalisation_Table[0][m][l], w[2], 1.5e-5) << "cosine " << l << " " << m;
         if (m > 0) {
@@ -413,7 +399,7 @@ TEST(Harmonics, CubicPointGroupLists)
 
 TEST(Harmonics, SlaterTransformAgainstQuadrature)
 {
-    for (const auto& w : Fixture("harmonics_slater.txt")) {
+    for (const auto& w : Fixture_Numbers("harmonics_slater.txt", 20)) {
         const int n = static_cast<int>(w[0]), l = static_cast<int>(w[1]);
         const float v = h::Slater_Bessel_Transform(n, l, static_cast<float>(w[2]), static_cast<float>(w[3]));
         // single precision, with some cancellation in the recurrence
@@ -430,7 +416,7 @@ TEST(Harmonics, SlaterTransformAgainstQuadrature)
 
 TEST(Harmonics, SphericalBesselAgainstScipy)
 {
-    const auto rows = Fixture("harmonics_spherical_bessel.txt");
+    const auto rows = Fixture_Numbers("harmonics_spherical_bessel.txt", 260);
     for (std::size_t i = 0; i < rows.size(); i += 26) {
         const double x = rows[i][1];
         std::vector<double> sj(26, 0.0), dj(26, 0.0);

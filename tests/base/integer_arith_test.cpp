@@ -24,10 +24,10 @@ struct Sample {
     std::vector<float> x;
 };
 
-std::vector<Sample> Read_Samples(const std::string& name)
+std::vector<Sample> Read_Samples(const std::string& name, std::size_t expected)
 {
     std::vector<Sample> out;
-    for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
+    for (const std::string& line : bremtok_test::Fixture_Lines(name, expected)) {
         std::istringstream s(line);
         std::string ref, v;
         int n = 0;
@@ -165,7 +165,7 @@ TEST(IntegerArith, MedianEdgeCases)
 
 TEST(IntegerArith, MedianAgainstNumpy)
 {
-    const std::vector<Sample> samples = Read_Samples("median.txt");
+    const std::vector<Sample> samples = Read_Samples("median.txt", 129);
     ASSERT_GT(samples.size(), 100u);
     for (const Sample& s : samples) {
         std::vector<float> x = s.x;
@@ -189,7 +189,7 @@ TEST(IntegerArith, EuclideanNorm)
     EXPECT_FLOAT_EQ(Euclidean_Norm(1, std::vector<float>{3, 4}), 3.0f);
     EXPECT_FLOAT_EQ(Euclidean_Norm(5, std::vector<float>{3, 4}), 5.0f);  // n beyond the vector
     EXPECT_EQ(Euclidean_Norm(2, std::vector<float>{0, 0}), 0.0f);
-    const std::vector<Sample> samples = Read_Samples("norm.txt");
+    const std::vector<Sample> samples = Read_Samples("norm.txt", 92);
     ASSERT_GT(samples.size(), 50u);
     for (const Sample& s : samples) {
         const float r = Euclidean_Norm(static_cast<int>(s.x.size()), s.x);

@@ -13,7 +13,7 @@ using namespace halvane::mathgen;
 
 TEST(Spline, AgainstCubicSpline)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_spline.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_spline.txt", 4)) {
         SCOPED_TRACE(c.label);
         const std::vector<float> x = c["x"].floats();
         const std::vector<float> y = c["y"].floats();

@@ -1,13 +1,13 @@
 // Reader of the reference fixtures written by scripts/make_linalg_fixtures.py (tests only).
 #pragma once
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "halvane/base/matrix_ref.h"
 
 namespace linalg_test {
@@ -53,20 +53,21 @@ struct Case {
     bool has(const std::string& name) const { return arrays.count(name) != 0; }
 };
 
-inline std::vector<Case> Read_Fixture(const std::string& file)
+// The cases of a fixture; the test fails unless there are `expected` of them.
+inline std::vector<Case> Read_Fixture(const std::string& file, std::size_t expected)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + file);
-    if (!in) throw std::runtime_error("missing fixture " + file);
     std::vector<Case> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines(file)) {
         std::istringstream s(line);
         std::string name;
         s >> name;
         if (name == "case") {
             cases.emplace_back();
             s >> cases.back().label;
+            continue;
+        }
+        if (cases.empty()) {
+            ADD_FAILURE() << file << ": array before the first case: " << line;
             continue;
         }
         Array a;
@@ -77,9 +78,10 @@ inline std::vector<Case> Read_Fixture(const std::string& file)
             s >> tok;
             v = std::stod(tok);
         }
+        EXPECT_FALSE(s.fail()) << file << ": short array line " << name << " of " << cases.back().label;
         cases.back().arrays[name] = std::move(a);
     }
-    return cases;
+    return bremtok_test::Expect_Cases(cases, expected, file);
 }
 
 }  // namespace linalg_test

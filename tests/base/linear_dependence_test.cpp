@@ -85,7 +85,7 @@ TEST(LinearDependence, ComplexCoefficients)
 
 TEST(LinearDependence, IntegerDataAgainstMatrixRank)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_rank.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_rank.txt", 10)) {
         if (!c.has("B")) continue;
         SCOPED_TRACE(c.label);
         const auto& B = c["B"];

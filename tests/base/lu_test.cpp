@@ -30,7 +30,7 @@ Matrix<float> Rows(int n, std::initializer_list<float> v)
 
 TEST(LU, InversesAndDeterminantsAgainstNumpy)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_lu.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_lu.txt", 10)) {
         SCOPED_TRACE(c.label);
         if (c.has("Re")) {
             const int n = c["Re"].rows;
@@ -197,7 +197,7 @@ TEST(LU, BackSubstitutionSkipsLeadingZeros)
 
 TEST(LU, SolvesAgainstNumpyInverse)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_lu.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_lu.txt", 10)) {
         if (!c.has("A")) continue;
         SCOPED_TRACE(c.label);
         Matrix<float> a = c["A"].as_float();

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "halvane/base/fixed_text.h"
 
 namespace m3 = halvane::math3d;
@@ -24,15 +24,13 @@ struct Polyhedron {
 };
 
 // Blocks of a head line ("polyhedron NAME n ..." or "sphere n ...") and n vertex lines.
-std::vector<Polyhedron> Read_Blocks(const std::string& file)
+// The test fails unless there are `expected` blocks, each with all its vertex lines.
+std::vector<Polyhedron> Read_Blocks(const std::string& file, std::size_t expected)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + file);
-    EXPECT_TRUE(in.good()) << file;
     std::vector<Polyhedron> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream head(line);
+    const std::vector<std::string> lines = bremtok_test::Fixture_Lines(file);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        std::istringstream head(lines[l]);
         std::string kind;
         Polyhedron p;
         int n = 0;
@@ -40,22 +38,24 @@ std::vector<Polyhedron> Read_Blocks(const std::string& file)
         if (kind == "polyhedron") head >> p.name;
         head >> n;
         for (double v; head >> v;) p.extra.push_back(v);
-        for (int i = 0; i < n && std::getline(in, line); ++i) {
-            std::istringstream w(line);
+        if (kind != "polyhedron" && kind != "sphere") ADD_FAILURE() << file << ": unexpected line " << lines[l];
+        for (int i = 0; i < n && l + 1 < lines.size(); ++i) {
+            std::istringstream w(lines[++l]);
             double x, y, z;
             w >> x >> y >> z;
             p.vertices.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
         }
+        EXPECT_EQ(p.vertices.size(), static_cast<std::size_t>(n)) << file << ": " << lines[l];
         out.push_back(p);
     }
-    return out;
+    return bremtok_test::Expect_Cases(out, expected, file);
 }
 
 }  // namespace
 
 TEST(Polyhedra, VolumesMatchConvexHulls)
 {
-    const auto polys = Read_Blocks("polyhedra_volumes.txt");
+    const auto polys = Read_Blocks("polyhedra_volumes.txt", 10);
     ASSERT_GE(polys.size(), 8u);
     for (const Polyhedron& p : polys) {
         const double volume = p.extra[0];
@@ -96,7 +96,7 @@ TEST(Polyhedra, VolumeEdgeCases)
 
 TEST(Polyhedra, FittedSphereCentres)
 {
-    for (const Polyhedron& p : Read_Blocks("polyhedra_centroids.txt")) {
+    for (const Polyhedron& p : Read_Blocks("polyhedra_centroids.txt", 4)) {
         Vec3_SP centroid, mean;
         m3::Get_Polyhedron_Centroid(static_cast<int>(p.vertices.size()), p.vertices, centroid, mean);
         ASSERT_FALSE(m3::Error_3D) << p.vertices.size();

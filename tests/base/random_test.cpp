@@ -15,28 +15,11 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "common/fixture_lines.h"
 
 namespace r = halvane::random;
 
 namespace {
-
-std::string Fixture(const std::string& name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
-
-std::vector<std::vector<std::string>> Fixture_Lines(const std::string& name)
-{
-    std::ifstream in(Fixture(name));
-    EXPECT_TRUE(in.good()) << name;
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
-        lines.push_back(w);
-    }
-    return lines;
-}
 
 struct Quantile_Table {
     int draws = 0;
@@ -48,7 +31,7 @@ const Quantile_Table& Quantiles()
 {
     static const Quantile_Table table = [] {
         Quantile_Table t;
-        for (const auto& w : Fixture_Lines("random_quantiles.txt")) {
+        for (const auto& w : bremtok_test::Fixture_Words("random_quantiles.txt", 35)) {
             if (w[0] == "draws") t.draws = std::stoi(w[1]);
             else if (w[0] == "ks_bound") t.ks_bound = std::stod(w[1]);
             else if (w[0] == "chi2_bound_99") t.chi2_99 = std::stod(w[1]);
@@ -78,7 +61,7 @@ const std::map<std::string, Pmf_Case>& Pmfs()
 {
     static const std::map<std::string, Pmf_Case> table = [] {
         std::map<std::string, Pmf_Case> t;
-        const auto lines = Fixture_Lines("random_pmf.txt");
+        const auto lines = bremtok_test::Fixture_Words("random_pmf.txt", 1063);
         for (std::size_t i = 0; i < lines.size();) {
             Pmf_Case c;
             const int nbins = std::stoi(lines[i][1]);
@@ -186,7 +169,7 @@ std::function<int()> With_First_I(F f)
 // Runs first in its process: no routine has kept a set-up and nothing has seeded the generator.
 TEST(RandomFresh, DefaultSequenceAndFirstFalseBeforeAnySetUp)
 {
-    const auto lines = Fixture_Lines("random_uniform.txt");
+    const auto lines = bremtok_test::Fixture_Words("random_uniform.txt", 4);
     ASSERT_EQ(lines[0][0], std::to_string(r::Default_Random_Seed[0]));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Draw(), std::stof(lines[0][2 + i])) << i;
 
@@ -226,7 +209,7 @@ TEST(RandomFresh, DefaultSequenceAndFirstFalseBeforeAnySetUp)
 
 TEST(RandomUniform, SeedsGiveTheDocumentedSequences)
 {
-    for (const auto& w : Fixture_Lines("random_uniform.txt")) {
+    for (const auto& w : bremtok_test::Fixture_Words("random_uniform.txt", 4)) {
         Seed(std::stoi(w[0]), std::stoi(w[1]));
         for (int i = 0; i < 12; ++i) EXPECT_EQ(Draw(), std::stof(w[2 + i])) << w[0] << " " << w[1] << " " << i;
     }
@@ -532,7 +515,7 @@ TEST(RandomContinuous, StudentRebuildsWhenDegreesChange)
 
 TEST(RandomContinuous, VonMisesBandIntegralAgainstQuadrature)
 {
-    for (const auto& w : Fixture_Lines("random_von_mises_band.txt")) {
+    for (const auto& w : bremtok_test::Fixture_Words("random_von_mises_band.txt", 4)) {
         float v;
         r::Von_Mises_Band_Integral(std::stof(w[0]), std::stof(w[1]), v, std::stod(w[2]));
         // a and b enter in single precision
@@ -755,12 +738,12 @@ TEST(RandomDiscrete, LogGammaAndBinomialProbability)
     }
     r::Log_Gamma(-0.5, v);
     EXPECT_TRUE(std::isnan(v));
-    for (const auto& w : Fixture_Lines("random_log_gamma.txt")) {
+    for (const auto& w : bremtok_test::Fixture_Words("random_log_gamma.txt", 11)) {
         const double x = std::stod(w[0]), ref = std::stod(w[1]);
         r::Log_Gamma(x, v);
         EXPECT_NEAR(v, ref, 1e-13 * std::max(1.0, std::fabs(ref))) << x;
     }
-    for (const auto& w : Fixture_Lines("random_binomial_probability.txt")) {
+    for (const auto& w : bremtok_test::Fixture_Words("random_binomial_probability.txt", 6)) {
         float p;
         r::Binomial_Probability(std::stoi(w[0]), std::stof(w[1]), std::stoi(w[2]), p);
         const double ref = std::stod(w[3]);

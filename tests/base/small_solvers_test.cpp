@@ -49,7 +49,7 @@ TEST(Jacobi3x3, DocumentedCases)
 
 TEST(Jacobi3x3, AgainstEigh)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_eigen.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_eigen.txt", 14)) {
         if (c.label != "symmetric_3") continue;
         Mat3_SP a{};
         for (int i = 0; i < 3; ++i)

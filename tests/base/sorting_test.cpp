@@ -30,7 +30,7 @@ bool Is_Permutation(const std::vector<int>& p)
 
 TEST(IndexSort, FixtureOrders)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_sort.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_sort.txt", 7)) {
         SCOPED_TRACE(c.label);
         const std::vector<int> quick = c["quicksort"].ints();
         const std::vector<int> stable = c["stable"].ints();
@@ -125,7 +125,7 @@ TEST(CountingSort, StableByKey)
 
 TEST(CountingSort, FixtureStableOrderAndWideKeys)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_sort.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_sort.txt", 7)) {
         if (c.label.rfind("ints", 0) != 0) continue;
         SCOPED_TRACE(c.label);
         const std::vector<int> keys = c["keys"].ints();

@@ -20,10 +20,10 @@ struct Row {
     double ref = 0;
 };
 
-std::vector<Row> Read_Rows(const std::string& name, bool with_order)
+std::vector<Row> Read_Rows(const std::string& name, std::size_t expected, bool with_order)
 {
     std::vector<Row> rows;
-    for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
+    for (const std::string& line : bremtok_test::Fixture_Lines(name, expected)) {
         std::istringstream s(line);
         Row r;
         std::string x, ref;
@@ -80,7 +80,7 @@ TEST(SpecialFunctions, BesselEdgeCases)
 
 TEST(SpecialFunctions, BesselAgainstScipy)
 {
-    const std::vector<Row> rows = Read_Rows("bessel.txt", true);
+    const std::vector<Row> rows = Read_Rows("bessel.txt", 4461, true);
     ASSERT_GT(rows.size(), 4000u);
     for (const Row& r : rows) {
         const float v = r.n == 0 ? Bessel_J0(r.x) : r.n == 1 ? Bessel_J1(r.x) : Bessel_Jn(r.n, r.x);
@@ -110,7 +110,7 @@ TEST(SpecialFunctions, ErfEdgeCases)
 
 TEST(SpecialFunctions, ErfAgainstScipy)
 {
-    const std::vector<Row> rows = Read_Rows("erf.txt", false);
+    const std::vector<Row> rows = Read_Rows("erf.txt", 1024, false);
     ASSERT_GT(rows.size(), 1000u);
     for (const Row& r : rows) {
         const float v = Erf_SP(r.x);

@@ -66,7 +66,7 @@ void Check_Decomposition(const linalg_test::Case& c, double tol)
 
 TEST(SVD, SingleAndDoubleAgainstNumpy)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_svd.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_svd.txt", 12)) {
         SCOPED_TRACE(c.label);
         Check_Decomposition<float>(c, 2e-5 * std::max(c["A"].rows, c["A"].cols));
         Check_Decomposition<double>(c, 1e-12);
@@ -175,7 +175,7 @@ TEST(SVD, NegativeZeroSignAndHypotenuse)
 
 TEST(SVD, RanksAgainstMatrixRank)
 {
-    for (const auto& c : linalg_test::Read_Fixture("linalg_rank.txt")) {
+    for (const auto& c : linalg_test::Read_Fixture("linalg_rank.txt", 10)) {
         if (!c.has("A")) continue;
         SCOPED_TRACE(c.label);
         const Matrix<double> a = c["A"].as_double();

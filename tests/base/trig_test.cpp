@@ -82,7 +82,7 @@ TEST(Trig, Azimuth)
 TEST(Trig, AgainstNumpy)
 {
     int count = 0;
-    for (const std::string& line : bremtok_test::Fixture_Lines("trig.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("trig.txt", 2459)) {
         std::istringstream s(line);
         std::string fn, a, b, c;
         s >> fn >> a >> b >> c;

@@ -80,7 +80,7 @@ TEST(ValueSigma, ShortTextIsCut)
 TEST(ValueSigma, MatchesExactReferences)
 {
     int checked = 0;
-    for (const std::string& line : bremtok_test::Fixture_Lines("value_sigma.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("value_sigma.txt", 601)) {
         std::istringstream in(line);
         std::string vs, ss, want;
         in >> vs >> ss >> want;

@@ -90,7 +90,7 @@ Vec3<T> Vec(const Fields& f, std::size_t at)
 TEST(Vector3D, AlgebraAgainstNumpy)
 {
     int count = 0;
-    for (const std::string& line : bremtok_test::Fixture_Lines("vector3d.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("vector3d.txt", 880)) {
         std::istringstream s(line);
         std::string kind;
         s >> kind;

@@ -1,5 +1,6 @@
 // Anomalous-dispersion table: rows by atomic number, the stated rows, the fill and free cycle,
-// and every row against the Cromer-Liberman (Sasaki) and Henke compilations.
+// every row against the Cromer-Liberman (Sasaki) and Henke compilations, and the Kissel rows
+// against their source.
 #include "halvane/crystal/anomalous_dispersion.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ TEST(DispersionTable, AgainstIndependentCompilations)
 {
     hs::Set_Dispersion_Table();
     int sasaki_rows = 0, henke_rows = 0;
-    for (const auto& f : scattest::Read_Fixture("dispersion_reference.txt")) {
+    for (const auto& f : scattest::Fixture_Words("dispersion_reference.txt", 174)) {
         ASSERT_EQ(f.size(), 13u);
         const int z = std::stoi(f[2]);
         ASSERT_TRUE(z >= 1 && z <= 97) << z;
@@ -111,6 +112,28 @@ TEST(DispersionTable, AgainstIndependentCompilations)
     }
     EXPECT_EQ(sasaki_rows, 82);
     EXPECT_EQ(henke_rows, 92);
+}
+
+// The rows taken from Kissel's factors (Po to Pa, Np to Cm) are their source rounded to three
+// decimals: nothing but the rounding and the float it is held in may differ, so a swapped or
+// shifted row fails.
+TEST(DispersionTable, KisselRowsAreTheirSourceRounded)
+{
+    hs::Set_Dispersion_Table();
+    constexpr double rounding = 0.0005 + 4e-6;  // half the last decimal, and float spacing near 30
+    for (const auto& f : scattest::Fixture_Words("dispersion_kissel.txt", 12)) {
+        ASSERT_EQ(f.size(), 12u);
+        const int z = std::stoi(f[1]);
+        ASSERT_TRUE((z >= 84 && z <= 91) || (z >= 93 && z <= 96)) << z;
+        const hs::Dispersion_Type& r = hs::Dispersion_Row(z);
+        std::string sym = f[0];
+        for (char& c : sym) c = halvane::text::To_Lower(c);
+        EXPECT_EQ(r.Symbol.trimmed(), sym);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_NEAR(r.Dfp[k], scattest::Num(f[2 + k]), rounding) << sym << " f' slot " << k + 1;
+            EXPECT_NEAR(r.Dfpp[k], scattest::Num(f[7 + k]), rounding) << sym << " f'' slot " << k + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/atoms.h"
 #include "common/capture.h"
 #include "halvane/crystal/cell_atoms.h"
 #include "kvec_fixtures.h"
 
 using namespace halvane;
 using namespace halvane::atoms;
+using bremtok_test::List_Of;
 using kvec_fixture::Group;
 using symmetry::Space_Group_Type;
 
@@ -29,14 +31,6 @@ Atom_Type Make_Atom(const std::string& label, const Vec3_SP& x, float occ = 1.0f
     return a;
 }
 
-Atom_List_Type List_Of(std::vector<Atom_Type> atoms)
-{
-    Atom_List_Type l;
-    l.Num_Atoms = static_cast<int>(atoms.size());
-    l.Atoms = std::move(atoms);
-    return l;
-}
-
 Cell_Atom_Neighbours_Type Points_For(int n)
 {
     Cell_Atom_Neighbours_Type c;
@@ -49,7 +43,7 @@ Cell_Atom_Neighbours_Type Points_For(int n)
 
 TEST(CellAtoms, EveryWyckoffSiteAgainstCctbx)
 {
-    const auto rows = kvec_fixture::Read("constraints_sites.txt");
+    const auto rows = kvec_fixture::Read("constraints_sites.txt", 3972, 0);
     ASSERT_EQ(rows.size(), 612u);
     int sites = 0;
     for (const auto& row : rows) {

@@ -3,12 +3,12 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "halvane/crystal/cell_type.h"
 
 namespace bremtok_test {
@@ -43,14 +43,12 @@ inline Mat3_DP Lower(const double* v)
     return {{{v[0], 0, 0}, {v[1], v[3], 0}, {v[2], v[4], v[5]}}};
 }
 
+// All 2000 reference cells; each call fails the test unless they are all there.
 inline const std::vector<Cell_Reference>& Cell_References()
 {
     static const std::vector<Cell_Reference> refs = [] {
         std::vector<Cell_Reference> out;
-        std::ifstream in(BREMTOK_FIXTURES "/cell_metrics.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
+        for (const std::string& line : Fixture_Lines("cell_metrics.txt")) {
             std::istringstream s(line);
             Cell_Reference r;
             std::string f[6];
@@ -77,7 +75,7 @@ inline const std::vector<Cell_Reference>& Cell_References()
         }
         return out;
     }();
-    return refs;
+    return Expect_Cases(refs, 2000, "cell_metrics.txt");
 }
 
 // D = (V / abc)^2 of the reference angles: the conditioning of every derived quantity.

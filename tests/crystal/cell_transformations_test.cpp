@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "halvane/crystal/niggli.h"
 
 using namespace halvane::cells;
@@ -18,13 +18,11 @@ namespace math3d = halvane::math3d;
 
 namespace {
 
-std::vector<std::vector<double>> Load(const std::string& name, int skip_words = 0)
+// The numbers of each of the expected lines of a fixture, after its first skip_words words.
+std::vector<std::vector<double>> Load(const std::string& name, std::size_t expected, int skip_words = 0)
 {
     std::vector<std::vector<double>> rows;
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines(name, expected)) {
         std::istringstream s(line);
         std::string w;
         std::vector<double> v;
@@ -84,7 +82,7 @@ void Ordered_Search(const Cell_Type& cell, const std::array<float, 6>& target, f
 
 TEST(Transform_Cell, AgreesWithCctbx)
 {
-    const auto rows = Load("niggli_transforms.txt");
+    const auto rows = Load("niggli_transforms.txt", 200);
     ASSERT_GE(rows.size(), 200u);
     for (const auto& r : rows) {
         const Cell_Type cell = Make_Cell(r[0], r[1], r[2], r[3], r[4], r[5]);
@@ -275,7 +273,7 @@ TEST(Get_Basis_From_Uvw, DocumentedCases)
 
 TEST(Get_Basis_From_Uvw, ShortestVectorsOfTheZone)
 {
-    const auto rows = Load("niggli_zones.txt");
+    const auto rows = Load("niggli_zones.txt", 120);
     ASSERT_GE(rows.size(), 100u);
     for (const auto& r : rows) {
         const Cell_Type cell = Make_Cell(r[0], r[1], r[2], r[3], r[4], r[5]);
@@ -299,11 +297,9 @@ TEST(Get_Basis_From_Uvw, ShortestVectorsOfTheZone)
 
 TEST(Get_Cartesian_Matrix_Derivatives, AgreeWithFiniteDifferences)
 {
-    const auto rows = Load("niggli_derivatives.txt", 1);
-    std::ifstream in(BREMTOK_FIXTURES "/niggli_derivatives.txt");
+    const auto rows = Load("niggli_derivatives.txt", 82, 1);
     std::vector<std::string> frames;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') frames.push_back(line.substr(0, 1));
+    for (const std::string& line : bremtok_test::Fixture_Lines("niggli_derivatives.txt", 82)) frames.push_back(line.substr(0, 1));
     ASSERT_EQ(frames.size(), rows.size());
     ASSERT_GE(rows.size(), 80u);
     for (std::size_t n = 0; n < rows.size(); ++n) {

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "tests/crystal/cell_fixtures.h"
 
 using namespace halvane::cells;
@@ -48,10 +48,7 @@ struct Adp_Reference {
 std::vector<Adp_Reference> Adp_References()
 {
     std::vector<Adp_Reference> out;
-    std::ifstream in(BREMTOK_FIXTURES "/cell_adp.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("cell_adp.txt", 250)) {
         std::istringstream s(line);
         Adp_Reference r;
         s >> r.family;

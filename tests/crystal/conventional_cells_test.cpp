@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/fixture_lines.h"
 
 using namespace halvane::cells;
 namespace math3d = halvane::math3d;
@@ -50,11 +51,8 @@ void Expect_Cell(const Cell_Type& c, const std::array<double, 6>& p, double tl =
 
 TEST(Conventional_Cell, BravaisLatticesAgreeWithSpglib)
 {
-    std::ifstream in(BREMTOK_FIXTURES "/conventional_cells.txt");
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("conventional_cells.txt", 119)) {
         std::istringstream s(line);
         std::string symbol, centring;
         std::array<float, 6> prim{};

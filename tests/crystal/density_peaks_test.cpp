@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/atoms.h"
 #include "halvane/crystal/density_peaks.h"
 #include "kvec_fixtures.h"
 
 using namespace halvane;
 using namespace halvane::atoms;
+using bremtok_test::List_Of;
 using kvec_fixture::Group;
 using symmetry::Space_Group_Type;
 
@@ -23,14 +25,6 @@ Atom_Type Make_Atom(const std::string& label, const std::string& symbol, const V
     a.X = x;
     a.Occ = 1.0f;
     return a;
-}
-
-Atom_List_Type List_Of(std::vector<Atom_Type> atoms)
-{
-    Atom_List_Type l;
-    l.Num_Atoms = static_cast<int>(atoms.size());
-    l.Atoms = std::move(atoms);
-    return l;
 }
 
 cells::Cell_Type Cubic(float a)

@@ -165,7 +165,7 @@ TEST(ElementTable, NeutronDataAgainstSears1992)
     for (const hs::Element_Type& e : hs::Element_Table) by_symbol.emplace(e.Symbol.str(), &e);
 
     int checked = 0;
-    for (const auto& f : scattest::Read_Fixture("neutron_sears.txt")) {
+    for (const auto& f : scattest::Fixture_Words("neutron_sears.txt", 86)) {
         ASSERT_EQ(f.size(), 4u);
         std::string key = halvane::text::Pad(f[0], 2);
         for (char& ch : key) ch = halvane::text::To_Upper(ch);
@@ -203,7 +203,7 @@ TEST(ElementTable, NeutronDataAgainstSears1992)
 TEST(ElementTable, WeightsAgainstPeriodictable)
 {
     hs::Set_Element_Table();
-    for (const auto& f : scattest::Read_Fixture("element_masses.txt")) {
+    for (const auto& f : scattest::Fixture_Words("element_masses.txt", 103)) {
         const int z = std::stoi(f[1]);
         const hs::Element_Type& e = hs::Element_Row(z);
         std::string sym = halvane::text::Pad(f[0], 2);

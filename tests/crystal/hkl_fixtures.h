@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -24,9 +25,7 @@ using namespace halvane;
 // group without number or setting, which the reflection routines must handle as it stands.
 inline symmetry::Space_Group_Type Group_From_Hall(const std::string& hall, int number, char axis)
 {
-    symmetry::Space_Group_Type g;
-    symmetry::Set_SpaceGroup(hall, g, std::nullopt, std::nullopt, "HAL");
-    EXPECT_FALSE(symmetry::Symmetry_Error) << hall << ": " << symmetry::Symmetry_Error_Message.trimmed();
+    symmetry::Space_Group_Type g = bremtok_test::Group_From_Hall(hall);
     if (g.Spg_Number == 0) return g;
     EXPECT_EQ(g.Spg_Number, number) << hall;
     if (axis != '-') {
@@ -64,7 +63,7 @@ struct Absence_Row {
 inline std::vector<Absence_Row> Absence_Rows()
 {
     std::vector<Absence_Row> rows;
-    for (const std::string& line : bremtok_test::Fixture_Lines("hkl_absences.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("hkl_absences.txt", 530)) {
         Absence_Row r;
         std::istringstream in;
         Split(line, r.hall, in);
@@ -87,7 +86,7 @@ struct Powder_Row {
 inline std::vector<Powder_Row> Powder_Rows()
 {
     std::vector<Powder_Row> rows;
-    for (const std::string& line : bremtok_test::Fixture_Lines("hkl_powder.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("hkl_powder.txt", 530)) {
         Powder_Row r;
         std::istringstream in;
         Split(line, r.hall, in);
@@ -124,12 +123,17 @@ inline std::vector<Reflection_Set> Reflection_Sets()
             sets.push_back(s);
             continue;
         }
+        if (sets.empty()) {
+            ADD_FAILURE() << "hkl_lists.txt: reflection before the first set: " << line;
+            continue;
+        }
         Listed_Reflection r;
         std::istringstream in(line);
         in >> r.key[0] >> r.key[1] >> r.key[2] >> r.mult >> r.d;
+        EXPECT_FALSE(in.fail()) << "hkl_lists.txt: bad line " << line;
         sets.back().reflections.push_back(r);
     }
-    return sets;
+    return bremtok_test::Expect_Cases(sets, 12, "hkl_lists.txt");
 }
 
 // Absence fixture rows by Hall symbol: the number and unique axis of every setting.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/base/math3d.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -42,18 +43,19 @@ struct Row {
     std::vector<Star> stars;
 };
 
-inline float Fraction(const std::string& s)
-{
-    const auto slash = s.find('/');
-    if (slash == std::string::npos) return std::stof(s);
-    return static_cast<float>(std::stod(s.substr(0, slash)) / std::stod(s.substr(slash + 1)));
-}
+using bremtok_test::Rational;
 
-inline std::vector<Row> Read(const std::string& name)
+// Every fixture holds the 612 setting rows; each call fails the test unless all are there with
+// the given numbers of sites and stars in all, and every star has the arms it states.
+inline std::vector<Row> Read(const std::string& name, std::size_t sites, std::size_t stars)
 {
     std::vector<Row> rows;
     for (const std::string& line : bremtok_test::Fixture_Lines(name)) {
         std::istringstream s(line.substr(2));
+        if (line[0] != 'G' && (rows.empty() || (line[0] == 'A' && rows.back().stars.empty()))) {
+            ADD_FAILURE() << name << ": line out of place " << line;
+            continue;
+        }
         switch (line[0]) {
             case 'G': {
                 Row r;
@@ -73,7 +75,7 @@ inline std::vector<Row> Read(const std::string& name)
                 std::string a, b, c;
                 int minus = 0;
                 s >> a >> b >> c >> t.n_arms >> t.n_little >> minus;
-                t.k = {Fraction(a), Fraction(b), Fraction(c)};
+                t.k = {Rational(a), Rational(b), Rational(c)};
                 t.minus_k = minus != 0;
                 rows.back().stars.push_back(t);
                 break;
@@ -81,23 +83,25 @@ inline std::vector<Row> Read(const std::string& name)
             case 'A': {
                 std::string a, b, c;
                 s >> a >> b >> c;
-                rows.back().stars.back().arms.push_back({Fraction(a), Fraction(b), Fraction(c)});
+                rows.back().stars.back().arms.push_back({Rational(a), Rational(b), Rational(c)});
                 break;
             }
-            default: ADD_FAILURE() << "unknown fixture line " << line;
+            default: ADD_FAILURE() << name << ": unknown line " << line;
         }
     }
-    return rows;
+    std::size_t n_sites = 0, n_stars = 0;
+    for (const Row& r : rows) {
+        n_sites += r.sites.size();
+        n_stars += r.stars.size();
+        for (const Star& t : r.stars)
+            EXPECT_EQ(t.arms.size(), static_cast<std::size_t>(t.n_arms)) << name << ": " << r.hall;
+    }
+    EXPECT_EQ(n_sites, sites) << name << ": sites";
+    EXPECT_EQ(n_stars, stars) << name << ": stars";
+    return bremtok_test::Expect_Cases(rows, 612, name);
 }
 
 // The group of a Hall symbol, built by the library's builder.
-inline Space_Group_Type Group(const std::string& hall)
-{
-    Space_Group_Type g;
-    halvane::symmetry::Set_SpaceGroup(hall, g, std::nullopt, std::nullopt, "HAL");
-    EXPECT_FALSE(halvane::symmetry::Symmetry_Error)
-        << hall << ": " << halvane::symmetry::Symmetry_Error_Message.trimmed();
-    return g;
-}
+inline Space_Group_Type Group(const std::string& hall) { return bremtok_test::Group_From_Hall(hall); }
 
 }  // namespace kvec_fixture

@@ -125,7 +125,7 @@ TEST(MagneticFormFactors, AgainstPeriodictable)
 {
     hs::Set_Magnetic_Form_Factor_Tables();
     int compared = 0;
-    for (const auto& f : scattest::Read_Fixture("magnetic_periodictable.txt")) {
+    for (const auto& f : scattest::Fixture_Words("magnetic_periodictable.txt", 343)) {
         ASSERT_EQ(f.size(), 3u + 25u);
         const std::string& kind = f[0];
         std::string sym = f[1];

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "halvane/base/trig.h"
 #include "halvane/crystal/cell_transformations.h"
 
@@ -27,10 +27,7 @@ struct Niggli_Case {
 std::vector<Niggli_Case> Load_Cases()
 {
     std::vector<Niggli_Case> out;
-    std::ifstream in(BREMTOK_FIXTURES "/niggli_cells.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("niggli_cells.txt", 2880)) {
         std::istringstream s(line);
         Niggli_Case c;
         s >> c.kind;
@@ -45,6 +42,7 @@ std::vector<Niggli_Case> Load_Cases()
             s >> t;
             c.spglib[i] = std::strtod(t.c_str(), nullptr);
         }
+        EXPECT_FALSE(s.fail()) << "niggli_cells.txt: bad line " << line;
         out.push_back(c);
     }
     return out;

@@ -68,7 +68,7 @@ TEST(PropagationVectors, EquivalenceModuloCentredLattices)
 // arms x |little co-group| = |point group|.
 TEST(PropagationVectors, StarsOfEverySettingAgainstCctbx)
 {
-    const auto rows = kvec_fixture::Read("kvec_stars.txt");
+    const auto rows = kvec_fixture::Read("kvec_stars.txt", 0, 14076);
     ASSERT_EQ(rows.size(), 612u);
     int checked = 0;
     for (const auto& row : rows) {

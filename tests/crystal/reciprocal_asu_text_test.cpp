@@ -9,6 +9,7 @@
 
 #include "common/capture.h"
 #include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/crystal/reciprocal_asu.h"
 #include "halvane/crystal/reflection_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -142,11 +143,10 @@ TEST(Hkl_Asu_Text, SameClassAsTheAsymmetricUnitTest)
         {"6/mmm", R::Hexagonal_6mmm}, {"m-3  ", R::Cubic_m3},       {"m-3m ", R::Cubic_m3m},
     };
     int settings = 0;
-    for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt")) {
+    for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt", 530)) {
         const std::size_t bar = line.find('|'), next = line.find('|', bar + 1);
         const std::string hall(halvane::text::Trimmed(line.substr(bar + 2, next - bar - 2)));
-        Space_Group_Type g;
-        halvane::symmetry::Set_SpaceGroup(hall, g);
+        const Space_Group_Type g = bremtok_test::Group(hall);
         ASSERT_FALSE(halvane::symmetry::Symmetry_Error) << hall;
         ++settings;
         if (g.Spg_Number < 1 || g.Spg_Number > 230) {

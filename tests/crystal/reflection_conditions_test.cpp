@@ -1,5 +1,6 @@
 // Reflection-condition texts and analysis: exact report layouts, the conditions of every
 // standard setting against cctbx absences, the gating by the record's texts, and the lines API.
+#include "common/space_groups.h"
 #include "halvane/crystal/reflection_conditions.h"
 
 #include <dirent.h>
@@ -33,14 +34,7 @@ namespace hr = halvane::reflections;
 namespace io = halvane::io;
 namespace text = halvane::text;
 
-Space_Group_Type Group(const std::string& symbol)
-{
-    Space_Group_Type g;
-    halvane::symmetry::Clear_Symmetry_Error();
-    halvane::symmetry::Set_SpaceGroup(symbol, g);
-    EXPECT_FALSE(halvane::symmetry::Symmetry_Error) << symbol << ": " << halvane::symmetry::Symmetry_Error_Message.trimmed();
-    return g;
-}
+using bremtok_test::Group;
 
 std::vector<std::string> Report(const Space_Group_Type& g)
 {
@@ -179,11 +173,8 @@ TEST(Reflection_Conditions, WorkedLayouts)
 TEST(Reflection_Conditions, EverySettingAgreesWithCctbxAbsences)
 {
     std::set<int> standard_numbers;
-    for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt")) {
-        std::istringstream in(line);
-        std::string field;
-        std::vector<std::string> f;
-        while (std::getline(in, field, '|')) f.push_back(field);
+    for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt", 530)) {
+        const std::vector<std::string> f = bremtok_test::Split(line, '|');
         ASSERT_EQ(f.size(), 5u) << line;
         std::istringstream head(f[0]);
         int number = 0, standard = 0;

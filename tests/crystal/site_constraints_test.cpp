@@ -66,7 +66,7 @@ bool Invariant(const Tensor6_SP& t6, const Space_Group_Type& g, const std::vecto
 
 TEST(SiteConstraints, EveryWyckoffSiteAgainstCctbx)
 {
-    const auto rows = kvec_fixture::Read("constraints_sites.txt");
+    const auto rows = kvec_fixture::Read("constraints_sites.txt", 3972, 0);
     ASSERT_EQ(rows.size(), 612u);
     int sites = 0;
     std::vector<std::string> wrong;

@@ -114,7 +114,7 @@ TEST(XrayFormFactors, FillFreeCycle)
 TEST(XrayFormFactors, AgainstIt1992AndElectronCounts)
 {
     hs::Set_Xray_Form_Factor_Table();
-    const auto rows = scattest::Read_Fixture("xray_it1992.txt");
+    const auto rows = scattest::Fixture_Words("xray_it1992.txt", 211);
     ASSERT_EQ(rows.size(), 211u);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const auto& f = rows[n];

@@ -114,6 +114,8 @@ TEST(AdpRelations, PointGroupsOfAllSettingsAgainstReference)
             in >> hall >> n >> free;
             std::vector<math3d::Mat3_I> rots;
             for (int k = 0; k < n; ++k) {
+                ASSERT_TRUE(i + 1 < lines.size() && lines[i + 1][0] == 'R')
+                    << "adp_point_groups.txt: " << n << " rotations of " << hall << " stated";
                 std::istringstream rin(lines[++i]);
                 rin >> tag;
                 rots.push_back(Read9(rin));
@@ -135,8 +137,12 @@ TEST(AdpRelations, PointGroupsOfAllSettingsAgainstReference)
             EXPECT_EQ(Free(r), free) << lines[i];
             EXPECT_TRUE(Invariant(Build(r, rng), rot)) << lines[i];
             ++singles;
+        } else {
+            ADD_FAILURE() << "adp_point_groups.txt: unexpected line " << lines[i];
         }
     }
     EXPECT_GT(groups, 40u);
     EXPECT_GT(singles, 60u);
+    EXPECT_EQ(groups, 50u) << "adp_point_groups.txt";
+    EXPECT_EQ(singles, 64u) << "adp_point_groups.txt";
 }

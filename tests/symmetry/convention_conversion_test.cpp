@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/symmetry/convention_conversion.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -40,13 +41,7 @@ std::set<Key> Keys(const Space_Group_Type& g)
     return s;
 }
 
-Space_Group_Type Build(const std::string& hall)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(hall, g, std::nullopt, std::nullopt, "HAL");
-    EXPECT_FALSE(Symmetry_Error) << hall;
-    return g;
-}
+using bremtok_test::Group_From_Hall;
 
 struct Convert_Result {
     Space_Group_Type g;
@@ -78,7 +73,7 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
         const std::string start = Trim(lines[i].substr(bar1 + 2, bar2 - bar1 - 3));
         const std::string one = Trim(lines[i].substr(bar2 + 2));
         ++i;
-        const Space_Group_Type g = Build(start);
+        const Space_Group_Type g = Group_From_Hall(start);
         ASSERT_EQ(g.Spg_Number, n);
         std::map<std::string, Space_Group_Type> converted;
         while (i < lines.size() && lines[i][0] == 'X') {
@@ -89,10 +84,9 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
             ++i;
             std::set<Key> want;
             for (int k = 0; k < count; ++k, ++i) {
-                std::istringstream o(lines[i].substr(2));
-                Key key{};
-                for (int& v : key) o >> v;
-                want.insert(key);
+                ASSERT_TRUE(i < lines.size() && lines[i][0] == 'O') << "set_conventions.txt: " << count << " operators of "
+                                                                      << n << " " << code << " stated";
+                want.insert(bremtok_test::Read_Key(lines[i].substr(2)));
             }
             const std::string what = std::to_string(n) + " " + code;
             auto r = Convert(g, "IT", code.c_str());
@@ -135,10 +129,11 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
             EXPECT_EQ(Of(direct.g.Ops[static_cast<std::size_t>(k)]), Of(via.g.Ops[static_cast<std::size_t>(k)])) << n;
         // Origin choice 1 is moved to the table's origin first.
         if (one != "-") {
-            const auto o1 = Convert(Build(one), "IT", "ML");
+            const auto o1 = Convert(Group_From_Hall(one), "IT", "ML");
             ASSERT_FALSE(Symmetry_Error) << n << " " << Symmetry_Error_Message.trimmed();
             EXPECT_EQ(Keys(o1.g), Keys(converted["ML"])) << n;
         }
+        EXPECT_EQ(converted.size(), 4u) << "set_conventions.txt: conventions of " << n;
         ++groups;
     }
     EXPECT_EQ(groups, 230u);
@@ -146,7 +141,7 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
 
 TEST(ConventionConversion, TextsAndRefusals)
 {
-    const auto g = Build("P 2yb");  // P 1 21 1
+    const auto g = Group_From_Hall("P 2yb");  // P 1 21 1
     auto r = Convert(g, "IT", "IT");
     EXPECT_FALSE(Symmetry_Error);
     EXPECT_EQ(r.g.Setting_Type.trimmed(), "Changed from IT to IT");
@@ -157,7 +152,7 @@ TEST(ConventionConversion, TextsAndRefusals)
     EXPECT_EQ(Trim(r.inv), "y,z,x");
     EXPECT_EQ(r.g.Setting_Type.trimmed(), "Changed from IT to ML");
     // The text with an origin shift and its inverse undo each other.
-    const auto p21m = Build("-P 2yb");
+    const auto p21m = Group_From_Hall("-P 2yb");
     r = Convert(p21m, "IT", "KO");
     EXPECT_EQ(Trim(r.trans), "-z,x,-y+1/4");
     Symmetry_Operator_Type a, b;
@@ -174,7 +169,7 @@ TEST(ConventionConversion, TextsAndRefusals)
         EXPECT_NEAR(t, 0.0f, 1e-6f);
     }
     // A transformation that changes the cell volume has a fractional inverse.
-    r = Convert(Build("C 2y"), "IT", "BC");
+    r = Convert(Group_From_Hall("C 2y"), "IT", "BC");
     EXPECT_FALSE(Symmetry_Error);
     EXPECT_NE(Trim(r.inv).find('/'), std::string::npos) << r.inv;
 
@@ -202,14 +197,14 @@ TEST(ConventionConversion, TextsAndRefusals)
         for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(r.g.Ops[k].Tr, before[k].Tr);
     }
     // A non-standard setting of the number is refused, not converted wrongly.
-    const auto nonstd = Build("P 2c");  // P 1 1 21 of group 4
+    const auto nonstd = Group_From_Hall("P 2c");  // P 1 1 21 of group 4
     r = Convert(nonstd, "IT", "ML");
     EXPECT_TRUE(Symmetry_Error);
     EXPECT_EQ(Symmetry_Error_Message.trimmed(),
               " Convert_Setting_Convention: the group is not in the standard setting of its number");
     for (std::size_t k = 0; k < nonstd.Ops.size(); ++k) EXPECT_EQ(r.g.Ops[k].Rot, nonstd.Ops[k].Rot);
     // Rhombohedral axes are not the hexagonal cell the table starts from.
-    r = Convert(Build("P 3*"), "IT", "ML");
+    r = Convert(Group_From_Hall("P 3*"), "IT", "ML");
     EXPECT_TRUE(Symmetry_Error);
 
     math3d::Mat3_I mi{};

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symop_fixtures.h"
+
 namespace exact {
 
 struct Q {
@@ -134,25 +136,25 @@ inline std::optional<Affine> Parse(std::string_view text)
     return a;
 }
 
-// A symmetry operator of a fixture: integer rotation (rows) and translation in 24ths.
-struct Op {
-    std::array<int, 9> r{};
-    std::array<int, 3> t{};
-    Mat R() const
-    {
-        Mat m{};
-        for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = Q(r[i]);
-        return m;
-    }
-    Vec T() const { return {Q(t[0], 24), Q(t[1], 24), Q(t[2], 24)}; }
-};
+// A symmetry operator of a fixture (integer rotation rows, translation in 24ths) as exact
+// rationals.
+using Op = symtest::Op;
+
+inline Mat R(const Op& g)
+{
+    Mat m{};
+    for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = Q(g.r[i]);
+    return m;
+}
+
+inline Vec T(const Op& g) { return {Q(g.t[0], 24), Q(g.t[1], 24), Q(g.t[2], 24)}; }
 
 // g applied to the set a.
 inline Affine Apply(const Op& g, const Affine& a)
 {
-    const Mat R = g.R();
+    const Mat R = exact::R(g);
     Affine b{Mul(R, a.m), Mul(R, a.t)};
-    const Vec t = g.T();
+    const Vec t = T(g);
     for (int i = 0; i < 3; ++i) b.t[i] = b.t[i] + t[i];
     return b;
 }
@@ -210,8 +212,8 @@ inline std::size_t Multiplicity(const std::vector<Op>& ops, const Affine& a)
     for (int i = 0; i < 3; ++i) p[i] = p[i] + a.t[i];
     std::vector<Vec> seen;
     for (const Op& g : ops) {
-        Vec q = Mul(g.R(), p);
-        const Vec t = g.T();
+        Vec q = Mul(R(g), p);
+        const Vec t = T(g);
         for (int i = 0; i < 3; ++i) q[i] = Frac(q[i] + t[i]);
         if (std::find(seen.begin(), seen.end(), q) == seen.end()) seen.push_back(q);
     }

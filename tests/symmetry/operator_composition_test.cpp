@@ -1,6 +1,7 @@
 // Products of operators, as records and as texts.
 #include <gtest/gtest.h>
 
+#include "common/space_groups.h"
 #include "halvane/symmetry/operator_composition.h"
 #include "halvane/symmetry/operator_text.h"
 
@@ -9,12 +10,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-Symmetry_Operator_Type Op(std::string_view xyz)
-{
-    Symmetry_Operator_Type o;
-    Read_Xyz_Operator(xyz, 1, o.Rot, &o.Tr);
-    return o;
-}
+Symmetry_Operator_Type Op(std::string_view xyz) { return bremtok_test::Operator_Of(xyz); }
 
 }  // namespace
 

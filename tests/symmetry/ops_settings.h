@@ -1,17 +1,18 @@
 // Reader of the 530 Hall settings written by scripts/make_symmetry_fixtures.py, and operator sets
-// compared modulo whole lattice translations.
+// compared up to a choice of origin.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/base/math3d.h"
 
 namespace ops_fixture {
@@ -38,16 +39,20 @@ struct Setting {
     std::vector<Reference_Operator> ops;
 };
 
+// The reference settings; each call fails the test unless all 530 are there, each with the
+// number of operators its G line states.
 inline const std::vector<Setting>& Settings()
 {
     static const std::vector<Setting> all = [] {
         std::vector<Setting> v;
-        std::ifstream in(std::string(BREMTOK_FIXTURES) + "/ops_settings.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() < 2 || line[0] == '#') continue;
-            const std::string rest = line.substr(2);
+        std::vector<int> stated;
+        for (const std::string& line : bremtok_test::Fixture_Lines("ops_settings.txt")) {
+            const std::string rest = line.size() > 2 ? line.substr(2) : std::string();
             std::istringstream s(rest);
+            if (line[0] != 'G' && v.empty()) {
+                ADD_FAILURE() << "ops_settings.txt: line before the first setting: " << line;
+                continue;
+            }
             switch (line[0]) {
                 case 'G': {
                     Setting g;
@@ -57,6 +62,7 @@ inline const std::vector<Setting>& Settings()
                     g.hexagonal = hex != 0;
                     g.standard = standard != 0;
                     v.push_back(g);
+                    stated.push_back(n);
                     break;
                 }
                 case 'H': v.back().hall_symbol = rest; break;
@@ -70,30 +76,18 @@ inline const std::vector<Setting>& Settings()
                     v.back().ops.push_back(op);
                     break;
                 }
-                default: break;
+                default: ADD_FAILURE() << "ops_settings.txt: unknown line " << line;
             }
         }
+        for (std::size_t k = 0; k < v.size(); ++k)
+            EXPECT_EQ(v[k].ops.size(), static_cast<std::size_t>(stated[k])) << "ops_settings.txt: setting " << v[k].hall;
         return v;
     }();
-    return all;
+    return bremtok_test::Expect_Cases(all, 530, "ops_settings.txt");
 }
 
-// An operator as a comparable key: rotation and translation in 24ths modulo 24. A translation
-// that is no multiple of 1/24 within 1e-3 gets the marker 99, which matches nothing.
-using Key = std::array<int, 12>;
-
-inline Key Key_Of(const halvane::math3d::Mat3_I& r, const std::array<float, 3>& t)
-{
-    Key k{};
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) k[3 * i + j] = r[i][j];
-    for (std::size_t i = 0; i < 3; ++i) {
-        const double v = static_cast<double>(t[i]) * 24.0;
-        const long n = std::lround(v);
-        k[9 + i] = std::fabs(v - static_cast<double>(n)) < 24.0e-3 ? static_cast<int>(((n % 24) + 24) % 24) : 99;
-    }
-    return k;
-}
+using bremtok_test::Key;
+using bremtok_test::Key_Of;
 
 inline Key Key_Of(const Reference_Operator& op)
 {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/space_groups.h"
 #include "halvane/symmetry/orbits.h"
 #include "halvane/symmetry/set_spacegroup.h"
 
@@ -11,13 +12,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-Space_Group_Type Group(const char* s)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(s, g);
-    EXPECT_FALSE(Symmetry_Error);
-    return g;
-}
+using bremtok_test::Group;
 
 }  // namespace
 

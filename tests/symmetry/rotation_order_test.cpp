@@ -1,5 +1,6 @@
 // Signed rotation order and the standard-rotation search, with the table checked against the
 // proper rotations of P m -3 m and P 6/m m m and the orders of every operator of the settings.
+#include "common/space_groups.h"
 #include "halvane/symmetry/rotation_order.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ using math3d::Mat3_I;
 
 namespace {
 
-Mat3_I Rot(std::string_view xyz)
-{
-    Mat3_I r;
-    Read_Xyz_Operator(xyz, 1, r, nullptr, false);
-    return r;
-}
+Mat3_I Rot(std::string_view xyz) { return bremtok_test::Rotation_Of(xyz); }
 
 Mat3_I Minus(Mat3_I r)
 {

@@ -1,6 +1,7 @@
 // Named point operations: table consistency with the standard rotations and the three look-ups.
 #include <gtest/gtest.h>
 
+#include "common/space_groups.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "halvane/symmetry/rotation_tables.h"
@@ -10,12 +11,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-math3d::Mat3_I Rot(std::string_view xyz)
-{
-    math3d::Mat3_I r{};
-    Read_Xyz_Operator(xyz, 1, r, nullptr, false);
-    return r;
-}
+math3d::Mat3_I Rot(std::string_view xyz) { return bremtok_test::Rotation_Of(xyz); }
 
 math3d::Mat3_I Neg(math3d::Mat3_I r)
 {

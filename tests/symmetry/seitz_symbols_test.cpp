@@ -1,6 +1,7 @@
 // Seitz, short-symbol and magnetic operator texts.
 #include <gtest/gtest.h>
 
+#include "common/space_groups.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/seitz_symbols.h"
 
@@ -9,12 +10,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-math3d::Mat3_I Rot(std::string_view xyz)
-{
-    math3d::Mat3_I r{};
-    Read_Xyz_Operator(xyz, 1, r, nullptr, false);
-    return r;
-}
+math3d::Mat3_I Rot(std::string_view xyz) { return bremtok_test::Rotation_Of(xyz); }
 
 std::string Seitz(bool hex, int row, math3d::Vec3_SP t)
 {

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "common/fixture_lines.h"
+#include "common/setting_changes.h"
 #include "halvane/base/strings.h"
 #include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -19,23 +19,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-float Rational(const std::string& s)
-{
-    const auto slash = s.find('/');
-    if (slash == std::string::npos) return std::stof(s);
-    return static_cast<float>(std::stod(s.substr(0, slash)) / std::stod(s.substr(slash + 1)));
-}
-
-std::vector<std::string> Split(const std::string& s, char sep)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1) out.push_back(s.substr(start, p - start));
-    out.push_back(s.substr(start));
-    return out;
-}
-
-using Key = std::array<int, 12>;
+using bremtok_test::Key;
 
 // An operator in exact form: rotation rounded, translation in 24ths reduced to 0..23. Any
 // element that is not within 1e-3 of that form marks the key as invalid.
@@ -57,13 +41,6 @@ Key Exact(const NonConv_Operator_Type& o, bool& exact)
     return k;
 }
 
-Space_Group_Type Build(const std::string& hall)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(hall, g, std::nullopt, std::nullopt, "HAL");
-    return g;
-}
-
 math3d::Mat3_SP Rows(std::initializer_list<std::initializer_list<float>> rows)
 {
     math3d::Mat3_SP m{};
@@ -82,56 +59,28 @@ const math3d::Mat3_SP Identity = Rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
 
 TEST(SettingChange, SettingPairsAndCellsAgainstCctbx)
 {
-    const auto lines = bremtok_test::Fixture_Lines("set_changes.txt");
     std::size_t cases = 0, det3 = 0, det_third = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i][0] != 'S') continue;
-        const auto f = Split(lines[i].substr(2), '|');
-        ASSERT_EQ(f.size(), 5u) << lines[i];
-        const std::string hall(text::Trimmed(text::Adjust_Left(f[0])));
-        const std::string conv(text::Trimmed(text::Adjust_Left(f[1])));
-        std::istringstream ms(f[2]), os(f[3]), rs(f[4]);
-        math3d::Mat3_SP mat{};
-        math3d::Vec3_SP orig{};
-        for (auto& row : mat)
-            for (float& e : row) {
-                std::string w;
-                ms >> w;
-                e = Rational(w);
-            }
-        for (float& e : orig) {
-            std::string w;
-            os >> w;
-            e = Rational(w);
-        }
-        std::string letter;
-        int n = 0, m = 0;
-        rs >> letter >> n >> m;
-        std::set<Key> want;
-        for (int k = 0; k < m; ++k) {
-            std::istringstream in(lines[++i].substr(2));
-            Key key{};
-            for (int& v : key) in >> v;
-            want.insert(key);
-        }
-        const Space_Group_Type g = Build(hall);
+    for (const auto& c : bremtok_test::Setting_Changes()) {
+        const math3d::Mat3_SP& mat = c.matrix;
+        const std::string& hall = c.hall;
+        const Space_Group_Type g = bremtok_test::Group_From_Hall(hall);
         ASSERT_FALSE(Symmetry_Error) << hall << ": " << Symmetry_Error_Message.trimmed();
         NonConv_Space_Group_Type s;
-        Setting_Change_NonConv(mat, orig, g, s, conv == "IT" ? std::optional<std::string_view>("IT") : std::nullopt);
-        const std::string what = hall + " | " + f[2] + " | " + f[3];
+        Setting_Change_NonConv(mat, c.origin, g, s, c.convention == "IT" ? std::optional<std::string_view>("IT") : std::nullopt);
+        const std::string what = c.What();
         EXPECT_FALSE(Symmetry_Error) << what << ": " << Symmetry_Error_Message.trimmed();
-        EXPECT_EQ(s.Lattice_Letter.str(), letter) << what;
-        EXPECT_EQ(s.Num_Centring, n) << what;
-        EXPECT_EQ(s.Multiplicity, m) << what;
+        EXPECT_EQ(s.Lattice_Letter.str(), c.lattice) << what;
+        EXPECT_EQ(s.Num_Centring, c.num_centring) << what;
+        EXPECT_EQ(s.Multiplicity, c.multiplicity) << what;
         ASSERT_EQ(s.Ops.size(), static_cast<std::size_t>(s.Multiplicity)) << what;
         ASSERT_EQ(s.Op_Symbols.size(), s.Ops.size()) << what;
         std::set<Key> got;
         bool exact = true;
         for (const auto& o : s.Ops) got.insert(Exact(o, exact));
         EXPECT_TRUE(exact) << what;
-        EXPECT_EQ(got, want) << what;
+        EXPECT_EQ(got, c.ops) << what;
         EXPECT_EQ(got.size(), s.Ops.size()) << what << ": repeated operators";
-        EXPECT_EQ(Current_Lattice.Num_Lattice_Points, n) << what;
+        EXPECT_EQ(Current_Lattice.Num_Lattice_Points, c.num_centring) << what;
         const float d = math3d::Determinant_3x3_R(mat);
         det3 += std::fabs(d - 3.0f) < 1e-4f ? 1 : 0;
         det_third += std::fabs(d - 1.0f / 3.0f) < 1e-4f ? 1 : 0;
@@ -150,7 +99,7 @@ TEST(SettingChange, TextsOfTheRecord)
     Build_Basis_Text(Rows({{1, -1, 0}, {1, 1, 0}, {0, 0, 1}}), {0, 0, 0.5f}, t, "it");
     EXPECT_EQ(text::Trimmed(t), "a'=a+b, b'=-a+b, c'=c  -> Origin: (0,0,1/2)");
 
-    const auto g = Build("-P 2ybc");
+    const auto g = bremtok_test::Group_From_Hall("-P 2ybc");
     NonConv_Space_Group_Type s;
     Setting_Change_NonConv(Identity, {0, 0, 0}, g, s);
     EXPECT_EQ(s.HM_Symbol, "P121/c1");
@@ -168,7 +117,7 @@ TEST(SettingChange, TextsOfTheRecord)
     EXPECT_EQ(s.Centre_Coord, (math3d::Vec3_SP{0.25f, 0.25f, 0.25f}));
     EXPECT_EQ(s.Centre_Text.trimmed(), "Centric, -1 at (1/4,1/4,1/4)");
     EXPECT_EQ(s.HM_Symbol, "P121/c1");
-    const auto p4n = Build("P 4ab 2ab -1ab");  // origin choice 1: -1 off the origin
+    const auto p4n = bremtok_test::Group_From_Hall("P 4ab 2ab -1ab");  // origin choice 1: -1 off the origin
     ASSERT_FALSE(Symmetry_Error);
     ASSERT_EQ(p4n.Centring_Kind, 0);
     Setting_Change_NonConv(Identity, p4n.Centre_Coord, p4n, s);
@@ -178,7 +127,7 @@ TEST(SettingChange, TextsOfTheRecord)
     EXPECT_EQ(s.HM_Symbol, strings::Remove_Blanks(p4n.HM_Symbol.str()));  // same cell: the symbol stays
 
     // A doubled cell of a primitive group is C-centred.
-    const auto p2 = Build("P 2y");
+    const auto p2 = bremtok_test::Group_From_Hall("P 2y");
     Setting_Change_NonConv(Rows({{1, 1, 0}, {-1, 1, 0}, {0, 0, 1}}), {0, 0, 0}, p2, s);
     EXPECT_EQ(s.Lattice_Letter, "C");
     EXPECT_EQ(s.Multiplicity, 2 * p2.Multiplicity);
@@ -190,7 +139,7 @@ TEST(SettingChange, TextsOfTheRecord)
 
 TEST(SettingChange, SingularMatrix)
 {
-    const auto g = Build("-P 2ybc");
+    const auto g = bremtok_test::Group_From_Hall("-P 2ybc");
     NonConv_Space_Group_Type s;
     s.Multiplicity = 9;
     Setting_Change_NonConv(Rows({{1, 1, 0}, {1, 1, 0}, {0, 0, 1}}), {0, 0, 0}, g, s);
@@ -204,7 +153,7 @@ TEST(SettingChange, SingularMatrix)
 TEST(SpacegroupCopy, IntegralAndNonIntegralRotations)
 {
     NonConv_Space_Group_Type s;
-    Setting_Change_NonConv(Rows({{1, 1, 0}, {-1, 1, 0}, {0, 0, 1}}), {0, 0, 0}, Build("P 4"), s);
+    Setting_Change_NonConv(Rows({{1, 1, 0}, {-1, 1, 0}, {0, 0, 1}}), {0, 0, 0}, bremtok_test::Group_From_Hall("P 4"), s);
     Space_Group_Type c;
     Copy_SpgN_To_Spg(s, c);
     EXPECT_FALSE(Symmetry_Error);
@@ -218,7 +167,7 @@ TEST(SpacegroupCopy, IntegralAndNonIntegralRotations)
     EXPECT_EQ(c.Asym_Unit[0][1], 0.0f);
 
     // A doubled axis of a tetragonal group gives halves in its rotations.
-    Setting_Change_NonConv(Rows({{2, 0, 0}, {0, 1, 0}, {0, 0, 1}}), {0, 0, 0}, Build("P 4"), s);
+    Setting_Change_NonConv(Rows({{2, 0, 0}, {0, 1, 0}, {0, 0, 1}}), {0, 0, 0}, bremtok_test::Group_From_Hall("P 4"), s);
     Copy_SpgN_To_Spg(s, c);
     EXPECT_TRUE(Symmetry_Error);
     EXPECT_EQ(Symmetry_Error_Message.str().substr(0, 37), "No copy was possible for SpgN to Spg ");

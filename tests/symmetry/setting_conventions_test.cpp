@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "exact_affine.h"
 #include "halvane/base/fixed_text.h"
 
@@ -29,24 +29,21 @@ const std::map<int, Group>& Groups()
 {
     static const std::map<int, Group> groups = [] {
         std::map<int, Group> out;
-        std::ifstream f(std::string(BREMTOK_FIXTURES) + "/conventions_groups.txt");
-        std::string line;
         int cur = 0;
-        while (std::getline(f, line)) {
-            if (line.size() < 2 || line[0] == '#') continue;
+        for (const std::string& line : bremtok_test::Fixture_Lines("conventions_groups.txt")) {
             std::istringstream in(line.substr(2));
             if (line[0] == 'G') {
                 in >> cur;
                 in >> out[cur].schoenflies;
+            } else if (line[0] == 'O' && cur != 0) {
+                out[cur].ops.push_back(symtest::Read_Op(in));
             } else {
-                exact::Op op;
-                for (int& v : op.r) in >> v;
-                for (int& v : op.t) in >> v;
-                out[cur].ops.push_back(op);
+                ADD_FAILURE() << "conventions_groups.txt: unexpected line " << line;
             }
         }
         return out;
     }();
+    bremtok_test::Expect_Cases(groups, 230, "conventions_groups.txt");
     return groups;
 }
 
@@ -74,7 +71,7 @@ std::vector<exact::Vec> Centring(const Group& g)
 {
     std::vector<exact::Vec> out;
     for (const exact::Op& o : g.ops)
-        if (o.r == std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) out.push_back(o.T());
+        if (o.r == std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) out.push_back(exact::T(o));
     return out;
 }
 
@@ -232,11 +229,11 @@ TEST_F(Loaded, EveryTransformationKeepsEveryRotationIntegral)
             const exact::Affine T = Read(s);
             const exact::Mat Pi = exact::Inverse(T.m);
             for (const exact::Op& w : g.ops) {
-                const exact::Mat r = exact::Mul(exact::Mul(T.m, w.R()), Pi);
+                const exact::Mat r = exact::Mul(exact::Mul(T.m, exact::R(w)), Pi);
                 for (const auto& row : r)
                     for (const Q& q : row) EXPECT_TRUE(q.integral()) << n << " " << s;
                 // its determinant and trace are those of W
-                EXPECT_EQ(exact::Det(r), exact::Det(w.R())) << n << " " << s;
+                EXPECT_EQ(exact::Det(r), exact::Det(exact::R(w))) << n << " " << s;
                 EXPECT_EQ(r[0][0] + r[1][1] + r[2][2], Q(w.r[0] + w.r[4] + w.r[8])) << n << " " << s;
             }
         }

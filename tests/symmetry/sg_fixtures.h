@@ -1,23 +1,27 @@
 // Reader of the space-group rows and Wyckoff references written by
-// scripts/make_spacegroup_fixtures.py, and comparison of operator sets modulo whole cells.
+// scripts/make_spacegroup_fixtures.py.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
+#include "common/space_groups.h"
 #include "halvane/base/math3d.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace sg_fixture {
 
-using Key = std::array<int, 12>;  // rotation, then translation in 24ths modulo 24
+using bremtok_test::Key;
+using bremtok_test::Key_Of;
+using bremtok_test::Operator_Set;
+using bremtok_test::Twenty_Fourths;
 
 struct Row {
     int position = 0;
@@ -52,10 +56,11 @@ inline const std::vector<Row>& Rows()
 {
     static const std::vector<Row> all = [] {
         std::vector<Row> v;
-        std::ifstream in(std::string(BREMTOK_FIXTURES) + "/sg_groups.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() < 2 || line[0] == '#') continue;
+        for (const std::string& line : bremtok_test::Fixture_Lines("sg_groups.txt")) {
+            if (line[0] != 'G' && v.empty()) {
+                ADD_FAILURE() << "sg_groups.txt: line before the first row: " << line;
+                continue;
+            }
             std::istringstream s(Rest(line));
             switch (line[0]) {
                 case 'G': {
@@ -83,63 +88,48 @@ inline const std::vector<Row>& Rows()
                     break;
                 }
                 case 'X': v.back().gen_input.push_back(Rest(line)); break;
-                default: break;
+                default: ADD_FAILURE() << "sg_groups.txt: unknown line " << line;
             }
+        }
+        std::size_t generator_lines = 0;
+        for (const Row& r : v) generator_lines += r.gen_input.size();
+        EXPECT_EQ(generator_lines, 6028u) << "sg_groups.txt: generator lines";
+        for (const Row& r : v) {
+            EXPECT_EQ(r.ops.size(), static_cast<std::size_t>(r.order)) << "sg_groups.txt: row " << r.position;
+            EXPECT_EQ(r.centring.size(), static_cast<std::size_t>(r.n_centring)) << "sg_groups.txt: row " << r.position;
         }
         return v;
     }();
-    return all;
+    return bremtok_test::Expect_Cases(all, 612, "sg_groups.txt");
 }
 
 inline const std::vector<Wyckoff_Ref>& Wyckoff_Refs()
 {
     static const std::vector<Wyckoff_Ref> all = [] {
         std::vector<Wyckoff_Ref> v;
-        std::ifstream in(std::string(BREMTOK_FIXTURES) + "/sg_wyckoff.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() < 2 || line[0] == '#') continue;
+        std::vector<int> stated;
+        for (const std::string& line : bremtok_test::Fixture_Lines("sg_wyckoff.txt")) {
             std::istringstream s(Rest(line));
             if (line[0] == 'W') {
                 Wyckoff_Ref w;
                 int n = 0;
                 s >> w.row >> n;
                 v.push_back(w);
-            } else if (line[0] == 'P') {
+                stated.push_back(n);
+            } else if (line[0] != 'P' || v.empty()) {
+                ADD_FAILURE() << "sg_wyckoff.txt: unexpected line " << line;
+            } else {
                 Wyckoff_Point p;
                 int k = 0;
                 s >> k >> p.multiplicity >> p.stabiliser >> p.p[0] >> p.p[1] >> p.p[2];
                 v.back().points.push_back(p);
             }
         }
+        for (std::size_t k = 0; k < v.size(); ++k)
+            EXPECT_EQ(v[k].points.size(), static_cast<std::size_t>(stated[k])) << "sg_wyckoff.txt: row " << v[k].row;
         return v;
     }();
-    return all;
-}
-
-// 24ths of a translation modulo 24; 99 (matching nothing) when it is no multiple of 1/24.
-inline int Twenty_Fourths(float t)
-{
-    const float v = 24.0f * t;
-    const float r = std::round(v);
-    if (std::fabs(v - r) > 1e-3f) return 99;
-    return ((static_cast<int>(r) % 24) + 24) % 24;
-}
-
-inline Key Key_Of(const halvane::math3d::Mat3_I& rot, const halvane::math3d::Vec3_SP& tr)
-{
-    Key k{};
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) k[3 * i + j] = rot[i][j];
-    for (std::size_t i = 0; i < 3; ++i) k[9 + i] = Twenty_Fourths(tr[i]);
-    return k;
-}
-
-inline std::set<Key> Operator_Set(const halvane::symmetry::Space_Group_Type& g)
-{
-    std::set<Key> s;
-    for (const auto& op : g.Ops) s.insert(Key_Of(op.Rot, op.Tr));
-    return s;
+    return bremtok_test::Expect_Cases(all, 273, "sg_wyckoff.txt");
 }
 
 // The first row (table order) whose field equals the given one.

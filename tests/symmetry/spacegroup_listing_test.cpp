@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/space_groups.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -35,13 +36,7 @@ std::vector<std::string> Records(F write)
     return out;
 }
 
-Space_Group_Type Group(const std::string& symbol)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(symbol, g);
-    EXPECT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
-    return g;
-}
+using bremtok_test::Group;
 
 Space_Group_Type Fixed(const std::vector<std::string>& ops)
 {

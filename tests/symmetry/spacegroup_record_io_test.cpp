@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/fixture_lines.h"
 #include "halvane/base/units.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/spacegroup_record_io.h"
+#include "ops_settings.h"
 
 using namespace halvane;
 using namespace halvane::symmetry;
@@ -21,43 +21,29 @@ namespace {
 std::vector<Space_Group_Type> Settings()
 {
     std::vector<Space_Group_Type> out;
-    for (const auto& line : bremtok_test::Fixture_Lines("ops_settings.txt")) {
-        std::istringstream in(line.substr(2));
-        if (line[0] == 'G') {
-            Space_Group_Type g;
-            int hall = 0, kind = 0, system = 0, hexagonal = 0, n_ops = 0, standard = 0;
-            std::string choice, letter, laue, point;
-            in >> hall >> g.Spg_Number >> choice >> letter >> kind >> system >> hexagonal >> laue >> point >> n_ops >>
-                standard;
-            g.Setting_Choice = choice == "-" ? "" : choice;
-            g.Lattice_Letter = letter;
-            g.Centring_Kind = kind;
-            g.Hexagonal_Ops = hexagonal != 0;
-            g.Laue_Class = laue;
-            g.Point_Group = point;
-            g.Crystal_System = Crystal_System_Names[static_cast<std::size_t>(system - 1)];
-            g.Setting_Type = "setting " + std::to_string(hall);
-            g.Bravais_Text = "  P: { 000 }";
-            g.Centre_Text = Centre_Texts[static_cast<std::size_t>(kind)];
-            g.Centre_Coord = {0.25f, 0, -0.125f};
-            g.Num_Generators = hall % 4;
-            g.Asym_Unit = {{{0, 1}, {0, 0.5f}, {0.125f, 0.25f}}};
-            g.Generalized_Hall = "not stored";
-            out.push_back(g);
-        } else if (line[0] == 'H') {
-            out.back().Hall_Symbol = line.substr(2);
-        } else if (line[0] == 'M' && out.back().HM_Symbol.blank()) {
-            out.back().HM_Symbol = line.substr(2);
-        } else if (line[0] == 'O') {
-            auto& g = out.back();
+    for (const ops_fixture::Setting& f : ops_fixture::Settings()) {
+        Space_Group_Type g;
+        g.Spg_Number = f.number;
+        g.Setting_Choice = f.choice == "-" ? "" : f.choice;
+        g.Lattice_Letter = std::string(1, f.lattice);
+        g.Centring_Kind = f.centring_kind;
+        g.Hexagonal_Ops = f.hexagonal;
+        g.Laue_Class = f.laue;
+        g.Point_Group = f.point_group;
+        g.Crystal_System = Crystal_System_Names[static_cast<std::size_t>(f.system - 1)];
+        g.Setting_Type = "setting " + std::to_string(f.hall);
+        g.Bravais_Text = "  P: { 000 }";
+        g.Centre_Text = Centre_Texts[static_cast<std::size_t>(f.centring_kind)];
+        g.Centre_Coord = {0.25f, 0, -0.125f};
+        g.Num_Generators = f.hall % 4;
+        g.Asym_Unit = {{{0, 1}, {0, 0.5f}, {0.125f, 0.25f}}};
+        g.Generalized_Hall = "not stored";
+        g.Hall_Symbol = f.hall_symbol;
+        if (!f.hm_symbols.empty()) g.HM_Symbol = f.hm_symbols.front();
+        for (const ops_fixture::Reference_Operator& r : f.ops) {
             Symmetry_Operator_Type op;
-            for (auto& row : op.Rot)
-                for (auto& e : row) in >> e;
-            for (float& t : op.Tr) {
-                int v = 0;
-                in >> v;
-                t = static_cast<float>(v) / 24.0f;
-            }
+            op.Rot = r.rot;
+            for (std::size_t i = 0; i < 3; ++i) op.Tr[i] = static_cast<float>(r.t24[i]) / 24.0f;
             const bool pure = op.Rot == math3d::Mat3_I{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
             if (pure) {
                 g.Centring_Vectors.push_back(op.Tr);
@@ -70,6 +56,7 @@ std::vector<Space_Group_Type> Settings()
             g.Multiplicity = static_cast<int>(g.Ops.size());
             g.Num_Reduced_Ops = g.Multiplicity / std::max(1, g.Num_Centring);
         }
+        out.push_back(g);
     }
     for (std::size_t k = 0; k < out.size(); ++k) {
         auto& w = out[k].Wyckoff;

@@ -2,6 +2,7 @@
 // complete set against an independent closure of every generator choice.
 #include <gtest/gtest.h>
 
+#include "common/space_groups.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/subgroups.h"
 #include "symop_fixtures.h"
@@ -11,13 +12,7 @@ using namespace halvane::symmetry;
 
 namespace {
 
-Space_Group_Type Build(const std::string& s)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(s, g);
-    EXPECT_FALSE(Symmetry_Error) << s;
-    return g;
-}
+using bremtok_test::Group;
 
 symtest::Op Op_Of(const text::Fixed_Text<50>& t)
 {
@@ -46,11 +41,11 @@ TEST(Subgroups, ListedCases)
 {
     std::vector<Space_Group_Type> s(40);
     int n = 0;
-    Enumerate_Subgroups(Build("P 1"), s, n);
+    Enumerate_Subgroups(Group("P 1"), s, n);
     EXPECT_EQ(n, 1);
-    Enumerate_Subgroups(Build("P -1"), s, n);
+    Enumerate_Subgroups(Group("P -1"), s, n);
     EXPECT_EQ(Names(s, n), (std::vector<std::string>{"P 1", "P -1"}));
-    const auto p2m = Build("P 1 2/m 1");
+    const auto p2m = Group("P 1 2/m 1");
     std::vector<std::vector<bool>> member;
     Enumerate_Subgroups(p2m, s, n, &member);
     EXPECT_EQ(Names(s, n), (std::vector<std::string>{"P 1", "P -1", "P 1 2 1", "P 1 2/M 1", "P 1 M 1"}));
@@ -69,7 +64,7 @@ TEST(Subgroups, ListedCases)
     EXPECT_EQ(n, 3);
     EXPECT_TRUE(member.empty());
     // An I-centred group: every subgroup keeps the centring.
-    Enumerate_Subgroups(Build("I 2 2 2"), s, n);
+    Enumerate_Subgroups(Group("I 2 2 2"), s, n);
     ASSERT_GE(n, 1);
     EXPECT_EQ(s[0].Multiplicity, 2);
     for (int k = 0; k < n; ++k) EXPECT_EQ(s[static_cast<std::size_t>(k)].Lattice_Letter, "I");
@@ -83,7 +78,7 @@ TEST(Subgroups, AllChoicesAgainstAnIndependentClosure)
 {
     for (const char* symbol : {"P 21/c", "C 2/c", "P m m m", "P n m a", "P 4/m", "I 41/a", "P -3", "R -3", "P 6/m",
                                "P 4 3 2", "P m -3", "F d d d"}) {
-        const auto g = Build(symbol);
+        const auto g = Group(symbol);
         ASSERT_GT(g.Multiplicity, 0) << symbol;
         ASSERT_EQ(g.Op_Symbols.size(), static_cast<std::size_t>(g.Multiplicity)) << symbol;
         const auto all = Ops(g);

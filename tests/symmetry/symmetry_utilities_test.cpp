@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/space_groups.h"
 #include "halvane/base/math_state.h"
 #include "halvane/symmetry/lattice_from_operators.h"
 #include "halvane/symmetry/operator_text.h"
@@ -15,20 +16,9 @@ using namespace halvane::symmetry;
 
 namespace {
 
-Space_Group_Type Group(const char* s)
-{
-    Space_Group_Type g;
-    Set_SpaceGroup(s, g);
-    EXPECT_FALSE(Symmetry_Error);
-    return g;
-}
+using bremtok_test::Group;
 
-Symmetry_Operator_Type Op(const char* s)
-{
-    Symmetry_Operator_Type op;
-    Read_Xyz_Operator(s, 1, op.Rot, &op.Tr);
-    return op;
-}
+Symmetry_Operator_Type Op(std::string_view xyz) { return bremtok_test::Operator_Of(xyz); }
 
 }  // namespace
 

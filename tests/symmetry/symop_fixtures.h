@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +11,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/fixture_lines.h"
 
 namespace symtest {
 
@@ -105,14 +108,20 @@ inline std::set<Op> Close(const std::vector<Op>& gens, std::size_t limit = 1000)
     return group;
 }
 
-inline std::string Fixture(const char* name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
-
+// An operator as the fixtures write it: nine rotation entries (rows), then three 24ths.
 inline Op Read_Op(std::istringstream& in)
 {
     Op op;
     for (int& v : op.r) in >> v;
     for (int& v : op.t) in >> v;
+    EXPECT_FALSE(in.fail()) << "bad fixture operator";
     return op;
+}
+
+inline Op Read_Op(const std::string& text)
+{
+    std::istringstream in(text);
+    return Read_Op(in);
 }
 
 // A group as the fixture stores it: centring vectors and one operator per coset.
@@ -132,54 +141,59 @@ struct Group_Fixture {
     }
 };
 
-// hall_operators.txt: Hall symbol -> group.
+// hall_operators.txt: Hall symbol -> group, all 553 symbols.
 inline std::map<std::string, Group_Fixture> Read_Hall_Operators()
 {
     std::map<std::string, Group_Fixture> out;
-    std::ifstream f(Fixture("hall_operators.txt"));
-    std::string line;
     Group_Fixture* cur = nullptr;
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("hall_operators.txt")) {
+        if (line[0] == 'H') {
+            cur = &out[line.substr(2)];
+            continue;
+        }
+        if (!cur) {
+            ADD_FAILURE() << "hall_operators.txt: line before the first symbol: " << line;
+            continue;
+        }
         std::istringstream in(line.substr(2));
-        if (line[0] == 'H') cur = &out[line.substr(2)];
-        else if (line[0] == 'C') { std::array<int, 3> c{}; in >> c[0] >> c[1] >> c[2]; cur->centring.push_back(c); }
-        else if (line[0] == 'O') cur->cosets.push_back(Read_Op(in));
+        if (line[0] == 'C') {
+            std::array<int, 3> c{};
+            in >> c[0] >> c[1] >> c[2];
+            cur->centring.push_back(c);
+        } else if (line[0] == 'O') {
+            cur->cosets.push_back(Read_Op(in));
+        } else {
+            ADD_FAILURE() << "hall_operators.txt: unknown line " << line;
+        }
     }
-    return out;
+    return bremtok_test::Expect_Cases(out, 553, "hall_operators.txt");
 }
 
-// standard_operators.txt: IT number -> every operator of the standard setting.
+// standard_operators.txt: IT number -> every operator of the standard setting, all 230.
 inline std::map<int, std::set<Op>> Read_Standard_Operators()
 {
     std::map<int, std::set<Op>> out;
-    std::ifstream f(Fixture("standard_operators.txt"));
-    std::string line;
     int cur = 0;
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : bremtok_test::Fixture_Lines("standard_operators.txt")) {
         std::istringstream in(line.substr(2));
-        if (line[0] == 'G') in >> cur;
-        else if (line[0] == 'O') out[cur].insert(Read_Op(in));
+        if (line[0] == 'G') {
+            in >> cur;
+            out[cur];
+        } else if (line[0] == 'O' && cur != 0) {
+            out[cur].insert(Read_Op(in));
+        } else {
+            ADD_FAILURE() << "standard_operators.txt: unexpected line " << line;
+        }
     }
-    return out;
+    return bremtok_test::Expect_Cases(out, 230, "standard_operators.txt");
 }
 
-// setting_rows.txt: one vector of '|'-separated fields per row.
+// setting_rows.txt: one vector of '|'-separated fields per row, all 612.
 inline std::vector<std::vector<std::string>> Read_Setting_Rows()
 {
     std::vector<std::vector<std::string>> out;
-    std::ifstream f(Fixture("setting_rows.txt"));
-    std::string line;
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t p; (p = line.find('|', start)) != std::string::npos; start = p + 1)
-            fields.push_back(line.substr(start, p - start));
-        fields.push_back(line.substr(start));
-        out.push_back(fields);
-    }
+    for (const std::string& line : bremtok_test::Fixture_Lines("setting_rows.txt", 612))
+        out.push_back(bremtok_test::Split(line, '|'));
     return out;
 }
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "exact_affine.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/symmetry/spacegroup_table.h"
@@ -21,18 +21,6 @@ using namespace halvane::symtab;
 using exact::Q;
 
 namespace {
-
-std::string Fixture(const char* name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
-
-std::vector<std::string> Split(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t p; (p = line.find('|', start)) != std::string::npos; start = p + 1)
-        out.push_back(line.substr(start, p - start));
-    out.push_back(line.substr(start));
-    return out;
-}
 
 struct Checked_Text {
     std::string text, letter, spglib_letter, verdict;
@@ -51,19 +39,21 @@ const std::vector<Checked_Row>& Checked_Rows()
 {
     static const std::vector<Checked_Row> rows = [] {
         std::vector<Checked_Row> out;
-        std::ifstream f(Fixture("wyckoff_rows.txt"));
-        std::string line;
-        while (std::getline(f, line)) {
-            if (line.size() < 2 || line[0] == '#') continue;
-            const std::vector<std::string> v = Split(line.substr(2));
+        for (const std::string& line : bremtok_test::Fixture_Lines("wyckoff_rows.txt")) {
+            const std::vector<std::string> v = bremtok_test::Split(line.substr(2), '|');
             if (line[0] == 'R') {
                 out.push_back({std::stoi(v.at(0)), v.at(1), v.at(3), std::stoi(v.at(2)), std::stoi(v.at(5)), {}});
-            } else {
+            } else if (line[0] == 'T' && !out.empty()) {
                 out.back().texts.push_back({v.at(1), v.at(2), v.at(4), v.at(6), std::stoi(v.at(3)), std::stoi(v.at(5))});
+            } else {
+                ADD_FAILURE() << "wyckoff_rows.txt: unexpected line " << line;
             }
         }
+        for (const Checked_Row& r : out)
+            EXPECT_EQ(r.texts.size(), static_cast<std::size_t>(r.count)) << "wyckoff_rows.txt: row " << r.position;
         return out;
     }();
+    bremtok_test::Expect_Cases(rows, 273, "wyckoff_rows.txt");
     return rows;
 }
 
@@ -72,22 +62,23 @@ const std::map<std::string, std::vector<exact::Op>>& Operators()
 {
     static const std::map<std::string, std::vector<exact::Op>> ops = [] {
         std::map<std::string, std::vector<exact::Op>> out;
-        std::ifstream f(Fixture("wyckoff_operators.txt"));
-        std::string line, cur;
-        while (std::getline(f, line)) {
-            if (line.size() < 2 || line[0] == '#') continue;
+        std::string cur;
+        for (const std::string& line : bremtok_test::Fixture_Lines("wyckoff_operators.txt")) {
             if (line[0] == 'S') {
                 cur = line.substr(2);
-                continue;
+                out[cur];
+            } else if (line[0] == 'O' && !cur.empty()) {
+                out[cur].push_back(symtest::Read_Op(line.substr(2)));
+            } else {
+                ADD_FAILURE() << "wyckoff_operators.txt: unexpected line " << line;
             }
-            std::istringstream in(line.substr(2));
-            exact::Op op;
-            for (int& v : op.r) in >> v;
-            for (int& v : op.t) in >> v;
-            out[cur].push_back(op);
         }
         return out;
     }();
+    std::size_t n = 0;
+    for (const auto& [symbol, list] : ops) n += list.size();
+    EXPECT_EQ(n, 5436u) << "wyckoff_operators.txt: operators";
+    bremtok_test::Expect_Cases(ops, 273, "wyckoff_operators.txt");
     return ops;
 }
 
