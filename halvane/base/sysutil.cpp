@@ -55,10 +55,12 @@ Date_Time Local_Date_Time()
 
 void Set_Clock(Clock_Function clock) { Clock() = std::move(clock); }
 
+Date_Time Clock_Date_Time() { return Clock() ? Clock()() : Local_Date_Time(); }
+
 void Write_Date_Time(std::optional<int> unit, std::string* text)
 {
     if (!unit && !text) return;
-    const Date_Time t = Clock() ? Clock()() : Local_Date_Time();
+    const Date_Time t = Clock_Date_Time();
     if (unit) {
         io::Write_Record(*unit, "");
         io::Write_Record(*unit, Date_Time_Line(" => Date: ", t));

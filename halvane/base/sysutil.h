@@ -32,6 +32,9 @@ Date_Time Local_Date_Time();
 using Clock_Function = std::function<Date_Time()>;
 void Set_Clock(Clock_Function clock);
 
+// The date and time of the clock set by Set_Clock (the system's local clock when none is set).
+Date_Time Clock_Date_Time();
+
 // With a unit: an empty record, then " => Date: dd/mm/yyyy  Time: hh:mm:ss.sss". With a text:
 // "#   Date: dd/mm/yyyy  Time: hh:mm:ss.sss" (40 characters), cut or blank-padded to the text's
 // length. The clock is read once for both.

@@ -1,4 +1,12 @@
 // brk2k: the console refinement program.
-#include "halvane/base/program.h"
+#include <string>
+#include <vector>
 
-int main() { return halvane::program::Run_Program([] {}); }
+#include "halvane/base/program.h"
+#include "refinement/engine/shell.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    return halvane::program::Run_Program([&] { bremtok::engine::Main_Program(words); });
+}

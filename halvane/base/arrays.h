@@ -1,0 +1,239 @@
+// Fortran-style arrays: run-time extents with their own lower bounds, first index fastest.
+//
+// a(i, j, k) takes the indices as the documentation writes them (lower bound 1 unless an
+// extent says otherwise, e.g. a parameter vector 0..P), so index arithmetic transcribes
+// directly. An extent whose upper bound is below its lower bound counts as empty. An array is
+// either not allocated or allocated (possibly empty); allocate() reports failure (already
+// allocated, a size that cannot be represented, no memory) by returning false, never by
+// throwing. With BREMTOK_BOUNDS_CHECK defined every index is checked and a stray one aborts.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace halvane::arrays {
+
+using Index = std::int64_t;
+
+// One dimension: the index runs from lower to upper.
+struct Bounds {
+    Index lower = 1;
+    Index upper = 0;
+};
+
+// n elements indexed from 1 (n below 0 counts as 0).
+constexpr Bounds Extent(Index n) { return Bounds{1, n}; }
+
+template <typename T>
+concept Dimension_Arg = std::integral<T> || std::same_as<T, Bounds>;
+
+namespace detail {
+constexpr Bounds To_Bounds(Bounds b) { return b; }
+template <std::integral I>
+constexpr Bounds To_Bounds(I n) { return Extent(static_cast<Index>(n)); }
+
+[[noreturn]] inline void Index_Out_Of_Bounds(int dim, Index i, Bounds b)
+{
+    std::fprintf(stderr, "array index %lld of dimension %d outside %lld..%lld\n", static_cast<long long>(i),
+                 dim + 1, static_cast<long long>(b.lower), static_cast<long long>(b.upper));
+    std::abort();
+}
+}  // namespace detail
+
+template <typename T, int Rank>
+class Array {
+    static_assert(Rank >= 1, "an array has at least one dimension");
+
+public:
+    using value_type = T;
+
+    Array() = default;
+
+    // Allocates at once (throws std::bad_alloc when that fails: for tables of fixed size).
+    template <Dimension_Arg... D>
+        requires(sizeof...(D) == Rank)
+    explicit Array(D... dims)
+    {
+        if (!allocate(dims...)) throw std::bad_alloc();
+    }
+
+    Array(const Array& other) { copy_from(other); }
+    Array& operator=(const Array& other)
+    {
+        if (this != &other) {
+            deallocate();
+            copy_from(other);
+        }
+        return *this;
+    }
+    Array(Array&&) noexcept = default;
+    Array& operator=(Array&&) noexcept = default;
+
+    // False (and nothing changed) when already allocated, when the element count cannot be
+    // represented or when the memory cannot be obtained. Elements are value-initialised.
+    template <Dimension_Arg... D>
+        requires(sizeof...(D) == Rank)
+    bool allocate(D... dims)
+    {
+        return allocate_bounds(std::array<Bounds, Rank>{detail::To_Bounds(dims)...});
+    }
+
+    bool allocate_bounds(const std::array<Bounds, Rank>& dims)
+    {
+        if (allocated_) return false;
+        std::array<Bounds, Rank> b = dims;
+        Index count = 1;
+        for (int d = 0; d < Rank; ++d) {
+            if (b[d].upper < b[d].lower) b[d].upper = b[d].lower - 1;
+            const Index n = b[d].upper - b[d].lower + 1;
+            if (n > 0 && count > Max_Elements() / n) return false;
+            count *= n;
+        }
+        std::unique_ptr<T[]> data;
+        if (count > 0) {
+            try {
+                data.reset(new (std::nothrow) T[static_cast<std::size_t>(count)]());
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            if (!data) return false;
+        }
+        data_ = std::move(data);
+        bounds_ = b;
+        size_ = count;
+        Index stride = 1;
+        offset_ = 0;
+        for (int d = 0; d < Rank; ++d) {
+            stride_[d] = stride;
+            offset_ += b[d].lower * stride;
+            stride *= b[d].upper - b[d].lower + 1;
+        }
+        allocated_ = true;
+        return true;
+    }
+
+    void deallocate()
+    {
+        data_.reset();
+        size_ = 0;
+        bounds_ = {};
+        stride_ = {};
+        offset_ = 0;
+        allocated_ = false;
+    }
+
+    // New extents keeping the elements whose indices lie in both the old and the new extents;
+    // the others are value-initialised. False (array unchanged) when the memory is not there.
+    template <Dimension_Arg... D>
+        requires(sizeof...(D) == Rank)
+    bool resize(D... dims)
+    {
+        Array next;
+        if (!next.allocate(dims...)) return false;
+        if (allocated_ && size_ > 0 && next.size_ > 0) copy_overlap(next);
+        *this = std::move(next);
+        return true;
+    }
+
+    bool allocated() const { return allocated_; }
+    Index size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Index lower(int dim) const { return bounds_[dim - 1].lower; }
+    Index upper(int dim) const { return bounds_[dim - 1].upper; }
+    Index extent(int dim) const { return bounds_[dim - 1].upper - bounds_[dim - 1].lower + 1; }
+
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T* begin() { return data_.get(); }
+    T* end() { return data_.get() + size_; }
+    const T* begin() const { return data_.get(); }
+    const T* end() const { return data_.get() + size_; }
+
+    // Block fill of every element.
+    void fill(const T& value) { std::fill(begin(), end(), value); }
+
+    template <std::integral... I>
+        requires(sizeof...(I) == Rank)
+    T& operator()(I... idx)
+    {
+        return data_[linear(std::array<Index, Rank>{static_cast<Index>(idx)...})];
+    }
+    template <std::integral... I>
+        requires(sizeof...(I) == Rank)
+    const T& operator()(I... idx) const
+    {
+        return data_[linear(std::array<Index, Rank>{static_cast<Index>(idx)...})];
+    }
+
+    // Position of an element in data() (column-major), for block operations over a stretch.
+    template <std::integral... I>
+        requires(sizeof...(I) == Rank)
+    Index offset_of(I... idx) const
+    {
+        return linear(std::array<Index, Rank>{static_cast<Index>(idx)...});
+    }
+
+private:
+    static constexpr Index Max_Elements()
+    {
+        return static_cast<Index>(std::min<std::uint64_t>(std::numeric_limits<std::size_t>::max() / sizeof(T),
+                                                          std::numeric_limits<Index>::max()));
+    }
+
+    Index linear(const std::array<Index, Rank>& idx) const
+    {
+#ifdef BREMTOK_BOUNDS_CHECK
+        for (int d = 0; d < Rank; ++d)
+            if (idx[d] < bounds_[d].lower || idx[d] > bounds_[d].upper) detail::Index_Out_Of_Bounds(d, idx[d], bounds_[d]);
+#endif
+        Index k = -offset_;
+        for (int d = 0; d < Rank; ++d) k += idx[d] * stride_[d];
+        return k;
+    }
+
+    void copy_from(const Array& other)
+    {
+        if (!other.allocated_) return;
+        if (!allocate_bounds(other.bounds_)) throw std::bad_alloc();
+        std::copy(other.begin(), other.end(), begin());
+    }
+
+    // Walks the index box common to both arrays, first index fastest.
+    void copy_overlap(Array& next) const
+    {
+        std::array<Index, Rank> lo, hi, idx;
+        for (int d = 0; d < Rank; ++d) {
+            lo[d] = std::max(bounds_[d].lower, next.bounds_[d].lower);
+            hi[d] = std::min(bounds_[d].upper, next.bounds_[d].upper);
+            if (hi[d] < lo[d]) return;
+        }
+        idx = lo;
+        for (;;) {
+            next.data_[next.linear(idx)] = data_[linear(idx)];
+            int d = 0;
+            while (d < Rank && ++idx[d] > hi[d]) {
+                idx[d] = lo[d];
+                ++d;
+            }
+            if (d == Rank) return;
+        }
+    }
+
+    std::unique_ptr<T[]> data_;
+    std::array<Bounds, Rank> bounds_{};
+    std::array<Index, Rank> stride_{};
+    Index offset_ = 0;
+    Index size_ = 0;
+    bool allocated_ = false;
+};
+
+}  // namespace halvane::arrays

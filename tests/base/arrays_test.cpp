@@ -1,0 +1,112 @@
+// Fortran-style arrays: lower bounds, column-major order, empty extents, allocation states, resize.
+#include "halvane/base/arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using halvane::arrays::Array;
+using halvane::arrays::Bounds;
+
+TEST(Arrays, LowerBoundsAndColumnMajorOrder)
+{
+    Array<int, 3> a;
+    ASSERT_TRUE(a.allocate(2, Bounds{0, 2}, Bounds{-1, 0}));
+    EXPECT_EQ(a.size(), 2 * 3 * 2);
+    EXPECT_EQ(a.lower(2), 0);
+    EXPECT_EQ(a.upper(3), 0);
+    EXPECT_EQ(a.extent(2), 3);
+    // The first index varies fastest.
+    EXPECT_EQ(a.offset_of(1, 0, -1), 0);
+    EXPECT_EQ(a.offset_of(2, 0, -1), 1);
+    EXPECT_EQ(a.offset_of(1, 1, -1), 2);
+    EXPECT_EQ(a.offset_of(1, 0, 0), 6);
+    EXPECT_EQ(a.offset_of(2, 2, 0), 11);
+    a(2, 2, 0) = 7;
+    EXPECT_EQ(a.data()[11], 7);
+    EXPECT_EQ(a(1, 1, -1), 0);  // value-initialised
+}
+
+TEST(Arrays, ZeroBasedVector)
+{
+    Array<float, 1> v(Bounds{0, 5});
+    EXPECT_EQ(v.size(), 6);
+    v(0) = 1.5f;
+    v(5) = 2.5f;
+    EXPECT_EQ(v.data()[0], 1.5f);
+    EXPECT_EQ(v.data()[5], 2.5f);
+}
+
+TEST(Arrays, NegativeExtentsAreEmptyButAllocated)
+{
+    struct Case { long n1, n2; long size; };
+    for (const Case c : {Case{0, 5, 0}, Case{-3, 5, 0}, Case{4, -1, 0}, Case{4, 2, 8}}) {
+        Array<double, 2> a;
+        EXPECT_TRUE(a.allocate(c.n1, c.n2));
+        EXPECT_TRUE(a.allocated());
+        EXPECT_EQ(a.size(), c.size);
+        EXPECT_EQ(a.empty(), c.size == 0);
+        a.fill(1.0);  // nothing to fill in an empty array
+    }
+}
+
+TEST(Arrays, AllocationStates)
+{
+    Array<int, 1> a;
+    EXPECT_FALSE(a.allocated());
+    ASSERT_TRUE(a.allocate(3));
+    EXPECT_FALSE(a.allocate(4));  // still allocated: refused, unchanged
+    EXPECT_EQ(a.size(), 3);
+    a.deallocate();
+    EXPECT_FALSE(a.allocated());
+    EXPECT_EQ(a.size(), 0);
+    a.deallocate();  // twice is harmless
+    // A count that cannot be represented is refused without throwing.
+    Array<int, 3> huge;
+    EXPECT_FALSE(huge.allocate(1L << 40, 1L << 40, 1L << 40));
+    EXPECT_FALSE(huge.allocated());
+}
+
+TEST(Arrays, FillAndTexts)
+{
+    Array<std::string, 2> t(2, 2);
+    t.fill("ab");
+    EXPECT_EQ(t(2, 2), "ab");
+    Array<int, 2> n(3, 4);
+    n.fill(-1);
+    for (int v : n) EXPECT_EQ(v, -1);
+}
+
+TEST(Arrays, ResizeKeepsTheCommonIndices)
+{
+    Array<int, 2> a(Bounds{0, 2}, 3);
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j) a(i, j) = 10 * i + j;
+    ASSERT_TRUE(a.resize(Bounds{1, 4}, 2));
+    EXPECT_EQ(a.lower(1), 1);
+    EXPECT_EQ(a(1, 1), 11);
+    EXPECT_EQ(a(2, 2), 22);
+    EXPECT_EQ(a(3, 1), 0);
+    EXPECT_EQ(a(4, 2), 0);
+}
+
+TEST(Arrays, CopyIsDeep)
+{
+    Array<int, 1> a(2);
+    a(1) = 5;
+    Array<int, 1> b = a;
+    b(1) = 6;
+    EXPECT_EQ(a(1), 5);
+    Array<int, 1> empty;
+    b = empty;
+    EXPECT_FALSE(b.allocated());
+}
+
+#ifdef BREMTOK_BOUNDS_CHECK
+TEST(ArraysDeathTest, IndexOutsideTheBoundsAborts)
+{
+    Array<int, 2> a(2, Bounds{0, 1});
+    EXPECT_DEATH(a(3, 0), "outside");
+    EXPECT_DEATH(a(1, 2), "outside");
+}
+#endif

@@ -1,0 +1,127 @@
+// Test helper: runs a program from an argument vector (no shell) and collects its exit status and output.
+#pragma once
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace bremtok_test {
+
+struct Process_Result {
+    int status = -1;  // the exit status; 128 + the signal when a signal ended it; -1 when it did not start
+    std::string out;
+    std::string err;
+};
+
+struct Process_Options {
+    std::string directory;                                   // working directory ("" = the current one)
+    std::string input;                                       // standard input (then end of file)
+    std::map<std::string, std::optional<std::string>> env;   // overrides; nullopt removes the variable
+};
+
+inline Process_Result Run_Process(const std::vector<std::string>& argv, const Process_Options& options = {})
+{
+    Process_Result result;
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
+
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv(*e);
+        const std::size_t eq = kv.find('=');
+        if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    for (const auto& [k, v] : options.env) {
+        if (v) env[k] = *v;
+        else env.erase(k);
+    }
+    std::vector<std::string> env_text;
+    for (const auto& [k, v] : env) env_text.push_back(k + "=" + v);
+    std::vector<char*> envp, args;
+    for (auto& s : env_text) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv_copy = argv;
+    for (auto& s : argv_copy) args.push_back(s.data());
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    if (!options.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
+
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (rc != 0) {
+        close(in[1]);
+        close(out[0]);
+        close(err[0]);
+        return result;
+    }
+
+    // Feed the input while draining both outputs, so that no pipe fills up and blocks the child.
+    signal(SIGPIPE, SIG_IGN);
+    std::size_t written = 0;
+    int in_fd = in[1];
+    if (options.input.empty()) {
+        close(in_fd);
+        in_fd = -1;
+    } else {
+        fcntl(in_fd, F_SETFL, O_NONBLOCK);
+    }
+    bool out_open = true, err_open = true;
+    char buf[4096];
+    while (out_open || err_open) {
+        pollfd fds[3];
+        int n = 0;
+        if (out_open) fds[n++] = {out[0], POLLIN, 0};
+        if (err_open) fds[n++] = {err[0], POLLIN, 0};
+        if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
+        if (poll(fds, n, -1) < 0 && errno != EINTR) break;
+        for (int i = 0; i < n; ++i) {
+            if (!fds[i].revents) continue;
+            if (fds[i].fd == in_fd) {
+                const ssize_t w = write(in_fd, options.input.data() + written, options.input.size() - written);
+                if (w > 0) written += static_cast<std::size_t>(w);
+                if (w < 0 || written == options.input.size()) {
+                    close(in_fd);
+                    in_fd = -1;
+                }
+                continue;
+            }
+            const ssize_t r = read(fds[i].fd, buf, sizeof buf);
+            if (r > 0) {
+                (fds[i].fd == out[0] ? result.out : result.err).append(buf, static_cast<std::size_t>(r));
+            } else {
+                (fds[i].fd == out[0] ? out_open : err_open) = false;
+            }
+        }
+    }
+    if (in_fd >= 0) close(in_fd);
+    close(out[0]);
+    close(err[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus)) result.status = 128 + WTERMSIG(wstatus);
+    return result;
+}
+
+}  // namespace bremtok_test

@@ -1,0 +1,217 @@
+// The brk2k program run as a process: command-line forms, prompts, log file and the stop path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+
+using bremtok_test::Process_Options;
+using bremtok_test::Process_Result;
+using bremtok_test::Read_File;
+using bremtok_test::Run_Process;
+using bremtok_test::Write_File;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory with a small control file xx.pcr.
+fs::path Fresh_Dir(const std::string& name)
+{
+    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write_File(dir / "xx.pcr", "A test job\n");
+    return dir;
+}
+
+Process_Result Run_Brk2k(const fs::path& dir, std::vector<std::string> words, const std::string& input = "")
+{
+    words.insert(words.begin(), BREMTOK_BRK2K);
+    Process_Options o;
+    o.directory = dir.string();
+    o.input = input;
+    o.env["BREMTOK"] = std::nullopt;
+    return Run_Process(words, o);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+    return n;
+}
+
+const std::string Banner_Top = " =>         ** PROGRAM Bremtok.2k (Version 5.90 - Dec2016) **\n";
+
+}  // namespace
+
+TEST(Brk2kProcess, CodeAndDataFileWords)
+{
+    struct Case { std::vector<std::string> words; std::string data_line; };
+    const Case cases[] = {
+        {{"xx"}, " =>             - xx\n"},
+        {{"xx.pcr"}, " =>             - xx\n"},
+        {{"xx", "yy.uxd"}, " =>             - yy.uxd\n"},
+        {{"xx", "yy"}, " =>             - yy\n"},
+        {{"xx", "yy.longext"}, " =>             - yy.longe\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = Fresh_Dir("words");
+        const Process_Result r = Run_Brk2k(dir, c.words);
+        EXPECT_EQ(r.status, 0) << c.words[0] << r.out << r.err;
+        EXPECT_TRUE(Has(r.out, Banner_Top));
+        EXPECT_TRUE(Has(r.out, " => Data Files :\n" + c.data_line + " => PCR  File  : xx\n => END\n")) << r.out;
+        EXPECT_EQ(Count(r.out, " => START Date:"), 1);
+        EXPECT_FALSE(Has(r.out, "continue"));  // a command line runs once, without asking
+        EXPECT_TRUE(Has(Read_File(dir / "xx.out"), " => PCR file code: xx\n"));
+        EXPECT_TRUE(Has(Read_File(dir / "xx.sum"), " => Run finished at:     Date: "));
+    }
+}
+
+TEST(Brk2kProcess, ListingHeader)
+{
+    const fs::path dir = Fresh_Dir("listing");
+    ASSERT_EQ(Run_Brk2k(dir, {"xx"}).status, 0);
+    const std::string out = Read_File(dir / "xx.out");
+    const std::string head = "\n\n        **********************************************************\n"
+                             "        ** PROGRAM Bremtok.2k (Version 5.90 - Dec2016) **\n"
+                             "        **********************************************************\n"
+                             "                       M U L T I -- P A T T E R N                 \n"
+                             "            Rietveld, Profile Matching & Integrated Intensity     \n"
+                             "                 Refinement of X-ray and/or Neutron Data\n\n\n    Date: ";
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_TRUE(Has(out, "              CPU Time:"));
+    EXPECT_TRUE(Has(out, " minutes\n\n => Run finished at:"));
+}
+
+TEST(Brk2kProcess, FinalPrompt)
+{
+    const fs::path dir = Fresh_Dir("lprompt");
+    const Process_Result r = Run_Brk2k(dir, {"xx", "yy", "lprompt"});  // no input: end of input is Enter
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Has(r.out, "  ==> Please press <Enter> to finish ...  \n => END\n")) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "lprompt.log"));
+}
+
+TEST(Brk2kProcess, LogFile)
+{
+    struct Case { std::string word, log; };
+    for (const Case& c : {Case{"run", "run.log"}, Case{"run.log", "run.log.log"}}) {
+        const fs::path dir = Fresh_Dir("log");
+        const Process_Result r = Run_Brk2k(dir, {"xx", "yy", c.word});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(Has(r.out, Banner_Top + " =>         **********"));
+        EXPECT_TRUE(Has(r.out, " =>                        PCR file: xx.pcr\n"
+                               " =>                        DAT file: yy.dat\n"
+                               " =>     Bremtok log-output in file: " + c.log + "\n")) << r.out;
+        EXPECT_FALSE(Has(r.out, "START"));
+        const std::string log = Read_File(dir / c.log);
+        EXPECT_EQ(log.substr(0, Banner_Top.size() + 71), " =>         " + std::string(58, '*') + "\n" + Banner_Top);
+        EXPECT_TRUE(Has(log, " => START Date:"));
+        EXPECT_TRUE(Has(log, " =>             - yy\n => PCR  File  : xx\n => END\n"));
+    }
+}
+
+TEST(Brk2kProcess, LogFileThatCannotBeCreated)
+{
+    const fs::path dir = Fresh_Dir("log_bad");
+    const Process_Result r = Run_Brk2k(dir, {"xx", "yy", "nodir/run"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Has(r.err, "nodir/run.log")) << r.err;
+}
+
+TEST(Brk2kProcess, WordWithBlanks)
+{
+    const fs::path dir = Fresh_Dir("blanks");
+    Write_File(dir / "my dir" / "xx.pcr", "Title\n");
+    const Process_Result r = Run_Brk2k(dir, {"my dir/xx", "my data.dat"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r.out, " =>             - my data.dat\n => PCR  File  : my dir/xx\n")) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "my dir" / "xx.out"));
+}
+
+TEST(Brk2kProcess, PromptLoop)
+{
+    struct Case { std::string input; int jobs; int banners; };
+    const Case cases[] = {
+        {"xx\n", 1, 1},             // empty answer at the continue prompt (end of input)
+        {"xx\n\n", 1, 1},
+        {"xx\ns\nS\nn\n", 3, 1},    // same job again, twice
+        {"xx\na\nxx\nq\n", 2, 2},   // another problem: banner and code prompt again
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = Fresh_Dir("prompt");
+        const Process_Result r = Run_Brk2k(dir, {}, c.input);
+        EXPECT_EQ(r.status, 0) << c.input;
+        EXPECT_EQ(Count(r.out, " => START Date:"), c.jobs) << c.input;
+        EXPECT_EQ(Count(r.out, Banner_Top), c.banners) << c.input;
+        EXPECT_EQ(Count(r.out, " => Do you want to continue (<cr>=N)? \n         (s:same, a:another problem): "), c.jobs);
+        EXPECT_TRUE(Has(r.out, "  ==> Give the code of the files (xx for xx.pcr): "));
+        EXPECT_TRUE(r.out.ends_with(" => END\n")) << r.out;
+    }
+}
+
+TEST(Brk2kProcess, NoCodeGiven)
+{
+    for (const std::string input : {"", "\n", "   \n"}) {
+        const fs::path dir = Fresh_Dir("nocode");
+        const Process_Result r = Run_Brk2k(dir, {}, input);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(r.out.ends_with("  ==> Give the code of the files (xx for xx.pcr): " +
+                                    std::string(input.empty() ? "\n" : "") + " =>   No input file has been provided!\n"))
+            << r.out;
+    }
+}
+
+TEST(Brk2kProcess, SequentialModeIsRefused)
+{
+    struct Case { std::vector<std::string> words; std::string input; };
+    const Case cases[] = {
+        {{"seq", "xx", "yy", "1", "3"}, ""},
+        {{"SEQ", "xx"}, ""},
+        {{"cyc", "xx", "yy", "1", "3", "multi_pattern"}, ""},
+        {{"seqxx"}, ""},
+        {{}, "cycle\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = Fresh_Dir("seq");
+        const Process_Result r = Run_Brk2k(dir, c.words, c.input);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(Has(r.out, " =>  The sequential mode (cyc, seq) is not available in this version of the program.\n"))
+            << r.out;
+        EXPECT_FALSE(Has(r.out, " => END"));
+        EXPECT_FALSE(fs::exists(dir / "xx.out"));
+    }
+}
+
+TEST(Brk2kProcess, StopPath)
+{
+    struct Case { const char* what; std::string pcr; std::string dim; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"missing control file", "", "", {" => Error opening file: nofile.pcr Unit: 1\n"}},
+        {"empty control file", "\x01", "",
+         {" =>  Error reading the PCR file:\n =>   Error reading the *.PCR at the first line\n"
+          " =>  Program interrupted\n"}},
+        // Before RJAC: names 20 x 50000, eleven vectors of 4 x 50000 bytes, VALX and SVALX of 4 x 50001.
+        {"allocation failure", "Title\n", "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n",
+         {" => Error allocating RJAC\n =>     Already allocated memory:  101326924 bytes\n"
+          " =>     Deallocation of memory and stop proceeds\n"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = Fresh_Dir("stop");
+        fs::remove(dir / "xx.pcr");
+        std::string code = "nofile";
+        if (!c.pcr.empty()) {
+            Write_File(dir / "xx.pcr", c.pcr == "\x01" ? "" : c.pcr);
+            code = "xx";
+        }
+        if (!c.dim.empty()) Write_File(dir / "bremtok.dim", c.dim);
+        const Process_Result r = Run_Brk2k(dir, {code});
+        EXPECT_EQ(r.status, 1) << c.what;
+        for (const std::string& l : c.lines) EXPECT_TRUE(r.out.ends_with(l)) << c.what << "\n" << r.out;
+        EXPECT_FALSE(Has(r.out, " => END")) << c.what;
+    }
+}
