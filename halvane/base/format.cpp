@@ -81,7 +81,10 @@ bool Apply_Move(const detail::Move& mv, std::size_t& pos, bool to_colon, Out_Rec
     if ((to_colon ? mv.reach_to_colon : mv.reach)(p) > Max_Record_Length) return false;
     const std::optional<detail::Line_Map>& fill = to_colon ? mv.fill_to_colon : mv.fill;
     if (rec && fill && !rec->Fill((*fill)(p))) return false;
-    if (!to_colon) pos = static_cast<std::size_t>(mv.to(p));
+    if (to_colon) return true;
+    const std::int64_t to = mv.to(p);
+    if (to > Max_Record_Length) return false;  // never past the reach; checked as gaps up to pos get written
+    pos = static_cast<std::size_t>(to);
     return true;
 }
 

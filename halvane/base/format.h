@@ -19,10 +19,11 @@
 //    "/", ":", '...' and "..." literals, nH, kP, S/SP/SS, BN/BZ, RC/RN, repeat counts, nested
 //    groups and reversion to the last group at depth one. Output stops at the first data
 //    descriptor with no item left; a format that would loop without taking an item is an error.
-//  - Repetitions cost only what they write: a group that takes no item runs once when its
-//    pass ends where it began (later passes could change nothing), and tabs and X in such
-//    groups are folded into one move, so "(1000000(1000000()))" is a single step while
-//    "(3('-'))" still writes "---". See the bounds below.
+//  - Repetitions cost what they write, not what they count: a group that takes no item and
+//    makes no record stops repeating once a pass ends where it began (the passes left could
+//    change nothing), and runs of X, T, TL, TR, modes and colons, with the groups made only of
+//    them, are folded into one step. So "(1000000(1000000()))" is one step, while "(3('-'))"
+//    still writes "---". Every statement stays within the bounds below.
 //  - Tabs (T, TL) may move back; later fields overwrite. Positions skipped and never written
 //    do not lengthen the record; text items keep their trailing blanks.
 // Input follows the fixed-column rules: blanks in numeric fields are ignored (BN) or zeros
@@ -106,7 +107,7 @@ inline constexpr int Iostat_Record_Overflow = 204;
 inline constexpr std::int64_t Max_Record_Length = std::int64_t{16} << 20;  // 16 MiB
 inline constexpr std::int64_t Max_Records = std::int64_t{1} << 20;
 inline constexpr std::int64_t Max_Transfer = std::int64_t{64} << 20;       // 64 MiB
-inline constexpr std::int64_t Max_Passes = std::int64_t{64} << 20;
+inline constexpr std::int64_t Max_Passes = std::int64_t{16} << 20;
 inline constexpr std::int64_t Max_Repeat = 2147483647;
 inline constexpr int Max_Group_Depth = 64;  // the outer parentheses count
 
