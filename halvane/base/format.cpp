@@ -21,18 +21,33 @@ namespace {
 struct Out_Record {
     std::string* s = nullptr;
     std::size_t base = 0;
-    std::size_t pos = 0;  // relative to base
+    std::size_t pos = 0;     // relative to base; never beyond Max_Record_Length
+    std::int64_t moved = 0;  // characters the statement has put, blanks of gaps included
 
-    std::size_t Length() const { return s->size() - base; }
+    // Whether n more characters at pos (and the blanks of a gap before them) stay inside the
+    // bounds; counts the n when they do (At_End counts the gap).
+    bool Room(std::size_t n)
+    {
+        const std::size_t abs = base + pos;
+        const std::size_t gap = abs > s->size() ? abs - s->size() : 0;
+        if (static_cast<std::int64_t>(pos + n) > Max_Record_Length) return false;
+        if (moved + static_cast<std::int64_t>(n + gap) > Max_Transfer) return false;
+        moved += static_cast<std::int64_t>(n);
+        return true;
+    }
     // Makes the record end at pos, so that a field can be appended in place.
     bool At_End()
     {
         const std::size_t abs = base + pos;
-        if (abs > s->size()) s->append(abs - s->size(), ' ');
+        if (abs > s->size()) {
+            moved += static_cast<std::int64_t>(abs - s->size());
+            s->append(abs - s->size(), ' ');
+        }
         return abs == s->size();
     }
-    void Put(const char* p, std::size_t n)
+    bool Put(const char* p, std::size_t n)
     {
+        if (!Room(n)) return false;
         if (At_End()) {
             s->append(p, n);
         } else {
@@ -42,8 +57,36 @@ struct Out_Record {
             s->append(p + over, n - over);
         }
         pos += n;
+        return true;
+    }
+
+    // Blanks up to position p (an empty literal there), within the bounds.
+    bool Fill(std::int64_t p)
+    {
+        if (static_cast<std::int64_t>(base) + p <= static_cast<std::int64_t>(s->size())) return true;
+        const std::size_t keep = pos;
+        pos = static_cast<std::size_t>(p);
+        const bool ok = Room(0);
+        if (ok) At_End();
+        pos = keep;
+        return ok;
     }
 };
+
+// Runs a folded run of edits from pos; false when it goes past a bound. to_colon: only the
+// edits before its colon, where the statement ends. rec: the output record, for the fills.
+bool Apply_Move(const detail::Move& mv, std::size_t& pos, bool to_colon, Out_Record* rec)
+{
+    const auto p = static_cast<std::int64_t>(pos);
+    if ((to_colon ? mv.reach_to_colon : mv.reach)(p) > Max_Record_Length) return false;
+    const std::optional<detail::Line_Map>& fill = to_colon ? mv.fill_to_colon : mv.fill;
+    if (rec && fill && !rec->Fill((*fill)(p))) return false;
+    if (to_colon) return true;
+    const std::int64_t to = mv.to(p);
+    if (to > Max_Record_Length) return false;  // never past the reach; checked as gaps up to pos get written
+    pos = static_cast<std::size_t>(to);
+    return true;
+}
 
 thread_local std::string g_scratch;
 
@@ -172,6 +215,13 @@ int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& 
     }
 }
 
+// Group repetition: the Open and the passes left, and (output) where the pass began.
+struct Frame {
+    int open;
+    int left;
+    std::size_t start;
+};
+
 // Runs a format over an output list. Emit(rec) is called when a record ends (not for the last
 // one, which the caller takes from rec). Returns 0 or a status.
 template <class Emit>
@@ -182,12 +232,20 @@ int Run_Output(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec
     int status = 0;
     std::size_t item = 0;
     bool used = false;  // an item was written since the last reversion
-    struct Frame { int open; int left; };
-    Frame stack[64];
+    std::int64_t records = 1;
+    std::int64_t passes = 0;  // of groups inside the outer parentheses
+    auto new_record = [&] {
+        if (records == Max_Records) return false;
+        ++records;
+        emit(rec);
+        return true;
+    };
+    Frame stack[Max_Group_Depth];
     int depth = 0;
-    stack[depth++] = {0, 1};
+    stack[depth++] = {0, 1, rec.pos};
     std::size_t pc = 1;
-    const std::vector<Node>& nodes = f.nodes;
+    const detail::Program& prog = f.output;
+    const std::vector<Node>& nodes = prog.nodes;
     for (;;) {
         const Node& nd = nodes[pc];
         switch (nd.op) {
@@ -198,11 +256,16 @@ int Run_Output(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec
                 if (rec.At_End()) {
                     const std::size_t before = rec.s->size();
                     s = Put_Item(*rec.s, nd, items[item], st);
-                    rec.pos += rec.s->size() - before;
+                    const std::size_t n = rec.s->size() - before;
+                    if (!rec.Room(n)) {
+                        rec.s->resize(before);
+                        return Iostat_Record_Overflow;
+                    }
+                    rec.pos += n;
                 } else {
                     g_scratch.clear();
                     s = Put_Item(g_scratch, nd, items[item], st);
-                    rec.Put(g_scratch.data(), g_scratch.size());
+                    if (!rec.Put(g_scratch.data(), g_scratch.size())) return Iostat_Record_Overflow;
                 }
                 if (s != 0 && status == 0) status = s;
                 ++item;
@@ -211,45 +274,40 @@ int Run_Output(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec
             ++pc;
             break;
         case Op::Literal:
-            rec.Put(f.lits.data() + nd.n, static_cast<std::size_t>(nd.len));
+            if (!rec.Put(f.lits.data() + nd.n, static_cast<std::size_t>(nd.len))) return Iostat_Record_Overflow;
             ++pc;
             break;
-        case Op::X:
-        case Op::TR:
-            rec.pos += static_cast<std::size_t>(nd.n);
+        case Op::Move: {
+            const detail::Move& mv = prog.moves[static_cast<std::size_t>(nd.n)];
+            const bool stop = mv.colon && item == items.size();
+            if (!Apply_Move(mv, rec.pos, stop, &rec)) return Iostat_Record_Overflow;
+            if (stop) return status;
+            if (mv.scale_set) st.scale = mv.scale;
+            if (mv.sign >= 0)
+                st.sign = mv.sign == 1 ? detail::Sign_Mode::Plus : (mv.sign == 2 ? detail::Sign_Mode::Suppress : detail::Sign_Mode::Processor);
+            if (mv.round >= 0) st.round = mv.round ? detail::Rounding::Nearest_Even : detail::Rounding::Compatible;
             ++pc;
             break;
-        case Op::T:
-            rec.pos = static_cast<std::size_t>(nd.n - 1);
-            ++pc;
-            break;
-        case Op::TL:
-            rec.pos = rec.pos > static_cast<std::size_t>(nd.n) ? rec.pos - static_cast<std::size_t>(nd.n) : 0;
-            ++pc;
-            break;
+        }
         case Op::Slash:
-            for (int r = 0; r < nd.rep; ++r) emit(rec);
+            for (int r = 0; r < nd.rep; ++r) {
+                if (!new_record()) return Iostat_Record_Overflow;
+            }
             ++pc;
             break;
-        case Op::Colon:
-            if (item == items.size()) return status;
-            ++pc;
-            break;
-        case Op::Scale: st.scale = nd.n; ++pc; break;
-        case Op::Sign:
-            st.sign = nd.n == 1 ? detail::Sign_Mode::Plus : (nd.n == 2 ? detail::Sign_Mode::Suppress : detail::Sign_Mode::Processor);
-            ++pc;
-            break;
-        case Op::Blank: ++pc; break;
-        case Op::Round: st.round = nd.n ? detail::Rounding::Nearest_Even : detail::Rounding::Compatible; ++pc; break;
         case Op::Open:
-            if (depth == 64) return Iostat_Bad_Format;
-            stack[depth++] = {static_cast<int>(pc), nd.rep};
+            if (depth == Max_Group_Depth) return Iostat_Bad_Format;
+            stack[depth++] = {static_cast<int>(pc), nd.rep, rec.pos};
             ++pc;
             break;
         case Op::Close: {
+            if (depth > 1 && ++passes > Max_Passes) return Iostat_Record_Overflow;
             Frame& fr = stack[depth - 1];
+            // A pass that took no item, made no record and ended where it began: every later
+            // pass would write the same characters at the same places.
+            if (nodes[static_cast<std::size_t>(fr.open)].settles && rec.pos == fr.start) fr.left = 1;
             if (--fr.left > 0) {
+                fr.start = rec.pos;
                 pc = static_cast<std::size_t>(fr.open) + 1;
                 break;
             }
@@ -262,11 +320,13 @@ int Run_Output(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec
             if (item == items.size()) return status;
             if (!used) return Iostat_Bad_Format;
             used = false;
-            emit(rec);
-            stack[depth++] = {0, 1};
-            pc = static_cast<std::size_t>(f.reversion);
+            if (!new_record()) return Iostat_Record_Overflow;
+            stack[depth++] = {0, 1, rec.pos};
+            pc = static_cast<std::size_t>(prog.reversion);
             break;
         }
+        default:
+            return Iostat_Bad_Format;  // folded into moves: never met
         }
     }
 }
@@ -388,16 +448,24 @@ int Run_Input(const Parsed& f, std::span<const In_Item> items, Next&& next)
     if (f.error) return f.error;
     std::string_view rec;
     if (const int s = next(rec); s != 0) return s;
+    std::int64_t records = 1;
+    std::int64_t moved = 0;   // characters of the fields read
+    std::int64_t passes = 0;  // of groups inside the outer parentheses
+    auto next_record = [&] {
+        if (records == Max_Records) return Iostat_Record_Overflow;
+        ++records;
+        return next(rec);
+    };
     std::size_t pos = 0;
     State st;
     std::size_t item = 0;
     bool used = false;
-    struct Frame { int open; int left; };
-    Frame stack[64];
+    Frame stack[Max_Group_Depth];
     int depth = 0;
-    stack[depth++] = {0, 1};
+    stack[depth++] = {0, 1, 0};
     std::size_t pc = 1;
-    const std::vector<Node>& nodes = f.nodes;
+    const detail::Program& prog = f.input;
+    const std::vector<Node>& nodes = prog.nodes;
     std::string pad;
     for (;;) {
         const Node& nd = nodes[pc];
@@ -406,13 +474,16 @@ int Run_Input(const Parsed& f, std::span<const In_Item> items, Next&& next)
             for (int r = 0; r < nd.rep; ++r) {
                 if (item == items.size()) return 0;
                 const In_Item& it = items[item];
-                int w = nd.w;
-                if (nd.kind == 'A' && w < 0) {
-                    w = it.kind == In_Item::Kind::Text ? static_cast<int>(static_cast<std::string*>(it.target)->size()) : 0;
+                std::size_t wz = nd.w < 0 ? 0 : static_cast<std::size_t>(nd.w);
+                if (nd.kind == 'A' && nd.w < 0) {
+                    if (it.kind == In_Item::Kind::Text) wz = static_cast<std::string*>(it.target)->size();
+                } else if (nd.w <= 0 && nd.kind != 'A') {
+                    return Iostat_Bad_Format;
                 }
-                if (w < 0 || (w == 0 && nd.kind != 'A')) return Iostat_Bad_Format;
+                moved += static_cast<std::int64_t>(wz);
+                if (static_cast<std::int64_t>(pos + wz) > Max_Record_Length || moved > Max_Transfer)
+                    return Iostat_Record_Overflow;
                 std::string_view field;
-                const std::size_t wz = static_cast<std::size_t>(w);
                 std::size_t padding = 0;
                 if (pos + wz <= rec.size()) {
                     field = rec.substr(pos, wz);
@@ -430,44 +501,30 @@ int Run_Input(const Parsed& f, std::span<const In_Item> items, Next&& next)
             }
             ++pc;
             break;
-        case Op::Literal:
-            pos += static_cast<std::size_t>(nd.len);
+        case Op::Move: {
+            const detail::Move& mv = prog.moves[static_cast<std::size_t>(nd.n)];
+            const bool stop = mv.colon && item == items.size();
+            if (!Apply_Move(mv, pos, stop, nullptr)) return Iostat_Record_Overflow;
+            if (stop) return 0;
+            if (mv.scale_set) st.scale = mv.scale;
+            if (mv.blank >= 0) st.blank_zero = mv.blank != 0;
             ++pc;
             break;
-        case Op::X:
-        case Op::TR:
-            pos += static_cast<std::size_t>(nd.n);
-            ++pc;
-            break;
-        case Op::T:
-            pos = static_cast<std::size_t>(nd.n - 1);
-            ++pc;
-            break;
-        case Op::TL:
-            pos = pos > static_cast<std::size_t>(nd.n) ? pos - static_cast<std::size_t>(nd.n) : 0;
-            ++pc;
-            break;
+        }
         case Op::Slash:
             for (int r = 0; r < nd.rep; ++r) {
-                if (const int s = next(rec); s != 0) return s;
+                if (const int s = next_record(); s != 0) return s;
             }
             pos = 0;
             ++pc;
             break;
-        case Op::Colon:
-            if (item == items.size()) return 0;
-            ++pc;
-            break;
-        case Op::Scale: st.scale = nd.n; ++pc; break;
-        case Op::Blank: st.blank_zero = nd.n != 0; ++pc; break;
-        case Op::Sign:
-        case Op::Round: ++pc; break;
         case Op::Open:
-            if (depth == 64) return Iostat_Bad_Format;
-            stack[depth++] = {static_cast<int>(pc), nd.rep};
+            if (depth == Max_Group_Depth) return Iostat_Bad_Format;
+            stack[depth++] = {static_cast<int>(pc), nd.rep, 0};
             ++pc;
             break;
         case Op::Close: {
+            if (depth > 1 && ++passes > Max_Passes) return Iostat_Record_Overflow;
             Frame& fr = stack[depth - 1];
             if (--fr.left > 0) {
                 pc = static_cast<std::size_t>(fr.open) + 1;
@@ -481,12 +538,14 @@ int Run_Input(const Parsed& f, std::span<const In_Item> items, Next&& next)
             if (item == items.size()) return 0;
             if (!used) return Iostat_Bad_Format;
             used = false;
-            if (const int s = next(rec); s != 0) return s;
+            if (const int s = next_record(); s != 0) return s;
             pos = 0;
-            stack[depth++] = {0, 1};
-            pc = static_cast<std::size_t>(f.reversion);
+            stack[depth++] = {0, 1, 0};
+            pc = static_cast<std::size_t>(prog.reversion);
             break;
         }
+        default:
+            return Iostat_Bad_Format;  // folded into moves: never met
         }
     }
 }

@@ -19,6 +19,11 @@
 //    "/", ":", '...' and "..." literals, nH, kP, S/SP/SS, BN/BZ, RC/RN, repeat counts, nested
 //    groups and reversion to the last group at depth one. Output stops at the first data
 //    descriptor with no item left; a format that would loop without taking an item is an error.
+//  - Repetitions cost what they write, not what they count: a group that takes no item and
+//    makes no record stops repeating once a pass ends where it began (the passes left could
+//    change nothing), and runs of X, T, TL, TR, modes and colons, with the groups made only of
+//    them, are folded into one step. So "(1000000(1000000()))" is one step, while "(3('-'))"
+//    still writes "---". Every statement stays within the bounds below.
 //  - Tabs (T, TL) may move back; later fields overwrite. Positions skipped and never written
 //    do not lengthen the record; text items keep their trailing blanks.
 // Input follows the fixed-column rules: blanks in numeric fields are ignored (BN) or zeros
@@ -90,6 +95,21 @@ inline constexpr int Iostat_Bad_Format = 201;
 inline constexpr int Iostat_Bad_Value = 202;
 inline constexpr int Iostat_Wrong_Type = 203;
 inline constexpr int Iostat_Record_Overflow = 204;
+
+// Bounds on one statement, far beyond any listing or data file, so that every format ends in
+// time and memory set by its record and its data. A format holding a number past them (a width,
+// digit count, tab, X or kP beyond Max_Record_Length, a repeat count beyond Max_Repeat) or
+// groups nested deeper than Max_Group_Depth gives Iostat_Bad_Format. A statement that would
+// reach past column Max_Record_Length, make or take more than Max_Records records, write
+// (overwrites and the blanks of gaps included) or read more than Max_Transfer characters, or
+// run the groups inside its outer parentheses more than Max_Passes times in all, stops there
+// with Iostat_Record_Overflow, keeping what it wrote or read before.
+inline constexpr std::int64_t Max_Record_Length = std::int64_t{16} << 20;  // 16 MiB
+inline constexpr std::int64_t Max_Records = std::int64_t{1} << 20;
+inline constexpr std::int64_t Max_Transfer = std::int64_t{64} << 20;       // 64 MiB
+inline constexpr std::int64_t Max_Passes = std::int64_t{16} << 20;
+inline constexpr std::int64_t Max_Repeat = 2147483647;
+inline constexpr int Max_Group_Depth = 64;  // the outer parentheses count
 
 // Applies a format to an output list; every record produced ("/", reversion) is one element.
 // On a bad format the records written so far are returned and *iostat (when given) is set.

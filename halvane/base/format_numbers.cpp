@@ -178,6 +178,11 @@ thread_local std::string g_field;
 
 bool Put_F(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm)
 {
+    if (w > 0 && d >= w) {
+        // The point and d digits alone overflow: no digits need forming (d may be huge).
+        Stars(out, w);
+        return false;
+    }
     const bool neg = std::signbit(x);
     const double ax = std::fabs(x);
     const int p = d + scale;
@@ -281,6 +286,11 @@ bool Put_E(std::string& out, double x, const Real_Edit& ed, char kind)
     const double ax = std::fabs(x);
     const int w = ed.w, d = ed.d;
     const char letter = kind == 'D' ? 'D' : 'E';
+    if (w > 0 && d >= w) {
+        // Every form holds the point and d digits: overflow, without forming them.
+        Stars(out, w);
+        return false;
+    }
     std::string& f = g_field;
     f.clear();
     char sc = 0;
@@ -366,7 +376,7 @@ template <class T>
 T Power10(int d)
 {
     T r = 1;
-    for (int i = 0; i < (d >= 0 ? d : -d); ++i) r *= 10;
+    for (int i = 0; i < (d >= 0 ? d : -d) && r != T(INFINITY); ++i) r *= 10;  // past the range: infinite
     return d >= 0 ? r : T(1) / r;
 }
 
@@ -386,8 +396,9 @@ int G_Form(T m, int d)
     if ((m > 0 && (m < temp || r >= exp_d - m)) || d == 0) return -1;
     if (m == 0) return 0;
     int N = 0;
-    for (; N < d; ++N) {
-        temp = Power10<T>(N) * r_sc;
+    T p10 = 1;  // 10^N formed as Power10 forms it
+    for (; N < d; ++N, p10 *= 10) {
+        temp = p10 * r_sc;
         if (m < temp) break;
     }
     return N;

@@ -1,6 +1,7 @@
 // Parsing of Fortran format texts into node lists, and the per-thread cache that keeps them.
 #include "halvane/base/format_parse.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "halvane/base/format.h"
@@ -9,13 +10,17 @@ namespace halvane::io::detail {
 
 namespace {
 
-constexpr int Unlimited = 1 << 30;
+// A number no format may hold: one past the largest repeat count.
+constexpr std::int64_t Too_Big = Max_Repeat + 1;
 
 struct Parser {
     std::string_view s;
     std::size_t i = 0;
     Parsed out;
     std::vector<int> open;  // indices of the Open nodes not yet closed
+    std::vector<bool> unlimited_open;  // ... and which of them are "*("
+    std::vector<Node> nodes;  // the format as written; compiled below into one program per direction
+    int reversion = 1;        // an Open at depth 1, or 1 after the outer Open
 
     static char Up(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -29,17 +34,17 @@ struct Parser {
         return i < s.size() ? Up(s[i]) : '\0';
     }
     bool Digit() { return Peek() >= '0' && Peek() <= '9'; }
-    // An unsigned number (blanks inside allowed, as Fortran allows them anywhere); -1 when absent.
-    int Number()
+    // An unsigned number (blanks inside allowed, as Fortran allows them anywhere); -1 when
+    // absent, Too_Big beyond any repeat count.
+    std::int64_t Number()
     {
         if (!Digit()) return -1;
-        long v = 0;
-        while (Digit()) {
-            v = v * 10 + (s[i++] - '0');
-            if (v > 1000000) v = 1000000;  // no field is that wide; keeps the arithmetic bounded
-        }
-        return static_cast<int>(v);
+        std::int64_t v = 0;
+        while (Digit()) v = std::min(v * 10 + (s[i++] - '0'), Too_Big);
+        return v;
     }
+    // A width, digit count, tab or X count: no record holds more columns. -2 when too large.
+    int Columns(std::int64_t v) const { return v > Max_Record_Length ? -2 : static_cast<int>(v); }
     bool Fail()
     {
         out.error = Iostat_Bad_Format;
@@ -51,7 +56,7 @@ struct Parser {
         nd.op = op;
         nd.n = n;
         nd.rep = rep;
-        out.nodes.push_back(nd);
+        nodes.push_back(nd);
     }
 
     bool Literal(char q)
@@ -75,7 +80,7 @@ struct Parser {
         nd.op = Op::Literal;
         nd.n = at;
         nd.len = static_cast<int>(out.lits.size()) - at;
-        out.nodes.push_back(nd);
+        nodes.push_back(nd);
         return true;
     }
 
@@ -85,15 +90,16 @@ struct Parser {
         nd.op = Op::Data;
         nd.kind = kind;
         nd.rep = rep;
-        nd.w = Number();
+        nd.w = Columns(Number());
+        if (nd.w == -2) return Fail();
         if (Peek() == '.') {
             ++i;
-            nd.d = Number();
+            nd.d = Columns(Number());
             if (nd.d < 0) return Fail();
         }
         if ((kind == 'E' || kind == 'S' || kind == 'N' || kind == 'G') && Peek() == 'E') {
             ++i;
-            nd.e = Number();
+            nd.e = Columns(Number());
             if (nd.e <= 0) return Fail();
         }
         switch (kind) {
@@ -111,7 +117,17 @@ struct Parser {
             if (nd.w < 0 || nd.d < 0) return Fail();
         }
         out.has_data = true;
-        out.nodes.push_back(nd);
+        nodes.push_back(nd);
+        return true;
+    }
+
+    bool Open_Group(int rep, bool unlimited)
+    {
+        if (static_cast<int>(open.size()) >= Max_Group_Depth) return Fail();
+        if (open.size() == 1) reversion = static_cast<int>(nodes.size());
+        open.push_back(static_cast<int>(nodes.size()));
+        unlimited_open.push_back(unlimited);
+        Add(Op::Open, 0, rep);
         return true;
     }
 
@@ -121,6 +137,7 @@ struct Parser {
         ++i;
         Add(Op::Open);
         open.push_back(0);
+        unlimited_open.push_back(false);
         for (;;) {
             const char c = Peek();
             if (c == '\0') return Fail();
@@ -129,14 +146,16 @@ struct Parser {
                 ++i;
                 const int o = open.back();
                 open.pop_back();
-                if (out.nodes[static_cast<std::size_t>(o)].rep == Unlimited) {
+                const bool unlimited = unlimited_open.back();
+                unlimited_open.pop_back();
+                if (unlimited) {
                     // Unlimited repetition of a group that takes no item would never end.
                     bool data = false;
-                    for (std::size_t k = static_cast<std::size_t>(o) + 1; k < out.nodes.size(); ++k)
-                        data = data || out.nodes[k].op == Op::Data;
+                    for (std::size_t k = static_cast<std::size_t>(o) + 1; k < nodes.size(); ++k)
+                        data = data || nodes[k].op == Op::Data;
                     if (!data) return Fail();
                 }
-                out.nodes[static_cast<std::size_t>(o)].n = static_cast<int>(out.nodes.size());
+                nodes[static_cast<std::size_t>(o)].n = static_cast<int>(nodes.size());
                 Add(Op::Close, o);
                 if (open.empty()) return true;  // text after the closing parenthesis is ignored
                 continue;
@@ -151,18 +170,14 @@ struct Parser {
             if (c == '(' || c == '*') {
                 // "*(": a group repeated as often as items remain.
                 ++i;
-                int rep = 1;
                 if (c == '*') {
                     if (Peek() != '(') return Fail();
                     ++i;
-                    rep = Unlimited;
                 }
-                if (open.size() == 1) out.reversion = static_cast<int>(out.nodes.size());
-                open.push_back(static_cast<int>(out.nodes.size()));
-                Add(Op::Open, 0, rep);
+                if (!Open_Group(c == '*' ? static_cast<int>(Max_Repeat) : 1, c == '*')) return false;
                 continue;
             }
-            int rep = -1;
+            std::int64_t rep = -1;
             bool neg = false, sign = false;
             if (c == '+' || c == '-') {
                 neg = c == '-';
@@ -177,33 +192,40 @@ struct Parser {
             if (rep >= 0) {
                 ++i;
                 switch (k) {
-                case 'P': Add(Op::Scale, neg ? -rep : rep); continue;
-                case 'X': Add(Op::X, rep); continue;
-                case '/': if (rep < 1) return Fail(); Add(Op::Slash, 0, rep); continue;
-                case '(': {
-                    if (rep < 1) return Fail();
-                    if (open.size() == 1) out.reversion = static_cast<int>(out.nodes.size());
-                    open.push_back(static_cast<int>(out.nodes.size()));
-                    Add(Op::Open, 0, rep);
+                case 'P': {
+                    const int scale = Columns(rep);
+                    if (scale < 0) return Fail();
+                    Add(Op::Scale, neg ? -scale : scale);
                     continue;
                 }
+                case 'X': {
+                    const int n = Columns(rep);
+                    if (n < 0) return Fail();
+                    Add(Op::X, n);
+                    continue;
+                }
+                case '/': if (rep < 1 || rep > Max_Repeat) return Fail(); Add(Op::Slash, 0, static_cast<int>(rep)); continue;
+                case '(':
+                    if (rep < 1 || rep > Max_Repeat) return Fail();
+                    if (!Open_Group(static_cast<int>(rep), false)) return false;
+                    continue;
                 case 'H': {
                     // Hollerith: the next rep characters as they are.
-                    if (rep < 1 || i + static_cast<std::size_t>(rep) > s.size()) return Fail();
+                    if (rep < 1 || rep > static_cast<std::int64_t>(s.size() - i)) return Fail();
                     Node nd;
                     nd.op = Op::Literal;
                     nd.n = static_cast<int>(out.lits.size());
-                    nd.len = rep;
+                    nd.len = static_cast<int>(rep);
                     out.lits.append(s.substr(i, static_cast<std::size_t>(rep)));
                     i += static_cast<std::size_t>(rep);
-                    out.nodes.push_back(nd);
+                    nodes.push_back(nd);
                     continue;
                 }
                 default: --i; break;
                 }
-                if (rep < 1) return Fail();
+                if (rep < 1 || rep > Max_Repeat) return Fail();
             }
-            const int r = rep < 0 ? 1 : rep;
+            const int r = rep < 0 ? 1 : static_cast<int>(rep);
             ++i;
             switch (k) {
             case 'I': case 'F': case 'G': case 'A': case 'L': case 'O': case 'Z':
@@ -236,7 +258,7 @@ struct Parser {
                 const char k2 = Peek();
                 Op op = Op::T;
                 if (k2 == 'L' || k2 == 'R') { ++i; op = k2 == 'L' ? Op::TL : Op::TR; }
-                const int n = Number();
+                const int n = Columns(Number());
                 if (n < 0 || (op == Op::T && n < 1)) return Fail();
                 Add(op, n);
                 break;
@@ -265,6 +287,185 @@ struct Parser {
     }
 };
 
+// --- folding runs of position and mode edits into single moves ---
+
+constexpr std::int64_t Far = std::int64_t{1} << 62;
+
+std::int64_t Sat(__int128 v) { return v > Far ? Far : (v < -Far ? -Far : static_cast<std::int64_t>(v)); }
+
+// g after f.
+Line_Map Then(Line_Map f, Line_Map g)
+{
+    return {Sat(static_cast<__int128>(f.shift) + g.shift), std::max(Sat(static_cast<__int128>(f.floor) + g.shift), g.floor)};
+}
+
+Line_Map Higher(Line_Map f, Line_Map g) { return {std::max(f.shift, g.shift), std::max(f.floor, g.floor)}; }
+
+std::optional<Line_Map> Then(Line_Map f, const std::optional<Line_Map>& g)
+{
+    return g ? std::optional<Line_Map>(Then(f, *g)) : std::nullopt;
+}
+
+std::optional<Line_Map> Higher(const std::optional<Line_Map>& f, const std::optional<Line_Map>& g)
+{
+    if (!f) return g;
+    if (!g) return f;
+    return Higher(*f, *g);
+}
+
+// f applied k >= 0 times.
+Line_Map Power(Line_Map f, std::int64_t k)
+{
+    if (k == 0) return {};
+    const std::int64_t total = Sat(static_cast<__int128>(f.shift) * k);
+    if (f.shift < 0) return {total, f.floor};
+    return {total, Sat(static_cast<__int128>(f.floor) + static_cast<__int128>(f.shift) * (k - 1))};
+}
+
+// b after a.
+Move Sequence(const Move& a, const Move& b)
+{
+    Move m;
+    m.to = Then(a.to, b.to);
+    m.reach = Higher(a.reach, Then(a.to, b.reach));
+    m.fill = Higher(a.fill, Then(a.to, b.fill));
+    m.colon = a.colon || b.colon;
+    if (a.colon) {
+        m.reach_to_colon = a.reach_to_colon;
+        m.fill_to_colon = a.fill_to_colon;
+    } else {
+        m.reach_to_colon = Higher(a.reach, Then(a.to, b.reach_to_colon));
+        m.fill_to_colon = Higher(a.fill, Then(a.to, b.fill_to_colon));
+    }
+    m.scale_set = a.scale_set || b.scale_set;
+    m.scale = b.scale_set ? b.scale : a.scale;
+    m.sign = b.sign >= 0 ? b.sign : a.sign;
+    m.blank = b.blank >= 0 ? b.blank : a.blank;
+    m.round = b.round >= 0 ? b.round : a.round;
+    return m;
+}
+
+// A run repeated k >= 1 times. The positions it starts from form a monotone sequence (the map
+// is monotone), so the farthest point is reached in the first pass or in the last.
+Move Repeat(const Move& a, std::int64_t k)
+{
+    Move m = a;
+    const Line_Map before_last = Power(a.to, k - 1);
+    m.to = Power(a.to, k);
+    m.reach = Higher(a.reach, Then(before_last, a.reach));
+    m.fill = Higher(a.fill, Then(before_last, a.fill));
+    return m;
+}
+
+// The move of one edit, or false when the edit takes an item or makes output in this direction.
+bool Leaf_Move(const Node& nd, bool input, Move& m)
+{
+    m = Move{};
+    const std::int64_t n = nd.n;
+    switch (nd.op) {
+    case Op::X:
+    case Op::TR: m.to = m.reach = {n, n}; return true;
+    case Op::TL: m.to = {-n, 0}; return true;
+    case Op::T: m.to = {-Far, n - 1}; m.reach = {0, n - 1}; return true;
+    case Op::Colon: m.colon = true; return true;
+    case Op::Scale: m.scale_set = true; m.scale = nd.n; return true;
+    case Op::Sign: m.sign = static_cast<signed char>(nd.n); return true;
+    case Op::Blank: m.blank = static_cast<signed char>(nd.n); return true;
+    case Op::Round: m.round = static_cast<signed char>(nd.n); return true;
+    case Op::Literal:
+        if (input) {
+            m.to = m.reach = {nd.len, nd.len};  // an input literal is skipped
+            return true;
+        }
+        if (nd.len > 0) return false;
+        m.fill = Line_Map{};
+        return true;
+    default: return false;
+    }
+}
+
+struct Compiler {
+    const std::vector<Node>& raw;
+    bool input;
+    Program out;
+
+    // The move of the node or group at k (a group as a whole, all its passes), or false.
+    bool Summary(std::size_t k, Move& m) const
+    {
+        const Node& nd = raw[k];
+        if (nd.op != Op::Open) return Leaf_Move(nd, input, m);
+        Move pass;
+        const std::size_t close = static_cast<std::size_t>(nd.n);
+        for (std::size_t c = k + 1; c < close; c = Next(c)) {
+            Move one;
+            if (!Summary(c, one)) return false;
+            pass = Sequence(pass, one);
+        }
+        m = Repeat(pass, nd.rep);
+        return true;
+    }
+    std::size_t Next(std::size_t k) const { return raw[k].op == Op::Open ? static_cast<std::size_t>(raw[k].n) + 1 : k + 1; }
+
+    void Flush(bool& pending, Move& run)
+    {
+        if (!pending) return;
+        Node nd;
+        nd.op = Op::Move;
+        nd.n = static_cast<int>(out.moves.size());
+        out.moves.push_back(run);
+        out.nodes.push_back(nd);
+        pending = false;
+        run = Move{};
+    }
+
+    // Emits the group opened at k with runs of moves folded; true when it takes no item and
+    // makes no record (output).
+    bool Group(std::size_t k, int reversion)
+    {
+        const std::size_t open = out.nodes.size();
+        out.nodes.push_back(raw[k]);
+        bool settles = true;
+        bool pending = false;
+        Move run;
+        const std::size_t close = static_cast<std::size_t>(raw[k].n);
+        for (std::size_t c = k + 1; c < close; c = Next(c)) {
+            if (static_cast<int>(c) == reversion) {
+                Flush(pending, run);
+                out.reversion = static_cast<int>(out.nodes.size());
+            }
+            Move one;
+            if (Summary(c, one)) {
+                run = pending ? Sequence(run, one) : one;
+                pending = true;
+                continue;
+            }
+            Flush(pending, run);
+            const Node& nd = raw[c];
+            if (nd.op == Op::Open) {
+                settles = Group(c, -1) && settles;
+            } else {
+                settles = settles && nd.op == Op::Literal;
+                out.nodes.push_back(nd);
+            }
+        }
+        Flush(pending, run);
+        if (static_cast<int>(close) == reversion) out.reversion = static_cast<int>(out.nodes.size());
+        Node cl = raw[close];
+        cl.n = static_cast<int>(open);
+        out.nodes[open].n = static_cast<int>(out.nodes.size());
+        out.nodes[open].settles = settles;
+        out.nodes.push_back(cl);
+        return settles;
+    }
+};
+
+Program Compile(const std::vector<Node>& raw, int reversion, bool input)
+{
+    Compiler c{raw, input, {}};
+    c.Group(0, reversion);
+    return std::move(c.out);
+}
+
 Parsed Parse(std::string_view text)
 {
     Parser p;
@@ -274,6 +475,8 @@ Parsed Parse(std::string_view text)
         bad.error = Iostat_Bad_Format;
         return bad;
     }
+    p.out.output = Compile(p.nodes, p.reversion, false);
+    p.out.input = Compile(p.nodes, p.reversion, true);
     return std::move(p.out);
 }
 

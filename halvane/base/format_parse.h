@@ -1,6 +1,8 @@
 // Parsed form of a Fortran format text, shared by the formatted-output and -input engines.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +23,15 @@ enum class Op : unsigned char {
     Blank,    // n: 0 BN, 1 BZ
     Round,    // n: 0 RC, 1 RN
     Open,     // group with rep; n: index of its Close
-    Close     // n: index of its Open
+    Close,    // n: index of its Open
+    Move      // a folded run of the position and mode edits above: moves[n]
 };
 
 struct Node {
     Op op = Op::Data;
     char kind = 0;
+    bool settles = false;  // Open: takes no item and makes no record, so a pass that ends where
+                           // it began leaves every later pass nothing to change
     int rep = 1;
     int w = -1;  // -1 when not given
     int d = -1;
@@ -35,12 +40,43 @@ struct Node {
     int len = 0;
 };
 
-struct Parsed {
+// Positions p >= 0 (0 is column 1) map as p -> max(p + shift, floor), in arithmetic saturated
+// at +-2^62; this family holds X, T, TL, TR and every sequence and repetition of them.
+struct Line_Map {
+    std::int64_t shift = 0;
+    std::int64_t floor = 0;
+    std::int64_t operator()(std::int64_t p) const { return p + shift > floor ? p + shift : floor; }
+};
+
+// A run of edits that takes no item and writes no character, as one step: where it leaves
+// the position, the farthest position it reaches on the way, how far its empty literals fill
+// the record with blanks (an empty literal on output writes out the gap before it), and the
+// modes it sets.
+struct Move {
+    Line_Map to;
+    Line_Map reach;
+    std::optional<Line_Map> fill;
+    bool colon = false;  // the run holds a ':' (items never change inside it, so it stops there
+                         // at once or not at all); the reach and the fill before the first one:
+    Line_Map reach_to_colon;
+    std::optional<Line_Map> fill_to_colon;
+    bool scale_set = false;
+    int scale = 0;
+    signed char sign = -1, blank = -1, round = -1;  // -1: not set by the run
+};
+
+// The steps one direction runs. Literals are written on output; on input they only move.
+struct Program {
     std::vector<Node> nodes;  // nodes[0] is the outer Open, nodes.back() its Close
+    std::vector<Move> moves;
+    int reversion = 1;        // where format reversion starts
+};
+
+struct Parsed {
+    Program output, input;
     std::string lits;
-    int reversion = 1;   // where format reversion starts (an Open at depth 1, or 1 after the outer Open)
     bool has_data = false;
-    int error = 0;       // 0 or Iostat_Bad_Format
+    int error = 0;  // 0 or Iostat_Bad_Format
 };
 
 // The parsed format for a text; formats are parsed once and kept (per thread).

@@ -418,4 +418,191 @@ TEST(Format, Free_Format_Reader_Formats_Read_Their_Lines)
     EXPECT_EQ(io::Read_Internal("  1e5", "(i5)", {n}), io::Iostat_Bad_Value);
 }
 
+// --- bounds: every format ends in time and memory set by its record and its data ---
+
+// Items for the bound tables: none, numbers, texts.
+std::vector<io::Out_Item> Bound_Items(char set)
+{
+    switch (set) {
+    case '1': return {1};
+    case '2': return {1, 2};
+    case 'x': return {"x"};
+    case 'y': return {"xy"};
+    case 'r': return {1.5};
+    default: return {};
+    }
+}
+
+TEST(Format_Bounds, Repeats_That_Change_Nothing_Give_The_Records_Of_A_Few_Passes)
+{
+    // Each huge repeat gives what the same format with small counts gives (the records shown are
+    // gfortran's for the small ones, except that "2x,tl2" goes back over the skipped columns as the
+    // standard says: see Tabs_Left_Over_Skipped_Columns_Go_Where_The_Standard_Says).
+    struct Case { const char* huge; const char* small; char items; const char* record; };
+    const Case cases[] = {
+        {"(1000000(1000000()))", "(5(5()))", '0', ""},
+        {"(2147483647(''))", "(3(''))", '0', ""},
+        {"('[',2147483647(2147483647(tr1,tl1)),']')", "('[',3(3(tr1,tl1)),']')", '0', "[]"},
+        {"('[',1000000000(2x,tl2),']')", "('[',10(2x,tl2),']')", '0', "[]"},
+        {"(1000000000(t5,'ab'))", "(10(t5,'ab'))", '0', "    ab"},
+        {"(1000000000(1000000000('x',tl1)))", "(10('x',tl1))", '0', "x"},
+        {"('a',2147483647(:,'x'))", "('a',10(:,'x'))", '0', "a"},
+        {"(2147483647(2147483647(3x,'',:,'x')))", "(2(3x,'',:,'x'))", '0', "   "},
+        {"(i1,1000000000(t1,'b'),i1)", "(i1,10(t1,'b'),i1)", '2', "b2"},
+        {"(2147483647(2147483647(2147483647(tr1000,tl1000))),a)", "(a)", 'x', "x"},
+        {"(1000(tl1000000),a)", "(a)", 'x', "x"},
+        {"(3('-'))", "('---')", '0', "---"},
+        {"(2147483647i1)", "(2i1)", '2', "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.huge);
+        const std::vector<io::Out_Item> items = Bound_Items(c.items);
+        int s_huge = -1, s_small = -1;
+        const auto huge = io::Format_Records(c.huge, std::span<const io::Out_Item>(items), &s_huge);
+        const auto small = io::Format_Records(c.small, std::span<const io::Out_Item>(items), &s_small);
+        EXPECT_EQ(s_huge, 0);
+        EXPECT_EQ(s_small, 0);
+        EXPECT_EQ(huge, small);
+        EXPECT_EQ(huge, std::vector<std::string>{c.record});
+    }
+    // Folded tabs move exactly as far as the steps one by one.
+    EXPECT_EQ(io::Format("(1000(1000(tr1)),a)", {"|"}), std::string(1000000, ' ') + "|");
+    EXPECT_EQ(io::Format("(1000(1000(2x,tl1)),a)", {"|"}), std::string(1000000, ' ') + "|");
+    EXPECT_EQ(io::Format("(1000(1000(tr1),''),a)", {"|"}), std::string(1000000, ' ') + "|");
+}
+
+TEST(Format_Bounds, Runaway_Formats_Stop_With_A_Status_And_Bounded_Records)
+{
+    const std::string kib(1024, 'k');
+    const std::string wide_literals = "(2147483647(16('" + kib + "'),/))";
+    const std::string overwrites = "(2147483647('" + kib + "',tl1023))";  // one column further a pass
+    // 60 nested groups that each end after one pass, inside a group that never settles: the
+    // passes run out before the characters do.
+    std::string chain = "(2147483647(";
+    for (int k = 0; k < 60; ++k) chain += "2(";
+    chain += "'x',tl1";
+    for (int k = 0; k < 60; ++k) chain += ",tr0)";
+    chain += ",tr1))";
+    std::string deep(io::Max_Group_Depth + 1, '(');
+    deep += "i1" + std::string(io::Max_Group_Depth + 1, ')');
+    std::string deepest(io::Max_Group_Depth, '(');
+    deepest += "i1" + std::string(io::Max_Group_Depth, ')');
+    struct Case { std::string format; char items; int status; };
+    const Case cases[] = {
+        // records, record length, characters, passes
+        {"(1000(1000000/),i1)", '1', io::Iostat_Record_Overflow},
+        {"(2147483647/)", '0', io::Iostat_Record_Overflow},
+        {"(*(2147483647(/),i1))", '2', io::Iostat_Record_Overflow},
+        {"(1000(1000(TR1000000)),a1)", 'x', io::Iostat_Record_Overflow},
+        {"(1000000(tr16000000,16000000(tl1,''),tr1))", '0', io::Iostat_Record_Overflow},
+        {overwrites, '0', io::Iostat_Record_Overflow},
+        {"(2147483647(3x,''),'|')", '0', io::Iostat_Record_Overflow},
+        {"(i1,2147483647('x'))", '1', io::Iostat_Record_Overflow},
+        {"(T16777216,a2)", 'y', io::Iostat_Record_Overflow},
+        {wide_literals, '0', io::Iostat_Record_Overflow},
+        {chain, '0', io::Iostat_Record_Overflow},
+        // reversion to a group that takes no item
+        {"(i1,2147483647(tr1,tl1))", '2', io::Iostat_Bad_Format},
+        {"(i1,(\"none\"))", '2', io::Iostat_Bad_Format},
+        {"(1000000(1000000()))", '1', io::Iostat_Bad_Format},
+        // numbers no record can hold
+        {"(I1000000000)", '1', io::Iostat_Bad_Format},
+        {"(i16777217)", '1', io::Iostat_Bad_Format},
+        {"(f20.16777217)", 'r', io::Iostat_Bad_Format},
+        {"(T16777217,a)", 'x', io::Iostat_Bad_Format},
+        {"(a,t1000000000)", 'x', io::Iostat_Bad_Format},
+        {"(a,1x,99999999999999999999x)", 'x', io::Iostat_Bad_Format},
+        {"(2147483648i1)", '1', io::Iostat_Bad_Format},
+        {"(2147483648(i1))", '1', io::Iostat_Bad_Format},
+        {"(1000000000Hab)", '0', io::Iostat_Bad_Format},
+        {"(99999999999999999999Hab)", '0', io::Iostat_Bad_Format},
+        {deep, '1', io::Iostat_Bad_Format},
+        // within the bounds
+        {deepest, '1', 0},
+        {"(T16777216,a)", 'x', 0},
+        {"(f20.16000000)", 'r', 0},
+        {"(e20.16000000)", 'r', 0},
+        {"(g20.16000000)", 'r', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.substr(0, 80));
+        const std::vector<io::Out_Item> items = Bound_Items(c.items);
+        int status = -1;
+        const auto recs = io::Format_Records(c.format, std::span<const io::Out_Item>(items), &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_LE(static_cast<std::int64_t>(recs.size()), io::Max_Records);
+        std::int64_t total = 0;
+        for (const std::string& r : recs) {
+            EXPECT_LE(static_cast<std::int64_t>(r.size()), io::Max_Record_Length);
+            total += static_cast<std::int64_t>(r.size());
+        }
+        EXPECT_LE(total, io::Max_Transfer);
+    }
+    EXPECT_EQ(io::Format("(f20.16000000)", {1.5}), std::string(20, '*'));
+    EXPECT_EQ(io::Format("(g20.16000000)", {1.5}), std::string(20, '*'));
+    EXPECT_EQ(io::Format("(T16777216,a)", {"x"}), std::string(16777215, ' ') + "x");
+}
+
+TEST(Format_Bounds, Internal_Writes_And_Joined_Records_Stop_At_The_Same_Bounds)
+{
+    struct Case { const char* format; int status; const char* text; };
+    const Case cases[] = {
+        {"(1000000000('x',tl1))", 0, "x   "},
+        {"(2147483647(2147483647(tr1,tl1)),'ab')", 0, "ab  "},
+        {"(2147483647/)", io::Iostat_Record_Overflow, "    "},
+        {"(1000(1000(TR1000000)),'a')", io::Iostat_Record_Overflow, "    "},
+        {"(T16777217,'a')", io::Iostat_Bad_Format, "    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string text(4, '#');
+        EXPECT_EQ(io::Write_Internal(text, c.format, {}), c.status);
+        EXPECT_EQ(text, c.text);
+    }
+    EXPECT_EQ(io::Format("(2147483647/)", {}), std::string(static_cast<std::size_t>(io::Max_Records) - 1, '\n'));
+    std::string listing = "head\n";
+    io::Format_Append(listing, "('ab',1000(1000(TR1000000)),'a')", {});
+    EXPECT_EQ(listing, "head\nab");  // what was written before the bound stays
+}
+
+TEST(Format_Bounds, Runaway_Reads_Stop_With_A_Status)
+{
+    const std::vector<std::string> three = {"1", "2", "3"};
+    std::vector<std::string> many(static_cast<std::size_t>(io::Max_Records) + 2);
+    struct Case { const char* format; const std::vector<std::string>* records; int items; int status; };
+    const Case cases[] = {
+        {"(1000000000(/),i1)", nullptr, 1, io::Iostat_End},
+        {"(2147483647(/),i1)", &three, 1, io::Iostat_End},
+        {"(2147483647(/),i1)", &many, 1, io::Iostat_Record_Overflow},
+        {"(1000(1000(tr1000000)),i1)", nullptr, 1, io::Iostat_Record_Overflow},
+        {"(2147483647(2147483647('abc')),i1)", nullptr, 1, io::Iostat_Record_Overflow},
+        {"(t16777216,i2)", nullptr, 1, io::Iostat_Record_Overflow},
+        {"(1000000(f16000000.0))", nullptr, 8, io::Iostat_Record_Overflow},
+        {"(i1,2147483647(tr1,tl1))", &three, 2, io::Iostat_Bad_Format},
+        {"(I1000000000)", nullptr, 1, io::Iostat_Bad_Format},
+        {"(1000000000Hab,i1)", nullptr, 1, io::Iostat_Bad_Format},
+        {"(t16777216,i1)", nullptr, 1, 0},
+        {"(i1,2147483647(:,tr1))", nullptr, 1, 0},
+        {"(2147483647i1)", nullptr, 2, 0},
+        {"(i1,1000000000(tr1,tl1),i1)", nullptr, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<double> v(static_cast<std::size_t>(c.items), -1.0);
+        std::vector<int> n(static_cast<std::size_t>(c.items), -1);
+        std::vector<io::In_Item> items;
+        const bool real = std::string_view(c.format).find('f') != std::string_view::npos;
+        for (int k = 0; k < c.items; ++k) {
+            if (real) items.emplace_back(v[static_cast<std::size_t>(k)]);
+            else items.emplace_back(n[static_cast<std::size_t>(k)]);
+        }
+        const int status = c.records ? io::Read_Internal_Records(*c.records, c.format, items)
+                                     : io::Read_Internal("12", c.format, items);
+        EXPECT_EQ(status, c.status);
+    }
+    int a = 0, b = 0;
+    EXPECT_EQ(io::Read_Internal("12", "(i1,1000000000(tr1,tl1),i1)", {a, b}), 0);
+    EXPECT_EQ(a * 10 + b, 12);
+}
+
 }  // namespace
