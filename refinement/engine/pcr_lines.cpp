@@ -51,13 +51,22 @@ bool Read_Pcr_Data_Line(std::string_view descriptor)
     return true;
 }
 
-bool Read_Pcr_Line_Values(std::initializer_list<io::In_Item> items)
+bool Read_Pcr_Line_Values(std::span<const io::In_Item> items)
 {
     const Job_Flags& f = Job().Flags;
     if (io::Read_Internal(f.FMT_Line.value, text::Trimmed(f.FMT_Format.value), items) == 0) return true;
-    Set_Pcr_Error({" Error reading the line: " + std::string(text::Trimmed(f.FMT_Line.value)),
-                   " => Please check your input file at line: " + io::Format("(i6)", {Pcr_Line_Number()}) + " !"});
+    Set_Pcr_Error({" Error reading the line: " + std::string(text::Trimmed(f.FMT_Line.value)), Pcr_Line_Report()});
     return false;
+}
+
+bool Read_Pcr_Line_Values(std::initializer_list<io::In_Item> items)
+{
+    return Read_Pcr_Line_Values(std::span<const io::In_Item>(items.begin(), items.size()));
+}
+
+bool Read_Pcr_Values(std::string_view descriptor, std::span<const io::In_Item> items)
+{
+    return Read_Pcr_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
 }
 
 bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<io::In_Item> items)
@@ -100,10 +109,17 @@ void Count_Pcr_Lines(int n)
 
 int Pcr_Line_Number() { return strings::FindFMT_Line_Count; }
 
-void Set_Pcr_Error(std::initializer_list<std::string_view> lines)
+std::string Pcr_Line_Report()
+{
+    return " => Please check your input file at line: " + io::Format("(i6)", {Pcr_Line_Number()}) + " !";
+}
+
+void Set_Pcr_Error(std::initializer_list<std::string_view> lines) { Set_Pcr_Error(Pcr_Reader_Error, lines); }
+
+void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines)
 {
     Job_Error& e = Job().Error;
-    e.Read_Error_Code = Pcr_Reader_Error;
+    e.Read_Error_Code = code;
     int n = 0;
     for (std::string_view l : lines) {
         if (n == static_cast<int>(e.Error_Lines.size())) break;

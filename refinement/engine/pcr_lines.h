@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,7 @@ bool Pcr_Failed();
 // Items missing at the end of the line read as 0 or blank. On a FindFMT failure its code and
 // report become the job's reading error and false is returned.
 bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<halvane::io::In_Item> items);
+bool Read_Pcr_Values(std::string_view descriptor, std::span<const halvane::io::In_Item> items);
 
 // The next data line for the descriptor into FMT_Line / FMT_Format, values not yet read (for
 // readers that inspect the line before taking its values). False as above.
@@ -36,6 +38,7 @@ bool Read_Pcr_Data_Line(std::string_view descriptor);
 // The values of the line last read by Read_Pcr_Data_Line. False after a read failure, which
 // becomes a reading error with the line's report.
 bool Read_Pcr_Line_Values(std::initializer_list<halvane::io::In_Item> items);
+bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
 
 // The next raw line (Pcr_Line_Length characters, blank-padded, not adjusted), counted. With
 // copy_to_debug the trimmed line also goes to the debug copy when that is on. False at the end
@@ -55,7 +58,13 @@ void Count_Pcr_Lines(int n);
 // The current line number of the control file.
 int Pcr_Line_Number();
 
+// " => Please check your input file at line: " with the current line number and " !": the
+// line that names where a reader's own error was found.
+std::string Pcr_Line_Report();
+
 // A reading error of the section readers: code 100 and the report lines (each cut to 132).
 void Set_Pcr_Error(std::initializer_list<std::string_view> lines);
+// The same with another error code (the few errors that carry their own).
+void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines);
 
 }  // namespace bremtok::engine
