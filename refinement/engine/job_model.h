@@ -126,6 +126,13 @@ struct Spr_Point {
     Table<Real, 1> Contrib;
 };
 
+// The cell being constrained (a, b, c, alpha, beta, gamma) and, once constrained, its
+// reciprocal metric: G*11, G*22, G*33 on the diagonal, 2 G*12, 2 G*13, 2 G*23 above it.
+struct Cell_Work_Record {
+    Table<Real, 1> Cell{6};
+    Table<Real, 2> Metric{3, 3};
+};
+
 // ---- The records ------------------------------------------------------------------------
 
 struct Job_Dimensions {
@@ -415,6 +422,7 @@ struct Phase_Setup {
 
     // Kept by the set-up, the structure factors and the listings.
     Table<halvane::cells::Cell_Type, 1> Phase_Cell{NPHT};
+    Table<Logical, 1> Cell_Built{NPHT};        // Phase_Cell holds the first constrained cell
     Table<Logical, 1> Mag_Space_Group_Phase{NPHT};
     Table<Logical, 1> No_Atom_Codes{NPHT};
     Table<Integer, 1> Moments_Ready{NPHT}, Mode_Positions_Ready{NPHT};
@@ -452,6 +460,7 @@ struct Phase_Pattern_Params {
     Table<Real, 2> Strain_Axis{4, NPHT};
     Table<Text<14>, 2> Furth_Label{N_Amplitude_Max, NPHT};
     Table<Integer, 4> Special_Hkl;              // dynamic: (4, reflection, NPHT, NPATT), when first needed
+    Cell_Work_Record Cell_Work;
 };
 
 struct Phase_Atoms {

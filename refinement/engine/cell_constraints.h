@@ -1,0 +1,24 @@
+// The symmetry constraints of a phase's Laue class on its cell in one pattern.
+#pragma once
+
+namespace bremtok::engine {
+
+// Imposes the constraints of Laue(ph) on the work cell (Phase_Params.Cell_Work.Cell: a, b, c,
+// alpha, beta, gamma) and on the codewords of slots 6 to 11 of (ph, m): tied lengths and angles
+// take the value and the codeword of the first one, fixed angles become 90 or 120 with a
+// codeword of 0. For 2/m the unique axis is the setting letter of Spg(ph) (a leading "-"
+// skipped); another letter or none leaves the cell as it is.
+//
+// With a counter (the automatic numbering), a codeword of a (and of alpha for the rhombohedral
+// classes) that refines without a parameter number first gets the next number, the counter
+// being raised; the cell is then not built. Without one, the constrained cell is built (x along
+// a), its reciprocal metric goes into Cell_Work.Metric, and the first cell built for a phase is
+// kept as Phase_Cell(ph). False when the cell builder refuses the six values (its error pair
+// then holds " Bad cell parameters "; the metric is left zero and nothing is kept).
+bool Set_Cell_Constraints(int ph, int m, int* counter = nullptr);
+
+// Forgets the kept cells, so the next constrained cell of each phase is kept again (at the
+// start of every control file).
+void Clear_Cell_Markers();
+
+}  // namespace bremtok::engine

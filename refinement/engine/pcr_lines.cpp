@@ -1,0 +1,131 @@
+// Line reading of the control file: FindFMT, raw lines, step back and the reading errors.
+#include "refinement/engine/pcr_lines.h"
+
+#include <algorithm>
+
+#include "halvane/base/findfmt.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/job_model.h"
+
+namespace bremtok::engine {
+
+namespace strings = halvane::strings;
+namespace text = halvane::text;
+namespace io = halvane::io;
+
+namespace {
+
+void Follow_Line_Counter() { Job().Error.Line_Number = strings::FindFMT_Line_Count; }
+
+// FindFMT's code and report lines become the job's reading error.
+void Take_FindFMT_Error()
+{
+    Job_Error& e = Job().Error;
+    e.Read_Error_Code = strings::FindFMT_Error_Code;
+    const int n = std::min<int>(strings::FindFMT_Messages.Count, static_cast<int>(e.Error_Lines.size()));
+    for (int k = 1; k <= n; ++k) e.Error_Lines(k) = strings::FindFMT_Messages.Lines[k - 1].value;
+    e.N_Error_Lines = n;
+}
+
+int Copy_Unit()
+{
+    const Job_Flags& f = Job().Flags;
+    return f.Pcr_Debug ? f.Debug_Unit : 0;
+}
+
+}  // namespace
+
+bool Pcr_Failed() { return Job().Error.Read_Error_Code != 0; }
+
+bool Read_Pcr_Data_Line(std::string_view descriptor)
+{
+    Job_Flags& f = Job().Flags;
+    f.FMT_Descriptor = descriptor;
+    strings::FindFMT(Pcr_Unit, f.FMT_Line.value, descriptor, f.FMT_Format.value, Copy_Unit());
+    Follow_Line_Counter();
+    if (strings::FindFMT_Error_Code != 0) {
+        Take_FindFMT_Error();
+        return false;
+    }
+    return true;
+}
+
+bool Read_Pcr_Line_Values(std::span<const io::In_Item> items)
+{
+    const Job_Flags& f = Job().Flags;
+    if (io::Read_Internal(f.FMT_Line.value, text::Trimmed(f.FMT_Format.value), items) == 0) return true;
+    Set_Pcr_Error({" Error reading the line: " + std::string(text::Trimmed(f.FMT_Line.value)), Pcr_Line_Report()});
+    return false;
+}
+
+bool Read_Pcr_Line_Values(std::initializer_list<io::In_Item> items)
+{
+    return Read_Pcr_Line_Values(std::span<const io::In_Item>(items.begin(), items.size()));
+}
+
+bool Read_Pcr_Values(std::string_view descriptor, std::span<const io::In_Item> items)
+{
+    return Read_Pcr_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
+}
+
+bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<io::In_Item> items)
+{
+    return Read_Pcr_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
+}
+
+bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
+{
+    std::string record;
+    const int s = io::Read_Record(Pcr_Unit, record);
+    if (status) *status = s;
+    if (s != 0) return false;
+    line = text::Pad(record, Pcr_Line_Length);
+    Count_Pcr_Lines(1);
+    if (copy_to_debug && Copy_Unit() > 0) io::Write_Record(Copy_Unit(), text::Trimmed(line));
+    return true;
+}
+
+bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug)
+{
+    for (;;) {
+        if (!Read_Pcr_Raw_Line(line, copy_to_debug)) return false;
+        line = text::Adjust_Left(line);
+        if (line[0] != '!') return true;
+    }
+}
+
+void Step_Back_Pcr_Line()
+{
+    io::Backspace_Unit(Pcr_Unit);
+    Count_Pcr_Lines(-1);
+}
+
+void Count_Pcr_Lines(int n)
+{
+    strings::Add_FindFMT_Lines(n);
+    Follow_Line_Counter();
+}
+
+int Pcr_Line_Number() { return strings::FindFMT_Line_Count; }
+
+std::string Pcr_Line_Report()
+{
+    return " => Please check your input file at line: " + io::Format("(i6)", {Pcr_Line_Number()}) + " !";
+}
+
+void Set_Pcr_Error(std::initializer_list<std::string_view> lines) { Set_Pcr_Error(Pcr_Reader_Error, lines); }
+
+void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines)
+{
+    Job_Error& e = Job().Error;
+    e.Read_Error_Code = code;
+    int n = 0;
+    for (std::string_view l : lines) {
+        if (n == static_cast<int>(e.Error_Lines.size())) break;
+        e.Error_Lines(++n) = l;
+    }
+    e.N_Error_Lines = n;
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,70 @@
+// Line reading of the control file, shared by every reader of its sections.
+//
+// The control file is read on unit 1. Data lines go through FindFMT with a field descriptor
+// ("i" integer, "f" real, 1-9 a word of at most that many characters, A-E a word of at most
+// 10-14); raw lines are read whole. One line counter, FindFMT's, counts every line consumed,
+// so error reports name the line a user must look at; Job_Error's Line_Number follows it.
+// An error leaves Read_Error_Code non-zero and the report in Error_Lines; the caller returns at
+// once, and so does every reader above it.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "halvane/base/format.h"
+
+namespace bremtok::engine {
+
+inline constexpr int Pcr_Unit = 1;
+// Read_Error_Code of an error found by the section readers themselves.
+inline constexpr int Pcr_Reader_Error = 100;
+// Length of a raw line of the control file.
+inline constexpr std::size_t Pcr_Line_Length = 512;
+
+// True when a reading error of the control file is pending.
+bool Pcr_Failed();
+
+// The next data line for the descriptor, its values read into items (in descriptor order).
+// Items missing at the end of the line read as 0 or blank. On a FindFMT failure its code and
+// report become the job's reading error and false is returned.
+bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<halvane::io::In_Item> items);
+bool Read_Pcr_Values(std::string_view descriptor, std::span<const halvane::io::In_Item> items);
+
+// The next data line for the descriptor into FMT_Line / FMT_Format, values not yet read (for
+// readers that inspect the line before taking its values). False as above.
+bool Read_Pcr_Data_Line(std::string_view descriptor);
+// The values of the line last read by Read_Pcr_Data_Line. False after a read failure, which
+// becomes a reading error with the line's report.
+bool Read_Pcr_Line_Values(std::initializer_list<halvane::io::In_Item> items);
+bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
+
+// The next raw line (Pcr_Line_Length characters, blank-padded, not adjusted), counted. With
+// copy_to_debug the trimmed line also goes to the debug copy when that is on. False at the end
+// of the file or on a read failure (nothing counted then); *status receives the unit's status.
+bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status = nullptr);
+
+// Raw lines, each counted and copied, until one whose first character after its leading
+// blanks is not "!"; that line comes back left-adjusted. False at the end of the file.
+bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug);
+
+// Steps the file back one line and the counter with it, so the next reader reads it again.
+void Step_Back_Pcr_Line();
+
+// Counts a line a reader consumed by other means.
+void Count_Pcr_Lines(int n);
+
+// The current line number of the control file.
+int Pcr_Line_Number();
+
+// " => Please check your input file at line: " with the current line number and " !": the
+// line that names where a reader's own error was found.
+std::string Pcr_Line_Report();
+
+// A reading error of the section readers: code 100 and the report lines (each cut to 132).
+void Set_Pcr_Error(std::initializer_list<std::string_view> lines);
+// The same with another error code (the few errors that carry their own).
+void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines);
+
+}  // namespace bremtok::engine
