@@ -34,6 +34,11 @@ int Copy_Unit()
     return f.Pcr_Debug ? f.Debug_Unit : 0;
 }
 
+std::string Check_Line()
+{
+    return " => Please check your input file at line: " + io::Format("(i6)", {Pcr_Line_Number()}) + " !";
+}
+
 }  // namespace
 
 bool Pcr_Failed() { return Job().Error.Read_Error_Code != 0; }
@@ -55,8 +60,7 @@ bool Read_Pcr_Line_Values(std::initializer_list<io::In_Item> items)
 {
     const Job_Flags& f = Job().Flags;
     if (io::Read_Internal(f.FMT_Line.value, text::Trimmed(f.FMT_Format.value), items) == 0) return true;
-    Set_Pcr_Error({" Error reading the line: " + std::string(text::Trimmed(f.FMT_Line.value)),
-                   " => Please check your input file at line: " + io::Format("(i6)", {Pcr_Line_Number()}) + " !"});
+    Set_Pcr_Error({" Error reading the line: " + std::string(text::Trimmed(f.FMT_Line.value)), Check_Line()});
     return false;
 }
 
@@ -73,14 +77,19 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
     if (s != 0) return false;
     line = text::Pad(record, Pcr_Line_Length);
     Count_Pcr_Lines(1);
-    if (copy_to_debug && Copy_Unit() > 0) io::Write_Record(Copy_Unit(), text::Trimmed(line));
+    if (copy_to_debug) Copy_To_Debug(line);
     return true;
 }
 
-bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug)
+void Copy_To_Debug(std::string_view line)
+{
+    if (Copy_Unit() > 0) io::Write_Record(Copy_Unit(), text::Trimmed(line));
+}
+
+bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug, int* status)
 {
     for (;;) {
-        if (!Read_Pcr_Raw_Line(line, copy_to_debug)) return false;
+        if (!Read_Pcr_Raw_Line(line, copy_to_debug, status)) return false;
         line = text::Adjust_Left(line);
         if (line[0] != '!') return true;
     }
@@ -110,6 +119,20 @@ void Set_Pcr_Error(std::initializer_list<std::string_view> lines)
         e.Error_Lines(++n) = l;
     }
     e.N_Error_Lines = n;
+}
+
+void Set_Pcr_Error_At_Line(std::string_view text) { Set_Pcr_Error({text, Check_Line()}); }
+
+void Set_Pcr_Read_Failure(int status)
+{
+    if (status == io::Iostat_End) {
+        strings::Set_FindFMT_End_Of_File(Pcr_Unit);
+        Take_FindFMT_Error();
+        return;
+    }
+    Set_Pcr_Error({" Error reading the control file: input/output status " + io::Format("(i4)", {status}),
+                   Check_Line()});
+    Job().Error.Read_Error_Code = -(100 + status);
 }
 
 }  // namespace bremtok::engine
