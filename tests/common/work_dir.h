@@ -1,0 +1,42 @@
+// Test helper: a fresh directory under the test temp dir as the working directory, for the test's lifetime.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/capture.h"
+
+namespace bremtok_test {
+
+class Work_Dir {
+public:
+    explicit Work_Dir(const std::string& name)
+    {
+        namespace fs = std::filesystem;
+        path_ = fs::path(Temp_Dir()) / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        previous_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~Work_Dir() { std::filesystem::current_path(previous_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_, previous_;
+};
+
+inline void Write_File(const std::filesystem::path& name, const std::string& content)
+{
+    std::filesystem::create_directories(name.parent_path().empty() ? "." : name.parent_path());
+    std::ofstream(name, std::ios::binary) << content;
+}
+
+inline std::string Read_File(const std::filesystem::path& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace bremtok_test
