@@ -9,7 +9,7 @@ namespace bremtok::engine {
 // the reading error of Job().Error set and ends the call at once.
 void Read_Pattern_Globals();
 
-// The three stretches of Read_Pattern_Globals, for callers that read a part of a file; each
+// The three stretches of Read_Pattern_Globals, for callers that read only some of a file; each
 // returns false on a reading error.
 bool Read_Global_Lines();         // refined-parameter count, global and background lines
 bool Read_Phases();               // the phase loop
