@@ -213,6 +213,12 @@ void Reset_FindFMT(std::optional<int> n)
 
 void Add_FindFMT_Lines(int n) { FindFMT_Line_Count += n; }
 
+void Set_FindFMT_End_Of_File(int unit)
+{
+    FindFMT_Error_Code = -1;
+    Add_Message_Line(" => Non FATAL End of file !,  logical unit: " + io::Format("(i4)", {unit}));
+}
+
 void FindFMT_Error_Message(std::string_view line, int position)
 {
     const int e = FindFMT_Error_Code;
@@ -273,11 +279,7 @@ void FindFMT(int unit, std::string& line, std::string_view descriptor, std::stri
         for (;;) {
             std::string record;
             const int status = io::Read_Record(unit, record);
-            if (status < 0) {
-                FindFMT_Error_Code = -1;
-                Add_Message_Line(" => Non FATAL End of file !,  logical unit: " + io::Format("(i4)", {unit}));
-                return;
-            }
+            if (status < 0) return Set_FindFMT_End_Of_File(unit);
             if (status > 0) {
                 line.assign(line.size(), ' ');
                 return fail(-(100 + status), 0);

@@ -48,6 +48,10 @@ void Reset_FindFMT(std::optional<int> n = std::nullopt);
 // Counts n lines of the same file read by other means, so later reports give the right line.
 void Add_FindFMT_Lines(int n);
 
+// The end-of-file report of a unit (code -1 and its line), for readers that met the end of the
+// file in a line they read themselves.
+void Set_FindFMT_End_Of_File(int unit);
+
 // Writes the first report lines for FindFMT_Error_Code: the error text, the quoted line and,
 // for position >= 1 (1-based column in line), a caret under that column.
 void FindFMT_Error_Message(std::string_view line, int position);

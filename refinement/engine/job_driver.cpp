@@ -9,7 +9,7 @@
 #include "refinement/engine/final_output.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/open_files.h"
-#include "refinement/engine/read_control_file.h"
+#include "refinement/engine/control_file_reader.h"
 #include "refinement/engine/refinement_cycles.h"
 #include "refinement/engine/searches.h"
 #include "refinement/engine/setup_run.h"

@@ -269,6 +269,7 @@ struct Pattern_Setup {
     Table<Real, 3> Scat_X{N_FORM, N_SPE, NPATT};
     Table<Integer, 2> Scat_Count{N_SPE, NPATT};
     Table<Real, 2> Scat_Extra_X{N_FORM, NPATT}, Scat_Extra_Y{N_FORM, NPATT};
+    Table<Integer, 1> N_Scat_Entries{NPATT};    // abs(Nsc): the entries of the pattern
 
     // Global-parameter lines.
     Table<Integer, 1> MORE{NPATT};
@@ -459,6 +460,7 @@ struct Phase_Pattern_Params {
     Table<Integer, 1> N_Size_Zero_Cond{NPHT};
     Table<Real, 2> Strain_Axis{4, NPHT};
     Table<Text<14>, 2> Furth_Label{N_Amplitude_Max, NPHT};
+    Table<Integer, 1> Cell_Constraint_Marker{NPHT};  // kept by Set_Cell_Constraints, cleared per file
     Table<Integer, 4> Special_Hkl;              // dynamic: (4, reflection, NPHT, NPATT), when first needed
     Cell_Work_Record Cell_Work;
 };
@@ -599,6 +601,7 @@ struct Setup_Work_Tables {
     Table<Integer, 1> Cor_Kind{NPATT}, Cor_Model{NPATT};
     Table<Integer, 1> Cor_Count{NPATT};
     Table<Real, 2> Cor_Value{NPRC, NPATT}, Cor_Second{NPRC, NPATT};
+    Table<Integer, 1> Phase_Form_Lookup{NPHT};  // scattering-factor look-up, cleared before each phase
 };
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor

@@ -34,6 +34,7 @@ int Copy_Unit()
     return f.Pcr_Debug ? f.Debug_Unit : 0;
 }
 
+
 }  // namespace
 
 bool Pcr_Failed() { return Job().Error.Read_Error_Code != 0; }
@@ -82,14 +83,19 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
     if (s != 0) return false;
     line = text::Pad(record, Pcr_Line_Length);
     Count_Pcr_Lines(1);
-    if (copy_to_debug && Copy_Unit() > 0) io::Write_Record(Copy_Unit(), text::Trimmed(line));
+    if (copy_to_debug) Copy_To_Debug(line);
     return true;
 }
 
-bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug)
+void Copy_To_Debug(std::string_view line)
+{
+    if (Copy_Unit() > 0) io::Write_Record(Copy_Unit(), text::Trimmed(line));
+}
+
+bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug, int* status)
 {
     for (;;) {
-        if (!Read_Pcr_Raw_Line(line, copy_to_debug)) return false;
+        if (!Read_Pcr_Raw_Line(line, copy_to_debug, status)) return false;
         line = text::Adjust_Left(line);
         if (line[0] != '!') return true;
     }
@@ -126,6 +132,20 @@ void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines)
         e.Error_Lines(++n) = l;
     }
     e.N_Error_Lines = n;
+}
+
+void Set_Pcr_Error_At_Line(std::string_view text) { Set_Pcr_Error({text, Pcr_Line_Report()}); }
+
+void Set_Pcr_Read_Failure(int status)
+{
+    if (status == io::Iostat_End) {
+        strings::Set_FindFMT_End_Of_File(Pcr_Unit);
+        Take_FindFMT_Error();
+        return;
+    }
+    Set_Pcr_Error({" Error reading the control file: input/output status " + io::Format("(i4)", {status}),
+                   Pcr_Line_Report()});
+    Job().Error.Read_Error_Code = -(100 + status);
 }
 
 }  // namespace bremtok::engine

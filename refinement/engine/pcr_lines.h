@@ -46,8 +46,9 @@ bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
 bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status = nullptr);
 
 // Raw lines, each counted and copied, until one whose first character after its leading
-// blanks is not "!"; that line comes back left-adjusted. False at the end of the file.
-bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug);
+// blanks is not "!"; that line comes back left-adjusted. False at the end of the file or on a
+// read failure; *status receives the unit's status.
+bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug, int* status = nullptr);
 
 // Steps the file back one line and the counter with it, so the next reader reads it again.
 void Step_Back_Pcr_Line();
@@ -66,5 +67,16 @@ std::string Pcr_Line_Report();
 void Set_Pcr_Error(std::initializer_list<std::string_view> lines);
 // The same with another error code (the few errors that carry their own).
 void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines);
+
+// A reading error about the line just read: the text, then the line FindFMT ends its reports
+// with (" => Please check your input file at line: " and the current line number).
+void Set_Pcr_Error_At_Line(std::string_view text);
+
+// The failed raw read of a section that cannot do without its line: at the end of the file
+// FindFMT's end-of-file report (code -1), otherwise a read failure (code -100 - status).
+void Set_Pcr_Read_Failure(int status);
+
+// Writes a line a reader consumed by itself to the debug copy, when that is on.
+void Copy_To_Debug(std::string_view line);
 
 }  // namespace bremtok::engine

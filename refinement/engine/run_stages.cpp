@@ -1,6 +1,5 @@
-// The stages of a job that are still to come, in their smallest form: the reader does only its
-// header and the sizing and reset of the job model; the set-up, the cycles, the searches and
-// the final output do nothing; the sequential mode refuses to run.
+// The stages of a job that are still to come, in their smallest form: the set-up, the cycles,
+// the searches and the final output do nothing; the sequential mode refuses to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -10,7 +9,6 @@
 #include "refinement/engine/job_arrays.h"
 #include "refinement/engine/job_reset.h"
 #include "refinement/engine/messages.h"
-#include "refinement/engine/read_control_file.h"
 #include "refinement/engine/refinement_cycles.h"
 #include "refinement/engine/searches.h"
 #include "refinement/engine/sequential_mode.h"
@@ -19,35 +17,6 @@
 namespace bremtok::engine {
 
 namespace io = halvane::io;
-
-void Read_Control_File(std::optional<Integer>)
-{
-    Job_Model& m = Job();
-    Job_Flags& f = m.Flags;
-    f.N_Patterns = 1;
-    f.Pattern_Flag.fill(1);
-    f.W_PAT(1) = 1.0f;
-    f.Start_Chi2 = 1.0e8f;
-    f.Opt = f.Aut = false;
-    f.Single_Pattern_Layout = true;
-    m.Error.Line_Number = 1;
-    m.Error.Read_Error_Code = 0;
-    m.Error.N_Error_Lines = 0;
-
-    std::string title;
-    if (io::Read_Record(1, title) != 0) {
-        m.Error.Read_Error_Code = -2;
-        m.Error.N_Error_Lines = 1;
-        m.Error.Error_Lines(1) = "  Error reading the *.PCR at the first line";
-        return;
-    }
-    f.Title = title;
-
-    Deallocate_Job_Arrays();
-    Read_Dim_File();
-    Allocate_Job_Arrays();
-    Init_Job();
-}
 
 void Setup_Run() {}
 

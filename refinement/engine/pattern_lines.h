@@ -1,0 +1,27 @@
+// The instrument, refinement-control and range lines of the patterns, their background points,
+// excluded regions and additional scattering factors, and the plot line at the end of the file.
+#pragma once
+
+namespace bremtok::engine {
+
+// Each reader takes its lines for every pattern of the job in file order; false on a reading
+// error (Read_Error_Code and the error lines of Job().Error are set).
+
+// The instrument line of each pattern (or nothing for a single-crystal job) with the VARY and
+// FIX lines after it.
+bool Read_Instrument_Lines();
+
+// The refinement-control line and the scan range of each pattern.
+bool Read_Range_Lines();
+
+// The background points and excluded regions of each powder pattern, with the "backgd"
+// switches of the VARY and FIX lines.
+bool Read_Background_Points();
+
+// The additional scattering-factor entries of each pattern.
+bool Read_Scattering_Factors();
+
+// The plot range and pattern from the rest of the file; the plot defaults when there is none.
+void Read_Plot_Line();
+
+}  // namespace bremtok::engine
