@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ bool Pcr_Failed();
 // Items missing at the end of the line read as 0 or blank. On a FindFMT failure its code and
 // report become the job's reading error and false is returned.
 bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<halvane::io::In_Item> items);
+bool Read_Pcr_Values(std::string_view descriptor, std::span<const halvane::io::In_Item> items);
+
+// As Read_Pcr_Values for a line that may end in a remark: the first "#" and what follows it go
+// to remark (blank when the line has none) and only the text before it is read for values.
+bool Read_Pcr_Values_With_Remark(std::string_view descriptor, std::string& remark,
+                                 std::initializer_list<halvane::io::In_Item> items);
 
 // The next data line for the descriptor into FMT_Line / FMT_Format, values not yet read (for
 // readers that inspect the line before taking its values). False as above.
@@ -36,6 +43,14 @@ bool Read_Pcr_Data_Line(std::string_view descriptor);
 // The values of the line last read by Read_Pcr_Data_Line. False after a read failure, which
 // becomes a reading error with the line's report.
 bool Read_Pcr_Line_Values(std::initializer_list<halvane::io::In_Item> items);
+bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
+
+// Values of a piece of text (part of a line already read) by the data-line rules. Nothing is
+// counted and nothing becomes a reading error: false only tells that the text does not read.
+bool Read_Text_Values(std::string_view piece, std::string_view descriptor,
+                      std::initializer_list<halvane::io::In_Item> items);
+bool Read_Text_Values(std::string_view piece, std::string_view descriptor,
+                      std::span<const halvane::io::In_Item> items);
 
 // The next raw line (Pcr_Line_Length characters, blank-padded, not adjusted), counted. With
 // copy_to_debug the trimmed line also goes to the debug copy when that is on. False at the end
@@ -46,6 +61,9 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status = null
 // blanks is not "!"; that line comes back left-adjusted. False at the end of the file.
 bool Read_Pcr_Raw_Non_Comment(std::string& line, bool copy_to_debug);
 
+// Writes a line read by other means, trimmed, to the debug copy when that is on.
+void Copy_Pcr_Line_To_Debug(std::string_view line);
+
 // Steps the file back one line and the counter with it, so the next reader reads it again.
 void Step_Back_Pcr_Line();
 
@@ -54,6 +72,9 @@ void Count_Pcr_Lines(int n);
 
 // The current line number of the control file.
 int Pcr_Line_Number();
+
+// The end-of-file error of a raw read, reported as FindFMT reports it on a data line.
+void Set_Pcr_End_Of_File();
 
 // A reading error of the section readers: code 100 and the report lines (each cut to 132).
 void Set_Pcr_Error(std::initializer_list<std::string_view> lines);
