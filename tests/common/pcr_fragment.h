@@ -16,11 +16,16 @@
 
 namespace bremtok_test {
 
-// The fragment's first line is line 1 of the reading errors.
+// The fragment's first line is line 1 of the reading errors. The file is named after the running
+// test too, since the tests of one program run as parallel processes.
 inline void Open_Pcr_Fragment(const std::string& name, const std::string& fragment)
 {
     namespace io = halvane::io;
-    const std::string path = Temp_Dir() + "/" + name;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = test ? std::string(test->test_suite_name()) + "." + test->name() + "." : "";
+    for (char& c : prefix)
+        if (c == '/') c = '_';
+    const std::string path = Temp_Dir() + "/" + prefix + name;
     std::ofstream(path) << fragment;
     io::Close_Unit(bremtok::engine::Pcr_Unit);
     ASSERT_EQ(io::Open_Unit(bremtok::engine::Pcr_Unit, path, {io::Open_Status::Old, io::Open_Action::Read}), 0);
