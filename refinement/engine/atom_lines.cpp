@@ -41,7 +41,8 @@ void Position_Warnings(int ph, int atom)
                 Write_Atom_Warning(" Warning!!, Fractional coordidate of atom ", atom, " exceeds 1.2!");
     if (at.Atom_Par(atom, 4) < -1.0f)
         Write_Atom_Warning(" Warning!!, Isotropic temperature factor of atom ", atom, " is strongly negative !");
-    if (at.Atom_Par(atom, 5) < 0.0f) Write_Atom_Warning(" Warning!!, Occupation factor of atom ", atom, " is negative !");
+    if (at.Atom_Par(atom, 5) < 0.0f)
+        Write_Atom_Warning(" Warning!!, Occupation factor of atom ", atom, " is negative !");
 }
 
 void Beta_Warnings(int atom)
@@ -141,10 +142,10 @@ void Read_Atoms_Nuclear(int ph, int nat, int offset)
     for (int i = 1; i <= nat; ++i) {
         const int a = offset + i;
         std::string remark;
-        if (!Read_Pcr_Values_With_Remark("64fffffiiii", remark,
-                                         {at.Atom(a), at.Typ(a), at.Atom_Par(a, 1), at.Atom_Par(a, 2),
-                                          at.Atom_Par(a, 3), at.Atom_Par(a, 4), at.Atom_Par(a, 5), at.In(a), at.Fin(a),
-                                          at.N_t(a), at.Spc(a)}))
+        if (!Read_Pcr_Values_With_Remark(
+                "64fffffiiii", remark,
+                {at.Atom(a), at.Typ(a), at.Atom_Par(a, 1), at.Atom_Par(a, 2), at.Atom_Par(a, 3), at.Atom_Par(a, 4),
+                 at.Atom_Par(a, 5), at.In(a), at.Fin(a), at.N_t(a), at.Spc(a)}))
             return;
         at.Atom_Comment(a) = remark;
         Position_Warnings(ph, a);
@@ -155,8 +156,8 @@ void Read_Atoms_Nuclear(int ph, int nat, int offset)
         if (nt == 2 && !Read_Beta_Lines(a)) return;
         if (nt == 4 || nt == 5 || nt == -4 || nt == -5) {
             Set_Pcr_Error({" Atom " + std::string(at.Atom(a).trimmed()) +
-                               io::Format("(a,i2,a,i2,a)", {" of phase ", ph, ": form-factor object lines (N_t =", nt,
-                                                            ") cannot be read yet"})});
+                           io::Format("(a,i2,a,i2,a)", {" of phase ", ph, ": form-factor object lines (N_t =", nt,
+                                                        ") cannot be read yet"})});
             return;
         }
         if (profile_matching)
@@ -172,8 +173,8 @@ void Read_Phase_Atoms(int ph, int nat)
     }
     const int offset = Atom_Offset(ph);
     if (nat < 0 || offset + nat > NATS) {
-        Set_Pcr_Error({io::Format("(a,i2,a,i8,a,i4)",
-                                  {" Too many atoms: phases 1 to ", ph, " hold", offset + nat, " atoms, limited to", NATS})});
+        Set_Pcr_Error({io::Format("(a,i2,a,i8,a,i4)", {" Too many atoms: phases 1 to ", ph, " hold", offset + nat,
+                                                       " atoms, limited to", NATS})});
         return;
     }
     switch (Job().Phases.Jbt(ph)) {

@@ -30,8 +30,6 @@ namespace {
 constexpr std::size_t Command_Length = 132;
 constexpr int Content_Pairs = 16;
 
-std::string Phase_Text(std::string_view message, int ph) { return io::Format("(a,i3)", {message, ph}); }
-
 // A command line as the keyword tests see it, and the same line with its case kept (same columns).
 struct Command_Forms {
     std::string adjusted;
@@ -132,10 +130,11 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
         p.Mag_Domains(record) = Magnetic_Domain_Type{};
     }
     Magnetic_Domain_Type& d = p.Mag_Domains(record);
-    const std::string population_error = Phase_Text(" Error reading population of magnetic domains. Phase: ", ph);
+    const std::string population_error =
+        io::Format("(a,i3)", {" Error reading population of magnetic domains. Phase: ", ph});
     if (d.nd == N_Domain_Max) {
-        Set_Pcr_Error({io::Format("(a,i3,a,i3)", {" Too many magnetic domains for Phase: ", ph, " # limited to: ",
-                                                  N_Domain_Max})});
+        Set_Pcr_Error({io::Format("(a,i3,a,i3)",
+                                  {" Too many magnetic domains for Phase: ", ph, " # limited to: ", N_Domain_Max})});
         return false;
     }
     const int k = ++d.nd;
@@ -163,7 +162,7 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
         const std::size_t comma = op.rfind(',');
         int n = 0;
         if (comma == std::string::npos || io::Read_List_Internal(op.substr(comma + 1), {n}) != 0) {
-            Set_Pcr_Error({Phase_Text(" Error reading the operator of a magnetic domain. Phase: ", ph),
+            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the operator of a magnetic domain. Phase: ", ph}),
                            " " + std::string(text::Trimmed(op))});
             return false;
         }
@@ -175,7 +174,7 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
         d.Dom_Trans[k - 1] = {0.0f, 0.0f, 0.0f};
     }
     if (sym::Symmetry_Error) {
-        Set_Pcr_Error({Phase_Text(" Error reading the operator of a magnetic domain. Phase: ", ph),
+        Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the operator of a magnetic domain. Phase: ", ph}),
                        " " + std::string(text::Trimmed(op)) + ": " +
                            std::string(text::Trimmed(sym::Symmetry_Error_Message.str()))});
         sym::Clear_Symmetry_Error();
@@ -185,9 +184,9 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
         for (int c = 0; c < 3; ++c) d.Dom_Rot[k - 1][r][c] = rot[r][c];
     if (phase > 0.001f) d.Chir = true;
     const std::string values = f.adjusted.substr(colon);
-    const int status = d.Chir ? io::Read_List_Internal(values, {d.Pop[k - 1][0], d.Pop[k - 1][1],
-                                                                d.Mpop[k - 1][0], d.Mpop[k - 1][1]})
-                              : io::Read_List_Internal(values, {d.Pop[k - 1][0], d.Mpop[k - 1][0]});
+    const int status =
+        d.Chir ? io::Read_List_Internal(values, {d.Pop[k - 1][0], d.Pop[k - 1][1], d.Mpop[k - 1][0], d.Mpop[k - 1][1]})
+               : io::Read_List_Internal(values, {d.Pop[k - 1][0], d.Mpop[k - 1][0]});
     if (status != 0) {
         Set_Pcr_Error({population_error});
         return false;
@@ -199,11 +198,12 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
 bool Apply_Keywords(int ph, const Command_Forms& f)
 {
     Phase_Setup& p = Job().Phases;
-    if (const std::size_t pos = text::Index(f.tested, "CONTENT"); pos > 0) Content_Command(ph, After(f.adjusted, pos, 7));
+    if (const std::size_t pos = text::Index(f.tested, "CONTENT"); pos > 0)
+        Content_Command(ph, After(f.adjusted, pos, 7));
     if (const std::size_t pos = text::Index(f.tested, "NN_GRID"); pos > 0) {
         int n1 = 0, n2 = 0, n3 = 0;
         if (io::Read_List_Internal(After(f.adjusted, pos, 7), {n1, n2, n3}) != 0) {
-            Set_Pcr_Error({Phase_Text(" Error reading the grid for density map in phase number: ", ph)});
+            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the grid for density map in phase number: ", ph})});
             return false;
         }
         p.NN_Grid(1, ph) = n1;
@@ -217,7 +217,8 @@ bool Apply_Keywords(int ph, const Command_Forms& f)
         p.Layer_Axis(ph) = axis;
         int order = 0;
         if (io::Read_List_Internal(After(f.adjusted, pos, 7), {order}) != 0) {
-            Set_Pcr_Error({Phase_Text(" Error reading the order of the supercell in layered structure. Phase: ", ph)});
+            Set_Pcr_Error({io::Format(
+                "(a,i3)", {" Error reading the order of the supercell in layered structure. Phase: ", ph})});
             return false;
         }
         p.Layer_Order(ph) = order;
@@ -245,7 +246,7 @@ void Read_Phase_Commands(int ph)
     if (ph == 1) Clear_Job_Command_Results();
     Clear_Phase_Command_Results(ph);
     Phase_Setup& p = Job().Phases;
-    const std::string read_error = Phase_Text(" Error reading the command lines of Phase: ", ph);
+    const std::string read_error = io::Format("(a,i3)", {" Error reading the command lines of Phase: ", ph});
 
     std::string raw;
     Command_Forms f;
@@ -278,8 +279,8 @@ void Read_Phase_Commands(int ph)
         if (!Apply_Keywords(ph, f)) return;
     }
     if (count > N_Commands_Max) {
-        Set_Pcr_Error({io::Format("(a,i3,a,i3)", {" Too many command lines for Phase: ", ph, " # limited to: ",
-                                                  N_Commands_Max})});
+        Set_Pcr_Error({io::Format("(a,i3,a,i3)",
+                                  {" Too many command lines for Phase: ", ph, " # limited to: ", N_Commands_Max})});
         return;
     }
     p.N_Commands(ph) = count;
@@ -294,7 +295,8 @@ void Read_Hkl_File_Commands(int ph)
         int m = 1;
         if (io::Read_List_Internal(After(f.adjusted, 1, 8), {m}) != 0) m = 1;
         if (m < 1 || m > NPATT) {
-            Set_Pcr_Error({io::Format("(a,i6,a,i3)", {" Wrong pattern number", m, " in a FILE_HKL command of Phase: ", ph})});
+            Set_Pcr_Error(
+                {io::Format("(a,i6,a,i3)", {" Wrong pattern number", m, " in a FILE_HKL command of Phase: ", ph})});
             return;
         }
         const std::string_view line = text::Trimmed(f.adjusted);

@@ -34,11 +34,6 @@ constexpr std::size_t Name_Length = 164;
 constexpr std::size_t Group_Line_Length = 256;
 constexpr int Bvs_Names = 16;
 
-std::string Phase_Text(std::string_view message, int ph, std::string_view format = "(a,i2)")
-{
-    return io::Format(format, {message, ph});
-}
-
 // What an earlier file left in the fields this reader sets only on some paths.
 void Clear_Phase_Symmetry_State(int ph)
 {
@@ -59,7 +54,7 @@ bool Read_Name_Line(int ph)
     std::string raw;
     do {
         if (!Read_Pcr_Raw_Line(raw, true)) {
-            Set_Pcr_Error({Phase_Text(" Error reading the phase name in PCR file. Phase: ", ph, "(a,i3)")});
+            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the phase name in PCR file. Phase: ", ph})});
             return false;
         }
     } while (text::Adjust_Left(raw)[0] == '!');
@@ -77,8 +72,9 @@ bool Check_Intensities_Without_Atoms(int ph, int m, bool name_pattern)
     if (std::abs(p.Jbt(ph)) != 2 || p.Irf(ph, m) != 0 || job.Patterns.Job(m) < 2) return true;
     const std::string_view first =
         "  ERROR: You are trying to perform a calculation of intensities without atoms for phase ";
-    Set_Pcr_Error({name_pattern ? io::Format("(a,i2,a,i2)", {first, ph, " and pattern #", m}) : Phase_Text(first, ph),
-                   "  Introduce atoms or, if you have experimental data, just do a Profile Matching refinement!!! "});
+    Set_Pcr_Error(
+        {name_pattern ? io::Format("(a,i2,a,i2)", {first, ph, " and pattern #", m}) : io::Format("(a,i2)", {first, ph}),
+         "  Introduce atoms or, if you have experimental data, just do a Profile Matching refinement!!! "});
     return false;
 }
 
@@ -86,18 +82,16 @@ bool Read_Single_Pattern_Flags(int ph)
 {
     Job_Model& job = Job();
     Phase_Setup& p = job.Phases;
-    if (!Read_Pcr_Values("iiifffiiiiifiii",
-                         {p.Nat(ph), p.Dis(ph), p.Ang(ph), p.Pr1(ph, 1), p.Pr2(ph, 1), p.Pr3(ph, 1), p.Jbt(ph),
-                          p.Irf(ph, 1), p.Isy(ph), p.Str(ph), p.Furth(ph), p.ATZ(ph), p.Nvk(ph), p.Npr(ph, 1),
-                          p.More(ph)}))
+    if (!Read_Pcr_Values("iiifffiiiiifiii", {p.Nat(ph), p.Dis(ph), p.Ang(ph), p.Pr1(ph, 1), p.Pr2(ph, 1), p.Pr3(ph, 1),
+                                             p.Jbt(ph), p.Irf(ph, 1), p.Isy(ph), p.Str(ph), p.Furth(ph), p.ATZ(ph),
+                                             p.Nvk(ph), p.Npr(ph, 1), p.More(ph)}))
         return false;
     p.Jtyp(ph, 1) = job.Patterns.Job(1);
     if (!Check_Intensities_Without_Atoms(ph, 1, false)) return false;
     if (p.More(ph) != 0) {
-        if (!Read_Pcr_Values("iiiiiiffffiiii",
-                             {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph), p.Brind(ph, 1),
-                              p.RMua(ph, 1), p.RMub(ph, 1), p.RMuc(ph, 1), p.Jtyp(ph, 1), p.Nsp_Ref(ph, 1),
-                              p.Ph_Shift(ph, 1), p.N_Domains(ph)}))
+        if (!Read_Pcr_Values("iiiiiiffffiiii", {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph),
+                                                p.Brind(ph, 1), p.RMua(ph, 1), p.RMub(ph, 1), p.RMuc(ph, 1),
+                                                p.Jtyp(ph, 1), p.Nsp_Ref(ph, 1), p.Ph_Shift(ph, 1), p.N_Domains(ph)}))
             return false;
         if (p.N_Domains(ph) != 0) p.Any_Domains = true;
         p.Jtyp(ph, 1) = job.Patterns.Job(1);
@@ -114,8 +108,8 @@ bool Read_Multi_Pattern_Flags(int ph)
                                         p.ATZ(ph), p.Nvk(ph), p.More(ph)}))
         return false;
     if (p.More(ph) != 0) {
-        if (!Read_Pcr_Values("iiiiiii", {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph),
-                                         p.N_Domains(ph)}))
+        if (!Read_Pcr_Values("iiiiiii",
+                             {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph), p.N_Domains(ph)}))
             return false;
         if (p.N_Domains(ph) != 0) p.Any_Domains = true;
     }
@@ -301,7 +295,7 @@ bool Read_Space_Group_Line(int ph, std::string& tag)
     Phase_Setup& p = Job().Phases;
     std::string line;
     if (!Read_Pcr_Raw_Non_Comment(line, false)) {
-        Set_Pcr_Error({Phase_Text("  Error reading the space group symbol of phase ", ph)});
+        Set_Pcr_Error({io::Format("(a,i2)", {"  Error reading the space group symbol of phase ", ph})});
         return false;
     }
     if (p.Shubnikov_Group(ph)) p.Mag_Group_Lines(ph, 1) = line.substr(0, Group_Line_Length);
@@ -325,7 +319,7 @@ bool Build_Group_From_Symbol(int ph)
         sym::Set_SpaceGroup(symbol, p.Spg(ph));
     }
     if (sym::Symmetry_Error) {
-        Set_Pcr_Error({Phase_Text("  Error in the space group symbol of phase ", ph) + ": " +
+        Set_Pcr_Error({io::Format("(a,i2)", {"  Error in the space group symbol of phase ", ph}) + ": " +
                            std::string(text::Trimmed(symbol)),
                        " " + std::string(text::Trimmed(sym::Symmetry_Error_Message.str()))});
         sym::Clear_Symmetry_Error();
@@ -357,7 +351,7 @@ void Read_Magnetic_Group_Lines(int ph)
     }
     p.N_Mag_Group_Lines(ph) = n;
     Set_Pcr_Error({io::Format("(a,i2,a,i4,a,i3,a)", {" Phase ", ph, " (Jbt =", p.Jbt(ph), ", Isy =", p.Isy(ph),
-                                                      "): a magnetic space group given by its description lines"}),
+                                                     "): a magnetic space group given by its description lines"}),
                    " cannot be built yet: the magnetic-symmetry builder is not available"});
 }
 
@@ -415,8 +409,7 @@ void Read_Phase_Header(int ph, int& nat)
     Choose_Symmetry(ph, tag);
 }
 
-void Copy_Magnetic_To_Space_Group(const halvane::magnetic::Magnetic_Space_Group_Type& mspg,
-                                  sym::Space_Group_Type& spg)
+void Copy_Magnetic_To_Space_Group(const halvane::magnetic::Magnetic_Space_Group_Type& mspg, sym::Space_Group_Type& spg)
 {
     sym::Reset_SpaceGroup(spg);
     spg.Spg_Number = mspg.Parent_Number;

@@ -43,9 +43,9 @@ void Read_Soft_Constraints(int ph)
     Phase_Setup& p = Job().Phases;
     const int dis = p.Dis(ph);
     for (int i = 1; i <= dis; ++i) {
-        if (!Read_Pcr_Values("66ifffff", {p.Dis_Labels(1, ph, i), p.Dis_Labels(2, ph, i), p.Dis_Rot(ph, i),
-                                          p.Dis_Trans(1, ph, i), p.Dis_Trans(2, ph, i), p.Dis_Trans(3, ph, i),
-                                          p.Dis_Value(ph, i), p.Dis_Sigma(ph, i)}))
+        if (!Read_Pcr_Values("66ifffff",
+                             {p.Dis_Labels(1, ph, i), p.Dis_Labels(2, ph, i), p.Dis_Rot(ph, i), p.Dis_Trans(1, ph, i),
+                              p.Dis_Trans(2, ph, i), p.Dis_Trans(3, ph, i), p.Dis_Value(ph, i), p.Dis_Sigma(ph, i)}))
             return;
         if (p.Dis_Sigma(ph, i) < 1.0e-8f) p.Dis_Sigma(ph, i) = 1.0e-5f;
     }
@@ -56,11 +56,11 @@ void Read_Soft_Constraints(int ph)
 
     const int ang = p.Ang(ph);
     for (int i = 1; i <= ang; ++i) {
-        if (!Read_Pcr_Values("666iiffffffff",
-                             {p.Ang_Labels(1, ph, i), p.Ang_Labels(2, ph, i), p.Ang_Labels(3, ph, i),
-                              p.Ang_Rot(1, ph, i), p.Ang_Rot(2, ph, i), p.Ang_Trans(1, 1, ph, i), p.Ang_Trans(2, 1, ph, i),
-                              p.Ang_Trans(3, 1, ph, i), p.Ang_Trans(1, 2, ph, i), p.Ang_Trans(2, 2, ph, i),
-                              p.Ang_Trans(3, 2, ph, i), p.Ang_Value(ph, i), p.Ang_Sigma(ph, i)}))
+        if (!Read_Pcr_Values("666iiffffffff", {p.Ang_Labels(1, ph, i), p.Ang_Labels(2, ph, i), p.Ang_Labels(3, ph, i),
+                                               p.Ang_Rot(1, ph, i), p.Ang_Rot(2, ph, i), p.Ang_Trans(1, 1, ph, i),
+                                               p.Ang_Trans(2, 1, ph, i), p.Ang_Trans(3, 1, ph, i),
+                                               p.Ang_Trans(1, 2, ph, i), p.Ang_Trans(2, 2, ph, i),
+                                               p.Ang_Trans(3, 2, ph, i), p.Ang_Value(ph, i), p.Ang_Sigma(ph, i)}))
             return;
         if (p.Ang_Sigma(ph, i) < 1.0e-7f) p.Ang_Sigma(ph, i) = 1.0e-4f;
     }

@@ -54,11 +54,6 @@ bool Is_Magnetic_Kind(int jbt)
 
 bool Is_Basis_Mode(int isy, int jbt) { return isy == -2 && Is_Magnetic_Kind(jbt); }
 
-std::string Phase_Text(std::string_view message, int ph, std::string_view format = "(a,i2)")
-{
-    return io::Format(format, {message, ph});
-}
-
 std::string Library_Message() { return " " + std::string(text::Trimmed(sym::Symmetry_Error_Message.str())); }
 
 // The reading state of one block.
@@ -68,7 +63,7 @@ struct Block {
     int a = 0;  // abs(Jbt)
     bool magnetic = false;
     bool basis = false;
-    int earlier_ireps = 0;  // representations of the earlier phases in basis mode
+    int earlier_ireps = 0;     // representations of the earlier phases in basis mode
     int first = 1, last = 24;  // search range of the standard rotations
     int stored = 0;            // description lines stored
     bool generators = false;
@@ -89,8 +84,8 @@ bool Next_Stored_Line(Block& b, std::string& line)
         return false;
     }
     if (b.stored == N_Mag_Group_Line_Max) {
-        Set_Pcr_Error({io::Format("(a,i2,a,i5)", {" Too many symmetry lines in phase ", b.ph, ", limited to",
-                                                  N_Mag_Group_Line_Max})});
+        Set_Pcr_Error({io::Format("(a,i2,a,i5)",
+                                  {" Too many symmetry lines in phase ", b.ph, ", limited to", N_Mag_Group_Line_Max})});
         return false;
     }
     Job().Phases.Mag_Group_Lines(b.ph, ++b.stored) = line.substr(0, Group_Line_Length);
@@ -133,18 +128,18 @@ bool Read_Header_Lines(Block& b)
     if (b.basis) {
         p.Total_Ireps = b.earlier_ireps + std::abs(p.MagMat(ph));
         if (p.Total_Ireps > NIREPS) {
-            Set_Pcr_Error({Phase_Text(" Too many irreducible representations. Phase: ", ph, "(a,i3)")});
+            Set_Pcr_Error({io::Format("(a,i3)", {" Too many irreducible representations. Phase: ", ph})});
             return false;
         }
     }
     if (!b.magnetic) p.MagMat(ph) = 0;
     if (b.a != 15) p.DepMat(ph) = 0;
     if (p.MagMat(ph) > NMAGM) {
-        Set_Pcr_Error({Phase_Text(" Too many magnetic rotation matrices in phase ", ph)});
+        Set_Pcr_Error({io::Format("(a,i2)", {" Too many magnetic rotation matrices in phase ", ph})});
         return false;
     }
     if (p.DepMat(ph) > NMAGM) {
-        Set_Pcr_Error({Phase_Text(" Too many atomic shifts rotation matrices in phase ", ph)});
+        Set_Pcr_Error({io::Format("(a,i2)", {" Too many atomic shifts rotation matrices in phase ", ph})});
         return false;
     }
     return true;
@@ -199,8 +194,8 @@ void Group_Operator_Setup(Block& b)
 // A matrix line: nine integers by rows and a phase.
 bool Read_Matrix_Line(Mat3& m, float& phase)
 {
-    return Read_Pcr_Values("IIIIIIIIIF", {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1],
-                                          m[2][2], phase});
+    return Read_Pcr_Values("IIIIIIIIIF",
+                           {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2], phase});
 }
 
 bool Read_Matrix_Entry(Block& b, int j, Mat3& r, Vec3& t, Entry_Terms& terms)
@@ -235,7 +230,7 @@ bool Read_Operator(const Block& b, const std::string& op, int start, const std::
     sym::Read_Xyz_Operator(op, start, r, &t);
     if (!sym::Symmetry_Error) return true;
     Set_Pcr_Error({" Error in symmetry operator: " + std::string(text::Trimmed(line)) +
-                       Phase_Text(", for phase: ", b.ph),
+                       io::Format("(a,i2)", {", for phase: ", b.ph}),
                    Library_Message()});
     sym::Clear_Symmetry_Error();
     return false;
@@ -246,7 +241,7 @@ bool Read_Moment_Operator(const Block& b, const std::string& op, const std::stri
     sym::Read_Msym_Operator(op, m, phase);
     if (!sym::Symmetry_Error) return true;
     Set_Pcr_Error({" Error in magnetic operator: " + std::string(text::Trimmed(line)) +
-                       Phase_Text(", for phase: ", b.ph),
+                       io::Format("(a,i2)", {", for phase: ", b.ph}),
                    Library_Message()});
     sym::Clear_Symmetry_Error();
     return false;
@@ -256,7 +251,7 @@ bool Time_Inversion(const Block& b, std::string_view word, const std::string& li
 {
     if (io::Read_List_Internal(word, {n}) == 0) return true;
     Set_Pcr_Error({" Error Reading the time inversion part of the operator: " + std::string(text::Trimmed(line)) +
-                   Phase_Text("  for phase: ", b.ph)});
+                   io::Format("(a,i2)", {"  for phase: ", b.ph})});
     return false;
 }
 
@@ -269,7 +264,7 @@ bool Read_Shubnikov_Entry(Block& b, int j, const std::string& line, Mat3& r, Vec
     strings::Clear_String_Error();
     if (count < 2 || count > 4) {
         Set_Pcr_Error({" Error in Shubnikov operator: " + std::string(text::Trimmed(line)) +
-                       Phase_Text(", for phase: ", b.ph)});
+                       io::Format("(a,i2)", {", for phase: ", b.ph})});
         return false;
     }
     const std::string second(text::Trimmed(words[1]));
@@ -282,7 +277,10 @@ bool Read_Shubnikov_Entry(Block& b, int j, const std::string& line, Mat3& r, Vec
         op = text::Pad(xyz, Operator_Text_Length);
         if (!Read_Operator(b, op, 1, line, r, t)) return false;
         int n = 0;
-        if (!Time_Inversion(b, last_comma == std::string::npos ? std::string_view() : std::string_view(second).substr(last_comma + 1), line, n))
+        if (!Time_Inversion(
+                b,
+                last_comma == std::string::npos ? std::string_view() : std::string_view(second).substr(last_comma + 1),
+                line, n))
             return false;
         mag = Time_Inverted(r, n);
     } else {
@@ -323,9 +321,9 @@ bool Read_Basis_Line(Block& b, int g, int j, bool imaginary)
     for (int k = 1; k <= p.N_Bas(b.ph); ++k)
         for (int c = 1; c <= 3; ++c) items.emplace_back(imaginary ? p.Bas_Imag(c, k, g, j) : p.Bas_Real(c, k, g, j));
     if (items.empty() || io::Read_List_Internal(std::string_view(line).substr(4), items) == 0) return true;
-    Set_Pcr_Error({Phase_Text(imaginary ? " Error Reading BASI! ...less Basis Functions than asked. Phase: "
-                                        : " Error Reading BASR! ...less Basis Functions than asked. Phase: ",
-                              b.ph)});
+    Set_Pcr_Error({io::Format("(a,i2)", {imaginary ? " Error Reading BASI! ...less Basis Functions than asked. Phase: "
+                                                   : " Error Reading BASR! ...less Basis Functions than asked. Phase: ",
+                                         b.ph})});
     return false;
 }
 
@@ -392,9 +390,11 @@ void Index_Entry_Terms(const Block& b, int j, const Entry_Terms& terms)
         }
     };
     if (b.a == 15)
-        for (int k = 1; k <= p.DepMat(ph); ++k) index_of(terms.dep[static_cast<std::size_t>(k - 1)], p.Dep_Rot_Index(ph, k, j));
+        for (int k = 1; k <= p.DepMat(ph); ++k)
+            index_of(terms.dep[static_cast<std::size_t>(k - 1)], p.Dep_Rot_Index(ph, k, j));
     if (b.magnetic && !b.basis)
-        for (int k = 1; k <= p.MagMat(ph); ++k) index_of(terms.mag[static_cast<std::size_t>(k - 1)], p.Mag_Rot_Index(ph, k, j));
+        for (int k = 1; k <= p.MagMat(ph); ++k)
+            index_of(terms.mag[static_cast<std::size_t>(k - 1)], p.Mag_Rot_Index(ph, k, j));
 }
 
 bool Read_Time_Reversal(const Block& b)
@@ -414,14 +414,17 @@ bool Read_Time_Reversal(const Block& b)
     if (!Read_Pcr_Values(std::string(Time_Rev_Items, 'i'), items)) return false;
     for (int i = 1; i <= Time_Rev_Items; ++i) p.Time_Rev(ph, i) = signs[static_cast<std::size_t>(i - 1)];
     if (std::any_of(signs.begin(), signs.begin() + n, [](int s) { return s == 0; })) {
-        Set_Pcr_Error({io::Format("(a,i2,a)", {" Error Reading time reversal symbols! ...please provide +1 or -1 for the first ",
-                                               n, " symmetry operators"})});
+        Set_Pcr_Error(
+            {io::Format("(a,i2,a)", {" Error Reading time reversal symbols! ...please provide +1 or -1 for the first ",
+                                     n, " symmetry operators"})});
         return false;
     }
     for (int i = 1; i <= nsym; ++i) {
         const int s = p.Sym_Rot_Index(ph, i);
         int d = 0;
-        if (s != 0) d = math3d::Determinant_3x3_I(sym::Standard_Rotations[static_cast<std::size_t>(std::abs(s) - 1)]) * (s < 0 ? -1 : 1);
+        if (s != 0)
+            d = math3d::Determinant_3x3_I(sym::Standard_Rotations[static_cast<std::size_t>(std::abs(s) - 1)]) *
+                (s < 0 ? -1 : 1);
         p.Mag_Phase(ph, 1, i) = 0.0f;
         p.Mag_Rot_Index(ph, 1, i) = p.Time_Rev(ph, i) * s * (d < 0 ? -1 : 1);
     }
@@ -480,16 +483,16 @@ void Read_Symmetry_Block(int ph, std::string_view symbol)
             if (!Next_Stored_Line(b, line)) return;
             if (j == 1 && (line.compare(0, 3, "GEN") == 0 || line.compare(0, 3, "gen") == 0)) b.generators = true;
             line = Cut_Remark(line);
-            const bool ok = b.isy == 2 ? Read_Shubnikov_Entry(b, j, line, r, t, terms)
-                                       : Read_Xyz_Entry(b, j, line, r, t, terms);
+            const bool ok =
+                b.isy == 2 ? Read_Shubnikov_Entry(b, j, line, r, t, terms) : Read_Xyz_Entry(b, j, line, r, t, terms);
             if (!ok) return;
         }
 
         int index = 0;
         sym::Find_Rotation_Index(r, b.first, b.last, index);
         sym::Clear_Symmetry_Error();
-        const bool copy = j > 1 && sym::Current_Lattice.Num_Lattice_Points != 1 &&
-                          Is_Centring_Copy(index, t, kept_index, kept_trans);
+        const bool copy =
+            j > 1 && sym::Current_Lattice.Num_Lattice_Points != 1 && Is_Centring_Copy(index, t, kept_index, kept_trans);
         if (!copy || b.isy == 2) {
             if (static_cast<int>(kept_index.size()) == N_EQ) {
                 Write_Message(" Warning!!, symmetry op. are possibly wrong!");
@@ -509,7 +512,7 @@ void Read_Symmetry_Block(int ph, std::string_view symbol)
         // The operator tables come from the file: a group the library cannot build from them is
         // worth a warning, not the end of the job.
         if (sym::Symmetry_Error) {
-            Write_Message(Phase_Text(" Warning!!, the space group of phase ", ph) +
+            Write_Message(io::Format("(a,i2)", {" Warning!!, the space group of phase ", ph}) +
                           " could not be built from its operators:");
             Write_Message(Library_Message());
             sym::Clear_Symmetry_Error();

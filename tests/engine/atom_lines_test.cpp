@@ -69,11 +69,12 @@ TEST(AtomLines, NuclearAtomsWithCodesBetasAndRemark)
 
 TEST(AtomLines, ShortLinesAndRemarks)
 {
-    Read_Atoms("Fe1 FE 0.1 0.2 0.3 0.5 1.0 # short line\n"
-               " 11 21\n"
-               "Fe2 FE 0.1 0.2 0.3 0.5 1.0 0 0 3 0\n"
-               " 0 0 0 0 0\n",
-               2);
+    Read_Atoms(
+        "Fe1 FE 0.1 0.2 0.3 0.5 1.0 # short line\n"
+        " 11 21\n"
+        "Fe2 FE 0.1 0.2 0.3 0.5 1.0 0 0 3 0\n"
+        " 0 0 0 0 0\n",
+        2);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Atoms& at = Job().Atoms;
     EXPECT_EQ(at.Atom_Comment(1), "# short line");
@@ -88,8 +89,7 @@ TEST(AtomLines, ShortLinesAndRemarks)
 
 TEST(AtomLines, ProfileMatchingAtomsAreNotRefined)
 {
-    Read_Atoms("Si SI 0.125 0.125 0.125 0.4 1.0 0 0 2 0\n 11 21 31 41 51\n 0 0 0 0 0 0\n 61 71 81 91 101 111\n", 1,
-               2);
+    Read_Atoms("Si SI 0.125 0.125 0.125 0.4 1.0 0 0 2 0\n 11 21 31 41 51\n 0 0 0 0 0 0\n 61 71 81 91 101 111\n", 1, 2);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0);
     for (int s = 1; s <= NAT_P; ++s) EXPECT_EQ(Job().Atoms.Atom_Code(1, s), 0.0f) << s;
     EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 4), 0.4f);
@@ -131,17 +131,20 @@ const std::string Coordinate = " Warning!!, Fractional coordidate of atom O1    
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, AtomWarnings,
-    ::testing::Values(
-        Warning_Case{"1.2 -1.2 0.0 -1.0 0.0", "0.5 -0.5 0 0 0 0.5", 0, {}},
-        Warning_Case{"1.2001 0 0 0.5 1", "", 0, {Coordinate}},
-        Warning_Case{"1.3 0.5 -1.5 0.5 1", "", 0, {Coordinate, Coordinate}},
-        Warning_Case{"1.3 0.5 -1.5 0.5 1", "", 3, {}},
-        Warning_Case{"0 0 0 -1.01 -0.5", "", 3,
-                     {" Warning!!, Isotropic temperature factor of atom O1     is strongly negative !",
-                      " Warning!!, Occupation factor of atom O1     is negative !"}},
-        Warning_Case{"0 0 0 0.5 1", "0.5001 0 0 0 0 -0.6", 0,
-                     {" Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!",
-                      " Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!"}}));
+    ::testing::Values(Warning_Case{"1.2 -1.2 0.0 -1.0 0.0", "0.5 -0.5 0 0 0 0.5", 0, {}},
+                      Warning_Case{"1.2001 0 0 0.5 1", "", 0, {Coordinate}},
+                      Warning_Case{"1.3 0.5 -1.5 0.5 1", "", 0, {Coordinate, Coordinate}},
+                      Warning_Case{"1.3 0.5 -1.5 0.5 1", "", 3, {}},
+                      Warning_Case{"0 0 0 -1.01 -0.5",
+                                   "",
+                                   3,
+                                   {" Warning!!, Isotropic temperature factor of atom O1     is strongly negative !",
+                                    " Warning!!, Occupation factor of atom O1     is negative !"}},
+                      Warning_Case{"0 0 0 0.5 1",
+                                   "0.5001 0 0 0 0 -0.6",
+                                   0,
+                                   {" Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!",
+                                    " Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!"}}));
 
 TEST(AtomLines, LineErrors)
 {
@@ -151,10 +154,13 @@ TEST(AtomLines, LineErrors)
         Lines lines;
     };
     const std::vector<Case> cases = {
-        {"! a label of seven characters\nOxygen1 O 0 0 0 0 1\n", 1,
-         {" FindFMT: separator missing !", " 'Oxygen1 O 0 0 0 0 1'", " -------^", " => Please check your input file at line:      2 !"}},
+        {"! a label of seven characters\nOxygen1 O 0 0 0 0 1\n",
+         1,
+         {" FindFMT: separator missing !", " 'Oxygen1 O 0 0 0 0 1'", " -------^",
+          " => Please check your input file at line:      2 !"}},
         {"O1 O 0 0 0 0 1\n 0 0 0 0 0\nO2 O 0 0 0 0 1\n", 2, {" => Non FATAL End of file !,  logical unit:    1"}},
-        {"O1 O 0 0 0 0 1 0 0 4 0\n 0 0 0 0 0\n", 1,
+        {"O1 O 0 0 0 0 1 0 0 4 0\n 0 0 0 0 0\n",
+         1,
          {" Atom O1 of phase  1: form-factor object lines (N_t = 4) cannot be read yet"}},
     };
     for (const Case& c : cases) {
@@ -172,10 +178,14 @@ TEST(AtomLines, PhaseKindsWithoutAReader)
         std::string lines;
     };
     const std::vector<Case> cases = {
-        {1, "magnetic atom lines"},         {-1, "magnetic atom lines"},
-        {5, "magnetic atom lines"},         {10, "nuclear and magnetic atom lines"},
-        {-10, "nuclear and magnetic atom lines"}, {-6, "nuclear and magnetic atom lines"},
-        {4, "rigid-body atom lines"},       {15, "modulated-structure atom lines"},
+        {1, "magnetic atom lines"},
+        {-1, "magnetic atom lines"},
+        {5, "magnetic atom lines"},
+        {10, "nuclear and magnetic atom lines"},
+        {-10, "nuclear and magnetic atom lines"},
+        {-6, "nuclear and magnetic atom lines"},
+        {4, "rigid-body atom lines"},
+        {15, "modulated-structure atom lines"},
     };
     for (const Case& c : cases) {
         Read_Atoms("Fe1 MFE3 1 0 0 0 0 0.5 1 0 0 0\n", 1, c.jbt);
@@ -232,10 +242,8 @@ TEST(AtomLines, MultipleCellLines)
 TEST(AtomLines, ConnSymbols)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"# CONN fe o+2 2.5", "# CONN Fe O   2.5"},
-        {"# CONN O-2 h", "# CONN O   H"},
-        {"#conn FE CL 2.1", "#conn Fe Cl 2.1"},
-        {"# Conn  mn   o 3.0 x", "# Conn  Mn   O 3.0 x"},
+        {"# CONN fe o+2 2.5", "# CONN Fe O   2.5"}, {"# CONN O-2 h", "# CONN O   H"},
+        {"#conn FE CL 2.1", "#conn Fe Cl 2.1"},     {"# Conn  mn   o 3.0 x", "# Conn  Mn   O 3.0 x"},
         {"# no symbols here", "# no symbols here"},
     };
     for (const auto& [remark, normalised] : cases) {

@@ -40,15 +40,16 @@ TEST(PhaseCommands, NoBlockStepsBack)
 
 TEST(PhaseCommands, LinesKeptAsWrittenAndKeywords)
 {
-    Read_Commands("commands\n"
-                  "  Nn_Grid 32 32 48\n"
-                  "layer_c 4\n"
-                  "MAG_MERGE\n"
-                  "Eff_Moment\n"
-                  "SAVE_MAG_STRF\n"
-                  "MAG_ONLY\n"
-                  "End Commands\n"
-                  "1 0 0\n");
+    Read_Commands(
+        "commands\n"
+        "  Nn_Grid 32 32 48\n"
+        "layer_c 4\n"
+        "MAG_MERGE\n"
+        "Eff_Moment\n"
+        "SAVE_MAG_STRF\n"
+        "MAG_ONLY\n"
+        "End Commands\n"
+        "1 0 0\n");
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Setup& p = Job().Phases;
     EXPECT_EQ(p.N_Commands(1), 6);
@@ -96,10 +97,11 @@ TEST(PhaseCommands, Content)
 
 TEST(PhaseCommands, MagneticDomains)
 {
-    Read_Commands("COMMANDS\n"
-                  "MAGDOM -x,y,-z,+1 : 0.5 1.0\n"
-                  "MAGDOM x,-y,z,-1 : 0.25 0.0 TWIN\n"
-                  "END COMMANDS\n");
+    Read_Commands(
+        "COMMANDS\n"
+        "MAGDOM -x,y,-z,+1 : 0.5 1.0\n"
+        "MAGDOM x,-y,z,-1 : 0.25 0.0 TWIN\n"
+        "END COMMANDS\n");
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Setup& p = Job().Phases;
     EXPECT_EQ(p.Mag_Domain_Index(1), 1);
@@ -119,10 +121,11 @@ TEST(PhaseCommands, MagneticDomains)
 
 TEST(PhaseCommands, ChiralAndTranslatedDomains)
 {
-    Read_Commands("COMMANDS\n"
-                  "MAGDOM -u,v,-w,0.25 : 0.6 0.4 1.0 0.0\n"
-                  "MAGDOMT x+1/2,y,z : 0.3 0.7 0.0 1.0\n"
-                  "END COMMANDS\n");
+    Read_Commands(
+        "COMMANDS\n"
+        "MAGDOM -u,v,-w,0.25 : 0.6 0.4 1.0 0.0\n"
+        "MAGDOMT x+1/2,y,z : 0.3 0.7 0.0 1.0\n"
+        "END COMMANDS\n");
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Magnetic_Domain_Type& d = Job().Phases.Mag_Domains(1);
     EXPECT_TRUE(d.Chir);

@@ -85,14 +85,35 @@ TEST(PhaseHeader, NameLinesAndMagOnly)
     EXPECT_TRUE(Job().Phases.Mag_Only(1));
 }
 
+TEST(PhaseHeader, DebugCopy)
+{
+    Open_Pcr_Fragment("debug.pcr",
+                      "Name\ncommands\nCONTENT Fe 2\nEND\n" + Phase_Flags_Comment + "0 0 0 0 0 0 0 0 0\nP 1\n");
+    const std::string copy = bremtok_test::Temp_Dir() + "/PhaseHeader.DebugCopy.lst";
+    ASSERT_EQ(halvane::io::Open_Unit(111, copy, {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}),
+              0);
+    Job().Flags.Pcr_Debug = true;
+    Job().Flags.Debug_Unit = 111;
+    Read_Header();
+    halvane::io::Close_Unit(111);
+    ASSERT_EQ(Job().Error.Read_Error_Code, 0);
+    std::ifstream in(copy);
+    Lines lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    // Every line once, the space-group line not at all.
+    EXPECT_EQ(lines, (Lines{"Name", "commands", "CONTENT Fe 2", "END",
+                            Phase_Flags_Comment.substr(0, Phase_Flags_Comment.size() - 1), "0 0 0 0 0 0 0 0 0"}));
+}
+
 TEST(PhaseHeader, ProfileMatchingWithoutAtomsInACalculation)
 {
     Open_Pcr_Fragment("calc.pcr", Single_Phase("Si", "0 0 0 0 0 0 2 0 0 0 0 0 0 0 0", "F d -3 m\n"));
     Job().Patterns.Job(1) = 2;
     Read_Header();
     EXPECT_EQ(Job().Error.Read_Error_Code, 100);
-    EXPECT_EQ(Error_Lines(), (Lines{"  ERROR: You are trying to perform a calculation of intensities without atoms for phase  1",
-                                    "  Introduce atoms or, if you have experimental data, just do a Profile Matching refinement!!!"}));
+    EXPECT_EQ(Error_Lines(),
+              (Lines{"  ERROR: You are trying to perform a calculation of intensities without atoms for phase  1",
+                     "  Introduce atoms or, if you have experimental data, just do a Profile Matching refinement!!!"}));
 }
 
 TEST(PhaseHeader, ProfileMatchingSetsIasAndDum)
@@ -106,16 +127,18 @@ TEST(PhaseHeader, ProfileMatchingSetsIasAndDum)
 
 TEST(PhaseHeader, MoreLineAndBondValenceLines)
 {
-    Open_Pcr_Fragment("bvs.pcr", Single_Phase("LaMnO3", "4 0 0 0 0 1 0 0 0 0 0 0 0 0 1",
-                                             "!Jvi Jdi Hel Sol Mom Ter  Brind   RMua   RMub   RMuc   Jtyp  Nsp_Ref Ph_Shift N_Domains\n"
-                                             "   0   3   0   0   0   0  1.0000 0.0000 0.0000 0.0000    1     0       0     2\n"
-                                             "!   Max_dst(dist)      (angles)  Bond-Valence Calc.\n"
-                                             "   3.2000    0.0000  bvs\n"
-                                             "!   N_cations   N_anions   Tolerance(%)\n"
-                                             "   2   1  20.00\n"
-                                             "La+3 Mn+3\n"
-                                             "O-2\n"
-                                             "P n m a\n"));
+    Open_Pcr_Fragment(
+        "bvs.pcr",
+        Single_Phase("LaMnO3", "4 0 0 0 0 1 0 0 0 0 0 0 0 0 1",
+                     "!Jvi Jdi Hel Sol Mom Ter  Brind   RMua   RMub   RMuc   Jtyp  Nsp_Ref Ph_Shift N_Domains\n"
+                     "   0   3   0   0   0   0  1.0000 0.0000 0.0000 0.0000    1     0       0     2\n"
+                     "!   Max_dst(dist)      (angles)  Bond-Valence Calc.\n"
+                     "   3.2000    0.0000  bvs\n"
+                     "!   N_cations   N_anions   Tolerance(%)\n"
+                     "   2   1  20.00\n"
+                     "La+3 Mn+3\n"
+                     "O-2\n"
+                     "P n m a\n"));
     Read_Header();
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Setup& p = Job().Phases;
@@ -137,16 +160,17 @@ TEST(PhaseHeader, MoreLineAndBondValenceLines)
 
 TEST(PhaseHeader, MultiPatternLayout)
 {
-    Open_Pcr_Fragment("multi.pcr", "Phase two patterns\n"
-                                   "!Nat Dis Ang Jbt Isy Str Furth ATZ Nvk More\n"
-                                   "   1   0   0   0   0   0   0  100.0   0   0\n"
-                                   "!Contributions (0/1) of this phase to the  2 patterns\n"
-                                   " 0 1\n"
-                                   "!Irf Npr Jtyp  Nsp_Ref Ph_Shift for Pattern#  2\n"
-                                   "   0   5   9   0   0\n"
-                                   "! Pr1    Pr2    Pr3   Brind.   Rmua   Rmub   Rmuc     for Pattern#  2\n"
-                                   "  0.000  1.000  0.000  0.0    0.000  0.000  0.000\n"
-                                   "I a -3 d\n");
+    Open_Pcr_Fragment("multi.pcr",
+                      "Phase two patterns\n"
+                      "!Nat Dis Ang Jbt Isy Str Furth ATZ Nvk More\n"
+                      "   1   0   0   0   0   0   0  100.0   0   0\n"
+                      "!Contributions (0/1) of this phase to the  2 patterns\n"
+                      " 0 1\n"
+                      "!Irf Npr Jtyp  Nsp_Ref Ph_Shift for Pattern#  2\n"
+                      "   0   5   9   0   0\n"
+                      "! Pr1    Pr2    Pr3   Brind.   Rmua   Rmub   Rmuc     for Pattern#  2\n"
+                      "  0.000  1.000  0.000  0.0    0.000  0.000  0.000\n"
+                      "I a -3 d\n");
     Job().Flags.Single_Pattern_Layout = false;
     Job().Flags.N_Patterns = 2;
     Job().Patterns.Job(2) = 1;
@@ -231,7 +255,8 @@ TEST(PhaseHeader, CountsBeyondTheTablesAreRefused)
         {"831 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 0, " Too many atoms: phases 1 to  1 hold     831 atoms, limited to 830"},
         {"31 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 800, " Too many atoms: phases 1 to  2 hold     831 atoms, limited to 830"},
         {"-1 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 0, " Wrong number of atoms in phase  1:       -1"},
-        {"1 501 0 0 0 0 0 0 0 0 0 0 0 0 0", 0, " Too many soft distance constraints in phase  1:   501, limited to 500"},
+        {"1 501 0 0 0 0 0 0 0 0 0 0 0 0 0", 0,
+         " Too many soft distance constraints in phase  1:   501, limited to 500"},
         {"1 0 501 0 0 0 0 0 0 0 0 0 0 0 0", 0, " Too many soft angle constraints in phase  1:   501, limited to 500"},
         {"1 0 0 0 0 0 0 0 0 0 0 0 -385 0 0", 0, " Too many propagation vectors in phase  1:    -385, limited to 384"},
     };
@@ -277,18 +302,18 @@ TEST(PhaseHeader, MissingNameAndSymbolLines)
 
 TEST(PhaseHeader, MagneticDescriptionLinesAreKeptThenRefused)
 {
-    Open_Pcr_Fragment("shub.pcr",
-                      Single_Phase("Magnetic", "1 0 0 0 0 0 10 0 2 0 0 0 0 0 0",
-                                   "P -1                 Magnetic symmetry below\n"
-                                   "Shubnikov Group:  P-1'\n"
-                                   "! comment kept\n"
-                                   "SHSYM x,y,z,+1\n"
-                                   "!Atom Typ Mag Vek X Y Z Biso Occ N_type Spc\n"
-                                   "Fe1 MFE3 1 0 0 0 0 0 1 1 1\n"));
+    Open_Pcr_Fragment("shub.pcr", Single_Phase("Magnetic", "1 0 0 0 0 0 10 0 2 0 0 0 0 0 0",
+                                               "P -1                 Magnetic symmetry below\n"
+                                               "Shubnikov Group:  P-1'\n"
+                                               "! comment kept\n"
+                                               "SHSYM x,y,z,+1\n"
+                                               "!Atom Typ Mag Vek X Y Z Biso Occ N_type Spc\n"
+                                               "Fe1 MFE3 1 0 0 0 0 0 1 1 1\n"));
     Read_Header();
     EXPECT_EQ(Job().Error.Read_Error_Code, 100);
-    EXPECT_EQ(Error_Lines(), (Lines{" Phase  1 (Jbt =  10, Isy =  2): a magnetic space group given by its description lines",
-                                    " cannot be built yet: the magnetic-symmetry builder is not available"}));
+    EXPECT_EQ(Error_Lines(),
+              (Lines{" Phase  1 (Jbt =  10, Isy =  2): a magnetic space group given by its description lines",
+                     " cannot be built yet: the magnetic-symmetry builder is not available"}));
     const Phase_Setup& p = Job().Phases;
     EXPECT_TRUE(p.Shubnikov_Group(1));
     EXPECT_TRUE(p.Mag_Symmetry_Below(1));

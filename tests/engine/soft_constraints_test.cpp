@@ -30,13 +30,14 @@ void Phase_Two_Atoms(const std::vector<std::string>& labels)
 
 TEST(SoftConstraints, DistancesAnglesAndMoments)
 {
-    Open_Pcr_Fragment("soft.pcr", "! Soft distance constraints:\n"
-                                  "O1     Fe1      3    0.00000    0.00000    1.00000    2.01000    0.00000\n"
-                                  "Fe1    Mn2xyz   -1    0.50000    0.00000    0.00000    3.10000    0.02000\n"
-                                  "! Soft angle constraints:\n"
-                                  "Oxygen Fe1    Mn2xyz   2  -3 0.0000 0.0000 1.0000 0.5000 0.0000 0.0000 109.47 0.00\n"
-                                  "! Soft moment constraints:\n"
-                                  "Fe1      4.500 0.10000\n");
+    Open_Pcr_Fragment("soft.pcr",
+                      "! Soft distance constraints:\n"
+                      "O1     Fe1      3    0.00000    0.00000    1.00000    2.01000    0.00000\n"
+                      "Fe1    Mn2xyz   -1    0.50000    0.00000    0.00000    3.10000    0.02000\n"
+                      "! Soft angle constraints:\n"
+                      "Oxygen Fe1    Mn2xyz   2  -3 0.0000 0.0000 1.0000 0.5000 0.0000 0.0000 109.47 0.00\n"
+                      "! Soft moment constraints:\n"
+                      "Fe1      4.500 0.10000\n");
     Phase_Two_Atoms({"O1", "Fe1", "Mn2xyz", "Oxygen"});
     Phase_Setup& p = Job().Phases;
     p.Dis(2) = 2;

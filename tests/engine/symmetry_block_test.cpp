@@ -31,8 +31,7 @@ using Vec3 = halvane::math3d::Vec3_SP;
 using Lines = std::vector<std::string>;
 
 // Phase ph of kind jbt with symmetry source isy, its block in the fragment after the symbol line.
-void Read_Block(const std::string& symbol, int jbt, int isy, const std::string& block, int ph = 1,
-                bool fresh = true)
+void Read_Block(const std::string& symbol, int jbt, int isy, const std::string& block, int ph = 1, bool fresh = true)
 {
     if (fresh) Open_Pcr_Fragment("symmetry.pcr", block);
     Phase_Setup& p = Job().Phases;
@@ -180,30 +179,31 @@ TEST(SymmetryBlock, MatrixOperatorsWithMagneticMatrices)
 TEST(SymmetryBlock, ShubnikovOperators)
 {
     Read_Block("P 21/m", 1, 2,
-               "  5 1 2 0\n"
+               "  6 1 2 0\n"
                "SHSYM x,y,z,+1\n"
                "! a comment between operators\n"
                "SHSYM -x,y+1/2,-z,-1\n"
                "SHSYM -x,-y,-z -u,-v,-w   ! moments inverted\n"
                "SHSYM x,-y+1/2,z mx,-my,mz\n"
-               "SHSYM x,-y,z -1 spare\n");
+               "SHSYM x,-y,z -1 spare\n"
+               "SHSYM x,-y,z,-1\n");
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Setup& p = Job().Phases;
     EXPECT_EQ(p.MagMat(1), 1);
-    ASSERT_EQ(p.Nsym(1), 5);
-    const std::array<int, 5> rot = {1, 3, -1, -3, -3};
+    ASSERT_EQ(p.Nsym(1), 6);
+    const std::array<int, 6> rot = {1, 3, -1, -3, -3, -3};
     // det(R) n R for the number forms; the u,v,w and mx,my,mz forms as written.
-    const std::array<int, 5> mag = {1, -3, -1, -3, -3};
-    for (int j = 1; j <= 5; ++j) {
+    const std::array<int, 6> mag = {1, -3, -1, -3, -3, -3};
+    for (int j = 1; j <= 6; ++j) {
         EXPECT_EQ(p.Sym_Rot_Index(1, j), rot[j - 1]) << j;
         EXPECT_EQ(p.Mag_Rot_Index(1, 1, j), mag[j - 1]) << j;
         EXPECT_EQ(p.Mag_Phase(1, 1, j), 0.0f);
     }
     EXPECT_EQ(p.Sym_Trans(1, 4, 2), 0.5f);
-    EXPECT_EQ(p.N_Mag_Group_Lines(1), 5);
+    EXPECT_EQ(p.N_Mag_Group_Lines(1), 6);
     EXPECT_EQ(p.Mag_Group_Lines(1, 3).trimmed(), "SHSYM -x,-y,-z -u,-v,-w   ! moments inverted");
     EXPECT_TRUE(p.Fixed_Operators(1));
-    EXPECT_EQ(Pcr_Line_Number(), 7);
+    EXPECT_EQ(Pcr_Line_Number(), 8);
 }
 
 TEST(SymmetryBlock, GeneratorLines)
@@ -311,9 +311,10 @@ TEST(SymmetryBlock, RepresentationsAddUpOverPhases)
 
 TEST(SymmetryBlock, CentringCopiesDroppedButShubnikovKept)
 {
-    const std::string matrices = "  2 1 2 1\n"
-                                 "  1 0 0 0.0  0 1 0 0.0  0 0 1 0.0\n  1 0 0 0 1 0 0 0 1 0.0\n"
-                                 "  1 0 0 0.5  0 1 0 0.5  0 0 1 0.0\n -1 0 0 0 -1 0 0 0 -1 0.0\n";
+    const std::string matrices =
+        "  2 1 2 1\n"
+        "  1 0 0 0.0  0 1 0 0.0  0 0 1 0.0\n  1 0 0 0 1 0 0 0 1 0.0\n"
+        "  1 0 0 0.5  0 1 0 0.5  0 0 1 0.0\n -1 0 0 0 -1 0 0 0 -1 0.0\n";
     Read_Block("C 1 2/m 1", 1, 1, matrices);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0);
     const Phase_Setup& p = Job().Phases;
@@ -332,7 +333,9 @@ TEST(SymmetryBlock, MatrixOutsideTheTableIsReported)
     Read_Block("P 1", 1, 1, "  1 1 1 1\n  1 0 0 0.0  0 1 0 0.0  0 0 1 0.0\n  2 0 0 0 1 0 0 0 1 0.0\n");
     ASSERT_EQ(Job().Error.Read_Error_Code, 0);
     EXPECT_EQ(Job().Phases.Mag_Rot_Index(1, 1, 1), 0);
-    EXPECT_EQ(console.text(), " =>  Try to re-write your S.O. using a rotational part identical to a S.O. of the space group P m -3 m or P 6/m m m\n");
+    EXPECT_EQ(console.text(),
+              " =>  Try to re-write your S.O. using a rotational part identical to a S.O. of the space group P m -3 m "
+              "or P 6/m m m\n");
 }
 
 struct Time_Case {
@@ -379,22 +382,55 @@ TEST(SymmetryBlock, Errors)
         {"P 1", 15, 1, "1 1 1 9 0\n", {" Too many atomic shifts rotation matrices in phase  1"}, 1},
         {"P 1", 0, 1, "385 1 1 0\n", {" Wrong number of symmetry operators in phase  1:     385, limited to 384"}, 1},
         {"P 1", 1, -2, "1 1 1 1 13\n0\n", {" Wrong number of basis functions in phase  1:    13, limited to 12"}, 2},
-        {"P 1", 1, -2, "1 1 1 1 3\n0\nSYMM x,y,z\n! real parts\nBASR 1 0 0 0 1 0\n",
-         {" Error Reading BASR! ...less Basis Functions than asked. Phase:  1"}, 5},
-        {"P 1", 1, -2, "1 1 1 -1 1\n0\nSYMM x,y,z\nBASR 1 0 0\nBASI\n",
-         {" Error Reading BASI! ...less Basis Functions than asked. Phase:  1"}, 5},
-        {"P 1", 1, 2, "1 1 1 0\nSHSYM x,y,z,1 u,v,w 1 2\n",
-         {" Error in Shubnikov operator: SHSYM x,y,z,1 u,v,w 1 2, for phase:  1"}, 2},
+        {"P 1",
+         1,
+         -2,
+         "1 1 1 1 3\n0\nSYMM x,y,z\n! real parts\nBASR 1 0 0 0 1 0\n",
+         {" Error Reading BASR! ...less Basis Functions than asked. Phase:  1"},
+         5},
+        {"P 1",
+         1,
+         -2,
+         "1 1 1 -1 1\n0\nSYMM x,y,z\nBASR 1 0 0\nBASI\n",
+         {" Error Reading BASI! ...less Basis Functions than asked. Phase:  1"},
+         5},
+        {"P 1",
+         1,
+         2,
+         "1 1 1 0\nSHSYM x,y,z,1 u,v,w 1 2\n",
+         {" Error in Shubnikov operator: SHSYM x,y,z,1 u,v,w 1 2, for phase:  1"},
+         2},
         {"P 1", 1, 2, "1 1 1 0\nSHSYM\n", {" Error in Shubnikov operator: SHSYM, for phase:  1"}, 2},
-        {"P 1", 1, 2, "1 1 1 0\nSHSYM x,y,z,a\n",
-         {" Error Reading the time inversion part of the operator: SHSYM x,y,z,a  for phase:  1"}, 2},
-        {"P 1", 1, 2, "1 1 1 0\nSHSYM x,y,z t\n",
-         {" Error Reading the time inversion part of the operator: SHSYM x,y,z t  for phase:  1"}, 2},
-        {"P 1", 0, -1, "1 1 1 0\nSYMM x,y,q\n",
-         {" Error in symmetry operator: SYMM x,y,q, for phase:  1", "  Invalid character... q in operator string"}, 2},
-        {"P 1", 1, -1, "1 1 1 1\nSYMM x,y,z\nMSYM u,v,k,0.0\n",
-         {" Error in magnetic operator: MSYM u,v,k,0.0, for phase:  1", "  Invalid character... k in Sym. Op."}, 3},
-        {"P 1", 0, -1, "2 1 1 0\nSYMM x,y,z\n! the file ends\n", {" => Non FATAL End of file !,  logical unit:    1"}, 3},
+        {"P 1",
+         1,
+         2,
+         "1 1 1 0\nSHSYM x,y,z,a\n",
+         {" Error Reading the time inversion part of the operator: SHSYM x,y,z,a  for phase:  1"},
+         2},
+        {"P 1",
+         1,
+         2,
+         "1 1 1 0\nSHSYM x,y,z t\n",
+         {" Error Reading the time inversion part of the operator: SHSYM x,y,z t  for phase:  1"},
+         2},
+        {"P 1",
+         0,
+         -1,
+         "1 1 1 0\nSYMM x,y,q\n",
+         {" Error in symmetry operator: SYMM x,y,q, for phase:  1", "  Invalid character... q in operator string"},
+         2},
+        {"P 1",
+         1,
+         -1,
+         "1 1 1 1\nSYMM x,y,z\nMSYM u,v,k,0.0\n",
+         {" Error in magnetic operator: MSYM u,v,k,0.0, for phase:  1", "  Invalid character... k in Sym. Op."},
+         3},
+        {"P 1",
+         0,
+         -1,
+         "2 1 1 0\nSYMM x,y,z\n! the file ends\n",
+         {" => Non FATAL End of file !,  logical unit:    1"},
+         3},
     };
     for (const Case& c : cases) {
         Read_Block(c.symbol, c.jbt, c.isy, c.block);
@@ -407,8 +443,9 @@ TEST(SymmetryBlock, Errors)
     Job().Phases.Mag_Symmetry_Below(1) = true;
     Read_Block("P 21/c", 10, 0, "", 1, false);
     EXPECT_EQ(Job().Error.Read_Error_Code, 100);
-    EXPECT_EQ(Error_Lines(),
-              Lines{" Error Reading time reversal symbols! ...please provide +1 or -1 for the first  3 symmetry operators"});
+    EXPECT_EQ(
+        Error_Lines(),
+        Lines{" Error Reading time reversal symbols! ...please provide +1 or -1 for the first  3 symmetry operators"});
 }
 
 }  // namespace
