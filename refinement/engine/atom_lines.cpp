@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t Warning_Length = 80;
 
-// The reader a phase kind needs is not part of this build: the phase is refused by name.
+// The reader a phase kind needs is not in this build yet: the phase is refused by name.
 void Refuse_Phase_Kind(int ph, std::string_view lines)
 {
     Set_Pcr_Error({io::Format("(a,i2,a,i4,a)", {" Phase ", ph, " (Jbt =", Job().Phases.Jbt(ph), "): "}) +

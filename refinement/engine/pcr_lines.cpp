@@ -115,18 +115,18 @@ bool Read_Pcr_Values_With_Remark(std::string_view descriptor, std::string& remar
     return Check_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
 }
 
-bool Read_Text_Values(std::string_view piece, std::string_view descriptor, std::initializer_list<io::In_Item> items)
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor, std::initializer_list<io::In_Item> items)
 {
-    return Read_Text_Values(piece, descriptor, std::span<const io::In_Item>(items.begin(), items.size()));
+    return Read_Text_Values(fragment, descriptor, std::span<const io::In_Item>(items.begin(), items.size()));
 }
 
-bool Read_Text_Values(std::string_view piece, std::string_view descriptor, std::span<const io::In_Item> items)
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor, std::span<const io::In_Item> items)
 {
     // FindFMT keeps its counter and report lines in module state: a silent check leaves both.
     const int count = strings::FindFMT_Line_Count;
     const int code = strings::FindFMT_Error_Code;
     const strings::FindFMT_Message_Record messages = strings::FindFMT_Messages;
-    std::string line = text::Pad(piece, Pcr_Line_Length);
+    std::string line = text::Pad(fragment, Pcr_Line_Length);
     std::string format(Pcr_Line_Length, ' ');
     strings::FindFMT(0, line, descriptor, format);
     const bool ok = strings::FindFMT_Error_Code == 0;

@@ -45,11 +45,11 @@ bool Read_Pcr_Data_Line(std::string_view descriptor);
 bool Read_Pcr_Line_Values(std::initializer_list<halvane::io::In_Item> items);
 bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
 
-// Values of a piece of text (part of a line already read) by the data-line rules. Nothing is
+// Values of a stretch of text (from a line already read) by the data-line rules. Nothing is
 // counted and nothing becomes a reading error: false only tells that the text does not read.
-bool Read_Text_Values(std::string_view piece, std::string_view descriptor,
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
                       std::initializer_list<halvane::io::In_Item> items);
-bool Read_Text_Values(std::string_view piece, std::string_view descriptor,
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
                       std::span<const halvane::io::In_Item> items);
 
 // The next raw line (Pcr_Line_Length characters, blank-padded, not adjusted), counted. With
