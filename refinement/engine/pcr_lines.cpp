@@ -34,6 +34,21 @@ int Copy_Unit()
     return f.Pcr_Debug ? f.Debug_Unit : 0;
 }
 
+// FindFMT's check of the line already in FMT_Line, as if it had just been read: the line was
+// counted when it was read, so the count FindFMT adds is taken off first.
+bool Check_Data_Line(std::string_view descriptor)
+{
+    Job_Flags& f = Job().Flags;
+    f.FMT_Descriptor = descriptor;
+    strings::Add_FindFMT_Lines(-1);
+    strings::FindFMT(0, f.FMT_Line.value, descriptor, f.FMT_Format.value);
+    Follow_Line_Counter();
+    if (strings::FindFMT_Error_Code != 0) {
+        Take_FindFMT_Error();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -74,6 +89,52 @@ bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<io::In_I
 {
     return Read_Pcr_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
 }
+
+bool Read_Pcr_Values_With_Remark(std::string_view descriptor, std::string& remark,
+                                 std::initializer_list<io::In_Item> items)
+{
+    Job_Flags& f = Job().Flags;
+    std::string line;
+    // The lines FindFMT would skip, skipped and counted the same way.
+    for (;;) {
+        std::string record;
+        if (io::Read_Record(Pcr_Unit, record) != 0) return Read_Pcr_Data_Line(descriptor);  // its end-of-file report
+        Count_Pcr_Lines(1);
+        line = text::Adjust_Left(text::Pad(record, Pcr_Line_Length));
+        if (Copy_Unit() > 0) io::Write_Record(Copy_Unit(), text::Trimmed(line));
+        if (!text::Is_Blank(line) && line[0] != '!' && line[0] != '#') break;
+    }
+    const std::size_t hash = line.find('#');
+    remark.clear();
+    if (hash != std::string::npos) {
+        remark = text::Trimmed(std::string_view(line).substr(hash));
+        line.replace(hash, line.size() - hash, line.size() - hash, ' ');
+    }
+    f.FMT_Line = line;
+    return Check_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
+}
+
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor, std::initializer_list<io::In_Item> items)
+{
+    return Read_Text_Values(fragment, descriptor, std::span<const io::In_Item>(items.begin(), items.size()));
+}
+
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor, std::span<const io::In_Item> items)
+{
+    // FindFMT keeps its counter and report lines in module state: a silent check leaves both.
+    const int count = strings::FindFMT_Line_Count;
+    const int code = strings::FindFMT_Error_Code;
+    const strings::FindFMT_Message_Record messages = strings::FindFMT_Messages;
+    std::string line = text::Pad(fragment, Pcr_Line_Length);
+    std::string format(Pcr_Line_Length, ' ');
+    strings::FindFMT(0, line, descriptor, format);
+    const bool ok = strings::FindFMT_Error_Code == 0;
+    strings::FindFMT_Line_Count = count;
+    strings::FindFMT_Error_Code = code;
+    strings::FindFMT_Messages = messages;
+    return ok && io::Read_Internal(line, text::Trimmed(format), items) == 0;
+}
+
 
 bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
 {

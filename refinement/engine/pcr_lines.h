@@ -32,6 +32,11 @@ bool Pcr_Failed();
 bool Read_Pcr_Values(std::string_view descriptor, std::initializer_list<halvane::io::In_Item> items);
 bool Read_Pcr_Values(std::string_view descriptor, std::span<const halvane::io::In_Item> items);
 
+// As Read_Pcr_Values for a line that may end in a remark: the first "#" and what follows it go
+// to remark (blank when the line has none) and only the text before it is read for values.
+bool Read_Pcr_Values_With_Remark(std::string_view descriptor, std::string& remark,
+                                 std::initializer_list<halvane::io::In_Item> items);
+
 // The next data line for the descriptor into FMT_Line / FMT_Format, values not yet read (for
 // readers that inspect the line before taking its values). False as above.
 bool Read_Pcr_Data_Line(std::string_view descriptor);
@@ -39,6 +44,13 @@ bool Read_Pcr_Data_Line(std::string_view descriptor);
 // becomes a reading error with the line's report.
 bool Read_Pcr_Line_Values(std::initializer_list<halvane::io::In_Item> items);
 bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
+
+// Values of a stretch of text (from a line already read) by the data-line rules. Nothing is
+// counted and nothing becomes a reading error: false only tells that the text does not read.
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
+                      std::initializer_list<halvane::io::In_Item> items);
+bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
+                      std::span<const halvane::io::In_Item> items);
 
 // The next raw line (Pcr_Line_Length characters, blank-padded, not adjusted), counted. With
 // copy_to_debug the trimmed line also goes to the debug copy when that is on. False at the end

@@ -96,4 +96,36 @@ TEST(PcrLines, EndOfFileAndOwnErrors)
     EXPECT_EQ(e.Error_Lines(2).value.size(), 132u);
 }
 
+TEST(PcrLines, RemarksAndTextValues)
+{
+    Open_Pcr("remark.pcr", "! c\n\n  Fe1 FE 0.5 # CONN Fe O\nO1 O 1.5\n");
+    std::string label(6, ' '), type(4, ' '), remark;
+    float x = 0;
+    int n = -1;
+    ASSERT_TRUE(Read_Pcr_Values_With_Remark("64fi", remark, {label, type, x, n}));
+    EXPECT_EQ(label, "Fe1   ");
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    EXPECT_EQ(n, 0);  // the remark is no item
+    EXPECT_EQ(remark, "# CONN Fe O");
+    EXPECT_EQ(Pcr_Line_Number(), 3);
+    ASSERT_TRUE(Read_Pcr_Values_With_Remark("64f", remark, {label, type, x}));
+    EXPECT_EQ(remark, "");
+    EXPECT_EQ(Pcr_Line_Number(), 4);
+
+    // A text that does not read leaves no error and no count behind.
+    int a = 0, b = 0;
+    EXPECT_FALSE(Read_Text_Values(" 3 x", "ii", {a, b}));
+    EXPECT_FALSE(Pcr_Failed());
+    EXPECT_EQ(Pcr_Line_Number(), 4);
+    EXPECT_TRUE(Read_Text_Values(" 3 4", "ii", {a, b}));
+    EXPECT_EQ(b, 4);
+
+    EXPECT_FALSE(Read_Pcr_Values_With_Remark("64f", remark, {label, type, x}));
+    const Job_Error& e = Job().Error;
+    EXPECT_EQ(e.Read_Error_Code, -1);
+    ASSERT_EQ(e.N_Error_Lines, 1);
+    EXPECT_EQ(e.Error_Lines(1).trimmed(), " => Non FATAL End of file !,  logical unit:    1");
+    EXPECT_EQ(Pcr_Line_Number(), 5);
+}
+
 }  // namespace
