@@ -251,6 +251,8 @@ def convolve(pulse, delta, kernel, lo, hi, scale):
 
 
 def tof_b2b():
+    # (1.5, 0.02, 66): alpha sigma^2 / sqrt(2 sigma^2) is near 30 at the peak, where erfc itself is
+    # below the double range while exp(u) erfc(y) is not
     cases = [(0.5, 0.05, 6.0), (0.2, 0.03, 15.0), (2.0, 0.1, 1.5), (1.5, 0.02, 66.0), (0.08, 0.06, 4.0)]
     rows = []
     for alpha, beta, h in cases:
@@ -281,6 +283,7 @@ def ic_pulse(alpha, beta, kappa, lam):
 
 
 def tof_ic():
+    # (5, 0.05, 40, ...): y_i >= 27 for the three fast rates, the asymptotic branch
     cases = [(0.4, 0.03, 5.0, 300.0, 1.5, 1.2), (0.15, 0.05, 12.0, 150.0, 2.0, 1.8), (5.0, 0.05, 40.0, 500.0, 1.0, 1.5),
              (0.9, 0.01, 2.0, 80.0, 0.8, 0.9)]
     rows = []
