@@ -155,7 +155,7 @@ RAD = math.pi / 180.0
 
 
 class Axial:
-    """The weight function of the text's geometry, in float64 (angles in degrees)."""
+    """The van Laar-Yelon weight function of the profile's geometry, in float64 (degrees)."""
 
     def __init__(self, x0, sl, dl, mapped):
         s, d = ((sl - dl) / 2.0, (sl + dl) / 2.0) if mapped else (sl, dl)

@@ -192,7 +192,7 @@ TEST(AxialDivergence, ProfileAgainstQuadConvolution)
         }
         const Peak& k = Peaks[peak];
         const float x = static_cast<float>(r[0]);
-        // The Gauss-Legendre rules of the text meet the square-root end point of the weight
+        // The 6- to 1000-point Gauss-Legendre rules meet the square-root end point of the weight
         // function with errors of 0.1 to 0.5% of the peak height.
         const double height = 1.5 / k.h;
         EXPECT_NEAR(Eval(k, x).p, r[1], 6e-3 * height) << k.x0 << " at " << x;
@@ -247,7 +247,7 @@ TEST(AxialDivergence, DerivativesAgainstCentralDifferences)
         std::vector<Row> rows;
         double scale[6] = {0, 0, 0, 0, 0, 0};
         for (float f : {-2.5f, -1.0f, -0.3f, 0.0f, 0.4f, 1.5f}) {
-            // x and x +- s on multiples of 2^-13, so that x + 2theta0 (as the text forms the
+            // x and x +- s on multiples of 2^-13, so that x + 2theta0 (as the profile forms the
             // distance) is exact in float and the steps are exact
             constexpr float grid = 1.0f / 8192.0f;
             const float x = k.x0 + std::round(f * k.h / grid) * grid;
