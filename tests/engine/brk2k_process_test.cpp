@@ -15,13 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory with a small control file xx.pcr.
+// The shipped NaCl control file: a complete single-phase job.
+std::string Example_Control_File() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr"); }
+
+// A fresh directory with the example control file as xx.pcr.
 fs::path Fresh_Dir(const std::string& name)
 {
     const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Write_File(dir / "xx.pcr", "A test job\n");
+    Write_File(dir / "xx.pcr", Example_Control_File());
     return dir;
 }
 
@@ -126,7 +129,7 @@ TEST(Brk2kProcess, LogFileThatCannotBeCreated)
 TEST(Brk2kProcess, WordWithBlanks)
 {
     const fs::path dir = Fresh_Dir("blanks");
-    Write_File(dir / "my dir" / "xx.pcr", "Title\n");
+    Write_File(dir / "my dir" / "xx.pcr", Example_Control_File());
     const Process_Result r = Run_Brk2k(dir, {"my dir/xx", "my data.dat"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, " =>             - my data.dat\n => PCR  File  : my dir/xx\n")) << r.out;
@@ -135,12 +138,13 @@ TEST(Brk2kProcess, WordWithBlanks)
 
 TEST(Brk2kProcess, PromptLoop)
 {
+    // Each new code is followed by the answer to the data-file prompt (empty: the code's name).
     struct Case { std::string input; int jobs; int banners; };
     const Case cases[] = {
-        {"xx\n", 1, 1},             // empty answer at the continue prompt (end of input)
-        {"xx\n\n", 1, 1},
-        {"xx\ns\nS\nn\n", 3, 1},    // same job again, twice
-        {"xx\na\nxx\nq\n", 2, 2},   // another problem: banner and code prompt again
+        {"xx\n\n", 1, 1},             // empty answer at the continue prompt (end of input)
+        {"xx\n\n\n", 1, 1},
+        {"xx\n\ns\nS\nn\n", 3, 1},    // same job again, twice
+        {"xx\n\na\nxx\n\nq\n", 2, 2},   // another problem: banner and code prompt again
     };
     for (const Case& c : cases) {
         const fs::path dir = Fresh_Dir("prompt");
@@ -196,7 +200,7 @@ TEST(Brk2kProcess, StopPath)
          {" =>  Error reading the PCR file:\n =>   Error reading the *.PCR at the first line\n"
           " =>  Program interrupted\n"}},
         // Before RJAC: names 20 x 50000, eleven vectors of 4 x 50000 bytes, VALX and SVALX of 4 x 50001.
-        {"allocation failure", "Title\n", "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n",
+        {"allocation failure", Example_Control_File(), "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n",
          {" => Error allocating RJAC\n =>     Already allocated memory:  101326924 bytes\n"
           " =>     Deallocation of memory and stop proceeds\n"}},
     };

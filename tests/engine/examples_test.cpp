@@ -1,0 +1,88 @@
+// The shipped example control files read back field by field.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "halvane/base/units.h"
+#include "pcr_test_file.h"
+#include "refinement/engine/control_file_reader.h"
+#include "refinement/engine/job_model.h"
+
+namespace {
+
+using namespace bremtok::engine;
+namespace io = halvane::io;
+
+// Reads an example control file as the job driver does: unit 1 on the file, the code set.
+Job_Model& Read_Example(const std::string& path, const std::string& code)
+{
+    io::Close_Unit(Pcr_Unit);
+    EXPECT_EQ(io::Open_Unit(Pcr_Unit, std::string(BREMTOK_EXAMPLES) + "/" + path,
+                            {io::Open_Status::Old, io::Open_Action::Read}),
+              0);
+    Job_Model& m = New_Job_Model();
+    m.Patterns.Data_File_Name(0) = code;
+    m.Patterns.Data_File_Name(1) = code;
+    Read_Control_File();
+    io::Close_Unit(Pcr_Unit);
+    return m;
+}
+
+TEST(Examples, NaClReadsBack)
+{
+    const Job_Model& m = Read_Example("nacl/nacl.pcr", "nacl");
+    ASSERT_EQ(m.Error.Read_Error_Code, 0) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
+    const Job_Flags& f = m.Flags;
+    const Pattern_Setup& p = m.Patterns;
+    EXPECT_TRUE(f.Single_Pattern_Layout);
+    EXPECT_EQ(f.N_Patterns, 1);
+    EXPECT_EQ(f.Nph, 1);
+    EXPECT_FLOAT_EQ(f.Start_Chi2, 1.0f);
+    EXPECT_EQ(p.Job(1), 0);
+    EXPECT_EQ(p.Npr(1), 7);
+    EXPECT_EQ(p.Ins(1), 10);
+    EXPECT_EQ(p.Ls2(1), 4);
+    EXPECT_FLOAT_EQ(p.Lambda1(1), 1.54056f);
+    EXPECT_FLOAT_EQ(p.Lambda2(1), 1.54439f);
+    EXPECT_FLOAT_EQ(p.Lambda_Weight(2, 1), 0.5f);
+    EXPECT_FLOAT_EQ(p.Wdt(1), 10.0f);
+    EXPECT_FLOAT_EQ(p.Cthm(1), 0.8f);
+    EXPECT_EQ(f.NCY, 15);
+    EXPECT_FLOAT_EQ(p.Thmin(1), 20.0f);
+    EXPECT_FLOAT_EQ(p.Step(1), 0.02f);
+    EXPECT_FLOAT_EQ(p.Thmax(1), 120.0f);
+    EXPECT_EQ(f.N_Refined_Params, 8);
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par(14, 1), 120.0f);
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(14, 1), 11.0f);
+
+    const Phase_Setup& ph = m.Phases;
+    EXPECT_EQ(ph.Phase_Name(1), "NaCl");
+    EXPECT_EQ(ph.Nat(1), 2);
+    EXPECT_EQ(ph.Spg(1).Spg_Number, 225);
+    EXPECT_EQ(ph.Npr(1, 1), 7);
+    EXPECT_FLOAT_EQ(ph.ATZ(1), 233.771f);
+
+    const Phase_Atoms& a = m.Atoms;
+    EXPECT_EQ(a.Atom(1), "Na");
+    EXPECT_EQ(a.Typ(2), "CL-1");
+    EXPECT_FLOAT_EQ(a.Atom_Par(2, 1), 0.5f);
+    EXPECT_FLOAT_EQ(a.Atom_Par(1, 4), 1.2f);
+    EXPECT_FLOAT_EQ(a.Atom_Code(1, 4), 31.0f);
+    EXPECT_FLOAT_EQ(a.Atom_Par(2, 5), 0.02083f);
+
+    const Phase_Pattern_Params& pp = m.Phase_Params;
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 1), 0.08f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 1), 21.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 3, 1), 0.004133f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 5, 1), 71.0f);
+    // Cubic: the cell became its metric, 1/a^2 on the diagonal, b and c tied to a.
+    EXPECT_NEAR(pp.Phase_Par(1, 6, 1), 1.0 / (5.6402 * 5.6402), 1e-8);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 7, 1), 81.0f);
+    EXPECT_NEAR(pp.Phase_Par(1, 11, 1), 0.0, 1e-12);
+    EXPECT_FLOAT_EQ(pp.Cell_Pattern(1, 1, 1), 5.6402f);
+
+    EXPECT_EQ(f.Pattern_To_Plot, 1);
+    EXPECT_FLOAT_EQ(p.Plot_Min(1), 20.0f);
+}
+
+}  // namespace
