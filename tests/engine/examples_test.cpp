@@ -85,4 +85,40 @@ TEST(Examples, NaClReadsBack)
     EXPECT_FLOAT_EQ(p.Plot_Min(1), 20.0f);
 }
 
+TEST(Examples, PbSO4ReadsBack)
+{
+    const Job_Model& m = Read_Example("pbso4/pbso4.pcr", "pbso4");
+    ASSERT_EQ(m.Error.Read_Error_Code, 0) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
+    const Pattern_Setup& p = m.Patterns;
+    EXPECT_EQ(p.Ins(1), 12);
+    EXPECT_FLOAT_EQ(p.Thmin(1), 10.0f);
+    EXPECT_FLOAT_EQ(p.Step(1), 0.025f);
+    EXPECT_FLOAT_EQ(p.Thmax(1), 160.0f);
+    EXPECT_EQ(m.Flags.N_Refined_Params, 30);
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(1, 1), 11.0f);
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(18, 1), 61.0f);
+
+    const Phase_Setup& ph = m.Phases;
+    EXPECT_EQ(ph.Nat(1), 5);
+    EXPECT_EQ(ph.Spg(1).Spg_Number, 62);
+    EXPECT_EQ(ph.Spg(1).Multiplicity, 8);
+
+    // Atom entries: Pb, S, O1, O2, O3; O3 on the general position.
+    const Phase_Atoms& a = m.Atoms;
+    EXPECT_EQ(a.Atom(5), "O3");
+    EXPECT_FLOAT_EQ(a.Atom_Par(5, 2), 0.026f);
+    EXPECT_FLOAT_EQ(a.Atom_Code(5, 2), 191.0f);
+    EXPECT_FLOAT_EQ(a.Atom_Code(4, 4), 151.0f);  // one Biso for the three oxygens
+    EXPECT_FLOAT_EQ(a.Atom_Par(1, 5), 0.5f);
+
+    // Orthorhombic: the metric has no cross terms and each length its own code.
+    const Phase_Pattern_Params& pp = m.Phase_Params;
+    EXPECT_NEAR(pp.Phase_Par(1, 6, 1), 1.0 / (8.48 * 8.48), 1e-8);
+    EXPECT_NEAR(pp.Phase_Par(1, 7, 1), 1.0 / (5.398 * 5.398), 1e-8);
+    EXPECT_NEAR(pp.Phase_Par(1, 8, 1), 1.0 / (6.958 * 6.958), 1e-8);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 8, 1), 281.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 41, 1), 0.02f);    // S_L
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 42, 1), 301.0f);  // D_L
+}
+
 }  // namespace
