@@ -1,6 +1,7 @@
 // The shipped example control files read back field by field.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "halvane/base/units.h"
@@ -119,6 +120,41 @@ TEST(Examples, PbSO4ReadsBack)
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 8, 1), 281.0f);
     EXPECT_FLOAT_EQ(pp.Phase_Par(1, 41, 1), 0.02f);    // S_L
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 42, 1), 301.0f);  // D_L
+}
+
+TEST(Examples, PbSO4JointXrayNeutronReadsBack)
+{
+    // The data-file lines of the multi-pattern layout are checked against the files beside it.
+    std::filesystem::current_path(std::string(BREMTOK_EXAMPLES) + "/pbso4");
+    const Job_Model& m = Read_Example("pbso4/pbso4_xn.pcr", "pbso4_xn");
+    ASSERT_EQ(m.Error.Read_Error_Code, 0) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
+    const Job_Flags& f = m.Flags;
+    const Pattern_Setup& p = m.Patterns;
+    EXPECT_FALSE(f.Single_Pattern_Layout);
+    EXPECT_EQ(f.N_Patterns, 2);
+    EXPECT_FLOAT_EQ(f.W_PAT(1), 0.5f);
+    EXPECT_FLOAT_EQ(f.W_PAT(2), 0.5f);
+    EXPECT_EQ(p.Data_File_Name(2), "pbso4_neutron");
+    EXPECT_EQ(p.Data_File_Ext(2), ".dat");
+    EXPECT_FALSE(p.Neutron_Pattern(1));
+    EXPECT_TRUE(p.Neutron_Pattern(2));
+    EXPECT_FLOAT_EQ(p.Lambda1(2), 1.909f);
+    EXPECT_FLOAT_EQ(p.Step(2), 0.05f);
+    EXPECT_FLOAT_EQ(p.Thmax(2), 155.9f);
+    EXPECT_EQ(f.N_Refined_Params, 40);
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(1, 2), 71.0f);
+
+    const Phase_Setup& ph = m.Phases;
+    EXPECT_EQ(ph.Contributes(1, 1), 1);
+    EXPECT_EQ(ph.Contributes(1, 2), 1);
+    EXPECT_EQ(ph.Jtyp(1, 2), 1);
+    const Phase_Pattern_Params& pp = m.Phase_Params;
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 2), 1.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 2), 371.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 3, 2), 0.1f);
+    // One cell for both patterns: the same codes in each.
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 6, 2), pp.Phase_Par_Code(1, 6, 1));
+    EXPECT_NEAR(pp.Phase_Par(1, 6, 2), 1.0 / (8.48 * 8.48), 1e-8);
 }
 
 }  // namespace
