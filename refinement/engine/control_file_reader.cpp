@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/cell_constraints.h"
 #include "refinement/engine/dimensions.h"
 #include "refinement/engine/job_arrays.h"
 #include "refinement/engine/job_reset.h"
@@ -68,7 +69,7 @@ void Start_Of_File()
     f.Single_Pattern_Layout = true;
     f.Pcr_Debug = false;
     f.Debug_Unit = 0;
-    job.Phase_Params.Cell_Constraint_Marker.fill(0);
+    Clear_Cell_Markers();
 
     // The switches of one file never carry over to the next.
     Pattern_Setup& p = job.Patterns;

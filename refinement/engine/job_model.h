@@ -460,7 +460,6 @@ struct Phase_Pattern_Params {
     Table<Integer, 1> N_Size_Zero_Cond{NPHT};
     Table<Real, 2> Strain_Axis{4, NPHT};
     Table<Text<14>, 2> Furth_Label{N_Amplitude_Max, NPHT};
-    Table<Integer, 1> Cell_Constraint_Marker{NPHT};  // kept by Set_Cell_Constraints, cleared per file
     Table<Integer, 4> Special_Hkl;              // dynamic: (4, reflection, NPHT, NPATT), when first needed
     Cell_Work_Record Cell_Work;
 };
