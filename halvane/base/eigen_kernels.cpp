@@ -208,7 +208,13 @@ typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
 [[gnu::always_inline]] inline void Store(float* p, v8f v) { *reinterpret_cast<v8f_u*>(p) = v; }
 [[gnu::always_inline]] inline v8f Splat(float x) { return v8f{} + x; }
 
-#if defined(__SANITIZE_ADDRESS__)
+// Clang says whether AddressSanitizer is on only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BREMTOK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BREMTOK_ASAN)
 #define BREMTOK_CLONES
 #else
 #define BREMTOK_CLONES __attribute__((target_clones("avx2", "default")))

@@ -124,7 +124,13 @@ constexpr int Panel = 64;  // columns factorised together
 constexpr int Lanes = 64;  // right-hand sides solved together by the inversion
 constexpr int Lane_Vectors = Lanes / 8;
 
-#if defined(__SANITIZE_ADDRESS__)
+// Clang says whether AddressSanitizer is on only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BREMTOK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BREMTOK_ASAN)
 #define BREMTOK_CLONES
 #else
 #define BREMTOK_CLONES __attribute__((target_clones("avx2", "default")))

@@ -1,0 +1,33 @@
+// Fuzz target: list-directed reading of outside text, from one record and from a unit.
+// Input: the item kinds on the first line (see Input_List), then the data.
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "halvane/base/format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input = bremtok_fuzz::As_Text(data, size);
+    const auto lines = bremtok_fuzz::Lines(input);
+    const std::string_view kinds = bremtok_fuzz::Line(lines, 0);
+    {
+        bremtok_fuzz::Input_List list(kinds);
+        halvane::io::Read_List_Internal(bremtok_fuzz::Line(lines, 1), list.items);
+        list.Check_Lengths();
+    }
+    {
+        bremtok_fuzz::Input_List list(kinds);
+        bremtok_fuzz::Memory_Unit unit(bremtok_fuzz::Fuzz_Unit, bremtok_fuzz::After_Lines(input, 1));
+        halvane::io::Read_List(unit.unit(), list.items);
+        list.Check_Lengths();
+        // What was read is written back in list form.
+        std::vector<halvane::io::Out_Item> out;
+        for (int v : list.ints) out.emplace_back(v);
+        for (float v : list.reals) out.emplace_back(v);
+        for (double v : list.doubles) out.emplace_back(v);
+        for (const std::string& t : list.texts) out.emplace_back(t);
+        halvane::io::List_Record(out);
+    }
+    return 0;
+}
