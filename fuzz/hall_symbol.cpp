@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "halvane/base/tolerance.h"
-#include "halvane/base/vector3d.h"
+#include "fuzz/symmetry_checks.h"
 #include "halvane/symmetry/hall_interpreter.h"
 
 namespace symmetry = halvane::symmetry;
@@ -27,10 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!symmetry::Symmetry_Error) {
         bremtok_fuzz::Check(n_ops >= 1 && ibravl >= 1 && ibravl <= 7, "Interpret_Hall_Symbol: success without a group");
         bremtok_fuzz::Check(system >= 1 && system <= 7, "Interpret_Hall_Symbol: crystal system");
-        for (int k = 0; k < n_ops; ++k) {
-            const int d = math3d::Determinant_3x3_I(rotations[static_cast<std::size_t>(k)]);
-            bremtok_fuzz::Check(d == 1 || d == -1, "Interpret_Hall_Symbol: an operator that is no rotation");
-        }
+        bremtok_fuzz::Check_Point_Operations(std::span(rotations).first(static_cast<std::size_t>(n_ops)),
+                                             "Interpret_Hall_Symbol: an operator that is no point operation");
     }
     return 0;
 }

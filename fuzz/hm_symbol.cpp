@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "halvane/base/vector3d.h"
+#include "fuzz/symmetry_checks.h"
 #include "halvane/symmetry/hm_interpreter.h"
 
 namespace symmetry = halvane::symmetry;
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bremtok_fuzz::Check(n_ops >= 1 && lattice >= 0 && lattice <= 7, "Interpret_HM_Symbol: success without a group");
         bremtok_fuzz::Check(centring_kind == 1 || centring_kind == 2, "Interpret_HM_Symbol: centring kind");
         bremtok_fuzz::Check(system >= 1 && system <= 7, "Interpret_HM_Symbol: crystal system");
+        bremtok_fuzz::Check_Point_Operations(std::span(rotations).first(static_cast<std::size_t>(n_ops)),
+                                             "Interpret_HM_Symbol: an operator that is no point operation");
         for (int k = 0; k < n_ops; ++k) {
-            const int d = math3d::Determinant_3x3_I(rotations[static_cast<std::size_t>(k)]);
-            bremtok_fuzz::Check(d == 1 || d == -1, "Interpret_HM_Symbol: an operator that is no rotation");
             for (float t : translations[static_cast<std::size_t>(k)])
                 bremtok_fuzz::Check(t >= 0.0f && t < 1.0f, "Interpret_HM_Symbol: a translation outside [0,1)");
         }

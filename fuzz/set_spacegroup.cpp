@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "halvane/base/vector3d.h"
+#include "fuzz/symmetry_checks.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_record_io.h"
 
@@ -41,10 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "Set_SpaceGroup: centring count and vectors disagree");
     bremtok_fuzz::Check(spg.Wyckoff.Num_Orbits >= 0 && spg.Wyckoff.Num_Orbits <= symmetry::Max_Wyckoff_Orbits,
                         "Set_SpaceGroup: orbit count");
-    for (const auto& op : spg.Ops) {
-        const int d = halvane::math3d::Determinant_3x3_I(op.Rot);
-        bremtok_fuzz::Check(d == 1 || d == -1, "Set_SpaceGroup: an operator that is no rotation");
-    }
+    std::vector<halvane::math3d::Mat3_I> rotations;
+    for (const auto& op : spg.Ops) rotations.push_back(op.Rot);
+    bremtok_fuzz::Check_Point_Operations(rotations, "Set_SpaceGroup: an operator that is no point operation");
 
     // The built record survives its stored form.
     const std::string bytes = symmetry::Encode_SpaceGroup(spg);
