@@ -2,7 +2,11 @@
 // (Cut_String, Split_Words, GETNUM, Get_Values_With_Sigma). Input: any text; every line is
 // given to each reader.
 #include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "halvane/base/fixed_text.h"
@@ -11,6 +15,34 @@
 namespace strings = halvane::strings;
 
 namespace {
+
+// The words of a line when every one is a plain decimal (-ddd.ddd, at most seven digits on
+// either side of the point); none otherwise.
+std::vector<std::string> Plain_Decimals(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        if (line[k] == ' ') {
+            ++k;
+            continue;
+        }
+        std::size_t e = k;
+        while (e < line.size() && line[e] != ' ') ++e;
+        const std::string_view w = line.substr(k, e - k);
+        std::size_t p = w[0] == '-' ? 1 : 0;
+        std::size_t before = 0, after = 0;
+        while (p < w.size() && std::isdigit(static_cast<unsigned char>(w[p]))) ++p, ++before;
+        if (p < w.size() && w[p] == '.') {
+            ++p;
+            while (p < w.size() && std::isdigit(static_cast<unsigned char>(w[p]))) ++p, ++after;
+        }
+        if (p != w.size() || before == 0 || before > 7 || after > 7) return {};
+        words.emplace_back(w);
+        k = e;
+    }
+    return words;
+}
 
 void Check_Count(int count, std::size_t capacity, const char* what)
 {
@@ -55,6 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             strings::GETNUM(l, values, ivalues, count);
             Check_Count(count, ivalues.size(), "GETNUM count");
             if (strings::String_Error) bremtok_fuzz::Check(!strings::String_Error_Message.blank(), "GETNUM error without message");
+            const std::vector<std::string> words = Plain_Decimals(l);
+            if (!words.empty() && words.size() <= ivalues.size()) {
+                // Plain decimals read as the C library reads them, and truncate to their integer part.
+                bremtok_fuzz::Check(!strings::String_Error && count == static_cast<int>(words.size()),
+                                    "GETNUM refuses plain decimals");
+                for (std::size_t k = 0; k < words.size(); ++k) {
+                    const double x = std::strtod(words[k].c_str(), nullptr);
+                    bremtok_fuzz::Check(std::fabs(values[k] - x) <= 2.0e-6 * std::fabs(x) + 1.0e-7, "GETNUM reads another value");
+                    bremtok_fuzz::Check(ivalues[k] == static_cast<int>(std::trunc(x)), "GETNUM reads another integer part");
+                }
+            }
         }
         {
             std::array<float, 5> values{};
