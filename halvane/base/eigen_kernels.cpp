@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/math_state.h"
 
 namespace halvane::mathgen::eigen_kernels {
@@ -207,12 +208,6 @@ typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
 [[gnu::always_inline]] inline v8f Load(const float* p) { return *reinterpret_cast<const v8f_u*>(p); }
 [[gnu::always_inline]] inline void Store(float* p, v8f v) { *reinterpret_cast<v8f_u*>(p) = v; }
 [[gnu::always_inline]] inline v8f Splat(float x) { return v8f{} + x; }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BREMTOK_CLONES
-#else
-#define BREMTOK_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
 
 // y(k) = y(k) + x(k) * a
 BREMTOK_CLONES

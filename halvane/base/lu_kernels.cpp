@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
+
 namespace halvane::mathgen::lu_kernels {
 
 namespace {
@@ -123,12 +125,6 @@ typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
 constexpr int Panel = 64;  // columns factorised together
 constexpr int Lanes = 64;  // right-hand sides solved together by the inversion
 constexpr int Lane_Vectors = Lanes / 8;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BREMTOK_CLONES
-#else
-#define BREMTOK_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
 
 // a(i, c) -= a(i, j) * a(j, c) for rows i in [r0, n), columns c in [c0, c1), steps j in [j0, j1)
 // taken in ascending order for every element; a(j, c) must be final for every j.

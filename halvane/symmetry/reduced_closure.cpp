@@ -2,6 +2,7 @@
 #include "halvane/symmetry/reduced_closure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -27,18 +28,37 @@ struct Seitz {
 
 
 
-Seitz Product(const Seitz& a, const Seitz& b)
+// The rotations of a finite group have small entries in any basis a user writes; generators
+// that make an infinite group (a rotation that is no point operation, two axes that belong to
+// no common lattice) give products whose entries only grow. Past this bound the closure stops
+// before the integer arithmetic could overflow.
+constexpr std::int64_t Entry_Bound = std::int64_t{1} << 20;
+constexpr const char* Infinite_Group = " The generators do not close into a finite group";
+
+bool Bounded(const math3d::Mat3_I& r)
 {
-    Seitz c;
+    for (const auto& row : r)
+        for (const int e : row)
+            if (e > Entry_Bound || e < -Entry_Bound) return false;
+    return true;
+}
+
+// c = a.b; false when an entry of the rotation passes Entry_Bound (c is then not to be used).
+bool Product(const Seitz& a, const Seitz& b, Seitz& c)
+{
+    c = {};
     for (std::size_t i = 0; i < 3; ++i) {
-        int s = a.t[i];
+        std::int64_t s = a.t[i];
         for (std::size_t j = 0; j < 3; ++j) {
-            for (std::size_t k = 0; k < 3; ++k) c.r[i][j] += a.r[i][k] * b.r[k][j];
-            s += a.r[i][j] * b.t[j];
+            std::int64_t e = 0;
+            for (std::size_t k = 0; k < 3; ++k) e += std::int64_t{a.r[i][k]} * b.r[k][j];
+            if (e > Entry_Bound || e < -Entry_Bound) return false;
+            c.r[i][j] = static_cast<int>(e);
+            s += std::int64_t{a.r[i][j]} * b.t[j];
         }
-        c.t[i] = Mod12(s);
+        c.t[i] = Mod12(static_cast<int>(s % 12));
     }
-    return c;
+    return true;
 }
 
 // Power count of a generator: the exponent that gives the identity rotation.
@@ -118,7 +138,11 @@ bool Close_Products(const Twelfths_Lattice& lattice, Table& table)
         const int m = table.count;
         for (int i = 0; i < m; ++i) {
             for (int j = all_pairs ? 0 : i; j < m; ++j) {
-                Seitz p = Product(table.e[static_cast<std::size_t>(i)], table.e[static_cast<std::size_t>(j)]);
+                Seitz p;
+                if (!Product(table.e[static_cast<std::size_t>(i)], table.e[static_cast<std::size_t>(j)], p)) {
+                    Set_Symmetry_Error(Infinite_Group);
+                    return false;
+                }
                 Reduce_By_Lattice(lattice, p.t);
                 if (Held(lattice, table, p)) continue;
                 if (table.count == Table_Size) {
@@ -181,6 +205,7 @@ void Close_Reduced_Operators(const Twelfths_Lattice& lattice, int n, std::span<m
     table.count = 1;
     for (int k = 0; k < ng; ++k) {
         const auto uk = static_cast<std::size_t>(k);
+        if (!Bounded(rotations[uk])) return Set_Symmetry_Error(Infinite_Group);
         table.e[uk + 1] = {rotations[uk], Reduce_Into_Twelfths(To_Twelfths(translations[uk]))};
     }
     table.count = ng + 1;
@@ -191,7 +216,9 @@ void Close_Reduced_Operators(const Twelfths_Lattice& lattice, int n, std::span<m
         const int p = Period(gen.r);
         Seitz power = {Identity_Rotation, {0, 0, 0}};
         for (int e = 1; e < p; ++e) {
-            power = Product(power, gen);
+            Seitz next;
+            if (!Product(power, gen, next)) return Set_Symmetry_Error(Infinite_Group);
+            power = next;
             if (Held(lattice, table, power)) continue;
             Seitz reduced = power;
             if (Reduce_By_Lattice(lattice, reduced.t) && Reduced_To_Zero(lattice.number, reduced.t)) continue;

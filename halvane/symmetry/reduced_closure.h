@@ -42,8 +42,9 @@ bool Is_Lattice_Twelfths_Vector(const Twelfths_Lattice& lattice, const Twelfths&
 // of a point group), " Dimension of Table exceeded (II):    49" (products beyond 48), an acentric
 // result of more than 24 operators, generators that close into two
 // operators of one rotation (a translation outside the lattice) or into an inversion whose
-// centre contradicts the one given, and the crystal-system error of a rotation that is no point
-// operation.
+// centre contradicts the one given, " The generators do not close into a finite group" (a
+// rotation entry, given or of a product, beyond 2^20 in magnitude), and the crystal-system error
+// of a rotation that is no point operation.
 void Close_Reduced_Operators(const Twelfths_Lattice& lattice, int n, std::span<math3d::Mat3_I> rotations,
                              std::span<math3d::Vec3_SP> translations, int& count, int& centring_kind,
                              math3d::Vec3_SP& centre, int& system, text::Fixed_Text<2>& lattice_symbol,

@@ -196,3 +196,16 @@ TEST(GeneratorAnalysis, CubicClosuresAndCapacity)
     Reduced_Operators_From_Generators(system, kind, lattice, count, rot, tr, symbol, centre, generators, lattice_text);
     EXPECT_TRUE(Symmetry_Error);
 }
+
+TEST(GeneratorAnalysis, GeneratorsOfAnInfiniteGroupAreRefused)
+{
+    // Rotations that are no point operations: the entries of their powers grow without end
+    // (doubling, and by the golden ratio with determinant 1), and the closure stops with a message.
+    const std::vector<std::vector<std::string>> cases = {{"-x,2y,z"}, {"2x+y,x+y,z"}, {"-x,y,z", "x,2y,z"}};
+    for (const auto& texts : cases) {
+        SCOPED_TRACE(texts[0]);
+        const Result r = Analyse(texts);
+        EXPECT_TRUE(r.error);
+        EXPECT_EQ(r.message, " The generators do not close into a finite group");
+    }
+}
