@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ constexpr std::size_t Component_Length = 10;
 using Field = std::string;  // three characters, right-adjusted: "  0", "  a", " -a", " 2b" ...
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-bool One_Of(const Field& f, std::initializer_list<std::string_view> set)
+bool One_Of(const Field& f, std::span<const std::string_view> set)
 {
     return std::find(set.begin(), set.end(), std::string_view(f)) != set.end();
 }
@@ -100,10 +101,10 @@ void Apply_Element(std::string_view symbol_text, const math3d::Vec3_SP& xr, std:
         start = comma == std::string::npos ? location.size() + 1 : comma + 1;
     }
     // A doubled x stays doubled: a plane met later through the same site would undo the halving.
-    static const std::initializer_list<std::string_view> keep[3] = {
-        {"  0", "  a", " 2a"},
-        {"  0", "  a", "  b", " -a", " 2a"},
-        {"  0", "  a", "  b", "  c", " 2a", " 2b", " -a", " -b"}};
+    static constexpr std::string_view keep_x[] = {"  0", "  a", " 2a"};
+    static constexpr std::string_view keep_y[] = {"  0", "  a", "  b", " -a", " 2a"};
+    static constexpr std::string_view keep_z[] = {"  0", "  a", "  b", "  c", " 2a", " 2b", " -a", " -b"};
+    static constexpr std::span<const std::string_view> keep[3] = {keep_x, keep_y, keep_z};
     for (int k = 0; k < 3; ++k) {
         const std::string letters = Component_Letters(parts[k]);
         if (letters.empty()) {

@@ -260,9 +260,10 @@ bool Constrain_Phase(Integer ph, Integer first_atom, std::optional<int> debug)
     Read_Name_Commands(f.Phase_Name(ph).value, c);
     for (Integer k = 1; k <= std::min<Integer>(f.N_Commands(ph), N_Commands_Max); ++k)
         Read_Command_Line(ph, f.Phase_Commands(k, ph).value, c, job.Flags.Maximum_Lcode);
-    Write_Debug(debug, "(a,i3,a,4l2,a,4l2)",
+    Write_Debug(debug, "(a,i3,a,4l2,a,3f8.3,a,4l2)",
                 {" Phase", ph, "  VARY xyz mxmymz b cell:", c.vary_xyz, c.vary_moments, c.vary_b, c.vary_cell,
-                 "  FIX:", c.fix_xyz, c.fix_moments, c.fix_b, c.fix_cell});
+                 "  multipliers:", c.xyz_multiplier, c.moment_multiplier, c.b_multiplier, "  FIX:", c.fix_xyz,
+                 c.fix_moments, c.fix_b, c.fix_cell});
 
     Constrain_Cell(ph, c);
 

@@ -81,7 +81,9 @@ TEST(Codewords, EncodingAndDecodingTable)
         const Codeword_Parts d = Decode_Codeword(k.c);
         EXPECT_EQ(d.number, k.n) << k.c;
         EXPECT_EQ(d.multiplier, k.m) << k.c;
-        if (k.m != 0.0f) EXPECT_EQ(Encode_Codeword(d.number, d.multiplier), k.c) << k.c;
+        if (k.m != 0.0f) {
+            EXPECT_EQ(Encode_Codeword(d.number, d.multiplier), k.c) << k.c;
+        }
     }
     EXPECT_EQ(Encode_Codeword(7, 0.0f), 70.0f);
     EXPECT_EQ(Encode_Codeword(0, -0.25f), -0.25f);
