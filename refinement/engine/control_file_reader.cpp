@@ -364,6 +364,7 @@ void Read_Sections(std::optional<Integer> request)
     if (Pcr_Failed()) return;
     bool debug = false;
     Symmetry_Constraints(debug);
+    if (Pcr_Failed()) return;
     Read_Plot_Line();
 }
 

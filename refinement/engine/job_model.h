@@ -116,6 +116,7 @@ struct Magnetic_Domain_Type {
     std::array<std::array<Real, 3>, N_Domain_Max> Dom_Trans{};
     std::array<std::array<Real, 2>, N_Domain_Max> Pop{};    // [domain][chirality]
     std::array<std::array<Real, 2>, N_Domain_Max> Mpop{};   // refinement codes of Pop
+    std::array<std::array<Real, 2>, N_Domain_Max> Domain_Number{};  // parameter numbers of Pop, as reals
 };
 
 // One point of a profile intensity file.
@@ -419,6 +420,7 @@ struct Phase_Setup {
     // Propagation vectors.
     Table<Real, 3> Kvec{NPHT, N_EQ, 3};
     Table<Real, 3> Kvec_Code{NPHT, N_EQ, 3};
+    Table<Integer, 3> Kvec_Number{NPHT, N_EQ, 3};   // parameter numbers of the components
     Table<Logical, 1> K_Not_Equivalent{NPHT};
 
     // Kept by the set-up, the structure factors and the listings.
@@ -426,6 +428,8 @@ struct Phase_Setup {
     Table<Logical, 1> Cell_Built{NPHT};        // Phase_Cell holds the first constrained cell
     Table<Logical, 1> Mag_Space_Group_Phase{NPHT};
     Table<Logical, 1> No_Atom_Codes{NPHT};
+    Table<Logical, 1> Phase_Excluded{NPHT};     // contributes to no refined pattern
+    Table<Integer, 1> Atom_Extra_Lines{NPHT};   // 0 to 3: extra lines of the phase's atom blocks
     Table<Integer, 1> Moments_Ready{NPHT}, Mode_Positions_Ready{NPHT};
     Table<Integer, 1> Phase_Atom_Param_Count{NPHT};
     Table<Real, 1> Phase_Scale_Ratio{NPHT};

@@ -96,7 +96,7 @@ void Init_Phase_Counters()
     Zero(ph.Eff_Moment, ph.Mag_Symmetry_Below);
     ph.Total_Ireps = 0;
     Zero(ph.Sym_Rot_Index, ph.Sym_Trans, ph.Time_Rev, ph.Mag_Rot_Index, ph.Mag_Phase, ph.Dep_Rot_Index, ph.Dep_Phase);
-    Zero(ph.Bas_Real, ph.Bas_Imag, ph.Bas_Imag_Flag, ph.Kvec, ph.Kvec_Code);
+    Zero(ph.Bas_Real, ph.Bas_Imag, ph.Bas_Imag_Flag, ph.Kvec, ph.Kvec_Code, ph.Kvec_Number);
     Zero(ph.Irf, ph.Npr);
     Zero(ph.Moments_Ready, ph.Mode_Positions_Ready);
 
