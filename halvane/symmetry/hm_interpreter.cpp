@@ -452,9 +452,8 @@ void Interpret_HM_Symbol(int& system, int& centring_kind, int& lattice, int& n_o
         in_word = true;
     }
     const int n_directions = dir < 0 ? 0 : dir;
-    auto& d = Symbol_Directions;
-    const auto at = [&d](int direction, int position) {
-        return d[static_cast<std::size_t>(direction - 1)][static_cast<std::size_t>(position - 1)];
+    const auto at = [](int direction, int position) {
+        return Symbol_Directions[static_cast<std::size_t>(direction - 1)][static_cast<std::size_t>(position - 1)];
     };
 
     // Crystal system. A full cubic symbol (first direction "4/m", "41/d" ...) is cubic too: the
@@ -478,9 +477,9 @@ void Interpret_HM_Symbol(int& system, int& centring_kind, int& lattice, int& n_o
                 set_system(1, 'a');
             } else {
                 set_system(2, 'm');
-                d[1] = d[0];
-                d[0] = {'1', ' ', ' ', ' '};
-                d[2] = {'1', ' ', ' ', ' '};
+                Symbol_Directions[1] = Symbol_Directions[0];
+                Symbol_Directions[0] = {'1', ' ', ' ', ' '};
+                Symbol_Directions[2] = {'1', ' ', ' ', ' '};
             }
         } else if (at(1, 1) == '1' || at(2, 1) == '1') {
             set_system(2, 'm');
@@ -535,7 +534,7 @@ void Interpret_HM_Symbol(int& system, int& centring_kind, int& lattice, int& n_o
     // A blank symbol has no letter: it is read as primitive.
     Set_Lattice_From_Symbol(letter == ' ' ? std::string("P") : std::string(1, letter));
 
-    b.d = d;
+    b.d = Symbol_Directions;
     b.n_directions = n_directions;
     b.letter = letter;
     if (system >= 4) {

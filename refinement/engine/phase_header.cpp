@@ -30,7 +30,6 @@ namespace sym = halvane::symmetry;
 
 namespace {
 
-constexpr std::size_t Name_Length = 164;
 constexpr std::size_t Group_Line_Length = 256;
 constexpr int Bvs_Names = 16;
 
