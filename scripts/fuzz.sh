@@ -30,6 +30,11 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=
   -DBREMTOK_FUZZ=ON -DBREMTOK_TESTS=OFF -DBREMTOK_BENCH=OFF >/dev/null
 cmake --build "$build_dir" -j "${BUILD_JOBS:-6}" >/dev/null
 
+# Absolute paths: a target may change its working directory (the engine readers work in a
+# scratch directory of their own), and libFuzzer goes on writing into these folders.
+root="$(pwd)"
+build_dir="$(cd "$build_dir" && pwd)"
+
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for f in "$build_dir"/fuzz/fuzz_*; do targets+=("$(basename "$f" | sed 's/^fuzz_//')"); done
@@ -41,25 +46,25 @@ run_target() {
   local work="$build_dir/corpus/$t" art="$build_dir/artifacts/$t/" log="$build_dir/logs/$t.log"
   local found=0 deadline=$((SECONDS + seconds))
   rm -rf "$art"  # what earlier runs found is in fuzz/regressions already
-  mkdir -p "$work" "$art" "$(dirname "$log")" "fuzz/regressions/$t"
+  mkdir -p "$work" "$art" "$(dirname "$log")" "$root/fuzz/regressions/$t"
   : >"$log"
   while ((SECONDS < deadline && found < 5)); do
     local left=$((deadline - SECONDS))
     if "$bin" -max_total_time="$left" -rss_limit_mb=2048 -timeout=10 -max_len="${max_len[$t]:-256}" \
-        -artifact_prefix="$art" -print_final_stats=1 "$work" "fuzz/corpus/$t" >>"$log" 2>&1; then
+        -artifact_prefix="$art" -print_final_stats=1 "$work" "$root/fuzz/corpus/$t" >>"$log" 2>&1; then
       break
     fi
     found=$((found + 1))
     # Each failing input the run left is kept for the replay tests.
     while IFS= read -r a; do
-      cp -n "$a" "fuzz/regressions/$t/"
+      cp -n "$a" "$root/fuzz/regressions/$t/"
       mv "$a" "$a.seen"
     done < <(find "$art" -maxdepth 1 -type f ! -name '*.seen')
   done
 }
 
 export -f run_target
-export build_dir seconds
+export build_dir seconds root
 export max_len_decl="$(declare -p max_len)"
 printf '%s\n' "${targets[@]}" |
   xargs -P "$jobs" -I{} bash -c 'eval "$max_len_decl"; run_target "$1"' _ {}
