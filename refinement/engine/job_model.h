@@ -18,6 +18,7 @@
 #include "halvane/magnetic/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "refinement/engine/logical.h"
+#include "refinement/engine/pearson_vii.h"
 
 namespace bremtok::engine {
 
@@ -622,6 +623,24 @@ struct Profile_Work_Tables {
     Table<Real, 2> Numprof_Extra{NPR, INPR};
 };
 
+// The current peak as a per-point routine hands it to Profile_Function, the outputs that the
+// dispatcher and the asymmetric shape leave for it, and the per-phase shape values of each
+// pattern that the per-point routines keep current (eta, the right-hand eta, Pearson VII).
+struct Profile_Arguments {
+    Integer Prof_Phase = 1;
+    Logical Prof_Asym_On, Prof_Asym_Mode;
+    Real Prof_Delta = 0.0f, Prof_H = 0.0f, Prof_H_Right = 0.0f;
+    Real Prof_Dlog = 0.0f;
+    Real Prof_W_Plus = 0.0f, Prof_W_Minus = 0.0f, Prof_Offset = 0.0f;   // three-peak shape
+    Real Prof_SL = 0.0f, Prof_DL = 0.0f, Prof_X = 0.0f, Prof_Pos = 0.0f;  // axial divergence
+    Real Prof_dPos = 0.0f, Prof_dH = 0.0f, Prof_dEta = 0.0f, Prof_dSL = 0.0f, Prof_dDL = 0.0f;
+    Real Prof_Tof_1 = 0.0f, Prof_Tof_2 = 0.0f, Prof_Tof_3 = 0.0f;   // time-of-flight shapes
+    Real Prof_Tof_4 = 0.0f, Prof_Tof_5 = 0.0f, Prof_Tof_6 = 0.0f;
+    Logical Tof_Lorentz_On;
+    Table<Real, 2> ETA_CUR{NPHT, NPATT}, ETA_RIGHT{NPHT, NPATT};
+    Table<Pearson_VII_Constants, 2> PVII{NPHT, NPATT};
+};
+
 // ---- The whole model ---------------------------------------------------------------------
 
 struct Job_Model {
@@ -644,6 +663,7 @@ struct Job_Model {
     Setup_Work_Tables Setup_Work;
     Form_Factor_Object_Tables Form_Factor_Objects;
     Profile_Work_Tables Profile_Work;
+    Profile_Arguments Profile_Args;
 
     // The process start values (zero, blank, false, except the few that say otherwise).
     Job_Model();
