@@ -163,8 +163,13 @@ void Order_Reflections(Integer n, Integer npts)
         if (hi == npts) break;
     }
 
+    // The first point that starts above reflection 1 starts from it; the reflections it adds do
+    // not reach the point, so the overlap check keeps its own first reflection.
+    Integer opened = 0, opened_first = 0;
     for (Integer i = 1; i <= npts; ++i)
         if (first[static_cast<std::size_t>(i)] > 1) {
+            opened = i;
+            opened_first = first[static_cast<std::size_t>(i)];
             first[static_cast<std::size_t>(i)] = 1;
             break;
         }
@@ -176,8 +181,9 @@ void Order_Reflections(Integer n, Integer npts)
     // Reflections first..last of a point use distinct ring slots only while they are at most
     // MaxOVERL: one more would share the slot of the first.
     for (Integer i = 1; i <= npts; ++i) {
-        const Integer span = last[static_cast<std::size_t>(i)] - first[static_cast<std::size_t>(i)];
-        if (first[static_cast<std::size_t>(i)] == 0 || span < max_overl) continue;
+        const Integer own_first = i == opened ? opened_first : first[static_cast<std::size_t>(i)];
+        const Integer span = last[static_cast<std::size_t>(i)] - own_first;
+        if (own_first == 0 || span < max_overl) continue;
         Write_Message(" Excessive peak overlap! (see *.OUT)");
         io::Write_Formatted(Listing, "(a,i3)", {" => Excessive peak overlap for pattern ", n});
         io::Write_Formatted(Listing, "(2(a,i5),a)", {"    at the ", i, "th step there are ", span, " reflections"});
