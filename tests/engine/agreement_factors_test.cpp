@@ -189,7 +189,7 @@ TEST(AgreementFactors, PointsWithoutVarianceHaveNoWeight)
 
 TEST(AgreementFactors, ConsoleLines)
 {
-    Job_Model& m = Pattern();
+    Pattern();
     Scor_Factor(1, 1, 0);
     Expected_R_Factors(1);
     bremtok_test::Console_Capture console;
