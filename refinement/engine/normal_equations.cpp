@@ -7,6 +7,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/kernel_clones.h"
 #include "refinement/engine/messages.h"
 
 namespace bremtok::engine {
@@ -98,6 +99,30 @@ void Gauss_Jordan(std::vector<double>& a, std::vector<double>& b, int n)
     }
 }
 
+// Column l of the upper triangle of a (leading dimension ld) += D(l) times the weighted
+// derivatives d(1..l), eight at a time: products and sums as in the plain loop, element by
+// element, so both builds give the same bits.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float v8f __attribute__((vector_size(32)));
+typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
+
+BREMTOK_CLONES
+void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, const float* d, const float* D, int n)
+{
+    for (int l = 0; l < n; ++l) {
+        const float dl = D[l];
+        if (dl == 0.0f) continue;  // a parameter the observation does not depend on
+        float* col = a + static_cast<std::ptrdiff_t>(l) * ld;
+        const v8f s = v8f{} + dl;
+        int k = 0;
+        for (; k + 8 <= l + 1; k += 8) {
+            const v8f x = *reinterpret_cast<const v8f_u*>(col + k) + *reinterpret_cast<const v8f_u*>(d + k) * s;
+            *reinterpret_cast<v8f_u*>(col + k) = x;
+        }
+        for (; k <= l; ++k) col[k] += d[k] * dl;
+    }
+}
+
 float Sign_Of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
@@ -121,13 +146,7 @@ bool Add_Observation(Real residual, Real weight)
     float* vx = &r.VX(1);
     for (Integer k = 0; k < n; ++k) vx[k] += residual * d[static_cast<std::size_t>(k)];
     // Column l of the upper triangle gets D(l) times the weighted derivatives 1..l: contiguous.
-    for (Integer l = 1; l <= n; ++l) {
-        const float dl = D[l - 1];
-        if (dl == 0.0f) continue;
-        float* col = &r.RJAC(1, l);
-        const float* dk = d.data();
-        for (Integer k = 0; k < l; ++k) col[k] += dk[k] * dl;
-    }
+    Upper_Rank_One_Update(&r.RJAC(1, 1), r.RJAC.extent(1), d.data(), D, n);
     return true;
 }
 

@@ -232,3 +232,26 @@ TEST(NormalEquations, ChiSquareStopOfDum2)
     EXPECT_THROW(Chi2_Stop_Test(3, 4.0f, s), halvane::program::Program_Stop);
     EXPECT_EQ(console.text(), " =>  STOP at cycle       3\n =>  because of divergence\n =>  STOP because of divergence\n");
 }
+
+// The vectorised update gives, element by element, the products and sums of the plain loop.
+TEST(NormalEquations, RankUpdateEqualsThePlainLoop)
+{
+    const int n = 21;
+    Job_Model& m = Small_Job(4, 4, n);
+    Clear_Normal_Equations(n);
+    std::vector<float> plain(static_cast<std::size_t>(n * n), 0.0f), vx(static_cast<std::size_t>(n), 0.0f);
+    for (int obs = 0; obs < 5; ++obs) {
+        const float w = 0.3f + static_cast<float>(obs), r = 1.7f - static_cast<float>(obs);
+        for (int k = 1; k <= n; ++k) m.Refined.DERIV(k) = (k % 4 == 0) ? 0.0f : std::sin(static_cast<float>(k * (obs + 1)));
+        ASSERT_TRUE(Add_Observation(r, w));
+        for (int k = 0; k < n; ++k) {
+            const float dk = m.Refined.DERIV(k + 1) * w;
+            vx[static_cast<std::size_t>(k)] += r * dk;
+            for (int l = k; l < n; ++l) plain[static_cast<std::size_t>(l * n + k)] += dk * m.Refined.DERIV(l + 1);
+        }
+    }
+    for (int l = 0; l < n; ++l) {
+        EXPECT_EQ(m.Refined.VX(l + 1), vx[static_cast<std::size_t>(l)]);
+        for (int k = 0; k <= l; ++k) EXPECT_EQ(m.Refined.RJAC(k + 1, l + 1), plain[static_cast<std::size_t>(l * n + k)]) << k << " " << l;
+    }
+}
