@@ -1,4 +1,4 @@
-// Pieces shared by the strain, size and peak-shift models: the reciprocal-metric products, the
+// What the strain, size and peak-shift models share: the reciprocal-metric products, the
 // direction cosines of a reflection and the symmetry-adapted harmonic functions of each Laue class.
 #pragma once
 
