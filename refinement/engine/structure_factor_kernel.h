@@ -33,6 +33,27 @@ enum Kernel_Flags : int { Sine = 1, Aniso = 2, Position_Derivatives = 4, Beta_De
 
 void Accumulate(const Operator_Terms& ops, const Atom_Block& atoms, int flags);
 
+// Per atom j: T = exp(-biso_j s2), fT = f(species_j) T, f2T = f''(species_j) T, w = occ_j fT,
+// w2 = occ_j f2T; f and f'' tabulated by species index 0 to 16.
+struct Weight_Terms {
+    int n = 0;
+    float s2 = 0.0f;
+    const float* biso = nullptr;
+    const float* occ = nullptr;
+    const std::int32_t* species = nullptr;
+    const float* f = nullptr;
+    const float* fpp = nullptr;
+    float* w = nullptr;
+    float* w2 = nullptr;
+    float* fT = nullptr;
+    float* f2T = nullptr;
+};
+void Weights(const Weight_Terms& t);
+
+// The phase sums of atoms without a shape (Ci = Si = 0): out = {FCr, FSr, F2Cr, F2Sr}, summed in
+// 16 interleaved partial sums (the same order in every build).
+void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]);
+
 // The instruction set the dispatcher chose ("avx512", "avx2" or "default").
 const char* Kernel_Target();
 

@@ -45,6 +45,7 @@ struct General_Sums {
 
 struct Work {
     std::vector<float> oh[3], oht, oq[6];
+    std::vector<float> cr, sr, dc[9], ds[9];  // sums of the single block of a plain phase
     std::vector<char> valid;  // operator code inside the rotation table
     std::vector<Real> w, w2, fT, f2T, Cr, Ci, Sr, Si;
     std::vector<Integer> block, slot;  // 0 isotropic block, 1 anisotropic, 2 general
@@ -153,7 +154,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
     const bool sine = cen == 1;
     const auto& P = m.Atoms.Atom_Par;
-    nat = std::max<Integer>(nat, 0);
+    // Rows outside the atom table are not read.
+    atom_offset = std::clamp<Integer>(atom_offset, 0, NATS);
+    nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
 
     // Operators: h R_s, h . t_s and the quadratic terms of the anisotropic factor.
     const std::size_t ns = static_cast<std::size_t>(std::max<Integer>(nsym, 0));
@@ -214,111 +217,175 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
         fpp = fpp_sp[sp];
     };
 
-    // Atoms: weights, and the kernel block or plain loop each goes through.
+    // A plain phase (no shapes, no operator ranges, every operator code valid) runs as one block
+    // straight over the atom table's columns; any other goes atom by atom into blocks.
     const std::size_t na = static_cast<std::size_t>(nat);
+    const Integer first_row = atom_offset + 1;
+    // Columns of the phase's rows in the atom tables (each contiguous over the atoms).
+    auto col = [&](Integer p) { return &P(first_row, p); };
+    auto num = [&](Integer p) { return &m.Atoms.Atom_Par_Number(first_row, p); };
+    auto code = [&](Integer p) { return &m.Atoms.Atom_Code(first_row, p); };
+    const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
+    const Integer* in = nat > 0 ? &m.Atoms.In(first_row) : nullptr;
+    const Integer* fin = nat > 0 ? &m.Atoms.Fin(first_row) : nullptr;
+    const Integer* n_t = nat > 0 ? &m.Atoms.N_t(first_row) : nullptr;
+    bool plain = all_valid && nat > 0;
+    for (std::size_t a = 0; a < na && plain; ++a)
+        plain = species[a] >= 0 && species[a] <= N_SPE && (in[a] == 0 || fin[a] == 0);
     for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T, &w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
     w.block.assign(na, 0);
     w.slot.assign(na, 0);
-    w.iso.Clear();
-    w.aniso.Clear();
-    w.general.clear();
-    w.iso.Size(na);
-    w.aniso.Size(na);
     bool iso_pos = false, aniso_pos = false, aniso_beta = false;
-    for (Integer j = 1; j <= nat; ++j) {
-        const Integer row = atom_offset + j;
-        const std::size_t a = static_cast<std::size_t>(j - 1);
-        const Integer sp = m.Scattering.Atom_Species(row, pattern);
-        Real f, fpp;
-        form_factor(sp, f, fpp);
-        const Real t_iso = std::exp(-P(row, 4) * s2);
-        const Real occ = P(row, 5);
-        w.w[a] = f * occ * t_iso;
-        w.w2[a] = fpp * occ * t_iso;
-        w.fT[a] = f * t_iso;
-        w.f2T[a] = fpp * t_iso;
-        const bool full = m.Atoms.In(row) == 0 || m.Atoms.Fin(row) == 0;
-        if (sp < 0 || !full || !all_valid) {
-            w.block[a] = 2;
-            w.slot[a] = static_cast<Integer>(w.general.size());
-            w.general.push_back(j);
-            continue;
-        }
-        bool aniso = false;
-        for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
-        const bool beta_d = deriv && m.Atoms.N_t(row) >= 2 && Any_Numbered(m, row, 13, 18);
-        aniso = aniso || beta_d;
-        const bool pos_d = deriv && Any_Numbered(m, row, 1, 3);
-        Block& b = aniso ? w.aniso : w.iso;
-        const std::size_t i = b.atom.size();
-        b.atom.push_back(j);
-        for (int c = 0; c < 3; ++c) b.x[c][i] = P(row, c + 1);
-        if (aniso)
-            for (int c = 0; c < 6; ++c) b.beta[c][i] = P(row, 13 + c);
-        w.block[a] = aniso ? 1 : 0;
-        w.slot[a] = static_cast<Integer>(i);
-        (aniso ? aniso_pos : iso_pos) |= pos_d;
-        aniso_beta |= beta_d;
-    }
-
+    Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
     k::Operator_Terms ops;
     ops.n = static_cast<int>(ns);
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
     ops.ht = w.oht.data();
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
-    auto run = [&](Block& b, int flags) {
-        k::Atom_Block ab;
-        ab.n = static_cast<int>(b.atom.size());
-        for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
-        for (int c = 0; c < 6; ++c) ab.beta[c] = b.beta[c].data();
-        ab.Cr = b.Cr.data();
-        ab.Sr = b.Sr.data();
-        for (int c = 0; c < 9; ++c) {
-            ab.dC[c] = b.dC[c].data();
-            ab.dS[c] = b.dS[c].data();
-        }
-        k::Accumulate(ops, ab, flags);
-    };
     const int base_flags = sine ? k::Sine : 0;
-    run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
-    run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
-                     (aniso_beta ? k::Beta_Derivatives : 0));
-    w.gsums.resize(w.general.size());
-    for (std::size_t g = 0; g < w.general.size(); ++g) {
-        const Integer j = w.general[g];
-        const Integer row = atom_offset + j;
-        Integer first = m.Atoms.In(row), last = m.Atoms.Fin(row);
-        if (first == 0 || last == 0) first = 1, last = nsym;
-        first = std::max<Integer>(first, 1);
-        last = std::min<Integer>(last, nsym);
-        General_Atom(m, w, pattern, phase, row, m.Scattering.Atom_Species(row, pattern), s2, first, last, sine, deriv,
-                     w.gsums[g]);
-    }
-
-    // Atom sums and the eight phase sums, atom by atom in table order.
-    Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
-    for (std::size_t a = 0; a < na; ++a) {
-        const std::size_t i = static_cast<std::size_t>(w.slot[a]);
-        if (w.block[a] == 2) {
-            const General_Sums& g = w.gsums[i];
-            w.Cr[a] = g.Cr;
-            w.Ci[a] = g.Ci;
-            w.Sr[a] = g.Sr;
-            w.Si[a] = g.Si;
-        } else {
-            const Block& b = w.block[a] == 0 ? w.iso : w.aniso;
-            w.Cr[a] = b.Cr[i];
-            w.Sr[a] = sine ? b.Sr[i] : 0.0f;
+    if (plain) {
+        bool aniso = false;
+        for (Integer p = 13; p <= 18; ++p) {
+            const float* b = col(p);
+            for (std::size_t a = 0; a < na; ++a) aniso |= b[a] != 0.0f;
         }
-        FCr += w.w[a] * w.Cr[a];
-        FCi += w.w[a] * w.Ci[a];
-        F2Cr += w.w2[a] * w.Cr[a];
-        F2Ci += w.w2[a] * w.Ci[a];
-        if (sine) {
-            FSr += w.w[a] * w.Sr[a];
-            FSi += w.w[a] * w.Si[a];
-            F2Sr += w.w2[a] * w.Sr[a];
-            F2Si += w.w2[a] * w.Si[a];
+        if (deriv) {
+            for (Integer p = 1; p <= 3; ++p) {
+                const Integer* n = num(p);
+                for (std::size_t a = 0; a < na; ++a) iso_pos |= n[a] != 0;
+            }
+            for (Integer p = 13; p <= 18; ++p) {
+                const Integer* n = num(p);
+                for (std::size_t a = 0; a < na; ++a) aniso_beta |= n[a] != 0 && n_t[a] >= 2;
+            }
+        }
+        aniso = aniso || aniso_beta;
+        aniso_pos = iso_pos;
+        for (auto* v : {&w.cr, &w.sr}) v->resize(na);
+        for (auto& v : w.dc) v.resize(na);
+        for (auto& v : w.ds) v.resize(na);
+        k::Atom_Block ab;
+        ab.n = nat;
+        for (int c = 0; c < 3; ++c) ab.x[c] = col(c + 1);
+        for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
+        ab.Cr = w.cr.data();
+        ab.Sr = w.sr.data();
+        for (int c = 0; c < 9; ++c) {
+            ab.dC[c] = w.dc[c].data();
+            ab.dS[c] = w.ds[c].data();
+        }
+        k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
+                                   (aniso_beta ? k::Beta_Derivatives : 0));
+        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];
+        for (Integer sp = 0; sp <= N_SPE; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
+        k::Weight_Terms wt;
+        wt.n = nat;
+        wt.s2 = s2;
+        wt.biso = col(4);
+        wt.occ = col(5);
+        wt.species = species;
+        wt.f = f_tab;
+        wt.fpp = fpp_tab;
+        wt.w = w.w.data();
+        wt.w2 = w.w2.data();
+        wt.fT = w.fT.data();
+        wt.f2T = w.f2T.data();
+        k::Weights(wt);
+        float sums[4];
+        k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+        FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
+    } else {
+        w.iso.Clear();
+        w.aniso.Clear();
+        w.general.clear();
+        w.iso.Size(na);
+        w.aniso.Size(na);
+        for (Integer j = 1; j <= nat; ++j) {
+            const Integer row = atom_offset + j;
+            const std::size_t a = static_cast<std::size_t>(j - 1);
+            const Integer sp = m.Scattering.Atom_Species(row, pattern);
+            Real f, fpp;
+            form_factor(sp, f, fpp);
+            const Real t_iso = k::Exp_Neg(P(row, 4) * s2);
+            const Real occ = P(row, 5);
+            w.w[a] = f * occ * t_iso;
+            w.w2[a] = fpp * occ * t_iso;
+            w.fT[a] = f * t_iso;
+            w.f2T[a] = fpp * t_iso;
+            const bool full = m.Atoms.In(row) == 0 || m.Atoms.Fin(row) == 0;
+            if (sp < 0 || !full || !all_valid) {
+                w.block[a] = 2;
+                w.slot[a] = static_cast<Integer>(w.general.size());
+                w.general.push_back(j);
+                continue;
+            }
+            bool aniso = false;
+            for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
+            const bool beta_d = deriv && m.Atoms.N_t(row) >= 2 && Any_Numbered(m, row, 13, 18);
+            aniso = aniso || beta_d;
+            const bool pos_d = deriv && Any_Numbered(m, row, 1, 3);
+            Block& b = aniso ? w.aniso : w.iso;
+            const std::size_t i = b.atom.size();
+            b.atom.push_back(j);
+            for (int c = 0; c < 3; ++c) b.x[c][i] = P(row, c + 1);
+            if (aniso)
+                for (int c = 0; c < 6; ++c) b.beta[c][i] = P(row, 13 + c);
+            w.block[a] = aniso ? 1 : 0;
+            w.slot[a] = static_cast<Integer>(i);
+            (aniso ? aniso_pos : iso_pos) |= pos_d;
+            aniso_beta |= beta_d;
+        }
+        auto run = [&](Block& b, int flags) {
+            k::Atom_Block ab;
+            ab.n = static_cast<int>(b.atom.size());
+            for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
+            for (int c = 0; c < 6; ++c) ab.beta[c] = b.beta[c].data();
+            ab.Cr = b.Cr.data();
+            ab.Sr = b.Sr.data();
+            for (int c = 0; c < 9; ++c) {
+                ab.dC[c] = b.dC[c].data();
+                ab.dS[c] = b.dS[c].data();
+            }
+            k::Accumulate(ops, ab, flags);
+        };
+        run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
+        run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
+                         (aniso_beta ? k::Beta_Derivatives : 0));
+        w.gsums.resize(w.general.size());
+        for (std::size_t g = 0; g < w.general.size(); ++g) {
+            const Integer j = w.general[g];
+            const Integer row = atom_offset + j;
+            Integer first = m.Atoms.In(row), last = m.Atoms.Fin(row);
+            if (first == 0 || last == 0) first = 1, last = nsym;
+            first = std::max<Integer>(first, 1);
+            last = std::min<Integer>(last, nsym);
+            General_Atom(m, w, pattern, phase, row, m.Scattering.Atom_Species(row, pattern), s2, first, last, sine,
+                         deriv, w.gsums[g]);
+        }
+        // Atom sums and the eight phase sums, atom by atom in table order.
+        for (std::size_t a = 0; a < na; ++a) {
+            const std::size_t i = static_cast<std::size_t>(w.slot[a]);
+            if (w.block[a] == 2) {
+                const General_Sums& g = w.gsums[i];
+                w.Cr[a] = g.Cr;
+                w.Ci[a] = g.Ci;
+                w.Sr[a] = g.Sr;
+                w.Si[a] = g.Si;
+            } else {
+                const Block& b = w.block[a] == 0 ? w.iso : w.aniso;
+                w.Cr[a] = b.Cr[i];
+                w.Sr[a] = sine ? b.Sr[i] : 0.0f;
+            }
+            FCr += w.w[a] * w.Cr[a];
+            FCi += w.w[a] * w.Ci[a];
+            F2Cr += w.w2[a] * w.Cr[a];
+            F2Ci += w.w2[a] * w.Ci[a];
+            if (sine) {
+                FSr += w.w[a] * w.Sr[a];
+                FSi += w.w[a] * w.Si[a];
+                F2Sr += w.w2[a] * w.Sr[a];
+                F2Si += w.w2[a] * w.Si[a];
+            }
         }
     }
     Real A = FCr - FSi - F2Sr - F2Ci;
@@ -375,6 +442,35 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     // Derivatives, each times the whole multiplier of its refinement code.
     auto& D = m.Refined.DERIV;
     const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    if (plain) {
+        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n - 1] is DERIV(n)
+        auto add = [&](Integer p, std::size_t a, Real d) {
+            const Integer n = num(p)[a];
+            if (n >= 1 && n <= n_deriv) d1[n - 1] += code(p)[a] * d;
+        };
+        const float* cr = w.cr.data();
+        const float* sr = w.sr.data();
+        for (std::size_t a = 0; a < na; ++a) {
+            const Real wa = w.w[a], wb = w.w2[a];
+            const Real aCr = gFCr * wa + g2Cr * wb, aSr = gFSr * wa + g2Sr * wb;
+            const Real s_r = sine ? sr[a] : 0.0f;
+            const Real sum_w = gFCr * cr[a] + gFSr * s_r;
+            const Real sum_w2 = g2Cr * cr[a] + g2Sr * s_r;
+            if (iso_pos)
+                for (Integer p = 1; p <= 3; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 1);
+                    add(p, a, aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f));
+                }
+            add(4, a, -s2 * (wa * sum_w + wb * sum_w2));
+            add(5, a, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
+            if (aniso_beta && n_t[a] >= 2)
+                for (Integer p = 13; p <= 18; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 10);
+                    add(p, a, aCr * (-w.dc[c][a]) + (sine ? aSr * (-w.ds[c][a]) : 0.0f));
+                }
+        }
+        return;
+    }
     for (Integer j = 1; j <= nat; ++j) {
         const Integer row = atom_offset + j;
         const std::size_t a = static_cast<std::size_t>(j - 1);
@@ -406,19 +502,21 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
             continue;
         }
         const bool an = w.block[a] == 1;
-        const Block& b = an ? w.aniso : w.iso;
         const std::size_t i = static_cast<std::size_t>(w.slot[a]);
+        const Block& b = an ? w.aniso : w.iso;
+        const std::vector<float>* dc = b.dC;
+        const std::vector<float>* ds = b.dS;
         if (an ? aniso_pos : iso_pos)
             for (Integer p = 1; p <= 3; ++p) {
                 const std::size_t c = static_cast<std::size_t>(p - 1);
-                add(p, from_sums(-Two_Pi * b.dC[c][i], 0.0f, sine ? Two_Pi * b.dS[c][i] : 0.0f, 0.0f));
+                add(p, from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f));
             }
         add(4, -s2 * (wa * sum_w + wb * sum_w2));
         add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
         if (extended && an && aniso_beta)
             for (Integer p = 13; p <= 18; ++p) {
                 const std::size_t c = static_cast<std::size_t>(p - 10);
-                add(p, from_sums(-b.dC[c][i], 0.0f, sine ? -b.dS[c][i] : 0.0f, 0.0f));
+                add(p, from_sums(-dc[c][i], 0.0f, sine ? -ds[c][i] : 0.0f, 0.0f));
             }
     }
 }

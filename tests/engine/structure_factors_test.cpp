@@ -378,6 +378,56 @@ TEST(StructureFactors, TabulatedAndElectronFormFactors)
     EXPECT_NEAR(F2(m, 1, h), fe * fe, 1e-4f * fe * fe);
 }
 
+// Each kind of atom with a shape alone in an acentric monoclinic phase (P 21, so that the
+// sine sums enter): its shape columns, and its position, Biso and Occ through the shape path.
+TEST(StructureFactors, ShapeColumnsAgainstCentralDifferences)
+{
+    struct Shape_Case {
+        const char* typ;
+        std::vector<std::pair<int, float>> values;  // column, value
+        std::vector<int> refined;
+    };
+    const std::vector<float> angles_weights{0.3f, 0.7f, 1.1f, 0.6f, 0.3f, 0.1f};
+    const std::vector<Shape_Case> cases{
+        {"SPHS", {{19, 1.3f}, {20, 0.8f}}, {19, 20}},
+        {"SPHE", {{19, 1.1f}, {20, 0.9f}, {21, 2.0f}}, {19, 20}},
+        {"SPHE", {{19, 0.7f}, {20, 1.2f}, {21, 1.0f}}, {19, 20}},
+        {"ANOM", {{19, -0.3f}, {20, 0.2f}}, {19, 20}},
+        {"ELLI", {{19, 1.0f}, {20, 1.4f}, {21, 2.1f}, {22, 1.3f}}, {19, 20, 21, 22, 26, 27, 29, 30, 31}},
+        {"CYLI", {{19, 0.9f}, {20, 1.6f}, {21, 2.4f}}, {19, 20, 21, 26, 27, 29, 30}},
+        {"PARA", {{19, 0.6f}, {20, 0.75f}, {21, 0.9f}, {22, 1.05f}, {23, 1.2f}, {24, 1.35f}},
+         {19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30}},
+        {"SASH", {{19, 0.4f}, {20, 1.2f}, {21, 0.7f}, {22, 0.5f}}, {19, 20, 21, 22}},
+    };
+    for (const Shape_Case& c : cases) {
+        SCOPED_TRACE(c.typ);
+        Job_Model& m = New_Job_Model();
+        m.Phases.Nat(1) = 1;
+        bremtok_test::Set_Phase_Group(m, 1, bremtok_test::Group_From_Hall("P 2yb"));
+        bremtok_test::Set_Phase_Cell(m, 1, {9.0f, 10.0f, 11.0f, 90, 101, 90});
+        bremtok_test::Set_Atom(m, 1, {"Fe1", c.typ, {0.13f, 0.21f, 0.34f, 0.5f, 1.0f}, {}});
+        auto& P = m.Atoms.Atom_Par;
+        for (auto [col, v] : c.values) P(1, col) = v;
+        for (int i = 0; i < 6; ++i) P(1, 26 + i) = angles_weights[static_cast<std::size_t>(i)];
+        m.Atoms.Spc(1) = 1;
+        Sash_Term& t = m.Atoms.Sash_Terms(1);
+        t.Type = "ylmp";
+        t.N = 2;
+        t.Indices[0] = {0, 0, 1};
+        t.Indices[1] = {2, 1, 1};
+        t.Matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        Set_Scattering_Factors(1, 1, 1, 0, 3, 0);
+        ASSERT_LT(m.Scattering.Atom_Species(1, 1), 0);
+        bremtok_test::Allocate_Reflection_Arrays(m, 2, 40);
+        std::vector<Parameter> params;
+        int n = 0;
+        for (int col : {1, 3, 4, 5}) params.push_back({++n, {{1, col, 1.0f}}, col <= 3 ? 2e-4f : 2e-3f});
+        for (int col : c.refined) params.push_back({++n, {{1, col, 1.0f}}, 1e-3f});
+        Assign_Codes(m, params);
+        Check_Derivatives(m, params, {{1, 2, 3}, {2, 1, -1}, {0, 3, 2}, {3, 1, 1}});
+    }
+}
+
 TEST(StructureFactors, NoDerivativesWhenNotAsked)
 {
     Job_Model& m = Acentric_Phase();
