@@ -7,6 +7,7 @@ namespace bremtok::engine::sf_kernel {
 #define BREMTOK_KERNEL_ENTRIES                                                                            \
     void Accumulate(const Operator_Terms& ops, const Atom_Block& atoms, int flags);                         \
     void Weights(const Weight_Terms& t);                                                                   \
+    void Scan_Atoms(Atom_Scan& s);                                                                         \
     void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]);
 namespace avx2 {
 BREMTOK_KERNEL_ENTRIES
@@ -20,6 +21,7 @@ namespace {
 struct Choice {
     void (*accumulate)(const Operator_Terms&, const Atom_Block&, int);
     void (*weights)(const Weight_Terms&);
+    void (*scan)(Atom_Scan&);
     void (*phase_sums)(int, const float*, const float*, const float*, const float*, bool, float*);
     const char* name;
 };
@@ -30,10 +32,10 @@ Choice Choose()
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
         __builtin_cpu_supports("avx512bw"))
-        return {avx512::Accumulate, avx512::Weights, avx512::Phase_Sums, "avx512"};
-    if (__builtin_cpu_supports("avx2")) return {avx2::Accumulate, avx2::Weights, avx2::Phase_Sums, "avx2"};
+        return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, "avx512"};
+    if (__builtin_cpu_supports("avx2")) return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, "avx2"};
 #endif
-    return {base::Accumulate, base::Weights, base::Phase_Sums, "default"};
+    return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, "default"};
 }
 
 const Choice& Chosen()
@@ -47,6 +49,7 @@ const Choice& Chosen()
 // The same arithmetic in every build (no contraction): the choice changes speed, not results.
 void Accumulate(const Operator_Terms& ops, const Atom_Block& atoms, int flags) { Chosen().accumulate(ops, atoms, flags); }
 void Weights(const Weight_Terms& t) { Chosen().weights(t); }
+void Scan_Atoms(Atom_Scan& s) { Chosen().scan(s); }
 void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4])
 {
     Chosen().phase_sums(n, w, w2, cr, sr, sine, out);

@@ -50,6 +50,23 @@ struct Weight_Terms {
 };
 void Weights(const Weight_Terms& t);
 
+// What a phase's atoms need, in one pass over their columns: plain (every species 0 to 16 and
+// no operator range), a non-zero beta, refined positions, refined betas of atoms with N_t >= 2,
+// and the highest species index.
+struct Atom_Scan {
+    int n = 0;
+    const std::int32_t* species = nullptr;
+    const std::int32_t* in = nullptr;
+    const std::int32_t* fin = nullptr;
+    const std::int32_t* n_t = nullptr;
+    const float* beta[6] = {};
+    const std::int32_t* pos_number[3] = {};   // null: not looked at
+    const std::int32_t* beta_number[6] = {};  // null: not looked at
+    bool plain = false, any_beta = false, pos_refined = false, beta_refined = false;
+    std::int32_t top_species = 0;
+};
+void Scan_Atoms(Atom_Scan& s);
+
 // The phase sums of atoms without a shape (Ci = Si = 0): out = {FCr, FSr, F2Cr, F2Sr}, summed in
 // 16 interleaved partial sums (the same order in every build).
 void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]);

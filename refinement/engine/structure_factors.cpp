@@ -229,12 +229,22 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     const Integer* in = nat > 0 ? &m.Atoms.In(first_row) : nullptr;
     const Integer* fin = nat > 0 ? &m.Atoms.Fin(first_row) : nullptr;
     const Integer* n_t = nat > 0 ? &m.Atoms.N_t(first_row) : nullptr;
-    bool plain = all_valid && nat > 0;
-    for (std::size_t a = 0; a < na && plain; ++a)
-        plain = species[a] >= 0 && species[a] <= N_SPE && (in[a] == 0 || fin[a] == 0);
-    for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T, &w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
-    w.block.assign(na, 0);
-    w.slot.assign(na, 0);
+    k::Atom_Scan scan;
+    if (nat > 0) {
+        scan.n = nat;
+        scan.species = species;
+        scan.in = in;
+        scan.fin = fin;
+        scan.n_t = n_t;
+        for (int c = 0; c < 6; ++c) scan.beta[c] = col(13 + c);
+        if (deriv) {
+            for (int c = 0; c < 3; ++c) scan.pos_number[c] = num(c + 1);
+            for (int c = 0; c < 6; ++c) scan.beta_number[c] = num(13 + c);
+        }
+        k::Scan_Atoms(scan);
+    }
+    const bool plain = all_valid && nat > 0 && scan.plain;
+    for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T}) v->resize(na);
     bool iso_pos = false, aniso_pos = false, aniso_beta = false;
     Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
     k::Operator_Terms ops;
@@ -244,22 +254,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
     const int base_flags = sine ? k::Sine : 0;
     if (plain) {
-        bool aniso = false;
-        for (Integer p = 13; p <= 18; ++p) {
-            const float* b = col(p);
-            for (std::size_t a = 0; a < na; ++a) aniso |= b[a] != 0.0f;
-        }
-        if (deriv) {
-            for (Integer p = 1; p <= 3; ++p) {
-                const Integer* n = num(p);
-                for (std::size_t a = 0; a < na; ++a) iso_pos |= n[a] != 0;
-            }
-            for (Integer p = 13; p <= 18; ++p) {
-                const Integer* n = num(p);
-                for (std::size_t a = 0; a < na; ++a) aniso_beta |= n[a] != 0 && n_t[a] >= 2;
-            }
-        }
-        aniso = aniso || aniso_beta;
+        iso_pos = scan.pos_refined;
+        aniso_beta = scan.beta_refined;
+        const bool aniso = scan.any_beta || aniso_beta;
         aniso_pos = iso_pos;
         for (auto* v : {&w.cr, &w.sr}) v->resize(na);
         for (auto& v : w.dc) v.resize(na);
@@ -276,8 +273,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
         }
         k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
                                    (aniso_beta ? k::Beta_Derivatives : 0));
-        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];
-        for (Integer sp = 0; sp <= N_SPE; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
+        const Integer top = scan.top_species;
+        Real f_tab[N_SPE + 1] = {}, fpp_tab[N_SPE + 1] = {};
+        for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
         k::Weight_Terms wt;
         wt.n = nat;
         wt.s2 = s2;
@@ -295,6 +293,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
         k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
         FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
     } else {
+        for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
+        w.block.assign(na, 0);
+        w.slot.assign(na, 0);
         w.iso.Clear();
         w.aniso.Clear();
         w.general.clear();
