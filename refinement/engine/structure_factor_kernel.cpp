@@ -2,6 +2,9 @@
 #define BREMTOK_KERNEL_NAMESPACE base
 #include "refinement/engine/structure_factor_kernel.inc"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace bremtok::engine::sf_kernel {
 
 #define BREMTOK_KERNEL_ENTRIES                                                                            \
@@ -28,13 +31,21 @@ struct Choice {
 
 Choice Choose()
 {
+    // BREMTOK_SF_KERNEL=avx2 or =default holds the choice below what the processor offers
+    // (to measure the other builds).
+    const char* asked = std::getenv("BREMTOK_SF_KERNEL");
+    const std::string_view cap = asked ? asked : "";
 #if defined(BREMTOK_X86_KERNELS)
     __builtin_cpu_init();
+    if (cap == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, "default"};
+    if (cap == "avx2" && __builtin_cpu_supports("avx2"))
+        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, "avx2"};
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
         __builtin_cpu_supports("avx512bw"))
         return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, "avx512"};
     if (__builtin_cpu_supports("avx2")) return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, "avx2"};
 #endif
+    (void)cap;
     return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, "default"};
 }
 
