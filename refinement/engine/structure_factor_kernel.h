@@ -109,36 +109,50 @@ inline constexpr float Round_Magic = 12582912.0f;  // 1.5 * 2^23: adding and rem
 
 }  // namespace detail
 
+namespace detail {
+
+// Comparisons and selections on the bit patterns: integer operations never trap, so the
+// compiler may run both sides of a choice and the loops vectorise (a floating-point comparison
+// would keep them scalar unless trapping math were switched off).
+static inline std::uint32_t Bits(float x) { return __builtin_bit_cast(std::uint32_t, x); }
+static inline float Float(std::uint32_t b) { return __builtin_bit_cast(float, b); }
+static inline std::uint32_t Mask(bool c) { return 0u - static_cast<std::uint32_t>(c); }
+static inline float Select(std::uint32_t mask, float a, float b) { return Float((Bits(a) & mask) | (Bits(b) & ~mask)); }
+static inline std::uint32_t Magnitude_Bits(float x) { return Bits(x) & 0x7FFFFFFFu; }
+
+}  // namespace detail
+
 // sin(2 pi t) and cos(2 pi t) for |t| < 2^22: t is reduced to [-1/4, 1/4] exactly, then
 // polynomials of degree 13 and 12 (within about one unit in the last place).
 static inline void Sincos_Cycles(float t, float& s, float& c)
 {
-    const float* const K = detail::Sin_Cos.c;
-    const float r = t - ((t + detail::Round_Magic) - detail::Round_Magic);
-    const bool flip = (r < 0.0f ? -r : r) > 0.25f;
-    const float half = r < 0.0f ? -0.5f : 0.5f;
-    const float x = flip ? half - r : r;
+    using namespace detail;
+    const float* const K = Sin_Cos.c;
+    const float r = t - ((t + Round_Magic) - Round_Magic);
+    const std::uint32_t flip = Mask(Magnitude_Bits(r) > Bits(0.25f));
+    const float x = Select(flip, __builtin_copysignf(0.5f, r) - r, r);
     const float x2 = x * x;
     s = x * (K[1] + x2 * (K[3] + x2 * (K[5] + x2 * (K[7] + x2 * (K[9] + x2 * (K[11] + x2 * K[13]))))));
     const float cc = 1.0f + x2 * (K[2] + x2 * (K[4] + x2 * (K[6] + x2 * (K[8] + x2 * (K[10] + x2 * K[12])))));
-    c = flip ? -cc : cc;
+    c = Float(Bits(cc) ^ (flip & 0x80000000u));
 }
 
-// exp(-e) for e in [-88, 87] (held at the ends outside), within a few units in the last place.
+// exp(-e) for |e| <= 87 (held at +-87 outside), within a few units in the last place.
 static inline float Exp_Neg(float e)
 {
-    const float* const K = detail::Exp.c;
+    using namespace detail;
+    const float* const K = Exp.c;
     constexpr float Log2e = static_cast<float>(1.4426950408889634074);
     constexpr float Ln2_Hi = 0.693359375f;  // 355/512: k Ln2_Hi is exact
     constexpr float Ln2_Lo = static_cast<float>(0.69314718055994530942 - 0.693359375);
-    float x = -e;
-    x = x < -87.0f ? -87.0f : x;
-    x = x > 88.0f ? 88.0f : x;
-    const float k = (x * Log2e + detail::Round_Magic) - detail::Round_Magic;
+    constexpr float Limit = 87.0f;
+    const float x0 = -e;
+    const float x = Select(Mask(Magnitude_Bits(x0) > Bits(Limit)), __builtin_copysignf(Limit, x0), x0);
+    const float k = (x * Log2e + Round_Magic) - Round_Magic;
     const float r = (x - k * Ln2_Hi) - k * Ln2_Lo;
     const float p = 1.0f + r * (1.0f + r * (K[2] + r * (K[3] + r * (K[4] + r * (K[5] + r * (K[6] + r * K[7]))))));
     const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(k) + 127) << 23;
-    return p * __builtin_bit_cast(float, bits);
+    return p * Float(bits);
 }
 
 }  // namespace bremtok::engine::sf_kernel
