@@ -114,7 +114,7 @@ void Set_Up_Object(Integer row, std::string_view kind)
     Job_Model& m = Job();
     Form_Factor_Object_Tables& ft = m.Form_Factor_Objects;
     if (row > N_Form_Objects) {
-        Write_Message_Value(" => Number of objects greater than the maximum:", N_Form_Objects, 0.0f, 1);
+        Write_Message_Value("Number of objects greater than the maximum:", N_Form_Objects, 0.0f, 1);
         Error_Stop(" Too many form factors ", true);
         return;
     }
