@@ -29,29 +29,40 @@ struct Choice {
     const char* name;
 };
 
-Choice Choose()
+// The build for a target name, or none (name null when the processor lacks it).
+Choice Build(std::string_view target)
 {
-    // BREMTOK_SF_KERNEL=avx2 or =default holds the choice below what the processor offers
-    // (to measure the other builds).
-    const char* asked = std::getenv("BREMTOK_SF_KERNEL");
-    const std::string_view cap = asked ? asked : "";
 #if defined(BREMTOK_X86_KERNELS)
     __builtin_cpu_init();
-    if (cap == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, "default"};
-    if (cap == "avx2" && __builtin_cpu_supports("avx2"))
-        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, "avx2"};
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512bw"))
+    if (target == "avx512" && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
         return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, "avx512"};
-    if (__builtin_cpu_supports("avx2")) return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, "avx2"};
+    if (target == "avx2" && __builtin_cpu_supports("avx2"))
+        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, "avx2"};
 #endif
-    (void)cap;
-    return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, "default"};
+    if (target == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, "default"};
+    return {nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
-const Choice& Chosen()
+// The best build the processor runs; BREMTOK_SF_KERNEL=avx2 or =default holds it lower (to
+// measure the other builds).
+Choice Choose()
 {
-    static const Choice c = Choose();
+    const char* asked = std::getenv("BREMTOK_SF_KERNEL");
+    if (asked) {
+        const Choice c = Build(asked);
+        if (c.name) return c;
+    }
+    for (const char* t : {"avx512", "avx2"}) {
+        const Choice c = Build(t);
+        if (c.name) return c;
+    }
+    return Build("default");
+}
+
+Choice& Chosen()
+{
+    static Choice c = Choose();
     return c;
 }
 
@@ -67,5 +78,13 @@ void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const f
 }
 
 const char* Kernel_Target() { return Chosen().name; }
+
+bool Use_Kernel_Target(std::string_view target)
+{
+    const Choice c = Build(target);
+    if (!c.name) return false;
+    Chosen() = c;
+    return true;
+}
 
 }  // namespace bremtok::engine::sf_kernel

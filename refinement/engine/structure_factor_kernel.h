@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace bremtok::engine::sf_kernel {
 
@@ -73,6 +74,9 @@ void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const f
 
 // The instruction set the dispatcher chose ("avx512", "avx2" or "default").
 const char* Kernel_Target();
+
+// Switches to the named build; false (nothing changed) when the processor lacks it.
+bool Use_Kernel_Target(std::string_view target);
 
 // The helpers below have internal linkage: each instruction-set build keeps its own copy, so
 // the linker never hands one build's code to another.

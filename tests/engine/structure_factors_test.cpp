@@ -16,6 +16,7 @@
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
 #include "refinement/engine/scattering_factors.h"
+#include "refinement/engine/structure_factor_kernel.h"
 
 namespace {
 
@@ -426,6 +427,29 @@ TEST(StructureFactors, ShapeColumnsAgainstCentralDifferences)
         Assign_Codes(m, params);
         Check_Derivatives(m, params, {{1, 2, 3}, {2, 1, -1}, {0, 3, 2}, {3, 1, 1}});
     }
+}
+
+// Every build of the kernel does the same arithmetic: identical F^2 and derivatives.
+TEST(StructureFactors, KernelBuildsAgreeBitForBit)
+{
+    Job_Model& m = Acentric_Phase();
+    const auto params = Every_Column_Parameters();
+    Assign_Codes(m, params);
+    const std::string chosen = sf_kernel::Kernel_Target();
+    std::vector<std::vector<float>> results;
+    for (const char* target : {"default", "avx2", "avx512"}) {
+        if (!sf_kernel::Use_Kernel_Target(target)) continue;
+        std::vector<float> r;
+        for (const std::array<float, 3>& h : {std::array<float, 3>{1, 2, 3}, {7, 0, 5}, {12, 11, 9}}) {
+            m.Refined.DERIV.fill(0.0f);
+            r.push_back(F2(m, 1, h));
+            r.insert(r.end(), m.Refined.DERIV.begin(), m.Refined.DERIV.end());
+        }
+        results.push_back(r);
+    }
+    ASSERT_TRUE(sf_kernel::Use_Kernel_Target(chosen));
+    ASSERT_FALSE(results.empty());
+    for (const auto& r : results) EXPECT_EQ(r, results.front());
 }
 
 TEST(StructureFactors, NoDerivativesWhenNotAsked)
