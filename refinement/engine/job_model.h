@@ -536,6 +536,7 @@ struct Scattering_Tables {
     Table<Integer, 2> Species_Kind{N_SPE, NPATT};
     Table<Integer, 2> Form_Table_Count{N_SPE, NPATT};
     Table<Integer, 2> Atom_Species{NATS, NPATT};
+    Table<Integer, 2> Atom_Mag_Species{NATS, NPATT};    // magnetic species (neutron patterns)
     Table<Real, 3> Form_Coeff{N_FORM, N_SPE, NPATT};
     Table<Real, 3> Form_Table_X{N_FORM, N_SPE, NPATT};
     Table<Real, 2> Scatt_Real{N_SPE, NPATT}, Scatt_Imag{N_SPE, NPATT};
@@ -609,7 +610,13 @@ struct Setup_Work_Tables {
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor
 // stage, which adds them here; the job reset starts the whole record afresh.
+inline constexpr Integer N_Form_Objects = 100;  // atom rows that may hold a user object
 struct Form_Factor_Object_Tables {
+    Integer Object_Cycle = 0;                   // Cycle_Number the set-up flags belong to
+    Logical Object_Header_Written;
+    Table<Logical, 1> Object_Ready{N_Form_Objects};
+    Table<Real, 2> Object_Values{12, N_Form_Objects};      // columns 19-24, then 26-31
+    Table<Real, 3> Object_Rotation{3, 3, N_Form_Objects};  // (row, column, atom row)
 };
 
 // Numerical peak profiles of the cycle and the output stages.
