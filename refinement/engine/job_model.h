@@ -607,7 +607,6 @@ struct Setup_Work_Tables {
     Logical Data_File_Open;
     Integer Data_Set_Number = 0;
     Real fac_y = 1.0f, X_Factor = 1.0f;     // multipliers of intensities and abscissae
-    Logical Ralf_Binning;
     // Additional background profiles (point, profile, pattern), allocated when first needed.
     Table<Real, 3> Add_Back_Profiles;
 };
