@@ -58,7 +58,8 @@ inline std::string Input_File(const std::uint8_t* data, std::size_t size, const 
         return d;
     }();
     const std::string base = (dir / "input").string();
-    std::ofstream(base + ext, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(base + ext, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return base;
 }
 

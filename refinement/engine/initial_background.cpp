@@ -335,14 +335,16 @@ void Read_Additional_Backgrounds(Integer n)
     if (p.Int(n) || (p.MORE(n) != 2 && p.MORE(n) != 3)) return;
     const Integer count = p.N_Bkg_Profiles(n);
     if (count < 0 || count > N_Bkg_Profile_Max)
-        Data_Stop(io::Format("(a,i0,a,i0)", {" => ", count, " additional background profiles, at most ", N_Bkg_Profile_Max}));
+        Data_Stop(io::Format("(a,i0,a,i0)",
+                             {" => ", count, " additional background profiles, at most ", N_Bkg_Profile_Max}));
     Allocate_Profiles();
 
     std::vector<std::string> names;
     for (Integer j = 1; j <= count; ++j) {
         const std::string name = Profile_File_Name(n, j);
         names.push_back(name);
-        if (io::Open_Unit(Profile_Unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0) {
+        const io::Open_Options old_file{io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind};
+        if (io::Open_Unit(Profile_Unit, name, old_file) != 0) {
             Write_Message(" Error opening the file: " + name);
             Data_Stop(" Error opening additional background file: " + name);
         }

@@ -158,8 +158,8 @@ void Line_List(Integer p, std::string_view line, std::size_t columns, bool shift
     const Integer rows = List_Rows(line, columns);
     if (rows < 0) return;
     Debug_Line(line);
-    const std::string lookup = shift ? " => Error reading the LOOKUP table with items: d-spacing, sigma^2, gamma, alpha, beta & Shift"
-                                     : " => Error reading the LOOKUP table with items: d-spacing, sigma^2, gamma, alpha & beta";
+    const std::string lookup = std::string(" => Error reading the LOOKUP table with items: d-spacing, sigma^2, gamma, ") +
+                               (shift ? "alpha, beta & Shift" : "alpha & beta");
     std::string row;
     for (Integer i = 1; i <= rows; ++i) {
         if (!Next(row)) {
