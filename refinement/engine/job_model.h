@@ -297,7 +297,6 @@ struct Pattern_Setup {
     Table<Integer, 1> NPTS{NPATT};              // points read
     Table<Integer, 1> Constant_Step{NPATT};     // 1: points at Thmin + (i - 1) Step
     Table<Real, 1> Ymax{NPATT};             // largest observed intensity
-    Table<Real, 1> Cnorm{NPATT};            // normalisation constant of a data format
     Table<Real, 1> TSAMP{NPATT};            // sample temperature (kelvin)
     Table<Integer, 1> Pattern_Numor{NPATT};     // run number of the data
     Table<Integer, 1> Anode_Index{NPATT};
