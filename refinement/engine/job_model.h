@@ -599,6 +599,7 @@ struct Setup_Work_Tables {
     Table<Integer, 1> Cor_Kind{NPATT}, Cor_Model{NPATT};
     Table<Integer, 1> Cor_Count{NPATT};
     Table<Real, 2> Cor_Value{NPRC, NPATT}, Cor_Second{NPRC, NPATT};
+    Table<Logical, 1> Cor_Polynomial{NPATT};    // Cor_Value(1..Cor_Count) are polynomial coefficients
 };
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor
