@@ -34,11 +34,11 @@ void Total_Width(Real& HG, Real& HL, Real& H, Real& eta)
     TCH_FWHM_Eta(HG, HL, H, eta);
 }
 
-Real Checked_Inverse(Real v)
+// 1/v, or 0 when v has no inverse: the cycle forms the coefficients anew from its own terms.
+Real Inverse_Or_Zero(Real v)
 {
-    if (!(std::fabs(v) > 0.0f) || !std::isfinite(1.0f / v))
-        Error_Stop(" Time-of-flight rise or decay coefficient with no inverse ", true);
-    return 1.0f / v;
+    const Real r = 1.0f / v;
+    return std::fabs(v) > 0.0f && std::isfinite(r) ? r : 0.0f;
 }
 
 // num / den when den is a positive number, else the floor of the start values.
@@ -156,8 +156,9 @@ bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
     if (!r.keep_outside_window && (Pf < r.lower || Pf > r.upper)) return false;
 
     // 2. Intensity-correction factor, and the packed code, before anything is stored.
-    Real LP = 0.0f;
-    if (!Intensity_Correction_Factor(p, n, uni == 0 ? sin2 : d, sin_t, cos_t, P, G, LP)) return false;
+    // Q and 1/d carry no scattering angle: their reflections have no angle factor.
+    Real LP = 1.0f;
+    if (uni <= 2 && !Intensity_Correction_Factor(p, n, uni == 0 ? sin2 : d, sin_t, cos_t, P, G, LP)) return false;
     const std::int32_t code = Pack_Irefs(r.hkl[0], r.hkl[1], r.hkl[2], G, p);
     if (code == 0) return false;
     Pattern_Reflections& rf = m.Reflections;
@@ -277,13 +278,13 @@ bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
                         rf.REFS(c, 6, n) = b0 + b1 / (d * d * d * d) + rf.BETI(c, n);
                         break;
                     case 13:
-                        rf.REFS(c, 5, n) = Checked_Inverse(a0 + a1 * glb(9, n) * d) + rf.ALFI(c, n);
-                        rf.REFS(c, 6, n) = Checked_Inverse(b0) + rf.BETI(c, n);
+                        rf.REFS(c, 5, n) = Inverse_Or_Zero(a0 + a1 * glb(9, n) * d) + rf.ALFI(c, n);
+                        rf.REFS(c, 6, n) = Inverse_Or_Zero(b0) + rf.BETI(c, n);
                         break;
                     case 10: {
                         const Real nu = 0.5f * Erfc((glb(7, n) + res.xcross_i(n) - 1.0f / d) * (glb(8, n) + res.wcross_i(n)));
-                        rf.REFS(c, 5, n) = Checked_Inverse(nu * (a0 + a1 * d) + (1.0f - nu) * (a0t - a1t / d));
-                        rf.REFS(c, 6, n) = Checked_Inverse(nu * (b0 + b1 * d) + (1.0f - nu) * (b0t - b1t / d));
+                        rf.REFS(c, 5, n) = Inverse_Or_Zero(nu * (a0 + a1 * d) + (1.0f - nu) * (a0t - a1t / d));
+                        rf.REFS(c, 6, n) = Inverse_Or_Zero(nu * (b0 + b1 * d) + (1.0f - nu) * (b0t - b1t / d));
                         break;
                     }
                     default: break;

@@ -31,8 +31,9 @@ struct Reflection_Offer {
 // the reflection does not fall in the pattern at this wavelength (sin^2 theta outside
 // [1e-10, 1), a position outside the window, an intensity-correction factor that does not
 // exist there) or when its indices do not fit the packed code (-128..127). An entry beyond the
-// pattern's tables stops the run (" Too many reflections"), as does a time-of-flight
-// exponential coefficient whose inverse does not exist.
+// pattern's tables stops the run (" Too many reflections"). The intensity factor of a Q or
+// 1/d pattern, which has no scattering angle, is 1; a time-of-flight rise or decay whose
+// inverse does not exist is stored as 0.
 bool Enter_Reflection(const Reflection_Offer& offer, Integer& count);
 
 // The stop of a reflection list that outgrows MaxREFLX: the listing line, the message with

@@ -454,3 +454,32 @@ TEST(GenerateReflections, SpecialReflectionsTakeTheirParameterSlots)
     }
     EXPECT_EQ(marked, 2);  // both wavelengths
 }
+
+TEST(GenerateReflections, MagneticPhaseWithSymmetryBelowKeepsOnlyLatticeConditions)
+{
+    // A magnetic phase of a P n m a cell whose symmetry is given below: its list is that of
+    // P m m m (the Laue class with the lattice), the glide and screw absences gone.
+    auto count_for = [](const char* symbol, Integer jbt, bool below) {
+        Job_Model& m = Start_Job();
+        Set_Phase(symbol, {5.49f, 7.69f, 5.41f, 90, 90, 90});
+        Set_Constant_Wavelength(2.4, 0.0, 10.0, 90.0, 0.0025, 3.0);
+        m.Phases.Jbt(1) = jbt;
+        m.Phases.Mag_Symmetry_Below(1) = below;
+        Generate_Reflections(1, m.Dimensions.MaxREFLX, 1);
+        return m.Reflections.Nref_Phase(1, 1);
+    };
+    const Integer magnetic = count_for("P n m a", 10, true);
+    EXPECT_EQ(magnetic, count_for("P m m m", 0, false));
+    EXPECT_GT(magnetic, count_for("P n m a", 10, false));
+    // A centred lattice keeps its centring: I m m m, not P m m m.
+    Job_Model& m = Start_Job();
+    Set_Phase("I b a m", {5.0f, 6.0f, 7.0f, 90, 90, 90});
+    Set_Constant_Wavelength(2.4, 0.0, 10.0, 90.0, 0.0025, 3.0);
+    m.Phases.Jbt(1) = -10;
+    m.Phases.Mag_Symmetry_Below(1) = true;
+    Generate_Reflections(1, m.Dimensions.MaxREFLX, 1);
+    for (Integer i = 1; i <= m.Reflections.Nref_Phase(1, 1); ++i) {
+        const Entry e = Decode(i);
+        EXPECT_EQ((e.h + e.k + e.l) % 2, 0) << e.h << " " << e.k << " " << e.l;
+    }
+}
