@@ -624,6 +624,7 @@ struct Setup_Work_Tables {
     Real fac_y = 1.0f, X_Factor = 1.0f;     // multipliers of intensities and abscissae
     // Additional background profiles (point, profile, pattern), allocated when first needed.
     Table<Real, 3> Add_Back_Profiles;
+    Table<Logical, 1> Cor_Polynomial{NPATT};    // Cor_Value(1..Cor_Count) are polynomial coefficients
 };
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor
