@@ -11,6 +11,7 @@ namespace bremtok::engine {
 // pattern, m = 1/d^2. Derivative entry j belongs to slot 63 + j; the models on Shift1 (axial
 // and phase-angle shifts) give its derivative in entry 1.
 void Bragg_Shift(Integer pattern, Integer reflection, Integer wavelength, Real h, Real k, Real l, Integer phase,
-                 Real x, Real& value, Real m, const Reciprocal_Metric& metric, Model_Derivatives* derivatives);
+                 Real x, Real& value, Real m, const Reciprocal_Metric& metric,
+                 Model_Derivatives* derivatives = nullptr);
 
 }  // namespace bremtok::engine

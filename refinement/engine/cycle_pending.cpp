@@ -18,8 +18,6 @@ void Accumulate_Point_Energy(Integer, Integer, Real) {}
 void Fill_Background(Integer) {}
 Real Background_At_Point(Integer i, Integer n) { return Job().Points.BK(i, n); }
 
-void Sort_Reflections(Integer, Integer, Integer) {}
-
 void Laue_Intensities(Integer, Integer) {}
 void Laue_Intensities_Domains(Integer, Integer) {}
 void Xtal_Intensities(Integer, Integer) {}

@@ -29,9 +29,6 @@ void Accumulate_Point_Energy(Integer i, Integer n, Real x);
 void Fill_Background(Integer n);
 Real Background_At_Point(Integer i, Integer n);
 
-// All reflection arrays of pattern n reordered; selector 1000 merges the phases by position.
-void Sort_Reflections(Integer n, Integer max_reflections, Integer selector);
-
 // Integrated-intensity data of pattern n: the calculated values and their observations added
 // to the normal equations, the simulations of a Cry = 4 job, and the agreement factors of phase
 // p (mode 2: the phase's chi2 into Chi2_Xtal).

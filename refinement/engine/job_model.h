@@ -64,6 +64,7 @@ inline constexpr Integer N_Error_Line_Max = 10;        // control-file error lin
 inline constexpr Integer N_Cond_Max = 10;              // shift and size conditions of a phase
 inline constexpr Integer N_Domain_Max = 24;            // magnetic domains of one record
 inline constexpr Integer N_Moment_Atom_Max = 48;       // magnetic atoms of a phase in the moment tables
+inline constexpr Integer N_Irf_Row_Max = 400;          // rows of a resolution list of a pattern
 
 // Standard dimensions, used when the dimension file gives none.
 inline constexpr Integer Standard_MaxPOINT = 70000;
@@ -297,7 +298,6 @@ struct Pattern_Setup {
     Table<Integer, 1> NPTS{NPATT};              // points read
     Table<Integer, 1> Constant_Step{NPATT};     // 1: points at Thmin + (i - 1) Step
     Table<Real, 1> Ymax{NPATT};             // largest observed intensity
-    Table<Real, 1> Cnorm{NPATT};            // normalisation constant of a data format
     Table<Real, 1> TSAMP{NPATT};            // sample temperature (kelvin)
     Table<Integer, 1> Pattern_Numor{NPATT};     // run number of the data
     Table<Integer, 1> Anode_Index{NPATT};
@@ -528,6 +528,17 @@ struct Resolution_Tables {
     Table<Real, 1> Alph0_i{NPATT}, Alph1_i{NPATT}, Beta0_i{NPATT}, Beta1_i{NPATT};
     Table<Real, 1> Alph0t_i{NPATT}, Alph1t_i{NPATT}, Beta0t_i{NPATT}, Beta1t_i{NPATT};
     Table<Logical, 1> Sig_Gam_Table{NPATT}, Alf_Bet_Table{NPATT};
+    // Title of the file last opened, and whether it stays open on unit 13 for the next pattern.
+    Text<132> Irf_Title;
+    Logical Irf_Open;
+    Table<Logical, 1> Irf_Range{NPATT}, Irf_Geom{NPATT}, Irf_Asym{NPATT}, Irf_Shift_List{NPATT};
+    Table<Real, 2> U_inst{2, NPATT}, V_inst{2, NPATT}, W_inst{2, NPATT};   // (wavelength, pattern)
+    Table<Real, 2> X_inst{2, NPATT}, Y_inst{2, NPATT}, Z_inst{2, NPATT};
+    Table<Integer, 1> Irf_Npts{NPATT};
+    Table<Real, 2> Irf_Pos{N_Irf_Row_Max, NPATT}, Irf_Sig{N_Irf_Row_Max, NPATT}, Irf_Gam{N_Irf_Row_Max, NPATT};
+    Table<Real, 2> Irf_SL{N_Irf_Row_Max, NPATT}, Irf_DL{N_Irf_Row_Max, NPATT};
+    Table<Real, 2> Irf_Alf{N_Irf_Row_Max, NPATT}, Irf_Bet{N_Irf_Row_Max, NPATT}, Irf_Shift{N_Irf_Row_Max, NPATT};
+    Table<Real, 1> Tof_Range_Min{NPATT}, Tof_Range_Max{NPATT};   // microseconds
 };
 
 // Scattering data of each pattern and species, as the structure factors use them.
@@ -537,6 +548,7 @@ struct Scattering_Tables {
     Table<Integer, 2> Species_Kind{N_SPE, NPATT};
     Table<Integer, 2> Form_Table_Count{N_SPE, NPATT};
     Table<Integer, 2> Atom_Species{NATS, NPATT};
+    Table<Integer, 2> Atom_Mag_Species{NATS, NPATT};    // magnetic species (neutron patterns)
     Table<Real, 3> Form_Coeff{N_FORM, N_SPE, NPATT};
     Table<Real, 3> Form_Table_X{N_FORM, N_SPE, NPATT};
     Table<Real, 2> Scatt_Real{N_SPE, NPATT}, Scatt_Imag{N_SPE, NPATT};
@@ -606,11 +618,25 @@ struct Setup_Work_Tables {
     Table<Integer, 1> Cor_Count{NPATT};
     Table<Real, 2> Cor_Value{NPRC, NPATT}, Cor_Second{NPRC, NPATT};
     Table<Integer, 1> Phase_Form_Lookup{NPHT};  // scattering-factor look-up, cleared before each phase
+    // The observed-data reader between patterns: the data file stays open on unit 4 while the
+    // next pattern names the same file (successive banks).
+    Logical Data_File_Open;
+    Integer Data_Set_Number = 0;
+    Real fac_y = 1.0f, X_Factor = 1.0f;     // multipliers of intensities and abscissae
+    // Additional background profiles (point, profile, pattern), allocated when first needed.
+    Table<Real, 3> Add_Back_Profiles;
+    Table<Logical, 1> Cor_Polynomial{NPATT};    // Cor_Value(1..Cor_Count) are polynomial coefficients
 };
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor
 // stage, which adds them here; the job reset starts the whole record afresh.
+inline constexpr Integer N_Form_Objects = 100;  // atom rows that may hold a user object
 struct Form_Factor_Object_Tables {
+    Integer Object_Cycle = 0;                   // Cycle_Number the set-up flags belong to
+    Logical Object_Header_Written;
+    Table<Logical, 1> Object_Ready{N_Form_Objects};
+    Table<Real, 2> Object_Values{12, N_Form_Objects};      // columns 19-24, then 26-31
+    Table<Real, 3> Object_Rotation{3, 3, N_Form_Objects};  // (row, column, atom row)
 };
 
 // Numerical peak profiles of the cycle and the output stages.

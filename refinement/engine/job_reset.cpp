@@ -62,7 +62,6 @@ void Init_Pattern_Flags()
     p.Bkpos.fill(40.0f);
     p.Wdt.fill(8.0f);
     p.Data_Norm_Factor.fill(1.0f);
-    p.Cnorm.fill(1.0f);
     p.Cnt_Factor.fill(1.0f);
     Zero(p.Int, p.Neutron_Pattern, p.Laue_Multiphase, p.Bkg_Refined);
     Zero(p.Nor, p.Iwg, p.Ilo, p.Bkg_Sign, p.Res, p.Ste, p.Uni, p.Cor, p.Nba, p.Nex, p.Ins, p.Ana, p.MORE,

@@ -7,19 +7,6 @@
 
 namespace bremtok::engine {
 
-Reciprocal_Metric Phase_Metric(Integer phase, Integer pattern)
-{
-    const auto& p = Job().Phase_Params.Phase_Par;
-    Reciprocal_Metric g{};
-    g[0][0] = p(phase, 6, pattern);
-    g[1][1] = p(phase, 7, pattern);
-    g[2][2] = p(phase, 8, pattern);
-    g[1][2] = p(phase, 9, pattern);
-    g[0][2] = p(phase, 10, pattern);
-    g[0][1] = p(phase, 11, pattern);
-    return g;
-}
-
 float Metric_Product(float h, float k, float l, const std::array<float, 3>& v, const Reciprocal_Metric& g)
 {
     return g[0][0] * h * v[0] + g[1][1] * k * v[1] + g[2][2] * l * v[2] +

@@ -4,18 +4,14 @@
 
 #include <array>
 
-#include "halvane/base/vector3d.h"
 #include "refinement/engine/job_model.h"
+#include "refinement/engine/preferred_orientation.h"
 
 namespace bremtok::engine {
 
-// The reciprocal metric of a phase in a pattern as the models receive it: the upper triangle
-// holds A, B, C on the diagonal, D at (2,3), E at (1,3), F at (1,2), so that
-// 1/d^2 = A h^2 + B k^2 + C l^2 + D kl + E hl + F hk. metric[i][j] is element (i+1, j+1).
-using Reciprocal_Metric = halvane::math3d::Mat3_SP;
-
-// The metric of the slots 6 to 11 of a phase in a pattern.
-Reciprocal_Metric Phase_Metric(Integer phase, Integer pattern);
+// The reciprocal metric of a phase in a pattern as the models receive it: the quadratic form
+// of 1/d^2 (Metric_Form of the slots 6 to 11).
+using Reciprocal_Metric = Quadratic_Form;
 
 // h.G*.v with the symmetric metric of the quadratic form (off-diagonal terms halved).
 float Metric_Product(float h, float k, float l, const std::array<float, 3>& v, const Reciprocal_Metric& g);

@@ -12,6 +12,7 @@
 #include "refinement/engine/cycle_stages.h"
 #include "refinement/engine/irefs.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/sort_reflections.h"
 
 namespace bremtok::engine {
 
@@ -113,7 +114,7 @@ void Order_Reflections(Integer n, Integer npts)
     for (Integer p = 1; p <= nph; ++p) nr += refl.Nref_Phase(p, n);
     nr = std::min(nr, max_reflx);
     Write_Message_Value(" Ordering reflections contributing to each point for pattern:", n, 0.0f, 1);
-    if (nph > 1) Sort_Reflections(n, max_reflx, 1000);
+    if (nph > 1) Sort_Reflections(n, max_reflx, All_Phases_Selector);
 
     npts = std::max<Integer>(npts, 0);
     std::vector<Integer> first(static_cast<std::size_t>(npts) + 1, 0), last(static_cast<std::size_t>(npts) + 1, 0);

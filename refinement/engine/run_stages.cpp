@@ -1,5 +1,6 @@
 // The stages of a job that are still to come, in their smallest form: the set-up, the searches
-// and the final output do nothing; the sequential mode refuses to run.
+// and the final output do nothing; the variance corrections only warn; the sequential mode
+// refuses to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -12,12 +13,19 @@
 #include "refinement/engine/searches.h"
 #include "refinement/engine/sequential_mode.h"
 #include "refinement/engine/setup_run.h"
+#include "refinement/engine/variance_corrections.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
 
 void Setup_Run() {}
+
+void Read_Variance_Corrections(Integer, Integer)
+{
+    Write_Message(" => WARNING: variance corrections (Iwg=3) are not available in this version of the program!");
+    Write_Message(" => WARNING: corrected variances are not used!");
+}
 
 void Final_Output(Integer) {}
 

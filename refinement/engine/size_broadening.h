@@ -12,6 +12,7 @@ namespace bremtok::engine {
 // otherwise Size_Model selects a class of reflections, selective conditions, a platelet or
 // needle direction or a harmonic expansion. A term can be negative.
 void Size_Broadening(Integer pattern, Integer reflection, Integer wavelength, Real h, Real k, Real l, Integer phase,
-                     Real& value, Real m, const Reciprocal_Metric& metric, Model_Derivatives* derivatives);
+                     Real& value, Real m, const Reciprocal_Metric& metric,
+                     Model_Derivatives* derivatives = nullptr);
 
 }  // namespace bremtok::engine

@@ -22,7 +22,7 @@ inline constexpr std::string_view Strain_Reflection_Stop_Text = "  Too many refl
 // Strain_Model, 4 the harmonics of the direction, any other the correlated fluctuations of the
 // cell parameters (Laue class of the space group). A term can be negative.
 void STRAIN(Integer pattern, Integer reflection, Real h, Real k, Real l, Integer phase, Real& value, Real m,
-            const Reciprocal_Metric& metric, Model_Derivatives* derivatives);
+            const Reciprocal_Metric& metric, Model_Derivatives* derivatives = nullptr);
 
 // dm/dp of m = 1/d^2 by the cell parameters that the fluctuation family propagates, for the
 // phase's cell in the pattern: (a, c) for the trigonal and hexagonal classes (entries 0, 1), else

@@ -48,7 +48,7 @@ Job_Model& Phase(const Cell& c, Integer uni = 0)
 
 float Q(float h, float k, float l)
 {
-    const auto g = Phase_Metric(1, 1);
+    const auto g = Metric_Form(1, 1);
     return g[0][0] * h * h + g[1][1] * k * k + g[2][2] * l * l + g[1][2] * k * l + g[0][2] * h * l + g[0][1] * h * k;
 }
 
@@ -57,21 +57,21 @@ using Model = std::function<float(float, float, float, Model_Derivatives*)>;
 float Strain(float h, float k, float l, Model_Derivatives* d)
 {
     float v = 0;
-    STRAIN(1, 1, h, k, l, 1, v, Q(h, k, l), Phase_Metric(1, 1), d);
+    STRAIN(1, 1, h, k, l, 1, v, Q(h, k, l), Metric_Form(1, 1), d);
     return v;
 }
 
 float Size(float h, float k, float l, Model_Derivatives* d)
 {
     float v = 0;
-    Size_Broadening(1, 1, 1, h, k, l, 1, v, Q(h, k, l), Phase_Metric(1, 1), d);
+    Size_Broadening(1, 1, 1, h, k, l, 1, v, Q(h, k, l), Metric_Form(1, 1), d);
     return v;
 }
 
 float Shift(float h, float k, float l, Model_Derivatives* d)
 {
     float v = 0;
-    Bragg_Shift(1, 1, 1, h, k, l, 1, 0.37f, v, Q(h, k, l), Phase_Metric(1, 1), d);
+    Bragg_Shift(1, 1, 1, h, k, l, 1, 0.37f, v, Q(h, k, l), Metric_Form(1, 1), d);
     return v;
 }
 
@@ -211,7 +211,7 @@ TEST(StrainBroadening, ReflectionBeyondTheListStops)
     Phase(Cubic);
     bremtok_test::Console_Capture console;
     float v = 0;
-    EXPECT_THROW(STRAIN(1, Job().Dimensions.MaxREFLX + 1, 1, 0, 0, 1, v, 1.0f, Phase_Metric(1, 1), nullptr),
+    EXPECT_THROW(STRAIN(1, Job().Dimensions.MaxREFLX + 1, 1, 0, 0, 1, v, 1.0f, Metric_Form(1, 1), nullptr),
                  halvane::program::Program_Stop);
     EXPECT_EQ(console.text(), " =>   Too many reflections passed to STRAIN!\n");
 }
@@ -343,8 +343,8 @@ TEST(BraggShift, ValuesOfTheModels)
     m.Phase_Params.ModS(1) = 113;
     m.Phase_Params.Phase_Par(1, 70, 1) = 0.4f;
     float v1 = 0, v2 = 0;
-    Bragg_Shift(1, 1, 1, 1, 2, 3, 1, 0.3f, v1, Q(1, 2, 3), Phase_Metric(1, 1), nullptr);
-    Bragg_Shift(1, 1, 1, 1, 2, 3, 1, 0.6f, v2, Q(1, 2, 3), Phase_Metric(1, 1), nullptr);
+    Bragg_Shift(1, 1, 1, 1, 2, 3, 1, 0.3f, v1, Q(1, 2, 3), Metric_Form(1, 1), nullptr);
+    Bragg_Shift(1, 1, 1, 1, 2, 3, 1, 0.6f, v2, Q(1, 2, 3), Metric_Form(1, 1), nullptr);
     EXPECT_NEAR(v2, 2.0f * v1, 1e-6f * std::abs(v2));
     // The cubic quadratic term is h^2 + k^2 + l^2: equivalent reflections shift alike.
     m.Phase_Params.Phase_Par(1, 70, 1) = 0.0f;

@@ -1,0 +1,186 @@
+// Structure factors of the standard phase, the innermost loop of every cycle: atom-reflection-
+// operator terms per second for F^2 alone and with the derivatives of every atom's x, y, z,
+// Biso and Occ (and betas when anisotropic), on P 1 (300 atoms) and I a -3 d (200 atoms in
+// general positions, 24 operators summed), single precision. scripts/bench_cctbx_structure_factors.py times cctbx's direct
+// summation on the same structures and reflections (--dump=DIR writes them) beside this.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "halvane/symmetry/set_spacegroup.h"
+#include "refinement/engine/scattering_factors.h"
+#include "refinement/engine/structure_factor_kernel.h"
+#include "refinement/engine/structure_factors.h"
+#include "tests/common/engine_phases.h"
+
+namespace {
+
+using namespace bremtok::engine;
+
+struct Case {
+    const char* name;
+    const char* hall;
+    std::array<float, 6> cell;
+    int nat;
+    float d_min;
+    bool aniso;
+};
+
+const Case Cases[] = {
+    {"P1", "P 1", {20.0f, 21.0f, 22.0f, 90.0f, 95.0f, 90.0f}, 300, 1.3f, false},
+    {"Ia-3d", "-I 4bd 2c 3", {24.0f, 24.0f, 24.0f, 90.0f, 90.0f, 90.0f}, 200, 1.2f, false},
+    {"Ia-3d_aniso", "-I 4bd 2c 3", {24.0f, 24.0f, 24.0f, 90.0f, 90.0f, 90.0f}, 200, 1.2f, true},
+};
+const char* const Types[] = {"C", "N", "O", "S", "Fe"};
+
+// A fixed pseudo-random sequence, the same on every run.
+struct Lcg {
+    std::uint64_t s;
+    float next()
+    {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>((s >> 40) & 0xFFFFFF) / 16777216.0f;
+    }
+};
+
+struct Structure {
+    std::vector<bremtok_test::Atom_Row> atoms;
+    std::vector<std::array<float, 3>> hkl;
+};
+
+Structure Make_Structure(const Case& c)
+{
+    Structure s;
+    Lcg r{12345u + static_cast<std::uint64_t>(c.nat)};
+    for (int i = 0; i < c.nat; ++i) {
+        bremtok_test::Atom_Row a;
+        a.typ = Types[i % 5];
+        a.label = a.typ + std::to_string(i + 1);
+        a.p = {r.next(), r.next(), r.next(), 0.5f + r.next(), 1.0f};
+        if (c.aniso) {
+            const float u = 0.002f + 0.002f * r.next();
+            a.beta = {u, u * 0.9f, u * 1.1f, 0.1f * u, -0.1f * u, 0.05f * u};
+        }
+        s.atoms.push_back(a);
+    }
+    // P 1: half of the sphere; the cubic group: h >= k >= l >= 0.
+    halvane::cells::Cell_Type cell;
+    halvane::cells::Set_Crystal_Cell({c.cell[0], c.cell[1], c.cell[2]}, {c.cell[3], c.cell[4], c.cell[5]}, cell, "A");
+    const float s_max = 0.5f / c.d_min;
+    const bool cubic = c.hall[0] != 'P';
+    const int top = static_cast<int>(2.0f * s_max * 25.0f) + 1;
+    for (int h = -top; h <= top; ++h)
+        for (int k = -top; k <= top; ++k)
+            for (int l = -top; l <= top; ++l) {
+                if (cubic ? !(h >= k && k >= l && l >= 0) : !(l > 0 || (l == 0 && (k > 0 || (k == 0 && h > 0))))) continue;
+                if (h == 0 && k == 0 && l == 0) continue;
+                const std::array<float, 3> v{float(h), float(k), float(l)};
+                float q = 0.0f;
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j) q += v[static_cast<std::size_t>(i)] * cell.GR[i][j] * v[static_cast<std::size_t>(j)];
+                if (0.25f * q <= s_max * s_max) s.hkl.push_back(v);
+            }
+    return s;
+}
+
+struct Setup {
+    const Case* c;
+    Structure s;
+    std::vector<float> s2;
+};
+
+Setup Load(int which, bool derivatives)
+{
+    Setup u{&Cases[which], Make_Structure(Cases[which]), {}};
+    Job_Model& m = New_Job_Model();
+    m.Phases.Nat(1) = u.c->nat;
+    halvane::symmetry::Space_Group_Type g;
+    halvane::symmetry::Set_SpaceGroup(u.c->hall, g, std::nullopt, std::nullopt, "HAL");
+    bremtok_test::Set_Phase_Group(m, 1, g);
+    bremtok_test::Set_Phase_Cell(m, 1, u.c->cell);
+    for (int i = 0; i < u.c->nat; ++i) bremtok_test::Set_Atom(m, i + 1, u.s.atoms[static_cast<std::size_t>(i)]);
+    Set_Scattering_Factors(1, 1, u.c->nat, 0, 0, 0);  // X-rays without dispersion terms
+    const int nparam = 11 * u.c->nat;
+    bremtok_test::Allocate_Reflection_Arrays(m, static_cast<int>(u.s.hkl.size()), nparam);
+    if (derivatives) {
+        int n = 0;
+        for (int i = 1; i <= u.c->nat; ++i)
+            for (int p = 1; p <= 18; ++p) {
+                if (p > 5 && (p < 13 || !u.c->aniso)) continue;  // the betas of anisotropic atoms too
+                m.Atoms.Atom_Par_Number(i, p) = ++n;
+                m.Atoms.Atom_Code(i, p) = 1.0f;
+            }
+        m.Flags.N_Refined_Params = n;
+    }
+    for (const auto& h : u.s.hkl) u.s2.push_back(bremtok_test::S2_Of(m, 1, h));
+    return u;
+}
+
+void Run(benchmark::State& state, bool derivatives)
+{
+    const Setup u = Load(static_cast<int>(state.range(0)), derivatives);
+    Job_Model& m = Job();
+    const Integer nsym = m.Phases.Nsym(1), cen = m.Phases.Cen(1), nat = m.Phases.Nat(1);
+    double sum = 0.0;
+    for (auto _ : state) {
+        for (std::size_t r = 0; r < u.s.hkl.size(); ++r) {
+            if (derivatives) m.Refined.DERIV.fill(0.0f);  // as the cycle does per reflection
+            Real f2 = 0.0f;
+            Structure_Factors(1, static_cast<Integer>(r + 1), 1, nsym, nat, 0, cen, u.s.hkl[r], u.s2[r], f2);
+            sum += f2;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    const double terms = static_cast<double>(nat) * static_cast<double>(u.s.hkl.size()) * nsym;
+    state.counters["terms_per_s"] = benchmark::Counter(terms * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["reflections"] = static_cast<double>(u.s.hkl.size());
+    state.counters["operators"] = nsym;
+    state.SetLabel(std::string(u.c->name) + " " + sf_kernel::Kernel_Target());
+}
+
+void BM_Structure_Factors_F2(benchmark::State& state) { Run(state, false); }
+void BM_Structure_Factors_Derivatives(benchmark::State& state) { Run(state, true); }
+
+BENCHMARK(BM_Structure_Factors_F2)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Structure_Factors_Derivatives)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The structures and reflections as text, for the cctbx companion script.
+void Dump(const std::string& dir)
+{
+    for (const Case& c : Cases) {
+        const Structure s = Make_Structure(c);
+        std::ofstream out(dir + "/" + c.name + ".txt");
+        out << "hall " << c.hall << "\ncell";
+        for (float v : c.cell) out << " " << v;
+        out << "\n";
+        out.precision(9);
+        for (const auto& a : s.atoms) {
+            out << "atom " << a.label << " " << a.typ;
+            for (float v : a.p) out << " " << v;
+            for (float v : a.beta) out << " " << v;
+            out << "\n";
+        }
+        for (const auto& h : s.hkl) out << "refl " << h[0] << " " << h[1] << " " << h[2] << "\n";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--dump=", 7) == 0) {
+            Dump(argv[i] + 7);
+            return 0;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
