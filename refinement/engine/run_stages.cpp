@@ -1,5 +1,5 @@
-// The stages of a job that are still to come, in their smallest form: the set-up, the cycles,
-// the searches and the final output do nothing; the sequential mode refuses to run.
+// The stages of a job that are still to come, in their smallest form: the cycles, the searches
+// and the final output do nothing; the sequential mode refuses to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -12,13 +12,10 @@
 #include "refinement/engine/refinement_cycles.h"
 #include "refinement/engine/searches.h"
 #include "refinement/engine/sequential_mode.h"
-#include "refinement/engine/setup_run.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
-
-void Setup_Run() {}
 
 void Refinement_Cycles(Integer&, Integer) {}
 

@@ -1,0 +1,12 @@
+// Placeholder of the initial background: no check, no profile, BK left as it was.
+#include "refinement/engine/initial_background.h"
+
+namespace bremtok::engine {
+
+void Check_Fourier_Filter_Size(Integer) {}
+
+void Read_Additional_Backgrounds(Integer) {}
+
+void Initial_Background(Integer) {}
+
+}  // namespace bremtok::engine
