@@ -102,7 +102,8 @@ void Check_Profile_Matching_Irf(Integer ph, Integer p)
     if (!Abs_Is(m.Phases.Jbt(ph), 3) || m.Phases.Irf(ph, p) == 2) return;
     Write_Message_Value("  Illegal JBT and IRF for phase:", ph, 0.0f, 1);
     Write_Message("  If ABS(JBT)=3 then IRF must be = 2");
-    Set_Pcr_Error({" Illegal JBT and IRF ", " =>" + Phase_Tag(ph) + Pattern_Tag(p)});
+    Set_Pcr_Error({" Illegal JBT and IRF ", " => Jbt =" + I_Text(m.Phases.Jbt(ph), "(i4)") + ", Irf =" +
+                                                I_Text(m.Phases.Irf(ph, p), "(i4)") + Phase_Tag(ph) + Pattern_Tag(p)});
 }
 
 // The layer coordinates would be turned from Angstroms into fractions.
