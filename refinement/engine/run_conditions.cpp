@@ -270,7 +270,7 @@ void List_Pattern_Opening(Integer p)
     List_Job_Kind(p);
     if (m.Flags.Cry != 0) return;
     List_Geometry_And_Abscissa(p);
-    if (Pcr_Failed()) return;
+    if (Setup_Failed()) return;
     Write(Listing_Unit, "(a,/)", {Title_Line()});
     const Integer nsc = ps.Nsc(p) < 0 ? -ps.Nsc(p) : ps.Nsc(p);
     Write(Listing_Unit, "(a,i4,/,a,i4,/,a,i4)",

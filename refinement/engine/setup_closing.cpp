@@ -139,7 +139,7 @@ void Check_Patterns()
         }
         if (irf4 && !phs.Any_Domains && f.N_Patterns < 2 && m.Patterns.Uni(p) != 10) {
             Simulate_Flipping_Ratios(p, phs.Phase_Scale_Ratio);
-            if (Pcr_Failed()) return;
+            if (Setup_Failed()) return;
             Rescale_Integrated_Phases(p);
         }
     }
@@ -183,11 +183,11 @@ void Close_Setup()
     if (Pattern_Calculation_Only()) return;
     if (m.Flags.Cry > -2 && m.Flags.Cry < 2) {
         Check_Normal_Matrix();
-        if (Pcr_Failed()) return;
+        if (Setup_Failed()) return;
     }
     Repair_Zero_Variances();
     Check_Patterns();
-    if (Pcr_Failed()) return;
+    if (Setup_Failed()) return;
     if (m.Flags.Sym == 1) io::Close_Unit(3);
     scattering::Free_Element_Table();
     scattering::Free_Dispersion_Table();
