@@ -8,7 +8,7 @@ namespace bremtok::engine {
 
 // Pattern p with a Fourier-filtered background (Nba 2 given negative): refuses the job when
 // the filter's power of two exceeds MaxPOINT.
-void Check_Fourier_Filter_Size(Integer p);
+void Fourier_Filter_Check(Integer p);
 
 // Pattern p with MORE 2 or 3: reads and lists its additional background profiles.
 void Read_Additional_Backgrounds(Integer p);

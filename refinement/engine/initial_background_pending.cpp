@@ -3,7 +3,7 @@
 
 namespace bremtok::engine {
 
-void Check_Fourier_Filter_Size(Integer) {}
+void Fourier_Filter_Check(Integer) {}
 
 void Read_Additional_Backgrounds(Integer) {}
 

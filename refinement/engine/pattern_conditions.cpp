@@ -12,7 +12,7 @@
 #include "halvane/crystal/anomalous_dispersion.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pcr_lines.h"
-#include "refinement/engine/scattering_tables.h"
+#include "refinement/engine/scattering_factors.h"
 #include "refinement/engine/setup_lines.h"
 
 namespace bremtok::engine {
@@ -75,10 +75,10 @@ void List_Excluded_Regions(Integer p)
 
 void List_Scattering_Factors(Integer p, Integer n)
 {
-    const Pattern_Setup& ps = Job().Patterns;
+    const Scattering_Tables& t = Job().Scattering;
     for (Integer s = 1; s <= n; ++s) {
-        Items items{ps.Scat_Name(s, p), ps.Scat_Value(1, s, p), ps.Scat_Value(2, s, p)};
-        for (Integer c = 1; c <= 9; ++c) items.emplace_back(ps.Scat_Coef(c, s, p));
+        Items items{t.Species_Name(s, p), t.Scatt_Real(s, p), t.Scatt_Imag(s, p)};
+        for (Integer c = 1; c <= 9; ++c) items.emplace_back(t.Form_Coeff(c, s, p));
         Write_Items(Listing_Unit, "(' -> For ',a,' Dfp=',f10.6,' Dfpp=',f10.6,/,'    Coefficients: ',9f10.6)", items);
     }
 }
@@ -87,28 +87,33 @@ void List_Scattering_Factors(Integer p, Integer n)
 // anomalous terms; entries that carry them are refused rather than changed here.
 bool Electron_Terms_Clear(Integer p, Integer n)
 {
-    const Pattern_Setup& ps = Job().Patterns;
+    const Scattering_Tables& t = Job().Scattering;
     for (Integer s = 1; s <= n; ++s) {
-        if (ps.Scat_Value(1, s, p) == 0.0f && ps.Scat_Value(2, s, p) == 0.0f) continue;
+        if (t.Scatt_Real(s, p) == 0.0f && t.Scatt_Imag(s, p) == 0.0f) continue;
         Set_Pcr_Error({" => Electron diffraction (|Job| = 4) takes no anomalous terms: Dfp and Dfpp of the supplied "
                        "scattering factors must be 0",
-                       " => Scattering factor " + std::string(ps.Scat_Name(s, p).trimmed()) + Pattern_Tag(p)});
+                       " => Scattering factor " + std::string(t.Species_Name(s, p).trimmed()) + Pattern_Tag(p)});
         return false;
     }
     return true;
 }
 
+// The supplied entries are completed and listed in the pattern's scattering tables; the
+// control file's own entries stay as read.
 void List_Pattern_Scattering(Integer p)
 {
-    Pattern_Setup& ps = Job().Patterns;
+    Job_Model& m = Job();
+    const Pattern_Setup& ps = m.Patterns;
+    Scattering_Tables& t = m.Scattering;
     const Integer job = ps.Job(p);
     const Integer n = ps.Nsc(p) < 0 ? -ps.Nsc(p) : ps.Nsc(p);
     const bool neutron = Abs_Is(job, 1) || Abs_Is(job, 3);
+    Set_User_Scattering_Entries(p);
     Integer kinds = 0;
     for (Integer s = 1; s <= n; ++s) {
-        kinds += ps.Scat_Type(s, p);
-        if (!neutron && ps.Scat_Type(s, p) == 0) halvane::strings::L_Case_In_Place(ps.Scat_Name(s, p).value);
-        if (ps.Scat_Type(s, p) == 2) {
+        kinds += t.Species_Kind(s, p);
+        if (!neutron && t.Species_Kind(s, p) == 0) halvane::strings::L_Case_In_Place(t.Species_Name(s, p).value);
+        if (t.Species_Kind(s, p) == 2) {
             Set_Xray_Form_Factor(s, p);
             if (Setup_Failed()) return;
         }
@@ -124,9 +129,9 @@ void List_Pattern_Scattering(Integer p)
     } else if (!Abs_Is(job, 4)) {
         Line(Listing_Unit, " => Scattering lengths (real & imaginary parts) ==>");
         for (Integer s = 1; s <= n; ++s)
-            Write(Listing_Unit, "(a,a,1x,2f10.6)", {"    For ", ps.Scat_Name(s, p), ps.Scat_Value(1, s, p), ps.Scat_Value(2, s, p)});
+            Write(Listing_Unit, "(a,a,1x,2f10.6)", {"    For ", t.Species_Name(s, p), t.Scatt_Real(s, p), t.Scatt_Imag(s, p)});
         for (Integer s = 1; s <= n; ++s)
-            for (Integer c = 1; c <= 9; ++c) ps.Scat_Coef(c, s, p) = 0.0f;
+            for (Integer c = 1; c <= 9; ++c) t.Form_Coeff(c, s, p) = 0.0f;
     }
 }
 

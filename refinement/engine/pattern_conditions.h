@@ -15,10 +15,11 @@ void Set_Background_File_Flag(Integer p);
 // excluded regions; a refined background point inside an excluded region is fixed (code 0).
 void List_Background_And_Exclusions();
 
-// Each pattern with supplied scattering factors: names of non-neutron kind-0 entries to lower
-// case, kind-2 entries completed from the X-ray table, then the scattering-factor or the
-// scattering-length listing (neutron entries of kind 0: coefficients cleared). Electron
-// patterns whose entries carry anomalous terms are refused.
+// Each pattern with supplied scattering factors: the entries copied into its scattering
+// tables, names of non-neutron kind-0 entries to lower case, kind-2 entries completed from the
+// X-ray table, then the scattering-factor or the scattering-length listing (neutron entries of
+// kind 0: coefficients cleared). Electron patterns whose entries carry anomalous terms are
+// refused.
 void List_Scattering_Data();
 
 // " => Number of Least-Squares parameters varied: ".

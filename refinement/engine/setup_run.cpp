@@ -229,7 +229,7 @@ void Prepare_Pattern_Points()
         }
         Check_Point_Limit(p);
         if (Setup_Failed()) return;
-        if (ps.Nba(p) == 2 && Nba_Negative(p)) Check_Fourier_Filter_Size(p);
+        if (ps.Nba(p) == 2 && Nba_Negative(p)) Fourier_Filter_Check(p);
         if (Setup_Failed()) return;
     }
     for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {

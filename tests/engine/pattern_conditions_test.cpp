@@ -129,7 +129,8 @@ TEST(PatternConditions, XrayScatteringFactors)
               (Lines{" => Scattering factors ==>", " -> For mn+2 Dfp= -0.500000 Dfpp=  2.250000",
                      "    Coefficients:   0.500000  1.000000  1.500000  2.000000  2.500000  3.000000  3.500000  "
                      "4.000000  4.500000"}));
-    EXPECT_EQ(p.Scat_Name(1, 1), "mn+2");
+    EXPECT_EQ(m.Scattering.Species_Name(1, 1), "mn+2");
+    EXPECT_EQ(p.Scat_Name(1, 1), "MN+2");  // the control file's entry stays as read
     EXPECT_FALSE(Setup_Failed());
 }
 
@@ -151,18 +152,18 @@ TEST(PatternConditions, NeutronScatteringLengthsClearTheCoefficients)
         EXPECT_EQ(Split_Lines(c.listing.text()),
                   (Lines{" => Scattering lengths (real & imaginary parts) ==>", "    For Ni     1.030000  0.000000",
                          "    For V     -0.044300  0.001000"}));
-        EXPECT_EQ(p.Scat_Name(1, 1), "Ni");  // neutron names keep their case
-        EXPECT_EQ(p.Scat_Coef(3, 2, 1), 0.0f);
+        EXPECT_EQ(m.Scattering.Species_Name(1, 1), "Ni");  // neutron names keep their case
+        EXPECT_EQ(m.Scattering.Form_Coeff(3, 2, 1), 0.0f);
+        EXPECT_EQ(p.Scat_Coef(3, 2, 1), 7.0f);
     }
     p.Scat_Type(2, 1) = 1;  // one entry of kind 1 turns the listing into the factor form
-    p.Scat_Coef(3, 2, 1) = 7.0f;
     Run_Capture c;
     List_Scattering_Data();
     const Lines lines = Split_Lines(c.listing.text());
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], " => Scattering factors ==>");
     EXPECT_EQ(lines[3], " -> For V    Dfp= -0.044300 Dfpp=  0.001000");
-    EXPECT_EQ(p.Scat_Coef(3, 2, 1), 7.0f);
+    EXPECT_EQ(m.Scattering.Form_Coeff(3, 2, 1), 7.0f);
 }
 
 TEST(PatternConditions, TabulatedAndElectronScattering)

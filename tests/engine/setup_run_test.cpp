@@ -166,7 +166,7 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
     EXPECT_EQ(m.Patterns.Anode_Index(1), 3);
     EXPECT_EQ(m.Patterns.Xray_Data_Flag(1), 1);
     EXPECT_FALSE(m.Patterns.Bac_File_Flag(1));
-    EXPECT_EQ(m.Patterns.Scat_Name(1, 1), "ni");
+    EXPECT_EQ(m.Scattering.Species_Name(1, 1), "ni");
     EXPECT_EQ(m.Points.VAR(2, 1), 1.0e6f);
     EXPECT_EQ(m.Patterns.Calc_Mode(1), 5);
     EXPECT_FALSE(halvane::scattering::Element_Table_Allocated());
