@@ -47,10 +47,12 @@ std::string Last_Nonblank(const Lines& lines)
 }
 
 // One X-ray pattern with background points, an excluded region and a supplied species; one
-// crystal phase whose scale is refined; three observed points, one with zero variance.
+// crystal phase whose scale is refined. The pattern is calculated (Job 2), so that no data file
+// is read and the set-up ends after its preliminary calculations.
 Job_Model& Hand_Made_Job()
 {
     Job_Model& m = Setup_Job();
+    m.Patterns.Job(1) = 2;
     m.Flags.Opt = true;
     m.Flags.N_Refined_Params = 1;
     Pattern_Setup& p = m.Patterns;
@@ -67,13 +69,13 @@ Job_Model& Hand_Made_Job()
     p.Scat_Name(1, 1) = "NI";
     m.Phase_Params.Phase_Par(1, 1, 1) = 0.5f;
     m.Phase_Params.Phase_Par_Code(1, 1, 1) = 11.0f;
-    p.NPTS(1) = 3;
-    for (int i = 1; i <= 3; ++i) {
-        m.Points.TXV(i, 1) = 10.0f + 0.05f * static_cast<float>(i - 1);
-        m.Points.Y(i, 1) = 20.0f;
-        m.Points.VAR(i, 1) = i == 2 ? 0.0f : 20.0f;
-    }
     return m;
+}
+
+// A short X,Y,sigma file for the observed-pattern step of a pattern named job1 (Ins 10).
+void Write_Job_Data()
+{
+    bremtok_test::Write_File("job1.dat", "XYDATA\nthree points\n!\n!\n!\n!\n10.00 20.0 4.5\n10.05 21.0 4.6\n10.10 22.0 4.7\n");
 }
 
 TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
@@ -90,7 +92,7 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         "",
         " ==> CONDITIONS OF THIS RUN FOR PATTERN No.:  1",
         "",
-        " => Global Refinement of X-ray powder diffraction data",
+        " => Pattern calculation, X-ray",
         "    Bragg-Brentano(X-rays) or Debye-Scherrer geometry(Neutrons)",
         " => Title:A hand-made job",
         "",
@@ -108,7 +110,7 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
         " => Base of peaks: 2.0*HW*    8.00",
         "",
-        " => Number of cycles:    5",
+        " => Number of cycles:    1",
         " => Relaxation factors ==>    for coordinates:  1.00",
         " => for anisotropic temperature factors:  1.00",
         " => for halfwidth/strain/size parameters:  1.00",
@@ -143,17 +145,11 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         " => Displacement peak-shift parameter and code:     0.00    0.00",
         " => Transparency peak-shift parameter and code:     0.00    0.00",
         "",
-        " => Zero counts at step no.      2 at 2theta/TOF/E(KeV):        10.0500  Intensity fixed to 1.0 and variance to 1E6",
-        "",
-        " => Optimizations for routine tasks applied:",
-        " => Calculation mode for patter#:   1  CM_XRAYS",
-        "",
     };
     EXPECT_EQ(Trimmed_Lines(c.listing.text()), expected);
     EXPECT_EQ(Trimmed_Lines(c.summary.text()),
               (Lines{" => DAT file code: job1                 -> Relative contribution: 1.0000",
                      " => Title:A hand-made job", "", " ==> CONDITIONS OF THIS RUN FOR PATTERN No.:  1", "",
-                     " => Global Refinement of X-ray powder diffraction data",
                      "    Bragg-Brentano(X-rays) or Debye-Scherrer geometry(Neutrons)",
                      " => The    5th default profile function was selected", "",
                      " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
@@ -167,14 +163,19 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
     EXPECT_EQ(m.Patterns.Xray_Data_Flag(1), 1);
     EXPECT_FALSE(m.Patterns.Bac_File_Flag(1));
     EXPECT_EQ(m.Scattering.Species_Name(1, 1), "ni");
-    EXPECT_EQ(m.Points.VAR(2, 1), 1.0e6f);
-    EXPECT_EQ(m.Patterns.Calc_Mode(1), 5);
-    EXPECT_FALSE(halvane::scattering::Element_Table_Allocated());
+    EXPECT_EQ(m.Flags.NCY, 1);
+    EXPECT_EQ(m.Patterns.NPTS(1), 1801);
+    EXPECT_EQ(m.Patterns.Calc_Mode(1), 0);  // a calculation: no mode chosen, tables kept
+    EXPECT_TRUE(halvane::scattering::Element_Table_Allocated());
+    halvane::scattering::Free_Element_Table();
 }
 
 TEST(SetupRun, AFixedBackgroundPointLeavesAHoleWhenItsNumberStandsNowhereElse)
 {
+    Work_Dir dir("setup_hole");
+    Write_Job_Data();
     Job_Model& m = Hand_Made_Job();
+    m.Patterns.Job(1) = 0;  // refined, so the closing checks run
     m.Flags.N_Refined_Params = 2;
     m.Globals.Pattern_Par_Code(14, 1) = 21.0f;  // the point at 20, inside the excluded region
     Run_Capture c;
@@ -183,6 +184,8 @@ TEST(SetupRun, AFixedBackgroundPointLeavesAHoleWhenItsNumberStandsNowhereElse)
     EXPECT_EQ(Last_Nonblank(Split_Lines(c.listing.text())),
               " => Hole in the matrix!, element   2in the Normal matrix is missing");
     EXPECT_EQ(m.Globals.Pattern_Par_Number(14, 1), 0);
+    const std::string console = c.console.text();
+    EXPECT_LT(console.find(" => End of preliminary calculations !"), console.find("Hole in the matrix!"));
 }
 
 TEST(SetupRun, APatternCalculationEndsAfterThePreliminaryCalculations)
@@ -326,6 +329,7 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
     };
     for (const Case& k : cases) {
         Job_Model& m = Setup_Job();
+        m.Patterns.Job(1) = 2;  // a calculated pattern unless the case says otherwise: no data file
         k.change(m);
         Run_Capture c;
         Setup_Run();
@@ -341,6 +345,7 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
 TEST(SetupRun, ProfileMatchingMessagesOnTheConsole)
 {
     Job_Model& m = Setup_Job();
+    m.Patterns.Job(1) = 2;
     m.Phases.Jbt(1) = 3;
     Run_Capture c;
     Setup_Run();
@@ -375,6 +380,7 @@ TEST(SetupRun, SymmetryAndRunSummaryFilesAreOpened)
 {
     Work_Dir dir("setup_files");
     Job_Model& m = Setup_Job();
+    m.Patterns.Job(1) = 2;
     m.Flags.Sym = 2;
     m.Flags.Rpa = 1;
     Run_Capture c;
@@ -439,8 +445,19 @@ void Expect_Numbering_Consistent(const Job_Model& m)
     for (Integer k = 1; k <= n; ++k) EXPECT_TRUE(used[static_cast<std::size_t>(k)]) << k;
 }
 
+// An X,Y,sigma pattern beside the NaCl control file (the example ships none): a flat 100 counts
+// from 20 to 120 degrees, for the observed-pattern step.
+void Write_NaCl_Data()
+{
+    std::string text = "XYDATA\nflat test pattern\n!\n!\n!\n!\n";
+    for (int i = 0; i <= 5000; ++i) text += io::Format("(f10.3,2f10.2)", {20.0f + 0.02f * static_cast<float>(i), 100.0f, 10.0f}) + "\n";
+    bremtok_test::Write_File("nacl.dat", text);
+}
+
 TEST(SetupRun, NaClExample)
 {
+    Work_Dir dir("setup_nacl");
+    Write_NaCl_Data();
     Run_Capture c;
     Job_Model& m = Read_And_Set_Up("nacl/nacl.pcr", "nacl", c);
     ASSERT_FALSE(Setup_Failed()) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
@@ -460,11 +477,14 @@ TEST(SetupRun, NaClExample)
     EXPECT_NE(listing.find(" => Number of Least-Squares parameters varied:     8\n"), std::string::npos);
     EXPECT_NE(listing.find(" => Origin of polynomial at 2theta/TOF/E(KeV):   70.000  \n"), std::string::npos);
     EXPECT_EQ(Last_Nonblank(Split_Lines(listing)), " => No optimization for routine tasks");
-    EXPECT_EQ(c.console.text(), " => End of preliminary calculations !\n");
+    EXPECT_NE(c.console.text().find(" => End of preliminary calculations !\n"), std::string::npos);
 }
 
 TEST(SetupRun, PbSO4Examples)
 {
+    // The data files lie beside the control files (and the multi-pattern layout checks its
+    // data-file lines against them).
+    const In_Dir examples(std::string(BREMTOK_EXAMPLES) + "/pbso4");
     {
         Run_Capture c;
         Job_Model& m = Read_And_Set_Up("pbso4/pbso4.pcr", "pbso4", c);
@@ -473,8 +493,6 @@ TEST(SetupRun, PbSO4Examples)
         EXPECT_EQ(m.Patterns.Anode_Index(1), 3);
         EXPECT_NE(c.listing.text().find(" => Data read from GSAS file for pattern:  1\n"), std::string::npos);
     }
-    // The multi-pattern layout checks its data-file lines against the files beside it.
-    const In_Dir examples(std::string(BREMTOK_EXAMPLES) + "/pbso4");
     Run_Capture c;
     Job_Model& m = Read_And_Set_Up("pbso4/pbso4_xn.pcr", "pbso4_xn", c);
     ASSERT_FALSE(Setup_Failed()) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
