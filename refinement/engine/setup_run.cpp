@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "halvane/base/format.h"
 #include "halvane/crystal/anomalous_dispersion.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
@@ -24,7 +23,6 @@
 
 namespace bremtok::engine {
 
-namespace io = halvane::io;
 namespace scattering = halvane::scattering;
 using namespace setup_lines;
 
