@@ -18,13 +18,23 @@ namespace {
 // The shipped NaCl control file: a complete single-phase job.
 std::string Example_Control_File() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr"); }
 
-// A fresh directory with the example control file as xx.pcr.
+// A flat X,Y,sigma pattern over the example's range, for the data file a run reads.
+std::string Flat_Pattern()
+{
+    std::string text = "XYDATA\nflat pattern\n!\n!\n!\n!\n";
+    for (int i = 0; i <= 100; ++i) text += std::to_string(20 + i) + ".0 100.0 10.0\n";
+    return text;
+}
+
+// A fresh directory with the example control file as xx.pcr and a pattern under every data-file
+// name the tests give.
 fs::path Fresh_Dir(const std::string& name)
 {
     const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     Write_File(dir / "xx.pcr", Example_Control_File());
+    for (const char* data : {"xx.dat", "yy.dat", "yy.uxd", "yy.longe", "my data.dat"}) Write_File(dir / data, Flat_Pattern());
     return dir;
 }
 
