@@ -1,5 +1,5 @@
-// Placeholders of the naming routines: every place gets a name that says only its kind, phase
-// and pattern, until the names of the control-file writer arrive.
+// Placeholders of the naming routines: every place gets a name that says only its atom, vector or
+// domain, phase and pattern, until the names of the control-file writer arrive.
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "refinement/engine/param_names.h"
@@ -18,19 +18,20 @@ std::string Number(Integer n) { return halvane::io::Format("(i0)", {n}); }
 
 }  // namespace
 
-void Atom_Parameter_Name(Integer, Integer, Integer phase, std::string& name)
+void Atom_Parameter_Name(Integer atom, Integer, Integer phase, std::string& name)
 {
-    Fill(name, "PAR_unknown_ph" + Number(phase));
+    const std::string label = atom >= 1 && atom <= NATS ? std::string(Job().Atoms.Atom(atom).trimmed()) : "";
+    Fill(name, "PAR_unknown_" + label + "_ph" + Number(phase));
 }
 
-void Propagation_Vector_Parameter_Name(Integer phase, Integer, Integer, std::string& name)
+void Propagation_Vector_Parameter_Name(Integer phase, Integer vector, Integer, std::string& name)
 {
-    Fill(name, "PAR_unknown_ph" + Number(phase));
+    Fill(name, "PAR_unknown_K" + Number(vector) + "_ph" + Number(phase));
 }
 
-void Magnetic_Domain_Parameter_Name(Integer phase, Integer, Integer, std::string& name)
+void Magnetic_Domain_Parameter_Name(Integer phase, Integer, Integer domain, std::string& name)
 {
-    Fill(name, "PAR_unknown_ph" + Number(phase));
+    Fill(name, "PAR_unknown_D" + Number(domain) + "_ph" + Number(phase));
 }
 
 void Phase_Pattern_Parameter_Name(Integer phase, Integer, Integer pattern, std::string& name)
