@@ -167,9 +167,15 @@ void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p)
 
     // Integrated data (|Irf| 4), whose own wavelength would choose the anode, are refused
     // before this step: the pattern's anode serves every phase here.
-    const Integer anode = std::min<Integer>(ps.Anode_Index(p), 5);
+    const Integer anode = std::clamp<Integer>(ps.Anode_Index(p), 0, 5);
     const Integer jbt = phs.Jbt(ph), nat = phs.Nat(ph);
     if (!Abs_Is(jbt, 3) && !(Abs_Is(jbt, 2) && nat == 0)) {
+        if (Abs_Above(ps.Nsc(p), N_SPE)) {
+            Set_Pcr_Error({" => Number of supplied scattering factors (Nsc):" + I_Text(ps.Nsc(p), "(i8)") + "  (-16 to 16)" +
+                               Pattern_Tag(p),
+                           " => The job cannot be set up"});
+            return;
+        }
         const Integer nsc = ps.Nsc(p) < 0 ? -ps.Nsc(p) : ps.Nsc(p);
         const Integer jtyp = phs.Jtyp(ph, p) < 0 ? -phs.Jtyp(ph, p) : phs.Jtyp(ph, p);
         Set_Scattering_Factors(p, ph, nat, nsc, anode, jtyp);

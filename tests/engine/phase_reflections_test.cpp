@@ -320,6 +320,12 @@ TEST(PhaseReflections, TablesSkippedForProfileMatchingAndRefusedForOrbitalAtoms)
     EXPECT_EQ(m.Scattering.Species_Count(1), 0);
     EXPECT_EQ(m.Error.Read_Error_Code, 0);
 
+    Job_Model& n = Small_Job("reflections_tables_nsc");
+    n.Phases.Nat(1) = 1;
+    n.Patterns.Nsc(1) = -(N_SPE + 1);
+    Set_Phase_Plot_Range_And_Tables(1, 1);
+    EXPECT_EQ(n.Error.Error_Lines(1), " => Number of supplied scattering factors (Nsc):     -17  (-16 to 16) -> Pattern#  1");
+
     sc::Set_Element_Table();
     sc::Set_Magnetic_Form_Factor_Tables();
     Job_Model& o = Small_Job("reflections_tables_orbital");
