@@ -93,17 +93,6 @@ void Refuse_Numerical_Profile(Integer p)
                      "Choose an analytical profile function");
 }
 
-// Profile matching with variable scale reads its reflections (Irf 2).
-void Check_Profile_Matching_Irf(Integer ph, Integer p)
-{
-    const Job_Model& m = Job();
-    if (!Abs_Is(m.Phases.Jbt(ph), 3) || m.Phases.Irf(ph, p) == 2) return;
-    Write_Message_Value("  Illegal JBT and IRF for phase:", ph, 0.0f, 1);
-    Write_Message("  If ABS(JBT)=3 then IRF must be = 2");
-    Set_Pcr_Error({" Illegal JBT and IRF ", " => Jbt =" + I_Text(m.Phases.Jbt(ph), "(i4)") + ", Irf =" +
-                                                I_Text(m.Phases.Irf(ph, p), "(i4)") + Phase_Tag(ph) + Pattern_Tag(p)});
-}
-
 // The layer coordinates would be turned from Angstroms into fractions.
 void Refuse_Layered_Phase(Integer ph)
 {
@@ -267,8 +256,6 @@ void Set_Up_Phase(Integer ph)
         if (!contributes(p)) continue;
         List_Phase_In_Pattern(ph, p);
         if (Setup_Failed()) return;
-        if (!m.Patterns.Int(p)) Check_Profile_Matching_Irf(ph, p);
-        if (Setup_Failed()) return;
     }
     // The phase header, the counts of atoms and constraints, the symmetry listing and the
     // covalent radii go here.
@@ -350,12 +337,7 @@ void Setup_Run()
         Set_Up_Phase(ph);
         if (Setup_Failed()) return;
     }
-    // The Laue wavelength statistics would be prepared here (Laue patterns are refused above).
-    Decode_Codes();
-    if (m.Error.Read_Error_Code > 0) {
-        Write_Message(" => W A R N I N G : error after modifying codes! ");
-        return;
-    }
+    if (!Decode_Codes_After_Phases()) return;
 
     Mark_Phases_Without_Codes();
     // The parameter limits (Nre not 0) are listed here.
