@@ -707,6 +707,39 @@ TEST(ControlFileWriter, ThreeKindsOfPatternsReadBack)
     EXPECT_TRUE(Has_Line(f, "   2   1   1   0"));
 }
 
+TEST(ControlFileWriter, AutomaticCodesOffForProfileMatchingWithoutReflections)
+{
+    Work_Dir dir("writer_aut");
+    Three_Pattern_Files();
+    Job_Model& m = Read_Pcr("job.pcr", "job");
+    ASSERT_EQ(m.Error.Read_Error_Code, 0) << First_Error(m);
+    m.Flags.Aut = true;
+    m.Flags.Pcr = 2;
+    ASSERT_TRUE(Write_Control_File());
+    EXPECT_EQ(m.Flags.N_Refined_Params, 0);
+    const std::string f = Read_File("job.new");
+    EXPECT_TRUE(Has_Line(f, "   3   1   1   0   0   0   0")) << f;
+    EXPECT_TRUE(Has_Line(f, "       0    !Number of refined parameters"));
+    io::Close_Unit(Pcr_Unit);
+}
+
+TEST(ControlFileWriter, LayerAxisCoordinateWrittenInAngstrom)
+{
+    Work_Dir dir("writer_layer");
+    Write_File("nacl.pcr", Example("nacl/nacl.pcr"));
+    Job_Model& m = Read_Pcr("nacl.pcr", "nacl");
+    ASSERT_EQ(m.Error.Read_Error_Code, 0) << First_Error(m);
+    m.Phases.Layer_Axis(1) = 1;
+    m.Atoms.Atom_Code(2, 1) = 51.0f;
+    m.Flags.Pcr = 2;
+    ASSERT_TRUE(Write_Control_File());
+    const std::string f = Read_File("nacl.new");
+    // x of Cl is 0.5 a with a = 5.6402; its codeword stays as it is.
+    EXPECT_TRUE(Has_Line(f, "Cl     CL-1    2.82010  0.50000  0.50000  0.90000   0.02083   0   0   0    0  ")) << f;
+    EXPECT_TRUE(Has_Line(f, "                 51.00     0.00     0.00    41.00      0.00"));
+    io::Close_Unit(Pcr_Unit);
+}
+
 // ---- Codewords, sequential names, failures ---------------------------------------------------
 
 TEST(ControlFileWriter, CodewordsAreSynchronisedBeforeWriting)
