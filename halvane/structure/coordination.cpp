@@ -13,15 +13,15 @@ namespace halvane::geometry {
 
 namespace {
 
-// About 0.9 GB of table: far above any structure of the suite, below what a run can hold.
-constexpr double Max_Table_Slots = 1 << 25;
+// About 470 MB of table: far above any structure of the suite, below what a run can hold.
+constexpr double Max_Table_Slots = 1 << 24;
 
 using detail::Verdict;
 
 // Fills the slots of atom i (1-based); false when the table is full (error pair set).
 bool Fill_Atom(int i, int capacity, const detail::Search_Plan& plan, const cells::Cell_Type& cell,
                const symmetry::Space_Group_Type& group, const atoms::Atom_List_Type& atom_list,
-               std::vector<Vec3_SP>& found)
+               detail::Position_Set& found)
 {
     Coordination_Info_Type& c = Coordination_Info;
     const atoms::Atom_Type& centre = atom_list.Atoms[static_cast<std::size_t>(i - 1)];
@@ -111,7 +111,7 @@ void Set_Coordination_List(int max_coordination, float dmax, const cells::Cell_T
     detail::Search_Plan plan;
     int capacity = 0;
     if (!Prepare(max_coordination, dmax, cell, group, atom_list, plan, capacity)) return;
-    std::vector<Vec3_SP> found;
+    detail::Position_Set found;
     for (int i = 1; i <= Coordination_Info.Atom_Count; ++i)
         if (!Fill_Atom(i, capacity, plan, cell, group, atom_list, found)) return;
 }
@@ -128,7 +128,7 @@ void Update_Coordination_Atom(int iat, int max_coordination, float dmax, const c
     std::vector<char> old_mark(static_cast<std::size_t>(n) + 1, 0), new_mark(old_mark);
     old_mark[static_cast<std::size_t>(iat)] = 1;
     for (int s = 1; s <= c.Coordination_Number(iat); ++s) old_mark[static_cast<std::size_t>(c.Coord_Atom(s, iat))] = 1;
-    std::vector<Vec3_SP> found;
+    detail::Position_Set found;
     if (!Fill_Atom(iat, capacity, plan, cell, group, atom_list, found)) return;
     for (int s = 1; s <= c.Coordination_Number(iat); ++s) new_mark[static_cast<std::size_t>(c.Coord_Atom(s, iat))] = 1;
     old_mark[static_cast<std::size_t>(iat)] = 0;

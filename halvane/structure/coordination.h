@@ -32,7 +32,7 @@ inline Coordination_Info_Type Coordination_Info;
 
 // Frees the table and allocates it, cleared, for the atoms of atom_list with
 // Max_Coordination = max(Num_Atoms * multiplicity, trunc((dmax / 0.4)^3)), which it returns.
-// A table beyond 2^25 slots, or one that cannot be obtained, is refused: the error pair is set,
+// A table beyond 2^24 slots, or one that cannot be obtained, is refused: the error pair is set,
 // the table stays freed and max_coordination is 0.
 void Allocate_Coordination_Info(const atoms::Atom_List_Type& atom_list, int multiplicity, float dmax,
                                 int& max_coordination);

@@ -96,7 +96,8 @@ void List_Distances_Angles(float dmax, float dangl, const cells::Cell_Type& cell
     if (printing && group.Centring_Kind == 2) List_Inverted_Operators(u, group);
 
     Coordination_Info_Type& c = Coordination_Info;
-    std::vector<Vec3_SP> found, neighbours;
+    detail::Position_Set found;
+    std::vector<Vec3_SP> neighbours;
     std::string vector_text(40, ' ');
     for (int i = 1; i <= c.Atom_Count; ++i) {
         const atoms::Atom_Type& centre = atom_list.Atoms[static_cast<std::size_t>(i - 1)];

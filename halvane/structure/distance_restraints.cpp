@@ -106,7 +106,7 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
     }
 
     Coordination_Info_Type& c = Coordination_Info;
-    std::vector<Vec3_SP> found;
+    detail::Position_Set found;
     std::vector<Slot> slots;
     std::string vector_text(40, ' ');
     for (int i = 1; i <= c.Atom_Count; ++i) {

@@ -19,7 +19,65 @@ bool Fail(std::string_view text)
     return false;
 }
 
+constexpr std::size_t Scan_Limit = 32;
+constexpr double Grid_Step = 0.002;  // twice the tolerance: a match lies in a neighbouring cell
+
+std::int64_t Cell_Index(float x) { return static_cast<std::int64_t>(std::floor(x / Grid_Step)); }
+
+std::uint64_t Grid_Key(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    // Any mixing will do: a lookup compares the positions themselves.
+    return static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(b) * 0xC2B2AE3D27D4EB4FULL ^
+           static_cast<std::uint64_t>(c) * 0x165667B19E3779F9ULL;
+}
+
+void Enter(Position_Set& set, std::uint32_t n)
+{
+    const Vec3_SP& x = set.positions[n];
+    set.grid[Grid_Key(Cell_Index(x[0]), Cell_Index(x[1]), Cell_Index(x[2]))].push_back(n);
+}
+
+bool Near(const Vec3_SP& a, const Vec3_SP& b)
+{
+    return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]) <= 0.001f;
+}
+
 }  // namespace
+
+void Reset_Positions(Position_Set& set, const Vec3_SP& first)
+{
+    set.positions.clear();
+    if (!set.grid.empty()) set.grid = {};  // a large grid's buckets would cost every later clear
+    set.positions.push_back(first);
+}
+
+bool Holds_Position(const Position_Set& set, const Vec3_SP& x)
+{
+    if (set.grid.empty()) {
+        for (const Vec3_SP& p : set.positions)
+            if (Near(x, p)) return true;
+        return false;
+    }
+    const std::int64_t a = Cell_Index(x[0]), b = Cell_Index(x[1]), c = Cell_Index(x[2]);
+    for (std::int64_t i = a - 1; i <= a + 1; ++i)
+        for (std::int64_t j = b - 1; j <= b + 1; ++j)
+            for (std::int64_t k = c - 1; k <= c + 1; ++k) {
+                const auto it = set.grid.find(Grid_Key(i, j, k));
+                if (it == set.grid.end()) continue;
+                for (std::uint32_t n : it->second)
+                    if (Near(x, set.positions[n])) return true;
+            }
+    return false;
+}
+
+void Add_Position(Position_Set& set, const Vec3_SP& x)
+{
+    set.positions.push_back(x);
+    const auto n = static_cast<std::uint32_t>(set.positions.size() - 1);
+    if (!set.grid.empty()) return Enter(set, n);
+    if (set.positions.size() > Scan_Limit)
+        for (std::uint32_t m = 0; m <= n; ++m) Enter(set, m);
+}
 
 bool Symbols_Held(const symmetry::Space_Group_Type& group, int n)
 {
@@ -32,6 +90,9 @@ bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space
 {
     if (atom_list.Num_Atoms > static_cast<int>(atom_list.Atoms.size()))
         return Fail(" => Neighbour search: the atom list holds fewer atoms than Num_Atoms");
+    for (int k = 0; k < atom_list.Num_Atoms; ++k)
+        for (float x : atom_list.Atoms[static_cast<std::size_t>(k)].X)
+            if (!(std::fabs(x) <= 1.0e6f)) return Fail(" => Neighbour search: an atom position is not a number or far out");
     if (!std::isfinite(dmax)) return Fail(" => Neighbour search: the maximum distance is not a finite number");
     plan = Search_Plan{};
     plan.dmax = dmax;

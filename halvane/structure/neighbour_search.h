@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "halvane/base/math3d.h"
@@ -35,14 +36,28 @@ struct Search_Plan {
     std::vector<Vec3_SP> centring;  // the null vector alone without a centring loop
 };
 
-// Checks what the search reads (atoms and operators held, a cell with lengths and reciprocal
-// lengths, a finite distance, a bounded number of translations) and fills the plan; a refusal
-// sets the geometry error pair and gives false.
+// Checks what the search reads (atoms held, at finite positions within 10^6 of the origin,
+// operators held, a cell with lengths and reciprocal lengths, a finite distance, a bounded
+// number of translations) and fills the plan; a refusal sets the geometry error pair and gives
+// false.
 bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
                  const atoms::Atom_List_Type& atom_list, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan);
 
 // False with the error pair set when the group holds fewer operator texts than n.
 bool Symbols_Held(const symmetry::Space_Group_Type& group, int n);
+
+// Positions already accepted for one pair of central and neighbour atom. A test finds a
+// position within a summed fractional difference of 0.001 of one held. Short lists are scanned;
+// long ones (a large distance in a small cell) are looked up through a grid of 0.002 cells,
+// so that the search stays linear in the images it meets.
+struct Position_Set {
+    std::vector<Vec3_SP> positions;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> grid;
+};
+
+void Reset_Positions(Position_Set& set, const Vec3_SP& first);
+bool Holds_Position(const Position_Set& set, const Vec3_SP& x);
+void Add_Position(Position_Set& set, const Vec3_SP& x);
 
 enum class Verdict { Reject, Accept, Stop };
 
@@ -53,13 +68,11 @@ enum class Verdict { Reject, Accept, Stop };
 // them. Accept records x for the duplicate test; Stop ends the search and gives false.
 template <class Visit>
 bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& group,
-                   const atoms::Atom_List_Type& atom_list, const Vec3_SP& xo, std::vector<Vec3_SP>& found,
-                   Visit&& visit)
+                   const atoms::Atom_List_Type& atom_list, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
 {
     const int n = std::max(atom_list.Num_Atoms, 0);
     for (int k = 1; k <= n; ++k) {
-        found.clear();
-        found.push_back(xo);
+        Reset_Positions(found, xo);
         const Vec3_SP& xk = atom_list.Atoms[static_cast<std::size_t>(k - 1)].X;
         for (int j = 1; j <= plan.num_ops; ++j) {
             const Vec3_SP xx = symmetry::Apply_Symmetry_Operator(group.Ops[static_cast<std::size_t>(j - 1)], xk);
@@ -74,17 +87,10 @@ bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& gr
                             for (int l = 0; l < 3; ++l)
                                 if (std::fabs(x1[l] - xo[l]) * plan.spacing[l] > plan.dmax) outside = true;
                             if (outside) continue;
-                            bool seen = false;
-                            for (const Vec3_SP& p : found)
-                                if (std::fabs(x1[0] - p[0]) + std::fabs(x1[1] - p[1]) + std::fabs(x1[2] - p[2]) <=
-                                    0.001f) {
-                                    seen = true;
-                                    break;
-                                }
-                            if (seen) continue;
+                            if (Holds_Position(found, x1)) continue;
                             const Verdict v = visit(k, j, tr, x1);
                             if (v == Verdict::Stop) return false;
-                            if (v == Verdict::Accept) found.push_back(x1);
+                            if (v == Verdict::Accept) Add_Position(found, x1);
                         }
         }
     }

@@ -210,15 +210,17 @@ void Angle_Restraints(Restraint_Writer& w, const atoms::Atom_Type& centre, const
 
     const bool test = !w.afix_lines.empty();
     for (const std::string& l : afix) {
+        std::string line = Store(l);
         if (test) {
-            const std::size_t under = l.find('_');
-            const std::size_t m = under == std::string::npos ? text::Len_Trim(l) : under + 1;
+            // Repeats are told by the text up to the first symmetry code.
+            const std::size_t under = line.find('_');
+            const std::size_t m = under == std::string::npos ? text::Len_Trim(line) : under + 1;
             bool repeated = false;
             for (auto it = w.afix_lines.rbegin(); it != w.afix_lines.rend() && !repeated; ++it)
-                repeated = it->compare(0, m, Store(l), 0, m) == 0;
+                repeated = it->compare(0, m, line, 0, m) == 0;
             if (repeated) continue;
         }
-        Push_Capped(w.afix_lines, Store(l));
+        Push_Capped(w.afix_lines, std::move(line));
     }
 }
 

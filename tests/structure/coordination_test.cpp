@@ -339,6 +339,8 @@ TEST(Coordination, RefusedInputNeverCrashesNorHangs)
         {"a cell never built", 3.0f, cells::Cell_Type{}, p1, one},
         {"more atoms counted than held", 3.0f, cubic, p1, short_list},
         {"more operators counted than held", 3.0f, cubic, short_group, one},
+        {"a position that is no number", 3.0f, cubic, p1, Atoms({Atom("Fe", {0, std::nanf(""), 0})})},
+        {"a position far out", 3.0f, cubic, p1, Atoms({Atom("Fe", {0, 0, 2.0e6f})})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,4 +370,57 @@ TEST(Coordination, RefusedInputNeverCrashesNorHangs)
     Update_Coordination_Atom(1, m, 3.1f, cubic, p1, one);
     EXPECT_FALSE(Geometry_Error);
     EXPECT_EQ(Coordination_Info.Coordination_Number(1), 6);
+}
+
+TEST(Coordination, DistanceSigmasFollowTheCellsOwnFrame)
+{
+    // Two atoms of each case in P1: the deviation of their distance is the numerical one in
+    // either Cartesian frame of the cell, oblique cells included.
+    const auto p1 = bremtok_test::Group("P 1");
+    int oblique = 0;
+    for (const structure_fixture::Sigma_Case& t : structure_fixture::Sigma_Cases()) {
+        oblique += t.system == "triclinic" || t.system == "monoclinic" || t.system == "trigonal" || t.system == "hexagonal";
+        for (const std::string frame : {"A", "C"}) {
+            SCOPED_TRACE(t.system + " frame " + frame);
+            const cells::Cell_Type cell = Cell(t.cell, frame, t.cell_lengths_std, t.cell_angles_std);
+            const atoms::Atom_List_Type two = Atoms({Atom("X1", t.x[0], t.s[0]), Atom("X2", t.x[1], t.s[1])});
+            List_Distances_Restraints(static_cast<float>(t.d12) + 0.01f, 0.0f, cell, p1, two);
+            ASSERT_FALSE(Geometry_Error);
+            cells::Cell_Matrix_Derivatives own;
+            cells::Get_Cartesian_Matrix_Derivatives(cell, own, frame);
+            EXPECT_EQ(Frame_Derivatives, own);
+            int found = 0;
+            for (int s = 1; s <= Coordination_Info.Coordination_Number(1); ++s) {
+                if (Coordination_Info.Coord_Atom(s, 1) != 2) continue;
+                float t_sum = 0;
+                for (int l = 1; l <= 3; ++l) t_sum += std::fabs(Coordination_Info.Coord_Translation(l, s, 1));
+                if (t_sum != 0.0f) continue;
+                ++found;
+                EXPECT_NEAR(Coordination_Info.Coord_Distance(s, 1), t.d12, 2e-6 * t.d12);
+                EXPECT_NEAR(Coordination_Info.Coord_Distance_Sigma(s, 1), t.sd12, 2e-4 * t.sd12);
+            }
+            EXPECT_EQ(found, 1);
+        }
+    }
+    EXPECT_EQ(oblique, 160);
+}
+
+TEST(Coordination, ALargeDistanceInASmallCell)
+{
+    // One atom in a 1.3 A cubic cell within 40 A: every lattice point n with 0 < 1.3 |n| <= 40,
+    // some 122000 images of one atom, each tested against those found before.
+    const auto p1 = bremtok_test::Group("P 1");
+    int expected = 0;
+    for (int i = -31; i <= 31; ++i)
+        for (int j = -31; j <= 31; ++j)
+            for (int k = -31; k <= 31; ++k) {
+                const float d = 1.3f * std::sqrt(static_cast<float>(i * i + j * j + k * k));
+                expected += d > 0.0f && d <= 40.0f;
+            }
+    ASSERT_GT(expected, 120000);
+    for (Routine r : {Routine::Listing, Routine::Table}) {
+        // The table's range of trunc(dmax / L) + 1 cells reaches them all for an atom at the origin.
+        Fill(r, 40.0f, Cell({1.3f, 1.3f, 1.3f, 90, 90, 90}), p1, Atoms({Atom("Fe", {0, 0, 0})}));
+        EXPECT_EQ(Coordination_Info.Coordination_Number(1), expected) << Name(r);
+    }
 }

@@ -12,10 +12,13 @@
 #include "halvane/crystal/cell_transformations.h"
 #include "halvane/structure/geometry_measures.h"
 #include "halvane/structure/labelled_points.h"
+#include "structure_fixtures.h"
 
 using namespace halvane;
 using namespace halvane::geometry;
 using cells::Cell_Type;
+using structure_fixture::Sigma_Case;
+using structure_fixture::Sigma_Cases;
 
 namespace {
 
@@ -36,42 +39,6 @@ double Angle_Difference(double a, double b)
     if (d > 180.0) d -= 360.0;
     if (d < -180.0) d += 360.0;
     return std::fabs(d);
-}
-
-struct Sigma_Case {
-    std::string system;
-    std::array<float, 6> cell{};
-    Vec3_SP cell_lengths_std{}, cell_angles_std{};
-    std::array<Vec3_SP, 4> x{}, s{};
-    double d12, sd12, d32, sd32, d13, sd13, angle, sangle, torsion, stor_a, stor_c;
-};
-
-std::vector<Sigma_Case> Sigma_Cases()
-{
-    std::vector<Sigma_Case> cases;
-    for (const std::string& line : bremtok_test::Fixture_Lines("geometry_sigmas.txt", 280)) {
-        const std::vector<std::string> w = bremtok_test::Words(line);
-        if (w.size() != 48) {
-            ADD_FAILURE() << "bad line: " << line;
-            continue;
-        }
-        Sigma_Case c;
-        c.system = w[0];
-        std::size_t p = 1;
-        auto next = [&] { return std::stod(w[p++]); };
-        for (float& v : c.cell) v = static_cast<float>(next());
-        for (float& v : c.cell_lengths_std) v = static_cast<float>(next());
-        for (float& v : c.cell_angles_std) v = static_cast<float>(next());
-        for (auto& x : c.x)
-            for (float& v : x) v = static_cast<float>(next());
-        for (auto& s : c.s)
-            for (float& v : s) v = static_cast<float>(next());
-        for (double* r : {&c.d12, &c.sd12, &c.d32, &c.sd32, &c.d13, &c.sd13, &c.angle, &c.sangle, &c.torsion,
-                          &c.stor_a, &c.stor_c})
-            *r = next();
-        cases.push_back(c);
-    }
-    return cases;
 }
 
 }  // namespace

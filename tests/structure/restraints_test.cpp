@@ -3,7 +3,9 @@
 // site codes, the switches, and a failed search that leaves no half-written file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -328,4 +330,43 @@ TEST(Restraints, AFailedSearchLeavesNoHalfWrittenFile)
     List_Distances_Restraints(3.1f, 3.1f, Cell({3, 3, 3, 90, 90, 90}), p1, Atoms({Atom("Fe", {0, 0, 0})}));
     EXPECT_FALSE(Geometry_Error);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2);
+}
+
+TEST(Restraints, StoresKeepTheirCapacities)
+{
+    // 150 atoms of distinct labels in a 12 A cell: some 9000 distinct distances within 7 A and
+    // 11000 pairs of neighbours within 3.5 A.
+    bremtok_test::Work_Dir wd("restraints_capacity");
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<float> uni(0.0f, 1.0f);
+    std::vector<atoms::Atom_Type> atoms;
+    for (int n = 1; n <= 150; ++n) {
+        std::string label = std::to_string(1000 + n);
+        atoms.push_back(Atom("A" + label.substr(1), {uni(gen), uni(gen), uni(gen)}, {0.001f, 0.001f, 0.001f}));
+    }
+    const auto p1 = bremtok_test::Group("P 1");
+    ASSERT_EQ(io::Open_Unit(42, "big.cif", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    List_Distances_Restraints(7.0f, 3.5f, Cell({12, 12, 12, 90, 90, 90}), p1, Atoms(atoms), std::nullopt, 41, 42,
+                              std::nullopt, std::nullopt, 20.0f);
+    io::Close_Unit(42);
+    ASSERT_FALSE(Geometry_Error);
+    int accepted = 0;
+    for (int i = 1; i <= 150; ++i) accepted += Coordination_Info.Coordination_Number(i);
+    ASSERT_GT(accepted, 2 * 3500);
+
+    const auto lines = Lines_Of(bremtok_test::Read_File("HLVN_Restraints.tpcr"));
+    auto count = [&](const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("DFIX "), 3500);
+    EXPECT_EQ(count("AFIX "), 3500);
+    EXPECT_EQ(count("=> Total number of independent distances:  3500"), 1);
+    EXPECT_EQ(count("=> Total number of possible angle restraints:  3500"), 1);
+    const auto cif = Lines_Of(bremtok_test::Read_File("big.cif"));
+    const auto bond = std::find(cif.begin(), cif.end(), "   _geom_bond_publ_flag");
+    const auto angle_loop = std::find(cif.begin(), cif.end(), "   _geom_angle_atom_site_label_1");
+    const auto angle = std::find(cif.begin(), cif.end(), "   _geom_angle_publ_flag");
+    ASSERT_NE(angle, cif.end());
+    EXPECT_EQ(angle_loop - bond - 1, 1500 + 2);  // the bonds, an empty line and "loop_"
+    EXPECT_EQ(cif.end() - angle - 1, 6000);
 }
