@@ -137,9 +137,10 @@ void Distance_Restraint(Restraint_Writer& w, const atoms::Atom_Type& centre, con
                        {centre.Label, n.atom->Label, Rotation_Number(w, n.op), tau[0], tau[1], tau[2], d, s});
     for (auto it = w.distance_lines.rbegin(); it != w.distance_lines.rend(); ++it) {
         const std::string& old = *it;
+        if (old.compare(50, std::string::npos, line, 50, std::string::npos) != 0) continue;
         const bool same = old.compare(0, 4, line, 0, 4) == 0 && old.compare(6, 4, line, 6, 4) == 0;
         const bool crossed = old.compare(0, 4, line, 6, 4) == 0 && old.compare(6, 4, line, 0, 4) == 0;
-        if ((same || crossed) && old.compare(50, std::string::npos, line, 50, std::string::npos) == 0) return;
+        if (same || crossed) return;
     }
     std::string dfix = io::Format("(a,2f9.5)", {"DFIX ", d, s});
     Join(dfix, "  ", centre.Label.value);
