@@ -17,15 +17,10 @@ bool Has_Magnetic_Part(Integer phase);
 // moments) slots 6 to 8, moved with R_at and listed; atoms of the phase follow atom_offset.
 void Phase_Atom_Results(Integer phase, Integer atom_offset, Cycle_Results_State& s);
 
-// The higher atom slots: displacement waves (R_at), rigid-body internal coordinates or
-// anisotropic displacements (R_an), form-factor parameters (R_an, a shift above 10 in size
-// frozen with a warning). Their listings come with the later sections.
-void Higher_Atom_Slot_Results(Integer phase, Integer atom_offset, Cycle_Results_State& s);
-
 // The phase's profile, cell and scale slots in the pattern with R_pr, the repairs of values out
-// of their range (each reported on the console and in the listing), the propagation vectors,
-// the direct cell with deviations, volume and rebuilt cell record, and the phase's profile
-// blocks of the listing, summary and results files.
+// of their range (each reported on the console and in the listing), the direct cell with
+// deviations, volume and rebuilt cell record, and the phase's profile blocks of the listing,
+// summary and results files.
 void Phase_Pattern_Results(Integer pattern, Integer phase, Cycle_Results_State& s);
 
 // The pattern's global slots with R_gl: wavelengths, working instrument constants and

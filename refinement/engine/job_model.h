@@ -225,6 +225,9 @@ struct Job_Error {
     Integer Line_Number = 0;
     Integer N_Error_Lines = 0;
     Table<Text<132>, 1> Error_Lines{N_Error_Line_Max};
+    // The end of the run could not save the refined control file (the text says why).
+    Logical Save_Failed;
+    Text<512> Save_Failure;
 };
 
 struct Pattern_Setup {

@@ -6,14 +6,13 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/messages.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
 
 namespace {
-
-constexpr int Listing = 7, Summary = 8;
 
 // A parameter number the refined-parameter arrays hold.
 bool In_Arrays(const Refined_Parameters& r, Integer k) { return k >= 1 && r.VX.allocated() && k <= r.VX.upper(1); }
@@ -35,7 +34,7 @@ void Start_Cycle_Results(Cycle_Results_State& s, bool listing, bool last)
     s.Limit_Events = 0;
     const Integer np = m.Flags.N_Refined_Params;
     if (m.Flags.Nre != 0 && np > 0 && m.Refined.IANA.allocated())
-        for (Integer k = 1; k <= std::min(np, m.Refined.IANA.upper(1)); ++k) m.Refined.IANA(k) = 0;
+        for (Integer k = 1; k <= std::min<Integer>(np, static_cast<Integer>(m.Refined.IANA.upper(1))); ++k) m.Refined.IANA(k) = 0;
 }
 
 Slot_Change Shift_Slot(Real& value, Integer k, Real m, Real relaxation, Cycle_Results_State& s)
@@ -101,20 +100,26 @@ void Apply_Shift_In_Limits(Real& value, Real shift, Real m, Integer k, Integer& 
     }
 }
 
+void Report_Repair(std::string_view console, std::string_view listing)
+{
+    Write_Message(console);
+    io::Write_Formatted(Listing_Unit, "(A)", {listing});
+}
+
 void Report_Out_Of_Limits(bool last, Integer events, Integer)
 {
     const Refined_Parameters& r = Job().Refined;
     const char* warning = " => WARNING!! the following parameters have gone out of limits!";
-    io::Write_Formatted(Listing, "(/,A,/)", {warning});
-    if (last) io::Write_Formatted(Summary, "(/,A,/)", {warning});
+    io::Write_Formatted(Listing_Unit, "(/,A,/)", {warning});
+    if (last) io::Write_Formatted(Summary_Unit, "(/,A,/)", {warning});
     for (Integer i = 1; i <= events; ++i) {
         const Integer k = std::abs(r.JPOUT(i));
         const Real limit = r.JPOUT(i) > 0 ? r.VLIM2(k) : r.VLIM1(k);
-        if (last) io::Write_Formatted(Summary, "(A,I3,A,F10.4)", {"  -> Parameter no.: ", k, " Fixed to: ", limit});
-        io::Write_Formatted(Listing, "(A,I3,A,F10.4)", {"  -> Parameter no.: ", k, " Fixed to: ", limit});
+        if (last) io::Write_Formatted(Summary_Unit, "(A,I3,A,F10.4)", {"  -> Parameter no.: ", k, " Fixed to: ", limit});
+        io::Write_Formatted(Listing_Unit, "(A,I3,A,F10.4)", {"  -> Parameter no.: ", k, " Fixed to: ", limit});
     }
-    io::Write_Record(Listing, " ");
-    if (last) io::Write_Record(Summary, " ");
+    io::Write_Record(Listing_Unit, " ");
+    if (last) io::Write_Record(Summary_Unit, " ");
 }
 
 }  // namespace bremtok::engine

@@ -3,11 +3,16 @@
 // out-of-limits report.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "refinement/engine/job_model.h"
+#include "refinement/engine/setup_run.h"
 
 namespace bremtok::engine {
+
+// The results file (.rpa) of the run; the listing and summary units are the set-up's.
+inline constexpr int Results_Unit = 2;
 
 // What one call of the cycle results shares between its sections; every call starts it afresh.
 struct Cycle_Results_State {
@@ -45,6 +50,10 @@ Slot_Change Apply_Shift_Rule(Real& value, Integer k, Real m, Real relaxation, Cy
 // below, k above) and its applied shift kept in SHF(k); later slots of k move by SHF(k) x m.
 // Without limits the value simply takes the shift.
 void Apply_Shift_In_Limits(Real& value, Real shift, Real m, Integer k, Integer& events);
+
+// A value repaired after its shift: the console line (through Write_Message), then the listing
+// line with (A), whatever the listing flag.
+void Report_Repair(std::string_view console, std::string_view listing);
 
 // The events of the call in the listing (and on the last call the summary): each parameter
 // with the limit it was fixed to.
