@@ -111,7 +111,7 @@ void Run_Job(Integer mode, std::optional<Integer> request)
     io::Close_Unit(7);
     io::Close_Unit(8);
     if (m.Error.Save_Failed)
-        Error_Stop(" The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
+        Error_Stop("The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
 }
 
 }  // namespace bremtok::engine
