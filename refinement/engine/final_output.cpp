@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file_writer.h"
+#include "refinement/engine/cycle_stages.h"
 #include "refinement/engine/final_listings.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/parameter_shifts.h"
@@ -83,6 +84,10 @@ void Final_Output(Integer)
         List_Correlations();
     }
     List_Final_Values();
+
+    // The background under every point as the last cycle left it, for the writers that follow.
+    for (Integer n = 1; n <= f.N_Patterns; ++n)
+        for (Integer i = 1; i <= m.Patterns.NPTS(n); ++i) m.Points.BK(i, n) = Background_At_Point(i, n);
 
     if (f.Rpa > 0) io::Write_Formatted(Results_Unit, "(80A1)", std::vector<io::Out_Item>(80, io::Out_Item("-")));
     io::Close_Unit(Results_Unit);

@@ -297,3 +297,45 @@ TEST(CycleResults, ProfileBlockLayouts)
     EXPECT_EQ(s.out.find("Strain parameters"), std::string::npos);
     EXPECT_NE(s.out.find(" => Eta(p-Voigt) or m(Pearson VII):     0.500000    0.000000    0.000000\n"), std::string::npos);
 }
+
+TEST(CycleResults, DomainFractionsOfAnIntegratedIntensityPhase)
+{
+    Job_Model& j = Job_With(2);
+    j.Phases.Irf(1, 1) = 4;
+    j.Phases.N_Domains(1) = 3;
+    Phase_Slot(j, 2, 0.5f, 1, 1.0f);
+    Phase_Slot(j, 3, 0.3f, 2, 1.0f);
+    Phase_Slot(j, 4, 0.7f, 0, 0.0f);  // the slot of the derived fraction keeps its own value
+    j.Refined.RJAC(1, 1) = 0.0009f;
+    j.Refined.RJAC(2, 2) = 0.0016f;
+    const Outputs o = Run_Call(3, 0);
+    EXPECT_TRUE(Has_Line(o.out, " ==> SCALE, EXTINCTION, CELL PARAMETERS FOR PATTERN#  1"));
+    EXPECT_NE(o.out.find("\n => Domain Fractions ( 1: 5): \n"
+                         "             0.500000        0.000000        0.030000\n"
+                         "             0.300000        0.000000        0.040000\n"
+                         "             0.700000        0.000000        0.000000\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_TRUE(Has_Line(o.out, " => Domain Fraction  (  3):         0.200000        0.050000"));
+    EXPECT_EQ(o.out.find(" => Cell parameters"), std::string::npos);
+    EXPECT_TRUE(Has_Line(o.sum, " => Domain fraction (  1):          0.500000        0.030000"));
+    EXPECT_TRUE(Has_Line(o.sum, " => Domain fraction (  3):          0.200000        0.050000")) << o.sum;
+    EXPECT_EQ(o.rpa.find("SCAL "), std::string::npos);
+}
+
+TEST(CycleResults, TimeOfFlightConstantsFollowTheirSlots)
+{
+    Job_Model& j = Job_With(1);
+    j.Patterns.Uni(1) = 1;
+    j.Resolution.Dtt1_i(1) = 5000.0f;
+    Global_Slot(j, 2, 1.0f, 1, 1.0f);
+    j.Refined.VX(1) = 2.0f;  // R_gl 0.25: dtt1 1.0 -> 1.5
+    const Outputs o = Run_Call(1, 0);
+    EXPECT_FLOAT_EQ(j.Patterns.Dtt1_Total(1), 5001.5f);
+    EXPECT_TRUE(Has_Line(o.out, " => T.O.F.- dtt1 (    TOFo=dtt1*dsp    ):      1.50      0.50      0.00")) << o.out;
+    // The convergence call recomputes it from the slot with a zero shift.
+    j.Refined.VX(1) = 0.0f;
+    j.Resolution.Dtt1_i(1) = 6000.0f;
+    Run_Call(1, 123);
+    EXPECT_FLOAT_EQ(j.Patterns.Dtt1_Total(1), 6001.5f);
+}
