@@ -10,6 +10,8 @@
 #include "engine/cycle_job.h"
 #include "refinement/engine/cycle_results.h"
 #include "refinement/engine/cycle_stages.h"
+#include "refinement/engine/normal_equations.h"
+#include "refinement/engine/refinement_cycles.h"
 
 using namespace bremtok::engine;
 
@@ -338,4 +340,76 @@ TEST(CycleResults, TimeOfFlightConstantsFollowTheirSlots)
     j.Resolution.Dtt1_i(1) = 6000.0f;
     Run_Call(1, 123);
     EXPECT_FLOAT_EQ(j.Patterns.Dtt1_Total(1), 6001.5f);
+}
+
+namespace {
+
+constexpr int Line_Points = 12, Line_Reflections = 8;
+
+// The model y = scale + zero (x - 10) over every point, its two values held in the phase's
+// scale slot and the pattern's zero slot, so that the cycle results move them.
+void Line_Order(Integer n, Integer npts)
+{
+    for (int i = 1; i <= npts; ++i) Job().Points.KR(i, n) = 1 + Line_Reflections * 1;
+}
+void Line_Prepare(Integer, Integer, bool&, bool&) {}
+void Line_Background(Integer) {}
+void Line_Accumulate(Integer i, Integer n, Real x)
+{
+    Job_Model& m = Job();
+    const Real t = x - 10.0f;
+    m.Points.YC(i, n) = m.Phase_Params.Phase_Par(1, 1, n) + m.Globals.Pattern_Par(1, n) * t;
+    m.Refined.DERIV(1) = 1.0f;
+    m.Refined.DERIV(2) = t;
+    Add_Observation(m.Points.Y(i, n) - m.Points.YC(i, n) - m.Points.BK(i, n), m.Flags.W_PAT(n) / m.Points.VAR(i, n));
+}
+
+}  // namespace
+
+TEST(CycleResults, CyclesRefineBackToTheTrueValues)
+{
+    Job_Model& j = bremtok_test::Small_Job(Line_Points, Line_Reflections, 2, 8);
+    j.Flags.NCY = 10;
+    j.Flags.Eps = 0.1f;
+    j.Flags.Conv_By_Shifts = 1;
+    j.Flags.R_pr = j.Flags.R_gl = 1.0f;
+    j.Refined.NAMPAR(1) = "Scale_ph1_pat1";
+    j.Refined.NAMPAR(2) = "Zero_pat1";
+    j.Phases.Phase_Name(1) = "line";
+    for (int s = 6; s <= 8; ++s) j.Phase_Params.Phase_Par(1, s, 1) = 0.04f;
+    for (int q = 1; q <= 3; ++q) j.Phase_Params.Cell_Pattern(q, 1, 1) = 5.0f;
+    for (int q = 4; q <= 6; ++q) j.Phase_Params.Cell_Pattern(q, 1, 1) = 90.0f;
+    Phase_Slot(j, 1, 1.0f, 1, 1.0f);
+    Global_Slot(j, 1, 0.0f, 2, 1.0f);
+    for (int i = 1; i <= Line_Points; ++i) j.Points.Y(i, 1) = 3.0f + 0.5f * (j.Points.TXV(i, 1) - 10.0f);
+
+    Cycle_Routines r = Standard_Cycle_Routines();
+    r.Prepare_CW = Line_Prepare;
+    r.Accumulate_CW = Line_Accumulate;
+    r.Order = Line_Order;
+    r.Background = Line_Background;
+    Integer abort = 0;
+    std::string out, sum;
+    {
+        bremtok_test::Console_Capture console;
+        bremtok_test::Unit_Capture o(7), s(8), rpa(2);
+        Run_Refinement_Cycles(abort, 10, r);
+        out = o.text();
+        sum = s.text();
+    }
+    EXPECT_EQ(abort, 0);
+    EXPECT_NEAR(j.Phase_Params.Phase_Par(1, 1, 1), 3.0f, 1e-4f);
+    EXPECT_NEAR(j.Globals.Pattern_Par(1, 1), 0.5f, 1e-4f);
+    EXPECT_NEAR(j.Refined.VALX(1), 3.0f, 1e-4f);
+    EXPECT_NEAR(j.Refined.VALX(2), 0.5f, 1e-4f);
+    EXPECT_EQ(j.Refined.DVX(1), 0.0f);  // the convergence call's shifts
+    // Cycles 1 and 2, then the convergence call: one summary of the results.
+    EXPECT_NE(out.find(" => CYCLE No.:    2\n"), std::string::npos);
+    EXPECT_NE(out.find(" =>  Convergence reached at this CYCLE !!!!"), std::string::npos);
+    EXPECT_EQ(out.find(" => CYCLE No.:    3\n"), std::string::npos);
+    std::size_t results = 0;
+    for (std::size_t p = sum.find(" ==> RESULTS OF REFINEMENT:"); p != std::string::npos;
+         p = sum.find(" ==> RESULTS OF REFINEMENT:", p + 1))
+        ++results;
+    EXPECT_EQ(results, 1u);
 }
