@@ -81,7 +81,7 @@ void Phase_Header(Integer v, const Cycle_Results_State& s)
     }
 }
 
-// Integer part of a scaled deviation, as the summary's parentheses show it.
+// A scaled deviation truncated to an integer, as the summary's parentheses show it.
 int Digits(Real sigma, Real scale) { return static_cast<int>(sigma * scale); }
 
 }  // namespace
