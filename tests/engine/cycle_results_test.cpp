@@ -413,3 +413,30 @@ TEST(CycleResults, CyclesRefineBackToTheTrueValues)
         ++results;
     EXPECT_EQ(results, 1u);
 }
+
+TEST(CycleResults, RefinedWavelengthSetsBothWavelengths)
+{
+    struct Case {
+        Real start, vx;
+        Real lambda1, lambda2;
+    };
+    // R_gl 0.25: a shift of 0.25 VX.
+    const Case cases[] = {{1.54f, 0.0024f, 1.5406f, 1.5406f}, {0.1f, -0.8f, 1.5406f, 1.5444f}};
+    for (const Case& c : cases) {
+        Job_Model& j = Job_With(1);
+        Global_Slot(j, 9, c.start, 1, 1.0f);
+        j.Refined.VX(1) = c.vx;
+        j.Refined.RJAC(1, 1) = 1.0e-10f;
+        const Outputs o = Run_Call(3, 0);
+        EXPECT_FLOAT_EQ(j.Patterns.Lambda1(1), c.lambda1);
+        EXPECT_FLOAT_EQ(j.Patterns.Lambda2(1), c.lambda2);
+        EXPECT_NE(o.out.find(" => Refined wavelength: "), std::string::npos);
+        EXPECT_NE(o.sum.find(" => Refined wavelength: "), std::string::npos);
+        EXPECT_NE(o.rpa.find("\nLAMB "), std::string::npos);
+    }
+    Job_Model& j = Job_With(1);
+    j.Refined.RJAC(1, 1) = 1.0e-10f;
+    const Outputs o = Run_Call(3, 0);
+    EXPECT_EQ(o.out.find("Refined wavelength"), std::string::npos);
+    EXPECT_TRUE(Has_Line(o.rpa, "ZERO    0.00000   0.00000"));
+}
