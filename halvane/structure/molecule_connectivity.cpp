@@ -79,7 +79,7 @@ Vec3_I References(const Bond_Table& t, int i)
 {
     Vec3_I r{};
     if (i == 1) return r;
-    const int n1 = Nearest(t, i, i - 1) != 0 ? Nearest(t, i, i - 1) : 1;
+    const int nearest = Nearest(t, i, i - 1), n1 = nearest != 0 ? nearest : 1;
     r[0] = n1;
     if (i >= 3) {
         int n2 = Nearest(t, n1, i - 1, n1);
