@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,25 @@ using Mat3_SP = Mat3<float>;
 using Mat3_DP = Mat3<double>;
 using Mat3_C_SP = Mat3<std::complex<float>>;
 using Mat3_C_DP = Mat3<std::complex<double>>;
+
+// The small single-precision products every geometry routine needs, in one place: u . v, |u|,
+// u - v, m x and a b (matrices [row][col] on column vectors), summed in index order.
+inline float Dot_Product_SP(const Vec3_SP& u, const Vec3_SP& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+inline float Norm_SP(const Vec3_SP& u) { return std::sqrt(Dot_Product_SP(u, u)); }
+inline Vec3_SP Difference_SP(const Vec3_SP& u, const Vec3_SP& v) { return {u[0] - v[0], u[1] - v[1], u[2] - v[2]}; }
+inline Vec3_SP Matrix_Times_Vector_SP(const Mat3_SP& m, const Vec3_SP& x)
+{
+    Vec3_SP v{};
+    for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2];
+    return v;
+}
+inline Mat3_SP Matrix_Product_SP(const Mat3_SP& a, const Mat3_SP& b)
+{
+    Mat3_SP m{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+    return m;
+}
 
 // u x v. The integer variants wrap on overflow (two's complement), as 32-bit hardware does.
 Vec3_I Cross_Product_I(const Vec3_I& u, const Vec3_I& v);

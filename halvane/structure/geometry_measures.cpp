@@ -11,20 +11,13 @@ namespace halvane::geometry {
 
 namespace {
 
+using math3d::Difference_SP;
+using math3d::Dot_Product_SP;
+using math3d::Matrix_Times_Vector_SP;
+using math3d::Norm_SP;
+
 constexpr double Pi = 3.141592653589793;
 constexpr float Rad_To_Deg_SP = static_cast<float>(mathgen::Rad_To_Deg);
-
-float Dot(const Vec3_SP& a, const Vec3_SP& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-float Norm(const Vec3_SP& a) { return std::sqrt(Dot(a, a)); }
-
-Vec3_SP Minus(const Vec3_SP& a, const Vec3_SP& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& x)
-{
-    Vec3_SP v{};
-    for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2];
-    return v;
-}
 
 Vec3_SP Transposed_Times(const Mat3_SP& m, const Vec3_SP& x)
 {
@@ -37,10 +30,14 @@ float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3)
 {
     const Vec3_SP m1 = math3d::Cross_Product_SP(w1, w2);
     const Vec3_SP m2 = math3d::Cross_Product_SP(w2, w3);
-    const float n1 = Norm(m1), n2 = Norm(m2);
+    const float n1 = Norm_SP(m1), n2 = Norm_SP(m2);
     if (n1 < 1.0e-5f || n2 < 1.0e-5f) return 0.0f;
-    const float phi = mathgen::Acosd_SP(Dot(m1, m2) / n1 / n2);
-    const float s = Dot(math3d::Cross_Product_SP(m1, m2), w2) < 0.0f ? -1.0f : 1.0f;
+    // The angle between the normals from both its cosine and its sine: an arc cosine alone
+    // loses 0.02 degrees in single precision next to 0 and 180, where planar molecules sit.
+    const Vec3_SP m12 = math3d::Cross_Product_SP(m1, m2);
+    const double sine = Norm_SP(m12), cosine = Dot_Product_SP(m1, m2);
+    const float phi = static_cast<float>(std::atan2(sine, cosine) * mathgen::Rad_To_Deg);
+    const float s = Dot_Product_SP(m12, w2) < 0.0f ? -1.0f : 1.0f;
     return -s * phi;
 }
 
@@ -66,7 +63,7 @@ constexpr std::string_view Torsion_Problem_Message = "Problem in Torsion and Sig
 
 float Torsion_Angle_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d)
 {
-    return Signed_Torsion(Minus(b, a), Minus(c, b), Minus(d, c));
+    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c));
 }
 
 float Torsion_Angle_Vectors(const Vec3_SP& u1, const Vec3_SP& u2, const Vec3_SP& u3)
@@ -113,7 +110,7 @@ std::vector<float> Reduce_Coordinates(std::span<const float> x) { return mathgen
 
 float Distance_In_Cell(const Vec3_SP& x1, const Vec3_SP& x2, const cells::Cell_Type& cell)
 {
-    return Norm(Times(cell.Cr_Orth_cel, Minus(x2, x1)));
+    return Norm_SP(Matrix_Times_Vector_SP(cell.Cr_Orth_cel, Difference_SP(x2, x1)));
 }
 
 double Distance_In_Cell_DP(const Vec3_DP& x1, const Vec3_DP& x2, const cells::Cell_Type& cell)
@@ -132,21 +129,21 @@ double Distance_In_Cell_DP(const Vec3_DP& x1, const Vec3_DP& x2, const cells::Ce
 float Distance_By_Coord_Type(const Vec3_SP& p1, const Vec3_SP& p2, std::optional<std::string_view> code)
 {
     const char c = code && !code->empty() ? (*code)[0] : 'C';
-    if (c == 'C' || c == 'c') return Norm(Minus(p2, p1));
+    if (c == 'C' || c == 'c') return Norm_SP(Difference_SP(p2, p1));
     if (c != 'S' && c != 's') return 0.0f;
     Vec3_SP a{}, b{};
     math3d::Get_Cartesian_From_Spherical_SP(p1[0], p1[1], p1[2], a, "D");
     math3d::Get_Cartesian_From_Spherical_SP(p2[0], p2[1], p2[2], b, "D");
-    return Norm(Minus(b, a));
+    return Norm_SP(Difference_SP(b, a));
 }
 
 void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
                          const Vec3_SP& x1, const Vec3_SP& x2, const Vec3_SP& s1, const Vec3_SP& s2,
                          float& dist, float& sigma)
 {
-    const Vec3_SP dx = Minus(x2, x1);
-    const Vec3_SP v = Times(cell.Cr_Orth_cel, dx);
-    dist = Norm(v);
+    const Vec3_SP dx = Difference_SP(x2, x1);
+    const Vec3_SP v = Matrix_Times_Vector_SP(cell.Cr_Orth_cel, dx);
+    dist = Norm_SP(v);
     const Vec3_SP g = Transposed_Times(cell.Cr_Orth_cel, v);
     float sum = 0.0f;
     for (int j = 0; j < 3; ++j) {
@@ -158,7 +155,7 @@ void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_
         sum += a * a;
     }
     for (int k = 0; k < 6; ++k) {
-        const float t = Dot(Times(d[static_cast<std::size_t>(k)], dx), v);
+        const float t = Dot_Product_SP(Matrix_Times_Vector_SP(d[static_cast<std::size_t>(k)], dx), v);
         const float s = k < 3 ? cell.Cell_Lengths_Std[k]
                               : static_cast<float>(cell.Cell_Angles_Std[k - 3] * mathgen::Deg_To_Rad);
         const float a = t * s;
@@ -197,24 +194,25 @@ void Torsion_With_Sigma(const cells::Cell_Type& cell, const Vec3_SP& x1, const V
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) am[i][j] = std::fabs(m[i][j]);
     auto iso = [&](const Vec3_SP& s) {
-        const Vec3_SP c = Times(am, s);
-        return std::sqrt(Dot(c, c) / 3.0f);
+        const Vec3_SP c = Matrix_Times_Vector_SP(am, s);
+        return std::sqrt(Dot_Product_SP(c, c) / 3.0f);
     };
     const float q1 = iso(s1), q2 = iso(s2), q3 = iso(s3), q4 = iso(s4);
-    const Vec3_SP p1 = Times(m, x1), p2 = Times(m, x2), p3 = Times(m, x3), p4 = Times(m, x4);
-    const Vec3_SP b1 = Minus(p2, p1), b2 = Minus(p2, p3), b3 = Minus(p4, p3);
-    const float d1 = Norm(b1), d2 = Norm(b2), d3 = Norm(b3);
+    const Vec3_SP p1 = Matrix_Times_Vector_SP(m, x1), p2 = Matrix_Times_Vector_SP(m, x2);
+    const Vec3_SP p3 = Matrix_Times_Vector_SP(m, x3), p4 = Matrix_Times_Vector_SP(m, x4);
+    const Vec3_SP b1 = Difference_SP(p2, p1), b2 = Difference_SP(p2, p3), b3 = Difference_SP(p4, p3);
+    const float d1 = Norm_SP(b1), d2 = Norm_SP(b2), d3 = Norm_SP(b3);
     if (!(d1 > 1.0e-4f) || !(d2 > 1.0e-4f) || !(d3 > 1.0e-4f)) return Set_Geometry_Error(Zero_Distance_Message);
     const Vec3_SP e1{b1[0] / d1, b1[1] / d1, b1[2] / d1};
     const Vec3_SP e2{b2[0] / d2, b2[1] / d2, b2[2] / d2};
     const Vec3_SP e3{b3[0] / d3, b3[1] / d3, b3[2] / d3};
-    const float c1 = Dot(e1, e2), c2 = Dot(e2, e3);
+    const float c1 = Dot_Product_SP(e1, e2), c2 = Dot_Product_SP(e2, e3);
     if (std::fabs(c1) > 0.9999f || std::fabs(c2) > 0.9999f) return Set_Geometry_Error(Torsion_Problem_Message);
     const float r1 = std::sqrt(1.0f - c1 * c1), r2 = std::sqrt(1.0f - c2 * c2);
     if (std::fabs(r1 * r2) < 1.0e-5f) return Set_Geometry_Error(Torsion_Problem_Message);
     const Vec3_SP n = math3d::Cross_Product_SP(e2, e1);
-    const float cos_phi = Dot(math3d::Cross_Product_SP(e3, e2), n) / (r1 * r2);
-    const float y = Dot(e3, n) / (r1 * r2);
+    const float cos_phi = Dot_Product_SP(math3d::Cross_Product_SP(e3, e2), n) / (r1 * r2);
+    const float y = Dot_Product_SP(e3, n) / (r1 * r2);
     float tor = std::atan2(y, cos_phi) * Rad_To_Deg_SP;
     if (tor > 180.0f) tor -= 360.0f;
     const float t1 = (d2 - d1 * c1) / (d1 * r1), t2 = (d2 - d3 * c2) / (d3 * r2);

@@ -10,6 +10,10 @@ namespace halvane::geometry {
 
 namespace {
 
+using math3d::Matrix_Product_SP;
+using math3d::Matrix_Times_Vector_SP;
+using math3d::Norm_SP;
+
 constexpr float Pi_SP = 3.1415927f;
 
 bool Degrees(std::optional<std::string_view> code)
@@ -27,14 +31,6 @@ float From_Radians(float angle, std::optional<std::string_view> code)
     return Degrees(code) ? static_cast<float>(angle * mathgen::Rad_To_Deg) : angle;
 }
 
-Mat3_SP Product(const Mat3_SP& a, const Mat3_SP& b)
-{
-    Mat3_SP m{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) m[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-    return m;
-}
-
 constexpr Mat3_SP Identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 // Summed |M^T M - I|; a NaN anywhere fails the test.
@@ -49,18 +45,9 @@ bool Orthogonal(const Mat3_SP& m)
     return sum <= 5.0e-5f;
 }
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& x)
-{
-    Vec3_SP v{};
-    for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2];
-    return v;
-}
-
-float Length(const Vec3_SP& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
-
 Vec3_SP Unit(const Vec3_SP& a)
 {
-    const float n = Length(a);
+    const float n = Norm_SP(a);
     return {a[0] / n, a[1] / n, a[2] / n};
 }
 
@@ -96,7 +83,8 @@ Mat3_SP Matrix_From_PhiTheChi(float phi, float theta, float chi, std::optional<s
 
 void Matrix_From_XYZ_Angles(float a1, float a2, float a3, Mat3_SP& m)
 {
-    m = Product(Product(Rotation_Matrix_X(a1, "D"), Rotation_Matrix_Y(a2, "D")), Rotation_Matrix_Z(a3, "D"));
+    m = Matrix_Product_SP(Matrix_Product_SP(Rotation_Matrix_X(a1, "D"), Rotation_Matrix_Y(a2, "D")),
+                          Rotation_Matrix_Z(a3, "D"));
 }
 
 void Get_PhiTheChi(const Mat3_SP& m, float& phi, float& theta, float& chi, std::optional<std::string_view> code)
@@ -146,8 +134,8 @@ void Frame_Angles_From_Points(const Vec3_SP& p1, const Vec3_SP& p2, const Vec3_S
                               float& phi, float& theta, float& chi, Mat3_SP* frame,
                               std::optional<std::string_view> code)
 {
-    const Vec3_SP e1 = Unit(Times(t, {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}));
-    const Vec3_SP w = Unit(Times(t, {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]}));
+    const Vec3_SP e1 = Unit(Matrix_Times_Vector_SP(t, {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}));
+    const Vec3_SP w = Unit(Matrix_Times_Vector_SP(t, {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]}));
     const Vec3_SP e3 = Unit(math3d::Cross_Product_SP(e1, w));
     const Vec3_SP e2 = math3d::Cross_Product_SP(e3, e1);
     Mat3_SP f{};
@@ -181,7 +169,7 @@ void Rotation_Onto_Vector(const Vec3_SP& u, const Vec3_SP& v, Mat3_SP& r, Vec3_S
                 if (!(std::fabs(u[i] - f * v[i]) <= 1.0e-5f)) parallel = false;
         }
     }
-    const float lu = Length(u), lv = Length(v);
+    const float lu = Norm_SP(u), lv = Norm_SP(v);
     // A zero vector has no direction to turn: it is left as it is.
     if (parallel || !(lu > 0.0f) || !(lv > 0.0f)) {
         r = Identity;

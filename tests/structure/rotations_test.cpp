@@ -12,6 +12,7 @@
 #include "common/fixture_lines.h"
 #include "halvane/structure/geometry_measures.h"
 #include "halvane/structure/rotations.h"
+#include "structure_fixtures.h"
 
 using namespace halvane;
 using namespace halvane::geometry;
@@ -45,18 +46,6 @@ double Max_Difference(const Mat3_SP& a, const Mat3_SP& b)
     return d;
 }
 
-// The active rotation of a unit quaternion (x, y, z, w), as scipy builds it.
-Mat3_SP Quaternion_Matrix(double x, double y, double z, double w)
-{
-    const double m[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
-                            {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
-                            {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
-    Mat3_SP r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i][j] = static_cast<float>(m[i][j]);
-    return r;
-}
-
 Vec3_SP Apply(const Mat3_SP& m, const Vec3_SP& v)
 {
     Vec3_SP r{};
@@ -72,7 +61,7 @@ TEST(Rotations, TenThousandRandomRotationsThroughTheEulerRoutines)
     Clear_Geometry_Error();
     for (const auto& q : rows) {
         ASSERT_EQ(q.size(), 7u);
-        const Mat3_SP m = Quaternion_Matrix(q[0], q[1], q[2], q[3]);
+        const Mat3_SP m = structure_fixture::Quaternion_Matrix(q[0], q[1], q[2], q[3]);
         const double phi = q[4], theta = q[5], chi = q[6];
         SCOPED_TRACE(std::to_string(phi) + " " + std::to_string(theta) + " " + std::to_string(chi));
         // The matrix of scipy's ZYZ angles is the quaternion's.

@@ -1,5 +1,6 @@
 // Test helper of the geometry tests: cells, atoms and groups built with checked error pairs,
-// and the reader of the neighbour images written by scripts/make_geometry_fixtures.py.
+// the matrix of a scipy quaternion, and the reader of the neighbour images written by
+// scripts/make_geometry_fixtures.py.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,20 @@
 
 namespace structure_fixture {
 
+using halvane::math3d::Mat3_SP;
 using halvane::math3d::Vec3_SP;
+
+// The active rotation of a unit quaternion (x, y, z, w), as scipy builds it.
+inline Mat3_SP Quaternion_Matrix(double x, double y, double z, double w)
+{
+    const double m[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+                            {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+                            {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+    Mat3_SP r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r[i][j] = static_cast<float>(m[i][j]);
+    return r;
+}
 
 inline halvane::cells::Cell_Type Cell(const std::array<float, 6>& p, const std::string& frame = "C",
                                       const Vec3_SP& lengths_std = {}, const Vec3_SP& angles_std = {})
