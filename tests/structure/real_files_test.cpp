@@ -11,6 +11,7 @@
 #include "common/fixture_lines.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/crystal/cell_vectors.h"
+#include "halvane/structure/cif_items.h"
 
 using namespace halvane;
 using namespace halvane::structure_files;
@@ -124,4 +125,69 @@ TEST(RealStructureFiles, MatchTheIndependentReaders)
             }
         }
     }
+}
+
+TEST(RealStructureFiles, ItemsOfRealFiles)
+{
+    // The values written in the files: cu3182sup1.cif (first block) and a COD file whose title
+    // is a text field.
+    File_Lines_Type f;
+    File_To_Line_List(Fixture_Path("cu3182sup1.cif"), f);
+    ASSERT_FALSE(Structure_File_Error);
+    const int n = 776;  // the block of data_I ends before data_global
+    std::array<float, 6> cell{}, sig{};
+    int i = 1;
+    Get_Cif_Cell(f.Lines, i, n, cell, &sig);
+    EXPECT_FLOAT_EQ(cell[0], 7.2057f);
+    EXPECT_FLOAT_EQ(sig[0], 0.0003f);
+    EXPECT_FLOAT_EQ(sig[2], 0.0016f);
+    float t = 0, ts = 0, w = 0;
+    int z = 0;
+    i = 1;
+    Get_Cif_Temp(f.Lines, i, n, t, ts);
+    EXPECT_FLOAT_EQ(t, 100.0f);
+    EXPECT_FLOAT_EQ(ts, 2.0f);
+    i = 1;
+    Get_Cif_Wave(f.Lines, i, n, w);
+    EXPECT_FLOAT_EQ(w, 0.71073f);
+    i = 1;
+    Get_Cif_Z(f.Lines, i, n, z);
+    EXPECT_EQ(z, 8);
+    std::vector<std::string> symbols(6, "  ");
+    std::vector<float> counts(6);
+    int kinds = 0;
+    i = 1;
+    Get_Cif_Formula(f.Lines, i, n, kinds, symbols, counts);
+    ASSERT_EQ(kinds, 4);
+    EXPECT_EQ(symbols[3], "O ");
+    EXPECT_EQ(counts[1], 20.0f);
+    std::string hall(16, ' '), name(80, ' ');
+    i = 1;
+    Get_Cif_Hall(f.Lines, i, n, hall);
+    EXPECT_EQ(text::Trimmed(hall), "P 2ac 2ab");
+    i = 1;
+    Get_Cif_ChemName(f.Lines, i, n, name);
+    EXPECT_EQ(text::Trimmed(name), "?");
+
+    File_To_Line_List(Fixture_Path("cif_implicit_hydrogens_cod_1011130.cif"), f);
+    std::string title(80, ' ');
+    i = 1;
+    Get_Cif_Title(f.Lines, i, f.Num_Lines, title);
+    EXPECT_EQ(text::Trimmed(title), "The crystal structure of the ammonium halides above and below the");
+    i = 1;
+    Get_Cif_ChemName(f.Lines, i, f.Num_Lines, name);
+    EXPECT_EQ(text::Trimmed(name), "Ammonium chloride - $-beta");
+}
+
+TEST(RealStructureFiles, AFileWhoseOnlySymmetryIsAnUnquotedOperator)
+{
+    // OneLineSymmP1.cif gives its operator unquoted and no symbol: refused, as documented.
+    cells::Cell_Type cell;
+    symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type list;
+    Read_Structure_File(Fixture_Path("OneLineSymmP1.cif"), cell, spg, list, "CIF");
+    EXPECT_TRUE(Structure_File_Error);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => No Space Group/No Symmetry information in this file");
+    EXPECT_FLOAT_EQ(cell.Cell_Angles[1], 118.99f);
+    EXPECT_EQ(list.Num_Atoms, 14);
 }
