@@ -52,6 +52,7 @@ bool Get_KVF_Phase_Range(std::span<const std::string> lines, int n, int phase, i
     }
     first = start[static_cast<std::size_t>(phase - 1)];
     last = start[static_cast<std::size_t>(phase)];
+    if (nl == 0) first = 1;  // no lines: an empty range
     return true;
 }
 

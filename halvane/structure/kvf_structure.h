@@ -19,9 +19,10 @@ inline constexpr int Max_KVF_Phases = 20;
 
 // First and last line (1-based, both included) of phase `phase` of the first n lines: from its
 // phase_ line to the next one (or the last line); the whole text when there is no phase_ line;
-// the single line n for a phase beyond the last. False, with the error pair set, for more than
-// 21 phase_ lines (" => Too many phase_ blocks in this file (more than 21)") or a phase number
-// outside 1 to 20 (" => Phase number out of the range 1 to 20").
+// the single line n for a phase beyond the last (an empty range, last < first, without lines).
+// False, with the error pair set, for more than 21 phase_ lines (" => Too many phase_ blocks in
+// this file (more than 21)") or a phase number outside 1 to 20 (" => Phase number out of the
+// range 1 to 20").
 bool Get_KVF_Phase_Range(std::span<const std::string> lines, int n, int phase, int& first, int& last);
 
 // The cell of the first "cell" line of lines first..last, with standard deviations in

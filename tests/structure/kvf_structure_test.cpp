@@ -91,6 +91,12 @@ TEST(KvfStructure, PhaseBlocks)
     EXPECT_FALSE(Get_KVF_Phase_Range(lines, Count(lines), 21, first, last));
     EXPECT_EQ(Message(), " => Phase number out of the range 1 to 20");
 
+    const std::vector<std::string> none;
+    ASSERT_TRUE(Get_KVF_Phase_Range(none, 0, 2, first, last));
+    EXPECT_LT(last, first);
+    Read(none, 2);
+    EXPECT_EQ(Message(), " Bad Cell Parameters...");
+
     std::vector<std::string> many;
     for (int k = 1; k <= 22; ++k) many.push_back("phase_" + std::to_string(k));
     EXPECT_FALSE(Get_KVF_Phase_Range(many, Count(many), 1, first, last));
