@@ -6,19 +6,20 @@ independent readers see them, for the structure-file reader tests.
 Sources, per column:
 - CIF files: gemmi (python3-gemmi), gemmi.cif.read and make_small_structure_from_block: cell,
   the group from the block's symbol (find_spacegroup) and its order (len of its operations),
-  site label, element, fractional coordinates, occupancy, u_iso and the anisotropic U (U_cif).
+  its operators (rotation and translation of each), site label, element, fractional coordinates, occupancy, u_iso and the anisotropic U (U_cif).
   Site multiplicities are the distinct images of each site under those operations, modulo
   lattice translations (tolerance 1e-3). Every block is cross-checked against cctbx
   (iotbx.cif.reader ... build_crystal_structures): cell, labels, sites, occupancies and site
   multiplicities must agree; a block whose operator loop cctbx reads as another group than its
   symbol is noted and not cross-checked on multiplicities.
 - SHX files: cctbx (python3-cctbx), cctbx.xray.structure.from_shelx: cell, group order
-  (order_z), scatterer labels, scattering types, sites, occupancies (free variables applied),
+  (order_z) and operators (all_ops), scatterer labels, scattering types, sites, occupancies (free variables applied),
   u_iso (riding hydrogens resolved) or adptbx.u_star_as_u_cif, and site multiplicities.
 
 Line layout:
   STRUCTURE <file> <mode> <block> <n_atoms> <group order> <adp: compare | none>
   CELL a b c alpha beta gamma
+  OP r11 r12 r13 r21 r22 r23 r31 r32 r33 t1 t2 t3   (every operator of the group, centrings included)
   ATOM label element x y z occupancy multiplicity iso|ani u_iso u11 u22 u33 u12 u13 u23
 Run: /usr/bin/python3 scripts/make_structure_file_fixtures.py
 """
@@ -109,8 +110,9 @@ def cif_block(path, name, number, adp, why):
         assert abs(sc.occupancy - a[3]) < 1e-6, (path, sc.label, sc.occupancy, a[3])
         if order_agrees:
             assert sc.multiplicity() == a[4], (path, sc.label, sc.multiplicity(), a[4])
+    matrices = [[r / op.DEN for row in op.rot for r in row] + [t / op.DEN for t in op.tran] for op in ops]
     return notes, (os.path.basename(path), "cif", number, len(ops), adp,
-                   (cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma), atoms)
+                   (cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma), atoms, matrices)
 
 
 def shx_file(path, why):
@@ -129,7 +131,8 @@ def shx_file(path, why):
         atoms.append((sc.label, sc.scattering_type, list(sc.site), sc.occupancy, sc.multiplicity(), kind,
                       sc.u_iso_or_equiv(uc), u))
     notes = ["# %s: %s" % (os.path.basename(path), why)]
-    return notes, (os.path.basename(path), "shx", 1, xs.space_group().order_z(), True, uc.parameters(), atoms)
+    matrices = [list(op.r().as_double()) + list(op.t().as_double()) for op in xs.space_group().all_ops()]
+    return notes, (os.path.basename(path), "shx", 1, xs.space_group().order_z(), True, uc.parameters(), atoms, matrices)
 
 
 def main():
@@ -148,10 +151,12 @@ def main():
         out.write("# Made by scripts/make_structure_file_fixtures.py; see it for the columns.\n")
         for n in notes:
             out.write(n + "\n")
-        for file, mode, number, order, adp, cell, atoms in cases:
+        for file, mode, number, order, adp, cell, atoms, matrices in cases:
             out.write("STRUCTURE %s %s %d %d %d %s\n" % (file, mode, number, len(atoms), order,
                                                           "compare" if adp else "none"))
             out.write("CELL " + " ".join(fmt(v) for v in cell) + "\n")
+            for m in matrices:
+                out.write("OP " + " ".join(fmt(v) for v in m) + "\n")
             for label, element, x, occ, mult, kind, uiso, u in atoms:
                 out.write("ATOM %s %s %s %s %d %s %s %s\n" % (label, element, " ".join(fmt(v) for v in x), fmt(occ),
                                                             mult, kind, fmt(uiso), " ".join(fmt(v) for v in u)))

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ struct Reference_Structure {
     int block = 1, n_atoms = 0, order = 0;
     bool compare_adp = true;
     double cell[6];
+    std::vector<std::array<double, 12>> ops;  // rotation row by row, then translation
     std::vector<Reference_Atom> atoms;
 };
 
@@ -55,6 +58,10 @@ std::vector<Reference_Structure> Read_Reference()
             out.push_back(s);
         } else if (w[0] == "CELL") {
             for (int k = 0; k < 6; ++k) out.back().cell[k] = std::stod(w[1 + k]);
+        } else if (w[0] == "OP") {
+            std::array<double, 12> op{};
+            for (int k = 0; k < 12; ++k) op[k] = std::stod(w[1 + k]);
+            out.back().ops.push_back(op);
         } else {
             Reference_Atom a;
             a.label = w[1];
@@ -72,6 +79,18 @@ std::vector<Reference_Structure> Read_Reference()
 }
 
 std::string Upper_Trimmed(std::string_view s) { return strings::U_Case(text::Trimmed(s)); }
+
+// The same rotation, and translations that differ by a lattice vector.
+bool Same_Operator(const symmetry::Symmetry_Operator_Type& op, const std::array<double, 12>& ref)
+{
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            if (op.Rot[r][c] != ref[3 * r + c]) return false;
+        const double d = op.Tr[r] - ref[9 + r];
+        if (std::fabs(d - std::round(d)) > 1e-4) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -92,6 +111,11 @@ TEST(RealStructureFiles, MatchTheIndependentReaders)
             EXPECT_NEAR(cell.Cell_Angles[k], ref.cell[3 + k], 1e-4);
         }
         EXPECT_EQ(spg.Multiplicity, ref.order);
+        ASSERT_EQ(spg.Ops.size(), ref.ops.size());
+        for (const auto& op : spg.Ops) {
+            const bool found = std::any_of(ref.ops.begin(), ref.ops.end(), [&](const auto& r) { return Same_Operator(op, r); });
+            EXPECT_TRUE(found) << "an operator not in the reference group";
+        }
         ASSERT_EQ(list.Num_Atoms, ref.n_atoms);
         ASSERT_EQ(list.Atoms.size(), ref.atoms.size());
 
