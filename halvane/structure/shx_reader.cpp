@@ -54,6 +54,18 @@ bool Line_Numbers(std::string_view line, int count, std::span<float> v)
     return true;
 }
 
+// Instructions whose numbers can have an atom line's shape: the atom range starts on the FVAR
+// line, and refinement and data instructions follow the atoms ("HKLF 4 1 0 1 0 1 0 0 0 0 -1"
+// reads as an atom of SFAC 4 with its tensor on one line otherwise).
+bool Numeric_Instruction(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 24> names = {
+        "CELL", "ZERR", "LATT", "UNIT", "FVAR", "HKLF", "BASF", "WGHT", "EXTI", "SWAT", "TWIN", "SUMP",
+        "PLAN", "SIZE", "TEMP", "OMIT", "SHEL", "MERG", "L.S.", "CGLS", "LIST", "FMAP", "GRID", "MORE"};
+    const std::string w = strings::U_Case(text::Trimmed(word));
+    return std::find(names.begin(), names.end(), w) != names.end();
+}
+
 }  // namespace
 
 void Get_Shx_Title(std::span<const std::string> lines, int& first, int last, std::string& title)
@@ -146,7 +158,8 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         if (text::Is_Blank(line)) continue;
         int nw = 0;
         strings::Split_Words(line, w, nw);
-        if (strings::String_Error || nw < 5 || nw > 10) continue;
+        if (strings::String_Error || nw < 5 || nw > 12 || nw == 11) continue;
+        if (Numeric_Instruction(w[0])) continue;
 
         // Words 2 to `numeric` must each be one number.
         int numeric = 5;
@@ -154,8 +167,9 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         else if (nw == 7 || nw == 8) numeric = 7;
         else if (nw == 9) numeric = 8;
         else if (nw == 10) numeric = 9;
-        std::array<float, 10> v{};
-        std::array<int, 10> iv{};
+        else if (nw == 12) numeric = 12;
+        std::array<float, 12> v{};
+        std::array<int, 12> iv{};
         bool ok = true;
         for (int j = 1; j < numeric && ok; ++j) ok = Number(w[static_cast<std::size_t>(j)], v[j], iv[j]);
         if (!ok) continue;
@@ -178,6 +192,10 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
                 a.U[4] = next[1];
                 a.U[3] = next[2];
             }
+            a.Thermal_Kind = "aniso";
+        } else if (nw == 12) {
+            // The whole tensor on one line: U11 U22 U33 U23 U13 U12.
+            a.U = {v[6], v[7], v[8], v[11], v[10], v[9]};
             a.Thermal_Kind = "aniso";
         }
         const int sfac = iv[1];

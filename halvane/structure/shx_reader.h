@@ -47,8 +47,9 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
 
 // The atom lines of first..last, by their number of words: label sfac x y z [occ [U [peak]]];
 // or anisotropic over two lines, "label sfac x y z occ U11 U22 =" then "U33 U23 U13 U12", or
-// "label sfac x y z occ U11 U22 U33 =" then "U23 U13 U12". A line whose SFAC number names no
-// SFAC entry gives no atom. Coordinates of 10 or more lose 10; occupancies 10 < |occ| < 20
+// "label sfac x y z occ U11 U22 U33 =" then "U23 U13 U12", or on one line "label sfac x y z
+// occ U11 U22 U33 U23 U13 U12". A line whose SFAC number names no SFAC entry gives no atom,
+// nor does a line of an instruction that takes numbers (FVAR, UNIT, HKLF, WGHT, TWIN, ...). Coordinates of 10 or more lose 10; occupancies 10 < |occ| < 20
 // lose 10, and code 10k + p gives p fv(k), -(10k + p) gives p (1 - fv(k)); an isotropic U of
 // -t (0.5 <= t <= 5) rides on the nearest preceding atom that is not H: t times its
 // equivalent (anisotropic) or isotropic U. U_Kind "u_ij"; Biso = 8 pi^2 Ueq for anisotropic

@@ -179,14 +179,17 @@ TEST(ShxAtoms, ShapesByWordCount)
         "  1 2 3",
         "X3   1  0.1 0.2 0.3 11 0.02 0.03 0.04 0.05",       // 10 words without "="
         "  1 2 3",
-        "HKLF 4",
+        "O2   3  0.1 0.2 0.3 11.0 0.01 0.02 0.03 0.004 0.005 0.006",  // the tensor on one line
+        "FVAR 1.2 0.5 0.5 0.5",                             // instructions of an atom's shape
+        "UNIT 1 2 3 4",
+        "HKLF 3 1 0 1 0 1 0 0 0 0 -1",
     };
     atoms::Atom_List_Type list;
     Get_Shx_Atoms(lines, 1, Count(lines), 3, fvar, names, cell, list);
-    ASSERT_EQ(list.Num_Atoms, 9);
+    ASSERT_EQ(list.Num_Atoms, 10);
     const auto& a = list.Atoms;
-    const char* labels[] = {"A1", "A2", "Q1", "C1ab", "O1", "H1", "H2", "C2", "H3"};
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(a[k].Label.trimmed(), labels[k]);
+    const char* labels[] = {"A1", "A2", "Q1", "C1ab", "O1", "H1", "H2", "C2", "H3", "O2"};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(a[k].Label.trimmed(), labels[k]);
     EXPECT_EQ(a[0].Occ, 0.0f);
     EXPECT_EQ(a[0].U_Equiv, 0.0f);
     EXPECT_EQ(a[0].Thermal_Kind.str(), "isotr");
@@ -213,6 +216,9 @@ TEST(ShxAtoms, ShapesByWordCount)
     EXPECT_FLOAT_EQ(a[8].U_Equiv, 1.2f * 0.03f);
     EXPECT_FLOAT_EQ(a[8].Occ, 0.75f);
     EXPECT_EQ(a[8].Chem_Symbol.trimmed(), "H");
+    EXPECT_EQ(a[9].Thermal_Kind.str(), "aniso");
+    Expect_Near(a[9].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
+    EXPECT_FLOAT_EQ(a[9].Occ, 1.0f);
     for (const auto& atom : a) EXPECT_EQ(atom.U_Kind.str(), "u_ij");
 }
 
