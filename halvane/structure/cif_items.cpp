@@ -1,0 +1,297 @@
+// CIF item readers and the item search they share.
+#include "halvane/structure/cif_items.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "halvane/base/string_basics.h"
+#include "halvane/base/words.h"
+
+namespace halvane::structure_files {
+
+std::string Cif_Working_Line(std::string_view line)
+{
+    std::string s(line);
+    std::replace(s.begin(), s.end(), '\t', ' ');
+    return text::Adjust_Left(s);
+}
+
+bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::string& rest,
+                   bool prefix)
+{
+    rest.clear();
+    const std::string key = strings::L_Case(text::Trimmed(tag));
+    const long end = std::min<long>(n, static_cast<long>(lines.size()));
+    bool in_text_field = false;
+    for (long j = std::max(i, 1); j <= end; ++j) {
+        const std::string& raw = lines[static_cast<std::size_t>(j - 1)];
+        // A text field opens and closes with a semicolon in the first column.
+        if (!raw.empty() && raw[0] == ';') {
+            in_text_field = !in_text_field;
+            continue;
+        }
+        if (in_text_field) continue;
+        const std::string line = Cif_Working_Line(raw);
+        if (line.size() < key.size() || line[0] == '#') continue;
+        if (strings::L_Case(std::string_view(line).substr(0, key.size())) != key) continue;
+        if (!prefix && line.size() > key.size() && line[key.size()] != ' ') continue;
+        rest = line;
+        strings::Cut_String(rest);
+        i = static_cast<int>(j);
+        return true;
+    }
+    return false;
+}
+
+bool Cif_Unquote(std::string_view value, std::string& inner)
+{
+    for (const char q : {'\'', '"'}) {
+        const std::size_t a = value.find(q);
+        const std::size_t b = value.rfind(q);
+        if (a != std::string_view::npos && b > a) {
+            inner = std::string(value.substr(a + 1, b - a - 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The rest of the item's line; with next_line, the next line of the array (left-adjusted)
+// when nothing follows the item. found tells whether the item was there.
+std::string Item_Text(std::span<const std::string> lines, int& i, int n, std::string_view tag, bool next_line,
+                      bool& found)
+{
+    std::string rest;
+    found = Find_Cif_Item(lines, i, n, tag, rest);
+    std::string value(text::Trimmed(rest));
+    if (found && next_line && value.empty() && static_cast<std::size_t>(i) < lines.size())
+        value = std::string(text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(i)])));
+    return value;
+}
+
+// Numbers after the item: plain (GETNUM) or value(sigma). i moves only on a clean read.
+int Item_Numbers(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::span<float> v,
+                 std::span<float> s, bool with_sigma)
+{
+    std::fill(v.begin(), v.end(), 0.0f);
+    std::fill(s.begin(), s.end(), 0.0f);
+    int j = i;
+    bool found = false;
+    const std::string value = Item_Text(lines, j, n, tag, false, found);
+    if (!found) return 0;
+    int count = 0;
+    if (with_sigma) {
+        strings::Get_Values_With_Sigma(value, v, s, count);
+    } else {
+        std::vector<int> iv(v.size());
+        strings::GETNUM(value, v, iv, count);
+    }
+    if (!strings::String_Error) i = j;
+    return count;
+}
+
+bool Is_Count(std::string_view tail, float& value)
+{
+    if (tail.empty()) return false;
+    const char c = tail[0];
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+    std::array<float, 2> v{};
+    std::array<int, 2> iv{};
+    int count = 0;
+    strings::GETNUM(tail, v, iv, count);
+    if (strings::String_Error || count != 1) return false;
+    value = v[0];
+    return true;
+}
+
+}  // namespace
+
+void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<float, 6>& cell,
+                  std::array<float, 6>* sigmas)
+{
+    static constexpr std::array<std::string_view, 6> tags = {"_cell_length_a",   "_cell_length_b",
+                                                              "_cell_length_c",   "_cell_angle_alpha",
+                                                              "_cell_angle_beta", "_cell_angle_gamma"};
+    cell = {1, 1, 1, 90, 90, 90};
+    std::array<float, 6> sig{};
+    const int entry = i;
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        i = entry;
+        std::array<float, 2> v{}, s{};
+        if (Item_Numbers(lines, i, n, tags[k], v, s, true) == 1) {
+            cell[k] = v[0];
+            sig[k] = s[0];
+        }
+    }
+    if (sigmas) *sigmas = sig;
+}
+
+void Get_Cif_ChemName(std::span<const std::string> lines, int& i, int n, std::string& name)
+{
+    bool found = false;
+    std::string value = Item_Text(lines, i, n, "_chemical_name_common", false, found);
+    if (value.empty()) value = Item_Text(lines, i, n, "_chemical_name_systematic", false, found);
+    if (value == "; ?" || value == "#") value.clear();
+    std::string inner;
+    if (Cif_Unquote(value, inner)) value = inner;
+    text::Assign(name, value);
+}
+
+void Get_Cif_Formula(std::span<const std::string> lines, int& i, int n, int& n_elements, std::span<std::string> symbols,
+                     std::optional<std::span<float>> counts)
+{
+    n_elements = 0;
+    for (std::string& s : symbols) text::Assign(s, "");
+    if (counts) std::fill(counts->begin(), counts->end(), 0.0f);
+
+    bool found = false;
+    const std::string value = Item_Text(lines, i, n, "_chemical_formula_sum", true, found);
+    if (value.empty() || value[0] == '?') return;
+    const std::size_t a = value.find('\'');
+    const std::size_t b = value.rfind('\'');
+    if (a == std::string::npos || b <= a) return;
+
+    std::vector<std::string> words(15, std::string(10, ' '));
+    int nw = 0;
+    strings::Split_Words(value.substr(a + 1, b - a - 1), words, nw);
+    if (strings::String_Error || nw <= 0) return;
+    const std::size_t kinds = static_cast<std::size_t>(nw);
+    if (kinds > symbols.size() || (counts && kinds > counts->size())) return;
+
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const std::string w(text::Trimmed(words[k]));
+        std::string symbol = w.substr(0, std::min<std::size_t>(2, w.size()));
+        float count = 1.0f;
+        if (w.size() == 1) {
+            symbol = w;
+        } else if (Is_Count(std::string_view(w).substr(1), count)) {
+            symbol = w.substr(0, 1);
+        } else if (w.size() >= 3 && Is_Count(std::string_view(w).substr(2), count)) {
+            symbol = w.substr(0, 2);
+        } else {
+            count = 1.0f;
+        }
+        text::Assign(symbols[k], symbol);
+        if (counts) (*counts)[k] = count;
+    }
+    n_elements = nw;
+}
+
+void Get_Cif_Hall(std::span<const std::string> lines, int& i, int n, std::string& hall)
+{
+    bool found = false;
+    std::string value = Item_Text(lines, i, n, "_symmetry_space_group_name_Hall", true, found);
+    if (value.empty()) value = Item_Text(lines, i, n, "_space_group_name_Hall", true, found);
+    std::string inner;
+    if (value == "?" || value == "#" || !Cif_Unquote(value, inner)) inner.clear();
+    text::Assign(hall, inner);
+}
+
+void Get_Cif_Wave(std::span<const std::string> lines, int& i, int n, float& wavelength)
+{
+    wavelength = 0.71073f;
+    std::array<float, 2> v{}, s{};
+    if (Item_Numbers(lines, i, n, "_diffrn_radiation_wavelength", v, s, false) == 1) wavelength = v[0];
+}
+
+void Get_Cif_Pressure(std::span<const std::string> lines, int& i, int n, float& pressure, float& sigma)
+{
+    pressure = 0.0f;
+    sigma = 1.0e-5f;
+    std::array<float, 2> v{}, s{};
+    if (Item_Numbers(lines, i, n, "_diffrn_ambient_pressure", v, s, true) == 1) {
+        pressure = v[0] * 1.0e-6f;
+        sigma = s[0] * 1.0e-6f;
+    }
+}
+
+void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temperature, float& sigma)
+{
+    temperature = 298.0f;
+    sigma = 1.0f;
+    std::array<float, 2> v{}, s{};
+    if (Item_Numbers(lines, i, n, "_diffrn_ambient_temperature", v, s, true) == 1) {
+        temperature = v[0];
+        sigma = s[0];
+    }
+}
+
+void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops)
+{
+    n_ops = 0;
+    for (std::string& s : ops) text::Assign(s, "");
+    const int entry = i;
+    bool found = false;
+    std::string value = Item_Text(lines, i, n, "_symmetry_equiv_pos_as_xyz", false, found);
+    if (!found) {
+        i = entry;
+        value = Item_Text(lines, i, n, "_space_group_symop_operation_xyz", false, found);
+    }
+    if (!found) return;
+
+    // Stores one operator; false once the list is full.
+    auto add = [&](const std::string& op) {
+        if (static_cast<std::size_t>(n_ops) >= ops.size()) {
+            n_ops = static_cast<int>(ops.size()) + 1;
+            return false;
+        }
+        text::Assign(ops[static_cast<std::size_t>(n_ops++)], op);
+        return true;
+    };
+    std::string inner;
+    if (!value.empty() && value[0] != '#' && value[0] != '?' && Cif_Unquote(value, inner) && !add(inner)) return;
+
+    const long end = std::min<long>(n, static_cast<long>(lines.size()));
+    for (long j = i + 1; j <= end; ++j) {
+        const std::string line(text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)])));
+        if (line.empty()) {
+            i = static_cast<int>(j + 1);
+            return;
+        }
+        if (line[0] == '#' || line[0] == '?') continue;
+        // The next item, loop or data block ends the operator list.
+        const std::string low = strings::L_Case(line);
+        if (line[0] == '_' || low.starts_with("loop_") || low.starts_with("data_")) return;
+        if (Cif_Unquote(line, inner) && !add(inner)) return;
+    }
+}
+
+void Get_Cif_Title(std::span<const std::string> lines, int& i, int n, std::string& title)
+{
+    bool found = false;
+    std::string value = Item_Text(lines, i, n, "_publ_section_title", true, found);
+    if (!found) return text::Assign(title, "");
+    if (value == "; ?" || value == "#") value.clear();
+    if (value.size() <= 3) {
+        const std::size_t two_below = static_cast<std::size_t>(i) + 1;  // 0-based index of line i + 2
+        value = two_below < lines.size() ? std::string(text::Trimmed(Cif_Working_Line(lines[two_below]))) : "";
+    }
+    std::string inner;
+    if (Cif_Unquote(value, inner)) value = inner;
+    text::Assign(title, value);
+}
+
+void Get_Cif_Z(std::span<const std::string> lines, int& i, int n, int& z)
+{
+    z = 0;
+    std::array<float, 2> v{}, s{};
+    if (Item_Numbers(lines, i, n, "_cell_formula_units_Z", v, s, false) == 1) z = static_cast<int>(v[0]);
+}
+
+void Read_Cell_Line(std::string& line, std::array<float, 6>& cell)
+{
+    Clear_Structure_File_Error();
+    std::string word(4, ' ');
+    strings::Cut_String(line, nullptr, &word);
+    if (strings::U_Case(word) != "CELL") return Set_Structure_File_Error(" Error reading the CELL keyword");
+    std::array<float, 7> v{};
+    std::array<int, 7> iv{};
+    int count = 0;
+    strings::GETNUM(line, v, iv, count);
+    if (count != 6) return Set_Structure_File_Error(" Error reading the Cell Parameters");
+    std::copy_n(v.begin(), 6, cell.begin());
+}
+
+}  // namespace halvane::structure_files

@@ -1,0 +1,85 @@
+// Single CIF items of a range of lines: cell, chemical name, formula, Hall symbol, wavelength,
+// pressure, temperature, symmetry operators, title and Z; and the CIF item search they share.
+//
+// Every reader takes the lines (numbered from 1), a start line used as a cursor (a successful
+// search leaves it on the item's line; a failed one leaves it unchanged) and an end line that
+// bounds every search. An absent or unreadable item leaves the documented default; these
+// readers never touch an error pair. Texts are returned cut or blank-padded to the size of the
+// caller's string.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "halvane/structure/structure_file_state.h"
+
+namespace halvane::structure_files {
+
+// A CIF line as the readers see it: tabs as blanks, left-adjusted, same length.
+std::string Cif_Working_Line(std::string_view line);
+
+// The CIF item search: the first line from i to min(n, lines.size()) that lies outside the
+// semicolon text fields met from line i on, is not a comment ("#"), and whose working line
+// begins with the tag, case ignored, followed by a blank or its end (with prefix, followed by
+// anything: a category such as "_atom_site_"). rest becomes what follows the tag's word,
+// left-adjusted, in its own case, as long as the line (empty when not found). True when
+// found; i then moves to the line.
+bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::string& rest,
+                   bool prefix = false);
+
+// The text between the first and the last single quote (the last after the first), else
+// between double quotes likewise; false when neither pair exists.
+bool Cif_Unquote(std::string_view value, std::string& inner);
+
+// a, b, c, alpha, beta, gamma (default 1, 1, 1, 90, 90, 90; uncertainties 0), each item
+// searched again from the entry value of i; a value replaces its default only when exactly one
+// value(sigma) is read. i ends on the "_cell_angle_gamma" line when that was found.
+void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<float, 6>& cell,
+                  std::array<float, 6>* sigmas = nullptr);
+
+// "_chemical_name_common", else "_chemical_name_systematic"; "; ?" and "#" give blank, quotes
+// are taken off when paired.
+void Get_Cif_ChemName(std::span<const std::string> lines, int& i, int n, std::string& name);
+
+// "_chemical_formula_sum" in single quotes (on its line or the next): element kinds with their
+// counts ("Fe2" Fe 2, "Ca0.5" Ca 0.5, "Ti" Ti 1). Unquoted, double-quoted or "?" formulas give
+// 0 kinds, and so does a formula of more than 15 words or more kinds than symbols (or counts,
+// when given) can hold.
+void Get_Cif_Formula(std::span<const std::string> lines, int& i, int n, int& n_elements, std::span<std::string> symbols,
+                     std::optional<std::span<float>> counts = std::nullopt);
+
+// "_symmetry_space_group_name_Hall", else "_space_group_name_Hall" (on its line or the
+// next); blank unless quoted; "?" and "#" give blank.
+void Get_Cif_Hall(std::span<const std::string> lines, int& i, int n, std::string& hall);
+
+// "_diffrn_radiation_wavelength" as one plain number; 0.71073 otherwise.
+void Get_Cif_Wave(std::span<const std::string> lines, int& i, int n, float& wavelength);
+
+// "_diffrn_ambient_pressure" in kPa as GPa with its uncertainty; 0 and 1e-5 otherwise.
+void Get_Cif_Pressure(std::span<const std::string> lines, int& i, int n, float& pressure, float& sigma);
+
+// "_diffrn_ambient_temperature" with its uncertainty; 298 and 1 otherwise.
+void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temperature, float& sigma);
+
+// The quoted operators of "_symmetry_equiv_pos_as_xyz" (else "_space_group_symop_operation_xyz"),
+// on the item line and on the lines after it up to a blank line (i then on the line after it),
+// or to a line beginning with "_", "loop_" or "data_"; unquoted operators are passed over. More
+// operators than ops holds give n_ops = ops.size() + 1, with every element filled.
+void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);
+
+// "_publ_section_title" (on its line or the next); a value of at most three characters (the
+// ";" of a text field) is replaced by the line two below the item; "; ?" and "#" give blank.
+void Get_Cif_Title(std::span<const std::string> lines, int& i, int n, std::string& title);
+
+// "_cell_formula_units_Z" as the integer part of one plain number; 0 otherwise.
+void Get_Cif_Z(std::span<const std::string> lines, int& i, int n, int& z);
+
+// One "CELL a b c alpha beta gamma" line of a general input file; line keeps what follows the
+// keyword. Errors (cell unchanged): " Error reading the CELL keyword", " Error reading the Cell
+// Parameters" (not exactly six numbers).
+void Read_Cell_Line(std::string& line, std::array<float, 6>& cell);
+
+}  // namespace halvane::structure_files

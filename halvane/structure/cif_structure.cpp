@@ -1,0 +1,156 @@
+// The CIF structure reader and the Hermann-Mauguin symbol of a block.
+#include "halvane/structure/cif_structure.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "halvane/base/string_basics.h"
+#include "halvane/crystal/cell_vectors.h"
+#include "halvane/structure/cif_atoms.h"
+#include "halvane/structure/cif_items.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/symmetry_utilities.h"
+
+namespace halvane::structure_files {
+
+namespace {
+
+constexpr int Max_Blocks = 249;
+constexpr std::size_t Max_Operators = 192;
+
+// The setting suffix of a symbol read from a CIF, in the table's writing.
+std::string Setting_Suffix(std::string s)
+{
+    const std::size_t len = text::Len_Trim(s);
+    s.resize(len);
+    if (len >= 1) {
+        const char c = text::To_Upper(s[len - 1]);
+        const char d = len >= 2 ? text::To_Upper(s[len - 2]) : ' ';
+        if (c == '1') {
+            if (d == 'Z' || d == 'S') s.replace(len - 2, 2, ":1");
+        } else if (c == 'S' || c == 'Z') {
+            if (d == 'H') s.resize(len - 2);
+            else if (d == 'R') s.replace(len - 2, 2, ":R");
+            else s.resize(len - 1);
+        } else if (c == 'R') {
+            if (d == 'H') s.resize(len - 2);
+            else if (d != ':') s.replace(len - 1, 1, ":R");
+        } else if (c == 'H') {
+            if (d == ':') s.resize(len - 2);
+            else s.resize(len - 1);
+        }
+    }
+    // The table writes ":R" and ":1" against the symbol and origin choice 2 without a suffix.
+    std::string out;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == ' ' && s.find_first_not_of(' ', k) != std::string::npos && s[s.find_first_not_of(' ', k)] == ':')
+            continue;
+        out += s[k];
+    }
+    if (out.ends_with(":2")) out.resize(out.size() - 2);
+    return std::string(text::Trimmed(out));
+}
+
+}  // namespace
+
+void Get_Cif_HM(std::span<const std::string> lines, int& i, int n, std::string& symbol)
+{
+    text::Assign(symbol, "");
+    const int entry = i;
+    std::string rest;
+    int last_item = 0;
+    if (Find_Cif_Item(lines, i, n, "_symmetry_space_group_name_H-M", rest)) last_item = i;
+    std::string value(text::Trimmed(rest));
+    if (value.empty()) {
+        i = entry;
+        if (Find_Cif_Item(lines, i, n, "_space_group_name_H-M_alt", rest)) last_item = i;
+        value = text::Trimmed(rest);
+    }
+    if (value.empty() && last_item > 0 && static_cast<std::size_t>(last_item) < lines.size())
+        value = text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(last_item)]));
+    std::string inner;
+    if (value == "?" || value == "#" || !Cif_Unquote(value, inner)) return;
+    text::Assign(symbol, Setting_Suffix(inner));
+}
+
+void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_Type& cell,
+                        symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
+                        std::optional<std::string_view> frame, std::optional<int> block)
+{
+    symmetry::Reset_SpaceGroup(spg);
+    atoms = atoms::Atom_List_Type{};
+    lines = lines.first(static_cast<std::size_t>(std::clamp<long>(n, 0, static_cast<long>(lines.size()))));
+    const int nl = static_cast<int>(lines.size());
+
+    // Data blocks, outside semicolon text fields; a leading data_global does not count.
+    std::array<int, Max_Blocks + 1> start;
+    start.fill(nl);
+    start[0] = 1;
+    int count = 0;
+    bool in_text_field = false;
+    for (int k = 1; k <= nl; ++k) {
+        const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
+        if (!raw.empty() && raw[0] == ';') in_text_field = !in_text_field;
+        if (in_text_field) continue;
+        const std::string low = strings::L_Case(Cif_Working_Line(raw));
+        if (!low.starts_with("data_") || (count == 0 && low.starts_with("data_global"))) continue;
+        if (count == Max_Blocks) return Set_Structure_File_Error(" => Too many phases in this file ");
+        start[static_cast<std::size_t>(count++)] = k;
+    }
+    const int b = block.value_or(1);
+    if (b < 1) return Set_Structure_File_Error(" => Data block number below 1");
+    const int first = b <= Max_Blocks ? start[static_cast<std::size_t>(b - 1)] : nl;
+    const int last = b <= Max_Blocks ? start[static_cast<std::size_t>(b)] : nl;
+
+    std::array<float, 6> c{}, sc{};
+    int i = first;
+    Get_Cif_Cell(lines, i, last, c, &sc);
+    cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
+                            math3d::Vec3_SP{sc[0], sc[1], sc[2]}, math3d::Vec3_SP{sc[3], sc[4], sc[5]});
+
+    int n_atoms = 0;
+    i = first;
+    Get_Cif_Atoms(lines, i, last, n_atoms, atoms);
+    if (Structure_File_Error) return;
+
+    std::string symbol(20, ' ');
+    i = first;
+    Get_Cif_HM(lines, i, last, symbol);
+    if (text::Is_Blank(symbol)) {
+        i = first;
+        Get_Cif_Hall(lines, i, last, symbol);
+    }
+    if (!text::Is_Blank(symbol)) {
+        symmetry::Set_SpaceGroup(symbol, spg);
+    } else {
+        std::vector<std::string> ops(Max_Operators, std::string(60, ' '));
+        int n_ops = 0;
+        i = first;
+        Get_Cif_Symops(lines, i, last, n_ops, ops);
+        if (n_ops == 0) return Set_Structure_File_Error(" => No Space Group/No Symmetry information in this file ");
+        if (n_ops > static_cast<int>(Max_Operators)) {
+            return Set_Structure_File_Error(" => Too many symmetry operators in this file (more than 192)");
+        }
+        symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(ops), n_ops, "GEN");
+    }
+
+    const float m = static_cast<float>(std::max(1, spg.Multiplicity));
+    for (atoms::Atom_Type& a : atoms.Atoms) {
+        a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
+        const float q = a.Occ * static_cast<float>(a.Mult) / m;
+        a.Occ = q < 1.0e-5f ? static_cast<float>(a.Mult) / m : q;
+        if (a.Thermal_Kind == "isotr") {
+            a.Biso = Eight_Pi2 * a.U_Equiv;
+        } else if (a.Thermal_Kind == "aniso") {
+            if (a.U_Kind == "u_ij") a.U = cells::Convert_U_To_Beta(a.U, cell);
+            else if (a.U_Kind == "b_ij") a.U = cells::Convert_B_To_Beta(a.U, cell);
+            a.U_Kind = "beta";
+        } else {
+            a.Biso = Eight_Pi2 * a.U_Equiv;
+            a.Thermal_Kind = "isotr";
+        }
+    }
+}
+
+}  // namespace halvane::structure_files

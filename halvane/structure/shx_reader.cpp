@@ -1,0 +1,318 @@
+// SHX instruction files: item readers and the structure reader.
+#include "halvane/structure/shx_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "halvane/base/keywords.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/words.h"
+#include "halvane/crystal/cell_vectors.h"
+#include "halvane/structure/atom_symbols.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/symmetry_utilities.h"
+
+namespace halvane::structure_files {
+
+namespace {
+
+constexpr std::size_t Max_Operators = 192;
+constexpr std::size_t Max_Sfac = 15;
+constexpr std::size_t Max_Fvar = 10;
+
+// Plain numbers after a keyword into v (zeroed); the count read.
+int Key_Numbers(std::span<const std::string> lines, int& first, int last, std::string_view key, std::span<float> v)
+{
+    std::vector<int> iv(v.size());
+    int n = 0;
+    strings::Find_Key_Values(lines, first, last, key, v, iv, n);
+    return n;
+}
+
+// One number read from a word, and whether the word is exactly one number.
+bool Number(std::string_view word, float& value, int& integer)
+{
+    std::array<float, 2> v{};
+    std::array<int, 2> iv{};
+    int n = 0;
+    strings::GETNUM(word, v, iv, n);
+    value = v[0];
+    integer = iv[0];
+    return n == 1 && !strings::String_Error;
+}
+
+// Exactly `count` numbers on a whole line, into v.
+bool Line_Numbers(std::string_view line, int count, std::span<float> v)
+{
+    std::array<float, 16> w{};
+    std::array<int, 16> iw{};
+    int n = 0;
+    strings::GETNUM(line, w, iw, n);
+    if (n != count || strings::String_Error) return false;
+    std::copy_n(w.begin(), count, v.begin());
+    return true;
+}
+
+// Instructions whose numbers can have an atom line's shape: the atom range starts on the FVAR
+// line, and refinement and data instructions follow the atoms ("HKLF 4 1 0 1 0 1 0 0 0 0 -1"
+// reads as an atom of SFAC 4 with its tensor on one line otherwise).
+bool Numeric_Instruction(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 24> names = {
+        "CELL", "ZERR", "LATT", "UNIT", "FVAR", "HKLF", "BASF", "WGHT", "EXTI", "SWAT", "TWIN", "SUMP",
+        "PLAN", "SIZE", "TEMP", "OMIT", "SHEL", "MERG", "L.S.", "CGLS", "LIST", "FMAP", "GRID", "MORE"};
+    const std::string w = strings::U_Case(text::Trimmed(word));
+    return std::find(names.begin(), names.end(), w) != names.end();
+}
+
+}  // namespace
+
+void Get_Shx_Title(std::span<const std::string> lines, int& first, int last, std::string& title)
+{
+    strings::Find_Key_Text_Values(lines, first, last, "TITL", title);
+}
+
+void Get_Shx_Cell(std::span<const std::string> lines, int& first, int last, std::array<float, 6>& cell,
+                  std::array<float, 6>* sigmas, float* wavelength, int* z)
+{
+    cell = {};
+    if (sigmas) *sigmas = {};
+    if (wavelength) *wavelength = 0.0f;
+    if (z) *z = 0;
+    std::array<float, 8> v{};
+    if (Key_Numbers(lines, first, last, "CELL", v) == 7) {
+        if (wavelength) *wavelength = v[0];
+        std::copy_n(v.begin() + 1, 6, cell.begin());
+    }
+    if (Key_Numbers(lines, first, last, "ZERR", v) == 7) {
+        if (z) *z = static_cast<int>(v[0]);
+        if (sigmas) std::copy_n(v.begin() + 1, 6, sigmas->begin());
+    }
+}
+
+void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int& latt)
+{
+    latt = 1;
+    std::array<float, 2> v{};
+    if (Key_Numbers(lines, first, last, "LATT", v) == 1) latt = static_cast<int>(v[0]);
+}
+
+void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm)
+{
+    n_symm = 0;
+    for (std::string& s : symm) text::Assign(s, "");
+    for (;;) {
+        std::string text(80, ' ');
+        strings::Find_Key_Text_Values(lines, first, last, "SYMM", text);
+        if (text::Is_Blank(text)) break;
+        if (static_cast<std::size_t>(n_symm) == symm.size()) {
+            n_symm = static_cast<int>(symm.size()) + 1;
+            break;
+        }
+        text::Assign(symm[static_cast<std::size_t>(n_symm++)], text);
+        ++first;
+    }
+    if (n_symm == 0) first = 1;
+}
+
+void Get_Shx_Content(std::span<const std::string> lines, int& first, int last, int& n_sfac,
+                     std::span<std::string> sfac_names, std::optional<std::span<float>> unit)
+{
+    n_sfac = 0;
+    for (std::string& s : sfac_names) text::Assign(s, "");
+    if (unit) std::fill(unit->begin(), unit->end(), 0.0f);
+    std::string text;
+    if (!lines.empty()) text.assign(std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+                                        return a.size() < b.size();
+                                    })->size(), ' ');
+    strings::Find_Key_Text_Values(lines, first, last, "SFAC", text);
+    if (!text::Is_Blank(text)) strings::Split_Words(text, sfac_names, n_sfac);
+    if (!unit) return;
+    std::vector<float> v(std::max<std::size_t>(unit->size(), Max_Sfac) + 1);
+    const int n = Key_Numbers(lines, first, last, "UNIT", v);
+    if (n >= 1) std::copy_n(v.begin(), std::min<std::size_t>(static_cast<std::size_t>(n), unit->size()), unit->begin());
+}
+
+void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int& n_fvar, std::span<float> fvar)
+{
+    n_fvar = 1;
+    std::fill(fvar.begin(), fvar.end(), 1.0f);
+    std::vector<float> v(fvar.size() + 1);
+    const int n = Key_Numbers(lines, first, last, "FVAR", v);
+    if (n < 1) return;
+    n_fvar = std::min(n, static_cast<int>(fvar.size()) + 1);
+    std::copy_n(v.begin(), fvar.size(), fvar.begin());
+}
+
+void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int n_fvar, std::span<const float> fvar,
+                   std::span<const std::string> sfac_names, const cells::Cell_Type& cell, atoms::Atom_List_Type& atoms)
+{
+    atoms = atoms::Atom_List_Type{};
+    std::vector<atoms::Atom_Type> work;
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    std::vector<std::string> w(15, std::string(30, ' '));
+    for (long k = std::max(first, 1); k <= end; ++k) {
+        const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
+        const std::string line = text::Pad(raw.substr(0, std::min<std::size_t>(80, raw.size())), 80);
+        if (text::Is_Blank(line)) continue;
+        int nw = 0;
+        strings::Split_Words(line, w, nw);
+        if (strings::String_Error || nw < 5 || nw > 12 || nw == 11) continue;
+        if (Numeric_Instruction(w[0])) continue;
+
+        // Words 2 to `numeric` must each be one number.
+        int numeric = 5;
+        if (nw == 6) numeric = 6;
+        else if (nw == 7 || nw == 8) numeric = 7;
+        else if (nw == 9) numeric = 8;
+        else if (nw == 10) numeric = 9;
+        else if (nw == 12) numeric = 12;
+        std::array<float, 12> v{};
+        std::array<int, 12> iv{};
+        bool ok = true;
+        for (int j = 1; j < numeric && ok; ++j) ok = Number(w[static_cast<std::size_t>(j)], v[j], iv[j]);
+        if (!ok) continue;
+
+        atoms::Atom_Type a;
+        std::array<float, 4> next{};
+        if (nw == 9 || nw == 10) {
+            const bool wrapped = nw == 9 || text::Trimmed(w[9]) == "=";
+            if (!wrapped || k >= end || !Line_Numbers(lines[static_cast<std::size_t>(k)], nw == 9 ? 4 : 3, next)) continue;
+            a.U[0] = v[6];
+            a.U[1] = v[7];
+            if (nw == 9) {
+                a.U[2] = next[0];
+                a.U[5] = next[1];
+                a.U[4] = next[2];
+                a.U[3] = next[3];
+            } else {
+                a.U[2] = v[8];
+                a.U[5] = next[0];
+                a.U[4] = next[1];
+                a.U[3] = next[2];
+            }
+            a.Thermal_Kind = "aniso";
+        } else if (nw == 12) {
+            // The whole tensor on one line: U11 U22 U33 U23 U13 U12.
+            a.U = {v[6], v[7], v[8], v[11], v[10], v[9]};
+            a.Thermal_Kind = "aniso";
+        }
+        const int sfac = iv[1];
+        if (sfac < 1 || static_cast<std::size_t>(sfac) > sfac_names.size() ||
+            text::Is_Blank(sfac_names[static_cast<std::size_t>(sfac - 1)]))
+            continue;
+        a.Label = text::Pad(text::Trimmed(w[0]), 4);
+        a.Chem_Symbol = Chemical_Symbol_Of(sfac_names[static_cast<std::size_t>(sfac - 1)]);
+        a.X = {v[2], v[3], v[4]};
+        if (nw >= 6) a.Occ = v[5];
+        if (nw == 7 || nw == 8) {
+            a.U_Equiv = v[6];
+            a.Thermal_Kind = "isotr";
+        }
+        a.U_Kind = "u_ij";
+        work.push_back(a);
+    }
+
+    const int kmax = std::min<int>(n_fvar, static_cast<int>(fvar.size()));
+    for (std::size_t j = 0; j < work.size(); ++j) {
+        atoms::Atom_Type& a = work[j];
+        for (float& x : a.X)
+            if (x >= 10.0f) x -= 10.0f;
+        const float m = std::fabs(a.Occ);
+        if (m > 10.0f) {
+            if (a.Occ > 10.0f && a.Occ < 20.0f) {
+                a.Occ -= 10.0f;
+            } else {
+                for (int k = 2; k <= kmax; ++k) {
+                    if (!(m > 10.0f * k && m < 10.0f * (k + 1))) continue;
+                    const float p = m - 10.0f * k;
+                    const float fv = fvar[static_cast<std::size_t>(k - 1)];
+                    a.Occ = a.Occ > 0.0f ? fv * p : (1.0f - fv) * p;
+                    break;
+                }
+            }
+        }
+        if (a.Thermal_Kind == "aniso") {
+            a.U_Equiv = cells::Get_U_Equivalent(cell, a.U);
+            a.Biso = Eight_Pi2 * a.U_Equiv;
+        } else if (a.U_Equiv < 0.0f && -a.U_Equiv >= 0.5f && -a.U_Equiv <= 5.0f) {
+            for (std::size_t p = j; p-- > 0;) {
+                const atoms::Atom_Type& parent = work[p];
+                if (strings::U_Case(parent.Chem_Symbol.trimmed()) == "H") continue;
+                const float ueq = parent.Thermal_Kind == "aniso" ? cells::Get_U_Equivalent(cell, parent.U) : parent.U_Equiv;
+                a.U_Equiv = -a.U_Equiv * ueq;
+                a.Biso = Eight_Pi2 * a.U_Equiv;
+                break;
+            }
+        }
+    }
+    atoms.Num_Atoms = static_cast<std::int32_t>(work.size());
+    atoms.Atoms = std::move(work);
+}
+
+void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::Cell_Type& cell,
+                       symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
+                       std::optional<std::string_view> frame)
+{
+    Clear_Structure_File_Error();
+    atoms = atoms::Atom_List_Type{};
+    symmetry::Reset_SpaceGroup(spg);
+    int first = 1;
+    const int last = n_lines;
+
+    std::array<float, 6> c{}, s{};
+    Get_Shx_Cell(lines, first, last, c, &s);
+    cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
+                            math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
+    int latt = 1;
+    Get_Shx_Latt(lines, first, last, latt);
+
+    std::vector<std::string> ops(Max_Operators, std::string(60, ' '));
+    int n_ops = 0;
+    Get_Shx_Symm(lines, first, last, n_ops, ops);
+    std::vector<std::string_view> extra;
+    if (latt > 0) extra.push_back("-X,-Y,-Z");
+    switch (std::abs(latt)) {
+    case 2: extra.push_back("X+1/2,Y+1/2,Z+1/2"); break;
+    case 3: extra.insert(extra.end(), {"X+2/3,Y+1/3,Z+1/3", "X+1/3,Y+2/3,Z+2/3"}); break;
+    case 4: extra.insert(extra.end(), {"X,Y+1/2,Z+1/2", "X+1/2,Y,Z+1/2", "X+1/2,Y+1/2,Z"}); break;
+    case 5: extra.push_back("X,Y+1/2,Z+1/2"); break;
+    case 6: extra.push_back("X+1/2,Y,Z+1/2"); break;
+    case 7: extra.push_back("X+1/2,Y+1/2,Z"); break;
+    default: break;
+    }
+    if (static_cast<std::size_t>(n_ops) + extra.size() > Max_Operators) {
+        return Set_Structure_File_Error(" => Too many symmetry operators in the SHX file (more than 192)");
+    }
+    for (std::string_view e : extra) text::Assign(ops[static_cast<std::size_t>(n_ops++)], e);
+    symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(ops), n_ops, "gen");
+
+    std::vector<std::string> names(Max_Sfac, std::string(2, ' '));
+    int n_sfac = 0;
+    Get_Shx_Content(lines, first, last, n_sfac, names);
+    if (n_sfac > static_cast<int>(Max_Sfac))
+        return Set_Structure_File_Error(" => Too many SFAC names in the SHX file (more than 15)");
+    std::array<float, Max_Fvar> fvar{};
+    int n_fvar = 1;
+    Get_Shx_Fvar(lines, first, last, n_fvar, fvar);
+    if (n_fvar > static_cast<int>(Max_Fvar))
+        return Set_Structure_File_Error(" => Too many free variables in the SHX file (more than 10)");
+
+    Get_Shx_Atoms(lines, first, last, n_fvar, fvar, names, cell, atoms);
+    if (Structure_File_Error) return;
+    for (atoms::Atom_Type& a : atoms.Atoms) {
+        a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
+        if (a.Thermal_Kind == "isotr") {
+            a.Biso = Eight_Pi2 * a.U_Equiv;
+        } else if (a.Thermal_Kind == "aniso") {
+            a.U_Equiv = cells::Get_U_Equivalent(cell, a.U);
+            a.Biso = Eight_Pi2 * a.U_Equiv;
+            if (a.U_Kind == "u_ij") a.U = cells::Convert_U_To_Beta(a.U, cell);
+            else if (a.U_Kind == "b_ij") a.U = cells::Convert_B_To_Beta(a.U, cell);
+            a.U_Kind = "beta";
+        }
+    }
+}
+
+}  // namespace halvane::structure_files

@@ -1,0 +1,108 @@
+// The structure-file dispatcher.
+#include "halvane/structure/structure_file_dispatch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "halvane/base/keywords.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/structure/cif_structure.h"
+#include "halvane/structure/kvf_molecules.h"
+#include "halvane/structure/kvf_structure.h"
+#include "halvane/structure/pcr_phase.h"
+#include "halvane/structure/shx_reader.h"
+
+namespace halvane::structure_files {
+
+namespace {
+
+constexpr std::size_t Working_Line_Length = 132;
+
+// The working lines of the call: the caller's lines when given and not empty, else the
+// file's (copied back into the caller's record when one was given). False when the file
+// holds nothing.
+bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, std::vector<std::string>& work)
+{
+    if (file_lines && file_lines->Num_Lines != 0) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(file_lines->Num_Lines, 0)),
+                                                     file_lines->Lines.size());
+        work.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) work.push_back(text::Pad(file_lines->Lines[k], Working_Line_Length));
+        return true;
+    }
+    int count = 0;
+    strings::Count_File_Lines(text::Trimmed(file_name), count);
+    if (count <= 0) {
+        Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
+        return false;
+    }
+    work.assign(static_cast<std::size_t>(count), std::string(Working_Line_Length, ' '));
+    strings::Read_File_Lines(text::Trimmed(file_name), count, work);
+    if (file_lines) {
+        file_lines->Num_Lines = count;
+        file_lines->Lines.clear();
+        for (const std::string& line : work) file_lines->Lines.push_back(text::Pad(line, File_Line_Length));
+    }
+    return true;
+}
+
+std::string Mode_Key(std::optional<std::string_view> mode)
+{
+    return mode ? strings::L_Case(text::Pad(mode->substr(0, std::min<std::size_t>(3, mode->size())), 3)) : "   ";
+}
+
+// Calls the reader of the mode on the working lines.
+void Dispatch(const std::string& key, const std::vector<std::string>& work, cells::Cell_Type& cell,
+              symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms, std::optional<int> phase,
+              Job_Info_Type* job, std::optional<std::string_view> frame)
+{
+    const int n = static_cast<int>(work.size());
+    if (key == "cif") Read_Cif_Structure(work, n, cell, spg, atoms, frame, phase);
+    else if (key == "pcr") Get_Pcr_Phase_Structure(work, n, cell, spg, atoms, frame, phase);
+    else if (key == "shx") Get_Shx_Structure(work, n, cell, spg, atoms, frame);
+    else Read_KVF_Structure(work, n, cell, spg, atoms, frame, phase, job);
+}
+
+}  // namespace
+
+void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, symmetry::Space_Group_Type& spg,
+                         atoms::Atom_List_Type& atoms, std::optional<std::string_view> mode,
+                         std::optional<int> phase, Job_Info_Type* job, File_Lines_Type* file_lines,
+                         std::optional<std::string_view> frame)
+{
+    if (job) Reset_Job_Info(*job);
+    atoms = atoms::Atom_List_Type{};
+    symmetry::Reset_SpaceGroup(spg);
+    Clear_Structure_File_Error();
+    std::vector<std::string> work;
+    if (!Working_Lines(file_name, file_lines, work)) return;
+    Dispatch(Mode_Key(mode), work, cell, spg, atoms, phase, job, frame);
+}
+
+void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& crystal,
+                         std::optional<std::string_view> mode, std::optional<int> phase, Job_Info_Type* job,
+                         File_Lines_Type* file_lines, std::optional<std::string_view> frame)
+{
+    if (job) Reset_Job_Info(*job);
+    Reset_Molecular_Crystal(crystal);
+    Clear_Structure_File_Error();
+    std::vector<std::string> work;
+    if (!Working_Lines(file_name, file_lines, work)) return;
+    const std::string key = Mode_Key(mode);
+    atoms::Atom_List_Type free_atoms;
+    Dispatch(key, work, crystal.Cell, crystal.Group, free_atoms, phase, job, frame);
+    if (key != "cif" && key != "pcr" && key != "shx")
+        Read_KVF_Molecules(work, static_cast<int>(work.size()), crystal, phase);
+    if (Structure_File_Error) return;
+    crystal.N_Free = free_atoms.Num_Atoms;
+    if (free_atoms.Num_Atoms > 0)
+        crystal.Free_Atoms.assign(free_atoms.Atoms.begin(),
+                                  free_atoms.Atoms.begin() + std::min<std::size_t>(free_atoms.Atoms.size(),
+                                                                                   static_cast<std::size_t>(free_atoms.Num_Atoms)));
+    const auto& l = crystal.Cell.Cell_Lengths;
+    if (l[0] > 0.0f && l[1] > 0.0f && l[2] > 0.0f)
+        for (int k = 0; k < crystal.N_Mol && k < static_cast<int>(crystal.Molecules.size()); ++k)
+            crystal.Molecules[static_cast<std::size_t>(k)].In_Crystal = true;
+}
+
+}  // namespace halvane::structure_files

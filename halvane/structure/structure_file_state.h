@@ -1,0 +1,23 @@
+// Error pair of the structure-file module: every reader of CIF, SHX, general input and
+// control files reports through it, and the caller tests the flag after each call.
+#pragma once
+
+#include <string_view>
+
+#include "halvane/base/error_pair.h"
+
+namespace halvane::structure_files {
+
+inline bool Structure_File_Error = false;
+inline Error_Message Structure_File_Message;
+
+inline void Clear_Structure_File_Error() { Clear_Error(Structure_File_Error, Structure_File_Message); }
+inline void Set_Structure_File_Error(std::string_view text)
+{
+    Set_Error(Structure_File_Error, Structure_File_Message, text);
+}
+
+// 8 pi^2 in single precision, as the readers turn U into B.
+inline constexpr float Eight_Pi2 = 78.95683f;
+
+}  // namespace halvane::structure_files

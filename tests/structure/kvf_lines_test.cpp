@@ -1,0 +1,248 @@
+// ATOM, anisotropic and single-keyword lines of the general input file.
+#include "halvane/structure/kvf_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "structure/structure_lines.h"
+
+using namespace halvane;
+using namespace halvane::structure_files;
+using bremtok_test::Count;
+using bremtok_test::Padded_Lines;
+
+namespace {
+
+std::string Message() { return std::string(Structure_File_Message.trimmed()); }
+
+}  // namespace
+
+TEST(KvfAtomLine, FieldsInOrder)
+{
+    struct Case {
+        const char* line;
+        const char* label;
+        const char* chem;
+        const char* sfac;
+        math3d::Vec3_SP x, x_std;
+        float biso, occ, moment, charge;
+        const char* info;
+    };
+    const Case cases[] = {
+        {"ATOM Fe1 Fe3+ 0.1 0.2 0.3", "Fe1", "Fe", "Fe3+", {0.1f, 0.2f, 0.3f}, {0, 0, 0}, 0, 0, 0, 3, "None"},
+        {"atom O1 O2- 0.25(1) 0 0 0.5 1.0", "O1", "O", "O2-", {0.25f, 0, 0}, {0.01f, 0, 0}, 0.5f, 1, 0, -2, "None"},
+        {"ATOM Ba1 BA 0 0 0 0.5 1 0 2", "Ba1", "Ba", "BA", {0, 0, 0}, {0, 0, 0}, 0.5f, 1, 0, 2, "None"},
+        {"ATOM Mn1 Mn 0 0 0 0.3 1 4.5 # spin up", "Mn1", "Mn", "Mn", {0, 0, 0}, {0, 0, 0}, 0.3f, 1, 4.5f, 0,
+         " spin up"},
+        {"ATOM Fe1_a2 Fe+3 0.5 0.5 0.5", "Fe1_a", "Fe", "Fe+3", {0.5f, 0.5f, 0.5f}, {0, 0, 0}, 0, 0, 0, 3, "None"},
+        {"ATOMS K1 K+1 0 0.5 0", "K1", "K", "K+1", {0, 0.5f, 0}, {0, 0, 0}, 0, 0, 0, 1, "None"},
+        {"ATOM O2 O-2 0 0 0", "O2", "O", "O-2", {0, 0, 0}, {0, 0, 0}, 0, 0, 0, -2, "None"},
+        {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9", "C1", "C", "C", {0, 0, 0}, {0, 0, 0}, 1, 1, 0, 0, "None"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        atoms::Atom_Type a;
+        a.Mult = 7;
+        Read_Atom_Line(c.line, a);
+        ASSERT_FALSE(Structure_File_Error) << Message();
+        EXPECT_EQ(a.Label.trimmed(), c.label);
+        EXPECT_EQ(a.Chem_Symbol.trimmed(), c.chem);
+        EXPECT_EQ(a.Sfac_Symbol.trimmed(), c.sfac);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(a.X[k], c.x[k]);
+            EXPECT_FLOAT_EQ(a.X_Std[k], c.x_std[k]);
+        }
+        EXPECT_FLOAT_EQ(a.Biso, c.biso);
+        EXPECT_FLOAT_EQ(a.Occ, c.occ);
+        EXPECT_FLOAT_EQ(a.Moment, c.moment);
+        EXPECT_FLOAT_EQ(a.Charge, c.charge);
+        EXPECT_EQ(a.Info.trimmed(), c.info);
+        EXPECT_EQ(a.Mult, 0);  // a new atom's value
+        EXPECT_EQ(a.Thermal_Kind.str(), "isotr");
+        EXPECT_EQ(a.U_Kind.str(), "none");
+    }
+}
+
+TEST(KvfAtomLine, Failures)
+{
+    const struct {
+        const char* line;
+        std::string message;
+    } cases[] = {
+        {"ATON C1 C 0 0 0", " Error reading the ATOM keyword"},
+        {"ATOM C1 C 0.1 0.2", "Error reading Coordinates of atom:C1"},
+        {"ATOM C1 C", "Error reading parameters of atom:C1"},
+        {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9 10", "Error reading parameters of atom:C1"},
+    };
+    for (const auto& c : cases) {
+        atoms::Atom_Type a;
+        Read_Atom_Line(c.line, a);
+        EXPECT_TRUE(Structure_File_Error) << c.line;
+        EXPECT_EQ(Message(), c.message) << c.line;
+    }
+}
+
+TEST(KvfAnisoLine, SixValuesWithSigmas)
+{
+    atoms::Atom_Type a;
+    Read_Atom_Line("ATOM Zn1 Zn 0 0 0", a);
+    Read_Aniso_Line("  u_ij 0.011(2) 0.012 0.013 0.001 -0.002 0.003", a, "u_ij");
+    ASSERT_FALSE(Structure_File_Error);
+    EXPECT_EQ(a.U_Kind.str(), "u_ij");
+    EXPECT_EQ(a.Thermal_Kind.str(), "aniso");
+    const atoms::Tensor6_SP u{0.011f, 0.012f, 0.013f, 0.001f, -0.002f, 0.003f};
+    EXPECT_EQ(a.U, u);
+    EXPECT_FLOAT_EQ(a.U_Std[0], 0.002f);
+
+    atoms::Atom_Type b;
+    Read_Atom_Line("ATOM Zn1 Zn 0 0 0", b);
+    for (const char* bad : {"BETA 1 2 3 4 5", "BETA 1 2 3 4 5 6 7"}) {
+        Read_Aniso_Line(bad, b, "beta");
+        EXPECT_TRUE(Structure_File_Error);
+        EXPECT_EQ(Message(), "  Error reading the anisotropic thermal parameters of atom:Zn1");
+        EXPECT_EQ(b.U_Kind.str(), "beta");
+        EXPECT_EQ(b.Thermal_Kind.str(), "isotr");
+    }
+}
+
+TEST(KvfAtomsFromLines, WalkOfAtomLines)
+{
+    const std::vector<std::string> lines = Padded_Lines({
+        "TITLE atoms",
+        "ATOM Si1 Si 0 0 0",
+        "   u_ij 0.01 0.01 0.01 0 0 0",
+        " ATOM O9 O 0 0 0",          // indented: not an ATOM line here
+        "ATOM O1 O 0.1 0.1",         // fails
+        "ATOM O2 O 0.2 0.2 0.2",
+        "BETA 1 2 3 4 5",            // the atom before is dropped
+        "ATOM O3 O 0.3 0.3 0.3",
+        "B_IJ 1 2 3 4 5 6",          // past the last line of the range: still read
+    });
+    atoms::Atom_List_Type list;
+    atoms::Allocate_Atom_List(6, list);
+    Get_Atoms_From_Lines(lines, 1, 8, list);
+    EXPECT_FALSE(Structure_File_Error);
+    ASSERT_EQ(list.Num_Atoms, 2);
+    EXPECT_EQ(list.Atoms[0].Label.trimmed(), "Si1");
+    EXPECT_EQ(list.Atoms[0].Thermal_Kind.str(), "aniso");
+    EXPECT_EQ(list.Atoms[1].Label.trimmed(), "O3");
+    EXPECT_EQ(list.Atoms[1].U_Kind.str(), "b_ij");
+
+    // Without the last atom, the anisotropic failure stays in the error pair.
+    atoms::Atom_List_Type short_list;
+    atoms::Allocate_Atom_List(6, short_list);
+    Get_Atoms_From_Lines(lines, 1, 7, short_list);
+    EXPECT_EQ(short_list.Num_Atoms, 1);
+    EXPECT_TRUE(Structure_File_Error);
+    EXPECT_EQ(Message(), "  Error reading the anisotropic thermal parameters of atom:O2");
+
+    // An ATOM line on the last line of the array gets no anisotropic line.
+    const std::vector<std::string> last = Padded_Lines({"ATOM O1 O 0 0 0"});
+    atoms::Atom_List_Type one;
+    atoms::Allocate_Atom_List(1, one);
+    Get_Atoms_From_Lines(last, 1, 1, one);
+    EXPECT_EQ(one.Num_Atoms, 1);
+
+    // No room for a second atom: refused with a message, the first kept.
+    const std::vector<std::string> two = Padded_Lines({"ATOM O1 O 0 0 0", "ATOM O2 O 0 0 0"});
+    Get_Atoms_From_Lines(two, 1, 2, one);
+    EXPECT_TRUE(Structure_File_Error);
+    EXPECT_EQ(Message(), " Too many ATOM lines for the atom list");
+    EXPECT_EQ(one.Num_Atoms, 1);
+}
+
+TEST(KvfAtomsFromLines, PointList)
+{
+    const std::vector<std::string> lines =
+        Padded_Lines({"ATOM Label_long_1 C 0.1 0.2 0.3", "U_IJ 1 2 3 4 5", "ATOM C2 C 0.4 0.5"});
+    Point_List_Type p;
+    p.Names.resize(3);
+    p.Tags.assign(3, 9);
+    p.Coords.resize(3);
+    Get_Atoms_From_Lines(lines, 1, 3, p);
+    ASSERT_EQ(p.Num_Points, 1);
+    EXPECT_EQ(p.Names[0].trimmed(), "Label");
+    EXPECT_EQ(p.Tags[0], 0);
+    EXPECT_FLOAT_EQ(p.Coords[0][2], 0.3f);
+}
+
+TEST(KvfKeywordLines, CellWaveAndRange)
+{
+    std::array<float, 6> cell{9, 9, 9, 9, 9, 9};
+    Get_KVF_Cell_Values(Padded_Lines({"! cell 1 2 3 4 5 6", "Cell 5.4 5.5 5.6 90 91 92"}), 1, 2, cell);
+    EXPECT_FALSE(Structure_File_Error);
+    EXPECT_EQ(cell, (std::array<float, 6>{5.4f, 5.5f, 5.6f, 90, 91, 92}));
+    for (const char* bad : {"CELL 5.4309(2) 5.4309(2) 5.4309(2) 90 90 90", "CELL 5 5 5 90 90", "CELL 1 2 3 4 5 6 7"}) {
+        std::array<float, 6> c{9, 9, 9, 9, 9, 9};
+        Get_KVF_Cell_Values(Padded_Lines({bad}), 1, 1, c);
+        EXPECT_TRUE(Structure_File_Error) << bad;
+        EXPECT_EQ(Message(), " Bad Cell Parameters...");
+        EXPECT_EQ(c[0], 9.0f);
+    }
+
+    const struct {
+        const char* line;
+        float l1, l2, ratio;
+        bool error;
+    } waves[] = {{"TITLE no wavelength", 1.54056f, 1.54056f, 0, false}, {"WAVE 0.7", 0.7f, 0.7f, 0, false},
+                 {"wave 1.54 1.544", 1.54f, 1.544f, 0.5f, false},    {"WAVE 1.54 1.544 0.48", 1.54f, 1.544f, 0.48f, false},
+                 {"WAVE 1 2 3 4", 1.54056f, 1.54056f, 0, true}};
+    for (const auto& w : waves) {
+        float l1 = 0, l2 = 0, r = 9;
+        Get_KVF_Wavelengths(Padded_Lines({w.line}), 1, 1, l1, l2, r);
+        EXPECT_FLOAT_EQ(l1, w.l1) << w.line;
+        EXPECT_FLOAT_EQ(l2, w.l2) << w.line;
+        EXPECT_FLOAT_EQ(r, w.ratio) << w.line;
+        EXPECT_EQ(Structure_File_Error, w.error) << w.line;
+    }
+
+    const struct {
+        const char* line;
+        float lo, hi;
+        bool error;
+    } ranges[] = {{"TITLE none", 0, 1, false}, {"RNGSL 0.8", 0, 0.8f, false}, {"rngsl 0.1 0.9", 0.1f, 0.9f, false},
+                  {"RNGSL 1 2 3", 0, 1, true}};
+    for (const auto& r : ranges) {
+        float lo = 9, hi = 9;
+        Get_KVF_Stl_Range(Padded_Lines({r.line}), 1, 1, lo, hi);
+        EXPECT_FLOAT_EQ(lo, r.lo) << r.line;
+        EXPECT_FLOAT_EQ(hi, r.hi) << r.line;
+        EXPECT_EQ(Structure_File_Error, r.error) << r.line;
+    }
+}
+
+TEST(KvfKeywordLines, SpaceGroupSymbol)
+{
+    std::string symbol(20, '?');
+    Get_KVF_SpaceGroup_Symbol(Padded_Lines({"SPGR P 63/m m c"}), 1, 1, symbol);
+    EXPECT_EQ(symbol, text::Pad("P 63/m m c", 20));
+    Get_KVF_SpaceGroup_Symbol(Padded_Lines({"TITLE x", "spgr", "SPACEG 194"}), 1, 3, symbol);
+    EXPECT_EQ(symbol, text::Pad("194", 20));
+    Get_KVF_SpaceGroup_Symbol(Padded_Lines({"SPGR P 1", "SUBG P 21"}), 1, 2, symbol, true);
+    EXPECT_EQ(symbol, text::Pad("P 21", 20));
+    Get_KVF_SpaceGroup_Symbol(Padded_Lines({"SPGR", "CELL 1 1 1 90 90 90"}), 1, 2, symbol);
+    EXPECT_TRUE(Structure_File_Error);
+    EXPECT_EQ(Message(), " Problems reading the Space Group symbol/number");
+    EXPECT_TRUE(text::Is_Blank(symbol));
+}
+
+TEST(KvfKeywordLines, Transformation)
+{
+    math3d::Mat3_SP m{};
+    math3d::Vec3_SP o{};
+    Get_KVF_Transformation(Padded_Lines({"# trans 1 1 1 1 1 1 1 1 1 1 1 1", "TRANS 0 1 0 -1 0 0 0 0 1 0.5 0 0"}), 1, 2, m, o);
+    ASSERT_FALSE(Structure_File_Error) << Message();
+    EXPECT_EQ(m, (math3d::Mat3_SP{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}));
+    EXPECT_EQ(o, (math3d::Vec3_SP{0.5f, 0, 0}));
+
+    Get_KVF_Transformation(Padded_Lines({"trans b,a,-c;1/2,0,0"}), 1, 1, m, o);
+    ASSERT_FALSE(Structure_File_Error) << Message();
+    EXPECT_EQ(m, (math3d::Mat3_SP{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}}));
+    EXPECT_EQ(o, (math3d::Vec3_SP{0.5f, 0, 0}));
+
+    Get_KVF_Transformation(Padded_Lines({"TITLE"}), 1, 1, m, o);
+    EXPECT_EQ(Message(), " Bad matrix/origin setting...");
+    Get_KVF_Transformation(Padded_Lines({"TRANS 0 1 0 -1 0 0 0 0 1 0.5 0 0 extra"}), 1, 1, m, o);
+    EXPECT_TRUE(Structure_File_Error);
+    EXPECT_TRUE(Message().starts_with(" Bad matrix/origin setting in string: 0 1 0 -1 0 0 0 0 1 0.5 0 0 extra -> "))
+        << Message();
+}

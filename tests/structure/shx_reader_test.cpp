@@ -1,0 +1,243 @@
+// SHX instruction files: item readers, lattice and symmetry, free variables, atom shapes.
+#include "halvane/structure/shx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "halvane/crystal/cell_vectors.h"
+#include "structure/structure_lines.h"
+
+using namespace halvane;
+using namespace halvane::structure_files;
+using bremtok_test::Count;
+
+namespace {
+
+struct Structure {
+    cells::Cell_Type cell;
+    symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type atoms;
+};
+
+Structure Read(const std::vector<std::string>& lines)
+{
+    Structure s;
+    Get_Shx_Structure(lines, Count(lines), s.cell, s.spg, s.atoms);
+    return s;
+}
+
+void Expect_Near(const atoms::Tensor6_SP& u, const atoms::Tensor6_SP& expected)
+{
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(u[k], expected[k], 1e-8) << "component " << k;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string>& v, int n)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < n; ++k) out.emplace_back(text::Trimmed(v[static_cast<std::size_t>(k)]));
+    return out;
+}
+
+}  // namespace
+
+TEST(ShxItems, InstructionsInFileOrder)
+{
+    const std::vector<std::string> lines = {"TITL thpp in P21/n", "CELL 0.71073 6.9196 14.5749 9.7248 90 90.637 90",
+                                            "ZERR 4 0.0001 0.0002 0.0001 0 0.001 0", "LATT 1", "SYMM 0.5-X,0.5+Y,0.5-Z",
+                                            "SYMM -X,-Y,-Z", "SFAC C H F N", "UNIT 40 40 8 16", "FVAR 0.35838 0.87977 0.5"};
+    int first = 1;
+    std::string title(40, ' ');
+    Get_Shx_Title(lines, first, Count(lines), title);
+    EXPECT_EQ(text::Trimmed(title), "thpp in P21/n");
+    std::array<float, 6> cell{}, sig{};
+    float wave = 0;
+    int z = 0;
+    Get_Shx_Cell(lines, first, Count(lines), cell, &sig, &wave, &z);
+    EXPECT_FLOAT_EQ(wave, 0.71073f);
+    EXPECT_FLOAT_EQ(cell[4], 90.637f);
+    EXPECT_FLOAT_EQ(sig[1], 0.0002f);
+    EXPECT_EQ(z, 4);
+    EXPECT_EQ(first, 3);
+    int latt = 0;
+    Get_Shx_Latt(lines, first, Count(lines), latt);
+    EXPECT_EQ(latt, 1);
+    std::vector<std::string> symm(4, std::string(80, ' '));
+    int n_symm = 0;
+    Get_Shx_Symm(lines, first, Count(lines), n_symm, symm);
+    EXPECT_EQ(Texts(symm, n_symm), (std::vector<std::string>{"0.5-X,0.5+Y,0.5-Z", "-X,-Y,-Z"}));
+    EXPECT_EQ(first, 7);
+    std::vector<std::string> names(15, "  ");
+    std::vector<float> unit(15, 9);
+    int n_sfac = 0;
+    Get_Shx_Content(lines, first, Count(lines), n_sfac, names, unit);
+    EXPECT_EQ(Texts(names, n_sfac), (std::vector<std::string>{"C", "H", "F", "N"}));
+    EXPECT_EQ(unit[3], 16.0f);
+    EXPECT_EQ(unit[4], 0.0f);
+    std::array<float, 10> fvar{};
+    int n_fvar = 0;
+    Get_Shx_Fvar(lines, first, Count(lines), n_fvar, fvar);
+    EXPECT_EQ(n_fvar, 3);
+    EXPECT_FLOAT_EQ(fvar[1], 0.87977f);
+    EXPECT_EQ(fvar[3], 0.0f);
+}
+
+TEST(ShxItems, DefaultsAndOrder)
+{
+    // ZERR above CELL is not seen; a six-number CELL is not a cell; no SYMM puts first back to 1.
+    const std::vector<std::string> lines = {"ZERR 4 1 1 1 1 1 1", "CELL 6.9 14.5 9.7 90 90.6 90", "REM nothing"};
+    int first = 1;
+    std::array<float, 6> cell{9, 9, 9, 9, 9, 9}, sig{9, 9, 9, 9, 9, 9};
+    Get_Shx_Cell(lines, first, Count(lines), cell, &sig);
+    EXPECT_EQ(cell, (std::array<float, 6>{}));
+    EXPECT_EQ(sig, (std::array<float, 6>{}));
+    int latt = 0, n_symm = -1, n_fvar = 0;
+    first = 3;
+    Get_Shx_Latt(lines, first, Count(lines), latt);
+    EXPECT_EQ(latt, 1);
+    std::vector<std::string> symm(2, std::string(80, ' '));
+    Get_Shx_Symm(lines, first, Count(lines), n_symm, symm);
+    EXPECT_EQ(n_symm, 0);
+    EXPECT_EQ(first, 1);
+    std::array<float, 4> fvar{};
+    Get_Shx_Fvar(lines, first, Count(lines), n_fvar, fvar);
+    EXPECT_EQ(n_fvar, 1);
+    EXPECT_EQ(fvar, (std::array<float, 4>{1, 1, 1, 1}));
+
+    // Lists longer than their arrays are marked by a count one larger.
+    const std::vector<std::string> long_lists = {"SYMM X,Y,Z", "SYMM -X,Y,Z", "SYMM X,-Y,Z", "SFAC C H N O", "FVAR 1 2 3 4 5"};
+    first = 1;
+    Get_Shx_Symm(long_lists, first, Count(long_lists), n_symm, symm);
+    EXPECT_EQ(n_symm, 3);
+    std::vector<std::string> names(3, "  ");
+    int n_sfac = 0;
+    Get_Shx_Content(long_lists, first, Count(long_lists), n_sfac, names);
+    EXPECT_EQ(n_sfac, 4);
+    Get_Shx_Fvar(long_lists, first, Count(long_lists), n_fvar, fvar);
+    EXPECT_EQ(n_fvar, 5);
+    EXPECT_EQ(fvar, (std::array<float, 4>{1, 2, 3, 4}));
+}
+
+TEST(ShxStructure, LatticeTypesGiveTheirGroups)
+{
+    const struct {
+        const char* latt;
+        std::vector<std::string> symm;
+        int multiplicity;
+        const char* lattice;
+    } cases[] = {
+        {"LATT 1", {}, 2, "P"},
+        {"LATT -1", {}, 1, "P"},
+        {"REM no lattice", {}, 2, "P"},
+        {"LATT 0", {}, 1, "P"},
+        {"LATT 9", {}, 2, "P"},
+        {"LATT 2", {}, 4, "I"},
+        {"LATT -3", {}, 3, "R"},
+        {"LATT 4", {"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM Z,X,Y"}, 96, "F"},
+        {"LATT -5", {"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM Z,X,Y"}, 24, "A"},
+        {"LATT -6", {}, 2, "B"},
+        {"LATT 7", {"SYMM -X,Y,1/2-Z"}, 8, "C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latt);
+        std::vector<std::string> lines = {"CELL 1.54 5 5 5 90 90 90", c.latt};
+        lines.insert(lines.end(), c.symm.begin(), c.symm.end());
+        lines.insert(lines.end(), {"SFAC C", "FVAR 1", "C1 1 0.1 0.2 0.3 11 0.02"});
+        const Structure s = Read(lines);
+        EXPECT_FALSE(Structure_File_Error);
+        EXPECT_EQ(s.spg.Multiplicity, c.multiplicity);
+        EXPECT_EQ(s.spg.Lattice_Letter.str(), c.lattice);
+        ASSERT_EQ(s.atoms.Num_Atoms, 1);
+        EXPECT_EQ(s.atoms.Atoms[0].Mult, c.multiplicity);
+    }
+}
+
+TEST(ShxAtoms, ShapesByWordCount)
+{
+    const cells::Cell_Type cell = [] {
+        cells::Cell_Type c;
+        cells::Set_Crystal_Cell({5, 6, 7}, {90, 90, 90}, c);
+        return c;
+    }();
+    const std::vector<std::string> names = {"C ", "H ", "O "};
+    const std::array<float, 3> fvar = {1.0f, 0.6f, 0.25f};
+    const std::vector<std::string> lines = {
+        "FVAR 1.0 0.6 0.25",
+        "A1   1  0.1 0.2 0.3",                              // 5 words
+        "A2   1  10.1 0.2 -10.25 21.0",                     // 6 words
+        "Q1   1  0.1 0.2 0.3 11.0 0.05 2.11",               // 8 words: a peak
+        "C1abc 1 0.1 0.2 0.3 -21.0 0.01 0.02 =",            // 9 words
+        "   0.03 0.004 0.005 0.006",
+        "O1   3  0.1 0.2 0.3 31.0 0.02 0.03 0.04 =",        // 10 words
+        "   0.001 0.002 0.003",
+        "H1   2  0.1 0.2 0.3 11.0 -1.5",                    // rides on O1
+        "H2   2  0.1 0.2 0.3 11.0 -1.2",                    // still O1, past H1
+        "C2   1  0.1 0.2 0.3 20.5 0.03",
+        "H3   2  0.1 0.2 0.3 -31.0 -1.2",                   // rides on isotropic C2
+        "X1   4  0.1 0.2 0.3 11 0.02",                      // SFAC number beyond the names
+        "X2   1  0.1 0.2 0.3 11 0.02 0.03 =",               // 9 words, continuation of three numbers
+        "  1 2 3",
+        "X3   1  0.1 0.2 0.3 11 0.02 0.03 0.04 0.05",       // 10 words without "="
+        "  1 2 3",
+        "O2   3  0.1 0.2 0.3 11.0 0.01 0.02 0.03 0.004 0.005 0.006",  // the tensor on one line
+        "FVAR 1.2 0.5 0.5 0.5",                             // instructions of an atom's shape
+        "UNIT 1 2 3 4",
+        "HKLF 3 1 0 1 0 1 0 0 0 0 -1",
+    };
+    atoms::Atom_List_Type list;
+    Get_Shx_Atoms(lines, 1, Count(lines), 3, fvar, names, cell, list);
+    ASSERT_EQ(list.Num_Atoms, 10);
+    const auto& a = list.Atoms;
+    const char* labels[] = {"A1", "A2", "Q1", "C1ab", "O1", "H1", "H2", "C2", "H3", "O2"};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(a[k].Label.trimmed(), labels[k]);
+    EXPECT_EQ(a[0].Occ, 0.0f);
+    EXPECT_EQ(a[0].U_Equiv, 0.0f);
+    EXPECT_EQ(a[0].Thermal_Kind.str(), "isotr");
+    EXPECT_NEAR(a[1].X[0], 0.1, 1e-6);  // 10.1 - 10 in single precision
+    EXPECT_FLOAT_EQ(a[1].X[2], -10.25f);
+    EXPECT_FLOAT_EQ(a[1].Occ, 0.6f);
+    EXPECT_FLOAT_EQ(a[2].Occ, 1.0f);
+    EXPECT_FLOAT_EQ(a[2].U_Equiv, 0.05f);
+    // -21: p (1 - fv(2)) = 0.4.
+    EXPECT_FLOAT_EQ(a[3].Occ, 0.4f);
+    EXPECT_EQ(a[3].Thermal_Kind.str(), "aniso");
+    Expect_Near(a[3].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
+    EXPECT_FLOAT_EQ(a[4].Occ, 0.25f);
+    Expect_Near(a[4].U, {0.02f, 0.03f, 0.04f, 0.003f, 0.002f, 0.001f});
+    const float ueq_o1 = cells::Get_U_Equivalent(cell, a[4].U);
+    EXPECT_FLOAT_EQ(a[4].U_Equiv, ueq_o1);
+    EXPECT_NEAR(ueq_o1, 0.03, 1e-7);  // orthogonal axes: the mean of the diagonal
+    EXPECT_FLOAT_EQ(a[4].Biso, 78.95683f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[5].U_Equiv, 1.5f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[6].U_Equiv, 1.2f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[6].Biso, 78.95683f * 1.2f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[7].Occ, 0.3f);
+    // A riding atom of an isotropic parent takes that parent's U; -31 gives 1 - fv(3).
+    EXPECT_FLOAT_EQ(a[8].U_Equiv, 1.2f * 0.03f);
+    EXPECT_FLOAT_EQ(a[8].Occ, 0.75f);
+    EXPECT_EQ(a[8].Chem_Symbol.trimmed(), "H");
+    EXPECT_EQ(a[9].Thermal_Kind.str(), "aniso");
+    Expect_Near(a[9].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
+    EXPECT_FLOAT_EQ(a[9].Occ, 1.0f);
+    for (const auto& atom : a) EXPECT_EQ(atom.U_Kind.str(), "u_ij");
+}
+
+TEST(ShxStructure, FixedCapacitiesAreChecked)
+{
+    std::vector<std::string> symm = {"CELL 1 5 5 5 90 90 90", "LATT 4"};
+    for (int k = 0; k < 189; ++k) symm.push_back("SYMM X,Y,Z");
+    Read(symm);
+    EXPECT_TRUE(Structure_File_Error);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Too many symmetry operators in the SHX file (more than 192)");
+    symm.resize(symm.size() - 1);
+    Read(symm);
+    EXPECT_FALSE(Structure_File_Error);
+
+    Read({"CELL 1 5 5 5 90 90 90", "SFAC C H N O F P S Cl Br I Na K Mg Ca Fe Co"});
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Too many SFAC names in the SHX file (more than 15)");
+    Read({"CELL 1 5 5 5 90 90 90", "SFAC C", "FVAR 1 2 3 4 5 6 7 8 9 10 11"});
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Too many free variables in the SHX file (more than 10)");
+    const Structure s = Read({"CELL 1 5 5 5 90 90 90", "SFAC C", "FVAR 1 2 3 4 5 6 7 8 9 10", "C1 1 0 0 0 101 0.01"});
+    EXPECT_FALSE(Structure_File_Error);
+    EXPECT_FLOAT_EQ(s.atoms.Atoms[0].Occ, 10.0f);
+}
