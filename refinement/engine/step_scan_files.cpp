@@ -23,7 +23,10 @@ void Read_Free_Column(Table<Real, 2>& column, Integer n, Integer first, Integer 
 {
     std::vector<io::In_Item> items;
     items.reserve(static_cast<std::size_t>(count));
-    for (Integer i = first; i < first + count; ++i) items.emplace_back(column(i, n));
+    for (Integer i = first; i < first + count; ++i) {
+        column(i, n) = 0.0f;  // a "/" ends the list early: the values after it are zero, not left over
+        items.emplace_back(column(i, n));
+    }
     Read_Free_Values(items);
 }
 

@@ -95,6 +95,17 @@ TEST(IsisReader, ScaleSigmasAndRefusals)
                       "    Warning! Problem reading variances! => Variance assumed to be equal to Intensity "),
                   std::string::npos);
     }
+    {
+        // The time-of-flight window of the resolution file counts only above 1.0.
+        Console_Capture cap;
+        Job_Model& m = File_Pattern_Job("banks", ".dat", "t\nBANK 1\n1000 2 1\n1010 3 1\n1020 4 1\n1030 5 1\n", 14);
+        m.Resolution.Tof_Range_Min(1) = 1005.0f;
+        m.Resolution.Tof_Range_Max(1) = 1025.0f;
+        Read_Pattern_Data(1);
+        ASSERT_EQ(m.Patterns.NPTS(1), 2);
+        EXPECT_FLOAT_EQ(m.Patterns.Thmin(1), 1010.0f);
+        EXPECT_FLOAT_EQ(m.Patterns.Thmax(1), 1020.0f);
+    }
     EXPECT_NE(Stop_Text("t\nBANK 1\n1000 2 1\n").find("a bank of 1 points has no step"), std::string::npos);
     EXPECT_NE(Stop_Text("t\nBANK 1 RALF\n1000 2 1\n1010 2 1\n").find("has no step"), std::string::npos);
     EXPECT_NE(Stop_Text("t\nBANK 1 RALF\n1000 2 1\n1000 2 1\n1010 2 1\n").find("do not increase at point 2"),

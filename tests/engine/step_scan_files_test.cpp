@@ -188,6 +188,29 @@ TEST(StepScanFiles, DmcRoundingAndShortFiles)
     EXPECT_NE(Dat_Stop_Text("t\n2\n10.0 0.0 12.06\n", 8).find("gives no point"), std::string::npos);
 }
 
+TEST(StepScanFiles, TwoDmcSetsFromOneOpenFile)
+{
+    Work_Dir dir("ss_dmc_two");
+    Console_Capture cap;
+    const std::string set1 = "first TSAMP 10\nsecond\n10.0 0.1 12.06\n" + Counts(21, 100, 10, 8) + Counts(21, 1, 10, 8);
+    const std::string set2 = "again TSAMP 20\nsecond\n5.0 0.5 15.0\n" + Counts(21, 300, 10, 8) + Counts(21, 2, 10, 8);
+    bremtok_test::Write_File("two.dat", set1 + set2);
+    Job_Model& m = Pattern_Job(2);
+    Use_Data_File(1, "two", ".dat", 8);
+    Use_Data_File(2, "two", ".dat", 8);
+    Read_Pattern_Data(1);
+    EXPECT_TRUE(m.Setup_Work.Data_File_Open);
+    Read_Pattern_Data(2);
+    EXPECT_FALSE(m.Setup_Work.Data_File_Open);
+    EXPECT_FLOAT_EQ(m.Patterns.TSAMP(1), 10.0f);
+    EXPECT_FLOAT_EQ(m.Patterns.TSAMP(2), 20.0f);
+    ASSERT_EQ(m.Patterns.NPTS(2), 21);
+    EXPECT_FLOAT_EQ(m.Points.Y(21, 1), 120.0f);
+    EXPECT_FLOAT_EQ(m.Points.Y(1, 2), 300.0f);
+    EXPECT_FLOAT_EQ(m.Points.VAR(21, 2), 22.0f * 22.0f);
+    EXPECT_FLOAT_EQ(m.Points.TXV(21, 2), 15.0f);
+}
+
 TEST(StepScanFiles, FreeFormatRangeLine)
 {
     Work_Dir dir("ss_free");

@@ -135,3 +135,13 @@ TEST(UxdReader, Refusals)
     const std::string data = Stop_Text("_COUNTS\n1 2 3 4 5\n6 7 8 9\n10\n", 8);
     EXPECT_NE(data.find(" => Program can handle    8 points,    10 points were input"), std::string::npos) << data;
 }
+
+TEST(UxdReader, WordsOfABlankSeparatedLine)
+{
+    struct Case {
+        const char* text;
+        Integer words;
+    };
+    const Case cases[] = {{"", 1}, {"   ", 1}, {"7", 1}, {" 12 13", 2}, {"1  2   3", 3}, {"12\t13", 1}, {"a,b c", 2}};
+    for (const Case& c : cases) EXPECT_EQ(Count_Line_Words(c.text), c.words) << "[" << c.text << "]";
+}
