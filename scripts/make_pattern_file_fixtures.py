@@ -112,8 +112,8 @@ def main():
     for name in ("D1A5.dat", "PSI_DMC.dat", "BT86_.UXD", "empyrean.xrdml"):
         shutil.copyfile(os.path.join(SOURCE, name), os.path.join(OUT, name))
     ref = {}
-    for part in (two_axis, dmc, uxd, xrdml):
-        ref.update(part())
+    for reader in (two_axis, dmc, uxd, xrdml):
+        ref.update(reader())
     with open(os.path.join(OUT, "pattern_reference.txt"), "w") as f:
         f.write("# key value: reference values of the real pattern files (make_pattern_file_fixtures.py)\n")
         for k, v in ref.items():

@@ -57,7 +57,7 @@ void Read_UDF_File(Integer n)
     for (;;) {
         if (!in.Next(line)) End_Of_File_Stop("UDF");
         const std::size_t last = text::Len_Trim(line);
-        // Numeric values stop two columns short of the end: the closing ",/" is not part of them.
+        // Numeric values stop two columns short of the end, before the closing ",/".
         auto value_text = [&](std::size_t first) { return Columns(line, first, last >= 2 ? last - 2 : 0); };
         if (line.starts_with("SampleIdent,")) {
             io::Write_Formatted(Listing, "(a,a)",

@@ -72,7 +72,7 @@ void Read_Data_Line(Data_Lines& in, std::string_view format, T&... values)
 // TSAMP(n); a missing title is the format error.
 std::string Read_Data_Title(Data_Lines& in, Integer n);
 
-// The points of a range line: integer part of (thmax - thmin) / step + rounding, with the
+// The points of a range line: (thmax - thmin) / step + rounding, truncated, with the
 // rounding term of the format. A zero step, a range that gives no point or a count beyond
 // MaxPOINT stops the run.
 Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding);
