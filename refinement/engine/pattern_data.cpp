@@ -2,7 +2,9 @@
 #include "refinement/engine/pattern_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
@@ -10,9 +12,16 @@
 #include "halvane/base/program.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/counter_column_files.h"
 #include "refinement/engine/gsas_reader.h"
+#include "refinement/engine/isis_reader.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/open_files.h"
+#include "refinement/engine/panalytical_text_files.h"
+#include "refinement/engine/step_scan_files.h"
+#include "refinement/engine/synchrotron_files.h"
+#include "refinement/engine/uxd_reader.h"
+#include "refinement/engine/xrdml_reader.h"
 #include "refinement/engine/xydata_reader.h"
 
 namespace bremtok::engine {
@@ -25,36 +34,7 @@ namespace {
 
 constexpr int Data_Unit = 4;
 constexpr int Listing = 7;
-
-// The formats whose readers are not in this version: the run stops with their name rather
-// than going on with an empty pattern.
-std::string_view Format_Name(Integer ins)
-{
-    switch (ins) {
-        case 0: return "free format";
-        case 1: return "W4K,H6W (NRF) counter and intensity pairs";
-        case 2: return "R7M (NRF)";
-        case 3: return "R7M,M73";
-        case 4: return "BNBL synchrotron";
-        case -4: return "BNBL synchrotron multi-set";
-        case 5: return "general two-axis instrument";
-        case 6: return "W4K(H6W)ADD";
-        case 7: return "V6,M73R";
-        case 8: return "DMC";
-        case 9: return "Socabim UXD";
-        case 11:
-        case -11: return "variable-time data collection";
-        case 14:
-        case -14: return "ISIS multi-bank";
-        default: return {};
-    }
-}
-
-[[noreturn]] void Not_Available_Stop(Integer ins, std::string_view name)
-{
-    Data_Stop(io::Format("(a,i0,a,a,a)", {" => Intensity files of format Ins=", ins, " (", name,
-                                          ") cannot be read by this version of the program"}));
-}
+constexpr std::size_t Data_Line_Length = 132;
 
 // The PANalytical formats are told apart by the extension, in the capitals accepted for each.
 void Panalytical_Dispatch(Integer n)
@@ -65,15 +45,13 @@ void Panalytical_Dispatch(Integer n)
     auto any_of = [&](std::initializer_list<std::string_view> forms) {
         return std::any_of(forms.begin(), forms.end(), [&](std::string_view f) { return text::Equal(ext.str(), f); });
     };
-    std::string_view name;
-    if (any_of({".csv", ".CSV", ".Csv", ".CSv"})) name = "Philips Xcelerator CSV";
-    else if (any_of({".udf", ".UDF", ".Udf", ".UDf"})) name = "PANalytical UDF";
-    else if (any_of({".jcp", ".JCP", ".Jcp", ".JCp"})) name = "PANalytical JCP";
-    else if (any_of({".XRDML", ".xrdml", ".Xrdml", ".XRdml", ".XRDml", ".XRDMl", ".xrdML"})) name = "PANalytical XRDML";
-    if (name.empty())
+    if (any_of({".csv", ".CSV", ".Csv", ".CSv"})) Read_CSV_File(n);
+    else if (any_of({".udf", ".UDF", ".Udf", ".UDf"})) Read_UDF_File(n);
+    else if (any_of({".jcp", ".JCP", ".Jcp", ".JCp"})) Read_JCP_File(n);
+    else if (any_of({".XRDML", ".xrdml", ".Xrdml", ".XRdml", ".XRDml", ".XRDMl", ".xrdML"})) Read_XRDML_File(n);
+    else
         Data_Stop(" => The extension '" + std::string(ext.trimmed()) +
                   "' is none of the PANalytical formats (.csv, .udf, .jcp, .xrdml) of Ins=13");
-    Not_Available_Stop(13, name);
 }
 
 // Keeps the file open when the next pattern names the same file and extension (its next bank).
@@ -123,6 +101,7 @@ void Finish_Pattern(Integer n)
 
     Close_Or_Keep(n);
     if (p.NPTS(n) < 1) Data_Stop(" => No data point was read from the intensity file");
+    Check_Finite_Points(n);
     Reduce_Points(n);
 
     // Only the points read count: the rows past them hold what earlier patterns or jobs left.
@@ -190,6 +169,95 @@ std::span<Real> Point_Column(Table<Real, 2>& t, Integer n)
     return {&t(1, n), static_cast<std::size_t>(t.extent(1))};
 }
 
+bool Data_Lines::Next(std::string& line)
+{
+    std::string record;
+    if (io::Read_Record(Data_Unit, record) != 0) return false;
+    ++count;
+    line = record.size() < Data_Line_Length ? text::Pad(record, Data_Line_Length) : std::move(record);
+    return true;
+}
+
+void Data_Lines::Step_Back()
+{
+    io::Backspace_Unit(Data_Unit);
+    --count;
+}
+
+std::string Data_Lines::Required()
+{
+    std::string line;
+    if (!Next(line)) Format_Error_Stop();
+    return line;
+}
+
+std::string Read_Data_Title(Data_Lines& in, Integer n)
+{
+    io::Write_Formatted(Listing, "(a,/)", {" -> Heading of input data:"});
+    std::string title = in.Required();
+    Apply_TSAMP_Keyword(title, n);
+    return title;
+}
+
+void Format_Error_Stop()
+{
+    Data_Stop(" Error on Intensity file, check your instr parameter! ");
+}
+
+Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding)
+{
+    const Real points = (thmax - thmin) / step + rounding;
+    if (!(step != 0.0f) || !std::isfinite(points) || !(points >= 1.0f))
+        Data_Stop(io::Format("(a,3g14.6,a)", {" => The range line (", thmin, step, thmax,
+                                              ") of the intensity file gives no point"}));
+    if (points >= static_cast<Real>(Job().Dimensions.MaxPOINT) + 1.0f)
+        Check_Point_Capacity(points < 2.0e9f ? static_cast<Integer>(points) : 2000000000);
+    return static_cast<Integer>(points);
+}
+
+void Read_Free_Values(std::span<const io::In_Item> items)
+{
+    if (io::Read_List(Data_Unit, items) != 0) Format_Error_Stop();
+}
+
+void Read_Free_Range(Integer n)
+{
+    Pattern_Setup& p = Job().Patterns;
+    Read_Free_Values(std::vector<io::In_Item>{p.Thmin(n), p.Step(n), p.Thmax(n)});
+}
+
+void Constant_Step_Abscissae(Integer n)
+{
+    Pattern_Setup& p = Job().Patterns;
+    Pattern_Points& pt = Job().Points;
+    for (Integer i = 1; i <= p.NPTS(n); ++i) pt.TXV(i, n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
+}
+
+void Counting_Variances(Integer n)
+{
+    Pattern_Points& pt = Job().Points;
+    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n) > 1.0e-5f ? pt.Y(i, n) : 1.0f;
+}
+
+Integer Count_Line_Words(std::string_view t)
+{
+    const std::string adjusted = text::Adjust_Left(t);
+    const std::size_t last = text::Len_Trim(adjusted);
+    if (last < 2) return 1;
+    Integer count = 1;
+    for (std::size_t i = 1; i < last; ++i)
+        if (adjusted[i] != ' ' && adjusted[i - 1] == ' ') ++count;
+    return count;
+}
+
+void Check_Finite_Points(Integer n)
+{
+    const Pattern_Points& pt = Job().Points;
+    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i)
+        if (!std::isfinite(pt.TXV(i, n)) || !std::isfinite(pt.Y(i, n)) || !std::isfinite(pt.VAR(i, n)))
+            Data_Stop(io::Format("(a,i0,a)", {" => A value of point ", i, " of the intensity file is out of range"}));
+}
+
 void Read_Pattern_Data(Integer n)
 {
     Job_Model& m = Job();
@@ -208,16 +276,29 @@ void Read_Pattern_Data(Integer n)
     io::Write_Formatted(Listing, "(/,a,/)", {" => Reading Intensity data  =>>"});
     for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
 
-    const Integer ins = p.Ins(n);
-    switch (ins) {
+    switch (p.Ins(n)) {
+        case 0: Read_Free_Format_File(n); break;
+        case 1: Read_W4K_File(n); break;
+        case 2: Read_R7M_File(n); break;
+        case 3: Read_R7M_M73_File(n); break;
+        case 4: Read_BNBL_File(n); break;
+        case -4: Read_BNBL_Sets_File(n); break;
+        case 5: Read_Two_Axis_File(n); break;
+        case 6: Read_W4K_Add_File(n); break;
+        case 7: Read_V6_M73R_File(n); break;
+        case 8: Read_DMC_File(n); break;
+        case 9:
+            Read_UXD_File(n);
+            Constant_Step_Abscissae(n);
+            break;
         case 10: Read_XYDATA_File(n); break;
+        case 11:
+        case -11: Read_Variable_Time_File(n); break;
         case 12: Read_GSAS_File(n); break;
         case 13: Panalytical_Dispatch(n); break;
-        default: {
-            const std::string_view name = Format_Name(ins);
-            if (name.empty()) Data_Stop(" Invalid INSTR parameter ");
-            Not_Available_Stop(ins, name);
-        }
+        case 14:
+        case -14: Read_ISIS_File(n); break;
+        default: Data_Stop(" Invalid INSTR parameter ");
     }
     Finish_Pattern(n);
 }

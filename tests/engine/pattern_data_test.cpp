@@ -15,6 +15,7 @@ using bremtok_test::Console_Capture;
 using bremtok_test::Listing_Text;
 using bremtok_test::Pattern_Job;
 using bremtok_test::Stops;
+using bremtok_test::Use_Data_File;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
 
@@ -24,42 +25,33 @@ namespace {
 const std::string Ten_Points = "ten points\nBANK 1 10 1 CONST 1000 5\n"
                                "     100     200     300     400     500     600     700     800     900    1000\n";
 
-void Use(Integer p, const std::string& name, const std::string& ext, Integer ins)
-{
-    Pattern_Setup& ps = Job().Patterns;
-    ps.Data_File_Name(p) = name;
-    ps.Data_File_Ext(p) = ext;
-    ps.Ins(p) = ins;
-    ps.Job(p) = 0;
-    ps.Ste(p) = 1;
-}
-
 }  // namespace
 
-TEST(PatternData, FormatCodesNotReadYetOrInvalid)
+TEST(PatternData, EveryFormatCodeHasAReader)
 {
     Work_Dir dir("pd_codes");
-    Write_File("data.dat", "1 2 3\n");
+    Write_File("data.dat", "");
+    // An empty file reaches each format's own reader, which stops with its message.
     struct Case {
         Integer ins;
         std::string message;
     };
     const Case cases[] = {
-        {0, "Ins=0 (free format)"},
-        {1, "Ins=1 (W4K,H6W (NRF) counter and intensity pairs)"},
-        {2, "Ins=2 (R7M (NRF))"},
-        {3, "Ins=3 (R7M,M73)"},
-        {4, "Ins=4 (BNBL synchrotron)"},
-        {-4, "Ins=-4 (BNBL synchrotron multi-set)"},
-        {5, "Ins=5 (general two-axis instrument)"},
-        {6, "Ins=6 (W4K(H6W)ADD)"},
-        {7, "Ins=7 (V6,M73R)"},
-        {8, "Ins=8 (DMC)"},
-        {9, "Ins=9 (Socabim UXD)"},
-        {11, "Ins=11 (variable-time data collection)"},
-        {-11, "Ins=-11 (variable-time data collection)"},
-        {14, "Ins=14 (ISIS multi-bank)"},
-        {-14, "Ins=-14 (ISIS multi-bank)"},
+        {0, " End of file *.DAT\n"},
+        {1, " Error on Intensity file, check your instr parameter!\n"},
+        {2, " Error on Intensity file, check your instr parameter!\n"},
+        {3, " Error on Intensity file, check your instr parameter!\n"},
+        {4, "ends before its range line"},
+        {-4, " Error on Intensity file, check your instr parameter!\n"},
+        {5, " Error on Intensity file, check your instr parameter!\n"},
+        {6, " Error on Intensity file, check your instr parameter!\n"},
+        {7, " Error on Intensity file, check your instr parameter!\n"},
+        {8, " Error on Intensity file, check your instr parameter!\n"},
+        {9, " Error on Socabim UXD Intensity file, check your instr parameter!\n"},
+        {11, " Error on Intensity file, check your instr parameter!\n"},
+        {-11, " Error on Intensity file, check your instr parameter!\n"},
+        {14, "ISIS intensity file: no title line"},
+        {-14, "ISIS intensity file: no title line"},
         {-1, " Invalid INSTR parameter"},
         {-5, " Invalid INSTR parameter"},
         {15, " Invalid INSTR parameter"},
@@ -67,12 +59,9 @@ TEST(PatternData, FormatCodesNotReadYetOrInvalid)
     for (const Case& c : cases) {
         Console_Capture cap;
         Pattern_Job(1);
-        Use(1, "data", ".dat", c.ins);
+        Use_Data_File(1, "data", ".dat", c.ins);
         EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); })) << c.ins;
-        EXPECT_NE(cap.text().find(c.message), std::string::npos) << c.ins << "\n" << cap.text();
-        if (c.message[0] != ' ') {
-            EXPECT_NE(cap.text().find("cannot be read by this version of the program"), std::string::npos);
-        }
+        EXPECT_NE(cap.text().find(c.message), std::string::npos) << c.ins << "[" << cap.text() << "]";
     }
 }
 
@@ -84,8 +73,12 @@ TEST(PatternData, PanalyticalFormatsByExtension)
         std::string message;
     };
     const Case cases[] = {
-        {".csv", "(Philips Xcelerator CSV)"}, {".CSv", "(Philips Xcelerator CSV)"}, {".UDf", "(PANalytical UDF)"},
-        {".Jcp", "(PANalytical JCP)"},        {".xrdML", "(PANalytical XRDML)"},    {".XRDMl", "(PANalytical XRDML)"},
+        {".csv", " Error reading a profile CSV-DATA file: end of file!"},
+        {".CSv", " Error reading a profile CSV-DATA file: end of file!"},
+        {".UDf", " Error reading a profile UDF-DATA file: end of file!"},
+        {".Jcp", " Error reading a profile JCP-DATA file: end of file!"},
+        {".xrdML", " Error reading a profile XRDML-DATA file: no intensities before </xrdMeasurement>"},
+        {".XRDMl", " Error reading a profile XRDML-DATA file: no intensities before </xrdMeasurement>"},
         {".cSV", "'.cSV' is none of the PANalytical formats"},
         {".xml", "'.xml' is none of the PANalytical formats"},
     };
@@ -93,7 +86,7 @@ TEST(PatternData, PanalyticalFormatsByExtension)
         Console_Capture cap;
         Write_File("scan" + c.ext, "data\n");
         Pattern_Job(1);
-        Use(1, "scan", c.ext, 13);
+        Use_Data_File(1, "scan", c.ext, 13);
         EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); })) << c.ext;
         EXPECT_NE(cap.text().find(c.message), std::string::npos) << c.ext << "\n" << cap.text();
         const std::string listing = Listing_Text();
@@ -108,7 +101,7 @@ TEST(PatternData, OpeningAndPatternNumber)
     {
         Console_Capture cap;
         Pattern_Job(1);
-        Use(1, "missing", "", 12);
+        Use_Data_File(1, "missing", "", 12);
         EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); }));
         EXPECT_NE(cap.text().find(" ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL=missing"),
                   std::string::npos)
@@ -128,7 +121,7 @@ TEST(PatternData, FinishingOfEveryFormat)
     Console_Capture cap;
     Write_File("ten.gsa", Ten_Points);
     Job_Model& m = Pattern_Job(1, 40);
-    Use(1, "ten", ".gsa", 12);
+    Use_Data_File(1, "ten", ".gsa", 12);
     Pattern_Points& pt = m.Points;
     for (Integer i = 1; i <= 40; ++i) {
         pt.Y(i, 1) = 1.0e6f;  // left over beyond the points: must not count
@@ -150,7 +143,7 @@ TEST(PatternData, ReductionByStep)
     Console_Capture cap;
     Write_File("ten.gsa", Ten_Points);
     Job_Model& m = Pattern_Job(1);
-    Use(1, "ten", ".gsa", 12);
+    Use_Data_File(1, "ten", ".gsa", 12);
     m.Patterns.Ste(1) = 3;
     Read_Pattern_Data(1);
     const Pattern_Setup& p = m.Patterns;
@@ -166,7 +159,7 @@ TEST(PatternData, ReductionByStep)
 
     Console_Capture cap2;
     Pattern_Job(1);
-    Use(1, "ten", ".gsa", 12);
+    Use_Data_File(1, "ten", ".gsa", 12);
     Job().Patterns.Ste(1) = 11;
     EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); }));
     EXPECT_NE(cap2.text().find("The reduction factor Ste=11 leaves no point of the 10 points read"), std::string::npos);
@@ -179,9 +172,9 @@ TEST(PatternData, FileKeptOpenOnlyForTheSameNameAndExtension)
     Write_File("a.gsa", Ten_Points);
     Write_File("a.gsb", Ten_Points);
     Job_Model& m = Pattern_Job(3);
-    Use(1, "a", ".gsa", 12);
-    Use(2, "a", ".gsb", 12);
-    Use(3, "a", ".gsb", 12);
+    Use_Data_File(1, "a", ".gsa", 12);
+    Use_Data_File(2, "a", ".gsb", 12);
+    Use_Data_File(3, "a", ".gsb", 12);
     Read_Pattern_Data(1);
     EXPECT_FALSE(m.Setup_Work.Data_File_Open);
     EXPECT_FALSE(halvane::io::Is_Unit_Open(4));
@@ -196,7 +189,7 @@ TEST(PatternData, PatternFillingEveryRow)
     Console_Capture cap;
     Write_File("ten.gsa", Ten_Points);
     Job_Model& m = Pattern_Job(1, 10);
-    Use(1, "ten", ".gsa", 12);
+    Use_Data_File(1, "ten", ".gsa", 12);
     Read_Pattern_Data(1);  // no row is left for the abscissa past the last point
     EXPECT_EQ(m.Patterns.NPTS(1), 10);
     EXPECT_FLOAT_EQ(m.Points.TXV(10, 1), 10.45f);
