@@ -257,6 +257,10 @@ struct Pattern_Setup {
     Table<Integer, 1> Iabscor{NPATT};
     Table<Real, 1> Thmin{NPATT}, Step{NPATT}, Thmax{NPATT}, PSD{NPATT}, Sent0{NPATT};
     Table<Real, 1> Plot_Min{NPATT}, Plot_Max{NPATT};
+    // The widths of the phase last set up in the pattern: U, V, W by wavelength, and X, Y of
+    // profile function 7.
+    Table<Real, 3> Halfwidth_UVW{3, 2, NPATT};
+    Table<Real, 2> Shape_XY{2, NPATT};
     Table<Real, 1> Data_Norm_Factor{NPATT};
 
     // Background points and excluded regions.
@@ -423,6 +427,8 @@ struct Phase_Setup {
     Table<Real, 3> Kvec_Code{NPHT, N_EQ, 3};
     Table<Integer, 3> Kvec_Number{NPHT, N_EQ, 3};   // parameter numbers of the components
     Table<Logical, 1> K_Not_Equivalent{NPHT};
+    Table<Logical, 2> Kvec_Minus_Equiv{NPHT, N_EQ};  // 2k is a reciprocal-lattice vector
+    Table<Logical, 1> Kvec_Used{N_EQ};               // of the phase last set up: a -k repeating a k is not
 
     // Kept by the set-up, the structure factors and the listings.
     Table<halvane::cells::Cell_Type, 1> Phase_Cell{NPHT};
@@ -626,6 +632,8 @@ struct Setup_Work_Tables {
     // Additional background profiles (point, profile, pattern), allocated when first needed.
     Table<Real, 3> Add_Back_Profiles;
     Table<Logical, 1> Cor_Polynomial{NPATT};    // Cor_Value(1..Cor_Count) are polynomial coefficients
+    // Occupancy times the general over the site multiplicity, for the atoms of the phase last listed.
+    Table<Real, 1> Occ_Ratio{NATS};
 };
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor

@@ -1,6 +1,5 @@
-// The stages of a job that are still to come, in their smallest form: the set-up, the searches
-// and the final output do nothing; the variance corrections only warn; the sequential mode
-// refuses to run.
+// The stages of a job that are still to come, in their smallest form: the searches and the
+// final output do nothing; the variance corrections only warn; the sequential mode refuses to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -12,14 +11,11 @@
 #include "refinement/engine/messages.h"
 #include "refinement/engine/searches.h"
 #include "refinement/engine/sequential_mode.h"
-#include "refinement/engine/setup_run.h"
 #include "refinement/engine/variance_corrections.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
-
-void Setup_Run() {}
 
 void Read_Variance_Corrections(Integer, Integer)
 {
