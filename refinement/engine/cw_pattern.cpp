@@ -523,15 +523,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
             continue;
         }
         if (code == 7 || code == 12) {
-            Peak_Point pt;
-            pt.omega = omega;
-            pt.d_pos = a.Prof_dPos;
-            pt.d_h = a.Prof_dH;
-            pt.d_eta = a.Prof_dEta;
-            pt.d_sl = a.Prof_dSL;
-            pt.d_dl = a.Prof_dDL;
-            pt.H = H;
-            pt.asym = as;
+            const Peak_Point pt = Block_Peak_Point(a, omega, H, as);
             g = code == 7 ? TCH_Role_Factors(pt, ws.tch) : PV_Role_Factors(pt, xi, ws.hg_fixed);
         } else {
             g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);

@@ -18,14 +18,6 @@ Peak_Point Point_From_Block(Integer n, Integer k, Integer s, Real omega)
 {
     const Job_Model& m = Job();
     const Profile_Arguments& a = m.Profile_Args;
-    Peak_Point pt;
-    pt.omega = omega;
-    pt.d_pos = a.Prof_dPos;
-    pt.d_h = a.Prof_dH;
-    pt.d_eta = a.Prof_dEta;
-    pt.d_sl = a.Prof_dSL;
-    pt.d_dl = a.Prof_dDL;
-    pt.H = a.Prof_H;
     CW_Peak_Shape shape;
     shape.asym_on = static_cast<bool>(a.Prof_Asym_On);
     shape.H = a.Prof_H;
@@ -34,8 +26,7 @@ Peak_Point Point_From_Block(Integer n, Integer k, Integer s, Real omega)
     const Integer p = Irefs_Phase(m.Reflections.IREFS(k, n));
     const Integer slots[4] = {14, 35, 36, 37};
     for (int j = 0; j < 4; ++j) shape.asym[j] = m.Phase_Params.Phase_Par(p, slots[j], n);
-    pt.asym = CW_Asymmetry(shape, a.Prof_Delta);
-    return pt;
+    return Block_Peak_Point(a, omega, a.Prof_H, CW_Asymmetry(shape, a.Prof_Delta));
 }
 
 void Distribute_From_Ring(Integer n, Integer k, Integer s, Integer K, Real coef, const Role_Factors& g)
@@ -61,6 +52,20 @@ void Distribute_From_Ring(Integer n, Integer k, Integer s, Integer K, Real coef,
 }
 
 }  // namespace
+
+Peak_Point Block_Peak_Point(const Profile_Arguments& a, Real omega, Real H, const Asymmetry_Terms& asym)
+{
+    Peak_Point pt;
+    pt.omega = omega;
+    pt.d_pos = a.Prof_dPos;
+    pt.d_h = a.Prof_dH;
+    pt.d_eta = a.Prof_dEta;
+    pt.d_sl = a.Prof_dSL;
+    pt.d_dl = a.Prof_dDL;
+    pt.H = H;
+    pt.asym = asym;
+    return pt;
+}
 
 Real Position_Factor(const Peak_Point& pt)
 {

@@ -35,6 +35,9 @@ struct Peak_Point {
     Asymmetry_Terms asym;
 };
 
+// The profile's derivatives as its evaluation left them in the profile-argument block.
+Peak_Point Block_Peak_Point(const Profile_Arguments& a, Real omega, Real H, const Asymmetry_Terms& asym);
+
 // The two widths of a Thompson-Cox-Hastings peak with the partial derivatives of (H, eta) by them
 // and the strain terms (t = tan theta or the energy term, S the strain variance, xi = LorStr).
 // A width repaired to 1e-10 no longer depends on its parameters.

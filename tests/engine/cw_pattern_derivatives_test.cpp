@@ -30,7 +30,21 @@ struct Derivative_Case {
     void (*prepare)(Job_Model&) = nullptr;  // changes after the reflections are generated
 };
 
-constexpr double Exact = 2e-3;
+// The pattern is single precision: the extrapolated differences agree with an exact column to
+// a few parts in a thousand.
+constexpr double Exact = 3e-3;
+
+// The cell, the wavelength and the propagation vector move the Bragg angle, and with it the
+// widths and, through sin(theta)/lambda, F^2; their columns carry the position alone, which
+// is all but a few parts in a thousand of the change (exact when F^2 and the widths are fixed:
+// see PositionOfPeaksOfFixedIntensity).
+constexpr double Angle = 7e-3;
+
+double Default_Tolerance(const std::string& column)
+{
+    if (column.rfind("Cell_", 0) == 0 || column == "Lambda" || column == "Kx" || column == "Kz") return Angle;
+    return Exact;
+}
 
 // The relative error of every column: |D - FD| / |FD| over the points (Euclidean norms).
 std::vector<std::pair<std::string, double>> Column_Errors(const CW_Spec& spec)
@@ -42,25 +56,33 @@ std::vector<std::pair<std::string, double>> Column_Errors(const CW_Spec& spec)
     std::vector<std::pair<std::string, double>> out;
     for (int q = 0; q < npar; ++q) {
         const CW_Parameter& p = spec.refined[static_cast<std::size_t>(q)];
-        // The parameter's move as its first place took it in single precision.
-        std::vector<float> up, down, kept;
+        // The parameter's moves as its first place took them in single precision.
+        std::vector<float> kept;
         for (const CW_Place& pl : p.places) kept.push_back(Place_Value(pl));
         auto restore = [&] {
             for (std::size_t j = 0; j < p.places.size(); ++j) Place_Value(p.places[j]) = kept[j];
             Shift_Parameter(p, 0.0f);
         };
-        Shift_Parameter(p, p.step);
-        const double moved_up = (static_cast<double>(Place_Value(p.places[0])) - kept[0]) / p.places[0].mult;
-        Calculate_CW_Pattern(&up);
-        restore();
-        Shift_Parameter(p, -p.step);
-        const double moved_down = (static_cast<double>(Place_Value(p.places[0])) - kept[0]) / p.places[0].mult;
-        Calculate_CW_Pattern(&down);
-        restore();
+        auto pattern_at = [&](float delta, std::vector<float>& y) {
+            Shift_Parameter(p, delta);
+            const double moved = (static_cast<double>(Place_Value(p.places[0])) - kept[0]) / p.places[0].mult;
+            Calculate_CW_Pattern(&y);
+            restore();
+            return moved;
+        };
+        // Central differences over h and 2h, extrapolated (error of order h^4): steps large
+        // enough to stand out of the single-precision rounding of the pattern.
+        std::vector<float> u1, d1, u2, d2;
+        const double m1 = pattern_at(p.step, u1) - pattern_at(-p.step, d1);
+        const double m2 = pattern_at(2.0f * p.step, u2) - pattern_at(-2.0f * p.step, d2);
+        auto fd_at = [&](std::size_t i) {
+            const double f1 = (static_cast<double>(u1[i]) - d1[i]) / m1;
+            const double f2 = (static_cast<double>(u2[i]) - d2[i]) / m2;
+            return (4.0 * f1 - f2) / 3.0;
+        };
         double num = 0.0, den = 0.0;
         for (int i = 0; i < npts; ++i) {
-            const double fd = (static_cast<double>(up[static_cast<std::size_t>(i)]) - down[static_cast<std::size_t>(i)]) /
-                              (moved_up - moved_down);
+            const double fd = fd_at(static_cast<std::size_t>(i));
             const double d = deriv[static_cast<std::size_t>(i) * static_cast<std::size_t>(npar) + static_cast<std::size_t>(q)];
             num += (d - fd) * (d - fd);
             den += fd * fd;
@@ -76,10 +98,14 @@ void Run_Case(const Derivative_Case& c)
     Console_Capture quiet;
     Job_Model& m = Build_CW_Job(c.spec);
     if (c.prepare) c.prepare(m);
+    // Reflections far beyond the pattern reach it only with the ends of their windows, where the
+    // cut makes the pattern jump as the widths move: they are left without intensity.
+    for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k)
+        if (m.Reflections.REFS(k, 2, 1) > c.spec.thmax + 5.0f) m.Reflections.REFS(k, 3, 1) = 0.0f;
     Order_Reflections(1, m.Patterns.NPTS(1));
     for (const auto& [name, err] : Column_Errors(c.spec)) {
         const auto l = c.loose.find(name);
-        const double tol = l == c.loose.end() ? Exact : l->second;
+        const double tol = l == c.loose.end() ? Default_Tolerance(name) : l->second;
         std::printf("  %-12s %-14s %.2e\n", c.name.c_str(), name.c_str(), err);
         EXPECT_GE(err, 0.0) << name << ": the parameter moves nothing";
         EXPECT_LT(err, tol) << name;
@@ -117,12 +143,12 @@ std::vector<std::pair<int, float>> Profile_Slots(std::initializer_list<std::pair
 std::vector<CW_Parameter> Common_Parameters()
 {
     return {Slot_Param("Scale", 1, 1e-6f),
-            Slot_Param("Cell_A", 6, 1e-6f),
-            Slot_Param("Cell_B", 7, 2e-6f, 0.5f),
-            Slot_Param("Cell_C", 8, 1e-6f),
-            Global_Param("Zero", 1, 2e-3f),
-            Global_Param("SyCos", 2, 2e-3f),
-            Global_Param("SySin", 3, 2e-3f),
+            Slot_Param("Cell_A", 6, 4e-6f),
+            Slot_Param("Cell_B", 7, 8e-6f, 0.5f),
+            Slot_Param("Cell_C", 8, 4e-6f),
+            Global_Param("Zero", 1, 5e-3f),
+            Global_Param("SyCos", 2, 5e-3f),
+            Global_Param("SySin", 3, 5e-3f),
             Slot_Param("U", 3, 2e-4f),
             Slot_Param("V", 4, 2e-4f),
             Slot_Param("W", 5, 2e-4f),
@@ -148,6 +174,7 @@ CW_Spec Anglesite(int npr, std::vector<std::pair<int, float>> slots, std::vector
     // A window that holds every point: the cut at its ends would make the pattern jump as the
     // widths and positions move.
     s.thmax = 50.0f;
+    s.step = 0.05f;
     s.wdt = 400.0f;
     return s;
 }
@@ -163,11 +190,11 @@ TEST(CWPatternDerivatives, PseudoVoigtWithAsymmetryOrientationAndWavelength)
                                       {35, 0.02f}, {36, 0.03f}, {37, 0.01f}, {95, 0.01f}, {96, 0.02f}, {97, 0.01f}}),
                        With(Common_Parameters(),
                             {Slot_Param("Bover", 2, 1e-2f), Slot_Param("EtaPV", 17, 1e-3f), Slot_Param("X-tan", 15, 1e-5f),
-                             Slot_Param("LorStr", 33, 2e-3f), Slot_Param("Or1", 12, 2e-3f, 0.5f),
+                             Slot_Param("LorStr", 33, 1e-2f), Slot_Param("Or1", 12, 2e-3f, 0.5f),
                              Slot_Param("Or2", 13, 2e-3f), Slot_Param("Asym1", 14, 1e-3f), Slot_Param("Asym2", 35, 1e-3f),
                              Slot_Param("Asym3", 36, 1e-3f), Slot_Param("Asym4", 37, 1e-3f),
                              Slot_Param("phZero", 95, 2e-3f), Slot_Param("phSyCos", 96, 2e-3f),
-                             Slot_Param("phSySin", 97, 2e-3f), CW_Parameter{"Lambda", {{P::Lambda}}, 5e-5f},
+                             Slot_Param("phSySin", 97, 2e-3f), CW_Parameter{"Lambda", {{P::Lambda}}, 2e-4f},
                              Global_Param("Bck_0", 14, 1.0f), Global_Param("Bck_1", 15, 1.0f)}));
     c.spec.nor = 1;
     c.spec.asylim = 45.0f;
@@ -185,18 +212,18 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
         Derivative_Case c;
         c.name = asym ? "code7_axial" : "code7";
         std::vector<std::pair<int, float>> slots = {{15, 0.03f}, {16, 0.02f}, {34, 0.002f}, {33, 0.3f}, {41, 0.02f},
-                                                    {42, 0.03f}, {18, 2e-3f}, {19, 1e-3f}, {20, 1.5e-3f}, {21, 5e-4f},
+                                                    {42, 0.03f}, {18, 2e-3f}, {19, 1e-3f}, {20, 1.5e-3f}, {21, 1.5e-3f},
                                                     {51, 0.05f}, {52, 0.03f}, {53, 0.04f}, {64, 2e-3f}, {65, -1e-3f},
                                                     {70, 1e-5f}};
         c.spec = Anglesite(7, Profile_Slots(std::initializer_list<std::pair<int, float>>{}),
                            With(Common_Parameters(),
                                 {Slot_Param("X-tan", 15, 1e-3f), Slot_Param("Y-cos", 16, 1e-3f),
-                                 Slot_Param("G-Size", 34, 2e-4f), Slot_Param("LorStr", 33, 2e-3f),
-                                 Slot_Param("Str1", 18, 2e-5f), Slot_Param("Str2", 19, 2e-5f, 0.5f),
-                                 Slot_Param("Str3", 20, 2e-5f), Slot_Param("Str4", 21, 2e-5f),
+                                 Slot_Param("G-Size", 34, 2e-4f), Slot_Param("LorStr", 33, 1e-2f),
+                                 Slot_Param("Str1", 18, 2.5e-4f), Slot_Param("Str2", 19, 5e-4f, 0.5f),
+                                 Slot_Param("Str3", 20, 2.5e-4f), Slot_Param("Str4", 21, 2.5e-4f),
                                  Slot_Param("Size1", 51, 2e-3f), Slot_Param("Size3", 53, 2e-3f),
-                                 Slot_Param("Shift64", 64, 5e-3f), Slot_Param("Shift65", 65, 5e-3f),
-                                 Slot_Param("Shift70", 70, 5e-5f), CW_Parameter{"Lambda", {{P::Lambda}}, 5e-5f}}));
+                                 Slot_Param("Shift64", 64, 2e-2f), Slot_Param("Shift65", 65, 2e-2f),
+                                 Slot_Param("Shift70", 70, 8e-4f), CW_Parameter{"Lambda", {{P::Lambda}}, 2e-4f}}));
         c.spec.slots.insert(c.spec.slots.end(), slots.begin(), slots.end());
         c.spec.str = 1;
         c.spec.strain_model = 3;
@@ -206,11 +233,7 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
             c.spec.asylim = 45.0f;
             c.spec.refined.push_back(Slot_Param("S_L", 41, 1e-3f));
             c.spec.refined.push_back(Slot_Param("D_L", 42, 1e-3f));
-            // The position derivative of the axial-divergence shape leaves out the change of its
-            // weight function with the angle, and its S_L, D_L derivatives the moving nodes.
-            for (const char* n : {"Cell_A", "Cell_B", "Cell_C", "Zero", "SyCos", "SySin", "Lambda", "Shift64", "Shift65",
-                                  "Shift70", "Pb_x", "O3_y"})
-                c.loose[n] = 6e-2;
+            // The S_L, D_L derivatives of the axial-divergence shape leave out the moving nodes.
             c.loose["S_L"] = c.loose["D_L"] = 3e-2;
         }
         Run_Case(c);
@@ -224,10 +247,9 @@ TEST(CWPatternDerivatives, PseudoVoigtOfCagliotiWidthWithAxialDivergence)
     c.spec = Anglesite(12, Profile_Slots({{15, 0.002f}, {17, 0.3f}, {33, 0.4f}, {41, 0.02f}, {42, 0.025f}, {14, 0.03f}}),
                        With(Common_Parameters(),
                             {Slot_Param("EtaPV", 17, 1e-3f), Slot_Param("X-tan", 15, 1e-5f),
-                             Slot_Param("LorStr", 33, 2e-3f), Slot_Param("S_L", 41, 1e-3f), Slot_Param("D_L", 42, 1e-3f),
+                             Slot_Param("LorStr", 33, 1e-2f), Slot_Param("S_L", 41, 1e-3f), Slot_Param("D_L", 42, 1e-3f),
                              Slot_Param("Asym1", 14, 1e-3f)}));
     c.spec.asylim = 45.0f;
-    for (const char* n : {"Cell_A", "Cell_B", "Cell_C", "Zero", "SyCos", "SySin", "Pb_x", "O3_y"}) c.loose[n] = 6e-2;
     c.loose["S_L"] = c.loose["D_L"] = 3e-2;
     Run_Case(c);
 }
@@ -236,7 +258,7 @@ TEST(CWPatternDerivatives, PearsonVIIThreePeaksAndSplitPseudoVoigt)
 {
     Derivative_Case pvii;
     pvii.name = "code6";
-    pvii.spec = Anglesite(6, Profile_Slots({{17, 1.5f}, {15, 0.5f}, {16, 1.0f}}),
+    pvii.spec = Anglesite(6, Profile_Slots({{17, 1.2f}, {15, 0.2f}, {16, 0.05f}}),
                           With(Common_Parameters(), {Slot_Param("MPears", 17, 1e-2f), Slot_Param("X-tan", 15, 1e-2f),
                                                      Slot_Param("Y-cos", 16, 1e-2f)}));
     Run_Case(pvii);
@@ -256,7 +278,7 @@ TEST(CWPatternDerivatives, PearsonVIIThreePeaksAndSplitPseudoVoigt)
                                           {49, 0.5f}, {50, 0.003f}, {41, 0.001f}, {34, 0.002f}}),
                            With(Common_Parameters(),
                                 {Slot_Param("EtaPV", 17, 1e-3f), Slot_Param("X-tan", 15, 1e-5f),
-                                 Slot_Param("LorStr", 33, 2e-3f), Slot_Param("U-Rght", 46, 2e-4f),
+                                 Slot_Param("LorStr", 33, 1e-2f), Slot_Param("U-Rght", 46, 2e-4f),
                                  Slot_Param("V-Rght", 47, 2e-4f), Slot_Param("W-Rght", 48, 2e-4f),
                                  Slot_Param("EtaRght0", 49, 1e-3f), Slot_Param("X-Rght", 50, 1e-5f),
                                  Slot_Param("Shp1", 41, 1e-4f), Slot_Param("G-Size", 34, 2e-4f)}));
@@ -283,6 +305,7 @@ TEST(CWPatternDerivatives, SecondWavelengthNeutronsAndSpecialReflections)
                                                     CW_Parameter{"Lambda_rat", {{P::Ratio}}, 1e-3f}}));
     two.spec.lambda2 = 1.5444f;
     two.spec.lambda2_uvw = true;
+    two.spec.max_overl = 1200;  // every reflection reaches every point, twice
     Run_Case(two);
 
     Derivative_Case neutron;
@@ -290,7 +313,8 @@ TEST(CWPatternDerivatives, SecondWavelengthNeutronsAndSpecialReflections)
     neutron.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}), Common_Parameters());
     neutron.spec.job = 1;  // the displacement term goes with cos(2theta)
     neutron.spec.lambda1 = 1.909f;
-    neutron.spec.slots[0].second = 0.01f;
+    neutron.spec.slots[0].second = 10.0f;  // peaks of some thousand counts, as the X-ray ones
+    neutron.spec.refined[0].step = 1e-3f;
     Run_Case(neutron);
 
     for (int code : {7, 5}) {
@@ -324,7 +348,7 @@ TEST(CWPatternDerivatives, PropagationVectorOfAProfileMatchingPhase)
     Derivative_Case c;
     c.name = "satellites";
     c.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}),
-                       {Slot_Param("Cell_A", 6, 1e-6f), Slot_Param("Cell_C", 8, 1e-6f),
+                       {Slot_Param("Cell_A", 6, 4e-6f), Slot_Param("Cell_C", 8, 4e-6f),
                         CW_Parameter{"Kz", {{P::Kvec, 1, 3}}, 1e-4f}, CW_Parameter{"Kx", {{P::Kvec, 1, 1, 2.0f}}, 1e-4f},
                         Slot_Param("U", 3, 2e-4f)});
     c.spec.atoms.clear();
@@ -415,4 +439,23 @@ TEST(CWPatternDerivatives, EveryBackgroundModel)
         }
     };
     Run_Case(extra);
+}
+
+
+TEST(CWPatternDerivatives, PositionOfPeaksOfFixedIntensity)
+{
+    // Profile matching with fixed F^2 and a width that does not follow the angle: the cell moves
+    // the positions alone, and its columns are exact.
+    Derivative_Case c;
+    c.name = "fixed_F2";
+    c.spec = Anglesite(0, {{1, 0.01f}, {5, 0.012f}},
+                       {Slot_Param("Cell_A", 6, 4e-6f), Slot_Param("Cell_B", 7, 8e-6f, 0.5f), Slot_Param("Cell_C", 8, 4e-6f),
+                        Slot_Param("W", 5, 2e-4f)});
+    c.spec.atoms.clear();
+    c.spec.jbt = 2;
+    c.prepare = [](Job_Model& m) {
+        for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) m.Reflections.FF(k, 1) = 1000.0f;
+    };
+    for (const char* n : {"Cell_A", "Cell_B", "Cell_C"}) c.loose[n] = Exact;
+    Run_Case(c);
 }
