@@ -62,7 +62,8 @@ bool Load_PbSO4()
     return !Setup_Failed() && m.Error.Read_Error_Code == 0;
 }
 
-// A synthetic anglesite job: 20 to 80 degrees by 0.01 (6001 points), Cu Ka1, 30 parameters.
+// A synthetic anglesite job: 20 to 98 degrees by 0.013 (6001 points, about 200 reflections), Cu
+// Ka1, 30 parameters.
 bremtok_test::CW_Spec Synthetic_Spec(int npr)
 {
     using bremtok_test::Atom_Param;
@@ -72,8 +73,8 @@ bremtok_test::CW_Spec Synthetic_Spec(int npr)
     s.atoms = bremtok_test::Anglesite_Atoms();
     s.npr = npr;
     s.thmin = 20.0f;
-    s.step = 0.01f;
-    s.thmax = 80.0f;
+    s.step = 0.013f;
+    s.thmax = 98.0f;
     s.wdt = 12.0f;
     s.asylim = 50.0f;
     s.globals = {{1, 0.01f}, {14, 40.0f}, {15, 4.0f}};
@@ -88,8 +89,7 @@ bremtok_test::CW_Spec Synthetic_Spec(int npr)
                  Atom_Param("S_z", 2, 3, 0),     Atom_Param("S_B", 2, 4, 0),     Atom_Param("O1_x", 3, 1, 0),
                  Atom_Param("O1_z", 3, 3, 0),    Atom_Param("O2_x", 4, 1, 0),    Atom_Param("O2_z", 4, 3, 0),
                  Atom_Param("O3_x", 5, 1, 0),    Atom_Param("O3_y", 5, 2, 0),    Atom_Param("O3_z", 5, 3, 0),
-                 Atom_Param("O_B", 3, 4, 0),     Global_Param("Bck_0", 14, 0),   Global_Param("Bck_1", 15, 0),
-                 Global_Param("Bck_2", 16, 0)};
+                 Atom_Param("O_B", 3, 4, 0),     Global_Param("Bck_0", 14, 0),   Global_Param("Bck_1", 15, 0)};
     if (npr == 7) {
         s.refined.push_back(Slot_Param("S_L", 41, 0));
         s.refined.push_back(Slot_Param("D_L", 42, 0));

@@ -174,7 +174,9 @@ void Compute_Nodes(float x0)
     }
 }
 
-// Step 4 over the cached nodes, for the point x of the peak at x0.
+// Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
+// PseudoVoigt_With_Derivs at every node, with the reciprocals of H and of the Lorentzian
+// denominator formed once (the inner loop of the low-angle peaks).
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
     const Quadrature_Nodes& q = Nodes;
@@ -182,16 +184,30 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
     s.W = q.sum_t;
     s.S0 = q.sum_dS;
     s.D0 = q.sum_dD;
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
     const std::size_t n = q.phi.size();
     for (std::size_t j = 0; j < n; ++j) {
-        float dpx0 = 0, dph = 0, dpeta = 0, p = 0;
-        PseudoVoigt_With_Derivs(x + x0 - static_cast<float>(q.phi[j]), x0, eta, H, dpx0, dph, dpeta, p);
+        const float delta = (x + x0 - static_cast<float>(q.phi[j])) - x0;
+        float G = 0.0f, gx = 0.0f, gh = 0.0f;
+        if (!(std::abs(delta) * invH > 6.0f)) {
+            const float u = 1.6651093f * delta * invH;
+            const float g = u * u;
+            G = 0.93943727f * std::exp(-g) * invH;
+            gx = 5.545178f * delta * G * invH2;
+            gh = (2.0f * g - 1.0f) * G * invH;
+        }
+        const float d4 = 4.0f * delta * delta;
+        const float id = 1.0f / (H2 + d4);
+        const float L = 0.63661975f * H * id;
+        const double p = (1.0f - eta) * G + eta * L;
         const double t = q.t[j];
         s.P += t * p;
         if (!derivatives) continue;
-        s.x0 += t * dpx0;
-        s.H += t * dph;
-        s.eta += t * dpeta;
+        const float id2 = id * id;
+        const float lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+        s.x0 += t * ((1.0f - eta) * gx + eta * lx);
+        s.H += t * ((1.0f - eta) * gh + eta * lh);
+        s.eta += t * (L - G);
         s.S += q.dS[j] * p;
         s.D += q.dD[j] * p;
     }
