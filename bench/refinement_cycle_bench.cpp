@@ -5,6 +5,7 @@
 // point and its derivatives distributed by the per-parameter search.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -223,13 +224,24 @@ void Reference(benchmark::State& state, bool (*load)())
     Job().Flags.NCY = 1;
     Integer abort = 0;
     Run_Refinement_Cycles(abort, 1, One_Cycle_Routines());  // ordering and the first background
+    // The calculated pattern of the cycle, which the reference has to give again.
+    Job_Model& m = Job();
+    std::vector<Real> yc(static_cast<std::size_t>(m.Patterns.NPTS(1)));
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) yc[static_cast<std::size_t>(i - 1)] = m.Points.YC(i, 1);
     std::int64_t profiles = 0;
     for (auto _ : state) {
         Reference_Points(1, profiles);
-        std::vector<Real> previous(static_cast<std::size_t>(Job().Flags.N_Refined_Params));
+        std::vector<Real> previous(static_cast<std::size_t>(m.Flags.N_Refined_Params));
         benchmark::DoNotOptimize(Solve_Normal_Equations(1.0f, previous));
     }
+    double worst = 0.0, top = 0.0;
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {
+        const double a = yc[static_cast<std::size_t>(i - 1)], b = m.Points.YC(i, 1);
+        worst = std::max(worst, std::abs(a - b));
+        top = std::max(top, std::abs(a));
+    }
     state.counters["profiles/cycle"] = static_cast<double>(profiles) / static_cast<double>(state.iterations());
+    state.counters["yc_rel_diff"] = top > 0.0 ? worst / top : 0.0;
 }
 
 bool Synthetic_5()
