@@ -233,7 +233,8 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
             c.spec.asylim = 45.0f;
             c.spec.refined.push_back(Slot_Param("S_L", 41, 1e-3f));
             c.spec.refined.push_back(Slot_Param("D_L", 42, 1e-3f));
-            // The S_L, D_L derivatives of the axial-divergence shape leave out the moving nodes.
+            // The axial-divergence shape jumps where S_L or D_L changes the number of its quadrature
+            // nodes (the rule follows the width of the tail): smaller steps disagree more.
             c.loose["S_L"] = c.loose["D_L"] = 3e-2;
         }
         Run_Case(c);
@@ -250,7 +251,7 @@ TEST(CWPatternDerivatives, PseudoVoigtOfCagliotiWidthWithAxialDivergence)
                              Slot_Param("LorStr", 33, 1e-2f), Slot_Param("S_L", 41, 1e-3f), Slot_Param("D_L", 42, 1e-3f),
                              Slot_Param("Asym1", 14, 1e-3f)}));
     c.spec.asylim = 45.0f;
-    c.loose["S_L"] = c.loose["D_L"] = 3e-2;
+    c.loose["S_L"] = c.loose["D_L"] = 3e-2;  // the jumps of the axial-divergence shape, as for code 7
     Run_Case(c);
 }
 
