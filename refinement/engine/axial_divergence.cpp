@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "refinement/engine/profile_state.h"
 
@@ -18,6 +19,8 @@ constexpr float Half_Pi = 1.5707964f;
 constexpr float Pi = 3.14159265f;
 
 bool Near(float a, float b) { return std::abs(a - b) <= 1e-6f; }
+
+void Compute_Nodes(float x0);
 
 // Steps 3.1 to 3.7: the geometry of the peak at x0 for the internal S and D.
 void Compute_Geometry(float x0, float S, float D)
@@ -83,6 +86,7 @@ void Compute_Geometry(float x0, float S, float D)
         }
     c.points = Quad_Points[c.rule - 1];
     c.half_points = c.points / 2;
+    Compute_Nodes(x0);
 }
 
 // The internal S and D of step 2, and the geometry unless the cache holds this peak.
@@ -107,20 +111,37 @@ struct Sums {
     double W = 0, P = 0, x0 = 0, H = 0, eta = 0, S = 0, D = 0, S0 = 0, D0 = 0;
 };
 
-// Step 4 over the cached rule, for the point x of the peak at x0. The weight function is formed
-// in double precision: near 2theta0 it depends on cos^2(2phi) - cos^2(2theta0), which in single
-// precision cancels to nothing for the nodes nearest the square-root end point and costs the
-// profile up to several percent of its height at low angles.
-Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
+// The quadrature nodes of the cached peak: their angles and weights depend on the peak alone,
+// so they are formed once with its geometry and not again at every point. The weight function
+// is formed in double precision: near 2theta0 it depends on cos^2(2phi) - cos^2(2theta0), which
+// in single precision cancels to nothing for the nodes nearest the square-root end point and
+// costs the profile up to several percent of its height at low angles.
+struct Quadrature_Nodes {
+    std::vector<double> phi;    // 2phi of the node, degrees
+    std::vector<double> t;      // W w
+    std::vector<double> dS;     // dW/dS w
+    std::vector<double> dD;     // dW/dD w
+    double sum_t = 0, sum_dS = 0, sum_dD = 0;
+};
+Quadrature_Nodes Nodes;
+
+// dW/dS and dW/dD by the same regions as W: R sec for both in the first, 2 R sec for the smaller
+// of S and D in the second.
+void Compute_Nodes(float x0)
 {
     constexpr double rad = 0.017453292519943295;
     const Asymmetry_Cache& c = Asym_Cache;
+    Quadrature_Nodes& q = Nodes;
+    q.phi.clear();
+    q.t.clear();
+    q.dS.clear();
+    q.dD.clear();
+    q.sum_t = q.sum_dS = q.sum_dD = 0.0;
     const double mid = (static_cast<double>(x0) + c.phi_min) / 2.0;
     const double half = (static_cast<double>(x0) - c.phi_min) / 2.0;
     const double infl_span = std::abs(static_cast<double>(c.phi_infl) - c.phi_min);
     const double c0 = std::cos(static_cast<double>(x0) * rad);
     const double s_min = std::min(c.S, c.D);
-    Sums s;
     for (int j = 1; j <= c.half_points; ++j) {
         const int e = Quad_Offset[c.rule - 1] + j;
         const double w = Quad_Weights[e];
@@ -129,35 +150,66 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
             double cp = std::cos(phi * rad);
             if (std::abs(cp) < 1e-15) cp = 1e-15;
             const double sec = std::abs(1.0 / cp);
-            const double q = cp * cp - c0 * c0;
-            const double R = q > 0.0 ? std::abs(c0) / std::sqrt(q) : 0.0;
+            const double d = cp * cp - c0 * c0;
+            const double R = d > 0.0 ? std::abs(c0) / std::sqrt(d) : 0.0;
             const bool first_region = std::abs(phi - c.phi_min) <= infl_span;
             const double W = first_region ? (c.sum_SD * R - 1.0) * sec : 2.0 * s_min * R * sec;
-            float dpx0 = 0, dph = 0, dpeta = 0, p = 0;
-            PseudoVoigt_With_Derivs(x + x0 - static_cast<float>(phi), x0, eta, H, dpx0, dph, dpeta, p);
-            const double t = W * w;
-            s.W += t;
-            s.P += t * p;
-            if (!derivatives) continue;
-            s.x0 += t * dpx0;
-            s.H += t * dph;
-            s.eta += t * dpeta;
-            // dW/dS and dW/dD by the same regions as W: R sec for both in the first, 2 R sec
-            // for the smaller of S and D in the second.
-            const double r0 = R * sec * w, rs = r0 * p;
+            const double r0 = R * sec * w;
+            double dS = 0.0, dD = 0.0;
             if (first_region) {
-                s.S += rs;
-                s.D += rs;
-                s.S0 += r0;
-                s.D0 += r0;
+                dS = dD = r0;
             } else if (c.D <= c.S) {
-                s.D += 2.0 * rs;
-                s.D0 += 2.0 * r0;
+                dD = 2.0 * r0;
             } else {
-                s.S += 2.0 * rs;
-                s.S0 += 2.0 * r0;
+                dS = 2.0 * r0;
             }
+            q.phi.push_back(phi);
+            q.t.push_back(W * w);
+            q.dS.push_back(dS);
+            q.dD.push_back(dD);
+            q.sum_t += W * w;
+            q.sum_dS += dS;
+            q.sum_dD += dD;
         }
+    }
+}
+
+// Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
+// PseudoVoigt_With_Derivs at every node, with the reciprocals of H and of the Lorentzian
+// denominator formed once (the inner loop of the low-angle peaks).
+Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
+{
+    const Quadrature_Nodes& q = Nodes;
+    Sums s;
+    s.W = q.sum_t;
+    s.S0 = q.sum_dS;
+    s.D0 = q.sum_dD;
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
+    const std::size_t n = q.phi.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        const float delta = (x + x0 - static_cast<float>(q.phi[j])) - x0;
+        float G = 0.0f, gx = 0.0f, gh = 0.0f;
+        if (!(std::abs(delta) * invH > 6.0f)) {
+            const float u = 1.6651093f * delta * invH;
+            const float g = u * u;
+            G = 0.93943727f * std::exp(-g) * invH;
+            gx = 5.545178f * delta * G * invH2;
+            gh = (2.0f * g - 1.0f) * G * invH;
+        }
+        const float d4 = 4.0f * delta * delta;
+        const float id = 1.0f / (H2 + d4);
+        const float L = 0.63661975f * H * id;
+        const double p = (1.0f - eta) * G + eta * L;
+        const double t = q.t[j];
+        s.P += t * p;
+        if (!derivatives) continue;
+        const float id2 = id * id;
+        const float lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+        s.x0 += t * ((1.0f - eta) * gx + eta * lx);
+        s.H += t * ((1.0f - eta) * gh + eta * lh);
+        s.eta += t * (L - G);
+        s.S += q.dS[j] * p;
+        s.D += q.dD[j] * p;
     }
     if (std::abs(s.W) <= 1e-6) s.W = 1.0;
     return s;

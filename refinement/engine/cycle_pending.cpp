@@ -1,11 +1,9 @@
 // Placeholders of the routines the cycles call that other stages of the engine will provide:
-// each does nothing yet, except that the background under a point is the stored one.
+// each does nothing yet.
 #include "refinement/engine/cycle_stages.h"
 
 namespace bremtok::engine {
 
-void Prepare_Reflection_CW(Integer, Integer, bool&, bool&) {}
-void Accumulate_Point_CW(Integer, Integer, Real) {}
 void Prepare_Reflection_Fast(Integer, Integer, bool&, bool&) {}
 void Accumulate_Point_Fast(Integer, Integer, Real) {}
 void Prepare_Reflection_PV(Integer, Integer, bool&, bool&) {}
@@ -15,8 +13,25 @@ void Accumulate_Point_TOF(Integer, Integer, Real) {}
 void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) {}
 void Accumulate_Point_Energy(Integer, Integer, Real) {}
 
-void Fill_Background(Integer) {}
-Real Background_At_Point(Integer i, Integer n) { return Job().Points.BK(i, n); }
+// The kinds without their structure-factor routine give no intensity.
+void Structure_Factors_Rigid_Body(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                                  const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Modes(Integer, Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
+                             Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Modulated(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                                 const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Mag(Integer, Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
+                           Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Mag_Basis(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                                 const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Helical(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                               const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Conical(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                               const std::array<Real, 3>&, const std::array<Integer, 3>&, Real, Real& f2) { f2 = 0.0f; }
+void Structure_Factors_Nuc_Mag(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&, Real,
+                               Real& nuclear, Real& magnetic) { nuclear = magnetic = 0.0f; }
+void Structure_Factors_Mag_Modes(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
+                                 Real, Real& nuclear, Real& magnetic) { nuclear = magnetic = 0.0f; }
 
 void Laue_Intensities(Integer, Integer) {}
 void Laue_Intensities_Domains(Integer, Integer) {}

@@ -142,7 +142,7 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
                 w.Slots({17}, Param_Role::Eta);
                 w.Slots({15}, Param_Role::X_Tan);
             }
-            if (c == 5) w.Slots({33}, Param_Role::Lor_Str);
+            if (c == 5 || c == 11) w.Slots({33}, Param_Role::Lor_Str);
             if (c == 11) {
                 w.Slots({49}, Param_Role::Eta_Right);
                 w.Slots({50}, Param_Role::X_Right);
@@ -199,7 +199,8 @@ Special_Roles Special_Reflection_Roles(const Param_Role_Table& table, Integer ph
         R role = R::Intensity;
         if (table.Path == Profile_Path::TCH) role = Tch[static_cast<std::size_t>(j)];
         else if (table.Path == Profile_Path::PV) role = Pv[static_cast<std::size_t>(j)];
-        else role = table.Asym_Off[qi];  // not classified on this path: the phase's own role
+        else if (j == 0 || j == 2) role = Tch[static_cast<std::size_t>(j)];  // D-HG^2 and Shift act on any shape
+        else role = table.Asym_Off[qi];  // no part in this shape: the parameter's role elsewhere
         if (asym_on && table.Asym_On[qi] != table.Asym_Off[qi]) role = table.Asym_On[qi];
         out.Role[static_cast<std::size_t>(j)] = role;
     }

@@ -26,8 +26,16 @@ bool Set_Pearson_VII(float m, Pearson_VII_Constants& out)
     int j = static_cast<int>((f - 0.6f) / 0.02f + 1.0001f);
     j = j < 1 ? 1 : (j > 51 ? 51 : j);  // f reaches 1.6 only by rounding; keep j + 1 in the table
     const float t = (f - (0.58f + 0.02f * static_cast<float>(j))) / 0.02f;
-    float r = PVII_GRATIO[j - 1] + t * (PVII_GRATIO[j] - PVII_GRATIO[j - 1]);
-    float dr = PVII_DGRATIO[j - 1] + t * (PVII_DGRATIO[j] - PVII_DGRATIO[j - 1]);
+    // Cubic Hermite between the nodes, on the ratios and their derivatives: a ratio with a
+    // continuous slope that is its own derivative, where the straight line between nodes would
+    // leave the derivative table disagreeing with the ratio it interpolates.
+    constexpr float h = 0.02f;
+    const float r0 = PVII_GRATIO[j - 1], r1 = PVII_GRATIO[j];
+    const float d0 = PVII_DGRATIO[j - 1] * h, d1 = PVII_DGRATIO[j] * h;
+    const float t2 = t * t, t3 = t2 * t;
+    float r = (2.0f * t3 - 3.0f * t2 + 1.0f) * r0 + (t3 - 2.0f * t2 + t) * d0 + (3.0f * t2 - 2.0f * t3) * r1 +
+              (t3 - t2) * d1;
+    float dr = ((6.0f * t2 - 6.0f * t) * (r0 - r1) + (3.0f * t2 - 4.0f * t + 1.0f) * d0 + (3.0f * t2 - 2.0f * t) * d1) / h;
     for (int k = 0; k < n; ++k) {
         const float s = f + static_cast<float>(k);
         const float sh = s - 0.5f;

@@ -175,11 +175,24 @@ void Scale_Derivatives(Real factor)
     for (Integer i = 1; i <= top; ++i) d(i) *= factor;
 }
 
-void Add_Derivative(Integer number, Real term)
+// A derivative by a slot's quantity goes to its parameter times the slot's multiplier.
+void Add_Derivative(Integer number, Real multiplier, Real term)
 {
     auto& d = Job().Refined.DERIV;
     if (number < 1 || !d.allocated() || number > d.upper(1)) return;
-    d(number) += term;
+    d(number) += multiplier * term;
+}
+
+void Add_Phase_Derivative(Integer p, Integer slot, Integer n, Real term)
+{
+    const Phase_Pattern_Params& pp = Job().Phase_Params;
+    Add_Derivative(pp.Phase_Par_Number(p, slot, n), pp.Phase_Par_Code(p, slot, n), term);
+}
+
+void Add_Global_Derivative(Integer slot, Integer n, Real term)
+{
+    const Pattern_Globals& g = Job().Globals;
+    Add_Derivative(g.Pattern_Par_Number(slot, n), g.Pattern_Par_Code(slot, n), term);
 }
 
 // The orientation terms of DERIV, with out_k = out / K formed without dividing.
@@ -188,13 +201,13 @@ void Orientation_Derivatives(Integer p, Integer n, Integer nor, const Orientatio
     if (o.skipped) return;
     if (nor == 0 || nor == 1) {
         const Real or2 = Value(p, 13, n);
-        Add_Derivative(Number(p, 12, n), (1.0f - or2) * o.dP * out_k);
-        Add_Derivative(Number(p, 13, n), (1.0f - o.P) * out_k);
+        Add_Phase_Derivative(p, 12, n, (1.0f - or2) * o.dP * out_k);
+        Add_Phase_Derivative(p, 13, n, (1.0f - o.P) * out_k);
         return;
     }
     for (Integer j = 1; j <= o.m; ++j) {
-        Add_Derivative(Number(p, 85 + 2 * (j - 1), n), o.fj[j - 1] * o.dPj[j - 1] * out_k);
-        Add_Derivative(Number(p, 86 + 2 * (j - 1), n), (o.Pj[j - 1] - o.Pj[o.m - 1]) * out_k);
+        Add_Phase_Derivative(p, 85 + 2 * (j - 1), n, o.fj[j - 1] * o.dPj[j - 1] * out_k);
+        Add_Phase_Derivative(p, 86 + 2 * (j - 1), n, (o.Pj[j - 1] - o.Pj[o.m - 1]) * out_k);
     }
 }
 
@@ -267,14 +280,14 @@ void Preferred_Orientation_CW(Integer n, Integer G, Integer c, Integer p, Real h
     if (!Wants_Derivatives(deriv)) return;
 
     Scale_Derivatives(m.Reflections.CORR(c, n));
-    if (G == 2) Add_Derivative(glb.Pattern_Par_Number(13, n), out_in * debye * o.K * SR);
-    Add_Derivative(Number(p, 2, n), -2.0f * s2 * out);
+    if (G == 2) Add_Global_Derivative(13, n, out_in * debye * o.K * SR);
+    Add_Phase_Derivative(p, 2, n, -2.0f * s2 * out);
     Orientation_Derivatives(p, n, nor, o, out_in * debye * SR * ratio);
     if (rough) {
         const Real out_sr = out_in * debye * o.K * ratio;
-        Add_Derivative(glb.Pattern_Par_Number(10, n), dP0 * out_sr);
-        Add_Derivative(glb.Pattern_Par_Number(11, n), dCp * out_sr);
-        Add_Derivative(glb.Pattern_Par_Number(12, n), dTau * out_sr);
+        Add_Global_Derivative(10, n, dP0 * out_sr);
+        Add_Global_Derivative(11, n, dCp * out_sr);
+        Add_Global_Derivative(12, n, dTau * out_sr);
     }
 }
 
@@ -377,11 +390,11 @@ void Preferred_Orientation_TOF(Integer n, Integer c, Integer p, Real h2, Real s2
     if (!Wants_Derivatives(deriv)) return;
 
     Scale_Derivatives(m.Reflections.CORR(c, n));
-    Add_Derivative(Number(p, 2, n), -2.0f * s2 * out);
+    Add_Phase_Derivative(p, 2, n, -2.0f * s2 * out);
     Orientation_Derivatives(p, n, nor, o, out_in * debye * A * E);
-    Add_Derivative(Number(p, 41, n), D1 * out);
-    Add_Derivative(Number(p, 42, n), D2 * out);
-    Add_Derivative(Number(p, 17, n), dlnE * out);
+    Add_Phase_Derivative(p, 41, n, D1 * out);
+    Add_Phase_Derivative(p, 42, n, D2 * out);
+    Add_Phase_Derivative(p, 17, n, dlnE * out);
 }
 
 void Preferred_Orientation_Energy(Integer n, Integer c, Integer p, Real h2, Real s2, const Vec& hkl,
@@ -416,7 +429,7 @@ void Preferred_Orientation_Energy(Integer n, Integer c, Integer p, Real h2, Real
     if (!Wants_Derivatives(deriv)) return;
 
     Scale_Derivatives(m.Reflections.CORR(c, n));
-    Add_Derivative(Number(p, 2, n), -2.0f * s2 * out);
+    Add_Phase_Derivative(p, 2, n, -2.0f * s2 * out);
     Orientation_Derivatives(p, n, nor, o, out_in * debye);
 }
 

@@ -29,8 +29,8 @@ double Ln_Profile(float m, float x)
 }
 
 // Error bound of PVII_DLNC (d ln norm/dm), set by the tables: R'(f)/R(f) at the fractional
-// part f in [0.6, 1.6) carries the 4-digit rounding of R' and the linear interpolation of both,
-// largest where R(f) is small and steep (f near 0.6), and the recurrence adds exact terms only.
+// part f in [0.6, 1.6) carries the 4-digit rounding of R' and the interpolation between the
+// nodes, largest where R(f) is small and steep (f near 0.6), and the recurrence adds exact terms only.
 double Dlnc_Bound(float m)
 {
     const float f = m - static_cast<float>(static_cast<int>(m - 0.6f));
@@ -76,8 +76,9 @@ TEST(PearsonVII, NormalisationAndFwhmAgainstScipy)
     for (const auto& r : Fixture_Rows("pearson_vii.txt")) {
         const float m = static_cast<float>(r[0]);
         const Pearson_VII_Constants c = Constants(m);
-        // Unit area: the tabulated gamma ratio (6 digits, linear between nodes 0.02 apart) is
-        // worst (8e-4) between the first two nodes, which also serve m = 1.6 to 1.62, 2.6 ...
+        // Unit area: the tabulated gamma ratio (6 digits, a cubic between nodes 0.02 apart on the
+        // ratios and their 4-digit derivatives) is worst between the first two nodes, which also
+        // serve m = 1.6 to 1.62, 2.6 ...
         EXPECT_NEAR(c.PVII_NORM, r[1], 1e-3 * r[1]) << m;
         EXPECT_NEAR(c.PVII_DLNC, r[2], Dlnc_Bound(m)) << m;
         // Half height at delta = H/2.
@@ -97,9 +98,8 @@ TEST(PearsonVII, DerivativesAgainstCentralDifferences)
             // by m: PVII_DLNC - ln(1 + 4w^2 x) + PVII_DMCOEF x / (1 + 4w^2 x)
             const double dm = c.PVII_DLNC - std::log(w) + c.PVII_DMCOEF * x / w;
             const double nm = Central_Difference([&](float v) { return Ln_Profile(v, x); }, m, 0.005f);
-            // the derivative table is its own 4-digit table, not the slope of the interpolated
-            // ratio, so the two agree to the bound of the tables
-            EXPECT_NEAR(dm, nm, Dlnc_Bound(m) + 1e-4 * std::abs(nm)) << m << " " << x;
+            // the interpolated ratio has the interpolated derivative as its own slope
+            EXPECT_NEAR(dm, nm, 2e-3 * std::abs(nm) + 2e-4) << m << " " << x;
             // by x: -PVII_4MW2 / (1 + 4w^2 x)
             const double nx = Central_Difference([&](float v) { return Ln_Profile(m, v); }, x, 1e-3f);
             EXPECT_NEAR(-c.PVII_4MW2 / w, nx, 1e-3 * std::abs(nx) + 1e-4) << m << " " << x;

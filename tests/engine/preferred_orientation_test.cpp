@@ -288,10 +288,12 @@ TEST(PreferredOrientation, DerivativesAgainstDifferences)
     };
     auto numbered = [](Integer slot, Integer number) {
         Job().Phase_Params.Phase_Par_Number(1, slot, 1) = number;
+        Job().Phase_Params.Phase_Par_Code(1, slot, 1) = 1.0f;
         return &Slot(slot);
     };
     auto global = [](Integer slot, Integer number) {
         Job().Globals.Pattern_Par_Number(slot, 1) = number;
+        Job().Globals.Pattern_Par_Code(slot, 1) = 1.0f;
         return &Job().Globals.Pattern_Par(slot, 1);
     };
     const Vec h{1, 2, 1};
@@ -312,6 +314,7 @@ TEST(PreferredOrientation, DerivativesAgainstDifferences)
                              {"Cp", global(11, 5), 5},           {"Tau", global(12, 6), 6},
                              {"Lambda_rat", &m.Patterns.Lambda_Weight(2, 1), 7}};
     m.Globals.Pattern_Par_Number(13, 1) = 7;
+    m.Globals.Pattern_Par_Code(13, 1) = 1.0f;
     check(cw, [&](Integer d) { return Corr_CW(h, 0.3f, 2, d); });
 
     // Multi-axial model.

@@ -1,0 +1,273 @@
+// One least-squares cycle of a constant-wavelength job: the shipped PbSO4 X-ray example (6001
+// points, 30 parameters, TCH with axial divergence) and synthetic jobs of 6,000 points and 30
+// parameters (codes 5 and 7 with asymmetry), with the evaluation counts of the cycle; beside
+// them a plain reference of the same points, each reflection's profile evaluated again at every
+// point and its derivatives distributed by the per-parameter search.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/cw_job.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/control_file_reader.h"
+#include "refinement/engine/cw_pattern.h"
+#include "refinement/engine/cw_peak_shape.h"
+#include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/profile_derivatives.h"
+#include "refinement/engine/profile_function.h"
+#include "refinement/engine/setup_run.h"
+
+#ifndef BREMTOK_EXAMPLES
+#error "BREMTOK_EXAMPLES names the examples folder"
+#endif
+
+namespace {
+
+using namespace bremtok::engine;
+namespace fs = std::filesystem;
+namespace io = halvane::io;
+
+// The console, listing and summary of the job go nowhere.
+void Quiet_Units()
+{
+    for (int unit : {io::Console_Out, 7, 8}) {
+        io::Close_Unit(unit);
+        io::Attach_Unit(unit, std::fopen("/dev/null", "w"), true);
+    }
+}
+
+// The PbSO4 example read and set up in a scratch folder (the set-up writes beside the data).
+bool Load_PbSO4()
+{
+    const fs::path dir = fs::temp_directory_path() / "bremtok_cycle_bench";
+    fs::create_directories(dir);
+    for (const char* f : {"pbso4.pcr", "pbso4.dat"})
+        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / f, dir / f, fs::copy_options::overwrite_existing);
+    fs::current_path(dir);
+    Quiet_Units();
+    io::Close_Unit(Pcr_Unit);
+    if (io::Open_Unit(Pcr_Unit, "pbso4.pcr", {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
+    Job_Model& m = New_Job_Model();
+    m.Patterns.Data_File_Name(0) = "pbso4";
+    m.Patterns.Data_File_Name(1) = "pbso4";
+    Read_Control_File();
+    io::Close_Unit(Pcr_Unit);
+    if (m.Error.Read_Error_Code != 0) return false;
+    Setup_Run();
+    return !Setup_Failed() && m.Error.Read_Error_Code == 0;
+}
+
+// A synthetic anglesite job: 20 to 98 degrees by 0.013 (6001 points, about 200 reflections), Cu
+// Ka1, 30 parameters.
+bremtok_test::CW_Spec Synthetic_Spec(int npr)
+{
+    using bremtok_test::Atom_Param;
+    using bremtok_test::Global_Param;
+    using bremtok_test::Slot_Param;
+    bremtok_test::CW_Spec s;
+    s.atoms = bremtok_test::Anglesite_Atoms();
+    s.npr = npr;
+    s.thmin = 20.0f;
+    s.step = 0.013f;
+    s.thmax = 98.0f;
+    s.wdt = 12.0f;
+    s.asylim = 50.0f;
+    s.globals = {{1, 0.01f}, {14, 40.0f}, {15, 4.0f}};
+    s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f}, {17, 0.3f},
+               {14, 0.03f}, {35, 0.01f}, {36, 0.01f}, {37, 0.005f}, {41, 0.02f}, {42, 0.03f}};
+    s.refined = {Slot_Param("Scale", 1, 0),      Slot_Param("Cell_A", 6, 0),     Slot_Param("Cell_B", 7, 0),
+                 Slot_Param("Cell_C", 8, 0),     Global_Param("Zero", 1, 0),     Global_Param("SyCos", 2, 0),
+                 Global_Param("SySin", 3, 0),
+                 Slot_Param("U", 3, 0),          Slot_Param("V", 4, 0),          Slot_Param("W", 5, 0),
+                 Slot_Param("X", 15, 0),         Slot_Param("Y", 16, 0),         Atom_Param("Pb_x", 1, 1, 0),
+                 Atom_Param("Pb_z", 1, 3, 0),    Atom_Param("Pb_B", 1, 4, 0),    Atom_Param("S_x", 2, 1, 0),
+                 Atom_Param("S_z", 2, 3, 0),     Atom_Param("S_B", 2, 4, 0),     Atom_Param("O1_x", 3, 1, 0),
+                 Atom_Param("O1_z", 3, 3, 0),    Atom_Param("O2_x", 4, 1, 0),    Atom_Param("O2_z", 4, 3, 0),
+                 Atom_Param("O3_x", 5, 1, 0),    Atom_Param("O3_y", 5, 2, 0),    Atom_Param("O3_z", 5, 3, 0),
+                 Atom_Param("O_B", 3, 4, 0),     Global_Param("Bck_0", 14, 0),   Global_Param("Bck_1", 15, 0)};
+    if (npr == 7) {
+        s.refined.push_back(Slot_Param("S_L", 41, 0));
+        s.refined.push_back(Slot_Param("D_L", 42, 0));
+    } else {
+        // Y-cos has no part in a pseudo-Voigt: its place goes to LorStr.
+        s.refined[11] = Slot_Param("LorStr", 33, 0);
+        s.refined.push_back(Slot_Param("EtaPV", 17, 0));
+        s.refined.push_back(Slot_Param("Asym1", 14, 0));
+    }
+    s.max_reflx = 3000;
+    s.max_overl = 400;
+    return s;
+}
+
+void Load_Synthetic(int npr)
+{
+    Quiet_Units();
+    bremtok_test::Build_CW_Job(Synthetic_Spec(npr));
+}
+
+void No_Results(Integer, Integer) {}
+void No_Plot(Integer&) {}
+void No_Stop(Integer&) {}
+
+Cycle_Routines One_Cycle_Routines()
+{
+    Cycle_Routines r = Standard_Cycle_Routines();
+    r.Results = No_Results;
+    r.Plot = No_Plot;
+    r.Stop_Request = No_Stop;
+    return r;
+}
+
+void Report(benchmark::State& state, const CW_Counts& c)
+{
+    const double cycles = static_cast<double>(state.iterations());
+    const Job_Model& m = Job();
+    state.counters["points"] = static_cast<double>(m.Patterns.NPTS(1));
+    state.counters["reflections"] = static_cast<double>(m.Reflections.Nref_Phase(1, 1));
+    state.counters["params"] = static_cast<double>(m.Flags.N_Refined_Params);
+    state.counters["prepared/cycle"] = static_cast<double>(c.reflections) / cycles;
+    state.counters["profiles/cycle"] = static_cast<double>(c.profile_points) / cycles;
+    state.counters["derivs/cycle"] = static_cast<double>(c.derivative_points) / cycles;
+}
+
+// One cycle as the driver runs it: ordering (first cycle only), background, lazy preparation,
+// the points and their observations, global chi2, the solution; the update is left out so that
+// every cycle sees the same model.
+void Cycle(benchmark::State& state, bool (*load)())
+{
+    if (!load()) {
+        state.SkipWithError("the job could not be set up");
+        return;
+    }
+    Job().Flags.NCY = 1;
+    const Cycle_Routines r = One_Cycle_Routines();
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, 1, r);  // the first cycle orders the reflections
+    CW_Pattern_Counts() = CW_Counts{};
+    for (auto _ : state) {
+        Run_Refinement_Cycles(abort, 1, r);
+        if (abort != 0) {
+            state.SkipWithError("the cycle ended abnormally");
+            break;
+        }
+    }
+    Report(state, CW_Pattern_Counts());
+}
+
+// The points of one cycle the plain way, after the preparation of every reflection: at each
+// point each reflection in its range has its peak shape set and its profile evaluated again,
+// the derivatives distributed through the search of the parameter's kind, and the observation
+// added by the plain loop over the upper triangle.
+void Reference_Points(Integer n, std::int64_t& profiles)
+{
+    Job_Model& m = Job();
+    const Integer npts = m.Patterns.NPTS(n), npar = m.Flags.N_Refined_Params, mr = m.Dimensions.MaxREFLX;
+    const Integer maxoverl = m.Dimensions.MaxOVERL;
+    Clear_Normal_Equations(npar);
+    Build_Parameter_Roles();
+    if (m.Patterns.Bk_All_Points(n)) Fill_Background(n);
+    bool neg_g = false, neg_l = false;
+    for (Integer k = 1; k <= m.Reflections.Nref_Phase(1, n); ++k) Prepare_Reflection_CW(k, n, neg_g, neg_l);
+    Profile_Arguments& a = m.Profile_Args;
+    auto& D = m.Refined.DERIV;
+    const Real wdt2 = m.Patterns.Wdt(n) * m.Patterns.Wdt(n);
+    for (Integer i = 1; i <= npts; ++i) {
+        const Integer v = m.Points.KR(i, n);
+        if (v == mr) continue;
+        const Integer first = v % mr, last = (v / mr) % mr;
+        const Real x = m.Points.TXV(i, n);
+        for (Integer q = 1; q <= npar; ++q) D(q) = 0.0f;
+        Real yc = 0.0f;
+        for (Integer k = first; first != 0 && k <= last; ++k) {
+            const Integer s = k % maxoverl + 1;
+            const Integer p = Irefs_Phase(m.Reflections.IREFS(k, n));
+            const CW_Peak_Shape shape = Set_CW_Peak_Shape(k, n, m.Refined.TANN(s), m.Refined.TANN2(s));
+            const Real delta = x - shape.pos, H = shape.H;
+            const Real xr = delta * delta / (H * H);
+            if (xr > wdt2) continue;
+            a.Prof_Delta = delta;
+            a.Prof_X = x;
+            const Real omega = Profile_Function(n, shape.code, xr, shape.pos);
+            ++profiles;
+            const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+            const Real c = omega * as.a * m.Reflections.REFS(k, 3, n);
+            yc += m.Reflections.FF(k, n) * m.Reflections.CORR(k, n) * m.Phase_Params.Phase_Par(p, 1, n) * c;
+            const Integer K = m.Reflections.SPEC_REF(k, n) ? m.Reflections.ICOD(k, n) : 0;
+            if (shape.code == 7) Distribute_Derivs_TCH(n, k, s, K, c, omega, as.a);
+            else Distribute_Derivs_PV(n, k, s, K, c, omega, as.a);
+        }
+        Add_Background_Derivatives(i, n, x, &D(1));
+        m.Points.YC(i, n) = yc;
+        const Real r = m.Points.Y(i, n) - yc - Background_At_Point(i, n);
+        const Real w = m.Flags.W_PAT(n) / m.Points.VAR(i, n);
+        if (!(w > 0.0f) || !std::isfinite(w)) continue;
+        for (Integer q = 1; q <= npar; ++q) {
+            const Real d = D(q) * w;
+            m.Refined.VX(q) += r * d;
+            for (Integer l = q; l <= npar; ++l) m.Refined.RJAC(q, l) += d * D(l);
+        }
+    }
+}
+
+void Reference(benchmark::State& state, bool (*load)())
+{
+    if (!load()) {
+        state.SkipWithError("the job could not be set up");
+        return;
+    }
+    Job().Flags.NCY = 1;
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, 1, One_Cycle_Routines());  // ordering and the first background
+    // The calculated pattern of the cycle, which the reference has to give again.
+    Job_Model& m = Job();
+    std::vector<Real> yc(static_cast<std::size_t>(m.Patterns.NPTS(1)));
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) yc[static_cast<std::size_t>(i - 1)] = m.Points.YC(i, 1);
+    std::int64_t profiles = 0;
+    for (auto _ : state) {
+        Reference_Points(1, profiles);
+        std::vector<Real> previous(static_cast<std::size_t>(m.Flags.N_Refined_Params));
+        benchmark::DoNotOptimize(Solve_Normal_Equations(1.0f, previous));
+    }
+    double worst = 0.0, top = 0.0;
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {
+        const double a = yc[static_cast<std::size_t>(i - 1)], b = m.Points.YC(i, 1);
+        worst = std::max(worst, std::abs(a - b));
+        top = std::max(top, std::abs(a));
+    }
+    state.counters["profiles/cycle"] = static_cast<double>(profiles) / static_cast<double>(state.iterations());
+    state.counters["yc_rel_diff"] = top > 0.0 ? worst / top : 0.0;
+}
+
+bool Synthetic_5()
+{
+    Load_Synthetic(5);
+    return true;
+}
+bool Synthetic_7()
+{
+    Load_Synthetic(7);
+    return true;
+}
+
+void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
+void BM_Cycle_Synthetic_PV(benchmark::State& s) { Cycle(s, Synthetic_5); }
+void BM_Cycle_Synthetic_TCH(benchmark::State& s) { Cycle(s, Synthetic_7); }
+void BM_Reference_PbSO4(benchmark::State& s) { Reference(s, Load_PbSO4); }
+void BM_Reference_Synthetic_PV(benchmark::State& s) { Reference(s, Synthetic_5); }
+void BM_Reference_Synthetic_TCH(benchmark::State& s) { Reference(s, Synthetic_7); }
+
+BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_Synthetic_PV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reference_Synthetic_PV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_Synthetic_TCH)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reference_Synthetic_TCH)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,598 @@
+// The constant-wavelength pair: each reflection prepared once with its profile over its window,
+// each point summed from the prepared reflections, with the derivatives by the chain rule.
+#include "refinement/engine/cw_pattern.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "refinement/engine/background.h"
+#include "refinement/engine/bragg_shift.h"
+#include "refinement/engine/cw_peak_shape.h"
+#include "refinement/engine/cycle_stages.h"
+#include "refinement/engine/irefs.h"
+#include "refinement/engine/normal_equations.h"
+#include "refinement/engine/preferred_orientation.h"
+#include "refinement/engine/profile_derivatives.h"
+#include "refinement/engine/profile_function.h"
+#include "refinement/engine/pseudo_voigt.h"
+#include "refinement/engine/reflection_ordering.h"
+#include "refinement/engine/size_broadening.h"
+#include "refinement/engine/strain_broadening.h"
+#include "refinement/engine/structure_factors.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+using R = Param_Role;
+
+constexpr Real Deg = 57.29578f;
+constexpr Real Fixed_Width = 1.0e-10f;
+
+// What the points need of one prepared reflection, in its ring slot.
+struct Ring_Slot {
+    Integer k = 0, n = 0;         // the reflection held; 0: nothing to sum
+    Integer lo = 1, hi = 0;       // the points of its window
+    Real area = 0.0f;             // FF CORR Scale REFS(k, 3)
+    std::vector<Role_Factors> g;  // per point of the window
+    std::vector<unsigned char> inside;
+    std::vector<Real> d;          // DERSTO times REFS(k, 3)
+    std::vector<Role_Entry> entries;
+};
+
+std::vector<Ring_Slot>& Ring()
+{
+    static std::vector<Ring_Slot> ring;
+    return ring;
+}
+
+// The widths of the reflection as prepared: which of them were repaired.
+struct Width_State {
+    bool hg_fixed = false, hl_fixed = false, hr_fixed = false;
+    TCH_Peak_Widths tch;
+};
+
+Integer Atom_Offset(Integer p)
+{
+    Integer offset = 0;
+    for (Integer q = 1; q < p; ++q) offset += Job().Phases.Nat(q);
+    return offset;
+}
+
+bool Has_Magnetic_Atoms(Integer p)
+{
+    const Job_Model& m = Job();
+    const Integer offset = Atom_Offset(p);
+    for (Integer a = 1; a <= m.Phases.Nat(p); ++a)
+        if (offset + a <= NATS && m.Atoms.Mag(offset + a) != 0) return true;
+    return false;
+}
+
+// F^2 of reflection k by the phase kind; a magnetic part the routine returns apart is also kept
+// in BK(MaxPOINT - MaxREFLX + k).
+Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h,
+                              Real s2)
+{
+    Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), off = Atom_Offset(p), cen = ph.Cen(p);
+    const Integer ivk = m.Reflections.IHKL(k, n);
+    auto keep_magnetic = [&](Real v) {
+        const Integer row = m.Dimensions.MaxPOINT - m.Dimensions.MaxREFLX + k;
+        if (row >= 1 && row <= m.Points.BK.extent(1)) m.Points.BK(row, n) = v;
+    };
+    auto magnetic = [&]() {
+        Real v = 0.0f;
+        if (ph.Hel(p) == 2) Structure_Factors_Helical(n, k, p, nsym, nat, off, cen, h, s2, v);
+        else if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, v);
+        else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, v);
+        return v;
+    };
+    Real f2 = 0.0f, mag = 0.0f;
+    switch (const Integer jbt = ph.Jbt(p); jbt) {
+        case 0: Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 4: Structure_Factors_Rigid_Body(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 6: Structure_Factors_Modes(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 15:
+        case -15:
+            Structure_Factors_Modulated(n, k, p, nsym, nat, off, cen, h, s2, f2);
+            if (ivk >= 1 && ivk <= N_EQ && m.Atoms.Mag_Vector_Used(p, ivk) != 0 && Has_Magnetic_Atoms(p)) {
+                Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                keep_magnetic(mag);
+                f2 += mag;
+            }
+            break;
+        case 10:
+        case -10:
+            if (ph.Isy(p) == 2) {
+                Structure_Factors_Nuc_Mag(n, k, p, nat, off, cen, h, s2, f2, mag);
+                keep_magnetic(mag);
+                f2 += mag;
+            } else if (ivk == 0) {
+                Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2);
+                if (Has_Magnetic_Atoms(p) && ph.Nvk(p) == 0) {
+                    if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                    else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                    keep_magnetic(mag);
+                    f2 += mag;
+                }
+            } else {
+                f2 = magnetic();
+                keep_magnetic(f2);
+            }
+            break;
+        case -6:
+            Structure_Factors_Mag_Modes(n, k, p, nat, off, cen, h, s2, f2, mag);
+            keep_magnetic(mag);
+            f2 += mag;
+            break;
+        case 5:
+        case -5: Structure_Factors_Conical(n, k, p, nsym, nat, off, cen, h, {f.h, f.k, f.l}, s2, f2); break;
+        case 2:
+        case -2:
+        case 3:
+        case -3: f2 = m.Reflections.FF(k, n); break;
+        case 1:
+        case -1: f2 = magnetic(); break;
+        default: break;
+    }
+    return f2;
+}
+
+// The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
+// value, its logarithmic derivative pd and, for the three-peak shape, its own derivatives.
+Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, Real pd, Real xr, Real delta,
+                                const Asymmetry_Terms& as, Real xi, const Width_State& ws)
+{
+    Role_Factors g{};
+    const Integer code = sh.code;
+    const Real a = as.a, H = sh.H;
+    const bool right = code == 11 && delta > 0.0f;
+    Real dpos = 0.0f, dH = 0.0f, dHR = 0.0f, deta = 0.0f, detaR = 0.0f, dwp = 0.0f, dwm = 0.0f, doff = 0.0f;
+    switch (code) {
+        case 4: {
+            // The three peaks move and widen together: their own sums, before the division by H.
+            Real d = 0.0f;
+            Profile_Code4_Derivative(n, 5, d);
+            dpos = d / H;
+            Profile_Code4_Derivative(n, 6, d);
+            dH = d / H - omega / H;
+            Profile_Code4_Derivative(n, 1, d);
+            deta = d / H;
+            Profile_Code4_Derivative(n, 2, d);
+            dwp = d / H;
+            Profile_Code4_Derivative(n, 3, d);
+            dwm = d / H;
+            Profile_Code4_Derivative(n, 4, d);
+            doff = d / H;
+            break;
+        }
+        case 11: {
+            // Each half has its own width and mixing; the normalisation holds both.
+            const Real hs = right ? sh.HR : H;
+            const Real dx = omega * pd;  // -d Omega / d xr
+            dpos = dx * 2.0f * delta / (hs * hs);
+            const Real dside = dx * 2.0f * xr / hs;
+            dH = (right ? 0.0f : dside) - omega * 0.25f * (1.0126586f * sh.eta + 2.128934f) / sh.norm;
+            dHR = (right ? dside : 0.0f) - omega * 0.25f * (1.0126586f * sh.eta_right + 2.128934f) / sh.norm;
+            const Real dmix = PV_Unit_Height_dEta(xr) / sh.norm;
+            deta = (right ? 0.0f : dmix) - omega * 0.25f * 1.0126586f * H / sh.norm;
+            detaR = (right ? dmix : 0.0f) - omega * 0.25f * 1.0126586f * sh.HR / sh.norm;
+            dH += xi * deta;  // the left eta grows with LorStr H
+            break;
+        }
+        case 9:
+        case 10:
+        case 13: break;  // time-of-flight shapes: nothing of a 2theta peak to move
+        default:
+            dpos = omega * pd * 2.0f * delta / (H * H);
+            dH = omega * (2.0f * pd * xr - 1.0f) / H;
+            if (code == 5) {
+                deta = PV_Unit_Area_dEta(xr) / H;
+                dH += xi * deta;
+            } else if (code == 6) {
+                const Pearson_VII_Constants& c = Job().Profile_Args.PVII(sh.phase, n);
+                const Real w = 1.0f + c.PVII_4W2 * xr;
+                deta = omega * (xr * c.PVII_DMCOEF / w + c.PVII_DLNC - std::log(w));
+            }
+            break;
+    }
+    const Real da_pos = as.floored ? 0.0f : as.dA_dz / H;
+    const Real da_h = as.floored ? 0.0f : as.dA_dz * as.z / H;
+    const Real gH2 = ws.hg_fixed ? 0.0f : (a * dH + omega * da_h) / (2.0f * H);
+    const Real gHR2 = code != 11 || ws.hr_fixed ? 0.0f : a * dHR / (2.0f * sh.HR);
+    Factor(g, R::Intensity) = omega * a;
+    Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = gH2;
+    Factor(g, R::Strain) = Factor(g, R::G_Size) = gH2 + gHR2;
+    Factor(g, R::Width_Right) = gHR2;
+    Factor(g, R::Cell) = Factor(g, R::Position) = a * dpos + omega * da_pos;
+    Factor(g, R::Eta) = Factor(g, R::Lor_Str) = a * deta;
+    Factor(g, R::X_Tan) = code == 4 ? a * dwp : a * deta;
+    Factor(g, R::Y_Cos) = code == 4 ? a * dwm : a * deta;
+    Factor(g, R::Eta_Right) = Factor(g, R::X_Right) = a * detaR;
+    Factor(g, R::Param_41) = code == 4 ? a * doff * sh.tan_theta * Deg : gH2;
+    Factor(g, R::Param_42) = code == 4 ? a * dwm * sh.tan_theta : gHR2;
+    Factor(g, R::Asym_Fa) = as.floored ? 0.0f : omega * as.Fa;
+    Factor(g, R::Asym_Fb) = as.floored ? 0.0f : omega * as.Fb;
+    return g;
+}
+
+void Repair_Message(std::string_view what, Real tth, Integer p, std::string_view fix)
+{
+    halvane::io::Write_Formatted(7, "(a,f8.3,a,i4,a)", {what, tth, " for phase no. ", p, fix});
+}
+
+}  // namespace
+
+CW_Counts& CW_Pattern_Counts()
+{
+    static CW_Counts counts;
+    return counts;
+}
+
+void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
+{
+    Job_Model& m = Job();
+    CW_Counts& counts = CW_Pattern_Counts();
+    ++counts.reflections;
+    auto& D = m.Refined.DERIV;
+    if (D.allocated()) D.fill(0.0f);
+    const Integer maxoverl = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
+    auto& ring = Ring();
+    if (static_cast<Integer>(ring.size()) != maxoverl) ring.assign(static_cast<std::size_t>(maxoverl), Ring_Slot{});
+    const Integer s = k % maxoverl + 1;
+    Ring_Slot& slot = ring[static_cast<std::size_t>(s - 1)];
+    slot.k = 0;
+
+    Pattern_Reflections& rf = m.Reflections;
+    const Pattern_Setup& ps = m.Patterns;
+    const Irefs_Fields f = Unpack_Irefs(rf.IREFS(k, n));
+    const Integer p = f.Phase, w = f.Wavelength == 2 ? 2 : 1;
+    if (m.Phases.Contributes(p, n) == 0) return;
+    const Integer npar = m.Flags.N_Refined_Params;
+    const bool deriv = npar > 0;
+    const bool point_derivs = deriv && std::abs(ps.Job(n)) < 2;
+    const Phase_Pattern_Params& pp = m.Phase_Params;
+    auto par = [&](Integer j) { return pp.Phase_Par(p, j, n); };
+    const Integer code = m.Phases.Npr(p, n);
+    const Integer su = w == 2 && ps.Ratio_Negative(n) == 1 ? 43 : 3;
+    const Real U = par(su), V = par(su + 1), W = par(su + 2), gsize = par(34);
+    const Quadratic_Form M = Metric_Form(p, n);
+
+    // The five corrections of a special reflection.
+    const Integer K = rf.SPEC_REF(k, n) ? rf.ICOD(k, n) : 0;
+    const bool special = K >= 1 && K + 4 <= MPAR;
+    const Real sp_hg2 = special ? par(K) : 0.0f, sp_hl = special ? par(K + 1) : 0.0f;
+    const Real sp_shift = special ? par(K + 2) : 0.0f, sp_u = special ? par(K + 3) : 0.0f;
+    const Real sp_y = special ? par(K + 4) : 0.0f;
+
+    // Effective indices: a satellite adds its propagation vector.
+    std::array<Real, 3> h{static_cast<Real>(f.h), static_cast<Real>(f.k), static_cast<Real>(f.l)};
+    const Integer ivk = rf.IHKL(k, n);
+    const bool satellite = ivk >= 1 && ivk <= std::min<Integer>(m.Phases.Nvk(p), N_EQ) && !m.Phases.Shubnikov_Group(p);
+    if (satellite)
+        for (int c = 0; c < 3; ++c) h[static_cast<std::size_t>(c)] += m.Phases.Kvec(p, ivk, c + 1);
+
+    const Real Q = M[0][0] * h[0] * h[0] + M[1][1] * h[1] * h[1] + M[2][2] * h[2] * h[2] + M[1][2] * h[1] * h[2] +
+                   M[0][2] * h[0] * h[2] + M[0][1] * h[0] * h[1];
+    const Real lambda = w == 2 ? ps.Lambda2(n) : ps.Lambda1(n);
+    const Real sin2 = Q * lambda * lambda / 4.0f;
+    // Beyond the wavelength's limit (and at theta = 90 degrees) the reflection has no peak.
+    if (!(sin2 > 0.0f) || !(sin2 < 1.0f)) return;
+    const Real cos2 = 1.0f - sin2, tan2 = sin2 / cos2;
+    const Real t = std::sqrt(tan2), c = std::sqrt(cos2), sn = std::sqrt(sin2);
+    const Real theta = std::atan(t);
+    const Real s2t = 2.0f * sn * c, c2t = 1.0f - 2.0f * sin2;
+    const Real T2 = s2t / c2t;
+    m.Refined.TANN(s) = t;
+    m.Refined.TANN2(s) = T2;
+
+    // Layered structure: broadening of the reflections off the stacking axis.
+    Real L = 0.0f;
+    if (const Integer axis = m.Phases.Layer_Axis(p); axis >= 1 && axis <= 3) {
+        const Integer i1 = axis - 1, i2 = axis % 3, i3 = (axis + 1) % 3;
+        const bool off_axis = std::lround(h[static_cast<std::size_t>(i2)]) != 0 || std::lround(h[static_cast<std::size_t>(i3)]) != 0;
+        const Real star = m.Phases.Phase_Cell(p).Recip_Lengths[static_cast<std::size_t>(i1)];
+        if (off_axis) L = lambda * 114.59155f * (h[static_cast<std::size_t>(i1)] * star * star / std::sqrt(Q)) / c;
+    }
+
+    // Microstructure: strain variance, size term, hkl-dependent shift.
+    Model_Derivatives Ds{}, Dz{}, Dt{};
+    Real S = 0.0f, Ls = 0.0f, ts = 0.0f;
+    STRAIN(n, k, h[0], h[1], h[2], p, S, Q, M, deriv ? &Ds : nullptr);
+    Size_Broadening(n, k, w, h[0], h[1], h[2], p, Ls, Q, M, deriv ? &Dz : nullptr);
+    const Real xi = par(33), X = par(15), Y = par(16);
+    const Real ds = std::sqrt(std::abs(S));
+    Real Up = U + S, Xp = 0.0f, Yp = 0.0f;
+    if (code == 7) {
+        m.Refined.HSS(s) = ds;
+        Xp = xi * ds + X;
+        Yp = sp_y + Ls + Y;
+        Up = U + sp_u + S * (1.0f - xi) * (1.0f - xi);
+    }
+    Bragg_Shift(n, k, w, h[0], h[1], h[2], p, t, ts, Q, M, deriv ? &Dt : nullptr);
+
+    const Real tth = 2.0f * theta * Deg;
+    rf.REFS(k, 2, n) = sp_shift + ts + tth;
+    rf.REFS(k, 4, n) = 1.0f / std::sqrt(Q);
+    const Real P = rf.REFS(k, 2, n);
+
+    // Widths.
+    const Real displaced = P + m.Globals.Pattern_Par(2, n) * (Cos2T_Shift(n) ? c2t : c) + m.Globals.Pattern_Par(3, n) * s2t;
+    const bool shp1 = code == 11 && displaced <= 90.0f, shp2 = code == 11 && !shp1;
+    Width_State ws;
+    Real HG2 = Up * tan2 + V * t + W + rf.GGI(k, n) + sp_hg2 + gsize / cos2 + L * L;
+    if (shp1) HG2 += par(41) / tan2;
+    if (HG2 < 0.0f) {
+        Repair_Message(" => Square of FWHM(G) < 0 at 2theta: ", P, p, " -> Fixing to HG=1.0e-10");
+        rf.HALFG(k, n) = Fixed_Width;
+        neg_g = ws.hg_fixed = true;
+    } else {
+        rf.HALFG(k, n) = std::sqrt(HG2);
+    }
+    Real H = rf.HALFG(k, n);
+    if (code == 7) {
+        const Real HL = sp_hl + rf.CCI(k, n) + Xp * t + Yp / c;
+        if (HL < 0.0f) {
+            Repair_Message(" => Lorentzian FWHM < 0 at 2theta: ", P, p, " -> Fixing to HL=1.0e-10");
+            rf.HALFL(k, n) = Fixed_Width;
+            neg_l = ws.hl_fixed = true;
+        } else {
+            rf.HALFL(k, n) = HL;
+        }
+        Real eta = 0.0f;
+        TCH_FWHM_Eta(rf.HALFG(k, n), rf.HALFL(k, n), H, eta);
+        rf.GAM(k, n) = eta;
+    }
+    if (code == 11) {
+        Real HR2 = (par(46) + S) * tan2 + par(47) * t + par(48) + gsize / cos2;
+        if (shp2) HR2 += par(42) / tan2;
+        ws.hr_fixed = HR2 < 0.0f;
+        rf.HALFL(k, n) = ws.hr_fixed ? Fixed_Width : std::sqrt(HR2);
+    }
+    rf.REFS(k, 1, n) = H;
+
+    // Intensity.
+    Real F2 = Squared_Structure_Factor(k, n, p, f, h, Q / 4.0f);
+    rf.FF(k, n) = F2;
+    Preferred_Orientation_CW(n, w, k, p, Q, Q / 4.0f, h, M, sin2, F2, deriv ? 1 : 0);
+    const Real I = F2, scale = par(1), IS = I * scale;
+    const CW_Peak_Shape shape = Set_CW_Peak_Shape(k, n, t, T2);
+
+    if (deriv) {
+        // D(q) = I Scale d(quantity of q's role)/dq, each slot's derivative times its multiplier.
+        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
+        for (Integer q = 1; q <= top; ++q) D(q) *= scale;
+        auto add = [&](Integer number, Real mult, Real v) {
+            if (number >= 1 && number <= top) D(number) += mult * v;
+        };
+        auto slot_d = [&](Integer j, Real v) { add(pp.Phase_Par_Number(p, j, n), pp.Phase_Par_Code(p, j, n), v); };
+        auto global_d = [&](Integer j, Real v) {
+            add(m.Globals.Pattern_Par_Number(j, n), m.Globals.Pattern_Par_Code(j, n), v);
+        };
+        // Quantities that move the Bragg position also move the displacement terms with it.
+        const Real IP = IS * shape.dpos_dtth;
+        slot_d(1, I);
+        if (const Integer model = pp.ModS(p); model == 1 || model == -1 || model == 2) {
+            slot_d(38, Dt[0] * IP);
+        } else if (model != 0) {
+            for (Integer j = 1; j <= 21; ++j) slot_d(63 + j, Dt[static_cast<std::size_t>(j - 1)] * IP);
+        }
+        // d(2theta)/dQ in degrees: 57.29578 lambda^2 / (4 sin(theta) cos(theta)).
+        const Real fq = IP * Deg * lambda * lambda / (4.0f * sn * c);
+        slot_d(6, h[0] * h[0] * fq);
+        slot_d(7, h[1] * h[1] * fq);
+        slot_d(8, h[2] * h[2] * fq);
+        slot_d(9, h[1] * h[2] * fq);
+        slot_d(10, h[0] * h[2] * fq);
+        slot_d(11, h[0] * h[1] * fq);
+        if (satellite) {
+            const Real dq[3] = {2.0f * M[0][0] * h[0] + M[0][1] * h[1] + M[0][2] * h[2],
+                                M[0][1] * h[0] + 2.0f * M[1][1] * h[1] + M[1][2] * h[2],
+                                M[0][2] * h[0] + M[1][2] * h[1] + 2.0f * M[2][2] * h[2]};
+            for (int cc = 0; cc < 3; ++cc)
+                add(m.Phases.Kvec_Number(p, ivk, cc + 1), m.Phases.Kvec_Code(p, ivk, cc + 1), dq[cc] * fq);
+        }
+        slot_d(su, IS * tan2);
+        slot_d(su + 1, IS * t);
+        slot_d(su + 2, IS);
+        slot_d(34, IS / cos2);
+        if (code == 7) {
+            for (Integer j = 1; j <= 15; ++j) slot_d(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)]);
+            slot_d(33, IS);
+            slot_d(15, IS * t);
+            slot_d(16, IS / c);
+            for (Integer j = 1; j <= 9; ++j) slot_d(50 + j, IS * Dz[static_cast<std::size_t>(j - 1)] / c);
+            if (shape.asym_on) {
+                slot_d(41, IS);
+                slot_d(42, IS);
+            }
+        } else {
+            for (Integer j = 1; j <= 15; ++j) slot_d(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)] * tan2);
+            if (code == 11) {
+                slot_d(46, IS * tan2);
+                slot_d(47, IS * t);
+                slot_d(48, IS);
+                slot_d(49, IS);
+                slot_d(50, IS * P);
+                if (shp1) slot_d(41, IS / tan2);
+                if (shp2) slot_d(42, IS / tan2);
+            }
+            if (code == 4 || code == 5 || code == 6 || code == 11 || code == 12) slot_d(17, IS);
+            if (code == 5 || code == 11 || code == 12) slot_d(33, IS * H);
+            if (code == 4) {
+                slot_d(15, IS);
+                slot_d(16, IS);
+                slot_d(41, IS);
+                slot_d(42, IS);
+            } else if (code == 5 || code == 11 || code == 12) {
+                slot_d(15, IS * P);
+            } else if (code == 6) {
+                slot_d(15, IS * 100.0f / P);
+                slot_d(16, IS * 10000.0f / (P * P));
+            }
+            if (code == 12 && shape.asym_on) {
+                slot_d(41, IS);
+                slot_d(42, IS);
+            }
+        }
+        if (special) {
+            slot_d(K, IS);
+            slot_d(K + 2, IS * shape.dpos_dtth);
+            if (code == 7) {
+                slot_d(K + 1, IS);
+                slot_d(K + 3, IS * tan2);
+                slot_d(K + 4, IS / c);
+            }
+        }
+        global_d(1, IS);
+        global_d(2, IS * shape.disp_cos);
+        global_d(3, IS * shape.disp_sin);
+        global_d(9, IP * 114.59155f * t / lambda);
+        slot_d(95, IS);
+        slot_d(96, IS * shape.disp_cos);
+        slot_d(97, IS * shape.disp_sin);
+        if (shape.asym_on) {
+            slot_d(14, -IS / t);
+            slot_d(35, -IS / t);
+            slot_d(36, -IS / T2);
+            slot_d(37, -IS / T2);
+        }
+        auto& ring_d = m.Refined.DERSTO;
+        for (Integer q = 1; q <= top; ++q) ring_d(s, q) = D(q);
+    }
+
+    // The profile over the points its window reaches, with the role factors of each.
+    const Real refs3 = rf.REFS(k, 3, n);
+    slot.area = IS * refs3;
+    slot.d.clear();
+    slot.entries.clear();
+    if (point_derivs) {
+        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
+        slot.d.resize(static_cast<std::size_t>(top));
+        for (Integer q = 1; q <= top; ++q) slot.d[static_cast<std::size_t>(q - 1)] = D(q) * refs3;
+        const Param_Role_Table& table = Parameter_Roles(p, n);
+        Special_Roles sr;
+        if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
+        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, slot.d, slot.entries);
+    }
+    if (code == 7) {
+        ws.tch.HG = rf.HALFG(k, n);
+        ws.tch.HL = rf.HALFL(k, n);
+        ws.tch.HG_fixed = ws.hg_fixed;
+        ws.tch.HL_fixed = ws.hl_fixed;
+        TCH_Derivatives(ws.tch.HG, ws.tch.HL, H, ws.tch.dH_dHG, ws.tch.dH_dHL, ws.tch.deta_dHG, ws.tch.deta_dHL);
+        ws.tch.t = t;
+        ws.tch.S = S;
+        ws.tch.xi = xi;
+    }
+    const Integer npts = ps.NPTS(n);
+    const Real wdt = ps.Wdt(n);
+    const Real width_right = code == 11 ? shape.HR : H;
+    slot.lo = 1;
+    slot.hi = 0;
+    if (H > 0.0f && std::isfinite(shape.pos) && npts >= 1) {
+        slot.lo = std::clamp<Integer>(Abscissa_To_Point(n, shape.pos - wdt * H) - 1, 1, npts);
+        slot.hi = std::clamp<Integer>(Abscissa_To_Point(n, shape.pos + wdt * width_right) + 1, 1, npts);
+    }
+    const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
+    slot.g.resize(count);
+    slot.inside.assign(count, 0);
+    Profile_Arguments& a = m.Profile_Args;
+    const Real wdt2 = wdt * wdt;
+    for (Integer i = slot.lo; i <= slot.hi; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i - slot.lo);
+        const Real x = m.Points.TXV(i, n);
+        const Real delta = x - shape.pos;
+        const Real hs = code == 11 && delta > 0.0f ? shape.HR : H;
+        const Real xr = delta * delta / (hs * hs);
+        if (!(xr <= wdt2)) continue;
+        slot.inside[j] = 1;
+        a.Prof_Delta = delta;
+        a.Prof_X = x;
+        const Real omega = Profile_Function(n, code, xr, shape.pos);
+        ++counts.profile_points;
+        const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+        Role_Factors& g = slot.g[j];
+        if (!point_derivs) {
+            g[0] = omega * as.a;
+            continue;
+        }
+        if (code == 7 || code == 12) {
+            const Peak_Point pt = Block_Peak_Point(a, omega, H, as);
+            g = code == 7 ? TCH_Role_Factors(pt, ws.tch) : PV_Role_Factors(pt, xi, ws.hg_fixed);
+        } else {
+            g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);
+        }
+    }
+    slot.k = k;
+    slot.n = n;
+}
+
+void Accumulate_Point_CW(Integer i, Integer n, Real x)
+{
+    Job_Model& m = Job();
+    CW_Counts& counts = CW_Pattern_Counts();
+    ++counts.points;
+    const Integer npar = m.Flags.N_Refined_Params;
+    const bool calculate_only = std::abs(m.Patterns.Job(n)) >= 2;
+    const bool derivs = npar > 0 && !calculate_only && m.Refined.DERIV.allocated();
+    Real* deriv = derivs ? &m.Refined.DERIV(1) : nullptr;
+    if (derivs) std::fill(deriv, deriv + npar, 0.0f);
+    m.Profile_Args.Prof_X = x;
+
+    const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
+    const auto& ring = Ring();
+    const Integer maxoverl = static_cast<Integer>(ring.size());
+    Real yc = 0.0f;
+    if (first != 0 && maxoverl > 0) {
+        for (Integer k = first; k <= last; ++k) {
+            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
+            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+            const std::size_t j = static_cast<std::size_t>(i - r.lo);
+            if (!r.inside[j]) continue;
+            const Role_Factors& g = r.g[j];
+            yc += r.area * g[0];
+            if (derivs && !r.d.empty()) {
+                Distribute_Role_Factors(r.d, g, r.entries, deriv);
+                ++counts.derivative_points;
+            }
+        }
+    }
+    if (derivs) Add_Background_Derivatives(i, n, x, deriv);
+    m.Points.YC(i, n) = yc;
+    if (calculate_only) return;
+
+    // The observation of the point, weighted by the pattern's scheme.
+    Pattern_Points& pt = m.Points;
+    const Real b = Background_At_Point(i, n);
+    const Real yt = yc + b, y = pt.Y(i, n);
+    Real w = 0.0f;
+    switch (m.Patterns.Iwg(n)) {
+        case 1: {
+            const Real v = std::abs(yt / static_cast<Real>(pt.IWW(i, n))) * m.Patterns.Cnt_Factor(n);
+            pt.VAR(i, n) = v;
+            w = 1.0f / v;
+            break;
+        }
+        case 2: {
+            const Real e = 0.2f * (2.0f * yt + y) / 3.0f;
+            w = 1.0f / (e * e + pt.VAR(i, n));
+            break;
+        }
+        case 3: {
+            const Weighting_Scheme& c = m.Patterns.WGHT(n);
+            const Real u = c.f * y + (1.0f - c.f) * yt;
+            w = 1.0f / ((c.a * u) * (c.a * u) + pt.VAR(i, n) + c.b * u + c.d);
+            break;
+        }
+        default: w = 1.0f / pt.VAR(i, n); break;
+    }
+    Add_Observation(y - yc - b, w * m.Flags.W_PAT(n));
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""Writes examples/nacl/nacl.dat, a simulated rock-salt pattern for the NaCl example (run by hand):
+
+    /usr/bin/python3 scripts/make_nacl_example_data.py
+
+The structure of examples/nacl/nacl.pcr (F m -3 m, a = 5.6402 A, Na+ at 0 0 0 with B 1.2 A^2,
+Cl- at 1/2 1/2 1/2 with B 0.9 A^2) with cctbx's X-ray structure factors (ion form factors of
+the International Tables, no anomalous part), the multiplicities of cctbx's unique set, the
+Lorentz-polarisation factor (1 + Cthm cos^2 2theta) / (sin^2 theta cos theta) with Cthm = 0.8,
+Cu Ka1 and Ka2 (ratio 0.5), Thompson-Cox-Hastings pseudo-Voigt peaks of the control file's
+U, V, W and X, a flat background of 120 counts, and Poisson counts drawn with a fixed seed.
+The points run from 20 to 120 degrees by 0.02 (5001 points) in the XYDATA layout: six header
+lines, then 2theta, counts and their standard deviation.
+"""
+
+import math
+from pathlib import Path
+
+import numpy as np
+from cctbx import crystal, xray
+from cctbx.array_family import flex
+
+ROOT = Path(__file__).resolve().parent.parent
+OUT = ROOT / "examples/nacl/nacl.dat"
+
+L1, L2, RATIO = 1.54056, 1.54439, 0.5
+THMIN, STEP, NPTS = 20.0, 0.02, 5001
+U, V, W, X = 0.004133, -0.007618, 0.006255, 0.018961
+CTHM, BACKGROUND, PEAK = 0.8, 120.0, 20000.0
+
+
+def tch(hg, hl):
+    h = (hg**5 + 2.69269 * hg**4 * hl + 2.42843 * hg**3 * hl**2 + 4.47163 * hg**2 * hl**3
+         + 0.07842 * hg * hl**4 + hl**5) ** 0.2
+    q = hl / h
+    return h, max(1.36603 * q - 0.47719 * q * q + 0.11116 * q**3, 1e-6)
+
+
+def pseudo_voigt(x, h, eta):
+    g = 2.0 * math.sqrt(math.log(2.0) / math.pi) / h * np.exp(-4.0 * math.log(2.0) * x * x / (h * h))
+    lo = 2.0 / (math.pi * h) / (1.0 + 4.0 * x * x / (h * h))
+    return (1.0 - eta) * g + eta * lo
+
+
+def main():
+    sym = crystal.symmetry(unit_cell=(5.6402, 5.6402, 5.6402, 90, 90, 90), space_group_symbol="F m -3 m")
+    scatterers = [
+        xray.scatterer("Na", site=(0.0, 0.0, 0.0), b=1.2, scattering_type="Na1+"),
+        xray.scatterer("Cl", site=(0.5, 0.5, 0.5), b=0.9, scattering_type="Cl1-"),
+    ]
+    structure = xray.structure(crystal_symmetry=sym, scatterers=flex.xray_scatterer(scatterers))
+    structure.scattering_type_registry(table="it1992")
+    two_theta = THMIN + STEP * np.arange(NPTS)
+    d_min = L2 / (2.0 * math.sin(math.radians(min(two_theta[-1] + 5.0, 179.0) / 2.0)))
+    f = structure.structure_factors(d_min=d_min, algorithm="direct").f_calc()
+    mult = f.multiplicities().data()
+    d = f.d_spacings().data()
+    amp = f.data()
+    y = np.zeros(NPTS)
+    for i in range(f.size()):
+        f2 = abs(amp[i]) ** 2 * mult[i]
+        for lam, weight in ((L1, 1.0), (L2, RATIO)):
+            s = lam / (2.0 * d[i])
+            if s >= 1.0:
+                continue
+            th = math.asin(s)
+            pos = math.degrees(2.0 * th)
+            lp = (1.0 + CTHM * math.cos(2.0 * th) ** 2) / (math.sin(th) ** 2 * math.cos(th))
+            t = math.tan(th)
+            hg = math.sqrt(max(U * t * t + V * t + W, 1e-20))
+            h, eta = tch(hg, X * t)
+            near = np.abs(two_theta - pos) < 20.0 * h
+            y[near] += weight * f2 * lp * pseudo_voigt(two_theta[near] - pos, h, eta)
+    y *= PEAK / y.max()
+    counts = np.random.default_rng(20261219).poisson(y + BACKGROUND)
+    lines = ["XYDATA", "NaCl, simulated: Cu Ka1/Ka2, TCH pseudo-Voigt, flat background, Poisson counts",
+             "!", "!", "!", "!"]
+    for x, c in zip(two_theta, counts):
+        lines.append("%9.3f %9d %10.3f" % (x, c, math.sqrt(max(c, 1))))
+    OUT.write_text("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

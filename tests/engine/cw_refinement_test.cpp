@@ -1,0 +1,147 @@
+// A simulated rock-salt pattern with Poisson counts, refined back from perturbed parameters by
+// the real cycles: every parameter returns to its true value within three standard deviations
+// and chi2 to about 1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/capture.h"
+#include "common/cw_job.h"
+
+using namespace bremtok::engine;
+using namespace bremtok_test;
+
+namespace {
+
+struct Refinement_Record {
+    const CW_Spec* spec = nullptr;
+    std::vector<float> sigma;  // of every parameter, from the last covariance matrix
+    int results = 0;
+};
+Refinement_Record Record;
+
+// The parameter update of the cycles, in the test's own terms: every place moves by its
+// multiplier times the shift.
+void Apply_Shifts(Integer, Integer)
+{
+    Job_Model& m = Job();
+    const std::vector<CW_Parameter>& refined = Record.spec->refined;
+    Record.sigma.assign(refined.size(), 0.0f);
+    for (std::size_t q = 0; q < refined.size(); ++q) {
+        const Integer k = static_cast<Integer>(q + 1);
+        Shift_Parameter(refined[q], m.Refined.VX(k));
+        Record.sigma[q] = std::sqrt(std::abs(m.Refined.RJAC(k, k)));
+    }
+    ++Record.results;
+}
+
+CW_Parameter Cubic_Cell(float step)
+{
+    return {"Cell", {{CW_Place::Slot, 6}, {CW_Place::Slot, 7}, {CW_Place::Slot, 8}}, step};
+}
+
+// Rock salt, Cu Ka1, 20 to 110 degrees.
+CW_Spec Rock_Salt(int npr)
+{
+    CW_Spec s;
+    s.group = "F m -3 m";
+    s.cell = {5.6402f, 5.6402f, 5.6402f, 90.0f, 90.0f, 90.0f};
+    s.atoms = {{"Na", "NA", {0.0f, 0.0f, 0.0f, 1.2f, 1.0f / 48.0f}, {}},
+               {"Cl", "CL", {0.5f, 0.5f, 0.5f, 0.9f, 1.0f / 48.0f}, {}}};
+    s.thmin = 20.0f;
+    s.thmax = 110.0f;
+    s.step = 0.02f;
+    s.npr = npr;
+    s.wdt = 20.0f;
+    s.bkpos = 60.0f;
+    s.globals = {{1, 0.02f}, {14, 50.0f}, {15, -5.0f}};
+    s.slots = {{1, 2.0e-3f}, {3, 0.01f}, {4, -0.005f}, {5, 0.006f}, {17, 0.4f}, {15, 0.02f}, {16, 0.03f}};
+    s.refined = {Slot_Param("Scale", 1, 0.0f),   Cubic_Cell(0.0f),        Global_Param("Zero", 1, 0.0f),
+                 Slot_Param("U", 3, 0.0f),       Slot_Param("V", 4, 0.0f), Slot_Param("W", 5, 0.0f),
+                 Atom_Param("Na_B", 1, 4, 0.0f), Atom_Param("Cl_B", 2, 4, 0.0f), Global_Param("Bck_0", 14, 0.0f),
+                 Global_Param("Bck_1", 15, 0.0f)};
+    if (npr == 5) s.refined.push_back(Slot_Param("EtaPV", 17, 0.0f));
+    if (npr == 7) {
+        s.refined.push_back(Slot_Param("X", 15, 0.0f));
+        s.refined.push_back(Slot_Param("Y", 16, 0.0f));
+    }
+    s.max_overl = 64;
+    return s;
+}
+
+// Moves of the starting model away from the truth, parameter by parameter.
+std::vector<float> Perturbations(const CW_Spec& s)
+{
+    std::vector<float> d;
+    for (const CW_Parameter& p : s.refined) {
+        const float v = Place_Value(p.places[0]);
+        if (p.name == "Cell") d.push_back(3e-4f * v);  // peaks about 0.02 degrees off
+        else if (p.name == "Zero") d.push_back(-0.03f);
+        else if (p.name == "V") d.push_back(0.003f);
+        else d.push_back(0.15f * v);
+    }
+    return d;
+}
+
+void Refine_Back(int npr)
+{
+    SCOPED_TRACE("profile code " + std::to_string(npr));
+    Console_Capture quiet;
+    const CW_Spec spec = Rock_Salt(npr);
+    Job_Model& m = Build_CW_Job(spec);
+    Order_Reflections(1, m.Patterns.NPTS(1));
+    std::vector<float> truth;
+    for (const CW_Parameter& p : spec.refined) truth.push_back(Place_Value(p.places[0]));
+
+    // Counts drawn from the true pattern, with its variance: weights from the counts themselves
+    // would pull the background down by about one count.
+    std::vector<float> total;
+    Calculate_CW_Pattern(&total);
+    std::mt19937 random(7u);
+    const int npts = m.Patterns.NPTS(1);
+    float highest = 0.0f;
+    for (int i = 1; i <= npts; ++i) {
+        std::poisson_distribution<int> counts(static_cast<double>(total[static_cast<std::size_t>(i - 1)]));
+        const float y = static_cast<float>(counts(random));
+        m.Points.Y(i, 1) = y;
+        m.Points.VAR(i, 1) = total[static_cast<std::size_t>(i - 1)];
+        highest = std::max(highest, y);
+    }
+    ASSERT_GT(highest, 5000.0f);  // peaks well above the background of 50
+
+    const std::vector<float> moves = Perturbations(spec);
+    for (std::size_t q = 0; q < spec.refined.size(); ++q) Shift_Parameter(spec.refined[q], moves[q]);
+
+    Record = Refinement_Record{};
+    Record.spec = &spec;
+    m.Flags.NCY = 30;
+    m.Flags.Eps = 0.05f;
+    m.Flags.Conv_By_Shifts = 1;
+    Cycle_Routines routines = Standard_Cycle_Routines();
+    routines.Results = Apply_Shifts;
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, m.Flags.NCY, routines);
+    ASSERT_EQ(abort, 0);
+    ASSERT_GT(Record.results, 1);
+    ASSERT_LT(Record.results, 31) << "no convergence";
+
+    for (std::size_t q = 0; q < spec.refined.size(); ++q) {
+        const CW_Parameter& p = spec.refined[q];
+        const float value = Place_Value(p.places[0]), sigma = Record.sigma[q];
+        EXPECT_GT(sigma, 0.0f) << p.name;
+        EXPECT_LT(std::abs(value - truth[q]), 3.0f * sigma)
+            << p.name << ": " << value << " true " << truth[q] << " sigma " << sigma << " started "
+            << truth[q] + moves[q];
+    }
+    // chi2 of the last cycle, at the converged model: its spread over 4,500 points is 0.02.
+    EXPECT_NEAR(m.Refined.Global_Chi2, 1.0f, 0.08f);
+}
+
+}  // namespace
+
+TEST(CWRefinement, PseudoVoigtPatternRefinedBackToItsTruth) { Refine_Back(5); }
+
+TEST(CWRefinement, ThompsonCoxHastingsPatternRefinedBackToItsTruth) { Refine_Back(7); }
