@@ -32,6 +32,4 @@ void Linear_Restraints(Real&) {}
 
 void Results_Of_Cycle(Integer, Integer) {}
 
-void Write_Phases_VSR(Integer, Integer, Integer, Integer) {}
-
 }  // namespace bremtok::engine
