@@ -193,7 +193,8 @@ void Profile_Matching_Lines(Integer ph, Integer p)
     if (Abs_Is(jbt, 3) && irf != 2) {
         Write_Message_Value("  Illegal JBT and IRF for phase:", ph, 0.0f, 1);
         Write_Message("  If ABS(JBT)=3 then IRF must be = 2");
-        Set_Pcr_Error({" Illegal JBT and IRF ", " =>" + Phase_Tag(ph) + Pattern_Tag(p)});
+        Set_Pcr_Error({" Illegal JBT and IRF ",
+                       " => Jbt =" + I_Text(jbt, "(i4)") + ", Irf =" + I_Text(irf, "(i4)") + Phase_Tag(ph) + Pattern_Tag(p)});
         return;
     }
     if (irf == 3) Line(L, " => Reflection list & partial structure factors read from file");

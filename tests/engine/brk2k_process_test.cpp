@@ -65,10 +65,11 @@ TEST(Brk2kProcess, CodeAndDataFileWords)
 {
     struct Case { std::vector<std::string> words; std::string data_line; };
     const Case cases[] = {
-        {{"xx"}, " =>             - xx\n"},
-        {{"xx.pcr"}, " =>             - xx\n"},
+        // Without an extension the data file is the first one the opener finds: xx.dat, yy.dat.
+        {{"xx"}, " =>             - xx.dat\n"},
+        {{"xx.pcr"}, " =>             - xx.dat\n"},
         {{"xx", "yy.uxd"}, " =>             - yy.uxd\n"},
-        {{"xx", "yy"}, " =>             - yy\n"},
+        {{"xx", "yy"}, " =>             - yy.dat\n"},
         {{"xx", "yy.longext"}, " =>             - yy.longe\n"},
     };
     for (const Case& c : cases) {
@@ -124,7 +125,7 @@ TEST(Brk2kProcess, LogFile)
         const std::string log = Read_File(dir / c.log);
         EXPECT_EQ(log.substr(0, Banner_Top.size() + 71), " =>         " + std::string(58, '*') + "\n" + Banner_Top);
         EXPECT_TRUE(Has(log, " => START Date:"));
-        EXPECT_TRUE(Has(log, " =>             - yy\n => PCR  File  : xx\n => END\n"));
+        EXPECT_TRUE(Has(log, " =>             - yy.dat\n => PCR  File  : xx\n => END\n")) << log;
     }
 }
 

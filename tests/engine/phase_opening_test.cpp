@@ -173,7 +173,7 @@ TEST(PhaseOpening, VariableScaleNeedsIrfTwo)
     EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
     ASSERT_EQ(m.Error.N_Error_Lines, 2);
     EXPECT_EQ(m.Error.Error_Lines(1), " Illegal JBT and IRF ");
-    EXPECT_EQ(m.Error.Error_Lines(2), " => -> Phase#  1 -> Pattern#  1");
+    EXPECT_EQ(m.Error.Error_Lines(2), " => Jbt =   3, Irf =   0 -> Phase#  1 -> Pattern#  1");
 }
 
 TEST(PhaseOpening, MagneticAndHelicalKinds)

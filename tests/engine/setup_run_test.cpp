@@ -21,7 +21,6 @@ using namespace bremtok::engine;
 namespace io = halvane::io;
 using bremtok_test::Run_Capture;
 using bremtok_test::Setup_Error_Lines;
-using bremtok_test::Setup_Job;
 using bremtok_test::Split_Lines;
 using bremtok_test::Work_Dir;
 using Lines = std::vector<std::string>;
@@ -46,13 +45,69 @@ std::string Last_Nonblank(const Lines& lines)
     return "";
 }
 
-// One X-ray pattern with background points, an excluded region and a supplied species; one
-// crystal phase whose scale is refined. The pattern is calculated (Job 2), so that no data file
-// is read and the set-up ends after its preliminary calculations.
+// The control file of a small job read as the shell leaves it (code "job", data file "job1"),
+// with the array sizes of a dimension file beside it: one X-ray pattern (Cu Ka1/Ka2, 2theta 10
+// to 100 by 0.05, profile 5, X,Y,sigma data) of kind `job`, and one nickel phase (F m -3 m,
+// a = 3.524 A, Ni at the origin, its site 4a of occupancy 4/192) contributing to it; nothing
+// refined.
+Job_Model& Read_Job(int job)
+{
+    bremtok_test::Write_File("bremtok.dim", "MaxPOINT = 2000 !\nMaxREFLX = 200 !\nMaxPARAM = 40 !\nMaxOVERL = 10 !\n");
+    bremtok_test::Write_File("job.pcr", "A hand-made job\n"
+        "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
+        + io::Format("(i4)", {job}) + "   5   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
+        "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
+        "   0   0   0   0   0   0   0   0   0   0  10   0   0   0   0   0   0\n"
+        "! Lambda1  Lambda2    Ratio    Bkpos    Wdt    Cthm     muR   AsyLim   Rpolarz  2nd-muR\n"
+        " 1.540600 1.544400  0.50000   40.000  8.0000  0.0000  0.0000    0.00    0.0000  0.0000\n"
+        "!NCY  Eps  R_at  R_an  R_pr  R_gl     Thmin       Step       Thmax    PSD    Sent0\n"
+        "  5  0.10  1.00  1.00  1.00  1.00     10.0000   0.050000   100.0000   0.000   0.000\n"
+        "   0    !Number of refined parameters\n"
+        "!  Zero    Code    SyCos    Code   SySin    Code  Lambda     Code MORE\n"
+        "  0.00000    0.0  0.00000    0.0  0.00000    0.0 0.000000    0.00   0\n"
+        "!   Background coefficients/codes\n"
+        "     0.000     0.000     0.000     0.000     0.000     0.000\n"
+        "      0.00      0.00      0.00      0.00      0.00      0.00\n"
+        "!  Data for PHASE number:   1\n"
+        "Nickel\n"
+        "!Nat Dis Ang Pr1 Pr2 Pr3 Jbt Irf Isy Str Furth       ATZ    Nvk Npr More\n"
+        "   1   0   0 0.0 0.0 1.0   0   0   0   0   0       0.000   0   5   0\n"
+        "F m -3 m                 <--Space group symbol\n"
+        "!Atom   Typ       X        Y        Z     Biso       Occ     In Fin N_t Spc /Codes\n"
+        "Ni     NI     0.00000  0.00000  0.00000  0.40000  0.02083   0   0   0    0\n"
+        "                 0.00     0.00     0.00     0.00     0.00\n"
+        "!  Scale        Shape1      Bov      Str1      Str2      Str3   Strain-Model\n"
+        "  0.50000       0.50000   0.00000   0.00000   0.00000   0.00000       0\n"
+        "      0.00000     0.000     0.000     0.000     0.000     0.000\n"
+        "!       U         V          W           X          Y        GauSiz   LorSiz Size-Model\n"
+        "   0.004133  -0.007618   0.006255   0.001000   0.000000   0.000000   0.000000    0\n"
+        "      0.000      0.000      0.000      0.000      0.000      0.000      0.000\n"
+        "!     a          b         c        alpha      beta       gamma\n"
+        "   3.524000   3.524000   3.524000  90.000000  90.000000  90.000000\n"
+        "    0.00000    0.00000    0.00000    0.00000    0.00000    0.00000\n"
+        "!  Pref1    Pref2      Asy1     Asy2     Asy3     Asy4\n"
+        "  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000\n"
+        "     0.00     0.00     0.00     0.00     0.00     0.00\n"
+        "!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n"
+        "   10.000     100.000       1\n");
+    io::Close_Unit(Pcr_Unit);
+    EXPECT_EQ(io::Open_Unit(Pcr_Unit, "job.pcr", {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    Job_Model& m = New_Job_Model();
+    m.Patterns.Data_File_Name(0) = "job";
+    m.Patterns.Data_File_Name(1) = "job1";
+    Read_Control_File();
+    io::Close_Unit(Pcr_Unit);
+    EXPECT_EQ(m.Error.Read_Error_Code, 0) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
+    return m;
+}
+
+// The small job with background points, an excluded region and a supplied species (nickel:
+// its coefficients from the internal table, no anomalous terms); the scale of the phase refined. The pattern is calculated (Job 2), so that no data file is read and the
+// set-up ends after its preliminary calculations; the reader counts no refined parameter in a
+// calculation, so the count is set as a refinement would have it.
 Job_Model& Hand_Made_Job()
 {
-    Job_Model& m = Setup_Job();
-    m.Patterns.Job(1) = 2;
+    Job_Model& m = Read_Job(2);
     m.Flags.Opt = true;
     m.Flags.N_Refined_Params = 1;
     Pattern_Setup& p = m.Patterns;
@@ -67,7 +122,7 @@ Job_Model& Hand_Made_Job()
     p.Excl_High(1, 1) = 20.0f;
     p.Nsc(1) = 1;
     p.Scat_Name(1, 1) = "NI";
-    m.Phase_Params.Phase_Par(1, 1, 1) = 0.5f;
+    p.Scat_Type(1, 1) = 2;
     m.Phase_Params.Phase_Par_Code(1, 1, 1) = 11.0f;
     return m;
 }
@@ -80,6 +135,7 @@ void Write_Job_Data()
 
 TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
 {
+    Work_Dir dir("setup_order");
     Job_Model& m = Hand_Made_Job();
     Run_Capture c;
     Setup_Run();
@@ -108,6 +164,7 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         "",
         "",
         " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
+        " => Plot pattern at each cycle",  // the plotted pattern's Ls2 is 4 after reading
         " => Base of peaks: 2.0*HW*    8.00",
         "",
         " => Number of cycles:    1",
@@ -134,7 +191,8 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         "",
         " => Scattering factors ==>",
         " -> For ni   Dfp=  0.000000 Dfpp=  0.000000",
-        "    Coefficients:   0.000000  0.000000  0.000000  0.000000  0.000000  0.000000  0.000000  0.000000  0.000000",
+        // a1 b1 a2 b2 a3 b3 a4 b4 c of nickel (International Tables, as cctbx's it1992 gives them)
+        "    Coefficients:  12.837600  3.878500  7.292000  0.256500  4.443800 12.176300  2.380000 66.342102  1.034100",
         " => Number of Least-Squares parameters varied:     1",
         "",
         " =>--------------------------->",
@@ -144,6 +202,82 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         " => Zero-point:     0.0000    0.0000",
         " => Displacement peak-shift parameter and code:     0.00    0.00",
         " => Transparency peak-shift parameter and code:     0.00    0.00",
+        // The phase: its banner and its block in the pattern.
+        " --------------------------------------------------------------------------------",
+        " => Phase  No. 1",
+        "      Nickel",
+        " --------------------------------------------------------------------------------",
+        " =>-------> Pattern#  1",
+        " => Crystal Structure Refinement",
+        " => Preferred orientation vector:   0.0000  0.0000  1.0000",
+        // The nuclear atom table: site 4a of F m -3 m has multiplicity 4.
+        "",
+        " => Initial parameters ==>",
+        " Atom    Ntyp                  X         Y         Z         B         occ.         in  fin  Spc  Mult",
+        "                             B11       B22       B33       B12       B13       B23",
+        " Ni     NI                 0.00000   0.00000   0.00000   0.40000   0.02083           0    0    0    4",
+        "                 Codes:    0.00000   0.00000   0.00000   0.00000   0.00000",
+        // The Laue class and the cell listing (a = 3.524: V = a^3, a* = 1/a, GD = a^2, GR = 1/a^2).
+        "",
+        " => Cell constraints according to Laue symmetry: m-3m",
+        "",
+        "        Metric information:",
+        "        -------------------",
+        "",
+        " => Direct cell parameters:",
+        "",
+        "         a =       3.5240      b =       3.5240      c =       3.5240",
+        "     alpha =       90.000   beta =       90.000  gamma =       90.000",
+        "                        Direct Cell Volume =      43.7631",
+        "",
+        " => Reciprocal cell parameters:",
+        "",
+        "         a*=     0.283768      b*=     0.283768      c*=     0.283768",
+        "     alpha*=       90.000   beta*=       90.000  gamma*=       90.000",
+        "                    Reciprocal Cell Volume =   0.02285032",
+        "",
+        " => Direct and Reciprocal Metric Tensors:",
+        "",
+        "                   GD                                       GR",
+        "     12.4186      0.0000      0.0000          0.080525    0.000000    0.000000",
+        "      0.0000     12.4186      0.0000          0.000000    0.080525    0.000000",
+        "      0.0000      0.0000     12.4186          0.000000    0.000000    0.080525",
+        "",
+        " =>  Cartesian frame: x // a; y is in the ab-plane; z is x ^ y",
+        "",
+        "     Crystal_to_Orthonormal_Matrix              Orthonormal_to_Crystal Matrix",
+        "              Cr_Orth_cel                               Orth_Cr_cel",
+        "      3.5240      0.0000      0.0000          0.283768   -0.000000   -0.000000",
+        "      0.0000      3.5240      0.0000          0.000000    0.283768   -0.000000",
+        "      0.0000      0.0000      3.5240          0.000000    0.000000    0.283768",
+        "",
+        "     Busing-Levy B-matrix: Hc=B.H            Inverse of the Busing-Levy B-matrix",
+        "                BL_M                                      BL_Minv",
+        "    0.283768    0.000000    0.000000            3.5240     -0.0000     -0.0000",
+        "    0.000000    0.283768   -0.000000           -0.0000      3.5240      0.0000",
+        "    0.000000    0.000000    0.283768            0.0000      0.0000      3.5240",
+        // The reflections: 2 sin(theta)/lambda from 10 degrees (times Ka1/Ka2) to 100 degrees plus
+        // the margin of 2 x Wdt FWHM; 111, 200, 220, 311 and 222 lie there, 400 (d = 0.881) not.
+        "",
+        " => Laue symmetry m-3m  will be used to generate HKL for pattern#   1",
+        " => Reflections generated between S(1/d)min:  0.1129 A-1 and S(1/d)max:  1.0009 A-1",
+        " =>                                    dmax:  8.8600 A   and      dmin:  0.9991 A",
+        " => The number of reflections generated is:      5",
+        " => The max. scatt. variable (gen.ref.) is:       100.8831",
+        // The scattering tables: nickel is the supplied species, listed with the pattern above.
+        " => Scattering coefficients from internal table",
+        "",
+        "",
+        " => X-ray scattering coeff. (A1, B1, A2,...C, f(0), Z, Dfp,Dfpp)",
+        "",
+        // The refined parameters.
+        "",
+        "     --------------------------------------------------------------",
+        "      SYMBOLIC NAMES AND INITIAL VALUES OF PARAMETERS TO BE VARIED:",
+        "     --------------------------------------------------------------",
+        "",
+        Right_Trim(io::Format("(a,i4,a,a20,e18.8)", {"      ->  Parameter number ", 1, "   -> Symbolic Name: ",
+                                                       m.Refined.NAMPAR(1).trimmed(), 0.5f})),
         "",
     };
     EXPECT_EQ(Trimmed_Lines(c.listing.text()), expected);
@@ -153,8 +287,11 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
                      "    Bragg-Brentano(X-rays) or Debye-Scherrer geometry(Neutrons)",
                      " => The    5th default profile function was selected", "",
                      " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
-                     " => Base of peaks: 2.0*HW*    8.00"}));
-    EXPECT_EQ(c.console.text(), " => End of preliminary calculations !\n");
+                     " => Base of peaks: 2.0*HW*    8.00", " =>-------> Pattern#  1",
+                     " => Crystal Structure Refinement for phase: 1"}));
+    EXPECT_EQ(c.console.text(), " => Generating reflections for pattern:       1\n"
+                                " =>                       Phase number:       1\n"
+                                " => End of preliminary calculations !\n");
 
     // What the steps left in the job.
     EXPECT_TRUE(m.Flags.Codes_Decoded);
@@ -163,6 +300,10 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
     EXPECT_EQ(m.Patterns.Xray_Data_Flag(1), 1);
     EXPECT_FALSE(m.Patterns.Bac_File_Flag(1));
     EXPECT_EQ(m.Scattering.Species_Name(1, 1), "ni");
+    EXPECT_EQ(m.Scattering.Species_Count(1), 1);  // the atom takes the supplied species
+    EXPECT_EQ(m.Scattering.Atom_Species(1, 1), 1);
+    EXPECT_EQ(m.Reflections.Nref_Phase(1, 1), 10);  // five reflections, each at both wavelengths
+    EXPECT_EQ(m.Atoms.Atom_Mult(1), 4);
     EXPECT_EQ(m.Flags.NCY, 1);
     EXPECT_EQ(m.Patterns.NPTS(1), 1801);
     EXPECT_EQ(m.Patterns.Calc_Mode(1), 0);  // a calculation: no mode chosen, tables kept
@@ -190,8 +331,8 @@ TEST(SetupRun, AFixedBackgroundPointLeavesAHoleWhenItsNumberStandsNowhereElse)
 
 TEST(SetupRun, APatternCalculationEndsAfterThePreliminaryCalculations)
 {
-    Job_Model& m = Setup_Job();
-    m.Patterns.Job(1) = 2;
+    Work_Dir dir("setup_calculation");
+    Job_Model& m = Read_Job(2);
     m.Flags.Opt = true;
     m.Flags.NCY = 10;
     m.Patterns.Calc_Mode(1) = 11;
@@ -205,10 +346,15 @@ TEST(SetupRun, APatternCalculationEndsAfterThePreliminaryCalculations)
     EXPECT_TRUE(halvane::scattering::Element_Table_Allocated());
     const Lines listing = Split_Lines(c.listing.text());
     ASSERT_GE(listing.size(), 2u);
-    EXPECT_EQ(listing[listing.size() - 2], " => Transparency peak-shift parameter and code:     0.00    0.00");
+    // The last line of the phase steps is the nickel species: the nine coefficients, f(0) as their
+    // sum (a1+...+a4+c), Z, and f', f'' at Cu Ka1 to three decimals; nothing follows the end.
+    EXPECT_EQ(listing[listing.size() - 2], " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421"
+                                           "   1.0341  27.9875  28.0000  -3.0580   0.5090");
     EXPECT_EQ(listing.back(), "  ");
     EXPECT_EQ(listing[4], " => Pattern calculation, X-ray");
-    EXPECT_EQ(c.console.text(), " => End of preliminary calculations !\n");
+    EXPECT_EQ(c.console.text(), " => Generating reflections for pattern:       1\n"
+                                " =>                       Phase number:       1\n"
+                                " => End of preliminary calculations !\n");
     halvane::scattering::Free_Element_Table();
 }
 
@@ -222,6 +368,10 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
     };
     const std::string after_patterns = " => Transparency peak-shift parameter and code:     0.00    0.00";
     const std::string data_file = " => DAT file code: job1                 -> Relative contribution: 1.0000";
+    // The codes of the nickel atom end the atom table; its species ends the phase steps.
+    const std::string atom_codes = "                 Codes:    0.00000   0.00000   0.00000   0.00000   0.00000";
+    const std::string last_phase_line = " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421"
+                                        "   1.0341  27.9875  28.0000  -3.0580   0.5090";
     const Case cases[] = {
         {"too many background points", [](Job_Model& m) { m.Patterns.Nba(1) = 278; },
          {" => Number of background points (Nba):         278  (0 to 277)", " => The job cannot be set up -> Pattern#  1"},
@@ -290,11 +440,12 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {" Too many data points", " => NPTS =        9001 above MaxPOINT =        2000 -> Pattern#  1"},
          "      9001 points were input"},
         {"variable-scale profile matching without Irf 2", [](Job_Model& m) { m.Phases.Jbt(1) = -3; },
-         {" Illegal JBT and IRF", " => Jbt =  -3, Irf =   0 -> Phase#  1 -> Pattern#  1"}, after_patterns},
+         {" Illegal JBT and IRF", " => Jbt =  -3, Irf =   0 -> Phase#  1 -> Pattern#  1"},
+         " => Input data if irf=2: F(H)^2"},
         {"layered phase", [](Job_Model& m) { m.Phases.Layer_Axis(1) = 3; },
          {" => Layered phases (LAYER_A, LAYER_B, LAYER_C) are not handled by this version -> Phase#  1",
           " => Give the coordinates as fractions and remove the LAYER command"},
-         after_patterns},
+         atom_codes},
         {"fixed-scale profile matching with a scale code",
          [](Job_Model& m) {
              m.Phases.Jbt(1) = 2;
@@ -304,7 +455,7 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {" => The scale factor of a profile-matching phase with fixed scale (|Jbt| = 2) has a code -> Phase#  1 -> "
           "Pattern#  1",
           " => Set the code of that scale factor to 0"},
-         after_patterns},
+         atom_codes},
         {"March-Dollase parameter refined from 1",
          [](Job_Model& m) {
              m.Patterns.Nor(1) = 1;
@@ -315,7 +466,7 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {" => A refined March-Dollase parameter starting at exactly 1.0 is not handled by this version -> Phase#  "
           "1 -> Pattern#  1",
           " => Start it from another value, e.g. 0.999"},
-         after_patterns},
+         atom_codes},
         {"limits on a cell parameter",
          [](Job_Model& m) {
              m.Flags.N_Refined_Params = 1;
@@ -325,11 +476,11 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          },
          {" => Limits on refined cell parameters are not converted by this version -> Parameter no.    1",
           " => Remove the limit line of that parameter"},
-         after_patterns},
+         last_phase_line},
     };
+    Work_Dir dir("setup_refusals");
     for (const Case& k : cases) {
-        Job_Model& m = Setup_Job();
-        m.Patterns.Job(1) = 2;  // a calculated pattern unless the case says otherwise: no data file
+        Job_Model& m = Read_Job(2);  // a calculated pattern unless the case says otherwise: no data file
         k.change(m);
         Run_Capture c;
         Setup_Run();
@@ -344,8 +495,8 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
 
 TEST(SetupRun, ProfileMatchingMessagesOnTheConsole)
 {
-    Job_Model& m = Setup_Job();
-    m.Patterns.Job(1) = 2;
+    Work_Dir dir("setup_profile_matching");
+    Job_Model& m = Read_Job(2);
     m.Phases.Jbt(1) = 3;
     Run_Capture c;
     Setup_Run();
@@ -357,7 +508,7 @@ TEST(SetupRun, OpenFailuresLeaveTheErrorFlag)
 {
     Work_Dir dir("setup_open");
     {
-        Job_Model& m = Setup_Job();
+        Job_Model& m = Read_Job(0);
         m.Patterns.Cor(1) = 1;
         Run_Capture c;
         Setup_Run();
@@ -366,7 +517,7 @@ TEST(SetupRun, OpenFailuresLeaveTheErrorFlag)
         EXPECT_EQ(Last_Nonblank(Split_Lines(c.listing.text())),
                   " => DAT file code: job1                 -> Relative contribution: 1.0000");
     }
-    Job_Model& m = Setup_Job();
+    Job_Model& m = Read_Job(0);
     m.Patterns.Data_File_Name(0) = "no_such_dir/job";
     m.Flags.Sym = 1;
     Run_Capture c;
@@ -379,8 +530,7 @@ TEST(SetupRun, OpenFailuresLeaveTheErrorFlag)
 TEST(SetupRun, SymmetryAndRunSummaryFilesAreOpened)
 {
     Work_Dir dir("setup_files");
-    Job_Model& m = Setup_Job();
-    m.Patterns.Job(1) = 2;
+    Job_Model& m = Read_Job(2);
     m.Flags.Sym = 2;
     m.Flags.Rpa = 1;
     Run_Capture c;
