@@ -183,7 +183,7 @@ Real Reflection_Position(Integer n, Integer j, Integer phase, bool prf_minus_3)
         b += pp(phase, SySin_Ph_Slot, n);
     }
     const Real rad = tt / Degrees_Per_Radian;
-    if (m.Patterns.Neutron_Pattern(n)) return tt + z + a * std::cos(rad) + b * std::sin(rad);
+    if (m.Patterns.Ds_Geometry_Flag(n)) return tt + z + a * std::cos(rad) + b * std::sin(rad);
     return tt + z + a * std::cos(rad / 2.0f) + b * std::sin(rad);
 }
 

@@ -238,7 +238,7 @@ bool Write_Pass(Pass pass, bool note_skipped)
             if (note_skipped) Note_Magnetic_Skip(p, mode);
             continue;
         }
-        const std::string name = io::Format(p < 10 ? "(a,i1,a)" : "(a,i2,a)", {code, p, ".vsr"});
+        const std::string name = io::Format("(a,i0,a)", {code, p, ".vsr"});
         io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
         o.atomic_replace = true;
         const Integer unit = First_Vsr_Unit + p;
