@@ -32,6 +32,7 @@ using bremtok_test::Console_Capture;
 using bremtok_test::Copy_Read_Model;
 using bremtok_test::Directory_Names;
 using bremtok_test::Limit;
+using bremtok_test::Lines_Of;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
@@ -58,14 +59,6 @@ Job_Model& Read_Pcr(const std::string& file, const std::string& code)
     m.Patterns.Data_File_Name(1) = code;
     Read_Control_File();
     return m;
-}
-
-std::vector<std::string> Lines_Of(const std::string& text)
-{
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
 }
 
 bool Has_Line(const std::string& text, const std::string& line)

@@ -17,6 +17,7 @@
 using namespace bremtok::engine;
 using bremtok_test::Console_Capture;
 using bremtok_test::Directory_Names;
+using bremtok_test::Lines_Of;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
@@ -58,22 +59,14 @@ void Set_Phase(Integer ph, const std::string& name, const std::vector<Atom_In>& 
     }
 }
 
-std::vector<std::string> Records(const std::string& file)
-{
-    std::vector<std::string> v;
-    std::istringstream in(file);
-    for (std::string line; std::getline(in, line);) v.push_back(line);
-    return v;
-}
-
 // The records Write_Phases_VSR writes for phase ph in the nuclear layout.
-std::vector<std::string> Nuclear_Records(Integer ph, Integer natoff)
+std::vector<std::string> Nuclear_Lines_Of(Integer ph, Integer natoff)
 {
     Work_Dir dir("viewer_records");
     io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write});
     EXPECT_TRUE(Write_Phases_VSR(ph, natoff, Unit, Vsr_Nuclear));
     io::Close_Unit(Unit);
-    return Records(Read_File("one.vsr"));
+    return Lines_Of(Read_File("one.vsr"));
 }
 
 const std::string Header = "!   FILE for Vistrom: generated automatically by Bremtok ";
@@ -89,7 +82,7 @@ TEST(ViewerFile, NuclearLayoutRecordByRecord)
     Set_Phase(1, name,
               {{"Na", "NA", "# Na1+ COLOR RED", 0.0f, 0.0f, 0.0f},
                {"Cl", "CL-1", "# Cl1- BOND Na Cl 2.0 3.0 POLY Na", 0.5f, 0.5f, 0.5f}});
-    const std::vector<std::string> r = Nuclear_Records(1, 0);
+    const std::vector<std::string> r = Nuclear_Lines_Of(1, 0);
     const std::vector<std::string> expected = {
         Header,
         "!Title: " + text::Pad(name, 164),  // the whole name, trailing blanks kept
@@ -148,7 +141,7 @@ TEST(ViewerFile, TextRules)
         std::vector<Atom_In> atoms;
         if (!c.atom_typ.empty()) atoms.push_back({"A1", c.atom_typ, c.atom_info, 0.1f, 0.2f, 0.3f});
         Set_Phase(1, c.name, atoms, c.cell_info);
-        const std::vector<std::string> r = Nuclear_Records(1, 0);
+        const std::vector<std::string> r = Nuclear_Lines_Of(1, 0);
         ASSERT_GE(r.size(), 3u) << c.what;
         EXPECT_EQ(r[0], Header) << c.what;
         EXPECT_EQ(std::vector<std::string>(r.begin() + 3, r.end()), c.expected_tail) << c.what;
@@ -160,7 +153,7 @@ TEST(ViewerFile, AtomsOfTheirOwnPhase)
     New_Job_Model();
     Set_Phase(1, "first", {{"A1", "Fe", "", 0.1f, 0.1f, 0.1f}, {"A2", "Fe", "", 0.2f, 0.2f, 0.2f}});
     Set_Phase(2, "second", {{"B1", "Co", "", 0.3f, 0.3f, 0.3f}});
-    const std::vector<std::string> r = Nuclear_Records(2, 2);
+    const std::vector<std::string> r = Nuclear_Lines_Of(2, 2);
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[5], "ATOM B1      Co      0.30000  0.30000  0.30000  ");
 }
@@ -224,7 +217,7 @@ TEST(ViewerFile, CycleAndFinalPasses)
         EXPECT_NE(console.text().find("the magnetic block of phase 5 (linked to the file of phase 4)"), std::string::npos);
         EXPECT_NE(console.text().find("Viewer structure file of phase 6 not written"), std::string::npos);
     }
-    const std::vector<std::string> r = Records(Read_File("job12.vsr"));
+    const std::vector<std::string> r = Lines_Of(Read_File("job12.vsr"));
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[1], "!Title: " + text::Pad("phase 12", 164));
     EXPECT_EQ(r[5], "ATOM A12     Fe      0.12000  0.00000  0.00000  ");
@@ -287,6 +280,6 @@ TEST(ViewerFile, RewrittenWholeAndTheSameTwice)
     const std::string once = Read_File("job1.vsr");
     EXPECT_TRUE(Write_Cycle_Viewer_Files(3));
     EXPECT_EQ(Read_File("job1.vsr"), once);
-    EXPECT_EQ(Records(once).size(), 6u);
+    EXPECT_EQ(Lines_Of(once).size(), 6u);
     EXPECT_EQ(Directory_Names(), std::vector<std::string>{"job1.vsr"});  // no temporary file left
 }
