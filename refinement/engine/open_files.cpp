@@ -299,10 +299,15 @@ int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
     return io::Close_Unit(unit);
 }
 
+std::string Write_Failure_Text(std::string_view file_name)
+{
+    return " => Error writing file: " + std::string(file_name) + " (the file is left as it was)";
+}
+
 void Report_Write_Failure(std::string_view file_name)
 {
     Job_Error& e = Job().Error;
-    e.Error_Text = " => Error writing file: " + std::string(file_name) + " (the file is left as it was)";
+    e.Error_Text = Write_Failure_Text(file_name);
     e.Error_Flag = true;
     Write_Message(e.Error_Text.trimmed());
 }

@@ -22,8 +22,11 @@ void Open_Files(Integer nopf, Integer p, Integer n);
 // close.
 int Write_Records_And_Close(Integer unit, std::span<const std::string> records);
 
-// A failed write of a file: Error_Text becomes " => Error writing file: " + the name + " (the
-// file is left as it was)", Error_Flag is set and the text is written with Write_Message.
+// " => Error writing file: " + the name + " (the file is left as it was)".
+std::string Write_Failure_Text(std::string_view file_name);
+
+// A failed write of a file: Error_Text becomes Write_Failure_Text, Error_Flag is set and the
+// text is written with Write_Message.
 void Report_Write_Failure(std::string_view file_name);
 
 // "1 ", "2 ", ..., "16": phase number n in file names (trailing blank trimmed when used).

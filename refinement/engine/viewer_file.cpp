@@ -173,12 +173,11 @@ void Nuclear_Layout(Lines& out, Integer iph, Integer natoff)
     }
 }
 
+// The viewer files are a by-product of the run: their failures are told on the console and
+// leave Job_Error alone, so that no later check of it stops the refinement.
 bool Refuse(std::string_view why, Integer iph)
 {
-    Job_Error& e = Job().Error;
-    e.Error_Text = io::Format("(a,i0,a,a)", {" => Viewer structure file of phase ", iph, " not written: ", why});
-    e.Error_Flag = true;
-    Write_Message(e.Error_Text.trimmed());
+    Write_Message(io::Format("(a,i0,a,a)", {" => Viewer structure file of phase ", iph, " not written: ", why}));
     return false;
 }
 
@@ -244,10 +243,7 @@ bool Write_Pass(Pass pass, bool note_skipped)
         const Integer unit = First_Vsr_Unit + p;
         io::Close_Unit(unit);
         if (io::Open_Unit(unit, name, o) != 0) {
-            m.Error.Last_File_Name = name;
-            m.Error.Error_Text = io::Format("(a,a,a,i0)", {" => Error opening file: ", name, " Unit:", unit});
-            m.Error.Error_Flag = true;
-            Write_Message(m.Error.Error_Text.trimmed());
+            Write_Message(io::Format("(a,a,a,i0)", {" => Error opening file: ", name, " Unit:", unit}));
             ok = false;
             continue;
         }
@@ -261,7 +257,7 @@ bool Write_Pass(Pass pass, bool note_skipped)
         const Integer unit = First_Vsr_Unit + p;
         const bool write_failed = failed[static_cast<std::size_t>(p)];
         if (io::Close_Unit(unit, write_failed) == 0 && !write_failed) continue;
-        Report_Write_Failure(name);
+        Write_Message(Write_Failure_Text(name));
         ok = false;
     }
     return ok;

@@ -23,8 +23,8 @@ bool Write_Phases_VSR(Integer iph, Integer natoff, Integer unit, Integer mode);
 // the job code, the phase number (all its digits) and ".vsr", on unit 130 + phase; magnetic
 // phases (|Jbt| 1, 5, 10) are skipped, with a message in cycle 1 only. Each file goes to a
 // temporary file beside it and is renamed over it when complete; a file that cannot be opened
-// or written is reported (Job_Error and Write_Message) and left as it was, the others are still
-// written. False after any such failure.
+// or written is reported with Write_Message (Job_Error is left alone: the run goes on) and left
+// as it was; the others are still written. False after any such failure.
 bool Write_Cycle_Viewer_Files(Integer cycle);
 
 // The same files at the end of the run, for every phase but profile-matching phases (|Jbt| 2

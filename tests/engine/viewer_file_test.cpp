@@ -60,9 +60,10 @@ void Set_Phase(Integer ph, const std::string& name, const std::vector<Atom_In>& 
 }
 
 // The records Write_Phases_VSR writes for phase ph in the nuclear layout.
-std::vector<std::string> Nuclear_Lines_Of(Integer ph, Integer natoff)
+std::vector<std::string> Nuclear_Records(Integer ph, Integer natoff)
 {
-    Work_Dir dir("viewer_records");
+    // A directory of the test's own: the tests of this file may run at once.
+    Work_Dir dir(std::string("viewer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write});
     EXPECT_TRUE(Write_Phases_VSR(ph, natoff, Unit, Vsr_Nuclear));
     io::Close_Unit(Unit);
@@ -82,7 +83,7 @@ TEST(ViewerFile, NuclearLayoutRecordByRecord)
     Set_Phase(1, name,
               {{"Na", "NA", "# Na1+ COLOR RED", 0.0f, 0.0f, 0.0f},
                {"Cl", "CL-1", "# Cl1- BOND Na Cl 2.0 3.0 POLY Na", 0.5f, 0.5f, 0.5f}});
-    const std::vector<std::string> r = Nuclear_Lines_Of(1, 0);
+    const std::vector<std::string> r = Nuclear_Records(1, 0);
     const std::vector<std::string> expected = {
         Header,
         "!Title: " + text::Pad(name, 164),  // the whole name, trailing blanks kept
@@ -141,7 +142,7 @@ TEST(ViewerFile, TextRules)
         std::vector<Atom_In> atoms;
         if (!c.atom_typ.empty()) atoms.push_back({"A1", c.atom_typ, c.atom_info, 0.1f, 0.2f, 0.3f});
         Set_Phase(1, c.name, atoms, c.cell_info);
-        const std::vector<std::string> r = Nuclear_Lines_Of(1, 0);
+        const std::vector<std::string> r = Nuclear_Records(1, 0);
         ASSERT_GE(r.size(), 3u) << c.what;
         EXPECT_EQ(r[0], Header) << c.what;
         EXPECT_EQ(std::vector<std::string>(r.begin() + 3, r.end()), c.expected_tail) << c.what;
@@ -153,7 +154,7 @@ TEST(ViewerFile, AtomsOfTheirOwnPhase)
     New_Job_Model();
     Set_Phase(1, "first", {{"A1", "Fe", "", 0.1f, 0.1f, 0.1f}, {"A2", "Fe", "", 0.2f, 0.2f, 0.2f}});
     Set_Phase(2, "second", {{"B1", "Co", "", 0.3f, 0.3f, 0.3f}});
-    const std::vector<std::string> r = Nuclear_Lines_Of(2, 2);
+    const std::vector<std::string> r = Nuclear_Records(2, 2);
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[5], "ATOM B1      Co      0.30000  0.30000  0.30000  ");
 }
@@ -247,8 +248,7 @@ TEST(ViewerFile, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
     const Case cases[] = {
         {"a directory of the name: the rename fails", "job", "job1.vsr",
          " => Error writing file: job1.vsr (the file is left as it was)"},
-        // Both files fail; the error text keeps the last.
-        {"a directory that does not exist", "none/job", "", " => Error opening file: none/job2.vsr Unit:132"},
+        {"a directory that does not exist", "none/job", "", " => Error opening file: none/job1.vsr Unit:131"},
     };
     for (const Case& c : cases) {
         Work_Dir dir("viewer_failure");
@@ -259,9 +259,9 @@ TEST(ViewerFile, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
         if (!c.in_the_way.empty()) std::filesystem::create_directory(c.in_the_way);
         Console_Capture console;
         EXPECT_FALSE(Write_Cycle_Viewer_Files(1)) << c.what;
-        EXPECT_TRUE(Job().Error.Error_Flag) << c.what;
-        EXPECT_EQ(Job().Error.Error_Text.trimmed(), c.message) << c.what;
-        EXPECT_NE(console.text().find(c.message), std::string::npos) << c.what;
+        EXPECT_NE(console.text().find(c.message + "\n"), std::string::npos) << c.what;
+        // Told, not kept: no later check of the job's error stops the run for a viewer file.
+        EXPECT_FALSE(Job().Error.Error_Flag) << c.what;
         if (!c.in_the_way.empty()) {
             EXPECT_TRUE(std::filesystem::is_directory(c.in_the_way));
             EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"job1.vsr", "job2.vsr"})) << c.what;
