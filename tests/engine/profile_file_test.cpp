@@ -415,3 +415,43 @@ TEST(ProfileFile, CountsBeyondTheJobAreRefusedAndTheFileIsLeftAsItWas)
     EXPECT_EQ(Read_File("job_1.prf"), "older\n");
     EXPECT_EQ(Directory_Names(), std::vector<std::string>{"job_1.prf"});
 }
+
+// Time of flight and energy: the zeros and Dtt2 in the position of a reflection, the
+// instrument values of line 2 and the first column heading. Reflection 1 at 20.5 with d = 4.
+TEST(ProfileFile, TimeOfFlightAndEnergy)
+{
+    struct Case {
+        const char* what;
+        Integer uni, npr, prf;
+        std::string line_2, heading, position;
+    };
+    const std::string tof_line = "  9     60     1.54056     1.54439     6.50000 10000.00000     0.80000";
+    const Case cases[] = {
+        {"time of flight: the zeros and Dtt2 d^2", 1, 0, 3, tof_line + "    1", " T.O.F.", "     39.8000"},
+        {"time of flight, Npr 10: as stored", 1, 10, 3, tof_line + "    1", " T.O.F.", "     20.5000"},
+        {"energy, Prf 3: Dtt2 / d^2 alone", 2, 0, 3, tof_line + "    2", " Energy", "     20.5500"},
+        {"energy, Prf -3: the zero as well", 2, 0, -3, tof_line + "    2", " Energy", "     25.5500"},
+        // 20.5 + 5 + 0.01 cos(10.25) - 0.005 sin(20.5): the 2theta form.
+        {"another unit: no heading", 3, 0, 3, tof_line + "    3", "", "     25.5081"},
+    };
+    for (const Case& c : cases) {
+        Work_Dir dir("prf_units");
+        Job_Model& m = Fixture_Job(c.prf);
+        m.Patterns.Uni(1) = c.uni;
+        m.Patterns.Npr(1) = c.npr;
+        m.Globals.Pattern_Par(1, 1) = 5.0f;
+        m.Resolution.Zero_i(1) = 1.5f;
+        m.Patterns.Dtt1_Total(1) = 10000.0f;
+        m.Patterns.Dtt2_Total(1) = 0.8f;
+        m.Reflections.REFS(1, 4, 1) = 4.0f;
+        const std::vector<std::string> r = Written(1);
+        EXPECT_EQ(r[1], c.line_2) << c.what;
+        const std::size_t first = c.heading.empty() ? 6 : 7;
+        if (!c.heading.empty()) {
+            EXPECT_EQ(r[6].substr(0, 8), c.heading + "\t") << c.what;
+        }
+        EXPECT_EQ(r.size(), first + Npts + (c.prf == 3 ? Nref : 0)) << c.what;
+        const std::string& line = c.prf == 3 ? r[first + Npts] : r[first];
+        EXPECT_EQ(c.prf == 3 ? line.substr(0, 12) : line.substr(49, 12), c.position) << c.what << ": " << line;
+    }
+}
