@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,19 +182,23 @@ TEST(ViewerFile, RefusesMagneticLayoutsAndPhasesOutsideTheJob)
 
 namespace {
 
-// Twelve phases: nuclear phases but 2 (profile matching), 3 (Jvi 1), 5 (magnetic, linked to
-// phase 4) and 6 (magnetic, its own file).
+// Twelve phases: nuclear phases but 2 (profile matching), 3 (Jvi 1) and the magnetic ones: 5
+// linked to phase 4 ("magph5 "), 6 of its own, 8 of its own (phase 7 names "magph8," and a
+// comma does not link) and 12 linked to phase 11 ("magph12").
 void Twelve_Phases()
 {
     New_Job_Model();
     Job().Patterns.Data_File_Name(0) = "job";
+    const std::map<Integer, std::string> names = {{4, "host magph5 "}, {7, "x magph8,"}, {11, "magph12"}};
     for (Integer ph = 1; ph <= 12; ++ph)
-        Set_Phase(ph, ph == 4 ? "host magph5 " : "phase " + std::to_string(ph),
+        Set_Phase(ph, names.count(ph) ? names.at(ph) : "phase " + std::to_string(ph),
                   {{"A" + std::to_string(ph), "Fe", "", 0.01f * static_cast<Real>(ph), 0.0f, 0.0f}});
     Job().Phases.Jbt(2) = 2;
     Job().Phases.Jvi(3) = 1;
     Job().Phases.Jbt(5) = 1;
     Job().Phases.Jbt(6) = -1;
+    Job().Phases.Jbt(8) = 5;
+    Job().Phases.Jbt(12) = 1;
 }
 
 std::vector<std::string> Vsr_Names(const std::vector<Integer>& phases)
@@ -214,14 +219,17 @@ TEST(ViewerFile, CycleAndFinalPasses)
         Console_Capture console;
         EXPECT_TRUE(Write_Cycle_Viewer_Files(1));
         // Every phase of the cycle pass, profile matching included; the magnetic ones are noted.
-        EXPECT_EQ(Directory_Names(), Vsr_Names({1, 2, 3, 4, 7, 8, 9, 10, 11, 12}));
-        EXPECT_NE(console.text().find("the magnetic block of phase 5 (linked to the file of phase 4)"), std::string::npos);
-        EXPECT_NE(console.text().find("Viewer structure file of phase 6 not written"), std::string::npos);
+        EXPECT_EQ(Directory_Names(), Vsr_Names({1, 2, 3, 4, 7, 9, 10, 11}));
+        const std::string out = console.text();
+        EXPECT_NE(out.find("the magnetic block of phase 5 (linked to the file of phase 4)"), std::string::npos);
+        EXPECT_NE(out.find("the magnetic block of phase 12 (linked to the file of phase 11)"), std::string::npos);
+        EXPECT_NE(out.find("Viewer structure file of phase 6 not written"), std::string::npos);
+        EXPECT_NE(out.find("Viewer structure file of phase 8 not written"), std::string::npos);
     }
-    const std::vector<std::string> r = Lines_Of(Read_File("job12.vsr"));
+    const std::vector<std::string> r = Lines_Of(Read_File("job10.vsr"));
     ASSERT_EQ(r.size(), 6u);
-    EXPECT_EQ(r[1], "!Title: " + text::Pad("phase 12", 164));
-    EXPECT_EQ(r[5], "ATOM A12     Fe      0.12000  0.00000  0.00000  ");
+    EXPECT_EQ(r[1], "!Title: " + text::Pad("phase 10", 164));
+    EXPECT_EQ(r[5], "ATOM A10     Fe      0.10000  0.00000  0.00000  ");
     const std::string first = Read_File("job10.vsr");
     {
         // Later cycles rewrite the files, and say nothing more of the magnetic phases.
@@ -236,7 +244,7 @@ TEST(ViewerFile, CycleAndFinalPasses)
     for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e.path());
     Console_Capture console;
     EXPECT_TRUE(Write_Final_Viewer_Files());
-    EXPECT_EQ(Directory_Names(), Vsr_Names({1, 4, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(Directory_Names(), Vsr_Names({1, 4, 7, 9, 10, 11}));
 }
 
 TEST(ViewerFile, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
