@@ -30,6 +30,4 @@ void Xtal_R_Factors(Integer, Integer, Integer, Integer) {}
 void Soft_Restraints(Real&) {}
 void Linear_Restraints(Real&) {}
 
-void Results_Of_Cycle(Integer, Integer) {}
-
 }  // namespace bremtok::engine

@@ -339,4 +339,43 @@ bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real yma
     return Commit(out);
 }
 
+bool Write_Profile_File(Integer p)
+{
+    Job_Model& m = Job();
+    if (p < 1 || p > std::min<Integer>(m.Flags.N_Patterns, NPATT)) return Counts_Fit(p, 0);
+    const Pattern_Setup& ps = m.Patterns;
+    const Integer prf = ps.Prf(p);
+    if (prf == 0 || ps.Int(p) || (prf >= 4 && prf <= 7)) return true;
+    if (prf == 2) {
+        Write_Message(io::Format("(a,i0,a)", {" => Profile file of pattern ", p,
+                                              " not written: the IGOR layout (Prf 2) is not available yet"}));
+        return false;
+    }
+    Integer nref = 0, nvk_total = 0;
+    for (Integer k = 1; k <= Phases(m); ++k) {
+        nref += m.Reflections.Nref_Phase(k, p);
+        nvk_total += m.Phases.Nvk(k);
+    }
+    if (!Counts_Fit(p, nref)) return false;
+    Real ymax = 0.0f, bmin = 1.0e20f;
+    for (Integer i = 1; i <= ps.NPTS(p); ++i) {
+        ymax = std::max({ymax, m.Points.Y(i, p), m.Points.YC(i, p)});
+        bmin = std::min(bmin, Background_At_Point(i, p));
+    }
+    // A flag left by an earlier file must not stop the run here.
+    m.Error.Error_Flag = false;
+    Open_Files(11, p, 0);
+    if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
+    switch (prf) {
+        case 1: return Write_PRF_1(p, nvk_total, nref, m.Globals.Pattern_Par(1, p), ymax);
+        case 3:
+        case -3: return Write_PRF_3(p, nref, nvk_total, bmin, ymax);
+        default: break;
+    }
+    const std::string name = io::Unit_File_Name(Profile_Unit);
+    if (io::Close_Unit(Profile_Unit) == 0) return true;
+    Report_Write_Failure(name);
+    return false;
+}
+
 }  // namespace bremtok::engine

@@ -14,6 +14,7 @@
 #include "common/fixture_lines.h"
 #include "common/work_dir.h"
 #include "engine/cycle_job.h"
+#include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job_arrays.h"
 #include "refinement/engine/open_files.h"
@@ -454,4 +455,63 @@ TEST(ProfileFile, TimeOfFlightAndEnergy)
         const std::string& line = c.prf == 3 ? r[first + Npts] : r[first];
         EXPECT_EQ(c.prf == 3 ? line.substr(0, 12) : line.substr(49, 12), c.position) << c.what << ": " << line;
     }
+}
+
+// The end of the run's call for one pattern: the maximum, the smallest background and the
+// counts formed from the job, the writer chosen by Prf.
+TEST(ProfileFile, ProfileFileOfAPatternByPrf)
+{
+    struct Case {
+        const char* what;
+        Integer prf;
+        bool integrated;
+        bool result;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"Prf 0: none", 0, false, true, {}},
+        {"Prf 5: another writer's", 5, false, true, {}},
+        {"integrated intensities: none", 3, true, true, {}},
+        {"Prf 2: refused", 2, false, false, {}},
+        {"Prf 8: an empty file", 8, false, true, {"job_1.prf"}},
+        {"Prf 3", 3, false, true, {"job_1.prf"}},
+        {"Prf -3", -3, false, true, {"job_1.prf"}},
+        {"Prf 1", 1, false, true, {"job_1.prf"}},
+    };
+    for (const Case& c : cases) {
+        // What the writers give with the fixture's own maximum and background.
+        std::string expected;
+        if (c.prf == 3 || c.prf == -3 || c.prf == 1) {
+            Work_Dir dir("prf_by_prf_reference");
+            Fixture_Job(c.prf);
+            const Pattern_Fixture& p = Loaded().patterns.at(1);
+            Open_Files(11, 1, 0);
+            const bool written = c.prf == 1 ? Write_PRF_1(1, 1, Nref, p.zero, p.ymax) : Write_PRF_3(1, Nref, 1, p.bmin, p.ymax);
+            EXPECT_TRUE(written);
+            expected = Read_File("job_1.prf");
+        }
+        Work_Dir dir("prf_by_prf");
+        Job_Model& m = Fixture_Job(c.prf);
+        m.Patterns.Int(1) = c.integrated;
+        m.Error.Error_Flag = true;  // left by an earlier file
+        Console_Capture console;
+        EXPECT_EQ(Write_Profile_File(1), c.result) << c.what;
+        EXPECT_EQ(Directory_Names(), c.files) << c.what;
+        if (!c.files.empty()) {
+            EXPECT_EQ(Read_File("job_1.prf"), expected) << c.what;
+        }
+        if (c.prf == 2) {
+            EXPECT_NE(console.text().find("the IGOR layout (Prf 2) is not available yet"), std::string::npos);
+        }
+    }
+}
+
+TEST(ProfileFile, AProfileFileThatCannotBeOpenedStopsTheRun)
+{
+    Work_Dir dir("prf_open_failure");
+    Job_Model& m = Fixture_Job(3);
+    m.Patterns.Data_File_Name(0) = "none/job";
+    Console_Capture console;
+    EXPECT_THROW(Write_Profile_File(1), halvane::program::Program_Stop);
+    EXPECT_NE(console.text().find(" => Error opening file: none/job_1.prf"), std::string::npos);
 }

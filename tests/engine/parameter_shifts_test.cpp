@@ -1,5 +1,5 @@
-// Box limits of refined parameters: shifts stopped at the limits, the shift kept for the later places of a parameter, and the report.
-#include "refinement/engine/parameter_limits.h"
+// The box limits of the shift rule: shifts stopped at the limits, the shift kept for the later places of a parameter, numbers without a box, and the report.
+#include "refinement/engine/parameter_shifts.h"
 
 #include <gtest/gtest.h>
 
