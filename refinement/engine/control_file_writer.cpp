@@ -210,13 +210,7 @@ void Put_Output_Flags(Pcr_Lines& out)
 // which leaves the target as it was.
 bool Commit(int unit, const std::string& name, const std::vector<std::string>& records)
 {
-    for (const std::string& r : records) {
-        if (io::Write_Record(unit, r) == 0) continue;
-        io::Close_Unit(unit, true);
-        Report_Failure("Error writing file: " + name + " (the file is left as it was)");
-        return false;
-    }
-    if (io::Close_Unit(unit) == 0) return true;
+    if (Write_Records_And_Close(unit, records) == 0) return true;
     Report_Failure("Error writing file: " + name + " (the file is left as it was)");
     return false;
 }

@@ -45,6 +45,4 @@ void Xtal_R_Factors(Integer, Integer, Integer, Integer) {}
 void Soft_Restraints(Real&) {}
 void Linear_Restraints(Real&) {}
 
-void Write_Phases_VSR(Integer, Integer, Integer, Integer) {}
-
 }  // namespace bremtok::engine

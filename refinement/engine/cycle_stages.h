@@ -1,6 +1,6 @@
 // The routines the refinement cycles call that belong to other stages of the engine: the
 // per-reflection and per-point calculation of each kind of pattern, the background, the
-// integrated-intensity data, the restraints, the parameter update and the per-cycle files.
+// integrated-intensity data, the restraints and the parameter update.
 // Those not built yet have placeholder bodies in cycle_pending.cpp.
 #pragma once
 
@@ -67,8 +67,5 @@ void Linear_Restraints(Real& chi2);
 
 // Applies and lists the shifts of the cycle (status 123: converged, shifts zero).
 void Results_Of_Cycle(Integer cycle, Integer status);
-
-// Phase p as a structure file for the 3D viewer on an open unit (owner: see the cycle driver).
-void Write_Phases_VSR(Integer phase, Integer atom_offset, Integer unit, Integer owner);
 
 }  // namespace bremtok::engine

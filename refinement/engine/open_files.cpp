@@ -102,8 +102,8 @@ constexpr Try Reflections_Out[] = {{"{C}{S}.hkl", Mode::Replace_Write}};
 constexpr Try Saved[] = {{"{C}.sav", Mode::Append_Or_Create}};
 constexpr Try Phase_Reflections[] = {{"{C}{P}{S}.hkl", Mode::Replace_Write, When::Hkl_Fallback_Off},
                                      {"hkl_out{P}{S}.hkl", Mode::Replace_Write, When::Hkl_Fallback_On}};
-constexpr Try Profile[] = {{"{C}{S}.prf", Mode::Replace_Write, When::Plain_Selector},
-                           {"{C}{S}{Q}.prf", Mode::Replace_Write, When::Phase_Selector}};
+constexpr Try Profile[] = {{"{C}{S}.prf", Mode::Replace_Write_Atomic, When::Plain_Selector},
+                           {"{C}{S}{Q}.prf", Mode::Replace_Write_Atomic, When::Phase_Selector}};
 constexpr Try Bac_Read[] = {{"{C}{S}.bac", Mode::Old_Read_If_Exists}, {"{D}.bac", Mode::Old_Read_If_Exists}};
 constexpr Try Resolution[] = {{"{I}", Mode::Old_Read}};
 constexpr Try Simulated[] = {{"{C}.sim", Mode::Replace_Write}};
@@ -286,6 +286,30 @@ void Open_Row(const Option& row, const Call& c)
 std::string_view Phase_Number_Text(Integer n)
 {
     return (n >= 1 && n <= NPHT) ? Phase_Numbers[static_cast<std::size_t>(n - 1)] : std::string_view{};
+}
+
+int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
+{
+    for (const std::string& r : records) {
+        const int status = io::Write_Record(unit, r);
+        if (status == 0) continue;
+        io::Close_Unit(unit, true);
+        return status;
+    }
+    return io::Close_Unit(unit);
+}
+
+std::string Write_Failure_Text(std::string_view file_name)
+{
+    return " => Error writing file: " + std::string(file_name) + " (the file is left as it was)";
+}
+
+void Report_Write_Failure(std::string_view file_name)
+{
+    Job_Error& e = Job().Error;
+    e.Error_Text = Write_Failure_Text(file_name);
+    e.Error_Flag = true;
+    Write_Message(e.Error_Text.trimmed());
 }
 
 void Open_Files(Integer nopf, Integer p, Integer n)

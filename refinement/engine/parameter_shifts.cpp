@@ -75,7 +75,10 @@ Slot_Change Apply_Shift_Rule(Real& value, Integer k, Real m, Real relaxation, Cy
 void Apply_Shift_In_Limits(Real& value, Real shift, Real m, Integer k, Integer& events)
 {
     Refined_Parameters& r = Job().Refined;
-    if (r.NUMPAR(k) == 0) {
+    // A number outside the limit tables has no box.
+    const bool boxed = k >= 1 && r.NUMPAR.allocated() && k <= r.NUMPAR.upper(1) && k <= r.IANA.upper(1) &&
+                       k <= r.SHF.upper(1) && k <= r.VLIM1.upper(1) && k <= r.VLIM2.upper(1);
+    if (!boxed || r.NUMPAR(k) == 0) {
         value += shift;
         return;
     }

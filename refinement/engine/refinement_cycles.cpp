@@ -16,11 +16,11 @@
 #include "refinement/engine/normal_equations.h"
 #include "refinement/engine/parameter_roles.h"
 #include "refinement/engine/reflection_ordering.h"
+#include "refinement/engine/viewer_file.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
-namespace text = halvane::text;
 
 namespace {
 
@@ -183,42 +183,6 @@ void Converged_Chi2(Job_Model& m, Integer cycle)
     }
 }
 
-void Write_Structure_Files()
-{
-    Job_Model& m = Job();
-    const std::string code(m.Patterns.Data_File_Name(0).trimmed());
-    Integer offset = 0;
-    for (Integer p = 1; p <= Phases(m); ++p) {
-        const std::string name = io::Format(p < 10 ? "(a,i1,a)" : "(a,i2,a)", {code, p, ".vsr"});
-        const Integer jbt = std::abs(m.Phases.Jbt(p));
-        Integer owner = 0;
-        bool own_file = true;
-        if (jbt == 1 || jbt == 5) {
-            // "magph" and the phase number in a 14-character text, of which 7 characters are sought.
-            const std::string key = text::Pad(io::Format(p < 10 ? "(a,i1)" : "(a,i2)", {"magph", p}), 14);
-            const std::string_view probe = std::string_view(key).substr(0, 7);
-            owner = -1;
-            for (Integer q = 1; q < p; ++q)
-                if (m.Phases.Phase_Name(q).str().find(probe) != std::string::npos) {
-                    Write_Phases_VSR(p, offset, 130 + q, q);
-                    own_file = false;
-                    break;
-                }
-        } else if (jbt == 10) {
-            owner = -10;
-        }
-        if (own_file) {
-            io::Open_Unit(130 + p, name, {io::Open_Status::Replace, io::Open_Action::Write});
-            Write_Phases_VSR(p, offset, 130 + p, owner);
-        }
-        offset += m.Phases.Nat(p);
-    }
-    for (Integer p = 1; p <= Phases(m); ++p) {
-        io::Flush_Unit(130 + p);
-        if (io::Is_Unit_Open(130 + p)) io::Close_Unit(130 + p);
-    }
-}
-
 struct Headers {
     std::vector<std::string> lines;  // 0 and one per active pattern, in pattern order
 };
@@ -302,7 +266,7 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
             r.Plot(f.Cycle_Number);
             r.Stop_Request(f.Cycle_Number);
             break;
-        case 5: Write_Structure_Files(); break;
+        case 5: Write_Cycle_Viewer_Files(c); break;
         default: break;
     }
     if (f.NCY < f.Cycle_Number) {

@@ -1,9 +1,12 @@
 // Test helper: a fresh directory under the test temp dir as the working directory, for the test's lifetime.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/capture.h"
 
@@ -37,6 +40,24 @@ inline std::string Read_File(const std::filesystem::path& name)
 {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines_Of(const std::string& text)
+{
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+// The names in the working directory, sorted.
+inline std::vector<std::string> Directory_Names()
+{
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(".")) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
 }
 
 }  // namespace bremtok_test

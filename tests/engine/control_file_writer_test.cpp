@@ -3,7 +3,6 @@
 // failures.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/process_limit.h"
 #include "common/work_dir.h"
 #include "halvane/base/findfmt.h"
 #include "halvane/base/units.h"
@@ -30,6 +30,9 @@ using namespace bremtok::engine;
 using bremtok_test::Compare_Read_Models;
 using bremtok_test::Console_Capture;
 using bremtok_test::Copy_Read_Model;
+using bremtok_test::Directory_Names;
+using bremtok_test::Limit;
+using bremtok_test::Lines_Of;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
@@ -56,14 +59,6 @@ Job_Model& Read_Pcr(const std::string& file, const std::string& code)
     m.Patterns.Data_File_Name(1) = code;
     Read_Control_File();
     return m;
-}
-
-std::vector<std::string> Lines_Of(const std::string& text)
-{
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
 }
 
 bool Has_Line(const std::string& text, const std::string& line)
@@ -797,14 +792,6 @@ TEST(ControlFileWriter, NewFileLeavesTheControlFileAsItWas)
     EXPECT_NE(Read_File("nacl.new"), "");
 }
 
-std::vector<std::string> Directory_Names()
-{
-    std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(".")) v.push_back(e.path().filename().string());
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
 TEST(ControlFileWriter, ControlFileIsRewrittenWhole)
 {
     Work_Dir dir("writer_rewrite");
@@ -820,23 +807,6 @@ TEST(ControlFileWriter, ControlFileIsRewrittenWhole)
     // No temporary file is left beside it.
     EXPECT_EQ(Directory_Names(), std::vector<std::string>{"nacl.pcr"});
 }
-
-// Limits of the process for one test.
-class Limit {
-public:
-    Limit(int resource, rlim_t soft) : resource_(resource)
-    {
-        getrlimit(resource_, &saved_);
-        rlimit l = saved_;
-        l.rlim_cur = soft;
-        setrlimit(resource_, &l);
-    }
-    ~Limit() { setrlimit(resource_, &saved_); }
-
-private:
-    int resource_;
-    rlimit saved_{};
-};
 
 struct Failure_Case {
     std::string what;

@@ -97,6 +97,7 @@ TEST(OpenFiles, OptionTable)
         {"profile file, selector -1", 11, 1, -1, {}, false, "", false, false, 17, "cc.prf"},
         {"profile file of phase 3", 11, 1, -3, {}, false, "", false, false, 17, "cc3.prf"},
         {"profile file of phase 12, pattern 2", 11, 2, -12, {}, true, "", false, false, 17, "cc_212.prf"},
+        {"profile file of pattern 12", 11, 12, 0, {}, true, "", false, false, 17, "cc_12.prf"},
         {"background file of the code", 12, 1, 1, {"cc.bac", "dd.bac"}, false, "", false, false, 12, "cc.bac"},
         {"background file of the data", 12, 1, 1, {"dd.bac"}, false, "", false, false, 12, "dd.bac"},
         {"background files missing", 12, 1, 1, {}, false, "", false, false, 0, "",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "common/work_dir.h"
 #include "engine/cycle_job.h"
 #include "halvane/base/program.h"
 #include "refinement/engine/normal_equations.h"
@@ -229,6 +230,19 @@ TEST(RefinementCycles, FinishRequestThroughTheStopHook)
     EXPECT_TRUE(Has(r.console, " =>  Termination forced by user at cycle       1\n"
                                " =>  The program proceeds with final calculations\n"));
     EXPECT_TRUE(Has(r.console, "Normal end"));
+}
+
+TEST(RefinementCycles, ViewerFilesAfterEachCycleWithLs2Of5)
+{
+    bremtok_test::Work_Dir dir("cycles_vsr");
+    Job_Model& m = Job_Of_Line();
+    m.Patterns.Ls2(1) = 5;
+    m.Patterns.Data_File_Name(0) = "line";
+    m.Phases.Phase_Name(1) = "a line";
+    Cycles(10);
+    EXPECT_EQ(bremtok_test::Directory_Names(), std::vector<std::string>{"line1.vsr"});
+    EXPECT_EQ(bremtok_test::Read_File("line1.vsr").substr(0, 67),
+              "!   FILE for Vistrom: generated automatically by Bremtok \n!Title: a");
 }
 
 TEST(RefinementCycles, NoCycles)
