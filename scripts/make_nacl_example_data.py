@@ -3,7 +3,7 @@
 
     /usr/bin/python3 scripts/make_nacl_example_data.py
 
-The structure of examples/nacl/nacl.pcr (F m -3 m, a = 5.6402 A, Na+ at 0 0 0 with B 1.2 A^2,
+The structure of rock salt (F m -3 m, a = 5.6402 A, Na+ at 0 0 0 with B 1.2 A^2,
 Cl- at 1/2 1/2 1/2 with B 0.9 A^2) with cctbx's X-ray structure factors (ion form factors of
 the International Tables, no anomalous part), the multiplicities of cctbx's unique set, the
 Lorentz-polarisation factor (1 + Cthm cos^2 2theta) / (sin^2 theta cos theta) with Cthm = 0.8,

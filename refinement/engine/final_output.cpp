@@ -1,5 +1,6 @@
 // The end-of-run output of a job: the save of the refined control file (or .new), the
-// correlation and final-value listings, and the closing of the run's files.
+// correlation and final-value listings, the profile and viewer files, and the closing of the
+// run's files.
 #include "refinement/engine/final_output.h"
 
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "refinement/engine/messages.h"
 #include "refinement/engine/parameter_shifts.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/profile_file.h"
+#include "refinement/engine/viewer_file.h"
+#include "refinement/engine/background.h"
 
 namespace bremtok::engine {
 
@@ -83,6 +87,29 @@ void Final_Output(Integer)
         if (f.Mat == 3) List_Inverse_Matrix();
         List_Correlations();
     }
+    // The total calculated profile, background included, for the files that follow; a simulated
+    // pattern takes it as its observed profile.
+    for (Integer n = 1; n <= f.N_Patterns; ++n) {
+        if (f.Pattern_Flag(n) == 0) continue;
+        const Integer job = m.Patterns.Job(n);
+        const bool simulated = std::abs(job) > 1 && job != 4;
+        for (Integer i = 1; i <= m.Patterns.NPTS(n); ++i) {
+            m.Points.YC(i, n) += Background_At_Point(i, n);
+            if (simulated) m.Points.Y(i, n) = m.Points.YC(i, n);
+        }
+    }
+
+    bool viewer_files_written = false;
+    for (Integer n = 1; n <= f.N_Patterns; ++n) {
+        if (f.Pattern_Flag(n) == 0) continue;
+        if (!viewer_files_written) {
+            Write_Final_Viewer_Files();
+            viewer_files_written = true;
+        }
+        if (f.Cry != 0) break;
+        Write_Profile_File(n);
+    }
+
     List_Final_Values();
 
     // The background under every point as the last cycle left it, for the writers that follow.

@@ -729,8 +729,8 @@ TEST(ControlFileWriter, LayerAxisCoordinateWrittenInAngstrom)
     m.Flags.Pcr = 2;
     ASSERT_TRUE(Write_Control_File());
     const std::string f = Read_File("nacl.new");
-    // x of Cl is 0.5 a with a = 5.6402; its codeword stays as it is.
-    EXPECT_TRUE(Has_Line(f, "Cl     CL-1    2.82010  0.50000  0.50000  0.90000   0.02083   0   0   0    0  ")) << f;
+    // x of Cl is 0.5 a with a = 5.638; its codeword stays as it is.
+    EXPECT_TRUE(Has_Line(f, "Cl     CL-1    2.81900  0.50000  0.50000  0.90000   0.02083   0   0   0    0  ")) << f;
     EXPECT_TRUE(Has_Line(f, "                 51.00     0.00     0.00    41.00      0.00"));
     io::Close_Unit(Pcr_Unit);
 }

@@ -72,15 +72,15 @@ TEST(Examples, NaClReadsBack)
     EXPECT_FLOAT_EQ(a.Atom_Par(2, 5), 0.02083f);
 
     const Phase_Pattern_Params& pp = m.Phase_Params;
-    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 1), 0.08f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 1), 0.0028f);  // started off the simulation's values
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 1), 21.0f);
     EXPECT_FLOAT_EQ(pp.Phase_Par(1, 3, 1), 0.004133f);
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 5, 1), 71.0f);
     // Cubic: the cell became its metric, 1/a^2 on the diagonal, b and c tied to a.
-    EXPECT_NEAR(pp.Phase_Par(1, 6, 1), 1.0 / (5.6402 * 5.6402), 1e-8);
+    EXPECT_NEAR(pp.Phase_Par(1, 6, 1), 1.0 / (5.638 * 5.638), 1e-8);
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 7, 1), 81.0f);
     EXPECT_NEAR(pp.Phase_Par(1, 11, 1), 0.0, 1e-12);
-    EXPECT_FLOAT_EQ(pp.Cell_Pattern(1, 1, 1), 5.6402f);
+    EXPECT_FLOAT_EQ(pp.Cell_Pattern(1, 1, 1), 5.638f);
 
     EXPECT_EQ(f.Pattern_To_Plot, 1);
     EXPECT_FLOAT_EQ(p.Plot_Min(1), 20.0f);
@@ -119,7 +119,8 @@ TEST(Examples, PbSO4ReadsBack)
     EXPECT_NEAR(pp.Phase_Par(1, 8, 1), 1.0 / (6.958 * 6.958), 1e-8);
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 8, 1), 281.0f);
     EXPECT_FLOAT_EQ(pp.Phase_Par(1, 41, 1), 0.02f);    // S_L
-    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 42, 1), 301.0f);  // D_L
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 41, 1), 301.0f);  // S_L refined
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 42, 1), 0.0f);    // D_L fixed
 }
 
 TEST(Examples, PbSO4JointXrayNeutronReadsBack)

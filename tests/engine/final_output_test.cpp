@@ -91,6 +91,7 @@ TEST(FinalOutput, FailedSaveIsReported)
     Work_Dir dir("final_output_fails");
     Job_Model& m = Read_Job("no_such_directory/nacl", 10.0f, 5.0f);
     m.Flags.Pcr = 2;
+    m.Patterns.Prf(1) = 0;  // a profile file there would stop the run before the listings
     const Outputs o = Final();
     EXPECT_TRUE(m.Error.Save_Failed);
     EXPECT_EQ(m.Error.Save_Failure, "Error opening file: no_such_directory/nacl.new");

@@ -78,7 +78,7 @@ TEST(PcrPhase, SinglePatternExample)
     const auto lines = Example("nacl/nacl.pcr");
     const Structure s = Read(lines);
     ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
-    EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[0], 5.6402f);
+    EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[0], 5.638f);
     EXPECT_EQ(s.spg.Spg_Number, 225);
     ASSERT_EQ(s.atoms.Num_Atoms, 2);
     const auto& na = s.atoms.Atoms[0];

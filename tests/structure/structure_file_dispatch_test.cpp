@@ -50,7 +50,7 @@ TEST(StructureFileDispatch, ModesChooseTheReader)
         int n_atoms;
     } cases[] = {
         {"s.cif", "CIF", 6, 2}, {"s.cif", "cif", 6, 2},     {"s.cif", "cIf", 6, 2},    {"s.res", "SHX", 7, 1},
-        {"s.pcr", "PCR", 5.6402f, 2}, {"s.pcr", "pcr-file", 5.6402f, 2}, {"s.kvf", "KVF", 5, 1},
+        {"s.pcr", "PCR", 5.638f, 2}, {"s.pcr", "pcr-file", 5.638f, 2}, {"s.kvf", "KVF", 5, 1},
         {"s.kvf", "kvf", 5, 1}, {"s.kvf", "xyz", 5, 1},     {"s.kvf", "  ", 5, 1},     {"s.kvf", std::nullopt, 5, 1},
         {"s.kvf", "ci", 5, 1},
     };
