@@ -25,6 +25,11 @@ them (multiplicity and letter, the general position first), for the BNS and, for
 OG description; the 27th letter, alpha, is "A" here as in the database file.
   Lines: W uni label ... [| label ...]
 
+magnetic_og_bns.txt: the transformation between the OG and the BNS setting of every type-4 group
+as pymatgen's MagneticSpaceGroup writes it (the BNS basis in terms of the OG one, then the
+origin).
+  Lines: T uni transformation
+
 magnetic_settings.txt: setting changes of database groups as pymatgen's MagneticSpaceGroup
 with a setting_transformation gives them (its operators are those of the standard setting
 transformed one by one; the new lattice points that a larger cell holds are not among them, so
@@ -298,10 +303,23 @@ def wyckoff_lines():
     return lines
 
 
+def og_bns_lines():
+    lines = []
+    for uni in range(1, 1652):
+        ty = spglib.get_magnetic_spacegroup_type(uni)
+        if ty["type"] != 4:
+            continue
+        mag = MagneticSpaceGroup([int(v) for v in ty["bns_number"].split(".")])
+        lines.append(f"T {uni} {mag._data['og_bns_transform']}")
+    return lines
+
+
 def main():
     os.makedirs(FIX, exist_ok=True)
     with open(os.path.join(FIX, "magnetic_wyckoff.txt"), "w") as f:
         f.write("\n".join(wyckoff_lines()) + "\n")
+    with open(os.path.join(FIX, "magnetic_og_bns.txt"), "w") as f:
+        f.write("\n".join(og_bns_lines()) + "\n")
     db_sets = database_sets()
     with open(os.path.join(FIX, "magnetic_settings.txt"), "w") as f:
         f.write("\n".join(setting_lines(db_sets)) + "\n")

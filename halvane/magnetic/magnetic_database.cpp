@@ -94,9 +94,8 @@ bool Read_Operators(Text_Reader& in, std::vector<Db_Operator>& ops, std::int32_t
     for (std::size_t k = 0; k < ops.size(); ++k) {
         const std::int32_t* o = &v[6 * k];
         ops[k] = {o[0], Vector_Of(o + 1), o[4], o[5]};
-        if (o[0] < 1 || o[0] > Num_Nonhex_Point_Ops || o[4] == 0 || (o[5] != 1 && o[5] != -1)) in.failed = true;
     }
-    return !in.failed;
+    return true;
 }
 
 bool Read_Lattice(Text_Reader& in, std::vector<Db_Lattice_Vector>& lattice)
@@ -106,11 +105,8 @@ bool Read_Lattice(Text_Reader& in, std::vector<Db_Lattice_Vector>& lattice)
     std::vector<std::int32_t> v;
     if (!in.Ints(v, 4 * static_cast<std::size_t>(n))) return false;
     lattice.resize(static_cast<std::size_t>(n));
-    for (std::size_t k = 0; k < lattice.size(); ++k) {
-        lattice[k] = {Vector_Of(&v[4 * k]), v[4 * k + 3]};
-        if (v[4 * k + 3] == 0) in.failed = true;
-    }
-    return !in.failed;
+    for (std::size_t k = 0; k < lattice.size(); ++k) lattice[k] = {Vector_Of(&v[4 * k]), v[4 * k + 3]};
+    return true;
 }
 
 // The sites of one description; og selects the position lists. A repeated description must
@@ -136,7 +132,6 @@ bool Read_Sites(Text_Reader& in, std::vector<Db_Wyckoff_Site>& sites, bool og)
         for (auto& p : positions) {
             if (!in.Ints(v, 22)) return false;
             p = {Vector_Of(&v[0]), v[3], Matrix_Of(&v[4]), Matrix_Of(&v[13])};
-            if (v[3] == 0) in.failed = true;
         }
     }
     return !in.failed;
@@ -157,18 +152,54 @@ bool Read_Group(Text_Reader& in, Db_Group& g)
         g.BNS_To_OG_Matrix = Matrix_Of(&v[0]);
         g.BNS_To_OG_Origin = Vector_Of(&v[9]);
         g.BNS_To_OG_Denom = v[12];
-        if (v[12] == 0) in.failed = true;
     }
     std::int32_t n = 0;
     if (!in.Count(n, Max_Db_Ops) || !Read_Operators(in, g.BNS_Ops, n)) return false;
     if (!Read_Lattice(in, g.BNS_Lattice) || !Read_Sites(in, g.Wyckoff, false)) return false;
     if (g.Mag_Type != 4) return true;
     if (!in.Count(n, Max_Db_Ops)) return false;
-    if (n != g.Num_Ops()) in.failed = true;
     return Read_Operators(in, g.OG_Ops, n) && Read_Lattice(in, g.OG_Lattice) && Read_Sites(in, g.Wyckoff, true);
 }
 
 }  // namespace
+
+bool Db_Group_Valid(const Db_Group& g)
+{
+    const auto fraction = [](std::int32_t denominator) { return denominator != 0; };
+    const auto operators = [&](const std::vector<Db_Operator>& ops) {
+        for (const auto& o : ops)
+            if (o.Point < 1 || o.Point > Num_Nonhex_Point_Ops || !fraction(o.Denom) || (o.Time != 1 && o.Time != -1))
+                return false;
+        return ops.size() <= static_cast<std::size_t>(Max_Db_Ops);
+    };
+    const auto lattice = [&](const std::vector<Db_Lattice_Vector>& l) {
+        for (const auto& v : l)
+            if (!fraction(v.Denom)) return false;
+        return l.size() <= static_cast<std::size_t>(Max_Db_Lattice);
+    };
+    const bool type4 = g.Mag_Type == 4;
+    if (!operators(g.BNS_Ops) || !operators(g.OG_Ops) || !lattice(g.BNS_Lattice) || !lattice(g.OG_Lattice)) return false;
+    if (type4 ? (g.OG_Ops.size() != g.BNS_Ops.size() || !fraction(g.BNS_To_OG_Denom))
+              : (!g.OG_Ops.empty() || !g.OG_Lattice.empty()))
+        return false;
+    if (g.Wyckoff.size() > static_cast<std::size_t>(Max_Db_Wyckoff)) return false;
+    for (const auto& s : g.Wyckoff) {
+        if (s.Count < 0 || s.Count > Max_Db_Ops || s.BNS_Pos.size() != static_cast<std::size_t>(s.Count) ||
+            s.OG_Pos.size() != (type4 ? s.BNS_Pos.size() : 0u))
+            return false;
+        for (const auto* list : {&s.BNS_Pos, &s.OG_Pos})
+            for (const auto& p : *list)
+                if (!fraction(p.Denom)) return false;
+    }
+    return true;
+}
+
+bool Read_Magnetic_Group(int unit, Db_Group& g)
+{
+    Text_Reader in{unit};
+    g = Db_Group{};
+    return Read_Group(in, g) && Db_Group_Valid(g);
+}
 
 void Allocate_Magnetic_Database()
 {
@@ -208,7 +239,7 @@ void Read_Magnetic_Database_Unit(int unit)
     bool ok = Read_Point_Operators(in, db.Nonhex, "Error in numbering of nonhexagonal point operators") &&
               Read_Point_Operators(in, db.Hex, "Error in numbering of hexagonal point operators");
     std::size_t g = 0;
-    for (; ok && g < db.Groups.size(); ++g) ok = Read_Group(in, db.Groups[g]);
+    for (; ok && g < db.Groups.size(); ++g) ok = Read_Group(in, db.Groups[g]) && Db_Group_Valid(db.Groups[g]);
     if (ok) {
         Mag_DB = std::move(db);
         Db_Loaded = true;

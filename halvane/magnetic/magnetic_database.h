@@ -144,6 +144,16 @@ void Read_Magnetic_Database();
 // The same read from any text unit already open (the reader of Read_Magnetic_Database).
 void Read_Magnetic_Database_Unit(int unit);
 
+// What both readers require of a group: operator, lattice, site and position counts within
+// the capacities (type 4: the OG lists as long as the BNS ones; types 1 to 3: no OG lists),
+// non-zero denominators, point-operator numbers 1..48, time reversals +1 or -1.
+bool Db_Group_Valid(const Db_Group& g);
+
+// One group description from a text unit positioned where the file holds one (after the point
+// operators, or after another group); false when the read fails or the group is not valid. The
+// error state of the database is not touched.
+bool Read_Magnetic_Group(int unit, Db_Group& g);
+
 // The rotation of operator op of group g from the point-operator tables (the hexagonal set for
 // the groups whose BNS parent number is 143 to 194). Zero for a number outside its set.
 math3d::Mat3_I Db_Point_Matrix(const Db_Group& g, std::int32_t point);

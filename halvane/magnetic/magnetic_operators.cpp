@@ -77,4 +77,29 @@ math3d::Mat3_I Moment_Matrix(const math3d::Mat3_I& rotation, int time_reversal)
     return w;
 }
 
+math3d::Mat3_SP Real_Matrix(const math3d::Mat3_I& m)
+{
+    math3d::Mat3_SP r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r[i][j] = static_cast<float>(m[i][j]);
+    return r;
+}
+
+math3d::Mat3_SP Times(const math3d::Mat3_SP& a, const math3d::Mat3_SP& b)
+{
+    math3d::Mat3_SP r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+    return r;
+}
+
+math3d::Vec3_SP Times(const math3d::Mat3_SP& m, const math3d::Vec3_SP& v)
+{
+    math3d::Vec3_SP r{};
+    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    return r;
+}
+
+math3d::Vec3_SP Times(const math3d::Mat3_I& m, const math3d::Vec3_SP& v) { return Times(Real_Matrix(m), v); }
+
 }  // namespace halvane::magnetic

@@ -1,5 +1,6 @@
 // What every builder of a magnetic space group applies to its finished operator list:
-// the operator texts, the anti-translations and the centre of symmetry.
+// the operator texts, the anti-translations and the centre of symmetry; and the single-precision
+// matrix products the area's setting changes are made of.
 #pragma once
 
 #include <string>
@@ -24,5 +25,11 @@ void Classify_Centre(Magnetic_Space_Group_Type& g, std::size_t n);
 // The moment matrix of an operator with time reversal time_reversal (+1 or -1): det(R) R, times
 // -1 for a primed operator.
 math3d::Mat3_I Moment_Matrix(const math3d::Mat3_I& rotation, int time_reversal);
+
+// Products in single precision, each element summed left to right; an integer matrix as reals.
+math3d::Mat3_SP Real_Matrix(const math3d::Mat3_I& m);
+math3d::Mat3_SP Times(const math3d::Mat3_SP& a, const math3d::Mat3_SP& b);
+math3d::Vec3_SP Times(const math3d::Mat3_SP& m, const math3d::Vec3_SP& v);
+math3d::Vec3_SP Times(const math3d::Mat3_I& m, const math3d::Vec3_SP& v);
 
 }  // namespace halvane::magnetic

@@ -26,29 +26,6 @@ constexpr float Eps_Translation = 0.0002f;
 // A rotation element this close to an integer is that integer.
 constexpr float Eps_Integral = 1.0e-3f;
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& v)
-{
-    Vec3_SP r{};
-    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return r;
-}
-
-Mat3_SP Times(const Mat3_SP& a, const Mat3_SP& b)
-{
-    Mat3_SP r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-    return r;
-}
-
-Mat3_SP Real(const Mat3_I& m)
-{
-    Mat3_SP r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i][j] = static_cast<float>(m[i][j]);
-    return r;
-}
-
 Vec3_SP Reduce(const Vec3_SP& v) { return mathgen::Reduce_Into_Unit_Cell(v); }
 
 // One operator of the new list: rotation, translation and time reversal.
@@ -202,7 +179,7 @@ void Set_Magnetic_Space_Group(std::string_view setting, const Magnetic_Space_Gro
     std::vector<Work_Operator> list;
     list.reserve(capacity);
     for (std::size_t i = 0; i < n_in; ++i) {
-        const Mat3_SP R = Real(in.Ops[i].Rot);
+        const Mat3_SP R = Real_Matrix(in.Ops[i].Rot);
         Work_Operator w{R, in.Ops[i].Tr, static_cast<int>(std::lround(in.MOps[i].Phase))};
         if (i > 0) {
             w.rot = Times(Minv, Times(R, M));

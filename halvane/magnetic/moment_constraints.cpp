@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
+#include "halvane/magnetic/magnetic_operators.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 
 namespace halvane::magnetic {
@@ -113,14 +114,6 @@ void Apply(const std::array<long, 3>& N, Relations& r)
 std::array<long, 3> Rounded(const Vec3_SP& T)
 {
     return {std::lround(1000.0f * T[0]), std::lround(1000.0f * T[1]), std::lround(1000.0f * T[2])};
-}
-
-Vec3_SP Times(const math3d::Mat3_I& R, const Vec3_SP& v)
-{
-    Vec3_SP w{};
-    for (int i = 0; i < 3; ++i)
-        w[i] = static_cast<float>(R[i][0]) * v[0] + static_cast<float>(R[i][1]) * v[1] + static_cast<float>(R[i][2]) * v[2];
-    return w;
 }
 
 }  // namespace

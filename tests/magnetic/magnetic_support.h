@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/fixture_lines.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/magnetic/magnetic_database.h"
 #include "halvane/magnetic/magnetic_space_group_type.h"
 
@@ -26,6 +32,21 @@ inline void Load_Magnetic_Database()
     Read_Magnetic_Database();
     ASSERT_FALSE(Db_Error) << Db_Error_Message.trimmed();
     ASSERT_TRUE(Db_Loaded);
+}
+
+// What write(unit) puts on a unit connected to a scratch file.
+inline std::string Unit_Output(const std::function<void(int)>& write)
+{
+    const std::string path = std::string(std::getenv("BREMTOK_TEST_TMP")) + "/magnetic_unit_output.txt";
+    int unit = 0;
+    halvane::strings::Get_Free_Unit(unit);
+    EXPECT_EQ(halvane::io::Open_Unit(unit, path, {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
+    write(unit);
+    halvane::io::Close_Unit(unit);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 using T24 = std::array<int, 3>;

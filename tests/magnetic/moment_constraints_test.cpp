@@ -7,13 +7,6 @@
 #include <cmath>
 #include <set>
 
-#include <fstream>
-#include <functional>
-#include <sstream>
-
-#include "common/capture.h"
-#include "halvane/base/string_basics.h"
-#include "halvane/base/units.h"
 #include "magnetic/magnetic_support.h"
 #include "halvane/magnetic/group_from_database.h"
 #include "halvane/magnetic/moment_constraints.h"
@@ -53,19 +46,7 @@ Magnetic_Space_Group_Type Two_Operators(const Mat3_I& rotation, const Mat3_I& mo
     return g;
 }
 
-std::string Listing(const std::function<void(int)>& run)
-{
-    const std::string path = std::string(std::getenv("BREMTOK_TEST_TMP")) + "/moment_constraints.lst";
-    int unit = 0;
-    strings::Get_Free_Unit(unit);
-    io::Open_Unit(unit, path, {io::Open_Status::Replace, io::Open_Action::Write});
-    run(unit);
-    io::Close_Unit(unit);
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Listing(const std::function<void(int)>& run) { return bremtok_test::Unit_Output(run); }
 
 TEST(MomentConstraints, IdentityAlone)
 {
