@@ -24,6 +24,7 @@ declare -A max_len=(
   [spacegroup_record]=12000 [cell_record]=2048 [atom_record]=4096
   [findfmt]=512 [words]=512 [keywords]=1024 [set_spacegroup]=512
   [control_file]=4096 [dimension_file]=1024 [gsas_reader]=16384 [xydata_reader]=8192 [resolution_file]=8192
+  [magnetic_database]=16384 [magnetic_cache]=16384 [magnetic_group_lines]=4096
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,7 +1,9 @@
 // Setting change of a magnetic space group.
 #include "halvane/magnetic/magnetic_setting_change.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,15 +45,34 @@ bool Same_Operator(const Work_Operator& a, const Work_Operator& b)
     return mathgen::Is_Integer_Vector(d);
 }
 
-// Appends op unless listed (searched from the last entry back); false when the list is full.
-bool Append(std::vector<Work_Operator>& list, std::size_t capacity, const Work_Operator& op)
-{
-    for (std::size_t k = list.size(); k-- > 0;)
-        if (Same_Operator(list[k], op)) return true;
-    if (list.size() >= capacity) return false;
-    list.push_back(op);
-    return true;
-}
+// The operators of the new group. An operator is appended unless an equal one is listed; the
+// search runs from the last entry back over the entries of the same rotation and time reversal
+// only (rotations keyed by their elements in thousandths), so large cells stay quick.
+struct Work_List {
+    std::vector<Work_Operator> ops;
+    std::map<std::array<long, 10>, std::vector<std::size_t>> by_rotation;
+
+    static std::array<long, 10> Key(const Work_Operator& op)
+    {
+        std::array<long, 10> k{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) k[static_cast<std::size_t>(3 * i + j)] = std::lround(1000.0f * op.rot[i][j]);
+        k[9] = op.time;
+        return k;
+    }
+
+    // False when op is new and the list holds capacity entries already.
+    bool Append(std::size_t capacity, const Work_Operator& op)
+    {
+        std::vector<std::size_t>& same = by_rotation[Key(op)];
+        for (std::size_t k = same.size(); k-- > 0;)
+            if (Same_Operator(ops[same[k]], op)) return true;
+        if (ops.size() >= capacity) return false;
+        same.push_back(ops.size());
+        ops.push_back(op);
+        return true;
+    }
+};
 
 // The candidate lattice translations of the new cell, other than the origin.
 struct Candidates {
@@ -106,6 +127,11 @@ void Set_Magnetic_Space_Group(std::string_view setting, const Magnetic_Space_Gro
         Set_Magnetic_Error(" => The transformation matrix should have a positive determinant!");
         return;
     }
+    // The new cell holds at least d lattice points, each a translation of the list.
+    if (d > static_cast<float>(symmetry::Max_Lattice_Points)) {
+        Set_Magnetic_Error(" => The new cell holds more lattice translations than the 192 provided for");
+        return;
+    }
     Mat3_SP M{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) M[i][j] = P[j][i];
@@ -133,9 +159,10 @@ void Set_Magnetic_Space_Group(std::string_view setting, const Magnetic_Space_Gro
     if (d > 1.0f) {
         const long N = std::lround(d);
         const std::size_t target = cand.v.size() + static_cast<std::size_t>(N) - 1;
-        for (long i = 0; i < N && cand.v.size() < target; ++i)
-            for (long j = 0; j < N && cand.v.size() < target; ++j)
-                for (long k = 0; k < N && cand.v.size() < target; ++k)
+        const auto more = [&] { return cand.v.size() < target && !cand.overflow; };
+        for (long i = 0; i < N && more(); ++i)
+            for (long j = 0; j < N && more(); ++j)
+                for (long k = 0; k < N && more(); ++k)
                     if (i + j + k > 0)
                         cand.Add(Times(Minv, Vec3_SP{static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)}));
     }
@@ -176,7 +203,8 @@ void Set_Magnetic_Space_Group(std::string_view setting, const Magnetic_Space_Gro
 
     const std::size_t capacity = multiplicity > 0 ? static_cast<std::size_t>(multiplicity) : 0;
     const std::size_t n_in = std::min({static_cast<std::size_t>(std::max(in.Multiplicity, 0)), in.Ops.size(), in.MOps.size()});
-    std::vector<Work_Operator> list;
+    Work_List work_list;
+    std::vector<Work_Operator>& list = work_list.ops;
     list.reserve(capacity);
     for (std::size_t i = 0; i < n_in; ++i) {
         const Mat3_SP R = Real_Matrix(in.Ops[i].Rot);
@@ -188,14 +216,14 @@ void Set_Magnetic_Space_Group(std::string_view setting, const Magnetic_Space_Gro
                 t[r] += (R[r][0] - (r == 0)) * origin[0] + (R[r][1] - (r == 1)) * origin[1] + (R[r][2] - (r == 2)) * origin[2];
             w.tr = Reduce(Times(Minv, t));
         }
-        if (!Append(list, capacity, w)) return fail_multiplicity();
+        if (!work_list.Append(capacity, w)) return fail_multiplicity();
     }
     const std::size_t n_old = list.size();
     for (const Vec3_SP& c : lattice)
         for (std::size_t i = 0; i < n_old; ++i) {
             Work_Operator w = list[i];
             w.tr = Reduce({w.tr[0] + c[0], w.tr[1] + c[1], w.tr[2] + c[2]});
-            if (!Append(list, capacity, w)) return fail_multiplicity();
+            if (!work_list.Append(capacity, w)) return fail_multiplicity();
         }
     if (list.size() != capacity) return fail_multiplicity();
 

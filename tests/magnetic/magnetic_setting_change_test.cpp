@@ -101,6 +101,22 @@ TEST(MagneticSettingChange, LatticeOfTheNewCell)
     Set_Magnetic_Space_Group("(A,B,C;1/4,1/4,1/4)", in, upper);
     ASSERT_FALSE(Mag_Error);
     EXPECT_EQ(upper.Op_Symbols, out.Op_Symbols);
+    // A large cell of the largest group: 384 operators, 4 lattice points, a cell of 27 times
+    // the volume gives 108 points and 27 x 384 operators, each listed once.
+    const Magnetic_Space_Group_Type grey = Group("Fm-3m1'");
+    ASSERT_EQ(grey.Multiplicity, 384);
+    Set_Magnetic_Space_Group("3a,3b,3c;0,0,0", grey, out);
+    ASSERT_FALSE(Mag_Error) << Mag_Error_Message.trimmed();
+    EXPECT_EQ(out.Multiplicity, 27 * 384);
+    EXPECT_EQ(out.Num_Centring, 108);
+    std::set<bremtok_test::Mag_Key> distinct;
+    for (std::size_t m = 0; m < out.Ops.size(); ++m) {
+        std::array<int, 9> rot{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) rot[3 * i + j] = out.Ops[m].Rot[i][j];
+        distinct.insert({rot, bremtok_test::To_24ths(out.Ops[m].Tr), out.MOps[m].Phase < 0 ? -1 : 1});
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(out.Multiplicity));
 }
 
 TEST(MagneticSettingChange, CentreOfSymmetry)
@@ -149,6 +165,9 @@ TEST(MagneticSettingChange, Failures)
         {"   ", " => The string containing the setting change is empty!"},
         {"a/2,b,c;0,0,0", " => The transformation matrix should have a positive determinant!"},
         {"b,a,c;0,0,0", " => The transformation matrix should have a positive determinant!"},
+        // A cell of more lattice points than the translation list holds, refused before any is sought.
+        {"a,b,193c;0,0,0", " => The new cell holds more lattice translations than the 192 provided for"},
+        {"1000a,1000b,1000c;0,0,0", " => The new cell holds more lattice translations than the 192 provided for"},
     };
     for (const Case& c : cases) {
         Magnetic_Space_Group_Type out;
