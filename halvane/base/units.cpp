@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halvane::io {
@@ -91,6 +92,16 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
         std::string tmpl = u.name + ".tmpXXXXXX";
         const int fd = mkstemp(tmpl.data());
         if (fd < 0) return Iostat_Open_Failed;
+        // The renamed file keeps the original's permissions (a new one gets the umask's), not
+        // the private mode of a temporary file.
+        struct stat st{};
+        if (exists && ::stat(u.name.c_str(), &st) == 0) {
+            ::fchmod(fd, st.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(fd, 0666 & ~mask);
+        }
         u.stream = fdopen(fd, "w");
         if (!u.stream) { ::close(fd); std::remove(tmpl.c_str()); return Iostat_Open_Failed; }
         u.temp_name = tmpl;

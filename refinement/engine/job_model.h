@@ -18,6 +18,7 @@
 #include "halvane/magnetic/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "refinement/engine/logical.h"
+#include "refinement/engine/pearson_vii.h"
 
 namespace bremtok::engine {
 
@@ -256,6 +257,10 @@ struct Pattern_Setup {
     Table<Integer, 1> Iabscor{NPATT};
     Table<Real, 1> Thmin{NPATT}, Step{NPATT}, Thmax{NPATT}, PSD{NPATT}, Sent0{NPATT};
     Table<Real, 1> Plot_Min{NPATT}, Plot_Max{NPATT};
+    // The widths of the phase last set up in the pattern: U, V, W by wavelength, and X, Y of
+    // profile function 7.
+    Table<Real, 3> Halfwidth_UVW{3, 2, NPATT};
+    Table<Real, 2> Shape_XY{2, NPATT};
     Table<Real, 1> Data_Norm_Factor{NPATT};
 
     // Background points and excluded regions.
@@ -422,6 +427,8 @@ struct Phase_Setup {
     Table<Real, 3> Kvec_Code{NPHT, N_EQ, 3};
     Table<Integer, 3> Kvec_Number{NPHT, N_EQ, 3};   // parameter numbers of the components
     Table<Logical, 1> K_Not_Equivalent{NPHT};
+    Table<Logical, 2> Kvec_Minus_Equiv{NPHT, N_EQ};  // 2k is a reciprocal-lattice vector
+    Table<Logical, 1> Kvec_Used{N_EQ};               // of the phase last set up: a -k repeating a k is not
 
     // Kept by the set-up, the structure factors and the listings.
     Table<halvane::cells::Cell_Type, 1> Phase_Cell{NPHT};
@@ -625,6 +632,8 @@ struct Setup_Work_Tables {
     // Additional background profiles (point, profile, pattern), allocated when first needed.
     Table<Real, 3> Add_Back_Profiles;
     Table<Logical, 1> Cor_Polynomial{NPATT};    // Cor_Value(1..Cor_Count) are polynomial coefficients
+    // Occupancy times the general over the site multiplicity, for the atoms of the phase last listed.
+    Table<Real, 1> Occ_Ratio{NATS};
 };
 
 // Tables of the form-factor objects (ELLI, CYLI, PARA ...), filled by the structure-factor
@@ -646,6 +655,24 @@ struct Profile_Work_Tables {
     Table<Real, 1> Numprof_X{NPR};
     Table<Real, 2> Numprof_Value{NPR, INPR};
     Table<Real, 2> Numprof_Extra{NPR, INPR};
+};
+
+// The current peak as a per-point routine hands it to Profile_Function, the outputs that the
+// dispatcher and the asymmetric shape leave for it, and the per-phase shape values of each
+// pattern that the per-point routines keep current (eta, the right-hand eta, Pearson VII).
+struct Profile_Arguments {
+    Integer Prof_Phase = 1;
+    Logical Prof_Asym_On, Prof_Asym_Mode;
+    Real Prof_Delta = 0.0f, Prof_H = 0.0f, Prof_H_Right = 0.0f;
+    Real Prof_Dlog = 0.0f;
+    Real Prof_W_Plus = 0.0f, Prof_W_Minus = 0.0f, Prof_Offset = 0.0f;   // three-peak shape
+    Real Prof_SL = 0.0f, Prof_DL = 0.0f, Prof_X = 0.0f, Prof_Pos = 0.0f;  // axial divergence
+    Real Prof_dPos = 0.0f, Prof_dH = 0.0f, Prof_dEta = 0.0f, Prof_dSL = 0.0f, Prof_dDL = 0.0f;
+    Real Prof_Tof_1 = 0.0f, Prof_Tof_2 = 0.0f, Prof_Tof_3 = 0.0f;   // time-of-flight shapes
+    Real Prof_Tof_4 = 0.0f, Prof_Tof_5 = 0.0f, Prof_Tof_6 = 0.0f;
+    Logical Tof_Lorentz_On;
+    Table<Real, 2> ETA_CUR{NPHT, NPATT}, ETA_RIGHT{NPHT, NPATT};
+    Table<Pearson_VII_Constants, 2> PVII{NPHT, NPATT};
 };
 
 // ---- The whole model ---------------------------------------------------------------------
@@ -670,6 +697,7 @@ struct Job_Model {
     Setup_Work_Tables Setup_Work;
     Form_Factor_Object_Tables Form_Factor_Objects;
     Profile_Work_Tables Profile_Work;
+    Profile_Arguments Profile_Args;
 
     // The process start values (zero, blank, false, except the few that say otherwise).
     Job_Model();

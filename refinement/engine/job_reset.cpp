@@ -66,7 +66,7 @@ void Init_Pattern_Flags()
     Zero(p.Int, p.Neutron_Pattern, p.Laue_Multiphase, p.Bkg_Refined);
     Zero(p.Nor, p.Iwg, p.Ilo, p.Bkg_Sign, p.Res, p.Ste, p.Uni, p.Cor, p.Nba, p.Nex, p.Ins, p.Ana, p.MORE,
          p.N_Bkg_Profiles, p.Bkg_Window, p.TwoTheta_Bank, p.Dtt1_Total, p.Dtt2_Total, p.Dtt1t_Total, p.Dtt2t_Total,
-         p.Dum_Factor, p.Plot_Min, p.Plot_Max, p.muR, p.Rpolarz, p.AsyLim, p.PSD, p.Sent0);
+         p.Dum_Factor, p.Plot_Min, p.Plot_Max, p.Halfwidth_UVW, p.Shape_XY, p.muR, p.Rpolarz, p.AsyLim, p.PSD, p.Sent0);
     Zero(p.Bkg_Pos, p.Excl_Low, p.Excl_High);
     Zero(p.NPTS, p.Constant_Step, p.Ymax, p.TSAMP, p.Pattern_Numor, p.Anode_Index, p.Xray_Data_Flag);
     Zero(p.Ds_Geometry_Flag, p.Bac_File_Flag, p.Bk_All_Points, p.Bkg_File);
@@ -95,7 +95,8 @@ void Init_Phase_Counters()
     Zero(ph.Eff_Moment, ph.Mag_Symmetry_Below);
     ph.Total_Ireps = 0;
     Zero(ph.Sym_Rot_Index, ph.Sym_Trans, ph.Time_Rev, ph.Mag_Rot_Index, ph.Mag_Phase, ph.Dep_Rot_Index, ph.Dep_Phase);
-    Zero(ph.Bas_Real, ph.Bas_Imag, ph.Bas_Imag_Flag, ph.Kvec, ph.Kvec_Code, ph.Kvec_Number);
+    Zero(ph.Bas_Real, ph.Bas_Imag, ph.Bas_Imag_Flag, ph.Kvec, ph.Kvec_Code, ph.Kvec_Number, ph.Kvec_Minus_Equiv,
+         ph.Kvec_Used);
     Zero(ph.Irf, ph.Npr);
     Zero(ph.Moments_Ready, ph.Mode_Positions_Ready);
 

@@ -24,6 +24,7 @@ enum class Mode {
     Old_Read,
     Old_Read_Rewind,
     Replace_Write,
+    Replace_Write_Atomic,  // written beside the file, renamed over it when the unit is closed
     Replace_Readwrite,
     Unknown_Readwrite,
     Append_Or_Create,   // existing: old, appended to; else replaced; write
@@ -107,7 +108,7 @@ constexpr Try Bac_Read[] = {{"{C}{S}.bac", Mode::Old_Read_If_Exists}, {"{D}.bac"
 constexpr Try Resolution[] = {{"{I}", Mode::Old_Read}};
 constexpr Try Simulated[] = {{"{C}.sim", Mode::Replace_Write}};
 constexpr Try Drawing[] = {{"{C}{P}.sch", Mode::Replace_Write}};
-constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write}};
+constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write_Atomic}};
 constexpr Try Fourier_Input[] = {{"{C}.ins", Mode::Replace_Write, When::Pattern_Zero},
                                  {"{C}{S}.inp", Mode::Replace_Write, When::Pattern_Not_Zero}};
 constexpr Try Atoms[] = {{"{C}{P}.atm", Mode::Replace_Write}};
@@ -230,6 +231,10 @@ bool Open_One(Integer unit, const std::string& name, Mode mode)
         case Mode::Old_Read: o = {io::Open_Status::Old, io::Open_Action::Read}; break;
         case Mode::Old_Read_Rewind: o = {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}; break;
         case Mode::Replace_Write: o = {io::Open_Status::Replace, io::Open_Action::Write}; break;
+        case Mode::Replace_Write_Atomic:
+            o = {io::Open_Status::Replace, io::Open_Action::Write};
+            o.atomic_replace = true;
+            break;
         case Mode::Replace_Readwrite: o = {io::Open_Status::Replace, io::Open_Action::Readwrite}; break;
         case Mode::Unknown_Readwrite: o = {io::Open_Status::Unknown, io::Open_Action::Readwrite}; break;
         case Mode::Append_Or_Create:

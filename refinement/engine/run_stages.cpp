@@ -1,6 +1,5 @@
-// The stages of a job that are still to come, in their smallest form: the set-up, the cycles,
-// the searches and the final output do nothing; the variance corrections only warn; the
-// sequential mode refuses to run.
+// The stages of a job that are still to come, in their smallest form: the searches and the
+// final output do nothing; the variance corrections only warn; the sequential mode refuses to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -10,25 +9,19 @@
 #include "refinement/engine/job_arrays.h"
 #include "refinement/engine/job_reset.h"
 #include "refinement/engine/messages.h"
-#include "refinement/engine/refinement_cycles.h"
 #include "refinement/engine/searches.h"
 #include "refinement/engine/sequential_mode.h"
-#include "refinement/engine/setup_run.h"
 #include "refinement/engine/variance_corrections.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
 
-void Setup_Run() {}
-
 void Read_Variance_Corrections(Integer, Integer)
 {
     Write_Message(" => WARNING: variance corrections (Iwg=3) are not available in this version of the program!");
     Write_Message(" => WARNING: corrected variances are not used!");
 }
-
-void Refinement_Cycles(Integer&, Integer) {}
 
 void Final_Output(Integer) {}
 

@@ -88,6 +88,20 @@ TEST(Units, AtomicReplaceKeepsOriginalUntilClose)
         EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+TEST(Units, AtomicReplaceKeepsThePermissionsOfTheOriginal)
+{
+    const std::string f = Tmp("shared.pcr");
+    { std::ofstream(f, std::ios::binary) << "old\n"; }
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    io::Open_Options opt{io::Open_Status::Replace, io::Open_Action::Write};
+    opt.atomic_replace = true;
+    ASSERT_EQ(io::Open_Unit(23, f, opt), 0);
+    io::Write_Record(23, "new");
+    ASSERT_EQ(io::Close_Unit(23), 0);
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST(Units, FreeUnitsSkipOpenAndReservedNumbers)
 {
     const int first = io::Lowest_Free_Unit();

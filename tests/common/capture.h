@@ -1,4 +1,4 @@
-// Test helper: connects the console units to memory so console bytes can be checked exactly.
+// Test helper: connects the console units (or any output unit) to memory so their bytes can be checked exactly.
 #pragma once
 
 #include <cstdio>
@@ -42,6 +42,37 @@ private:
     char* buf_ = nullptr;
     std::size_t size_ = 0;
     std::string input_;
+};
+
+// Output of any unit (a listing, a summary, the console) to memory while the object lives.
+class Unit_Capture {
+public:
+    explicit Unit_Capture(int unit) : unit_(unit)
+    {
+        out_ = open_memstream(&buf_, &size_);
+        halvane::io::Close_Unit(unit_);
+        halvane::io::Attach_Unit(unit_, out_, false);
+    }
+    ~Unit_Capture()
+    {
+        halvane::io::Close_Unit(unit_);
+        std::fclose(out_);
+        std::free(buf_);
+    }
+    Unit_Capture(const Unit_Capture&) = delete;
+    Unit_Capture& operator=(const Unit_Capture&) = delete;
+    std::string text()
+    {
+        halvane::io::Flush_Unit(unit_);
+        std::fflush(out_);
+        return std::string(buf_, size_);
+    }
+
+private:
+    int unit_;
+    std::FILE* out_ = nullptr;
+    char* buf_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 inline std::string Temp_Dir()

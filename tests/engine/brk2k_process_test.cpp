@@ -18,13 +18,23 @@ namespace {
 // The shipped NaCl control file: a complete single-phase job.
 std::string Example_Control_File() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr"); }
 
-// A fresh directory with the example control file as xx.pcr.
+// A flat X,Y,sigma pattern over the example's range, for the data file a run reads.
+std::string Flat_Pattern()
+{
+    std::string text = "XYDATA\nflat pattern\n!\n!\n!\n!\n";
+    for (int i = 0; i <= 100; ++i) text += std::to_string(20 + i) + ".0 100.0 10.0\n";
+    return text;
+}
+
+// A fresh directory with the example control file as xx.pcr and a pattern under every data-file
+// name the tests give.
 fs::path Fresh_Dir(const std::string& name)
 {
     const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     Write_File(dir / "xx.pcr", Example_Control_File());
+    for (const char* data : {"xx.dat", "yy.dat", "yy.uxd", "yy.longe", "my data.dat"}) Write_File(dir / data, Flat_Pattern());
     return dir;
 }
 
@@ -55,10 +65,11 @@ TEST(Brk2kProcess, CodeAndDataFileWords)
 {
     struct Case { std::vector<std::string> words; std::string data_line; };
     const Case cases[] = {
-        {{"xx"}, " =>             - xx\n"},
-        {{"xx.pcr"}, " =>             - xx\n"},
+        // Without an extension the data file is the first one the opener finds: xx.dat, yy.dat.
+        {{"xx"}, " =>             - xx.dat\n"},
+        {{"xx.pcr"}, " =>             - xx.dat\n"},
         {{"xx", "yy.uxd"}, " =>             - yy.uxd\n"},
-        {{"xx", "yy"}, " =>             - yy\n"},
+        {{"xx", "yy"}, " =>             - yy.dat\n"},
         {{"xx", "yy.longext"}, " =>             - yy.longe\n"},
     };
     for (const Case& c : cases) {
@@ -114,7 +125,7 @@ TEST(Brk2kProcess, LogFile)
         const std::string log = Read_File(dir / c.log);
         EXPECT_EQ(log.substr(0, Banner_Top.size() + 71), " =>         " + std::string(58, '*') + "\n" + Banner_Top);
         EXPECT_TRUE(Has(log, " => START Date:"));
-        EXPECT_TRUE(Has(log, " =>             - yy\n => PCR  File  : xx\n => END\n"));
+        EXPECT_TRUE(Has(log, " =>             - yy.dat\n => PCR  File  : xx\n => END\n")) << log;
     }
 }
 

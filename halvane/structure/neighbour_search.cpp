@@ -1,0 +1,126 @@
+// Checks and translation ranges of the shared neighbour search.
+#include "halvane/structure/neighbour_search.h"
+
+#include <cmath>
+
+#include "halvane/structure/geometry_state.h"
+
+namespace halvane::geometry::detail {
+
+namespace {
+
+// Far beyond any structure (nint(Dmax / L + 2.5) about 60 along each axis), low enough that
+// a search cannot run for hours on a cell of a fraction of an angstrom.
+constexpr double Max_Translations = 1 << 21;
+
+bool Fail(std::string_view text)
+{
+    Set_Geometry_Error(text);
+    return false;
+}
+
+constexpr std::size_t Scan_Limit = 32;
+constexpr double Grid_Step = 0.002;  // twice the tolerance: a match lies in a neighbouring cell
+
+std::int64_t Cell_Index(float x) { return static_cast<std::int64_t>(std::floor(x / Grid_Step)); }
+
+std::uint64_t Grid_Key(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    // Any mixing will do: a lookup compares the positions themselves.
+    return static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(b) * 0xC2B2AE3D27D4EB4FULL ^
+           static_cast<std::uint64_t>(c) * 0x165667B19E3779F9ULL;
+}
+
+void Enter(Position_Set& set, std::uint32_t n)
+{
+    const Vec3_SP& x = set.positions[n];
+    set.grid[Grid_Key(Cell_Index(x[0]), Cell_Index(x[1]), Cell_Index(x[2]))].push_back(n);
+}
+
+bool Near(const Vec3_SP& a, const Vec3_SP& b)
+{
+    return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]) <= 0.001f;
+}
+
+}  // namespace
+
+void Reset_Positions(Position_Set& set, const Vec3_SP& first)
+{
+    set.positions.clear();
+    if (!set.grid.empty()) set.grid = {};  // a large grid's buckets would cost every later clear
+    set.positions.push_back(first);
+}
+
+bool Holds_Position(const Position_Set& set, const Vec3_SP& x)
+{
+    if (set.grid.empty()) {
+        for (const Vec3_SP& p : set.positions)
+            if (Near(x, p)) return true;
+        return false;
+    }
+    const std::int64_t a = Cell_Index(x[0]), b = Cell_Index(x[1]), c = Cell_Index(x[2]);
+    for (std::int64_t i = a - 1; i <= a + 1; ++i)
+        for (std::int64_t j = b - 1; j <= b + 1; ++j)
+            for (std::int64_t k = c - 1; k <= c + 1; ++k) {
+                const auto it = set.grid.find(Grid_Key(i, j, k));
+                if (it == set.grid.end()) continue;
+                for (std::uint32_t n : it->second)
+                    if (Near(x, set.positions[n])) return true;
+            }
+    return false;
+}
+
+void Add_Position(Position_Set& set, const Vec3_SP& x)
+{
+    set.positions.push_back(x);
+    const auto n = static_cast<std::uint32_t>(set.positions.size() - 1);
+    if (!set.grid.empty()) return Enter(set, n);
+    if (set.positions.size() > Scan_Limit)
+        for (std::uint32_t m = 0; m <= n; ++m) Enter(set, m);
+}
+
+bool Symbols_Held(const symmetry::Space_Group_Type& group, int n)
+{
+    if (n <= static_cast<int>(group.Op_Symbols.size())) return true;
+    return Fail(" => Neighbour search: the space group holds fewer operator symbols than operators");
+}
+
+bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
+                 const atoms::Atom_List_Type& atom_list, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan)
+{
+    if (atom_list.Num_Atoms > static_cast<int>(atom_list.Atoms.size()))
+        return Fail(" => Neighbour search: the atom list holds fewer atoms than Num_Atoms");
+    for (int k = 0; k < atom_list.Num_Atoms; ++k)
+        for (float x : atom_list.Atoms[static_cast<std::size_t>(k)].X)
+            if (!(std::fabs(x) <= 1.0e6f)) return Fail(" => Neighbour search: an atom position is not a number or far out");
+    if (!std::isfinite(dmax)) return Fail(" => Neighbour search: the maximum distance is not a finite number");
+    plan = Search_Plan{};
+    plan.dmax = dmax;
+    if (scheme == Operator_Scheme::Full_List) {
+        plan.num_ops = group.Multiplicity;
+        plan.centring.push_back({0, 0, 0});
+    } else {
+        plan.num_ops = group.Num_Reduced_Ops * (group.Centring_Kind == 2 ? 2 : 1);
+        if (group.Num_Centring > static_cast<int>(group.Centring_Vectors.size()))
+            return Fail(" => Neighbour search: the space group holds fewer centring vectors than Num_Centring");
+        for (int c = 0; c < group.Num_Centring; ++c) plan.centring.push_back(group.Centring_Vectors[static_cast<std::size_t>(c)]);
+    }
+    if (plan.num_ops < 0 || plan.num_ops > static_cast<int>(group.Ops.size()))
+        return Fail(" => Neighbour search: the space group holds fewer operators than its counts");
+    double count = 1.0;
+    for (int l = 0; l < 3; ++l) {
+        const float length = cell.Cell_Lengths[l], recip = cell.Recip_Lengths[l];
+        if (!(length > 0.0f) || !std::isfinite(length) || !(recip > 0.0f) || !std::isfinite(recip))
+            return Fail(" => Neighbour search: the cell has no valid direct and reciprocal lengths");
+        plan.spacing[l] = 1.0f / recip;
+        const double t = rule == Range_Rule::Listing ? std::round(static_cast<double>(dmax / length + 2.5f))
+                                                     : std::trunc(static_cast<double>(dmax / length)) + 1.0;
+        if (t > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
+        plan.range[l] = static_cast<int>(t);
+        count *= plan.range[l] < 0 ? 0.0 : 2.0 * plan.range[l] + 1.0;
+    }
+    if (count > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
+    return true;
+}
+
+}  // namespace halvane::geometry::detail

@@ -1,0 +1,103 @@
+// The neighbour search that the neighbour tables and the distance listings share: images of
+// every atom through the group's operators and lattice translations around one central atom.
+// Internal to the geometry module.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "halvane/base/math3d.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_type.h"
+#include "halvane/symmetry/spacegroup_type.h"
+#include "halvane/symmetry/symmetry_utilities.h"
+
+namespace halvane::geometry::detail {
+
+using math3d::Vec3_SP;
+
+// Translation ranges: the listings take nint(Dmax / L + 2.5), the silent table trunc(Dmax / L) + 1.
+enum class Range_Rule { Listing, Table };
+
+// Operators: the reduced list (doubled when the inversion centre is at the origin) with an
+// explicit centring loop, or all Multiplicity operators with the centring already in them.
+enum class Operator_Scheme { Reduced_With_Centring, Full_List };
+
+struct Search_Plan {
+    float dmax = 0.0f;
+    std::array<int, 3> range{};     // t_l runs over -range[l]..range[l]
+    Vec3_SP spacing{};              // 1 / a*, 1 / b*, 1 / c*
+    int num_ops = 0;
+    std::vector<Vec3_SP> centring;  // the null vector alone without a centring loop
+};
+
+// Checks what the search reads (atoms held, at finite positions within 10^6 of the origin,
+// operators held, a cell with lengths and reciprocal lengths, a finite distance, a bounded
+// number of translations) and fills the plan; a refusal sets the geometry error pair and gives
+// false.
+bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
+                 const atoms::Atom_List_Type& atom_list, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan);
+
+// False with the error pair set when the group holds fewer operator texts than n.
+bool Symbols_Held(const symmetry::Space_Group_Type& group, int n);
+
+// Positions already accepted for one pair of central and neighbour atom. A test finds a
+// position within a summed fractional difference of 0.001 of one held. Short lists are scanned;
+// long ones (a large distance in a small cell) are looked up through a grid of 0.002 cells,
+// so that the search stays linear in the images it meets.
+struct Position_Set {
+    std::vector<Vec3_SP> positions;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> grid;
+};
+
+void Reset_Positions(Position_Set& set, const Vec3_SP& first);
+bool Holds_Position(const Position_Set& set, const Vec3_SP& x);
+void Add_Position(Position_Set& set, const Vec3_SP& x);
+
+enum class Verdict { Reject, Accept, Stop };
+
+// Candidates around xo in the order atom k, operator j, t1, t2, t3, centring vector c (all
+// 1-based but the translations). A candidate outside the box of the plane spacings, or within a
+// summed fractional difference of 0.001 of a position already accepted for atom k (the
+// central position included), is skipped; the others go to visit(k, j, tr, x), which judges
+// them. Accept records x for the duplicate test; Stop ends the search and gives false.
+template <class Visit>
+bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& group,
+                   const atoms::Atom_List_Type& atom_list, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
+{
+    const int n = std::max(atom_list.Num_Atoms, 0);
+    for (int k = 1; k <= n; ++k) {
+        Reset_Positions(found, xo);
+        const Vec3_SP& xk = atom_list.Atoms[static_cast<std::size_t>(k - 1)].X;
+        for (int j = 1; j <= plan.num_ops; ++j) {
+            const Vec3_SP xx = symmetry::Apply_Symmetry_Operator(group.Ops[static_cast<std::size_t>(j - 1)], xk);
+            for (int t1 = -plan.range[0]; t1 <= plan.range[0]; ++t1)
+                for (int t2 = -plan.range[1]; t2 <= plan.range[1]; ++t2)
+                    for (int t3 = -plan.range[2]; t3 <= plan.range[2]; ++t3)
+                        for (const Vec3_SP& cv : plan.centring) {
+                            const Vec3_SP tr{static_cast<float>(t1) + cv[0], static_cast<float>(t2) + cv[1],
+                                             static_cast<float>(t3) + cv[2]};
+                            const Vec3_SP x1{xx[0] + tr[0], xx[1] + tr[1], xx[2] + tr[2]};
+                            bool outside = false;
+                            for (int l = 0; l < 3; ++l)
+                                if (std::fabs(x1[l] - xo[l]) * plan.spacing[l] > plan.dmax) outside = true;
+                            if (outside) continue;
+                            if (Holds_Position(found, x1)) continue;
+                            const Verdict v = visit(k, j, tr, x1);
+                            if (v == Verdict::Stop) return false;
+                            if (v == Verdict::Accept) Add_Position(found, x1);
+                        }
+        }
+    }
+    return true;
+}
+
+// The message of an atom with more neighbours than the table holds.
+inline constexpr std::string_view Too_Many_Distances = " => Too many distances around atom: ";
+
+}  // namespace halvane::geometry::detail

@@ -1,0 +1,215 @@
+// The atom blocks of the refined control file: standard, magnetic and modulated magnetic atoms,
+// with the form-factor and multipole lines of standard atoms.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "refinement/engine/pcr_writer_lines.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
+
+Real P(int a, int k) { return Job().Atoms.Atom_Par(a, k); }
+Real C(int a, int k) { return Job().Atoms.Atom_Code(a, k); }
+
+void Append_P(Out_Items& items, int a, std::initializer_list<int> slots)
+{
+    for (int k : slots) items.emplace_back(P(a, k));
+}
+
+void Append_C(Out_Items& items, int a, std::initializer_list<int> slots)
+{
+    for (int k : slots) items.emplace_back(C(a, k));
+}
+
+void Append_Scaled(Out_Items& items, const Phase_Writer_State& s, int a)
+{
+    for (int k = 1; k <= 5; ++k) items.emplace_back(P(a, k) * s.Coord_Factor[static_cast<std::size_t>(k - 1)]);
+}
+
+void Put_Multipole_Record(Pcr_Lines& out, Phase_Writer_State& s)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    const int n = ++*s.Multipole_Counter;
+    if (n > at.Sash_Terms.extent(1)) return;
+    const Sash_Term& r = at.Sash_Terms(n);
+    Out_Items items{r.Type, r.N};
+    for (const auto& column : r.Matrix)
+        for (Real x : column) items.emplace_back(x);
+    out.Put("(a,i3,9f8.4)", items);
+    const int count = std::clamp<int>(r.N, 0, static_cast<int>(r.Indices.size()));
+    items.clear();
+    if (r.Type == "ylmp") {
+        for (int e = 0; e < count; ++e)
+            for (int k = 0; k < 3; ++k) items.emplace_back(r.Indices[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)]);
+        out.Put("(12(1x,3i3))", items);
+    } else if (r.Type.value.compare(0, 3, "klj") == 0) {
+        for (int e = 0; e < count; ++e)
+            for (int k = 0; k < 2; ++k) items.emplace_back(r.Indices[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)]);
+        out.Put("(11(2x,2i3))", items);
+    }
+}
+
+void Put_Betas(Pcr_Lines& out, int a, std::string_view format, std::string_view note)
+{
+    Out_Items items;
+    Append_P(items, a, {13, 14, 15, 16, 17, 18});
+    if (!note.empty()) items.emplace_back(note);
+    Append_C(items, a, {13, 14, 15, 16, 17, 18});
+    out.Put(format, items);
+}
+
+void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
+{
+    const Job_Model& job = Job();
+    const Phase_Atoms& at = job.Atoms;
+    out.Put("(a,a)", {"!Atom   Typ       X        Y        Z     Biso", "       Occ     In Fin N_t Spc /Codes"});
+    if (job.Phases.Atom_Extra_Lines(s.Phase) != 0)
+        out.Put("(a,a)", {"!    beta11   beta22   beta33   beta12", "   beta13   beta23  /Codes"});
+    const std::string format = "(a,1x,a,2x,4f9.5,f10.5,3i4,i5,2x,a/13x,4f9.2,f10.2)";
+    for (int k = 1; k <= s.Atom_Count; ++k) {
+        const int a = s.Atom_Offset + k;
+        const std::string info = Trim(at.Atom_Comment(a).value);
+        Out_Items items{at.Atom(a), at.Typ(a)};
+        Append_Scaled(items, s, a);
+        items.insert(items.end(), {at.In(a), at.Fin(a), at.N_t(a), at.Spc(a), info});
+        Append_C(items, a, {1, 2, 3, 4, 5});
+        out.Put(format, items);
+        const int nt = at.N_t(a);
+        // Betas only for N_t 2: the reader reads no beta lines for -2.
+        if (nt == 2) Put_Betas(out, a, "(4x,5f9.5,f10.5,/,4x,5f9.2,f10.2)", "");
+        if (std::abs(nt) == 4 || std::abs(nt) == 5) {
+            out.Text("! Form-factor refinable parameters");
+            for (int first : {19, 26}) {
+                Out_Items ff;
+                for (int j = first; j < first + 7; ++j) ff.emplace_back(P(a, j));
+                for (int j = first; j < first + 7; ++j) ff.emplace_back(C(a, j));
+                out.Put("(7f10.4,/,7f10.2)", ff);
+            }
+            if (at.Typ(a) == "SASH") Put_Multipole_Record(out, s);
+            if (std::abs(nt) == 5)
+                Put_Betas(out, a, "(4x,5f9.5,f10.5,a,/,4x,5f9.2,f10.2)", " <- Betas 11,22,33,12,13,21");
+        }
+    }
+}
+
+void Write_Magnetic_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
+{
+    const Job_Model& job = Job();
+    const Phase_Atoms& at = job.Atoms;
+    const Phase_Setup& p = job.Phases;
+    const int ph = s.Phase;
+    constexpr std::string_view common = "!Atom   Typ  Mag Vek    X      Y      Z    ";
+    const std::string head = std::string(common);
+    if (p.Jbt(ph) == 1 && p.Isy(ph) == -2) {
+        out.Put("(a,a)", {head, "   Biso    Occ      C1      C2      C3"});
+        out.Text("!     C4     C5     C6      C7      C8      C9      MagPh");
+    } else if (p.Jbt(ph) == 1) {
+        out.Put("(a,a)", {head, "   Biso    Occ      Rx      Ry      Rz"});
+        out.Put("(a,a)", {"!     Ix     Iy     Iz    beta11  beta22  ", "beta33    MagPh"});
+    } else if (p.Jbt(ph) == -1 && p.Hel(ph) == 2) {
+        out.Put("(a,a)", {head, "   Biso    Occ      Mr       Mi     Chi"});
+        out.Text("!   Phi    Theta  unused  beta11  beta22  beta33    MagPh");
+    } else if (p.Jbt(ph) == -1) {
+        out.Put("(a,a)", {head, "   Biso    Occ      Rm      Rphi  Rtheta"});
+        out.Text("!     Im   Iphi   Itheta  beta11  beta22  beta33    MagPh");
+    } else {
+        out.Put("(a,a)", {head, "   Biso    Occ      Mom     Phic   Phase"});
+        out.Text("!   Phi & Theta  of Cone-axis + unused params");
+    }
+    const std::string format =
+        "(a,1x,a,i3,1x,i2,1x,4f8.5,f9.5,3f8.3,2x,a/tr18,4f8.2,f9.2,3f8.2/tr2,6f8.3,f9.5/tr2,6f8.2,f9.2)";
+    for (int k = 1; k <= s.Atom_Count; ++k) {
+        const int a = s.Atom_Offset + k;
+        const std::string info = Trim(at.Atom_Comment(a).value);
+        Out_Items items{at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a)};
+        Append_Scaled(items, s, a);
+        Append_P(items, a, {6, 7, 8});
+        items.emplace_back(info);
+        Append_C(items, a, {1, 2, 3, 4, 5, 6, 7, 8});
+        Append_P(items, a, {9, 10, 11, 13, 14, 15, 12});
+        Append_C(items, a, {9, 10, 11, 13, 14, 15, 12});
+        out.Put(format, items);
+    }
+}
+
+void Put_Seven(Pcr_Lines& out, int a, int first, std::string_view value_format, std::string_view note,
+               std::string_view code_format, int count = 7, const Out_Items& extra = {})
+{
+    Out_Items items;
+    for (int j = first; j < first + count; ++j) items.emplace_back(P(a, j));
+    items.insert(items.end(), extra.begin(), extra.end());
+    items.emplace_back(note);
+    out.Put(value_format, items);
+    items.clear();
+    for (int j = first; j < first + count; ++j) items.emplace_back(C(a, j));
+    out.Put(code_format, items);
+}
+
+void Write_Modulated_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
+{
+    const Job_Model& job = Job();
+    const Phase_Atoms& at = job.Atoms;
+    const Phase_Setup& p = job.Phases;
+    const int ph = s.Phase;
+    out.Put("(a,a,a,/,a)", {"!Atom   Typ    Mag Vek      X         Y    ", "     Z       Biso      Occ    N_type", " Nki",
+                            "!Line below:Codes"});
+    if (p.Jbt(ph) < 0)
+        out.Put("(a,a,a,/,a)", {"!       Rm      Rphi   Rtheta        Im   ", "    Rphi     Rtheta      MagPh", "  Dep  Dvek",
+                                "!Line below:Codes"});
+    else
+        out.Put("(a,a,a,/,a)", {"!       Rx       Ry        Rz        Ix   ", "     Iy        Iz      MagPh", "  Dep  Dvek",
+                                "!Line below:Codes "});
+    out.Put("(a,a)", {"!      beta11   beta22   beta33   beta12", "   beta13   beta23  /Line below:Codes"});
+    const int extra_kind = p.Atom_Extra_Lines(ph);
+    for (int k = 1; k <= s.Atom_Count; ++k) {
+        const int a = s.Atom_Offset + k;
+        const int nt = at.N_t(a);
+        Out_Items items{at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a)};
+        Append_P(items, a, {1, 2, 3, 4, 5});
+        items.insert(items.end(), {nt, at.Nki(a), Trim(at.Atom_Comment(a).value)});
+        out.Put("(a,1x,a,3x,i4,1x,i2,1x,5f10.5,2i5,2x,a)", items);
+        items.clear();
+        Append_C(items, a, {1, 2, 3, 4, 5});
+        out.Put("(22x,5f10.2)", items);
+        if (nt == 4 || nt == 5) continue;
+        if (nt != 0 && nt != 2) Put_Seven(out, a, 6, "(7f10.5,a)", " <-MagPar", "(7f10.2)");
+        if (extra_kind == 1 && (nt == 2 || nt == 3)) Put_Seven(out, a, 13, "(6f10.5,a)", " <-Betas", "(6f10.2)", 6);
+        for (int i = 1; i <= std::min<int>(at.Nki(a), N_Harmonic_Max); ++i)
+            Put_Seven(out, a, 7 * i + 12, "(7f10.5,2i5,a)", " <-DepPar", "(7f10.2)", 7,
+                      Out_Items{at.Dep(a, i), at.Dvek(a, i)});
+    }
+}
+
+}  // namespace
+
+// Kinds whose atom lines the reader refuses (nuclear and magnetic, rigid-body, mode phases)
+// never reach the writer.
+void Write_Phase_Atoms(Pcr_Lines& out, Phase_Writer_State& state)
+{
+    const int jbt = Job().Phases.Jbt(state.Phase);
+    switch (jbt) {
+        case 0:
+        case 2:
+        case -2:
+        case 6: Write_Standard_Atoms(out, state); break;
+        case -6:
+        case 4:
+        case -4:
+        case 10:
+        case -10: break;
+        case 15:
+        case -15: Write_Modulated_Atoms(out, state); break;
+        default: Write_Magnetic_Atoms(out, state); break;
+    }
+}
+
+}  // namespace bremtok::engine

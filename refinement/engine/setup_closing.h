@@ -1,0 +1,20 @@
+// The closing stage of the set-up: the checks that protect the cycles, the repair of zero
+// variances, the scale estimate of integrated-intensity phases, and the calculation modes.
+#pragma once
+
+#include "refinement/engine/job_model.h"
+
+namespace bremtok::engine {
+
+// Runs the closing stage; returns at once when a pattern has |Job| above 1 (a calculation:
+// nothing is checked, the tables stay filled, Calc_Mode keeps its values). Refusals (holes in
+// the normal matrix, points and reflections beyond MaxPOINT) are reading errors of the job,
+// written after every detail line; zero variances are repaired and listed.
+void Close_Setup();
+
+// For every phase with Irf 4 in pattern p whose Phase_Scale_Ratio x differs from 1 by more
+// than 0.5: the refined scale factors times x (scale refined, or nothing refined; not for
+// |Jbt| 1), or else the refined moment components of its magnetic atoms times sqrt(x).
+void Rescale_Integrated_Phases(Integer p);
+
+}  // namespace bremtok::engine

@@ -1,0 +1,354 @@
+// The run set-up: its steps in their order, from the tables and the codes to the closing stage.
+#include "refinement/engine/setup_run.h"
+
+#include <cmath>
+#include <string>
+
+#include "halvane/crystal/anomalous_dispersion.h"
+#include "halvane/crystal/elements.h"
+#include "halvane/crystal/magnetic_form_factors.h"
+#include "halvane/crystal/xray_form_factors.h"
+#include "refinement/engine/codewords.h"
+#include "refinement/engine/correction_file.h"
+#include "refinement/engine/initial_background.h"
+#include "refinement/engine/messages.h"
+#include "refinement/engine/observed_pattern.h"
+#include "refinement/engine/open_files.h"
+#include "refinement/engine/pattern_conditions.h"
+#include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/run_conditions.h"
+#include "refinement/engine/setup_closing.h"
+#include "refinement/engine/setup_lines.h"
+#include "refinement/engine/setup_phase.h"
+
+namespace bremtok::engine {
+
+namespace scattering = halvane::scattering;
+using namespace setup_lines;
+
+namespace {
+
+// ---- The counts the set-up indexes its tables by ------------------------------------------
+
+bool Refuse_Count(std::string_view what, Integer count, Integer low, Integer high, std::string_view tag)
+{
+    Set_Pcr_Error({" => " + std::string(what) + ":" + I_Text(count, "(i12)") + "  (" + I_Text(low, "(i0)") + " to " +
+                       I_Text(high, "(i0)") + ")",
+                   " => The job cannot be set up" + std::string(tag)});
+    return false;
+}
+
+bool Point_Table_Fits(const Table<Real, 2>& t, Integer rows, Integer columns)
+{
+    return t.allocated() && t.upper(1) >= rows && t.upper(2) >= columns;
+}
+
+bool Setup_Counts_Fit()
+{
+    if (!Code_Counts_Fit()) return false;
+    const Job_Model& m = Job();
+    const Job_Flags& f = m.Flags;
+    if (f.N_Patterns < 1) return Refuse_Count("Number of patterns", f.N_Patterns, 1, NPATT, "");
+    if (f.Nph < 0) return Refuse_Count("Number of phases (Nph)", f.Nph, 0, NPHT, "");
+    if (f.N_Refined_Params < 0 || f.N_Refined_Params > m.Dimensions.MaxPARAM)
+        return Refuse_Count("Number of refined parameters", f.N_Refined_Params, 0, m.Dimensions.MaxPARAM, "");
+    for (Integer ph = 1; ph <= f.Nph; ++ph)
+        if (m.Phases.Nat(ph) < 0) return Refuse_Count("Number of atoms (Nat)", m.Phases.Nat(ph), 0, NATS, Phase_Tag(ph));
+    const Pattern_Setup& ps = m.Patterns;
+    for (Integer p = 1; p <= f.N_Patterns; ++p) {
+        if (ps.Nba(p) < 0 || ps.Nba(p) > IBACP)
+            return Refuse_Count("Number of background points (Nba)", ps.Nba(p), 0, IBACP, Pattern_Tag(p));
+        if (ps.Nex(p) < 0 || ps.Nex(p) > IEXCL)
+            return Refuse_Count("Number of excluded regions (Nex)", ps.Nex(p), 0, IEXCL, Pattern_Tag(p));
+        if (Abs_Above(ps.Nsc(p), N_SPE))
+            return Refuse_Count("Number of supplied scattering factors (Nsc)", ps.Nsc(p), -N_SPE, N_SPE, Pattern_Tag(p));
+    }
+    const Pattern_Points& pts = m.Points;
+    const Integer rows = m.Dimensions.MaxPOINT;
+    if (!Point_Table_Fits(pts.TXV, rows, f.N_Patterns) || !Point_Table_Fits(pts.Y, rows, f.N_Patterns) ||
+        !Point_Table_Fits(pts.VAR, rows, f.N_Patterns)) {
+        Set_Pcr_Error({" => The point arrays of the job do not hold MaxPOINT points of every pattern",
+                       " => MaxPOINT:" + I_Text(rows, "(i9)") + "  patterns:" + I_Text(f.N_Patterns)});
+        return false;
+    }
+    return true;
+}
+
+// ---- Inputs whose steps this version does not have: refused rather than skipped ----------
+
+void Refuse_Input(std::string_view what, std::string_view advice)
+{
+    Set_Pcr_Error({" => " + std::string(what), " => " + std::string(advice)});
+}
+
+// A numerical profile needs its profile file, which is not read.
+void Refuse_Numerical_Profile(Integer p)
+{
+    const Job_Model& m = Job();
+    bool numerical = m.Patterns.Npr(p) == 8;
+    for (Integer ph = 1; ph <= m.Flags.Nph; ++ph)
+        numerical = numerical || (m.Phases.Contributes(ph, p) != 0 && m.Phases.Npr(ph, p) == 8);
+    if (numerical)
+        Refuse_Input("Numerical profiles (Npr = 8) are not handled by this version" + Pattern_Tag(p),
+                     "Choose an analytical profile function");
+}
+
+// The layer coordinates would be turned from Angstroms into fractions.
+void Refuse_Layered_Phase(Integer ph)
+{
+    if (Job().Phases.Layer_Axis(ph) == 0) return;
+    Refuse_Input("Layered phases (LAYER_A, LAYER_B, LAYER_C) are not handled by this version" + Phase_Tag(ph),
+                 "Give the coordinates as fractions and remove the LAYER command");
+}
+
+// Start values the profile listing would change: the fixed scale of profile matching and a
+// refined March-Dollase parameter of exactly 1.
+void Refuse_Profile_Value_Changes(Integer ph, Integer p)
+{
+    const Job_Model& m = Job();
+    const Phase_Pattern_Params& pp = m.Phase_Params;
+    if (Abs_Is(m.Phases.Jbt(ph), 2) && std::abs(pp.Phase_Par_Code(ph, 1, p)) >= 1.0e-7f) {
+        Refuse_Input("The scale factor of a profile-matching phase with fixed scale (|Jbt| = 2) has a code" +
+                         Phase_Tag(ph) + Pattern_Tag(p),
+                     "Set the code of that scale factor to 0");
+        return;
+    }
+    if (m.Patterns.Nor(p) == 1 && std::abs(pp.Phase_Par_Code(ph, 12, p)) >= 0.2f &&
+        std::abs(pp.Phase_Par(ph, 12, p) - 1.0f) < 1.0e-5f)
+        Refuse_Input("A refined March-Dollase parameter starting at exactly 1.0 is not handled by this version" +
+                         Phase_Tag(ph) + Pattern_Tag(p),
+                     "Start it from another value, e.g. 0.999");
+}
+
+// Limits on cell parameters would be converted into limits on the metric.
+void Refuse_Cell_Limits()
+{
+    const Job_Model& m = Job();
+    const Job_Flags& f = m.Flags;
+    if (f.Nre == 0 || !m.Refined.ILI.allocated()) return;
+    for (Integer p = 1; p <= f.N_Patterns; ++p) {
+        if (f.Pattern_Flag(p) == 0) continue;
+        for (Integer ph = 1; ph <= f.Nph; ++ph)
+            for (Integer r = 1; r <= f.Nre && r <= m.Refined.ILI.upper(1); ++r)
+                for (Integer s = 6; s <= 11; ++s) {
+                    const Integer k = m.Refined.ILI(r);
+                    if (k == 0 || k != m.Phase_Params.Phase_Par_Number(ph, s, p)) continue;
+                    Refuse_Input("Limits on refined cell parameters are not converted by this version -> Parameter no." +
+                                     I_Text(k, "(i5)"),
+                                 "Remove the limit line of that parameter");
+                    return;
+                }
+    }
+}
+
+// ---- The steps ----------------------------------------------------------------------------
+
+void Fill_Tables()
+{
+    scattering::Set_Element_Table();
+    scattering::Set_Dispersion_Table();
+    scattering::Set_Xray_Form_Factor_Table();
+    scattering::Set_Magnetic_Form_Factor_Tables();
+}
+
+// The first loop over the patterns: profile file, correction file, background flag, opening
+// block of the run conditions.
+void Open_Pattern_Conditions()
+{
+    const Job_Model& m = Job();
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
+        Refuse_Numerical_Profile(p);
+        if (Setup_Failed()) return;
+        if (m.Patterns.Cor(p) != 0) {
+            Read_Correction_File(p);
+            if (Setup_Failed()) return;
+        }
+        Set_Background_File_Flag(p);
+        List_Pattern_Opening(p);
+        if (Setup_Failed()) return;
+    }
+}
+
+void List_Searches()
+{
+    const Job_Flags& f = Job().Flags;
+    if (f.Cry == 2) List_Search_Count(false);
+    if (Setup_Failed()) return;
+    // The global linear restraints (NLI > 0) are listed here.
+    if (f.Cry == 3) List_Search_Count(true);
+}
+
+void Open_Extra_Files()
+{
+    const Job_Flags& f = Job().Flags;
+    if (f.Sym > 0) Open_Files(3, 1, 1);
+    if (Setup_Failed()) return;
+    if (f.Rpa > 0) Open_Files(4, 1, 1);
+    if (Setup_Failed()) return;
+    Write(Listing_Unit, "(/,a,/)", {" ==> INPUT/OUTPUT OPTIONS:"});
+    // The title of the symmetry file (Sym 1) and the run-summary records (Rpa > 0) are written here.
+}
+
+// The second loop over the patterns: global parameters and the points of every pattern.
+void Prepare_Pattern_Points()
+{
+    Job_Model& m = Job();
+    const Pattern_Setup& ps = m.Patterns;
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
+        if (ps.Int(p) && ps.Uni(p) != 10) continue;
+        List_Pattern_Banner(p);
+        if (ps.Uni(p) == 10) {
+            Refuse_Input("Laue patterns (Uni = 10) are not handled by the set-up of this version" + Pattern_Tag(p),
+                         "Their intensity files, spectrum and efficiency models are not read");
+            return;
+        }
+        List_Pattern_Globals(p);
+        if (ps.Job(p) == 4 || (ps.Job(p) >= -1 && ps.Job(p) <= 1))
+            Read_Observed_Pattern(p);
+        else
+            Build_Calculated_Abscissae(p);
+        if (Setup_Failed()) return;
+        if (m.Flags.Temp_File_Given) {
+            Refuse_Input("Temperatures from an external file (-temp) are not read by this version: " +
+                             std::string(m.Flags.Temp_File_Name.trimmed()),
+                         "Run without the -temp option");
+            return;
+        }
+        Check_Point_Limit(p);
+        if (Setup_Failed()) return;
+        if (ps.Nba(p) == 2 && Nba_Negative(p)) Fourier_Filter_Check(p);
+        if (Setup_Failed()) return;
+    }
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
+        if (ps.Int(p) || (ps.MORE(p) != 2 && ps.MORE(p) != 3)) continue;
+        Read_Additional_Backgrounds(p);
+        if (Setup_Failed()) return;
+    }
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
+        if (ps.Int(p)) continue;
+        Initial_Background(p);
+        if (Setup_Failed()) return;
+    }
+}
+
+// Profile matching with fixed scale and no atoms, or with variable scale, has no atom tables.
+bool Has_Atom_Tables(Integer ph)
+{
+    const Phase_Setup& phs = Job().Phases;
+    return !Abs_Is(phs.Jbt(ph), 3) && !(Abs_Is(phs.Jbt(ph), 2) && phs.Nat(ph) == 0);
+}
+
+bool Has_Cell_Content(Integer ph)
+{
+    const Integer jbt = Job().Phases.Jbt(ph);
+    return jbt == 0 || Abs_Is(jbt, 1) || Abs_Is(jbt, 4) || Abs_Is(jbt, 6) || Abs_Is(jbt, 10);
+}
+
+void Set_Up_Phase(Integer ph)
+{
+    const Job_Model& m = Job();
+    const Integer np = m.Flags.N_Patterns;
+    auto contributes = [&m, ph](Integer p) { return m.Phases.Contributes(ph, p) != 0; };
+
+    List_Phase_Opening(ph);
+    if (Setup_Failed()) return;
+    for (Integer p = 1; p <= np; ++p) {
+        if (!contributes(p)) continue;
+        List_Phase_In_Pattern(ph, p);
+        if (Setup_Failed()) return;
+    }
+    // The phase header, the counts of atoms and constraints, the symmetry listing and the
+    // covalent radii go here.
+    if (Has_Atom_Tables(ph)) {
+        List_Initial_Atom_Parameters(ph);
+        if (Setup_Failed()) return;
+        if (Has_Cell_Content(ph)) {
+            Refuse_Layered_Phase(ph);
+            if (Setup_Failed()) return;
+            // The site occupancies, cell content, atomic masses, ATZ and density are listed here.
+        }
+    }
+    for (Integer p = 1; p <= np; ++p) {
+        if (!contributes(p)) continue;
+        Refuse_Profile_Value_Changes(ph, p);
+        if (Setup_Failed()) return;
+        // The profile parameters of the phase in the pattern are listed here.
+        List_Shape_And_Microstructure(ph, p);
+        if (Setup_Failed()) return;
+        // The hkl-dependent Bragg-shift model is listed here.
+        List_Cell_Constraints_And_Local_Axes(ph, p);
+        if (Setup_Failed()) return;
+    }
+    List_Propagation_Vectors(ph);
+    if (Setup_Failed()) return;
+    // The soft distance, angle and moment constraints are listed here.
+    for (Integer p = 1; p <= np; ++p) {
+        if (!contributes(p)) continue;
+        Set_Phase_Instrument_Terms(ph, p);
+        if (Setup_Failed()) return;
+        Obtain_Phase_Reflections(ph, p);
+        if (Setup_Failed()) return;
+        Set_Phase_Plot_Range_And_Tables(ph, p);
+        if (Setup_Failed()) return;
+        List_And_Scale_Phase_Reflections(ph, p);
+        if (Setup_Failed()) return;
+    }
+}
+
+}  // namespace
+
+bool Setup_Failed()
+{
+    const Job_Error& e = Job().Error;
+    return e.Error_Flag || e.Read_Error_Code > 0;
+}
+
+bool Nba_Negative(Integer p) { return Job().Patterns.Bkg_Sign(p) == -1; }
+
+void Setup_Run()
+{
+    Job_Model& m = Job();
+    if (!Setup_Counts_Fit()) return;
+    Fill_Tables();
+    Decode_Codes();
+    if (Setup_Failed()) return;  // a half-decoded job is not listed
+    Sync_Codewords();
+
+    List_Data_Files();
+    Open_Pattern_Conditions();
+    if (Setup_Failed()) return;
+    List_Searches();
+    if (Setup_Failed()) return;
+    Open_Extra_Files();
+    if (Setup_Failed()) return;
+    List_Output_Options();
+    List_Cycles_And_Convergence();
+    // The low-angle scale lines of each pattern follow here.
+    List_Background_And_Exclusions();
+    List_Scattering_Data();
+    if (Setup_Failed()) return;
+    // The instrumental resolution of each pattern with Res not 0 is listed here.
+    List_Refined_Count();
+    Prepare_Pattern_Points();
+    if (Setup_Failed()) return;
+    Set_Anode_Indices();
+
+    for (Integer ph = 1; ph <= m.Flags.Nph; ++ph) {
+        Set_Up_Phase(ph);
+        if (Setup_Failed()) return;
+    }
+    if (!Decode_Codes_After_Phases()) return;
+
+    Mark_Phases_Without_Codes();
+    // The parameter limits (Nre not 0) are listed here.
+    Refuse_Cell_Limits();
+    if (Setup_Failed()) return;
+    // The settings of a Monte-Carlo or simulated-annealing search are listed here.
+    List_Parameter_Names();
+    if (Setup_Failed()) return;
+    Write(Listing_Unit, "(a)", {"  "});
+    Write_Message(" => End of preliminary calculations !");
+    Close_Setup();
+}
+
+}  // namespace bremtok::engine
