@@ -1,12 +1,17 @@
-// Writes the seed inputs of the stored-record fuzz targets (cell, atom list, space group)
-// into the corpus folder given as the argument, from records built by the library itself.
+// Writes the seed inputs of the stored-record fuzz targets (cell, atom list, space group, the
+// binary copy of the magnetic database) into the corpus folder given as the argument, from
+// records built by the library itself.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "halvane/base/units.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
+#include "halvane/magnetic/database_cache.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_record_io.h"
 
@@ -59,6 +64,46 @@ atoms::Atom_Type Atom(const char* label, const char* symbol, float x, float y, f
     return a;
 }
 
+// Where the block of group g (1-based) starts in the binary copy of the magnetic database: 8
+// bytes (its two BNS number parts) before its number label and symbol; the end for g = 1652.
+std::size_t Group_Start(const std::vector<unsigned char>& file, int g)
+{
+    namespace mag = halvane::magnetic;
+    if (g > mag::Num_Magnetic_Groups) return file.size();
+    const mag::Db_Group& d = mag::Db_Group_Of(g);
+    const std::string key = d.BNS_Number.str() + d.BNS_Symbol.str();
+    const auto at = std::search(file.begin() + 4176, file.end(), key.begin(), key.end());
+    return static_cast<std::size_t>(at - file.begin()) - 8;
+}
+
+std::vector<unsigned char> Group_Blocks(const std::vector<unsigned char>& file, int first, int last)
+{
+    return {file.begin() + static_cast<std::ptrdiff_t>(Group_Start(file, first)),
+            file.begin() + static_cast<std::ptrdiff_t>(Group_Start(file, last + 1))};
+}
+
+bool Magnetic_Cache_Seeds(const std::string& dir)
+{
+    namespace mag = halvane::magnetic;
+    mag::Read_Magnetic_Database();
+    if (mag::Db_Error) return false;
+    const std::string path = dir + "/magnetic_cache/whole.tmp";
+    mag::Write_Magnetic_Database_Binary(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    std::remove(path.c_str());
+    if (mag::Db_Error || file.size() < 4176) return false;
+    // The seeds start at the group blocks: the target puts point operators in front.
+    const auto put = [&](const std::string& name, const std::vector<unsigned char>& b) {
+        std::ofstream out(dir + "/magnetic_cache/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        return static_cast<bool>(out);
+    };
+    return put("groups_1_to_4", Group_Blocks(file, 1, 4)) && put("group_62_448", Group_Blocks(file, 541, 541)) &&
+           put("groups_1242_and_1243", Group_Blocks(file, 1242, 1243));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -100,5 +145,6 @@ int main(int argc, char** argv)
         ok = ok && Write_File(dir + "/spacegroup_record/" + name,
                               [&](int u) { symmetry::Write_SpaceGroup_Unformatted(spg, u); });
     }
+    ok = ok && Magnetic_Cache_Seeds(dir);
     return ok ? 0 : 1;
 }

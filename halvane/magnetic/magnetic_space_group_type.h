@@ -71,4 +71,8 @@ struct Magnetic_Space_Group_Type {
     std::vector<Magnetic_Operator_Type> MOps;
 };
 
+// Labels, flags, transformations, Multiplicity and Num_Kvec back to their reset values, with
+// MxMyMz_Notation true and Magnetic_Cell false; the lists and every other field are kept.
+void Reset_Magnetic_Space_Group(Magnetic_Space_Group_Type& g);
+
 }  // namespace halvane::magnetic
