@@ -3,6 +3,8 @@
 // lattice of a group with the reference fixtures of scripts/make_magnetic_fixtures.py.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -34,10 +36,12 @@ inline void Load_Magnetic_Database()
     ASSERT_TRUE(Db_Loaded);
 }
 
-// What write(unit) puts on a unit connected to a scratch file.
+// What write(unit) puts on a unit connected to a scratch file of this process (the test
+// programs run side by side).
 inline std::string Unit_Output(const std::function<void(int)>& write)
 {
-    const std::string path = std::string(std::getenv("BREMTOK_TEST_TMP")) + "/magnetic_unit_output.txt";
+    const std::string path =
+        std::string(std::getenv("BREMTOK_TEST_TMP")) + "/magnetic_unit_output_" + std::to_string(::getpid()) + ".txt";
     int unit = 0;
     halvane::strings::Get_Free_Unit(unit);
     EXPECT_EQ(halvane::io::Open_Unit(unit, path, {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
