@@ -193,10 +193,16 @@ Mat3_DP Adjugate_3x3_DP(const Mat3_DP& a) { return Adjugate(a); }
 Mat3_SP Get_Inverse_3x3_SP(const Mat3_SP& a) { return Inverse(a); }
 Mat3_DP Get_Inverse_3x3_DP(const Mat3_DP& a) { return Inverse(a); }
 
+Vec3_SP Matrix_Times_Vector(const Mat3_SP& m, const Vec3_SP& v)
+{
+    Vec3_SP y{};
+    for (int i = 0; i < 3; ++i) y[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    return y;
+}
+
 float Matrix_Vector_Modulus(const Mat3_SP& m, const Vec3_SP& v)
 {
-    float y[3];
-    for (int i = 0; i < 3; ++i) y[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    const Vec3_SP y = Matrix_Times_Vector(m, v);
     return std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
 }
 

@@ -66,6 +66,9 @@ Mat3_DP Adjugate_3x3_DP(const Mat3_DP& a);
 Mat3_SP Get_Inverse_3x3_SP(const Mat3_SP& a);
 Mat3_DP Get_Inverse_3x3_DP(const Mat3_DP& a);
 
+// M v in single precision, each component summed over the columns in order.
+Vec3_SP Matrix_Times_Vector(const Mat3_SP& m, const Vec3_SP& v);
+
 // |M v| in single precision.
 float Matrix_Vector_Modulus(const Mat3_SP& m, const Vec3_SP& v);
 

@@ -25,13 +25,6 @@ constexpr int Debug_Unit = 93;
 constexpr int Max_Positions = 10'000'000;
 constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz";
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& v)
-{
-    Vec3_SP r{};
-    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return r;
-}
-
 struct Debug_File {
     bool on = false;
     void Line(int n, std::string_view base, const Vec3_SP& old_x, const Vec3_SP& new_x) const
@@ -144,7 +137,7 @@ void Transform_Atom_Orbits(const symmetry::Space_Group_Type& group, const atoms:
         };
         for (int e = 0; e < a.Mult; ++e) {
             const Vec3_SP& xe = a.Coords[static_cast<std::size_t>(e)];
-            const Vec3_SP x = Times(pinv, {xe[0] - origin[0], xe[1] - origin[1], xe[2] - origin[2]});
+            const Vec3_SP x = math3d::Matrix_Times_Vector(pinv, {xe[0] - origin[0], xe[1] - origin[1], xe[2] - origin[2]});
             dbg.Line(n + 1, base, xe, x);
             hold(mathgen::Reduce_Into_Unit_Cell(x));
         }
@@ -154,7 +147,7 @@ void Transform_Atom_Orbits(const symmetry::Space_Group_Type& group, const atoms:
                 const Vec3_SP& xe = a.Coords[static_cast<std::size_t>(e)];
                 for (std::size_t t = 0; t < translations.size() && !full; ++t) {
                     const Vec3_SP& tr = translations[t];
-                    const Vec3_SP z = mathgen::Reduce_Into_Unit_Cell(Times(
+                    const Vec3_SP z = mathgen::Reduce_Into_Unit_Cell(math3d::Matrix_Times_Vector(
                         pinv, {tr[0] - origin[0] + xe[0], tr[1] - origin[1] + xe[1], tr[2] - origin[2] + xe[2]}));
                     bool held = false;
                     for (int l = 1; l <= n && !held; ++l)

@@ -67,13 +67,6 @@ void Finish(int unit, bool ok, const std::string& name)
     Fail("Error writing the file: " + name);
 }
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& v)
-{
-    Vec3_SP r{};
-    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return r;
-}
-
 struct Extents {
     std::int64_t nx = 0, ny = 0, nz = 0, n = 0;
 };
@@ -190,7 +183,7 @@ void Write_Grid_VTS(const Grid_View<float>& grid, const cells::Cell_Type& cell, 
                 const Vec3_SP f{x_min + static_cast<float>(i - 1) * rx / static_cast<float>(e.nx),
                                 y_min + static_cast<float>(j - 1) * ry / static_cast<float>(e.ny),
                                 z_min + static_cast<float>(k - 1) * rz / static_cast<float>(e.nz)};
-                for (float c : Times(cell.Cr_Orth_cel, f)) w.Put_Real(c);
+                for (float c : math3d::Matrix_Times_Vector(cell.Cr_Orth_cel, f)) w.Put_Real(c);
                 if (w.bytes.size() >= Flush_Bytes) ok = Flush(unit, w);
             }
     if (ok) w.Put_Int(static_cast<std::int32_t>(4 * e.n));
@@ -262,7 +255,7 @@ void Write_PDB_File(const cells::Cell_Type& cell, const symmetry::Space_Group_Ty
         }
         const std::string symbol = Right_Justified(atom.Chem_Symbol.trimmed(), 5);
         for (const Vec3_SP& p : images) {
-            const Vec3_SP c = Times(cell.Cr_Orth_cel, p);
+            const Vec3_SP c = math3d::Matrix_Times_Vector(cell.Cr_Orth_cel, p);
             ok = ok && io::Write_Formatted(u, "(a6,i5,a5,14x,3f8.3,2f6.2,10x,a2)",
                                            {"ATOM  ", ++serial, symbol, c[0], c[1], c[2], 1.0f, 0.0f,
                                             atom.Chem_Symbol.str()}) == 0;

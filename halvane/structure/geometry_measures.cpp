@@ -19,13 +19,6 @@ float Norm(const Vec3_SP& a) { return std::sqrt(Dot(a, a)); }
 
 Vec3_SP Minus(const Vec3_SP& a, const Vec3_SP& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& x)
-{
-    Vec3_SP v{};
-    for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2];
-    return v;
-}
-
 Vec3_SP Transposed_Times(const Mat3_SP& m, const Vec3_SP& x)
 {
     Vec3_SP v{};
@@ -113,7 +106,7 @@ std::vector<float> Reduce_Coordinates(std::span<const float> x) { return mathgen
 
 float Distance_In_Cell(const Vec3_SP& x1, const Vec3_SP& x2, const cells::Cell_Type& cell)
 {
-    return Norm(Times(cell.Cr_Orth_cel, Minus(x2, x1)));
+    return Norm(math3d::Matrix_Times_Vector(cell.Cr_Orth_cel, Minus(x2, x1)));
 }
 
 double Distance_In_Cell_DP(const Vec3_DP& x1, const Vec3_DP& x2, const cells::Cell_Type& cell)
@@ -145,7 +138,7 @@ void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_
                          float& dist, float& sigma)
 {
     const Vec3_SP dx = Minus(x2, x1);
-    const Vec3_SP v = Times(cell.Cr_Orth_cel, dx);
+    const Vec3_SP v = math3d::Matrix_Times_Vector(cell.Cr_Orth_cel, dx);
     dist = Norm(v);
     const Vec3_SP g = Transposed_Times(cell.Cr_Orth_cel, v);
     float sum = 0.0f;
@@ -158,7 +151,7 @@ void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_
         sum += a * a;
     }
     for (int k = 0; k < 6; ++k) {
-        const float t = Dot(Times(d[static_cast<std::size_t>(k)], dx), v);
+        const float t = Dot(math3d::Matrix_Times_Vector(d[static_cast<std::size_t>(k)], dx), v);
         const float s = k < 3 ? cell.Cell_Lengths_Std[k]
                               : static_cast<float>(cell.Cell_Angles_Std[k - 3] * mathgen::Deg_To_Rad);
         const float a = t * s;
@@ -197,11 +190,11 @@ void Torsion_With_Sigma(const cells::Cell_Type& cell, const Vec3_SP& x1, const V
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) am[i][j] = std::fabs(m[i][j]);
     auto iso = [&](const Vec3_SP& s) {
-        const Vec3_SP c = Times(am, s);
+        const Vec3_SP c = math3d::Matrix_Times_Vector(am, s);
         return std::sqrt(Dot(c, c) / 3.0f);
     };
     const float q1 = iso(s1), q2 = iso(s2), q3 = iso(s3), q4 = iso(s4);
-    const Vec3_SP p1 = Times(m, x1), p2 = Times(m, x2), p3 = Times(m, x3), p4 = Times(m, x4);
+    const Vec3_SP p1 = math3d::Matrix_Times_Vector(m, x1), p2 = math3d::Matrix_Times_Vector(m, x2), p3 = math3d::Matrix_Times_Vector(m, x3), p4 = math3d::Matrix_Times_Vector(m, x4);
     const Vec3_SP b1 = Minus(p2, p1), b2 = Minus(p2, p3), b3 = Minus(p4, p3);
     const float d1 = Norm(b1), d2 = Norm(b2), d3 = Norm(b3);
     if (!(d1 > 1.0e-4f) || !(d2 > 1.0e-4f) || !(d3 > 1.0e-4f)) return Set_Geometry_Error(Zero_Distance_Message);

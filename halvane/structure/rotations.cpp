@@ -49,13 +49,6 @@ bool Orthogonal(const Mat3_SP& m)
     return sum <= 5.0e-5f;
 }
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& x)
-{
-    Vec3_SP v{};
-    for (int i = 0; i < 3; ++i) v[i] = m[i][0] * x[0] + m[i][1] * x[1] + m[i][2] * x[2];
-    return v;
-}
-
 float Length(const Vec3_SP& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
 Vec3_SP Unit(const Vec3_SP& a)
@@ -146,8 +139,8 @@ void Frame_Angles_From_Points(const Vec3_SP& p1, const Vec3_SP& p2, const Vec3_S
                               float& phi, float& theta, float& chi, Mat3_SP* frame,
                               std::optional<std::string_view> code)
 {
-    const Vec3_SP e1 = Unit(Times(t, {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}));
-    const Vec3_SP w = Unit(Times(t, {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]}));
+    const Vec3_SP e1 = Unit(math3d::Matrix_Times_Vector(t, {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}));
+    const Vec3_SP w = Unit(math3d::Matrix_Times_Vector(t, {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]}));
     const Vec3_SP e3 = Unit(math3d::Cross_Product_SP(e1, w));
     const Vec3_SP e2 = math3d::Cross_Product_SP(e3, e1);
     Mat3_SP f{};

@@ -213,6 +213,19 @@ TEST_F(Export_Test, PdbSymbolsAreRightJustifiedAndLongOnesCut)
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[1].substr(54), " P 42/n 21/c   1");
     EXPECT_EQ(lines[8], "ATOM      1    C                 0.300   0.800   1.500  1.00  0.00          C ");
+
+    // Images are told apart by plain differences after reduction: an atom a hair from the
+    // origin and its inversion image a hair below 1 are both written, and the origin once.
+    const auto centric = bremtok_test::Group("P -1");
+    auto b = Atoms({Atom("Ca1", {3.0e-6f, 0, 0}), Atom("O1", {0, 0, 0})});
+    b.Atoms[0].Chem_Symbol = "Ca";
+    b.Atoms[1].Chem_Symbol = "O";
+    exports::Write_PDB_File(Cell({3, 4, 5, 90, 90, 90}), centric, b, "edge");
+    const std::vector<std::string> e = Lines(Read_File("edge.pdb"));
+    ASSERT_EQ(e.size(), 11u);
+    EXPECT_EQ(e[8].substr(0, 38), "ATOM      1   Ca                 0.000");
+    EXPECT_EQ(e[9].substr(0, 38), "ATOM      2   Ca                 3.000");
+    EXPECT_EQ(e[10].substr(0, 38), "ATOM      3    O                 0.000");
 }
 
 TEST_F(Export_Test, RefusalsAndOpenFailuresLeaveNoFile)
