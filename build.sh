@@ -37,8 +37,22 @@ case "$mode" in
     ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600
     ;;
   run)
-    # Until the refinement program exists the main job is the library build itself.
-    echo "Built the Halvane libraries in $build_dir."
+    # The shipped examples are refined in a copy, so the originals stay as shipped.
+    run_dir="$build_dir/examples-run"
+    brk2k="$(pwd)/$build_dir/refinement/console/brk2k"
+    rm -rf "$run_dir"
+    mkdir -p "$run_dir"
+    cp -r examples/nacl examples/pbso4 "$run_dir"/
+    chmod -R u+w "$run_dir"
+    for job in nacl/nacl pbso4/pbso4; do
+      dir="$run_dir/$(dirname "$job")"
+      name="$(basename "$job")"
+      echo "== brk2k $name (in $dir)"
+      (cd "$dir" && "$brk2k" "$name")
+      echo "   listing:               $dir/$name.out"
+      echo "   refined control file:  $dir/$name.pcr"
+      echo "   profile file:          $dir/$name.prf"
+    done
     ;;
   *)
     echo "usage: $0 [run|test]" >&2

@@ -30,8 +30,6 @@ void Xtal_R_Factors(Integer, Integer, Integer, Integer) {}
 void Soft_Restraints(Real&) {}
 void Linear_Restraints(Real&) {}
 
-void Results_Of_Cycle(Integer, Integer) {}
-
 void Write_Phases_VSR(Integer, Integer, Integer, Integer) {}
 
 }  // namespace bremtok::engine

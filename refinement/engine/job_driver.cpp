@@ -110,6 +110,8 @@ void Run_Job(Integer mode, std::optional<Integer> request)
     Write_Message(Date_Stamp(" => END   Date:", date, time));
     io::Close_Unit(7);
     io::Close_Unit(8);
+    if (m.Error.Save_Failed)
+        Error_Stop("The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
 }
 
 }  // namespace bremtok::engine

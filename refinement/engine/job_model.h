@@ -225,6 +225,9 @@ struct Job_Error {
     Integer Line_Number = 0;
     Integer N_Error_Lines = 0;
     Table<Text<132>, 1> Error_Lines{N_Error_Line_Max};
+    // The end of the run could not save the refined control file (the text says why).
+    Logical Save_Failed;
+    Text<512> Save_Failure;
 };
 
 struct Pattern_Setup {
@@ -444,6 +447,8 @@ struct Phase_Setup {
     Table<Integer, 1> Calc_Mode_Phase{NPHT};
     Table<Real, 2> Dlim{NPHT, NPATT};          // lower d-spacing limit
     Table<Real, 2> Cell_Volume{NPHT, NPATT};
+    Table<Real, 2> Cell_Volume_Variance{NPHT, NPATT};   // of the refined cell, set each cycle
+    Table<Real, 2> Scale_Variance{NPHT, NPATT};         // of the scale factor (slot 1)
     Table<Real, 2> R_Bragg{NPHT, NPATT};
     Table<Real, 2> Chi2_Xtal{NPHT, NPATT};
     Table<Real, 3> Moment_Components{3, N_Moment_Atom_Max, NPHT};

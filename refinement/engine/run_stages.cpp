@@ -1,11 +1,10 @@
-// The stages of a job that are still to come, in their smallest form: the searches and the
-// final output do nothing; the variance corrections only warn; the sequential mode refuses to run.
+// The stages of a job that are still to come, in their smallest form: the searches do nothing;
+// the variance corrections only warn; the sequential mode refuses to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/dimensions.h"
-#include "refinement/engine/final_output.h"
 #include "refinement/engine/job_arrays.h"
 #include "refinement/engine/job_reset.h"
 #include "refinement/engine/messages.h"
@@ -22,8 +21,6 @@ void Read_Variance_Corrections(Integer, Integer)
     Write_Message(" => WARNING: variance corrections (Iwg=3) are not available in this version of the program!");
     Write_Message(" => WARNING: corrected variances are not used!");
 }
-
-void Final_Output(Integer) {}
 
 void Simulated_Annealing(Integer, Integer) {}
 

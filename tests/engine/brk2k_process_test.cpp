@@ -239,3 +239,33 @@ TEST(Brk2kProcess, StopPath)
         EXPECT_FALSE(Has(r.out, " => END")) << c.what;
     }
 }
+
+TEST(Brk2kProcess, RefinedControlFileSaveAndItsFailure)
+{
+    // A simulation (Job 2) that asks for the .new file (Pcr 2): the control file is never touched.
+    std::string pcr = Example_Control_File();
+    const std::size_t job = pcr.find("\n   0   7   1");
+    const std::size_t flags = pcr.find("\n   0   0   1   0   1");
+    ASSERT_NE(job, std::string::npos);
+    ASSERT_NE(flags, std::string::npos);
+    pcr.replace(job, 5, "\n   2");
+    pcr.replace(flags + 17, 4, "   2");
+    {
+        const fs::path dir = Fresh_Dir("save");
+        Write_File(dir / "xx.pcr", pcr);
+        const Process_Result r = Run_Brk2k(dir, {"xx"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(Read_File(dir / "xx.pcr"), pcr);
+        EXPECT_TRUE(Has(Read_File(dir / "xx.new"), "NaCl, rock salt"));
+    }
+    const fs::path dir = Fresh_Dir("save_fails");
+    Write_File(dir / "xx.pcr", pcr);
+    fs::create_directories(dir / "xx.new");  // no file can be written under that name
+    const Process_Result r = Run_Brk2k(dir, {"xx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.ends_with(" => The refined control file was not written: Error writing file: xx.new (the file is left as it was)\n"))
+        << r.out;
+    EXPECT_EQ(Read_File(dir / "xx.pcr"), pcr);
+    EXPECT_TRUE(Has(Read_File(dir / "xx.out"), " => The refined parameters have not been saved\n"));
+    EXPECT_TRUE(Has(Read_File(dir / "xx.sum"), " => The refined parameters have not been saved\n"));
+}

@@ -1,0 +1,97 @@
+// The end-of-run output of a job: the save of the refined control file (or .new), the
+// correlation and final-value listings, and the closing of the run's files.
+#include "refinement/engine/final_output.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/control_file_writer.h"
+#include "refinement/engine/cycle_stages.h"
+#include "refinement/engine/final_listings.h"
+#include "refinement/engine/messages.h"
+#include "refinement/engine/parameter_shifts.h"
+#include "refinement/engine/pcr_lines.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+
+namespace {
+
+constexpr int Micro_Structure_Unit = 29;
+
+// A failed save is never only a console line: the listing and the summary say so too, and
+// the job ends in error once its files are closed.
+void Report_Save_Failure()
+{
+    Job_Error& e = Job().Error;
+    const std::string why = e.N_Error_Lines >= 1 ? std::string(e.Error_Lines(1).trimmed()) : std::string(e.Error_Text.trimmed());
+    e.Save_Failed = true;
+    e.Save_Failure = why;
+    for (int unit : {Listing_Unit, Summary_Unit}) {
+        io::Write_Formatted(unit, "(/,A,A)", {" => ", why});
+        io::Write_Formatted(unit, "(A,/)", {" => The refined parameters have not been saved"});
+    }
+}
+
+// Pcr 1 rewrites the control file in place, any other value writes code.new; a final chi2 not
+// below 1.2 times the first one diverts an in-place save to .new, except in the searches, the
+// sequential mode and jobs with a pattern that is not refined.
+void Save_Control_File(bool unrefined_pattern)
+{
+    Job_Model& m = Job();
+    Job_Flags& f = m.Flags;
+    if (f.Pcr == 0) return;
+    const bool worse = !(1.2f * f.Chi2_First > m.Refined.Global_Chi2);
+    bool ok = true;
+    if (std::abs(f.Cry) < 2 && !unrefined_pattern && f.Pcr != 2 && worse && f.Seq_Mode != 1) {
+        f.Pcr = 2;
+        ok = Write_Control_File();
+        Write_Message(" W A R N I N G! ");
+        Write_Message(" Current parameters not saved to the current PCR file: final(Chi2) > 1.2*initial(Chi2) ");
+        Write_Message(" Current parameters are saved in a file of extension NEW ");
+    } else {
+        ok = Write_Control_File();
+    }
+    if (!ok) Report_Save_Failure();
+}
+
+}  // namespace
+
+void Final_Output(Integer)
+{
+    Job_Model& m = Job();
+    Job_Flags& f = m.Flags;
+    m.Error.Save_Failed = false;
+    m.Error.Save_Failure = "";
+
+    bool unrefined_pattern = false;
+    for (Integer n = 1; n <= f.N_Patterns; ++n) {
+        if (f.Pattern_Flag(n) == 0) continue;
+        const Integer job = m.Patterns.Job(n);
+        if (std::abs(job) > 1 && job != 4) unrefined_pattern = true;
+    }
+
+    Save_Control_File(unrefined_pattern);
+    io::Close_Unit(Pcr_Unit);
+
+    const Integer np = f.N_Refined_Params;
+    if (np >= 2 && f.Mat != 0) {
+        if (f.Mat == 3) List_Inverse_Matrix();
+        List_Correlations();
+    }
+    List_Final_Values();
+
+    // The background under every point as the last cycle left it, for the writers that follow.
+    for (Integer n = 1; n <= f.N_Patterns; ++n)
+        for (Integer i = 1; i <= m.Patterns.NPTS(n); ++i) m.Points.BK(i, n) = Background_At_Point(i, n);
+
+    if (f.Rpa > 0) io::Write_Formatted(Results_Unit, "(80A1)", std::vector<io::Out_Item>(80, io::Out_Item("-")));
+    io::Close_Unit(Results_Unit);
+    io::Close_Unit(Micro_Structure_Unit);
+}
+
+}  // namespace bremtok::engine
