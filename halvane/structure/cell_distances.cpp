@@ -3,6 +3,7 @@
 #include "halvane/structure/cell_distances.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ void P1_dist(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Gro
         return;
     }
     const float q = dmax / 1.1f;
-    const long limit = 3 * std::lround(0.74048f * (q * q * q));
+    const float close_packed = 0.74048f * (q * q * q);
+    // A limit beyond the record's capacity is the capacity, however far beyond.
+    const long limit = close_packed < 1.0e9f ? 3 * std::lround(close_packed) : std::numeric_limits<long>::max();
     const int max_neighbours = static_cast<int>(std::min<long>(limit, c.Max_Neighbours));
     const std::size_t m = static_cast<std::size_t>(c.Max_Neighbours);
     std::vector<int> counts(printing ? static_cast<std::size_t>(n) * static_cast<std::size_t>(n) : 0, 0);
