@@ -11,13 +11,6 @@ namespace halvane::cells {
 
 namespace {
 
-Vec3_SP Times(const Mat3_SP& m, const Vec3_SP& v)
-{
-    Vec3_SP r{};
-    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return r;
-}
-
 float Norm(const Vec3_SP& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // Reciprocal-length products of the off-diagonal pairs 12, 13, 23.
@@ -32,10 +25,10 @@ std::array<float, 3> Off_Diagonal_Products(const Cell_Type& cell)
 Vec3_SP Get_Cartesian_Vector(std::string_view code, const Vec3_SP& v, const Cell_Type& cell)
 {
     const std::string_view c = text::Trimmed(code);
-    if (c == "d" || c == "D") return Times(cell.Cr_Orth_cel, v);
-    if (c == "r" || c == "R") return Times(cell.Cr_Orth_cel, Times(cell.GR, v));
-    if (c == "bl" || c == "BL") return Times(cell.BL_M, v);
-    if (c == "bld" || c == "BLD") return Times(cell.BL_M, Times(cell.GD, v));
+    if (c == "d" || c == "D") return math3d::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, v);
+    if (c == "r" || c == "R") return math3d::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, math3d::Matrix_Times_Vector_SP(cell.GR, v));
+    if (c == "bl" || c == "BL") return math3d::Matrix_Times_Vector_SP(cell.BL_M, v);
+    if (c == "bld" || c == "BLD") return math3d::Matrix_Times_Vector_SP(cell.BL_M, math3d::Matrix_Times_Vector_SP(cell.GD, v));
     return {};
 }
 
@@ -121,7 +114,7 @@ float Get_U_Equivalent(const Cell_Type& cell, const Tensor6_SP& u)
 
 Mat3_SP Get_Axis_Rotation_Matrix(const Vec3_SP& axis, float angle, const Cell_Type* cell)
 {
-    Vec3_SP u = cell ? Times(cell->Cr_Orth_cel, axis) : axis;
+    Vec3_SP u = cell ? math3d::Matrix_Times_Vector_SP(cell->Cr_Orth_cel, axis) : axis;
     const float n = Norm(u);
     if (n < std::numeric_limits<float>::min())
         u = {0.0f, 0.0f, 1.0f};

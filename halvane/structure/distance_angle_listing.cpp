@@ -22,7 +22,6 @@ constexpr std::string_view Distance_Format = "(a,3I4,a,a,a,a,a,f9.4,a,3F8.4,a,t8
 constexpr std::string_view Angle_Lines_Head = "(4x,'(',a,')-(',a,')-(',a,'):',f8.3";
 constexpr std::string_view Angle_Lines_Middle = "/4x,'(',a,')-(',a,')-(',a,'):',f8.3";
 constexpr std::string_view Angle_Lines_Tail = "/9x,'(',a,') :',3f8.4,'  (',a,') :',3f8.4)";
-constexpr std::string_view Long_Dashes = "    -------------------------------------------------------------------";
 constexpr std::string_view Short_Dashes = "   -------------------------------------------------------";
 constexpr std::string_view Distance_Heading =
     " Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.";
@@ -34,39 +33,6 @@ void Empty_Lines(int u, int n)
 }
 
 std::string Label5(const atoms::Atom_Type& a) { return a.Label.value.substr(0, 5); }
-
-// Two operators to a line: odd numbers in columns 1-34, even ones in 36-70.
-void List_Inverted_Operators(int u, const symmetry::Space_Group_Type& group)
-{
-    Empty_Lines(u, 1);
-    Line(u, " => Symmetry operators combined with inversion centre:");
-    std::array<std::string, 12> lines;
-    lines.fill(std::string(80, ' '));
-    std::size_t current = 0;
-    const int nr = group.Num_Reduced_Ops;
-    for (int q = nr + 1; q <= 2 * nr && current < lines.size(); ++q) {
-        const std::string t = " => SYMM(" + io::Format("(i2)", {q}) + "): " +
-                              std::string(group.Op_Symbols[static_cast<std::size_t>(q - 1)].trimmed());
-        if (q % 2 == 1) {
-            lines[current].replace(0, 34, text::Pad(t, 34));
-        } else {
-            lines[current].replace(35, 35, text::Pad(t, 35));
-            ++current;
-        }
-    }
-    for (std::size_t l = 0; l <= current && l < lines.size(); ++l) Line(u, lines[l]);
-}
-
-void Atom_Heading(int u, float dmax, const std::string& label, const Vec3_SP& xo)
-{
-    Empty_Lines(u, 2);
-    Line(u, Long_Dashes);
-    io::Write_Formatted(u, "(a,f8.4,a,a,3f8.4)", {"    Distances less than", dmax, "  to atom: ", label, xo[0], xo[1], xo[2]});
-    Line(u, Long_Dashes);
-    Empty_Lines(u, 4);
-    Line(u, Distance_Heading);
-    Empty_Lines(u, 2);
-}
 
 }  // namespace
 
@@ -93,7 +59,7 @@ void List_Distances_Angles(float dmax, float dangl, const cells::Cell_Type& cell
         angle_format += Angle_Lines_Middle;
         angle_format += Angle_Lines_Tail;
     }
-    if (printing && group.Centring_Kind == 2) List_Inverted_Operators(u, group);
+    if (printing && group.Centring_Kind == 2) detail::List_Inverted_Operators(u, group, true);
 
     Coordination_Info_Type& c = Coordination_Info;
     detail::Position_Set found;
@@ -103,7 +69,7 @@ void List_Distances_Angles(float dmax, float dangl, const cells::Cell_Type& cell
         const atoms::Atom_Type& centre = atom_list.Atoms[static_cast<std::size_t>(i - 1)];
         const Vec3_SP& xo = centre.X;
         const std::string li = Label5(centre);
-        if (printing) Atom_Heading(u, dmax, li, xo);
+        if (printing) detail::Atom_Heading(u, dmax, li, xo, Distance_Heading);
         c.Coordination_Number(i) = 0;
         neighbours.clear();
         int ic = 0;

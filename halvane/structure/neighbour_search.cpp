@@ -1,7 +1,11 @@
 // Checks and translation ranges of the shared neighbour search.
 #include "halvane/structure/neighbour_search.h"
 
+#include <array>
 #include <cmath>
+#include <string>
+
+#include "halvane/base/format.h"
 
 #include "halvane/structure/geometry_state.h"
 
@@ -12,6 +16,14 @@ namespace {
 // Far beyond any structure (nint(Dmax / L + 2.5) about 60 along each axis), low enough that
 // a search cannot run for hours on a cell of a fraction of an angstrom.
 constexpr double Max_Translations = 1 << 21;
+
+constexpr std::string_view Long_Dashes = "    -------------------------------------------------------------------";
+
+void Line(int u, std::string_view s) { io::Write_Formatted(u, "(a)", {s}); }
+void Empty_Lines(int u, int n)
+{
+    for (int i = 0; i < n; ++i) Line(u, "");
+}
 
 bool Fail(std::string_view text)
 {
@@ -90,8 +102,16 @@ bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space
 {
     if (atom_list.Num_Atoms > static_cast<int>(atom_list.Atoms.size()))
         return Fail(" => Neighbour search: the atom list holds fewer atoms than Num_Atoms");
-    for (int k = 0; k < atom_list.Num_Atoms; ++k)
-        for (float x : atom_list.Atoms[static_cast<std::size_t>(k)].X)
+    std::vector<Vec3_SP> positions;
+    for (int k = 0; k < atom_list.Num_Atoms; ++k) positions.push_back(atom_list.Atoms[static_cast<std::size_t>(k)].X);
+    return Plan_Search(dmax, cell, group, positions, rule, scheme, plan);
+}
+
+bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
+                 std::span<const Vec3_SP> positions, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan)
+{
+    for (const Vec3_SP& p : positions)
+        for (float x : p)
             if (!(std::fabs(x) <= 1.0e6f)) return Fail(" => Neighbour search: an atom position is not a number or far out");
     if (!std::isfinite(dmax)) return Fail(" => Neighbour search: the maximum distance is not a finite number");
     plan = Search_Plan{};
@@ -113,14 +133,51 @@ bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space
         if (!(length > 0.0f) || !std::isfinite(length) || !(recip > 0.0f) || !std::isfinite(recip))
             return Fail(" => Neighbour search: the cell has no valid direct and reciprocal lengths");
         plan.spacing[l] = 1.0f / recip;
-        const double t = rule == Range_Rule::Listing ? std::round(static_cast<double>(dmax / length + 2.5f))
-                                                     : std::trunc(static_cast<double>(dmax / length)) + 1.0;
+        double t = 0.0;
+        switch (rule) {
+        case Range_Rule::Listing: t = std::round(static_cast<double>(dmax / length + 2.5f)); break;
+        case Range_Rule::Table: t = std::trunc(static_cast<double>(dmax / length)) + 1.0; break;
+        case Range_Rule::Symmetry_Listing: t = std::round(static_cast<double>(dmax / length + 1.0f)); break;
+        case Range_Rule::Cell_Search: t = std::round(static_cast<double>(dmax / length + 3.0f)); break;
+        }
         if (t > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
         plan.range[l] = static_cast<int>(t);
         count *= plan.range[l] < 0 ? 0.0 : 2.0 * plan.range[l] + 1.0;
     }
     if (count > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
     return true;
+}
+
+void List_Inverted_Operators(int unit, const symmetry::Space_Group_Type& group, bool empty_line_first)
+{
+    if (empty_line_first) Line(unit, "");
+    Line(unit, " => Symmetry operators combined with inversion centre:");
+    std::array<std::string, 12> lines;
+    lines.fill(std::string(80, ' '));
+    std::size_t current = 0;
+    const int nr = group.Num_Reduced_Ops;
+    for (int q = nr + 1; q <= 2 * nr && current < lines.size(); ++q) {
+        const std::string t = " => SYMM(" + io::Format("(i2)", {q}) + "): " +
+                              std::string(group.Op_Symbols[static_cast<std::size_t>(q - 1)].trimmed());
+        if (q % 2 == 1) {
+            lines[current].replace(0, 34, text::Pad(t, 34));
+        } else {
+            lines[current].replace(35, 35, text::Pad(t, 35));
+            ++current;
+        }
+    }
+    for (std::size_t l = 0; l <= current && l < lines.size(); ++l) Line(unit, lines[l]);
+}
+
+void Atom_Heading(int unit, float dmax, std::string_view label, const Vec3_SP& xo, std::string_view columns)
+{
+    Empty_Lines(unit, 2);
+    Line(unit, Long_Dashes);
+    io::Write_Formatted(unit, "(a,f8.4,a,a,3f8.4)", {"    Distances less than", dmax, "  to atom: ", label, xo[0], xo[1], xo[2]});
+    Line(unit, Long_Dashes);
+    Empty_Lines(unit, 4);
+    Line(unit, columns);
+    Empty_Lines(unit, 2);
 }
 
 }  // namespace halvane::geometry::detail

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -21,8 +23,9 @@ namespace halvane::geometry::detail {
 
 using math3d::Vec3_SP;
 
-// Translation ranges: the listings take nint(Dmax / L + 2.5), the silent table trunc(Dmax / L) + 1.
-enum class Range_Rule { Listing, Table };
+// Translation ranges: the listings take nint(Dmax / L + 2.5), the silent table trunc(Dmax / L) + 1,
+// the operator-numbered listing nint(Dmax / L + 1) and the whole-cell search nint(Dmax / L + 3).
+enum class Range_Rule { Listing, Table, Symmetry_Listing, Cell_Search };
 
 // Operators: the reduced list (doubled when the inversion centre is at the origin) with an
 // explicit centring loop, or all Multiplicity operators with the centring already in them.
@@ -42,6 +45,9 @@ struct Search_Plan {
 // false.
 bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
                  const atoms::Atom_List_Type& atom_list, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan);
+// The same for positions given apart from an atom list.
+bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
+                 std::span<const Vec3_SP> positions, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan);
 
 // False with the error pair set when the group holds fewer operator texts than n.
 bool Symbols_Held(const symmetry::Space_Group_Type& group, int n);
@@ -61,21 +67,19 @@ void Add_Position(Position_Set& set, const Vec3_SP& x);
 
 enum class Verdict { Reject, Accept, Stop };
 
-// Candidates around xo in the order atom k, operator j, t1, t2, t3, centring vector c (all
-// 1-based but the translations). A candidate outside the box of the plane spacings, or within a
-// summed fractional difference of 0.001 of a position already accepted for atom k (the
-// central position included), is skipped; the others go to visit(k, j, tr, x), which judges
-// them. Accept records x for the duplicate test; Stop ends the search and gives false.
-template <class Visit>
-bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& group,
-                   const atoms::Atom_List_Type& atom_list, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
+// Candidates around xo in the order atom k = 1..n, operator j, t1, t2, t3, centring vector c
+// (all 1-based but the translations), image(k, j) giving the position that the translations
+// move. A candidate outside the box of the plane spacings, or within a summed fractional
+// difference of 0.001 of a position already accepted for atom k (the central position
+// included), is skipped; the others go to visit(k, j, tr, x), which judges them. Accept
+// records x for the duplicate test; Stop ends the search and gives false.
+template <class Image, class Visit>
+bool Search_Images(const Search_Plan& plan, int n, Image&& image, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
 {
-    const int n = std::max(atom_list.Num_Atoms, 0);
     for (int k = 1; k <= n; ++k) {
         Reset_Positions(found, xo);
-        const Vec3_SP& xk = atom_list.Atoms[static_cast<std::size_t>(k - 1)].X;
         for (int j = 1; j <= plan.num_ops; ++j) {
-            const Vec3_SP xx = symmetry::Apply_Symmetry_Operator(group.Ops[static_cast<std::size_t>(j - 1)], xk);
+            const Vec3_SP xx = image(k, j);
             for (int t1 = -plan.range[0]; t1 <= plan.range[0]; ++t1)
                 for (int t2 = -plan.range[1]; t2 <= plan.range[1]; ++t2)
                     for (int t3 = -plan.range[2]; t3 <= plan.range[2]; ++t3)
@@ -96,6 +100,24 @@ bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& gr
     }
     return true;
 }
+
+// The images of the atoms of a list through the group's operators.
+template <class Visit>
+bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& group,
+                   const atoms::Atom_List_Type& atom_list, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
+{
+    const auto image = [&](int k, int j) {
+        return symmetry::Apply_Symmetry_Operator(group.Ops[static_cast<std::size_t>(j - 1)],
+                                                 atom_list.Atoms[static_cast<std::size_t>(k - 1)].X);
+    };
+    return Search_Images(plan, std::max(atom_list.Num_Atoms, 0), image, xo, found, std::forward<Visit>(visit));
+}
+
+// Pieces of the distance listings. The operators combined with the inversion, two to a line
+// (odd numbers in columns 1-34, even ones in 36-70, at most 12 lines), after an empty line when
+// asked; the heading of one central atom with the column heading given.
+void List_Inverted_Operators(int unit, const symmetry::Space_Group_Type& group, bool empty_line_first);
+void Atom_Heading(int unit, float dmax, std::string_view label, const Vec3_SP& xo, std::string_view columns);
 
 // The message of an atom with more neighbours than the table holds.
 inline constexpr std::string_view Too_Many_Distances = " => Too many distances around atom: ";
