@@ -1,16 +1,29 @@
 // Placeholders of the routines the cycles call that other stages of the engine will provide:
-// each does nothing yet.
+// each does nothing yet, except where doing nothing would pass for a result.
+#include <string>
+#include <string_view>
+
 #include "refinement/engine/cycle_stages.h"
+#include "refinement/engine/messages.h"
 
 namespace bremtok::engine {
 
-void Prepare_Reflection_Fast(Integer, Integer, bool&, bool&) {}
+// A pattern whose calculation is not here stops the run at its first reflection: a profile of
+// zeros would be refined as if it were a result.
+namespace {
+void Refuse_Pattern_Kind(std::string_view kind)
+{
+    Error_Stop(std::string(" => The calculation of ") + std::string(kind) + " patterns is not available yet", true);
+}
+}  // namespace
+
+void Prepare_Reflection_Fast(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("fast-mode"); }
 void Accumulate_Point_Fast(Integer, Integer, Real) {}
-void Prepare_Reflection_PV(Integer, Integer, bool&, bool&) {}
+void Prepare_Reflection_PV(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("pseudo-Voigt-mode"); }
 void Accumulate_Point_PV(Integer, Integer, Real) {}
-void Prepare_Reflection_TOF(Integer, Integer, bool&, bool&) {}
+void Prepare_Reflection_TOF(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("time-of-flight"); }
 void Accumulate_Point_TOF(Integer, Integer, Real) {}
-void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) {}
+void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("energy-dispersive"); }
 void Accumulate_Point_Energy(Integer, Integer, Real) {}
 
 // The kinds without their structure-factor routine give no intensity.
@@ -33,10 +46,10 @@ void Structure_Factors_Nuc_Mag(Integer, Integer, Integer, Integer, Integer, Inte
 void Structure_Factors_Mag_Modes(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
                                  Real, Real& nuclear, Real& magnetic) { nuclear = magnetic = 0.0f; }
 
-void Laue_Intensities(Integer, Integer) {}
-void Laue_Intensities_Domains(Integer, Integer) {}
-void Xtal_Intensities(Integer, Integer) {}
-void Xtal_Intensities_Domains(Integer, Integer) {}
+void Laue_Intensities(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
+void Laue_Intensities_Domains(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
+void Xtal_Intensities(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
+void Xtal_Intensities_Domains(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
 void Simulate_Flipping_Ratios(Integer, std::array<Real, 16>&) {}
 void Simulate_Xtal_Intensities(Integer) {}
 void Laue_R_Factors(Integer, Integer, Integer, Integer) {}

@@ -22,9 +22,15 @@ void Read_Variance_Corrections(Integer, Integer)
     Write_Message(" => WARNING: corrected variances are not used!");
 }
 
-void Simulated_Annealing(Integer, Integer) {}
+void Simulated_Annealing(Integer, Integer)
+{
+    Error_Stop(" The simulated-annealing search is not available in this version of the program.", true);
+}
 
-void Montecarlo_Search(Integer) {}
+void Montecarlo_Search(Integer)
+{
+    Error_Stop(" The Monte-Carlo search is not available in this version of the program.", true);
+}
 
 void Sequential_Mode(std::string_view)
 {
