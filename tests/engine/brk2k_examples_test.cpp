@@ -11,6 +11,7 @@
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
+#include "halvane/structure/structure_file_dispatch.h"
 #include "refinement/engine/control_file_reader.h"
 #include "refinement/engine/job_model.h"
 #include "refinement/engine/pcr_lines.h"
@@ -116,6 +117,19 @@ TEST(Brk2kExamples, NaClRefinesBackToItsTrueCellAndScale)
     const Job_Model& m = Read_Back(perturbed.dir / "nacl.pcr", "nacl");
     EXPECT_NEAR(m.Phase_Params.Cell_Pattern(1, 1, 1), 5.6402, 5e-4);
     EXPECT_NEAR(m.Phase_Params.Phase_Par(1, 1, 1), true_scale, 0.005 * true_scale);
+
+    // The viewer structure file of the phase read back through the library's own reader.
+    namespace sf = halvane::structure_files;
+    halvane::cells::Cell_Type cell;
+    halvane::symmetry::Space_Group_Type group;
+    halvane::atoms::Atom_List_Type atoms;
+    sf::Read_Structure_File((perturbed.dir / "nacl1.vsr").string(), cell, group, atoms);
+    ASSERT_FALSE(sf::Structure_File_Error) << sf::Structure_File_Message.str();
+    EXPECT_EQ(group.Spg_Number, 225);
+    EXPECT_NEAR(cell.Cell_Lengths[0], 5.6402, 5e-4);
+    ASSERT_EQ(atoms.Num_Atoms, 2);
+    EXPECT_EQ(atoms.Atoms[0].Label.trimmed(), "Na");
+    EXPECT_EQ(atoms.Atoms[1].X, (halvane::math3d::Vec3_SP{0.5f, 0.5f, 0.5f}));
 }
 
 // The round-robin X-ray pattern from the published starting structure: chi2 falls and settles,
