@@ -6,6 +6,7 @@
 #include <string>
 
 #include "halvane/base/trig.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/structure/conversion_frame.h"
 #include "halvane/structure/geometry_state.h"
 #include "halvane/structure/molecule_connectivity.h"
@@ -57,6 +58,72 @@ constexpr Conversion_Rule Spherical_Zmatrix_Rule{
     "Error in Spherical_to_ZMatrix: the input molecule is not in Spherical coordinates",
     "Error in Spherical_to_ZMatrix: No atoms are defined",
     "Error in Spherical to ZMatrix: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Zmatrix_Cartesian_Rule{
+    "Zmatrix_to_Cartesian",
+    'Z',
+    'C',
+    "Error in Zmatrix_to_Cartesian: the input molecule is not a Z-matrix",
+    "Error in Zmatrix_to_Cartesian: Not atoms are defined",
+    "Error in Zmatrix_to_Cartesian: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Cartesian_Fractional_Rule{
+    "Cartesian_to_Fractional",
+    'C',
+    'F',
+    "Error in Cartesian_to_Fractional: the input molecule is not in Cartesian coordinates",
+    "Error in Cartesian_to_Fractional: No atoms are defined on molecule variable",
+    "Error in Cartesian_to_Fractional: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Cartesian_Spherical_Rule{
+    "Cartesian_to_Spherical",
+    'C',
+    'S',
+    "Error in Cartesian_to_Spherical: the input molecule is not in Cartesian coordinates",
+    "Error in Cartesian_to_Spherical: No atoms are defined",
+    "Error in Cartesian_to_Spherical: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Zmatrix_Fractional_Rule{
+    "Zmatrix_to_Fractional",
+    'Z',
+    'F',
+    "Error in Zmatrix_to_Fractional: the input molecule is not in Zmatrix coordinates",
+    "Error in Zmatrix_to_Fractional: No atoms found",
+    "Error in Zmatrix_to_Fractional: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Spherical_Fractional_Rule{
+    "Spherical_to_Fractional",
+    'S',
+    'F',
+    "Error in Spherical_to_Fractional: the input molecule is not in Spherical coordinates",
+    "Error in Spherical_to_Fractional: No atoms are defined",
+    "Error in Spherical_to_Fractional: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Zmatrix_Spherical_Rule{
+    "Zmatrix_to_Spherical",
+    'Z',
+    'S',
+    "Error in Zmatrix_to_Spherical: the input molecule is not in Zmatrix coordinates",
+    "Error in Zmatrix_to_Spherical: No atoms found",
+    "Error in Zmatrix_to_Spherical: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Fractional_Spherical_Rule{
+    "Fractional_to_Spherical",
+    'F',
+    'S',
+    "Error in Fractional_to_Spherical: the input molecule is not in Fractional coordinates",
+    "Error in Fractional_to_Spherical: No atoms are defined",
+    "Error in Fractional_to_Spherical: The optional variable was not dimensioned!"};
+
+constexpr Conversion_Rule Fractional_Zmatrix_Rule{
+    "Fractional_to_Zmatrix",
+    'F',
+    'Z',
+    "Error in Fractional_to_Zmatrix: the input molecule is not in Fractional coordinates",
+    "Error in Fractional_to_Zmatrix: No atoms are defined",
+    "Error in Fractional_to_Zmatrix: The optional variable was not dimensioned!"};
+
+constexpr std::string_view Wrong_References_For = "Error in Zmatrix_to_Cartesian: wrong reference atoms for atom: ";
 
 constexpr std::string_view Too_Few_Atoms = "Error in Cartesian_to_Zmatrix: You need at least three atoms";
 constexpr std::string_view Wrong_Connectivity = "Error in Cartesian_to_Zmatrix: the connectivity is wrong";
@@ -242,6 +309,173 @@ void Fractional_to_Cartesian(Molecule_Type& in, const cells::Cell_Type& cell, Mo
             }
             return true;
         });
+}
+
+void Zmatrix_to_Cartesian(Molecule_Type& in, Molecule_Type* out)
+{
+    detail::Run_Conversion(
+        in, out, Zmatrix_Cartesian_Rule, [](Molecule_Type&) { return true; },
+        [](Molecule_Type& work) {
+            const int n = work.N_Atoms;
+            auto x = [&](int k) -> Vec3_SP& { return work.Coords[static_cast<std::size_t>(k - 1)]; };
+            auto refs = [&](int k) -> Vec3_I& { return work.Connect[static_cast<std::size_t>(k - 1)]; };
+            for (int i = 4; i <= n; ++i)
+                for (std::int32_t k : refs(i))
+                    if (k < 0 || k > n) return Fail_For_Atom(Wrong_References_For, work, i);
+            x(1) = {0, 0, 0};
+            refs(1) = {0, 0, 0};
+            if (n >= 2) {
+                x(2) = {x(2)[0], 0, 0};
+                refs(2) = {1, 0, 0};
+            }
+            if (n >= 3) {
+                const float d = x(3)[0], a = x(3)[1];
+                if (refs(3)[0] == 1) {
+                    x(3) = {d * mathgen::Cosd_SP(a), d * mathgen::Sind_SP(a), 0};
+                    refs(3) = {1, 2, 0};
+                } else {
+                    const float b = 180.0f - a;
+                    x(3) = {x(2)[0] + d * mathgen::Cosd_SP(b), d * mathgen::Sind_SP(b), 0};
+                    refs(3) = {2, 1, 0};
+                }
+            }
+            for (int i = 4; i <= n; ++i) {
+                const Vec3_I r = refs(i);
+                if (r[0] == 0 || r[1] == 0 || r[2] == 0) continue;
+                const float d = x(i)[0], ca = mathgen::Cosd_SP(x(i)[1]), t = x(i)[2];
+                const float s = 1.0f - ca * ca, sa = std::sqrt(std::fabs(s)), ct = mathgen::Cosd_SP(t);
+                const float k1 = d * ca, k2 = d * sa * ct;
+                float k3 = d * std::sqrt(std::fabs(s - ct * ct * sa * sa));
+                if (t < 0) k3 = -k3;
+                const Vec3_SP a = x(r[0]), b = x(r[1]), c = x(r[2]);
+                Vec3_SP e = Difference_SP(b, a);
+                const float le = Norm_SP(e);
+                for (float& v : e) v /= le;
+                Vec3_SP nv = math3d::Cross_Product_SP(Difference_SP(b, a), Difference_SP(c, b));
+                const float ln = Norm_SP(nv);
+                for (float& v : nv) v /= ln;
+                const Vec3_SP m = math3d::Cross_Product_SP(nv, e);
+                for (int j = 0; j < 3; ++j) x(i)[j] = a[j] + k1 * e[j] + k2 * m[j] + k3 * nv[j];
+            }
+            return true;
+        });
+}
+
+void Cartesian_to_Fractional(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out)
+{
+    detail::Run_Conversion(
+        in, out, Cartesian_Fractional_Rule,
+        [](Molecule_Type& m) {
+            if (m.In_Crystal) return true;
+            Set_Molecule_Error("Error in Cartesian_to_Fractional: the input molecule haven't crystal information");
+            return false;
+        },
+        [&](Molecule_Type& work) {
+            if (!work.Has_Rotation) {
+                work.Rotation = Orientation_Matrix(work);
+                work.Has_Rotation = true;
+            }
+            for (Vec3_SP& p : work.Coords) {
+                const Vec3_SP w = Matrix_Times_Vector_SP(cell.Orth_Cr_cel, Matrix_Times_Vector_SP(work.Rotation, p));
+                for (int j = 0; j < 3; ++j) p[j] = work.Centre[j] + w[j];
+            }
+            return true;
+        });
+}
+
+void Cartesian_to_Spherical(Molecule_Type& in, Molecule_Type* out)
+{
+    detail::Run_Conversion(
+        in, out, Cartesian_Spherical_Rule, [](Molecule_Type&) { return true; },
+        [](Molecule_Type& work) {
+            for (Vec3_SP& p : work.Coords) {
+                float r = 0, theta = 0, phi = 0;
+                math3d::Get_Spherical_From_Cartesian_SP(p, r, theta, phi, "D");
+                p = {r, theta, phi};
+            }
+            return true;
+        });
+}
+
+namespace {
+
+// True when step fails on its own: an error pair set before it is put back when it succeeds.
+template <class Step>
+bool Step_Fails(Step&& step)
+{
+    const bool had_error = Err_Molecule;
+    const Error_Message had_text = Err_Molecule_Mess;
+    Clear_Molecule_Error();
+    step();
+    if (Err_Molecule) return true;
+    Err_Molecule = had_error;
+    Err_Molecule_Mess = had_text;
+    return false;
+}
+
+// Two conversions in place on the work copy, each judged by the flag it leaves.
+template <class First, class Second>
+bool Two_Steps(std::string_view routine, First&& first, Second&& second)
+{
+    const std::string head = "Error in " + std::string(routine) + ": Intermediate procedure fail ";
+    first();
+    if (Err_Molecule) {
+        Set_Molecule_Error(head + "(I)!");
+        return false;
+    }
+    second();
+    if (Err_Molecule) {
+        Set_Molecule_Error(head + "(II)!");
+        return false;
+    }
+    return true;
+}
+
+auto Always = [](Molecule_Type&) { return true; };
+
+}  // namespace
+
+void Zmatrix_to_Fractional(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out)
+{
+    detail::Run_Conversion(in, out, Zmatrix_Fractional_Rule, Always, [&](Molecule_Type& work) {
+        if (Step_Fails([&] { Zmatrix_to_Cartesian(work); })) return false;
+        return !Step_Fails([&] { Cartesian_to_Fractional(work, cell); });
+    });
+}
+
+void Spherical_to_Fractional(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out)
+{
+    detail::Run_Conversion(in, out, Spherical_Fractional_Rule, Always, [&](Molecule_Type& work) {
+        return Two_Steps(
+            "Spherical_to_Fractional", [&] { Spherical_to_Cartesian(work); },
+            [&] { Cartesian_to_Fractional(work, cell); });
+    });
+}
+
+void Zmatrix_to_Spherical(Molecule_Type& in, Molecule_Type* out)
+{
+    detail::Run_Conversion(in, out, Zmatrix_Spherical_Rule, Always, [&](Molecule_Type& work) {
+        return Two_Steps(
+            "Zmatrix_to_Spherical", [&] { Zmatrix_to_Cartesian(work); }, [&] { Cartesian_to_Spherical(work); });
+    });
+}
+
+void Fractional_to_Spherical(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out)
+{
+    detail::Run_Conversion(in, out, Fractional_Spherical_Rule, Always, [&](Molecule_Type& work) {
+        return Two_Steps(
+            "Fractional_to_Spherical", [&] { Fractional_to_Cartesian(work, cell); },
+            [&] { Cartesian_to_Spherical(work); });
+    });
+}
+
+void Fractional_to_Zmatrix(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out)
+{
+    detail::Run_Conversion(in, out, Fractional_Zmatrix_Rule, Always, [&](Molecule_Type& work) {
+        return Two_Steps(
+            "Fractional_to_Zmatrix", [&] { Fractional_to_Cartesian(work, cell); },
+            [&] { Cartesian_to_Zmatrix(work, nullptr, &cell); });
+    });
 }
 
 void Spherical_to_ZMatrix(Molecule_Type& in, Molecule_Type* out, const cells::Cell_Type* cell)

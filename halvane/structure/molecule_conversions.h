@@ -36,6 +36,27 @@ void Cartesian_to_Zmatrix(Molecule_Type& in, Molecule_Type* out = nullptr, const
 // conversion's.
 void Fractional_to_Cartesian(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out = nullptr);
 
+// Z-matrix to Cartesian in the frame of atoms 1 to 3 (1 at the origin, 2 on +x, 3 in the xy
+// plane); atom 3 bonded to any atom but 1 is taken as bonded to 2. An atom from the fourth on
+// with a zero reference keeps its triple; a reference below 0 or beyond N_Atoms is refused.
+void Zmatrix_to_Cartesian(Molecule_Type& in, Molecule_Type* out = nullptr);
+
+// Internal Cartesian x of a molecule in the crystal to Centre + Orth_Cr_cel R x, R built from
+// the orientation angles (and stored) unless Has_Rotation.
+void Cartesian_to_Fractional(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out = nullptr);
+
+// x, y, z to (r, theta, phi) in degrees about the internal origin.
+void Cartesian_to_Spherical(Molecule_Type& in, Molecule_Type* out = nullptr);
+
+// Through the Cartesian form. A failing step delivers nothing: Zmatrix_to_Fractional judges
+// its steps by their own failures, so an error pair already set on entry neither stops it nor
+// is cleared; the others stop on any set flag after a step, as Spherical_to_ZMatrix does.
+void Zmatrix_to_Fractional(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out = nullptr);
+void Spherical_to_Fractional(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out = nullptr);
+void Zmatrix_to_Spherical(Molecule_Type& in, Molecule_Type* out = nullptr);
+void Fractional_to_Spherical(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out = nullptr);
+void Fractional_to_Zmatrix(Molecule_Type& in, const cells::Cell_Type& cell, Molecule_Type* out = nullptr);
+
 // Spherical to Z-matrix through the Cartesian form.
 void Spherical_to_ZMatrix(Molecule_Type& in, Molecule_Type* out = nullptr, const cells::Cell_Type* cell = nullptr);
 
