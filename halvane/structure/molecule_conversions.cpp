@@ -480,21 +480,11 @@ void Fractional_to_Zmatrix(Molecule_Type& in, const cells::Cell_Type& cell, Mole
 
 void Spherical_to_ZMatrix(Molecule_Type& in, Molecule_Type* out, const cells::Cell_Type* cell)
 {
-    detail::Run_Conversion(
-        in, out, Spherical_Zmatrix_Rule, [](Molecule_Type&) { return true; },
-        [&](Molecule_Type& work) {
-            Spherical_to_Cartesian(work);
-            if (Err_Molecule) {
-                Set_Molecule_Error("Error in Spherical_to_Zmatrix: Intermediate procedure fail (I)!");
-                return false;
-            }
-            Cartesian_to_Zmatrix(work, nullptr, cell);
-            if (Err_Molecule) {
-                Set_Molecule_Error("Error in Spherical_to_Zmatrix: Intermediate procedure fail (II)!");
-                return false;
-            }
-            return true;
-        });
+    detail::Run_Conversion(in, out, Spherical_Zmatrix_Rule, Always, [&](Molecule_Type& work) {
+        return Two_Steps(
+            "Spherical_to_Zmatrix", [&] { Spherical_to_Cartesian(work); },
+            [&] { Cartesian_to_Zmatrix(work, nullptr, cell); });
+    });
 }
 
 }  // namespace halvane::molecules
