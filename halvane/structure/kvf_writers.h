@@ -6,6 +6,7 @@
 
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
+#include "halvane/structure/molecule_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::structure_files {
@@ -20,5 +21,17 @@ void Write_KVF(int unit, const cells::Cell_Type& cell, const symmetry::Space_Gro
 // for "aniso" atoms of U_Kind "beta" or "u_ij" their Beta or U_ij line. The comment line with
 // the other form of the tensor needs the cell and is left out without one.
 void Write_KVF_Atoms(const atoms::Atom_List_Type& atoms, int unit = 6, const cells::Cell_Type* cell = nullptr);
+
+// The atom block of the crystal's free atoms, the comment lines converted with its cell.
+void Write_KVF_Atoms(const molecules::Molecular_Crystal_Type& crystal, int unit = 6);
+
+// Heading lines of the crystal's cell and group, then Write_KVF_Molecular_Crystal_Atoms.
+void Write_KVF_Molecular_Crystal(int unit, const molecules::Molecular_Crystal_Type& crystal,
+                                 std::optional<std::string_view> title = std::nullopt);
+
+// The free-atom block (nothing without free atoms), then per molecule an empty line and its
+// MOLEX block: name and count, centre and angles with their kinds, refinement codes, and one
+// line per atom under the header of its coordinate kind.
+void Write_KVF_Molecular_Crystal_Atoms(const molecules::Molecular_Crystal_Type& crystal, int unit = 6);
 
 }  // namespace halvane::structure_files

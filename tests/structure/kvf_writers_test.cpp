@@ -114,3 +114,52 @@ TEST(KvfWriters, EmptyListAndNoCell)
     lines = Written("k.kvf", [&](int u) { Write_KVF_Atoms(s.atoms, u, &s.cell); });
     EXPECT_EQ(lines.size(), 5u);
 }
+
+TEST(KvfWriters, MolecularCrystalBlocks)
+{
+    Work_Dir dir("kvf_writers_molecules");
+    Write_File("s.kvf", Source);
+    const Structure s = Read("s.kvf");
+    molecules::Molecular_Crystal_Type c;
+    c.Cell = s.cell;
+    c.Group = s.spg;
+    c.N_Mol = 3;
+    c.Molecules.resize(3);
+    const char* kinds[3] = {"c", "Q", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        molecules::Molecule_Type& m = c.Molecules[i];
+        m.Name = "mol  ";
+        m.Coord_Kind = kinds[i];
+        m.Orient_Kind = "E";
+        m.TLS_Kind = "T  ";
+        m.Centre = {0.25f, 0.5f, -0.125f};
+        m.Orient = {10.0f, 20.0f, 30.0f};
+        m.Centre_Codes = {1, 0, 2};
+    }
+    molecules::Molecule_Type& m = c.Molecules[0];
+    m.N_Atoms = 1;
+    m.Atom_Label = {"C1"};
+    m.Atom_Symbol = {"C"};
+    m.Coords = {{1.5f, -0.25f, 0.0f}};
+    m.Connect = {{0, 2, 3}};
+    m.Biso = {1.25f};
+    m.Occ = {1.0f};
+    // No free atoms: the heading lines go straight to the first molecule.
+    const auto lines = Written("m.kvf", [&](int u) { Write_KVF_Molecular_Crystal(u, c); });
+    ASSERT_EQ(lines.size(), 5u + 7u + 6u + 6u);
+    EXPECT_EQ(lines[4], "Spgr  P 63/m              ");
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "MOLEX    1  mol  c");
+    EXPECT_EQ(lines[8], "    0.25000    0.50000   -0.12500   10.00000   20.00000   30.00000      E          T  ");
+    EXPECT_EQ(lines[9], "         1         0         2         0         0         0   ! Refinemencodes");
+    EXPECT_EQ(lines[10], "!Atom   Type        XC          YC          ZC    N1  N2  N3      Biso        Occ ");
+    EXPECT_EQ(lines[11], "C1                    C        1.50000    -0.25000     0.00000   0   2   3     1.25000     1.00000");
+    EXPECT_EQ(lines[17], "!Atom   Type      Coor1       Coor2       Coor3   N1  N2  N3      Biso        Occ ");
+    EXPECT_EQ(lines[23], "!Atom   Type    distance  Bond-Angle Torsion-Ang  N1  N2  N3      Biso        Occ ");
+    // Free atoms come first, converted with the crystal's cell.
+    c.N_Free = 1;
+    c.Free_Atoms = {s.atoms.Atoms[3]};
+    const auto free = Written("f.kvf", [&](int u) { Write_KVF_Molecular_Crystal_Atoms(c, u); });
+    EXPECT_EQ(free[3].substr(0, 7), "!U_ij  ");
+    EXPECT_EQ(free[4], "");
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/work_dir.h"
+#include "halvane/base/units.h"
 #include "read_structure.h"
 #include "halvane/structure/shx_reader.h"
 
@@ -89,4 +90,28 @@ TEST(ShxWriter, ExactLines)
     ASSERT_EQ(other.size(), 9u);
     EXPECT_EQ(other[6], "UNIT ");
     EXPECT_EQ(other[7], "HKLF 4");
+    // A centre off the origin has no lattice number: the file says so after ZERR and ends.
+    s.spg.Centring_Kind = 0;
+    Write_Shx_Input("w.res", 2, "t", 1.5406f, 4, s.cell, s.spg, s.atoms);
+    const auto off = Lines_Of(Read_File("w.res"));
+    ASSERT_EQ(off.size(), 4u);
+    EXPECT_EQ(off[3], " ERROR: Origin not at -1 ");
+}
+
+TEST(ShxWriter, OpenFileIsClosedAndReplaced)
+{
+    Work_Dir dir("shx_writer_open");
+    const Structure s = Of_Group("P 1");
+    io::Open_Options o;
+    o.status = io::Open_Status::Replace;
+    o.action = io::Open_Action::Write;
+    const int unit = io::Lowest_Free_Unit();
+    ASSERT_EQ(io::Open_Unit(unit, "w.ins", o), 0);
+    io::Write_Record(unit, "old contents");
+    Write_Shx_Input("w.ins", 0, "t", 1.0f, 1, s.cell, s.spg, s.atoms);
+    EXPECT_FALSE(io::Is_Unit_Open(unit));
+    const auto lines = Lines_Of(Read_File("w.ins"));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "TITL t");
+    EXPECT_EQ(lines[6], "PATT ");
 }
