@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "common/work_dir.h"
@@ -182,4 +183,16 @@ TEST(CifWriter, GemmiReadsTheProfileLoop)
     while (ref >> key)
         if (key == "profile_loop") ref >> items;
     EXPECT_EQ(items, 7);
+}
+
+TEST(CifWriter, FailedOpenLeavesNoFile)
+{
+    Work_Dir dir("cif_writer_fail");
+    const Structure s = Source_Structure();
+    Write_Cif_Submission_Form("missing_dir/w.cif", 2, "x", s.cell, s.spg, s.atoms);
+    EXPECT_FALSE(std::filesystem::exists("missing_dir/w.cif"));
+    // The submission templates are refused, and an existing file stays as it was.
+    Write_File("t.cif", "kept\n");
+    Write_Cif_Submission_Form("t.cif", 0, "x", s.cell, s.spg, s.atoms);
+    EXPECT_EQ(Read_File("t.cif"), "kept\n");
 }
