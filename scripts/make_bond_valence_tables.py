@@ -15,6 +15,10 @@ Where each column comes from:
   Ref        _valence_param_ref_id as a number: a..z are 1..26 by position; "ax" is 34 and
              "bc" (Brown's own general O-H value) is 5. Entries whose reference has no number
              here are later additions to the table and are skipped.
+  Reference texts (BV_Reference_Table, 36 rows from 0): row 0 "Unknown"; rows 1..26 the
+             _valence_ref_reference of a..z; 27..32 those of aa, ab, ac, ae, af, ag; 33 the
+             soft bond-valence source (Chen and Adams, IUCrJ 4 (2017) 614-625, as the
+             softbv tables' own notice cites it); 34 that of ax; 35 that of bc. Cut to 80.
 Anion columns: O-2 F-1 CL-1 BR-1 I-1 S-2 SE-2 TE-2 N-3 P-3 AS-3 H-1 O-1 SE-1.
 """
 import pathlib
@@ -77,6 +81,26 @@ def build_rows(path):
     return out
 
 
+def reference_rows(path):
+    lines = pathlib.Path(path).read_text(encoding="latin-1").splitlines()
+    texts = {}
+    for line in lines:
+        words = line.split(None, 1)
+        if len(words) == 2 and words[1].startswith("'") and words[0].isalpha() and words[0].islower():
+            texts.setdefault(words[0], words[1].strip().strip("'").strip())
+        if line.strip() == "_valence_param_atom_1":
+            break
+    order = [chr(c) for c in range(ord("a"), ord("z") + 1)] + ["aa", "ab", "ac", "ae", "af", "ag"]
+    rows = ["Unknown"] + [texts.get(k, "") for k in order]
+    rows.append("H. Chen, S. Adams, IUCrJ 4 (2017) 614-625 (soft bond-valence parameters)")
+    rows += [texts["ax"], texts["bc"]]
+    return [r[:80] for r in rows]
+
+
+def c_text(t):
+    return '"' + t.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
 def real(text):
     v = repr(float(text))
     return v + "f"
@@ -94,6 +118,10 @@ def main():
         b0 = ", ".join(real(pairs[a][1]) if a in pairs else "0.37f" for a in ANIONS)
         rf = ", ".join(str(pairs[a][2]) if a in pairs else "0" for a in ANIONS)
         out.append(f'    {{"{key:<4}", {{{d0}}},\n     {{{b0}}},\n     {{{rf}}}}},')
+    out += ["}};", ""]
+    refs = reference_rows(pathlib.Path(sys.argv[1]) / "bvparm2009.cif")
+    out.append(f"const std::array<std::string_view, {len(refs)}> BV_Reference_Rows{{{{")
+    out += [f"    {c_text(r)}," for r in refs]
     out += ["}};", "", "}  // namespace halvane::bond_valence::data", ""]
     target = pathlib.Path(__file__).resolve().parent.parent / "halvane/bondvalence/bv_pair_table.cpp"
     target.write_text("\n".join(out))

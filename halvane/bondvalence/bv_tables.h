@@ -35,6 +35,12 @@ extern const std::array<BV_Cation_Row, Num_BV_Cations> BV_Cation_Rows;
 extern std::optional<std::vector<BV_Cation_Entry_Type>> BV_Cation_Table;
 
 // Allocates the table when absent (an allocated one keeps its storage) and writes every row.
+// Citations numbered from 0 ("Unknown"); a pair's reference selects the row of its number.
+inline constexpr int Num_BV_References = 36;
+namespace data {
+extern const std::array<std::string_view, Num_BV_References> BV_Reference_Rows;
+}
+
 void Set_BV_Cation_Table();
 void Free_BV_Cation_Table();
 
