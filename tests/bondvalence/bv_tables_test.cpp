@@ -25,7 +25,7 @@ std::string Key4(std::string s)
 int Ref_Number(const std::string& r)
 {
     if (r.size() == 1 && r[0] >= 'a' && r[0] <= 'z') return r[0] - 'a' + 1;
-    if (r == "ax") return 34;
+    if (r == "ax") return 35;
     if (r == "bc") return 5;
     return 0;
 }
