@@ -10,6 +10,7 @@
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/bondvalence/atomic_properties.h"
 #include "halvane/bondvalence/bv_tables.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/structure/coordination.h"
@@ -101,6 +102,8 @@ void Set_Species_List(Bond_Valence_Config_Type& config, const Species_Options& o
         }
         config.Total_Atoms += static_cast<float>(a.Mult) * a.Free_Vars[0];
     }
+    const bool from_table = options.covalent && options.table;
+    if (options.table && !Atomic_Properties_Table) Set_Atomic_Properties_Table();
     std::vector<std::string> cations, anions;
     for (int i = 0; i < n; ++i) {
         const int q = Formal_Charge(at[i].Charge);
@@ -130,7 +133,9 @@ void Set_Species_List(Bond_Valence_Config_Type& config, const Species_Options& o
         const auto sign = s.find('+');
         const std::string symbol = s.substr(0, sign);
         float r = 0.0f;
-        if (options.covalent)
+        if (from_table)
+            r = Get_Species_Radius(s);
+        else if (options.covalent)
             scattering::Get_Covalent_Radius(symbol, r);
         else
             scattering::Get_Ionic_Radius(symbol, s[sign + 1] - '0', r);
@@ -140,13 +145,24 @@ void Set_Species_List(Bond_Valence_Config_Type& config, const Species_Options& o
         const int k = Find_Anion(config.Species[j]);
         if (k == 0) continue;
         float r = Anion_Radii[k - 1];
-        if (options.covalent) scattering::Get_Covalent_Radius(config.Species[j].substr(0, 2), r);
+        if (from_table)
+            r = Get_Species_Radius(config.Species[j]);
+        else if (options.covalent)
+            scattering::Get_Covalent_Radius(config.Species[j].substr(0, 2), r);
         config.Radius[j] = r;
     }
     for (auto& a : at) {
         const int k = Species_Index(config, Species_Symbol(a, Formal_Charge(a.Charge)));
         if (k > 0) a.Ind[0] = k;
     }
+}
+
+float Get_Species_Radius(std::string_view species)
+{
+    if (!Atomic_Properties_Table || species.size() != 4) return 1.0f;
+    for (const auto& r : *Atomic_Properties_Table)
+        if (std::string_view(r.Species, 4) == species) return r.Radius < 0.01f ? 1.0f : r.Radius;
+    return 1.0f;
 }
 
 void Get_Bond_Valence(float d0, float b0, float d, float sigma_d, float& s, float& sigma_s)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "halvane/base/arrays.h"
@@ -38,8 +39,13 @@ struct Species_Options {
     std::optional<int> multiplicity;
     std::optional<float> tolerance;
     bool covalent = false;
+    bool table = false;   // with covalent: radii of the atomic-properties table
 };
 void Set_Species_List(Bond_Valence_Config_Type& config, const Species_Options& options = {});
+
+// Radius of the species' row of the atomic-properties table (which must be filled); 1.0 when
+// absent or below 0.01.
+float Get_Species_Radius(std::string_view species);
 
 void Get_Bond_Valence(float d0, float b0, float d, float sigma_d, float& s, float& sigma_s);
 

@@ -9,6 +9,7 @@
 
 #include "common/space_groups.h"
 #include "halvane/base/units.h"
+#include "halvane/bondvalence/atomic_properties.h"
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/coordination.h"
@@ -130,6 +131,15 @@ TEST(BondValenceSums, SpeciesOrderChargesAndErrors)
     EXPECT_EQ(config.Atoms[0].Ind[0], 2);
     EXPECT_EQ(config.Atoms[1].Ind[0], 1);
     EXPECT_FLOAT_EQ(config.Radius[2], 1.40f);
+
+    bv::Species_Options from_table;
+    from_table.covalent = from_table.table = true;
+    bv::Free_Atomic_Properties_Table();
+    bv::Set_Species_List(config, from_table);
+    EXPECT_FLOAT_EQ(config.Radius[2], 1.33f);  // the O-2 row of the atomic-properties table
+    EXPECT_FLOAT_EQ(bv::Get_Species_Radius("ZZ+1"), 1.0f);
+    EXPECT_FLOAT_EQ(bv::Get_Species_Radius("AR-0"), 1.0f);
+    bv::Set_Species_List(config);
 
     bv::Set_BV_Parameter_Tables(config, {});
     ASSERT_FALSE(bv::BV_Error_Flag);
