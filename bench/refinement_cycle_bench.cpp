@@ -65,12 +65,12 @@ bool Load_PbSO4()
 
 // A synthetic anglesite job: 20 to 98 degrees by 0.013 (6001 points, about 200 reflections), Cu
 // Ka1, 30 parameters.
-bremtok_test::CW_Spec Synthetic_Spec(int npr)
+bremtok_test::CW_Description Synthetic_Spec(int npr)
 {
     using bremtok_test::Atom_Param;
     using bremtok_test::Global_Param;
     using bremtok_test::Slot_Param;
-    bremtok_test::CW_Spec s;
+    bremtok_test::CW_Description s;
     s.atoms = bremtok_test::Anglesite_Atoms();
     s.npr = npr;
     s.thmin = 20.0f;

@@ -57,7 +57,7 @@ inline CW_Parameter Atom_Param(const std::string& name, int row, int column, flo
     return {name, {{CW_Place::Atom, row, column, mult}}, step};
 }
 
-struct CW_Spec {
+struct CW_Description {
     // The pattern: range, wavelengths (lambda2 0: one wavelength), kind of radiation (Job 0
     // X-rays, 1 neutrons), weighting, window, asymmetry limit, background model and globals.
     float thmin = 20.0f, step = 0.02f, thmax = 70.0f;
@@ -151,10 +151,10 @@ inline void Shift_Parameter(const CW_Parameter& p, float delta)
     }
 }
 
-// The job of the spec, with its reflections generated and their intensity factors times the
-// multiplicities, the flags the cycle driver derives before its first cycle, and the asymmetry
+// The job the description sets out, with its reflections generated and their intensity
+// factors times the multiplicities, the flags the cycle driver derives before its first cycle, and the asymmetry
 // quadrature ready. Y is 0 and VAR 1 at every point.
-inline bremtok::engine::Job_Model& Build_CW_Job(const CW_Spec& s)
+inline bremtok::engine::Job_Model& Build_CW_Job(const CW_Description& s)
 {
     namespace eng = bremtok::engine;
     const int npts = static_cast<int>(std::lround((s.thmax - s.thmin) / s.step)) + 1;

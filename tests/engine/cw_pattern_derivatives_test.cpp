@@ -25,7 +25,7 @@ namespace {
 // and the tolerance they get.
 struct Derivative_Case {
     std::string name;
-    CW_Spec spec;
+    CW_Description desc;
     std::map<std::string, double> loose;  // column name -> tolerance
     void (*prepare)(Job_Model&) = nullptr;  // changes after the reflections are generated
 };
@@ -47,7 +47,7 @@ double Default_Tolerance(const std::string& column)
 }
 
 // The relative error of every column: |D - FD| / |FD| over the points (Euclidean norms).
-std::vector<std::pair<std::string, double>> Column_Errors(const CW_Spec& spec)
+std::vector<std::pair<std::string, double>> Column_Errors(const CW_Description& desc)
 {
     Job_Model& m = Job();
     const int npts = m.Patterns.NPTS(1), npar = m.Flags.N_Refined_Params;
@@ -55,7 +55,7 @@ std::vector<std::pair<std::string, double>> Column_Errors(const CW_Spec& spec)
     Calculate_CW_Pattern(&base, &deriv);
     std::vector<std::pair<std::string, double>> out;
     for (int q = 0; q < npar; ++q) {
-        const CW_Parameter& p = spec.refined[static_cast<std::size_t>(q)];
+        const CW_Parameter& p = desc.refined[static_cast<std::size_t>(q)];
         // The parameter's moves as its first place took them in single precision.
         std::vector<float> kept;
         for (const CW_Place& pl : p.places) kept.push_back(Place_Value(pl));
@@ -96,14 +96,14 @@ void Run_Case(const Derivative_Case& c)
 {
     SCOPED_TRACE(c.name);
     Console_Capture quiet;
-    Job_Model& m = Build_CW_Job(c.spec);
+    Job_Model& m = Build_CW_Job(c.desc);
     if (c.prepare) c.prepare(m);
     // Reflections far beyond the pattern reach it only with the ends of their windows, where the
     // cut makes the pattern jump as the widths move: they are left without intensity.
     for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k)
-        if (m.Reflections.REFS(k, 2, 1) > c.spec.thmax + 5.0f) m.Reflections.REFS(k, 3, 1) = 0.0f;
+        if (m.Reflections.REFS(k, 2, 1) > c.desc.thmax + 5.0f) m.Reflections.REFS(k, 3, 1) = 0.0f;
     Order_Reflections(1, m.Patterns.NPTS(1));
-    for (const auto& [name, err] : Column_Errors(c.spec)) {
+    for (const auto& [name, err] : Column_Errors(c.desc)) {
         const auto l = c.loose.find(name);
         const double tol = l == c.loose.end() ? Default_Tolerance(name) : l->second;
         std::printf("  %-12s %-14s %.2e\n", c.name.c_str(), name.c_str(), err);
@@ -163,9 +163,9 @@ std::vector<CW_Parameter> With(std::vector<CW_Parameter> a, std::initializer_lis
     return a;
 }
 
-CW_Spec Anglesite(int npr, std::vector<std::pair<int, float>> slots, std::vector<CW_Parameter> refined)
+CW_Description Anglesite(int npr, std::vector<std::pair<int, float>> slots, std::vector<CW_Parameter> refined)
 {
-    CW_Spec s;
+    CW_Description s;
     s.atoms = Anglesite_Atoms();
     s.npr = npr;
     s.slots = std::move(slots);
@@ -185,7 +185,7 @@ TEST(CWPatternDerivatives, PseudoVoigtWithAsymmetryOrientationAndWavelength)
 {
     Derivative_Case c;
     c.name = "code5";
-    c.spec = Anglesite(5,
+    c.desc = Anglesite(5,
                        Profile_Slots({{15, 0.002f}, {17, 0.3f}, {33, 0.5f}, {12, 0.85f}, {13, 0.1f}, {14, 0.05f},
                                       {35, 0.02f}, {36, 0.03f}, {37, 0.01f}, {95, 0.01f}, {96, 0.02f}, {97, 0.01f}}),
                        With(Common_Parameters(),
@@ -196,8 +196,8 @@ TEST(CWPatternDerivatives, PseudoVoigtWithAsymmetryOrientationAndWavelength)
                              Slot_Param("phZero", 95, 2e-3f), Slot_Param("phSyCos", 96, 2e-3f),
                              Slot_Param("phSySin", 97, 2e-3f), CW_Parameter{"Lambda", {{P::Lambda}}, 2e-4f},
                              Global_Param("Bck_0", 14, 1.0f), Global_Param("Bck_1", 15, 1.0f)}));
-    c.spec.nor = 1;
-    c.spec.asylim = 45.0f;
+    c.desc.nor = 1;
+    c.desc.asylim = 45.0f;
     c.prepare = [](Job_Model& m) {
         auto& d = m.Phase_Params.PO_Direction;
         d(3, 1, 1, 1) = 1.0f;
@@ -215,7 +215,7 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
                                                     {42, 0.03f}, {18, 2e-3f}, {19, 1e-3f}, {20, 1.5e-3f}, {21, 1.5e-3f},
                                                     {51, 0.05f}, {52, 0.03f}, {53, 0.04f}, {64, 2e-3f}, {65, -1e-3f},
                                                     {70, 1e-5f}};
-        c.spec = Anglesite(7, Profile_Slots(std::initializer_list<std::pair<int, float>>{}),
+        c.desc = Anglesite(7, Profile_Slots(std::initializer_list<std::pair<int, float>>{}),
                            With(Common_Parameters(),
                                 {Slot_Param("X-tan", 15, 1e-3f), Slot_Param("Y-cos", 16, 1e-3f),
                                  Slot_Param("G-Size", 34, 2e-4f), Slot_Param("LorStr", 33, 1e-2f),
@@ -224,15 +224,15 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
                                  Slot_Param("Size1", 51, 2e-3f), Slot_Param("Size3", 53, 2e-3f),
                                  Slot_Param("Shift64", 64, 2e-2f), Slot_Param("Shift65", 65, 2e-2f),
                                  Slot_Param("Shift70", 70, 8e-4f), CW_Parameter{"Lambda", {{P::Lambda}}, 2e-4f}}));
-        c.spec.slots.insert(c.spec.slots.end(), slots.begin(), slots.end());
-        c.spec.str = 1;
-        c.spec.strain_model = 3;
-        c.spec.size_model = 30;
-        c.spec.mods = 103;
+        c.desc.slots.insert(c.desc.slots.end(), slots.begin(), slots.end());
+        c.desc.str = 1;
+        c.desc.strain_model = 3;
+        c.desc.size_model = 30;
+        c.desc.mods = 103;
         if (asym) {
-            c.spec.asylim = 45.0f;
-            c.spec.refined.push_back(Slot_Param("S_L", 41, 1e-3f));
-            c.spec.refined.push_back(Slot_Param("D_L", 42, 1e-3f));
+            c.desc.asylim = 45.0f;
+            c.desc.refined.push_back(Slot_Param("S_L", 41, 1e-3f));
+            c.desc.refined.push_back(Slot_Param("D_L", 42, 1e-3f));
             // The axial-divergence shape jumps where S_L or D_L changes the number of its quadrature
             // nodes (the rule follows the width of the tail): smaller steps disagree more.
             c.loose["S_L"] = c.loose["D_L"] = 3e-2;
@@ -245,12 +245,12 @@ TEST(CWPatternDerivatives, PseudoVoigtOfCagliotiWidthWithAxialDivergence)
 {
     Derivative_Case c;
     c.name = "code12";
-    c.spec = Anglesite(12, Profile_Slots({{15, 0.002f}, {17, 0.3f}, {33, 0.4f}, {41, 0.02f}, {42, 0.025f}, {14, 0.03f}}),
+    c.desc = Anglesite(12, Profile_Slots({{15, 0.002f}, {17, 0.3f}, {33, 0.4f}, {41, 0.02f}, {42, 0.025f}, {14, 0.03f}}),
                        With(Common_Parameters(),
                             {Slot_Param("EtaPV", 17, 1e-3f), Slot_Param("X-tan", 15, 1e-5f),
                              Slot_Param("LorStr", 33, 1e-2f), Slot_Param("S_L", 41, 1e-3f), Slot_Param("D_L", 42, 1e-3f),
                              Slot_Param("Asym1", 14, 1e-3f)}));
-    c.spec.asylim = 45.0f;
+    c.desc.asylim = 45.0f;
     c.loose["S_L"] = c.loose["D_L"] = 3e-2;  // the jumps of the axial-divergence shape, as for code 7
     Run_Case(c);
 }
@@ -259,14 +259,14 @@ TEST(CWPatternDerivatives, PearsonVIIThreePeaksAndSplitPseudoVoigt)
 {
     Derivative_Case pvii;
     pvii.name = "code6";
-    pvii.spec = Anglesite(6, Profile_Slots({{17, 1.2f}, {15, 0.2f}, {16, 0.05f}}),
+    pvii.desc = Anglesite(6, Profile_Slots({{17, 1.2f}, {15, 0.2f}, {16, 0.05f}}),
                           With(Common_Parameters(), {Slot_Param("MPears", 17, 1e-2f), Slot_Param("X-tan", 15, 1e-2f),
                                                      Slot_Param("Y-cos", 16, 1e-2f)}));
     Run_Case(pvii);
 
     Derivative_Case three;
     three.name = "code4";
-    three.spec = Anglesite(4, Profile_Slots({{17, 0.3f}, {15, 0.1f}, {16, 0.05f}, {41, 0.002f}, {42, 0.1f}}),
+    three.desc = Anglesite(4, Profile_Slots({{17, 0.3f}, {15, 0.1f}, {16, 0.05f}, {41, 0.002f}, {42, 0.1f}}),
                            With(Common_Parameters(), {Slot_Param("EtaPV", 17, 1e-3f), Slot_Param("W+", 15, 1e-3f),
                                                       Slot_Param("W-", 16, 1e-3f), Slot_Param("Offset", 41, 2e-5f),
                                                       Slot_Param("W-slope", 42, 1e-3f)}));
@@ -274,7 +274,7 @@ TEST(CWPatternDerivatives, PearsonVIIThreePeaksAndSplitPseudoVoigt)
 
     Derivative_Case split;
     split.name = "code11";
-    split.spec = Anglesite(11,
+    split.desc = Anglesite(11,
                            Profile_Slots({{17, 0.3f}, {15, 0.002f}, {33, 0.3f}, {46, 0.03f}, {47, -0.01f}, {48, 0.02f},
                                           {49, 0.5f}, {50, 0.003f}, {41, 0.001f}, {34, 0.002f}}),
                            With(Common_Parameters(),
@@ -291,7 +291,7 @@ TEST(CWPatternDerivatives, GaussianLorentzianAndModifiedLorentzians)
     for (int code : {0, 1, 2, 3}) {
         Derivative_Case c;
         c.name = "code" + std::to_string(code);
-        c.spec = Anglesite(code, Profile_Slots({}), Common_Parameters());
+        c.desc = Anglesite(code, Profile_Slots({}), Common_Parameters());
         Run_Case(c);
     }
 }
@@ -300,36 +300,36 @@ TEST(CWPatternDerivatives, SecondWavelengthNeutronsAndSpecialReflections)
 {
     Derivative_Case two;
     two.name = "lambda2";
-    two.spec = Anglesite(5, Profile_Slots({{17, 0.3f}, {43, 0.025f}, {44, -0.012f}, {45, 0.014f}}),
+    two.desc = Anglesite(5, Profile_Slots({{17, 0.3f}, {43, 0.025f}, {44, -0.012f}, {45, 0.014f}}),
                          With(Common_Parameters(), {Slot_Param("U-Lam2", 43, 2e-4f), Slot_Param("V-Lam2", 44, 2e-4f),
                                                     Slot_Param("W-Lam2", 45, 2e-4f),
                                                     CW_Parameter{"Lambda_rat", {{P::Ratio}}, 1e-3f}}));
-    two.spec.lambda2 = 1.5444f;
-    two.spec.lambda2_uvw = true;
-    two.spec.max_overl = 1200;  // every reflection reaches every point, twice
+    two.desc.lambda2 = 1.5444f;
+    two.desc.lambda2_uvw = true;
+    two.desc.max_overl = 1200;  // every reflection reaches every point, twice
     Run_Case(two);
 
     Derivative_Case neutron;
     neutron.name = "neutron";
-    neutron.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}), Common_Parameters());
-    neutron.spec.job = 1;  // the displacement term goes with cos(2theta)
-    neutron.spec.lambda1 = 1.909f;
-    neutron.spec.slots[0].second = 10.0f;  // peaks of some thousand counts, as the X-ray ones
-    neutron.spec.refined[0].step = 1e-3f;
+    neutron.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}), Common_Parameters());
+    neutron.desc.job = 1;  // the displacement term goes with cos(2theta)
+    neutron.desc.lambda1 = 1.909f;
+    neutron.desc.slots[0].second = 10.0f;  // peaks of some thousand counts, as the X-ray ones
+    neutron.desc.refined[0].step = 1e-3f;
     Run_Case(neutron);
 
     for (int code : {7, 5}) {
         Derivative_Case sp;
         sp.name = "special" + std::to_string(code);
-        sp.spec = Anglesite(code, Profile_Slots({{17, 0.3f}, {15, 0.03f}, {16, 0.02f}, {200, 0.002f}, {201, 0.02f},
+        sp.desc = Anglesite(code, Profile_Slots({{17, 0.3f}, {15, 0.03f}, {16, 0.02f}, {200, 0.002f}, {201, 0.02f},
                                                  {202, 0.01f}, {203, 0.01f}, {204, 0.01f}}),
                             {Slot_Param("D-HG2", 200, 2e-4f), Slot_Param("D-HL", 201, 2e-3f),
                              Slot_Param("Shift", 202, 2e-3f), Slot_Param("Del_U", 203, 2e-4f),
                              Slot_Param("Del_Y", 204, 2e-3f), Slot_Param("Scale", 1, 1e-6f)});
         if (code == 5) {
             // D-HL, Del_U and Del_Y have no part in the shape: the columns stay zero.
-            sp.spec.refined.erase(sp.spec.refined.begin() + 3, sp.spec.refined.begin() + 5);
-            sp.spec.refined.erase(sp.spec.refined.begin() + 1);
+            sp.desc.refined.erase(sp.desc.refined.begin() + 3, sp.desc.refined.begin() + 5);
+            sp.desc.refined.erase(sp.desc.refined.begin() + 1);
         }
         sp.prepare = [](Job_Model& m) {
             for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) {
@@ -348,15 +348,15 @@ TEST(CWPatternDerivatives, PropagationVectorOfAProfileMatchingPhase)
 {
     Derivative_Case c;
     c.name = "satellites";
-    c.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}),
+    c.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}),
                        {Slot_Param("Cell_A", 6, 4e-6f), Slot_Param("Cell_C", 8, 4e-6f),
                         CW_Parameter{"Kz", {{P::Kvec, 1, 3}}, 1e-4f}, CW_Parameter{"Kx", {{P::Kvec, 1, 1, 2.0f}}, 1e-4f},
                         Slot_Param("U", 3, 2e-4f)});
-    c.spec.atoms.clear();
-    c.spec.jbt = 2;
-    c.spec.nvk = 1;
-    c.spec.kvec = {0.1f, 0.0f, 0.3f};
-    c.spec.slots[0].second = 0.01f;
+    c.desc.atoms.clear();
+    c.desc.jbt = 2;
+    c.desc.nvk = 1;
+    c.desc.kvec = {0.1f, 0.0f, 0.3f};
+    c.desc.slots[0].second = 0.01f;
     c.prepare = [](Job_Model& m) {
         for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) m.Reflections.FF(k, 1) = 1000.0f;
     };
@@ -381,12 +381,12 @@ TEST(CWPatternDerivatives, EveryBackgroundModel)
     for (const Model& mo : models) {
         Derivative_Case c;
         c.name = mo.name;
-        c.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}), {Slot_Param("Scale", 1, 1e-6f)});
-        c.spec.nba = mo.nba;
-        c.spec.nba_sign = mo.sign;
-        c.spec.globals = mo.globals;
+        c.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}), {Slot_Param("Scale", 1, 1e-6f)});
+        c.desc.nba = mo.nba;
+        c.desc.nba_sign = mo.sign;
+        c.desc.globals = mo.globals;
         for (int g : mo.refined)
-            c.spec.refined.push_back(Global_Param("Bck" + std::to_string(g), g, Background_Step(mo.nba, mo.sign, g),
+            c.desc.refined.push_back(Global_Param("Bck" + std::to_string(g), g, Background_Step(mo.nba, mo.sign, g),
                                                   g == 15 ? -1.0f : 1.0f));
         Run_Case(c);
     }
@@ -394,10 +394,10 @@ TEST(CWPatternDerivatives, EveryBackgroundModel)
     // Refined points, the last below Thmax: the appended point follows the last height.
     Derivative_Case points;
     points.name = "points";
-    points.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}), {Slot_Param("Scale", 1, 1e-6f)});
-    points.spec.nba = 5;
-    points.spec.globals = {{14, 40}, {15, 45}, {16, 38}, {17, 50}, {18, 42}};
-    for (int j = 1; j <= 5; ++j) points.spec.refined.push_back(Global_Param("Height" + std::to_string(j), 13 + j, 1.0f));
+    points.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}), {Slot_Param("Scale", 1, 1e-6f)});
+    points.desc.nba = 5;
+    points.desc.globals = {{14, 40}, {15, 45}, {16, 38}, {17, 50}, {18, 42}};
+    for (int j = 1; j <= 5; ++j) points.desc.refined.push_back(Global_Param("Height" + std::to_string(j), 13 + j, 1.0f));
     points.prepare = [](Job_Model& m) {
         const float x[] = {23.0f, 30.0f, 37.3f, 44.0f, 49.0f};
         for (int j = 1; j <= 5; ++j) m.Patterns.Bkg_Pos(j, 1) = x[j - 1];
@@ -409,11 +409,11 @@ TEST(CWPatternDerivatives, EveryBackgroundModel)
     // A background pattern with scale, offset, stretch and shift, and two extra profiles.
     Derivative_Case file;
     file.name = "file+profiles";
-    file.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}),
+    file.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}),
                           {Slot_Param("Scale", 1, 1e-6f), Global_Param("S", 14, 1e-2f), Global_Param("O", 15, 1.0f),
                            Global_Param("E", 16, 1e-4f), Global_Param("Z", 17, 2e-3f)});
-    file.spec.nba = 1;
-    file.spec.globals = {{14, 1.2f}, {15, 3.0f}, {16, 0.001f}, {17, 0.02f}};
+    file.desc.nba = 1;
+    file.desc.globals = {{14, 1.2f}, {15, 3.0f}, {16, 0.001f}, {17, 0.02f}};
     file.prepare = [](Job_Model& m) {
         for (int i = 1; i <= m.Patterns.NPTS(1) + 1; ++i) {
             const float x = m.Points.TXV(i, 1);
@@ -424,10 +424,10 @@ TEST(CWPatternDerivatives, EveryBackgroundModel)
 
     Derivative_Case extra;
     extra.name = "profiles";
-    extra.spec = Anglesite(5, Profile_Slots({{17, 0.3f}}),
+    extra.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}),
                            {Slot_Param("Scale", 1, 1e-6f), Global_Param("Prof1", 291, 0.1f),
                             Global_Param("Prof2", 292, 0.1f, 0.5f), Global_Param("Bck_0", 14, 1.0f)});
-    extra.spec.globals = {{14, 30.0f}, {291, 0.5f}, {292, 2.0f}};
+    extra.desc.globals = {{14, 30.0f}, {291, 0.5f}, {292, 2.0f}};
     extra.prepare = [](Job_Model& m) {
         m.Patterns.MORE(1) = 2;
         m.Patterns.N_Bkg_Profiles(1) = 2;
@@ -449,11 +449,11 @@ TEST(CWPatternDerivatives, PositionOfPeaksOfFixedIntensity)
     // the positions alone, and its columns are exact.
     Derivative_Case c;
     c.name = "fixed_F2";
-    c.spec = Anglesite(0, {{1, 0.01f}, {5, 0.012f}},
+    c.desc = Anglesite(0, {{1, 0.01f}, {5, 0.012f}},
                        {Slot_Param("Cell_A", 6, 4e-6f), Slot_Param("Cell_B", 7, 8e-6f, 0.5f), Slot_Param("Cell_C", 8, 4e-6f),
                         Slot_Param("W", 5, 2e-4f)});
-    c.spec.atoms.clear();
-    c.spec.jbt = 2;
+    c.desc.atoms.clear();
+    c.desc.jbt = 2;
     c.prepare = [](Job_Model& m) {
         for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) m.Reflections.FF(k, 1) = 1000.0f;
     };

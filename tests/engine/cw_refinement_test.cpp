@@ -17,7 +17,7 @@ using namespace bremtok_test;
 namespace {
 
 struct Refinement_Record {
-    const CW_Spec* spec = nullptr;
+    const CW_Description* desc = nullptr;
     std::vector<float> sigma;  // of every parameter, from the last covariance matrix
     int results = 0;
 };
@@ -28,7 +28,7 @@ Refinement_Record Record;
 void Apply_Shifts(Integer, Integer)
 {
     Job_Model& m = Job();
-    const std::vector<CW_Parameter>& refined = Record.spec->refined;
+    const std::vector<CW_Parameter>& refined = Record.desc->refined;
     Record.sigma.assign(refined.size(), 0.0f);
     for (std::size_t q = 0; q < refined.size(); ++q) {
         const Integer k = static_cast<Integer>(q + 1);
@@ -44,9 +44,9 @@ CW_Parameter Cubic_Cell(float step)
 }
 
 // Rock salt, Cu Ka1, 20 to 110 degrees.
-CW_Spec Rock_Salt(int npr)
+CW_Description Rock_Salt(int npr)
 {
-    CW_Spec s;
+    CW_Description s;
     s.group = "F m -3 m";
     s.cell = {5.6402f, 5.6402f, 5.6402f, 90.0f, 90.0f, 90.0f};
     s.atoms = {{"Na", "NA", {0.0f, 0.0f, 0.0f, 1.2f, 1.0f / 48.0f}, {}},
@@ -73,7 +73,7 @@ CW_Spec Rock_Salt(int npr)
 }
 
 // Moves of the starting model away from the truth, parameter by parameter.
-std::vector<float> Perturbations(const CW_Spec& s)
+std::vector<float> Perturbations(const CW_Description& s)
 {
     std::vector<float> d;
     for (const CW_Parameter& p : s.refined) {
@@ -90,11 +90,11 @@ void Refine_Back(int npr)
 {
     SCOPED_TRACE("profile code " + std::to_string(npr));
     Console_Capture quiet;
-    const CW_Spec spec = Rock_Salt(npr);
-    Job_Model& m = Build_CW_Job(spec);
+    const CW_Description desc = Rock_Salt(npr);
+    Job_Model& m = Build_CW_Job(desc);
     Order_Reflections(1, m.Patterns.NPTS(1));
     std::vector<float> truth;
-    for (const CW_Parameter& p : spec.refined) truth.push_back(Place_Value(p.places[0]));
+    for (const CW_Parameter& p : desc.refined) truth.push_back(Place_Value(p.places[0]));
 
     // Counts drawn from the true pattern, with its variance: weights from the counts themselves
     // would pull the background down by about one count.
@@ -112,11 +112,11 @@ void Refine_Back(int npr)
     }
     ASSERT_GT(highest, 5000.0f);  // peaks well above the background of 50
 
-    const std::vector<float> moves = Perturbations(spec);
-    for (std::size_t q = 0; q < spec.refined.size(); ++q) Shift_Parameter(spec.refined[q], moves[q]);
+    const std::vector<float> moves = Perturbations(desc);
+    for (std::size_t q = 0; q < desc.refined.size(); ++q) Shift_Parameter(desc.refined[q], moves[q]);
 
     Record = Refinement_Record{};
-    Record.spec = &spec;
+    Record.desc = &desc;
     m.Flags.NCY = 30;
     m.Flags.Eps = 0.05f;
     m.Flags.Conv_By_Shifts = 1;
@@ -128,8 +128,8 @@ void Refine_Back(int npr)
     ASSERT_GT(Record.results, 1);
     ASSERT_LT(Record.results, 31) << "no convergence";
 
-    for (std::size_t q = 0; q < spec.refined.size(); ++q) {
-        const CW_Parameter& p = spec.refined[q];
+    for (std::size_t q = 0; q < desc.refined.size(); ++q) {
+        const CW_Parameter& p = desc.refined[q];
         const float value = Place_Value(p.places[0]), sigma = Record.sigma[q];
         EXPECT_GT(sigma, 0.0f) << p.name;
         EXPECT_LT(std::abs(value - truth[q]), 3.0f * sigma)
