@@ -16,6 +16,7 @@ namespace halvane::geometry {
 
 namespace {
 
+using detail::Line;
 using detail::Verdict;
 
 constexpr std::string_view Cell_Columns =
@@ -24,8 +25,6 @@ constexpr std::string_view Symmetry_Columns =
     " Orig. extr. p.equiv.           Distance     tx   ty   tz       x_ext   y_ext   z_ext";
 // The matrix of contact counts is listed only for cells a listing can show.
 constexpr std::size_t Max_Listed_Atoms = 10000;
-
-void Line(int u, std::string_view s) { io::Write_Formatted(u, "(a)", {s}); }
 
 // The record holds what its counts say.
 bool Record_Held(const atoms::Cell_Atom_Neighbours_Type& c)

@@ -15,6 +15,10 @@ namespace halvane::geometry {
 
 namespace {
 
+using detail::Distance_Heading;
+using detail::Empty_Lines;
+using detail::Line;
+using detail::Short_Dashes;
 using detail::Verdict;
 
 constexpr std::string_view Distance_Format = "(a,3I4,a,a,a,a,a,f9.4,a,3F8.4,a,t85,a)";
@@ -22,15 +26,7 @@ constexpr std::string_view Distance_Format = "(a,3I4,a,a,a,a,a,f9.4,a,3F8.4,a,t8
 constexpr std::string_view Angle_Lines_Head = "(4x,'(',a,')-(',a,')-(',a,'):',f8.3";
 constexpr std::string_view Angle_Lines_Middle = "/4x,'(',a,')-(',a,')-(',a,'):',f8.3";
 constexpr std::string_view Angle_Lines_Tail = "/9x,'(',a,') :',3f8.4,'  (',a,') :',3f8.4)";
-constexpr std::string_view Short_Dashes = "   -------------------------------------------------------";
-constexpr std::string_view Distance_Heading =
-    " Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.";
 
-void Line(int u, std::string_view s) { io::Write_Formatted(u, "(a)", {s}); }
-void Empty_Lines(int u, int n)
-{
-    for (int i = 0; i < n; ++i) Line(u, "");
-}
 
 std::string Label5(const atoms::Atom_Type& a) { return a.Label.value.substr(0, 5); }
 

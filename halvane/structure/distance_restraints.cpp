@@ -17,6 +17,11 @@ namespace halvane::geometry {
 
 namespace {
 
+using detail::Distance_Heading;
+using detail::Empty_Lines;
+using detail::Line;
+using detail::Long_Dashes;
+using detail::Short_Dashes;
 using detail::Verdict;
 
 constexpr std::string_view Neighbour_Format = "(a,3i4,a,a,a,a,a,a12,3F8.4,a,t85,a)";
@@ -24,16 +29,7 @@ constexpr std::string_view Neighbour_Format = "(a,3i4,a,a,a,a,a,a12,3F8.4,a,t85,
 constexpr std::string_view Pair_Lines_Head = "(4x,'(',a,')-(',a,')-(',a,'):',a";
 constexpr std::string_view Pair_Lines_Middle = "/4x,'(',a,')-(',a,')-(',a,'):',a";
 constexpr std::string_view Pair_Lines_Tail = "/9x,'(',a,') :',3f9.5,'  (',a,') :',3f9.5)";
-constexpr std::string_view Long_Dashes = "    -------------------------------------------------------------------";
-constexpr std::string_view Short_Dashes = "   -------------------------------------------------------";
-constexpr std::string_view Distance_Heading =
-    " Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.";
 
-void Line(int u, std::string_view s) { io::Write_Formatted(u, "(a)", {s}); }
-void Empty_Lines(int u, int n)
-{
-    for (int i = 0; i < n; ++i) Line(u, "");
-}
 
 // The first six characters of a label, moved right by two blanks when one character is left
 // and by one when two to five are.

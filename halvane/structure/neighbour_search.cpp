@@ -17,14 +17,6 @@ namespace {
 // a search cannot run for hours on a cell of a fraction of an angstrom.
 constexpr double Max_Translations = 1 << 21;
 
-constexpr std::string_view Long_Dashes = "    -------------------------------------------------------------------";
-
-void Line(int u, std::string_view s) { io::Write_Formatted(u, "(a)", {s}); }
-void Empty_Lines(int u, int n)
-{
-    for (int i = 0; i < n; ++i) Line(u, "");
-}
-
 bool Fail(std::string_view text)
 {
     Set_Geometry_Error(text);
@@ -178,6 +170,13 @@ void Atom_Heading(int unit, float dmax, std::string_view label, const Vec3_SP& x
     Empty_Lines(unit, 4);
     Line(unit, columns);
     Empty_Lines(unit, 2);
+}
+
+void Line(int unit, std::string_view text) { io::Write_Formatted(unit, "(a)", {text}); }
+
+void Empty_Lines(int unit, int n)
+{
+    for (int i = 0; i < n; ++i) Line(unit, "");
 }
 
 }  // namespace halvane::geometry::detail

@@ -119,6 +119,16 @@ bool Search_Around(const Search_Plan& plan, const symmetry::Space_Group_Type& gr
 void List_Inverted_Operators(int unit, const symmetry::Space_Group_Type& group, bool empty_line_first);
 void Atom_Heading(int unit, float dmax, std::string_view label, const Vec3_SP& xo, std::string_view columns);
 
+// The lines every distance listing shares: one text line, n empty lines, the rules and the
+// column heading of a central atom's neighbours.
+void Line(int unit, std::string_view text);
+void Empty_Lines(int unit, int n);
+inline constexpr std::string_view Long_Dashes =
+    "    -------------------------------------------------------------------";
+inline constexpr std::string_view Short_Dashes = "   -------------------------------------------------------";
+inline constexpr std::string_view Distance_Heading =
+    " Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.";
+
 // The message of an atom with more neighbours than the table holds.
 inline constexpr std::string_view Too_Many_Distances = " => Too many distances around atom: ";
 
