@@ -1,6 +1,7 @@
 // Fuzz target: the general-input (.kvf) readers over outside text: the structure of the first
 // two phases with their job information, the single-keyword readers, the point list, the
 // molecule blocks, and every line read as an ATOM and a CELL line. Input: the lines of a file.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -49,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         sf::Molecular_Crystal_Type crystal;
         sf::Read_KVF_Molecules(lines, n, crystal, phase);
-        Check(crystal.N_Mol == 0 && crystal.Molecules.empty(), "a molecule appeared without a molecule reader");
+        Check(crystal.N_Mol >= 0 && static_cast<std::size_t>(crystal.N_Mol) <= crystal.Molecules.size(),
+              "a molecular crystal counts more molecules than it holds");
+        for (const auto& m : crystal.Molecules)
+            Check(m.Coords.size() == static_cast<std::size_t>(std::max(m.N_Atoms, 0)) &&
+                      m.Connect.size() == m.Coords.size() && m.Atom_Label.size() == m.Coords.size(),
+                  "a molecule's arrays do not match its count");
     }
 
     std::array<float, 6> cell{};

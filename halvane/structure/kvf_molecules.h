@@ -10,12 +10,12 @@
 
 namespace halvane::structure_files {
 
-// Looks at the lines of phase `phase` (1 when absent) of the first n lines for molecule lines
-// (not blank, not beginning with "!", holding MOLE in any case). Without any, the crystal and
-// the error pair are left as they were. The molecule-block reader is not part of this library
-// yet, so a phase with molecule lines is refused: the molecule list is freed (N_Mol 0)
-// and the error pair says " => MOLE/MOLEX blocks cannot be read yet: this library has no
-// molecule reader". The phase errors are those of Get_KVF_Phase_Range.
+// Reads every MOLE/MOLEX block of phase `phase` (1 when absent) of the first n lines into the
+// crystal's molecules, one entry per molecule line (not blank, not beginning with "!", holding
+// MOLE in any case). Without any, the crystal and the error pair are left as they were. An
+// XYZ_FRAME line after a block places that molecule by its three fractional points (the cell
+// must be set). The error pair takes the molecule reader's after every block; on a failure
+// N_Mol counts the molecules read before it. The phase errors are those of Get_KVF_Phase_Range.
 void Read_KVF_Molecules(std::span<const std::string> lines, int n, Molecular_Crystal_Type& crystal,
                         std::optional<int> phase = std::nullopt);
 

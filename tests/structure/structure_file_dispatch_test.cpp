@@ -137,11 +137,10 @@ TEST(StructureFileDispatch, MolecularCrystals)
     EXPECT_EQ(crystal.N_Free, 2);
     EXPECT_FLOAT_EQ(crystal.Cell.Cell_Lengths[0], 6.0f);
 
-    // Molecule blocks need the molecule reader, which this library does not have yet.
+    // A block that ends at its instruction line: the reader's message, no molecule counted.
     Read_Structure_File("mole.kvf", crystal);
     EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Structure_File_Message.trimmed(),
-              " => MOLE/MOLEX blocks cannot be read yet: this library has no molecule reader");
+    EXPECT_EQ(Structure_File_Message.trimmed(), "Error reading Molecule information!");
     EXPECT_EQ(crystal.N_Free, 0);
     EXPECT_EQ(crystal.N_Mol, 0);
 }
@@ -160,7 +159,7 @@ TEST(KvfMolecules, MoleculeLinesOfThePhase)
     Read_KVF_Molecules(lines, static_cast<int>(lines.size()), crystal, 2);
     EXPECT_TRUE(Structure_File_Error);
     EXPECT_EQ(crystal.N_Mol, 0);
-    EXPECT_TRUE(crystal.Molecules.empty());
+    EXPECT_EQ(crystal.Molecules.size(), 1u);  // the entry of the failed block stays, beyond the count
     Clear_Structure_File_Error();
     Read_KVF_Molecules(lines, static_cast<int>(lines.size()), crystal, 21);
     EXPECT_EQ(Structure_File_Message.trimmed(), " => Phase number out of the range 1 to 20");
