@@ -93,6 +93,364 @@ struct Writer {
     }
 };
 
+// The text of the submission templates: every item a person fills in by hand, with "?".
+struct Template {
+    Writer& w;
+    int form;
+
+    void L(std::string_view s) { w.Line(s); }
+    void Sep() { L(" "); }
+    void Rule_Line() { L(Rule()); }
+    // An item with "?": column 35 for chemical and powder items, 38 for the others.
+    void Q(std::string_view name, std::string_view remark = {})
+    {
+        const bool narrow = (name.rfind("_chemical", 0) == 0 || name.rfind("_pd_", 0) == 0) &&
+                            name != "_pd_meas_scan_method";
+        std::string line = text::Pad(name, narrow ? 34 : 37) + "?";
+        if (!remark.empty()) line = text::Pad(line, 40) + std::string(remark);
+        L(line);
+    }
+    // Remark lines continuing the one of the item above.
+    void More(std::string_view remark) { L(std::string(40, ' ') + std::string(remark)); }
+    void Old(std::string_view name) { Q(name, "# Not in version 2.0.1"); }
+    // A text-field item: its name (with the first remark line), the further remark lines,
+    // then the field.
+    void Text(std::string_view name, std::initializer_list<const char*> remarks = {})
+    {
+        L(remarks.size() == 0 ? std::string(name) : text::Pad(name, 40) + *remarks.begin());
+        for (auto r = remarks.begin() + (remarks.size() > 0 ? 1 : 0); r != remarks.end(); ++r) More(*r);
+        L("; ?");
+        L(";");
+    }
+    void Items(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names) Q(n);
+    }
+    void Loop(std::initializer_list<const char*> names, std::string_view row, bool indented = true)
+    {
+        L("loop_");
+        for (const char* n : names) L(indented ? std::string("    ") + n : std::string(n));
+        L(row);
+    }
+    void Section(std::string_view heading)
+    {
+        Sep();
+        Rule_Line();
+        Sep();
+        L(heading);
+        Sep();
+    }
+
+    void Global_Heading()
+    {
+        if (form == 0) {
+            L(std::string(78, '#'));
+            L("###    CIF submission form for molecular structure report (Acta Cryst. C)  ###");
+            L(std::string(78, '#'));
+            Sep();
+        }
+        Rule_Line();
+        L("data_global");
+        Rule_Line();
+        Sep();
+    }
+
+    void Global_Part()
+    {
+        L("# PROCESSING SUMMARY (IUCr Office Use Only)");
+        Sep();
+        Q("_journal_data_validation_number");
+        Sep();
+        Items({"_journal_date_recd_electronic", "_journal_date_to_coeditor", "_journal_date_from_coeditor",
+               "_journal_date_accepted", "_journal_date_printers_first", "_journal_date_printers_final",
+               "_journal_date_proofs_out", "_journal_date_proofs_in", "_journal_coeditor_name",
+               "_journal_coeditor_code"});
+        Text("_journal_coeditor_notes");
+        Q("_journal_techeditor_code");
+        Text("_journal_techeditor_notes");
+        Items({"_journal_coden_ASTM", "_journal_name_full", "_journal_year", "_journal_volume", "_journal_issue",
+               "_journal_page_first", "_journal_page_last", "_journal_paper_category", "_journal_suppl_publ_number",
+               "_journal_suppl_publ_pages"});
+        Section("# 1. SUBMISSION DETAILS");
+        Q("_publ_contact_author_name", "# Name of author for correspondence");
+        Text("_publ_contact_author_address", {"# Address of author for correspondence"});
+        Items({"_publ_contact_author_email", "_publ_contact_author_fax", "_publ_contact_author_phone"});
+        Sep();
+        Text("_publ_contact_letter");
+        Sep();
+        Items({"_publ_requested_journal", "_publ_requested_coeditor_name"});
+        Q("_publ_requested_category", "# Acta C: one of CI/CM/CO/FI/FM/FO");
+        L("#" + std::string(78, '='));
+        Sep();
+        L("# 3. TITLE AND AUTHOR LIST");
+        Sep();
+        Text("_publ_section_title");
+        L("_publ_section_title_footnote");
+        L(";");
+        L(";");
+        Sep();
+        L("# The loop structure below should contain the names and addresses of all");
+        L("# authors, in the required order of publication. Repeat as necessary.");
+        Sep();
+        L("loop_");
+        L("    _publ_author_name");
+        L("    _publ_author_footnote");
+        L("    _publ_author_address");
+        L("    ?                                   #<--'Last name, first name' ");
+        L("; ?");
+        L(";");
+        L("; ?");
+        L(";");
+        Section("# 4. TEXT");
+        L("_publ_section_synopsis");
+        L(";  ?");
+        L(";");
+        L("_publ_section_abstract");
+        L("; ?");
+        L(";" + std::string(10, ' '));
+        Text("_publ_section_comment");
+        Text("_publ_section_exptl_prep", {"# Details of the preparation of the sample(s)", "# should be given here. "});
+        Text("_publ_section_exptl_refinement");
+        Text("_publ_section_references");
+        Text("_publ_section_figure_captions");
+        Text("_publ_section_acknowledgements");
+        Sep();
+        Rule_Line();
+        Sep();
+        Rule_Line();
+        L("# If more than one structure is reported, the remaining sections should be");
+        L("# completed per structure. For each data set, replace the '?' in the");
+        L("# data_? line below by a unique identifier.");
+    }
+
+    void Chemical_Data()
+    {
+        Section("# 5. CHEMICAL DATA");
+        Text("_chemical_name_systematic");
+        Items({"_chemical_name_common", "_chemical_formula_moiety", "_chemical_formula_structural",
+               "_chemical_formula_analytical", "_chemical_formula_iupac", "_chemical_formula_sum",
+               "_chemical_formula_weight", "_chemical_melting_point"});
+        Q("_chemical_compound_source", "# for minerals and");
+        More("# natural products");
+        Sep();
+        L("loop_");
+        for (const char* n : {"_atom_type_symbol", "_atom_type_description", "_atom_type_scat_dispersion_real",
+                              "_atom_type_scat_dispersion_imag", "_atom_type_scat_source"})
+            L(text::Pad(std::string("    ") + n, 36));
+        L(text::Pad("    _atom_type_scat_length_neutron", 36) + "# include if applicable");
+        L("    ?    ?    ?    ?    ?      ?    ");
+    }
+
+    void Cell_Items()
+    {
+        Items({"_cell_formula_units_Z", "_cell_measurement_temperature"});
+        Text("_cell_special_details");
+    }
+
+    void Crystal_Items()
+    {
+        Items({"_cell_measurement_reflns_used", "_cell_measurement_theta_min", "_cell_measurement_theta_max"});
+        Sep();
+        Items({"_exptl_crystal_description", "_exptl_crystal_colour", "_exptl_crystal_size_max",
+               "_exptl_crystal_size_mid", "_exptl_crystal_size_min", "_exptl_crystal_size_rad",
+               "_exptl_crystal_density_diffrn", "_exptl_crystal_density_meas", "_exptl_crystal_density_method",
+               "_exptl_crystal_F_000"});
+    }
+
+    void Specimen_Items()
+    {
+        L("# The next three fields give the specimen dimensions in mm.  The equatorial");
+        L("# plane contains the incident and diffracted beam.");
+        Sep();
+        Q("_pd_spec_size_axial", "# perpendicular to");
+        More("# equatorial plane");
+        Q("_pd_spec_size_equat", "# parallel to");
+        More("# scattering vector");
+        More("# in transmission");
+        Q("_pd_spec_size_thick", "# parallel to");
+        More("# scattering vector");
+        More("# in reflection");
+        Sep();
+        L("# The next five fields are character fields that describe the specimen.");
+        Sep();
+        Text("_pd_spec_mounting", {"# This field should be", "# used to give details of the", "# container."});
+        Q("_pd_spec_mount_mode", "# options are 'reflection'");
+        More("# or 'transmission'");
+        Q("_pd_spec_shape", "# options are 'cylinder'");
+        More("# 'flat_sheet' or 'irregular'");
+        Q("_pd_char_particle_morphology");
+        Q("_pd_char_colour", "# use ICDD colour descriptions");
+        Sep();
+        L("# The following three fields describe the preparation of the specimen.");
+        L("# The cooling rate is in K/min.  The pressure at which the sample was");
+        L("# prepared is in kPa.  The temperature of preparation is in K.");
+        Sep();
+        Items({"_pd_prep_cool_rate", "_pd_prep_pressure", "_pd_prep_temperature"});
+    }
+
+    void Experiment_And_Refinement()
+    {
+        Sep();
+        L("# The next fields are normally only needed for transmission experiments.");
+        Sep();
+        Items({"_exptl_absorpt_coefficient_mu", "_exptl_absorpt_correction_type", "_exptl_absorpt_process_details",
+               "_exptl_absorpt_correction_T_min", "_exptl_absorpt_correction_T_max"});
+        Section("# 7. EXPERIMENTAL DATA");
+        Text("_exptl_special_details");
+        if (form == 1) {
+            Sep();
+            L("# The following item is used to identify the equipment used to record");
+            L("# the powder pattern when the diffractogram was measured at a laboratory");
+            L("# other than the authors' home institution, e.g. when neutron or synchrotron");
+            L("# radiation is used.");
+            Sep();
+            Text("_pd_instr_location");
+            Text("_pd_calibration_special_details", {"# description of the method used", "# to calibrate the instrument"});
+        }
+        Sep();
+        Items({"_diffrn_ambient_temperature", "_diffrn_radiation_type", "_diffrn_radiation_wavelength",
+               "_diffrn_radiation_source", "_diffrn_source", "_diffrn_source_target", "_diffrn_source_type"});
+        Sep();
+        Items({"_diffrn_radiation_monochromator", "_diffrn_measurement_device_type", "_diffrn_measurement_method"});
+        Old("_diffrn_detector_area_resol_mean");
+        Q("_diffrn_detector");
+        Q("_diffrn_detector_type", "# make or model of detector");
+        if (form == 0) {
+            Sep();
+            Items({"_diffrn_reflns_number", "_diffrn_reflns_av_R_equivalents", "_diffrn_reflns_av_sigmaI/netI",
+                   "_diffrn_reflns_theta_min", "_diffrn_reflns_theta_max"});
+            Old("_diffrn_reflns_theta_full");
+            Old("_diffrn_measured_fraction_theta_max");
+            Old("_diffrn_measured_fraction_theta_full");
+            Items({"_diffrn_reflns_limit_h_min", "_diffrn_reflns_limit_h_max", "_diffrn_reflns_limit_k_min",
+                   "_diffrn_reflns_limit_k_max", "_diffrn_reflns_limit_l_min", "_diffrn_reflns_limit_l_max",
+                   "_diffrn_reflns_reduction_process"});
+            Sep();
+            Items({"_diffrn_standards_number", "_diffrn_standards_interval_count", "_diffrn_standards_interval_time",
+                   "_diffrn_standards_decay_%"});
+            Loop({"_diffrn_standard_refln_index_h", "_diffrn_standard_refln_index_k", "_diffrn_standard_refln_index_l"},
+                 "?   ?   ?");
+        } else if (form == 1) {
+            Q("_pd_meas_scan_method", "# options are 'step', 'cont',");
+            More("# 'tof', 'fixed' or");
+            More("# 'disp' (= dispersive)");
+            L("_pd_meas_special_details");
+            L(";  ?");
+            L(";");
+            Sep();
+            L("# The following four items give details of the measured (not processed)");
+            L("# powder pattern.  Angles are in degrees.");
+            Sep();
+            Items({"_pd_meas_number_of_points", "_pd_meas_2theta_range_min", "_pd_meas_2theta_range_max",
+                   "_pd_meas_2theta_range_inc"});
+            Sep();
+            L("# The following three items are used for time-of-flight measurements only.");
+            Sep();
+            Items({"_pd_instr_dist_src/spec", "_pd_instr_dist_spec/detc", "_pd_meas_2theta_fixed"});
+        }
+        Section("# 8. REFINEMENT DATA");
+        Text("_refine_special_details");
+        if (form == 0) {
+            Sep();
+            Q("_reflns_number_total");
+            Old("_reflns_number_gt");
+            Old("_reflns_threshold_expression");
+        } else if (form == 1) {
+            Sep();
+            L("# Use the next field to give any special details about the fitting of the");
+            L("# powder pattern.");
+            Sep();
+            Text("_pd_proc_ls_special_details");
+            Sep();
+            L("# The next three items are given as text.");
+            Sep();
+            Items({"_pd_proc_ls_profile_function", "_pd_proc_ls_background_function"});
+            Text("_pd_proc_ls_pref_orient_corr");
+            Sep();
+            Items({"_pd_proc_ls_prof_R_factor", "_pd_proc_ls_prof_wR_factor", "_pd_proc_ls_prof_wR_expected"});
+            Sep();
+            L("# The following four items apply to angular dispersive measurements.");
+            L("# 2theta minimum, maximum and increment (in degrees) are for the");
+            L("# intensities used in the refinement.");
+            Sep();
+            Items({"_pd_proc_2theta_range_min", "_pd_proc_2theta_range_max", "_pd_proc_2theta_range_inc",
+                   "_pd_proc_wavelength"});
+            Sep();
+            Q("_pd_block_diffractogram_id", "# The id used for the block containing");
+            More("# the powder pattern profile (section 11)");
+            Sep();
+            L("# Give appropriate details in the next two text fields.");
+            Sep();
+            Items({"_pd_proc_info_excluded_regions", "_pd_proc_info_data_reduction"});
+        }
+        Sep();
+        Items({"_refine_ls_structure_factor_coef", "_refine_ls_matrix_type", "_refine_ls_R_I_factor",
+               "_refine_ls_R_Fsqd_factor", "_refine_ls_R_factor_all"});
+        Old("_refine_ls_R_factor_gt");
+        Q("_refine_ls_wR_factor_all");
+        Old("_refine_ls_wR_factor_ref");
+        Q("_refine_ls_goodness_of_fit_all");
+        Old("_refine_ls_goodness_of_fit_ref");
+        Items({"_refine_ls_restrained_S_all", "_refine_ls_restrained_S_obs", "_refine_ls_number_reflns",
+               "_refine_ls_number_parameters", "_refine_ls_number_restraints", "_refine_ls_number_constraints",
+               "_refine_ls_hydrogen_treatment", "_refine_ls_weighting_scheme", "_refine_ls_weighting_details"});
+        Old("_refine_ls_shift/su_max");
+        Old("_refine_ls_shift/su_mean");
+        Items({"_refine_diff_density_max", "_refine_diff_density_min", "_refine_ls_extinction_method",
+               "_refine_ls_extinction_coef", "_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
+               "_refine_ls_abs_structure_Rogers"});
+        Sep();
+        L("# The following items are used to identify the programs used.");
+        Sep();
+        Items({"_computing_data_collection", "_computing_cell_refinement", "_computing_data_reduction",
+               "_computing_structure_solution", "_computing_structure_refinement", "_computing_molecular_graphics",
+               "_computing_publication_material"});
+    }
+
+    void Closing_Part()
+    {
+        Sep();
+        L("# The anisotropic displacement parameters are given as U matrices, as for");
+        L("# single-crystal studies.");
+        Section("# 10. MOLECULAR GEOMETRY");
+        Q("_geom_special_details");
+        Sep();
+        Loop({"_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2", "_geom_bond_site_symmetry_1",
+              "_geom_bond_site_symmetry_2", "_geom_bond_distance", "_geom_bond_publ_flag"},
+             "?   ?   ?   ?   ?   ?");
+        Sep();
+        Loop({"_geom_contact_atom_site_label_1", "_geom_contact_atom_site_label_2", "_geom_contact_distance",
+              "_geom_contact_site_symmetry_1", "_geom_contact_site_symmetry_2", "_geom_contact_publ_flag"},
+             "?   ?   ?   ?   ?   ?");
+        Sep();
+        Loop({"_geom_angle_atom_site_label_1", "_geom_angle_atom_site_label_2", "_geom_angle_atom_site_label_3",
+              "_geom_angle_site_symmetry_1", "_geom_angle_site_symmetry_2", "_geom_angle_site_symmetry_3",
+              "_geom_angle", "_geom_angle_publ_flag"},
+             "?   ?   ?   ?   ?   ?   ?   ?", false);
+        Sep();
+        Loop({"_geom_torsion_atom_site_label_1", "_geom_torsion_atom_site_label_2", "_geom_torsion_atom_site_label_3",
+              "_geom_torsion_atom_site_label_4", "_geom_torsion_site_symmetry_1", "_geom_torsion_site_symmetry_2",
+              "_geom_torsion_site_symmetry_3", "_geom_torsion_site_symmetry_4", "_geom_torsion",
+              "_geom_torsion_publ_flag"},
+             "?   ?   ?   ?   ?   ?   ?   ?   ?   ?", false);
+        Sep();
+        Loop({"_geom_hbond_atom_site_label_D", "_geom_hbond_atom_site_label_H", "_geom_hbond_atom_site_label_A",
+              "_geom_hbond_site_symmetry_D", "_geom_hbond_site_symmetry_H", "_geom_hbond_site_symmetry_A",
+              "_geom_hbond_distance_DH", "_geom_hbond_distance_HA", "_geom_hbond_distance_DA",
+              "_geom_hbond_angle_DHA", "_geom_hbond_publ_flag"},
+             "?   ?   ?   ?   ?   ?   ?   ?   ?   ?   ?", false);
+        Sep();
+        Rule_Line();
+        Sep();
+        Rule_Line();
+        L("# Additional structures (last six sections and associated data_? identifiers)");
+        L("# may be added at this point.");
+        Rule_Line();
+        Sep();
+        for (const char* s : Character_Set_Lines) L(s);
+    }
+};
+
 void Atom_Loops(Writer& w, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg,
                 const atoms::Atom_List_Type& atoms)
 {
@@ -178,20 +536,25 @@ void Write_Cif_Submission_Form(std::string_view file_name, int form, std::string
                                const atoms::Atom_List_Type& atoms)
 {
     const std::string name(file_name);
-    if (form < 2) {
-        messages::Report_Error("The CIF submission templates (forms 0 and 1) are not written yet: " + name);
-        return;
-    }
     const int unit = Open_For_Replace(name);
     if (unit == 0) return;
     Writer w{unit};
-    w.Line(std::string(66, '#'));
-    w.Line("###    CIF file from Halvane, contains only structural data    ###");
-    w.Line(std::string(66, '#'));
+    Template t{w, form};
+    if (form < 2) {
+        t.Global_Heading();
+        t.Global_Part();
+    } else {
+        w.Line(std::string(66, '#'));
+        w.Line("###    CIF file from Halvane, contains only structural data    ###");
+        w.Line(std::string(66, '#'));
+    }
     w.Line(" ");
     w.Line(text::Is_Blank(block_name) ? std::string("data_?") : "data_" + std::string(text::Trimmed(block_name)));
-    for (const std::string& s : {std::string(" "), std::string(" "), Rule(), std::string(" ")}) w.Line(s);
-    if (form == 2) w.Line("# 6. CRYSTAL DATA");
+    w.Line(" ");
+    if (form < 2) t.Chemical_Data();
+    for (const std::string& s : {std::string(" "), Rule(), std::string(" ")}) w.Line(s);
+    if (form == 0 || form == 2) w.Line("# 6. CRYSTAL DATA");
+    if (form == 1) w.Line("# 6. POWDER SPECIMEN AND CRYSTAL DATA");
     w.Line(" ");
     w.Line("_symmetry_cell_setting               ?");
     w.Line("_symmetry_space_group_name_H-M       '" + std::string(spg.HM_Symbol.trimmed()) + "'");
@@ -211,10 +574,17 @@ void Write_Cif_Submission_Form(std::string_view file_name, int form, std::string
         w.Line(text::Pad(names[i], 37) + t.substr(t.find_first_not_of(' ')));
     }
     if (w.ok) w.ok = io::Write_Formatted(unit, "(a,f14.4)", {text::Pad("_cell_volume", 31), cell.Volume}) == 0;
+    if (form < 2) {
+        t.Cell_Items();
+        if (form == 0) t.Crystal_Items();
+        if (form == 1) t.Specimen_Items();
+        t.Experiment_And_Refinement();
+    }
     for (const char* s : {" ", "#=============================================================================", " ",
                           "# 9. ATOMIC COORDINATES AND DISPLACEMENT PARAMETERS", " "})
         w.Line(s);
     Atom_Loops(w, cell, spg, atoms);
+    if (form < 2) t.Closing_Part();
     // A failed write drops the temporary file: the former file stays whole.
     io::Close_Unit(unit, !w.ok);
     if (!w.ok) messages::Report_Error("Error writing the CIF file " + name + "; it was left as it was");

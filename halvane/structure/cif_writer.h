@@ -14,8 +14,10 @@ namespace halvane::structure_files {
 // deviations and the volume, the atom-site loop (occupancies of the site, scaled so the first
 // site sums to 1) and, when some atom is anisotropic, the U loop. The file is replaced only
 // when complete; a unit already open on it is closed first. A failed open or write is reported
-// through the message routines and leaves the former file as it was. Forms 0 and 1, the
-// submission templates, are refused with a message for now.
+// through the message routines and leaves the former file as it was. Forms 0 (single crystal)
+// and 1 (powder), and any code below 2, are the submission templates around the same data: a
+// global block of items for a person to fill in ("?"), the chemical, experimental, refinement
+// and geometry sections, and the character-set test lines.
 void Write_Cif_Submission_Form(std::string_view file_name, int form, std::string_view block_name,
                                const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg,
                                const atoms::Atom_List_Type& atoms);
