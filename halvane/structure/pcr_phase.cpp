@@ -39,6 +39,46 @@ std::string Before_Hash(const std::string& w)
 
 }  // namespace
 
+int Pcr_Phase_Count(std::span<const std::string> work)
+{
+    const int n = static_cast<int>(work.size()) - 1;
+    const auto w = [&](int k) -> const std::string& { return work[static_cast<std::size_t>(k)]; };
+    bool multi = false;
+    for (int k = 1; k <= n && !multi; ++k) multi = !Comment_Or_Blank(w(k)) && w(k).find("NPATT ") != std::string::npos;
+    if (!multi) {
+        for (int k = 2; k <= n; ++k) {
+            if (Comment_Or_Blank(w(k))) continue;
+            const Numbers num = Read_Numbers(w(k));
+            if (num.count > 3) return num.iv[2];
+        }
+        return 0;
+    }
+    for (int k = 1; k < n; ++k) {
+        if (!w(k).starts_with("!Nph")) continue;
+        const Numbers num = Read_Numbers(w(k + 1));
+        if (num.count > 1) return num.iv[0];
+    }
+    return 0;
+}
+
+int Pcr_Phase_Starts(std::span<const std::string> work, int n_phases, std::span<int> starts)
+{
+    const int n = static_cast<int>(work.size()) - 1;
+    const int most = std::min<int>(n_phases, static_cast<int>(starts.size()));
+    int found = 0;
+    bool searching = true;
+    for (int k = 1; k <= n && found < most; ++k) {
+        const std::string& w = work[static_cast<std::size_t>(k)];
+        if (searching) {
+            if (w.find("Data for PHASE") != std::string::npos) searching = false;
+        } else if (w.empty() || w[0] != '!') {
+            starts[static_cast<std::size_t>(found++)] = k;
+            searching = true;
+        }
+    }
+    return found;
+}
+
 void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, cells::Cell_Type& cell,
                              symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
                              std::optional<std::string_view> frame, std::optional<int> phase)
@@ -58,28 +98,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
     const auto w = [&](int k) -> const std::string& { return work[static_cast<std::size_t>(k)]; };
     const auto raw = [&](int k) -> const std::string& { return lines[static_cast<std::size_t>(k - 1)]; };
 
-    bool multi = false;
-    for (int k = 1; k <= n && !multi; ++k) multi = !Comment_Or_Blank(w(k)) && w(k).find("NPATT ") != std::string::npos;
-    int n_phases = 0;
-    if (!multi) {
-        for (int k = 2; k <= n; ++k) {
-            if (Comment_Or_Blank(w(k))) continue;
-            const Numbers num = Read_Numbers(w(k));
-            if (num.count > 3) {
-                n_phases = num.iv[2];
-                break;
-            }
-        }
-    } else {
-        for (int k = 1; k < n; ++k) {
-            if (!w(k).starts_with("!Nph")) continue;
-            const Numbers num = Read_Numbers(w(k + 1));
-            if (num.count > 1) {
-                n_phases = num.iv[0];
-                break;
-            }
-        }
-    }
+    const int n_phases = Pcr_Phase_Count(work);
     if (n_phases <= 0)
         return Set_Structure_File_Error(" No Phase information was found in this PCR file. Please, check it! ");
     if (n_phases > Max_Pcr_Phases)
@@ -88,16 +107,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
     std::array<int, Max_Pcr_Phases + 1> start;
     start.fill(n);
     start[0] = 1;
-    int found = 0;
-    bool searching = true;
-    for (int k = 1; k <= n && found < n_phases; ++k) {
-        if (searching) {
-            if (w(k).find("Data for PHASE") != std::string::npos) searching = false;
-        } else if (w(k).empty() || w(k)[0] != '!') {
-            start[static_cast<std::size_t>(found++)] = k;
-            searching = true;
-        }
-    }
+    const int found = Pcr_Phase_Starts(work, n_phases, std::span(start).first(static_cast<std::size_t>(n_phases)));
     if (found < n_phases) return Set_Structure_File_Error(" Locating Phases failed in this PCR. Please, check it!");
     const int p = phase.value_or(1);
     if (p < 1 || p > n_phases) return Set_Structure_File_Error(" => Phase number not in this PCR file");

@@ -16,6 +16,15 @@ namespace halvane::structure_files {
 
 inline constexpr int Max_Pcr_Phases = 20;
 
+// The phase count and phase starts of a control file, shared by the phase reader and the
+// block finder. work[k] is the working copy of line k (left-adjusted), work[0] unused.
+// The count is the job line's third number, or in the multi-pattern layout (an "NPATT " data
+// line) the first number of the line after "!Nph"; 0 when there is none.
+int Pcr_Phase_Count(std::span<const std::string> work);
+// The first line of each phase (the first line not beginning with "!" after each line holding
+// "Data for PHASE") into starts, for at most n_phases and starts.size(); returns how many.
+int Pcr_Phase_Starts(std::span<const std::string> work, int n_phases, std::span<int> starts);
+
 // Reads phase `phase` (1 when absent) of the first n_lines lines: the number of phases (the
 // job line, or the line after "!Nph" in the multi-pattern layout), the phase's first line
 // after each "Data for PHASE", its cell line (after the header holding alpha and gamma), the
