@@ -2,11 +2,16 @@
 // placement, and the molecule reader's failures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
+#include "halvane/base/units.h"
 #include "halvane/structure/kvf_molecules.h"
+#include "halvane/structure/kvf_writers.h"
 #include "halvane/structure/molecule_conversions.h"
 #include "structure_fixtures.h"
 
@@ -98,4 +103,56 @@ TEST(KvfMoleculeBlocks, ExtraEntriesAndFailures)
     Set_Structure_File_Error("earlier");
     Read_KVF_Molecules(lines, 2, d);
     EXPECT_FALSE(Structure_File_Error);
+}
+
+TEST(KvfMoleculeBlocks, WrittenBlocksReadBack)
+{
+    // The writer lays out no tensor lines: a tensor word that selects none reads back whole.
+    Molecular_Crystal_Type c;
+    c.Cell = structure_fixture::Cell({6, 7, 8, 90, 100, 90});
+    c.N_Mol = 2;
+    c.Molecules.resize(2);
+    const char* kinds[2] = {"C", "Z"};
+    for (int i = 0; i < 2; ++i) {
+        molecules::Molecule_Type& m = c.Molecules[static_cast<std::size_t>(i)];
+        molecules::Allocate_Molecule(m, 3);
+        m.Name = i == 0 ? "first" : "second";
+        m.Coord_Kind = kinds[i];
+        m.Orient_Kind = i == 0 ? "E" : "P";
+        m.TLS_Kind = "NON";
+        m.Centre = {0.25f, 0.5f, -0.125f};
+        m.Orient = {10, 20, 30};
+        m.Centre_Codes = {1, 0, 2};
+        m.Atom_Label = {"C1", "O1", "H1"};
+        m.Atom_Symbol = {"C", "O", "H"};
+        m.Coords = {{0, 0, 0}, {1.2f, 0, 0}, {1.1f, 109.5f, 0}};
+        m.Connect = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}};
+        m.Biso = {1.25f, 1.5f, 2.0f};
+        m.Occ = {1.0f, 1.0f, 0.5f};
+    }
+    bremtok_test::Work_Dir wd("kvf_molecules_written_" + std::to_string(getpid()));
+    ASSERT_EQ(io::Open_Unit(35, "m.kvf", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    Write_KVF_Molecular_Crystal(35, c);
+    io::Close_Unit(35);
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(bremtok_test::Read_File("m.kvf"));
+    Molecular_Crystal_Type r;
+    Clear_Structure_File_Error();
+    Read_KVF_Molecules(lines, static_cast<int>(lines.size()), r);
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    ASSERT_EQ(r.N_Mol, 2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const molecules::Molecule_Type& a = c.Molecules[i];
+        const molecules::Molecule_Type& b = r.Molecules[i];
+        EXPECT_EQ(b.Name, a.Name);
+        EXPECT_EQ(b.Coord_Kind, a.Coord_Kind);
+        EXPECT_EQ(b.Orient_Kind, a.Orient_Kind);
+        EXPECT_EQ(b.Centre, a.Centre);
+        EXPECT_EQ(b.Orient, a.Orient);
+        EXPECT_EQ(b.Centre_Mult, (math3d::Vec3_SP{1, 0, 2}));  // the codes as written
+        EXPECT_EQ(b.Atom_Label, a.Atom_Label);
+        EXPECT_EQ(b.Coords, a.Coords);
+        EXPECT_EQ(b.Connect, a.Connect);
+        EXPECT_EQ(b.Biso, a.Biso);
+        EXPECT_EQ(b.Occ, a.Occ);
+    }
 }
