@@ -12,6 +12,7 @@
 #include "common/capture.h"
 #include "common/cw_job.h"
 #include "common/work_dir.h"
+#include "refinement/engine/sort_reflections.h"
 
 using namespace bremtok::engine;
 using namespace bremtok_test;
@@ -56,6 +57,58 @@ TEST(PhaseContributions, SumOfPhasesIsTheCyclesCalculatedPattern)
         for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) ASSERT_EQ(m.Points.VAR(i, 1), var[std::size_t(i - 1)]);
         // A phase that has no reflection here contributes nothing.
         for (Real v : Phase_Contribution(1, 2, false)) ASSERT_EQ(v, 0.0f);
+    }
+}
+
+// A second phase added to the job of Build_CW_Job: its reflections merged into the list.
+static void Add_Second_Phase(Job_Model& m, int npr)
+{
+    m.Flags.Nph = 2;
+    halvane::symmetry::Space_Group_Type g;
+    halvane::symmetry::Set_SpaceGroup("P m -3 m", g);
+    Set_Phase_Group(m, 2, g);
+    m.Phases.Spg_Symbol(2) = "P m -3 m";
+    const std::array<float, 6> cell{4.12f, 4.12f, 4.12f, 90.0f, 90.0f, 90.0f};
+    Set_Phase_Cell(m, 2, cell);
+    for (int i = 0; i < 6; ++i) m.Phase_Params.Cell_Pattern(i + 1, 2, 1) = cell[std::size_t(i)];
+    const auto& G = m.Phases.Phase_Cell(2).GR;
+    const float metric[] = {G[0][0], G[1][1], G[2][2], 2 * G[1][2], 2 * G[0][2], 2 * G[0][1]};
+    for (int i = 0; i < 6; ++i) m.Phase_Params.Phase_Par(2, 6 + i, 1) = metric[i];
+    for (int j : {1, 3, 4, 5, 14, 15, 16, 17}) m.Phase_Params.Phase_Par(2, j, 1) = m.Phase_Params.Phase_Par(1, j, 1);
+    m.Phase_Params.Phase_Par(2, 1, 1) = 0.8f;
+    m.Phases.Contributes(2, 1) = 1;
+    m.Phases.Npr(2, 1) = npr;
+    m.Phases.Jtyp(2, 1) = 0;
+    m.Phases.Laue(2) = 14;
+    m.Phases.Nat(2) = 1;
+    Set_Atom(m, m.Phases.Nat(1) + 1, {"Cs", "CS", {0.0f, 0.0f, 0.0f, 1.0f, 1.0f / 48.0f}, {}}, 0);
+    Set_Scattering_Factors(1, 2, 1, 0, 3, 0);
+    const int before = m.Reflections.Nref_Phase(1, 1);
+    Generate_Reflections(1, m.Dimensions.MaxREFLX, 2);
+    for (int k = before + 1; k <= before + m.Reflections.Nref_Phase(2, 1); ++k)
+        m.Reflections.REFS(k, 3, 1) *= static_cast<float>(m.Reflections.MLT(k, 1));
+    Sort_Reflections(1, m.Dimensions.MaxREFLX, 1000);
+}
+
+TEST(PhaseContributions, ContributionsOfTwoPhasesSumToTheCalculatedPattern)
+{
+    for (int npr : {5, 7}) {
+        Console_Capture quiet;
+        Job_Model& m = Build_CW_Job(Salt(npr));
+        Add_Second_Phase(m, npr);
+        ASSERT_GT(m.Reflections.Nref_Phase(2, 1), 0);
+        Order_Reflections(1, m.Patterns.NPTS(1));
+        Calculate_CW_Pattern();
+        const std::vector<Real> y1 = Phase_Contribution(1, 1, false), y2 = Phase_Contribution(1, 2, false);
+        float top = 0.0f, top2 = 0.0f;
+        for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {
+            top = std::max(top, m.Points.YC(i, 1));
+            top2 = std::max(top2, y2[std::size_t(i - 1)]);
+        }
+        ASSERT_GT(top2, 0.01f * top);  // the second phase is seen
+        for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i)
+            ASSERT_NEAR(y1[std::size_t(i - 1)] + y2[std::size_t(i - 1)], m.Points.YC(i, 1), 1e-5f * top)
+                << "npr " << npr << " point " << i;
     }
 }
 
