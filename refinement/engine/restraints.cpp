@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/trig.h"
 #include "halvane/symmetry/rotation_order.h"
@@ -99,7 +98,7 @@ Vec Image(const Mat& sr, Integer atom, const Vec& t)
 
 // The derivative vector of one observation over 1..NPAR, built term by term.
 struct Derivatives {
-    Integer npar = Job().Flags.N_Refined_Params;
+    Integer npar = Job().Refined.DERIV.allocated() ? Job().Flags.N_Refined_Params : 0;
     Derivatives()
     {
         for (Integer p = 1; p <= npar; ++p) Job().Refined.DERIV(p) = 0.0f;
@@ -323,6 +322,10 @@ void Linear_Restraints(Real& chi2)
         for (Integer t = 1; t <= terms; ++t) {
             const Integer p = f.Lres_Par(t, i);
             if (p < 1 || p > npar) {
+                outside = true;
+                continue;
+            }
+            if (p > D.npar) {
                 outside = true;
                 continue;
             }

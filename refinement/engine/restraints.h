@@ -2,6 +2,8 @@
 // added to the normal equations of a cycle after the data.
 #pragma once
 
+#include <array>
+
 #include "refinement/engine/job_model.h"
 
 namespace bremtok::engine {
