@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "common/work_dir.h"
 #include "engine/cycle_job.h"
 #include "halvane/crystal/cell_type.h"
+#include "halvane/symmetry/set_spacegroup.h"
 
 using namespace bremtok::engine;
 
@@ -165,4 +167,54 @@ TEST(SizeStrainFiles, NoSizeFileWithoutAWavelength)
     Write_Size_File(1, 1);
     EXPECT_FALSE(std::filesystem::exists("code_size_1.siz"));
     EXPECT_NE(console.text().find("no size file is written"), std::string::npos);
+}
+
+// The whole chain from the size model to the map: a tilted needle in a triclinic cell, its size
+// table scaled and turned into the binary map's cube, against a direct evaluation of the model.
+TEST(SizeStrainFiles, NeedleMapAgainstTheModel)
+{
+    bremtok_test::Work_Dir dir("needle_map_" + std::to_string(getpid()));
+    bremtok_test::Console_Capture quiet;
+    Job_Model& m = bremtok_test::Small_Job(4, 4, 0);
+    m.Patterns.Data_File_Name(0) = "code";
+    m.Patterns.Uni(1) = 0;
+    m.Patterns.Lambda1(1) = 1.5406f;
+    halvane::cells::Set_Crystal_Cell({5.0f, 6.0f, 7.0f}, {80.0f, 95.0f, 105.0f}, m.Phases.Phase_Cell(1), "A");
+    const auto& G = m.Phases.Phase_Cell(1).GR;
+    const float metric[] = {G[0][0], G[1][1], G[2][2], 2 * G[1][2], 2 * G[0][2], 2 * G[0][1]};
+    for (int i = 0; i < 6; ++i) m.Phase_Params.Phase_Par(1, 6 + i, 1) = metric[i];
+    const float v[3] = {1.0f, 1.0f, 2.0f};
+    float norm = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) norm += v[i] * G[std::size_t(i)][std::size_t(j)] * v[j];
+    for (int i = 0; i < 3; ++i) m.Phase_Params.Platelet_Vector(i + 1, 1) = v[i];
+    m.Phase_Params.Platelet_Vector(4, 1) = norm;
+    m.Phase_Params.Size_Model(1) = -1;
+    m.Phase_Params.Phase_Par(1, 51, 1) = 0.5f;
+    m.Phase_Params.Phase_Par(1, 16, 1) = 0.01f;
+    halvane::symmetry::Set_SpaceGroup("P -1", m.Phases.Spg(1));
+    Write_Size_File(1, 1);
+
+    std::string marks;
+    for (const std::string& line : bremtok_test::Fixture_Lines("needle_size_map.txt")) {
+        std::istringstream in(line);
+        char c;
+        std::size_t n;
+        in >> c >> n;
+        marks.append(n, c);
+    }
+    const std::size_t points = 61 * 61 * 61;
+    ASSERT_EQ(marks.size(), points);
+    const std::string bin = bremtok_test::Read_File("code_size_1.bin");
+    ASSERT_GT(bin.size(), 4 * points);
+    const std::size_t start = bin.size() - 4 * points;
+    std::size_t inside = 0;
+    for (std::size_t at = 0; at < points; ++at) {
+        float rho;
+        std::memcpy(&rho, bin.data() + start + 4 * at, 4);
+        if (marks[at] == '?') continue;
+        inside += marks[at] == 'I';
+        ASSERT_EQ(rho, marks[at] == 'I' ? 20.0f : 0.0f) << "point " << at;
+    }
+    EXPECT_GT(inside, 2000u);
 }
