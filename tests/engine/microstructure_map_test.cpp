@@ -126,7 +126,28 @@ TEST(MicrostructureMap, FilesAndTheBinaryLayout)
     for (int i = 0; i < 61; ++i)
         for (int j = 0; j < 61; ++j)
             for (int k = 0; k < 61; ++k, at += 4) ASSERT_EQ(real_at(at), cube[std::size_t(i + 61 * (j + 61 * k))]);
-    EXPECT_GT(std::filesystem::file_size("code_size_1.vts"), 4 * Cube_Points);
+    // The structured grid's appended arrays as raw little-endian float32: the points (x along a
+    // of the 5 A map cell), then the density with i fastest.
+    const std::string vts = bremtok_test::Read_File("code_size_1.vts");
+    const std::size_t raw = vts.find("<AppendedData encoding=\"raw\">\n_");
+    ASSERT_NE(raw, std::string::npos);
+    std::size_t pos = raw + std::strlen("<AppendedData encoding=\"raw\">\n_");
+    auto vts_int = [&](std::size_t p) {
+        std::int32_t v;
+        std::memcpy(&v, vts.data() + p, 4);
+        return v;
+    };
+    auto vts_real = [&](std::size_t p) {
+        float v;
+        std::memcpy(&v, vts.data() + p, 4);
+        return v;
+    };
+    ASSERT_EQ(vts_int(pos), std::int32_t(12 * Cube_Points));
+    EXPECT_NEAR(vts_real(pos + 4 + 12), 5.0f / 61.0f, 1e-6);  // the second point's x
+    pos += 4 + 12 * Cube_Points;
+    ASSERT_EQ(vts_int(pos), std::int32_t(4 * Cube_Points));
+    ASSERT_GE(vts.size(), pos + 4 + 4 * Cube_Points);
+    for (std::size_t v = 0; v < Cube_Points; ++v) ASSERT_EQ(vts_real(pos + 4 + 4 * v), cube[v]) << v;
     EXPECT_EQ(std::filesystem::file_size("code_size_1.ggrid"), 152 + 4 * Cube_Points);
     // The strain map has its own title.
     ASSERT_TRUE(Write_Microstructure_Map(1, table, "code_strain_1", "strain"));
