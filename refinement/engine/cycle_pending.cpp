@@ -55,7 +55,5 @@ void Simulate_Xtal_Intensities(Integer) {}
 void Laue_R_Factors(Integer, Integer, Integer, Integer) {}
 void Xtal_R_Factors(Integer, Integer, Integer, Integer) {}
 
-void Soft_Restraints(Real&) {}
-void Linear_Restraints(Real&) {}
 
 }  // namespace bremtok::engine

@@ -61,7 +61,7 @@ void Laue_R_Factors(Integer n, Integer phase, Integer mode, Integer cycle);
 void Xtal_R_Factors(Integer n, Integer phase, Integer mode, Integer cycle);
 
 // Distance, angle and moment restraints, then linear restraints, added to the normal equations
-// (chi2 the global chi2 sum of the cycle, which the linear restraints increase).
+// (chi2 the global chi2 sum of the cycle, read only); built in restraints.
 void Soft_Restraints(Real& chi2);
 void Linear_Restraints(Real& chi2);
 

@@ -3,6 +3,7 @@
 // run's files.
 #include "refinement/engine/final_output.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "refinement/engine/profile_file.h"
 #include "refinement/engine/viewer_file.h"
 #include "refinement/engine/background.h"
+#include "refinement/engine/drawing_file.h"
+#include "refinement/engine/phase_contributions.h"
 
 namespace bremtok::engine {
 
@@ -116,9 +119,20 @@ void Final_Output(Integer)
     for (Integer n = 1; n <= f.N_Patterns; ++n)
         for (Integer i = 1; i <= m.Patterns.NPTS(n); ++i) m.Points.BK(i, n) = Background_At_Point(i, n);
 
+    for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+        if (m.Phases.Jvi(ph) == 1 || m.Phases.Jvi(ph) == 2) Write_SCH_File(ph);
+
     if (f.Rpa > 0) io::Write_Formatted(Results_Unit, "(80A1)", std::vector<io::Out_Item>(80, io::Out_Item("-")));
     io::Close_Unit(Results_Unit);
     io::Close_Unit(Micro_Structure_Unit);
+
+    // Last of all: each phase's share of the patterns that ask for it, from the last cycle.
+    for (Integer n = 1; n <= f.N_Patterns; ++n) {
+        if (f.Pattern_Flag(n) == 0 || m.Patterns.Ipr(n) <= 1 || m.Patterns.Int(n)) continue;
+        for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+            if (m.Phases.Contributes(ph, n) != 0)
+                Write_Phase_Contributions(n, ph, std::abs(m.Phases.Jbt(ph)) == 10 && m.Phases.Isy(ph) == 2);
+    }
 }
 
 }  // namespace bremtok::engine

@@ -410,6 +410,10 @@ struct Phase_Setup {
     Table<Text<6>, 2> Mom_Label{NPHT, NCONST};
     Table<Real, 2> Mom_Value{NPHT, NCONST}, Mom_Sigma{NPHT, NCONST};
     Table<Real, 2> Dis_Calc{NPHT, NCONST}, Ang_Calc{NPHT, NCONST}, Mom_Calc{NPHT, NCONST};  // set each cycle
+    // Per phase, set each cycle over the restraints applied: mean weighted squared residual, rms
+    // residual and count (0, 0, 0 when none applied).
+    Table<Real, 1> Dis_Chi2{NPHT}, Dis_Rms{NPHT}, Ang_Chi2{NPHT}, Ang_Rms{NPHT}, Mom_Chi2{NPHT}, Mom_Rms{NPHT};
+    Table<Integer, 1> Dis_Count{NPHT}, Ang_Count{NPHT}, Mom_Count{NPHT};
 
     // Phase commands.
     Table<Text<132>, 2> Phase_Commands{N_Commands_Max, NPHT};

@@ -130,6 +130,7 @@ void Init_Pattern_Arrays()
     Zero(ph.Dis_Labels, ph.Dis_Rot, ph.Dis_Trans, ph.Dis_Value, ph.Dis_Sigma, ph.Dis_Atoms);
     Zero(ph.Mom_Label, ph.Mom_Value, ph.Mom_Sigma, ph.Ang_Labels, ph.Ang_Trans);
     Zero(ph.Dis_Calc, ph.Ang_Calc, ph.Mom_Calc);
+    Zero(ph.Dis_Chi2, ph.Dis_Rms, ph.Dis_Count, ph.Ang_Chi2, ph.Ang_Rms, ph.Ang_Count, ph.Mom_Chi2, ph.Mom_Rms, ph.Mom_Count);
 
     Phase_Pattern_Params& pp = m.Phase_Params;
     Zero(pp.Strain_Axis, pp.Platelet_Vector, pp.Shift_Axis, pp.Cell_Pattern, pp.PO_Direction);
