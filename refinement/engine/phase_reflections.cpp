@@ -15,6 +15,7 @@
 #include "refinement/engine/scattering_factors.h"
 #include "refinement/engine/setup_lines.h"
 #include "refinement/engine/setup_phase.h"
+#include "refinement/engine/xtal_reflections.h"
 
 namespace bremtok::engine {
 
@@ -105,7 +106,7 @@ void Obtain_Phase_Reflections(Integer ph, Integer p)
     const Job_Model& m = Job();
     if (m.Phases.Contributes(ph, p) == 0) return;
     if (m.Flags.Cry == 4) {
-        Refuse_Missing("The simulation of integrated intensities (Cry = 4) is", "Choose another Cry", ph, p);
+        if (p == 1) Generate_Xtal_Reflections(m.Dimensions.MaxREFLX, ph, m.Xtal.UB_Given ? &m.Xtal.UB_mat : nullptr);
         return;
     }
     const Integer irf = m.Phases.Irf(ph, p);

@@ -214,9 +214,6 @@ TEST(PhaseReflections, IrfChoicesAndRefusals)
         {2, 0, 0, ""},
         {0, 0, 0, ""},
         {5, 1, 0, " Illegal IRF value "},
-        {5, 1, 4,
-         " => The simulation of integrated intensities (Cry = 4) is not available in this version -> Phase#  1 -> "
-         "Pattern#  1"},
     };
     for (const Case& c : cases) {
         Job_Model& m = Small_Job("reflections_irf");
