@@ -249,3 +249,44 @@ TEST(Merging, MagneticMergeFilesReadBack)
     EXPECT_EQ(b.Reflections.SIGM(19, 1), 5.0f);
     EXPECT_EQ(b.Reflections.REFS(19, 1, 1), 9.0f);  // Ic in the M column
 }
+
+// With a propagation vector the head names the format its records are written in, so every
+// field, h3 included, reads back with it.
+TEST(Merging, MagneticMergeWithVectorNamesItsRecordFormat)
+{
+    Work_Dir dir("merging_vector_" + std::to_string(getpid()));
+    Job_Model& m = Job_Of("P 1", 20);
+    m.Phases.Nvk(1) = 1;
+    m.Phases.Kvec(1, 1, 1) = 0.5f;
+    m.Phases.Kvec(1, 1, 3) = 0.25f;
+    auto& r = m.Reflections;
+    r.Nref_Xtal(1, 1) = 1;
+    Irefs_Fields f;
+    f.h = 1;
+    f.l = 2;
+    f.Phase = 1;
+    Pack_Irefs(f, r.IREFS(20, 1));
+    r.IHKL(20, 1) = 1;
+    r.FOBS(20, 1) = 12.0f;
+    r.SIGM(20, 1) = 0.5f;
+    r.ICOD(20, 1) = 1;
+    r.FF(20, 1) = 3.0f;
+    r.CORR(20, 1) = 1.0f;
+    r.REFS(20, 4, 1) = 0.2f;
+    m.Phase_Params.Phase_Par(1, 1, 1) = 1.0f;
+    Real rf = 0.0f;
+    Merge_Magnetic_Reflections(1, 1, rf);
+    std::string text = Read_File("abc_1_1_merged.int");
+    std::vector<std::string> lines;
+    for (std::size_t s = 0, e; (e = text.find('\n', s)) != std::string::npos; s = e + 1) lines.push_back(text.substr(s, e - s));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "(4i4,2f13.4,i3,f8.2,f8.4,3f8.2)");
+    EXPECT_EQ(lines[4], "    1");
+    int h, k, l, ivk, cod;
+    float Fm, Sg, Ic, s, h1, h2, h3 = 0;
+    ASSERT_EQ(halvane::io::Read_Internal(lines[6], lines[1], {h, k, l, ivk, Fm, Sg, cod, Ic, s, h1, h2, h3}), 0);
+    EXPECT_EQ(Fm, 12.0f);
+    EXPECT_EQ(Ic, 3.0f);
+    EXPECT_EQ(h1, 1.5f);
+    EXPECT_EQ(h3, 2.25f);
+}
