@@ -311,3 +311,86 @@ TEST(IntegratedData, ClusterIntensityFactor)
     EXPECT_NEAR(Cluster_Intensity_Factor(0, 0.8f, 0.0f, mur, s, c), base * (1 + 0.8 * pol), 1e-5);
     EXPECT_NEAR(Cluster_Intensity_Factor(0, 0.8f, 0.5f, mur, s, c), base * (1 - 0.5 + 0.5 * pol), 1e-5);
 }
+
+// Flipping ratios with nuclear structure factors: the format gets the reals it lacks, a
+// polarisation of 0 becomes 1, and with a UB matrix GAM is sin^2 of UB h against the third axis.
+TEST(IntegratedData, FlippingRatiosWithUb)
+{
+    Work_Dir dir("intdata_flipping_" + Pid());
+    Write_File("job1.int", "title\n(3i4,2f8.4,i4,3f8.2)\n0.84 2 0 0.0 0.9 1 0 1\n1 0 0\n0 1 0\n0 0 1\n"
+                           "   0   0   1  1.2000  0.0100   1    1.00    2.00    3.00    4.00    5.00\n"
+                           "   1   0   0  0.9000  0.0100   1    1.00    2.00    3.00    4.00    5.00\n");
+    Job_Model& m = Cubic();
+    Console_Capture cap;
+    Read_Integrated_Data(1, 1);
+    EXPECT_NE(cap.text().find("WARNING: For flipping ratio data the program expect to read 6 final real numbers"),
+              std::string::npos);
+    EXPECT_NE(cap.text().find("(3i4,2f8.4,i4,3f8.2,3f8.0)"), std::string::npos);
+    EXPECT_EQ(m.Xtal.Polarp, 1.0f);
+    EXPECT_EQ(m.Xtal.Polarm, 0.9f);
+    const auto& r = m.Reflections;
+    ASSERT_EQ(r.Nref_Xtal(1, 1), 2);
+    EXPECT_EQ(r.GAM(20, 1), 0.0f);  // (0 0 1) along the third axis
+    EXPECT_EQ(r.GAM(19, 1), 1.0f);
+    // With the nuclear flag: REFS 5, 6, 1, 2, 3 = M, N, O, T, U.
+    EXPECT_EQ(r.REFS(20, 5, 1), 1.0f);
+    EXPECT_EQ(r.REFS(20, 6, 1), 2.0f);
+    EXPECT_EQ(r.REFS(20, 1, 1), 3.0f);
+    EXPECT_EQ(r.REFS(20, 3, 1), 5.0f);
+    // Counted where n_s sigma <= |R - 1|: both (n_s 0), SumF2 = 0.2 + 0.1.
+    EXPECT_EQ(r.Nobs_Xtal(1, 1), 2);
+    EXPECT_NEAR(r.SumF2_Xtal(1, 1), 0.3, 1e-6);
+}
+
+// A phase with a propagation vector: the count line, the vectors, satellites at h + k, and a
+// 0 0 0 line with ivk 1 read as the satellite of the origin.
+TEST(IntegratedData, PropagationVectors)
+{
+    Work_Dir dir("intdata_vectors_" + Pid());
+    const std::string head = "title\n(4i4,2f8.2,i4,3f8.2)\n1.0 0 0 0 0 0 0 0\n";
+    Write_File("job1.int", head + "1\n1 0.5 0.0 0.0\n   1   0   0   0  100.00    2.00   1\n"
+                                  "   0   0   0   1   10.00    0.00   1\n   0   0   0   0    0.00    0.00   0\n");
+    Job_Model& m = Cubic();
+    m.Phases.Nvk(1) = 1;
+    m.Phases.Kvec(1, 1, 1) = 0.5f;
+    {
+        Console_Capture cap;
+        Read_Integrated_Data(1, 1);
+    }
+    ASSERT_EQ(m.Reflections.Nref_Xtal(1, 1), 2);
+    EXPECT_EQ(m.Reflections.IHKL(19, 1), 1);
+    EXPECT_NEAR(m.Reflections.REFS(19, 4, 1), 0.5 * 0.5 / 5.0, 1e-7);  // s of (1/2 0 0)
+    EXPECT_EQ(m.Reflections.SIGM(19, 1), 0.001f);                        // sigma 0 with vectors
+    EXPECT_EQ(m.Reflections.Nobs_Xtal_Sat(1, 1), 1);
+    EXPECT_EQ(m.Reflections.Nobs_Xtal_Nuc(1, 1), 1);
+    // A wrong count stops the run.
+    Write_File("job1.int", head + "2\n1 0.5 0.0 0.0\n");
+    Job_Model& b = Cubic();
+    b.Phases.Nvk(1) = 1;
+    EXPECT_NE(Stop_Text([] { Read_Integrated_Data(1, 1); }).find("Wrong number of k-vectors!!"), std::string::npos);
+}
+
+// Peak clusters of constant-wavelength powder data: the X-ray line, MLT from the group, the
+// cluster factor in REFS 3; sin^2 theta beyond 1 stops the run.
+TEST(IntegratedData, PeakClusters)
+{
+    Work_Dir dir("intdata_clusters_" + Pid());
+    Write_File("job1.int", "title\n(3i4,2f8.2,i4,3f8.2)\n1.5406 0 2 0.3 0 0 0 0\n0.8 0.0 0.3\n"
+                           "   1   1   0  100.00    2.00   0\n");
+    Job_Model& m = Cubic();
+    m.Phases.Jtyp(1, 1) = 0;
+    {
+        Console_Capture cap;
+        Read_Integrated_Data(1, 1);
+    }
+    const auto& r = m.Reflections;
+    EXPECT_EQ(r.ICOD(20, 1), 1);
+    EXPECT_EQ(r.MLT(20, 1), 12);
+    const float s = 1.5406f * std::sqrt(2.0f) / 10.0f, s2 = s * s;
+    EXPECT_NEAR(r.REFS(20, 3, 1), 12 * Cluster_Intensity_Factor(0, 0.8f, 0.0f, 0.3f, s2, std::sqrt(1 - s2)), 1e-4);
+    Write_File("job1.int", "title\n(3i4,2f8.2,i4,3f8.2)\n1.5406 0 2 0.3 0 0 0 0\n0.8 0.0 0.3\n"
+                           "   9   9   9  100.00    2.00   0\n");
+    Job_Model& b = Cubic();
+    b.Phases.Jtyp(1, 1) = 0;
+    EXPECT_NE(Stop_Text([] { Read_Integrated_Data(1, 1); }).find("Error in the list of reflections"), std::string::npos);
+}
