@@ -226,3 +226,34 @@ TEST(Extinction, ImpossibleAngleWarnsOncePerLoop)
     Report_Extinction_Warning();
     EXPECT_EQ(cap.text().find("WARNING", 80), std::string::npos);
 }
+
+// Time of flight: the base factor takes REFS 6 and the Becker-Coppens path term is 1/ss; the
+// anisotropic term of neutrons is 1000 times that of X-rays.
+TEST(Extinction, TimeOfFlightAndRadiation)
+{
+    Job_Model& m = Xtal_Job(2, -1);
+    const float F2 = 800.0f, g = 0.7f, rho = 0.9f, ss = 0.04f, lambda = 1.2f;
+    m.Reflections.FF(2, 1) = F2;
+    m.Reflections.REFS(2, 1, 1) = 0.03f;
+    m.Reflections.REFS(2, 2, 1) = 0.6f;
+    m.Reflections.REFS(2, 3, 1) = 0.02f;
+    m.Reflections.REFS(2, 6, 1) = 1.5f;
+    m.Phase_Params.Phase_Par(1, 13, 1) = g;
+    m.Phase_Params.Phase_Par(1, 14, 1) = rho;
+    Extinction_Correction(1, 2, 1, {1, 1, 0}, ss, lambda);
+    Becker_Coppens_Terms t;
+    ASSERT_TRUE(Becker_Coppens(F2, {0.03f, 1.0f / ss, 0.6f, 0.02f}, g, rho, 1, t));
+    EXPECT_NEAR(m.Reflections.CORR(2, 1), 1.5f * t.y, 1e-6f);
+    EXPECT_NEAR(m.Refined.DERIV(1), F2 / 1.5f * t.dy_dg, 1e-4f * std::fabs(F2 / 1.5f * t.dy_dg));
+
+    float E[2];
+    for (const Integer jtyp : {0, 1}) {
+        Job_Model& a = Xtal_Job(4, jtyp);
+        a.Reflections.FF(4, 1) = 100.0f;
+        a.Phase_Params.Phase_Par(1, 13, 1) = 0.5f;
+        Extinction_Correction(1, 4, 1, {2, 0, 0}, 0.05f, 1.0f);
+        E[jtyp] = a.Reflections.CORR(4, 1);
+    }
+    // E = (1 + p S)^(-1/2): (1/E^2 - 1) scales with p.
+    EXPECT_NEAR((1 / (E[1] * E[1]) - 1) / (1 / (E[0] * E[0]) - 1), 1000.0, 2.0);
+}
