@@ -341,6 +341,12 @@ struct Pattern_Reflections {
     // Reflection counts of each phase in each pattern (fixed).
     Table<Integer, 2> Nref_Phase{NPHT, NPATT};  // powder reflections
     Table<Integer, 2> Nref_Xtal{NPHT, NPATT};   // integrated-intensity reflections
+    // Counts and sums of the integrated data of each phase in each pattern, as read.
+    Table<Integer, 2> Nobs_Xtal{NPHT, NPATT}, Nobs_Xtal_Nuc{NPHT, NPATT}, Nobs_Xtal_Sat{NPHT, NPATT};
+    Table<Real, 2> SumF_Xtal{NPHT, NPATT}, SumF2_Xtal{NPHT, NPATT}, SumF2w_Xtal{NPHT, NPATT};
+    Table<Real, 2> SumF_Xtal_Nuc{NPHT, NPATT}, SumF2_Xtal_Nuc{NPHT, NPATT}, SumF4w_Xtal_Nuc{NPHT, NPATT};
+    Table<Real, 2> SumF_Xtal_Sat{NPHT, NPATT}, SumF2_Xtal_Sat{NPHT, NPATT}, SumF4w_Xtal_Sat{NPHT, NPATT};
+    Table<Real, 2> Variance_Sum_Xtal{NPHT, NPATT}, Mean_Variance_Xtal{NPHT, NPATT};
 };
 
 struct Phase_Setup {
@@ -592,6 +598,12 @@ struct Xtal_Settings {
     Real Polarp = 0.0f, Polarm = 0.0f;
     Logical UB_Given;
     Table<Real, 2> UB_mat{3, 3};
+    // Per phase and pattern, from the phase's integrated-intensity file.
+    Table<Real, 2> Phase_Lambda{NPHT, NPATT};
+    Table<Integer, 2> Phase_itypd{NPHT, NPATT}, Phase_ipow{NPHT, NPATT}, Phase_Ext_Switch{NPHT, NPATT};
+    Integer Nuclear_SF_Flag = 0;
+    Table<Logical, 1> Phase_UB_Given{NPHT};
+    Table<Real, 3> Phase_UB{3, 3, NPHT};
 };
 
 // Agreement statistics of each pattern over all non-excluded points (_All) and over the

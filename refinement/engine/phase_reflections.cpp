@@ -7,12 +7,15 @@
 #include "halvane/base/format.h"
 #include "refinement/engine/codewords.h"
 #include "refinement/engine/generate_reflections.h"
+#include "refinement/engine/integrated_data.h"
 #include "refinement/engine/irefs.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/reflection_file.h"
 #include "refinement/engine/scattering_factors.h"
 #include "refinement/engine/setup_lines.h"
 #include "refinement/engine/setup_phase.h"
+#include "refinement/engine/xtal_reflections.h"
 
 namespace bremtok::engine {
 
@@ -103,7 +106,7 @@ void Obtain_Phase_Reflections(Integer ph, Integer p)
     const Job_Model& m = Job();
     if (m.Phases.Contributes(ph, p) == 0) return;
     if (m.Flags.Cry == 4) {
-        Refuse_Missing("The simulation of integrated intensities (Cry = 4) is", "Choose another Cry", ph, p);
+        if (p == 1) Generate_Xtal_Reflections(m.Dimensions.MaxREFLX, ph, m.Xtal.UB_Given ? &m.Xtal.UB_mat : nullptr);
         return;
     }
     const Integer irf = m.Phases.Irf(ph, p);
@@ -122,14 +125,17 @@ void Obtain_Phase_Reflections(Integer ph, Integer p)
         case 3:
         case -3:
             if (!refined) return;
-            Refuse_Missing("Reflections read from a file (Irf =" + I_Text(irf, "(i3)") + ") are",
-                           "Let the reflections be generated (Irf = 0)", ph, p);
+            Write_Message_Value("Reading reflections for pattern: ", p, 0.0f, 1);
+            Write_Message_Value("                   Phase number: ", ph, 0.0f, 1);
+            Read_Reflections(p, m.Dimensions.MaxREFLX, ph);
             return;
         case 4:
         case -4:
-            Refuse_Missing(m.Patterns.Uni(p) == 10 ? "Laue data (Irf = 4, Uni = 10) are"
-                                                   : "Integrated intensities or flipping ratios (|Irf| = 4) are",
-                           "Refine a powder pattern instead", ph, p);
+            if (m.Patterns.Uni(p) == 10) {
+                Refuse_Missing("Laue data (Irf = 4, Uni = 10) are", "Refine a powder pattern instead", ph, p);
+                return;
+            }
+            Read_Integrated_Data(p, ph);
             return;
         default:
             Set_Pcr_Error({" Illegal IRF value ", " => Irf:" + I_Text(irf, "(i6)") + Phase_Tag(ph) + Pattern_Tag(p)});

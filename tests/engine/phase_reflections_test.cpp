@@ -211,17 +211,9 @@ TEST(PhaseReflections, IrfChoicesAndRefusals)
         std::string first;  // the first error line, "" for none
     };
     const Case cases[] = {
-        {1, 1, 0, " => Reflections read from a file (Irf =  1) are not available in this version -> Phase#  1 -> Pattern#  1"},
-        {-3, 1, 0, " => Reflections read from a file (Irf = -3) are not available in this version -> Phase#  1 -> Pattern#  1"},
         {2, 0, 0, ""},
         {0, 0, 0, ""},
-        {-4, 0, 0,
-         " => Integrated intensities or flipping ratios (|Irf| = 4) are not available in this version -> Phase#  1 -> "
-         "Pattern#  1"},
         {5, 1, 0, " Illegal IRF value "},
-        {5, 1, 4,
-         " => The simulation of integrated intensities (Cry = 4) is not available in this version -> Phase#  1 -> "
-         "Pattern#  1"},
     };
     for (const Case& c : cases) {
         Job_Model& m = Small_Job("reflections_irf");
