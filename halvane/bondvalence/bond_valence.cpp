@@ -264,8 +264,13 @@ void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<c
             const int k = Find_Anion(config.Species[a - 1]);
             if (k == 0) return Fail(" Anion not found on the internal list: " + config.Species[a - 1]);
             if (soft_row > 0) {
+                // An untabulated soft pair holds B0 0, which would divide by zero in every
+                // sum: it arrives like an untabulated pair of Brown's table.
                 const auto& r = (*SoftBV_Cation_Table)[soft_row - 1];
-                Store_Pair(i, a, r.D0[k - 1], r.B0[k - 1], r.Ref[k - 1]);
+                if (r.B0[k - 1] > 0.0f)
+                    Store_Pair(i, a, r.D0[k - 1], r.B0[k - 1], r.Ref[k - 1]);
+                else
+                    Store_Pair(i, a, 0.0f, 0.37f, 0);
             } else {
                 const auto& r = (*BV_Cation_Table)[row - 1];
                 Store_Pair(i, a, r.D0[k - 1], r.B0[k - 1], r.Ref[k - 1]);

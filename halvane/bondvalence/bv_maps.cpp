@@ -212,6 +212,7 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
         return Fail("The framework holds no counter-ion of the point atom " + std::string(text::Trimmed(ps.key)) +
                     ": no energy landscape");
 
+    if (options.npix) *options.npix = 0;
     arrays::Array<float, 3> e(ndimx, ndimy, ndimz);
     arrays::Array<std::int32_t, 3> count(ndimx, ndimy, ndimz);
     e.fill(0.0f);
@@ -276,7 +277,6 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
     const bool volume = options.delta && options.mobility_volume && options.emin && options.npix;
     float emin = 0.0f, mobility = 0.0f;
     std::int32_t npix = 0;
-    if (options.npix) *options.npix = 0;
     if (volume) {
         emin = *std::min_element(e.data(), e.data() + e.size());
         for (std::int64_t n = 0; n < e.size(); ++n)

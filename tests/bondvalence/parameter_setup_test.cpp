@@ -49,11 +49,12 @@ TEST(SoftParameterSetUp, SoftCationsTakeTheSoftPairsOthersBrownsTable)
     EXPECT_FLOAT_EQ(bv::Pair_D0(2, 3), 1.466f);
     EXPECT_FLOAT_EQ(bv::Pair_B0(2, 3), 0.37f);
 
-    // A pair the soft table lacks arrives as all zero, B0 included.
+    // A pair the soft table lacks (its B0 is 0) arrives as an untabulated pair: 0, 0.37, 0.
     auto fs = Config({{"Fe", 3}, {"S", -2}});
     bv::Set_BV_Parameter_Tables(fs, {}, true);
     EXPECT_FLOAT_EQ(bv::Pair_D0(1, 2), 0.0f);
-    EXPECT_FLOAT_EQ(bv::Pair_B0(1, 2), 0.0f);
+    EXPECT_FLOAT_EQ(bv::Pair_B0(2, 1), 0.37f);
+    EXPECT_EQ(bv::Pair_Ref(1, 2), 0);
 }
 
 TEST(EnergyLandscapeSetUp, OxideTableGivesTheStatedRow)
