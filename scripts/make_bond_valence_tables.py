@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Generates the compiled-in bond-valence pair table of halvane/bondvalence/ (run by hand, once).
+"""Generates the compiled-in tables of halvane/bondvalence/ (run by hand, once).
 
     /usr/bin/python3 scripts/make_bond_valence_tables.py SOURCE_DIR
 
-SOURCE_DIR holds bvparm2009.cif (I. D. Brown's accumulated table, 2009-08-20). Writes
-halvane/bondvalence/bv_pair_table.cpp and prints the counts that the tests check.
+SOURCE_DIR holds bvparm2009.cif (I. D. Brown's accumulated table, 2009-08-20) and the softBV
+files softbv-ChemicalData2016.txt and softbv-database_binary.txt. Writes
+halvane/bondvalence/bv_pair_table.cpp (below), atomic_properties_table.cpp and
+soft_tables_data.cpp (their column sources further down) and prints the counts and every
+place where a source lacks what a table needs.
 
 Where each column comes from:
   Symbol     the library's 247 row keys (ROW_KEYS); each is matched with the run of entries

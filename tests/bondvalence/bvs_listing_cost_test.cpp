@@ -125,8 +125,11 @@ TEST(BvsListing, RecordsOfTheListingAndTheSummaryFile)
         " {r1=Sumj(sij)-Vi, %dev=100abs(r1)/Vi} ",
         " Deviation from the Equal Valence Rule    (r2):   0.000",
         " {r2=<sij-<sij>>rms}"};
-    for (std::size_t n = 0; n < atom.size(); ++n)
-        if (n != 14) EXPECT_EQ(lines[11 + n], atom[n]) << n;
+    for (std::size_t n = 0; n < atom.size(); ++n) {
+        if (n != 14) {
+            EXPECT_EQ(lines[11 + n], atom[n]) << n;
+        }
+    }
     const std::string average = lines[11 + 14];
     ASSERT_EQ(average.size(), 63u);
     EXPECT_EQ(average.substr(0, 49), " Average distance  :  2.8200(   0)  Distortion:  ");

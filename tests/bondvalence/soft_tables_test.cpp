@@ -167,11 +167,15 @@ TEST(SoftBvTable, InvariantsThatTheSourceKeeps)
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const auto& r = rows[k];
         const std::string key(r.Symbol, 4);
-        if (k > 0) EXPECT_LT(std::memcmp(rows[k - 1].Symbol, r.Symbol, 4), 0) << key;
+        if (k > 0) {
+            EXPECT_LT(std::memcmp(rows[k - 1].Symbol, r.Symbol, 4), 0) << key;
+        }
         int pairs = 0;
         for (int j = 0; j < bv::Num_Anions; ++j) {
             const bool tab = r.D0[j] + r.B0[j] > 0.0f;
-            if (j >= 9) EXPECT_FALSE(tab) << key;
+            if (j >= 9) {
+                EXPECT_FALSE(tab) << key;
+            }
             if (!tab) continue;
             ++pairs;
             EXPECT_GE(r.D0[j], 0.66653f) << key;
