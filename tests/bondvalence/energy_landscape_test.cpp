@@ -82,22 +82,30 @@ Structure LiFePO4(bool table_radii)
     return s;
 }
 
-// A cubic P1 cell with the given ions (label, symbol, fractional position).
-Structure Cubic(float a, const std::vector<std::pair<std::string, math3d::Vec3_SP>>& ions)
+struct Placed {
+    std::string symbol;
+    math3d::Vec3_SP x;
+    std::string label = {};   // the symbol and 1 when empty
+    bool active = true;
+};
+
+// A cubic P1 cell with the given ions.
+Structure Cubic(float a, const std::vector<Placed>& ions)
 {
     Structure s;
     cells::Set_Crystal_Cell({a, a, a}, {90, 90, 90}, s.cell, "C");
     s.spg = bremtok_test::Group("P 1");
     atoms::Atom_List_Type list;
-    for (const auto& [symbol, x] : ions) {
+    for (const auto& ion : ions) {
         atoms::Atom_Type at;
         atoms::Init_Atom(at);
-        at.Label = symbol + "1";
-        at.Chem_Symbol = symbol;
-        at.Sfac_Symbol = symbol;
+        at.Label = ion.label.empty() ? ion.symbol + "1" : ion.label;
+        at.Chem_Symbol = ion.symbol;
+        at.Sfac_Symbol = ion.symbol;
         at.Mult = 1;
         at.Occ = 1.0f;
-        at.X = x;
+        at.X = ion.x;
+        at.Active = ion.active;
         list.Atoms.push_back(at);
     }
     list.Num_Atoms = static_cast<int>(list.Atoms.size());
@@ -248,6 +256,19 @@ TEST(BondValenceSumMap, LithiumInLiFePO4AgainstPymatgenNeighbours)
         }
     }
     EXPECT_TRUE(candidates);
+    // At most ndimx favourable positions, each within 0.15 of the valence, best first.
+    float last = 0.0f;
+    int listed = 0;
+    for (const auto& l : lines) {
+        if (l.rfind("#", 0) != 0 || l.find("  Position: (") == std::string::npos) continue;
+        const float valence = std::stof(l.substr(l.find("Valence: ") + 9));
+        EXPECT_LT(std::fabs(valence - 1.0f), 0.15f);
+        EXPECT_GE(std::fabs(valence - 1.0f) + 1e-3f, last);
+        last = std::fabs(valence - 1.0f);
+        ++listed;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_LE(listed, 40);
     EXPECT_TRUE(grid);
     EXPECT_EQ(values, 40u * 24 * 20 / 10);
 
@@ -271,7 +292,9 @@ TEST(BondValenceSumMap, LithiumInLiFePO4AgainstPymatgenNeighbours)
 TEST(EnergyLandscape, MorseWellOfOnePairAndTheMapFile)
 {
     // Grid step 1.94001 A, the Li-O Rmin: the points next to the oxygen sit at the well bottom.
-    auto s = Cubic(19.4001f, {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}});
+    // An inactive oxygen takes no part and is not listed; long labels are cut to six.
+    auto s = Cubic(19.4001f, {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}, "Oxygen12"},
+                              {"O", {0.2f, 0, 0}, "O9", false}});
     bv::Set_BVEL_Parameter_Tables(s.config);
     ASSERT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
     arrays::Array<float, 3> e;
@@ -311,8 +334,8 @@ TEST(EnergyLandscape, MorseWellOfOnePairAndTheMapFile)
     EXPECT_EQ(lines[11], "   Cation (Eff. radius): LI+1( 0.760)      Anion  (Eff. radius): O-2 ( 1.400)");
     EXPECT_EQ(lines[13], "   Principal Quantum Number (test ion):   2 for species: LI+1");
     EXPECT_EQ(lines[16], " List of atoms  ");
-    EXPECT_EQ(lines[18], "Atom     O1  O          0.00000     0.00000     0.00000     0.00000     1.00000     1.00000");
-    EXPECT_EQ(lines[22], "    1 Atom     O1  O       0.00000     0.00000     0.00000     0.00000     1.00000     1.00000");
+    EXPECT_EQ(lines[18], "Atom Oxygen  O          0.00000     0.00000     0.00000     0.00000     1.00000     1.00000");
+    EXPECT_EQ(lines[22], "    1 Atom Oxygen  O       0.00000     0.00000     0.00000     0.00000     1.00000     1.00000");
     EXPECT_EQ(lines[24], "Value of delta for volumen calculation:    0.0001 eV");
     EXPECT_EQ(lines[27].substr(0, 31), "Minum Energy (in eV):   -0.9882");
     EXPECT_EQ(lines[29], "GRID     10    10    10     0     9     0     9     0     9");
@@ -359,7 +382,7 @@ TEST(EnergyLandscape, LandscapesWithoutNeighboursOrSoftnessAreErrors)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<std::string, math3d::Vec3_SP>> ions;
+        std::vector<Placed> ions;
         const char* user_line;   // replaces the Li-O parameters when given
         const char* probe;
         float dmax;
