@@ -152,6 +152,17 @@ int Open_Map_File(std::string_view map_name)
     return u;
 }
 
+// The set-up's tables must cover the configuration's species before a map reads them.
+bool Tables_Set(const Bond_Valence_Config_Type& config, std::initializer_list<const arrays::Array<float, 2>*> tables)
+{
+    for (const auto* t : tables)
+        if (!t->allocated() || t->extent(1) < config.Num_Species || t->extent(2) < config.Num_Species) {
+            Fail("The pair tables are not set for the species of this configuration");
+            return false;
+        }
+    return true;
+}
+
 bool Grid_Allowed(std::int32_t nx, std::int32_t ny, std::int32_t nz)
 {
     if (static_cast<std::int64_t>(nx) * ny * nz <= Max_Grid_Points) return true;
@@ -188,6 +199,7 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
         if (key == ps.key) n_p = n_pr[s];
     }
     if (!Prepare(config, spg, probe_species, ps)) return;
+    if (!Tables_Set(config, {&Pair_Morse_D0, &Pair_Rmin, &Pair_Alpha, &Pair_Avg_Coord, &Pair_R0, &Pair_Cutoff})) return;
 
     // Pairs the sums would meet: each must give finite terms.
     bool counter_ion = false;
@@ -198,10 +210,7 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
                                  std::string(text::Trimmed(config.Species[kn - 1]));
         if (s_n != ps.s_p) {
             counter_ion = true;
-            const float alpha = Pair_Alpha.allocated() && Pair_Alpha.extent(1) >= config.Num_Species
-                                    ? Pair_Alpha(ps.k_p, kn) : 0.0f;
-            const float d0 = alpha > 0.0f ? Pair_Morse_D0(ps.k_p, kn) : 0.0f;
-            const float rmin = alpha > 0.0f ? Pair_Rmin(ps.k_p, kn) : 0.0f;
+            const float alpha = Pair_Alpha(ps.k_p, kn), d0 = Pair_Morse_D0(ps.k_p, kn), rmin = Pair_Rmin(ps.k_p, kn);
             if (!(alpha > 0.0f) || !std::isfinite(alpha) || !std::isfinite(d0) || !std::isfinite(rmin))
                 return Fail(" No energy-landscape softness for pair: " + pair);
         } else if (!(n_p * n_pr[kn] > 0.0f)) {
@@ -375,6 +384,7 @@ void Calc_BVS_Map(const Bond_Valence_Config_Type& config, const symmetry::Space_
     if (!Grid_Allowed(ndimx, ndimy, ndimz)) return;
     Probe_Setup ps;
     if (!Prepare(config, spg, probe_species, ps)) return;
+    if (!Tables_Set(config, {&Pair_D0, &Pair_B0})) return;
     ps.working = {};
     // The valence is the number after the sign of the key.
     const auto sign = ps.key.find_first_of("+-");
@@ -384,7 +394,7 @@ void Calc_BVS_Map(const Bond_Valence_Config_Type& config, const symmetry::Space_
     for (const auto& a : ps.framework.Atoms) {
         const int kn = a.Ind[0];
         if ((a.Charge < 0.0f ? -1 : 1) == ps.s_p) continue;
-        const float b0 = Pair_B0.allocated() && Pair_B0.extent(1) >= config.Num_Species ? Pair_B0(ps.k_p, kn) : 0.0f;
+        const float b0 = Pair_B0(ps.k_p, kn);
         if (!(b0 > 0.0f) || !std::isfinite(b0) || !std::isfinite(Pair_D0(ps.k_p, kn)))
             return Fail(" No bond-valence softness for pair: " + std::string(text::Trimmed(config.Species[ps.k_p - 1])) +
                         "-" + std::string(text::Trimmed(config.Species[kn - 1])));

@@ -397,11 +397,15 @@ TEST(EnergyLandscape, LandscapesWithoutNeighboursOrSoftnessAreErrors)
          "No framework ion lies within the distance cut-off of any map point"},
         {"probe_absent", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, nullptr, "NA+1  ", 3.0f,
          "The point atom NA+1   is not in the Species Table"},
+        {"tables_unset", {{"Li", {0.5f, 0.5f, 0.5f}}, {"Na", {0, 0, 0}}, {"O", {0.5f, 0, 0}}}, nullptr, "LI+1", 3.0f,
+         "The pair tables are not set for the species of this configuration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = Cubic(4.0f, c.ions);
-        bv::Set_BVEL_Parameter_Tables(s.config, {});
+        // Tables for two species only leave a three-species configuration without them.
+        const auto two = Cubic(4.0f, {{"Li", {0, 0, 0}}, {"O", {0.5f, 0.5f, 0.5f}}});
+        bv::Set_BVEL_Parameter_Tables(std::string(c.name) == "tables_unset" ? two.config : s.config, {});
         if (std::string(c.name) == "no_counter_ion") {
             // Two cations: no table pairs to set; the map itself refuses.
             bv::Clear_Bond_Valence_Error();
@@ -423,5 +427,13 @@ TEST(EnergyLandscape, LandscapesWithoutNeighboursOrSoftnessAreErrors)
         EXPECT_FALSE(Exists(name + ".map"));
         EXPECT_FALSE(Exists(name + "_bvel.pgrid"));
         bv::Clear_Bond_Valence_Error();
+        if (std::string(c.name) == "tables_unset") {
+            bv::Set_BV_Parameter_Tables(two.config);
+            ASSERT_FALSE(bv::BV_Error_Flag);
+            bv::Calc_BVS_Map(s.config, s.spg, s.cell, name, 8, 8, 8, c.probe, c.dmax);
+            EXPECT_EQ(bv::BV_Error_Text.trimmed(), c.message);
+            EXPECT_FALSE(Exists(name + ".map"));
+            bv::Clear_Bond_Valence_Error();
+        }
     }
 }
