@@ -158,6 +158,21 @@ TEST(BvsListing, RecordsOfTheListingAndTheSummaryFile)
     EXPECT_EQ(summary[4].substr(46), "      -1.000" + F("%12.3f", sum) + "(  0)");
     EXPECT_LT(std::fabs(std::stod(summary[3].substr(32, 14))), 0.01);
     for (std::size_t n = 0; n < 4; ++n) EXPECT_EQ(summary[5 + n], tail[n]);
+
+    // A count of user lines without lines: "external conditions", the internal values used; a
+    // tolerance of 0 acts as 20 percent.
+    config.Tolerance = 0.0f;
+    const int again = io::Lowest_Free_Unit();
+    io::Open_Unit(again, code + "_ext.bvl", {io::Open_Status::Replace, io::Open_Action::Write});
+    options.num_user_lines = 0;
+    bv::Calc_BVS(config, again, options);
+    io::Close_Unit(again);
+    const auto ext = Lines(code + "_ext.bvl");
+    ASSERT_GT(ext.size(), 8u);
+    EXPECT_EQ(ext[6], "   (read from external conditions)");
+    ASSERT_EQ(bv::BVS_Last.atoms.size(), 2u);
+    EXPECT_EQ(bv::BVS_Last.atoms[0].bonds, 6);
+    EXPECT_NEAR(bv::BVS_Last.atoms[0].sum, sum, 1e-5);
     geometry::Deallocate_Coordination_Info();
 }
 
