@@ -331,5 +331,30 @@ TEST(BvelSpeciesTable, OtherRowsFromTheFileOxidePairs)
         EXPECT_EQ(r.Ref, 33);
     }
     EXPECT_EQ(at_55, 75);
+    // The stated extremes: each column's least and greatest value and the row holding it.
+    struct Extreme {
+        float (*get)(const bv::BVEL_Species_Type&);
+        const char *lo_key, *hi_key;
+        float lo, hi;
+    };
+    const Extreme extremes[] = {
+        {[](const bv::BVEL_Species_Type& r) { return r.Avg_Coord; }, "C+2  ", "CS+1 ", 1.0f, 11.79f},
+        {[](const bv::BVEL_Species_Type& r) { return r.R0; }, "H+1  ", "CS+1 ", 0.87045f, 2.25899f},
+        {[](const bv::BVEL_Species_Type& r) { return r.D0; }, "CS+1 ", "N+5  ", 0.23307f, 6.27677f},
+        {[](const bv::BVEL_Species_Type& r) { return r.Rmin; }, "C+2  ", "CS+1 ", 1.03098f, 3.13121f},
+        {[](const bv::BVEL_Species_Type& r) { return r.Alpha; }, "PT+2 ", "TL+3 ", 1.74216f, 2.95858f},
+    };
+    for (const auto& x : extremes) {
+        const bv::BVEL_Species_Type *lo = nullptr, *hi = nullptr;
+        for (const auto& r : *bv::BVEL_Species_Table) {
+            if (r.R0 == 0.0f) continue;
+            if (!lo || x.get(r) < x.get(*lo)) lo = &r;
+            if (!hi || x.get(r) > x.get(*hi)) hi = &r;
+        }
+        EXPECT_EQ(std::string(lo->Species, 5), x.lo_key);
+        EXPECT_EQ(std::string(hi->Species, 5), x.hi_key);
+        EXPECT_EQ(x.get(*lo), x.lo);
+        EXPECT_EQ(x.get(*hi), x.hi);
+    }
     bv::Free_BVEL_Species_Table();
 }
