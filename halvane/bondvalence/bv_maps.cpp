@@ -23,6 +23,9 @@ namespace {
 using math3d::Vec3_SP;
 
 constexpr float Shortest_Distance = 1.0e-4f;
+// Largest exponent a map term may reach: its square times any well depth and term count stays
+// finite in single precision.
+constexpr float Max_Exponent = 40.0f;
 // Far beyond any map a program asks for; keeps the grids within memory.
 constexpr std::int64_t Max_Grid_Points = std::int64_t{1} << 27;
 
@@ -213,6 +216,8 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
             const float alpha = Pair_Alpha(ps.k_p, kn), d0 = Pair_Morse_D0(ps.k_p, kn), rmin = Pair_Rmin(ps.k_p, kn);
             if (!(alpha > 0.0f) || !std::isfinite(alpha) || !std::isfinite(d0) || !std::isfinite(rmin))
                 return Fail(" No energy-landscape softness for pair: " + pair);
+            // Beyond this the Morse wall at the shortest distance leaves single precision.
+            if (alpha * rmin > Max_Exponent) return Fail(" The energy-landscape parameters give no finite energy for pair: " + pair);
         } else if (!(n_p * n_pr[kn] > 0.0f)) {
             return Fail(" No principal quantum number for the like-charged pair: " + pair);
         }
@@ -395,9 +400,12 @@ void Calc_BVS_Map(const Bond_Valence_Config_Type& config, const symmetry::Space_
         const int kn = a.Ind[0];
         if ((a.Charge < 0.0f ? -1 : 1) == ps.s_p) continue;
         const float b0 = Pair_B0(ps.k_p, kn);
+        const std::string pair = std::string(text::Trimmed(config.Species[ps.k_p - 1])) + "-" +
+                                 std::string(text::Trimmed(config.Species[kn - 1]));
         if (!(b0 > 0.0f) || !std::isfinite(b0) || !std::isfinite(Pair_D0(ps.k_p, kn)))
-            return Fail(" No bond-valence softness for pair: " + std::string(text::Trimmed(config.Species[ps.k_p - 1])) +
-                        "-" + std::string(text::Trimmed(config.Species[kn - 1])));
+            return Fail(" No bond-valence softness for pair: " + pair);
+        if (Pair_D0(ps.k_p, kn) / b0 > Max_Exponent)
+            return Fail(" The bond-valence parameters give no finite sum for pair: " + pair);
     }
 
     arrays::Array<float, 3> b(ndimx, ndimy, ndimz);

@@ -393,6 +393,8 @@ TEST(EnergyLandscape, LandscapesWithoutNeighboursOrSoftnessAreErrors)
          "The framework holds no counter-ion of the point atom LI+1: no energy landscape"},
         {"zero_softness", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, "Li+1 O-2 5 1.17 5.5 0.98 1.94 0",
          "LI+1", 3.0f, " No energy-landscape softness for pair: LI+1-O-2"},
+        {"steep_wall", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, "Li+1 O-2 5 1.17 5.5 0.98 2.0 30",
+         "LI+1", 3.0f, " The energy-landscape parameters give no finite energy for pair: LI+1-O-2"},
         {"out_of_reach", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0.0625f, 0.0625f, 0.0625f}}}, nullptr, "LI+1", 0.3f,
          "No framework ion lies within the distance cut-off of any map point"},
         {"probe_absent", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, nullptr, "NA+1  ", 3.0f,
@@ -427,6 +429,17 @@ TEST(EnergyLandscape, LandscapesWithoutNeighboursOrSoftnessAreErrors)
         EXPECT_FALSE(Exists(name + ".map"));
         EXPECT_FALSE(Exists(name + "_bvel.pgrid"));
         bv::Clear_Bond_Valence_Error();
+        if (std::string(c.name) == "steep_wall") {
+            // The sum map's counterpart: a B0 so small that exp(d0/B0) leaves single precision.
+            bv::Set_BV_Parameter_Tables(s.config);
+            const std::vector<std::string> hard = {"Li+1 O-2 1.466 0.01"};
+            bv::Set_BV_User_Parameters(s.config, hard);
+            ASSERT_FALSE(bv::BV_Error_Flag);
+            bv::Calc_BVS_Map(s.config, s.spg, s.cell, name, 8, 8, 8, c.probe, c.dmax);
+            EXPECT_EQ(bv::BV_Error_Text.trimmed(), " The bond-valence parameters give no finite sum for pair: LI+1-O-2");
+            EXPECT_FALSE(Exists(name + ".map"));
+            bv::Clear_Bond_Valence_Error();
+        }
         if (std::string(c.name) == "tables_unset") {
             bv::Set_BV_Parameter_Tables(two.config);
             ASSERT_FALSE(bv::BV_Error_Flag);
