@@ -166,6 +166,23 @@ bool Tables_Set(const Bond_Valence_Config_Type& config, std::initializer_list<co
     return true;
 }
 
+// A positive finite cut-off whose translation ranges, over every framework ion and grid point,
+// keep the direct summation within a bound that a map run can afford.
+bool Reach_Allowed(const cells::Cell_Type& cell, float dmax, std::int64_t points, std::size_t ions)
+{
+    if (!(dmax > 0.0f) || !std::isfinite(dmax)) {
+        Fail("The distance cut-off of the map must be positive");
+        return false;
+    }
+    double work = static_cast<double>(points) * static_cast<double>(std::max<std::size_t>(ions, 1));
+    for (int c = 0; c < 3; ++c) work *= 2.0 * dmax / cell.Cell_Lengths[c] + 3.0;
+    if (!(work <= 1.0e11)) {
+        Fail("The distance cut-off of the map is too long for its cell and grid");
+        return false;
+    }
+    return true;
+}
+
 bool Grid_Allowed(std::int32_t nx, std::int32_t ny, std::int32_t nz)
 {
     if (static_cast<std::int64_t>(nx) * ny * nz <= Max_Grid_Points) return true;
@@ -186,7 +203,7 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
 {
     if (config.Num_Atoms < 1 || ndimx < 1 || ndimy < 1 || ndimz < 1) return;
     if (!Grid_Allowed(ndimx, ndimy, ndimz)) return;
-    if (!(dmax > 0.0f) || !std::isfinite(dmax)) return Fail("The distance cut-off of the map must be positive");
+    if (!Reach_Allowed(cell, dmax, 1, 1)) return;
     if (!Atomic_Properties_Table) Set_Atomic_Properties_Table();
     std::vector<float> n_pr(config.Num_Species + 1, 0.0f);
     Probe_Setup ps;
@@ -203,6 +220,7 @@ void Calc_BVEL_Map(const Bond_Valence_Config_Type& config, const symmetry::Space
     }
     if (!Prepare(config, spg, probe_species, ps)) return;
     if (!Tables_Set(config, {&Pair_Morse_D0, &Pair_Rmin, &Pair_Alpha, &Pair_Avg_Coord, &Pair_R0, &Pair_Cutoff})) return;
+    if (!Reach_Allowed(cell, dmax, static_cast<std::int64_t>(ndimx) * ndimy * ndimz, ps.framework.Atoms.size())) return;
 
     // Pairs the sums would meet: each must give finite terms.
     bool counter_ion = false;
@@ -390,6 +408,7 @@ void Calc_BVS_Map(const Bond_Valence_Config_Type& config, const symmetry::Space_
     Probe_Setup ps;
     if (!Prepare(config, spg, probe_species, ps)) return;
     if (!Tables_Set(config, {&Pair_D0, &Pair_B0})) return;
+    if (!Reach_Allowed(cell, dmax, static_cast<std::int64_t>(ndimx) * ndimy * ndimz, ps.framework.Atoms.size())) return;
     ps.working = {};
     // The valence is the number after the sign of the key.
     const auto sign = ps.key.find_first_of("+-");

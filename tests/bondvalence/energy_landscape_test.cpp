@@ -399,6 +399,10 @@ TEST(EnergyLandscape, LandscapesWithoutNeighboursOrSoftnessAreErrors)
          "No framework ion lies within the distance cut-off of any map point"},
         {"probe_absent", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, nullptr, "NA+1  ", 3.0f,
          "The point atom NA+1   is not in the Species Table"},
+        {"cutoff_nan", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, nullptr, "LI+1", std::nanf(""),
+         "The distance cut-off of the map must be positive"},
+        {"cutoff_huge", {{"Li", {0.5f, 0.5f, 0.5f}}, {"O", {0, 0, 0}}}, nullptr, "LI+1", 1.0e6f,
+         "The distance cut-off of the map is too long for its cell and grid"},
         {"tables_unset", {{"Li", {0.5f, 0.5f, 0.5f}}, {"Na", {0, 0, 0}}, {"O", {0.5f, 0, 0}}}, nullptr, "LI+1", 3.0f,
          "The pair tables are not set for the species of this configuration"},
     };
