@@ -1,5 +1,5 @@
-// Fuzz target: bond-valence parameter lines given by the user, applied to a small
-// configuration. Input: the lines.
+// Fuzz target: bond-valence and energy-landscape parameter lines given by the user, applied to
+// a small configuration. Input: the lines.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int j = 1; j <= config.Num_Species; ++j) {
             bremtok_fuzz::Check(bv::Pair_D0(i, j) == bv::Pair_D0(j, i), "a pair table lost its symmetry");
             bremtok_fuzz::Check(bv::Pair_B0(i, j) != 0.0f, "a pair was given a zero B0");
+        }
+    bv::Clear_Bond_Valence_Error();
+    bv::Set_BVEL_Parameter_Tables(config);
+    bremtok_fuzz::Check(!bv::BV_Error_Flag, "the fixed configuration has no energy-landscape tables");
+    bv::Set_BVEL_User_Parameters(config, lines);
+    for (int i = 1; i <= config.Num_Species; ++i)
+        for (int j = 1; j <= config.Num_Species; ++j) {
+            bremtok_fuzz::Check(bv::Pair_Alpha(i, j) == bv::Pair_Alpha(j, i), "a landscape table lost its symmetry");
+            bremtok_fuzz::Check(std::isfinite(bv::Pair_Rmin(i, j)), "a landscape pair was given a non-finite value");
         }
     return 0;
 }

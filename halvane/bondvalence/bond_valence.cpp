@@ -171,46 +171,76 @@ void Get_Bond_Valence(float d0, float b0, float d, float sigma_d, float& s, floa
     sigma_s = s * sigma_d / b0;
 }
 
+namespace {
+
+// At most max_words blank-separated words of a user line, each cut to width characters.
+std::vector<std::string> User_Words(const std::string& line, std::size_t max_words, std::size_t width)
+{
+    std::vector<std::string> w;
+    std::size_t p = 0;
+    while (w.size() < max_words) {
+        p = line.find_first_not_of(" \t", p);
+        if (p == std::string::npos) break;
+        const auto e = line.find_first_of(" \t", p);
+        w.push_back(line.substr(p, std::min(width, e - p)));
+        p = e;
+    }
+    return w;
+}
+
+bool Read_Real(const std::string& word, float& x)
+{
+    char* end = nullptr;
+    x = std::strtof(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && std::isfinite(x);
+}
+
+// Species numbers of the first two words (last equal species wins) ordered lo <= hi, or the
+// failure message.
+bool User_Pair(const Bond_Valence_Config_Type& config, const std::vector<std::string>& w, int& lo, int& hi)
+{
+    int k1 = 0, k2 = 0;
+    std::string key = strings::U_Case(w[0].substr(0, 4));
+    std::string key2 = strings::U_Case(w[1].substr(0, 4));
+    key.resize(4, ' ');
+    key2.resize(4, ' ');
+    for (int j = 1; j <= config.Num_Species; ++j) {
+        if (config.Species[j - 1] == key) k1 = j;
+        if (config.Species[j - 1] == key2) k2 = j;
+    }
+    if (k1 == 0 || k2 == 0) {
+        Fail("The given Cation or Anion cannot be found in the atom list");
+        return false;
+    }
+    lo = std::min(k1, k2);
+    hi = std::max(k1, k2);
+    if (lo > config.Num_Cations) {
+        Fail("One of the given cations is not found in the atom list");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Set_BV_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines)
 {
     for (const auto& line : user_lines) {
-        std::vector<std::string> w;
-        std::size_t p = 0;
-        while (w.size() < 5) {
-            p = line.find_first_not_of(" \t", p);
-            if (p == std::string::npos) break;
-            auto e = line.find_first_of(" \t", p);
-            w.push_back(line.substr(p, std::min<std::size_t>(10, e - p)));
-            p = e;
-        }
+        const auto w = User_Words(line, 5, 10);
         if (w.empty()) continue;
         if (w.size() < 3) return Fail("Cation-Anion D0,b parameters must be provided");
-        int k1 = 0, k2 = 0;
-        std::string key = strings::U_Case(w[0].substr(0, 4));
-        std::string key2 = strings::U_Case(w[1].substr(0, 4));
-        key.resize(4, ' ');
-        key2.resize(4, ' ');
-        for (int j = 1; j <= config.Num_Species; ++j) {
-            if (config.Species[j - 1] == key) k1 = j;
-            if (config.Species[j - 1] == key2) k2 = j;
-        }
-        if (k1 == 0 || k2 == 0) return Fail("The given Cation or Anion cannot be found in the atom list");
-        const int lo = std::min(k1, k2), hi = std::max(k1, k2);
-        if (lo > config.Num_Cations) return Fail("One of the given cations is not found in the atom list");
-        char* end = nullptr;
-        const float d0 = std::strtof(w[2].c_str(), &end);
-        if (end == w[2].c_str() || *end != '\0') return Fail("The d0 of a user bond-valence line is not a number");
-        float b0 = 0.37f;
-        if (w.size() >= 4) {
-            b0 = std::strtof(w[3].c_str(), &end);
-            if (end == w[3].c_str() || *end != '\0' || b0 == 0.0f)
-                return Fail("The B0 of a user bond-valence line is not a non-zero number");
-        }
+        int lo = 0, hi = 0;
+        if (!User_Pair(config, w, lo, hi)) return;
+        float d0 = 0.0f, b0 = 0.37f;
+        if (!Read_Real(w[2], d0)) return Fail("The d0 of a user bond-valence line is not a number");
+        if (w.size() >= 4 && (!Read_Real(w[3], b0) || b0 == 0.0f))
+            return Fail("The B0 of a user bond-valence line is not a non-zero number");
         Store_Pair(lo, hi, d0, b0, 0);
     }
 }
 
-void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines)
+void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines,
+                             bool soft)
 {
     const int n = config.Num_Species;
     if (n == 0) return Fail(" The number of different species is zero, tables cannot be set");
@@ -219,22 +249,149 @@ void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<c
     Pair_Ref = arrays::Array<int, 2>(n, n);
     Pair_B0.fill(0.37f);
     Set_BV_Cation_Table();
+    if (soft) Set_SoftBV_Cation_Table();
     for (int i = 1; i <= config.Num_Cations; ++i) {
-        const int row = Find_BV_Cation(config.Species[i - 1]);
-        if (row == 0) {
-            if (user_lines.empty()) return Fail(" Cation not found on the internal list: " + config.Species[i - 1]);
+        const std::string& cation = config.Species[i - 1];
+        const int soft_row = soft ? Find_SoftBV_Cation(cation) : 0;
+        const int row = soft_row == 0 ? Find_BV_Cation(cation) : 0;
+        if (soft_row == 0 && row == 0) {
+            if (user_lines.empty()) return Fail(" Cation not found on the internal list: " + cation);
             Set_BV_User_Parameters(config, user_lines);
             if (BV_Error_Flag) return;
             continue;
         }
-        const auto& r = (*BV_Cation_Table)[row - 1];
         for (int a = config.Num_Cations + 1; a <= n; ++a) {
             const int k = Find_Anion(config.Species[a - 1]);
             if (k == 0) return Fail(" Anion not found on the internal list: " + config.Species[a - 1]);
-            Store_Pair(i, a, r.D0[k - 1], r.B0[k - 1], r.Ref[k - 1]);
+            if (soft_row > 0) {
+                // An untabulated soft pair holds B0 0, which would divide by zero in every
+                // sum: it arrives like an untabulated pair of Brown's table.
+                const auto& r = (*SoftBV_Cation_Table)[soft_row - 1];
+                if (r.B0[k - 1] > 0.0f)
+                    Store_Pair(i, a, r.D0[k - 1], r.B0[k - 1], r.Ref[k - 1]);
+                else
+                    Store_Pair(i, a, 0.0f, 0.37f, 0);
+            } else {
+                const auto& r = (*BV_Cation_Table)[row - 1];
+                Store_Pair(i, a, r.D0[k - 1], r.B0[k - 1], r.Ref[k - 1]);
+            }
         }
     }
     Free_BV_Cation_Table();
+    if (soft) Free_SoftBV_Cation_Table();
+}
+
+namespace {
+
+void Store_BVEL_Pair(int i, int a, float nc, float r0, float cutoff, float d0, float rmin, float alpha, int ref)
+{
+    for (auto [x, y] : {std::pair{i, a}, std::pair{a, i}}) {
+        Pair_Avg_Coord(x, y) = nc;
+        Pair_R0(x, y) = r0;
+        Pair_Cutoff(x, y) = cutoff;
+        Pair_Morse_D0(x, y) = d0;
+        Pair_Rmin(x, y) = rmin;
+        Pair_Alpha(x, y) = alpha;
+        Pair_Ref(x, y) = ref;
+    }
+}
+
+const Atomic_Properties_Type* Properties_Row(std::string_view key)
+{
+    if (!Atomic_Properties_Table || key.size() != 4) return nullptr;
+    for (const auto& r : *Atomic_Properties_Table)
+        if (std::string_view(r.Species, 4) == key) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+void Set_BVEL_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines)
+{
+    for (const auto& line : user_lines) {
+        const auto w = User_Words(line, 9, 12);
+        if (w.empty()) continue;
+        if (w.size() < 8) return Fail("Cation-Anion {Nc,R0,D0,Rmin,alpha} parameters must be provided");
+        int lo = 0, hi = 0;
+        if (!User_Pair(config, w, lo, hi)) return;
+        float v[6];
+        for (int k = 0; k < 6; ++k)
+            if (!Read_Real(w[2 + k], v[k]))
+                return Fail("A value of a user energy-landscape line is not a number: " + w[2 + k]);
+        Store_BVEL_Pair(lo, hi, v[0], v[1], v[2], v[3], v[4], v[5], 0);
+    }
+}
+
+void Set_BVEL_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines,
+                               bool soft)
+{
+    const int n = config.Num_Species;
+    if (n == 0) return Fail(" The number of different species is zero, tables cannot be set");
+    for (auto* t : {&Pair_Avg_Coord, &Pair_R0, &Pair_Cutoff, &Pair_Morse_D0, &Pair_Rmin, &Pair_Alpha})
+        *t = arrays::Array<float, 2>(n, n);
+    Pair_Ref = arrays::Array<int, 2>(n, n);
+    const auto missing_cation = [&](const std::string& cation) {
+        if (user_lines.empty()) {
+            Fail(" Cation not found on the internal list: " + cation);
+            return false;
+        }
+        Set_BVEL_User_Parameters(config, user_lines);
+        return !BV_Error_Flag;
+    };
+    if (!soft) {
+        Set_BVEL_Species_Table();
+        for (int i = 1; i <= config.Num_Cations; ++i) {
+            const std::string& cation = config.Species[i - 1];
+            const int row = Find_BVEL_Species(cation);
+            // A row without values has no source: such a cation is treated as absent.
+            if (row == 0 || (*BVEL_Species_Table)[row - 1].R0 == 0.0f) {
+                if (!missing_cation(cation)) return;
+                continue;
+            }
+            const auto& r = (*BVEL_Species_Table)[row - 1];
+            for (int a = config.Num_Cations + 1; a <= n; ++a) {
+                if (config.Species[a - 1] != "O-2 ")
+                    return Fail(" Anion not found on the internal list: " + config.Species[a - 1]);
+                Store_BVEL_Pair(i, a, r.Avg_Coord, r.R0, r.Cutoff, r.D0, r.Rmin, r.Alpha, r.Ref);
+            }
+        }
+        Free_BVEL_Species_Table();
+        return;
+    }
+    Set_Atomic_Properties_Table();
+    Set_SoftBV_Cation_Table();
+    for (int i = 1; i <= config.Num_Cations; ++i) {
+        const std::string& cation = config.Species[i - 1];
+        const int row = Find_SoftBV_Cation(cation);
+        const Atomic_Properties_Type* pc = Properties_Row(cation);
+        if (row == 0 || pc == nullptr) {
+            if (!missing_cation(cation)) return;
+            continue;
+        }
+        const auto& r = (*SoftBV_Cation_Table)[row - 1];
+        for (int a = config.Num_Cations + 1; a <= n; ++a) {
+            const std::string& anion = config.Species[a - 1];
+            const int k = Find_Anion(anion);
+            const Atomic_Properties_Type* pa = Properties_Row(anion);
+            if (k == 0 || pa == nullptr) return Fail(" Anion not found on the internal list: " + anion);
+            const float r0 = r.D0[k - 1], b = r.B0[k - 1];
+            float nc = r.Av_Coord[k - 1];
+            // A zero softness would make alpha infinite: such a pair has no usable parameters.
+            if (r0 + b < 1.0e-5f || b <= 0.0f)
+                return Fail(" Bond-Valence parameters not found for pair: " + std::string(text::Trimmed(cation)) +
+                            "-" + std::string(Anion_List[k - 1]));
+            if (nc < 0.1f) nc = 6.0f;
+            const float vc = static_cast<float>(pc->Oxidation_State);
+            const float rmin = (0.9185f + 0.2285f * std::fabs(pc->Softness - pa->Softness)) * r0 - b * std::log(vc / nc);
+            const float p = static_cast<float>(std::abs(pc->Oxidation_State * pa->Oxidation_State));
+            const float nn = static_cast<float>(pc->Principal_Quantum_Number * pa->Principal_Quantum_Number);
+            const float d0 = pc->Element_Class <= 1 ? 14.4f * p * b * b / (std::sqrt(nn) * 2.0f * rmin)
+                                                    : 14.4f * std::sqrt(p) * b * b / (std::sqrt(nn) * rmin);
+            Store_BVEL_Pair(i, a, nc, r0, r.R_Cutoff[k - 1], d0, rmin, 1.0f / b, r.Ref[k - 1]);
+        }
+    }
+    Free_SoftBV_Cation_Table();
+    Free_Atomic_Properties_Table();
 }
 
 void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& options)

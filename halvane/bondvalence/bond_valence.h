@@ -55,10 +55,27 @@ inline arrays::Array<float, 2> Pair_D0;
 inline arrays::Array<float, 2> Pair_B0;
 inline arrays::Array<int, 2> Pair_Ref;
 
-// User lines are used only for cations the internal table lacks.
+// User lines are used only for cations the internal tables lack. With soft, a cation of the soft
+// pair table takes R0, b and the reference from it before Brown's table is searched.
 void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config,
-                             std::span<const std::string> user_lines = {});
+                             std::span<const std::string> user_lines = {}, bool soft = false);
 void Set_BV_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines);
+
+// Energy-landscape pair tables over the configuration's species, like Pair_D0; Pair_Ref is
+// shared with the d0/B0 set-up (the one that ran last defines it).
+inline arrays::Array<float, 2> Pair_Avg_Coord;
+inline arrays::Array<float, 2> Pair_R0;
+inline arrays::Array<float, 2> Pair_Cutoff;
+inline arrays::Array<float, 2> Pair_Morse_D0;   // eV
+inline arrays::Array<float, 2> Pair_Rmin;
+inline arrays::Array<float, 2> Pair_Alpha;      // 1/angstrom
+
+// Without soft, the oxide species table (every anion must be O-2); with soft, Morse parameters
+// derived from the soft pair table and the atomic properties. User lines: "cation anion Nc R0
+// cutoff D0 Rmin alpha", used only for cations the chosen source lacks.
+void Set_BVEL_Parameter_Tables(const Bond_Valence_Config_Type& config,
+                               std::span<const std::string> user_lines = {}, bool soft = false);
+void Set_BVEL_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines);
 
 struct BVS_Options {
     std::optional<int> num_user_lines;          // present: "read from external conditions"
@@ -81,5 +98,14 @@ inline BVS_Result BVS_Last;
 
 // Sums over the geometry module's Coordination_Info for the same atoms; listing on unit lun.
 void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& options = {});
+
+// Normalised global instability of the configuration over Coordination_Info, in percent: GII(a),
+// or GII(c) with gii_c; atoms whose Free_Vars(5) exceeds 0.01 are not central atoms. Writes each
+// evaluated atom's effective coordination into Free_Vars(3). repulsion: sum of (0.8 R/d)^18 over
+// like-charged neighbours. Prints nothing; 0 when the configuration holds no atoms in the cell.
+void BVS_Cost_Function(Bond_Valence_Config_Type& config, float& cost, float* repulsion = nullptr,
+                       bool gii_c = false);
+// GII(a) over every atom, with coulomb the sum of q q'/d + (R/d)^18 over like-charged neighbours.
+void BVS_Coulomb_Cost_Function(Bond_Valence_Config_Type& config, float& cost, float& coulomb);
 
 }  // namespace halvane::bond_valence
