@@ -123,13 +123,14 @@ void Value_Sigma(const std::string& word, float& value, float& sigma)
     sigma = s[0];
 }
 
-bool Read(std::string_view file_name, cells::Cell_Type& cell, Magnetic_Space_Group_Type& g,
-          atoms::Magnetic_Atom_List_Type& al)
+bool Read(std::span<const std::string> file_lines, std::string_view file_name, cells::Cell_Type& cell,
+          Magnetic_Space_Group_Type& g, atoms::Magnetic_Atom_List_Type& al)
 {
-    structure_files::File_Lines_Type file;
-    structure_files::File_To_Line_List(file_name, file);
-    std::vector<std::string> lines = file.Lines;
-    for (auto& l : lines) std::replace(l.begin(), l.end(), '\t', ' ');
+    std::vector<std::string> lines(file_lines.begin(), file_lines.end());
+    for (auto& l : lines) {
+        std::replace(l.begin(), l.end(), '\t', ' ');
+        l.resize(structure_files::File_Line_Length, ' ');
+    }
     Reset_Magnetic_Space_Group(g);
     Mcif_Content c;
     if (!Scan_Magnetic_Cif(lines, g, c)) return false;
@@ -404,10 +405,18 @@ bool Read(std::string_view file_name, cells::Cell_Type& cell, Magnetic_Space_Gro
 void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magnetic_Space_Group_Type& g,
                        atoms::Magnetic_Atom_List_Type& atom_list)
 {
+    structure_files::File_Lines_Type file;
+    structure_files::File_To_Line_List(file_name, file);
+    Read_Magnetic_Cif_Lines(file.Lines, file_name, cell, g, atom_list);
+}
+
+void Read_Magnetic_Cif_Lines(std::span<const std::string> lines, std::string_view file_name, cells::Cell_Type& cell,
+                             Magnetic_Space_Group_Type& g, atoms::Magnetic_Atom_List_Type& atom_list)
+{
     g = Magnetic_Space_Group_Type{};
     atom_list = atoms::Magnetic_Atom_List_Type{};
     Clear_Magnetic_Error();
-    Read(file_name, cell, g, atom_list);
+    Read(lines, file_name, cell, g, atom_list);
 }
 
 }  // namespace halvane::magnetic

@@ -2,6 +2,8 @@
 // atoms with their moments and form factors.
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "halvane/crystal/atom_list.h"
@@ -18,5 +20,9 @@ namespace halvane::magnetic {
 // files, which list no operators of these loops, are refused with the no-operator message.
 void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magnetic_Space_Group_Type& g,
                        atoms::Magnetic_Atom_List_Type& atom_list);
+
+// The same over lines already in memory; file_name only names them in messages.
+void Read_Magnetic_Cif_Lines(std::span<const std::string> lines, std::string_view file_name, cells::Cell_Type& cell,
+                             Magnetic_Space_Group_Type& g, atoms::Magnetic_Atom_List_Type& atom_list);
 
 }  // namespace halvane::magnetic
