@@ -166,3 +166,99 @@ TEST(Magnetic_Block_Reader, A_Shubnikov_Line_Resets_The_Model)
     for (int t : shub.Time_Reversal) primed += t == -1;
     EXPECT_EQ(primed, 4);
 }
+
+TEST(Magnetic_Block_Reader, Reset_Keeps_The_Operator_Lists)
+{
+    mag::Magnetic_Symmetry_Type ms;
+    ms.Ops.resize(3);
+    ms.Ops[2].Tr = {0.5f, 0.0f, 0.0f};
+    ms.Num_Reduced_Ops = 3;
+    ms.Num_MOps_Per_Op = 1;
+    ms.Multiplicity = 6;
+    ms.Centring_Vectors[1] = {0.5f, 0.5f, 0.5f};
+    ms.Num_Centring = 2;
+    mag::Reset_Magnetic_Symmetry(ms);
+    ASSERT_EQ(ms.Ops.size(), 3u);
+    EXPECT_FLOAT_EQ(ms.Ops[2].Tr[0], 0.5f);
+    EXPECT_EQ(ms.Num_Reduced_Ops, 0);
+    EXPECT_EQ(ms.Num_MOps_Per_Op, 0);
+    EXPECT_EQ(ms.Multiplicity, 0);
+    EXPECT_EQ(ms.Num_Centring, 1);
+    EXPECT_FLOAT_EQ(ms.Centring_Vectors[1][0], 0.0f);
+    EXPECT_EQ(ms.Fourier_Frame.value, "Crystal_Frame  ");
+}
+
+TEST(Magnetic_Block_Reader, Representations_And_Basis_Functions)
+{
+    const auto f = Lines({"mag_structure", "lattice I", "kvect 0 0 0.3", "irreps 2 1 -2", "icomp 0", "icomp 0 1",
+                          "symm x,y,z", "basr 1 0 0", "basr 1 0 0 0 1 0", "basi 0 0 0 0 0 1", "symm -x,-y,z",
+                          "basr -1 0 0", "basr -1 0 0 0 -1 0", "basi 0 0 0 0 0 1", "matom Co1 MCO2 0 0 0 0.5 1",
+                          "bfcoef 1 1 2.0 0.0", "bfcoef 2 2 1.0 0.5 0.25", "end_mag"});
+    int n_ini = 0, n_end = 0;
+    mag::Magnetic_Symmetry_Type ms;
+    halvane::atoms::Magnetic_Atom_List_Type atoms;
+    mag::Read_Magnetic_Structure(f, n_ini, n_end, ms, atoms);
+    ASSERT_FALSE(mag::Mag_Error) << mag::Mag_Error_Message.trimmed();
+    EXPECT_EQ(ms.Num_Irreps, 2);
+    EXPECT_EQ(ms.Num_Basis[1], -2);
+    EXPECT_EQ(ms.Icomp[1][1], 1);
+    EXPECT_EQ(ms.Num_Centring, 2);
+    EXPECT_FLOAT_EQ(ms.Centring_Vectors[1][2], 0.5f);
+    EXPECT_EQ(ms.Multiplicity, 4);
+    EXPECT_EQ(ms.Basis_Functions[1][1][1][1], std::complex<float>(-1.0f, 0.0f));
+    EXPECT_EQ(ms.Basis_Functions[1][1][1][2], std::complex<float>(0.0f, 1.0f));
+    const auto& a = atoms.Atoms[0];
+    EXPECT_EQ(a.Num_Kvec, 2);
+    EXPECT_EQ(a.Mag_Matrix_Index[1], 2);
+    EXPECT_FLOAT_EQ(a.Coef_BasF[1][1], 0.5f);
+    EXPECT_FLOAT_EQ(a.Mphas[1], 0.25f);
+    const std::string out = bremtok_test::Unit_Output([&](int u) { mag::Write_Magnetic_Model_Info(u, ms, atoms); });
+    EXPECT_NE(out.find(" => Number of basis functions of Irreducible Representation #  2 : -2  Indicators for real(0)/imaginary(1):  0 1\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("    BASR( 2, 2):   -1.0000   0.0000   0.0000     0.0000  -1.0000   0.0000\n"
+                       "    BASI( 2, 2):    0.0000   0.0000   0.0000     0.0000   0.0000   1.0000\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("  Coef_BasF( 2) = 1/2 {(    1.00000    0.50000)}  exp { -2pi i   0.25000}  -> Irrep #   2\n"),
+              std::string::npos);
+    // The image under operator 2 is the atom itself: listed once. Under operator 1 the
+    // coefficients 1 and 0.5 (imaginary) of (1,0,0) and (0,1,i), times exp(-pi i/2).
+    EXPECT_EQ(out.find(" =>  Atom Co1       ( 2)"), std::string::npos);
+    EXPECT_NE(out.find("     Sk( 2) = 1/2 {(    0.00000    0.50000   -0.00000) + i (   -1.00000    0.00000    0.50000)}\n"),
+              std::string::npos);
+}
+
+TEST(Magnetic_Block_Reader, Applied_Field_Takes_The_Space_Group_Of_The_File)
+{
+    const auto f = Lines({"spgr P 4/m m m", "mag_structure", "mag_field 2.0 0 0 1", "matom Dy1 JDY3 0 0 0 0.5 1",
+                          "chi 1.0 2.0 3.0 0.1 0 0", "magdomt x,y,z+1/2,0.5: 0.3 0.2", "end_mag"});
+    int n_ini = 0, n_end = 0;
+    mag::Magnetic_Symmetry_Type ms;
+    halvane::atoms::Magnetic_Atom_List_Type atoms;
+    mag::Magnetic_Domain_Type dom;
+    halvane::cells::Cell_Type cell;
+    halvane::cells::Set_Crystal_Cell({4.0f, 4.0f, 5.0f}, {90.0f, 90.0f, 90.0f}, cell);
+    mag::Read_Magnetic_Structure(f, n_ini, n_end, ms, atoms, nullptr, &dom, &cell);
+    ASSERT_FALSE(mag::Mag_Error) << mag::Mag_Error_Message.trimmed();
+    EXPECT_TRUE(atoms.Field_Applied);
+    EXPECT_EQ(ms.Centring_Kind, 2);
+    EXPECT_EQ(ms.Num_Reduced_Ops, 8);
+    EXPECT_EQ(ms.Multiplicity, 16);
+    EXPECT_EQ(ms.Op_Symbols[1].trimmed(), "-y,x,z");
+    EXPECT_EQ(ms.MOp_Symbols[1][0].trimmed(), "-v,u,w, 0.0");
+    EXPECT_EQ(atoms.Atoms[0].Chi_Kind.trimmed(), "aniso");
+    EXPECT_TRUE(dom.With_Translations);
+    EXPECT_TRUE(dom.Chirality);
+    EXPECT_FLOAT_EQ(dom.Dom_Translation[0][2], 0.5f);
+    EXPECT_FLOAT_EQ(dom.Population[0][1], 0.2f);
+    const std::string out =
+        bremtok_test::Unit_Output([&](int u) { mag::Write_Magnetic_Model_Info(u, ms, atoms, &dom, &cell); });
+    // H = (0, 0, 0.4) in crystal components; the moment under the identity is chi H.
+    EXPECT_NE(out.find(" =>  Atom Dy1       ( 1) :    0.00000    0.00000    0.00000   Induced moment: [    0.00000    0.00000    1.20000 ]\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("    Chirality domains are also present                     Chir-1      Chir-2\n"
+                       "      Matrix of Magnetic Domain #: 1 -> Populations:       0.3000      0.2000\n"),
+              std::string::npos);
+    const auto weak = Lines({"mag_structure", "mag_field 0.0001 0 0 1", "end_mag"});
+    mag::Read_Magnetic_Structure(weak, n_ini, n_end, ms, atoms);
+    EXPECT_FALSE(atoms.Field_Applied);
+}
