@@ -1,5 +1,6 @@
 // Fuzz target: the magnetic CIF reader over outside lines; a structure read is checked whole,
 // written back and read again to the same group.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mag::Magnetic_Space_Group_Type g2;
     halvane::atoms::Magnetic_Atom_List_Type atoms2;
     mag::Read_Magnetic_Cif_Lines(again, "written.mcif", cell2, g2, atoms2);
+    if (mag::Mag_Error) std::fprintf(stderr, "%s\n%s\n", mag::Mag_Error_Message.value.c_str(), written.c_str());
     Check(!mag::Mag_Error, "a written file does not read back");
     Check(g2.Multiplicity == g.Multiplicity && g2.Num_Reduced_Ops == g.Num_Reduced_Ops, "a written group reads back as another");
     return 0;

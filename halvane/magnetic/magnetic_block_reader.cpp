@@ -62,6 +62,12 @@ struct Reader {
     Magnetic_Domain_Type* dom;
     const cells::Cell_Type* cell;
 
+    Reader(const structure_files::File_Lines_Type& f, Magnetic_Symmetry_Type& m, atoms::Magnetic_Atom_List_Type& a,
+           Magnetic_Domain_Type* d, const cells::Cell_Type* c)
+        : file(f), ms(m), al(a), dom(d), cell(c)
+    {
+    }
+
     enum Group { None, Kvect, Magdom, Icomp, Msym, Basr, Skp, Bfcoef };
     Group current = None;
     // 0 not opened, 1 open, 2 closed.
@@ -395,7 +401,7 @@ void Read_Magnetic_Structure(const structure_files::File_Lines_Type& file, int& 
         domains->Population[0][0] = 1.0f;
     }
 
-    Reader rd{file, ms, atom_list, domains, cell};
+    Reader rd(file, ms, atom_list, domains, cell);
     for (int i = n_ini + 1; i <= n_end - 1; ++i) {
         const std::string& raw = file.Lines[static_cast<std::size_t>(i - 1)];
         const std::string s = Normalise(raw);
@@ -480,7 +486,19 @@ void Read_Magnetic_Structure(const structure_files::File_Lines_Type& file, int& 
         } else if (Starts(s, "msym")) {
             if (rd.msym_state == 1 && !rd.shubnikov_read) {
                 ++rd.nmops;
-                ms.MOp_Symbols[static_cast<std::size_t>(rd.nops - 1)][static_cast<std::size_t>(rd.nmops - 1)] = Forty(s, 5);
+                if (rd.nmops > Max_MOps_Per_Op) {
+                    ok = rd.Fail(" Too many magnetic operators per operator, the maximum allowed is 8! ");
+                } else {
+                    // The count before the loop sees only msym lines right after their symm line.
+                    const auto m = static_cast<std::size_t>(rd.nmops);
+                    ms.MOps.resize(ms.Ops.size());
+                    ms.MOp_Symbols.resize(ms.Ops.size());
+                    for (std::size_t k = 0; k < ms.Ops.size(); ++k) {
+                        if (ms.MOps[k].size() < m) ms.MOps[k].resize(m);
+                        if (ms.MOp_Symbols[k].size() < m) ms.MOp_Symbols[k].resize(m);
+                    }
+                    ms.MOp_Symbols[static_cast<std::size_t>(rd.nops - 1)][m - 1] = Forty(s, 5);
+                }
                 rd.current = Reader::Msym;
             }
         } else if (Starts(s, "basr")) {

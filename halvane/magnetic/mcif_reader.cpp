@@ -94,14 +94,15 @@ bool Read_Moment_Part(const std::string& text, Mat3_I& rot)
     return !symmetry::Symmetry_Error;
 }
 
-// An operator word "x,y,z,+1": the operator before the last comma and the sign after it.
+// An operator word "x,y,z,+1": the operator before the last comma and the sign after it, which
+// must be +1 or -1.
 bool Split_Sign(const std::string& word, std::string& op, int& t)
 {
     const auto c = word.rfind(',');
     if (c == std::string::npos) return false;
     op = word.substr(0, c);
     t = 0;
-    return io::Read_List_Internal(word.substr(c + 1), {t}) == 0;
+    return io::Read_List_Internal(word.substr(c + 1), {t}) == 0 && (t == 1 || t == -1);
 }
 
 std::string Chemical_Symbol(const std::string& w)
@@ -164,7 +165,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         int t = 0;
         if (c.underscore_ops) {
             const std::string after = After_First_Word(After_First_Word(rest));
-            if (io::Read_List_Internal(after, {t}) != 0) return time_error(line);
+            if (io::Read_List_Internal(after, {t}) != 0 || (t != 1 && t != -1)) return time_error(line);
         } else {
             std::string head;
             if (!Split_Sign(op, head, t)) return time_error(line);
@@ -313,7 +314,8 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
             a.Occ_Std = 0.0f;
         }
         int m = 0;
-        if (col.mult && io::Read_List_Internal(w[col.mult], {m}) == 0 && m >= 1) {
+        // A multiplicity the group cannot give (or none that reads) is counted instead.
+        if (col.mult && io::Read_List_Internal(w[col.mult], {m}) == 0 && m >= 1 && m <= g.Multiplicity) {
             a.Mult = m;
         } else {
             // No readable multiplicity: the orbit counted, modulo primitive translations.

@@ -207,6 +207,9 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
                         "_space_group_symop.magn_operation_mxmymz\n1 -x,-y,-z,+1 mx,my,mz\n\n",
          "The identity operator is not provided in the mCIF file"},
         {"loop_at_end", ops + "loop_", nullptr},
+        {"sign_beyond_one", "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n"
+                            "1 x,y,z,+1\n2 -x,-y,-z,+112\n\n",
+         "Error reading the time inversion in line: 2 -x,-y,-z,+112"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +221,19 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
         EXPECT_TRUE(mag::Mag_Error);
         EXPECT_NE(mag::Mag_Error_Message.value.find(c.error), std::string::npos) << mag::Mag_Error_Message.trimmed();
     }
+}
+
+TEST(Magnetic_Cif_Reader, A_Multiplicity_The_Group_Cannot_Give_Is_Counted)
+{
+    const std::string text =
+        "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n1 x,y,z,+1\n2 -x,-y,-z,-1\n\n"
+        "loop_\n_atom_site_label\n_atom_site_symmetry_multiplicity\n_atom_site_fract_x\n_atom_site_fract_y\n"
+        "_atom_site_fract_z\nFe1 6 0.1 0.2 0.3\nFe2 1 0 0 0\n\n";
+    const auto r = Read(Write_Temp("mult", text));
+    ASSERT_FALSE(mag::Mag_Error) << mag::Mag_Error_Message.trimmed();
+    EXPECT_EQ(r.g.MOp_Symbols[1].trimmed(), "-mx,-my,-mz");  // no moment part: det(R) R times the sign
+    EXPECT_EQ(r.atoms.Atoms[0].Mult, 2);
+    EXPECT_EQ(r.atoms.Atoms[1].Mult, 1);
 }
 
 TEST(Magnetic_Cif_Reader, Underscore_Dialect_Constraints_Types_And_U)
