@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mag::Read_Magnetic_Cif_Lines(again, "written.mcif", cell2, g2, atoms2);
     if (mag::Mag_Error) std::fprintf(stderr, "%s\n%s\n", mag::Mag_Error_Message.value.c_str(), written.c_str());
     Check(!mag::Mag_Error, "a written file does not read back");
-    Check(g2.Multiplicity == g.Multiplicity && g2.Num_Reduced_Ops == g.Num_Reduced_Ops, "a written group reads back as another");
+    const bool same = g2.Multiplicity == g.Multiplicity && g2.Num_Reduced_Ops == g.Num_Reduced_Ops;
+    if (!same) std::fprintf(stderr, "%d %d / %d %d\n%s\n", g.Multiplicity, g.Num_Reduced_Ops, g2.Multiplicity, g2.Num_Reduced_Ops, written.c_str());
+    Check(same, "a written group reads back as another");
     return 0;
 }

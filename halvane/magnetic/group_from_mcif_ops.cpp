@@ -210,6 +210,39 @@ void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
                            " has not been recovered, value of ng=" + io::Format("(i3)", {static_cast<int>(full.size())}));
         return;
     }
+    // The count check does not see a list that is not a group: every operator given must be
+    // in the list rebuilt from the representatives, and every product of two of the first M
+    // (representatives and their inverses) too, modulo integer translations.
+    auto in_full = [&](const Mat3_I& r, const Vec3_SP& t, const Mat3_I& mr, int tr) {
+        for (const auto& y : full) {
+            if (y.op.Rot != r || y.mop.Rot != mr || Time_Reversal(y.mop) != tr) continue;
+            int k = 0;
+            if (Is_Centring_Translation({y.op.Tr[0] - t[0], y.op.Tr[1] - t[1], y.op.Tr[2] - t[2]}, {}, 0, k)) return true;
+        }
+        return false;
+    };
+    auto not_group = [&](const Entry& x) {
+        write_back(e);
+        Set_Magnetic_Error(" The operators of the mCIF file do not form a group: " + std::string(x.sym.trimmed()));
+    };
+    for (const auto& x : e)
+        if (!in_full(x.op.Rot, x.op.Tr, x.mop.Rot, Time_Reversal(x.mop))) return not_group(x);
+    for (std::size_t i = 0; i < M; ++i)
+        for (std::size_t j = 0; j < M; ++j) {
+            const auto& A = full[i];
+            const auto& B = full[j];
+            Mat3_I r{}, mr{};
+            Vec3_SP t = A.op.Tr;
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q < 3; ++q) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        r[p][q] += A.op.Rot[p][k] * B.op.Rot[k][q];
+                        mr[p][q] += A.mop.Rot[p][k] * B.mop.Rot[k][q];
+                    }
+                    t[p] += static_cast<float>(A.op.Rot[p][q]) * B.op.Tr[q];
+                }
+            if (!in_full(r, t, mr, Time_Reversal(A.mop) * Time_Reversal(B.mop))) return not_group(B);
+        }
     write_back(full);
     for (std::size_t i = 0; i < un; ++i) {
         std::string t(80, ' ');

@@ -13,8 +13,9 @@ namespace halvane::magnetic {
 // Mag_Type, the translations, the centre and Num_Reduced_Ops set (Centring_Kind 0 centric off
 // the origin, 1 acentric, 2 centric at the origin). The operators are put in order of their
 // translation norms by the one index sort (mathgen::SORT_R). Failures (no identity, a list
-// that the representatives do not account for) set Mag_Error; the record is then partly
-// updated and must not be used.
+// that the representatives do not account for, a list that is not a group: some operator
+// given is not in the list rebuilt from the representatives) set Mag_Error; the record is
+// then partly updated and must not be used.
 void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g);
 
 }  // namespace halvane::magnetic

@@ -61,6 +61,8 @@ std::string Moment_Text(const std::string& xyz)
     return out;
 }
 
+constexpr int Max_Mcif_Operators = 9216;  // 48 rotations times 192 translations
+
 bool Fail(std::string_view text)
 {
     Set_Magnetic_Error(text);
@@ -148,6 +150,9 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
     const int nops = static_cast<int>(c.ops.size());
     const int ncent = static_cast<int>(c.centrings.size());
     if (!c.underscore_ops) g.Multiplicity = ncent > 0 ? nops * ncent : nops;
+    // Far beyond any magnetic group of a real cell; the completion is quadratic in the count.
+    if (g.Multiplicity > Max_Mcif_Operators)
+        return Fail(" Too many symmetry operators in the MCIF file: " + std::to_string(g.Multiplicity));
     const auto mult = static_cast<std::size_t>(g.Multiplicity);
     g.Op_Symbols.assign(mult, {});
     g.Ops.assign(mult, {});

@@ -17,7 +17,8 @@ namespace halvane::magnetic {
 // moment part, whose moment matrix then follows from the rotation and the time reversal). The
 // cell is written only when the file gives the a length. Failures set Mag_Error; the records
 // then hold what was read up to the failure and must not be used. Incommensurate (superspace)
-// files, which list no operators of these loops, are refused with the no-operator message.
+// files, which list no operators of these loops, are refused with the no-operator message;
+// a file of more than 9216 operators (operations times centrings) is refused.
 void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magnetic_Space_Group_Type& g,
                        atoms::Magnetic_Atom_List_Type& atom_list);
 

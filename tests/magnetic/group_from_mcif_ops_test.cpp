@@ -100,4 +100,11 @@ TEST(Complete_Magnetic_Group, Failures)
     mag::Complete_Magnetic_Group_From_Ops(open);
     EXPECT_TRUE(mag::Mag_Error);
     EXPECT_EQ(mag::Mag_Error_Message.trimmed(), " Warning! Multip=   3 Calculated Multip:    4");
+    // Four operators that pass the count but are no group: 2z with the wrong translation for
+    // the product of the two mirrors.
+    auto not_group = List({"x,y,z,1", "-x,y,z,1", "x,-y,z,1", "-x,-y,z+1/2,1"});
+    mag::Complete_Magnetic_Group_From_Ops(not_group);
+    EXPECT_TRUE(mag::Mag_Error);
+    EXPECT_EQ(mag::Mag_Error_Message.value.find(" The operators of the mCIF file do not form a group: "), 0u)
+        << mag::Mag_Error_Message.trimmed();
 }

@@ -262,3 +262,24 @@ TEST(Magnetic_Block_Reader, Applied_Field_Takes_The_Space_Group_Of_The_File)
     mag::Read_Magnetic_Structure(weak, n_ini, n_end, ms, atoms);
     EXPECT_FALSE(atoms.Field_Applied);
 }
+
+TEST(Magnetic_Block_Reader, Spherical_Coefficients_In_Crystal_Components)
+{
+    const auto f = Lines({"mag_structure", "spherical", "matom Fe1 MFE3 0 0 0 0.5 1", "skp 1 1 2.0 90.0 90.0 1.0 0.0 0.0 0.0",
+                          "end_mag"});
+    halvane::cells::Cell_Type cell;
+    halvane::cells::Set_Crystal_Cell({4.0f, 5.0f, 6.0f}, {90.0f, 90.0f, 90.0f}, cell);
+    int n_ini = 0, n_end = 0;
+    mag::Magnetic_Symmetry_Type ms;
+    halvane::atoms::Magnetic_Atom_List_Type atoms;
+    mag::Read_Magnetic_Structure(f, n_ini, n_end, ms, atoms, nullptr, nullptr, &cell);
+    ASSERT_FALSE(mag::Mag_Error) << mag::Mag_Error_Message.trimmed();
+    EXPECT_EQ(ms.Fourier_Frame.trimmed(), "Spherical_Frame");
+    const auto& a = atoms.Atoms[0];
+    // Modulus 2 at phi 90, theta 90: along y, so 2 along b in an orthogonal cell; modulus 1 at
+    // theta 0: along z.
+    EXPECT_NEAR(a.SkR[0][0], 0.0f, 1e-5f);
+    EXPECT_NEAR(a.SkR[0][1], 2.0f, 1e-5f);
+    EXPECT_NEAR(a.SkI[0][2], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(a.Spher_SkR[0][1], 90.0f);
+}

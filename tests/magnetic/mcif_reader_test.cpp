@@ -223,6 +223,22 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
     }
 }
 
+TEST(Magnetic_Cif_Reader, Propagation_Vectors_In_Three_Columns)
+{
+    const std::string text =
+        "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n1 x,y,z,+1\n\n"
+        "loop_\n_magnetic_propagation_vector_seq_id\n_magnetic_propagation_vector_kx\n_magnetic_propagation_vector_ky\n"
+        "_magnetic_propagation_vector_kz\nk1 1/2 0 1/3\nk2 0 -1 0.25\n\n";
+    const auto r = Read(Write_Temp("kvec", text));
+    ASSERT_FALSE(mag::Mag_Error) << mag::Mag_Error_Message.trimmed();
+    ASSERT_EQ(r.g.Num_Kvec, 2);
+    EXPECT_FLOAT_EQ(r.g.Kvec[0][0], 0.5f);
+    EXPECT_NEAR(r.g.Kvec[0][2], 1.0f / 3.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(r.g.Kvec[1][1], -1.0f);
+    EXPECT_FLOAT_EQ(r.g.Kvec[1][2], 0.25f);
+    EXPECT_EQ(r.g.Kvec_Label[1].trimmed(), "k2");
+}
+
 TEST(Magnetic_Cif_Reader, A_Multiplicity_The_Group_Cannot_Give_Is_Counted)
 {
     const std::string text =
