@@ -2,6 +2,7 @@
 #include "halvane/magnetic/mcif_items.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
@@ -266,6 +267,9 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 if (strings::String_Error)
                     return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) + " -> " +
                                 std::string(strings::String_Error_Message.trimmed()));
+                if (!std::isfinite(v[0]) || !std::isfinite(s[0]))
+                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
+                                " -> not a finite number");
                 c.cell[static_cast<std::size_t>(p)] = v[0];
                 c.cell_std[static_cast<std::size_t>(p)] = s[0];
                 if (p == 0) g.Magnetic_Cell = true;

@@ -196,6 +196,8 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
         {"two_line_header", "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n1 x,y,z,+1 mx,my,mz\n\n",
          "Error reading the _space_group_symop.magn_operation loop"},
         {"bad_cell", "_cell_length_a 5.x4\n" + ops, "Error reading the magnetic unit cell parameter 'a' ->"},
+        {"infinite_angle", "_cell_length_a 5\n_cell_angle_gamma 1" + std::string(60, '0') + "\n" + ops,
+         "Error reading the magnetic unit cell parameter 'gamma' -> not a finite number"},
         {"five_words", ops + "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nFe1 0 0 0\n\n"
                              "loop_\n_atom_site_moment_label\n_atom_site_moment_crystalaxis_x\n_atom_site_moment_crystalaxis_y\n"
                              "_atom_site_moment_crystalaxis_z\nFe1 1 2 3 4\n",
