@@ -27,6 +27,7 @@ declare -A max_len=(
   [control_file]=4096 [dimension_file]=1024 [gsas_reader]=16384 [xydata_reader]=8192 [resolution_file]=8192
   [step_scan_formats]=16384 [vendor_formats]=16384 [reflection_file]=4096 [integrated_data]=4096
   [magnetic_database]=16384 [magnetic_cache]=16384 [magnetic_group_lines]=4096
+  [magnetic_block]=4096 [magnetic_cif]=16384
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

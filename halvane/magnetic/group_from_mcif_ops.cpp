@@ -1,0 +1,259 @@
+// Completion of a magnetic group from the operators of a magnetic CIF.
+#include "halvane/magnetic/group_from_mcif_ops.h"
+
+#include <cmath>
+#include <string>
+
+#include "halvane/base/format.h"
+#include "halvane/base/integer_arith.h"
+#include "halvane/base/sorting.h"
+#include "halvane/magnetic/magnetic_orbits.h"
+#include "halvane/magnetic/magnetic_state.h"
+#include "halvane/symmetry/seitz_symbols.h"
+
+namespace halvane::magnetic {
+namespace {
+
+using math3d::Mat3_I;
+using math3d::Vec3_SP;
+
+const Mat3_I Identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+const Mat3_I Minus_Identity{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+
+float Norm(const Vec3_SP& t) { return std::fabs(t[0]) + std::fabs(t[1]) + std::fabs(t[2]); }
+bool Zero(const Vec3_SP& t) { return Norm(t) < 1.0e-4f; }
+int Time_Reversal(const Magnetic_Operator_Type& m) { return static_cast<int>(std::lround(m.Phase)); }
+
+Mat3_I Negated(const Mat3_I& m)
+{
+    Mat3_I r = m;
+    for (auto& row : r)
+        for (auto& e : row) e = -e;
+    return r;
+}
+
+Vec3_SP Reduced(const Vec3_SP& v) { return mathgen::Reduce_Into_Unit_Cell(std::array<float, 3>{v[0], v[1], v[2]}); }
+
+struct Entry {
+    symmetry::Symmetry_Operator_Type op;
+    Magnetic_Operator_Type mop;
+    text::Fixed_Text<Mag_Op_Symbol_Length> sym;
+    text::Fixed_Text<Mag_Op_Symbol_Length> msym;
+};
+
+}  // namespace
+
+void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
+{
+    const int n = g.Multiplicity;
+    const auto un = static_cast<std::size_t>(std::max(n, 0));
+    if (n < 1 || g.Ops.size() < un || g.MOps.size() < un || g.Op_Symbols.size() < un || g.MOp_Symbols.size() < un) {
+        Set_Magnetic_Error("The identity operator is not provided in the mCIF file");
+        return;
+    }
+    g.Mag_Type = 1;
+    std::vector<float> keys(un);
+    for (std::size_t i = 0; i < un; ++i) keys[i] = Norm(g.Ops[i].Tr);
+    std::vector<int> index(un);
+    mathgen::SORT_R(keys, n, index);
+    std::vector<Entry> e(un);
+    for (std::size_t i = 0; i < un; ++i) {
+        const auto k = static_cast<std::size_t>(index[i] - 1);
+        e[i] = {g.Ops[k], g.MOps[k], g.Op_Symbols[k], g.MOp_Symbols[k]};
+    }
+    // The identity first, the time-reversed inversion at the origin second.
+    if (!(e[0].op.Rot == Identity && Zero(e[0].op.Tr))) {
+        std::size_t found = 0;
+        for (std::size_t i = 1; i < un; ++i)
+            if (e[i].op.Rot == Identity && Zero(e[i].op.Tr)) {
+                found = i;
+                break;
+            }
+        if (found == 0) {
+            Set_Magnetic_Error("The identity operator is not provided in the mCIF file");
+            return;
+        }
+        std::swap(e[0], e[found]);
+        e[0] = {{Identity, {}}, {Identity, 1.0f}, "x,y,z", "mx,my,mz"};
+    }
+    for (std::size_t i = 1; i < un; ++i) {
+        if (e[i].op.Rot == Minus_Identity && Zero(e[i].op.Tr) && e[i].mop.Phase < 0.0f) {
+            std::swap(e[1], e[i]);
+            e[1] = {{Minus_Identity, {}}, {Minus_Identity, -1.0f}, "-x,-y,-z", "-mx,-my,-mz"};
+            break;
+        }
+    }
+    Clear_Magnetic_Error();
+    std::vector<bool> done(un, false);
+    std::vector<Vec3_SP> lattice, anti;
+    for (std::size_t i = 1; i < un; ++i) {
+        if (Time_Reversal(e[i].mop) < 0) g.Mag_Type = 3;
+        if (e[i].op.Rot == Identity) {
+            (Time_Reversal(e[i].mop) == 1 ? lattice : anti).push_back(e[i].op.Tr);
+            done[i] = true;
+        }
+    }
+    const int L = static_cast<int>(lattice.size()), A = static_cast<int>(anti.size());
+    g.Num_Centring = L + 1;
+    g.Centring_Vectors.assign(1, Vec3_SP{});
+    g.Centring_Vectors.insert(g.Centring_Vectors.end(), lattice.begin(), lattice.end());
+    g.Num_Anti_Centring = 0;
+    g.Anti_Centring_Vectors.clear();
+    if (A > 0) {
+        g.Mag_Type = 4;
+        g.Anti_Centring_Vectors = anti;
+        g.Num_Anti_Centring = A;
+    }
+    auto is_lattice = [&](const Vec3_SP& d) {
+        int k = 0;
+        return Is_Centring_Translation(d, lattice, L, k);
+    };
+    auto is_anti = [&](const Vec3_SP& d) {
+        int k = 0;
+        return A > 0 && Is_Centring_Translation(d, anti, A, k);
+    };
+    // The centre of symmetry.
+    std::vector<std::size_t> inversions, anti_inversions;
+    for (std::size_t i = 1; i < un; ++i)
+        if (e[i].op.Rot == Minus_Identity) (Time_Reversal(e[i].mop) == 1 ? inversions : anti_inversions).push_back(i);
+    int f = 1;
+    std::size_t centre = 0;
+    bool centre_known = false;
+    for (auto i : inversions)
+        if (Zero(e[i].op.Tr)) {
+            f = 2;
+            centre = i;
+            centre_known = true;
+            done[i] = true;
+            break;
+        }
+    if (!centre_known && !inversions.empty()) {
+        centre = inversions[0];
+        centre_known = true;
+    }
+    for (auto i : anti_inversions)
+        if (!Zero(e[i].op.Tr) && (is_lattice(e[i].op.Tr) || is_anti(e[i].op.Tr))) done[i] = true;
+    // Reduction to representatives.
+    for (std::size_t i = 1; i + 1 < un; ++i) {
+        for (std::size_t j = i + 1; j < un; ++j) {
+            if (done[j]) continue;
+            const auto& ti = e[i].op.Tr;
+            const auto& tj = e[j].op.Tr;
+            if (e[j].op.Rot == e[i].op.Rot) {
+                const Vec3_SP d{tj[0] - ti[0], tj[1] - ti[1], tj[2] - ti[2]};
+                if (is_lattice(d) || is_anti(d)) done[j] = true;
+            } else if (f == 2 && e[j].op.Rot == Negated(e[i].op.Rot)) {
+                const auto& tc = e[centre].op.Tr;
+                const Vec3_SP d{tc[0] - tj[0] - ti[0], tc[1] - tj[1] - ti[1], tc[2] - tj[2] - ti[2]};
+                const bool same = Time_Reversal(e[i].mop) == Time_Reversal(e[j].mop);
+                if ((same && is_lattice(d)) || (!same && is_anti(d))) done[j] = true;
+            }
+        }
+    }
+    std::vector<Entry> reps;
+    for (std::size_t i = 0; i < un; ++i)
+        if (!done[i]) reps.push_back(e[i]);
+    const int m = static_cast<int>(reps.size());
+    const int expected = (1 + L + A) * f * m;
+    auto write_back = [&](const std::vector<Entry>& list) {
+        for (std::size_t i = 0; i < un && i < list.size(); ++i) {
+            g.Ops[i] = list[i].op;
+            g.MOps[i] = list[i].mop;
+            g.Op_Symbols[i] = list[i].sym;
+            g.MOp_Symbols[i] = list[i].msym;
+        }
+    };
+    if (expected != n) {
+        write_back(e);
+        Set_Magnetic_Error(" Warning! Multip=" + io::Format("(i4)", {n}) + " Calculated Multip: " +
+                           io::Format("(i4)", {expected}));
+        return;
+    }
+    g.Num_Reduced_Ops = m;
+    std::vector<Entry> full = reps;
+    if (f == 2) {
+        g.Centring_Kind = 2;
+        g.Centre_Text = "Centric (-1 at origin)";
+        for (int k = 0; k < m; ++k) {
+            Entry x = reps[static_cast<std::size_t>(k)];
+            x.op.Rot = Negated(x.op.Rot);
+            x.op.Tr = Reduced({-x.op.Tr[0], -x.op.Tr[1], -x.op.Tr[2]});
+            full.push_back(x);
+        }
+    } else if (centre_known) {
+        g.Centring_Kind = 0;
+        g.Centre_Text = "Centric (-1 not at origin)";
+        const auto& t = e[centre].op.Tr;
+        g.Centre_Coord = {0.5f * t[0], 0.5f * t[1], 0.5f * t[2]};
+    } else {
+        g.Centring_Kind = 1;
+        g.Centre_Text = "Acentric";
+    }
+    const std::size_t M = full.size();
+    for (const auto& a : anti)
+        for (std::size_t k = 0; k < M; ++k) {
+            Entry x = full[k];
+            x.op.Tr = Reduced({x.op.Tr[0] + a[0], x.op.Tr[1] + a[1], x.op.Tr[2] + a[2]});
+            x.mop.Rot = Negated(x.mop.Rot);
+            x.mop.Phase = -x.mop.Phase;
+            full.push_back(x);
+        }
+    for (const auto& c : lattice)
+        for (std::size_t k = 0; k < M; ++k) {
+            Entry x = full[k];
+            x.op.Tr = Reduced({x.op.Tr[0] + c[0], x.op.Tr[1] + c[1], x.op.Tr[2] + c[2]});
+            full.push_back(x);
+        }
+    if (full.size() != un) {
+        write_back(e);
+        Set_Magnetic_Error(" => Problem! the multiplicity " + io::Format("(i3)", {n}) +
+                           " has not been recovered, value of ng=" + io::Format("(i3)", {static_cast<int>(full.size())}));
+        return;
+    }
+    // The count check does not see a list that is not a group: every operator given must be
+    // in the list rebuilt from the representatives, and every product of two of the first M
+    // (representatives and their inverses) too, modulo integer translations.
+    auto in_full = [&](const Mat3_I& r, const Vec3_SP& t, const Mat3_I& mr, int tr) {
+        for (const auto& y : full) {
+            if (y.op.Rot != r || y.mop.Rot != mr || Time_Reversal(y.mop) != tr) continue;
+            int k = 0;
+            if (Is_Centring_Translation({y.op.Tr[0] - t[0], y.op.Tr[1] - t[1], y.op.Tr[2] - t[2]}, {}, 0, k)) return true;
+        }
+        return false;
+    };
+    auto not_group = [&](const Entry& x) {
+        write_back(e);
+        Set_Magnetic_Error(" The operators of the mCIF file do not form a group: " + std::string(x.sym.trimmed()));
+    };
+    for (const auto& x : e)
+        if (!in_full(x.op.Rot, x.op.Tr, x.mop.Rot, Time_Reversal(x.mop))) return not_group(x);
+    for (std::size_t i = 0; i < M; ++i)
+        for (std::size_t j = 0; j < M; ++j) {
+            const auto& A = full[i];
+            const auto& B = full[j];
+            Mat3_I r{}, mr{};
+            Vec3_SP t = A.op.Tr;
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q < 3; ++q) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        r[p][q] += A.op.Rot[p][k] * B.op.Rot[k][q];
+                        mr[p][q] += A.mop.Rot[p][k] * B.mop.Rot[k][q];
+                    }
+                    t[p] += static_cast<float>(A.op.Rot[p][q]) * B.op.Tr[q];
+                }
+            if (!in_full(r, t, mr, Time_Reversal(A.mop) * Time_Reversal(B.mop))) return not_group(B);
+        }
+    write_back(full);
+    for (std::size_t i = 0; i < un; ++i) {
+        std::string t(80, ' ');
+        symmetry::Build_Magnetic_Op_String(g.Ops[i].Rot, g.MOps[i].Rot, g.Ops[i].Tr, t, true);
+        const auto b = t.find(' ');
+        g.Op_Symbols[i] = t.substr(0, b);
+        std::string rest = b == std::string::npos ? std::string() : t.substr(b);
+        const auto p = rest.find_first_not_of(' ');
+        rest = p == std::string::npos ? std::string() : rest.substr(p);
+        g.MOp_Symbols[i] = rest.substr(0, rest.find(' '));
+    }
+}
+
+}  // namespace halvane::magnetic

@@ -1,0 +1,429 @@
+// Magnetic CIF reader: the first pass of mcif_items, then the cell, the operators with their
+// centrings completed into the group, representations, propagation vectors and the atoms.
+#include "halvane/magnetic/mcif_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "halvane/base/format.h"
+#include "halvane/base/fractions.h"
+#include "halvane/base/integer_arith.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/words.h"
+#include "halvane/crystal/magnetic_form_factors.h"
+#include "halvane/magnetic/group_from_mcif_ops.h"
+#include "halvane/magnetic/magnetic_atom_services.h"
+#include "halvane/magnetic/magnetic_operators.h"
+#include "halvane/magnetic/magnetic_state.h"
+#include "halvane/magnetic/mcif_items.h"
+#include "halvane/structure/file_lines.h"
+#include "halvane/symmetry/lattice_vectors.h"
+#include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/symmetry_state.h"
+#include "halvane/symmetry/symmetry_utilities.h"
+
+namespace halvane::magnetic {
+namespace {
+
+using math3d::Mat3_I;
+using math3d::Vec3_SP;
+
+std::string Left(std::string_view s)
+{
+    const auto p = s.find_first_not_of(' ');
+    return p == std::string_view::npos ? std::string() : std::string(s.substr(p));
+}
+
+std::string Trim(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The first word of a text and the rest after it, left-adjusted.
+std::string First_Word(const std::string& s) { return Left(s).substr(0, Left(s).find(' ')); }
+std::string After_First_Word(const std::string& s)
+{
+    const std::string l = Left(s);
+    const auto b = l.find(' ');
+    return b == std::string::npos ? std::string() : Left(l.substr(b));
+}
+
+// An x,y,z text of a moment matrix as mx,my,mz.
+std::string Moment_Text(const std::string& xyz)
+{
+    std::string out;
+    for (char ch : Trim(strings::Remove_Blanks(xyz))) {
+        if (ch == 'x' || ch == 'y' || ch == 'z') out += 'm';
+        out += ch;
+    }
+    return out;
+}
+
+constexpr int Max_Mcif_Operators = 9216;  // 48 rotations times 192 translations
+
+bool Fail(std::string_view text)
+{
+    Set_Magnetic_Error(text);
+    return false;
+}
+
+// Words of a data line: 15 words of at most 20 characters.
+struct Words {
+    std::array<std::string, 15> w;
+    int count = 0;
+    explicit Words(std::string_view line)
+    {
+        for (auto& x : w) x.assign(20, ' ');
+        strings::Split_Words(line, w, count);
+        count = std::min(count, 15);
+    }
+    std::string operator[](int col) const  // 1-based, blank when absent
+    {
+        return col >= 1 && col <= count ? Trim(w[static_cast<std::size_t>(col - 1)]) : std::string();
+    }
+};
+
+// The moment part: the letters m taken out, the blanks squeezed, read as an x,y,z rotation.
+bool Read_Moment_Part(const std::string& text, Mat3_I& rot)
+{
+    std::string t = text;
+    for (auto& ch : t)
+        if (ch == 'm') ch = ' ';
+    t = Trim(strings::Remove_Blanks(t));
+    symmetry::Read_Xyz_Operator(t, 1, rot, nullptr, false);
+    return !symmetry::Symmetry_Error;
+}
+
+// An operator word "x,y,z,+1": the operator before the last comma and the sign after it, which
+// must be +1 or -1.
+bool Split_Sign(const std::string& word, std::string& op, int& t)
+{
+    const auto c = word.rfind(',');
+    if (c == std::string::npos) return false;
+    op = word.substr(0, c);
+    t = 0;
+    return io::Read_List_Internal(word.substr(c + 1), {t}) == 0 && (t == 1 || t == -1);
+}
+
+std::string Chemical_Symbol(const std::string& w)
+{
+    if (w.empty()) return std::string();
+    std::string s(1, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0]))));
+    if (w.size() >= 2 && std::string("1234567890+-").find(w[1]) == std::string::npos)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(w[1])));
+    return s;
+}
+
+// A value and its uncertainty from a word; the string module's error is not consulted.
+void Value_Sigma(const std::string& word, float& value, float& sigma)
+{
+    std::array<float, 6> v{}, s{};
+    int count = 0;
+    strings::Get_Values_With_Sigma(word, v, s, count);
+    value = v[0];
+    sigma = s[0];
+}
+
+bool Read(std::span<const std::string> file_lines, std::string_view file_name, cells::Cell_Type& cell,
+          Magnetic_Space_Group_Type& g, atoms::Magnetic_Atom_List_Type& al)
+{
+    std::vector<std::string> lines(file_lines.begin(), file_lines.end());
+    for (auto& l : lines) {
+        std::replace(l.begin(), l.end(), '\t', ' ');
+        l.resize(structure_files::File_Line_Length, ' ');
+    }
+    Reset_Magnetic_Space_Group(g);
+    Mcif_Content c;
+    if (!Scan_Magnetic_Cif(lines, g, c)) return false;
+
+    if (g.Magnetic_Cell) {
+        cells::Set_Crystal_Cell({c.cell[0], c.cell[1], c.cell[2]}, {c.cell[3], c.cell[4], c.cell[5]}, cell);
+        cell.Cell_Lengths_Std = {c.cell_std[0], c.cell_std[1], c.cell_std[2]};
+        cell.Cell_Angles_Std = {c.cell_std[3], c.cell_std[4], c.cell_std[5]};
+    }
+
+    // Operators.
+    const std::string name_text = Trim(std::string(file_name));
+    if (c.ops.empty()) return Fail(" No symmetry operators have been provided in the MCIF file " + name_text);
+    const int nops = static_cast<int>(c.ops.size());
+    const int ncent = static_cast<int>(c.centrings.size());
+    if (!c.underscore_ops) g.Multiplicity = ncent > 0 ? nops * ncent : nops;
+    // Far beyond any magnetic group of a real cell; the completion is quadratic in the count.
+    if (g.Multiplicity > Max_Mcif_Operators)
+        return Fail(" Too many symmetry operators in the MCIF file: " + std::to_string(g.Multiplicity));
+    const auto mult = static_cast<std::size_t>(g.Multiplicity);
+    g.Op_Symbols.assign(mult, {});
+    g.Ops.assign(mult, {});
+    g.MOp_Symbols.assign(mult, {});
+    g.MOps.assign(mult, {});
+    auto time_error = [&](const std::string& line) {
+        return Fail(" Error reading the time inversion in line: " + Trim(Left(line)));
+    };
+    for (int k = 0; k < nops; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        const std::string& line = c.ops[kk];
+        std::string rest = After_First_Word(line);
+        std::string op = First_Word(rest);
+        std::string mom = First_Word(After_First_Word(rest));
+        int t = 0;
+        if (c.underscore_ops) {
+            const std::string after = After_First_Word(After_First_Word(rest));
+            if (io::Read_List_Internal(after, {t}) != 0 || (t != 1 && t != -1)) return time_error(line);
+        } else {
+            std::string head;
+            if (!Split_Sign(op, head, t)) return time_error(line);
+            op = head;
+        }
+        g.Op_Symbols[kk] = op;
+        g.MOps[kk].Phase = static_cast<float>(t);
+        symmetry::Read_Xyz_Operator(op, 1, g.Ops[kk].Rot, &g.Ops[kk].Tr);
+        if (symmetry::Symmetry_Error)
+            return Fail(" Error reading the operator in line: " + Trim(Left(line)));
+        if (c.ops_without_moments) {
+            g.MOps[kk].Rot = Moment_Matrix(g.Ops[kk].Rot, t);
+            std::string xyz(40, ' ');
+            symmetry::Build_Xyz_String(g.MOps[kk].Rot, Vec3_SP{}, xyz);
+            g.MOp_Symbols[kk] = Moment_Text(xyz);
+        } else {
+            g.MOp_Symbols[kk] = mom;
+            if (!Read_Moment_Part(mom, g.MOps[kk].Rot))
+                return Fail(" Error reading the moment part in line: " + Trim(Left(line)));
+        }
+    }
+    if (!c.underscore_ops && ncent >= 2) {
+        std::size_t n = static_cast<std::size_t>(nops);
+        for (int ci = 1; ci < ncent; ++ci) {
+            const std::string& line = c.centrings[static_cast<std::size_t>(ci)];
+            std::string word = First_Word(After_First_Word(line)), head;
+            int t = 0;
+            if (!Split_Sign(word, head, t)) return time_error(line);
+            Mat3_I rot{};
+            Vec3_SP v{};
+            symmetry::Read_Xyz_Operator(head, 1, rot, &v);
+            if (symmetry::Symmetry_Error) return Fail(" Error reading the centring in line: " + Trim(Left(line)));
+            for (int k = 0; k < nops; ++k, ++n) {
+                const auto kk = static_cast<std::size_t>(k);
+                g.Ops[n].Rot = g.Ops[kk].Rot;
+                const auto& tr = g.Ops[kk].Tr;
+                g.Ops[n].Tr = mathgen::Reduce_Into_Unit_Cell(std::array<float, 3>{tr[0] + v[0], tr[1] + v[1], tr[2] + v[2]});
+                for (int a = 0; a < 3; ++a)
+                    for (int b = 0; b < 3; ++b) g.MOps[n].Rot[a][b] = t * g.MOps[kk].Rot[a][b];
+                g.MOps[n].Phase = static_cast<float>(t) * g.MOps[kk].Phase;
+                std::string xyz(40, ' ');
+                symmetry::Build_Xyz_String(g.Ops[n].Rot, g.Ops[n].Tr, xyz);
+                g.Op_Symbols[n] = xyz;
+                symmetry::Build_Xyz_String(g.MOps[n].Rot, Vec3_SP{}, xyz);
+                g.MOp_Symbols[n] = Moment_Text(xyz);
+            }
+        }
+    }
+    Complete_Magnetic_Group_From_Ops(g);
+    if (Mag_Error) return false;
+
+    // Irreducible representations.
+    g.Num_Irreps = static_cast<int>(c.irreps.size());
+    if (g.Num_Irreps > 0) {
+        const auto nr = static_cast<std::size_t>(g.Num_Irreps);
+        g.Irrep_Dim.assign(nr, 0);
+        g.Small_Irrep_Dim.assign(nr, 0);
+        g.Irrep_Modes_Number.assign(nr, 0);
+        g.Irrep_Id.assign(nr, {});
+        g.Irrep_Direction.assign(nr, {});
+        g.Irrep_Action.assign(nr, {});
+        const auto& col = c.irrep_columns;
+        auto integer = [](const std::string& w) {
+            int v = 0;
+            return io::Read_List_Internal(w, {v}) == 0 ? v : 0;
+        };
+        for (std::size_t r = 0; r < nr; ++r) {
+            const Words w(c.irreps[r]);
+            g.Irrep_Id[r] = w[1];
+            if (w[1] == "?") {
+                g.Num_Irreps = 0;
+                break;
+            }
+            if (col.dim) g.Irrep_Dim[r] = integer(w[col.dim]);
+            if (col.small_dim) g.Small_Irrep_Dim[r] = integer(w[col.small_dim]);
+            if (col.direction) g.Irrep_Direction[r] = w[col.direction];
+            if (col.action) g.Irrep_Action[r] = w[col.action];
+            if (col.modes) g.Irrep_Modes_Number[r] = integer(w[col.modes]);
+        }
+    }
+
+    // Propagation vectors.
+    for (int k = 0; k < g.Num_Kvec; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        const std::string line = Left(c.kvecs[kk]);
+        g.Kvec_Label[kk] = First_Word(line);
+        std::string part = After_First_Word(line);
+        char sep = ' ';
+        if (c.kxkykz) {
+            // The value in quotes loses them; files that write it bare are read as they are.
+            part = Trim(part);
+            if (part.size() >= 2 && (part[0] == '\'' || part[0] == '"')) part = part.substr(1, part.size() - 2);
+            sep = ',';
+        }
+        std::array<int, 5> pos{};
+        int count = 0;
+        strings::Find_Char_Positions(part, sep, pos, count);
+        if (count < 2) return Fail(" Error reading the propagation vector loop");
+        const auto p1 = static_cast<std::size_t>(pos[0]), p2 = static_cast<std::size_t>(pos[1]);
+        const std::string expr = part.substr(0, p1 - 1) + "a," + part.substr(p1, p2 - p1 - 1) + "b," +
+                                 Trim(part.substr(p2)) + "c";
+        mathgen::Matrix<float> m;
+        strings::Get_Matrix_From_Triple(Trim(strings::Remove_Blanks(expr)), m, "abc");
+        if (strings::String_Error) return Fail(" Error reading the propagation vector loop");
+        g.Kvec[kk] = {m(0, 0), m(1, 1), m(2, 2)};
+    }
+
+    // Atoms.
+    if (c.atoms.empty()) {
+        al.Num_Atoms = 0;
+        return true;
+    }
+    atoms::Allocate_Mag_Atom_List(static_cast<int>(c.atoms.size()), al);
+    const auto& col = c.atom_columns;
+    constexpr float Eight_Pi2 = 78.95683f;
+    for (std::size_t i = 0; i < c.atoms.size(); ++i) {
+        auto& a = al.Atoms[i];
+        const Words w(c.atoms[i]);
+        a.Label = w[1];
+        if (col.type) {
+            a.Sfac_Symbol = w[col.type].substr(0, 4);
+            a.Chem_Symbol = Chemical_Symbol(w[col.type]);
+        } else {
+            a.Chem_Symbol = Chemical_Symbol(w[1]);
+            a.Sfac_Symbol = a.Chem_Symbol.trimmed();
+        }
+        Value_Sigma(w[col.x], a.X[0], a.X_Std[0]);
+        Value_Sigma(w[col.y], a.X[1], a.X_Std[1]);
+        Value_Sigma(w[col.z], a.X[2], a.X_Std[2]);
+        if (col.u) {
+            float u = 0, su = 0;
+            Value_Sigma(w[col.u], u, su);
+            a.U_Equiv = u;
+            a.Biso = Eight_Pi2 * u;
+            a.Biso_Std = Eight_Pi2 * su;
+        } else if (col.b) {
+            Value_Sigma(w[col.b], a.Biso, a.Biso_Std);
+            a.U_Equiv = a.Biso / Eight_Pi2;
+        } else {
+            a.Biso = a.Biso_Std = a.U_Equiv = 0.0f;
+        }
+        a.U_Kind = "u_ij";
+        if (col.occ) Value_Sigma(w[col.occ], a.Occ, a.Occ_Std);
+        else {
+            a.Occ = 1.0f;
+            a.Occ_Std = 0.0f;
+        }
+        int m = 0;
+        // A multiplicity the group cannot give (or none that reads) is counted instead.
+        if (col.mult && io::Read_List_Internal(w[col.mult], {m}) == 0 && m >= 1 && m <= g.Multiplicity) {
+            a.Mult = m;
+        } else {
+            // No readable multiplicity: the orbit counted, modulo primitive translations.
+            std::vector<Vec3_SP> orbit{a.X};
+            for (int j = 1; j < g.Multiplicity; ++j) {
+                const Vec3_SP v = mathgen::Reduce_Into_Unit_Cell(
+                    symmetry::Apply_Symmetry_Operator(g.Ops[static_cast<std::size_t>(j)], a.X));
+                bool seen = false;
+                for (const auto& p : orbit)
+                    if (symmetry::Is_Lattice_Vector({p[0] - v[0], p[1] - v[1], p[2] - v[2]}, "P")) {
+                        seen = true;
+                        break;
+                    }
+                if (!seen) orbit.push_back(v);
+            }
+            a.Mult = static_cast<int>(orbit.size());
+        }
+        a.Occ = a.Occ * static_cast<float>(a.Mult) / static_cast<float>(g.Multiplicity);
+        if (col.wyckoff) a.Site_Letter = Left(w[col.wyckoff]).substr(0, 1);
+    }
+
+    // Moments.
+    for (std::size_t m = 0; m < c.moments.size(); ++m) {
+        const Words w(c.moments[m]);
+        if (w.count != c.moment_words)
+            return Fail(" Error reading magnetic moment #" + io::Format("(i4)", {static_cast<int>(m + 1)}) +
+                        " -> 4 items expected in this line: 'Label mx my mz', read: " + Trim(Left(c.moments[m])));
+        const std::string label = w[1].substr(0, 10);
+        for (auto& a : al.Atoms) {
+            if (a.Label.trimmed() != label) continue;
+            for (int k = 0; k < 3; ++k) {
+                Value_Sigma(w[k + 2], a.SkR[0][static_cast<std::size_t>(k)], a.SkR_Std[0][static_cast<std::size_t>(k)]);
+                a.SkI[0][static_cast<std::size_t>(k)] = 0.0f;
+                a.SkI_Std[0][static_cast<std::size_t>(k)] = 0.0f;
+            }
+            a.Moment = 99.0f;
+        }
+    }
+
+    // Moment symmetry constraints, on the moments just read.
+    for (const auto& line0 : c.constraints) {
+        const std::string line = Left(line0);
+        const std::string label = First_Word(line).substr(0, 10);
+        std::string rest = After_First_Word(line);
+        if (rest.find(',') == std::string::npos) {
+            const std::string w1 = First_Word(rest), r1 = After_First_Word(rest);
+            const std::string w2 = First_Word(r1), r2 = After_First_Word(r1);
+            rest = w1 + "," + w2 + "," + Trim(r2);
+        }
+        for (auto& ch : rest)
+            if (ch == 'm') ch = ' ';
+        mathgen::Matrix<float> C;
+        strings::Get_Matrix_From_Triple(Trim(strings::Remove_Blanks(rest)), C, "xyz");
+        if (strings::String_Error) return Fail(" Error reading the moment constraint in line: " + Trim(line));
+        for (auto& a : al.Atoms) {
+            if (a.Label.trimmed() != label) continue;
+            for (auto& R : a.SkR) {
+                const Vec3_SP r = R;
+                for (int i = 0; i < 3; ++i) {
+                    const auto ii = static_cast<std::size_t>(i);
+                    R[ii] = C(ii, 0) * r[0] + C(ii, 1) * r[1] + C(ii, 2) * r[2];
+                }
+            }
+            a.Info = line0.substr(0, std::min<std::size_t>(line0.size(), 40));
+            a.Moment = 99.0f;
+        }
+    }
+
+    // Atom types.
+    for (const auto& line : c.atom_types) {
+        const Words w(line);
+        for (auto& a : al.Atoms) {
+            if (a.Chem_Symbol.trimmed() != w[1]) continue;
+            a.Sfac_Symbol = w[2].substr(0, 4);
+            if (w[2] != ".") a.Moment = 99.0f;
+        }
+    }
+
+    scattering::Set_Magnetic_Form_Factor_Tables();
+    for (auto& a : al.Atoms) {
+        const auto row = scattering::Find_Magnetic_J0_Row(Get_Magnetic_Form_Code(a.Sfac_Symbol.trimmed()).substr(0, 4));
+        if (row > 0) a.Ind[1] = static_cast<std::int32_t>(row);
+    }
+    return true;
+}
+
+}  // namespace
+
+void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magnetic_Space_Group_Type& g,
+                       atoms::Magnetic_Atom_List_Type& atom_list)
+{
+    structure_files::File_Lines_Type file;
+    structure_files::File_To_Line_List(file_name, file);
+    Read_Magnetic_Cif_Lines(file.Lines, file_name, cell, g, atom_list);
+}
+
+void Read_Magnetic_Cif_Lines(std::span<const std::string> lines, std::string_view file_name, cells::Cell_Type& cell,
+                             Magnetic_Space_Group_Type& g, atoms::Magnetic_Atom_List_Type& atom_list)
+{
+    g = Magnetic_Space_Group_Type{};
+    atom_list = atoms::Magnetic_Atom_List_Type{};
+    Clear_Magnetic_Error();
+    Read(lines, file_name, cell, g, atom_list);
+}
+
+}  // namespace halvane::magnetic
