@@ -272,6 +272,14 @@ TEST(Brk2kProcess, SequentialModeOrderCountsAndEnds)
         int status;
     };
     const Case cases[] = {
+        // Everything asked on the console: the code, the data code (Enter: the code), the numbers
+        // and the four copy questions.
+        {{},
+         {"xx1.dat"},
+         {"xx1.dat"},
+         " => Number of processed files:     1\n => Normal end...Details in xx.log file\n"
+         " => Press <Enter> to close this session ....\n",
+         0},
         // Downwards, numbers in their own digits, a count to start from and no final prompt.
         {{"cyc", "xx", "yy", "3", "1", "nnnnnn", "5"},
          {"yy1.dat", "yy2.dat", "yy3.dat"},
@@ -302,13 +310,14 @@ TEST(Brk2kProcess, SequentialModeOrderCountsAndEnds)
     };
     for (const Case& c : cases) {
         const fs::path dir = Sequential_Dir("xx", c.files);
-        const Process_Result r = Run_Brk2k(dir, c.words);
-        EXPECT_EQ(r.status, c.status) << c.words[2] << r.out << r.err;
+        const std::string what = c.words.empty() ? "prompts" : c.words[2];
+        const Process_Result r = Run_Brk2k(dir, c.words, c.words.empty() ? "seq\nxx\n\n1\n1\nn\nn\nn\nn\n" : "");
+        EXPECT_EQ(r.status, c.status) << what << r.out << r.err;
         const std::vector<std::string> summary = Lines_With(r.out, "      ## Bremtok processing ");
         ASSERT_EQ(summary.size(), c.names.size()) << r.out;
         for (std::size_t k = 0; k < summary.size(); ++k) Expect_Summary_Line(summary[k], c.names[k]);
         EXPECT_TRUE(r.out.size() >= c.tail.size() && r.out.compare(r.out.size() - c.tail.size(), c.tail.size(), c.tail) == 0)
-            << c.words[2] << "\n" << r.out;
+            << what << "\n" << r.out;
     }
 }
 
