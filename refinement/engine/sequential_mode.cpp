@@ -152,7 +152,10 @@ void Parse_Command(std::string_view command, Series& s)
         f.Seq_Count = count;
     }
     if (const std::size_t t = rest.find("-temp"); t != std::string::npos) {
-        f.Temp_File_Name = text::Trimmed(text::Adjust_Left(rest.substr(t + 5)));
+        std::string name(text::Trimmed(text::Adjust_Left(rest.substr(t + 5))));
+        // A name with blanks arrives quoted from the command line.
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        f.Temp_File_Name = name;
         f.Temp_File_Given = true;
     }
 }
