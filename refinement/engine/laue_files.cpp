@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -27,12 +25,6 @@ constexpr int First_Flux_Slot = 41;
 constexpr int Max_Flux_Terms = NGL - First_Flux_Slot + 1;  // 260
 
 std::string Pattern_Text(int m) { return io::Format("(i3)", {m}); }
-
-bool Exists(const std::string& name)
-{
-    std::error_code ec;
-    return std::filesystem::exists(name, ec);
-}
 
 // The next raw line that is not a comment, left-adjusted, cut to 80 characters and copied.
 bool Next_Name_Line(std::string& line)
@@ -76,7 +68,7 @@ bool Read_Reflection_Files(int m)
         }
         p.Laue_File(k, m) = text::Trimmed(name);
         const std::string file(p.Laue_File(k, m).trimmed());
-        if (!Exists(file)) {
+        if (!File_Exists(file)) {
             Set_Pcr_Error({" The LAUE reflection file: " + file + " does not exist! -> Pattern#" + Pattern_Text(m)});
             return false;
         }
@@ -105,7 +97,7 @@ bool Read_Incident_Spectrum(int m)
             if (at == std::string::npos) continue;
             p.Histogram_File(m) = text::Trimmed(text::Adjust_Left(line.substr(at + 11)));
             const std::string file(p.Histogram_File(m).trimmed());
-            if (!Exists(file)) {
+            if (!File_Exists(file)) {
                 Set_Pcr_Error({" The F(L) histogram file: " + file + " does not exist! -> Pattern#" + Pattern_Text(m)});
                 return false;
             }

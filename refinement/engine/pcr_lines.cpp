@@ -2,6 +2,8 @@
 #include "refinement/engine/pcr_lines.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
@@ -151,6 +153,12 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
     Count_Pcr_Lines(1);
     if (copy_to_debug) Copy_To_Debug(line);
     return true;
+}
+
+bool File_Exists(std::string_view name)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::string(name)), ec);
 }
 
 void Copy_To_Debug(std::string_view line)

@@ -16,6 +16,7 @@
 #include "refinement/engine/job_driver.h"
 #include "refinement/engine/job_model.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/pcr_lines.h"
 
 namespace bremtok::engine {
 
@@ -51,12 +52,6 @@ std::string Padded_Number(int n, int width)
     return digits;
 }
 
-bool Exists(const std::string& name)
-{
-    std::error_code ec;
-    return fs::exists(name, ec);
-}
-
 // Removing and copying go through the file system, never through a command interpreter, so a
 // name is only a name. A failure is ignored, as the copies are a convenience.
 void Remove(const std::string& name)
@@ -67,7 +62,7 @@ void Remove(const std::string& name)
 
 void Copy_If_There(const std::string& from, const std::string& to)
 {
-    if (!Exists(from)) return;
+    if (!File_Exists(from)) return;
     std::error_code ec;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
 }
@@ -225,10 +220,10 @@ std::optional<int> Padded_Width(const Series& s, bool multi)
 {
     const int m = std::min(s.first, s.last);
     const std::string own = Number_Text(m);
-    if (multi || Exists(s.base + own + s.ext)) return 0;
+    if (multi || File_Exists(s.base + own + s.ext)) return 0;
     const int d = static_cast<int>(own.size());
     for (int w = Max_Padded_Width; w >= d + 1; --w)
-        if (Exists(s.base + Padded_Number(m, w) + s.ext)) return w;
+        if (File_Exists(s.base + Padded_Number(m, w) + s.ext)) return w;
     return std::nullopt;
 }
 
@@ -323,7 +318,7 @@ void Sequential_Mode(std::string_view command)
     for (int k = 0; k <= jobs; ++k) {
         const int n = s.first + k * step;
         const std::string data = s.base + (*width > 0 ? Padded_Number(n, *width) : Number_Text(n));
-        if (!multi && !Exists(data + s.ext)) continue;
+        if (!multi && !File_Exists(data + s.ext)) continue;
         p.Data_File_Name(0) = s.code;
         p.Data_File_Name(1) = data;
         p.Data_File_Ext(1) = s.ext;
