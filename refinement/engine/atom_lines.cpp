@@ -1,5 +1,5 @@
 // Atom lines of a phase: the reader chosen by the phase kind, the nuclear atom reader and the
-// pieces every atom reader shares, the multiple-cell lines and the symbols after "CONN".
+// helpers every atom reader shares, the multiple-cell lines and the symbols after "CONN".
 #include "refinement/engine/atom_lines.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Atom lines of a phase: the readers of every phase kind and the pieces they share.
+// Atom lines of a phase: the readers of every phase kind and the helpers they share.
 #pragma once
 
 #include <initializer_list>
