@@ -1,10 +1,11 @@
-// Atom lines of a phase: the reader chosen by the phase kind, the nuclear atom reader, the
-// multiple-cell lines and the chemical symbols after "CONN" in the atom remarks.
+// Atom lines of a phase: the reader chosen by the phase kind, the nuclear atom reader and the
+// helpers every atom reader shares, the multiple-cell lines and the symbols after "CONN".
 #include "refinement/engine/atom_lines.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -23,47 +24,6 @@ namespace strings = halvane::strings;
 namespace {
 
 constexpr std::size_t Warning_Length = 80;
-
-// The reader a phase kind needs is not in this build yet: the phase is refused by name.
-void Refuse_Phase_Kind(int ph, std::string_view lines)
-{
-    Set_Pcr_Error({io::Format("(a,i2,a,i4,a)", {" Phase ", ph, " (Jbt =", Job().Phases.Jbt(ph), "): "}) +
-                   std::string(lines) + " cannot be read yet"});
-}
-
-void Position_Warnings(int ph, int atom)
-{
-    const Job_Model& job = Job();
-    const Phase_Atoms& at = job.Atoms;
-    if (job.Phases.Layer_Axis(ph) == 0)
-        for (int s = 1; s <= 3; ++s)
-            if (std::abs(at.Atom_Par(atom, s)) > 1.2f)
-                Write_Atom_Warning(" Warning!!, Fractional coordidate of atom ", atom, " exceeds 1.2!");
-    if (at.Atom_Par(atom, 4) < -1.0f)
-        Write_Atom_Warning(" Warning!!, Isotropic temperature factor of atom ", atom, " is strongly negative !");
-    if (at.Atom_Par(atom, 5) < 0.0f)
-        Write_Atom_Warning(" Warning!!, Occupation factor of atom ", atom, " is negative !");
-}
-
-void Beta_Warnings(int atom)
-{
-    const Phase_Atoms& at = Job().Atoms;
-    for (int s = 13; s <= 18; ++s)
-        if (std::abs(at.Atom_Par(atom, s)) > 0.5f)
-            Write_Atom_Warning(" Warning!!, Some anisotropic Beta of atom ", atom, " exceeds 0.5!");
-}
-
-// Six values of slots 13-18, then their codes.
-bool Read_Beta_Lines(int atom)
-{
-    Phase_Atoms& at = Job().Atoms;
-    if (!Read_Pcr_Values("ffffff", {at.Atom_Par(atom, 13), at.Atom_Par(atom, 14), at.Atom_Par(atom, 15),
-                                    at.Atom_Par(atom, 16), at.Atom_Par(atom, 17), at.Atom_Par(atom, 18)}))
-        return false;
-    Beta_Warnings(atom);
-    return Read_Pcr_Values("ffffff", {at.Atom_Code(atom, 13), at.Atom_Code(atom, 14), at.Atom_Code(atom, 15),
-                                      at.Atom_Code(atom, 16), at.Atom_Code(atom, 17), at.Atom_Code(atom, 18)});
-}
 
 bool Read_Multicell_Lines(int ph)
 {
@@ -123,6 +83,86 @@ void Normalise_Conn_Words(std::string& t)
 
 }  // namespace
 
+void Position_Warnings(int ph, int atom, bool nuclear_magnetic)
+{
+    const Job_Model& job = Job();
+    const Phase_Atoms& at = job.Atoms;
+    if (nuclear_magnetic || job.Phases.Layer_Axis(ph) == 0)
+        for (int s = 1; s <= 3; ++s)
+            if (std::abs(at.Atom_Par(atom, s)) > 1.2f)
+                Write_Atom_Warning(nuclear_magnetic ? " Warning!!, Fractional coordinate of atom "
+                                                    : " Warning!!, Fractional coordidate of atom ",
+                                   atom, " exceeds 1.2!");
+    if (at.Atom_Par(atom, 4) < -1.0f)
+        Write_Atom_Warning(" Warning!!, Isotropic temperature factor of atom ", atom, " is strongly negative !");
+    if (at.Atom_Par(atom, 5) < 0.0f)
+        Write_Atom_Warning(" Warning!!, Occupation factor of atom ", atom, " is negative !");
+}
+
+void Beta_Warnings(int atom)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    for (int s = 13; s <= 18; ++s)
+        if (std::abs(at.Atom_Par(atom, s)) > 0.5f)
+            Write_Atom_Warning(" Warning!!, Some anisotropic Beta of atom ", atom, " exceeds 0.5!");
+}
+
+void Moment_Warnings(int atom)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    for (int s = 6; s <= 11; ++s)
+        if (std::abs(at.Atom_Par(atom, s)) > 14.0f)
+            Write_Atom_Warning(" Warning!!, Some magnetic moment component of atom ", atom, " exceeds 14 muB!");
+}
+
+bool Read_Beta_Lines(int atom, std::string_view code_descriptor)
+{
+    Phase_Atoms& at = Job().Atoms;
+    if (!Read_Pcr_Values("ffffff", {at.Atom_Par(atom, 13), at.Atom_Par(atom, 14), at.Atom_Par(atom, 15),
+                                    at.Atom_Par(atom, 16), at.Atom_Par(atom, 17), at.Atom_Par(atom, 18)}))
+        return false;
+    Beta_Warnings(atom);
+    return Read_Pcr_Values(code_descriptor, {at.Atom_Code(atom, 13), at.Atom_Code(atom, 14), at.Atom_Code(atom, 15),
+                                             at.Atom_Code(atom, 16), at.Atom_Code(atom, 17), at.Atom_Code(atom, 18)});
+}
+
+bool Read_Slots(int atom, std::string_view descriptor, std::span<const int> slots, bool codes)
+{
+    Phase_Atoms& at = Job().Atoms;
+    std::vector<io::In_Item> items;
+    items.reserve(slots.size());
+    for (int s : slots) items.emplace_back(codes ? at.Atom_Code(atom, s) : at.Atom_Par(atom, s));
+    return Read_Pcr_Values(descriptor, items);
+}
+
+bool Read_Slots(int atom, std::string_view descriptor, std::initializer_list<int> slots, bool codes)
+{
+    return Read_Slots(atom, descriptor, std::span<const int>(slots.begin(), slots.size()), codes);
+}
+
+bool Mark_Vector(Table<Integer, 2>& used, int ph, int atom, int vector)
+{
+    if (vector < used.lower(2) || vector > used.upper(2)) {
+        Set_Atom_Error(ph, atom, io::Format("(a,i8,a,i4)", {"propagation vector", vector, " is outside the table of 1 to", N_EQ}));
+        return false;
+    }
+    used(ph, vector) = 1;
+    return true;
+}
+
+bool Mark_Moment_Vector(int ph, int atom)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    if (at.Mag(atom) == 0) return true;
+    return Mark_Vector(Job().Atoms.Mag_Vector_Used, ph, atom, at.Vek(atom) == 0 ? 1 : at.Vek(atom));
+}
+
+void Set_Atom_Error(int ph, int atom, std::string_view what)
+{
+    Set_Pcr_Error_At_Line(" Atom " + std::string(Job().Atoms.Atom(atom).trimmed()) +
+                          io::Format("(a,i2,a)", {" of phase ", ph, ": "}) + std::string(what));
+}
+
 int Atom_Offset(int ph)
 {
     int offset = 0;
@@ -148,17 +188,15 @@ void Read_Atoms_Nuclear(int ph, int nat, int offset)
                  at.Atom_Par(a, 5), at.In(a), at.Fin(a), at.N_t(a), at.Spc(a)}))
             return;
         at.Atom_Comment(a) = remark;
-        Position_Warnings(ph, a);
+        Position_Warnings(ph, a, false);
         if (!Read_Pcr_Values("fffff", {at.Atom_Code(a, 1), at.Atom_Code(a, 2), at.Atom_Code(a, 3), at.Atom_Code(a, 4),
                                        at.Atom_Code(a, 5)}))
             return;
         const int nt = at.N_t(a);
         if (nt == 2 && !Read_Beta_Lines(a)) return;
         if (nt == 4 || nt == 5 || nt == -4 || nt == -5) {
-            Set_Pcr_Error({" Atom " + std::string(at.Atom(a).trimmed()) +
-                           io::Format("(a,i2,a,i2,a)", {" of phase ", ph, ": form-factor object lines (N_t =", nt,
-                                                        ") cannot be read yet"})});
-            return;
+            if (!Read_Object_Block(ph, a, Object_Reader::Nuclear)) return;
+            if (nt == 5 && !Read_Beta_Lines(a)) return;
         }
         if (profile_matching)
             for (int s = 1; s <= NAT_P; ++s) at.Atom_Code(a, s) = 0.0f;
@@ -185,23 +223,26 @@ void Read_Phase_Atoms(int ph, int nat)
         break;
     case 6:
         Read_Atoms_Nuclear(ph, nat, offset);
-        if (!Pcr_Failed()) Refuse_Phase_Kind(ph, "the symmetry-mode lines");
+        if (!Pcr_Failed()) Read_Symmetry_Modes(ph);
         break;
     case -6:
+        Read_Atoms_Nuc_Mag(ph, nat, offset);
+        if (!Pcr_Failed()) Read_Symmetry_Modes(ph);
+        break;
     case 10:
     case -10:
-        Refuse_Phase_Kind(ph, "nuclear and magnetic atom lines");
+        Read_Atoms_Nuc_Mag(ph, nat, offset);
         break;
     case 4:
     case -4:
-        Refuse_Phase_Kind(ph, "rigid-body atom lines");
+        Read_Atoms_Rigid_Body(ph, nat, offset);
         break;
     case 15:
     case -15:
-        Refuse_Phase_Kind(ph, "modulated-structure atom lines");
+        Read_Atoms_Modulated(ph, nat, offset);
         break;
     default:
-        Refuse_Phase_Kind(ph, "magnetic atom lines");
+        Read_Atoms_Magnetic(ph, nat, offset);
         break;
     }
     if (Pcr_Failed()) return;

@@ -202,10 +202,24 @@ bool Read_Header()
     return true;
 }
 
+// The tables the readers size for one job go with the job's arrays, so the next job sizes its own.
+void Release_Reader_Tables()
+{
+    Job_Model& job = Job();
+    if (job.Phase_Params.Special_Hkl.allocated())
+        job.Dimensions.Allocated_Memory -= job.Phase_Params.Special_Hkl.size() * 4;
+    job.Phase_Params.Special_Hkl.deallocate();
+    job.Patterns.Laue_File.deallocate();
+    job.Search.Spr_Points.deallocate();
+    job.Atoms.Pol_Vector.deallocate();
+    job.Atoms.Mag_Pol_Vector.deallocate();
+}
+
 // Release, dimension file, allocation and reset, then what the reader starts every job from.
 void Size_And_Reset_Job()
 {
     Deallocate_Job_Arrays();
+    Release_Reader_Tables();
     Read_Dim_File();
     Allocate_Job_Arrays();
     Init_Job();

@@ -22,12 +22,6 @@ namespace {
 std::string Pattern_Number(int m) { return io::Format("(i3)", {m}); }
 std::string I4(int n) { return io::Format("(i4)", {n}); }
 
-bool File_Exists(std::string_view name)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::string(name)), ec);
-}
-
 bool Read_Data_File_Names()
 {
     Job_Model& job = Job();

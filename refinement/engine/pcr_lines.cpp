@@ -2,6 +2,8 @@
 #include "refinement/engine/pcr_lines.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
@@ -114,6 +116,11 @@ bool Read_Pcr_Values_With_Remark(std::string_view descriptor, std::string& remar
     return Check_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
 }
 
+bool Reread_Pcr_Line_Values(std::string_view descriptor, std::initializer_list<io::In_Item> items)
+{
+    return Check_Data_Line(descriptor) && Read_Pcr_Line_Values(items);
+}
+
 bool Read_Text_Values(std::string_view fragment, std::string_view descriptor, std::initializer_list<io::In_Item> items)
 {
     return Read_Text_Values(fragment, descriptor, std::span<const io::In_Item>(items.begin(), items.size()));
@@ -146,6 +153,12 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
     Count_Pcr_Lines(1);
     if (copy_to_debug) Copy_To_Debug(line);
     return true;
+}
+
+bool File_Exists(std::string_view name)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::string(name)), ec);
 }
 
 void Copy_To_Debug(std::string_view line)
@@ -193,6 +206,20 @@ void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines)
         e.Error_Lines(++n) = l;
     }
     e.N_Error_Lines = n;
+}
+
+void Add_Pcr_Error_Line(std::string_view line)
+{
+    Job_Error& e = Job().Error;
+    if (e.N_Error_Lines >= static_cast<int>(e.Error_Lines.size())) return;
+    e.Error_Lines(++e.N_Error_Lines) = line;
+}
+
+void Clear_Pcr_Error()
+{
+    Job_Error& e = Job().Error;
+    e.Read_Error_Code = 0;
+    e.N_Error_Lines = 0;
 }
 
 void Set_Pcr_Error_At_Line(std::string_view text) { Set_Pcr_Error({text, Pcr_Line_Report()}); }

@@ -45,6 +45,10 @@ bool Read_Pcr_Data_Line(std::string_view descriptor);
 bool Read_Pcr_Line_Values(std::initializer_list<halvane::io::In_Item> items);
 bool Read_Pcr_Line_Values(std::span<const halvane::io::In_Item> items);
 
+// The line last read (FMT_Line) checked again against another descriptor and its values read,
+// without counting it again (a line that may take one of two forms). False as above.
+bool Reread_Pcr_Line_Values(std::string_view descriptor, std::initializer_list<halvane::io::In_Item> items);
+
 // Values of a stretch of text (from a line already read) by the data-line rules. Nothing is
 // counted and nothing becomes a reading error: false only tells that the text does not read.
 bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
@@ -80,6 +84,13 @@ void Set_Pcr_Error(std::initializer_list<std::string_view> lines);
 // The same with another error code (the few errors that carry their own).
 void Set_Pcr_Error(int code, std::initializer_list<std::string_view> lines);
 
+// One more report line under the pending reading error (the reader's words on what it was
+// reading when a line failed).
+void Add_Pcr_Error_Line(std::string_view line);
+
+// Drops a pending reading error (a reader that tries a second form of the same line).
+void Clear_Pcr_Error();
+
 // A reading error about the line just read: the text, then the line FindFMT ends its reports
 // with (" => Please check your input file at line: " and the current line number).
 void Set_Pcr_Error_At_Line(std::string_view text);
@@ -87,6 +98,9 @@ void Set_Pcr_Error_At_Line(std::string_view text);
 // The failed raw read of a section that cannot do without its line: at the end of the file
 // FindFMT's end-of-file report (code -1), otherwise a read failure (code -100 - status).
 void Set_Pcr_Read_Failure(int status);
+
+// Whether a file the job names exists as a regular file (data, reflection and numbered files).
+bool File_Exists(std::string_view name);
 
 // Writes a line a reader consumed by itself to the debug copy, when that is on.
 void Copy_To_Debug(std::string_view line);

@@ -13,6 +13,8 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/magnetic/group_from_pcr.h"
+#include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
 #include "refinement/engine/job_model.h"
@@ -328,8 +330,8 @@ bool Build_Group_From_Symbol(int ph)
     return true;
 }
 
-// The description lines of a magnetic space group, kept up to the atoms' header line; the group
-// itself needs the magnetic-symmetry builder.
+// The description lines of a magnetic space group, kept up to the atoms' header line, and the
+// group built from them.
 void Read_Magnetic_Group_Lines(int ph)
 {
     Phase_Setup& p = Job().Phases;
@@ -349,9 +351,26 @@ void Read_Magnetic_Group_Lines(int ph)
         p.Mag_Group_Lines(ph, ++n) = raw.substr(0, Group_Line_Length);
     }
     p.N_Mag_Group_Lines(ph) = n;
-    Set_Pcr_Error({io::Format("(a,i2,a,i4,a,i3,a)", {" Phase ", ph, " (Jbt =", p.Jbt(ph), ", Isy =", p.Isy(ph),
-                                                     "): a magnetic space group given by its description lines"}),
-                   " cannot be built yet: the magnetic-symmetry builder is not available"});
+
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) lines.emplace_back(p.Mag_Group_Lines(ph, k).value);
+    namespace mag = halvane::magnetic;
+    mag::Clear_Magnetic_Error();
+    mag::Magnetic_Space_Group_Type& g = p.MSpg(ph);
+    g = mag::Magnetic_Space_Group_Type{};
+    mag::Set_Magnetic_Group_From_Pcr(lines, 1, n, g, "PCR", "uvw");
+    if (mag::Mag_Error) {
+        Set_Pcr_Error({std::string(text::Trimmed(mag::Mag_Error_Message.str()))});
+        mag::Clear_Magnetic_Error();
+        return;
+    }
+    p.Cen(ph) = std::max(1, g.Centring_Kind);
+    const int lattice = g.Num_Centring + g.Num_Anti_Centring;
+    p.Symm_Factor(ph) = static_cast<Real>(p.Cen(ph) * lattice);
+    p.Symm_Factor_Sq(ph) = (p.Cen(ph) * lattice) * (p.Cen(ph) * lattice);
+    sym::Current_Lattice.Num_Lattice_Points = std::max(1, lattice);
+    Copy_Magnetic_To_Space_Group(g, p.Spg(ph));
 }
 
 void Choose_Symmetry(int ph, const std::string& tag)

@@ -1,5 +1,5 @@
 // The stages of a job that are still to come, in their smallest form: the searches do nothing;
-// the variance corrections only warn; the sequential mode refuses to run.
+// the variance corrections only warn.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -9,7 +9,6 @@
 #include "refinement/engine/job_reset.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/searches.h"
-#include "refinement/engine/sequential_mode.h"
 #include "refinement/engine/variance_corrections.h"
 
 namespace bremtok::engine {
@@ -30,11 +29,6 @@ void Simulated_Annealing(Integer, Integer)
 void Montecarlo_Search(Integer)
 {
     Error_Stop(" The Monte-Carlo search is not available in this version of the program.", true);
-}
-
-void Sequential_Mode(std::string_view)
-{
-    Error_Stop(" The sequential mode (cyc, seq) is not available in this version of the program.", true);
 }
 
 }  // namespace bremtok::engine

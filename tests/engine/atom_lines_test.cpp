@@ -159,47 +159,17 @@ TEST(AtomLines, LineErrors)
          {" FindFMT: separator missing !", " 'Oxygen1 O 0 0 0 0 1'", " -------^",
           " => Please check your input file at line:      2 !"}},
         {"O1 O 0 0 0 0 1\n 0 0 0 0 0\nO2 O 0 0 0 0 1\n", 2, {" => Non FATAL End of file !,  logical unit:    1"}},
-        {"O1 O 0 0 0 0 1 0 0 4 0\n 0 0 0 0 0\n",
+        {"O1 SASH 0 0 0 0 1 0 0 4 0\n 0 0 0 0 0\n 1 2 3 4 5 6 7\n 0 0 0 0 0 0 0\n 1 2 3 4 5 6 7\n 0 0 0 0 0 0 0\n"
+         "Xyz 2 1 0 0 0 1 0 0 0 1\n",
          1,
-         {" Atom O1 of phase  1: form-factor object lines (N_t = 4) cannot be read yet"}},
+         {" Error in the type of SASH! allowed types: ylmp or klj !"}},
     };
     for (const Case& c : cases) {
         Read_Atoms(c.fragment, c.nat);
         EXPECT_NE(Job().Error.Read_Error_Code, 0) << c.fragment;
         EXPECT_EQ(Error_Lines(), c.lines) << c.fragment;
     }
-    EXPECT_EQ(Pcr_Line_Number(), 2);
-}
-
-TEST(AtomLines, PhaseKindsWithoutAReader)
-{
-    struct Case {
-        int jbt;
-        std::string lines;
-    };
-    const std::vector<Case> cases = {
-        {1, "magnetic atom lines"},
-        {-1, "magnetic atom lines"},
-        {5, "magnetic atom lines"},
-        {10, "nuclear and magnetic atom lines"},
-        {-10, "nuclear and magnetic atom lines"},
-        {-6, "nuclear and magnetic atom lines"},
-        {4, "rigid-body atom lines"},
-        {15, "modulated-structure atom lines"},
-    };
-    for (const Case& c : cases) {
-        Read_Atoms("Fe1 MFE3 1 0 0 0 0 0.5 1 0 0 0\n", 1, c.jbt);
-        EXPECT_EQ(Job().Error.Read_Error_Code, 100) << c.jbt;
-        EXPECT_EQ(Error_Lines(), Lines{" Phase  1 (Jbt =" + halvane::io::Format("(i4)", {c.jbt}) + "): " + c.lines +
-                                       " cannot be read yet"});
-        EXPECT_EQ(Pcr_Line_Number(), 0);
-    }
-
-    // A mode phase reads its nuclear atoms first.
-    Read_Atoms("Ti TI 0.5 0.5 0.5 0.3 1\n 0 0 0 0 0\nV_MODES 3\n", 1, 6);
-    EXPECT_EQ(Error_Lines(), Lines{" Phase  1 (Jbt =   6): the symmetry-mode lines cannot be read yet"});
-    EXPECT_EQ(Job().Atoms.Atom(1), "Ti");
-    EXPECT_EQ(Pcr_Line_Number(), 2);
+    EXPECT_EQ(Pcr_Line_Number(), 7);
 }
 
 TEST(AtomLines, AtomsBeyondTheTableAreRefused)

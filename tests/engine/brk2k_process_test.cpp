@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "common/process.h"
 #include "common/work_dir.h"
@@ -181,24 +185,139 @@ TEST(Brk2kProcess, NoCodeGiven)
     }
 }
 
-TEST(Brk2kProcess, SequentialModeIsRefused)
+// The lines of a text that begin with a prefix.
+std::vector<std::string> Lines_With(const std::string& text, const std::string& prefix)
 {
-    struct Case { std::vector<std::string> words; std::string input; };
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+// A directory holding the example control file under code and a pattern under each data name.
+fs::path Sequential_Dir(const std::string& code, const std::vector<std::string>& data)
+{
+    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k" / ("seq" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write_File(dir / (code + ".pcr"), Example_Control_File());
+    const std::string pattern = Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.dat");
+    for (const std::string& d : data) Write_File(dir / d, pattern);
+    return dir;
+}
+
+// The summary column of a job: the data file from column 6, ": Chi2 = " at column 60 and the
+// chi-square in twelve columns of general notation.
+void Expect_Summary_Line(const std::string& line, const std::string& name)
+{
+    ASSERT_EQ(line.size(), 80u) << line;
+    std::string head = "      ## Bremtok processing " + name;
+    head.resize(59, ' ');
+    EXPECT_EQ(line.substr(0, 68), head + ": Chi2 = ") << line;
+    const std::string field = line.substr(68);
+    EXPECT_NE(field.find_first_of("0123456789"), std::string::npos) << field;
+    EXPECT_GT(std::stod(field), 0.0) << field;
+}
+
+TEST(Brk2kProcess, SequentialModeOverNumberedFiles)
+{
+    // Names with blanks and shell characters: they are names, never commands.
+    const std::string code = "run one;$(touch x)";
+    const std::string base = "d a&t|";
+    const fs::path dir = Sequential_Dir(code, {base + "001.dat", base + "002.dat", base + "004.dat"});
+    const Process_Result r = Run_Brk2k(dir, {"seq", code, base, "1", "4", "y", "n", "n", "n", "n", "n"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // The zero-padded width found for the first number, number 3 skipped without a message.
+    const std::vector<std::string> summary = Lines_With(r.out, "      ## Bremtok processing ");
+    ASSERT_EQ(summary.size(), 3u) << r.out;
+    Expect_Summary_Line(summary[0], base + "001.dat");
+    Expect_Summary_Line(summary[1], base + "002.dat");
+    Expect_Summary_Line(summary[2], base + "004.dat");
+    EXPECT_TRUE(Has(r.out, "\n\n    \n => Number of processed files:     3\n => Normal end...Details in " + code +
+                               ".log file\n"))
+        << r.out;
+    EXPECT_FALSE(Has(r.out, "Press <Enter>"));
+    // The job's listing and summary removed, the profile kept under each data file's name.
+    EXPECT_FALSE(fs::exists(dir / (code + ".out")));
+    EXPECT_FALSE(fs::exists(dir / (code + ".sum")));
+    EXPECT_FALSE(fs::exists(dir / "x"));
+    ASSERT_TRUE(fs::exists(dir / (code + ".prf")));
+    for (const char* n : {"001", "002", "004"}) EXPECT_TRUE(fs::exists(dir / (base + n + ".prf"))) << n;
+    EXPECT_FALSE(fs::exists(dir / (base + "1_1.hkl")));
+    // The log: banner, the series and a dashed line after each job, the program's end.
+    const std::string log = Read_File(dir / (code + ".log"));
+    EXPECT_TRUE(Has(log, "\n\n        **********************************************************\n"
+                         "        ** PROGRAM Bremtok.2k (Version 5.90 - Dec2016) **\n"))
+        << log.substr(0, 400);
+    EXPECT_TRUE(Has(log, "\n                       L O G   F I L E\n\n\n => Analysis of data files of code: " + base +
+                             "\n    between  numbers    1 and    4\n => The code of the starting *.pcr file is:" + code +
+                             "\n"));
+    EXPECT_EQ(Count(log, "\n" + std::string(80, '-') + "\n"), 3);
+    EXPECT_TRUE(Has(log, " => END"));
+}
+
+TEST(Brk2kProcess, SequentialModeOrderCountsAndEnds)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> files;
+        std::vector<std::string> names;  // data files of the summary lines, in order
+        std::string tail;
+        int status;
+    };
     const Case cases[] = {
-        {{"seq", "xx", "yy", "1", "3"}, ""},
-        {{"SEQ", "xx"}, ""},
-        {{"cyc", "xx", "yy", "1", "3", "multi_pattern"}, ""},
-        {{"seqxx"}, ""},
-        {{}, "cycle\n"},
+        // Everything asked on the console: the code, the data code (Enter: the code), the numbers
+        // and the four copy questions.
+        {{},
+         {"xx1.dat"},
+         {"xx1.dat"},
+         " => Number of processed files:     1\n => Normal end...Details in xx.log file\n"
+         " => Press <Enter> to close this session ....\n",
+         0},
+        // Downwards, numbers in their own digits, a count to start from and no final prompt.
+        {{"cyc", "xx", "yy", "3", "1", "nnnnnn", "5"},
+         {"yy1.dat", "yy2.dat", "yy3.dat"},
+         {"yy3.dat", "yy2.dat", "yy1.dat"},
+         " => Number of processed files:     8\n => Normal end...Details in xx.log file\n",
+         0},
+        // An extension of its own (cut to six characters from the first point).
+        {{"seq", "xx", "yy.run.dat", "2", "2", "nnnnnn"},
+         {"yy2.run.d"},
+         {"yy2.run.d"},
+         " => Number of processed files:     1\n => Normal end...Details in xx.log file\n",
+         0},
+        // Files of the first number exist, the others are missing: a count of 1 and the final prompt.
+        {{"seq", "xx", "yy", "1", "2"},
+         {"yy1.dat"},
+         {"yy1.dat"},
+         " => Number of processed files:     1\n => Normal end...Details in xx.log file\n"
+         " => Press <Enter> to close this session ....\n",
+         0},
+        // No naming finds the first file.
+        {{"seq", "xx", "zz", "1", "2"},
+         {},
+         {},
+         " => Abnormal end... Illegal format of names of data files! \n => Press <Enter> to close this session ....\n",
+         0},
+        // The numbers are missing.
+        {{"seq", "xx", "yy"}, {}, {}, "  ==> Error in command line! cmd_line=\n", 1},
     };
     for (const Case& c : cases) {
-        const fs::path dir = Fresh_Dir("seq");
-        const Process_Result r = Run_Brk2k(dir, c.words, c.input);
-        EXPECT_NE(r.status, 0);
-        EXPECT_TRUE(Has(r.out, " =>  The sequential mode (cyc, seq) is not available in this version of the program.\n"))
-            << r.out;
-        EXPECT_FALSE(Has(r.out, " => END"));
-        EXPECT_FALSE(fs::exists(dir / "xx.out"));
+        const fs::path dir = Sequential_Dir("xx", c.files);
+        const std::string what = c.words.empty() ? "prompts" : c.words[2];
+        const Process_Result r = Run_Brk2k(dir, c.words, c.words.empty() ? "seq\nxx\n\n1\n1\nn\nn\nn\nn\n" : "");
+        EXPECT_EQ(r.status, c.status) << what << r.out << r.err;
+        const std::vector<std::string> summary = Lines_With(r.out, "      ## Bremtok processing ");
+        ASSERT_EQ(summary.size(), c.names.size()) << r.out;
+        for (std::size_t k = 0; k < summary.size(); ++k) Expect_Summary_Line(summary[k], c.names[k]);
+        EXPECT_TRUE(r.out.size() >= c.tail.size() && r.out.compare(r.out.size() - c.tail.size(), c.tail.size(), c.tail) == 0)
+            << what << "\n" << r.out;
     }
 }
 

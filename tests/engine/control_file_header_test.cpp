@@ -118,6 +118,25 @@ TEST(ControlFileHeader, SwitchesOfOneFileDoNotReachTheNext)
     Expect_Read_Up_To_Phase(second);
 }
 
+TEST(ControlFileHeader, TablesSizedByTheReadersGoWithTheJob)
+{
+    Work_Dir dir("header_tables");
+    Open_Pcr(Single_File);
+    // What an earlier job of the process left: special reflections, Laue files, .spr points, modes.
+    Job_Model& job = Job();
+    ASSERT_TRUE(job.Phase_Params.Special_Hkl.allocate(4, 500, 2, 2));
+    job.Dimensions.Allocated_Memory += job.Phase_Params.Special_Hkl.size() * 4;
+    ASSERT_TRUE(job.Patterns.Laue_File.allocate(3, NPATT));
+    ASSERT_TRUE(job.Search.Spr_Points.allocate(10));
+    ASSERT_TRUE(job.Atoms.Pol_Vector.allocate(4, 1));
+    Read_Control_File();
+    EXPECT_FALSE(job.Phase_Params.Special_Hkl.allocated());
+    EXPECT_FALSE(job.Patterns.Laue_File.allocated());
+    EXPECT_FALSE(job.Search.Spr_Points.allocated());
+    EXPECT_FALSE(job.Atoms.Pol_Vector.allocated());
+    Expect_Read_Up_To_Phase(Single_File);
+}
+
 TEST(ControlFileHeader, MultiPatternHeaderAndJobLines)
 {
     Work_Dir dir("header_multi");

@@ -300,28 +300,41 @@ TEST(PhaseHeader, MissingNameAndSymbolLines)
     EXPECT_EQ(Error_Lines(), Lines{"  Error reading the space group symbol of phase  1"});
 }
 
-TEST(PhaseHeader, MagneticDescriptionLinesAreKeptThenRefused)
+TEST(PhaseHeader, MagneticDescriptionLinesBuildTheGroup)
 {
     Open_Pcr_Fragment("shub.pcr", Single_Phase("Magnetic", "1 0 0 0 0 0 10 0 2 0 0 0 0 0 0",
-                                               "P -1                 Magnetic symmetry below\n"
-                                               "Shubnikov Group:  P-1'\n"
-                                               "! comment kept\n"
-                                               "SHSYM x,y,z,+1\n"
+                                               "P2'  number: 3.3  <-- Magnetic Space Group\n"
+                                               "N_Clat\n"
+                                               "2 0 0 0\n"
+                                               "SHSYM  x,y,z  mx,my,mz\n"
+                                               "SHSYM  -x,y,-z  mx,-my,mz\n"
                                                "!Atom Typ Mag Vek X Y Z Biso Occ N_type Spc\n"
                                                "Fe1 MFE3 1 0 0 0 0 0 1 1 1\n"));
     Read_Header();
-    EXPECT_EQ(Job().Error.Read_Error_Code, 100);
-    EXPECT_EQ(Error_Lines(),
-              (Lines{" Phase  1 (Jbt =  10, Isy =  2): a magnetic space group given by its description lines",
-                     " cannot be built yet: the magnetic-symmetry builder is not available"}));
+    ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Setup& p = Job().Phases;
     EXPECT_TRUE(p.Shubnikov_Group(1));
     EXPECT_TRUE(p.Mag_Symmetry_Below(1));
-    ASSERT_EQ(p.N_Mag_Group_Lines(1), 4);
-    EXPECT_EQ(p.Mag_Group_Lines(1, 1).trimmed(), "P -1                 Magnetic symmetry below");
-    EXPECT_EQ(p.Mag_Group_Lines(1, 3), "! comment kept");
-    EXPECT_EQ(p.Mag_Group_Lines(1, 4), "SHSYM x,y,z,+1");
-    EXPECT_EQ(Pcr_Line_Number(), 11);  // the atoms' header line is consumed
+    ASSERT_EQ(p.N_Mag_Group_Lines(1), 5);
+    EXPECT_EQ(p.Mag_Group_Lines(1, 1).trimmed(), "P2'  number: 3.3  <-- Magnetic Space Group");
+    EXPECT_EQ(p.Mag_Group_Lines(1, 5), "SHSYM  -x,y,-z  mx,-my,mz");
+    EXPECT_EQ(Pcr_Line_Number(), 12);  // the atoms' header line is consumed
+    // The group, and the space-group record filled from it.
+    EXPECT_EQ(p.MSpg(1).Multiplicity, 2);
+    EXPECT_EQ(p.Spg(1).Multiplicity, 2);
+    EXPECT_EQ(p.Cen(1), std::max(1, p.MSpg(1).Centring_Kind));
+    EXPECT_EQ(p.Symm_Factor_Sq(1), p.Cen(1) * p.Cen(1));
+    std::string next;
+    ASSERT_TRUE(Read_Pcr_Raw_Line(next, false));
+    EXPECT_EQ(halvane::text::Trimmed(next), "Fe1 MFE3 1 0 0 0 0 0 1 1 1");
+
+    // A description the magnetic builder refuses: its message is the reading error.
+    Open_Pcr_Fragment("shub_bad.pcr", Single_Phase("Magnetic", "1 0 0 0 0 0 10 0 2 0 0 0 0 0 0",
+                                                   "P2'  number: 3.3  <-- Magnetic Space Group\n"
+                                                   "!Atom Typ Mag Vek X Y Z Biso Occ N_type Spc\n"));
+    Read_Header();
+    EXPECT_EQ(Job().Error.Read_Error_Code, 100);
+    EXPECT_EQ(Error_Lines(), Lines{" The number of symmetry operators is not provided in the PCR file!"});
 }
 
 TEST(PhaseHeader, ReflectionFileNamesTheGroup)
