@@ -493,6 +493,7 @@ struct Phase_Atoms {
     Table<Integer, 2> Mod_Vector_Used{NPHT, Bounds{0, N_EQ}};
     Table<Integer, 1> Atom_Mult{NATS};          // site multiplicity, set by the set-up
     Table<Integer, 1> Imag{NATS};               // magnetic form-factor number, set by the set-up
+    Table<Integer, 1> Atom_Coord_Kind{NATS};    // rigid-body phases: 0 spherical, 1 Cartesian, 2 cylindrical
 
     // Form-factor objects.
     Integer N_Sash = 0;
