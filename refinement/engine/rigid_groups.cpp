@@ -8,6 +8,8 @@
 #include "halvane/base/format.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/structure/rotations.h"
+#include "refinement/engine/messages.h"
+#include "refinement/engine/setup_run.h"
 
 namespace bremtok::engine {
 
@@ -166,6 +168,10 @@ bool Build_Rigid_Groups(Integer pattern, Integer phase, Integer nat, Integer off
     Rigid_Body_State& st = Rigid_State();
     st.Error = false;
     st.Error_Text.clear();
+    if (!st.Banner_Done) {
+        st.Banner_Done = true;
+        Rigid_Body_Banner();
+    }
     if (phase < 1 || phase > NPHT) return Fail(" Phase number out of range in the rigid-body set-up");
     if (nat > NATS || offset < 0 || offset + nat > NATS)
         return Fail(" Number of atoms greater than the maximum:" + halvane::io::Format("(I3)", {NATS}));
@@ -521,6 +527,25 @@ bool Build_Rigid_Groups(Integer pattern, Integer phase, Integer nat, Integer off
     st.Phase_Group_Total[static_cast<std::size_t>(phase)] = count;
     st.Phase_Molecule_Groups[static_cast<std::size_t>(phase)] = molecules;
     st.Phase_Setup_Done[static_cast<std::size_t>(phase)] = true;
+
+    // Listed groups (negative option) of the phase.
+    bool listed = false;
+    for (Integer g = before + 1; g <= count; ++g) listed = listed || st.Groups[static_cast<std::size_t>(g)].Option < 0;
+    if (listed) {
+        Write_Message(" ");
+        Write_Message(halvane::io::Format("(A,I2)", {"==========> Phase ", phase}));
+        halvane::io::Write_Formatted(Listing_Unit, "(/,A,I2)", {" ==========> Phase ", phase});
+        for (Integer g = before + 1; g <= count; ++g) {
+            const Rigid_Group& rg = st.Groups[static_cast<std::size_t>(g)];
+            if (rg.Option >= 0) continue;
+            const Integer a = rg.Ref_Atom1, bb = rg.Ref_Atom2 != 0 ? rg.Ref_Atom2 : rg.Ref_Atom1;
+            std::string la = a >= 1 ? std::string(std::string_view(m.Atoms.Atom(a))) : std::string();
+            std::string lb = bb >= 1 ? std::string(std::string_view(m.Atoms.Atom(bb))) : std::string();
+            la.resize(6, ' ');
+            lb.resize(6, ' ');
+            List_Rigid_Group(g, rg, oc, la, lb, m.Flags.Cycle_Number, m.Flags.NCY);
+        }
+    }
     return true;
 }
 

@@ -98,6 +98,14 @@ std::array<Real, 6> Betas_From_Cartesian_U(const Mat3_SP& orth_cr, const Mat3_SP
 Mat3_SP Tls_U(const std::array<Real, 6>& t, const std::array<Real, 6>& l, const std::array<Real, 9>& s,
               const Vec3_SP& r);
 
+// The banner of the first set-up of a run, to the console and the listing.
+void Rigid_Body_Banner();
+
+// The description of a listed group (negative option): its option, frame and, for a TLS group,
+// the centre, the tensors and their eigen-analysis; orth_cr turns Cartesian into fractional.
+void List_Rigid_Group(Integer number, const Rigid_Group& g, const Mat3_SP& orth_cr, const std::string& label_a,
+                      const std::string& label_bb, Integer cycle, Integer ncy);
+
 // Eigenvalues and eigenvectors of T (in 100 Angstrom^2) and L (in degrees^2) of group number
 // `group` to the listing unit and, in the last cycle (cycle == ncy), to the summary unit too.
 void Tl_Tensor_Analysis(const std::string& symbol, const std::array<Real, 6>& t, const std::array<Real, 6>& l,

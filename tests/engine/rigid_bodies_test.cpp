@@ -309,6 +309,49 @@ TEST(RigidBodies, TlEigenvaluesAsNumpy)
     }
 }
 
+// A listed TLS group (P6 = -5) and a listed satellite: their description in the listing.
+TEST(RigidBodies, ListedGroupsGoToTheListing)
+{
+    struct Listed {
+        const char* name;
+        int head;
+        float p6;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Listed> cases = {
+        {"tls", 0, -5.0f,
+         {"", " ==========> Phase  1", "", " ==> Standard option : rigid-body group M  Nr  1",
+          " M  : 0.210 0.330 0.170    Theta : 0.700  Phi :-0.400  Chi : 1.100",
+          " ==> TLS option: coord. of centre of mass: 0.210 0.330 0.170",
+          "    |0.0120 0.0020 -.0010 |    |  6.57   1.31  -0.98 |    |0.0573 0.0172 -.0115 |",
+          " T= |       0.0150 0.0015 | L= |         9.85   0.66 | S= |-.0057 -.0859 0.0229 |",
+          "    |              0.0100 |    |                4.92 |    |0.0115 0.0172 0.0286 |",
+          " => Diagonalization of T-tensor(100xAngstroms**2) of RBG no. 1(M )"}},
+        {"satellite_bb3", 3, -2.01f,
+         {"", " ==========> Phase  1", " ==> Satellite group S  Nr  2  -> reference atoms : (M2    ,M3    ) of group Nr  1"}},
+    };
+    for (const Listed& l : cases) {
+        SCOPED_TRACE(l.name);
+        Case c = Find(l.name);
+        c.atoms[static_cast<std::size_t>(l.head)].p[5] = l.p6;
+        Job_Model& m = Load(c, false);
+        Rigid_State().Banner_Done = true;
+        std::string listing;
+        {
+            bremtok_test::Console_Capture console;
+            bremtok_test::Unit_Capture lu(7), su(8);
+            ASSERT_TRUE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0)) << Rigid_State().Error_Text;
+            listing = lu.text();
+        }
+        std::istringstream in(listing);
+        std::string line;
+        std::vector<std::string> got;
+        while (std::getline(in, line)) got.push_back(line);
+        ASSERT_GE(got.size(), l.lines.size()) << listing;
+        for (std::size_t i = 0; i < l.lines.size(); ++i) EXPECT_EQ(got[i], l.lines[i]) << i;
+    }
+}
+
 // ---- Derivatives ------------------------------------------------------------------------
 
 struct Place {
