@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/rigid_groups.h"
@@ -69,7 +71,8 @@ void Operator_Rotation(Integer code, halvane::math3d::Mat3_I& r, bool& ok)
             for (auto& e : row) e = -e;
 }
 
-void Ensure_Setup(Integer pattern, Integer phase, Integer nat, Integer offset)
+// True when the set-up ran now.
+bool Ensure_Setup(Integer pattern, Integer phase, Integer nat, Integer offset)
 {
     Job_Model& m = Job();
     Rigid_Body_State& st = Rigid_State();
@@ -77,8 +80,49 @@ void Ensure_Setup(Integer pattern, Integer phase, Integer nat, Integer offset)
         st.Phase_Setup_Done.fill(false);
         st.Last_Cycle = m.Flags.Cycle_Number;
     }
-    if (phase >= 1 && phase <= NPHT && st.Phase_Setup_Done[static_cast<std::size_t>(phase)]) return;
+    if (phase >= 1 && phase <= NPHT && st.Phase_Setup_Done[static_cast<std::size_t>(phase)]) return false;
     if (!Build_Rigid_Groups(pattern, phase, nat, offset)) Error_Stop(st.Error_Text, true);
+    return true;
+}
+
+// The thermal-ellipsoid file of the run: code, phase number and ".ort"; positions and betas
+// of the free atoms and of the atoms of TLS groups, the latter from their T, L and S.
+void Write_Ort_File(Integer phase, Integer nat, Integer offset)
+{
+    Job_Model& m = Job();
+    Rigid_Body_State& st = Rigid_State();
+    st.Ort_Done = true;
+    const std::string name = std::string(m.Patterns.Data_File_Name(0).trimmed()) + std::to_string(phase) + ".ort";
+    const int unit = 139 + phase;
+    halvane::io::Open_Options o;
+    o.status = halvane::io::Open_Status::Replace;
+    o.action = halvane::io::Open_Action::Write;
+    o.atomic_replace = true;
+    if (halvane::io::Open_Unit(unit, name, o) != 0) {
+        Write_Message(" => The thermal-ellipsoid file " + name + " could not be opened: it is not written");
+        return;
+    }
+    const Mat3_SP& oc = m.Phases.Phase_Cell(phase).Orth_Cr_cel;
+    const auto& P = m.Atoms.Atom_Par;
+    for (Integer j = 1; j <= nat; ++j) {
+        const Integer row = offset + j;
+        const Rigid_Atom& at = st.Atoms[static_cast<std::size_t>(row)];
+        std::array<Real, 6> b{};
+        if (at.Group == 0) {
+            for (int k = 0; k < 6; ++k) b[static_cast<std::size_t>(k)] = P(row, 13 + k);
+        } else if (at.Tls_Group != 0) {
+            const Rigid_Group& g = st.Groups[static_cast<std::size_t>(at.Tls_Group)];
+            b = Betas_From_Cartesian_U(oc, Tls_U(g.T, g.L, g.S, at.Tls_Offset));
+        } else {
+            continue;
+        }
+        std::string typ(std::string_view(m.Atoms.Typ(row)).substr(0, 2));
+        typ.resize(2, ' ');
+        halvane::io::Write_Formatted(unit, "(A,A2,I2,3F8.5,/,A,A2,I2,1X,6F8.5)",
+                                     {"ATOM      ", typ, j, P(row, 1), P(row, 2), P(row, 3), "BETA      ", typ, j, b[0],
+                                      b[1], b[2], b[3], b[4], b[5]});
+    }
+    halvane::io::Close_Unit(unit);
 }
 
 void Rigid_Body_F2(bool fast, Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
@@ -87,7 +131,8 @@ void Rigid_Body_F2(bool fast, Integer pattern, Integer reflection, Integer phase
     f2 = 0.0f;
     offset = std::clamp<Integer>(offset, 0, NATS);
     nat = std::clamp<Integer>(nat, 0, NATS - offset);
-    Ensure_Setup(pattern, phase, nat, offset);
+    const bool new_setup = Ensure_Setup(pattern, phase, nat, offset);
+    if (new_setup && !fast && !Rigid_State().Ort_Done) Write_Ort_File(phase, nat, offset);
     Job_Model& m = Job();
     const Rigid_Body_State& st = Rigid_State();
     const bool deriv = !fast && m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 &&

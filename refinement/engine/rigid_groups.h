@@ -61,6 +61,7 @@ struct Rigid_Body_State {
     std::array<bool, NPHT + 1> Phase_Setup_Done{};
     Integer Last_Cycle = -1;
     bool Banner_Done = false;
+    bool Ort_Done = false;          // the run's one thermal-ellipsoid file is written
     // The error pair of the set-up: a refusal leaves the phase's atoms as they were.
     bool Error = false;
     std::string Error_Text;

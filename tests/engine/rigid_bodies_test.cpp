@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,8 @@ Job_Model& Load(const Case& c, bool xray)
     Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, 3, jtyp);
     bremtok_test::Allocate_Reflection_Arrays(m, 4, 200);
     m.Flags.Cycle_Number = 1;
+    // The run's .ort file goes to the test's temporary directory.
+    m.Patterns.Data_File_Name(0) = bremtok_test::Temp_Dir() + "/rigid_" + std::to_string(::getpid());
     return m;
 }
 
@@ -350,6 +356,34 @@ TEST(RigidBodies, ListedGroupsGoToTheListing)
         ASSERT_GE(got.size(), l.lines.size()) << listing;
         for (std::size_t i = 0; i < l.lines.size(); ++i) EXPECT_EQ(got[i], l.lines[i]) << i;
     }
+}
+
+// The run's one .ort file: positions and betas of the free atoms and of the TLS atoms, named
+// with every digit of the phase number.
+TEST(RigidBodies, ThermalEllipsoidFileOnceARun)
+{
+    const Case& c = Find("tls");
+    Job_Model& m = Load(c, false);
+    const std::string code = bremtok_test::Temp_Dir() + "/rigid_ort_" + std::to_string(::getpid());
+    m.Patterns.Data_File_Name(0) = code;
+    std::remove((code + "1.ort").c_str());
+    F2(m, {1, 1, 0});
+    std::ifstream in(code + "1.ort");
+    ASSERT_TRUE(in.good());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u);  // four TLS atoms and the free atom, two records each
+    EXPECT_EQ(lines[0].substr(0, 14), "ATOM      C  1");
+    EXPECT_EQ(lines[1].substr(0, 14), "BETA      C  1");
+    EXPECT_EQ(lines[8], "ATOM      Fe 5 0.62000 0.08000 0.71000");
+    EXPECT_EQ(lines[9], "BETA      Fe 5  0.00400 0.00300 0.00200 0.00050-0.00040 0.00030");
+    const auto& x = c.pos.at("M2");
+    EXPECT_NEAR(std::stod(lines[2].substr(14, 8)), x[0], 1e-5);
+    // A later set-up writes no second file.
+    std::remove((code + "1.ort").c_str());
+    ++m.Flags.Cycle_Number;
+    F2(m, {1, 1, 0});
+    EXPECT_FALSE(std::ifstream(code + "1.ort").good());
 }
 
 // ---- Derivatives ------------------------------------------------------------------------
