@@ -27,8 +27,6 @@ void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) { Refuse_Pattern_
 void Accumulate_Point_Energy(Integer, Integer, Real) {}
 
 // The kinds without their structure-factor routine give no intensity.
-void Structure_Factors_Rigid_Body(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-                                  const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
 void Structure_Factors_Modes(Integer, Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
                              Real, Real& f2) { f2 = 0.0f; }
 void Structure_Factors_Modulated(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
