@@ -21,8 +21,6 @@ void Prepare_Reflection_Fast(Integer, Integer, bool&, bool&) { Refuse_Pattern_Ki
 void Accumulate_Point_Fast(Integer, Integer, Real) {}
 void Prepare_Reflection_PV(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("pseudo-Voigt-mode"); }
 void Accumulate_Point_PV(Integer, Integer, Real) {}
-void Prepare_Reflection_TOF(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("time-of-flight"); }
-void Accumulate_Point_TOF(Integer, Integer, Real) {}
 void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("energy-dispersive"); }
 void Accumulate_Point_Energy(Integer, Integer, Real) {}
 
