@@ -17,10 +17,6 @@ void Refuse_Pattern_Kind(std::string_view kind)
 }
 }  // namespace
 
-void Prepare_Reflection_Fast(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("fast-mode"); }
-void Accumulate_Point_Fast(Integer, Integer, Real) {}
-void Prepare_Reflection_PV(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("pseudo-Voigt-mode"); }
-void Accumulate_Point_PV(Integer, Integer, Real) {}
 void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("energy-dispersive"); }
 void Accumulate_Point_Energy(Integer, Integer, Real) {}
 

@@ -84,12 +84,11 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
     const Job_Model& m = Job();
     t.Code = m.Phases.Npr(phase, pattern);
     const Integer uni = m.Patterns.Uni(pattern);
-    const Integer mode = m.Patterns.Calc_Mode(pattern);
+    // The calculation modes run the general pair (calculation_mode_pairs): the code decides.
     if (uni == 2) t.Path = Profile_Path::TCH;
     else if (uni == 1) t.Path = Profile_Path::TOF;
     else if (uni != 0) t.Path = Profile_Path::None;
-    else if (mode == 1 || mode == 5) t.Path = Profile_Path::PV;
-    else if (mode >= 10 || t.Code == 7) t.Path = Profile_Path::TCH;
+    else if (t.Code == 7) t.Path = Profile_Path::TCH;
     else if (t.Code == 12) t.Path = Profile_Path::PV;
     else t.Path = Profile_Path::Other;
     t.Asym_On.assign(static_cast<std::size_t>(std::max<Integer>(npar, 0)), Param_Role::Intensity);

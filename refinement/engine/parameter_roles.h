@@ -48,9 +48,8 @@ enum class Param_Role : std::uint8_t {
 // How the per-point routine forms the profile derivatives of a phase.
 enum class Profile_Path : std::uint8_t {
     None,   // no table (the phase does not contribute, or a time-of-flight pattern)
-    TCH,    // Thompson-Cox-Hastings widths with the axial-divergence shape (code 7, energy patterns,
-            // the pseudo-Voigt calculation modes)
-    PV,     // pseudo-Voigt of Caglioti width with the axial-divergence shape (code 12, fast modes)
+    TCH,    // Thompson-Cox-Hastings widths with the axial-divergence shape (code 7, energy patterns)
+    PV,     // pseudo-Voigt of Caglioti width with the axial-divergence shape (code 12)
     Other,  // the shapes of Profile_Function codes 0 to 6, 8 to 11, 13 on 2theta patterns
     TOF,    // time-of-flight patterns
 };
