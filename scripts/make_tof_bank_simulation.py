@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Simulated time-of-flight banks for the refinement tests: a cubic F m -3 m phase with fixed
-integrated intensities, peaks of back-to-back exponentials (profile code 9) or of the three-rate
-Ikeda-Carpenter pulse (code 13), each convolved with a Gaussian in closed form (scipy's erfc and
-erfcx), on a linear background, with Poisson counts from a fixed seed.
+"""Simulated time-of-flight banks and an energy-dispersive pattern for the refinement tests: a
+cubic F m -3 m phase with fixed integrated intensities, peaks of back-to-back exponentials
+(profile code 9) or of the three-rate Ikeda-Carpenter pulse (code 13), each convolved with a
+Gaussian in closed form (scipy's erfc and erfcx), or pseudo-Voigt peaks in energy (code 5), on a
+linear background, with Poisson counts from a fixed seed.
 
-Writes tests/engine/fixtures/tof_bank_9.txt and tof_bank_13.txt, rows tagged:
+Writes tests/engine/fixtures/tof_bank_9.txt, tof_bank_13.txt and energy_pattern_5.txt, rows tagged:
   G slot value   a global of the pattern (1 Zero, 2 Dtt1, 3 Dtt2, 9 the bank's 2 sin(theta),
                  14 and 15 the background polynomial at Bkpos)
   S slot value   a slot of the phase (3 to 5 the Gaussian variance terms, 14, 35, 36, 37 the rates)
@@ -75,12 +76,27 @@ def reflections():
     return out
 
 
-def simulate(code, slots, seed):
-    t = THMIN + STEP * np.arange(NPTS)
-    g = GLOBALS
-    y = g[14] + g[15] * (t / BKPOS - 1.0)
+def simulate(code, slots, seed, g=GLOBALS, grid=(THMIN, STEP, NPTS, BKPOS), name="tof_bank_%d.txt"):
+    thmin, step, npts, bkpos = grid
+    t = thmin + step * np.arange(npts)
+    y = g[14] + g[15] * (t / bkpos - 1.0)
     rows = []
     for h, k, l, d, mult in reflections():
+        if code == 5:
+            # E = Zero + Dtt1/d + Dtt2/d^2; HG^2 = W + V Ec + U Ec^2, eta = X Ec + Shape1
+            intensity = 3.0e2 * mult * math.exp(-0.3 / (d * d)) * d ** 2
+            ec = g[2] / d
+            E = g[1] + ec + g[3] / (d * d)
+            H = math.sqrt(slots[5] + slots[4] * ec + slots[3] * ec * ec)
+            eta = slots[15] * ec + slots[17]
+            if not thmin < E < t[-1]:
+                continue  # the engine generates the reflections of the range only
+            x = t - E
+            gauss = 2.0 * math.sqrt(math.log(2.0) / math.pi) / H * np.exp(-4.0 * math.log(2.0) * x * x / (H * H))
+            lorentz = 2.0 / (math.pi * H) / (1.0 + 4.0 * x * x / (H * H))
+            y = y + intensity * (eta * lorentz + (1.0 - eta) * gauss)
+            rows.append(("R", h, k, l, "%.9g" % intensity))
+            continue
         intensity = 4.0e4 * mult * math.exp(-0.3 / (d * d)) * d ** 2
         T = g[1] + g[2] * d + g[3] * d * d
         s2 = slots[5] + slots[4] * d * d + slots[3] * d ** 4
@@ -96,14 +112,14 @@ def simulate(code, slots, seed):
             y = y + intensity * ikeda_carpenter(delta, alpha, beta, slots[37], lam, s2)
         rows.append(("R", h, k, l, "%.9g" % intensity))
     counts = np.random.default_rng(seed).poisson(y)
-    name = os.path.join(FIX, "tof_bank_%d.txt" % code)
-    with open(name, "w") as out:
-        out.write("# A simulated time-of-flight bank, profile code %d: made by scripts/make_tof_bank_simulation.py\n" % code)
+    with open(os.path.join(FIX, name % code), "w") as out:
+        kind = "energy-dispersive pattern" if code == 5 else "time-of-flight bank"
+        out.write("# A simulated %s, profile code %d: made by scripts/make_tof_bank_simulation.py\n" % (kind, code))
         for slot, v in sorted(g.items()):
             out.write("G %d %.9g\n" % (slot, v))
         for slot, v in sorted(slots.items()):
             out.write("S %d %.9g\n" % (slot, v))
-        out.write("X %.9g %.9g %d %.9g %.9g\n" % (THMIN, STEP, NPTS, BKPOS, CELL))
+        out.write("X %.9g %.9g %d %.9g %.9g\n" % (thmin, step, npts, bkpos, CELL))
         for r in rows:
             out.write("%s %d %d %d %s\n" % r)
         for ti, ci in zip(t, counts):
@@ -113,6 +129,9 @@ def simulate(code, slots, seed):
 def main():
     simulate(9, {3: 1.0, 4: 20.0, 5: 10.0, 14: 0.0, 36: 0.6, 35: 0.03, 37: 0.004}, 9)
     simulate(13, {3: 1.0, 4: 20.0, 5: 10.0, 14: 2.0, 36: 0.5, 35: 30.0, 37: 6.0}, 13)
+    # A detector at 2theta = 10 degrees, 20 to 60 keV.
+    simulate(5, {3: 2.0e-5, 4: 1.0e-3, 5: 0.01, 15: 0.004, 17: 0.2}, 5,
+             {1: 0.02, 2: 71.1, 3: 0.05, 14: 50.0, 15: 5.0}, (20.0, 0.02, 2001, 40.0), "energy_pattern_%d.txt")
 
 
 if __name__ == "__main__":

@@ -17,8 +17,6 @@ void Refuse_Pattern_Kind(std::string_view kind)
 }
 }  // namespace
 
-void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("energy-dispersive"); }
-void Accumulate_Point_Energy(Integer, Integer, Real) {}
 
 // The kinds without their structure-factor routine give no intensity.
 void Structure_Factors_Rigid_Body(Integer, Integer, Integer, Integer, Integer, Integer, Integer,

@@ -85,7 +85,7 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
     t.Code = m.Phases.Npr(phase, pattern);
     const Integer uni = m.Patterns.Uni(pattern);
     // The calculation modes run the general pair (calculation_mode_pairs): the code decides.
-    if (uni == 2) t.Path = Profile_Path::TCH;
+    if (uni == 2) t.Path = Profile_Path::Energy;
     else if (uni == 1) t.Path = Profile_Path::TOF;
     else if (uni != 0) t.Path = Profile_Path::None;
     else if (t.Code == 7) t.Path = Profile_Path::TCH;
@@ -173,12 +173,33 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
             w.Slots({14}, Param_Role::Tof_Alpha);
             w.Range(38, 40, Param_Role::Position);
             w.Globals({1, 2, 3}, Param_Role::Position);
+            if (!crossover) w.Globals({2}, Param_Role::Conversion);
             w.Range(51, 59, Param_Role::Lor_Width);
             w.Slots({33}, Param_Role::Lor_Str);
             w.Range(46, 49, Param_Role::Lor_Width);
             w.Slots({34}, Param_Role::Sigma2);
             w.Range(18, 32, Param_Role::Strain);
             w.Range(3, 5, Param_Role::Sigma2);
+            break;
+        }
+        case Profile_Path::Energy: {
+            // HG^2 = W + GauSiz + V E + (U + strain) E^2; code 7 adds HL = (X + LorStr sqrt|S|) E
+            // + Y + size, code 5 has eta = X E + Shape1. Slots without a part keep no role.
+            const bool size = m.Phase_Params.Size_Model(phase) != 0 || m.Phases.Str(phase) >= 2;
+            w.Range(3, 5, Param_Role::Width_UVW);
+            w.Slots({34}, Param_Role::Width_UVW);
+            w.Range(18, 32, Param_Role::Strain);
+            if (t.Code == 7) {
+                w.Slots({33}, Param_Role::Lor_Str);
+                w.Slots({15, 16}, Param_Role::Lor_Width);
+                if (size) w.Range(51, 59, Param_Role::Lor_Width);
+            }
+            if (t.Code == 5) w.Slots({15, 17}, Param_Role::Eta);
+            w.Globals({1, 2, 3}, Param_Role::Position);
+            w.Globals({2}, Param_Role::Conversion);
+            w.Range(38, 40, Param_Role::Position);
+            if (shf) w.Range(64, 84, Param_Role::Position);
+            w.Cell();
             break;
         }
         case Profile_Path::None: break;

@@ -37,12 +37,15 @@ enum class Param_Role : std::uint8_t {
     Wavelength,     // the wavelength term: the Bragg angle at fixed 1/d^2 (no F^2 path)
     // Time of flight (the Position role is the time of flight of the peak there).
     Sigma2,         // Sig-2, Sig-1, Sig-0, Z1: the Gaussian variance
-    Lor_Width,      // Gam-2, Gam-1, Gam-0, LStr and the size slots: the Lorentzian FWHM
+    Lor_Width,      // Gam-2, Gam-1, Gam-0, LStr and the size slots: the Lorentzian FWHM (also X, Y
+                    // and the size slots of an energy pattern of code 7)
     Tof_Alpha,      // the rise coefficient
     Tof_Beta,       // the decay coefficient
     Tof_Kappa,      // the moderator constant of the Ikeda-Carpenter shape
     Spacing,        // the cell and propagation vectors: d, and with it position, widths, rates and F^2
     Tof_Cross,      // Xcross, Wcross: the epithermal-thermal weight, and with it position and rates
+    Conversion,     // Dtt1 of a time-of-flight (not code 10) or energy pattern: the position, the
+                    // energy widths and the strain variance, whose scale follows Dtt1
 };
 
 // How the per-point routine forms the profile derivatives of a phase.
@@ -52,6 +55,7 @@ enum class Profile_Path : std::uint8_t {
     PV,     // pseudo-Voigt of Caglioti width with the axial-divergence shape (code 12)
     Other,  // the shapes of Profile_Function codes 0 to 6, 8 to 11, 13 on 2theta patterns
     TOF,    // time-of-flight patterns
+    Energy, // energy-dispersive patterns
 };
 
 // Roles of parameters 1..NPAR (index q - 1), with the asymmetry rules applied (the peak lies at

@@ -20,7 +20,7 @@
 
 namespace bremtok::engine {
 
-inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::Tof_Cross) + 1;
+inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::Conversion) + 1;
 
 // d(Omega a)/d(quantity) of each role; entry Intensity is Omega a itself.
 using Role_Factors = std::array<Real, N_Param_Roles>;

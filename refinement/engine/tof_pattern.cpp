@@ -46,6 +46,7 @@ struct Tof_Slot {
     // The paths of d (cell, propagation vectors) and of the crossover weight (code 10).
     Real d_pos = 0.0f, d_sig = 0.0f, d_hl = 0.0f, d_alpha = 0.0f, d_beta = 0.0f, d_kappa = 0.0f, d_f2 = 0.0f;
     Real c_pos = 0.0f, c_alpha = 0.0f, c_beta = 0.0f;
+    Real conv_strain = 0.0f;  // dV_s/dDtt1 per unit of dT/dDtt1: the strain scale goes with Dtt1^2
     std::vector<Real> stored;  // DERSTO times REFS(k, 3)
     std::vector<Role_Entry> entries;
 };
@@ -390,6 +391,7 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.d_hl = 2.0f * d * (P5 + Wsize + gam2) + gam1 + lstr + hss * r;
         slot.d_f2 = -2.0f * f2_log_slope / (d2 * d);
         slot.d_kappa = 0.0f;
+        slot.conv_strain = 0.0f;
         if (code == 10) {
             const Real dnc_dd = dnc_du * W / d2;
             slot.d_pos = nc * ps.Dtt1_Total(n) + (1.0f - nc) * (ps.Dtt1t_Total(n) + ps.Dtt2t_Total(n) / d2) +
@@ -401,6 +403,7 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
             slot.c_beta = -beta * beta * (Db_e - Db_t);
         } else {
             slot.d_pos = ps.Dtt1_Total(n) + 2.0f * ps.Dtt2_Total(n) * d;
+            slot.conv_strain = ps.Dtt1_Total(n) != 0.0f ? 2.0f * Vs / (ps.Dtt1_Total(n) * d) : 0.0f;
             slot.d_alpha = slot.d_beta = 0.0f;
             if (code == 9) {
                 slot.d_alpha = -al1 / d2;
@@ -457,6 +460,7 @@ void Accumulate_Point_TOF(Integer i, Integer n, Real x)
             Factor(g, R::Spacing) = s.d_pos * pt.d_pos + s.d_sig * G + s.d_hl * Lw + s.d_alpha * pt.d_alpha +
                                     s.d_beta * pt.d_beta + s.d_kappa * pt.d_kappa + s.d_f2 * pt.omega;
             Factor(g, R::Tof_Cross) = s.c_pos * pt.d_pos + s.c_alpha * pt.d_alpha + s.c_beta * pt.d_beta;
+            Factor(g, R::Conversion) = pt.d_pos + s.conv_strain * Factor(g, R::Strain);
             Distribute_Role_Factors(s.stored, g, s.entries, deriv);
         }
     }

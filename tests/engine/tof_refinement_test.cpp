@@ -1,5 +1,6 @@
-// Time-of-flight banks simulated outside the engine (closed-form convolutions in numpy and
-// scipy, Poisson counts: scripts/make_tof_bank_simulation.py), refined back from perturbed
+// Time-of-flight banks and an energy-dispersive pattern simulated outside the engine
+// (closed-form convolutions in numpy and scipy, Poisson counts:
+// scripts/make_tof_bank_simulation.py), refined back from perturbed
 // parameters by the real cycles: every parameter returns to its true value within three
 // standard deviations and chi2 to about 1.
 #include <gtest/gtest.h>
@@ -46,20 +47,20 @@ std::array<int, 3> Sorted_Indices(int h, int k, int l)
     return a;
 }
 
-void Refine_Bank(int code, std::vector<CW_Parameter> refined)
+void Refine_Simulation(const std::string& fixture, int uni, int code, std::vector<CW_Parameter> refined)
 {
-    SCOPED_TRACE("profile code " + std::to_string(code));
+    SCOPED_TRACE(fixture);
     Console_Capture quiet;
     std::vector<std::string> tags;
-    const auto rows = Fixture_Rows("tof_bank_" + std::to_string(code) + ".txt", &tags);
+    const auto rows = Fixture_Rows(fixture, &tags);
     CW_Description s;
-    s.uni = 1;
-    s.job = 1;
+    s.uni = uni;
+    s.job = uni == 1 ? 1 : 0;
     s.iwg = 1;  // weights from the calculated counts: those of the observed ones pull the background down
     s.group = "F m -3 m";
     s.jbt = 2;
     s.npr = code;
-    s.wdt = 20.0f;
+    s.wdt = uni == 1 ? 20.0f : 200.0f;  // the Lorentzian tails of the energy peaks reach far
     s.slots = {{1, 1.0f}};
     std::map<std::array<int, 3>, double> intensity;
     std::vector<float> counts;
@@ -90,7 +91,7 @@ void Refine_Bank(int code, std::vector<CW_Parameter> refined)
         m.Reflections.FF(k, 1) = it == intensity.end() ? 0.0f : static_cast<float>(it->second) / m.Reflections.REFS(k, 3, 1);
         if (it != intensity.end() && m.Reflections.REFS(k, 2, 1) > s.thmin) ++matched;
     }
-    ASSERT_GE(matched, 15);  // every reflection of the simulation inside the range
+    ASSERT_GE(matched, uni == 1 ? 15 : 8);  // every reflection of the simulation inside the range
     for (int i = 1; i <= m.Patterns.NPTS(1); ++i) m.Points.Y(i, 1) = counts[static_cast<std::size_t>(i - 1)];
     Order_Reflections(1, m.Patterns.NPTS(1));
 
@@ -98,7 +99,7 @@ void Refine_Bank(int code, std::vector<CW_Parameter> refined)
     for (const CW_Parameter& p : s.refined) {
         const float v = Place_Value(p.places[0]);
         truth.push_back(v);
-        moves.push_back(p.name == "Cell" ? 2e-4f * v : p.name == "Zero" ? -2.0f : 0.1f * v);
+        moves.push_back(p.name == "Cell" ? 2e-4f * v : p.name == "Zero" ? (uni == 1 ? -2.0f : -0.02f) : 0.1f * v);
     }
     for (std::size_t q = 0; q < s.refined.size(); ++q) Shift_Parameter(s.refined[q], moves[q]);
 
@@ -133,15 +134,23 @@ CW_Parameter Cubic_Cell()
 
 TEST(TOFRefinement, BackToBackBankRefinedBackToItsTruth)
 {
-    Refine_Bank(9, {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("Sig-1", 4, 0),
+    Refine_Simulation("tof_bank_9.txt", 1, 9, {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("Sig-1", 4, 0),
                     Slot_Param("Sig-0", 5, 0), Slot_Param("Alpha1", 36, 0), Slot_Param("Beta0", 35, 0),
                     Slot_Param("Beta1", 37, 0), Global_Param("Bck_0", 14, 0), Global_Param("Bck_1", 15, 0)});
 }
 
 TEST(TOFRefinement, IkedaCarpenterBankRefinedBackToItsTruth)
 {
-    Refine_Bank(13, {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("Sig-1", 4, 0),
+    Refine_Simulation("tof_bank_13.txt", 1, 13, {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("Sig-1", 4, 0),
                      Slot_Param("Sig-0", 5, 0), Slot_Param("Alpha0", 14, 0), Slot_Param("Alpha1", 36, 0),
                      Slot_Param("Beta0", 35, 0), Slot_Param("Kappa", 37, 0), Global_Param("Bck_0", 14, 0),
                      Global_Param("Bck_1", 15, 0)});
+}
+
+TEST(EnergyRefinement, PseudoVoigtPatternRefinedBackToItsTruth)
+{
+    Refine_Simulation("energy_pattern_5.txt", 2, 5,
+                      {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("V", 4, 0),
+                       Slot_Param("W", 5, 0), Slot_Param("X", 15, 0), Slot_Param("Shape1", 17, 0),
+                       Global_Param("Bck_0", 14, 0), Global_Param("Bck_1", 15, 0)});
 }
