@@ -1,8 +1,9 @@
 // One least-squares cycle of a constant-wavelength job: the shipped PbSO4 X-ray example (6001
 // points, 30 parameters, TCH with axial divergence) and synthetic jobs of 6,000 points and 30
-// parameters (codes 5 and 7 with asymmetry) and a synthetic time-of-flight bank of 6,001
-// points and 30 parameters (back-to-back exponentials, code 9), with the evaluation counts of
-// the cycle; beside
+// parameters (codes 5 and 7 with asymmetry), a synthetic time-of-flight bank of 6,001 points
+// and 30 parameters (back-to-back exponentials, code 9), a synthetic energy pattern (6,001
+// points, TCH), and PbSO4 in the pseudo-Voigt calculation mode (routed to the general pair),
+// with the evaluation counts of the cycle; beside
 // them a plain reference of the same points, each reflection's profile evaluated again at every
 // point and its derivatives distributed by the per-parameter search.
 #include <benchmark/benchmark.h>
@@ -297,6 +298,32 @@ bool Synthetic_7()
     return true;
 }
 
+// The synthetic anglesite job as an energy pattern at 2theta = 10 degrees: 20 to 80 keV by 0.01.
+bool Synthetic_Energy()
+{
+    Quiet_Units();
+    bremtok_test::CW_Description s = Synthetic_Spec(7);
+    s.uni = 2;
+    s.thmin = 20.0f;
+    s.step = 0.01f;
+    s.thmax = 80.0f;
+    s.bkpos = 50.0f;
+    s.globals = {{1, 0.02f}, {2, 71.1f}, {3, 0.05f}, {14, 40.0f}, {15, 4.0f}};
+    s.slots = {{1, 1e-4f}, {2, 0.3f}, {3, 2e-5f}, {4, 1e-3f}, {5, 0.01f}, {15, 2e-3f}, {16, 0.05f}};
+    s.refined.erase(s.refined.end() - 2, s.refined.end());  // S_L and D_L have no part here
+    s.refined[5] = bremtok_test::Global_Param("Dtt1", 2, 0);
+    s.refined[6] = bremtok_test::Global_Param("Dtt2", 3, 0);
+    bremtok_test::Build_CW_Job(s);
+    return true;
+}
+
+bool PbSO4_PV_Mode()
+{
+    if (!Load_PbSO4()) return false;
+    Job().Patterns.Calc_Mode(1) = 15;
+    return true;
+}
+
 bool Synthetic_Tof()
 {
     Quiet_Units();
@@ -306,6 +333,8 @@ bool Synthetic_Tof()
 
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
 void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
+void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
+void BM_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Cycle(s, PbSO4_PV_Mode); }
 void BM_Cycle_Synthetic_PV(benchmark::State& s) { Cycle(s, Synthetic_5); }
 void BM_Cycle_Synthetic_TCH(benchmark::State& s) { Cycle(s, Synthetic_7); }
 void BM_Reference_PbSO4(benchmark::State& s) { Reference(s, Load_PbSO4); }
@@ -313,12 +342,14 @@ void BM_Reference_Synthetic_PV(benchmark::State& s) { Reference(s, Synthetic_5);
 void BM_Reference_Synthetic_TCH(benchmark::State& s) { Reference(s, Synthetic_7); }
 
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_Synthetic_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_TCH)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_Synthetic_TCH)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_TOF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_Synthetic_Energy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -164,10 +164,7 @@ Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Field
     const Phase_Setup& ph = m.Phases;
     const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), off = Atom_Offset(p), cen = ph.Cen(p);
     const Integer ivk = m.Reflections.IHKL(k, n);
-    auto keep_magnetic = [&](Real v) {
-        const Integer row = m.Dimensions.MaxPOINT - m.Dimensions.MaxREFLX + k;
-        if (row >= 1 && row <= m.Points.BK.extent(1)) m.Points.BK(row, n) = v;
-    };
+    auto keep_magnetic = [&](Real v) { Magnetic_F2(k, n) = v; };
     auto magnetic = [&]() {
         Real v = 0.0f;
         if (ph.Hel(p) == 2) Structure_Factors_Helical(n, k, p, nsym, nat, off, cen, h, s2, v);
@@ -241,6 +238,19 @@ Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std:
     auto& D = Job().Refined.DERIV;
     if (D.allocated()) D.fill(0.0f);
     return static_cast<Real>((static_cast<double>(up) - down) / (8.0 * e));  // dQ = 4 ds^2
+}
+
+Real& Magnetic_F2(Integer k, Integer n)
+{
+    // Its own store: the tail of the background column would collide with the background and
+    // index below 1 when MaxREFLX >= MaxPOINT.
+    static std::vector<Real> store;
+    static Real none = 0.0f;
+    const Integer maxreflx = std::max<Integer>(Job().Dimensions.MaxREFLX, 1);
+    if (k < 1 || k > maxreflx || n < 1 || n > NPATT) return none = 0.0f;
+    const std::size_t size = static_cast<std::size_t>(maxreflx) * NPATT;
+    if (store.size() != size) store.assign(size, 0.0f);
+    return store[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(maxreflx) + static_cast<std::size_t>(k - 1)];
 }
 
 CW_Counts& CW_Pattern_Counts()

@@ -29,9 +29,13 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x);
 
 // F^2 of reflection k of pattern n (phase p, decoded code f, effective indices h, s2 =
 // (sin(theta)/lambda)^2) by the phase kind, for every pair; a magnetic part the routine
-// returns apart is also kept in BK(MaxPOINT - MaxREFLX + k).
+// returns apart is also kept in Magnetic_F2(k, n).
 Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h,
                               Real s2);
+
+// The magnetic part of F^2 of reflection k of pattern n as its last preparation left it (0
+// for a reflection number out of range).
+Real& Magnetic_F2(Integer k, Integer n);
 
 // d F^2 / dQ (Q = 1/d^2 = 4 s2) by a central difference through the same routine (form factors
 // and temperature factors follow it); 0 for profile matching. The derivatives the routine adds

@@ -106,3 +106,32 @@ TEST(TOFPatternDerivatives, EpithermalThermalCrossover)
     }
     Run_Case(c);
 }
+
+TEST(TOFPatternDerivatives, BackgroundsInTimeOfFlight)
+{
+    // The polynomial with its inverse terms 1/T, 1/T^2, 1/T^3 and the cosine series over
+    // 180/Thmax, both on the time of flight itself.
+    struct Model {
+        const char* name;
+        int nba;
+        std::vector<std::pair<int, float>> globals;
+        std::vector<std::pair<int, float>> refined;  // slot, step
+    };
+    const std::vector<Model> models = {
+        {"tof_inverse", 3, {{14, 40}, {15, 5}, {16, -3}, {23, 1e5f}, {24, 1e9f}, {25, 1e13f}},
+         {{14, 1.0f}, {15, 1.0f}, {16, 1.0f}, {23, 5e3f}, {24, 5e7f}, {25, 5e11f}}},
+        {"tof_cosine", 4, {{14, 40}, {15, 5}, {16, -3}, {20, 2}}, {{14, 1.0f}, {15, 1.0f}, {16, 1.0f}, {20, 1.0f}}},
+    };
+    for (const Model& mo : models) {
+        Derivative_Case c;
+        c.name = mo.name;
+        c.desc = Tof_Bank(7, {}, {});
+        c.desc.refined = {Slot_Param("Scale", 1, 1e-3f)};
+        c.desc.nba = mo.nba;
+        c.desc.nba_sign = -1;
+        c.desc.bkpos = 10000.0f;
+        c.desc.globals.insert(c.desc.globals.end(), mo.globals.begin(), mo.globals.end());
+        for (auto [slot, step] : mo.refined) c.desc.refined.push_back(Global_Param("Bck" + std::to_string(slot), slot, step));
+        Run_Case(c);
+    }
+}
