@@ -39,7 +39,7 @@ struct Ring_Slot {
     Integer k = 0, n = 0;         // the reflection held; 0: nothing to sum
     Integer lo = 1, hi = 0;       // the points of its window
     Real area = 0.0f;             // FF CORR Scale REFS(k, 3)
-    std::vector<Role_Factors> g;  // per point of the window
+    std::vector<CW_Role_Factors> g;  // per point of the window
     std::vector<unsigned char> inside;
     std::vector<Real> d;          // DERSTO times REFS(k, 3)
     std::vector<Role_Entry> entries;
@@ -232,10 +232,16 @@ Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std:
         case -3: return 0.0f;  // F^2 held by profile matching
         default: break;
     }
+    // Without refined parameters the routine forms no atom derivatives: cheaper, and DERIV
+    // untouched (cleared anyway, for the kinds that might not look).
+    Job_Model& m = Job();
+    const Integer npar = m.Flags.N_Refined_Params;
+    m.Flags.N_Refined_Params = 0;
     const Real e = 0.01f * s2;
     const Real up = Squared_Structure_Factor(k, n, p, f, h, s2 + e);
     const Real down = Squared_Structure_Factor(k, n, p, f, h, s2 - e);
-    auto& D = Job().Refined.DERIV;
+    m.Flags.N_Refined_Params = npar;
+    auto& D = m.Refined.DERIV;
     if (D.allocated()) D.fill(0.0f);
     return static_cast<Real>((static_cast<double>(up) - down) / (8.0 * e));  // dQ = 4 ds^2
 }
@@ -573,11 +579,12 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         const Real omega = Profile_Function(n, code, xr, shape.pos);
         ++counts.profile_points;
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
-        Role_Factors& g = slot.g[j];
+        CW_Role_Factors& kept = slot.g[j];
         if (!point_derivs) {
-            g[0] = omega * as.a;
+            kept[0] = omega * as.a;
             continue;
         }
+        Role_Factors g;
         if (code == 7 || code == 12) {
             const Peak_Point pt = Block_Peak_Point(a, omega, H, as);
             g = code == 7 ? TCH_Role_Factors(pt, ws.tch) : PV_Role_Factors(pt, xi, ws.hg_fixed);
@@ -585,6 +592,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
             g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);
         }
         if (angle_paths) Apply_Angle_Chain(g, chain);
+        std::copy_n(g.begin(), N_CW_Roles, kept.begin());
     }
     slot.k = k;
     slot.n = n;
@@ -612,10 +620,10 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
             if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
             const std::size_t j = static_cast<std::size_t>(i - r.lo);
             if (!r.inside[j]) continue;
-            const Role_Factors& g = r.g[j];
+            const CW_Role_Factors& g = r.g[j];
             yc += r.area * g[0];
             if (derivs && !r.d.empty()) {
-                Distribute_Role_Factors(r.d, g, r.entries, deriv);
+                Distribute_Role_Factors(r.d, g.data(), r.entries, deriv);
                 ++counts.derivative_points;
             }
         }

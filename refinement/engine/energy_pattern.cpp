@@ -290,7 +290,7 @@ void Accumulate_Point_Energy(Integer i, Integer n, Real x)
             const Real widths = s.e_hg2 * G + s.e_hl * Lw + s.e_eta * E;  // per unit of Ec
             Factor(g, R::Cell) = s.q_pos * d_pos + s.dEc_dQ * widths + s.q_f2 * omega;
             Factor(g, R::Conversion) = d_pos + widths + s.conv_strain * Factor(g, R::Strain);
-            Distribute_Role_Factors(s.stored, g, s.entries, deriv);
+            Distribute_Role_Factors(s.stored, g.data(), s.entries, deriv);
         }
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);

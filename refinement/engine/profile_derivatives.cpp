@@ -145,7 +145,7 @@ void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const 
     }
 }
 
-void Distribute_Role_Factors(std::span<const Real> stored, const Role_Factors& g, std::span<const Role_Entry> entries,
+void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::span<const Role_Entry> entries,
                              Real* deriv)
 {
     const Real g0 = g[0];

@@ -25,6 +25,11 @@ inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::Conversion) + 
 // d(Omega a)/d(quantity) of each role; entry Intensity is Omega a itself.
 using Role_Factors = std::array<Real, N_Param_Roles>;
 
+// The roles of the constant-wavelength tables come first: the pair keeps only these per window
+// point, so that the points read no more memory than they use.
+inline constexpr int N_CW_Roles = static_cast<int>(Param_Role::Wavelength) + 1;
+using CW_Role_Factors = std::array<Real, N_CW_Roles>;
+
 inline Real& Factor(Role_Factors& g, Param_Role r) { return g[static_cast<std::size_t>(r)]; }
 
 // The profile at the point with its derivatives by position, total FWHM, eta, S_L and D_L, and the
@@ -98,7 +103,7 @@ void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const 
 
 // deriv(q) += stored(q) g[role(q)] for q = 1..size of stored: the intensity factor for all,
 // then the entries' own.
-void Distribute_Role_Factors(std::span<const Real> stored, const Role_Factors& g, std::span<const Role_Entry> entries,
+void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::span<const Role_Entry> entries,
                              Real* deriv);
 
 // For the pairs that form their peaks through the profile-argument block (energy patterns, the

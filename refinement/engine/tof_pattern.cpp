@@ -461,7 +461,7 @@ void Accumulate_Point_TOF(Integer i, Integer n, Real x)
                                     s.d_beta * pt.d_beta + s.d_kappa * pt.d_kappa + s.d_f2 * pt.omega;
             Factor(g, R::Tof_Cross) = s.c_pos * pt.d_pos + s.c_alpha * pt.d_alpha + s.c_beta * pt.d_beta;
             Factor(g, R::Conversion) = pt.d_pos + s.conv_strain * Factor(g, R::Strain);
-            Distribute_Role_Factors(s.stored, g, s.entries, deriv);
+            Distribute_Role_Factors(s.stored, g.data(), s.entries, deriv);
         }
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
