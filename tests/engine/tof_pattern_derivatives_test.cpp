@@ -135,3 +135,25 @@ TEST(TOFPatternDerivatives, BackgroundsInTimeOfFlight)
         Run_Case(c);
     }
 }
+
+TEST(TOFPattern, CrossoverWeightLimits)
+{
+    // Wcross 0 weighs the epithermal and thermal forms equally for every reflection; a steep
+    // crossover takes the epithermal form well above 1/d = Xcross and the thermal one below.
+    for (float wcross : {0.0f, 200.0f}) {
+        CW_Description s = Tof_Bank(10, {{14, 0.0f}, {36, 3.0f}, {35, 20.0f}, {37, 5.0f}, {60, 1.5f}, {62, 0.2f},
+                                          {61, 30.0f}, {63, 2.0f}},
+                                    {});
+        s.globals.insert(s.globals.end(), {{4, 3.0f}, {5, 5990.0f}, {6, 4.0f}, {7, 0.6f}, {8, wcross}});
+        Job_Model& m = Build_CW_Job(s);
+        bool g = false, l = false;
+        for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) {
+            Prepare_Reflection_TOF(k, 1, g, l);
+            const double d = m.Reflections.REFS(k, 4, 1);
+            const double te = 5.0 + 6000.0 * d, tt = 3.0 + 5990.0 * d - 4.0 / d;
+            const double nc = wcross == 0.0f ? 0.5 : (1.0 / d > 0.62 ? 1.0 : 1.0 / d < 0.58 ? 0.0 : -1.0);
+            if (nc < 0.0) continue;
+            EXPECT_NEAR(m.Reflections.REFS(k, 2, 1), nc * te + (1.0 - nc) * tt, 1e-5 * te) << "d " << d;
+        }
+    }
+}
