@@ -1,6 +1,9 @@
 // One least-squares cycle of a constant-wavelength job: the shipped PbSO4 X-ray example (6001
 // points, 30 parameters, TCH with axial divergence) and synthetic jobs of 6,000 points and 30
-// parameters (codes 5 and 7 with asymmetry), with the evaluation counts of the cycle; beside
+// parameters (codes 5 and 7 with asymmetry), a synthetic time-of-flight bank of 6,001 points
+// and 30 parameters (back-to-back exponentials, code 9), a synthetic energy pattern (6,001
+// points, TCH), and PbSO4 in the pseudo-Voigt calculation mode (routed to the general pair),
+// with the evaluation counts of the cycle; beside
 // them a plain reference of the same points, each reflection's profile evaluated again at every
 // point and its derivatives distributed by the per-parameter search.
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include "refinement/engine/profile_derivatives.h"
 #include "refinement/engine/profile_function.h"
 #include "refinement/engine/setup_run.h"
+#include "refinement/engine/tof_pattern.h"
 
 #ifndef BREMTOK_EXAMPLES
 #error "BREMTOK_EXAMPLES names the examples folder"
@@ -105,6 +109,41 @@ bremtok_test::CW_Description Synthetic_Spec(int npr)
     return s;
 }
 
+// A synthetic anglesite bank: 7,000 to 19,000 microseconds by 2 (6001 points), d from 1 to 2.7 A,
+// back-to-back exponentials on a TCH pseudo-Voigt, 30 parameters.
+bremtok_test::CW_Description Synthetic_Tof_Spec()
+{
+    using bremtok_test::Atom_Param;
+    using bremtok_test::Global_Param;
+    using bremtok_test::Slot_Param;
+    bremtok_test::CW_Description s;
+    s.uni = 1;
+    s.job = 1;
+    s.atoms = bremtok_test::Anglesite_Atoms();
+    s.npr = 9;
+    s.thmin = 7000.0f;
+    s.step = 2.0f;
+    s.thmax = 19000.0f;
+    s.wdt = 8.0f;
+    s.bkpos = 12000.0f;
+    s.globals = {{1, 5.0f}, {2, 7000.0f}, {3, -2.0f}, {9, 1.9074f}, {14, 40.0f}, {15, 4.0f}};
+    s.slots = {{1, 1.0f}, {3, 1.0f}, {4, 20.0f}, {5, 10.0f}, {47, 2.0f}, {48, 0.5f},
+               {36, 0.6f}, {35, 0.03f}, {37, 0.004f}};
+    s.refined = {Slot_Param("Scale", 1, 0),   Slot_Param("Cell_A", 6, 0),  Slot_Param("Cell_B", 7, 0),
+                 Slot_Param("Cell_C", 8, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt1", 2, 0),
+                 Slot_Param("Sig-1", 4, 0),   Slot_Param("Sig-0", 5, 0),   Slot_Param("Gam-1", 47, 0),
+                 Slot_Param("Alpha1", 36, 0), Slot_Param("Beta0", 35, 0),  Slot_Param("Beta1", 37, 0),
+                 Atom_Param("Pb_x", 1, 1, 0), Atom_Param("Pb_z", 1, 3, 0), Atom_Param("Pb_B", 1, 4, 0),
+                 Atom_Param("S_x", 2, 1, 0),  Atom_Param("S_z", 2, 3, 0),  Atom_Param("S_B", 2, 4, 0),
+                 Atom_Param("O1_x", 3, 1, 0), Atom_Param("O1_z", 3, 3, 0), Atom_Param("O2_x", 4, 1, 0),
+                 Atom_Param("O2_z", 4, 3, 0), Atom_Param("O3_x", 5, 1, 0), Atom_Param("O3_y", 5, 2, 0),
+                 Atom_Param("O3_z", 5, 3, 0), Atom_Param("O_B", 3, 4, 0),  Atom_Param("O3_B", 5, 4, 0),
+                 Slot_Param("Gam-0", 48, 0),  Global_Param("Bck_0", 14, 0), Global_Param("Bck_1", 15, 0)};
+    s.max_reflx = 3000;
+    s.max_overl = 400;
+    return s;
+}
+
 void Load_Synthetic(int npr)
 {
     Quiet_Units();
@@ -124,8 +163,11 @@ Cycle_Routines One_Cycle_Routines()
     return r;
 }
 
-void Report(benchmark::State& state, const CW_Counts& c)
+void Report(benchmark::State& state, CW_Counts c)
 {
+    const TOF_Counts& t = TOF_Pattern_Counts();
+    c.reflections += t.reflections;
+    c.profile_points += t.profile_points;
     const double cycles = static_cast<double>(state.iterations());
     const Job_Model& m = Job();
     state.counters["points"] = static_cast<double>(m.Patterns.NPTS(1));
@@ -150,6 +192,7 @@ void Cycle(benchmark::State& state, bool (*load)())
     Integer abort = 0;
     Run_Refinement_Cycles(abort, 1, r);  // the first cycle orders the reflections
     CW_Pattern_Counts() = CW_Counts{};
+    TOF_Pattern_Counts() = TOF_Counts{};
     for (auto _ : state) {
         Run_Refinement_Cycles(abort, 1, r);
         if (abort != 0) {
@@ -255,7 +298,43 @@ bool Synthetic_7()
     return true;
 }
 
+// The synthetic anglesite job as an energy pattern at 2theta = 10 degrees: 20 to 80 keV by 0.01.
+bool Synthetic_Energy()
+{
+    Quiet_Units();
+    bremtok_test::CW_Description s = Synthetic_Spec(7);
+    s.uni = 2;
+    s.thmin = 20.0f;
+    s.step = 0.01f;
+    s.thmax = 80.0f;
+    s.bkpos = 50.0f;
+    s.globals = {{1, 0.02f}, {2, 71.1f}, {3, 0.05f}, {14, 40.0f}, {15, 4.0f}};
+    s.slots = {{1, 1e-4f}, {2, 0.3f}, {3, 2e-5f}, {4, 1e-3f}, {5, 0.01f}, {15, 2e-3f}, {16, 0.05f}};
+    s.refined.erase(s.refined.end() - 2, s.refined.end());  // S_L and D_L have no part here
+    s.refined[5] = bremtok_test::Global_Param("Dtt1", 2, 0);
+    s.refined[6] = bremtok_test::Global_Param("Dtt2", 3, 0);
+    bremtok_test::Build_CW_Job(s);
+    return true;
+}
+
+bool PbSO4_PV_Mode()
+{
+    if (!Load_PbSO4()) return false;
+    Job().Patterns.Calc_Mode(1) = 15;
+    return true;
+}
+
+bool Synthetic_Tof()
+{
+    Quiet_Units();
+    bremtok_test::Build_CW_Job(Synthetic_Tof_Spec());
+    return true;
+}
+
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
+void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
+void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
+void BM_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Cycle(s, PbSO4_PV_Mode); }
 void BM_Cycle_Synthetic_PV(benchmark::State& s) { Cycle(s, Synthetic_5); }
 void BM_Cycle_Synthetic_TCH(benchmark::State& s) { Cycle(s, Synthetic_7); }
 void BM_Reference_PbSO4(benchmark::State& s) { Reference(s, Load_PbSO4); }
@@ -263,11 +342,14 @@ void BM_Reference_Synthetic_PV(benchmark::State& s) { Reference(s, Synthetic_5);
 void BM_Reference_Synthetic_TCH(benchmark::State& s) { Reference(s, Synthetic_7); }
 
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_Synthetic_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_TCH)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_Synthetic_TCH)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_Synthetic_TOF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_Synthetic_Energy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle_stages.h"
 #include "refinement/engine/irefs.h"
 #include "refinement/engine/normal_equations.h"
+#include "refinement/engine/point_weight.h"
 #include "refinement/engine/preferred_orientation.h"
 #include "refinement/engine/profile_derivatives.h"
 #include "refinement/engine/profile_function.h"
@@ -38,7 +39,7 @@ struct Ring_Slot {
     Integer k = 0, n = 0;         // the reflection held; 0: nothing to sum
     Integer lo = 1, hi = 0;       // the points of its window
     Real area = 0.0f;             // FF CORR Scale REFS(k, 3)
-    std::vector<Role_Factors> g;  // per point of the window
+    std::vector<CW_Role_Factors> g;  // per point of the window
     std::vector<unsigned char> inside;
     std::vector<Real> d;          // DERSTO times REFS(k, 3)
     std::vector<Role_Entry> entries;
@@ -70,77 +71,6 @@ bool Has_Magnetic_Atoms(Integer p)
     for (Integer a = 1; a <= m.Phases.Nat(p); ++a)
         if (offset + a <= NATS && m.Atoms.Mag(offset + a) != 0) return true;
     return false;
-}
-
-// F^2 of reflection k by the phase kind; a magnetic part the routine returns apart is also kept
-// in BK(MaxPOINT - MaxREFLX + k).
-Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h,
-                              Real s2)
-{
-    Job_Model& m = Job();
-    const Phase_Setup& ph = m.Phases;
-    const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), off = Atom_Offset(p), cen = ph.Cen(p);
-    const Integer ivk = m.Reflections.IHKL(k, n);
-    auto keep_magnetic = [&](Real v) {
-        const Integer row = m.Dimensions.MaxPOINT - m.Dimensions.MaxREFLX + k;
-        if (row >= 1 && row <= m.Points.BK.extent(1)) m.Points.BK(row, n) = v;
-    };
-    auto magnetic = [&]() {
-        Real v = 0.0f;
-        if (ph.Hel(p) == 2) Structure_Factors_Helical(n, k, p, nsym, nat, off, cen, h, s2, v);
-        else if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, v);
-        else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, v);
-        return v;
-    };
-    Real f2 = 0.0f, mag = 0.0f;
-    switch (const Integer jbt = ph.Jbt(p); jbt) {
-        case 0: Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
-        case 4: Structure_Factors_Rigid_Body(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
-        case 6: Structure_Factors_Modes(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
-        case 15:
-        case -15:
-            Structure_Factors_Modulated(n, k, p, nsym, nat, off, cen, h, s2, f2);
-            if (ivk >= 1 && ivk <= N_EQ && m.Atoms.Mag_Vector_Used(p, ivk) != 0 && Has_Magnetic_Atoms(p)) {
-                Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
-                keep_magnetic(mag);
-                f2 += mag;
-            }
-            break;
-        case 10:
-        case -10:
-            if (ph.Isy(p) == 2) {
-                Structure_Factors_Nuc_Mag(n, k, p, nat, off, cen, h, s2, f2, mag);
-                keep_magnetic(mag);
-                f2 += mag;
-            } else if (ivk == 0) {
-                Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2);
-                if (Has_Magnetic_Atoms(p) && ph.Nvk(p) == 0) {
-                    if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, mag);
-                    else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
-                    keep_magnetic(mag);
-                    f2 += mag;
-                }
-            } else {
-                f2 = magnetic();
-                keep_magnetic(f2);
-            }
-            break;
-        case -6:
-            Structure_Factors_Mag_Modes(n, k, p, nat, off, cen, h, s2, f2, mag);
-            keep_magnetic(mag);
-            f2 += mag;
-            break;
-        case 5:
-        case -5: Structure_Factors_Conical(n, k, p, nsym, nat, off, cen, h, {f.h, f.k, f.l}, s2, f2); break;
-        case 2:
-        case -2:
-        case 3:
-        case -3: f2 = m.Reflections.FF(k, n); break;
-        case 1:
-        case -1: f2 = magnetic(); break;
-        default: break;
-    }
-    return f2;
 }
 
 // The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
@@ -209,7 +139,7 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = gH2;
     Factor(g, R::Strain) = Factor(g, R::G_Size) = gH2 + gHR2;
     Factor(g, R::Width_Right) = gHR2;
-    Factor(g, R::Cell) = Factor(g, R::Position) = a * dpos + omega * da_pos;
+    Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = a * dpos + omega * da_pos;
     Factor(g, R::Eta) = Factor(g, R::Lor_Str) = a * deta;
     Factor(g, R::X_Tan) = code == 4 ? a * dwp : a * deta;
     Factor(g, R::Y_Cos) = code == 4 ? a * dwm : a * deta;
@@ -227,6 +157,107 @@ void Repair_Message(std::string_view what, Real tth, Integer p, std::string_view
 }
 
 }  // namespace
+
+Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2)
+{
+    Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), off = Atom_Offset(p), cen = ph.Cen(p);
+    const Integer ivk = m.Reflections.IHKL(k, n);
+    auto keep_magnetic = [&](Real v) { Magnetic_F2(k, n) = v; };
+    auto magnetic = [&]() {
+        Real v = 0.0f;
+        if (ph.Hel(p) == 2) Structure_Factors_Helical(n, k, p, nsym, nat, off, cen, h, s2, v);
+        else if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, v);
+        else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, v);
+        return v;
+    };
+    Real f2 = 0.0f, mag = 0.0f;
+    switch (const Integer jbt = ph.Jbt(p); jbt) {
+        case 0: Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 4: Structure_Factors_Rigid_Body(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 6: Structure_Factors_Modes(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 15:
+        case -15:
+            Structure_Factors_Modulated(n, k, p, nsym, nat, off, cen, h, s2, f2);
+            if (ivk >= 1 && ivk <= N_EQ && m.Atoms.Mag_Vector_Used(p, ivk) != 0 && Has_Magnetic_Atoms(p)) {
+                Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                keep_magnetic(mag);
+                f2 += mag;
+            }
+            break;
+        case 10:
+        case -10:
+            if (ph.Isy(p) == 2) {
+                Structure_Factors_Nuc_Mag(n, k, p, nat, off, cen, h, s2, f2, mag);
+                keep_magnetic(mag);
+                f2 += mag;
+            } else if (ivk == 0) {
+                Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2);
+                if (Has_Magnetic_Atoms(p) && ph.Nvk(p) == 0) {
+                    if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                    else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                    keep_magnetic(mag);
+                    f2 += mag;
+                }
+            } else {
+                f2 = magnetic();
+                keep_magnetic(f2);
+            }
+            break;
+        case -6:
+            Structure_Factors_Mag_Modes(n, k, p, nat, off, cen, h, s2, f2, mag);
+            keep_magnetic(mag);
+            f2 += mag;
+            break;
+        case 5:
+        case -5: Structure_Factors_Conical(n, k, p, nsym, nat, off, cen, h, {f.h, f.k, f.l}, s2, f2); break;
+        case 2:
+        case -2:
+        case 3:
+        case -3: f2 = m.Reflections.FF(k, n); break;
+        case 1:
+        case -1: f2 = magnetic(); break;
+        default: break;
+    }
+    return f2;
+}
+
+Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2)
+{
+    switch (Job().Phases.Jbt(p)) {
+        case 2:
+        case -2:
+        case 3:
+        case -3: return 0.0f;  // F^2 held by profile matching
+        default: break;
+    }
+    // Without refined parameters the routine forms no atom derivatives: cheaper, and DERIV
+    // untouched (cleared anyway, for the kinds that might not look).
+    Job_Model& m = Job();
+    const Integer npar = m.Flags.N_Refined_Params;
+    m.Flags.N_Refined_Params = 0;
+    const Real e = 0.01f * s2;
+    const Real up = Squared_Structure_Factor(k, n, p, f, h, s2 + e);
+    const Real down = Squared_Structure_Factor(k, n, p, f, h, s2 - e);
+    m.Flags.N_Refined_Params = npar;
+    auto& D = m.Refined.DERIV;
+    if (D.allocated()) D.fill(0.0f);
+    return static_cast<Real>((static_cast<double>(up) - down) / (8.0 * e));  // dQ = 4 ds^2
+}
+
+Real& Magnetic_F2(Integer k, Integer n)
+{
+    // Its own store: the tail of the background column would collide with the background and
+    // index below 1 when MaxREFLX >= MaxPOINT.
+    static std::vector<Real> store;
+    static Real none = 0.0f;
+    const Integer maxreflx = std::max<Integer>(Job().Dimensions.MaxREFLX, 1);
+    if (k < 1 || k > maxreflx || n < 1 || n > NPATT) return none = 0.0f;
+    const std::size_t size = static_cast<std::size_t>(maxreflx) * NPATT;
+    if (store.size() != size) store.assign(size, 0.0f);
+    return store[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(maxreflx) + static_cast<std::size_t>(k - 1)];
+}
 
 CW_Counts& CW_Pattern_Counts()
 {
@@ -357,7 +388,11 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     rf.REFS(k, 1, n) = H;
 
     // Intensity.
+    const Param_Role_Table& table = Parameter_Roles(p, n);
+    const bool angle_paths = point_derivs && table.Angle_Refined;
+    const Real f2_slope = angle_paths && table.Cell_Refined ? F2_Slope(k, n, p, f, h, Q / 4.0f) : 0.0f;
     Real F2 = Squared_Structure_Factor(k, n, p, f, h, Q / 4.0f);
+    const Real f2_log_slope = F2 > 0.0f ? f2_slope / F2 : 0.0f;
     rf.FF(k, n) = F2;
     Preferred_Orientation_CW(n, w, k, p, Q, Q / 4.0f, h, M, sin2, F2, deriv ? 1 : 0);
     const Real I = F2, scale = par(1), IS = I * scale;
@@ -383,7 +418,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
             for (Integer j = 1; j <= 21; ++j) slot_d(63 + j, Dt[static_cast<std::size_t>(j - 1)] * IP);
         }
         // d(2theta)/dQ in degrees: 57.29578 lambda^2 / (4 sin(theta) cos(theta)).
-        const Real fq = IP * Deg * lambda * lambda / (4.0f * sn * c);
+        const Real fq = IS * Deg * lambda * lambda / (4.0f * sn * c);
         slot_d(6, h[0] * h[0] * fq);
         slot_d(7, h[1] * h[1] * fq);
         slot_d(8, h[2] * h[2] * fq);
@@ -452,7 +487,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         global_d(1, IS);
         global_d(2, IS * shape.disp_cos);
         global_d(3, IS * shape.disp_sin);
-        global_d(9, IP * 114.59155f * t / lambda);
+        global_d(9, IS * 114.59155f * t / lambda);
         slot_d(95, IS);
         slot_d(96, IS * shape.disp_cos);
         slot_d(97, IS * shape.disp_sin);
@@ -475,7 +510,6 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
         slot.d.resize(static_cast<std::size_t>(top));
         for (Integer q = 1; q <= top; ++q) slot.d[static_cast<std::size_t>(q - 1)] = D(q) * refs3;
-        const Param_Role_Table& table = Parameter_Roles(p, n);
         Special_Roles sr;
         if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
         Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, slot.d, slot.entries);
@@ -489,6 +523,34 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         ws.tch.t = t;
         ws.tch.S = S;
         ws.tch.xi = xi;
+    }
+    // The paths of the Bragg angle, per degree of 2theta.
+    Angle_Chain chain;
+    if (angle_paths) {
+        constexpr Real r = 1.0f / 114.59155f;  // d theta / d 2theta, theta in radians
+        const Real sec2 = 1.0f / cos2;
+        chain.pos = shape.dpos_dtth;
+        chain.hg2 = r * ((2.0f * Up * t + V) * sec2 + 2.0f * gsize * t / cos2);
+        if (shp1) chain.hg2 -= r * 2.0f * par(41) * sec2 / (tan2 * t);
+        if (code == 7) chain.hl = r * (Xp * sec2 + Yp * t / c);
+        if (code == 11) {
+            chain.hr2 = r * ((2.0f * (par(46) + S) * t + par(47)) * sec2 + 2.0f * gsize * t / cos2);
+            if (shp2) chain.hr2 -= r * 2.0f * par(42) * sec2 / (tan2 * t);
+            chain.eta_r = par(50);
+        }
+        if (code == 5 || code == 11 || code == 12) chain.eta = X;
+        if (code == 6) chain.eta = -100.0f * X / (P * P) - 20000.0f * Y / (P * P * P);
+        if (code == 4) {
+            chain.off4 = r * par(41) * sec2 / t;  // the offset P41 tan(theta): P41's factor has tan(theta)
+            chain.wm4 = r * par(42) * sec2;
+        }
+        if (shape.asym_on) {
+            // A = (A1 Fa + A2 Fb) / tan(theta) + (A3 Fa + A4 Fb) / tan(2theta)
+            const Real dct = r / sin2, dc2t = r * 2.0f / (s2t * s2t);
+            chain.fa = shape.asym[0] * dct + shape.asym[2] * dc2t;
+            chain.fb = shape.asym[1] * dct + shape.asym[3] * dc2t;
+        }
+        chain.f2 = f2_log_slope * r * 4.0f * s2t / (lambda * lambda);
     }
     const Integer npts = ps.NPTS(n);
     const Real wdt = ps.Wdt(n);
@@ -517,17 +579,20 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         const Real omega = Profile_Function(n, code, xr, shape.pos);
         ++counts.profile_points;
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
-        Role_Factors& g = slot.g[j];
+        CW_Role_Factors& kept = slot.g[j];
         if (!point_derivs) {
-            g[0] = omega * as.a;
+            kept[0] = omega * as.a;
             continue;
         }
+        Role_Factors g;
         if (code == 7 || code == 12) {
             const Peak_Point pt = Block_Peak_Point(a, omega, H, as);
             g = code == 7 ? TCH_Role_Factors(pt, ws.tch) : PV_Role_Factors(pt, xi, ws.hg_fixed);
         } else {
             g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);
         }
+        if (angle_paths) Apply_Angle_Chain(g, chain);
+        std::copy_n(g.begin(), N_CW_Roles, kept.begin());
     }
     slot.k = k;
     slot.n = n;
@@ -555,10 +620,10 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
             if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
             const std::size_t j = static_cast<std::size_t>(i - r.lo);
             if (!r.inside[j]) continue;
-            const Role_Factors& g = r.g[j];
+            const CW_Role_Factors& g = r.g[j];
             yc += r.area * g[0];
             if (derivs && !r.d.empty()) {
-                Distribute_Role_Factors(r.d, g, r.entries, deriv);
+                Distribute_Role_Factors(r.d, g.data(), r.entries, deriv);
                 ++counts.derivative_points;
             }
         }
@@ -567,32 +632,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     m.Points.YC(i, n) = yc;
     if (calculate_only) return;
 
-    // The observation of the point, weighted by the pattern's scheme.
-    Pattern_Points& pt = m.Points;
-    const Real b = Background_At_Point(i, n);
-    const Real yt = yc + b, y = pt.Y(i, n);
-    Real w = 0.0f;
-    switch (m.Patterns.Iwg(n)) {
-        case 1: {
-            const Real v = std::abs(yt / static_cast<Real>(pt.IWW(i, n))) * m.Patterns.Cnt_Factor(n);
-            pt.VAR(i, n) = v;
-            w = 1.0f / v;
-            break;
-        }
-        case 2: {
-            const Real e = 0.2f * (2.0f * yt + y) / 3.0f;
-            w = 1.0f / (e * e + pt.VAR(i, n));
-            break;
-        }
-        case 3: {
-            const Weighting_Scheme& c = m.Patterns.WGHT(n);
-            const Real u = c.f * y + (1.0f - c.f) * yt;
-            w = 1.0f / ((c.a * u) * (c.a * u) + pt.VAR(i, n) + c.b * u + c.d);
-            break;
-        }
-        default: w = 1.0f / pt.VAR(i, n); break;
-    }
-    Add_Observation(y - yc - b, w * m.Flags.W_PAT(n));
+    Add_Point_Observation(i, n, yc);
 }
 
 }  // namespace bremtok::engine

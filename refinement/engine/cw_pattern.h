@@ -4,8 +4,10 @@
 // in the normal equations).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "refinement/engine/irefs.h"
 #include "refinement/engine/job_model.h"
 
 namespace bremtok::engine {
@@ -24,6 +26,21 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l);
 // pattern's scheme Iwg in the normal equations (with Iwg 1 its variance first becomes the
 // calculated value).
 void Accumulate_Point_CW(Integer i, Integer n, Real x);
+
+// F^2 of reflection k of pattern n (phase p, decoded code f, effective indices h, s2 =
+// (sin(theta)/lambda)^2) by the phase kind, for every pair; a magnetic part the routine
+// returns apart is also kept in Magnetic_F2(k, n).
+Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h,
+                              Real s2);
+
+// The magnetic part of F^2 of reflection k of pattern n as its last preparation left it (0
+// for a reflection number out of range).
+Real& Magnetic_F2(Integer k, Integer n);
+
+// d F^2 / dQ (Q = 1/d^2 = 4 s2) by a central difference through the same routine (form factors
+// and temperature factors follow it); 0 for profile matching. The derivatives the routine adds
+// to DERIV are cleared again: call it before the true F^2.
+Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2);
 
 // What the constant-wavelength pair has done since the counts were last cleared.
 struct CW_Counts {

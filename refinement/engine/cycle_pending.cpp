@@ -17,14 +17,6 @@ void Refuse_Pattern_Kind(std::string_view kind)
 }
 }  // namespace
 
-void Prepare_Reflection_Fast(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("fast-mode"); }
-void Accumulate_Point_Fast(Integer, Integer, Real) {}
-void Prepare_Reflection_PV(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("pseudo-Voigt-mode"); }
-void Accumulate_Point_PV(Integer, Integer, Real) {}
-void Prepare_Reflection_TOF(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("time-of-flight"); }
-void Accumulate_Point_TOF(Integer, Integer, Real) {}
-void Prepare_Reflection_Energy(Integer, Integer, bool&, bool&) { Refuse_Pattern_Kind("energy-dispersive"); }
-void Accumulate_Point_Energy(Integer, Integer, Real) {}
 
 // The kinds without their structure-factor routine give no intensity.
 void Structure_Factors_Modes(Integer, Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,

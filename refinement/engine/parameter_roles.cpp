@@ -58,7 +58,8 @@ public:
     }
     void Positions(bool shf)
     {
-        Globals({1, 2, 3, 9}, Param_Role::Position);
+        Globals({1, 2, 3}, Param_Role::Position);
+        Globals({9}, Param_Role::Wavelength);
         Range(95, 97, Param_Role::Position);
         Range(38, 40, Param_Role::Position);
         if (shf) Range(64, 84, Param_Role::Position);
@@ -83,11 +84,11 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
     const Job_Model& m = Job();
     t.Code = m.Phases.Npr(phase, pattern);
     const Integer uni = m.Patterns.Uni(pattern);
-    const Integer mode = m.Patterns.Calc_Mode(pattern);
-    if (uni == 2) t.Path = Profile_Path::TCH;
+    // The calculation modes run the general pair (calculation_mode_pairs): the code decides.
+    if (uni == 2) t.Path = Profile_Path::Energy;
+    else if (uni == 1) t.Path = Profile_Path::TOF;
     else if (uni != 0) t.Path = Profile_Path::None;
-    else if (mode == 1 || mode == 5) t.Path = Profile_Path::PV;
-    else if (mode >= 10 || t.Code == 7) t.Path = Profile_Path::TCH;
+    else if (t.Code == 7) t.Path = Profile_Path::TCH;
     else if (t.Code == 12) t.Path = Profile_Path::PV;
     else t.Path = Profile_Path::Other;
     t.Asym_On.assign(static_cast<std::size_t>(std::max<Integer>(npar, 0)), Param_Role::Intensity);
@@ -154,8 +155,61 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
             }
             break;
         }
+        case Profile_Path::TOF: {
+            // The first class of a parameter wins: the classes are written last to first.
+            const bool crossover = t.Code == 10;
+            if (shf) w.Range(64, 84, Param_Role::Position);
+            w.Propagation_Vectors(Param_Role::Spacing);
+            w.Range(6, 11, Param_Role::Spacing);
+            if (crossover) {
+                w.Globals({7, 8}, Param_Role::Tof_Cross);
+                w.Globals({4, 5, 6}, Param_Role::Position);
+                w.Slots({60, 62}, Param_Role::Tof_Alpha);
+                w.Slots({61, 63}, Param_Role::Tof_Beta);
+            }
+            w.Slots({37}, t.Code == 13 ? Param_Role::Tof_Kappa : Param_Role::Tof_Beta);
+            w.Slots({36}, Param_Role::Tof_Alpha);
+            w.Slots({35}, Param_Role::Tof_Beta);
+            w.Slots({14}, Param_Role::Tof_Alpha);
+            w.Range(38, 40, Param_Role::Position);
+            w.Globals({1, 2, 3}, Param_Role::Position);
+            if (!crossover) w.Globals({2}, Param_Role::Conversion);
+            w.Range(51, 59, Param_Role::Lor_Width);
+            w.Slots({33}, Param_Role::Lor_Str);
+            w.Range(46, 49, Param_Role::Lor_Width);
+            w.Slots({34}, Param_Role::Sigma2);
+            w.Range(18, 32, Param_Role::Strain);
+            w.Range(3, 5, Param_Role::Sigma2);
+            break;
+        }
+        case Profile_Path::Energy: {
+            // HG^2 = W + GauSiz + V E + (U + strain) E^2; code 7 adds HL = (X + LorStr sqrt|S|) E
+            // + Y + size, code 5 has eta = X E + Shape1. Slots without a part keep no role.
+            const bool size = m.Phase_Params.Size_Model(phase) != 0 || m.Phases.Str(phase) >= 2;
+            w.Range(3, 5, Param_Role::Width_UVW);
+            w.Slots({34}, Param_Role::Width_UVW);
+            w.Range(18, 32, Param_Role::Strain);
+            if (t.Code == 7) {
+                w.Slots({33}, Param_Role::Lor_Str);
+                w.Slots({15, 16}, Param_Role::Lor_Width);
+                if (size) w.Range(51, 59, Param_Role::Lor_Width);
+            }
+            if (t.Code == 5) w.Slots({15, 17}, Param_Role::Eta);
+            w.Globals({1, 2, 3}, Param_Role::Position);
+            w.Globals({2}, Param_Role::Conversion);
+            w.Range(38, 40, Param_Role::Position);
+            if (shf) w.Range(64, 84, Param_Role::Position);
+            w.Cell();
+            break;
+        }
         case Profile_Path::None: break;
     }
+    for (const auto* roles : {&t.Asym_On, &t.Asym_Off})
+        for (Param_Role r : *roles) {
+            t.Cell_Refined = t.Cell_Refined || r == Param_Role::Cell;
+            t.Angle_Refined = t.Angle_Refined || r == Param_Role::Cell || r == Param_Role::Wavelength;
+            t.Cell_Refined = t.Cell_Refined || r == Param_Role::Spacing;
+        }
 }
 
 }  // namespace
@@ -188,6 +242,7 @@ Special_Roles Special_Reflection_Roles(const Param_Role_Table& table, Integer ph
     using R = Param_Role;
     static constexpr std::array<R, 5> Tch = {R::Width_UVW, R::Y_Cos, R::Position, R::Width_UVW, R::Y_Cos};
     static constexpr std::array<R, 5> Pv = {R::Width_UVW, R::Eta, R::Position, R::Width_UVW, R::Eta};
+    static constexpr std::array<R, 5> Tof = {R::Sigma2, R::Lor_Width, R::Position, R::Sigma2, R::Lor_Width};
     Special_Roles out;
     const Integer npar = static_cast<Integer>(table.Asym_On.size());
     for (int j = 0; j < 5; ++j) {
@@ -197,7 +252,8 @@ Special_Roles Special_Reflection_Roles(const Param_Role_Table& table, Integer ph
         out.Param[static_cast<std::size_t>(j)] = q;
         const auto qi = static_cast<std::size_t>(q - 1);
         R role = R::Intensity;
-        if (table.Path == Profile_Path::TCH) role = Tch[static_cast<std::size_t>(j)];
+        if (table.Path == Profile_Path::TOF) role = Tof[static_cast<std::size_t>(j)];
+        else if (table.Path == Profile_Path::TCH) role = Tch[static_cast<std::size_t>(j)];
         else if (table.Path == Profile_Path::PV) role = Pv[static_cast<std::size_t>(j)];
         else if (j == 0 || j == 2) role = Tch[static_cast<std::size_t>(j)];  // D-HG^2 and Shift act on any shape
         else role = table.Asym_Off[qi];  // no part in this shape: the parameter's role elsewhere

@@ -25,23 +25,37 @@ enum class Param_Role : std::uint8_t {
     Eta,            // slot 17 (EtaPV, MPears)
     Lor_Str,        // slot 33
     Size,           // slots 51 to 59 (when the phase has a size model)
-    Cell,           // slots 6 to 11 and the propagation-vector components
-    Position,       // Zero, SyCos, SySin, the wavelength term, slots 95 to 97, 38 to 40, 64 to 84
+    Cell,           // slots 6 to 11 and the propagation-vector components: the Bragg angle
+                    // through 1/d^2, and with it the widths, mixing, asymmetry and F^2
+    Position,       // Zero, SyCos, SySin, slots 95 to 97, 38 to 40, 64 to 84
     Param_41,       // SL_asym / Shp1 / the side-peak offset of the three-peak shape
     Param_42,       // DL_asym / Shp2 / the side-peak weight of the three-peak shape
     Asym_Fa,        // Asym1, Asym3 (slots 14, 36)
     Asym_Fb,        // Asym2, Asym4 (slots 35, 37)
     Eta_Right,      // slot 49
     X_Right,        // slot 50
+    Wavelength,     // the wavelength term: the Bragg angle at fixed 1/d^2 (no F^2 path)
+    // Time of flight (the Position role is the time of flight of the peak there).
+    Sigma2,         // Sig-2, Sig-1, Sig-0, Z1: the Gaussian variance
+    Lor_Width,      // Gam-2, Gam-1, Gam-0, LStr and the size slots: the Lorentzian FWHM (also X, Y
+                    // and the size slots of an energy pattern of code 7)
+    Tof_Alpha,      // the rise coefficient
+    Tof_Beta,       // the decay coefficient
+    Tof_Kappa,      // the moderator constant of the Ikeda-Carpenter shape
+    Spacing,        // the cell and propagation vectors: d, and with it position, widths, rates and F^2
+    Tof_Cross,      // Xcross, Wcross: the epithermal-thermal weight, and with it position and rates
+    Conversion,     // Dtt1 of a time-of-flight (not code 10) or energy pattern: the position, the
+                    // energy widths and the strain variance, whose scale follows Dtt1
 };
 
 // How the per-point routine forms the profile derivatives of a phase.
 enum class Profile_Path : std::uint8_t {
     None,   // no table (the phase does not contribute, or a time-of-flight pattern)
-    TCH,    // Thompson-Cox-Hastings widths with the axial-divergence shape (code 7, energy patterns,
-            // the pseudo-Voigt calculation modes)
-    PV,     // pseudo-Voigt of Caglioti width with the axial-divergence shape (code 12, fast modes)
+    TCH,    // Thompson-Cox-Hastings widths with the axial-divergence shape (code 7, energy patterns)
+    PV,     // pseudo-Voigt of Caglioti width with the axial-divergence shape (code 12)
     Other,  // the shapes of Profile_Function codes 0 to 6, 8 to 11, 13 on 2theta patterns
+    TOF,    // time-of-flight patterns
+    Energy, // energy-dispersive patterns
 };
 
 // Roles of parameters 1..NPAR (index q - 1), with the asymmetry rules applied (the peak lies at
@@ -49,6 +63,8 @@ enum class Profile_Path : std::uint8_t {
 struct Param_Role_Table {
     Profile_Path Path = Profile_Path::None;
     Integer Code = 0;  // the profile code of the phase in the pattern
+    bool Cell_Refined = false;   // some parameter has the Cell role (F^2 then needs its slope)
+    bool Angle_Refined = false;  // some parameter has the Cell or the Wavelength role
     std::vector<Param_Role> Asym_On, Asym_Off;
 };
 

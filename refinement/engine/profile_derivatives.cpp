@@ -97,7 +97,7 @@ Role_Factors TCH_Role_Factors(const Peak_Point& pt, const TCH_Peak_Widths& w)
     Factor(g, R::Strain) = (1.0f - xi) * (1.0f - xi) * t * t * gHG + xi * t * dsqrt * gHL;
     Factor(g, R::X_Tan) = Factor(g, R::Y_Cos) = Factor(g, R::Size) = gHL;
     Factor(g, R::Lor_Str) = -2.0f * (1.0f - xi) * w.S * t * t * gHG + ds * t * gHL;
-    Factor(g, R::Cell) = Factor(g, R::Position) = Position_Factor(pt);
+    Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = Position_Factor(pt);
     Factor(g, R::Param_41) = a.a * pt.d_sl;
     Factor(g, R::Param_42) = a.a * pt.d_dl;
     Factor(g, R::Asym_Fa) = a.floored ? 0.0f : pt.omega * a.Fa;
@@ -114,7 +114,7 @@ Role_Factors PV_Role_Factors(const Peak_Point& pt, Real lor_str, bool H_fixed)
     Factor(g, R::Intensity) = pt.omega * a.a;
     Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = Factor(g, R::G_Size) = Factor(g, R::Strain) = gH2;
     Factor(g, R::Eta) = Factor(g, R::X_Tan) = Factor(g, R::Lor_Str) = dEta;
-    Factor(g, R::Cell) = Factor(g, R::Position) = Position_Factor(pt);
+    Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = Position_Factor(pt);
     Factor(g, R::Param_41) = a.a * pt.d_sl;
     Factor(g, R::Param_42) = a.a * pt.d_dl;
     Factor(g, R::Asym_Fa) = a.floored ? 0.0f : pt.omega * a.Fa;
@@ -145,7 +145,7 @@ void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const 
     }
 }
 
-void Distribute_Role_Factors(std::span<const Real> stored, const Role_Factors& g, std::span<const Role_Entry> entries,
+void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::span<const Role_Entry> entries,
                              Real* deriv)
 {
     const Real g0 = g[0];

@@ -20,10 +20,15 @@
 
 namespace bremtok::engine {
 
-inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::X_Right) + 1;
+inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::Conversion) + 1;
 
 // d(Omega a)/d(quantity) of each role; entry Intensity is Omega a itself.
 using Role_Factors = std::array<Real, N_Param_Roles>;
+
+// The roles of the constant-wavelength tables come first: the pair keeps only these per window
+// point, so that the points read no more memory than they use.
+inline constexpr int N_CW_Roles = static_cast<int>(Param_Role::Wavelength) + 1;
+using CW_Role_Factors = std::array<Real, N_CW_Roles>;
 
 inline Real& Factor(Role_Factors& g, Param_Role r) { return g[static_cast<std::size_t>(r)]; }
 
@@ -60,6 +65,30 @@ Role_Factors TCH_Role_Factors(const Peak_Point& pt, const TCH_Peak_Widths& w);
 // the width roles), eta = ... + LorStr H.
 Role_Factors PV_Role_Factors(const Peak_Point& pt, Real lor_str, bool H_fixed);
 
+// How the peak quantities of one reflection follow its Bragg angle 2theta (in degrees): the
+// Cell and Wavelength roles act through all of these paths at once, their stored entry being I
+// times d(2theta)/dq. f2 is d ln F^2 / d 2theta at fixed wavelength (the Cell role only); the
+// others are the derivatives of the position, HG^2 (H^2 of the single-width shapes), HL, the
+// right-hand H^2, eta, the right-hand eta, the asymmetry coefficients of Fa and Fb (as the
+// asymmetry roles take them: minus A's coefficients), and the three-peak offset and W- terms
+// (per unit of their role's factor).
+struct Angle_Chain {
+    Real pos = 1.0f, hg2 = 0.0f, hl = 0.0f, hr2 = 0.0f, eta = 0.0f, eta_r = 0.0f;
+    Real fa = 0.0f, fb = 0.0f, off4 = 0.0f, wm4 = 0.0f, f2 = 0.0f;
+};
+
+// Sets the Cell and Wavelength factors of g from its single-path factors by the chain rule.
+inline void Apply_Angle_Chain(Role_Factors& g, const Angle_Chain& c)
+{
+    using R = Param_Role;
+    const Real v = c.pos * Factor(g, R::Position) + c.hg2 * Factor(g, R::Width_UVW) + c.hl * Factor(g, R::X_Tan) +
+                   c.hr2 * Factor(g, R::Width_Right) + c.eta * Factor(g, R::Eta) + c.eta_r * Factor(g, R::Eta_Right) +
+                   c.fa * Factor(g, R::Asym_Fa) + c.fb * Factor(g, R::Asym_Fb) + c.off4 * Factor(g, R::Param_41) +
+                   c.wm4 * Factor(g, R::Y_Cos);
+    Factor(g, R::Wavelength) = v;
+    Factor(g, R::Cell) = v + c.f2 * Factor(g, R::Intensity);
+}
+
 // A parameter of one reflection whose role is not the intensity kind (q from 1).
 struct Role_Entry {
     Integer q = 0;
@@ -74,7 +103,7 @@ void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const 
 
 // deriv(q) += stored(q) g[role(q)] for q = 1..size of stored: the intensity factor for all,
 // then the entries' own.
-void Distribute_Role_Factors(std::span<const Real> stored, const Role_Factors& g, std::span<const Role_Entry> entries,
+void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::span<const Role_Entry> entries,
                              Real* deriv);
 
 // For the pairs that form their peaks through the profile-argument block (energy patterns, the

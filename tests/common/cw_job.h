@@ -80,7 +80,23 @@ struct CW_Description {
     std::vector<std::pair<int, float>> slots;
     std::vector<CW_Parameter> refined;
     int max_reflx = 3000, max_overl = 400;
+    // A time-of-flight pattern (uni 1): the range is in microseconds, Dtt1 and Dtt2 are global
+    // slots 2 and 3, the bank factor 2 sin(theta) global slot 9. An energy pattern (uni 2): keV,
+    // Dtt1 and Dtt2 the same slots.
+    int uni = 0;
 };
+
+// The conversion constants of a time-of-flight or energy pattern follow its refined globals.
+inline void Refresh_Tof_Constants()
+{
+    namespace eng = bremtok::engine;
+    eng::Job_Model& m = eng::Job();
+    if (m.Patterns.Uni(1) != 1 && m.Patterns.Uni(1) != 2) return;
+    m.Patterns.Dtt1_Total(1) = m.Globals.Pattern_Par(2, 1) + m.Resolution.Dtt1_i(1);
+    m.Patterns.Dtt2_Total(1) = m.Globals.Pattern_Par(3, 1) + m.Resolution.Dtt2_i(1);
+    m.Patterns.Dtt1t_Total(1) = m.Globals.Pattern_Par(5, 1) + m.Resolution.Dtt1t_i(1);
+    m.Patterns.Dtt2t_Total(1) = m.Globals.Pattern_Par(6, 1) + m.Resolution.Dtt2t_i(1);
+}
 
 // PbSO4-like atoms of P n m a (x, y, z, Biso, Occ).
 inline std::vector<Atom_Row> Anglesite_Atoms()
@@ -149,6 +165,7 @@ inline void Shift_Parameter(const CW_Parameter& p, float delta)
         }
         if (pl.kind == CW_Place::Ratio) eng::Job().Patterns.Lambda_Weight(2, 1) = eng::Job().Globals.Pattern_Par(13, 1);
     }
+    Refresh_Tof_Constants();
 }
 
 // The job the description sets out, with its reflections generated and their intensity
@@ -175,7 +192,7 @@ inline bremtok::engine::Job_Model& Build_CW_Job(const CW_Description& s)
     m.Flags.Eps = 0.1f;
 
     eng::Pattern_Setup& p = m.Patterns;
-    p.Uni(1) = 0;
+    p.Uni(1) = s.uni;
     p.Job(1) = s.job;
     p.Iwg(1) = s.iwg;
     p.Lambda1(1) = s.lambda1;
@@ -204,6 +221,7 @@ inline bremtok::engine::Job_Model& Build_CW_Job(const CW_Description& s)
     m.Globals.Pattern_Par(9, 1) = s.lambda1;
     m.Globals.Pattern_Par(13, 1) = s.ratio;
     for (auto [slot, v] : s.globals) m.Globals.Pattern_Par(slot, 1) = v;
+    Refresh_Tof_Constants();
 
     eng::Phase_Setup& ph = m.Phases;
     halvane::symmetry::Space_Group_Type g;
@@ -263,6 +281,8 @@ inline void Calculate_CW_Pattern(std::vector<float>* total = nullptr, std::vecto
     if (total) total->assign(static_cast<std::size_t>(npts), 0.0f);
     if (derivs) derivs->assign(static_cast<std::size_t>(npts) * static_cast<std::size_t>(npar), 0.0f);
     bool neg_g = false, neg_l = false;
+    const bool tof = m.Patterns.Uni(1) == 1;
+    const bool energy = m.Patterns.Uni(1) == 2;
     int next = 1;
     for (int i = 1; i <= npts; ++i) {
         const int v = m.Points.KR(i, 1);
@@ -272,11 +292,17 @@ inline void Calculate_CW_Pattern(std::vector<float>* total = nullptr, std::vecto
         m.Statistics.Refl_Last_Cur = last;
         m.Points.YC(i, 1) = 0.0f;
         if (first != 0 && last != 0) {
-            for (; next <= last; ++next) eng::Prepare_Reflection_CW(next, 1, neg_g, neg_l);
+            for (; next <= last; ++next) {
+                if (tof) eng::Prepare_Reflection_TOF(next, 1, neg_g, neg_l);
+                else if (energy) eng::Prepare_Reflection_Energy(next, 1, neg_g, neg_l);
+                else eng::Prepare_Reflection_CW(next, 1, neg_g, neg_l);
+            }
         } else if (!m.Patterns.Bk_All_Points(1)) {
             continue;
         }
-        eng::Accumulate_Point_CW(i, 1, m.Points.TXV(i, 1));
+        if (tof) eng::Accumulate_Point_TOF(i, 1, m.Points.TXV(i, 1));
+        else if (energy) eng::Accumulate_Point_Energy(i, 1, m.Points.TXV(i, 1));
+        else eng::Accumulate_Point_CW(i, 1, m.Points.TXV(i, 1));
         if (total) (*total)[static_cast<std::size_t>(i - 1)] = m.Points.YC(i, 1) + eng::Background_At_Point(i, 1);
         if (derivs)
             for (int q = 1; q <= npar; ++q)

@@ -14,103 +14,13 @@
 
 #include "common/capture.h"
 #include "common/cw_job.h"
+#include "engine/pattern_derivative_check.h"
 #include "halvane/base/arrays.h"
 
 using namespace bremtok::engine;
 using namespace bremtok_test;
 
 namespace {
-
-// A job to check, with the columns whose shape derivative is an approximation of its own
-// and the tolerance they get.
-struct Derivative_Case {
-    std::string name;
-    CW_Description desc;
-    std::map<std::string, double> loose;  // column name -> tolerance
-    void (*prepare)(Job_Model&) = nullptr;  // changes after the reflections are generated
-};
-
-// The pattern is single precision: the extrapolated differences agree with an exact column to
-// a few parts in a thousand.
-constexpr double Exact = 3e-3;
-
-// The cell, the wavelength and the propagation vector move the Bragg angle, and with it the
-// widths and, through sin(theta)/lambda, F^2; their columns carry the position alone, which
-// is all but a few parts in a thousand of the change (exact when F^2 and the widths are fixed:
-// see PositionOfPeaksOfFixedIntensity).
-constexpr double Angle = 7e-3;
-
-double Default_Tolerance(const std::string& column)
-{
-    if (column.rfind("Cell_", 0) == 0 || column == "Lambda" || column == "Kx" || column == "Kz") return Angle;
-    return Exact;
-}
-
-// The relative error of every column: |D - FD| / |FD| over the points (Euclidean norms).
-std::vector<std::pair<std::string, double>> Column_Errors(const CW_Description& desc)
-{
-    Job_Model& m = Job();
-    const int npts = m.Patterns.NPTS(1), npar = m.Flags.N_Refined_Params;
-    std::vector<float> base, deriv;
-    Calculate_CW_Pattern(&base, &deriv);
-    std::vector<std::pair<std::string, double>> out;
-    for (int q = 0; q < npar; ++q) {
-        const CW_Parameter& p = desc.refined[static_cast<std::size_t>(q)];
-        // The parameter's moves as its first place took them in single precision.
-        std::vector<float> kept;
-        for (const CW_Place& pl : p.places) kept.push_back(Place_Value(pl));
-        auto restore = [&] {
-            for (std::size_t j = 0; j < p.places.size(); ++j) Place_Value(p.places[j]) = kept[j];
-            Shift_Parameter(p, 0.0f);
-        };
-        auto pattern_at = [&](float delta, std::vector<float>& y) {
-            Shift_Parameter(p, delta);
-            const double moved = (static_cast<double>(Place_Value(p.places[0])) - kept[0]) / p.places[0].mult;
-            Calculate_CW_Pattern(&y);
-            restore();
-            return moved;
-        };
-        // Central differences over h and 2h, extrapolated (error of order h^4): steps large
-        // enough to stand out of the single-precision rounding of the pattern.
-        std::vector<float> u1, d1, u2, d2;
-        const double m1 = pattern_at(p.step, u1) - pattern_at(-p.step, d1);
-        const double m2 = pattern_at(2.0f * p.step, u2) - pattern_at(-2.0f * p.step, d2);
-        auto fd_at = [&](std::size_t i) {
-            const double f1 = (static_cast<double>(u1[i]) - d1[i]) / m1;
-            const double f2 = (static_cast<double>(u2[i]) - d2[i]) / m2;
-            return (4.0 * f1 - f2) / 3.0;
-        };
-        double num = 0.0, den = 0.0;
-        for (int i = 0; i < npts; ++i) {
-            const double fd = fd_at(static_cast<std::size_t>(i));
-            const double d = deriv[static_cast<std::size_t>(i) * static_cast<std::size_t>(npar) + static_cast<std::size_t>(q)];
-            num += (d - fd) * (d - fd);
-            den += fd * fd;
-        }
-        out.emplace_back(p.name, den > 0.0 ? std::sqrt(num / den) : (num > 0.0 ? 1.0 : -1.0));
-    }
-    return out;
-}
-
-void Run_Case(const Derivative_Case& c)
-{
-    SCOPED_TRACE(c.name);
-    Console_Capture quiet;
-    Job_Model& m = Build_CW_Job(c.desc);
-    if (c.prepare) c.prepare(m);
-    // Reflections far beyond the pattern reach it only with the ends of their windows, where the
-    // cut makes the pattern jump as the widths move: they are left without intensity.
-    for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k)
-        if (m.Reflections.REFS(k, 2, 1) > c.desc.thmax + 5.0f) m.Reflections.REFS(k, 3, 1) = 0.0f;
-    Order_Reflections(1, m.Patterns.NPTS(1));
-    for (const auto& [name, err] : Column_Errors(c.desc)) {
-        const auto l = c.loose.find(name);
-        const double tol = l == c.loose.end() ? Default_Tolerance(name) : l->second;
-        std::printf("  %-12s %-14s %.2e\n", c.name.c_str(), name.c_str(), err);
-        EXPECT_GE(err, 0.0) << name << ": the parameter moves nothing";
-        EXPECT_LT(err, tol) << name;
-    }
-}
 
 using P = CW_Place;
 
@@ -198,6 +108,9 @@ TEST(CWPatternDerivatives, PseudoVoigtWithAsymmetryOrientationAndWavelength)
                              Global_Param("Bck_0", 14, 1.0f), Global_Param("Bck_1", 15, 1.0f)}));
     c.desc.nor = 1;
     c.desc.asylim = 45.0f;
+    // The orientation factor follows the angle between h and the axis, which the cell moves:
+    // that dependence is held at its value in the cell columns (c is the axis here).
+    c.loose["Cell_C"] = 7e-3;
     c.prepare = [](Job_Model& m) {
         auto& d = m.Phase_Params.PO_Direction;
         d(3, 1, 1, 1) = 1.0f;
@@ -211,6 +124,9 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
     for (bool asym : {false, true}) {
         Derivative_Case c;
         c.name = asym ? "code7_axial" : "code7";
+        // The strain, size and shift models follow the metric as well as the angle: those
+        // dependences are held at their values in the cell columns (see below without them).
+        for (const char* cell : {"Cell_A", "Cell_B", "Cell_C"}) c.loose[cell] = 7e-3;
         std::vector<std::pair<int, float>> slots = {{15, 0.03f}, {16, 0.02f}, {34, 0.002f}, {33, 0.3f}, {41, 0.02f},
                                                     {42, 0.03f}, {18, 2e-3f}, {19, 1e-3f}, {20, 1.5e-3f}, {21, 1.5e-3f},
                                                     {51, 0.05f}, {52, 0.03f}, {53, 0.04f}, {64, 2e-3f}, {65, -1e-3f},
@@ -239,6 +155,14 @@ TEST(CWPatternDerivatives, ThompsonCoxHastingsWithAxialDivergenceStrainSizeAndSh
         }
         Run_Case(c);
     }
+    // Without the microstructure models the cell acts through the angle alone: position, both
+    // widths, mixing, the axial-divergence shape and F^2.
+    Derivative_Case plain;
+    plain.name = "code7_cell";
+    plain.desc = Anglesite(7, Profile_Slots({{15, 0.03f}, {16, 0.02f}, {34, 0.002f}, {41, 0.02f}, {42, 0.03f}}),
+                           With(Common_Parameters(), {CW_Parameter{"Lambda", {{P::Lambda}}, 2e-4f}}));
+    plain.desc.asylim = 45.0f;
+    Run_Case(plain);
 }
 
 TEST(CWPatternDerivatives, PseudoVoigtOfCagliotiWidthWithAxialDivergence)
@@ -316,6 +240,7 @@ TEST(CWPatternDerivatives, SecondWavelengthNeutronsAndSpecialReflections)
     neutron.desc.lambda1 = 1.909f;
     neutron.desc.slots[0].second = 10.0f;  // peaks of some thousand counts, as the X-ray ones
     neutron.desc.refined[0].step = 1e-3f;
+    neutron.desc.refined[2].step = 2e-5f;  // b's peaks move less: a smaller step drowns in the rounding
     Run_Case(neutron);
 
     for (int code : {7, 5}) {

@@ -67,9 +67,10 @@ TEST(ParameterRoles, PseudoVoigtAndOtherPaths)
     Numbered(11);
     Build_Parameter_Roles();
     EXPECT_EQ(Roles(false)[9], R::Param_41);   // Shp1 of the split profile, whatever the asymmetry
-    Numbered(5, 1);                            // a fast calculation mode
+    Numbered(5, 1);                            // a fast calculation mode runs the general pair
     Build_Parameter_Roles();
-    EXPECT_EQ(Parameter_Roles(1, 1).Path, Profile_Path::PV);
+    EXPECT_EQ(Parameter_Roles(1, 1).Path, Profile_Path::Other);
+    EXPECT_EQ(Roles(false)[7], R::Lor_Str);
 }
 
 TEST(ParameterRoles, SpecialReflectionsAndAbsentTables)

@@ -1,0 +1,156 @@
+// Time-of-flight banks and an energy-dispersive pattern simulated outside the engine
+// (closed-form convolutions in numpy and scipy, Poisson counts:
+// scripts/make_tof_bank_simulation.py), refined back from perturbed
+// parameters by the real cycles: every parameter returns to its true value within three
+// standard deviations and chi2 to about 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/capture.h"
+#include "common/cw_job.h"
+#include "engine/profile_checks.h"
+
+using namespace bremtok::engine;
+using namespace bremtok_test;
+
+namespace {
+
+struct Refinement_Record {
+    const CW_Description* desc = nullptr;
+    std::vector<float> sigma;
+    int results = 0;
+};
+Refinement_Record Record;
+
+void Apply_Shifts(Integer, Integer)
+{
+    Job_Model& m = Job();
+    const std::vector<CW_Parameter>& refined = Record.desc->refined;
+    Record.sigma.assign(refined.size(), 0.0f);
+    for (std::size_t q = 0; q < refined.size(); ++q) {
+        const Integer k = static_cast<Integer>(q + 1);
+        Shift_Parameter(refined[q], m.Refined.VX(k));
+        Record.sigma[q] = std::sqrt(std::abs(m.Refined.RJAC(k, k)));
+    }
+    ++Record.results;
+}
+
+std::array<int, 3> Sorted_Indices(int h, int k, int l)
+{
+    std::array<int, 3> a{std::abs(h), std::abs(k), std::abs(l)};
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+void Refine_Simulation(const std::string& fixture, int uni, int code, std::vector<CW_Parameter> refined)
+{
+    SCOPED_TRACE(fixture);
+    Console_Capture quiet;
+    std::vector<std::string> tags;
+    const auto rows = Fixture_Rows(fixture, &tags);
+    CW_Description s;
+    s.uni = uni;
+    s.job = uni == 1 ? 1 : 0;
+    s.iwg = 1;  // weights from the calculated counts: those of the observed ones pull the background down
+    s.group = "F m -3 m";
+    s.jbt = 2;
+    s.npr = code;
+    s.wdt = uni == 1 ? 20.0f : 200.0f;  // the Lorentzian tails of the energy peaks reach far
+    s.slots = {{1, 1.0f}};
+    std::map<std::array<int, 3>, double> intensity;
+    std::vector<float> counts;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& v = rows[r];
+        if (tags[r] == "G") s.globals.push_back({static_cast<int>(v[0]), static_cast<float>(v[1])});
+        if (tags[r] == "S") s.slots.push_back({static_cast<int>(v[0]), static_cast<float>(v[1])});
+        if (tags[r] == "X") {
+            s.thmin = static_cast<float>(v[0]);
+            s.step = static_cast<float>(v[1]);
+            s.thmax = static_cast<float>(v[0] + v[1] * (v[2] - 1));
+            s.bkpos = static_cast<float>(v[3]);
+            const float a = static_cast<float>(v[4]);
+            s.cell = {a, a, a, 90.0f, 90.0f, 90.0f};
+        }
+        if (tags[r] == "R") intensity[Sorted_Indices(int(v[0]), int(v[1]), int(v[2]))] = v[3];
+        if (tags[r] == "P") counts.push_back(static_cast<float>(v[1]));
+    }
+    s.refined = std::move(refined);
+    Job_Model& m = Build_CW_Job(s);
+    ASSERT_EQ(static_cast<std::size_t>(m.Patterns.NPTS(1)), counts.size());
+    m.Patterns.Cnt_Factor(1) = 1.0f;
+    // The phase's intensities are the simulation's: F^2 held by profile matching.
+    int matched = 0;
+    for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) {
+        const Irefs_Fields f = Unpack_Irefs(m.Reflections.IREFS(k, 1));
+        const auto it = intensity.find(Sorted_Indices(f.h, f.k, f.l));
+        m.Reflections.FF(k, 1) = it == intensity.end() ? 0.0f : static_cast<float>(it->second) / m.Reflections.REFS(k, 3, 1);
+        if (it != intensity.end() && m.Reflections.REFS(k, 2, 1) > s.thmin) ++matched;
+    }
+    ASSERT_GE(matched, uni == 1 ? 15 : 8);  // every reflection of the simulation inside the range
+    for (int i = 1; i <= m.Patterns.NPTS(1); ++i) m.Points.Y(i, 1) = counts[static_cast<std::size_t>(i - 1)];
+    Order_Reflections(1, m.Patterns.NPTS(1));
+
+    std::vector<float> truth, moves;
+    for (const CW_Parameter& p : s.refined) {
+        const float v = Place_Value(p.places[0]);
+        truth.push_back(v);
+        moves.push_back(p.name == "Cell" ? 2e-4f * v : p.name == "Zero" ? (uni == 1 ? -2.0f : -0.02f) : 0.1f * v);
+    }
+    for (std::size_t q = 0; q < s.refined.size(); ++q) Shift_Parameter(s.refined[q], moves[q]);
+
+    Record = Refinement_Record{};
+    Record.desc = &s;
+    m.Flags.NCY = 30;
+    m.Flags.Eps = 0.05f;
+    m.Flags.Conv_By_Shifts = 1;
+    Cycle_Routines routines = Standard_Cycle_Routines();
+    routines.Results = Apply_Shifts;
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, m.Flags.NCY, routines);
+    ASSERT_EQ(abort, 0);
+    ASSERT_GT(Record.results, 1);
+    ASSERT_LT(Record.results, 31) << "no convergence";
+    for (std::size_t q = 0; q < s.refined.size(); ++q) {
+        const CW_Parameter& p = s.refined[q];
+        const float value = Place_Value(p.places[0]), sigma = Record.sigma[q];
+        EXPECT_GT(sigma, 0.0f) << p.name;
+        EXPECT_LT(std::abs(value - truth[q]), 3.0f * sigma)
+            << p.name << ": " << value << " true " << truth[q] << " sigma " << sigma;
+    }
+    EXPECT_NEAR(m.Refined.Global_Chi2, 1.0f, 0.1f);
+}
+
+CW_Parameter Cubic_Cell()
+{
+    return {"Cell", {{CW_Place::Slot, 6}, {CW_Place::Slot, 7}, {CW_Place::Slot, 8}}, 0.0f};
+}
+
+}  // namespace
+
+TEST(TOFRefinement, BackToBackBankRefinedBackToItsTruth)
+{
+    Refine_Simulation("tof_bank_9.txt", 1, 9, {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("Sig-1", 4, 0),
+                    Slot_Param("Sig-0", 5, 0), Slot_Param("Alpha1", 36, 0), Slot_Param("Beta0", 35, 0),
+                    Slot_Param("Beta1", 37, 0), Global_Param("Bck_0", 14, 0), Global_Param("Bck_1", 15, 0)});
+}
+
+TEST(TOFRefinement, IkedaCarpenterBankRefinedBackToItsTruth)
+{
+    Refine_Simulation("tof_bank_13.txt", 1, 13, {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("Sig-1", 4, 0),
+                     Slot_Param("Sig-0", 5, 0), Slot_Param("Alpha0", 14, 0), Slot_Param("Alpha1", 36, 0),
+                     Slot_Param("Beta0", 35, 0), Slot_Param("Kappa", 37, 0), Global_Param("Bck_0", 14, 0),
+                     Global_Param("Bck_1", 15, 0)});
+}
+
+TEST(EnergyRefinement, PseudoVoigtPatternRefinedBackToItsTruth)
+{
+    Refine_Simulation("energy_pattern_5.txt", 2, 5,
+                      {Slot_Param("Scale", 1, 0), Cubic_Cell(), Global_Param("Zero", 1, 0), Slot_Param("V", 4, 0),
+                       Slot_Param("W", 5, 0), Slot_Param("X", 15, 0), Slot_Param("Shape1", 17, 0),
+                       Global_Param("Bck_0", 14, 0), Global_Param("Bck_1", 15, 0)});
+}
