@@ -140,6 +140,7 @@ void List_Pattern_Globals(Integer pattern, Integer cycle, Cycle_Results_State& s
         if (Refined(w, 9)) record("LAMB ", {9}, "(A,2F10.5)");
         if (micro) record("MICR ", {10, 11, 12}, "(A,6F10.5)");
     }
+    List_Background_Parameters(pattern, w.Shift, w.Sigma, s);
 
     const Integer uni = p.Uni(pattern);
     if (uni == 1) {
