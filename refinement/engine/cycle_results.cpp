@@ -190,6 +190,7 @@ void Results_Of_Cycle(Integer cycle, Integer code)
             treated = v;
             Phase_Atom_Results(v, offset, s);
             List_Phase_Restraints(v, s);
+            if (Has_Magnetic_Part(v)) List_Magnetic_Domains(v, s);
             for (Integer n = 1; n <= f.N_Patterns; ++n)
                 if (In_Use(m, n) && m.Phases.Contributes(v, n) != 0) Phase_Pattern_Results(n, v, s);
         }

@@ -23,6 +23,10 @@ void Phase_Atom_Results(Integer phase, Integer atom_offset, Cycle_Results_State&
 // statistics of the cycle's restraint step; a zero sigma, chi2 or S2 lists its quotient as 0.
 void List_Phase_Restraints(Integer phase, const Cycle_Results_State& s);
 
+// The magnetic domain populations of the phase (its MAGDOM record) moved with R_pr, the last
+// one (of opposite chirality in a chiral record) completing the others to 1, and listed.
+void List_Magnetic_Domains(Integer phase, Cycle_Results_State& s);
+
 // The phase's profile, cell and scale slots in the pattern with R_pr, the repairs of values out
 // of their range (each reported on the console and in the listing), the direct cell with
 // deviations, volume and rebuilt cell record, and the phase's profile blocks of the listing,
@@ -40,6 +44,11 @@ void List_Pattern_Globals(Integer pattern, Integer cycle, Cycle_Results_State& s
 // transformed background file is reset to 0 with the sigma 0.9999 as its mark.
 void List_Background_Parameters(Integer pattern, const std::array<Real, NGL + 1>& shift,
                                 std::array<Real, NGL + 1>& sigma, const Cycle_Results_State& s);
+
+// The slots of a Laue pattern (Uni 10): incident spectrum (Chebychev or histogram), absorption
+// and detector-efficiency coefficients; the spectrum alone reaches the summary.
+void List_Laue_Globals(Integer pattern, const std::array<Real, NGL + 1>& shift, const std::array<Real, NGL + 1>& sigma,
+                       const Cycle_Results_State& s);
 
 // The general linear restraints (NLI above 0): per restraint the observed and calculated
 // values, the fit in sigmas and the equation over the values before the cycle's shifts; then
