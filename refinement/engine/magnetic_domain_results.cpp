@@ -23,7 +23,7 @@ void List_Magnetic_Domains(Integer phase, Cycle_Results_State& s)
     for (Integer j = 0; j < n; ++j)
         for (std::size_t k = 0; k < 2; ++k) {
             const auto q = static_cast<std::size_t>(j);
-            // The parameter number is kept as a real: its integer part.
+            // The parameter number is kept as a real, truncated to its number.
             const auto number = static_cast<Integer>(std::trunc(d.Domain_Number[q][k]));
             const Slot_Change c = Apply_Shift_Rule(d.Pop[q][k], number, d.Mpop[q][k], m.Flags.R_pr, s);
             shift[q][k] = c.shift;
