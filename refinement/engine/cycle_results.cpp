@@ -8,7 +8,10 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/tolerance.h"
 #include "refinement/engine/agreement_factors.h"
+#include "refinement/engine/background.h"
+#include "refinement/engine/bragg_r_factors.h"
 #include "refinement/engine/cycle_stages.h"
 #include "refinement/engine/messages.h"
 
@@ -181,10 +184,13 @@ void Results_Of_Cycle(Integer cycle, Integer code)
         for (Integer n = 1; n <= f.N_Patterns; ++n)
             if (powder(n)) Expected_R_Factors(n);
 
-    Integer offset = 0;
+    Integer offset = 0, treated = 0;
     for (Integer v = 1; v <= f.Nph; ++v) {
         if (!m.Phases.Phase_Excluded(v)) {
+            treated = v;
             Phase_Atom_Results(v, offset, s);
+            List_Phase_Restraints(v, s);
+            if (Has_Magnetic_Part(v)) List_Magnetic_Domains(v, s);
             for (Integer n = 1; n <= f.N_Patterns; ++n)
                 if (In_Use(m, n) && m.Phases.Contributes(v, n) != 0) Phase_Pattern_Results(n, v, s);
         }
@@ -192,6 +198,8 @@ void Results_Of_Cycle(Integer cycle, Integer code)
     }
     for (Integer n = 1; n <= f.N_Patterns; ++n)
         if (powder(n) || (In_Use(m, n) && m.Patterns.Uni(n) == 10)) List_Pattern_Globals(n, cycle, s);
+
+    List_Linear_Restraints(s);
 
     const Real chi2 = m.Refined.Global_Chi2;
     const char* chi2_text = " => Global user-weigthed Chi2 (Bragg contrib.): ";
@@ -201,6 +209,13 @@ void Results_Of_Cycle(Integer cycle, Integer code)
     }
     if (last) io::Write_Formatted(Summary_Unit, "(/,A,G10.3)", {chi2_text, chi2});
     Write_Message_Value(chi2_text, 0, chi2, 2);
+
+    // With Opt set, the R-factors wait for a profile-matching phase treated last.
+    if (!(f.Opt && treated > 0 && !Profile_Matching(m.Phases.Jbt(treated)))) Bragg_R_Factors(s.Listing, cycle);
+    if (f.Cry == 0)
+        for (Integer n = 1; n <= f.N_Patterns; ++n)
+            if (powder(n) && m.Patterns.Nba(n) == 2 && m.Patterns.Bkg_Sign(n) == -1)
+                Fourier_Background(n, 4 * (halvane::mathgen::Nint(m.Patterns.Bkg_Window(n)) + m.Patterns.NPTS(n)));
 }
 
 }  // namespace bremtok::engine

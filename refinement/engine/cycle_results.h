@@ -5,6 +5,8 @@
 // sections, in the order it runs them.
 #pragma once
 
+#include <array>
+
 #include "refinement/engine/parameter_shifts.h"
 
 namespace bremtok::engine {
@@ -17,6 +19,14 @@ bool Has_Magnetic_Part(Integer phase);
 // moments) slots 6 to 8, moved with R_at and listed; atoms of the phase follow atom_offset.
 void Phase_Atom_Results(Integer phase, Integer atom_offset, Cycle_Results_State& s);
 
+// The phase's distance (Dis) and angle (Ang) restraints against their targets, with the
+// statistics of the cycle's restraint step; a zero sigma, chi2 or S2 lists its quotient as 0.
+void List_Phase_Restraints(Integer phase, const Cycle_Results_State& s);
+
+// The magnetic domain populations of the phase (its MAGDOM record) moved with R_pr, the last
+// one (of opposite chirality in a chiral record) completing the others to 1, and listed.
+void List_Magnetic_Domains(Integer phase, Cycle_Results_State& s);
+
 // The phase's profile, cell and scale slots in the pattern with R_pr, the repairs of values out
 // of their range (each reported on the console and in the listing), the direct cell with
 // deviations, volume and rebuilt cell record, and the phase's profile blocks of the listing,
@@ -27,5 +37,44 @@ void Phase_Pattern_Results(Integer pattern, Integer phase, Cycle_Results_State& 
 // microabsorption repairs kept in step, the pattern's block of the three files and its
 // agreement factors.
 void List_Pattern_Globals(Integer pattern, Integer cycle, Cycle_Results_State& s);
+
+// The pattern's background in the form of its model (interpolation heights, polynomial, Debye
+// terms, cosine or Chebychev series, additional profiles, transforming coefficients) from its
+// slots and the section's shifts and sigmas; a runaway refined stretch or shift of a
+// transformed background file is reset to 0 with the sigma 0.9999 as its mark.
+void List_Background_Parameters(Integer pattern, const std::array<Real, NGL + 1>& shift,
+                                std::array<Real, NGL + 1>& sigma, const Cycle_Results_State& s);
+
+// The slots of a Laue pattern (Uni 10): incident spectrum (Chebychev or histogram), absorption
+// and detector-efficiency coefficients; the spectrum alone reaches the summary.
+void List_Laue_Globals(Integer pattern, const std::array<Real, NGL + 1>& shift, const std::array<Real, NGL + 1>& sigma,
+                       const Cycle_Results_State& s);
+
+// The general linear restraints (NLI above 0): per restraint the observed and calculated
+// values, the fit in sigmas and the equation over the values before the cycle's shifts; then
+// the linear-restraint sums. A zero divisor (sigma, chi2, S2) lists its quotient as 0.
+void List_Linear_Restraints(const Cycle_Results_State& s);
+
+// A phase in a pattern with the shifts and sigmas its slots got in the call.
+struct Phase_Slot_Work {
+    Integer pattern = 0, phase = 0;
+    const std::array<Real, MPAR + 1>* shift = nullptr;
+    const std::array<Real, MPAR + 1>* sigma = nullptr;
+};
+
+// The blocks after the profile parameters, in the order they are written: the phase's own
+// zero and displacement shifts (Ph_Shift), the additional shifts of its shift model (Sol; the
+// Laue-class terms by ModS), the additional strain parameters, the size model's block, the
+// strain block by Str with the Lorentzian mixing parameter, and the generalized size terms.
+void List_Phase_Shift_Parameters(const Phase_Slot_Work& w, const Cycle_Results_State& s);
+void List_Additional_Shifts(const Phase_Slot_Work& w, const Cycle_Results_State& s);
+void List_Additional_Strain(const Phase_Slot_Work& w, const Cycle_Results_State& s);
+void List_Size_Model(const Phase_Slot_Work& w, const Cycle_Results_State& s);
+void List_Strain_Model(const Phase_Slot_Work& w, const Cycle_Results_State& s);
+void List_Generalized_Size(const Phase_Slot_Work& w, const Cycle_Results_State& s);
+
+// The corrections of the reflections the user singled out (Nsp_Ref), listing only: indices,
+// then value and sigma of each of the five, from the phase's special-reflection slots.
+void List_Special_Reflections(const Phase_Slot_Work& w, const Cycle_Results_State& s);
 
 }  // namespace bremtok::engine

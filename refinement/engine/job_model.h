@@ -58,6 +58,7 @@ inline constexpr Integer N_Sash_Max = 50;              // spherical-harmonic ter
 inline constexpr Integer N_Local_Frame_Max = 50;       // local-frame records of a job
 inline constexpr Integer N_Commands_Max = 20;          // command lines of a phase
 inline constexpr Integer N_Bkg_Profile_Max = 10;       // background profiles of a pattern
+inline constexpr Integer N_Spectrum_Points = 260;      // histogram points of a Laue spectrum
 inline constexpr Integer N_Harmonic_Max = 6;           // harmonic lines of a modulated atom
 inline constexpr Integer N_Amplitude_Max = MPAR - 97;  // mode amplitudes or further parameters of a phase
 inline constexpr Integer N_Error_Line_Max = 10;        // control-file error lines kept
@@ -296,6 +297,7 @@ struct Pattern_Setup {
     Table<Real, 1> Lambda_Min{NPATT}, Lambda_Max{NPATT}, Lambda_Norm{NPATT};
     Table<Text<80>, 1> Histogram_File{NPATT};
     Table<Logical, 1> Laue_Multiphase{NPATT};
+    Table<Real, 2> Spectrum_Wavelengths{N_Spectrum_Points, NPATT};  // of a histogram spectrum
 
     // VARY and FIX look-ahead lines.
     Table<Text<512>, 1> Vary_Line{NPATT}, Fix_Line{NPATT};

@@ -37,14 +37,21 @@ void Start_Cycle_Results(Cycle_Results_State& s, bool listing, bool last)
         for (Integer k = 1; k <= std::min<Integer>(np, static_cast<Integer>(m.Refined.IANA.upper(1))); ++k) m.Refined.IANA(k) = 0;
 }
 
-Slot_Change Shift_Slot(Real& value, Integer k, Real m, Real relaxation, Cycle_Results_State& s)
+Slot_Change Slot_Shift_Of(Integer k, Real m, Real relaxation)
 {
-    Job_Model& job = Job();
-    Refined_Parameters& r = job.Refined;
+    const Refined_Parameters& r = Job().Refined;
     Slot_Change c;
     if (k == 0 || !In_Arrays(r, k)) return c;
     c.sigma = std::abs(std::sqrt(std::abs(r.RJAC(k, k))) * m);
     c.shift = relaxation * m * r.VX(k);
+    return c;
+}
+
+Slot_Change Shift_Slot(Real& value, Integer k, Real m, Real relaxation, Cycle_Results_State& s)
+{
+    Job_Model& job = Job();
+    Slot_Change c = Slot_Shift_Of(k, m, relaxation);
+    if (k == 0 || !In_Arrays(job.Refined, k)) return c;
     if (job.Flags.Nre != 0 && k <= job.Flags.N_Refined_Params) {
         Apply_Shift_In_Limits(value, c.shift, m, k, s.Limit_Events);
         c.limited = true;

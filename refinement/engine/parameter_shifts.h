@@ -34,6 +34,10 @@ struct Slot_Change {
     bool limited = false;  // the value went through the box-limit bookkeeping
 };
 
+// Shift and standard deviation of a slot of parameter k (0: not refined) and multiplier m
+// without moving it: for a value listed in several places but moved in one.
+Slot_Change Slot_Shift_Of(Integer k, Real m, Real relaxation);
+
 // Moves the value of a slot of parameter k (0: not refined) and multiplier m by
 // relaxation x m x VX(k); sigma = |sqrt(|RJAC(k,k)|) x m|. With limits in the job (Nre not 0)
 // and k <= Np the move goes through Apply_Shift_In_Limits. Records nothing.

@@ -98,7 +98,10 @@ void List_Pattern_Globals(Integer pattern, Integer cycle, Cycle_Results_State& s
     const bool rpa = s.Last && m.Flags.Rpa > 0;
     if (s.Listing) io::Write_Formatted(Listing_Unit, "(/,A,I3,/)", {" ==> GLOBAL PARAMETERS FOR PATTERN#", pattern});
     if (s.Last) io::Write_Formatted(Summary_Unit, "(/,A,I3,/)", {" ==> GLOBAL PARAMETERS FOR PATTERN#", pattern});
-    if (p.Uni(pattern) == 10) return;
+    if (p.Uni(pattern) == 10) {
+        List_Laue_Globals(pattern, w.Shift, w.Sigma, s);
+        return;
+    }
 
     if (Refined(w, 9) && Value(w, 9) > 0.0f) p.Lambda1(pattern) = p.Lambda2(pattern) = Value(w, 9);
     if (Refined(w, 13) && Value(w, 13) > 0.0f) p.Lambda_Weight(2, pattern) = Value(w, 13);
@@ -140,6 +143,7 @@ void List_Pattern_Globals(Integer pattern, Integer cycle, Cycle_Results_State& s
         if (Refined(w, 9)) record("LAMB ", {9}, "(A,2F10.5)");
         if (micro) record("MICR ", {10, 11, 12}, "(A,6F10.5)");
     }
+    List_Background_Parameters(pattern, w.Shift, w.Sigma, s);
 
     const Integer uni = p.Uni(pattern);
     if (uni == 1) {

@@ -30,7 +30,10 @@ struct Work {
     std::array<Real, MPAR + 1> Shift{};
     std::array<Real, MPAR + 1> Sigma{};
     Cell_With_Deviations Cell;
+    std::array<std::array<Real, 3>, N_EQ + 1> K_Shift{}, K_Sigma{};  // of the propagation vectors
 };
+
+void Vector_Summary(const Work& w);
 
 Real& Value(const Work& w, Integer slot) { return Job().Phase_Params.Phase_Par(w.v, slot, w.n); }
 Real& Multiplier(const Work& w, Integer slot) { return Job().Phase_Params.Phase_Par_Code(w.v, slot, w.n); }
@@ -400,6 +403,7 @@ void Profile_Summary(const Work& w)
         io::Write_Formatted(Results_Unit, "(A,6F10.5)", {"SIGM ", sig[0], sig[1], sig[2], sig[3], sig[4], sig[5]});
         io::Write_Formatted(Results_Unit, "(A,I5)", {"NNVK ", m.Phases.Nvk(w.v)});
     }
+    Vector_Summary(w);
 
     std::string fmt;
     if (tof)
@@ -433,6 +437,152 @@ void Profile_Summary(const Work& w)
     Profile_Tail(w, true);
 }
 
+// The phase's first pattern in use: the one call of a cycle that moves its vectors.
+Integer First_Pattern(Integer phase)
+{
+    const Job_Model& m = Job();
+    for (Integer n = 1; n <= m.Flags.N_Patterns; ++n)
+        if (m.Flags.Pattern_Flag(n) != 0 && m.Phases.Contributes(phase, n) != 0) return n;
+    return 0;
+}
+
+Integer Vector_Count(const Work& w) { return std::clamp<Integer>(Job().Phases.Nvk(w.v), 0, N_EQ); }
+
+// The vectors belong to the phase: moved once per cycle, listed in every pattern. Their
+// sigma carries the multiplier, as every slot's does.
+void Vector_Shifts(Work& w, Cycle_Results_State& s)
+{
+    Job_Model& m = Job();
+    Phase_Setup& ph = m.Phases;
+    const bool moves = First_Pattern(w.v) == w.n;
+    for (Integer k = 1; k <= Vector_Count(w); ++k)
+        for (Integer c = 1; c <= 3; ++c) {
+            const Integer h = ph.Kvec_Number(w.v, k, c);
+            const Real mult = ph.Kvec_Code(w.v, k, c);
+            Real& value = ph.Kvec(w.v, k, c);
+            const Slot_Change d = moves ? Shift_Slot(value, h, mult, m.Flags.R_pr, s) : Slot_Shift_Of(h, mult, m.Flags.R_pr);
+            w.K_Shift[static_cast<std::size_t>(k)][static_cast<std::size_t>(c - 1)] = d.shift;
+            w.K_Sigma[static_cast<std::size_t>(k)][static_cast<std::size_t>(c - 1)] = d.sigma;
+            if (moves) Record_Slot(h, mult, value, d, s);
+        }
+}
+
+const char* Vector_Remark(const Work& w, Integer k, bool summary)
+{
+    const Phase_Setup& ph = Job().Phases;
+    if (std::abs(ph.Jbt(w.v)) == 5) return "";
+    if (!ph.Kvec_Minus_Equiv(w.v, k))
+        return summary ? "K non-equivalent to -K (1/2 * Fourier_C)" : " -> K non-equivalent to -K (1/2 * Fourier_C)";
+    return summary ? " K equivalent to -K " : " -> K equivalent to -K ";
+}
+
+// The remark at its full 50 characters.
+std::string Remark_Field(const char* text)
+{
+    std::string r(text);
+    r.resize(50, ' ');
+    return r;
+}
+
+void Vector_Listing(const Work& w)
+{
+    const Phase_Setup& ph = Job().Phases;
+    const Integer nvk = Vector_Count(w);
+    bool first = true;
+    for (Integer k = 1; k <= nvk; ++k) {
+        // The second half of an augmented set repeats the first when K is equivalent to -K.
+        if (k > nvk / 2 && ph.Kvec_Minus_Equiv(w.v, k)) continue;
+        if (first)
+            io::Write_Formatted(Listing_Unit, "(/,35X,A)",
+                                {"Kx     dKx     sKx       Ky     dKy     sKy       Kz     dKz     sKz"});
+        first = false;
+        Items items{" => Propagation Vector", k, " [K]="};
+        for (Integer c = 1; c <= 3; ++c)
+            items.insert(items.end(), {ph.Kvec(w.v, k, c), w.K_Shift[static_cast<std::size_t>(k)][static_cast<std::size_t>(c - 1)],
+                                       w.K_Sigma[static_cast<std::size_t>(k)][static_cast<std::size_t>(c - 1)]});
+        const std::string remark = Remark_Field(Vector_Remark(w, k, false));  // outlives the write
+        items.emplace_back(remark);
+        io::Write_Formatted(Listing_Unit, "(A,I3,A,3(3F8.4,1X),A)", items);
+    }
+}
+
+void Vector_Summary(const Work& w)
+{
+    const Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    const Integer nvk = Vector_Count(w);
+    if (nvk == 0) return;
+    io::Write_Formatted(Summary_Unit, "(/,A,/)", {" => Propagation vectors [K]:"});
+    for (Integer k = 1; k <= nvk; ++k) {
+        const auto& sk = w.K_Sigma[static_cast<std::size_t>(k)];
+        const std::string remark = Remark_Field(Vector_Remark(w, k, true));
+        io::Write_Formatted(Summary_Unit, "(I5,3F10.5,' ->',A,/,5X,3F10.5)",
+                            {k, ph.Kvec(w.v, k, 1), ph.Kvec(w.v, k, 2), ph.Kvec(w.v, k, 3), remark, sk[0], sk[1], sk[2]});
+        if (m.Flags.Rpa > 0)
+            io::Write_Formatted(Results_Unit, "(A,I2,3F10.5,/,A,3F10.5)",
+                                {"VECK", k, ph.Kvec(w.v, k, 1), ph.Kvec(w.v, k, 2), ph.Kvec(w.v, k, 3), "SIGM ", sk[0],
+                                 sk[1], sk[2]});
+    }
+    io::Write_Formatted(Summary_Unit, "(A)", {" "});
+}
+
+// The March-Dollase axes (Nor 2 or 3): r in slot 83 + 2d, the fraction in 84 + 2d. A value out
+// of range goes back to its value before the cycle with its multiplier halved; the last
+// fraction completes the repaired others to 1. The rows show the values as refined.
+void Multi_Axial_Orientation(const Work& w, const Cycle_Results_State& s)
+{
+    const Job_Model& m = Job();
+    if (m.Patterns.Nor(w.n) != 2 && m.Patterns.Nor(w.n) != 3) return;
+    const Integer n = std::clamp<Integer>(m.Phase_Params.PO_Naxes(w.v, w.n), 0, 5);
+    std::array<Real, 6> r{}, sr{}, f{}, sf{};
+    auto fix = [&](Integer slot, const char* text) {
+        Report_Repair(text, text);
+        Value(w, slot) -= w.Shift[static_cast<std::size_t>(slot)];
+        Halve(w, slot);
+    };
+    for (Integer d = 1; d <= n; ++d) {
+        const Integer rs = 83 + 2 * d, fs = 84 + 2 * d;
+        const auto q = static_cast<std::size_t>(d);
+        r[q] = Value(w, rs);
+        sr[q] = w.Sigma[static_cast<std::size_t>(rs)];
+        f[q] = Value(w, fs);
+        sf[q] = w.Sigma[static_cast<std::size_t>(fs)];
+        if (r[q] < 0.0f || r[q] > 3.0f)
+            fix(rs, " WARNING, March-Dollase parameter diverging, fixed to previous value: Multiplier divided by 2");
+        if (f[q] < 0.0f || f[q] > 1.0f)
+            fix(fs, " WARNING, Multi-axial MD fraction parameter diverging, fixed to previous value: Multiplier divided by 2");
+    }
+    if (n > 0) {
+        Real sum = 0.0f;
+        for (Integer d = 1; d < n; ++d) sum += Value(w, 84 + 2 * d);
+        const Real last = 1.0f - sum;
+        Value(w, 84 + 2 * n) = last;
+        f[static_cast<std::size_t>(n)] = last;
+        if (last < 0.0f) {
+            const char* text = " WARNING, Inconsistent Multi-axial MD fraction parameters, fixing all to 1.0/naxes";
+            Report_Repair(text, text);
+            for (Integer d = 1; d <= n; ++d) Value(w, 84 + 2 * d) = 1.0f / static_cast<Real>(n);
+        }
+    }
+    auto write = [&](int unit) {
+        io::Write_Formatted(unit, "(/,/,A)", {" =>  March-Dollase multi-axial model for preferred orientation "});
+        io::Write_Formatted(unit, "(A,I5)", {"     Number of Preferred Orientation Directions: ", n});
+        if (m.Patterns.Nor(w.n) == 3)
+            io::Write_Formatted(unit, "(A,I5)",
+                                {"     Number of Steps for Integration of cones around (hkl): ", m.Phase_Params.PO_Int_Steps(w.v, w.n)});
+        io::Write_Formatted(unit, "(A)", {"     Pref-hkl         March-Dollase(r)          Fraction  "});
+        const Phase_Pattern_Params& pp = m.Phase_Params;
+        for (Integer d = 1; d <= n; ++d) {
+            const auto q = static_cast<std::size_t>(d);
+            io::Write_Formatted(unit, "(3F6.2,2(F12.4,F9.4))",
+                                {pp.PO_Direction(1, d, w.v, w.n), pp.PO_Direction(2, d, w.v, w.n), pp.PO_Direction(3, d, w.v, w.n),
+                                 r[q], sr[q], f[q], sf[q]});
+        }
+    };
+    if (s.Listing) write(Listing_Unit);
+    if (s.Last) write(Summary_Unit);
+}
+
 }  // namespace
 
 void Phase_Pattern_Results(Integer pattern, Integer phase, Cycle_Results_State& s)
@@ -448,17 +598,28 @@ void Phase_Pattern_Results(Integer pattern, Integer phase, Cycle_Results_State& 
     if (s.Listing) io::Write_Formatted(Listing_Unit, "(/,A,I3)", {header, pattern});
     if (s.Last) io::Write_Formatted(Summary_Unit, "(/,A,I3)", {header, pattern});
     Scale_And_Orientation_Repairs(w);
+    Vector_Shifts(w, s);
     Cell_Update(w);
 
     const bool intensities = std::abs(m.Phases.Irf(phase, pattern)) == 4;
     if (s.Listing) {
         if (intensities) Integrated_Listing(w, false);
         else Profile_Listing(w);
+        Vector_Listing(w);
     }
     if (s.Last) {
         if (intensities) Integrated_Listing(w, true);
         else Profile_Summary(w);
     }
+    const Phase_Slot_Work slots{pattern, phase, &w.Shift, &w.Sigma};
+    List_Phase_Shift_Parameters(slots, s);
+    Multi_Axial_Orientation(w, s);
+    List_Additional_Shifts(slots, s);
+    List_Additional_Strain(slots, s);
+    List_Size_Model(slots, s);
+    List_Strain_Model(slots, s);
+    List_Generalized_Size(slots, s);
+    List_Special_Reflections(slots, s);
 }
 
 }  // namespace bremtok::engine

@@ -7,6 +7,12 @@
 #include <string>
 
 #include "common/capture.h"
+#include "common/work_dir.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/codewords.h"
+#include "refinement/engine/control_file_reader.h"
+#include "refinement/engine/control_file_writer.h"
+#include "refinement/engine/pcr_lines.h"
 #include "engine/cycle_job.h"
 #include "refinement/engine/cycle_results.h"
 #include "refinement/engine/cycle_stages.h"
@@ -439,4 +445,269 @@ TEST(CycleResults, RefinedWavelengthSetsBothWavelengths)
     const Outputs o = Run_Call(3, 0);
     EXPECT_EQ(o.out.find("Refined wavelength"), std::string::npos);
     EXPECT_TRUE(Has_Line(o.rpa, "ZERO    0.00000   0.00000"));
+}
+
+namespace {
+
+// One repair case: the pattern and phase conditions, the slot (parameter 1) with its value
+// and VX (R_pr 0.5, so the shift is half of VX), and what the call leaves: value, multiplier,
+// the recorded value and deviation, and the listing line (empty: no repair).
+struct Repair_Case {
+    const char* what;
+    Integer npr, uni, res, iabscor, nor, irf, nre;
+    int slot;
+    Real start, vx;
+    Real value, multiplier, valx, svalx;
+    const char* line;
+    const char* console;  // the numbered console line in place of the listing's, or empty
+};
+
+const char* const X_Fix = " WARNING, parameter X < 0, fixed to 0.0001: Multiplier divided by 2";
+const char* const Scale_Fix = " WARNING, Scale factor <0, fixed to 1.E-10: Multiplier divided by 2";
+
+// RJAC(1,1) 0.0004: an unrepaired deviation of 0.02.
+const Repair_Case Repairs[] = {
+    {"X below 0, Npr 7", 7, 0, 0, 0, 0, 0, 0, 15, 0.001f, -0.006f, 0.0001f, 0.5f, 0.0001f, 1.0f, X_Fix, ""},
+    {"X below 0, Npr 4", 4, 0, 0, 0, 0, 0, 0, 15, 0.001f, -0.006f, 0.0001f, 0.5f, 0.0001f, 1.0f, X_Fix, ""},
+    {"X below 0, Npr 5", 5, 0, 0, 0, 0, 0, 0, 15, 0.001f, -0.006f, -0.002f, 1.0f, -0.002f, 0.02f, "", ""},
+    {"X below 0 through the limits", 7, 0, 0, 0, 0, 0, 1, 15, 0.001f, -0.006f, -0.002f, 1.0f, -0.002f, 0.02f, "", ""},
+    {"Y exactly 0", 7, 0, 0, 0, 0, 0, 0, 16, 0.5f, -1.0f, 0.0f, 1.0f, 0.0f, 0.02f, "", ""},
+    {"Y below 0", 7, 0, 0, 0, 0, 0, 0, 16, 0.5f, -1.5f, 0.0001f, 0.5f, 0.0001f, 1.0f,
+     " WARNING, parameter Y < 0, fixed to 0.0001: Multiplier divided by 2", ""},
+    {"strain L below 0", 4, 0, 0, 0, 0, 0, 0, 33, 0.0f, -0.01f, 0.00001f, 0.5f, 0.00001f, 1.0f,
+     " WARNING, parameter L_Aniso_Strain < 0, fixed to 0.00001: Multiplier divided by 2", ""},
+    // Back to the value before the shift: x - shift = 0.01, the recorded deviation 0.
+    {"sig1 below 0", 5, 1, 0, 0, 0, 0, 0, 4, 0.01f, -0.06f, 0.01f, 0.5f, 0.01f, 0.0f,
+     " WARNING, Gaussian sigma-1 < 0, fixed to previous value: Multiplier divided by 2", ""},
+    {"sig1 below 0 with a resolution file", 5, 1, 1, 0, 0, 0, 0, 4, 0.01f, -0.06f, -0.02f, 1.0f, -0.02f, 0.02f, "", ""},
+    {"GAM1 below 0", 5, 1, 0, 0, 0, 0, 0, 47, 0.01f, -0.06f, 0.01f, 0.5f, 0.01f, 0.0f,
+     " WARNING, Lorentzian gamma-1 < 0, fixed to previous value: Multiplier divided by 2", ""},
+    {"absorption below 0", 5, 1, 0, 4, 0, 0, 0, 41, 0.01f, -0.06f, 0.0001f, 0.5f, 0.0001f, 1.0f,
+     " WARNING, Absorption parameter < 0, fixed to 0.0001: Multiplier divided by 2", ""},
+    {"absorption below 0 in 2theta", 5, 0, 0, 4, 0, 0, 0, 41, 0.01f, -0.06f, -0.02f, 1.0f, -0.02f, 0.02f, "", ""},
+    // The second group: the recorded value keeps what the shift gave.
+    {"scale below 0", 5, 0, 0, 0, 0, 0, 0, 1, 2.0f, -6.0f, 1.0e-10f, 0.5f, -1.0f, 0.02f, Scale_Fix,
+     " =>  WARNING, Negative Scale factor for phase:       1"},
+    {"scale below 0 through the limits", 5, 0, 0, 0, 0, 0, 1, 1, 2.0f, -6.0f, 1.0e-10f, 0.5f, -1.0f, 0.02f, Scale_Fix,
+     " =>  WARNING, Negative Scale factor for phase:       1"},
+    {"scale exactly 0", 5, 0, 0, 0, 0, 0, 0, 1, 3.0f, -6.0f, 0.0f, 1.0f, 0.0f, 0.02f, "", ""},
+    {"extinction below 0", 5, 1, 0, 0, 0, 0, 0, 17, 0.01f, -0.06f, 0.0001f, 0.5f, -0.02f, 0.02f,
+     " WARNING, Extinction <0, fixed to 0.0001: Multiplier divided by 2", " =>  WARNING, Negative Extinction for phase:       1"},
+    {"extinction below 0 in 2theta", 5, 0, 0, 0, 0, 0, 0, 17, 0.01f, -0.06f, -0.02f, 1.0f, -0.02f, 0.02f, "", ""},
+    {"orientation fraction below 0", 5, 0, 0, 0, 0, 0, 0, 13, 0.2f, -0.8f, 0.0f, 0.5f, -0.2f, 0.02f,
+     " WARNING, Pref. Or. parameter < 0, fixed to 0.0: Multiplier divided by 2", ""},
+    {"orientation fraction above 1", 5, 0, 0, 0, 0, 0, 0, 13, 0.9f, 0.8f, 1.0f, 0.5f, 1.3f, 0.02f,
+     " WARNING, Fraction Pref. Or. parameter > 1, fixed to 1.0: Multiplier divided by 2", ""},
+    {"orientation fraction exactly 1", 5, 0, 0, 0, 0, 0, 0, 13, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 0.02f, "", ""},
+    {"March-Dollase below 0, Nor 1", 5, 0, 0, 0, 1, 0, 0, 12, 0.2f, -0.8f, 1.0f, 0.5f, -0.2f, 0.02f,
+     " WARNING, M-D Pref. Or. parameter < 0, fixed to 1.0: Multiplier divided by 2", ""},
+    {"March-Dollase below 0, Nor 2", 5, 0, 0, 0, 2, 0, 0, 12, 0.2f, -0.8f, -0.2f, 1.0f, -0.2f, 0.02f, "", ""},
+    {"integrated scale in slot 12", 5, 0, 0, 0, 0, 4, 0, 12, 0.2f, -0.8f, 1.0e-10f, 0.5f, -0.2f, 0.02f, Scale_Fix,
+     " =>  WARNING, Negative Scale factor number:       6"},
+    {"integrated scale in slot 25", 5, 0, 0, 0, 0, 4, 0, 25, 0.2f, -0.8f, 1.0e-10f, 0.5f, -0.2f, 0.02f, Scale_Fix,
+     " =>  WARNING, Negative Scale factor number:      25"},
+    {"integrated phase: fraction left", 5, 0, 0, 0, 0, 4, 0, 13, 0.2f, -0.8f, -0.2f, 1.0f, -0.2f, 0.02f, "", ""},
+};
+
+}  // namespace
+
+TEST(CycleResults, RepairsByTable)
+{
+    for (const Repair_Case& c : Repairs) {
+        SCOPED_TRACE(c.what);
+        Job_Model& j = Job_With(1);
+        j.Phases.Npr(1, 1) = c.npr;
+        j.Patterns.Uni(1) = c.uni;
+        j.Patterns.Res(1) = c.res;
+        j.Patterns.Iabscor(1) = c.iabscor;
+        j.Patterns.Nor(1) = c.nor;
+        j.Phases.Irf(1, 1) = c.irf;
+        j.Flags.Nre = c.nre;
+        if (c.irf == 4) j.Phases.N_Domains(1) = 0;
+        Phase_Slot(j, c.slot, c.start, 1, 1.0f);
+        j.Refined.VX(1) = c.vx;
+        j.Refined.RJAC(1, 1) = 0.0004f;
+        const Outputs o = Run_Call(1, 0);
+        EXPECT_FLOAT_EQ(j.Phase_Params.Phase_Par(1, c.slot, 1), c.value);
+        EXPECT_FLOAT_EQ(j.Phase_Params.Phase_Par_Code(1, c.slot, 1), c.multiplier);
+        EXPECT_FLOAT_EQ(j.Refined.VALX(1), c.valx);
+        EXPECT_NEAR(j.Refined.SVALX(1), c.svalx, 1e-6f);
+        EXPECT_FLOAT_EQ(j.Refined.DVX(1), 0.5f * c.vx);  // the computed shift stays
+        if (*c.line != '\0') {
+            EXPECT_TRUE(Has_Line(o.out, c.line)) << o.out;
+            // The numbered repairs tell the console in their own words.
+            if (*c.console == '\0') {
+                EXPECT_NE(o.console.find(c.line), std::string::npos) << o.console;
+            }
+        } else {
+            EXPECT_EQ(o.out.find("WARNING"), std::string::npos) << o.out;
+            EXPECT_EQ(o.console.find("WARNING"), std::string::npos) << o.console;
+        }
+        if (*c.console != '\0') {
+            EXPECT_TRUE(Has_Line(o.console, c.console)) << o.console;
+        }
+    }
+}
+
+// Repairs go to the listing also on a call whose blocks are not listed (Sho 1, not the last).
+TEST(CycleResults, RepairLinesReachTheListingWithoutItsBlocks)
+{
+    Job_Model& j = Job_With(1);
+    j.Flags.Sho = 1;
+    j.Phases.Npr(1, 1) = 7;
+    Phase_Slot(j, 15, 0.001f, 1, 1.0f);
+    j.Refined.VX(1) = -0.006f;
+    const Outputs o = Run_Call(1, 0);
+    EXPECT_EQ(o.out, std::string(X_Fix) + "\n");
+}
+
+// A halved multiplier is what the refined control file carries: the scale of the example
+// (codeword 21: parameter 2, multiplier 1) repaired once is written back as 20.5.
+TEST(CycleResults, HalvedMultiplierReachesTheWrittenControlFile)
+{
+    namespace io = halvane::io;
+    bremtok_test::Work_Dir dir("cycle_repair_pcr");
+    bremtok_test::Write_File("nacl.pcr", bremtok_test::Read_File(std::string(BREMTOK_EXAMPLES) + "/nacl/nacl.pcr"));
+    bremtok_test::Write_File("nacl.dat", "");
+    io::Close_Unit(Pcr_Unit);
+    ASSERT_EQ(io::Open_Unit(Pcr_Unit, "nacl.pcr", {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    Job_Model& m = New_Job_Model();
+    m.Patterns.Data_File_Name(0) = "nacl";
+    m.Patterns.Data_File_Name(1) = "nacl";
+    Read_Control_File();
+    ASSERT_EQ(m.Error.Read_Error_Code, 0);
+    Decode_Codes();
+    ASSERT_EQ(m.Phase_Params.Phase_Par_Number(1, 1, 1), 2);
+    m.Refined.VX(2) = -1.0f;  // the scale 0.0028 driven below 0
+    {
+        bremtok_test::Console_Capture console;
+        bremtok_test::Unit_Capture out(7), sum(8), rpa(2);
+        Cycle_Results_State s;
+        Start_Cycle_Results(s, true, false);
+        Phase_Pattern_Results(1, 1, s);
+        EXPECT_NE(out.text().find(" WARNING, Scale factor <0, fixed to 1.E-10: Multiplier divided by 2\n"), std::string::npos);
+    }
+    EXPECT_FLOAT_EQ(m.Phase_Params.Phase_Par(1, 1, 1), 1.0e-10f);
+    m.Flags.Pcr = 2;
+    ASSERT_TRUE(Write_Control_File());
+    const std::string f = bremtok_test::Read_File("nacl.new");
+    EXPECT_NE(f.find("\n 0.10000E-09   0.00000   0.00000   0.00000   0.00000   0.00000       0\n"
+                     "    20.50000     0.000     0.000     0.000     0.000     0.000\n"),
+              std::string::npos)
+        << f;
+    io::Close_Unit(Pcr_Unit);
+}
+
+// Two vectors, the second equivalent to -K (so left out of the listing's second half); the x
+// of the first refined with multiplier 0.5: shift 0.5 x 0.5 x 0.02, sigma |0.5| x 0.02.
+TEST(CycleResults, PropagationVectorsInTheThreeFiles)
+{
+    Job_Model& j = Job_With(1);
+    Phase_Setup& ph = j.Phases;
+    ph.Nvk(1) = 2;
+    ph.Kvec(1, 1, 1) = 0.5f;
+    ph.Kvec_Number(1, 1, 1) = 1;
+    ph.Kvec_Code(1, 1, 1) = 0.5f;
+    for (int c = 1; c <= 3; ++c) ph.Kvec(1, 2, c) = 0.5f;
+    ph.Kvec_Minus_Equiv(1, 2) = true;
+    j.Refined.VX(1) = 0.02f;
+    j.Refined.RJAC(1, 1) = 0.0004f;
+    const Outputs o = Run_Call(3, 0);
+    EXPECT_FLOAT_EQ(ph.Kvec(1, 1, 1), 0.505f);
+    EXPECT_FLOAT_EQ(j.Refined.VALX(1), 0.505f);
+    EXPECT_FLOAT_EQ(j.Refined.SVALX(1), 0.01f);
+    const std::string zeros = "  0.0000  0.0000  0.0000";
+    auto pad50 = [](std::string t) { return t.append(50 - t.size(), ' '); };
+    const std::string remark = pad50(" -> K non-equivalent to -K (1/2 * Fourier_C)");
+    EXPECT_NE(o.out.find("\n" + std::string(35, ' ') + "Kx     dKx     sKx       Ky     dKy     sKy       Kz     dKz     sKz\n" +
+                         " => Propagation Vector  1 [K]=  0.5050  0.0050  0.0100 " + zeros + " " + zeros + " " + remark + "\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.out.find("Propagation Vector  2"), std::string::npos);
+    EXPECT_NE(o.sum.find("\n => Propagation vectors [K]:\n\n"
+                         "    1   0.50500   0.00000   0.00000 ->" + pad50("K non-equivalent to -K (1/2 * Fourier_C)") + "\n"
+                         "        0.01000   0.00000   0.00000\n"
+                         "    2   0.50000   0.50000   0.50000 ->" + pad50(" K equivalent to -K ") + "\n"
+                         "        0.00000   0.00000   0.00000\n \n"),
+              std::string::npos)
+        << o.sum;
+    EXPECT_NE(o.rpa.find("NNVK     2\nVECK 1   0.50500   0.00000   0.00000\nSIGM    0.01000   0.00000   0.00000\nVECK 2"),
+              std::string::npos)
+        << o.rpa;
+}
+
+TEST(CycleResults, NoVectorsNoVectorBlock)
+{
+    Job_With(1);
+    const Outputs o = Run_Call(3, 0);
+    EXPECT_EQ(o.out.find("Propagation"), std::string::npos);
+    EXPECT_EQ(o.sum.find("Propagation"), std::string::npos);
+    EXPECT_TRUE(Has_Line(o.rpa, "NNVK     0"));
+}
+
+namespace {
+
+// Three March-Dollase axes along a, b, c: r in slots 85, 87, 89, fractions in 86, 88, 90.
+Job_Model& Axes_Job(Integer nor)
+{
+    Job_Model& j = Job_With(2);
+    j.Patterns.Nor(1) = nor;
+    j.Phase_Params.PO_Naxes(1, 1) = 3;
+    j.Phase_Params.PO_Int_Steps(1, 1) = 7;
+    for (int d = 1; d <= 3; ++d) {
+        j.Phase_Params.PO_Direction(d, d, 1, 1) = 1.0f;
+        j.Phase_Params.Phase_Par(1, 83 + 2 * d, 1) = 1.0f;
+    }
+    return j;
+}
+
+}  // namespace
+
+// r1 3.1 and the second fraction 1.1 go back to 2.9 and 0.9 with halved multipliers; the last
+// fraction completes the repaired ones: 1 - (0.05 + 0.9), with no inconsistency.
+TEST(CycleResults, MultiAxialOrientationRepairsAndNormalises)
+{
+    Job_Model& j = Axes_Job(2);
+    Phase_Slot(j, 85, 2.9f, 1, 1.0f);
+    Phase_Slot(j, 86, 0.05f, 0, 0.0f);
+    Phase_Slot(j, 88, 0.9f, 2, 1.0f);
+    j.Refined.VX(1) = 0.4f;
+    j.Refined.VX(2) = 0.4f;
+    j.Refined.RJAC(2, 2) = 0.0001f;
+    const Outputs o = Run_Call(3, 0);
+    const Phase_Pattern_Params& pp = j.Phase_Params;
+    EXPECT_NEAR(pp.Phase_Par(1, 85, 1), 2.9f, 1e-6f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 85, 1), 0.5f);
+    EXPECT_NEAR(pp.Phase_Par(1, 88, 1), 0.9f, 1e-6f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 88, 1), 0.5f);
+    EXPECT_NEAR(pp.Phase_Par(1, 90, 1), 0.05f, 1e-6f);
+    const double sum = pp.Phase_Par(1, 86, 1) + pp.Phase_Par(1, 88, 1) + pp.Phase_Par(1, 90, 1);
+    EXPECT_NEAR(sum, 1.0, 1e-6);
+    EXPECT_TRUE(Has_Line(o.out, " WARNING, March-Dollase parameter diverging, fixed to previous value: Multiplier divided by 2"));
+    EXPECT_TRUE(Has_Line(o.out, " WARNING, Multi-axial MD fraction parameter diverging, fixed to previous value: Multiplier divided by 2"));
+    EXPECT_EQ(o.out.find("Inconsistent"), std::string::npos);
+    const std::string block = "\n\n =>  March-Dollase multi-axial model for preferred orientation \n"
+                              "     Number of Preferred Orientation Directions:     3\n"
+                              "     Pref-hkl         March-Dollase(r)          Fraction  \n"
+                              "  1.00  0.00  0.00      3.1000   0.0000      0.0500   0.0000\n"
+                              "  0.00  1.00  0.00      1.0000   0.0000      1.1000   0.0100\n"
+                              "  0.00  0.00  1.00      1.0000   0.0000      0.0500   0.0000\n";
+    EXPECT_NE(o.out.find(block), std::string::npos) << o.out;
+    EXPECT_NE(o.sum.find(block), std::string::npos) << o.sum;
+}
+
+TEST(CycleResults, MultiAxialFractionsAboveOneShareEqually)
+{
+    Job_Model& j = Axes_Job(3);
+    Phase_Slot(j, 86, 0.5f, 0, 0.0f);
+    Phase_Slot(j, 88, 0.7f, 0, 0.0f);
+    Phase_Slot(j, 89, 3.0f, 0, 0.0f);  // r at its bound passes
+    const Outputs o = Run_Call(3, 0);
+    for (int d = 1; d <= 3; ++d) EXPECT_FLOAT_EQ(j.Phase_Params.Phase_Par(1, 84 + 2 * d, 1), 1.0f / 3.0f);
+    EXPECT_TRUE(Has_Line(o.out, " WARNING, Inconsistent Multi-axial MD fraction parameters, fixing all to 1.0/naxes"));
+    EXPECT_TRUE(Has_Line(o.console, " =>  WARNING, Inconsistent Multi-axial MD fraction parameters, fixing all to 1.0/naxes"))
+        << o.console;
+    EXPECT_EQ(o.out.find("March-Dollase parameter diverging"), std::string::npos);
+    EXPECT_TRUE(Has_Line(o.out, "     Number of Steps for Integration of cones around (hkl):     7"));
+    EXPECT_TRUE(Has_Line(o.out, "  0.00  0.00  1.00      3.0000   0.0000     -0.2000   0.0000"));
 }
