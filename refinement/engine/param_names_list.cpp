@@ -145,7 +145,7 @@ Integer Phase_Pattern_Slot(std::string_view body, Integer ph, Integer pat)
                 const std::string_view stem = Special_Stems[k - 1];
                 if (!Starts_With(upper, stem)) continue;
                 const auto r = Read_Number(std::string_view(upper).substr(stem.size()));
-                if (!r || *r < 1) return 0;
+                if (!r || *r < 1 || *r > MPAR) return 0;
                 const Integer slot = m.Phase_Params.Phase_Par_Base(ph) + 5 * (*r - 1) + k;
                 return slot <= MPAR ? slot : 0;
             }
