@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -453,15 +454,14 @@ void Put_Size_Block(Pcr_Lines& out, int ph, int m)
     } else if (std::abs(size) >= 15 && size != 30) {
         const auto h = std::find_if(Harmonic_Sizes.begin(), Harmonic_Sizes.end(),
                                     [&](const Harmonic_Size& s) { return s.model == size; });
-        if (h != Harmonic_Sizes.end()) {
-            Put_Strain_Group(out, h->first_comment, ph, m, 51, 50 + h->first_count, 11);
-            if (h->second_count > 0) Put_Strain_Group(out, h->second_comment, ph, m, 57, 56 + h->second_count, 11);
-            return;
-        }
-        // Other models the reader takes as harmonic terms: six terms, and three more where it reads them.
-        Put_Strain_Group(out, "!   Size coefficients (slots 51-56)", ph, m, 51, 56, 11);
+        // The reader takes six terms, and three more for 15, 16 and 21, whatever the comment names.
         const int a = std::abs(size);
-        if (a == 15 || a == 16 || a == 21) Put_Strain_Group(out, "!   Size coefficients (slots 57-59)", ph, m, 57, 59, 11);
+        const bool more = a == 15 || a == 16 || a == 21;
+        const bool named = h != Harmonic_Sizes.end();
+        Put_Strain_Group(out, named ? h->first_comment : "!   Size coefficients (slots 51-56)", ph, m, 51, 56, 11);
+        if (more)
+            Put_Strain_Group(out, named && h->second_count > 0 ? h->second_comment : "!   Size coefficients (slots 57-59)",
+                             ph, m, 57, 59, 11);
     }
 }
 
@@ -557,6 +557,28 @@ std::vector<Strain_Group> Quartic_Strain_Groups(int model)
     }
 }
 
+// The slot runs of the strain lines as the reader takes them for Str 1, -1 and 4.
+std::vector<std::pair<int, int>> Read_Strain_Runs(int str, int model)
+{
+    switch (model) {
+        case 1:
+            if (str == 4) return {{18, 22}, {23, 27}};
+            return {{18, 22}, {23, 27}, {28, 32}};
+        case 2:
+        case -2: return {{18, 22}, {23, 26}};
+        case 3: return {{18, 23}};
+        case 4: case 5: case 6: case 7:
+            if (str == 4) return {{18, 21}, {22, 25}};
+            return {{18, 21}};
+        case 8: case 9: case 10: case 11: case 12:
+            if (str == 4) return {{18, 21}, {22, 25}};
+            return {{18, 20}};
+        case 13:
+        case 14: return {{18, 22}};
+        default: return {};
+    }
+}
+
 void Put_Strain_Block(Pcr_Lines& out, int ph, int m)
 {
     const Job_Model& job = Job();
@@ -575,9 +597,16 @@ void Put_Strain_Block(Pcr_Lines& out, int ph, int m)
             Put_Twelve_Strains(out, ph, m, "! 12 General strain parameters:");
         } else {
             if (str == -1) Put_Quadratic_Size(out, ph, m, false);
-            if (strain == -2 || (strain >= 1 && strain <= 14))
-                for (const Strain_Group& g : str == 4 ? Harmonic_Strain_Groups(strain) : Quartic_Strain_Groups(strain))
-                    Put_Strain_Group(out, g.comment, ph, m, g.first, g.last, g.width, 6, g.code_decimals);
+            if (strain == -2 || (strain >= 1 && strain <= 14)) {
+                // The comments name the terms of the class; the slot runs are those the reader takes.
+                const auto groups = str == 4 ? Harmonic_Strain_Groups(strain) : Quartic_Strain_Groups(strain);
+                const auto runs = Read_Strain_Runs(str, strain);
+                for (std::size_t i = 0; i < runs.size(); ++i) {
+                    const Strain_Group& g = groups[std::min(i, groups.size() - 1)];
+                    Put_Strain_Group(out, i < groups.size() ? g.comment : std::string_view("!   Strain coefficients"), ph,
+                                     m, runs[i].first, runs[i].second, g.width, 6, g.code_decimals);
+                }
+            }
         }
     } else if (str == 3) {
         Put_Quadratic_Size(out, ph, m, false);

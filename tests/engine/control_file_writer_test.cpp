@@ -438,6 +438,77 @@ TEST(ControlFileWriter, PhaseModelsReadBack)
                             "     0.10100       0.000     0.10200       0.000"));
 }
 
+TEST(ControlFileWriter, SizeStrainAndShiftModelsReadBack)
+{
+    // Each model with values in every slot it could use: what the reader takes back is what was
+    // written, and the slots it reads keep their values.
+    struct Range {
+        int first, last;
+    };
+    struct Case {
+        int str, strain, size, mods;
+        std::vector<Range> kept;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 16, 0, {{51, 59}}},        {0, 0, 17, 0, {{51, 56}}},         {0, 0, 20, 0, {{51, 56}}},
+        {0, 0, 21, 0, {{51, 59}}},        {0, 0, 15, 0, {{51, 59}}},         {0, 0, 18, 0, {{51, 56}}},
+        {0, 0, 22, 0, {{51, 56}}},        {0, 0, 23, 0, {{51, 56}}},         {0, 0, 29, 0, {{51, 56}}},
+        {0, 0, -16, 0, {{51, 59}}},       {0, 0, -20, 0, {{51, 56}}},        {0, 0, 30, 0, {{51, 56}}},
+        {0, 0, -3, 0, {{51, 53}}},        {0, 0, 1, 0, {}},                  {0, 9, 0, 0, {{21, 25}, {33, 33}}},
+        {0, 7, 0, 0, {{33, 33}}},         {1, 0, 0, 0, {{21, 32}}},          {1, 1, 0, 0, {{18, 32}, {33, 33}}},
+        {1, 2, 0, 0, {{18, 26}}},         {1, -2, 0, 0, {{18, 26}}},         {1, 3, 0, 0, {{18, 23}}},
+        {1, 5, 0, 0, {{18, 21}}},         {1, 8, 0, 0, {{18, 20}}},          {1, 13, 0, 0, {{18, 22}}},
+        {-1, 3, 0, 0, {{18, 23}, {51, 56}}}, {4, 1, 0, 0, {{18, 27}}},       {4, 6, 0, 0, {{18, 25}}},
+        {4, 11, 0, 0, {{18, 25}}},        {4, 14, 0, 0, {{18, 22}}},         {4, 5, 0, 0, {{18, 25}}},
+        {4, 7, 0, 0, {{18, 25}}},         {4, 8, 0, 0, {{18, 25}}},          {4, 12, 0, 0, {{18, 25}}},
+        {4, -2, 0, 0, {{18, 26}}},        {1, 14, 0, 0, {{18, 22}}},         {4, 3, 0, 0, {{18, 23}}},         {2, 0, 0, 0, {{51, 56}}},
+        {3, 0, 0, 0, {{51, 56}, {21, 32}}}, {0, 0, 0, 1, {{38, 40}}},        {0, 0, 0, -3, {{38, 40}, {64, 66}}},
+        {0, 0, 0, 101, {{64, 84}}},       {0, 0, 0, -102, {{64, 67}, {70, 78}}}, {0, 0, 0, 113, {{64, 64}, {70, 71}}},
+    };
+    auto value = [](int s, int pat) { return 0.01f * static_cast<float>(s) + 0.5f * static_cast<float>(pat); };
+    for (const Case& c : cases) {
+        const std::string what = "Str " + std::to_string(c.str) + " strain " + std::to_string(c.strain) + " size " +
+                                 std::to_string(c.size) + " ModS " + std::to_string(c.mods);
+        Work_Dir dir("writer_size_strain");
+        Write_File("pbso4_xn.pcr", Example("pbso4/pbso4_xn.pcr"));
+        Write_File("pbso4.dat", "");
+        Write_File("pbso4_neutron.dat", "");
+        const Trip t = Stable_Trip("pbso4_xn.pcr", "pbso4_xn", [&](Job_Model& m) {
+            Phase_Setup& p = m.Phases;
+            Phase_Pattern_Params& pp = m.Phase_Params;
+            p.More(1) = 1;
+            p.Str(1) = c.str;
+            pp.Strain_Model(1) = c.strain;
+            pp.Size_Model(1) = c.size;
+            pp.ModS(1) = c.mods;
+            p.Sol(1) = c.mods != 0 ? 1 : 0;
+            for (int k = 1; k <= 3; ++k) {
+                pp.Shift_Condition(1, k, 1) = k;
+                pp.Shift_Condition(4, k, 1) = 2;
+                pp.Size_Condition_Int(k, k, 1) = 1;
+                pp.Size_Condition_Real(1, k, 1) = 1.0f;
+                pp.Size_Condition_Real(4, k, 1) = 2.0f;
+            }
+            for (int pat = 1; pat <= 2; ++pat) {
+                p.Npr(1, pat) = 7;
+                for (int s = 18; s <= 84; ++s)
+                    if ((s >= 18 && s <= 33) || (s >= 38 && s <= 40) || (s >= 51 && s <= 59) || s >= 64) {
+                        pp.Phase_Par(1, s, pat) = value(s, pat);
+                        pp.Phase_Par_Code(1, s, pat) = 0.0f;
+                    }
+            }
+        });
+        EXPECT_EQ(t.diff, "") << what << "\n" << t.first;
+        EXPECT_EQ(t.first, t.second) << what;
+        const Job_Model& back = Job();
+        for (int pat = 1; pat <= 2; ++pat)
+            for (const Range& r : c.kept)
+                for (int s = r.first; s <= r.last; ++s)
+                    EXPECT_NEAR(back.Phase_Params.Phase_Par(1, s, pat), value(s, pat), 1.0e-4f)
+                        << what << " slot " << s << " pattern " << pat << "\n" << t.edited;
+    }
+}
+
 TEST(ControlFileWriter, IntegratedIntensityBlocksReadBack)
 {
     // Pattern 2 of the joint job as integrated intensities: the phase's block there is the

@@ -54,15 +54,15 @@ TEST(ParameterList, ExampleNamesAndStartingValues)
     ASSERT_EQ(lines.size(), 5u + 30u);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
               (Lines{"", Dashes, "      SYMBOLIC NAMES AND INITIAL VALUES OF PARAMETERS TO BE VARIED:", Dashes, ""}));
-    EXPECT_EQ(lines[5], Parameter_Line(1, "GLB_unknown_pat1", "    0.00000000E+00"));  // the zero point
-    EXPECT_EQ(lines[5 + 6], Parameter_Line(7, "PAR_unknown_Pb_ph1", "    0.18820000E+00"));
+    EXPECT_EQ(lines[5], Parameter_Line(1, "Zero_pat1", "    0.00000000E+00"));  // the zero point
+    EXPECT_EQ(lines[5 + 6], Parameter_Line(7, "X_Pb_ph1", "    0.18820000E+00"));
     // One Biso for the three oxygens: named at the first of them.
-    EXPECT_EQ(m.Refined.NAMPAR(15), "PAR_unknown_O1_ph1");
-    EXPECT_EQ(m.Refined.NAMPAR(21), "PAR_unknown_ph1_pat1");
+    EXPECT_EQ(m.Refined.NAMPAR(15), "Biso_O1_ph1");
+    EXPECT_EQ(m.Refined.NAMPAR(21), "Scale_ph1_pat1");
     // The cell slots show a, b and c, not the metric the refinement varies.
     for (int k = 0; k < 3; ++k) EXPECT_EQ(m.Refined.VALX(26 + k), m.Phase_Params.Cell_Pattern(1 + k, 1, 1));
     EXPECT_FLOAT_EQ(m.Refined.VALX(26), 8.48f);
-    EXPECT_EQ(lines[5 + 25].substr(0, 67), Parameter_Line(26, "PAR_unknown_ph1_pat1", "").substr(0, 67));
+    EXPECT_EQ(lines[5 + 25].substr(0, 67), Parameter_Line(26, "Cell_A_ph1_pat1", "").substr(0, 67));
 }
 
 Job_Model& Names_Job(const std::string& dir)
@@ -134,8 +134,8 @@ TEST(ParameterNames, FirstPlaceNamesEachNumber)
     m.Atoms.Atom_Code(1, 1) = 21.0f;
     m.Atoms.Atom_Code(2, 1) = 31.0f;
     Parameter_Names(3);
-    EXPECT_EQ(m.Refined.NAMPAR(2), "PAR_unknown_Fe1_ph1");
-    EXPECT_EQ(m.Refined.NAMPAR(3), "PAR_unknown_Fe2_ph1");
+    EXPECT_EQ(m.Refined.NAMPAR(2), "X_Fe1_ph1");
+    EXPECT_EQ(m.Refined.NAMPAR(3), "X_Fe2_ph1");
 
     // The same codeword twice: the first atom names it, the second names nothing.
     Job_Model& t = Names_Job("parameter_names_tied");
@@ -143,7 +143,7 @@ TEST(ParameterNames, FirstPlaceNamesEachNumber)
     t.Atoms.Atom_Code(2, 1) = 21.0f;
     t.Refined.NAMPAR(3) = "kept";
     Parameter_Names(3);
-    EXPECT_EQ(t.Refined.NAMPAR(2), "PAR_unknown_Fe1_ph1");
+    EXPECT_EQ(t.Refined.NAMPAR(2), "X_Fe1_ph1");
     EXPECT_EQ(t.Refined.NAMPAR(3), "kept");
 
     // Decoded codes: the number tables decide, the codewords are ignored.
@@ -153,11 +153,11 @@ TEST(ParameterNames, FirstPlaceNamesEachNumber)
     d.Phases.Nvk(1) = 1;
     d.Phases.Kvec_Number(1, 1, 2) = 13;
     Parameter_Names(13);
-    EXPECT_EQ(d.Refined.NAMPAR(13), "PAR_unknown_K1_ph1");
+    EXPECT_EQ(d.Refined.NAMPAR(13), "Ky_1_ph1");
     d.Flags.Codes_Decoded = false;
     d.Refined.NAMPAR(13) = "";
     Parameter_Names(13);
-    EXPECT_EQ(d.Refined.NAMPAR(13), "PAR_unknown_Fe1_ph1");
+    EXPECT_EQ(d.Refined.NAMPAR(13), "Biso_Fe1_ph1");
 
     // Phase-pattern slots before the pattern's globals; domains after the vectors.
     Job_Model& g = Names_Job("parameter_names_order");
@@ -168,9 +168,9 @@ TEST(ParameterNames, FirstPlaceNamesEachNumber)
     g.Phases.Mag_Domains(1).nd = 2;
     g.Phases.Mag_Domains(1).Mpop[1][0] = 31.0f;
     Parameter_Names(4);
-    EXPECT_EQ(g.Refined.NAMPAR(1), "PAR_unknown_ph1_pat1");
-    EXPECT_EQ(g.Refined.NAMPAR(2), "GLB_unknown_pat1");
-    EXPECT_EQ(g.Refined.NAMPAR(3), "PAR_unknown_D2_ph1");
+    EXPECT_EQ(g.Refined.NAMPAR(1), "Scale_ph1_pat1");
+    EXPECT_EQ(g.Refined.NAMPAR(2), "Bck_0_pat1");
+    EXPECT_EQ(g.Refined.NAMPAR(3), "Pop_MagD_2_ph1");
     EXPECT_TRUE(g.Refined.NAMPAR(4).blank());
 }
 
