@@ -11,6 +11,7 @@
 #include "refinement/engine/open_files.h"
 #include "refinement/engine/control_file_reader.h"
 #include "refinement/engine/refinement_cycles.h"
+#include "refinement/engine/rigid_groups.h"
 #include "refinement/engine/searches.h"
 #include "refinement/engine/setup_run.h"
 #include "refinement/engine/shell.h"
@@ -88,6 +89,8 @@ void Run_Job(Integer mode, std::optional<Integer> request)
     if (m.Error.Read_Error_Code != 0) Stop_On_Read_Error(" Error reading the PCR file:");
 
     if (m.Flags.N_Patterns > 1) Open_Files(1000, 1, 1);
+    // Rigid groups of a previous job in this process must not leak into this one.
+    Reset_Rigid_State();
     Setup_Run();
     Stop_On_Open_Error();
     if (m.Error.Read_Error_Code > 0) Stop_On_Read_Error(" Error during treating the content of the PCR file:");
