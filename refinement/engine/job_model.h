@@ -350,6 +350,7 @@ struct Phase_Setup {
     Table<Integer, 1> Nat{NPHT}, Dis{NPHT}, Ang{NPHT}, Mom{NPHT};
     Table<Integer, 1> Jbt{NPHT}, Isy{NPHT}, Str{NPHT}, Furth{NPHT}, Nvk{NPHT}, More{NPHT};
     Table<Real, 1> ATZ{NPHT};
+    Table<Real, 1> Occ_Factor{NPHT};            // occupancy of the first site times M / m, set by the set-up
     Table<Integer, 1> Jvi{NPHT}, Jdi{NPHT}, Hel{NPHT}, Sol{NPHT}, Ter{NPHT}, N_Domains{NPHT};
     Table<Integer, 2> Irf{NPHT, NPATT}, Npr{NPHT, NPATT}, Jtyp{NPHT, NPATT};
     Table<Integer, 2> Nsp_Ref{NPHT, NPATT}, Ph_Shift{NPHT, NPATT};
@@ -493,6 +494,7 @@ struct Phase_Atoms {
     Table<Integer, 2> Mod_Vector_Used{NPHT, Bounds{0, N_EQ}};
     Table<Integer, 1> Atom_Mult{NATS};          // site multiplicity, set by the set-up
     Table<Integer, 1> Imag{NATS};               // magnetic form-factor number, set by the set-up
+    Table<Real, 1> Cov_Radius{NATS};            // covalent radius (angstrom), set by the set-up
 
     // Form-factor objects.
     Integer N_Sash = 0;

@@ -8,14 +8,17 @@
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
+#include "refinement/engine/cell_content.h"
 #include "refinement/engine/codewords.h"
 #include "refinement/engine/correction_file.h"
 #include "refinement/engine/initial_background.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/numerical_profile_file.h"
 #include "refinement/engine/observed_pattern.h"
 #include "refinement/engine/open_files.h"
 #include "refinement/engine/pattern_conditions.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/resolution_listing.h"
 #include "refinement/engine/run_conditions.h"
 #include "refinement/engine/setup_closing.h"
 #include "refinement/engine/setup_lines.h"
@@ -81,24 +84,14 @@ void Refuse_Input(std::string_view what, std::string_view advice)
     Set_Pcr_Error({" => " + std::string(what), " => " + std::string(advice)});
 }
 
-// A numerical profile needs its profile file, which is not read.
-void Refuse_Numerical_Profile(Integer p)
+// Profile function 8 of the pattern or of a phase in it takes the numerical profile.
+bool Uses_Numerical_Profile(Integer p)
 {
     const Job_Model& m = Job();
     bool numerical = m.Patterns.Npr(p) == 8;
     for (Integer ph = 1; ph <= m.Flags.Nph; ++ph)
         numerical = numerical || (m.Phases.Contributes(ph, p) != 0 && m.Phases.Npr(ph, p) == 8);
-    if (numerical)
-        Refuse_Input("Numerical profiles (Npr = 8) are not handled by this version" + Pattern_Tag(p),
-                     "Choose an analytical profile function");
-}
-
-// The layer coordinates would be turned from Angstroms into fractions.
-void Refuse_Layered_Phase(Integer ph)
-{
-    if (Job().Phases.Layer_Axis(ph) == 0) return;
-    Refuse_Input("Layered phases (LAYER_A, LAYER_B, LAYER_C) are not handled by this version" + Phase_Tag(ph),
-                 "Give the coordinates as fractions and remove the LAYER command");
+    return numerical;
 }
 
 // Start values the profile listing would change: the fixed scale of profile matching and a
@@ -156,9 +149,13 @@ void Fill_Tables()
 void Open_Pattern_Conditions()
 {
     const Job_Model& m = Job();
+    bool profile_read = false;  // one table for every pattern that uses it
     for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
-        Refuse_Numerical_Profile(p);
-        if (Setup_Failed()) return;
+        if (!profile_read && Uses_Numerical_Profile(p)) {
+            Read_Numerical_Profile(p);
+            if (Setup_Failed()) return;
+            profile_read = true;
+        }
         if (m.Patterns.Cor(p) != 0) {
             Read_Correction_File(p);
             if (Setup_Failed()) return;
@@ -166,6 +163,17 @@ void Open_Pattern_Conditions()
         Set_Background_File_Flag(p);
         List_Pattern_Opening(p);
         if (Setup_Failed()) return;
+    }
+}
+
+// The lists of a time-of-flight pattern take over the coefficients they replace for the job.
+void List_Resolutions()
+{
+    const Job_Model& m = Job();
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
+        if (m.Patterns.Res(p) == 0) continue;
+        List_Resolution_Function(p);
+        Zero_Replaced_Coefficients(p);
     }
 }
 
@@ -257,16 +265,12 @@ void Set_Up_Phase(Integer ph)
         List_Phase_In_Pattern(ph, p);
         if (Setup_Failed()) return;
     }
-    // The phase header, the counts of atoms and constraints, the symmetry listing and the
-    // covalent radii go here.
+    List_Phase_Data_Header(ph);
+    if (Setup_Failed()) return;
     if (Has_Atom_Tables(ph)) {
         List_Initial_Atom_Parameters(ph);
         if (Setup_Failed()) return;
-        if (Has_Cell_Content(ph)) {
-            Refuse_Layered_Phase(ph);
-            if (Setup_Failed()) return;
-            // The site occupancies, cell content, atomic masses, ATZ and density are listed here.
-        }
+        if (Has_Cell_Content(ph)) List_Cell_Content(ph);
     }
     for (Integer p = 1; p <= np; ++p) {
         if (!contributes(p)) continue;
@@ -327,7 +331,7 @@ void Setup_Run()
     List_Background_And_Exclusions();
     List_Scattering_Data();
     if (Setup_Failed()) return;
-    // The instrumental resolution of each pattern with Res not 0 is listed here.
+    List_Resolutions();
     List_Refined_Count();
     Prepare_Pattern_Points();
     if (Setup_Failed()) return;
@@ -340,10 +344,10 @@ void Setup_Run()
     if (!Decode_Codes_After_Phases()) return;
 
     Mark_Phases_Without_Codes();
-    // The parameter limits (Nre not 0) are listed here.
+    List_Parameter_Limits();
     Refuse_Cell_Limits();
     if (Setup_Failed()) return;
-    // The settings of a Monte-Carlo or simulated-annealing search are listed here.
+    List_Search_Settings();
     List_Parameter_Names();
     if (Setup_Failed()) return;
     Write(Listing_Unit, "(a)", {"  "});
