@@ -295,6 +295,8 @@ struct Pattern_Setup {
     Table<Text<80>, 2> Laue_File;           // dynamic: (files of the first Laue pattern, NPATT)
     Table<Real, 1> Lambda_Min{NPATT}, Lambda_Max{NPATT}, Lambda_Norm{NPATT};
     Table<Text<80>, 1> Histogram_File{NPATT};
+    Table<Real, 2> Spectrum_Histogram;      // dynamic: wavelengths of the fixed histogram (point, pattern)
+    Table<Integer, 1> Histogram_Points{NPATT};
     Table<Logical, 1> Laue_Multiphase{NPATT};
 
     // VARY and FIX look-ahead lines.

@@ -12,6 +12,7 @@
 #include "refinement/engine/codewords.h"
 #include "refinement/engine/correction_file.h"
 #include "refinement/engine/initial_background.h"
+#include "refinement/engine/laue_setup.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/numerical_profile_file.h"
 #include "refinement/engine/observed_pattern.h"
@@ -206,9 +207,9 @@ void Prepare_Pattern_Points()
         if (ps.Int(p) && ps.Uni(p) != 10) continue;
         List_Pattern_Banner(p);
         if (ps.Uni(p) == 10) {
-            Refuse_Input("Laue patterns (Uni = 10) are not handled by the set-up of this version" + Pattern_Tag(p),
-                         "Their intensity files, spectrum and efficiency models are not read");
-            return;
+            List_Laue_Pattern(p);
+            if (Setup_Failed()) return;
+            continue;
         }
         List_Pattern_Globals(p);
         if (ps.Job(p) == 4 || (ps.Job(p) >= -1 && ps.Job(p) <= 1))
