@@ -44,7 +44,7 @@ void List_Shape_And_Microstructure(Integer ph, Integer p);
 // The Laue class that constrains the cell of ph in p; for the first contributing pattern the
 // cell listing and the local axes of multipole atoms (Local_Rotation of their frames). The
 // phase's cell matrices are read from Phase_Cell wherever they are needed, so nothing is copied.
-// Refused: a frame given by atoms, whose reader this version lacks.
+// A frame given by atoms comes from Rotation_From_Atoms (the unit matrix when unusable).
 void List_Cell_Constraints_And_Local_Axes(Integer ph, Integer p);
 
 // The propagation vectors of ph: Kvec_Minus_Equiv of each, Kvec_Used false for a -k of the

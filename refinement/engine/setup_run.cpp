@@ -9,6 +9,7 @@
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
 #include "refinement/engine/cell_content.h"
+#include "refinement/engine/cell_limits.h"
 #include "refinement/engine/codewords.h"
 #include "refinement/engine/correction_file.h"
 #include "refinement/engine/initial_background.h"
@@ -112,27 +113,6 @@ void Refuse_Profile_Value_Changes(Integer ph, Integer p)
         Refuse_Input("A refined March-Dollase parameter starting at exactly 1.0 is not handled by this version" +
                          Phase_Tag(ph) + Pattern_Tag(p),
                      "Start it from another value, e.g. 0.999");
-}
-
-// Limits on cell parameters would be converted into limits on the metric.
-void Refuse_Cell_Limits()
-{
-    const Job_Model& m = Job();
-    const Job_Flags& f = m.Flags;
-    if (f.Nre == 0 || !m.Refined.ILI.allocated()) return;
-    for (Integer p = 1; p <= f.N_Patterns; ++p) {
-        if (f.Pattern_Flag(p) == 0) continue;
-        for (Integer ph = 1; ph <= f.Nph; ++ph)
-            for (Integer r = 1; r <= f.Nre && r <= m.Refined.ILI.upper(1); ++r)
-                for (Integer s = 6; s <= 11; ++s) {
-                    const Integer k = m.Refined.ILI(r);
-                    if (k == 0 || k != m.Phase_Params.Phase_Par_Number(ph, s, p)) continue;
-                    Refuse_Input("Limits on refined cell parameters are not converted by this version -> Parameter no." +
-                                     I_Text(k, "(i5)"),
-                                 "Remove the limit line of that parameter");
-                    return;
-                }
-    }
 }
 
 // ---- The steps ----------------------------------------------------------------------------
@@ -346,7 +326,7 @@ void Setup_Run()
 
     Mark_Phases_Without_Codes();
     List_Parameter_Limits();
-    Refuse_Cell_Limits();
+    if (Convert_Cell_Limits()) List_Converted_Cell_Limits();
     if (Setup_Failed()) return;
     List_Search_Settings();
     List_Parameter_Names();

@@ -550,15 +550,16 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
           "1 -> Pattern#  1",
           " => Start it from another value, e.g. 0.999"},
          density},
-        {"limits on a cell parameter",
+        {"limits on a cell parameter that give no cell",
          [](Job_Model& m) {
              m.Flags.N_Refined_Params = 1;
              m.Flags.Nre = 1;
              m.Refined.ILI(1) = 1;
              m.Phase_Params.Phase_Par_Code(1, 8, 1) = 11.0f;
          },
-         {" => Limits on refined cell parameters are not converted by this version -> Parameter no.    1",
-          " => Remove the limit line of that parameter"},
+         {" => The limits of the cell parameters of phase  1 give no cell:    3.5240    3.5240    0.0000   90.000   "
+          "90.000   90.000",
+          " => Bad cell parameters"},
          "  -> Parameter no.:    1 Limits:     0.0000    0.0000 Step for SA & BoundaryCond:     0.0000    0"},
     };
     Work_Dir dir("setup_refusals");
