@@ -66,7 +66,8 @@ void Read_Table()
         return Refuse(" => Too many columns in numerical profile!",
                       "M =" + I_Text(columns, "(i8)") + "  (at most" + I_Text(INPR, "(i4)") + ")");
     if (columns < 0) columns = 0;
-    std::vector<io::In_Item> head{n, columns};
+    Integer n_again = 0, columns_again = 0;  // the head read again with its positions
+    std::vector<io::In_Item> head{n_again, columns_again};
     for (Integer j = 1; j <= columns; ++j) head.emplace_back(w.Numprof_Positions(j));
     if (!Read_Head(joined, head)) return Refuse_Reading("in its" + I_Text(columns, "(i3)") + " column positions");
     if (!Increasing(w.Numprof_Positions, columns)) return Refuse_Reading("has column positions that do not increase");
