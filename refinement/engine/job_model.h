@@ -296,8 +296,9 @@ struct Pattern_Setup {
     Table<Text<80>, 2> Laue_File;           // dynamic: (files of the first Laue pattern, NPATT)
     Table<Real, 1> Lambda_Min{NPATT}, Lambda_Max{NPATT}, Lambda_Norm{NPATT};
     Table<Text<80>, 1> Histogram_File{NPATT};
+    Table<Real, 2> Spectrum_Histogram;      // dynamic: wavelengths of the fixed histogram (point, pattern)
+    Table<Integer, 1> Histogram_Points{NPATT};
     Table<Logical, 1> Laue_Multiphase{NPATT};
-    Table<Real, 2> Spectrum_Wavelengths{N_Spectrum_Points, NPATT};  // of a histogram spectrum
 
     // VARY and FIX look-ahead lines.
     Table<Text<512>, 1> Vary_Line{NPATT}, Fix_Line{NPATT};
@@ -358,6 +359,7 @@ struct Phase_Setup {
     Table<Integer, 1> Nat{NPHT}, Dis{NPHT}, Ang{NPHT}, Mom{NPHT};
     Table<Integer, 1> Jbt{NPHT}, Isy{NPHT}, Str{NPHT}, Furth{NPHT}, Nvk{NPHT}, More{NPHT};
     Table<Real, 1> ATZ{NPHT};
+    Table<Real, 1> Occ_Factor{NPHT};            // occupancy of the first site times M / m, set by the set-up
     Table<Integer, 1> Jvi{NPHT}, Jdi{NPHT}, Hel{NPHT}, Sol{NPHT}, Ter{NPHT}, N_Domains{NPHT};
     Table<Integer, 2> Irf{NPHT, NPATT}, Npr{NPHT, NPATT}, Jtyp{NPHT, NPATT};
     Table<Integer, 2> Nsp_Ref{NPHT, NPATT}, Ph_Shift{NPHT, NPATT};
@@ -505,6 +507,7 @@ struct Phase_Atoms {
     Table<Integer, 2> Mod_Vector_Used{NPHT, Bounds{0, N_EQ}};
     Table<Integer, 1> Atom_Mult{NATS};          // site multiplicity, set by the set-up
     Table<Integer, 1> Imag{NATS};               // magnetic form-factor number, set by the set-up
+    Table<Real, 1> Cov_Radius{NATS};            // covalent radius (angstrom), set by the set-up
 
     // Form-factor objects.
     Integer N_Sash = 0;

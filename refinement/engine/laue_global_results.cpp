@@ -61,14 +61,16 @@ void Spectrum(const Laue_Work& w, bool last)
         return;
     }
     // A histogram: its points are slots 41 on, so never more than the slots up to 300.
-    const Integer count = std::clamp<Integer>(model, 0, N_Spectrum_Points);
+    const Table<Real, 2>& hist = p.Spectrum_Histogram;
+    const bool stored = hist.allocated() && w.n <= hist.upper(2);
+    const Integer count = stored ? std::clamp<Integer>(model, 0, std::min<Integer>(N_Spectrum_Points, static_cast<Integer>(hist.upper(1)))) : 0;
     const char* head = " =>  Histogram coefficients for interpolating the incident spectrum ";
     io::Write_Formatted(Listing_Unit, "(A)", {head});
     io::Write_Formatted(Listing_Unit, "(A)", {"    Wavelength       Flux          Shift          Sigma "});
     Items sum;
     for (Integer i = 1; i <= count; ++i) {
         const Integer s = 40 + i;
-        const Real lambda = p.Spectrum_Wavelengths(i, w.n);
+        const Real lambda = hist(i, w.n);
         io::Write_Formatted(Listing_Unit, "(4F15.5)", {lambda, w.v(s), w.d(s), w.sd(s)});
         sum.insert(sum.end(), {lambda, w.v(s), w.sd(s)});
     }

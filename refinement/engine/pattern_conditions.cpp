@@ -2,6 +2,7 @@
 // scattering data, global parameters, calculated abscissae, point limit, anode index.
 #include "refinement/engine/pattern_conditions.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -83,19 +84,29 @@ void List_Scattering_Factors(Integer p, Integer n)
     }
 }
 
-// Electron factors follow from the X-ray-like coefficients by the Mott formula, without
-// anomalous terms; entries that carry them are refused rather than changed here.
-bool Electron_Terms_Clear(Integer p, Integer n)
+// Electron factors follow from the X-ray-like coefficients by the Mott formula: the supplied
+// entries take no anomalous terms.
+void Electron_Factor_Lines(Integer p, Integer n)
+{
+    Scattering_Tables& t = Job().Scattering;
+    Line(Listing_Unit, " => Electron diffraction, scattering factors calculated using the Mott formula fe=(Z-fx(s))/s^2");
+    Line(Listing_Unit, "    The coefficients below correspond to the calculation of fx(s)= Sum{a(i)exp(-b(i)*s^2)}+c  ");
+    for (Integer s = 1; s <= n; ++s) t.Scatt_Real(s, p) = t.Scatt_Imag(s, p) = 0.0f;
+}
+
+// Factors given as tables (Nsc < 0): each species with its points R* = 1000/d and F(R*).
+void List_Scattering_Tables(Integer p, Integer n)
 {
     const Scattering_Tables& t = Job().Scattering;
+    Write(Listing_Unit, "(/,a,/)", {"     *(Tables for Linear Interpolation)*"});
     for (Integer s = 1; s <= n; ++s) {
-        if (t.Scatt_Real(s, p) == 0.0f && t.Scatt_Imag(s, p) == 0.0f) continue;
-        Set_Pcr_Error({" => Electron diffraction (|Job| = 4) takes no anomalous terms: Dfp and Dfpp of the supplied "
-                       "scattering factors must be 0",
-                       " => Scattering factor " + std::string(t.Species_Name(s, p).trimmed()) + Pattern_Tag(p)});
-        return false;
+        Write(Listing_Unit, "(a,a,a,f10.6,a,f10.6)",
+              {" => For ", t.Species_Name(s, p), " Dfp=", t.Scatt_Real(s, p), " Dfpp=", t.Scatt_Imag(s, p)});
+        Write(Listing_Unit, "(a,/)", {" =>  R*=1000/d       F(R*)   "});
+        const Integer points = std::clamp<Integer>(t.Form_Table_Count(s, p), 0, N_FORM);
+        for (Integer i = 1; i <= points; ++i)
+            Write(Listing_Unit, "(4x,f10.5,4x,f10.5)", {t.Form_Table_X(i, s, p), t.Form_Coeff(i, s, p)});
     }
-    return true;
 }
 
 // The supplied entries are completed and listed in the pattern's scattering tables; the
@@ -120,11 +131,11 @@ void List_Pattern_Scattering(Integer p)
     }
     if (job == 0 || job == 2 || kinds != 0) {
         Line(Listing_Unit, " => Scattering factors ==>");
-        if (ps.Nsc(p) < 0) return;  // The tables of the tabulated factors are listed here.
-        if (Abs_Is(job, 4)) {
-            if (!Electron_Terms_Clear(p, n)) return;
-            // The two lines on the Mott formula of electron factors go here.
+        if (ps.Nsc(p) < 0) {
+            List_Scattering_Tables(p, n);
+            return;
         }
+        if (Abs_Is(job, 4)) Electron_Factor_Lines(p, n);
         List_Scattering_Factors(p, n);
     } else if (!Abs_Is(job, 4)) {
         Line(Listing_Unit, " => Scattering lengths (real & imaginary parts) ==>");

@@ -9,6 +9,7 @@
 #include "halvane/crystal/propagation_vectors.h"
 #include "refinement/engine/atom_lines.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/frame_from_atoms.h"
 #include "refinement/engine/setup_lines.h"
 #include "refinement/engine/setup_phase.h"
 
@@ -52,16 +53,21 @@ void Local_Axes(Integer ph)
             return;
         }
         Local_Frame& f = at.Local_Frames(index);
+        Frame_Matrix R{};
         if (f.Form == -1) {
-            Set_Pcr_Error({" => Local axes given by atoms (atom " + label + ") are not built by this version" + Phase_Tag(ph),
-                           " => Give the frame by an angle and an axis"});
-            return;
+            Rotation_From_Atoms(first, ph, f.Text_Line.value, R);
+        } else {
+            const auto G = halvane::cells::Get_Axis_Rotation_Matrix(f.Axis, -f.Angle, &m.Phases.Phase_Cell(ph));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) R[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = G[r][c];
         }
-        const auto R = halvane::cells::Get_Axis_Rotation_Matrix(f.Axis, -f.Angle, &m.Phases.Phase_Cell(ph));
         for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < 3; ++r) f.Local_Rotation[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = R[r][c];
+            for (int r = 0; r < 3; ++r)
+                f.Local_Rotation[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] =
+                    R[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
         Write(L, "(/,4a)", {" => Rotation matrix to local cartesian axis for atom: ", at.Atom(a), "  ", at.Typ(a)});
-        Write(L, "(3(3f12.4,/))", {R[0][0], R[0][1], R[0][2], R[1][0], R[1][1], R[1][2], R[2][0], R[2][1], R[2][2]});
+        Write(L, "(3(3f12.4,/))",
+              {R[0][0], R[0][1], R[0][2], R[1][0], R[1][1], R[1][2], R[2][0], R[2][1], R[2][2]});
     }
 }
 

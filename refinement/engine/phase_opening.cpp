@@ -1,13 +1,21 @@
-// The opening lines of each phase in the set-up: its banner, and per pattern its radiation, its
-// kind of refinement, magnetic domains, profile function and preferred-orientation vector.
+// The opening lines of each phase in the set-up: its banner, per pattern its radiation, kind of
+// refinement, magnetic domains, profile function and orientation vector, and its data header.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/math_state.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/crystal/elements.h"
+#include "halvane/symmetry/magnetic_listing.h"
+#include "halvane/symmetry/spacegroup_listing.h"
+#include "refinement/engine/atom_lines.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/phase_symmetry_report.h"
 #include "refinement/engine/run_conditions.h"
 #include "refinement/engine/setup_lines.h"
 #include "refinement/engine/setup_phase.h"
@@ -200,7 +208,71 @@ void Profile_Matching_Lines(Integer ph, Integer p)
     if (irf == 3) Line(L, " => Reflection list & partial structure factors read from file");
 }
 
+// The covalent radius of every atom, by the element its kind names (the species code; the
+// label for atoms of kinds 4 and 5, characters 2 and 3 of the species for magnetic atoms).
+void Set_Covalent_Radii(Integer ph)
+{
+    Job_Model& m = Job();
+    Phase_Atoms& at = m.Atoms;
+    const Integer first = Atom_Offset(ph), nat = m.Phases.Nat(ph);
+    if (first < 0 || nat < 0 || first + nat > NATS) return;
+    for (Integer a = first + 1; a <= first + nat; ++a) {
+        const std::string typ(at.Typ(a).value);
+        const Integer kind = at.N_t(a);
+        const std::string symbol = kind == 1 ? typ.substr(1, 2)
+                                   : (kind == 4 || kind == 5) ? std::string(at.Atom(a).value).substr(0, 2)
+                                                              : typ.substr(0, 2);
+        halvane::scattering::Get_Covalent_Radius(symbol, at.Cov_Radius(a));
+    }
+}
+
 }  // namespace
+
+void List_Phase_Data_Header(Integer ph)
+{
+    Job_Model& m = Job();
+    const Phase_Setup& phs = m.Phases;
+    const Integer jbt = phs.Jbt(ph);
+    Write(L, "(/,a,i2)", {" =>-------> Data for PHASE:", ph});
+    if (Abs_Is(jbt, 1) || Abs_Is(jbt, 5))
+        Write(L, "(a,i4,/,a,i4,/,a,i4)",
+              {" => Number of atoms: ", phs.Nat(ph), " => Number   of   distance    constraints: ", phs.Dis(ph),
+               " => Number of magnetic moment constraints: ", phs.Mom(ph)});
+    else
+        Write(L, "(a,i4,/,a,i4,/,a,i4)",
+              {" => Number of atoms: ", phs.Nat(ph), " => Number of distance  constraints: ", phs.Dis(ph),
+               " => Number of angle     constraints: ", phs.Ang(ph)});
+    Write_Phase_Symmetry(ph, L);
+    if (Setup_Failed()) return;
+    namespace sym = halvane::symmetry;
+    if (Abs_Is(jbt, 1)) {
+        Write(L, "(/,a,/,a,/,a,/)",
+              {"  --------------------------------------------------------------",
+               "  GENERATED SPACE GROUP WITH OPERATORS GIVEN IN A MAGNETIC PHASE",
+               "  --------------------------------------------------------------"});
+        sym::Write_SpaceGroup_Info(phs.Spg(ph), L, true);
+    } else if (phs.Shubnikov_Group(ph)) {
+        sym::Write_Magnetic_Group_Info(phs.MSpg(ph), L, true);
+    } else {
+        sym::Write_SpaceGroup_Info(phs.Spg(ph), L);
+    }
+    if (m.Flags.Sym == 1) {
+        constexpr int Y = 3;
+        Write(Y, "(/,a,/,a,i2,/,a,/)",
+              {"            --------------------------------", "            SYMMETRY INFORMATION ON PHASE:", ph,
+               "            --------------------------------"});
+        Write_Phase_Symmetry(ph, Y);
+        sym::Write_SpaceGroup_Info(phs.Spg(ph), Y, true);
+        Write(Y, "(/,a,/,a,i2,/,a,/)",
+              {"       -------------------------------------------------",
+               "       INFORMATION ON SITE SYMMETRY OF ATOMS IN PHASE:", ph,
+               "       -------------------------------------------------"});
+    }
+    if (Abs_Is(jbt, 3) || (Abs_Is(jbt, 2) && phs.Nat(ph) == 0)) return;
+    if (jbt == 0 || Abs_Is(jbt, 4) || Abs_Is(jbt, 10) || (Abs_Is(jbt, 6) && (phs.Jdi(ph) == 3 || phs.Jdi(ph) == 4)))
+        Set_Covalent_Radii(ph);
+    halvane::mathgen::Set_Eps(0.001f);
+}
 
 void List_Phase_Opening(Integer ph)
 {

@@ -14,7 +14,7 @@
 #include "refinement/engine/messages.h"
 #include "refinement/engine/complex_special_functions.h"
 #include "refinement/engine/bragg_shift.h"
-#include "refinement/engine/pending_services.h"
+#include "refinement/engine/resolution_terms.h"
 #include "refinement/engine/size_broadening.h"
 #include "refinement/engine/strain_broadening.h"
 #include "refinement/engine/structure_factors.h"

@@ -1,5 +1,4 @@
-// The stages of a job that are still to come, in their smallest form: the searches do nothing;
-// the variance corrections only warn.
+// The stages of a job that are still to come, in their smallest form: the searches refuse to run.
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -9,17 +8,10 @@
 #include "refinement/engine/job_reset.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/searches.h"
-#include "refinement/engine/variance_corrections.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
-
-void Read_Variance_Corrections(Integer, Integer)
-{
-    Write_Message(" => WARNING: variance corrections (Iwg=3) are not available in this version of the program!");
-    Write_Message(" => WARNING: corrected variances are not used!");
-}
 
 void Simulated_Annealing(Integer, Integer)
 {

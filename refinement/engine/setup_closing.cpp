@@ -2,6 +2,7 @@
 // estimate, release of the tables and the calculation modes.
 #include "refinement/engine/setup_closing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -175,6 +176,61 @@ void Rescale_Integrated_Phases(Integer p)
                 if (m.Atoms.Atom_Par_Number(a, c) != 0) m.Atoms.Atom_Par(a, c) *= root;
         }
     }
+}
+
+void List_Parameter_Limits()
+{
+    const Job_Model& m = Job();
+    const Refined_Parameters& r = m.Refined;
+    const Integer nre = m.Flags.Nre;
+    if (nre == 0) return;
+    Write(Listing_Unit, "(/,a,/)", {" => The following parameter limits have been read:"});
+    auto fits = [](const auto& t, Integer i) { return t.allocated() && i >= t.lower(1) && i <= t.upper(1); };
+    for (Integer k = 1; k <= nre && fits(r.ILI, k); ++k) {
+        const Integer n = r.ILI(k);
+        const Real low = fits(r.VLIM1, n) ? r.VLIM1(n) : 0.0f, high = fits(r.VLIM2, n) ? r.VLIM2(n) : 0.0f;
+        Write(Listing_Unit, "(a,i4,a,2f10.4,a,f10.4,i5)",
+              {"  -> Parameter no.: ", n, " Limits: ", low, high, " Step for SA & BoundaryCond: ",
+               fits(r.DVX, k) ? r.DVX(k) : 0.0f, fits(r.JPOUT, k) ? r.JPOUT(k) : 0});
+    }
+}
+
+void List_Search_Settings()
+{
+    const Job_Model& m = Job();
+    const Search_Settings& s = m.Search;
+    constexpr int L = Listing_Unit;
+    if (m.Flags.Cry == 2) {
+        Write(L, "(/,a,i7,a,i4,a)",
+              {"  => A number of ", s.Nconfg, " random configurations will be tested on ", s.Num_Ref, " observations"});
+        Write(L, "(a,i3,a)", {"     The best ", s.Nsolu, " solutions will be printed"});
+        if (s.Nscalef != 0) Line(L, "     The scale factor will be calculated automatically");
+        return;
+    }
+    if (m.Flags.Cry != 3) return;
+    Write(L, "(/,a,/)", {"  => SIMULATED ANNELING PARAMETERS    "});
+    Write(L, "(a,f9.5)", {"  => The Initial temperature for SA is    :", s.T_ini});
+    Write(L, "(a,f9.3)", {"  => The annealing parameter        is    :", s.Anneal});
+    Write(L, "(a,f9.5)", {"  => The minimun accepted conf.(%)  is    :", s.Accept});
+    Write(L, "(a,i9)", {"  => The maximum number of temperatures is:", s.NumTemps});
+    Line(L, s.InitConf == 0 ? "  => The initial configuration is selected at random"
+                            : "  => The initial configuration is read from PCR file");
+    Write(L, "(a,i7,a,i4,a)",
+          {"  => A number of ", s.Nconfg, " cycles/temperature will be performed on ", s.Num_Ref, " observations"});
+    Write(L, "(a,i7,a)", {"  => A number of ", s.NumThCyc, " thermalization cycles will be performed before taking averages"});
+    Write(L, "(a,i3,a)", {"     The best ", s.Nsolu, " solutions will be printed"});
+    if (s.ISwap != 0) Line(L, "  => Swaping of coordinates are allowed in this SAn run");
+    if (s.Var_Real_Imag != 0) {
+        // Twelve numbers at most, four columns each, on the line of the text.
+        std::vector<io::Out_Item> items{" => Coefficients allowed to switch Real/Imaginary:"};
+        const Integer n = std::clamp<Integer>(s.Var_Real_Imag, 0, static_cast<Integer>(s.Real_Imag_Switch.size()));
+        for (Integer i = 0; i < n; ++i) items.emplace_back(s.Real_Imag_Switch[static_cast<std::size_t>(i)]);
+        Write(L, "(a,12i4)", std::span<const io::Out_Item>(items));
+    }
+    Line(L, s.Nscalef != 0 ? "     The scale factor will be calculated automatically"
+                           : "     The scale factor is fixed (or in the parameter set)");
+    Line(L, s.NAlgor == 0 ? "     The Corana Algorithm is selected (variable steps)"
+                          : "     The steps in parameter space are fixed by user");
 }
 
 void Close_Setup()

@@ -6,6 +6,12 @@
 
 namespace bremtok::engine {
 
+// The limits of the refined parameters that carry them (Nre not 0), in the order they were read.
+void List_Parameter_Limits();
+
+// The settings of a Monte-Carlo (Cry 2) or simulated-annealing (Cry 3) search.
+void List_Search_Settings();
+
 // Runs the closing stage; returns at once when a pattern has |Job| above 1 (a calculation:
 // nothing is checked, the tables stay filled, Calc_Mode keeps its values). Refusals (holes in
 // the normal matrix, points and reflections beyond MaxPOINT) are reading errors of the job,

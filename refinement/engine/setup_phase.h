@@ -22,6 +22,12 @@ void List_Phase_Opening(Integer ph);
 // its table; the domain-contribution file (Hkl 10), which this version does not write.
 void List_Phase_In_Pattern(Integer ph, Integer p);
 
+// The data block of phase ph: its header and counts, its symmetry report and group listing on
+// the listing (and on the symmetry file with Sym 1), the covalent radius of each atom of the
+// phase kinds that take them, and the library tolerance 0.001 for the atom tables. A group
+// symbol without a group number is refused.
+void List_Phase_Data_Header(Integer ph);
+
 // The table of initial atom parameters of phase ph by its kind (nuclear, magnetic, nuclear and
 // magnetic or modulated, rigid body), with each atom's betas, form-factor and harmonics lines,
 // its site block in the symmetry file (Sym 1), the site multiplicity of every atom (Atom_Mult)
@@ -38,7 +44,7 @@ void List_Shape_And_Microstructure(Integer ph, Integer p);
 // The Laue class that constrains the cell of ph in p; for the first contributing pattern the
 // cell listing and the local axes of multipole atoms (Local_Rotation of their frames). The
 // phase's cell matrices are read from Phase_Cell wherever they are needed, so nothing is copied.
-// Refused: a frame given by atoms, whose reader this version lacks.
+// A frame given by atoms comes from Rotation_From_Atoms (the unit matrix when unusable).
 void List_Cell_Constraints_And_Local_Axes(Integer ph, Integer p);
 
 // The propagation vectors of ph: Kvec_Minus_Equiv of each, Kvec_Used false for a -k of the

@@ -8,14 +8,19 @@
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
+#include "refinement/engine/cell_content.h"
+#include "refinement/engine/cell_limits.h"
 #include "refinement/engine/codewords.h"
 #include "refinement/engine/correction_file.h"
 #include "refinement/engine/initial_background.h"
+#include "refinement/engine/laue_setup.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/numerical_profile_file.h"
 #include "refinement/engine/observed_pattern.h"
 #include "refinement/engine/open_files.h"
 #include "refinement/engine/pattern_conditions.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/resolution_listing.h"
 #include "refinement/engine/run_conditions.h"
 #include "refinement/engine/setup_closing.h"
 #include "refinement/engine/setup_lines.h"
@@ -81,24 +86,14 @@ void Refuse_Input(std::string_view what, std::string_view advice)
     Set_Pcr_Error({" => " + std::string(what), " => " + std::string(advice)});
 }
 
-// A numerical profile needs its profile file, which is not read.
-void Refuse_Numerical_Profile(Integer p)
+// Profile function 8 of the pattern or of a phase in it takes the numerical profile.
+bool Uses_Numerical_Profile(Integer p)
 {
     const Job_Model& m = Job();
     bool numerical = m.Patterns.Npr(p) == 8;
     for (Integer ph = 1; ph <= m.Flags.Nph; ++ph)
         numerical = numerical || (m.Phases.Contributes(ph, p) != 0 && m.Phases.Npr(ph, p) == 8);
-    if (numerical)
-        Refuse_Input("Numerical profiles (Npr = 8) are not handled by this version" + Pattern_Tag(p),
-                     "Choose an analytical profile function");
-}
-
-// The layer coordinates would be turned from Angstroms into fractions.
-void Refuse_Layered_Phase(Integer ph)
-{
-    if (Job().Phases.Layer_Axis(ph) == 0) return;
-    Refuse_Input("Layered phases (LAYER_A, LAYER_B, LAYER_C) are not handled by this version" + Phase_Tag(ph),
-                 "Give the coordinates as fractions and remove the LAYER command");
+    return numerical;
 }
 
 // Start values the profile listing would change: the fixed scale of profile matching and a
@@ -120,27 +115,6 @@ void Refuse_Profile_Value_Changes(Integer ph, Integer p)
                      "Start it from another value, e.g. 0.999");
 }
 
-// Limits on cell parameters would be converted into limits on the metric.
-void Refuse_Cell_Limits()
-{
-    const Job_Model& m = Job();
-    const Job_Flags& f = m.Flags;
-    if (f.Nre == 0 || !m.Refined.ILI.allocated()) return;
-    for (Integer p = 1; p <= f.N_Patterns; ++p) {
-        if (f.Pattern_Flag(p) == 0) continue;
-        for (Integer ph = 1; ph <= f.Nph; ++ph)
-            for (Integer r = 1; r <= f.Nre && r <= m.Refined.ILI.upper(1); ++r)
-                for (Integer s = 6; s <= 11; ++s) {
-                    const Integer k = m.Refined.ILI(r);
-                    if (k == 0 || k != m.Phase_Params.Phase_Par_Number(ph, s, p)) continue;
-                    Refuse_Input("Limits on refined cell parameters are not converted by this version -> Parameter no." +
-                                     I_Text(k, "(i5)"),
-                                 "Remove the limit line of that parameter");
-                    return;
-                }
-    }
-}
-
 // ---- The steps ----------------------------------------------------------------------------
 
 void Fill_Tables()
@@ -156,9 +130,13 @@ void Fill_Tables()
 void Open_Pattern_Conditions()
 {
     const Job_Model& m = Job();
+    bool profile_read = false;  // one table for every pattern that uses it
     for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
-        Refuse_Numerical_Profile(p);
-        if (Setup_Failed()) return;
+        if (!profile_read && Uses_Numerical_Profile(p)) {
+            Read_Numerical_Profile(p);
+            if (Setup_Failed()) return;
+            profile_read = true;
+        }
         if (m.Patterns.Cor(p) != 0) {
             Read_Correction_File(p);
             if (Setup_Failed()) return;
@@ -166,6 +144,17 @@ void Open_Pattern_Conditions()
         Set_Background_File_Flag(p);
         List_Pattern_Opening(p);
         if (Setup_Failed()) return;
+    }
+}
+
+// The lists of a time-of-flight pattern take over the coefficients they replace for the job.
+void List_Resolutions()
+{
+    const Job_Model& m = Job();
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p) {
+        if (m.Patterns.Res(p) == 0) continue;
+        List_Resolution_Function(p);
+        Zero_Replaced_Coefficients(p);
     }
 }
 
@@ -198,9 +187,9 @@ void Prepare_Pattern_Points()
         if (ps.Int(p) && ps.Uni(p) != 10) continue;
         List_Pattern_Banner(p);
         if (ps.Uni(p) == 10) {
-            Refuse_Input("Laue patterns (Uni = 10) are not handled by the set-up of this version" + Pattern_Tag(p),
-                         "Their intensity files, spectrum and efficiency models are not read");
-            return;
+            List_Laue_Pattern(p);
+            if (Setup_Failed()) return;
+            continue;
         }
         List_Pattern_Globals(p);
         if (ps.Job(p) == 4 || (ps.Job(p) >= -1 && ps.Job(p) <= 1))
@@ -257,16 +246,12 @@ void Set_Up_Phase(Integer ph)
         List_Phase_In_Pattern(ph, p);
         if (Setup_Failed()) return;
     }
-    // The phase header, the counts of atoms and constraints, the symmetry listing and the
-    // covalent radii go here.
+    List_Phase_Data_Header(ph);
+    if (Setup_Failed()) return;
     if (Has_Atom_Tables(ph)) {
         List_Initial_Atom_Parameters(ph);
         if (Setup_Failed()) return;
-        if (Has_Cell_Content(ph)) {
-            Refuse_Layered_Phase(ph);
-            if (Setup_Failed()) return;
-            // The site occupancies, cell content, atomic masses, ATZ and density are listed here.
-        }
+        if (Has_Cell_Content(ph)) List_Cell_Content(ph);
     }
     for (Integer p = 1; p <= np; ++p) {
         if (!contributes(p)) continue;
@@ -327,7 +312,7 @@ void Setup_Run()
     List_Background_And_Exclusions();
     List_Scattering_Data();
     if (Setup_Failed()) return;
-    // The instrumental resolution of each pattern with Res not 0 is listed here.
+    List_Resolutions();
     List_Refined_Count();
     Prepare_Pattern_Points();
     if (Setup_Failed()) return;
@@ -340,10 +325,10 @@ void Setup_Run()
     if (!Decode_Codes_After_Phases()) return;
 
     Mark_Phases_Without_Codes();
-    // The parameter limits (Nre not 0) are listed here.
-    Refuse_Cell_Limits();
+    List_Parameter_Limits();
+    if (Convert_Cell_Limits()) List_Converted_Cell_Limits();
     if (Setup_Failed()) return;
-    // The settings of a Monte-Carlo or simulated-annealing search are listed here.
+    List_Search_Settings();
     List_Parameter_Names();
     if (Setup_Failed()) return;
     Write(Listing_Unit, "(a)", {"  "});

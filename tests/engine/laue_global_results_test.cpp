@@ -59,7 +59,8 @@ TEST(LaueGlobalResults, HistogramSpectrum)
 {
     Job_Model& j = Laue_Job();
     j.Patterns.Inc_Spect(1) = 25;
-    for (int i = 1; i <= 25; ++i) j.Patterns.Spectrum_Wavelengths(i, 1) = 0.5f + 0.1f * static_cast<Real>(i);
+    j.Patterns.Spectrum_Histogram.allocate(25, 1);
+    for (int i = 1; i <= 25; ++i) j.Patterns.Spectrum_Histogram(i, 1) = 0.5f + 0.1f * static_cast<Real>(i);
     const Outputs o = Run_Laue(true, true);
     EXPECT_NE(o.out.find(" => Global parameters of Laue pattern\n\n"
                          " =>  Histogram coefficients for interpolating the incident spectrum \n"

@@ -107,11 +107,13 @@ TEST(ObservedPattern, PointByPointDataAndWeights)
     EXPECT_EQ(m.Points.VAR(1, 1), 1.0f);
     EXPECT_EQ(m.Points.VAR(2, 1), 1.0f);
 
-    Console_Capture cap3;
+    // Iwg 3 without a variance-correction file: warned in the listing, variances as read.
     Job_Model& m3 = Job_With("two", Two_Points, 10);
     m3.Patterns.Iwg(1) = 3;
     Read_Observed_Pattern(1);
-    EXPECT_NE(cap3.text().find("corrected variances are not used!"), std::string::npos);
+    const std::string listing = Listing_Text();
+    EXPECT_NE(listing.find(" => WARNING: File corr_var.wgt, for correcting variances, not found!"), std::string::npos);
+    EXPECT_NE(listing.find(" => WARNING: corrected variances are not used!"), std::string::npos);
     EXPECT_EQ(m3.Points.VAR(2, 1), 400.0f);  // left as read
 }
 

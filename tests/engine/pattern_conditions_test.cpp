@@ -169,12 +169,25 @@ TEST(PatternConditions, NeutronScatteringLengthsClearTheCoefficients)
 TEST(PatternConditions, TabulatedAndElectronScattering)
 {
     {
+        // Tables (Nsc < 0): the points of each species in place of coefficients.
         Job_Model& m = Setup_Job();
-        m.Patterns.Nsc(1) = -1;
-        m.Patterns.Scat_Type(1, 1) = 1;
+        m.Patterns.Nsc(1) = -2;
+        for (Integer s = 1; s <= 2; ++s) m.Patterns.Scat_Type(s, 1) = 1;
+        m.Patterns.Scat_Name(1, 1) = "Cu";
+        m.Patterns.Scat_Count(1, 1) = 2;
+        m.Patterns.Scat_X(1, 1, 1) = 100.0f;
+        m.Patterns.Scat_X(2, 1, 1) = 200.0f;
+        m.Patterns.Scat_Coef(1, 1, 1) = 29.0f;
+        m.Patterns.Scat_Coef(2, 1, 1) = 20.5f;
+        m.Patterns.Scat_Value(1, 1, 1) = -0.5f;
+        m.Patterns.Scat_Name(2, 1) = "O";  // a table of no points: its head lines only
         Run_Capture c;
         List_Scattering_Data();
-        EXPECT_EQ(Split_Lines(c.listing.text()), Lines{" => Scattering factors ==>"});
+        EXPECT_EQ(Split_Lines(c.listing.text()),
+                  (Lines{" => Scattering factors ==>", "", "     *(Tables for Linear Interpolation)*", "",
+                         " => For Cu   Dfp= -0.500000 Dfpp=  0.000000", " =>  R*=1000/d       F(R*)   ", "",
+                         "     100.00000      29.00000", "     200.00000      20.50000",
+                         " => For O    Dfp=  0.000000 Dfpp=  0.000000", " =>  R*=1000/d       F(R*)   ", ""}));
     }
     {
         Job_Model& m = Setup_Job();
@@ -185,20 +198,26 @@ TEST(PatternConditions, TabulatedAndElectronScattering)
         List_Scattering_Data();
         EXPECT_EQ(c.listing.text(), "");  // electrons with entries of kind 0 only: no listing
     }
+    // An electron pattern (Job -4 too) lists the Mott formula and uses no anomalous terms.
     Job_Model& m = Setup_Job();
     m.Patterns.Job(1) = -4;
     m.Patterns.Nsc(1) = 1;
     m.Patterns.Scat_Name(1, 1) = "C";
     m.Patterns.Scat_Type(1, 1) = 1;
     m.Patterns.Scat_Value(1, 1, 1) = 0.01f;
+    m.Patterns.Scat_Value(2, 1, 1) = 0.02f;
     Run_Capture c;
     List_Scattering_Data();
-    EXPECT_EQ(Split_Lines(c.listing.text()), Lines{" => Scattering factors ==>"});
-    EXPECT_EQ(m.Error.Read_Error_Code, 100);
-    EXPECT_EQ(Setup_Error_Lines(),
-              (Lines{" => Electron diffraction (|Job| = 4) takes no anomalous terms: Dfp and Dfpp of the supplied "
-                     "scattering factors must be 0",
-                     " => Scattering factor C -> Pattern#  1"}));
+    const Lines lines = Split_Lines(c.listing.text());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
+              (Lines{" => Scattering factors ==>",
+                     " => Electron diffraction, scattering factors calculated using the Mott formula fe=(Z-fx(s))/s^2",
+                     "    The coefficients below correspond to the calculation of fx(s)= Sum{a(i)exp(-b(i)*s^2)}+c  ",
+                     " -> For C    Dfp=  0.000000 Dfpp=  0.000000"}));
+    EXPECT_EQ(m.Scattering.Scatt_Real(1, 1), 0.0f);
+    EXPECT_EQ(m.Scattering.Scatt_Imag(1, 1), 0.0f);
+    EXPECT_EQ(m.Error.Read_Error_Code, 0);
 }
 
 TEST(PatternConditions, RefinedCountAndBanner)

@@ -105,17 +105,20 @@ TEST(CellLines, LocalAxesOfMultipoleAtoms)
     EXPECT_EQ(lines[at + 2].size(), 36u);
 }
 
-TEST(CellLines, FramesGivenByAtomsAndRecordsBeyondTheTableAreRefused)
+TEST(CellLines, FramesGivenByAtomsAndRecordsBeyondTheTable)
 {
+    // A frame line naming atoms the phase lacks: the warning and the unit matrix, no refusal.
     Job_Model& m = Cell_Job("cell_lines_frame_atoms", 1);
     m.Phases.Nat(1) = 1;
     m.Atoms.Atom(1) = "Mn1";
     m.Atoms.Typ(1) = "QUAD";
     m.Atoms.Spc(1) = 2;
     m.Atoms.Local_Frames(2).Form = -1;
+    m.Atoms.Local_Frames(2).Text_Line = "1 2 Mn1 O1 Mn1 O2";
     List_Cell_Constraints_And_Local_Axes(1, 1);
-    EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
-    EXPECT_EQ(m.Error.Error_Lines(1), " => Local axes given by atoms (atom Mn1) are not built by this version -> Phase#  1");
+    EXPECT_EQ(m.Error.Read_Error_Code, 0);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(m.Atoms.Local_Frames(2).Local_Rotation[c][r], c == r ? 1.0f : 0.0f);
 
     Job_Model& n = Cell_Job("cell_lines_frame_beyond", 1);
     n.Phases.Nat(1) = 1;

@@ -73,29 +73,6 @@ std::map<std::string, std::vector<Fixture_Ref>> Example_Lists()
     return Expect_Cases(lists, 3, "setup_example_reflections.txt");
 }
 
-// The example read as the job driver reads it (in its own directory), then the set-up's units
-// opened in a working directory of the test.
-Job_Model& Read_Example(const std::string& path, const std::string& dir)
-{
-    static std::unique_ptr<Work_Dir> work;
-    work.reset();
-    const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path file = std::filesystem::path(BREMTOK_EXAMPLES) / path;
-    std::filesystem::current_path(file.parent_path());
-    io::Close_Unit(Pcr_Unit);
-    EXPECT_EQ(io::Open_Unit(Pcr_Unit, file.string(), {io::Open_Status::Old, io::Open_Action::Read}), 0);
-    Job_Model& m = New_Job_Model();
-    m.Patterns.Data_File_Name(0) = file.stem().string();
-    m.Patterns.Data_File_Name(1) = file.stem().string();
-    Read_Control_File();
-    io::Close_Unit(Pcr_Unit);
-    std::filesystem::current_path(home);
-    EXPECT_EQ(m.Error.Read_Error_Code, 0) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
-    work = std::make_unique<Work_Dir>(dir);
-    Open_Setup_Units();
-    return m;
-}
-
 // The reflections of phase 1 in pattern p against the cctbx list: each entry once, with its
 // wavelength and multiplicity.
 void Expect_Same_List(const Job_Model& m, Integer p, const std::vector<Fixture_Ref>& refs, const std::string& what)

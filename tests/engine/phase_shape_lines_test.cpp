@@ -124,6 +124,9 @@ TEST(ShapeLines, SizeModelsWithAxesAndConditions)
     for (int k = 1; k <= 3; ++k) m.Phase_Params.Platelet_Vector(k, 1) = k == 3 ? 1.0f : 0.0f;
     m.Phase_Params.Strain_Model(1) = 7;  // Str 1: no strain lines
     EXPECT_EQ(Shape_Lines(), (Lines{" => The -1th model for size is used", "",
+                            " => Needle-like size effect: Lorentzian FWHM",
+                            "    modeled as HL*cos(theta)=Y + e sin(Phi), Y is the isotropic part",
+                            "    e is the anisotropic component AND phi=[hkl]^[uvw]",
                             " => Platelet(1) or Needle(-1) axis:   0.0000  0.0000  1.0000", ""}));
 
     Job_Model& c = Shape_Job("shape_conditions", 5);
@@ -136,6 +139,13 @@ TEST(ShapeLines, SizeModelsWithAxesAndConditions)
     const Lines lines = Shape_Lines();
     EXPECT_EQ(lines,
               (Lines{" => The -3th model for size is used", "",
+                     " =>  Broadening of Bragg reflections according to the expressions: ",
+                     "     HL(size) =  SZ * (0.360/pi^2)*Lambda/CosTheta   (TwoTheta space)",
+                     "     HL(size) =  SZ * (2.0/pi) d^5* Dtt1 *1.E-03     (T.O.F.   space)",
+                     "     HL(size) =  SZ * 0.5* Dtt1/d        *1.E-03     (Energy   space)",
+                     "     SZ is the refined parameter for reflections with hkl satisfying the ",
+                     "     conditions given below, of the form: n1.H+n2.K+n3.L = n4. n + n5",
+                     "     The presence of this type of broadening is typical of antiphase domains ", "",
                      " => Size-Broadening hkl-conditions and corresponding size parameter (p=1000/D): ",
                      "     1.00 H +   0.00 K +   0.00 L =   2.00 n +/-   0.00 ;    Size-param:     0.05100  Code:    511.000"
                      "  Additional condition:  1  0  0",
@@ -150,14 +160,20 @@ TEST(ShapeLines, SizeHarmonicsByLaueClass)
     struct Case {
         Integer model;
         Lines lines;
+        Lines notes;  // the model's notes, between its naming line and its coefficients
     };
+    const std::string reference = "    Reference: symmetrized harmonics expansion, M. Jarvinen, J. Appl. Cryst. 26 (1993) 525-531";
     const Case cases[] = {
         {21,
          {" => Coefficients of Spherical Harmonics for anisotropic size ", "    broadening for a tetragonal lattice ",
           "    Y00        Y20         Y40        Y44+        Y44-      Y60",
           "   0.051000   0.052000   0.053000   0.054000   0.055000   0.056000",
           "   511.0000   521.0000   531.0000   541.0000   551.0000   561.0000", "    Y64+       Y64-",
-          "   0.057000   0.058000", "   571.0000   581.0000"}},
+          "   0.057000   0.058000", "   571.0000   581.0000"},
+         {" => Tetragonal Anisotropic Broadening using Spherical Harmonics up", "    to 6-th order (only lorentzian comp.) ",
+          "    Ylm's up to 6th order:  Y00, Y20, Y40, Y44+, Y44-, Y60, Y64+, Y64-",
+          "    Y44-=0 & Y64=0 for Laue class 4/mmm (SPG:89-142)      ",
+          "    No restrictions for Laue class 4/m  (SPG:75-88)", reference}},
         {-17,
          {" => Coefficients of Cubic Harmonics for anisotropic size ", "    broadening for a cubic lattice",
           "    K00        K41         K61        K62         K81 ", "   0.051000   0.052000   0.053000   0.054000   0.055000",
@@ -167,7 +183,10 @@ TEST(ShapeLines, SizeHarmonicsByLaueClass)
           "    broadening for a trigonal lattice (hexagonal setting)",
           "    Y00        Y20         Y40        Y43-        Y60       Y63       Y66+",
           "   0.051000   0.052000   0.053000   0.054000   0.055000   0.056000   0.057000",
-          "   511.0000   521.0000   531.0000   541.0000   551.0000   561.0000   571.0000"}},
+          "   511.0000   521.0000   531.0000   541.0000   551.0000   561.0000   571.0000"},
+         {" => Trigonal Anisotropic Broadening using Spherical Harmonics up",
+          "    to 6-th order (Laue class: -3 m, hexagonal setting, only lorentzian comp.) ",
+          "    Ylm's up to 6th order:  Y00,Y20,Y40,Y43-,Y60,Y63-,Y66+ ", reference}},
         {-15,
          {" => Coefficients of Spherical Harmonics for anisotropic size ",
           "    broadening for a monoclinic lattice (b-unique)",
@@ -175,9 +194,9 @@ TEST(ShapeLines, SizeHarmonicsByLaueClass)
           "   0.051000   0.052000   0.053000   0.054000   0.055000   0.056000",
           "   511.0000   521.0000   531.0000   541.0000   551.0000   561.0000", "    Y42+       Y42-        Y40",
           "   0.057000   0.058000   0.059000", "   571.0000   581.0000   591.0000"}},
-        {14, {}},
-        {30, {}},
-        {23, {}},
+        {14, {}, {" => Only (HKL) with h=2n+1 or k=2m+1 and l=2n+1 are broadened by size effects"}},
+        {30, {}, {}},
+        {23, {}, {}},
     };
     for (const Case& c : cases) {
         Job_Model& m = Shape_Job("shape_harmonics", 5);
@@ -185,6 +204,7 @@ TEST(ShapeLines, SizeHarmonicsByLaueClass)
         m.Phase_Params.Size_Model(1) = c.model;
         m.Phase_Params.Strain_Model(1) = 3;  // negative Str: no strain lines
         Lines expected = {" => The " + halvane::io::Format("(i2)", {c.model}) + "th model for size is used", ""};
+        expected.insert(expected.end(), c.notes.begin(), c.notes.end());
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(Shape_Lines(), expected) << c.model;
     }
@@ -197,12 +217,17 @@ TEST(ShapeLines, StrainModels)
     m.Phase_Params.Strain_Model(1) = 7;
     for (int k = 1; k <= 3; ++k) m.Phase_Params.Strain_Axis(k, 1) = k == 1 ? 1.0f : 0.0f;
     EXPECT_EQ(Shape_Lines(), (Lines{" => The  7th model for strain is used", "",
+                            " => Uniaxial strain along a direction [S1,S2,S3] ", "    Gaussian FWHM= P.E.cos(Phi)",
+                            "    where E is the refined parameter and Phi=[hkl]^[S1,S2,S3]",
+                            "    P = 180/pi*sqrt(8 Ln2) 1.E-03 tan(theta)", "",
                             " => Microstrain axis:   1.0000  0.0000  0.0000", ""}));
 
     Job_Model& n = Shape_Job("shape_strain_plain", 5);
     n.Phases.Str(1) = 0;
     n.Phase_Params.Strain_Model(1) = 2;
-    EXPECT_EQ(Shape_Lines(), (Lines{" => The  2th model for strain is used", ""}));
+    EXPECT_EQ(Shape_Lines(), (Lines{" => The  2th model for strain is used", "", " => Strain along a-axis ",
+                            "    Gaussian FWHM=2.0*P*e*H*H/(a*a)/SQ",
+                            "         P = 180/pi*sqrt(8 Ln2) 1.E-03 tan(theta)", ""}));
 
     Job_Model& s = Shape_Job("shape_no_microstructure", 5);
     s.Phases.Str(1) = 2;

@@ -14,7 +14,7 @@
 #include "refinement/engine/complex_special_functions.h"
 #include "refinement/engine/irefs.h"
 #include "refinement/engine/job_arrays.h"
-#include "refinement/engine/pending_services.h"
+#include "refinement/engine/resolution_terms.h"
 
 using namespace bremtok::engine;
 

@@ -333,3 +333,87 @@ TEST(SetupClosing, TheSymmetryFileIsClosedForSymOne)
 }
 
 }  // namespace
+
+TEST(SetupClosing, ParameterLimitsInTheOrderTheyWereRead)
+{
+    Job_Model& m = Setup_Job();
+    {
+        Run_Capture c;
+        List_Parameter_Limits();  // Nre 0: nothing
+        EXPECT_EQ(c.listing.text(), "");
+    }
+    m.Flags.Nre = 2;
+    Refined_Parameters& r = m.Refined;
+    r.ILI(1) = 3;
+    r.ILI(2) = 1;
+    r.VLIM1(3) = 0.25f;
+    r.VLIM2(3) = 0.75f;
+    r.VLIM1(1) = -1.5f;
+    r.VLIM2(1) = 2.0f;
+    r.DVX(1) = 0.01f;
+    r.JPOUT(1) = 1;
+    r.DVX(2) = 0.2f;
+    r.JPOUT(2) = 0;
+    Run_Capture c;
+    List_Parameter_Limits();
+    EXPECT_EQ(Split_Lines(c.listing.text()),
+              (Lines{"", " => The following parameter limits have been read:", "",
+                     "  -> Parameter no.:    3 Limits:     0.2500    0.7500 Step for SA & BoundaryCond:     0.0100    1",
+                     "  -> Parameter no.:    1 Limits:    -1.5000    2.0000 Step for SA & BoundaryCond:     0.2000    0"}));
+}
+
+TEST(SetupClosing, SearchSettings)
+{
+    Job_Model& m = Setup_Job();
+    Search_Settings& s = m.Search;
+    s.Nconfg = 5000;
+    s.Num_Ref = 120;
+    s.Nsolu = 3;
+    s.Nscalef = 1;
+    m.Flags.Cry = 2;
+    {
+        Run_Capture c;
+        List_Search_Settings();
+        EXPECT_EQ(Split_Lines(c.listing.text()),
+                  (Lines{"", "  => A number of    5000 random configurations will be tested on  120 observations",
+                         "     The best   3 solutions will be printed",
+                         "     The scale factor will be calculated automatically"}));
+    }
+    m.Flags.Cry = 3;
+    s.T_ini = 12.5f;
+    s.Anneal = 0.9f;
+    s.Accept = 0.1f;
+    s.NumTemps = 80;
+    s.InitConf = 1;
+    s.NumThCyc = 2;
+    s.ISwap = 1;
+    s.Var_Real_Imag = 2;
+    s.Real_Imag_Switch[0] = 4;
+    s.Real_Imag_Switch[1] = 7;
+    s.Nscalef = 0;
+    s.NAlgor = 1;
+    {
+        Run_Capture c;
+        List_Search_Settings();
+        EXPECT_EQ(Split_Lines(c.listing.text()),
+                  (Lines{"", "  => SIMULATED ANNELING PARAMETERS    ", "",
+                         "  => The Initial temperature for SA is    : 12.50000",
+                         "  => The annealing parameter        is    :    0.900",
+                         "  => The minimun accepted conf.(%)  is    :  0.10000",
+                         "  => The maximum number of temperatures is:       80",
+                         "  => The initial configuration is read from PCR file",
+                         "  => A number of    5000 cycles/temperature will be performed on  120 observations",
+                         "  => A number of       2 thermalization cycles will be performed before taking averages",
+                         "     The best   3 solutions will be printed",
+                         "  => Swaping of coordinates are allowed in this SAn run",
+                         " => Coefficients allowed to switch Real/Imaginary:   4   7",
+                         "     The scale factor is fixed (or in the parameter set)",
+                         "     The steps in parameter space are fixed by user"}));
+    }
+    for (Integer cry : {0, -2, -3, 1}) {
+        m.Flags.Cry = cry;
+        Run_Capture c;
+        List_Search_Settings();
+        EXPECT_EQ(c.listing.text(), "") << cry;
+    }
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,9 +16,11 @@
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "refinement/engine/control_file_reader.h"
 #include "refinement/engine/job_arrays.h"
 #include "refinement/engine/job_model.h"
 #include "refinement/engine/job_reset.h"
+#include "refinement/engine/pcr_lines.h"
 
 namespace bremtok_test {
 
@@ -72,6 +76,31 @@ inline void Set_Phase_Symmetry_And_Cell(int ph, const std::string& symbol, const
     halvane::cells::Set_Crystal_Cell({cell[0], cell[1], cell[2]}, {cell[3], cell[4], cell[5]}, m.Phases.Phase_Cell(ph),
                                      "A");
     m.Phases.Cell_Built(ph) = true;
+}
+
+// A shipped example read as the job driver reads it (in its own directory), then the set-up's
+// units opened in a working directory `dir` of the test.
+inline bremtok::engine::Job_Model& Read_Example(const std::string& path, const std::string& dir)
+{
+    using namespace bremtok::engine;
+    namespace io = halvane::io;
+    static std::unique_ptr<Work_Dir> work;
+    work.reset();
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path file = std::filesystem::path(BREMTOK_EXAMPLES) / path;
+    std::filesystem::current_path(file.parent_path());
+    io::Close_Unit(Pcr_Unit);
+    EXPECT_EQ(io::Open_Unit(Pcr_Unit, file.string(), {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    Job_Model& m = New_Job_Model();
+    m.Patterns.Data_File_Name(0) = file.stem().string();
+    m.Patterns.Data_File_Name(1) = file.stem().string();
+    Read_Control_File();
+    io::Close_Unit(Pcr_Unit);
+    std::filesystem::current_path(home);
+    EXPECT_EQ(m.Error.Read_Error_Code, 0) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
+    work = std::make_unique<Work_Dir>(dir);
+    Open_Setup_Units();
+    return m;
 }
 
 }  // namespace bremtok_test

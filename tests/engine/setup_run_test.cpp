@@ -210,6 +210,81 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         " =>-------> Pattern#  1",
         " => Crystal Structure Refinement",
         " => Preferred orientation vector:   0.0000  0.0000  1.0000",
+        // The data header: counts, the symmetry report of F m -3 m (its 24 operators without the
+        // centring copies and the inversion) and the group listing.
+        "",
+        " =>-------> Data for PHASE: 1",
+        " => Number of atoms:    1",
+        " => Number of distance  constraints:    0",
+        " => Number of angle     constraints:    0",
+        "",
+        " => Symmetry information on space group: F m -3 m",
+        " -> The multiplicity of the general position is: 192",
+        " -> The space group is Centric (-1 at origin)",
+        " -> Lattice type  F: { 000;  0  1/2 1/2; 1/2  0  1/2; 1/2 1/2  0 }+",
+        " -> Reduced set of symmetry operators:",
+        "",
+        "  No.  IT   Symmetry symbol    Rotation part     Associated Translation",
+        "   1: ( 1)   1            -->     ( x, y, z) + {  0.0000  0.0000  0.0000}",
+        "   2: ( 4)   2 ( x, 0, 0) -->     ( x,-y,-z) + {  0.0000  0.0000  0.0000}",
+        "   3: ( 3)   2 ( 0, y, 0) -->     (-x, y,-z) + {  0.0000  0.0000  0.0000}",
+        "   4: ( 2)   2 ( 0, 0, z) -->     (-x,-y, z) + {  0.0000  0.0000  0.0000}",
+        "   5: ( 9)  3- ( x, x, x) -->     ( y, z, x) + {  0.0000  0.0000  0.0000}",
+        "   6: (12)  3- (-x, x,-x) -->     (-y,-z, x) + {  0.0000  0.0000  0.0000}",
+        "   7: (11)  3- (-x,-x, x) -->     ( y,-z,-x) + {  0.0000  0.0000  0.0000}",
+        "   8: (10)  3- ( x,-x,-x) -->     (-y, z,-x) + {  0.0000  0.0000  0.0000}",
+        "   9: ( 5)  3+ ( x, x, x) -->     ( z, x, y) + {  0.0000  0.0000  0.0000}",
+        "  10: ( 8)  3+ (-x,-x, x) -->     (-z, x,-y) + {  0.0000  0.0000  0.0000}",
+        "  11: ( 7)  3+ ( x,-x,-x) -->     (-z,-x, y) + {  0.0000  0.0000  0.0000}",
+        "  12: ( 6)  3+ (-x, x,-x) -->     ( z,-x,-y) + {  0.0000  0.0000  0.0000}",
+        "  13: (14)   2 ( x,-x, 0) -->     (-y,-x,-z) + {  0.0000  0.0000  0.0000}",
+        "  14: (15)  4- ( 0, 0, z) -->     ( y,-x, z) + {  0.0000  0.0000  0.0000}",
+        "  15: (16)  4+ ( 0, 0, z) -->     (-y, x, z) + {  0.0000  0.0000  0.0000}",
+        "  16: (13)   2 ( x, x, 0) -->     ( y, x,-z) + {  0.0000  0.0000  0.0000}",
+        "  17: (24)   2 (-x, 0, x) -->     (-z,-y,-x) + {  0.0000  0.0000  0.0000}",
+        "  18: (21)  4+ ( 0, y, 0) -->     ( z, y,-x) + {  0.0000  0.0000  0.0000}",
+        "  19: (22)   2 ( x, 0, x) -->     ( z,-y, x) + {  0.0000  0.0000  0.0000}",
+        "  20: (23)  4- ( 0, y, 0) -->     (-z, y, x) + {  0.0000  0.0000  0.0000}",
+        "  21: (19)   2 ( 0, y,-y) -->     (-x,-z,-y) + {  0.0000  0.0000  0.0000}",
+        "  22: (18)   2 ( 0, y, y) -->     (-x, z, y) + {  0.0000  0.0000  0.0000}",
+        "  23: (17)  4- ( x, 0, 0) -->     ( x, z,-y) + {  0.0000  0.0000  0.0000}",
+        "  24: (20)  4+ ( x, 0, 0) -->     ( x,-z, y) + {  0.0000  0.0000  0.0000}",
+        "",
+        "",
+        "        Information on Space Group:",
+        "        ---------------------------",
+        "",
+        " =>   Number of Space group: 225",
+        " =>  Hermann-Mauguin Symbol: F m -3 m",
+        " =>             Hall Symbol: -F 4 2 3",
+        " =>            Setting Type: IT (Generated from Hermann-Mauguin symbol)",
+        " =>          Crystal System: Cubic",
+        " =>              Laue Class: m-3m",
+        " =>             Point Group: m-3m",
+        " =>         Bravais Lattice: F",
+        " =>          Lattice Symbol: cF",
+        " =>  Reduced Number of S.O.:  24",
+        " =>    General multiplicity: 192",
+        " =>          Centrosymmetry: Centric (-1 at origin)",
+        " =>  Generators (exc. -1&L):   3",
+        " =>         Asymmetric unit:  0.000 <= x <=  0.500",
+        "                              0.000 <= y <=  0.250",
+        "                              0.000 <= z <=  0.250",
+        "",
+        " => List of S.O. without inversion and lattice centring translations",
+        " => SYMM(  1): x,y,z                               => SYMM(  2): x,-y,-z",
+        " => SYMM(  3): -x,y,-z                             => SYMM(  4): -x,-y,z",
+        " => SYMM(  5): y,z,x                               => SYMM(  6): -y,-z,x",
+        " => SYMM(  7): y,-z,-x                             => SYMM(  8): -y,z,-x",
+        " => SYMM(  9): z,x,y                               => SYMM( 10): -z,x,-y",
+        " => SYMM( 11): -z,-x,y                             => SYMM( 12): z,-x,-y",
+        " => SYMM( 13): y,x,z                               => SYMM( 14): -y,x,-z",
+        " => SYMM( 15): y,-x,-z                             => SYMM( 16): -y,-x,z",
+        " => SYMM( 17): z,y,x                               => SYMM( 18): -z,-y,x",
+        " => SYMM( 19): -z,y,-x                             => SYMM( 20): z,-y,-x",
+        " => SYMM( 21): x,z,y                               => SYMM( 22): x,-z,-y",
+        " => SYMM( 23): -x,-z,y                             => SYMM( 24): -x,z,-y",
+        "",
         // The nuclear atom table: site 4a of F m -3 m has multiplicity 4.
         "",
         " => Initial parameters ==>",
@@ -217,6 +292,21 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         "                             B11       B22       B33       B12       B13       B23",
         " Ni     NI                 0.00000   0.00000   0.00000   0.40000   0.02083           0    0    0    4",
         "                 Codes:    0.00000   0.00000   0.00000   0.00000   0.00000",
+        // The cell content: 4/192 typed as 0.02083 leaves the site a little short of full, so the
+        // suggested ATZ is 0.99968^2 x 4 x 58.70; the density 4 x 58.70 x 1.66058 / 43.7631.
+        "",
+        " => IT IS ASSUMED THAT THE FIRST GIVEN SITE IS FULLY OCCUPIED",
+        "    OR THE FIRST AND SECOND ATOMS ARE IN THE SAME SITE WITH TOTAL FULL OCCUPATION",
+        "  (If this is not the case, change the order of atoms to obtain correct values for the content of the unit cell)",
+        "    The phase contains sites partially occupied",
+        "      -> Atom: NI  ,  Chemical element: NI  Atomic Mass:    58.7000",
+        " => The suggested value of ATZ is    234.72",
+        "    This value will be used for quantitative analysis and ouput to the PCR/NEW file",
+        " => The chemical content of the unit cell is:",
+        "       4.0000 NI",
+        " => The normalized site occupation numbers in % are:",
+        "     100.0000 Ni",
+        " => The density (volumic mass) of the compound is:    8.909 g/cm3",
         // The Laue class and the cell listing (a = 3.524: V = a^3, a* = 1/a, GD = a^2, GR = 1/a^2).
         "",
         " => Cell constraints according to Laue symmetry: m-3m",
@@ -288,7 +378,8 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
                      " => The    5th default profile function was selected", "",
                      " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
                      " => Base of peaks: 2.0*HW*    8.00", " =>-------> Pattern#  1",
-                     " => Crystal Structure Refinement for phase: 1"}));
+                     " => Crystal Structure Refinement for phase: 1",
+                     " => The density (volumic mass) of phase 1 is:    8.909 g/cm3"}));
     EXPECT_EQ(c.console.text(), " => Generating reflections for pattern:       1\n"
                                 " =>                       Phase number:       1\n"
                                 " => End of preliminary calculations !\n");
@@ -368,10 +459,10 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
     };
     const std::string after_patterns = " => Transparency peak-shift parameter and code:     0.00    0.00";
     const std::string data_file = " => DAT file code: job1                 -> Relative contribution: 1.0000";
-    // The codes of the nickel atom end the atom table; its species ends the phase steps.
+    // The codes of the nickel atom end the atom table.
     const std::string atom_codes = "                 Codes:    0.00000   0.00000   0.00000   0.00000   0.00000";
-    const std::string last_phase_line = " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421"
-                                        "   1.0341  27.9875  28.0000  -3.0580   0.5090";
+    // The density ends the cell content of the nickel phase.
+    const std::string density = " => The density (volumic mass) of the compound is:    8.909 g/cm3";
     const Case cases[] = {
         {"too many background points", [](Job_Model& m) { m.Patterns.Nba(1) = 278; },
          {" => Number of background points (Nba):         278  (0 to 277)", " => The job cannot be set up -> Pattern#  1"},
@@ -386,13 +477,18 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
              m.Phase_Params.Phase_Par_Code(1, 1, 1) = 411.0f;
          },
          {}, ""},
-        {"numerical profile of the pattern", [](Job_Model& m) { m.Patterns.Npr(1) = 8; },
-         {" => Numerical profiles (Npr = 8) are not handled by this version -> Pattern#  1",
-          " => Choose an analytical profile function"},
-         data_file},
-        {"numerical profile of a phase", [](Job_Model& m) { m.Phases.Npr(1, 1) = 8; },
-         {" => Numerical profiles (Npr = 8) are not handled by this version -> Pattern#  1",
-          " => Choose an analytical profile function"},
+        {"numerical profile of the pattern with too many points",
+         [](Job_Model& m) {
+             bremtok_test::Write_File("job.shp", "too long\n151 1 20.0\n");
+             m.Patterns.Npr(1) = 8;
+         },
+         {" => Too many points in numerical profile!", "    File: job.shp N =     151  (at most 150)"}, data_file},
+        {"numerical profile of a phase with falling positions",
+         [](Job_Model& m) {
+             bremtok_test::Write_File("job.shp", "falling\n2 2 40.0 20.0\n-1 0 0 0 0\n1 0 0 0 0\n");
+             m.Phases.Npr(1, 1) = 8;
+         },
+         {" => Error reading the numerical profile file", "    File: job.shp has column positions that do not increase"},
          data_file},
         {"invalid job", [](Job_Model& m) { m.Patterns.Job(1) = -5; },
          {" Invalid JOBTYP", " => Job =    -5 -> Pattern#  1"}, " ==> CONDITIONS OF THIS RUN FOR PATTERN No.:  1"},
@@ -400,22 +496,13 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {"Montecarlo search for 0 parameters???"}, " => Montecarlo search for a number of   0 parameters"},
         {"annealing over nothing", [](Job_Model& m) { m.Flags.Cry = 3; },
          {"Simulated Annealing for 0 parameters???"}, " => Simulated Annealing for a number of   0 parameters"},
-        {"electron factors with anomalous terms",
-         [](Job_Model& m) {
-             m.Patterns.Job(1) = 4;
-             m.Patterns.Nsc(1) = 1;
-             m.Patterns.Scat_Name(1, 1) = "C";
-             m.Patterns.Scat_Type(1, 1) = 1;
-             m.Patterns.Scat_Value(2, 1, 1) = 0.1f;
-         },
-         {" => Electron diffraction (|Job| = 4) takes no anomalous terms: Dfp and Dfpp of the supplied scattering "
-          "factors must be 0",
-          " => Scattering factor C -> Pattern#  1"},
-         " => Scattering factors ==>"},
+        // A Laue pattern is set up (its block listed) and stops after the phases, where its
+        // wavelength statistics would be needed; the species of nickel ends the phase steps.
         {"Laue pattern", [](Job_Model& m) { m.Patterns.Uni(1) = 10; },
-         {" => Laue patterns (Uni = 10) are not handled by the set-up of this version -> Pattern#  1",
-          " => Their intensity files, spectrum and efficiency models are not read"},
-         " =>--------------------------->"},
+         {" => The wavelength statistics of Laue patterns (Uni = 10) are not available in this version -> Pattern#  1",
+          " => Refine a powder pattern instead"},
+         " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421   1.0341  27.9875  28.0000"
+         "  -3.0580   0.5090"},
         {"empty calculated range",
          [](Job_Model& m) {
              m.Patterns.Job(1) = 3;
@@ -442,10 +529,6 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
         {"variable-scale profile matching without Irf 2", [](Job_Model& m) { m.Phases.Jbt(1) = -3; },
          {" Illegal JBT and IRF", " => Jbt =  -3, Irf =   0 -> Phase#  1 -> Pattern#  1"},
          " => Input data if irf=2: F(H)^2"},
-        {"layered phase", [](Job_Model& m) { m.Phases.Layer_Axis(1) = 3; },
-         {" => Layered phases (LAYER_A, LAYER_B, LAYER_C) are not handled by this version -> Phase#  1",
-          " => Give the coordinates as fractions and remove the LAYER command"},
-         atom_codes},
         {"fixed-scale profile matching with a scale code",
          [](Job_Model& m) {
              m.Phases.Jbt(1) = 2;
@@ -466,17 +549,18 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {" => A refined March-Dollase parameter starting at exactly 1.0 is not handled by this version -> Phase#  "
           "1 -> Pattern#  1",
           " => Start it from another value, e.g. 0.999"},
-         atom_codes},
-        {"limits on a cell parameter",
+         density},
+        {"limits on a cell parameter that give no cell",
          [](Job_Model& m) {
              m.Flags.N_Refined_Params = 1;
              m.Flags.Nre = 1;
              m.Refined.ILI(1) = 1;
              m.Phase_Params.Phase_Par_Code(1, 8, 1) = 11.0f;
          },
-         {" => Limits on refined cell parameters are not converted by this version -> Parameter no.    1",
-          " => Remove the limit line of that parameter"},
-         last_phase_line},
+         {" => The limits of the cell parameters of phase  1 give no cell:    3.5240    3.5240    0.0000   90.000   "
+          "90.000   90.000",
+          " => Bad cell parameters"},
+         "  -> Parameter no.:    1 Limits:     0.0000    0.0000 Step for SA & BoundaryCond:     0.0000    0"},
     };
     Work_Dir dir("setup_refusals");
     for (const Case& k : cases) {
