@@ -1,12 +1,15 @@
-// The atom blocks of the refined control file: standard, magnetic and modulated magnetic atoms,
-// with the form-factor and multipole lines of standard atoms.
+// The atom blocks of the refined control file: standard, magnetic, modulated magnetic and
+// rigid-body atoms, with the form-factor and multipole lines of standard atoms.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "refinement/engine/pcr_writer_lines.h"
+#include "refinement/engine/vary_fix_lines.h"
 
 namespace bremtok::engine {
 
@@ -67,6 +70,20 @@ void Put_Betas(Pcr_Lines& out, int a, std::string_view format, std::string_view 
     out.Put(format, items);
 }
 
+// The form-factor object lines, a SASH object's record, and the tagged betas when asked.
+void Put_Object_Block(Pcr_Lines& out, Phase_Writer_State& s, int a, bool betas)
+{
+    out.Text("! Form-factor refinable parameters");
+    for (int first : {19, 26}) {
+        Out_Items ff;
+        for (int j = first; j < first + 7; ++j) ff.emplace_back(P(a, j));
+        for (int j = first; j < first + 7; ++j) ff.emplace_back(C(a, j));
+        out.Put("(7f10.4,/,7f10.2)", ff);
+    }
+    if (Job().Atoms.Typ(a) == "SASH") Put_Multipole_Record(out, s);
+    if (betas) Put_Betas(out, a, "(4x,5f9.5,f10.5,a,/,4x,5f9.2,f10.2)", " <- Betas 11,22,33,12,13,21");
+}
+
 void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
 {
     const Job_Model& job = Job();
@@ -86,18 +103,7 @@ void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         const int nt = at.N_t(a);
         // Betas only for N_t 2: the reader reads no beta lines for -2.
         if (nt == 2) Put_Betas(out, a, "(4x,5f9.5,f10.5,/,4x,5f9.2,f10.2)", "");
-        if (std::abs(nt) == 4 || std::abs(nt) == 5) {
-            out.Text("! Form-factor refinable parameters");
-            for (int first : {19, 26}) {
-                Out_Items ff;
-                for (int j = first; j < first + 7; ++j) ff.emplace_back(P(a, j));
-                for (int j = first; j < first + 7; ++j) ff.emplace_back(C(a, j));
-                out.Put("(7f10.4,/,7f10.2)", ff);
-            }
-            if (at.Typ(a) == "SASH") Put_Multipole_Record(out, s);
-            if (std::abs(nt) == 5)
-                Put_Betas(out, a, "(4x,5f9.5,f10.5,a,/,4x,5f9.2,f10.2)", " <- Betas 11,22,33,12,13,21");
-        }
+        if (std::abs(nt) == 4 || std::abs(nt) == 5) Put_Object_Block(out, s, a, std::abs(nt) == 5);
     }
 }
 
@@ -189,10 +195,181 @@ void Write_Modulated_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     }
 }
 
+// The reader leaves the group angles in degrees and DEG, KIND in the forms written here, so
+// nothing is converted at writing: a second write gives the same file.
+void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    out.Text("!Atom   Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc");
+    bool z_matrix = false;
+    for (int k = 1; k <= s.Atom_Count && !z_matrix; ++k) z_matrix = std::lround(std::abs(P(s.Atom_Offset + k, 6))) == 4;
+    out.Text(z_matrix ? "!     dist   Bond-ang  Torsion-ang  X0       Y0       Z0      CHI    Connectiv DEG  KIND"
+                      : "!    r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND");
+    for (int k = 1; k <= s.Atom_Count; ++k) {
+        const int a = s.Atom_Offset + k;
+        const std::string label(at.Atom(a).trimmed());
+        const std::string info = Trim(at.Atom_Comment(a).value);
+        const int kind = at.Mag(a);
+        if (Suffix_Is_One(label)) {
+            // Other kinds get the general layout: the reader reads the four lines whatever KIND is.
+            std::string format = "(a,1x,a,2x,8f9.5,i3,2x,a/13x,8f9.2/4x,8f9.5,2i6/ 4x,7f9.2)";
+            if (kind == 0 || kind == 3)
+                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,f9.5,2f9.3,3f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            else if (kind == 1)
+                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,6f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            else if (kind == 2)
+                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,f9.5,f9.3,4f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            Out_Items items{at.Atom(a), at.Typ(a)};
+            Append_P(items, a, {1, 2, 3, 4, 5, 6, 7, 8});
+            items.insert(items.end(), {at.Spc(a), info});
+            Append_C(items, a, {1, 2, 3, 4, 5, 6, 7, 8});
+            Append_P(items, a, {9, 10, 11});
+            for (int j = 12; j <= 16; ++j) items.emplace_back(P(a, j) * s.Coord_Factor[static_cast<std::size_t>(j - 12)]);
+            items.insert(items.end(), {at.Vek(a), kind});
+            Append_C(items, a, {9, 10, 11, 12, 13, 14, 15});
+            out.Put(format, items);
+        } else if (Has_No_Digit(label)) {
+            const int nt = at.N_t(a);
+            Out_Items items{at.Atom(a), at.Typ(a)};
+            Append_Scaled(items, s, a);
+            items.insert(items.end(), {nt, 0, 0, at.Spc(a), info});
+            Append_C(items, a, {1, 2, 3, 4, 5});
+            out.Put("(a,1x,a,2x,5f9.5,20x,4i3,2x,a,/,13x,5f9.2)", items);
+            if (nt == 2) Put_Betas(out, a, "(4x,6f9.5,/,4x,6f9.2)", "");
+            // Betas after the object lines only for N_t 5: the reader reads none for -5.
+            if (std::abs(nt) == 4 || std::abs(nt) == 5) Put_Object_Block(out, s, a, nt == 5);
+        } else {
+            Out_Items items{at.Atom(a), at.Typ(a)};
+            Append_P(items, a, {1, 2, 3, 4, 5});
+            for (int j : {6, 7, 8}) items.emplace_back(static_cast<int>(std::lround(P(a, j))));
+            items.insert(items.end(), {at.Spc(a), info});
+            out.Put("(a,1x,a,2x,5f9.5,8x,3i4,7x,i3,2x,a)", items);
+            // Every kind gets its codes and internal coordinates: the reader reads them whatever KIND is.
+            std::string format = "(13x,5f9.2,/,4x,3f9.5,/,4x,3f9.2)";
+            if (at.Vek(a) >= 1 && (kind == 0 || kind == 3)) format = "(13x,5f9.2,/,4x,f9.5,2f9.3,/,4x,3f9.2)";
+            if (at.Vek(a) >= 1 && kind == 2) format = "(13x,5f9.2,/,4x,f9.5,f9.3,f9.5,/,4x,3f9.2)";
+            items.clear();
+            Append_C(items, a, {1, 2, 3, 4, 5});
+            Append_P(items, a, {9, 10, 11});
+            Append_C(items, a, {9, 10, 11});
+            out.Put(format, items);
+        }
+    }
+}
+
+// One comment line, then seven values (tagged) and their seven codes from slot first on.
+void Put_Object_Pair(Pcr_Lines& out, int a, std::string_view comment, int first, std::string_view tag = "")
+{
+    if (!comment.empty()) out.Text(comment);
+    Out_Items items;
+    for (int j = first; j < first + 7; ++j) items.emplace_back(P(a, j));
+    items.emplace_back(tag);
+    for (int j = first; j < first + 7; ++j) items.emplace_back(C(a, j));
+    out.Put("(7f10.5,a,/,7f10.2)", items);
+}
+
+// The reader reads seven values and seven codes on every object line and all six exponents,
+// so the shorter lines of some orbitals are written full: what is written reads back.
+void Put_Orbital_Lines(Pcr_Lines& out, Phase_Writer_State& s, int a)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    const std::string typ(at.Typ(a).value.substr(0, 4));
+    struct Orbital {
+        std::string_view species, tag;
+        std::vector<std::string_view> comments;
+        std::string_view exponents;
+    };
+    static const std::vector<Orbital> orbitals = {
+        {"MULT", " <-Multipole",
+         {"!   A(00+)   Zed(s1)    B(00+)   Zed(s2)    A(11-)    A(10+)    A(11+)   ",
+          "!   Zed(1)    A(22-)    A(21-)    A(20+)    A(21+)    A(22+)    Zed(2)  ",
+          "!   A(33-)    A(32-)    A(31-)    A(30+)    A(31+)    A(32+)    A(33+) ",
+          "!   Zed(3)    A(44-)    A(43-)    A(42-)    A(41-)    A(40+)    A(41+) ",
+          "!   A(42+)    A(43+)    A(44+)    Zed(4)"},
+         "! Exponents of Slater Functions (ns1,ns2,n1,n2,n3,n4):"},
+        {"DIPO", " <- p-orbital",
+         {"!     Occ     A(11+)    A(11-)  Phi(11-)    A(10+)  Phi(10+)      Zeff", ""},
+         "! Exponent(n) & Radial Model :"},
+        {"QUAD", " <- d-orbital",
+         {"!      Occ    A(22+)    A(22-)  Phi(22-)    A(21+)  Phi(21+)    A(21-)",
+          "! Phi(21-)    A(20+)  Phi(20+)      Zeff"},
+         "! Exponent(n) & Radial Model :"},
+        {"HXAP", " <- f-orbital",
+         {"!      Occ    A(33+)    A(33-)  Phi(33-)    A(32+)  Phi(32+)    A(32-)",
+          "! Phi(32-)    A(31+)  Phi(31+)    A(31-)  Phi(31-)    A(30+)  Phi(30+)", "!     Zeff"},
+         "! Exponent(n) & Radial Model :"},
+        {"DISP", " <- sp-hybrid orbital",
+         {"!     Occ     A(11+)    A(11-)  Phi(11-)    A(10+)  Phi(10+)    A(00+) ",
+          "! Phi(00+)   Zeff(p)   Zeff(s)"},
+         "! Exponents(np, ns) & Radial Model :"},
+    };
+    const Orbital* orbital = nullptr;
+    for (const Orbital& o : orbitals)
+        if (o.species == typ) orbital = &o;
+    if (orbital == nullptr) {
+        Put_Object_Pair(out, a, "", 19, " <-FormFactor");
+        Put_Object_Pair(out, a, "", 26);
+        if (at.Typ(a) == "SASH") Put_Multipole_Record(out, s);
+        return;
+    }
+    for (std::size_t i = 0; i < orbital->comments.size(); ++i)
+        Put_Object_Pair(out, a, orbital->comments[i], 19 + 7 * static_cast<int>(i), i == 0 ? orbital->tag : "");
+    const int n = ++*s.Orbital_Counter;
+    if (n > at.Local_Frames.extent(1)) return;
+    const Local_Frame& f = at.Local_Frames(n);
+    out.Text(orbital->exponents);
+    Out_Items items;
+    for (Integer e : f.Exponents) items.emplace_back(e);
+    out.Put("(6i3)", items);
+    if (f.Form != 0) {
+        out.Text("! Ia  Ip   Atom1   Atom2   Atom3   Atom4  <-- Info to calculate local Cartesian frame");
+        // The reader takes the atoms form only from a line that does not begin in column 1.
+        out.Put("(1x,a)", {Trim(f.Text_Line.value)});
+    } else {
+        out.Text("! Angle and axis of rotation matrix to local orthogonal frame");
+        out.Put("(f8.4,2x,3f8.4)", {f.Angle, f.Axis[0], f.Axis[1], f.Axis[2]});
+    }
+}
+
+void Write_Nuclear_Magnetic_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
+{
+    const Job_Model& job = Job();
+    const Phase_Atoms& at = job.Atoms;
+    const int jbt = job.Phases.Jbt(s.Phase);
+    out.Put("(a,a)", {"!Atom   Typ    Mag Vek      X         Y    ", "     Z       Biso      Occ    N_type  Spc/Fftype /Line below:Codes"});
+    if ((jbt >= 0 || jbt == -6) && job.Phases.Isy(s.Phase) == -2)
+        out.Put("(a,a)", {"!       C1       C2        C3        C4   ", "     C5        C6      MagPh  / Line below:Codes"});
+    else if (jbt >= 0 || jbt == -6)
+        out.Put("(a,a)", {"!       Rx       Ry        Rz        Ix   ", "     Iy        Iz      MagPh  / Line below:Codes"});
+    else if (job.Phases.Hel(s.Phase) == 2)
+        out.Put("(a,a)", {"!       Mr       Mi        Chi        Phi   ", "   Theta   unused      MagPh  / Line below:Codes"});
+    else
+        out.Put("(a,a)", {"!       Rm      Rphi   Rtheta        Im   ", "    Rphi     Rtheta      MagPh  / Line below:Codes"});
+    out.Put("(a,a)", {"!      beta11   beta22   beta33   beta12", "   beta13   beta23  / Line below:Codes"});
+    for (int k = 1; k <= s.Atom_Count; ++k) {
+        const int a = s.Atom_Offset + k;
+        const int nt = at.N_t(a);
+        Out_Items items{at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a)};
+        Append_P(items, a, {1, 2, 3, 4, 5});
+        items.insert(items.end(), {nt, at.Spc(a), Trim(at.Atom_Comment(a).value)});
+        out.Put("(a,1x,a,3x,i4,1x,i2,1x,5f10.5,2i5,2x,a)", items);
+        items.clear();
+        Append_C(items, a, {1, 2, 3, 4, 5});
+        out.Put("(22x,5f10.2)", items);
+        if (nt == 1 || nt == 3) Put_Seven(out, a, 6, "(2x,7f10.5,a)", " <-MagPar", "(2x,7f10.2)");
+        if (nt == 2 || nt == 3) Put_Seven(out, a, 13, "(2x,6f10.5,a)", " <-Betas", "(2x,6f10.2)", 6);
+        // The reader reads the object lines for -5 too (and no betas after them).
+        if (nt == 4 || nt == 5 || nt == -5) Put_Orbital_Lines(out, s, a);
+        if (nt == 5) {
+            out.Text("! Anisotropic displacement parameters (bet11, bet22, bet33, bet12, bet13, bet23)");
+            Put_Seven(out, a, 13, "(6f10.5,a)", " <-Betas", "(6f10.2)", 6);
+        }
+    }
+}
+
 }  // namespace
 
-// Kinds whose atom lines the reader refuses (nuclear and magnetic, rigid-body, mode phases)
-// never reach the writer.
+// The mode blocks of mode phases (6, -6), and the atoms of -6, are not written yet.
 void Write_Phase_Atoms(Pcr_Lines& out, Phase_Writer_State& state)
 {
     const int jbt = Job().Phases.Jbt(state.Phase);
@@ -201,11 +378,11 @@ void Write_Phase_Atoms(Pcr_Lines& out, Phase_Writer_State& state)
         case 2:
         case -2:
         case 6: Write_Standard_Atoms(out, state); break;
-        case -6:
         case 4:
-        case -4:
+        case -4: Write_Rigid_Body_Atoms(out, state); break;
+        case -6: break;
         case 10:
-        case -10: break;
+        case -10: Write_Nuclear_Magnetic_Atoms(out, state); break;
         case 15:
         case -15: Write_Modulated_Atoms(out, state); break;
         default: Write_Magnetic_Atoms(out, state); break;

@@ -48,6 +48,7 @@ struct Phase_Writer_State {
     int Atom_Count = 0;
     std::array<Real, 5> Coord_Factor{};  // X, Y, Z, Biso, Occ as written
     int* Multipole_Counter = nullptr;    // running over the phases of one file
+    int* Orbital_Counter = nullptr;      // local-frame records, running like the multipole one
 };
 
 // Blocks 10 to 16: pattern information, cycle control, background, scattering factors, the

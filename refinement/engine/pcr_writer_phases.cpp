@@ -272,7 +272,7 @@ void Put_Multicell(Pcr_Lines& out, int ph)
                                  p.Multicell_Matrix(r, 3, ph), p.Multicell_Origin(r, ph)});
 }
 
-void Put_Phase(Pcr_Lines& out, int ph, int& multipole_counter, int atom_offset)
+void Put_Phase(Pcr_Lines& out, int ph, int& multipole_counter, int& orbital_counter, int atom_offset)
 {
     Job_Model& job = Job();
     Phase_Setup& p = job.Phases;
@@ -291,6 +291,7 @@ void Put_Phase(Pcr_Lines& out, int ph, int& multipole_counter, int atom_offset)
     const int axis = p.Layer_Axis(ph);
     if (axis >= 1 && axis <= 3) state.Coord_Factor[static_cast<std::size_t>(axis - 1)] = p.Phase_Cell(ph).Cell_Lengths[static_cast<std::size_t>(axis - 1)];
     state.Multipole_Counter = &multipole_counter;
+    state.Orbital_Counter = &orbital_counter;
 
     out.Text(Trim(p.Phase_Name(ph).value));
     out.Text("!");
@@ -311,9 +312,10 @@ void Write_Phase_Blocks(Pcr_Lines& out)
 {
     const Job_Model& job = Job();
     int multipole_counter = 0;
+    int orbital_counter = 0;
     int offset = 0;
     for (int ph = 1; ph <= std::min<int>(job.Flags.Nph, NPHT); ++ph) {
-        Put_Phase(out, ph, multipole_counter, offset);
+        Put_Phase(out, ph, multipole_counter, orbital_counter, offset);
         offset += job.Phases.Nat(ph);
     }
 }
