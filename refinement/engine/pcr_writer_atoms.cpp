@@ -367,20 +367,100 @@ void Write_Nuclear_Magnetic_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     }
 }
 
+void Put_Mode_Vectors(Pcr_Lines& out, const Table<Mode_Vector, 2>& table, int n, int ph)
+{
+    for (int i = 1; i <= n && i <= table.extent(1) && ph <= table.extent(2); ++i) {
+        const Mode_Vector& v = table(i, ph);
+        out.Put("(i4,2(2x,a),2x,3f10.6,f12.6)", {v.Nm, v.Atm, v.Irrep, v.V[0], v.V[1], v.V[2], v.Coeff});
+    }
+}
+
+// The selection line in a form the reader turns back into the same flags: the count (all
+// selected), minus the count (none), the flags themselves while the first is within -2..2, or
+// the number of named amplitudes followed by +k (selected) and -k (not).
+void Put_Amplitude_Selection(Pcr_Lines& out, int ph)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    const int n = at.N_Amp(ph);
+    int ones = 0, zeros = 0, nonzero = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int f = at.Amp_Select(k, ph);
+        ones += f == 1;
+        zeros += f == 0;
+        nonzero += f != 0;
+    }
+    if (n == 0 || (ones == n && n > 2)) return out.Put("(a,i4,4x,i5)", {"A_MODES ", n, n});
+    if (zeros == n && n > 2) return out.Put("(a,i4,4x,i5)", {"A_MODES ", n, -n});
+    Out_Items items{"A_MODES ", n};
+    if (std::abs(at.Amp_Select(1, ph)) <= 2 && nonzero > 0 && n <= 100) {
+        for (int k = 1; k <= n; ++k) items.emplace_back(at.Amp_Select(k, ph));
+        return out.Put(ones + zeros == n ? "(a,i4,4x,400i2)" : "(a,i4,4x,100i5)", items);
+    }
+    if (ones + zeros == 0) return out.Put("(a,i4,4x,i2)", {"A_MODES ", n, -3});
+    items.emplace_back(std::max(ones + zeros, 3));
+    for (int k = 1; k <= n; ++k) {
+        const int f = at.Amp_Select(k, ph);
+        if (f == 0 || f == 1) items.emplace_back(f == 1 ? k : -k);
+    }
+    out.Put("(a,i4,4x,100i5)", items);
+}
+
+void Put_Amplitudes(Pcr_Lines& out, int ph, int first, int n)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    for (int k = first; k < first + n && k <= at.Amp_Name.extent(1); ++k)
+    {
+        std::string name = at.Amp_Name(k, ph).value;
+        name.resize(14, ' ');
+        out.Put("(a,2f14.6)", {"      " + name, at.Amp_Value(k, ph), at.Amp_Code(k, ph)});
+    }
+}
+
+// After the atoms of a mode phase: its vectors, amplitude selection and amplitudes.
+void Write_Symmetry_Modes(Pcr_Lines& out, int ph)
+{
+    const Phase_Atoms& at = Job().Atoms;
+    out.Text("! Polarisation Vectors of Symmetry Modes for each atom ");
+    out.Put("(a,i4)", {"V_MODES ", at.N_vector_modes(ph)});
+    out.Text("! Nm  Atm     Irrep               Vx        Vy        Vz         Coeff");
+    Put_Mode_Vectors(out, at.Pol_Vector, at.N_vector_modes(ph), ph);
+    const bool magnetic = Job().Phases.Jbt(ph) == -6;
+    if (magnetic) {
+        out.Text("! Basis Vectors of Magnetic Symmetry Modes for each atom ");
+        out.Put("(a,i4)", {"M_MODES ", at.N_Mag_Modes(ph)});
+        out.Text("! Nm  Atm     Irrep               Mx        My        Mz         Coeff");
+        Put_Mode_Vectors(out, at.Mag_Pol_Vector, at.N_Mag_Modes(ph), ph);
+    }
+    out.Text("! Amplitudes of Symmetry Modes  ");
+    Put_Amplitude_Selection(out, ph);
+    if (at.Max_Amplitude_Given(ph)) out.Put("(a,f9.4)", {"Max_Amplitude ", at.Max_Amplitude(ph)});
+    Put_Amplitudes(out, ph, 1, at.N_Amp(ph));
+    if (!magnetic) return;
+    out.Text("! Amplitudes of Magnetic Symmetry Modes  ");
+    out.Put("(a,i4)", {"MA_MODES ", at.N_Mag_Amp(ph)});
+    if (at.Mag_Max_Amplitude_Given(ph)) out.Put("(a,f9.4)", {"Max_Amplitude ", at.Mag_Max_Amplitude(ph)});
+    Put_Amplitudes(out, ph, at.N_Amp(ph) + 1, at.N_Mag_Amp(ph));
+}
+
 }  // namespace
 
-// The mode blocks of mode phases (6, -6), and the atoms of -6, are not written yet.
 void Write_Phase_Atoms(Pcr_Lines& out, Phase_Writer_State& state)
 {
     const int jbt = Job().Phases.Jbt(state.Phase);
     switch (jbt) {
         case 0:
         case 2:
-        case -2:
-        case 6: Write_Standard_Atoms(out, state); break;
+        case -2: Write_Standard_Atoms(out, state); break;
+        case 6:
+            Write_Standard_Atoms(out, state);
+            Write_Symmetry_Modes(out, state.Phase);
+            break;
         case 4:
         case -4: Write_Rigid_Body_Atoms(out, state); break;
-        case -6: break;
+        case -6:
+            Write_Nuclear_Magnetic_Atoms(out, state);
+            Write_Symmetry_Modes(out, state.Phase);
+            break;
         case 10:
         case -10: Write_Nuclear_Magnetic_Atoms(out, state); break;
         case 15:

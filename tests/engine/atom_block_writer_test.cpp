@@ -20,6 +20,17 @@ using namespace bremtok::engine;
 using bremtok_test::Error_Lines;
 using bremtok_test::Open_Pcr_Fragment;
 
+std::vector<std::string> Lines_Of(const std::string& text)
+{
+    std::vector<std::string> v;
+    std::string line;
+    for (char ch : text) {
+        if (ch == '\n') v.push_back(std::move(line)), line.clear();
+        else line += ch;
+    }
+    return v;
+}
+
 // What the phase header would have set before the atom lines.
 struct Kind {
     int jbt = 0, nvk = 0, isy = 0, hel = 0, extra = 0;
@@ -74,6 +85,26 @@ std::string Object_Records_Diff(const Job_Model& a, const Job_Model& b)
         if (p.Form != q.Form || p.Text_Line.value != q.Text_Line.value || p.Exponents != q.Exponents ||
             p.Angle != q.Angle || p.Axis != q.Axis)
             d += " Local_Frames(" + std::to_string(k) + ")";
+    }
+    for (int k = 1; k <= 4; ++k)
+        if (x.Amp_Select(k, 1) != y.Amp_Select(k, 1) || x.Amp_Name(k, 1).value != y.Amp_Name(k, 1).value ||
+            x.Amp_Value(k, 1) != y.Amp_Value(k, 1) || x.Amp_Code(k, 1) != y.Amp_Code(k, 1))
+            d += " Amplitude(" + std::to_string(k) + ")";
+    if (x.N_Amp(1) != y.N_Amp(1) || x.N_Mag_Amp(1) != y.N_Mag_Amp(1) || x.N_vector_modes(1) != y.N_vector_modes(1) ||
+        x.N_Mag_Modes(1) != y.N_Mag_Modes(1) || x.Max_Amplitude_Given(1) != y.Max_Amplitude_Given(1) ||
+        x.Max_Amplitude(1) != y.Max_Amplitude(1) || x.Mag_Max_Amplitude_Given(1) != y.Mag_Max_Amplitude_Given(1) ||
+        x.Mag_Max_Amplitude(1) != y.Mag_Max_Amplitude(1))
+        d += " mode counts";
+    for (const auto* t : {&x.Pol_Vector, &x.Mag_Pol_Vector}) {
+        const auto& u = t == &x.Pol_Vector ? y.Pol_Vector : y.Mag_Pol_Vector;
+        if (!t->allocated()) continue;
+        for (int i = 1; i <= t->extent(1); ++i) {
+            const Mode_Vector& p = (*t)(i, 1);
+            const Mode_Vector& q = u(i, 1);
+            if (p.Nm != q.Nm || p.Atm.value != q.Atm.value || p.Irrep.value != q.Irrep.value || p.V != q.V ||
+                p.Coeff != q.Coeff)
+                d += " mode vector(" + std::to_string(i) + ")";
+        }
     }
     return d;
 }
@@ -191,6 +222,41 @@ TEST(AtomBlockWriter, NuclearMagneticAtomsWithOrbitals)
         EXPECT_EQ(Job().Atoms.Local_Frames(2).Form, -1);
         EXPECT_EQ(Job().Atoms.Local_Frames(4).Exponents[1], 2);
     }
+}
+
+// Each form of the amplitude selection reads back as the flags first read; the magnetic modes
+// of a -6 phase follow its nuclear-and-magnetic atoms.
+TEST(AtomBlockWriter, SymmetryModesEverySelectionForm)
+{
+    const std::string atoms = "Pb1 PB 0 0 0.25 0.5 1 0 0 0 0\n 0 0 0 0 0\nO1 O 0.5 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0\n";
+    const std::string vectors = "V_MODES 2\n   1  Pb1  GM1+  0.1 0.2 0.3 1.0\n   2  O1  GM4-  0 0 1 0.5\n";
+    const std::string amplitudes = "      A1  0.125 21\n      A2  -0.25 0\n      A3  0.5 31\n      A4  0 0\n";
+    struct Case {
+        std::string selection;
+        int n;
+        std::vector<int> flags;
+    };
+    const std::vector<Case> cases = {
+        {"A_MODES 3 3", 3, {1, 1, 1}},         {"A_MODES 3 -3", 3, {0, 0, 0}},
+        {"A_MODES 3 1 0 1", 3, {1, 0, 1}},     {"A_MODES 3 -2", 3, {-2, 0, 0}},
+        {"A_MODES 4 3 1 -2 4", 4, {1, 0, -1, 1}}, {"A_MODES 4 0", 4, {-1, -1, -1, -1}}, {"A_MODES 3 0", 3, {0, 0, 0}},
+        {"A_MODES 2 2", 2, {2, 0}},            {"A_MODES 4 4", 4, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        std::string amps;
+        for (int i = 0; i < c.n; ++i) amps += Lines_Of(amplitudes)[static_cast<std::size_t>(i)] + "\n";
+        const Block_Trip t = Trip(atoms + vectors + c.selection + "\nMax_Amplitude 1.5\n" + amps, 2, {6});
+        EXPECT_EQ(t.diff, "") << c.selection << "\n" << t.first;
+        EXPECT_EQ(t.first, t.second) << c.selection;
+        for (int k = 1; k <= c.n; ++k) EXPECT_EQ(Job().Atoms.Amp_Select(k, 1), c.flags[static_cast<std::size_t>(k - 1)]) << c.selection << k;
+    }
+    const std::string nuc_mag = "Mn1 MN 1 1 0 0 0 0.5 1 1 0\n 0 0 0 0 0\n 1 2 3 0 0 0 0\n 0 0 0 0 0 0 0\n";
+    const Block_Trip t = Trip(nuc_mag + "V_MODES 1\n   1  Mn1  GM1+  0.1 0.2 0.3 1.0\nM_MODES 1\n   1  Mn1  mGM2+  0 0 1 1.0\n"
+                              "A_MODES 1 1\n      A1  0.125 21\nMA_MODES 1\nMax_Amplitude 4.0\n      MA1  2.5 41\n",
+                              1, {-6, 1});
+    EXPECT_EQ(t.diff, "") << t.first;
+    EXPECT_EQ(t.first, t.second);
+    EXPECT_TRUE(Job().Atoms.Mag_Max_Amplitude_Given(1));
 }
 
 }  // namespace
