@@ -1,5 +1,5 @@
-// The atom blocks of the refined control file: standard, magnetic, modulated magnetic and
-// rigid-body atoms, with the form-factor and multipole lines of standard atoms.
+// The atom blocks of the refined control file by phase kind, with their form-factor, orbital,
+// multipole and symmetry-mode lines.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -71,7 +71,7 @@ void Put_Betas(Pcr_Lines& out, int a, std::string_view format, std::string_view 
 }
 
 // The form-factor object lines, a SASH object's record, and the tagged betas when asked.
-void Put_Object_Block(Pcr_Lines& out, Phase_Writer_State& s, int a, bool betas)
+void Put_Object_Block(Pcr_Lines& out, Phase_Writer_State& s, int a, bool betas, bool sash_record = true)
 {
     out.Text("! Form-factor refinable parameters");
     for (int first : {19, 26}) {
@@ -80,7 +80,7 @@ void Put_Object_Block(Pcr_Lines& out, Phase_Writer_State& s, int a, bool betas)
         for (int j = first; j < first + 7; ++j) ff.emplace_back(C(a, j));
         out.Put("(7f10.4,/,7f10.2)", ff);
     }
-    if (Job().Atoms.Typ(a) == "SASH") Put_Multipole_Record(out, s);
+    if (sash_record && Job().Atoms.Typ(a) == "SASH") Put_Multipole_Record(out, s);
     if (betas) Put_Betas(out, a, "(4x,5f9.5,f10.5,a,/,4x,5f9.2,f10.2)", " <- Betas 11,22,33,12,13,21");
 }
 
@@ -186,8 +186,9 @@ void Write_Modulated_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         items.clear();
         Append_C(items, a, {1, 2, 3, 4, 5});
         out.Put("(22x,5f10.2)", items);
-        if (nt == 4 || nt == 5) continue;
-        if (nt != 0 && nt != 2) Put_Seven(out, a, 6, "(7f10.5,a)", " <-MagPar", "(7f10.2)");
+        // Object lines (no SASH record: this reader reads none), then the harmonics as for any N_t.
+        if (nt == 4 || nt == 5) Put_Object_Block(out, s, a, nt == 5, false);
+        else if (nt != 0 && nt != 2) Put_Seven(out, a, 6, "(7f10.5,a)", " <-MagPar", "(7f10.2)");
         if (extra_kind == 1 && (nt == 2 || nt == 3)) Put_Seven(out, a, 13, "(6f10.5,a)", " <-Betas", "(6f10.2)", 6);
         for (int i = 1; i <= std::min<int>(at.Nki(a), N_Harmonic_Max); ++i)
             Put_Seven(out, a, 7 * i + 12, "(7f10.5,2i5,a)", " <-DepPar", "(7f10.2)", 7,

@@ -259,4 +259,21 @@ TEST(AtomBlockWriter, SymmetryModesEverySelectionForm)
     EXPECT_TRUE(Job().Atoms.Mag_Max_Amplitude_Given(1));
 }
 
+// Modulated atoms with form-factor objects keep their object lines and harmonics.
+TEST(AtomBlockWriter, ModulatedAtomsWithObjects)
+{
+    const std::string seven = " 0.1 0.2 0.3 0.4 0.5 0.6 0.7\n 1 2 3 4 5 6 7\n";
+    const std::string harmonic = " 0.01 0.02 0.03 0.04 0.05 0.06 0.07 1 1\n 0 0 0 0 0 0 0\n";
+    const std::string atoms = "Fe1 SASH 1 1 0.1 0.2 0.3 0.5 1 4 1\n 11 21 31 41 51\n" + seven + seven + harmonic +
+                              "Fe2 FE 1 1 0.3 0.2 0.1 0.5 1 5 1\n 0 0 0 0 0\n" + seven + seven +
+                              " 0.001 0.002 0.003 0 0 0\n 1 2 3 4 5 6\n" + harmonic +
+                              "Fe3 FE 1 1 0 0 0 0.5 1 1 0\n 0 0 0 0 0\n 1 2 3 0 0 0 0\n 0 0 0 0 0 0 0\n";
+    for (int jbt : {15, -15}) {
+        const Block_Trip t = Trip(atoms, 3, {jbt, 1});
+        EXPECT_EQ(t.diff, "") << jbt << "\n" << t.first;
+        EXPECT_EQ(t.first, t.second) << jbt;
+        EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(2, 32), 0.7f);
+    }
+}
+
 }  // namespace
