@@ -179,9 +179,10 @@ void Write_Modulated_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     for (int k = 1; k <= s.Atom_Count; ++k) {
         const int a = s.Atom_Offset + k;
         const int nt = at.N_t(a);
+        const std::string info = Trim(at.Atom_Comment(a).value);  // outlives the items that view it
         Out_Items items{at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a)};
         Append_P(items, a, {1, 2, 3, 4, 5});
-        items.insert(items.end(), {nt, at.Nki(a), Trim(at.Atom_Comment(a).value)});
+        items.insert(items.end(), {nt, at.Nki(a), info});
         out.Put("(a,1x,a,3x,i4,1x,i2,1x,5f10.5,2i5,2x,a)", items);
         items.clear();
         Append_C(items, a, {1, 2, 3, 4, 5});
@@ -350,9 +351,10 @@ void Write_Nuclear_Magnetic_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     for (int k = 1; k <= s.Atom_Count; ++k) {
         const int a = s.Atom_Offset + k;
         const int nt = at.N_t(a);
+        const std::string info = Trim(at.Atom_Comment(a).value);  // outlives the items that view it
         Out_Items items{at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a)};
         Append_P(items, a, {1, 2, 3, 4, 5});
-        items.insert(items.end(), {nt, at.Spc(a), Trim(at.Atom_Comment(a).value)});
+        items.insert(items.end(), {nt, at.Spc(a), info});
         out.Put("(a,1x,a,3x,i4,1x,i2,1x,5f10.5,2i5,2x,a)", items);
         items.clear();
         Append_C(items, a, {1, 2, 3, 4, 5});
