@@ -1,6 +1,7 @@
 // The six resets of the job model, by block fills over the whole fixed extents.
 #include "refinement/engine/job_reset.h"
 
+#include "refinement/engine/form_factor_fit.h"
 #include "refinement/engine/job_model.h"
 
 namespace bremtok::engine {
@@ -201,6 +202,7 @@ void Init_Job()
     Init_Pattern_Arrays();
     Init_Parameters();
     Init_Descriptors();
+    Reset_Form_Factor_Fit();
 }
 
 }  // namespace bremtok::engine

@@ -9,4 +9,8 @@ namespace bremtok::engine {
 // The codewords of phase ph's parameters in pattern p, to the listing (unit 7).
 void Write_Profile_Codewords(Integer ph, Integer p);
 
+// Symmetry-mode amplitudes of phase ph clamped into their given limits, once, by the set-up
+// before the phase is listed.
+void Limit_Mode_Amplitudes(Integer ph);
+
 }  // namespace bremtok::engine

@@ -20,6 +20,7 @@
 #include "refinement/engine/open_files.h"
 #include "refinement/engine/pattern_conditions.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/profile_codewords.h"
 #include "refinement/engine/resolution_listing.h"
 #include "refinement/engine/run_conditions.h"
 #include "refinement/engine/setup_closing.h"
@@ -241,6 +242,7 @@ void Set_Up_Phase(Integer ph)
 
     List_Phase_Opening(ph);
     if (Setup_Failed()) return;
+    Limit_Mode_Amplitudes(ph);
     for (Integer p = 1; p <= np; ++p) {
         if (!contributes(p)) continue;
         List_Phase_In_Pattern(ph, p);

@@ -3,6 +3,7 @@
 // size and strain models with their axes, hkl conditions and harmonics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "common/capture.h"
 #include "common/work_dir.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/profile_codewords.h"
 #include "refinement/engine/setup_phase.h"
+#include "refinement/engine/setup_run.h"
 #include "setup_listing.h"
 
 using namespace bremtok::engine;
@@ -37,10 +40,22 @@ Job_Model& Shape_Job(const std::string& dir, Integer npr)
     return m;
 }
 
+// The lines of the phase, less the codeword block (its own test covers it), which must stand
+// whole among them unless the set-up refused the phase before it.
 Lines Shape_Lines()
 {
+    Write_Profile_Codewords(1, 1);
+    const Lines block = Unit_Lines(7);
+    Open_Setup_Units();
     List_Shape_And_Microstructure(1, 1);
-    return Unit_Lines(7);
+    Lines lines = Unit_Lines(7);
+    if (block.empty()) return lines;
+    const auto at = std::search(lines.begin(), lines.end(), block.begin(), block.end());
+    if (at == lines.end()) {
+        EXPECT_TRUE(Setup_Failed()) << "no codeword block";  // refused before it
+    }
+    if (at != lines.end()) lines.erase(at, at + static_cast<std::ptrdiff_t>(block.size()));
+    return lines;
 }
 
 TEST(ShapeLines, ExtraShapeParametersByProfile)
