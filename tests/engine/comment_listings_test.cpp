@@ -2,6 +2,8 @@
 // of two vectors against numpy over vectors of a monoclinic cell.
 #include <gtest/gtest.h>
 
+#include "common/work_dir.h"
+
 #include <sstream>
 #include <utility>
 #include <string>
@@ -28,6 +30,7 @@ Lines Shift_Text(Integer ishif)
 
 TEST(CommentListings, ShiftModelTextBySign)
 {
+    Work_Dir dir("comments_ShiftModelTextBySign");
     const Lines uniaxial = Shift_Text(1);
     ASSERT_EQ(uniaxial.size(), 6u);
     EXPECT_EQ(uniaxial[0], " => Uniaxial shifts along a direction [S1,S2,S3] ");
@@ -51,6 +54,7 @@ TEST(CommentListings, ShiftModelTextBySign)
 
 TEST(CommentListings, RigidBodyAndConicalTexts)
 {
+    Work_Dir dir("comments_RigidBodyAndConicalTexts");
     Setup_Job(1, 1);
     List_Rigid_Body_Comment(3);
     const Lines rigid = Unit_Lines(7);

@@ -2,6 +2,8 @@
 // optimum an independent fitter finds for them; its refusals and its early stop.
 #include <gtest/gtest.h>
 
+#include "common/work_dir.h"
+
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -67,6 +69,7 @@ Real Norm(const std::array<Real, 10>& g)
 
 TEST(FormFactorFit, ObjectiveAndGradientAtTheIndependentOptimum)
 {
+    Work_Dir dir("ff_fit_ObjectiveAndGradientAtTheIndependentOptimum");
     Setup_Job(1, 1);
     for (const auto& [name, e] : Read_Elements()) {
         Load_Points(e);
@@ -88,6 +91,7 @@ TEST(FormFactorFit, ObjectiveAndGradientAtTheIndependentOptimum)
 
 TEST(FormFactorFit, ThreeIterationsStoreFiniteCoefficientsAndTheConstant)
 {
+    Work_Dir dir("ff_fit_ThreeIterationsStoreFiniteCoefficientsAndTheConstant");
     Setup_Job(1, 1);
     for (const auto& [name, e] : Read_Elements()) {
         Load_Points(e);
@@ -114,6 +118,7 @@ TEST(FormFactorFit, ThreeIterationsStoreFiniteCoefficientsAndTheConstant)
 
 TEST(FormFactorFit, OnePointFitsOneGaussian)
 {
+    Work_Dir dir("ff_fit_OnePointFitsOneGaussian");
     Job_Model& m = Setup_Job(1, 1);
     m.Scattering.Form_Points_S(1, 1) = 0.2f;
     m.Scattering.Form_Points_F(1, 1) = 3.0f;
@@ -127,6 +132,7 @@ TEST(FormFactorFit, OnePointFitsOneGaussian)
 
 TEST(FormFactorFit, RefusesTooManyOrNoPointsAndStoresNothing)
 {
+    Work_Dir dir("ff_fit_RefusesTooManyOrNoPointsAndStoresNothing");
     Job_Model& m = Setup_Job(1, 1);
     for (Integer n : {0, 61, -3}) {
         m.Scattering.Form_Coeff(1, 1, 1) = 7.0f;
@@ -139,6 +145,7 @@ TEST(FormFactorFit, RefusesTooManyOrNoPointsAndStoresNothing)
 
 TEST(FormFactorFit, RefusesASpeciesOrPatternOutsideTheTables)
 {
+    Work_Dir dir("ff_fit_RefusesASpeciesOrPatternOutsideTheTables");
     Setup_Job(1, 1);
     for (const auto& [species, pattern] : {std::pair<Integer, Integer>{0, 1}, {N_SPE + 1, 1}, {1, 0}, {1, NPATT + 1}}) {
         Fit_Form_Factor_Points(species, 2, pattern);
@@ -148,6 +155,7 @@ TEST(FormFactorFit, RefusesASpeciesOrPatternOutsideTheTables)
 
 TEST(FormFactorFit, NonFiniteStepEndsWithTheLastFiniteValues)
 {
+    Work_Dir dir("ff_fit_NonFiniteStepEndsWithTheLastFiniteValues");
     Job_Model& m = Setup_Job(1, 1);
     m.Scattering.Form_Points_S(1, 1) = 0.1f;
     m.Scattering.Form_Points_F(1, 1) = 5.0f;
