@@ -640,6 +640,15 @@ struct Pattern_Statistics {
     Integer Refl_First_Cur = 0, Refl_Last_Cur = 0;
 };
 
+// The end-of-run Bragg statistics of each phase in each pattern, indexed (pattern, phase): filled
+// by the reflection pass of the end of the run, read by the weight fractions, the sequential
+// summary and the analysis of the refinement (which replaces Sum_Iobs by the phase fraction for
+// phases whose Irf is not 4).
+struct Phase_Bragg_Statistics {
+    Table<Real, 2> R_Bragg{NPATT, NPHT}, R_F{NPATT, NPHT};   // percent
+    Table<Real, 2> Sum_Iobs{NPATT, NPHT}, Chi2_Bragg{NPATT, NPHT};
+};
+
 // ---- Work tables of the run --------------------------------------------------------------
 
 // Work tables of the set-up and the integrated-intensity stages: the intensity corrections of
@@ -720,6 +729,7 @@ struct Job_Model {
     Search_Settings Search;
     Xtal_Settings Xtal;
     Pattern_Statistics Statistics;
+    Phase_Bragg_Statistics Bragg_Statistics;
     Setup_Work_Tables Setup_Work;
     Form_Factor_Object_Tables Form_Factor_Objects;
     Profile_Work_Tables Profile_Work;

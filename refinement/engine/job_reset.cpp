@@ -192,6 +192,7 @@ void Init_Descriptors()
     Job_Model& m = Job();
     m.Form_Factor_Objects = Form_Factor_Object_Tables{};
     m.Statistics = Pattern_Statistics{};
+    m.Bragg_Statistics = Phase_Bragg_Statistics{};
 }
 
 void Init_Job()
