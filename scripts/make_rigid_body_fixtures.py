@@ -22,6 +22,17 @@ File layout, one record per line:
     refl neutron|xray h k l F2_average F2_plus
     end
     eigen T|L e1 e2 e3                    (eigenvalues of the TLS case's T x 100 and L in degrees^2)
+
+It also writes tests/engine/fixtures/rigid_molecules.txt: water, methane and random molecules
+as Z-matrices with the Cartesian positions numpy places them at (atom 1 at the origin, atom 2
+on +x, atom 3 in the xy plane at positive y, each later atom by the usual placement against its
+three references) and their fractional positions in the crystal. The torsion X-A-B-C has the
+sign of the library's torsions, the opposite of the IUPAC dihedral (as tests/structure has it):
+    molecule NAME N centre X Y Z orient PHI THE CHI     (degrees)
+    zatom NAME TYPE distance bond-angle torsion N1 N2 N3
+    cart x y z                                           (one per atom, in order)
+    frac x y z
+    end
 """
 
 import math
@@ -35,6 +46,7 @@ from cctbx.eltbx import xray_scattering
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "tests" / "engine" / "fixtures" / "rigid_bodies.txt"
+MOL_OUT = ROOT / "tests" / "engine" / "fixtures" / "rigid_molecules.txt"
 SF = runpy.run_path(str(ROOT / "scripts" / "make_structure_factor_fixtures.py"))  # its tables, not its main
 
 CELL = (5.1, 7.3, 9.2, 90.0, 105.0, 90.0)
@@ -342,5 +354,101 @@ def main():
     print("wrote", OUT, len(lines), "lines")
 
 
+def place(z, pos, refs):
+    """Cartesian position of an atom from its Z-matrix row against earlier positions."""
+    d, t, f = z[0], math.radians(z[1]), -math.radians(z[2])  # IUPAC dihedral = -torsion
+    n = len(pos)
+    if n == 0:
+        return np.zeros(3)
+    if n == 1:
+        return np.array([d, 0.0, 0.0])
+    if n == 2:
+        a, b = (pos[0], pos[1]) if refs[0] == 1 else (pos[1], pos[0])
+        u = (b - a) / np.linalg.norm(b - a)
+        return a + d * (math.cos(t) * u + math.sin(t) * np.array([0.0, 1.0, 0.0]))  # u is +-x
+    a, b, c = (pos[r - 1] for r in refs)
+    bc = (a - b) / np.linalg.norm(a - b)
+    nrm = np.cross(b - c, bc)
+    nrm /= np.linalg.norm(nrm)
+    m = np.cross(nrm, bc)
+    return a + d * (-math.cos(t) * bc + math.sin(t) * math.cos(f) * m + math.sin(t) * math.sin(f) * nrm)
+
+
+def dihedral(p0, p1, p2, p3):
+    b0, b1, b2 = p0 - p1, p2 - p1, p3 - p2
+    b1 = b1 / np.linalg.norm(b1)
+    v, w = b0 - np.dot(b0, b1) * b1, b2 - np.dot(b2, b1) * b1
+    return math.degrees(math.atan2(np.dot(np.cross(b1, v), w), np.dot(v, w)))
+
+
+def random_zmatrix(rng, n):
+    rows = []
+    pos = []
+    while len(rows) < n:
+        i = len(rows) + 1
+        d = float(rng.uniform(1.1, 1.8))
+        t = float(rng.uniform(70.0, 150.0))
+        f = float(rng.uniform(-179.0, 179.0))
+        if i == 1:
+            refs, z = (0, 0, 0), (0.0, 0.0, 0.0)
+        elif i == 2:
+            refs, z = (1, 0, 0), (d, 0.0, 0.0)
+        elif i == 3:
+            refs, z = ((1, 2, 0) if rng.random() < 0.5 else (2, 1, 0)), (d, t, 0.0)
+        else:
+            refs = tuple(int(v) for v in rng.choice(np.arange(1, i), size=3, replace=False))
+            a, b, c = (pos[r - 1] for r in refs)
+            u, w = b - a, c - b
+            if np.linalg.norm(np.cross(u, w)) < 0.3 * np.linalg.norm(u) * np.linalg.norm(w):
+                continue  # nearly collinear references: draw again
+            z = (d, t, f)
+        x = place(z, pos, refs)
+        if any(np.linalg.norm(x - q) < 0.9 for q in pos):
+            continue  # keep atoms apart
+        rows.append(("C%d" % i, "C", z, refs))
+        pos.append(x)
+    return rows
+
+
+def molecules_main():
+    tet = math.degrees(math.acos(-1.0 / 3.0))
+    mols = [
+        ("water", [("O", "O", (0, 0, 0), (0, 0, 0)), ("H", "H", (0.9572, 0, 0), (1, 0, 0)),
+                   ("H", "H", (0.9572, 104.52, 0), (1, 2, 0))], (0.3, 0.25, 0.6), (30.0, 50.0, -20.0)),
+        ("methane", [("C", "C", (0, 0, 0), (0, 0, 0)), ("H", "H", (1.09, 0, 0), (1, 0, 0)),
+                     ("H", "H", (1.09, tet, 0), (1, 2, 0)), ("H", "H", (1.09, tet, 120.0), (1, 2, 3)),
+                     ("H", "H", (1.09, tet, -120.0), (1, 2, 3))], (0.1, 0.7, 0.45), (-75.0, 120.0, 10.0)),
+    ]
+    rng = np.random.default_rng(20261219)
+    for k in range(5):
+        orient = tuple(float(v) for v in rng.uniform(-170, 170, 3))
+        orient = (orient[0], abs(orient[1]) % 180.0, orient[2])
+        mols.append(("random%d" % (k + 1), random_zmatrix(rng, 5 + k), tuple(float(v) for v in rng.uniform(0, 1, 3)), orient))
+    lines = ["cell %s" % " ".join("%.4f" % v for v in CELL)]
+    for name, rows, centre, orient in mols:
+        pos = []
+        for (_, _, z, refs) in rows:
+            pos.append(place(z, pos, refs))
+        # The placement gives back its own torsions.
+        for i, (_, _, z, refs) in enumerate(rows):
+            if i >= 3:
+                a, b, c = (pos[r - 1] for r in refs)
+                assert abs((dihedral(pos[i], a, b, c) + z[2] + 180) % 360 - 180) < 1e-6
+        e = euler(math.radians(orient[1]), math.radians(orient[0]), math.radians(orient[2]))
+        lines.append("molecule %s %d centre %s orient %s" % (name, len(rows), " ".join("%.6f" % v for v in centre),
+                                                            " ".join("%.6f" % v for v in orient)))
+        for (label, typ, z, refs) in rows:
+            lines.append("zatom %s %s %.6f %.6f %.6f %d %d %d" % ((label, typ) + tuple(z) + tuple(refs)))
+        for x in pos:
+            lines.append("cart %.6f %.6f %.6f" % tuple(x))
+        for x in pos:
+            lines.append("frac %.7f %.7f %.7f" % tuple(np.array(centre) + OC @ e @ x))
+        lines.append("end")
+    MOL_OUT.write_text("# Made by scripts/make_rigid_body_fixtures.py (numpy Z-matrix placement). Do not edit.\n"
+                       + "\n".join(lines) + "\n")
+    print("wrote", MOL_OUT, len(lines), "lines")
+
+
 if __name__ == "__main__":
     main()
+    molecules_main()

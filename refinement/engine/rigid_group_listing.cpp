@@ -1,9 +1,11 @@
-// Listings of rigid-body groups: the banner, the description of each listed group and the
-// eigen-analysis of the T and L tensors of a TLS group.
+// Listings of rigid-body groups: the banner, the phase listing after a set-up (free atoms,
+// groups, satellite atoms, centres of mass) and the eigen-analysis of the T and L tensors.
+#include <algorithm>
 #include <cmath>
 
 #include "halvane/base/format.h"
 #include "halvane/base/small_solvers.h"
+#include "halvane/base/trig.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/rigid_groups.h"
 #include "refinement/engine/setup_run.h"
@@ -29,7 +31,113 @@ void Eigen_Block(const std::array<Real, 6>& t, Real factor, std::string_view tit
                             {values[static_cast<std::size_t>(k)], vectors[0][k], vectors[1][k], vectors[2][k]});
 }
 
+void Both(const std::string& line)
+{
+    Write_Message(line);
+    halvane::io::Write_Formatted(Listing_Unit, "(A)", {line});
+}
+
+std::string Label(Integer row)
+{
+    std::string s = row >= 1 ? std::string(std::string_view(Job().Atoms.Atom(row))) : std::string();
+    s.resize(6, ' ');
+    return s;
+}
+
+// The line of one atom of a listed satellite group: its distance to reference atom a and, with
+// a second reference atom bb, the angle at a between the atom and bb.
+void Satellite_Line(Integer row, const Rigid_Group& g, const Mat3_SP& co)
+{
+    namespace io = halvane::io;
+    namespace m3 = halvane::math3d;
+    Job_Model& m = Job();
+    const Rigid_Body_State& st = Rigid_State();
+    auto pos = [&](Integer r) { return Vec3_SP{m.Atoms.Atom_Par(r, 1), m.Atoms.Atom_Par(r, 2), m.Atoms.Atom_Par(r, 3)}; };
+    const Integer a = g.Ref_Atom1, bb = g.Ref_Atom2;
+    const Vec3_SP x = pos(row), xa = pos(a);
+    const Real d1 = m3::Matrix_Vector_Modulus(co, m3::Difference_SP(xa, x));
+    Real d2 = 0.0f, d3 = 0.0f;
+    auto zero = [&](Integer r1, Integer r2) { Both(" **** The distance (" + Label(r1) + ")-(" + Label(r2) + ") is zero ****"); };
+    if (d1 < 1e-6f) zero(row, a);
+    if (bb != 0) {
+        const Vec3_SP xb = pos(bb);
+        d2 = m3::Matrix_Vector_Modulus(co, m3::Difference_SP(xb, xa));
+        d3 = m3::Matrix_Vector_Modulus(co, m3::Difference_SP(xb, x));
+        if (d2 < 1e-6f) {
+            Both(" *** PB of distance in the main chain ***");
+            zero(a, bb);
+        }
+    }
+    const Rigid_Atom& at = st.Atoms[static_cast<std::size_t>(row)];
+    const Integer n = at.Number, na = st.Atoms[static_cast<std::size_t>(a)].Number;
+    if (bb != 0 && d1 > 1e-6f && d2 > 1e-6f) {
+        const Real c = std::clamp((d1 * d1 + d2 * d2 - d3 * d3) / (2.0f * d1 * d2), -1.0f, 1.0f);
+        const Real alpha = halvane::mathgen::Acosd_SP(c);
+        if (std::fabs(alpha) > 1e-7f) {
+            const Integer nb = st.Atoms[static_cast<std::size_t>(bb)].Number;
+            Both(io::Format("(' ',i2,3f6.3,f8.3,' D(',i2,'-',i2,') :',f6.3,' (',i2,'-',i2,'-',i2,') :',f8.3,' RZ:',f6.3)",
+                            {n, x[0], x[1], x[2], m.Atoms.Atom_Par(row, 4), n, na, d1, n, na, nb, alpha, at.Int_Phi}));
+            return;
+        }
+    }
+    Both(io::Format("(1X,I2,3F6.3,F8.3,2(A,I2),2(A,F6.3))",
+                    {n, x[0], x[1], x[2], m.Atoms.Atom_Par(row, 4), " D(", n, "-", na, ") :", d1, "                      RZ:",
+                     at.Int_Phi}));
+}
+
 }  // namespace
+
+void List_Phase_Groups(Integer phase, Integer offset, Integer nat, Integer before, Integer last,
+                       const std::vector<Integer>& converted)
+{
+    namespace io = halvane::io;
+    Job_Model& m = Job();
+    const Rigid_Body_State& st = Rigid_State();
+    const auto& cell = m.Phases.Phase_Cell(phase);
+    const Mat3_SP& co = cell.Cr_Orth_cel;
+    const Mat3_SP& oc = cell.Orth_Cr_cel;
+    auto group = [&](Integer g) -> const Rigid_Group& { return st.Groups[static_cast<std::size_t>(g)]; };
+
+    for (Integer g = before + 1; g <= last; ++g) {
+        const Rigid_Group& rg = group(g);
+        if (std::abs(rg.Option) != 3 || rg.Ipg != 1) continue;
+        const Vec3_SP c = halvane::math3d::Matrix_Times_Vector_SP(oc, rg.Centre);
+        io::Write_Formatted(Listing_Unit, "(/,A,I2,A,F8.1,A)", {" => Mass of RBG no.: ", g, " is ", rg.Mass, " atomic units"});
+        io::Write_Formatted(Listing_Unit, "(A,3F9.4,/)", {" => Fractional coordinates of the Center of Mass:",
+                                                         rg.Origin[0] + c[0], rg.Origin[1] + c[1], rg.Origin[2] + c[2]});
+    }
+
+    bool listed = false;
+    for (Integer g = before + 1; g <= last; ++g) listed = listed || group(g).Option < 0;
+    if (listed) {
+        Write_Message(" ");
+        Write_Message(io::Format("(A,I2)", {"==========> Phase ", phase}));
+        io::Write_Formatted(Listing_Unit, "(/,A,I2)", {" ==========> Phase ", phase});
+    }
+    for (Integer j = 1; j <= nat; ++j) {
+        const Integer row = offset + j;
+        const Rigid_Atom& at = st.Atoms[static_cast<std::size_t>(row)];
+        auto P = [&](Integer p) { return m.Atoms.Atom_Par(row, p); };
+        if (at.Group == 0) {
+            if (P(6) < 0.0f)
+                Both(io::Format("(1X,A,3F6.3,A,F6.3)", {std::string_view(m.Atoms.Atom(row)), P(1), P(2), P(3), "  Biso:", P(4)}));
+            if (std::find(converted.begin(), converted.end(), row) != converted.end() && P(8) < 0.0f) {
+                const std::string line = io::Format("(3A)", {"==> Converting ", "Uij", " factors into Betaij factors"});
+                const std::string betas = io::Format("(A,6F10.5)", {" Betaij: ", P(13), P(14), P(15), P(16), P(17), P(18)});
+                Both(line);
+                Both(betas);
+            }
+            continue;
+        }
+        const Rigid_Group& rg = group(at.Group);
+        if (rg.Option >= 0) continue;
+        if (rg.Head == row) {
+            const Integer a = rg.Ref_Atom1, bb = rg.Ref_Atom2 != 0 ? rg.Ref_Atom2 : rg.Ref_Atom1;
+            List_Rigid_Group(at.Group, rg, oc, Label(a), Label(bb), m.Flags.Cycle_Number, m.Flags.NCY);
+        }
+        if (std::abs(rg.Option) == 2) Satellite_Line(row, rg, co);
+    }
+}
 
 void Tl_Tensor_Analysis(const std::string& symbol, const std::array<Real, 6>& t, const std::array<Real, 6>& l,
                         Integer group, int listing, int summary, Integer cycle, Integer ncy)

@@ -9,6 +9,7 @@
 #include "halvane/crystal/elements.h"
 #include "halvane/structure/rotations.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/rigid_molecule.h"
 #include "refinement/engine/setup_run.h"
 
 namespace bremtok::engine {
@@ -201,52 +202,83 @@ bool Build_Rigid_Groups(Integer pattern, Integer phase, Integer nat, Integer off
     Integer tls_base = Tls_First_Slot;
     Integer molecules = 0;
     bool converted = false;
-    // Position of a molecule atom in the molecule frame from its Z-matrix (distance, bond angle,
-    // torsion in P9..P11, radians; reference atoms N1..N3 in P6..P8, within the molecule).
-    auto Zmatrix_Position = [&](Integer row, const std::vector<Vec3_SP>& done, Vec3_SP& xc) {
+    std::vector<Integer> converted_rows;
+    // The Z-matrix references of atom v of a molecule (N1..N3 in P6..P8) must be earlier atoms
+    // of it; its values (P9..P11) are not refined.
+    auto Zmatrix_Check = [&](Integer row, std::size_t v) {
         const std::string label(std::string_view(m.Atoms.Atom(row)));
         for (Integer p = 9; p <= 11; ++p)
             if (m.Atoms.Atom_Par_Number(row, p) != 0)
                 return Fail(" => Atom " + label + ": refining the Z-matrix values of a molecule is not available yet");
-        const std::size_t v = done.size() + 1;
-        const Real d = S(row, 9), t = S(row, 10), f = S(row, 11);
-        if (v == 1) {
-            xc = {0, 0, 0};
-        } else if (v == 2) {
-            xc = {d, 0, 0};
-        } else if (v == 3) {
+        if (v == 3) {
             const Integer n1 = Nint(S(row, 6));
             if (n1 != 1 && n1 != 2)
                 return Fail(" => Atom " + label + ": its Z-matrix reference must be atom 1 or 2 of its molecule");
-            xc = n1 == 1 ? Vec3_SP{d * std::cos(t), d * std::sin(t), 0.0f}
-                         : Vec3_SP{done[1][0] - d * std::cos(t), d * std::sin(t), 0.0f};
-        } else {
+        } else if (v > 3) {
             const Integer a = Nint(S(row, 6)), b = Nint(S(row, 7)), c = Nint(S(row, 8));
             const Integer top = static_cast<Integer>(v) - 1;
             if (a < 1 || a > top || b < 1 || b > top || c < 1 || c > top)
                 return Fail(" => Atom " + label + ": its Z-matrix references must be earlier atoms (1 to " +
                             std::to_string(top) + ") of its molecule");
-            const Vec3_SP& pa = done[static_cast<std::size_t>(a - 1)];
-            const Vec3_SP& pb = done[static_cast<std::size_t>(b - 1)];
-            const Vec3_SP& pc = done[static_cast<std::size_t>(c - 1)];
-            const Vec3_SP ab = halvane::math3d::Difference_SP(pb, pa);
-            Vec3_SP nv = halvane::math3d::Cross_Product_SP(ab, halvane::math3d::Difference_SP(pc, pb));
-            const Real lab = halvane::math3d::Norm_SP(ab), lnv = halvane::math3d::Norm_SP(nv);
-            if (lab < 1e-5f || lnv < 1e-5f * lab)
-                return Fail(" => Atom " + label + ": its Z-matrix reference atoms coincide or are collinear");
-            const Vec3_SP u = Scale(ab, 1.0f / lab);
-            nv = Scale(nv, 1.0f / lnv);
-            const Vec3_SP mm = halvane::math3d::Cross_Product_SP(nv, u);
-            const Real st = std::sin(t);
-            xc = Add(pa, Add(Scale(u, d * std::cos(t)), Add(Scale(mm, d * st * std::cos(f)), Scale(nv, d * st * std::sin(f)))));
         }
         return true;
     };
     Mat3_SP frame{};  // the frame of an option-3 group, from its three points
-    std::vector<Vec3_SP> mol;  // molecule-frame positions of the current molecule's atoms
+    std::vector<Integer> mol;  // rows of the current molecule's atoms
+    std::vector<Rb_Molecule> stored;           // the molecules of the phase in Z-matrix form
+    std::vector<std::array<Rb_Molecule, 3>> listed_forms;  // Z-matrix, Cartesian and fractional
+    // The molecule just closed: its record from the slots, then its atoms placed through the
+    // record's conversions.
     auto Molecule_Complete = [&]() {
-        if (count > before && std::abs(groups[static_cast<std::size_t>(count)].Option) == 4 && mol.size() < 3)
-            return Fail(" => Group No" + I2(count) + ": a molecule needs at least three atoms");
+        if (count == before || std::abs(groups[static_cast<std::size_t>(count)].Option) != 4) return true;
+        const Rigid_Group& g = groups[static_cast<std::size_t>(count)];
+        if (mol.size() < 3) return Fail(" => Group No" + I2(count) + ": a molecule needs at least three atoms");
+        constexpr Real To_Degrees = 180.0f / 3.14159265f;
+        const Integer h = g.Head;
+        Rb_Molecule rec;
+        Rb_Init_Molecule(rec, static_cast<Integer>(mol.size()));
+        rec.Mol_Name = "RGB_" + g.Symbol;
+        rec.Mol_Coor_Kind = "ZISO";
+        rec.Mol_Conn_Set = true;
+        rec.Mol_Centre = {S(h, 12), S(h, 13), S(h, 14)};
+        rec.Mol_Orient = {S(h, 8) * To_Degrees, S(h, 7) * To_Degrees, S(h, 15) * To_Degrees};
+        rec.Mol_Euler = halvane::geometry::Matrix_From_PhiTheChi(S(h, 8), S(h, 7), S(h, 15));
+        rec.Mol_Euler_Set = true;
+        for (std::size_t v = 0; v < mol.size(); ++v) {
+            const Integer row = mol[v];
+            rec.At_Name[v] = std::string_view(m.Atoms.Atom(row));
+            rec.At_Type[v] = std::string_view(m.Atoms.Typ(row));
+            rec.At_Coor[v] = {S(row, 9), S(row, 10) * To_Degrees, S(row, 11) * To_Degrees};
+            rec.At_Biso[v] = S(row, 4);
+            rec.At_Occ[v] = S(row, 5);
+            rec.At_Conn[v] = {Nint(S(row, 6)), Nint(S(row, 7)), Nint(S(row, 8))};
+        }
+        rec.At_Conn[0] = {0, 0, 0};
+        std::array<Rb_Molecule, 3> forms{rec, rec, rec};
+        Clear_Rb_Mol_Error();
+        if (!Rb_Zmatrix_to_Cartesian(forms[1])) return Fail(" => Group No" + I2(count) + ": " + std::string(Rb_Mol_Error_Text.trimmed()));
+        forms[2] = forms[1];
+        Rb_Cartesian_to_Fractional(forms[2], cell);
+        for (std::size_t v = 0; v < mol.size(); ++v) {
+            const Integer row = mol[v];
+            Rigid_Atom& at = A(row);
+            const Vec3_SP& xc = forms[1].At_Coor[v];
+            halvane::math3d::Get_Spherical_From_Cartesian_SP(xc, at.Int_R, at.Int_Theta, at.Int_Phi);
+            at.Cart = Matrix_Times_Vector_SP(rec.Mol_Euler, xc);
+            for (Integer c = 0; c < 3; ++c) {
+                Position_Term t{h, 12 + c, {0, 0, 0}, {0, 0, 0}};
+                t.dx[static_cast<std::size_t>(c)] = 1.0f;
+                at.Terms.push_back(t);
+            }
+            const std::pair<Integer, const Mat3_SP*> angle[3] = {{7, &g.dE_dTheta}, {8, &g.dE_dPhi}, {15, &g.dE_dChi}};
+            for (const auto& [p, d] : angle) {
+                const Vec3_SP dw = Matrix_Times_Vector_SP(*d, xc);
+                at.Terms.push_back({h, p, Matrix_Times_Vector_SP(oc, dw), dw});
+            }
+            for (int c = 0; c < 3; ++c) S(row, 1 + c) = forms[2].At_Coor[v][static_cast<std::size_t>(c)];
+        }
+        stored.push_back(std::move(rec));
+        listed_forms.push_back(std::move(forms));
         mol.clear();
         return true;
     };
@@ -396,23 +428,8 @@ bool Build_Rigid_Groups(Integer pattern, Integer phase, Integer nat, Integer off
             kind[k] = 0;
         }
         if (opt == 4) {
-            Vec3_SP xc{};
-            if (!Zmatrix_Position(row, mol, xc)) return false;
-            mol.push_back(xc);
-            halvane::math3d::Get_Spherical_From_Cartesian_SP(xc, at.Int_R, at.Int_Theta, at.Int_Phi);
-            at.Cart = Matrix_Times_Vector_SP(g.Euler, xc);
-            for (Integer c = 0; c < 3; ++c) {
-                Position_Term t{g.Head, 12 + c, {0, 0, 0}, {0, 0, 0}};
-                t.dx[static_cast<std::size_t>(c)] = 1.0f;
-                at.Terms.push_back(t);
-            }
-            const std::pair<Integer, const Mat3_SP*> angle[3] = {{7, &g.dE_dTheta}, {8, &g.dE_dPhi}, {15, &g.dE_dChi}};
-            for (const auto& [p, d] : angle) {
-                const Vec3_SP dw = Matrix_Times_Vector_SP(*d, xc);
-                at.Terms.push_back({g.Head, p, Matrix_Times_Vector_SP(oc, dw), dw});
-            }
-            const Vec3_SP x = Add(g.Origin, Matrix_Times_Vector_SP(oc, at.Cart));
-            for (int c = 0; c < 3; ++c) S(row, 1 + c) = x[static_cast<std::size_t>(c)];
+            mol.push_back(row);
+            if (!Zmatrix_Check(row, mol.size())) return false;
             continue;
         }
         Vec3_SP u{};
@@ -498,6 +515,7 @@ bool Build_Rigid_Groups(Integer pattern, Integer phase, Integer nat, Integer off
         for (Integer p = 0; p < 6; ++p) S(row, 13 + p) = b[static_cast<std::size_t>(p)];
         S(row, 7) = 0.0f;
         converted = true;
+        converted_rows.push_back(row);
     }
 
     // TLS offsets once every centre is known: w - c in the frame of the TLS group.
@@ -528,24 +546,15 @@ bool Build_Rigid_Groups(Integer pattern, Integer phase, Integer nat, Integer off
     st.Phase_Molecule_Groups[static_cast<std::size_t>(phase)] = molecules;
     st.Phase_Setup_Done[static_cast<std::size_t>(phase)] = true;
 
-    // Listed groups (negative option) of the phase.
-    bool listed = false;
-    for (Integer g = before + 1; g <= count; ++g) listed = listed || st.Groups[static_cast<std::size_t>(g)].Option < 0;
-    if (listed) {
-        Write_Message(" ");
-        Write_Message(halvane::io::Format("(A,I2)", {"==========> Phase ", phase}));
-        halvane::io::Write_Formatted(Listing_Unit, "(/,A,I2)", {" ==========> Phase ", phase});
-        for (Integer g = before + 1; g <= count; ++g) {
-            const Rigid_Group& rg = st.Groups[static_cast<std::size_t>(g)];
-            if (rg.Option >= 0) continue;
-            const Integer a = rg.Ref_Atom1, bb = rg.Ref_Atom2 != 0 ? rg.Ref_Atom2 : rg.Ref_Atom1;
-            std::string la = a >= 1 ? std::string(std::string_view(m.Atoms.Atom(a))) : std::string();
-            std::string lb = bb >= 1 ? std::string(std::string_view(m.Atoms.Atom(bb))) : std::string();
-            la.resize(6, ' ');
-            lb.resize(6, ' ');
-            List_Rigid_Group(g, rg, oc, la, lb, m.Flags.Cycle_Number, m.Flags.NCY);
-        }
-    }
+    Integer k0 = 0;
+    for (Integer p = 1; p < phase; ++p) k0 += st.Phase_Molecule_Groups[static_cast<std::size_t>(p)];
+    if (st.Molecules.size() < static_cast<std::size_t>(k0) + stored.size()) st.Molecules.resize(static_cast<std::size_t>(k0) + stored.size());
+    for (std::size_t k = 0; k < stored.size(); ++k) st.Molecules[static_cast<std::size_t>(k0) + k] = std::move(stored[k]);
+
+    List_Phase_Groups(phase, offset, nat, before, count, converted_rows);
+    if (m.Flags.Cycle_Number == 1)
+        for (const auto& forms : listed_forms)
+            for (const Rb_Molecule& f : forms) Rb_Write_Molecule(f, Listing_Unit);
     return true;
 }
 

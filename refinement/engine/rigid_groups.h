@@ -8,6 +8,7 @@
 
 #include "halvane/base/vector3d.h"
 #include "refinement/engine/job_model.h"
+#include "refinement/engine/rigid_molecule.h"
 
 namespace bremtok::engine {
 
@@ -62,6 +63,9 @@ struct Rigid_Body_State {
     Integer Last_Cycle = -1;
     bool Banner_Done = false;
     bool Ort_Done = false;          // the run's one thermal-ellipsoid file is written
+    // Per molecule group of the job (phase after phase, from 0) its record in Z-matrix form,
+    // refilled from the slots at every set-up.
+    std::vector<Rb_Molecule> Molecules;
     // The error pair of the set-up: a refusal leaves the phase's atoms as they were.
     bool Error = false;
     std::string Error_Text;
@@ -106,6 +110,12 @@ void Rigid_Body_Banner();
 // the centre, the tensors and their eigen-analysis; orth_cr turns Cartesian into fractional.
 void List_Rigid_Group(Integer number, const Rigid_Group& g, const Mat3_SP& orth_cr, const std::string& label_a,
                       const std::string& label_bb, Integer cycle, Integer ncy);
+
+// The listing of a phase after its set-up (atoms offset + 1 .. offset + nat, groups before + 1 ..
+// last): centres of mass of option-3 groups, then in atom order the listed free atoms and the
+// conversions of their U (rows in `converted`), the listed groups and their satellite atoms.
+void List_Phase_Groups(Integer phase, Integer offset, Integer nat, Integer before, Integer last,
+                       const std::vector<Integer>& converted);
 
 // Eigenvalues and eigenvectors of T (in 100 Angstrom^2) and L (in degrees^2) of group number
 // `group` to the listing unit and, in the last cycle (cycle == ncy), to the summary unit too.

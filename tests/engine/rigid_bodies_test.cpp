@@ -19,6 +19,7 @@
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
+#include "halvane/base/format.h"
 #include "refinement/engine/scattering_factors.h"
 
 namespace {
@@ -573,6 +574,177 @@ TEST(RigidBodies, RefusesInputItCannotPlace)
         EXPECT_FALSE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0));
         EXPECT_NE(Rigid_State().Error_Text.find(message), std::string::npos) << Rigid_State().Error_Text;
     }
+}
+
+// The listing of one set-up of a case, with one atom slot changed first.
+std::vector<std::string> Listing_Of(Case c, const std::string& label, int slot, float value, Integer cycle = 1)
+{
+    c.atoms[static_cast<std::size_t>(Row_Of(c, label) - 1)].p[static_cast<std::size_t>(slot - 1)] = value;
+    Job_Model& m = Load(c, false);
+    m.Flags.Cycle_Number = cycle;
+    Rigid_State().Banner_Done = true;
+    std::string listing;
+    {
+        bremtok_test::Console_Capture console;
+        bremtok_test::Unit_Capture lu(7), su(8);
+        EXPECT_TRUE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0)) << Rigid_State().Error_Text;
+        listing = lu.text();
+    }
+    std::istringstream in(listing);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    return got;
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& start)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0) out.push_back(l);
+    return out;
+}
+
+// Cartesian distance and angle (degrees) in the fixture's cell, from fractional positions.
+struct Cell_Geometry {
+    halvane::cells::Cell_Type cell;
+    Cell_Geometry()
+    {
+        const auto& p = Data().cell;
+        halvane::cells::Set_Crystal_Cell({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, cell, "A");
+    }
+    std::array<double, 3> Cart(const std::array<double, 3>& x) const
+    {
+        std::array<double, 3> c{};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k) c[static_cast<std::size_t>(i)] += cell.Cr_Orth_cel[i][k] * x[static_cast<std::size_t>(k)];
+        return c;
+    }
+    double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) const
+    {
+        const auto u = Cart(a), v = Cart(b);
+        return std::sqrt((u[0] - v[0]) * (u[0] - v[0]) + (u[1] - v[1]) * (u[1] - v[1]) + (u[2] - v[2]) * (u[2] - v[2]));
+    }
+};
+
+TEST(RigidBodies, FreeAtomAndConversionLines)
+{
+    const auto lines = Listing_Of(Find("free"), "Fe", 6, -1.0f);
+    EXPECT_EQ(Starting(lines, " Fe"), (std::vector<std::string>{" Fe     0.620 0.080 0.710  Biso: 0.800"}));
+    EXPECT_TRUE(Starting(lines, " ==========> Phase").empty());  // no group is listed
+
+    // Cartesian U converted and listed once (P8 < 0); the betas are those cctbx gives.
+    const Case& c = Find("free_uij");
+    const auto conv = Listing_Of(c, "Fe", 8, -1.0f);
+    const auto head = Starting(conv, "==> Converting");
+    ASSERT_EQ(head, (std::vector<std::string>{"==> Converting Uij factors into Betaij factors"}));
+    const auto betas = Starting(conv, " Betaij: ");
+    ASSERT_EQ(betas.size(), 1u);
+    std::istringstream in(betas[0].substr(9));
+    for (const Slot_Check& s : c.slots) {
+        if (s.slot < 13) continue;
+        float v = 0.0f;
+        in >> v;
+        EXPECT_NEAR(v, s.value, 1e-5) << "beta P" << s.slot;
+    }
+    // Without the sign of P8 nothing is listed.
+    EXPECT_TRUE(Starting(Listing_Of(c, "Fe", 8, 0.0f), "==> Converting").empty());
+}
+
+// Satellite atoms: the distance to reference atom a and the angle at a towards bb, against the
+// fixture's positions.
+TEST(RigidBodies, SatelliteGeometryLines)
+{
+    const Cell_Geometry geo;
+    for (const char* name : {"satellite_bb3", "satellite_bb0"}) {
+        SCOPED_TRACE(name);
+        const Case& c = Find(name);
+        const bool bb = std::string(name) == "satellite_bb3";
+        const auto lines = Listing_Of(c, "S1", 6, -c.atoms[3].p[5]);
+        std::vector<std::string> atoms;
+        for (const std::string& l : lines)
+            if (l.find(" D(") != std::string::npos) atoms.push_back(l);
+        ASSERT_EQ(atoms.size(), 2u) << "S1 and S2";
+        const auto& a = c.pos.at("M2");
+        for (int k = 0; k < 2; ++k) {
+            const std::string label = k == 0 ? "S1" : "S2";
+            const std::string& l = atoms[static_cast<std::size_t>(k)];
+            const auto& x = c.pos.at(label);
+            EXPECT_EQ(l.substr(0, 3), k == 0 ? "  1" : "  2");
+            EXPECT_EQ(l.substr(3, 18), halvane::io::Format("(3F6.3)", {float(x[0]), float(x[1]), float(x[2])}));
+            EXPECT_EQ(l.substr(29, 9), k == 0 ? " D( 1- 2)" : " D( 2- 2)");
+            EXPECT_NEAR(std::stod(l.substr(40, 6)), geo.Distance(x, a), 1.5e-3) << l;
+            if (bb) {
+                const auto& b = c.pos.at("M3");
+                const double d1 = geo.Distance(x, a), d2 = geo.Distance(b, a), d3 = geo.Distance(x, b);
+                const double alpha = std::acos((d1 * d1 + d2 * d2 - d3 * d3) / (2 * d1 * d2)) * 180.0 / M_PI;
+                EXPECT_EQ(l.substr(46, 13), k == 0 ? " ( 1- 2- 3) :" : " ( 2- 2- 3) :") << l;
+                EXPECT_NEAR(std::stod(l.substr(59, 8)), alpha, 2e-3) << l;
+                EXPECT_EQ(l.substr(67, 4), " RZ:");
+            } else {
+                EXPECT_EQ(l.substr(46, 25), "                      RZ:") << l;
+            }
+        }
+    }
+}
+
+// The centre of mass of an option-3 group with IPG 1 is listed whether or not the group is.
+TEST(RigidBodies, CentreOfMassOfFrameGroups)
+{
+    const Case& c = Find("frame");
+    // Masses of C, O, N, S (standard atomic weights).
+    const std::map<std::string, double> mass = {{"M1", 12.011}, {"M2", 15.999}, {"M3", 14.007}, {"M4", 32.06}};
+    std::array<double, 3> centre{};
+    double total = 0.0;
+    for (const auto& [label, w] : mass) {
+        for (int k = 0; k < 3; ++k) centre[static_cast<std::size_t>(k)] += w * c.pos.at(label)[static_cast<std::size_t>(k)];
+        total += w;
+    }
+    for (float p6 : {3.01f, -3.01f}) {
+        SCOPED_TRACE(p6);
+        const auto lines = Listing_Of(c, "M1", 6, p6);
+        const auto head = Starting(lines, " => Mass of RBG no.:");
+        ASSERT_EQ(head.size(), 1u);
+        EXPECT_EQ(head[0].substr(0, 25), " => Mass of RBG no.:  1 i");
+        EXPECT_NEAR(std::stod(head[0].substr(27, 8)), total, 0.1);
+        const std::string title = " => Fractional coordinates of the Center of Mass:";
+        const auto at = Starting(lines, title);
+        ASSERT_EQ(at.size(), 1u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(std::stod(at[0].substr(title.size() + 9 * static_cast<std::size_t>(k), 9)), centre[static_cast<std::size_t>(k)] / total, 2e-4);
+        EXPECT_EQ(Starting(lines, " ==> Generating spherical coordinates").size(), p6 < 0 ? 1u : 0u);
+    }
+}
+
+// The molecule of a molecule group: its record kept in Z-matrix form, and listed as Z-matrix,
+// Cartesian and fractional coordinates in the first cycle only.
+TEST(RigidBodies, MoleculeRecordAndItsListings)
+{
+    const Case& c = Find("molecule");
+    const auto lines = Listing_Of(c, "Fe", 6, 0.0f);
+    const auto names = Starting(lines, " =>  MOLECULE of name :  ");
+    ASSERT_EQ(names, (std::vector<std::string>(3, " =>  MOLECULE of name :  RGB_M")));
+    EXPECT_EQ(Starting(lines, "            Type of Molecular description: "),
+              (std::vector<std::string>{"            Type of Molecular description: Z-MATRIX",
+                                        "            Type of Molecular description: CARTESIAN COORDINATES",
+                                        "            Type of Molecular description: FRACTIONAL COORDINATES"}));
+    // The fractional block's atoms stand where the fixture puts them.
+    std::vector<std::string> atom_lines = Starting(lines, std::string(28, ' ') + "M");
+    ASSERT_EQ(atom_lines.size(), 12u);
+    for (int i = 0; i < 4; ++i) {
+        const std::string& l = atom_lines[8 + static_cast<std::size_t>(i)];
+        const auto& x = c.pos.at("M" + std::to_string(i + 1));
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(l.substr(40 + 12 * static_cast<std::size_t>(k), 12)), x[static_cast<std::size_t>(k)], 2e-5) << l;
+    }
+    const Rb_Molecule& rec = Rigid_State().Molecules.at(0);
+    EXPECT_EQ(rec.Mol_Name, "RGB_M");
+    EXPECT_EQ(rec.Mol_Coor_Kind.str(), "ZISO");
+    EXPECT_EQ(rec.Mol_Natoms, 4);
+    EXPECT_EQ(rec.At_Conn[0], (std::array<Integer, 3>{0, 0, 0}));
+    EXPECT_EQ(rec.At_Conn[3], (std::array<Integer, 3>{3, 2, 1}));
+    EXPECT_NEAR(rec.At_Coor[2][1], 1.95476876f * 180.0f / M_PI, 1e-3);
+    EXPECT_NEAR(rec.Mol_Orient[1], 0.7f * 180.0f / M_PI, 1e-3);  // THE from P7
+    // A later cycle lists nothing.
+    EXPECT_TRUE(Starting(Listing_Of(c, "Fe", 6, 0.0f, 2), " =>  MOLECULE").empty());
 }
 
 TEST(RigidBodies, LabelsSplitIntoSymbolAndNumber)
