@@ -317,6 +317,26 @@ TEST(RigidBodies, TlEigenvaluesAsNumpy)
 }
 
 // A listed TLS group (P6 = -5) and a listed satellite: their description in the listing.
+// The listing of one set-up of a case, with one atom slot changed first.
+std::vector<std::string> Listing_Of(Case c, const std::string& label, int slot, float value, Integer cycle = 1)
+{
+    c.atoms[static_cast<std::size_t>(Row_Of(c, label) - 1)].p[static_cast<std::size_t>(slot - 1)] = value;
+    Job_Model& m = Load(c, false);
+    m.Flags.Cycle_Number = cycle;
+    Rigid_State().Banner_Done = true;
+    std::string listing;
+    {
+        bremtok_test::Console_Capture console;
+        bremtok_test::Unit_Capture lu(7), su(8);
+        EXPECT_TRUE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0)) << Rigid_State().Error_Text;
+        listing = lu.text();
+    }
+    std::istringstream in(listing);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    return got;
+}
+
 TEST(RigidBodies, ListedGroupsGoToTheListing)
 {
     struct Listed {
@@ -339,22 +359,9 @@ TEST(RigidBodies, ListedGroupsGoToTheListing)
     };
     for (const Listed& l : cases) {
         SCOPED_TRACE(l.name);
-        Case c = Find(l.name);
-        c.atoms[static_cast<std::size_t>(l.head)].p[5] = l.p6;
-        Job_Model& m = Load(c, false);
-        Rigid_State().Banner_Done = true;
-        std::string listing;
-        {
-            bremtok_test::Console_Capture console;
-            bremtok_test::Unit_Capture lu(7), su(8);
-            ASSERT_TRUE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0)) << Rigid_State().Error_Text;
-            listing = lu.text();
-        }
-        std::istringstream in(listing);
-        std::string line;
-        std::vector<std::string> got;
-        while (std::getline(in, line)) got.push_back(line);
-        ASSERT_GE(got.size(), l.lines.size()) << listing;
+        const Case& c = Find(l.name);
+        const std::vector<std::string> got = Listing_Of(c, c.atoms[static_cast<std::size_t>(l.head)].label, 6, l.p6);
+        ASSERT_GE(got.size(), l.lines.size());
         for (std::size_t i = 0; i < l.lines.size(); ++i) EXPECT_EQ(got[i], l.lines[i]) << i;
     }
 }
@@ -574,26 +581,6 @@ TEST(RigidBodies, RefusesInputItCannotPlace)
         EXPECT_FALSE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0));
         EXPECT_NE(Rigid_State().Error_Text.find(message), std::string::npos) << Rigid_State().Error_Text;
     }
-}
-
-// The listing of one set-up of a case, with one atom slot changed first.
-std::vector<std::string> Listing_Of(Case c, const std::string& label, int slot, float value, Integer cycle = 1)
-{
-    c.atoms[static_cast<std::size_t>(Row_Of(c, label) - 1)].p[static_cast<std::size_t>(slot - 1)] = value;
-    Job_Model& m = Load(c, false);
-    m.Flags.Cycle_Number = cycle;
-    Rigid_State().Banner_Done = true;
-    std::string listing;
-    {
-        bremtok_test::Console_Capture console;
-        bremtok_test::Unit_Capture lu(7), su(8);
-        EXPECT_TRUE(Build_Rigid_Groups(1, 1, m.Phases.Nat(1), 0)) << Rigid_State().Error_Text;
-        listing = lu.text();
-    }
-    std::istringstream in(listing);
-    std::vector<std::string> got;
-    for (std::string line; std::getline(in, line);) got.push_back(line);
-    return got;
 }
 
 std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& start)
