@@ -517,7 +517,10 @@ void Mark_Phases_Without_Codes()
         if (p.Number() == 0) return true;
         if (p.kind == Place_Kind::Atom) numbered[static_cast<std::size_t>(p.phase)] = 1;
         if (p.kind == Place_Kind::Phase_Pattern && p.pattern == 1) {
-            const int j = std::abs(job.Phases.Jbt(p.phase)), furth = job.Phases.Furth(p.phase);
+            const int j = std::abs(job.Phases.Jbt(p.phase));
+            // Mode phases keep their amplitudes after slot 97, rigid-body phases their further parameters.
+            const int furth = j == 6 ? job.Atoms.N_Amp(p.phase) + (job.Phases.Jbt(p.phase) == -6 ? job.Atoms.N_Mag_Amp(p.phase) : 0)
+                                     : job.Phases.Furth(p.phase);
             if ((j == 4 || j == 6) && furth > 0 && p.slot >= 98 && p.slot <= 97 + furth)
                 numbered[static_cast<std::size_t>(p.phase)] = 1;
         }

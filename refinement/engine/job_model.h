@@ -455,6 +455,7 @@ struct Phase_Setup {
     Table<Logical, 1> Phase_Excluded{NPHT};     // contributes to no refined pattern
     Table<Integer, 1> Atom_Extra_Lines{NPHT};   // 0 to 3: extra lines of the phase's atom blocks
     Table<Integer, 1> Moments_Ready{NPHT}, Mode_Positions_Ready{NPHT};
+    Table<Integer, 1> MagPh_Folded{NPHT};       // modulated phases: MagPh folded this cycle
     Table<Integer, 1> Phase_Atom_Param_Count{NPHT};
     Table<Real, 1> Phase_Scale_Ratio{NPHT};
     Table<Real, 3> Saved_Cell_Limits{2, 6, NPHT};

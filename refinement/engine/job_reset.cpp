@@ -99,7 +99,7 @@ void Init_Phase_Counters()
     Zero(ph.Bas_Real, ph.Bas_Imag, ph.Bas_Imag_Flag, ph.Kvec, ph.Kvec_Code, ph.Kvec_Number, ph.Kvec_Minus_Equiv,
          ph.Kvec_Used);
     Zero(ph.Irf, ph.Npr);
-    Zero(ph.Moments_Ready, ph.Mode_Positions_Ready);
+    Zero(ph.Moments_Ready, ph.Mode_Positions_Ready, ph.MagPh_Folded);
 
     Phase_Atoms& a = m.Atoms;
     Zero(a.Mag, a.Vek, a.Dep, a.Dvek, a.In, a.Fin, a.N_t, a.Mag_Vector_Used, a.Mod_Vector_Used);

@@ -215,7 +215,7 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
 {
     Job_Flags& f = m.Flags;
     const Integer npar = f.N_Refined_Params;
-    for (Integer p = 1; p <= NPHT; ++p) m.Phases.Moments_Ready(p) = m.Phases.Mode_Positions_Ready(p) = 0;
+    for (Integer p = 1; p <= NPHT; ++p) m.Phases.Moments_Ready(p) = m.Phases.Mode_Positions_Ready(p) = m.Phases.MagPh_Folded(p) = 0;
     f.Cycle_Number = c;
     Write_Message("   ");
     Write_Message_Value(" ===================>>> CYCLE:", f.Cycle_Number, 0.0f, 1);

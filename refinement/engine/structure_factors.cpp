@@ -79,12 +79,11 @@ bool Any_Numbered(const Job_Model& m, Integer row, Integer first, Integer last)
 }
 
 // The sums of one atom over operators first..last, with its shape factors when sp < 0.
-void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, Integer row, Integer sp, Real s2,
-                  Integer first, Integer last, bool sine, bool deriv, General_Sums& g)
+void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, Integer row, const Real (&x)[3],
+                  Integer sp, Real s2, Integer first, Integer last, bool sine, bool deriv, General_Sums& g)
 {
     g = General_Sums{};
     const auto& P = m.Atoms.Atom_Par;
-    const Real x[3] = {P(row, 1), P(row, 2), P(row, 3)};
     const Real beta[6] = {P(row, 13), P(row, 14), P(row, 15), P(row, 16), P(row, 17), P(row, 18)};
     const bool sash = m.Atoms.Typ(row) == "SASH";
     Atom_Derivatives dOr{}, dOi{};
@@ -144,10 +143,8 @@ void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, I
     }
 }
 
-}  // namespace
-
-void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
-                       Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
+void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
+             Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2, const Position_Override* po)
 {
     Job_Model& m = Job();
     Work& w = W();
@@ -191,8 +188,6 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     }
 
     // Form factors once per species.
-    const Integer nsc = m.Patterns.Nsc(pattern);
-    const bool electrons = std::abs(m.Phases.Jtyp(phase, pattern)) == 4;
     Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
     bool have_sp[N_SPE + 1] = {};
     auto form_factor = [&](Integer sp, Real& f, Real& fpp) {
@@ -202,15 +197,7 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
             return;
         }
         if (!have_sp[sp]) {
-            const Scattering_Tables& t = m.Scattering;
-            if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
-                Real v = 1.0f;
-                Interpolate_Form_Factor(pattern, 2000.0f * std::sqrt(s2), sp, v);
-                f_sp[sp] = v + t.Scatt_Real(sp, pattern);
-            } else {
-                f_sp[sp] = Species_Form_Factor(pattern, sp, s2, electrons);
-            }
-            fpp_sp[sp] = t.Scatt_Imag(sp, pattern);
+            Atom_Scattering(pattern, phase, sp, s2, f_sp[sp], fpp_sp[sp]);
             have_sp[sp] = true;
         }
         f = f_sp[sp];
@@ -223,6 +210,10 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     const Integer first_row = atom_offset + 1;
     // Columns of the phase's rows in the atom tables (each contiguous over the atoms).
     auto col = [&](Integer p) { return &P(first_row, p); };
+    auto xcol = [&](int c) -> const Real* { return po ? po->x[c] : col(c + 1); };
+    const bool want_grad = deriv && po && po->gradient[0] && po->gradient[1] && po->gradient[2];
+    if (po && po->gradient[0] && po->gradient[1] && po->gradient[2])
+        for (int c = 0; c < 3; ++c) std::fill(po->gradient[c], po->gradient[c] + nat, 0.0f);
     auto num = [&](Integer p) { return &m.Atoms.Atom_Par_Number(first_row, p); };
     auto code = [&](Integer p) { return &m.Atoms.Atom_Code(first_row, p); };
     const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
@@ -254,7 +245,7 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
     const int base_flags = sine ? k::Sine : 0;
     if (plain) {
-        iso_pos = scan.pos_refined;
+        iso_pos = scan.pos_refined || want_grad;
         aniso_beta = scan.beta_refined;
         const bool aniso = scan.any_beta || aniso_beta;
         aniso_pos = iso_pos;
@@ -263,7 +254,7 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
         for (auto& v : w.ds) v.resize(na);
         k::Atom_Block ab;
         ab.n = nat;
-        for (int c = 0; c < 3; ++c) ab.x[c] = col(c + 1);
+        for (int c = 0; c < 3; ++c) ab.x[c] = xcol(c);
         for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
         ab.Cr = w.cr.data();
         ab.Sr = w.sr.data();
@@ -324,11 +315,11 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
             for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
             const bool beta_d = deriv && m.Atoms.N_t(row) >= 2 && Any_Numbered(m, row, 13, 18);
             aniso = aniso || beta_d;
-            const bool pos_d = deriv && Any_Numbered(m, row, 1, 3);
+            const bool pos_d = deriv && (want_grad || Any_Numbered(m, row, 1, 3));
             Block& b = aniso ? w.aniso : w.iso;
             const std::size_t i = b.atom.size();
             b.atom.push_back(j);
-            for (int c = 0; c < 3; ++c) b.x[c][i] = P(row, c + 1);
+            for (int c = 0; c < 3; ++c) b.x[c][i] = xcol(c)[a];
             if (aniso)
                 for (int c = 0; c < 6; ++c) b.beta[c][i] = P(row, 13 + c);
             w.block[a] = aniso ? 1 : 0;
@@ -360,7 +351,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
             if (first == 0 || last == 0) first = 1, last = nsym;
             first = std::max<Integer>(first, 1);
             last = std::min<Integer>(last, nsym);
-            General_Atom(m, w, pattern, phase, row, m.Scattering.Atom_Species(row, pattern), s2, first, last, sine,
+            const std::size_t a = static_cast<std::size_t>(j - 1);
+            const Real x[3] = {xcol(0)[a], xcol(1)[a], xcol(2)[a]};
+            General_Atom(m, w, pattern, phase, row, x, m.Scattering.Atom_Species(row, pattern), s2, first, last, sine,
                          deriv, w.gsums[g]);
         }
         // Atom sums and the eight phase sums, atom by atom in table order.
@@ -460,7 +453,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
             if (iso_pos)
                 for (Integer p = 1; p <= 3; ++p) {
                     const std::size_t c = static_cast<std::size_t>(p - 1);
-                    add(p, a, aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f));
+                    const Real d = aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f);
+                    if (want_grad) po->gradient[c][a] = d;
+                    add(p, a, d);
                 }
             add(4, a, -s2 * (wa * sum_w + wb * sum_w2));
             add(5, a, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
@@ -491,7 +486,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
             const General_Sums& g = w.gsums[static_cast<std::size_t>(w.slot[a])];
             for (Integer p = 1; p <= 3; ++p) {
                 const std::size_t c = static_cast<std::size_t>(p - 1);
-                add(p, from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]));
+                const Real d = from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]);
+                if (want_grad) po->gradient[c][a] = d;
+                add(p, d);
             }
             add(4, -s2 * (wa * sum_w + wb * sum_w2));
             add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
@@ -510,7 +507,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
         if (an ? aniso_pos : iso_pos)
             for (Integer p = 1; p <= 3; ++p) {
                 const std::size_t c = static_cast<std::size_t>(p - 1);
-                add(p, from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f));
+                const Real d = from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f);
+                if (want_grad) po->gradient[c][a] = d;
+                add(p, d);
             }
         add(4, -s2 * (wa * sum_w + wb * sum_w2));
         add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
@@ -520,6 +519,41 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
                 add(p, from_sums(-dc[c][i], 0.0f, sine ? -ds[c][i] : 0.0f, 0.0f));
             }
     }
+}
+
+}  // namespace
+
+void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& f, Real& fpp)
+{
+    const Job_Model& m = Job();
+    if (sp < 1 || sp > N_SPE) {
+        f = 1.0f;
+        fpp = 0.0f;
+        return;
+    }
+    const Scattering_Tables& t = m.Scattering;
+    const Integer nsc = m.Patterns.Nsc(pattern);
+    if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
+        Real v = 1.0f;
+        Interpolate_Form_Factor(pattern, 2000.0f * std::sqrt(s2), sp, v);
+        f = v + t.Scatt_Real(sp, pattern);
+    } else {
+        f = Species_Form_Factor(pattern, sp, s2, std::abs(m.Phases.Jtyp(phase, pattern)) == 4);
+    }
+    fpp = t.Scatt_Imag(sp, pattern);
+}
+
+void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                       Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
+{
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, nullptr);
+}
+
+void Structure_Factors_At(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                          Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2,
+                          const Position_Override& positions)
+{
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, &positions);
 }
 
 }  // namespace bremtok::engine

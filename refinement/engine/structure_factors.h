@@ -17,4 +17,22 @@ namespace bremtok::engine {
 void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
 
+// f and f'' of species sp in the pattern at s2 for the phase: 1 and 0 outside species 1 to 16;
+// the tabulated value plus f' where the pattern's Nsc is negative and the species has a table
+// within it; else the coefficients, turned into the electron value for electron data.
+void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& f, Real& fpp);
+
+// Positions that stand in for columns 1 to 3 of the atom table (x[c][j - 1] for atom j of the
+// phase) and, where gradient is given, the place of dF^2/dx of every atom's coordinates, refined
+// or not (formed when derivatives are; zero otherwise).
+struct Position_Override {
+    const Real* x[3] = {};
+    Real* gradient[3] = {};
+};
+
+// Structure_Factors over the given positions.
+void Structure_Factors_At(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                          Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2,
+                          const Position_Override& positions);
+
 }  // namespace bremtok::engine

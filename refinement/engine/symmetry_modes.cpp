@@ -97,6 +97,10 @@ bool Read_Amplitudes(int ph, int first, int n, std::string_view question)
             return false;
         }
         if (!Read_Pcr_Line_Values({at.Amp_Name(k, ph), at.Amp_Value(k, ph), at.Amp_Code(k, ph)})) return false;
+        // The amplitude is refined as phase slot 97 + k of the first pattern.
+        Phase_Pattern_Params& pp = Job().Phase_Params;
+        pp.Phase_Par(ph, First_Amplitude_Slot - 1 + k, 1) = at.Amp_Value(k, ph);
+        pp.Phase_Par_Code(ph, First_Amplitude_Slot - 1 + k, 1) = at.Amp_Code(k, ph);
     }
     return true;
 }

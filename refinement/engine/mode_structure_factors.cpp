@@ -1,0 +1,158 @@
+// Structure factors of symmetry-mode phases. The positions and the derivative of each coordinate
+// with respect to the amplitudes are built once per phase and cycle; the derivative table keeps,
+// per atom, only the modes that move it (an atom moved by a few of 1,703 possible modes would
+// otherwise hold 1,800 rows of zeros).
+#include "refinement/engine/mode_structure_factors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "refinement/engine/messages.h"
+#include "refinement/engine/structure_factors.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+constexpr Integer First_Amplitude_Slot = 98;
+
+// Coordinate derivatives of one atom with respect to one amplitude.
+struct Mode_Derivative {
+    Integer m = 0;
+    std::array<Real, 3> d{};
+};
+
+struct Phase_Modes {
+    std::vector<Real> x[3];
+    std::vector<std::vector<Mode_Derivative>> derivatives;  // per atom, modes in first-met order
+    std::vector<Real> gradient[3];
+    Integer offset = -1;
+};
+
+Phase_Modes& Modes(Integer phase)
+{
+    static std::vector<Phase_Modes> tables(static_cast<std::size_t>(NPHT) + 1);
+    return tables[static_cast<std::size_t>(std::clamp<Integer>(phase, 0, NPHT))];
+}
+
+void Refuse_Mode_Number(Integer phase, Integer entry, Integer nm, Integer n_amp)
+{
+    Error_Stop(halvane::io::Format("(a,i2,a,i5,a,i6,a,i5,a)", {" => Symmetry modes of phase", phase, ": entry", entry,
+                                                              " names mode", nm, ", outside the", n_amp,
+                                                              " amplitudes of the phase"}),
+               true);
+}
+
+// Positions and derivative rows of the phase's atoms; rows of other phases stay as they are.
+bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
+{
+    Phase_Modes& t = Modes(phase);
+    const Phase_Atoms& at = m.Atoms;
+    const std::size_t na = static_cast<std::size_t>(nat);
+    for (int c = 0; c < 3; ++c) {
+        t.x[c].assign(na, 0.0f);
+        t.gradient[c].assign(na, 0.0f);
+    }
+    t.derivatives.assign(na, {});
+    t.offset = offset;
+    const Integer n_amp = std::clamp<Integer>(at.N_Amp(phase), 0, N_Amplitude_Max);
+    Integer n_vec = std::max<Integer>(at.N_vector_modes(phase), 0);
+    if (!at.Pol_Vector.allocated() || phase > static_cast<Integer>(at.Pol_Vector.extent(2)))
+        n_vec = 0;
+    else
+        n_vec = std::min<Integer>(n_vec, static_cast<Integer>(at.Pol_Vector.extent(1)));
+    for (Integer l = 1; l <= n_vec; ++l) {
+        const Integer nm = at.Pol_Vector(l, phase).Nm;
+        if (nm < 1 || nm > n_amp) {
+            t.offset = -1;
+            Refuse_Mode_Number(phase, l, nm, n_amp);
+            return false;
+        }
+    }
+    for (Integer j = 1; j <= nat; ++j) {
+        const Integer row = offset + j;
+        const std::size_t a = static_cast<std::size_t>(j - 1);
+        Real x[3] = {at.Atom_Par(row, 1), at.Atom_Par(row, 2), at.Atom_Par(row, 3)};
+        auto& rows = t.derivatives[a];
+        for (Integer l = 1; l <= n_vec; ++l) {
+            const Mode_Vector& v = at.Pol_Vector(l, phase);
+            if (v.Atm.value != at.Atom(row).value) continue;
+            const Real amp = Mode_Amplitude(phase, v.Nm);
+            for (int c = 0; c < 3; ++c) x[c] = x[c] + amp * (v.V[static_cast<std::size_t>(c)] * v.Coeff);
+            if (Mode_Parameter_Number(phase, v.Nm) == 0) continue;
+            auto it = std::find_if(rows.begin(), rows.end(), [&](const Mode_Derivative& e) { return e.m == v.Nm; });
+            if (it == rows.end()) it = rows.insert(rows.end(), Mode_Derivative{v.Nm, {}});
+            for (int c = 0; c < 3; ++c) it->d[static_cast<std::size_t>(c)] += v.V[static_cast<std::size_t>(c)] * v.Coeff;
+        }
+        for (int c = 0; c < 3; ++c) t.x[c][a] = x[c];
+    }
+    m.Phases.Mode_Positions_Ready(phase) = 1;
+    return true;
+}
+
+}  // namespace
+
+Real& Mode_Amplitude(Integer phase, Integer m)
+{
+    return Job().Phase_Params.Phase_Par(phase, First_Amplitude_Slot - 1 + m, 1);
+}
+Real& Mode_Multiplier(Integer phase, Integer m)
+{
+    return Job().Phase_Params.Phase_Par_Code(phase, First_Amplitude_Slot - 1 + m, 1);
+}
+Integer& Mode_Parameter_Number(Integer phase, Integer m)
+{
+    return Job().Phase_Params.Phase_Par_Number(phase, First_Amplitude_Slot - 1 + m, 1);
+}
+
+std::array<Real, 3> Mode_Position(Integer phase, Integer j)
+{
+    Phase_Modes& t = Modes(phase);
+    const std::size_t a = static_cast<std::size_t>(j - 1);
+    if (j >= 1 && a < t.x[0].size()) return {t.x[0][a], t.x[1][a], t.x[2][a]};
+    Integer offset = 0;
+    for (Integer q = 1; q < phase; ++q) offset += std::max<Integer>(Job().Phases.Nat(q), 0);
+    const auto& P = Job().Atoms.Atom_Par;
+    const Integer row = std::clamp<Integer>(offset + j, 1, NATS);
+    return {P(row, 1), P(row, 2), P(row, 3)};
+}
+
+void Structure_Factors_Modes(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                             Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
+{
+    Job_Model& m = Job();
+    atom_offset = std::clamp<Integer>(atom_offset, 0, NATS);
+    nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
+    Phase_Modes& t = Modes(phase);
+    if (m.Phases.Mode_Positions_Ready(phase) == 0 || t.offset != atom_offset ||
+        t.x[0].size() != static_cast<std::size_t>(nat)) {
+        if (!Synthesise(m, phase, nat, atom_offset)) {
+            f2 = 0.0f;
+            return;
+        }
+    }
+    const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
+    Position_Override po;
+    for (int c = 0; c < 3; ++c) {
+        po.x[c] = t.x[c].data();
+        po.gradient[c] = t.gradient[c].data();
+    }
+    Structure_Factors_At(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, po);
+    if (!deriv) return;
+    // Every coordinate a mode moves passes dF^2/dx to the amplitudes, also where the coordinate
+    // is refined itself: the amplitude moves the atom either way.
+    auto& D = m.Refined.DERIV;
+    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    for (std::size_t a = 0; a < static_cast<std::size_t>(nat); ++a)
+        for (const Mode_Derivative& e : t.derivatives[a]) {
+            const Integer n = Mode_Parameter_Number(phase, e.m);
+            if (n < 1 || n > n_deriv) continue;
+            const Real g = e.d[0] * t.gradient[0][a] + e.d[1] * t.gradient[1][a] + e.d[2] * t.gradient[2][a];
+            D(n) += Mode_Multiplier(phase, e.m) * g;
+        }
+}
+
+}  // namespace bremtok::engine

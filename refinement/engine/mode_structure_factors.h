@@ -1,0 +1,29 @@
+// Structure factors of symmetry-mode phases: positions synthesised from the reference atoms and
+// the mode amplitudes once per phase and cycle, the standard sums over them, and the coordinate
+// derivatives carried into the amplitudes.
+#pragma once
+
+#include <array>
+
+#include "refinement/engine/job_model.h"
+
+namespace bremtok::engine {
+
+// F^2 of a reflection of a mode phase (Jbt 6), with the arguments and the stored parts of
+// Structure_Factors. The first call of a cycle for the phase (Mode_Positions_Ready 0) builds its
+// positions and its table of position derivatives; an entry whose mode number lies outside the
+// phase's amplitudes stops the run there.
+void Structure_Factors_Modes(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                             Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
+
+// The synthesised position of atom j (1 to Nat) of the phase, as last built; the reference
+// position before the phase's first build.
+std::array<Real, 3> Mode_Position(Integer phase, Integer j);
+
+// Amplitude m of a mode phase: value, multiplier and parameter number of its slot 97 + m in the
+// first pattern.
+Real& Mode_Amplitude(Integer phase, Integer m);
+Real& Mode_Multiplier(Integer phase, Integer m);
+Integer& Mode_Parameter_Number(Integer phase, Integer m);
+
+}  // namespace bremtok::engine
