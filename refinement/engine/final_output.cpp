@@ -21,6 +21,9 @@
 #include "refinement/engine/background.h"
 #include "refinement/engine/drawing_file.h"
 #include "refinement/engine/phase_contributions.h"
+#include "refinement/engine/memory_report.h"
+#include "refinement/engine/refinement_analysis.h"
+#include "refinement/engine/sequential_summary.h"
 
 namespace bremtok::engine {
 
@@ -113,6 +116,12 @@ void Final_Output(Integer)
         Write_Profile_File(n);
     }
 
+    if (f.Cry == 0)
+        for (Integer n = 1; n <= f.N_Patterns; ++n)
+            if (f.Pattern_Flag(n) != 0 && !m.Patterns.Int(n) && std::abs(m.Patterns.Job(n)) < 2 && np != 0 &&
+                m.Patterns.Ana(n) != 0)
+                Analyse_Refinement(n);
+
     List_Final_Values();
 
     // The background under every point as the last cycle left it, for the writers that follow.
@@ -121,6 +130,10 @@ void Final_Output(Integer)
 
     for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
         if (m.Phases.Jvi(ph) == 1 || m.Phases.Jvi(ph) == 2) Write_SCH_File(ph);
+
+    // The weight fractions of the last pattern computed (zero until they are).
+    const std::vector<Real> phase_fraction(NPHT, 0.0f), phase_fraction_sigma(NPHT, 0.0f);
+    if (f.Rpa < -1) Write_Sequential_Summary(phase_fraction, phase_fraction_sigma);
 
     if (f.Rpa > 0) io::Write_Formatted(Results_Unit, "(80A1)", std::vector<io::Out_Item>(80, io::Out_Item("-")));
     io::Close_Unit(Results_Unit);
@@ -133,6 +146,7 @@ void Final_Output(Integer)
             if (m.Phases.Contributes(ph, n) != 0)
                 Write_Phase_Contributions(n, ph, std::abs(m.Phases.Jbt(ph)) == 10 && m.Phases.Isy(ph) == 2);
     }
+    Write_Memory_Report(Listing_Unit);
 }
 
 }  // namespace bremtok::engine
