@@ -22,6 +22,9 @@
 #include "refinement/engine/drawing_file.h"
 #include "refinement/engine/phase_contributions.h"
 #include "refinement/engine/memory_report.h"
+#include "refinement/engine/end_pattern_files.h"
+#include "refinement/engine/phase_structure_files.h"
+#include "refinement/engine/tof_resolution_output.h"
 #include "refinement/engine/refinement_analysis.h"
 #include "refinement/engine/sequential_summary.h"
 
@@ -83,6 +86,7 @@ void Final_Output(Integer)
         if (f.Pattern_Flag(n) == 0) continue;
         const Integer job = m.Patterns.Job(n);
         if (std::abs(job) > 1 && job != 4) unrefined_pattern = true;
+        Write_Pattern_Point_File(n);
     }
 
     Save_Control_File(unrefined_pattern);
@@ -97,24 +101,26 @@ void Final_Output(Integer)
     // pattern takes it as its observed profile.
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
         if (f.Pattern_Flag(n) == 0) continue;
-        const Integer job = m.Patterns.Job(n);
-        const bool simulated = std::abs(job) > 1 && job != 4;
-        for (Integer i = 1; i <= m.Patterns.NPTS(n); ++i) {
-            m.Points.YC(i, n) += Background_At_Point(i, n);
-            if (simulated) m.Points.Y(i, n) = m.Points.YC(i, n);
-        }
+        Merge_Background(n);
     }
+    const bool tof_table = Open_TOF_Resolution_Table();
 
     bool viewer_files_written = false;
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
         if (f.Pattern_Flag(n) == 0) continue;
+        Write_TOF_Bank_Header(n);
         if (!viewer_files_written) {
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) Write_Phase_Structure_Files(ph);
             Write_Final_Viewer_Files();
             viewer_files_written = true;
         }
+        if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
         if (f.Cry != 0) break;
+        if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
+        Close_TOF_Bank();
     }
+    if (tof_table) Close_TOF_Resolution_Table();
 
     if (f.Cry == 0)
         for (Integer n = 1; n <= f.N_Patterns; ++n)
