@@ -199,3 +199,39 @@ TEST(Brk2kExamples, PbSO4AnalysisOfTheRefinement)
     EXPECT_NE(out.find(" => Total approximate array memory (dynamic + static): "), std::string::npos);
     EXPECT_NE(out.find("    NSOL    =       10 Max.num. of solutions to be stored in Montecarlo searchs   \n"), std::string::npos);
 }
+
+// Rpa -2: each run on the saved control file appends its block to pbso4.seq, so two runs leave
+// two blocks, each with every refined parameter, the second starting where the first ended.
+TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
+{
+    const Example_Run run =
+        Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_seq",
+                    {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0\n",
+                      "   0   0   1   0   1   0   4   0   0   1  12  -2   0   0   0   0   0\n"}});
+    Expect_Normal_End(run, "pbso4");
+    bremtok_test::Process_Options o;
+    o.directory = run.dir.string();
+    o.env["BREMTOK"] = std::nullopt;
+    const bremtok_test::Process_Result second = bremtok_test::Run_Process({BREMTOK_BRK2K, "pbso4"}, o);
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "pbso4.seq"));
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("NEW_REFINEMENT       ", 0) == 0) starts.push_back(i);
+    ASSERT_EQ(starts.size(), 2u);
+    const std::size_t block = 6 + 3 + 30;  // header lines, one phase, 30 refined parameters
+    EXPECT_EQ(starts[1], block);
+    EXPECT_EQ(lines.size(), 2 * block);
+    for (std::size_t s : starts) {
+        EXPECT_EQ(lines[s], "NEW_REFINEMENT       pbso4");
+        EXPECT_EQ(lines[s + 1], "NUMPAR    30");
+        EXPECT_EQ(lines[s + 3], "NPHASE     1");
+        EXPECT_EQ(lines[s + 6].substr(0, 26), "     1         R_Bragg(%):");
+        EXPECT_EQ(lines[s + 9].substr(0, 6), "     1");
+        EXPECT_EQ(lines[s + block - 1].substr(0, 6), "    30");
+    }
+    const double chi1 = std::stod(lines[5].substr(13)), chi2 = std::stod(lines[block + 5].substr(13));
+    EXPECT_GT(chi1, 0.0);
+    EXPECT_LT(chi2, 1.05 * chi1);
+}

@@ -148,9 +148,13 @@ TEST(RefinementAnalysis, TwoPhaseNeighbourSums)
     EXPECT_NEAR(s.H_step, 0.95, 1e-5);
 
     // The first reflection at 20 degrees with lambda 1.5406: s, D, sin(theta)/lambda and Q.
-    bremtok_test::Unit_Capture sum(8);
+    bremtok_test::Unit_Capture sum(8), rpa(2);
+    m.Flags.Rpa = 1;
     Write_Refinement_Analysis(1, s);
     const std::string t = sum.text();
+    const std::string scor = "    0.00    0.00    0.00\n";
+    EXPECT_EQ(rpa.text(), "EXRP    0.000   0.000\nREFL     4    1.30    1.30    1.30\nREFP     0    0    0\n"
+                          "SOLV     1.30    1.30    1.30\nSCOR     0.0000\nSCOR1  " + scor + "SCOR2  " + scor);
     for (const char* line : {"\n       -    ANALYSIS OF THE REFINEMENT FOR PATTERN #  1   -\n",
                              "\n    2theta(degrees)/T.O.F(microsecs)/Energy(KeV) =>         20.000        30.020\n",
                              "\n    s (angstroms-1) =>     0.2254", "\n    D (angstroms  ) =>     4.4360",
