@@ -157,7 +157,7 @@ Analysis_Statistics Refinement_Statistics(Integer n)
     s.N_ref.assign(static_cast<std::size_t>(nph), 0);
     s.E_p.assign(static_cast<std::size_t>(nph), std::array<Real, 3>{});
 
-    // 1. Phase fractions of the observed intensity.
+    // Phase fractions of the observed intensity.
     Phase_Bragg_Statistics& b = m.Bragg_Statistics;
     Real T = 0.0f;
     for (Integer p = 1; p <= nph; ++p)
@@ -171,7 +171,7 @@ Analysis_Statistics Refinement_Statistics(Integer n)
         s.RF_w += b.R_F(n, p) * x;
     }
 
-    // 2-3. Simulated counts over the points that take part, and the residuals of four quarters.
+    // Simulated counts over the points that count, and the residuals of four quarters.
     Set_Random_Seed(Analysis_Seed());
     const Integer nex = std::clamp<Integer>(ps.Nex(n), 0, IEXCL);
     std::vector<std::array<Integer, 2>> excluded;
@@ -194,10 +194,10 @@ Analysis_Statistics Refinement_Statistics(Integer n)
     s.ExpRp = 100.0f * Ratio(s.dev, m.Statistics.SumYobs_All(n));
     s.ExpcRp = 100.0f * Ratio(s.dev, m.Statistics.SumYnet_All(n));
 
-    // 4-5. Classes and occurrences of the refined parameters.
+    // Classes and occurrences of the refined parameters.
     Parameter_Classes(n, s);
 
-    // 6. Reflections the resolution separates.
+    // Reflections the resolution separates.
     Integer nref = 0;
     for (Integer p = 1; p <= nph; ++p) nref += m.Reflections.Nref_Phase(p, n);
     nref = std::clamp<Integer>(nref, 0, mr);
@@ -244,7 +244,7 @@ Analysis_Statistics Refinement_Statistics(Integer n)
         if (own) ++s.N_ref[static_cast<std::size_t>(p - 1)];
     }
 
-    // 7. Widths.
+    // Widths.
     s.H_avg = Ratio(width_sum, static_cast<Real>(s.counted));
     if (ps.Constant_Step(n) == 1)
         s.H_step = Ratio(s.H_avg, ps.Step(n));
@@ -317,7 +317,7 @@ void Write_Refinement_Analysis(Integer n, const Analysis_Statistics& s)
     auto at = [](const auto& v, Integer p) { return v[static_cast<std::size_t>(p - 1)]; };
     auto listed = [&](Integer p) { return m.Phases.Contributes(p, n) != 0 && m.Phases.Irf(p, n) != 4; };
 
-    // Section 1: global indicators.
+    // Global indicators.
     const std::string dash = "       ----------------------------------------------------";
     io::Write_Formatted(u, "(/,/,A)", {dash});
     io::Write_Formatted(u, "(A,I2,A)", {"       -    ANALYSIS OF THE REFINEMENT FOR PATTERN # ", n, "   -"});
@@ -382,7 +382,7 @@ void Write_Refinement_Analysis(Integer n, const Analysis_Statistics& s)
         io::Write_Formatted(Results, "(A,3F8.2)", {"SOLV ", s.E[0] / N, s.E[1] / N, s.E[2] / N});
     }
 
-    // Section 2: phase-dependent indicators.
+    // Phase-dependent indicators.
     io::Write_Formatted(u, "(/,A,/)", {" => PHASE DEPENDENT INDICATORS:"});
     io::Write_Formatted(u, "(A)", {" => Positions and FWHM of the sharpest reflection"});
     io::Write_Formatted(u, "(/,A,/)", {"     Phase  2Theta/TOF  FWHM     Q       DQ      Delta   Dd/d(%)"});
@@ -426,7 +426,7 @@ void Write_Refinement_Analysis(Integer n, const Analysis_Statistics& s)
                          "  Enref: Effective Number of reflections for each p-value",
                          "R:p=1/n: Ratio Enref(Effective)/Nintdp <- \"Solvability Index\" "});
 
-    // Section 3: standard deviations.
+    // Standard deviations.
     io::Write_Formatted(u, "(/,A,/)", {" => ANALYSIS OF STANDARD DEVIATIONS"});
     const std::string blanks(13, ' ');
     std::vector<std::array<Real, 3>> chi2(static_cast<std::size_t>(nph), std::array<Real, 3>{});
@@ -472,7 +472,7 @@ void Write_Refinement_Analysis(Integer n, const Analysis_Statistics& s)
     io::Write_Formatted(u, "(A,/,A)", {"   Warning! Do not take into account Scott'S SCOR",
                                        "            These indicators are under test...."});
 
-    // Section 4: correlated parameters.
+    // Correlated parameters.
     io::Write_Formatted(u, "(/,A,/)", {" => ANALYSIS OF CORRELATED PARAMETERS "});
     Integer C = 0, distinct = 0;
     for (std::size_t j = 0; j < s.occ.size(); ++j) {
@@ -487,7 +487,7 @@ void Write_Refinement_Analysis(Integer n, const Analysis_Statistics& s)
         ++distinct;
     }
 
-    // Section 5: warnings and verdict.
+    // Warnings and verdict.
     Write_Analysis_Verdict(X, s.B_w, eclectic, s.PO && std::abs(ps.Job(n)) == 1, 4 * distinct);
 }
 

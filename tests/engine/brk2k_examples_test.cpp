@@ -175,11 +175,11 @@ TEST(Brk2kExamples, PbSO4AnalysisOfTheRefinement)
     Expect_Normal_End(run, "pbso4");
     const std::string sum = bremtok_test::Read_File(run.dir / "pbso4.sum");
     std::size_t at = 0;
-    for (const char* part : {"\n       -    ANALYSIS OF THE REFINEMENT FOR PATTERN #  1   -\n", "\n => GLOBAL INDICATORS:\n",
+    for (const char* heading : {"\n       -    ANALYSIS OF THE REFINEMENT FOR PATTERN #  1   -\n", "\n => GLOBAL INDICATORS:\n",
                              "\n => PHASE DEPENDENT INDICATORS:\n", "\n => ANALYSIS OF STANDARD DEVIATIONS\n",
                              "\n => ANALYSIS OF CORRELATED PARAMETERS \n"}) {
-        const std::size_t next = sum.find(part, at);
-        ASSERT_NE(next, std::string::npos) << part << sum;
+        const std::size_t next = sum.find(heading, at);
+        ASSERT_NE(next, std::string::npos) << heading << sum;
         at = next;
     }
     std::smatch rp, ratio, nind, first;

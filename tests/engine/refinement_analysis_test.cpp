@@ -113,7 +113,7 @@ TEST(RefinementAnalysis, SinglePhaseNeighbourSums)
 // Fractions 0.7 and 0.3: an isolated reflection of phase 2 counts 0.3; a cluster of two
 // reflections of phase 1 and one of phase 2 within H/4 gives each s_1/4 = 1.7 and the phase-1
 // ones t_1/4 = 1.4. A second-wavelength reflection inside the cluster and a reflection in an
-// excluded region take no part.
+// excluded region are left out.
 TEST(RefinementAnalysis, TwoPhaseNeighbourSums)
 {
     Job_Model& m = Reflections({{1, 1, 15.0f, 0.1f},
