@@ -21,6 +21,12 @@
 #include "refinement/engine/background.h"
 #include "refinement/engine/drawing_file.h"
 #include "refinement/engine/phase_contributions.h"
+#include "refinement/engine/memory_report.h"
+#include "refinement/engine/end_pattern_files.h"
+#include "refinement/engine/phase_structure_files.h"
+#include "refinement/engine/tof_resolution_output.h"
+#include "refinement/engine/refinement_analysis.h"
+#include "refinement/engine/sequential_summary.h"
 
 namespace bremtok::engine {
 
@@ -80,6 +86,7 @@ void Final_Output(Integer)
         if (f.Pattern_Flag(n) == 0) continue;
         const Integer job = m.Patterns.Job(n);
         if (std::abs(job) > 1 && job != 4) unrefined_pattern = true;
+        Write_Pattern_Point_File(n);
     }
 
     Save_Control_File(unrefined_pattern);
@@ -94,24 +101,32 @@ void Final_Output(Integer)
     // pattern takes it as its observed profile.
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
         if (f.Pattern_Flag(n) == 0) continue;
-        const Integer job = m.Patterns.Job(n);
-        const bool simulated = std::abs(job) > 1 && job != 4;
-        for (Integer i = 1; i <= m.Patterns.NPTS(n); ++i) {
-            m.Points.YC(i, n) += Background_At_Point(i, n);
-            if (simulated) m.Points.Y(i, n) = m.Points.YC(i, n);
-        }
+        Merge_Background(n);
     }
+    const bool tof_table = Open_TOF_Resolution_Table();
 
     bool viewer_files_written = false;
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
         if (f.Pattern_Flag(n) == 0) continue;
+        Write_TOF_Bank_Header(n);
         if (!viewer_files_written) {
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) Write_Phase_Structure_Files(ph);
             Write_Final_Viewer_Files();
             viewer_files_written = true;
         }
+        if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
         if (f.Cry != 0) break;
+        if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
+        Close_TOF_Bank();
     }
+    if (tof_table) Close_TOF_Resolution_Table();
+
+    if (f.Cry == 0)
+        for (Integer n = 1; n <= f.N_Patterns; ++n)
+            if (f.Pattern_Flag(n) != 0 && !m.Patterns.Int(n) && std::abs(m.Patterns.Job(n)) < 2 && np != 0 &&
+                m.Patterns.Ana(n) != 0)
+                Analyse_Refinement(n);
 
     List_Final_Values();
 
@@ -121,6 +136,10 @@ void Final_Output(Integer)
 
     for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
         if (m.Phases.Jvi(ph) == 1 || m.Phases.Jvi(ph) == 2) Write_SCH_File(ph);
+
+    // The weight fractions of the last pattern computed (zero until they are).
+    const std::vector<Real> phase_fraction(NPHT, 0.0f), phase_fraction_sigma(NPHT, 0.0f);
+    if (f.Rpa < -1) Write_Sequential_Summary(phase_fraction, phase_fraction_sigma);
 
     if (f.Rpa > 0) io::Write_Formatted(Results_Unit, "(80A1)", std::vector<io::Out_Item>(80, io::Out_Item("-")));
     io::Close_Unit(Results_Unit);
@@ -133,6 +152,7 @@ void Final_Output(Integer)
             if (m.Phases.Contributes(ph, n) != 0)
                 Write_Phase_Contributions(n, ph, std::abs(m.Phases.Jbt(ph)) == 10 && m.Phases.Isy(ph) == 2);
     }
+    Write_Memory_Report(Listing_Unit);
 }
 
 }  // namespace bremtok::engine

@@ -162,3 +162,76 @@ TEST(Brk2kExamples, PbSO4ConvergesFromTheStartingStructure)
             EXPECT_NEAR(m.Atoms.Atom_Par(a, k), xyz0[static_cast<std::size_t>(3 * (a - 1) + k - 1)], 0.05)
                 << m.Atoms.Atom(a).str() << " coordinate " << k;
 }
+
+// The same refinement with Ana 1: the summary ends with the analysis of the refinement, whose
+// expected Rp from counting statistics lies below the observed one, and the listing ends with
+// the memory report.
+TEST(Brk2kExamples, PbSO4AnalysisOfTheRefinement)
+{
+    const Example_Run run =
+        Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_ana",
+                    {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0\n",
+                      "   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   1\n"}});
+    Expect_Normal_End(run, "pbso4");
+    const std::string sum = bremtok_test::Read_File(run.dir / "pbso4.sum");
+    std::size_t at = 0;
+    for (const char* heading : {"\n       -    ANALYSIS OF THE REFINEMENT FOR PATTERN #  1   -\n", "\n => GLOBAL INDICATORS:\n",
+                             "\n => PHASE DEPENDENT INDICATORS:\n", "\n => ANALYSIS OF STANDARD DEVIATIONS\n",
+                             "\n => ANALYSIS OF CORRELATED PARAMETERS \n"}) {
+        const std::size_t next = sum.find(heading, at);
+        ASSERT_NE(next, std::string::npos) << heading << sum;
+        at = next;
+    }
+    std::smatch rp, ratio, nind, first;
+    ASSERT_TRUE(std::regex_search(sum, rp, std::regex("Expected Rp \\(background uncorrected\\): +([0-9.]+) Observed-> +([0-9.]+)")));
+    ASSERT_TRUE(std::regex_search(sum, ratio, std::regex("Ratio Rp/Exp=cRp/cExp: +([0-9.]+)")));
+    ASSERT_TRUE(std::regex_search(sum, nind, std::regex("\"independent\" reflections: +([0-9]+)")));
+    ASSERT_TRUE(std::regex_search(sum, first, std::regex("Energy\\(KeV\\) => +([0-9.]+) +([0-9.]+)")));
+    const double expected = std::stod(rp[1]), observed = std::stod(rp[2]);
+    EXPECT_GT(expected, 1.0);
+    EXPECT_LT(expected, observed);
+    EXPECT_NEAR(std::stod(ratio[1]), observed / expected, 0.01);
+    EXPECT_GT(std::stoi(nind[1]), 100);
+    EXPECT_GT(std::stod(first[1]), 10.0);
+    EXPECT_GT(std::stod(first[2]), std::stod(first[1]));
+    EXPECT_NE(sum.find(" -> SCOR = "), std::string::npos);
+    const std::string out = bremtok_test::Read_File(run.dir / "pbso4.out");
+    EXPECT_NE(out.find(" => Total approximate array memory (dynamic + static): "), std::string::npos);
+    EXPECT_NE(out.find("    NSOL    =       10 Max.num. of solutions to be stored in Montecarlo searchs   \n"), std::string::npos);
+}
+
+// Rpa -2: each run on the saved control file appends its block to pbso4.seq, so two runs leave
+// two blocks, each with every refined parameter, the second starting where the first ended.
+TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
+{
+    const Example_Run run =
+        Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_seq",
+                    {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0\n",
+                      "   0   0   1   0   1   0   4   0   0   1  12  -2   0   0   0   0   0\n"}});
+    Expect_Normal_End(run, "pbso4");
+    bremtok_test::Process_Options o;
+    o.directory = run.dir.string();
+    o.env["BREMTOK"] = std::nullopt;
+    const bremtok_test::Process_Result second = bremtok_test::Run_Process({BREMTOK_BRK2K, "pbso4"}, o);
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "pbso4.seq"));
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("NEW_REFINEMENT       ", 0) == 0) starts.push_back(i);
+    ASSERT_EQ(starts.size(), 2u);
+    const std::size_t block = 6 + 3 + 30;  // header lines, one phase, 30 refined parameters
+    EXPECT_EQ(starts[1], block);
+    EXPECT_EQ(lines.size(), 2 * block);
+    for (std::size_t s : starts) {
+        EXPECT_EQ(lines[s], "NEW_REFINEMENT       pbso4");
+        EXPECT_EQ(lines[s + 1], "NUMPAR    30");
+        EXPECT_EQ(lines[s + 3], "NPHASE     1");
+        EXPECT_EQ(lines[s + 6].substr(0, 26), "     1         R_Bragg(%):");
+        EXPECT_EQ(lines[s + 9].substr(0, 6), "     1");
+        EXPECT_EQ(lines[s + block - 1].substr(0, 6), "    30");
+    }
+    const double chi1 = std::stod(lines[5].substr(13)), chi2 = std::stod(lines[block + 5].substr(13));
+    EXPECT_GT(chi1, 0.0);
+    EXPECT_LT(chi2, 1.05 * chi1);
+}
