@@ -227,6 +227,28 @@ TEST(MagneticHelixCone, InteractionVector)
     }
 }
 
+// With Mr = Mi, Chi and MagPh are one parameter: delta degrees on Chi and -delta/360 on MagPh
+// leave every +k satellite as it was.
+TEST(MagneticHelixCone, ChiAndPhaseAreCorrelated)
+{
+    const auto models = Read_Fixture();
+    ASSERT_EQ(models.size(), 2u);
+    const Model& s = models[0];
+    Job_Model& m = Load(s);
+    ASSERT_EQ(m.Atoms.Atom_Par(2, 6), m.Atoms.Atom_Par(2, 7));
+    for (const Refl& r : s.refls) {
+        if (r.n != 1) continue;
+        m.Phases.Moments_Ready(1) = 0;
+        const Real before = F2(m, s, r);
+        m.Atoms.Atom_Par(2, 8) += 10.0f;
+        m.Atoms.Atom_Par(2, 12) -= 10.0f / 360.0f;
+        m.Phases.Moments_Ready(1) = 0;
+        EXPECT_NEAR(F2(m, s, r), before, 2e-5 * before + 1e-8) << r.h << " " << r.k << " " << r.l;
+        m.Atoms.Atom_Par(2, 8) -= 10.0f;
+        m.Atoms.Atom_Par(2, 12) += 10.0f / 360.0f;
+    }
+}
+
 // The cone's limits: an axis along the scattering vector kills the main reflection and leaves
 // half a satellite; Phic 0 kills the satellites, 90 the main reflections; atoms' phases do not
 // touch a main reflection.

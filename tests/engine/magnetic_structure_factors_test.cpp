@@ -500,6 +500,21 @@ TEST(MagneticStructureFactors, SelectionFoldingAndWeights)
     EXPECT_FLOAT_EQ(Fourier_Moments(Moment_Store::Fast, 1, 1, 0, 1, false).Re[0][0], 3.0f);
 }
 
+// Spherical moments are converted with the cell of each pattern, each pattern its own store.
+TEST(MagneticStructureFactors, MomentsBelongToPhaseAndPattern)
+{
+    const auto structures = Read_Fixture();
+    ASSERT_FALSE(structures.empty());
+    Job_Model& m = Load(structures[0], -1);
+    for (int i = 1; i <= 6; ++i) m.Phase_Params.Cell_Pattern(i, 1, 2) = m.Phase_Params.Cell_Pattern(i, 1, 1);
+    m.Phase_Params.Cell_Pattern(3, 1, 2) *= 1.1f;  // a longer c in pattern 2
+    const auto re1 = Fourier_Moments(Moment_Store::Full, 1, 1, 0, 2, false).Re[1];
+    const auto re2 = Fourier_Moments(Moment_Store::Full, 2, 1, 0, 2, false).Re[1];
+    EXPECT_NEAR(re2[2], 1.1f * re1[2], 1e-4f);
+    EXPECT_NEAR(re2[0], re1[0], 1e-5f);
+    EXPECT_NEAR(re1[2], 1.5f, 1e-4f);  // the unit-axis component given, back from its angles
+}
+
 // The cycle's dispatch reaches the routine (the placeholder is gone).
 TEST(MagneticStructureFactors, CycleFormIsTheRoutine)
 {
