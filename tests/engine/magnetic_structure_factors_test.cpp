@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/capture.h"
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
 #include "refinement/engine/cycle_stages.h"
@@ -513,6 +514,40 @@ TEST(MagneticStructureFactors, MomentsBelongToPhaseAndPattern)
     EXPECT_NEAR(re2[2], 1.1f * re1[2], 1e-4f);
     EXPECT_NEAR(re2[0], re1[0], 1e-5f);
     EXPECT_NEAR(re1[2], 1.5f, 1e-4f);  // the unit-axis component given, back from its angles
+}
+
+// The listing of the coefficients gives back the unit-axis components the angles were made from.
+TEST(MagneticStructureFactors, FourierCoefficientListing)
+{
+    const auto structures = Read_Fixture();
+    ASSERT_FALSE(structures.empty());
+    const Structure& s = structures[0];
+    Job_Model& m = Load(s, -1);
+    m.Atoms.Atom_Par(2, 12) = 0.25f;
+    std::string text;
+    {
+        bremtok_test::Unit_Capture out(7);
+        List_Moment_Fourier_Coefficients(1, 1, 0);
+        text = out.text();
+    }
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], " => Crystallographic components of Fourier Coefficients of Magnetic Moments");
+    for (int j = 0; j < 2; ++j) {
+        const std::string& l = lines[static_cast<std::size_t>(5 + j)];
+        EXPECT_EQ(l.substr(0, 5), "     ");
+        EXPECT_EQ(l.substr(5, 3), s.atoms[static_cast<std::size_t>(j)].label);
+        std::istringstream v(l.substr(11));
+        for (int c = 0; c < 7; ++c) {
+            double x = 0;
+            v >> x;
+            const float want = c < 6 ? s.atoms[static_cast<std::size_t>(j)].v[static_cast<std::size_t>(5 + c)]
+                                     : (j == 1 ? 0.25f : 0.0f);
+            EXPECT_NEAR(x, want, 2e-4) << l;
+        }
+    }
 }
 
 // The cycle's dispatch reaches the routine (the placeholder is gone).
