@@ -284,7 +284,7 @@ void Core(Integer pattern, Integer reflection, Integer phase, Integer nsym, Inte
     // 11. Derivatives: dF2/dFM, then each refined column of each kept atom.
     const V3 dR = in.Gradient(re), dI = c1 ? in.Gradient(im) : V3{};
     const Real cr = static_cast<Real>(c);
-    // d(F2)/d(parameter) of the atom's contribution with the given derivatives of its pieces
+    // d(F2)/d(parameter) of the atom's contribution with the given derivatives of its factors
     // (dAc is the derivative of the effective cosine sum c Acf, dAs of Asf).
     auto slope = [&](Real wt, const M3& dAc, const M3& dAs, const V3& Rv, const V3& Iv, const M3& Ac, const M3& As,
                      const V3& dRv, const V3& dIv) {
