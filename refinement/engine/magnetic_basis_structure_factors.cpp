@@ -47,14 +47,12 @@ void Basis_Core(Integer pattern, Integer reflection, Integer phase, Integer nsym
     nsym = std::clamp<Integer>(nsym, 0, N_EQ);
     const bool deriv = !fast && Wants_Derivatives(m, phase);
 
-    Integer k = m.Reflections.IHKL.allocated() ? m.Reflections.IHKL(reflection, pattern) : 0;
-    if (!fast && call.K_Index) k = *call.K_Index;
-    const Real eps = call.Minus_Flag ? -1.0f : 1.0f;
-    const bool has_d = call.Domain_Matrix.has_value();
-    const char mode = has_d && call.Domain_Mode ? *call.Domain_Mode : 'N';
-    const M3 D = has_d ? Real_Matrix(*call.Domain_Matrix) : M3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    const bool turn_moments = has_d && mode != 'T';
-    const V3 h = has_d && mode == 'T' ? Row_Mul(hkl, D) : V3{hkl[0], hkl[1], hkl[2]};
+    const Call_Terms ct = Call_Terms_Of(m, pattern, reflection, hkl, call, fast);
+    const Integer k = ct.k;
+    const Real eps = ct.eps;
+    const bool has_d = ct.has_d, turn_moments = ct.has_d && ct.mode != 'T';
+    const M3& D = ct.D;
+    const V3& h = ct.h;
     if (!(s2 > 0.0f)) return;
 
     Integer set_offset = 0;

@@ -9,6 +9,7 @@
 
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/job_model.h"
+#include "refinement/engine/magnetic_structure_factors.h"
 #include "refinement/engine/scattering_factors.h"
 
 namespace bremtok::engine::mag_frame {
@@ -61,6 +62,32 @@ inline M3 Real_Matrix(const std::array<std::array<Integer, 3>, 3>& d)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) r[i][j] = static_cast<Real>(d[i][j]);
     return r;
+}
+
+// What a call's arguments set: k (K_Index in the full forms, else IHKL), eps, the domain matrix
+// (the identity without one), its mode and the reflection, h D in mode 'T'.
+struct Call_Terms {
+    Integer k = 0;
+    Real eps = 1.0f;
+    bool has_d = false;
+    char mode = 'N';
+    M3 D{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    V3 h{};
+};
+
+inline Call_Terms Call_Terms_Of(const Job_Model& m, Integer pattern, Integer reflection,
+                                const std::array<Real, 3>& hkl, const Magnetic_Call& call, bool fast)
+{
+    Call_Terms t;
+    t.k = m.Reflections.IHKL.allocated() ? m.Reflections.IHKL(reflection, pattern) : 0;
+    if (!fast && call.K_Index) t.k = *call.K_Index;
+    t.eps = call.Minus_Flag ? -1.0f : 1.0f;
+    t.has_d = call.Domain_Matrix.has_value();
+    t.mode = t.has_d && call.Domain_Mode ? *call.Domain_Mode : 'N';
+    if (t.has_d) t.D = Real_Matrix(*call.Domain_Matrix);
+    t.h = {hkl[0], hkl[1], hkl[2]};
+    if (t.has_d && t.mode == 'T') t.h = Row_Mul(t.h, t.D);
+    return t;
 }
 
 // a, b, c and the angle cosines of the phase in the pattern; the phase's own cell where the

@@ -123,18 +123,13 @@ void Core(Integer pattern, Integer reflection, Integer phase, Integer nsym, Inte
     const bool deriv = !fast && Wants_Derivatives(m, phase);
 
     // 1. k, eps, the domain and its mode.
-    Integer k = m.Reflections.IHKL.allocated() ? m.Reflections.IHKL(reflection, pattern) : 0;
-    if (!fast && call.K_Index) k = *call.K_Index;
-    const Real eps = call.Minus_Flag ? -1.0f : 1.0f;
-    const bool has_d = call.Domain_Matrix.has_value();
-    const char mode = has_d && call.Domain_Mode ? *call.Domain_Mode : 'N';
-    M3 D{};
-    if (has_d)
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) D[i][j] = static_cast<Real>((*call.Domain_Matrix)[i][j]);
-    std::array<Real, 3> h = hkl;
-    if (has_d && mode == 'T')
-        for (int j = 0; j < 3; ++j) h[j] = hkl[0] * D[0][j] + hkl[1] * D[1][j] + hkl[2] * D[2][j];
+    const Call_Terms ct = Call_Terms_Of(m, pattern, reflection, hkl, call, fast);
+    const Integer k = ct.k;
+    const Real eps = ct.eps;
+    const bool has_d = ct.has_d;
+    const char mode = ct.mode;
+    const M3& D = ct.D;
+    const V3& h = ct.h;
     if (!(s2 > 0.0f)) return;
 
     // 2-3. Operators, centric flag and the k-factors.
