@@ -19,14 +19,6 @@ void Refuse_Pattern_Kind(std::string_view kind)
 
 
 // The kinds without their structure-factor routine give no intensity.
-void Structure_Factors_Mag(Integer, Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
-                           Real, Real& f2) { f2 = 0.0f; }
-void Structure_Factors_Mag_Basis(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-                                 const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
-void Structure_Factors_Helical(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-                               const std::array<Real, 3>&, Real, Real& f2) { f2 = 0.0f; }
-void Structure_Factors_Conical(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-                               const std::array<Real, 3>&, const std::array<Integer, 3>&, Real, Real& f2) { f2 = 0.0f; }
 void Structure_Factors_Nuc_Mag(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&, Real,
                                Real& nuclear, Real& magnetic) { nuclear = magnetic = 0.0f; }
 void Structure_Factors_Mag_Modes(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
