@@ -13,6 +13,7 @@
 #include "refinement/engine/background.h"
 #include "refinement/engine/bragg_r_factors.h"
 #include "refinement/engine/cycle_stages.h"
+#include "refinement/engine/magnetic_results.h"
 #include "refinement/engine/messages.h"
 
 namespace bremtok::engine {
@@ -189,8 +190,20 @@ void Results_Of_Cycle(Integer cycle, Integer code)
         if (!m.Phases.Phase_Excluded(v)) {
             treated = v;
             Phase_Atom_Results(v, offset, s);
+            const Integer jbt = m.Phases.Jbt(v);
+            if (std::abs(jbt) == 15 && m.Phases.DepMat(v) != 0) List_Displacement_Waves(v, offset, s);
+            if (!Profile_Matching(jbt)) {
+                const Integer level = Phase_Content_Level(v, offset);
+                bool moment_betas = false;
+                if (Has_Magnetic_Part(v))
+                    for (Integer i = offset + 1; i <= offset + m.Phases.Nat(v); ++i) moment_betas = moment_betas || m.Atoms.N_t(i) == 3;
+                if (level == 1 || level == 3 || level == 4 || moment_betas) List_Rigid_Or_Anisotropic(v, offset, s);
+                if (level == 3 || level == 4) List_Form_Factor_Parameters(v, offset, s);
+            }
             List_Phase_Restraints(v, s);
-            if (Has_Magnetic_Part(v)) List_Magnetic_Domains(v, s);
+            if (Has_Magnetic_Part(v)) {
+                Update_Magnetic_Parameters(m.Phases.Nat(v), v, offset, jbt < 0 && jbt != -6, s);
+            }
             for (Integer n = 1; n <= f.N_Patterns; ++n)
                 if (In_Use(m, n) && m.Phases.Contributes(v, n) != 0) Phase_Pattern_Results(n, v, s);
         }

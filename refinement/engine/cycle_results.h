@@ -15,6 +15,27 @@ namespace bremtok::engine {
 // magnetic rotation matrices.
 bool Has_Magnetic_Part(Integer phase);
 
+// The content level of the phase's atoms: 1 for N_t 2 or 3 or a rigid-body phase, 2 for an
+// imaginary moment (slots 9 to 11, Jbt not 4), 3 for N_t 4 or 5.
+Integer Phase_Content_Level(Integer v, Integer offset);
+
+// The displacement waves of a modulated phase (slots 19 on, seven per wave) with R_at.
+void List_Displacement_Waves(Integer phase, Integer atom_offset, Cycle_Results_State& s);
+
+// The internal coordinates of rigid-body atoms (slots 9 to 15) or the anisotropic betas of the
+// other phases' atoms (13 to 18, each with its ellipsoid on the last call), with R_an.
+void List_Rigid_Or_Anisotropic(Integer phase, Integer atom_offset, Cycle_Results_State& s);
+
+// The form-factor slots (13 to 64) of atoms with N_t 4 or 5 with R_an, a shift above 10 frozen
+// for the cycle with a warning, and the moment of the DIPO, DISP, HXAP, QUAD and MULT models.
+void List_Form_Factor_Parameters(Integer phase, Integer atom_offset, Cycle_Results_State& s);
+
+// In pattern 1 only, after the phase's first pass: its Furth further parameters (slots 98 on):
+// TLS parameters (|Jbt| 4) or mode amplitudes (|Jbt| 6, the magnetic ones after the
+// displacive), bounded by their Max_Amplitude, listed, small amplitudes marked in the summary.
+void List_Further_Parameters(Integer pattern, Integer phase, const std::array<Real, MPAR + 1>& shift,
+                             const std::array<Real, MPAR + 1>& sigma, const Cycle_Results_State& s);
+
 // The phase's header blocks, then per atom the positions, B, occupancy and (for phases without
 // moments) slots 6 to 8, moved with R_at and listed; atoms of the phase follow atom_offset.
 void Phase_Atom_Results(Integer phase, Integer atom_offset, Cycle_Results_State& s);

@@ -64,7 +64,7 @@ inline constexpr Integer N_Amplitude_Max = MPAR - 97;  // mode amplitudes or fur
 inline constexpr Integer N_Error_Line_Max = 10;        // control-file error lines kept
 inline constexpr Integer N_Cond_Max = 10;              // shift and size conditions of a phase
 inline constexpr Integer N_Domain_Max = 24;            // magnetic domains of one record
-inline constexpr Integer N_Moment_Atom_Max = 48;       // magnetic atoms of a phase in the moment tables
+inline constexpr Integer N_Moment_Atom_Max = NATS;     // magnetic atoms of a phase in the moment tables: all may carry one
 inline constexpr Integer N_Irf_Row_Max = 400;          // rows of a resolution list of a pattern
 
 // Standard dimensions, used when the dimension file gives none.

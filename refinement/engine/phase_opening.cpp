@@ -147,7 +147,7 @@ void Phase_Kind_Lines(Integer ph)
 }
 
 // The record of the phase's magnetic domains; null when it has none. A record number or a
-// domain count beyond the tables is refused.
+// domain count beyond the tables, or of none, is refused.
 const Magnetic_Domain_Type* Domain_Record(Integer ph, bool& refused)
 {
     const Phase_Setup& phs = Job().Phases;
@@ -159,6 +159,12 @@ const Magnetic_Domain_Type* Domain_Record(Integer ph, bool& refused)
         Set_Pcr_Error({" => The magnetic-domain record of a phase lies beyond its table" + Phase_Tag(ph),
                        " => Record:" + I_Text(index, "(i6)") + "  domains:" +
                            I_Text(index >= 1 && index <= records ? phs.Mag_Domains(index).nd : 0, "(i6)")});
+        refused = true;
+        return nullptr;
+    }
+    // A record without domains has no last population to complete the others to 1.
+    if (phs.Mag_Domains(index).nd == 0) {
+        Set_Pcr_Error({" => The magnetic-domain record of a phase holds no domain" + Phase_Tag(ph)});
         refused = true;
         return nullptr;
     }

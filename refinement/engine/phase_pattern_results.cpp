@@ -592,6 +592,7 @@ void Phase_Pattern_Results(Integer pattern, Integer phase, Cycle_Results_State& 
     w.n = pattern;
     w.v = phase;
     First_Pass(w, s);
+    List_Further_Parameters(pattern, phase, w.Shift, w.Sigma, s);
 
     const bool integrated = m.Phases.Irf(phase, pattern) == 4;
     const char* header = integrated ? " ==> SCALE, EXTINCTION, CELL PARAMETERS FOR PATTERN#" : " ==> PROFILE PARAMETERS FOR PATTERN#";

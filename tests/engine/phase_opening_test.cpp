@@ -303,6 +303,12 @@ TEST(PhaseOpening, DomainRecordsOutsideTheirTableAndTheDomainFileAreRefused)
     EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
     EXPECT_EQ(m.Error.Error_Lines(1), " => The magnetic-domain record of a phase lies beyond its table -> Phase#  1");
 
+    Job_Model& z = Phase_Job("opening_domains_none");
+    Two_Domains(z, false).nd = 0;
+    Block(1);
+    EXPECT_EQ(z.Error.Read_Error_Code, Pcr_Reader_Error);
+    EXPECT_EQ(z.Error.Error_Lines(1), " => The magnetic-domain record of a phase holds no domain -> Phase#  1");
+
     Job_Model& n = Phase_Job("opening_domains_too_many");
     Two_Domains(n, false).nd = 25;
     Block(1);
