@@ -21,6 +21,7 @@
 #include "refinement/engine/background.h"
 #include "refinement/engine/drawing_file.h"
 #include "refinement/engine/phase_contributions.h"
+#include "refinement/engine/phase_reflection_pass.h"
 
 namespace bremtok::engine {
 
@@ -109,6 +110,7 @@ void Final_Output(Integer)
             Write_Final_Viewer_Files();
             viewer_files_written = true;
         }
+        Pattern_Reflection_Outputs(n);
         if (f.Cry != 0) break;
         Write_Profile_File(n);
     }

@@ -1,0 +1,252 @@
+// The end-of-run pass over a phase's reflections: the partition of the observed counts, the
+// Bragg statistics, the listing table and the .hkl file read back by the reflection-file reader.
+#include "refinement/engine/phase_reflection_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/capture.h"
+#include "common/cw_job.h"
+#include "common/work_dir.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/background.h"
+#include "refinement/engine/reflection_file.h"
+#include "refinement/engine/reflection_ordering.h"
+
+using namespace bremtok::engine;
+using namespace bremtok_test;
+namespace io = halvane::io;
+
+namespace {
+
+// Rock salt between 24 and 35 degrees: the Gaussian peaks 111 and 200 (FWHM about 1 degree)
+// overlap inside their windows.
+CW_Description Two_Gaussians()
+{
+    CW_Description d;
+    d.group = "F m -3 m";
+    d.cell = {5.64f, 5.64f, 5.64f, 90.0f, 90.0f, 90.0f};
+    d.atoms = {{"Na", "NA", {0.0f, 0.0f, 0.0f, 1.0f, 1.0f / 48.0f}, {}}, {"Cl", "CL", {0.5f, 0.5f, 0.5f, 1.0f, 1.0f / 48.0f}, {}}};
+    d.npr = 5;
+    d.thmin = 24.0f;
+    d.thmax = 35.0f;
+    d.step = 0.01f;
+    d.wdt = 8.0f;
+    d.slots = {{1, 0.5f}, {5, 1.0f}, {15, 0.0f}, {17, 0.0f}};
+    d.globals = {{1, 0.0f}};
+    return d;
+}
+
+// An anglesite pattern from 15 degrees to thmax with a pseudo-Voigt of fixed mixing.
+CW_Description Anglesite(float thmax)
+{
+    CW_Description d;
+    d.atoms = Anglesite_Atoms();
+    d.thmin = 15.0f;
+    d.thmax = thmax;
+    d.npr = 5;
+    d.slots = {{1, 0.01f}, {3, 0.02f}, {4, -0.02f}, {5, 0.01f}, {17, 0.4f}};
+    return d;
+}
+
+// The job after its last cycle as the end of the run sees it: YC with the background added, and
+// Y - b = factor (YC - b).
+Job_Model& Fitted_Job(const CW_Description& d, float factor)
+{
+    Job_Model& m = Build_CW_Job(d);
+    m.Patterns.Data_File_Name(0) = "job";
+    Order_Reflections(1, m.Patterns.NPTS(1));
+    Calculate_CW_Pattern();
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {
+        const Real b = Background_At_Point(i, 1);
+        m.Points.YC(i, 1) += b;
+        m.Points.Y(i, 1) = b + factor * (m.Points.YC(i, 1) - b);
+    }
+    m.Patterns.Ymax(1) = 1.0f;
+    m.Patterns.Ioc(1) = 1;
+    return m;
+}
+
+// The pass of pattern 1 with the listing on unit 7; the listing's lines.
+std::vector<std::string> Run_Pass(const std::string& listing)
+{
+    EXPECT_EQ(io::Open_Unit(7, listing, {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Open_Unit(8, listing + ".sum", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    {
+        Console_Capture quiet;
+        Pattern_Reflection_Outputs(1);
+    }
+    io::Close_Unit(7);
+    io::Close_Unit(8);
+    return Lines_Of(Read_File(listing));
+}
+
+}  // namespace
+
+// Y - b = 1.1 (YC - b) everywhere: every reflection's Iobs is 1.1 Icalc, so R_Bragg is
+// 100 (1 - 1/1.1) = 9.0909 % and R_F 100 (1 - 1/sqrt(1.1)) = 4.653 %; Y = YC gives 0.
+TEST(PhaseReflectionPass, PartitionOfScaledCountsGivesKnownRFactors)
+{
+    Work_Dir dir("phase_reflection_partition_" + std::to_string(getpid()));
+    for (float factor : {1.1f, 1.0f}) {
+        Job_Model& m = Fitted_Job(Two_Gaussians(), factor);
+        Phase_Reflection_Sums sums;
+        int kept = 0;
+        for (Integer v = 1; v <= m.Reflections.Nref_Phase(1, 1); ++v) {
+            const Reflection_Values r = Extract_Observed_Intensity(v, 1, 1, sums);
+            if (!r.kept) continue;
+            ++kept;
+            EXPECT_GT(r.Icalc, 0.0f);
+            EXPECT_NEAR(r.Iobs / r.Icalc, factor, 1e-4) << v;
+            // The profile over the window holds nearly the unit area.
+            EXPECT_NEAR(r.P_sum, 1.0f, 0.02f);
+        }
+        EXPECT_EQ(kept, 2);
+        Run_Pass("partition.out");
+        const double rb = factor == 1.0f ? 0.0 : 9.0909, rf = factor == 1.0f ? 0.0 : 4.653;
+        EXPECT_NEAR(m.Bragg_Statistics.R_Bragg(1, 1), rb, 2e-3);
+        EXPECT_NEAR(m.Bragg_Statistics.R_F(1, 1), rf, 2e-3);
+        EXPECT_EQ(m.Phases.R_Bragg(1, 1), m.Bragg_Statistics.R_Bragg(1, 1));
+    }
+}
+
+// A reflection above Thmax after the zero shift, or inside an excluded region, leaves no trace.
+TEST(PhaseReflectionPass, DroppedReflectionsLeaveNoTrace)
+{
+    Job_Model& m = Fitted_Job(Two_Gaussians(), 1.1f);
+    Phase_Reflection_Sums sums;
+    m.Patterns.Nex(1) = 1;
+    m.Patterns.Excl_Low(1, 1) = 27.0f;
+    m.Patterns.Excl_High(1, 1) = 28.0f;
+    const Reflection_Values first = Extract_Observed_Intensity(1, 1, 1, sums);
+    EXPECT_FALSE(first.kept);
+    EXPECT_EQ(sums.Iobs, 0.0f);
+    m.Patterns.Nex(1) = 0;
+    m.Patterns.Thmax(1) = 31.0f;
+    EXPECT_TRUE(Extract_Observed_Intensity(1, 1, 1, sums).kept);
+    EXPECT_FALSE(Extract_Observed_Intensity(2, 1, 1, sums).kept);
+}
+
+// The table of a pseudo-Voigt phase: its head before reflections 1, 61, 121, ... and each line
+// in the columns the head names, laid out here by hand.
+TEST(PhaseReflectionPass, ListingTableLinesAndRepeatedHead)
+{
+    Work_Dir dir("phase_reflection_table_" + std::to_string(getpid()));
+    Job_Model& m = Fitted_Job(Anglesite(80.0f), 1.05f);
+    const std::vector<std::string> out = Run_Pass("table.out");
+    const std::string head =
+        "   No.  Code     H   K   L  Mult      Hw      ETA/M    2theta/TOF     Icalc       Iobs      Sigma     "
+        "StrFactor^2    d-hkl       CORR";
+    std::vector<std::size_t> heads;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i] == head) heads.push_back(i);
+    ASSERT_GE(heads.size(), 2u) << m.Reflections.Nref_Phase(1, 1);
+    EXPECT_EQ(out[heads[0] - 1], "");
+    EXPECT_EQ(out[heads[0] + 1], "");
+    // 60 lines between two heads, then the empty line after the head.
+    EXPECT_EQ(heads[1] - heads[0], 63u);
+    EXPECT_EQ(out[heads[0] - 3], " Pattern#  1 Phase No:   1 Phase name: " + std::string(30, ' '));
+    EXPECT_EQ(out[heads[0] - 4], " " + std::string(110, '-'));
+
+    // The first reflection's line from its values.
+    Phase_Reflection_Sums sums;
+    Integer v = 1;
+    Reflection_Values r = Extract_Observed_Intensity(v, 1, 1, sums);
+    while (!r.kept) r = Extract_Observed_Intensity(++v, 1, 1, sums);
+    char want[256];
+    std::snprintf(want, sizeof want, " %6d%4d   %4d%4d%4d%6d%10.6f%10.6f%12.3f%11.1f%11.1f%11.3f%16.4f%10.6f%14.6f", 1,
+                  r.code, r.h, r.k, r.l, r.mult, r.Hw, r.eta, r.x0, r.Icalc, r.Iobs, r.sigma, m.Reflections.FF(v, 1), r.d,
+                  m.Reflections.CORR(v, 1));
+    EXPECT_EQ(out[heads[0] + 2], want);
+}
+
+// With Hkl 5 the .hkl file of a phase reads back through the reflection-file reader: the same
+// reflections, multiplicities and positions, and the ATZ of its head.
+TEST(PhaseReflectionPass, HklFileReadsBack)
+{
+    Work_Dir dir("phase_reflection_hkl_" + std::to_string(getpid()));
+    const CW_Description d = Anglesite(45.0f);
+    Job_Model& m = Fitted_Job(d, 1.0f);
+    m.Patterns.Hkl(1) = 5;
+    m.Phases.ATZ(1) = 1213.04f;
+    Run_Pass("hkl.out");
+    struct Ref {
+        int h, k, l, mult;
+        float pos;
+    };
+    std::vector<Ref> written;
+    for (Integer v = 1; v <= m.Reflections.Nref_Phase(1, 1); ++v) {
+        Phase_Reflection_Sums s;
+        const Reflection_Values r = Extract_Observed_Intensity(v, 1, 1, s);
+        if (r.kept && r.code == 1) written.push_back({r.h, r.k, r.l, r.mult, m.Reflections.REFS(v, 2, 1)});
+    }
+    ASSERT_GT(written.size(), 10u);
+
+    Job_Model& b = Build_CW_Job(d);
+    b.Phases.Irf(1, 1) = 2;
+    b.Phases.ATZ(1) = 0.0f;
+    b.Phases.Hkl_File(1, 1) = "job.hkl";
+    {
+        Console_Capture quiet;
+        ASSERT_EQ(io::Open_Unit(7, "read.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+        Read_Reflections(1, b.Dimensions.MaxREFLX, 1);
+        io::Close_Unit(7);
+    }
+    EXPECT_NEAR(b.Phases.ATZ(1), 1213.04f, 1e-3f);
+    std::vector<Ref> read;
+    for (Integer v = 1; v <= b.Reflections.Nref_Phase(1, 1); ++v) {
+        const Irefs_Fields f = Unpack_Irefs(b.Reflections.IREFS(v, 1));
+        if (f.Wavelength == 1) read.push_back({f.h, f.k, f.l, b.Reflections.MLT(v, 1), b.Reflections.REFS(v, 2, 1)});
+    }
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].h, written[i].h);
+        EXPECT_EQ(read[i].k, written[i].k);
+        EXPECT_EQ(read[i].l, written[i].l);
+        EXPECT_EQ(read[i].mult, written[i].mult);
+        EXPECT_NEAR(read[i].pos, written[i].pos, 1e-3f);
+    }
+}
+
+// With a resolution file and Ioc 0 the .mic file of a Thompson-Cox-Hastings phase holds its head
+// and the two blocks saying that no average can be calculated; no reflection is listed.
+TEST(PhaseReflectionPass, MicFileWithoutListedReflections)
+{
+    Work_Dir dir("phase_reflection_mic_" + std::to_string(getpid()));
+    CW_Description d = Two_Gaussians();
+    d.npr = 7;
+    Job_Model& m = Fitted_Job(d, 1.0f);
+    m.Phases.Phase_Name(1) = "Rock salt with a name longer than thirty characters";
+    m.Patterns.Res(1) = 1;
+    m.Patterns.Ioc(1) = 0;
+    m.Flags.Date_Line = " Date: 19/12/2026  Time: 15:00:00.000";
+    const std::vector<std::string> out = Run_Pass("mic.out");
+    for (const std::string& l : out) EXPECT_EQ(l.find("   No.  Code"), std::string::npos) << l;
+    const std::vector<std::string> mic = Lines_Of(Read_File("job1.mic"));
+    ASSERT_EQ(mic.size(), 51u + 2u * 5u);
+    EXPECT_EQ(mic[0], "!  MICRO-STRUCTURAL ANALYSIS FROM BREMTOK (still under development!)");
+    EXPECT_EQ(mic[2], "!  Pattern No:  1 Phase No:   1 Rock salt with a name longer t");
+    EXPECT_EQ(mic[3], "!  Code of PCR-file: job" + std::string(509, ' '));
+    EXPECT_EQ(mic[4], "!  Date and Time   :  Date: 19/12/2026  Time: 15:00:00.000" + std::string(33, ' '));
+    EXPECT_EQ(mic[50], std::string("!    s=1/d     HGo       HGi       HLo       HLi       betaG     betaL      beta    betaVo") +
+                           "  App-size Max-strain    h     k     l     twtet/TOF       HpVo     eta     Icalc     Iobs   Beta_TCH");
+    const std::vector<std::string> tail(mic.begin() + 51, mic.end());
+    const std::vector<std::string> want = {
+        "",
+        "  Average apparent size cannot be calculated (no size broadening)! ",
+        "  Possible reasons: (1) The broadening of reflections is resolution limited",
+        "                    (2) No size parameter has been refined",
+        "                    (3) The resolution function is not properly given",
+        "",
+        "  Average apparent strain cannot be calculated! ",
+        "  Possible reasons: (1) The broadening of reflections is resolution limited",
+        "                    (2) No strain parameter has been refined",
+        "                    (3) The resolution function is not properly given",
+    };
+    EXPECT_EQ(tail, want);
+}
