@@ -250,3 +250,43 @@ TEST(PhaseReflectionPass, MicFileWithoutListedReflections)
     };
     EXPECT_EQ(tail, want);
 }
+
+// A profile-matching phase (Jbt 2, Jvi 11) writes its own reflection file and, with Rpa 2, the
+// .sav block; its extracted intensities reach the export in a list of their own, so the
+// pattern's FOBS entries stay as they were.
+TEST(PhaseReflectionPass, ProfileMatchingPhaseFiles)
+{
+    Work_Dir dir("phase_reflection_matching_" + std::to_string(getpid()));
+    CW_Description d = Two_Gaussians();
+    d.jbt = 2;
+    Job_Model& m = Fitted_Job(d, 1.0f);
+    m.Phases.Jvi(1) = 11;
+    m.Phases.Phase_Name(1) = "NaCl";
+    m.Flags.Rpa = 2;
+    m.Flags.Title = "Salt";
+    const Integer nref = m.Reflections.Nref_Phase(1, 1);
+    ASSERT_EQ(nref, 2);  // 111 and 200
+    for (Integer v = 1; v <= nref; ++v) m.Reflections.FOBS(v, 1) = -7.0f;
+    Run_Pass("matching.out");
+    for (Integer v = 1; v <= nref; ++v) EXPECT_EQ(m.Reflections.FOBS(v, 1), -7.0f) << v;
+
+    const std::vector<std::string> own = Lines_Of(Read_File("job1.hkl"));
+    ASSERT_GE(own.size(), 4u);
+    EXPECT_EQ(own[0], std::string(" Pattern#  1 Phase No:   1 NaCl                ") + " Lambda:  1.540600" + " CELL: " +
+                          "    5.6400    5.6400    5.6400   90.0000   90.0000   90.0000");
+    EXPECT_EQ(own[1], std::string("       ") + "2" + "       0" + "    0.00" + "  SPGr: F m -3 m" +
+                          "  <-- The number of effective reflections may be lower");
+    // h k l mult value sigma 2theta Hw, (3I4,I5,2F15.3,2(1X,F12.4)).
+    EXPECT_EQ(own[2].substr(0, 17), "   1   1   1    8");
+    EXPECT_EQ(own[3].substr(0, 17), "   2   0   0    6");
+    EXPECT_EQ(own.size(), 4u);
+
+    const std::vector<std::string> sav = Lines_Of(Read_File("job.sav"));
+    ASSERT_EQ(sav.size(), 5u);
+    EXPECT_EQ(sav[0], "Salt" + std::string(146, ' '));
+    EXPECT_EQ(sav[1], "       1       0    0.00");
+    EXPECT_EQ(sav[2].substr(0, 16), "   1   1   1   8");
+    EXPECT_EQ(sav[4], "-100");
+    const std::string grouped = Read_File("job1_cltr.int");
+    EXPECT_NE(grouped.find("! Phase No:   1 NaCl"), std::string::npos) << grouped;
+}
