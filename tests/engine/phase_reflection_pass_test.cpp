@@ -290,3 +290,81 @@ TEST(PhaseReflectionPass, ProfileMatchingPhaseFiles)
     const std::string grouped = Read_File("job1_cltr.int");
     EXPECT_NE(grouped.find("! Phase No:   1 NaCl"), std::string::npos) << grouped;
 }
+
+namespace {
+
+std::string Printed(const char* layout, std::initializer_list<double> values, const Reflection_Values& r)
+{
+    // h, k, l first, then the values in their C layout (the Fortran fields F w.d as %w.df).
+    std::vector<double> v(values);
+    char out[256];
+    switch (v.size()) {
+        case 2: std::snprintf(out, sizeof out, layout, r.h, r.k, r.l, v[0], v[1]); break;
+        case 3: std::snprintf(out, sizeof out, layout, r.h, r.k, r.l, v[0], v[1], v[2]); break;
+        case 4: std::snprintf(out, sizeof out, layout, r.h, r.k, r.l, v[0], v[1], v[2], v[3]); break;
+        default: out[0] = 0;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The first reflection's line of the .hkl and .fou layouts, laid out by hand from the format
+// texts, after the heads each layout writes.
+TEST(PhaseReflectionPass, HklAndFourierLayouts)
+{
+    Work_Dir dir("phase_reflection_layouts_" + std::to_string(getpid()));
+    struct Case {
+        int hkl, fou;
+        std::size_t hkl_line, fou_line;
+    };
+    for (const Case& c : std::vector<Case>{{2, 1, 3, 1}, {-2, 2, 1, 1}, {4, -1, 4, 1}}) {
+        SCOPED_TRACE(c.hkl);
+        Job_Model& m = Fitted_Job(Two_Gaussians(), 1.1f);
+        m.Patterns.Hkl(1) = c.hkl;
+        m.Patterns.Fou(1) = c.fou;
+        Phase_Reflection_Sums s;
+        const Reflection_Values r = Extract_Observed_Intensity(1, 1, 1, s);
+        ASSERT_TRUE(r.kept);
+        const double f2 = m.Reflections.FF(1, 1), sf2 = r.sigma / (r.L * r.S * m.Reflections.CORR(1, 1));
+        const double A = m.Reflections.ASFA(1, 1), B = m.Reflections.BSFA(1, 1), phi = m.Reflections.FHASEN(1, 1);
+        Run_Pass("layouts.out");
+        const std::vector<std::string> hkl = Lines_Of(Read_File("job.hkl"));
+        const std::vector<std::string> fou = Lines_Of(Read_File("job.fou"));
+        ASSERT_GT(hkl.size(), c.hkl_line);
+        ASSERT_GT(fou.size(), c.fou_line);
+        EXPECT_EQ(fou[0], " Phase no.:   1 " + std::string(30, ' '));
+        switch (c.hkl) {
+            case 2: {
+                char line[256];
+                std::snprintf(line, sizeof line, "%4d%4d%4d%8d%10.5f%10.4f%10.5f%12.3f%12.3f", r.h, r.k, r.l, r.mult,
+                              0.5 / r.d, r.x0, r.Hw, f2, sf2);
+                EXPECT_EQ(hkl[2], "   h   k   l    Mult  sinT/lamb    2T       Fwhm         F2      sf2");
+                EXPECT_EQ(hkl[c.hkl_line], line);
+                break;
+            }
+            case -2:
+                EXPECT_EQ(hkl[0], ">  h   k   l          Fwhm         F2 ");
+                EXPECT_EQ(hkl[c.hkl_line], Printed("%4d%4d%4d%15.6f%15.4f", {r.Hw, f2}, r));
+                break;
+            case 4:
+                EXPECT_EQ(hkl[2], "(3i4,2f12.4,i4,3f8.4)");
+                EXPECT_EQ(hkl[3], "  1.5406   0   0");
+                EXPECT_EQ(hkl[c.hkl_line], Printed("%4d%4d%4d%14.4f%14.4f", {f2, sf2}, r) + "   1");
+                break;
+        }
+        switch (c.fou) {
+            case 1:
+                EXPECT_EQ(fou[1], Printed("%5d%5d%5d%10.4f%10.4f%10.4f%10.4f", {r.Fcalc, phi, r.Fobs, r.sigF}, r));
+                break;
+            case 2: EXPECT_EQ(fou[1], Printed("%4d%4d%4d%8.2f%8.2f", {r.Fobs, r.sigF}, r)); break;
+            case -1: {
+                const double fc = std::sqrt(A * A + B * B), fm = fc / r.t;
+                double sig = r.g * fc;
+                if (sig < 0.01 && fm < 0.01) sig = 1.0;
+                EXPECT_EQ(fou[1], Printed("%5d%5d%5d%10.4f%10.4f%10.4f%10.4f", {fc, phi, fm, sig}, r));
+                break;
+            }
+        }
+    }
+}
