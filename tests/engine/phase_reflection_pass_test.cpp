@@ -368,3 +368,43 @@ TEST(PhaseReflectionPass, HklAndFourierLayouts)
         }
     }
 }
+
+// With a resolution file each listed reflection of a Thompson-Cox-Hastings phase has its .mic
+// row, and the averages are the mean and spread of the rows' apparent sizes and strains.
+TEST(PhaseReflectionPass, MicAveragesOfTheRows)
+{
+    Work_Dir dir("phase_reflection_mic_rows_" + std::to_string(getpid()));
+    CW_Description d = Two_Gaussians();
+    d.npr = 7;
+    d.slots = {{1, 0.5f}, {5, 0.3f}, {15, 0.05f}, {16, 0.1f}};
+    Job_Model& m = Fitted_Job(d, 1.0f);
+    m.Patterns.Res(1) = 1;
+    Run_Pass("mic_rows.out");
+    const std::vector<std::string> mic = Lines_Of(Read_File("job1.mic"));
+    ASSERT_GT(mic.size(), 51u);
+    std::vector<double> size, strain;
+    std::size_t i = 51;
+    for (; i < mic.size() && !mic[i].empty(); ++i) {
+        ASSERT_GE(mic[i].size(), 110u) << mic[i];
+        size.push_back(std::stod(mic[i].substr(90, 10)));
+        strain.push_back(std::stod(mic[i].substr(100, 10)));
+    }
+    ASSERT_EQ(size.size(), 2u);
+    auto mean_spread = [](const std::vector<double>& v) {
+        double s = 0, s2 = 0;
+        for (double x : v) {
+            s += x;
+            s2 += x * x;
+        }
+        const double mean = s / v.size();
+        return std::pair<double, double>{mean, std::sqrt(std::abs(s2 / v.size() - mean * mean))};
+    };
+    const auto [zs, zsig] = mean_spread(size);
+    const auto [es, esig] = mean_spread(strain);
+    char want_size[128], want_strain[128];
+    std::snprintf(want_size, sizeof want_size, "  Average apparent size   and standard deviation (anisotropy): %9.2f (%9.2f)", zs, zsig);
+    std::snprintf(want_strain, sizeof want_strain, "  Average maximum strain and standard deviation (anisotropy): %9.4f (%9.4f)", es, esig);
+    ASSERT_EQ(mic.size(), i + 3);
+    EXPECT_EQ(mic[i + 1], want_size);
+    EXPECT_EQ(mic[i + 2], want_strain);
+}
