@@ -408,3 +408,29 @@ TEST(PhaseReflectionPass, MicAveragesOfTheRows)
     EXPECT_EQ(mic[i + 1], want_size);
     EXPECT_EQ(mic[i + 2], want_strain);
 }
+
+// A phase that contributes to no pattern in use gets nothing; one given with integrated data
+// gets its header and the message that its agreement factors cannot be computed here.
+TEST(PhaseReflectionPass, PhasesLeftOut)
+{
+    Work_Dir dir("phase_reflection_left_out_" + std::to_string(getpid()));
+    struct Case {
+        bool excluded;
+        int irf;
+        bool header, refused;
+    };
+    for (const Case& c : std::vector<Case>{{true, 0, false, false}, {false, 4, true, true}, {false, 0, true, false}}) {
+        Job_Model& m = Fitted_Job(Two_Gaussians(), 1.1f);
+        m.Phases.Phase_Excluded(1) = c.excluded;
+        m.Phases.Irf(1, 1) = c.irf;
+        const std::vector<std::string> out = Run_Pass("left_out.out");
+        bool header = false, refused = false;
+        for (const std::string& l : out) {
+            header = header || l.rfind(" Pattern#  1 Phase No:   1", 0) == 0;
+            refused = refused || l == " => Phase 1: agreement factors of integrated-intensity data are not available at the end of a run";
+        }
+        EXPECT_EQ(header, c.header) << c.irf;
+        EXPECT_EQ(refused, c.refused) << c.irf;
+        EXPECT_EQ(m.Bragg_Statistics.R_Bragg(1, 1) > 1.0f, c.header && !c.refused) << c.irf;
+    }
+}
