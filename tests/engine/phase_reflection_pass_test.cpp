@@ -15,6 +15,7 @@
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/background.h"
+#include "refinement/engine/cw_pattern.h"
 #include "refinement/engine/reflection_file.h"
 #include "refinement/engine/reflection_ordering.h"
 
@@ -433,4 +434,25 @@ TEST(PhaseReflectionPass, PhasesLeftOut)
         EXPECT_EQ(refused, c.refused) << c.irf;
         EXPECT_EQ(m.Bragg_Statistics.R_Bragg(1, 1) > 1.0f, c.header && !c.refused) << c.irf;
     }
+}
+
+// A phase with a magnetic part (|Jbt| 10) takes it from the magnetic F^2 the pattern calculation
+// kept for the reflection, and lists it in its own column.
+TEST(PhaseReflectionPass, MagneticPartFromItsOwnArray)
+{
+    Work_Dir dir("phase_reflection_magnetic_" + std::to_string(getpid()));
+    Job_Model& m = Fitted_Job(Two_Gaussians(), 1.1f);
+    m.Phases.Jbt(1) = 10;
+    Magnetic_F2(1, 1) = 5.0f;
+    Magnetic_F2(2, 1) = 0.0f;
+    Phase_Reflection_Sums s;
+    const Reflection_Values r = Extract_Observed_Intensity(1, 1, 1, s);
+    EXPECT_NEAR(r.Imag, 5.0f * r.S * r.P_sum * r.L * m.Reflections.CORR(1, 1), 1e-4f * r.Imag);
+    EXPECT_EQ(Extract_Observed_Intensity(2, 1, 1, s).Imag, 0.0f);
+    const std::vector<std::string> out = Run_Pass("magnetic.out");
+    const std::string head = "   No.  Code     H   K   L  Mult      Hw      ETA/M    2theta/TOF     Icalc       Imag       Iobs"
+                             "      Sigma      d-hkl     CORR";
+    bool found = false;
+    for (const std::string& l : out) found = found || l == head;
+    EXPECT_TRUE(found);
 }
