@@ -14,6 +14,8 @@
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pearson_vii.h"
 #include "refinement/engine/profile_function.h"
+#include "refinement/engine/energy_pattern.h"
+#include "refinement/engine/tof_pattern.h"
 
 namespace bremtok::engine {
 
@@ -23,20 +25,6 @@ namespace {
 
 constexpr int Listing = 7;
 constexpr Real Ln4 = 1.3862944f;
-
-// The point of pattern n at x: trunc((x - Thmin) / Step + 1.5) with a constant step, else the bisection.
-Integer Point_Of(Integer n, Real x)
-{
-    const Job_Model& m = Job();
-    const Pattern_Setup& p = m.Patterns;
-    if (p.Constant_Step(n) == 1) {
-        const Real v = std::clamp((x - p.Thmin(n)) / p.Step(n) + 1.5f, -1.0e9f, 1.0e9f);
-        return std::isfinite(v) ? static_cast<Integer>(v) : 0;
-    }
-    const Integer npts = p.NPTS(n);
-    return halvane::mathgen::Locate_Interval_N(std::span<const Real>(&m.Points.TXV(1, n), static_cast<std::size_t>(npts)),
-                                               npts, x);
-}
 
 // The mixing or Pearson VII exponent of a time-of-flight or energy peak, as the 2theta shape has it.
 void Set_Mixing(Integer i, Integer n, Integer p, Integer code, Real P0, Real H)
@@ -60,16 +48,6 @@ void Set_Mixing(Integer i, Integer n, Integer p, Integer code, Real P0, Real H)
     }
 }
 
-// The step of point j: to the next abscissa, at the last point the step before it.
-Real Step_At(Integer n, Integer j)
-{
-    const Job_Model& m = Job();
-    const auto& x = m.Points.TXV;
-    const Integer npts = m.Patterns.NPTS(n);
-    if (j < npts || (j + 1 <= x.extent(1) && x(j + 1, n) > x(j, n))) return x(j + 1, n) - x(j, n);
-    return npts >= 2 ? x(j, n) - x(j - 1, n) : 0.0f;
-}
-
 struct Phase_Sums {
     Real io = 0.0f, dif = 0.0f, fo = 0.0f, fdif = 0.0f;
 };
@@ -80,7 +58,6 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
     const Pattern_Setup& ps = m.Patterns;
     Pattern_Reflections& rf = m.Reflections;
     Profile_Arguments& a = m.Profile_Args;
-    const auto& glb = m.Globals.Pattern_Par;
     auto par = [&](Integer s) { return m.Phase_Params.Phase_Par(kp, s, n); };
     const Integer code = m.Phases.Npr(kp, n), uni = ps.Uni(n), npts = ps.NPTS(n);
     const Real wdt = ps.Wdt(n), threshold = 1.0e-6f * ps.Ymax(n);
@@ -92,60 +69,16 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
     for (Integer i = 1; i <= nref; ++i) {
         const Irefs_Fields f = Unpack_Irefs(rf.IREFS(i, n));
         if (f.Phase != kp) continue;
-        const Real H = rf.REFS(i, 1, n), P0 = rf.REFS(i, 2, n);
-        Real left = wdt * H, right = left;
-        Real X0 = P0;
-        CW_Peak_Shape shape;
-        a.Prof_H = H;
-        if (uni == 0) {
-            const Real t1 = std::tan(0.5f * P0 / 57.29578f), t2 = std::tan(P0 / 57.29578f);
-            shape = Set_CW_Peak_Shape(i, n, t1, t2);
-            X0 = shape.pos;
-            if (code == 11) right = wdt * shape.HR;
-        } else {
-            a.Prof_Asym_On = false;
-            shape.asym_on = false;
-            shape.code = code;
-            shape.H = H;
-            if (code == 11) {
-                a.ETA_RIGHT(kp, n) = par(50) * P0 + par(49);
-                a.Prof_H_Right = shape.HR = rf.HALFL(i, n);
-                right = wdt * rf.HALFL(i, n);
-            }
-            if (code == 7 || code == 12) {
-                a.Prof_SL = par(41) + rf.SL_I(i, n);
-                a.Prof_DL = par(42) + rf.DL_I(i, n);
-            }
-            Set_Mixing(i, n, kp, code, P0, H);
-            const Real d = rf.REFS(i, 4, n);
-            Real Z = glb(1, n), S = 0.0f;
-            if (uni == 1) {
-                a.Prof_Tof_1 = rf.REFS(i, 5, n);
-                a.Prof_Tof_2 = rf.REFS(i, 6, n);
-                a.Prof_Tof_3 = H;
-                a.Prof_Tof_4 = rf.GAM(i, n);
-                a.Prof_Tof_5 = m.Resolution.Beta1_i(n) + par(37);
-                a.Prof_Tof_6 = d;
-                if (code == 10) Z = 0.0f;
-                else S = d * d * ps.Dtt2_Total(n) + m.Resolution.Zero_i(n);
-                if (code != 7) {
-                    left = (Ln4 / rf.REFS(i, 5, n) + H) * wdt;
-                    right = wdt * (H + Ln4 / rf.REFS(i, 6, n));
-                }
-            } else if (uni == 2) {
-                a.Prof_Tof_6 = 1.0f / d;
-                S = ps.Dtt2_Total(n) / (d * d);
-            }
-            X0 = P0 + Z + S;
-            a.Prof_Pos = X0;
-        }
+        const Powder_Peak peak = Prepare_Powder_Peak(i, n);
+        const CW_Peak_Shape& shape = peak.shape;
+        const Real H = rf.REFS(i, 1, n), X0 = peak.pos, left = peak.left, right = peak.right;
 
         bool excluded = false;
         for (Integer j = 1; j <= std::min<Integer>(ps.Nex(n), IEXCL) && !excluded; ++j)
             excluded = ps.Excl_Low(j, n) - margin * left <= X0 && X0 <= ps.Excl_High(j, n) + margin * right;
         if (excluded) continue;
 
-        Integer i1 = Point_Of(n, X0 - left), i2 = Point_Of(n, X0 + right);
+        Integer i1 = Pattern_Point_At(n, X0 - left), i2 = Pattern_Point_At(n, X0 + right);
         i1 = std::min(std::max<Integer>(i1, 1), npts);
         i2 = std::min(i2, npts);
         const Real ic0 = rf.FF(i, n) * rf.CORR(i, n) * scale * rf.REFS(i, 3, n);
@@ -161,7 +94,7 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
             if (s > wdt * wdt) continue;
             Real value = Profile_Function(n, code, s, X0);
             if (shape.asym_on) value *= CW_Asymmetry(shape, delta).a;
-            const Real omega = Step_At(n, j) * value;
+            const Real omega = Point_Step(n, j) * value;
             s_omega += omega;
             const Real yc = m.Points.YC(j, n);
             if (std::abs(yc) > threshold) s_ratio += omega * (m.Points.Y(j, n) - Background_At_Point(j, n)) / yc;
@@ -195,6 +128,88 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
 }
 
 }  // namespace
+
+Powder_Peak Prepare_Powder_Peak(Integer i, Integer n)
+{
+    Job_Model& m = Job();
+    const Pattern_Setup& ps = m.Patterns;
+    Pattern_Reflections& rf = m.Reflections;
+    Profile_Arguments& a = m.Profile_Args;
+    const Integer kp = Irefs_Phase(rf.IREFS(i, n));
+    auto par = [&](Integer s) { return m.Phase_Params.Phase_Par(kp, s, n); };
+    const Integer code = m.Phases.Npr(kp, n), uni = ps.Uni(n);
+    const Real wdt = ps.Wdt(n);
+    const Real H = rf.REFS(i, 1, n), P0 = rf.REFS(i, 2, n);
+    Real left = wdt * H, right = left;
+    Real X0 = P0;
+    CW_Peak_Shape shape;
+    a.Prof_H = H;
+    if (uni == 0) {
+        const Real t1 = std::tan(0.5f * P0 / 57.29578f), t2 = std::tan(P0 / 57.29578f);
+        shape = Set_CW_Peak_Shape(i, n, t1, t2);
+        X0 = shape.pos;
+        if (code == 11) right = wdt * shape.HR;
+    } else {
+        a.Prof_Asym_On = false;
+        shape.asym_on = false;
+        shape.code = code;
+        shape.H = H;
+        if (code == 11) {
+            a.ETA_RIGHT(kp, n) = par(50) * P0 + par(49);
+            a.Prof_H_Right = shape.HR = rf.HALFL(i, n);
+            right = wdt * rf.HALFL(i, n);
+        }
+        if (code == 7 || code == 12) {
+            a.Prof_SL = par(41) + rf.SL_I(i, n);
+            a.Prof_DL = par(42) + rf.DL_I(i, n);
+        }
+        Set_Mixing(i, n, kp, code, P0, H);
+        const Real d = rf.REFS(i, 4, n);
+        if (uni == 1) {
+            a.Prof_Tof_1 = rf.REFS(i, 5, n);
+            a.Prof_Tof_2 = rf.REFS(i, 6, n);
+            a.Prof_Tof_3 = H;
+            a.Prof_Tof_4 = rf.GAM(i, n);
+            a.Prof_Tof_5 = m.Resolution.Beta1_i(n) + par(37);
+            a.Prof_Tof_6 = d;
+            X0 = TOF_Peak_Position(n, code, P0, d);
+            if (code != 7) {
+                left = (Ln4 / rf.REFS(i, 5, n) + H) * wdt;
+                right = wdt * (H + Ln4 / rf.REFS(i, 6, n));
+            }
+        } else if (uni == 2) {
+            a.Prof_Tof_6 = 1.0f / d;
+            X0 = Energy_Peak_Position(n, P0, 1.0f / (d * d));
+        } else {
+            X0 = P0 + m.Globals.Pattern_Par(1, n);
+        }
+        a.Prof_Pos = X0;
+    }
+
+    return {shape, X0, left, right};
+}
+
+Integer Pattern_Point_At(Integer n, Real x)
+{
+    const Job_Model& m = Job();
+    const Pattern_Setup& p = m.Patterns;
+    if (p.Constant_Step(n) == 1) {
+        const Real v = std::clamp((x - p.Thmin(n)) / p.Step(n) + 1.5f, -1.0e9f, 1.0e9f);
+        return std::isfinite(v) ? static_cast<Integer>(v) : 0;
+    }
+    const Integer npts = p.NPTS(n);
+    return halvane::mathgen::Locate_Interval_N(std::span<const Real>(&m.Points.TXV(1, n), static_cast<std::size_t>(npts)),
+                                               npts, x);
+}
+
+Real Point_Step(Integer n, Integer j)
+{
+    const Job_Model& m = Job();
+    const auto& x = m.Points.TXV;
+    const Integer npts = m.Patterns.NPTS(n);
+    if (j < npts || (j + 1 <= x.extent(1) && x(j + 1, n) > x(j, n))) return x(j + 1, n) - x(j, n);
+    return npts >= 2 ? x(j, n) - x(j - 1, n) : 0.0f;
+}
 
 void Bragg_R_Factors(bool list, Integer pass)
 {

@@ -3,9 +3,26 @@
 // profile-matching phases.
 #pragma once
 
+#include "refinement/engine/cw_peak_shape.h"
 #include "refinement/engine/job_model.h"
 
 namespace bremtok::engine {
+
+// A peak of the last cycle set up for its points: the position the points see (by the pattern
+// kind's one position rule), the window below and above it, and the shape; the profile-argument
+// block and the phase's mixing are set for Profile_Function.
+struct Powder_Peak {
+    CW_Peak_Shape shape;
+    Real pos = 0.0f, left = 0.0f, right = 0.0f;
+};
+Powder_Peak Prepare_Powder_Peak(Integer i, Integer n);
+
+// The point of pattern n at x: trunc((x - Thmin) / Step + 1.5) with a constant step, else the
+// bisection of Locate_Interval_N (1..NPTS).
+Integer Pattern_Point_At(Integer n, Real x);
+
+// The step of point j of pattern n: to the next abscissa, at the last point the step before it.
+Real Point_Step(Integer n, Integer j);
 
 // For every active pattern and every contributing phase: R_Bragg(phase, pattern) and its lines
 // (the listing, unit 7, when list is set; the console always). The phases given with integrated

@@ -58,6 +58,11 @@ void Repair_Message(std::string_view what, Real e, Integer p)
 
 }  // namespace
 
+Real Energy_Peak_Position(Integer n, Real E, Real Q)
+{
+    return Job().Globals.Pattern_Par(1, n) + E + Job().Patterns.Dtt2_Total(n) * Q;
+}
+
 void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
     Job_Model& m = Job();
@@ -208,7 +213,7 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
         for (Integer q = 1; q <= top; ++q) ring_d(s, q) = D(q);
     }
 
-    slot.P = m.Globals.Pattern_Par(1, n) + Er + dtt2 * Q;
+    slot.P = Energy_Peak_Position(n, Er, Q);
     slot.H = H;
     slot.eta = eta;
     slot.tch = tch;

@@ -12,6 +12,10 @@ namespace bremtok::engine {
 // another code stops the run. A negative width is repaired to 1e-10 with its listing line.
 void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l);
 
+// The energy of a peak as the points see it: Zero + E + Dtt2_Tot Q, E the REFS(k, 2) value and
+// Q = 1/d^2 of its reflection. The one position of the cycle and of the end-of-run passes.
+Real Energy_Peak_Position(Integer n, Real E, Real Q);
+
 // Point i of pattern n at energy x: YC(i, n), DERIV with the background's derivatives and,
 // unless the job only calculates, the point's weighted observation.
 void Accumulate_Point_Energy(Integer i, Integer n, Real x);

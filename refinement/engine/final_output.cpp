@@ -27,6 +27,7 @@
 #include "refinement/engine/tof_resolution_output.h"
 #include "refinement/engine/refinement_analysis.h"
 #include "refinement/engine/sequential_summary.h"
+#include "refinement/engine/phase_reflection_pass.h"
 
 namespace bremtok::engine {
 
@@ -114,6 +115,7 @@ void Final_Output(Integer)
             Write_Final_Viewer_Files();
             viewer_files_written = true;
         }
+        Pattern_Reflection_Outputs(n);
         if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);

@@ -54,7 +54,7 @@ void Write_Or_Report(int unit, const std::string& name, const std::vector<std::s
 
 }  // namespace
 
-void Export_Integrated_Intensities(Integer n, Integer p, Integer pat)
+void Export_Integrated_Intensities(Extracted_List& list, Integer p, Integer pat)
 {
     Job_Model& m = Job();
     Pattern_Reflections& rf = m.Reflections;
@@ -63,7 +63,7 @@ void Export_Integrated_Intensities(Integer n, Integer p, Integer pat)
     const Integer jvi = ph.Jvi(p);
     const bool list_mode = jvi == 12 || jvi == -12;
     if (jvi != 11 && jvi != -11 && !list_mode) return;
-    n = std::clamp<Integer>(n, 0, std::min<Integer>(rf.FOBS.allocated() ? rf.FOBS.upper(1) : 0, m.Dimensions.MaxREFLX));
+    const Integer n = static_cast<Integer>(std::min({list.value.size(), list.sigma.size(), list.entry.size()}));
     const Integer nvk = std::clamp(ph.Nvk(p), 0, N_EQ);
     const Integer jtyp = ph.Jtyp(p, pat);
     const bool tof = ps.Uni(pat) == 1;
@@ -154,12 +154,12 @@ void Export_Integrated_Intensities(Integer n, Integer p, Integer pat)
                          "b) twth(i+1)-twth(i) < (fwhm(i)+fwhm(i+1))/2 and io(i+1)<isum*ci", "ci = ", ci});
 
     // 4. Grouping.
-    auto Obs = [&](Integer k) -> Real& { return rf.FOBS(k, pat); };
-    auto Sig = [&](Integer k) -> Real& { return rf.SIGM(k, pat); };
+    auto Obs = [&](Integer k) -> Real& { return list.value[static_cast<std::size_t>(k - 1)]; };
+    auto Sig = [&](Integer k) -> Real& { return list.sigma[static_cast<std::size_t>(k - 1)]; };
     std::vector<Integer> entry(static_cast<std::size_t>(n) + 1), count(static_cast<std::size_t>(n) + 1),
         mark(static_cast<std::size_t>(n) + 1);
     for (Integer k = 1; k <= n; ++k)
-        entry[k] = std::clamp<Integer>(static_cast<Integer>(rf.FHASEN(k, pat)), 1, m.Dimensions.MaxREFLX);
+        entry[k] = std::clamp<Integer>(list.entry[static_cast<std::size_t>(k - 1)], 1, m.Dimensions.MaxREFLX);
     auto X = [&](Integer k) { return rf.REFS(entry[k], 2, pat); };
     auto H = [&](Integer k) { return rf.REFS(entry[k], 1, pat); };
     Real isum = 0.0f, ss = 0.0f;
@@ -265,6 +265,24 @@ void Export_Integrated_Intensities(Integer n, Integer p, Integer pat)
     }
     // 8.
     Write_Or_Report(Out_Unit, out_name, out);
+}
+
+void Export_Integrated_Intensities(Integer n, Integer p, Integer pat)
+{
+    Job_Model& m = Job();
+    Pattern_Reflections& rf = m.Reflections;
+    n = std::clamp<Integer>(n, 0, std::min<Integer>(rf.FOBS.allocated() ? rf.FOBS.upper(1) : 0, m.Dimensions.MaxREFLX));
+    Extracted_List list;
+    for (Integer k = 1; k <= n; ++k) {
+        list.value.push_back(rf.FOBS(k, pat));
+        list.sigma.push_back(rf.SIGM(k, pat));
+        list.entry.push_back(static_cast<Integer>(rf.FHASEN(k, pat)));
+    }
+    Export_Integrated_Intensities(list, p, pat);
+    for (Integer k = 1; k <= n; ++k) {
+        rf.FOBS(k, pat) = list.value[static_cast<std::size_t>(k - 1)];
+        rf.SIGM(k, pat) = list.sigma[static_cast<std::size_t>(k - 1)];
+    }
 }
 
 }  // namespace bremtok::engine

@@ -2,6 +2,8 @@
 // or the .pow list with its .cdr template.
 #pragma once
 
+#include <vector>
+
 #include "refinement/engine/job_model.h"
 
 namespace bremtok::engine {
@@ -13,5 +15,15 @@ namespace bremtok::engine {
 // open is reported (Error_Flag, Error_Text and a message) and nothing is written; every file is
 // written whole or left as it was. FOBS and SIGM of the slots keep the group values.
 void Export_Integrated_Intensities(Integer n, Integer p, Integer pat);
+
+// The extracted intensities of a profile-matching phase as the end-of-run pass keeps them: a list
+// of its own (value, sigma and the reflection's number in the pattern's list).
+struct Extracted_List {
+    std::vector<Real> value, sigma;
+    std::vector<Integer> entry;
+};
+
+// The same export over such a list, which takes the group values.
+void Export_Integrated_Intensities(Extracted_List& list, Integer p, Integer pat);
 
 }  // namespace bremtok::engine

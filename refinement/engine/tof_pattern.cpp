@@ -112,6 +112,13 @@ Tof_Point Peak_At(const Tof_Slot& s, Real x, bool derivs)
 
 }  // namespace
 
+Real TOF_Peak_Position(Integer n, Integer code, Real pos, Real d)
+{
+    const Job_Model& m = Job();
+    if (code == 10) return pos;
+    return m.Globals.Pattern_Par(1, n) + m.Resolution.Zero_i(n) + pos + m.Patterns.Dtt2_Total(n) * (d * d);
+}
+
 TOF_Counts& TOF_Pattern_Counts()
 {
     static TOF_Counts counts;
@@ -203,7 +210,7 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
         Te = glb(1, n) + res.Zero_i(n) + ps.Dtt1_Total(n) * d;
         Tt = glb(4, n) + res.Zerot_i(n) + ps.Dtt1t_Total(n) * d - ps.Dtt2t_Total(n) / d;
         pos = P3 + nc * Te + (1.0f - nc) * Tt;
-        T = pos;
+        T = TOF_Peak_Position(n, code, pos, d);
         Da_e = al0 + al1 * d;
         Da_t = al0t - al1t / d;
         Db_e = be0 + be1 * d;
@@ -212,7 +219,7 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
         beta = 1.0f / ((1.0f - nc) * Db_t + nc * Db_e);
     } else {
         pos = delta + rf.SL_I(k, n) + P3 + ps.Dtt1_Total(n) * d;
-        T = glb(1, n) + res.Zero_i(n) + pos + ps.Dtt2_Total(n) * d2;
+        T = TOF_Peak_Position(n, code, pos, d);
         if (code == 9) {
             alpha = al0 + rf.ALFI(k, n) + al1 / d;
             beta = be0 + rf.BETI(k, n) + be1 / (d2 * d2);

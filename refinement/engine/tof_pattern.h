@@ -16,6 +16,11 @@ namespace bremtok::engine {
 // Lorentzian width is repaired to 1e-10 with its listing line and sets neg_g or neg_l.
 void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l);
 
+// The time of flight of a peak as the points see it, from the REFS(k, 2) value pos and the d of
+// its reflection: pos itself for code 10, else Zero + Zero_i + pos + Dtt2_Tot d^2. The one
+// position of the cycle and of the end-of-run passes.
+Real TOF_Peak_Position(Integer n, Integer code, Real pos, Real d);
+
 // Point i of pattern n at time of flight x: YC(i, n), DERIV with the background's derivatives
 // and, unless the job only calculates, the point's weighted observation.
 void Accumulate_Point_TOF(Integer i, Integer n, Real x);

@@ -235,3 +235,51 @@ TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
     EXPECT_GT(chi1, 0.0);
     EXPECT_LT(chi2, 1.05 * chi1);
 }
+
+// The end-of-run reflection outputs of the PbSO4 run with Hkl 1 and Fou 1: the listing's table
+// of the phase (first-wavelength reflections only, Ioc 1), the .hkl file with both wavelengths,
+// the .fou file, and the table of Bragg R-factors with the single phase at 100 %.
+TEST(Brk2kExamples, PbSO4ReflectionTablesAndFiles)
+{
+    const Example_Run run = Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_hkl",
+                                        {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0",
+                                          "   0   0   1   0   1   0   4   0   0   1  12   0   0   1   1   0   0"}});
+    Expect_Normal_End(run, "pbso4");
+    const std::vector<std::string> out = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "pbso4.out"));
+    const std::string head = std::string("   No.  Code     H   K   L  Mult     Hw         2theta") +
+                             "      Icalc       Iobs      Sigma      HwG     HwL       ETA       d-hkl        CORR";
+    std::size_t at = 0;
+    while (at < out.size() && out[at] != head) ++at;
+    ASSERT_LT(at, out.size());
+    EXPECT_EQ(out[at - 3], " Pattern#  1 Phase No:   1 Phase name: PbSO4" + std::string(25, ' '));
+    // (1X,I6,I4,3X,3I4,I6,F10.6,F12.3,2F11.1,F11.3,3F10.6,F10.6,F14.6): 16 numbers, code 1.
+    const std::regex row(R"(^ +\d+ +1( +-?\d+){4}( +-?\d+\.\d+){10}$)");
+    int rows = 0;
+    double sum_calc = 0.0, sum_obs = 0.0;
+    // The table ends at the first line that is neither a row, a repeated head nor empty.
+    for (std::size_t i = at + 2; i < out.size(); ++i) {
+        if (out[i].empty() || out[i] == head) continue;
+        if (!std::regex_match(out[i], row)) break;
+        sum_calc += std::stod(out[i].substr(54, 11));
+        sum_obs += std::stod(out[i].substr(65, 11));
+        ++rows;
+    }
+    EXPECT_GT(rows, 200);
+    EXPECT_NEAR(sum_obs / sum_calc, 1.0, 0.05);
+
+    const std::string hkl = bremtok_test::Read_File(run.dir / "pbso4.hkl");
+    EXPECT_TRUE(Has(hkl, ">Phase no.:   1 PbSO4          ")) << hkl.substr(0, 300);
+    EXPECT_TRUE(Has(hkl, "!  SPGR: P n m a;  CELL:      8.4"));
+    EXPECT_TRUE(Has(hkl, "\n Code h   k   l  Mult     D(A)      2T         HW          Iobs       Icalc     io-ic\n"));
+    EXPECT_TRUE(std::regex_search(hkl, std::regex(R"(\n  2( {1,3}-?\d+){3} )"))) << "no second-wavelength line";
+    EXPECT_TRUE(Has(hkl, "\n        \n"));
+    EXPECT_TRUE(Has(bremtok_test::Read_File(run.dir / "pbso4.fou"), " Phase no.:   1 PbSO4"));
+
+    const std::string listing = bremtok_test::Read_File(run.dir / "pbso4.out");
+    EXPECT_TRUE(Has(listing, "     BRAGG R-Factors and weight fractions for Pattern #  1"));
+    EXPECT_TRUE(Has(listing, "  Fract(%):  100.00( 0.00)"));
+    std::smatch rb;
+    ASSERT_TRUE(std::regex_search(listing, rb, std::regex(R"( => Bragg R-factor: +([0-9.]+) )")));
+    EXPECT_LT(std::stod(rb[1].str()), 15.0);
+    EXPECT_GT(std::stod(rb[1].str()), 0.5);
+}
