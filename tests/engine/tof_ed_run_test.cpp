@@ -278,36 +278,22 @@ Refined Cell() { return {"Cell", false, {6, 7, 8}}; }
 
 }  // namespace
 
-TEST(TofEdRun, BackToBackBankRefinedBackThroughTheControlFile)
+// A back-to-back bank (code 9) and a pseudo-Voigt energy pattern (code 5): after the pattern
+// line (Bkpos, Wdt, Iabscor) and the range, the layout lines of the phase (a start for the width
+// line, the Lorentzian terms of a time-of-flight phase, the asymmetry and rate lines).
+TEST(TofEdRun, RefinedBackThroughTheControlFile)
 {
-    Run_Case c;
-    c.fixture = "tof_bank_9.txt";
-    c.uni = 1;
-    c.npr = 9;
-    c.pattern_line = "  12000.0   20.0   0\n";
-    c.range_line = " 5000.0 4.0 18200.0\n";
-    c.width_line = "  1.0 20.0 10.0 0.0 0.0 0.0 0.0 0\n";
-    // Gam-2..LSiz; alph0 beta0 alph1 beta1 (with Pref1, Pref2) and the pair of slots 41, 42.
-    c.gamma_lines = "  0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0\n";
-    c.layout_lines = "  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0\n";
-    c.bank = 145.0f;
-    c.refined = {Slot("Scale", 1), Cell(), Global("Zero", 1), Slot("Sig-1", 4), Slot("Sig-0", 5), Slot("Alpha1", 36),
-                 Slot("Beta0", 35), Slot("Beta1", 37), Global("Bck_0", 14), Global("Bck_1", 15)};
-    Run_And_Check(c);
-}
-
-TEST(TofEdRun, EnergyPatternRefinedBackThroughTheControlFile)
-{
-    Run_Case c;
-    c.fixture = "energy_pattern_5.txt";
-    c.uni = 2;
-    c.npr = 5;
-    c.pattern_line = "  40.0   200.0   0\n";
-    c.range_line = "   20.0000   0.020000    60.0000   0.000   0.000\n";
-    c.width_line = "  0.00002 0.001 0.01 0.004 0.0 0.0 0.0 0\n";
-    c.layout_lines = "  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0 0.0\n";
-    c.bank = 10.0f;
-    c.refined = {Slot("Scale", 1), Cell(), Global("Zero", 1), Slot("V", 4), Slot("W", 5), Slot("X", 15),
-                 Slot("Shape1", 17), Global("Bck_0", 14), Global("Bck_1", 15)};
-    Run_And_Check(c);
+    const std::vector<Run_Case> cases = {
+        {"tof_bank_9.txt", 1, 9, "  12000.0   20.0   0\n", " 5000.0 4.0 18200.0\n",
+         "  1.0 20.0 10.0 0.0 0.0 0.0 0.0 0\n", "  0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0\n",
+         "  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0\n", 145.0f,
+         {Slot("Scale", 1), Cell(), Global("Zero", 1), Slot("Sig-1", 4), Slot("Sig-0", 5), Slot("Alpha1", 36),
+          Slot("Beta0", 35), Slot("Beta1", 37), Global("Bck_0", 14), Global("Bck_1", 15)}},
+        {"energy_pattern_5.txt", 2, 5, "  40.0   200.0   0\n", "   20.0000   0.020000    60.0000   0.000   0.000\n",
+         "  0.00002 0.001 0.01 0.004 0.0 0.0 0.0 0\n", "", "  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0 0.0\n",
+         10.0f,
+         {Slot("Scale", 1), Cell(), Global("Zero", 1), Slot("V", 4), Slot("W", 5), Slot("X", 15), Slot("Shape1", 17),
+          Global("Bck_0", 14), Global("Bck_1", 15)}},
+    };
+    for (const Run_Case& c : cases) Run_And_Check(c);
 }
