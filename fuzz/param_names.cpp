@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bremtok_fuzz::Check(p == Parameter_Place{}, "a failed decode left a place");
             continue;
         }
-        bremtok_fuzz::Check(p.kind >= 1 && p.kind <= 4 && p.slot >= 1, "a decoded place without kind or slot");
+        bremtok_fuzz::Check(p.kind >= 1 && p.kind <= 5 && p.slot >= 1, "a decoded place without kind or slot");
         std::string name(30, ' ');
         if (p.kind == 1) {
             bremtok_fuzz::Check(p.slot <= NGL, "global slot");
@@ -63,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bremtok_fuzz::Check(p.slot <= MPAR, "phase-pattern slot");
             if (p.phase < 1 || p.phase > m.Flags.Nph || p.pattern < 1 || p.pattern > m.Flags.N_Patterns) continue;
             Phase_Pattern_Parameter_Name(p.phase, p.slot, p.pattern, name);
+        } else if (p.kind == 5) {
+            bremtok_fuzz::Check(p.slot <= 2, "domain population member");
+            Magnetic_Domain_Parameter_Name(p.phase, p.slot, p.domain, name);
         } else {
             bremtok_fuzz::Check(p.slot <= 3, "vector component");
             Propagation_Vector_Parameter_Name(p.phase, p.vector, p.slot, name);

@@ -66,25 +66,31 @@ void Convert_Internal_Coordinates(int atom)
     }
 }
 
-// DEG < 0: angles given in radians, turned to degrees.
+// DEG < 0: angles given in radians, turned to degrees; the slots are marked, so that annealing
+// limits given in the same radians follow them (Read_Parameter_Limits).
 void Angles_To_Degrees(int atom, bool first_of_group)
 {
     Phase_Atoms& at = Job().Atoms;
+    for (int s = 1; s <= NAT_P; ++s) at.Angle_Read_In_Radians(atom, s) = false;
     if (at.Vek(atom) >= 0) return;
+    auto convert = [&](int s) {
+        at.Atom_Par(atom, s) *= Degrees_Per_Radian;
+        at.Angle_Read_In_Radians(atom, s) = true;
+    };
     if (first_of_group)
-        for (int s : {7, 8, 15}) at.Atom_Par(atom, s) *= Degrees_Per_Radian;
+        for (int s : {7, 8, 15}) convert(s);
     switch (at.Mag(atom)) {
     case 0:
     case 3:
     case -10:
     case -20:
-        at.Atom_Par(atom, 10) *= Degrees_Per_Radian;
-        at.Atom_Par(atom, 11) *= Degrees_Per_Radian;
+        convert(10);
+        convert(11);
         break;
     case 2:
     case -2:
     case -12:
-        at.Atom_Par(atom, 10) *= Degrees_Per_Radian;
+        convert(10);
         break;
     default:
         break;

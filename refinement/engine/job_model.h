@@ -509,6 +509,7 @@ struct Phase_Atoms {
     Table<Integer, 1> Atom_Mult{NATS};          // site multiplicity, set by the set-up
     Table<Integer, 1> Imag{NATS};               // magnetic form-factor number, set by the set-up
     Table<Real, 1> Cov_Radius{NATS};            // covalent radius (angstrom), set by the set-up
+    Table<Logical, 2> Angle_Read_In_Radians{NATS, NAT_P};  // rigid-body angle slots turned from radians by the reader
 
     // Form-factor objects.
     Integer N_Sash = 0;

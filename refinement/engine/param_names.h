@@ -31,9 +31,10 @@ void Set_Name_Format(Integer first, Integer second, std::string& format);
 void Parameter_Names(Integer n);
 
 // Where a name points. kind: 1 pattern global, 2 atom, 3 phase-pattern slot, 4 propagation-vector
-// component (slot 1 to 3); 0 when not decoded.
+// component (slot 1 to 3), 5 magnetic-domain population (slot 1 the domain's, 2 its chiral
+// partner's; domain its number); 0 when not decoded.
 struct Parameter_Place {
-    Integer kind = 0, slot = 0, atom = 0, vector = 0, phase = 0, pattern = 0;
+    Integer kind = 0, slot = 0, atom = 0, vector = 0, phase = 0, pattern = 0, domain = 0;
     friend bool operator==(const Parameter_Place&, const Parameter_Place&) = default;
 };
 
@@ -44,7 +45,8 @@ inline constexpr Integer Name_Bad_Number = 2;
 void Decode_Parameter_Name(std::string_view name, Parameter_Place& place, Integer& status);
 
 // Every place of the job that could be refined, named in 30 characters: the pattern globals, the
-// atom slots the atom's type uses, the vector components and the phase-pattern slots (slots 1
+// atom slots the atom's type uses, the vector components, the domain populations (the chiral
+// partners' too when the domains have chirality) and the phase-pattern slots (slots 1
 // to 19 of pattern 1 for integrated-intensity jobs). count is the number of names; 0 with the
 // error pair set when an atom type is outside 0 to 5.
 struct Parameter_Name_List_Type {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "halvane/base/fixed_text.h"
 #include "refinement/engine/param_names.h"
@@ -260,6 +261,18 @@ void Decode_Parameter_Name(std::string_view name, Parameter_Place& place, Intege
         status = 0;
         return;
     }
+    // Domain populations: Pop_MagD_<d> and its chiral partner Pop_Chir_MagD_<d>.
+    for (const auto& [stem, member] : {std::pair<std::string_view, Integer>{"Pop_Chir_MagD_", 2}, {"Pop_MagD_", 1}}) {
+        if (!Starts_With(body, stem)) continue;
+        const auto d = Read_Number(body.substr(stem.size()));
+        if (!d) return bad_number();
+        p.kind = 5;
+        p.slot = member;
+        p.domain = *d;
+        place = p;
+        status = 0;
+        return;
+    }
     if (p.phase < 1 || p.phase > std::min<Integer>(m.Flags.Nph, NPHT)) return;
     p.kind = 2;
     if (!Atom_Place(body, p.phase, p.slot, p.atom)) return;
@@ -317,6 +330,13 @@ void Build_Parameter_Name_List(Integer& count)
             for (Integer v = 1; v <= std::min<Integer>(m.Phases.Nvk(ph), N_EQ); ++v)
                 for (Integer c = 1; c <= 3; ++c)
                     add({4, c, 0, v, ph, 0}, [&](std::string& x) { Propagation_Vector_Parameter_Name(ph, v, c, x); });
+        const Integer record = m.Phases.Mag_Domain_Index(ph);
+        if (record >= 1 && record <= static_cast<Integer>(m.Phases.Mag_Domains.size())) {
+            const Magnetic_Domain_Type& dom = m.Phases.Mag_Domains(record);
+            for (Integer d = 1; d <= std::min<Integer>(dom.nd, N_Domain_Max); ++d)
+                for (Integer j = 1; j <= (dom.Chir ? 2 : 1); ++j)
+                    add({5, j, 0, 0, ph, 0, d}, [&](std::string& x) { Magnetic_Domain_Parameter_Name(ph, j, d, x); });
+        }
     }
     if (powder) {
         for (Integer q = 1; q <= npat; ++q)

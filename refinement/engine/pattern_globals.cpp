@@ -9,10 +9,12 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/trig.h"
+#include "refinement/engine/codewords.h"
 #include "refinement/engine/job_model.h"
 #include "refinement/engine/pcr_lines.h"
 #include "refinement/engine/phase_readers.h"
@@ -233,6 +235,37 @@ bool Read_Globals_Of(int m)
     return Read_Background_Profiles(m) && Read_Background_Kind(m);
 }
 
+// Annealing limits (Cry 3) of rigid-body angles the atom reader turned from radians to degrees
+// were given in the same radians: they follow their angles, once per line.
+void Limits_Of_Radian_Angles_To_Degrees()
+{
+    Job_Model& job = Job();
+    if (job.Flags.Cry != 3) return;
+    Refined_Parameters& rp = job.Refined;
+    const Phase_Atoms& at = job.Atoms;
+    constexpr double Degrees = 180.0 / 3.14159265358979323846;
+    std::vector<bool> converted(static_cast<std::size_t>(job.Flags.Nre) + 1, false);
+    Integer offset = 0;
+    for (int ph = 1; ph <= std::min<Integer>(job.Flags.Nph, NPHT); ++ph) {
+        const Integer nat = job.Phases.Nat(ph);
+        if (std::abs(job.Phases.Jbt(ph)) == 4)
+            for (Integer a = offset + 1; a <= std::min<Integer>(offset + nat, NATS); ++a)
+                for (int s = 1; s <= NAT_P; ++s) {
+                    if (!at.Angle_Read_In_Radians(a, s)) continue;
+                    const Integer number = Decode_Codeword(at.Atom_Code(a, s)).number;
+                    for (int t = 1; t <= job.Flags.Nre; ++t) {
+                        const Integer n = rp.ILI(t);
+                        if (number < 1 || n != number || converted[static_cast<std::size_t>(t)]) continue;
+                        converted[static_cast<std::size_t>(t)] = true;
+                        rp.VLIM1(n) = static_cast<Real>(rp.VLIM1(n) * Degrees);
+                        rp.VLIM2(n) = static_cast<Real>(rp.VLIM2(n) * Degrees);
+                        rp.DVX(t) = static_cast<Real>(rp.DVX(t) * Degrees);
+                    }
+                }
+        offset += nat;
+    }
+}
+
 bool Read_Parameter_Limits()
 {
     Job_Model& job = Job();
@@ -266,6 +299,7 @@ bool Read_Parameter_Limits()
         }
         rp.DVX(t) = step;
     }
+    Limits_Of_Radian_Angles_To_Degrees();
     return true;
 }
 

@@ -6,18 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "common/brk2k_console.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using bremtok_test::Cycle_Chi2;
 
 using Edits = std::vector<std::pair<std::string, std::string>>;
 
@@ -122,15 +124,6 @@ void Expect_Same_Refined_Values(const std::string& general, const std::string& o
     EXPECT_GT(compared, 100);
 }
 
-std::vector<double> Cycle_Chi2(const std::string& console)
-{
-    std::vector<double> chi2;
-    const std::regex line(R"( => R-Factors:.*Chi2:\s*([0-9.Ee+-]+))");
-    for (std::sregex_iterator it(console.begin(), console.end(), line), end; it != end; ++it)
-        chi2.push_back(std::stod((*it)[1].str()));
-    return chi2;
-}
-
 void Expect_Normal_End(const Job_Run& run, const std::string& code)
 {
     EXPECT_EQ(run.result.status, 0) << run.result.out << run.result.err;
@@ -158,12 +151,9 @@ TEST(Brk2kCalculationModes, OptimisedRunsEndAtTheGeneralRunsValues)
                              {"     30    !Number", "     28    !Number"},
                              {"    291.000      0.000", "      0.000      0.000"},
                              {"   301.00     0.00", "     0.00     0.00"}};
-    // The joint example as shipped runs away through the X-ray axial-divergence terms and ends
-    // singular at cycle 7; they are held fixed here and the later codes renumbered.
-    const Edits joint = {{"     40    !Number", "     38    !Number"},
-                         {"   351.00   361.00", "     0.00     0.00"},
-                         {"    371.00000", "    351.00000"},
-                         {"    381.000    391.000    401.000", "    361.000    371.000    381.000"}};
+    // The joint example is refined as shipped: its X-ray axial-divergence terms are held fixed
+    // there, since refined together they run away and the normal matrix turns singular.
+    const Edits joint = {};
     // The neutron pattern alone goes plain pseudo-Voigt (its axial-divergence terms are not refined).
     Edits multi_pv = joint;
     multi_pv.insert(multi_pv.end(), {{"   1   7   0   0   0   0   0   0   0   0   0   0   0   0  !-> Patt#:  2",

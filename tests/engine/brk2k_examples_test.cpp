@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "common/brk2k_console.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 using namespace bremtok::engine;
 
 namespace {
+
+using bremtok_test::Cycle_Chi2;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -72,16 +74,6 @@ Job_Model& Read_Back(const fs::path& pcr, const std::string& code)
     io::Close_Unit(Pcr_Unit);
     EXPECT_EQ(m.Error.Read_Error_Code, 0) << pcr << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
     return m;
-}
-
-// The chi2 of every cycle, in order, from the console lines " => R-Factors: ... Chi2: ...".
-std::vector<double> Cycle_Chi2(const std::string& console)
-{
-    std::vector<double> chi2;
-    const std::regex line(R"( => R-Factors:.*Chi2:\s*([0-9.Ee+-]+))");
-    for (std::sregex_iterator it(console.begin(), console.end(), line), end; it != end; ++it)
-        chi2.push_back(std::stod((*it)[1].str()));
-    return chi2;
 }
 
 void Expect_Normal_End(const Example_Run& run, const std::string& code)

@@ -197,12 +197,12 @@ TEST(ControlFileWriter, LinesFollowTheirEditDescriptors)
     EXPECT_TRUE(Has_Line(f, "                241.00   251.00   261.00   211.00      0.00"));
     // (g12.5,5f10.5,i8/f12.5,5f10.3): a scale of 1 in G form keeps its four blanks.
     EXPECT_TRUE(Has_Line(f, "  1.0000       0.00000   0.00000   0.00000   0.00000   0.00000       0"));
-    EXPECT_TRUE(Has_Line(f, "   371.00000     0.000     0.000     0.000     0.000     0.000"));
+    EXPECT_TRUE(Has_Line(f, "   351.00000     0.000     0.000     0.000     0.000     0.000"));
     // (6f11.6,3x,a/6f11.5)
     EXPECT_TRUE(Has_Line(f, "   8.480000   5.398000   6.958000  90.000000  90.000000  90.000000   "));
     EXPECT_TRUE(Has_Line(f, "  321.00000  331.00000  341.00000    0.00000    0.00000    0.00000"));
     // (i8,a) and (2f12.3,i8)
-    EXPECT_TRUE(Has_Line(f, "      40    !Number of refined parameters"));
+    EXPECT_TRUE(Has_Line(f, "      38    !Number of refined parameters"));
     EXPECT_TRUE(Has_Line(f, "      10.000     160.000       1"));
 }
 

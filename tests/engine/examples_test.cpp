@@ -142,7 +142,7 @@ TEST(Examples, PbSO4JointXrayNeutronReadsBack)
     EXPECT_FLOAT_EQ(p.Lambda1(2), 1.909f);
     EXPECT_FLOAT_EQ(p.Step(2), 0.05f);
     EXPECT_FLOAT_EQ(p.Thmax(2), 155.9f);
-    EXPECT_EQ(f.N_Refined_Params, 40);
+    EXPECT_EQ(f.N_Refined_Params, 38);
     EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(1, 2), 71.0f);
 
     const Phase_Setup& ph = m.Phases;
@@ -151,7 +151,7 @@ TEST(Examples, PbSO4JointXrayNeutronReadsBack)
     EXPECT_EQ(ph.Jtyp(1, 2), 1);
     const Phase_Pattern_Params& pp = m.Phase_Params;
     EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 2), 1.0f);
-    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 2), 371.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 2), 351.0f);
     EXPECT_FLOAT_EQ(pp.Phase_Par(1, 3, 2), 0.1f);
     // One cell for both patterns: the same codes in each.
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 6, 2), pp.Phase_Par_Code(1, 6, 1));

@@ -292,7 +292,7 @@ TEST(ParamNames, DecodeExamples)
         {"FF12_Fe1_ph1", {2, 30, 1, 0, 1, 0}, 0},    {"Biso_O1_ph1", {2, 4, 2, 0, 1, 0}, 0},
         {"Biso_O10_ph1", {2, 4, 3, 0, 1, 0}, 0},     {"X_RGB_Mn1_ph2", {2, 12, 4, 0, 2, 0}, 0},
         {"Biso_O_ph1", {}, 1},                       {"Biso_Mn1_ph1", {}, 1},
-        {"Biso_O1_ph3", {}, 1},                      {"Pop_MagD_1_ph1", {}, 1},
+        {"Biso_O1_ph3", {}, 1},                      {"Pop_MagD_1_ph1", {5, 1, 0, 0, 1, 0, 1}, 0},
         {"", {}, 1},                                 {"Scalex_ph1_pat1", {}, 1},
         {"Scale_ph1_pat1x", {}, 2},                  {"Scale_phA_pat1", {}, 2},
         {"Bck_12_pat", {}, 2},                       {"Kx_a_ph1", {}, 2},
@@ -327,6 +327,48 @@ void Expect_Round_Trip(const char* what)
         EXPECT_EQ(p, list.Place(i)) << what << ": " << n << " decodes to slot " << p.slot << " of kind " << p.kind;
     }
     EXPECT_GT(named, 0) << what;
+}
+
+// The domain populations of two magnetic phases, one with chirality, are listed and decode
+// back to their domain and member; a bad domain number fails the decode.
+TEST(ParamNames, DomainPopulationNamesDecodeToTheirDomains)
+{
+    Job_Model& m = Setup_Job(1, 3);
+    m.Phases.Jbt(1) = 1;
+    m.Phases.Jbt(3) = -1;
+    m.Phases.Mag_Domain_Index(1) = 2;
+    m.Phases.Mag_Domain_Index(3) = 1;
+    m.Phases.Mag_Domains(2).nd = 3;
+    m.Phases.Mag_Domains(2).Chir = true;
+    m.Phases.Mag_Domains(1).nd = 12;
+    Expect_Round_Trip("domains");
+    Integer count = 0, domains = 0, chiral = 0;
+    Build_Parameter_Name_List(count);
+    for (Integer i = 1; i <= count; ++i) {
+        const Parameter_Place& p = Parameter_Name_List().Place(i);
+        if (p.kind != 5) continue;
+        ++domains;
+        if (p.slot == 2) ++chiral;
+        EXPECT_TRUE(p.phase == 1 || p.phase == 3);
+        if (p.slot == 2) EXPECT_EQ(p.phase, 1);
+    }
+    EXPECT_EQ(domains, 3 * 2 + 12);
+    EXPECT_EQ(chiral, 3);
+
+    struct Case { const char* name; Integer status; Parameter_Place place; };
+    const Case cases[] = {
+        {"Pop_MagD_12_ph3", 0, {5, 1, 0, 0, 3, 0, 12}},
+        {"Pop_Chir_MagD_2_ph1", 0, {5, 2, 0, 0, 1, 0, 2}},
+        {"Pop_MagD_x_ph1", Name_Bad_Number, {}},
+        {"Pop_Chir_MagD__ph1", Name_Bad_Number, {}},
+    };
+    for (const Case& c : cases) {
+        Parameter_Place p{9, 9, 9, 9, 9, 9, 9};
+        Integer status = -1;
+        Decode_Parameter_Name(c.name, p, status);
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(p, c.place) << c.name << " -> " << p.kind << " " << p.slot << " " << p.domain << " " << p.phase;
+    }
 }
 
 TEST(ParamNames, EveryListedNameDecodesToItsPlace)
