@@ -485,6 +485,7 @@ struct Phase_Pattern_Params {
     Table<Integer, 1> ModS{NPHT};
     Table<Real, 2> Shift_Axis{4, NPHT};
     Table<Integer, 3> Shift_Condition{5, N_Cond_Max, NPHT};
+    Table<Integer, 1> N_Shift_Zero_Cond{NPHT};  // shift conditions with n1 = n2 = n3 = 0, counted by the set-up
     Table<Real, 2> Platelet_Vector{4, NPHT};
     Table<Integer, 3> Size_Condition_Int{3, N_Cond_Max, NPHT};
     Table<Real, 3> Size_Condition_Real{5, N_Cond_Max, NPHT};

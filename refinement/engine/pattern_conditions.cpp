@@ -11,6 +11,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/crystal/anomalous_dispersion.h"
+#include "refinement/engine/global_parameter_lines.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pcr_lines.h"
 #include "refinement/engine/scattering_factors.h"
@@ -204,7 +205,7 @@ void List_Pattern_Globals(Integer p)
         Line(Summary_Unit, " => Wavelength is refined");
         Write(Listing_Unit, "(a,f9.6,f8.2)", {" => Refined Wavelength: ", g.Pattern_Par(9, p), g.Pattern_Par_Code(9, p)});
     }
-    // The microabsorption lines (MORE 1 or 3) and the Fourier-filtering window (Nba 2) go here.
+    List_Microabsorption_And_Window(p);
     const Integer nba = ps.Nba(p);
     const bool minus = Nba_Negative(p);
     if (nba == 0 || (nba == 3 && minus)) {
@@ -220,8 +221,9 @@ void List_Pattern_Globals(Integer p)
             Write_Items(Listing_Unit, "(6g15.6,/,6f12.2)", more);
         }
     }
-    // The background listings of the other models (Nba 1, 4, 5) go here.
-    if (ps.Uni(p) == 1 || ps.Uni(p) == 2) return;  // The time-of-flight or energy conversion lines go here.
+    List_Background_Model_Parameters(p);
+    List_Conversion_Terms(p);
+    if (ps.Uni(p) == 1 || ps.Uni(p) == 2) return;  // no displacement lines off 2theta
     if (ps.Ds_Geometry_Flag(p))
         Write(Listing_Unit, "(a,2f8.2,/,a,2f8.2)",
               {" => Perpendicular Displacement parameter and code: ", g.Pattern_Par(2, p), g.Pattern_Par_Code(2, p),

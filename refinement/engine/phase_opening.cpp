@@ -13,6 +13,7 @@
 #include "halvane/symmetry/magnetic_listing.h"
 #include "halvane/symmetry/spacegroup_listing.h"
 #include "refinement/engine/atom_lines.h"
+#include "refinement/engine/magnetic_domain_file.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pcr_lines.h"
 #include "refinement/engine/phase_symmetry_report.h"
@@ -187,10 +188,7 @@ void Domain_Lines(Integer ph, Integer p, const Magnetic_Domain_Type& dom)
                   {"      Matrix of Magnetic Domain #:", d, " -> Population: ", dom.Pop[k][0], "  Code:", dom.Mpop[k][0]});
         for (const auto& row : dom.Dom_Rot[k]) Write(L, "(a,3i4)", {"                    ", row[0], row[1], row[2]});
     }
-    if (Job().Patterns.Hkl(p) == 10)
-        Set_Pcr_Error({" => The magnetic-domain contribution file (Hkl = 10) is not written by this version" +
-                           Phase_Tag(ph) + Pattern_Tag(p),
-                       " => Choose another Hkl for the pattern"});
+    if (Job().Patterns.Hkl(p) == 10) Open_Magnetic_Domain_File(ph, dom);
 }
 
 // Profile matching: the kind lines, the input line, the Jbt/Irf check and the line of Irf 3.

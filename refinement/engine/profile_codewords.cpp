@@ -259,6 +259,8 @@ void Microstructure(Integer ph, Integer p)
 
 }  // namespace
 
+Integer Scale_Factor_Slot(Integer n) { return n >= 1 && n <= 24 ? Scale_Slot[static_cast<std::size_t>(n - 1)] : 0; }
+
 void Write_Profile_Codewords(Integer ph, Integer p)
 {
     const Job_Model& m = Job();

@@ -9,8 +9,10 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "refinement/engine/axial_divergence.h"
+#include "refinement/engine/model_lines.h"
 #include "refinement/engine/pcr_lines.h"
 #include "refinement/engine/setup_lines.h"
+#include "refinement/engine/setup_weight_lines.h"
 
 namespace bremtok::engine {
 
@@ -276,9 +278,11 @@ void List_Pattern_Opening(Integer p)
     Write(Listing_Unit, "(a,i4,/,a,i4,/,a,i4)",
           {" => Number of phases: ", m.Flags.Nph, " => Number of excluded regions: ", ps.Nex(p),
            " => Number of scattering factors supplied: ", nsc});
-    // The preferred-orientation model line (by Nor) and the weighting-scheme lines (by Iwg) go here.
+    List_Orientation_Model(p);
+    List_Weighting_Scheme(p);
     if (ps.Int(p)) return;
-    // The asymmetry-correction line and the background-model lines (by Nba and its sign) go here.
+    List_Asymmetry_Line(p);
+    List_Background_Model(p);
     Both("(a,i4,a)", {" => The ", ps.Npr(p), "th default profile function was selected"});
     List_Profile_Function(p);
 }
@@ -325,8 +329,10 @@ void List_Output_Options()
         if (ps.Ls2(p) == 1) Line(Listing_Unit, " => Print corrected data");
         if (Abs_Is(ps.Ls2(p), 4)) Line(Listing_Unit, " => Plot pattern at each cycle");
         if (ps.Ana(p) == 1) Line(Summary_Unit, " => Analysis of refinement at the end");
-        if (ps.Uni(p) > 0) Both("(a,i2)", {" => Absorption correction type:", ps.Iabscor(p)});
-        // Otherwise (2theta) the wavelength, monochromator, asymmetry-limit and absorption lines go here.
+        if (ps.Uni(p) > 0)
+            Both("(a,i2)", {" => Absorption correction type:", ps.Iabscor(p)});
+        else
+            List_Wavelength_Lines(p);
         Both("(a,f8.2)", {" => Base of peaks: 2.0*HW*", ps.Wdt(p)});
     }
 }

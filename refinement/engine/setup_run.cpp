@@ -8,6 +8,7 @@
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
+#include "refinement/engine/bragg_shift_listing.h"
 #include "refinement/engine/cell_content.h"
 #include "refinement/engine/cell_limits.h"
 #include "refinement/engine/codewords.h"
@@ -15,17 +16,24 @@
 #include "refinement/engine/initial_background.h"
 #include "refinement/engine/laue_setup.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/mode_listing.h"
+#include "refinement/engine/model_lines.h"
 #include "refinement/engine/numerical_profile_file.h"
 #include "refinement/engine/observed_pattern.h"
 #include "refinement/engine/open_files.h"
 #include "refinement/engine/pattern_conditions.h"
 #include "refinement/engine/pcr_lines.h"
 #include "refinement/engine/profile_codewords.h"
+#include "refinement/engine/profile_parameter_listing.h"
 #include "refinement/engine/resolution_listing.h"
 #include "refinement/engine/run_conditions.h"
+#include "refinement/engine/run_summary_records.h"
+#include "refinement/engine/sample_temperature.h"
 #include "refinement/engine/setup_closing.h"
 #include "refinement/engine/setup_lines.h"
 #include "refinement/engine/setup_phase.h"
+#include "refinement/engine/setup_weight_lines.h"
+#include "refinement/engine/soft_constraint_listing.h"
 
 namespace bremtok::engine {
 
@@ -80,13 +88,6 @@ bool Setup_Counts_Fit()
     return true;
 }
 
-// ---- Inputs whose steps this version does not have: refused rather than skipped ----------
-
-void Refuse_Input(std::string_view what, std::string_view advice)
-{
-    Set_Pcr_Error({" => " + std::string(what), " => " + std::string(advice)});
-}
-
 // Profile function 8 of the pattern or of a phase in it takes the numerical profile.
 bool Uses_Numerical_Profile(Integer p)
 {
@@ -95,25 +96,6 @@ bool Uses_Numerical_Profile(Integer p)
     for (Integer ph = 1; ph <= m.Flags.Nph; ++ph)
         numerical = numerical || (m.Phases.Contributes(ph, p) != 0 && m.Phases.Npr(ph, p) == 8);
     return numerical;
-}
-
-// Start values the profile listing would change: the fixed scale of profile matching and a
-// refined March-Dollase parameter of exactly 1.
-void Refuse_Profile_Value_Changes(Integer ph, Integer p)
-{
-    const Job_Model& m = Job();
-    const Phase_Pattern_Params& pp = m.Phase_Params;
-    if (Abs_Is(m.Phases.Jbt(ph), 2) && std::abs(pp.Phase_Par_Code(ph, 1, p)) >= 1.0e-7f) {
-        Refuse_Input("The scale factor of a profile-matching phase with fixed scale (|Jbt| = 2) has a code" +
-                         Phase_Tag(ph) + Pattern_Tag(p),
-                     "Set the code of that scale factor to 0");
-        return;
-    }
-    if (m.Patterns.Nor(p) == 1 && std::abs(pp.Phase_Par_Code(ph, 12, p)) >= 0.2f &&
-        std::abs(pp.Phase_Par(ph, 12, p) - 1.0f) < 1.0e-5f)
-        Refuse_Input("A refined March-Dollase parameter starting at exactly 1.0 is not handled by this version" +
-                         Phase_Tag(ph) + Pattern_Tag(p),
-                     "Start it from another value, e.g. 0.999");
 }
 
 // ---- The steps ----------------------------------------------------------------------------
@@ -164,7 +146,7 @@ void List_Searches()
     const Job_Flags& f = Job().Flags;
     if (f.Cry == 2) List_Search_Count(false);
     if (Setup_Failed()) return;
-    // The global linear restraints (NLI > 0) are listed here.
+    List_Linear_Restraints();
     if (f.Cry == 3) List_Search_Count(true);
 }
 
@@ -176,7 +158,8 @@ void Open_Extra_Files()
     if (f.Rpa > 0) Open_Files(4, 1, 1);
     if (Setup_Failed()) return;
     Write(Listing_Unit, "(/,a,/)", {" ==> INPUT/OUTPUT OPTIONS:"});
-    // The title of the symmetry file (Sym 1) and the run-summary records (Rpa > 0) are written here.
+    if (f.Sym == 1) Write_Symmetry_Title();
+    if (f.Rpa > 0) Write_Run_Summary_Records();
 }
 
 // The second loop over the patterns: global parameters and the points of every pattern.
@@ -198,12 +181,7 @@ void Prepare_Pattern_Points()
         else
             Build_Calculated_Abscissae(p);
         if (Setup_Failed()) return;
-        if (m.Flags.Temp_File_Given) {
-            Refuse_Input("Temperatures from an external file (-temp) are not read by this version: " +
-                             std::string(m.Flags.Temp_File_Name.trimmed()),
-                         "Run without the -temp option");
-            return;
-        }
+        if (m.Flags.Temp_File_Given) Read_Sample_Temperature(p);
         Check_Point_Limit(p);
         if (Setup_Failed()) return;
         if (ps.Nba(p) == 2 && Nba_Negative(p)) Fourier_Filter_Check(p);
@@ -253,22 +231,23 @@ void Set_Up_Phase(Integer ph)
     if (Has_Atom_Tables(ph)) {
         List_Initial_Atom_Parameters(ph);
         if (Setup_Failed()) return;
+        List_Symmetry_Modes(ph);
+        if (Setup_Failed()) return;
         if (Has_Cell_Content(ph)) List_Cell_Content(ph);
     }
     for (Integer p = 1; p <= np; ++p) {
         if (!contributes(p)) continue;
-        Refuse_Profile_Value_Changes(ph, p);
-        if (Setup_Failed()) return;
-        // The profile parameters of the phase in the pattern are listed here.
+        List_Profile_Parameters(ph, p);
         List_Shape_And_Microstructure(ph, p);
         if (Setup_Failed()) return;
-        // The hkl-dependent Bragg-shift model is listed here.
+        List_Bragg_Shift_Model(ph, p);
         List_Cell_Constraints_And_Local_Axes(ph, p);
         if (Setup_Failed()) return;
     }
     List_Propagation_Vectors(ph);
     if (Setup_Failed()) return;
-    // The soft distance, angle and moment constraints are listed here.
+    List_Soft_Constraints(ph);
+    if (Setup_Failed()) return;
     for (Integer p = 1; p <= np; ++p) {
         if (!contributes(p)) continue;
         Set_Phase_Instrument_Terms(ph, p);
@@ -310,7 +289,7 @@ void Setup_Run()
     if (Setup_Failed()) return;
     List_Output_Options();
     List_Cycles_And_Convergence();
-    // The low-angle scale lines of each pattern follow here.
+    List_Low_Angle_Scale();
     List_Background_And_Exclusions();
     List_Scattering_Data();
     if (Setup_Failed()) return;

@@ -274,8 +274,13 @@ TEST(PatternConditions, GlobalParameterVariants)
         m.Globals.Pattern_Par_Code(9, 1) = 21.0f;
         Run_Capture c;
         List_Pattern_Globals(1);
-        EXPECT_EQ(Split_Lines(c.listing.text()),
+        const Lines lines = Split_Lines(c.listing.text());
+        // The Chebychev block (a header and four pairs of rows) and the conversion lines follow.
+        ASSERT_EQ(lines.size(), 2u + 1u + 8u + 3u);
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
                   (Lines{" => Global parameters and codes ==>", " => Zero-point:     0.0000    0.0000"}));
+        EXPECT_EQ(lines[2], " => Background parameters and codes for Chebychev polynomials ==>");
+        EXPECT_EQ(lines.back().substr(0, 47), " => T.O.F. 2theta average detector angle      :");
         EXPECT_FLOAT_EQ(m.Patterns.Lambda1(1), 1.5406f);
     }
     {  // twelve polynomial terms, and the displacement geometry

@@ -11,6 +11,7 @@
 #include "common/work_dir.h"
 #include "refinement/engine/pcr_lines.h"
 #include "refinement/engine/setup_phase.h"
+#include "refinement/engine/setup_run.h"
 #include "setup_listing.h"
 
 using namespace bremtok::engine;
@@ -295,7 +296,7 @@ TEST(PhaseOpening, MagneticDomains)
     EXPECT_EQ(lines[7], "      Matrix of Magnetic Domain #: 2 -> Population:       0.2500  Code:    -11.0000");
 }
 
-TEST(PhaseOpening, DomainRecordsOutsideTheirTableAndTheDomainFileAreRefused)
+TEST(PhaseOpening, DomainRecordsOutsideTheirTableAreRefused)
 {
     Job_Model& m = Phase_Job("opening_domains_refused");
     m.Phases.Mag_Domain_Index(1) = 4;
@@ -313,14 +314,23 @@ TEST(PhaseOpening, DomainRecordsOutsideTheirTableAndTheDomainFileAreRefused)
     Two_Domains(n, false).nd = 25;
     Block(1);
     EXPECT_EQ(n.Error.Error_Lines(2), " => Record:     2  domains:    25");
+}
 
+// Hkl 10: the domain lines of the listing, then the contribution file opened and headed.
+TEST(PhaseOpening, TheDomainFileFollowsTheDomainLines)
+{
     Job_Model& f = Phase_Job("opening_domain_file");
     Two_Domains(f, false);
+    f.Patterns.Data_File_Name(0) = "domains";
     f.Patterns.Hkl(1) = 10;
     const Lines lines = Block(1);
-    EXPECT_EQ(lines.back(), "                       0   0  -1");  // nothing after the domains
-    EXPECT_EQ(f.Error.Error_Lines(1), " => The magnetic-domain contribution file (Hkl = 10) is not written by this "
-                                      "version -> Phase#  1 -> Pattern#  1");
+    EXPECT_FALSE(Setup_Failed());
+    EXPECT_TRUE(halvane::io::Is_Unit_Open(30));
+    halvane::io::Close_Unit(30);
+    EXPECT_EQ(lines[2], " => Magnetic Domains read for phase: 1");
+    const std::string file = bremtok_test::Read_File("domains_mdom.hkl");
+    EXPECT_EQ(file.substr(0, 96),
+              " => Contributions to the square of Magnetic interaction vector of Magnetic Domains for phase: 1\n");
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ TEST(RunConditions, PatternOpeningBlock)
                             " => Number of phases:    1",
                             " => Number of excluded regions:    2",
                             " => Number of scattering factors supplied:    3",
+                            " => Conventional weights: w=1.0/Variance(yobs)",
+                            " => Asymmetry correction as in J.Appl.Cryst. 26,128(1993)",
+                            " => Background refined by polynomial function",
                             " => The    5th default profile function was selected",
                             " => Pseudo-Voigt function (ETA variable)",
                             "                 X-parameter correspond to: ETA=ETA0+X*2theta",
@@ -235,8 +238,9 @@ TEST(RunConditions, PatternOpeningOfSearchesAndIntegratedPatterns)
     Run_Capture c;
     List_Pattern_Opening(1);
     const Lines listing = Trimmed_Lines(c.listing.text());
-    ASSERT_EQ(listing.size(), 10u);
-    EXPECT_EQ(listing.back(), " => Number of scattering factors supplied:    0");
+    ASSERT_EQ(listing.size(), 11u);
+    EXPECT_EQ(listing[9], " => Number of scattering factors supplied:    0");
+    EXPECT_EQ(listing.back(), " => Conventional weights: w=1.0/Variance(yobs)");  // no asymmetry line
 }
 
 TEST(RunConditions, ProfileDescriptionOfTchWithItsReferences)
@@ -370,10 +374,15 @@ TEST(RunConditions, OutputOptionsOfAPowderPattern)
                      " => Generate file *.PRF for plot", " => Output Integrated Intensities", " => Print reflection list",
                      " => Output Correlation Matrix", " => Generate new input file *.PCR", "",
                      " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
-                     " => Plot pattern at each cycle", " => Base of peaks: 2.0*HW*    8.00"}));
+                     " => Plot pattern at each cycle", " => Wavelengths:  1.54060 1.54440",
+                     " => Alpha2/Alpha1 ratio:   0.5000", " => Cos(Monochromator angle)=   0.9100",
+                     " => Asymmetry correction for angles lower than    0.000 degrees",
+                     " => Absorption correction (AC), muR-eff =   0.0000  0.0000", " => Base of peaks: 2.0*HW*    8.00"}));
     EXPECT_EQ(Split_Lines(c.summary.text()),
               (Lines{"", " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
-                     " => Analysis of refinement at the end", " => Base of peaks: 2.0*HW*    8.00"}));
+                     " => Analysis of refinement at the end", " => Wavelengths:  1.54060 1.54440",
+                     " => Cos(Monochromator angle)=   0.9100", " => Absorption correction (AC), muR-eff =   0.0000  0.0000",
+                     " => Base of peaks: 2.0*HW*    8.00"}));
     EXPECT_EQ(p.Ls3(1), 0);  // a single-phase job prints no merged list
 }
 
@@ -385,12 +394,22 @@ TEST(RunConditions, OutputOptionCases)
     };
     const std::string fmt = " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1";
     const std::string base = " => Base of peaks: 2.0*HW*    8.00";
+    // A 2theta pattern's instrument lines come before the peak base.
+    const Lines wave = {" => Wavelengths:  1.54060 1.54440", " => Alpha2/Alpha1 ratio:   0.5000",
+                        " => Cos(Monochromator angle)=   0.9100",
+                        " => Asymmetry correction for angles lower than    0.000 degrees",
+                        " => Absorption correction (AC), muR-eff =   0.0000  0.0000"};
+    auto with_wave = [&](Lines l) {
+        l.insert(l.end() - 1, wave.begin(), wave.end());
+        return l;
+    };
     const Case cases[] = {
-        {1, 0, 1, 0, 0, 0, 0, {" => Generate line printer plot", "", fmt, base}},
-        {2, 0, 1, 0, 0, 0, 0, {" => Generate bacground file *.bac", "", fmt, base}},
-        {4, 0, 1, 0, 0, 0, 0, {"", fmt, base}},
-        {0, 1, 1, 0, 0, 1, 1, {"", fmt, " => Print corrected data", base}},  // Mat with one parameter: no matrix
-        {0, 4, 2, 1, 0, 0, 0, {"", fmt, " => Print merged reflection list", " => Plot pattern at each cycle", base}},
+        {1, 0, 1, 0, 0, 0, 0, with_wave({" => Generate line printer plot", "", fmt, base})},
+        {2, 0, 1, 0, 0, 0, 0, with_wave({" => Generate bacground file *.bac", "", fmt, base})},
+        {4, 0, 1, 0, 0, 0, 0, with_wave({"", fmt, base})},
+        {0, 1, 1, 0, 0, 1, 1, with_wave({"", fmt, " => Print corrected data", base})},  // Mat with one parameter: no matrix
+        {0, 4, 2, 1, 0, 0, 0,
+         with_wave({"", fmt, " => Print merged reflection list", " => Plot pattern at each cycle", base})},
         {0, 0, 1, 0, 1, 0, 0, {"", fmt, " => Absorption correction type: 2", base}},
     };
     for (const Case& k : cases) {
@@ -421,6 +440,10 @@ TEST(RunConditions, OutputOptionsOfSearchesAndIntegratedPatterns)
         EXPECT_EQ(Split_Lines(c.listing.text()),
                   (Lines{" => Output Obs and Calc intensities on last cycle", " => Generate new input file *.PCR", "",
                          " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  2",
+                         " => Wavelengths:  1.54060 1.54440", " => Alpha2/Alpha1 ratio:   0.0000",
+                         " => Cos(Monochromator angle)=   0.9100",
+                         " => Asymmetry correction for angles lower than    0.000 degrees",
+                         " => Absorption correction (AC), muR-eff =   0.0000  0.0000",
                          " => Base of peaks: 2.0*HW*    8.00"}));
     }
     m.Flags.Cry = 3;

@@ -155,6 +155,9 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         " => Number of phases:    1",
         " => Number of excluded regions:    1",
         " => Number of scattering factors supplied:    1",
+        " => Conventional weights: w=1.0/Variance(yobs)",
+        " => Asymmetry correction as in J.Appl.Cryst. 26,128(1993)",
+        " => Background linearly interpolated between the    6 points given",
         " => The    5th default profile function was selected",
         " => Pseudo-Voigt function (ETA variable)",
         "                 X-parameter correspond to: ETA=ETA0+X*2theta",
@@ -165,6 +168,11 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         "",
         " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
         " => Plot pattern at each cycle",  // the plotted pattern's Ls2 is 4 after reading
+        " => Wavelengths:  1.54060 1.54440",
+        " => Alpha2/Alpha1 ratio:   0.5000",
+        " => Cos(Monochromator angle)=   0.0000",
+        " => Asymmetry correction for angles lower than    0.000 degrees",
+        " => Absorption correction (AC), muR-eff =   0.0000  0.0000",
         " => Base of peaks: 2.0*HW*    8.00",
         "",
         " => Number of cycles:    1",
@@ -307,6 +315,20 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
         " => The normalized site occupation numbers in % are:",
         "     100.0000 Ni",
         " => The density (volumic mass) of the compound is:    8.909 g/cm3",
+        // The profile parameters of the phase in the pattern, as the control file gives them.
+        "",
+        " =>-------> PROFILE PARAMETERS FOR PATTERN:  1",
+        "",
+        " => Overall scale factor:   0.500000",
+        " => ETA (p-Voigt) OR M (Pearson VII):   0.5000",
+        " => Overall temperature factor:      0.00000",
+        " => Halfwidth U,V,W:      0.00413    -0.00762     0.00625",
+        " => X and Y parameters:       0.0010      0.0000",
+        " => Direct cell parameters:    3.5240   3.5240   3.5240  90.0000  90.0000  90.0000",
+        " => Preferred orientation parameters:   0.0000  0.0000",
+        " => Asymmetry parameters     :      0.00000     0.00000     0.00000     0.00000",
+        " => Strain parameters        :      0.00000     0.00000     0.00000",
+        " => Size   parameters        :      0.00000     0.00000",
         // The codewords of the phase in the pattern: only the scale is refined.
         "",
         " ==> CODEWORDS FOR PROFILE PARAMETERS of PATTERN#  1",
@@ -391,6 +413,8 @@ TEST(SetupRun, ListingAndSummaryInTheOrderOfTheSteps)
                      "    Bragg-Brentano(X-rays) or Debye-Scherrer geometry(Neutrons)",
                      " => The    5th default profile function was selected", "",
                      " => X-Y type of data: 2theta/TOF/E(Kev) Intens sigma for pattern:  1",
+                     " => Wavelengths:  1.54060 1.54440", " => Cos(Monochromator angle)=   0.0000",
+                     " => Absorption correction (AC), muR-eff =   0.0000  0.0000",
                      " => Base of peaks: 2.0*HW*    8.00", " =>-------> Pattern#  1",
                      " => Crystal Structure Refinement for phase: 1",
                      " => The density (volumic mass) of phase 1 is:    8.909 g/cm3"}));
@@ -473,10 +497,6 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
     };
     const std::string after_patterns = " => Transparency peak-shift parameter and code:     0.00    0.00";
     const std::string data_file = " => DAT file code: job1                 -> Relative contribution: 1.0000";
-    // The codes of the nickel atom end the atom table.
-    const std::string atom_codes = "                 Codes:    0.00000   0.00000   0.00000   0.00000   0.00000";
-    // The density ends the cell content of the nickel phase.
-    const std::string density = " => The density (volumic mass) of the compound is:    8.909 g/cm3";
     const Case cases[] = {
         {"too many background points", [](Job_Model& m) { m.Patterns.Nba(1) = 278; },
          {" => Number of background points (Nba):         278  (0 to 277)", " => The job cannot be set up -> Pattern#  1"},
@@ -525,14 +545,6 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {" => The range of a calculated pattern is empty: Thmin, Step, Thmax =    10.00000     0.00000   100.00000",
           " => Give a positive Step and Thmax above Thmin -> Pattern#  1"},
          after_patterns},
-        {"temperature file",
-         [](Job_Model& m) {
-             m.Flags.Temp_File_Given = true;
-             m.Flags.Temp_File_Name = "temps.txt";
-         },
-         {" => Temperatures from an external file (-temp) are not read by this version: temps.txt",
-          " => Run without the -temp option"},
-         after_patterns},
         {"too many calculated points",
          [](Job_Model& m) {
              m.Patterns.Job(1) = 2;
@@ -543,27 +555,6 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
         {"variable-scale profile matching without Irf 2", [](Job_Model& m) { m.Phases.Jbt(1) = -3; },
          {" Illegal JBT and IRF", " => Jbt =  -3, Irf =   0 -> Phase#  1 -> Pattern#  1"},
          " => Input data if irf=2: F(H)^2"},
-        {"fixed-scale profile matching with a scale code",
-         [](Job_Model& m) {
-             m.Phases.Jbt(1) = 2;
-             m.Flags.N_Refined_Params = 1;
-             m.Phase_Params.Phase_Par_Code(1, 1, 1) = 11.0f;
-         },
-         {" => The scale factor of a profile-matching phase with fixed scale (|Jbt| = 2) has a code -> Phase#  1 -> "
-          "Pattern#  1",
-          " => Set the code of that scale factor to 0"},
-         atom_codes},
-        {"March-Dollase parameter refined from 1",
-         [](Job_Model& m) {
-             m.Patterns.Nor(1) = 1;
-             m.Flags.N_Refined_Params = 1;
-             m.Phase_Params.Phase_Par(1, 12, 1) = 1.0f;
-             m.Phase_Params.Phase_Par_Code(1, 12, 1) = 11.0f;
-         },
-         {" => A refined March-Dollase parameter starting at exactly 1.0 is not handled by this version -> Phase#  "
-          "1 -> Pattern#  1",
-          " => Start it from another value, e.g. 0.999"},
-         density},
         {"limits on a cell parameter that give no cell",
          [](Job_Model& m) {
              m.Flags.N_Refined_Params = 1;
@@ -600,6 +591,50 @@ TEST(SetupRun, ProfileMatchingMessagesOnTheConsole)
     Setup_Run();
     EXPECT_EQ(m.Error.Read_Error_Code, 100);
     EXPECT_EQ(c.console.text(), " =>   Illegal JBT and IRF for phase:       1\n =>   If ABS(JBT)=3 then IRF must be = 2\n");
+}
+
+// The temperature of a sequential run comes after the points of the pattern and before the
+// point-limit test; the run goes on whether or not the file gives it.
+TEST(SetupRun, TheTemperatureFileIsReadAfterThePoints)
+{
+    Work_Dir dir("setup_temperature");
+    bremtok_test::Write_File("temps.txt", "job1 TSAMP 12.5\n");
+    for (const bool present : {true, false}) {
+        Job_Model& m = Read_Job(2);
+        m.Flags.Temp_File_Given = true;
+        m.Flags.Temp_File_Name = present ? "temps.txt" : "none.txt";
+        Run_Capture c;
+        Setup_Run();
+        ASSERT_FALSE(Setup_Failed());
+        const Lines listing = Split_Lines(c.listing.text());
+        const std::string found = present ? " => The temperature of pattern   1 is    12.50"
+                                          : " => Unable to read the temperature of pattern   1:  none.txt";
+        std::size_t at = 0;
+        while (at < listing.size() && listing[at] != found) ++at;
+        ASSERT_LT(at, listing.size()) << found;
+        EXPECT_EQ(listing[at - 1], " => Trying to read temperature in the external file: " +
+                                       std::string(present ? "temps.txt" : "none.txt"));
+        EXPECT_EQ(Right_Trim(listing[at - 2]), " => Transparency peak-shift parameter and code:     0.00    0.00");
+        if (present) {
+            EXPECT_FLOAT_EQ(m.Patterns.TSAMP(1), 12.5f);
+        }
+    }
+}
+
+// A refined March-Dollase parameter given as exactly 1 starts from 0.999; the set-up goes on.
+TEST(SetupRun, ARefinedMarchDollaseOneStartsBelowIt)
+{
+    Work_Dir dir("setup_march_dollase");
+    Job_Model& m = Read_Job(2);
+    m.Patterns.Nor(1) = 1;
+    m.Flags.N_Refined_Params = 1;
+    m.Phase_Params.Phase_Par(1, 12, 1) = 1.0f;
+    m.Phase_Params.Phase_Par_Code(1, 12, 1) = 11.0f;
+    Run_Capture c;
+    Setup_Run();
+    ASSERT_FALSE(Setup_Failed()) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
+    EXPECT_FLOAT_EQ(m.Phase_Params.Phase_Par(1, 12, 1), 0.999f);
+    EXPECT_NE(c.listing.text().find(" => Preferred orientation parameters:   0.9990  0.0000\n"), std::string::npos);
 }
 
 TEST(SetupRun, OpenFailuresLeaveTheErrorFlag)
