@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "refinement/engine/background.h"
 #include "refinement/engine/drawing_file.h"
 #include "refinement/engine/phase_contributions.h"
+#include "refinement/engine/magnetic_sf_file.h"
 #include "refinement/engine/memory_report.h"
 #include "refinement/engine/end_pattern_files.h"
 #include "refinement/engine/phase_structure_files.h"
@@ -28,6 +30,7 @@
 #include "refinement/engine/refinement_analysis.h"
 #include "refinement/engine/sequential_summary.h"
 #include "refinement/engine/phase_reflection_pass.h"
+#include "refinement/engine/weight_fractions.h"
 
 namespace bremtok::engine {
 
@@ -120,6 +123,15 @@ void Final_Output(Integer)
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
+        // Phases with a magnetic part that a magnetic group does not describe: their structure
+        // factors and the phase's reflection list.
+        Integer nref = 0;
+        for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) nref += m.Reflections.Nref_Phase(ph, n);
+        for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) {
+            const Integer jbt = m.Phases.Jbt(ph), isy = m.Phases.Isy(ph), irf = m.Phases.Irf(ph, n);
+            const bool group_phase = (std::abs(jbt) == 10 && isy == 2) || jbt == -6;
+            if (isy != 0 && irf <= 0 && irf != -4 && !group_phase) Write_MSTF_File(n, nref, ph);
+        }
         Close_TOF_Bank();
     }
     if (tof_table) Close_TOF_Resolution_Table();
@@ -139,9 +151,12 @@ void Final_Output(Integer)
     for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
         if (m.Phases.Jvi(ph) == 1 || m.Phases.Jvi(ph) == 2) Write_SCH_File(ph);
 
-    // The weight fractions of the last pattern computed (zero until they are).
-    const std::vector<Real> phase_fraction(NPHT, 0.0f), phase_fraction_sigma(NPHT, 0.0f);
-    if (f.Rpa < -1) Write_Sequential_Summary(phase_fraction, phase_fraction_sigma);
+    // The weight fractions of the last pattern computed (phase 1 first).
+    if (f.Rpa < -1) {
+        const Phase_Fractions& wf = Last_Weight_Fractions();
+        Write_Sequential_Summary(std::span<const Real>(wf.fraction).subspan(1),
+                                 std::span<const Real>(wf.sigma).subspan(1));
+    }
 
     if (f.Rpa > 0) io::Write_Formatted(Results_Unit, "(80A1)", std::vector<io::Out_Item>(80, io::Out_Item("-")));
     io::Close_Unit(Results_Unit);

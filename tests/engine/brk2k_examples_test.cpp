@@ -220,6 +220,10 @@ TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
         EXPECT_EQ(lines[s + 1], "NUMPAR    30");
         EXPECT_EQ(lines[s + 3], "NPHASE     1");
         EXPECT_EQ(lines[s + 6].substr(0, 26), "     1         R_Bragg(%):");
+        // The end-of-run pass fills the phase's R-factor and its weight fraction (one phase: 100 %).
+        EXPECT_GT(std::stod(lines[s + 6].substr(26, 18)), 0.5);
+        EXPECT_EQ(lines[s + 8].substr(0, 26), "     1    Weight_Fraction:");
+        EXPECT_NEAR(std::stod(lines[s + 8].substr(26, 18)), 100.0, 1e-4);
         EXPECT_EQ(lines[s + 9].substr(0, 6), "     1");
         EXPECT_EQ(lines[s + block - 1].substr(0, 6), "    30");
     }
