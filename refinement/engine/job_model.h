@@ -61,6 +61,7 @@ inline constexpr Integer N_Bkg_Profile_Max = 10;       // background profiles of
 inline constexpr Integer N_Spectrum_Points = 260;      // histogram points of a Laue spectrum
 inline constexpr Integer N_Harmonic_Max = 6;           // harmonic lines of a modulated atom
 inline constexpr Integer N_Amplitude_Max = MPAR - 97;  // mode amplitudes or further parameters of a phase
+inline constexpr Integer First_Amplitude_Slot = 98;    // further parameter k is phase slot 97 + k (first pattern)
 inline constexpr Integer N_Error_Line_Max = 10;        // control-file error lines kept
 inline constexpr Integer N_Cond_Max = 10;              // shift and size conditions of a phase
 inline constexpr Integer N_Domain_Max = 24;            // magnetic domains of one record

@@ -17,8 +17,6 @@ namespace bremtok::engine {
 
 namespace {
 
-constexpr Integer First_Amplitude_Slot = 98;
-
 // Coordinate derivatives of one atom with respect to one amplitude.
 struct Mode_Derivative {
     Integer m = 0;

@@ -415,7 +415,12 @@ void Put_Amplitudes(Pcr_Lines& out, int ph, int first, int n)
     {
         std::string name = at.Amp_Name(k, ph).value;
         name.resize(14, ' ');
-        out.Put("(a,2f14.6)", {"      " + name, at.Amp_Value(k, ph), at.Amp_Code(k, ph)});
+        // The refined amplitude lives in its phase slot of the first pattern.
+        const Phase_Pattern_Params& pp = Job().Phase_Params;
+        const Integer j = First_Amplitude_Slot - 1 + k;
+        const bool slot = j <= MPAR;
+        out.Put("(a,2f14.6)", {"      " + name, slot ? pp.Phase_Par(ph, j, 1) : at.Amp_Value(k, ph),
+                               slot ? pp.Phase_Par_Code(ph, j, 1) : at.Amp_Code(k, ph)});
     }
 }
 

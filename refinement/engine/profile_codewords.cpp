@@ -291,8 +291,12 @@ void Limit_Mode_Amplitudes(Integer ph)
     if (!Abs_Is(m.Phases.Jbt(ph), 6)) return;
     Phase_Atoms& at = m.Atoms;
     auto clamp = [&](Integer first, Integer count, Real limit) {
-        for (Integer k = first; k < first + count && k <= N_Amplitude_Max; ++k)
+        for (Integer k = first; k < first + count && k <= N_Amplitude_Max; ++k) {
             at.Amp_Value(k, ph) = std::clamp(at.Amp_Value(k, ph), -limit, limit);
+            // The refined copy in its phase slot is what the structure factors use.
+            const Integer j = First_Amplitude_Slot - 1 + k;
+            if (j <= MPAR) m.Phase_Params.Phase_Par(ph, j, 1) = at.Amp_Value(k, ph);
+        }
     };
     const Integer n = std::clamp(at.N_Amp(ph), 0, N_Amplitude_Max);
     if (at.Max_Amplitude_Given(ph)) clamp(1, n, std::abs(at.Max_Amplitude(ph)));

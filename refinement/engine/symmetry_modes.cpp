@@ -20,7 +20,6 @@ namespace text = halvane::text;
 
 namespace {
 
-constexpr int First_Amplitude_Slot = 98;
 constexpr int Max_Selection_Values = 100;
 
 bool Read_Count_Line(Integer& count)

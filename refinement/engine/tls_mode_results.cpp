@@ -16,7 +16,7 @@ void List_Further_Parameters(Integer pattern, Integer v, const std::array<Real, 
                              const std::array<Real, MPAR + 1>& sigma, const Cycle_Results_State& s)
 {
     Job_Model& m = Job();
-    const Integer furth = std::min<Integer>(m.Phases.Furth(v), std::min<Integer>(N_Amplitude_Max, MPAR - 97));
+    const Integer furth = std::min<Integer>(m.Phases.Furth(v), N_Amplitude_Max);
     if (pattern != 1 || furth <= 0) return;
     const Phase_Atoms& at = m.Atoms;
     const Integer jbt = std::abs(m.Phases.Jbt(v));
@@ -38,7 +38,7 @@ void List_Further_Parameters(Integer pattern, Integer v, const std::array<Real, 
                                 {" => Amplitudes of symmetry modes  ==>", "          Name            Value         Sigma"});
     }
     for (Integer i = 1; i <= furth; ++i) {
-        const Integer slot = 97 + i;
+        const Integer slot = First_Amplitude_Slot - 1 + i;
         Real& value = m.Phase_Params.Phase_Par(v, slot, 1);
         // The bound changes the slot only; VALX keeps the shifted value.
         if (i <= nuclear && at.Max_Amplitude_Given(v)) {

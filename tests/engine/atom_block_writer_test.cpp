@@ -259,6 +259,25 @@ TEST(AtomBlockWriter, SymmetryModesEverySelectionForm)
     EXPECT_TRUE(Job().Atoms.Mag_Max_Amplitude_Given(1));
 }
 
+// A refined amplitude lives in its phase slot: the written file carries the refined value, not
+// the one first read.
+TEST(AtomBlockWriter, RefinedModeAmplitudesAreWritten)
+{
+    const std::string block = "Pb1 PB 0 0 0.25 0.5 1 0 0 0 0\n 0 0 0 0 0\n"
+                              "V_MODES 1\n   1  Pb1  GM1+  0.1 0.2 0.3 1.0\nA_MODES 1 1\n      A1  0.125 21\n";
+    Open_Pcr_Fragment("block.pcr", block);
+    Set_Kind({6}, 1);
+    Read_Phase_Atoms(1, 1);
+    ASSERT_EQ(Job().Error.Read_Error_Code, 0) << testing::PrintToString(Error_Lines());
+    Job().Phase_Params.Phase_Par(1, First_Amplitude_Slot, 1) = 0.375f;
+    const std::string written = Write_Atoms(1);
+    Open_Pcr_Fragment("block.new", written);
+    Set_Kind({6}, 1);
+    Read_Phase_Atoms(1, 1);
+    ASSERT_EQ(Job().Error.Read_Error_Code, 0) << written;
+    EXPECT_FLOAT_EQ(Job().Atoms.Amp_Value(1, 1), 0.375f) << written;
+}
+
 // Modulated atoms with form-factor objects keep their object lines and harmonics.
 TEST(AtomBlockWriter, ModulatedAtomsWithObjects)
 {
