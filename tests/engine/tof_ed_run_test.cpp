@@ -248,6 +248,27 @@ void Run_And_Check(Run_Case c)
     ASSERT_GE(chi2.size(), 2u) << run.out;
     EXPECT_LT(chi2.size(), 30u) << "no convergence";
     EXPECT_NEAR(chi2.back(), 1.0, 0.1);
+    if (c.uni == 1) {
+        // Refined without a resolution file, the bank leaves its numerical resolution table: one
+        // row per reflection of the listing, rising in d, closed with its count and END.
+        const std::vector<std::string> irf = bremtok_test::Lines_Of(bremtok_test::Read_File(dir / "TOF_irf_file.irf"));
+        std::size_t at = 0;
+        while (at < irf.size() && irf[at].rfind("LIST_SIG_GAM_ALF_BET_SHIFT", 0) != 0) ++at;
+        ASSERT_LT(at, irf.size());
+        double last_d = 0.0;
+        int rows = 0;
+        for (++at; at < irf.size() && irf[at].rfind("NPOINTS", 0) != 0; ++at, ++rows) {
+            ASSERT_EQ(irf[at].size(), 82u) << irf[at];
+            const double d = std::stod(irf[at].substr(0, 12)), sigma2 = std::stod(irf[at].substr(12, 14));
+            EXPECT_GT(d, last_d + 0.001) << irf[at];
+            EXPECT_GT(sigma2, 0.0) << irf[at];
+            last_d = d;
+        }
+        ASSERT_LT(at + 1, irf.size());
+        EXPECT_GT(rows, 5);
+        EXPECT_EQ(std::stoi(irf[at].substr(7, 6)), rows);
+        EXPECT_EQ(irf[at + 1], "END");
+    }
     const auto values = Final_Values(listing);
     ASSERT_EQ(values.size(), c.refined.size()) << listing;
     for (std::size_t q = 0; q < c.refined.size(); ++q) {
