@@ -331,7 +331,7 @@ struct Pattern_Points {
     Table<Integer, 2> KR, IWW;
 };
 
-// Dynamic: MaxREFLX x N_Patterns, except Code_ph (MaxREFLX x NPATT) and Mhv (3 x MaxREFLX).
+// Dynamic: MaxREFLX x N_Patterns, except Code_ph (MaxREFLX x NPATT) and Mhv (3 x MaxREFLX x N_Patterns).
 struct Pattern_Reflections {
     Table<Logical, 2> SPEC_REF;
     Table<Integer, 2> IREFS;
@@ -341,7 +341,7 @@ struct Pattern_Reflections {
     Table<Real, 2> FF, FHASEN, HALFL, HALFG, GAM, GGI, CCI, ALFI, BETI, SL_I, DL_I;
     Table<Real, 2> ASFA, BSFA, FOBS, SIGM, CORR;
     Table<Real, 3> REFS;                    // (reflection, 6, pattern)
-    Table<std::complex<float>, 2> Mhv;      // magnetic structure-factor vector (3, reflection)
+    Table<std::complex<float>, 3> Mhv;      // magnetic structure-factor vector (3, reflection, pattern)
     // Reflection counts of each phase in each pattern (fixed).
     Table<Integer, 2> Nref_Phase{NPHT, NPATT};  // powder reflections
     Table<Integer, 2> Nref_Xtal{NPHT, NPATT};   // integrated-intensity reflections

@@ -156,7 +156,7 @@ void Basis_Core(Integer pattern, Integer reflection, Integer phase, Integer nsym
         if (deriv) kept.push_back(std::move(a));
     }
 
-    Store_Mhv(m, reflection, ph.Symm_Factor(phase), FM);
+    Store_Mhv(m, pattern, reflection, ph.Symm_Factor(phase), FM);
     const Interaction in{cell, h, 0.25f / s2};
     const V3 re = Real_Part(FM), im = Imag_Part(FM);
     const Real L2 = static_cast<Real>(ph.Symm_Factor_Sq(phase));

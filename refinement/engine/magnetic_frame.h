@@ -227,12 +227,13 @@ struct Interaction {
 inline V3 Real_Part(const C3& v) { return {v[0].real(), v[1].real(), v[2].real()}; }
 inline V3 Imag_Part(const C3& v) { return {v[0].imag(), v[1].imag(), v[2].imag()}; }
 
-// Mhv(., reflection) = L FM where the table holds the reflection.
-inline void Store_Mhv(Job_Model& m, Integer reflection, Real L, const C3& FM)
+// Mhv(., reflection, pattern) = L FM where the table holds the reflection and the pattern.
+inline void Store_Mhv(Job_Model& m, Integer pattern, Integer reflection, Real L, const C3& FM)
 {
     auto& Mhv = m.Reflections.Mhv;
-    if (Mhv.allocated() && Mhv.upper(1) >= 3 && reflection >= Mhv.lower(2) && reflection <= Mhv.upper(2))
-        for (int i = 0; i < 3; ++i) Mhv(i + 1, reflection) = L * FM[static_cast<std::size_t>(i)];
+    if (Mhv.allocated() && Mhv.upper(1) >= 3 && reflection >= Mhv.lower(2) && reflection <= Mhv.upper(2) &&
+        pattern >= Mhv.lower(3) && pattern <= Mhv.upper(3))
+        for (int i = 0; i < 3; ++i) Mhv(i + 1, reflection, pattern) = L * FM[static_cast<std::size_t>(i)];
 }
 
 // DERIV(number of the column) += multiplier * g, inside the vector.

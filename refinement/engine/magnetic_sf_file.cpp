@@ -48,8 +48,8 @@ void Write_Mstf(const Job_Model& m, Integer pattern, Integer nref, Integer phase
         const Integer n = m.Phases.Nvk(phase) != 0 ? rf.IHKL(t, pattern) : 0;
         const auto q = Position_Of(m, phase, f, n);
         std::array<std::complex<Real>, 3> M{};
-        if (rf.Mhv.allocated() && t <= rf.Mhv.upper(2))
-            for (int i = 0; i < 3; ++i) M[i] = rf.Mhv(i + 1, t);
+        if (rf.Mhv.allocated() && t <= rf.Mhv.upper(2) && pattern <= rf.Mhv.upper(3))
+            for (int i = 0; i < 3; ++i) M[i] = rf.Mhv(i + 1, t, pattern);
         const Real d = rf.REFS(t, 4, pattern);
         std::array<Real, 3> Q{};
         for (int i = 0; i < 3; ++i)

@@ -260,7 +260,7 @@ void Core(Integer pattern, Integer reflection, Integer phase, Integer nsym, Inte
     const V3 re = Real_Part(FM), im = Imag_Part(FM);
     const Real L2 = static_cast<Real>(ph.Symm_Factor_Sq(phase));
     f2 = L2 * (in.Bracket(re) + in.Bracket(im));
-    Store_Mhv(m, reflection, ph.Symm_Factor(phase), FM);
+    Store_Mhv(m, pattern, reflection, ph.Symm_Factor(phase), FM);
     if (form.interaction) {  // L (FM - e (e . FM)), e the unit scattering vector, unit-axis components
         const auto& pc = ph.Phase_Cell(phase);
         const Real L = ph.Symm_Factor(phase), hs = 2.0f * std::sqrt(s2);

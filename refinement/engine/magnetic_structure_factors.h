@@ -48,7 +48,7 @@ const Converted_Moments& Fourier_Moments(Moment_Store store, Integer pattern, In
                                          Integer nat, bool derivatives);
 
 // Magnetic F^2 of the reflection with every optional argument (the cycle's form, without them,
-// is declared in cycle_stages.h). Writes Mhv(., reflection) and adds the derivatives to DERIV.
+// is declared in cycle_stages.h). Writes Mhv(., reflection, pattern) and adds the derivatives to DERIV.
 void Structure_Factors_Mag(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                            Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2,
                            const Magnetic_Call& call);

@@ -46,6 +46,57 @@ bool Is_Orbital_Type(const Text<4>& typ)
     return typ == "MULT" || typ == "DIPO" || typ == "QUAD" || typ == "HXAP" || typ == "DISP" || typ == "MPOL";
 }
 
+// The magnetic inputs the structure factors could only skip or zero: a magnetic atom of a
+// neutron pattern without a magnetic species, a magnetic matrix outside the 36 standard
+// rotations, more basis functions than coefficients, a basis set beyond the job's sets.
+bool Refuse_Magnetic_Inputs(Integer ph, Integer p, Integer first)
+{
+    const Job_Model& m = Job();
+    const Phase_Setup& phs = m.Phases;
+    const Integer jbt = phs.Jbt(ph), ajbt = std::abs(jbt), nat = phs.Nat(ph);
+    const bool magnetic = ajbt == 1 || ajbt == 5 || ajbt == 10 || ajbt == 15;
+    if (!magnetic) return false;
+    const Integer jtyp = std::abs(phs.Jtyp(ph, p));
+    for (Integer a = first + 1; a <= first + nat && a <= NATS && (jtyp == 1 || jtyp == 3); ++a) {
+        const Integer nt = m.Atoms.N_t(a);
+        if (ajbt != 5 && nt != 1 && nt != 3) continue;  // conical phases take every atom
+        if (m.Scattering.Atom_Mag_Species(a, p) >= 1) continue;
+        Set_Pcr_Error({" => The magnetic atom " + std::string(m.Atoms.Atom(a).trimmed()) + " (" +
+                           std::string(m.Atoms.Typ(a).trimmed()) + ") has no magnetic species" + Phase_Tag(ph) +
+                           Pattern_Tag(p),
+                       " => Use a magnetic type of the <j0> table"});
+        return true;
+    }
+    if (phs.Isy(ph) == -2) {
+        if (phs.N_Bas(ph) > 9) {
+            Set_Pcr_Error({" => Number of basis functions (N_Bas):" + I_Text(phs.N_Bas(ph), "(i6)") + "  (0 to 9)" +
+                           Phase_Tag(ph)});
+            return true;
+        }
+        Integer offset = 0;
+        for (Integer q = 1; q < ph; ++q)
+            if (phs.Isy(q) == -2) offset += std::abs(phs.MagMat(q));
+        for (Integer a = first + 1; a <= first + nat && a <= NATS; ++a) {
+            const Integer set = m.Atoms.Mag(a);
+            if (set < 1 || set + offset <= NIREPS) continue;
+            Set_Pcr_Error({" => The basis set" + I_Text(set + offset, "(i4)") + " of atom " +
+                           std::string(m.Atoms.Atom(a).trimmed()) + " lies beyond the" + I_Text(NIREPS, "(i2)") +
+                           " sets of the job" + Phase_Tag(ph)});
+            return true;
+        }
+        return false;
+    }
+    for (Integer s = 1; s <= std::min<Integer>(phs.MagMat(ph), NMAGM); ++s)
+        for (Integer op = 1; op <= std::min<Integer>(phs.Nsym(ph), N_EQ); ++op) {
+            const Integer code = phs.Mag_Rot_Index(ph, s, op);
+            if (code != 0 && std::abs(code) <= 36) continue;
+            Set_Pcr_Error({" => Magnetic matrix code (MSYM):" + I_Text(code, "(i6)") + "  (-36 to -1, 1 to 36) of set" +
+                           I_Text(s, "(i2)") + ", operator" + I_Text(op, "(i4)") + Phase_Tag(ph)});
+            return true;
+        }
+    return false;
+}
+
 void Reflection_Line(Integer number, Integer c, Integer p, bool npr7, bool vectors)
 {
     const Pattern_Reflections& r = Job().Reflections;
@@ -198,6 +249,8 @@ void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p)
                        "Use a tabulated magnetic form factor", ph, p);
         return;
     }
+    if (Setup_Failed()) return;
+    Refuse_Magnetic_Inputs(ph, p, first);
 }
 
 void List_And_Scale_Phase_Reflections(Integer ph, Integer p)

@@ -57,7 +57,7 @@ TEST(JobArrays, OrderAndExtents)
         {"SOLUC", {{1, 3}, {1, 10}}},
         {"Code_ph", {{1, 5}, {1, 80}}},
         {"REFS", {{1, 5}, {1, 6}, {1, 1}}},
-        {"Mhv", {{1, 3}, {1, 5}}},
+        {"Mhv", {{1, 3}, {1, 5}, {1, 1}}},
         {"VAR", {{1, 7}, {1, 2}}},  // two columns also for one pattern
         {"Y", {{1, 7}, {1, 1}}},
         {"WGHT", {{1, 1}}},
@@ -140,9 +140,9 @@ TEST(JobArrays, FailureStopsAfterReleasingEverything)
     } catch (const halvane::program::Program_Stop& stop) {
         EXPECT_NE(stop.status, 0);
     }
-    // Parameters 428 and the reflections of two patterns 2256 were allocated before TXV.
+    // Parameters 428 and the reflections of two patterns 2376 (Mhv 8 bytes x 3 x 5 x 2) were allocated before TXV.
     EXPECT_EQ(cap.text(), " => Error allocating TXV\n"
-                          " =>     Already allocated memory:   97729600 bytes\n"
+                          " =>     Already allocated memory:   97729720 bytes\n"
                           " =>     Deallocation of memory and stop proceeds\n");
     for (const auto& a : Job_Array_Table()) EXPECT_FALSE(a.allocated) << a.name;
     EXPECT_EQ(m.Dimensions.Allocated_Memory, 97726916);

@@ -113,7 +113,7 @@ Job_Model& Load(const Model& s)
     m.Reflections.IHKL.deallocate();
     m.Reflections.IHKL.allocate(4, 1);
     m.Reflections.Mhv.deallocate();
-    m.Reflections.Mhv.allocate(3, 4);
+    m.Reflections.Mhv.allocate(3, 4, 1);
     return m;
 }
 

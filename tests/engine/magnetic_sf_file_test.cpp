@@ -54,7 +54,7 @@ Job_Model& Load(const std::vector<Entry>& es, int nvk, const std::string& code)
     r.REFS.deallocate();
     r.REFS.allocate(n + 1, 6, 1);
     r.Mhv.deallocate();
-    r.Mhv.allocate(3, n + 1);
+    r.Mhv.allocate(3, n + 1, 1);
     for (int i = 0; i < n; ++i) {
         const Entry& e = es[static_cast<std::size_t>(i)];
         const int t = i + 1;
@@ -66,9 +66,9 @@ Job_Model& Load(const std::vector<Entry>& es, int nvk, const std::string& code)
         r.REFS(t, 2, 1) = e.pos;
         const std::array<float, 3> q{float(e.h), float(e.k), float(e.l) + (e.n ? 0.5f : 0.0f)};
         r.REFS(t, 4, 1) = 0.5f / std::sqrt(bremtok_test::S2_Of(m, 1, q));
-        r.Mhv(1, t) = {1.0f + 0.1f * t, -0.5f};
-        r.Mhv(2, t) = {0.3f, 0.7f * t};
-        r.Mhv(3, t) = {-2.0f, 0.2f};
+        r.Mhv(1, t, 1) = {1.0f + 0.1f * t, -0.5f};
+        r.Mhv(2, t, 1) = {0.3f, 0.7f * t};
+        r.Mhv(3, t, 1) = {-2.0f, 0.2f};
     }
     return m;
 }

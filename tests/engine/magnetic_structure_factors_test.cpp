@@ -5,15 +5,21 @@
 #include "refinement/engine/magnetic_structure_factors.h"
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
+#include "common/work_dir.h"
 #include "refinement/engine/cycle_stages.h"
+#include "refinement/engine/irefs.h"
+#include "refinement/engine/magnetic_sf_file.h"
 #include "refinement/engine/scattering_factors.h"
 
 namespace {
@@ -158,7 +164,7 @@ Job_Model& Load(const Structure& s, int jbt = 1)
     m.Reflections.IHKL.allocate(nr, 1);
     m.Reflections.IHKL.fill(has_k ? 1 : 0);
     m.Reflections.Mhv.deallocate();
-    m.Reflections.Mhv.allocate(3, nr);
+    m.Reflections.Mhv.allocate(3, nr, 1);
     return m;
 }
 
@@ -251,7 +257,7 @@ TEST(MagneticStructureFactors, AgreeWithSupercellSums)
                 std::array<std::complex<double>, 3> v{};
                 for (int i = 0; i < 3; ++i)
                     for (int j = 0; j < 3; ++j)
-                        v[i] += double(c.Cr_Orth_cel[i][j]) * std::complex<double>(m.Reflections.Mhv(j + 1, n)) /
+                        v[i] += double(c.Cr_Orth_cel[i][j]) * std::complex<double>(m.Reflections.Mhv(j + 1, n, 1)) /
                                 double(c.Cell_Lengths[j]);
                 std::array<double, 3> q{};
                 for (int i = 0; i < 3; ++i)
@@ -285,12 +291,12 @@ TEST(MagneticStructureFactors, FastFormIsTheFullForm)
             for (int r = 1; r <= nr; ++r) {
                 const auto h = Position(s, s.refls[static_cast<std::size_t>(r - 1)]);
                 const Real full = F2(m, r, h);
-                const auto mhv = m.Reflections.Mhv(1, r);
+                const auto mhv = m.Reflections.Mhv(1, r, 1);
                 Real fast = -1;
                 Fast_Structure_Factors_Mag(1, top, r, 1, m.Phases.Nsym(1), nat, 0, m.Phases.Cen(1), h,
                                            bremtok_test::S2_Of(m, 1, h), fast, Magnetic_Call{});
                 EXPECT_NEAR(fast, full, 1e-6 * full + 1e-9);
-                EXPECT_NEAR(std::abs(m.Reflections.Mhv(1, r) - mhv), 0.0, 1e-6);
+                EXPECT_NEAR(std::abs(m.Reflections.Mhv(1, r, 1) - mhv), 0.0, 1e-6);
             }
         }
 }
@@ -476,7 +482,7 @@ TEST(MagneticStructureFactors, SelectionFoldingAndWeights)
     along.atoms[0].v[7] = 2.0f;
     Job_Model& ma = Load(along);
     EXPECT_NEAR(F2(ma, 1, {0, 0, 0.5f}), 0.0f, 1e-7f);
-    EXPECT_GT(std::abs(ma.Reflections.Mhv(3, 1)), 0.1f);
+    EXPECT_GT(std::abs(ma.Reflections.Mhv(3, 1, 1)), 0.1f);
     // A refined MagPh is folded into (-1, 1) once the phase is converted, its sign kept.
     for (float v : {1.3f, -1.3f}) {
         Job_Model& mf = Load(one);
@@ -514,6 +520,85 @@ TEST(MagneticStructureFactors, MomentsBelongToPhaseAndPattern)
     EXPECT_NEAR(re2[2], 1.1f * re1[2], 1e-4f);
     EXPECT_NEAR(re2[0], re1[0], 1e-5f);
     EXPECT_NEAR(re1[2], 1.5f, 1e-4f);  // the unit-axis component given, back from its angles
+}
+
+// Mhv is kept per pattern: pattern 2 (a longer c, so other unit-axis moments) computed after
+// pattern 1 leaves pattern 1's vectors, and the .mstf of pattern 1 written afterwards shows them.
+TEST(MagneticStructureFactors, EachPatternKeepsItsVectors)
+{
+    bremtok_test::Work_Dir dir("magnetic_sf_two_patterns_" + std::to_string(::getpid()));
+    const auto structures = Read_Fixture();
+    ASSERT_FALSE(structures.empty());
+    const Structure& s = structures[0];
+    Job_Model& m = Load(s, -1);
+    const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
+    m.Flags.N_Patterns = 2;
+    m.Patterns.Job(2) = 1;
+    m.Phases.Jtyp(1, 2) = 1;
+    for (int i = 1; i <= 6; ++i) m.Phase_Params.Cell_Pattern(i, 1, 2) = m.Phase_Params.Cell_Pattern(i, 1, 1);
+    m.Phase_Params.Cell_Pattern(3, 1, 2) *= 1.1f;
+    Set_Scattering_Factors(2, 1, nat, 0, 0, 1);
+    auto& rf = m.Reflections;
+    for (auto* t : {&rf.IREFS, &rf.IHKL, &rf.MLT}) {
+        t->deallocate();
+        t->allocate(nr, 2);
+    }
+    for (auto* t : {&rf.ASFA, &rf.BSFA, &rf.FHASEN, &rf.FF}) {
+        t->deallocate();
+        t->allocate(nr, 2);
+    }
+    rf.REFS.deallocate();
+    rf.REFS.allocate(nr, 6, 2);
+    rf.Mhv.deallocate();
+    rf.Mhv.allocate(3, nr, 2);
+    rf.IHKL.fill(1);
+    std::vector<std::array<std::complex<float>, 3>> first(static_cast<std::size_t>(nr));
+    for (int r = 1; r <= nr; ++r) {
+        const Refl& e = s.refls[static_cast<std::size_t>(r - 1)];
+        const auto h = Position(s, e);
+        const float s2 = bremtok_test::S2_Of(m, 1, h);
+        Real f2 = 0;
+        Structure_Factors_Mag(1, r, 1, m.Phases.Nsym(1), nat, 0, m.Phases.Cen(1), h, s2, f2);
+        for (int i = 0; i < 3; ++i) first[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(i)] = rf.Mhv(i + 1, r, 1);
+        Pack_Irefs({e.h, e.k, e.l, 1, 1}, rf.IREFS(r, 1));
+        rf.MLT(r, 1) = 1;
+        rf.FF(r, 1) = f2;
+        rf.REFS(r, 2, 1) = 10.0f + r;
+        rf.REFS(r, 4, 1) = 0.5f / std::sqrt(s2);
+    }
+    bool differs = false;
+    for (int r = 1; r <= nr; ++r) {
+        const auto h = Position(s, s.refls[static_cast<std::size_t>(r - 1)]);
+        Real f2 = 0;
+        Structure_Factors_Mag(2, r, 1, m.Phases.Nsym(1), nat, 0, m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), f2);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rf.Mhv(i + 1, r, 1), first[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(i)]);
+            differs = differs || std::abs(rf.Mhv(i + 1, r, 2) - rf.Mhv(i + 1, r, 1)) > 0.01f;
+        }
+    }
+    EXPECT_TRUE(differs);
+    m.Patterns.Data_File_Name(0) = "twopat";
+    m.Patterns.Thmin(1) = 1.0f;
+    m.Patterns.Thmax(1) = 150.0f;
+    m.Phases.Save_Mag_Strf(1) = true;
+    Write_MSTF_File(1, nr, 1);
+    std::ifstream in("twopat_ph1.mstf");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u + static_cast<std::size_t>(nr));
+    for (int r = 1; r <= nr; ++r) {
+        std::istringstream row(lines[4 + static_cast<std::size_t>(r)]);
+        int h, k, l, n;
+        double q[3], M[6];
+        row >> h >> k >> l >> n >> q[0] >> q[1] >> q[2];
+        for (double& v : M) row >> v;
+        ASSERT_TRUE(row) << lines[4 + static_cast<std::size_t>(r)];
+        const auto& v = first[static_cast<std::size_t>(r - 1)];
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(M[i], v[static_cast<std::size_t>(i)].real(), 1e-5) << r;
+            EXPECT_NEAR(M[3 + i], v[static_cast<std::size_t>(i)].imag(), 1e-5) << r;
+        }
+    }
 }
 
 // The listing of the coefficients gives back the unit-axis components the angles were made from.

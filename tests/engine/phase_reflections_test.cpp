@@ -311,6 +311,60 @@ TEST(PhaseReflections, TablesSkippedForProfileMatchingAndRefusedForOrbitalAtoms)
               " => Magnetic form factors of atom Co1 (MPOL) are not available in this version -> Phase#  1 -> Pattern#  1");
 }
 
+// Magnetic inputs the structure factors would skip or zero stop the set-up with their line.
+TEST(PhaseReflections, MagneticInputsRefused)
+{
+    sc::Set_Element_Table();
+    sc::Set_Magnetic_Form_Factor_Tables();
+    struct Case {
+        std::string name;
+        std::string typ;
+        Integer isy, nbas, mag, code2;
+        std::string error;  // "" for none
+    };
+    const Case cases[] = {
+        {"accepted", "MMN2", 0, 0, 1, -26, ""},
+        {"accepted basis", "MMN2", -2, 9, 1, 2, ""},
+        {"no magnetic species", "OCTU", 0, 0, 1, 2,
+         " => The magnetic atom Mn1 (OCTU) has no magnetic species -> Phase#  1 -> Pattern#  1"},
+        {"code above 36", "MMN2", 0, 0, 1, 37,
+         " => Magnetic matrix code (MSYM):    37  (-36 to -1, 1 to 36) of set 1, operator   2 -> Phase#  1"},
+        {"code below -36", "MMN2", 0, 0, 1, -40,
+         " => Magnetic matrix code (MSYM):   -40  (-36 to -1, 1 to 36) of set 1, operator   2 -> Phase#  1"},
+        {"code zero", "MMN2", 0, 0, 1, 0,
+         " => Magnetic matrix code (MSYM):     0  (-36 to -1, 1 to 36) of set 1, operator   2 -> Phase#  1"},
+        {"ten basis functions", "MMN2", -2, 10, 1, 2,
+         " => Number of basis functions (N_Bas):    10  (0 to 9) -> Phase#  1"},
+        {"basis set beyond nine", "MMN2", -2, 6, 10, 2,
+         " => The basis set  10 of atom Mn1 lies beyond the 9 sets of the job -> Phase#  1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job_Model& m = Small_Job("reflections_magnetic_refusals");
+        m.Phases.Jbt(1) = 1;
+        m.Phases.Nat(1) = 1;
+        m.Phases.Jtyp(1, 1) = 1;
+        m.Patterns.Job(1) = 1;
+        m.Phases.Isy(1) = c.isy;
+        m.Phases.N_Bas(1) = c.nbas;
+        m.Phases.MagMat(1) = 1;
+        m.Phases.Nsym(1) = 2;
+        m.Phases.Mag_Rot_Index(1, 1, 1) = 1;
+        m.Phases.Mag_Rot_Index(1, 1, 2) = c.code2;
+        m.Atoms.Atom(1) = "Mn1";
+        m.Atoms.Typ(1) = c.typ;
+        m.Atoms.N_t(1) = 1;
+        m.Atoms.Mag(1) = c.mag;
+        Set_Phase_Plot_Range_And_Tables(1, 1);
+        if (c.error.empty()) {
+            EXPECT_EQ(m.Error.Read_Error_Code, 0);
+            continue;
+        }
+        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
+        EXPECT_EQ(m.Error.Error_Lines(1), c.error);
+    }
+}
+
 // Reflections of phase ph in pattern 1: (h, k, 0) for h = 1.. n, wavelength 2 for even h.
 void Fill_Reflections(Job_Model& m, Integer ph, Integer first, Integer n)
 {
