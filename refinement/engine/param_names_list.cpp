@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "refinement/engine/param_names.h"
+#include "refinement/engine/profile_codewords.h"
 
 namespace bremtok::engine {
 
@@ -61,17 +62,15 @@ constexpr Stem Phase_Pattern_Stems[] = {
     {"PHSYSIN", 97},
 };
 
-// The slots of scale factors 1 to 24 under Irf 4; domain fraction k takes that of scale k + 1.
-constexpr Integer Scale_Slots[24] = {1, 2, 3, 4, 5, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
-
 // A numbered phase-pattern name: stem and the slot of number n (0 when n is out of range).
 struct Numbered {
     const char* text;
     Integer (*slot)(Integer n);
 };
 constexpr Numbered Phase_Pattern_Numbered[] = {
-    {"SCALE", [](Integer n) { return n >= 1 && n <= 24 ? Scale_Slots[n - 1] : 0; }},
-    {"DOM_X", [](Integer n) { return n >= 1 && n <= 23 ? Scale_Slots[n] : 0; }},
+    // Scale factors 1 to 24 under Irf 4; domain fraction k takes the slot of scale k + 1.
+    {"SCALE", [](Integer n) { return Scale_Factor_Slot(n); }},
+    {"DOM_X", [](Integer n) { return n >= 1 && n <= 23 ? Scale_Factor_Slot(n + 1) : 0; }},
     {"STRAIN", [](Integer n) { return n >= 1 && n <= 15 ? n + 17 : 0; }},
     {"SIZE", [](Integer n) { return n >= 1 && n <= 9 ? n + 50 : 0; }},
     {"SHF", [](Integer n) { return n >= 1 && n <= 21 ? n + 63 : 0; }},

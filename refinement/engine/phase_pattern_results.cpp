@@ -15,6 +15,7 @@
 #include "refinement/engine/cell_sigmas.h"
 #include "refinement/engine/cycle_results.h"
 #include "refinement/engine/messages.h"
+#include "refinement/engine/profile_codewords.h"
 
 namespace bremtok::engine {
 
@@ -86,15 +87,6 @@ void First_Pass(Work& w, Cycle_Results_State& s)
     }
 }
 
-// The scale factor slots of an integrated-intensity phase, in the order they are tested.
-std::vector<Integer> Scale_Slots()
-{
-    std::vector<Integer> v{1, 2, 3, 4, 5, 12};
-    for (Integer f = 20; f <= 34; ++f) v.push_back(f);
-    for (Integer f = 36; f <= 38; ++f) v.push_back(f);
-    return v;
-}
-
 void Scale_And_Orientation_Repairs(const Work& w)
 {
     const Job_Model& m = Job();
@@ -107,7 +99,9 @@ void Scale_And_Orientation_Repairs(const Work& w)
         Report_Repair(text, text);
     };
     if (std::abs(m.Phases.Irf(w.v, w.n)) == 4) {
-        for (Integer f : Scale_Slots()) {
+        // The scale factor slots of an integrated-intensity phase, in the order they are tested.
+        for (Integer sc = 1; sc <= 24; ++sc) {
+            const Integer f = Scale_Factor_Slot(sc);
             if (!(Value(w, f) < 0.0f)) continue;
             Value(w, f) = 1.0e-10f;
             Halve(w, f);

@@ -3,7 +3,6 @@
 #include "refinement/engine/setup_closing.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "refinement/engine/flipping_ratios.h"
 #include "refinement/engine/messages.h"
 #include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/profile_codewords.h"
 #include "refinement/engine/setup_lines.h"
 
 namespace bremtok::engine {
@@ -26,10 +26,6 @@ namespace scattering = halvane::scattering;
 using namespace setup_lines;
 
 namespace {
-
-// The 24 scale factors of a phase in a pattern.
-constexpr std::array<Integer, 24> Scale_Slots = {1,  2,  3,  4,  5,  12, 20, 21, 22, 23, 24, 25,
-                                                 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
 
 bool Pattern_Calculation_Only()
 {
@@ -161,8 +157,10 @@ void Rescale_Integrated_Phases(Integer p)
         const Integer jbt = phs.Jbt(ph);
         if (pp.Phase_Par_Number(ph, 1, p) != 0 || m.Flags.N_Refined_Params == 0) {
             if (Abs_Is(jbt, 1)) continue;
-            for (Integer s : Scale_Slots)
+            for (Integer sc = 1; sc <= 24; ++sc) {
+                const Integer s = Scale_Factor_Slot(sc);
                 if (pp.Phase_Par_Number(ph, s, p) != 0) pp.Phase_Par(ph, s, p) *= x;
+            }
             continue;
         }
         std::vector<Integer> columns;
