@@ -1,12 +1,15 @@
-// brk2k on a phase described by a magnetic space group (Jbt 10, Isy 2), run as a process: an
-// antiferromagnet in P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated
-// (Job 3, Dum 1: the pattern with Poisson counts), then refined from a displaced moment and
-// scale against that pattern.
+// brk2k on phases described by a magnetic space group, run as a process: an antiferromagnet in
+// P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated (Job 3, Dum 1: the
+// pattern with Poisson counts), then refined from a displaced start against that pattern; once
+// with its moment given directly (Jbt 10, Isy 2), once as a reference structure with a
+// structural and a magnetic symmetry mode (Jbt -6).
 #include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -22,6 +25,10 @@ namespace fs = std::filesystem;
 
 struct Job_Values {
     int job = 1, dum = 0, refined = 0;
+    bool modes = false;  // Jbt -6: O at z = 0.2 moved by amplitude A1, the Mn z moment by MA1
+    double a1 = 0.0, ma1 = 0.0;
+    const char* a1_code = "0.00";
+    const char* ma1_code = "0.00";
     double background = 200.0, rx = 2.0, rz = 3.0, scale = 5.0;
     const char* background_code = "0.00";
     const char* moment_codes = "0.00     0.00     0.00";
@@ -43,6 +50,16 @@ std::string Fixed(double v, int decimals, int width)
 // both of multiplicity 2 in a group of 4 operators, hence Occ 0.5.
 std::string Control_File(const Job_Values& v)
 {
+    const std::string modes =
+        v.modes ? "V_MODES    1\n"
+                  "    1 O      GM1+   0.000000  0.000000  1.000000  1.000000\n"
+                  "M_MODES    1\n"
+                  "    1 Mn     mGM1+  0.000000  0.000000  0.131579  1.000000\n"
+                  "A_MODES    1    0\n"
+                  "A1      " + Fixed(v.a1, 5, 9) + "  " + v.a1_code + "\n"
+                  "MA_MODES    1\n"
+                  "MA1     " + Fixed(v.ma1, 5, 9) + "  " + v.ma1_code + "\n"
+                : "";
     return "MnX antiferromagnet on a magnetic space group: neutron powder pattern\n"
            "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
            "   " + std::to_string(v.job) + "   5   1   0   0   0   0   " + std::to_string(v.dum) +
@@ -71,7 +88,7 @@ std::string Control_File(const Job_Values& v)
            "MnX\n"
            "!\n"
            "!Nat Dis Ang Pr1 Pr2 Pr3 Jbt Irf Isy Str Furth       ATZ    Nvk Npr More\n"
-           "   2   0   0 0.0 0.0 1.0  10   0   2   0   0       0.000   0   5   0\n"
+           "   2   0   0 0.0 0.0 1.0  " + (v.modes ? "-6" : "10") + "   0   2   0   0       0.000   0   5   0\n"
            "!\n"
            "P_c-1  number: 2.7  <-- Magnetic Space Group\n"
            "! Nsym  Cen  N_Clat  N_Ant\n"
@@ -83,9 +100,10 @@ std::string Control_File(const Job_Values& v)
            "Mn     MMN2     1   0   0.00000  0.00000  0.00000  0.40000  0.50000   1   0\n"
            "                         0.00     0.00     0.00     " + v.biso_code + "     0.00\n"
            "      " + Fixed(v.rx, 5, 7) + "  0.00000  " + Fixed(v.rz, 5, 7) + "  0.00000  0.00000  0.00000  0.00000\n"
-           "        " + v.moment_codes + "     0.00     0.00     0.00     0.00\n"
-           "O      O        0   0   0.50000  0.50000  0.25000  0.50000  0.50000   0   0\n"
-           "                         0.00     0.00     0.00     0.00     0.00\n"
+           "        " + v.moment_codes + "     0.00     0.00     0.00     0.00\n" +
+           std::string(v.modes ? "O      O        0   0   0.50000  0.50000  0.20000  0.50000  1.00000   0   0\n"
+                    : "O      O        0   0   0.50000  0.50000  0.25000  0.50000  0.50000   0   0\n") +
+           "                         0.00     0.00     0.00     0.00     0.00\n" + modes +
            "!-------> Profile Parameters for Pattern #  1\n"
            "!  Scale        Shape1      Bov      Str1      Str2      Str3   Strain-Model\n"
            "   " + Fixed(v.scale, 5, 7) + "      0.00000   0.00000   0.00000   0.00000   0.00000       0\n"
@@ -124,17 +142,59 @@ std::pair<double, double> Intensities(const std::string& listing, int h, int k, 
     return {std::stod(m[1].str()), std::stod(m[2].str())};
 }
 
+// The simulation of `truth` in its own directory, then the refinement of `start` against it:
+// exit 0, convergence, chi2 near 1 and each refined value (number, true value) within 3.5 sigma.
+// Returns the listings of both runs.
+std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
+                                                        const std::vector<std::pair<int, double>>& expected)
+{
+    bremtok_test::Work_Dir work("brk2k_magnetic_group_" + tag + "_" + std::to_string(::getpid()));
+    const fs::path dir = work.path();
+    truth.job = 3;
+    truth.dum = 1;
+    bremtok_test::Write_File("mnx.pcr", Control_File(truth));
+    const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
+    EXPECT_EQ(sim.status, 0) << sim.out << sim.err;
+    EXPECT_TRUE(fs::exists(dir / "mnx.sim")) << sim.out;
+    if (!fs::exists(dir / "mnx.sim")) return {};
+    fs::copy_file(dir / "mnx.sim", dir / "fit.dat");
+    bremtok_test::Write_File("fit.pcr", Control_File(start));
+    const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
+    EXPECT_EQ(fit.status, 0) << fit.out << fit.err;
+    EXPECT_NE(fit.out.find(" => Normal end, final calculations and writing..."), std::string::npos) << fit.out;
+    EXPECT_EQ(fit.out.find("Singular"), std::string::npos) << fit.out;
+    const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(fit.out);
+    EXPECT_GE(chi2.size(), 2u) << fit.out;
+    EXPECT_LT(chi2.size(), 15u) << "no convergence";
+    if (!chi2.empty()) {
+        EXPECT_NEAR(chi2.back(), 1.0, 0.15);
+    }
+    const std::string listing = bremtok_test::Read_File(dir / "fit.out");
+    const auto values = bremtok_test::Final_Values(listing);
+    for (const auto& [number, value] : expected) {
+        EXPECT_TRUE(values.count(number)) << number;
+        if (!values.count(number)) continue;
+        const auto [got, sigma] = values.at(number);
+        EXPECT_GT(sigma, 0.0) << number;
+        EXPECT_NEAR(got, value, 3.5 * sigma) << number;
+    }
+    return {bremtok_test::Read_File(dir / "mnx.out"), listing};
+}
+
 TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
 {
-    bremtok_test::Work_Dir work("brk2k_magnetic_group_" + std::to_string(::getpid()));
-    const fs::path dir = work.path();
-
-    // The simulation: the true model, the pattern written with Poisson counts.
-    bremtok_test::Write_File("mnx.pcr", Control_File({.job = 3, .dum = 1}));
-    const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
-    ASSERT_EQ(sim.status, 0) << sim.out << sim.err;
-    ASSERT_TRUE(fs::exists(dir / "mnx.sim")) << sim.out;
-    const std::string listing = bremtok_test::Read_File(dir / "mnx.out");
+    // From moment (1.5, 0, 3.5) and scale 4 back to (2, 0, 3) and 5, with the background and
+    // the Mn Biso free.
+    const auto [listing, fit] = Simulate_And_Refine("direct", {}, {.refined = 5,
+                                                                  .background = 190.0,
+                                                                  .rx = 1.5,
+                                                                  .rz = 3.5,
+                                                                  .scale = 4.0,
+                                                                  .background_code = "11.00",
+                                                                  .moment_codes = "21.00     0.00    31.00",
+                                                                  .scale_code = "41.00",
+                                                                  .biso_code = "51.00"},
+                                                    {{2, 2.0}, {3, 3.0}, {4, 5.0}});
     EXPECT_NE(listing.find(" => Only Lattice reflection conditions are considered (magnetic phase)"), std::string::npos);
     // (0 0 1) is purely magnetic (the anti-translation cancels the nuclear sum at odd l),
     // (0 1 0) purely nuclear (the moments cancel at even l), (0 1 1) magnetic again.
@@ -147,35 +207,20 @@ TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
     const auto [i011, m011] = Intensities(listing, 0, 1, 1);
     EXPECT_GT(i011, 1.0);
     EXPECT_DOUBLE_EQ(i011, m011);
+}
 
-    // The refinement from a displaced start: moment (1.5, 0, 3.5) and scale 4 against (2, 0, 3)
-    // and 5, with the background and the Mn Biso free.
-    fs::copy_file(dir / "mnx.sim", dir / "fit.dat");
-    bremtok_test::Write_File("fit.pcr", Control_File({.refined = 5,
-                                                      .background = 190.0,
-                                                      .rx = 1.5,
-                                                      .rz = 3.5,
-                                                      .scale = 4.0,
-                                                      .background_code = "11.00",
-                                                      .moment_codes = "21.00     0.00    31.00",
-                                                      .scale_code = "41.00",
-                                                      .biso_code = "51.00"}));
-    const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
-    ASSERT_EQ(fit.status, 0) << fit.out << fit.err;
-    EXPECT_NE(fit.out.find(" => Normal end, final calculations and writing..."), std::string::npos) << fit.out;
-    EXPECT_EQ(fit.out.find("Singular"), std::string::npos) << fit.out;
-    const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(fit.out);
-    ASSERT_GE(chi2.size(), 2u) << fit.out;
-    EXPECT_LT(chi2.size(), 15u) << "no convergence";
-    EXPECT_NEAR(chi2.back(), 1.0, 0.15);
-    const auto values = bremtok_test::Final_Values(bremtok_test::Read_File(dir / "fit.out"));
-    const std::pair<int, double> truth[] = {{2, 2.0}, {3, 3.0}, {4, 5.0}};
-    for (const auto& [number, value] : truth) {
-        ASSERT_TRUE(values.count(number)) << number;
-        const auto [got, sigma] = values.at(number);
-        EXPECT_GT(sigma, 0.0) << number;
-        EXPECT_NEAR(got, value, 3.5 * sigma) << number;
-    }
+TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
+{
+    // Reference moment (2, 0, 0) plus MA1 = 3 along c, O moved by A1 = 0.015 along c; refined
+    // from A1 = 0 and MA1 = 2.5. The amplitudes carry their names into the listing.
+    const auto [listing, fit] = Simulate_And_Refine(
+        "modes", {.modes = true, .a1 = 0.015, .ma1 = 3.0, .rz = 0.0},
+        {.refined = 5, .modes = true, .a1 = 0.0, .ma1 = 2.5, .a1_code = "21.00", .ma1_code = "31.00",
+         .background = 190.0, .rz = 0.0, .scale = 4.0, .background_code = "11.00", .scale_code = "41.00",
+         .biso_code = "51.00"},
+        {{2, 0.015}, {3, 3.0}, {4, 5.0}});
+    EXPECT_NE(fit.find(" ->  Parameter number    2 : A1_ph1_pat1"), std::string::npos) << fit;
+    EXPECT_NE(fit.find(" ->  Parameter number    3 : MA1_ph1_pat1"), std::string::npos);
 }
 
 }  // namespace
