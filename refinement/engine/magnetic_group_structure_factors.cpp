@@ -10,10 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "halvane/base/format.h"
 #include "refinement/engine/cycle_stages.h"
 #include "refinement/engine/magnetic_frame.h"
-#include "refinement/engine/messages.h"
 #include "refinement/engine/mode_structure_factors.h"
 #include "refinement/engine/structure_factors.h"
 
@@ -70,14 +68,6 @@ struct Mode_Moments {
     Integer offset = -1;
 };
 
-void Refuse_Magnetic_Mode_Number(Integer phase, Integer entry, Integer nm, Integer n_amp)
-{
-    Error_Stop(halvane::io::Format("(a,i2,a,i5,a,i6,a,i5,a)", {" => Magnetic symmetry modes of phase", phase, ": entry",
-                                                              entry, " names mode", nm, ", outside the", n_amp,
-                                                              " magnetic amplitudes of the phase"}),
-               true);
-}
-
 const Mode_Moments* Moments_Of_Modes(Job_Model& m, Integer pattern, Integer phase, Integer nat, Integer offset,
                                      const Cell_Terms& cell)
 {
@@ -89,18 +79,10 @@ const Mode_Moments* Moments_Of_Modes(Job_Model& m, Integer pattern, Integer phas
     const Phase_Atoms& at = m.Atoms;
     const Integer n_struct = std::clamp<Integer>(at.N_Amp(phase), 0, N_Amplitude_Max);
     const Integer n_mag = std::clamp<Integer>(at.N_Mag_Amp(phase), 0, N_Amplitude_Max - n_struct);
-    Integer n_vec = std::max<Integer>(at.N_Mag_Modes(phase), 0);
-    if (!at.Mag_Pol_Vector.allocated() || phase > static_cast<Integer>(at.Mag_Pol_Vector.extent(2)))
-        n_vec = 0;
-    else
-        n_vec = std::min<Integer>(n_vec, static_cast<Integer>(at.Mag_Pol_Vector.extent(1)));
-    for (Integer l = 1; l <= n_vec; ++l) {
-        const Integer nm = at.Mag_Pol_Vector(l, phase).Nm;
-        if (nm < 1 || nm > n_mag) {
-            t.generation = -1;
-            Refuse_Magnetic_Mode_Number(phase, l, nm, n_mag);
-            return nullptr;
-        }
+    const Integer n_vec = Checked_Mode_Entries(at.Mag_Pol_Vector, at.N_Mag_Modes(phase), phase, n_mag, true);
+    if (n_vec < 0) {
+        t.generation = -1;
+        return nullptr;
     }
     t.S.assign(na, V3{});
     t.d.assign(na, {});

@@ -36,14 +36,6 @@ Phase_Modes& Modes(Integer phase)
     return tables[static_cast<std::size_t>(std::clamp<Integer>(phase, 0, NPHT))];
 }
 
-void Refuse_Mode_Number(Integer phase, Integer entry, Integer nm, Integer n_amp)
-{
-    Error_Stop(halvane::io::Format("(a,i2,a,i5,a,i6,a,i5,a)", {" => Symmetry modes of phase", phase, ": entry", entry,
-                                                              " names mode", nm, ", outside the", n_amp,
-                                                              " amplitudes of the phase"}),
-               true);
-}
-
 // Positions and derivative rows of the phase's atoms; rows of other phases stay as they are.
 bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
 {
@@ -57,18 +49,10 @@ bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
     t.derivatives.assign(na, {});
     t.offset = offset;
     const Integer n_amp = std::clamp<Integer>(at.N_Amp(phase), 0, N_Amplitude_Max);
-    Integer n_vec = std::max<Integer>(at.N_vector_modes(phase), 0);
-    if (!at.Pol_Vector.allocated() || phase > static_cast<Integer>(at.Pol_Vector.extent(2)))
-        n_vec = 0;
-    else
-        n_vec = std::min<Integer>(n_vec, static_cast<Integer>(at.Pol_Vector.extent(1)));
-    for (Integer l = 1; l <= n_vec; ++l) {
-        const Integer nm = at.Pol_Vector(l, phase).Nm;
-        if (nm < 1 || nm > n_amp) {
-            t.offset = -1;
-            Refuse_Mode_Number(phase, l, nm, n_amp);
-            return false;
-        }
+    const Integer n_vec = Checked_Mode_Entries(at.Pol_Vector, at.N_vector_modes(phase), phase, n_amp, false);
+    if (n_vec < 0) {
+        t.offset = -1;
+        return false;
     }
     for (Integer j = 1; j <= nat; ++j) {
         const Integer row = offset + j;
@@ -92,6 +76,24 @@ bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
 }
 
 }  // namespace
+
+Integer Checked_Mode_Entries(const Table<Mode_Vector, 2>& table, Integer count, Integer phase, Integer n_amp,
+                             bool magnetic)
+{
+    if (!table.allocated() || phase < 1 || phase > static_cast<Integer>(table.extent(2))) return 0;
+    const Integer n = std::clamp<Integer>(count, 0, static_cast<Integer>(table.extent(1)));
+    for (Integer l = 1; l <= n; ++l) {
+        const Integer nm = table(l, phase).Nm;
+        if (nm >= 1 && nm <= n_amp) continue;
+        Error_Stop(halvane::io::Format("(a,i2,a,i5,a,i6,a,i5,a)",
+                                       {magnetic ? " => Magnetic symmetry modes of phase" : " => Symmetry modes of phase",
+                                        phase, ": entry", l, " names mode", nm, ", outside the", n_amp,
+                                        magnetic ? " magnetic amplitudes of the phase" : " amplitudes of the phase"}),
+                   true);
+        return -1;
+    }
+    return n;
+}
 
 Real& Mode_Amplitude(Integer phase, Integer m)
 {
