@@ -246,6 +246,17 @@ Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std:
     return static_cast<Real>((static_cast<double>(up) - down) / (8.0 * e));  // dQ = 4 ds^2
 }
 
+Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f,
+                                                  const std::array<Real, 3>& h, Real s2, bool slope)
+{
+    const Real f2_slope = slope ? F2_Slope(k, n, p, f, h, s2) : 0.0f;
+    Reflection_F2 r;
+    r.F2 = Squared_Structure_Factor(k, n, p, f, h, s2);
+    Job().Reflections.FF(k, n) = r.F2;
+    r.log_slope = r.F2 > 0.0f ? f2_slope / r.F2 : 0.0f;
+    return r;
+}
+
 Real& Magnetic_F2(Integer k, Integer n)
 {
     // Its own store: the tail of the background column would collide with the background and
@@ -270,14 +281,9 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     Job_Model& m = Job();
     CW_Counts& counts = CW_Pattern_Counts();
     ++counts.reflections;
+    Integer s = 0;
+    Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
     auto& D = m.Refined.DERIV;
-    if (D.allocated()) D.fill(0.0f);
-    const Integer maxoverl = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
-    auto& ring = Ring();
-    if (static_cast<Integer>(ring.size()) != maxoverl) ring.assign(static_cast<std::size_t>(maxoverl), Ring_Slot{});
-    const Integer s = k % maxoverl + 1;
-    Ring_Slot& slot = ring[static_cast<std::size_t>(s - 1)];
-    slot.k = 0;
 
     Pattern_Reflections& rf = m.Reflections;
     const Pattern_Setup& ps = m.Patterns;
@@ -390,112 +396,93 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     // Intensity.
     const Param_Role_Table& table = Parameter_Roles(p, n);
     const bool angle_paths = point_derivs && table.Angle_Refined;
-    const Real f2_slope = angle_paths && table.Cell_Refined ? F2_Slope(k, n, p, f, h, Q / 4.0f) : 0.0f;
-    Real F2 = Squared_Structure_Factor(k, n, p, f, h, Q / 4.0f);
-    const Real f2_log_slope = F2 > 0.0f ? f2_slope / F2 : 0.0f;
-    rf.FF(k, n) = F2;
+    const Reflection_F2 r2 =
+        Reflection_Squared_Structure_Factor(k, n, p, f, h, Q / 4.0f, angle_paths && table.Cell_Refined);
+    Real F2 = r2.F2;
+    const Real f2_log_slope = r2.log_slope;
     Preferred_Orientation_CW(n, w, k, p, Q, Q / 4.0f, h, M, sin2, F2, deriv ? 1 : 0);
     const Real I = F2, scale = par(1), IS = I * scale;
     const CW_Peak_Shape shape = Set_CW_Peak_Shape(k, n, t, T2);
 
     if (deriv) {
         // D(q) = I Scale d(quantity of q's role)/dq, each slot's derivative times its multiplier.
-        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
-        for (Integer q = 1; q <= top; ++q) D(q) *= scale;
-        auto add = [&](Integer number, Real mult, Real v) {
-            if (number >= 1 && number <= top) D(number) += mult * v;
-        };
-        auto slot_d = [&](Integer j, Real v) { add(pp.Phase_Par_Number(p, j, n), pp.Phase_Par_Code(p, j, n), v); };
-        auto global_d = [&](Integer j, Real v) {
-            add(m.Globals.Pattern_Par_Number(j, n), m.Globals.Pattern_Par_Code(j, n), v);
-        };
+        Reflection_Derivatives rd(npar, p, n, scale, 1.0f);
+        const Integer top = rd.Top();
         // Quantities that move the Bragg position also move the displacement terms with it.
         const Real IP = IS * shape.dpos_dtth;
-        slot_d(1, I);
+        rd.Slot(1, I);
         if (const Integer model = pp.ModS(p); model == 1 || model == -1 || model == 2) {
-            slot_d(38, Dt[0] * IP);
+            rd.Slot(38, Dt[0] * IP);
         } else if (model != 0) {
-            for (Integer j = 1; j <= 21; ++j) slot_d(63 + j, Dt[static_cast<std::size_t>(j - 1)] * IP);
+            for (Integer j = 1; j <= 21; ++j) rd.Slot(63 + j, Dt[static_cast<std::size_t>(j - 1)] * IP);
         }
         // d(2theta)/dQ in degrees: 57.29578 lambda^2 / (4 sin(theta) cos(theta)).
         const Real fq = IS * Deg * lambda * lambda / (4.0f * sn * c);
-        slot_d(6, h[0] * h[0] * fq);
-        slot_d(7, h[1] * h[1] * fq);
-        slot_d(8, h[2] * h[2] * fq);
-        slot_d(9, h[1] * h[2] * fq);
-        slot_d(10, h[0] * h[2] * fq);
-        slot_d(11, h[0] * h[1] * fq);
-        if (satellite) {
-            const Real dq[3] = {2.0f * M[0][0] * h[0] + M[0][1] * h[1] + M[0][2] * h[2],
-                                M[0][1] * h[0] + 2.0f * M[1][1] * h[1] + M[1][2] * h[2],
-                                M[0][2] * h[0] + M[1][2] * h[1] + 2.0f * M[2][2] * h[2]};
-            for (int cc = 0; cc < 3; ++cc)
-                add(m.Phases.Kvec_Number(p, ivk, cc + 1), m.Phases.Kvec_Code(p, ivk, cc + 1), dq[cc] * fq);
-        }
-        slot_d(su, IS * tan2);
-        slot_d(su + 1, IS * t);
-        slot_d(su + 2, IS);
-        slot_d(34, IS / cos2);
+        rd.Q_Paths(h, M, satellite, ivk, fq);
+        rd.Slot(su, IS * tan2);
+        rd.Slot(su + 1, IS * t);
+        rd.Slot(su + 2, IS);
+        rd.Slot(34, IS / cos2);
         if (code == 7) {
-            for (Integer j = 1; j <= 15; ++j) slot_d(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)]);
-            slot_d(33, IS);
-            slot_d(15, IS * t);
-            slot_d(16, IS / c);
-            for (Integer j = 1; j <= 9; ++j) slot_d(50 + j, IS * Dz[static_cast<std::size_t>(j - 1)] / c);
+            for (Integer j = 1; j <= 15; ++j) rd.Slot(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)]);
+            rd.Slot(33, IS);
+            rd.Slot(15, IS * t);
+            rd.Slot(16, IS / c);
+            for (Integer j = 1; j <= 9; ++j) rd.Slot(50 + j, IS * Dz[static_cast<std::size_t>(j - 1)] / c);
             if (shape.asym_on) {
-                slot_d(41, IS);
-                slot_d(42, IS);
+                rd.Slot(41, IS);
+                rd.Slot(42, IS);
             }
         } else {
-            for (Integer j = 1; j <= 15; ++j) slot_d(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)] * tan2);
+            for (Integer j = 1; j <= 15; ++j) rd.Slot(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)] * tan2);
             if (code == 11) {
-                slot_d(46, IS * tan2);
-                slot_d(47, IS * t);
-                slot_d(48, IS);
-                slot_d(49, IS);
-                slot_d(50, IS * P);
-                if (shp1) slot_d(41, IS / tan2);
-                if (shp2) slot_d(42, IS / tan2);
+                rd.Slot(46, IS * tan2);
+                rd.Slot(47, IS * t);
+                rd.Slot(48, IS);
+                rd.Slot(49, IS);
+                rd.Slot(50, IS * P);
+                if (shp1) rd.Slot(41, IS / tan2);
+                if (shp2) rd.Slot(42, IS / tan2);
             }
-            if (code == 4 || code == 5 || code == 6 || code == 11 || code == 12) slot_d(17, IS);
-            if (code == 5 || code == 11 || code == 12) slot_d(33, IS * H);
+            if (code == 4 || code == 5 || code == 6 || code == 11 || code == 12) rd.Slot(17, IS);
+            if (code == 5 || code == 11 || code == 12) rd.Slot(33, IS * H);
             if (code == 4) {
-                slot_d(15, IS);
-                slot_d(16, IS);
-                slot_d(41, IS);
-                slot_d(42, IS);
+                rd.Slot(15, IS);
+                rd.Slot(16, IS);
+                rd.Slot(41, IS);
+                rd.Slot(42, IS);
             } else if (code == 5 || code == 11 || code == 12) {
-                slot_d(15, IS * P);
+                rd.Slot(15, IS * P);
             } else if (code == 6) {
-                slot_d(15, IS * 100.0f / P);
-                slot_d(16, IS * 10000.0f / (P * P));
+                rd.Slot(15, IS * 100.0f / P);
+                rd.Slot(16, IS * 10000.0f / (P * P));
             }
             if (code == 12 && shape.asym_on) {
-                slot_d(41, IS);
-                slot_d(42, IS);
+                rd.Slot(41, IS);
+                rd.Slot(42, IS);
             }
         }
         if (special) {
-            slot_d(K, IS);
-            slot_d(K + 2, IS * shape.dpos_dtth);
+            rd.Slot(K, IS);
+            rd.Slot(K + 2, IS * shape.dpos_dtth);
             if (code == 7) {
-                slot_d(K + 1, IS);
-                slot_d(K + 3, IS * tan2);
-                slot_d(K + 4, IS / c);
+                rd.Slot(K + 1, IS);
+                rd.Slot(K + 3, IS * tan2);
+                rd.Slot(K + 4, IS / c);
             }
         }
-        global_d(1, IS);
-        global_d(2, IS * shape.disp_cos);
-        global_d(3, IS * shape.disp_sin);
-        global_d(9, IS * 114.59155f * t / lambda);
-        slot_d(95, IS);
-        slot_d(96, IS * shape.disp_cos);
-        slot_d(97, IS * shape.disp_sin);
+        rd.Global(1, IS);
+        rd.Global(2, IS * shape.disp_cos);
+        rd.Global(3, IS * shape.disp_sin);
+        rd.Global(9, IS * 114.59155f * t / lambda);
+        rd.Slot(95, IS);
+        rd.Slot(96, IS * shape.disp_cos);
+        rd.Slot(97, IS * shape.disp_sin);
         if (shape.asym_on) {
-            slot_d(14, -IS / t);
-            slot_d(35, -IS / t);
-            slot_d(36, -IS / T2);
-            slot_d(37, -IS / T2);
+            rd.Slot(14, -IS / t);
+            rd.Slot(35, -IS / t);
+            rd.Slot(36, -IS / T2);
+            rd.Slot(37, -IS / T2);
         }
         auto& ring_d = m.Refined.DERSTO;
         for (Integer q = 1; q <= top; ++q) ring_d(s, q) = D(q);
@@ -603,11 +590,9 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     Job_Model& m = Job();
     CW_Counts& counts = CW_Pattern_Counts();
     ++counts.points;
-    const Integer npar = m.Flags.N_Refined_Params;
     const bool calculate_only = std::abs(m.Patterns.Job(n)) >= 2;
-    const bool derivs = npar > 0 && !calculate_only && m.Refined.DERIV.allocated();
-    Real* deriv = derivs ? &m.Refined.DERIV(1) : nullptr;
-    if (derivs) std::fill(deriv, deriv + npar, 0.0f);
+    Real* deriv = Cleared_Point_Derivatives(n);
+    const bool derivs = deriv != nullptr;
     m.Profile_Args.Prof_X = x;
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;

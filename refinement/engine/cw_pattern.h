@@ -4,8 +4,11 @@
 // in the normal equations).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "refinement/engine/irefs.h"
 #include "refinement/engine/job_model.h"
@@ -41,6 +44,95 @@ Real& Magnetic_F2(Integer k, Integer n);
 // and temperature factors follow it); 0 for profile matching. The derivatives the routine adds
 // to DERIV are cleared again: call it before the true F^2.
 Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2);
+
+// What every kind of pattern shares in its pair.
+
+// F^2 of reflection k stored in FF(k, n), and d ln F^2 / dQ when the cell paths want it.
+struct Reflection_F2 {
+    Real F2 = 0.0f, log_slope = 0.0f;
+};
+Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f,
+                                                  const std::array<Real, 3>& h, Real s2, bool slope);
+
+// The derivative vector of a reflection once its structure-factor derivatives are in: every
+// entry times the phase scale; then Add(number, multiplier, v), and Slot and Global with the
+// code of phase slot j or pattern slot j, v times `factor`.
+class Reflection_Derivatives {
+public:
+    Reflection_Derivatives(Integer npar, Integer p, Integer n, Real scale, Real factor)
+        : m_(Job()), p_(p), n_(n), factor_(factor)
+    {
+        auto& D = m_.Refined.DERIV;
+        top_ = D.allocated() ? std::min<Integer>(npar, static_cast<Integer>(D.extent(1))) : 0;
+        d_ = top_ > 0 ? &D(1) : nullptr;
+        for (Integer q = 0; q < top_; ++q) d_[q] *= scale;
+    }
+    void Add(Integer number, Real mult, Real v)
+    {
+        if (number >= 1 && number <= top_) d_[number - 1] += mult * v;
+    }
+    void Slot(Integer j, Real v)
+    {
+        Add(m_.Phase_Params.Phase_Par_Number(p_, j, n_), m_.Phase_Params.Phase_Par_Code(p_, j, n_), v * factor_);
+    }
+    Integer Top() const { return top_; }
+    // What moves Q = h M h moves the reflection: the six metric slots 6-11 and, for a satellite
+    // of propagation vector ivk, its components; dQ the derivative per unit Q.
+    void Q_Paths(const std::array<Real, 3>& h, const std::array<std::array<Real, 3>, 3>& M, bool satellite,
+                 Integer ivk, Real dQ)
+    {
+        Slot(6, h[0] * h[0] * dQ);
+        Slot(7, h[1] * h[1] * dQ);
+        Slot(8, h[2] * h[2] * dQ);
+        Slot(9, h[1] * h[2] * dQ);
+        Slot(10, h[0] * h[2] * dQ);
+        Slot(11, h[0] * h[1] * dQ);
+        if (!satellite) return;
+        const Real dq[3] = {2.0f * M[0][0] * h[0] + M[0][1] * h[1] + M[0][2] * h[2],
+                            M[0][1] * h[0] + 2.0f * M[1][1] * h[1] + M[1][2] * h[2],
+                            M[0][2] * h[0] + M[1][2] * h[1] + 2.0f * M[2][2] * h[2]};
+        for (int c = 0; c < 3; ++c)
+            Add(m_.Phases.Kvec_Number(p_, ivk, c + 1), m_.Phases.Kvec_Code(p_, ivk, c + 1), dq[c] * dQ * factor_);
+    }
+    void Global(Integer j, Real v)
+    {
+        Add(m_.Globals.Pattern_Par_Number(j, n_), m_.Globals.Pattern_Par_Code(j, n_), v * factor_);
+    }
+
+private:
+    Job_Model& m_;
+    Integer p_, n_, top_ = 0;
+    Real factor_;
+    Real* d_ = nullptr;
+};
+
+// DERIV(1..NPAR) cleared for a point of pattern n, or null when the point forms no derivatives
+// (none refined, or the job only calculates).
+inline Real* Cleared_Point_Derivatives(Integer n)
+{
+    Job_Model& m = Job();
+    const Integer npar = m.Flags.N_Refined_Params;
+    if (npar <= 0 || std::abs(m.Patterns.Job(n)) >= 2 || !m.Refined.DERIV.allocated()) return nullptr;
+    Real* d = &m.Refined.DERIV(1);
+    std::fill(d, d + npar, 0.0f);
+    return d;
+}
+
+// The ring slot of reflection k (MaxOVERL slots, reflection k in slot index = k mod MaxOVERL +
+// 1), emptied for its new reflection; DERIV cleared for the reflection's derivatives.
+template <class Slot>
+Slot& Claim_Ring_Slot(std::vector<Slot>& ring, Integer k, Integer& index)
+{
+    Job_Model& m = Job();
+    auto& D = m.Refined.DERIV;
+    if (D.allocated()) D.fill(0.0f);
+    const Integer maxoverl = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
+    if (static_cast<Integer>(ring.size()) != maxoverl) ring.assign(static_cast<std::size_t>(maxoverl), Slot{});
+    index = k % maxoverl + 1;
+    Slot& slot = ring[static_cast<std::size_t>(index - 1)];
+    slot.k = 0;
+    return slot;
+}
 
 // What the constant-wavelength pair has done since the counts were last cleared.
 struct CW_Counts {

@@ -66,14 +66,9 @@ Real Energy_Peak_Position(Integer n, Real E, Real Q)
 void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
     Job_Model& m = Job();
+    Integer s = 0;
+    Energy_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
     auto& D = m.Refined.DERIV;
-    if (D.allocated()) D.fill(0.0f);
-    const Integer maxoverl = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
-    auto& ring = Ring();
-    if (static_cast<Integer>(ring.size()) != maxoverl) ring.assign(static_cast<std::size_t>(maxoverl), Energy_Slot{});
-    const Integer s = k % maxoverl + 1;
-    Energy_Slot& slot = ring[static_cast<std::size_t>(s - 1)];
-    slot.k = 0;
 
     Pattern_Reflections& rf = m.Reflections;
     const Pattern_Setup& ps = m.Patterns;
@@ -155,60 +150,40 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
 
     const Param_Role_Table& table = Parameter_Roles(p, n);
     const bool q_paths = point_derivs && table.Cell_Refined;
-    const Real f2_slope = q_paths ? F2_Slope(k, n, p, f, h, s2) : 0.0f;
-    Real F2 = Squared_Structure_Factor(k, n, p, f, h, s2);
-    rf.FF(k, n) = F2;
-    const Real f2_log_slope = F2 > 0.0f ? f2_slope / F2 : 0.0f;
+    const Reflection_F2 r2 = Reflection_Squared_Structure_Factor(k, n, p, f, h, s2, q_paths);
+    Real F2 = r2.F2;
+    const Real f2_log_slope = r2.log_slope;
     Preferred_Orientation_Energy(n, k, p, Q, s2, h, M, F2, deriv ? 1 : 0);
     const Real I = F2, scale = par(1), IS = I * scale;
 
     if (deriv) {
-        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
-        for (Integer q = 1; q <= top; ++q) D(q) *= scale;
-        auto add = [&](Integer number, Real mult, Real v) {
-            if (number >= 1 && number <= top) D(number) += mult * v;
-        };
-        auto slot_d = [&](Integer j, Real v) { add(pp.Phase_Par_Number(p, j, n), pp.Phase_Par_Code(p, j, n), v * IS); };
-        auto global_d = [&](Integer j, Real v) {
-            add(m.Globals.Pattern_Par_Number(j, n), m.Globals.Pattern_Par_Code(j, n), v * IS);
-        };
-        add(pp.Phase_Par_Number(p, 1, n), pp.Phase_Par_Code(p, 1, n), I);
+        Reflection_Derivatives rd(npar, p, n, scale, IS);
+        const Integer top = rd.Top();
+        rd.Add(pp.Phase_Par_Number(p, 1, n), pp.Phase_Par_Code(p, 1, n), I);
         // Each entry: the derivative of its role's quantity (E, HG^2, HL, eta, S, LorStr, Q).
         if (const Integer model = pp.ModS(p); model == 1 || model == -1 || model == 2) {
-            slot_d(38, Dt[0]);
+            rd.Slot(38, Dt[0]);
         } else if (model != 0) {
-            for (Integer j = 1; j <= 21; ++j) slot_d(63 + j, Dt[static_cast<std::size_t>(j - 1)]);
+            for (Integer j = 1; j <= 21; ++j) rd.Slot(63 + j, Dt[static_cast<std::size_t>(j - 1)]);
         }
-        global_d(1, 1.0f);
-        global_d(2, inv_d);
-        global_d(3, Q);
-        slot_d(3, Ec * Ec);
-        slot_d(4, Ec);
-        slot_d(5, 1.0f);
-        slot_d(34, 1.0f);
-        for (Integer j = 1; j <= 15; ++j) slot_d(17 + j, Ds[static_cast<std::size_t>(j - 1)]);
+        rd.Global(1, 1.0f);
+        rd.Global(2, inv_d);
+        rd.Global(3, Q);
+        rd.Slot(3, Ec * Ec);
+        rd.Slot(4, Ec);
+        rd.Slot(5, 1.0f);
+        rd.Slot(34, 1.0f);
+        for (Integer j = 1; j <= 15; ++j) rd.Slot(17 + j, Ds[static_cast<std::size_t>(j - 1)]);
         if (tch) {
-            slot_d(33, 1.0f);
-            slot_d(15, Ec);
-            slot_d(16, 1.0f);
-            for (Integer j = 1; j <= 9; ++j) slot_d(50 + j, Dz[static_cast<std::size_t>(j - 1)]);
+            rd.Slot(33, 1.0f);
+            rd.Slot(15, Ec);
+            rd.Slot(16, 1.0f);
+            for (Integer j = 1; j <= 9; ++j) rd.Slot(50 + j, Dz[static_cast<std::size_t>(j - 1)]);
         } else if (code == 5) {
-            slot_d(17, 1.0f);
-            slot_d(15, Er);
+            rd.Slot(17, 1.0f);
+            rd.Slot(15, Er);
         }
-        slot_d(6, h[0] * h[0]);
-        slot_d(7, h[1] * h[1]);
-        slot_d(8, h[2] * h[2]);
-        slot_d(9, h[1] * h[2]);
-        slot_d(10, h[0] * h[2]);
-        slot_d(11, h[0] * h[1]);
-        if (satellite) {
-            const Real dq[3] = {2.0f * M[0][0] * h[0] + M[0][1] * h[1] + M[0][2] * h[2],
-                                M[0][1] * h[0] + 2.0f * M[1][1] * h[1] + M[1][2] * h[2],
-                                M[0][2] * h[0] + M[1][2] * h[1] + 2.0f * M[2][2] * h[2]};
-            for (int c = 0; c < 3; ++c)
-                add(m.Phases.Kvec_Number(p, ivk, c + 1), m.Phases.Kvec_Code(p, ivk, c + 1), dq[c] * IS);
-        }
+        rd.Q_Paths(h, M, satellite, ivk, 1.0f);
         auto& ring_d = m.Refined.DERSTO;
         for (Integer q = 1; q <= top; ++q) ring_d(s, q) = D(q);
     }
@@ -254,11 +229,9 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
 void Accumulate_Point_Energy(Integer i, Integer n, Real x)
 {
     Job_Model& m = Job();
-    const Integer npar = m.Flags.N_Refined_Params;
     const bool calculate_only = std::abs(m.Patterns.Job(n)) >= 2;
-    const bool derivs = npar > 0 && !calculate_only && m.Refined.DERIV.allocated();
-    Real* deriv = derivs ? &m.Refined.DERIV(1) : nullptr;
-    if (derivs) std::fill(deriv, deriv + npar, 0.0f);
+    Real* deriv = Cleared_Point_Derivatives(n);
+    const bool derivs = deriv != nullptr;
     m.Profile_Args.Prof_X = x;
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;

@@ -129,14 +129,9 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
     Job_Model& m = Job();
     ++TOF_Pattern_Counts().reflections;
+    Integer s = 0;
+    Tof_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
     auto& D = m.Refined.DERIV;
-    if (D.allocated()) D.fill(0.0f);
-    const Integer maxoverl = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
-    auto& ring = Ring();
-    if (static_cast<Integer>(ring.size()) != maxoverl) ring.assign(static_cast<std::size_t>(maxoverl), Tof_Slot{});
-    const Integer s = k % maxoverl + 1;
-    Tof_Slot& slot = ring[static_cast<std::size_t>(s - 1)];
-    slot.k = 0;
 
     Pattern_Reflections& rf = m.Reflections;
     const Pattern_Setup& ps = m.Patterns;
@@ -261,98 +256,78 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     // Intensity.
     const Param_Role_Table& table = Parameter_Roles(p, n);
     const bool d_paths = point_derivs && table.Cell_Refined;
-    const Real f2_slope = d_paths ? F2_Slope(k, n, p, f, h, s2) : 0.0f;
-    Real F2 = Squared_Structure_Factor(k, n, p, f, h, s2);
-    rf.FF(k, n) = F2;
-    const Real f2_log_slope = F2 > 0.0f ? f2_slope / F2 : 0.0f;
+    const Reflection_F2 r2 = Reflection_Squared_Structure_Factor(k, n, p, f, h, s2, d_paths);
+    Real F2 = r2.F2;
+    const Real f2_log_slope = r2.log_slope;
     Preferred_Orientation_TOF(n, k, p, Q, s2, h, M, F2, deriv ? 1 : 0);
     const Real I = F2, scale = par(1), IS = I * scale;
 
     if (deriv) {
-        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
-        for (Integer q = 1; q <= top; ++q) D(q) *= scale;
-        auto add = [&](Integer number, Real mult, Real v) {
-            if (number >= 1 && number <= top) D(number) += mult * v;
-        };
-        auto slot_d = [&](Integer j, Real v) { add(pp.Phase_Par_Number(p, j, n), pp.Phase_Par_Code(p, j, n), v * IS); };
-        auto global_d = [&](Integer j, Real v) {
-            add(m.Globals.Pattern_Par_Number(j, n), m.Globals.Pattern_Par_Code(j, n), v * IS);
-        };
-        add(pp.Phase_Par_Number(p, 1, n), pp.Phase_Par_Code(p, 1, n), I);
+        Reflection_Derivatives rd(npar, p, n, scale, IS);
+        const Integer top = rd.Top();
+        rd.Add(pp.Phase_Par_Number(p, 1, n), pp.Phase_Par_Code(p, 1, n), I);
         // Each entry: the derivative of its role's quantity (T, sigma^2, HL, V_s, LorStr, alpha,
         // beta, kappa, d, the crossover weight).
         if (code == 10) {
-            global_d(1, nc);
-            global_d(2, nc * d);
-            global_d(4, 1.0f - nc);
-            global_d(5, (1.0f - nc) * d);
-            global_d(6, -(1.0f - nc) / d);
-            global_d(7, dnc_du * W);
-            global_d(8, dnc_du * (X - 1.0f / d));
+            rd.Global(1, nc);
+            rd.Global(2, nc * d);
+            rd.Global(4, 1.0f - nc);
+            rd.Global(5, (1.0f - nc) * d);
+            rd.Global(6, -(1.0f - nc) / d);
+            rd.Global(7, dnc_du * W);
+            rd.Global(8, dnc_du * (X - 1.0f / d));
             const Real a2 = alpha * alpha, b2 = beta * beta;
-            slot_d(14, -a2 * nc);
-            slot_d(36, -a2 * nc * d);
-            slot_d(60, -a2 * (1.0f - nc));
-            slot_d(62, a2 * (1.0f - nc) / d);
-            slot_d(35, -b2 * nc);
-            slot_d(37, -b2 * nc * d);
-            slot_d(61, -b2 * (1.0f - nc));
-            slot_d(63, b2 * (1.0f - nc) / d);
+            rd.Slot(14, -a2 * nc);
+            rd.Slot(36, -a2 * nc * d);
+            rd.Slot(60, -a2 * (1.0f - nc));
+            rd.Slot(62, a2 * (1.0f - nc) / d);
+            rd.Slot(35, -b2 * nc);
+            rd.Slot(37, -b2 * nc * d);
+            rd.Slot(61, -b2 * (1.0f - nc));
+            rd.Slot(63, b2 * (1.0f - nc) / d);
         } else {
-            global_d(1, 1.0f);
-            global_d(2, d);
-            global_d(3, d2);
+            rd.Global(1, 1.0f);
+            rd.Global(2, d);
+            rd.Global(3, d2);
             if (code == 9) {
-                slot_d(14, 1.0f);
-                slot_d(35, 1.0f);
-                slot_d(36, 1.0f / d);
-                slot_d(37, 1.0f / (d2 * d2));
+                rd.Slot(14, 1.0f);
+                rd.Slot(35, 1.0f);
+                rd.Slot(36, 1.0f / d);
+                rd.Slot(37, 1.0f / (d2 * d2));
             } else if (code == 13) {
                 // The additive ALFI and BETI stand outside the reciprocals.
                 const Real a = alpha - rf.ALFI(k, n), b = beta - rf.BETI(k, n);
-                slot_d(14, -a * a);
-                slot_d(36, -lambda * a * a);
-                slot_d(35, -b * b);
-                slot_d(37, 1.0f);
+                rd.Slot(14, -a * a);
+                rd.Slot(36, -lambda * a * a);
+                rd.Slot(35, -b * b);
+                rd.Slot(37, 1.0f);
             }
             if (const Integer model = pp.ModS(p); model == 1 || model == -1 || model == 2) {
-                slot_d(38, Dt[0]);
+                rd.Slot(38, Dt[0]);
             } else if (model != 0) {
-                for (Integer j = 1; j <= 21; ++j) slot_d(63 + j, Dt[static_cast<std::size_t>(j - 1)]);
+                for (Integer j = 1; j <= 21; ++j) rd.Slot(63 + j, Dt[static_cast<std::size_t>(j - 1)]);
             }
         }
         if (special) {
-            slot_d(K, 1.0f);
-            slot_d(K + 1, 1.0f);
-            slot_d(K + 2, 1.0f);
-            slot_d(K + 3, d2);
-            slot_d(K + 4, d2);
+            rd.Slot(K, 1.0f);
+            rd.Slot(K + 1, 1.0f);
+            rd.Slot(K + 2, 1.0f);
+            rd.Slot(K + 3, d2);
+            rd.Slot(K + 4, d2);
         }
         const Real v = -0.5f * d2 * d;  // dd/dQ
-        slot_d(6, h[0] * h[0] * v);
-        slot_d(7, h[1] * h[1] * v);
-        slot_d(8, h[2] * h[2] * v);
-        slot_d(9, h[1] * h[2] * v);
-        slot_d(10, h[0] * h[2] * v);
-        slot_d(11, h[0] * h[1] * v);
-        if (satellite) {
-            const Real dq[3] = {2.0f * M[0][0] * h[0] + M[0][1] * h[1] + M[0][2] * h[2],
-                                M[0][1] * h[0] + 2.0f * M[1][1] * h[1] + M[1][2] * h[2],
-                                M[0][2] * h[0] + M[1][2] * h[1] + 2.0f * M[2][2] * h[2]};
-            for (int c = 0; c < 3; ++c)
-                add(m.Phases.Kvec_Number(p, ivk, c + 1), m.Phases.Kvec_Code(p, ivk, c + 1), dq[c] * v * IS);
-        }
-        slot_d(3, d2 * d2);
-        slot_d(4, d2);
-        slot_d(5, 1.0f);
-        slot_d(34, d2 * d2);
-        for (Integer j = 1; j <= 15; ++j) slot_d(17 + j, Ds[static_cast<std::size_t>(j - 1)]);
-        slot_d(33, 1.0f);
-        slot_d(46, d2);
-        slot_d(47, d);
-        slot_d(48, 1.0f);
-        slot_d(49, d);
-        for (Integer j = 1; j <= 9; ++j) slot_d(50 + j, Dz[static_cast<std::size_t>(j - 1)] * d2);
+        rd.Q_Paths(h, M, satellite, ivk, v);
+        rd.Slot(3, d2 * d2);
+        rd.Slot(4, d2);
+        rd.Slot(5, 1.0f);
+        rd.Slot(34, d2 * d2);
+        for (Integer j = 1; j <= 15; ++j) rd.Slot(17 + j, Ds[static_cast<std::size_t>(j - 1)]);
+        rd.Slot(33, 1.0f);
+        rd.Slot(46, d2);
+        rd.Slot(47, d);
+        rd.Slot(48, 1.0f);
+        rd.Slot(49, d);
+        for (Integer j = 1; j <= 9; ++j) rd.Slot(50 + j, Dz[static_cast<std::size_t>(j - 1)] * d2);
         auto& ring_d = m.Refined.DERSTO;
         for (Integer q = 1; q <= top; ++q) ring_d(s, q) = D(q);
     }
@@ -431,11 +406,9 @@ void Accumulate_Point_TOF(Integer i, Integer n, Real x)
     Job_Model& m = Job();
     TOF_Counts& counts = TOF_Pattern_Counts();
     ++counts.points;
-    const Integer npar = m.Flags.N_Refined_Params;
     const bool calculate_only = std::abs(m.Patterns.Job(n)) >= 2;
-    const bool derivs = npar > 0 && !calculate_only && m.Refined.DERIV.allocated();
-    Real* deriv = derivs ? &m.Refined.DERIV(1) : nullptr;
-    if (derivs) std::fill(deriv, deriv + npar, 0.0f);
+    Real* deriv = Cleared_Point_Derivatives(n);
+    const bool derivs = deriv != nullptr;
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
     const auto& ring = Ring();
