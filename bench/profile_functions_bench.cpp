@@ -1,9 +1,14 @@
 // Evaluations per second of the peak shapes: pseudo-Voigt, axial-divergence profile, time of flight.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <complex>
+#include <vector>
 
 #include "refinement/engine/axial_divergence.h"
+#include "refinement/engine/complex_special_functions.h"
 #include "refinement/engine/pseudo_voigt.h"
 #include "refinement/engine/tof_peak_shapes.h"
 
@@ -54,6 +59,62 @@ void BM_Tof_Back_To_Back(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Tof_Back_To_Back)->Arg(0)->Arg(1);
+
+// The arguments the Lorentzian part of the time-of-flight profile gives: both sides of |z| = 10
+// and 20, near and off the negative real axis.
+std::vector<std::complex<double>> E1_Arguments()
+{
+    std::vector<std::complex<double>> z;
+    for (double re = -60.0; re <= 60.0; re += 1.7)
+        for (double im : {0.05, 0.8, 3.0, 9.0, 25.0}) z.emplace_back(re, im);
+    return z;
+}
+
+// The former evaluation, kept as the reference: the series with |.| tests below |z| = 10 (20 on
+// the negative side), beyond it the continued fraction summed backwards over a fixed 120 terms.
+std::complex<double> Reference_Exp_E1(std::complex<double> z)
+{
+    const double a = z.real(), b = z.imag(), r = std::hypot(a, b);
+    if (r <= 10.0 || (a <= 0.0 && r < 20.0)) {
+        std::complex<double> s = 1.0, c = 1.0;
+        for (int k = 1; k <= 150; ++k) {
+            const double k1 = k + 1.0;
+            c = -c * static_cast<double>(k) * z / (k1 * k1);
+            s += c;
+            if (std::abs(c) <= 1e-15 * std::abs(s)) break;
+        }
+        return std::exp(z) * (-0.5772156649015328 - std::log(z) + z * s);
+    }
+    std::complex<double> t = 0.0;
+    for (int k = 120; k >= 1; --k) t = double(k) / (1.0 + double(k) / (z + t));
+    return 1.0 / (z + t);
+}
+
+void BM_Complex_Exp_E1(benchmark::State& state)
+{
+    const auto z = E1_Arguments();
+    std::complex<double> sum = 0.0;
+    double worst = 0.0;
+    for (const auto& v : z)
+        worst = std::max(worst, std::abs(engine::Complex_Exp_E1(v) - Reference_Exp_E1(v)) / std::abs(Reference_Exp_E1(v)));
+    for (auto _ : state)
+        for (const auto& v : z) sum += engine::Complex_Exp_E1(v);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
+    state.counters["rel_diff_to_reference"] = worst;
+}
+BENCHMARK(BM_Complex_Exp_E1);
+
+void BM_Reference_Complex_Exp_E1(benchmark::State& state)
+{
+    const auto z = E1_Arguments();
+    std::complex<double> sum = 0.0;
+    for (auto _ : state)
+        for (const auto& v : z) sum += Reference_Exp_E1(v);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
+}
+BENCHMARK(BM_Reference_Complex_Exp_E1);
 
 }  // namespace
 

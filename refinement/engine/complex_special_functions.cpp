@@ -62,25 +62,36 @@ std::complex<double> Complex_Exp_E1(std::complex<double> z)
     const double a = z.real();
     const double b = z.imag() == 0.0 ? 0.0 : z.imag();  // -0 reads as the upper side, as +0
     z = {a, b};
-    const long double r = std::hypot(static_cast<long double>(a), static_cast<long double>(b));
-    if (r == 0.0L) return {1e300, 0.0};
-    if (r <= 10.0L || (a <= 0.0 && r < 20.0L)) {
+    // |z| and the terms' sizes compared squared: no square root in the loops.
+    const double r2 = a * a + b * b;
+    if (r2 == 0.0) return {1e300, 0.0};
+    if (r2 <= 100.0 || (a <= 0.0 && r2 < 400.0)) {
         std::complex<double> s = 1.0, c = 1.0;
         for (int k = 1; k <= 150; ++k) {
             const double k1 = k + 1.0;
             c = -c * static_cast<double>(k) * z / (k1 * k1);
             s += c;
-            if (std::abs(c) <= 1e-15 * std::abs(s)) break;
+            if (std::norm(c) <= 1e-30 * std::norm(s)) break;
         }
         const std::complex<double> e1 = -0.5772156649015328 - std::log(z) + z * s;
         return std::exp(z) * e1;
     }
-    std::complex<double> t = 0.0;
-    for (int k = 120; k >= 1; --k) {
-        const double dk = k;
-        t = dk / (1.0 + dk / (z + t));
+    // e^z E1(z) = 1/(z + 1 - 1/(z + 3 - 4/(z + 5 - ...))), evaluated forwards (modified Lentz)
+    // until a step changes it by less than the double precision: a few tens of steps here.
+    constexpr double tiny = 1e-300;
+    std::complex<double> bk = z + 1.0, c = 1.0 / tiny, d = 1.0 / bk, w = d;
+    for (int k = 1; k <= 200; ++k) {
+        const double an = -static_cast<double>(k) * static_cast<double>(k);
+        bk += 2.0;
+        d = an * d + bk;
+        if (d == 0.0) d = tiny;
+        d = 1.0 / d;
+        c = bk + an / c;
+        if (c == 0.0) c = tiny;
+        const std::complex<double> step = c * d;
+        w *= step;
+        if (std::norm(step - 1.0) < 1e-32) break;
     }
-    std::complex<double> w = 1.0 / (z + t);
     // The continued fraction gives the mean of the two sides of the cut; add the jump of the
     // side that the sign of Im z names (the upper side for Im z = 0).
     if (a <= 0.0 && std::abs(b) <= 1e-9) {

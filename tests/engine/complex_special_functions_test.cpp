@@ -71,9 +71,9 @@ TEST(ComplexSpecialFunctions, ExpE1AgainstMpmath)
         const std::complex<double> z(r[0], r[1]), ref(r[2], r[3]);
         const std::complex<double> v = Complex_Exp_E1(z);
         ASSERT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z;
-        // Worst (2.8e-7) by the continued fraction just beyond |z| = 20 next to the negative
+        // Worst (1.2e-7) by the continued fraction just beyond |z| = 20 next to the negative
         // real axis, 1.7e-8 by the series at |z| = 10 on the positive axis; else below 1e-11.
-        EXPECT_LE(std::abs(v - ref), 3e-7 * std::abs(ref)) << z << " " << v << " " << ref;
+        EXPECT_LE(std::abs(v - ref), 2e-7 * std::abs(ref)) << z << " " << v << " " << ref;
     }
 }
 
