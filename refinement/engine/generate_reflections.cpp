@@ -2,6 +2,7 @@
 #include "refinement/engine/generate_reflections.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -227,7 +228,12 @@ void Generate_Reflections(Integer n, Integer limit, Integer p)
     sym::Space_Group_Type group;
     if (ph.Isy(p) == 0 || shubnikov) {
         if ((J == 10 || J == 15) && ph.Mag_Symmetry_Below(p)) {
-            const char lattice = ph.Spg(p).Lattice_Letter.value.empty() ? 'P' : ph.Spg(p).Lattice_Letter.value[0];
+            // A group copied from a magnetic one has no lattice letter: its lattice symbol ("P_", "C ") gives it.
+            std::string_view letter = ph.Spg(p).Lattice_Letter.trimmed();
+            if (letter.empty()) letter = ph.Spg(p).Lattice_Symbol.trimmed();
+            const char lattice = letter.empty() || !std::isalpha(static_cast<unsigned char>(letter[0]))
+                                     ? 'P'
+                                     : static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
             std::string symbol = Laue_Symbol(lattice, ph.Spg(p).Laue_Class.value);
             sym::Clear_Symmetry_Error();
             sym::Set_SpaceGroup(symbol, group);

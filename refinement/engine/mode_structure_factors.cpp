@@ -36,14 +36,6 @@ Phase_Modes& Modes(Integer phase)
     return tables[static_cast<std::size_t>(std::clamp<Integer>(phase, 0, NPHT))];
 }
 
-void Refuse_Mode_Number(Integer phase, Integer entry, Integer nm, Integer n_amp)
-{
-    Error_Stop(halvane::io::Format("(a,i2,a,i5,a,i6,a,i5,a)", {" => Symmetry modes of phase", phase, ": entry", entry,
-                                                              " names mode", nm, ", outside the", n_amp,
-                                                              " amplitudes of the phase"}),
-               true);
-}
-
 // Positions and derivative rows of the phase's atoms; rows of other phases stay as they are.
 bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
 {
@@ -57,18 +49,10 @@ bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
     t.derivatives.assign(na, {});
     t.offset = offset;
     const Integer n_amp = std::clamp<Integer>(at.N_Amp(phase), 0, N_Amplitude_Max);
-    Integer n_vec = std::max<Integer>(at.N_vector_modes(phase), 0);
-    if (!at.Pol_Vector.allocated() || phase > static_cast<Integer>(at.Pol_Vector.extent(2)))
-        n_vec = 0;
-    else
-        n_vec = std::min<Integer>(n_vec, static_cast<Integer>(at.Pol_Vector.extent(1)));
-    for (Integer l = 1; l <= n_vec; ++l) {
-        const Integer nm = at.Pol_Vector(l, phase).Nm;
-        if (nm < 1 || nm > n_amp) {
-            t.offset = -1;
-            Refuse_Mode_Number(phase, l, nm, n_amp);
-            return false;
-        }
+    const Integer n_vec = Checked_Mode_Entries(at.Pol_Vector, at.N_vector_modes(phase), phase, n_amp, false);
+    if (n_vec < 0) {
+        t.offset = -1;
+        return false;
     }
     for (Integer j = 1; j <= nat; ++j) {
         const Integer row = offset + j;
@@ -92,6 +76,24 @@ bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
 }
 
 }  // namespace
+
+Integer Checked_Mode_Entries(const Table<Mode_Vector, 2>& table, Integer count, Integer phase, Integer n_amp,
+                             bool magnetic)
+{
+    if (!table.allocated() || phase < 1 || phase > static_cast<Integer>(table.extent(2))) return 0;
+    const Integer n = std::clamp<Integer>(count, 0, static_cast<Integer>(table.extent(1)));
+    for (Integer l = 1; l <= n; ++l) {
+        const Integer nm = table(l, phase).Nm;
+        if (nm >= 1 && nm <= n_amp) continue;
+        Error_Stop(halvane::io::Format("(a,i2,a,i5,a,i6,a,i5,a)",
+                                       {magnetic ? " => Magnetic symmetry modes of phase" : " => Symmetry modes of phase",
+                                        phase, ": entry", l, " names mode", nm, ", outside the", n_amp,
+                                        magnetic ? " magnetic amplitudes of the phase" : " amplitudes of the phase"}),
+                   true);
+        return -1;
+    }
+    return n;
+}
 
 Real& Mode_Amplitude(Integer phase, Integer m)
 {
@@ -118,39 +120,54 @@ std::array<Real, 3> Mode_Position(Integer phase, Integer j)
     return {P(row, 1), P(row, 2), P(row, 3)};
 }
 
+bool Ready_Mode_Positions(Integer phase, Integer nat, Integer atom_offset, const Real* (&x)[3])
+{
+    Job_Model& m = Job();
+    Phase_Modes& t = Modes(phase);
+    if (m.Phases.Mode_Positions_Ready(phase) == 0 || t.offset != atom_offset ||
+        t.x[0].size() != static_cast<std::size_t>(nat)) {
+        if (!Synthesise(m, phase, nat, atom_offset)) return false;
+    }
+    for (int c = 0; c < 3; ++c) x[c] = t.x[c].data();
+    return true;
+}
+
+void Add_Mode_Position_Derivatives(Integer phase, Integer nat, const Real* const (&gradient)[3])
+{
+    Job_Model& m = Job();
+    const Phase_Modes& t = Modes(phase);
+    auto& D = m.Refined.DERIV;
+    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    const std::size_t na = std::min(static_cast<std::size_t>(std::max<Integer>(nat, 0)), t.derivatives.size());
+    for (std::size_t a = 0; a < na; ++a)
+        for (const Mode_Derivative& e : t.derivatives[a]) {
+            const Integer n = Mode_Parameter_Number(phase, e.m);
+            if (n < 1 || n > n_deriv) continue;
+            const Real g = e.d[0] * gradient[0][a] + e.d[1] * gradient[1][a] + e.d[2] * gradient[2][a];
+            D(n) += Mode_Multiplier(phase, e.m) * g;
+        }
+}
+
 void Structure_Factors_Modes(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                              Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
 {
     Job_Model& m = Job();
     atom_offset = std::clamp<Integer>(atom_offset, 0, NATS);
     nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
-    Phase_Modes& t = Modes(phase);
-    if (m.Phases.Mode_Positions_Ready(phase) == 0 || t.offset != atom_offset ||
-        t.x[0].size() != static_cast<std::size_t>(nat)) {
-        if (!Synthesise(m, phase, nat, atom_offset)) {
-            f2 = 0.0f;
-            return;
-        }
-    }
-    const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
     Position_Override po;
-    for (int c = 0; c < 3; ++c) {
-        po.x[c] = t.x[c].data();
-        po.gradient[c] = t.gradient[c].data();
+    if (!Ready_Mode_Positions(phase, nat, atom_offset, po.x)) {
+        f2 = 0.0f;
+        return;
     }
+    Phase_Modes& t = Modes(phase);
+    const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
+    for (int c = 0; c < 3; ++c) po.gradient[c] = t.gradient[c].data();
     Structure_Factors_At(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, po);
     if (!deriv) return;
     // Every coordinate a mode moves passes dF^2/dx to the amplitudes, also where the coordinate
     // is refined itself: the amplitude moves the atom either way.
-    auto& D = m.Refined.DERIV;
-    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
-    for (std::size_t a = 0; a < static_cast<std::size_t>(nat); ++a)
-        for (const Mode_Derivative& e : t.derivatives[a]) {
-            const Integer n = Mode_Parameter_Number(phase, e.m);
-            if (n < 1 || n > n_deriv) continue;
-            const Real g = e.d[0] * t.gradient[0][a] + e.d[1] * t.gradient[1][a] + e.d[2] * t.gradient[2][a];
-            D(n) += Mode_Multiplier(phase, e.m) * g;
-        }
+    const Real* const g[3] = {t.gradient[0].data(), t.gradient[1].data(), t.gradient[2].data()};
+    Add_Mode_Position_Derivatives(phase, nat, g);
 }
 
 }  // namespace bremtok::engine

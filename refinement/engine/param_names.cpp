@@ -162,9 +162,9 @@ std::string Phase_Pattern_Stem(Integer ph, Integer slot, Integer pat, bool& cut)
     }
     if (!okp) return "";
     const Integer last = m.Phase_Params.Phase_Par_Base(ph);
-    if (m.Phases.Furth(ph) > 0 && slot <= last && slot - 97 <= N_Amplitude_Max) {
+    if (slot - 97 <= Further_Count(ph) && slot <= last) {
         cut = true;
-        return std::string(m.Phase_Params.Furth_Label(slot - 97, ph).trimmed());
+        return Further_Name(ph, slot - 97);
     }
     const Integer j = slot - last;
     if (okq && m.Phases.Nsp_Ref(ph, pat) > 0 && j > 0) {
@@ -233,6 +233,25 @@ void Pattern_Parameter_Name(Integer slot, Integer pattern, std::string& name)
     if (slot <= 0) Place_Name(name, "GLB_unknown" + suffix);
     else if (slot <= 13) Place_Name(name, std::string((uni == 0 ? cw : other)[slot - 1]) + suffix);
     else Place_Name(name, "Bck_" + Num(slot - 14) + suffix);
+}
+
+Integer Further_Count(Integer phase)
+{
+    const Job_Model& m = Job();
+    if (phase < 1 || phase > NPHT) return 0;
+    const Integer jbt = m.Phases.Jbt(phase);
+    Integer n = m.Phases.Furth(phase);
+    if (jbt == 6 || jbt == -6) n = m.Atoms.N_Amp(phase) + (jbt == -6 ? m.Atoms.N_Mag_Amp(phase) : 0);
+    return std::clamp<Integer>(n, 0, N_Amplitude_Max);
+}
+
+std::string Further_Name(Integer phase, Integer t)
+{
+    const Job_Model& m = Job();
+    if (t < 1 || t > Further_Count(phase)) return "";
+    const Integer jbt = m.Phases.Jbt(phase);
+    if (jbt == 6 || jbt == -6) return std::string(m.Atoms.Amp_Name(t, phase).trimmed());
+    return std::string(m.Phase_Params.Furth_Label(t, phase).trimmed());
 }
 
 void Phase_Pattern_Parameter_Name(Integer phase, Integer slot, Integer pattern, std::string& name)

@@ -21,6 +21,12 @@ void Magnetic_Domain_Parameter_Name(Integer phase, Integer member, Integer domai
 void Phase_Pattern_Parameter_Name(Integer phase, Integer slot, Integer pattern, std::string& name);
 void Pattern_Parameter_Name(Integer slot, Integer pattern, std::string& name);
 
+// The further parameters of a phase after slot 97: the mode amplitudes of a mode phase (its
+// structural and magnetic ones, named as read) or the user-named further parameters; Further_Name
+// of the t-th (1-based), blank outside.
+Integer Further_Count(Integer phase);
+std::string Further_Name(Integer phase, Integer t);
+
 // The format "(a,iN,a,iM)" whose widths hold first and second; first <= 0 leaves it unchanged.
 void Set_Name_Format(Integer first, Integer second, std::string& format);
 

@@ -137,9 +137,9 @@ Integer Phase_Pattern_Slot(std::string_view body, Integer ph, Integer pat)
     const bool inside = ph >= 1 && ph <= std::min<Integer>(m.Flags.Nph, NPHT) && pat >= 1 &&
                         pat <= std::min<Integer>(m.Flags.N_Patterns, NPATT);
     if (inside) {
-        const Integer furth = std::min<Integer>(m.Phases.Furth(ph), m.Phase_Params.Phase_Par_Base(ph) - 97);
-        for (Integer t = 1; t <= std::min<Integer>(furth, N_Amplitude_Max); ++t)
-            if (upper == Upper(m.Phase_Params.Furth_Label(t, ph).trimmed())) return 97 + t;
+        const Integer furth = std::min<Integer>(Further_Count(ph), m.Phase_Params.Phase_Par_Base(ph) - 97);
+        for (Integer t = 1; t <= furth; ++t)
+            if (upper == Upper(Further_Name(ph, t))) return 97 + t;
         if (m.Phases.Nsp_Ref(ph, pat) > 0)
             for (Integer k = 1; k <= 5; ++k) {
                 const std::string_view stem = Special_Stems[k - 1];

@@ -177,6 +177,26 @@ TEST(ParamNames, PhasePatternNames)
     EXPECT_EQ(Pp_Name(1, 107, 1), "DYG2_ref2_ph1_pat1");
     m.Phase_Params.Furth_Label(1, 2) = "ABCDEFGHIJKLMN";  // cut to the field, no marker
     EXPECT_EQ(Pp_Name(2, 98, 1), "ABCDEFGHIJKLMN_ph2_p");
+
+    // A mode phase names its amplitudes as read, the magnetic ones after the structural ones,
+    // whatever its Furth; the names decode back to their slots.
+    m.Phases.Jbt(3) = -6;
+    m.Phases.Furth(3) = 0;
+    m.Atoms.N_Amp(3) = 1;
+    m.Atoms.N_Mag_Amp(3) = 1;
+    m.Phase_Params.Phase_Par_Base(3) = 99;
+    m.Atoms.Amp_Name(1, 3) = "GM4-";
+    m.Atoms.Amp_Name(2, 3) = "mX3";
+    EXPECT_EQ(Pp_Name(3, 98, 1), "GM4-_ph3_pat1");
+    EXPECT_EQ(Pp_Name(3, 99, 1), "mX3_ph3_pat1");
+    EXPECT_EQ(Pp_Name(3, 100, 1), "");
+    m.Flags.Nph = std::max<Integer>(m.Flags.Nph, 3);
+    Parameter_Place place;
+    Integer status = -1;
+    Decode_Parameter_Name("mX3_ph3_pat1", place, status);
+    EXPECT_EQ(place.kind, 3);
+    EXPECT_EQ(place.slot, 99);
+    EXPECT_EQ(place.phase, 3);
 }
 
 TEST(ParamNames, WalkNamesFirstNamedPlace)
@@ -350,7 +370,9 @@ TEST(ParamNames, DomainPopulationNamesDecodeToTheirDomains)
         ++domains;
         if (p.slot == 2) ++chiral;
         EXPECT_TRUE(p.phase == 1 || p.phase == 3);
-        if (p.slot == 2) EXPECT_EQ(p.phase, 1);
+        if (p.slot == 2) {
+            EXPECT_EQ(p.phase, 1);
+        }
     }
     EXPECT_EQ(domains, 3 * 2 + 12);
     EXPECT_EQ(chiral, 3);

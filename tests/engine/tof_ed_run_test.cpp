@@ -35,6 +35,7 @@ namespace io = halvane::io;
 namespace {
 
 using bremtok_test::Cycle_Chi2;
+using bremtok_test::Final_Values;
 
 struct Simulation {
     std::map<int, double> globals, slots;
@@ -203,16 +204,6 @@ void Write_Job(const Run_Case& c, const Simulation& s)
     m.Refined.Global_Chi2 = m.Flags.Start_Chi2;
     ASSERT_TRUE(Write_Control_File()) << Errors_Of(m);
     fs::rename("job.new", "job.pcr");
-}
-
-// The final values and deviations of the listing, by parameter number.
-std::map<int, std::pair<double, double>> Final_Values(const std::string& listing)
-{
-    std::map<int, std::pair<double, double>> v;
-    const std::regex line(R"( ->  Parameter number\s+(\d+) : \S+\s+([-+0-9.Ee]+)\s*\( \+/-\s*([-+0-9.Ee]+)\s*\))");
-    for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it)
-        v[std::stoi((*it)[1].str())] = {std::stod((*it)[2].str()), std::stod((*it)[3].str())};
-    return v;
 }
 
 void Run_And_Check(Run_Case c)

@@ -1,0 +1,226 @@
+// brk2k on phases described by a magnetic space group, run as a process: an antiferromagnet in
+// P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated (Job 3, Dum 1: the
+// pattern with Poisson counts), then refined from a displaced start against that pattern; once
+// with its moment given directly (Jbt 10, Isy 2), once as a reference structure with a
+// structural and a magnetic symmetry mode (Jbt -6).
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/brk2k_console.h"
+#include "common/process.h"
+#include "common/work_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Job_Values {
+    int job = 1, dum = 0, refined = 0;
+    bool modes = false;  // Jbt -6: O at z = 0.2 moved by amplitude A1, the Mn z moment by MA1
+    double a1 = 0.0, ma1 = 0.0;
+    const char* a1_code = "0.00";
+    const char* ma1_code = "0.00";
+    double background = 200.0, rx = 2.0, rz = 3.0, scale = 5.0;
+    const char* background_code = "0.00";
+    const char* moment_codes = "0.00     0.00     0.00";
+    const char* scale_code = "0.00";
+    const char* biso_code = "0.00";
+};
+
+std::string Fixed(double v, int decimals, int width)
+{
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(decimals);
+    s.width(width);
+    s << v;
+    return s.str();
+}
+
+// Mn on the inversion centre at the origin (its image at c/2 reversed), O at (1/2, 1/2, 1/4):
+// both of multiplicity 2 in a group of 4 operators, hence Occ 0.5.
+std::string Control_File(const Job_Values& v)
+{
+    const std::string modes =
+        v.modes ? "V_MODES    1\n"
+                  "    1 O      GM1+   0.000000  0.000000  1.000000  1.000000\n"
+                  "M_MODES    1\n"
+                  "    1 Mn     mGM1+  0.000000  0.000000  0.131579  1.000000\n"
+                  "A_MODES    1    0\n"
+                  "A1      " + Fixed(v.a1, 5, 9) + "  " + v.a1_code + "\n"
+                  "MA_MODES    1\n"
+                  "MA1     " + Fixed(v.ma1, 5, 9) + "  " + v.ma1_code + "\n"
+                : "";
+    return "MnX antiferromagnet on a magnetic space group: neutron powder pattern\n"
+           "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
+           "   " + std::to_string(v.job) + "   5   1   0   0   0   0   " + std::to_string(v.dum) +
+           "   0   0   0   0   0   0   0   0   0   0   0\n"
+           "!\n"
+           "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
+           "   0   0   1   0   1   0   4   0   0   1   0   0   0   0   0   0   0\n"
+           "!\n"
+           "! Lambda1  Lambda2    Ratio    Bkpos    Wdt    Cthm     muR   AsyLim   Rpolarz  2nd-muR -> Patt#  1\n"
+           " 2.400000 2.400000  0.00000   70.000 10.0000  0.0000  0.0000   40.00    0.0000  0.0000\n"
+           "!\n"
+           "!NCY  Eps  R_at  R_an  R_pr  R_gl     Thmin       Step       Thmax    PSD    Sent0\n"
+           " 15  0.10  1.00  1.00  1.00  1.00     10.0000   0.050000   120.0000   0.000   0.000\n"
+           "!\n"
+           "!\n"
+           "      " + std::to_string(v.refined) + "    !Number of refined parameters\n"
+           "!\n"
+           "!  Zero    Code    SyCos    Code   SySin    Code  Lambda     Code MORE ->Patt#  1\n"
+           "  0.00000    0.0  0.00000    0.0  0.00000    0.0 0.000000    0.00   0\n"
+           "!   Background coefficients/codes  for Pattern#  1  (Polynomial of 6th degree)\n"
+           "   " + Fixed(v.background, 3, 7) + "     0.000     0.000     0.000     0.000     0.000\n"
+           "     " + v.background_code + "      0.00      0.00      0.00      0.00      0.00\n"
+           "!-------------------------------------------------------------------------------\n"
+           "!  Data for PHASE number:   1  ==> Current R_Bragg for Pattern#  1:     0.00\n"
+           "!-------------------------------------------------------------------------------\n"
+           "MnX\n"
+           "!\n"
+           "!Nat Dis Ang Pr1 Pr2 Pr3 Jbt Irf Isy Str Furth       ATZ    Nvk Npr More\n"
+           "   2   0   0 0.0 0.0 1.0  " + (v.modes ? "-6" : "10") + "   0   2   0   0       0.000   0   5   0\n"
+           "!\n"
+           "P_c-1  number: 2.7  <-- Magnetic Space Group\n"
+           "! Nsym  Cen  N_Clat  N_Ant\n"
+           "   1  2  0  1\n"
+           "Anti-Centring vectors\n"
+           "  0 0 0.5\n"
+           "SYMM  x,y,z      u,v,w   1\n"
+           "!Atom   Typ    Mag Vek      X         Y         Z       Biso      Occ    N_type  Spc/Fftype\n"
+           "Mn     MMN2     1   0   0.00000  0.00000  0.00000  0.40000  0.50000   1   0\n"
+           "                         0.00     0.00     0.00     " + v.biso_code + "     0.00\n"
+           "      " + Fixed(v.rx, 5, 7) + "  0.00000  " + Fixed(v.rz, 5, 7) + "  0.00000  0.00000  0.00000  0.00000\n"
+           "        " + v.moment_codes + "     0.00     0.00     0.00     0.00\n" +
+           std::string(v.modes ? "O      O        0   0   0.50000  0.50000  0.20000  0.50000  1.00000   0   0\n"
+                    : "O      O        0   0   0.50000  0.50000  0.25000  0.50000  0.50000   0   0\n") +
+           "                         0.00     0.00     0.00     0.00     0.00\n" + modes +
+           "!-------> Profile Parameters for Pattern #  1\n"
+           "!  Scale        Shape1      Bov      Str1      Str2      Str3   Strain-Model\n"
+           "   " + Fixed(v.scale, 5, 7) + "      0.00000   0.00000   0.00000   0.00000   0.00000       0\n"
+           "     " + v.scale_code + "     0.000     0.000     0.000     0.000     0.000\n"
+           "!       U         V          W           X          Y        GauSiz   LorSiz Size-Model\n"
+           "   0.040000  -0.060000   0.050000   0.000000   0.000000   0.000000   0.000000    0\n"
+           "      0.000      0.000      0.000      0.000      0.000      0.000      0.000\n"
+           "!     a          b         c        alpha      beta       gamma      #Cell Info\n"
+           "   4.000000   4.400000   7.600000  90.000000  90.000000  90.000000\n"
+           "    0.00000    0.00000    0.00000    0.00000    0.00000    0.00000\n"
+           "!  Pref1    Pref2      Asy1     Asy2     Asy3     Asy4\n"
+           "  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000\n"
+           "     0.00     0.00     0.00     0.00     0.00     0.00\n"
+           "!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n"
+           "   10.000     120.000       1\n";
+}
+
+bremtok_test::Process_Result Run_Brk2k(const fs::path& dir, const std::string& name)
+{
+    bremtok_test::Process_Options o;
+    o.directory = dir.string();
+    o.env["BREMTOK"] = std::nullopt;
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, name}, o);
+}
+
+// Icalc and Imag of the reflection h k l in the final reflection table of a listing.
+std::pair<double, double> Intensities(const std::string& listing, int h, int k, int l)
+{
+    const std::regex line("\\n\\s+\\d+\\s+\\d+\\s+" + std::to_string(h) + "\\s+" + std::to_string(k) + "\\s+" +
+                          std::to_string(l) + "\\s+\\d+\\s+\\S+\\s+\\S+\\s+\\S+\\s+(\\S+)\\s+(\\S+)");
+    const std::size_t table = listing.find("Icalc       Imag");
+    if (table == std::string::npos) return {-1.0, -1.0};
+    const std::string rows = listing.substr(table);
+    std::smatch m;
+    if (!std::regex_search(rows, m, line)) return {-1.0, -1.0};
+    return {std::stod(m[1].str()), std::stod(m[2].str())};
+}
+
+// The simulation of `truth` in its own directory, then the refinement of `start` against it:
+// exit 0, convergence, chi2 near 1 and each refined value (number, true value) within 3.5 sigma.
+// Returns the listings of both runs.
+std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
+                                                        const std::vector<std::pair<int, double>>& expected)
+{
+    bremtok_test::Work_Dir work("brk2k_magnetic_group_" + tag + "_" + std::to_string(::getpid()));
+    const fs::path dir = work.path();
+    truth.job = 3;
+    truth.dum = 1;
+    bremtok_test::Write_File("mnx.pcr", Control_File(truth));
+    const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
+    EXPECT_EQ(sim.status, 0) << sim.out << sim.err;
+    EXPECT_TRUE(fs::exists(dir / "mnx.sim")) << sim.out;
+    if (!fs::exists(dir / "mnx.sim")) return {};
+    fs::copy_file(dir / "mnx.sim", dir / "fit.dat");
+    bremtok_test::Write_File("fit.pcr", Control_File(start));
+    const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
+    EXPECT_EQ(fit.status, 0) << fit.out << fit.err;
+    EXPECT_NE(fit.out.find(" => Normal end, final calculations and writing..."), std::string::npos) << fit.out;
+    EXPECT_EQ(fit.out.find("Singular"), std::string::npos) << fit.out;
+    const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(fit.out);
+    EXPECT_GE(chi2.size(), 2u) << fit.out;
+    EXPECT_LT(chi2.size(), 15u) << "no convergence";
+    if (!chi2.empty()) {
+        EXPECT_NEAR(chi2.back(), 1.0, 0.15);
+    }
+    const std::string listing = bremtok_test::Read_File(dir / "fit.out");
+    const auto values = bremtok_test::Final_Values(listing);
+    for (const auto& [number, value] : expected) {
+        EXPECT_TRUE(values.count(number)) << number;
+        if (!values.count(number)) continue;
+        const auto [got, sigma] = values.at(number);
+        EXPECT_GT(sigma, 0.0) << number;
+        EXPECT_NEAR(got, value, 3.5 * sigma) << number;
+    }
+    return {bremtok_test::Read_File(dir / "mnx.out"), listing};
+}
+
+TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
+{
+    // From moment (1.5, 0, 3.5) and scale 4 back to (2, 0, 3) and 5, with the background and
+    // the Mn Biso free.
+    const auto [listing, fit] = Simulate_And_Refine("direct", {}, {.refined = 5,
+                                                                  .background = 190.0,
+                                                                  .rx = 1.5,
+                                                                  .rz = 3.5,
+                                                                  .scale = 4.0,
+                                                                  .background_code = "11.00",
+                                                                  .moment_codes = "21.00     0.00    31.00",
+                                                                  .scale_code = "41.00",
+                                                                  .biso_code = "51.00"},
+                                                    {{2, 2.0}, {3, 3.0}, {4, 5.0}});
+    EXPECT_NE(listing.find(" => Only Lattice reflection conditions are considered (magnetic phase)"), std::string::npos);
+    // (0 0 1) is purely magnetic (the anti-translation cancels the nuclear sum at odd l),
+    // (0 1 0) purely nuclear (the moments cancel at even l), (0 1 1) magnetic again.
+    const auto [i001, m001] = Intensities(listing, 0, 0, 1);
+    EXPECT_GT(i001, 10.0) << listing;
+    EXPECT_DOUBLE_EQ(i001, m001);
+    const auto [i010, m010] = Intensities(listing, 0, 1, 0);
+    EXPECT_GT(i010, 10.0);
+    EXPECT_EQ(m010, 0.0);
+    const auto [i011, m011] = Intensities(listing, 0, 1, 1);
+    EXPECT_GT(i011, 1.0);
+    EXPECT_DOUBLE_EQ(i011, m011);
+}
+
+TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
+{
+    // Reference moment (2, 0, 0) plus MA1 = 3 along c, O moved by A1 = 0.015 along c; refined
+    // from A1 = 0 and MA1 = 2.5. The amplitudes carry their names into the listing.
+    const auto [listing, fit] = Simulate_And_Refine(
+        "modes", {.modes = true, .a1 = 0.015, .ma1 = 3.0, .rz = 0.0},
+        {.refined = 5, .modes = true, .a1 = 0.0, .ma1 = 2.5, .a1_code = "21.00", .ma1_code = "31.00",
+         .background = 190.0, .rz = 0.0, .scale = 4.0, .background_code = "11.00", .scale_code = "41.00",
+         .biso_code = "51.00"},
+        {{2, 0.015}, {3, 3.0}, {4, 5.0}});
+    EXPECT_NE(fit.find(" ->  Parameter number    2 : A1_ph1_pat1"), std::string::npos) << fit;
+    EXPECT_NE(fit.find(" ->  Parameter number    3 : MA1_ph1_pat1"), std::string::npos);
+}
+
+}  // namespace
