@@ -189,22 +189,25 @@ struct F2 {
     Real nuc = -1.0f, mag = -1.0f;
 };
 
-F2 Mag_Modes(Job_Model& m, int refl, const H3& h, int pattern = 1)
+F2 Mag_Modes(Job_Model& m, int refl, const H3& h, int pattern = 1, const Magnetic_Call& call = {})
 {
     F2 r;
     Structure_Factors_Mag_Modes(pattern, refl, 1, m.Phases.Nat(1), 0, m.Phases.Cen(1), h,
-                                bremtok_test::S2_Of(m, 1, h), r.nuc, r.mag, Magnetic_Call{});
+                                bremtok_test::S2_Of(m, 1, h), r.nuc, r.mag, call);
     return r;
 }
 
-// |perpendicular part of Mhv|^2 in the Cartesian frame of the phase's cell.
-double Perpendicular_Squared(const Job_Model& m, int refl, int pattern, const H3& h)
+// |perpendicular part of Mhv|^2 (of its real part alone when asked) in the Cartesian frame of
+// the phase's cell.
+double Perpendicular_Squared(const Job_Model& m, int refl, int pattern, const H3& h, bool real_only = false)
 {
     const auto& c = m.Phases.Phase_Cell(1);
     std::array<std::complex<double>, 3> v{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            v[i] += double(c.Cr_Orth_cel[i][j]) * std::complex<double>(m.Reflections.Mhv(j + 1, refl, pattern)) /
+            v[i] += double(c.Cr_Orth_cel[i][j]) *
+                    (real_only ? std::complex<double>(m.Reflections.Mhv(j + 1, refl, pattern).real(), 0.0)
+                               : std::complex<double>(m.Reflections.Mhv(j + 1, refl, pattern))) /
                     double(c.Cell_Lengths[j]);
     std::array<double, 3> q{};
     for (int i = 0; i < 3; ++i)
@@ -239,6 +242,15 @@ TEST(MagModeStructureFactors, AgreeWithTheExpandedCellAndTheReferenceStructure)
             EXPECT_NEAR(Perpendicular_Squared(m, n, 1, r.h), got.mag, 1e-5 * top_m + 1e-4 * want_m);
             EXPECT_NEAR(m.Reflections.ASFA(n, 1) * m.Reflections.ASFA(n, 1) + m.Reflections.BSFA(n, 1) * m.Reflections.BSFA(n, 1),
                         got.nuc, 1e-5 * top_n);
+            // An identity domain, on the indices or on the moments, changes nothing.
+            Magnetic_Call identity;
+            identity.Domain_Matrix = std::array<std::array<Integer, 3>, 3>{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+            for (char mode : {'T', 'N'}) {
+                identity.Domain_Mode = mode;
+                const F2 d = Mag_Modes(m, n, r.h, 1, identity);
+                EXPECT_NEAR(d.nuc, got.nuc, 1e-6 * top_n) << mode;
+                EXPECT_NEAR(d.mag, got.mag, 1e-6 * top_m) << mode;
+            }
             if (zero) reference.push_back({got, {m.Reflections.Mhv(1, n, 1), m.Reflections.Mhv(2, n, 1), m.Reflections.Mhv(3, n, 1)}});
         }
         EXPECT_EQ(m.Phases.Mode_Positions_Ready(1), 1);
@@ -362,6 +374,23 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
     EXPECT_NEAR(along.mag, 0.0f, 1e-6f);
     EXPECT_GT(std::abs(m.Reflections.Mhv(2, 1, 1)), 0.1f);
     EXPECT_NEAR(std::abs(m.Reflections.Mhv(1, 1, 1)) + std::abs(m.Reflections.Mhv(3, 1, 1)), 0.0f, 1e-6f);
+
+    // Cen 2: the magnetic F^2 keeps the cosine part alone while the vector keeps both parts; the
+    // nuclear sine sums of this group vanish anyway.
+    Job_Model& mc = Load(f);
+    for (std::size_t i = 0; i < f.refls.size(); ++i) {
+        const Refl& r = f.refls[i];
+        const int n = static_cast<int>(i) + 1;
+        mc.Phases.Cen(1) = 1;
+        const F2 one = Mag_Modes(mc, n, r.h);
+        const std::array<std::complex<float>, 3> v{mc.Reflections.Mhv(1, n, 1), mc.Reflections.Mhv(2, n, 1),
+                                                   mc.Reflections.Mhv(3, n, 1)};
+        mc.Phases.Cen(1) = 2;
+        const F2 two = Mag_Modes(mc, n, r.h);
+        EXPECT_NEAR(two.nuc, one.nuc, 1e-5 * one.nuc + 1e-5) << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_NEAR(two.mag, Perpendicular_Squared(mc, n, 1, r.h, true), 1e-4 * one.mag + 1e-6) << r.h[0] << r.h[1] << r.h[2];
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(mc.Reflections.Mhv(k + 1, n, 1), v[static_cast<std::size_t>(k)]);
+    }
 }
 
 // The moments a magnetic mode adds scale with the cell lengths of the pattern in which they are
@@ -448,10 +477,20 @@ TEST(MagModeStructureFactors, EveryDerivativeColumnAgainstCentralDifferences)
         int fe_nt, irf;
         float fpp;
         bool m3_numbered;  // else M3 of Fe1 reaches DERIV only through the magnetic amplitudes
+        char domain = ' ';  // ' ' none; else the mode of a domain call with a matrix and a shift
     };
-    for (const Option& o : std::vector<Option>{{"Fe1 N_t 1, Irf 0, M3 without a number", 1, 0, 0.0f, false},
-                                               {"Fe1 N_t 3 with betas, Irf 4, f''", 3, 4, 0.2f, true}}) {
+    const std::vector<Option> options{{"Fe1 N_t 1, Irf 0, M3 without a number", 1, 0, 0.0f, false},
+                                      {"Fe1 N_t 3 with betas, Irf 4, f''", 3, 4, 0.2f, true},
+                                      {"domain on the moments, shifted", 3, 0, 0.0f, true, 'N'},
+                                      {"domain on the indices, shifted", 1, 0, 0.0f, false, 'T'}};
+    for (const Option& o : options) {
         SCOPED_TRACE(o.name);
+        Magnetic_Call call;
+        if (o.domain != ' ') {
+            call.Domain_Matrix = std::array<std::array<Integer, 3>, 3>{{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}};
+            call.Domain_Shift = std::array<Real, 3>{0.1f, 0.25f, -0.05f};
+            call.Domain_Mode = o.domain;
+        }
         std::vector<Parameter> params = common;
         if (!o.m3_numbered) std::erase_if(params, [](const Parameter& p) { return p.number == 9; });
         if (o.fe_nt == 3) params.push_back({15, {{1, 13, 1.0f}, {1, 18, 0.5f}}, 0, 0, 2e-5f});
@@ -473,7 +512,7 @@ TEST(MagModeStructureFactors, EveryDerivativeColumnAgainstCentralDifferences)
         auto total = [&](const H3& h) {
             m.Phases.Mode_Positions_Ready(1) = 0;
             m.Phases.Moments_Ready(1) = 0;
-            const F2 r = Mag_Modes(m, 1, h);
+            const F2 r = Mag_Modes(m, 1, h, 1, call);
             return double(r.nuc) + double(r.mag);
         };
         for (const H3 h : {H3{1, 0, 0}, H3{-1, 1, 1}, H3{2, 1, -1}, H3{0, 1, 0}, H3{1, 2, 3}}) {
