@@ -445,6 +445,7 @@ TEST(MagModeStructureFactors, AModeNumberOutsideTheAmplitudesStopsTheRun)
                 text = console.text();
             }
             EXPECT_NE(text.find(std::to_string(nm)), std::string::npos) << text;
+            EXPECT_NE(text.find(magnetic ? "agnetic" : "mode"), std::string::npos) << text;
         }
 }
 
@@ -478,11 +479,13 @@ TEST(MagModeStructureFactors, EveryDerivativeColumnAgainstCentralDifferences)
         float fpp;
         bool m3_numbered;  // else M3 of Fe1 reaches DERIV only through the magnetic amplitudes
         char domain = ' ';  // ' ' none; else the mode of a domain call with a matrix and a shift
+        int cen = 1;
     };
     const std::vector<Option> options{{"Fe1 N_t 1, Irf 0, M3 without a number", 1, 0, 0.0f, false},
                                       {"Fe1 N_t 3 with betas, Irf 4, f''", 3, 4, 0.2f, true},
                                       {"domain on the moments, shifted", 3, 0, 0.0f, true, 'N'},
-                                      {"domain on the indices, shifted", 1, 0, 0.0f, false, 'T'}};
+                                      {"domain on the indices, shifted", 1, 0, 0.0f, false, 'T'},
+                                      {"Cen 2", 3, 0, 0.0f, false, ' ', 2}};
     for (const Option& o : options) {
         SCOPED_TRACE(o.name);
         Magnetic_Call call;
@@ -502,6 +505,7 @@ TEST(MagModeStructureFactors, EveryDerivativeColumnAgainstCentralDifferences)
         if (o.fe_nt == 3) m.Atoms.Atom_Par(1, 13) = 0.003f, m.Atoms.Atom_Par(1, 18) = -0.0004f;
         m.Scattering.Scatt_Imag(1, 1) = o.fpp;
         m.Phases.Irf(1, 1) = o.irf;
+        m.Phases.Cen(1) = o.cen;
         m.Atoms.Atom_Par_Number.fill(0);
         m.Atoms.Atom_Code.fill(0.0f);
         for (const Parameter& p : params) {
