@@ -105,23 +105,21 @@ constexpr int Mag_Species = 4;
 constexpr int N_Deriv = 40;
 
 // Magnetic amplitude k of the phase: slot N_Amp + k of the amplitudes.
-Real& Mag_Amplitude(Integer k) { return Mode_Amplitude(1, Job().Atoms.N_Amp(1) + k); }
+Real& Mag_Amplitude(Integer k, Integer phase = 1) { return Mode_Amplitude(phase, Job().Atoms.N_Amp(phase) + k); }
 
-// The fixture's phase as phase 1 (kind -6) in `patterns` neutron patterns, each with the cell of
-// the phase, every reflection of kind 2.
-Job_Model& Load(const Fixture& f, int patterns = 1)
+// The fixture's phase as phase `phase` (kind -6) after `offset` atoms, in `patterns` neutron
+// patterns, each with the cell of the phase.
+void Load_Phase(Job_Model& m, const Fixture& f, int phase, int offset, int patterns)
 {
-    Job_Model& m = New_Job_Model();
-    m.Flags.Nph = 1;
-    m.Flags.N_Patterns = patterns;
     const int nat = static_cast<int>(f.atoms.size());
-    m.Phases.Jbt(1) = -6;
-    m.Phases.Nat(1) = nat;
-    m.Phases.Cen(1) = 1;  // the -1 of the group is primed
-    m.Phases.Symm_Factor(1) = 1.0f;
-    m.Phases.Symm_Factor_Sq(1) = 1;
-    bremtok_test::Set_Phase_Cell(m, 1, f.cell);
-    auto& g = m.Phases.MSpg(1);
+    m.Phases.Jbt(phase) = -6;
+    m.Phases.Nat(phase) = nat;
+    m.Phases.Cen(phase) = 1;  // the -1 of the group is primed
+    // The sums run over the whole group: a lattice factor left in the phase must not enter.
+    m.Phases.Symm_Factor(phase) = 2.0f;
+    m.Phases.Symm_Factor_Sq(phase) = 4;
+    bremtok_test::Set_Phase_Cell(m, phase, f.cell);
+    auto& g = m.Phases.MSpg(phase);
     g.Multiplicity = static_cast<std::int32_t>(f.ops.size());
     g.Num_Centring = 1;
     g.Centring_Vectors = {{0.0f, 0.0f, 0.0f}};
@@ -131,36 +129,45 @@ Job_Model& Load(const Fixture& f, int patterns = 1)
     }
     for (int j = 0; j < nat; ++j) {
         const Atom& a = f.atoms[static_cast<std::size_t>(j)];
-        const int row = j + 1;
+        const int row = offset + j + 1;
         bremtok_test::Set_Atom(m, row, {a.label, a.nt == 1 ? "MFE3" : "O", {a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]}, {}},
                                a.nt);
         for (int c = 0; c < 3; ++c) m.Atoms.Atom_Par(row, 6 + c) = a.v[static_cast<std::size_t>(5 + c)];
     }
     for (int p = 1; p <= patterns; ++p) {
         m.Patterns.Job(p) = 1;
-        m.Phases.Jtyp(1, p) = 1;
-        for (int i = 0; i < 6; ++i) m.Phase_Params.Cell_Pattern(i + 1, 1, p) = f.cell[static_cast<std::size_t>(i)];
+        m.Phases.Jtyp(phase, p) = 1;
+        for (int i = 0; i < 6; ++i) m.Phase_Params.Cell_Pattern(i + 1, phase, p) = f.cell[static_cast<std::size_t>(i)];
         for (int j = 0; j < nat; ++j) {
             const Atom& a = f.atoms[static_cast<std::size_t>(j)];
-            m.Scattering.Atom_Species(j + 1, p) = j + 1;
+            m.Scattering.Atom_Species(offset + j + 1, p) = j + 1;
             m.Scattering.Scatt_Real(j + 1, p) = a.b;
-            m.Scattering.Atom_Mag_Species(j + 1, p) = a.nt == 1 ? Mag_Species : 0;
+            m.Scattering.Atom_Mag_Species(offset + j + 1, p) = a.nt == 1 ? Mag_Species : 0;
         }
         for (int c = 0; c < 7; ++c) m.Scattering.Form_Coeff(c + 1, Mag_Species, p) = f.j0[static_cast<std::size_t>(c)];
     }
+    m.Atoms.N_vector_modes(phase) = static_cast<Integer>(f.vectors.size());
+    m.Atoms.N_Mag_Modes(phase) = static_cast<Integer>(f.mvectors.size());
+    m.Atoms.N_Amp(phase) = static_cast<Integer>(f.amps.size());
+    m.Atoms.N_Mag_Amp(phase) = static_cast<Integer>(f.mamps.size());
+    for (std::size_t l = 0; l < f.vectors.size(); ++l) m.Atoms.Pol_Vector(static_cast<int>(l) + 1, phase) = f.vectors[l];
+    for (std::size_t l = 0; l < f.mvectors.size(); ++l)
+        m.Atoms.Mag_Pol_Vector(static_cast<int>(l) + 1, phase) = f.mvectors[l];
+    for (auto [k, v] : f.amps) Mode_Amplitude(phase, k) = v;
+    for (auto [k, v] : f.mamps) Mag_Amplitude(k, phase) = v;
+    m.Phases.Mode_Positions_Ready(phase) = 0;
+    m.Phases.Moments_Ready(phase) = 0;
+}
+
+// Phase 1 of the fixture in `patterns` patterns, every reflection of kind 2.
+Job_Model& Load(const Fixture& f, int patterns = 1)
+{
+    Job_Model& m = New_Job_Model();
+    m.Flags.Nph = 1;
+    m.Flags.N_Patterns = patterns;
     m.Atoms.Pol_Vector.allocate(static_cast<int>(f.vectors.size()), 2);
     m.Atoms.Mag_Pol_Vector.allocate(static_cast<int>(f.mvectors.size()), 2);
-    m.Atoms.N_vector_modes(1) = static_cast<Integer>(f.vectors.size());
-    m.Atoms.N_Mag_Modes(1) = static_cast<Integer>(f.mvectors.size());
-    m.Atoms.N_Amp(1) = static_cast<Integer>(f.amps.size());
-    m.Atoms.N_Mag_Amp(1) = static_cast<Integer>(f.mamps.size());
-    for (std::size_t l = 0; l < f.vectors.size(); ++l) m.Atoms.Pol_Vector(static_cast<int>(l) + 1, 1) = f.vectors[l];
-    for (std::size_t l = 0; l < f.mvectors.size(); ++l)
-        m.Atoms.Mag_Pol_Vector(static_cast<int>(l) + 1, 1) = f.mvectors[l];
-    for (auto [k, v] : f.amps) Mode_Amplitude(1, k) = v;
-    for (auto [k, v] : f.mamps) Mag_Amplitude(k) = v;
-    m.Phases.Mode_Positions_Ready(1) = 0;
-    m.Phases.Moments_Ready(1) = 0;
+    Load_Phase(m, f, 1, 0, patterns);
     const int nr = static_cast<int>(f.refls.size()) + 2;
     auto& r = m.Reflections;
     for (auto* t : {&r.ASFA, &r.BSFA, &r.FHASEN, &r.FF}) {
@@ -177,23 +184,24 @@ Job_Model& Load(const Fixture& f, int patterns = 1)
     return m;
 }
 
-void Zero_Amplitudes(Job_Model& m, const Fixture& f)
+void Zero_Amplitudes(Job_Model& m, const Fixture& f, int phase = 1)
 {
-    for (auto [k, v] : f.amps) Mode_Amplitude(1, k) = 0.0f;
-    for (auto [k, v] : f.mamps) Mag_Amplitude(k) = 0.0f;
-    m.Phases.Mode_Positions_Ready(1) = 0;
-    m.Phases.Moments_Ready(1) = 0;
+    for (auto [k, v] : f.amps) Mode_Amplitude(phase, k) = 0.0f;
+    for (auto [k, v] : f.mamps) Mag_Amplitude(k, phase) = 0.0f;
+    m.Phases.Mode_Positions_Ready(phase) = 0;
+    m.Phases.Moments_Ready(phase) = 0;
 }
 
 struct F2 {
     Real nuc = -1.0f, mag = -1.0f;
 };
 
-F2 Mag_Modes(Job_Model& m, int refl, const H3& h, int pattern = 1, const Magnetic_Call& call = {})
+F2 Mag_Modes(Job_Model& m, int refl, const H3& h, int pattern = 1, const Magnetic_Call& call = {}, int phase = 1,
+             int offset = 0)
 {
     F2 r;
-    Structure_Factors_Mag_Modes(pattern, refl, 1, m.Phases.Nat(1), 0, m.Phases.Cen(1), h,
-                                bremtok_test::S2_Of(m, 1, h), r.nuc, r.mag, call);
+    Structure_Factors_Mag_Modes(pattern, refl, phase, m.Phases.Nat(phase), offset, m.Phases.Cen(phase), h,
+                                bremtok_test::S2_Of(m, phase, h), r.nuc, r.mag, call);
     return r;
 }
 
@@ -426,6 +434,30 @@ TEST(MagModeStructureFactors, MomentsFollowTheCellOfEachPattern)
     }
     EXPECT_GT(std::abs(first[0][0]), 0.05f);
     EXPECT_EQ(first[0][1], std::complex<float>(0.0f, 0.0f));
+}
+
+// Two mode phases in one cycle keep their own positions, moments and rows: the second, with
+// its amplitudes 0, gives the reference structure, and the first, computed after it without a
+// new cycle, still gives its own values.
+TEST(MagModeStructureFactors, EachPhaseKeepsItsOwnModes)
+{
+    const Fixture f = Read_Fixture();
+    Job_Model& m = Load(f);
+    m.Flags.Nph = 2;
+    const int offset = static_cast<int>(f.atoms.size());
+    Load_Phase(m, f, 2, offset, 1);
+    Zero_Amplitudes(m, f, 2);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < f.refls.size(); ++i) {
+            const Refl& r = f.refls[i];
+            const int n = static_cast<int>(i) + 1;
+            const F2 one = Mag_Modes(m, n, r.h);
+            const F2 two = Mag_Modes(m, n, r.h, 1, {}, 2, offset);
+            EXPECT_NEAR(one.nuc, r.f2n, 1e-4 * r.f2n + 1e-5) << pass << " " << r.h[0] << r.h[1] << r.h[2];
+            EXPECT_NEAR(one.mag, r.f2m, 1e-4 * r.f2m + 1e-5) << pass << " " << r.h[0] << r.h[1] << r.h[2];
+            EXPECT_NEAR(two.nuc, r.f2n0, 1e-4 * r.f2n0 + 1e-5) << pass << " " << r.h[0] << r.h[1] << r.h[2];
+            EXPECT_NEAR(two.mag, r.f2m0, 1e-4 * r.f2m0 + 1e-5) << pass << " " << r.h[0] << r.h[1] << r.h[2];
+        }
 }
 
 TEST(MagModeStructureFactors, AModeNumberOutsideTheAmplitudesStopsTheRun)
