@@ -130,8 +130,8 @@ void Load_Phase(Job_Model& m, const Fixture& f, int phase, int offset, int patte
     for (int j = 0; j < nat; ++j) {
         const Atom& a = f.atoms[static_cast<std::size_t>(j)];
         const int row = offset + j + 1;
-        bremtok_test::Set_Atom(m, row, {a.label, a.nt == 1 ? "MFE3" : "O", {a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]}, {}},
-                               a.nt);
+        bremtok_test::Set_Atom(m, row,
+                               {a.label, a.nt == 1 ? "MFE3" : "O", {a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]}, {}}, a.nt);
         for (int c = 0; c < 3; ++c) m.Atoms.Atom_Par(row, 6 + c) = a.v[static_cast<std::size_t>(5 + c)];
     }
     for (int p = 1; p <= patterns; ++p) {
@@ -150,7 +150,8 @@ void Load_Phase(Job_Model& m, const Fixture& f, int phase, int offset, int patte
     m.Atoms.N_Mag_Modes(phase) = static_cast<Integer>(f.mvectors.size());
     m.Atoms.N_Amp(phase) = static_cast<Integer>(f.amps.size());
     m.Atoms.N_Mag_Amp(phase) = static_cast<Integer>(f.mamps.size());
-    for (std::size_t l = 0; l < f.vectors.size(); ++l) m.Atoms.Pol_Vector(static_cast<int>(l) + 1, phase) = f.vectors[l];
+    for (std::size_t l = 0; l < f.vectors.size(); ++l)
+        m.Atoms.Pol_Vector(static_cast<int>(l) + 1, phase) = f.vectors[l];
     for (std::size_t l = 0; l < f.mvectors.size(); ++l)
         m.Atoms.Mag_Pol_Vector(static_cast<int>(l) + 1, phase) = f.mvectors[l];
     for (auto [k, v] : f.amps) Mode_Amplitude(phase, k) = v;
@@ -248,7 +249,8 @@ TEST(MagModeStructureFactors, AgreeWithTheExpandedCellAndTheReferenceStructure)
             EXPECT_NEAR(got.nuc, want_n, 1e-5 * top_n + 1e-4 * want_n) << r.h[0] << r.h[1] << r.h[2];
             EXPECT_NEAR(got.mag, want_m, 1e-5 * top_m + 1e-4 * want_m) << r.h[0] << r.h[1] << r.h[2];
             EXPECT_NEAR(Perpendicular_Squared(m, n, 1, r.h), got.mag, 1e-5 * top_m + 1e-4 * want_m);
-            EXPECT_NEAR(m.Reflections.ASFA(n, 1) * m.Reflections.ASFA(n, 1) + m.Reflections.BSFA(n, 1) * m.Reflections.BSFA(n, 1),
+            EXPECT_NEAR(m.Reflections.ASFA(n, 1) * m.Reflections.ASFA(n, 1) +
+                            m.Reflections.BSFA(n, 1) * m.Reflections.BSFA(n, 1),
                         got.nuc, 1e-5 * top_n);
             // An identity domain, on the indices or on the moments, changes nothing.
             Magnetic_Call identity;
@@ -259,7 +261,9 @@ TEST(MagModeStructureFactors, AgreeWithTheExpandedCellAndTheReferenceStructure)
                 EXPECT_NEAR(d.nuc, got.nuc, 1e-6 * top_n) << mode;
                 EXPECT_NEAR(d.mag, got.mag, 1e-6 * top_m) << mode;
             }
-            if (zero) reference.push_back({got, {m.Reflections.Mhv(1, n, 1), m.Reflections.Mhv(2, n, 1), m.Reflections.Mhv(3, n, 1)}});
+            if (zero)
+                reference.push_back(
+                    {got, {m.Reflections.Mhv(1, n, 1), m.Reflections.Mhv(2, n, 1), m.Reflections.Mhv(3, n, 1)}});
         }
         EXPECT_EQ(m.Phases.Mode_Positions_Ready(1), 1);
         EXPECT_EQ(m.Phases.Moments_Ready(1), 1);
@@ -274,13 +278,13 @@ TEST(MagModeStructureFactors, AgreeWithTheExpandedCellAndTheReferenceStructure)
         const H3& h = f.refls[i].h;
         const int n = static_cast<int>(i) + 1;
         F2 got;
-        Structure_Factors_Nuc_Mag(1, n, 1, m.Phases.Nat(1), 0, m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), got.nuc,
-                                  got.mag, Magnetic_Call{});
+        Structure_Factors_Nuc_Mag(1, n, 1, m.Phases.Nat(1), 0, m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h),
+                                  got.nuc, got.mag, Magnetic_Call{});
         EXPECT_NEAR(got.nuc, reference[i].first.nuc, 1e-6 * top_n) << h[0] << h[1] << h[2];
         EXPECT_NEAR(got.mag, reference[i].first.mag, 1e-6 * top_m) << h[0] << h[1] << h[2];
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(std::abs(m.Reflections.Mhv(c + 1, n, 1) - reference[i].second[static_cast<std::size_t>(c)]), 0.0,
-                        1e-5);
+            EXPECT_NEAR(std::abs(m.Reflections.Mhv(c + 1, n, 1) - reference[i].second[static_cast<std::size_t>(c)]),
+                        0.0, 1e-5);
     }
 }
 
@@ -330,7 +334,8 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
             m.Atoms.Atom_Par_Number.fill(0);
             int n = 0;
             for (int col : {6, 7, 8, 1, 4}) m.Atoms.Atom_Par_Number(1, col) = ++n, m.Atoms.Atom_Code(1, col) = 1.0f;
-            for (auto [k, v] : f.mamps) Mode_Parameter_Number(1, m.Atoms.N_Amp(1) + k) = ++n, Mode_Multiplier(1, m.Atoms.N_Amp(1) + k) = 1.0f;
+            for (auto [k, v] : f.mamps)
+                Mode_Parameter_Number(1, m.Atoms.N_Amp(1) + k) = ++n, Mode_Multiplier(1, m.Atoms.N_Amp(1) + k) = 1.0f;
             Mode_Parameter_Number(1, 1) = ++n;
             Mode_Multiplier(1, 1) = 1.0f;
             m.Flags.N_Refined_Params = n;
@@ -343,7 +348,8 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
             for (int k = 1; k <= 3; ++k) m.Reflections.Mhv(k, n, 1) = {9.0f, 9.0f};
             m.Refined.DERIV.fill(0.0f);
             const F2 got = Mag_Modes(m, n, r.h);
-            const std::string at = std::to_string(int(r.h[0])) + " " + std::to_string(int(r.h[1])) + " " + std::to_string(int(r.h[2]));
+            const std::string at =
+                std::to_string(int(r.h[0])) + " " + std::to_string(int(r.h[1])) + " " + std::to_string(int(r.h[2]));
             if (c.nuc == Want::Zero) {
                 EXPECT_EQ(got.nuc, 0.0f) << at;
                 EXPECT_EQ(m.Reflections.ASFA(n, 1), mark) << at;
@@ -354,7 +360,8 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
             }
             if (c.mag == Want::Zero) {
                 EXPECT_NEAR(got.mag, 0.0f, 1e-10f) << at;
-                for (int k = 1; k <= 3; ++k) EXPECT_EQ(m.Reflections.Mhv(k, n, 1), std::complex<float>(0.0f, 0.0f)) << at;
+                for (int k = 1; k <= 3; ++k)
+                    EXPECT_EQ(m.Reflections.Mhv(k, n, 1), std::complex<float>(0.0f, 0.0f)) << at;
             } else {
                 if (c.mag == Want::Fixture) {
                     EXPECT_NEAR(got.mag, r.f2m, 1e-4 * r.f2m + 1e-5) << at;
@@ -362,13 +369,15 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
                 EXPECT_NEAR(Perpendicular_Squared(m, n, 1, r.h), got.mag, 1e-4 * got.mag + 1e-6) << at;
             }
             if (c.refined) {
-                for (int k = 1; k <= N_Deriv; ++k) EXPECT_EQ(m.Refined.DERIV(k), 0.0f) << "parameter " << k << " at " << at;
+                for (int k = 1; k <= N_Deriv; ++k)
+                    EXPECT_EQ(m.Refined.DERIV(k), 0.0f) << "parameter " << k << " at " << at;
             }
         }
         if (c.mag == Want::Other) {  // the control: the atom does pick up its moment
             double differs = 0;
             for (std::size_t i = 0; i < f.refls.size(); ++i)
-                differs = std::max(differs, std::abs(double(Mag_Modes(m, static_cast<int>(i) + 1, f.refls[i].h).mag) - f.refls[i].f2m));
+                differs = std::max(differs, std::abs(double(Mag_Modes(m, static_cast<int>(i) + 1, f.refls[i].h).mag) -
+                                                     f.refls[i].f2m));
             EXPECT_GT(differs, 0.01);
         }
     }
@@ -396,7 +405,8 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
         mc.Phases.Cen(1) = 2;
         const F2 two = Mag_Modes(mc, n, r.h);
         EXPECT_NEAR(two.nuc, one.nuc, 1e-5 * one.nuc + 1e-5) << r.h[0] << r.h[1] << r.h[2];
-        EXPECT_NEAR(two.mag, Perpendicular_Squared(mc, n, 1, r.h, true), 1e-4 * one.mag + 1e-6) << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_NEAR(two.mag, Perpendicular_Squared(mc, n, 1, r.h, true), 1e-4 * one.mag + 1e-6)
+            << r.h[0] << r.h[1] << r.h[2];
         for (int k = 0; k < 3; ++k) EXPECT_EQ(mc.Reflections.Mhv(k + 1, n, 1), v[static_cast<std::size_t>(k)]);
     }
 }
@@ -415,19 +425,21 @@ TEST(MagModeStructureFactors, MomentsFollowTheCellOfEachPattern)
     std::vector<std::array<std::complex<float>, 3>> first(static_cast<std::size_t>(nr));
     for (int n = 1; n <= nr; ++n) {
         Mag_Modes(m, n, f.refls[static_cast<std::size_t>(n - 1)].h, 1);
-        for (int k = 0; k < 3; ++k) first[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)] = m.Reflections.Mhv(k + 1, n, 1);
+        for (int k = 0; k < 3; ++k)
+            first[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)] = m.Reflections.Mhv(k + 1, n, 1);
     }
     for (int pattern : {2, 1}) {
         for (int n = 1; n <= nr; ++n) {
             const H3& h = f.refls[static_cast<std::size_t>(n - 1)].h;
             Mag_Modes(m, n, h, pattern);
             for (int k = 0; k < 3; ++k) {
-                const std::complex<float> want =
-                    first[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)] * (pattern == 2 && k == 0 ? 1.1f : 1.0f);
+                const std::complex<float> want = first[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)] *
+                                                 (pattern == 2 && k == 0 ? 1.1f : 1.0f);
                 EXPECT_NEAR(std::abs(m.Reflections.Mhv(k + 1, n, pattern) - want), 0.0, 1e-5 + 1e-5 * std::abs(want))
                     << "pattern " << pattern << " component " << k + 1 << " at " << h[0] << h[1] << h[2];
                 if (pattern == 2) {  // pattern 1's vectors stay as they were
-                    EXPECT_EQ(m.Reflections.Mhv(k + 1, n, 1), first[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)]);
+                    EXPECT_EQ(m.Reflections.Mhv(k + 1, n, 1),
+                              first[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)]);
                 }
             }
         }
@@ -499,25 +511,29 @@ TEST(MagModeStructureFactors, EveryDerivativeColumnAgainstCentralDifferences)
     // Columns 6-8 of Fe1 have numbers of their own although magnetic modes move them, as y of
     // O1 does under structural mode 2; structural mode 3 moves O2 unrefined.
     const std::vector<Parameter> common{
-        {1, {{1, 1, 1.0f}}, 0, 0, 1e-3f},  {2, {{2, 2, 0.5f}}, 0, 0, 1e-3f},  {3, {{3, 3, 1.0f}}, 0, 0, 1e-3f},
-        {4, {{1, 4, 1.0f}}, 0, 0, 1e-2f},  {5, {{1, 5, 0.5f}}, 0, 0, 2e-3f},  {6, {{3, 5, 1.0f}}, 0, 0, 2e-3f},
-        {7, {{1, 6, 1.0f}}, 0, 0, 2e-3f},  {8, {{1, 7, 0.5f}}, 0, 0, 2e-3f},  {9, {{1, 8, 1.0f}}, 0, 0, 2e-3f},
-        {10, {{3, 13, 1.0f}, {3, 17, 0.5f}}, 0, 0, 2e-5f},
-        {11, {}, 1, 1.0f, 1e-3f},          {12, {}, 2, 0.5f, 1e-3f},          {13, {}, 4, 1.0f, 2e-3f},
-        {14, {}, 5, 0.5f, 2e-3f}};
+        {1, {{1, 1, 1.0f}}, 0, 0, 1e-3f}, {2, {{2, 2, 0.5f}}, 0, 0, 1e-3f},
+        {3, {{3, 3, 1.0f}}, 0, 0, 1e-3f}, {4, {{1, 4, 1.0f}}, 0, 0, 1e-2f},
+        {5, {{1, 5, 0.5f}}, 0, 0, 2e-3f}, {6, {{3, 5, 1.0f}}, 0, 0, 2e-3f},
+        {7, {{1, 6, 1.0f}}, 0, 0, 2e-3f}, {8, {{1, 7, 0.5f}}, 0, 0, 2e-3f},
+        {9, {{1, 8, 1.0f}}, 0, 0, 2e-3f}, {10, {{3, 13, 1.0f}, {3, 17, 0.5f}}, 0, 0, 2e-5f},
+        {11, {}, 1, 1.0f, 1e-3f},         {12, {}, 2, 0.5f, 1e-3f},
+        {13, {}, 4, 1.0f, 2e-3f},         {14, {}, 5, 0.5f, 2e-3f}};
     struct Option {
         std::string name;
         int fe_nt, irf;
         float fpp;
-        bool m3_numbered;  // else M3 of Fe1 reaches DERIV only through the magnetic amplitudes
+        bool m3_numbered;   // else M3 of Fe1 reaches DERIV only through the magnetic amplitudes
         char domain = ' ';  // ' ' none; else the mode of a domain call with a matrix and a shift
         int cen = 1;
+        int ihkl = 2;
     };
     const std::vector<Option> options{{"Fe1 N_t 1, Irf 0, M3 without a number", 1, 0, 0.0f, false},
                                       {"Fe1 N_t 3 with betas, Irf 4, f''", 3, 4, 0.2f, true},
                                       {"domain on the moments, shifted", 3, 0, 0.0f, true, 'N'},
                                       {"domain on the indices, shifted", 1, 0, 0.0f, false, 'T'},
-                                      {"Cen 2", 3, 0, 0.0f, false, ' ', 2}};
+                                      {"Cen 2", 3, 0, 0.0f, false, ' ', 2},
+                                      {"IHKL 1: magnetic part alone", 3, 4, 0.2f, false, ' ', 1, 1},
+                                      {"IHKL 0: nuclear part alone", 3, 4, 0.2f, true, ' ', 1, 0}};
     for (const Option& o : options) {
         SCOPED_TRACE(o.name);
         Magnetic_Call call;
@@ -538,11 +554,13 @@ TEST(MagModeStructureFactors, EveryDerivativeColumnAgainstCentralDifferences)
         m.Scattering.Scatt_Imag(1, 1) = o.fpp;
         m.Phases.Irf(1, 1) = o.irf;
         m.Phases.Cen(1) = o.cen;
+        m.Reflections.IHKL(1, 1) = o.ihkl;
         m.Atoms.Atom_Par_Number.fill(0);
         m.Atoms.Atom_Code.fill(0.0f);
         for (const Parameter& p : params) {
             if (p.slot > 0) Mode_Parameter_Number(1, p.slot) = p.number, Mode_Multiplier(1, p.slot) = p.multiplier;
-            for (auto [row, col, mult] : p.places) m.Atoms.Atom_Par_Number(row, col) = p.number, m.Atoms.Atom_Code(row, col) = mult;
+            for (auto [row, col, mult] : p.places)
+                m.Atoms.Atom_Par_Number(row, col) = p.number, m.Atoms.Atom_Code(row, col) = mult;
         }
         const Integer n_params = 15;
         auto total = [&](const H3& h) {
