@@ -18,12 +18,6 @@ void Refuse_Pattern_Kind(std::string_view kind)
 }  // namespace
 
 
-// The kinds without their structure-factor routine give no intensity.
-void Structure_Factors_Nuc_Mag(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&, Real,
-                               Real& nuclear, Real& magnetic) { nuclear = magnetic = 0.0f; }
-void Structure_Factors_Mag_Modes(Integer, Integer, Integer, Integer, Integer, Integer, const std::array<Real, 3>&,
-                                 Real, Real& nuclear, Real& magnetic) { nuclear = magnetic = 0.0f; }
-
 void Laue_Intensities(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
 void Laue_Intensities_Domains(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
 void Xtal_Intensities(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }

@@ -118,39 +118,54 @@ std::array<Real, 3> Mode_Position(Integer phase, Integer j)
     return {P(row, 1), P(row, 2), P(row, 3)};
 }
 
+bool Ready_Mode_Positions(Integer phase, Integer nat, Integer atom_offset, const Real* (&x)[3])
+{
+    Job_Model& m = Job();
+    Phase_Modes& t = Modes(phase);
+    if (m.Phases.Mode_Positions_Ready(phase) == 0 || t.offset != atom_offset ||
+        t.x[0].size() != static_cast<std::size_t>(nat)) {
+        if (!Synthesise(m, phase, nat, atom_offset)) return false;
+    }
+    for (int c = 0; c < 3; ++c) x[c] = t.x[c].data();
+    return true;
+}
+
+void Add_Mode_Position_Derivatives(Integer phase, Integer nat, const Real* const (&gradient)[3])
+{
+    Job_Model& m = Job();
+    const Phase_Modes& t = Modes(phase);
+    auto& D = m.Refined.DERIV;
+    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    const std::size_t na = std::min(static_cast<std::size_t>(std::max<Integer>(nat, 0)), t.derivatives.size());
+    for (std::size_t a = 0; a < na; ++a)
+        for (const Mode_Derivative& e : t.derivatives[a]) {
+            const Integer n = Mode_Parameter_Number(phase, e.m);
+            if (n < 1 || n > n_deriv) continue;
+            const Real g = e.d[0] * gradient[0][a] + e.d[1] * gradient[1][a] + e.d[2] * gradient[2][a];
+            D(n) += Mode_Multiplier(phase, e.m) * g;
+        }
+}
+
 void Structure_Factors_Modes(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                              Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
 {
     Job_Model& m = Job();
     atom_offset = std::clamp<Integer>(atom_offset, 0, NATS);
     nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
-    Phase_Modes& t = Modes(phase);
-    if (m.Phases.Mode_Positions_Ready(phase) == 0 || t.offset != atom_offset ||
-        t.x[0].size() != static_cast<std::size_t>(nat)) {
-        if (!Synthesise(m, phase, nat, atom_offset)) {
-            f2 = 0.0f;
-            return;
-        }
-    }
-    const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
     Position_Override po;
-    for (int c = 0; c < 3; ++c) {
-        po.x[c] = t.x[c].data();
-        po.gradient[c] = t.gradient[c].data();
+    if (!Ready_Mode_Positions(phase, nat, atom_offset, po.x)) {
+        f2 = 0.0f;
+        return;
     }
+    Phase_Modes& t = Modes(phase);
+    const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
+    for (int c = 0; c < 3; ++c) po.gradient[c] = t.gradient[c].data();
     Structure_Factors_At(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, po);
     if (!deriv) return;
     // Every coordinate a mode moves passes dF^2/dx to the amplitudes, also where the coordinate
     // is refined itself: the amplitude moves the atom either way.
-    auto& D = m.Refined.DERIV;
-    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
-    for (std::size_t a = 0; a < static_cast<std::size_t>(nat); ++a)
-        for (const Mode_Derivative& e : t.derivatives[a]) {
-            const Integer n = Mode_Parameter_Number(phase, e.m);
-            if (n < 1 || n > n_deriv) continue;
-            const Real g = e.d[0] * t.gradient[0][a] + e.d[1] * t.gradient[1][a] + e.d[2] * t.gradient[2][a];
-            D(n) += Mode_Multiplier(phase, e.m) * g;
-        }
+    const Real* const g[3] = {t.gradient[0].data(), t.gradient[1].data(), t.gradient[2].data()};
+    Add_Mode_Position_Derivatives(phase, nat, g);
 }
 
 }  // namespace bremtok::engine

@@ -16,6 +16,15 @@ namespace bremtok::engine {
 void Structure_Factors_Modes(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                              Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
 
+// The synthesised positions of the phase's atoms (x[c][j - 1] for atom j), built when
+// Mode_Positions_Ready is 0 or the phase's atoms moved in the table; false when an entry names
+// a mode outside the amplitudes (the run is stopped).
+bool Ready_Mode_Positions(Integer phase, Integer nat, Integer atom_offset, const Real* (&x)[3]);
+
+// Adds to DERIV, for every amplitude that moves atom j, its multiplier times the derivative of
+// the atom's coordinates along the mode, given dF^2/dx per atom (gradient[c][j - 1]).
+void Add_Mode_Position_Derivatives(Integer phase, Integer nat, const Real* const (&gradient)[3]);
+
 // The synthesised position of atom j (1 to Nat) of the phase, as last built; the reference
 // position before the phase's first build.
 std::array<Real, 3> Mode_Position(Integer phase, Integer j);

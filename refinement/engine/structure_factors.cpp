@@ -156,6 +156,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
 
     // Operators: h R_s, h . t_s and the quadratic terms of the anisotropic factor.
+    const Operator_List* list = po ? po->ops : nullptr;
+    if (list) nsym = static_cast<Integer>(std::min(list->rotation.size(), list->translation.size()));
     const std::size_t ns = static_cast<std::size_t>(std::max<Integer>(nsym, 0));
     for (auto& v : w.oh) v.assign(ns, 0.0f);
     w.oht.assign(ns, 0.0f);
@@ -165,8 +167,9 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     for (Integer s = 1; s <= nsym; ++s) {
         halvane::math3d::Mat3_I r{};
         bool ok = false;
-        Operator_Rotation(m.Phases.Sym_Rot_Index(phase, s), r, ok);
         const std::size_t i = static_cast<std::size_t>(s - 1);
+        if (list) r = list->rotation[i], ok = true;
+        else Operator_Rotation(m.Phases.Sym_Rot_Index(phase, s), r, ok);
         if (!ok) {  // a code outside the table: the operator contributes nothing
             all_valid = false;
             continue;
@@ -177,8 +180,13 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
             h[c] = hkl[0] * static_cast<Real>(r[0][c]) + hkl[1] * static_cast<Real>(r[1][c]) +
                    hkl[2] * static_cast<Real>(r[2][c]);
         for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
-        w.oht[i] = hkl[0] * m.Phases.Sym_Trans(phase, s, 1) + hkl[1] * m.Phases.Sym_Trans(phase, s, 2) +
-                   hkl[2] * m.Phases.Sym_Trans(phase, s, 3);
+        if (list) {
+            const auto& t = list->translation[i];
+            w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
+        } else {
+            w.oht[i] = hkl[0] * m.Phases.Sym_Trans(phase, s, 1) + hkl[1] * m.Phases.Sym_Trans(phase, s, 2) +
+                       hkl[2] * m.Phases.Sym_Trans(phase, s, 3);
+        }
         w.oq[0][i] = h[0] * h[0];
         w.oq[1][i] = h[1] * h[1];
         w.oq[2][i] = h[2] * h[2];
@@ -210,8 +218,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const Integer first_row = atom_offset + 1;
     // Columns of the phase's rows in the atom tables (each contiguous over the atoms).
     auto col = [&](Integer p) { return &P(first_row, p); };
-    auto xcol = [&](int c) -> const Real* { return po ? po->x[c] : col(c + 1); };
+    auto xcol = [&](int c) -> const Real* { return po && po->x[c] ? po->x[c] : col(c + 1); };
     const bool want_grad = deriv && po && po->gradient[0] && po->gradient[1] && po->gradient[2];
+    // Coordinates whose derivatives the caller carries on are not added here.
+    const bool own_positions = !(want_grad && po->gradient_only);
     if (po && po->gradient[0] && po->gradient[1] && po->gradient[2])
         for (int c = 0; c < 3; ++c) std::fill(po->gradient[c], po->gradient[c] + nat, 0.0f);
     auto num = [&](Integer p) { return &m.Atoms.Atom_Par_Number(first_row, p); };
@@ -387,8 +397,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
 
     // The stored part, or the structure factor stored.
     const Integer irf = m.Phases.Irf(phase, pattern);
-    const Real L = m.Phases.Symm_Factor(phase);
-    const Real L2 = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
+    const Real L = list ? 1.0f : m.Phases.Symm_Factor(phase);
+    const Real L2 = list ? 1.0f : static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
     Pattern_Reflections& refl = m.Reflections;
     if (irf == 3 || irf == -4) {
         const Real as = refl.ASFA(reflection, pattern) / L, bs = refl.BSFA(reflection, pattern) / L;
@@ -455,7 +465,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                     const std::size_t c = static_cast<std::size_t>(p - 1);
                     const Real d = aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f);
                     if (want_grad) po->gradient[c][a] = d;
-                    add(p, a, d);
+                    if (own_positions) add(p, a, d);
                 }
             add(4, a, -s2 * (wa * sum_w + wb * sum_w2));
             add(5, a, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
@@ -488,7 +498,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                 const std::size_t c = static_cast<std::size_t>(p - 1);
                 const Real d = from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]);
                 if (want_grad) po->gradient[c][a] = d;
-                add(p, d);
+                if (own_positions) add(p, d);
             }
             add(4, -s2 * (wa * sum_w + wb * sum_w2));
             add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
@@ -509,7 +519,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                 const std::size_t c = static_cast<std::size_t>(p - 1);
                 const Real d = from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f);
                 if (want_grad) po->gradient[c][a] = d;
-                add(p, d);
+                if (own_positions) add(p, d);
             }
         add(4, -s2 * (wa * sum_w + wb * sum_w2));
         add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
+
+#include "halvane/base/vector3d.h"
 
 #include "refinement/engine/job_model.h"
 
@@ -22,12 +25,23 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
 // within it; else the coefficients, turned into the electron value for electron data.
 void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& f, Real& fpp);
 
+// Operators that stand in for the phase's table: every operator of a group listed whole
+// (centrings and inversion included), so no centring factor multiplies the result.
+struct Operator_List {
+    std::vector<halvane::math3d::Mat3_I> rotation;
+    std::vector<std::array<Real, 3>> translation;
+};
+
 // Positions that stand in for columns 1 to 3 of the atom table (x[c][j - 1] for atom j of the
-// phase) and, where gradient is given, the place of dF^2/dx of every atom's coordinates, refined
-// or not (formed when derivatives are; zero otherwise).
+// phase; a null column keeps the table's) and, where gradient is given, the place of dF^2/dx of
+// every atom's coordinates, refined or not (formed when derivatives are; zero otherwise). With
+// gradient_only the coordinates' derivatives go there alone, not to DERIV: the caller carries
+// them on. With ops the sums run over that list instead of nsym operators of the table.
 struct Position_Override {
     const Real* x[3] = {};
     Real* gradient[3] = {};
+    bool gradient_only = false;
+    const Operator_List* ops = nullptr;
 };
 
 // Structure_Factors over the given positions.
