@@ -8,7 +8,6 @@
 #include <cmath>
 #include <complex>
 #include <map>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
+#include "halvane/base/vector_geometry.h"
 #include "halvane/magnetic/magnetic_state.h"
 #include "halvane/magnetic/mcif_reader.h"
 #include "halvane/symmetry/rotation_order.h"
@@ -106,13 +106,12 @@ std::string Typ_Of(const std::string& el, bool magnetic)
 std::array<float, 3> To_Spherical(const Job_Model& m, const std::array<float, 3>& u)
 {
     const auto& c = m.Phases.Phase_Cell(1);
-    std::array<double, 3> v{};
+    halvane::math3d::Vec3_DP v{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) v[i] += c.Cr_Orth_cel[i][j] * u[j] / c.Cell_Lengths[j];
-    const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (r == 0) return {0, 0, 0};
-    const double d = 180.0 / std::numbers::pi;
-    return {float(r), float(std::atan2(v[1], v[0]) * d), float(std::acos(v[2] / r) * d)};
+    double r = 0, theta = 0, phi = 0;
+    halvane::math3d::Get_Spherical_From_Cartesian_DP(v, r, theta, phi, "D");
+    return {float(r), float(phi), float(theta)};
 }
 
 void Set_Cell(Job_Model& m, const Structure& s)
@@ -492,6 +491,69 @@ TEST(MagneticGroupStructureFactors, CentricSumsAndDomains)
         }
         EXPECT_TRUE(changed);
     }
+}
+
+// Spherical moments are converted with the cell of each pattern: a second pattern with a longer
+// c gives, call after call in either order, what unit-axis moments converted with its own cell
+// give there, and the first pattern keeps its own.
+TEST(MagneticGroupStructureFactors, MomentsBelongToPhaseAndPattern)
+{
+    const Structure& s = Structures().at(0);
+    const int nr = static_cast<int>(s.refls.size());
+    std::array<float, 6> cell2 = s.cell;
+    cell2[2] *= 1.1f;
+    auto two_patterns = [&](int jbt) -> Job_Model& {
+        Job_Model& m = Load(s, jbt);
+        m.Flags.N_Patterns = 2;
+        m.Patterns.Job(2) = 1;
+        m.Phases.Jtyp(1, 2) = 1;
+        for (int i = 0; i < 6; ++i) m.Phase_Params.Cell_Pattern(i + 1, 1, 2) = cell2[static_cast<std::size_t>(i)];
+        Set_Scattering_Factors(2, 1, m.Phases.Nat(1), 0, 0, 1);
+        auto& r = m.Reflections;
+        for (auto* t : {&r.ASFA, &r.BSFA, &r.FHASEN, &r.FF}) {
+            t->deallocate();
+            t->allocate(nr, 2);
+        }
+        r.IHKL.deallocate();
+        r.IHKL.allocate(nr, 2);
+        r.IHKL.fill(2);
+        r.Mhv.deallocate();
+        r.Mhv.allocate(3, nr, 2);
+        return m;
+    };
+    auto f2_mag = [&](Job_Model& m, int pattern, int n) {
+        const H3 h = Indices(s.refls[static_cast<std::size_t>(n - 1)]);
+        const auto& c = pattern == 1 ? s.cell : cell2;  // orthogonal cells
+        float s2 = 0;
+        for (int i = 0; i < 3; ++i) s2 += 0.25f * h[i] * h[i] / (c[i] * c[i]);
+        Real nuc = 0, mag = 0;
+        Structure_Factors_Nuc_Mag(pattern, n, 1, m.Phases.Nat(1), 0, m.Phases.Cen(1), h, s2, nuc, mag, {});
+        return double(mag);
+    };
+    // References: unit-axis moments converted by hand with each pattern's cell.
+    std::vector<double> ref[3];
+    for (int pattern : {1, 2}) {
+        Job_Model& m = two_patterns(10);
+        const auto& cell = pattern == 1 ? s.cell : cell2;
+        for (int row = 1; row <= m.Phases.Nat(1); ++row) {
+            const auto sph = To_Spherical(m, s.atoms.Atoms[static_cast<std::size_t>(row - 1)].SkR[0]);
+            const auto u = halvane::math3d::Spherical_To_Crystal(sph[0], sph[1], sph[2], m.Phases.Phase_Cell(1).Orth_Cr_cel,
+                                                                 {cell[0], cell[1], cell[2]});
+            for (int i = 0; i < 3; ++i) m.Atoms.Atom_Par(row, 6 + i) = u[static_cast<std::size_t>(i)];
+        }
+        m.Phases.Moments_Ready(1) = 0;
+        for (int n = 1; n <= nr; ++n) ref[pattern].push_back(f2_mag(m, pattern, n));
+    }
+    Job_Model& m = two_patterns(-10);
+    bool differs = false;
+    for (int n = 1; n <= nr; ++n)
+        for (int pattern : {1, 2, 1, 2}) {
+            const double want = ref[pattern][static_cast<std::size_t>(n - 1)];
+            EXPECT_NEAR(f2_mag(m, pattern, n), want, 2e-4 * want + 1e-6 * s.top_m) << "pattern " << pattern << ", " << n;
+            differs = differs || std::abs(ref[1][static_cast<std::size_t>(n - 1)] - ref[2][static_cast<std::size_t>(n - 1)]) >
+                                     1e-3 * s.top_m;
+        }
+    EXPECT_TRUE(differs);
 }
 
 // Every refined column of one atom against central differences of f2_nuc + f2_mag, each
