@@ -12,7 +12,7 @@ Sources of each column:
   included; pymatgen returns the moments in Cartesian components of its own lattice frame);
   the site count is written per structure;
 - cell: the file's cell, as pymatgen reads it;
-- biso: chosen here, one isotropic B per species (A^2), used for both parts;
+- biso: chosen here, one isotropic B per species (A^2), used in the nuclear and the magnetic sums;
 - F2N: cctbx direct summation (xray.structure in P1 of the expanded sites, occupancies 1,
   u_iso = B / (8 pi^2), scattering lengths of cctbx's neutron table "neutron"), |F|^2 with F
   in 10^-12 cm (cctbx gives fm: divided by 10);

@@ -236,7 +236,7 @@ F2s F2(Job_Model& m, int refl, const H3& h, const Magnetic_Call& call = {}, int 
     return {n, g};
 }
 
-// |perpendicular part of Mhv|^2 (Mhv in unit-axis components), of its real part alone when asked.
+// |component of Mhv perpendicular to h|^2 (Mhv in unit-axis components), of its real part alone when asked.
 double Perp_Squared(const Job_Model& m, int refl, const H3& h, bool real_only = false)
 {
     const auto& c = m.Phases.Phase_Cell(1);
@@ -437,7 +437,7 @@ TEST(MagneticGroupStructureFactors, CentricSumsAndDomains)
         const int nr = static_cast<int>(s.refls.size());
         {
             // The proper rotations alone and the atoms off their sites, so that the sine sums
-            // count: cen 2 gives A^2 and the perpendicular real part of Mhv.
+            // count: cen 2 gives A^2 and the perpendicular real component of Mhv.
             Job_Model& m = Load(s, 10, Proper_Part(s.group));
             for (int row = 1; row <= m.Phases.Nat(1); ++row) {
                 m.Atoms.Atom_Par(row, 1) += 0.013f * row;
