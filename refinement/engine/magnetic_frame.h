@@ -91,10 +91,12 @@ inline Call_Terms Call_Terms_Of(const Job_Model& m, Integer pattern, Integer ref
 }
 
 // a, b, c and the angle cosines of the phase in the pattern; the phase's own cell where the
-// pattern holds none.
+// pattern holds none. to_unit takes Cartesian components (x along a, y in the ab plane) to
+// components along the unit vectors of the axes: it depends on the angles alone.
 struct Cell_Terms {
     V3 abc{};
     Real ca = 0, cb = 0, cg = 0;
+    M3 to_unit{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 };
 
 inline Cell_Terms Pattern_Cell(const Job_Model& m, Integer pattern, Integer phase)
@@ -113,6 +115,16 @@ inline Cell_Terms Pattern_Cell(const Job_Model& m, Integer pattern, Integer phas
     c.ca = std::cos(ang[0] * Deg);
     c.cb = std::cos(ang[1] * Deg);
     c.cg = std::cos(ang[2] * Deg);
+    // The unit axis vectors as columns, e_a = (1, 0, 0), e_b = (cg, sg, 0), e_c = (cb, cy, w),
+    // inverted (upper triangular).
+    const Real sg = std::sin(ang[2] * Deg);
+    if (!(std::abs(sg) > 1e-6f)) return c;
+    const Real cy = (c.ca - c.cb * c.cg) / sg, w2 = 1.0f - c.cb * c.cb - cy * cy;
+    if (!(w2 > 1e-12f)) return c;
+    const Real w = std::sqrt(w2);
+    c.to_unit = {{{1.0f, -c.cg / sg, (c.cg * cy - c.cb * sg) / (sg * w)},
+                  {0.0f, 1.0f / sg, -cy / (sg * w)},
+                  {0.0f, 0.0f, 1.0f / w}}};
     return c;
 }
 
@@ -123,14 +135,9 @@ inline V3 Spherical(Real r, Real phi, Real theta)
     return {r * std::sin(t) * std::cos(p), r * std::sin(t) * std::sin(p), r * std::cos(t)};
 }
 
-// Cartesian to unit-axis crystallographic components: diag(a, b, c) Orth_Cr_cel v.
-inline V3 To_Crystal(const Job_Model& m, Integer phase, const Cell_Terms& c, const V3& v)
-{
-    const auto& o = m.Phases.Phase_Cell(phase).Orth_Cr_cel;
-    V3 r{};
-    for (int i = 0; i < 3; ++i) r[i] = c.abc[i] * (o[i][0] * v[0] + o[i][1] * v[1] + o[i][2] * v[2]);
-    return r;
-}
+// Cartesian to unit-axis crystallographic components in the cell of the pattern (the lengths
+// do not enter: only the angles).
+inline V3 To_Crystal(const Job_Model&, Integer, const Cell_Terms& c, const V3& v) { return Mul(c.to_unit, v); }
 
 // f_k and sigma_k of propagation vector k of the phase (k 0 for none).
 struct K_Factors {

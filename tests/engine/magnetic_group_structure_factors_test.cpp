@@ -495,7 +495,7 @@ TEST(MagneticGroupStructureFactors, CentricSumsAndDomains)
 
 // Spherical moments are converted with the cell of each pattern: a second pattern with a longer
 // c gives, call after call in either order, what unit-axis moments converted with its own cell
-// give there, and the first pattern keeps its own.
+// (lengths and Cartesian frame together) give there, and the first pattern keeps its own.
 TEST(MagneticGroupStructureFactors, MomentsBelongToPhaseAndPattern)
 {
     const Structure& s = Structures().at(0);
@@ -535,9 +535,12 @@ TEST(MagneticGroupStructureFactors, MomentsBelongToPhaseAndPattern)
     for (int pattern : {1, 2}) {
         Job_Model& m = two_patterns(10);
         const auto& cell = pattern == 1 ? s.cell : cell2;
+        // The pattern's own cell: its lengths with its own Cartesian-to-crystal matrix.
+        halvane::cells::Cell_Type own;
+        halvane::cells::Set_Crystal_Cell({cell[0], cell[1], cell[2]}, {cell[3], cell[4], cell[5]}, own, "A");
         for (int row = 1; row <= m.Phases.Nat(1); ++row) {
             const auto sph = To_Spherical(m, s.atoms.Atoms[static_cast<std::size_t>(row - 1)].SkR[0]);
-            const auto u = halvane::math3d::Spherical_To_Crystal(sph[0], sph[1], sph[2], m.Phases.Phase_Cell(1).Orth_Cr_cel,
+            const auto u = halvane::math3d::Spherical_To_Crystal(sph[0], sph[1], sph[2], own.Orth_Cr_cel,
                                                                  {cell[0], cell[1], cell[2]});
             for (int i = 0; i < 3; ++i) m.Atoms.Atom_Par(row, 6 + i) = u[static_cast<std::size_t>(i)];
         }

@@ -507,22 +507,42 @@ TEST(MagneticStructureFactors, SelectionFoldingAndWeights)
     EXPECT_FLOAT_EQ(Fourier_Moments(Moment_Store::Fast, 1, 1, 0, 1, false).Re[0][0], 3.0f);
 }
 
-// Spherical moments are converted with the cell of each pattern, each pattern its own store.
+// Spherical moments are converted with the cell of each pattern, each pattern its own store:
+// the unit-axis components of a Cartesian moment follow the angles of the cell, not its lengths.
 TEST(MagneticStructureFactors, MomentsBelongToPhaseAndPattern)
 {
     const auto structures = Read_Fixture();
     ASSERT_FALSE(structures.empty());
     Job_Model& m = Load(structures[0], -1);
-    for (int i = 1; i <= 6; ++i) m.Phase_Params.Cell_Pattern(i, 1, 2) = m.Phase_Params.Cell_Pattern(i, 1, 1);
-    m.Phase_Params.Cell_Pattern(3, 1, 2) *= 1.1f;  // a longer c in pattern 2
+    for (int p = 2; p <= 3; ++p)
+        for (int i = 1; i <= 6; ++i) m.Phase_Params.Cell_Pattern(i, 1, p) = m.Phase_Params.Cell_Pattern(i, 1, 1);
+    m.Phase_Params.Cell_Pattern(3, 1, 2) *= 1.1f;   // a longer c in pattern 2
+    m.Phase_Params.Cell_Pattern(6, 1, 3) = 115.0f;  // another gamma in pattern 3
     const auto re1 = Fourier_Moments(Moment_Store::Full, 1, 1, 0, 2, false).Re[1];
     const auto re2 = Fourier_Moments(Moment_Store::Full, 2, 1, 0, 2, false).Re[1];
-    EXPECT_NEAR(re2[2], 1.1f * re1[2], 1e-4f);
-    EXPECT_NEAR(re2[0], re1[0], 1e-5f);
+    // Atom 1's moment (3, 2, 0) lies in the ab plane, where gamma acts.
+    const auto in_plane = Fourier_Moments(Moment_Store::Full, 1, 1, 0, 2, false).Re[0];
+    const auto re3 = Fourier_Moments(Moment_Store::Full, 3, 1, 0, 2, false).Re[0];
     EXPECT_NEAR(re1[2], 1.5f, 1e-4f);  // the unit-axis component given, back from its angles
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(re2[i], re1[i], 1e-5f) << i;
+    // Pattern 3: the Cartesian moment of pattern 1 taken to the unit axes of its own cell.
+    const auto& c1 = m.Phases.Phase_Cell(1);
+    std::array<double, 3> cart{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) cart[i] += double(c1.Cr_Orth_cel[i][j]) * in_plane[j] / c1.Cell_Lengths[j];
+    halvane::cells::Cell_Type own;
+    halvane::cells::Set_Crystal_Cell({5.0f, 5.0f, 4.0f}, {90.0f, 90.0f, 115.0f}, own, "A");
+    ASSERT_FLOAT_EQ(m.Phase_Params.Cell_Pattern(1, 1, 3), 5.0f);
+    for (int i = 0; i < 3; ++i) {
+        double want = 0;
+        for (int j = 0; j < 3; ++j) want += double(own.Orth_Cr_cel[i][j]) * cart[j];
+        EXPECT_NEAR(re3[i], own.Cell_Lengths[i] * want, 1e-4) << i;
+    }
+    EXPECT_NEAR(in_plane[0], 3.0f, 1e-4f);
+    EXPECT_GT(std::abs(re3[0] - in_plane[0]) + std::abs(re3[1] - in_plane[1]), 0.05f);
 }
 
-// Mhv is kept per pattern: pattern 2 (a longer c, so other unit-axis moments) computed after
+// Mhv is kept per pattern: pattern 2 (another gamma, so other unit-axis moments) computed after
 // pattern 1 leaves pattern 1's vectors, and the .mstf of pattern 1 written afterwards shows them.
 TEST(MagneticStructureFactors, EachPatternKeepsItsVectors)
 {
@@ -536,7 +556,7 @@ TEST(MagneticStructureFactors, EachPatternKeepsItsVectors)
     m.Patterns.Job(2) = 1;
     m.Phases.Jtyp(1, 2) = 1;
     for (int i = 1; i <= 6; ++i) m.Phase_Params.Cell_Pattern(i, 1, 2) = m.Phase_Params.Cell_Pattern(i, 1, 1);
-    m.Phase_Params.Cell_Pattern(3, 1, 2) *= 1.1f;
+    m.Phase_Params.Cell_Pattern(6, 1, 2) = 115.0f;
     Set_Scattering_Factors(2, 1, nat, 0, 0, 1);
     auto& rf = m.Reflections;
     for (auto* t : {&rf.IREFS, &rf.IHKL, &rf.MLT}) {
