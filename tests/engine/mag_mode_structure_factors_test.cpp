@@ -13,6 +13,7 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "common/magnetic_vectors.h"
 #include "common/fixture_lines.h"
 #include "halvane/base/program.h"
 #include "refinement/engine/mode_structure_factors.h"
@@ -206,29 +207,6 @@ F2 Mag_Modes(Job_Model& m, int refl, const H3& h, int pattern = 1, const Magneti
     return r;
 }
 
-// |perpendicular part of Mhv|^2 (of its real part alone when asked) in the Cartesian frame of
-// the phase's cell.
-double Perpendicular_Squared(const Job_Model& m, int refl, int pattern, const H3& h, bool real_only = false)
-{
-    const auto& c = m.Phases.Phase_Cell(1);
-    std::array<std::complex<double>, 3> v{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            v[i] += double(c.Cr_Orth_cel[i][j]) *
-                    (real_only ? std::complex<double>(m.Reflections.Mhv(j + 1, refl, pattern).real(), 0.0)
-                               : std::complex<double>(m.Reflections.Mhv(j + 1, refl, pattern))) /
-                    double(c.Cell_Lengths[j]);
-    std::array<double, 3> q{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) q[i] += double(c.Orth_Cr_cel[j][i]) * h[static_cast<std::size_t>(j)];
-    const double qn = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-    std::complex<double> dot = 0;
-    for (int i = 0; i < 3; ++i) dot += v[i] * q[i] / qn;
-    double perp = 0;
-    for (int i = 0; i < 3; ++i) perp += std::norm(v[i] - dot * q[i] / qn);
-    return perp;
-}
-
 TEST(MagModeStructureFactors, AgreeWithTheExpandedCellAndTheReferenceStructure)
 {
     const Fixture f = Read_Fixture();
@@ -248,7 +226,7 @@ TEST(MagModeStructureFactors, AgreeWithTheExpandedCellAndTheReferenceStructure)
             const double want_n = zero ? r.f2n0 : r.f2n, want_m = zero ? r.f2m0 : r.f2m;
             EXPECT_NEAR(got.nuc, want_n, 1e-5 * top_n + 1e-4 * want_n) << r.h[0] << r.h[1] << r.h[2];
             EXPECT_NEAR(got.mag, want_m, 1e-5 * top_m + 1e-4 * want_m) << r.h[0] << r.h[1] << r.h[2];
-            EXPECT_NEAR(Perpendicular_Squared(m, n, 1, r.h), got.mag, 1e-5 * top_m + 1e-4 * want_m);
+            EXPECT_NEAR(bremtok_test::Mhv_Perpendicular_Squared(m, 1, n, 1, r.h), got.mag, 1e-5 * top_m + 1e-4 * want_m);
             EXPECT_NEAR(m.Reflections.ASFA(n, 1) * m.Reflections.ASFA(n, 1) +
                             m.Reflections.BSFA(n, 1) * m.Reflections.BSFA(n, 1),
                         got.nuc, 1e-5 * top_n);
@@ -366,7 +344,7 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
                 if (c.mag == Want::Fixture) {
                     EXPECT_NEAR(got.mag, r.f2m, 1e-4 * r.f2m + 1e-5) << at;
                 }
-                EXPECT_NEAR(Perpendicular_Squared(m, n, 1, r.h), got.mag, 1e-4 * got.mag + 1e-6) << at;
+                EXPECT_NEAR(bremtok_test::Mhv_Perpendicular_Squared(m, 1, n, 1, r.h), got.mag, 1e-4 * got.mag + 1e-6) << at;
             }
             if (c.refined) {
                 for (int k = 1; k <= N_Deriv; ++k)
@@ -405,7 +383,7 @@ TEST(MagModeStructureFactors, ReflectionKindsAndMomentRules)
         mc.Phases.Cen(1) = 2;
         const F2 two = Mag_Modes(mc, n, r.h);
         EXPECT_NEAR(two.nuc, one.nuc, 1e-5 * one.nuc + 1e-5) << r.h[0] << r.h[1] << r.h[2];
-        EXPECT_NEAR(two.mag, Perpendicular_Squared(mc, n, 1, r.h, true), 1e-4 * one.mag + 1e-6)
+        EXPECT_NEAR(two.mag, bremtok_test::Mhv_Perpendicular_Squared(mc, 1, n, 1, r.h, true), 1e-4 * one.mag + 1e-6)
             << r.h[0] << r.h[1] << r.h[2];
         for (int k = 0; k < 3; ++k) EXPECT_EQ(mc.Reflections.Mhv(k + 1, n, 1), v[static_cast<std::size_t>(k)]);
     }

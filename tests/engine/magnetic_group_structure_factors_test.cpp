@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_phases.h"
+#include "common/magnetic_vectors.h"
 #include "common/fixture_lines.h"
 #include "halvane/base/vector_geometry.h"
 #include "halvane/magnetic/magnetic_state.h"
@@ -102,17 +103,6 @@ std::string Typ_Of(const std::string& el, bool magnetic)
     return t;
 }
 
-// Unit-axis components into spherical (modulus, phi, theta in degrees) of the phase's frame.
-std::array<float, 3> To_Spherical(const Job_Model& m, const std::array<float, 3>& u)
-{
-    const auto& c = m.Phases.Phase_Cell(1);
-    halvane::math3d::Vec3_DP v{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) v[i] += c.Cr_Orth_cel[i][j] * u[j] / c.Cell_Lengths[j];
-    double r = 0, theta = 0, phi = 0;
-    halvane::math3d::Get_Spherical_From_Cartesian_DP(v, r, theta, phi, "D");
-    return {float(r), float(phi), float(theta)};
-}
 
 void Set_Cell(Job_Model& m, const Structure& s)
 {
@@ -158,7 +148,7 @@ Job_Model& Load(const Structure& s, int jbt, const mag::Magnetic_Space_Group_Typ
         for (int c = 0; c < 3; ++c) m.Atoms.Atom_Par(row, c + 1) = a.X[static_cast<std::size_t>(c)];
         m.Atoms.Atom_Par(row, 4) = s.biso.at(el);
         m.Atoms.Atom_Par(row, 5) = a.Occ;
-        const auto v = jbt < 0 ? To_Spherical(m, a.SkR[0]) : a.SkR[0];
+        const auto v = jbt < 0 ? bremtok_test::Unit_Axis_To_Spherical(m, 1, a.SkR[0]) : a.SkR[0];
         for (int c = 0; c < 3; ++c) m.Atoms.Atom_Par(row, 6 + c) = v[static_cast<std::size_t>(c)];
     }
     Set_Scattering_Factors(1, 1, nat, 0, 0, 1);
@@ -236,28 +226,6 @@ F2s F2(Job_Model& m, int refl, const H3& h, const Magnetic_Call& call = {}, int 
     return {n, g};
 }
 
-// |component of Mhv perpendicular to h|^2 (Mhv in unit-axis components), of its real part alone when asked.
-double Perp_Squared(const Job_Model& m, int refl, const H3& h, bool real_only = false)
-{
-    const auto& c = m.Phases.Phase_Cell(1);
-    std::array<std::complex<double>, 3> v{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            std::complex<double> x(m.Reflections.Mhv(j + 1, refl, 1));
-            if (real_only) x = x.real();
-            v[i] += double(c.Cr_Orth_cel[i][j]) * x / double(c.Cell_Lengths[j]);
-        }
-    std::array<double, 3> q{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) q[i] += double(c.Orth_Cr_cel[j][i]) * h[j];
-    const double qn = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-    std::complex<double> dot = 0;
-    for (int i = 0; i < 3; ++i) dot += v[i] * q[i] / qn;
-    double perp = 0;
-    for (int i = 0; i < 3; ++i) perp += std::norm(v[i] - dot * q[i] / qn);
-    return perp;
-}
-
 TEST(MagneticGroupStructureFactors, AgreeWithWholeCellSums)
 {
     const auto& structures = Structures();
@@ -278,7 +246,7 @@ TEST(MagneticGroupStructureFactors, AgreeWithWholeCellSums)
             EXPECT_NEAR(f.nuc, r.f2n, 2e-3 * r.f2n + 1e-5 * s.top_n) << r.h << " " << r.k << " " << r.l;
             EXPECT_NEAR(f.mag, r.f2m, 2e-3 * r.f2m + 1e-5 * s.top_m) << r.h << " " << r.k << " " << r.l;
             // Mhv is the whole vector, with no centring factor.
-            EXPECT_NEAR(Perp_Squared(m, n, h), f.mag, 1e-4 * f.mag + 1e-6 * s.top_m) << r.h << " " << r.k << " " << r.l;
+            EXPECT_NEAR(bremtok_test::Mhv_Perpendicular_Squared(m, 1, n, 1, h), f.mag, 1e-4 * f.mag + 1e-6 * s.top_m) << r.h << " " << r.k << " " << r.l;
             mag10.push_back(f.mag);
         }
         Job_Model& k1 = Load_Kind_1(s);
@@ -382,7 +350,7 @@ TEST(MagneticGroupStructureFactors, ReflectionAndAtomKinds)
                 }
                 if (c.magnetic) {
                     EXPECT_NEAR(f.mag, both[i].mag, 1e-6 * both[i].mag + 1e-7 * s.top_m) << n;
-                    EXPECT_NEAR(Perp_Squared(m, n, h), f.mag, 1e-4 * f.mag + 1e-6 * s.top_m) << n;
+                    EXPECT_NEAR(bremtok_test::Mhv_Perpendicular_Squared(m, 1, n, 1, h), f.mag, 1e-4 * f.mag + 1e-6 * s.top_m) << n;
                 } else {
                     EXPECT_EQ(f.mag, 0.0) << n;
                     for (int k = 1; k <= 3; ++k) EXPECT_EQ(m.Reflections.Mhv(k, n, 1), std::complex<float>(0.0f)) << n;
@@ -448,7 +416,7 @@ TEST(MagneticGroupStructureFactors, CentricSumsAndDomains)
             for (int n = 1; n <= nr; ++n) {
                 const auto h = Indices(s.refls[static_cast<std::size_t>(n - 1)]);
                 const F2s full = F2(m, n, h, {}, 1);
-                const double a = m.Reflections.ASFA(n, 1), re = Perp_Squared(m, n, h, true);
+                const double a = m.Reflections.ASFA(n, 1), re = bremtok_test::Mhv_Perpendicular_Squared(m, 1, n, 1, h, true);
                 const F2s cos_only = F2(m, n, h, {}, 2);
                 EXPECT_NEAR(cos_only.nuc, a * a, 1e-5 * full.nuc + 1e-7 * s.top_n) << n;
                 EXPECT_NEAR(cos_only.mag, re, 1e-4 * full.mag + 1e-6 * s.top_m) << n;
@@ -539,7 +507,7 @@ TEST(MagneticGroupStructureFactors, MomentsBelongToPhaseAndPattern)
         halvane::cells::Cell_Type own;
         halvane::cells::Set_Crystal_Cell({cell[0], cell[1], cell[2]}, {cell[3], cell[4], cell[5]}, own, "A");
         for (int row = 1; row <= m.Phases.Nat(1); ++row) {
-            const auto sph = To_Spherical(m, s.atoms.Atoms[static_cast<std::size_t>(row - 1)].SkR[0]);
+            const auto sph = bremtok_test::Unit_Axis_To_Spherical(m, 1, s.atoms.Atoms[static_cast<std::size_t>(row - 1)].SkR[0]);
             const auto u = halvane::math3d::Spherical_To_Crystal(sph[0], sph[1], sph[2], own.Orth_Cr_cel,
                                                                  {cell[0], cell[1], cell[2]});
             for (int i = 0; i < 3; ++i) m.Atoms.Atom_Par(row, 6 + i) = u[static_cast<std::size_t>(i)];

@@ -15,6 +15,7 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "common/magnetic_vectors.h"
 #include "common/fixture_lines.h"
 #include "common/work_dir.h"
 #include "refinement/engine/cycle_stages.h"
@@ -95,18 +96,6 @@ int Code_Of(const M3I& r, bool hexagonal)
     return index;
 }
 
-// Unit-axis components into spherical (modulus, phi, theta in degrees) of the phase's frame.
-std::array<float, 3> To_Spherical(const Job_Model& m, const std::array<float, 3>& u)
-{
-    const auto& c = m.Phases.Phase_Cell(1);
-    std::array<double, 3> v{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) v[i] += c.Cr_Orth_cel[i][j] * u[j] / c.Cell_Lengths[j];
-    const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (r == 0) return {0, 0, 0};
-    const double d = 180.0 / std::numbers::pi;
-    return {float(r), float(std::atan2(v[1], v[0]) * d), float(std::acos(v[2] / r) * d)};
-}
 
 // Phase 1 of pattern 1 from a fixture structure (kind jbt), magnetic species from the tables.
 Job_Model& Load(const Structure& s, int jbt = 1)
@@ -149,7 +138,7 @@ Job_Model& Load(const Structure& s, int jbt = 1)
         m.Atoms.Mag(row) = 1;
         for (int c = 0; c < 13; ++c) m.Atoms.Atom_Par(row, c + 1) = a.v[static_cast<std::size_t>(c)];
         if (jbt <= 0) {
-            const auto re = To_Spherical(m, {a.v[5], a.v[6], a.v[7]}), im = To_Spherical(m, {a.v[8], a.v[9], a.v[10]});
+            const auto re = bremtok_test::Unit_Axis_To_Spherical(m, 1, {a.v[5], a.v[6], a.v[7]}), im = bremtok_test::Unit_Axis_To_Spherical(m, 1, {a.v[8], a.v[9], a.v[10]});
             for (int c = 0; c < 3; ++c) {
                 m.Atoms.Atom_Par(row, 6 + c) = re[static_cast<std::size_t>(c)];
                 m.Atoms.Atom_Par(row, 9 + c) = im[static_cast<std::size_t>(c)];
@@ -253,20 +242,7 @@ TEST(MagneticStructureFactors, AgreeWithSupercellSums)
                 by_index.K_Index = m.Reflections.IHKL(n, 1);
                 EXPECT_EQ(F2(m, n, h, by_index), f2);
                 // Mhv carries the whole vector: its interaction part gives F^2 back.
-                const auto& c = m.Phases.Phase_Cell(1);
-                std::array<std::complex<double>, 3> v{};
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j)
-                        v[i] += double(c.Cr_Orth_cel[i][j]) * std::complex<double>(m.Reflections.Mhv(j + 1, n, 1)) /
-                                double(c.Cell_Lengths[j]);
-                std::array<double, 3> q{};
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) q[i] += double(c.Orth_Cr_cel[j][i]) * h[j];
-                const double qn = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-                std::complex<double> dot = 0;
-                for (int i = 0; i < 3; ++i) dot += v[i] * q[i] / qn;
-                double perp = 0;
-                for (int i = 0; i < 3; ++i) perp += std::norm(v[i] - dot * q[i] / qn);
+                const double perp = bremtok_test::Mhv_Perpendicular_Squared(m, 1, n, 1, h);
                 EXPECT_NEAR(perp, f2, 1e-4 * f2 + 1e-7);
             }
         }
