@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/fixture_lines.h"
+#include "common/reflection_list_cases.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
@@ -36,46 +37,10 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 using Hkl = std::array<int, 3>;
 
-struct Fixture_Ref {
-    int G, mult;
-    double d, position;
-    std::set<Hkl> orbit;
-};
+using Fixture_Ref = bremtok_test::Reflection_List_Ref;
+using Fixture_Case = bremtok_test::Reflection_List_Case;
 
-struct Fixture_Case {
-    std::string name, symbol, kind;
-    std::array<float, 6> cell{};
-    std::vector<double> pattern;  // cw: L1 L2 Xmin Xmax W Wdt; tof: Dtt1 Xmin Xmax
-    std::vector<Fixture_Ref> refs;
-};
-
-std::vector<Fixture_Case> Read_Cases()
-{
-    std::vector<Fixture_Case> cases;
-    for (const std::string& line : Fixture_Lines("reflection_lists.txt")) {
-        const auto w = Words(line);
-        if (w[0] == "case") {
-            const auto f = Split(line, '|');
-            Fixture_Case c;
-            c.name = Words(f[0])[1];
-            c.symbol = std::string(halvane::text::Trimmed(f[1].substr(1)));
-            const auto cell = Words(f[2]);
-            for (int i = 0; i < 6; ++i) c.cell[i] = std::stof(cell[i]);
-            c.kind = Words(f[3])[0];
-            cases.push_back(c);
-        } else if (w[0] == "cw" || w[0] == "tof") {
-            for (std::size_t i = 1; i < w.size(); ++i) cases.back().pattern.push_back(std::stod(w[i]));
-        } else if (w[0] == "ref") {
-            Fixture_Ref r{std::stoi(w[1]), std::stoi(w[2]), std::stod(w[3]), std::stod(w[4]), {}};
-            for (const std::string& e : Split(Split(line, '|')[1], ';')) {
-                const auto hkl = Words(e);
-                r.orbit.insert({std::stoi(hkl[0]), std::stoi(hkl[1]), std::stoi(hkl[2])});
-            }
-            cases.back().refs.push_back(r);
-        }
-    }
-    return cases;
-}
+std::vector<Fixture_Case> Read_Cases() { return bremtok_test::Reflection_List_Cases(); }
 
 // A job of one pattern and one phase with its arrays, after the job reset.
 Job_Model& Start_Job(Integer max_reflections = 3000)

@@ -17,6 +17,7 @@
 
 #include "common/capture.h"
 #include "common/fixture_lines.h"
+#include "common/reflection_list_cases.h"
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
 #include "halvane/crystal/cell_type.h"
@@ -35,43 +36,10 @@ using bremtok_test::Write_File;
 
 namespace {
 
-struct Ref {
-    int G, mult;
-    double d, position;
-    std::array<int, 3> hkl;  // the first of the orbit
-};
+using Ref = bremtok_test::Reflection_List_Ref;
+using Case = bremtok_test::Reflection_List_Case;
 
-struct Case {
-    std::string name, symbol, kind;
-    std::array<float, 6> cell{};
-    std::vector<double> pattern;  // cw: L1 L2 Xmin Xmax W Wdt
-    std::vector<Ref> refs;
-};
-
-std::vector<Case> Cases()
-{
-    std::vector<Case> cases;
-    for (const std::string& line : Fixture_Lines("reflection_lists.txt")) {
-        const auto w = Words(line);
-        if (w[0] == "case") {
-            const auto f = Split(line, '|');
-            Case c;
-            c.name = Words(f[0])[1];
-            c.symbol = std::string(halvane::text::Trimmed(f[1].substr(1)));
-            const auto cell = Words(f[2]);
-            for (int i = 0; i < 6; ++i) c.cell[i] = std::stof(cell[i]);
-            c.kind = Words(f[3])[0];
-            cases.push_back(c);
-        } else if (w[0] == "cw" || w[0] == "tof") {
-            for (std::size_t i = 1; i < w.size(); ++i) cases.back().pattern.push_back(std::stod(w[i]));
-        } else if (w[0] == "ref") {
-            const auto first = Words(Split(Split(line, '|')[1], ';')[0]);
-            cases.back().refs.push_back(Ref{std::stoi(w[1]), std::stoi(w[2]), std::stod(w[3]), std::stod(w[4]),
-                                            {std::stoi(first[0]), std::stoi(first[1]), std::stoi(first[2])}});
-        }
-    }
-    return cases;
-}
+std::vector<Case> Cases() { return bremtok_test::Reflection_List_Cases(); }
 
 Job_Model& Start_Job(Integer max_reflections = 3000, Integer phases = 1)
 {
@@ -164,14 +132,14 @@ TEST(ReflectionFile, UniqueSetsReadBack)
         std::vector<Ref> want;
         for (const Ref& r : c.refs)
             if (r.G == 1 && r.position < c.pattern[3]) {
-                file += std::to_string(r.hkl[0]) + " " + std::to_string(r.hkl[1]) + " " + std::to_string(r.hkl[2]) +
+                file += std::to_string(r.first[0]) + " " + std::to_string(r.first[1]) + " " + std::to_string(r.first[2]) +
                         " " + std::to_string(r.mult) + " 12.5\n";
-                written.insert(r.hkl);
+                written.insert(r.first);
             }
         // The window ends at Xmax + Wdt FWHM (FWHM = sqrt(W) here).
         const double upper = c.pattern[3] + std::min(c.pattern[5] * std::sqrt(c.pattern[4]), 10.0);
         for (const Ref& r : c.refs) {
-            if (!written.count(r.hkl)) continue;
+            if (!written.count(r.first)) continue;
             EXPECT_GT(std::fabs(r.position - upper), 0.005) << "a reflection on the window's end";
             if (r.position < upper) want.push_back(r);
         }
@@ -184,7 +152,7 @@ TEST(ReflectionFile, UniqueSetsReadBack)
             const Irefs_Fields f = Unpack_Irefs(m.Reflections.IREFS(i, 1));
             std::size_t found = want.size();
             for (std::size_t r = 0; r < want.size(); ++r)
-                if (!used[r] && want[r].G == f.Wavelength && want[r].hkl == std::array<int, 3>{f.h, f.k, f.l}) found = r;
+                if (!used[r] && want[r].G == f.Wavelength && want[r].first == std::array<int, 3>{f.h, f.k, f.l}) found = r;
             ASSERT_LT(found, want.size()) << f.h << " " << f.k << " " << f.l << " G" << f.Wavelength;
             used[found] = true;
             EXPECT_EQ(m.Reflections.MLT(i, 1), want[found].mult);
@@ -315,8 +283,8 @@ TEST(ReflectionFile, RefusalsNameTheLine)
         {"title\nline\n1 0 0 6 1.0\n", -3, "Irf = -3 have no layout"},
     };
     for (const Refusal& c : cases) {
-        Write_File("r.hkl", c.file);
-        Cubic_Job("r.hkl", c.irf);
+        Write_File("r.first", c.file);
+        Cubic_Job("r.first", c.irf);
         const std::string text = Stop_Text([] { Read_Reflections(1, Job().Dimensions.MaxREFLX, 1); });
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
     }
