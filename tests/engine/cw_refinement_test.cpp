@@ -10,33 +10,12 @@
 
 #include "common/capture.h"
 #include "common/cw_job.h"
+#include "common/cw_refinement.h"
 
 using namespace bremtok::engine;
 using namespace bremtok_test;
 
 namespace {
-
-struct Refinement_Record {
-    const CW_Description* desc = nullptr;
-    std::vector<float> sigma;  // of every parameter, from the last covariance matrix
-    int results = 0;
-};
-Refinement_Record Record;
-
-// The parameter update of the cycles, in the test's own terms: every place moves by its
-// multiplier times the shift.
-void Apply_Shifts(Integer, Integer)
-{
-    Job_Model& m = Job();
-    const std::vector<CW_Parameter>& refined = Record.desc->refined;
-    Record.sigma.assign(refined.size(), 0.0f);
-    for (std::size_t q = 0; q < refined.size(); ++q) {
-        const Integer k = static_cast<Integer>(q + 1);
-        Shift_Parameter(refined[q], m.Refined.VX(k));
-        Record.sigma[q] = std::sqrt(std::abs(m.Refined.RJAC(k, k)));
-    }
-    ++Record.results;
-}
 
 CW_Parameter Cubic_Cell(float step)
 {
@@ -115,27 +94,8 @@ void Refine_Back(int npr)
     const std::vector<float> moves = Perturbations(desc);
     for (std::size_t q = 0; q < desc.refined.size(); ++q) Shift_Parameter(desc.refined[q], moves[q]);
 
-    Record = Refinement_Record{};
-    Record.desc = &desc;
-    m.Flags.NCY = 30;
-    m.Flags.Eps = 0.05f;
-    m.Flags.Conv_By_Shifts = 1;
-    Cycle_Routines routines = Standard_Cycle_Routines();
-    routines.Results = Apply_Shifts;
-    Integer abort = 0;
-    Run_Refinement_Cycles(abort, m.Flags.NCY, routines);
-    ASSERT_EQ(abort, 0);
-    ASSERT_GT(Record.results, 1);
-    ASSERT_LT(Record.results, 31) << "no convergence";
-
-    for (std::size_t q = 0; q < desc.refined.size(); ++q) {
-        const CW_Parameter& p = desc.refined[q];
-        const float value = Place_Value(p.places[0]), sigma = Record.sigma[q];
-        EXPECT_GT(sigma, 0.0f) << p.name;
-        EXPECT_LT(std::abs(value - truth[q]), 3.0f * sigma)
-            << p.name << ": " << value << " true " << truth[q] << " sigma " << sigma << " started "
-            << truth[q] + moves[q];
-    }
+    Expect_Refined_Back(desc, Run_Test_Refinement(desc), truth, moves);
+    if (::testing::Test::HasFatalFailure()) return;
     // chi2 of the last cycle, at the converged model: its spread over 4,500 points is 0.02.
     EXPECT_NEAR(m.Refined.Global_Chi2, 1.0f, 0.08f);
 }

@@ -13,32 +13,13 @@
 
 #include "common/capture.h"
 #include "common/cw_job.h"
+#include "common/cw_refinement.h"
 #include "engine/profile_checks.h"
 
 using namespace bremtok::engine;
 using namespace bremtok_test;
 
 namespace {
-
-struct Refinement_Record {
-    const CW_Description* desc = nullptr;
-    std::vector<float> sigma;
-    int results = 0;
-};
-Refinement_Record Record;
-
-void Apply_Shifts(Integer, Integer)
-{
-    Job_Model& m = Job();
-    const std::vector<CW_Parameter>& refined = Record.desc->refined;
-    Record.sigma.assign(refined.size(), 0.0f);
-    for (std::size_t q = 0; q < refined.size(); ++q) {
-        const Integer k = static_cast<Integer>(q + 1);
-        Shift_Parameter(refined[q], m.Refined.VX(k));
-        Record.sigma[q] = std::sqrt(std::abs(m.Refined.RJAC(k, k)));
-    }
-    ++Record.results;
-}
 
 std::array<int, 3> Sorted_Indices(int h, int k, int l)
 {
@@ -103,25 +84,8 @@ void Refine_Simulation(const std::string& fixture, int uni, int code, std::vecto
     }
     for (std::size_t q = 0; q < s.refined.size(); ++q) Shift_Parameter(s.refined[q], moves[q]);
 
-    Record = Refinement_Record{};
-    Record.desc = &s;
-    m.Flags.NCY = 30;
-    m.Flags.Eps = 0.05f;
-    m.Flags.Conv_By_Shifts = 1;
-    Cycle_Routines routines = Standard_Cycle_Routines();
-    routines.Results = Apply_Shifts;
-    Integer abort = 0;
-    Run_Refinement_Cycles(abort, m.Flags.NCY, routines);
-    ASSERT_EQ(abort, 0);
-    ASSERT_GT(Record.results, 1);
-    ASSERT_LT(Record.results, 31) << "no convergence";
-    for (std::size_t q = 0; q < s.refined.size(); ++q) {
-        const CW_Parameter& p = s.refined[q];
-        const float value = Place_Value(p.places[0]), sigma = Record.sigma[q];
-        EXPECT_GT(sigma, 0.0f) << p.name;
-        EXPECT_LT(std::abs(value - truth[q]), 3.0f * sigma)
-            << p.name << ": " << value << " true " << truth[q] << " sigma " << sigma;
-    }
+    Expect_Refined_Back(s, Run_Test_Refinement(s), truth, moves);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_NEAR(m.Refined.Global_Chi2, 1.0f, 0.1f);
 }
 
