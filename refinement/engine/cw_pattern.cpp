@@ -246,6 +246,21 @@ Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std:
     return static_cast<Real>((static_cast<double>(up) - down) / (8.0 * e));  // dQ = 4 ds^2
 }
 
+Effective_Reflection Effective_Indices(Integer k, Integer n, Integer p, const Irefs_Fields& f, const Quadratic_Form& M)
+{
+    const Job_Model& m = Job();
+    Effective_Reflection e;
+    e.h = {static_cast<Real>(f.h), static_cast<Real>(f.k), static_cast<Real>(f.l)};
+    e.ivk = m.Reflections.IHKL(k, n);
+    e.satellite = e.ivk >= 1 && e.ivk <= std::min<Integer>(m.Phases.Nvk(p), N_EQ) && !m.Phases.Shubnikov_Group(p);
+    auto& h = e.h;
+    if (e.satellite)
+        for (int c = 0; c < 3; ++c) h[static_cast<std::size_t>(c)] += m.Phases.Kvec(p, e.ivk, c + 1);
+    e.Q = M[0][0] * h[0] * h[0] + M[1][1] * h[1] * h[1] + M[2][2] * h[2] * h[2] + M[1][2] * h[1] * h[2] +
+          M[0][2] * h[0] * h[2] + M[0][1] * h[0] * h[1];
+    return e;
+}
+
 Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f,
                                                   const std::array<Real, 3>& h, Real s2, bool slope)
 {
@@ -308,14 +323,11 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Real sp_y = special ? par(K + 4) : 0.0f;
 
     // Effective indices: a satellite adds its propagation vector.
-    std::array<Real, 3> h{static_cast<Real>(f.h), static_cast<Real>(f.k), static_cast<Real>(f.l)};
-    const Integer ivk = rf.IHKL(k, n);
-    const bool satellite = ivk >= 1 && ivk <= std::min<Integer>(m.Phases.Nvk(p), N_EQ) && !m.Phases.Shubnikov_Group(p);
-    if (satellite)
-        for (int c = 0; c < 3; ++c) h[static_cast<std::size_t>(c)] += m.Phases.Kvec(p, ivk, c + 1);
-
-    const Real Q = M[0][0] * h[0] * h[0] + M[1][1] * h[1] * h[1] + M[2][2] * h[2] * h[2] + M[1][2] * h[1] * h[2] +
-                   M[0][2] * h[0] * h[2] + M[0][1] * h[0] * h[1];
+    const Effective_Reflection e = Effective_Indices(k, n, p, f, M);
+    std::array<Real, 3> h = e.h;
+    const Integer ivk = e.ivk;
+    const bool satellite = e.satellite;
+    const Real Q = e.Q;
     const Real lambda = w == 2 ? ps.Lambda2(n) : ps.Lambda1(n);
     const Real sin2 = Q * lambda * lambda / 4.0f;
     // Beyond the wavelength's limit (and at theta = 90 degrees) the reflection has no peak.

@@ -12,6 +12,7 @@
 
 #include "refinement/engine/irefs.h"
 #include "refinement/engine/job_model.h"
+#include "refinement/engine/preferred_orientation.h"
 
 namespace bremtok::engine {
 
@@ -46,6 +47,16 @@ Real& Magnetic_F2(Integer k, Integer n);
 Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2);
 
 // What every kind of pattern shares in its pair.
+
+// The effective indices of reflection k of phase p (a satellite, not of a magnetic-group phase,
+// adds its propagation vector) and Q = h M h = 1/d^2.
+struct Effective_Reflection {
+    std::array<Real, 3> h{};
+    Integer ivk = 0;
+    bool satellite = false;
+    Real Q = 0.0f;
+};
+Effective_Reflection Effective_Indices(Integer k, Integer n, Integer p, const Irefs_Fields& f, const Quadratic_Form& M);
 
 // F^2 of reflection k stored in FF(k, n), and d ln F^2 / dQ when the cell paths want it.
 struct Reflection_F2 {

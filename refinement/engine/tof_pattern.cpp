@@ -152,13 +152,11 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     auto par = [&](Integer j) { return pp.Phase_Par(p, j, n); };
     const Quadratic_Form M = Metric_Form(p, n);
 
-    std::array<Real, 3> h{static_cast<Real>(f.h), static_cast<Real>(f.k), static_cast<Real>(f.l)};
-    const Integer ivk = rf.IHKL(k, n);
-    const bool satellite = ivk >= 1 && ivk <= std::min<Integer>(m.Phases.Nvk(p), N_EQ) && !m.Phases.Shubnikov_Group(p);
-    if (satellite)
-        for (int c = 0; c < 3; ++c) h[static_cast<std::size_t>(c)] += m.Phases.Kvec(p, ivk, c + 1);
-    const Real Q = M[0][0] * h[0] * h[0] + M[1][1] * h[1] * h[1] + M[2][2] * h[2] * h[2] + M[1][2] * h[1] * h[2] +
-                   M[0][2] * h[0] * h[2] + M[0][1] * h[0] * h[1];
+    const Effective_Reflection e = Effective_Indices(k, n, p, f, M);
+    std::array<Real, 3> h = e.h;
+    const Integer ivk = e.ivk;
+    const bool satellite = e.satellite;
+    const Real Q = e.Q;
     if (!(Q > 0.0f) || !std::isfinite(Q)) return;
     const Real s2 = Q / 4.0f, d = 1.0f / std::sqrt(Q), d2 = d * d;
     const Real bank = glb(9, n), lambda = bank * d;
