@@ -17,6 +17,7 @@
 #include "refinement/engine/scattering_factors.h"
 #include "refinement/engine/structure_factor_kernel.h"
 #include "refinement/engine/structure_factors.h"
+#include "bench/fixed_sequence.h"
 #include "tests/common/engine_phases.h"
 
 namespace {
@@ -39,15 +40,7 @@ const Case Cases[] = {
 };
 const char* const Types[] = {"C", "N", "O", "S", "Fe"};
 
-// A fixed pseudo-random sequence, the same on every run.
-struct Lcg {
-    std::uint64_t s;
-    float next()
-    {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<float>((s >> 40) & 0xFFFFFF) / 16777216.0f;
-    }
-};
+using bremtok_bench::Lcg;
 
 struct Structure {
     std::vector<bremtok_test::Atom_Row> atoms;

@@ -125,6 +125,9 @@ struct Atom_Sums {
 struct Work {
     std::vector<Atom_Sums> kept;
     std::vector<Real> x[3], gradient[3];
+    std::vector<V3> q;                   // h R_s
+    std::vector<std::array<Real, 6>> quad;  // the quadratic terms of the anisotropic factor
+    std::vector<Real> ht;                // 2 pi h . t_s
 };
 
 Work& W()
@@ -198,6 +201,19 @@ void Compute(Member member, Integer pattern, Integer reflection, Integer phase, 
     C3 FM{};
     w.kept.clear();
     const std::size_t ns = G.rot.size();
+    if (magnetic) {
+        // What depends on the operator alone, once per reflection.
+        w.q.resize(ns);
+        w.quad.resize(ns);
+        w.ht.resize(ns);
+        for (std::size_t o = 0; o < ns; ++o) {
+            const V3 q = Row_Mul(t.h, G.rot[o]);
+            w.q[o] = q;
+            w.quad[o] = {q[0] * q[0], q[1] * q[1], q[2] * q[2], 2.0f * q[0] * q[1], 2.0f * q[0] * q[2], 2.0f * q[1] * q[2]};
+            const auto& tr = G.list.translation[o];
+            w.ht[o] = Two_Pi * (t.h[0] * tr[0] + t.h[1] * tr[1] + t.h[2] * tr[2]);
+        }
+    }
     if (magnetic)
         for (std::size_t a = 0; a < na; ++a) {
             const Integer row = atom_offset + static_cast<Integer>(a) + 1;
@@ -209,19 +225,19 @@ void Compute(Member member, Integer pattern, Integer reflection, Integer phase, 
             const V3 u{S[0] / cell.abc[0], S[1] / cell.abc[1], S[2] / cell.abc[2]};
             const V3 xa = position(a, row);
             const Real b[6] = {P(row, 13), P(row, 14), P(row, 15), P(row, 16), P(row, 17), P(row, 18)};
+            const bool aniso = b[0] != 0.0f || b[1] != 0.0f || b[2] != 0.0f || b[3] != 0.0f || b[4] != 0.0f || b[5] != 0.0f;
+            const V3 x2{Two_Pi * xa[0], Two_Pi * xa[1], Two_Pi * xa[2]};
             Atom_Sums s;
             s.a = a;
             s.v1 = P0 * std::exp(-P(row, 4) * s2) * fm;
             s.v = s.v1 * P(row, 5);
             for (std::size_t o = 0; o < ns; ++o) {
-                const V3 q = Row_Mul(t.h, G.rot[o]);
-                const Real quad[6] = {q[0] * q[0],        q[1] * q[1],        q[2] * q[2],
-                                      2.0f * q[0] * q[1], 2.0f * q[0] * q[2], 2.0f * q[1] * q[2]};
-                const Real T = std::exp(-(b[0] * quad[0] + b[1] * quad[1] + b[2] * quad[2] + b[3] * quad[3] +
-                                          b[4] * quad[4] + b[5] * quad[5]));
-                const auto& tr = G.list.translation[o];
-                const Real arg = Two_Pi * (t.h[0] * tr[0] + t.h[1] * tr[1] + t.h[2] * tr[2] + q[0] * xa[0] +
-                                           q[1] * xa[1] + q[2] * xa[2]);
+                const V3& q = w.q[o];
+                const auto& quad = w.quad[o];
+                const Real T = aniso ? std::exp(-(b[0] * quad[0] + b[1] * quad[1] + b[2] * quad[2] + b[3] * quad[3] +
+                                                  b[4] * quad[4] + b[5] * quad[5]))
+                                     : 1.0f;
+                const Real arg = w.ht[o] + q[0] * x2[0] + q[1] * x2[1] + q[2] * x2[2];
                 const Real C = T * std::cos(arg), Sn = T * std::sin(arg);
                 Add_Scaled(s.Mc, G.mom[o], C);
                 Add_Scaled(s.Ms, G.mom[o], Sn);
