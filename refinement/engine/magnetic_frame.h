@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 
+#include "halvane/base/vector3d.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/job_model.h"
 #include "refinement/engine/magnetic_structure_factors.h"
@@ -22,12 +23,7 @@ using V3 = std::array<Real, 3>;
 using M3 = std::array<std::array<Real, 3>, 3>;  // [row][column]
 using C3 = std::array<std::complex<Real>, 3>;
 
-inline V3 Mul(const M3& a, const V3& v)
-{
-    V3 r{};
-    for (int i = 0; i < 3; ++i) r[i] = a[i][0] * v[0] + a[i][1] * v[1] + a[i][2] * v[2];
-    return r;
-}
+inline V3 Mul(const M3& a, const V3& v) { return halvane::math3d::Matrix_Times_Vector_SP(a, v); }
 
 // v^T a: the row vector times the matrix.
 inline V3 Row_Mul(const V3& v, const M3& a)

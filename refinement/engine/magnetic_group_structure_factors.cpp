@@ -43,27 +43,17 @@ Group_Terms& Group_Of(const Job_Model& m, Integer phase, const Call_Terms& t)
         g.list.rotation[s] = G.Ops[s].Rot;
         for (int c = 0; c < 3; ++c) g.list.translation[s][static_cast<std::size_t>(c)] = G.Ops[s].Tr[c];
         g.rot[s] = Real_Matrix(G.Ops[s].Rot);
-        M3 mm = Real_Matrix(G.MOps[s].Rot);
-        if (t.has_d && t.mode != 'T') {
-            M3 p{};
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b) p[a][b] = mm[a][0] * t.D[0][b] + mm[a][1] * t.D[1][b] + mm[a][2] * t.D[2][b];
-            mm = p;
-        }
-        g.mom[s] = mm;
+        const M3 mm = Real_Matrix(G.MOps[s].Rot);
+        g.mom[s] = t.has_d && t.mode != 'T' ? halvane::math3d::Matrix_Product_SP(mm, t.D) : mm;
     }
     return g;
 }
 
 // Moments of a mode phase in one pattern's cell: columns 6-8 plus the magnetic modes, and per
 // atom the amplitudes that move its moment with the move per unit amplitude.
-struct Moment_Mode_Derivative {
-    Integer j = 0;  // the amplitude's index among the phase's amplitudes
-    V3 d{};
-};
 struct Mode_Moments {
     std::vector<V3> S;
-    std::vector<std::vector<Moment_Mode_Derivative>> d;
+    std::vector<std::vector<Mode_Derivative>> d;  // per atom; m counts all the phase's amplitudes
     long generation = -1;
     Integer offset = -1;
 };
@@ -102,9 +92,7 @@ const Mode_Moments* Moments_Of_Modes(Job_Model& m, Integer pattern, Integer phas
             const Real amp = Mode_Amplitude(phase, j);
             for (int k = 0; k < 3; ++k) S[k] += amp * step[k];
             if (Mode_Parameter_Number(phase, j) == 0) continue;
-            auto it = std::find_if(rows.begin(), rows.end(), [&](const Moment_Mode_Derivative& e) { return e.j == j; });
-            if (it == rows.end()) it = rows.insert(rows.end(), Moment_Mode_Derivative{j, {}});
-            for (int k = 0; k < 3; ++k) it->d[k] += step[k];
+            Add_Mode_Derivative(rows, j, step);
         }
         t.S[a] = S;
     }
@@ -305,9 +293,9 @@ void Compute(Member member, Integer pattern, Integer reflection, Integer phase, 
         if (modes) {
             auto& D = m.Refined.DERIV;
             const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
-            for (const Moment_Mode_Derivative& e : mode_moments->d[a]) {
-                const Integer n = Mode_Parameter_Number(phase, e.j);
-                if (n >= 1 && n <= n_deriv) D(n) += Mode_Multiplier(phase, e.j) * dot(gS, e.d);
+            for (const Mode_Derivative& e : mode_moments->d[a]) {
+                const Integer n = Mode_Parameter_Number(phase, e.m);
+                if (n >= 1 && n <= n_deriv) D(n) += Mode_Multiplier(phase, e.m) * dot(gS, e.d);
             }
         }
     }

@@ -182,14 +182,9 @@ void Core(Integer pattern, Integer reflection, Integer phase, Integer nsym, Inte
         }
         for (Integer s = 1; s <= nset; ++s) {
             bool ok = false;
-            M3 mm = Rotation(ph.Mag_Rot_Index(phase, s, op), ok);
-            if (has_d && mode != 'T') {
-                M3 p{};
-                for (int a = 0; a < 3; ++a)
-                    for (int b = 0; b < 3; ++b) p[a][b] = mm[a][0] * D[0][b] + mm[a][1] * D[1][b] + mm[a][2] * D[2][b];
-                mm = p;
-            }
-            w.mag[static_cast<std::size_t>(s - 1) * nn + i] = mm;
+            const M3 mm = Rotation(ph.Mag_Rot_Index(phase, s, op), ok);
+            w.mag[static_cast<std::size_t>(s - 1) * nn + i] =
+                has_d && mode != 'T' ? halvane::math3d::Matrix_Product_SP(mm, D) : mm;
         }
     }
 

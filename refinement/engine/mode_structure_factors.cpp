@@ -17,12 +17,6 @@ namespace bremtok::engine {
 
 namespace {
 
-// Coordinate derivatives of one atom with respect to one amplitude.
-struct Mode_Derivative {
-    Integer m = 0;
-    std::array<Real, 3> d{};
-};
-
 struct Phase_Modes {
     std::vector<Real> x[3];
     std::vector<std::vector<Mode_Derivative>> derivatives;  // per atom, modes in first-met order
@@ -65,9 +59,7 @@ bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
             const Real amp = Mode_Amplitude(phase, v.Nm);
             for (int c = 0; c < 3; ++c) x[c] = x[c] + amp * (v.V[static_cast<std::size_t>(c)] * v.Coeff);
             if (Mode_Parameter_Number(phase, v.Nm) == 0) continue;
-            auto it = std::find_if(rows.begin(), rows.end(), [&](const Mode_Derivative& e) { return e.m == v.Nm; });
-            if (it == rows.end()) it = rows.insert(rows.end(), Mode_Derivative{v.Nm, {}});
-            for (int c = 0; c < 3; ++c) it->d[static_cast<std::size_t>(c)] += v.V[static_cast<std::size_t>(c)] * v.Coeff;
+            Add_Mode_Derivative(rows, v.Nm, {v.V[0] * v.Coeff, v.V[1] * v.Coeff, v.V[2] * v.Coeff});
         }
         for (int c = 0; c < 3; ++c) t.x[c][a] = x[c];
     }
@@ -76,6 +68,13 @@ bool Synthesise(Job_Model& m, Integer phase, Integer nat, Integer offset)
 }
 
 }  // namespace
+
+void Add_Mode_Derivative(std::vector<Mode_Derivative>& rows, Integer m, const std::array<Real, 3>& d)
+{
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const Mode_Derivative& e) { return e.m == m; });
+    if (it == rows.end()) it = rows.insert(rows.end(), Mode_Derivative{m, {}});
+    for (std::size_t c = 0; c < 3; ++c) it->d[c] += d[c];
+}
 
 Integer Checked_Mode_Entries(const Table<Mode_Vector, 2>& table, Integer count, Integer phase, Integer n_amp,
                              bool magnetic)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "refinement/engine/job_model.h"
 
@@ -15,6 +16,14 @@ namespace bremtok::engine {
 // phase's amplitudes stops the run there.
 void Structure_Factors_Modes(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                              Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
+
+// The move of one atom (coordinates or moment components) per unit of amplitude m, and the
+// addition of an entry's move to the atom's rows (a row of its own the first time m moves it).
+struct Mode_Derivative {
+    Integer m = 0;
+    std::array<Real, 3> d{};
+};
+void Add_Mode_Derivative(std::vector<Mode_Derivative>& rows, Integer m, const std::array<Real, 3>& d);
 
 // The entries of the phase in a table of mode vectors (count, within what the table holds); an
 // entry naming a mode outside 1..n_amp stops the run with a message and gives -1.
