@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixed_sequence.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "halvane/symmetry/set_spacegroup.h"
-#include "refinement/engine/cycle_stages.h"
-#include "refinement/engine/magnetic_group_structure_factors.h"
-#include "refinement/engine/scattering_factors.h"
-#include "refinement/engine/structure_factors.h"
-#include "bench/fixed_sequence.h"
+#include "refinement/engine/cycle/cycle_stages.h"
+#include "refinement/engine/structure_factors/magnetic_group_structure_factors.h"
+#include "refinement/engine/structure_factors/scattering_factors.h"
+#include "refinement/engine/structure_factors/structure_factors.h"
 #include "tests/common/engine_phases.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "refinement/engine/job_arrays.h"
-#include "refinement/engine/normal_equations.h"
+#include "refinement/engine/cycle/normal_equations.h"
+#include "refinement/engine/job/job_arrays.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <complex>
 #include <vector>
 
-#include "refinement/engine/axial_divergence.h"
-#include "refinement/engine/complex_special_functions.h"
-#include "refinement/engine/pseudo_voigt.h"
-#include "refinement/engine/tof_peak_shapes.h"
+#include "refinement/engine/peak_shapes/axial_divergence.h"
+#include "refinement/engine/peak_shapes/complex_special_functions.h"
+#include "refinement/engine/peak_shapes/pseudo_voigt.h"
+#include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 
 namespace engine = bremtok::engine;
 

@@ -18,14 +18,15 @@
 
 #include "common/cw_job.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/control_file_reader.h"
-#include "refinement/engine/cw_pattern.h"
-#include "refinement/engine/cw_peak_shape.h"
-#include "refinement/engine/pcr_lines.h"
-#include "refinement/engine/profile_derivatives.h"
-#include "refinement/engine/profile_function.h"
-#include "refinement/engine/setup_run.h"
-#include "refinement/engine/tof_pattern.h"
+#include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/cycle/cw_pattern.h"
+#include "refinement/engine/cycle/cw_peak_shape.h"
+#include "refinement/engine/cycle/profile_derivatives.h"
+#include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/cycle/tof_pattern.h"
+#include "refinement/engine/setup/setup_run.h"
+#include "refinement/engine/shell/standard_cycles.h"
 
 #ifndef BREMTOK_EXAMPLES
 #error "BREMTOK_EXAMPLES names the examples folder"

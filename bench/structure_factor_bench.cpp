@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "halvane/symmetry/set_spacegroup.h"
-#include "refinement/engine/scattering_factors.h"
-#include "refinement/engine/structure_factor_kernel.h"
-#include "refinement/engine/structure_factors.h"
 #include "bench/fixed_sequence.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "refinement/engine/structure_factors/scattering_factors.h"
+#include "refinement/engine/structure_factors/structure_factor_kernel.h"
+#include "refinement/engine/structure_factors/structure_factors.h"
 #include "tests/common/engine_phases.h"
 
 namespace {

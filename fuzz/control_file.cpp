@@ -7,9 +7,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "halvane/base/program.h"
-#include "refinement/engine/control_file_reader.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace engine = bremtok::engine;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_input.h"
-#include "refinement/engine/dimensions.h"
-#include "refinement/engine/job_model.h"
+#include "refinement/engine/job/dimensions.h"
+#include "refinement/engine/job/job_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,9 +12,9 @@
 
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/job_arrays.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/job_reset.h"
+#include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_fuzz {
 

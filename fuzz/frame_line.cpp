@@ -9,7 +9,7 @@
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/fuzz_input.h"
 #include "halvane/crystal/cell_type.h"
-#include "refinement/engine/frame_from_atoms.h"
+#include "refinement/engine/setup/frame_from_atoms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

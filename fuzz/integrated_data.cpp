@@ -5,7 +5,7 @@
 
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/xtal_fuzz_job.h"
-#include "refinement/engine/integrated_data.h"
+#include "refinement/engine/reflections/integrated_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

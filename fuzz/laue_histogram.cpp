@@ -4,7 +4,7 @@
 
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/fuzz_input.h"
-#include "refinement/engine/laue_setup.h"
+#include "refinement/engine/setup/laue_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/fuzz_input.h"
-#include "refinement/engine/numerical_profile_file.h"
+#include "refinement/engine/setup/numerical_profile_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/job_reset.h"
-#include "refinement/engine/param_names.h"
+#include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/names/param_names.h"
 
 using namespace bremtok::engine;
 

@@ -5,7 +5,7 @@
 
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/xtal_fuzz_job.h"
-#include "refinement/engine/reflection_file.h"
+#include "refinement/engine/reflections/reflection_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

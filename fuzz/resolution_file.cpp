@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/engine_fuzz_job.h"
-#include "refinement/engine/resolution_file.h"
+#include "refinement/engine/data_files/resolution_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/fuzz_input.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/sample_temperature.h"
+#include "refinement/engine/setup/sample_temperature.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

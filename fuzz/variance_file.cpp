@@ -8,7 +8,7 @@
 
 #include "fuzz/engine_fuzz_job.h"
 #include "fuzz/fuzz_input.h"
-#include "refinement/engine/variance_corrections.h"
+#include "refinement/engine/data_files/variance_corrections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/engine_fuzz_job.h"
-#include "refinement/engine/pattern_data.h"
+#include "refinement/engine/data_files/pattern_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

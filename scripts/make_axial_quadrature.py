@@ -4,7 +4,7 @@
 Run with /usr/bin/python3 (Debian's numpy and scipy) from the repository root:
     /usr/bin/python3 scripts/make_axial_quadrature.py
 Output:
-  refinement/engine/axial_quadrature_data.inc   Quad_Node_Values and Quad_Weight_Values: for each
+  refinement/engine/peak_shapes/axial_quadrature_data.inc   Quad_Node_Values and Quad_Weight_Values: for each
       of the 14 rules (6, 10, 20, 40, 60, 80, 100, 150, 200, 300, 400, 600, 800, 1000 points) its
       N/2 positive abscissas on [-1, 1] in ascending order and their weights, rule after rule
       (1883 values each), as float32.
@@ -18,7 +18,7 @@ from numpy.polynomial import legendre
 from scipy import special
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "refinement", "engine", "axial_quadrature_data.inc")
+OUT = os.path.join(ROOT, "refinement", "engine", "peak_shapes", "axial_quadrature_data.inc")
 POINTS = [6, 10, 20, 40, 60, 80, 100, 150, 200, 300, 400, 600, 800, 1000]
 OFFSETS = [0, 3, 8, 18, 38, 68, 108, 158, 233, 333, 483, 683, 983, 1383]
 

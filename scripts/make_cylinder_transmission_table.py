@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes refinement/engine/cylinder_transmission_table.cpp (run by hand):
+"""Writes refinement/engine/reflections/cylinder_transmission_table.cpp (run by hand):
 
     /usr/bin/python3 scripts/make_cylinder_transmission_table.py
 
@@ -29,7 +29,7 @@ import numpy as np
 from numpy.polynomial.legendre import leggauss
 
 ROOT = Path(__file__).resolve().parent.parent
-OUT = ROOT / "refinement/engine/cylinder_transmission_table.cpp"
+OUT = ROOT / "refinement/engine/reflections/cylinder_transmission_table.cpp"
 
 MU_STEP = 0.25
 N_MU = 121

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes Docs/magnetic_data.txt: the 1651 magnetic space-group types in the free-format layout
+"""Writes data/magnetic_data.txt: the 1651 magnetic space-group types in the free-format layout
 that halvane/magnetic/magnetic_database.cpp reads (point operators, then per group its numbers,
 symbols, type, BNS-OG transformation, operators, lattice vectors and Wyckoff sites with their
 positions, in the BNS and, for type 4, the OG description).
@@ -37,7 +37,7 @@ from array import array
 
 SOURCE = "/usr/lib/python3/dist-packages/pymatgen/symmetry/symm_data_magnetic.sqlite"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "Docs", "magnetic_data.txt")
+OUT = os.path.join(ROOT, "data", "magnetic_data.txt")
 
 MAX_OPS, MAX_LATTICE, MAX_WYCKOFF = 96, 6, 27
 

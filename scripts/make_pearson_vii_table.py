@@ -4,7 +4,7 @@
 Run with /usr/bin/python3 (Debian's scipy) from the repository root:
     /usr/bin/python3 scripts/make_pearson_vii_table.py
 Output:
-  refinement/engine/pearson_vii_data.inc   on the nodes m_k = 0.6 + 0.02 (k - 1), k = 1..52:
+  refinement/engine/peak_shapes/pearson_vii_data.inc   on the nodes m_k = 0.6 + 0.02 (k - 1), k = 1..52:
       PVII_GRATIO(k)  = Gamma(m_k) / Gamma(m_k - 1/2)                  to 6 significant digits,
       PVII_DGRATIO(k) = PVII_GRATIO(k) (psi(m_k) - psi(m_k - 1/2))      to 4 significant digits,
       from scipy.special.gammaln and scipy.special.digamma in float64.
@@ -16,7 +16,7 @@ import numpy as np
 from scipy import special
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "refinement", "engine", "pearson_vii_data.inc")
+OUT = os.path.join(ROOT, "refinement", "engine", "peak_shapes", "pearson_vii_data.inc")
 
 
 def sig(v, digits):

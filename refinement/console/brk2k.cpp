@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "halvane/base/program.h"
-#include "refinement/engine/shell.h"
+#include "refinement/engine/shell/shell.h"
 
 int main(int argc, char** argv)
 {

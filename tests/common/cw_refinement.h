@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cw_job.h"
-#include "refinement/engine/refinement_cycles.h"
+#include "refinement/engine/shell/standard_cycles.h"
 
 namespace bremtok_test {
 

@@ -11,7 +11,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "halvane/symmetry/spacegroup_type.h"
-#include "refinement/engine/job_model.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_test {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <complex>
 
-#include "refinement/engine/job_model.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_test {
 

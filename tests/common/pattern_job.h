@@ -11,10 +11,10 @@
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/job_arrays.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/job_reset.h"
-#include "refinement/engine/pattern_data.h"
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/data_files/pattern_data.h"
 
 namespace bremtok_test {
 

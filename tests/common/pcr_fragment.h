@@ -10,8 +10,8 @@
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/control_file/pcr_lines.h"
 #include "common/capture.h"
 
 namespace bremtok_test {

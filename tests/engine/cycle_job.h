@@ -2,8 +2,8 @@
 // points, its dynamic arrays allocated at small sizes.
 #pragma once
 
-#include "refinement/engine/job_arrays.h"
-#include "refinement/engine/job_model.h"
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_test {
 

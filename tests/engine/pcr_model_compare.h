@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "refinement/engine/job_model.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_test {
 

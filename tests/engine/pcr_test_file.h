@@ -11,8 +11,8 @@
 #include "common/work_dir.h"
 #include "halvane/base/findfmt.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_test {
 

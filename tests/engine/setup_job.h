@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/capture.h"
-#include "refinement/engine/job_arrays.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/job_reset.h"
-#include "refinement/engine/setup_run.h"
+#include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/setup/setup_run.h"
 
 namespace bremtok_test {
 

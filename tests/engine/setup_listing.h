@@ -16,11 +16,11 @@
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
-#include "refinement/engine/control_file_reader.h"
-#include "refinement/engine/job_arrays.h"
-#include "refinement/engine/job_model.h"
-#include "refinement/engine/job_reset.h"
-#include "refinement/engine/pcr_lines.h"
+#include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok_test {
 

@@ -18,7 +18,7 @@ using namespace halvane::magnetic;
 
 namespace {
 
-const std::string Committed = std::string(BREMTOK_SOURCE) + "/Docs/magnetic_data.txt";
+const std::string Committed = std::string(BREMTOK_SOURCE) + "/data/magnetic_data.txt";
 
 std::vector<std::string> File_Lines(const std::string& path)
 {
@@ -111,7 +111,7 @@ TEST_F(MagneticDatabase, NoDirectoryOrNoFile)
 
 TEST_F(MagneticDatabase, CommittedFile)
 {
-    setenv("BREMTOK", BREMTOK_SOURCE, 1);
+    setenv("BREMTOK", BREMTOK_SUITE, 1);
     Read_Magnetic_Database();
     ASSERT_FALSE(Db_Error) << Db_Error_Message.trimmed();
     ASSERT_TRUE(Db_Loaded && Db_Allocated);
@@ -158,7 +158,7 @@ TEST_F(MagneticDatabase, CommittedFile)
 
 TEST_F(MagneticDatabase, WyckoffSitesMatchPymatgen)
 {
-    setenv("BREMTOK", BREMTOK_SOURCE, 1);
+    setenv("BREMTOK", BREMTOK_SUITE, 1);
     Read_Magnetic_Database();
     ASSERT_TRUE(Db_Loaded) << Db_Error_Message.trimmed();
     const auto lines = bremtok_test::Fixture_Lines("magnetic_wyckoff.txt", Num_Magnetic_Groups);

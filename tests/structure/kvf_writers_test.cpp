@@ -14,7 +14,7 @@
 using namespace halvane;
 using namespace halvane::structure_files;
 using namespace bremtok_test;
-using namespace structure_fixture;
+using namespace read_back_fixture;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 
-namespace structure_fixture {
+namespace read_back_fixture {
 
 struct Structure {
     halvane::cells::Cell_Type cell;
@@ -55,4 +55,4 @@ inline void Expect_Same_Structure(const Structure& s, const Structure& r, float 
     }
 }
 
-}  // namespace structure_fixture
+}  // namespace read_back_fixture

@@ -84,13 +84,13 @@ std::string Uncovered(const std::vector<Op>& ops, const std::array<int, 6>& box,
     return "";
 }
 
-struct Loaded : ::testing::Test {
+struct AsymmetricUnitLoaded : ::testing::Test {
     static void SetUpTestSuite() { Load_SpaceGroup_Table(); }
 };
 
 }  // namespace
 
-TEST_F(Loaded, TellingRows)
+TEST_F(AsymmetricUnitLoaded, TellingRows)
 {
     struct Case { const char* hm; std::array<int, 6> box; };
     const Case cases[] = {
@@ -130,7 +130,7 @@ TEST_F(Loaded, TellingRows)
 
 // The covering test over all 612 rows, with volume times order between 1 and 27/4, lower
 // limits from -12 to 6, upper from 0 to 30 and every edge from 2 to 24 twenty-fourths.
-TEST_F(Loaded, EveryBoxHoldsAnAsymmetricUnit)
+TEST_F(AsymmetricUnitLoaded, EveryBoxHoldsAnAsymmetricUnit)
 {
     const auto groups = symtest::Read_Hall_Operators();
     int exact = 0;
@@ -161,7 +161,7 @@ TEST_F(Loaded, EveryBoxHoldsAnAsymmetricUnit)
 }
 
 // The covering test finds a box that is too small.
-TEST_F(Loaded, CoveringTestRejectsSmallerBoxes)
+TEST_F(AsymmetricUnitLoaded, CoveringTestRejectsSmallerBoxes)
 {
     const auto groups = symtest::Read_Hall_Operators();
     struct Case { const char* hm; int axis; };
@@ -177,7 +177,7 @@ TEST_F(Loaded, CoveringTestRejectsSmallerBoxes)
 }
 
 // Rows of origin choice 1 hold the inversion off the origin, rows of origin choice 2 at it.
-TEST_F(Loaded, OriginChoiceAndInversion)
+TEST_F(AsymmetricUnitLoaded, OriginChoiceAndInversion)
 {
     const auto groups = symtest::Read_Hall_Operators();
     const std::array<int, 9> minus_one{-1, 0, 0, 0, -1, 0, 0, 0, -1};

@@ -75,7 +75,7 @@ std::vector<exact::Vec> Centring(const Group& g)
     return out;
 }
 
-struct Loaded : ::testing::Test {
+struct SettingConventionsLoaded : ::testing::Test {
     void SetUp() override { Load_Schoenflies_Table(); }
 };
 
@@ -108,7 +108,7 @@ TEST(SettingConventions, LoadAllocatesOnceRewritesInPlaceAndRemoveFrees)
     EXPECT_EQ(Transforms(Schoenflies_Row(70)), Transforms(first[69]));
 }
 
-TEST_F(Loaded, RowsTheDesignNames)
+TEST_F(SettingConventionsLoaded, RowsTheDesignNames)
 {
     const Schoenflies_Entry_Type& r14 = Schoenflies_Row(14);
     EXPECT_EQ(r14.Schoenflies_Symbol.str(), "C5_2h ");
@@ -147,14 +147,14 @@ TEST_F(Loaded, RowsTheDesignNames)
     EXPECT_EQ(Schoenflies_Row(153).Transform_ML.trimmed(), "x,y,z-5/6");
 }
 
-TEST_F(Loaded, SchoenfliesSymbolsAreCctbxs)
+TEST_F(SettingConventionsLoaded, SchoenfliesSymbolsAreCctbxs)
 {
     ASSERT_EQ(Groups().size(), 230u);
     for (int n = 1; n <= 230; ++n)
         EXPECT_EQ(Schoenflies_Row(n).Schoenflies_Symbol.trimmed(), Groups().at(n).schoenflies) << n;
 }
 
-TEST_F(Loaded, StoredFormOfEveryText)
+TEST_F(SettingConventionsLoaded, StoredFormOfEveryText)
 {
     int both = 0, identity = 0;
     for (int n = 1; n <= 230; ++n) {
@@ -183,7 +183,7 @@ TEST_F(Loaded, StoredFormOfEveryText)
     EXPECT_EQ(identity, 68);
 }
 
-TEST_F(Loaded, DeterminantsOfTheMatrices)
+TEST_F(SettingConventionsLoaded, DeterminantsOfTheMatrices)
 {
     for (int n = 1; n <= 230; ++n) {
         SCOPED_TRACE(n);
@@ -206,7 +206,7 @@ TEST_F(Loaded, DeterminantsOfTheMatrices)
     }
 }
 
-TEST_F(Loaded, MonoclinicUniqueAxisGoesToTheThirdAxis)
+TEST_F(SettingConventionsLoaded, MonoclinicUniqueAxisGoesToTheThirdAxis)
 {
     const exact::Vec b{Q(0), Q(1), Q(0)};
     for (int n = 3; n <= 15; ++n) {
@@ -220,7 +220,7 @@ TEST_F(Loaded, MonoclinicUniqueAxisGoesToTheThirdAxis)
 
 // T W T^-1 for every operator W of the "IT" setting, in exact fractions: its rotation P R P^-1
 // must be integral, with the determinant and trace of R.
-TEST_F(Loaded, EveryTransformationKeepsEveryRotationIntegral)
+TEST_F(SettingConventionsLoaded, EveryTransformationKeepsEveryRotationIntegral)
 {
     for (int n = 1; n <= 230; ++n) {
         const Group& g = Groups().at(n);

@@ -48,7 +48,7 @@ std::size_t Key_Hall(std::string_view s)
     return 0;
 }
 
-struct Loaded : ::testing::Test {
+struct SpacegroupTableLoaded : ::testing::Test {
     void SetUp() override { Load_SpaceGroup_Table(); }
 };
 
@@ -87,7 +87,7 @@ TEST(SpaceGroupTable, LoadKeepsOneAllocationAndRemoveFrees)
 // Each row equals the row that the fixture script checked: cctbx built the row's Hall symbol
 // into a group of the row's number, point-group order and centring, read its HM symbol into
 // the same group where it can, and spglib gave the Hall symbol of the row's setting.
-TEST_F(Loaded, EveryRowIsTheCheckedRow)
+TEST_F(SpacegroupTableLoaded, EveryRowIsTheCheckedRow)
 {
     const auto fixture = symtest::Read_Setting_Rows();
     ASSERT_EQ(fixture.size(), Num_SpaceGroup_Rows);
@@ -114,7 +114,7 @@ TEST_F(Loaded, EveryRowIsTheCheckedRow)
     EXPECT_EQ(from_spglib, 530);
 }
 
-TEST_F(Loaded, SymbolsAreUpperCaseAndFitTheirFields)
+TEST_F(SpacegroupTableLoaded, SymbolsAreUpperCaseAndFitTheirFields)
 {
     for (const SpaceGroup_Entry_Type& e : SpaceGroup_Table) {
         EXPECT_EQ(e.HM_Symbol.str(), Upper(e.HM_Symbol.str()));
@@ -127,7 +127,7 @@ TEST_F(Loaded, SymbolsAreUpperCaseAndFitTheirFields)
         EXPECT_EQ(SpaceGroup_Row(Key_Symbol(full)).HM_Symbol.len_trim(), 12u) << full;
 }
 
-TEST_F(Loaded, FixedPositionsAndCrystalSystems)
+TEST_F(SpacegroupTableLoaded, FixedPositionsAndCrystalSystems)
 {
     const std::map<std::size_t, std::string> fixed = {
         {1, "P 1"}, {111, "P 1 2/C 1"}, {113, "P 1 2/C 1"}, {125, "P 1 21/C 1"}, {126, "P 21/C"},
@@ -157,7 +157,7 @@ TEST_F(Loaded, FixedPositionsAndCrystalSystems)
     EXPECT_EQ(next, Num_SpaceGroup_Rows + 1);
 }
 
-TEST_F(Loaded, KeyByNumberTakesTheFirstRow)
+TEST_F(SpacegroupTableLoaded, KeyByNumberTakesTheFirstRow)
 {
     struct Case { int n; const char* hm; const char* code; };
     const Case cases[] = {{48, "P N N N:1", "1"}, {146, "R 3", "H"}, {3, "P 1 2 1", "b"},
@@ -170,7 +170,7 @@ TEST_F(Loaded, KeyByNumberTakesTheFirstRow)
     }
 }
 
-TEST_F(Loaded, KeyBySymbol)
+TEST_F(SpacegroupTableLoaded, KeyBySymbol)
 {
     struct Case { const char* text; const char* hm; const char* code; };
     const Case found[] = {
@@ -192,7 +192,7 @@ TEST_F(Loaded, KeyBySymbol)
         EXPECT_EQ(Key_Symbol(none), 0u) << none;
 }
 
-TEST_F(Loaded, KeyByHallTakesTheFirstSharingRow)
+TEST_F(SpacegroupTableLoaded, KeyByHallTakesTheFirstSharingRow)
 {
     for (const char* hall : {"-P 2ybc", "-p 2YBC", "-P 2YBC", "-p 2ybc"}) EXPECT_EQ(Key_Hall(hall), 125u) << hall;
     struct Case { const char* hall; const char* hm; };
@@ -210,7 +210,7 @@ TEST_F(Loaded, KeyByHallTakesTheFirstSharingRow)
 }
 
 // Short monoclinic, old cubic and repeated rows copy every field of the row they repeat.
-TEST_F(Loaded, RepeatedRowsCopyTheirTwin)
+TEST_F(SpacegroupTableLoaded, RepeatedRowsCopyTheirTwin)
 {
     int short_rows = 0, old_cubic = 0;
     for (std::size_t p = 2; p <= Num_SpaceGroup_Rows; ++p) {
@@ -240,7 +240,7 @@ TEST_F(Loaded, RepeatedRowsCopyTheirTwin)
     EXPECT_EQ(old_cubic, 17);
 }
 
-TEST_F(Loaded, SettingCodeVocabulary)
+TEST_F(SpacegroupTableLoaded, SettingCodeVocabulary)
 {
     const std::map<std::string, int> rows_per_code = {
         {"", 219}, {"1", 24}, {"2", 30}, {"b", 12}, {"c", 5}, {"a", 5}, {"b1", 21}, {"b2", 16},
@@ -261,7 +261,7 @@ TEST_F(Loaded, SettingCodeVocabulary)
     }
 }
 
-TEST_F(Loaded, ClassificationCodes)
+TEST_F(SpacegroupTableLoaded, ClassificationCodes)
 {
     struct Case { const char* hm; int laue, pg; };
     const Case cases[] = {

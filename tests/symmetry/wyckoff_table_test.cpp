@@ -137,7 +137,7 @@ exact::Affine Carried(const exact::Mat& m, const exact::Vec& shift, const exact:
 
 const exact::Mat Eye{{{Q(1), Q(0), Q(0)}, {Q(0), Q(1), Q(0)}, {Q(0), Q(0), Q(1)}}};
 
-struct Loaded : ::testing::Test {
+struct WyckoffTableLoaded : ::testing::Test {
     void SetUp() override { Load_Wyckoff_Table(); }
 };
 
@@ -175,7 +175,7 @@ TEST(WyckoffTable, LoadAllocatesOnceRewritesInPlaceAndRemoveFrees)
     EXPECT_EQ(Wyckoff_Row(273).HM_Symbol.str(), first[272].HM_Symbol.str());
 }
 
-TEST_F(Loaded, EveryRowEqualsTheVerifiedFixture)
+TEST_F(WyckoffTableLoaded, EveryRowEqualsTheVerifiedFixture)
 {
     const std::vector<Checked_Row>& rows = Checked_Rows();
     ASSERT_EQ(rows.size(), Num_Wyckoff_Rows);
@@ -212,7 +212,7 @@ TEST_F(Loaded, EveryRowEqualsTheVerifiedFixture)
     EXPECT_EQ(total, 1783);
 }
 
-TEST_F(Loaded, TextsAreOperatorTextsOfTheAllowedForms)
+TEST_F(WyckoffTableLoaded, TextsAreOperatorTextsOfTheAllowedForms)
 {
     const std::set<std::string> components{
         "0",   "1/8", "1/6", "1/4",    "1/3",    "3/8",    "1/2",    "5/8",    "2/3",    "3/4",   "5/6",
@@ -245,7 +245,7 @@ TEST_F(Loaded, TextsAreOperatorTextsOfTheAllowedForms)
     EXPECT_EQ(with_sign, 1);  // "-x,x,0" of "I 41 2 2"
 }
 
-TEST_F(Loaded, TextsOfARowLieInDistinctOrbitsWithNonDecreasingMultiplicities)
+TEST_F(WyckoffTableLoaded, TextsOfARowLieInDistinctOrbitsWithNonDecreasingMultiplicities)
 {
     for (const Checked_Row& c : Checked_Rows()) {
         SCOPED_TRACE(c.hm);
@@ -267,7 +267,7 @@ TEST_F(Loaded, TextsOfARowLieInDistinctOrbitsWithNonDecreasingMultiplicities)
     }
 }
 
-TEST_F(Loaded, InventoryOrderAndCounts)
+TEST_F(WyckoffTableLoaded, InventoryOrderAndCounts)
 {
     EXPECT_EQ(Wyckoff_Row(1).HM_Symbol.str(), text::Pad("P 1", 12));
     EXPECT_EQ(Wyckoff_Row(1).Num_Special, 0);
@@ -306,7 +306,7 @@ TEST_F(Loaded, InventoryOrderAndCounts)
     }
 }
 
-TEST_F(Loaded, RowsAreKeyedByTheSettingTableSymbols)
+TEST_F(WyckoffTableLoaded, RowsAreKeyedByTheSettingTableSymbols)
 {
     Load_SpaceGroup_Table();
     std::set<std::string> setting_symbols;
@@ -338,7 +338,7 @@ TEST_F(Loaded, RowsAreKeyedByTheSettingTableSymbols)
         EXPECT_EQ(Find_Row(s), 0u) << s;
 }
 
-TEST_F(Loaded, TextsTheDesignNames)
+TEST_F(WyckoffTableLoaded, TextsTheDesignNames)
 {
     const struct { const char* hm; std::size_t index; const char* text; } cases[] = {
         {"P 2 2 2", 1, "0,0,0"},       {"P 2 2 2", 2, "1/2,0,0"},      {"P 2 2 2", 3, "0,1/2,0"},
@@ -409,7 +409,7 @@ TEST_F(Loaded, TextsTheDesignNames)
     }
 }
 
-TEST_F(Loaded, MultiplicitySequencesTheDesignStates)
+TEST_F(WyckoffTableLoaded, MultiplicitySequencesTheDesignStates)
 {
     using V = std::vector<std::size_t>;
     const std::map<std::string, V> cases{
@@ -429,7 +429,7 @@ TEST_F(Loaded, MultiplicitySequencesTheDesignStates)
 // Origin choice 1 and 2, hexagonal and rhombohedral axes, and monoclinic cell choices name
 // the same position with the same letter: text i of one row carried into the other setting
 // lies in the orbit of text i there.
-TEST_F(Loaded, RowsOfOneGroupCorrespondLetterByLetter)
+TEST_F(WyckoffTableLoaded, RowsOfOneGroupCorrespondLetterByLetter)
 {
     const Q q(1, 4), e(1, 8);
     // Origin choice 2 in the coordinates of origin choice 1.

@@ -1,8 +1,0 @@
-// The platform tag chosen when the engine is configured.
-#include "refinement/engine/build_constants.h"
-
-namespace bremtok::engine {
-
-std::string_view Build_OS_Tag() { return BREMTOK_OS_TAG; }
-
-}  // namespace bremtok::engine

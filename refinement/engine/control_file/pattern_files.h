@@ -1,0 +1,20 @@
+// The pattern files of the control file: data-file and resolution-file names, the background
+// and region counts, and the output options with the profile intensity file names.
+#pragma once
+
+#include <optional>
+
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::engine {
+
+// After the job lines: the data-file name of each pattern (multi-pattern layout), the job-kind
+// overrides, the resolution-file names, the checks of Nba and Nex and the resolution files.
+// False on a reading error (Read_Error_Code) or a resolution file that failed (Error_Flag).
+bool Read_Pattern_Files();
+
+// The output-option line(s), each pattern's profile intensity file name, the request of
+// Read_Control_File and the overrides of search, single-crystal and sequential jobs.
+bool Read_Output_Options(std::optional<Integer> request);
+
+}  // namespace bremtok::engine

@@ -1,0 +1,270 @@
+// Instrument, range, background-point, excluded-region and scattering-factor lines of the
+// patterns, and the plot line.
+#include "refinement/engine/control_file/pattern_lines.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "refinement/engine/control_file/laue_files.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/control_file/vary_fix_lines.h"
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+// The short line of a time-of-flight or energy pattern.
+bool Read_Short_Instrument_Line(int m)
+{
+    Pattern_Setup& p = Job().Patterns;
+    if (!Read_Pcr_Values("ffi", {p.Bkpos(m), p.Wdt(m), p.Iabscor(m)})) return false;
+    Read_Vary_Fix_Lines(m);
+    p.Lambda1(m) = 1.0f;
+    p.Lambda2(m) = 1.0f;
+    p.Lambda_Weight(1, m) = 1.0f;
+    p.Lambda_Weight(2, m) = 1.0f;
+    if (p.Uni(m) == 1) {
+        if (std::abs(p.Job(m)) == 3 || p.Prf(m) == 1) p.Prf(m) = 3;
+        const Integer npr = p.Npr(m);
+        if (npr != 7 && npr != 9 && npr != 10 && npr != 13) p.Npr(m) = 9;
+    }
+    return true;
+}
+
+bool Read_Wavelength_Line(int m)
+{
+    Job_Model& job = Job();
+    Pattern_Setup& p = job.Patterns;
+    const Resolution_Tables& r = job.Resolution;
+    float lambda1 = 0, lambda2 = 0, ratio = 0, cthm = 0, rpolarz = 0;
+    if (!Read_Pcr_Values("ffffffffff", {lambda1, lambda2, ratio, p.Bkpos(m), p.Wdt(m), cthm, p.muR(1, m), p.AsyLim(m),
+                                        rpolarz, p.muR(2, m)}))
+        return false;
+    const bool irf = p.Res(m) != 0;
+    if (!(irf && r.Irf_Lambda(m))) {
+        p.Lambda1(m) = lambda1;
+        p.Lambda2(m) = lambda2;
+        p.Lambda_Weight(2, m) = ratio;
+    }
+    if (!(irf && r.Irf_Cthm(m))) p.Cthm(m) = cthm;
+    if (!(irf && r.Irf_Rpolarz(m))) p.Rpolarz(m) = rpolarz;
+
+    if (p.muR(1, m) < 0.0f) {
+        p.Iabscor(m) = 4;
+        p.muR(1, m) = -p.muR(1, m);
+    } else if (p.muR(1, m) > 1.0e-4f) {
+        p.Iabscor(m) = p.Ilo(m) == 2 ? 1 : 2;
+    }
+    Real& weight = p.Lambda_Weight(2, m);
+    if (weight < 0.0f) {
+        p.Ratio_Negative(m) = 1;
+        weight = -weight;
+    } else {
+        p.Ratio_Negative(m) = 0;
+    }
+    p.Lambda_Weight(1, m) = 1.0f;
+    if (weight > 0.0f && weight < 1.0f && p.muR(2, m) < 1.0e-9f) p.muR(2, m) = p.muR(1, m);
+    if (p.Wdt(m) < 3.0f) p.Wdt(m) = 3.0f;
+    Read_Vary_Fix_Lines(m);
+    if (Vary_Has(m, "ratio")) {
+        job.Globals.Pattern_Par(13, m) = weight;
+        job.Globals.Pattern_Par_Code(13, m) = 1.0f;
+    }
+    return true;
+}
+
+// The range line values of pattern m: as read, or raised to what the resolution file set.
+void Store_Range(int m, const float (&v)[5])
+{
+    Pattern_Setup& p = Job().Patterns;
+    Real* fields[5] = {&p.Thmin(m), &p.Step(m), &p.Thmax(m), &p.PSD(m), &p.Sent0(m)};
+    for (int k = 0; k < 5; ++k)
+        *fields[k] = p.Res(m) == 0 ? v[k] : std::max(v[k], *fields[k]);
+}
+
+bool In_Excluded_Region(int m, Real x)
+{
+    const Pattern_Setup& p = Job().Patterns;
+    for (int w = 1; w <= p.Nex(m); ++w)
+        if (p.Excl_Low(w, m) <= x && x <= p.Excl_High(w, m)) return true;
+    return false;
+}
+
+bool Read_Background_Of(int m)
+{
+    Job_Model& job = Job();
+    Pattern_Setup& p = job.Patterns;
+    Pattern_Globals& g = job.Globals;
+    if (p.Bkpos(m) <= 0.0f) p.Bkpos(m) = (p.Thmax(m) - p.Thmin(m)) * 0.5f;
+    if (p.Int(m)) return true;
+    const Integer nba = p.Nba(m);
+    if (nba >= 2 && (p.Bkg_Sign(m) == 1 || nba >= 6)) {
+        for (int w = 1; w <= nba; ++w) {
+            if (!Read_Pcr_Values("fff", {p.Bkg_Pos(w, m), g.Pattern_Par(13 + w, m), g.Pattern_Par_Code(13 + w, m)}))
+                return false;
+            if (std::abs(g.Pattern_Par_Code(13 + w, m)) > 0.5f) p.Bkg_Refined(m) = true;
+        }
+    }
+    if (p.Nex(m) >= 1)
+        for (int w = 1; w <= p.Nex(m); ++w)
+            if (!Read_Pcr_Values("ff", {p.Excl_Low(w, m), p.Excl_High(w, m)})) return false;
+    if (Vary_Has(m, "backgd")) {
+        for (int w = 1; w <= nba; ++w) {
+            Real& code = g.Pattern_Par_Code(13 + w, m);
+            if (!In_Excluded_Region(m, p.Bkg_Pos(w, m)) && std::abs(code) < 0.05f) code = 1.0f;
+        }
+        p.Bkg_Refined(m) = true;
+    }
+    if (Fix_Has(m, "backgd")) {
+        for (int w = 1; w <= nba; ++w) g.Pattern_Par_Code(13 + w, m) = 0.0f;
+        p.Bkg_Refined(m) = false;
+    }
+    return true;
+}
+
+bool Read_Scattering_Entries(int m)
+{
+    Pattern_Setup& p = Job().Patterns;
+    const Integer nsc = p.Nsc(m);
+    for (int w = 1; w <= std::abs(nsc); ++w) {
+        if (!Read_Pcr_Values("4ffi", {p.Scat_Name(w, m), p.Scat_Value(1, w, m), p.Scat_Value(2, w, m), p.Scat_Type(w, m)}))
+            return false;
+        const Integer job = std::abs(p.Job(m));
+        if (job != 1 && job != 3 && p.Scat_Type(w, m) == 0) halvane::strings::L_Case_In_Place(p.Scat_Name(w, m).value);
+        if (p.Scat_Type(w, m) == 0 || p.Scat_Type(w, m) == 2) continue;
+        if (nsc < 0) {
+            // A table of (x, f) rows ended by the mark -100, kept but not counted.
+            int k = 1;
+            for (; k < N_FORM; ++k) {
+                if (!Read_Pcr_Values("ff", {p.Scat_X(k, w, m), p.Scat_Coef(k, w, m)})) return false;
+                if (std::abs(p.Scat_X(k, w, m) + 100.0f) < 1.0e-4f) break;
+            }
+            p.Scat_Count(w, m) = k == N_FORM ? N_FORM - 1 : k - 1;
+        } else {
+            // Coefficient lines; those whose third value is zero carry an extra (x, y) pair.
+            for (int k = 1;; ++k) {
+                if (!Read_Pcr_Values("fffffffff", {p.Scat_Coef(1, w, m), p.Scat_Coef(2, w, m), p.Scat_Coef(3, w, m),
+                                                   p.Scat_Coef(4, w, m), p.Scat_Coef(5, w, m), p.Scat_Coef(6, w, m),
+                                                   p.Scat_Coef(7, w, m), p.Scat_Coef(8, w, m), p.Scat_Coef(9, w, m)}))
+                    return false;
+                if (std::abs(p.Scat_Coef(3, w, m)) > 1.0e-6f) break;
+                if (k == N_FORM) {
+                    Set_Pcr_Error({" Too many scattering factor entries "});
+                    return false;
+                }
+                p.Scat_Extra_X(k, m) = p.Scat_Coef(1, w, m);
+                p.Scat_Extra_Y(k, m) = p.Scat_Coef(2, w, m);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Read_Instrument_Lines()
+{
+    Job_Model& job = Job();
+    const Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    if (f.Cry != 0 && p.Uni(1) != 10) {
+        for (int m = 1; m <= NPATT; ++m) {
+            p.Lambda_Weight(1, m) = 1.0f;
+            p.Lambda_Weight(2, m) = 0.0f;
+        }
+        return true;
+    }
+    for (int m = 1; m <= f.N_Patterns; ++m) {
+        bool ok = true;
+        if (p.Int(m)) {
+            if (p.Uni(m) == 10) Read_Laue_Files(m);
+        } else if (p.Uni(m) == 1 || p.Uni(m) == 2) {
+            ok = Read_Short_Instrument_Line(m);
+        } else if (p.Uni(m) == 10) {
+            Read_Laue_Files(m);
+        } else {
+            ok = Read_Wavelength_Line(m);
+        }
+        if (!ok || Pcr_Failed()) return false;
+    }
+    return true;
+}
+
+bool Read_Range_Lines()
+{
+    Job_Model& job = Job();
+    Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    if (f.Single_Pattern_Layout && f.N_Patterns == 1) {
+        float v[5] = {};
+        if (!Read_Pcr_Values("iffffffffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl, v[0], v[1], v[2], v[3], v[4]}))
+            return false;
+        if (p.Uni(1) != 10) Store_Range(1, v);
+    } else {
+        if (!Read_Pcr_Values("ifffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl})) return false;
+        for (int m = 1; m <= f.N_Patterns; ++m) {
+            if (p.Int(m)) continue;
+            float v[5] = {};
+            if (!Read_Pcr_Values("fffff", {v[0], v[1], v[2], v[3], v[4]})) return false;
+            Store_Range(m, v);
+        }
+    }
+    if (f.Eps < 0.001f) f.Eps = 0.01f;
+    if (f.NCY < 2) f.NCY = 1;
+    return true;
+}
+
+bool Read_Background_Points()
+{
+    const Job_Flags& f = Job().Flags;
+    if (f.Cry != 0) return true;
+    for (int m = 1; m <= f.N_Patterns; ++m)
+        if (!Read_Background_Of(m)) return false;
+    return true;
+}
+
+bool Read_Scattering_Factors()
+{
+    const Job_Flags& f = Job().Flags;
+    for (int m = 1; m <= f.N_Patterns; ++m)
+        if (!Read_Scattering_Entries(m)) return false;
+    return true;
+}
+
+void Read_Plot_Line()
+{
+    Job_Model& job = Job();
+    Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    f.Pattern_To_Plot = 1;
+    p.Plot_Min(1) = p.Thmin(1);
+    p.Plot_Max(1) = p.Thmax(1);
+    std::string line;
+    while (Read_Pcr_Raw_Line(line, true)) {
+        if (text::Index(line, "Pattern to plot") == 0) continue;
+        if (!Read_Pcr_Raw_Line(line, true)) break;
+        float low = 0, high = 0;
+        int pattern = 0;
+        // A plot pattern outside the job's patterns keeps the defaults.
+        if (io::Read_List_Internal(line, {low, high, pattern}) == 0 && pattern >= 1 && pattern <= f.N_Patterns) {
+            f.Pattern_To_Plot = pattern;
+            p.Plot_Min(pattern) = low;
+            p.Plot_Max(pattern) = high;
+            if (f.N_Patterns == 1) f.Pattern_To_Plot = 1;
+        }
+        break;
+    }
+    if (f.N_Patterns == 1 && f.Cry != 0 && job.Phases.Irf(1, 1) == 0) job.Phases.Irf(1, 1) = 4;
+    if (f.Pattern_To_Plot == 0) f.Pattern_To_Plot = 1;
+    if (p.Ls2(f.Pattern_To_Plot) == 0) p.Ls2(f.Pattern_To_Plot) = 4;
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,635 @@
+// The constant-wavelength pair: each reflection prepared once with its profile over its window,
+// each point summed from the prepared reflections, with the derivatives by the chain rule.
+#include "refinement/engine/cycle/cw_pattern.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "refinement/engine/cycle/background.h"
+#include "refinement/engine/cycle/cw_peak_shape.h"
+#include "refinement/engine/cycle/cycle_stages.h"
+#include "refinement/engine/cycle/normal_equations.h"
+#include "refinement/engine/cycle/point_weight.h"
+#include "refinement/engine/cycle/profile_derivatives.h"
+#include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/cycle/reflection_ordering.h"
+#include "refinement/engine/job/irefs.h"
+#include "refinement/engine/peak_shapes/pseudo_voigt.h"
+#include "refinement/engine/reflections/bragg_shift.h"
+#include "refinement/engine/reflections/preferred_orientation.h"
+#include "refinement/engine/reflections/size_broadening.h"
+#include "refinement/engine/reflections/strain_broadening.h"
+#include "refinement/engine/structure_factors/structure_factors.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+using R = Param_Role;
+
+constexpr Real Deg = 57.29578f;
+constexpr Real Fixed_Width = 1.0e-10f;
+
+// What the points need of one prepared reflection, in its ring slot.
+struct Ring_Slot {
+    Integer k = 0, n = 0;         // the reflection held; 0: nothing to sum
+    Integer lo = 1, hi = 0;       // the points of its window
+    Real area = 0.0f;             // FF CORR Scale REFS(k, 3)
+    std::vector<CW_Role_Factors> g;  // per point of the window
+    std::vector<unsigned char> inside;
+    std::vector<Real> d;          // DERSTO times REFS(k, 3)
+    std::vector<Role_Entry> entries;
+};
+
+std::vector<Ring_Slot>& Ring()
+{
+    static std::vector<Ring_Slot> ring;
+    return ring;
+}
+
+// The widths of the reflection as prepared: which of them were repaired.
+struct Width_State {
+    bool hg_fixed = false, hl_fixed = false, hr_fixed = false;
+    TCH_Peak_Widths tch;
+};
+
+Integer Atom_Offset(Integer p)
+{
+    Integer offset = 0;
+    for (Integer q = 1; q < p; ++q) offset += Job().Phases.Nat(q);
+    return offset;
+}
+
+bool Has_Magnetic_Atoms(Integer p)
+{
+    const Job_Model& m = Job();
+    const Integer offset = Atom_Offset(p);
+    for (Integer a = 1; a <= m.Phases.Nat(p); ++a)
+        if (offset + a <= NATS && m.Atoms.Mag(offset + a) != 0) return true;
+    return false;
+}
+
+// The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
+// value, its logarithmic derivative pd and, for the three-peak shape, its own derivatives.
+Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, Real pd, Real xr, Real delta,
+                                const Asymmetry_Terms& as, Real xi, const Width_State& ws)
+{
+    Role_Factors g{};
+    const Integer code = sh.code;
+    const Real a = as.a, H = sh.H;
+    const bool right = code == 11 && delta > 0.0f;
+    Real dpos = 0.0f, dH = 0.0f, dHR = 0.0f, deta = 0.0f, detaR = 0.0f, dwp = 0.0f, dwm = 0.0f, doff = 0.0f;
+    switch (code) {
+        case 4: {
+            // The three peaks move and widen together: their own sums, before the division by H.
+            Real d = 0.0f;
+            Profile_Code4_Derivative(n, 5, d);
+            dpos = d / H;
+            Profile_Code4_Derivative(n, 6, d);
+            dH = d / H - omega / H;
+            Profile_Code4_Derivative(n, 1, d);
+            deta = d / H;
+            Profile_Code4_Derivative(n, 2, d);
+            dwp = d / H;
+            Profile_Code4_Derivative(n, 3, d);
+            dwm = d / H;
+            Profile_Code4_Derivative(n, 4, d);
+            doff = d / H;
+            break;
+        }
+        case 11: {
+            // Each half has its own width and mixing; the normalisation holds both.
+            const Real hs = right ? sh.HR : H;
+            const Real dx = omega * pd;  // -d Omega / d xr
+            dpos = dx * 2.0f * delta / (hs * hs);
+            const Real dside = dx * 2.0f * xr / hs;
+            dH = (right ? 0.0f : dside) - omega * 0.25f * (1.0126586f * sh.eta + 2.128934f) / sh.norm;
+            dHR = (right ? dside : 0.0f) - omega * 0.25f * (1.0126586f * sh.eta_right + 2.128934f) / sh.norm;
+            const Real dmix = PV_Unit_Height_dEta(xr) / sh.norm;
+            deta = (right ? 0.0f : dmix) - omega * 0.25f * 1.0126586f * H / sh.norm;
+            detaR = (right ? dmix : 0.0f) - omega * 0.25f * 1.0126586f * sh.HR / sh.norm;
+            dH += xi * deta;  // the left eta grows with LorStr H
+            break;
+        }
+        case 9:
+        case 10:
+        case 13: break;  // time-of-flight shapes: nothing of a 2theta peak to move
+        default:
+            dpos = omega * pd * 2.0f * delta / (H * H);
+            dH = omega * (2.0f * pd * xr - 1.0f) / H;
+            if (code == 5) {
+                deta = PV_Unit_Area_dEta(xr) / H;
+                dH += xi * deta;
+            } else if (code == 6) {
+                const Pearson_VII_Constants& c = Job().Profile_Args.PVII(sh.phase, n);
+                const Real w = 1.0f + c.PVII_4W2 * xr;
+                deta = omega * (xr * c.PVII_DMCOEF / w + c.PVII_DLNC - std::log(w));
+            }
+            break;
+    }
+    const Real da_pos = as.floored ? 0.0f : as.dA_dz / H;
+    const Real da_h = as.floored ? 0.0f : as.dA_dz * as.z / H;
+    const Real gH2 = ws.hg_fixed ? 0.0f : (a * dH + omega * da_h) / (2.0f * H);
+    const Real gHR2 = code != 11 || ws.hr_fixed ? 0.0f : a * dHR / (2.0f * sh.HR);
+    Factor(g, R::Intensity) = omega * a;
+    Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = gH2;
+    Factor(g, R::Strain) = Factor(g, R::G_Size) = gH2 + gHR2;
+    Factor(g, R::Width_Right) = gHR2;
+    Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = a * dpos + omega * da_pos;
+    Factor(g, R::Eta) = Factor(g, R::Lor_Str) = a * deta;
+    Factor(g, R::X_Tan) = code == 4 ? a * dwp : a * deta;
+    Factor(g, R::Y_Cos) = code == 4 ? a * dwm : a * deta;
+    Factor(g, R::Eta_Right) = Factor(g, R::X_Right) = a * detaR;
+    Factor(g, R::Param_41) = code == 4 ? a * doff * sh.tan_theta * Deg : gH2;
+    Factor(g, R::Param_42) = code == 4 ? a * dwm * sh.tan_theta : gHR2;
+    Factor(g, R::Asym_Fa) = as.floored ? 0.0f : omega * as.Fa;
+    Factor(g, R::Asym_Fb) = as.floored ? 0.0f : omega * as.Fb;
+    return g;
+}
+
+void Repair_Message(std::string_view what, Real tth, Integer p, std::string_view fix)
+{
+    halvane::io::Write_Formatted(7, "(a,f8.3,a,i4,a)", {what, tth, " for phase no. ", p, fix});
+}
+
+}  // namespace
+
+Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2)
+{
+    Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), off = Atom_Offset(p), cen = ph.Cen(p);
+    const Integer ivk = m.Reflections.IHKL(k, n);
+    auto keep_magnetic = [&](Real v) { Magnetic_F2(k, n) = v; };
+    auto magnetic = [&]() {
+        Real v = 0.0f;
+        if (ph.Hel(p) == 2) Structure_Factors_Helical(n, k, p, nsym, nat, off, cen, h, s2, v);
+        else if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, v);
+        else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, v);
+        return v;
+    };
+    Real f2 = 0.0f, mag = 0.0f;
+    switch (const Integer jbt = ph.Jbt(p); jbt) {
+        case 0: Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 4: Structure_Factors_Rigid_Body(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 6: Structure_Factors_Modes(n, k, p, nsym, nat, off, cen, h, s2, f2); break;
+        case 15:
+        case -15:
+            Structure_Factors_Modulated(n, k, p, nsym, nat, off, cen, h, s2, f2);
+            if (ivk >= 1 && ivk <= N_EQ && m.Atoms.Mag_Vector_Used(p, ivk) != 0 && Has_Magnetic_Atoms(p)) {
+                Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                keep_magnetic(mag);
+                f2 += mag;
+            }
+            break;
+        case 10:
+        case -10:
+            if (ph.Isy(p) == 2) {
+                Structure_Factors_Nuc_Mag(n, k, p, nat, off, cen, h, s2, f2, mag);
+                keep_magnetic(mag);
+                f2 += mag;
+            } else if (ivk == 0) {
+                Structure_Factors(n, k, p, nsym, nat, off, cen, h, s2, f2);
+                if (Has_Magnetic_Atoms(p) && ph.Nvk(p) == 0) {
+                    if (ph.Isy(p) == -2) Structure_Factors_Mag_Basis(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                    else Structure_Factors_Mag(n, k, p, nsym, nat, off, cen, h, s2, mag);
+                    keep_magnetic(mag);
+                    f2 += mag;
+                }
+            } else {
+                f2 = magnetic();
+                keep_magnetic(f2);
+            }
+            break;
+        case -6:
+            Structure_Factors_Mag_Modes(n, k, p, nat, off, cen, h, s2, f2, mag);
+            keep_magnetic(mag);
+            f2 += mag;
+            break;
+        case 5:
+        case -5: Structure_Factors_Conical(n, k, p, nsym, nat, off, cen, h, {f.h, f.k, f.l}, s2, f2); break;
+        case 2:
+        case -2:
+        case 3:
+        case -3: f2 = m.Reflections.FF(k, n); break;
+        case 1:
+        case -1: f2 = magnetic(); break;
+        default: break;
+    }
+    return f2;
+}
+
+Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h, Real s2)
+{
+    switch (Job().Phases.Jbt(p)) {
+        case 2:
+        case -2:
+        case 3:
+        case -3: return 0.0f;  // F^2 held by profile matching
+        default: break;
+    }
+    // Without refined parameters the routine forms no atom derivatives: cheaper, and DERIV
+    // untouched (cleared anyway, for the kinds that might not look).
+    Job_Model& m = Job();
+    const Integer npar = m.Flags.N_Refined_Params;
+    m.Flags.N_Refined_Params = 0;
+    const Real e = 0.01f * s2;
+    const Real up = Squared_Structure_Factor(k, n, p, f, h, s2 + e);
+    const Real down = Squared_Structure_Factor(k, n, p, f, h, s2 - e);
+    m.Flags.N_Refined_Params = npar;
+    auto& D = m.Refined.DERIV;
+    if (D.allocated()) D.fill(0.0f);
+    return static_cast<Real>((static_cast<double>(up) - down) / (8.0 * e));  // dQ = 4 ds^2
+}
+
+Effective_Reflection Effective_Indices(Integer k, Integer n, Integer p, const Irefs_Fields& f, const Quadratic_Form& M)
+{
+    const Job_Model& m = Job();
+    Effective_Reflection e;
+    e.h = {static_cast<Real>(f.h), static_cast<Real>(f.k), static_cast<Real>(f.l)};
+    e.ivk = m.Reflections.IHKL(k, n);
+    e.satellite = e.ivk >= 1 && e.ivk <= std::min<Integer>(m.Phases.Nvk(p), N_EQ) && !m.Phases.Shubnikov_Group(p);
+    auto& h = e.h;
+    if (e.satellite)
+        for (int c = 0; c < 3; ++c) h[static_cast<std::size_t>(c)] += m.Phases.Kvec(p, e.ivk, c + 1);
+    e.Q = M[0][0] * h[0] * h[0] + M[1][1] * h[1] * h[1] + M[2][2] * h[2] * h[2] + M[1][2] * h[1] * h[2] +
+          M[0][2] * h[0] * h[2] + M[0][1] * h[0] * h[1];
+    return e;
+}
+
+Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f,
+                                                  const std::array<Real, 3>& h, Real s2, bool slope)
+{
+    const Real f2_slope = slope ? F2_Slope(k, n, p, f, h, s2) : 0.0f;
+    Reflection_F2 r;
+    r.F2 = Squared_Structure_Factor(k, n, p, f, h, s2);
+    Job().Reflections.FF(k, n) = r.F2;
+    r.log_slope = r.F2 > 0.0f ? f2_slope / r.F2 : 0.0f;
+    return r;
+}
+
+Real& Magnetic_F2(Integer k, Integer n)
+{
+    // Its own store: the tail of the background column would collide with the background and
+    // index below 1 when MaxREFLX >= MaxPOINT.
+    static std::vector<Real> store;
+    static Real none = 0.0f;
+    const Integer maxreflx = std::max<Integer>(Job().Dimensions.MaxREFLX, 1);
+    if (k < 1 || k > maxreflx || n < 1 || n > NPATT) return none = 0.0f;
+    const std::size_t size = static_cast<std::size_t>(maxreflx) * NPATT;
+    if (store.size() != size) store.assign(size, 0.0f);
+    return store[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(maxreflx) + static_cast<std::size_t>(k - 1)];
+}
+
+CW_Counts& CW_Pattern_Counts()
+{
+    static CW_Counts counts;
+    return counts;
+}
+
+void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
+{
+    Job_Model& m = Job();
+    CW_Counts& counts = CW_Pattern_Counts();
+    ++counts.reflections;
+    Integer s = 0;
+    Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
+    auto& D = m.Refined.DERIV;
+
+    Pattern_Reflections& rf = m.Reflections;
+    const Pattern_Setup& ps = m.Patterns;
+    const Irefs_Fields f = Unpack_Irefs(rf.IREFS(k, n));
+    const Integer p = f.Phase, w = f.Wavelength == 2 ? 2 : 1;
+    if (m.Phases.Contributes(p, n) == 0) return;
+    const Integer npar = m.Flags.N_Refined_Params;
+    const bool deriv = npar > 0;
+    const bool point_derivs = deriv && std::abs(ps.Job(n)) < 2;
+    const Phase_Pattern_Params& pp = m.Phase_Params;
+    auto par = [&](Integer j) { return pp.Phase_Par(p, j, n); };
+    const Integer code = m.Phases.Npr(p, n);
+    const Integer su = w == 2 && ps.Ratio_Negative(n) == 1 ? 43 : 3;
+    const Real U = par(su), V = par(su + 1), W = par(su + 2), gsize = par(34);
+    const Quadratic_Form M = Metric_Form(p, n);
+
+    // The five corrections of a special reflection.
+    const Integer K = rf.SPEC_REF(k, n) ? rf.ICOD(k, n) : 0;
+    const bool special = K >= 1 && K + 4 <= MPAR;
+    const Real sp_hg2 = special ? par(K) : 0.0f, sp_hl = special ? par(K + 1) : 0.0f;
+    const Real sp_shift = special ? par(K + 2) : 0.0f, sp_u = special ? par(K + 3) : 0.0f;
+    const Real sp_y = special ? par(K + 4) : 0.0f;
+
+    // Effective indices: a satellite adds its propagation vector.
+    const Effective_Reflection e = Effective_Indices(k, n, p, f, M);
+    std::array<Real, 3> h = e.h;
+    const Integer ivk = e.ivk;
+    const bool satellite = e.satellite;
+    const Real Q = e.Q;
+    const Real lambda = w == 2 ? ps.Lambda2(n) : ps.Lambda1(n);
+    const Real sin2 = Q * lambda * lambda / 4.0f;
+    // Beyond the wavelength's limit (and at theta = 90 degrees) the reflection has no peak.
+    if (!(sin2 > 0.0f) || !(sin2 < 1.0f)) return;
+    const Real cos2 = 1.0f - sin2, tan2 = sin2 / cos2;
+    const Real t = std::sqrt(tan2), c = std::sqrt(cos2), sn = std::sqrt(sin2);
+    const Real theta = std::atan(t);
+    const Real s2t = 2.0f * sn * c, c2t = 1.0f - 2.0f * sin2;
+    const Real T2 = s2t / c2t;
+    m.Refined.TANN(s) = t;
+    m.Refined.TANN2(s) = T2;
+
+    // Layered structure: broadening of the reflections off the stacking axis.
+    Real L = 0.0f;
+    if (const Integer axis = m.Phases.Layer_Axis(p); axis >= 1 && axis <= 3) {
+        const Integer i1 = axis - 1, i2 = axis % 3, i3 = (axis + 1) % 3;
+        const bool off_axis = std::lround(h[static_cast<std::size_t>(i2)]) != 0 || std::lround(h[static_cast<std::size_t>(i3)]) != 0;
+        const Real star = m.Phases.Phase_Cell(p).Recip_Lengths[static_cast<std::size_t>(i1)];
+        if (off_axis) L = lambda * 114.59155f * (h[static_cast<std::size_t>(i1)] * star * star / std::sqrt(Q)) / c;
+    }
+
+    // Microstructure: strain variance, size term, hkl-dependent shift.
+    Model_Derivatives Ds{}, Dz{}, Dt{};
+    Real S = 0.0f, Ls = 0.0f, ts = 0.0f;
+    STRAIN(n, k, h[0], h[1], h[2], p, S, Q, M, deriv ? &Ds : nullptr);
+    Size_Broadening(n, k, w, h[0], h[1], h[2], p, Ls, Q, M, deriv ? &Dz : nullptr);
+    const Real xi = par(33), X = par(15), Y = par(16);
+    const Real ds = std::sqrt(std::abs(S));
+    Real Up = U + S, Xp = 0.0f, Yp = 0.0f;
+    if (code == 7) {
+        m.Refined.HSS(s) = ds;
+        Xp = xi * ds + X;
+        Yp = sp_y + Ls + Y;
+        Up = U + sp_u + S * (1.0f - xi) * (1.0f - xi);
+    }
+    Bragg_Shift(n, k, w, h[0], h[1], h[2], p, t, ts, Q, M, deriv ? &Dt : nullptr);
+
+    const Real tth = 2.0f * theta * Deg;
+    rf.REFS(k, 2, n) = sp_shift + ts + tth;
+    rf.REFS(k, 4, n) = 1.0f / std::sqrt(Q);
+    const Real P = rf.REFS(k, 2, n);
+
+    // Widths.
+    const Real displaced = P + m.Globals.Pattern_Par(2, n) * (Cos2T_Shift(n) ? c2t : c) + m.Globals.Pattern_Par(3, n) * s2t;
+    const bool shp1 = code == 11 && displaced <= 90.0f, shp2 = code == 11 && !shp1;
+    Width_State ws;
+    Real HG2 = Up * tan2 + V * t + W + rf.GGI(k, n) + sp_hg2 + gsize / cos2 + L * L;
+    if (shp1) HG2 += par(41) / tan2;
+    if (HG2 < 0.0f) {
+        Repair_Message(" => Square of FWHM(G) < 0 at 2theta: ", P, p, " -> Fixing to HG=1.0e-10");
+        rf.HALFG(k, n) = Fixed_Width;
+        neg_g = ws.hg_fixed = true;
+    } else {
+        rf.HALFG(k, n) = std::sqrt(HG2);
+    }
+    Real H = rf.HALFG(k, n);
+    if (code == 7) {
+        const Real HL = sp_hl + rf.CCI(k, n) + Xp * t + Yp / c;
+        if (HL < 0.0f) {
+            Repair_Message(" => Lorentzian FWHM < 0 at 2theta: ", P, p, " -> Fixing to HL=1.0e-10");
+            rf.HALFL(k, n) = Fixed_Width;
+            neg_l = ws.hl_fixed = true;
+        } else {
+            rf.HALFL(k, n) = HL;
+        }
+        Real eta = 0.0f;
+        TCH_FWHM_Eta(rf.HALFG(k, n), rf.HALFL(k, n), H, eta);
+        rf.GAM(k, n) = eta;
+    }
+    if (code == 11) {
+        Real HR2 = (par(46) + S) * tan2 + par(47) * t + par(48) + gsize / cos2;
+        if (shp2) HR2 += par(42) / tan2;
+        ws.hr_fixed = HR2 < 0.0f;
+        rf.HALFL(k, n) = ws.hr_fixed ? Fixed_Width : std::sqrt(HR2);
+    }
+    rf.REFS(k, 1, n) = H;
+
+    // Intensity.
+    const Param_Role_Table& table = Parameter_Roles(p, n);
+    const bool angle_paths = point_derivs && table.Angle_Refined;
+    const Reflection_F2 r2 =
+        Reflection_Squared_Structure_Factor(k, n, p, f, h, Q / 4.0f, angle_paths && table.Cell_Refined);
+    Real F2 = r2.F2;
+    const Real f2_log_slope = r2.log_slope;
+    Preferred_Orientation_CW(n, w, k, p, Q, Q / 4.0f, h, M, sin2, F2, deriv ? 1 : 0);
+    const Real I = F2, scale = par(1), IS = I * scale;
+    const CW_Peak_Shape shape = Set_CW_Peak_Shape(k, n, t, T2);
+
+    if (deriv) {
+        // D(q) = I Scale d(quantity of q's role)/dq, each slot's derivative times its multiplier.
+        Reflection_Derivatives rd(npar, p, n, scale, 1.0f);
+        const Integer top = rd.Top();
+        // Quantities that move the Bragg position also move the displacement terms with it.
+        const Real IP = IS * shape.dpos_dtth;
+        rd.Slot(1, I);
+        if (const Integer model = pp.ModS(p); model == 1 || model == -1 || model == 2) {
+            rd.Slot(38, Dt[0] * IP);
+        } else if (model != 0) {
+            for (Integer j = 1; j <= 21; ++j) rd.Slot(63 + j, Dt[static_cast<std::size_t>(j - 1)] * IP);
+        }
+        // d(2theta)/dQ in degrees: 57.29578 lambda^2 / (4 sin(theta) cos(theta)).
+        const Real fq = IS * Deg * lambda * lambda / (4.0f * sn * c);
+        rd.Q_Paths(h, M, satellite, ivk, fq);
+        rd.Slot(su, IS * tan2);
+        rd.Slot(su + 1, IS * t);
+        rd.Slot(su + 2, IS);
+        rd.Slot(34, IS / cos2);
+        if (code == 7) {
+            for (Integer j = 1; j <= 15; ++j) rd.Slot(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)]);
+            rd.Slot(33, IS);
+            rd.Slot(15, IS * t);
+            rd.Slot(16, IS / c);
+            for (Integer j = 1; j <= 9; ++j) rd.Slot(50 + j, IS * Dz[static_cast<std::size_t>(j - 1)] / c);
+            if (shape.asym_on) {
+                rd.Slot(41, IS);
+                rd.Slot(42, IS);
+            }
+        } else {
+            for (Integer j = 1; j <= 15; ++j) rd.Slot(17 + j, IS * Ds[static_cast<std::size_t>(j - 1)] * tan2);
+            if (code == 11) {
+                rd.Slot(46, IS * tan2);
+                rd.Slot(47, IS * t);
+                rd.Slot(48, IS);
+                rd.Slot(49, IS);
+                rd.Slot(50, IS * P);
+                if (shp1) rd.Slot(41, IS / tan2);
+                if (shp2) rd.Slot(42, IS / tan2);
+            }
+            if (code == 4 || code == 5 || code == 6 || code == 11 || code == 12) rd.Slot(17, IS);
+            if (code == 5 || code == 11 || code == 12) rd.Slot(33, IS * H);
+            if (code == 4) {
+                rd.Slot(15, IS);
+                rd.Slot(16, IS);
+                rd.Slot(41, IS);
+                rd.Slot(42, IS);
+            } else if (code == 5 || code == 11 || code == 12) {
+                rd.Slot(15, IS * P);
+            } else if (code == 6) {
+                rd.Slot(15, IS * 100.0f / P);
+                rd.Slot(16, IS * 10000.0f / (P * P));
+            }
+            if (code == 12 && shape.asym_on) {
+                rd.Slot(41, IS);
+                rd.Slot(42, IS);
+            }
+        }
+        if (special) {
+            rd.Slot(K, IS);
+            rd.Slot(K + 2, IS * shape.dpos_dtth);
+            if (code == 7) {
+                rd.Slot(K + 1, IS);
+                rd.Slot(K + 3, IS * tan2);
+                rd.Slot(K + 4, IS / c);
+            }
+        }
+        rd.Global(1, IS);
+        rd.Global(2, IS * shape.disp_cos);
+        rd.Global(3, IS * shape.disp_sin);
+        rd.Global(9, IS * 114.59155f * t / lambda);
+        rd.Slot(95, IS);
+        rd.Slot(96, IS * shape.disp_cos);
+        rd.Slot(97, IS * shape.disp_sin);
+        if (shape.asym_on) {
+            rd.Slot(14, -IS / t);
+            rd.Slot(35, -IS / t);
+            rd.Slot(36, -IS / T2);
+            rd.Slot(37, -IS / T2);
+        }
+        auto& ring_d = m.Refined.DERSTO;
+        for (Integer q = 1; q <= top; ++q) ring_d(s, q) = D(q);
+    }
+
+    // The profile over the points its window reaches, with the role factors of each.
+    const Real refs3 = rf.REFS(k, 3, n);
+    slot.area = IS * refs3;
+    slot.d.clear();
+    slot.entries.clear();
+    if (point_derivs) {
+        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
+        slot.d.resize(static_cast<std::size_t>(top));
+        for (Integer q = 1; q <= top; ++q) slot.d[static_cast<std::size_t>(q - 1)] = D(q) * refs3;
+        Special_Roles sr;
+        if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
+        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, slot.d, slot.entries);
+    }
+    if (code == 7) {
+        ws.tch.HG = rf.HALFG(k, n);
+        ws.tch.HL = rf.HALFL(k, n);
+        ws.tch.HG_fixed = ws.hg_fixed;
+        ws.tch.HL_fixed = ws.hl_fixed;
+        TCH_Derivatives(ws.tch.HG, ws.tch.HL, H, ws.tch.dH_dHG, ws.tch.dH_dHL, ws.tch.deta_dHG, ws.tch.deta_dHL);
+        ws.tch.t = t;
+        ws.tch.S = S;
+        ws.tch.xi = xi;
+    }
+    // The paths of the Bragg angle, per degree of 2theta.
+    Angle_Chain chain;
+    if (angle_paths) {
+        constexpr Real r = 1.0f / 114.59155f;  // d theta / d 2theta, theta in radians
+        const Real sec2 = 1.0f / cos2;
+        chain.pos = shape.dpos_dtth;
+        chain.hg2 = r * ((2.0f * Up * t + V) * sec2 + 2.0f * gsize * t / cos2);
+        if (shp1) chain.hg2 -= r * 2.0f * par(41) * sec2 / (tan2 * t);
+        if (code == 7) chain.hl = r * (Xp * sec2 + Yp * t / c);
+        if (code == 11) {
+            chain.hr2 = r * ((2.0f * (par(46) + S) * t + par(47)) * sec2 + 2.0f * gsize * t / cos2);
+            if (shp2) chain.hr2 -= r * 2.0f * par(42) * sec2 / (tan2 * t);
+            chain.eta_r = par(50);
+        }
+        if (code == 5 || code == 11 || code == 12) chain.eta = X;
+        if (code == 6) chain.eta = -100.0f * X / (P * P) - 20000.0f * Y / (P * P * P);
+        if (code == 4) {
+            chain.off4 = r * par(41) * sec2 / t;  // the offset P41 tan(theta): P41's factor has tan(theta)
+            chain.wm4 = r * par(42) * sec2;
+        }
+        if (shape.asym_on) {
+            // A = (A1 Fa + A2 Fb) / tan(theta) + (A3 Fa + A4 Fb) / tan(2theta)
+            const Real dct = r / sin2, dc2t = r * 2.0f / (s2t * s2t);
+            chain.fa = shape.asym[0] * dct + shape.asym[2] * dc2t;
+            chain.fb = shape.asym[1] * dct + shape.asym[3] * dc2t;
+        }
+        chain.f2 = f2_log_slope * r * 4.0f * s2t / (lambda * lambda);
+    }
+    const Integer npts = ps.NPTS(n);
+    const Real wdt = ps.Wdt(n);
+    const Real width_right = code == 11 ? shape.HR : H;
+    slot.lo = 1;
+    slot.hi = 0;
+    if (H > 0.0f && std::isfinite(shape.pos) && npts >= 1) {
+        slot.lo = std::clamp<Integer>(Abscissa_To_Point(n, shape.pos - wdt * H) - 1, 1, npts);
+        slot.hi = std::clamp<Integer>(Abscissa_To_Point(n, shape.pos + wdt * width_right) + 1, 1, npts);
+    }
+    const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
+    slot.g.resize(count);
+    slot.inside.assign(count, 0);
+    Profile_Arguments& a = m.Profile_Args;
+    const Real wdt2 = wdt * wdt;
+    for (Integer i = slot.lo; i <= slot.hi; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i - slot.lo);
+        const Real x = m.Points.TXV(i, n);
+        const Real delta = x - shape.pos;
+        const Real hs = code == 11 && delta > 0.0f ? shape.HR : H;
+        const Real xr = delta * delta / (hs * hs);
+        if (!(xr <= wdt2)) continue;
+        slot.inside[j] = 1;
+        a.Prof_Delta = delta;
+        a.Prof_X = x;
+        const Real omega = Profile_Function(n, code, xr, shape.pos);
+        ++counts.profile_points;
+        const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+        CW_Role_Factors& kept = slot.g[j];
+        if (!point_derivs) {
+            kept[0] = omega * as.a;
+            continue;
+        }
+        Role_Factors g;
+        if (code == 7 || code == 12) {
+            const Peak_Point pt = Block_Peak_Point(a, omega, H, as);
+            g = code == 7 ? TCH_Role_Factors(pt, ws.tch) : PV_Role_Factors(pt, xi, ws.hg_fixed);
+        } else {
+            g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);
+        }
+        if (angle_paths) Apply_Angle_Chain(g, chain);
+        std::copy_n(g.begin(), N_CW_Roles, kept.begin());
+    }
+    slot.k = k;
+    slot.n = n;
+}
+
+void Accumulate_Point_CW(Integer i, Integer n, Real x)
+{
+    Job_Model& m = Job();
+    CW_Counts& counts = CW_Pattern_Counts();
+    ++counts.points;
+    const bool calculate_only = std::abs(m.Patterns.Job(n)) >= 2;
+    Real* deriv = Cleared_Point_Derivatives(n);
+    const bool derivs = deriv != nullptr;
+    m.Profile_Args.Prof_X = x;
+
+    const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
+    const auto& ring = Ring();
+    const Integer maxoverl = static_cast<Integer>(ring.size());
+    Real yc = 0.0f;
+    if (first != 0 && maxoverl > 0) {
+        for (Integer k = first; k <= last; ++k) {
+            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
+            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+            const std::size_t j = static_cast<std::size_t>(i - r.lo);
+            if (!r.inside[j]) continue;
+            const CW_Role_Factors& g = r.g[j];
+            yc += r.area * g[0];
+            if (derivs && !r.d.empty()) {
+                Distribute_Role_Factors(r.d, g.data(), r.entries, deriv);
+                ++counts.derivative_points;
+            }
+        }
+    }
+    if (derivs) Add_Background_Derivatives(i, n, x, deriv);
+    m.Points.YC(i, n) = yc;
+    if (calculate_only) return;
+
+    Add_Point_Observation(i, n, yc);
+}
+
+}  // namespace bremtok::engine

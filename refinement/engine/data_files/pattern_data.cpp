@@ -1,0 +1,306 @@
+// The observed-pattern reader: opening, the format table, the common finishing and the shared pieces.
+#include "refinement/engine/data_files/pattern_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halvane/base/findfmt.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/messages.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/data_files/counter_column_files.h"
+#include "refinement/engine/data_files/gsas_reader.h"
+#include "refinement/engine/data_files/isis_reader.h"
+#include "refinement/engine/data_files/panalytical_text_files.h"
+#include "refinement/engine/data_files/step_scan_files.h"
+#include "refinement/engine/data_files/synchrotron_files.h"
+#include "refinement/engine/data_files/uxd_reader.h"
+#include "refinement/engine/data_files/xrdml_reader.h"
+#include "refinement/engine/data_files/xydata_reader.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/open_files.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace strings = halvane::strings;
+
+namespace {
+
+constexpr int Data_Unit = 4;
+constexpr int Listing = 7;
+constexpr std::size_t Data_Line_Length = 132;
+
+// The PANalytical formats are told apart by the extension, in the capitals accepted for each.
+void Panalytical_Dispatch(Integer n)
+{
+    const Text<6>& ext = Job().Patterns.Data_File_Ext(n);
+    io::Write_Formatted(Listing, "(a)", {"      Data from PANalytical formats"});
+    io::Write_Formatted(Listing, "(a,a)", {"      Extension:  ", ext});
+    auto any_of = [&](std::initializer_list<std::string_view> forms) {
+        return std::any_of(forms.begin(), forms.end(), [&](std::string_view f) { return text::Equal(ext.str(), f); });
+    };
+    if (any_of({".csv", ".CSV", ".Csv", ".CSv"})) Read_CSV_File(n);
+    else if (any_of({".udf", ".UDF", ".Udf", ".UDf"})) Read_UDF_File(n);
+    else if (any_of({".jcp", ".JCP", ".Jcp", ".JCp"})) Read_JCP_File(n);
+    else if (any_of({".XRDML", ".xrdml", ".Xrdml", ".XRdml", ".XRDml", ".XRDMl", ".xrdML"})) Read_XRDML_File(n);
+    else
+        Data_Stop(" => The extension '" + std::string(ext.trimmed()) +
+                  "' is none of the PANalytical formats (.csv, .udf, .jcp, .xrdml) of Ins=13");
+}
+
+// Keeps the file open when the next pattern names the same file and extension (its next bank).
+void Close_Or_Keep(Integer n)
+{
+    Job_Model& m = Job();
+    const Pattern_Setup& p = m.Patterns;
+    bool keep = false;
+    if (m.Flags.N_Patterns >= 2 && n < m.Flags.N_Patterns) {
+        const std::string here = std::string(p.Data_File_Name(n).trimmed()) + std::string(p.Data_File_Ext(n).trimmed());
+        const std::string next =
+            std::string(p.Data_File_Name(n + 1).trimmed()) + std::string(p.Data_File_Ext(n + 1).trimmed());
+        keep = here == next;
+    }
+    if (!keep) io::Close_Unit(Data_Unit);
+    m.Setup_Work.Data_File_Open = keep;
+}
+
+void Reduce_Points(Integer n)
+{
+    Pattern_Setup& p = Job().Patterns;
+    Pattern_Points& pt = Job().Points;
+    const Integer k = p.Ste(n);
+    if (k < 2) return;
+    const Integer kept = p.NPTS(n) / k;
+    if (kept < 1)
+        Data_Stop(io::Format("(a,i0,a,i0,a)", {" => The reduction factor Ste=", k, " leaves no point of the ",
+                                               p.NPTS(n), " points read"}));
+    p.NPTS(n) = kept;
+    p.Step(n) = static_cast<Real>(k) * p.Step(n);
+    p.Thmax(n) = p.Step(n) * static_cast<Real>(kept - 1) + p.Thmin(n);
+    for (Integer i = 2; i <= kept; ++i) {
+        const Integer j = 1 + (i - 1) * k;
+        pt.Y(i, n) = pt.Y(j, n);
+        pt.VAR(i, n) = pt.VAR(j, n);
+        pt.IWW(i, n) = pt.IWW(j, n);
+        pt.TXV(i, n) = pt.TXV(j, n);
+    }
+}
+
+void Finish_Pattern(Integer n)
+{
+    Job_Model& m = Job();
+    Pattern_Setup& p = m.Patterns;
+    Pattern_Points& pt = m.Points;
+    const Integer max_point = m.Dimensions.MaxPOINT;
+
+    Close_Or_Keep(n);
+    if (p.NPTS(n) < 1) Data_Stop(" => No data point was read from the intensity file");
+    Check_Finite_Points(n);
+    Reduce_Points(n);
+
+    // Only the points read count: the rows past them hold what earlier patterns or jobs left.
+    Real y_max = pt.Y(1, n);
+    for (Integer i = 2; i <= p.NPTS(n); ++i) y_max = std::max(y_max, pt.Y(i, n));
+    p.Ymax(n) = y_max;
+
+    for (Integer i = 1; i <= max_point; ++i) pt.YC(i, n) = 0.0f;
+
+    // The abscissa past the last point has no row when the pattern fills every row.
+    const Integer last = p.NPTS(n);
+    if (last < max_point)
+        pt.TXV(last + 1, n) = last >= 2 ? 2.0f * pt.TXV(last, n) - pt.TXV(last - 1, n) : pt.TXV(last, n) + p.Step(n);
+}
+
+}  // namespace
+
+void Data_Stop(std::string_view t)
+{
+    Error_Stop(t, true);
+    halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+}
+
+void Check_Point_Capacity(Integer count)
+{
+    const Integer max_point = Job().Dimensions.MaxPOINT;
+    if (count <= max_point) return;
+    io::Write_Formatted(Listing, "(a,i5,a,/,22x,i5,a)",
+                        {" => Program can handle", max_point, " points, ", count, " points were input"});
+    std::string line(80, ' ');
+    io::Write_Internal(line, "(a,i5,a,i5,a)",
+                       {" => Program can handle", max_point, " points, ", count, " points were input"});
+    Write_Message(line);
+    Data_Stop(" Too many points ");
+}
+
+void FindFMT_Failure_Stop()
+{
+    Write_Message(" Error reading a profile DATA file:");
+    const auto& msg = strings::FindFMT_Messages;
+    for (int i = 0; i < msg.Count; ++i) Write_Message(msg.Lines[static_cast<std::size_t>(i)].str());
+    Data_Stop(" Program interrupted");
+}
+
+void Write_DATT_Record(Integer n)
+{
+    const Job_Model& m = Job();
+    if (m.Flags.Rpa <= 0) return;
+    io::Write_Formatted(2, "(a,i8,i4,f12.2)", {"DATT ", m.Patterns.Pattern_Numor(n), m.Setup_Work.Data_Set_Number,
+                                                m.Patterns.TSAMP(n)});
+}
+
+void Apply_TSAMP_Keyword(std::string_view line, Integer n)
+{
+    const std::string padded = text::Pad(line, 132);
+    const std::size_t at = text::Index(padded, "TSAMP");
+    if (at == 0) return;
+    float t = 0.0f;
+    if (io::Read_List_Internal(std::string_view(padded).substr(at + 4), {t}) != 0) t = 0.0f;
+    Job().Patterns.TSAMP(n) = t;
+}
+
+std::span<Real> Point_Column(Table<Real, 2>& t, Integer n)
+{
+    return {&t(1, n), static_cast<std::size_t>(t.extent(1))};
+}
+
+bool Data_Lines::Next(std::string& line)
+{
+    std::string record;
+    if (io::Read_Record(Data_Unit, record) != 0) return false;
+    ++count;
+    line = record.size() < Data_Line_Length ? text::Pad(record, Data_Line_Length) : std::move(record);
+    return true;
+}
+
+void Data_Lines::Step_Back()
+{
+    io::Backspace_Unit(Data_Unit);
+    --count;
+}
+
+std::string Data_Lines::Required()
+{
+    std::string line;
+    if (!Next(line)) Format_Error_Stop();
+    return line;
+}
+
+std::string Read_Data_Title(Data_Lines& in, Integer n)
+{
+    io::Write_Formatted(Listing, "(a,/)", {" -> Heading of input data:"});
+    std::string title = in.Required();
+    Apply_TSAMP_Keyword(title, n);
+    return title;
+}
+
+void Format_Error_Stop()
+{
+    Data_Stop(" Error on Intensity file, check your instr parameter! ");
+}
+
+Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding)
+{
+    const Real points = (thmax - thmin) / step + rounding;
+    if (!(step != 0.0f) || !std::isfinite(points) || !(points >= 1.0f))
+        Data_Stop(io::Format("(a,3g14.6,a)", {" => The range line (", thmin, step, thmax,
+                                              ") of the intensity file gives no point"}));
+    if (points >= static_cast<Real>(Job().Dimensions.MaxPOINT) + 1.0f)
+        Check_Point_Capacity(points < 2.0e9f ? static_cast<Integer>(points) : 2000000000);
+    return static_cast<Integer>(points);
+}
+
+void Read_Free_Values(std::span<const io::In_Item> items)
+{
+    if (io::Read_List(Data_Unit, items) != 0) Format_Error_Stop();
+}
+
+void Read_Free_Range(Integer n)
+{
+    Pattern_Setup& p = Job().Patterns;
+    Read_Free_Values(std::vector<io::In_Item>{p.Thmin(n), p.Step(n), p.Thmax(n)});
+}
+
+void Constant_Step_Abscissae(Integer n)
+{
+    Pattern_Setup& p = Job().Patterns;
+    Pattern_Points& pt = Job().Points;
+    for (Integer i = 1; i <= p.NPTS(n); ++i) pt.TXV(i, n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
+}
+
+void Counting_Variances(Integer n)
+{
+    Pattern_Points& pt = Job().Points;
+    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n) > 1.0e-5f ? pt.Y(i, n) : 1.0f;
+}
+
+Integer Count_Line_Words(std::string_view t)
+{
+    const std::string adjusted = text::Adjust_Left(t);
+    const std::size_t last = text::Len_Trim(adjusted);
+    if (last < 2) return 1;
+    Integer count = 1;
+    for (std::size_t i = 1; i < last; ++i)
+        if (adjusted[i] != ' ' && adjusted[i - 1] == ' ') ++count;
+    return count;
+}
+
+void Check_Finite_Points(Integer n)
+{
+    const Pattern_Points& pt = Job().Points;
+    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i)
+        if (!std::isfinite(pt.TXV(i, n)) || !std::isfinite(pt.Y(i, n)) || !std::isfinite(pt.VAR(i, n)))
+            Data_Stop(io::Format("(a,i0,a)", {" => A value of point ", i, " of the intensity file is out of range"}));
+}
+
+void Read_Pattern_Data(Integer n)
+{
+    Job_Model& m = Job();
+    Pattern_Setup& p = m.Patterns;
+    Pattern_Points& pt = m.Points;
+    if (n < 1 || n > m.Flags.N_Patterns || !pt.TXV.allocated() || n > pt.TXV.extent(2))
+        Data_Stop(io::Format("(a,i0,a)", {" => Observed data asked for pattern ", n, ", which the job does not have"}));
+
+    p.Constant_Step(n) = 1;
+    p.Data_Norm_Factor(n) = 1.0f;
+    if (!m.Setup_Work.Data_File_Open) {
+        strings::Reset_FindFMT();
+        Open_Files(5, n, 1);
+        if (m.Error.Error_Flag) Data_Stop(m.Error.Error_Text.str());
+    }
+    io::Write_Formatted(Listing, "(/,a,/)", {" => Reading Intensity data  =>>"});
+    for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
+
+    switch (p.Ins(n)) {
+        case 0: Read_Free_Format_File(n); break;
+        case 1: Read_W4K_File(n); break;
+        case 2: Read_R7M_File(n); break;
+        case 3: Read_R7M_M73_File(n); break;
+        case 4: Read_BNBL_File(n); break;
+        case -4: Read_BNBL_Sets_File(n); break;
+        case 5: Read_Two_Axis_File(n); break;
+        case 6: Read_W4K_Add_File(n); break;
+        case 7: Read_V6_M73R_File(n); break;
+        case 8: Read_DMC_File(n); break;
+        case 9:
+            Read_UXD_File(n);
+            Constant_Step_Abscissae(n);
+            break;
+        case 10: Read_XYDATA_File(n); break;
+        case 11:
+        case -11: Read_Variable_Time_File(n); break;
+        case 12: Read_GSAS_File(n); break;
+        case 13: Panalytical_Dispatch(n); break;
+        case 14:
+        case -14: Read_ISIS_File(n); break;
+        default: Data_Stop(" Invalid INSTR parameter ");
+    }
+    Finish_Pattern(n);
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,177 @@
+// Socabim UXD files: the keyword heading, the data markers and the separated or blank-separated counts.
+#include "refinement/engine/data_files/uxd_reader.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "refinement/engine/data_files/pattern_data.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+constexpr int Listing = 7;
+
+enum class Marker { None, Counts, Cps, Two_Theta_Counts, Two_Theta_Cps };
+
+[[noreturn]] void Uxd_Stop()
+{
+    Data_Stop(" Error on Socabim UXD Intensity file, check your instr parameter! ");
+}
+
+[[noreturn]] void Uxd_Line_Stop(std::string_view what, int line)
+{
+    Data_Stop(io::Format("(a,a,a,i0)", {" => UXD intensity file: ", what, " at line ", line}));
+}
+
+Marker Data_Marker(std::string_view line)
+{
+    if (line.starts_with("_COUNTS")) return Marker::Counts;
+    if (line.starts_with("_CPS")) return Marker::Cps;
+    if (line.starts_with("_2THETACOUNTS")) return Marker::Two_Theta_Counts;
+    if (line.starts_with("_2THETACPS")) return Marker::Two_Theta_Cps;
+    return Marker::None;
+}
+
+// The number after the first "=" of a heading line (from column 1 when there is none);
+// false when that text is blank.
+template <typename T>
+bool Heading_Value(const std::string& line, int at, T& value)
+{
+    const std::size_t eq = line.find('=');
+    const std::string_view rest = std::string_view(line).substr(eq == std::string::npos ? 0 : eq + 1);
+    if (text::Len_Trim(rest) == 0) return false;
+    if (io::Read_List_Internal(rest, {value}) != 0) Uxd_Line_Stop("the heading value is not a number", at);
+    return true;
+}
+
+struct Heading {
+    Marker marker = Marker::None;
+    Real step_time = 0.0f;
+    bool has_step_time = false;
+};
+
+Heading Read_Heading(Integer n, Data_Lines& in)
+{
+    Pattern_Setup& p = Job().Patterns;
+    io::Write_Formatted(Listing, "(/,a,/)",
+                        {" => Reading intensity in a UXD file, the heading of the file is written below:"});
+    Heading h;
+    std::string line;
+    for (;;) {
+        if (!in.Next(line)) Uxd_Stop();
+        Apply_TSAMP_Keyword(line, n);
+        io::Write_Formatted(Listing, "(a,a)", {"    ", text::Trimmed(line)});
+        h.marker = Data_Marker(line);
+        if (h.marker != Marker::None) {
+            if (line.find('=') != std::string::npos && !in.Next(line)) Uxd_Stop();
+            return h;
+        }
+        if (line.starts_with("2THETA ") || line.starts_with("_START")) {
+            Heading_Value(line, in.count, p.Thmin(n));
+        } else if (line.starts_with("_STEPSIZE")) {
+            Heading_Value(line, in.count, p.Step(n));
+        } else if (line.starts_with("_STEPTIME")) {
+            if (Heading_Value(line, in.count, h.step_time)) h.has_step_time = true;
+        } else if (line.starts_with("_STEPCOUNT")) {
+            Integer count = 0;
+            if (Heading_Value(line, in.count, count)) {
+                p.NPTS(n) = count;
+                Check_Point_Capacity(count);
+            }
+        }
+    }
+}
+
+char Separator_Of(std::string_view line)
+{
+    for (const char c : {'\t', ';', ','})
+        if (line.find(c) != std::string_view::npos) return c;
+    return 0;
+}
+
+// The values of one data line (after its abscissa, when the file has a 2theta column).
+void Line_Values(const std::string& line, char separator, bool two_theta, int at, Real& x, std::vector<Real>& values)
+{
+    values.clear();
+    auto number = [&](std::string_view field) {
+        Real v = 0.0f;
+        if (io::Read_List_Internal(field, {v}) != 0) Uxd_Line_Stop("a value that is not a number", at);
+        return v;
+    };
+    if (separator != 0) {
+        std::vector<std::string_view> fields;
+        std::string_view rest = line;
+        for (std::size_t cut; (cut = rest.find(separator)) != std::string_view::npos; rest = rest.substr(cut + 1))
+            fields.push_back(rest.substr(0, cut));
+        if (text::Len_Trim(rest) > 0) fields.push_back(rest);  // a separator ending the line adds no value
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (two_theta && k == 0)
+                x = number(fields[0]);
+            else
+                values.push_back(number(fields[k]));
+        }
+        return;
+    }
+    const Integer words = Count_Line_Words(line) - (two_theta ? 1 : 0);
+    values.assign(static_cast<std::size_t>(std::max(words, 0)), 0.0f);
+    std::vector<io::In_Item> items;
+    if (two_theta) items.emplace_back(x);
+    for (Real& v : values) items.emplace_back(v);
+    if (items.empty()) return;
+    if (io::Read_List_Internal(line, items) != 0) Uxd_Line_Stop("a value that is not a number", at);
+}
+
+}  // namespace
+
+void Read_UXD_File(Integer n)
+{
+    Job_Model& m = Job();
+    Pattern_Setup& p = m.Patterns;
+    Pattern_Points& pt = m.Points;
+    const Integer limit = m.Dimensions.MaxPOINT;
+    Data_Lines in;
+    const Heading h = Read_Heading(n, in);
+    const bool two_theta = h.marker == Marker::Two_Theta_Counts || h.marker == Marker::Two_Theta_Cps;
+    if (h.marker == Marker::Two_Theta_Cps && !h.has_step_time)
+        Data_Stop(" => UXD intensity file: count rates (_2THETACPS) need the _STEPTIME line of the heading");
+
+    std::string line;
+    if (!in.Next(line)) Uxd_Stop();
+    in.Step_Back();
+    const char separator = Separator_Of(line);
+
+    Integer i = 0, beyond = 0;
+    std::vector<Real> values;
+    while (in.Next(line)) {
+        if (text::Len_Trim(line) == 0) continue;  // blank lines hold no count
+        Real x = 0.0f;
+        Line_Values(line, separator, two_theta, in.count, x, values);
+        if (values.empty()) continue;
+        const auto count = static_cast<Integer>(values.size());
+        if (beyond > 0 || count > limit - i) {  // counted for the report, never stored
+            beyond += count;
+            continue;
+        }
+        if (two_theta) pt.TXV(i + 1, n) = x;
+        for (const Real v : values) pt.Y(++i, n) = v;
+    }
+    if (beyond > 0) Check_Point_Capacity(i + beyond);
+
+    p.NPTS(n) = i;
+    p.Thmax(n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
+    if (h.marker == Marker::Two_Theta_Cps)
+        for (Integer j = 1; j <= i; ++j) pt.Y(j, n) = pt.Y(j, n) * h.step_time;
+    for (Integer j = 1; j <= i; ++j) pt.VAR(j, n) = pt.Y(j, n);
+    for (Integer j = 1; j <= limit; ++j)
+        if (pt.VAR(j, n) <= 1.0e-5f) pt.VAR(j, n) = 1.0f;
+}
+
+}  // namespace bremtok::engine

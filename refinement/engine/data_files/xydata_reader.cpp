@@ -1,0 +1,284 @@
+// X,Y,sigma data files: heading, points, scaling and the interpolation to a constant step.
+#include "refinement/engine/data_files/xydata_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "halvane/base/findfmt.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/interpolation.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/data_files/pattern_data.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace strings = halvane::strings;
+namespace mathgen = halvane::mathgen;
+
+namespace {
+
+constexpr int Unit = 4;
+constexpr int Listing = 7;
+constexpr Real Tiny = 1.0e-5f;
+constexpr Real Natural_End = 9.9e32f;
+constexpr std::size_t Line_Length = 132;
+
+// Lines of the file consumed so far, for the reports.
+struct Line_Reader {
+    int count = 0;
+
+    bool Next(std::string& line)
+    {
+        std::string record;
+        if (io::Read_Record(Unit, record) != 0) return false;
+        ++count;
+        line = text::Pad(record, Line_Length);
+        return true;
+    }
+
+    std::string Heading()
+    {
+        std::string line;
+        if (!Next(line))
+            Data_Stop(io::Format("(a,i0)", {" => The X,Y,sigma data file ends inside its heading, after line ", count}));
+        return line;
+    }
+
+    // Puts the last line back, so the next read gets it again.
+    void Step_Back()
+    {
+        io::Backspace_Unit(Unit);
+        --count;
+    }
+};
+
+[[noreturn]] void Line_Stop(std::string_view what, int line)
+{
+    Data_Stop(io::Format("(a,a,a,i0)", {" => X,Y,sigma data file: ", what, " at line ", line}));
+}
+
+struct Interpolation {
+    Integer kind = 0;
+    Real step = 0.0f;
+};
+
+// The INTER line, read again through FindFMT: scale factors, interpolation kind and step.
+Interpolation Read_Inter_Line(Line_Reader& in)
+{
+    Setup_Work_Tables& w = Job().Setup_Work;
+    in.Step_Back();
+    strings::Reset_FindFMT(in.count);
+    std::string line(Line_Length, ' '), format(Line_Length, ' ');
+    strings::FindFMT(Unit, line, "5ffif", format);
+    if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
+    ++in.count;
+    std::string word(5, ' ');
+    Interpolation r;
+    if (io::Read_Internal(line, format, {word, w.X_Factor, w.fac_y, r.kind, r.step}) != 0)
+        Line_Stop("unreadable INTER line", in.count);
+    if (!(w.X_Factor > 0.0f)) w.X_Factor = 1.0f;
+    if (!(w.fac_y > 0.0f)) w.fac_y = 1.0f;
+    if (!std::isfinite(w.X_Factor) || !std::isfinite(w.fac_y)) Line_Stop("a scale factor out of range", in.count);
+    io::Write_Formatted(Listing, "(a,f12.4)", {" -> Input X-values multiplied internally by ", w.X_Factor});
+    io::Write_Formatted(Listing, "(a,f12.4)", {" -> Input Y & Sigma-values multiplied internally by ", w.fac_y});
+    return r;
+}
+
+// The first line that gives two numbers is the first data line: it is put back.
+void Skip_To_Data(Line_Reader& in)
+{
+    std::string line;
+    for (;;) {
+        if (!in.Next(line)) Data_Stop(" => The X,Y,sigma data file holds no data point after its heading");
+        const std::string adjusted = text::Adjust_Left(line);
+        const std::string_view t = text::Trimmed(adjusted);
+        if (t == "!" || t == "#") continue;
+        float a = 0.0f, b = 0.0f;
+        if (io::Read_List_Internal(adjusted, {a, b}) == 0) {
+            in.Step_Back();
+            return;
+        }
+    }
+}
+
+Interpolation Read_Heading(Integer n, Line_Reader& in)
+{
+    Job_Model& m = Job();
+    Interpolation interp;
+    std::string line = in.Heading();
+    if (line.compare(0, 6, "XYDATA") != 0) {
+        io::Write_Formatted(Listing, "(a,/,a)",
+                            {" -> No recognizable heading in input data file X,Y,sigma",
+                             "    First 6 lines are considered as COMMENTS (except for TSAMP keyword)"});
+        io::Write_Formatted(Listing, "(a,a)", {" -> COMMENT: ", line});
+        for (int k = 0; k < 5; ++k) {
+            line = in.Heading();
+            Apply_TSAMP_Keyword(line, n);
+            io::Write_Formatted(Listing, "(a,a)", {" -> COMMENT: ", line});
+        }
+        return interp;
+    }
+
+    io::Write_Formatted(Listing, "(a,/)", {" => Heading of input data file X,Y,sigma"});
+    for (int k = 0; k < 5; ++k) {
+        line = in.Heading();
+        io::Write_Formatted(Listing, "(a,a)", {" -> ", line});
+        if (line.compare(0, 5, "INTER") == 0) {
+            interp = Read_Inter_Line(in);
+        } else if (line.compare(0, 4, "TEMP") == 0) {
+            float t = 0.0f;
+            if (io::Read_List_Internal(std::string_view(line).substr(4, 76), {t}) != 0) t = 0.0f;
+            m.Patterns.TSAMP(n) = t;
+            m.Setup_Work.Data_Set_Number = 1;
+            m.Patterns.Pattern_Numor(n) = 1;
+            Write_DATT_Record(n);
+        }
+    }
+    Skip_To_Data(in);
+
+    switch (interp.kind) {
+        case 0: break;
+        case 1:
+            io::Write_Formatted(Listing, "(a,f9.5)", {" -> Internal interpolation for constant STEP =", interp.step});
+            m.Patterns.Constant_Step(n) = 1;
+            break;
+        case 2:
+            io::Write_Formatted(Listing, "(a,f9.5)", {" -> XY-DATA are supplied with constant STEP =", interp.step});
+            m.Patterns.Constant_Step(n) = 1;
+            break;
+        default:
+            Data_Stop(io::Format("(a,i0,a)", {" => X,Y,sigma data file: interpolation kind ", interp.kind,
+                                              " of the INTER line is none of 0, 1 and 2"}));
+    }
+    if (interp.kind != 0 && !(interp.step > 0.0f && std::isfinite(interp.step)))
+        Data_Stop(" => X,Y,sigma data file: the interpolation step of the INTER line must be positive");
+    return interp;
+}
+
+// Spline of (TXV, v) over the m points read, sampled at the constant step into v (at least 1.0).
+void Resample(Integer n, Table<Real, 2>& v, Integer m_read, Integer npts, Real x1, Real h)
+{
+    Pattern_Points& pt = Job().Points;
+    const auto x = Point_Column(pt.TXV, n);
+    const auto y = Point_Column(v, n);
+    const auto y2 = Point_Column(pt.BK, n);
+    mathgen::Spline_Second_Derivatives(x, y, m_read, Natural_End, Natural_End, y2);
+    for (Integer k = 0; k < npts; ++k) {
+        Real value = 0.0f;
+        mathgen::Spline_Interpolate(x, y, y2, m_read, x1 + static_cast<Real>(k) * h, value);
+        pt.YC(k + 1, n) = std::max(1.0f, value);
+    }
+    for (Integer i = 1; i <= npts; ++i) {
+        v(i, n) = pt.YC(i, n);
+        pt.YC(i, n) = 0.0f;
+    }
+    for (Integer i = 1; i <= std::max(m_read, npts); ++i) pt.BK(i, n) = 0.0f;
+}
+
+void Interpolate_To_Step(Integer n, Real h)
+{
+    Job_Model& m = Job();
+    Pattern_Setup& p = m.Patterns;
+    Pattern_Points& pt = m.Points;
+    const Integer m_read = p.NPTS(n);
+    const Real x1 = pt.TXV(1, n);
+    const Real xm = pt.TXV(m_read, n);
+    p.Step(n) = h;
+    const Real span = (xm - x1) / h + 1.05f;
+    const Integer limit = m.Dimensions.MaxPOINT;
+    if (!(span < static_cast<Real>(limit) + 1.0f))
+        Check_Point_Capacity(span < 2.0e9f ? static_cast<Integer>(span) : 2000000000);
+    const Integer npts = static_cast<Integer>(span);
+    Check_Point_Capacity(npts);
+
+    Resample(n, pt.Y, m_read, npts, x1, h);
+    Resample(n, pt.VAR, m_read, npts, x1, h);
+    for (Integer i = 1; i <= npts; ++i) pt.TXV(i, n) = p.Thmin(n) + static_cast<Real>(i - 1) * h;
+    p.NPTS(n) = npts;
+    p.Thmax(n) = static_cast<Real>(npts - 1) * h + p.Thmin(n);
+}
+
+}  // namespace
+
+void Read_XYDATA_File(Integer n)
+{
+    Job_Model& m = Job();
+    Pattern_Setup& p = m.Patterns;
+    Pattern_Points& pt = m.Points;
+    Setup_Work_Tables& w = m.Setup_Work;
+    w.X_Factor = 1.0f;
+    w.fac_y = 1.0f;
+    p.Constant_Step(n) = 0;
+
+    Line_Reader in;
+    const Interpolation interp = Read_Heading(n, in);
+    strings::Reset_FindFMT(in.count);
+
+    const Integer limit = m.Dimensions.MaxPOINT;
+    const Real range_min = m.Resolution.Tof_Range_Min(n);
+    const Real range_max = m.Resolution.Tof_Range_Max(n);
+    Real& cnorm = p.Data_Norm_Factor(n);
+    cnorm = 0.0f;
+    p.Step(n) = 0.0f;
+    Integer q = 0, steps = 0, beyond = 0;
+    Real sum_var = 0.0f;
+    std::string line(Line_Length, ' '), format(Line_Length, ' ');
+    for (;;) {
+        strings::FindFMT(Unit, line, "fff", format);
+        if (strings::FindFMT_Error_Code == -1) break;
+        if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
+        const int at = strings::FindFMT_Line_Count;
+        float x = 0.0f, y = 0.0f, s = 0.0f;
+        if (io::Read_Internal(line, format, {x, y, s}) != 0) Line_Stop("unreadable data line", at);
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s)) Line_Stop("a value out of range", at);
+        if ((range_min > 1.0f && x < range_min) || (range_max > 1.0f && x > range_max) ||
+            (std::fabs(x) < Tiny && std::fabs(y) < Tiny && std::fabs(s) < Tiny))
+            continue;
+        if (q == limit) {  // counted for the report, never stored
+            ++beyond;
+            continue;
+        }
+        const Real xs = x * w.X_Factor;
+        Real v = w.fac_y * s;
+        v = v * v;
+        Real ys = y * w.fac_y;
+        if (!std::isfinite(xs) || !std::isfinite(v) || !std::isfinite(ys)) Line_Stop("a scaled value out of range", at);
+        if (q >= 1 && !(xs > pt.TXV(q, n))) Line_Stop("the abscissa does not increase", at);
+        ++q;
+        sum_var += v;
+        if (v < Tiny) v = 1.0f;
+        if (ys < Tiny) {
+            ys = Tiny;
+            v = 1.0f;
+        }
+        pt.TXV(q, n) = xs;
+        pt.Y(q, n) = ys;
+        pt.VAR(q, n) = v;
+        cnorm += v / std::max(ys, 0.001f);
+        if (q >= 2) {
+            ++steps;
+            p.Step(n) += pt.TXV(q, n) - pt.TXV(q - 1, n);
+        }
+    }
+    if (beyond > 0) Check_Point_Capacity(q + beyond);
+    if (q < 2) Data_Stop(" => The X,Y,sigma data file holds fewer than two data points");
+
+    p.NPTS(n) = steps + 1;
+    p.Thmin(n) = pt.TXV(1, n);
+    p.Thmax(n) = pt.TXV(p.NPTS(n), n);
+    if (sum_var < Tiny) {
+        for (Integer i = 1; i <= p.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n);
+        cnorm = 1.0f;
+    } else {
+        cnorm = cnorm / static_cast<Real>(p.NPTS(n));
+    }
+
+    if (interp.kind != 0) Interpolate_To_Step(n, interp.step);
+    else p.Step(n) = p.Step(n) / static_cast<Real>(steps);
+}
+
+}  // namespace bremtok::engine

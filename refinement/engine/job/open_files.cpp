@@ -1,0 +1,338 @@
+// The option table of Open_Files and the code it drives.
+#include "refinement/engine/job/open_files.h"
+
+#include <array>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/job/messages.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+// How a file is opened.
+enum class Mode {
+    Old_Readwrite,
+    Old_Read,
+    Old_Read_Rewind,
+    Replace_Write,
+    Replace_Write_Atomic,  // written beside the file, renamed over it when the unit is closed
+    Replace_Readwrite,
+    Unknown_Readwrite,
+    Append_Or_Create,   // existing: old, appended to; else replaced; write
+    Old_Read_If_Exists  // tried only when the file exists
+};
+
+// When a try of the table applies.
+enum class When {
+    Always,
+    Ext_Given,          // Data_File_Ext(p) not blank
+    Ext_Blank,
+    Int_Pattern,        // Int(p)
+    Not_Int_Pattern,
+    Hkl_Fallback_Off,
+    Hkl_Fallback_On,
+    Plain_Selector,     // n >= 0, or n = -1
+    Phase_Selector,     // n < -1: the phase |n| goes into the name
+    Pattern_Zero,
+    Pattern_Not_Zero,
+    Pattern_Below_2,
+    Pattern_From_2
+};
+
+// One name to try. Names and error texts are templates: {C} the code, {D} and {E} the data file
+// of pattern p and its extension, {S} the pattern suffix, {P} the phase number n, {Q} the phase
+// number |n|, {I} the resolution file of pattern p; all without trailing blanks.
+struct Try {
+    std::string_view name;
+    Mode mode;
+    When when = When::Always;
+    std::string_view data_ext = {};  // Data_File_Ext(p) takes it before the try
+    bool hkl_fallback = false;       // Hkl_Fallback is set before the try
+};
+
+// Failure after the last try: the generic text of Set_Open_Error, a text of the option's own,
+// or a stop (the listing has no error branch).
+enum class Failure { Generic, Own_Text, Stop };
+
+struct Option {
+    Integer nopf;
+    Integer unit;
+    std::span<const Try> tries;
+    Failure failure = Failure::Generic;
+    std::string_view error_text = {};
+};
+
+// ---- The table -----------------------------------------------------------------------------
+
+constexpr Try Bac_Update[] = {{"{C}{S}.bac", Mode::Unknown_Readwrite}, {"{D}.bac", Mode::Unknown_Readwrite}};
+constexpr Try Refined_Control[] = {{"{C}.new", Mode::Old_Readwrite}};
+constexpr Try Control[] = {{"{C}.pcr", Mode::Old_Readwrite}};
+constexpr Try Listing[] = {{"{C}.out", Mode::Replace_Write}};
+constexpr Try Summary[] = {{"{C}.sum", Mode::Replace_Write}};
+constexpr Try Symmetry[] = {{"{C}.sym", Mode::Replace_Write}};
+constexpr Try Results[] = {{"{C}.rpa", Mode::Append_Or_Create}};
+constexpr Try Data[] = {
+    {"{D}{E}", Mode::Old_Read_Rewind, When::Ext_Given},
+    {"{D}.dat", Mode::Old_Read_Rewind, When::Ext_Blank, ".dat"},
+    {"{D}.uxd", Mode::Old_Read_Rewind, When::Always, ".uxd"},
+    {"{D}.acq", Mode::Old_Read_Rewind, When::Always, ".acq"},
+    {"{D}.csv", Mode::Old_Read_Rewind, When::Always, ".csv"},
+    {"{D}.udf", Mode::Old_Read_Rewind, When::Always, ".udf"},
+    {"{D}.jcp", Mode::Old_Read_Rewind, When::Always, ".jcp"},
+    {"{D}.xrdml", Mode::Old_Read_Rewind, When::Always, ".xrdml"},
+};
+constexpr Try Reflections_In[] = {
+    {"{D}{E}", Mode::Old_Readwrite, When::Int_Pattern},
+    {"{C}{P}{S}.hkl", Mode::Old_Readwrite, When::Not_Int_Pattern},
+    {"{D}{S}.int", Mode::Old_Readwrite, When::Always, {}, true},
+    {"hkl{P}{S}.hkl", Mode::Old_Readwrite, When::Always, {}, true},
+    {"{C}{P}{S}.int", Mode::Old_Readwrite, When::Always, {}, true},
+};
+constexpr Try Fourier[] = {{"{C}{S}.fou", Mode::Replace_Readwrite}};
+constexpr Try Reflections_Out[] = {{"{C}{S}.hkl", Mode::Replace_Write}};
+constexpr Try Saved[] = {{"{C}.sav", Mode::Append_Or_Create}};
+constexpr Try Phase_Reflections[] = {{"{C}{P}{S}.hkl", Mode::Replace_Write, When::Hkl_Fallback_Off},
+                                     {"hkl_out{P}{S}.hkl", Mode::Replace_Write, When::Hkl_Fallback_On}};
+constexpr Try Profile[] = {{"{C}{S}.prf", Mode::Replace_Write_Atomic, When::Plain_Selector},
+                           {"{C}{S}{Q}.prf", Mode::Replace_Write_Atomic, When::Phase_Selector}};
+constexpr Try Bac_Read[] = {{"{C}{S}.bac", Mode::Old_Read_If_Exists}, {"{D}.bac", Mode::Old_Read_If_Exists}};
+constexpr Try Resolution[] = {{"{I}", Mode::Old_Read}};
+constexpr Try Simulated[] = {{"{C}.sim", Mode::Replace_Write}};
+constexpr Try Drawing[] = {{"{C}{P}.sch", Mode::Replace_Write}};
+constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write_Atomic}};
+constexpr Try Fourier_Input[] = {{"{C}.ins", Mode::Replace_Write, When::Pattern_Zero},
+                                 {"{C}{S}.inp", Mode::Replace_Write, When::Pattern_Not_Zero}};
+constexpr Try Atoms[] = {{"{C}{P}.atm", Mode::Replace_Write}};
+constexpr Try Contribution[] = {{"{C}{P}{S}.sub", Mode::Replace_Write}};
+constexpr Try Numerical_Profile[] = {{"{C}.shp", Mode::Old_Read}, {"global.shp", Mode::Old_Read}};
+constexpr Try Correction[] = {{"{C}{S}.cor", Mode::Old_Read}, {"cor{S}.cor", Mode::Old_Read}};
+constexpr Try Clusters[] = {{"{C}{P}_cltr.int", Mode::Replace_Write, When::Pattern_Below_2},
+                            {"{C}{P}{S}_cltr.int", Mode::Replace_Write, When::Pattern_From_2}};
+constexpr Try Microstructure[] = {{"{C}{P}{S}.mic", Mode::Replace_Write}};
+constexpr Try Spf[] = {{"{C}.spf", Mode::Replace_Write}};
+constexpr Try Edma[] = {{"edma.input", Mode::Replace_Write}};
+
+// An option with two rows opens both files in order.
+constexpr Option Options[] = {
+    {-12, 12, Bac_Update, Failure::Own_Text, " => Error opening a BAC-file: {D}.bac"},
+    {-1, 1, Refined_Control},
+    {1, 1, Control},
+    {2, 7, Listing, Failure::Stop},
+    {2, 8, Summary},
+    {3, 3, Symmetry},
+    {4, 2, Results},
+    {5, 4, Data, Failure::Own_Text,
+     " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL={D} Unit: 4"},
+    {6, 15, Reflections_In, Failure::Own_Text,
+     " => Error opening a (hkl)-file: {C}{P}.hkl,hkl{P}.hkl,{D}{S}.int Unit:15"},
+    {7, 9, Fourier},
+    {8, 10, Reflections_Out},
+    {9, 11, Saved},
+    {10, 16, Phase_Reflections},
+    {11, 17, Profile},
+    {12, 12, Bac_Read, Failure::Own_Text, " => Error opening a BAC-file: {C}{S}.bac   - or - {D}.bac"},
+    {13, 13, Resolution, Failure::Own_Text, "Error opening Instrumental Resolution File: {I}"},
+    {14, 14, Simulated},
+    {15, 18, Drawing},
+    {16, 19, New_Control},
+    {17, 21, Fourier_Input},
+    {18, 22, Atoms},
+    {19, 23, Contribution},
+    {20, 24, Numerical_Profile},
+    {21, 25, Correction},
+    {22, 26, Clusters},
+    {24, 29, Microstructure},
+    {25, 31, Spf},
+    {26, 32, Edma},
+};
+
+// ---- The code the table drives ---------------------------------------------------------------
+
+constexpr std::array<std::string_view, NPHT> Phase_Numbers = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ",
+                                                              "9 ", "10", "11", "12", "13", "14", "15", "16"};
+
+struct Call {
+    Integer nopf, p, n;
+};
+
+// The name parts a template uses must exist for the call: a pattern 0..NPATT (1..NPATT where
+// an extension or a resolution file is named), a phase 1..NPHT.
+bool Parts_Valid(std::string_view tmpl, const Call& c)
+{
+    const bool pattern_only = tmpl.find("{E}") != std::string_view::npos || tmpl.find("{I}") != std::string_view::npos;
+    if ((pattern_only || tmpl.find("{D}") != std::string_view::npos) && (c.p < (pattern_only ? 1 : 0) || c.p > NPATT))
+        return false;
+    if (tmpl.find("{P}") != std::string_view::npos && (c.n < 1 || c.n > NPHT)) return false;
+    if (tmpl.find("{Q}") != std::string_view::npos && (-c.n < 1 || -c.n > NPHT)) return false;
+    return true;
+}
+
+std::string Expand(std::string_view tmpl, const Call& c)
+{
+    const Job_Model& m = Job();
+    std::string out;
+    for (std::size_t i = 0; i < tmpl.size(); ++i) {
+        if (tmpl[i] != '{' || i + 2 >= tmpl.size() || tmpl[i + 2] != '}') {
+            out += tmpl[i];
+            continue;
+        }
+        switch (tmpl[i + 1]) {
+            case 'C': out += m.Patterns.Data_File_Name(0).trimmed(); break;
+            case 'D': out += m.Patterns.Data_File_Name(c.p).trimmed(); break;
+            case 'E': out += m.Patterns.Data_File_Ext(c.p).trimmed(); break;
+            case 'S': out += m.Flags.Pattern_Suffix.trimmed(); break;
+            case 'P': out += text::Trimmed(Phase_Number_Text(c.n)); break;
+            case 'Q': out += text::Trimmed(Phase_Number_Text(-c.n)); break;
+            case 'I': out += m.Patterns.Irf_File(c.p).trimmed(); break;
+        }
+        i += 2;
+    }
+    return out;
+}
+
+bool Applies(When w, const Call& c)
+{
+    const Job_Model& m = Job();
+    const bool pattern_ok = c.p >= 1 && c.p <= NPATT;
+    switch (w) {
+        case When::Always: return true;
+        case When::Ext_Given: return pattern_ok && !m.Patterns.Data_File_Ext(c.p).blank();
+        case When::Ext_Blank: return pattern_ok && m.Patterns.Data_File_Ext(c.p).blank();
+        case When::Int_Pattern: return pattern_ok && m.Patterns.Int(c.p);
+        case When::Not_Int_Pattern: return !(pattern_ok && m.Patterns.Int(c.p));
+        case When::Hkl_Fallback_Off: return !m.Flags.Hkl_Fallback;
+        case When::Hkl_Fallback_On: return m.Flags.Hkl_Fallback;
+        case When::Plain_Selector: return c.n >= -1;
+        case When::Phase_Selector: return c.n < -1;
+        case When::Pattern_Zero: return c.p == 0;
+        case When::Pattern_Not_Zero: return c.p != 0;
+        case When::Pattern_Below_2: return c.p < 2;
+        case When::Pattern_From_2: return c.p >= 2;
+    }
+    return false;
+}
+
+bool Open_One(Integer unit, const std::string& name, Mode mode)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    io::Open_Options o;
+    switch (mode) {
+        case Mode::Old_Readwrite: o = {io::Open_Status::Old, io::Open_Action::Readwrite}; break;
+        case Mode::Old_Read: o = {io::Open_Status::Old, io::Open_Action::Read}; break;
+        case Mode::Old_Read_Rewind: o = {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}; break;
+        case Mode::Replace_Write: o = {io::Open_Status::Replace, io::Open_Action::Write}; break;
+        case Mode::Replace_Write_Atomic:
+            o = {io::Open_Status::Replace, io::Open_Action::Write};
+            o.atomic_replace = true;
+            break;
+        case Mode::Replace_Readwrite: o = {io::Open_Status::Replace, io::Open_Action::Readwrite}; break;
+        case Mode::Unknown_Readwrite: o = {io::Open_Status::Unknown, io::Open_Action::Readwrite}; break;
+        case Mode::Append_Or_Create:
+            o = fs::exists(name, ec) ? io::Open_Options{io::Open_Status::Old, io::Open_Action::Write, io::Open_Position::Append}
+                                     : io::Open_Options{io::Open_Status::Replace, io::Open_Action::Write};
+            break;
+        case Mode::Old_Read_If_Exists:
+            if (!fs::is_regular_file(name, ec)) return false;
+            o = {io::Open_Status::Old, io::Open_Action::Read};
+            break;
+    }
+    return io::Open_Unit(unit, name, o) == 0;
+}
+
+void Set_Error(std::string text_value)
+{
+    Job_Error& e = Job().Error;
+    e.Error_Text = text_value;
+    e.Error_Flag = true;
+}
+
+// Runs one row of the table: its tries in order until one opens, then its failure.
+void Open_Row(const Option& row, const Call& c)
+{
+    Job_Model& m = Job();
+    m.Flags.Last_Unit = row.unit;
+    for (const Try& t : row.tries) {
+        if (!Applies(t.when, c)) continue;
+        if (!Parts_Valid(t.name, c)) {
+            Set_Error(io::Format("(a,i0,a,i0,a,i0)", {" => Illegal pattern or phase for option nopf:", c.nopf,
+                                                      " pattern:", c.p, " phase:", c.n}));
+            return;
+        }
+        if (!t.data_ext.empty()) m.Patterns.Data_File_Ext(c.p) = t.data_ext;
+        if (t.hkl_fallback) m.Flags.Hkl_Fallback = true;
+        const std::string name = Expand(t.name, c);
+        m.Error.Last_File_Name = name;
+        if (Open_One(row.unit, name, t.mode)) return;
+    }
+    switch (row.failure) {
+        case Failure::Generic: Set_Open_Error(row.unit); break;
+        case Failure::Own_Text: Set_Error(Expand(row.error_text, c)); break;
+        case Failure::Stop: Open_Failure_Stop(row.unit, m.Error.Last_File_Name.trimmed()); break;
+    }
+}
+
+}  // namespace
+
+std::string_view Phase_Number_Text(Integer n)
+{
+    return (n >= 1 && n <= NPHT) ? Phase_Numbers[static_cast<std::size_t>(n - 1)] : std::string_view{};
+}
+
+int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
+{
+    for (const std::string& r : records) {
+        const int status = io::Write_Record(unit, r);
+        if (status == 0) continue;
+        io::Close_Unit(unit, true);
+        return status;
+    }
+    return io::Close_Unit(unit);
+}
+
+std::string Write_Failure_Text(std::string_view file_name)
+{
+    return " => Error writing file: " + std::string(file_name) + " (the file is left as it was)";
+}
+
+void Report_Write_Failure(std::string_view file_name)
+{
+    Job_Error& e = Job().Error;
+    e.Error_Text = Write_Failure_Text(file_name);
+    e.Error_Flag = true;
+    Write_Message(e.Error_Text.trimmed());
+}
+
+void Open_Files(Integer nopf, Integer p, Integer n)
+{
+    Job_Flags& f = Job().Flags;
+    if (nopf == 1000) {
+        f.Pattern_Suffix_On = true;
+        return;
+    }
+    if (f.Pattern_Suffix_On)
+        f.Pattern_Suffix = p <= 0 ? std::string("_") : io::Format("(a,i0)", {"_", p});
+    else
+        f.Pattern_Suffix = "";
+
+    const Call c{nopf, p, n};
+    bool found = false;
+    for (const Option& row : Options) {
+        if (row.nopf != nopf) continue;
+        found = true;
+        if (nopf == 6) f.Hkl_Fallback = false;
+        Open_Row(row, c);
+    }
+    if (!found) Set_Error(io::Format("(a,i0)", {" => Illegal option nopf:", nopf}));
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,39 @@
+// Opening the files of a job by option code, and the writing and closing of a file written whole.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::engine {
+
+// The listing (.out) and the summary (.sum) of the run.
+inline constexpr int Listing_Unit = 7;
+inline constexpr int Summary_Unit = 8;
+
+// Opens the file of option nopf for pattern p and phase (or selector) n. Option 1000 only
+// switches the pattern suffix on for the rest of the process. A failure is recorded in
+// Job().Error (Error_Flag and Error_Text), never written; an open that succeeds leaves them.
+// The listing of option 2 is the one file without an error branch: when it cannot be created
+// the program stops.
+void Open_Files(Integer nopf, Integer p, Integer n);
+
+// Writes the records to an open unit and closes it; a unit opened for an atomic rewrite is
+// renamed over its file by the close. Returns 0, or the status of the first failed write (the
+// unit is then closed with its temporary file removed, so the file stays as it was) or of the
+// close.
+int Write_Records_And_Close(Integer unit, std::span<const std::string> records);
+
+// " => Error writing file: " + the name + " (the file is left as it was)".
+std::string Write_Failure_Text(std::string_view file_name);
+
+// A failed write of a file: Error_Text becomes Write_Failure_Text, Error_Flag is set and the
+// text is written with Write_Message.
+void Report_Write_Failure(std::string_view file_name);
+
+// "1 ", "2 ", ..., "16": phase number n in file names (trailing blank trimmed when used).
+std::string_view Phase_Number_Text(Integer n);
+
+}  // namespace bremtok::engine

@@ -1,0 +1,24 @@
+// Elapsed time and date lines of a job, and the seed of the random generator.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::engine {
+
+// Mode 1 starts the clock; mode 2 writes the elapsed time (seconds and minutes) to the message
+// unit and to units 7 and 8; other modes do nothing. The clock is the settable clock of
+// halvane::sysutil, counted in milliseconds of the day, so a job across midnight is timed right.
+void CPU_Timer(Integer mode);
+
+// Reads the clock: date receives "yyyymmdd  ", time "hhmmss.sss" (both keep their declared
+// length), and Date_Values and Date_Line ("    Date: dd/mm/yyyy  Time: hh:mm:ss.sss") are set.
+void Date_Time_Line(std::string& date, std::string& time);
+
+// A first element 0 seeds the generator from the clock; otherwise its first elements (as many
+// as the generator's seed has) become the seed, so the same array gives the same sequence.
+void Set_Random_Seed(std::span<const Integer> seed);
+
+}  // namespace bremtok::engine

@@ -1,0 +1,169 @@
+// Observed integrated intensities of the end of a run: the observed counts under each peak shared
+// in proportion to its part of the calculated profile, with standard deviations and moduli.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "refinement/engine/cycle/background.h"
+#include "refinement/engine/cycle/bragg_r_factors.h"
+#include "refinement/engine/cycle/cw_pattern.h"
+#include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/job/irefs.h"
+#include "refinement/engine/output/phase_reflection_pass.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+constexpr Real Eight_Ln2 = 5.5451775f;
+
+// The sums of a pattern without observed counts make R-factors of 0.
+void Set_Calculated_Only(const Job_Model& m, Integer v, Integer n, Reflection_Values& r, Phase_Reflection_Sums& s)
+{
+    const Real f2 = m.Reflections.FF(v, n);
+    r.t = 1.0f;
+    r.P_sum = 1.0f;
+    r.I0 = r.Icalc = r.Iobs = r.S * r.L * f2 * m.Reflections.CORR(v, n);
+    r.Fcalc = r.Fobs = f2;
+    r.sigF = 0.5f * std::sqrt(std::abs(f2));
+    r.sigma = 0.0f;
+    r.g = 0.5f * std::sqrt(std::abs(r.Icalc));
+    s.Iobs = 1.0f;
+    s.Fobs = 1.0f;
+    s.dI = 0.0f;
+    s.dF = 0.0f;
+}
+
+}  // namespace
+
+Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Phase_Reflection_Sums& sums)
+{
+    Job_Model& m = Job();
+    const Pattern_Setup& ps = m.Patterns;
+    Pattern_Reflections& rf = m.Reflections;
+    Profile_Arguments& a = m.Profile_Args;
+    Reflection_Values r;
+    const Irefs_Fields f = Unpack_Irefs(rf.IREFS(v, n));
+    if (f.Phase != p) return r;
+    r.h = f.h;
+    r.k = f.k;
+    r.l = f.l;
+    r.code = f.Wavelength;
+    r.ivk = rf.IHKL(v, n);
+    r.mult = rf.MLT(v, n);
+    r.H1 = static_cast<Real>(f.h);
+    r.H2 = static_cast<Real>(f.k);
+    r.H3 = static_cast<Real>(f.l);
+    const Integer nvk = std::clamp<Integer>(m.Phases.Nvk(p), 0, N_EQ);
+    if (nvk > 0 && r.ivk >= 1 && r.ivk <= nvk) {
+        r.H1 += m.Phases.Kvec(p, r.ivk, 1);
+        r.H2 += m.Phases.Kvec(p, r.ivk, 2);
+        r.H3 += m.Phases.Kvec(p, r.ivk, 3);
+    }
+    const Integer code = m.Phases.Npr(p, n), uni = ps.Uni(n), npts = ps.NPTS(n);
+    r.x0 = rf.REFS(v, 2, n);
+    r.H = rf.REFS(v, 1, n);
+    r.L = rf.REFS(v, 3, n);
+    r.d = rf.REFS(v, 4, n);
+    r.S = m.Phase_Params.Phase_Par(p, 1, n);
+
+    a.Prof_Phase = p;
+    const Powder_Peak peak = Prepare_Powder_Peak(v, n);
+    Real RL = peak.left;
+    const Real RR = peak.right;
+    if (uni == 1 && code == 13) RL = RR;
+    r.P = peak.pos;
+    r.HR = code == 11 ? peak.shape.HR : r.H;
+
+    // Dropped: no trace anywhere.
+    if (!(r.P <= ps.Thmax(n))) return r;
+    const Real margin = m.Flags.Dum == 3 ? 1.0f : 0.0f;
+    for (Integer j = 1; j <= std::min<Integer>(ps.Nex(n), IEXCL); ++j)
+        if (ps.Excl_Low(j, n) - margin * RL <= r.P && r.P <= ps.Excl_High(j, n) + margin * RR) return r;
+    r.kept = true;
+
+    r.i1 = std::min(npts, std::max<Integer>(1, Pattern_Point_At(n, r.P - RL)));
+    r.i2 = std::clamp<Integer>(Pattern_Point_At(n, r.P + RR), 0, npts);
+    Real& eta = a.ETA_CUR(p, n);
+    r.HwG = rf.HALFG(v, n);
+    r.HwL = rf.HALFL(v, n);
+    if (code == 7 || code == 9 || code == 10 || code == 13) {
+        eta = rf.GAM(v, n);
+        if (uni == 1) r.HwG = std::sqrt(Eight_Ln2 * std::abs(rf.HALFG(v, n)));
+    }
+    r.eta = eta;
+    r.eta_right = a.ETA_RIGHT(p, n);
+    r.Hw = code == 11 ? 0.5f * (r.H + r.HR) : r.H;
+
+    const Real corr = rf.CORR(v, n), f2 = rf.FF(v, n);
+    const Real magnetic = std::abs(m.Phases.Jbt(p)) == 10 ? Magnetic_F2(v, n) : 0.0f;
+    const Integer job = ps.Job(n);
+    if (!(std::abs(job) < 2 || job == 4)) {
+        Set_Calculated_Only(m, v, n, r, sums);
+        r.Imag = magnetic * r.S * r.L * corr;
+    } else {
+        const Integer mr = m.Dimensions.MaxREFLX;
+        const Real wdt2 = ps.Wdt(n) * ps.Wdt(n), floor = 1.0e-6f * ps.Ymax(n);
+        Real c_sum = 0.0f, r_sum = 0.0f, s2 = 0.0f;
+        for (Integer i = r.i1; i <= r.i2; ++i) {
+            const Integer kr = m.Points.KR(i, n);
+            if (kr == 0 || kr == mr) continue;
+            const Real x = m.Points.TXV(i, n), delta = x - r.P;
+            const Real w = code == 11 && delta > 0.0f ? r.HR : r.H;
+            const Real h2 = w * w;
+            if (!(h2 > 0.0f)) continue;
+            const Real u = delta * delta / h2;
+            if (u > wdt2) continue;
+            a.Prof_X = x;
+            a.Prof_Delta = delta;
+            Real omega = Profile_Function(n, code, u, r.P);
+            if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, delta).a;
+            const Real c = Point_Step(n, i) * omega;
+            c_sum += c;
+            const Real b = Background_At_Point(i, n), D = m.Points.YC(i, n) - b;
+            Real ratio = 1.0f, wt = 0.0f;
+            if (std::abs(D) >= floor && D != 0.0f) {
+                ratio = (m.Points.Y(i, n) - b) / D;
+                wt = c / D;
+            }
+            s2 += wt * wt * m.Points.VAR(i, n);
+            r_sum += c * ratio;
+        }
+        r.P_sum = std::max(1.0e-8f, c_sum);
+        r.s2 = std::abs(s2);
+        if (r_sum <= 1.0e-8f) {
+            r.t = 1.0f;
+            r.r = 1.0e-8f;
+            r.g = std::sqrt(r.s2);
+        } else {
+            r.r = r_sum;
+            r.t = std::sqrt(r.P_sum / r.r);
+            r.g = 0.5f * std::sqrt(r.s2) / (r.r * r.t);
+        }
+        r.I0 = std::abs(r.S * r.L * f2 * corr);
+        r.Icalc = r.P_sum * r.I0;
+        r.Iobs = r.r * r.I0;
+        r.Imag = magnetic * r.S * r.P_sum * r.L * corr;
+        const Real ls = r.L * r.S;
+        if (ls != 0.0f && std::isfinite(ls)) {
+            r.Fcalc = std::sqrt(std::abs(r.Icalc / ls));
+            r.Fobs = std::sqrt(std::abs(r.Iobs / ls));
+            r.sigF = std::sqrt(std::abs(r.Fcalc * r.Fcalc + r.s2 / ls)) - r.Fcalc;
+        }
+        const Real dI = r.Iobs - r.Icalc;
+        r.sigma = std::sqrt(r.r * r.r * dI * dI + r.s2 * r.Icalc * r.Icalc);
+        sums.Iobs += r.Iobs;
+        sums.dI += std::abs(dI);
+        sums.Fobs += r.Fobs;
+        sums.dF += std::abs(r.Fobs - r.Fcalc);
+        if (r.sigma > 1.0e-6f) sums.Chi2 += (dI / r.sigma) * (dI / r.sigma);
+    }
+    // Jbt 2 gives the intensity I0/t and its sigma, -2 the modulus sqrt(F^2/t) and sigma(F).
+    const Real J = static_cast<Real>(m.Phases.Jbt(p));
+    const Real wa = 0.5f + J / 4.0f, wb = 0.5f - J / 4.0f;
+    r.pm_value = std::max(r.I0 / r.t, 1.0e-6f) * wa + std::sqrt(std::abs(f2 / r.t)) * wb;
+    r.pm_sigma = wa * r.sigma + wb * r.sigF;
+    return r;
+}
+
+}  // namespace bremtok::engine

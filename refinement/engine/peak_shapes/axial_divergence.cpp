@@ -1,0 +1,342 @@
+// Pseudo-Voigt with the axial-divergence asymmetry of a constant-wavelength peak (single precision).
+#include "refinement/engine/peak_shapes/axial_divergence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "refinement/engine/peak_shapes/profile_state.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+#include "refinement/engine/peak_shapes/axial_quadrature_data.inc"
+
+constexpr float Rad = 0.017453292519943295f;
+constexpr float Deg = 57.29577951308232f;
+constexpr float Half_Pi = 1.5707964f;
+constexpr float Pi = 3.14159265f;
+
+bool Near(float a, float b) { return std::abs(a - b) <= 1e-6f; }
+
+void Compute_Nodes(float x0);
+
+// Steps 3.1 to 3.7: the geometry of the peak at x0 for the internal S and D.
+void Compute_Geometry(float x0, float S, float D)
+{
+    Asymmetry_Cache& c = Asym_Cache;
+    c.S = S;
+    c.D = D;
+    const float c0 = std::cos(x0 * Rad);
+    const float a = S + D;
+    c.sum_SD = a;
+    c.cos_x0 = c0;
+    const bool equal = std::abs(S - D) < 1e-5f;
+
+    const float ci = c0 * std::sqrt(1.0f + (S - D) * (S - D));
+    float phi_i = x0;
+    c.cos_i = c0;
+    if (std::abs(ci) <= 1.0f && std::abs(c0) < std::abs(ci)) {
+        phi_i = std::acos(ci) * Deg;
+        c.cos_i = ci;
+    }
+    c.phi_infl = (std::abs(S) <= 1e-6f || std::abs(D) <= 1e-6f || equal) ? x0 : phi_i;
+
+    const float cm = c0 * std::sqrt(1.0f + a * a);
+    if (std::abs(cm) <= 1.0f)
+        c.phi_min = std::acos(cm) * Deg;
+    else
+        c.phi_min = cm > 0.0f ? 0.0f : 180.0f;
+
+    const float a_min = Asym_Arcsin_Term(c.phi_min * Rad, x0 * Rad);
+    const float logs = Asym_Log_Term(c.phi_infl * Rad) - Asym_Log_Term(c.phi_min * Rad);
+    // D <= 0 (S_L = D_L = 0 with the asymmetry on) leaves the normalisation undefined; the
+    // profile itself is still the plain pseudo-Voigt, and its S and D derivatives are 0.
+    c.sd_derivatives = D > 0.0f;
+    if (!c.sd_derivatives) {
+        c.norm = 1.0f;
+        c.dnorm_dS = c.dnorm_dD = 0.0f;
+    } else if (equal) {
+        c.norm = (Half_Pi - a_min) - (1.0f / D) * logs;
+        c.dnorm_dS = (Half_Pi - a_min) / (2.0f * D);
+        c.dnorm_dD = c.dnorm_dS - c.norm / D;
+    } else {
+        const float a_infl = Asym_Arcsin_Term(c.phi_infl * Rad, x0 * Rad);
+        c.norm = a * (a_infl - a_min) / (2.0f * D) - (1.0f / D) * logs + (std::min(S, D) / D) * (Half_Pi - a_infl);
+        const float e1 = (a_infl - a_min) / (2.0f * D);
+        const float e2 = (Pi - a_min - a_infl) / (2.0f * D);
+        if (S <= D) {
+            c.dnorm_dS = e2;
+            c.dnorm_dD = e1 - c.norm / D;
+        } else {
+            c.dnorm_dS = e1;
+            c.dnorm_dD = e2 - c.norm / D;
+        }
+    }
+    if (!(c.norm > 1e-6f)) c.norm = 1.0f;
+
+    const float tail = 1000.0f * (x0 - c.phi_min);
+    const int n = std::isfinite(tail) ? static_cast<int>(tail) : 0;
+    c.rule = 14;
+    for (int k = 1; k <= 13; ++k)
+        if (Quad_Points[k - 1] >= n) {
+            c.rule = k;
+            break;
+        }
+    c.points = Quad_Points[c.rule - 1];
+    c.half_points = c.points / 2;
+    Compute_Nodes(x0);
+}
+
+// The internal S and D of step 2, and the geometry unless the cache holds this peak.
+void Prepare_Peak(float x0, float S_L, float D_L, bool mapped)
+{
+    if (!Quad_Ready) Init_Asymmetry_Quadrature();
+    Asymmetry_Cache& c = Asym_Cache;
+    if (c.valid && c.mapped == mapped && Near(c.key_x0, x0) && Near(c.key_SL, S_L) && Near(c.key_DL, D_L))
+        return;
+    c.valid = true;
+    c.mapped = mapped;
+    c.key_x0 = x0;
+    c.key_SL = S_L;
+    c.key_DL = D_L;
+    if (mapped)
+        Compute_Geometry(x0, (S_L - D_L) / 2.0f, (S_L + D_L) / 2.0f);
+    else
+        Compute_Geometry(x0, S_L, D_L);
+}
+
+struct Sums {
+    double W = 0, P = 0, x0 = 0, H = 0, eta = 0, S = 0, D = 0, S0 = 0, D0 = 0;
+};
+
+// The quadrature nodes of the cached peak: their angles and weights depend on the peak alone,
+// so they are formed once with its geometry and not again at every point. The weight function
+// is formed in double precision: near 2theta0 it depends on cos^2(2phi) - cos^2(2theta0), which
+// in single precision cancels to nothing for the nodes nearest the square-root end point and
+// costs the profile up to several percent of its height at low angles.
+struct Quadrature_Nodes {
+    std::vector<double> phi;    // 2phi of the node, degrees
+    std::vector<double> t;      // W w
+    std::vector<double> dS;     // dW/dS w
+    std::vector<double> dD;     // dW/dD w
+    double sum_t = 0, sum_dS = 0, sum_dD = 0;
+};
+Quadrature_Nodes Nodes;
+
+// dW/dS and dW/dD by the same regions as W: R sec for both in the first, 2 R sec for the smaller
+// of S and D in the second.
+void Compute_Nodes(float x0)
+{
+    constexpr double rad = 0.017453292519943295;
+    const Asymmetry_Cache& c = Asym_Cache;
+    Quadrature_Nodes& q = Nodes;
+    q.phi.clear();
+    q.t.clear();
+    q.dS.clear();
+    q.dD.clear();
+    q.sum_t = q.sum_dS = q.sum_dD = 0.0;
+    const double mid = (static_cast<double>(x0) + c.phi_min) / 2.0;
+    const double half = (static_cast<double>(x0) - c.phi_min) / 2.0;
+    const double infl_span = std::abs(static_cast<double>(c.phi_infl) - c.phi_min);
+    const double c0 = std::cos(static_cast<double>(x0) * rad);
+    const double s_min = std::min(c.S, c.D);
+    for (int j = 1; j <= c.half_points; ++j) {
+        const int e = Quad_Offset[c.rule - 1] + j;
+        const double w = Quad_Weights[e];
+        for (int side = 0; side < 2; ++side) {
+            const double phi = side == 0 ? mid + Quad_Nodes[e] * half : mid - Quad_Nodes[e] * half;
+            double cp = std::cos(phi * rad);
+            if (std::abs(cp) < 1e-15) cp = 1e-15;
+            const double sec = std::abs(1.0 / cp);
+            const double d = cp * cp - c0 * c0;
+            const double R = d > 0.0 ? std::abs(c0) / std::sqrt(d) : 0.0;
+            const bool first_region = std::abs(phi - c.phi_min) <= infl_span;
+            const double W = first_region ? (c.sum_SD * R - 1.0) * sec : 2.0 * s_min * R * sec;
+            const double r0 = R * sec * w;
+            double dS = 0.0, dD = 0.0;
+            if (first_region) {
+                dS = dD = r0;
+            } else if (c.D <= c.S) {
+                dD = 2.0 * r0;
+            } else {
+                dS = 2.0 * r0;
+            }
+            q.phi.push_back(phi);
+            q.t.push_back(W * w);
+            q.dS.push_back(dS);
+            q.dD.push_back(dD);
+            q.sum_t += W * w;
+            q.sum_dS += dS;
+            q.sum_dD += dD;
+        }
+    }
+}
+
+// Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
+// PseudoVoigt_With_Derivs at every node, with the reciprocals of H and of the Lorentzian
+// denominator formed once (the inner loop of the low-angle peaks).
+Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
+{
+    const Quadrature_Nodes& q = Nodes;
+    Sums s;
+    s.W = q.sum_t;
+    s.S0 = q.sum_dS;
+    s.D0 = q.sum_dD;
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
+    const std::size_t n = q.phi.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        const float delta = (x + x0 - static_cast<float>(q.phi[j])) - x0;
+        float G = 0.0f, gx = 0.0f, gh = 0.0f;
+        if (!(std::abs(delta) * invH > 6.0f)) {
+            const float u = 1.6651093f * delta * invH;
+            const float g = u * u;
+            G = 0.93943727f * std::exp(-g) * invH;
+            gx = 5.545178f * delta * G * invH2;
+            gh = (2.0f * g - 1.0f) * G * invH;
+        }
+        const float d4 = 4.0f * delta * delta;
+        const float id = 1.0f / (H2 + d4);
+        const float L = 0.63661975f * H * id;
+        const double p = (1.0f - eta) * G + eta * L;
+        const double t = q.t[j];
+        s.P += t * p;
+        if (!derivatives) continue;
+        const float id2 = id * id;
+        const float lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+        s.x0 += t * ((1.0f - eta) * gx + eta * lx);
+        s.H += t * ((1.0f - eta) * gh + eta * lh);
+        s.eta += t * (L - G);
+        s.S += q.dS[j] * p;
+        s.D += q.dD[j] * p;
+    }
+    if (std::abs(s.W) <= 1e-6) s.W = 1.0;
+    return s;
+}
+
+}  // namespace
+
+std::array<float, 1884> Quad_Nodes{};
+std::array<float, 1884> Quad_Weights{};
+bool Quad_Ready = false;
+Asymmetry_Cache Asym_Cache;
+
+void Init_Asymmetry_Quadrature()
+{
+    Quad_Nodes[0] = 0.0f;
+    Quad_Weights[0] = 0.0f;
+    std::copy(Quad_Node_Values.begin(), Quad_Node_Values.end(), Quad_Nodes.begin() + 1);
+    std::copy(Quad_Weight_Values.begin(), Quad_Weight_Values.end(), Quad_Weights.begin() + 1);
+    Quad_Ready = true;
+}
+
+void Gauss_With_Derivs(float x, float x0, float H, float& dG_dx0, float& dG_dH, float& G)
+{
+    const float delta = x - x0;
+    if (std::abs(delta) / H > 6.0f) {
+        G = dG_dx0 = dG_dH = 0.0f;
+        return;
+    }
+    const float u = 1.6651093f * delta / H;
+    const float g = u * u;
+    G = 0.93943727f * std::exp(-g) / H;
+    dG_dx0 = 5.545178f * delta * G / (H * H);
+    dG_dH = (2.0f * g - 1.0f) * G / H;
+}
+
+void Lorentz_With_Derivs(float x, float x0, float H, float& dL_dx0, float& dL_dH, float& L)
+{
+    const float delta = x - x0;
+    const float d = H * H + 4.0f * delta * delta;
+    L = 0.63661975f * H / d;
+    dL_dx0 = 5.092958f * H * delta / (d * d);
+    dL_dH = 0.63661975f * (4.0f * delta * delta - H * H) / (d * d);
+}
+
+void PseudoVoigt_With_Derivs(float x, float x0, float eta, float H, float& dP_dx0, float& dP_dH,
+                             float& dP_deta, float& P)
+{
+    float gx = 0, gh = 0, g = 0, lx = 0, lh = 0, l = 0;
+    Gauss_With_Derivs(x, x0, H, gx, gh, g);
+    Lorentz_With_Derivs(x, x0, H, lx, lh, l);
+    P = (1.0f - eta) * g + eta * l;
+    dP_dx0 = (1.0f - eta) * gx + eta * lx;
+    dP_dH = (1.0f - eta) * gh + eta * lh;
+    dP_deta = l - g;
+}
+
+float Asym_Arcsin_Term(float a, float b)
+{
+    if (std::abs(a - b) < 1e-5f) return Half_Pi;
+    const float sa = std::sin(a), sb = std::sin(b);
+    const float u = (sa - sb * sb) / std::abs((sa - 1.0f) * sb);
+    const float v = -(sb * sb + sa) / std::abs((sa + 1.0f) * sb);
+    // Both arguments clamped: rounding can carry either just outside [-1, 1].
+    return (std::asin(std::clamp(u, -1.0f, 1.0f)) - std::asin(std::clamp(v, -1.0f, 1.0f))) / 2.0f;
+}
+
+float Asym_Log_Term(float a)
+{
+    const float s = std::sin(a);
+    return (std::log(std::abs(1.0f + s)) - std::log(std::abs(s - 1.0f))) / 4.0f;
+}
+
+void Axial_Asymmetry_PseudoVoigt(float eta, float H, float S_L, float D_L, float x, float x0,
+                                 float& dP_dx0, float& dP_dH, float& dP_deta, float& dP_dSL,
+                                 float& dP_dDL, float& P, bool use_asym, bool sum_mode)
+{
+    if (!use_asym) {
+        PseudoVoigt_With_Derivs(x, x0, eta, H, dP_dx0, dP_dH, dP_deta, P);
+        dP_dSL = dP_dDL = 0.0f;
+        return;
+    }
+    const bool mapped = sum_mode || D_L < 1e-6f;
+    Prepare_Peak(x0, S_L, D_L, mapped);
+    const Asymmetry_Cache& c = Asym_Cache;
+    const Sums s = Quadrature(eta, H, x, x0, true);
+    P = static_cast<float>(s.P / s.W);
+    dP_dx0 = static_cast<float>(s.x0 / s.W);
+    dP_dH = static_cast<float>(s.H / s.W);
+    dP_deta = static_cast<float>(s.eta / s.W);
+    float dP_dD = 0.0f, dP_dS = 0.0f;
+    if (c.sd_derivatives) {
+        // The normalisation's derivatives come from the same quadrature as the profile: the
+        // analytic Norm differs from the quadrature sum of W by the rule's error on the
+        // square-root end point (0.1 to 0.5%), which the difference of the two terms below
+        // magnifies into derivative errors of 20% when S or D is small.
+        const double p = s.P / s.W;
+        dP_dD = static_cast<float>(s.D / s.W - p * s.D0 / s.W);
+        dP_dS = static_cast<float>(s.S / s.W - p * s.S0 / s.W);
+    }
+    if (!mapped) {
+        dP_dSL = dP_dS;
+        dP_dDL = dP_dD;
+    } else {
+        dP_dSL = (dP_dS + dP_dD) / 2.0f;
+        dP_dDL = (dP_dD - dP_dS) / 2.0f;
+    }
+}
+
+void Axial_Asymmetry_PseudoVoigt_Array(std::span<const float> x, std::span<float> y, float x0,
+                                       float eta, float H, float S_L, float D_L)
+{
+    Clear_Profile_Error();
+    if (y.size() < x.size()) {
+        Set_Profile_Error("Axial_Asymmetry_PseudoVoigt_Array: the value array is shorter than the abscissas");
+        return;
+    }
+    const bool plain = std::abs(S_L) + std::abs(D_L) < 1e-5f;
+    if (!plain) Prepare_Peak(x0, S_L, D_L, std::abs(D_L) < 1e-5f || D_L < 1e-6f);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (plain) {
+            float dx0 = 0, dh = 0, de = 0;
+            PseudoVoigt_With_Derivs(x[i], x0, eta, H, dx0, dh, de, y[i]);
+        } else {
+            const Sums s = Quadrature(eta, H, x[i], x0, false);
+            y[i] = static_cast<float>(s.P / s.W);
+        }
+    }
+}
+
+}  // namespace bremtok::engine

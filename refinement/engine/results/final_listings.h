@@ -1,0 +1,23 @@
+// The end-of-run listings of the refined parameters in the listing file (unit 7): the inverted
+// least-squares matrix with the last solution, the strongly correlated pairs, and the names
+// with final values and standard deviations.
+#pragma once
+
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::engine {
+
+// RJAC row by row with VX(i) at the end of each row (Mat = 3).
+void List_Inverse_Matrix();
+
+// The pairs whose correlation, rounded to a whole percent, is above +50.
+void List_Correlations();
+
+// Correlation in percent of parameters i and j from RJAC, in double precision: the sign of a
+// negative diagonal product is carried into it; 0 when the product is 0.
+double Correlation_Percent(Integer i, Integer j);
+
+// NAMPAR, VALX and SVALX of every refined parameter under its heading (Cry 3: the annealing one).
+void List_Final_Values();
+
+}  // namespace bremtok::engine

@@ -1,0 +1,84 @@
+// Reading of the external temperature file of a sequential run, one pattern at a time.
+#include "refinement/engine/setup/sample_temperature.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/job/setup_lines.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+using namespace setup_lines;
+
+namespace {
+
+constexpr int Temperature_Unit = 53;
+constexpr std::size_t Line_Length = 132;
+
+// Characters a file name goes on with: a key met next to one of them is part of a longer name.
+bool Name_Character(char c)
+{
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return alnum || c == '.' || c == '_' || c == '-' || c == '+' || c == '~';
+}
+
+bool Holds_Whole_Name(std::string_view line, std::string_view key)
+{
+    if (key.empty()) return false;
+    for (std::size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+        const std::size_t end = at + key.size();
+        const bool open_before = at == 0 || !Name_Character(line[at - 1]);
+        const bool open_after = end == line.size() || !Name_Character(line[end]);
+        if (open_before && open_after) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Temperature_From_Line(std::string_view line, std::string_view key, bool& matched, Real& value)
+{
+    matched = false;
+    line = line.substr(0, std::min(line.size(), Line_Length));
+    if (!Holds_Whole_Name(line, key)) return false;
+    const std::size_t at = line.find("TSAMP");
+    if (at == std::string_view::npos) return false;
+    matched = true;
+    // A value left null ("/" or ",") is no temperature either.
+    Real read = std::numeric_limits<Real>::quiet_NaN();
+    if (io::Read_List_Internal(line.substr(at + 5), {read}) != 0 || !std::isfinite(read)) return false;
+    value = read;
+    return true;
+}
+
+void Read_Sample_Temperature(Integer p)
+{
+    Job_Model& m = Job();
+    const std::string file(m.Flags.Temp_File_Name.trimmed());
+    Write(Listing_Unit, "(a)", {" => Trying to read temperature in the external file: " + file});
+    const std::string key =
+        std::string(m.Patterns.Data_File_Name(p).trimmed()) + std::string(m.Patterns.Data_File_Ext(p).trimmed());
+    bool found = false;
+    io::Close_Unit(Temperature_Unit);
+    if (io::Open_Unit(Temperature_Unit, file, {io::Open_Status::Old, io::Open_Action::Read}) == 0) {
+        std::string line;
+        while (io::Read_Record(Temperature_Unit, line) == 0) {
+            bool matched = false;
+            Real value = 0.0f;
+            found = Temperature_From_Line(line, key, matched, value);
+            if (found) m.Patterns.TSAMP(p) = value;
+            if (matched) break;
+        }
+    }
+    io::Close_Unit(Temperature_Unit);
+    if (found)
+        Write(Listing_Unit, "(a,i3,a,f8.2)", {" => The temperature of pattern ", p, " is ", m.Patterns.TSAMP(p)});
+    else
+        Write(Listing_Unit, "(a,i3,a)", {" => Unable to read the temperature of pattern ", p, ":  " + file});
+}
+
+}  // namespace bremtok::engine

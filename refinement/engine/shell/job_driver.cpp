@@ -1,0 +1,120 @@
+// The job driver over the stages of a job.
+#include "refinement/engine/shell/job_driver.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/open_files.h"
+#include "refinement/engine/job/timer.h"
+#include "refinement/engine/output/final_output.h"
+#include "refinement/engine/searches/searches.h"
+#include "refinement/engine/setup/setup_run.h"
+#include "refinement/engine/shell/shell.h"
+#include "refinement/engine/shell/standard_cycles.h"
+#include "refinement/engine/structure_factors/rigid_groups.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+void Stop_On_Open_Error()
+{
+    if (Job().Error.Error_Flag) Error_Stop(Job().Error.Error_Text.str(), true);
+}
+
+void Stop_On_Read_Error(std::string_view header)
+{
+    const Job_Error& e = Job().Error;
+    Write_Message(header);
+    for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) Write_Message(e.Error_Lines(i).str());
+    Error_Stop(" Program interrupted", true);
+}
+
+void To_Listings(std::string_view line)
+{
+    io::Write_Record(7, line);
+    io::Write_Record(8, line);
+}
+
+// " => START Date:dd/mm/yyyy  Time => hh:mm:ss.sss" from the texts of Date_Time_Line.
+std::string Date_Stamp(std::string_view lead, const std::string& date, const std::string& time)
+{
+    std::string line = std::string(lead) + date.substr(6, 2) + "/" + date.substr(4, 2) + "/" + date.substr(0, 4) +
+                       "  Time => " + time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 6);
+    return text::Pad(line, 80);
+}
+
+}  // namespace
+
+void Run_Job(Integer mode, std::optional<Integer> request)
+{
+    Job_Model& m = Job();
+    CPU_Timer(1);
+    Open_Files(mode == 1 ? -1 : 1, 1, 1);
+    Stop_On_Open_Error();
+    Open_Files(2, 1, 1);
+    Stop_On_Open_Error();
+
+    const auto banner = Banner_Lines();
+    for (int unit : {7, 8}) {
+        io::Write_Record(unit, "");
+        io::Write_Record(unit, "");
+        for (std::size_t i = 0; i < 6; ++i)
+            io::Write_Record(unit, (i == 3 || i == 4) ? text::Pad(banner[i], 66) : banner[i]);
+        io::Write_Record(unit, "");
+        io::Write_Record(unit, "");
+    }
+
+    std::string date(10, ' '), time(10, ' ');
+    Date_Time_Line(date, time);
+    for (int unit : {7, 8}) {
+        io::Write_Record(unit, m.Flags.Date_Line.str());
+        io::Write_Record(unit, "");
+    }
+    Write_Message(" ");
+    Write_Message(Date_Stamp(" => START Date:", date, time));
+    To_Listings(" => PCR file code: " + std::string(m.Patterns.Data_File_Name(0).trimmed()));
+
+    Write_Message(" => Reading control file *.PCR ...");
+    Integer abort_flag = 0;
+    Read_Control_File(request);
+    Stop_On_Open_Error();
+    if (m.Error.Read_Error_Code != 0) Stop_On_Read_Error(" Error reading the PCR file:");
+
+    if (m.Flags.N_Patterns > 1) Open_Files(1000, 1, 1);
+    // Rigid groups of a previous job in this process must not leak into this one.
+    Reset_Rigid_State();
+    Setup_Run();
+    Stop_On_Open_Error();
+    if (m.Error.Read_Error_Code > 0) Stop_On_Read_Error(" Error during treating the content of the PCR file:");
+
+    switch (std::abs(m.Flags.Cry)) {
+        case 3: Simulated_Annealing(1, m.Flags.Nre); break;
+        case 2: Montecarlo_Search(1); break;
+        default: Refinement_Cycles(abort_flag, m.Flags.NCY); break;
+    }
+    if (abort_flag == 0) Final_Output(16);
+    if (m.Flags.Extinction_Warning) Write_Message(m.Flags.Extinction_Warning_Text.str());
+
+    CPU_Timer(2);
+    Date_Time_Line(date, time);
+    for (int unit : {7, 8}) {
+        io::Write_Record(unit, "");
+        io::Write_Record(unit, " => Run finished at: " + std::string(m.Flags.Date_Line.trimmed()));
+    }
+    Write_Message(" ");
+    Write_Message(Date_Stamp(" => END   Date:", date, time));
+    io::Close_Unit(7);
+    io::Close_Unit(8);
+    if (m.Error.Save_Failed)
+        Error_Stop("The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,346 @@
+// The sequential mode: one control file refined against a numbered series of data files, one
+// job per file, with a summary line per job on the console and the messages in a log file.
+#include "refinement/engine/shell/sequential_mode.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/build_constants.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/shell/job_driver.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Log_Unit = 34;
+constexpr int Max_Padded_Width = 8;
+
+struct Series {
+    std::string code, base, ext;
+    int first = 0, last = 0;
+};
+
+void Console(std::string_view line) { io::Write_Record(io::Console_Out, line); }
+void Log(std::string_view line) { io::Write_Record(Log_Unit, line); }
+
+// n in its own number of digits; 0 and negative numbers right-aligned in nine columns, as the
+// widest form.
+std::string Number_Text(int n)
+{
+    if (n <= 0 || n > 99999999) return io::Format("(i9)", {n});
+    return std::to_string(n);
+}
+
+std::string Padded_Number(int n, int width)
+{
+    std::string digits = Number_Text(n);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
+// Removing and copying go through the file system, never through a command interpreter, so a
+// name is only a name. A failure is ignored, as the copies are a convenience.
+void Remove(const std::string& name)
+{
+    std::error_code ec;
+    fs::remove(name, ec);
+}
+
+void Copy_If_There(const std::string& from, const std::string& to)
+{
+    if (!File_Exists(from)) return;
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+}
+
+// The next word of s (a quoted word kept whole, without its quotes) and s after it; no value
+// when s holds no word.
+std::optional<std::string> Cut_Word(std::string& s)
+{
+    s = text::Adjust_Left(s);
+    if (text::Is_Blank(s)) return std::nullopt;
+    std::string word;
+    if (s[0] == '"') {
+        const std::size_t close = s.find('"', 1);
+        word = s.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        s = close == std::string::npos ? std::string() : s.substr(close + 1);
+    } else {
+        const std::size_t blank = s.find(' ');
+        word = s.substr(0, blank);
+        s = blank == std::string::npos ? std::string() : s.substr(blank);
+    }
+    return word;
+}
+
+void Split_Data_Code(const std::string& data, Series& s)
+{
+    const std::size_t dot = data.find('.');
+    if (dot == std::string::npos) {
+        s.base = data;
+        s.ext = ".dat";
+    } else {
+        s.base = data.substr(0, dot);
+        s.ext = data.substr(dot, 6);
+    }
+}
+
+[[noreturn]] void Command_Line_Error(std::string_view rest)
+{
+    Console("  ==> Error in command line! cmd_line=" + std::string(text::Trimmed(rest)));
+    halvane::program::Stop_Program(1);
+}
+
+// One character after the leading blanks, blank when nothing is left.
+char Next_Letter(std::string& s)
+{
+    s = text::Adjust_Left(s);
+    if (s.empty()) return ' ';
+    const char c = s[0];
+    s.erase(0, 1);
+    return c;
+}
+
+void Parse_Command(std::string_view command, Series& s)
+{
+    Job_Flags& f = Job().Flags;
+    std::string rest(command);
+    const std::string whole = rest;
+    const std::optional<std::string> code = Cut_Word(rest);
+    const std::optional<std::string> data = code ? Cut_Word(rest) : std::nullopt;
+    if (!code || !data) Command_Line_Error(whole);
+    s.code = *code;
+    Split_Data_Code(*data, s);
+
+    Integer first = 0, last = 0;
+    std::string numbers = rest;
+    if (io::Read_List_Internal(numbers, {first, last}) != 0) Command_Line_Error(rest);
+    s.first = first;
+    s.last = last;
+    Cut_Word(rest);
+    Cut_Word(rest);
+
+    for (int k = 0; k < 5; ++k) {
+        const char c = Next_Letter(rest);
+        const bool yes = c == 'y' || c == 'Y';
+        if (k < 4) f.Seq_Save_Flags[static_cast<std::size_t>(k)] = yes;
+        else f.Seq_Calc_Pattern = yes;
+    }
+    const char n = Next_Letter(rest);
+    if (n == 'n' || n == 'N') f.Seq_Final_Prompt = false;
+    if (!text::Is_Blank(rest)) {
+        Integer count = 0;
+        if (io::Read_List_Internal(rest, {count}) != 0) count = 0;
+        f.Seq_Count = count;
+    }
+    if (const std::size_t t = rest.find("-temp"); t != std::string::npos) {
+        std::string name(text::Trimmed(text::Adjust_Left(rest.substr(t + 5))));
+        // A name with blanks arrives quoted from the command line.
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        f.Temp_File_Name = name;
+        f.Temp_File_Given = true;
+    }
+}
+
+std::string Answer(std::size_t length)
+{
+    std::string a(length, ' ');
+    Read_Keyboard_Line(a);
+    return std::string(text::Trimmed(a));
+}
+
+void Ask_Series(Series& s)
+{
+    Job_Flags& f = Job().Flags;
+    Write_Prompt("  ==> Code of the starting *.pcr file (xx for xx.pcr): ");
+    s.code = Answer(256);
+    Console("  ==> Give the code of data files (yy for yynnn.dat,uxd,acq)  ");
+    Write_Prompt("                               (<cr> =" + text::Pad(s.code, 17) + "): ");
+    std::string data = Answer(256);
+    if (data.empty()) data = s.code;
+    Split_Data_Code(data, s);
+    Integer first = 0, last = 0;
+    Write_Prompt("  ==> Number of the starting *.dat file: ");
+    io::Read_List_Internal(Answer(256), {first});
+    Write_Prompt("  ==> Number of the     last *.dat file: ");
+    io::Read_List_Internal(Answer(256), {last});
+    s.first = first;
+    s.last = last;
+    const char* questions[4] = {"  ==> Do you want to save PRF files (<cr>=n)?: ",
+                                "  ==> Do you want to save HKL files of each phase (<cr>=n)?: ",
+                                "  ==> Do you want to save MIC/STR/SIZ files of each phase (<cr>=n)?: ",
+                                "  ==> Do you want to save DIS files of each phase (<cr>=n)?: "};
+    for (int k = 0; k < 4; ++k) {
+        Write_Prompt(questions[k]);
+        const std::string a = Answer(1);
+        f.Seq_Save_Flags[static_cast<std::size_t>(k)] = !a.empty() && (a[0] == 'y' || a[0] == 'Y');
+    }
+}
+
+void Write_Log_Banner()
+{
+    const std::string stars = "   " + std::string(58, '*');
+    const std::string_view tag = Job().Flags.OS_Tag.trimmed();
+    std::string platform = "                (Console-version - Sequential mode)";
+    if (tag == "WIN") platform = "           (WindowsConsole-version - Sequential mode)";
+    else if (tag == "LIN") platform = "            (LinuxConsole-version - Sequential mode)";
+    else if (tag == "MAC") platform = "           (MacOS Console-version - Sequential mode)";
+    Log("");
+    Log("");
+    for (const std::string& l :
+         {stars,
+          "   ** PROGRAM Bremtok.2k (Version " + std::string(Program_Version) + " - " + std::string(Program_Release) +
+              ") **",
+          stars, std::string("                  M U L T I -- P A T T E R N"),
+          std::string("       Rietveld, Profile Matching & Integrated Intensity"),
+          std::string("            Refinement of X-ray and/or Neutron Data"), platform})
+        Log("     " + l);
+    Log("");
+    Log("                       L O G   F I L E");
+    Log("");
+    Log("");
+}
+
+// The width of the zero-padded numbers (0: numbers in their own digits), found once for the
+// smaller number of the series; no value when no naming finds a file.
+std::optional<int> Padded_Width(const Series& s, bool multi)
+{
+    const int m = std::min(s.first, s.last);
+    const std::string own = Number_Text(m);
+    if (multi || File_Exists(s.base + own + s.ext)) return 0;
+    const int d = static_cast<int>(own.size());
+    for (int w = Max_Padded_Width; w >= d + 1; --w)
+        if (File_Exists(s.base + Padded_Number(m, w) + s.ext)) return w;
+    return std::nullopt;
+}
+
+void Keep_Copies(const std::string& code, bool multi)
+{
+    const Job_Model& job = Job();
+    const Job_Flags& f = job.Flags;
+    const Pattern_Setup& p = job.Patterns;
+    const std::string data(p.Data_File_Name(1).trimmed());
+    auto i_text = [](int i) { return std::to_string(i); };
+    const int npat = std::min<int>(f.N_Patterns, NPATT);
+    if (f.Seq_Save_Flags[0]) {
+        if (multi)
+            for (int l = 1; l <= npat; ++l)
+                Copy_If_There(code + "_" + i_text(l) + ".prf", std::string(p.Data_File_Name(l).trimmed()) + ".prf");
+        else
+            Copy_If_There(code + ".prf", data + ".prf");
+    }
+    if (f.Seq_Save_Flags[1]) {
+        if (multi)
+            for (int l = 1; l <= npat; ++l)
+                for (int i = 1; i <= f.Nph; ++i)
+                    Copy_If_There(code + i_text(i) + "_" + i_text(l) + ".hkl",
+                                  std::string(p.Data_File_Name(l).trimmed()) + "_" + i_text(i) + ".hkl");
+        else
+            for (int i = 1; i <= f.Nph; ++i) Copy_If_There(code + i_text(i) + ".hkl", data + "_" + i_text(i) + ".hkl");
+    }
+    if (f.Seq_Save_Flags[2])
+        for (int i = 1; i <= f.Nph; ++i) {
+            Copy_If_There(code + i_text(i) + ".mic", data + "_" + i_text(i) + ".mic");
+            Copy_If_There(code + "_strain_" + i_text(i) + ".str", data + "_strain_" + i_text(i) + ".str");
+            Copy_If_There(code + "_size_" + i_text(i) + ".siz", data + "_size_" + i_text(i) + ".siz");
+        }
+    if (f.Seq_Save_Flags[3])
+        for (int i = 1; i <= f.Nph; ++i) Copy_If_There(code + "_" + i_text(i) + ".dis", data + "_" + i_text(i) + ".dis");
+}
+
+}  // namespace
+
+std::string Sequential_Summary_Line(std::string_view name, bool multi, Integer count, Real chi2)
+{
+    if (multi)
+        return io::Format("(t6,a,i3,t72,a,g12.3)",
+                          {" ## Bremtok processing sequential multi_pattern file number: ", count, ": Chi2 = ", chi2});
+    return io::Format("(t6,a,t60,a,g12.3)", {" ## Bremtok processing " + std::string(name), ": Chi2 = ", chi2});
+}
+
+void Sequential_Mode(std::string_view command)
+{
+    Job_Model& job = Job();
+    Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    p.Data_File_Name(0) = "";
+    f.Message_Unit = Log_Unit;
+    p.Data_File_Ext(1) = "";
+    f.Seq_Count = 0;
+
+    Series s;
+    if (!text::Is_Blank(command))
+        Parse_Command(command, s);
+    else
+        Ask_Series(s);
+    const bool multi = f.Seq_Multi_Pattern;
+    const int step = s.last < s.first ? -1 : 1;
+
+    const std::string log = s.code + ".log";
+    if (io::Open_Unit(Log_Unit, log, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind}) != 0)
+        Open_Failure_Stop(Log_Unit, log);
+    Write_Log_Banner();
+    Log(" => Analysis of data files of code: " + s.base);
+    Log(io::Format("(a,i4,a,i4)", {"    between  numbers ", s.first, " and ", s.last}));
+    Log(" => The code of the starting *.pcr file is:" + s.code);
+    Console(" ");
+    Console("");
+
+    const std::optional<int> width = Padded_Width(s, multi);
+    if (!width) {
+        Console(" => Abnormal end... Illegal format of names of data files! ");
+        Write_Prompt(" => Press <Enter> to close this session ....");
+        Answer(1);
+        return;
+    }
+    const std::string dashes = "    " + std::string(76, '-');
+    Console("");
+    Console(dashes);
+    Console("    -- Running Bremtok (Version " + std::string(Program_Version) + " - " + std::string(Program_Release) +
+            ") in sequential mode ... ");
+    Console(dashes);
+    Console("");
+
+    const int jobs = std::abs(s.last - s.first);
+    for (int k = 0; k <= jobs; ++k) {
+        const int n = s.first + k * step;
+        const std::string data = s.base + (*width > 0 ? Padded_Number(n, *width) : Number_Text(n));
+        if (!multi && !File_Exists(data + s.ext)) continue;
+        p.Data_File_Name(0) = s.code;
+        p.Data_File_Name(1) = data;
+        p.Data_File_Ext(1) = s.ext;
+        Run_Job(0);
+        ++f.Seq_Count;
+        Console(Sequential_Summary_Line(data + s.ext, multi, f.Seq_Count, job.Refined.Global_Chi2));
+        Remove(s.code + ".out");
+        Remove(s.code + ".sum");
+        Keep_Copies(s.code, multi);
+        Log(std::string(80, '-'));
+    }
+
+    Console("");
+    Console("");
+    Console("    ");
+    if (f.Seq_Count == 0) Console(" => No file processed! Check the input code for data files! ");
+    Console(io::Format("(a,i5)", {" => Number of processed files: ", f.Seq_Count}));
+    Console(" => Normal end...Details in " + s.code + ".log file");
+    if (f.Seq_Final_Prompt) {
+        Write_Prompt(" => Press <Enter> to close this session ....");
+        Answer(1);
+    }
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,569 @@
+// Structure factors of the standard phase. Per reflection the operators are turned into h R_s and
+// h . t_s once and the form factors computed once per species; atoms without a shape go through
+// the vectorised operator-by-atom kernel, atoms with a shape or a restricted operator range
+// through a plain loop; the phase sums and derivatives then follow atom by atom in table order.
+#include "refinement/engine/structure_factors/structure_factors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "halvane/symmetry/rotation_order.h"
+#include "refinement/engine/structure_factors/form_factor_objects.h"
+#include "refinement/engine/structure_factors/scattering_factors.h"
+#include "refinement/engine/structure_factors/structure_factor_kernel.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+namespace k = sf_kernel;
+
+constexpr Real Two_Pi = 6.2831855f;
+
+// One kernel block: the gathered atoms and their sums.
+struct Block {
+    std::vector<Integer> atom;  // index j (1-based) of each member
+    std::vector<float> x[3], beta[6], Cr, Sr, dC[9], dS[9];
+
+    void Clear() { atom.clear(); }
+    void Size(std::size_t n)
+    {
+        for (auto* v : {&x[0], &x[1], &x[2], &Cr, &Sr}) v->resize(n);
+        for (auto& v : beta) v.resize(n);
+        for (auto& v : dC) v.resize(n);
+        for (auto& v : dS) v.resize(n);
+    }
+};
+
+// Sums of an atom with a shape or an operator range: Cr, Ci, Sr, Si and their derivative sums by
+// parameter column (element p - 1 is column p), signed so that d(sum)/dP is given directly.
+struct General_Sums {
+    Real Cr = 0, Ci = 0, Sr = 0, Si = 0;
+    Atom_Derivatives dCr{}, dCi{}, dSr{}, dSi{};
+};
+
+struct Work {
+    std::vector<float> oh[3], oht, oq[6];
+    std::vector<float> cr, sr, dc[9], ds[9];  // sums of the single block of a plain phase
+    std::vector<char> valid;  // operator code inside the rotation table
+    std::vector<Real> w, w2, fT, f2T, Cr, Ci, Sr, Si;
+    std::vector<Integer> block, slot;  // 0 isotropic block, 1 anisotropic, 2 general
+    Block iso, aniso;
+    std::vector<Integer> general;
+    std::vector<General_Sums> gsums;
+};
+
+Work& W()
+{
+    static Work w;
+    return w;
+}
+
+void Operator_Rotation(Integer code, halvane::math3d::Mat3_I& r, bool& ok)
+{
+    const Integer a = code < 0 ? -code : code;
+    ok = a >= 1 && a <= 36;
+    if (!ok) return;
+    r = halvane::symmetry::Standard_Rotations[static_cast<std::size_t>(a - 1)];
+    if (code < 0)
+        for (auto& row : r)
+            for (auto& e : row) e = -e;
+}
+
+bool Any_Numbered(const Job_Model& m, Integer row, Integer first, Integer last)
+{
+    for (Integer p = first; p <= last; ++p)
+        if (m.Atoms.Atom_Par_Number(row, p) != 0) return true;
+    return false;
+}
+
+// The sums of one atom over operators first..last, with its shape factors when sp < 0.
+void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, Integer row, const Real (&x)[3],
+                  Integer sp, Real s2, Integer first, Integer last, bool sine, bool deriv, General_Sums& g)
+{
+    g = General_Sums{};
+    const auto& P = m.Atoms.Atom_Par;
+    const Real beta[6] = {P(row, 13), P(row, 14), P(row, 15), P(row, 16), P(row, 17), P(row, 18)};
+    const bool sash = m.Atoms.Typ(row) == "SASH";
+    Atom_Derivatives dOr{}, dOi{};
+    for (Integer s = first; s <= last; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s - 1);
+        if (!w.valid[i]) continue;
+        const std::array<Real, 3> hs{w.oh[0][i], w.oh[1][i], w.oh[2][i]};
+        const Real t = hs[0] * x[0] + hs[1] * x[1] + hs[2] * x[2] + w.oht[i];
+        Real si, co;
+        k::Sincos_Cycles(t, si, co);
+        Real q[6];
+        for (int b = 0; b < 6; ++b) q[b] = w.oq[b][i];
+        const Real T = std::exp(-(q[0] * beta[0] + q[1] * beta[1] + q[2] * beta[2] + q[3] * beta[3] + q[4] * beta[4] +
+                                  q[5] * beta[5]));
+        Real Or = 1.0f, Oi = 0.0f;
+        if (sp < 0) {
+            if (sash)
+                Sash_Form_Factor(pattern, phase, sp, row, s2, hs, Or, Oi, deriv ? &dOr : nullptr, deriv ? &dOi : nullptr);
+            else
+                Object_Form_Factor(pattern, phase, sp, row, s2, hs, Or, Oi, deriv ? &dOr : nullptr, deriv ? &dOi : nullptr);
+        }
+        const Real tc = T * co, ts = T * si;
+        g.Cr += tc * Or;
+        g.Ci += tc * Oi;
+        if (sine) {
+            g.Sr += ts * Or;
+            g.Si += ts * Oi;
+        }
+        if (!deriv) continue;
+        const Real two_pi_h[3] = {Two_Pi * hs[0], Two_Pi * hs[1], Two_Pi * hs[2]};
+        for (int p = 0; p < 3; ++p) {
+            g.dCr[static_cast<std::size_t>(p)] -= two_pi_h[p] * ts * Or;
+            g.dCi[static_cast<std::size_t>(p)] -= two_pi_h[p] * ts * Oi;
+            if (sine) {
+                g.dSr[static_cast<std::size_t>(p)] += two_pi_h[p] * tc * Or;
+                g.dSi[static_cast<std::size_t>(p)] += two_pi_h[p] * tc * Oi;
+            }
+        }
+        for (int b = 0; b < 6; ++b) {
+            const std::size_t c = static_cast<std::size_t>(12 + b);
+            g.dCr[c] -= q[b] * tc * Or;
+            g.dCi[c] -= q[b] * tc * Oi;
+            if (sine) {
+                g.dSr[c] -= q[b] * ts * Or;
+                g.dSi[c] -= q[b] * ts * Oi;
+            }
+        }
+        if (sp < 0)
+            for (std::size_t c = 18; c < 64; ++c) {
+                g.dCr[c] += tc * dOr[c];
+                g.dCi[c] += tc * dOi[c];
+                if (sine) {
+                    g.dSr[c] += ts * dOr[c];
+                    g.dSi[c] += ts * dOi[c];
+                }
+            }
+    }
+}
+
+void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
+             Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2, const Position_Override* po)
+{
+    Job_Model& m = Job();
+    Work& w = W();
+    const bool deriv = m.Flags.N_Refined_Params != 0 && std::abs(m.Flags.Cry) < 2 && !m.Phases.No_Atom_Codes(phase);
+    const bool sine = cen == 1;
+    const auto& P = m.Atoms.Atom_Par;
+    // Rows outside the atom table are not read.
+    atom_offset = std::clamp<Integer>(atom_offset, 0, NATS);
+    nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
+
+    // Operators: h R_s, h . t_s and the quadratic terms of the anisotropic factor.
+    const Operator_List* list = po ? po->ops : nullptr;
+    if (list) nsym = static_cast<Integer>(std::min(list->rotation.size(), list->translation.size()));
+    const std::size_t ns = static_cast<std::size_t>(std::max<Integer>(nsym, 0));
+    for (auto& v : w.oh) v.assign(ns, 0.0f);
+    w.oht.assign(ns, 0.0f);
+    for (auto& v : w.oq) v.assign(ns, 0.0f);
+    w.valid.assign(ns, 0);
+    bool all_valid = true;
+    for (Integer s = 1; s <= nsym; ++s) {
+        halvane::math3d::Mat3_I r{};
+        bool ok = false;
+        const std::size_t i = static_cast<std::size_t>(s - 1);
+        if (list) r = list->rotation[i], ok = true;
+        else Operator_Rotation(m.Phases.Sym_Rot_Index(phase, s), r, ok);
+        if (!ok) {  // a code outside the table: the operator contributes nothing
+            all_valid = false;
+            continue;
+        }
+        w.valid[i] = 1;
+        Real h[3];
+        for (int c = 0; c < 3; ++c)
+            h[c] = hkl[0] * static_cast<Real>(r[0][c]) + hkl[1] * static_cast<Real>(r[1][c]) +
+                   hkl[2] * static_cast<Real>(r[2][c]);
+        for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
+        if (list) {
+            const auto& t = list->translation[i];
+            w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
+        } else {
+            w.oht[i] = hkl[0] * m.Phases.Sym_Trans(phase, s, 1) + hkl[1] * m.Phases.Sym_Trans(phase, s, 2) +
+                       hkl[2] * m.Phases.Sym_Trans(phase, s, 3);
+        }
+        w.oq[0][i] = h[0] * h[0];
+        w.oq[1][i] = h[1] * h[1];
+        w.oq[2][i] = h[2] * h[2];
+        w.oq[3][i] = 2.0f * h[0] * h[1];
+        w.oq[4][i] = 2.0f * h[0] * h[2];
+        w.oq[5][i] = 2.0f * h[1] * h[2];
+    }
+
+    // Form factors once per species.
+    Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
+    bool have_sp[N_SPE + 1] = {};
+    auto form_factor = [&](Integer sp, Real& f, Real& fpp) {
+        if (sp < 1 || sp > N_SPE) {
+            f = 1.0f;
+            fpp = 0.0f;
+            return;
+        }
+        if (!have_sp[sp]) {
+            Atom_Scattering(pattern, phase, sp, s2, f_sp[sp], fpp_sp[sp]);
+            have_sp[sp] = true;
+        }
+        f = f_sp[sp];
+        fpp = fpp_sp[sp];
+    };
+
+    // A plain phase (no shapes, no operator ranges, every operator code valid) runs as one block
+    // straight over the atom table's columns; any other goes atom by atom into blocks.
+    const std::size_t na = static_cast<std::size_t>(nat);
+    const Integer first_row = atom_offset + 1;
+    // Columns of the phase's rows in the atom tables (each contiguous over the atoms).
+    auto col = [&](Integer p) { return &P(first_row, p); };
+    auto xcol = [&](int c) -> const Real* { return po && po->x[c] ? po->x[c] : col(c + 1); };
+    const bool want_grad = deriv && po && po->gradient[0] && po->gradient[1] && po->gradient[2];
+    // Coordinates whose derivatives the caller carries on are not added here.
+    const bool own_positions = !(want_grad && po->gradient_only);
+    if (po && po->gradient[0] && po->gradient[1] && po->gradient[2])
+        for (int c = 0; c < 3; ++c) std::fill(po->gradient[c], po->gradient[c] + nat, 0.0f);
+    auto num = [&](Integer p) { return &m.Atoms.Atom_Par_Number(first_row, p); };
+    auto code = [&](Integer p) { return &m.Atoms.Atom_Code(first_row, p); };
+    const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
+    const Integer* in = nat > 0 ? &m.Atoms.In(first_row) : nullptr;
+    const Integer* fin = nat > 0 ? &m.Atoms.Fin(first_row) : nullptr;
+    const Integer* n_t = nat > 0 ? &m.Atoms.N_t(first_row) : nullptr;
+    k::Atom_Scan scan;
+    if (nat > 0) {
+        scan.n = nat;
+        scan.species = species;
+        scan.in = in;
+        scan.fin = fin;
+        scan.n_t = n_t;
+        for (int c = 0; c < 6; ++c) scan.beta[c] = col(13 + c);
+        if (deriv) {
+            for (int c = 0; c < 3; ++c) scan.pos_number[c] = num(c + 1);
+            for (int c = 0; c < 6; ++c) scan.beta_number[c] = num(13 + c);
+        }
+        k::Scan_Atoms(scan);
+    }
+    const bool plain = all_valid && nat > 0 && scan.plain;
+    for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T}) v->resize(na);
+    bool iso_pos = false, aniso_pos = false, aniso_beta = false;
+    Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
+    k::Operator_Terms ops;
+    ops.n = static_cast<int>(ns);
+    for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
+    ops.ht = w.oht.data();
+    for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
+    const int base_flags = sine ? k::Sine : 0;
+    if (plain) {
+        iso_pos = scan.pos_refined || want_grad;
+        aniso_beta = scan.beta_refined;
+        const bool aniso = scan.any_beta || aniso_beta;
+        aniso_pos = iso_pos;
+        for (auto* v : {&w.cr, &w.sr}) v->resize(na);
+        for (auto& v : w.dc) v.resize(na);
+        for (auto& v : w.ds) v.resize(na);
+        k::Atom_Block ab;
+        ab.n = nat;
+        for (int c = 0; c < 3; ++c) ab.x[c] = xcol(c);
+        for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
+        ab.Cr = w.cr.data();
+        ab.Sr = w.sr.data();
+        for (int c = 0; c < 9; ++c) {
+            ab.dC[c] = w.dc[c].data();
+            ab.dS[c] = w.ds[c].data();
+        }
+        k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
+                                   (aniso_beta ? k::Beta_Derivatives : 0));
+        const Integer top = scan.top_species;
+        Real f_tab[N_SPE + 1] = {}, fpp_tab[N_SPE + 1] = {};
+        for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
+        k::Weight_Terms wt;
+        wt.n = nat;
+        wt.s2 = s2;
+        wt.biso = col(4);
+        wt.occ = col(5);
+        wt.species = species;
+        wt.f = f_tab;
+        wt.fpp = fpp_tab;
+        wt.w = w.w.data();
+        wt.w2 = w.w2.data();
+        wt.fT = w.fT.data();
+        wt.f2T = w.f2T.data();
+        k::Weights(wt);
+        float sums[4];
+        k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+        FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
+    } else {
+        for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
+        w.block.assign(na, 0);
+        w.slot.assign(na, 0);
+        w.iso.Clear();
+        w.aniso.Clear();
+        w.general.clear();
+        w.iso.Size(na);
+        w.aniso.Size(na);
+        for (Integer j = 1; j <= nat; ++j) {
+            const Integer row = atom_offset + j;
+            const std::size_t a = static_cast<std::size_t>(j - 1);
+            const Integer sp = m.Scattering.Atom_Species(row, pattern);
+            Real f, fpp;
+            form_factor(sp, f, fpp);
+            const Real t_iso = k::Exp_Neg(P(row, 4) * s2);
+            const Real occ = P(row, 5);
+            w.w[a] = f * occ * t_iso;
+            w.w2[a] = fpp * occ * t_iso;
+            w.fT[a] = f * t_iso;
+            w.f2T[a] = fpp * t_iso;
+            const bool full = m.Atoms.In(row) == 0 || m.Atoms.Fin(row) == 0;
+            if (sp < 0 || !full || !all_valid) {
+                w.block[a] = 2;
+                w.slot[a] = static_cast<Integer>(w.general.size());
+                w.general.push_back(j);
+                continue;
+            }
+            bool aniso = false;
+            for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
+            const bool beta_d = deriv && m.Atoms.N_t(row) >= 2 && Any_Numbered(m, row, 13, 18);
+            aniso = aniso || beta_d;
+            const bool pos_d = deriv && (want_grad || Any_Numbered(m, row, 1, 3));
+            Block& b = aniso ? w.aniso : w.iso;
+            const std::size_t i = b.atom.size();
+            b.atom.push_back(j);
+            for (int c = 0; c < 3; ++c) b.x[c][i] = xcol(c)[a];
+            if (aniso)
+                for (int c = 0; c < 6; ++c) b.beta[c][i] = P(row, 13 + c);
+            w.block[a] = aniso ? 1 : 0;
+            w.slot[a] = static_cast<Integer>(i);
+            (aniso ? aniso_pos : iso_pos) |= pos_d;
+            aniso_beta |= beta_d;
+        }
+        auto run = [&](Block& b, int flags) {
+            k::Atom_Block ab;
+            ab.n = static_cast<int>(b.atom.size());
+            for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
+            for (int c = 0; c < 6; ++c) ab.beta[c] = b.beta[c].data();
+            ab.Cr = b.Cr.data();
+            ab.Sr = b.Sr.data();
+            for (int c = 0; c < 9; ++c) {
+                ab.dC[c] = b.dC[c].data();
+                ab.dS[c] = b.dS[c].data();
+            }
+            k::Accumulate(ops, ab, flags);
+        };
+        run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
+        run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
+                         (aniso_beta ? k::Beta_Derivatives : 0));
+        w.gsums.resize(w.general.size());
+        for (std::size_t g = 0; g < w.general.size(); ++g) {
+            const Integer j = w.general[g];
+            const Integer row = atom_offset + j;
+            Integer first = m.Atoms.In(row), last = m.Atoms.Fin(row);
+            if (first == 0 || last == 0) first = 1, last = nsym;
+            first = std::max<Integer>(first, 1);
+            last = std::min<Integer>(last, nsym);
+            const std::size_t a = static_cast<std::size_t>(j - 1);
+            const Real x[3] = {xcol(0)[a], xcol(1)[a], xcol(2)[a]};
+            General_Atom(m, w, pattern, phase, row, x, m.Scattering.Atom_Species(row, pattern), s2, first, last, sine,
+                         deriv, w.gsums[g]);
+        }
+        // Atom sums and the eight phase sums, atom by atom in table order.
+        for (std::size_t a = 0; a < na; ++a) {
+            const std::size_t i = static_cast<std::size_t>(w.slot[a]);
+            if (w.block[a] == 2) {
+                const General_Sums& g = w.gsums[i];
+                w.Cr[a] = g.Cr;
+                w.Ci[a] = g.Ci;
+                w.Sr[a] = g.Sr;
+                w.Si[a] = g.Si;
+            } else {
+                const Block& b = w.block[a] == 0 ? w.iso : w.aniso;
+                w.Cr[a] = b.Cr[i];
+                w.Sr[a] = sine ? b.Sr[i] : 0.0f;
+            }
+            FCr += w.w[a] * w.Cr[a];
+            FCi += w.w[a] * w.Ci[a];
+            F2Cr += w.w2[a] * w.Cr[a];
+            F2Ci += w.w2[a] * w.Ci[a];
+            if (sine) {
+                FSr += w.w[a] * w.Sr[a];
+                FSi += w.w[a] * w.Si[a];
+                F2Sr += w.w2[a] * w.Sr[a];
+                F2Si += w.w2[a] * w.Si[a];
+            }
+        }
+    }
+    Real A = FCr - FSi - F2Sr - F2Ci;
+    Real B = FSr + FCi + F2Cr - F2Si;
+
+    // The stored part, or the structure factor stored.
+    const Integer irf = m.Phases.Irf(phase, pattern);
+    const Real L = list ? 1.0f : m.Phases.Symm_Factor(phase);
+    const Real L2 = list ? 1.0f : static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
+    Pattern_Reflections& refl = m.Reflections;
+    if (irf == 3 || irf == -4) {
+        const Real as = refl.ASFA(reflection, pattern) / L, bs = refl.BSFA(reflection, pattern) / L;
+        A += as;
+        B += bs;
+        FCr += as;
+        F2Cr += bs;
+    } else {
+        refl.ASFA(reflection, pattern) = A * L;
+        refl.BSFA(reflection, pattern) = B * L;
+    }
+
+    // F^2 and the gradient of F^2 with respect to the eight phase sums.
+    const bool single = std::abs(irf) == 4 && std::abs(m.Xtal.itypd) < 2;
+    Real gFCr, gFCi, gFSr, gFSi, g2Cr, g2Ci, g2Sr, g2Si;
+    if (single) {
+        f2 = L2 * (A * A + B * B);
+        const Real ga = 2.0f * L2 * A, gb = 2.0f * L2 * B;
+        gFCr = ga, gFSi = -ga, g2Sr = -ga, g2Ci = -ga;
+        gFSr = gb, gFCi = gb, g2Cr = gb, g2Si = -gb;
+    } else {
+        const Real u1 = FSi + F2Sr, u2 = FCr - F2Ci, u3 = FSr - F2Si, u4 = FCi + F2Cr;
+        f2 = L2 * (u1 * u1 + u2 * u2 + u3 * u3 + u4 * u4);
+        gFSi = g2Sr = 2.0f * L2 * u1;
+        gFCr = 2.0f * L2 * u2;
+        g2Ci = -gFCr;
+        gFSr = 2.0f * L2 * u3;
+        g2Si = -gFSr;
+        gFCi = g2Cr = 2.0f * L2 * u4;
+    }
+
+    // The phase of A + iB.
+    const Integer rpa = m.Flags.Rpa;
+    if (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5) {
+        const Real q = A * A + B * B;
+        Real t = std::abs(q) < 1e-5f ? 0.0f : B / std::sqrt(q);
+        t = std::clamp(t, -1.0f, 1.0f);
+        const Real mph = std::abs(q) >= 1e-6f ? std::asin(t) : 0.0f;
+        Real ph = A < 0.0f ? 3.1415927f - mph : mph;
+        if (ph < 0.0f) ph += Two_Pi;
+        refl.FHASEN(reflection, pattern) = ph;
+    }
+    if (!deriv) return;
+
+    // Derivatives, each times the whole multiplier of its refinement code.
+    auto& D = m.Refined.DERIV;
+    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    if (plain) {
+        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n - 1] is DERIV(n)
+        auto add = [&](Integer p, std::size_t a, Real d) {
+            const Integer n = num(p)[a];
+            if (n >= 1 && n <= n_deriv) d1[n - 1] += code(p)[a] * d;
+        };
+        const float* cr = w.cr.data();
+        const float* sr = w.sr.data();
+        for (std::size_t a = 0; a < na; ++a) {
+            const Real wa = w.w[a], wb = w.w2[a];
+            const Real aCr = gFCr * wa + g2Cr * wb, aSr = gFSr * wa + g2Sr * wb;
+            const Real s_r = sine ? sr[a] : 0.0f;
+            const Real sum_w = gFCr * cr[a] + gFSr * s_r;
+            const Real sum_w2 = g2Cr * cr[a] + g2Sr * s_r;
+            if (iso_pos)
+                for (Integer p = 1; p <= 3; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 1);
+                    const Real d = aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f);
+                    if (want_grad) po->gradient[c][a] = d;
+                    if (own_positions) add(p, a, d);
+                }
+            add(4, a, -s2 * (wa * sum_w + wb * sum_w2));
+            add(5, a, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
+            if (aniso_beta && n_t[a] >= 2)
+                for (Integer p = 13; p <= 18; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 10);
+                    add(p, a, aCr * (-w.dc[c][a]) + (sine ? aSr * (-w.ds[c][a]) : 0.0f));
+                }
+        }
+        return;
+    }
+    for (Integer j = 1; j <= nat; ++j) {
+        const Integer row = atom_offset + j;
+        const std::size_t a = static_cast<std::size_t>(j - 1);
+        const Real wa = w.w[a], wb = w.w2[a];
+        const Real aCr = gFCr * wa + g2Cr * wb, aCi = gFCi * wa + g2Ci * wb;
+        const Real aSr = gFSr * wa + g2Sr * wb, aSi = gFSi * wa + g2Si * wb;
+        const Real sum_w = gFCr * w.Cr[a] + gFCi * w.Ci[a] + gFSr * w.Sr[a] + gFSi * w.Si[a];
+        const Real sum_w2 = g2Cr * w.Cr[a] + g2Ci * w.Ci[a] + g2Sr * w.Sr[a] + g2Si * w.Si[a];
+        auto add = [&](Integer p, Real d) {
+            const Integer n = m.Atoms.Atom_Par_Number(row, p);
+            if (n >= 1 && n <= n_deriv) D(n) += m.Atoms.Atom_Code(row, p) * d;
+        };
+        // d F^2 from the derivatives of the four atom sums.
+        auto from_sums = [&](Real dCr, Real dCi, Real dSr, Real dSi) { return aCr * dCr + aCi * dCi + aSr * dSr + aSi * dSi; };
+        const bool extended = m.Atoms.N_t(row) >= 2;
+        if (w.block[a] == 2) {
+            const General_Sums& g = w.gsums[static_cast<std::size_t>(w.slot[a])];
+            for (Integer p = 1; p <= 3; ++p) {
+                const std::size_t c = static_cast<std::size_t>(p - 1);
+                const Real d = from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]);
+                if (want_grad) po->gradient[c][a] = d;
+                if (own_positions) add(p, d);
+            }
+            add(4, -s2 * (wa * sum_w + wb * sum_w2));
+            add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
+            if (extended)
+                for (Integer p = 13; p <= 64; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 1);
+                    add(p, from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]));
+                }
+            continue;
+        }
+        const bool an = w.block[a] == 1;
+        const std::size_t i = static_cast<std::size_t>(w.slot[a]);
+        const Block& b = an ? w.aniso : w.iso;
+        const std::vector<float>* dc = b.dC;
+        const std::vector<float>* ds = b.dS;
+        if (an ? aniso_pos : iso_pos)
+            for (Integer p = 1; p <= 3; ++p) {
+                const std::size_t c = static_cast<std::size_t>(p - 1);
+                const Real d = from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f);
+                if (want_grad) po->gradient[c][a] = d;
+                if (own_positions) add(p, d);
+            }
+        add(4, -s2 * (wa * sum_w + wb * sum_w2));
+        add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
+        if (extended && an && aniso_beta)
+            for (Integer p = 13; p <= 18; ++p) {
+                const std::size_t c = static_cast<std::size_t>(p - 10);
+                add(p, from_sums(-dc[c][i], 0.0f, sine ? -ds[c][i] : 0.0f, 0.0f));
+            }
+    }
+}
+
+}  // namespace
+
+void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& f, Real& fpp)
+{
+    const Job_Model& m = Job();
+    if (sp < 1 || sp > N_SPE) {
+        f = 1.0f;
+        fpp = 0.0f;
+        return;
+    }
+    const Scattering_Tables& t = m.Scattering;
+    const Integer nsc = m.Patterns.Nsc(pattern);
+    if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
+        Real v = 1.0f;
+        Interpolate_Form_Factor(pattern, 2000.0f * std::sqrt(s2), sp, v);
+        f = v + t.Scatt_Real(sp, pattern);
+    } else {
+        f = Species_Form_Factor(pattern, sp, s2, std::abs(m.Phases.Jtyp(phase, pattern)) == 4);
+    }
+    fpp = t.Scatt_Imag(sp, pattern);
+}
+
+void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                       Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
+{
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, nullptr);
+}
+
+void Structure_Factors_At(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                          Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2,
+                          const Position_Override& positions)
+{
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, &positions);
+}
+
+}  // namespace bremtok::engine

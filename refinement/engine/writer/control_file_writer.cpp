@@ -1,0 +1,293 @@
+// The refined control file: choice of the target, the model's file conventions, the header, job,
+// file-name and output-flag lines, and the atomic write of all blocks.
+#include "refinement/engine/writer/control_file_writer.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halvane/base/findfmt.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "refinement/engine/control_file/codewords.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/open_files.h"
+#include "refinement/engine/writer/pcr_writer_lines.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace strings = halvane::strings;
+
+namespace {
+
+constexpr int New_Control_Unit = 19;
+
+std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
+
+// The failure goes where the readers' errors go (FindFMT's state, Job_Error) and to the screen.
+void Report_Failure(const std::string& line)
+{
+    strings::FindFMT_Error_Code = Pcr_Reader_Error;
+    strings::FindFMT_Messages.Count = 1;
+    strings::FindFMT_Messages.Lines[0] = line;
+    Job_Error& e = Job().Error;
+    e.Read_Error_Code = Pcr_Reader_Error;
+    e.N_Error_Lines = 1;
+    e.Error_Lines(1) = line;
+    e.Error_Flag = true;
+    e.Error_Text = " => " + line;
+    Write_Message(line);
+}
+
+// Opens the target for an atomic rewrite; the unit written and the name, or false.
+bool Open_Target(int& unit, std::string& name)
+{
+    Job_Model& job = Job();
+    const std::string code = Trim(job.Patterns.Data_File_Name(0).value);
+    if (job.Flags.Pcr == 1) {
+        unit = Pcr_Unit;
+        name = io::Unit_File_Name(Pcr_Unit);
+        if (name.empty()) name = code + ".pcr";
+        io::Close_Unit(Pcr_Unit);
+        io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
+        o.atomic_replace = true;
+        if (io::Open_Unit(unit, name, o) == 0) return true;
+        Report_Failure("Error opening file: " + name);
+        return false;
+    }
+    unit = New_Control_Unit;
+    name = code + ".new";
+    job.Error.Error_Flag = false;
+    Open_Files(16, 1, 1);
+    if (!job.Error.Error_Flag && io::Is_Unit_Open(unit)) return true;
+    Report_Failure("Error opening file: " + name);
+    return false;
+}
+
+// The adjustments made before the job block; they stay in the model.
+void Adjust_Model(int& written_opt, int& written_aut)
+{
+    Job_Model& job = Job();
+    Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    if (f.N_Patterns == 1 && f.Title.value.compare(0, 4, "COMM") != 0) f.Single_Pattern_Layout = false;
+    // Magnitudes with their file signs: done twice, the same.
+    for (int m = 1; m <= f.N_Patterns; ++m)
+        if (p.Bkg_Sign(m) == -1) p.Nba(m) = -std::abs(p.Nba(m));
+    if (f.Codes_Decoded) Sync_Codewords();
+    written_opt = f.Opt ? 1 : 0;
+    written_aut = 0;
+    if (f.Aut) {
+        written_aut = 1;
+        for (int ph = 1; ph <= f.Nph && written_aut == 1; ++ph) {
+            if (job.Phases.Jbt(ph) != 2) continue;
+            for (int m = 1; m <= f.N_Patterns; ++m)
+                if (job.Phases.Irf(ph, m) == 0) written_aut = 0;
+        }
+        if (written_aut == 0) f.N_Refined_Params = 0;
+    }
+}
+
+void Put_Weighting_Line(Pcr_Lines& out, int m)
+{
+    const Weighting_Scheme& w = Job().Patterns.WGHT(m);
+    out.Put("(a,6f9.4,a)", {"WGHT ", w.a, w.b, w.c, w.d, w.e, w.f, w.Refine_Weights ? "  refine" : "  fixed"});
+}
+
+void Put_Header(Pcr_Lines& out)
+{
+    const Job_Model& job = Job();
+    const Pattern_Setup& p = job.Patterns;
+    out.Text(Trim(job.Flags.Title.value));
+    if (job.Refined.Global_Chi2 > 0.0f)
+        out.Put("(a,g14.4)", {"! Current global Chi2 (Bragg contrib.) = ", job.Refined.Global_Chi2});
+    if (Single_Pattern_File())
+        out.Put("(a,a,a,a)", {"! Files => DAT-file: ", Trim(p.Data_File_Name(1).value) + Trim(p.Data_File_Ext(1).value),
+                              ",  PCR-file: ", Trim(p.Data_File_Name(0).value)});
+}
+
+void Put_Job_Block(Pcr_Lines& out, int opt, int aut)
+{
+    const Job_Model& job = Job();
+    const Job_Flags& f = job.Flags;
+    const Pattern_Setup& p = job.Patterns;
+    if (Single_Pattern_File()) {
+        out.Put("(a,a)", {"!Job Npr Nph Nba Nex Nsc Nor Dum", " Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut"});
+        out.Put("(19i4)", {p.Job(1), p.Npr(1), f.Nph, p.Nba(1), p.Nex(1), p.Nsc(1), p.Nor(1), f.Dum, p.Iwg(1), p.Ilo(1),
+                           f.Ias, p.Res(1), p.Ste(1), f.Nre, f.Cry, p.Uni(1), p.Cor(1), opt, aut});
+        if (p.Iwg(1) == 3) Put_Weighting_Line(out, 1);
+        return;
+    }
+    Out_Items items{"NPATT  ", f.N_Patterns};
+    for (int m = 1; m <= f.N_Patterns; ++m) items.emplace_back(f.Pattern_Flag(m));
+    std::string line(256, ' ');
+    io::Write_Internal(line, "(a,i5,6x,90i2)", items);
+    out.Text(Trim(line) + " <- Flags for patterns (1:refined, 0: excluded)");
+    items = {"W_PAT  "};
+    for (int m = 1; m <= f.N_Patterns; ++m) items.emplace_back(f.W_PAT(m));
+    out.Put("(a,90f6.3)", items);
+    out.Text("!Nph Dum Ias Nre Cry Opt Aut");
+    out.Put("(17i4)", {f.Nph, f.Dum, f.Ias, f.Nre, f.Cry, opt, aut});
+    out.Put("(a,a)", {"!Job Npr Nba Nex Nsc Nor", " Iwg Ilo Res Ste Uni Cor Anm Int"});
+    for (int m = 1; m <= f.N_Patterns; ++m)
+        out.Put("(14i4,a,i2)", {p.Job(m), p.Npr(m), p.Nba(m), p.Nex(m), p.Nsc(m), p.Nor(m), p.Iwg(m), p.Ilo(m), p.Res(m),
+                                p.Ste(m), p.Uni(m), p.Cor(m), p.Anm(m), p.Int(m) ? 1 : 0, "  !-> Patt#:", m});
+    out.Text("!");
+    for (int m = 1; m <= f.N_Patterns; ++m)
+        if (p.Iwg(m) == 3) Put_Weighting_Line(out, m);
+}
+
+// The next file of a series: the number after the name's last "_" plus one; a name without
+// such a number is kept.
+void Advance_Data_File_Name(Text<512>& name)
+{
+    const std::string& s = name.value;
+    const std::size_t p = s.rfind('_');
+    if (p == std::string::npos) return;
+    int number = 0;
+    if (io::Read_List_Internal(std::string_view(s).substr(p + 1), {number}) != 0) return;
+    Text<6> fmt;
+    Set_Counter_Format(number + 1, fmt);
+    name = s.substr(0, p + 1) + io::Format(fmt.trimmed(), {"", number + 1});
+}
+
+void Put_File_Names(Pcr_Lines& out)
+{
+    Job_Model& job = Job();
+    const Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    if (!Single_Pattern_File()) {
+        out.Text("!File names of data(patterns) files");
+        const bool advance = f.Seq_Mode == 1 && f.Seq_Multi_Pattern;
+        for (int m = 1; m <= f.N_Patterns; ++m) {
+            if (advance) Advance_Data_File_Name(p.Data_File_Name(m));
+            out.Text(Trim(p.Data_File_Name(m).value) + Trim(p.Data_File_Ext(m).value));
+        }
+    }
+    out.Text("!");
+    for (int m = 1; m <= f.N_Patterns; ++m) {
+        if (p.Res(m) == 0) continue;
+        out.Put("(a,i3)", {"!  Resolution file for Pattern# ", m});
+        out.Text(Trim(p.Irf_File(m).value));
+    }
+}
+
+void Put_Output_Flags(Pcr_Lines& out)
+{
+    const Job_Model& job = Job();
+    const Job_Flags& f = job.Flags;
+    const Pattern_Setup& p = job.Patterns;
+    const int rpa = (f.Rpa == -5 || f.Rpa == -3) ? -2 : f.Rpa;
+    if (Single_Pattern_File()) {
+        out.Put("(a,a)", {"!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3", " NLI Prf Ins Rpa Sym Hkl Fou Sho Ana"});
+        out.Put("(17I4)", {p.Ipr(1), p.Ppl(1), p.Ioc(1), f.Mat, f.Pcr, p.Ls1(1), p.Ls2(1), p.Ls3(1), f.NLI, p.Prf(1),
+                           p.Ins(1), rpa, f.Sym, p.Hkl(1), p.Fou(1), f.Sho, p.Ana(1)});
+        if (p.Ipr(1) == -2) {
+            out.Text("!  File name (or filecode) of the *.spr file containing profile points information");
+            out.Text(p.Spr_File(1).value);
+        }
+    } else {
+        out.Text("!Mat Pcr NLI Rpa Sym Sho");
+        out.Put("(6i4)", {f.Mat, f.Pcr, f.NLI, rpa, f.Sym, f.Sho});
+        out.Text("!Ipr Ppl Ioc Ls1 Ls2 Ls3 Prf Ins Hkl Fou Ana");
+        for (int m = 1; m <= f.N_Patterns; ++m) {
+            out.Put("(11i4,a,i2)", {p.Ipr(m), p.Ppl(m), p.Ioc(m), p.Ls1(m), p.Ls2(m), p.Ls3(m), p.Prf(m), p.Ins(m),
+                                    p.Hkl(m), p.Fou(m), p.Ana(m), "  !-> Patt#:", m});
+            if (p.Ipr(m) == -2) {
+                out.Text("!  File name of the *.spr file containing profile points information");
+                out.Text(p.Spr_File(m).value);
+            }
+        }
+    }
+    out.Text("!");
+}
+
+// Writes the records and renames the temporary file over the target; false after a failure,
+// which leaves the target as it was.
+bool Commit(int unit, const std::string& name, const std::vector<std::string>& records)
+{
+    if (Write_Records_And_Close(unit, records) == 0) return true;
+    Report_Failure("Error writing file: " + name + " (the file is left as it was)");
+    return false;
+}
+
+}  // namespace
+
+void Pcr_Lines::Put(std::string_view format, std::span<const io::Out_Item> items)
+{
+    for (std::string& r : io::Format_Records(format, items)) records.push_back(std::move(r));
+}
+
+void Append_Values(Out_Items& items, int ph, int m, std::initializer_list<int> slots)
+{
+    for (int s : slots) items.emplace_back(Job().Phase_Params.Phase_Par(ph, s, m));
+}
+
+void Append_Codes(Out_Items& items, int ph, int m, std::initializer_list<int> slots)
+{
+    for (int s : slots) items.emplace_back(Job().Phase_Params.Phase_Par_Code(ph, s, m));
+}
+
+void Append_Global_Values(Out_Items& items, int m, std::initializer_list<int> slots)
+{
+    for (int s : slots) items.emplace_back(Job().Globals.Pattern_Par(s, m));
+}
+
+void Append_Global_Codes(Out_Items& items, int m, std::initializer_list<int> slots)
+{
+    for (int s : slots) items.emplace_back(Job().Globals.Pattern_Par_Code(s, m));
+}
+
+void Put_Slot_Pair(Pcr_Lines& out, std::string_view comment, std::string_view format, int ph, int m,
+                   std::initializer_list<int> slots)
+{
+    if (!comment.empty()) out.Text(comment);
+    Out_Items items;
+    Append_Values(items, ph, m, slots);
+    Append_Codes(items, ph, m, slots);
+    out.Put(format, items);
+}
+
+bool Single_Pattern_File()
+{
+    const Job_Flags& f = Job().Flags;
+    return f.N_Patterns == 1 && f.Single_Pattern_Layout;
+}
+
+void Set_Counter_Format(Integer n, Text<6>& fmt, Integer* digits)
+{
+    int d = 9;
+    if (n > 0)
+        for (int k = 1, limit = 10; k <= 8; ++k, limit *= 10)
+            if (n < limit) {
+                d = k;
+                break;
+            }
+    fmt = "(a,i" + std::to_string(d) + ")";
+    if (digits) *digits = d;
+}
+
+bool Write_Control_File()
+{
+    int unit = 0;
+    std::string name;
+    if (!Open_Target(unit, name)) return false;
+    int opt = 0, aut = 0;
+    Adjust_Model(opt, aut);
+
+    Pcr_Lines out;
+    Put_Header(out);
+    Put_Job_Block(out, opt, aut);
+    Put_File_Names(out);
+    Put_Output_Flags(out);
+    Write_Pattern_Blocks(out);
+    Write_Phase_Blocks(out);
+    Write_Trailing_Blocks(out);
+    return Commit(unit, name, out.records);
+}
+
+}  // namespace bremtok::engine

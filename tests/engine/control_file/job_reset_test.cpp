@@ -1,0 +1,199 @@
+// The job reset: its defaults over the whole fixed extents, and what it leaves from the previous job.
+#include "refinement/engine/control_file/job_reset.h"
+
+#include <gtest/gtest.h>
+
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
+
+using namespace bremtok::engine;
+
+namespace {
+
+Job_Model& Allocated_Model()
+{
+    Job_Model& m = New_Job_Model();
+    m.Dimensions.MaxPARAM = 4;
+    m.Dimensions.MaxREFLX = 6;
+    m.Dimensions.MaxPOINT = 8;
+    m.Dimensions.MaxOVERL = 3;
+    m.Flags.N_Patterns = 2;
+    Allocate_Job_Arrays();
+    return m;
+}
+
+}  // namespace
+
+TEST(JobReset, Wavelengths)
+{
+    Job_Model& m = Allocated_Model();
+    m.Patterns.Lambda1(2) = 0.7f;
+    m.Patterns.Lambda_Weight(2, 2) = 0.3f;
+    Init_Job();
+    EXPECT_EQ(m.Patterns.Lambda1(1), 1.54056f);
+    EXPECT_EQ(m.Patterns.Lambda2(1), 1.54439f);
+    EXPECT_EQ(m.Patterns.Lambda_Weight(1, 1), 1.0f);
+    EXPECT_EQ(m.Patterns.Lambda_Weight(2, 1), 0.5f);
+    for (Integer p : {2, 3, 80}) {
+        EXPECT_EQ(m.Patterns.Lambda1(p), 0.0f);
+        EXPECT_EQ(m.Patterns.Lambda2(p), 0.0f);
+        EXPECT_EQ(m.Patterns.Lambda_Weight(1, p), 0.0f);
+        EXPECT_EQ(m.Patterns.Lambda_Weight(2, p), 0.0f);
+    }
+    Deallocate_Job_Arrays();
+}
+
+TEST(JobReset, PhaseParametersOfPhaseOne)
+{
+    Job_Model& m = Allocated_Model();
+    m.Phase_Params.Phase_Par(2, 1, 1) = 9.0f;
+    m.Phase_Params.Phase_Par(16, 1800, 80) = 9.0f;
+    m.Phase_Params.Phase_Par_Code(1, 1, 1) = 11.0f;
+    m.Atoms.Atom_Par(830, 64) = 9.0f;
+    m.Globals.Pattern_Par_Number(300, 80) = 9;
+    Init_Job();
+    const auto& pp = m.Phase_Params;
+    EXPECT_EQ(pp.Phase_Par(1, 1, 1), 0.001f);
+    EXPECT_EQ(pp.Phase_Par(1, 2, 1), 0.0f);
+    EXPECT_EQ(pp.Phase_Par(1, 3, 1), 0.004133f);
+    EXPECT_EQ(pp.Phase_Par(1, 4, 1), -0.007618f);
+    EXPECT_EQ(pp.Phase_Par(1, 5, 1), 0.006255f);
+    EXPECT_EQ(pp.Phase_Par(1, 15, 1), 0.018961f);
+    EXPECT_EQ(pp.Phase_Par(1, 1, 2), 0.0f);
+    for (Integer s = 1; s <= MPAR; ++s) EXPECT_EQ(pp.Phase_Par(2, s, 1), 0.0f);
+    EXPECT_EQ(pp.Phase_Par(16, 1800, 80), 0.0f);
+    EXPECT_EQ(pp.Phase_Par_Code(1, 1, 1), 0.0f);
+    EXPECT_EQ(m.Atoms.Atom_Par(830, 64), 0.0f);
+    EXPECT_EQ(m.Globals.Pattern_Par_Number(300, 80), 0);
+    EXPECT_EQ(pp.Phase_Par_Base(16), 97);
+    Deallocate_Job_Arrays();
+}
+
+TEST(JobReset, PatternsBeyondTheJobGetTheDefaults)
+{
+    Job_Model& m = Allocated_Model();
+    for (Integer p = 1; p <= NPATT; ++p) {
+        m.Patterns.Job(p) = 4;
+        m.Patterns.Npr(p) = 5;
+        m.Patterns.Int(p) = true;
+        m.Patterns.Bkg_Pos(277, p) = 3.0f;
+    }
+    Init_Job();
+    for (Integer p : {1, 2, 3, 79, 80}) {
+        EXPECT_EQ(m.Patterns.Job(p), 2);
+        EXPECT_EQ(m.Patterns.Npr(p), 7);
+        EXPECT_EQ(m.Patterns.Prf(p), 1);
+        EXPECT_EQ(m.Patterns.Ioc(p), 1);
+        EXPECT_EQ(m.Patterns.Iabscor(p), 2);
+        EXPECT_EQ(m.Patterns.Thmin(p), 1.0f);
+        EXPECT_EQ(m.Patterns.Step(p), 0.02f);
+        EXPECT_EQ(m.Patterns.Thmax(p), 150.0f);
+        EXPECT_EQ(m.Patterns.Cthm(p), 0.91f);
+        EXPECT_EQ(m.Patterns.Bkpos(p), 40.0f);
+        EXPECT_EQ(m.Patterns.Wdt(p), 8.0f);
+        EXPECT_EQ(m.Patterns.Data_Norm_Factor(p), 1.0f);
+        EXPECT_FALSE(m.Patterns.Int(p));
+        EXPECT_EQ(m.Patterns.Bkg_Pos(277, p), 0.0f);
+        EXPECT_EQ(m.Setup_Work.Cor_Kind(p), 1);
+        EXPECT_EQ(m.Setup_Work.Cor_Value(150, p), 1.0f);
+    }
+    const Job_Flags& f = m.Flags;
+    EXPECT_EQ(f.Nph, 1);
+    EXPECT_EQ(f.Pcr, 1);
+    EXPECT_EQ(f.NCY, 1);
+    EXPECT_EQ(f.Pattern_To_Plot, 1);
+    EXPECT_EQ(f.Eps, 0.1f);
+    EXPECT_EQ(f.R_at, 1.0f);
+    EXPECT_EQ(f.R_gl, 1.0f);
+    EXPECT_EQ(m.Phases.Jtyp(1, 1), 2);
+    EXPECT_EQ(m.Phases.Jtyp(2, 1), 0);
+    EXPECT_EQ(m.Phases.Max_Dist(16), 2.5f);
+    EXPECT_EQ(m.Atoms.Max_Amplitude(16), 2.0f);
+    EXPECT_FALSE(m.Atoms.Max_Amplitude_Given(16));
+    Deallocate_Job_Arrays();
+}
+
+TEST(JobReset, DynamicTables)
+{
+    Job_Model& m = Allocated_Model();
+    m.Reflections.Code_ph(6, 80) = 5;
+    m.Reflections.SPEC_REF(1, 2) = true;
+    m.Refined.NAMPAR(4) = "Scale";
+    m.Refined.VALX(0) = 3.0f;
+    m.Points.VAR(8, 2) = 3.0f;
+    m.Patterns.WGHT(2).a = 5.0f;
+    Init_Job();
+    for (std::int8_t c : m.Reflections.Code_ph) EXPECT_EQ(c, 1);  // an unfilled reflection is of phase 1
+    EXPECT_FALSE(m.Reflections.SPEC_REF(1, 2));
+    EXPECT_TRUE(m.Refined.NAMPAR(4).blank());
+    EXPECT_EQ(m.Refined.VALX(0), 0.0f);
+    EXPECT_EQ(m.Points.VAR(8, 2), 0.0f);
+    EXPECT_EQ(m.Patterns.WGHT(2).a, 5.0f);  // kept until a WGHT line is read
+    EXPECT_EQ(m.Patterns.WGHT(1).a, 0.2f);
+    Deallocate_Job_Arrays();
+}
+
+TEST(JobReset, WhatIsNotReset)
+{
+    Job_Model& m = Allocated_Model();
+    m.Flags.Message_Unit = 34;
+    m.Flags.Seq_Count = 4;
+    m.Flags.Title = "a title";
+    m.Flags.N_Patterns = 2;
+    m.Flags.Pattern_Suffix_On = true;
+    m.Error.Read_Error_Code = 7;
+    m.Error.Line_Number = 12;
+    m.Patterns.Data_File_Name(0) = "code";
+    m.Patterns.Data_File_Ext(1) = ".uxd";
+    m.Patterns.Irf_File(1) = "inst.irf";
+    m.Patterns.Vary_Line(3) = "VARY zero";
+    m.Patterns.Has_Vary(3) = true;
+    m.Patterns.Calc_Mode(2) = 5;
+    m.Flags.Lres_Name(1) = "R1";
+    m.Patterns.Laue_Sets(1) = 3;
+    m.Search.T_ini = 300.0f;
+    m.Phases.Ang_Value(1, 1) = 90.0f;
+    m.Phase_Params.Ext_Model(1) = 2;
+    const std::int64_t memory = m.Dimensions.Allocated_Memory;
+    Init_Job();
+    EXPECT_EQ(m.Flags.Message_Unit, 34);
+    EXPECT_EQ(m.Flags.Seq_Count, 4);
+    EXPECT_EQ(m.Flags.Title, "a title");
+    EXPECT_EQ(m.Flags.N_Patterns, 2);
+    EXPECT_TRUE(m.Flags.Pattern_Suffix_On);
+    EXPECT_EQ(m.Error.Read_Error_Code, 7);
+    EXPECT_EQ(m.Error.Line_Number, 12);
+    EXPECT_EQ(m.Patterns.Data_File_Name(0), "code");
+    EXPECT_EQ(m.Patterns.Data_File_Ext(1), ".uxd");
+    EXPECT_EQ(m.Patterns.Irf_File(1), "inst.irf");
+    EXPECT_EQ(m.Patterns.Vary_Line(3), "VARY zero");
+    EXPECT_TRUE(m.Patterns.Has_Vary(3));
+    EXPECT_EQ(m.Patterns.Calc_Mode(2), 5);
+    EXPECT_EQ(m.Flags.Lres_Name(1), "R1");
+    EXPECT_EQ(m.Patterns.Laue_Sets(1), 3);
+    EXPECT_EQ(m.Search.T_ini, 300.0f);
+    EXPECT_EQ(m.Phases.Ang_Value(1, 1), 90.0f);
+    EXPECT_EQ(m.Phase_Params.Ext_Model(1), 2);
+    EXPECT_EQ(m.Dimensions.Allocated_Memory, memory);
+    EXPECT_EQ(m.Dimensions.MaxPARAM, 4);
+    Deallocate_Job_Arrays();
+}
+
+TEST(JobReset, ErrorRecordAndLogicals)
+{
+    Job_Model& m = Allocated_Model();
+    m.Error.Error_Flag = true;
+    m.Error.Error_Text = "old";
+    Init_Job();
+    EXPECT_FALSE(m.Error.Error_Flag);
+    EXPECT_TRUE(m.Error.Error_Text.blank());
+    // A logical is stored with all bits set when true.
+    m.Patterns.Int(1) = true;
+    EXPECT_EQ(m.Patterns.Int(1).bits, -1);
+    Logical odd;
+    odd.bits = 3;
+    EXPECT_TRUE(odd);
+    odd.bits = 2;
+    EXPECT_FALSE(odd);
+    Deallocate_Job_Arrays();
+}

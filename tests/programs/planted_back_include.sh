@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The stage-order check must refuse a tree in which the job model's messages include a header of
+# the cycles. Usage: planted_back_include.sh SOURCE_ROOT WORK_DIR
+set -euo pipefail
+src="$1"; work="$2"
+rm -rf "$work"
+mkdir -p "$work/refinement"
+cp -r "$src/refinement/engine" "$work/refinement/"
+sed -i '2i #include "refinement/engine/cycle/refinement_cycles.h"' "$work/refinement/engine/job/messages.cpp"
+status=0
+bash "$src/scripts/check_layers.sh" "$work" > "$work/check.txt" 2>&1 || status=$?
+cat "$work/check.txt"
+((status == 1)) || { echo "the check passed a planted back-include (status $status)" >&2; exit 1; }
+grep -q "job/messages.cpp:2: stage job includes cycle/refinement_cycles.h of the later stage cycle" "$work/check.txt"
