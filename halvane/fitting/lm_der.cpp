@@ -1,7 +1,6 @@
 // LM_Der: Levenberg-Marquardt on MINPACK's lmder for the free parameters of a state vector.
 #include <cmath>
 
-#include "halvane/base/format.h"
 #include "halvane/base/lu.h"
 #include "halvane/fitting/levenberg_marquardt.h"
 #include "halvane/fitting/lm_steps.h"
@@ -41,7 +40,7 @@ void LM_Der(const LM_Der_Model& Model_Function, int m, LSQ_Conditions_Type& c, L
             for (int i = 0; i < n; ++i) {
                 if (block(i, i) > 0.0f) continue;
                 info = 0;
-                Put_Text(Info_Text, io::Format("(A,I3)", {"Final Singular Matrix!, problem with parameter #", i + 1}));
+                Put_Text(Info_Text, Singular_Parameter_Text(i + 1));
                 break;
             }
             Set_Error(LSQ_Error, LSQ_Error_Message,

@@ -180,6 +180,11 @@ std::vector<float> Scale_Curvature(int n, float diagonal)
     return d;
 }
 
+std::string Singular_Parameter_Text(int i)
+{
+    return io::Format("(A,I3)", {"Final Singular Matrix!, problem with parameter #", i});
+}
+
 std::string LM_Status_Text(Driver driver, int info, float head, float tol, int budget)
 {
     const std::string_view label = driver == Driver::Der_Regularized ? "Tikhonov regularization:" : "Initial Chi2:";

@@ -56,6 +56,9 @@ void Curvature_From_Factorisation(const mathgen::Matrix<float>& fjac, std::span<
 // d(i) is the curvature diagonal where positive, else 1.
 std::vector<float> Scale_Curvature(int n, float diagonal);
 
+// LM_Der's line for the first parameter whose diagonal the failed inversion left not positive.
+std::string Singular_Parameter_Text(int i);
+
 // The status line of a driver for MINPACK's info (empty for 0 and for a stop); head is the
 // initial chi2 or lambda, budget the evaluation limit.
 std::string LM_Status_Text(Driver driver, int info, float head, float tol, int budget);
