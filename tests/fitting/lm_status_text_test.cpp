@@ -115,4 +115,55 @@ TEST(LmStatusText, RefusalLinesOfTheDrivers)
     EXPECT_EQ(calls, 0);
 }
 
+// Numbered codes that break the rules (n 3, Num_Par 5): the line is the one of "codes 3 5", and
+// neither the state vector nor the workspace names change.
+TEST(LmStatusText, RefusedNumberedCodes)
+{
+    std::string want;
+    for (const Record& r : Records())
+        if (r.head[0] == "codes" && r.head[1] == "3" && r.head[2] == "5") want = r.text;
+    ASSERT_FALSE(want.empty());
+    const std::vector<std::vector<std::int16_t>> bad{
+        {1, 2, 4, 0, 0},   // a code above n
+        {1, 1, 2, 0, 0},   // 3 carried by no parameter
+        {1, 2, 3, -1, 0},  // a negative code
+    };
+    int calls = 0;
+    const LM_Der_Model der = [&](int, int, std::span<const float>, std::span<float>, halvane::mathgen::Matrix_Ref<float>,
+                                 int&) { ++calls; };
+    const LM_Dif_Model dif = [&](int, int, std::span<const float>, std::span<float>, int&) { ++calls; };
+    Free_Names[0] = "untouched";
+    for (const auto& codes : bad) {
+        for (int driver = 0; driver < 2; ++driver) {
+            auto vs = std::make_unique<LSQ_State_Vector_Type>();
+            vs->Num_Par = 5;
+            vs->Numbered_Codes = true;
+            for (int j = 0; j < 5; ++j) {
+                vs->Code[j] = codes[j];
+                vs->Value[j] = 1.5f * j;
+                vs->Std_Dev[j] = -2.0f;
+                vs->Multiplier[j] = 1.0f;
+            }
+            LSQ_Conditions_Type c;
+            c.Num_Free = 3;
+            c.Tol = 1e-5f;
+            std::string text(256, ' ');
+            float chi2 = 0.0f;
+            if (driver == 0)
+                LM_Der(der, 10, c, *vs, chi2, true, text);
+            else
+                LM_Dif(dif, 10, c, *vs, chi2, text);
+            EXPECT_EQ(halvane::text::Trimmed(text), want);
+            EXPECT_EQ(chi2, 1.0e35f);
+            EXPECT_EQ(c.Maxfun, 0);
+            for (int j = 0; j < 5; ++j) {
+                EXPECT_EQ(vs->Value[j], 1.5f * j);
+                EXPECT_EQ(vs->Std_Dev[j], -2.0f);
+            }
+        }
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Free_Names[0].trimmed(), "untouched");
+}
+
 }  // namespace
