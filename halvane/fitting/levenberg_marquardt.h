@@ -6,6 +6,7 @@
 // leaves J^T J in Curvature_Matrix and its inverse (scaled as each driver says) in
 // Correlation_Matrix for the result listings, and sets LSQ_Error only when a matrix it inverts is
 // singular. Info_Text keeps the caller's length (blank-padded) and grows only for a longer message.
+// MINPACK runs in double, so its statuses 6 to 8 test the double-precision epsilon.
 #pragma once
 
 #include <functional>

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,15 @@ bool Blocks_Zero(int n)
 }
 
 const Drv All[] = {Drv::Der, Drv::Reg, Drv::Dif};
+
+LSQ_Conditions_Type Conditions(int n, int maxfun = 0)
+{
+    LSQ_Conditions_Type c;
+    c.Num_Free = n;
+    c.Tol = 1e-5f;
+    c.Maxfun = maxfun;
+    return c;
+}
 
 TEST(LmEdgeCases, SquareSystemDividesByOne)
 {
@@ -437,6 +447,82 @@ TEST(LmEdgeCases, ChiSquaredFactorOfTheStandardDeviations)
     }
 }
 
+// nprint > 0: progress calls with iflag 0; LM_Der's first one sees the Jacobian just evaluated
+// (MINPACK's last one, after its loop, sees the factorisation).
+TEST(LmEdgeCases, ProgressCalls)
+{
+    const Model md = Two_Means();
+    int progress = 0;
+    bool jacobian_seen = false;
+    const LM_Der_Model der = [&](int, int, std::span<const float> x, std::span<float> f, Matrix_Ref<float> J,
+                                 int& iflag) {
+        if (iflag == 1) md.f(x, f);
+        else if (iflag == 2) md.jac(x, J);
+        else {
+            if (progress++ == 0) jacobian_seen = J(0, 0) == -1.0f && J(3, 1) == -1.0f && J(0, 1) == 0.0f;
+        }
+    };
+    const LM_Dif_Model dif = [&](int, int, std::span<const float> x, std::span<float> f, int& iflag) {
+        if (iflag == 0) ++progress;
+        else md.f(x, f);
+    };
+    auto vs = std::make_unique<LSQ_State_Vector_Type>();
+    vs->Num_Par = 2;
+    vs->Code[0] = vs->Code[1] = 1;
+    LSQ_Conditions_Type c = Conditions(2, 100);
+    c.Nprint = 1;
+    float chi2 = 0.0f;
+    std::string text(256, ' ');
+    LM_Der(der, md.m, c, *vs, chi2, true, text);
+    EXPECT_GT(progress, 0);
+    EXPECT_TRUE(jacobian_seen);
+    progress = 0;
+    LM_Dif(dif, md.m, c, *vs, chi2, text);
+    EXPECT_GT(progress, 0);
+    progress = 0;
+    std::vector<float> x{0, 0}, f(6);
+    int info = 0;
+    lmdif1(dif, md.m, 2, x, f, 1e-5f, 1, info);
+    EXPECT_GT(progress, 0);
+    EXPECT_GE(info, 1);
+    EXPECT_LE(info, 4);
+}
+
+// A model that throws stops the fit, and the exception reaches the caller.
+TEST(LmEdgeCases, ModelExceptionReachesTheCaller)
+{
+    const Model md = Two_Means();
+    int calls = 0;
+    const LM_Der_Model der = [&](int, int, std::span<const float> x, std::span<float> f, Matrix_Ref<float> J,
+                                 int& iflag) {
+        if (++calls == 3) throw std::runtime_error("model failed");
+        if (iflag == 1) md.f(x, f);
+        else if (iflag == 2) md.jac(x, J);
+    };
+    std::vector<float> x{0, 0}, sx(2);
+    LSQ_Conditions_Type c = Conditions(2);
+    float chi2 = 0.0f;
+    std::string text(256, ' ');
+    EXPECT_THROW(LM_Der_Regularized(der, md.m, c, x, sx, chi2, true, text), std::runtime_error);
+}
+
+// Plain arrays shorter than n are refused like codes beyond the capacity.
+TEST(LmEdgeCases, RegularizedArraysTooShort)
+{
+    const Model md = Two_Means();
+    std::vector<float> x{0}, sx(2, -1.0f);
+    LSQ_Conditions_Type c = Conditions(2);
+    float chi2 = 0.0f;
+    std::string text(256, ' ');
+    int calls = 0;
+    LM_Der_Regularized([&](int, int, std::span<const float>, std::span<float>, Matrix_Ref<float>, int&) { ++calls; },
+                       md.m, c, x, sx, chi2, true, text);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Trim(text), "Improper refinement codes in LM-optimization (n,np):    2,    1");
+    EXPECT_EQ(sx[1], -1.0f);
+    EXPECT_EQ(chi2, 1.0e35f);
+}
+
 TEST(LmEdgeCases, DifferenceListingOnAUnit)
 {
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
@@ -448,9 +534,7 @@ TEST(LmEdgeCases, DifferenceListingOnAUnit)
     auto vs = std::make_unique<LSQ_State_Vector_Type>();
     vs->Num_Par = 2;
     vs->Code[0] = vs->Code[1] = 1;
-    LSQ_Conditions_Type c;
-    c.Num_Free = 2;
-    c.Tol = 1e-5f;
+    LSQ_Conditions_Type c = Conditions(2);
     float chi2 = 0.0f;
     std::string text(256, ' ');
     LM_Dif([&](int, int, std::span<const float> x, std::span<float> f, int&) { md.f(x, f); }, md.m, c, *vs, chi2,
