@@ -61,8 +61,11 @@ TEST(LmStatusText, EveryStatusOfEveryDriverAsGfortranWritesIt)
 
 TEST(LmStatusText, SingularParameterLine)
 {
-    for (const Record& r : Records())
-        if (r.head[0] == "singular") EXPECT_EQ(detail::Singular_Parameter_Text(I(r.head[1])), r.text);
+    for (const Record& r : Records()) {
+        if (r.head[0] == "singular") {
+            EXPECT_EQ(detail::Singular_Parameter_Text(I(r.head[1])), r.text);
+        }
+    }
 }
 
 // The improper-input line of each driver, and the refused-codes line, written by the drivers
