@@ -131,8 +131,8 @@ bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space
             return Fail(" => Neighbour search: the cell has no valid direct and reciprocal lengths");
         plan.spacing[l] = 1.0f / recip;
         plan.reach[l] = std::max(0.0, static_cast<double>(dmax) * static_cast<double>(recip));
-        // The window of one image spans 2 reach, one for the centring vectors and the rounding margin.
-        count *= 2.0 * plan.reach[l] + 4.0;
+        // The window of one image spans 2 reach, one more for the centring vectors.
+        count *= 2.0 * plan.reach[l] + 3.0;
     }
     if (count > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
     return true;
@@ -146,9 +146,10 @@ void Translation_Window(const Search_Plan& plan, const Vec3_SP& xo, const Vec3_S
         const double v = static_cast<double>(xo[l]) - static_cast<double>(xx[l]);
         const double r = plan.reach[l] * (1.0 + 1.0e-5) + 1.0e-5 + 1.0e-6 * (std::fabs(xo[l]) + std::fabs(xx[l]));
         double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+        // |xx + c + t - xo| <= reach: the whole t from v - c - reach to v - c + reach.
         for (const Vec3_SP& c : plan.centring) {
-            low = std::min(low, std::floor(v - c[l] - r));
-            high = std::max(high, std::ceil(v - c[l] + r));
+            low = std::min(low, std::ceil(v - c[l] - r));
+            high = std::max(high, std::floor(v - c[l] + r));
         }
         lo[l] = static_cast<int>(low);
         hi[l] = static_cast<int>(high);

@@ -81,9 +81,9 @@ enum class Verdict { Reject, Accept, Stop };
 
 // Candidates around xo in the order atom k = 1..n, operator j, t1, t2, t3, centring vector c
 // (all 1-based but the translations; t_l over the window of the image), image(k, j) giving the
-// position that the translations move. A candidate outside the box of the plane spacings, or within a summed fractional
-// difference of 0.001 of a position already accepted for atom k (the central position
-// included), is skipped; the others go to visit(k, j, tr, x), which judges them. Accept
+// position that the translations move. A candidate outside the box of the plane spacings, or
+// within a summed fractional difference of 0.001 of a position already accepted for atom k
+// (the central position included), is skipped; the others go to visit(k, j, tr, x), which judges them. Accept
 // records x for the duplicate test; Stop ends the search and gives false.
 template <class Image, class Visit>
 bool Search_Images(const Search_Plan& plan, int n, Image&& image, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
