@@ -71,7 +71,7 @@ void P1_dist(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Gro
     const int n = c.Num_Atoms;
     detail::Search_Plan plan;
     if (!detail::Plan_Search(dmax, cell, group, std::span<const Vec3_SP>(c.Coords.data(), static_cast<std::size_t>(n)),
-                             detail::Range_Rule::Cell_Search, detail::Operator_Scheme::Reduced_With_Centring, plan))
+                             detail::Operator_Scheme::Reduced_With_Centring, plan))
         return;
     plan.num_ops = 1;  // the cell holds every atom: translations and centring only
     const bool printing = lun && *lun >= 1;
@@ -138,11 +138,10 @@ void List_Distances_Symmetry(int lun, float dmax, const cells::Cell_Type& cell,
                              const symmetry::Space_Group_Type& group, const atoms::Atom_List_Type& atom_list)
 {
     detail::Search_Plan plan;
-    if (!detail::Plan_Search(dmax, cell, group, atom_list, detail::Range_Rule::Symmetry_Listing,
-                             detail::Operator_Scheme::Reduced_With_Centring, plan))
+    if (!detail::Plan_Search(dmax, cell, group, atom_list, detail::Operator_Scheme::Reduced_With_Centring, plan))
         return;
     if (!detail::Symbols_Held(group, plan.num_ops)) return;
-    if (group.Centring_Kind == 2) detail::List_Inverted_Operators(lun, group, false);
+    if (detail::Centrosymmetric(group)) detail::List_Inverted_Operators(lun, group, false);
     detail::Position_Set found;
     std::string vector_text(40, ' ');
     for (int i = 1; i <= atom_list.Num_Atoms; ++i) {

@@ -56,8 +56,7 @@ bool Prepare(int max_coordination, float dmax, const cells::Cell_Type& cell, con
         Set_Geometry_Error(" => The neighbour table is not allocated for this atom list");
         return false;
     }
-    if (!detail::Plan_Search(dmax, cell, group, atom_list, detail::Range_Rule::Table,
-                             detail::Operator_Scheme::Full_List, plan))
+    if (!detail::Plan_Search(dmax, cell, group, atom_list, detail::Operator_Scheme::Full_List, plan))
         return false;
     capacity = std::min(max_coordination, c.Max_Coordination);
     return true;

@@ -41,11 +41,12 @@ void Allocate_Coordination_Info(const atoms::Atom_List_Type& atom_list, int mult
 void Deallocate_Coordination_Info();
 
 // Fills counts, atoms, operators, distances and translations of every atom (no standard
-// deviations) through all Multiplicity operators with translations -trunc(dmax / L) - 1 ..
-// trunc(dmax / L) + 1. The table must have been allocated for atom_list; max_coordination is
+// deviations) through all Multiplicity operators and every lattice translation that can bring
+// an image within dmax. The table must have been allocated for atom_list; max_coordination is
 // what the allocation returned. An atom with more neighbours than the table holds sets the
 // error pair (" => Too many distances around atom: " and its five-character label), keeps
-// count 0 and ends the routine; so does input the search refuses.
+// count 0 and ends the routine; so does input the search refuses (a group without operators
+// among it).
 void Set_Coordination_List(int max_coordination, float dmax, const cells::Cell_Type& cell,
                            const symmetry::Space_Group_Type& group, const atoms::Atom_List_Type& atom_list);
 

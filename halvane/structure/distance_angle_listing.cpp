@@ -41,8 +41,7 @@ void List_Distances_Angles(float dmax, float dangl, const cells::Cell_Type& cell
     Allocate_Coordination_Info(atom_list, group.Multiplicity, dmax, max_coordination);
     if (Geometry_Error) return;
     detail::Search_Plan plan;
-    if (!detail::Plan_Search(dmax, cell, group, atom_list, detail::Range_Rule::Listing,
-                             detail::Operator_Scheme::Reduced_With_Centring, plan))
+    if (!detail::Plan_Search(dmax, cell, group, atom_list, detail::Operator_Scheme::Reduced_With_Centring, plan))
         return;
     const bool printing = lun && *lun >= 1;
     const int u = printing ? *lun : 0;
@@ -55,7 +54,7 @@ void List_Distances_Angles(float dmax, float dangl, const cells::Cell_Type& cell
         angle_format += Angle_Lines_Middle;
         angle_format += Angle_Lines_Tail;
     }
-    if (printing && group.Centring_Kind == 2) detail::List_Inverted_Operators(u, group, true);
+    if (printing && detail::Centrosymmetric(group)) detail::List_Inverted_Operators(u, group, true);
 
     Coordination_Info_Type& c = Coordination_Info;
     detail::Position_Set found;

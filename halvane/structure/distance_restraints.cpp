@@ -54,9 +54,11 @@ float Angle_Sigma(float a, float b, float c)
     return static_cast<float>(mathgen::Rad_To_Deg * std::sqrt(a * a + b * b + c * c));
 }
 
-// One accepted neighbour of the current central atom.
+// One accepted neighbour of the current central atom: atom k through operator op.
 struct Slot {
     detail::Entry entry;
+    int k = 0;
+    const math3d::Mat3_I* rot = nullptr;
     Vec3_SP p{}, s{};
     float d = 0, sd = 0;
 };
@@ -78,8 +80,7 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
     Allocate_Coordination_Info(atom_list, group.Multiplicity, max_dist, max_coordination);
     if (Geometry_Error) return;
     detail::Search_Plan plan;
-    if (!detail::Plan_Search(max_dist, cell, group, atom_list, detail::Range_Rule::Listing,
-                             detail::Operator_Scheme::Full_List, plan))
+    if (!detail::Plan_Search(max_dist, cell, group, atom_list, detail::Operator_Scheme::Full_List, plan))
         return;
     if ((listing || cif_unit) && !detail::Symbols_Held(group, plan.num_ops)) return;
     // The derivatives follow the frame Cr_Orth_cel was built in: the distances are taken in it.
@@ -102,6 +103,7 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
     }
 
     Coordination_Info_Type& c = Coordination_Info;
+    constexpr math3d::Mat3_I identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     detail::Position_Set found;
     std::vector<Slot> slots;
     std::string vector_text(40, ' ');
@@ -125,8 +127,10 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
         const bool done = detail::Search_Around(plan, group, atom_list, p0, found,
                                                 [&](int k, int j, const Vec3_SP& t, const Vec3_SP& p) {
             const atoms::Atom_Type& other = atom_list.Atoms[static_cast<std::size_t>(k - 1)];
+            const math3d::Mat3_I& rot = group.Ops[static_cast<std::size_t>(j - 1)].Rot;
             float d = 0, s = 0;
-            Distance_With_Sigma(cell, Frame_Derivatives, p0, p, centre.X_Std, other.X_Std, d, s);
+            Image_Distance_With_Sigma(cell, Frame_Derivatives, p0, p, identity, rot, centre.X_Std, other.X_Std, k == i, d,
+                                      s);
             if (d > max_dist || d < 0.001f) return Verdict::Reject;
             if (++count > max_coordination) {
                 Set_Geometry_Error(std::string(detail::Too_Many_Distances) + li);
@@ -139,6 +143,8 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
             for (int l = 1; l <= 3; ++l) c.Coord_Translation(l, count, i) = t[static_cast<std::size_t>(l - 1)];
             Slot slot;
             slot.entry = {&other, Display_Label(other), j, t};
+            slot.k = k;
+            slot.rot = &rot;
             slot.p = p;
             slot.s = other.X_Std;
             slot.d = d;
@@ -179,7 +185,8 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
                 const float dik = sk.d, sik = sk.sd;
                 if (dik < 0.001f || dik > max_angle_dist) continue;
                 float djk = 0, sjk = 0;
-                Distance_With_Sigma(cell, Frame_Derivatives, sk.p, sj.p, sk.s, sj.s, djk, sjk);
+                Image_Distance_With_Sigma(cell, Frame_Derivatives, sk.p, sj.p, *sk.rot, *sj.rot, sk.s, sj.s, sk.k == sj.k,
+                                          djk, sjk);
                 if (djk < 0.0001f) continue;
                 detail::Angle_Triple a;
                 a.ang1 = mathgen::Acosd_SP(0.5f * (dij / dik + dik / dij - djk * djk / (dij * dik)));

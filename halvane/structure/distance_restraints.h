@@ -17,10 +17,12 @@ namespace halvane::geometry {
 // cell's own Cartesian frame, as the last call of List_Distances_Restraints left them.
 inline cells::Cell_Matrix_Derivatives Frame_Derivatives{};
 
-// Neighbours up to max_dist through all Multiplicity operators and translations
-// -nint(max_dist / L + 2.5) .. nint(max_dist / L + 2.5), with Distance_With_Sigma, kept in
+// Neighbours up to max_dist through all Multiplicity operators and every lattice translation
+// that can bring an image within max_dist, with Image_Distance_With_Sigma (the deviations of
+// an image through its operator, an atom and its own image as one atom), kept in
 // Coordination_Info (operators and deviations included), and, when max_angle_dist > 0.001,
-// the angles between neighbours up to max_angle_dist.
+// the angles between neighbours up to max_angle_dist, their deviations from those of the
+// three distances.
 //  - list_unit (present, at least 1): the listing.
 //  - restraint_unit: the restraints file restraint_file ("HLVN_Restraints.tpcr" by default),
 //    replaced by this call: distance proposals up to max_restraint_dist (max_dist by default),
@@ -29,8 +31,8 @@ inline cells::Cell_Matrix_Derivatives Frame_Derivatives{};
 // Clears the error pair. More neighbours than the table holds set it (" => Too many
 // distances around atom: " and the six-character label) and end the routine with that atom's
 // count 0; the restraints file is then closed and dropped, the CIF text gets no loops. So does
-// input the search refuses (before anything is written) and a restraints file that cannot be
-// opened.
+// input the search refuses (before anything is written; a group without operators among it)
+// and a restraints file that cannot be opened.
 void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells::Cell_Type& cell,
                                const symmetry::Space_Group_Type& group, const atoms::Atom_List_Type& atom_list,
                                std::optional<int> list_unit = std::nullopt,

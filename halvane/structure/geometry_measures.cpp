@@ -18,6 +18,7 @@ using math3d::Norm_SP;
 
 constexpr double Pi = 3.141592653589793;
 constexpr float Rad_To_Deg_SP = static_cast<float>(mathgen::Rad_To_Deg);
+constexpr math3d::Mat3_I Identity_Rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 Vec3_SP Transposed_Times(const Mat3_SP& m, const Vec3_SP& x)
 {
@@ -141,18 +142,42 @@ void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_
                          const Vec3_SP& x1, const Vec3_SP& x2, const Vec3_SP& s1, const Vec3_SP& s2,
                          float& dist, float& sigma)
 {
+    Image_Distance_With_Sigma(cell, d, x1, x2, Identity_Rotation, Identity_Rotation, s1, s2, false, dist, sigma);
+}
+
+void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                               const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                               const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2, bool one_atom,
+                               float& dist, float& sigma)
+{
     const Vec3_SP dx = Difference_SP(x2, x1);
     const Vec3_SP v = Matrix_Times_Vector_SP(cell.Cr_Orth_cel, dx);
     dist = Norm_SP(v);
+    // Gradient (times the distance) with respect to the fractional image x2; the atoms' own
+    // coordinates see it through the transposed rotations, x1's with the opposite sign.
     const Vec3_SP g = Transposed_Times(cell.Cr_Orth_cel, v);
+    const auto through = [&](const math3d::Mat3_I& r) {
+        Vec3_SP h{};
+        for (int m = 0; m < 3; ++m)
+            h[m] = static_cast<float>(r[0][m]) * g[0] + static_cast<float>(r[1][m]) * g[1] + static_cast<float>(r[2][m]) * g[2];
+        return h;
+    };
+    const Vec3_SP h2 = through(r2), h1 = through(r1);
     float sum = 0.0f;
-    for (int j = 0; j < 3; ++j) {
-        const float a = g[j] * s2[j];
-        sum += a * a;
-    }
-    for (int j = 0; j < 3; ++j) {
-        const float a = g[j] * s1[j];
-        sum += a * a;
+    if (one_atom) {
+        for (int j = 0; j < 3; ++j) {
+            const float a = (h2[j] - h1[j]) * s1[j];
+            sum += a * a;
+        }
+    } else {
+        for (int j = 0; j < 3; ++j) {
+            const float a = h2[j] * s2[j];
+            sum += a * a;
+        }
+        for (int j = 0; j < 3; ++j) {
+            const float a = h1[j] * s1[j];
+            sum += a * a;
+        }
     }
     for (int k = 0; k < 6; ++k) {
         const float t = Dot_Product_SP(Matrix_Times_Vector_SP(d[static_cast<std::size_t>(k)], dx), v);

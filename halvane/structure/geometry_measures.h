@@ -64,6 +64,14 @@ void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_
                          const Vec3_SP& x1, const Vec3_SP& x2, const Vec3_SP& s1, const Vec3_SP& s2,
                          float& dist, float& sigma);
 
+// The same for images x1 = R1 y1 + t1 and x2 = R2 y2 + t2 of atoms whose own coordinates y1,
+// y2 have the deviations s1, s2: the images' covariances are R s^2 R^T, and with one_atom the
+// two images are of one atom (s1 serves both), so that their errors move together.
+void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                               const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                               const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2, bool one_atom,
+                               float& dist, float& sigma);
+
 // Angle at x2 of x1-x2-x3 with a standard deviation from the three distance deviations, the
 // correlations between them neglected. Clears the error pair; a distance of 1e-4 or less sets
 // it and leaves both outputs 0.

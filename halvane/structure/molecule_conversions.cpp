@@ -342,20 +342,10 @@ void Zmatrix_to_Cartesian(Molecule_Type& in, Molecule_Type* out)
             for (int i = 4; i <= n; ++i) {
                 const Vec3_I r = refs(i);
                 if (r[0] == 0 || r[1] == 0 || r[2] == 0) continue;
-                const float d = x(i)[0], ca = mathgen::Cosd_SP(x(i)[1]), t = x(i)[2];
-                const float s = 1.0f - ca * ca, sa = std::sqrt(std::fabs(s)), ct = mathgen::Cosd_SP(t);
-                const float k1 = d * ca, k2 = d * sa * ct;
-                float k3 = d * std::sqrt(std::fabs(s - ct * ct * sa * sa));
-                if (t < 0) k3 = -k3;
-                const Vec3_SP a = x(r[0]), b = x(r[1]), c = x(r[2]);
-                Vec3_SP e = Difference_SP(b, a);
-                const float le = Norm_SP(e);
-                for (float& v : e) v /= le;
-                Vec3_SP nv = math3d::Cross_Product_SP(Difference_SP(b, a), Difference_SP(c, b));
-                const float ln = Norm_SP(nv);
-                for (float& v : nv) v /= ln;
-                const Vec3_SP m = math3d::Cross_Product_SP(nv, e);
-                for (int j = 0; j < 3; ++j) x(i)[j] = a[j] + k1 * e[j] + k2 * m[j] + k3 * nv[j];
+                // The single-atom placement: its normal component d sin(a) |sin(t)| does not
+                // cancel next to planar torsions as d sqrt|sin^2(a) - cos^2(t) sin^2(a)| does.
+                const Vec3_SP z = x(i), a = x(r[0]), b = x(r[1]), c = x(r[2]);
+                Get_Cartesian_From_Zmat(z, x(i), a, b, c);
             }
             return true;
         });

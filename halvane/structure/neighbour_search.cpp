@@ -1,8 +1,10 @@
 // Checks and translation ranges of the shared neighbour search.
 #include "halvane/structure/neighbour_search.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -13,8 +15,8 @@ namespace halvane::geometry::detail {
 
 namespace {
 
-// Far beyond any structure (nint(Dmax / L + 2.5) about 60 along each axis), low enough that
-// a search cannot run for hours on a cell of a fraction of an angstrom.
+// Translations tried per image: far beyond any structure (some 120 along each axis), low enough
+// that a search cannot run for hours on a cell of a fraction of an angstrom.
 constexpr double Max_Translations = 1 << 21;
 
 bool Fail(std::string_view text)
@@ -90,17 +92,17 @@ bool Symbols_Held(const symmetry::Space_Group_Type& group, int n)
 }
 
 bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
-                 const atoms::Atom_List_Type& atom_list, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan)
+                 const atoms::Atom_List_Type& atom_list, Operator_Scheme scheme, Search_Plan& plan)
 {
     if (atom_list.Num_Atoms > static_cast<int>(atom_list.Atoms.size()))
         return Fail(" => Neighbour search: the atom list holds fewer atoms than Num_Atoms");
     std::vector<Vec3_SP> positions;
     for (int k = 0; k < atom_list.Num_Atoms; ++k) positions.push_back(atom_list.Atoms[static_cast<std::size_t>(k)].X);
-    return Plan_Search(dmax, cell, group, positions, rule, scheme, plan);
+    return Plan_Search(dmax, cell, group, positions, scheme, plan);
 }
 
 bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
-                 std::span<const Vec3_SP> positions, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan)
+                 std::span<const Vec3_SP> positions, Operator_Scheme scheme, Search_Plan& plan)
 {
     for (const Vec3_SP& p : positions)
         for (float x : p)
@@ -112,12 +114,15 @@ bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space
         plan.num_ops = group.Multiplicity;
         plan.centring.push_back({0, 0, 0});
     } else {
-        plan.num_ops = group.Num_Reduced_Ops * (group.Centring_Kind == 2 ? 2 : 1);
+        plan.num_ops = group.Num_Reduced_Ops * (Centrosymmetric(group) ? 2 : 1);
         if (group.Num_Centring > static_cast<int>(group.Centring_Vectors.size()))
             return Fail(" => Neighbour search: the space group holds fewer centring vectors than Num_Centring");
         for (int c = 0; c < group.Num_Centring; ++c) plan.centring.push_back(group.Centring_Vectors[static_cast<std::size_t>(c)]);
     }
-    if (plan.num_ops < 0 || plan.num_ops > static_cast<int>(group.Ops.size()))
+    // A group never built (a structure read without operators) would find no neighbour at all.
+    if (plan.num_ops < 1 || plan.centring.empty())
+        return Fail(" => Neighbour search: the space group holds no symmetry operators");
+    if (plan.num_ops > static_cast<int>(group.Ops.size()))
         return Fail(" => Neighbour search: the space group holds fewer operators than its counts");
     double count = 1.0;
     for (int l = 0; l < 3; ++l) {
@@ -125,19 +130,30 @@ bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space
         if (!(length > 0.0f) || !std::isfinite(length) || !(recip > 0.0f) || !std::isfinite(recip))
             return Fail(" => Neighbour search: the cell has no valid direct and reciprocal lengths");
         plan.spacing[l] = 1.0f / recip;
-        double t = 0.0;
-        switch (rule) {
-        case Range_Rule::Listing: t = std::round(static_cast<double>(dmax / length + 2.5f)); break;
-        case Range_Rule::Table: t = std::trunc(static_cast<double>(dmax / length)) + 1.0; break;
-        case Range_Rule::Symmetry_Listing: t = std::round(static_cast<double>(dmax / length + 1.0f)); break;
-        case Range_Rule::Cell_Search: t = std::round(static_cast<double>(dmax / length + 3.0f)); break;
-        }
-        if (t > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
-        plan.range[l] = static_cast<int>(t);
-        count *= plan.range[l] < 0 ? 0.0 : 2.0 * plan.range[l] + 1.0;
+        plan.reach[l] = std::max(0.0, static_cast<double>(dmax) * static_cast<double>(recip));
+        // The window of one image spans 2 reach, one more for the centring vectors.
+        count *= 2.0 * plan.reach[l] + 3.0;
     }
     if (count > Max_Translations) return Fail(" => Neighbour search: too many lattice translations for the cell and distance");
     return true;
+}
+
+void Translation_Window(const Search_Plan& plan, const Vec3_SP& xo, const Vec3_SP& xx, std::array<int, 3>& lo,
+                        std::array<int, 3>& hi)
+{
+    for (int l = 0; l < 3; ++l) {
+        // The box test runs in single precision on xx + t: a margin of many of its roundings.
+        const double v = static_cast<double>(xo[l]) - static_cast<double>(xx[l]);
+        const double r = plan.reach[l] * (1.0 + 1.0e-5) + 1.0e-5 + 1.0e-6 * (std::fabs(xo[l]) + std::fabs(xx[l]));
+        double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+        // |xx + c + t - xo| <= reach: the whole t from v - c - reach to v - c + reach.
+        for (const Vec3_SP& c : plan.centring) {
+            low = std::min(low, std::ceil(v - c[l] - r));
+            high = std::max(high, std::floor(v - c[l] + r));
+        }
+        lo[l] = static_cast<int>(low);
+        hi[l] = static_cast<int>(high);
+    }
 }
 
 void List_Inverted_Operators(int unit, const symmetry::Space_Group_Type& group, bool empty_line_first)

@@ -23,31 +23,43 @@ namespace halvane::geometry::detail {
 
 using math3d::Vec3_SP;
 
-// Translation ranges: the listings take nint(Dmax / L + 2.5), the silent table trunc(Dmax / L) + 1,
-// the operator-numbered listing nint(Dmax / L + 1) and the whole-cell search nint(Dmax / L + 3).
-enum class Range_Rule { Listing, Table, Symmetry_Listing, Cell_Search };
-
-// Operators: the reduced list (doubled when the inversion centre is at the origin) with an
-// explicit centring loop, or all Multiplicity operators with the centring already in them.
+// Operators: the reduced list (doubled by the inversion in a centrosymmetric group, wherever
+// its centre lies) with an explicit centring loop, or all Multiplicity operators with the
+// centring already in them.
 enum class Operator_Scheme { Reduced_With_Centring, Full_List };
 
+// Translations are not a fixed range: for each image every lattice translation that can bring
+// it within dmax of the central atom along each axis is tried, so that an operator carrying an
+// atom cells away loses no contact.
 struct Search_Plan {
     float dmax = 0.0f;
-    std::array<int, 3> range{};     // t_l runs over -range[l]..range[l]
     Vec3_SP spacing{};              // 1 / a*, 1 / b*, 1 / c*
+    std::array<double, 3> reach{};  // dmax a*, dmax b*, dmax c* (0 for a negative dmax)
     int num_ops = 0;
     std::vector<Vec3_SP> centring;  // the null vector alone without a centring loop
 };
 
-// Checks what the search reads (atoms held, at finite positions within 10^6 of the origin,
-// operators held, a cell with lengths and reciprocal lengths, a finite distance, a bounded
-// number of translations) and fills the plan; a refusal sets the geometry error pair and gives
-// false.
+// Whether the group holds the inversion: its reduced operators are then doubled.
+inline bool Centrosymmetric(const symmetry::Space_Group_Type& group)
+{
+    return group.Centring_Kind == 0 || group.Centring_Kind == 2;
+}
+
+// Checks what the search reads (atoms held, at finite positions within 10^6 of the origin, at
+// least one operator and every operator counted held, a cell with lengths and reciprocal
+// lengths, a finite distance, a bounded number of translations per image) and fills the plan;
+// a refusal sets the geometry error pair and gives false.
 bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
-                 const atoms::Atom_List_Type& atom_list, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan);
+                 const atoms::Atom_List_Type& atom_list, Operator_Scheme scheme, Search_Plan& plan);
 // The same for positions given apart from an atom list.
 bool Plan_Search(float dmax, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& group,
-                 std::span<const Vec3_SP> positions, Range_Rule rule, Operator_Scheme scheme, Search_Plan& plan);
+                 std::span<const Vec3_SP> positions, Operator_Scheme scheme, Search_Plan& plan);
+
+// The translations t_l = lo[l]..hi[l] worth trying for the image xx of an atom around xo: every
+// one that puts xx + t + c within the box of the plane spacings for some centring vector c,
+// with a margin for rounding (the box test itself decides).
+void Translation_Window(const Search_Plan& plan, const Vec3_SP& xo, const Vec3_SP& xx, std::array<int, 3>& lo,
+                        std::array<int, 3>& hi);
 
 // False with the error pair set when the group holds fewer operator texts than n.
 bool Symbols_Held(const symmetry::Space_Group_Type& group, int n);
@@ -68,10 +80,10 @@ void Add_Position(Position_Set& set, const Vec3_SP& x);
 enum class Verdict { Reject, Accept, Stop };
 
 // Candidates around xo in the order atom k = 1..n, operator j, t1, t2, t3, centring vector c
-// (all 1-based but the translations), image(k, j) giving the position that the translations
-// move. A candidate outside the box of the plane spacings, or within a summed fractional
-// difference of 0.001 of a position already accepted for atom k (the central position
-// included), is skipped; the others go to visit(k, j, tr, x), which judges them. Accept
+// (all 1-based but the translations; t_l over the window of the image), image(k, j) giving the
+// position that the translations move. A candidate outside the box of the plane spacings, or
+// within a summed fractional difference of 0.001 of a position already accepted for atom k
+// (the central position included), is skipped; the others go to visit(k, j, tr, x), which judges them. Accept
 // records x for the duplicate test; Stop ends the search and gives false.
 template <class Image, class Visit>
 bool Search_Images(const Search_Plan& plan, int n, Image&& image, const Vec3_SP& xo, Position_Set& found, Visit&& visit)
@@ -80,9 +92,11 @@ bool Search_Images(const Search_Plan& plan, int n, Image&& image, const Vec3_SP&
         Reset_Positions(found, xo);
         for (int j = 1; j <= plan.num_ops; ++j) {
             const Vec3_SP xx = image(k, j);
-            for (int t1 = -plan.range[0]; t1 <= plan.range[0]; ++t1)
-                for (int t2 = -plan.range[1]; t2 <= plan.range[1]; ++t2)
-                    for (int t3 = -plan.range[2]; t3 <= plan.range[2]; ++t3)
+            std::array<int, 3> lo{}, hi{};
+            Translation_Window(plan, xo, xx, lo, hi);
+            for (int t1 = lo[0]; t1 <= hi[0]; ++t1)
+                for (int t2 = lo[1]; t2 <= hi[1]; ++t2)
+                    for (int t3 = lo[2]; t3 <= hi[2]; ++t3)
                         for (const Vec3_SP& cv : plan.centring) {
                             const Vec3_SP tr{static_cast<float>(t1) + cv[0], static_cast<float>(t2) + cv[1],
                                              static_cast<float>(t3) + cv[2]};

@@ -240,7 +240,7 @@ TEST(Cell_Distances, SymmetryListingAgainstCctbx)
         List_Distances_Symmetry(out.unit, s.dmax, cell, g, s.atoms);
         ASSERT_FALSE(Geometry_Error) << Geometry_Error_Text.trimmed();
         const std::vector<std::string> lines = out.Lines();
-        if (g.Centring_Kind == 2) EXPECT_EQ(lines.at(0), " => Symmetry operators combined with inversion centre:");
+        if (g.Centring_Kind != 1) EXPECT_EQ(lines.at(0), " => Symmetry operators combined with inversion centre:");
         else EXPECT_EQ(lines.at(0), "");
         std::vector<bool> found(s.pairs.size(), false);
         for (const std::string& line : lines) {
@@ -273,30 +273,15 @@ TEST(Cell_Distances, SymmetryListingAgainstCctbx)
             EXPECT_FALSE(found[static_cast<std::size_t>(match)]) << "listed twice: " << line;
             found[static_cast<std::size_t>(match)] = true;
         }
-        // A contact missed is one that only a translation beyond nint(dmax / L + 1) reaches.
-        const int num_ops = g.Num_Reduced_Ops * (g.Centring_Kind == 2 ? 2 : 1);
-        for (std::size_t q = 0; q < found.size(); ++q) {
-            if (found[q]) continue;
-            ++unreached;
-            const auto& r = s.pairs[q];
-            for (int p = 1; p <= num_ops; ++p)
-                for (int c = 0; c < g.Num_Centring; ++c) {
-                    const Vec3_SP y = symmetry::Apply_Symmetry_Operator(g.Ops[static_cast<std::size_t>(p - 1)],
-                                                                        s.atoms.Atoms[static_cast<std::size_t>(r.k - 1)].X);
-                    bool whole = true, inside = true;
-                    for (int l = 0; l < 3; ++l) {
-                        const double t = r.x[static_cast<std::size_t>(l)] - y[static_cast<std::size_t>(l)] -
-                                         g.Centring_Vectors[static_cast<std::size_t>(c)][static_cast<std::size_t>(l)];
-                        whole = whole && std::fabs(t - std::round(t)) < 2e-4;
-                        inside = inside && std::fabs(std::round(t)) <= std::lround(s.dmax / s.cell[static_cast<std::size_t>(l)] + 1.0f);
-                    }
-                    EXPECT_FALSE(whole && inside) << "missed within range: " << r.i << " " << r.k << " " << r.d;
-                }
-        }
+        for (std::size_t q = 0; q < found.size(); ++q)
+            if (!found[q]) {
+                ++unreached;
+                ADD_FAILURE() << s.name << " missed: " << s.pairs[q].i << " " << s.pairs[q].k << " " << s.pairs[q].d;
+            }
     }
     EXPECT_GT(listed, 500);
-    // The short range misses images that an operator carries a cell away.
-    EXPECT_GT(unreached, 0);
+    // Images that an operator carries a cell away included.
+    EXPECT_EQ(unreached, 0);
 }
 
 TEST(Cell_Distances, OperatorTableOfACentrosymmetricGroup)

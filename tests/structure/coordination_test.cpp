@@ -1,5 +1,5 @@
 // Neighbour tables: NaCl, Si and CsCl coordination, random P-1, P21/c, C2/c and R-3m structures
-// against cctbx's pair search through each routine's own operators and translation range,
+// against cctbx's pair search (every image within the distance, by every routine),
 // the search order, the update after a move, capacities and refused input.
 #include <gtest/gtest.h>
 
@@ -54,33 +54,6 @@ void Fill(Routine r, float dmax, const cells::Cell_Type& cell, const symmetry::S
     ASSERT_FALSE(Geometry_Error) << Geometry_Error_Text.trimmed();
 }
 
-// Whether the routine's operators and translations reach the image: the listing walks the
-// reduced operators with the centring vectors, the other two the whole list; translations run
-// to nint(dmax / L + 2.5) in the listings and trunc(dmax / L) + 1 in the table.
-bool Reachable(Routine r, const structure_fixture::Pair& p, float dmax, const cells::Cell_Type& cell,
-               const symmetry::Space_Group_Type& g, const atoms::Atom_List_Type& a)
-{
-    std::array<int, 3> range{};
-    for (int l = 0; l < 3; ++l)
-        range[l] = r == Routine::Table ? static_cast<int>(dmax / cell.Cell_Lengths[l]) + 1
-                                       : static_cast<int>(std::lround(dmax / cell.Cell_Lengths[l] + 2.5f));
-    const int nops = r == Routine::Listing ? g.Num_Reduced_Ops * (g.Centring_Kind == 2 ? 2 : 1) : g.Multiplicity;
-    std::vector<Vec3_SP> centring{{0, 0, 0}};
-    if (r == Routine::Listing) centring.assign(g.Centring_Vectors.begin(), g.Centring_Vectors.begin() + g.Num_Centring);
-    for (int j = 0; j < nops; ++j) {
-        const Vec3_SP y = symmetry::Apply_Symmetry_Operator(g.Ops[j], a.Atoms[p.k - 1].X);
-        for (const Vec3_SP& c : centring) {
-            bool ok = true;
-            for (int l = 0; l < 3; ++l) {
-                const double t = p.x[l] - y[l] - c[l];
-                ok &= std::fabs(t - std::round(t)) < 1e-4 && std::fabs(std::round(t)) <= range[l];
-            }
-            if (ok) return true;
-        }
-    }
-    return false;
-}
-
 // (neighbour atom, distance) of every slot of atom i, sorted.
 std::vector<std::pair<int, double>> Table_Of(int i)
 {
@@ -91,11 +64,10 @@ std::vector<std::pair<int, double>> Table_Of(int i)
     return v;
 }
 
-// Compares the table with the reference images the routine can reach, atom by atom; where the
-// table holds operators, image positions too. Gives the number of images out of reach.
-int Compare(Routine r, const Structure& s, const cells::Cell_Type& cell, const symmetry::Space_Group_Type& g)
+// Compares the table with every reference image, atom by atom; where the table holds
+// operators, image positions too.
+void Compare(Routine r, const Structure& s, const symmetry::Space_Group_Type& g)
 {
-    int unreached = 0;
     EXPECT_EQ(Coordination_Info.Atom_Count, s.atoms.Num_Atoms);
     for (int i = 1; i <= s.atoms.Num_Atoms; ++i) {
         SCOPED_TRACE(s.name + " " + Name(r) + " atom " + std::to_string(i));
@@ -103,10 +75,6 @@ int Compare(Routine r, const Structure& s, const cells::Cell_Type& cell, const s
         std::vector<structure_fixture::Pair> images;
         for (const auto& p : s.pairs) {
             if (p.i != i) continue;
-            if (!Reachable(r, p, s.dmax, cell, g, s.atoms)) {
-                ++unreached;
-                continue;
-            }
             ref.push_back({p.k, p.d});
             images.push_back(p);
         }
@@ -132,7 +100,6 @@ int Compare(Routine r, const Structure& s, const cells::Cell_Type& cell, const s
             EXPECT_EQ(matches, 1) << "slot " << sl;
         }
     }
-    return unreached;
 }
 
 // The slots of every atom follow the search: atom, then operator, then t1, t2, t3.
@@ -177,7 +144,6 @@ TEST(Coordination, RockSaltDiamondAndCaesiumChloride)
 
 TEST(Coordination, RandomStructuresAgainstAnIndependentPairSearch)
 {
-    int unreached_by_table = 0;
     std::map<std::string, int> groups;
     for (const Structure& s : structure_fixture::Read_Structures(15)) {
         const auto g = bremtok_test::Group_From_Hall(s.hall);
@@ -186,17 +152,13 @@ TEST(Coordination, RandomStructuresAgainstAnIndependentPairSearch)
             const cells::Cell_Type cell = Cell(s.cell, frame);
             for (Routine r : {Routine::Listing, Routine::Table, Routine::Restraints}) {
                 Fill(r, s.dmax, cell, g, s.atoms);
-                const int unreached = Compare(r, s, cell, g);
-                // The listings' ranges reach every neighbour of these cells.
-                if (r != Routine::Table) EXPECT_EQ(unreached, 0) << s.name << " " << Name(r);
-                else unreached_by_table += unreached;
+                // Images that an operator carries a cell away included.
+                Compare(r, s, g);
                 Expect_Search_Order(r != Routine::Listing);
             }
         }
     }
     EXPECT_EQ(groups.size(), 7u);
-    // The table's short range misses images whose operator carries them a cell away.
-    EXPECT_GT(unreached_by_table, 0);
 }
 
 TEST(Coordination, UpdateAfterAMoveMatchesAFreshTable)
@@ -419,7 +381,6 @@ TEST(Coordination, ALargeDistanceInASmallCell)
             }
     ASSERT_GT(expected, 120000);
     for (Routine r : {Routine::Listing, Routine::Table}) {
-        // The table's range of trunc(dmax / L) + 1 cells reaches them all for an atom at the origin.
         Fill(r, 40.0f, Cell({1.3f, 1.3f, 1.3f, 90, 90, 90}), p1, Atoms({Atom("Fe", {0, 0, 0})}));
         EXPECT_EQ(Coordination_Info.Coordination_Number(1), expected) << Name(r);
     }

@@ -152,13 +152,14 @@ TEST(DistanceListing, DistancesAndAnglesWithStandardDeviations)
 {
     const auto p1 = bremtok_test::Group("P 1");
     const auto lines = Listing("listing_sigma", [&](int u) {
-        List_Distances_Restraints(3.1f, 3.1f, Cell({3, 3, 3, 90, 90, 90}), p1,
+        List_Distances_Restraints(3.1f, 3.1f, Cell({3, 3, 3, 90, 90, 90}, "C", {0.003f * std::sqrt(2.0f), 0, 0}), p1,
                                   Atoms({Atom("Fe", {0, 0, 0}, {0.001f, 0, 0})}), u);
     });
     ASSERT_FALSE(Geometry_Error);
     ASSERT_EQ(lines.size(), 12u + 6u + 6u + 15u * 6u);
     EXPECT_EQ(lines[3], "    Distances less than  3.1000  to atom:  Fe     0.0000  0.0000  0.0000");
-    // Only the neighbours along a feel the deviation of x: sqrt(2) 3 0.001.
+    // Only the neighbours along a feel the deviation of a, sqrt(2) 3 0.001; the atom's own,
+    // shared by its images, moves none of these distances.
     const std::vector<std::string> values = {" 3.000(4)   ", " 3.00000    ", " 3.00000    ",
                                              " 3.00000    ", " 3.00000    ", " 3.000(4)   "};
     for (std::size_t n = 0; n < 6; ++n)
