@@ -241,7 +241,14 @@ void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_op
         return true;
     };
     std::string inner;
-    if (!value.empty() && value[0] != '#' && value[0] != '?' && Cif_Unquote(value, inner) && !add(inner)) return;
+    if (!value.empty() && value[0] != '#' && value[0] != '?') {
+        // One operator may stand unquoted on the item's line, as one word.
+        if (Cif_Unquote(value, inner)) {
+            if (!add(inner)) return;
+        } else if (value.find(' ') == std::string::npos && !add(value)) {
+            return;
+        }
+    }
 
     const long end = std::min<long>(n, static_cast<long>(lines.size()));
     for (long j = i + 1; j <= end; ++j) {

@@ -71,6 +71,7 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     atoms = atoms::Atom_List_Type{};
     symmetry::Reset_SpaceGroup(spg);
     Clear_Structure_File_Error();
+    Clear_Structure_File_Note();
     std::vector<std::string> work;
     if (!Working_Lines(file_name, file_lines, work)) return;
     Dispatch(Mode_Key(mode), work, cell, spg, atoms, phase, job, frame);
@@ -83,6 +84,7 @@ void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& cry
     if (job) Reset_Job_Info(*job);
     Reset_Molecular_Crystal(crystal);
     Clear_Structure_File_Error();
+    Clear_Structure_File_Note();
     std::vector<std::string> work;
     if (!Working_Lines(file_name, file_lines, work)) return;
     const std::string key = Mode_Key(mode);
