@@ -21,22 +21,30 @@ std::string Without_Blanks(std::string_view s)
     return out;
 }
 
-// The table's symbols without blanks, built once.
-const std::vector<std::string>& Compact_Table()
+// The table's symbols, each with and without its blanks, copied once (the table itself may be
+// freed and loaded again between calls).
+struct Compact_Symbol {
+    std::string compact, symbol;
+};
+
+const std::vector<Compact_Symbol>& Compact_Table()
 {
-    static std::vector<std::string> compact;
-    if (compact.empty()) {
+    static const std::vector<Compact_Symbol> compact = [] {
+        std::vector<Compact_Symbol> c;
         symtab::Load_SpaceGroup_Table();
-        for (const auto& e : symtab::SpaceGroup_Table) compact.push_back(Without_Blanks(e.HM_Symbol.str()));
-    }
+        for (const auto& e : symtab::SpaceGroup_Table)
+            c.push_back({Without_Blanks(e.HM_Symbol.str()), std::string(e.HM_Symbol.trimmed())});
+        return c;
+    }();
     return compact;
 }
 
-int Find_Compact(const std::string& compact)
+// The table symbol written `compact` without blanks; blank when there is none.
+std::string Find_Compact(const std::string& compact)
 {
-    const auto& table = Compact_Table();
-    const auto it = std::find(table.begin(), table.end(), compact);
-    return it == table.end() ? -1 : static_cast<int>(it - table.begin());
+    for (const Compact_Symbol& c : Compact_Table())
+        if (c.compact == compact) return c.symbol;
+    return "";
 }
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -132,8 +140,8 @@ std::string Table_HM_Spelling(std::string_view symbol)
     tails.push_back("");
     for (const std::string& tail : tails) {
         for (const std::string& form : Reduced_Forms(base)) {
-            const int k = Find_Compact(form + tail);
-            if (k >= 0) return std::string(symtab::SpaceGroup_Table[static_cast<std::size_t>(k)].HM_Symbol.trimmed());
+            std::string table = Find_Compact(form + tail);
+            if (!table.empty()) return table;
         }
     }
     return "";

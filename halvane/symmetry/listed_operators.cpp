@@ -84,11 +84,14 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
                                 int number, Space_Group_Type& spg)
 {
     if (number >= 1) {
+        // Copies: each build reloads the table the symbols would point into.
+        std::vector<std::string> halls;
         symtab::Load_SpaceGroup_Table();
-        for (const auto& e : symtab::SpaceGroup_Table) {
-            if (e.IT_Number != number) continue;
+        for (const auto& e : symtab::SpaceGroup_Table)
+            if (e.IT_Number == number) halls.push_back(e.Hall_Symbol.str());
+        for (const std::string& hall : halls) {
             Clear_Symmetry_Error();
-            Set_SpaceGroup(e.Hall_Symbol.str(), spg, std::nullopt, std::nullopt, "HAL");
+            Set_SpaceGroup(hall, spg, std::nullopt, std::nullopt, "HAL");
             if (!Symmetry_Error && Group_Is_Listed(spg, ops)) return true;
         }
     }
