@@ -12,7 +12,7 @@ trap 'rm -f "$file"' EXIT
 echo "file: $(stat -c %s "$file") bytes, $(grep -c '^data_' "$file") blocks"
 for ((r = 1; r <= rounds; ++r)); do
   echo "round $r"
-  BREMTOK_CIF_BENCH_FILE="$file" taskset -c "$core" "$build/bench/cif_reader_bench" --benchmark_min_time=1s \
+  BREMTOK_CIF_BENCH_FILE="$file" taskset -c "$core" "$build/bench/cif_reader_bench" --benchmark_min_time=1 \
     | grep BM_Read
   taskset -c "$core" /usr/bin/python3 bench/cif_reader_gemmi.py "$file" 40
 done
