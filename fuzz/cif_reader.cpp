@@ -8,6 +8,7 @@
 #include "halvane/structure/cif_atoms.h"
 #include "halvane/structure/cif_items.h"
 #include "halvane/structure/cif_structure.h"
+#include "halvane/symmetry/hm_spelling.h"
 
 namespace sf = halvane::structure_files;
 using bremtok_fuzz::Check;
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sf::Read_Cif_Structure(lines, n, cell, spg, atoms, std::nullopt, block);
         bremtok_fuzz::Check_Atoms(atoms);
         bremtok_fuzz::Check_Message();
+        // A read that reports success has a group, and every atom a place in it.
+        if (!sf::Structure_File_Error) {
+            Check(spg.Multiplicity >= 1 && spg.Ops.size() == static_cast<std::size_t>(spg.Multiplicity),
+                  "a CIF read without error left no group");
+            for (const auto& a : atoms.Atoms) Check(a.Mult >= 1, "a CIF atom of a read without error has no multiplicity");
+        }
+        Check(sf::Structure_File_Note.str().size() == 150, "the structure-file note changed its length");
         Check(static_cast<std::size_t>(atoms.Num_Atoms) == atoms.Atoms.size(), "the CIF atom list holds extra records");
     }
 
@@ -57,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     i = 1;
     sf::Get_Cif_HM(lines, i, n, hm);
     Check_Text(hm, 20, i, n);
+    // Any symbol text through the spelling rules: a table symbol or nothing.
+    if (!lines.empty()) {
+        const std::string spelled = halvane::symmetry::Table_HM_Spelling(lines[0]);
+        Check(spelled.size() <= 12, "a spelling gave more than a table symbol");
+        (void)halvane::symmetry::Reads_As_Hall_Symbol(lines[0]);
+    }
 
     std::vector<std::string> symbols(4, "  ");
     std::vector<float> counts(4);

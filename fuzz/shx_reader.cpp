@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sf::Get_Shx_Structure(lines, n, cell, spg, atoms);
     bremtok_fuzz::Check_Atoms(atoms);
     bremtok_fuzz::Check_Message();
+    // Residual peaks are never atoms.
+    for (const auto& a : atoms.Atoms) {
+        const std::string_view label = a.Label.trimmed();
+        const bool peak = label.size() >= 2 && (label[0] == 'Q' || label[0] == 'q') &&
+                          label.find_first_not_of("0123456789", 1) == std::string_view::npos;
+        Check(!peak, "a residual peak was read as an atom");
+    }
 
     int first = 1;
     const auto check_first = [&] { Check(first >= 1 && first <= n + 1, "an SHX item reader moved first outside the lines"); };

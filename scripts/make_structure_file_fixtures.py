@@ -28,7 +28,7 @@ import os
 
 import gemmi
 import iotbx.cif
-from cctbx import adptbx, xray
+from cctbx import adptbx, sgtbx, xray
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "tests", "structure", "fixtures")
@@ -48,11 +48,53 @@ CIF_CASES = [
     ("Fe3O4.cif", "Fe3O4", 1, True, "P 1, a blank-only line ends the operator loop"),
     ("LiFePO4.cif", "VESTA_phase_1", 1, True, "P 1 with 28 atoms"),
     ("thpp.cif", "global", 1, True, "a single data_global block"),
+    ("Cu7Te5.cif", "2040845", 1, True, "'P 4/n m m (origin choice 2)', longer than 20 characters"),
+    ("Li10GeP2S12.cif", "VESTA_phase_1", 1, True, "origin choice 1 operators under a bare 'P 42/n m c'"),
+    ("OneLineSymmP1.cif", "2002297", 1, True, "one unquoted operator on its item line"),
+    ("Fe.cif", "53802-ICSD", 1, True, "96 operators numbered, tab-separated"),
 ]
 SHX_CASES = [
     ("thpp.ins", "LATT/SYMM, free variables, 10-word anisotropic atoms"),
     ("sucrose_p1.res", "LATT -1 without SYMM, riding hydrogens"),
+    ("thpp_parts.res", "thpp.ins with its free variables over two FVAR lines, a PART with a sof, residual peaks"),
 ]
+
+
+def write_thpp_parts():
+    """thpp_parts.res: thpp.ins with the third free variable on a second FVAR line (N3 has code
+    31), PART 1 21 over C9 (its 11.0 replaced by fv(2)) and two residual peaks after the atoms."""
+    with open(os.path.join(FIXTURES, "thpp.ins")) as f:
+        s = f.read()
+    s = s.replace("FVAR 0.35838 0.87977 0.5", "FVAR 0.35838 0.87977\nFVAR 0.5")
+    s = s.replace("C9    1", "PART 1 21\nC9    1", 1).replace("C4    1", "PART 0\nC4    1", 1)
+    peaks = ("Q1    1   0.1000  0.2000  0.3000  11.00000  0.05    1.23\n"
+             "Q2    1   0.3000  0.2000  0.1000  11.00000  0.05    0.98\n")
+    s = s.replace("HKLF", peaks + "HKLF", 1)
+    with open(os.path.join(FIXTURES, "thpp_parts.res"), "w") as f:
+        f.write(s)
+
+
+def listed_operators(block):
+    """The block's operator list when it forms a group (no operator twice, closed), else None;
+    cross-checked with cctbx.sgtbx built from the same texts."""
+    xyz = list(block.find_values("_symmetry_equiv_pos_as_xyz")) or list(block.find_values("_space_group_symop_operation_xyz"))
+    if not xyz:
+        return None
+    # cctbx reads every spelling of a translation (".5" too); gemmi takes its normal form.
+    texts = [sgtbx.rt_mx(gemmi.cif.as_string(t).replace(" ", "")).as_xyz() for t in xyz]
+    ops = [gemmi.Op(t).wrap() for t in texts]
+    if len(set(o.triplet() for o in ops)) != len(ops):
+        return None
+    group = gemmi.GroupOps(ops)
+    group.add_missing_elements()
+    closure = [o.wrap() for o in group]
+    if len(closure) != len(ops):
+        return None
+    sg = sgtbx.space_group()
+    for t in texts:
+        sg.expand_smx(t.replace(" ", ""))
+    assert sg.order_z() == len(ops), (texts, sg.order_z())
+    return ops
 
 
 def reduce(x):
@@ -88,6 +130,13 @@ def cif_block(path, name, number, adp, why):
         sg = gemmi.find_spacegroup_by_ops(gemmi.GroupOps([gemmi.Op(gemmi.cif.as_string(t)) for t in xyz]))
         notes.append("#   gemmi reads the symbol %r as no group: taken from the operator loop (%s)" % (st.spacegroup_hm, sg.xhm()))
     ops = list(sg.operations())
+    listed = listed_operators(block)
+    symbol_ops = set(o.wrap().triplet() for o in ops)
+    if listed is not None and not all(o.triplet() in symbol_ops for o in listed):
+        # The file means its operators: a symbol whose group does not hold them gives way.
+        notes.append("#   the operators listed form a group the symbol %r does not hold: the group is theirs"
+                     % st.spacegroup_hm)
+        ops = listed
     cell = st.cell
     atoms = []
     for s in st.sites:
@@ -117,7 +166,8 @@ def cif_block(path, name, number, adp, why):
 
 def shx_file(path, why):
     with open(path) as f:
-        xs = xray.structure.from_shelx(file=f)
+        # Residual peaks after the atoms are not strict SHELXL input to cctbx; it skips them.
+        xs = xray.structure.from_shelx(file=f, strictly_shelxl=False)
     uc = xs.unit_cell()
     atoms = []
     for sc in xs.scatterers():
@@ -136,6 +186,7 @@ def shx_file(path, why):
 
 
 def main():
+    write_thpp_parts()
     notes, cases = [], []
     for file, name, number, adp, why in CIF_CASES:
         n, c = cif_block(os.path.join(FIXTURES, file), name, number, adp, why)

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/string_error.h"
 
@@ -28,6 +29,11 @@ void Count_File_Lines(std::string_view file_name, int& count,
 // "The file <name> does not exist ". An array smaller than n_lines, or a file with fewer
 // lines, fills what it can and sets the error pair.
 void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::string> lines);
+
+// Every line of the file in one pass, each cut or padded to length characters (lines is
+// emptied first). A missing file or one that cannot be opened leaves it empty, with the error
+// pair set by the opening only.
+void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines);
 
 // Finds the keyword; rest gets the rest of the found line in its own case (blank when not
 // found) and i the line number.

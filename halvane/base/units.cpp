@@ -21,6 +21,16 @@ struct Unit {
     bool can_read = true;
     bool can_write = true;
     std::vector<long> record_starts;  // offsets of the records passed, for backspace
+    // Offset of the next record read, counted from the bytes read so that no record needs a
+    // seek of its own; -1 when a transfer of another kind has made it unknown.
+    long read_position = -1;
+};
+
+// The line buffer of Read_Record, kept between calls.
+struct Line_Buffer {
+    char* data = nullptr;
+    std::size_t size = 0;
+    ~Line_Buffer() { std::free(data); }
 };
 
 std::map<int, Unit>& Table()
@@ -219,22 +229,24 @@ int Read_Record(int unit, std::string& record)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_read) return Iostat_Wrong_Action;
     std::FILE* f = u->stream;
-    const long start = Seekable(f) ? std::ftell(f) : -1;
+    const bool seekable = Seekable(f);
+    if (seekable && u->read_position < 0) u->read_position = std::ftell(f);
     record.clear();
-    int c;
-    bool any = false;
-    while ((c = std::getc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        record.push_back(static_cast<char>(c));
-    }
-    if (!any) {
-        if (std::ferror(f)) { std::clearerr(f); return Iostat_Read_Failed; }
+    thread_local Line_Buffer buffer;
+    const ssize_t n = ::getline(&buffer.data, &buffer.size, f);
+    if (n <= 0) {
+        const bool failed = std::ferror(f) != 0;
         std::clearerr(f);
-        return Iostat_End;
+        return failed ? Iostat_Read_Failed : Iostat_End;
     }
-    if (!record.empty() && record.back() == '\r') record.pop_back();
-    if (start >= 0) u->record_starts.push_back(start);
+    std::size_t len = static_cast<std::size_t>(n);
+    if (buffer.data[len - 1] == '\n') --len;
+    if (len > 0 && buffer.data[len - 1] == '\r') --len;
+    record.assign(buffer.data, len);
+    if (seekable && u->read_position >= 0) {
+        u->record_starts.push_back(u->read_position);
+        u->read_position += static_cast<long>(n);
+    }
     return 0;
 }
 
@@ -243,6 +255,7 @@ int Write_Record(int unit, std::string_view record)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
+    u->read_position = -1;
     if (Seekable(u->stream)) u->record_starts.push_back(std::ftell(u->stream));
     if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size()) return Iostat_Write_Failed;
     if (std::fputc('\n', u->stream) == EOF) return Iostat_Write_Failed;
@@ -254,6 +267,7 @@ int Write_Text(int unit, std::string_view text)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
+    u->read_position = -1;
     if (std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) return Iostat_Write_Failed;
     std::fflush(u->stream);
     return 0;
@@ -265,6 +279,7 @@ int Write_Bytes(int unit, std::span<const unsigned char> bytes)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
     if (bytes.empty()) return 0;
+    u->read_position = -1;
     if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) return Iostat_Write_Failed;
     return 0;
 }
@@ -276,6 +291,7 @@ int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_read) return Iostat_Wrong_Action;
     if (bytes.empty()) return 0;
+    u->read_position = -1;
     const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), u->stream);
     if (count) *count = n;
     if (n == bytes.size()) return 0;
@@ -304,6 +320,7 @@ int Rewind_Unit(int unit)
     std::fflush(u->stream);
     std::rewind(u->stream);
     u->record_starts.clear();
+    u->read_position = 0;
     return 0;
 }
 
@@ -316,7 +333,11 @@ int Backspace_Unit(int unit)
     const long pos = u->record_starts.back();
     u->record_starts.pop_back();
     std::fflush(u->stream);
-    if (std::fseek(u->stream, pos, SEEK_SET) != 0) return Iostat_Seek_Failed;
+    if (std::fseek(u->stream, pos, SEEK_SET) != 0) {
+        u->read_position = -1;
+        return Iostat_Seek_Failed;
+    }
+    u->read_position = pos;
     return 0;
 }
 

@@ -87,16 +87,31 @@ void Value(const std::string& word, float& v, float& s)
     s = ss[0];
 }
 
-// The first line from i on that begins an atom-site loop other than the anisotropic one.
-bool Find_Atom_Loop(std::span<const std::string> lines, int& i, int n)
+// True when line j names a column of a loop: the name alone on its line, under a "loop_" line
+// with only names (and blank or comment lines) between. Values whose header was lost, or items
+// outside a loop, are then never read as atoms.
+bool Loop_Name(std::span<const std::string> lines, int j)
+{
+    const std::string line(text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)])));
+    if (line.find(' ') != std::string::npos) return false;
+    for (int k = j - 1; k >= 1; --k) {
+        const std::string above(text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(k - 1)])));
+        if (above.empty() || above[0] == '#') continue;
+        if (strings::L_Case(above) == "loop_") return true;
+        if (above[0] != '_' || above.find(' ') != std::string::npos) return false;
+    }
+    return false;
+}
+
+// The first line from i on that begins an atom-site loop (the anisotropic one when aniso).
+bool Find_Loop(std::span<const std::string> lines, int& i, int n, bool aniso)
 {
     std::string rest;
-    for (int j = i; Find_Cif_Item(lines, j, n, "_atom_site_", rest, true); ++j) {
+    for (int j = i; Find_Cif_Item(lines, j, n, aniso ? "_atom_site_aniso_" : "_atom_site_", rest, true); ++j) {
         const std::string line = strings::L_Case(Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)]));
-        if (!line.starts_with("_atom_site_aniso")) {
-            i = j;
-            return true;
-        }
+        if (line.starts_with("_atom_site_aniso") != aniso || !Loop_Name(lines, j)) continue;
+        i = j;
+        return true;
     }
     return false;
 }
@@ -115,7 +130,7 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
 
     int start = entry;
     Loop_Header<8> iso;
-    if (Find_Atom_Loop(lines, start, n)) {
+    if (Find_Loop(lines, start, n, false)) {
         static constexpr std::array<std::string_view, 8> names = {
             "_atom_site_label",   "_atom_site_type_symbol", "_atom_site_fract_x",        "_atom_site_fract_y",
             "_atom_site_fract_z", "_atom_site_occupancy",   "_atom_site_U_iso_or_equiv", "_atom_site_B_iso_or_equiv"};
@@ -162,9 +177,8 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
     });
     i = static_cast<int>(stop);
 
-    std::string rest;
     int aniso_start = entry;
-    if (Find_Cif_Item(lines, aniso_start, n, "_atom_site_aniso_", rest, true)) {
+    if (Find_Loop(lines, aniso_start, n, true)) {
         static constexpr std::array<std::string_view, 7> names = {
             "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
             "_atom_site_aniso_U_12",  "_atom_site_aniso_U_13", "_atom_site_aniso_U_23"};

@@ -16,6 +16,12 @@ std::string Cif_Working_Line(std::string_view line)
     return text::Adjust_Left(s);
 }
 
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::string& rest,
                    bool prefix)
 {
@@ -31,10 +37,16 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
             continue;
         }
         if (in_text_field) continue;
+        // The working line's test on the raw line, without building it: most lines fail at
+        // their first character.
+        const std::size_t at = raw.find_first_not_of(" \t");
+        if (at == std::string::npos || raw[at] == '#' || raw.size() - at < key.size()) continue;
+        bool same = true;
+        for (std::size_t c = 0; c < key.size() && same; ++c) same = Lower(raw[at + c]) == key[c];
+        if (!same) continue;
+        const std::size_t after = at + key.size();
+        if (!prefix && after < raw.size() && raw[after] != ' ' && raw[after] != '\t') continue;
         const std::string line = Cif_Working_Line(raw);
-        if (line.size() < key.size() || line[0] == '#') continue;
-        if (strings::L_Case(std::string_view(line).substr(0, key.size())) != key) continue;
-        if (!prefix && line.size() > key.size() && line[key.size()] != ' ') continue;
         rest = line;
         strings::Cut_String(rest);
         i = static_cast<int>(j);
@@ -241,7 +253,14 @@ void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_op
         return true;
     };
     std::string inner;
-    if (!value.empty() && value[0] != '#' && value[0] != '?' && Cif_Unquote(value, inner) && !add(inner)) return;
+    if (!value.empty() && value[0] != '#' && value[0] != '?') {
+        // One operator may stand unquoted on the item's line, as one word.
+        if (Cif_Unquote(value, inner)) {
+            if (!add(inner)) return;
+        } else if (value.find(' ') == std::string::npos && !add(value)) {
+            return;
+        }
+    }
 
     const long end = std::min<long>(n, static_cast<long>(lines.size()));
     for (long j = i + 1; j <= end; ++j) {

@@ -66,7 +66,8 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
 
 // The quoted operators of "_symmetry_equiv_pos_as_xyz" (else "_space_group_symop_operation_xyz"),
 // on the item line and on the lines after it up to a blank line (i then on the line after it),
-// or to a line beginning with "_", "loop_" or "data_"; unquoted operators are passed over. More
+// or to a line beginning with "_", "loop_" or "data_"; unquoted operators are passed over, but
+// for one word on the item's own line ("_symmetry_equiv_pos_as_xyz x,y,z"). More
 // operators than ops holds give n_ops = ops.size() + 1, with every element filled.
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);
 

@@ -9,7 +9,9 @@
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/cif_atoms.h"
 #include "halvane/structure/cif_items.h"
+#include "halvane/symmetry/listed_operators.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/symmetry_state.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 
 namespace halvane::structure_files {
@@ -52,6 +54,100 @@ std::string Setting_Suffix(std::string s)
     return std::string(text::Trimmed(out));
 }
 
+// Builds the group from a symbol; false, with the symmetry error cleared, when it cannot.
+bool Build_From_Symbol(const std::string& symbol, symmetry::Space_Group_Type& spg)
+{
+    if (text::Is_Blank(symbol)) return false;
+    symmetry::Clear_Symmetry_Error();
+    symmetry::Set_SpaceGroup(symbol, spg);
+    if (!symmetry::Symmetry_Error && spg.Multiplicity > 0) return true;
+    symmetry::Clear_Symmetry_Error();
+    symmetry::Reset_SpaceGroup(spg);
+    return false;
+}
+
+// The group of the block. The listed operators are what a file means: a symbol whose group
+// does not hold them gives way to them, unless they do not form a group (a list that lost its
+// centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
+// operators. False, with the error set, when nothing builds.
+bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, symmetry::Space_Group_Type& spg)
+{
+    std::string hm(80, ' '), hall(80, ' ');
+    int i = first;
+    Get_Cif_HM(lines, i, last, hm);
+    i = first;
+    Get_Cif_Hall(lines, i, last, hall);
+    const std::string hm_text(text::Trimmed(hm)), hall_text(text::Trimmed(hall));
+
+    std::vector<std::string> texts(Max_Operators, std::string(60, ' '));
+    int n_ops = 0;
+    i = first;
+    Get_Cif_Symops(lines, i, last, n_ops, texts);
+    std::vector<symmetry::Symmetry_Operator_Type> ops;
+    bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
+    if (listed) {
+        texts.resize(static_cast<std::size_t>(n_ops));
+        listed = symmetry::Read_Listed_Operators(texts, ops);
+        symmetry::Clear_Symmetry_Error();
+    }
+    const bool group = listed && symmetry::Operators_Form_Group(ops);
+
+    std::string source = hm_text;
+    bool built = Build_From_Symbol(hm_text, spg);
+    if (!built && Build_From_Symbol(hall_text, spg)) {
+        built = true;
+        source = hall_text;
+        if (!hm_text.empty() && !listed) {
+            Structure_File_Note = "Symmetry built from the Hall symbol " + hall_text + ": the symbol " + hm_text +
+                                  " cannot be read";
+        }
+    }
+    if (built) {
+        if (!listed || (group && symmetry::Group_Is_Listed(spg, ops))) return true;
+        if (group && !symmetry::Group_Holds_Operators(spg, ops)) {
+            symmetry::Space_Group_Type from_ops;
+            if (symmetry::Set_SpaceGroup_From_Listed(texts, ops, spg.Spg_Number, from_ops)) {
+                spg = std::move(from_ops);
+                Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
+                                      " gives another group";
+                return true;
+            }
+        }
+        Structure_File_Note = group ? "The operators of the file are part of the group of the symbol " + source +
+                                          ": the symbol's group is kept"
+                                    : "The operators of the file do not form a group: the group of the symbol " +
+                                          source + " is kept";
+        return true;
+    }
+
+    if (n_ops > static_cast<int>(Max_Operators)) {
+        Set_Structure_File_Error(" => Too many symmetry operators in this file (more than 192)");
+        return false;
+    }
+    if (listed) {
+        // A complete list keeps its setting; any other list generates its group.
+        if (!(group && symmetry::Set_SpaceGroup_From_Listed(texts, ops, 0, spg))) {
+            symmetry::Clear_Symmetry_Error();
+            symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(texts), n_ops, "GEN");
+        }
+        if (!symmetry::Symmetry_Error && spg.Multiplicity > 0) {
+            const std::string named = !hm_text.empty() ? hm_text : hall_text;
+            if (!named.empty())
+                Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";
+            return true;
+        }
+    }
+    const std::string named = !hm_text.empty() ? hm_text : hall_text;
+    if (named.empty() && n_ops == 0) {
+        Set_Structure_File_Error(" => No Space Group/No Symmetry information in this file ");
+    } else if (named.empty()) {
+        Set_Structure_File_Error(" => The symmetry operators of this file cannot be read");
+    } else {
+        Set_Structure_File_Error(" => The space group " + named + " of this file cannot be built");
+    }
+    return false;
+}
+
 }  // namespace
 
 void Get_Cif_HM(std::span<const std::string> lines, int& i, int n, std::string& symbol)
@@ -80,6 +176,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
 {
     symmetry::Reset_SpaceGroup(spg);
     atoms = atoms::Atom_List_Type{};
+    Clear_Structure_File_Note();
     lines = lines.first(static_cast<std::size_t>(std::clamp<long>(n, 0, static_cast<long>(lines.size()))));
     const int nl = static_cast<int>(lines.size());
 
@@ -93,6 +190,8 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
         if (!raw.empty() && raw[0] == ';') in_text_field = !in_text_field;
         if (in_text_field) continue;
+        const std::size_t at = raw.find_first_not_of(" \t");
+        if (at == std::string::npos || (raw[at] != 'd' && raw[at] != 'D')) continue;
         const std::string low = strings::L_Case(Cif_Working_Line(raw));
         if (!low.starts_with("data_") || (count == 0 && low.starts_with("data_global"))) continue;
         if (count == Max_Blocks) return Set_Structure_File_Error(" => Too many phases in this file ");
@@ -114,26 +213,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Get_Cif_Atoms(lines, i, last, n_atoms, atoms);
     if (Structure_File_Error) return;
 
-    std::string symbol(20, ' ');
-    i = first;
-    Get_Cif_HM(lines, i, last, symbol);
-    if (text::Is_Blank(symbol)) {
-        i = first;
-        Get_Cif_Hall(lines, i, last, symbol);
-    }
-    if (!text::Is_Blank(symbol)) {
-        symmetry::Set_SpaceGroup(symbol, spg);
-    } else {
-        std::vector<std::string> ops(Max_Operators, std::string(60, ' '));
-        int n_ops = 0;
-        i = first;
-        Get_Cif_Symops(lines, i, last, n_ops, ops);
-        if (n_ops == 0) return Set_Structure_File_Error(" => No Space Group/No Symmetry information in this file ");
-        if (n_ops > static_cast<int>(Max_Operators)) {
-            return Set_Structure_File_Error(" => Too many symmetry operators in this file (more than 192)");
-        }
-        symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(ops), n_ops, "GEN");
-    }
+    if (!Cif_Symmetry(lines, first, last, spg)) return;
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     for (atoms::Atom_Type& a : atoms.Atoms) {

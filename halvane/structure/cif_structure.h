@@ -21,13 +21,19 @@ namespace halvane::structure_files {
 void Get_Cif_HM(std::span<const std::string> lines, int& i, int n, std::string& symbol);
 
 // Reads data block `block` (1 when absent; a leading data_global block is not counted) of the
-// first n lines: the cell (frame "A" by default), the atoms, and the group from the
-// Hermann-Mauguin symbol, else the Hall symbol, else the quoted operators as generators. The
-// atoms then get Mult, Occ = occupancy x Mult / Multiplicity (Mult / Multiplicity for none),
-// Biso from Uiso, and beta values. The error pair is only set, never cleared: " => Too many
-// phases in this file " (more than 249 blocks), " => Data block number below 1", " Error
-// reading atoms", " => No Space Group/No Symmetry information in this file ", " => Too many
-// symmetry operators in this file (more than 192)".
+// first n lines: the cell (frame "A" by default), the atoms, and the group. The group is the one
+// the file means: that of the Hermann-Mauguin symbol (any common spelling), else of the Hall
+// symbol, else of the operators; when the file lists operators that form a group the symbol's
+// group does not hold (another origin or cell), the group is built from them (the table
+// setting of that number whose operators they are, when there is one), and a list that does
+// not form a group leaves the symbol's group. Either way Structure_File_Note says which
+// source was taken. The atoms then get Mult, Occ = occupancy x Mult / Multiplicity (Mult /
+// Multiplicity for none), Biso from Uiso, and beta values. The error pair is only set, never
+// cleared: " => Too many phases in this file " (more than 249 blocks), " => Data block number
+// below 1", " Error reading atoms", " => No Space Group/No Symmetry information in this file ",
+// " => Too many symmetry operators in this file (more than 192)" (with no symbol that builds),
+// " => The space group <symbol> of this file cannot be built" (neither symbol nor operators
+// build), " => The symmetry operators of this file cannot be read" (no symbol, bad operators).
 void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_Type& cell,
                         symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
                         std::optional<std::string_view> frame = std::nullopt, std::optional<int> block = std::nullopt);

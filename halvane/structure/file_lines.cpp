@@ -9,15 +9,12 @@ namespace halvane::structure_files {
 void File_To_Line_List(std::string_view file_name, File_Lines_Type& file)
 {
     file = File_Lines_Type{};
-    int count = 0;
-    strings::Count_File_Lines(text::Trimmed(file_name), count);
-    if (count <= 0) {
+    strings::Read_All_File_Lines(text::Trimmed(file_name), File_Line_Length, file.Lines);
+    if (file.Lines.empty()) {
         Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
         return;
     }
-    file.Lines.assign(static_cast<std::size_t>(count), std::string(File_Line_Length, ' '));
-    file.Num_Lines = count;
-    strings::Read_File_Lines(text::Trimmed(file_name), count, file.Lines);
+    file.Num_Lines = static_cast<std::int32_t>(file.Lines.size());
 }
 
 }  // namespace halvane::structure_files

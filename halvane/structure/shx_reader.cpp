@@ -66,6 +66,14 @@ bool Numeric_Instruction(std::string_view word)
     return std::find(names.begin(), names.end(), w) != names.end();
 }
 
+// Q1, Q2 ... of a result file are residual density peaks, not atoms.
+bool Residual_Peak(std::string_view word)
+{
+    const std::string_view w = text::Trimmed(word);
+    return w.size() >= 2 && (w[0] == 'Q' || w[0] == 'q') &&
+           std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 void Get_Shx_Title(std::span<const std::string> lines, int& first, int last, std::string& title)
@@ -139,10 +147,18 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
     n_fvar = 1;
     std::fill(fvar.begin(), fvar.end(), 1.0f);
     std::vector<float> v(fvar.size() + 1);
-    const int n = Key_Numbers(lines, first, last, "FVAR", v);
+    int n = Key_Numbers(lines, first, last, "FVAR", v);
     if (n < 1) return;
-    n_fvar = std::min(n, static_cast<int>(fvar.size()) + 1);
-    std::copy_n(v.begin(), fvar.size(), fvar.begin());
+    // Every FVAR line continues the list; first stays on the first, where the atoms begin.
+    std::vector<float> all(v.begin(), v.begin() + n);
+    for (int next = first + 1; next <= last && all.size() <= fvar.size(); ++next) {
+        n = Key_Numbers(lines, next, last, "FVAR", v);
+        if (n < 1) break;
+        all.insert(all.end(), v.begin(), v.begin() + n);
+    }
+    n_fvar = std::min(static_cast<int>(all.size()), static_cast<int>(fvar.size()) + 1);
+    all.resize(std::max(all.size(), fvar.size()), 0.0f);
+    std::copy_n(all.begin(), fvar.size(), fvar.begin());
 }
 
 void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int n_fvar, std::span<const float> fvar,
@@ -152,14 +168,24 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
     std::vector<atoms::Atom_Type> work;
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
     std::vector<std::string> w(15, std::string(30, ' '));
+    std::optional<float> part_sof;
     for (long k = std::max(first, 1); k <= end; ++k) {
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
         const std::string line = text::Pad(raw.substr(0, std::min<std::size_t>(80, raw.size())), 80);
         if (text::Is_Blank(line)) continue;
         int nw = 0;
         strings::Split_Words(line, w, nw);
-        if (strings::String_Error || nw < 5 || nw > 12 || nw == 11) continue;
-        if (Numeric_Instruction(w[0])) continue;
+        if (strings::String_Error) continue;
+        if (nw >= 1 && strings::U_Case(text::Trimmed(w[0])) == "PART") {
+            // PART n sof: the sof (a free-variable code too) replaces the atoms' own until the next PART.
+            part_sof.reset();
+            float value = 0.0f;
+            int integer = 0;
+            if (nw >= 3 && Number(w[2], value, integer) && value != 0.0f) part_sof = value;
+            continue;
+        }
+        if (nw < 5 || nw > 12 || nw == 11) continue;
+        if (Numeric_Instruction(w[0]) || Residual_Peak(w[0])) continue;
 
         // Words 2 to `numeric` must each be one number.
         int numeric = 5;
@@ -206,6 +232,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         a.Chem_Symbol = Chemical_Symbol_Of(sfac_names[static_cast<std::size_t>(sfac - 1)]);
         a.X = {v[2], v[3], v[4]};
         if (nw >= 6) a.Occ = v[5];
+        if (part_sof) a.Occ = *part_sof;
         if (nw == 7 || nw == 8) {
             a.U_Equiv = v[6];
             a.Thermal_Kind = "isotr";

@@ -41,14 +41,16 @@ void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int&
 void Get_Shx_Content(std::span<const std::string> lines, int& first, int last, int& n_sfac,
                      std::span<std::string> sfac_names, std::optional<std::span<float>> unit = std::nullopt);
 
-// The free variables of "FVAR" (zero beyond those read); without one, 1 variable and every
-// element 1.0.
+// The free variables of every "FVAR" line in order (zero beyond those read; first ends on the
+// first FVAR line); without one, 1 variable and every element 1.0.
 void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int& n_fvar, std::span<float> fvar);
 
 // The atom lines of first..last, by their number of words: label sfac x y z [occ [U [peak]]];
 // or anisotropic over two lines, "label sfac x y z occ U11 U22 =" then "U33 U23 U13 U12", or
 // "label sfac x y z occ U11 U22 U33 =" then "U23 U13 U12", or on one line "label sfac x y z
-// occ U11 U22 U33 U23 U13 U12". A line whose SFAC number names no SFAC entry gives no atom,
+// occ U11 U22 U33 U23 U13 U12". Residual peaks Q1, Q2 ... give no atom; "PART n sof" with a
+// non-zero sof gives the atoms after it that sof instead of their own, until the next PART.
+// A line whose SFAC number names no SFAC entry gives no atom,
 // nor does a line of an instruction that takes numbers (FVAR, UNIT, HKLF, WGHT, TWIN, ...). Coordinates of 10 or more lose 10; occupancies 10 < |occ| < 20
 // lose 10, and code 10k + p gives p fv(k), -(10k + p) gives p (1 - fv(k)); an isotropic U of
 // -t (0.5 <= t <= 5) rides on the nearest preceding atom that is not H: t times its

@@ -30,16 +30,13 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, std:
         for (std::size_t k = 0; k < n; ++k) work.push_back(text::Pad(file_lines->Lines[k], Working_Line_Length));
         return true;
     }
-    int count = 0;
-    strings::Count_File_Lines(text::Trimmed(file_name), count);
-    if (count <= 0) {
+    strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work);
+    if (work.empty()) {
         Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
         return false;
     }
-    work.assign(static_cast<std::size_t>(count), std::string(Working_Line_Length, ' '));
-    strings::Read_File_Lines(text::Trimmed(file_name), count, work);
     if (file_lines) {
-        file_lines->Num_Lines = count;
+        file_lines->Num_Lines = static_cast<std::int32_t>(work.size());
         file_lines->Lines.clear();
         for (const std::string& line : work) file_lines->Lines.push_back(text::Pad(line, File_Line_Length));
     }
@@ -74,6 +71,7 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     atoms = atoms::Atom_List_Type{};
     symmetry::Reset_SpaceGroup(spg);
     Clear_Structure_File_Error();
+    Clear_Structure_File_Note();
     std::vector<std::string> work;
     if (!Working_Lines(file_name, file_lines, work)) return;
     Dispatch(Mode_Key(mode), work, cell, spg, atoms, phase, job, frame);
@@ -86,6 +84,7 @@ void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& cry
     if (job) Reset_Job_Info(*job);
     Reset_Molecular_Crystal(crystal);
     Clear_Structure_File_Error();
+    Clear_Structure_File_Note();
     std::vector<std::string> work;
     if (!Working_Lines(file_name, file_lines, work)) return;
     const std::string key = Mode_Key(mode);

@@ -17,6 +17,16 @@ inline void Set_Structure_File_Error(std::string_view text)
     Set_Error(Structure_File_Error, Structure_File_Message, text);
 }
 
+// How a reader read what it read, when that is not what the file says at first sight (the
+// symmetry taken from the operators rather than the symbol, or the reverse): one line for the
+// caller's listing (Write_Structure_File_Note), blank when there is nothing to say. Cleared by
+// each reader that sets it.
+inline Error_Message Structure_File_Note;
+inline void Clear_Structure_File_Note() { Structure_File_Note = ""; }
+
+// Writes the note as one record of the unit through the formatter; nothing when it is blank.
+void Write_Structure_File_Note(int unit);
+
 // 8 pi^2 in single precision, as the readers turn U into B.
 inline constexpr float Eight_Pi2 = 78.95683f;
 

@@ -15,6 +15,7 @@
 #include "halvane/symmetry/hall_from_generators.h"
 #include "halvane/symmetry/hall_interpreter.h"
 #include "halvane/symmetry/hm_interpreter.h"
+#include "halvane/symmetry/hm_spelling.h"
 #include "halvane/symmetry/it_generators.h"
 #include "halvane/symmetry/laue_class.h"
 #include "halvane/symmetry/lattice_from_operators.h"
@@ -329,6 +330,15 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
     Work.lattice_symbol = "";
     Work.centre = {0.0f, 0.0f, 0.0f};
     Work.symbol = strings::U_Case(text::Pad(text::Adjust_Left(symbol), Work_Symbol_Length));
+    std::string hm_text(symbol);  // the symbol an H-M build reads: the caller's, or its table spelling
+    const auto Find_Spelling = [&] {
+        const std::string table = Table_HM_Spelling(symbol);
+        if (table.empty()) return;
+        Work.index = Find_HM(strings::U_Case(text::Pad(table, Work_Symbol_Length)));
+        if (Work.index < 0) return;
+        hm_text = table;
+        Work.symbol = strings::U_Case(text::Pad(table, Work_Symbol_Length));
+    };
 
     if (mode) {
         Work.mode = strings::U_Case(text::Pad(text::Adjust_Left(*mode), 3));
@@ -355,6 +365,9 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
         } else if (Work.mode == "HAL") {
             Work.index = Find_Hall(Work.symbol);
         }
+        if (Work.mode == "HMS" && Work.index < 0) {
+            Find_Spelling();
+        }
     } else {
         std::array<float, 10> values{};
         std::array<int, 10> ivalues{};
@@ -371,6 +384,11 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
             }
         } else {
             Work.index = Find_HM(Work.symbol);
+            if (Work.index < 0 && Find_Hall(Work.symbol) < 0) {
+                // A spelling of a table symbol before anything else: an H-M text read as a
+                // Hall symbol gives another group without a word.
+                Find_Spelling();
+            }
             if (Work.index > 0) {
                 Work.mode = "HMS";
                 if (hall_request) {
@@ -386,8 +404,13 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
                 Work.index = Find_Hall(Work.symbol);
                 if (Work.index > 0) {
                     Work.mode = "HAL";
+                } else if (generators) {
+                    Work.mode = "GEN";
+                } else if (Reads_As_Hall_Symbol(symbol)) {
+                    Work.mode = "HAL";
                 } else {
-                    Work.mode = generators ? "GEN" : "HAL";
+                    return Set_Symmetry_Error(" Set_SpaceGroup: " + std::string(text::Trimmed(symbol)) +
+                                              " is neither a Hermann-Mauguin symbol nor a Hall symbol");
                 }
             }
         }
@@ -408,7 +431,7 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
     } else if (Work.mode == "HAL") {
         Build_Hall(spg);
     } else if (Work.mode == "HMS") {
-        Build_HM(symbol, spg);
+        Build_HM(hm_text, spg);
     } else if (Work.mode == "ITC") {
         Build_IT_Generators(symbol, spg);
     } else {

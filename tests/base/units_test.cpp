@@ -1,6 +1,7 @@
 // Logical units: open statuses, record reads with CR removed, backspace, atomic rewrite, free units.
 #include "halvane/base/units.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,6 +45,40 @@ TEST(Units, OpenStatusesAndActions)
     io::Close_Unit(20);
     EXPECT_EQ(Slurp(f), "first\nsecond\n");
     EXPECT_EQ(io::Unit_Of_File(f), -1);
+}
+
+TEST(Units, RecordPositionsSurviveOtherTransfers)
+{
+    // Record offsets are counted from the bytes read, not asked of the stream per record: a
+    // byte read, a size query or a backspace between records must leave them right.
+    const std::string f = Tmp("mixed.txt");
+    { std::ofstream(f, std::ios::binary) << "one\ntwo\r\nthree\nfour\n" << std::string("a\0b", 3) << "\nend"; }
+    ASSERT_EQ(io::Open_Unit(22, f, {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    std::string r;
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    std::array<unsigned char, 2> bytes{};
+    ASSERT_EQ(io::Read_Bytes(22, bytes), 0);  // "tw"
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, "o");
+    EXPECT_EQ(io::Bytes_Left(22), 18);
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, "three");
+    EXPECT_EQ(io::Backspace_Unit(22), 0);
+    EXPECT_EQ(io::Backspace_Unit(22), 0);
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, "o");
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, "four");
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, std::string("a\0b", 3));  // a zero byte does not end the record
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, "end");
+    EXPECT_EQ(io::Backspace_Unit(22), 0);
+    ASSERT_EQ(io::Read_Record(22, r), 0);
+    EXPECT_EQ(r, "end");
+    EXPECT_EQ(io::Read_Record(22, r), io::Iostat_End);
+    io::Close_Unit(22);
 }
 
 TEST(Units, RecordsBackspaceAndRewind)

@@ -206,7 +206,8 @@ TEST(CifItems, SymmetryOperators)
           "loop_", "_atom_site_label", "'O1'"},
          {"x,y,z", "-x,y,-z", "-x,-y,z"}, 2},
         {{"_symmetry_equiv_pos_as_xyz 'x,y,z'", "_cell_length_a 5 'a'"}, {"x,y,z"}, 1},
-        {{"_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_a 5"}, {}, 1},
+        {{"_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_a 5"}, {"x,y,z"}, 1},  // one word unquoted
+        {{"_symmetry_equiv_pos_as_xyz x, y, z", "_cell_length_a 5"}, {}, 1},
         {{"_cell_length_a 5"}, {}, 1},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,27 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/cif_items.h"
+#include "halvane/structure/cif_writer.h"
+#include "halvane/base/units.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/symmetry_state.h"
+#include "common/work_dir.h"
 
 using namespace halvane;
 using namespace halvane::structure_files;
 using bremtok_test::Fixture_Lines;
 using bremtok_test::Fixture_Path;
 using bremtok_test::Words;
+using bremtok_test::Work_Dir;
+using bremtok_test::Write_File;
+
+namespace {
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
 
 namespace {
 
@@ -97,7 +113,7 @@ bool Same_Operator(const symmetry::Symmetry_Operator_Type& op, const std::array<
 TEST(RealStructureFiles, MatchTheIndependentReaders)
 {
     const std::vector<Reference_Structure> refs = Read_Reference();
-    bremtok_test::Expect_Cases(refs, 14, "real_structures.txt");
+    bremtok_test::Expect_Cases(refs, 19, "real_structures.txt");
     for (const Reference_Structure& ref : refs) {
         SCOPED_TRACE(ref.file + " block " + std::to_string(ref.block));
         cells::Cell_Type cell;
@@ -203,15 +219,164 @@ TEST(RealStructureFiles, ItemsOfRealFiles)
     EXPECT_EQ(text::Trimmed(name), "Ammonium chloride - $-beta");
 }
 
-TEST(RealStructureFiles, AFileWhoseOnlySymmetryIsAnUnquotedOperator)
+TEST(RealStructureFiles, TheSourceOfTheSymmetryIsNoted)
 {
-    // OneLineSymmP1.cif gives its operator unquoted and no symbol: refused, as documented.
+    // The groups are checked against gemmi and cctbx above; here the note each file leaves.
+    const struct {
+        const char* file;
+        const char* hm;
+        const char* note;
+    } cases[] = {
+        {"Li10GeP2S12.cif", "P 42/n m c:1",
+         "Symmetry built from the operators of the file: the symbol P 42/n m c gives another group"},
+        {"P24Ru4H252C296S24N16.cif", "C 1 2/c 1",
+         "The operators of the file do not form a group: the group of the symbol C 1 2/c 1 is kept"},
+        {"Cu7Te5.cif", "P 4/n m m", ""},
+        {"OneLineSymmP1.cif", "P 1", ""},
+        {"V2O3.cif", "R -3 c:r", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        cells::Cell_Type cell;
+        symmetry::Space_Group_Type spg;
+        atoms::Atom_List_Type list;
+        Read_Structure_File(Fixture_Path(c.file), cell, spg, list, "CIF");
+        ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+        EXPECT_EQ(spg.HM_Symbol.trimmed(), c.hm);
+        EXPECT_EQ(Structure_File_Note.trimmed(), c.note);
+        for (const atoms::Atom_Type& a : list.Atoms) EXPECT_GE(a.Mult, 1) << a.Label.str();
+    }
+
+    // The note is one listing line through the formatter.
+    Work_Dir dir("structure_note");
     cells::Cell_Type cell;
     symmetry::Space_Group_Type spg;
     atoms::Atom_List_Type list;
-    Read_Structure_File(Fixture_Path("OneLineSymmP1.cif"), cell, spg, list, "CIF");
+    Read_Structure_File(Fixture_Path("Li10GeP2S12.cif"), cell, spg, list, "CIF");
+    const int unit = 31;
+    ASSERT_EQ(io::Open_Unit(unit, "note.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    Write_Structure_File_Note(unit);
+    io::Close_Unit(unit);
+    EXPECT_EQ(Slurp("note.out"),
+              " => Symmetry built from the operators of the file: the symbol P 42/n m c gives another group\n");
+}
+
+namespace {
+
+struct Read_Back {
+    cells::Cell_Type cell;
+    symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type atoms;
+};
+
+Read_Back Read_Cif_Text(const std::string& text)
+{
+    Write_File("t.cif", text);
+    Read_Back r;
+    Read_Structure_File("t.cif", r.cell, r.spg, r.atoms, "CIF");
+    return r;
+}
+
+const std::string Cell_Lines = "data_t\n_cell_length_a 5.1\n_cell_length_b 6.2\n_cell_length_c 7.3\n"
+                               "_cell_angle_alpha 90\n_cell_angle_beta 100\n_cell_angle_gamma 90\n";
+const std::string Atom_Loop = "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                              "Fe1 0.1 0.2 0.3\n\n";
+
+}  // namespace
+
+TEST(RealStructureFiles, OriginOneWrittenThenReadUnderABareSymbol)
+{
+    // Our writer gives every operator of F d -3 m origin choice 1; the symbol line then loses
+    // its ":1". The operators win: the site at the origin is 8a (16c of origin choice 2).
+    Work_Dir dir("structure_origin_one");
+    Read_Back w;
+    symmetry::Set_SpaceGroup("F d -3 m:1", w.spg);
+    ASSERT_FALSE(symmetry::Symmetry_Error);
+    cells::Set_Crystal_Cell({8.4f, 8.4f, 8.4f}, {90, 90, 90}, w.cell);
+    atoms::Atom_Type a;
+    a.Label = "Mg1";
+    a.Chem_Symbol = "Mg";
+    a.Sfac_Symbol = "Mg";
+    a.Occ = 1.0f;
+    a.Mult = 8;
+    w.atoms.Atoms = {a};
+    w.atoms.Num_Atoms = 1;
+    Write_Cif_Submission_Form("w.cif", 2, "written", w.cell, w.spg, w.atoms);
+    std::string text = Slurp("w.cif");
+    const std::size_t p = text.find("_symmetry_space_group_name_H-M");
+    ASSERT_NE(p, std::string::npos);
+    const std::size_t q = text.find('\'', p), e = text.find('\'', q + 1);
+    text.replace(q, e - q + 1, "'F d -3 m'");
+    // The Hall line would name origin choice 1 as well: the symbol alone is left.
+    if (const std::size_t h = text.find("_symmetry_space_group_name_Hall"); h != std::string::npos)
+        text.erase(h, text.find('\n', h) - h + 1);
+
+    for (const bool with_ops : {true, false}) {
+        SCOPED_TRACE(with_ops ? "with its operators" : "without them");
+        std::string t = text;
+        if (!with_ops) {
+            const std::size_t o = t.find("_symmetry_equiv_pos_as_xyz");
+            const std::size_t end = t.find("loop_", o);
+            t.erase(o, end - o);
+        }
+        const Read_Back r = Read_Cif_Text(t);
+        ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+        ASSERT_EQ(r.atoms.Num_Atoms, 1);
+        EXPECT_EQ(r.spg.Multiplicity, 192);
+        EXPECT_EQ(r.atoms.Atoms[0].Mult, with_ops ? 8 : 16);
+        EXPECT_EQ(r.spg.HM_Symbol.trimmed(), with_ops ? "F d -3 m:1" : "F d -3 m");
+        EXPECT_EQ(Structure_File_Note.trimmed(),
+                  with_ops ? "Symmetry built from the operators of the file: the symbol F d -3 m gives another group" : "");
+    }
+}
+
+TEST(RealStructureFiles, SymbolFallBacksAndRefusals)
+{
+    Work_Dir dir("structure_fall_backs");
+    const struct {
+        std::string symmetry;
+        int order;
+        std::string note, error;
+    } cases[] = {
+        {"_symmetry_space_group_name_H-M 'P21/c'\n", 4, "", ""},
+        {"_symmetry_space_group_name_H-M 'P 1 21/c 1 S'\n", 4, "", ""},
+        {"_symmetry_space_group_name_H-M 'P 21/q'\n_symmetry_space_group_name_Hall '-P 2ybc'\n", 4,
+         "Symmetry built from the Hall symbol -P 2ybc: the symbol P 21/q cannot be read", ""},
+        {"_symmetry_space_group_name_H-M 'P 21/q'\nloop_\n_symmetry_equiv_pos_as_xyz\n'x,y,z'\n'-x,-y,-z'\n\n", 2,
+         "Symmetry built from the operators of the file: the symbol P 21/q cannot be read", ""},
+        // Operators that do not form a group, under no symbol, generate theirs.
+        {"loop_\n_symmetry_equiv_pos_as_xyz\n'x,y,z'\n'-x,y+1/2,-z'\n'-x,-y,-z'\n\n", 4, "", ""},
+        {"_symmetry_space_group_name_H-M 'P 21/q'\n", 0, "", " => The space group P 21/q of this file cannot be built"},
+        {"loop_\n_symmetry_equiv_pos_as_xyz\n'x,y,q'\n\n", 0, "", " => The symmetry operators of this file cannot be read"},
+        {"", 0, "", " => No Space Group/No Symmetry information in this file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symmetry);
+        Clear_Structure_File_Error();
+        const Read_Back r = Read_Cif_Text(Cell_Lines + c.symmetry + Atom_Loop);
+        EXPECT_EQ(Structure_File_Message.trimmed(), c.error);
+        EXPECT_EQ(Structure_File_Error, !c.error.empty());
+        EXPECT_EQ(r.spg.Multiplicity, c.order);
+        EXPECT_EQ(Structure_File_Note.trimmed(), c.note);
+        if (c.error.empty()) {
+            ASSERT_EQ(r.atoms.Num_Atoms, 1);
+            EXPECT_GE(r.atoms.Atoms[0].Mult, 1);
+        }
+    }
+}
+
+TEST(RealStructureFiles, ValuesWithoutTheirLoopMakeNoAtoms)
+{
+    Work_Dir dir("structure_lost_headers");
+    // Values after a bare loop_, before the real loop, and items outside any loop.
+    Read_Back r = Read_Cif_Text(Cell_Lines + "_symmetry_space_group_name_H-M 'P 1'\nloop_\nfract_y 0 0 0\nO9 0.5 0.5 0.5\n\n" +
+                                Atom_Loop);
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    ASSERT_EQ(r.atoms.Num_Atoms, 1);
+    EXPECT_EQ(r.atoms.Atoms[0].Label.trimmed(), "Fe1");
+    r = Read_Cif_Text(Cell_Lines + "_symmetry_space_group_name_H-M 'P 1'\n_atom_site_label Fe1\n_atom_site_fract_x 0.1\n"
+                                   "_atom_site_fract_y 0.2\n_atom_site_fract_z 0.3\nloop_\n_foo_a\n_foo_b\nx y\n");
     EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Structure_File_Message.trimmed(), " => No Space Group/No Symmetry information in this file");
-    EXPECT_FLOAT_EQ(cell.Cell_Angles[1], 118.99f);
-    EXPECT_EQ(list.Num_Atoms, 14);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " Error reading atoms");
+    EXPECT_EQ(r.atoms.Num_Atoms, 0);
 }

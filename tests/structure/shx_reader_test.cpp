@@ -165,7 +165,7 @@ TEST(ShxAtoms, ShapesByWordCount)
         "FVAR 1.0 0.6 0.25",
         "A1   1  0.1 0.2 0.3",                              // 5 words
         "A2   1  10.1 0.2 -10.25 21.0",                     // 6 words
-        "Q1   1  0.1 0.2 0.3 11.0 0.05 2.11",               // 8 words: a peak
+        "Q1   1  0.1 0.2 0.3 11.0 0.05 2.11",               // 8 words: a residual peak, no atom
         "C1abc 1 0.1 0.2 0.3 -21.0 0.01 0.02 =",            // 9 words
         "   0.03 0.004 0.005 0.006",
         "O1   3  0.1 0.2 0.3 31.0 0.02 0.03 0.04 =",        // 10 words
@@ -186,39 +186,37 @@ TEST(ShxAtoms, ShapesByWordCount)
     };
     atoms::Atom_List_Type list;
     Get_Shx_Atoms(lines, 1, Count(lines), 3, fvar, names, cell, list);
-    ASSERT_EQ(list.Num_Atoms, 10);
+    ASSERT_EQ(list.Num_Atoms, 9);
     const auto& a = list.Atoms;
-    const char* labels[] = {"A1", "A2", "Q1", "C1ab", "O1", "H1", "H2", "C2", "H3", "O2"};
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(a[k].Label.trimmed(), labels[k]);
+    const char* labels[] = {"A1", "A2", "C1ab", "O1", "H1", "H2", "C2", "H3", "O2"};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(a[k].Label.trimmed(), labels[k]);
     EXPECT_EQ(a[0].Occ, 0.0f);
     EXPECT_EQ(a[0].U_Equiv, 0.0f);
     EXPECT_EQ(a[0].Thermal_Kind.str(), "isotr");
     EXPECT_NEAR(a[1].X[0], 0.1, 1e-6);  // 10.1 - 10 in single precision
     EXPECT_FLOAT_EQ(a[1].X[2], -10.25f);
     EXPECT_FLOAT_EQ(a[1].Occ, 0.6f);
-    EXPECT_FLOAT_EQ(a[2].Occ, 1.0f);
-    EXPECT_FLOAT_EQ(a[2].U_Equiv, 0.05f);
     // -21: p (1 - fv(2)) = 0.4.
-    EXPECT_FLOAT_EQ(a[3].Occ, 0.4f);
-    EXPECT_EQ(a[3].Thermal_Kind.str(), "aniso");
-    Expect_Near(a[3].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
-    EXPECT_FLOAT_EQ(a[4].Occ, 0.25f);
-    Expect_Near(a[4].U, {0.02f, 0.03f, 0.04f, 0.003f, 0.002f, 0.001f});
-    const float ueq_o1 = cells::Get_U_Equivalent(cell, a[4].U);
-    EXPECT_FLOAT_EQ(a[4].U_Equiv, ueq_o1);
+    EXPECT_FLOAT_EQ(a[2].Occ, 0.4f);
+    EXPECT_EQ(a[2].Thermal_Kind.str(), "aniso");
+    Expect_Near(a[2].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
+    EXPECT_FLOAT_EQ(a[3].Occ, 0.25f);
+    Expect_Near(a[3].U, {0.02f, 0.03f, 0.04f, 0.003f, 0.002f, 0.001f});
+    const float ueq_o1 = cells::Get_U_Equivalent(cell, a[3].U);
+    EXPECT_FLOAT_EQ(a[3].U_Equiv, ueq_o1);
     EXPECT_NEAR(ueq_o1, 0.03, 1e-7);  // orthogonal axes: the mean of the diagonal
-    EXPECT_FLOAT_EQ(a[4].Biso, 78.95683f * ueq_o1);
-    EXPECT_FLOAT_EQ(a[5].U_Equiv, 1.5f * ueq_o1);
-    EXPECT_FLOAT_EQ(a[6].U_Equiv, 1.2f * ueq_o1);
-    EXPECT_FLOAT_EQ(a[6].Biso, 78.95683f * 1.2f * ueq_o1);
-    EXPECT_FLOAT_EQ(a[7].Occ, 0.3f);
+    EXPECT_FLOAT_EQ(a[3].Biso, 78.95683f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[4].U_Equiv, 1.5f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[5].U_Equiv, 1.2f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[5].Biso, 78.95683f * 1.2f * ueq_o1);
+    EXPECT_FLOAT_EQ(a[6].Occ, 0.3f);
     // A riding atom of an isotropic parent takes that parent's U; -31 gives 1 - fv(3).
-    EXPECT_FLOAT_EQ(a[8].U_Equiv, 1.2f * 0.03f);
-    EXPECT_FLOAT_EQ(a[8].Occ, 0.75f);
-    EXPECT_EQ(a[8].Chem_Symbol.trimmed(), "H");
-    EXPECT_EQ(a[9].Thermal_Kind.str(), "aniso");
-    Expect_Near(a[9].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
-    EXPECT_FLOAT_EQ(a[9].Occ, 1.0f);
+    EXPECT_FLOAT_EQ(a[7].U_Equiv, 1.2f * 0.03f);
+    EXPECT_FLOAT_EQ(a[7].Occ, 0.75f);
+    EXPECT_EQ(a[7].Chem_Symbol.trimmed(), "H");
+    EXPECT_EQ(a[8].Thermal_Kind.str(), "aniso");
+    Expect_Near(a[8].U, {0.01f, 0.02f, 0.03f, 0.006f, 0.005f, 0.004f});
+    EXPECT_FLOAT_EQ(a[8].Occ, 1.0f);
     for (const auto& atom : a) EXPECT_EQ(atom.U_Kind.str(), "u_ij");
 }
 

@@ -216,10 +216,10 @@ TEST(SetSpaceGroup, SymbolResolution)
         EXPECT_TRUE(Symmetry_Error);
         EXPECT_EQ(Symmetry_Error_Message, " Number of Space Group out of limits");
     }
-    // Two numbers are no number: read as a Hall symbol, which fails.
+    // Two numbers are no number, nor any symbol.
     Set_SpaceGroup("14 2", g);
     EXPECT_TRUE(Symmetry_Error);
-    EXPECT_EQ(Symmetry_Error_Message, " IBRAVL is Equal Zero");
+    EXPECT_EQ(Symmetry_Error_Message, " Set_SpaceGroup: 14 2 is neither a Hermann-Mauguin symbol nor a Hall symbol");
 
     // The seven rows read from their Hall symbols, in any case; their neighbours are not.
     for (const char* s : {"P N M 21", "p n m 21"}) {
