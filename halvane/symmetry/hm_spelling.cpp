@@ -49,6 +49,31 @@ std::string Find_Compact(const std::string& compact)
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+// Where the blanks of s stood, as positions in s without its blanks.
+std::vector<std::size_t> Word_Breaks(std::string_view s)
+{
+    std::vector<std::size_t> breaks;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != ' ') ++k;
+        else if (i > 0 && s[i - 1] != ' ') breaks.push_back(k);
+    }
+    return breaks;
+}
+
+// A table symbol that parts a number the text writes whole ("31", a screw axis, as "3 1") is
+// another group: "P 31 2" is not P 3 1 2.
+bool Splits_A_Number(const std::string& written, const std::string& table)
+{
+    const std::vector<std::size_t> kept = Word_Breaks(written);
+    const std::string compact = Without_Blanks(table);
+    for (const std::size_t p : Word_Breaks(table))
+        if (p > 0 && p < compact.size() && Digit(compact[p - 1]) && Digit(compact[p]) &&
+            std::find(kept.begin(), kept.end(), p) == kept.end())
+            return true;
+    return false;
+}
+
 // The reduced forms of a blank-free symbol whose parts "n/m" may be written in full: each
 // part reduced to its letter or kept, fewest reductions first and the earlier parts kept
 // longest ("P 4/m 2/m 2/m" is P 4/m m m before P m m m).
@@ -113,6 +138,8 @@ std::string Table_HM_Spelling(std::string_view symbol)
             suffix = 'H';
         } else if (inner.find("RHOMB") != std::string::npos) {
             suffix = 'R';
+        } else if (close != std::string::npos) {
+            return "";  // a change of basis, "(0 0 4)": a Hall symbol's, not a spelling
         }
         s = s.substr(0, open) + (close == std::string::npos ? "" : s.substr(close + 1));
     }
@@ -141,7 +168,8 @@ std::string Table_HM_Spelling(std::string_view symbol)
     for (const std::string& tail : tails) {
         for (const std::string& form : Reduced_Forms(base)) {
             std::string table = Find_Compact(form + tail);
-            if (!table.empty()) return table;
+            if (!table.empty() && !(form == base && s.find(' ') != std::string::npos && Splits_A_Number(s, table)))
+                return table;
         }
     }
     return "";

@@ -240,6 +240,17 @@ TEST(SetSpaceGroup, SymbolResolution)
     EXPECT_EQ(g.Hall_Symbol.str(), text::Pad("P 3*", 16));
     EXPECT_EQ(g.HM_Symbol, "R 3:r");
 
+    // Hall symbols the table does not hold are never read as spellings of another group: a
+    // change of basis is no H-M suffix, and a screw axis written whole is not two axes.
+    Set_SpaceGroup("P 31 2 (0 0 4)", g);
+    ASSERT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
+    EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol");
+    EXPECT_EQ(g.Hall_Symbol.str(), text::Pad("P 31 2 (0 0 4)", 16));
+    EXPECT_EQ(g.Multiplicity, 6);
+    Space_Group_Type p312;
+    Set_SpaceGroup("P 3 1 2", p312);
+    EXPECT_EQ(p312.Spg_Number, 149);
+
     // A Hall symbol the table does not hold.
     Set_SpaceGroup("P 2yc", g);
     ASSERT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
