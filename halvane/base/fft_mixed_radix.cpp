@@ -941,7 +941,7 @@ constexpr int Not_Run = -1;
 constexpr std::size_t Kept_Plans = 8;
 // Plans of longer dimensions are made for the call and dropped (their tables are the size of
 // the data).
-constexpr int Kept_Plan_Max_Length = 1 << 20;
+constexpr int Kept_Plan_Max_Length = 1 << 16;
 
 struct Kept_Plan {
     int n = 0;

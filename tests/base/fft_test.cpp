@@ -196,9 +196,9 @@ TEST(MixedRadix, SlicesMatchContiguousCopies)
 TEST(MixedRadix, KeptPlansChangeNoValue)
 {
     // The whole-vector form (kept plan, gathered reordering) against the in-place passes of a
-    // selected dimension, at lengths of every factor kind, before and after more lengths than
-    // are kept have evicted the plans, and from two threads at once.
-    const std::vector<int> lengths = {1000, 1024, 4096, 3 * 4096, 7, 401, 2 * 401, 12, 96, 625, 343};
+    // selected dimension, at lengths of every factor kind (and one too long to keep), before and
+    // after more lengths than are kept have evicted the plans, and from two threads at once.
+    const std::vector<int> lengths = {1000, 1024, 4096, 3 * 4096, 7, 401, 2 * 401, 12, 96, 625, 343, 70000};
     const int one[] = {1};
     auto reference = [&](int n, bool inv) {
         std::vector<Complex> x = Lcg_Input(n, n);
