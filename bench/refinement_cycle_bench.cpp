@@ -1,5 +1,6 @@
 // One least-squares cycle of a constant-wavelength job: the shipped PbSO4 X-ray example (6001
-// points, 30 parameters, TCH with axial divergence) and synthetic jobs of 6,000 points and 30
+// points, 30 parameters, TCH with axial divergence) as the program runs it, results stage
+// included, and without it and synthetic jobs of 6,000 points and 30
 // parameters (codes 5 and 7 with asymmetry), a synthetic time-of-flight bank of 6,001 points
 // and 30 parameters (back-to-back exponentials, code 9), a synthetic energy pattern (6,001
 // points, TCH), and PbSO4 in the pseudo-Voigt calculation mode (routed to the general pair),
@@ -179,19 +180,17 @@ void Report(benchmark::State& state, CW_Counts c)
     state.counters["derivs/cycle"] = static_cast<double>(c.derivative_points) / cycles;
 }
 
-// One cycle as the driver runs it: ordering (first cycle only), background, lazy preparation,
-// the points and their observations, global chi2, the solution; the update is left out so that
-// every cycle sees the same model.
-void Cycle(benchmark::State& state, bool (*load)())
+// Cycles run one per iteration with the given routines after a first cycle, which orders the
+// reflections.
+void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r, Integer ncy)
 {
     if (!load()) {
         state.SkipWithError("the job could not be set up");
         return;
     }
-    Job().Flags.NCY = 1;
-    const Cycle_Routines r = One_Cycle_Routines();
+    Job().Flags.NCY = ncy;
     Integer abort = 0;
-    Run_Refinement_Cycles(abort, 1, r);  // the first cycle orders the reflections
+    Run_Refinement_Cycles(abort, 1, r);
     CW_Pattern_Counts() = CW_Counts{};
     TOF_Pattern_Counts() = TOF_Counts{};
     for (auto _ : state) {
@@ -202,6 +201,21 @@ void Cycle(benchmark::State& state, bool (*load)())
         }
     }
     Report(state, CW_Pattern_Counts());
+}
+
+// One cycle as the driver runs it: ordering (first cycle only), background, lazy preparation,
+// the points and their observations, global chi2, the solution; the update is left out so that
+// every cycle sees the same model.
+void Cycle(benchmark::State& state, bool (*load)()) { Run_Cycles(state, load, One_Cycle_Routines(), 1); }
+
+// Cycles as the program runs them, the results stage included (shifts applied and listed, the
+// Bragg R-factors): a cycle count no run reaches, so no cycle is the last.
+void Whole_Cycle(benchmark::State& state, bool (*load)())
+{
+    Cycle_Routines r = Standard_Cycle_Routines();
+    r.Plot = No_Plot;
+    r.Stop_Request = No_Stop;
+    Run_Cycles(state, load, r, 1000000);
 }
 
 // The points of one cycle the plain way, after the preparation of every reflection: at each
@@ -332,6 +346,8 @@ bool Synthetic_Tof()
     return true;
 }
 
+void BM_Whole_Cycle_PbSO4(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4); }
+void BM_Whole_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Whole_Cycle(s, PbSO4_PV_Mode); }
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
 void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
 void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
@@ -342,6 +358,8 @@ void BM_Reference_PbSO4(benchmark::State& s) { Reference(s, Load_PbSO4); }
 void BM_Reference_Synthetic_PV(benchmark::State& s) { Reference(s, Synthetic_5); }
 void BM_Reference_Synthetic_TCH(benchmark::State& s) { Reference(s, Synthetic_7); }
 
+BENCHMARK(BM_Whole_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Whole_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);

@@ -456,6 +456,9 @@ struct Pass_State {
     std::vector<std::int32_t> cycles;   // first slot of each cycle longer than 1
     I64 chunk = 0, nslot = 0, nlead = 0;
     std::vector<float> segment;
+    // The whole reordering of a single vector as one gather (position i takes order[i]), made
+    // by the first FFT_1D of a kept plan.
+    std::vector<std::int32_t> order;
 };
 
 // Singleton's factor order: square factors (4 for each 16, then odd j for each j^2), the
@@ -931,32 +934,73 @@ void FFT_Radix_Reorder(Pass_State& s, float* slab)
 
 constexpr int Not_Run = -1;
 
-// One pass; returns Not_Run (n < 2), Status_Done or Status_No_Memory, and writes the status
-// when a pass runs.
-int Radix_Pass(Complex* data, I64 ntotal, int n, I64 nspan, bool inverse, int* status)
+// Plans kept between calls, per thread (the scratch in a plan is written by every pass): a
+// transform repeated at one length then costs only its butterflies. The plan depends on the
+// length, the sub-element count and the direction only, and is the same one a fresh call
+// would make, so the values do not depend on what ran before.
+constexpr std::size_t Kept_Plans = 8;
+// Plans of longer dimensions are made for the call and dropped (their tables are the size of
+// the data).
+constexpr int Kept_Plan_Max_Length = 1 << 16;
+
+struct Kept_Plan {
+    int n = 0;
+    I64 jc = 0;
+    bool inverse = false;
+    std::unique_ptr<Pass_State> s;
+};
+
+// The plan of one pass, made on the caller's stack or taken from the thread's cache (most
+// recently used first); nullptr after a failed allocation (the status is then written).
+Pass_State* Pass_Plan(std::unique_ptr<Pass_State>& own, int n, I64 nspan, bool inverse)
 {
-    if (n < 2) return Not_Run;
-    Pass_State s;
-    s.a = reinterpret_cast<float*>(data);
-    s.ntotal = ntotal;
+    thread_local std::vector<Kept_Plan> kept;
+    const I64 jc = nspan / n;
+    const bool keep = n <= Kept_Plan_Max_Length;
+    if (keep)
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].n == n && kept[i].jc == jc && kept[i].inverse == inverse) {
+                std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                            kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return kept.front().s.get();
+            }
+    own = std::make_unique<Pass_State>();
+    Pass_State& s = *own;
     s.nspan = nspan;
     s.n = n;
-    s.jc = nspan / n;
+    s.jc = jc;
     s.inverse = inverse;
     s.rad = inverse ? Rad : -Rad;
     s.s72 = inverse ? S72 : -S72;
     s.s120 = inverse ? S120 : -S120;
     Factorise(n, s.factors, s.kt);
+    Plan_Butterflies(s);
+    Plan_Reorder(s);
+    if (!keep) return own.get();
+    if (kept.size() == Kept_Plans) kept.pop_back();
+    kept.insert(kept.begin(), Kept_Plan{n, jc, inverse, std::move(own)});
+    return kept.front().s.get();
+}
+
+// One pass; returns Not_Run (n < 2), Status_Done or Status_No_Memory, and writes the status
+// when a pass runs.
+int Radix_Pass(Complex* data, I64 ntotal, int n, I64 nspan, bool inverse, int* status)
+{
+    if (n < 2) return Not_Run;
     // All work storage is taken before the data are touched: a failed allocation leaves the
     // dimension as it was.
+    std::unique_ptr<Pass_State> own;
+    Pass_State* plan = nullptr;
     try {
-        Plan_Butterflies(s);
-        Plan_Reorder(s);
+        plan = Pass_Plan(own, n, nspan, inverse);
     } catch (const std::bad_alloc&) {
         if (!status) throw;
         *status = Status_No_Memory;
         return Status_No_Memory;
     }
+    Pass_State& s = *plan;
+    s.a = reinterpret_cast<float*>(data);
+    s.ntotal = ntotal;
     for (I64 o = 0; o < ntotal; o += nspan) {
         float* slab = s.a + 2 * o;
         FFT_Radix_Butterflies(s, slab);
@@ -1069,9 +1113,68 @@ void FFT_ND(Vector_View data, std::span<const int> shape, std::optional<std::spa
     for (I64 i = 0; i < ntotal; ++i) data[i] = work[i];
 }
 
+namespace {
+
+// FFT_1D of a whole vector on a kept plan: the scaling in the gather of the input, the
+// butterflies in the thread's scratch, the reordering in the gather of the output. The same
+// operations on the same values as FFT_ND, so the same results. False (nothing done) when the
+// length has no kept plan.
+bool FFT_1D_Kept(Const_Vector_View a, bool inverse, std::vector<Complex>& out)
+{
+    const std::size_t n = a.size;
+    if (n < 2 || n > static_cast<std::size_t>(Kept_Plan_Max_Length)) return false;
+    const I64 N = static_cast<I64>(n);
+    std::unique_ptr<Pass_State> own;
+    Pass_State* plan = nullptr;
+    try {
+        plan = Pass_Plan(own, static_cast<int>(n), N, inverse);
+        if (plan->order.empty()) {
+            // The reordering run once on the positions themselves (exact in floats below 2^24).
+            std::vector<Complex> pos(n);
+            for (I64 i = 0; i < N; ++i) pos[i] = Complex(static_cast<float>(i), 0.0f);
+            plan->a = reinterpret_cast<float*>(pos.data());
+            plan->ntotal = N;
+            FFT_Radix_Reorder(*plan, plan->a);
+            plan->order.resize(n);
+            for (I64 i = 0; i < N; ++i) plan->order[i] = static_cast<std::int32_t>(pos[i].real());
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (own) return false;  // not kept (cannot happen below the kept length)
+    thread_local std::vector<Complex> work;
+    if (work.size() < n) work.resize(n);
+    Complex* w = work.data();
+    const float scale = std::sqrt(1.0f / static_cast<float>(static_cast<double>(n)));
+    float* wf = reinterpret_cast<float*>(w);
+    if (a.stride == 1) {
+        const float* x = reinterpret_cast<const float*>(a.data);
+        const simd::V sv = simd::Splat(scale);
+        I64 i = 0;
+        for (; i + simd::Width <= 2 * N; i += simd::Width) simd::Store(wf + i, simd::Load(x + i) * sv);
+        for (; i < 2 * N; ++i) wf[i] = x[i] * scale;
+    } else {
+        for (I64 i = 0; i < N; ++i) w[i] = a[i] * scale;
+    }
+    Pass_State& s = *plan;
+    s.a = wf;
+    s.ntotal = N;
+    FFT_Radix_Butterflies(s, s.a);
+    // Filled by the gather itself: a cleared vector would cost a pass of its own.
+    out.reserve(n);
+    const std::int32_t* order = s.order.data();
+    for (I64 i = 0; i < N; ++i) out.push_back(w[order[i]]);
+    FFT_Status = Status_Done;
+    return true;
+}
+
+}  // namespace
+
 std::vector<Complex> FFT_1D(Const_Vector_View a, std::optional<std::span<const int>> dims, std::optional<bool> inverse)
 {
-    std::vector<Complex> out(a.size);
+    std::vector<Complex> out;
+    if (!dims && a.data != nullptr && FFT_1D_Kept(a, inverse.value_or(false), out)) return out;
+    out.resize(a.size);
     for (std::size_t i = 0; i < a.size; ++i) out[i] = a[i];
     if (a.size > static_cast<std::size_t>(INT32_MAX)) {
         FFT_Status = Status_Refused;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "fft_reference.h"
@@ -190,6 +191,38 @@ TEST(MixedRadix, SlicesMatchContiguousCopies)
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 4; ++i) packed.data.push_back(big[1 + 2 * i + 20 * j]);
     EXPECT_EQ(Max_Diff(FFT_Array2(v).data, FFT_Array2(View(packed)).data), 0.0);
+}
+
+TEST(MixedRadix, KeptPlansChangeNoValue)
+{
+    // The whole-vector form (kept plan, gathered reordering) against the in-place passes of a
+    // selected dimension, at lengths of every factor kind (and one too long to keep), before and
+    // after more lengths than are kept have evicted the plans, and from two threads at once.
+    const std::vector<int> lengths = {1000, 1024, 4096, 3 * 4096, 7, 401, 2 * 401, 12, 96, 625, 343, 70000};
+    const int one[] = {1};
+    auto reference = [&](int n, bool inv) {
+        std::vector<Complex> x = Lcg_Input(n, n);
+        return FFT_1D(x, std::span<const int>(one), inv);
+    };
+    std::vector<std::vector<Complex>> ref;
+    for (int n : lengths)
+        for (bool inv : {false, true}) ref.push_back(reference(n, inv));
+    auto run_all = [&](std::vector<double>& diffs) {
+        std::size_t k = 0;
+        for (int round = 0; round < 2; ++round)
+            for (int n : lengths)
+                for (bool inv : {false, true}) {
+                    const std::vector<Complex> x = Lcg_Input(n, n);
+                    diffs.push_back(Max_Diff(FFT_1D(x, std::nullopt, inv), ref[k++ % ref.size()]));
+                }
+    };
+    std::vector<double> here, there;
+    std::thread other([&] { run_all(there); });
+    run_all(here);
+    other.join();
+    for (const std::vector<double>* d : {&here, &there})
+        for (double v : *d) EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(FFT_Status, Status_Done);
 }
 
 TEST(MixedRadix, RefusedArguments)

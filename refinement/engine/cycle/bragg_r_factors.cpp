@@ -92,7 +92,7 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
             const Real width = code == 11 && delta > 0.0f ? shape.HR : H;
             const Real s = delta * delta / (width * width);
             if (s > wdt * wdt) continue;
-            Real value = Profile_Function(n, code, s, X0);
+            Real value = Profile_Value(n, code, s, X0);
             if (shape.asym_on) value *= CW_Asymmetry(shape, delta).a;
             const Real omega = Point_Step(n, j) * value;
             s_omega += omega;

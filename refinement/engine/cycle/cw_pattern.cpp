@@ -575,7 +575,8 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.inside[j] = 1;
         a.Prof_Delta = delta;
         a.Prof_X = x;
-        const Real omega = Profile_Function(n, code, xr, shape.pos);
+        // Without point derivatives the value alone (the same number, no derivative sums).
+        const Real omega = point_derivs ? Profile_Function(n, code, xr, shape.pos) : Profile_Value(n, code, xr, shape.pos);
         ++counts.profile_points;
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
         CW_Role_Factors& kept = slot.g[j];

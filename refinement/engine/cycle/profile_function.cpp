@@ -172,6 +172,16 @@ Real Profile_Function(Integer pattern, Integer code, Real x, Real t)
     }
 }
 
+Real Profile_Value(Integer pattern, Integer code, Real x, Real t)
+{
+    if (code != 7 && code != 12) return Profile_Function(pattern, code, x, t);
+    Profile_Arguments& a = Job().Profile_Args;
+    a.Prof_Dlog = 0.0f;
+    return Axial_Asymmetry_PseudoVoigt_Value(a.ETA_CUR(a.Prof_Phase, pattern), a.Prof_H, a.Prof_SL, a.Prof_DL, a.Prof_X,
+                                             a.Prof_Pos, static_cast<bool>(a.Prof_Asym_On),
+                                             static_cast<bool>(a.Prof_Asym_Mode));
+}
+
 void Profile_Code4_Derivative(Integer pattern, Integer which, Real& out)
 {
     const Profile_Arguments& a = Job().Profile_Args;

@@ -16,6 +16,11 @@ inline constexpr Integer Max_Profile_Code = 13;
 // stops the program.
 Real Profile_Function(Integer pattern, Integer code, Real x, Real t);
 
+// The value of Profile_Function where no derivative is wanted: codes 7 and 12 skip the
+// derivative sums of the axial-divergence shape (Prof_dPos ... Prof_dDL are left as they were),
+// every other code is Profile_Function itself.
+Real Profile_Value(Integer pattern, Integer code, Real x, Real t);
+
 // One derivative of the three-peak value (code 4) before its division by H, with the current
 // eta of Prof_Phase: which 1 by eta, 2 by the weight w+, 3 by w-, 4 by the offset, 5 by the peak
 // position, 6 by H at a fixed distance and offset. Any other value leaves out untouched.

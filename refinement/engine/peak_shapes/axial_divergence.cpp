@@ -318,6 +318,19 @@ void Axial_Asymmetry_PseudoVoigt(float eta, float H, float S_L, float D_L, float
     }
 }
 
+float Axial_Asymmetry_PseudoVoigt_Value(float eta, float H, float S_L, float D_L, float x, float x0, bool use_asym,
+                                        bool sum_mode)
+{
+    if (!use_asym) {
+        float dx0 = 0, dh = 0, de = 0, P = 0;
+        PseudoVoigt_With_Derivs(x, x0, eta, H, dx0, dh, de, P);
+        return P;
+    }
+    Prepare_Peak(x0, S_L, D_L, sum_mode || D_L < 1e-6f);
+    const Sums s = Quadrature(eta, H, x, x0, false);
+    return static_cast<float>(s.P / s.W);
+}
+
 void Axial_Asymmetry_PseudoVoigt_Array(std::span<const float> x, std::span<float> y, float x0,
                                        float eta, float H, float S_L, float D_L)
 {

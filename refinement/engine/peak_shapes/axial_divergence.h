@@ -58,6 +58,10 @@ void Axial_Asymmetry_PseudoVoigt(float eta, float H, float S_L, float D_L, float
                                  float& dP_dx0, float& dP_dH, float& dP_deta, float& dP_dSL,
                                  float& dP_dDL, float& P, bool use_asym, bool sum_mode);
 
+// The P of Axial_Asymmetry_PseudoVoigt alone, the same value without the derivative sums.
+float Axial_Asymmetry_PseudoVoigt_Value(float eta, float H, float S_L, float D_L, float x, float x0, bool use_asym,
+                                        bool sum_mode);
+
 // y[i] = the profile at x[i] (no derivatives); y must be at least as long as x.
 void Axial_Asymmetry_PseudoVoigt_Array(std::span<const float> x, std::span<float> y, float x0,
                                        float eta, float H, float S_L, float D_L);

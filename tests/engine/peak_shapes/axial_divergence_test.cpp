@@ -292,3 +292,23 @@ TEST(AxialDivergence, DerivativesAgainstCentralDifferences)
         }
     }
 }
+
+TEST(AxialDivergence, ValueAloneIsTheProfileValue)
+{
+    // The value without the derivative sums is the same number, on either side of the peak, with
+    // and without the asymmetry, alternating with the full evaluation of another peak (the cached
+    // geometry of the last peak).
+    for (std::size_t i = 0; i < std::size(Peaks); ++i) {
+        const Peak& k = Peaks[i];
+        const Peak& other = Peaks[(i + 1) % std::size(Peaks)];
+        for (float t : {-8.0f, -2.0f, -0.7f, -0.1f, 0.0f, 0.05f, 0.4f, 3.0f}) {
+            const float x = k.x0 + t * k.h;
+            for (bool use_asym : {true, false}) {
+                const float full = Eval(k, x, use_asym).p;
+                Eval(other, other.x0);
+                EXPECT_EQ(Axial_Asymmetry_PseudoVoigt_Value(k.eta, k.h, k.sl, k.dl, x, k.x0, use_asym, k.sum_mode), full)
+                    << k.x0 << " at " << x << (use_asym ? "" : " plain");
+            }
+        }
+    }
+}
