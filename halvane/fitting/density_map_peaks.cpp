@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "halvane/fitting/density_map_grid.h"
 #include "halvane/fitting/density_maps.h"
 #include "halvane/structure/geometry_measures.h"
 #include "halvane/symmetry/symmetry_utilities.h"
@@ -12,13 +13,8 @@ namespace halvane::maps {
 
 namespace {
 
-int Nint(float x) { return static_cast<int>(std::lround(x)); }
-
-int Wrap(int m, int n)
-{
-    const int r = m % n;
-    return r <= 0 ? r + n : r;
-}
+using grid::Nint;
+using grid::Wrap;
 
 float Reduce(float x) { return (x + 10.0f) - std::floor(x + 10.0f); }
 

@@ -2,24 +2,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halvane/fitting/density_map_grid.h"
 #include "halvane/fitting/density_maps.h"
 
 namespace halvane::maps {
 
 namespace {
 
+using grid::Wrap;
+
 // Index in 1..n for mod(m, n + 1) read with a remainder 0 as 1.
 int Close_Index(int m, int n)
 {
     const int r = m % (n + 1);
     return r == 0 ? 1 : r;
-}
-
-// Index in 1..n congruent to m modulo n.
-int Wrap(int m, int n)
-{
-    const int r = m % n;
-    return r <= 0 ? r + n : r;
 }
 
 // A coordinate into [0, 1]; far values are reduced modulo 1 so that a cell always exists.

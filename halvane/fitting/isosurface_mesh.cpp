@@ -3,11 +3,15 @@
 #include <string>
 
 #include "halvane/fitting/cube_polygon_table.h"
+#include "halvane/fitting/density_map_grid.h"
 #include "halvane/fitting/density_maps.h"
 
 namespace halvane::maps {
 
 namespace {
+
+using grid::Nint;
+using grid::Wrap;
 
 constexpr std::array<std::array<float, 3>, 12> Edge_Midpoints{{{0.5f, 0, 0}, {1, 0.5f, 0}, {0.5f, 1, 0},
     {0, 0.5f, 0}, {0.5f, 0, 1}, {1, 0.5f, 1}, {0.5f, 1, 1}, {0, 0.5f, 1}, {0, 0, 0.5f}, {1, 0, 0.5f},
@@ -15,15 +19,6 @@ constexpr std::array<std::array<float, 3>, 12> Edge_Midpoints{{{0.5f, 0, 0}, {1,
 constexpr std::array<std::array<int, 2>, 12> Edge_Corners{
     {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6}, {7, 6}, {4, 7}, {0, 4}, {1, 5}, {3, 7}, {2, 6}}};
 constexpr std::array<int, 7> Group_Size{0, 3, 4, 7, 10, 4, 7};
-
-int Nint(float x) { return static_cast<int>(std::lround(x)); }
-
-// Index in 1..n congruent to m.
-int Wrap(int m, int n)
-{
-    const int r = m % n;
-    return r <= 0 ? r + n : r;
-}
 
 void Overflow(int type)
 {
