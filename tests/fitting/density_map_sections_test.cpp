@@ -183,7 +183,9 @@ TEST(MapContours, ALevelOnACornerRunsThroughIt)
     for (int p = 1; p <= np; ++p) through += points(1, p) == 0 && points(2, p) == 0;
     EXPECT_GT(through, 0) << "the corner itself is an end point, no crossing near it";
     for (int p = 1; p <= np; ++p)
-        if (points(2, p) == 0) EXPECT_EQ(points(1, p), 0) << "no crossing on the corner's sides";
+        if (points(2, p) == 0) {
+            EXPECT_EQ(points(1, p), 0) << "no crossing on the corner's sides";
+        }
 }
 
 }  // namespace
