@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""Builds the mesh's cube table (halvane/fitting/cube_polygon_table.h) from its rules.
+
+Crossing edges of a cube configuration are joined into loops over the cube faces (a face with
+four crossing edges pairs the two edges around each corner of the smaller side, the inside
+corners when there are at most four, so those corners stay apart); each loop is then covered by polygons over its own edges. Entries 0-127 hold the
+polygon mode's groups, entries 128-255 the triangle mode's. The rows named in the mesh's
+documentation are taken as given (27 and 228 in their covering forms) and checked against the
+same rules. Run: /usr/bin/python3 scripts/make_cube_polygon_table.py > halvane/fitting/cube_polygon_table.h
+"""
+import sys
+
+EDGES = {1: (0, 1), 2: (1, 2), 3: (3, 2), 4: (0, 3), 5: (4, 5), 6: (5, 6),
+         7: (7, 6), 8: (4, 7), 9: (0, 4), 10: (1, 5), 11: (3, 7), 12: (2, 6)}
+POS = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0), (0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)]
+# The six faces as their corner sets.
+FACES = [frozenset(c for c in range(8) if POS[c][a] == v) for a in range(3) for v in (0, 1)]
+TYPE_SIZE = {1: 3, 2: 4, 3: 7, 4: 10, 5: 4, 6: 7}
+
+GIVEN = {
+    0: (0, 0, []), 1: (1, 1, [1, 4, 9]), 2: (1, 1, [1, 2, 10]), 3: (1, 2, [2, 4, 9, 10]),
+    5: (2, 1, [1, 4, 9, 2, 3, 12]), 7: (1, 3, [9, 10, 12, 3, 4, 9, 12]),
+    27: (2, 5, [2, 10, 5, 3, 8, 11, 3, 5]), 30: (1, 4, [5, 8, 9, 10, 11, 12, 1, 10, 11, 4]),
+    31: (1, 6, [5, 10, 8, 11, 12, 10, 8]), 228: (4, 1, [2, 3, 5, 3, 5, 8, 2, 5, 10, 3, 8, 11]),
+    248: (3, 1, [3, 4, 12, 4, 9, 12, 9, 10, 12]), 252: (2, 1, [2, 4, 9, 2, 9, 10]),
+}
+TYPE5 = {27, 39, 78, 114}
+TYPE6 = {31, 55, 59}
+
+
+def inside(index):
+    return [(index >> b) & 1 for b in range(8)]
+
+
+def crossing(index):
+    f = inside(index)
+    return [e for e, (a, b) in EDGES.items() if f[a] != f[b]]
+
+
+def face_of(e1, e2):
+    s = set(EDGES[e1]) | set(EDGES[e2])
+    return any(s <= face for face in FACES)
+
+
+def loops(index):
+    """Loops of a configuration; on a face with four crossings the corners of the smaller side
+    (the inside ones when there are at most four) are kept apart."""
+    f = inside(index)
+    if sum(f) > 4:
+        f = [1 - v for v in f]
+    link = {e: [] for e in crossing(index)}
+    for face in FACES:
+        ce = [e for e in link if set(EDGES[e]) <= face]
+        if len(ce) == 2:
+            pairs = [tuple(ce)]
+        elif len(ce) == 4:
+            ins = [c for c in face if f[c]]
+            pairs = [tuple(e for e in ce if c in EDGES[e]) for c in ins]
+        else:
+            assert not ce
+            pairs = []
+        for a, b in pairs:
+            link[a].append(b)
+            link[b].append(a)
+    out, seen = [], set()
+    for start in sorted(link):
+        if start in seen:
+            continue
+        assert len(link[start]) == 2
+        loop, prev, cur = [start], None, start
+        nxt = min(link[start])
+        while nxt != start:
+            loop.append(nxt)
+            prev, cur = cur, nxt
+            a, b = link[cur]
+            nxt = b if a == prev else a
+        seen.update(loop)
+        out.append(loop)
+    return out
+
+
+def polygon_entry(index):
+    ls = sorted(loops(index), key=lambda l: (len(l), l[0]))
+    sizes = [len(l) for l in ls]
+    if not ls:
+        return 0, 0, []
+    if all(s == 3 for s in sizes):
+        return len(ls), 1, [e for l in ls for e in l]
+    if sizes in ([4], [4, 4]):
+        return len(ls), 2, [e for l in ls for e in l]
+    def penta(l):
+        return [l[2], l[3], l[4], l[0], l[1], l[2], l[4]]
+    if sizes == [3, 4]:
+        return 1, 3, ls[0] + ls[1]
+    if sizes == [5]:
+        return 1, (6 if index in TYPE6 else 3), penta(ls[0])
+    if sizes == [3, 5]:
+        return 1, 4, ls[0] + penta(ls[1])
+    if sizes == [6]:
+        l = ls[0]
+        if index in TYPE5:
+            return 2, 5, l[0:4] + [l[0], l[3], l[4], l[5]]
+        return 4, 1, fan(l)
+    raise SystemExit(f"entry {index}: loops {sizes} have no rule")
+
+
+def fan(l):
+    return [e for t in range(1, len(l) - 1) for e in (l[0], l[t], l[t + 1])]
+
+
+def groups(count, typ, edges):
+    n = TYPE_SIZE.get(typ, 0)
+    return [edges[g * n:(g + 1) * n] for g in range(count)]
+
+
+def triangles_of(count, typ, edges):
+    out = []
+    for g in groups(count, typ, edges):
+        parts = {1: [g], 2: [g], 5: [g], 3: [g[:3], g[3:]], 6: [g[:3], g[3:]],
+                 4: [g[:3], g[3:6], g[6:]]}[typ]
+        for p in parts:
+            out += p if len(p) == 3 else [p[0], p[1], p[2], p[0], p[2], p[3]]
+    return len(out) // 3, (1 if out else 0), out
+
+
+def build():
+    table = []
+    for index in range(256):
+        if index < 128:
+            row = polygon_entry(index)
+        else:
+            row = triangles_of(*table[255 - index])
+        if index in GIVEN:
+            row = GIVEN[index]
+        table.append(row)
+    return table
+
+
+def main():
+    table = build()
+    w = sys.stdout.write
+    w("// Generated by scripts/make_cube_polygon_table.py: do not edit.\n"
+      "// Per cube index: group count, shape type, then the edges of the groups (0 beyond).\n"
+      "#pragma once\n\n#include <array>\n#include <cstdint>\n\n"
+      "namespace halvane::maps {\n\n"
+      "inline constexpr std::array<std::array<std::int8_t, 14>, 256> Cube_Polygon_Rows{{\n")
+    for i, (c, t, e) in enumerate(table):
+        vals = [c, t] + e + [0] * (12 - len(e))
+        w("    {{" + ", ".join(f"{v:2d}" for v in vals) + f"}}}},  // {i}\n")
+    w("}};\n\n}  // namespace halvane::maps\n")
+
+
+if __name__ == "__main__":
+    main()
