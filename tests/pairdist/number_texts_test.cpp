@@ -138,7 +138,10 @@ TEST(PairdistFormatValue, DescriptorsThroughTheEngine)
              {"f20.4", 16, "", halvane::io::Iostat_Record_Overflow},
              {"i5", 16, "", halvane::io::Iostat_Wrong_Type},
              {"a8", 16, "", halvane::io::Iostat_Wrong_Type},
-             {"f10.4,%s%s%n", 16, "", halvane::io::Iostat_Bad_Format},  // caller text is never a printf format
+             {"f10.4,%s%s%n", 16, "", halvane::io::Iostat_Bad_Format},
+             {"'x'", 16, "", halvane::io::Iostat_Bad_Format},  // no descriptor takes the value
+             {"f8.2/f8.2", 16, "", halvane::io::Iostat_Record_Overflow},
+             {"'v=',f6.2", 16, "v=  2.50", 0},  // caller text is never a printf format
              {"f10.4" + std::string(80, ' ') + "x", 16, "", halvane::io::Iostat_Bad_Format}}) {
         t.assign(c.length, '?');
         run(c, Format_Value_DP(2.5, t, c.descriptors));
