@@ -111,8 +111,8 @@ bool Parse_Formula(std::string_view formula, std::size_t capacity, std::vector<E
         Next_Token(work, "()", word, &end);
         Remove_Escapes(word);
         pieces.push_back({std::move(word), end});
+        if (pieces.size() > capacity) return Too_Long(capacity);  // and no more cutting of a long text
     }
-    if (pieces.size() > capacity) return Too_Long(capacity);
 
     std::vector<std::size_t> open;     // first entry of each group still open
     constexpr std::size_t none = static_cast<std::size_t>(-1);

@@ -32,11 +32,16 @@ void Keep_Only(std::string& text, Keep&& keep)
     text = text::Adjust_Left(text::Pad(out, text.size()));
 }
 
-// Steps 3 to 5 of Next_Token on a compacted text that is not blank.
-void Cut_Token(std::string& text, std::string_view delimiters, std::string& word, char* separator)
+// Steps 3 to 5 of Next_Token on a compacted text that is not blank: the word is text[0, end),
+// what remains starts at rest (before its left adjustment).
+struct Cut {
+    std::size_t end, rest;
+    char separator;
+};
+
+Cut Cut_Token(std::string_view text, std::string_view delimiters)
 {
     const std::size_t n = text::Len_Trim(text);
-    std::size_t end = n, rest = n;
     bool escaped = false;
     for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
@@ -45,19 +50,12 @@ void Cut_Token(std::string& text, std::string_view delimiters, std::string& word
         } else if (c == '\\') {
             escaped = true;
         } else if (delimiters.find(c) != std::string_view::npos) {
-            end = i;
-            rest = i + 1;
-            char sep = c;
-            if (c == ' ' && i + 1 < text.size() && delimiters.find(text[i + 1]) != std::string_view::npos) {
-                sep = text[i + 1];
-                rest = i + 2;
-            }
-            if (separator) *separator = sep;
-            break;
+            if (c == ' ' && i + 1 < text.size() && delimiters.find(text[i + 1]) != std::string_view::npos)
+                return {i, i + 2, text[i + 1]};
+            return {i, i + 1, c};
         }
     }
-    text::Assign(word, std::string_view(text).substr(0, end));
-    text = text::Adjust_Left(text::Pad(std::string_view(text).substr(std::min(rest, text.size())), text.size()));
+    return {n, n, ' '};
 }
 
 std::string Case_Unquoted(std::string_view text, std::string (*fold)(std::string_view))
@@ -159,7 +157,10 @@ void Next_Token(std::string& text, std::string_view delimiters, std::string& wor
     if (separator) *separator = ' ';
     Compact_Blanks(text);
     if (text::Is_Blank(text)) return;
-    Cut_Token(text, delimiters, word, separator);
+    const Cut cut = Cut_Token(text, delimiters);
+    if (separator) *separator = cut.separator;
+    text::Assign(word, std::string_view(text).substr(0, cut.end));
+    text = text::Adjust_Left(text::Pad(std::string_view(text).substr(std::min(cut.rest, text.size())), text.size()));
 }
 
 void Remove_Escapes(std::string& text)
@@ -178,12 +179,20 @@ void Split_Tokens(std::string_view text, std::string_view delimiters, std::span<
     Compact_Blanks(work);
     for (std::string& w : words) w.assign(w.size(), ' ');
     count = 0;
-    std::string beyond;  // words past the array are counted, not kept
-    while (!text::Is_Blank(work)) {
+    // Next_Token word by word, with the rest of the work copy as a view: what remains of a
+    // compacted text is compacted, and left-adjusting it skips at most one blank. Words past
+    // the array are counted, not kept.
+    std::string_view rest = work;
+    std::string beyond;
+    for (;;) {
+        if (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+        if (text::Is_Blank(rest)) return;
+        const Cut cut = Cut_Token(rest, delimiters);
         std::string& w = static_cast<std::size_t>(count) < words.size() ? words[static_cast<std::size_t>(count)] : beyond;
         ++count;
-        Next_Token(work, delimiters, w);
+        text::Assign(w, rest.substr(0, cut.end));
         Remove_Escapes(w);
+        rest.remove_prefix(std::min(cut.rest, rest.size()));
     }
 }
 

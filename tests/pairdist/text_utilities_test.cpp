@@ -165,6 +165,11 @@ TEST(PairdistTokens, SplitTokens)
     EXPECT_EQ(two[1], "b   ");
     Split_Tokens("x,y", ",", std::span<std::string>{}, count);
     EXPECT_EQ(count, 2);
+    std::string many;
+    for (int k = 0; k < 100000; ++k) many += "ab,";
+    Split_Tokens(many, ",", two, count);
+    EXPECT_EQ(count, 100000);
+    EXPECT_EQ(two[1], "ab  ");
 }
 
 TEST(PairdistDelimiters, MatchingDelimiter)
