@@ -28,6 +28,7 @@ declare -A max_len=(
   [step_scan_formats]=16384 [vendor_formats]=16384 [reflection_file]=4096 [integrated_data]=4096 [param_names]=512 [numerical_profile]=8192 [laue_histogram]=8192 [variance_file]=8192 [temperature_file]=4096 [frame_line]=80
   [magnetic_database]=16384 [magnetic_cache]=16384 [magnetic_group_lines]=4096
   [magnetic_block]=4096 [magnetic_cif]=16384
+  [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
