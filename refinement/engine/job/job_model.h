@@ -383,6 +383,7 @@ struct Phase_Setup {
     Table<halvane::magnetic::Magnetic_Space_Group_Type, 1> MSpg{NPHT};
     Table<Text<256>, 2> Mag_Group_Lines{NPHT, N_Mag_Group_Line_Max};
     Table<Integer, 1> N_Mag_Group_Lines{NPHT};
+    Integer Mag_Group_Rows_Written = 0;         // highest row of Mag_Group_Lines written since the reset
     Table<Real, 1> Symm_Factor{NPHT};
     Table<Integer, 1> Symm_Factor_Sq{NPHT};
     // Job-wide flags of the phases.
