@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/job_reset.h"
@@ -46,21 +47,6 @@ inline bremtok::engine::Job_Model& Reader_Job(int patterns, int max_point)
     m.Setup_Work.Data_File_Open = false;
     m.Resolution.Irf_Open = false;
     return m;
-}
-
-// Writes the input to a file of this process's temporary directory; returns its path without
-// the extension (the readers join name and extension).
-inline std::string Input_File(const std::uint8_t* data, std::size_t size, const std::string& ext)
-{
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("bremtok_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    const std::string base = (dir / "input").string();
-    std::ofstream(base + ext, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return base;
 }
 
 // Runs the reads; a stop of the run is an expected outcome for bad input.

@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
@@ -80,6 +84,21 @@ inline float Bytes_Float(std::string_view s, std::size_t pos)
     float x;
     std::memcpy(&x, b, 4);
     return x;
+}
+
+// Writes the input to a file of this process's temporary directory; returns its path without
+// the extension (the readers join name and extension).
+inline std::string Input_File(const std::uint8_t* data, std::size_t size, const std::string& ext)
+{
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("bremtok_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    const std::string base = (dir / "input").string();
+    std::ofstream(base + ext, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return base;
 }
 
 // Stops the run with a message when a documented promise of the library is broken.

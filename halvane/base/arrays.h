@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace halvane::arrays {
@@ -158,8 +160,19 @@ public:
     const T* begin() const { return data_.get(); }
     const T* end() const { return data_.get() + size_; }
 
-    // Block fill of every element.
-    void fill(const T& value) { std::fill(begin(), end(), value); }
+    // Block fill of every element; a value of all zero bytes as one clear of the block (the
+    // element loop is what an instrumented build spends its time in).
+    void fill(const T& value)
+    {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+            if (std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; })) {
+                if (size() > 0) std::memset(static_cast<void*>(begin()), 0, static_cast<std::size_t>(size()) * sizeof(T));
+                return;
+            }
+        }
+        std::fill(begin(), end(), value);
+    }
 
     template <std::integral... I>
         requires(sizeof...(I) == Rank)

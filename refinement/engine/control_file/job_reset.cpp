@@ -1,6 +1,9 @@
 // The six resets of the job model, by block fills over the whole fixed extents.
 #include "refinement/engine/control_file/job_reset.h"
 
+#include <algorithm>
+
+
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/structure_factors/form_factor_fit.h"
 
@@ -171,7 +174,11 @@ void Init_Parameters()
     pp.Phase_Par(1, 15, 1) = 0.018961f; // X
 
     Phase_Setup& ph = m.Phases;
-    Zero(ph.Hkl_File, ph.Phase_Name, ph.Phase_Commands, ph.Mag_Group_Lines, ph.Spg_Symbol, ph.Nvk_Negative);
+    Zero(ph.Hkl_File, ph.Phase_Name, ph.Phase_Commands, ph.Spg_Symbol, ph.Nvk_Negative);
+    // Rows above the highest written are blank already: 7680 rows of 256 characters a phase.
+    for (Integer k = 1; k <= ph.Mag_Group_Rows_Written; ++k)
+        for (Integer i = 1; i <= NPHT; ++i) ph.Mag_Group_Lines(i, k) = Text<256>();
+    ph.Mag_Group_Rows_Written = 0;
     Zero(a.Amp_Name, pp.Furth_Label, a.Atom, a.Typ, a.Atom_Comment, pp.Cell_Info, m.Patterns.Scat_Name);
     ph.Has_Soft_Constraints = false;
 
@@ -193,6 +200,13 @@ void Init_Descriptors()
     m.Form_Factor_Objects = Form_Factor_Object_Tables{};
     m.Statistics = Pattern_Statistics{};
     m.Bragg_Statistics = Phase_Bragg_Statistics{};
+}
+
+void Store_Mag_Group_Line(int ph, int k, std::string_view line)
+{
+    Phase_Setup& p = Job().Phases;
+    p.Mag_Group_Lines(ph, k) = line;
+    p.Mag_Group_Rows_Written = std::max<Integer>(p.Mag_Group_Rows_Written, k);
 }
 
 void Init_Job()

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/units.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/vary_fix_lines.h"
 #include "refinement/engine/job/job_model.h"
@@ -57,21 +59,23 @@ bool Read_Value_Block(int m, int first, int last)
     return true;
 }
 
-bool Read_Reflection_Files(int m)
+// The names of the pattern's reflection files, each checked to exist. Read before the table of
+// names is sized, so that its size is one the file has shown it holds.
+bool Read_Reflection_Files(int m, std::vector<std::string>& names)
 {
-    Pattern_Setup& p = Job().Patterns;
-    for (int k = 1; k <= p.Laue_Sets(m); ++k) {
+    const int sets = Job().Patterns.Laue_Sets(m);
+    for (int k = 1; k <= sets; ++k) {
         std::string name;
         if (!Next_Name_Line(name)) {
             Set_Pcr_Error({" Error reading the names of Laue reflections files of pattern " + Pattern_Text(m)});
             return false;
         }
-        p.Laue_File(k, m) = text::Trimmed(name);
-        const std::string file(p.Laue_File(k, m).trimmed());
+        std::string file(text::Trimmed(name));
         if (!File_Exists(file)) {
             Set_Pcr_Error({" The LAUE reflection file: " + file + " does not exist! -> Pattern#" + Pattern_Text(m)});
             return false;
         }
+        names.push_back(std::move(file));
     }
     return true;
 }
@@ -171,19 +175,30 @@ void Read_Laue_Files(int m)
         return;
     if (p.Delta_Stl(m) <= 1.0e-6f) p.Delta_Stl(m) = 0.01f;
     const int sets = p.Laue_Sets(m);
+    // Each name takes a line of its own, of at least one character and its line end.
+    const long long left = io::Bytes_Left(Pcr_Unit);
+    const int room = left < 0 ? std::numeric_limits<int>::max()
+                              : static_cast<int>(std::min<long long>((left + 1) / 2, std::numeric_limits<int>::max()));
     // The table of file names is sized by the first Laue pattern of the job.
-    if (sets > 0 && !p.Laue_File.allocated() && !p.Laue_File.allocate(sets, NPATT)) {
+    const bool beyond_table = p.Laue_File.allocated() && sets > p.Laue_File.extent(1);
+    if (sets <= 0 || beyond_table || sets > room) {
+        Set_Pcr_Error_At_Line(
+            sets > 0 && !beyond_table
+                ? io::Format("(a,i11,a,i11,a)", {" Laue_Sets =", sets, " reflection files; the file has room for",
+                                                 room, " more names -> Pattern#"}) + Pattern_Text(m)
+                : io::Format("(a,i8,a,i6,a)", {" Laue_Sets =", sets, " reflection files; allowed 1 to",
+                                               static_cast<int>(p.Laue_File.allocated() ? p.Laue_File.extent(1) : 0),
+                                               " (the count of the first Laue pattern) -> Pattern#"}) +
+                      Pattern_Text(m));
+        return;
+    }
+    std::vector<std::string> names;
+    if (!Read_Reflection_Files(m, names)) return;
+    if (!p.Laue_File.allocated() && !p.Laue_File.allocate(sets, NPATT)) {
         Set_Pcr_Error({" Not enough memory for the names of Laue reflection files"});
         return;
     }
-    if (sets <= 0 || sets > p.Laue_File.extent(1)) {
-        Set_Pcr_Error_At_Line(io::Format("(a,i8,a,i6,a)", {" Laue_Sets =", sets, " reflection files; allowed 1 to",
-                                                           static_cast<int>(p.Laue_File.allocated() ? p.Laue_File.extent(1) : 0),
-                                                           " (the count of the first Laue pattern) -> Pattern#"}) +
-                              Pattern_Text(m));
-        return;
-    }
-    if (!Read_Reflection_Files(m)) return;
+    for (int k = 1; k <= sets; ++k) p.Laue_File(k, m) = names[static_cast<std::size_t>(k - 1)];
     Read_Vary_Fix_Lines(m);
     if (Pcr_Failed()) return;
     if (!Read_Incident_Spectrum(m) || !Read_Absorption(m)) return;

@@ -157,6 +157,7 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
 
 bool File_Exists(std::string_view name)
 {
+    if (Job().Flags.Names_Taken_As_Found) return true;
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(std::string(name)), ec);
 }

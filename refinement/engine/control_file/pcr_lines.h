@@ -99,7 +99,8 @@ void Set_Pcr_Error_At_Line(std::string_view text);
 // FindFMT's end-of-file report (code -1), otherwise a read failure (code -100 - status).
 void Set_Pcr_Read_Failure(int status);
 
-// Whether a file the job names exists as a regular file (data, reflection and numbered files).
+// Whether a file the job names exists as a regular file (data, reflection and numbered files);
+// always true while Names_Taken_As_Found is set.
 bool File_Exists(std::string_view name);
 
 // Writes a line a reader consumed by itself to the debug copy, when that is on.

@@ -17,6 +17,7 @@
 #include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "refinement/engine/control_file/job_reset.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/phase_commands.h"
 #include "refinement/engine/control_file/phase_readers.h"
@@ -299,7 +300,7 @@ bool Read_Space_Group_Line(int ph, std::string& tag)
         Set_Pcr_Error({io::Format("(a,i2)", {"  Error reading the space group symbol of phase ", ph})});
         return false;
     }
-    if (p.Shubnikov_Group(ph)) p.Mag_Group_Lines(ph, 1) = line.substr(0, Group_Line_Length);
+    if (p.Shubnikov_Group(ph)) Store_Mag_Group_Line(ph, 1, line.substr(0, Group_Line_Length));
     tag = line.substr(20, 10);
     p.Spg_Symbol(ph) = p.Shubnikov_Group(ph) ? line.substr(0, 20) : Clean_Symbol(line.substr(0, 20));
     if (std::abs(p.Jbt(ph)) == 3) return Symbol_From_Reflection_Files(ph);
@@ -348,7 +349,7 @@ void Read_Magnetic_Group_Lines(int ph)
                                                       ", limited to", N_Mag_Group_Line_Max})});
             return;
         }
-        p.Mag_Group_Lines(ph, ++n) = raw.substr(0, Group_Line_Length);
+        Store_Mag_Group_Line(ph, ++n, raw.substr(0, Group_Line_Length));
     }
     p.N_Mag_Group_Lines(ph) = n;
 

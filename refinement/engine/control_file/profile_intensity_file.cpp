@@ -3,6 +3,7 @@
 #include "refinement/engine/control_file/profile_intensity_file.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,33 @@ struct Spr_File_Reader {
         ++line;  // the line being read, also when the file ends before it
         return io::Read_Record(unit, record) == 0;
     }
+    // Lines after the current one, counted by reading to the end and coming back: the counts
+    // of the file are checked against them before anything is allocated.
+    long long Lines_Left()
+    {
+        long long n = 0;
+        std::string record;
+        while (io::Read_Record(unit, record) == 0) ++n;
+        if (io::Rewind_Unit(unit) != 0) return -1;
+        for (int k = 1; k <= line; ++k)
+            if (io::Read_Record(unit, record) != 0) return -1;
+        return n;
+    }
     // A short file, or a line whose numbers do not read: the line is named.
     void Fail() const
     {
         Set_Pcr_Error({" Error reading the profile intensity file: " + name,
                        " => Unreadable line: " + io::Format("(i8)", {line}) + " of the file"});
     }
+    // A count or a reflection range of the current line that the file cannot hold.
+    void Fail_Count(const std::string& detail) const
+    {
+        Set_Pcr_Error({" Error reading the profile intensity file: " + name,
+                       " => Line " + io::Format("(i8)", {line}) + ": " + detail});
+    }
 };
+
+std::string Count_Text(long long n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -71,6 +92,14 @@ void Read_Profile_Intensity_File(int m)
     const std::size_t blank = count_line.find_last_of(' ');
     s.Spr_X_Unit = text::Adjust_Left(blank == std::string::npos ? count_line : count_line.substr(blank + 1)).substr(0, 6);
 
+    // Each point takes a line of its own after the two header lines.
+    const long long left = f.Lines_Left() - 2;
+    if (left < 0 || points > left) {
+        f.Fail_Count(Count_Text(points) + " points, but " + Count_Text(std::max(left, 0LL)) +
+                     " lines follow the column headers");
+        io::Close_Unit(f.unit);
+        return;
+    }
     s.Spr_Points.deallocate();
     if (!s.Spr_Points.allocate(points)) {
         Set_Pcr_Error({" Not enough memory for the points of the profile intensity file: " + f.name});
@@ -83,24 +112,41 @@ void Read_Profile_Intensity_File(int m)
     Real variance = 0.0f;
     s.Spr_N_Points = points;
     const Integer max_reflx = job.Dimensions.MaxREFLX;
+    long long consumed = 0;  // lines read since the column headers
     for (int i = 1; i <= points; ++i) {
         Spr_Point& p = s.Spr_Points(i);
         Integer n = 0, index = 0, first = 0, last = 0;
+        ++consumed;
         if (!f.Next(record) || io::Read_List_Internal(record, {n, index, first, last, p.Yobs, p.Sigma2, p.Ycal,
                                                                p.Backg, p.Ninth_Item}) != 0) {
             return fail();
         }
-        p.N_Contrib = last - first + 1;
-        if (p.N_Contrib < 0) return fail();
+        // Reflection numbers count from 1 (0 is let through as the writer's empty range start).
+        const long long count = static_cast<long long>(last) - first + 1;
+        if (first < 0 || count < 0 || count > std::numeric_limits<Integer>::max()) {
+            f.Fail_Count("reflections NRef1 = " + Count_Text(first) + " to NRef2 = " + Count_Text(last) +
+                         " are not a range");
+            io::Close_Unit(f.unit);
+            return;
+        }
+        p.N_Contrib = static_cast<Integer>(count);
         p.Contrib.deallocate();
-        p.Contrib.allocate(p.N_Contrib);
-        p.Contrib.fill(0.0f);
         p.Ref_From_End_Last = std::max(1, max_reflx - last + 1);
         p.Ref_From_End_First = std::max(1, max_reflx - first + 1);
         if (last > s.Num_Ref) {
             s.Spr_N_Points = i - 1;
             break;
         }
+        const long long lines = (count + Contributions_Per_Line - 1) / Contributions_Per_Line;
+        if (lines > left - consumed) {
+            f.Fail_Count(Count_Text(count) + " contributions need " + Count_Text(lines) + " lines, " +
+                         Count_Text(std::max(left - consumed, 0LL)) + " are left");
+            io::Close_Unit(f.unit);
+            return;
+        }
+        consumed += lines;
+        p.Contrib.allocate(p.N_Contrib);
+        p.Contrib.fill(0.0f);
         s.Spr_Sum_Yobs += p.Yobs;
         variance += p.Sigma2;
         for (int k0 = 1; k0 <= p.N_Contrib; k0 += Contributions_Per_Line) {

@@ -24,6 +24,7 @@
 #include "halvane/symmetry/symmetry_codes.h"
 #include "halvane/symmetry/symmetry_state.h"
 #include "halvane/symmetry/symmetry_utilities.h"
+#include "refinement/engine/control_file/job_reset.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/job/messages.h"
@@ -89,7 +90,7 @@ bool Next_Stored_Line(Block& b, std::string& line)
                                   {" Too many symmetry lines in phase ", b.ph, ", limited to", N_Mag_Group_Line_Max})});
         return false;
     }
-    Job().Phases.Mag_Group_Lines(b.ph, ++b.stored) = line.substr(0, Group_Line_Length);
+    Store_Mag_Group_Line(b.ph, ++b.stored, line.substr(0, Group_Line_Length));
     return true;
 }
 

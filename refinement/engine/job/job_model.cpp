@@ -37,4 +37,10 @@ Job_Model& New_Job_Model()
     return *model;
 }
 
+std::unique_ptr<Job_Model> Exchange_Job_Model(std::unique_ptr<Job_Model> next)
+{
+    std::swap(Instance(), next);
+    return next;
+}
+
 }  // namespace bremtok::engine

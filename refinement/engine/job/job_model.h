@@ -11,6 +11,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 
 #include "halvane/base/arrays.h"
 #include "halvane/base/fixed_text.h"
@@ -176,6 +177,7 @@ struct Job_Flags {
     // Header of the control file (kept across the reset: the reader sets them before it).
     Text<150> Title;
     Logical Pcr_Debug;
+    Logical Names_Taken_As_Found;  // a written control file read back: the files it names are not looked for
     Integer Debug_Unit = 0;
     Logical Single_Pattern_Layout;
     Text<512> FMT_Line;
@@ -381,6 +383,7 @@ struct Phase_Setup {
     Table<halvane::magnetic::Magnetic_Space_Group_Type, 1> MSpg{NPHT};
     Table<Text<256>, 2> Mag_Group_Lines{NPHT, N_Mag_Group_Line_Max};
     Table<Integer, 1> N_Mag_Group_Lines{NPHT};
+    Integer Mag_Group_Rows_Written = 0;         // highest row of Mag_Group_Lines written since the reset
     Table<Real, 1> Symm_Factor{NPHT};
     Table<Integer, 1> Symm_Factor_Sq{NPHT};
     // Job-wide flags of the phases.
@@ -750,5 +753,9 @@ Job_Model& Job();
 
 // Replaces the process-wide model by one with the process start values (tests, the editor).
 Job_Model& New_Job_Model();
+
+// Puts next in place of the process-wide model and gives back the one it replaced (a second
+// model read beside the job's own, as the check of a rewritten control file does).
+std::unique_ptr<Job_Model> Exchange_Job_Model(std::unique_ptr<Job_Model> next);
 
 }  // namespace bremtok::engine

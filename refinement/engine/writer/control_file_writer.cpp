@@ -3,14 +3,19 @@
 #include "refinement/engine/writer/control_file_writer.h"
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/program.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/codewords.h"
+#include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -49,7 +54,7 @@ bool Open_Target(int& unit, std::string& name)
     Job_Model& job = Job();
     const std::string code = Trim(job.Patterns.Data_File_Name(0).value);
     if (job.Flags.Pcr == 1) {
-        unit = Pcr_Unit;
+        unit = New_Control_Unit;  // unit 1 stays free for reading the new file back
         name = io::Unit_File_Name(Pcr_Unit);
         if (name.empty()) name = code + ".pcr";
         io::Close_Unit(Pcr_Unit);
@@ -206,10 +211,114 @@ void Put_Output_Flags(Pcr_Lines& out)
     out.Text("!");
 }
 
-// Writes the records and renames the temporary file over the target; false after a failure,
-// which leaves the target as it was.
-bool Commit(int unit, const std::string& name, const std::vector<std::string>& records)
+std::vector<std::string> Blank_Words(std::string_view line)
 {
+    std::vector<std::string> words;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && line[k] == ' ') ++k;
+        const std::size_t start = k;
+        while (k < line.size() && line[k] != ' ') ++k;
+        if (k > start) words.emplace_back(line.substr(start, k - start));
+    }
+    return words;
+}
+
+// Names the value of a record that the formatter wrote as asterisks: its place on the line and
+// the word of the nearest comment line above it (the writer puts a header over its columns).
+std::string Unfit_Value(const std::vector<std::string>& records, int line)
+{
+    if (line < 1 || line > static_cast<int>(records.size())) return {};
+    const std::vector<std::string> words = Blank_Words(records[static_cast<std::size_t>(line - 1)]);
+    std::size_t k = 0;
+    while (k < words.size() && words[k].find('*') == std::string::npos) ++k;
+    if (k == words.size()) return {};
+    std::string what = "value " + std::to_string(k + 1);
+    for (int c = line - 1; c >= 1; --c) {
+        const std::string& r = records[static_cast<std::size_t>(c - 1)];
+        if (r.empty() || r[0] != '!') continue;
+        const std::vector<std::string> heads = Blank_Words(std::string_view(r).substr(1));
+        if (k < heads.size()) what += " (" + heads[k] + ")";
+        break;
+    }
+    return what + " of line " + std::to_string(line) + " is " + words[k];
+}
+
+// The records read by the control-file reader into a model of their own, as the next run would
+// read them. Empty when they read; else what did not. The job's model is left as it was; unit 1,
+// when it was open, is opened again on its file from the start.
+std::string Read_Back_Failure(const std::vector<std::string>& records)
+{
+    const std::string pcr_file = io::Is_Unit_Open(Pcr_Unit) ? io::Unit_File_Name(Pcr_Unit) : std::string();
+    io::Close_Unit(Pcr_Unit);
+    std::string bytes;
+    for (const std::string& r : records) bytes += r + "\n";
+    std::FILE* stream = bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "r");
+    std::string failure;
+    if (!stream || io::Attach_Unit(Pcr_Unit, stream, true) != 0) {
+        if (stream) std::fclose(stream);
+        failure = "it could not be read";
+    } else {
+        const Job_Model& job = Job();
+        auto check = std::make_unique<Job_Model>();
+        check->Dimensions = job.Dimensions;
+        check->Patterns.Data_File_Name(0) = job.Patterns.Data_File_Name(0);
+        check->Patterns.Data_File_Name(1) = job.Patterns.Data_File_Name(1);
+        check->Flags.Seq_Mode = job.Flags.Seq_Mode;
+        check->Flags.Seq_Multi_Pattern = job.Flags.Seq_Multi_Pattern;
+        // The files were there when the job read them; a series' next data file need not be yet.
+        check->Flags.Names_Taken_As_Found = true;
+        int quiet = 0;  // the reader's own messages go nowhere: a unit not open
+        strings::Get_Free_Unit(quiet);
+        check->Flags.Message_Unit = quiet;
+        std::unique_ptr<Job_Model> live = Exchange_Job_Model(std::move(check));
+        try {
+            Read_Control_File();
+        } catch (const halvane::program::Program_Stop&) {
+            if (Job().Error.Read_Error_Code == 0) Job().Error.Read_Error_Code = Pcr_Reader_Error;
+        }
+        check = Exchange_Job_Model(std::move(live));
+        io::Close_Unit(Pcr_Unit);
+        if (check->Error.Read_Error_Code != 0) {
+            const int line = check->Error.Line_Number;
+            failure = Unfit_Value(records, line);
+            if (failure.empty())
+                failure = check->Error.N_Error_Lines >= 1 ? Trim(check->Error.Error_Lines(1).value)
+                                                          : "line " + std::to_string(line) + " does not read";
+        }
+    }
+    strings::Reset_FindFMT(0);
+    if (!pcr_file.empty()) io::Open_Unit(Pcr_Unit, pcr_file, {io::Open_Status::Old, io::Open_Action::Read});
+    return failure;
+}
+
+// Writes the records and renames the temporary file over the target; false after a failure,
+// which leaves the target as it was. Records the reader would refuse never replace the control
+// file: they go to code.new, and the failure names the value that did not fit.
+bool Commit(int unit, std::string name, const std::vector<std::string>& records)
+{
+    const std::string unfit = Read_Back_Failure(records);
+    if (!unfit.empty()) {
+        Job_Model& job = Job();
+        const std::string original = name;
+        if (job.Flags.Pcr == 1) {
+            io::Close_Unit(unit, true);
+            name = Trim(job.Patterns.Data_File_Name(0).value) + ".new";
+            job.Error.Error_Flag = false;
+            Open_Files(16, 1, 1);
+            if (job.Error.Error_Flag || !io::Is_Unit_Open(New_Control_Unit)) {
+                Report_Failure("Error opening file: " + name);
+                return false;
+            }
+        }
+        if (Write_Records_And_Close(New_Control_Unit, records) != 0) {
+            Report_Failure("Error writing file: " + name + " (the file is left as it was)");
+            return false;
+        }
+        Report_Failure("Refined file unreadable: " + unfit + "; " +
+                       (job.Flags.Pcr == 1 ? original + " kept, refined values in " + name : "written to " + name + " as it is"));
+        return false;
+    }
     if (Write_Records_And_Close(unit, records) == 0) return true;
     Report_Failure("Error writing file: " + name + " (the file is left as it was)");
     return false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "refinement/engine/job/job_arrays.h"
 #include "refinement/engine/job/job_model.h"
 
@@ -131,6 +133,38 @@ TEST(JobReset, DynamicTables)
     EXPECT_EQ(m.Patterns.WGHT(2).a, 5.0f);  // kept until a WGHT line is read
     EXPECT_EQ(m.Patterns.WGHT(1).a, 0.2f);
     Deallocate_Job_Arrays();
+}
+
+// The reset blanks the stored symmetry lines only up to the highest row written since the last
+// one: every row of every phase must come out blank all the same, twice over.
+TEST(JobReset, StoredSymmetryLinesBlankedAsWritten)
+{
+    Job_Model& m = New_Job_Model();
+    for (int round = 0; round < 2; ++round) {
+        Store_Mag_Group_Line(3, 2, "x,y,z");
+        Store_Mag_Group_Line(NPHT, N_Mag_Group_Line_Max - round, "-x,-y,-z,-1");
+        Store_Mag_Group_Line(1, 1, "P 1");
+        EXPECT_EQ(m.Phases.Mag_Group_Lines(3, 2), "x,y,z");
+        Init_Job();
+        EXPECT_EQ(m.Phases.Mag_Group_Rows_Written, 0);
+        for (const auto& line : m.Phases.Mag_Group_Lines) ASSERT_TRUE(line.blank());
+    }
+}
+
+// Block fills of all-zero values clear the block; others go element by element (-0.0f is not
+// all zero bytes and must stay -0.0f).
+TEST(JobReset, ZeroFillsKeepEveryBit)
+{
+    Table<Real, 3> t{2, 3, 4};
+    t.fill(-0.0f);
+    for (Real x : t) EXPECT_TRUE(std::signbit(x));
+    t.fill(0.0f);
+    for (Real x : t) EXPECT_FALSE(std::signbit(x) || x != 0.0f);
+    Table<Logical, 1> l{5};
+    l.fill(true);
+    for (Logical b : l) EXPECT_TRUE(b);
+    l.fill(false);
+    for (Logical b : l) EXPECT_FALSE(b);
 }
 
 TEST(JobReset, WhatIsNotReset)

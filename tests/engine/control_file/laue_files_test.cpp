@@ -10,6 +10,7 @@
 #include "common/capture.h"
 #include "common/pcr_fragment.h"
 #include "common/work_dir.h"
+#include "halvane/base/format.h"
 #include "refinement/engine/control_file/laue_files.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/job_model.h"
@@ -100,7 +101,7 @@ TEST(LaueFiles, RefusedBlocks)
         std::string block;
         Lines lines;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {" 0 0 0 0 0 0.7 0.02\n", {" Laue_Sets =       0 reflection files; allowed 1 to     0 (the count of the first Laue pattern) -> Pattern#  1",
                                   " => Please check your input file at line:      1 !"}},
         {" 1 0 0 0 0 0.7 0.02\nno_such_file.int\n", {" The LAUE reflection file: no_such_file.int does not exist! -> Pattern#  1"}},
@@ -112,6 +113,13 @@ TEST(LaueFiles, RefusedBlocks)
         {" 1 261 0 0 0 0.7 0.02\n" + f1 + "\n", {" Inc_Spect =     261 histogram lines, at most 260 -> Pattern#  1",
                                                  " => Please check your input file at line:      2 !"}},
     };
+    // A count the file cannot hold is refused before the table of names is sized: each name
+    // takes a line of at least one character and its end.
+    const std::string names = f1 + "\n";
+    const std::string room = halvane::io::Format("(i11)", {static_cast<int>((names.size() + 1) / 2)});
+    cases.push_back({" 1000000 0 0 0 0 0.7 0.02\n" + names,
+                     {" Laue_Sets =    1000000 reflection files; the file has room for" + room + " more names -> Pattern#  1",
+                      " => Please check your input file at line:      1 !"}});
     for (const Case& c : cases) {
         Open_Pcr_Fragment("laue_bad.pcr", c.block);
         Read_Laue_Files(1);

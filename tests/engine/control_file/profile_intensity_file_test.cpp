@@ -94,6 +94,7 @@ TEST(ProfileIntensityFile, FilesThatCannotBeRead)
     struct Case {
         std::string text;
         Lines lines;
+        int num_ref = 100;
     };
     const std::string name = Path("bad.spr");
     const std::vector<Case> cases = {
@@ -107,12 +108,32 @@ TEST(ProfileIntensityFile, FilesThatCannotBeRead)
         {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + Point(1, 150, 151, 100, 4) + "\n",
          {" Error reading the profile intensity file: " + name,
           " => No point of the file lies within the Num_Ref reflections of the job"}},
+        // Counts checked against the lines the file still holds before anything is allocated.
+        {"! Npoi  Neff x-unit\n50000000 5 2THETA\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n" + Contributions(1, 1),
+         {" Error reading the profile intensity file: " + name,
+          " => Line        2: 50000000 points, but 2 lines follow the column headers"}},
+        {"! Npoi  Neff x-unit\n2*50000000 2THETA\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n",
+         {" Error reading the profile intensity file: " + name,
+          " => Line        2: 50000000 points, but 1 lines follow the column headers"}},
+        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + Point(1, 1, 20, 100, 4) + "\n" + Contributions(8, 1),
+         {" Error reading the profile intensity file: " + name, " => Line        5: 20 contributions need 3 lines, 1 are left"}},
+        {"! Npoi  Neff x-unit\n     2   120  2theta\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n" + Contributions(1, 1) +
+             "2 2 1 2000000000 100 4 90 10 0.5\n",
+         {" Error reading the profile intensity file: " + name,
+          " => Line        7: 2000000000 contributions need 250000000 lines, 0 are left"},
+         2147483647},
+        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + "1 1 -2147483648 5 100 4 90 10 0.5\n",
+         {" Error reading the profile intensity file: " + name,
+          " => Line        5: reflections NRef1 = -2147483648 to NRef2 = 5 are not a range"}},
+        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + "1 1 9 7 100 4 90 10 0.5\n",
+         {" Error reading the profile intensity file: " + name,
+          " => Line        5: reflections NRef1 = 9 to NRef2 = 7 are not a range"}},
     };
     for (const Case& c : cases) {
         New_Job_Model();
         bremtok_test::Write_File(name, c.text);
         Job().Patterns.Spr_File(1) = Path("bad");
-        Job().Search.Num_Ref = 100;
+        Job().Search.Num_Ref = c.num_ref;
         Read_Profile_Intensity_File(1);
         EXPECT_EQ(Job().Error.Read_Error_Code, 100);
         EXPECT_EQ(Errors(), c.lines) << c.text;

@@ -879,6 +879,44 @@ TEST(ControlFileWriter, ControlFileIsRewrittenWhole)
     EXPECT_EQ(Directory_Names(), std::vector<std::string>{"nacl.pcr"});
 }
 
+// A value read without complaint but too wide for its field is written as asterisks: the file
+// would not read at the next run, so the control file is kept and the values go to code.new.
+TEST(ControlFileWriter, RewriteThatWouldNotReadBackKeepsTheControlFile)
+{
+    struct Case {
+        int pcr;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {1, "Refined file unreadable: value 3 (X) of line 50 is *********; nacl.pcr kept, refined values in nacl.new"},
+        {2, "Refined file unreadable: value 3 (X) of line 50 is *********; written to nacl.new as it is"},
+    };
+    for (const Case& c : cases) {
+        Work_Dir dir("writer_read_back_" + std::to_string(c.pcr));
+        const std::string original = Example("nacl/nacl.pcr");
+        Write_File("nacl.pcr", original);
+        Job_Model& m = Read_Pcr("nacl.pcr", "nacl");
+        ASSERT_EQ(m.Error.Read_Error_Code, 0) << First_Error(m);
+        m.Flags.Pcr = c.pcr;
+        const float y = m.Atoms.Atom_Par(1, 2);
+        m.Atoms.Atom_Par(1, 1) = 1.0e20f;
+        bool written = true;
+        {
+            Console_Capture capture;
+            written = Write_Control_File();
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(&Job(), &m);  // the job's own model, as it was
+        EXPECT_EQ(m.Atoms.Atom_Par(1, 1), 1.0e20f);
+        EXPECT_EQ(m.Atoms.Atom_Par(1, 2), y);
+        EXPECT_EQ(m.Error.Error_Lines(1), c.message);
+        io::Close_Unit(Pcr_Unit);
+        EXPECT_EQ(Read_File("nacl.pcr"), original);
+        EXPECT_NE(Read_File("nacl.new").find("\nNa     NA+1  *********  0.00000"), std::string::npos) << Read_File("nacl.new");
+        EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"nacl.new", "nacl.pcr"}));
+    }
+}
+
 struct Failure_Case {
     std::string what;
     std::string expected_line;
