@@ -43,7 +43,11 @@ void Write_Message_Value(std::string_view t, Integer ivalue, Real rvalue, Intege
 void Error_Stop(std::string_view t, bool stop)
 {
     Write_Message(t);
-    if (stop) halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+    if (!stop) return;
+    // The listing and the summary keep the reason: without it they end as banner stubs.
+    for (int unit : {7, 8})
+        if (io::Is_Unit_Open(unit)) io::Write_Record(unit, t);
+    halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
 }
 
 void Set_Open_Error(Integer unit)

@@ -24,6 +24,12 @@ namespace text = halvane::text;
 
 namespace {
 
+void To_Listings(std::string_view line)
+{
+    io::Write_Record(7, line);
+    io::Write_Record(8, line);
+}
+
 void Stop_On_Open_Error()
 {
     if (Job().Error.Error_Flag) Error_Stop(Job().Error.Error_Text.str(), true);
@@ -33,14 +39,12 @@ void Stop_On_Read_Error(std::string_view header)
 {
     const Job_Error& e = Job().Error;
     Write_Message(header);
-    for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) Write_Message(e.Error_Lines(i).str());
+    To_Listings(header);
+    for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) {
+        Write_Message(e.Error_Lines(i).str());
+        To_Listings(text::Trimmed(e.Error_Lines(i).str()));
+    }
     Error_Stop(" Program interrupted", true);
-}
-
-void To_Listings(std::string_view line)
-{
-    io::Write_Record(7, line);
-    io::Write_Record(8, line);
 }
 
 // " => START Date:dd/mm/yyyy  Time => hh:mm:ss.sss" from the texts of Date_Time_Line.
@@ -53,7 +57,7 @@ std::string Date_Stamp(std::string_view lead, const std::string& date, const std
 
 }  // namespace
 
-void Run_Job(Integer mode, std::optional<Integer> request)
+bool Run_Job(Integer mode, std::optional<Integer> request)
 {
     Job_Model& m = Job();
     CPU_Timer(1);
@@ -115,6 +119,7 @@ void Run_Job(Integer mode, std::optional<Integer> request)
     io::Close_Unit(8);
     if (m.Error.Save_Failed)
         Error_Stop("The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
+    return abort_flag == 0;
 }
 
 }  // namespace bremtok::engine
