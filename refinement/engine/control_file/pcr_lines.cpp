@@ -64,8 +64,6 @@ bool Read_Pcr_Data_Line(std::string_view descriptor)
     Follow_Line_Counter();
     if (strings::FindFMT_Error_Code != 0) {
         Take_FindFMT_Error();
-        // The end of the file alone names neither the line nor what was wanted there.
-        if (strings::FindFMT_Error_Code == -1) Add_Pcr_Error_Line(End_Of_File_Report(descriptor));
         return false;
     }
     return true;
@@ -243,7 +241,7 @@ void Set_Pcr_Read_Failure(int status)
     if (status == io::Iostat_End) {
         strings::Set_FindFMT_End_Of_File(Pcr_Unit);
         Take_FindFMT_Error();
-        Add_Pcr_Error_Line(End_Of_File_Report({}));
+        Job().Flags.FMT_Descriptor = "";  // a raw line was wanted, not FindFMT's items
         return;
     }
     Set_Pcr_Error({" Error reading the control file: input/output status " + io::Format("(i4)", {status}),

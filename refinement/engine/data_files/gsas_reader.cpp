@@ -42,7 +42,9 @@ Gsas_State& State()
 
 [[noreturn]] void Gsas_Stop(std::string_view what)
 {
-    Data_Stop(" => Error in the input GSAS-file: " + std::string(what));
+    const std::string text = " => Error in the input GSAS-file: " + std::string(what);
+    io::Write_Record(Listing, text);
+    Data_Stop(text);
 }
 
 void Find_Bank_Line(Gsas_State& g)

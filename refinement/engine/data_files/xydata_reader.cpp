@@ -58,7 +58,9 @@ struct Line_Reader {
 
 [[noreturn]] void Line_Stop(std::string_view what, int line)
 {
-    Data_Stop(io::Format("(a,a,a,i0)", {" => X,Y,sigma data file: ", what, " at line ", line}));
+    const std::string text = io::Format("(a,a,a,i0)", {" => X,Y,sigma data file: ", what, " at line ", line});
+    io::Write_Record(Listing, text);
+    Data_Stop(text);
 }
 
 // The numbers written on a data line (blanks, tabs and commas separate them).

@@ -44,9 +44,9 @@ void Error_Stop(std::string_view t, bool stop)
 {
     Write_Message(t);
     if (!stop) return;
-    // The listing and the summary keep the reason: without it they end as banner stubs.
-    for (int unit : {7, 8})
-        if (io::Is_Unit_Open(unit)) io::Write_Record(unit, t);
+    // The summary keeps the reason: without it it ends as a banner stub (the listing gets it
+    // from the stage that stopped, most of which write it there already).
+    if (io::Is_Unit_Open(8)) io::Write_Record(8, t);
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
 }
 

@@ -7,6 +7,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/job/timer.h"
@@ -43,6 +44,11 @@ void Stop_On_Read_Error(std::string_view header)
     for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) {
         Write_Message(e.Error_Lines(i).str());
         To_Listings(text::Trimmed(e.Error_Lines(i).str()));
+    }
+    if (e.Read_Error_Code == -1) {  // FindFMT's end of file
+        const std::string where = End_Of_File_Report(text::Trimmed(Job().Flags.FMT_Descriptor.str()));
+        Write_Message(where);
+        To_Listings(where);
     }
     Error_Stop(" Program interrupted", true);
 }
