@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds the suite and runs it.
-#   ./build.sh        build everything and run the main job on the shipped example
-#   ./build.sh test   build everything and run every test
+#   ./build.sh        build the programs and libraries and refine the shipped examples
+#   ./build.sh test   build everything (tests, fuzz targets, benchmarks) and run every test
 # Optional: BUILD_DIR (default build), BREMTOK_SANITIZE=ON for an AddressSanitizer/UBSan build.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -30,7 +30,11 @@ fi
 
 jobs="$(nproc)"
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREMTOK_SANITIZE="$sanitize" >/dev/null
-cmake --build "$build_dir" -j "$jobs"
+if [[ "$mode" == test ]]; then
+  cmake --build "$build_dir" -j "$jobs"
+else
+  cmake --build "$build_dir" -j "$jobs" --target bremtok_programs
+fi
 
 case "$mode" in
   test)
@@ -44,7 +48,7 @@ case "$mode" in
     mkdir -p "$run_dir"
     cp -r examples/nacl examples/pbso4 "$run_dir"/
     chmod -R u+w "$run_dir"
-    for job in nacl/nacl pbso4/pbso4; do
+    for job in nacl/nacl pbso4/pbso4 pbso4/pbso4_xn; do
       dir="$run_dir/$(dirname "$job")"
       name="$(basename "$job")"
       echo "== brk2k $name (in $dir)"

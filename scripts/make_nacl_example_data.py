@@ -5,15 +5,18 @@
 
 The structure of rock salt (F m -3 m, a = 5.6402 A, Na+ at 0 0 0 with B 1.2 A^2,
 Cl- at 1/2 1/2 1/2 with B 0.9 A^2) with cctbx's X-ray structure factors (ion form factors of
-the International Tables, no anomalous part), the multiplicities of cctbx's unique set, the
+the International Tables) and the anomalous parts f' and f'' brk2k itself uses for a Cu anode:
+the Cu K-alpha1 column of the suite's own table, halvane/crystal/anomalous_dispersion_table.cpp,
+read here, so the simulation and the refinement share one scattering model. The multiplicities of cctbx's unique set, the
 Lorentz-polarisation factor (1 + Cthm cos^2 2theta) / (sin^2 theta cos theta) with Cthm = 0.8,
 Cu Ka1 and Ka2 (ratio 0.5), Thompson-Cox-Hastings pseudo-Voigt peaks of the control file's
 U, V, W and X, a flat background of 120 counts, and Poisson counts drawn with a fixed seed.
 The points run from 20 to 120 degrees by 0.02 (5001 points) in the XYDATA layout: six header
-lines, then 2theta, counts and their standard deviation.
+lines, then 2theta, counts and their standard deviation (that of the Poisson law drawn from).
 """
 
 import math
+import re
 from pathlib import Path
 
 import numpy as np
@@ -22,11 +25,23 @@ from cctbx.array_family import flex
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "examples/nacl/nacl.dat"
+DISPERSION = ROOT / "halvane/crystal/anomalous_dispersion_table.cpp"
+CU_COLUMN = 2  # Cr, Fe, Cu, Mo, Ag
 
 L1, L2, RATIO = 1.54056, 1.54439, 0.5
 THMIN, STEP, NPTS = 20.0, 0.02, 5001
 U, V, W, X = 0.004133, -0.007618, 0.006255, 0.018961
 CTHM, BACKGROUND, PEAK = 0.8, 120.0, 20000.0
+
+
+def dispersion(symbol):
+    """f' and f'' of an element for Cu K-alpha from the suite's dispersion table."""
+    row = re.search(r'\{"%-2s", \{([^}]*)\}, \{([^}]*)\}\}' % symbol.lower(), DISPERSION.read_text())
+    if row is None:
+        raise SystemExit("no dispersion row for " + symbol)
+    fp = [float(v.strip().rstrip("f")) for v in row.group(1).split(",")]
+    fdp = [float(v.strip().rstrip("f")) for v in row.group(2).split(",")]
+    return fp[CU_COLUMN], fdp[CU_COLUMN]
 
 
 def tch(hg, hl):
@@ -44,10 +59,10 @@ def pseudo_voigt(x, h, eta):
 
 def main():
     sym = crystal.symmetry(unit_cell=(5.6402, 5.6402, 5.6402, 90, 90, 90), space_group_symbol="F m -3 m")
-    scatterers = [
-        xray.scatterer("Na", site=(0.0, 0.0, 0.0), b=1.2, scattering_type="Na1+"),
-        xray.scatterer("Cl", site=(0.5, 0.5, 0.5), b=0.9, scattering_type="Cl1-"),
-    ]
+    scatterers = []
+    for label, site, b, kind in (("Na", (0.0, 0.0, 0.0), 1.2, "Na1+"), ("Cl", (0.5, 0.5, 0.5), 0.9, "Cl1-")):
+        fp, fdp = dispersion(label)
+        scatterers.append(xray.scatterer(label, site=site, b=b, scattering_type=kind, fp=fp, fdp=fdp))
     structure = xray.structure(crystal_symmetry=sym, scatterers=flex.xray_scatterer(scatterers))
     structure.scattering_type_registry(table="it1992")
     two_theta = THMIN + STEP * np.arange(NPTS)
@@ -73,10 +88,13 @@ def main():
             y[near] += weight * f2 * lp * pseudo_voigt(two_theta[near] - pos, h, eta)
     y *= PEAK / y.max()
     counts = np.random.default_rng(20261219).poisson(y + BACKGROUND)
-    lines = ["XYDATA", "NaCl, simulated: Cu Ka1/Ka2, TCH pseudo-Voigt, flat background, Poisson counts",
+    lines = ["XYDATA", "NaCl, simulated: Cu Ka1/Ka2, f' and f'', TCH pseudo-Voigt, flat background, Poisson counts",
              "!", "!", "!", "!"]
-    for x, c in zip(two_theta, counts):
-        lines.append("%9.3f %9d %10.3f" % (x, c, math.sqrt(max(c, 1))))
+    # The sigma of each point is that of its Poisson law, sqrt of the expected count: weights from
+    # the observed counts bias a least-squares fit low by about one count (the background would
+    # refine near 119 instead of 120, six standard deviations off).
+    for x, c, mean in zip(two_theta, counts, y + BACKGROUND):
+        lines.append("%9.3f %9d %10.3f" % (x, c, math.sqrt(mean)))
     OUT.write_text("\n".join(lines) + "\n")
 
 

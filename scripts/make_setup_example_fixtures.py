@@ -7,8 +7,7 @@ The reflection list of the phase of each shipped example in each of its patterns
 must build it: cctbx's unique (non-anomalous) set of the space group with its multiplicities
 (miller.set.multiplicities(), Friedel mates counted), kept where the reflection appears in the
 pattern. The values of each pattern (wavelengths, range, Wdt, the phase's U, V, W, X, Y) are
-those of the example control files under examples/; the X-ray pattern of pbso4_xn.pcr is that
-of pbso4.pcr and is not repeated.
+those of the example control files under examples/.
 
 A reflection is listed once per wavelength G (1, and 2 when the second wavelength differs from
 the first) whose 2theta lies in [Thmin, min(Thmax + e, 179)]; e = 2 Wdt H is the range margin,
@@ -35,9 +34,11 @@ CASES = [
     ("nacl/nacl.pcr", 1, "F m -3 m", (5.6402, 5.6402, 5.6402, 90, 90, 90),
      (1.54056, 1.54439, 20.0, 120.0, 10.0, 0.004133, -0.007618, 0.006255, 0.018961, 0.0)),
     ("pbso4/pbso4.pcr", 1, "P n m a", (8.48, 5.398, 6.958, 90, 90, 90),
-     (1.54056, 1.54439, 10.0, 160.0, 12.0, 0.01, -0.01, 0.005, 0.05, 0.0)),
-    ("pbso4/pbso4_xn.pcr", 2, "P n m a", (8.48, 5.398, 6.958, 90, 90, 90),
-     (1.909, 1.909, 10.0, 155.9, 10.0, 0.1, -0.2, 0.15, 0.0, 0.0)),
+     (1.54056, 1.54439, 10.0, 160.0, 12.0, 0.0, 0.0, 0.005, 0.05, 0.0)),
+    ("pbso4/pbso4_xn.pcr", 1, "P n m a", (8.482, 5.3995, 6.9615, 90, 90, 90),
+     (1.54056, 1.54439, 10.0, 160.0, 12.0, 0.0, 0.0, 0.001902, 0.101115, 0.028852)),
+    ("pbso4/pbso4_xn.pcr", 2, "P n m a", (8.482, 5.3995, 6.9615, 90, 90, 90),
+     (1.909, 1.909, 10.0, 155.9, 10.0, 0.150785, -0.480047, 0.451786, 0.110851, 0.0)),
 ]
 
 

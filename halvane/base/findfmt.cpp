@@ -284,6 +284,11 @@ void FindFMT(int unit, std::string& line, std::string_view descriptor, std::stri
                 line.assign(line.size(), ' ');
                 return fail(-(100 + status), 0);
             }
+            // Tabs that indent a line are blanks, as they are between its items.
+            for (char& c : record) {
+                if (c != '\t' && c != ' ') break;
+                c = ' ';
+            }
             line = text::Adjust_Left(text::Pad(record, line.size()));
             if (echo_unit && *echo_unit > 0) io::Write_Record(*echo_unit, text::Trimmed(line));
             n = Len_Trim(line);

@@ -160,9 +160,18 @@ void Get_Text_Before_Backslash(std::string_view text, std::string& out)
     text::Assign(out, p == std::string_view::npos ? text : text.substr(0, p));
 }
 
+std::size_t Extension_Dot(std::string_view name)
+{
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot <= start) return std::string_view::npos;
+    return dot;
+}
+
 void Get_Extension(std::string_view text, std::string& out, bool dotted)
 {
-    const std::size_t p = text.rfind('.');
+    const std::size_t p = Extension_Dot(text);
     if (p == std::string_view::npos) {
         text::Assign(out, "");
         return;

@@ -57,8 +57,13 @@ void Get_Text_After_Last(std::string_view text, std::string_view substring, std:
 // out = the text before the last backslash; the whole text when there is none.
 void Get_Text_Before_Backslash(std::string_view text, std::string& out);
 
-// out = the text from the last dot to its end, with the dot when dotted, without it when not;
-// all blanks when the text holds no dot.
+// The position of the dot that starts a file name's extension: the last dot of its last path
+// component, not the component's first character ("../v1.2/pbso4" and ".hidden" have none);
+// npos when there is none.
+std::size_t Extension_Dot(std::string_view name);
+
+// out = the text from the extension's dot (Extension_Dot) to its end, with the dot when dotted,
+// without it when not; all blanks when the name has no extension.
 void Get_Extension(std::string_view text, std::string& out, bool dotted = true);
 
 // A 40-character text holding x written in a field of w characters (3 to 40) at its start:

@@ -168,7 +168,9 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
     std::vector<atoms::Atom_Type> work;
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
     std::vector<std::string> w(15, std::string(30, ' '));
-    std::optional<float> part_sof;
+    // A plain value and flag: GCC 12 warns on an optional's payload here (maybe-uninitialized).
+    float part_sof = 0.0f;
+    bool part_sof_given = false;
     for (long k = std::max(first, 1); k <= end; ++k) {
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
         const std::string line = text::Pad(raw.substr(0, std::min<std::size_t>(80, raw.size())), 80);
@@ -178,10 +180,13 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         if (strings::String_Error) continue;
         if (nw >= 1 && strings::U_Case(text::Trimmed(w[0])) == "PART") {
             // PART n sof: the sof (a free-variable code too) replaces the atoms' own until the next PART.
-            part_sof.reset();
+            part_sof_given = false;
             float value = 0.0f;
             int integer = 0;
-            if (nw >= 3 && Number(w[2], value, integer) && value != 0.0f) part_sof = value;
+            if (nw >= 3 && Number(w[2], value, integer) && value != 0.0f) {
+                part_sof = value;
+                part_sof_given = true;
+            }
             continue;
         }
         if (nw < 5 || nw > 12 || nw == 11) continue;
@@ -232,7 +237,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         a.Chem_Symbol = Chemical_Symbol_Of(sfac_names[static_cast<std::size_t>(sfac - 1)]);
         a.X = {v[2], v[3], v[4]};
         if (nw >= 6) a.Occ = v[5];
-        if (part_sof) a.Occ = *part_sof;
+        if (part_sof_given) a.Occ = part_sof;
         if (nw == 7 || nw == 8) {
             a.U_Equiv = v[6];
             a.Thermal_Kind = "isotr";

@@ -41,7 +41,7 @@ std::vector<std::string> Working_Copies(std::string_view file_name, std::size_t 
 void Get_Structure_Blocks(std::string_view file_name, Structure_Blocks& blocks)
 {
     Reset(blocks);
-    const std::size_t dot = file_name.rfind('.');
+    const std::size_t dot = strings::Extension_Dot(file_name);
     if (dot == std::string_view::npos) return Set_Structure_File_Error("No extension was found in the name of the file!");
     const std::string ext = strings::U_Case(text::Trimmed(file_name.substr(dot + 1).substr(0, 3)));
     if (ext == "CIF") return Get_Cif_Data_Blocks(file_name, blocks);

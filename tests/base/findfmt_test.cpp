@@ -390,10 +390,11 @@ TEST(FindFMT, ReadsAFileSkippingCommentsWithEchoAndEndOfFile)
         EXPECT_EQ(r.ints[0], 2);
         EXPECT_FLOAT_EQ(r.reals[0], 0.5f);
 
-        // A line that begins with a tab is a data line, and its first numeric field is empty.
+        // Tabs that indent a line are blanks, as they are between its fields.
         FindFMT(unit, line, "i", format, io::Console_Out);
-        EXPECT_EQ(FindFMT_Error_Code, 8);
-        EXPECT_EQ(FindFMT_Messages.Count, 0);
+        EXPECT_EQ(FindFMT_Error_Code, 0);
+        EXPECT_EQ(Trim(line), "5");
+        EXPECT_EQ(Trim(format), "(i1)");
         EXPECT_EQ(FindFMT_Line_Count, 5);
 
         // Without an echo unit nothing is written.
@@ -411,7 +412,7 @@ TEST(FindFMT, ReadsAFileSkippingCommentsWithEchoAndEndOfFile)
                   " => Non FATAL End of file !,  logical unit: " + io::Format("(i4)", {unit}));
         echoed = cap.text();
     }
-    EXPECT_EQ(echoed, "! a comment\n\n# hash comment\nCu1 2  0.5\n\t5\n");
+    EXPECT_EQ(echoed, "! a comment\n\n# hash comment\nCu1 2  0.5\n5\n");
     io::Close_Unit(unit);
 }
 

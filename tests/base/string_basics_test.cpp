@@ -205,7 +205,13 @@ TEST(FileNameFragments, BackslashAndExtension)
         {"run.pcr", true, ".pcr"},
         {"run.pcr", false, "pcr"},
         {"a.b.tar", true, ".tar"},
-        {"my.dir/file", true, ".dir/file"},
+        // Only the last path component has an extension; a leading dot starts a name, not one.
+        {"my.dir/file", true, ""},
+        {"../v1.2/pbso4", true, ""},
+        {"../v1.2/pbso4.pcr", true, ".pcr"},
+        {"C:\\v1.2\\run", true, ""},
+        {"./pbso4", true, ""},
+        {"dir/.hidden", true, ""},
         {"noext", true, ""},
         {"noext", false, ""},
     };
@@ -217,6 +223,8 @@ TEST(FileNameFragments, BackslashAndExtension)
     std::string ext(6, '?');
     Get_Extension("run.pcr", ext);
     EXPECT_EQ(ext, ".pcr  ");
+    EXPECT_EQ(Extension_Dot("/tmp/ci.x8Yz/run.pcr"), 16u);
+    EXPECT_EQ(Extension_Dot("/tmp/ci.x8Yz/run"), std::string_view::npos);
 }
 
 TEST(RealWidthText, Cases)

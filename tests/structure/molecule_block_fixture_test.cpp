@@ -126,8 +126,9 @@ TEST(MoleculeBlockFixture, FileReaderGivesTheSameRecords)
         }
         Molecule_Type m;
         Read_Molecule_File(38, m);
-        if (c.expected.back()["file_error"].string.empty())
+        if (c.expected.back()["file_error"].string.empty()) {
             EXPECT_EQ(Err_Molecule_Mess.trimmed(), "Molecule not found in file!") << c.id;
+        }
         io::Close_Unit(38);
     }
 }

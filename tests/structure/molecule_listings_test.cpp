@@ -131,7 +131,9 @@ TEST(MoleculeListings, KindsAndHeaders)
         const std::vector<std::string> got = Listing([&](int u) { Write_Molecule_Info(m, u); });
         EXPECT_EQ(got[3], std::string("            Type of Molecular description: ") + c.kind_line) << c.kind;
         const std::size_t header = c.in_crystal ? 9 : 5;  // no tensors for "LS"; POLAR for "e"
-        if (c.in_crystal) EXPECT_EQ(got[7].substr(0, 30), "   Orientation POLAR angles (P") << c.kind;
+        if (c.in_crystal) {
+            EXPECT_EQ(got[7].substr(0, 30), "   Orientation POLAR angles (P") << c.kind;
+        }
         EXPECT_EQ(got[header], B(28) + c.header) << c.kind;
         bool centre = false;
         for (const std::string& l : got) centre = centre || l.find("Geometrical centre") != std::string::npos;

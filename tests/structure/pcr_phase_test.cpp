@@ -97,7 +97,7 @@ TEST(PcrPhase, MultiPatternExample)
 {
     const Structure s = Read(Example("pbso4/pbso4_xn.pcr"));
     ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
-    EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[1], 5.398f);
+    EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[1], 5.3995f);
     EXPECT_EQ(s.spg.Spg_Number, 62);
     ASSERT_EQ(s.atoms.Num_Atoms, 5);
     const int mult[] = {4, 4, 4, 4, 8};

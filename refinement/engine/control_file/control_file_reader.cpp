@@ -34,12 +34,12 @@ constexpr std::string_view Chi2_Comment = "! Current global Chi2 (Bragg contrib.
 
 std::string I_Text(int n, std::string_view format = "(i6)") { return io::Format(format, {n}); }
 
-// The values of a text after its first "." (dot included, at most 6 characters) as the
-// extension, the text before it as the name; no dot: the whole text and a blank extension.
+// The text from the extension's dot (dot included, at most 6 characters) as the extension, the
+// text before it as the name; no extension: the whole text and a blank extension.
 void Split_Extension(std::string_view name, Text<512>& file, Text<6>& ext)
 {
     const std::string_view t = text::Trimmed(name);
-    const std::size_t dot = t.find('.');
+    const std::size_t dot = strings::Extension_Dot(t);
     if (dot == std::string_view::npos) {
         file = t;
         ext = "";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "halvane/base/string_basics.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/symmetry/spacegroup_table.h"
@@ -40,7 +41,11 @@ bool Read_Data_File_Names()
             // The sequential driver names the data set: the file's names are read and ignored.
             p.Data_File_Name(m) = p.Data_File_Name(1);
             p.Data_File_Ext(m) = p.Data_File_Ext(1);
-        } else if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        } else if (m == 1 && f.Data_File_Given) {
+            // The command line named it: that file is read, whatever the control file says.
+            if (p.Data_File_Ext(1).blank())
+                p.Data_File_Ext(1) = File_Exists(std::string(p.Data_File_Name(1).trimmed()) + ".dat") ? ".dat" : ".int";
+        } else if (const std::size_t dot = halvane::strings::Extension_Dot(name); dot != std::string_view::npos) {
             p.Data_File_Name(m) = name.substr(0, dot);
             p.Data_File_Ext(m) = name.substr(dot);
         } else {

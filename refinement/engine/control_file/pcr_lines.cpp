@@ -149,6 +149,11 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
     const int s = io::Read_Record(Pcr_Unit, record);
     if (status) *status = s;
     if (s != 0) return false;
+    // Tabs that indent a line are blanks, as they are between its items.
+    for (char& c : record) {
+        if (c != '\t' && c != ' ') break;
+        c = ' ';
+    }
     line = text::Pad(record, Pcr_Line_Length);
     Count_Pcr_Lines(1);
     if (copy_to_debug) Copy_To_Debug(line);
@@ -190,6 +195,13 @@ void Count_Pcr_Lines(int n)
 
 int Pcr_Line_Number() { return strings::FindFMT_Line_Count; }
 
+std::string End_Of_File_Report(std::string_view descriptor)
+{
+    std::string what = " => The control file ends at line " + io::Format("(i0)", {Pcr_Line_Number()});
+    if (descriptor.empty()) return what + ": more lines were expected";
+    return what + ": the next line was to give the items \"" + std::string(descriptor) + "\" (i integer, f real)";
+}
+
 std::string Pcr_Line_Report()
 {
     return " => Please check your input file at line: " + io::Format("(i6)", {Pcr_Line_Number()}) + " !";
@@ -230,6 +242,7 @@ void Set_Pcr_Read_Failure(int status)
     if (status == io::Iostat_End) {
         strings::Set_FindFMT_End_Of_File(Pcr_Unit);
         Take_FindFMT_Error();
+        Job().Flags.FMT_Descriptor = "";  // a raw line was wanted, not FindFMT's items
         return;
     }
     Set_Pcr_Error({" Error reading the control file: input/output status " + io::Format("(i4)", {status}),

@@ -79,6 +79,10 @@ int Pcr_Line_Number();
 // line that names where a reader's own error was found.
 std::string Pcr_Line_Report();
 
+// The line the control file ended at and, with a FindFMT descriptor (the one of the last data
+// line asked for), the items wanted there: the end of the file alone names neither.
+std::string End_Of_File_Report(std::string_view descriptor);
+
 // A reading error of the section readers: code 100 and the report lines (each cut to 132).
 void Set_Pcr_Error(std::initializer_list<std::string_view> lines);
 // The same with another error code (the few errors that carry their own).

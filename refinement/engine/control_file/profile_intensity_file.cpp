@@ -69,7 +69,7 @@ void Read_Profile_Intensity_File(int m)
     Search_Settings& s = job.Search;
     const std::string given(job.Patterns.Spr_File(m).trimmed());
     Spr_File_Reader f;
-    f.name = given.find('.') == std::string::npos ? given + ".spr" : given;
+    f.name = halvane::strings::Extension_Dot(given) == std::string::npos ? given + ".spr" : given;
     halvane::strings::Get_Free_Unit(f.unit);
     if (f.unit < 1 || io::Open_Unit(f.unit, f.name, {io::Open_Status::Old, io::Open_Action::Read,
                                                      io::Open_Position::Rewind}) != 0) {

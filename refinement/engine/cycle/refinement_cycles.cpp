@@ -309,13 +309,23 @@ void Run_Refinement_Cycles(Integer& abort_flag, Integer ncy, const Cycle_Routine
     Least_Squares_State ls;
     ls.Previous_Shifts.assign(static_cast<std::size_t>(std::max<Integer>(m.Flags.N_Refined_Params, 0)), 0.0f);
     bool negative_widths = false;
+    bool ran_out = ncy >= 1;
     for (Integer c = 1; c <= ncy; ++c) {
         const Cycle_End end = Run_Cycle(m, c, routines, headers, ls, negative_widths);
         if (end == Cycle_End::Abnormal) {
             abort_flag = 1;
             return;
         }
-        if (end == Cycle_End::Normal) break;
+        if (end == Cycle_End::Normal) {
+            ran_out = false;
+            break;
+        }
+    }
+    // A user (or a script) reading the summary must tell a finished fit from one cut short.
+    if (ran_out && m.Flags.N_Refined_Params >= 1) {
+        const std::string line = io::Format("(a,i5,a)", {" => Refinement not converged: the", ncy, " cycles ran out"});
+        for (int unit : {7, 8}) io::Write_Record(unit, line);
+        Write_Message(line);
     }
     After_Last_Cycle(m, routines, negative_widths);
 }

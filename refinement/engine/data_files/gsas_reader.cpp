@@ -31,6 +31,7 @@ struct Gsas_State {
     Text<8> BINTYP;
     std::array<Real, 4> COEFFS{};
     Text<8> DATTYP;
+    int line = 0;  // lines of the file read so far, for the reports
 };
 
 Gsas_State& State()
@@ -41,7 +42,9 @@ Gsas_State& State()
 
 [[noreturn]] void Gsas_Stop(std::string_view what)
 {
-    Data_Stop(" => Error in the input GSAS-file: " + std::string(what));
+    const std::string text = " => Error in the input GSAS-file: " + std::string(what);
+    io::Write_Record(Listing, text);
+    Data_Stop(text);
 }
 
 void Find_Bank_Line(Gsas_State& g)
@@ -50,13 +53,16 @@ void Find_Bank_Line(Gsas_State& g)
     if (Job().Setup_Work.Data_File_Open) {
         // The next bank follows the previous one's data directly.
         if (io::Read_Record(Unit, record) != 0) Gsas_Stop("BANK not found!");
+        ++g.line;
         g.bank_line = text::Pad(record, Bank_Line_Length);
         if (g.bank_line.compare(0, 4, "BANK") != 0) Gsas_Stop("BANK not found!");
         return;
     }
     io::Write_Formatted(Listing, "(/,a)", {" => Heading of GSAS file:"});
+    g.line = 0;
     for (int k = 0; k < 7; ++k) {
         if (io::Read_Record(Unit, record) != 0) break;
+        ++g.line;
         const std::string line = text::Pad(record, Bank_Line_Length);
         io::Write_Formatted(Listing, "(4x,a)", {line});
         if (line.compare(0, 4, "BANK") == 0) {
@@ -132,24 +138,32 @@ Bank Read_Bank_Items(Gsas_State& g)
 
 // Reads count points from consecutive records, per_record points a record through format;
 // items(i, list) adds the targets of point i. A bank cut short or a record that is not data
-// (the next BANK line) stops the run: the points it would leave have no values.
+// (the next BANK line) stops the run: the points it would leave have no values. So does a record
+// too short to hold its points (width columns each): its blanks would read as zeros.
 template <typename Targets>
-void Read_Records(const Bank& b, Integer count, Integer per_record, std::string_view format, Targets items)
+void Read_Records(const Bank& b, Integer count, Integer per_record, Integer width, std::string_view format,
+                  Targets items)
 {
     std::vector<io::In_Item> list;
     std::string record;
+    Gsas_State& g = State();
     for (Integer i = 1; i <= count; i += per_record) {
         if (io::Read_Record(Unit, record) != 0)
             Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"BANK ", b.IBANK, " ends after ", i - 1, " of its ", count,
                                                          " points"}));
+        ++g.line;
         list.clear();
         const Integer last = std::min(count, i + per_record - 1);
         for (Integer j = i; j <= last; ++j) items(j, list);
         if (io::Read_Internal(record, format, list) != 0) {
             io::Backspace_Unit(Unit);
-            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"a record of BANK ", b.IBANK, " after ", i - 1, " of its ",
-                                                         count, " points is not data"}));
+            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, ", a record of BANK ", b.IBANK, " after ",
+                                                             i - 1, " of its ", count, " points, is not data"}));
         }
+        const auto needed = static_cast<std::size_t>((last - i) * width + 1);
+        if (text::Len_Trim(record) < needed)
+            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, " is cut short: it holds fewer than its ",
+                                                             last - i + 1, " points (", i, " to ", last, ")"}));
     }
 }
 
@@ -181,24 +195,27 @@ void Read_Standard(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     Constant_Range(n, divisor, g);
     const Integer npts = p.NPTS(n);
     if (p.Job(n) >= 0) {
-        Read_Records(b, npts, 10, "(10(i2,f6.0))", [&](Integer i, std::vector<io::In_Item>& l) {
+        Read_Records(b, npts, 10, 8, "(10(i2,f6.0))", [&](Integer i, std::vector<io::In_Item>& l) {
             l.emplace_back(pt.IWW(i, n));
             l.emplace_back(pt.Y(i, n));
         });
     } else {
-        Read_Records(b, npts, 10, "(10f8.0)",
+        Read_Records(b, npts, 10, 8, "(10f8.0)",
                      [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(pt.Y(i, n)); });
         for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
     }
+    Integer negative = 0;
     for (Integer i = 1; i <= npts; ++i) {
-        if (pt.Y(i, n) <= 1.0e-5f) pt.Y(i, n) = 1.0f;
+        if (pt.Y(i, n) < 0.0f) ++negative;
         if (pt.IWW(i, n) == 0) pt.IWW(i, n) = 1;
         if (pt.IWW(i, n) < 0)
             Gsas_Stop(io::Format("(a,i0,a,i0)", {"a negative number of counters at point ", i, " of BANK ", b.IBANK}));
-        pt.VAR(i, n) = pt.Y(i, n) / static_cast<Real>(pt.IWW(i, n));
+        // A zero or negative count stays as observed, with the variance of its size.
+        pt.VAR(i, n) = Count_Variance(pt.Y(i, n)) / static_cast<Real>(pt.IWW(i, n));
         pt.TXV(i, n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
     }
     Check_Finite(b, n, npts);
+    Report_Negative_Points(n, negative);
     p.Data_Norm_Factor(n) = 1.0f;
 }
 
@@ -210,7 +227,7 @@ void Read_Esd(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     Constant_Range(n, divisor, g);
     p.Constant_Step(n) = 1;
     const Integer npts = p.NPTS(n);
-    Read_Records(b, npts, 5, "(10f8.0)", [&](Integer i, std::vector<io::In_Item>& l) {
+    Read_Records(b, npts, 5, 16, "(10f8.0)", [&](Integer i, std::vector<io::In_Item>& l) {
         l.emplace_back(pt.Y(i, n));
         l.emplace_back(pt.VAR(i, n));
     });
@@ -228,7 +245,7 @@ void Read_Triplets(Integer n, const Bank& b)
 {
     Pattern_Points& pt = Job().Points;
     const Integer npts = Job().Patterns.NPTS(n);
-    Read_Records(b, npts, 4, "(4(f8.0,f7.4,f5.4))", [&](Integer i, std::vector<io::In_Item>& l) {
+    Read_Records(b, npts, 4, 20, "(4(f8.0,f7.4,f5.4))", [&](Integer i, std::vector<io::In_Item>& l) {
         l.emplace_back(pt.TXV(i, n));
         l.emplace_back(pt.Y(i, n));
         l.emplace_back(pt.VAR(i, n));

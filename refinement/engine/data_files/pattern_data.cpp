@@ -92,6 +92,31 @@ void Reduce_Points(Integer n)
     }
 }
 
+// A 2theta scan that starts below 0 degrees (some diffractometers record from -10) keeps its
+// points from 0 on: no reflection lies below, and the reflection generation needs 0 to 180.
+void Drop_Negative_Angles(Integer n)
+{
+    Pattern_Setup& p = Job().Patterns;
+    Pattern_Points& pt = Job().Points;
+    if (p.Uni(n) != 0) return;
+    Integer k = 0;
+    while (k < p.NPTS(n) && pt.TXV(k + 1, n) < 0.0f) ++k;
+    if (k == 0) return;
+    if (k == p.NPTS(n)) Data_Stop(" => Every point of the 2theta scan lies below 0 degrees");
+    for (Integer i = 1; i <= p.NPTS(n) - k; ++i) {
+        pt.Y(i, n) = pt.Y(i + k, n);
+        pt.VAR(i, n) = pt.VAR(i + k, n);
+        pt.IWW(i, n) = pt.IWW(i + k, n);
+        pt.TXV(i, n) = pt.TXV(i + k, n);
+    }
+    p.NPTS(n) -= k;
+    p.Thmin(n) = pt.TXV(1, n);
+    const std::string line =
+        io::Format("(a,i0,a,i0,a)", {" => Pattern ", n, ": the ", k, " points below 0 degrees 2theta are left out"});
+    io::Write_Record(Listing, line);
+    Write_Message(line);
+}
+
 void Finish_Pattern(Integer n)
 {
     Job_Model& m = Job();
@@ -103,6 +128,7 @@ void Finish_Pattern(Integer n)
     if (p.NPTS(n) < 1) Data_Stop(" => No data point was read from the intensity file");
     Check_Finite_Points(n);
     Reduce_Points(n);
+    Drop_Negative_Angles(n);
 
     // Only the points read count: the rows past them hold what earlier patterns or jobs left.
     Real y_max = pt.Y(1, n);
@@ -129,13 +155,26 @@ void Check_Point_Capacity(Integer count)
 {
     const Integer max_point = Job().Dimensions.MaxPOINT;
     if (count <= max_point) return;
-    io::Write_Formatted(Listing, "(a,i5,a,/,22x,i5,a)",
-                        {" => Program can handle", max_point, " points, ", count, " points were input"});
-    std::string line(80, ' ');
-    io::Write_Internal(line, "(a,i5,a,i5,a)",
-                       {" => Program can handle", max_point, " points, ", count, " points were input"});
-    Write_Message(line);
+    // Counts are written whole (a five-digit field turned 123456 into asterisks), with the remedy.
+    const std::string line =
+        io::Format("(a,i0,a,i0,a)", {" => Program can handle ", max_point, " points, ", count, " points were input"});
+    const std::string remedy = io::Format(
+        "(a,i0,a)", {" => To raise the limit, give a file bremtok.dim (in the working directory or the one BREMTOK "
+                     "names) whose first line reads: MaxPOINT = ", count, " !"});
+    for (const std::string& l : {line, remedy}) {
+        io::Write_Record(Listing, l);
+        Write_Message(l);
+    }
     Data_Stop(" Too many points ");
+}
+
+void Report_Negative_Points(Integer n, Integer count)
+{
+    if (count <= 0) return;
+    const std::string line = io::Format("(a,i0,a,i0,a)", {" => Pattern ", n, ": ", count,
+                                        " points with negative intensity, their variances from |y| or their sigmas"});
+    io::Write_Record(Listing, line);
+    Write_Message(line);
 }
 
 void FindFMT_Failure_Stop()
@@ -171,10 +210,10 @@ std::span<Real> Point_Column(Table<Real, 2>& t, Integer n)
 
 bool Data_Lines::Next(std::string& line)
 {
-    std::string record;
-    if (io::Read_Record(Data_Unit, record) != 0) return false;
+    // Read in place: moving a short record into line trips GCC 12's -Warray-bounds.
+    if (io::Read_Record(Data_Unit, line) != 0) return false;
     ++count;
-    line = record.size() < Data_Line_Length ? text::Pad(record, Data_Line_Length) : std::move(record);
+    if (line.size() < Data_Line_Length) line.append(Data_Line_Length - line.size(), ' ');
     return true;
 }
 

@@ -31,6 +31,13 @@ void Read_Pattern_Data(Integer n);
 // the console, then a stop with " Too many points ". Otherwise nothing.
 void Check_Point_Capacity(Integer m);
 
+// The variance of an observed count y without a sigma of its own: |y|, at least 1 (a zero or
+// negative count is an observation, not a point of huge weight).
+inline Real Count_Variance(Real y) { return std::max(std::abs(y), 1.0f); }
+
+// When count points of pattern n are negative: the count to the listing and the console.
+void Report_Negative_Points(Integer n, Integer count);
+
 // " Error reading a profile DATA file:", the FindFMT report lines, then a stop with
 // " Program interrupted".
 [[noreturn]] void FindFMT_Failure_Stop();

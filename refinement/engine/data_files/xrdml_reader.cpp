@@ -78,7 +78,8 @@ void Read_XRDML_File(Integer n)
 
     std::vector<std::string> lists(static_cast<std::size_t>(scans));
     for (std::string& list : lists) {
-        Find_Line(line, Counts_Tag, std::string(Counts_Tag) + " string not found!");
+        static const std::string missing = std::string(Counts_Tag).append(" string not found!");
+        Find_Line(line, Counts_Tag, missing);
         const std::size_t at = line.find(Counts_Tag) + Counts_Tag.size();
         const std::size_t end = line.find(Counts_End, at);
         if (end != std::string::npos) list = text::Adjust_Left(std::string_view(line).substr(at, end - at));

@@ -58,7 +58,23 @@ struct Line_Reader {
 
 [[noreturn]] void Line_Stop(std::string_view what, int line)
 {
-    Data_Stop(io::Format("(a,a,a,i0)", {" => X,Y,sigma data file: ", what, " at line ", line}));
+    const std::string text = io::Format("(a,a,a,i0)", {" => X,Y,sigma data file: ", what, " at line ", line});
+    io::Write_Record(Listing, text);
+    Data_Stop(text);
+}
+
+// The numbers written on a data line (blanks, tabs and commas separate them).
+int Value_Count(std::string_view line)
+{
+    int count = 0;
+    bool inside = false;
+    for (char c : line) {
+        const bool gap = c == ' ' || c == '\t' || c == ',';
+        if (c == '!' || c == '#') break;
+        if (!gap && !inside) ++count;
+        inside = !gap;
+    }
+    return count;
 }
 
 struct Interpolation {
@@ -224,7 +240,8 @@ void Read_XYDATA_File(Integer n)
     Real& cnorm = p.Data_Norm_Factor(n);
     cnorm = 0.0f;
     p.Step(n) = 0.0f;
-    Integer q = 0, steps = 0, beyond = 0;
+    Integer q = 0, steps = 0, beyond = 0, negative = 0;
+    int columns = 0;  // values of the first point's line: every point gives as many
     Real sum_var = 0.0f;
     std::string line(Line_Length, ' '), format(Line_Length, ' ');
     for (;;) {
@@ -234,6 +251,14 @@ void Read_XYDATA_File(Integer n)
         const int at = strings::FindFMT_Line_Count;
         float x = 0.0f, y = 0.0f, s = 0.0f;
         if (io::Read_Internal(line, format, {x, y, s}) != 0) Line_Stop("unreadable data line", at);
+        // A point cut short would read as zero intensity or zero sigma: never in silence.
+        const int given = std::min(Value_Count(line), 3);
+        if (columns == 0) columns = given;
+        if (given < 2) Line_Stop("a data point without its intensity", at);
+        if (given < columns)
+            Line_Stop(io::Format("(a,i0,a,i0,a)", {"a data point cut short (", given, " values, the first point has ",
+                                                   columns, ")"}),
+                      at);
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s)) Line_Stop("a value out of range", at);
         if ((range_min > 1.0f && x < range_min) || (range_max > 1.0f && x > range_max) ||
             (std::fabs(x) < Tiny && std::fabs(y) < Tiny && std::fabs(s) < Tiny))
@@ -251,14 +276,11 @@ void Read_XYDATA_File(Integer n)
         ++q;
         sum_var += v;
         if (v < Tiny) v = 1.0f;
-        if (ys < Tiny) {
-            ys = Tiny;
-            v = 1.0f;
-        }
+        if (ys < 0.0f) ++negative;
         pt.TXV(q, n) = xs;
         pt.Y(q, n) = ys;
         pt.VAR(q, n) = v;
-        cnorm += v / std::max(ys, 0.001f);
+        cnorm += v / std::max(std::abs(ys), 0.001f);
         if (q >= 2) {
             ++steps;
             p.Step(n) += pt.TXV(q, n) - pt.TXV(q - 1, n);
@@ -271,12 +293,13 @@ void Read_XYDATA_File(Integer n)
     p.Thmin(n) = pt.TXV(1, n);
     p.Thmax(n) = pt.TXV(p.NPTS(n), n);
     if (sum_var < Tiny) {
-        for (Integer i = 1; i <= p.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n);
+        for (Integer i = 1; i <= p.NPTS(n); ++i) pt.VAR(i, n) = Count_Variance(pt.Y(i, n));
         cnorm = 1.0f;
     } else {
         cnorm = cnorm / static_cast<Real>(p.NPTS(n));
     }
 
+    Report_Negative_Points(n, negative);
     if (interp.kind != 0) Interpolate_To_Step(n, interp.step);
     else p.Step(n) = p.Step(n) / static_cast<Real>(steps);
 }

@@ -160,6 +160,7 @@ struct Job_Flags {
     std::array<Logical, 4> Seq_Save_Flags{};   // keep .prf, .hkl, .mic/.str/.siz, .dis copies
     Logical Seq_Calc_Pattern;
     Logical Seq_Final_Prompt = true;
+    Logical Data_File_Given;                    // the command line named pattern 1's data file
     Logical Temp_File_Given;
     Text<512> Temp_File_Name;
     Text<70> Date_Line;

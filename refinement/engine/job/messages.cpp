@@ -43,7 +43,11 @@ void Write_Message_Value(std::string_view t, Integer ivalue, Real rvalue, Intege
 void Error_Stop(std::string_view t, bool stop)
 {
     Write_Message(t);
-    if (stop) halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+    if (!stop) return;
+    // The summary keeps the reason: without it it ends as a banner stub (the listing gets it
+    // from the stage that stopped, most of which write it there already).
+    if (io::Is_Unit_Open(8)) io::Write_Record(8, t);
+    halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
 }
 
 void Set_Open_Error(Integer unit)

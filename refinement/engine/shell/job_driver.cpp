@@ -7,6 +7,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/job/timer.h"
@@ -24,6 +25,12 @@ namespace text = halvane::text;
 
 namespace {
 
+void To_Listings(std::string_view line)
+{
+    io::Write_Record(7, line);
+    io::Write_Record(8, line);
+}
+
 void Stop_On_Open_Error()
 {
     if (Job().Error.Error_Flag) Error_Stop(Job().Error.Error_Text.str(), true);
@@ -33,14 +40,17 @@ void Stop_On_Read_Error(std::string_view header)
 {
     const Job_Error& e = Job().Error;
     Write_Message(header);
-    for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) Write_Message(e.Error_Lines(i).str());
+    To_Listings(header);
+    for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) {
+        Write_Message(e.Error_Lines(i).str());
+        To_Listings(text::Trimmed(e.Error_Lines(i).str()));
+    }
+    if (e.Read_Error_Code == -1) {  // FindFMT's end of file
+        const std::string where = End_Of_File_Report(text::Trimmed(Job().Flags.FMT_Descriptor.str()));
+        Write_Message(where);
+        To_Listings(where);
+    }
     Error_Stop(" Program interrupted", true);
-}
-
-void To_Listings(std::string_view line)
-{
-    io::Write_Record(7, line);
-    io::Write_Record(8, line);
 }
 
 // " => START Date:dd/mm/yyyy  Time => hh:mm:ss.sss" from the texts of Date_Time_Line.
@@ -53,7 +63,7 @@ std::string Date_Stamp(std::string_view lead, const std::string& date, const std
 
 }  // namespace
 
-void Run_Job(Integer mode, std::optional<Integer> request)
+bool Run_Job(Integer mode, std::optional<Integer> request)
 {
     Job_Model& m = Job();
     CPU_Timer(1);
@@ -115,6 +125,7 @@ void Run_Job(Integer mode, std::optional<Integer> request)
     io::Close_Unit(8);
     if (m.Error.Save_Failed)
         Error_Stop("The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
+    return abort_flag == 0;
 }
 
 }  // namespace bremtok::engine

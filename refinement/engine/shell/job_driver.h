@@ -9,7 +9,8 @@ namespace bremtok::engine {
 
 // Mode 1 reads the refined copy (code.new), any other mode the control file (code.pcr). The
 // request goes to Read_Control_File as given. A fatal condition (a file that cannot be opened,
-// a reading error) ends the program through Error_Stop; the function returns after a whole job.
-void Run_Job(Integer mode, std::optional<Integer> request = std::nullopt);
+// a reading error) ends the program through Error_Stop; the function returns after a whole job,
+// false when its cycles stopped abnormally (a singular matrix, divergence).
+bool Run_Job(Integer mode, std::optional<Integer> request = std::nullopt);
 
 }  // namespace bremtok::engine

@@ -88,7 +88,9 @@ std::optional<std::string> Cut_Word(std::string& s)
 
 void Split_Data_Code(const std::string& data, Series& s)
 {
-    const std::size_t dot = data.find('.');
+    // The number goes before the first dot of the file's own name (a dotted directory has none).
+    const std::size_t slash = data.find_last_of("/\\");
+    const std::size_t dot = data.find('.', slash == std::string::npos ? 1 : slash + 2);
     if (dot == std::string::npos) {
         s.base = data;
         s.ext = ".dat";
@@ -271,8 +273,9 @@ std::string Sequential_Summary_Line(std::string_view name, bool multi, Integer c
     return io::Format("(t6,a,t60,a,g12.3)", {" ## Bremtok processing " + std::string(name), ": Chi2 = ", chi2});
 }
 
-void Sequential_Mode(std::string_view command)
+int Sequential_Mode(std::string_view command)
 {
+    int failed = 0;
     Job_Model& job = Job();
     Job_Flags& f = job.Flags;
     Pattern_Setup& p = job.Patterns;
@@ -304,7 +307,7 @@ void Sequential_Mode(std::string_view command)
         Console(" => Abnormal end... Illegal format of names of data files! ");
         Write_Prompt(" => Press <Enter> to close this session ....");
         Answer(1);
-        return;
+        return 0;  // no job ran: nothing failed
     }
     const std::string dashes = "    " + std::string(76, '-');
     Console("");
@@ -322,7 +325,7 @@ void Sequential_Mode(std::string_view command)
         p.Data_File_Name(0) = s.code;
         p.Data_File_Name(1) = data;
         p.Data_File_Ext(1) = s.ext;
-        Run_Job(0);
+        if (!Run_Job(0)) ++failed;
         ++f.Seq_Count;
         Console(Sequential_Summary_Line(data + s.ext, multi, f.Seq_Count, job.Refined.Global_Chi2));
         Remove(s.code + ".out");
@@ -341,6 +344,7 @@ void Sequential_Mode(std::string_view command)
         Write_Prompt(" => Press <Enter> to close this session ....");
         Answer(1);
     }
+    return failed;
 }
 
 }  // namespace bremtok::engine

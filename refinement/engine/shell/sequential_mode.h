@@ -9,7 +9,8 @@
 namespace bremtok::engine {
 
 // The command line after its first word (cyc or seq), or a blank text to ask for everything.
-void Sequential_Mode(std::string_view command);
+// Returns the number of jobs whose cycles stopped abnormally.
+int Sequential_Mode(std::string_view command);
 
 // The console line of one job: the data file from column 6 and its chi-square from column 60
 // (a longer name is overwritten there), or, multi-pattern, the job's number and chi-square.

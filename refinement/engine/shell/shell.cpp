@@ -1,7 +1,9 @@
 // The main program: command line, prompt loop, log file and banner.
 #include "refinement/engine/shell/shell.h"
 
+#include "halvane/base/string_basics.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/build_constants.h"
@@ -27,6 +29,21 @@ struct Shell_State {
     std::string Continue_Answer = "s";
     bool Final_Prompt = false;
     bool Given = false;  // a command line was given
+    bool Failed = false;  // a job's cycles stopped abnormally: the exit status says so
+};
+
+constexpr const char* Usage_Lines[] = {
+    "Usage:",
+    "  brk2k                        asks for the code of the files",
+    "  brk2k code [data] [log]      refines code.pcr on the data file (default: code.dat or the",
+    "                               file the control file names); with log the messages go to",
+    "                               log.log, with lprompt the program waits for Enter at its end",
+    "  brk2k seq code data first last [prf hkl mic dis calc [n]]",
+    "  brk2k cyc ...                sequential mode over the data files data<first> to data<last>",
+    "                               (y/n answers: save PRF, HKL, MIC/STR/SIZ, DIS files; calculate)",
+    "  brk2k --help | -h            prints this text",
+    "Results: code.sum (summary), code.out (listing), code.prf (profiles), code.pcr (refined).",
+    "The exit status is 0 after a normal end, 1 when a job stopped on an error.",
 };
 
 std::string Lower(std::string_view s)
@@ -93,13 +110,14 @@ void Parse_Command_Line(Shell_State& s)
     s.Cmd_Line = text::Pad(rest, Cmd_Length);
 
     // xx and xx.pcr name the same control file.
-    if (const std::size_t dot = code.rfind('.'); dot != std::string::npos) code.erase(dot);
+    if (const std::size_t dot = halvane::strings::Extension_Dot(code); dot != std::string::npos) code.erase(dot);
     p.Data_File_Name(0) = code;
 
     data = std::string(text::Trimmed(data));
+    Job().Flags.Data_File_Given = !data.empty();
     if (data.empty()) data = std::string(text::Trimmed(code));
     p.Data_File_Ext(1) = "";
-    if (const std::size_t dot = data.rfind('.'); dot != std::string::npos) {
+    if (const std::size_t dot = halvane::strings::Extension_Dot(data); dot != std::string::npos) {
         p.Data_File_Ext(1) = data.substr(dot, 6);
         data.erase(dot);
     }
@@ -138,7 +156,7 @@ void Start_Sequential(Shell_State& s, std::string_view command)
     f.Seq_Mode = 1;
     s.Final_Prompt = false;
     f.Seq_Multi_Pattern = s.Cmd_Line.find("multi_pattern") != std::string::npos;
-    Sequential_Mode(command);
+    if (Sequential_Mode(command) != 0) s.Failed = true;
 }
 
 // Code prompt of a run without command line; a blank answer ends the program.
@@ -153,6 +171,7 @@ void Ask_For_Code()
     p.Data_File_Name(0) = code;
     p.Data_File_Name(1) = "";
     p.Data_File_Ext(1) = "";
+    Job().Flags.Data_File_Given = false;
 }
 
 // Runs the jobs of one code; true when the user asked for another problem.
@@ -167,7 +186,7 @@ bool Job_Loop(Shell_State& s)
     m.Flags.Seq_Mode = 0;
     m.Flags.Seq_Count = 0;
     while (s.Continue_Answer == "s" || s.Continue_Answer == "S") {
-        Run_Job(0);
+        if (!Run_Job(0)) s.Failed = true;
         Write_Message(" ");
         Write_Message(" => Data Files : ");
         for (Integer i = 1; i <= m.Flags.N_Patterns && i <= NPATT; ++i)
@@ -217,6 +236,10 @@ std::array<std::string, 8> Banner_Lines()
 
 void Main_Program(std::span<const std::string> words)
 {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        for (const char* line : Usage_Lines) io::Write_Record(io::Console_Out, line);
+        halvane::program::Stop_Program(0);
+    }
     Shell_State s;
     Join_Words(s, words);
     Job_Flags& f = Job().Flags;
@@ -245,7 +268,7 @@ void Main_Program(std::span<const std::string> words)
         Read_Keyboard_Line(scratch);
     }
     Write_Message("END ");
-    halvane::program::Stop_Program(0);
+    halvane::program::Stop_Program(s.Failed ? halvane::messages::Fatal_Exit_Status : 0);
 }
 
 }  // namespace bremtok::engine

@@ -95,7 +95,8 @@ TEST(Examples, PbSO4ReadsBack)
     EXPECT_FLOAT_EQ(p.Thmin(1), 10.0f);
     EXPECT_FLOAT_EQ(p.Step(1), 0.025f);
     EXPECT_FLOAT_EQ(p.Thmax(1), 160.0f);
-    EXPECT_EQ(m.Flags.N_Refined_Params, 30);
+    EXPECT_EQ(m.Flags.N_Refined_Params, 28);
+    EXPECT_EQ(m.Flags.Ias, 1);  // the peak windows follow the widths every cycle
     EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(1, 1), 11.0f);
     EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(18, 1), 61.0f);
 
@@ -117,9 +118,9 @@ TEST(Examples, PbSO4ReadsBack)
     EXPECT_NEAR(pp.Phase_Par(1, 6, 1), 1.0 / (8.48 * 8.48), 1e-8);
     EXPECT_NEAR(pp.Phase_Par(1, 7, 1), 1.0 / (5.398 * 5.398), 1e-8);
     EXPECT_NEAR(pp.Phase_Par(1, 8, 1), 1.0 / (6.958 * 6.958), 1e-8);
-    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 8, 1), 281.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 8, 1), 261.0f);
     EXPECT_FLOAT_EQ(pp.Phase_Par(1, 41, 1), 0.02f);    // S_L
-    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 41, 1), 301.0f);  // S_L refined
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 41, 1), 281.0f);  // S_L refined
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 42, 1), 0.0f);    // D_L fixed
 }
 
@@ -142,20 +143,22 @@ TEST(Examples, PbSO4JointXrayNeutronReadsBack)
     EXPECT_FLOAT_EQ(p.Lambda1(2), 1.909f);
     EXPECT_FLOAT_EQ(p.Step(2), 0.05f);
     EXPECT_FLOAT_EQ(p.Thmax(2), 155.9f);
-    EXPECT_EQ(f.N_Refined_Params, 38);
+    EXPECT_EQ(f.N_Refined_Params, 41);
     EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(1, 2), 71.0f);
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par(9, 2), 1.912956f);  // the neutron wavelength, refined
+    EXPECT_FLOAT_EQ(m.Globals.Pattern_Par_Code(9, 2), 371.0f);
 
     const Phase_Setup& ph = m.Phases;
     EXPECT_EQ(ph.Contributes(1, 1), 1);
     EXPECT_EQ(ph.Contributes(1, 2), 1);
     EXPECT_EQ(ph.Jtyp(1, 2), 1);
     const Phase_Pattern_Params& pp = m.Phase_Params;
-    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 2), 1.0f);
-    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 2), 351.0f);
-    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 3, 2), 0.1f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 1, 2), 1.4287f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 1, 2), 331.0f);
+    EXPECT_FLOAT_EQ(pp.Phase_Par(1, 3, 2), 0.150785f);
     // One cell for both patterns: the same codes in each.
     EXPECT_FLOAT_EQ(pp.Phase_Par_Code(1, 6, 2), pp.Phase_Par_Code(1, 6, 1));
-    EXPECT_NEAR(pp.Phase_Par(1, 6, 2), 1.0 / (8.48 * 8.48), 1e-8);
+    EXPECT_NEAR(pp.Phase_Par(1, 6, 2), 1.0 / (8.482 * 8.482), 1e-8);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(GsasReader, DataTypesAndBinnings)
         EXPECT_EQ(m.Patterns.Step(1), 2.0f);
         EXPECT_EQ(m.Patterns.Thmax(1), 1022.0f);
         EXPECT_EQ(m.Points.Y(11, 1), 110.0f);
-        EXPECT_EQ(m.Points.Y(12, 1), 1.0f);  // a zero count
+        EXPECT_EQ(m.Points.Y(12, 1), 0.0f);  // a zero count stays, with variance 1
         EXPECT_EQ(m.Points.VAR(12, 1), 1.0f);
         EXPECT_EQ(m.Points.IWW(12, 1), 1);
     }
@@ -175,7 +175,7 @@ TEST(GsasReader, DataTypesAndBinnings)
         EXPECT_FLOAT_EQ(m.Points.VAR(1, 1), 200.0f);
         EXPECT_EQ(m.Points.IWW(2, 1), 1);
         EXPECT_FLOAT_EQ(m.Points.VAR(2, 1), 300.0f);
-        EXPECT_FLOAT_EQ(m.Points.Y(3, 1), 1.0f);
+        EXPECT_FLOAT_EQ(m.Points.Y(3, 1), 0.0f);
         EXPECT_FLOAT_EQ(m.Points.VAR(3, 1), 1.0f);
     }
     // ESD: intensity and standard deviation pairs, five a record.
@@ -281,7 +281,10 @@ TEST(GsasReader, RefusedFiles)
         {"unknown data type", "t\nBANK 1 2 1 CONST 1 1 0 0 FXYE\n", 0, "the data type 'FXYE' is none of STD, ESD and ALT"},
         {"bank cut short", "t\nBANK 1 30 3 CONST 1000 5\n" + ten + ten, 0, "BANK 1 ends after 20 of its 30 points"},
         {"next bank inside", "t\nBANK 1 20 2 CONST 1000 5\n" + ten + "BANK 2 10 1 CONST 1000 5\n", 0,
-         "a record of BANK 1 after 10 of its 20 points is not data"},
+         "line 4, a record of BANK 1 after 10 of its 20 points, is not data"},
+        // Blanks would read as zero counts: six points of a record cut to four values.
+        {"record cut short", "t\nBANK 1 10 1 CONST 1000 5\n     100     100     100     100\n", 0,
+         "line 3 is cut short: it holds fewer than its 10 points (1 to 10)"},
         {"no points", "t\nBANK 1 0 0 CONST 1000 5\n", 0, "BANK 1 has no points: NCHAN = 0"},
         {"too many points", "t\nBANK 1 20 2 CONST 1000 5\n" + ten + ten, 0, "Too many points", 10},
         {"short BANK line", "t\nBANK 1 10 1 CONST 1000\n", 0, "the BANK line needs the bank number"},

@@ -94,7 +94,7 @@ TEST(PanalyticalTextFiles, Refusals)
         const std::string out = Stop_Text_Of("scan", c.ext, c.content, 13, 8000);
         EXPECT_NE(out.find(c.message), std::string::npos) << c.ext << " " << c.message << "\n" << out;
     }
-    EXPECT_NE(Stop_Text_Of("scan", ".jcp", Generated("scan.jcp"), 13, 20).find(" => Program can handle   20 points"),
+    EXPECT_NE(Stop_Text_Of("scan", ".jcp", Generated("scan.jcp"), 13, 20).find(" => Program can handle 20 points"),
               std::string::npos);
 }
 

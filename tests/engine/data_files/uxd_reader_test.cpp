@@ -131,9 +131,9 @@ TEST(UxdReader, Refusals)
     EXPECT_NE(Stop_Text("_COUNTS\n1 2\n3 x\n").find("a value that is not a number at line 3"), std::string::npos);
     EXPECT_NE(Stop_Text("_COUNTS\n1;2\n3;;4\n").find("a value that is not a number at line 3"), std::string::npos);
     const std::string count = Stop_Text("_STEPCOUNT=9\n_COUNTS\n1\n", 8);
-    EXPECT_NE(count.find(" => Program can handle    8 points,     9 points were input"), std::string::npos);
+    EXPECT_NE(count.find(" => Program can handle 8 points, 9 points were input"), std::string::npos);
     const std::string data = Stop_Text("_COUNTS\n1 2 3 4 5\n6 7 8 9\n10\n", 8);
-    EXPECT_NE(data.find(" => Program can handle    8 points,    10 points were input"), std::string::npos) << data;
+    EXPECT_NE(data.find(" => Program can handle 8 points, 10 points were input"), std::string::npos) << data;
 }
 
 TEST(UxdReader, WordsOfABlankSeparatedLine)

@@ -119,5 +119,5 @@ TEST(XrdmlReader, Refusals)
     later.replace(later.rfind("</intensities>"), 0, "\n");
     EXPECT_NE(Stop_Text(later).find(Prefix + "error reading the intensities"), std::string::npos) << later;
     const std::string many = Stop_Text(Xrdml("1", "2", {"1 2 3 4 5 6 7 8 9"}), 8);
-    EXPECT_NE(many.find(" => Program can handle    8 points,     9 points were input"), std::string::npos);
+    EXPECT_NE(many.find(" => Program can handle 8 points, 9 points were input"), std::string::npos);
 }

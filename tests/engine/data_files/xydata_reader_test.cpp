@@ -100,7 +100,8 @@ TEST(XydataReader, PointRules)
 {
     Work_Dir dir("xy_rules");
     Console_Capture cap;
-    // Factors 0 and -2 are read as 1; three zeros are dropped; a negative intensity is floored.
+    // Factors 0 and -2 are read as 1; three zeros are dropped; a negative intensity is kept with the
+    // variance of its sigma, and counted on the console.
     {
         Job_Model& m = Xy_Job("XYDATA\nINTER 0 -2 0 0\n3\n4\n5\n6\n"
                               "1.0 50.0 5.0\n0 0 0\n2.0 -3.0 2.0\n3.0 16.0 0.0\n");
@@ -108,16 +109,19 @@ TEST(XydataReader, PointRules)
         EXPECT_EQ(m.Setup_Work.X_Factor, 1.0f);
         EXPECT_EQ(m.Setup_Work.fac_y, 1.0f);
         ASSERT_EQ(m.Patterns.NPTS(1), 3);
-        EXPECT_FLOAT_EQ(m.Points.Y(2, 1), 1.0e-5f);
-        EXPECT_FLOAT_EQ(m.Points.VAR(2, 1), 1.0f);
+        EXPECT_FLOAT_EQ(m.Points.Y(2, 1), -3.0f);
+        EXPECT_FLOAT_EQ(m.Points.VAR(2, 1), 4.0f);
+        EXPECT_NE(cap.text().find(" => Pattern 1: 1 points with negative intensity"), std::string::npos) << cap.text();
         EXPECT_FLOAT_EQ(m.Points.VAR(3, 1), 1.0f);  // sigma 0 among others
         EXPECT_FLOAT_EQ(m.Points.VAR(1, 1), 25.0f);
     }
-    // Every sigma 0: the variances are the intensities and the constant is 1.
+    // Every sigma 0: the variances are the intensities (their size, at least 1) and the constant is 1.
     {
-        Job_Model& m = Xy_Job(Heading + "1 10 0\n2 20 0\n3 30 0\n");
+        Job_Model& m = Xy_Job(Heading + "1 10 0\n2 20 0\n3 30 0\n4 -9 0\n5 0 0\n");
         Read_Pattern_Data(1);
         EXPECT_FLOAT_EQ(m.Points.VAR(3, 1), 30.0f);
+        EXPECT_FLOAT_EQ(m.Points.VAR(4, 1), 9.0f);
+        EXPECT_FLOAT_EQ(m.Points.VAR(5, 1), 1.0f);
         EXPECT_EQ(m.Patterns.Data_Norm_Factor(1), 1.0f);
     }
     // A time-of-flight window from the resolution file counts only above 1.0.
@@ -207,10 +211,14 @@ TEST(XydataReader, RefusedFiles)
         {"repeated abscissa", Heading + "1 2 3\n1 2 3\n", "the abscissa does not increase at line 8"},
         {"bad number", Heading + "1 2 3\n2 x 3\n", "Program interrupted"},
         {"overflowing value", Heading + "1 2 3\n1e39 2 3\n", "a value out of range at line 8"},
-        {"too many points", Heading + "1 2 3\n2 2 3\n3 2 3\n4 2 3\n", "    4 points were input", 3},
+        {"too many points", Heading + "1 2 3\n2 2 3\n3 2 3\n4 2 3\n", " 4 points were input", 3},
         {"interpolation kind", "XYDATA\nINTER 1 1 3 0.5\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "interpolation kind 3"},
         {"interpolation step", "XYDATA\nINTER 1 1 1 0\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "interpolation step"},
         {"interpolated points", "XYDATA\nINTER 1 1 1 0.001\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "Too many points", 50},
+        // A point cut short would read as zero intensity or zero sigma.
+        {"abscissa only", Heading + "1 2 3\n2\n3 2 3\n", "a data point without its intensity at line 8"},
+        {"sigma lost", Heading + "1 2 3\n2 2\n3 2 3\n",
+         "a data point cut short (2 values, the first point has 3) at line 8"},
         {"bad INTER line", "XYDATA\nINTER 1 a 1 0.5\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "Program interrupted"},
     };
     for (const Case& c : cases) {

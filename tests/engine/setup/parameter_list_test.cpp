@@ -47,11 +47,11 @@ TEST(ParameterList, ExampleNamesAndStartingValues)
     ASSERT_EQ(m.Error.Read_Error_Code, 0);
     Open_Setup_Units();
     Decode_Codes();  // as the set-up leaves the codes before its list
-    ASSERT_EQ(m.Flags.N_Refined_Params, 30);
+    ASSERT_EQ(m.Flags.N_Refined_Params, 28);
 
     List_Parameter_Names();
     const Lines lines = Unit_Lines(7);
-    ASSERT_EQ(lines.size(), 5u + 30u);
+    ASSERT_EQ(lines.size(), 5u + 28u);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
               (Lines{"", Dashes, "      SYMBOLIC NAMES AND INITIAL VALUES OF PARAMETERS TO BE VARIED:", Dashes, ""}));
     EXPECT_EQ(lines[5], Parameter_Line(1, "Zero_pat1", "    0.00000000E+00"));  // the zero point
@@ -60,9 +60,9 @@ TEST(ParameterList, ExampleNamesAndStartingValues)
     EXPECT_EQ(m.Refined.NAMPAR(15), "Biso_O1_ph1");
     EXPECT_EQ(m.Refined.NAMPAR(21), "Scale_ph1_pat1");
     // The cell slots show a, b and c, not the metric the refinement varies.
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(m.Refined.VALX(26 + k), m.Phase_Params.Cell_Pattern(1 + k, 1, 1));
-    EXPECT_FLOAT_EQ(m.Refined.VALX(26), 8.48f);
-    EXPECT_EQ(lines[5 + 25].substr(0, 67), Parameter_Line(26, "Cell_A_ph1_pat1", "").substr(0, 67));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(m.Refined.VALX(24 + k), m.Phase_Params.Cell_Pattern(1 + k, 1, 1));
+    EXPECT_FLOAT_EQ(m.Refined.VALX(24), 8.48f);
+    EXPECT_EQ(lines[5 + 23].substr(0, 67), Parameter_Line(24, "Cell_A_ph1_pat1", "").substr(0, 67));
 }
 
 Job_Model& Names_Job(const std::string& dir)

@@ -70,7 +70,7 @@ std::map<std::string, std::vector<Fixture_Ref>> Example_Lists()
             lists[key].push_back(r);
         }
     }
-    return Expect_Cases(lists, 3, "setup_example_reflections.txt");
+    return Expect_Cases(lists, 4, "setup_example_reflections.txt");
 }
 
 // The reflections of phase 1 in pattern p against the cctbx list: each entry once, with its
@@ -104,7 +104,7 @@ TEST(PhaseReflections, ExampleListsAgainstCctbx)
     const Case cases[] = {
         {"nacl/nacl.pcr", 1, {"nacl/nacl.pcr 1"}},
         {"pbso4/pbso4.pcr", 1, {"pbso4/pbso4.pcr 1"}},
-        {"pbso4/pbso4_xn.pcr", 2, {"pbso4/pbso4.pcr 1", "pbso4/pbso4_xn.pcr 2"}},
+        {"pbso4/pbso4_xn.pcr", 2, {"pbso4/pbso4_xn.pcr 1", "pbso4/pbso4_xn.pcr 2"}},
     };
     for (const Case& c : cases) {
         Job_Model& m = Read_Example(c.path, "reflections_examples");

@@ -137,7 +137,7 @@ TEST(SetupPhase, JointPatternsListOneCellAndBothPatterns)
     EXPECT_EQ(std::count(out.begin(), out.end(), " =>-------> Pattern#  2"), 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), " => Cell constraints according to Laue symmetry: mmm  "), 2);
     EXPECT_EQ(std::count(out.begin(), out.end(), " => Different job for phase: 1"), 0);  // Jtyp follows each pattern
-    EXPECT_EQ(m.Reflections.Nref_Phase(1, 1), 790);
+    EXPECT_EQ(m.Reflections.Nref_Phase(1, 1), 791);
     EXPECT_EQ(m.Reflections.Nref_Phase(1, 2), 217);
     EXPECT_EQ(m.Scattering.Species_Count(1), 3);
     EXPECT_EQ(m.Scattering.Species_Count(2), 3);

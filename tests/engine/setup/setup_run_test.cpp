@@ -780,7 +780,7 @@ TEST(SetupRun, PbSO4Examples)
     Job_Model& m = Read_And_Set_Up("pbso4/pbso4_xn.pcr", "pbso4_xn", c);
     ASSERT_FALSE(Setup_Failed()) << (m.Error.N_Error_Lines ? m.Error.Error_Lines(1).str() : "");
     EXPECT_EQ(m.Flags.N_Patterns, 2);
-    EXPECT_EQ(m.Flags.N_Refined_Params, 38);
+    EXPECT_EQ(m.Flags.N_Refined_Params, 41);
     Expect_Numbering_Consistent(m);
     EXPECT_EQ(m.Patterns.Anode_Index(1), 3);
     EXPECT_EQ(m.Patterns.Anode_Index(2), 0);  // neutrons

@@ -133,10 +133,10 @@ void Expect_Normal_End(const Job_Run& run, const std::string& code)
     EXPECT_TRUE(fs::exists(run.dir / (code + ".pcr")));
 }
 
-const std::string Single_Job_Line = "Cor Opt Aut\n   0   7   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0";
-const std::string Single_Opt_Line = "Cor Opt Aut\n   0   7   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   1   0";
-const std::string Multi_Job_Line = "Opt Aut\n   1   0   0   0   0   0   0";
-const std::string Multi_Opt_Line = "Opt Aut\n   1   0   0   0   0   1   0";
+const std::string Single_Job_Line = "Cor Opt Aut\n   0   7   1   0   0   0   0   0   0   0   1   0   0   0   0   0   0   0   0";
+const std::string Single_Opt_Line = "Cor Opt Aut\n   0   7   1   0   0   0   0   0   0   0   1   0   0   0   0   0   0   1   0";
+const std::string Multi_Job_Line = "Opt Aut\n   1   0   1   0   0   0   0";
+const std::string Multi_Opt_Line = "Opt Aut\n   1   0   1   0   0   1   0";
 
 }  // namespace
 
@@ -148,20 +148,29 @@ TEST(Brk2kCalculationModes, OptimisedRunsEndAtTheGeneralRunsValues)
     const Edits single_pv = {{"Cor Opt Aut\n   0   7", "Cor Opt Aut\n   0   5"},
                              {"1213.040   0   7   0", "1213.040   0   5   0"},
                              // A plain pseudo-Voigt has no Y or axial-divergence terms to refine.
-                             {"     30    !Number", "     28    !Number"},
-                             {"    291.000      0.000", "      0.000      0.000"},
-                             {"   301.00     0.00", "     0.00     0.00"}};
-    // The joint example is refined as shipped: its X-ray axial-divergence terms are held fixed
-    // there, since refined together they run away and the normal matrix turns singular.
+                             {"     28    !Number", "     26    !Number"},
+                             {"    271.000      0.000", "      0.000      0.000"},
+                             {"   281.00     0.00", "     0.00     0.00"}};
+    // The joint example is refined as shipped.
     const Edits joint = {};
-    // The neutron pattern alone goes plain pseudo-Voigt (its axial-divergence terms are not refined).
+    // The neutron pattern alone goes plain pseudo-Voigt, without its X and axial-divergence terms,
+    // at its refined wavelength held fixed (with this profile the zero line's wavelength is not
+    // taken as the wavelength: no reflection would be found).
     Edits multi_pv = joint;
-    multi_pv.insert(multi_pv.end(), {{"   1   7   0   0   0   0   0   0   0   0   0   0   0   0  !-> Patt#:  2",
+    multi_pv.insert(multi_pv.end(), {{"     41    !Number", "     38    !Number"},
+                            {"1.912956  371.00", "0.000000    0.00"},
+                            {" 1.909000 1.909000", " 1.912956 1.912956"},
+                            {"   391.00     0.00", "   371.00     0.00"},
+                            {"   0.150785  -0.480047   0.451786   0.110851", "   0.150785  -0.480047   0.451786   0.000000"},
+                            {"    341.000    351.000    361.000    401.000", "    341.000    351.000    361.000      0.000"},
+                            {"0.00000  0.03964  0.03000\n     0.00     0.00     0.00     0.00     0.00     0.00   411.00     0.00",
+                             "0.00000  0.00000  0.00000\n     0.00     0.00     0.00     0.00     0.00     0.00     0.00     0.00"},
+                            {"   1   7   0   0   0   0   0   0   0   0   0   0   0   0  !-> Patt#:  2",
                              "   1   5   0   0   0   0   0   0   0   0   0   0   0   0  !-> Patt#:  2"},
                             {"Pattern#  2\n   0   7   1   0   0", "Pattern#  2\n   0   5   1   0   0"}});
     const Edits single_opt = {{Single_Job_Line, Single_Opt_Line}};
-    const Edits single_pv_opt = {{"Cor Opt Aut\n   0   5   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0",
-                                  "Cor Opt Aut\n   0   5   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   1   0"}};
+    const Edits single_pv_opt = {{"Cor Opt Aut\n   0   5   1   0   0   0   0   0   0   0   1   0   0   0   0   0   0   0   0",
+                                  "Cor Opt Aut\n   0   5   1   0   0   0   0   0   0   0   1   0   0   0   0   0   0   1   0"}};
     const Edits multi_opt = {{Multi_Job_Line, Multi_Opt_Line}};
     const std::vector<Mode_Case> cases = {
         {"xray_tch", "pbso4", {"pbso4.dat"}, {}, single_opt, {"PV_XRAYS"}},
@@ -191,7 +200,11 @@ TEST(Brk2kCalculationModes, OptimisedRunsEndAtTheGeneralRunsValues)
         ASSERT_EQ(chi2.size(), chi2_opt.size()) << optimised.result.out;
         for (std::size_t k = 0; k < chi2.size(); ++k)
             EXPECT_NEAR(chi2_opt[k], chi2[k], 1e-5 * chi2[k]) << "cycle " << k + 1;
-        EXPECT_GT(chi2.front(), 10.0 * chi2.back());
+        // The joint example starts from the single-pattern results (and its chi2 lines alternate
+        // between the patterns): only the single one falls from far.
+        if (c.code == "pbso4") {
+            EXPECT_GT(chi2.front(), 10.0 * chi2.back());
+        }
 
         Expect_Same_Refined_Values(bremtok_test::Read_File(general.dir / (c.code + ".pcr")),
                                    bremtok_test::Read_File(optimised.dir / (c.code + ".pcr")));

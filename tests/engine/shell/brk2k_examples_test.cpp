@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ using namespace bremtok::engine;
 namespace {
 
 using bremtok_test::Cycle_Chi2;
+using bremtok_test::Final_Values;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -83,19 +86,52 @@ void Expect_Normal_End(const Example_Run& run, const std::string& code)
     EXPECT_FALSE(Has(run.result.out, "Singular")) << run.result.out;
     EXPECT_TRUE(Has(run.result.out, " => Normal end, final calculations and writing...")) << run.result.out;
     EXPECT_FALSE(Has(bremtok_test::Read_File(run.dir / (code + ".out")), "Singular"));
-    EXPECT_GT(fs::file_size(run.dir / (code + ".prf")), 0u);
+    // A job of several patterns writes one profile file a pattern.
+    const fs::path prf = run.dir / (code + ".prf"), first = run.dir / (code + "_1.prf");
+    EXPECT_GT(fs::file_size(fs::exists(prf) ? prf : first), 0u);
+}
+
+// A shipped example as an expert would accept it: converged, and not one warning on the way
+// (a width repaired, a negative FWHM, cycles run out).
+void Expect_Sound_Refinement(const Example_Run& run, const std::string& code)
+{
+    Expect_Normal_End(run, code);
+    const std::string& out = run.result.out;
+    EXPECT_TRUE(Has(out, "Convergence reached at this CYCLE")) << out;
+    for (const char* warning : {"WARNING", "W A R N I N G", "Negative GAUSSIAN", "not converged", "negative intensity"})
+        EXPECT_FALSE(Has(out, warning)) << warning << "\n" << out;
+}
+
+// The last chi2 of pattern n on the console and its Bragg R factors in the summary, in order.
+double Last_Chi2(const std::string& console, int n)
+{
+    double chi2 = -1.0;
+    const std::regex line(R"( => R-Factors:.*Chi2:\s*([0-9.Ee+-]+) .*Patt#:\s*)" + std::to_string(n) + "\n");
+    for (std::sregex_iterator it(console.begin(), console.end(), line), end; it != end; ++it)
+        chi2 = std::stod((*it)[1].str());
+    return chi2;
+}
+
+std::vector<double> Bragg_R(const std::string& summary)
+{
+    std::vector<double> r;
+    const std::regex line(R"( => Bragg R-factor:\s*([0-9.]+))");
+    for (std::sregex_iterator it(summary.begin(), summary.end(), line), end; it != end; ++it)
+        r.push_back(std::stod((*it)[1].str()));
+    return r;
 }
 
 }  // namespace
 
-// The rock-salt pattern was simulated with a = 5.6402; the example starts at 5.638 with a scale
-// too small. The refined cell comes back to the simulation's, and the scale to the one a run
-// started at the simulation's own values finds.
+// The rock-salt pattern was simulated with a = 5.6402 and brk2k's own scattering model (f' and
+// f'' included); the example starts at 5.638 with a scale too small. Every refined parameter
+// comes back to the simulation's value within three standard deviations (the scale to the one a
+// run started at the simulation's own values finds).
 TEST(Brk2kExamples, NaClRefinesBackToItsTrueCellAndScale)
 {
     const std::vector<std::string> files = {"nacl.pcr", "nacl.dat"};
     const Example_Run perturbed = Run_Example("nacl", "nacl", files, "");
-    Expect_Normal_End(perturbed, "nacl");
+    Expect_Sound_Refinement(perturbed, "nacl");
     const Example_Run truth = Run_Example("nacl", "nacl", files, "_true",
                                   {{"   5.638000   5.638000   5.638000", "   5.640200   5.640200   5.640200"}});
     Expect_Normal_End(truth, "nacl");
@@ -109,6 +145,18 @@ TEST(Brk2kExamples, NaClRefinesBackToItsTrueCellAndScale)
     const Job_Model& m = Read_Back(perturbed.dir / "nacl.pcr", "nacl");
     EXPECT_NEAR(m.Phase_Params.Cell_Pattern(1, 1, 1), 5.6402, 5e-4);
     EXPECT_NEAR(m.Phase_Params.Phase_Par(1, 1, 1), true_scale, 0.005 * true_scale);
+
+    // The values of scripts/make_nacl_example_data.py, by parameter number of the listing.
+    const std::map<int, std::pair<const char*, double>> truths = {
+        {1, {"background", 120.0}}, {2, {"scale", true_scale}}, {3, {"B(Na)", 1.2}}, {4, {"B(Cl)", 0.9}},
+        {5, {"U", 0.004133}},       {6, {"V", -0.007618}},       {7, {"W", 0.006255}}, {8, {"a", 5.6402}}};
+    const auto refined = Final_Values(bremtok_test::Read_File(perturbed.dir / "nacl.out"));
+    ASSERT_EQ(refined.size(), truths.size());
+    for (const auto& [k, truth] : truths) {
+        const auto& [value, sigma] = refined.at(k);
+        EXPECT_GT(sigma, 0.0) << truth.first;
+        EXPECT_LT(std::abs(value - truth.second), 3.0 * sigma) << truth.first << " " << value << " +- " << sigma;
+    }
 
     // The viewer structure file of the phase read back through the library's own reader.
     namespace sf = halvane::structure_files;
@@ -125,11 +173,17 @@ TEST(Brk2kExamples, NaClRefinesBackToItsTrueCellAndScale)
 }
 
 // The round-robin X-ray pattern from the published starting structure: chi2 falls and settles,
-// the cell stays within 0.01 A of the start and no position moves by more than 0.05.
+// the cell stays within 0.01 A of the start and no position moves by more than 0.05. The width
+// stays physical everywhere (U and V held at 0: refined, U goes negative above 98 degrees) and
+// the peak windows follow the widths every cycle (Ias 1), so strong peaks keep their intensity.
 TEST(Brk2kExamples, PbSO4ConvergesFromTheStartingStructure)
 {
     const Example_Run run = Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "");
-    Expect_Normal_End(run, "pbso4");
+    Expect_Sound_Refinement(run, "pbso4");
+    EXPECT_NEAR(Last_Chi2(run.result.out, 1), 3.4, 0.3);
+    const std::vector<double> rb = Bragg_R(bremtok_test::Read_File(run.dir / "pbso4.sum"));
+    ASSERT_FALSE(rb.empty());
+    EXPECT_NEAR(rb.back(), 4.7, 0.5);
 
     const std::vector<double> chi2 = Cycle_Chi2(run.result.out);
     ASSERT_GE(chi2.size(), 4u) << run.result.out;
@@ -153,6 +207,24 @@ TEST(Brk2kExamples, PbSO4ConvergesFromTheStartingStructure)
         for (int k = 1; k <= 3; ++k)
             EXPECT_NEAR(m.Atoms.Atom_Par(a, k), xyz0[static_cast<std::size_t>(3 * (a - 1) + k - 1)], 0.05)
                 << m.Atoms.Atom(a).str() << " coordinate " << k;
+}
+
+// The joint refinement of the X-ray and neutron patterns: one cell, and the neutron wavelength
+// refined, so both length scales agree and both patterns fit.
+TEST(Brk2kExamples, PbSO4JointXrayNeutronRefinement)
+{
+    const Example_Run run =
+        Run_Example("pbso4", "pbso4_xn", {"pbso4_xn.pcr", "pbso4.dat", "pbso4_neutron.dat"}, "_xn");
+    Expect_Sound_Refinement(run, "pbso4_xn");
+    EXPECT_NEAR(Last_Chi2(run.result.out, 1), 3.5, 0.3);
+    EXPECT_NEAR(Last_Chi2(run.result.out, 2), 5.6, 0.5);
+    const std::vector<double> rb = Bragg_R(bremtok_test::Read_File(run.dir / "pbso4_xn.sum"));
+    ASSERT_GE(rb.size(), 2u);
+    EXPECT_LT(rb[rb.size() - 2], 5.5);
+    EXPECT_LT(rb.back(), 5.5);
+    const auto refined = Final_Values(bremtok_test::Read_File(run.dir / "pbso4_xn.out"));
+    ASSERT_TRUE(refined.count(37));
+    EXPECT_NEAR(refined.at(37).first, 1.913, 0.001);  // Lambda_pat2, given as 1.909
 }
 
 // The same refinement with Ana 1: the summary ends with the analysis of the refinement, whose
@@ -212,12 +284,12 @@ TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].rfind("NEW_REFINEMENT       ", 0) == 0) starts.push_back(i);
     ASSERT_EQ(starts.size(), 2u);
-    const std::size_t block = 6 + 3 + 30;  // header lines, one phase, 30 refined parameters
+    const std::size_t block = 6 + 3 + 28;  // header lines, one phase, 28 refined parameters
     EXPECT_EQ(starts[1], block);
     EXPECT_EQ(lines.size(), 2 * block);
     for (std::size_t s : starts) {
         EXPECT_EQ(lines[s], "NEW_REFINEMENT       pbso4");
-        EXPECT_EQ(lines[s + 1], "NUMPAR    30");
+        EXPECT_EQ(lines[s + 1], "NUMPAR    28");
         EXPECT_EQ(lines[s + 3], "NPHASE     1");
         EXPECT_EQ(lines[s + 6].substr(0, 26), "     1         R_Bragg(%):");
         // The end-of-run pass fills the phase's R-factor and its weight fraction (one phase: 100 %).
@@ -225,7 +297,7 @@ TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
         EXPECT_EQ(lines[s + 8].substr(0, 26), "     1    Weight_Fraction:");
         EXPECT_NEAR(std::stod(lines[s + 8].substr(26, 18)), 100.0, 1e-4);
         EXPECT_EQ(lines[s + 9].substr(0, 6), "     1");
-        EXPECT_EQ(lines[s + block - 1].substr(0, 6), "    30");
+        EXPECT_EQ(lines[s + block - 1].substr(0, 6), "    28");
     }
     const double chi1 = std::stod(lines[5].substr(13)), chi2 = std::stod(lines[block + 5].substr(13));
     EXPECT_GT(chi1, 0.0);

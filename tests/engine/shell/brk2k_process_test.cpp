@@ -22,13 +22,9 @@ namespace {
 // The shipped NaCl control file: a complete single-phase job.
 std::string Example_Control_File() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr"); }
 
-// A flat X,Y,sigma pattern over the example's range, for the data file a run reads.
-std::string Flat_Pattern()
-{
-    std::string text = "XYDATA\nflat pattern\n!\n!\n!\n!\n";
-    for (int i = 0; i <= 100; ++i) text += std::to_string(20 + i) + ".0 100.0 10.0\n";
-    return text;
-}
+// The shipped NaCl pattern, for the data file a run reads: a job on it ends normally (a flat
+// pattern makes the matrix singular, and a failed refinement ends with status 1).
+std::string Example_Pattern() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.dat"); }
 
 // A fresh directory with the example control file as xx.pcr and a pattern under every data-file
 // name the tests give.
@@ -38,7 +34,7 @@ fs::path Fresh_Dir(const std::string& name)
     fs::remove_all(dir);
     fs::create_directories(dir);
     Write_File(dir / "xx.pcr", Example_Control_File());
-    for (const char* data : {"xx.dat", "yy.dat", "yy.uxd", "yy.longe", "my data.dat"}) Write_File(dir / data, Flat_Pattern());
+    for (const char* data : {"xx.dat", "yy.dat", "yy.uxd", "yy.longe", "my data.dat"}) Write_File(dir / data, Example_Pattern());
     return dir;
 }
 
@@ -331,6 +327,7 @@ TEST(Brk2kProcess, StopPath)
           " =>  Program interrupted\n"}},
         {"control file cut inside the atoms", Example_Control_File().substr(0, Example_Control_File().find("Cl ")), "",
          {" =>  Error reading the PCR file:\n => Non FATAL End of file !,  logical unit:    1\n"
+          " => The control file ends at line 35: the next line was to give the items \"64fffffiiii\" (i integer, f real)\n"
           " =>  Program interrupted\n"}},
         {"control file cut before the space group", Example_Control_File().substr(0, Example_Control_File().find("F m -3 m")),
          "", {" =>  Error reading the PCR file:\n =>   Error reading the space group symbol of phase  1\n"

@@ -75,7 +75,7 @@ TEST(Brk2kRestraints, DistanceRestraintPullsTheBondAndTheContributionFileIsWritt
 {
     const std::string header = "   5   0   0 0.0 0.0 1.0   0   0   0   0   0    1213.040   0   7   0";
     const std::string restrained_header = "   5   1   0 0.0 0.0 1.0   0   0   0   0   0    1213.040   0   7   0";
-    const std::string plot = "     0.00     0.00     0.00     0.00     0.00     0.00   301.00     0.00\n";
+    const std::string plot = "     0.00     0.00     0.00     0.00     0.00     0.00   281.00     0.00\n";
     const std::string restraint = plot + "! Soft distance constraints:\n"
                                          "S      O1       1    0.00000    0.00000    0.00000    1.30000    0.00500\n";
     const std::string outputs = "   0   0   1   0   1   0   4   0   0   1  12";

@@ -182,9 +182,9 @@ TEST(ControlFileWriter, LinesFollowTheirEditDescriptors)
     // (2f9.6,f9.5,f9.3,3f8.4,f8.2,1x,f9.4,f8.4)
     EXPECT_TRUE(Has_Line(f, " 1.540560 1.544390  0.50000   85.000 12.0000  0.8000  0.0000   50.00    0.0000  0.0000"));
     // (3(F9.5,f7.1),f9.6,f8.2,i4)
-    EXPECT_TRUE(Has_Line(f, "  0.00000   71.0  0.00000    0.0  0.00000    0.0 0.000000    0.00   0"));
+    EXPECT_TRUE(Has_Line(f, " -0.13204   71.0  0.00000    0.0  0.00000    0.0 1.912956  371.00   0"));
     // (6f12.3,/,6f12.2)
-    EXPECT_TRUE(Has_Line(f, "     200.000       0.000       0.000       0.000       0.000       0.000"));
+    EXPECT_TRUE(Has_Line(f, "     227.704      72.728      54.261     -57.382     -91.957       0.000"));
     EXPECT_TRUE(Has_Line(f, "       81.00       91.00      101.00      111.00      121.00        0.00"));
     EXPECT_TRUE(Has_Line(f, "!" + std::string(79, '-')));
     EXPECT_TRUE(Has_Line(f, "!  Data for PHASE number:   1  ==> Current R_Bragg for Pattern#  2:     0.00"));
@@ -193,16 +193,16 @@ TEST(ControlFileWriter, LinesFollowTheirEditDescriptors)
     EXPECT_TRUE(Has_Line(f, "   0   7    1      0      0"));
     EXPECT_TRUE(Has_Line(f, "P n m a                  <--Space group symbol"));
     // (a,1x,a,2x,4f9.5,f10.5,3i4,i5,2x,a/13x,4f9.2,f10.2)
-    EXPECT_TRUE(Has_Line(f, "O3     O       0.08500  0.02600  0.80600  0.79000   1.00000   0   0   0    0  ")) << f;
+    EXPECT_TRUE(Has_Line(f, "O3     O       0.07922  0.02694  0.81471  1.07776   1.00000   0   0   0    0  ")) << f;
     EXPECT_TRUE(Has_Line(f, "                241.00   251.00   261.00   211.00      0.00"));
-    // (g12.5,5f10.5,i8/f12.5,5f10.3): a scale of 1 in G form keeps its four blanks.
-    EXPECT_TRUE(Has_Line(f, "  1.0000       0.00000   0.00000   0.00000   0.00000   0.00000       0"));
-    EXPECT_TRUE(Has_Line(f, "   351.00000     0.000     0.000     0.000     0.000     0.000"));
+    // (g12.5,5f10.5,i8/f12.5,5f10.3): a scale in G form keeps its four blanks.
+    EXPECT_TRUE(Has_Line(f, "  1.4287       0.00000   0.00000   0.00000   0.00000   0.00000       0"));
+    EXPECT_TRUE(Has_Line(f, "   331.00000     0.000     0.000     0.000     0.000     0.000"));
     // (6f11.6,3x,a/6f11.5)
-    EXPECT_TRUE(Has_Line(f, "   8.480000   5.398000   6.958000  90.000000  90.000000  90.000000   "));
-    EXPECT_TRUE(Has_Line(f, "  321.00000  331.00000  341.00000    0.00000    0.00000    0.00000"));
+    EXPECT_TRUE(Has_Line(f, "   8.482000   5.399500   6.961500  90.000000  90.000000  90.000000   "));
+    EXPECT_TRUE(Has_Line(f, "  301.00000  311.00000  321.00000    0.00000    0.00000    0.00000"));
     // (i8,a) and (2f12.3,i8)
-    EXPECT_TRUE(Has_Line(f, "      38    !Number of refined parameters"));
+    EXPECT_TRUE(Has_Line(f, "      41    !Number of refined parameters"));
     EXPECT_TRUE(Has_Line(f, "      10.000     160.000       1"));
 }
 
