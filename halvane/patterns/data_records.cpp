@@ -1,0 +1,102 @@
+// The shared parsing core of observed-pattern files: GSAS BANK fields and file-name splitting.
+#include "halvane/patterns/data_records.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/patterns/diffraction_pattern.h"
+
+namespace halvane::patterns {
+
+std::vector<Bank_Field> Split_Bank_Fields(std::string_view bank_record)
+{
+    constexpr int Last_Column = 80;
+    std::vector<Bank_Field> fields;
+    bool in_field = false;
+    for (int c = 5; c <= Last_Column; ++c) {
+        const auto k = static_cast<std::size_t>(c - 1);
+        const bool blank = k >= bank_record.size() || bank_record[k] == ' ';
+        if (!blank && !in_field) {
+            fields.push_back({c, c});
+            in_field = true;
+        } else if (blank && in_field) {
+            fields.back().last = c - 1;
+            in_field = false;
+        }
+    }
+    if (in_field) fields.back().last = Last_Column;
+    return fields;
+}
+
+std::string_view Bank_Field_Text(std::string_view bank_record, const Bank_Field& f)
+{
+    const auto first = static_cast<std::size_t>(f.first - 1);
+    if (first >= bank_record.size()) return {};
+    return bank_record.substr(first, static_cast<std::size_t>(f.last - f.first + 1));
+}
+
+void Split_File_Name(std::string_view name, std::string& file, std::string& path)
+{
+    const std::string_view trimmed = text::Trimmed(name);
+    const std::size_t at = trimmed.find_last_of("/\\");
+    if (at == std::string_view::npos) {
+        file = std::string(trimmed);
+#ifdef _WIN32
+        path = ".\\";
+#else
+        path = "./";
+#endif
+        return;
+    }
+    file = std::string(trimmed.substr(at + 1));
+    path = std::string(trimmed.substr(0, at + 1));
+}
+
+}  // namespace halvane::patterns
+
+namespace halvane::patterns {
+
+int Point_Count(float value, bool rounded)
+{
+    if (std::isnan(value)) return 0;
+    const double v = rounded ? std::round(static_cast<double>(value)) : std::trunc(static_cast<double>(value));
+    if (v > static_cast<double>(Max_Pattern_Points)) return Max_Pattern_Points + 1;
+    if (v < -1.0) return -1;
+    return static_cast<int>(v);
+}
+
+bool Too_Many_Points(int n)
+{
+    if (n <= Max_Pattern_Points) return false;
+    Set_Patterns_Error(io::Format("(a,i0,a)", {" Error in Intensity file, too many points (more than ", Max_Pattern_Points, ")!"}));
+    return true;
+}
+
+int Open_Data_File(std::string_view name, std::string_view open_error)
+{
+    const std::string trimmed(text::Trimmed(name));
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(trimmed), ec)) {
+        Set_Patterns_Error(" The file " + trimmed + " doesn't exist");
+        return 0;
+    }
+    int unit = 0;
+    strings::Get_Free_Unit(unit);
+    if (unit < 1 ||
+        io::Open_Unit(unit, trimmed, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0) {
+        Set_Patterns_Error(std::string(open_error) + trimmed);
+        return 0;
+    }
+    return unit;
+}
+
+bool Read_Padded(int unit, std::string& record, std::size_t length)
+{
+    if (io::Read_Record(unit, record) != 0) return false;
+    record.resize(length, ' ');
+    return true;
+}
+
+}  // namespace halvane::patterns

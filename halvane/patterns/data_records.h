@@ -1,0 +1,102 @@
+// The parsing core of observed-pattern files shared by the pattern module's readers and the
+// refinement engine's: the fixed-column layouts, point records, GSAS BANK fields, file names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+
+namespace halvane::patterns {
+
+// Fixed-column layouts of the data records (a record short of its layout reads as blanks).
+inline constexpr std::string_view Counter_Pairs_Layout = "(10(i2,f6.0))";  // GSAS STD at constant wavelength, W4K
+inline constexpr std::string_view Wide_Counter_Pairs_Layout = "(10(i2,f8.0))";  // R7M
+inline constexpr std::string_view Ten_Values_Layout = "(10f8.0)";  // GSAS STD time of flight and ESD, DMC, NLS
+inline constexpr std::string_view Alt_Triples_Layout = "(4(f8.0,f7.4,f5.4))";  // GSAS ALT
+
+// Points a reader allocates at most: a count beyond it comes from a damaged or hostile header.
+inline constexpr int Max_Pattern_Points = 10'000'000;
+
+// The 32-bit point count a header's value gives (nint when rounded, else the whole part): 0
+// for a value that is not a number, Max_Pattern_Points + 1 above the limit, -1 below -1.
+int Point_Count(float value, bool rounded);
+
+// " Error in Intensity file, too many points (more than 10000000)!" when n exceeds the limit.
+bool Too_Many_Points(int n);
+
+// Opens the existing file name (trimmed) for reading on a free unit and returns the unit; 0
+// after setting the error pair: " The file <name> doesn't exist", or open_error and the name.
+int Open_Data_File(std::string_view name, std::string_view open_error);
+
+// Reads the next record of unit, cut or blank-padded to length; false at the end of the file
+// or on a failed read.
+bool Read_Padded(int unit, std::string& record, std::size_t length);
+
+// Where a run of point records stopped.
+struct Point_Records_Result {
+    int status = 0;   // 0, or the status of the record that failed (io::Iostat_End when the file ended)
+    int records = 0;  // records read, the failed one included
+    int points = 0;   // points of the records read whole
+};
+
+// Reads count points (first..first + count - 1) from consecutive records of unit, per_record
+// points a record, the layout starting again at each record. items(i, list) adds the targets
+// of point i. check(record, i, last) may refuse a record read whole (returns a non-zero status).
+template <typename Targets, typename Check>
+Point_Records_Result Read_Point_Records(int unit, int first, int count, int per_record, std::string_view format,
+                                        Targets items, Check check)
+{
+    Point_Records_Result r;
+    std::vector<io::In_Item> list;
+    std::string record;
+    for (int i = first; i < first + count; i += per_record) {
+        ++r.records;
+        if (const int end = io::Read_Record(unit, record); end != 0) {
+            r.status = end;
+            return r;
+        }
+        list.clear();
+        const int last = std::min(first + count - 1, i + per_record - 1);
+        for (int j = i; j <= last; ++j) items(j, list);
+        if (const int bad = io::Read_Internal(record, format, list); bad != 0) {
+            r.status = bad;
+            return r;
+        }
+        if (const int refused = check(record, i, last); refused != 0) {
+            r.status = refused;
+            return r;
+        }
+        r.points += last - i + 1;
+    }
+    return r;
+}
+
+template <typename Targets>
+Point_Records_Result Read_Point_Records(int unit, int first, int count, int per_record, std::string_view format,
+                                        Targets items)
+{
+    return Read_Point_Records(unit, first, count, per_record, format, items,
+                              [](const std::string&, int, int) { return 0; });
+}
+
+// A field of a GSAS BANK record: columns first..last (1-based) of the 80-column record.
+struct Bank_Field {
+    int first = 0, last = 0;
+};
+
+// The blank-separated fields of columns 5-80 of a BANK record, in order (a field reaching
+// column 80 ends there).
+std::vector<Bank_Field> Split_Bank_Fields(std::string_view bank_record);
+
+// The text of a field in the record.
+std::string_view Bank_Field_Text(std::string_view bank_record, const Bank_Field& f);
+
+// Splits a file name at its last "/" or "\": file gets what follows (trimmed), path what
+// precedes it with the separator; a name without one gets the current directory with the
+// platform's separator (".\" on Windows, "./" elsewhere, so that path + file names the file).
+void Split_File_Name(std::string_view name, std::string& file, std::string& path);
+
+}  // namespace halvane::patterns

@@ -1,0 +1,306 @@
+// Fixed-layout intensity files of powder diffractometers: W4K, older W4K, R7M, H97 and DMC.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "halvane/patterns/data_records.h"
+#include "halvane/patterns/pattern_readers.h"
+
+namespace halvane::patterns {
+
+namespace {
+
+constexpr std::size_t Record_Length = 180;
+constexpr std::string_view Instr_Error = " Error in Intensity file, check your instr parameter!";
+constexpr std::string_view Instr_Error_Head = " Error in  Intensity file, check your instr parameter!";
+constexpr std::string_view No_Points = " Error in Intensity file, Number of points negative or zero!";
+// End record of the W4K counts: its first intensity is -1000.
+constexpr int W4K_End = 1;
+
+void Zero_Conditions(Diffraction_Pattern_Type& p) { p.T_Sample = p.T_Setting = p.Scale = p.Monitor = 0.0f; }
+
+void Constant_Positions(Diffraction_Pattern_Type& p)
+{
+    for (int i = 0; i < p.Num_Points; ++i) p.X[static_cast<std::size_t>(i)] = p.X_Min + static_cast<float>(i) * p.Step;
+}
+
+// Variance |Y| f / n with a counter number below 1 taken as 1 (none is negative).
+void Counter_Variances(Diffraction_Pattern_Type& p, const std::vector<int>& counters, float f)
+{
+    for (int i = 0; i < p.Num_Points; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        p.Sigma[k] = std::abs(p.Y[k]) * f / static_cast<float>(std::max(counters[k], 1));
+    }
+}
+
+// Pairs of counter number and intensity, ten a record, for points 1..count.
+bool Read_Counter_Pairs(int unit, Diffraction_Pattern_Type& p, std::vector<int>& counters, int count,
+                        std::string_view layout)
+{
+    const auto r = Read_Point_Records(unit, 1, count, 10, layout, [&](int i, std::vector<io::In_Item>& l) {
+        l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+        l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+    });
+    return r.status == 0;
+}
+
+template <typename... T>
+bool Read_Record_As(int unit, std::string_view format, T&... values)
+{
+    std::string record;
+    if (io::Read_Record(unit, record) != 0) return false;
+    return io::Read_Internal(record, format, {values...}) == 0;
+}
+
+bool Check_Allocation(Diffraction_Pattern_Type& p)
+{
+    if (p.Num_Points <= 0) {
+        Set_Patterns_Error(No_Points);
+        return false;
+    }
+    if (Too_Many_Points(p.Num_Points)) return false;
+    Allocate_Diffraction_Pattern(p);
+    return true;
+}
+
+// Free-format values from the unit (over as many records as they need).
+bool Read_Free(int unit, std::vector<io::In_Item> items) { return io::Read_List(unit, items) == 0; }
+
+}  // namespace
+
+void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Zero_Conditions(p);
+    std::string record;
+    if (!Read_Padded(unit, record, Record_Length)) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    p.Title = record;
+    float m1 = 0.0f, m2 = 0.0f;
+    if (!Read_Record_As(unit, "(16x,f8.3)", p.Step) || !Read_Record_As(unit, "(f8.3)", p.X_Min) ||
+        !Read_Record_As(unit, "(2f8.0)", m1, m2)) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    p.Monitor = m1;
+    // Room for a span of 180 in x, ten points a count record.
+    const int records = Point_Count(18.0f / p.Step, true);
+    if (records <= 0) {
+        Set_Patterns_Error(No_Points);
+        return;
+    }
+    if (records > Max_Pattern_Points / 10) {
+        Too_Many_Points(Max_Pattern_Points + 1);
+        return;
+    }
+    Allocate_Diffraction_Pattern(p, 10 * records);
+    std::vector<int> counters(p.Y.size(), 0);
+    const auto r = Read_Point_Records(
+        unit, 1, 10 * records, 10, Counter_Pairs_Layout,
+        [&](int i, std::vector<io::In_Item>& l) {
+            l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+            l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+        },
+        [&](const std::string&, int first, int) {
+            return std::abs(p.Y[static_cast<std::size_t>(first - 1)] + 1000.0f) < 0.001f ? W4K_End : 0;
+        });
+    if (r.status != 0 && r.status != W4K_End) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    const int counted = r.status == W4K_End ? r.records - 1 : r.records;
+    // The last record counted gives no points.
+    p.Num_Points = 10 * counted - 10;
+    if (p.Num_Points <= 0) {
+        Set_Patterns_Error(No_Points);
+        return;
+    }
+    p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
+    Counter_Variances(p, counters, m2 < 1.0f ? 1.0f : m1 / m2);
+    Constant_Positions(p);
+    Set_Intensity_Range(p);
+}
+
+void Read_Pattern_W4K_Old(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Zero_Conditions(p);
+    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.5f, false);
+    if (!Check_Allocation(p)) return;
+    std::vector<int> counters(p.Y.size(), 0);
+    if (!Read_Counter_Pairs(unit, p, counters, p.Num_Points, Counter_Pairs_Layout)) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    p.Title = " No title: data format -> old W4K";
+    Counter_Variances(p, counters, 1.0f);
+    Constant_Positions(p);
+    Set_Intensity_Range(p);
+}
+
+void Read_Pattern_R7M(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    std::string first, second, third;
+    if (!Read_Padded(unit, first, Record_Length) || !Read_Padded(unit, second, Record_Length) ||
+        !Read_Padded(unit, third, Record_Length)) {
+        Set_Patterns_Error(Instr_Error_Head);
+        return;
+    }
+    p.Title = std::string(text::Trimmed(second)) + " " + std::string(text::Trimmed(third));
+    float unused = 0.0f;
+    if (!Read_Record_As(unit, "(f13.0,10x,f8.3,45x,4f9.3)", p.Monitor, p.X_Min, p.Step, p.T_Setting, unused,
+                        p.T_Sample) ||
+        !Read_Record_As(unit, "(i4)", p.Num_Points)) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    if (!Check_Allocation(p)) return;
+    std::vector<int> counters(p.Y.size(), 0);
+    if (!Read_Counter_Pairs(unit, p, counters, p.Num_Points, Wide_Counter_Pairs_Layout)) {
+        Set_Patterns_Error(Instr_Error_Head);
+        return;
+    }
+    p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
+    // A record of text must close the counts (blank records do not count).
+    std::string closing;
+    bool closed = false;
+    while (Read_Padded(unit, closing, Record_Length))
+        if (!text::Is_Blank(closing)) {
+            closed = true;
+            break;
+        }
+    if (!closed) {
+        Set_Patterns_Error(Instr_Error);
+        return;
+    }
+    Counter_Variances(p, counters, 1.0f);
+    Constant_Positions(p);
+    Set_Intensity_Range(p);
+}
+
+void Read_Pattern_H97(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    const std::string error = std::string(Instr_Error) + " ";
+    std::string record;
+    const bool first = Read_Padded(unit, record, Record_Length);
+    p.Title = record;
+    if (!first || !Read_Padded(unit, record, Record_Length) || !Read_Padded(unit, record, Record_Length)) {
+        Set_Patterns_Error(error);
+        return;
+    }
+    do {
+        if (!Read_Padded(unit, record, Record_Length)) {
+            Set_Patterns_Error(error);
+            return;
+        }
+    } while (text::Adjust_Left(record)[0] == '!');
+    io::Backspace_Unit(unit);
+    int flag = 0;
+    float m1 = 0.0f, m2 = 0.0f;
+    if (!Read_Free(unit, {p.Num_Points, p.T_Sample, p.T_Setting, flag, m1, m2})) {
+        Set_Patterns_Error(error);
+        return;
+    }
+    p.Monitor = m1;
+    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
+        Set_Patterns_Error(error);
+        return;
+    }
+    if (p.Num_Points < 1) {
+        Set_Patterns_Error(No_Points);
+        return;
+    }
+    if (!Check_Allocation(p)) return;
+    std::vector<io::In_Item> items;
+    for (float& y : p.Y) items.emplace_back(y);
+    if (!Read_Free(unit, items)) {
+        Set_Patterns_Error(error);
+        return;
+    }
+    if (flag != 0) {
+        items.clear();
+        for (float& s : p.Sigma) items.emplace_back(s);
+        if (!Read_Free(unit, items)) {
+            Set_Patterns_Error(error);
+            return;
+        }
+        for (float& s : p.Sigma) s = s * s < 1.0e-6f ? 1.0f : s * s;
+    } else {
+        const float f = m1 > 1.0f && m2 > 1.0f ? m1 / m2 : 1.0f;
+        for (int i = 0; i < p.Num_Points; ++i)
+            p.Sigma[static_cast<std::size_t>(i)] = f * std::abs(p.Y[static_cast<std::size_t>(i)]);
+    }
+    Constant_Positions(p);
+    Set_Intensity_Range(p);
+}
+
+void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Zero_Conditions(p);
+    std::string record;
+    if (!Read_Padded(unit, record, Record_Length)) {
+        Set_Patterns_Error(" Error in Intensity file (first line), check your instr parameter!");
+        return;
+    }
+    p.Title = record;
+    if (!Read_Padded(unit, record, Record_Length)) {
+        Set_Patterns_Error(" Error in Intensity file (second line), check your instr parameter!");
+        return;
+    }
+    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
+        Set_Patterns_Error(" Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
+        return;
+    }
+    p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.005f, false);
+    if (p.Num_Points < 20) {
+        Set_Patterns_Error(" Number of points too low! check your instr parameter!");
+        return;
+    }
+    if (Too_Many_Points(p.Num_Points)) return;
+    Allocate_Diffraction_Pattern(p);
+    auto column = [&](std::vector<float>& v) {
+        return [&v](int i, std::vector<io::In_Item>& l) { l.emplace_back(v[static_cast<std::size_t>(i - 1)]); };
+    };
+    // An early end of the intensities leaves the points after it at 0.
+    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Y));
+    if (r.status > 0) {
+        Set_Patterns_Error(" Error in Intensity file (intensities), check your instr parameter!");
+        return;
+    }
+    // Standard deviations follow when the next record reads as ten values.
+    std::array<float, 10> probe{};
+    bool sigmas = false;
+    if (r.status == 0 && io::Read_Record(unit, record) == 0) {
+        std::vector<io::In_Item> l(probe.begin(), probe.end());
+        sigmas = io::Read_Internal(record, Ten_Values_Layout, l) == 0;
+        io::Backspace_Unit(unit);
+    }
+    if (sigmas) {
+        if (Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Sigma)).status != 0) {
+            Set_Patterns_Error(" Error in Intensity file (sigmas), check your instr parameter!");
+            return;
+        }
+        for (float& s : p.Sigma) s = s * s;
+    } else {
+        // Counting statistics; a negative count has the variance of its size.
+        for (int i = 0; i < p.Num_Points; ++i)
+            p.Sigma[static_cast<std::size_t>(i)] = std::abs(p.Y[static_cast<std::size_t>(i)]);
+    }
+    Constant_Positions(p);
+    Set_Intensity_Range(p);
+}
+
+}  // namespace halvane::patterns
