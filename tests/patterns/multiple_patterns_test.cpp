@@ -1,0 +1,89 @@
+// Multi-bank files: banks split at their BANK records, fac_y, RALF bins and the refusals.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+
+#include "patterns/pattern_test_files.h"
+
+namespace {
+
+using halvane::patterns::Diffraction_Pattern_Type;
+namespace pt = halvane::patterns;
+using bremtok_test::Fixture;
+using bremtok_test::Number_Rows;
+using bremtok_test::Work_Dir;
+
+std::string Message() { return std::string(pt::Patterns_Error_Message.trimmed()); }
+
+TEST(MultiplePatterns, BanksOfTheSyntheticFile)
+{
+    std::array<Diffraction_Pattern_Type, 7> banks;
+    int count = 7;
+    pt::Read_Multiple_Pattern_File(Fixture("banks_synthetic.dat"), banks, count, "isis");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(count, 3);
+    const auto expected = Number_Rows(Fixture("banks_expected.txt"));
+    for (int b = 0; b < 3; ++b) {
+        const Diffraction_Pattern_Type& p = banks[static_cast<std::size_t>(b)];
+        const auto& e = expected[static_cast<std::size_t>(b)];
+        EXPECT_EQ(p.Num_Points, static_cast<int>(e[1])) << "bank " << b + 1;
+        EXPECT_NEAR(std::accumulate(p.Y.begin(), p.Y.begin() + p.Num_Points, 0.0), e[2], 1e-3) << "bank " << b + 1;
+        EXPECT_EQ(p.X_Min, static_cast<float>(e[3]));
+        EXPECT_EQ(p.X_Max, static_cast<float>(e[4]));
+        EXPECT_EQ(p.Title.trimmed(), "Multi-bank synthetic");
+        EXPECT_EQ(p.X_Label, "TOF (micro-seconds)");
+        EXPECT_EQ(p.Instrument_Text, " 14  - isis");
+        EXPECT_FALSE(p.Constant_Step);
+    }
+    EXPECT_EQ(banks[6].File_Name, "banks_synthetic.dat");
+    EXPECT_EQ(banks[6].Diffraction_Kind, "neutrons_tof");
+    // Variance (fac_y s)^2 with s = sqrt(y): fac_y times the scaled count.
+    EXPECT_NEAR(banks[0].Sigma[0], 2.0f * banks[0].Y[0], 1e-2f * banks[0].Y[0]);
+}
+
+TEST(MultiplePatterns, RalfBinsDivideByTheirWidth)
+{
+    std::array<Diffraction_Pattern_Type, 2> banks;
+    int count = 2;
+    pt::Read_Multiple_Pattern_File(Fixture("ralf_synthetic.dat"), banks, count, "ISIS");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(banks[0].Num_Points, 2);
+    EXPECT_EQ(banks[0].Y[0], 1.0f);
+    EXPECT_EQ(banks[0].Y[1], 1.0f);
+    EXPECT_EQ(banks[0].X_Max, 1010.0f);
+    EXPECT_EQ(banks[0].Step, 30.0f);
+    // A plain file read after it has no bin division.
+    count = 2;
+    pt::Read_Multiple_Pattern_File(Fixture("banks_synthetic.dat"), banks, count, "ISIS");
+    EXPECT_TRUE(pt::Patterns_Error) << "three banks do not fit two";
+}
+
+TEST(MultiplePatterns, CountsModesAndShortBanks)
+{
+    Work_Dir dir("multi_modes");
+    std::string file = "title\n";
+    for (int b = 1; b <= 8; ++b) file += "BANK " + std::to_string(b) + "\n1000 1 1\n1010 2 1\n";
+    bremtok_test::Write_File("eight.dat", file);
+    std::array<Diffraction_Pattern_Type, 7> banks;
+    int count = 7;
+    pt::Read_Multiple_Pattern_File("eight.dat", banks, count, "ISIS");
+    EXPECT_EQ(Message(), " Error in Intensity file, wrong number of patterns !");
+    EXPECT_EQ(count, 7);
+    count = 7;
+    pt::Read_Multiple_Pattern_File("eight.dat", banks, count, "GSAS");
+    EXPECT_FALSE(pt::Patterns_Error);
+    pt::Read_Multiple_Pattern_File("eight.dat", banks, count, "XY");
+    EXPECT_EQ(Message(), "Invalid Mode");
+    bremtok_test::Write_File("one.dat", "t\nBANK 1\n1000 1 1\nBANK 2\n1000 1 1\n1010 1 1\n");
+    count = 7;
+    pt::Read_Multiple_Pattern_File("one.dat", banks, count, "ISIS");
+    EXPECT_TRUE(pt::Patterns_Error) << "a one-point bank has no step";
+    EXPECT_EQ(banks[0].Num_Points, 0);
+    EXPECT_EQ(banks[1].Num_Points, 2);
+    pt::Read_Multiple_Pattern_File("none.dat", banks, count, "ISIS");
+    EXPECT_EQ(Message(), " The file none.dat doesn't exist");
+}
+
+}  // namespace
