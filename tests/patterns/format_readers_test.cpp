@@ -22,7 +22,7 @@ using bremtok_test::Number_Rows;
 using bremtok_test::Read_Text;
 using bremtok_test::Work_Dir;
 
-std::string Message() { return std::string(pt::Patterns_Error_Message.trimmed()); }
+constexpr auto Message = bremtok_test::Pattern_Message;
 
 std::string Repeat(const std::string& s, int n)
 {

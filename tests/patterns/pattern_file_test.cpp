@@ -19,7 +19,7 @@ using bremtok_test::Read_Text;
 using bremtok_test::Shared_Data;
 using bremtok_test::Work_Dir;
 
-std::string Message() { return std::string(pt::Patterns_Error_Message.trimmed()); }
+constexpr auto Message = bremtok_test::Pattern_Message;
 
 Diffraction_Pattern_Type Read(const std::string& path, std::optional<std::string_view> mode, bool sig = false)
 {

@@ -12,6 +12,9 @@
 
 namespace bremtok_test {
 
+// The pattern module's error message without its trailing blanks.
+inline std::string Pattern_Message() { return std::string(halvane::patterns::Patterns_Error_Message.trimmed()); }
+
 inline std::string Fixture(const std::string& name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
 
 inline std::string Shared_Data(const std::string& name)

@@ -18,7 +18,7 @@ using bremtok_test::Fixture;
 using bremtok_test::Number_Rows;
 using bremtok_test::Work_Dir;
 
-std::string Message() { return std::string(pt::Patterns_Error_Message.trimmed()); }
+constexpr auto Message = bremtok_test::Pattern_Message;
 
 Diffraction_Pattern_Type Pattern(const std::vector<float>& x, const std::vector<float>& y)
 {
