@@ -47,7 +47,7 @@ void Read_W4K_File(Integer n)
     Pattern_Setup& p = Job().Patterns;
     Read_Free_Range(n);
     p.NPTS(n) = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.5f);
-    Read_Pairs(n, p.NPTS(n), "(10(i2,f6.0))");
+    Read_Pairs(n, p.NPTS(n), halvane::patterns::Counter_Pairs_Layout);
     Counter_Correction(n, 1.0f, false);
     Constant_Step_Abscissae(n);
     Write_DATT_Record(n);
@@ -138,7 +138,7 @@ void Read_R7M_M73_File(Integer n)
     Check_Point_Capacity(10 * lines);
     p.NPTS(n) = points;
     p.Thmax(n) = static_cast<Real>(points - 1) * p.Step(n) + p.Thmin(n);
-    Read_Pairs(n, 10 * lines, "(10(i2,f8.0))");
+    Read_Pairs(n, 10 * lines, halvane::patterns::Wide_Counter_Pairs_Layout);
     Read_Data_Line(in, "(i10)", m.Setup_Work.Data_Set_Number);
     Counter_Correction(n, 1.0f, true);
     Constant_Step_Abscissae(n);
@@ -171,7 +171,7 @@ void Read_W4K_Add_File(Integer n)
     Integer c[10];
     Real y[10];
     for (long line = 0; line < max_lines; ++line) {
-        if (io::Read_Internal(in.Required(), "(10(i2,f6.0))",
+        if (io::Read_Internal(in.Required(), halvane::patterns::Counter_Pairs_Layout,
                               {c[0], y[0], c[1], y[1], c[2], y[2], c[3], y[3], c[4], y[4],
                                c[5], y[5], c[6], y[6], c[7], y[7], c[8], y[8], c[9], y[9]}) != 0)
             Format_Error_Stop();

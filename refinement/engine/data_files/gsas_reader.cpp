@@ -10,12 +10,14 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/data_records.h"
 #include "refinement/engine/data_files/pattern_data.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace patterns = halvane::patterns;
 
 namespace {
 
@@ -27,7 +29,7 @@ constexpr std::size_t Bank_Line_Length = 80;
 // The reader's own variables, kept from one bank to the next.
 struct Gsas_State {
     std::string bank_line = std::string(Bank_Line_Length, ' ');
-    std::array<int, Max_Items + 1> first{}, last{};  // columns of item k, 1-based
+    std::vector<patterns::Bank_Field> items;  // item k is items[k - 1]
     Text<8> BINTYP;
     std::array<Real, 4> COEFFS{};
     Text<8> DATTYP;
@@ -73,31 +75,16 @@ void Find_Bank_Line(Gsas_State& g)
     Gsas_Stop("BANK not found!");
 }
 
-// Words of columns 5 to 80; a word reaching column 80 ends there.
+// Words of columns 5 to 80, as the library's GSAS reader splits them.
 int Scan_Items(Gsas_State& g)
 {
-    int count = 0;
-    bool in_word = false;
-    for (int c = 5; c <= static_cast<int>(Bank_Line_Length); ++c) {
-        const bool blank = g.bank_line[static_cast<std::size_t>(c - 1)] == ' ';
-        if (!blank && !in_word) {
-            ++count;
-            g.first[static_cast<std::size_t>(count)] = c;
-            in_word = true;
-        } else if (blank && in_word) {
-            g.last[static_cast<std::size_t>(count)] = c - 1;
-            in_word = false;
-        }
-    }
-    if (in_word) g.last[static_cast<std::size_t>(count)] = static_cast<int>(Bank_Line_Length);
-    return count;
+    g.items = patterns::Split_Bank_Fields(g.bank_line);
+    return std::min(static_cast<int>(g.items.size()), Max_Items);
 }
 
 std::string_view Item(const Gsas_State& g, int k)
 {
-    const auto f = static_cast<std::size_t>(g.first[static_cast<std::size_t>(k)]);
-    const auto l = static_cast<std::size_t>(g.last[static_cast<std::size_t>(k)]);
-    return std::string_view(g.bank_line).substr(f - 1, l - f + 1);
+    return patterns::Bank_Field_Text(g.bank_line, g.items[static_cast<std::size_t>(k - 1)]);
 }
 
 template <typename T>
@@ -144,26 +131,30 @@ template <typename Targets>
 void Read_Records(const Bank& b, Integer count, Integer per_record, Integer width, std::string_view format,
                   Targets items)
 {
-    std::vector<io::In_Item> list;
-    std::string record;
+    constexpr int Cut_Short = -2;
     Gsas_State& g = State();
-    for (Integer i = 1; i <= count; i += per_record) {
-        if (io::Read_Record(Unit, record) != 0)
-            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"BANK ", b.IBANK, " ends after ", i - 1, " of its ", count,
-                                                         " points"}));
-        ++g.line;
-        list.clear();
-        const Integer last = std::min(count, i + per_record - 1);
-        for (Integer j = i; j <= last; ++j) items(j, list);
-        if (io::Read_Internal(record, format, list) != 0) {
-            io::Backspace_Unit(Unit);
-            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, ", a record of BANK ", b.IBANK, " after ",
-                                                             i - 1, " of its ", count, " points, is not data"}));
-        }
-        const auto needed = static_cast<std::size_t>((last - i) * width + 1);
-        if (text::Len_Trim(record) < needed)
-            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, " is cut short: it holds fewer than its ",
-                                                             last - i + 1, " points (", i, " to ", last, ")"}));
+    const int line0 = g.line;
+    int first = 0, last = 0;
+    const auto r = patterns::Read_Point_Records(Unit, 1, count, per_record, format, items,
+                                                [&](const std::string& record, int i, int l) {
+                                                    first = i;
+                                                    last = l;
+                                                    const auto needed = static_cast<std::size_t>((l - i) * width + 1);
+                                                    return text::Len_Trim(record) < needed ? Cut_Short : 0;
+                                                });
+    g.line = line0 + r.records;
+    const Integer done = r.points;
+    if (r.status == io::Iostat_End) {
+        --g.line;
+        Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"BANK ", b.IBANK, " ends after ", done, " of its ", count, " points"}));
+    }
+    if (r.status == Cut_Short)
+        Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, " is cut short: it holds fewer than its ",
+                                                         last - first + 1, " points (", first, " to ", last, ")"}));
+    if (r.status != 0) {
+        io::Backspace_Unit(Unit);
+        Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, ", a record of BANK ", b.IBANK, " after ", done,
+                                                         " of its ", count, " points, is not data"}));
     }
 }
 
@@ -195,12 +186,12 @@ void Read_Standard(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     Constant_Range(n, divisor, g);
     const Integer npts = p.NPTS(n);
     if (p.Job(n) >= 0) {
-        Read_Records(b, npts, 10, 8, "(10(i2,f6.0))", [&](Integer i, std::vector<io::In_Item>& l) {
+        Read_Records(b, npts, 10, 8, patterns::Counter_Pairs_Layout, [&](Integer i, std::vector<io::In_Item>& l) {
             l.emplace_back(pt.IWW(i, n));
             l.emplace_back(pt.Y(i, n));
         });
     } else {
-        Read_Records(b, npts, 10, 8, "(10f8.0)",
+        Read_Records(b, npts, 10, 8, patterns::Ten_Values_Layout,
                      [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(pt.Y(i, n)); });
         for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
     }
@@ -227,17 +218,25 @@ void Read_Esd(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     Constant_Range(n, divisor, g);
     p.Constant_Step(n) = 1;
     const Integer npts = p.NPTS(n);
-    Read_Records(b, npts, 5, 16, "(10f8.0)", [&](Integer i, std::vector<io::In_Item>& l) {
+    Read_Records(b, npts, 5, 16, patterns::Ten_Values_Layout, [&](Integer i, std::vector<io::In_Item>& l) {
         l.emplace_back(pt.Y(i, n));
         l.emplace_back(pt.VAR(i, n));
     });
     Real s = 0.0f;
+    Integer negative = 0;
     for (Integer i = 1; i <= npts; ++i) {
-        pt.VAR(i, n) = pt.VAR(i, n) * pt.VAR(i, n);
+        const Real sigma = pt.VAR(i, n);
+        pt.VAR(i, n) = sigma * sigma;
+        if (pt.Y(i, n) < 0.0f) {
+            // An observation below zero keeps the sigma it was given, else the variance of its size.
+            ++negative;
+            if (!(sigma != 0.0f)) pt.VAR(i, n) = Count_Variance(pt.Y(i, n));
+        }
         s += pt.VAR(i, n) / std::max(pt.Y(i, n), 0.001f);
         pt.TXV(i, n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
     }
     Check_Finite(b, n, npts);
+    Report_Negative_Points(n, negative);
     p.Data_Norm_Factor(n) = s / static_cast<Real>(npts);
 }
 
@@ -245,7 +244,7 @@ void Read_Triplets(Integer n, const Bank& b)
 {
     Pattern_Points& pt = Job().Points;
     const Integer npts = Job().Patterns.NPTS(n);
-    Read_Records(b, npts, 4, 20, "(4(f8.0,f7.4,f5.4))", [&](Integer i, std::vector<io::In_Item>& l) {
+    Read_Records(b, npts, 4, 20, patterns::Alt_Triples_Layout, [&](Integer i, std::vector<io::In_Item>& l) {
         l.emplace_back(pt.TXV(i, n));
         l.emplace_back(pt.Y(i, n));
         l.emplace_back(pt.VAR(i, n));

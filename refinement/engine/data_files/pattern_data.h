@@ -10,6 +10,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/data_records.h"
 
 #include "refinement/engine/job/job_model.h"
 
@@ -96,16 +97,7 @@ void Read_Free_Values(std::span<const halvane::io::In_Item> items);
 template <typename Targets>
 int Read_Point_Lines(Integer first, Integer count, Integer per_line, std::string_view format, Targets items)
 {
-    std::vector<halvane::io::In_Item> list;
-    std::string record;
-    for (Integer i = first; i < first + count; i += per_line) {
-        if (const int end = halvane::io::Read_Record(4, record); end != 0) return end;
-        list.clear();
-        const Integer last = std::min(first + count - 1, i + per_line - 1);
-        for (Integer j = i; j <= last; ++j) items(j, list);
-        if (const int bad = halvane::io::Read_Internal(record, format, list); bad != 0) return bad;
-    }
-    return 0;
+    return halvane::patterns::Read_Point_Records(4, first, count, per_line, format, items).status;
 }
 
 // TXV(i) = Thmin + (i - 1) Step for the points read.

@@ -235,6 +235,23 @@ TEST(GsasReader, DataTypesAndBinnings)
     }
 }
 
+TEST(GsasReader, NegativeEsdCountsKeepTheirSigmaOrTheirSize)
+{
+    Work_Dir dir("gsas_esd_negative");
+    Console_Capture cap;
+    Job_Model& m = Pattern_Job(1);
+    Write_File("neg.gsa", "title\nBANK 1 3 1 CONST 2000 5 0 0 ESD\n"
+                          "   -40.0     3.0   -25.0     0.0   100.0    10.0\n");
+    Use_File(1, "neg", ".gsa");
+    Read_Pattern_Data(1);
+    EXPECT_FLOAT_EQ(m.Points.VAR(1, 1), 9.0f);   // the sigma given
+    EXPECT_FLOAT_EQ(m.Points.VAR(2, 1), 25.0f);  // no sigma: |y|
+    EXPECT_FLOAT_EQ(m.Points.VAR(3, 1), 100.0f);
+    const std::string line = " => Pattern 1: 2 points with negative intensity";
+    EXPECT_NE(cap.text().find(line), std::string::npos) << cap.text();
+    EXPECT_NE(Listing_Text().find(line), std::string::npos);
+}
+
 TEST(GsasReader, SuccessiveBanksOfOneFile)
 {
     Work_Dir dir("gsas_banks");
