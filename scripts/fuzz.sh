@@ -29,6 +29,10 @@ declare -A max_len=(
   [profile_intensity_file]=8192 [laue_block]=4096 [correction_file]=4096 [structure_file_dispatch]=8192 [magnetic_cif_file]=16384 [counter_rescaling]=4096
   [magnetic_database]=16384 [magnetic_cache]=16384 [magnetic_group_lines]=4096
   [magnetic_block]=4096 [magnetic_cif]=16384
+  [pattern_free_reader]=16384 [pattern_xysigma_reader]=8192 [pattern_gr_reader]=8192 [pattern_w4k_reader]=16384
+  [pattern_w4k_old_reader]=8192 [pattern_r7m_reader]=8192 [pattern_h97_reader]=16384 [pattern_dmc_reader]=16384
+  [pattern_nls_reader]=8192 [pattern_gsas_reader]=16384 [pattern_gsas_tof_reader]=8192 [pattern_banks_reader]=8192
+  [pattern_background_file]=2048
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
 )
 

@@ -1,0 +1,7 @@
+// Fuzz entry of the pattern module's GSAS reader of time-of-flight banks: the input as a file read by the format name "GSASTOF2".
+#include "fuzz/pattern_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return bremtok_fuzz::Fuzz_Pattern_File(data, size, "GSASTOF2", ".gsa");
+}
