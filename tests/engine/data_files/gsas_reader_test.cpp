@@ -13,6 +13,7 @@
 #include "common/pattern_job.h"
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/pattern_file.h"
 #include "refinement/engine/data_files/pattern_data.h"
 
 using namespace bremtok::engine;
@@ -250,6 +251,27 @@ TEST(GsasReader, NegativeEsdCountsKeepTheirSigmaOrTheirSize)
     const std::string line = " => Pattern 1: 2 points with negative intensity";
     EXPECT_NE(cap.text().find(line), std::string::npos) << cap.text();
     EXPECT_NE(Listing_Text().find(line), std::string::npos);
+}
+
+TEST(GsasReader, AltBanksReadAsThePatternLibraryReadsThem)
+{
+    Work_Dir dir("gsas_alt_shared");
+    Job_Model& m = Pattern_Job(1);
+    Write_File("ralf.gsa", "title\nBANK 1 5 2 RALF 320000 64 0 0 ALT\n"
+                           "  320000   2988 1234  320320   2000 1000  320640   4000 2000  320960   1000 0500\n"
+                           "  321280   3000 1000\n");
+    Use_File(1, "ralf", ".gsa", -1);
+    Read_Pattern_Data(1);
+    halvane::patterns::Diffraction_Pattern_Type lib;
+    halvane::patterns::Read_Pattern_File("ralf.gsa", lib, "GSASTOF");
+    ASSERT_FALSE(halvane::patterns::Patterns_Error) << halvane::patterns::Patterns_Error_Message.str();
+    ASSERT_EQ(lib.Num_Points, m.Patterns.NPTS(1));
+    for (Integer i = 1; i <= lib.Num_Points; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        EXPECT_EQ(lib.X[k], m.Points.TXV(i, 1));
+        EXPECT_EQ(lib.Y[k], m.Points.Y(i, 1));
+        EXPECT_EQ(lib.Sigma[k], m.Points.VAR(i, 1));
+    }
 }
 
 TEST(GsasReader, SuccessiveBanksOfOneFile)
