@@ -48,6 +48,12 @@ double Reference(const std::string& pattern, const std::string& key)
     return it->second;
 }
 
+// An ALT bank with RALF binning: times of flight times 32, implied decimals in the fixed columns
+// (TOF*32, Y in F7.4, s in F5.4).
+constexpr const char* Ralf_Bank = "title\nBANK 1 5 2 RALF 320000 64 0 0 ALT\n"
+                                  "  320000   2988 1234  320320   2000 1000  320640   4000 2000  320960   1000 0500\n"
+                                  "  321280   3000 1000\n";
+
 // Pattern p of the job reads file name+ext as GSAS data.
 void Use_File(Integer p, const std::string& name, const std::string& ext, Integer job = 0)
 {
@@ -197,9 +203,7 @@ TEST(GsasReader, DataTypesAndBinnings)
     {
         Job_Model& m = Pattern_Job(1);
         //                       TOF*32  Y(F7.4) s(F5.4)
-        Write_File("ralf.gsa", "title\nBANK 1 5 2 RALF 320000 64 0 0 ALT\n"
-                               "  320000   2988 1234  320320   2000 1000  320640   4000 2000  320960   1000 0500\n"
-                               "  321280   3000 1000\n");
+        Write_File("ralf.gsa", Ralf_Bank);
         Use_File(1, "ralf", ".gsa", -1);
         Read_Pattern_Data(1);
         const Pattern_Points& pt = m.Points;
@@ -257,9 +261,7 @@ TEST(GsasReader, AltBanksReadAsThePatternLibraryReadsThem)
 {
     Work_Dir dir("gsas_alt_shared");
     Job_Model& m = Pattern_Job(1);
-    Write_File("ralf.gsa", "title\nBANK 1 5 2 RALF 320000 64 0 0 ALT\n"
-                           "  320000   2988 1234  320320   2000 1000  320640   4000 2000  320960   1000 0500\n"
-                           "  321280   3000 1000\n");
+    Write_File("ralf.gsa", Ralf_Bank);
     Use_File(1, "ralf", ".gsa", -1);
     Read_Pattern_Data(1);
     halvane::patterns::Diffraction_Pattern_Type lib;
