@@ -165,7 +165,7 @@ void Structure_Factors_Flipping(Integer pattern, Integer r, Integer phase, Integ
         }
         if (c > 0) continue;  // no magnetic scattering
         const bool mpol = typ == "MPOL";
-        if (!mpol && !Is_Orbital_Model_Type(typ)) continue;  // X = Y = 0
+        if (!mpol && (c == 0 || !Is_Orbital_Model_Type(typ))) continue;  // X = Y = 0
         Real fm = 1.0f;
         Atom_Derivatives dfm{}, dfmi{};
         if (mpol) {

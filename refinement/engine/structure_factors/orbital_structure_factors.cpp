@@ -117,7 +117,7 @@ void Spin_Density_Structure_Factor(Integer pattern, Integer phase, Integer nops,
             Jl_Form_Factor(pattern, -m.Scattering.Atom_Mag_Species(a, pattern), a, s2, wr, wi, nullptr, nullptr);
             W = {wr, wi};
             constant = true;
-        } else if (!Is_Orbital_Model_Type(typ)) {
+        } else if (!Is_Orbital_Model_Type(typ) || m.Scattering.Atom_Species(a, pattern) == 0) {
             continue;  // (fr, fi) = (0, 0) on every operator
         }
         F += W * Tiso * m.Atoms.Atom_Par(a, 5) * Orbital_Operator_Sum(pattern, phase, a, ops, centro, h, s2, constant, nullptr);

@@ -104,6 +104,22 @@ TEST(FlippingRatios, OneAtomFerromagnetFollowsTheClosedForm)
         m.Reflections.GAM(1, 1) = 0.0f;
         EXPECT_EQ(Ratio(m, {1, 0, 0}), 1.0f);
     }
+    {
+        // An orbital atom whose species number is 0 scatters neither way.
+        Job_Model& j = Flipping_Job(1, 0);
+        Add_Atom(j, 1, "MPOL", {0.1f, 0.2f, 0.3f, 0.3f, 1.0f});
+        j.Atoms.Atom_Par(1, 19) = 2.2f;
+        const Real alone = Ratio(j, {1, 1, 2});
+        Add_Atom(j, 2, "DIPO", {0.4f, 0.1f, 0.7f, 0.5f, 0.8f});
+        j.Scattering.Atom_Species(2, 1) = 0;
+        const float dipo[7] = {1.2f, 0.6f, 0.5f, 40.0f, 0.7f, -75.0f, 3.0f};
+        for (int i = 0; i < 7; ++i) j.Atoms.Atom_Par(2, 19 + i) = dipo[i];
+        j.Atoms.Spc(2) = 1;
+        j.Atoms.Local_Frames(1).Exponents = {0, -2, 0, 0, 0, 0};
+        EXPECT_EQ(Ratio(j, {1, 1, 2}), alone);
+        j.Scattering.Atom_Species(2, 1) = -1;
+        EXPECT_NE(Ratio(j, {1, 1, 2}), alone);
+    }
     Job_Model& m = Flipping_Job(2, 3);
     Add_Atom(m, 1, "FE", {0, 0, 0, 0.3f, 1.0f});
     m.Scattering.Atom_Species(1, 1) = 1;  // ordinary scattering: nuclear only
