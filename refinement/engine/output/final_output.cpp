@@ -11,6 +11,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/control_file/atom_lines.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
@@ -25,6 +26,7 @@
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/refinement_analysis.h"
 #include "refinement/engine/output/sequential_summary.h"
+#include "refinement/engine/output/spin_density.h"
 #include "refinement/engine/output/tof_resolution_output.h"
 #include "refinement/engine/output/viewer_file.h"
 #include "refinement/engine/results/final_listings.h"
@@ -119,6 +121,12 @@ void Final_Output(Integer)
             viewer_files_written = true;
         }
         Pattern_Reflection_Outputs(n);
+        if (n == 1 && m.Patterns.Fou(1) == 4)
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+                if (m.Xtal.Phase_itypd(ph, 1) == 2) {
+                    Write_Message(" => Generating binary file with calculated spin density ...");
+                    Write_Spin_Density(1, ph, Atom_Offset(ph), m.Phases.Nat(ph));
+                }
         if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
