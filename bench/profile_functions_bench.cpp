@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "refinement/engine/peak_shapes/axial_divergence.h"
-#include "refinement/engine/peak_shapes/complex_special_functions.h"
+#include "halvane/fitting/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 
@@ -96,9 +96,9 @@ void BM_Complex_Exp_E1(benchmark::State& state)
     std::complex<double> sum = 0.0;
     double worst = 0.0;
     for (const auto& v : z)
-        worst = std::max(worst, std::abs(engine::Complex_Exp_E1(v) - Reference_Exp_E1(v)) / std::abs(Reference_Exp_E1(v)));
+        worst = std::max(worst, std::abs(halvane::tof::Exp_E1_Complex(v) - Reference_Exp_E1(v)) / std::abs(Reference_Exp_E1(v)));
     for (auto _ : state)
-        for (const auto& v : z) sum += engine::Complex_Exp_E1(v);
+        for (const auto& v : z) sum += halvane::tof::Exp_E1_Complex(v);
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(z.size()));
     state.counters["rel_diff_to_reference"] = worst;

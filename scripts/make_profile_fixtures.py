@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes the reference fixtures of the peak-shape tests (tests/engine/fixtures).
+"""Writes the reference fixtures of the peak-shape tests (tests/engine/fixtures; the special
+functions erfc and exp(z) E1(z), which the library holds, into tests/fitting/fixtures).
 
 Run with /usr/bin/python3 (Debian's numpy, scipy and mpmath) from the repository root:
     /usr/bin/python3 scripts/make_profile_fixtures.py
@@ -27,6 +28,13 @@ Every reference is computed here in float64 from its own definition, never from 
   erfc.txt           x erfc(x): scipy.special.erfc.
   exp_e1.txt         re im re im: exp(z) E1(z) by mpmath (50 digits), checked here against
                      scipy.special.exp1 wherever exp(z) exp1(z) is finite in float64.
+  tof_profiles.txt   the library's time-of-flight profiles (tests/fitting/fixtures): "b2b" rows
+                     alpha beta H x gauss lorentz, back-to-back exponentials (unit area)
+                     convolved by quad with the Gaussian and the Lorentzian of FWHM H; "ic" rows
+                     alpha beta H kappa f1 f2 x gauss lorentz, the exact Ikeda-Carpenter pulse
+                     (Ikeda & Carpenter 1985, unit area) convolved likewise; "dbbg", "dbbpv",
+                     "dic" rows: parameters then every derivative entry, by mpmath.diff of the
+                     profile's closed form in 40 digits (mpmath erfc and e1).
 """
 import math
 import os
@@ -37,6 +45,7 @@ from scipy import integrate, optimize, special, stats
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIX = os.path.join(ROOT, "tests", "engine", "fixtures")
+FIT_FIX = os.path.join(ROOT, "tests", "fitting", "fixtures")
 LN2 = math.log(2.0)
 
 
@@ -54,8 +63,8 @@ def as32(v):
     return float(np.float32(v))
 
 
-def write(name, header, rows):
-    with open(os.path.join(FIX, name), "w") as out:
+def write(name, header, rows, folder=None):
+    with open(os.path.join(folder or FIX, name), "w") as out:
         for h in header:
             out.write("# " + h + "\n")
         for r in rows:
@@ -250,23 +259,25 @@ def convolve(pulse, delta, kernel, lo, hi, scale):
     return total
 
 
-def tof_b2b():
-    # (1.5, 0.02, 66): alpha sigma^2 / sqrt(2 sigma^2) is near 30 at the peak, where erfc itself is
-    # below the double range while exp(u) erfc(y) is not
-    cases = [(0.5, 0.05, 6.0), (0.2, 0.03, 15.0), (2.0, 0.1, 1.5), (1.5, 0.02, 66.0), (0.08, 0.06, 4.0)]
-    rows = []
+def b2b_rows(cases, points):
+    """(alpha, beta, H, x, gauss, lorentz) of unit-area back-to-back exponentials convolved by quad."""
     for alpha, beta, h in cases:
         alpha, beta, h = as32(alpha), as32(beta), as32(h)
         n = alpha * beta / (2.0 * (alpha + beta))
         rise = lambda t: 2.0 * n * math.exp(alpha * t)
         decay = lambda t: 2.0 * n * math.exp(-beta * t)
-        for delta in np.concatenate([np.linspace(-3 * h - 5 / alpha, 3 * h + 8 / beta, 11), [0.0, h / 3]]):
+        for delta in np.concatenate([np.linspace(-3 * h - 5 / alpha, 3 * h + 8 / beta, points), [0.0, h / 3]]):
             d = as32(delta)
-            vals = []
-            for kernel, scale in (gauss_kernel(h), lorentz_kernel(h)):
-                vals.append(convolve(rise, d, kernel, -np.inf, 0.0, scale) +
-                            convolve(decay, d, kernel, 0.0, np.inf, scale))
-            rows.append([f32(alpha), f32(beta), f32(h), f32(d), f64(vals[0]), f64(vals[1])])
+            vals = [convolve(rise, d, kernel, -np.inf, 0.0, scale) + convolve(decay, d, kernel, 0.0, np.inf, scale)
+                    for kernel, scale in (gauss_kernel(h), lorentz_kernel(h))]
+            yield alpha, beta, h, d, vals[0], vals[1]
+
+
+def tof_b2b():
+    # (1.5, 0.02, 66): alpha sigma^2 / sqrt(2 sigma^2) is near 30 at the peak, where erfc itself is
+    # below the double range while exp(u) erfc(y) is not
+    cases = [(0.5, 0.05, 6.0), (0.2, 0.03, 15.0), (2.0, 0.1, 1.5), (1.5, 0.02, 66.0), (0.08, 0.06, 4.0)]
+    rows = [[f32(alpha), f32(beta), f32(h), f32(d), f64(g), f64(l)] for alpha, beta, h, d, g, l in b2b_rows(cases, 11)]
     write("tof_b2b.txt", ["alpha beta H delta gauss lorentz: unit-area back-to-back exponentials convolved by quad",
                           "with the unit-area Gaussian and Lorentzian of FWHM H"], rows)
 
@@ -306,7 +317,7 @@ def erfc():
     xs = [0.0, 1e-8, 0.1, 0.5, 1.0, 2.0, 3.0, 4.5, 6.0, 9.0, 12.0, 15.0, 20.0, 25.0, 26.5]
     xs += [-v for v in xs[1:10]] + list(np.linspace(-5.0, 9.0, 57))
     write("erfc.txt", ["x erfc(x): scipy.special.erfc in float64"],
-          [[f64(x), f64(special.erfc(x))] for x in xs])
+          [[f64(x), f64(special.erfc(x))] for x in xs], FIT_FIX)
 
 
 def exp_e1():
@@ -328,7 +339,114 @@ def exp_e1():
             assert abs(sp - ref) <= 1e-10 * abs(ref), (z, sp, ref)
         rows.append([f64(z.real), f64(z.imag), f64(ref.real), f64(ref.imag)])
     write("exp_e1.txt", ["re(z) im(z) re im of exp(z) E1(z): mpmath (50 digits), checked against scipy.special.exp1"],
-          rows)
+          rows, FIT_FIX)
+
+
+# ---------------------------------------------------------------- the library's TOF profiles
+
+C_FWHM = 1.0 / (8.0 * LN2)
+
+
+def ic_exact_pulse(alpha, beta, kappa, lam):
+    """The Ikeda-Carpenter moderator pulse of unit area, t >= 0."""
+    r = math.exp(-81.799 / (kappa * lam * lam))
+    g = alpha - beta
+
+    def pulse(t):
+        slow = math.exp(-beta * t) - math.exp(-alpha * t) * (1 + g * t + 0.5 * g * g * t * t)
+        return 0.5 * alpha * ((1 - r) * (alpha * t) ** 2 * math.exp(-alpha * t) + 2 * r * alpha ** 2 * beta / g ** 3 * slow)
+    return pulse
+
+
+def mp_b2b_gauss(x, a, b, s2):
+    u = a * (a * s2 + 2 * x) / 2
+    v = b * (b * s2 - 2 * x) / 2
+    S = mpmath.sqrt(2 * s2)
+    n = a * b / (2 * (a + b))
+    return n * (mpmath.exp(u) * mpmath.erfc((a * s2 + x) / S) + mpmath.exp(v) * mpmath.erfc((b * s2 - x) / S))
+
+
+def mp_f(z):
+    return mpmath.exp(z) * mpmath.e1(z)
+
+
+def mp_b2b_pv(x, a, b, h, eta, lor):
+    g = mp_b2b_gauss(x, a, b, C_FWHM * h * h)
+    if not lor:
+        return g
+    n = a * b / (2 * (a + b))
+    l = -2 / mpmath.pi * n * (mpmath.im(mp_f(mpmath.mpc(a * x, a * h / 2))) + mpmath.im(mp_f(mpmath.mpc(-b * x, b * h / 2))))
+    return (1 - eta) * g + eta * l
+
+
+def mp_ic(x, f1, a, b, h, eta, kappa, f2, lor, part=None):
+    k = mpmath.mpf("0.05")
+    s2 = C_FWHM * h * h
+    S = mpmath.sqrt(2 * s2)
+    lam = f1 * f2
+    r = mpmath.exp(-mpmath.mpf("81.799") / (kappa * lam * lam))
+    am, ap = a * (1 - k), a * (1 + k)
+    n = a * (1 - k * k) / (4 * k * k)
+    w = [1 - r * am / (am - b), 1 - r * ap / (ap - b), -2 * (1 - r * a / (a - b)),
+         2 * r * a * a * b * k * k / ((am - b) * (a - b) * (ap - b))]
+    rates = [am, ap, a, b]
+    e = sum(wi * mpmath.exp(c * (c * s2 - 2 * x) / 2) * mpmath.erfc((c * s2 - x) / S) for wi, c in zip(w, rates))
+    if not lor:
+        return n * e
+    hl = sum(wi * (-2 / mpmath.pi) * mpmath.im(mp_f(mpmath.mpc(-c * x, c * h / 2))) for wi, c in zip(w, rates))
+    return n * ((1 - eta) * e + eta * hl)
+
+
+def tof_library_profiles():
+    mpmath.mp.dps = 40
+    mpf = lambda v: mpmath.mpf(as32(v))
+    rows = []
+    # the last case: alpha s2 / sqrt(2 s2) near 30 at the peak (erfc below the double range there)
+    for alpha, beta, h, x, g, l in b2b_rows([(0.5, 0.05, 6.0), (2.0, 0.1, 1.5), (1.5, 0.02, 66.0), (0.08, 0.06, 4.0)], 9):
+        rows.append(["b2b", f32(alpha), f32(beta), f32(h), f32(x), f64(g), f64(l)])
+    for alpha, beta, h, kappa, f1, f2 in [(0.4, 0.03, 5.0, 300.0, 1.5, 1.2), (0.15, 0.05, 12.0, 150.0, 2.0, 1.8),
+                                         (0.9, 0.01, 2.0, 80.0, 0.8, 0.9)]:
+        alpha, beta, h, kappa, f1, f2 = (as32(v) for v in (alpha, beta, h, kappa, f1, f2))
+        pulse = ic_exact_pulse(alpha, beta, kappa, f1 * f2)
+        assert abs(quad(pulse, 0.0, np.inf) - 1.0) < 1e-9
+        for x in np.concatenate([np.linspace(-3 * h, 3 * h + 10 / alpha + 4 / beta, 9), [0.0, h / 2]]):
+            x = as32(x)
+            vals = [convolve(pulse, x, kernel, 0.0, np.inf, scale) for kernel, scale in (gauss_kernel(h), lorentz_kernel(h))]
+            rows.append(["ic", f32(alpha), f32(beta), f32(h), f32(kappa), f32(f1), f32(f2), f32(x), f64(vals[0]),
+                         f64(vals[1])])
+
+    def diff(f, args, i):
+        return float(mpmath.diff(lambda t: f(*(args[:i] + [t] + args[i + 1:])), args[i]))
+
+    # derivative points: near the peak, on both flanks, and where y >= 27 (the third case)
+    for x, a, b, s2 in [(0.5, 0.5, 0.05, 6.0), (-4.0, 2.0, 0.1, 0.4), (30.0, 0.5, 0.05, 6.0), (0.0, 1.5, 0.02, 785.0),
+                        (40.0, 1.5, 0.02, 785.0)]:
+        args = [mpf(v) for v in (x, a, b, s2)]
+        d = [diff(mp_b2b_gauss, args, i) for i in (1, 2, 0, 3)]
+        d.append(d[3] * 2 * float(mpmath.sqrt(C_FWHM * args[3])))
+        rows.append(["dbbg"] + [f32(v) for v in (x, a, b, s2)] + [f64(float(mp_b2b_gauss(*args)))] + [f64(v) for v in d])
+    for lor in (0, 1):
+        for x, a, b, h, eta in [(0.5, 0.5, 0.05, 6.0, 0.3), (-4.0, 2.0, 0.1, 1.5, 0.6), (25.0, 0.5, 0.05, 6.0, 0.3),
+                                (0.0, 1.5, 0.02, 66.0, 0.4), (-3.0, 0.08, 0.06, 4.0, 0.0)]:
+            args = [mpf(v) for v in (x, a, b, h, eta)]
+            f = lambda *p: mp_b2b_pv(*p, lor)
+            dh = diff(f, args, 3)
+            d = [diff(f, args, 1), diff(f, args, 2), diff(f, args, 0), dh / (2 * C_FWHM * float(args[3])), dh,
+                 diff(f, args, 4) if lor else 0.0]
+            rows.append(["dbbpv", str(lor)] + [f32(v) for v in (x, a, b, h, eta)] + [f64(float(f(*args)))] +
+                        [f64(v) for v in d])
+        for x, f1, a, b, h, eta, kappa, f2 in [(1.0, 1.5, 0.4, 0.03, 5.0, 0.3, 300.0, 1.2),
+                                               (-6.0, 2.0, 0.15, 0.05, 12.0, 0.5, 150.0, 1.8),
+                                               (20.0, 0.8, 0.9, 0.01, 2.0, 0.2, 80.0, 0.9),
+                                               (0.0, 1.0, 5.0, 0.05, 40.0, 0.3, 500.0, 1.5)]:
+            args = [mpf(v) for v in (x, f1, a, b, h, eta, kappa, f2)]
+            f = lambda *p: mp_ic(*p, lor)
+            dh = diff(f, args, 4)
+            d = [diff(f, args, 2), diff(f, args, 3), diff(f, args, 0), dh / (2 * C_FWHM * float(args[4])), dh,
+                 diff(f, args, 5) if lor else 0.0, diff(f, args, 6)]
+            rows.append(["dic", str(lor)] + [f32(v) for v in (x, f1, a, b, h, eta, kappa, f2)] + [f64(float(f(*args)))] +
+                        [f64(v) for v in d])
+    write("tof_profiles.txt", ["tag parameters references: see scripts/make_profile_fixtures.py"], rows, FIT_FIX)
 
 
 if __name__ == "__main__":
@@ -339,6 +457,7 @@ if __name__ == "__main__":
     pearson_vii()
     erfc()
     exp_e1()
+    tof_library_profiles()
     tof_b2b()
     tof_ic()
     axial()

@@ -14,7 +14,7 @@
 #include "refinement/engine/cycle/profile_derivatives.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
-#include "refinement/engine/peak_shapes/complex_special_functions.h"
+#include "halvane/fitting/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 #include "refinement/engine/reflections/bragg_shift.h"
@@ -23,6 +23,9 @@
 #include "refinement/engine/reflections/strain_broadening.h"
 
 namespace bremtok::engine {
+
+using halvane::tof::Erfc_Deriv_Sp;
+using halvane::tof::Erfc_Sp;
 
 namespace {
 
@@ -198,8 +201,8 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Real W = glb(8, n) + res.wcross_i(n), X = glb(7, n) + res.xcross_i(n);
     if (code == 10) {
         const Real u = W * (X - 1.0f / d);
-        nc = 0.5f * Erfc(u);
-        dnc_du = 0.5f * Erfc_Deriv(u);
+        nc = 0.5f * Erfc_Sp(u);
+        dnc_du = 0.5f * Erfc_Deriv_Sp(u);
         Te = glb(1, n) + res.Zero_i(n) + ps.Dtt1_Total(n) * d;
         Tt = glb(4, n) + res.Zerot_i(n) + ps.Dtt1t_Total(n) * d - ps.Dtt2t_Total(n) / d;
         pos = P3 + nc * Te + (1.0f - nc) * Tt;

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <complex>
 
-#include "refinement/engine/peak_shapes/complex_special_functions.h"
+#include "halvane/fitting/tof_profiles.h"
 
 namespace bremtok::engine {
+
+using halvane::tof::Exp_E1_Complex;
+using halvane::tof::Exp_Erfc_Deriv_Dp;
+using halvane::tof::Exp_Erfc_Dp;
 
 namespace {
 
@@ -82,8 +86,8 @@ void Tof_Back_To_Back(float delta, float alpha, float beta, float H, float eta, 
         return;
     }
     const double n = al * be / (2.0 * (al + be));
-    const Complex lp = -Two_Over_Pi * Complex_Exp_E1(Complex(al * d, al * h / 2.0));
-    const Complex lq = -Two_Over_Pi * Complex_Exp_E1(Complex(-be * d, be * h / 2.0));
+    const Complex lp = -Two_Over_Pi * Exp_E1_Complex(Complex(al * d, al * h / 2.0));
+    const Complex lq = -Two_Over_Pi * Exp_E1_Complex(Complex(-be * d, be * h / 2.0));
     const double omega_l = n * (lp.imag() + lq.imag());
     value = static_cast<float>(et * omega_l + (1.0 - et) * g.value);
     if (!D) return;
@@ -173,7 +177,7 @@ void Tof_Ikeda_Carpenter(float delta, float d, float alpha, float beta, float H,
     if (lorentz_on) {
         const Complex w(-dl, h / 2.0);
         for (int i = 0; i < 4; ++i) {
-            e[i] = Complex_Exp_E1(rate[i] * w);
+            e[i] = Exp_E1_Complex(rate[i] * w);
             omega_l += c[i] * (-Two_Over_Pi * e[i].imag());
         }
         value = static_cast<float>(n * ((1.0 - et) * omega_g + et * omega_l));

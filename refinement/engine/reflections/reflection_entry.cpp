@@ -11,7 +11,7 @@
 #include "halvane/base/program.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
-#include "refinement/engine/peak_shapes/complex_special_functions.h"
+#include "halvane/fitting/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
 #include "refinement/engine/reflections/intensity_correction.h"
@@ -22,6 +22,8 @@
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 namespace bremtok::engine {
+
+using halvane::tof::Erfc_Sp;
 
 namespace {
 
@@ -137,7 +139,7 @@ bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
         case 1:
             Bragg_Shift(n, c, G, h, k, l, p, d, shift, q, M);
             if (ps.Npr(n) == 10) {
-                const Real nu = 0.5f * Erfc((glb(7, n) + res.xcross_i(n) - 1.0f / d) * (glb(8, n) + res.wcross_i(n)));
+                const Real nu = 0.5f * Erfc_Sp((glb(7, n) + res.xcross_i(n) - 1.0f / d) * (glb(8, n) + res.wcross_i(n)));
                 const Real ztherm = glb(4, n) + res.Zerot_i(n);
                 P = nu * (zero + ps.Dtt1_Total(n) * d) + (1.0f - nu) * (ztherm + ps.Dtt1t_Total(n) * d - ps.Dtt2t_Total(n) / d);
                 zero = 0.0f;
@@ -287,7 +289,7 @@ bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
                         rf.REFS(c, 6, n) = Inverse_Or_Zero(b0) + rf.BETI(c, n);
                         break;
                     case 10: {
-                        const Real nu = 0.5f * Erfc((glb(7, n) + res.xcross_i(n) - 1.0f / d) * (glb(8, n) + res.wcross_i(n)));
+                        const Real nu = 0.5f * Erfc_Sp((glb(7, n) + res.xcross_i(n) - 1.0f / d) * (glb(8, n) + res.wcross_i(n)));
                         rf.REFS(c, 5, n) = Inverse_Or_Zero(nu * (a0 + a1 * d) + (1.0f - nu) * (a0t - a1t / d));
                         rf.REFS(c, 6, n) = Inverse_Or_Zero(nu * (b0 + b1 * d) + (1.0f - nu) * (b0t - b1t / d));
                         break;

@@ -12,11 +12,12 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_arrays.h"
-#include "refinement/engine/peak_shapes/complex_special_functions.h"
+#include "halvane/fitting/tof_profiles.h"
 #include "refinement/engine/reflections/intensity_correction.h"
 #include "refinement/engine/reflections/resolution_terms.h"
 
 using namespace bremtok::engine;
+using halvane::tof::Erfc_Sp;
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(ReflectionEntry, PositionOfEachKind)
 {
     const double d = D(1, 2, 3);
     struct Case { Integer uni, npr; double position; };
-    const double nu = 0.5 * Erfc(static_cast<float>((0.2 - 1.0 / d) * 3.0));
+    const double nu = 0.5 * Erfc_Sp(static_cast<float>((0.2 - 1.0 / d) * 3.0));
     const Case cases[] = {{1, 9, 5000.0 * d},
                           {1, 10, nu * (10.0 + 5000.0 * d) + (1 - nu) * (20.0 + 4000.0 * d - 50.0 / d)},
                           {2, 5, 5000.0 / d},

@@ -1,0 +1,48 @@
+// Time-of-flight peak shapes: erfc and its derivative, exp(z) E1(z) of complex z, and the
+// back-to-back exponential and Ikeda-Carpenter profiles with their analytic derivatives.
+//
+// The profiles take and return floats and compute in double; x is the distance from the peak
+// position. The derivative array is optional: without it no derivative work is done.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <span>
+
+namespace halvane::tof {
+
+// The two pseudo-Voigt profiles mix in their Lorentzian part only while this is true; the
+// plotting program's fit sets it before it starts.
+inline bool Use_Lorentzian = false;
+
+// erfc by the nine-term rational approximation in t = 1 / (1 + |x|/2) (relative error below
+// 1.2e-7); not std::erfc, so that values and derivatives stay those of one approximation.
+double Erfc_Dp(double x);
+float Erfc_Sp(float x);
+
+// d erfc / dx = -(2 / sqrt(pi)) exp(-x^2), exact (not the derivative of the approximation).
+double Erfc_Deriv_Dp(double x);
+float Erfc_Deriv_Sp(float x);
+
+// exp(u) erfc(x) and exp(u) d erfc/dx with the two exponents added before exponentiating, so
+// that a large u times an erfc that is below the double range still gives the right product.
+// With u = 0 they are Erfc_Dp and Erfc_Deriv_Dp bit for bit. x < 0 must come with u <= 0.
+double Exp_Erfc_Dp(double u, double x);
+double Exp_Erfc_Deriv_Dp(double u, double x);
+
+// exp(z) E1(z), principal branch: the series for |z| <= 10 (and for Re z <= 0, |z| < 20), else
+// the continued fraction; on the negative real axis (|Im z| <= 1e-9) the value just above the
+// cut, and just below it for a negative imaginary part. z = 0 gives 1e300.
+std::complex<double> Exp_E1_Complex(std::complex<double> z);
+
+// Derivative entries: alpha, beta, x, s2, H (and eta, kappa) in that order.
+void Back_To_Back_Exp_Gaussian(float x, float alpha, float beta, float s2, float& value,
+                               std::optional<std::span<float, 5>> derivatives = std::nullopt);
+void Back_To_Back_Exp_PseudoVoigt(float x, float alpha, float beta, float H, float eta, float& value,
+                                  std::optional<std::span<float, 6>> derivatives = std::nullopt);
+// lambda = f1 f2; alpha = beta, or (1 -+ 0.05) alpha = beta, divides by zero (the caller's to avoid).
+void Ikeda_Carpenter_PseudoVoigt(float x, float f1, float alpha, float beta, float H, float eta, float kappa,
+                                 float f2, float& value,
+                                 std::optional<std::span<float, 7>> derivatives = std::nullopt);
+
+}  // namespace halvane::tof
