@@ -105,6 +105,18 @@ std::string Write()
     return Read_File("job.new");
 }
 
+// The editor's two steps on the file last read: copy a phase, raise the count; delete a phase,
+// lower the count; then write.
+std::string Copy_Then_Delete(Integer copied, Integer deleted)
+{
+    Job_Model& m = Job();
+    EXPECT_TRUE(Copy_Phase(copied));
+    m.Flags.Nph += 1;
+    EXPECT_TRUE(Delete_Phase(deleted));
+    m.Flags.Nph -= 1;
+    return Write();
+}
+
 class EditRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,7 +124,10 @@ protected:
         dir_ = std::make_unique<Work_Dir>("edit_round_trip_" + std::to_string(getpid()) + "_" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         Write_File("job.dat", "");
+        // Put in the writer's layout first (the data file then named with its extension).
         ASSERT_TRUE(Read(Three_Phases(), "job.pcr"));
+        const std::string first = Write();
+        ASSERT_TRUE(Read(first, "first.pcr"));
         layout_ = Write();
         ASSERT_EQ(Split(layout_).phases.size(), 3u) << layout_;
     }
@@ -135,12 +150,7 @@ TEST_F(EditRoundTrip, CopyAndDeleteFirstPhaseMovesItLast)
     by_hand += b.tail;
 
     ASSERT_TRUE(Read(layout_, "layout.pcr"));
-    Job_Model& m = Job();
-    ASSERT_TRUE(Copy_Phase(1));
-    m.Flags.Nph += 1;
-    ASSERT_TRUE(Delete_Phase(1));
-    m.Flags.Nph -= 1;
-    EXPECT_EQ(Write(), by_hand);
+    EXPECT_EQ(Copy_Then_Delete(1, 1), by_hand);
     // The hand-moved file is itself what the writer writes for it.
     ASSERT_TRUE(Read(by_hand, "hand.pcr"));
     EXPECT_EQ(Write(), by_hand);
@@ -149,12 +159,7 @@ TEST_F(EditRoundTrip, CopyAndDeleteFirstPhaseMovesItLast)
 TEST_F(EditRoundTrip, CopyAndDeleteLastPhaseGivesTheFileBack)
 {
     ASSERT_TRUE(Read(layout_, "layout.pcr"));
-    Job_Model& m = Job();
-    ASSERT_TRUE(Copy_Phase(3));
-    m.Flags.Nph += 1;
-    ASSERT_TRUE(Delete_Phase(3));
-    m.Flags.Nph -= 1;
-    EXPECT_EQ(Write(), layout_);
+    EXPECT_EQ(Copy_Then_Delete(3, 3), layout_);
 }
 
 }  // namespace
