@@ -16,6 +16,7 @@
 #include "common/capture.h"
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "engine/pcr_test_file.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pcr_lines.h"
@@ -52,17 +53,13 @@ bremtok_test::Process_Result Refine(const fs::path& dir, const std::string& code
 // the job written as the control file two.pcr.
 void Write_With_Copied_Pattern(const fs::path& dir)
 {
-    namespace io = halvane::io;
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
     bremtok_test::Console_Capture console;
-    io::Close_Unit(Pcr_Unit);
-    ASSERT_EQ(io::Open_Unit(Pcr_Unit, "nacl.pcr", {io::Open_Status::Old, io::Open_Action::Read}), 0);
-    Job_Model& m = New_Job_Model();
-    m.Patterns.Data_File_Name(0) = "nacl";
-    m.Patterns.Data_File_Name(1) = "nacl";
+    Job_Model& m = bremtok_test::Open_Pcr(bremtok_test::Read_File("nacl.pcr"), "nacl.pcr");
     Read_Control_File();
-    io::Close_Unit(Pcr_Unit);
+    halvane::io::Close_Unit(Pcr_Unit);
+    m.Patterns.Data_File_Name(1) = "nacl";
     ASSERT_EQ(m.Error.Read_Error_Code, 0);
     m.Patterns.Data_File_Ext(1) = ".dat";  // as the data reader leaves it
     ASSERT_TRUE(Copy_Pattern(1)) << console.text();
@@ -74,7 +71,7 @@ void Write_With_Copied_Pattern(const fs::path& dir)
     m.Flags.Pcr = 2;
     m.Refined.Global_Chi2 = m.Flags.Start_Chi2;
     ASSERT_TRUE(Write_Control_File());
-    fs::rename("nacl.new", "two.pcr");
+    fs::rename("job.new", "two.pcr");
     fs::current_path(previous);
 }
 
