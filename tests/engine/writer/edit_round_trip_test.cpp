@@ -162,4 +162,36 @@ TEST_F(EditRoundTrip, CopyAndDeleteLastPhaseGivesTheFileBack)
     EXPECT_EQ(Copy_Then_Delete(3, 3), layout_);
 }
 
+// The joint X-ray and neutron example with a flag of its own on each pattern line (Anm). Copying
+// pattern 1 and deleting it moves it behind the other, flags and all; done twice the file is back.
+TEST(EditRoundTripPatterns, RotatingThePatternsTwiceGivesTheFileBack)
+{
+    Work_Dir dir("edit_round_trip_patterns_" + std::to_string(getpid()));
+    Console_Capture console;
+    for (const char* f : {"pbso4.dat", "pbso4_neutron.dat", "job.dat"}) Write_File(f, "");
+    std::string text = Read_File(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4_xn.pcr");
+    text = Replace_Once(text, "   0   0  !-> Patt#:  2", "   3   0  !-> Patt#:  2");
+    ASSERT_TRUE(Read(text, "job.pcr"));
+    const std::string first = Write();
+    ASSERT_TRUE(Read(first, "first.pcr"));
+    const std::string layout = Write();
+    const std::string x_line = "   0   7   0   0   0   0   0   0   0   0   0   0   0   0  !-> Patt#: ";
+    const std::string n_line = "   1   7   0   0   0   0   0   0   0   0   0   0   3   0  !-> Patt#: ";
+    ASSERT_NE(layout.find(x_line + "1\n" + n_line + "2\n"), std::string::npos) << layout;
+
+    const auto rotate = [] {
+        Job_Model& m = Job();
+        EXPECT_TRUE(Copy_Pattern(1));
+        m.Flags.N_Patterns += 1;
+        EXPECT_TRUE(Delete_Pattern(1));
+        m.Flags.N_Patterns -= 1;
+    };
+    ASSERT_TRUE(Read(layout, "layout.pcr"));
+    rotate();
+    const std::string once = Write();
+    EXPECT_NE(once.find(n_line + "1\n" + x_line + "2\n"), std::string::npos) << once;
+    rotate();
+    EXPECT_EQ(Write(), layout);
+}
+
 }  // namespace
