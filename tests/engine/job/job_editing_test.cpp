@@ -472,15 +472,34 @@ TEST(PatternEditing, SequencesKeepArraysInStepWithTheCount)
             if (done) m.Flags.N_Patterns += s.op == 'c' ? 1 : -1;
             const Integer count = m.Flags.N_Patterns;
             EXPECT_EQ(done, s.op == 'c' ? np < 7 : np > 1) << console.text();
-            for (const Model_Item& it : Model_Items())
-                if (it.resize != Resize_Rule::None && it.allocated(m))
-                    ASSERT_EQ(it.bounds(m, it.axis(Slot_Kind::Pattern)->dim).upper,
-                              it.resize == Resize_Rule::At_Least_Two ? std::max(count, 2) : count)
-                        << it.name;
+            for (const Model_Item& it : Model_Items()) {
+                if (it.resize == Resize_Rule::None || !it.allocated(m)) continue;
+                ASSERT_EQ(it.bounds(m, it.axis(Slot_Kind::Pattern)->dim).upper,
+                          it.resize == Resize_Rule::At_Least_Two ? std::max(count, 2) : count)
+                    << it.name;
+            }
             if (done && s.op == 'c') {
                 EXPECT_EQ(m.Patterns.WGHT(count).a, weight);
             }
             for (Integer k = 1; k <= count; ++k) EXPECT_EQ(m.Patterns.WGHT(k).a, m.Patterns.Thmin(k)) << k;
         }
     }
+}
+
+// Copies up to every pattern slot of the refinement program, then one more refused; every
+// weight record, the last included, is there to read.
+TEST(PatternEditing, CopiesUpToEverySlot)
+{
+    Job_Model& m = Patterns_Job(2, 2, 2);
+    while (m.Flags.N_Patterns < NPATT) {
+        const Integer n = m.Flags.N_Patterns;
+        ASSERT_TRUE(Copy_Pattern(n % 2 + 1)) << n;
+        m.Flags.N_Patterns += 1;
+    }
+    EXPECT_EQ(m.Patterns.WGHT.extent(1), NPATT);
+    EXPECT_EQ(m.Points.Y.extent(2), NPATT);
+    for (Integer k = 1; k <= NPATT; ++k) EXPECT_EQ(m.Patterns.WGHT(k).a, m.Patterns.Thmin(k)) << k;
+    Console_Capture console;
+    EXPECT_FALSE(Copy_Pattern(1));
+    EXPECT_EQ(console.text(), " => Error copying the Pattern. You already have the maximum number of patterns allowed!\n");
 }

@@ -96,7 +96,8 @@ TEST(ModelItems, EverySlotIndexedTableIsRegisteredOrExcluded)
     EXPECT_GT(checked, 280);  // every table of the declaration with a slot index, the dynamic ones too
     for (const Model_Item& it : Model_Items()) EXPECT_TRUE(declared.count(std::string(it.name))) << it.name << " is not a table";
     for (const Excluded_Item& e : Excluded_Items()) {
-        if (e.name.back() != '*') EXPECT_TRUE(declared.count(std::string(e.name))) << e.name << " is not a table";
+        if (e.name.back() == '*') continue;
+        EXPECT_TRUE(declared.count(std::string(e.name))) << e.name << " is not a table";
     }
 }
 
