@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/model_items.h"
@@ -24,16 +25,20 @@ bool Resize_Patterns(Integer new_count, const std::function<Index(Index, Resize_
     std::vector<const Model_Item*> owned;
     for (const Model_Item& it : Model_Items())
         if (it.resize != Resize_Rule::None && it.allocated(m)) owned.push_back(&it);
+    using Commit = std::function<void(Job_Model&, const std::function<Index(Index)>&)>;
+    std::vector<Commit> commits;
     bool ok = true;
-    for (const Model_Item* it : owned) ok = it->prepare(m, it->axis(Slot_Kind::Pattern)->dim, Slots_For(it->resize, new_count)) && ok;
-    if (!ok) {
-        for (const Model_Item* it : owned) it->discard();
-        Write_Message(" => Error Allocating the incremented Pattern Arrays");
-        return false;
-    }
     for (const Model_Item* it : owned) {
-        const Resize_Rule rule = it->resize;
-        it->commit(m, it->axis(Slot_Kind::Pattern)->dim, [&](Index k) { return source(k, rule); });
+        commits.push_back(it->prepare(m, it->axis(Slot_Kind::Pattern)->dim, Slots_For(it->resize, new_count)));
+        ok = static_cast<bool>(commits.back()) && ok;
+    }
+    if (!ok) {
+        Write_Message(" => Error Allocating the incremented Pattern Arrays");
+        return false;  // the new storage goes with the commits; the old arrays were not touched
+    }
+    for (std::size_t k = 0; k < owned.size(); ++k) {
+        const Resize_Rule rule = owned[k]->resize;
+        commits[k](m, [&](Index slot) { return source(slot, rule); });
     }
     return true;
 }

@@ -92,76 +92,92 @@ constexpr std::size_t Element_Bytes()
     else return sizeof(T);
 }
 
-template <typename Get>
-Model_Item Make(std::string_view name, Get get, std::vector<Slot_Axis> axes, bool dynamic = false,
-                Resize_Rule resize = Resize_Rule::None)
-{
-    using Tab = std::remove_reference_t<decltype(get(std::declval<Job_Model&>()))>;
+// The operations of one table type, reached through the item's accessor.
+template <typename Tab>
+struct Typed {
     using T = typename Table_Traits<Tab>::type;
-    constexpr int R = Table_Traits<Tab>::rank;
-    Model_Item it;
-    it.name = name;
-    it.axes = std::move(axes);
-    it.dynamic = dynamic;
-    it.resize = resize;
-    it.element_bytes = Element_Bytes<T>();
-    it.rank = R;
-    it.allocated = [get](Job_Model& m) { return get(m).allocated(); };
-    it.bounds = [get](Job_Model& m, int dim) {
-        const Tab& a = get(m);
+    static constexpr int R = Table_Traits<Tab>::rank;
+    using Get = Tab& (*)(Job_Model&);
+
+    static Tab& table(const Model_Item& it, Job_Model& m) { return reinterpret_cast<Get>(it.access)(m); }
+
+    static bool allocated(const Model_Item& it, Job_Model& m) { return table(it, m).allocated(); }
+
+    static Bounds bounds(const Model_Item& it, Job_Model& m, int dim)
+    {
+        const Tab& a = table(it, m);
         return a.allocated() ? Bounds{a.lower(dim), a.upper(dim)} : Bounds{1, 0};
-    };
-    it.move = [get](Job_Model& m, int dim, Index from, Index to, Index count) { Move_Slots(get(m), dim, from, to, count); };
-    it.grow = [get](Job_Model& m, int dim, Index upper) {
-        Tab& a = get(m);
+    }
+
+    static void move(const Model_Item& it, Job_Model& m, int dim, Index from, Index to, Index count)
+    {
+        Move_Slots(table(it, m), dim, from, to, count);
+    }
+
+    // A copy of a with slot extent upper along dim (the other extents and lower bounds kept).
+    static bool grow(const Model_Item& it, Job_Model& m, int dim, Index upper)
+    {
+        Tab& a = table(it, m);
         if (!a.allocated() || a.upper(dim) >= upper) return true;
         std::array<Bounds, R> b;
         for (int d = 1; d <= R; ++d) b[d - 1] = Bounds{a.lower(d), d == dim ? upper : a.upper(d)};
         Tab next;
         if (!Resize_Allocation_Allowed() || !next.allocate_bounds(b)) return false;
-        Index inner, extent, outer;
+        Index inner, extent, outer, n_inner, n_extent, n_outer;
         Split(a, dim, inner, extent, outer);
-        Index next_inner, next_extent, next_outer;
-        Split(next, dim, next_inner, next_extent, next_outer);
+        Split(next, dim, n_inner, n_extent, n_outer);
         for (Index o = 0; o < outer; ++o)
-            std::copy(a.data() + o * inner * extent, a.data() + (o + 1) * inner * extent, next.data() + o * inner * next_extent);
+            std::copy(a.data() + o * inner * extent, a.data() + (o + 1) * inner * extent, next.data() + o * inner * n_extent);
         a = std::move(next);
         return true;
-    };
-    auto next = std::make_shared<Tab>();
-    it.prepare = [get, next](Job_Model& m, int dim, Index slots) {
-        next->deallocate();
-        const Tab& a = get(m);
+    }
+
+    static std::function<void(Job_Model&, const std::function<Index(Index)>&)> prepare(const Model_Item& it, Job_Model& m,
+                                                                                      int dim, Index slots)
+    {
+        const Tab& a = table(it, m);
+        if (!a.allocated()) return {};  // the resize leaves tables the job never allocated alone
         std::array<Bounds, R> b;
-        for (int d = 1; d <= R; ++d) {
-            if (d == dim) b[d - 1] = Bounds{1, slots};
-            else if (a.allocated()) b[d - 1] = Bounds{a.lower(d), a.upper(d)};
-            else return false;  // the caller sizes unallocated tables from the dimensions
-        }
-        return Resize_Allocation_Allowed() && next->allocate_bounds(b);
-    };
-    it.commit = [get, next](Job_Model& m, int dim, const std::function<Index(Index)>& source) {
-        Tab& a = get(m);
-        if (a.allocated()) {
-            Index inner, extent, outer;
-            Split(a, dim, inner, extent, outer);
-            Index n_inner, n_extent, n_outer;
+        for (int d = 1; d <= R; ++d) b[d - 1] = d == dim ? Bounds{1, slots} : Bounds{a.lower(d), a.upper(d)};
+        auto next = std::make_shared<Tab>();
+        if (!Resize_Allocation_Allowed() || !next->allocate_bounds(b)) return {};
+        const Model_Item* item = &it;
+        return [item, dim, next](Job_Model& model, const std::function<Index(Index)>& source) {
+            Tab& old = table(*item, model);
+            Index inner, extent, outer, n_inner, n_extent, n_outer;
+            Split(old, dim, inner, extent, outer);
             Split(*next, dim, n_inner, n_extent, n_outer);
-            const Index lo = a.lower(dim);
+            const Index lo = old.lower(dim);
             for (Index k = 1; k <= n_extent; ++k) {
                 const Index s = source(k);
-                if (s < lo || s > a.upper(dim)) continue;
+                if (s < lo || s > old.upper(dim)) continue;
                 for (Index o = 0; o < outer; ++o) {
-                    const T* src = a.data() + o * inner * extent + (s - lo) * inner;
+                    const T* src = old.data() + o * inner * extent + (s - lo) * inner;
                     std::copy(src, src + inner, next->data() + o * inner * n_extent + (k - 1) * inner);
                 }
             }
-        }
-        a = std::move(*next);
-        next->deallocate();
-    };
-    it.discard = [next] { next->deallocate(); };
-    it.hash = [get](Job_Model& m) { return Hash_Table(get(m)); };
+            old = std::move(*next);
+        };
+    }
+
+    static std::uint64_t hash(const Model_Item& it, Job_Model& m) { return Hash_Table(table(it, m)); }
+
+    static constexpr Item_Ops ops{allocated, bounds, move, grow, prepare, hash};
+};
+
+template <typename Tab>
+Model_Item Make(std::string_view name, Tab& (*get)(Job_Model&), std::initializer_list<Slot_Axis> axes, bool dynamic = false,
+                Resize_Rule resize = Resize_Rule::None)
+{
+    Model_Item it;
+    it.name = name;
+    for (const Slot_Axis& a : axes) it.axes.list[static_cast<std::size_t>(it.axes.count++)] = a;
+    it.dynamic = dynamic;
+    it.resize = resize;
+    it.element_bytes = Element_Bytes<typename Typed<Tab>::T>();
+    it.rank = Typed<Tab>::R;
+    it.ops = &Typed<Tab>::ops;
+    it.access = reinterpret_cast<void (*)()>(get);
     return it;
 }
 
@@ -169,11 +185,12 @@ constexpr Slot_Axis P(int d) { return {Slot_Kind::Pattern, d}; }
 constexpr Slot_Axis H(int d) { return {Slot_Kind::Phase, d}; }
 constexpr Slot_Axis A(int d) { return {Slot_Kind::Atom, d}; }
 
-#define ITEM(rec, field, ...) Make(#rec "." #field, [](Job_Model& m) -> auto& { return m.rec.field; }, {__VA_ARGS__})
-#define DYNAMIC(rec, field, ...) \
-    Make(#rec "." #field, [](Job_Model& m) -> auto& { return m.rec.field; }, {__VA_ARGS__}, true)
-#define RESIZED(rec, field, rule, dim) \
-    Make(#rec "." #field, [](Job_Model& m) -> auto& { return m.rec.field; }, {P(dim)}, true, Resize_Rule::rule)
+// The accessor goes in as a plain function pointer, so that the operations are made once per
+// table type rather than once per table.
+#define ACCESS(rec, field) +[](Job_Model& m) -> auto& { return m.rec.field; }
+#define ITEM(rec, field, ...) Make(#rec "." #field, ACCESS(rec, field), {__VA_ARGS__})
+#define DYNAMIC(rec, field, ...) Make(#rec "." #field, ACCESS(rec, field), {__VA_ARGS__}, true)
+#define RESIZED(rec, field, rule, dim) Make(#rec "." #field, ACCESS(rec, field), {P(dim)}, true, Resize_Rule::rule)
 
 std::vector<Model_Item> Build()
 {
@@ -353,6 +370,7 @@ std::vector<Model_Item> Build()
     return v;
 }
 
+#undef ACCESS
 #undef ITEM
 #undef DYNAMIC
 #undef RESIZED
