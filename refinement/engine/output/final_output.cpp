@@ -25,6 +25,7 @@
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/refinement_analysis.h"
 #include "refinement/engine/output/sequential_summary.h"
+#include "refinement/engine/output/structure_cif.h"
 #include "refinement/engine/output/tof_resolution_output.h"
 #include "refinement/engine/output/viewer_file.h"
 #include "refinement/engine/results/final_listings.h"
@@ -150,6 +151,8 @@ void Final_Output(Integer)
 
     for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
         if (m.Phases.Jvi(ph) == 1 || m.Phases.Jvi(ph) == 2) Write_SCH_File(ph);
+
+    Write_Run_CIF_Files();
 
     // The weight fractions of the last pattern computed (phase 1 first).
     if (f.Rpa < -1) {
