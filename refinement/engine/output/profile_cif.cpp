@@ -51,7 +51,9 @@ void Template(std::vector<std::string>& r)
         in + "# to calibrate the instrument", "; ?", ";",
         "",
         "_diffrn_ambient_temperature    ?", "_diffrn_source                 ?", "_diffrn_source_target          ?",
-        "_diffrn_source_type            ?", "_diffrn_measurement_device_type?", "_diffrn_detector               ?",
+        "_diffrn_source_type            ?",
+        // The item and its "?" would touch in 31 columns: one blank keeps them two tokens.
+        "_diffrn_measurement_device_type ?", "_diffrn_detector               ?",
         "_diffrn_detector_type          ?  # make or model of detector",
         "",
         "_pd_meas_scan_method           ?  # options are 'step', 'cont',", in34 + "# 'tof', 'fixed' or",
@@ -159,16 +161,10 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
         L("_pd_proc_2theta_range_inc " + f146(ps.Step(p)));
     }
     L(" ");
-    L("loop_");
-    L("_pd_proc_point_id");
-    L(uni == 1 ? "_pd_proc_d_spacing " : uni == 2 ? "_pd_proc_energy_incident  " : "_pd_proc_2theta_corrected   ");
-    L("_pd_proc_intensity_total");
-    L("_pd_calc_intensity_total");
-    L("_pd_proc_intensity_bkg_calc");
-    L(" ");
     const Pattern_Points& pt = m.Points;
     const Real zero_i = m.Resolution.Zero_i(p), dtt1 = ps.Dtt1_Total(p);
     Integer rows = 0;
+    std::vector<std::string> points;
     for (Integer i = 1; i <= ps.NPTS(p); ++i) {
         const Real x = pt.TXV(i, p);
         if (Excluded(p, x)) continue;
@@ -183,22 +179,29 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
         const Real var = pt.VAR(i, p);
         row += Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f) + " " +
                io::Format("(2f18.4)", {pt.YC(i, p), pt.BK(i, p)});
-        L(text::Pad(row, 132));
+        points.push_back(text::Pad(row, 132));
         ++rows;
+    }
+    // A loop needs rows: with every point excluded only the count is written.
+    if (!points.empty()) {
+        L("loop_");
+        L("_pd_proc_point_id");
+        L(uni == 1 ? "_pd_proc_d_spacing " : uni == 2 ? "_pd_proc_energy_incident  " : "_pd_proc_2theta_corrected   ");
+        L("_pd_proc_intensity_total");
+        L("_pd_calc_intensity_total");
+        L("_pd_proc_intensity_bkg_calc");
+        L(" ");
+        for (std::string& row : points) L(std::move(row));
     }
     L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
     L(" ");
-    for (std::string_view n : {"loop_", "      _refln_index_h", "      _refln_index_k", "      _refln_index_l",
-                               "      _refln_mult", "      _pd_refln_phase_id", "      _refln_observed_status",
-                               "      _refln_F_squared_meas", "      _refln_F_squared_calc", "      _refln_phase_calc",
-                               "      _refln_d_spacing"})
-        L(text::Pad(n, 31));
     Integer nref = 0;
     for (Integer ph = 1; ph <= NPHT; ++ph) nref += m.Reflections.Nref_Phase(ph, p);
     const Pattern_Reflections& rf = m.Reflections;
     if (rf.IREFS.allocated()) nref = std::min<Integer>(nref, static_cast<Integer>(rf.IREFS.upper(1)));
     else nref = 0;
     const Real low = ps.Thmin(p) - zero, high = ps.Thmax(p) - zero;
+    std::vector<std::string> reflections;
     for (Integer k = 1; k <= nref; ++k) {
         const Real pos = rf.REFS(k, 2, p);
         if (Excluded(p, pos) || pos < low || pos > high) continue;
@@ -218,7 +221,15 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
             format = "(3i4,2i3,2x,a,2x,2f14.4,f8.2,f10.5)";
         }
         items.insert(items.end(), tail.begin(), tail.end());
-        L(io::Format(format, items));
+        reflections.push_back(io::Format(format, items));
+    }
+    if (!reflections.empty()) {
+        for (std::string_view n : {"loop_", "      _refln_index_h", "      _refln_index_k", "      _refln_index_l",
+                                   "      _refln_mult", "      _pd_refln_phase_id", "      _refln_observed_status",
+                                   "      _refln_F_squared_meas", "      _refln_F_squared_calc", "      _refln_phase_calc",
+                                   "      _refln_d_spacing"})
+            L(text::Pad(n, 31));
+        for (std::string& row : reflections) L(std::move(row));
     }
     L(" ");
     Character_Set_Lines(r);

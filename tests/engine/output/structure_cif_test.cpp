@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,7 +176,7 @@ TEST(StructureCif, TemplateColumnsAndValueTexts)
     const std::size_t o1 = Find(r, " O1    ");
     EXPECT_EQ(r[o1].substr(0, 19), " O1     -0.1234(12)");
     EXPECT_NE(r[o1].find(" 0.00633 "), std::string::npos) << r[o1];
-    // 0.25 on a site of 2 in a group of 4, the first site 0.5 on 4: occupancy 1.
+    // 0.25 on a site of 2 in a group of 8, the first site 0.5 on 4: occupancy 1.
     EXPECT_NE(r[o1].find(" 1.00000 Uiso O     "), std::string::npos) << r[o1];
     // Hexagonal block: b repeats a, gamma as held without su.
     const std::size_t mg = Find(r, "data_Mg_hcp");
@@ -419,4 +422,122 @@ TEST(MagneticCif, GroupOperatorsSitesAndMoments)
     Magnetic_Job(-10);
     const std::vector<std::string> l = Magnetic_CIF_Records(1, 1);
     EXPECT_EQ(l[Find(l, "    _atom_site_moment_crystalaxis_z") + 1], " Mn1  0.25(3)  0.00000  4.50000");
+}
+
+
+namespace {
+
+// The files read by gemmi and PyCifRW for the fixture (scripts/make_cif_readings.py reads them
+// from the test's directory cif_fixture_files).
+void Write_Fixture_Files()
+{
+    Two_Phase_Job();
+    Job_Model& m = Job();
+    m.Atoms.N_t(3) = 2;
+    const Real betas[6] = {0.0025f, 0.0040f, 0.0030f, 0.0f, 0.0001f, 0.0f};
+    for (int k = 0; k < 6; ++k) m.Atoms.Atom_Par(3, 13 + k) = betas[k];
+    m.Atoms.Atom_Par_Number(3, 13) = 6;
+    Refine(6, 0.0025f, 0.0001f);
+    m.Patterns.NPTS(1) = 3;
+    for (Integer i = 1; i <= 3; ++i) {
+        m.Points.TXV(i, 1) = 10.0f + 0.05f * static_cast<Real>(i - 1);
+        m.Points.Y(i, 1) = 1000.0f + 10.0f * static_cast<Real>(i);
+        m.Points.VAR(i, 1) = 1000.0f;
+        m.Points.YC(i, 1) = 990.0f;
+        m.Points.BK(i, 1) = 100.0f;
+    }
+    m.Statistics.Rp_All(1) = 7.25f;
+    Integer code = 0;
+    Pack_Irefs({1, 1, 1, 1, 2}, code);
+    m.Reflections.Nref_Phase(2, 1) = 1;
+    m.Reflections.IREFS(1, 1) = code;
+    m.Reflections.REFS(1, 2, 1) = 20.0f;
+    m.Reflections.REFS(1, 4, 1) = 3.1f;
+    m.Reflections.MLT(1, 1) = 8;
+    m.Reflections.FOBS(1, 1) = 100.0f;
+    m.Reflections.FF(1, 1) = 98.0f;
+    Write_Run_CIF_Files();
+    Magnetic_Job(10);
+    Write_Magnetic_CIF("job1.mcif", 1, 1);
+}
+
+std::string Fixture(const std::string& name) { return Read_File(std::string(BREMTOK_FIXTURES) + "/" + name); }
+
+std::string text_of_readings() { return Fixture("cif_readings.txt"); }
+
+// "file block item value su" lines of the readings, by "file block item".
+std::map<std::string, std::pair<double, double>> Readings()
+{
+    std::map<std::string, std::pair<double, double>> r;
+    std::istringstream in(Fixture("cif_readings.txt"));
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::vector<std::string> f;
+        for (std::string x; w >> x;) f.push_back(x);
+        if (f.size() < 5 || f[0] == "#") continue;
+        const std::size_t n = f.size();
+        try {
+            std::string key = f[0];
+            for (std::size_t k = 1; k + 2 < n; ++k) key += " " + f[k];
+            r[key] = {std::stod(f[n - 2]), std::stod(f[n - 1])};
+        } catch (const std::exception&) {
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(CifReadings, WrittenFilesAreTheOnesTheParsersRead)
+{
+    Work_Dir dir("cif_fixture_files");
+    Write_Fixture_Files();
+    EXPECT_EQ(Read_File("job.cif"), Fixture("cif_written_structure.cif"));
+    EXPECT_EQ(Read_File("pat1_prof.cif"), Fixture("cif_written_profile.cif"));
+    EXPECT_EQ(Read_File("job1.mcif"), Fixture("cif_written_magnetic.mcif"));
+}
+
+TEST(CifReadings, ParsersReadTheModel)
+{
+    const auto r = Readings();
+    auto expect = [&](const std::string& key, double value, double su) {
+        const auto it = r.find(key);
+        ASSERT_NE(it, r.end()) << key;
+        // The text rounds the value to the last digit of its su, whose unit is at most su / 2;
+        // a value without su has five decimals.
+        const double half_unit = su > 0.0 ? su / 4.0 : 5e-6;
+        EXPECT_NEAR(it->second.first, value, half_unit + 1e-6 * std::fabs(value)) << key;
+        EXPECT_NEAR(it->second.second, su, su / 4.0 + 1e-12) << key;
+    };
+    const double b_to_u = 1.0 / 78.95683520871486;
+    expect("job.cif PbSO4 _cell_length_a", 8.4802, 0.0004);
+    expect("job.cif PbSO4 _cell_length_b", 5.398, 0.0);
+    expect("job.cif PbSO4 _cell_volume", 318.55, 0.03);
+    expect("job.cif PbSO4 Pb _atom_site_fract_x", 0.2512, 0.0003);
+    expect("job.cif PbSO4 O1 _atom_site_fract_x", -0.1234, 0.0012);
+    expect("job.cif PbSO4 O1 _atom_site_U_iso_or_equiv", 0.00633, 0.0);  // 0.5 / 8 pi^2, five decimals
+    EXPECT_NEAR(0.5 * b_to_u, 0.00633, 5e-6);
+    expect("job.cif PbSO4 Pb _atom_site_occupancy", 1.0, 0.0);
+    expect("job.cif PbSO4 O1 _atom_site_occupancy", 1.0, 0.0);  // 0.25 x 8 / (2 x 1)
+    expect("job.cif PbSO4 O2 _atom_site_occupancy", 1.0, 0.0);  // 1 x 8 / (8 x 1)
+    expect("job.cif Mg_hcp O _atom_site_occupancy", 0.1, 0.0);  // 0.1 x 24 / (2 x 12)
+    const double two_pi2 = 2.0 * M_PI * M_PI;
+    expect("job.cif PbSO4 O2 _atom_site_aniso_U_11", 0.0025 * 8.48 * 8.48 / two_pi2, 0.0001 * 8.48 * 8.48 / two_pi2);
+    expect("job.cif PbSO4 O2 _atom_site_aniso_U_22", 0.0040 * 5.398 * 5.398 / two_pi2, 0.0);
+    expect("job.cif PbSO4 O2 _atom_site_aniso_U_13", 0.0001 * 8.48 * 6.959 / two_pi2, 0.0);
+    expect("job.cif Mg_hcp _cell_length_a", 3.2094, 0.0003);
+    expect("job.cif Mg_hcp _cell_length_b", 3.2094, 0.0003);
+    expect("job.cif Mg_hcp _cell_angle_gamma", 120.0, 0.0);
+    expect("pat1_prof.cif pat1 _pd_proc_ls_prof_R_factor", 7.25, 0.0);
+    expect("pat1_prof.cif pat1 _pd_proc_number_of_points", 3.0, 0.0);
+    EXPECT_NE(text_of_readings().find("pat1_prof.cif pat1 reflections 1"), std::string::npos);
+    expect("job1.mcif MnO_magnetic Mn1 _atom_site_moment_crystalaxis_z", -4.6, 0.05);
+    expect("job1.mcif MnO_magnetic Mn1 _atom_site_occupancy", 1.0, 0.0);
+    expect("job1.mcif MnO_magnetic O1 _atom_site_fract_y", -0.2, 0.0);
+    expect("job1.mcif MnO_magnetic O1 _atom_site_occupancy", 0.998, 0.0);
+    // The operators as the parsers read them.
+    const std::string text = text_of_readings();
+    EXPECT_NE(text.find("job.cif Mg_hcp _symmetry_equiv_pos_as_xyz x,y,z"), std::string::npos);
+    EXPECT_NE(text.find("job1.mcif MnO_magnetic _space_group_symop.magn_centering_xyz x,y,z,+1 x+1/2,y+1/2,z,-1"),
+              std::string::npos);
 }
