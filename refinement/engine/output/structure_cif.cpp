@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "refinement/engine/output/cif_rows.h"
 #include "refinement/engine/output/profile_cif.h"
+#include "refinement/engine/output/vesta_file.h"
 
 namespace bremtok::engine {
 
@@ -656,24 +657,35 @@ void Write_Structure_CIF(std::string_view file_name, Integer nph, Integer p)
     Write_Cif_Records(file_name, Cif_Unit, records);
 }
 
+std::string Structure_CIF_Name(Integer p)
+{
+    const Job_Model& m = Job();
+    const Job_Flags& f = m.Flags;
+    const std::string code(text::Trimmed(m.Patterns.Data_File_Name(0).value));
+    if (f.Cry != 0) return code + ".cif";
+    const bool by_data = f.Rpa == -4 || f.Rpa == -5;
+    const std::string root = by_data && p >= 1 && p <= NPATT ? std::string(text::Trimmed(m.Patterns.Data_File_Name(p).value)) : code;
+    if (f.N_Patterns <= 1) return root + ".cif";
+    return io::Format("(a,a,i0,a)", {root, "_", p, ".cif"});
+}
+
 void Write_Run_CIF_Files()
 {
     const Job_Model& m = Job();
     const Job_Flags& f = m.Flags;
     if (f.Rpa != -1 && f.Rpa != -4 && f.Rpa != -5) return;
     if (f.Nph >= 1 && m.Phases.Mag_Only(1)) return;
-    const std::string code(text::Trimmed(m.Patterns.Data_File_Name(0).value));
-    auto data_name = [&](Integer p) { return std::string(text::Trimmed(m.Patterns.Data_File_Name(p).value)); };
-    const bool by_data = f.Rpa == -4 || f.Rpa == -5;
+    Write_VESTA_File();
+    auto profile_name = [&](Integer p) { return std::string(text::Trimmed(m.Patterns.Data_File_Name(p).value)) + "_prof.cif"; };
     if (f.Cry != 0) {
-        Write_Structure_CIF(code + ".cif", f.Nph, 1);
+        Write_Structure_CIF(Structure_CIF_Name(1), f.Nph, 1);
     } else if (f.N_Patterns == 1) {
-        Write_Structure_CIF((by_data ? data_name(1) : code) + ".cif", f.Nph, 1);
-        if (!m.Patterns.Int(1)) Write_Profile_CIF(data_name(1) + "_prof.cif", 1);
+        Write_Structure_CIF(Structure_CIF_Name(1), f.Nph, 1);
+        if (!m.Patterns.Int(1)) Write_Profile_CIF(profile_name(1), 1);
     } else {
         for (Integer p = 1; p <= f.N_Patterns; ++p) {
-            if (!m.Patterns.Int(p)) Write_Profile_CIF(data_name(p) + "_prof.cif", p);
-            Write_Structure_CIF(io::Format("(a,a,i0,a)", {by_data ? data_name(p) : code, "_", p, ".cif"}), f.Nph, p);
+            if (!m.Patterns.Int(p)) Write_Profile_CIF(profile_name(p), p);
+            Write_Structure_CIF(Structure_CIF_Name(p), f.Nph, p);
         }
     }
 }
