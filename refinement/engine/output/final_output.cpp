@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/atom_file.h"
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
 #include "refinement/engine/output/magnetic_sf_file.h"
@@ -121,6 +122,13 @@ void Final_Output(Integer)
         }
         Pattern_Reflection_Outputs(n);
         if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
+        if (n == 1) {
+            Integer offset = 0;
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) {
+                if (m.Phases.Jdi(ph) != 0) Write_ATM_File(ph, offset);
+                offset += m.Phases.Nat(ph);
+            }
+        }
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
