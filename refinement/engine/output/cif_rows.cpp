@@ -214,4 +214,14 @@ bool Write_Cif_Records(std::string_view file_name, Integer unit, std::span<const
     return true;
 }
 
+void Write_Option_File(Integer nopf, Integer p, Integer n, Integer unit, std::span<const std::string> records)
+{
+    Job_Model& m = Job();
+    m.Error.Error_Flag = false;
+    Open_Files(nopf, p, n);
+    if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
+    const std::string name = io::Unit_File_Name(unit);
+    if (Write_Records_And_Close(unit, records) != 0) Report_Write_Failure(name);
+}
+
 }  // namespace bremtok::engine

@@ -68,4 +68,9 @@ Real Refined_Sigma(Integer number);
 // write is reported with Write_Message; returns whether the file was written.
 bool Write_Cif_Records(std::string_view file_name, Integer unit, std::span<const std::string> records);
 
+// Opens the file of Open_Files option nopf for pattern p and phase n on unit, writes the records
+// and closes it; a failed open stops the run with the open routine's message, a failed write is
+// reported.
+void Write_Option_File(Integer nopf, Integer p, Integer n, Integer unit, std::span<const std::string> records);
+
 }  // namespace bremtok::engine

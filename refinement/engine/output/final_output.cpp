@@ -19,6 +19,7 @@
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
 #include "refinement/engine/output/magnetic_sf_file.h"
+#include "refinement/engine/output/map_program_inputs.h"
 #include "refinement/engine/output/memory_report.h"
 #include "refinement/engine/output/phase_contributions.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
@@ -26,6 +27,7 @@
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/refinement_analysis.h"
 #include "refinement/engine/output/sequential_summary.h"
+#include "refinement/engine/output/shelx_file.h"
 #include "refinement/engine/output/structure_cif.h"
 #include "refinement/engine/output/tof_resolution_output.h"
 #include "refinement/engine/output/viewer_file.h"
@@ -128,6 +130,15 @@ void Final_Output(Integer)
                 if (m.Phases.Jdi(ph) != 0) Write_ATM_File(ph, offset);
                 offset += m.Phases.Nat(ph);
             }
+        }
+        // The inputs of the map programs, by the pattern's Fou.
+        if (const Integer fou = std::abs(m.Patterns.Fou(n)); fou == 2) {
+            Write_SHELX_Ins(n);
+        } else if (fou == 7) {
+            Write_Superflip_Input(n);
+            Write_EDMA_Input(n);
+        } else if (fou >= 3) {
+            Write_Fourier_Template(n);
         }
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
