@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/anomalous_files.h"
 #include "refinement/engine/output/atom_file.h"
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
@@ -88,6 +89,9 @@ void Final_Output(Integer)
     Job_Flags& f = m.Flags;
     m.Error.Save_Failed = false;
     m.Error.Save_Failure = "";
+
+    // First of all, the anomalous-difference files against the reference pattern.
+    Write_Anomalous_Files();
 
     bool unrefined_pattern = false;
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
