@@ -270,8 +270,8 @@ void Write_Anomalous_Simulated(Integer n, Integer m_ref, Integer npts)
         halvane::random::Random_Poisson(mean, k);
         return static_cast<Integer>(k);
     });
-    Write_Cif_Records(files.prf_name, Prf_Unit, files.prf);
-    Write_Cif_Records(files.pgf_name, Pgf_Unit, files.pgf);
+    Write_Whole_File(files.prf_name, Prf_Unit, files.prf);
+    Write_Whole_File(files.pgf_name, Pgf_Unit, files.pgf);
 }
 
 void Write_Anomalous_Files()

@@ -274,7 +274,7 @@ std::vector<std::string> Atom_File_Records(Integer n, Integer iat)
 void Write_ATM_File(Integer n, Integer iat)
 {
     const std::vector<std::string> records = Atom_File_Records(n, iat);
-    Write_Cif_Records(Phase_File_Name(n, ".atm"), Atm_Unit, records);
+    Write_Whole_File(Phase_File_Name(n, ".atm"), Atm_Unit, records);
 }
 
 }  // namespace bremtok::engine

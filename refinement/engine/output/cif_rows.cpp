@@ -194,7 +194,7 @@ void Character_Set_Lines(std::vector<std::string>& records)
     records.emplace_back("# !@#$%^&*()_+{}:\"~<>?|\\-=[];'`,./ ");
 }
 
-bool Write_Cif_Records(std::string_view file_name, Integer unit, std::span<const std::string> records)
+bool Write_Whole_File(std::string_view file_name, Integer unit, std::span<const std::string> records)
 {
     const std::string name(file_name);
     if (const int open = io::Unit_Of_File(name); open > 0) {

@@ -66,7 +66,7 @@ Real Refined_Sigma(Integer number);
 // Writes the records into the file in one piece: a unit already open on the file is closed and
 // its number reused, else unit; the file is replaced only when written whole. A failed open or
 // write is reported with Write_Message; returns whether the file was written.
-bool Write_Cif_Records(std::string_view file_name, Integer unit, std::span<const std::string> records);
+bool Write_Whole_File(std::string_view file_name, Integer unit, std::span<const std::string> records);
 
 // Opens the file of Open_Files option nopf for pattern p and phase n on unit, writes the records
 // and closes it; a failed open stops the run with the open routine's message, a failed write is

@@ -190,7 +190,7 @@ std::vector<std::string> Magnetic_CIF_Records(Integer ph, Integer p)
 void Write_Magnetic_CIF(std::string_view file_name, Integer ph, Integer p)
 {
     const std::vector<std::string> records = Magnetic_CIF_Records(ph, p);
-    Write_Cif_Records(file_name, Mcif_Unit, records);
+    Write_Whole_File(file_name, Mcif_Unit, records);
 }
 
 }  // namespace bremtok::engine

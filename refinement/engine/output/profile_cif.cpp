@@ -239,7 +239,7 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
 void Write_Profile_CIF(std::string_view file_name, Integer p)
 {
     const std::vector<std::string> records = Profile_CIF_Records(p);
-    Write_Cif_Records(file_name, Profile_Unit, records);
+    Write_Whole_File(file_name, Profile_Unit, records);
 }
 
 }  // namespace bremtok::engine

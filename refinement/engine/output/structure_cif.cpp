@@ -654,7 +654,7 @@ std::vector<std::string> Structure_CIF_Records(Integer nph, Integer p)
 void Write_Structure_CIF(std::string_view file_name, Integer nph, Integer p)
 {
     const std::vector<std::string> records = Structure_CIF_Records(nph, p);
-    Write_Cif_Records(file_name, Cif_Unit, records);
+    Write_Whole_File(file_name, Cif_Unit, records);
 }
 
 std::string Structure_CIF_Name(Integer p)

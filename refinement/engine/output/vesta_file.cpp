@@ -108,7 +108,7 @@ Vesta_File Vesta_File_Records(std::optional<std::string_view> option, std::optio
 void Write_VESTA_File(std::optional<std::string_view> option, std::optional<Integer> phase)
 {
     const Vesta_File v = Vesta_File_Records(option, phase);
-    Write_Cif_Records(v.name, Vesta_Unit, v.records);
+    Write_Whole_File(v.name, Vesta_Unit, v.records);
 }
 
 }  // namespace bremtok::engine
