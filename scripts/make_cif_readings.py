@@ -19,9 +19,11 @@ import warnings
 
 import CifFile
 import gemmi
+import numpy as np
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "tests", "engine", "fixtures")
-FILES = {"job.cif": "cif_written_structure.cif", "pat1_prof.cif": "cif_written_profile.cif", "job1.mcif": "cif_written_magnetic.mcif"}
+FILES = {"job.cif": "cif_written_structure.cif", "pat1_prof.cif": "cif_written_profile.cif",
+         "tof_prof.cif": "cif_written_profile_tof.cif", "job1.mcif": "cif_written_magnetic.mcif"}
 
 
 def value_su(text):
@@ -82,6 +84,19 @@ def readings(path):
         points = block.find_loop("_pd_proc_intensity_total")
         if len(points):
             out.append(f"{base} {block.name} points {len(points)} first {points[0]}")
+            # The columns as numpy arrays: abscissa, observed with su, calculated, background.
+            xname = next(t for t in ("_pd_proc_2theta_corrected", "_pd_proc_d_spacing", "_pd_proc_energy_incident")
+                         if len(block.find_loop(t)))
+            x = np.array([float(v) for v in block.find_loop(xname)])
+            obs = [value_su(v) for v in points]
+            yo = np.array([o[0] for o in obs])
+            su = np.array([o[1] for o in obs])
+            yc = np.array([float(v) for v in block.find_loop("_pd_calc_intensity_total")])
+            bk = np.array([float(v) for v in block.find_loop("_pd_proc_intensity_bkg_calc")])
+            for i in range(len(x)):
+                out.append(f"{base} {block.name} point {i + 1} {xname} {x[i]!r} 0.0")
+                out.append(f"{base} {block.name} point {i + 1} observed {yo[i]!r} {su[i]!r}")
+                out.append(f"{base} {block.name} point {i + 1} net {float(yc[i] - bk[i])!r} 0.0")
         refl = block.find_loop("_refln_F_squared_calc")
         if len(refl):
             out.append(f"{base} {block.name} reflections {len(refl)}")

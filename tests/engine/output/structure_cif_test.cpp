@@ -457,6 +457,12 @@ void Write_Fixture_Files()
     m.Reflections.FOBS(1, 1) = 100.0f;
     m.Reflections.FF(1, 1) = 98.0f;
     Write_Run_CIF_Files();
+    // The same points as a time-of-flight pattern: d = (x - Zero - Zero_i) / Dtt1.
+    m.Patterns.Uni(1) = 1;
+    m.Globals.Pattern_Par(1, 1) = 5.0f;
+    m.Patterns.Dtt1_Total(1) = 5000.0f;
+    for (Integer i = 1; i <= 3; ++i) m.Points.TXV(i, 1) = 10005.0f + 500.0f * static_cast<Real>(i - 1);
+    Write_Profile_CIF("tof_prof.cif", 1);
     Magnetic_Job(10);
     Write_Magnetic_CIF("job1.mcif", 1, 1);
 }
@@ -495,6 +501,7 @@ TEST(CifReadings, WrittenFilesAreTheOnesTheParsersRead)
     EXPECT_EQ(Read_File("job.cif"), Fixture("cif_written_structure.cif"));
     EXPECT_EQ(Read_File("pat1_prof.cif"), Fixture("cif_written_profile.cif"));
     EXPECT_EQ(Read_File("job1.mcif"), Fixture("cif_written_magnetic.mcif"));
+    EXPECT_EQ(Read_File("tof_prof.cif"), Fixture("cif_written_profile_tof.cif"));
 }
 
 TEST(CifReadings, ParsersReadTheModel)
@@ -535,6 +542,14 @@ TEST(CifReadings, ParsersReadTheModel)
     expect("job1.mcif MnO_magnetic Mn1 _atom_site_occupancy", 1.0, 0.0);
     expect("job1.mcif MnO_magnetic O1 _atom_site_fract_y", -0.2, 0.0);
     expect("job1.mcif MnO_magnetic O1 _atom_site_occupancy", 0.998, 0.0);
+    // The profile columns as numpy arrays: corrected 2theta, counts with sqrt(VAR), net intensity.
+    for (Integer i = 1; i <= 3; ++i) {
+        const std::string point = "pat1_prof.cif pat1 point " + std::to_string(i);
+        expect(point + " _pd_proc_2theta_corrected", 10.0 + 0.05 * (i - 1) - 0.02, 0.0);
+        expect(point + " observed", 1000.0 + 10.0 * i, std::round(std::sqrt(1000.0)));
+        expect(point + " net", 890.0, 0.0);
+        expect("tof_prof.cif pat1 point " + std::to_string(i) + " _pd_proc_d_spacing", 2.0 + 0.1 * (i - 1), 0.0);
+    }
     // The operators as the parsers read them.
     const std::string text = text_of_readings();
     EXPECT_NE(text.find("job.cif Mg_hcp _symmetry_equiv_pos_as_xyz x,y,z"), std::string::npos);
