@@ -263,6 +263,13 @@ Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m_ref, Integer np
 
 void Write_Anomalous_Simulated(Integer n, Integer m_ref, Integer npts)
 {
+    // The non-resonant pattern is built with angle-dispersive peak shapes only: refused rather
+    // than written flat for the other kinds.
+    if (Job().Patterns.Uni(n) != 0) {
+        Write_Message(io::Format("(a,i0,a)", {" => Anomalous-difference files of pattern ", n,
+                                              " not written: only 2theta patterns are simulated"}));
+        return;
+    }
     const std::array<Integer, 8> clock_seed{};
     Set_Random_Seed(clock_seed);
     const Anomalous_Files files = Anomalous_Simulated_Records(n, m_ref, npts, [](Real mean) {

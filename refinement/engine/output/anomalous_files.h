@@ -30,7 +30,8 @@ struct Anomalous_Files {
 // The two files of n against m over npts points, the noise drawn from poisson.
 Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m, Integer npts, const Poisson_Source& poisson);
 
-// Writes them, the noise from the run's generator seeded from the clock.
+// Writes them, the noise from the run's generator seeded from the clock; a pattern that is not
+// a 2theta pattern is refused with a message.
 void Write_Anomalous_Simulated(Integer n, Integer m, Integer npts);
 
 // The end-of-run pass: with a refined reference pattern (the last with Anm -1) the files of

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/capture.h"
+#include "common/work_dir.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_arrays.h"
 
@@ -151,4 +154,23 @@ TEST(AnomalousFiles, FileLayoutWithInjectedNoise)
     EXPECT_EQ(g[Find(g, "# MAIN LEGEND TEXT:")], "# MAIN LEGEND TEXT:  COMM Anomalous test");
     EXPECT_EQ(g.back(), "# END OF FILE ");
     EXPECT_EQ(g.size(), 24u + 4u * (11u + 21u) + 1u);
+}
+
+TEST(AnomalousFiles, EndOfRunPassAndRefusedTimeOfFlight)
+{
+    bremtok_test::Work_Dir dir("anomalous_files_pass");
+    Anomalous_Job();
+    {
+        bremtok_test::Console_Capture console;
+        Write_Anomalous_Files();
+        EXPECT_NE(console.text().find(" Calculating Anomalous_Simulated_Difference_Patterns"), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::exists("job_12.prf"));
+    EXPECT_TRUE(std::filesystem::exists("job_12.pgf"));
+    std::filesystem::remove("job_12.prf");
+    Job().Patterns.Uni(1) = 1;
+    bremtok_test::Console_Capture console;
+    Write_Anomalous_Files();
+    EXPECT_NE(console.text().find("not written: only 2theta patterns"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("job_12.prf"));
 }
