@@ -16,9 +16,12 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/anomalous_files.h"
+#include "refinement/engine/output/atom_file.h"
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
 #include "refinement/engine/output/magnetic_sf_file.h"
+#include "refinement/engine/output/map_program_inputs.h"
 #include "refinement/engine/output/memory_report.h"
 #include "refinement/engine/output/phase_contributions.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
@@ -26,7 +29,9 @@
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/refinement_analysis.h"
 #include "refinement/engine/output/sequential_summary.h"
+#include "refinement/engine/output/shelx_file.h"
 #include "refinement/engine/output/spin_density.h"
+#include "refinement/engine/output/structure_cif.h"
 #include "refinement/engine/output/tof_resolution_output.h"
 #include "refinement/engine/output/viewer_file.h"
 #include "refinement/engine/results/final_listings.h"
@@ -87,6 +92,9 @@ void Final_Output(Integer)
     m.Error.Save_Failed = false;
     m.Error.Save_Failure = "";
 
+    // First of all, the anomalous-difference files against the reference pattern.
+    Write_Anomalous_Files();
+
     bool unrefined_pattern = false;
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
         if (f.Pattern_Flag(n) == 0) continue;
@@ -128,6 +136,22 @@ void Final_Output(Integer)
                     Write_Spin_Density(1, ph, Atom_Offset(ph), m.Phases.Nat(ph));
                 }
         if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
+        if (n == 1) {
+            Integer offset = 0;
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) {
+                if (m.Phases.Jdi(ph) != 0) Write_ATM_File(ph, offset);
+                offset += m.Phases.Nat(ph);
+            }
+        }
+        // The inputs of the map programs, by the pattern's Fou.
+        if (const Integer fou = std::abs(m.Patterns.Fou(n)); fou == 2) {
+            Write_SHELX_Ins(n);
+        } else if (fou == 7) {
+            Write_Superflip_Input(n);
+            Write_EDMA_Input(n);
+        } else if (fou >= 3) {
+            Write_Fourier_Template(n);
+        }
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
@@ -158,6 +182,8 @@ void Final_Output(Integer)
 
     for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
         if (m.Phases.Jvi(ph) == 1 || m.Phases.Jvi(ph) == 2) Write_SCH_File(ph);
+
+    Write_Run_CIF_Files();
 
     // The weight fractions of the last pattern computed (phase 1 first).
     if (f.Rpa < -1) {

@@ -6,6 +6,8 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/magnetic_cif.h"
+#include "refinement/engine/output/vesta_file.h"
 
 namespace bremtok::engine {
 
@@ -32,8 +34,8 @@ Integer Write_Phase_Structure_Files(Integer t)
     Integer refused = 0;
     const Integer kind = std::abs(m.Phases.Jbt(t));
     if (m.Phases.Mag_Space_Group_Phase(t)) {
-        Refuse(t, "magnetic CIF " + Phase_File_Name(t, ".mcif") + " and VESTA file " + Phase_File_Name(t, ".vesta"));
-        ++refused;
+        Write_VESTA_File("p", t);
+        Write_Magnetic_CIF(Phase_File_Name(t, ".mcif"), t, 1);
     } else if ((kind == 1 || kind == 10) && std::abs(m.Phases.Nvk(t)) <= 2) {
         Refuse(t, "P1 magnetic CIF " + Phase_File_Name(t, ".mcif"));
         ++refused;

@@ -170,6 +170,15 @@ TEST(Brk2kExamples, NaClRefinesBackToItsTrueCellAndScale)
     ASSERT_EQ(atoms.Num_Atoms, 2);
     EXPECT_EQ(atoms.Atoms[0].Label.trimmed(), "Na");
     EXPECT_EQ(atoms.Atoms[1].X, (halvane::math3d::Vec3_SP{0.5f, 0.5f, 0.5f}));
+
+    // Rpa -1: the structure CIF of the run, its powder-profile CIF and the VESTA file.
+    sf::Read_Structure_File((perturbed.dir / "nacl.cif").string(), cell, group, atoms, "cif", 1);
+    ASSERT_FALSE(sf::Structure_File_Error) << sf::Structure_File_Message.str();
+    EXPECT_EQ(group.Spg_Number, 225);
+    EXPECT_NEAR(cell.Cell_Lengths[0], 5.6402, 5e-4);
+    EXPECT_EQ(atoms.Num_Atoms, 2);
+    EXPECT_GT(fs::file_size(perturbed.dir / "nacl_prof.cif"), 0u);
+    EXPECT_GT(fs::file_size(perturbed.dir / "nacl.vesta"), 0u);
 }
 
 // The round-robin X-ray pattern from the published starting structure: chi2 falls and settles,
@@ -234,8 +243,8 @@ TEST(Brk2kExamples, PbSO4AnalysisOfTheRefinement)
 {
     const Example_Run run =
         Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_ana",
-                    {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0\n",
-                      "   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   1\n"}});
+                    {{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0\n",
+                      "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   1\n"}});
     Expect_Normal_End(run, "pbso4");
     const std::string sum = bremtok_test::Read_File(run.dir / "pbso4.sum");
     std::size_t at = 0;
@@ -270,7 +279,7 @@ TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
 {
     const Example_Run run =
         Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_seq",
-                    {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0\n",
+                    {{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0\n",
                       "   0   0   1   0   1   0   4   0   0   1  12  -2   0   0   0   0   0\n"}});
     Expect_Normal_End(run, "pbso4");
     bremtok_test::Process_Options o;
@@ -310,8 +319,8 @@ TEST(Brk2kExamples, PbSO4SequentialSummaryAppendedOverTwoRuns)
 TEST(Brk2kExamples, PbSO4ReflectionTablesAndFiles)
 {
     const Example_Run run = Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_hkl",
-                                        {{"   0   0   1   0   1   0   4   0   0   1  12   0   0   0   0   0   0",
-                                          "   0   0   1   0   1   0   4   0   0   1  12   0   0   1   1   0   0"}});
+                                        {{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0",
+                                          "   0   0   1   0   1   0   4   0   0   1  12  -1   0   1   1   0   0"}});
     Expect_Normal_End(run, "pbso4");
     const std::vector<std::string> out = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "pbso4.out"));
     const std::string head = std::string("   No.  Code     H   K   L  Mult     Hw         2theta") +
