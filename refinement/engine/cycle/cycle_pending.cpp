@@ -18,14 +18,15 @@ void Refuse_Pattern_Kind(std::string_view kind)
 }  // namespace
 
 
-void Laue_Intensities(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
-void Laue_Intensities_Domains(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
-void Xtal_Intensities(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
-void Xtal_Intensities_Domains(Integer, Integer) { Refuse_Pattern_Kind("integrated-intensity"); }
-void Simulate_Flipping_Ratios(Integer, std::array<Real, 16>&) {}
-void Simulate_Xtal_Intensities(Integer) {}
+void Laue_Intensities(Integer, Integer) { Refuse_Pattern_Kind("Laue"); }
+void Laue_Intensities_Domains(Integer, Integer) { Refuse_Pattern_Kind("Laue"); }
 void Laue_R_Factors(Integer, Integer, Integer, Integer) {}
-void Xtal_R_Factors(Integer, Integer, Integer, Integer) {}
 
+// The calculated flipping ratios need the flipping-ratio structure factors.
+void Simulate_Flipping_Ratios(Integer, std::array<Real, 16>&)
+{
+    Error_Stop(" => Flipping ratios are not simulated by this version: they need the flipping-ratio structure factors",
+               true);
+}
 
 }  // namespace bremtok::engine
