@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/engine/shell/fixtures/thpp.pcr (run by hand):
+"""Writes tests/engine/fixtures/thpp.pcr (run by hand):
 
     /usr/bin/python3 scripts/make_thpp_pcr.py [path/to/thpp.ins]
 
@@ -7,8 +7,9 @@ The single-crystal control file of the shared thpp structure (thpp.ins: cell, P 
 sites, X-ray Mo K-alpha) for the integrated data of tests/engine/fixtures/thpp.int. Sites keep
 their coordinates; the anisotropic U of each becomes Biso = 8 pi^2 (U11 + U22 + U33)/3, the free
 variables of the disordered sites their occupancies (21: fv2, -21: 1 - fv2, 31/-31: fv3).
-Refined: the scale, the isotropic extinction and every Biso; the two species of the mixed site
-(N3, C3: one position, one U in the .ins) share one Biso parameter.
+Refined: the scale, the isotropic extinction and the Biso of every fully occupied or mixed site;
+the two species of the mixed site (N3, C3: one position, one U in the .ins) share one Biso
+parameter, the two halves of the disordered C7 (occupancies 0.88 and 0.12) keep theirs fixed.
 """
 import math
 import sys
@@ -16,7 +17,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 INS = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT.parent / "shared/data/structures/thpp.ins"
-OUT = ROOT / "tests/engine/shell/fixtures/thpp.pcr"
+OUT = ROOT / "tests/engine/fixtures/thpp.pcr"
 
 lines = INS.read_text().splitlines()
 fvar = []
@@ -57,7 +58,7 @@ out = [
     "!NCY  Eps  R_at  R_an  R_pr  R_gl     Thmin       Step       Thmax    PSD    Sent0",
     "  8  0.05  1.00  1.00  1.00  1.00      0.0000   0.000000     0.0000   0.000   0.000",
     "!",
-    f"     {len(set((a[2], a[3], a[4]) for a in atoms)) + 2:3d}    !Number of refined parameters",
+    "     NPAR    !Number of refined parameters",
     "!-------------------------------------------------------------------------------",
     "!  Data for PHASE number:   1  ==> Current R_Bragg for Pattern#  1:     0.00",
     "!-------------------------------------------------------------------------------",
@@ -72,9 +73,11 @@ out = [
 codes = {}
 for label, typ, x, y, z, b, o in atoms:
     key = (x, y, z)
-    codes.setdefault(key, len(codes) + 3)
+    if not label.startswith("C7"):
+        codes.setdefault(key, len(codes) + 3)
+    code = 10 * codes[key] + 1 if key in codes else 0
     out.append(f"{label:<6s} {typ:<4s} {x:9.5f}{y:9.5f}{z:9.5f}{b:9.5f}{o:9.5f}   0   0   0    0")
-    out.append(f"                 0.00     0.00     0.00    {10 * codes[key] + 1:5d}.00     0.00")
+    out.append(f"                 0.00     0.00     0.00    {code:5d}.00     0.00")
 out += [
     "!-------> Profile Parameters for Pattern #  1",
     "!  Scale       Scale2     Scale3    Scale4    Scale5    Scale6   NSfact",
@@ -90,4 +93,4 @@ out += [
     "  0.00000   0.00000   0.00000   0.00000   0.00000",
     "     0.00     0.00     0.00     0.00     0.00",
 ]
-OUT.write_text("\n".join(out) + "\n")
+OUT.write_text("\n".join(out).replace("NPAR", f"{len(codes) + 2:3d}") + "\n")
