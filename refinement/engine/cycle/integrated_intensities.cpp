@@ -218,6 +218,21 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
     auto deriv_times = [&](Real f) {
         for (Integer i = 1; i <= np; ++i) D(i) *= f;
     };
+    // The extinction factor of slot j and its parameters' terms; the structural derivatives of
+    // F2 in DERIV reach the calculated value through F2 CORR(F2), so they take the factor
+    // (CORR + F2 dCORR/dF2)/CORR, the product with CORR being formed later.
+    std::vector<Real> held(static_cast<std::size_t>(np), 0.0f);
+    auto extinction = [&](Integer p, Integer j, const std::array<Real, 3>& hr, Real s2, Real lambda, Real F2) {
+        for (Integer i = 1; i <= np; ++i) {
+            held[static_cast<std::size_t>(i - 1)] = D(i);
+            D(i) = 0.0f;
+        }
+        Real dcorr = 0.0f;
+        Extinction_Correction(n, j, p, hr, s2, lambda, np > 0 ? &dcorr : nullptr);
+        const Real corr = rf.CORR(j, n);
+        const Real k = corr > 0.0f ? (corr + F2 * dcorr) / corr : 1.0f;
+        for (Integer i = 1; i <= np; ++i) D(i) += k * held[static_cast<std::size_t>(i - 1)];
+    };
     for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p) {
         if (!Phase_Taken(m, n, p)) continue;
         const Integrated_Block b = Integrated_Phase_Block(n, p);
@@ -256,7 +271,7 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 rf.FF(h, n) = F2;
                 if (set == 0) set = 1;
                 sigma = sm.Scale(set);
-                Extinction_Correction(n, h, p, x.hr, x.s2, lambda);
+                extinction(p, h, x.hr, x.s2, lambda, F2);
                 deriv_times(sigma);
                 sm.Terms(set, F2);
                 for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] = rf.CORR(h, n) * D(i);
@@ -271,7 +286,7 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 Clear_Deriv(m, np);
                 const Real F2_2 = Xtal_Reflection_F2(n, j, p, a, ih2, hr2, s2_2);
                 rf.FF(j, n) = F2_2;
-                Extinction_Correction(n, j, p, hr2, s2_2, 0.5f * lambda);
+                extinction(p, j, hr2, s2_2, 0.5f * lambda, F2_2);
                 const Real corr2 = rf.CORR(j, n);
                 deriv_times(sigma);
                 sm.Terms(set, F2_2);

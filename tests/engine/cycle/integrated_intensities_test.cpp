@@ -154,11 +154,12 @@ TEST(IntegratedSlots, BlocksPartnersScalesAndDomains)
     EXPECT_EQ(Integrated_Phase_Block(1, 1).first, 26);
     EXPECT_EQ(Integrated_Phase_Block(1, 2).last, 25);
     EXPECT_EQ(Integrated_Phase_Block(1, 2).first, 22);
-    EXPECT_EQ(Half_Lambda_Slot(1, 1, 1), 21);
-    EXPECT_EQ(Half_Lambda_Slot(1, 1, 5), 17);
-    EXPECT_EQ(Half_Lambda_Slot(1, 2, 1), 16) << "below the partners of phase 1";
-    EXPECT_EQ(Half_Lambda_Slot(1, 2, 16), 1);
-    EXPECT_EQ(Half_Lambda_Slot(1, 2, 17), 0) << "no room";
+    // The n-th partner at MaxREFLX - (all observations) - n, those of phase 2 below phase 1's.
+    EXPECT_EQ(Half_Lambda_Slot(1, 1, 1), 20);
+    EXPECT_EQ(Half_Lambda_Slot(1, 1, 5), 16);
+    EXPECT_EQ(Half_Lambda_Slot(1, 2, 1), 15) << "below the partners of phase 1";
+    EXPECT_EQ(Half_Lambda_Slot(1, 2, 15), 1);
+    EXPECT_EQ(Half_Lambda_Slot(1, 2, 16), 0) << "no room";
     const std::vector<std::pair<Integer, Integer>> slots = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {6, 12}, {7, 20},
                                                             {21, 34}, {22, 36}, {24, 38}, {-3, 3}};
     for (const auto& [c, s] : slots) EXPECT_EQ(Scale_Slot(c), s) << c;
