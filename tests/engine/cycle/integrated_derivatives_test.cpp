@@ -12,6 +12,7 @@
 
 #include "common/capture.h"
 #include "common/fixture_lines.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/control_file_reader.h"
@@ -23,6 +24,7 @@
 #include "refinement/engine/setup/setup_run.h"
 
 using namespace bremtok::engine;
+using bremtok_test::Edited;
 using bremtok_test::Fixture_Path;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
@@ -31,16 +33,6 @@ using bremtok_test::Write_File;
 namespace {
 
 namespace io = halvane::io;
-
-std::string Edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    for (const auto& [from, to] : edits) {
-        const std::size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 // The thpp job with a refined lambda/2 fraction (parameter 18) and an extinction model whose
 // second parameter (19, Becker-Coppens rho) is refined too.
@@ -83,7 +75,8 @@ Real Ical_Of(Integer h)
     Job_Model& m = Job();
     const Integer npar = m.Flags.N_Refined_Params;
     Clear_Normal_Equations(npar);
-    Xtal_Intensities(1, npar);
+    if (m.Phases.Any_Domains) Xtal_Intensities_Domains(1, npar);
+    else Xtal_Intensities(1, npar);
     std::vector<Xtal_Row> rows;
     Xtal_Agreement(1, 1, 2, &rows);
     for (const Xtal_Row& r : rows)
@@ -94,12 +87,26 @@ Real Ical_Of(Integer h)
 
 }  // namespace
 
+// Extinction models 1 (Shelx-like), 2 and 3 (Becker-Coppens); then model 1 in a twin of two
+// domains (fraction 1 refined as parameter 20) with the observation in domain 1 and in domain 2,
+// whose fraction is 1 - f1.
 TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
 {
-    for (const Integer model : {1, 2, 3}) {
-        Work_Dir dir("integrated_derivatives_" + std::to_string(model));
+    struct Case {
+        Integer model, domain;
+    };
+    for (const Case k : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{1, 1}, Case{1, 2}}) {
+        const Integer model = k.model;
+        Work_Dir dir("integrated_derivatives_" + std::to_string(model) + "_" + std::to_string(k.domain));
         Job_Model& m = Thpp_Job(model);
         ASSERT_EQ(m.Flags.N_Refined_Params, 19);
+        if (k.domain != 0) {
+            m.Phases.N_Domains(1) = 2;
+            m.Phases.Any_Domains = true;
+            m.Phase_Params.Phase_Par(1, 2, 1) = 0.3f;
+            m.Phase_Params.Phase_Par_Number(1, 2, 1) = 20;
+            m.Flags.N_Refined_Params = 20;
+        }
         ASSERT_TRUE(Half_Lambda_Active(1, 1));
         // One observation alone is observed (every other value lies below RMub sigma): a strong
         // reflection with a lambda/2 partner. Its weight is 1, its residual Iobs - Ical.
@@ -113,6 +120,7 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
                 h = r;
             }
         ASSERT_GT(h, 0);
+        if (k.domain != 0) m.Reflections.ICOD(h, 1) = k.domain;
         for (Integer r = b.first; r <= b.last; ++r) {
             m.Reflections.FOBS(r, 1) = 0.0f;
             m.Reflections.SIGM(r, 1) = 1.0f;
@@ -145,6 +153,8 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
             {"lambda/2", 18, [&]() -> Real& { return m.Phase_Params.Phase_Par(1, 35, 1); }},
         };
         if (model != 1) columns.push_back({"rho", 19, [&]() -> Real& { return m.Phase_Params.Phase_Par(1, 14, 1); }});
+        if (k.domain != 0)
+            columns.push_back({"fraction 1", 20, [&]() -> Real& { return m.Phase_Params.Phase_Par(1, 2, 1); }});
         for (const Column& c : columns) {
             ASSERT_EQ(m.Refined.DERIV.allocated(), true);
             Ical_Of(h);
@@ -163,7 +173,7 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
             ++m.Flags.Cycle_Number;
             const double numeric = (up - down) / (2.0 * e);
             EXPECT_NEAR(analytic, numeric, 2e-3 * std::fabs(numeric) + 1e-6 * std::fabs(ical))
-                << "model " << model << " column " << c.name;
+                << "model " << model << " domain " << k.domain << " column " << c.name;
         }
     }
 }

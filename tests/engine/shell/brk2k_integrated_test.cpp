@@ -13,8 +13,10 @@
 
 #include "common/fixture_lines.h"
 #include "common/process.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 
+using bremtok_test::Edited;
 using bremtok_test::Fixture_Path;
 using bremtok_test::Process_Options;
 using bremtok_test::Process_Result;
@@ -39,16 +41,6 @@ Process_Result Run_Brk2k(const fs::path& dir, const std::string& code)
     o.directory = dir.string();
     o.env["BREMTOK"] = std::nullopt;
     return Run_Process({BREMTOK_BRK2K, code}, o);
-}
-
-std::string Edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    for (const auto& [from, to] : edits) {
-        const std::size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 // The last value printed after `label` in a listing.
