@@ -11,6 +11,7 @@
 #include <string>
 
 #include "halvane/base/format.h"
+#include "halvane/base/integer_arith.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
@@ -19,6 +20,7 @@
 #include "refinement/engine/reflections/integrated_data_writer.h"
 #include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/reflections/integrated_structure_factors.h"
+#include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
 
 namespace bremtok::engine {
@@ -303,11 +305,279 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
     Report_Extinction_Warning();
 }
 
+
+// The correction of Laue observation h (counted observation number k): geometric factor,
+// extinction, incident spectrum and detector efficiency into CORR, their refined coefficients'
+// relative derivatives into DERIV, the factors into the observation list. Returns the
+// logarithmic derivative of the extinction factor with respect to F2 (times F2), through which
+// the structural derivatives reach the calculated value.
+Real Incident_Spectrum_Interpolate(Integer n, Integer h, Integer p, const std::array<Real, 3>& hr, Real stl, Real lambda,
+                                   Real F2, Laue_Observation& o)
+{
+    Job_Model& m = Job();
+    Pattern_Reflections& rf = m.Reflections;
+    const Pattern_Setup& ps = m.Patterns;
+    auto& D = m.Refined.DERIV;
+    const Integer npar = m.Flags.N_Refined_Params;
+    auto put = [&](Integer code, Real v) {
+        if (code >= 1 && code <= npar) D(code) = v;
+    };
+    const Integer inc = ps.Inc_Spect(n), absm = ps.Abs_Model(n), eff = ps.Det_Eff(n);
+    const bool plain = inc == 0 && absm == 0 && eff == 0;
+    Real c0 = plain ? 1.0f : rf.REFS(h, 3, n);
+    if (m.Phases.Nvk_Negative(p) == "Y" && m.Phases.Eff_Moment(p) && rf.IHKL(h, n) != 0)
+        c0 *= static_cast<Real>(m.Phases.Nvk(p));
+    Real& corr = rf.CORR(h, n);
+    corr = c0;
+    if (std::fabs(hr[0]) + std::fabs(hr[1]) + std::fabs(hr[2]) <= 1.0e-5f) return 0.0f;
+    Real dlny = 0.0f;
+    const Integer iext = m.Phase_Params.Ext_Model(p);
+    const Real st = lambda * stl;
+    auto warn = [&] {
+        std::string text(120, ' ');
+        io::Write_Internal(text, "(a,3f8.2,a)", {" ----> WARNING!: Extinction correction fixed to 1.0 for reflection: ", hr[0],
+                                                 hr[1], hr[2], "  Check cell parameters !!!"});
+        m.Flags.Extinction_Warning_Text = text;
+        m.Flags.Extinction_Warning = true;
+    };
+    Real y = 1.0f;
+    if (iext == 1 || iext == 4) {
+        if (std::fabs(st) > 1.0f) {
+            warn();
+            if (iext == 4) return 0.0f;
+        } else {
+            const Real sin2t = std::sin(2.0f * std::asin(st));
+            auto& pp = m.Phase_Params;
+            if (iext == 1) {
+                Real& g = pp.Phase_Par(p, 13, n);
+                if (g < 0.0f) g = 1.0e-5f;
+                const Real x = 0.001f * lambda * lambda * lambda * F2 / sin2t;
+                y = 1.0f / std::sqrt(1.0f + g * x);
+                put(pp.Phase_Par_Number(p, 13, n), -0.5f * x * y * y);
+            } else {
+                const Real kappa = (m.Phases.Jtyp(p, n) == 0 || m.Phases.Jtyp(p, n) == 2) ? 1.0e-6f : 0.001f;
+                const Real a = kappa * lambda * lambda * lambda * F2 / sin2t * 0.25f / (stl * stl);
+                const std::array<Real, 6> q{hr[0] * hr[0], hr[1] * hr[1], hr[2] * hr[2], hr[0] * hr[1], hr[0] * hr[2], hr[1] * hr[2]};
+                Real Q = 0.0f;
+                for (int i = 0; i < 6; ++i) Q += pp.Phase_Par(p, 13 + i, n) * q[static_cast<std::size_t>(i)];
+                y = 1.0f / std::sqrt(1.0f + a * Q);
+                for (int i = 0; i < 6; ++i) put(pp.Phase_Par_Number(p, 13 + i, n), -0.5f * a * y * y * q[static_cast<std::size_t>(i)]);
+            }
+            // y = (1 + c F2)^(-1/2): d ln y / d ln F2 = -(1 - y^2)/2.
+            dlny = -0.5f * (1.0f - y * y);
+            o.ext = y;
+        }
+    }
+    corr = c0 * y;
+    if (plain) return dlny;
+    std::vector<Real> d;
+    Real phi = 1.0f;
+    if (inc == 1) {
+        Integer k = 0;
+        while (k < 60 && std::fabs(m.Globals.Pattern_Par(41 + k, n)) > 1.0e-10f) ++k;
+        if (k > 0) {
+            Laue_Chebyshev_Terms(n, lambda, k, d);
+            Real sum = 0.0f;
+            for (Integer j = 1; j <= k; ++j) sum += m.Globals.Pattern_Par(40 + j, n) * d[static_cast<std::size_t>(j - 1)];
+            phi = std::exp(-sum);
+            for (Integer j = 1; j <= k; ++j) put(m.Globals.Pattern_Par_Number(40 + j, n), -d[static_cast<std::size_t>(j - 1)]);
+        }
+    } else if (inc == 2) {
+        const Integer np = ps.Histogram_Points(n);
+        if (np >= 2 && ps.Spectrum_Histogram.allocated()) {
+            std::vector<float> L(static_cast<std::size_t>(np));
+            for (Integer j = 1; j <= np; ++j) L[static_cast<std::size_t>(j - 1)] = ps.Spectrum_Histogram(j, n);
+            // Clamped to the last interval: a wavelength at or beyond the last point reads no
+            // point past the histogram.
+            const int j = std::clamp(halvane::mathgen::Locate_Interval_N(L, np, lambda), 1, np - 1);
+            const Real L1 = L[static_cast<std::size_t>(j - 1)], L2 = L[static_cast<std::size_t>(j)];
+            const Real t = L2 != L1 ? std::clamp((lambda - L1) / (L2 - L1), 0.0f, 1.0f) : 0.0f;
+            phi = m.Points.BK(j, n) + t * (m.Points.BK(j + 1, n) - m.Points.BK(j, n));
+        }
+    } else if (inc > 2) {
+        const Integer np = inc;
+        std::vector<float> L(static_cast<std::size_t>(np));
+        for (Integer j = 1; j <= np; ++j) L[static_cast<std::size_t>(j - 1)] = ps.Bkg_Pos(j, n);
+        const int j = halvane::mathgen::Locate_Interval_N(L, np, lambda);
+        if (lambda < L.front() || lambda > L.back() || j == 0) {
+            Write_Message("  Error in Incident_Spectrum_Interpolate");
+        } else {
+            const int jj = std::min(j, np - 1);
+            const Real L1 = L[static_cast<std::size_t>(jj - 1)], L2 = L[static_cast<std::size_t>(jj)];
+            const Real t = (lambda - L1) / (L2 - L1);
+            const Real S1 = m.Globals.Pattern_Par(40 + jj, n), S2 = m.Globals.Pattern_Par(41 + jj, n);
+            phi = S1 + t * (S2 - S1);
+            const Real inv = std::fabs(phi) < 1.0e-10f ? 0.0f : 1.0f / phi;
+            put(m.Globals.Pattern_Par_Number(40 + jj, n), (1.0f - t) * inv);
+            put(m.Globals.Pattern_Par_Number(41 + jj, n), t * inv);
+        }
+    }
+    o.flux = phi;
+    corr *= phi;
+    Real e = 1.0f;
+    const Real cnu = std::cos(rf.BETI(h, n) * static_cast<Real>(M_PI / 180.0));
+    if (eff == 0) {
+        e = 1.0f / cnu;
+    } else if (eff == 1) {
+        Laue_Chebyshev_Terms(n, lambda, 12, d);
+        Real sum = 0.0f;
+        for (Integer k = 1; k <= 12; ++k) sum += m.Globals.Pattern_Par(k, n) * d[static_cast<std::size_t>(k - 1)];
+        e = 1.0f + sum / cnu;
+        const Real inv = std::fabs(e) < 1.0e-10f ? 0.0f : 1.0f / (cnu * e);
+        for (Integer k = 1; k <= 12; ++k) put(m.Globals.Pattern_Par_Number(k, n), d[static_cast<std::size_t>(k - 1)] * inv);
+    }
+    o.eff = e;
+    o.hkl = {static_cast<Integer>(std::lround(hr[0])), static_cast<Integer>(std::lround(hr[1])),
+             static_cast<Integer>(std::lround(hr[2]))};
+    corr *= e;
+    return dlny;
+}
+
+void Laue_Pass(Integer n, Integer npar)
+{
+    Job_Model& m = Job();
+    Pattern_Reflections& rf = m.Reflections;
+    Laue_Tables& lt = Laue_Work();
+    auto& D = m.Refined.DERIV;
+    const Integer np = npar;
+    for (Integer h = 1; h <= m.Dimensions.MaxREFLX; ++h) rf.FF(h, n) = 0.0f;
+    Observation_Group group(np);
+    std::vector<Real> dh(static_cast<std::size_t>(np), 0.0f);
+    Integer counted = 0;
+    for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p) {
+        Laue_Unique& u = lt.unique[static_cast<std::size_t>(p)];
+        if (m.Phases.Contributes(p, n) == 0 || u.hkl.empty()) continue;
+        const Integrated_Block b = Integrated_Phase_Block(n, p);
+        const Integrated_Phase_Args a = Integrated_Phase(p);
+        const Quadratic_Form M = Metric_Form(p, n);
+        const std::size_t nu = u.hkl.size();
+        // The slot of each unique reflection's first observation: the structure factor's
+        // stored parts stand there and are copied to the other observations of it.
+        std::vector<Integer> first(nu, 0);
+        for (Integer h = b.last; h >= b.first; --h) {
+            const Integer k = m.Points.KR(h, n);
+            if (k >= 1 && static_cast<std::size_t>(k) <= nu && first[static_cast<std::size_t>(k - 1)] == 0)
+                first[static_cast<std::size_t>(k - 1)] = h;
+        }
+        std::vector<Real> stored(nu * static_cast<std::size_t>(np), 0.0f);
+        for (std::size_t q = 0; q < nu; ++q) {
+            if (!u.needed[q] || first[q] == 0) continue;
+            const auto& hk = u.hkl[q];
+            const std::array<Real, 3> hr{static_cast<Real>(hk[0]), static_cast<Real>(hk[1]), static_cast<Real>(hk[2])};
+            Clear_Deriv(m, np);
+            u.f2[q] = Laue_Reflection_F2(n, first[q], p, a, hk, hr, u.stl[q] * u.stl[q], 0);
+            for (Integer i = 1; i <= np; ++i) stored[q * static_cast<std::size_t>(np) + static_cast<std::size_t>(i - 1)] = D(i);
+        }
+        group.Clear();
+        for (Integer h = b.last; h >= b.first; --h) {
+            Clear_Deriv(m, np);
+            const Integer k = m.Points.KR(h, n);
+            if (k < 1 || static_cast<std::size_t>(k) > nu) continue;
+            const std::size_t q = static_cast<std::size_t>(k - 1);
+            std::fill(dh.begin(), dh.end(), 0.0f);
+            Real ical = 0.0f;
+            if (rf.ICOD(h, n) != 0) {
+                if (static_cast<std::size_t>(counted) >= lt.obs.size()) lt.obs.resize(static_cast<std::size_t>(counted) + 64);
+                Laue_Observation& o = lt.obs[static_cast<std::size_t>(counted++)];
+                o = Laue_Observation{};
+                const Integer set = std::abs(rf.ICOD(h, n));
+                const Real sigma = m.Phase_Params.Phase_Par(p, Scale_Slot(set), n);
+                const Real lambda = rf.REFS(h, 5, n);
+                o.lambda = lambda;
+                const Real F2 = u.f2[q];
+                const auto& hk = u.hkl[q];
+                const std::array<Real, 3> hr{static_cast<Real>(hk[0]), static_cast<Real>(hk[1]), static_cast<Real>(hk[2])};
+                for (Integer i = 1; i <= np; ++i)
+                    D(i) = F2 < 1.0e-10f ? 0.0f : stored[q * static_cast<std::size_t>(np) + static_cast<std::size_t>(i - 1)] / F2;
+                if (first[q] != h) {
+                    rf.FHASEN(h, n) = rf.FHASEN(first[q], n);
+                    rf.ASFA(h, n) = rf.ASFA(first[q], n);
+                    rf.BSFA(h, n) = rf.BSFA(first[q], n);
+                    Magnetic_F2(h, n) = Magnetic_F2(first[q], n);
+                }
+                // The structural terms also move the extinction factor: (1 + d ln y/d ln F2).
+                std::vector<Real> structural(static_cast<std::size_t>(np));
+                for (Integer i = 1; i <= np; ++i) {
+                    structural[static_cast<std::size_t>(i - 1)] = D(i);
+                    D(i) = 0.0f;
+                }
+                const Real dlny = Incident_Spectrum_Interpolate(n, h, p, hr, u.stl[q], lambda, F2, o);
+                for (Integer i = 1; i <= np; ++i) D(i) += (1.0f + dlny) * structural[static_cast<std::size_t>(i - 1)];
+                ical = rf.CORR(h, n) * sigma * F2;
+                if (const Integer c = m.Phase_Params.Phase_Par_Number(p, Scale_Slot(set), n); c >= 1 && c <= np)
+                    D(c) = sigma < 1.0e-15f ? 0.0f : 1.0f / sigma;
+                for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] = D(i) * ical;
+                rf.FF(h, n) = F2;
+            } else {
+                rf.FF(h, n) = 0.0f;
+                rf.CORR(h, n) = 1.0f;
+            }
+            Accumulate_Observation_Group(n, p, h, ical, dh, group);
+        }
+    }
+    lt.obs.resize(static_cast<std::size_t>(counted));
+    Report_Extinction_Warning();
+}
+
+// The domain variant: F2 per observation, extinction of the reflections stage, the twin
+// fractions of the scale.
+void Laue_Domain_Pass(Integer n, Integer npar)
+{
+    Job_Model& m = Job();
+    Pattern_Reflections& rf = m.Reflections;
+    auto& D = m.Refined.DERIV;
+    const Integer np = npar;
+    Observation_Group group(np);
+    std::vector<Real> dh(static_cast<std::size_t>(np), 0.0f);
+    for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p) {
+        if (!Phase_Taken(m, n, p)) continue;
+        const Integrated_Block b = Integrated_Phase_Block(n, p);
+        const Integrated_Phase_Args a = Integrated_Phase(p);
+        const Quadratic_Form M = Metric_Form(p, n);
+        const Scale_Model sm{n, p, np, m.Phases.N_Domains(p) > 0};
+        group.Clear();
+        for (Integer h = b.last; h >= b.first; --h) {
+            Clear_Deriv(m, np);
+            std::fill(dh.begin(), dh.end(), 0.0f);
+            const Slot_Indices x = Indices_Of(m, n, p, h, M);
+            Real ical = 0.0f;
+            const Integer icod = rf.ICOD(h, n);
+            if (icod != 0) {
+                const Real F2 = Laue_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2, x.ivk);
+                rf.FF(h, n) = F2;
+                const Real lambda = m.Phases.Jtyp(p, n) == -1 ? rf.REFS(h, 5, n) : m.Xtal.Phase_Lambda(p, n);
+                Real dcorr = 0.0f;
+                std::vector<Real> structural(static_cast<std::size_t>(np));
+                for (Integer i = 1; i <= np; ++i) {
+                    structural[static_cast<std::size_t>(i - 1)] = D(i);
+                    D(i) = 0.0f;
+                }
+                Extinction_Correction(n, h, p, x.hr, x.s2, lambda, np > 0 ? &dcorr : nullptr);
+                const Real corr = rf.CORR(h, n);
+                const Real k = corr > 0.0f ? (corr + F2 * dcorr) / corr : 1.0f;
+                for (Integer i = 1; i <= np; ++i) D(i) += k * structural[static_cast<std::size_t>(i - 1)];
+                const Real sigma = sm.Scale(icod);
+                for (Integer i = 1; i <= np; ++i) D(i) *= sigma;
+                sm.Terms(icod, F2);
+                ical = sigma * F2 * corr;
+                for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] = corr * D(i);
+            } else {
+                rf.FF(h, n) = 0.0f;
+                rf.CORR(h, n) = 1.0f;
+            }
+            Accumulate_Observation_Group(n, p, h, ical, dh, group);
+        }
+    }
+    Report_Extinction_Warning();
+}
+
 const char* Dashes = "     -----------------------------------------------------";
 
 }  // namespace
 
 void Xtal_Intensities(Integer n, Integer npar) { Xtal_Pass(n, npar, false, true); }
+void Laue_Intensities(Integer n, Integer npar) { Laue_Pass(n, npar); }
+void Laue_Intensities_Domains(Integer n, Integer npar) { Laue_Domain_Pass(n, npar); }
 void Xtal_Intensities_Domains(Integer n, Integer npar) { Xtal_Pass(n, npar, true, true); }
 
 void Simulate_Xtal_Intensities(Integer n)
@@ -374,7 +644,7 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
     const Integer nvk = m.Phases.Nvk(p);
     const bool cry4 = m.Flags.Cry == 4;
     const bool grouping = Integrated_Grouping(n, p);
-    const bool half = Half_Lambda_Active(n, p);
+    const bool half = m.Patterns.Uni(n) != 10 && Half_Lambda_Active(n, p);
     const Real c2 = m.Phase_Params.Phase_Par(p, 35, n);
     const Scale_Model sm{n, p, 0, m.Phases.N_Domains(p) > 0};
     const bool plot = m.Patterns.Ls2(n) == 4 && m.Patterns.Ipr(n) >= 0;
@@ -495,6 +765,8 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
     if (cry4) Write_Calculated_Int(p, n);
     return f;
 }
+
+void Laue_R_Factors(Integer n, Integer phase, Integer mode, Integer cycle) { Xtal_R_Factors(n, phase, mode, cycle); }
 
 void Xtal_R_Factors(Integer n, Integer phase, Integer mode, Integer)
 {

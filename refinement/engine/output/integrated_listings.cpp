@@ -11,10 +11,12 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/cycle/integrated_intensities.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/reflections/merging.h"
 
 namespace bremtok::engine {
@@ -60,6 +62,7 @@ void Write(int unit, std::string_view format, const std::vector<io::Out_Item>& i
 void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad)
 {
     const Integer ipow = m.Xtal.Phase_ipow(p, n);
+    const bool laue = m.Patterns.Uni(n) == 10;
     const std::string title = m.Flags.Title.str();
     if (prf) {
         io::Write_Formatted(Prf_Unit, "(a)", {halvane::text::Trimmed(title.rfind("COMM", 0) == 0 ? title.substr(4) : title)});
@@ -72,7 +75,11 @@ void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad)
         io::Write_Formatted(Fourier_Unit, "(a,i3,1x,a30)", {" Phase no.: ", p, m.Phases.Phase_Name(p).str()});
     const std::string vectors = std::string("    RMsFx       IMsFx       RMsFy       IMsFy       RMsFz       IMsFz") +
                                 "         RMiVx       IMiVx       RMiVy       IMiVy       RMiVz       IMiVz";
-    if (ipow == 2) {
+    if (laue) {
+        io::Write_Formatted(Listing, "(a)", {" => Ical= scale*Corr*F2=scale*Lp*Flux*Abs*Eff*Ext*F2"});
+        io::Write_Formatted(Listing, "(a)", {std::string("   h   k   l ivk   cod      Iobs         Ical       Ical(mag)") +
+                                             "     Dif/sig  Flux.Ext.Abs.Eff    Sinthet/lamb     Lambda "});
+    } else if (ipow == 2) {
         io::Write_Formatted(Listing, "(a)", {" => Ical= scale*j*LP*Corr*F2  (C.W.)"});
         io::Write_Formatted(Listing, "(a)", {std::string("   h   k   l ivk   Mult       Iobs         Ical       Ical(mag)") +
                                              "      Dif/sig        F2cal(Nuc+Mag)        jLP     Sinthet/lamb" + vectors});
@@ -89,8 +96,13 @@ void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad)
         io::Write_Formatted(Bad_Unit, "(a)", {"  LIST OF REFLECTIONS WITH DELTA/SIGMA > 0.60*max(DELTA/SIGMA)"});
         io::Write_Formatted(Bad_Unit, "(a)", {"  ------------------------------------------------------------"});
         io::Write_Formatted(Bad_Unit, "(a)", {"  => PCR-file:" + std::string(m.Patterns.Data_File_Name(0).trimmed()) + ".pcr"});
-        io::Write_Formatted(Bad_Unit, "(a)", {"  => F2cal= scale*Corr*F2"});
-        io::Write_Formatted(Bad_Unit, "(a)", {"   h   k   l ivk   cod      F2obs         F2cal       Dif/sig   "});
+        if (laue) {
+            io::Write_Formatted(Bad_Unit, "(a)", {"  => Ical= scale*Corr*F2=scale*Lp*Flux*Abs*Eff*Ext*F2"});
+            io::Write_Formatted(Bad_Unit, "(a)", {"   h   k   l ivk   cod       Iobs          Ical       Dif/sig   "});
+        } else {
+            io::Write_Formatted(Bad_Unit, "(a)", {"  => F2cal= scale*Corr*F2"});
+            io::Write_Formatted(Bad_Unit, "(a)", {"   h   k   l ivk   cod      F2obs         F2cal       Dif/sig   "});
+        }
     }
 }
 
@@ -127,6 +139,24 @@ void Fourier_Lines(const Job_Model& m, Integer n, const std::vector<Xtal_Row>& r
             default: break;
         }
     }
+}
+
+// The corrections of every counted Laue observation of the last pass, by increasing wavelength.
+void Write_Correction_File()
+{
+    const auto& obs = Laue_Work().obs;
+    int u = -1;
+    halvane::strings::Get_Free_Unit(u);
+    if (u < 1 || io::Open_Unit(u, "correction_file.inf", {io::Open_Status::Replace, io::Open_Action::Write}) != 0) return;
+    io::Write_Formatted(u, "(a)", {"   h   k   l      Lambda        Flux   Absorption   Efficiency   Extinction"});
+    std::vector<std::size_t> order(obs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return obs[a].lambda < obs[b].lambda; });
+    for (std::size_t i : order) {
+        const Laue_Observation& o = obs[i];
+        io::Write_Formatted(u, "(3i4,5f12.5)", {o.hkl[0], o.hkl[1], o.hkl[2], o.lambda, o.flux, o.abs, o.eff, o.ext});
+    }
+    io::Close_Unit(u);
 }
 
 }  // namespace
@@ -172,6 +202,7 @@ void Xtal_Final_Listings(Integer n, Integer p)
     }
     Headers(m, n, p, prf, bad);
     const Integer ipow = m.Xtal.Phase_ipow(p, n);
+    const bool laue = m.Patterns.Uni(n) == 10;
     const bool fourier = m.Patterns.Fou(n) != 0 && io::Is_Unit_Open(Fourier_Unit);
     std::vector<Prf_Row> prf_rows;
     std::size_t first = 0;
@@ -180,10 +211,14 @@ void Xtal_Final_Listings(Integer n, Integer p)
         const Xtal_Row& r = rows[i];
         const Integer mlt = m.Reflections.MLT(r.slot, n);
         std::vector<io::Out_Item> items;
+        const Real lambda = m.Reflections.REFS(r.slot, 5, n);
         if (r.member) {
             if (!open) first = i;
             open = true;
-            if (std::abs(ipow) == 2) {
+            if (laue) {
+                Write(Listing, "(4i4,i6,13x,f13.4,f14.4,14x,f12.5,a,2f14.5,a)",
+                      {r.h, r.k, r.l, r.ivk, r.cod, r.ical, r.imag, r.corr, r.mark, r.s, lambda, Extra_Text(m, r.slot, n)});
+            } else if (std::abs(ipow) == 2) {
                 items = {r.h, r.k, r.l, r.ivk, mlt, r.ical, r.imag, r.ff, r.corr, r.s};
                 Vectors(m, n, p, r, items);
                 items.emplace_back(Extra_Text(m, r.slot, n));
@@ -202,7 +237,12 @@ void Xtal_Final_Listings(Integer n, Integer p)
             const std::string x = Extra_Text(m, r.slot, n);
             prf_rows.push_back({r.s, r.fo, r.g, r.sigma, r.d, r.h, r.k, r.l, r.ivk, x.substr(0, std::min<std::size_t>(60, x.size()))});
         }
-        if (ipow == 1) {
+        // The carrier's own calculated value, beside the residual of its whole group.
+        const Real own = r.ical;
+        if (laue) {
+            Write(Listing, "(4i4,i6,2f13.4,2f14.4,f12.5,a,2f14.5)",
+                  {r.h, r.k, r.l, r.ivk, r.cod, r.fo, own, r.imag, r.d, r.corr, r.mark, r.s, lambda});
+        } else if (ipow == 1) {
             items = {r.h, r.k, r.l, r.ivk, r.cod, r.ical, r.imag, r.corr, r.mark, r.s, r.l2};
             Vectors(m, n, p, r, items);
             Write(Listing, "(4i4,i6,13x,f13.4,f14.4,14x,f12.5,a,2f14.5,2x,6f12.5,2x,6f12.5)", items);
@@ -232,6 +272,7 @@ void Xtal_Final_Listings(Integer n, Integer p)
         }
     }
     Write_Xtal_Summary(n, p, 1, f);
+    if (laue) Write_Correction_File();
     if (m.Patterns.Fou(n) == 5 && p == m.Flags.Nph && io::Is_Unit_Open(Fourier_Unit)) {
         io::Flush_Unit(Fourier_Unit);
         Merge_Reflections(Fourier_Unit, p);

@@ -12,7 +12,6 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
-#include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/output/integrated_listings.h"
 #include "refinement/engine/output/intensity_export.h"
 #include "refinement/engine/output/size_strain_files.h"
@@ -137,8 +136,7 @@ void List_Phase_Reflections(Integer n)
         }
         Write_Phase_Header(n, p);
         if (std::abs(m.Phases.Irf(p, n)) == 4 || m.Flags.Cry == 4) {
-            if (m.Patterns.Uni(n) == 10) Laue_R_Factors(n, p, 1, 0);
-            else Xtal_Final_Listings(n, p);
+            Xtal_Final_Listings(n, p);
             if (matching) io::Close_Unit(Phase_File_Unit);
             continue;
         }

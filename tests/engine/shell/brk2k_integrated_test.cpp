@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -150,4 +153,64 @@ TEST(Brk2kIntegrated, CalculatedIntFileIsRefinedBackToTheModel)
         const auto [v, s] = Refined(out, name);
         EXPECT_NEAR(v, want, 3 * s + 1e-6 * std::fabs(want)) << name << " sigma " << s;
     }
+}
+
+// A Laue job of rock salt (scripts/make_laue_fixture.py): 35 unique reflections between the
+// pattern's sin(theta)/lambda limits as cctbx's build_set counts them, every observation but the
+// forbidden 1 0 0 assigned, F^2 of the listing equal to cctbx's direct summation, and the model
+// refined back from a changed scale and Biso.
+TEST(Brk2kIntegrated, LaueRockSaltRefinesBackWithCctbxStructureFactors)
+{
+    const fs::path dir = Fresh_Dir("laue");
+    fs::copy_file(Fixture_Path("nacl_laue.pcr"), dir / "laue.pcr");
+    fs::copy_file(Fixture_Path("nacl_laue.hkl"), dir / "nacl_laue.hkl");
+    const Process_Result r = Run_Brk2k(dir, "laue");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::map<std::array<int, 3>, double> f2;
+    int unique = 0;
+    for (const auto& text : bremtok_test::Fixture_Lines("nacl_laue_f2.txt")) {
+        const auto w = bremtok_test::Words(text);
+        if (w[0] == "unique") unique = std::stoi(w[1]);
+        else f2[{std::stoi(w[0]), std::stoi(w[1]), std::stoi(w[2])}] = std::stod(w[3]);
+    }
+    ASSERT_EQ(unique, 35);
+    EXPECT_NE(r.out.find(" => Unasigned    reflections:     1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" => Asigned      reflections:    37"), std::string::npos);
+    EXPECT_NE(r.out.find(" => Non measured reflections:    -2"), std::string::npos) << "37 assigned of 35 unique";
+    const std::string out = Read_File((dir / "laue.out").string());
+    const auto [scale, s_scale] = Refined(out, "Scale1");
+    EXPECT_NEAR(scale, 0.5, 3 * s_scale);
+    EXPECT_NEAR(Refined(out, "Biso_Na").first, 1.2, 3 * Refined(out, "Biso_Na").second);
+    EXPECT_NEAR(Refined(out, "Biso_Cl").first, 0.9, 3 * Refined(out, "Biso_Cl").second);
+    // The listing's lines: h k l ivk cod Iobs Ical Ical(mag) Dif/sig Corr s lambda; F2 = Ical/(scale Corr),
+    // the equivalents (k h -l) of the data mapped back through the cubic group by their sorted |h|.
+    const std::size_t head = out.rfind(" => Ical= scale*Corr*F2=scale*Lp*Flux*Abs*Eff*Ext*F2");
+    ASSERT_NE(head, std::string::npos);
+    std::istringstream lines(out.substr(head));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    int checked = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream w(line);
+        int h, k, l, ivk, cod;
+        double iobs, ical, imag, d, corr;
+        if (!(w >> h >> k >> l >> ivk >> cod >> iobs >> ical >> imag >> d >> corr)) break;
+        if (cod == 0) continue;
+        std::array<int, 3> key{std::abs(h), std::abs(k), std::abs(l)};
+        std::sort(key.begin(), key.end());
+        bool found = false;
+        for (const auto& [hkl, v] : f2) {
+            std::array<int, 3> u{std::abs(hkl[0]), std::abs(hkl[1]), std::abs(hkl[2])};
+            std::sort(u.begin(), u.end());
+            if (u != key) continue;
+            EXPECT_NEAR(ical / (scale * corr), v, 2e-3 * v) << h << " " << k << " " << l;
+            found = true;
+        }
+        EXPECT_TRUE(found) << line;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 36);
+    const std::string corrections = Read_File((dir / "correction_file.inf").string());
+    EXPECT_EQ(corrections.rfind("   h   k   l      Lambda        Flux   Absorption   Efficiency   Extinction", 0), 0u);
 }
