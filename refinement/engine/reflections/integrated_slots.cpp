@@ -19,6 +19,27 @@ Integrated_Block Integrated_Phase_Block(Integer n, Integer p)
     return b;
 }
 
+Slots_Before Slots_Before_Phase(Integer n, Integer p)
+{
+    const Pattern_Reflections& rf = Job().Reflections;
+    Slots_Before b;
+    for (Integer q = 1; q < p; ++q) {
+        b.integrated += rf.Nref_Xtal(q, n);
+        b.powder += rf.Nref_Phase(q, n);
+    }
+    return b;
+}
+
+void Clear_Integrated_Sums(Integer n, Integer p)
+{
+    Pattern_Reflections& rf = Job().Reflections;
+    rf.Nobs_Xtal(p, n) = rf.Nobs_Xtal_Nuc(p, n) = rf.Nobs_Xtal_Sat(p, n) = 0;
+    for (auto* t : {&rf.SumF_Xtal, &rf.SumF2_Xtal, &rf.SumF2w_Xtal, &rf.SumF_Xtal_Nuc, &rf.SumF2_Xtal_Nuc,
+                    &rf.SumF4w_Xtal_Nuc, &rf.SumF_Xtal_Sat, &rf.SumF2_Xtal_Sat, &rf.SumF4w_Xtal_Sat,
+                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal})
+        (*t)(p, n) = 0.0f;
+}
+
 Integer Integrated_Total(Integer n)
 {
     const Job_Model& m = Job();

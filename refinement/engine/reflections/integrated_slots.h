@@ -15,6 +15,16 @@ struct Integrated_Block {
 };
 Integrated_Block Integrated_Phase_Block(Integer n, Integer p);
 
+// The slots of pattern n used before phase p: integrated observations and powder reflections.
+struct Slots_Before {
+    Integer integrated = 0, powder = 0;
+};
+Slots_Before Slots_Before_Phase(Integer n, Integer p);
+
+// The counts and sums of the integrated data of phase p in pattern n, cleared before a reader
+// forms them.
+void Clear_Integrated_Sums(Integer n, Integer p);
+
 // The integrated observations of all phases of pattern n.
 Integer Integrated_Total(Integer n);
 

@@ -47,17 +47,10 @@ void Read_Laue_Data(Integer n, Integer p)
     Pattern_Reflections& rf = m.Reflections;
     Pattern_Setup& ps = m.Patterns;
     const Integer max_refl = m.Dimensions.MaxREFLX;
-    Integer n0 = 0, p0 = 0;
-    for (Integer q = 1; q < p; ++q) {
-        n0 += rf.Nref_Xtal(q, n);
-        p0 += rf.Nref_Phase(q, n);
-    }
+    const Slots_Before before = Slots_Before_Phase(n, p);
+    const Integer n0 = before.integrated, p0 = before.powder;
     rf.Nref_Xtal(p, n) = 0;
-    rf.Nobs_Xtal(p, n) = rf.Nobs_Xtal_Nuc(p, n) = rf.Nobs_Xtal_Sat(p, n) = 0;
-    for (auto* t : {&rf.SumF_Xtal, &rf.SumF2_Xtal, &rf.SumF2w_Xtal, &rf.SumF_Xtal_Nuc, &rf.SumF2_Xtal_Nuc,
-                    &rf.SumF4w_Xtal_Nuc, &rf.SumF_Xtal_Sat, &rf.SumF2_Xtal_Sat, &rf.SumF4w_Xtal_Sat,
-                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal})
-        (*t)(p, n) = 0.0f;
+    Clear_Integrated_Sums(n, p);
     m.Xtal.Phase_itypd(p, n) = 0;
     m.Xtal.Phase_ipow(p, n) = 0;
     io::Write_Formatted(Listing, "(/a)", {" => Reading Laue (or monochromatic) raw intensity data:"});
