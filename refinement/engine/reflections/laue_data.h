@@ -10,7 +10,7 @@
 
 namespace bremtok::engine {
 
-// What the Laue stages keep between calls of one run: the unique reflections of each Laue phase
+// What the Laue stages keep between calls of one job (the job reset starts it afresh): the unique reflections of each Laue phase
 // (by phase), and the per-observation corrections of the last pass (by counted observation).
 struct Laue_Unique {
     std::vector<std::array<Integer, 3>> hkl;
