@@ -181,7 +181,7 @@ void Prepare_Partner(Job_Model& m, Integer n, Integer h, Integer j, const Slot_I
     Pattern_Reflections& rf = m.Reflections;
     rf.IHKL(j, n) = 0;
     rf.ICOD(j, n) = 0;
-    m.Points.IWW(j, n) = m.Points.IWW(h, n);
+    if (j <= m.Points.IWW.extent(1)) m.Points.IWW(j, n) = Partner_Set(h, n);
     Irefs_Fields f;
     f.h = 2 * x.ih[0];
     f.k = 2 * x.ih[1];
@@ -253,7 +253,7 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
             Clear_Deriv(m, np);
             std::fill(dh.begin(), dh.end(), 0.0f);
             const Integer icod = rf.ICOD(h, n);
-            const Integer iww = m.Points.IWW(h, n);
+            const Integer iww = Partner_Set(h, n);
             const Real lambda = own_lambda ? rf.REFS(h, 5, n) : lambda0;
             Real sigma = 0.0f;
             bool calculated = true;
@@ -667,7 +667,7 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
         row.ff = rf.FF(d, n);
         row.corr = rf.CORR(d, n);
         row.s = rf.REFS(d, 4, n);
-        const Integer iww = m.Points.IWW(d, n);
+        const Integer iww = Partner_Set(d, n);
         Real scale = sm.Scale(row.cod == 0 ? 1 : row.cod);
         bool excluded = false;
         if (row.cod == 0) {

@@ -83,6 +83,13 @@ Real Domain_Fraction(Integer n, Integer p, Integer d)
     return 1.0f - s;
 }
 
+Integer Partner_Set(Integer k, Integer n)
+{
+    const auto& iww = Job().Points.IWW;
+    if (!iww.allocated() || k < 1 || k > iww.extent(1) || n < 1 || n > iww.extent(2)) return 0;
+    return iww(k, n);
+}
+
 Real& Magnetic_F2(Integer k, Integer n)
 {
     static std::vector<Real> store;

@@ -44,6 +44,10 @@ Integer Scale_Slot(Integer c);
 // values of the slots of scale sets 2..N, the last 1 minus their sum; 0 for d outside 1..N.
 Real Domain_Fraction(Integer n, Integer p, Integer d);
 
+// The scale set of the lambda/2 partner of slot k of pattern n (IWW, kept in a point column):
+// 0 for a slot beyond the column, which no reader fills.
+Integer Partner_Set(Integer k, Integer n);
+
 // The magnetic part of F^2 of slot k of pattern n as its last calculation left it (0 and
 // nothing stored for a slot out of range). Its own store: the tail of the background column
 // would collide with the background and index below 1 when MaxREFLX >= MaxPOINT.

@@ -282,7 +282,7 @@ Real Integrated_F2(Integer n, Integer r, Integer p, const Integrated_Phase_Args&
                 bk = M;
                 break;
             }
-            const bool wanted = !xtal || m.Reflections.ICOD(r, n) >= 1 || m.Points.IWW(r, n) >= 1;
+            const bool wanted = !xtal || m.Reflections.ICOD(r, n) >= 1 || Partner_Set(r, n) >= 1;
             if (!wanted) {
                 bk = 0.0f;
                 break;
