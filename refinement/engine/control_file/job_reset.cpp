@@ -5,6 +5,7 @@
 
 
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/structure_factors/form_factor_fit.h"
 
 namespace bremtok::engine {
@@ -218,6 +219,8 @@ void Init_Job()
     Init_Parameters();
     Init_Descriptors();
     Reset_Form_Factor_Fit();
+    // Each job reads its own Laue files (a sequential run reads them again for every data file).
+    Laue_Work() = Laue_Tables{};
 }
 
 }  // namespace bremtok::engine

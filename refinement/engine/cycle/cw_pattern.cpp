@@ -272,19 +272,6 @@ Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer 
     return r;
 }
 
-Real& Magnetic_F2(Integer k, Integer n)
-{
-    // Its own store: the tail of the background column would collide with the background and
-    // index below 1 when MaxREFLX >= MaxPOINT.
-    static std::vector<Real> store;
-    static Real none = 0.0f;
-    const Integer maxreflx = std::max<Integer>(Job().Dimensions.MaxREFLX, 1);
-    if (k < 1 || k > maxreflx || n < 1 || n > NPATT) return none = 0.0f;
-    const std::size_t size = static_cast<std::size_t>(maxreflx) * NPATT;
-    if (store.size() != size) store.assign(size, 0.0f);
-    return store[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(maxreflx) + static_cast<std::size_t>(k - 1)];
-}
-
 CW_Counts& CW_Pattern_Counts()
 {
     static CW_Counts counts;

@@ -12,6 +12,7 @@
 
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
 
 namespace bremtok::engine {
@@ -36,10 +37,6 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x);
 // returns apart is also kept in Magnetic_F2(k, n).
 Real Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h,
                               Real s2);
-
-// The magnetic part of F^2 of reflection k of pattern n as its last preparation left it (0
-// for a reflection number out of range).
-Real& Magnetic_F2(Integer k, Integer n);
 
 // d F^2 / dQ (Q = 1/d^2 = 4 s2) by a central difference through the same routine (form factors
 // and temperature factors follow it); 0 for profile matching. The derivatives the routine adds

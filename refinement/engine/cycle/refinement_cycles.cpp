@@ -107,7 +107,7 @@ void Integrated_Intensities(Job_Model& m)
     for (Integer n = 1; n <= Patterns(m); ++n) {
         if (!Active(m, n)) continue;
         if (m.Flags.Cry == 4) {
-            if (m.Xtal.itypd == 2) {
+            if (m.Xtal.Phase_itypd(1, n) == 2) {
                 Write_Message(" Simulation of flipping ratios");
                 std::array<Real, 16> work{};
                 Simulate_Flipping_Ratios(n, work);

@@ -196,6 +196,7 @@ struct Job_Flags {
     Integer NCY = 0;
     Real Eps = 0.0f, R_at = 0.0f, R_an = 0.0f, R_pr = 0.0f, R_gl = 0.0f;
     Integer Pattern_To_Plot = 0;
+    Real Max_Dsig = 0.0f;                       // largest weighted residual of the last integrated summary
     Integer N_Refined_Params = 0;
 
     // Linear restraints.

@@ -9,6 +9,7 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/job/setup_lines.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 
 namespace bremtok::engine {
 
@@ -18,10 +19,6 @@ using namespace setup_lines;
 namespace {
 
 constexpr int L = Listing_Unit;
-
-// Slots of single-crystal scale factors 1..24; domain fraction d uses the slot of scale d + 1.
-constexpr std::array<Integer, 24> Scale_Slot = {1,  2,  3,  4,  5,  12, 20, 21, 22, 23, 24, 25,
-                                                26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
 
 Real Value(Integer ph, Integer s, Integer p) { return Job().Phase_Params.Phase_Par(ph, s, p); }
 Real Code(Integer ph, Integer s, Integer p) { return Job().Phase_Params.Phase_Par_Code(ph, s, p); }
@@ -52,7 +49,7 @@ std::vector<Real> Values_Then_Codes(Integer ph, Integer p, Integer first, Intege
 std::vector<Real> Scale_Codes(Integer ph, Integer p, Integer first, Integer last)
 {
     std::vector<Real> c;
-    for (Integer s = first; s <= last; ++s) c.push_back(Code(ph, Scale_Slot[static_cast<std::size_t>(s - 1)], p));
+    for (Integer s = first; s <= last; ++s) c.push_back(Code(ph, Scale_Slot(s), p));
     return c;
 }
 
@@ -259,7 +256,7 @@ void Microstructure(Integer ph, Integer p)
 
 }  // namespace
 
-Integer Scale_Factor_Slot(Integer n) { return n >= 1 && n <= 24 ? Scale_Slot[static_cast<std::size_t>(n - 1)] : 0; }
+Integer Scale_Factor_Slot(Integer n) { return n >= 1 && n <= 24 ? Scale_Slot(n) : 0; }
 
 void Write_Profile_Codewords(Integer ph, Integer p)
 {

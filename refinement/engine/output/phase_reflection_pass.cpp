@@ -12,6 +12,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/integrated_listings.h"
 #include "refinement/engine/output/intensity_export.h"
 #include "refinement/engine/output/size_strain_files.h"
 #include "refinement/engine/results/weight_fractions.h"
@@ -135,11 +136,7 @@ void List_Phase_Reflections(Integer n)
         }
         Write_Phase_Header(n, p);
         if (std::abs(m.Phases.Irf(p, n)) == 4 || m.Flags.Cry == 4) {
-            // The agreement of integrated-intensity data has no end-of-run routine yet: say so.
-            const std::string why = " => Phase " + std::to_string(p) +
-                                    ": agreement factors of integrated-intensity data are not available at the end of a run";
-            io::Write_Formatted(Listing, "(A)", {why});
-            Write_Message(why);
+            Xtal_Final_Listings(n, p);
             if (matching) io::Close_Unit(Phase_File_Unit);
             continue;
         }

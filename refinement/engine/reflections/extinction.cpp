@@ -60,6 +60,7 @@ bool Becker_Coppens(Real F2, const Extinction_Record& r, Real g, Real rho, Integ
     const Real N = kind == 1 ? C * K / (2.0f * rho * rho) : 1.0f / Er;
     const Real dy_dx = -y * y * y * (1.0f + (r.A * x / L) * (1.0f - r.B * x / (2.0f * L)));
     t.y = y;
+    t.x_dy_dx = x * dy_dx;
     t.dy_dg = dy_dx * x_over_g * (1.0f - C * K * N);
     t.dy_drho = dy_dx * 1.5f * N * x * K * C / Er;
     return true;
@@ -76,8 +77,10 @@ bool Mosaic_Extinction_Factor(Real F2, const Extinction_Record& r, Real g, Real 
     return ok;
 }
 
-void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda)
+void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
+                           Real* dcorr_df2)
 {
+    if (dcorr_df2) *dcorr_df2 = 0.0f;
     Job_Model& m = Job();
     Pattern_Reflections& rf = m.Reflections;
     Phase_Pattern_Params& pp = m.Phase_Params;
@@ -120,7 +123,10 @@ void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Re
             const Real a = 0.001f * lambda * lambda * lambda * F2 / sin2t;
             const Real E = 1.0f / std::sqrt(1.0f + ext1 * a);
             corr = f * E;
-            add(13, (F2 / corr) * (-0.5f * a * E * E * E));
+            // The refinement multiplies by scale and CORR: F2 dE/E gives scale F2 f dE.
+            add(13, (F2 / E) * (-0.5f * a * E * E * E));
+            // E = (1 + g a)^(-1/2) with a proportional to F2: F2 dE/dF2 = -(E - E^3)/2.
+            if (dcorr_df2 && F2 > 0.0f) *dcorr_df2 = f * (-0.5f * (E - E * E * E)) / F2;
             return;
         }
         case 4: {
@@ -132,7 +138,8 @@ void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Re
             const Real E = 1.0f / std::sqrt(1.0f + p4 * S);
             corr = f * E;
             const Real w = -0.5f * p4 * E * E * E;
-            for (int i = 0; i < 6; ++i) add(13 + i, (F2 / corr) * mono[i] * w);
+            for (int i = 0; i < 6; ++i) add(13 + i, (F2 / E) * mono[i] * w);
+            if (dcorr_df2 && F2 > 0.0f) *dcorr_df2 = f * (-0.5f * (E - E * E * E)) / F2;
             return;
         }
         default: {
@@ -149,8 +156,12 @@ void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Re
                 return;
             }
             corr = f * t.y;
-            add(13, (F2 / f) * t.dy_dg);
-            add(14, (F2 / f) * t.dy_drho);
+            // Times scale and CORR = f y these give scale F2 f dy (F2/f would give F2 y dy).
+            if (t.y > 0.0f) {
+                add(13, (F2 / t.y) * t.dy_dg);
+                add(14, (F2 / t.y) * t.dy_drho);
+            }
+            if (dcorr_df2 && F2 > 0.0f) *dcorr_df2 = f * t.x_dy_dx / F2;
             return;
         }
     }

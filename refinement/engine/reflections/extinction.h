@@ -36,6 +36,7 @@ struct Becker_Coppens_Terms {
     Real y = 1.0f;        // the factor
     Real dy_dg = 0.0f;
     Real dy_drho = 0.0f;
+    Real x_dy_dx = 0.0f;  // x dy/dx: F2 dy/dF2, x being proportional to F2
 };
 
 // y = 1/sqrt(1 + 2x + A x^2/(1 + B x)), x = Q F2 C K/1.5, C = 1.5 g/v, for a Gaussian (kind
@@ -48,12 +49,16 @@ bool Becker_Coppens(Real F2, const Extinction_Record& r, Real g, Real rho, Integ
 bool Mosaic_Extinction_Factor(Real F2, const Extinction_Record& r, Real g, Real rho, Integer kind, Real& y,
                               Real* dy_dg = nullptr, Real* dy_drho = nullptr);
 
-// The extinction factor of integrated reflection ir of pattern n, phase p, into CORR(ir, n),
-// with the terms of the refined extinction parameters (slots 13 to 18) in DERIV. hkl are the
-// real indices, ss = (sin theta/lambda)^2. A reflection beyond sin theta = 1 keeps the base
-// factor and sets the extinction warning. A Becker-Coppens model with Ext2 (rho) <= 0 stops
-// the run with a message naming the phase and pattern.
-void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda);
+// The extinction factor of integrated reflection ir of pattern n, phase p (F^2 read from
+// FF(ir, n)), into CORR(ir, n), with the terms of the refined extinction parameters (slots 13 to
+// 18) in DERIV: (F^2/y) dy/dp, which the passes multiply by the scale and CORR to give the
+// derivative of the calculated intensity. dcorr_df2, when given, receives dCORR/dF^2, through
+// which the structural derivatives reach the extinction factor. hkl are the real indices, ss =
+// (sin theta/lambda)^2. A reflection beyond sin theta = 1 keeps the base factor and sets the
+// extinction warning. A Becker-Coppens model with Ext2 (rho) <= 0 stops the run with a message
+// naming the phase and pattern.
+void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
+                           Real* dcorr_df2 = nullptr);
 
 // After a loop over reflections: writes the extinction warning when it was set in the loop
 // and clears it, so a later loop reports only its own reflections.

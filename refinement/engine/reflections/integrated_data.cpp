@@ -21,6 +21,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/reflections/extinction.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 
 namespace bremtok::engine {
 
@@ -126,16 +127,9 @@ void Read_Integrated_Data(Integer n, Integer p)
     const Integer max_refl = m.Dimensions.MaxREFLX;
 
     // 1. Offsets and cleared sums.
-    Integer n_before = 0, o = 0;
-    for (Integer q = 1; q < p; ++q) {
-        n_before += rf.Nref_Xtal(q, n);
-        o += rf.Nref_Phase(q, n);
-    }
-    rf.Nobs_Xtal(p, n) = rf.Nobs_Xtal_Nuc(p, n) = rf.Nobs_Xtal_Sat(p, n) = 0;
-    for (auto* t : {&rf.SumF_Xtal, &rf.SumF2_Xtal, &rf.SumF2w_Xtal, &rf.SumF_Xtal_Nuc, &rf.SumF2_Xtal_Nuc,
-                    &rf.SumF4w_Xtal_Nuc, &rf.SumF_Xtal_Sat, &rf.SumF2_Xtal_Sat, &rf.SumF4w_Xtal_Sat,
-                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal})
-        (*t)(p, n) = 0.0f;
+    const Slots_Before before = Slots_Before_Phase(n, p);
+    const Integer n_before = before.integrated, o = before.powder;
+    Clear_Integrated_Sums(n, p);
 
     // 2. Open, title and format line.
     m.Error.Error_Flag = false;

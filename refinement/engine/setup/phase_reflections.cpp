@@ -12,6 +12,7 @@
 #include "refinement/engine/job/setup_lines.h"
 #include "refinement/engine/reflections/generate_reflections.h"
 #include "refinement/engine/reflections/integrated_data.h"
+#include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/reflections/reflection_file.h"
 #include "refinement/engine/reflections/xtal_reflections.h"
 #include "refinement/engine/setup/setup_phase.h"
@@ -184,7 +185,7 @@ void Obtain_Phase_Reflections(Integer ph, Integer p)
         case 4:
         case -4:
             if (m.Patterns.Uni(p) == 10) {
-                Refuse_Missing("Laue data (Irf = 4, Uni = 10) are", "Refine a powder pattern instead", ph, p);
+                Read_Laue_Data(p, ph);
                 return;
             }
             Read_Integrated_Data(p, ph);
@@ -278,13 +279,11 @@ void List_And_Scale_Phase_Reflections(Integer ph, Integer p)
 bool Decode_Codes_After_Phases()
 {
     Job_Model& m = Job();
-    for (Integer p = 1; p <= NPATT; ++p) {
-        if (m.Patterns.Uni(p) != 10) continue;
-        Set_Pcr_Error({" => The wavelength statistics of Laue patterns (Uni = 10) are not available in this version" +
-                           Pattern_Tag(p),
-                       " => Refine a powder pattern instead"});
-        return false;
-    }
+    for (Integer p = 1; p <= m.Flags.N_Patterns; ++p)
+        if (m.Patterns.Uni(p) == 10) {
+            Laue_Wavelength_Histogram();
+            break;
+        }
     Decode_Codes();
     if (m.Error.Read_Error_Code > 0) {
         Write_Message(" => W A R N I N G : error after modifying codes! ");

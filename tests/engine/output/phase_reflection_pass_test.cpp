@@ -411,7 +411,7 @@ TEST(PhaseReflectionPass, MicAveragesOfTheRows)
 }
 
 // A phase that contributes to no pattern in use gets nothing; one given with integrated data
-// gets its header and the message that its agreement factors cannot be computed here.
+// gets its header and the listing of its integrated reflections instead of the powder walk.
 TEST(PhaseReflectionPass, PhasesLeftOut)
 {
     Work_Dir dir("phase_reflection_left_out_" + std::to_string(getpid()));
@@ -428,7 +428,7 @@ TEST(PhaseReflectionPass, PhasesLeftOut)
         bool header = false, refused = false;
         for (const std::string& l : out) {
             header = header || l.rfind(" Pattern#  1 Phase No:   1", 0) == 0;
-            refused = refused || l == " => Phase 1: agreement factors of integrated-intensity data are not available at the end of a run";
+            refused = refused || l == " => F2cal= scale*Corr*F2";
         }
         EXPECT_EQ(header, c.header) << c.irf;
         EXPECT_EQ(refused, c.refused) << c.irf;

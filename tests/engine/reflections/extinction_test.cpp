@@ -157,7 +157,8 @@ TEST(Extinction, ShelxAnisotropicAgainstNumpy)
 }
 
 // Through the job model the Becker-Coppens terms come from the reflection's REFS columns, the
-// path term from the wavelength, and the refinement receives (F2/f) dy/dg, (F2/f) dy/drho.
+// path term from the wavelength, and the refinement receives (F2/y) dy/dg, (F2/y) dy/drho
+// (times the scale and CORR = f y: the derivatives of scale F2 f y).
 TEST(Extinction, BeckerCoppensThroughTheJob)
 {
     for (const Integer model : {2, 3}) {
@@ -175,8 +176,8 @@ TEST(Extinction, BeckerCoppensThroughTheJob)
         ASSERT_TRUE(Becker_Coppens(F2, {0.05f, lam / static_cast<float>(std::sin(tth * Deg)), 0.8f, 0.01f}, g, rho,
                                    model - 1, t));
         EXPECT_NEAR(m.Reflections.CORR(3, 1), t.y, 1e-6f);
-        EXPECT_NEAR(m.Refined.DERIV(1), F2 * t.dy_dg, 1e-4f * std::fabs(F2 * t.dy_dg));
-        EXPECT_NEAR(m.Refined.DERIV(2), F2 * t.dy_drho, 1e-4f * std::fabs(F2 * t.dy_drho));
+        EXPECT_NEAR(m.Refined.DERIV(1), F2 / t.y * t.dy_dg, 1e-4f * std::fabs(F2 / t.y * t.dy_dg));
+        EXPECT_NEAR(m.Refined.DERIV(2), F2 / t.y * t.dy_drho, 1e-4f * std::fabs(F2 / t.y * t.dy_drho));
         // rho = 0 is refused.
         m.Phase_Params.Phase_Par(1, 14, 1) = 0.0f;
         bremtok_test::Console_Capture cap;
@@ -244,7 +245,7 @@ TEST(Extinction, TimeOfFlightAndRadiation)
     Becker_Coppens_Terms t;
     ASSERT_TRUE(Becker_Coppens(F2, {0.03f, 1.0f / ss, 0.6f, 0.02f}, g, rho, 1, t));
     EXPECT_NEAR(m.Reflections.CORR(2, 1), 1.5f * t.y, 1e-6f);
-    EXPECT_NEAR(m.Refined.DERIV(1), F2 / 1.5f * t.dy_dg, 1e-4f * std::fabs(F2 / 1.5f * t.dy_dg));
+    EXPECT_NEAR(m.Refined.DERIV(1), F2 / t.y * t.dy_dg, 1e-4f * std::fabs(F2 / t.y * t.dy_dg));
 
     float E[2];
     for (const Integer jtyp : {0, 1}) {

@@ -17,6 +17,7 @@
 #include "common/fixture_lines.h"
 #include "common/work_dir.h"
 #include "engine/setup_listing.h"
+#include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/anomalous_dispersion.h"
 #include "halvane/crystal/elements.h"
@@ -215,9 +216,12 @@ TEST(PhaseReflections, IrfChoicesAndRefusals)
     Job_Model& l = Small_Job("reflections_laue");
     l.Phases.Irf(1, 1) = 4;
     l.Patterns.Uni(1) = 10;
-    Obtain_Phase_Reflections(1, 1);
-    EXPECT_EQ(l.Error.Error_Lines(1),
-              " => Laue data (Irf = 4, Uni = 10) are not available in this version -> Phase#  1 -> Pattern#  1");
+    // Laue data are read into the slots' point columns (KR, IWW): a job whose points are fewer
+    // than its reflection slots is refused.
+    l.Dimensions.MaxPOINT = l.Dimensions.MaxREFLX - 1;
+    Console_Capture console;
+    EXPECT_THROW(Obtain_Phase_Reflections(1, 1), halvane::program::Program_Stop);
+    EXPECT_NE(console.text().find(" => Laue data need MaxPOINT >= MaxREFLX"), std::string::npos) << console.text();
 }
 
 TEST(PhaseReflections, InstrumentalTermsOfThePhase)
@@ -474,11 +478,12 @@ TEST(PhaseReflections, SecondDecodingOfTheCodes)
     EXPECT_EQ(console.text(), " => W A R N I N G : error after modifying codes!\n");
     EXPECT_GT(e.Error.Read_Error_Code, 0);
 
+    // A Laue pattern gets its wavelength statistics there, which stop nothing.
     Job_Model& l = Small_Job("reflections_decode_laue");
-    l.Patterns.Uni(NPATT) = 10;
-    EXPECT_FALSE(Decode_Codes_After_Phases());
-    EXPECT_EQ(l.Error.Error_Lines(1), " => The wavelength statistics of Laue patterns (Uni = 10) are not available in this "
-                                      "version -> Pattern# 80");
+    l.Patterns.Uni(1) = 10;
+    Console_Capture laue;
+    EXPECT_TRUE(Decode_Codes_After_Phases());
+    EXPECT_EQ(l.Error.Read_Error_Code, 0);
 }
 
 }  // namespace

@@ -230,15 +230,26 @@ TEST(SetupClosing, ProfileMatchingWithFixedScaleTakesItsReflectionsAsRead)
 
 TEST(SetupClosing, ScaleEstimateOfIntegratedPhases)
 {
-    {  // one pattern with an Irf 4 phase asks for the flipping-ratio simulation
+    {  // one pattern with an Irf 4 phase takes the estimate: without observations its ratio is 0
         Job_Model& m = Setup_Job();
         m.Phases.Irf(1, 1) = 4;
+        m.Phases.Phase_Scale_Ratio(1) = 7.0f;
+        Run_Capture c;
+        Close_Setup();
+        EXPECT_FALSE(Setup_Failed());
+        EXPECT_EQ(m.Phases.Phase_Scale_Ratio(1), 0.0f);
+    }
+    {  // flipping ratios need their own structure factors, not in this version
+        Job_Model& m = Setup_Job();
+        m.Phases.Irf(1, 1) = 4;
+        m.Phases.Jbt(1) = 10;
+        m.Xtal.Phase_itypd(1, 1) = 2;
         Run_Capture c;
         Close_Setup();
         EXPECT_EQ(Setup_Error_Lines(),
-                  (Lines{" => Flipping ratios are not simulated by this version: no starting-scale estimate of the Irf "
-                         "= 4 phases",
-                         " => It is made for a job of one pattern without magnetic domains -> Pattern#  1"}));
+                  (Lines{" => Flipping ratios are not calculated by this version: they need the flipping-ratio "
+                         "structure factors",
+                         " => No starting-scale estimate -> Phase#  1 -> Pattern#  1"}));
     }
     struct Variant {
         int patterns, cry;

@@ -530,13 +530,6 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
          {"Montecarlo search for 0 parameters???"}, " => Montecarlo search for a number of   0 parameters"},
         {"annealing over nothing", [](Job_Model& m) { m.Flags.Cry = 3; },
          {"Simulated Annealing for 0 parameters???"}, " => Simulated Annealing for a number of   0 parameters"},
-        // A Laue pattern is set up (its block listed) and stops after the phases, where its
-        // wavelength statistics would be needed; the species of nickel ends the phase steps.
-        {"Laue pattern", [](Job_Model& m) { m.Patterns.Uni(1) = 10; },
-         {" => The wavelength statistics of Laue patterns (Uni = 10) are not available in this version -> Pattern#  1",
-          " => Refine a powder pattern instead"},
-         " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421   1.0341  27.9875  28.0000"
-         "  -3.0580   0.5090"},
         {"empty calculated range",
          [](Job_Model& m) {
              m.Patterns.Job(1) = 3;
