@@ -1,11 +1,14 @@
 // Structure factors of the standard phase. Per reflection the operators are turned into h R_s and
 // h . t_s once and the form factors computed once per species; atoms without a shape go through
 // the vectorised operator-by-atom kernel, atoms with a shape or a restricted operator range
-// through a plain loop; the phase sums and derivatives then follow atom by atom in table order.
+// through a plain loop. A plain phase keeps what its refinement codes decide between calls
+// (checked against the tables at every call) and hands its derivatives out through one list;
+// any other follows atom by atom in table order.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "halvane/symmetry/rotation_order.h"
@@ -43,6 +46,30 @@ struct General_Sums {
     Atom_Derivatives dCr{}, dCi{}, dSr{}, dSi{};
 };
 
+// One derivative handed out: DERIV(target + 1) += code * value[source], the values being the
+// plain phase's per-atom derivatives by column (positions, Biso, Occ, six betas) times atoms.
+struct Share {
+    std::int32_t target, source;
+    float code;
+};
+
+// Columns of the derivative values of a plain phase.
+enum Value_Column : int { V_Pos = 0, V_Biso = 3, V_Occ = 4, V_Beta = 5, V_Count = 11 };
+constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18};
+
+// What a plain phase's codes decide, kept while its fixed columns stay as they were: the atoms'
+// species, operator ranges and N_t, and with derivatives their numbers and codes.
+struct Plain_Phase {
+    Integer pattern = 0, offset = -1, nat = -1, n_deriv = -1;
+    int mode = -1;  // derivatives, own positions and gradient wanted
+    std::vector<std::int32_t> ints;
+    std::vector<std::uint32_t> codes;
+    bool plain = false, pos_refined = false, beta_refined = false;
+    Integer top_species = 0;
+    std::vector<Share> shares;
+};
+constexpr int Kept_Phases = 8;
+
 struct Work {
     std::vector<float> oh[3], oht, oq[6];
     std::vector<float> cr, sr, dc[9], ds[9];  // sums of the single block of a plain phase
@@ -52,6 +79,9 @@ struct Work {
     Block iso, aniso;
     std::vector<Integer> general;
     std::vector<General_Sums> gsums;
+    Plain_Phase kept[Kept_Phases];
+    int next_kept = 0;
+    std::vector<float> values;  // V_Count columns of na
 };
 
 Work& W()
@@ -143,6 +173,96 @@ void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, I
     }
 }
 
+// The list of a plain phase's derivatives in the order the atom-by-atom hand-out takes them
+// (atom by atom; positions, Biso, Occ, betas), so that shared numbers add up in the same order.
+void Build_Shares(const Job_Model& m, Integer first_row, Integer nat, Integer n_deriv, bool positions,
+                  bool betas, std::vector<Share>& out)
+{
+    out.clear();
+    for (Integer j = 0; j < nat; ++j) {
+        const Integer row = first_row + j;
+        for (int c = 0; c < V_Count; ++c) {
+            if (c < V_Biso && !positions) continue;
+            if (c >= V_Beta && !(betas && m.Atoms.N_t(row) >= 2)) continue;
+            const Integer p = Value_Param[c];
+            const Integer n = m.Atoms.Atom_Par_Number(row, p);
+            if (n >= 1 && n <= n_deriv) out.push_back({n - 1, c * nat + j, m.Atoms.Atom_Code(row, p)});
+        }
+    }
+}
+
+// The kept entry of a plain phase, brought up to date with the tables: its scan and its list
+// are made again when any fixed column differs from what they were made from.
+Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_row, Integer nat, bool deriv,
+                        Integer n_deriv, bool want_grad, bool own_positions)
+{
+    const std::size_t na = static_cast<std::size_t>(nat);
+    const Integer* ints[4 + V_Count];
+    const Real* codes[V_Count];
+    int n_ints = 0, n_codes = 0;
+    ints[n_ints++] = &m.Scattering.Atom_Species(first_row, pattern);
+    ints[n_ints++] = &m.Atoms.In(first_row);
+    ints[n_ints++] = &m.Atoms.Fin(first_row);
+    ints[n_ints++] = &m.Atoms.N_t(first_row);
+    if (deriv)
+        for (Integer p : Value_Param) {
+            ints[n_ints++] = &m.Atoms.Atom_Par_Number(first_row, p);
+            codes[n_codes++] = &m.Atoms.Atom_Code(first_row, p);
+        }
+    const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
+    Plain_Phase* e = nullptr;
+    for (Plain_Phase& k : w.kept)
+        if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
+            e = &k;
+    // Codes compared as bit patterns: a changed sign of zero counts too.
+    auto same = [&](const Plain_Phase& k) {
+        if (k.ints.size() != na * static_cast<std::size_t>(n_ints) || k.codes.size() != na * static_cast<std::size_t>(n_codes))
+            return false;
+        for (int c = 0; c < n_ints; ++c)
+            if (std::memcmp(k.ints.data() + static_cast<std::size_t>(c) * na, ints[c], na * sizeof(Integer)) != 0)
+                return false;
+        for (int c = 0; c < n_codes; ++c)
+            if (std::memcmp(k.codes.data() + static_cast<std::size_t>(c) * na, codes[c], na * sizeof(Real)) != 0)
+                return false;
+        return true;
+    };
+    if (e && same(*e)) return *e;
+    if (!e) {
+        e = &w.kept[w.next_kept];
+        w.next_kept = (w.next_kept + 1) % Kept_Phases;
+    }
+    e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
+    e->ints.clear();
+    e->codes.clear();
+    for (int c = 0; c < n_ints; ++c) e->ints.insert(e->ints.end(), ints[c], ints[c] + na);
+    for (int c = 0; c < n_codes; ++c) {
+        const auto* bits = reinterpret_cast<const std::uint32_t*>(codes[c]);
+        e->codes.insert(e->codes.end(), bits, bits + na);
+    }
+    k::Atom_Scan scan;
+    scan.n = nat;
+    scan.species = &m.Scattering.Atom_Species(first_row, pattern);
+    scan.in = &m.Atoms.In(first_row);
+    scan.fin = &m.Atoms.Fin(first_row);
+    scan.n_t = &m.Atoms.N_t(first_row);
+    for (int c = 0; c < 6; ++c) scan.beta[c] = &m.Atoms.Atom_Par(first_row, 13 + c);
+    if (deriv) {
+        for (int c = 0; c < 3; ++c) scan.pos_number[c] = &m.Atoms.Atom_Par_Number(first_row, c + 1);
+        for (int c = 0; c < 6; ++c) scan.beta_number[c] = &m.Atoms.Atom_Par_Number(first_row, 13 + c);
+    }
+    k::Scan_Atoms(scan);
+    e->plain = scan.plain;
+    e->pos_refined = scan.pos_refined;
+    e->beta_refined = scan.beta_refined;
+    e->top_species = scan.top_species;
+    if (deriv && scan.plain)
+        Build_Shares(m, first_row, nat, n_deriv, (scan.pos_refined || want_grad) && own_positions, scan.beta_refined,
+                     e->shares);
+    else
+        e->shares.clear();
+    return *e;
+}
+
 void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
              Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2, const Position_Override* po)
 {
@@ -224,27 +344,13 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const bool own_positions = !(want_grad && po->gradient_only);
     if (po && po->gradient[0] && po->gradient[1] && po->gradient[2])
         for (int c = 0; c < 3; ++c) std::fill(po->gradient[c], po->gradient[c] + nat, 0.0f);
-    auto num = [&](Integer p) { return &m.Atoms.Atom_Par_Number(first_row, p); };
-    auto code = [&](Integer p) { return &m.Atoms.Atom_Code(first_row, p); };
     const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
-    const Integer* in = nat > 0 ? &m.Atoms.In(first_row) : nullptr;
-    const Integer* fin = nat > 0 ? &m.Atoms.Fin(first_row) : nullptr;
-    const Integer* n_t = nat > 0 ? &m.Atoms.N_t(first_row) : nullptr;
-    k::Atom_Scan scan;
-    if (nat > 0) {
-        scan.n = nat;
-        scan.species = species;
-        scan.in = in;
-        scan.fin = fin;
-        scan.n_t = n_t;
-        for (int c = 0; c < 6; ++c) scan.beta[c] = col(13 + c);
-        if (deriv) {
-            for (int c = 0; c < 3; ++c) scan.pos_number[c] = num(c + 1);
-            for (int c = 0; c < 6; ++c) scan.beta_number[c] = num(13 + c);
-        }
-        k::Scan_Atoms(scan);
-    }
-    const bool plain = all_valid && nat > 0 && scan.plain;
+    auto& D = m.Refined.DERIV;
+    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    const Plain_Phase* kp = nat > 0 && all_valid ? &Kept_Phase(m, w, pattern, first_row, nat, deriv, n_deriv,
+                                                               want_grad, own_positions)
+                                                 : nullptr;
+    const bool plain = kp && kp->plain;
     for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T}) v->resize(na);
     bool iso_pos = false, aniso_pos = false, aniso_beta = false;
     Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
@@ -255,9 +361,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
     const int base_flags = sine ? k::Sine : 0;
     if (plain) {
-        iso_pos = scan.pos_refined || want_grad;
-        aniso_beta = scan.beta_refined;
-        const bool aniso = scan.any_beta || aniso_beta;
+        iso_pos = kp->pos_refined || want_grad;
+        aniso_beta = kp->beta_refined;
+        const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
+        const bool aniso = aniso_beta || k::Any_Nonzero(nat, 6, betas);
         aniso_pos = iso_pos;
         for (auto* v : {&w.cr, &w.sr}) v->resize(na);
         for (auto& v : w.dc) v.resize(na);
@@ -274,7 +381,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
         k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
                                    (aniso_beta ? k::Beta_Derivatives : 0));
-        const Integer top = scan.top_species;
+        const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1] = {}, fpp_tab[N_SPE + 1] = {};
         for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
         k::Weight_Terms wt;
@@ -444,37 +551,33 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     if (!deriv) return;
 
     // Derivatives, each times the whole multiplier of its refinement code.
-    auto& D = m.Refined.DERIV;
-    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
     if (plain) {
-        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n - 1] is DERIV(n)
-        auto add = [&](Integer p, std::size_t a, Real d) {
-            const Integer n = num(p)[a];
-            if (n >= 1 && n <= n_deriv) d1[n - 1] += code(p)[a] * d;
-        };
-        const float* cr = w.cr.data();
-        const float* sr = w.sr.data();
-        for (std::size_t a = 0; a < na; ++a) {
-            const Real wa = w.w[a], wb = w.w2[a];
-            const Real aCr = gFCr * wa + g2Cr * wb, aSr = gFSr * wa + g2Sr * wb;
-            const Real s_r = sine ? sr[a] : 0.0f;
-            const Real sum_w = gFCr * cr[a] + gFSr * s_r;
-            const Real sum_w2 = g2Cr * cr[a] + g2Sr * s_r;
-            if (iso_pos)
-                for (Integer p = 1; p <= 3; ++p) {
-                    const std::size_t c = static_cast<std::size_t>(p - 1);
-                    const Real d = aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f);
-                    if (want_grad) po->gradient[c][a] = d;
-                    if (own_positions) add(p, a, d);
-                }
-            add(4, a, -s2 * (wa * sum_w + wb * sum_w2));
-            add(5, a, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
-            if (aniso_beta && n_t[a] >= 2)
-                for (Integer p = 13; p <= 18; ++p) {
-                    const std::size_t c = static_cast<std::size_t>(p - 10);
-                    add(p, a, aCr * (-w.dc[c][a]) + (sine ? aSr * (-w.ds[c][a]) : 0.0f));
-                }
+        // The values by column over the atoms, then handed out through the kept list.
+        w.values.resize(na * V_Count);
+        float* const v = w.values.data();
+        k::Value_Terms vt;
+        vt.n = nat;
+        vt.sine = sine;
+        vt.positions = iso_pos;
+        vt.betas = aniso_beta;
+        vt.s2 = s2;
+        vt.g[0] = gFCr, vt.g[1] = gFSr, vt.g[2] = g2Cr, vt.g[3] = g2Sr;
+        vt.w = w.w.data();
+        vt.w2 = w.w2.data();
+        vt.fT = w.fT.data();
+        vt.f2T = w.f2T.data();
+        vt.Cr = w.cr.data();
+        vt.Sr = w.sr.data();
+        for (int c = 0; c < 9; ++c) {
+            vt.dC[c] = w.dc[static_cast<std::size_t>(c)].data();
+            vt.dS[c] = w.ds[static_cast<std::size_t>(c)].data();
         }
+        vt.v = v;
+        k::Derivative_Values(vt);
+        if (want_grad)
+            for (std::size_t c = 0; c < 3; ++c) std::copy(v + c * na, v + (c + 1) * na, po->gradient[c]);
+        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n] is DERIV(n + 1)
+        for (const Share& e : kp->shares) d1[e.target] += e.code * v[e.source];
         return;
     }
     for (Integer j = 1; j <= nat; ++j) {
