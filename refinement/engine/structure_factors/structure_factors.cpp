@@ -279,10 +279,11 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const Operator_List* list = po ? po->ops : nullptr;
     if (list) nsym = static_cast<Integer>(std::min(list->rotation.size(), list->translation.size()));
     const std::size_t ns = static_cast<std::size_t>(std::max<Integer>(nsym, 0));
-    for (auto& v : w.oh) v.assign(ns, 0.0f);
-    w.oht.assign(ns, 0.0f);
-    for (auto& v : w.oq) v.assign(ns, 0.0f);
-    w.valid.assign(ns, 0);
+    // Sized once; every entry is written below (an invalid operator's as zeros).
+    for (auto& v : w.oh) v.resize(ns);
+    w.oht.resize(ns);
+    for (auto& v : w.oq) v.resize(ns);
+    w.valid.resize(ns);
     bool all_valid = true;
     for (Integer s = 1; s <= nsym; ++s) {
         halvane::math3d::Mat3_I r{};
@@ -292,6 +293,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         else Operator_Rotation(m.Phases.Sym_Rot_Index(phase, s), r, ok);
         if (!ok) {  // a code outside the table: the operator contributes nothing
             all_valid = false;
+            w.valid[i] = 0;
+            for (auto& v : w.oh) v[i] = 0.0f;
+            w.oht[i] = 0.0f;
+            for (auto& v : w.oq) v[i] = 0.0f;
             continue;
         }
         w.valid[i] = 1;
@@ -317,16 +322,16 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
 
     // Form factors once per species.
     Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
-    bool have_sp[N_SPE + 1] = {};
+    std::uint32_t have_sp = 0;  // bit sp: f_sp[sp] computed
     auto form_factor = [&](Integer sp, Real& f, Real& fpp) {
         if (sp < 1 || sp > N_SPE) {
             f = 1.0f;
             fpp = 0.0f;
             return;
         }
-        if (!have_sp[sp]) {
+        if (!(have_sp >> sp & 1u)) {
             Atom_Scattering(pattern, phase, sp, s2, f_sp[sp], fpp_sp[sp]);
-            have_sp[sp] = true;
+            have_sp |= 1u << sp;
         }
         f = f_sp[sp];
         fpp = fpp_sp[sp];
@@ -382,7 +387,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
                                    (aniso_beta ? k::Beta_Derivatives : 0));
         const Integer top = kp->top_species;
-        Real f_tab[N_SPE + 1] = {}, fpp_tab[N_SPE + 1] = {};
+        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
         for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
         k::Weight_Terms wt;
         wt.n = nat;
