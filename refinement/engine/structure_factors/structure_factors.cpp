@@ -82,6 +82,32 @@ struct Work {
     Plain_Phase kept[Kept_Phases];
     int next_kept = 0;
     std::vector<float> values;  // V_Count columns of na
+    // Sizes the columns above hold at least (grown, never shrunk: a call writes what it reads).
+    std::size_t op_room = 0, atom_room = 0;
+    // The kernel's argument records of the plain path, kept so that a call sets fields only.
+    k::Operator_Terms ops;
+    k::Atom_Block plain_block;
+    k::Weight_Terms weights;
+    k::Value_Terms value_terms;
+
+    void Operator_Room(std::size_t ns)
+    {
+        if (ns <= op_room) return;
+        for (auto& v : oh) v.resize(ns);
+        oht.resize(ns);
+        for (auto& v : oq) v.resize(ns);
+        valid.resize(ns);
+        op_room = ns;
+    }
+    void Atom_Room(std::size_t na)
+    {
+        if (na <= atom_room) return;
+        for (auto* v : {&w, &w2, &fT, &f2T, &cr, &sr}) v->resize(na);
+        for (auto& v : dc) v.resize(na);
+        for (auto& v : ds) v.resize(na);
+        values.resize(na * V_Count);
+        atom_room = na;
+    }
 };
 
 Work& W()
@@ -280,10 +306,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     if (list) nsym = static_cast<Integer>(std::min(list->rotation.size(), list->translation.size()));
     const std::size_t ns = static_cast<std::size_t>(std::max<Integer>(nsym, 0));
     // Sized once; every entry is written below (an invalid operator's as zeros).
-    for (auto& v : w.oh) v.resize(ns);
-    w.oht.resize(ns);
-    for (auto& v : w.oq) v.resize(ns);
-    w.valid.resize(ns);
+    w.Operator_Room(ns);
     bool all_valid = true;
     for (Integer s = 1; s <= nsym; ++s) {
         halvane::math3d::Mat3_I r{};
@@ -356,10 +379,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                                                                want_grad, own_positions)
                                                  : nullptr;
     const bool plain = kp && kp->plain;
-    for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T}) v->resize(na);
+    w.Atom_Room(na);
     bool iso_pos = false, aniso_pos = false, aniso_beta = false;
     Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
-    k::Operator_Terms ops;
+    k::Operator_Terms& ops = w.ops;
     ops.n = static_cast<int>(ns);
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
     ops.ht = w.oht.data();
@@ -371,10 +394,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
         const bool aniso = aniso_beta || k::Any_Nonzero(nat, 6, betas);
         aniso_pos = iso_pos;
-        for (auto* v : {&w.cr, &w.sr}) v->resize(na);
-        for (auto& v : w.dc) v.resize(na);
-        for (auto& v : w.ds) v.resize(na);
-        k::Atom_Block ab;
+        k::Atom_Block& ab = w.plain_block;
         ab.n = nat;
         for (int c = 0; c < 3; ++c) ab.x[c] = xcol(c);
         for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
@@ -389,7 +409,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
         for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
-        k::Weight_Terms wt;
+        k::Weight_Terms& wt = w.weights;
         wt.n = nat;
         wt.s2 = s2;
         wt.biso = col(4);
@@ -558,9 +578,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     // Derivatives, each times the whole multiplier of its refinement code.
     if (plain) {
         // The values by column over the atoms, then handed out through the kept list.
-        w.values.resize(na * V_Count);
         float* const v = w.values.data();
-        k::Value_Terms vt;
+        k::Value_Terms& vt = w.value_terms;
         vt.n = nat;
         vt.sine = sine;
         vt.positions = iso_pos;
