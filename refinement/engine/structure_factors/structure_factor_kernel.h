@@ -96,6 +96,10 @@ void Derivative_Values(const Value_Terms& t);
 // Whether any of the columns holds a value other than +-0.
 bool Any_Nonzero(int n, int columns, const float* const* cols);
 
+// Whether each of the columns of n 32-bit words equals its copy in kept (column c at c n),
+// compared bit for bit.
+bool Same_Columns(int n, int columns, const std::uint32_t* const* cols, const std::uint32_t* kept);
+
 // The instruction set the dispatcher chose ("avx512", "avx2" or "default").
 const char* Kernel_Target();
 

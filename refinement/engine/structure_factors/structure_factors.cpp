@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "halvane/symmetry/rotation_order.h"
@@ -62,8 +61,7 @@ constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18}
 struct Plain_Phase {
     Integer pattern = 0, offset = -1, nat = -1, n_deriv = -1;
     int mode = -1;  // derivatives, own positions and gradient wanted
-    std::vector<std::int32_t> ints;
-    std::vector<std::uint32_t> codes;
+    std::vector<std::uint32_t> columns;  // the fixed columns as they were, one after the other
     bool plain = false, pos_refined = false, beta_refined = false;
     Integer top_species = 0;
     std::vector<Share> shares;
@@ -223,48 +221,34 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
                         Integer n_deriv, bool want_grad, bool own_positions)
 {
     const std::size_t na = static_cast<std::size_t>(nat);
-    const Integer* ints[4 + V_Count];
-    const Real* codes[V_Count];
-    int n_ints = 0, n_codes = 0;
-    ints[n_ints++] = &m.Scattering.Atom_Species(first_row, pattern);
-    ints[n_ints++] = &m.Atoms.In(first_row);
-    ints[n_ints++] = &m.Atoms.Fin(first_row);
-    ints[n_ints++] = &m.Atoms.N_t(first_row);
+    // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts too).
+    const std::uint32_t* cols[4 + 2 * V_Count];
+    int n_cols = 0;
+    auto add = [&](const auto* c) { cols[n_cols++] = reinterpret_cast<const std::uint32_t*>(c); };
+    add(&m.Scattering.Atom_Species(first_row, pattern));
+    add(&m.Atoms.In(first_row));
+    add(&m.Atoms.Fin(first_row));
+    add(&m.Atoms.N_t(first_row));
     if (deriv)
         for (Integer p : Value_Param) {
-            ints[n_ints++] = &m.Atoms.Atom_Par_Number(first_row, p);
-            codes[n_codes++] = &m.Atoms.Atom_Code(first_row, p);
+            add(&m.Atoms.Atom_Par_Number(first_row, p));
+            add(&m.Atoms.Atom_Code(first_row, p));
         }
     const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
     Plain_Phase* e = nullptr;
     for (Plain_Phase& k : w.kept)
         if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
             e = &k;
-    // Codes compared as bit patterns: a changed sign of zero counts too.
-    auto same = [&](const Plain_Phase& k) {
-        if (k.ints.size() != na * static_cast<std::size_t>(n_ints) || k.codes.size() != na * static_cast<std::size_t>(n_codes))
-            return false;
-        for (int c = 0; c < n_ints; ++c)
-            if (std::memcmp(k.ints.data() + static_cast<std::size_t>(c) * na, ints[c], na * sizeof(Integer)) != 0)
-                return false;
-        for (int c = 0; c < n_codes; ++c)
-            if (std::memcmp(k.codes.data() + static_cast<std::size_t>(c) * na, codes[c], na * sizeof(Real)) != 0)
-                return false;
-        return true;
-    };
-    if (e && same(*e)) return *e;
+    if (e && e->columns.size() == na * static_cast<std::size_t>(n_cols) &&
+        k::Same_Columns(nat, n_cols, cols, e->columns.data()))
+        return *e;
     if (!e) {
         e = &w.kept[w.next_kept];
         w.next_kept = (w.next_kept + 1) % Kept_Phases;
     }
     e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
-    e->ints.clear();
-    e->codes.clear();
-    for (int c = 0; c < n_ints; ++c) e->ints.insert(e->ints.end(), ints[c], ints[c] + na);
-    for (int c = 0; c < n_codes; ++c) {
-        const auto* bits = reinterpret_cast<const std::uint32_t*>(codes[c]);
-        e->codes.insert(e->codes.end(), bits, bits + na);
-    }
+    e->columns.clear();
+    for (int c = 0; c < n_cols; ++c) e->columns.insert(e->columns.end(), cols[c], cols[c] + na);
     k::Atom_Scan scan;
     scan.n = nat;
     scan.species = &m.Scattering.Atom_Species(first_row, pattern);
