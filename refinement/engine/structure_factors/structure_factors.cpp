@@ -68,6 +68,17 @@ struct Plain_Phase {
 };
 constexpr int Kept_Phases = 8;
 
+// A phase's operators as the kernel reads them: rotations as floats (row by row), translations,
+// and whether each code lies inside the rotation table; kept while the operator table stays.
+struct Kept_Operators {
+    Integer phase = -1;
+    std::vector<Integer> code;
+    std::vector<std::uint32_t> trans_bits;
+    std::vector<float> r, t;
+    std::vector<char> ok;
+    bool all_valid = true;
+};
+
 struct Work {
     std::vector<float> oh[3], oht, oq[6];
     std::vector<float> cr, sr, dc[9], ds[9];  // sums of the single block of a plain phase
@@ -78,6 +89,7 @@ struct Work {
     std::vector<Integer> general;
     std::vector<General_Sums> gsums;
     Plain_Phase kept[Kept_Phases];
+    Kept_Operators kept_ops, list_ops;
     int next_kept = 0;
     std::vector<float> values;  // V_Count columns of na
     // Sizes the columns above hold at least (grown, never shrunk: a call writes what it reads).
@@ -197,6 +209,67 @@ void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, I
     }
 }
 
+void Set_Operator(Kept_Operators& k, std::size_t i, const halvane::math3d::Mat3_I& r, bool ok, const Real (&t)[3])
+{
+    k.ok[i] = ok;
+    k.all_valid = k.all_valid && ok;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 3; ++c) k.r[9 * i + static_cast<std::size_t>(3 * row + c)] = static_cast<Real>(r[row][c]);
+    for (int c = 0; c < 3; ++c) k.t[3 * i + static_cast<std::size_t>(c)] = t[c];
+}
+
+void Size_Operators(Kept_Operators& k, std::size_t ns)
+{
+    k.code.resize(ns);
+    k.trans_bits.resize(3 * ns);
+    k.r.resize(9 * ns);
+    k.t.resize(3 * ns);
+    k.ok.resize(ns);
+    k.all_valid = true;
+}
+
+// The phase's operator table, made again when a code or a translation differs from the kept one.
+const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase, std::size_t ns)
+{
+    Kept_Operators& k = w.kept_ops;
+    bool same = k.phase == phase && k.code.size() == ns;
+    for (std::size_t i = 0; i < ns && same; ++i) {
+        const Integer s = static_cast<Integer>(i + 1);
+        same = k.code[i] == m.Phases.Sym_Rot_Index(phase, s);
+        for (Integer c = 1; c <= 3 && same; ++c)
+            same = k.trans_bits[3 * i + static_cast<std::size_t>(c - 1)] ==
+                   __builtin_bit_cast(std::uint32_t, m.Phases.Sym_Trans(phase, s, c));
+    }
+    if (same) return k;
+    k.phase = phase;
+    Size_Operators(k, ns);
+    for (std::size_t i = 0; i < ns; ++i) {
+        const Integer s = static_cast<Integer>(i + 1);
+        k.code[i] = m.Phases.Sym_Rot_Index(phase, s);
+        const Real t[3] = {m.Phases.Sym_Trans(phase, s, 1), m.Phases.Sym_Trans(phase, s, 2), m.Phases.Sym_Trans(phase, s, 3)};
+        for (int c = 0; c < 3; ++c) k.trans_bits[3 * i + static_cast<std::size_t>(c)] = __builtin_bit_cast(std::uint32_t, t[c]);
+        halvane::math3d::Mat3_I r{};
+        bool ok = false;
+        Operator_Rotation(k.code[i], r, ok);
+        Set_Operator(k, i, r, ok, t);
+    }
+    return k;
+}
+
+// A caller's own operators, taken as they come.
+const Kept_Operators& List_Operators(Work& w, const Operator_List& list, std::size_t ns)
+{
+    Kept_Operators& k = w.list_ops;
+    k.phase = -1;
+    Size_Operators(k, ns);
+    for (std::size_t i = 0; i < ns; ++i) {
+        const auto& v = list.translation[i];
+        const Real t[3] = {v[0], v[1], v[2]};
+        Set_Operator(k, i, list.rotation[i], true, t);
+    }
+    return k;
+}
+
 // The list of a plain phase's derivatives in the order the atom-by-atom hand-out takes them
 // (atom by atom; positions, Biso, Occ, betas), so that shared numbers add up in the same order.
 void Build_Shares(const Job_Model& m, Integer first_row, Integer nat, Integer n_deriv, bool positions,
@@ -292,40 +365,34 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     // Sized once; every entry is written below (an invalid operator's as zeros).
     w.Operator_Room(ns);
     bool all_valid = true;
-    for (Integer s = 1; s <= nsym; ++s) {
-        halvane::math3d::Mat3_I r{};
-        bool ok = false;
-        const std::size_t i = static_cast<std::size_t>(s - 1);
-        if (list) r = list->rotation[i], ok = true;
-        else Operator_Rotation(m.Phases.Sym_Rot_Index(phase, s), r, ok);
-        if (!ok) {  // a code outside the table: the operator contributes nothing
-            all_valid = false;
-            w.valid[i] = 0;
+    const Kept_Operators& ko = list ? List_Operators(w, *list, ns) : Phase_Operators(m, w, phase, ns);
+    all_valid = ko.all_valid;
+    for (std::size_t i = 0; i < ns; ++i) {
+        w.valid[i] = ko.ok[i];
+        if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
             for (auto& v : w.oh) v[i] = 0.0f;
             w.oht[i] = 0.0f;
-            for (auto& v : w.oq) v[i] = 0.0f;
             continue;
         }
-        w.valid[i] = 1;
+        const float* r = &ko.r[9 * i];  // r[3 row + column]
         Real h[3];
-        for (int c = 0; c < 3; ++c)
-            h[c] = hkl[0] * static_cast<Real>(r[0][c]) + hkl[1] * static_cast<Real>(r[1][c]) +
-                   hkl[2] * static_cast<Real>(r[2][c]);
+        for (int c = 0; c < 3; ++c) h[c] = hkl[0] * r[c] + hkl[1] * r[3 + c] + hkl[2] * r[6 + c];
         for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
-        if (list) {
-            const auto& t = list->translation[i];
-            w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
-        } else {
-            w.oht[i] = hkl[0] * m.Phases.Sym_Trans(phase, s, 1) + hkl[1] * m.Phases.Sym_Trans(phase, s, 2) +
-                       hkl[2] * m.Phases.Sym_Trans(phase, s, 3);
-        }
-        w.oq[0][i] = h[0] * h[0];
-        w.oq[1][i] = h[1] * h[1];
-        w.oq[2][i] = h[2] * h[2];
-        w.oq[3][i] = 2.0f * h[0] * h[1];
-        w.oq[4][i] = 2.0f * h[0] * h[2];
-        w.oq[5][i] = 2.0f * h[1] * h[2];
+        const Real* t = &ko.t[3 * i];
+        w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
     }
+    // The quadratic terms, for anisotropic factors and the atom-by-atom path only.
+    auto fill_q = [&] {
+        for (std::size_t i = 0; i < ns; ++i) {
+            const Real h[3] = {w.oh[0][i], w.oh[1][i], w.oh[2][i]};
+            w.oq[0][i] = h[0] * h[0];
+            w.oq[1][i] = h[1] * h[1];
+            w.oq[2][i] = h[2] * h[2];
+            w.oq[3][i] = 2.0f * h[0] * h[1];
+            w.oq[4][i] = 2.0f * h[0] * h[2];
+            w.oq[5][i] = 2.0f * h[1] * h[2];
+        }
+    };
 
     // Form factors once per species.
     Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
@@ -377,6 +444,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         aniso_beta = kp->beta_refined;
         const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
         const bool aniso = aniso_beta || k::Any_Nonzero(nat, 6, betas);
+        if (aniso) fill_q();
         aniso_pos = iso_pos;
         k::Atom_Block& ab = w.plain_block;
         ab.n = nat;
@@ -410,6 +478,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
         FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
     } else {
+        fill_q();
         for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
         w.block.assign(na, 0);
         w.slot.assign(na, 0);
