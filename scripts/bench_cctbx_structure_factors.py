@@ -34,7 +34,7 @@ from cctbx import adptbx, crystal, miller, xray  # noqa: E402
 from cctbx.array_family import flex  # noqa: E402
 from cctbx.eltbx import xray_scattering  # noqa: E402
 
-REPEATS = 1
+REPEATS = 3  # per round, on each side
 CASES = ("P1", "Ia-3d", "Ia-3d_aniso", "P1_100", "PbSO4")
 
 
@@ -134,9 +134,12 @@ def main():
         rate, peer, target = {}, {}, ""
         for _ in range(rounds):
             ours = json.loads(subprocess.run(
-                [str(bench), "--benchmark_format=json", "--benchmark_min_time=0.2"], check=True, env=env,
+                [str(bench), "--benchmark_format=json", "--benchmark_min_time=0.05",
+                 "--benchmark_repetitions=%d" % REPEATS], check=True, env=env,
                 capture_output=True, text=True).stdout)
             for b in ours["benchmarks"]:
+                if b.get("run_type") != "iteration":
+                    continue
                 kind = "F2" if "F2" in b["name"] else "derivatives"
                 case, target = b["label"].split()[:2]
                 rate[(case, kind)] = max(rate.get((case, kind), 0.0), b["terms_per_s"])
