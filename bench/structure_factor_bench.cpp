@@ -1,8 +1,9 @@
 // Structure factors of the standard phase, the innermost loop of every cycle: atom-reflection-
 // operator terms per second for F^2 alone and with the derivatives of every atom's x, y, z,
-// Biso and Occ (and betas when anisotropic), on P 1 (300 atoms) and I a -3 d (200 atoms in
-// general positions, 24 operators summed), single precision. scripts/bench_cctbx_structure_factors.py times cctbx's direct
-// summation on the same structures and reflections (--dump=DIR writes them) beside this.
+// Biso and Occ (and betas when anisotropic), on P 1 (300 and 100 atoms), I a -3 d (200 atoms in
+// general positions, 24 operators summed) and the shipped PbSO4 (P n m a, Cu Ka to 160 degrees),
+// single precision. scripts/bench_cctbx_structure_factors.py times cctbx's direct summation on
+// the same structures and reflections (--dump=DIR writes them and our F^2) beside this.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -31,12 +32,23 @@ struct Case {
     int nat;
     float d_min;
     bool aniso;
+    const std::vector<bremtok_test::Atom_Row>* fixed = nullptr;  // the atoms, else random ones
+};
+
+// The shipped PbSO4 job's structure (examples/pbso4/pbso4.pcr).
+const std::vector<bremtok_test::Atom_Row> PbSO4 = {
+    {"Pb", "PB", {0.1882f, 0.25f, 0.167f, 0.79f, 0.5f}, {}}, {"S", "S", {0.063f, 0.25f, 0.686f, 0.79f, 0.5f}, {}},
+    {"O1", "O", {-0.095f, 0.25f, 0.6f, 0.79f, 0.5f}, {}},   {"O2", "O", {0.181f, 0.25f, 0.543f, 0.79f, 0.5f}, {}},
+    {"O3", "O", {0.085f, 0.026f, 0.806f, 0.79f, 1.0f}, {}},
 };
 
 const Case Cases[] = {
     {"P1", "P 1", {20.0f, 21.0f, 22.0f, 90.0f, 95.0f, 90.0f}, 300, 1.3f, false},
     {"Ia-3d", "-I 4bd 2c 3", {24.0f, 24.0f, 24.0f, 90.0f, 90.0f, 90.0f}, 200, 1.2f, false},
     {"Ia-3d_aniso", "-I 4bd 2c 3", {24.0f, 24.0f, 24.0f, 90.0f, 90.0f, 90.0f}, 200, 1.2f, true},
+    {"P1_100", "P 1", {11.0f, 12.0f, 13.0f, 90.0f, 100.0f, 90.0f}, 100, 1.0f, false},
+    // d_min of Cu Ka1 at 160 degrees two-theta.
+    {"PbSO4", "-P 2ac 2n", {8.48f, 5.398f, 6.958f, 90.0f, 90.0f, 90.0f}, 5, 0.7822f, false, &PbSO4},
 };
 const char* const Types[] = {"C", "N", "O", "S", "Fe"};
 
@@ -51,7 +63,8 @@ Structure Make_Structure(const Case& c)
 {
     Structure s;
     Lcg r{12345u + static_cast<std::uint64_t>(c.nat)};
-    for (int i = 0; i < c.nat; ++i) {
+    if (c.fixed) s.atoms = *c.fixed;
+    for (int i = 0; i < c.nat && !c.fixed; ++i) {
         bremtok_test::Atom_Row a;
         a.typ = Types[i % 5];
         a.label = a.typ + std::to_string(i + 1);
@@ -62,16 +75,19 @@ Structure Make_Structure(const Case& c)
         }
         s.atoms.push_back(a);
     }
-    // P 1: half of the sphere; the cubic group: h >= k >= l >= 0.
+    // P 1: half of the sphere; the cubic group: h >= k >= l >= 0; the orthorhombic one: h, k, l >= 0.
     halvane::cells::Cell_Type cell;
     halvane::cells::Set_Crystal_Cell({c.cell[0], c.cell[1], c.cell[2]}, {c.cell[3], c.cell[4], c.cell[5]}, cell, "A");
     const float s_max = 0.5f / c.d_min;
-    const bool cubic = c.hall[0] != 'P';
+    const bool cubic = c.hall[0] == '-' && c.hall[1] == 'I', ortho = c.hall[1] == 'P';
     const int top = static_cast<int>(2.0f * s_max * 25.0f) + 1;
     for (int h = -top; h <= top; ++h)
         for (int k = -top; k <= top; ++k)
             for (int l = -top; l <= top; ++l) {
-                if (cubic ? !(h >= k && k >= l && l >= 0) : !(l > 0 || (l == 0 && (k > 0 || (k == 0 && h > 0))))) continue;
+                if (cubic ? !(h >= k && k >= l && l >= 0)
+                          : ortho ? !(h >= 0 && k >= 0 && l >= 0)
+                                  : !(l > 0 || (l == 0 && (k > 0 || (k == 0 && h > 0)))))
+                    continue;
                 if (h == 0 && k == 0 && l == 0) continue;
                 const std::array<float, 3> v{float(h), float(k), float(l)};
                 float q = 0.0f;
@@ -140,14 +156,17 @@ void Run(benchmark::State& state, bool derivatives)
 void BM_Structure_Factors_F2(benchmark::State& state) { Run(state, false); }
 void BM_Structure_Factors_Derivatives(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(BM_Structure_Factors_F2)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Structure_Factors_Derivatives)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Structure_Factors_F2)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Structure_Factors_Derivatives)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The structures and reflections as text, for the cctbx companion script.
+// The structures, reflections and our F^2 as text, for the cctbx companion script.
 void Dump(const std::string& dir)
 {
-    for (const Case& c : Cases) {
-        const Structure s = Make_Structure(c);
+    for (int which = 0; which < static_cast<int>(std::size(Cases)); ++which) {
+        const Case& c = Cases[which];
+        const Setup u = Load(which, false);
+        const Structure& s = u.s;
+        Job_Model& m = Job();
         std::ofstream out(dir + "/" + c.name + ".txt");
         out << "hall " << c.hall << "\ncell";
         for (float v : c.cell) out << " " << v;
@@ -159,7 +178,12 @@ void Dump(const std::string& dir)
             for (float v : a.beta) out << " " << v;
             out << "\n";
         }
-        for (const auto& h : s.hkl) out << "refl " << h[0] << " " << h[1] << " " << h[2] << "\n";
+        for (std::size_t r = 0; r < s.hkl.size(); ++r) {
+            Real f2 = 0.0f;
+            Structure_Factors(1, static_cast<Integer>(r + 1), 1, m.Phases.Nsym(1), c.nat, 0, m.Phases.Cen(1), s.hkl[r],
+                              u.s2[r], f2);
+            out << "refl " << s.hkl[r][0] << " " << s.hkl[r][1] << " " << s.hkl[r][2] << " " << f2 << "\n";
+        }
     }
 }
 

@@ -467,10 +467,10 @@ void Interpolate_Form_Factor(Integer pattern, Real x, Integer species, Real& f)
 Real Species_Form_Factor(Integer pattern, Integer species, Real s2, bool electrons)
 {
     const Scattering_Tables& t = Job().Scattering;
-    auto c = [&](Integer i) { return t.Form_Coeff(i, species, pattern); };
-    Real f = c(9) + t.Scatt_Real(species, pattern);
-    for (Integer k = 0; k < 4; ++k) f += c(2 * k + 1) * std::exp(-c(2 * k + 2) * s2);
-    if (electrons && s2 > 0.0f) f = 0.023934f * (c(11) - f) / s2;
+    const Real* const c = &t.Form_Coeff(1, species, pattern);  // c[i - 1] is coefficient i
+    Real f = c[8] + t.Scatt_Real(species, pattern);
+    for (Integer k = 0; k < 4; ++k) f += c[2 * k] * std::exp(-c[2 * k + 1] * s2);
+    if (electrons && s2 > 0.0f) f = 0.023934f * (c[10] - f) / s2;
     return f;
 }
 

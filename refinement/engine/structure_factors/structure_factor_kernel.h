@@ -72,6 +72,34 @@ void Scan_Atoms(Atom_Scan& s);
 // 16 interleaved partial sums (the same order in every build).
 void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]);
 
+// The derivatives of F^2 by atom of a phase whose atoms need no shape (Ci = Si = 0), from the
+// gradient of F^2 over the phase sums (g = dF^2/dFCr, dF^2/dFSr, dF^2/dF2Cr, dF^2/dF2Sr), the
+// weights of Weights and the sums of Accumulate: v holds 11 columns of n, the positions (with
+// Positions), Biso, Occ and the six betas (with Betas).
+struct Value_Terms {
+    int n = 0;
+    bool sine = false, positions = false, betas = false;
+    float s2 = 0.0f;
+    float g[4] = {};
+    const float* w = nullptr;
+    const float* w2 = nullptr;
+    const float* fT = nullptr;
+    const float* f2T = nullptr;
+    const float* Cr = nullptr;
+    const float* Sr = nullptr;
+    const float* dC[9] = {};
+    const float* dS[9] = {};
+    float* v = nullptr;
+};
+void Derivative_Values(const Value_Terms& t);
+
+// Whether any of the columns holds a value other than +-0.
+bool Any_Nonzero(int n, int columns, const float* const* cols);
+
+// Whether each of the columns of n 32-bit words equals its copy in kept (column c at c n),
+// compared bit for bit.
+bool Same_Columns(int n, int columns, const std::uint32_t* const* cols, const std::uint32_t* kept);
+
 // The instruction set the dispatcher chose ("avx512", "avx2" or "default").
 const char* Kernel_Target();
 

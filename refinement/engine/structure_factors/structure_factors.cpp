@@ -1,7 +1,9 @@
 // Structure factors of the standard phase. Per reflection the operators are turned into h R_s and
 // h . t_s once and the form factors computed once per species; atoms without a shape go through
 // the vectorised operator-by-atom kernel, atoms with a shape or a restricted operator range
-// through a plain loop; the phase sums and derivatives then follow atom by atom in table order.
+// through a plain loop. A plain phase keeps what its refinement codes decide between calls
+// (checked against the tables at every call) and hands its derivatives out through one list;
+// any other follows atom by atom in table order.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 #include <algorithm>
@@ -43,6 +45,40 @@ struct General_Sums {
     Atom_Derivatives dCr{}, dCi{}, dSr{}, dSi{};
 };
 
+// One derivative handed out: DERIV(target + 1) += code * value[source], the values being the
+// plain phase's per-atom derivatives by column (positions, Biso, Occ, six betas) times atoms.
+struct Share {
+    std::int32_t target, source;
+    float code;
+};
+
+// Columns of the derivative values of a plain phase.
+enum Value_Column : int { V_Pos = 0, V_Biso = 3, V_Occ = 4, V_Beta = 5, V_Count = 11 };
+constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18};
+
+// What a plain phase's codes decide, kept while its fixed columns stay as they were: the atoms'
+// species, operator ranges and N_t, and with derivatives their numbers and codes.
+struct Plain_Phase {
+    Integer pattern = 0, offset = -1, nat = -1, n_deriv = -1;
+    int mode = -1;  // derivatives, own positions and gradient wanted
+    std::vector<std::uint32_t> columns;  // the fixed columns as they were, one after the other
+    bool plain = false, pos_refined = false, beta_refined = false;
+    Integer top_species = 0;
+    std::vector<Share> shares;
+};
+constexpr int Kept_Phases = 8;
+
+// A phase's operators as the kernel reads them: rotations as floats (row by row), translations,
+// and whether each code lies inside the rotation table; kept while the operator table stays.
+struct Kept_Operators {
+    Integer phase = -1;
+    std::vector<Integer> code;
+    std::vector<std::uint32_t> trans_bits;
+    std::vector<float> r, t;
+    std::vector<char> ok;
+    bool all_valid = true;
+};
+
 struct Work {
     std::vector<float> oh[3], oht, oq[6];
     std::vector<float> cr, sr, dc[9], ds[9];  // sums of the single block of a plain phase
@@ -52,6 +88,36 @@ struct Work {
     Block iso, aniso;
     std::vector<Integer> general;
     std::vector<General_Sums> gsums;
+    Plain_Phase kept[Kept_Phases];
+    Kept_Operators kept_ops, list_ops;
+    int next_kept = 0;
+    std::vector<float> values;  // V_Count columns of na
+    // Sizes the columns above hold at least (grown, never shrunk: a call writes what it reads).
+    std::size_t op_room = 0, atom_room = 0;
+    // The kernel's argument records of the plain path, kept so that a call sets fields only.
+    k::Operator_Terms ops;
+    k::Atom_Block plain_block;
+    k::Weight_Terms weights;
+    k::Value_Terms value_terms;
+
+    void Operator_Room(std::size_t ns)
+    {
+        if (ns <= op_room) return;
+        for (auto& v : oh) v.resize(ns);
+        oht.resize(ns);
+        for (auto& v : oq) v.resize(ns);
+        valid.resize(ns);
+        op_room = ns;
+    }
+    void Atom_Room(std::size_t na)
+    {
+        if (na <= atom_room) return;
+        for (auto* v : {&w, &w2, &fT, &f2T, &cr, &sr}) v->resize(na);
+        for (auto& v : dc) v.resize(na);
+        for (auto& v : ds) v.resize(na);
+        values.resize(na * V_Count);
+        atom_room = na;
+    }
 };
 
 Work& W()
@@ -143,6 +209,143 @@ void General_Atom(Job_Model& m, const Work& w, Integer pattern, Integer phase, I
     }
 }
 
+void Set_Operator(Kept_Operators& k, std::size_t i, const halvane::math3d::Mat3_I& r, bool ok, const Real (&t)[3])
+{
+    k.ok[i] = ok;
+    k.all_valid = k.all_valid && ok;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 3; ++c) k.r[9 * i + static_cast<std::size_t>(3 * row + c)] = static_cast<Real>(r[row][c]);
+    for (int c = 0; c < 3; ++c) k.t[3 * i + static_cast<std::size_t>(c)] = t[c];
+}
+
+void Size_Operators(Kept_Operators& k, std::size_t ns)
+{
+    k.code.resize(ns);
+    k.trans_bits.resize(3 * ns);
+    k.r.resize(9 * ns);
+    k.t.resize(3 * ns);
+    k.ok.resize(ns);
+    k.all_valid = true;
+}
+
+// The phase's operator table, made again when a code or a translation differs from the kept one.
+const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase, std::size_t ns)
+{
+    Kept_Operators& k = w.kept_ops;
+    bool same = k.phase == phase && k.code.size() == ns;
+    for (std::size_t i = 0; i < ns && same; ++i) {
+        const Integer s = static_cast<Integer>(i + 1);
+        same = k.code[i] == m.Phases.Sym_Rot_Index(phase, s);
+        for (Integer c = 1; c <= 3 && same; ++c)
+            same = k.trans_bits[3 * i + static_cast<std::size_t>(c - 1)] ==
+                   __builtin_bit_cast(std::uint32_t, m.Phases.Sym_Trans(phase, s, c));
+    }
+    if (same) return k;
+    k.phase = phase;
+    Size_Operators(k, ns);
+    for (std::size_t i = 0; i < ns; ++i) {
+        const Integer s = static_cast<Integer>(i + 1);
+        k.code[i] = m.Phases.Sym_Rot_Index(phase, s);
+        const Real t[3] = {m.Phases.Sym_Trans(phase, s, 1), m.Phases.Sym_Trans(phase, s, 2), m.Phases.Sym_Trans(phase, s, 3)};
+        for (int c = 0; c < 3; ++c) k.trans_bits[3 * i + static_cast<std::size_t>(c)] = __builtin_bit_cast(std::uint32_t, t[c]);
+        halvane::math3d::Mat3_I r{};
+        bool ok = false;
+        Operator_Rotation(k.code[i], r, ok);
+        Set_Operator(k, i, r, ok, t);
+    }
+    return k;
+}
+
+// A caller's own operators, taken as they come.
+const Kept_Operators& List_Operators(Work& w, const Operator_List& list, std::size_t ns)
+{
+    Kept_Operators& k = w.list_ops;
+    k.phase = -1;
+    Size_Operators(k, ns);
+    for (std::size_t i = 0; i < ns; ++i) {
+        const auto& v = list.translation[i];
+        const Real t[3] = {v[0], v[1], v[2]};
+        Set_Operator(k, i, list.rotation[i], true, t);
+    }
+    return k;
+}
+
+// The list of a plain phase's derivatives in the order the atom-by-atom hand-out takes them
+// (atom by atom; positions, Biso, Occ, betas), so that shared numbers add up in the same order.
+void Build_Shares(const Job_Model& m, Integer first_row, Integer nat, Integer n_deriv, bool positions,
+                  bool betas, std::vector<Share>& out)
+{
+    out.clear();
+    for (Integer j = 0; j < nat; ++j) {
+        const Integer row = first_row + j;
+        for (int c = 0; c < V_Count; ++c) {
+            if (c < V_Biso && !positions) continue;
+            if (c >= V_Beta && !(betas && m.Atoms.N_t(row) >= 2)) continue;
+            const Integer p = Value_Param[c];
+            const Integer n = m.Atoms.Atom_Par_Number(row, p);
+            if (n >= 1 && n <= n_deriv) out.push_back({n - 1, c * nat + j, m.Atoms.Atom_Code(row, p)});
+        }
+    }
+}
+
+// The kept entry of a plain phase, brought up to date with the tables: its scan and its list
+// are made again when any fixed column differs from what they were made from.
+Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_row, Integer nat, bool deriv,
+                        Integer n_deriv, bool want_grad, bool own_positions)
+{
+    const std::size_t na = static_cast<std::size_t>(nat);
+    // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts too).
+    const std::uint32_t* cols[4 + 2 * V_Count];
+    int n_cols = 0;
+    auto add = [&](const auto* c) { cols[n_cols++] = reinterpret_cast<const std::uint32_t*>(c); };
+    add(&m.Scattering.Atom_Species(first_row, pattern));
+    add(&m.Atoms.In(first_row));
+    add(&m.Atoms.Fin(first_row));
+    add(&m.Atoms.N_t(first_row));
+    if (deriv)
+        for (Integer p : Value_Param) {
+            add(&m.Atoms.Atom_Par_Number(first_row, p));
+            add(&m.Atoms.Atom_Code(first_row, p));
+        }
+    const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
+    Plain_Phase* e = nullptr;
+    for (Plain_Phase& k : w.kept)
+        if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
+            e = &k;
+    if (e && e->columns.size() == na * static_cast<std::size_t>(n_cols) &&
+        k::Same_Columns(nat, n_cols, cols, e->columns.data()))
+        return *e;
+    if (!e) {
+        e = &w.kept[w.next_kept];
+        w.next_kept = (w.next_kept + 1) % Kept_Phases;
+    }
+    e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
+    e->columns.clear();
+    for (int c = 0; c < n_cols; ++c) e->columns.insert(e->columns.end(), cols[c], cols[c] + na);
+    k::Atom_Scan scan;
+    scan.n = nat;
+    scan.species = &m.Scattering.Atom_Species(first_row, pattern);
+    scan.in = &m.Atoms.In(first_row);
+    scan.fin = &m.Atoms.Fin(first_row);
+    scan.n_t = &m.Atoms.N_t(first_row);
+    for (int c = 0; c < 6; ++c) scan.beta[c] = &m.Atoms.Atom_Par(first_row, 13 + c);
+    if (deriv) {
+        for (int c = 0; c < 3; ++c) scan.pos_number[c] = &m.Atoms.Atom_Par_Number(first_row, c + 1);
+        for (int c = 0; c < 6; ++c) scan.beta_number[c] = &m.Atoms.Atom_Par_Number(first_row, 13 + c);
+    }
+    k::Scan_Atoms(scan);
+    e->plain = scan.plain;
+    e->pos_refined = scan.pos_refined;
+    e->beta_refined = scan.beta_refined;
+    e->top_species = scan.top_species;
+    if (deriv && scan.plain)
+        Build_Shares(m, first_row, nat, n_deriv, (scan.pos_refined || want_grad) && own_positions, scan.beta_refined,
+                     e->shares);
+    else
+        e->shares.clear();
+    return *e;
+}
+
 void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
              Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2, const Position_Override* po)
 {
@@ -159,54 +362,50 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const Operator_List* list = po ? po->ops : nullptr;
     if (list) nsym = static_cast<Integer>(std::min(list->rotation.size(), list->translation.size()));
     const std::size_t ns = static_cast<std::size_t>(std::max<Integer>(nsym, 0));
-    for (auto& v : w.oh) v.assign(ns, 0.0f);
-    w.oht.assign(ns, 0.0f);
-    for (auto& v : w.oq) v.assign(ns, 0.0f);
-    w.valid.assign(ns, 0);
+    // Sized once; every entry is written below (an invalid operator's as zeros).
+    w.Operator_Room(ns);
     bool all_valid = true;
-    for (Integer s = 1; s <= nsym; ++s) {
-        halvane::math3d::Mat3_I r{};
-        bool ok = false;
-        const std::size_t i = static_cast<std::size_t>(s - 1);
-        if (list) r = list->rotation[i], ok = true;
-        else Operator_Rotation(m.Phases.Sym_Rot_Index(phase, s), r, ok);
-        if (!ok) {  // a code outside the table: the operator contributes nothing
-            all_valid = false;
+    const Kept_Operators& ko = list ? List_Operators(w, *list, ns) : Phase_Operators(m, w, phase, ns);
+    all_valid = ko.all_valid;
+    for (std::size_t i = 0; i < ns; ++i) {
+        w.valid[i] = ko.ok[i];
+        if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
+            for (auto& v : w.oh) v[i] = 0.0f;
+            w.oht[i] = 0.0f;
             continue;
         }
-        w.valid[i] = 1;
+        const float* r = &ko.r[9 * i];  // r[3 row + column]
         Real h[3];
-        for (int c = 0; c < 3; ++c)
-            h[c] = hkl[0] * static_cast<Real>(r[0][c]) + hkl[1] * static_cast<Real>(r[1][c]) +
-                   hkl[2] * static_cast<Real>(r[2][c]);
+        for (int c = 0; c < 3; ++c) h[c] = hkl[0] * r[c] + hkl[1] * r[3 + c] + hkl[2] * r[6 + c];
         for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
-        if (list) {
-            const auto& t = list->translation[i];
-            w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
-        } else {
-            w.oht[i] = hkl[0] * m.Phases.Sym_Trans(phase, s, 1) + hkl[1] * m.Phases.Sym_Trans(phase, s, 2) +
-                       hkl[2] * m.Phases.Sym_Trans(phase, s, 3);
-        }
-        w.oq[0][i] = h[0] * h[0];
-        w.oq[1][i] = h[1] * h[1];
-        w.oq[2][i] = h[2] * h[2];
-        w.oq[3][i] = 2.0f * h[0] * h[1];
-        w.oq[4][i] = 2.0f * h[0] * h[2];
-        w.oq[5][i] = 2.0f * h[1] * h[2];
+        const Real* t = &ko.t[3 * i];
+        w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
     }
+    // The quadratic terms, for anisotropic factors and the atom-by-atom path only.
+    auto fill_q = [&] {
+        for (std::size_t i = 0; i < ns; ++i) {
+            const Real h[3] = {w.oh[0][i], w.oh[1][i], w.oh[2][i]};
+            w.oq[0][i] = h[0] * h[0];
+            w.oq[1][i] = h[1] * h[1];
+            w.oq[2][i] = h[2] * h[2];
+            w.oq[3][i] = 2.0f * h[0] * h[1];
+            w.oq[4][i] = 2.0f * h[0] * h[2];
+            w.oq[5][i] = 2.0f * h[1] * h[2];
+        }
+    };
 
     // Form factors once per species.
     Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
-    bool have_sp[N_SPE + 1] = {};
+    std::uint32_t have_sp = 0;  // bit sp: f_sp[sp] computed
     auto form_factor = [&](Integer sp, Real& f, Real& fpp) {
         if (sp < 1 || sp > N_SPE) {
             f = 1.0f;
             fpp = 0.0f;
             return;
         }
-        if (!have_sp[sp]) {
+        if (!(have_sp >> sp & 1u)) {
             Atom_Scattering(pattern, phase, sp, s2, f_sp[sp], fpp_sp[sp]);
-            have_sp[sp] = true;
+            have_sp |= 1u << sp;
         }
         f = f_sp[sp];
         fpp = fpp_sp[sp];
@@ -224,45 +423,30 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const bool own_positions = !(want_grad && po->gradient_only);
     if (po && po->gradient[0] && po->gradient[1] && po->gradient[2])
         for (int c = 0; c < 3; ++c) std::fill(po->gradient[c], po->gradient[c] + nat, 0.0f);
-    auto num = [&](Integer p) { return &m.Atoms.Atom_Par_Number(first_row, p); };
-    auto code = [&](Integer p) { return &m.Atoms.Atom_Code(first_row, p); };
     const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
-    const Integer* in = nat > 0 ? &m.Atoms.In(first_row) : nullptr;
-    const Integer* fin = nat > 0 ? &m.Atoms.Fin(first_row) : nullptr;
-    const Integer* n_t = nat > 0 ? &m.Atoms.N_t(first_row) : nullptr;
-    k::Atom_Scan scan;
-    if (nat > 0) {
-        scan.n = nat;
-        scan.species = species;
-        scan.in = in;
-        scan.fin = fin;
-        scan.n_t = n_t;
-        for (int c = 0; c < 6; ++c) scan.beta[c] = col(13 + c);
-        if (deriv) {
-            for (int c = 0; c < 3; ++c) scan.pos_number[c] = num(c + 1);
-            for (int c = 0; c < 6; ++c) scan.beta_number[c] = num(13 + c);
-        }
-        k::Scan_Atoms(scan);
-    }
-    const bool plain = all_valid && nat > 0 && scan.plain;
-    for (auto* v : {&w.w, &w.w2, &w.fT, &w.f2T}) v->resize(na);
+    auto& D = m.Refined.DERIV;
+    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
+    const Plain_Phase* kp = nat > 0 && all_valid ? &Kept_Phase(m, w, pattern, first_row, nat, deriv, n_deriv,
+                                                               want_grad, own_positions)
+                                                 : nullptr;
+    const bool plain = kp && kp->plain;
+    w.Atom_Room(na);
     bool iso_pos = false, aniso_pos = false, aniso_beta = false;
     Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
-    k::Operator_Terms ops;
+    k::Operator_Terms& ops = w.ops;
     ops.n = static_cast<int>(ns);
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
     ops.ht = w.oht.data();
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
     const int base_flags = sine ? k::Sine : 0;
     if (plain) {
-        iso_pos = scan.pos_refined || want_grad;
-        aniso_beta = scan.beta_refined;
-        const bool aniso = scan.any_beta || aniso_beta;
+        iso_pos = kp->pos_refined || want_grad;
+        aniso_beta = kp->beta_refined;
+        const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
+        const bool aniso = aniso_beta || k::Any_Nonzero(nat, 6, betas);
+        if (aniso) fill_q();
         aniso_pos = iso_pos;
-        for (auto* v : {&w.cr, &w.sr}) v->resize(na);
-        for (auto& v : w.dc) v.resize(na);
-        for (auto& v : w.ds) v.resize(na);
-        k::Atom_Block ab;
+        k::Atom_Block& ab = w.plain_block;
         ab.n = nat;
         for (int c = 0; c < 3; ++c) ab.x[c] = xcol(c);
         for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
@@ -274,10 +458,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
         k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
                                    (aniso_beta ? k::Beta_Derivatives : 0));
-        const Integer top = scan.top_species;
-        Real f_tab[N_SPE + 1] = {}, fpp_tab[N_SPE + 1] = {};
+        const Integer top = kp->top_species;
+        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
         for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
-        k::Weight_Terms wt;
+        k::Weight_Terms& wt = w.weights;
         wt.n = nat;
         wt.s2 = s2;
         wt.biso = col(4);
@@ -294,6 +478,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
         FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
     } else {
+        fill_q();
         for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
         w.block.assign(na, 0);
         w.slot.assign(na, 0);
@@ -444,37 +629,32 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     if (!deriv) return;
 
     // Derivatives, each times the whole multiplier of its refinement code.
-    auto& D = m.Refined.DERIV;
-    const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
     if (plain) {
-        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n - 1] is DERIV(n)
-        auto add = [&](Integer p, std::size_t a, Real d) {
-            const Integer n = num(p)[a];
-            if (n >= 1 && n <= n_deriv) d1[n - 1] += code(p)[a] * d;
-        };
-        const float* cr = w.cr.data();
-        const float* sr = w.sr.data();
-        for (std::size_t a = 0; a < na; ++a) {
-            const Real wa = w.w[a], wb = w.w2[a];
-            const Real aCr = gFCr * wa + g2Cr * wb, aSr = gFSr * wa + g2Sr * wb;
-            const Real s_r = sine ? sr[a] : 0.0f;
-            const Real sum_w = gFCr * cr[a] + gFSr * s_r;
-            const Real sum_w2 = g2Cr * cr[a] + g2Sr * s_r;
-            if (iso_pos)
-                for (Integer p = 1; p <= 3; ++p) {
-                    const std::size_t c = static_cast<std::size_t>(p - 1);
-                    const Real d = aCr * (-Two_Pi * w.dc[c][a]) + (sine ? aSr * (Two_Pi * w.ds[c][a]) : 0.0f);
-                    if (want_grad) po->gradient[c][a] = d;
-                    if (own_positions) add(p, a, d);
-                }
-            add(4, a, -s2 * (wa * sum_w + wb * sum_w2));
-            add(5, a, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
-            if (aniso_beta && n_t[a] >= 2)
-                for (Integer p = 13; p <= 18; ++p) {
-                    const std::size_t c = static_cast<std::size_t>(p - 10);
-                    add(p, a, aCr * (-w.dc[c][a]) + (sine ? aSr * (-w.ds[c][a]) : 0.0f));
-                }
+        // The values by column over the atoms, then handed out through the kept list.
+        float* const v = w.values.data();
+        k::Value_Terms& vt = w.value_terms;
+        vt.n = nat;
+        vt.sine = sine;
+        vt.positions = iso_pos;
+        vt.betas = aniso_beta;
+        vt.s2 = s2;
+        vt.g[0] = gFCr, vt.g[1] = gFSr, vt.g[2] = g2Cr, vt.g[3] = g2Sr;
+        vt.w = w.w.data();
+        vt.w2 = w.w2.data();
+        vt.fT = w.fT.data();
+        vt.f2T = w.f2T.data();
+        vt.Cr = w.cr.data();
+        vt.Sr = w.sr.data();
+        for (int c = 0; c < 9; ++c) {
+            vt.dC[c] = w.dc[static_cast<std::size_t>(c)].data();
+            vt.dS[c] = w.ds[static_cast<std::size_t>(c)].data();
         }
+        vt.v = v;
+        k::Derivative_Values(vt);
+        if (want_grad)
+            for (std::size_t c = 0; c < 3; ++c) std::copy(v + c * na, v + (c + 1) * na, po->gradient[c]);
+        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n] is DERIV(n + 1)
+        for (const Share& e : kp->shares) d1[e.target] += e.code * v[e.source];
         return;
     }
     for (Integer j = 1; j <= nat; ++j) {

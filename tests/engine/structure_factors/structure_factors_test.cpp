@@ -452,6 +452,76 @@ TEST(StructureFactors, KernelBuildsAgreeBitForBit)
     for (const auto& r : results) EXPECT_EQ(r, results.front());
 }
 
+// What a phase keeps between calls follows every change of its tables: a change made after a
+// call gives what the same rows give when first seen (a copy of them further down the table).
+TEST(StructureFactors, KeptPhaseFollowsTheTables)
+{
+    using Rows = std::function<void(Job_Model&, int)>;  // applied to the rows after the offset
+    struct Case {
+        const char* what;
+        Rows before, change;
+    };
+    const Rows none = [](Job_Model&, int) {};
+    const Case cases[] = {
+        {"number moved to another atom", none,
+         [](Job_Model& m, int o) {
+             m.Atoms.Atom_Par_Number(o + 1, 1) = 0;
+             m.Atoms.Atom_Par_Number(o + 2, 2) = 1;
+         }},
+        {"multiplier changed", none, [](Job_Model& m, int o) { m.Atoms.Atom_Code(o + 3, 4) = -0.5f; }},
+        {"multiplier's zero changes sign", none, [](Job_Model& m, int o) { m.Atoms.Atom_Code(o + 2, 1) = -0.0f; }},
+        {"number dropped", none, [](Job_Model& m, int o) { m.Atoms.Atom_Par_Number(o + 1, 5) = 0; }},
+        {"betas become non-zero",
+         [](Job_Model& m, int o) {
+             for (int c = 13; c <= 18; ++c)
+                 for (int r = 1; r <= 3; ++r) m.Atoms.Atom_Par(o + r, c) = 0.0f;
+         },
+         [](Job_Model& m, int o) { m.Atoms.Atom_Par(o + 2, 13) = 0.003f; }},
+        {"N_t below 2", none, [](Job_Model& m, int o) { m.Atoms.N_t(o + 3) = 0; }},
+        {"operator range", none,
+         [](Job_Model& m, int o) {
+             m.Atoms.In(o + 1) = 1;
+             m.Atoms.Fin(o + 1) = 2;
+         }},
+        {"species changed", none,
+         [](Job_Model& m, int o) { m.Scattering.Atom_Species(o + 2, 1) = m.Scattering.Atom_Species(o + 1, 1); }},
+    };
+    const std::vector<std::array<float, 3>> hkls{{1, 2, 3}, {3, 0, 1}, {2, 5, 4}};
+    auto run = [&](Job_Model& m, int offset) {
+        std::vector<float> r;
+        for (const auto& h : hkls) {
+            m.Refined.DERIV.fill(0.0f);
+            r.push_back(F2(m, 1, h, 1, offset));
+            r.insert(r.end(), m.Refined.DERIV.begin(), m.Refined.DERIV.end());
+        }
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Job_Model& m = Acentric_Phase();
+        Assign_Codes(m, Every_Column_Parameters());
+        c.before(m, 0);
+        const std::vector<float> first = run(m, 0);
+        c.change(m, 0);
+        const std::vector<float> changed = run(m, 0);
+        EXPECT_NE(changed, first);
+        for (int r = 1; r <= 3; ++r) {
+            const int to = r + 3;
+            for (int p = 1; p <= NAT_P; ++p) {
+                m.Atoms.Atom_Par(to, p) = m.Atoms.Atom_Par(r, p);
+                m.Atoms.Atom_Code(to, p) = m.Atoms.Atom_Code(r, p);
+                m.Atoms.Atom_Par_Number(to, p) = m.Atoms.Atom_Par_Number(r, p);
+            }
+            m.Atoms.Typ(to) = m.Atoms.Typ(r);
+            m.Atoms.N_t(to) = m.Atoms.N_t(r);
+            m.Atoms.In(to) = m.Atoms.In(r);
+            m.Atoms.Fin(to) = m.Atoms.Fin(r);
+            m.Scattering.Atom_Species(to, 1) = m.Scattering.Atom_Species(r, 1);
+        }
+        EXPECT_EQ(changed, run(m, 3));
+    }
+}
+
 TEST(StructureFactors, NoDerivativesWhenNotAsked)
 {
     Job_Model& m = Acentric_Phase();
