@@ -187,7 +187,7 @@ TEST(LmEdgeCases, SquareSystemDividesByOne)
         SCOPED_TRACE(Name(d));
         const Fit r = Fit_Model(d, md, {1.0f, 0.0f});
         EXPECT_NEAR(r.chi2, 1.0f, 1e-4f);
-        if (d != Drv::Reg) EXPECT_EQ(Trim(r.text).substr(0, 25), "Initial Chi2:  13.000    ");
+        if (d != Drv::Reg) { EXPECT_EQ(Trim(r.text).substr(0, 25), "Initial Chi2:  13.000    "); }
     }
 }
 
@@ -209,7 +209,7 @@ TEST(LmEdgeCases, HugeNormIsReportedUnsquared)
         SCOPED_TRACE(Name(d));
         const Fit r = Fit_Model(d, md, {3.0f});
         EXPECT_NEAR(r.chi2, 2.0e15f, 1e9f);
-        if (d != Drv::Reg) EXPECT_EQ(Trim(r.text).substr(0, 25), "Initial Chi2: 0.20000E+16");
+        if (d != Drv::Reg) { EXPECT_EQ(Trim(r.text).substr(0, 25), "Initial Chi2: 0.20000E+16"); }
     }
 }
 

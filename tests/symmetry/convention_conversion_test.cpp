@@ -97,7 +97,7 @@ TEST(ConventionConversion, EveryGroupAgainstCctbxAndBack)
             // A cell of another volume gains or loses lattice translations: the converted operators
             // are among cctbx's, and all of them when the cell does not grow.
             for (const auto& k : got) EXPECT_TRUE(want.count(k)) << what;
-            if (got.size() >= want.size()) EXPECT_EQ(got, want) << what;
+            if (got.size() >= want.size()) { EXPECT_EQ(got, want) << what; }
             // The texts of the reduced operators follow the operators.
             for (int k = 0; k < r.g.Num_Reduced_Ops; ++k) {
                 Symmetry_Operator_Type back;

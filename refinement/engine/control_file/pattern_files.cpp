@@ -43,6 +43,7 @@ bool Read_Data_File_Names()
             p.Data_File_Ext(m) = p.Data_File_Ext(1);
         } else if (m == 1 && f.Data_File_Given) {
             // The command line named it: that file is read, whatever the control file says.
+            p.Data_File_In_Control = name;
             if (p.Data_File_Ext(1).blank())
                 p.Data_File_Ext(1) = File_Exists(std::string(p.Data_File_Name(1).trimmed()) + ".dat") ? ".dat" : ".int";
         } else if (const std::size_t dot = halvane::strings::Extension_Dot(name); dot != std::string_view::npos) {

@@ -240,6 +240,9 @@ struct Pattern_Setup {
     // File names: entry 0 of Data_File_Name is the control-file code.
     Table<Text<512>, 1> Data_File_Name{Bounds{0, NPATT}};
     Table<Text<6>, 1> Data_File_Ext{NPATT};
+    // Pattern 1's data file as the control file names it, when the command line named another:
+    // the rewritten control file keeps the user's own name.
+    Text<512> Data_File_In_Control;
     Table<Text<512>, 1> Irf_File{NPATT};
     Table<Text<512>, 1> Spr_File{NPATT};
 

@@ -170,7 +170,10 @@ void Put_File_Names(Pcr_Lines& out)
         const bool advance = f.Seq_Mode == 1 && f.Seq_Multi_Pattern;
         for (int m = 1; m <= f.N_Patterns; ++m) {
             if (advance) Advance_Data_File_Name(p.Data_File_Name(m));
-            out.Text(Trim(p.Data_File_Name(m).value) + Trim(p.Data_File_Ext(m).value));
+            if (m == 1 && !advance && f.Data_File_Given && !p.Data_File_In_Control.blank())
+                out.Text(Trim(p.Data_File_In_Control.value));
+            else
+                out.Text(Trim(p.Data_File_Name(m).value) + Trim(p.Data_File_Ext(m).value));
         }
     }
     out.Text("!");

@@ -42,7 +42,7 @@ TEST(FourierFilter, HalfOfTheFilteredBlockAgainstNumpy)
         for (double e : c.y) top = std::max(top, std::abs(e));
         for (std::size_t i = 0; i < c.y.size(); ++i) {
             EXPECT_NEAR(v[i], c.y[i], 2e-6 * top * static_cast<double>(c.y.size())) << "at " << i;
-            if (c.window == 0.0f) EXPECT_NEAR(v[i], 0.5f * c.x[i], 1e-5 * top) << "window 0 halves, at " << i;
+            if (c.window == 0.0f) { EXPECT_NEAR(v[i], 0.5f * c.x[i], 1e-5 * top) << "window 0 halves, at " << i; }
         }
     }
 }

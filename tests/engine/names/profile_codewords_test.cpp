@@ -153,9 +153,10 @@ TEST(ProfileCodewords, TimeOfFlightThermalLineOnlyForProfileTen)
         EXPECT_EQ(lines[14], " => Codewords - Strain parameters s2,s1,s0:    181.00000   191.00000   201.00000");
         const bool thermal = lines.back().find("alpha0t") != std::string::npos;
         EXPECT_EQ(thermal, npr == 10);
-        if (thermal)
+        if (thermal) {
             EXPECT_EQ(lines.back(), " => Codewords - T.O.F. thermal coefficients alpha0t,beta0t,alpha1t,beta1t:   "
                                     "601.0000  611.0000  621.0000  631.0000");
+        }
     }
 }
 

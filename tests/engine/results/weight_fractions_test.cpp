@@ -113,8 +113,9 @@ TEST(WeightFractions, PhasesWithoutTerms)
         const Phase_Fractions& f = Weight_Fractions(1);
         for (std::size_t t = 0; t < c.want.size(); ++t) EXPECT_NEAR(f.fraction[t + 1], c.want[t], 1e-4) << t;
         for (std::size_t t = 0; t < c.phases.size(); ++t)
-            if (std::abs(c.phases[t].jbt) != 1 && std::abs(c.phases[t].jbt) != 5)
+            if (std::abs(c.phases[t].jbt) != 1 && std::abs(c.phases[t].jbt) != 5) {
                 EXPECT_EQ(m.Phases.Brind(static_cast<Integer>(t + 1), 1), c.phases[t].brindley < 1e-4f ? 1.0f : c.phases[t].brindley);
+            }
     }
 }
 

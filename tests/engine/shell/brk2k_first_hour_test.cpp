@@ -226,6 +226,10 @@ TEST(Brk2kFirstHour, DataFileOfTheCommandLineIsTheOneRead)
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, " =>             - xray_copy.dat\n")) << r.out;
     EXPECT_TRUE(Has(r.out, " =>             - pbso4_neutron.dat\n")) << r.out;
+    // The rewritten control file keeps the user's own names, not the one of this run.
+    const std::string rewritten = Read_File(dir / "pbso4_xn.pcr");
+    EXPECT_TRUE(Has(rewritten, "\npbso4.dat\npbso4_neutron.dat\n")) << rewritten.substr(0, 800);
+    EXPECT_FALSE(Has(rewritten, "xray_copy")) << rewritten.substr(0, 800);
 }
 
 // Too many points: the counts whole and how to raise the limit.

@@ -103,7 +103,7 @@ TEST(FormFactorFit, ThreeIterationsStoreFiniteCoefficientsAndTheConstant)
         const Real chi2 = Gaussian_Fit_Chi2(p);
         ASSERT_TRUE(std::isfinite(chi2)) << name;
         // Three unsafeguarded steps from p(k) = k overshoot for Pb's large f; C and Fe improve.
-        if (name != "Pb") EXPECT_LT(chi2, Gaussian_Fit_Chi2(start)) << name;
+        if (name != "Pb") { EXPECT_LT(chi2, Gaussian_Fit_Chi2(start)) << name; }
         EXPECT_GE(chi2, static_cast<Real>(e.chi2)) << name;
         EXPECT_EQ(p[9], 0.0f) << name;
         const Scattering_Tables& t = Job().Scattering;

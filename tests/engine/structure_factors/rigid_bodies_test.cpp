@@ -449,10 +449,10 @@ TEST(RigidBodies, EveryDerivativeColumnMatchesCentralDifferences)
     const std::vector<std::array<float, 3>> hs = {{1, 1, 0}, {2, 1, 3}, {-1, 3, 2}};
     // Satellites of a TLS group (with and without a second reference atom) as well.
     std::vector<Case> cases;
-    for (const std::string& name : {"free", "standard_kind0", "standard_kind1", "standard_kind2", "satellite_bb3",
+    for (const char* name : {"free", "standard_kind0", "standard_kind1", "standard_kind2", "satellite_bb3",
                                     "satellite_bb0", "molecule", "tls"})
         cases.push_back(Find(name));
-    for (const std::string& name : {"satellite_bb3", "satellite_bb0"}) {
+    for (const char* name : {"satellite_bb3", "satellite_bb0"}) {
         Case c = Find(name);
         c.name += "_tls";
         c.atoms[0].p[5] = 5.0f;
