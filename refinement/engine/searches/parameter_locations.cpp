@@ -102,10 +102,11 @@ void Shift_Search_Parameter(Integer pattern, Integer phase, Integer i, Integer& 
             Real& last = d->Pop[static_cast<std::size_t>(nd - 1)][d->Chir ? 1 : 0];
             const Real v = d->Mpop[j][q];
             if (last < 0.0f || last > 1.0f) {
-                reduced = shift != 0.0f;
+                // No halving brings it back: no move at all.
+                reduced = true;
                 shift = 0.0f;
             }
-            while (last - v * shift < 0.0f || last - v * shift > 1.0f) {
+            while (shift != 0.0f && (last - v * shift < 0.0f || last - v * shift > 1.0f)) {
                 shift *= 0.5f;
                 reduced = true;
             }
