@@ -161,6 +161,7 @@ void Montecarlo_Search(Integer pattern)
     const std::string title = m.Flags.Cry == -2 ? " **** GRID SEARCH FOR STARTING CONFIGURATION ****"
                                                 : " **** MONTECARLO SEARCH FOR STARTING CONFIGURATION ****";
     bool searched = false;
+    Integer kept_last = 0;  // solutions kept by the last searched phase
     for (Integer p = 1; p <= m.Flags.Nph; ++p) {
         const Phase_Slots slots = Phase_Slot_Range(pattern, p);
         if (st.Num_Ref == 0 || st.Num_Ref > slots.count) st.Num_Ref = slots.count;
@@ -199,6 +200,7 @@ void Montecarlo_Search(Integer pattern)
             }
             kept = std::min(inserted, nsolu);
         }
+        kept_last = kept;
 
         // The best configuration over all reflections of the phase.
         if (kept >= 1) {
@@ -232,7 +234,8 @@ void Montecarlo_Search(Integer pattern)
         if (st.Nscalef != 0)
             for (Integer n = 1; n <= 6; ++n) Scale_Factor(pattern, p, n) *= e.scale;
     }
-    if (searched && nsolu >= 1) Write_Solution_Files(pattern);
+    if (searched && kept_last >= 1) Write_Solution_Files(pattern);
+    else if (searched) Write_Message(" => No solution was kept: no phase-data file is written");
 }
 
 }  // namespace bremtok::engine

@@ -221,7 +221,11 @@ TEST(SearchRecovery, MoveThenUndoLeavesTheModelBitIdentical)
 
 void Expect_Recovered(const Job_Model& m, const fs::path& dir)
 {
-    for (int a = 2; a <= 3; ++a) EXPECT_LT(Site_Error(Site(m, a), True_Sites[a - 1]), 0.005f) << "atom " << a;
+    // The two O atoms are alike: either may take either site.
+    const auto o2 = Site(m, 2), o3 = Site(m, 3);
+    EXPECT_LT(std::min(std::max(Site_Error(o2, True_Sites[1]), Site_Error(o3, True_Sites[2])),
+                       std::max(Site_Error(o2, True_Sites[2]), Site_Error(o3, True_Sites[1]))),
+              0.005f);
     const auto& best = m.Search.Best_Costs;
     EXPECT_LT(best[0], 0.5f);
     EXPECT_LE(best[0], best[1]);
