@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "halvane/symmetry/rotation_order.h"
@@ -90,28 +91,53 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
         w.oq[5][i] = 2.0f * h[1] * h[2];
     }
 
-    // Atoms split into an isotropic and an anisotropic block, each with its weights.
+    // Atoms split into an isotropic and an anisotropic block, each with its weights. A phase of
+    // isotropic atoms alone runs straight over the position columns.
     const auto& P = m.Atoms.Atom_Par;
     const Integer base = (top - r) * nat;
+    const bool in_table = base >= 0 && base + nat <= static_cast<Integer>(table.nuclear.size());
+    const Real* f_row = in_table && nat > 0 ? table.nuclear.data() + base : nullptr;
+    const Integer first_row = atom_offset + 1;
+    // Any beta not +-0, on the bit patterns (a loop that vectorises).
+    std::uint32_t beta_bits = 0;
+    if (nat > 0)
+        for (Integer p = 13; p <= 18; ++p) {
+            const Real* b = &P(first_row, p);
+            for (Integer j = 0; j < nat; ++j) beta_bits |= __builtin_bit_cast(std::uint32_t, b[j]) & 0x7FFFFFFFu;
+        }
+    const bool any_aniso = beta_bits != 0;
     int n_block[2] = {0, 0};
-    for (Integer j = 1; j <= nat; ++j) {
-        const Integer row = atom_offset + j;
-        const Real occ = P(row, 5);
-        Real f = 0.0f;
-        Search_Table_Entry(table.nuclear, base + j, f);
-        const Integer sp = std::abs(m.Scattering.Atom_Species(row, pattern));
+    const Real* block_x[2][3] = {};
+    const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
+    const Real* occ = nat > 0 ? &P(first_row, 5) : nullptr;
+    const Real* biso = nat > 0 ? &P(first_row, 4) : nullptr;
+    for (Integer j = 0; j < nat; ++j) {
+        const Integer row = first_row + j;
+        const Integer sp = std::abs(species[j]);
         const Real fpp = sp >= 1 && sp <= N_SPE ? m.Scattering.Scatt_Imag(sp, pattern) : 0.0f;
-        const Real t = occ * k::Exp_Neg(s2 * P(row, 4));
+        const Real f = f_row ? f_row[j] : 0.0f;
+        const Real t = occ[j] * k::Exp_Neg(s2 * biso[j]);
+        if (!any_aniso) {
+            w.w[0][static_cast<std::size_t>(j)] = f * t;
+            w.w2[0][static_cast<std::size_t>(j)] = fpp * t;
+            continue;
+        }
         bool aniso = false;
-        for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
+        if (any_aniso)
+            for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
         const int b = aniso ? 1 : 0;
         const std::size_t i = static_cast<std::size_t>(n_block[b]++);
-        for (int c = 0; c < 3; ++c) w.x[b][c][i] = pos[c][j - 1];
-        if (aniso)
-            for (int c = 0; c < 6; ++c) w.beta[c][i] = P(row, 13 + c);
+        if (any_aniso) {
+            for (int c = 0; c < 3; ++c) w.x[b][c][i] = pos[c][j];
+            if (aniso)
+                for (int c = 0; c < 6; ++c) w.beta[c][i] = P(row, 13 + c);
+        }
         w.w[b][i] = f * t;
         w.w2[b][i] = fpp * t;
     }
+    if (!any_aniso) n_block[0] = nat;
+    for (int b = 0; b < 2; ++b)
+        for (int c = 0; c < 3; ++c) block_x[b][c] = any_aniso ? w.x[b][c].data() : pos[c];
 
     k::Operator_Terms ops;
     ops.n = ns;
@@ -123,7 +149,7 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
         if (n_block[b] == 0) continue;
         k::Atom_Block ab;
         ab.n = n_block[b];
-        for (int c = 0; c < 3; ++c) ab.x[c] = w.x[b][c].data();
+        for (int c = 0; c < 3; ++c) ab.x[c] = block_x[b][c];
         for (int c = 0; c < 6; ++c) ab.beta[c] = w.beta[c].data();
         ab.Cr = w.cr[b].data();
         ab.Sr = w.sr[b].data();
