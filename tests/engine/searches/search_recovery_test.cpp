@@ -7,8 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "halvane/base/program.h"
+
+#include "common/capture.h"
 #include "common/engine_phases.h"
 #include "common/space_groups.h"
 #include "refinement/engine/reflections/search_tables.h"
@@ -237,6 +242,10 @@ void Expect_Recovered(const Job_Model& m, const fs::path& dir)
     text << so.rdbuf();
     EXPECT_NE(text.str().find("!  Data for PHASE number:   1  ==> Current R_Bragg:"), std::string::npos);
     EXPECT_NE(text.str().find("O2     O"), std::string::npos);
+    // The phase line with Irf written as 0, and the codewords of O2 (parameters 1 to 3).
+    EXPECT_NE(text.str().find("\n   3   0   0 0.0 0.0 0.0   0   0   0   0   0        0.00   0   0   0\n"),
+              std::string::npos);
+    EXPECT_NE(text.str().find("\n                 11.00    21.00    31.00     0.00     0.00\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "job.so3"));
     EXPECT_FALSE(fs::exists(dir / "job.so4"));
 }
@@ -283,6 +292,43 @@ TEST(SearchRecovery, MonteCarloWithTwentyThousandConfigurations)
         EXPECT_LE(m.Search.Best_Costs[0], m.Search.Best_Costs[1]);
         EXPECT_LE(m.Search.Best_Costs[1], m.Search.Best_Costs[2]);
         EXPECT_TRUE(fs::exists(dir / "job.so1"));
+    }
+}
+
+// Jobs the searches cannot carry out stop before the first configuration, saying why.
+TEST(SearchRecovery, RefusalsBeforeTheSearch)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Job_Model&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"thermalisation", [](Job_Model& m) { m.Search.NumThCyc = m.Search.Nconfg; },
+         "Thermalisation cycles (NumThCyc =    30) leave none of the    30 Monte-Carlo cycles"},
+        {"no observation", [](Job_Model& m) { m.Phases.RMub(1, 1) = 1e9f; }, "passes the Rmub test"},
+        {"chi-square", [](Job_Model& m) { m.Search.Accept_Negative = true; }, "has no degrees of freedom"},
+        {"flipping ratios",
+         [](Job_Model& m) {
+             m.Phases.Jbt(1) = 10;
+             m.Xtal.Phase_itypd(1, 1) = 2;
+         },
+         "Flipping-ratio data cannot be searched in this version of the program"},
+        {"kind", [](Job_Model& m) { m.Phases.Jbt(1) = 3; }, "The searches cannot compute the intensities of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Job_Model& m = Simulated_Crystal(Temp_Dir("refusals"));
+        m.Flags.Cry = 3;
+        m.Search.NumTemps = 2;
+        m.Search.Nconfg = 30;
+        m.Search.Anneal = 0.9f;
+        m.Search.T_ini = 1.0f;
+        c.change(m);
+        bremtok_test::Console_Capture console;
+        EXPECT_THROW(Simulated_Annealing(1, 6), halvane::program::Program_Stop);
+        EXPECT_NE(console.text().find(c.message), std::string::npos) << console.text();
+        EXPECT_EQ(console.text().find("Initial configuration cost"), std::string::npos);
     }
 }
 
