@@ -15,6 +15,7 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "common/fixture_lines.h"
 #include "common/space_groups.h"
 #include "refinement/engine/reflections/search_tables.h"
 #include "refinement/engine/searches/annealing_cost.h"
@@ -292,6 +293,63 @@ TEST(SearchRecovery, MonteCarloWithTwentyThousandConfigurations)
         EXPECT_LE(m.Search.Best_Costs[0], m.Search.Best_Costs[1]);
         EXPECT_LE(m.Search.Best_Costs[1], m.Search.Best_Costs[2]);
         EXPECT_TRUE(fs::exists(dir / "job.so1"));
+    }
+}
+
+// The cost of both searches against numpy's R factor of cctbx intensities (scale fitted), for
+// configurations from the right one to one far off: the annealing cost directly, the Monte-Carlo
+// search through a configuration drawn inside limits that hold it alone (its kept cost).
+TEST(SearchRecovery, CostsAgreeWithAnIndependentRFactor)
+{
+    std::vector<float> fobs;
+    std::vector<std::pair<std::array<float, 6>, double>> configs;
+    for (const std::string& line : bremtok_test::Fixture_Lines("search_costs.txt")) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "refl") {
+            int h, k, l;
+            double f;
+            in >> h >> k >> l >> f;
+            fobs.push_back(static_cast<float>(f));
+        } else if (word == "config") {
+            std::array<float, 6> c{};
+            double rf2;
+            for (float& v : c) in >> v;
+            in >> rf2;
+            configs.emplace_back(c, rf2);
+        }
+    }
+    ASSERT_EQ(configs.size(), 4u);
+    for (const auto& [c, rf2] : configs) {
+        for (bool montecarlo : {false, true}) {
+            SCOPED_TRACE(montecarlo ? "Monte-Carlo" : "annealing cost");
+            Job_Model& m = Simulated_Crystal(Temp_Dir("costs"));
+            const int n = m.Dimensions.MaxREFLX;
+            ASSERT_EQ(static_cast<int>(fobs.size()), n);
+            float s_obs = 0.0f;
+            for (int i = 0; i < n; ++i) {
+                m.Reflections.FOBS(n - i, 1) = fobs[static_cast<std::size_t>(i)];
+                s_obs += fobs[static_cast<std::size_t>(i)];
+            }
+            m.Reflections.SumF2_Xtal(1, 1) = s_obs;
+            for (int k = 1; k <= 6; ++k) {
+                m.Atoms.Atom_Par(2 + (k - 1) / 3, 1 + (k - 1) % 3) = c[static_cast<std::size_t>(k - 1)];
+                m.Refined.VLIM1(k) = m.Refined.VLIM2(k) = c[static_cast<std::size_t>(k - 1)];
+            }
+            double got = 0.0;
+            if (montecarlo) {
+                m.Flags.Cry = 2;
+                m.Search.Nconfg = 1;
+                m.Search.Nsolu = 1;
+                Montecarlo_Search(1);
+                got = m.Search.Best_Costs[0];
+            } else {
+                Precompute_Search_Tables(1, 1, 0, n, 1, Phase_Metric(1, 1));
+                got = Annealing_Cost(1, 1, 0, n, 1, s_obs);
+            }
+            EXPECT_NEAR(got, rf2, 2e-3 + 1e-4 * rf2) << c[0] << " " << c[1] << " " << c[2];
+        }
     }
 }
 
