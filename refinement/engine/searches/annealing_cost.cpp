@@ -139,7 +139,7 @@ Integer Chi2_Degrees_Of_Freedom(Integer pattern, Integer phase)
 }
 
 Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer last, Integer first, Real s_obs,
-                    bool plot)
+                    bool plot, Real* calculated_sum)
 {
     Job_Model& m = Job();
     m.Phases.Mode_Positions_Ready(phase) = 0;
@@ -174,6 +174,7 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
         if (st.Nscalef != 0) {
             Real sum = 0.0f;
             for (Integer i = 1; i <= n; ++i) sum += calc(st.Spr_Points(i));
+            if (calculated_sum) *calculated_sum = sum;
             if (sum > 0.0f) Annealing_Scale(pattern, phase, 1) *= st.Spr_Sum_Yobs / sum;
         }
         Real d = 0.0f;
@@ -218,6 +219,7 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
     if (m.Search.Nscalef != 0) {
         Real s_c = 0.0f;
         for (Integer r = last; r >= first; --r) s_c += calc(r);
+        if (calculated_sum) *calculated_sum = s_c;
         if (s_c > 0.0f)
             for (Integer j = 1; j <= 24; ++j) Annealing_Scale(pattern, phase, j) *= s_obs / s_c;
     }

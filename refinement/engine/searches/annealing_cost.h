@@ -10,8 +10,9 @@ namespace bremtok::engine {
 // Intensities of slots last down to first into FF (magnetic parts also into BK), the scale
 // factors rescaled when Nscalef is not 0, and the cost. With plot, the pattern's Y, YC, TXV and
 // point count receive the compared values.
+// calculated_sum, when given, receives the calculated sum the scale is fitted to.
 Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer last, Integer first, Real s_obs,
-                    bool plot = false);
+                    bool plot = false, Real* calculated_sum = nullptr);
 
 // Scale factor j (1..24) of the phase: slots 1, 2, 3, 4, 5, 12, 20..34, 36, 37, 38.
 Real& Annealing_Scale(Integer pattern, Integer phase, Integer j);

@@ -96,6 +96,7 @@ Real Slot_F2(Integer pattern, Integer r, Integer p, Integer offset, const std::a
 struct Evaluation {
     Real scale = 1.0f;
     Real rf2 = 0.0f;
+    Real s_calc = 0.0f;
 };
 
 Evaluation Evaluate(Integer pattern, Integer p, Integer offset, Integer first, Integer last, Real s_obs)
@@ -117,13 +118,9 @@ Evaluation Evaluate(Integer pattern, Integer p, Integer offset, Integer first, I
         s_calc += Scale_Factor(pattern, p, std::abs(icod)) * refl.FF(r, pattern) * refl.CORR(r, pattern);
     }
     Evaluation e;
-    if (m.Search.Nscalef != 0) {
-        if (s_calc <= 0.0f)
-            Error_Stop(io::Format("(a,i3,a)", {" => The calculated intensities of phase", p,
-                                               " sum to zero: the scale of the search cannot be fitted"}),
-                       true);
-        e.scale = s_obs / s_calc;
-    }
+    e.s_calc = s_calc;
+    // A configuration whose intensities all vanish keeps the scale (checked before the search).
+    if (m.Search.Nscalef != 0 && s_calc > 0.0f) e.scale = s_obs / s_calc;
     const Real rmub = m.Phases.RMub(p, pattern);
     Real a = 0.0f, d = 0.0f;
     for (Integer r = last; r >= first; --r) {
@@ -173,6 +170,7 @@ void Montecarlo_Search(Integer pattern)
         const Integer nat = m.Phases.Nat(p);
         Real s_obs = Observed_Sum(pattern, p, first, last);
         Refuse_Unsearchable_Phase(pattern, p, s_obs);
+        if (st.Nscalef != 0) Refuse_Zero_Calculated_Sum(p, Evaluate(pattern, p, offset, first, last, s_obs).s_calc);
         for (Integer j = 0; j < nsolu; ++j) st.Best_Costs[static_cast<std::size_t>(j)] = 9.9999e24f;
         searched = true;
         Integer kept = 0;

@@ -78,4 +78,12 @@ void Refuse_Unsearchable_Phase(Integer pattern, Integer phase, Real observed_sum
                    true);
 }
 
+void Refuse_Zero_Calculated_Sum(Integer phase, Real calculated_sum)
+{
+    if (calculated_sum > 0.0f) return;
+    Error_Stop(io::Format("(a,i3,a)", {" => The calculated intensities of phase", phase,
+                                       " sum to zero: the scale of the search cannot be fitted"}),
+               true);
+}
+
 }  // namespace bremtok::engine

@@ -40,4 +40,8 @@ void To_Unit(int unit, std::string_view format, std::initializer_list<halvane::i
 // make before a phase is searched (each failure stops the run with its reason).
 void Refuse_Unsearchable_Phase(Integer pattern, Integer phase, Real observed_sum);
 
+// A fitted scale needs calculated intensities: the search of a phase whose starting model
+// gives none is refused.
+void Refuse_Zero_Calculated_Sum(Integer phase, Real calculated_sum);
+
 }  // namespace bremtok::engine

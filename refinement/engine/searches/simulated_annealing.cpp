@@ -205,7 +205,9 @@ void Simulated_Annealing(Integer pattern, Integer nre)
             Error_Stop(" => The limits block cannot be searched: see the message above", true);
 
         ++m.Flags.Cycle_Number;
-        Real C = Annealing_Cost(pattern, ph, offset, last, first, s_obs);
+        Real s_calc = 1.0f;
+        Real C = Annealing_Cost(pattern, ph, offset, last, first, s_obs, false, &s_calc);
+        if (st.Nscalef != 0) Refuse_Zero_Calculated_Sum(ph, s_calc);
         Real B = C;
         Insert_Solution(pattern, 1, 1, ph, offset, nat, C, false);
         Write_Message(io::Format("(a,f8.2)", {" => Initial configuration cost: ", C}));

@@ -373,6 +373,11 @@ TEST(SearchRecovery, RefusalsBeforeTheSearch)
          },
          "Flipping-ratio data cannot be searched in this version of the program"},
         {"kind", [](Job_Model& m) { m.Phases.Jbt(1) = 3; }, "The searches cannot compute the intensities of"},
+        {"no calculated intensity",
+         [](Job_Model& m) {
+             for (int a = 1; a <= 3; ++a) m.Atoms.Atom_Par(a, 5) = 0.0f;
+         },
+         "The calculated intensities of phase  1 sum to zero: the scale of the search cannot be fitted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
