@@ -64,6 +64,11 @@ void Precompute_Search_Tables(Integer pattern, Integer phase, Integer atom_offse
     t.phase = phase;
     t.nuclear.assign(static_cast<std::size_t>(size), 0.0f);
     t.magnetic.assign(static_cast<std::size_t>(size), 0.0f);
+    t.fpp.assign(static_cast<std::size_t>(nat), 0.0f);
+    for (Integer i = 1; i <= nat; ++i) {
+        const Integer sp = std::abs(m.Scattering.Atom_Species(atom_offset + i, pattern));
+        if (sp >= 1 && sp <= N_SPE) t.fpp[static_cast<std::size_t>(i - 1)] = m.Scattering.Scatt_Imag(sp, pattern);
+    }
     if (last < first) return;
     Real lambda = m.Xtal.Phase_Lambda(phase, pattern);
     const bool own_lambda = m.Phases.Jtyp(phase, pattern) == -1;

@@ -27,7 +27,7 @@ namespace k = sf_kernel;
 // Work arrays that only ever grow: after the first reflection of a phase no call allocates.
 struct Fast_Work {
     std::vector<float> oh[3], oht, oq[6];
-    std::vector<float> x[2][3], beta[6], cr[2], sr[2], w[2], w2[2];
+    std::vector<float> x[2][3], beta[6], cr[2], sr[2], w[2], w2[2], fpp;
     void Reserve(std::size_t ns, std::size_t na)
     {
         if (oht.size() < ns) {
@@ -39,6 +39,7 @@ struct Fast_Work {
             for (auto& b : x)
                 for (auto& v : b) v.resize(na);
             for (auto& v : beta) v.resize(na);
+            fpp.resize(na);
             for (int b = 0; b < 2; ++b) {
                 cr[b].resize(na);
                 sr[b].resize(na);
@@ -108,32 +109,39 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
     const bool any_aniso = beta_bits != 0;
     int n_block[2] = {0, 0};
     const Real* block_x[2][3] = {};
-    const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
     const Real* occ = nat > 0 ? &P(first_row, 5) : nullptr;
     const Real* biso = nat > 0 ? &P(first_row, 4) : nullptr;
-    for (Integer j = 0; j < nat; ++j) {
-        const Integer row = first_row + j;
-        const Integer sp = std::abs(species[j]);
-        const Real fpp = sp >= 1 && sp <= N_SPE ? m.Scattering.Scatt_Imag(sp, pattern) : 0.0f;
-        const Real f = f_row ? f_row[j] : 0.0f;
-        const Real t = occ[j] * k::Exp_Neg(s2 * biso[j]);
-        if (!any_aniso) {
-            w.w[0][static_cast<std::size_t>(j)] = f * t;
-            w.w2[0][static_cast<std::size_t>(j)] = fpp * t;
-            continue;
+    // f'' per atom: the table's, or from the species when the table was filled without it.
+    const bool own_fpp = static_cast<Integer>(table.fpp.size()) == nat && table.phase == phase;
+    if (!own_fpp)
+        for (Integer j = 0; j < nat; ++j) {
+            const Integer sp = std::abs(m.Scattering.Atom_Species(first_row + j, pattern));
+            w.fpp[static_cast<std::size_t>(j)] = sp >= 1 && sp <= N_SPE ? m.Scattering.Scatt_Imag(sp, pattern) : 0.0f;
         }
-        bool aniso = false;
-        if (any_aniso)
+    const Real* fpp = own_fpp ? table.fpp.data() : w.fpp.data();
+    if (!any_aniso) {
+        // One straight loop over the columns (it vectorises).
+        float* const w0 = w.w[0].data();
+        float* const w1 = w.w2[0].data();
+        for (Integer j = 0; j < nat; ++j) {
+            const Real t = occ[j] * k::Exp_Neg(s2 * biso[j]);
+            w0[j] = (f_row ? f_row[j] : 0.0f) * t;
+            w1[j] = fpp[j] * t;
+        }
+    } else {
+        for (Integer j = 0; j < nat; ++j) {
+            const Integer row = first_row + j;
+            const Real t = occ[j] * k::Exp_Neg(s2 * biso[j]);
+            bool aniso = false;
             for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
-        const int b = aniso ? 1 : 0;
-        const std::size_t i = static_cast<std::size_t>(n_block[b]++);
-        if (any_aniso) {
+            const int b = aniso ? 1 : 0;
+            const std::size_t i = static_cast<std::size_t>(n_block[b]++);
             for (int c = 0; c < 3; ++c) w.x[b][c][i] = pos[c][j];
             if (aniso)
                 for (int c = 0; c < 6; ++c) w.beta[c][i] = P(row, 13 + c);
+            w.w[b][i] = (f_row ? f_row[j] : 0.0f) * t;
+            w.w2[b][i] = fpp[j] * t;
         }
-        w.w[b][i] = f * t;
-        w.w2[b][i] = fpp * t;
     }
     if (!any_aniso) n_block[0] = nat;
     for (int b = 0; b < 2; ++b)

@@ -14,6 +14,7 @@ struct Search_Form_Table {
     Integer top = 0, first = 0, nat = 0, phase = 0;
     std::vector<Real> nuclear;   // f + f' (0 for species 0)
     std::vector<Real> magnetic;  // magnetic form factor (0 without a magnetic species)
+    std::vector<Real> fpp;       // f'' of each atom's species (nat entries)
 };
 
 // The table of the run (one: the searches and the simulation treat one phase at a time).
