@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/fixed_sequence.h"
+#include "bench/structure_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
 #include "refinement/engine/structure_factors/structure_factor_kernel.h"
@@ -148,32 +149,10 @@ void Dump(const std::string& dir)
 {
     for (const Case& c : Cases) {
         const Structure s = Make_Structure(c);
-        std::ofstream out(dir + "/" + c.name + ".txt");
-        out << "hall " << c.hall << "\ncell";
-        for (float v : c.cell) out << " " << v;
-        out << "\n";
-        out.precision(9);
-        for (const auto& a : s.atoms) {
-            out << "atom " << a.label << " " << a.typ;
-            for (float v : a.p) out << " " << v;
-            for (float v : a.beta) out << " " << v;
-            out << "\n";
-        }
-        for (const auto& h : s.hkl) out << "refl " << h[0] << " " << h[1] << " " << h[2] << "\n";
+        bremtok_bench::Write_Structure_Text(dir + "/" + c.name + ".txt", c.hall, c.cell, s.atoms, s.hkl);
     }
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--dump=", 7) == 0) {
-            Dump(argv[i] + 7);
-            return 0;
-        }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv, Dump); }
