@@ -260,8 +260,11 @@ void Write_Phase(Lines& out, Job_Model& m, Integer pattern, Integer ph, Integer 
     Write_Symmetry(out, m, ph);
     const Integer offset = Phase_Atom_Offset(m, ph);
     const Integer nat = std::clamp<Integer>(p.Nat(ph), 0, NATS - offset);
-    Set_Limited_Parameters(m, pattern, ph, offset, nat, Reference_Kinds::Atoms_Only,
-                           [&](Integer k) -> std::optional<Real> { return m.Refined.SOLUC(k, d); });
+    // Only a searched phase takes the solution: the kept values of another phase's parameters
+    // were never set and would overwrite its atoms.
+    if (std::abs(p.Irf(ph, pattern)) == 4)
+        Set_Limited_Parameters(m, pattern, ph, offset, nat, Reference_Kinds::Atoms_Only,
+                               [&](Integer k) -> std::optional<Real> { return m.Refined.SOLUC(k, d); });
     const Integer jbt = std::abs(p.Jbt(ph));
     if (p.Jbt(ph) == 0) Write_Standard_Atoms(out, m, offset, nat);
     else if (jbt == 10) Write_Flipping_Atoms(out, m, ph, offset, nat);
