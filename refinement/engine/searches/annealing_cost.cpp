@@ -165,8 +165,9 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
         const Integer n = st.Spr_N_Points;
         auto calc = [&](const Spr_Point& q) {
             Real y = 0.0f;
+            // From the point's lowest slot up, the coefficients taken from the last one down.
             for (Integer j = 0; j < q.N_Contrib; ++j) {
-                const Integer r = q.Ref_From_End_First + j;
+                const Integer r = q.Ref_From_End_Last + j;
                 y += q.Contrib(q.N_Contrib - j) * Annealing_Scale(pattern, phase, 1) * refl.FF(r, pattern);
             }
             return y;

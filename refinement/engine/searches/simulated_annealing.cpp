@@ -413,6 +413,17 @@ void Simulated_Annealing(Integer pattern, Integer nre)
     io::Close_Unit(Anl_Unit);
     io::Close_Unit(Cfg_Unit);
     if (searched && nsolu >= 1) Write_Solution_Files(pattern);
+    const Integer ipr = m.Patterns.Ipr(pattern);
+    if (searched && (ipr == -1 || ipr == -2)) {
+        const std::string rule(92, '-');
+        To_Unit(7, "(/,/,a)", {rule});
+        To_Unit(7, "(a)", {"--- OBSERVED AND CALCULATED PROFILE FOR THE BEST CONFIGURATION USING SIMULATED ANNEALING ---"});
+        To_Unit(7, "(a,/,/)", {rule});
+        for (Integer i = 1; i <= st.Spr_N_Points; ++i) {
+            const Spr_Point& q = st.Spr_Points(i);
+            To_Unit(7, "(4f14.5)", {q.Ninth_Item, q.Yobs + q.Backg, q.Ycal + q.Backg, q.Backg});
+        }
+    }
 }
 
 }  // namespace bremtok::engine

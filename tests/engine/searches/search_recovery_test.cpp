@@ -396,3 +396,34 @@ TEST(SearchRecovery, RefusalsBeforeTheSearch)
 }
 
 }  // namespace
+
+namespace {
+
+// A profile point pairs its coefficients with the slots in reverse: from its lowest slot up, the
+// last coefficient first; the R factor is on the profile's observed sum.
+TEST(SearchRecovery, ProfileCostPairsCoefficientsInReverse)
+{
+    Job_Model& m = Simulated_Crystal(Temp_Dir("profile"));
+    m.Patterns.Ipr(1) = -1;
+    m.Search.Nscalef = 0;
+    const int n = m.Dimensions.MaxREFLX;
+    Search_Settings& st = m.Search;
+    st.Spr_Points.allocate(1);
+    Spr_Point& q = st.Spr_Points(1);
+    q.N_Contrib = 2;
+    q.Contrib.allocate(2);
+    q.Contrib(1) = 0.25f;  // reflection 1 of the point: the higher slot n
+    q.Contrib(2) = 0.75f;  // reflection 2: slot n - 1
+    q.Ref_From_End_First = n;
+    q.Ref_From_End_Last = n - 1;
+    q.Yobs = 100.0f;
+    st.Spr_N_Points = 1;
+    st.Spr_Sum_Yobs = 100.0f;
+    Precompute_Search_Tables(1, 1, 0, n, 1, Phase_Metric(1, 1));
+    const Real cost = Annealing_Cost(1, 1, 0, n, 1, 1.0f);
+    const Real want = 0.25f * m.Reflections.FF(n, 1) + 0.75f * m.Reflections.FF(n - 1, 1);
+    EXPECT_NEAR(q.Ycal, want, 1e-4f * want);
+    EXPECT_NEAR(cost, 100.0f * std::abs(100.0f - want) / 100.0f, 1e-3f);
+}
+
+}  // namespace
