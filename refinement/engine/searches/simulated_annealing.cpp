@@ -13,6 +13,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/reflections/search_tables.h"
 #include "refinement/engine/searches/annealing_cost.h"
+#include "refinement/engine/searches/atom_orbits.h"
 #include "refinement/engine/searches/kept_solutions.h"
 #include "refinement/engine/searches/parameter_locations.h"
 #include "refinement/engine/searches/parameter_references.h"
@@ -28,7 +29,7 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr int Anl_Unit = 99, Cfg_Unit = 98;
+constexpr int Anl_Unit = 99, Cfg_Unit = 98, Snl_Unit = 97;
 constexpr Real Exp_Guard = 88.7228f;
 
 std::string Cost_Label(const Job_Model& m, Integer pattern)
@@ -110,6 +111,11 @@ void Simulated_Annealing(Integer pattern, Integer nre)
         io::Close_Unit(u);
         if (io::Open_Unit(u, code + ext, o) == 0) io::Write_Formatted(u, "(a)", {"! Simulated Anneling Run from Bremtok 2000"});
     }
+    // The frame file of the whole run (Ls2 6).
+    const bool frames = m.Patterns.Ls2(pattern) == 6;
+    io::Close_Unit(Snl_Unit);
+    bool snl = frames && io::Open_Unit(Snl_Unit, code + ".snl", o) == 0;
+    Reset_Atom_Orbit_Labels();
     bool switch_stop = false;
     std::vector<Real> v(static_cast<std::size_t>(std::max<Integer>(nre, 0)));
     bool searched = false;
@@ -138,6 +144,19 @@ void Simulated_Annealing(Integer pattern, Integer nre)
             io::Write_Formatted(Anl_Unit, "(a,46(2x,a8))", head);
         }
         if (io::Is_Unit_Open(Cfg_Unit)) io::Write_Formatted(Cfg_Unit, "(a,46(2x,a8))", cfg_head);
+        const Integer jbt = m.Phases.Jbt(ph);
+        bool crystal_frames = snl && (jbt == 0 || jbt == 4);
+        if (snl) {
+            const auto& cell = m.Phases.Phase_Cell(ph);
+            io::Write_Formatted(Snl_Unit, "(a)", {"   Bremtok Simulated Annealing for: " +
+                                                      std::string(m.Flags.Title.trimmed())});
+            io::Write_Formatted(Snl_Unit, "(a,i4)", {"NFRAMES ", std::min<Integer>(st.NumTemps * st.Nconfg, 9999)});
+            io::Write_Formatted(Snl_Unit, "(a,6f12.7)", {"CELL ", cell.Cell_Lengths[0], cell.Cell_Lengths[1],
+                                                         cell.Cell_Lengths[2], cell.Cell_Angles[0], cell.Cell_Angles[1],
+                                                         cell.Cell_Angles[2]});
+            io::Write_Formatted(Snl_Unit, "(a,a)", {"LATT ", m.Phases.Spg_Symbol(ph).str().substr(0, 1)});
+            if (crystal_frames) io::Write_Formatted(Snl_Unit, "(a)", {"Crystal Structure "});
+        }
         const std::string title = " **** SIMULATED ANNEALING SEARCH FOR STARTING CONFIGURATION ****";
         Write_Message(" ");
         Write_Message(title);
@@ -279,6 +298,10 @@ void Simulated_Annealing(Integer pattern, Integer nre)
                     for (Integer i = 1; i <= M; ++i) row.emplace_back(x[static_cast<std::size_t>(i - 1)]);
                     io::Write_Formatted(Cfg_Unit, "(i4,51f10.4)", row);
                 }
+                if (crystal_frames && !Write_Atom_Orbits(ph, offset, Snl_Unit)) {
+                    io::Close_Unit(Snl_Unit);
+                    snl = crystal_frames = false;
+                }
                 if (mc > st.NumThCyc)
                     for (std::size_t q = 0; q < x.size(); ++q) {
                         s1[q] += x[q];
@@ -412,6 +435,7 @@ void Simulated_Annealing(Integer pattern, Integer nre)
         for (Integer i = 1; i <= nre; ++i) rp.DVX(i) = v[static_cast<std::size_t>(i - 1)];
     io::Close_Unit(Anl_Unit);
     io::Close_Unit(Cfg_Unit);
+    io::Close_Unit(Snl_Unit);
     if (searched && nsolu >= 1) Write_Solution_Files(pattern);
     const Integer ipr = m.Patterns.Ipr(pattern);
     if (searched && (ipr == -1 || ipr == -2)) {

@@ -265,10 +265,25 @@ TEST(SearchRecovery, AnnealingFromARandomStart)
     s.NumThCyc = 5;
     s.InitConf = 0;
     s.NAlgor = 0;
+    m.Patterns.Ls2(1) = 6;
+    m.Phases.Spg_Symbol(1) = "P 1 21/c 1";
     Simulated_Annealing(1, 6);
     Expect_Recovered(m, dir);
     EXPECT_TRUE(fs::exists(dir / "job.anl"));
     EXPECT_TRUE(fs::exists(dir / "job.cfg"));
+    // The frame file: its header, then one frame per Monte-Carlo cycle of the four images of
+    // each atom, labelled in the first frame only.
+    std::ifstream snl(dir / "job.snl");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(snl, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 5u + 13u * 2u);
+    EXPECT_EQ(lines[1], "NFRAMES 2400");
+    EXPECT_EQ(lines[3], "LATT P");
+    EXPECT_EQ(lines[4], "Crystal Structure ");
+    EXPECT_EQ(lines[5], "   ");
+    EXPECT_EQ(lines[6].substr(52), "Fe    Fe1   ");
+    EXPECT_EQ(lines[5 + 13], "   ");
+    EXPECT_EQ(lines[6 + 13].substr(42), std::string(26, ' '));
 }
 
 TEST(SearchRecovery, MonteCarloWithTwentyThousandConfigurations)
