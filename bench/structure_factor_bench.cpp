@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/fixed_sequence.h"
+#include "bench/structure_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
 #include "refinement/engine/structure_factors/structure_factor_kernel.h"
@@ -189,15 +190,4 @@ void Dump(const std::string& dir)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--dump=", 7) == 0) {
-            Dump(argv[i] + 7);
-            return 0;
-        }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv, Dump); }

@@ -42,6 +42,7 @@ void Init_Job_Header()
 
     Search_Settings& s = m.Search;
     s.Nconfg = s.Nsolu = s.Num_Ref = s.Nscalef = s.ISwap = 0;
+    s.Best_Costs.fill(0.0f);
 
     m.Phase_Params.Phase_Par_Base.fill(97);
 

@@ -2,6 +2,8 @@
 // limits, search and single-crystal settings and linear restraints after the phases.
 #include "refinement/engine/control_file/pattern_globals.h"
 
+#include "refinement/engine/job/messages.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "halvane/base/trig.h"
 #include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/messages.h"
 #include "refinement/engine/control_file/phase_readers.h"
 #include "refinement/engine/control_file/profile_intensity_file.h"
 #include "refinement/engine/control_file/vary_fix_lines.h"
@@ -324,6 +327,16 @@ bool Read_Single_Crystal_Settings()
     return true;
 }
 
+// More kept solutions than the tables hold are cut to NSOL, with a warning.
+void Clamp_Kept_Solutions()
+{
+    Search_Settings& s = Job().Search;
+    if (s.Nsolu <= NSOL) return;
+    Write_Message(" => Warning: Nsolu =" + I_Text(s.Nsolu) + " is above the" + I_Text(NSOL) +
+                  " solutions that can be kept: Nsolu =" + I_Text(NSOL) + " is used");
+    s.Nsolu = NSOL;
+}
+
 bool Read_Annealing_Settings()
 {
     Job_Model& job = Job();
@@ -335,6 +348,7 @@ bool Read_Annealing_Settings()
     s.Accept_Negative = s.Accept < 0.0f;
     if (s.Accept < 0.0f) s.Accept = -s.Accept;
     if (!Read_Pcr_Values("iiiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef, s.NAlgor})) return false;
+    Clamp_Kept_Solutions();
     int further = 0;
     if (!Read_Pcr_Values("iiiii", {s.ISwap, s.Var_Real_Imag, further, further, further})) return false;
     const int n = s.Var_Real_Imag;
@@ -358,7 +372,9 @@ bool Read_Monte_Carlo_Settings()
     Job_Model& job = Job();
     Search_Settings& s = job.Search;
     job.Flags.N_Refined_Params = Highest_Limit_Parameter();
-    return Read_Pcr_Values("iiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef});
+    if (!Read_Pcr_Values("iiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef})) return false;
+    Clamp_Kept_Solutions();
+    return true;
 }
 
 bool Read_Linear_Restraints()
@@ -454,7 +470,8 @@ bool Read_Limits_And_Settings()
     bool ok = true;
     if (f.Cry == 4) ok = Read_Single_Crystal_Settings();
     else if (f.Cry == 3) ok = Read_Annealing_Settings();
-    else if (f.Cry == 2) ok = Read_Monte_Carlo_Settings();
+    // Cry -2 runs the same search under another title: its line is read as well.
+    else if (f.Cry == 2 || f.Cry == -2) ok = Read_Monte_Carlo_Settings();
     return ok && Read_Linear_Restraints();
 }
 

@@ -602,6 +602,7 @@ struct Search_Settings {
     Integer Nsolu = 0, Num_Ref = 0, Nscalef = 0, ISwap = 0;
     Integer Var_Real_Imag = 0;
     std::array<Integer, 12> Real_Imag_Switch{};
+    std::array<Real, NSOL> Best_Costs{};        // costs of the kept solutions, best first
     // Profile intensity file.
     Integer Spr_N_Points = 0, Spr_Neff = 0;
     Text<6> Spr_X_Unit;

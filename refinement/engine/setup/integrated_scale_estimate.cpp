@@ -19,6 +19,11 @@ namespace bremtok::engine {
 void Simulate_Flipping_Ratios(Integer n, Table<Real, 1>& ratio)
 {
     Job_Model& m = Job();
+    // The searches start from the control file's scales (and fit them when Nscalef is set).
+    if (const Integer cry = std::abs(m.Flags.Cry); cry == 2 || cry == 3) {
+        ratio.fill(1.0f);
+        return;
+    }
     Pattern_Reflections& rf = m.Reflections;
     // No derivatives: the structure factors form none when no parameter is refined.
     const Integer npar = m.Flags.N_Refined_Params;

@@ -10,6 +10,7 @@
 #include "halvane/base/vector3d.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/structure_factors/search_table.h"
 #include "refinement/engine/structure_factors/magnetic_structure_factors.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
 
@@ -182,19 +183,14 @@ inline bool Magnetic_Form_Factor(const Job_Model& m, Integer pattern, Integer ro
     return true;
 }
 
-// The form factor of atom j (row) for a reflection: from the searches' table (column 2 of VAR,
-// entry (table_top - reflection) * nat + j) in the fast forms, else by Magnetic_Form_Factor;
+// The form factor of atom j (row) for a reflection: from the magnetic search table (entry
+// (table_top - reflection) * nat + j) in the fast forms, else by Magnetic_Form_Factor;
 // false when there is none (the atom then gives nothing).
 inline bool Atom_Form_Factor(const Job_Model& m, bool fast, Integer table_top, Integer reflection, Integer nat,
                              Integer j, Integer pattern, Integer row, Real s2, Real& fm)
 {
     if (!fast) return Magnetic_Form_Factor(m, pattern, row, s2, fm);
-    const Integer r = (table_top - reflection) * nat + j;
-    const auto& var = m.Points.VAR;
-    fm = 0.0f;
-    if (!var.allocated() || r < var.lower(1) || r > var.upper(1) || var.upper(2) < 2) return false;
-    fm = var(r, 2);
-    return true;
+    return Search_Table_Entry(Search_Table().magnetic, (table_top - reflection) * nat + j, fm);
 }
 
 // |u|^2 - d^2 (h . u)^2 of the real and imaginary parts of FM (the imaginary part when

@@ -53,8 +53,8 @@ void Structure_Factors_Mag(Integer pattern, Integer reflection, Integer phase, I
                            Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2,
                            const Magnetic_Call& call);
 
-// The searches' form: no derivatives, the magnetic form factor of atom i read from column 2 of
-// VAR at row (table_top - reflection) * nat + i; k always IHKL (K_Index is ignored). It returns
+// The searches' form: no derivatives, the magnetic form factor of atom i read from the magnetic search
+// table entry (table_top - reflection) * nat + i; k always IHKL (K_Index is ignored). It returns
 // the full form's F^2, also for kinds 10 and 15 whose centre carries time reversal.
 void Fast_Structure_Factors_Mag(Integer pattern, Integer table_top, Integer reflection, Integer phase, Integer nsym,
                                 Integer nat, Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2,

@@ -40,7 +40,7 @@ void Put_Settings(Pcr_Lines& out)
     Job_Model& job = Job();
     const Job_Flags& f = job.Flags;
     Search_Settings& s = job.Search;
-    if (f.Cry == 2) {
+    if (f.Cry == 2 || f.Cry == -2) {
         out.Text("! Nconfg   Nsolu  Num_Ref  Nscalef");
         out.Put("(4i8)", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef});
     } else if (f.Cry == 3) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/capture.h"
 #include "engine/pcr_test_file.h"
 #include "refinement/engine/control_file/pattern_globals.h"
 #include "refinement/engine/job/job_arrays.h"
@@ -340,6 +341,18 @@ TEST(LimitsAndSettings, MonteCarloAndSingleCrystalSettings)
         EXPECT_EQ(m.Flags.N_Refined_Params, 0);  // no limit lines
         EXPECT_EQ(m.Search.Nconfg, 1000);
         EXPECT_EQ(m.Search.Nscalef, 1);
+    }
+    // The grid-search title (Cry -2) reads the same line; more than ten kept solutions are cut
+    // to ten with a warning.
+    {
+        Job_Model& m = Globals_Fragment("! Nconfg   Nsolu  Num_Ref  Nscalef\n  500 12 0 0\n");
+        m.Flags.Cry = -2;
+        Console_Capture console;
+        ASSERT_TRUE(Read_Limits_And_Settings());
+        EXPECT_EQ(m.Search.Nconfg, 500);
+        EXPECT_EQ(m.Search.Nsolu, 10);
+        EXPECT_NE(console.text().find("Nsolu =    12 is above the    10 solutions that can be kept"), std::string::npos)
+            << console.text();
     }
     {
         Job_Model& m = Globals_Fragment("! Lambda   itypd    ipow    Polarp    Polarm  UB_mat\n"

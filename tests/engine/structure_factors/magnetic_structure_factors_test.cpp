@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "refinement/engine/structure_factors/search_table.h"
+
 #include "common/capture.h"
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
@@ -195,12 +197,12 @@ Real F2(Job_Model& m, int refl, const std::array<float, 3>& h, const Magnetic_Ca
     return f2;
 }
 
-// Fills the searches' form-factor table (VAR column 2) of reflections 1..nr by the table rule.
+// Fills the magnetic search table of reflections 1..nr by the table rule.
 void Fill_Form_Factor_Table(Job_Model& m, const Structure& s, int top)
 {
     const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
-    m.Points.VAR.deallocate();
-    m.Points.VAR.allocate(nat * (nr + 1), 2);
+    auto& table = Search_Table().magnetic;
+    table.assign(static_cast<std::size_t>(nat * (nr + 1)), 0.0f);
     const auto& F = m.Scattering.Form_Coeff;
     for (int r = 1; r <= nr; ++r) {
         const std::array<float, 3> h{float(s.refls[r - 1].h) + s.k[0], float(s.refls[r - 1].k) + s.k[1],
@@ -208,7 +210,7 @@ void Fill_Form_Factor_Table(Job_Model& m, const Structure& s, int top)
         const float s2 = bremtok_test::S2_Of(m, 1, h);
         for (int j = 1; j <= nat; ++j) {
             const int sp = m.Scattering.Atom_Mag_Species(j, 1);
-            m.Points.VAR((top - r) * nat + j, 2) = F(1, sp, 1) * std::exp(-F(2, sp, 1) * s2) +
+            table[static_cast<std::size_t>((top - r) * nat + j - 1)] = F(1, sp, 1) * std::exp(-F(2, sp, 1) * s2) +
                                                    F(3, sp, 1) * std::exp(-F(4, sp, 1) * s2) +
                                                    F(5, sp, 1) * std::exp(-F(6, sp, 1) * s2) + F(7, sp, 1);
         }

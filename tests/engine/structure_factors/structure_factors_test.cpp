@@ -15,7 +15,9 @@
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
+#include "refinement/engine/structure_factors/fast_structure_factors.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
+#include "refinement/engine/structure_factors/search_table.h"
 #include "refinement/engine/structure_factors/structure_factor_kernel.h"
 
 namespace {
@@ -117,6 +119,43 @@ TEST(StructureFactors, AgreeWithDirectSummation)
                     const double a = m.Reflections.ASFA(n, 1), b = m.Reflections.BSFA(n, 1);
                     EXPECT_NEAR(a * a + b * b, want, 2e-6 * top + 2e-5 * want);
                 }
+            }
+        }
+    }
+}
+
+// The searches' fast form against the same direct summation: F(h) alone (Irf 4) and the
+// Friedel average (Irf 0), with the scattering factors taken from the search table.
+TEST(StructureFactors, FastFormAgreesWithDirectSummation)
+{
+    const auto structures = Read_Fixture();
+    for (const Fixture_Structure& s : structures) {
+        SCOPED_TRACE(s.name);
+        Job_Model& m = Load(s);
+        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
+        auto& table = Search_Table();
+        table.nuclear.assign(static_cast<std::size_t>(nat * nr), 0.0f);
+        double top = 0.0;
+        for (int r = 1; r <= nr; ++r) {
+            const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+            top = std::max(top, f.f2_average);
+            const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+            for (int j = 1; j <= nat; ++j) {
+                Real fr = 0, fpp = 0;
+                Atom_Scattering(1, 1, m.Scattering.Atom_Species(j, 1), bremtok_test::S2_Of(m, 1, h), fr, fpp);
+                table.nuclear[static_cast<std::size_t>((nr - r) * nat + j - 1)] = fr;
+            }
+        }
+        for (int irf : {4, 0}) {
+            m.Phases.Irf(1, 1) = irf;
+            for (int r = 1; r <= nr; ++r) {
+                const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+                const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+                Real f2 = 0;
+                Fast_Structure_Factors(1, nr, r, 1, m.Phases.Nsym(1), nat, 0, m.Phases.Cen(1), h,
+                                       bremtok_test::S2_Of(m, 1, h), f2);
+                const double want = irf == 4 ? f.f2_plus : f.f2_average;
+                EXPECT_NEAR(f2, want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
             }
         }
     }

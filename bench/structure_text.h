@@ -1,0 +1,50 @@
+// The synthetic structures of the structure-factor benchmarks as text for their cctbx companion
+// scripts ("hall", "cell", "atom" and "refl" lines), and the main that writes them with --dump=DIR.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "tests/common/engine_phases.h"
+
+namespace bremtok_bench {
+
+template <typename Index>
+void Write_Structure_Text(const std::string& path, const std::string& hall, const std::array<float, 6>& cell,
+                          const std::vector<bremtok_test::Atom_Row>& atoms, const std::vector<std::array<Index, 3>>& hkl)
+{
+    std::ofstream out(path);
+    out << "hall " << hall << "\ncell";
+    for (float v : cell) out << " " << v;
+    out << "\n";
+    out.precision(9);
+    for (const auto& a : atoms) {
+        out << "atom " << a.label << " " << a.typ;
+        for (float v : a.p) out << " " << v;
+        for (float v : a.beta) out << " " << v;
+        out << "\n";
+    }
+    for (const auto& h : hkl) out << "refl " << h[0] << " " << h[1] << " " << h[2] << "\n";
+}
+
+// --dump=DIR calls dump(DIR) and ends; otherwise the registered benchmarks run.
+inline int Benchmark_Main(int argc, char** argv, const std::function<void(const std::string&)>& dump)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--dump=", 7) == 0) {
+            dump(argv[i] + 7);
+            return 0;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bremtok_bench

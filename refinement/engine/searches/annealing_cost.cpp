@@ -1,0 +1,254 @@
+#include "refinement/engine/searches/annealing_cost.h"
+#include "refinement/engine/searches/search_phase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "refinement/engine/reflections/extinction.h"
+#include "refinement/engine/reflections/search_tables.h"
+#include "refinement/engine/structure_factors/fast_structure_factors.h"
+#include "refinement/engine/structure_factors/magnetic_structure_factors.h"
+#include "refinement/engine/structure_factors/rigid_groups.h"
+
+namespace bremtok::engine {
+
+namespace {
+
+constexpr Integer Scale_Slots[24] = {1, 2, 3, 4, 5, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
+
+// The magnetic intensity of one slot, domains and chirality as the phase says.
+Real Magnetic_Intensity(Integer pattern, Integer top, Integer r, Integer p, const std::array<Real, 3>& v, Real s2)
+{
+    Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), cen = ph.Cen(p);
+    const Integer offset = std::clamp<Integer>([&] {
+        Integer o = 0;
+        for (Integer q = 1; q < p; ++q) o += std::max<Integer>(ph.Nat(q), 0);
+        return o;
+    }(), 0, NATS);
+    auto one = [&](const Magnetic_Call& call) {
+        Real f2 = 0.0f;
+        if (ph.Hel(p) == 2) Structure_Factors_Helical(pattern, r, p, nsym, nat, offset, cen, v, s2, f2, call, nullptr);
+        else if (ph.Isy(p) == -2)
+            Fast_Structure_Factors_Mag_Basis(pattern, top, r, p, nsym, nat, offset, cen, v, s2, f2, call);
+        else Fast_Structure_Factors_Mag(pattern, top, r, p, nsym, nat, offset, cen, v, s2, f2, call);
+        return f2;
+    };
+    const Integer rec = ph.Mag_Domain_Index(p);
+    if (rec < 1 || rec > static_cast<Integer>(ph.Mag_Domains.size())) {
+        if (!ph.K_Not_Equivalent(p)) return one(Magnetic_Call{});
+        const Real eta = m.Phase_Params.Phase_Par(p, 39, pattern);
+        Magnetic_Call minus;
+        minus.Minus_Flag = true;
+        return (1.0f - eta) * one(Magnetic_Call{}) + eta * one(minus);
+    }
+    const Magnetic_Domain_Type& d = ph.Mag_Domains(rec);
+    Real sum = 0.0f;
+    for (Integer k = 0; k < std::clamp<Integer>(d.nd, 0, N_Domain_Max); ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        Magnetic_Call call;
+        call.Domain_Matrix = d.Dom_Rot[kk];
+        if (d.Trans) call.Domain_Shift = d.Dom_Trans[kk];
+        call.Domain_Mode = d.Twin ? 'T' : 'N';
+        sum += d.Pop[kk][0] * one(call);
+        if (d.Chir) {
+            call.Minus_Flag = true;
+            sum += d.Pop[kk][1] * one(call);
+        }
+    }
+    return sum;
+}
+
+Real Slot_Intensity(Integer pattern, Integer top, Integer r, Integer p, Integer offset, const std::array<Real, 3>& v,
+                    const std::array<Integer, 3>& iv, Real s2, bool satellite)
+{
+    Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    const Integer nsym = ph.Nsym(p), nat = ph.Nat(p), cen = ph.Cen(p), jbt = ph.Jbt(p);
+    Real f2 = 0.0f;
+    switch (std::abs(jbt)) {
+        case 0: Fast_Structure_Factors(pattern, top, r, p, nsym, nat, offset, cen, v, s2, f2); break;
+        case 4:
+            if (jbt == 4) Fast_Structure_Factors_Rigid_Body(pattern, r, p, nsym, nat, offset, cen, v, s2, f2);
+            break;
+        case 1:
+            f2 = Magnetic_Intensity(pattern, top, r, p, v, s2);
+            Store_Magnetic_Intensity(pattern, r, f2);
+            break;
+        case 5:
+            Structure_Factors_Conical(pattern, r, p, nsym, nat, offset, cen, v, iv, s2, f2, std::nullopt);
+            Store_Magnetic_Intensity(pattern, r, f2);
+            break;
+        case 6: Fast_Structure_Factors_Modes(pattern, top, r, p, nsym, nat, offset, cen, v, s2, f2); break;
+        case 10:
+            if (!satellite) {
+                Fast_Structure_Factors(pattern, top, r, p, nsym, nat, offset, cen, v, s2, f2);
+                Real fm = 0.0f;
+                if ((ph.MagMat(p) >= 1 && ph.Nvk(p) == 0) || ph.Mag_Symmetry_Below(p))
+                    fm = Magnetic_Intensity(pattern, top, r, p, v, s2);
+                Store_Magnetic_Intensity(pattern, r, fm);
+                f2 += fm;
+            } else {
+                f2 = Magnetic_Intensity(pattern, top, r, p, v, s2);
+                Store_Magnetic_Intensity(pattern, r, f2);
+            }
+            break;
+        default: break;
+    }
+    return f2;
+}
+
+// Variance of a compared value by the pattern's weighting scheme (coefficients W1..W6 are the
+// scheme's a..f) and its factor f.
+Real Group_Variance(Integer pattern, Integer phase, Real obs, Real calc, Real sigma, Real s, Real& f)
+{
+    const Job_Model& m = Job();
+    f = 1.0f;
+    const Integer iwg = m.Patterns.Iwg(pattern);
+    if (iwg == 1) return m.Reflections.Mean_Variance_Xtal(phase, pattern);
+    if (iwg == 2) {
+        const Real q = (obs + 2.0f * calc) / 3.0f;
+        return sigma * sigma + 0.04f * q * q;
+    }
+    if (iwg == 3 && m.Patterns.WGHT.allocated()) {
+        const Weighting_Scheme& w = m.Patterns.WGHT(pattern);
+        const Real y = w.f * obs + (1.0f - w.f) * calc;
+        const Real w3 = w.c;
+        if (w3 < -0.0001f) f = 1.0f - std::exp(w3 * s * s);
+        else if (w3 > 0.0001f) f = std::exp(w3 * s * s);
+        return w.e * s + w.d + (w.a * y) * (w.a * y) + w.b * y + sigma * sigma;
+    }
+    return sigma * sigma;
+}
+
+}  // namespace
+
+Real& Annealing_Scale(Integer pattern, Integer phase, Integer j)
+{
+    return Job().Phase_Params.Phase_Par(phase, Scale_Slots[std::clamp<Integer>(j, 1, 24) - 1], pattern);
+}
+
+Integer Chi2_Degrees_Of_Freedom(Integer pattern, Integer phase)
+{
+    const Job_Model& m = Job();
+    const Integer ipr = m.Patterns.Ipr(pattern);
+    if (ipr == -1 || ipr == -2) return m.Search.Spr_N_Points - m.Flags.Nre;
+    return m.Reflections.Nobs_Xtal(phase, pattern) - m.Flags.Nre;
+}
+
+Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer last, Integer first, Real s_obs,
+                    bool plot, Real* calculated_sum)
+{
+    Job_Model& m = Job();
+    m.Phases.Mode_Positions_Ready(phase) = 0;
+    m.Phases.Moments_Ready(phase) = 0;
+    Pattern_Reflections& refl = m.Reflections;
+    const Integer itypd = m.Xtal.Phase_itypd(phase, pattern), ipow = m.Xtal.Phase_ipow(phase, pattern);
+    const Integer top = last;
+    for (Integer r = last; r >= first; --r) {
+        const Integer t = refl.IHKL(r, pattern);
+        std::array<Integer, 3> iv{};
+        const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
+        const Real stl = refl.REFS(r, 4, pattern);
+        const Real s2 = stl * stl;
+        if (itypd != 2 && ipow == 0) Extinction_Correction(pattern, r, phase, v, s2, m.Xtal.Phase_Lambda(phase, pattern));
+        refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, s2, t != 0);
+    }
+
+    const bool chi2 = m.Search.Accept_Negative;
+    const Integer ipr = m.Patterns.Ipr(pattern);
+    Pattern_Points& pts = m.Points;
+    if (ipr == -1 || ipr == -2) {
+        Search_Settings& st = m.Search;
+        const Integer n = st.Spr_N_Points;
+        auto calc = [&](const Spr_Point& q) {
+            Real y = 0.0f;
+            // From the point's lowest slot up, the coefficients taken from the last one down.
+            for (Integer j = 0; j < q.N_Contrib; ++j) {
+                const Integer r = q.Ref_From_End_Last + j;
+                y += q.Contrib(q.N_Contrib - j) * Annealing_Scale(pattern, phase, 1) * refl.FF(r, pattern);
+            }
+            return y;
+        };
+        if (st.Nscalef != 0) {
+            Real sum = 0.0f;
+            for (Integer i = 1; i <= n; ++i) sum += calc(st.Spr_Points(i));
+            if (calculated_sum) *calculated_sum = sum;
+            if (sum > 0.0f) Annealing_Scale(pattern, phase, 1) *= st.Spr_Sum_Yobs / sum;
+        }
+        Real d = 0.0f;
+        for (Integer i = 1; i <= n; ++i) {
+            Spr_Point& q = st.Spr_Points(i);
+            q.Ycal = calc(q);
+            const Real diff = q.Yobs - q.Ycal;
+            if (!chi2) {
+                d += std::abs(diff);
+                continue;
+            }
+            Real var = q.Sigma2;
+            const Integer iwg = m.Patterns.Iwg(pattern);
+            if (iwg == 1) var = st.Spr_Mean_Sigma2;
+            else if (iwg == 2) {
+                const Real y = (q.Yobs + 2.0f * q.Ycal) / 3.0f;
+                var = q.Sigma2 + 0.04f * y * y;
+            } else if (iwg == 3 && m.Patterns.WGHT.allocated()) {
+                const Weighting_Scheme& w = m.Patterns.WGHT(pattern);
+                const Real y = w.f * q.Yobs + (1.0f - w.f) * q.Ycal;
+                var = (w.a * y) * (w.a * y) + q.Sigma2 + w.d + w.b * y;
+            }
+            d += var > 0.0f ? diff * diff / var : 0.0f;
+        }
+        if (plot && pts.Y.allocated())
+            for (Integer i = 1; i <= std::min<Integer>(n, static_cast<Integer>(pts.Y.upper(1))); ++i) {
+                const Spr_Point& q = st.Spr_Points(i);
+                pts.Y(i, pattern) = q.Yobs;
+                pts.YC(i, pattern) = q.Ycal;
+                pts.TXV(i, pattern) = q.Ninth_Item;
+            }
+        if (plot) m.Patterns.NPTS(pattern) = n;
+        if (chi2) return d / static_cast<Real>(std::max<Integer>(Chi2_Degrees_Of_Freedom(pattern, phase), 1));
+        return st.Spr_Sum_Yobs > 0.0f ? 100.0f * d / st.Spr_Sum_Yobs : 0.0f;
+    }
+
+    auto calc = [&](Integer r) {
+        const Integer icod = refl.ICOD(r, pattern);
+        if (icod == 0) return 0.0f;
+        return Annealing_Scale(pattern, phase, std::abs(icod)) * refl.CORR(r, pattern) * refl.FF(r, pattern);
+    };
+    if (m.Search.Nscalef != 0) {
+        Real s_c = 0.0f;
+        for (Integer r = last; r >= first; --r) s_c += calc(r);
+        if (calculated_sum) *calculated_sum = s_c;
+        if (s_c > 0.0f)
+            for (Integer j = 1; j <= 24; ++j) Annealing_Scale(pattern, phase, j) *= s_obs / s_c;
+    }
+    Real acc = 0.0f, d = 0.0f;
+    Integer groups = 0;
+    for (Integer r = last; r >= first; --r) {
+        acc += calc(r);
+        const Real fobs = refl.FOBS(r, pattern);
+        if (fobs < 0.0f) continue;
+        const Real diff = fobs - acc;
+        if (chi2) {
+            Real f = 1.0f;
+            const Real var = Group_Variance(pattern, phase, fobs, acc, refl.SIGM(r, pattern), refl.REFS(r, 4, pattern), f);
+            d += var > 0.0f ? f * diff * diff / var : 0.0f;
+        } else {
+            d += std::abs(diff);
+        }
+        ++groups;
+        if (plot && pts.Y.allocated() && groups <= static_cast<Integer>(pts.Y.upper(1))) {
+            pts.Y(groups, pattern) = fobs;
+            pts.YC(groups, pattern) = acc;
+            pts.TXV(groups, pattern) = refl.REFS(r, 4, pattern);
+        }
+        acc = 0.0f;
+    }
+    if (plot) m.Patterns.NPTS(pattern) = groups;
+    if (chi2) return d / static_cast<Real>(std::max<Integer>(Chi2_Degrees_Of_Freedom(pattern, phase), 1));
+    return s_obs > 0.0f ? 100.0f * d / s_obs : 0.0f;
+}
+
+}  // namespace bremtok::engine

@@ -1,0 +1,25 @@
+// Intensities of one reflection without derivatives for the searches and the simulation of
+// integrated intensities: the scattering factors come from the search table, everything else
+// from the job model, and nothing is allocated once the work arrays have grown to the phase.
+#pragma once
+
+#include <array>
+
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::engine {
+
+// The intensity of slot r of a standard phase (and the nuclear part of a Jbt +-10 phase):
+// m (A^2 + B^2 + A''^2 + B''^2), plus 2m (B A'' - B'' A) when |Irf| = 4 and |ipow| < 2, over
+// operators 1..nsym of the phase's table. Stores ASFA = A - B'', BSFA = B + A'' unless Irf is 3
+// or -4, when the stored parts are added to A and B. top is the highest slot of the table.
+void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,
+                            Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& intensity);
+
+// The same for a phase described by symmetry modes (Jbt +-6): positions displaced by the
+// phase's displacement modes, built once while Mode_Positions_Ready of the phase is set.
+void Fast_Structure_Factors_Modes(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,
+                                  Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2,
+                                  Real& intensity);
+
+}  // namespace bremtok::engine
