@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -526,6 +527,88 @@ TEST(GetChi2, WeightedMeanSquare)
     const std::array<float, 3> a{1.0f, 2.0f, 3.0f}, w{1.0f, 2.0f, 0.5f}, b{0.0f, 1.0f, 1.0f};
     EXPECT_FLOAT_EQ(Get_Chi2(2, 3, a, w, b), (1.0f + 2.0f + 2.0f) / 2.0f);
     EXPECT_EQ(Get_Chi2(2, 0, a, w, b), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+struct Data_Points {
+    LSQ_Data_Type data;
+    explicit Data_Points(int n)
+    {
+        data.Num_Obs = n;
+        for (auto* a : {&data.X, &data.Y_Obs, &data.Obs_Weight, &data.Y_Calc}) a->allocate(n);
+        for (int i = 1; i <= n; ++i) {
+            data.X(i) = static_cast<float>(i);
+            data.Y_Obs(i) = 5.0f + (i % 2 ? 1.0f : -1.0f);
+            data.Obs_Weight(i) = 1.0f;
+            data.Y_Calc(i) = -9.0f;
+        }
+    }
+};
+
+TEST(MarquardtFitData, FailedFitReevaluatedAtTheUnchangedValues)
+{
+    Data_Points p(20);
+    auto vs = State({4.0, 1.0}, {"level", "dead"});
+    LSQ_Conditions_Type c;
+    c.Maxfun = 5;
+    float chi2 = 0.0f;
+    std::vector<std::string> lines(3, std::string(130, ' '));
+    const auto report = Report_Of("marquardt_data_failed.txt", [&](int u) {
+        Marquardt_Fit_Data([](int, float, float& v, LSQ_State_Vector_Type& st, std::optional<bool> der) {
+            v = st.Value[0];
+            if (der) { st.Derivative[0] = 1.0f; st.Derivative[1] = 0.0f; }
+        }, p.data, c, *vs, u, chi2, std::span<std::string>(lines));
+    });
+    LSQ_Error = false;
+    EXPECT_FALSE(c.Reached);
+    EXPECT_FLOAT_EQ(chi2, 20.0f * (1.0f + 1.0f) / 18.0f);  // |y - 4| is 2 or 0: 10 x 4 over 18
+    EXPECT_EQ(p.data.Y_Calc(1), 4.0f);
+    const std::string want = " => Marquardt convergence not reached! Cycle No.:    1  Last Chi2 =      2.222222"
+                             "  Marquardt-Lambda:       0.001000  Ntrials:   0";
+    EXPECT_EQ(halvane::text::Trimmed(lines[1]), want);
+    EXPECT_TRUE(Has_Line(report, want));
+    EXPECT_FALSE(Has_Start(report, " => Marquardt convergence not reached (F-lambda"));
+    EXPECT_TRUE(Has_Line(report, "    If Chi2 is reasonably low, you may have reached the minimum"));
+}
+
+TEST(MarquardtFitData, AsManyPointsAsFreeParametersRefused)
+{
+    Data_Points p(2);
+    auto vs = State({4.0, 1.0}, {"a", "b"});
+    LSQ_Conditions_Type c;
+    c.Maxfun = 5;
+    float chi2 = 0.0f;
+    LSQ_Error = false;
+    const auto report = Report_Of("marquardt_data_refused.txt", [&](int u) {
+        Marquardt_Fit_Data([](int, float, float&, LSQ_State_Vector_Type&, std::optional<bool>) { FAIL(); }, p.data, c,
+                           *vs, u, chi2);
+    });
+    EXPECT_TRUE(report.empty());
+    EXPECT_TRUE(LSQ_Error);
+    LSQ_Error = false;
+}
+
+TEST(FitResultsPointFile, ZeroWeightGivesAnInfiniteSigma)
+{
+    const std::string dir = Temp_Path("fit_results_zero_weight");
+    std::filesystem::create_directories(dir);
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    LSQ_Conditions_Type c;
+    auto vs = State({1.0}, {"a"});
+    const std::vector<float> x{1, 2}, y{3, 4}, yc{3, 4}, w{0.0f, 4.0f};
+    Report_Of("fit_results_zero_weight/report.txt",
+              [&](int u) { Write_Fit_Results(1.0f, 0.0f, 2, x, y, yc, w, u, c, *vs, true); });
+    std::ifstream in("LM_fit.xy");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::filesystem::current_path(here);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "          1.0000          3.0000          3.0000        Infinity");
+    EXPECT_EQ(lines[2], "          2.0000          4.0000          4.0000          0.5000");
 }
 
 }  // namespace
