@@ -130,22 +130,19 @@ TEST(FitResultsListing, MatchesTheLayouts)
 TEST(FitResultsListing, PointFileReplacedAndTheCallersUnit22Kept)
 {
     const fs::path dir = Temp_Dir("fit_results_point_file");
+    ASSERT_FALSE(halvane::io::Is_Unit_Open(22));
+    ASSERT_EQ(halvane::io::Open_Unit(22, (dir / "mine.txt").string(),
+                                     {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}),
+              0);
     const fs::path here = fs::current_path();
     fs::current_path(dir);
     { std::ofstream old("LM_fit.xy"); old << "old contents\n"; }
-    const bool held = !halvane::io::Is_Unit_Open(22);
-    if (held)
-        ASSERT_EQ(halvane::io::Open_Unit(22, (dir / "mine.txt").string(),
-                                         {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}),
-                  0);
     Fit_Case fc;
     Listing_Of(dir / "report.txt", [&](int u) { fc.Write(u, true); });
-    if (held) {
-        EXPECT_TRUE(halvane::io::Is_Unit_Open(22));
-        halvane::io::Write_Record(22, "still mine");
-        halvane::io::Close_Unit(22);
-        EXPECT_EQ(Read_Lines(dir / "mine.txt"), std::vector<std::string>{"still mine"});
-    }
+    EXPECT_TRUE(halvane::io::Is_Unit_Open(22));
+    halvane::io::Write_Record(22, "still mine");
+    halvane::io::Close_Unit(22);
+    EXPECT_EQ(Read_Lines(dir / "mine.txt"), std::vector<std::string>{"still mine"});
     const std::vector<std::string> xy = Read_Lines(dir / "LM_fit.xy");
     fs::current_path(here);
     EXPECT_EQ(xy, Block("lm_fit_xy"));
