@@ -612,3 +612,28 @@ TEST(FitResultsPointFile, ZeroWeightGivesAnInfiniteSigma)
 }
 
 }  // namespace
+
+namespace {
+
+// Codes that are not the running numbers (or lie outside the table) still name the right values.
+TEST(MarquardtFit, NamesByRunningPositionWhateverTheCodes)
+{
+    Scripted s(12);
+    auto vs = State({9.0, 4.0}, {"fixed", "level"});
+    vs->Code[0] = 0;
+    vs->Code[1] = -5;
+    LSQ_Conditions_Type c;
+    c.Maxfun = 3;
+    float chi2 = 0.0f;
+    const auto report = Report_Of("marquardt_codes.txt", [&](int u) {
+        Marquardt_Fit(s.Model(), s.x, s.y, s.w, s.yc, s.nobs, c, *vs, u, chi2);
+    });
+    EXPECT_EQ(c.Num_Free, 1);
+    EXPECT_EQ(Free_Names[0].trimmed(), "level");
+    EXPECT_EQ(vs->Value[0], 9.0f);
+    EXPECT_EQ(vs->Std_Dev[0], 0.0f);
+    EXPECT_NEAR(vs->Value[1], 5.0f, 1e-4);
+    EXPECT_TRUE(Has_Start(report, "                    level     2"));
+}
+
+}  // namespace
