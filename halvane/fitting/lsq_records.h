@@ -57,6 +57,10 @@ mathgen::Matrix<float>& Correlation_Matrix();
 
 inline std::array<Name_Text, Max_Free_Par> Free_Names;
 
+// Of the Marquardt cycle, by model parameter: the value after the cycle and its shift.
+inline std::array<float, Max_Free_Par> New_Values{};
+inline std::array<float, Max_Free_Par> Shifts{};
+
 // Set by a fit whose matrix turns out singular; only the caller clears it.
 inline bool LSQ_Error = false;
 inline Error_Message LSQ_Error_Message;
