@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/p1_magnetic_cif.h"
 
 namespace bremtok::engine {
 
@@ -35,8 +36,9 @@ Integer Write_Phase_Structure_Files(Integer t)
         Refuse(t, "magnetic CIF " + Phase_File_Name(t, ".mcif") + " and VESTA file " + Phase_File_Name(t, ".vesta"));
         ++refused;
     } else if ((kind == 1 || kind == 10) && std::abs(m.Phases.Nvk(t)) <= 2) {
-        Refuse(t, "P1 magnetic CIF " + Phase_File_Name(t, ".mcif"));
-        ++refused;
+        Integer noff = 0;
+        for (Integer q = 1; q < t; ++q) noff += m.Phases.Nat(q);
+        Write_P1_MCIF(t, noff);
     }
     if (m.Phases.Jdi(t) == 3 || m.Phases.Jdi(t) == 4) {
         Refuse(t, "bond-valence files " + Phase_File_Name(t, ".dis") + " and its restraints");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/capture.h"
+#include "common/work_dir.h"
 
 using namespace bremtok::engine;
 
@@ -30,12 +31,13 @@ TEST(PhaseStructureFiles, MissingWritersAreRefusedWithAMessage)
     const Case cases[] = {
         {0, 0, 0, false, 0, ""},
         {0, 0, 0, true, 1, " => Phase 11: magnetic CIF job11.mcif and VESTA file job11.vesta not written"},
-        {1, 1, 0, false, 1, " => Phase 11: P1 magnetic CIF job11.mcif not written"},
-        {-10, 2, 0, false, 1, " => Phase 11: P1 magnetic CIF job11.mcif not written"},
+        {1, 1, 0, false, 0, ""},  // the P1 magnetic CIF is written
+        {-10, 2, 0, false, 0, ""},
         {1, 3, 0, false, 0, ""},
         {0, 0, 3, false, 1, " => Phase 11: bond-valence files job11.dis and its restraints not written"},
-        {1, 1, 4, false, 2, " => Phase 11: bond-valence files"},
+        {1, 1, 4, false, 1, " => Phase 11: bond-valence files"},
     };
+    bremtok_test::Work_Dir dir("phase_structure_files");
     for (const Case& c : cases) {
         Job_Model& m = New_Job_Model();
         m.Patterns.Data_File_Name(0) = "job";
