@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/domain_viewer_files.h"
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
 #include "refinement/engine/output/magnetic_sf_file.h"
@@ -115,6 +116,8 @@ void Final_Output(Integer)
         if (f.Pattern_Flag(n) == 0) continue;
         Write_TOF_Bank_Header(n);
         if (!viewer_files_written) {
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+                if (m.Phases.Mag_Domain_Index(ph) != 0) Write_Domain_VSR(ph);
             for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) Write_Phase_Structure_Files(ph);
             Write_Final_Viewer_Files();
             viewer_files_written = true;
