@@ -20,6 +20,7 @@
 #include "refinement/engine/output/end_pattern_files.h"
 #include "refinement/engine/output/magnetic_sf_file.h"
 #include "refinement/engine/output/memory_report.h"
+#include "refinement/engine/output/mode_structures.h"
 #include "refinement/engine/output/phase_contributions.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
 #include "refinement/engine/output/phase_structure_files.h"
@@ -116,6 +117,9 @@ void Final_Output(Integer)
         if (f.Pattern_Flag(n) == 0) continue;
         Write_TOF_Bank_Header(n);
         if (!viewer_files_written) {
+            // The mode phases first: their final positions replace the parent ones for every later file.
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+                if (m.Phases.Jbt(ph) == 6 || m.Phases.Jbt(ph) == -6) Write_Mode_Structures(ph);
             for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
                 if (m.Phases.Mag_Domain_Index(ph) != 0) Write_Domain_VSR(ph);
             for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) Write_Phase_Structure_Files(ph);
