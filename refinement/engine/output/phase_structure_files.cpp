@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/bond_valence_run.h"
 #include "refinement/engine/output/p1_magnetic_cif.h"
 
 namespace bremtok::engine {
@@ -40,10 +41,7 @@ Integer Write_Phase_Structure_Files(Integer t)
         for (Integer q = 1; q < t; ++q) noff += m.Phases.Nat(q);
         Write_P1_MCIF(t, noff);
     }
-    if (m.Phases.Jdi(t) == 3 || m.Phases.Jdi(t) == 4) {
-        Refuse(t, "bond-valence files " + Phase_File_Name(t, ".dis") + " and its restraints");
-        ++refused;
-    }
+    if (m.Phases.Jdi(t) == 3 || m.Phases.Jdi(t) == 4) Run_Bond_Valence(t);
     return refused;
 }
 

@@ -14,10 +14,9 @@ namespace bremtok::engine {
 std::string Phase_File_Name(Integer phase, std::string_view extension);
 
 // The outputs of phase t that the viewer files do not cover: for a phase given by a magnetic
-// space group its magnetic CIF and VESTA file, for |Jbt| 1 or 10 with at most two propagation
-// vectors the P1 magnetic CIF, and with Jdi 3 or 4 the bond-valence run. Their writers are not
-// in the engine yet: each is refused with a message naming the file it would write.
-// Returns the number of outputs refused.
+// space group its magnetic CIF and VESTA file (not in the engine yet: refused with a message
+// naming the files), for |Jbt| 1 or 10 with at most two propagation vectors the P1 magnetic
+// CIF, and with Jdi 3 or 4 the bond-valence run. Returns the number of outputs refused.
 Integer Write_Phase_Structure_Files(Integer t);
 
 }  // namespace bremtok::engine
