@@ -101,13 +101,8 @@ std::vector<std::string> Kvf_Records(Integer k)
         }
         r.push_back("!");
     }
-    r.push_back("!   Linkval instructions ");
-    if (ph.Jdi(k) != 4) {
-        r.push_back("DISTANCE ");
-        r.push_back("RESTRAINTS ");
-    }
-    r.push_back(io::Format("(a,2f8.4)", {"DMAX ", ph.Max_Dist(k), ph.Max_Angle(k)}));
-    r.push_back(io::Format("(a,f8.4)", {"TOL  ", ph.Bvs_Tolerance(k)}));
+    const std::vector<std::string> tail = Kvf_Instruction_Lines(k);
+    r.insert(r.end(), tail.begin(), tail.end());
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "refinement/engine/output/kvf_lines.h"
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
 #include "halvane/base/value_sigma.h"
 
 namespace bremtok::engine {
@@ -41,6 +42,19 @@ std::string Kvf_Species(Integer ph, Integer a)
     if (k >= 1 && k <= nc && k <= 16) return p.Cation_Names(k, ph).value;
     if (k > nc && k - nc <= 16) return p.Anion_Names(k - nc, ph).value;
     return m.Atoms.Typ(a).value;
+}
+
+std::vector<std::string> Kvf_Instruction_Lines(Integer ph)
+{
+    const Phase_Setup& p = Job().Phases;
+    std::vector<std::string> r = {"!   Linkval instructions "};
+    if (p.Jdi(ph) != 4) {
+        r.push_back("DISTANCE ");
+        r.push_back("RESTRAINTS ");
+    }
+    r.push_back(halvane::io::Format("(a,2f8.4)", {"DMAX ", p.Max_Dist(ph), p.Max_Angle(ph)}));
+    r.push_back(halvane::io::Format("(a,f8.4)", {"TOL  ", p.Bvs_Tolerance(ph)}));
+    return r;
 }
 
 Real Parameter_Sigma(Integer c)

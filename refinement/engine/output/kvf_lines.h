@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -26,6 +27,10 @@ std::string Kvf_Atom_Line(std::string_view label, std::string_view species, cons
 // The species of job atom a of phase ph in a .kvf file: its bond-valence species when the
 // phase asks for sums (BVS), else its "Typ" as stored.
 std::string Kvf_Species(Integer ph, Integer a);
+
+// The closing lines of a .kvf file: the instructions of the bond-valence program for phase ph
+// (DISTANCE and RESTRAINTS unless Jdi is 4, DMAX and TOL).
+std::vector<std::string> Kvf_Instruction_Lines(Integer ph);
 
 // The standard deviation of refined parameter c, 0 for a fixed value (c 0 or outside VALX).
 Real Parameter_Sigma(Integer c);

@@ -400,13 +400,8 @@ bool Write_Mode_Structures(Integer n)
     io::Write_Formatted(Summary_Unit, "(a)", {""});
     io::Write_Formatted(Listing_Unit, "(a)", {""});
     kvf.push_back("!");
-    kvf.push_back("!   Linkval instructions ");
-    if (ph.Jdi(n) != 4) {
-        kvf.push_back("DISTANCE ");
-        kvf.push_back("RESTRAINTS ");
-    }
-    kvf.push_back(io::Format("(a,2f8.4)", {"DMAX ", ph.Max_Dist(n), ph.Max_Angle(n)}));
-    kvf.push_back(io::Format("(a,f8.4)", {"TOL  ", ph.Bvs_Tolerance(n)}));
+    const std::vector<std::string> tail = Kvf_Instruction_Lines(n);
+    kvf.insert(kvf.end(), tail.begin(), tail.end());
     if (!Write_File(base + ".kvf", kvf)) ok = false;
     return ok;
 }
