@@ -28,6 +28,7 @@
 #include "refinement/engine/output/profile_point_listing.h"
 #include "refinement/engine/output/refinement_analysis.h"
 #include "refinement/engine/output/sequential_summary.h"
+#include "refinement/engine/output/spr_file.h"
 #include "refinement/engine/output/tof_resolution_output.h"
 #include "refinement/engine/output/viewer_file.h"
 #include "refinement/engine/results/final_listings.h"
@@ -132,6 +133,7 @@ void Final_Output(Integer)
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
         if (m.Patterns.Ipr(n) == 1) List_Profile_Points(n);
+        if (m.Patterns.Ipr(n) == -1) Write_SPR_File(n, m.Patterns.NPTS(n));
         // Phases with a magnetic part that a magnetic group does not describe: their structure
         // factors and the phase's reflection list.
         Integer nref = 0;
