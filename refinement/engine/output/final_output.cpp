@@ -24,6 +24,7 @@
 #include "refinement/engine/output/phase_contributions.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
 #include "refinement/engine/output/phase_structure_files.h"
+#include "refinement/engine/output/plot_files.h"
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/profile_point_listing.h"
 #include "refinement/engine/output/refinement_analysis.h"
@@ -132,6 +133,7 @@ void Final_Output(Integer)
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
         Write_Profile_File(n);
+        Write_Plot_Files(n);
         if (m.Patterns.Ipr(n) == 1) List_Profile_Points(n);
         if (m.Patterns.Ipr(n) == -1) Write_SPR_File(n, m.Patterns.NPTS(n));
         // Phases with a magnetic part that a magnetic group does not describe: their structure

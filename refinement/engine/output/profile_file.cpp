@@ -339,6 +339,23 @@ bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real yma
     return Commit(out);
 }
 
+Pattern_Plot_Values Plot_Values(Integer p)
+{
+    const Job_Model& m = Job();
+    Pattern_Plot_Values v;
+    for (Integer k = 1; k <= Phases(m); ++k) {
+        v.nref += m.Reflections.Nref_Phase(k, p);
+        v.nvk_total += m.Phases.Nvk(k);
+    }
+    v.fits = Counts_Fit(p, v.nref);
+    if (!v.fits) return v;
+    for (Integer i = 1; i <= m.Patterns.NPTS(p); ++i) {
+        v.ymax = std::max({v.ymax, m.Points.Y(i, p), m.Points.YC(i, p)});
+        v.bmin = std::min(v.bmin, Background_At_Point(i, p));
+    }
+    return v;
+}
+
 bool Write_Profile_File(Integer p)
 {
     Job_Model& m = Job();
@@ -351,17 +368,10 @@ bool Write_Profile_File(Integer p)
                                               " not written: the IGOR layout (Prf 2) is not available yet"}));
         return false;
     }
-    Integer nref = 0, nvk_total = 0;
-    for (Integer k = 1; k <= Phases(m); ++k) {
-        nref += m.Reflections.Nref_Phase(k, p);
-        nvk_total += m.Phases.Nvk(k);
-    }
-    if (!Counts_Fit(p, nref)) return false;
-    Real ymax = 0.0f, bmin = 1.0e20f;
-    for (Integer i = 1; i <= ps.NPTS(p); ++i) {
-        ymax = std::max({ymax, m.Points.Y(i, p), m.Points.YC(i, p)});
-        bmin = std::min(bmin, Background_At_Point(i, p));
-    }
+    const Pattern_Plot_Values v = Plot_Values(p);
+    if (!v.fits) return false;
+    const Integer nref = v.nref, nvk_total = v.nvk_total;
+    const Real ymax = v.ymax, bmin = v.bmin;
     // A flag left by an earlier file must not stop the run here.
     m.Error.Error_Flag = false;
     Open_Files(11, p, 0);

@@ -26,6 +26,16 @@ bool Write_PRF_3(Integer n, Integer nref, Integer nvk_total, Real bmin, Real yma
 // packed codes; zero is the pattern's Zero.
 bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real ymax);
 
+// What the plot files of pattern p share: the reflections of the pattern over its phases, the
+// propagation vectors of the phases, the largest of Y and YC and the smallest background. fits
+// is false, the refusal told, when a count lies outside the job's arrays.
+struct Pattern_Plot_Values {
+    Integer nref = 0, nvk_total = 0;
+    Real ymax = 0.0f, bmin = 1.0e20f;
+    bool fits = false;
+};
+Pattern_Plot_Values Plot_Values(Integer p);
+
 // The profile file of pattern p as the end of the run writes it, once YC holds the calculated
 // profile plus the background: nothing for Prf 0, an integrated-intensity pattern or Prf 4 to 7
 // (the plot-file and Grace writers); otherwise the file is opened with Open_Files(11, p, 0) (a
