@@ -23,6 +23,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/kvf_lines.h"
+#include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::engine {
 
@@ -121,11 +122,8 @@ bool Run_Bond_Valence(Integer k)
     const std::string kvf = base + ".kvf";
 
     if (std::abs(ph.Jbt(k)) != 6) {
-        const Integer u = scope.Open(kvf);
-        if (u == 0 || Write_Records_And_Close(u, Kvf_Records(k)) != 0) {
-            // Nothing to read back: the read below reports the file.
-            Write_Message(Write_Failure_Text(kvf));
-        }
+        // A file that cannot be written is reported, and so is the read back of what is there.
+        Write_Whole_File(kvf, Kvf_Records(k));
     }
 
     halvane::cells::Cell_Type cell;

@@ -11,6 +11,7 @@
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/viewer_magnetic_block.h"
 #include "refinement/engine/output/viewer_texts.h"
+#include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::engine {
 
@@ -50,14 +51,7 @@ bool Write_Domain_VSR(Integer n)
         viewer::Magnetic_Block(out, n, natoff, viewer::Block_Place::Domain, turn);
 
         const std::string name = io::Format("(a,a,i0,a,i0,a)", {m.Patterns.Data_File_Name(0).trimmed(), "_ph", n, "_dom", d, ".vsr"});
-        Integer unit = 0;
-        halvane::strings::Get_Free_Unit(unit);
-        io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-        o.atomic_replace = true;
-        if (unit < 1 || io::Open_Unit(unit, name, o) != 0 || Write_Records_And_Close(unit, out.records) != 0) {
-            Write_Message(Write_Failure_Text(name));
-            ok = false;
-        }
+        if (!Write_Whole_File(name, out.records)) ok = false;
     }
     return ok;
 }

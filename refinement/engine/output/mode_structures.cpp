@@ -15,6 +15,7 @@
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/kvf_lines.h"
 #include "refinement/engine/output/viewer_texts.h"
+#include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::engine {
 
@@ -136,18 +137,6 @@ Mode_Phase Describe(Integer n)
     return d;
 }
 
-// A file written whole at its end: its failure is told and the run goes on.
-bool Write_File(const std::string& name, const std::vector<std::string>& records)
-{
-    Integer unit = 0;
-    strings::Get_Free_Unit(unit);
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (unit >= 1 && io::Open_Unit(unit, name, o) == 0 && Write_Records_And_Close(unit, records) == 0) return true;
-    Write_Message(Write_Failure_Text(name));
-    return false;
-}
-
 // The positions of one block: each atom moved by the records chosen, the displacement arrows
 // D = 10 d times the cell length.
 struct Block_Atoms {
@@ -253,7 +242,7 @@ void Write_Block(const Mode_Phase& d, const Block_Atoms& b, bool show_parent, bo
         }
         vsr.push_back("}");
     }
-    if (!Write_File(name, vsr)) ok = false;
+    if (!Write_Whole_File(name, vsr)) ok = false;
 }
 
 void Single_Modes(const Mode_Phase& d, const std::string& base, bool& ok)
@@ -402,7 +391,7 @@ bool Write_Mode_Structures(Integer n)
     kvf.push_back("!");
     const std::vector<std::string> tail = Kvf_Instruction_Lines(n);
     kvf.insert(kvf.end(), tail.begin(), tail.end());
-    if (!Write_File(base + ".kvf", kvf)) ok = false;
+    if (!Write_Whole_File(base + ".kvf", kvf)) ok = false;
     return ok;
 }
 

@@ -22,6 +22,7 @@
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/magnetic_site_moments.h"
 #include "refinement/engine/output/phase_structure_files.h"
+#include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::engine {
 
@@ -265,19 +266,7 @@ bool Write_P1_MCIF(Integer k, Integer noff)
     put("");
 
     const std::string name = Phase_File_Name(k, ".mcif");
-    Integer unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (unit < 1 || io::Open_Unit(unit, name, o) != 0) {
-        Write_Message(Write_Failure_Text(name));
-        return false;
-    }
-    if (Write_Records_And_Close(unit, out) != 0) {
-        Write_Message(Write_Failure_Text(name));
-        return false;
-    }
-    return true;
+    return Write_Whole_File(name, out);
 }
 
 }  // namespace bremtok::engine

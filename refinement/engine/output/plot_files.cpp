@@ -17,6 +17,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/profile_file.h"
+#include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::engine {
 
@@ -42,17 +43,6 @@ Real Tick_Position(Integer j, Integer n)
     const Real f = Cos2T_Shift(n) ? std::cos(tt / 57.2958f) : std::cos(tt / 2.0f / 57.2958f);
     const auto& g = m.Globals.Pattern_Par;
     return tt + g(1, n) + g(2, n) * f + g(3, n) * std::sin(tt / 57.2958f);
-}
-
-bool Write_File(const std::string& name, const std::vector<std::string>& records)
-{
-    Integer unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    io::Open_Options o{io::Open_Status::Unknown, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (unit >= 1 && io::Open_Unit(unit, name, o) == 0 && Write_Records_And_Close(unit, records) == 0) return true;
-    Write_Message(Write_Failure_Text(name));
-    return false;
 }
 
 // Points b to c of the excluded region r (clamped to the pattern).
@@ -146,8 +136,8 @@ bool Write_Pair(Kind kind, Integer n, Integer nref, Real bmin, Real ymax)
     }
     const std::string suffix = m.Flags.N_Patterns > 1 ? io::Format("(a,i0)", {"_", n}) : std::string();
     const std::string base = std::string(ps.Data_File_Name(0).trimmed()) + suffix;
-    const bool one = Write_File(base + ".pl1", pl1);
-    const bool two = Write_File(base + ".pl2", pl2);
+    const bool one = Write_Whole_File(base + ".pl1", pl1);
+    const bool two = Write_Whole_File(base + ".pl2", pl2);
     return one && two;
 }
 

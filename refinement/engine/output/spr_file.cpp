@@ -19,6 +19,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
+#include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::engine {
 
@@ -189,15 +190,7 @@ bool Write_SPR_File(Integer n, Integer npts)
     std::string name(ps.Spr_File(n).trimmed());
     if (name.empty()) name = std::string(ps.Data_File_Name(0).trimmed());
     if (halvane::strings::Extension_Dot(name) == std::string::npos) name += ".spr";
-    Integer unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (unit < 1 || io::Open_Unit(unit, name, o) != 0 || Write_Records_And_Close(unit, out) != 0) {
-        Write_Message(Write_Failure_Text(name));
-        return false;
-    }
-    return true;
+    return Write_Whole_File(name, out);
 }
 
 }  // namespace bremtok::engine
