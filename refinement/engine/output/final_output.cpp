@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/calc_igor_files.h"
 #include "refinement/engine/output/domain_viewer_files.h"
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
@@ -132,6 +133,7 @@ void Final_Output(Integer)
         if (std::abs(m.Patterns.Job(n)) > 1 && f.Dum != 0) Write_Simulated_Pattern(n);
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
+        if (f.Seq_Mode > 0 && f.Seq_Calc_Pattern && !m.Patterns.Int(n)) Write_Calc_Pattern(n, Plot_Values(n).ymax);
         Write_Profile_File(n);
         Write_Plot_Files(n);
         if (m.Patterns.Ipr(n) == 1) List_Profile_Points(n);

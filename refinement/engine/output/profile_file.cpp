@@ -15,6 +15,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/calc_igor_files.h"
 
 namespace bremtok::engine {
 
@@ -90,8 +91,7 @@ bool Refuse()
 std::string Title_Line()
 {
     const Job_Model& m = Job();
-    const std::string& t = m.Flags.Title.value;
-    const std::string title(text::Trimmed(t.compare(0, 4, "COMM") == 0 ? std::string_view(t).substr(4) : t));
+    const std::string title = Plot_Title();
     const auto& c = m.Phase_Params.Cell_Pattern;
     const std::string symbol = "   SPGR: " + m.Phases.Spg_Symbol(1).value + "   TEMP:  ";
     std::string cell(200, ' ');
@@ -339,6 +339,12 @@ bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real yma
     return Commit(out);
 }
 
+std::string Plot_Title()
+{
+    const std::string& t = Job().Flags.Title.value;
+    return std::string(text::Trimmed(t.compare(0, 4, "COMM") == 0 ? std::string_view(t).substr(4) : t));
+}
+
 Pattern_Plot_Values Plot_Values(Integer p)
 {
     const Job_Model& m = Job();
@@ -363,11 +369,6 @@ bool Write_Profile_File(Integer p)
     const Pattern_Setup& ps = m.Patterns;
     const Integer prf = ps.Prf(p);
     if (prf == 0 || ps.Int(p) || (prf >= 4 && prf <= 7)) return true;
-    if (prf == 2) {
-        Write_Message(io::Format("(a,i0,a)", {" => Profile file of pattern ", p,
-                                              " not written: the IGOR layout (Prf 2) is not available yet"}));
-        return false;
-    }
     const Pattern_Plot_Values v = Plot_Values(p);
     if (!v.fits) return false;
     const Integer nref = v.nref, nvk_total = v.nvk_total;
@@ -378,6 +379,7 @@ bool Write_Profile_File(Integer p)
     if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
     switch (prf) {
         case 1: return Write_PRF_1(p, nvk_total, nref, m.Globals.Pattern_Par(1, p), ymax);
+        case 2: return Write_PRF_IGOR(p, nref, Phases(m), ps.NPTS(p));
         case 3:
         case -3: return Write_PRF_3(p, nref, nvk_total, bmin, ymax);
         default: break;
