@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/anomalous_pgf.h"
 #include "refinement/engine/output/calc_igor_files.h"
 #include "refinement/engine/output/domain_viewer_files.h"
 #include "refinement/engine/output/drawing_file.h"
@@ -107,6 +108,16 @@ void Final_Output(Integer)
         if (f.Mat == 3) List_Inverse_Matrix();
         List_Correlations();
     }
+    // The anomalous differences take the calculated profiles before the background joins them.
+    Integer reference = 0;
+    for (Integer n = 1; n <= f.N_Patterns; ++n)
+        if (m.Patterns.Anm(n) == -1) reference = n;
+    if (reference > 0)
+        for (Integer n = 1; n <= f.N_Patterns; ++n) {
+            if (m.Patterns.Anm(n) != 1) continue;
+            Write_Anomalous_PGF(n, reference, m.Patterns.NPTS(n), m.Patterns.NPTS(reference));
+            Write_Message(" Calculating Anomalous_Difference_Patterns ");
+        }
     // The total calculated profile, background included, for the files that follow; a simulated
     // pattern takes it as its observed profile.
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
