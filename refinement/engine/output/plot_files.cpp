@@ -16,6 +16,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/grace_project.h"
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/whole_file.h"
 
@@ -152,9 +153,10 @@ bool Write_Plot_Files(Integer p)
     const Job_Model& m = Job();
     if (p < 1 || p > std::min<Integer>(m.Flags.N_Patterns, NPATT)) return true;
     const Integer prf = m.Patterns.Prf(p);
-    if (m.Patterns.Int(p) || prf < 4 || prf > 6) return true;
+    if (m.Patterns.Int(p) || prf < 4 || prf > 7) return true;
     const Pattern_Plot_Values v = Plot_Values(p);
     if (!v.fits) return false;
+    if (prf == 7) return Write_Grace_Project(p, v.nref, v.ymax, m.Patterns.NPTS(p));
     if (prf == 4) return Write_PL_Files_4(p, v.nref, v.bmin, v.ymax);
     if (prf == 5) return Write_PL_Files_5(p, v.nref, v.bmin, v.ymax);
     return Write_PL_Files_6(p, v.nref, v.bmin, v.ymax);

@@ -16,7 +16,7 @@ bool Write_PL_Files_5(Integer n, Integer nref, Real bmin, Real ymax);
 bool Write_PL_Files_6(Integer n, Integer nref, Real bmin, Real ymax);
 
 // The plot files of pattern p as the end of the run writes them: Prf 4, 5 or 6 of a powder
-// pattern; nothing (true) otherwise.
+// pattern, or its Grace project for Prf 7; nothing (true) otherwise.
 bool Write_Plot_Files(Integer p);
 
 }  // namespace bremtok::engine
