@@ -11,9 +11,9 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/tolerance.h"
-#include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/timer.h"
+#include "refinement/engine/output/plot_files.h"
 #include "refinement/engine/output/profile_file.h"
 #include "refinement/engine/output/whole_file.h"
 
@@ -26,24 +26,13 @@ namespace {
 const std::string Q = "\"";
 std::string Quoted(std::string_view s) { return Q + std::string(s) + Q; }
 
-bool Excluded(Integer p, Real x)
-{
-    const Pattern_Setup& ps = Job().Patterns;
-    for (Integer k = 1; k <= std::min<Integer>(ps.Nex(p), IEXCL); ++k)
-        if (ps.Excl_Low(k, p) <= x && x <= ps.Excl_High(k, p)) return true;
-    return false;
-}
-
 Real Tick_Position(Integer j, Integer p)
 {
     const Job_Model& m = Job();
     const Real t = m.Reflections.REFS(j, 2, p), d = m.Reflections.REFS(j, 4, p);
     const auto& g = m.Globals.Pattern_Par;
     switch (m.Patterns.Uni(p)) {
-    case 0: {
-        const Real c = Cos2T_Shift(p) ? std::cos(t / 57.2958f) : std::cos(t / 2.0f / 57.2958f);
-        return t + g(1, p) + g(2, p) * c + g(3, p) * std::sin(t / 57.2958f);
-    }
+    case 0: return Two_Theta_Tick(j, p);
     case 1:
         if (m.Patterns.Npr(p) == 10) return t;
         return t + m.Patterns.Dtt2_Total(p) * d * d + g(1, p) + m.Resolution.Zero_i(p);
@@ -122,7 +111,7 @@ bool Write_Grace_Project(Integer p, Integer nref, Real ymax, Integer npts)
     Real ymin = 0.0f;
     for (Integer i = 1; i <= npts; ++i) {
         const Real x = pt.TXV(i, p);
-        Real d = Excluded(p, x) ? 0.0f : pt.Y(i, p) - pt.YC(i, p);
+        Real d = In_Excluded_Region(p, x) ? 0.0f : pt.Y(i, p) - pt.YC(i, p);
         d -= 0.25f * ymax;
         D[static_cast<std::size_t>(i - 1)] = d;
         ymin = i == 1 ? d : std::min(ymin, d);
@@ -220,7 +209,7 @@ bool Write_Grace_Project(Integer p, Integer nref, Real ymax, Integer npts)
         out.emplace_back("@type xy");
         for (Integer i = 1; i <= npts; ++i) {
             const Real x = pt.TXV(i, p);
-            if (Excluded(p, x)) continue;
+            if (In_Excluded_Region(p, x)) continue;
             const Real y = s == 0 ? pt.Y(i, p) : s == 1 ? pt.YC(i, p) : D[static_cast<std::size_t>(i - 1)];
             out.push_back(io::Format(data_format, {x, y}));
         }
@@ -230,7 +219,7 @@ bool Write_Grace_Project(Integer p, Integer nref, Real ymax, Integer npts)
     const Integer T = static_cast<Integer>(ymax / 16.0f);
     for (Integer j = 1; j <= nref; ++j) {
         const Real x = Tick_Position(j, p);
-        if (Excluded(p, x)) continue;
+        if (In_Excluded_Region(p, x)) continue;
         out.push_back(io::Format(tick_format, {x, T * (1 - Irefs_Phase(m.Reflections.IREFS(j, p)))}));
     }
     const std::string code(ps.Data_File_Name(0).trimmed());

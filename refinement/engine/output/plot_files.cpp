@@ -28,24 +28,6 @@ namespace {
 
 enum class Kind { Free, Integers, Reals };
 
-bool Excluded(Integer n, Real x)
-{
-    const Pattern_Setup& ps = Job().Patterns;
-    for (Integer r = 1; r <= std::min<Integer>(ps.Nex(n), IEXCL); ++r)
-        if (ps.Excl_Low(r, n) <= x && x <= ps.Excl_High(r, n)) return true;
-    return false;
-}
-
-// The 2theta position with the pattern's zero and displacements, whatever the x unit.
-Real Tick_Position(Integer j, Integer n)
-{
-    const Job_Model& m = Job();
-    const Real tt = m.Reflections.REFS(j, 2, n);
-    const Real f = Cos2T_Shift(n) ? std::cos(tt / 57.2958f) : std::cos(tt / 2.0f / 57.2958f);
-    const auto& g = m.Globals.Pattern_Par;
-    return tt + g(1, n) + g(2, n) * f + g(3, n) * std::sin(tt / 57.2958f);
-}
-
 // Points b to c of the excluded region r (clamped to the pattern).
 std::pair<Integer, Integer> Region_Points(Integer n, Integer r)
 {
@@ -91,13 +73,13 @@ bool Write_Pair(Kind kind, Integer n, Integer nref, Real bmin, Real ymax)
         const Real x = pt.TXV(i, n), yo = pt.Y(i, n), yc = pt.YC(i, n), bk = pt.BK(i, n);
         switch (kind) {
         case Kind::Integers: {
-            const Integer d = Excluded(n, x) ? 0 : static_cast<Integer>(yo - yc);
+            const Integer d = In_Excluded_Region(n, x) ? 0 : static_cast<Integer>(yo - yc);
             pl1.push_back(io::Format("(f14.4,4(1x,i8))", {x, static_cast<Integer>(yo), static_cast<Integer>(yc), d - od,
                                                            static_cast<Integer>(bk) - ob}));
             break;
         }
         case Kind::Reals: {
-            const Real d = Excluded(n, x) ? 0.0f : yo - yc;
+            const Real d = In_Excluded_Region(n, x) ? 0.0f : yo - yc;
             pl1.push_back(io::Format("(5f14.4)", {x, yo, yc, d - ymax / 4.0f, bk - bmin / 4.0f}));
             break;
         }
@@ -120,7 +102,7 @@ bool Write_Pair(Kind kind, Integer n, Integer nref, Real bmin, Real ymax)
     for (Integer j = 1; j <= nref; ++j) {
         const Integer code = rf.IREFS(j, n);
         const Irefs_Fields f = Unpack_Irefs(code);
-        const Real pos = Tick_Position(j, n);
+        const Real pos = Two_Theta_Tick(j, n);
         if (kind == Kind::Free) {
             const Real tt = rf.REFS(j, 2, n);
             bool out = false;
@@ -143,6 +125,23 @@ bool Write_Pair(Kind kind, Integer n, Integer nref, Real bmin, Real ymax)
 }
 
 }  // namespace
+
+bool In_Excluded_Region(Integer n, Real x)
+{
+    const Pattern_Setup& ps = Job().Patterns;
+    for (Integer r = 1; r <= std::min<Integer>(ps.Nex(n), IEXCL); ++r)
+        if (ps.Excl_Low(r, n) <= x && x <= ps.Excl_High(r, n)) return true;
+    return false;
+}
+
+Real Two_Theta_Tick(Integer j, Integer n)
+{
+    const Job_Model& m = Job();
+    const Real tt = m.Reflections.REFS(j, 2, n);
+    const Real f = Cos2T_Shift(n) ? std::cos(tt / 57.2958f) : std::cos(tt / 2.0f / 57.2958f);
+    const auto& g = m.Globals.Pattern_Par;
+    return tt + g(1, n) + g(2, n) * f + g(3, n) * std::sin(tt / 57.2958f);
+}
 
 bool Write_PL_Files_4(Integer n, Integer nref, Real bmin, Real ymax) { return Write_Pair(Kind::Free, n, nref, bmin, ymax); }
 bool Write_PL_Files_5(Integer n, Integer nref, Real bmin, Real ymax) { return Write_Pair(Kind::Integers, n, nref, bmin, ymax); }

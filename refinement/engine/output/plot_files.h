@@ -5,6 +5,13 @@
 
 namespace bremtok::engine {
 
+// x lies in an excluded region of pattern n (both ends included).
+bool In_Excluded_Region(Integer n, Real x);
+
+// The position of reflection j of pattern n with the pattern's zero and displacement terms on
+// the 2theta formula (the phase's own shifts left out).
+Real Two_Theta_Tick(Integer j, Integer n);
+
 // Pattern n with nref reflections, smallest background bmin and largest profile ymax: .pl1 one
 // line per point, .pl2 one line per reflection, named by the job code, "_" and n when the job
 // has several patterns, and the ending. 4: free-form reals, excluded points at zero with edge

@@ -18,6 +18,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/plot_files.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 #include "refinement/engine/output/whole_file.h"
 
@@ -125,10 +126,7 @@ bool Write_SPR_File(Integer n, Integer npts)
             ordinal[static_cast<std::size_t>(j)] = ++count;
             const Real p = Corrected_Position(m, j, k, n);
             if (p > ps.Thmax(n)) continue;
-            bool excluded = false;
-            for (Integer r = 1; r <= std::min<Integer>(ps.Nex(n), IEXCL); ++r)
-                excluded = excluded || (ps.Excl_Low(r, n) <= p && p <= ps.Excl_High(r, n));
-            if (excluded) continue;
+            if (In_Excluded_Region(n, p)) continue;
             Integer q = 0;
             if (ps.Constant_Step(n) == 1 && ps.Step(n) != 0.0f)
                 q = static_cast<Integer>((p - ps.Thmin(n)) / ps.Step(n) + 1.5f);
