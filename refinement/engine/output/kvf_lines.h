@@ -1,4 +1,4 @@
-// Lines of the general input files (.kvf) and the listings that share their columns: value(sigma) texts placed at fixed columns after an atom's label and species.
+// Value(sigma) texts and the lines of the general input files (.kvf) and listings that place them at fixed columns after an atom's label and species.
 #pragma once
 
 #include <array>

@@ -15,11 +15,11 @@
 #include "halvane/base/sysutil.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
-#include "halvane/base/value_sigma.h"
 #include "halvane/base/vector_geometry.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/kvf_lines.h"
 #include "refinement/engine/output/magnetic_site_moments.h"
 #include "refinement/engine/output/phase_structure_files.h"
 #include "refinement/engine/output/whole_file.h"
@@ -66,13 +66,6 @@ std::string Type_Symbol(std::string_view typ)
     if (!s.empty()) s[0] = text::To_Upper(s[0]);
     if (s.size() >= 2) s[1] = text::To_Lower(s[1]);
     return s;
-}
-
-std::string Value_Text(Real v, Real s)
-{
-    std::string t(80, ' ');
-    strings::Get_Value_Sigma_Text(v, s, t);
-    return std::string(text::Trimmed(t));
 }
 
 }  // namespace
@@ -242,9 +235,9 @@ bool Write_P1_MCIF(Integer k, Integer noff)
                                 "_cell_angle_alpha ", "_cell_angle_beta  ", "_cell_angle_gamma "};
     for (int c = 0; c < 3; ++c) {
         const Real f = static_cast<Real>(mult[static_cast<std::size_t>(c)]);
-        put(cell_tags[c] + Value_Text(cell.Cell_Lengths[c] * f, cell.Cell_Lengths_Std[c] * f));
+        put(cell_tags[c] + Value_Sigma(cell.Cell_Lengths[c] * f, cell.Cell_Lengths_Std[c] * f));
     }
-    for (int c = 0; c < 3; ++c) put(cell_tags[3 + c] + Value_Text(cell.Cell_Angles[c], cell.Cell_Angles_Std[c]));
+    for (int c = 0; c < 3; ++c) put(cell_tags[3 + c] + Value_Sigma(cell.Cell_Angles[c], cell.Cell_Angles_Std[c]));
     for (std::string_view s : {"", "loop_", "_magnetic_propagation_vector_seq_id", "_magnetic_propagation_vector_kxkykz"})
         put(s);
     for (const std::string& s : vector_lines) put(s);

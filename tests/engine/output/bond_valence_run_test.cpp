@@ -167,8 +167,13 @@ TEST(BondValenceRun, FailuresAreReportedAndTheToleranceRestored)
         bremtok_test::Console_Capture console;
         EXPECT_FALSE(Run_With_Listing(1)) << c.what;
         EXPECT_FLOAT_EQ(halvane::mathgen::Math_Eps, halvane::mathgen::Default_Math_Eps) << c.what;
-        if (!c.in_listing.empty()) EXPECT_NE(Read_File("ru.out").find(c.in_listing), std::string::npos) << c.what;
-        if (!c.in_dis.empty()) EXPECT_NE(Read_File("ru_1.dis").find(c.in_dis), std::string::npos) << c.what;
-        if (c.in_dis.empty()) EXPECT_FALSE(fs::exists("ru_1.dis")) << c.what;
+        if (!c.in_listing.empty()) {
+            EXPECT_NE(Read_File("ru.out").find(c.in_listing), std::string::npos) << c.what;
+        }
+        if (c.in_dis.empty()) {
+            EXPECT_FALSE(fs::exists("ru_1.dis")) << c.what;
+        } else {
+            EXPECT_NE(Read_File("ru_1.dis").find(c.in_dis), std::string::npos) << c.what;
+        }
     }
 }
