@@ -17,20 +17,27 @@
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/output/anomalous_files.h"
+#include "refinement/engine/output/anomalous_pgf.h"
 #include "refinement/engine/output/atom_file.h"
+#include "refinement/engine/output/calc_igor_files.h"
+#include "refinement/engine/output/domain_viewer_files.h"
 #include "refinement/engine/output/drawing_file.h"
 #include "refinement/engine/output/end_pattern_files.h"
 #include "refinement/engine/output/magnetic_sf_file.h"
 #include "refinement/engine/output/map_program_inputs.h"
 #include "refinement/engine/output/memory_report.h"
+#include "refinement/engine/output/mode_structures.h"
 #include "refinement/engine/output/phase_contributions.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
 #include "refinement/engine/output/phase_structure_files.h"
+#include "refinement/engine/output/plot_files.h"
 #include "refinement/engine/output/profile_file.h"
+#include "refinement/engine/output/profile_point_listing.h"
 #include "refinement/engine/output/refinement_analysis.h"
 #include "refinement/engine/output/sequential_summary.h"
 #include "refinement/engine/output/shelx_file.h"
 #include "refinement/engine/output/spin_density.h"
+#include "refinement/engine/output/spr_file.h"
 #include "refinement/engine/output/structure_cif.h"
 #include "refinement/engine/output/tof_resolution_output.h"
 #include "refinement/engine/output/viewer_file.h"
@@ -111,6 +118,16 @@ void Final_Output(Integer)
         if (f.Mat == 3) List_Inverse_Matrix();
         List_Correlations();
     }
+    // The anomalous differences take the calculated profiles before the background joins them.
+    Integer reference = 0;
+    for (Integer n = 1; n <= f.N_Patterns; ++n)
+        if (m.Patterns.Anm(n) == -1) reference = n;
+    if (reference > 0)
+        for (Integer n = 1; n <= f.N_Patterns; ++n) {
+            if (m.Patterns.Anm(n) != 1) continue;
+            Write_Anomalous_PGF(n, reference, m.Patterns.NPTS(n), m.Patterns.NPTS(reference));
+            Write_Message(" Calculating Anomalous_Difference_Patterns ");
+        }
     // The total calculated profile, background included, for the files that follow; a simulated
     // pattern takes it as its observed profile.
     for (Integer n = 1; n <= f.N_Patterns; ++n) {
@@ -124,6 +141,11 @@ void Final_Output(Integer)
         if (f.Pattern_Flag(n) == 0) continue;
         Write_TOF_Bank_Header(n);
         if (!viewer_files_written) {
+            // The mode phases first: their final positions replace the parent ones for every later file.
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+                if (m.Phases.Jbt(ph) == 6 || m.Phases.Jbt(ph) == -6) Write_Mode_Structures(ph);
+            for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
+                if (m.Phases.Mag_Domain_Index(ph) != 0) Write_Domain_VSR(ph);
             for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph) Write_Phase_Structure_Files(ph);
             Write_Final_Viewer_Files();
             viewer_files_written = true;
@@ -154,7 +176,11 @@ void Final_Output(Integer)
         }
         if (f.Cry != 0) break;
         if (m.Patterns.Ins(n) == -11 && m.Patterns.Prf(n) != 0 && !m.Patterns.Int(n)) Rescale_By_Counter_File(n);
+        if (f.Seq_Mode > 0 && f.Seq_Calc_Pattern && !m.Patterns.Int(n)) Write_Calc_Pattern(n, Plot_Values(n).ymax);
         Write_Profile_File(n);
+        Write_Plot_Files(n);
+        if (m.Patterns.Ipr(n) == 1) List_Profile_Points(n);
+        if (m.Patterns.Ipr(n) == -1) Write_SPR_File(n, m.Patterns.NPTS(n));
         // Phases with a magnetic part that a magnetic group does not describe: their structure
         // factors and the phase's reflection list.
         Integer nref = 0;

@@ -6,21 +6,14 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/bond_valence_run.h"
 #include "refinement/engine/output/magnetic_cif.h"
+#include "refinement/engine/output/p1_magnetic_cif.h"
 #include "refinement/engine/output/vesta_file.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
-
-namespace {
-
-void Refuse(Integer t, std::string_view what)
-{
-    Write_Message(io::Format("(a,i0,a,a,a)", {" => Phase ", t, ": ", what, " not written (no writer in this version)"}));
-}
-
-}  // namespace
 
 std::string Phase_File_Name(Integer phase, std::string_view extension)
 {
@@ -31,20 +24,17 @@ Integer Write_Phase_Structure_Files(Integer t)
 {
     const Job_Model& m = Job();
     if (t < 1 || t > std::min<Integer>(m.Flags.Nph, NPHT)) return 0;
-    Integer refused = 0;
     const Integer kind = std::abs(m.Phases.Jbt(t));
     if (m.Phases.Mag_Space_Group_Phase(t)) {
         Write_VESTA_File("p", t);
         Write_Magnetic_CIF(Phase_File_Name(t, ".mcif"), t, 1);
     } else if ((kind == 1 || kind == 10) && std::abs(m.Phases.Nvk(t)) <= 2) {
-        Refuse(t, "P1 magnetic CIF " + Phase_File_Name(t, ".mcif"));
-        ++refused;
+        Integer noff = 0;
+        for (Integer q = 1; q < t; ++q) noff += m.Phases.Nat(q);
+        Write_P1_MCIF(t, noff);
     }
-    if (m.Phases.Jdi(t) == 3 || m.Phases.Jdi(t) == 4) {
-        Refuse(t, "bond-valence files " + Phase_File_Name(t, ".dis") + " and its restraints");
-        ++refused;
-    }
-    return refused;
+    if (m.Phases.Jdi(t) == 3 || m.Phases.Jdi(t) == 4) Run_Bond_Valence(t);
+    return 0;
 }
 
 }  // namespace bremtok::engine

@@ -14,10 +14,9 @@ namespace bremtok::engine {
 std::string Phase_File_Name(Integer phase, std::string_view extension);
 
 // The outputs of phase t that the viewer files do not cover: for a phase given by a magnetic
-// space group its VESTA file and magnetic CIF (written), for |Jbt| 1 or 10 with at most two
-// propagation vectors the P1 magnetic CIF, and with Jdi 3 or 4 the bond-valence run. The last
-// two writers are not in the engine yet: each is refused with a message naming its file.
-// Returns the number of outputs refused.
+// space group its VESTA file and magnetic CIF, for |Jbt| 1 or 10 with at most two propagation
+// vectors the P1 magnetic CIF, and with Jdi 3 or 4 the bond-valence run. Returns the number of
+// outputs refused: none, now that every writer is built.
 Integer Write_Phase_Structure_Files(Integer t);
 
 }  // namespace bremtok::engine

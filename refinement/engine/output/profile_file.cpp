@@ -15,6 +15,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/calc_igor_files.h"
 
 namespace bremtok::engine {
 
@@ -90,8 +91,7 @@ bool Refuse()
 std::string Title_Line()
 {
     const Job_Model& m = Job();
-    const std::string& t = m.Flags.Title.value;
-    const std::string title(text::Trimmed(t.compare(0, 4, "COMM") == 0 ? std::string_view(t).substr(4) : t));
+    const std::string title = Plot_Title();
     const auto& c = m.Phase_Params.Cell_Pattern;
     const std::string symbol = "   SPGR: " + m.Phases.Spg_Symbol(1).value + "   TEMP:  ";
     std::string cell(200, ' ');
@@ -339,6 +339,29 @@ bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real yma
     return Commit(out);
 }
 
+std::string Plot_Title()
+{
+    const std::string& t = Job().Flags.Title.value;
+    return std::string(text::Trimmed(t.compare(0, 4, "COMM") == 0 ? std::string_view(t).substr(4) : t));
+}
+
+Pattern_Plot_Values Plot_Values(Integer p)
+{
+    const Job_Model& m = Job();
+    Pattern_Plot_Values v;
+    for (Integer k = 1; k <= Phases(m); ++k) {
+        v.nref += m.Reflections.Nref_Phase(k, p);
+        v.nvk_total += m.Phases.Nvk(k);
+    }
+    v.fits = Counts_Fit(p, v.nref);
+    if (!v.fits) return v;
+    for (Integer i = 1; i <= m.Patterns.NPTS(p); ++i) {
+        v.ymax = std::max({v.ymax, m.Points.Y(i, p), m.Points.YC(i, p)});
+        v.bmin = std::min(v.bmin, Background_At_Point(i, p));
+    }
+    return v;
+}
+
 bool Write_Profile_File(Integer p)
 {
     Job_Model& m = Job();
@@ -346,28 +369,17 @@ bool Write_Profile_File(Integer p)
     const Pattern_Setup& ps = m.Patterns;
     const Integer prf = ps.Prf(p);
     if (prf == 0 || ps.Int(p) || (prf >= 4 && prf <= 7)) return true;
-    if (prf == 2) {
-        Write_Message(io::Format("(a,i0,a)", {" => Profile file of pattern ", p,
-                                              " not written: the IGOR layout (Prf 2) is not available yet"}));
-        return false;
-    }
-    Integer nref = 0, nvk_total = 0;
-    for (Integer k = 1; k <= Phases(m); ++k) {
-        nref += m.Reflections.Nref_Phase(k, p);
-        nvk_total += m.Phases.Nvk(k);
-    }
-    if (!Counts_Fit(p, nref)) return false;
-    Real ymax = 0.0f, bmin = 1.0e20f;
-    for (Integer i = 1; i <= ps.NPTS(p); ++i) {
-        ymax = std::max({ymax, m.Points.Y(i, p), m.Points.YC(i, p)});
-        bmin = std::min(bmin, Background_At_Point(i, p));
-    }
+    const Pattern_Plot_Values v = Plot_Values(p);
+    if (!v.fits) return false;
+    const Integer nref = v.nref, nvk_total = v.nvk_total;
+    const Real ymax = v.ymax, bmin = v.bmin;
     // A flag left by an earlier file must not stop the run here.
     m.Error.Error_Flag = false;
     Open_Files(11, p, 0);
     if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
     switch (prf) {
         case 1: return Write_PRF_1(p, nvk_total, nref, m.Globals.Pattern_Par(1, p), ymax);
+        case 2: return Write_PRF_IGOR(p, nref, Phases(m), ps.NPTS(p));
         case 3:
         case -3: return Write_PRF_3(p, nref, nvk_total, bmin, ymax);
         default: break;

@@ -1,6 +1,8 @@
 // The profile file (.prf) of a powder pattern for the plotting program, written at the end of a run.
 #pragma once
 
+#include <string>
+
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -26,14 +28,28 @@ bool Write_PRF_3(Integer n, Integer nref, Integer nvk_total, Real bmin, Real yma
 // packed codes; zero is the pattern's Zero.
 bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real ymax);
 
+// The job's title as the plot files show it: from its fifth character when it begins with COMM,
+// trailing blanks removed.
+std::string Plot_Title();
+
+// What the plot files of pattern p share: the reflections of the pattern over its phases, the
+// propagation vectors of the phases, the largest of Y and YC and the smallest background. fits
+// is false, the refusal told, when a count lies outside the job's arrays.
+struct Pattern_Plot_Values {
+    Integer nref = 0, nvk_total = 0;
+    Real ymax = 0.0f, bmin = 1.0e20f;
+    bool fits = false;
+};
+Pattern_Plot_Values Plot_Values(Integer p);
+
 // The profile file of pattern p as the end of the run writes it, once YC holds the calculated
 // profile plus the background: nothing for Prf 0, an integrated-intensity pattern or Prf 4 to 7
 // (the plot-file and Grace writers); otherwise the file is opened with Open_Files(11, p, 0) (a
 // failed opening stops the run through Error_Stop), the largest of Y and YC, the smallest
 // background, the reflections of the pattern over its phases and the propagation vectors of
 // the phases are formed, and Write_PRF_1 (Prf 1) or Write_PRF_3 (Prf 3, -3) writes it; any
-// other value leaves an empty file. Prf 2 (the IGOR layout, not built yet) is refused with a
-// message and writes nothing. False when nothing could be written as asked.
+// other value leaves an empty file; Prf 2 writes the IGOR layout (Write_PRF_IGOR). False when
+// nothing could be written as asked.
 bool Write_Profile_File(Integer p);
 
 }  // namespace bremtok::engine

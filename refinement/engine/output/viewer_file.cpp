@@ -1,4 +1,4 @@
-// The .vsr writer: the nuclear layout of a phase, the choice of layout by phase kind and the passes that open the files.
+// The .vsr writer: the nuclear, magnetic and combined layouts of a phase, the choice of layout by phase kind and the passes that open the files.
 #include "refinement/engine/output/viewer_file.h"
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/viewer_magnetic_block.h"
+#include "refinement/engine/output/viewer_texts.h"
 
 namespace bremtok::engine {
 
@@ -23,48 +25,11 @@ namespace strings = halvane::strings;
 
 namespace {
 
-constexpr std::size_t Work_Length = 132;  // the view, background and comment texts
+using viewer::Lines;
+using viewer::Sub;
+using viewer::Work_Length;
+
 constexpr Integer First_Vsr_Unit = 130;   // phase p is written on unit 130 + p
-
-struct Colour {
-    std::string_view name;
-    Real red, green, blue;
-};
-
-// Tried from the last row up, so that DARKGREEN is found before GREEN and DEEPPINK before PINK.
-constexpr std::array<Colour, 19> Colours = {{
-    {"BLACK", 0.00f, 0.00f, 0.00f},     {"WHITE", 1.00f, 1.00f, 1.00f},    {"YELLOW", 1.00f, 1.00f, 0.00f},
-    {"RED", 1.00f, 0.00f, 0.00f},       {"GREEN", 0.00f, 1.00f, 0.00f},    {"BLUE", 0.00f, 0.00f, 1.00f},
-    {"GREY", 0.50f, 0.50f, 0.50f},      {"VIOLET", 0.90f, 0.50f, 0.90f},   {"CYAN", 0.00f, 1.00f, 1.00f},
-    {"BROWN", 0.54f, 0.27f, 0.07f},     {"DARKGREEN", 0.00f, 0.39f, 0.00f}, {"SEAGREEN", 0.18f, 0.54f, 0.34f},
-    {"ORANGE", 1.00f, 0.64f, 0.00f},    {"SALMON", 0.97f, 0.50f, 0.44f},   {"PINK", 1.00f, 0.75f, 0.79f},
-    {"DEEPPINK", 1.00f, 0.08f, 0.57f},  {"MAGENTA", 1.00f, 0.00f, 1.00f},  {"PURPLE", 0.63f, 0.12f, 0.94f},
-    {"GOLD", 1.00f, 0.84f, 0.00f},
-}};
-
-// Characters from..to (1-based, inclusive) of s; empty when from > to.
-std::string Sub(std::string_view s, std::size_t from, std::size_t to)
-{
-    to = std::min(to, s.size());
-    if (from < 1 || from > to) return {};
-    return std::string(s.substr(from - 1, to - from + 1));
-}
-
-std::string Colour_Numbers(const Colour& c) { return io::Format("(4f5.2)", {c.red, c.green, c.blue, 1.00f}); }
-
-// The first colour, from the last row up, whose 9-character padded name stands in s; its
-// position (1-based) and row, or 0.
-std::size_t Find_Colour(std::string_view s, const Colour*& found)
-{
-    for (auto it = Colours.rbegin(); it != Colours.rend(); ++it) {
-        const std::size_t at = text::Index(s, text::Pad(it->name, 9));
-        if (at > 0) {
-            found = &*it;
-            return at;
-        }
-    }
-    return 0;
-}
 
 // The view and background commands of a phase, from the name line of its block.
 struct Commands {
@@ -88,80 +53,87 @@ Commands Commands_Of(std::string_view name)
     } else if (const std::size_t h = text::Index(upper, "BKG"); h > 0) {
         c.background = text::Pad(Sub(upper, h + 3, upper.size()), Work_Length);
     }
-    const Colour* colour = nullptr;
-    if (!text::Is_Blank(c.background) && Find_Colour(c.background, colour) > 0)
-        c.background = text::Pad(Colour_Numbers(*colour), Work_Length);
+    std::string numbers;
+    if (!text::Is_Blank(c.background) && viewer::Find_Colour(c.background, numbers) > 0)
+        c.background = text::Pad(numbers, Work_Length);
     return c;
 }
 
-// The comment of an atom line: the atom's comment after its "#", up to BOND (or else CONN, or
-// else POLY), with a colour name after COLOR turned into its numbers.
-std::string Comment_Of(std::string_view info)
+// The generators of a phase given by operators: the stored lines but MSYM, then the inversion
+// and the centring translations of its lattice.
+void Generator_Lines(Lines& out, Integer iph)
 {
-    const std::string upper = strings::U_Case(info);
-    const std::size_t b = text::Index(upper, "BOND"), c = text::Index(upper, "CONN"), o = text::Index(upper, "POLY");
-    const std::size_t h = text::Index(upper, "#");
-    const std::size_t e = b > 0 ? b : c > 0 ? c : o > 0 ? o : 81;
-    std::string comment = text::Pad(Sub(info, h + 1, e - 1), Work_Length);
-    const std::string upper_comment = strings::U_Case(comment);
-    const Colour* colour = nullptr;
-    if (text::Index(upper_comment, "COLOR") > 0)
-        if (const std::size_t s = Find_Colour(upper_comment, colour); s > 0)
-            comment = text::Pad(Sub(comment, 1, s - 1) + Colour_Numbers(*colour), Work_Length);
-    return comment;
-}
-
-// The species of an atom line: "Typ" with its first letter in upper and its second in lower
-// case, a digit in second place blanked.
-std::string Species_Of(std::string_view typ)
-{
-    std::string s = text::Pad(typ, 4);
-    s[0] = text::To_Upper(s[0]);
-    s[1] = text::To_Lower(s[1]);
-    if (s[1] >= '0' && s[1] <= '9') s[1] = ' ';
-    return s;
-}
-
-struct Lines {
-    std::vector<std::string> records;
-    void Put(std::string_view format, std::initializer_list<io::Out_Item> items)
-    {
-        for (std::string& r : io::Format_Records(format, items)) records.push_back(std::move(r));
+    const Phase_Setup& ph = Job().Phases;
+    const Integer n = std::min<Integer>(ph.N_Mag_Group_Lines(iph), N_Mag_Group_Line_Max);
+    for (Integer k = 1; k <= n; ++k) {
+        const std::string& line = ph.Mag_Group_Lines(iph, k).value;
+        if (text::Index(line, "MSYM") > 0) continue;
+        const std::string s = text::Pad(text::Adjust_Left(line), Work_Length);
+        const std::size_t w = text::Index(s, " ");
+        const std::string rest = w == 0 ? std::string() : strings::Remove_Blanks(s.substr(w));
+        out.Put("(a)", {"GENR " + std::string(text::Trimmed(rest))});
     }
-};
+    if (ph.Cen(iph) == 2) out.Put("(a)", {"GENR -x,-y,-z"});
+    switch (ph.Spg_Symbol(iph).value[0]) {
+    case 'A': out.Put("(a)", {"GENR x,y+1/2,z+1/2"}); break;
+    case 'B': out.Put("(a)", {"GENR x+1/2,y,z+1/2"}); break;
+    case 'C': out.Put("(a)", {"GENR x+1/2,y+1/2,z"}); break;
+    case 'I': out.Put("(a)", {"GENR x+1/2,y+1/2,z+1/2"}); break;
+    case 'R':
+        out.Put("(a)", {"GENR x+2/3,y+1/3,z+1/3"});
+        out.Put("(a)", {"GENR x+1/3 ,y+2/3,z+2/3"});
+        break;
+    case 'F':
+        out.Put("(a)", {"GENR x+1/2,y+1/2,z"});
+        out.Put("(a)", {"GENR x+1/2,y,z+1/2"});
+        break;
+    default: break;
+    }
+}
 
-void Nuclear_Layout(Lines& out, Integer iph, Integer natoff)
+// Header, cell, box, view and background lines of the nuclear (0), magnetic (-1) and combined
+// (-10) layouts, then (but in the magnetic layout) the atom and bond lines.
+void Layout(Lines& out, Integer iph, Integer natoff, Integer mode)
 {
     const Job_Model& m = Job();
     const Phase_Setup& ph = m.Phases;
+    const bool combined = mode == Vsr_Combined;
+    const auto trim_if = [combined](std::string_view s) { return combined ? std::string(text::Trimmed(s)) : std::string(s); };
     const Commands cmd = Commands_Of(ph.Phase_Name(iph).value);
     out.Put("(a)", {"!   FILE for Vistrom: generated automatically by Bremtok "});
-    out.Put("(a,a)", {"!Title: ", ph.Phase_Name(iph).value});
-    out.Put("(a,a)", {"SPACEG ", ph.Spg_Symbol(iph).value});
+    out.Put("(a,a)", {"!Title: ", trim_if(ph.Phase_Name(iph).value)});
+    if (combined && ph.Isy(iph) == -1) {
+        Generator_Lines(out, iph);
+    } else if (combined && ph.Isy(iph) == 2) {
+        out.Put("(a)", {"!Symmetry Operators of the Shubnikov Group: " + std::string(ph.MSpg(iph).BNS_Symbol.trimmed())});
+        const auto& g = ph.Spg(iph);
+        const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(g.Multiplicity, 0)), g.Op_Symbols.size());
+        for (std::size_t k = 0; k < n; ++k) out.Put("(a)", {"SYMM  " + std::string(g.Op_Symbols[k].trimmed())});
+    } else if (mode == Vsr_Magnetic && ph.Cen(iph) != 2) {
+        out.Put("(a,a,a)", {"SPACEG ", Sub(ph.Spg_Symbol(iph).value, 1, 1), " 1"});
+    } else {
+        out.Put("(a,a)", {"SPACEG ", ph.Spg_Symbol(iph).value});
+    }
 
     // The cell line ends with the display text of "#Cell Info"; a BOX there gives the box line.
-    const std::string& info = m.Phase_Params.Cell_Info(iph).value;
-    const std::string upper = strings::U_Case(info);
-    const std::size_t q = text::Index(upper, "BOX"), p = text::Index(upper, "#");
-    std::string cell_text, box = "BOX   -0.15  1.15   -0.15  1.15    -0.15  1.15 ";
-    if (q == 0) {
-        cell_text = p == 0 ? std::string(" DISPLAY MULTIPLE") : Sub(info, p + 1, 80);
-    } else {
-        cell_text = Sub(info, p + 1, q - 1);
-        box = Sub(info, q, 80);
-    }
+    const viewer::Cell_Box cb = viewer::Cell_Box_Of(m.Phase_Params.Cell_Info(iph).value);
     const auto& c = m.Phase_Params.Cell_Pattern;
-    out.Put("(a,3f12.6,3f9.4,2x,a)",
-            {"CELL ", c(1, iph, 1), c(2, iph, 1), c(3, iph, 1), c(4, iph, 1), c(5, iph, 1), c(6, iph, 1), cell_text});
-    out.Put("(a)", {box});
+    out.Put("(a,3f12.6,3f9.4,2x,a)", {"CELL ", c(1, iph, 1), c(2, iph, 1), c(3, iph, 1), c(4, iph, 1), c(5, iph, 1),
+                                      c(6, iph, 1), trim_if(cb.cell_text)});
+    out.Put("(a)", {trim_if(cb.box)});
     if (!text::Is_Blank(cmd.view)) out.Put("(a)", {text::Trimmed(cmd.view)});
     if (!text::Is_Blank(cmd.background)) out.Put("(a)", {"BKG " + std::string(text::Trimmed(cmd.background))});
+    if (mode == Vsr_Magnetic) return;
 
     const Phase_Atoms& a = m.Atoms;
     for (Integer i = natoff + 1; i <= natoff + ph.Nat(iph); ++i) {
-        const std::string comment = Comment_Of(a.Atom_Comment(i).value);
-        out.Put("(a,a,2x,a,2x,3f9.5,a,a)", {"ATOM ", a.Atom(i).value, Species_Of(a.Typ(i).value), a.Atom_Par(i, 1),
-                                             a.Atom_Par(i, 2), a.Atom_Par(i, 3), "  ", text::Trimmed(comment)});
+        const std::string comment = viewer::Comment_Of(a.Atom_Comment(i).value);
+        const bool magnetic = combined && (a.N_t(i) == 1 || a.N_t(i) == 3);
+        const std::string species =
+            magnetic ? viewer::Magnetic_Species_Of(a.Typ(i).value) : viewer::Species_Of(a.Typ(i).value);
+        // A mode phase holds its final positions here: the end of the run stored them.
+        out.Put("(a,a,2x,a,2x,3f9.5,a,a)", {"ATOM ", a.Atom(i).value, species, a.Atom_Par(i, 1), a.Atom_Par(i, 2),
+                                             a.Atom_Par(i, 3), "  ", text::Trimmed(comment)});
     }
     // The bond, connectivity and polyhedron requests reach the viewer as written.
     for (Integer i = natoff + 1; i <= natoff + ph.Nat(iph); ++i) {
@@ -207,18 +179,7 @@ Integer Mode_Of(const Job_Model& m, Integer p, Pass pass)
     return Vsr_Nuclear;
 }
 
-void Note_Magnetic_Skip(Integer p, Integer mode)
-{
-    if (mode >= 1)
-        Write_Message(io::Format("(a,i0,a,i0,a)", {" => Viewer structure file: the magnetic block of phase ", p,
-                                                   " (linked to the file of phase ", mode,
-                                                   ") is not written: magnetic blocks are not available yet"}));
-    else
-        Write_Message(io::Format("(a,i0,a)", {" => Viewer structure file of phase ", p,
-                                              " not written: the phase is magnetic and magnetic blocks are not available yet"}));
-}
-
-bool Write_Pass(Pass pass, bool note_skipped)
+bool Write_Pass(Pass pass)
 {
     Job_Model& m = Job();
     const Integer nph = std::clamp<Integer>(m.Flags.Nph, 0, NPHT);
@@ -232,10 +193,14 @@ bool Write_Pass(Pass pass, bool note_skipped)
         offset += m.Phases.Nat(p);
         const Integer kind = std::abs(m.Phases.Jbt(p));
         if (pass == Pass::Final && (kind == 2 || kind == 3 || m.Phases.Jvi(p) == 1 || m.Phases.Jvi(p) == 2)) continue;
-        const Integer mode = Mode_Of(m, p, pass);
-        if (mode != Vsr_Nuclear) {
-            if (note_skipped) Note_Magnetic_Skip(p, mode);
-            continue;
+        Integer mode = Mode_Of(m, p, pass);
+        if (mode >= 1) {
+            if (!names[static_cast<std::size_t>(mode)].empty()) {
+                if (!Write_Phases_VSR(p, natoff, First_Vsr_Unit + mode, mode)) failed[static_cast<std::size_t>(mode)] = true;
+                continue;
+            }
+            // The linked phase has no file open in this pass: the block gets a file of its own.
+            mode = Vsr_Magnetic;
         }
         const std::string name = io::Format("(a,i0,a)", {code, p, ".vsr"});
         io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
@@ -271,19 +236,20 @@ bool Write_Phases_VSR(Integer iph, Integer natoff, Integer unit, Integer mode)
     if (iph < 1 || iph > std::min<Integer>(m.Flags.Nph, NPHT)) return Refuse("no such phase", iph);
     if (natoff < 0 || m.Phases.Nat(iph) < 0 || natoff + m.Phases.Nat(iph) > NATS)
         return Refuse("its atoms lie outside the atom table", iph);
-    if (mode != Vsr_Nuclear) {
-        Note_Magnetic_Skip(iph, mode);
-        return false;
-    }
+    if (mode != Vsr_Nuclear && mode != Vsr_Magnetic && mode != Vsr_Combined && (mode < 1 || mode > NPHT))
+        return Refuse("no such layout", iph);
     Lines out;
-    Nuclear_Layout(out, iph, natoff);
+    if (mode < 1) Layout(out, iph, natoff, mode);
+    if (mode == Vsr_Magnetic) viewer::Magnetic_Block(out, iph, natoff, viewer::Block_Place::Magnetic);
+    else if (mode == Vsr_Combined) viewer::Magnetic_Block(out, iph, natoff, viewer::Block_Place::Combined);
+    else if (mode >= 1) viewer::Magnetic_Block(out, iph, natoff, viewer::Block_Place::Appended);
     for (const std::string& r : out.records)
         if (io::Write_Record(unit, r) != 0) return false;
     return true;
 }
 
-bool Write_Cycle_Viewer_Files(Integer cycle) { return Write_Pass(Pass::Cycle, cycle == 1); }
+bool Write_Cycle_Viewer_Files(Integer) { return Write_Pass(Pass::Cycle); }
 
-bool Write_Final_Viewer_Files() { return Write_Pass(Pass::Final, true); }
+bool Write_Final_Viewer_Files() { return Write_Pass(Pass::Final); }
 
 }  // namespace bremtok::engine

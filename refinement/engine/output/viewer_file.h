@@ -12,24 +12,24 @@ inline constexpr Integer Vsr_Magnetic = -1;
 inline constexpr Integer Vsr_Combined = -10;
 
 // Writes the lines of phase iph, whose atoms are job atoms natoff + 1 to natoff + Nat(iph), to
-// the open unit in the layout of mode; neither opens nor closes the unit. Only the nuclear
-// layout is written in this version: the other modes hold the magnetic block, which is not
-// built yet, and are refused with a message, writing nothing. Also refused, with a message: a
-// phase or atoms outside the job's tables. False when refused or when a line could not be
-// written.
+// the open unit in the layout of mode (a magnetic block closes the magnetic and combined
+// layouts and is the whole of an appended one); neither opens nor closes the unit. Refused,
+// with a message and nothing written: a phase, atoms or a mode outside the job's tables. False
+// when refused or when a line could not be written.
 bool Write_Phases_VSR(Integer iph, Integer natoff, Integer unit, Integer mode);
 
 // The files written after a cycle when Ls2 of pattern 1 is 5: for every phase the file named by
-// the job code, the phase number (all its digits) and ".vsr", on unit 130 + phase; magnetic
-// phases (|Jbt| 1, 5, 10) are skipped, with a message in cycle 1 only. Each file goes to a
-// temporary file beside it and is renamed over it when complete; a file that cannot be opened
-// or written is reported with Write_Message (Job_Error is left alone: the run goes on) and left
-// as it was; the others are still written. False after any such failure.
+// the job code, the phase number (all its digits) and ".vsr", on unit 130 + phase. A magnetic
+// phase (|Jbt| 1 or 5) linked to an earlier phase by "magph" and its number in that phase's name
+// is appended to its file; one whose linked phase has no file open gets a file of its own. Each
+// file goes to a temporary file beside it and is renamed over it when complete, after the
+// blocks appended to it; a file that cannot be opened or written is reported with
+// Write_Message (Job_Error is left alone: the run goes on) and left as it was; the others are
+// still written. False after any such failure.
 bool Write_Cycle_Viewer_Files(Integer cycle);
 
 // The same files at the end of the run, for every phase but profile-matching phases (|Jbt| 2
-// or 3) and phases with Jvi 1 or 2; magnetic phases (|Jbt| 1, 5, 10 and Jbt -6, whose file at
-// the end holds its magnetic moments) are skipped with a message.
+// or 3) and phases with Jvi 1 or 2; a mode phase (Jbt -6) takes the combined layout here.
 bool Write_Final_Viewer_Files();
 
 }  // namespace bremtok::engine

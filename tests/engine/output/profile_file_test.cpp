@@ -472,7 +472,7 @@ TEST(ProfileFile, ProfileFileOfAPatternByPrf)
         {"Prf 0: none", 0, false, true, {}},
         {"Prf 5: another writer's", 5, false, true, {}},
         {"integrated intensities: none", 3, true, true, {}},
-        {"Prf 2: refused", 2, false, false, {}},
+        {"Prf 2: the IGOR layout", 2, false, true, {"job_1.prf"}},
         {"Prf 8: an empty file", 8, false, true, {"job_1.prf"}},
         {"Prf 3", 3, false, true, {"job_1.prf"}},
         {"Prf -3", -3, false, true, {"job_1.prf"}},
@@ -497,11 +497,11 @@ TEST(ProfileFile, ProfileFileOfAPatternByPrf)
         Console_Capture console;
         EXPECT_EQ(Write_Profile_File(1), c.result) << c.what;
         EXPECT_EQ(Directory_Names(), c.files) << c.what;
-        if (!c.files.empty()) {
+        if (!c.files.empty() && c.prf != 2) {
             EXPECT_EQ(Read_File("job_1.prf"), expected) << c.what;
         }
         if (c.prf == 2) {
-            EXPECT_NE(console.text().find("the IGOR layout (Prf 2) is not available yet"), std::string::npos);
+            EXPECT_EQ(Read_File("job_1.prf").substr(0, 5), "IGOR\n");
         }
     }
 }

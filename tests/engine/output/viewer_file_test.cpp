@@ -160,21 +160,21 @@ TEST(ViewerFile, AtomsOfTheirOwnPhase)
     EXPECT_EQ(r[5], "ATOM B1      Co      0.30000  0.30000  0.30000  ");
 }
 
-TEST(ViewerFile, RefusesMagneticLayoutsAndPhasesOutsideTheJob)
+TEST(ViewerFile, RefusesPhasesAtomsAndLayoutsOutsideTheJob)
 {
     New_Job_Model();
     Set_Phase(1, "p", {{"A1", "Fe", "", 0.1f, 0.1f, 0.1f}});
     Work_Dir dir("viewer_refusals");
     io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write});
     Console_Capture console;
-    EXPECT_FALSE(Write_Phases_VSR(1, 0, Unit, Vsr_Magnetic));
-    EXPECT_FALSE(Write_Phases_VSR(1, 0, Unit, Vsr_Combined));
+    EXPECT_FALSE(Write_Phases_VSR(1, 0, Unit, -5));
+    EXPECT_FALSE(Write_Phases_VSR(1, 0, Unit, NPHT + 1));
     EXPECT_FALSE(Write_Phases_VSR(2, 1, Unit, Vsr_Nuclear));
     EXPECT_FALSE(Write_Phases_VSR(1, NATS, Unit, Vsr_Nuclear));
     io::Close_Unit(Unit);
     EXPECT_EQ(Read_File("one.vsr"), "");
     const std::string out = console.text();
-    EXPECT_NE(out.find("Viewer structure file of phase 1 not written: the phase is magnetic"), std::string::npos);
+    EXPECT_NE(out.find("Viewer structure file of phase 1 not written: no such layout"), std::string::npos);
     EXPECT_NE(out.find("Viewer structure file of phase 2 not written: no such phase"), std::string::npos);
     EXPECT_NE(out.find("Viewer structure file of phase 1 not written: its atoms lie outside the atom table"),
               std::string::npos);
@@ -218,13 +218,13 @@ TEST(ViewerFile, CycleAndFinalPasses)
     {
         Console_Capture console;
         EXPECT_TRUE(Write_Cycle_Viewer_Files(1));
-        // Every phase of the cycle pass, profile matching included; the magnetic ones are noted.
-        EXPECT_EQ(Directory_Names(), Vsr_Names({1, 2, 3, 4, 7, 9, 10, 11}));
-        const std::string out = console.text();
-        EXPECT_NE(out.find("the magnetic block of phase 5 (linked to the file of phase 4)"), std::string::npos);
-        EXPECT_NE(out.find("the magnetic block of phase 12 (linked to the file of phase 11)"), std::string::npos);
-        EXPECT_NE(out.find("Viewer structure file of phase 6 not written"), std::string::npos);
-        EXPECT_NE(out.find("Viewer structure file of phase 8 not written"), std::string::npos);
+        // Every phase of the cycle pass, profile matching included; the linked magnetic phases 5
+        // and 12 go into the files of 4 and 11.
+        EXPECT_EQ(Directory_Names(), Vsr_Names({1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+        EXPECT_EQ(console.text(), "");
+        EXPECT_NE(Read_File("job4.vsr").find("MATOM A5"), std::string::npos);
+        EXPECT_NE(Read_File("job11.vsr").find("MATOM A12"), std::string::npos);
+        EXPECT_NE(Read_File("job8.vsr").find("MATOM A8"), std::string::npos);
     }
     const std::vector<std::string> r = Lines_Of(Read_File("job10.vsr"));
     ASSERT_EQ(r.size(), 6u);
@@ -232,7 +232,7 @@ TEST(ViewerFile, CycleAndFinalPasses)
     EXPECT_EQ(r[5], "ATOM A10     Fe      0.10000  0.00000  0.00000  ");
     const std::string first = Read_File("job10.vsr");
     {
-        // Later cycles rewrite the files, and say nothing more of the magnetic phases.
+        // Later cycles rewrite the files.
         Console_Capture console;
         Job().Atoms.Atom_Par(10, 1) = 0.5f;
         EXPECT_TRUE(Write_Cycle_Viewer_Files(2));
@@ -244,7 +244,7 @@ TEST(ViewerFile, CycleAndFinalPasses)
     for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e.path());
     Console_Capture console;
     EXPECT_TRUE(Write_Final_Viewer_Files());
-    EXPECT_EQ(Directory_Names(), Vsr_Names({1, 4, 7, 9, 10, 11}));
+    EXPECT_EQ(Directory_Names(), Vsr_Names({1, 4, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(ViewerFile, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
