@@ -449,7 +449,6 @@ void Laue_Pass(Integer n, Integer npar)
         if (m.Phases.Contributes(p, n) == 0 || u.hkl.empty()) continue;
         const Integrated_Block b = Integrated_Phase_Block(n, p);
         const Integrated_Phase_Args a = Integrated_Phase(p);
-        const Quadratic_Form M = Metric_Form(p, n);
         const std::size_t nu = u.hkl.size();
         // The slot of each unique reflection's first observation: the structure factor's
         // stored parts stand there and are copied to the other observations of it.

@@ -137,7 +137,7 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
         m.Reflections.FOBS(h, 1) = 2.0f * ical;
         Ical_Of(h);
         const double delta = static_cast<double>(m.Reflections.FOBS(h, 1)) - ical;
-        if (model != 1) EXPECT_LT(m.Reflections.CORR(h, 1), 0.95f) << "a real extinction effect";
+        if (model != 1) { EXPECT_LT(m.Reflections.CORR(h, 1), 0.95f) << "a real extinction effect"; }
 
         struct Column {
             std::string name;
