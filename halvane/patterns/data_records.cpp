@@ -109,11 +109,10 @@ bool Free_Value(std::string_view text, float& value) { return io::Read_List_Inte
 
 bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }
 
-std::uintmax_t Unit_File_Size(int unit)
+std::uintmax_t Unit_Bytes_Left(int unit)
 {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(io::Unit_File_Name(unit)), ec);
-    return ec ? std::numeric_limits<std::uintmax_t>::max() : size;
+    const long long left = io::Bytes_Left(unit);
+    return left < 0 ? std::numeric_limits<std::uintmax_t>::max() : static_cast<std::uintmax_t>(left);
 }
 
 void Vendor_Intensity_Range(Diffraction_Pattern_Type& p)

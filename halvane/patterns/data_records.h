@@ -110,9 +110,9 @@ namespace halvane::patterns {
 bool Free_Value(std::string_view text, float& value);
 bool Free_Value(std::string_view text, int& value);
 
-// Bytes of the file open on unit (the largest count when unknown): a bound on what a header's
-// point count may claim.
-std::uintmax_t Unit_File_Size(int unit);
+// Bytes left in the file open on unit (the largest count when unknown): a bound on what a
+// header's point count may claim.
+std::uintmax_t Unit_Bytes_Left(int unit);
 
 // The intensity range of a vendor reader: over Y(1..Num_Points), or the largest finite real
 // and its negative when there is no point.

@@ -44,7 +44,7 @@ void Absolute_Variances(Diffraction_Pattern_Type& p)
 bool Count_Beyond_File(int unit, double count, int per_line)
 {
     return !std::isfinite(count) || count > Max_Pattern_Points ||
-           count > static_cast<double>(per_line) * static_cast<double>(Unit_File_Size(unit));
+           count > static_cast<double>(per_line) * static_cast<double>(Unit_Bytes_Left(unit));
 }
 
 // The text between the end of tag and close on the line; false when either is missing.

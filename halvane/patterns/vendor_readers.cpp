@@ -206,7 +206,7 @@ void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& p)
     }
     const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.5);
     // Five points a record of at least one byte: a larger count is not in the file.
-    const double room = 5.0 * static_cast<double>(Unit_File_Size(unit));
+    const double room = 5.0 * static_cast<double>(Unit_Bytes_Left(unit));
     if (!std::isfinite(count) || count < 1.0 || count > room || count > Max_Pattern_Points) {
         Set_Patterns_Error(Time_Error);
         return;
