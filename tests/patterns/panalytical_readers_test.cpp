@@ -1,6 +1,8 @@
 // PANalytical CSV, UDF, JCP and XRDML exports through the dispatcher: known values and refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -126,6 +128,22 @@ TEST(UdfReader, CountFromRangeAndStep)
         EXPECT_TRUE(p.Constant_Step);
         const double sum = std::accumulate(p.Sigma.begin(), p.Sigma.end(), 0.0);
         EXPECT_DOUBLE_EQ(sum, 501.0 * 502.0 / 2.0);
+    }
+}
+
+TEST(UdfReader, SeedMatchesAnIndependentReader)
+{
+    // The seed has no extension: read it under a .udf name.
+    Work_Dir dir("udf_seed");
+    std::ifstream in(std::string(BREMTOK_SOURCE) + "/fuzz/corpus/pattern_udf_reader/sixteen");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Diffraction_Pattern_Type p = Read_Text("s.udf", text, Pan);
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    const auto rows = bremtok_test::Number_Rows(bremtok_test::Fixture("udf_sixteen.xy"));
+    ASSERT_EQ(p.Num_Points, static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(p.X[i], rows[i][0], 1e-5) << i;
+        EXPECT_FLOAT_EQ(p.Y[i], static_cast<float>(rows[i][1])) << i;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -26,11 +27,16 @@ double Sum(const std::vector<float>& v, int n) { return std::accumulate(v.begin(
 
 TEST(UxdReader, SharedFileMatchesAnIndependentReading)
 {
-    // Reference: libxy's reader of the same file (2374 points, sum of counts 918372).
+    // Reference: an independent reader's point count and sum of the counts.
+    std::ifstream ref(bremtok_test::Fixture("bt86_uxd_sum.txt"));
+    int count = 0;
+    double sum = 0.0;
+    ASSERT_TRUE(ref >> count >> sum);
     Diffraction_Pattern_Type p;
     pt::Read_Pattern_File(Shared_Data("patterns/BT86_.UXD"), p, "socabim");
     ASSERT_FALSE(pt::Patterns_Error) << Message();
-    EXPECT_EQ(p.Num_Points, 2374);
+    EXPECT_EQ(p.Num_Points, count);
+    EXPECT_DOUBLE_EQ(Sum(p.Y, p.Num_Points), sum);
     EXPECT_FLOAT_EQ(p.X_Min, 3.0f);
     EXPECT_FLOAT_EQ(p.Step, 0.015592f);
     EXPECT_DOUBLE_EQ(Sum(p.Y, p.Num_Points), 918372.0);
