@@ -116,6 +116,20 @@ TEST(PatternWriterInstr0, WindowLimitsAndRefusals)
     EXPECT_EQ(Message(), " Error opening the file: no_dir/x.dat for writing!");
 }
 
+TEST(PatternWriterInstr0, ReadBackByTheFreeFormatReader)
+{
+    Work_Dir dir("writer_instr0_back");
+    Diffraction_Pattern_Type p = Ramp(23);
+    pt::Write_Pattern_INSTR0("r.dat", p, nullptr, 10.5f, 20.0f);
+    Diffraction_Pattern_Type q;
+    pt::Read_Pattern_File("r.dat", q);
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(q.Num_Points, 20);
+    EXPECT_FLOAT_EQ(q.X[0], 10.5f);
+    EXPECT_FLOAT_EQ(q.Step, 0.5f);
+    for (int i = 0; i < 20; ++i) EXPECT_FLOAT_EQ(q.Y[static_cast<std::size_t>(i)], p.Y[static_cast<std::size_t>(i + 1)]);
+}
+
 TEST(PatternWriterInstr0, NaNCountIsAsterisks)
 {
     Work_Dir dir("writer_nan");
