@@ -2,7 +2,9 @@
 #include "halvane/patterns/data_records.h"
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
@@ -97,6 +99,36 @@ bool Read_Padded(int unit, std::string& record, std::size_t length)
     if (io::Read_Record(unit, record) != 0) return false;
     record.resize(length, ' ');
     return true;
+}
+
+}  // namespace halvane::patterns
+
+namespace halvane::patterns {
+
+bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
+
+bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }
+
+std::uintmax_t Unit_Bytes_Left(int unit)
+{
+    const long long left = io::Bytes_Left(unit);
+    return left < 0 ? std::numeric_limits<std::uintmax_t>::max() : static_cast<std::uintmax_t>(left);
+}
+
+void Vendor_Intensity_Range(Diffraction_Pattern_Type& p)
+{
+    p.Y_Min = std::numeric_limits<float>::max();
+    p.Y_Max = -std::numeric_limits<float>::max();
+    Set_Intensity_Range(p);
+}
+
+void Store_Points(Diffraction_Pattern_Type& p, const std::vector<float>& y, const std::vector<float>* x)
+{
+    const int n = static_cast<int>(y.size());
+    Allocate_Diffraction_Pattern(p, std::max(n, 1));
+    p.Num_Points = n;
+    std::copy(y.begin(), y.end(), p.Y.begin());
+    if (x) std::copy(x->begin(), x->begin() + static_cast<std::ptrdiff_t>(y.size()), p.X.begin());
 }
 
 }  // namespace halvane::patterns

@@ -2,12 +2,14 @@
 // refinement engine's: the fixed-column layouts, point records, GSAS BANK fields, file names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/diffraction_pattern.h"
 
 namespace halvane::patterns {
 
@@ -98,5 +100,34 @@ std::string_view Bank_Field_Text(std::string_view bank_record, const Bank_Field&
 // precedes it with the separator; a name without one gets the current directory with the
 // platform's separator (".\" on Windows, "./" elsewhere, so that path + file names the file).
 void Split_File_Name(std::string_view name, std::string& file, std::string& path);
+
+}  // namespace halvane::patterns
+
+namespace halvane::patterns {
+
+// A free-format value (blanks or commas between values, "/" ends the text): false when the
+// text holds no number of the target's kind.
+bool Free_Value(std::string_view text, float& value);
+bool Free_Value(std::string_view text, int& value);
+
+// Bytes left in the file open on unit (the largest count when unknown): a bound on what a
+// header's point count may claim.
+std::uintmax_t Unit_Bytes_Left(int unit);
+
+// The intensity range of a vendor reader: over Y(1..Num_Points), or the largest finite real
+// and its negative when there is no point.
+void Vendor_Intensity_Range(Diffraction_Pattern_Type& pattern);
+
+// Moves points read into growing storage into the pattern: allocates for them (one element
+// when there is none, Num_Points then 0) and copies Y, and X when given.
+void Store_Points(Diffraction_Pattern_Type& pattern, const std::vector<float>& y,
+                  const std::vector<float>* x = nullptr);
+
+}  // namespace halvane::patterns
+
+namespace halvane::patterns {
+
+// What every instrument reader resets before its header: T_Sample, T_Setting, Monitor, Scale.
+inline void Reset_Conditions(Diffraction_Pattern_Type& p) { p.T_Sample = p.T_Setting = p.Monitor = p.Scale = 0.0f; }
 
 }  // namespace halvane::patterns

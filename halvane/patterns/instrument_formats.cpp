@@ -21,8 +21,6 @@ constexpr std::string_view No_Points = " Error in Intensity file, Number of poin
 // End record of the W4K counts: its first intensity is -1000.
 constexpr int W4K_End = 1;
 
-void Zero_Conditions(Diffraction_Pattern_Type& p) { p.T_Sample = p.T_Setting = p.Scale = p.Monitor = 0.0f; }
-
 void Constant_Positions(Diffraction_Pattern_Type& p)
 {
     for (int i = 0; i < p.Num_Points; ++i) p.X[static_cast<std::size_t>(i)] = p.X_Min + static_cast<float>(i) * p.Step;
@@ -75,7 +73,7 @@ bool Read_Free(int unit, std::vector<io::In_Item> items) { return io::Read_List(
 void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
-    Zero_Conditions(p);
+    Reset_Conditions(p);
     std::string record;
     if (!Read_Padded(unit, record, Record_Length)) {
         Set_Patterns_Error(Instr_Error);
@@ -130,7 +128,7 @@ void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
 void Read_Pattern_W4K_Old(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
-    Zero_Conditions(p);
+    Reset_Conditions(p);
     if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
         Set_Patterns_Error(Instr_Error);
         return;
@@ -249,7 +247,7 @@ void Read_Pattern_H97(int unit, Diffraction_Pattern_Type& p)
 void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
-    Zero_Conditions(p);
+    Reset_Conditions(p);
     std::string record;
     if (!Read_Padded(unit, record, Record_Length)) {
         Set_Patterns_Error(" Error in Intensity file (first line), check your instr parameter!");

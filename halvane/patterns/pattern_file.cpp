@@ -25,12 +25,6 @@ void Set_Texts(Diffraction_Pattern_Type& p, std::string_view kind, std::string_v
     p.Instrument_Text = std::string(tag_prefix) + std::string(mode);
 }
 
-// A format whose reader this library does not hold yet: the pattern is not read.
-void Reader_Missing(std::string_view format)
-{
-    Set_Patterns_Error(" The reader of the " + std::string(format) + " format is not available yet: nothing was read");
-}
-
 void Name_Pattern(Diffraction_Pattern_Type& p, std::string_view file_name)
 {
     std::string file, path;
@@ -79,7 +73,7 @@ void Read_By_Name(int unit, std::string_view file_name, Diffraction_Pattern_Type
         Set_Texts(p, "neutrons_cw", "  8  - ", mode);
         p.Constant_Step = true;
     } else if (one_of({"SOCABIM"})) {
-        Reader_Missing("SOCABIM (UXD)");
+        Read_UXD_Pattern(unit, p);
         Set_Texts(p, "xrays_cw", "  9  - ", mode);
         p.Constant_Step = true;
     } else if (one_of({"XYSIGMA"})) {
@@ -105,11 +99,12 @@ void Read_By_Name(int unit, std::string_view file_name, Diffraction_Pattern_Type
         const std::size_t dot = trimmed.rfind('.');
         if (dot == std::string_view::npos) return;
         const std::string ext = text::Pad(strings::U_Case(trimmed.substr(dot)), 6);
-        if (text::Equal(ext, ".CSV") || text::Equal(ext, ".UDF") || text::Equal(ext, ".JCP") ||
-            text::Equal(ext, ".XRDML"))
-            Reader_Missing("PANALYTICAL " + std::string(text::Trimmed(ext)));
+        if (text::Equal(ext, ".CSV")) Read_CSV_Pattern(unit, p);
+        else if (text::Equal(ext, ".UDF")) Read_UDF_Pattern(unit, p);
+        else if (text::Equal(ext, ".JCP")) Read_JCP_Pattern(unit, p);
+        else if (text::Equal(ext, ".XRDML")) Read_XRDML_Pattern(unit, p);
     } else if (one_of({"TIMEVARIABLE"})) {
-        Reader_Missing("TIMEVARIABLE");
+        Read_Time_Variable_Pattern(unit, p);
         Set_Texts(p, "xrays_cw", " 11  - ", mode);
     } else {
         Read_Pattern_Free(unit, p);

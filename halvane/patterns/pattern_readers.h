@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,28 @@ void Read_Pattern_NLS(int unit, Diffraction_Pattern_Type& pattern);
 // present; its characters from the fourth on give the bank, 1 when absent or unreadable).
 void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& pattern,
                        std::optional<std::string_view> mode = std::nullopt);
+
+}  // namespace halvane::patterns
+
+namespace halvane::patterns {
+
+// Socabim UXD: keyword header, then the first range of counts or count rates (with or without
+// an angle column, separated by a tab, ";", "," or blanks). X runs from _START by _STEPSIZE.
+void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& pattern);
+
+// A title, three skipped records, start, step and end, then pairs of counting time and counts
+// (5(f6.0,f10.0)) normalised to the mean time.
+void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& pattern);
+
+// PANalytical exports: CSV, UDF, JCP and XRDML (the XRDML reader rewinds the unit once).
+void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& pattern);
+void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& pattern);
+void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& pattern);
+void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& pattern);
+
+// Background by linear interpolation between n points (point_x ascending); may append a point
+// at X_Max, so both arrays need room for n + 1 values.
+void Set_Background_From_Points(Diffraction_Pattern_Type& pattern, std::span<float> point_y,
+                                std::span<float> point_x, int& n);
 
 }  // namespace halvane::patterns

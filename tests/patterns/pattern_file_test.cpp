@@ -128,15 +128,9 @@ TEST(PatternFileTable, ReaderErrorsKeepTheRowTexts)
     EXPECT_EQ(p.Instrument_Text, "  6  - w4k");
 }
 
-TEST(PatternFileTable, LaterReadersSayTheyAreMissing)
+TEST(PatternFileTable, PanalyticalReadsOnlyItsExtensions)
 {
     Work_Dir dir("pattern_later");
-    for (const char* mode : {"SOCABIM", "TIMEVARIABLE", "timevariablexyz"}) {
-        const Diffraction_Pattern_Type p = Read_Text("some.dat", "1 2 3\n", mode);
-        EXPECT_TRUE(pt::Patterns_Error) << mode;
-        EXPECT_NE(Message().find("not available"), std::string::npos) << mode;
-        EXPECT_EQ(p.Diffraction_Kind, "xrays_cw");
-    }
     Diffraction_Pattern_Type p = Read_Text("scan.xrdml", "<xml/>\n", "PANALYTICAL");
     EXPECT_TRUE(pt::Patterns_Error);
     EXPECT_EQ(p.Instrument_Text, " 13  - PANALYTICAL");

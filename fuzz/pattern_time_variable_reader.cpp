@@ -1,0 +1,7 @@
+// Fuzz entry of the pattern module's TIME_VARIABLE reader: the input as a .dat file read by the format name "TIMEVARIABLE".
+#include "fuzz/pattern_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return bremtok_fuzz::Fuzz_Pattern_File(data, size, "TIMEVARIABLE", ".dat");
+}

@@ -1,0 +1,301 @@
+// PANalytical exports: CSV, UDF, JCP (JCAMP-like) and XRDML, read line by line.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "halvane/patterns/data_records.h"
+#include "halvane/patterns/pattern_readers.h"
+
+namespace halvane::patterns {
+
+namespace {
+
+constexpr std::string_view Csv_Error = " Error reading a profile CSV-DATA file: end of file";
+constexpr std::string_view Udf_Error = " Error reading a profile UDF-DATA file: end of file";
+constexpr std::string_view Jcp_Error = " Error reading a profile JCP-DATA file: end of file";
+constexpr std::string_view Xrdml_Error = " Error reading a profile XRDML-DATA file: end of file";
+constexpr std::string_view Unnamed_Error = " Error reading a profile  file: end of file";
+constexpr std::string_view Xrdml_Prefix = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
+constexpr std::string_view Scan_Tag = "<intensities unit=\"counts\">";
+
+// The text from column c (1-based) to the last non-blank character, or to two before it.
+std::string_view From_Column(std::string_view line, std::size_t c, bool two_before = false)
+{
+    const std::string_view t = text::Trimmed(line);
+    if (c > t.size()) return {};
+    std::size_t end = t.size();
+    if (two_before) end = end >= 2 ? end - 2 : 0;
+    if (end < c - 1) return {};
+    return t.substr(c - 1, end - (c - 1));
+}
+
+void Absolute_Variances(Diffraction_Pattern_Type& p)
+{
+    for (int i = 0; i < p.Num_Points; ++i) p.Sigma[static_cast<std::size_t>(i)] = std::abs(p.Y[static_cast<std::size_t>(i)]);
+}
+
+// A header count the file cannot hold (per_line values a line of at least one byte), or no count.
+bool Count_Beyond_File(int unit, double count, int per_line)
+{
+    return !std::isfinite(count) || count > Max_Pattern_Points ||
+           count > static_cast<double>(per_line) * static_cast<double>(Unit_Bytes_Left(unit));
+}
+
+// The text between the end of tag and close on the line; false when either is missing.
+bool Between(std::string_view line, std::string_view tag, std::string_view close, std::string_view& value)
+{
+    const std::size_t at = line.find(tag);
+    if (at == std::string_view::npos) return false;
+    const std::size_t from = at + tag.size();
+    const std::size_t to = line.find(close, from);
+    if (to == std::string_view::npos) return false;
+    value = line.substr(from, to - from);
+    return true;
+}
+
+}  // namespace
+
+void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Reset_Conditions(p);
+    p.Constant_Step = false;
+    std::string line;
+    auto fail = [] { Set_Patterns_Error(Csv_Error); };
+    for (;;) {
+        if (!Read_Padded(unit, line, 180)) return fail();
+        bool ok = true;
+        if (line.starts_with("Title 1")) p.Title = line.substr(7);
+        else if (line.starts_with("K-Alpha1 wavelength")) ok = Free_Value(From_Column(line, 21), p.Conversion_Constants[0]);
+        else if (line.starts_with("K-Alpha2 wavelength")) ok = Free_Value(From_Column(line, 21), p.Conversion_Constants[1]);
+        else if (line.starts_with("Ratio K-Alpha2/K-Alpha1")) ok = Free_Value(From_Column(line, 25), p.Conversion_Constants[2]);
+        else if (line.starts_with("Data angle range"))
+            ok = io::Read_List_Internal(From_Column(line, 18), {p.X_Min, p.X_Max}) == 0;
+        else if (line.starts_with("Scan step size")) ok = Free_Value(From_Column(line, 16), p.Step);
+        else if (line.starts_with("No. of points")) ok = Free_Value(From_Column(line, 15), p.Num_Points);
+        else if (line.starts_with("[Scan points]")) break;
+        if (!ok) return fail();
+    }
+    if (!Read_Padded(unit, line, 180)) return fail();
+    if (p.Num_Points <= 0) {
+        Set_Patterns_Error(" Error in (Csv)Intensity file, Number of points negative or zero!");
+        return;
+    }
+    // Growing storage: the header's count only bounds the lines read.
+    std::vector<float> x, y;
+    for (int i = 1; i <= p.Num_Points; ++i) {
+        if (!Read_Padded(unit, line, 180)) break;
+        float xi = 0.0f, yi = 0.0f;
+        const std::size_t comma = line.find(',');
+        const bool ok = comma != std::string::npos
+                            ? Free_Value(std::string_view(line).substr(0, comma), xi) &&
+                                  Free_Value(std::string_view(line).substr(comma + 1), yi)
+                            : io::Read_List_Internal(line, {xi, yi}) == 0;
+        if (!ok) break;
+        x.push_back(xi);
+        y.push_back(yi);
+    }
+    Store_Points(p, y, &x);
+    Absolute_Variances(p);
+    Vendor_Intensity_Range(p);
+}
+
+void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Reset_Conditions(p);
+    p.Constant_Step = true;
+    std::string line;
+    auto fail = [] { Set_Patterns_Error(Udf_Error); };
+    bool first = true;
+    for (;;) {
+        if (!Read_Padded(unit, line, 132)) return fail();
+        if (first) p.Title = line;
+        first = false;
+        bool ok = true;
+        if (line.starts_with("LabdaAlpha1,")) ok = Free_Value(From_Column(line, 23, true), p.Conversion_Constants[0]);
+        else if (line.starts_with("LabdaAlpha2,")) ok = Free_Value(From_Column(line, 23, true), p.Conversion_Constants[1]);
+        else if (line.starts_with("RatioAlpha21,")) ok = Free_Value(From_Column(line, 14, true), p.Conversion_Constants[2]);
+        else if (line.starts_with("DataAngleRange,")) {
+            const std::string_view range = From_Column(line, 16, true);
+            const std::size_t comma = range.find(',');
+            ok = comma != std::string_view::npos && Free_Value(range.substr(0, comma), p.X_Min) &&
+                 Free_Value(range.substr(comma + 1), p.X_Max);
+        } else if (line.starts_with("ScanStepSize,")) ok = Free_Value(From_Column(line, 14, true), p.Step);
+        else if (line.starts_with("RawScan")) break;
+        if (!ok) return fail();
+    }
+    // Counted here, once the range and the step are both known, whatever their order.
+    const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.2);
+    if (Count_Beyond_File(unit, count, 8) || count < 1.0) return fail();
+    p.Num_Points = static_cast<int>(count);
+    Allocate_Diffraction_Pattern(p);
+    if (Patterns_Error) return;
+    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 8, "(7(f8.0,1x),f8.0)",
+                                      [&](int i, std::vector<io::In_Item>& l) {
+                                          l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+                                      });
+    if (r.status != 0) return fail();
+    Absolute_Variances(p);
+    for (int i = 0; i < p.Num_Points; ++i) p.X[static_cast<std::size_t>(i)] = p.X_Min + static_cast<float>(i) * p.Step;
+    Vendor_Intensity_Range(p);
+}
+
+void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Reset_Conditions(p);
+    p.Constant_Step = false;
+    std::string line;
+    bool first = true;
+    for (;;) {
+        if (!Read_Padded(unit, line, 132)) {
+            Set_Patterns_Error(Jcp_Error);
+            return;
+        }
+        if (first) p.Title = line;
+        first = false;
+        bool ok = true;
+        std::string_view message = Xrdml_Error;
+        if (line.starts_with("## END=")) break;
+        if (line.starts_with("##$WAVELENGTH ALPHA1=")) {
+            ok = Free_Value(From_Column(line, 22), p.Conversion_Constants[0]);
+            message = Unnamed_Error;
+        } else if (line.starts_with("##$WAVELENGTH ALPHA2=")) {
+            ok = Free_Value(From_Column(line, 22), p.Conversion_Constants[1]);
+        } else if (line.starts_with("##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
+            ok = Free_Value(From_Column(line, 34), p.Conversion_Constants[2]);
+        } else if (line.starts_with("## FIRSTX=")) {
+            ok = Free_Value(From_Column(line, 11), p.X_Min);
+        } else if (line.starts_with("## LASTX= ")) {
+            ok = Free_Value(From_Column(line, 11), p.X_Max);
+        } else if (line.starts_with("## DELTAX=")) {
+            ok = Free_Value(From_Column(line, 11), p.Step);
+        } else if (line.starts_with("## NPOINTS=")) {
+            ok = Free_Value(From_Column(line, 12), p.Num_Points) && p.Num_Points > 0 &&
+                 !Count_Beyond_File(unit, p.Num_Points, 5);
+        } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
+            Allocate_Diffraction_Pattern(p);
+            if (Patterns_Error) return;
+            for (int i = 1; i <= p.Num_Points; i += 5) {
+                float angle = 0.0f;
+                std::vector<io::In_Item> items{angle};
+                const int last = std::min(p.Num_Points, i + 4);
+                for (int j = i; j <= last; ++j) items.emplace_back(p.Y[static_cast<std::size_t>(j - 1)]);
+                // Fields without a decimal point carry three implied decimals.
+                if (io::Read_Record(unit, line) != 0 || io::Read_Internal(line, "(f9.0,1x,5f11.3)", items) != 0) {
+                    Set_Patterns_Error(Xrdml_Error);
+                    return;
+                }
+                for (int j = i; j <= last; ++j) p.X[static_cast<std::size_t>(j - 1)] = angle + static_cast<float>(j - i) * p.Step;
+            }
+        }
+        if (!ok) {
+            Set_Patterns_Error(message);
+            return;
+        }
+    }
+    const int points = std::min<int>(p.Num_Points, static_cast<int>(p.Y.size()));
+    for (int i = 0; i < points; ++i) p.Sigma[static_cast<std::size_t>(i)] = std::abs(p.Y[static_cast<std::size_t>(i)]);
+    if (points < p.Num_Points) {
+        // A count given after the data block has no points behind it.
+        Set_Patterns_Error(Xrdml_Error);
+        return;
+    }
+    Vendor_Intensity_Range(p);
+}
+
+void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
+{
+    Clear_Patterns_Error();
+    Reset_Conditions(p);
+    std::string line;
+    std::size_t scans_announced = 0;
+    while (io::Read_Record(unit, line) == 0) {
+        if (line.find("</xrdMeasurement>") != std::string::npos) break;
+        if (line.find(Scan_Tag) != std::string::npos) ++scans_announced;
+    }
+    io::Rewind_Unit(unit);
+    auto fail = [](std::string_view what) { Set_Patterns_Error(std::string(Xrdml_Prefix) + std::string(what)); };
+
+    // The four wavelength elements on consecutive lines.
+    for (;;) {
+        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        std::string_view v;
+        if (!Between(line, "<kAlpha1 unit=\"Angstrom\">", "</kAlpha1>", v)) continue;
+        if (!Free_Value(v, p.Conversion_Constants[0])) return fail("Wavelength");
+        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!Between(line, "<kAlpha2 unit=\"Angstrom\">", "</kAlpha2>", v)) continue;
+        if (!Free_Value(v, p.Conversion_Constants[1])) return fail("Wavelength");
+        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!Between(line, "<kBeta unit=\"Angstrom\">", "</kBeta>", v)) continue;
+        if (!Free_Value(v, p.Conversion_Constants[3])) return fail("Wavelength");
+        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!Between(line, "<ratioKAlpha2KAlpha1>", "</ratioKAlpha2KAlpha1>", v)) continue;
+        if (!Free_Value(v, p.Conversion_Constants[2])) return fail("Wavelength");
+        break;
+    }
+    do {
+        if (io::Read_Record(unit, line) != 0) return fail("positions axis=\"2Theta\" ");
+    } while (line.find("<positions axis=\"2Theta\" unit=\"deg\">") == std::string::npos);
+    std::string_view v;
+    do {
+        if (io::Read_Record(unit, line) != 0) return fail("2Theta_min");
+    } while (!Between(line, "<startPosition>", "</startPosition>", v));
+    if (!Free_Value(v, p.X_Min)) return fail("2Theta_min");
+    do {
+        if (io::Read_Record(unit, line) != 0) return fail("<endPosition>");
+    } while (!Between(line, "<endPosition>", "</endPosition>", v));
+    if (!Free_Value(v, p.X_Max)) return fail("<endPosition>");
+
+    // Scan lines read whole; a scan not closed on its line is cut and fails.
+    std::vector<std::string> scans;
+    while (scans.size() < scans_announced) {
+        if (io::Read_Record(unit, line) != 0) return fail("<intensities unit=\"counts\">");
+        if (line.find(Scan_Tag) == std::string::npos) continue;
+        if (!Between(line, Scan_Tag, "</intensities>", v)) return fail("<intensities unit=\"counts\">");
+        scans.emplace_back(text::Trimmed(v.substr(std::min(v.find_first_not_of(' '), v.size()))));
+    }
+    if (scans.empty()) return fail("<intensities unit=\"counts\">");
+    long long words = 0;
+    const std::string& s0 = scans.front();
+    for (std::size_t c = 0; c < s0.size(); ++c)
+        if (s0[c] != ' ' && (c == 0 || s0[c - 1] == ' ')) ++words;
+    // One point gives no step.
+    if (words <= 1) {
+        Set_Patterns_Error(" Error reading a profile XRDML-DATA file: npts <= 0 !!! ");
+        return;
+    }
+    if (words > Max_Pattern_Points) {
+        Too_Many_Points(Max_Pattern_Points + 1);
+        return;
+    }
+    p.Num_Points = static_cast<int>(words);
+    Allocate_Diffraction_Pattern(p);
+    if (Patterns_Error) return;
+    p.Step = (p.X_Max - p.X_Min) / static_cast<float>(p.Num_Points - 1);
+    const auto n = static_cast<std::size_t>(p.Num_Points);
+    std::vector<int> counts(n, 0);
+    std::vector<long long> sum(n, 0);
+    std::vector<io::In_Item> items;
+    items.reserve(n);
+    for (int& c : counts) items.emplace_back(c);
+    for (const std::string& scan : scans) {
+        if (io::Read_List_Internal(scan, items) != 0) return fail("\"counts\"");
+        for (std::size_t i = 0; i < n; ++i) sum[i] += counts[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        p.Y[i] = static_cast<float>(sum[i]);
+        p.Sigma[i] = std::abs(p.Y[i]);
+        p.X[i] = p.X_Min + static_cast<float>(i) * p.Step;
+    }
+    Vendor_Intensity_Range(p);
+}
+
+}  // namespace halvane::patterns
