@@ -1,0 +1,222 @@
+// Position constraints: every Wyckoff site of every setting against cctbx's site symmetry,
+// worked sites (mirrors, axes, diagonal mirrors of the cubic groups, inversion points), code
+// numbering, the caller's stabiliser, the listing and refused stabilisers.
+#include "halvane/codes/position_constraints.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/capture.h"
+#include "halvane/codes/codes_error.h"
+#include "site_fixture.h"
+
+using namespace halvane;
+using namespace halvane::codes;
+using codes_fixture::Group_Of;
+
+namespace {
+
+struct Position_Result {
+    std::array<int, 3> codes{};
+    std::array<float, 3> mult{1.0f, 1.0f, 1.0f};
+    int next = 0;
+};
+
+Position_Result Constrain_Position(const math3d::Vec3_SP& x, const symmetry::Space_Group_Type& g,
+                                   Position_Result r = {})
+{
+    Get_Position_Constraints(x, g, r.next, r.codes, r.mult);
+    return r;
+}
+
+}  // namespace
+
+// The distinct codes are as many as cctbx's independent parameters, and each code's
+// displacement (its multipliers) is one the projector keeps: the atom stays on its site.
+TEST(PositionConstraints, EveryWyckoffSiteAgainstCctbx)
+{
+    int sites = 0, misses = 0;
+    for (const auto& grp : codes_fixture::Read_Sites()) {
+        const auto g = Group_Of(grp.hall);
+        for (const auto& s : grp.sites) {
+            ++sites;
+            Clear_Codes_Error();
+            const Position_Result r = Constrain_Position(s.x, g);
+            ASSERT_FALSE(Codes_Error) << grp.hall << " " << s.letter;
+            EXPECT_EQ(r.next, 3) << grp.hall << " " << s.letter;
+            const auto free = codes_fixture::Freedoms(r.codes, r.mult);
+            const int expected = codes_fixture::Rank({{s.projector[0][0], s.projector[0][1], s.projector[0][2]},
+                                                      {s.projector[1][0], s.projector[1][1], s.projector[1][2]},
+                                                      {s.projector[2][0], s.projector[2][1], s.projector[2][2]}});
+            bool kept = static_cast<int>(free.size()) == expected;
+            for (const auto& v : free)
+                for (int i = 0; i < 3; ++i) {
+                    const double pv = s.projector[i][0] * v[0] + s.projector[i][1] * v[1] + s.projector[i][2] * v[2];
+                    if (std::fabs(pv - v[i]) > 1e-5) kept = false;
+                }
+            if (!kept) {
+                ++misses;
+                ADD_FAILURE() << grp.number << " " << grp.hall << " " << s.letter << " (" << s.x[0] << "," << s.x[1]
+                              << "," << s.x[2] << ") codes " << r.codes[0] << " " << r.codes[1] << " " << r.codes[2]
+                              << " mult " << r.mult[0] << " " << r.mult[1] << " " << r.mult[2];
+            }
+        }
+    }
+    EXPECT_EQ(sites, 3467) << "the fixture's sites (truncated or made anew?)";
+    EXPECT_EQ(misses, 0) << " of " << sites;
+}
+
+namespace {
+
+struct Worked_Position {
+    const char* group;
+    math3d::Vec3_SP x;
+    std::array<int, 3> codes;
+    std::array<float, 3> mult;
+    int next;
+    const char* what;
+};
+
+}  // namespace
+
+TEST(PositionConstraints, WorkedSites)
+{
+    const Worked_Position cases[] = {
+        {"P 1", {0.13f, 0.29f, 0.41f}, {1, 2, 3}, {1, 1, 1}, 3, "general site"},
+        {"P -1", {0.0f, 0.0f, 0.0f}, {0, 0, 0}, {0, 0, 0}, 3, "inversion centre: numbers spent, all fixed"},
+        {"P 1 1 m", {0.13f, 0.29f, 0.0f}, {1, 2, 0}, {1, 1, 0}, 3, "m x,y,0"},
+        {"P 2 3", {0.21f, 0.21f, 0.21f}, {1, 1, 1}, {1, 1, 1}, 3, "3+ x,x,x"},
+        {"P 4 m m", {0.21f, -0.21f, 0.37f}, {1, 1, 3}, {1, -1, 1}, 3, "x,-x,z"},
+        {"P 6/m m m", {0.1457f, 0.2914f, 0.4071f}, {1, 1, 3}, {1, 2, 1}, 3, "x,2x,z"},
+        {"P 6/m m m", {0.2914f, 0.1457f, 0.4071f}, {1, 1, 3}, {1, 0.5f, 1}, 3, "2x,x,z"},
+        {"P m -3 m", {0.0f, 0.29f, 0.71f}, {0, 2, 2}, {0, 1, -1}, 3, "0,y,-y"},
+        {"P m -3 m", {0.13f, 0.29f, 0.29f}, {1, 2, 2}, {1, 1, 1}, 3, "x,y,y: z follows y while x is free"},
+        {"P m -3 m", {0.13f, 0.29f, -0.29f}, {1, 2, 2}, {1, 1, -1}, 3, "x,y,-y"},
+        {"F m -3 m", {0.13f, 0.29f, 0.29f}, {1, 2, 2}, {1, 1, 1}, 3, "x,y,y"},
+        {"F m -3 m", {0.13f, 0.29f, 0.71f}, {1, 2, 2}, {1, 1, -1}, 3, "x,y,-y"},
+        {"I -4", {0.0f, 0.0f, 0.5f}, {0, 0, 0}, {0, 0, 0}, 3, "on the -4 inversion point"},
+    };
+    for (const auto& k : cases) {
+        symmetry::Space_Group_Type g;
+        symmetry::Set_SpaceGroup(k.group, g);
+        ASSERT_FALSE(symmetry::Symmetry_Error) << k.group;
+        Clear_Codes_Error();
+        const Position_Result r = Constrain_Position(k.x, g);
+        EXPECT_FALSE(Codes_Error) << k.what;
+        EXPECT_EQ(r.codes, k.codes) << k.what;
+        EXPECT_EQ(r.mult, k.mult) << k.what;
+        EXPECT_EQ(r.next, k.next) << k.what;
+    }
+}
+
+TEST(PositionConstraints, NumbersOnlyWhatIsToBeRefined)
+{
+    symmetry::Space_Group_Type g;
+    symmetry::Set_SpaceGroup("P 1", g);
+    Position_Result in;
+    in.codes = {7, 0, 0};
+    in.mult = {1.0f, 0.0f, -1.0f};
+    in.next = 9;
+    const Position_Result r = Constrain_Position({0.1f, 0.2f, 0.3f}, g, in);
+    EXPECT_EQ(r.codes, (std::array<int, 3>{7, 0, 10}));
+    EXPECT_EQ(r.mult, (std::array<float, 3>{1.0f, 0.0f, -1.0f}));
+    EXPECT_EQ(r.next, 10);
+}
+
+// A caller's stabiliser whose inversion point lies a lattice vector away from the site: the
+// location before ";" is used, and -1 fixes nothing there.
+TEST(PositionConstraints, CallersStabiliserAndLatticeShiftedInversionPoint)
+{
+    symmetry::Space_Group_Type g;
+    symmetry::Set_SpaceGroup("P -1", g);
+    const std::vector<int> ops = codes_fixture::Stabiliser({0.0f, 0.0f, 0.0f}, g);
+    ASSERT_EQ(ops.size(), 2u);
+    const std::vector<math3d::Vec3_SP> shift = {{0, 0, 0}, {1, 0, 0}};
+    Position_Result r;
+    Get_Position_Constraints({0.0f, 0.0f, 0.0f}, g, r.next, r.codes, r.mult, 2, std::span<const int>(ops),
+                             std::span<const math3d::Vec3_SP>(shift));
+    EXPECT_FALSE(Codes_Error);
+    EXPECT_EQ(r.next, 3);
+    Position_Result own;
+    Get_Position_Constraints({0.0f, 0.0f, 0.0f}, g, own.next, own.codes, own.mult, 2, std::span<const int>(ops),
+                             std::span<const math3d::Vec3_SP>(std::vector<math3d::Vec3_SP>(2)));
+    EXPECT_EQ(own.codes, (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST(PositionConstraints, RefusesStabilisersItCannotHold)
+{
+    symmetry::Space_Group_Type g;
+    symmetry::Set_SpaceGroup("P m -3 m", g);
+    const std::vector<int> many(49, 1);
+    const std::vector<math3d::Vec3_SP> tr(49);
+    const std::vector<int> outside = {1, 49};
+    struct Refusal {
+        int order;
+        std::span<const int> ops;
+        const char* what;
+    } cases[] = {{49, many, "order beyond 48"},
+                 {3, std::span<const int>(outside), "order beyond the operators given"},
+                 {2, std::span<const int>(outside), "operator outside the group"}};
+    for (const auto& k : cases) {
+        Clear_Codes_Error();
+        Position_Result r;
+        Get_Position_Constraints({0.1f, 0.2f, 0.3f}, g, r.next, r.codes, r.mult, k.order, k.ops,
+                                 std::span<const math3d::Vec3_SP>(tr));
+        EXPECT_TRUE(Codes_Error) << k.what;
+        EXPECT_NE(text::Index(Codes_Error_Message.value, "Get_Position_Constraints"), 0u) << k.what;
+        EXPECT_EQ(r.next, 0) << k.what;
+        EXPECT_EQ(r.codes, (std::array<int, 3>{})) << k.what;
+    }
+}
+
+namespace {
+
+std::string Listing_Of(const char* group, const math3d::Vec3_SP& x)
+{
+    symmetry::Space_Group_Type g;
+    symmetry::Set_SpaceGroup(group, g);
+    bremtok_test::Console_Capture out;
+    Position_Result r;
+    Get_Position_Constraints(x, g, r.next, r.codes, r.mult, std::nullopt, std::nullopt, std::nullopt, 6);
+    return out.text();
+}
+
+}  // namespace
+
+TEST(PositionConstraints, ListingGolden)
+{
+    EXPECT_EQ(Listing_Of("P 1", {0.1f, 0.2f, 0.3f}),
+              "\n"
+              " => Atom Position:   0.10000   0.20000   0.30000\n"
+              "     Codes positions:     1    2    3\n"
+              "     Multipliers    :   1.0  1.0  1.0\n"
+              "     Codes   string : (   a  b  c )\n");
+    // The operator lines: x,y,z text from column 20, the symbol from 55, the codes from 90.
+    EXPECT_EQ(Listing_Of("P 1 1 m", {0.1f, 0.2f, 0.0f}),
+              "\n"
+              " => Atom Position:   0.10000   0.20000   0.00000\n"
+              " => List of symmetry element of the stabilizer without identity:\n"
+              "     Operator  2:  x,y,-z" + std::string(29, ' ') + "m x,y,0" + std::string(28, ' ') +
+                  "  Ssymb:  a    b    0  \n"
+                  "     Codes positions:     1    2    0\n"
+                  "     Multipliers    :   1.0  1.0  0.0\n"
+                  "     Codes   string : (   a  b  0 )\n");
+    EXPECT_EQ(Listing_Of("P 2 3", {0.2f, 0.2f, 0.2f}),
+              "\n"
+              " => Atom Position:   0.20000   0.20000   0.20000\n"
+              " => List of symmetry element of the stabilizer without identity:\n"
+              "     Operator  2:  y,z,x" + std::string(30, ' ') + "3- x,x,x" + std::string(27, ' ') +
+                  "  Ssymb:  a    a    a  \n"
+                  "     Operator  3:  z,x,y" + std::string(30, ' ') + "3+ x,x,x" + std::string(27, ' ') +
+                  "  Ssymb:  a    a    a  \n"
+                  "     Codes positions:     1    1    1\n"
+                  "     Multipliers    :   1.0  1.0  1.0\n"
+                  "     Codes   string : (   a  a  a )\n");
+    // On the inversion point of a rotoinversion the line says so with a small s.
+    const std::string point = Listing_Of("I -4", {0.0f, 0.0f, 0.5f});
+    EXPECT_NE(point.find("  ssymb:  0    0    0  \n"), std::string::npos) << point;
+}
