@@ -91,7 +91,8 @@ bool Apply_Element(const std::string& symbol_text, const math3d::Vec3_SP& x, std
         math3d::Mat3_I rot{};
         math3d::Vec3_SP p{};
         symmetry::Read_Xyz_Operator(symbol.substr(semi + 1), 1, rot, &p, false);
-        if (std::fabs(x[0] - p[0]) + std::fabs(x[1] - p[1]) + std::fabs(x[2] - p[2]) < 0.001f) {
+        // An unreadable point is no point: it would fix every atom at the origin.
+        if (!symmetry::Symmetry_Error && std::fabs(x[0] - p[0]) + std::fabs(x[1] - p[1]) + std::fabs(x[2] - p[2]) < 0.001f) {
             f = {"  0", "  0", "  0"};
             return true;
         }

@@ -39,35 +39,19 @@ Position_Result Constrain_Position(const math3d::Vec3_SP& x, const symmetry::Spa
 // displacement (its multipliers) is one the projector keeps: the atom stays on its site.
 TEST(PositionConstraints, EveryWyckoffSiteAgainstCctbx)
 {
-    int sites = 0, misses = 0;
-    for (const auto& grp : codes_fixture::Read_Sites()) {
-        const auto g = Group_Of(grp.hall);
-        for (const auto& s : grp.sites) {
-            ++sites;
-            Clear_Codes_Error();
-            const Position_Result r = Constrain_Position(s.x, g);
-            ASSERT_FALSE(Codes_Error) << grp.hall << " " << s.letter;
-            EXPECT_EQ(r.next, 3) << grp.hall << " " << s.letter;
-            const auto free = codes_fixture::Freedoms(r.codes, r.mult);
-            const int expected = codes_fixture::Rank({{s.projector[0][0], s.projector[0][1], s.projector[0][2]},
-                                                      {s.projector[1][0], s.projector[1][1], s.projector[1][2]},
-                                                      {s.projector[2][0], s.projector[2][1], s.projector[2][2]}});
-            bool kept = static_cast<int>(free.size()) == expected;
-            for (const auto& v : free)
-                for (int i = 0; i < 3; ++i) {
-                    const double pv = s.projector[i][0] * v[0] + s.projector[i][1] * v[1] + s.projector[i][2] * v[2];
-                    if (std::fabs(pv - v[i]) > 1e-5) kept = false;
-                }
-            if (!kept) {
-                ++misses;
-                ADD_FAILURE() << grp.number << " " << grp.hall << " " << s.letter << " (" << s.x[0] << "," << s.x[1]
-                              << "," << s.x[2] << ") codes " << r.codes[0] << " " << r.codes[1] << " " << r.codes[2]
-                              << " mult " << r.mult[0] << " " << r.mult[1] << " " << r.mult[2];
-            }
-        }
-    }
-    EXPECT_EQ(sites, 3467) << "the fixture's sites (truncated or made anew?)";
-    EXPECT_EQ(misses, 0) << " of " << sites;
+    codes_fixture::Expect_Every_Site([](const auto&, const codes_fixture::Site& s, const auto& g) -> std::string {
+        Clear_Codes_Error();
+        const Position_Result r = Constrain_Position(s.x, g);
+        if (Codes_Error) return Codes_Error_Message.value;
+        const auto free = codes_fixture::Freedoms(r.codes, r.mult);
+        std::vector<std::vector<double>> p;
+        for (const auto& row : s.projector) p.emplace_back(row, row + 3);
+        bool kept = r.next == 3 && static_cast<int>(free.size()) == codes_fixture::Rank(p);
+        for (const auto& v : free)
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(p[i][0] * v[0] + p[i][1] * v[1] + p[i][2] * v[2] - v[i]) > 1e-5) kept = false;
+        return kept ? "" : codes_fixture::Listed("codes", r.codes) + codes_fixture::Listed(" mult", r.mult);
+    });
 }
 
 namespace {

@@ -132,4 +132,34 @@ inline std::vector<int> Stabiliser(const halvane::math3d::Vec3_SP& x, const halv
     return ops;
 }
 
+// check(group, site, space group) gives "" for a site it accepts, else what it found; every
+// site of the fixture must be there and accepted.
+template <class Check>
+void Expect_Every_Site(Check check)
+{
+    int sites = 0, misses = 0;
+    for (const Group& grp : Read_Sites()) {
+        const auto g = Group_Of(grp.hall);
+        for (const Site& s : grp.sites) {
+            ++sites;
+            const std::string found = check(grp, s, g);
+            if (found.empty()) continue;
+            ++misses;
+            ADD_FAILURE() << grp.number << " " << grp.hall << " " << s.letter << " (" << s.x[0] << "," << s.x[1]
+                          << "," << s.x[2] << "): " << found;
+        }
+    }
+    EXPECT_EQ(sites, 3467) << "the fixture's sites (truncated or made anew?)";
+    EXPECT_EQ(misses, 0) << " of " << sites;
+}
+
+template <std::size_t N, class T>
+std::string Listed(const char* name, const std::array<T, N>& v)
+{
+    std::ostringstream o;
+    o << name;
+    for (const T& e : v) o << " " << e;
+    return o.str();
+}
+
 }  // namespace codes_fixture
