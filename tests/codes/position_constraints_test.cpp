@@ -83,6 +83,10 @@ TEST(PositionConstraints, WorkedSites)
         {"F m -3 m", {0.13f, 0.29f, 0.29f}, {1, 2, 2}, {1, 1, 1}, 3, "x,y,y"},
         {"F m -3 m", {0.13f, 0.29f, 0.71f}, {1, 2, 2}, {1, 1, -1}, 3, "x,y,-y"},
         {"I -4", {0.0f, 0.0f, 0.5f}, {0, 0, 0}, {0, 0, 0}, 3, "on the -4 inversion point"},
+        {"P -6 m 2", {0.1556f, 0.0778f, 0.5f}, {1, 1, 0}, {1, 0.5f, 0}, 3,
+         "2x,x,1/2: y half of x, also after the mirror z = 1/2"},
+        {"P 42/m n m", {0.9222f, 0.0778f, 0.0f}, {1, 1, 0}, {1, -1, 0}, 3,
+         "x,-x,0 far from the origin: the two-fold axis ties y before the mirror frees it"},
     };
     for (const auto& k : cases) {
         symmetry::Space_Group_Type g;
