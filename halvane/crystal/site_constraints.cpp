@@ -83,7 +83,7 @@ Pattern Choose(const std::array<int, 6>& t)
 void Get_Tensor_Constraints(const Vec3_SP& position, Tensor6_SP& tens_val, const symmetry::Space_Group_Type& spg,
                             int& last_code, Tensor6_I& codes, Tensor6_SP& multipliers,
                             std::optional<int> stabiliser_order, std::optional<std::span<const int>> stabiliser_ops,
-                            std::optional<int> unit)
+                            std::optional<int> unit, const Tensor_Listing_Names& names)
 {
     const int held = static_cast<int>(spg.Ops.size());
     std::vector<int> ops;
@@ -146,13 +146,13 @@ void Get_Tensor_Constraints(const Vec3_SP& position, Tensor6_SP& tens_val, const
 
     if (!unit) return;
     io::Write_Formatted(*unit, "(a,6i5)",
-                        {"     Codes on TensVal       :  ", codes[0], codes[1], codes[2], codes[3], codes[4], codes[5]});
+                        {"     Codes on " + std::string(names.values) + "       :  ", codes[0], codes[1], codes[2], codes[3], codes[4], codes[5]});
     std::string letters;
     for (int i = 0; i < 6; ++i) letters += std::string(1, p.letters[i]) + " ";
     io::Write_Formatted(*unit, "(a,a,6f7.3)",
                         {"     Codes and multipliers:  ", letters, multipliers[0], multipliers[1], multipliers[2],
                          multipliers[3], multipliers[4], multipliers[5]});
-    io::Write_Formatted(*unit, "(a)", {"     Tensor_TOT matrix:  "});
+    io::Write_Formatted(*unit, "(a)", {"     " + std::string(names.matrix) + "_TOT matrix:  "});
     for (const auto& row : tot) io::Write_Formatted(*unit, "(22x,3f12.4)", {row[0], row[1], row[2]});
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "halvane/crystal/atom_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -21,10 +22,16 @@ namespace halvane::atoms {
 // Errors (atom module's pair; nothing is changed): a stabiliser order beyond the operators
 // given or beyond 48, an operator number that names no operator of the group, a stabiliser that
 // cannot be computed.
+// The names the listing gives the values and the summed matrix ("Codes on <values>",
+// "<matrix>_TOT matrix").
+struct Tensor_Listing_Names {
+    std::string_view values = "TensVal";
+    std::string_view matrix = "Tensor";
+};
 void Get_Tensor_Constraints(const Vec3_SP& position, Tensor6_SP& tens_val, const symmetry::Space_Group_Type& spg,
                             int& last_code, Tensor6_I& codes, Tensor6_SP& multipliers,
                             std::optional<int> stabiliser_order = std::nullopt,
                             std::optional<std::span<const int>> stabiliser_ops = std::nullopt,
-                            std::optional<int> unit = std::nullopt);
+                            std::optional<int> unit = std::nullopt, const Tensor_Listing_Names& names = {});
 
 }  // namespace halvane::atoms
