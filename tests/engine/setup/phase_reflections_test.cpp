@@ -336,7 +336,7 @@ TEST(PhaseReflections, OrbitalAtomsOfIntegratedPhasesListTheirStartingFormFactor
     EXPECT_EQ(o.Error.Read_Error_Code, 0) << o.Error.Error_Lines(1);
     const std::vector<std::string> lines = Unit_Lines(7);
     std::size_t at = 0;
-    while (at < lines.size() && lines[at] != " => Initial magnetic form-factor for atom: Co1  MPOL") ++at;
+    while (at < lines.size() && lines[at].rfind(" => Initial magnetic form-factor for atom: Co1", 0) != 0) ++at;
     ASSERT_LT(at + 13, lines.size());
     std::vector<double> f;
     for (std::size_t i = at + 2; i < lines.size() && f.size() < 100; ++i) {

@@ -214,3 +214,40 @@ TEST(Brk2kIntegrated, LaueRockSaltRefinesBackWithCctbxStructureFactors)
     const std::string corrections = Read_File((dir / "correction_file.inf").string());
     EXPECT_EQ(corrections.rfind("   h   k   l      Lambda        Flux   Absorption   Efficiency   Extinction", 0), 0u);
 }
+
+// Flipping ratios of a one-atom ferromagnet (scripts/make_flipping_fixture.py: the closed form
+// of Fe3+ on the origin with periodictable's b and <j0>, one sigma of seeded noise): the moment
+// weight W0 is refined back from 1.5 to 2.2 within 3 sigma, and the flipping-ratio factors are
+// those of data that the model fits to their noise.
+TEST(Brk2kIntegrated, FlippingRatiosOfAFerromagnetRefineTheMoment)
+{
+    const fs::path dir = Fresh_Dir("flipping");
+    fs::copy_file(Fixture_Path("fe_flipping.pcr"), dir / "fe.pcr");
+    fs::copy_file(Fixture_Path("fe_flipping.int"), dir / "fe1.int");
+    const Process_Result r = Run_Brk2k(dir, "fe");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" => END"), std::string::npos);
+    const std::string out = Read_File((dir / "fe.out").string());
+    EXPECT_EQ(out.find("not available"), std::string::npos);
+    EXPECT_NE(out.find(" => Initial magnetic form-factor for atom: Fe3"), std::string::npos);
+    const auto [w0, s] = Refined(out, "FF1_Fe3");
+    EXPECT_GT(s, 0.0);
+    EXPECT_NEAR(w0, 2.2, 3 * s) << "sigma " << s;
+    // chi2 over N - P from the Dif/sigma column of the observed-versus-calculated rows.
+    std::istringstream prf(Read_File((dir / "fe.prf").string()));
+    std::string line;
+    std::getline(prf, line);
+    std::getline(prf, line);
+    double sum = 0;
+    int n = 0;
+    while (std::getline(prf, line)) {
+        std::istringstream w(line);
+        double st, fo, fc, sg, d;
+        ASSERT_TRUE(w >> st >> fo >> fc >> sg >> d) << line;
+        sum += d * d;
+        ++n;
+    }
+    EXPECT_EQ(n, 15);
+    EXPECT_GT(sum / (n - 1), 0.2);
+    EXPECT_LT(sum / (n - 1), 3.0);
+}
