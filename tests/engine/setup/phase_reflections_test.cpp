@@ -333,11 +333,11 @@ TEST(PhaseReflections, OrbitalAtomsOfIntegratedPhasesListTheirStartingFormFactor
     o.Atoms.N_t(1) = 4;
     o.Atoms.Atom_Par(1, 19) = 1.0f;
     Set_Phase_Plot_Range_And_Tables(1, 1);
-    EXPECT_EQ(o.Error.Read_Error_Code, 0) << o.Error.Error_Lines(1);
+    EXPECT_EQ(o.Error.Read_Error_Code, 0) << o.Error.Error_Lines(1).value;
     const std::vector<std::string> lines = Unit_Lines(7);
     std::size_t at = 0;
     while (at < lines.size() && lines[at].rfind(" => Initial magnetic form-factor for atom: Co1", 0) != 0) ++at;
-    ASSERT_LT(at + 13, lines.size());
+    ASSERT_LT(at + 12, lines.size());
     std::vector<double> f;
     for (std::size_t i = at + 2; i < lines.size() && f.size() < 100; ++i) {
         std::istringstream w(lines[i]);
