@@ -1,7 +1,6 @@
 // The routines the refinement cycles call that belong to other stages of the engine: the
 // per-reflection and per-point calculation of each kind of pattern (with the structure factors
 // of every phase kind), the background, the integrated-intensity data and the restraints.
-// Those not built yet have placeholder bodies in cycle_pending.cpp.
 #pragma once
 
 #include <array>
@@ -27,13 +26,12 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l);
 void Accumulate_Point_Energy(Integer i, Integer n, Real x);
 
 // Integrated-intensity data of pattern n: the calculated values and their observations added
-// to the normal equations, the simulations of a Cry = 4 job, and the agreement factors of phase
+// to the normal equations, the simulation of single-crystal intensities of a Cry = 4 job, and the agreement factors of phase
 // p (mode 2: the phase's chi2 into Chi2_Xtal).
 void Laue_Intensities(Integer n, Integer npar);
 void Laue_Intensities_Domains(Integer n, Integer npar);
 void Xtal_Intensities(Integer n, Integer npar);
 void Xtal_Intensities_Domains(Integer n, Integer npar);
-void Simulate_Flipping_Ratios(Integer n, std::array<Real, 16>& work);
 void Simulate_Xtal_Intensities(Integer n);
 void Laue_R_Factors(Integer n, Integer phase, Integer mode, Integer cycle);
 void Xtal_R_Factors(Integer n, Integer phase, Integer mode, Integer cycle);

@@ -246,6 +246,7 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
         const Real lambda0 = m.Xtal.Phase_Lambda(p, n);
         const bool own_lambda = m.Phases.Jtyp(p, n) == -1;
         const Scale_Model sm{n, p, np, domains && m.Phases.N_Domains(p) > 0};
+        const bool flipping = std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2;
         group.Clear();
         Integer partners = 0;
         for (Integer h = b.last; h >= b.first; --h) {
@@ -268,6 +269,13 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 calculated = false;
                 set = iww;
                 sigma = sm.Scale(set);
+            } else if (flipping) {
+                // The routine's result is the ratio itself, its derivatives as they are.
+                rf.FF(h, n) = Xtal_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2);
+                rf.CORR(h, n) = 1.0f;
+                if (set == 0) set = 1;
+                sigma = 1.0f;
+                for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] = D(i);
             } else {
                 const Real F2 = Xtal_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2);
                 rf.FF(h, n) = F2;
@@ -582,11 +590,6 @@ void Xtal_Intensities_Domains(Integer n, Integer npar) { Xtal_Pass(n, npar, true
 void Simulate_Xtal_Intensities(Integer n)
 {
     const Job_Model& m = Job();
-    for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p)
-        if (Phase_Taken(m, n, p) && m.Xtal.Phase_itypd(p, n) == 2 && std::abs(m.Phases.Jbt(p)) == 10)
-            Error_Stop(" => Flipping ratios need the flipping-ratio structure factors, not available in this version" +
-                           setup_lines::Phase_Tag(p),
-                       true);
     Xtal_Pass(n, 0, m.Phases.Any_Domains, false);
 }
 
@@ -648,6 +651,7 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
     const Scale_Model sm{n, p, 0, m.Phases.N_Domains(p) > 0};
     const bool plot = m.Patterns.Ls2(n) == 4 && m.Patterns.Ipr(n) >= 0;
     rf.SumF2w_Xtal(p, n) = rf.SumF4w_Xtal_Nuc(p, n) = rf.SumF4w_Xtal_Sat(p, n) = 0.0f;
+    const bool flipping = std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2;
     Real max_dsig = 0.0f;
     Real SF = 0, SI = 0, SW = 0, SF_f = 0, SI_f = 0, SW_f = 0, SF_s = 0, SI_s = 0, SW_s = 0;
     Real G = 0.0f;
@@ -673,6 +677,7 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
             if (!half) excluded = true;
             else scale = sm.Scale(iww == 0 ? 1 : iww);
         }
+        if (flipping && row.cod != 0) scale = 1.0f;  // the calculated value is the ratio itself
         row.scale = scale;
         if (!excluded) {
             if (half && iww != 0) {

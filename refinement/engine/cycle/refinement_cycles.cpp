@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/parameter_roles.h"
 #include "refinement/engine/cycle/reflection_ordering.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/reflections/flipping_ratios.h"
 
 namespace bremtok::engine {
 
@@ -109,8 +110,8 @@ void Integrated_Intensities(Job_Model& m)
         if (m.Flags.Cry == 4) {
             if (m.Xtal.Phase_itypd(1, n) == 2) {
                 Write_Message(" Simulation of flipping ratios");
-                std::array<Real, 16> work{};
-                Simulate_Flipping_Ratios(n, work);
+                Table<Real, 1> ratio{NPHT};
+                Simulate_Flipping_Ratios(n, ratio);
             } else {
                 Write_Message(" Simulation of single crystal intensities");
                 Simulate_Xtal_Intensities(n);

@@ -11,6 +11,7 @@
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/setup_lines.h"
+#include "refinement/engine/reflections/flipping_structure_factors.h"
 #include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/structure_factors/magnetic_group_structure_factors.h"
 #include "refinement/engine/structure_factors/magnetic_structure_factors.h"
@@ -266,8 +267,13 @@ Real Integrated_F2(Integer n, Integer r, Integer p, const Integrated_Phase_Args&
             break;
         case 10:
         case -10: {
-            if (xtal && m.Xtal.Phase_itypd(p, n) == 2)
-                Refuse(" => Flipping ratios need the flipping-ratio structure factors, not available in this version", p);
+            if (xtal && m.Xtal.Phase_itypd(p, n) == 2) {
+                Structure_Factors_Flipping(n, r, p, a.nsym, a.nat, a.offset, a.cen, hkl, s2, f2);
+                const Real cf = a.cen != 0 ? static_cast<Real>(a.cen) : 1.0f;  // ASFA, BSFA carry the factor
+                const Real A = m.Reflections.ASFA(r, n) / cf, B = m.Reflections.BSFA(r, n) / cf;
+                bk = A * A + B * B;
+                break;
+            }
             if (xtal && ph.Isy(p) == 2) {
                 f2 = Nuclear_Magnetic_Domains(c, wd, dv, true, false, M,
                                               [&](const Magnetic_Call& call, Real& nuc, Real& mag) {

@@ -18,8 +18,9 @@ Integrated_Phase_Args Integrated_Phase(Integer p);
 // real indices hkl, s2 = (sin theta/lambda)^2); the slot's IHKL, ICOD and IWW choose the branch.
 // DERIV (cleared by the caller) receives dF^2/dp: the structure factors' derivatives weighted
 // as the domains and chiralities weight F^2, and the terms of the populations and of the chiral
-// fraction. The magnetic part is kept in Magnetic_F2(r, n). Flipping ratios and phase codes
-// with no integrated calculation stop the run with a message.
+// fraction. The magnetic part is kept in Magnetic_F2(r, n). Flipping-ratio data of a Jbt +-10
+// phase give the flipping ratio (Magnetic_F2: |FM'|^2); phase codes with no integrated
+// calculation stop the run with a message.
 Real Xtal_Reflection_F2(Integer n, Integer r, Integer p, const Integrated_Phase_Args& a,
                         const std::array<Integer, 3>& ihkl, const std::array<Real, 3>& hkl, Real s2);
 

@@ -2,7 +2,9 @@
 // plot range, scattering tables, the reflection list and the multiplicities; and the second
 // decoding of the codes after the phase loop.
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "halvane/base/format.h"
 #include "refinement/engine/control_file/codewords.h"
@@ -17,6 +19,7 @@
 #include "refinement/engine/reflections/xtal_reflections.h"
 #include "refinement/engine/setup/setup_phase.h"
 #include "refinement/engine/setup/setup_run.h"
+#include "refinement/engine/structure_factors/orbital_form_factors.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
 
 namespace bremtok::engine {
@@ -46,6 +49,24 @@ Integer Stretch_Start(Integer ph, Integer p)
 bool Is_Orbital_Type(const Text<4>& typ)
 {
     return typ == "MULT" || typ == "DIPO" || typ == "QUAD" || typ == "HXAP" || typ == "DISP" || typ == "MPOL";
+}
+
+// The starting magnetic form factor of an orbital or multipole atom at sin(theta)/lambda 0.01
+// to 1.00. The orbital models take the direction (1, 0, 0) here: the listing has no reflection.
+void List_Initial_Form_Factor(Integer p, Integer a)
+{
+    const Job_Model& m = Job();
+    Write(L, "(/,4a)", {" => Initial magnetic form-factor for atom: ", m.Atoms.Atom(a), "  ", m.Atoms.Typ(a)});
+    Write(L, "(a,/)", {"    100 values starting at sinTheta/Lambda=0.01 and ending at sinTheta/Lambda=1.00 (step=0.01): "});
+    std::vector<io::Out_Item> values;
+    for (int i = 1; i <= 100; ++i) {
+        const Real s = 0.01f * static_cast<Real>(i);
+        Real f = 0.0f, fi = 0.0f;
+        if (m.Atoms.Typ(a) == "MPOL") Jl_Form_Factor(p, -m.Scattering.Atom_Mag_Species(a, p), a, s * s, f, fi, nullptr, nullptr);
+        else Multipole_Form_Factor(p, a, s * s, {1.0f, 0.0f, 0.0f}, f, fi, nullptr, nullptr);
+        values.emplace_back(f);
+    }
+    Write(L, "(10f12.5)", std::span<const io::Out_Item>(values));
 }
 
 // The magnetic inputs the structure factors could only skip or zero: a magnetic atom of a
@@ -240,12 +261,17 @@ void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p)
         Set_Scattering_Factors(p, ph, nat, nsc, anode, jtyp);
     }
 
-    // The initial magnetic form factors of orbital and multipole atoms need the orbital
-    // form-factor code, which this version lacks.
+    // The initial magnetic form factors of orbital and multipole atoms. Only the flipping-ratio
+    // structure factors of integrated phases use them; the powder ones would silently drop them.
     Integer first = 0;
     for (Integer q = 1; q < ph; ++q) first += phs.Nat(q);
+    const bool integrated = Abs_Is(m.Phases.Irf(ph, p), 4);
     for (Integer a = first + 1; a <= first + nat && a <= NATS; ++a) {
         if (!Is_Orbital_Type(m.Atoms.Typ(a))) continue;
+        if (integrated) {
+            List_Initial_Form_Factor(p, a);
+            continue;
+        }
         Refuse_Missing("Magnetic form factors of atom " + std::string(m.Atoms.Atom(a).trimmed()) + " (" +
                            std::string(m.Atoms.Typ(a).trimmed()) + ") are",
                        "Use a tabulated magnetic form factor", ph, p);

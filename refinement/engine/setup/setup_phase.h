@@ -63,8 +63,8 @@ void Set_Phase_Instrument_Terms(Integer ph, Integer p);
 void Obtain_Phase_Reflections(Integer ph, Integer p);
 
 // The plot range of p clamped to its data range, the scattering tables of ph in p and the
-// initial magnetic form factors of its multipole or orbital atoms. Refused: those form factors,
-// which need the orbital form-factor code this version lacks.
+// initial magnetic form factors of its multipole or orbital atoms, listed for integrated phases.
+// Refused: such atoms in other phases, whose structure factors have no orbital form factors.
 void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p);
 
 // The reflection list of ph in p when Ls1 is 1, then REFS(., 3) of its reflections times MLT.

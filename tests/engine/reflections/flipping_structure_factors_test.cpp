@@ -10,6 +10,8 @@
 #include "common/capture.h"
 #include "common/engine_phases.h"
 #include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/reflections/integrated_slots.h"
+#include "refinement/engine/reflections/integrated_structure_factors.h"
 
 namespace {
 
@@ -282,6 +284,28 @@ TEST(FlippingRatios, GivenNuclearFactorsScaleCodesAndEmptyChannels)
     m.Flags.Cry = -2;
     Ratio(m, {1, 0, 0});
     for (Integer p = 1; p <= NP; ++p) EXPECT_EQ(m.Refined.DERIV(p), 0.0f);
+}
+
+// A Jbt 10 phase with flipping-ratio data: the single-crystal F^2 routine gives the flipping
+// ratio itself and keeps |FM'|^2 as the magnetic part of the slot.
+TEST(FlippingRatios, SingleCrystalRoutineGivesTheRatio)
+{
+    for (Integer cen : {1, 2}) {
+        Job_Model& m = Flipping_Job(cen, 0);
+        Add_Atom(m, 1, "MPOL", {0, 0, 0, 0.3f, 1.0f});
+        m.Atoms.Atom_Par(1, 19) = 2.2f;
+        m.Phases.Jbt(1) = 10;
+        m.Xtal.Phase_itypd(1, 1) = 2;
+        const V3 h{1, 1, 2};
+        const Real R = Ratio(m, h);
+        bremtok_test::Console_Capture quiet;
+        const Real F2 = Xtal_Reflection_F2(1, 1, 1, Integrated_Phase(1), {1, 1, 2}, h, bremtok_test::S2_Of(m, 1, h));
+        EXPECT_EQ(F2, R);
+        EXPECT_GT(R, 1.0f);
+        const Real c = static_cast<Real>(cen), A = m.Reflections.ASFA(1, 1) / c, B = m.Reflections.BSFA(1, 1) / c;
+        EXPECT_NEAR(Magnetic_F2(1, 1), A * A + B * B, 1e-7);
+        EXPECT_GT(Magnetic_F2(1, 1), 0.0f);
+    }
 }
 
 }  // namespace

@@ -315,6 +315,39 @@ TEST(PhaseReflections, TablesSkippedForProfileMatchingAndRefusedForOrbitalAtoms)
               " => Magnetic form factors of atom Co1 (MPOL) are not available in this version -> Phase#  1 -> Pattern#  1");
 }
 
+// Flipping-ratio (integrated) phases use the orbital and multipole form factors: the set-up
+// lists the starting one, 100 values on 10 lines; with W0 = 1 it is 0.269542 <j0>, <j0> being 1
+// in the forward direction and falling off with s.
+TEST(PhaseReflections, OrbitalAtomsOfIntegratedPhasesListTheirStartingFormFactor)
+{
+    sc::Set_Element_Table();
+    sc::Set_Magnetic_Form_Factor_Tables();
+    Job_Model& o = Small_Job("reflections_tables_orbital_int");
+    o.Phases.Jbt(1) = 10;
+    o.Phases.Irf(1, 1) = 4;
+    o.Phases.Nat(1) = 1;
+    o.Phases.Jtyp(1, 1) = 1;
+    o.Patterns.Job(1) = 1;
+    o.Atoms.Atom(1) = "Co1";
+    o.Atoms.Typ(1) = "MPOL";
+    o.Atoms.N_t(1) = 4;
+    o.Atoms.Atom_Par(1, 19) = 1.0f;
+    Set_Phase_Plot_Range_And_Tables(1, 1);
+    EXPECT_EQ(o.Error.Read_Error_Code, 0) << o.Error.Error_Lines(1).value;
+    const std::vector<std::string> lines = Unit_Lines(7);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind(" => Initial magnetic form-factor for atom: Co1", 0) != 0) ++at;
+    ASSERT_LT(at + 12, lines.size());
+    std::vector<double> f;
+    for (std::size_t i = at + 2; i < lines.size() && f.size() < 100; ++i) {
+        std::istringstream w(lines[i]);
+        for (double v; w >> v;) f.push_back(v);
+    }
+    ASSERT_EQ(f.size(), 100u);
+    EXPECT_NEAR(f[0], 0.269542, 1e-3);
+    for (std::size_t i = 1; i < 40; ++i) EXPECT_LT(f[i], f[i - 1]);
+}
+
 // Magnetic inputs the structure factors would skip or zero stop the set-up with their line.
 TEST(PhaseReflections, MagneticInputsRefused)
 {

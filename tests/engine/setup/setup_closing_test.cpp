@@ -239,17 +239,16 @@ TEST(SetupClosing, ScaleEstimateOfIntegratedPhases)
         EXPECT_FALSE(Setup_Failed());
         EXPECT_EQ(m.Phases.Phase_Scale_Ratio(1), 0.0f);
     }
-    {  // flipping ratios need their own structure factors, not in this version
+    {  // flipping ratios are estimated like the other data: without observations the ratio is 0
         Job_Model& m = Setup_Job();
         m.Phases.Irf(1, 1) = 4;
         m.Phases.Jbt(1) = 10;
         m.Xtal.Phase_itypd(1, 1) = 2;
+        m.Phases.Phase_Scale_Ratio(1) = 7.0f;
         Run_Capture c;
         Close_Setup();
-        EXPECT_EQ(Setup_Error_Lines(),
-                  (Lines{" => Flipping ratios are not calculated by this version: they need the flipping-ratio "
-                         "structure factors",
-                         " => No starting-scale estimate -> Phase#  1 -> Pattern#  1"}));
+        EXPECT_FALSE(Setup_Failed());
+        EXPECT_EQ(m.Phases.Phase_Scale_Ratio(1), 0.0f);
     }
     struct Variant {
         int patterns, cry;

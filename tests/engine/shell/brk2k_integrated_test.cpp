@@ -214,3 +214,73 @@ TEST(Brk2kIntegrated, LaueRockSaltRefinesBackWithCctbxStructureFactors)
     const std::string corrections = Read_File((dir / "correction_file.inf").string());
     EXPECT_EQ(corrections.rfind("   h   k   l      Lambda        Flux   Absorption   Efficiency   Extinction", 0), 0u);
 }
+
+// Flipping ratios of a one-atom ferromagnet (scripts/make_flipping_fixture.py: the closed form
+// of Fe3+ on the origin with periodictable's b and <j0>, one sigma of seeded noise): the moment
+// weight W0 is refined back from 1.5 to 2.2 within 3 sigma, and the flipping-ratio factors are
+// those of data that the model fits to their noise.
+TEST(Brk2kIntegrated, FlippingRatiosOfAFerromagnetRefineTheMoment)
+{
+    const fs::path dir = Fresh_Dir("flipping");
+    fs::copy_file(Fixture_Path("fe_flipping.pcr"), dir / "fe.pcr");
+    fs::copy_file(Fixture_Path("fe_flipping.int"), dir / "fe1.int");
+    const Process_Result r = Run_Brk2k(dir, "fe");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" => END"), std::string::npos);
+    const std::string out = Read_File((dir / "fe.out").string());
+    EXPECT_EQ(out.find("not available"), std::string::npos);
+    EXPECT_NE(out.find(" => Initial magnetic form-factor for atom: Fe3"), std::string::npos);
+    const auto [w0, s] = Refined(out, "FF1_Fe3");
+    EXPECT_GT(s, 0.0);
+    EXPECT_NEAR(w0, 2.2, 3 * s) << "sigma " << s;
+    // chi2 over N - P from the Dif/sigma column of the observed-versus-calculated rows.
+    std::istringstream prf(Read_File((dir / "fe.prf").string()));
+    std::string line;
+    std::getline(prf, line);
+    std::getline(prf, line);
+    double sum = 0;
+    int n = 0;
+    while (std::getline(prf, line)) {
+        std::istringstream w(line);
+        double st, fo, fc, sg, d;
+        ASSERT_TRUE(w >> st >> fo >> fc >> sg >> d) << line;
+        sum += d * d;
+        ++n;
+    }
+    EXPECT_EQ(n, 15);
+    EXPECT_GT(sum / (n - 1), 0.2);
+    EXPECT_LT(sum / (n - 1), 3.0);
+}
+
+// The same ferromagnet calculated only (Cry 4, no UB so q2 = 1): the .int file carries the
+// closed-form ratios of W0 = 1.5 (b and the <j0> fit of Fe3+ as periodictable gives them) for
+// the unique reflections up to 2theta 60 degrees.
+TEST(Brk2kIntegrated, CalculatedFlippingRatiosFollowTheClosedForm)
+{
+    const fs::path dir = Fresh_Dir("flipping_cry4");
+    Write_File((dir / "fe.pcr").string(),
+               Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
+                      {{"   1   0   1   0   0   0   0   0   0   0   0   0   0   0   1   0   0   0   0",
+                        "   1   0   1   0   0   0   0   0   0   0   0   0   0   0   4   0   0   0   0"},
+                       {"      0.0000   0.000000     0.0000", "      2.0000   0.000000    60.0000"}}) +
+                   "!  Lambda  itypd ipow Polarp Polarm UB\n  0.84  2  0  0.95  0.95  0\n");
+    const Process_Result r = Run_Brk2k(dir, "fe");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" Simulation of flipping ratios"), std::string::npos);
+    std::istringstream lines(Read_File((dir / "fe.int").string()));
+    std::string line;
+    int checked = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream w(line);
+        int h, k, l, cod;
+        double R, sig;
+        if (line.empty() || line[0] == '!' || !(w >> h >> k >> l >> R >> sig >> cod)) continue;
+        const double s2 = (h * h + k * k + l * l) / (4 * 2.87 * 2.87);
+        const double j0 = 0.3972 * std::exp(-13.2442 * s2) + 0.6295 * std::exp(-4.9034 * s2) -
+                          0.0314 * std::exp(-0.3496 * s2) + 0.0044;
+        const double g = 0.269542 * 1.5 * j0 / 0.945, P = 0.95;
+        EXPECT_NEAR(R, (1 + 2 * P * g + g * g) / (1 - 2 * P * g + g * g), 2e-4) << h << " " << k << " " << l;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5) << "110 200 211 220 310 below sin(theta)/lambda 0.595";
+}

@@ -1,13 +1,11 @@
-// Simulate_Flipping_Ratios of the set-up: the starting-scale estimate of the integrated phases,
-// the observed over the calculated sums of the observed groups.
+// Simulate_Flipping_Ratios: the calculated values of the integrated phases without derivatives,
+// and the observed over the calculated sums of the observed groups (the set-up's scale estimate).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/irefs.h"
-#include "refinement/engine/job/setup_lines.h"
 #include "refinement/engine/reflections/extinction.h"
 #include "refinement/engine/reflections/flipping_ratios.h"
 #include "refinement/engine/reflections/integrated_slots.h"
@@ -30,13 +28,7 @@ void Simulate_Flipping_Ratios(Integer n, Table<Real, 1>& ratio)
     m.Flags.N_Refined_Params = 0;
     for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p) {
         if (std::abs(m.Phases.Irf(p, n)) != 4 && m.Flags.Cry != 4) continue;
-        if (std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2) {
-            m.Flags.N_Refined_Params = npar;
-            Set_Pcr_Error({" => Flipping ratios are not calculated by this version: they need the flipping-ratio "
-                           "structure factors",
-                           " => No starting-scale estimate" + setup_lines::Phase_Tag(p) + setup_lines::Pattern_Tag(n)});
-            return;
-        }
+        const bool flipping = std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2;
         const Integrated_Block b = Integrated_Phase_Block(n, p);
         const Quadratic_Form M = Metric_Form(p, n);
         const Integrated_Phase_Args a = Integrated_Phase(p);
@@ -58,8 +50,14 @@ void Simulate_Flipping_Ratios(Integer n, Table<Real, 1>& ratio)
                 rf.CORR(r, n) = 1.0f;
             } else {
                 rf.FF(r, n) = Xtal_Reflection_F2(n, r, p, a, ih, hr, s2);
-                w = m.Phase_Params.Phase_Par(p, Scale_Slot(rf.ICOD(r, n)), n);
-                Extinction_Correction(n, r, p, hr, s2, own_lambda ? rf.REFS(r, 5, n) : m.Xtal.Phase_Lambda(p, n));
+                if (flipping) {
+                    rf.CORR(r, n) = 1.0f;
+                    if (m.Flags.Cry == 4) rf.FOBS(r, n) = rf.FF(r, n);
+                    w = 1.0f;
+                } else {
+                    w = m.Phase_Params.Phase_Par(p, Scale_Slot(rf.ICOD(r, n)), n);
+                    Extinction_Correction(n, r, p, hr, s2, own_lambda ? rf.REFS(r, 5, n) : m.Xtal.Phase_Lambda(p, n));
+                }
             }
             H += w * rf.FF(r, n) * rf.CORR(r, n);
             switch (Classify_Group_Step(rf.FOBS(r, n), rf.SIGM(r, n), m.Phases.RMub(p, n), grouping)) {
