@@ -22,7 +22,7 @@ inline void Check_Powder_Numor(const halvane::patterns::Powder_Numor_Type& n)
 
 inline int Fuzz_Powder_Numor(const std::uint8_t* data, std::size_t size, std::string_view instrument)
 {
-    const std::string name = Input_File(data, size, ".num");
+    const std::string name = Input_File(data, size, ".num") + ".num";
     for (const bool header_only : {false, true}) {
         halvane::patterns::Powder_Numor_Type n;
         halvane::patterns::Read_Powder_Numor(name, instrument, n, header_only);

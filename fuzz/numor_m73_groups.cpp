@@ -5,7 +5,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     namespace pt = halvane::patterns;
     pt::Numor_Type n;
-    pt::Read_M73_Numor_Groups(bremtok_fuzz::Input_File(data, size, ".num"), n);
+    pt::Read_M73_Numor_Groups(bremtok_fuzz::Input_File(data, size, ".num") + ".num", n);
     for (const pt::Real_Group_Type* g : {&n.Optics_And_Reactor, &n.Monochromator_Motors, &n.Diffractometer_Motors,
                                          &n.Detector_And_DAS, &n.DAQ_Parameters, &n.Sample_Status})
         bremtok_fuzz::Check(g->Names.size() == g->Values.size() && g->Values.size() == static_cast<std::size_t>(g->N),
