@@ -118,6 +118,17 @@ bool Allocate_Grid(Diffraction_Pattern_Type& p, float lo, float hi, float step)
     return true;
 }
 
+// The grid and header of an average; false after the message.
+bool Average_Header(Diffraction_Pattern_Type& p, const Powder_Numor_Type& first, std::string_view instrument, float lo,
+                    float hi, float step, float monitor, float time)
+{
+    if (!Allocate_Grid(p, lo, hi, step)) return false;
+    Set_Pattern_Header(p, first, instrument);
+    p.Monitor = monitor;
+    p.Counting_Time = time;
+    return true;
+}
+
 // The mean of the splines that cover each grid point, with the variance of the mean.
 template <typename Weight>
 void Average(Diffraction_Pattern_Type& p, const std::vector<Cell_Spline>& splines, Weight weight)
@@ -311,10 +322,7 @@ void Add_W4K_Numors(std::span<const Powder_Numor_Type> numors, int n, std::span<
         }
     }
     const float step = std::abs(first.Frame_Values(3, 2) - first.Frame_Values(3, 1));
-    if (!Allocate_Grid(pattern, lo, hi, step)) return;
-    Set_Pattern_Header(pattern, first, "W4K");
-    pattern.Monitor = v;
-    pattern.Counting_Time = time;
+    if (!Average_Header(pattern, first, "W4K", lo, hi, step, v, time)) return;
     Average(pattern, splines, [](const Cell_Spline& s, float) { return s.weight; });
 }
 
@@ -368,10 +376,7 @@ void Add_V6_Numors(std::span<const Powder_Numor_Type> numors, int n, std::span<c
             splines.push_back(std::move(s));
         }
     }
-    if (!Allocate_Grid(pattern, lo, hi, 0.125f)) return;
-    Set_Pattern_Header(pattern, first, "V6");
-    pattern.Monitor = v;
-    pattern.Counting_Time = time;
+    if (!Average_Header(pattern, first, "V6", lo, hi, 0.125f, v, time)) return;
     // The weight of a contribution takes the efficiency of the cell that opens its node interval.
     Average(pattern, splines, [cal](const Cell_Spline& s, float x) {
         if (!cal) return s.weight;
