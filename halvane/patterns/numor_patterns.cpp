@@ -108,6 +108,7 @@ bool Allocate_Grid(Diffraction_Pattern_Type& p, float lo, float hi, float step)
         Set_Numor_Error(" Impossible to add the numors selected: too many points");
         return false;
     }
+    Clear_Patterns_Error();
     Allocate_Diffraction_Pattern(p, static_cast<int>(points));
     if (Patterns_Error) return false;
     p.Num_Points = static_cast<int>(points);
@@ -230,6 +231,7 @@ void Numor_To_Pattern(const Powder_Numor_Type& numor, Diffraction_Pattern_Type& 
                                               : " Impossible to normalise to monitor: the monitor is zero");
         return;
     }
+    Clear_Patterns_Error();
     Allocate_Diffraction_Pattern(pattern, n);
     if (Patterns_Error) return;
     const float start = numor.Scan[0], step = numor.Scan[1];
