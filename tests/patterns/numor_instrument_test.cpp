@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/work_dir.h"
+#include "halvane/patterns/frame_image.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "halvane/patterns/numor_records.h"
 
@@ -72,6 +73,45 @@ TEST(NumorInstrument, FaultsAndTheirMessages)
     }
     pt::Read_Current_Instrm("missing.geo");
     EXPECT_EQ(Message(), "Error opening the file: missing.geo");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumorFrameImage, OrientationsAndEfficiencies)
+{
+    auto& ins = pt::Current_Instrument;
+    ins.horiz_pxel = 2;
+    ins.vert_pxel = 3;
+    ins.det_alphas.deallocate();
+    ins.det_alphas.allocate(2, 3);
+    ins.det_alphas.fill(2.0f);
+    pt::SXTAL_Numor_Type n;
+    pt::Init_SXTAL_Numor(n, 1, 6, 1);
+    for (int k = 1; k <= 6; ++k) n.Counts(k, 1) = static_cast<float>(k);
+    halvane::arrays::Array<float, 2> image(2, 3);
+    image.fill(-1.0f);
+    pt::Clear_Numor_Error();
+    pt::Get_Frame_Image(1, 3, n, image);
+    ASSERT_FALSE(pt::Numor_Error);
+    const float rows3[3][2] = {{4, 1}, {5, 2}, {6, 3}};
+    for (int v = 1; v <= 3; ++v)
+        for (int h = 1; h <= 2; ++h) EXPECT_EQ(image(h, v), rows3[v - 1][h - 1]);
+    pt::Get_Frame_Image(1, 4, n, image);
+    EXPECT_EQ(image(2, 3), 1.0f);
+    EXPECT_EQ(image(1, 1), 6.0f);
+    pt::Get_Frame_Image(1, 1, n, image);
+    EXPECT_EQ(image(2, 1), 2.0f);
+    pt::Get_Frame_Image(1, 5, n, image, true);
+    EXPECT_EQ(image(2, 1), 4.0f);
+    // A frame the record does not hold, or a detector larger than the image: nothing changes.
+    pt::Get_Frame_Image(2, 1, n, image);
+    EXPECT_TRUE(pt::Numor_Error);
+    EXPECT_EQ(image(2, 1), 4.0f);
+    ins.vert_pxel = 4;
+    pt::Get_Frame_Image(1, 1, n, image);
+    EXPECT_EQ(Message(), " Frame 1 does not fit the detector of the current instrument");
 }
 
 }  // namespace
