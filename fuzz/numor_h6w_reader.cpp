@@ -1,0 +1,7 @@
+// Fuzz entry of the H6W numor reader: the input as a numor file read by the instrument name "H6W".
+#include "fuzz/numor_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return bremtok_fuzz::Fuzz_Powder_Numor(data, size, "H6W");
+}

@@ -1,0 +1,7 @@
+// Fuzz entry of the V6 numor reader: the input as a numor file read by the instrument name "V6".
+#include "fuzz/numor_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return bremtok_fuzz::Fuzz_Powder_Numor(data, size, "V6");
+}
