@@ -11,6 +11,7 @@
 
 #include "common/work_dir.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
