@@ -135,7 +135,7 @@ void Get_Numor_Path(int numor, std::string_view instrument, std::string& path, s
         Set_Numor_Error(" Numor " + std::to_string(numor) + " has no six-digit name");
         return;
     }
-    const std::string_view inst = text::Trimmed(text::Adjust_Left(instrument));
+    const std::string inst(text::Trimmed(text::Adjust_Left(instrument)));
     if (!Safe_Name(inst)) {
         Set_Numor_Error(" Instrument name refused: " + std::string(inst));
         return;

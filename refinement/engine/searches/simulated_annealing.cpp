@@ -134,10 +134,13 @@ void Simulated_Annealing(Integer pattern, Integer nre)
 
         std::vector<io::Out_Item> head{"! NT    Temp  <R-Factor>   %Accpt     <Step>     Cp   "};
         std::vector<io::Out_Item> cfg_head{"! NT    Temp   R-optimum"};
+        // The items view their texts: the names live until the headings are written.
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(std::max<Integer>(M, 0)));
         for (Integer i = 1; i <= M; ++i) {
-            const std::string name = rp.NAMPAR.allocated() ? rp.NAMPAR(rp.ILI(i)).str() : std::string();
-            head.emplace_back(name);
-            cfg_head.emplace_back(name);
+            names.push_back(rp.NAMPAR.allocated() ? rp.NAMPAR(rp.ILI(i)).str() : std::string());
+            head.emplace_back(names.back());
+            cfg_head.emplace_back(names.back());
         }
         if (io::Is_Unit_Open(Anl_Unit)) {
             io::Write_Formatted(Anl_Unit, "(a,a30)", {"! ", m.Phases.Phase_Name(ph).str()});

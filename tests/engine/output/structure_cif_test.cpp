@@ -56,7 +56,7 @@ Job_Model& Cif_Job()
     m.Patterns.Thmin(1) = 10.0f;
     m.Patterns.Step(1) = 0.05f;
     m.Patterns.Thmax(1) = 155.0f;
-    m.Patterns.NPTS(1) = 2900;
+    m.Patterns.NPTS(1) = 8;  // the points the arrays hold (MaxPOINT)
     m.Globals.Pattern_Par(1, 1) = 0.02f;
     return m;
 }
