@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/cw_job.h"
+#include "structure_text.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pcr_lines.h"
@@ -31,6 +32,9 @@
 
 #ifndef BREMTOK_EXAMPLES
 #error "BREMTOK_EXAMPLES names the examples folder"
+#endif
+#ifndef BREMTOK_BENCH_DIR
+#error "BREMTOK_BENCH_DIR names the benchmarks' folder"
 #endif
 
 namespace {
@@ -48,13 +52,15 @@ void Quiet_Units()
     }
 }
 
-// The PbSO4 example read and set up in a scratch folder (the set-up writes beside the data).
-bool Load_PbSO4()
+// A PbSO4 job read and set up in a scratch folder of its own (the set-up writes beside the data):
+// the control file given, the shipped data.
+bool Load_PbSO4_Job(const fs::path& pcr, const char* folder)
 {
-    const fs::path dir = fs::temp_directory_path() / "bremtok_cycle_bench";
+    const fs::path dir = fs::temp_directory_path() / folder;
     fs::create_directories(dir);
-    for (const char* f : {"pbso4.pcr", "pbso4.dat"})
-        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / f, dir / f, fs::copy_options::overwrite_existing);
+    fs::copy_file(pcr, dir / "pbso4.pcr", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.dat", dir / "pbso4.dat",
+                  fs::copy_options::overwrite_existing);
     fs::current_path(dir);
     Quiet_Units();
     io::Close_Unit(Pcr_Unit);
@@ -67,6 +73,19 @@ bool Load_PbSO4()
     if (m.Error.Read_Error_Code != 0) return false;
     Setup_Run();
     return !Setup_Failed() && m.Error.Read_Error_Code == 0;
+}
+
+// The shipped example.
+bool Load_PbSO4()
+{
+    return Load_PbSO4_Job(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.pcr", "bremtok_cycle_bench");
+}
+
+// The same model, data and 21 of its parameters with a plain pseudo-Voigt of fixed mixing and no
+// asymmetry (bench/pbso4_pv.pcr), the job pyobjcryst is timed on beside this.
+bool Load_PbSO4_PV()
+{
+    return Load_PbSO4_Job(fs::path(BREMTOK_BENCH_DIR) / "pbso4_pv.pcr", "bremtok_cycle_bench_pv");
 }
 
 // A synthetic anglesite job: 20 to 98 degrees by 0.013 (6001 points, about 200 reflections), Cu
@@ -302,6 +321,22 @@ void Reference(benchmark::State& state, bool (*load)())
     state.counters["yc_rel_diff"] = top > 0.0 ? worst / top : 0.0;
 }
 
+// One whole calculated pattern and nothing else: the pseudo-Voigt job as a simulation with no
+// refined parameters (reflections ordered, background, every reflection prepared, every point
+// summed, no derivative formed), what a full recalculation costs.
+bool PbSO4_PV_Pattern_Only()
+{
+    if (!Load_PbSO4_PV()) return false;
+    Job().Patterns.Job(1) = 2;
+    Job().Flags.N_Refined_Params = 0;
+    return true;
+}
+
+void Pattern(benchmark::State& state, bool (*load)())
+{
+    Run_Cycles(state, load, One_Cycle_Routines(), 1);
+}
+
 bool Synthetic_5()
 {
     Load_Synthetic(5);
@@ -348,6 +383,8 @@ bool Synthetic_Tof()
 
 void BM_Whole_Cycle_PbSO4(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4); }
 void BM_Whole_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Whole_Cycle(s, PbSO4_PV_Mode); }
+void BM_Whole_Cycle_PbSO4_PV(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4_PV); }
+void BM_Pattern_PbSO4_PV(benchmark::State& s) { Pattern(s, PbSO4_PV_Pattern_Only); }
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
 void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
 void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
@@ -360,6 +397,8 @@ void BM_Reference_Synthetic_TCH(benchmark::State& s) { Reference(s, Synthetic_7)
 
 BENCHMARK(BM_Whole_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Whole_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Whole_Cycle_PbSO4_PV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pattern_PbSO4_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);
@@ -370,5 +409,19 @@ BENCHMARK(BM_Reference_Synthetic_TCH)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_TOF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_Energy)->Unit(benchmark::kMillisecond);
 
+// The pseudo-Voigt job's calculated Bragg pattern, "2theta y" a line, for the pyobjcryst script.
+void Dump_PV_Pattern(const std::string& path)
+{
+    if (!PbSO4_PV_Pattern_Only()) return;
+    Integer abort = 0;
+    Job().Flags.NCY = 1;
+    Run_Refinement_Cycles(abort, 1, One_Cycle_Routines());
+    const Job_Model& m = Job();
+    std::ofstream out(path);
+    out.precision(9);
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) out << m.Points.TXV(i, 1) << " " << m.Points.YC(i, 1) << "\n";
+}
+
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv, Dump_PV_Pattern); }
