@@ -21,9 +21,9 @@ struct Unit {
     bool can_read = true;
     bool can_write = true;
     std::vector<long> record_starts;  // offsets of the records passed, for backspace
-    // Offset of the next record read, counted from the bytes read so that no record needs a
-    // seek of its own; -1 when a transfer of another kind has made it unknown.
-    long read_position = -1;
+    // Offset of the next transfer, counted from the bytes passed so that no record needs a seek
+    // (a system call) of its own; -1 when unknown (not yet asked, or after a failed transfer).
+    long position = -1;
 };
 
 // The line buffer of Read_Record, kept between calls.
@@ -230,7 +230,7 @@ int Read_Record(int unit, std::string& record)
     if (!u->can_read) return Iostat_Wrong_Action;
     std::FILE* f = u->stream;
     const bool seekable = Seekable(f);
-    if (seekable && u->read_position < 0) u->read_position = std::ftell(f);
+    if (seekable && u->position < 0) u->position = std::ftell(f);
     record.clear();
     thread_local Line_Buffer buffer;
     const ssize_t n = ::getline(&buffer.data, &buffer.size, f);
@@ -243,9 +243,9 @@ int Read_Record(int unit, std::string& record)
     if (buffer.data[len - 1] == '\n') --len;
     if (len > 0 && buffer.data[len - 1] == '\r') --len;
     record.assign(buffer.data, len);
-    if (seekable && u->read_position >= 0) {
-        u->record_starts.push_back(u->read_position);
-        u->read_position += static_cast<long>(n);
+    if (seekable && u->position >= 0) {
+        u->record_starts.push_back(u->position);
+        u->position += static_cast<long>(n);
     }
     return 0;
 }
@@ -255,10 +255,16 @@ int Write_Record(int unit, std::string_view record)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
-    u->read_position = -1;
-    if (Seekable(u->stream)) u->record_starts.push_back(std::ftell(u->stream));
-    if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size()) return Iostat_Write_Failed;
-    if (std::fputc('\n', u->stream) == EOF) return Iostat_Write_Failed;
+    if (Seekable(u->stream)) {
+        if (u->position < 0) u->position = std::ftell(u->stream);
+        if (u->position >= 0) u->record_starts.push_back(u->position);
+    }
+    if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size() ||
+        std::fputc('\n', u->stream) == EOF) {
+        u->position = -1;
+        return Iostat_Write_Failed;
+    }
+    if (u->position >= 0) u->position += static_cast<long>(record.size()) + 1;
     return 0;
 }
 
@@ -267,8 +273,11 @@ int Write_Text(int unit, std::string_view text)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
-    u->read_position = -1;
-    if (std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) return Iostat_Write_Failed;
+    if (std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) {
+        u->position = -1;
+        return Iostat_Write_Failed;
+    }
+    if (u->position >= 0) u->position += static_cast<long>(text.size());
     std::fflush(u->stream);
     return 0;
 }
@@ -279,8 +288,11 @@ int Write_Bytes(int unit, std::span<const unsigned char> bytes)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
     if (bytes.empty()) return 0;
-    u->read_position = -1;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) return Iostat_Write_Failed;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) {
+        u->position = -1;
+        return Iostat_Write_Failed;
+    }
+    if (u->position >= 0) u->position += static_cast<long>(bytes.size());
     return 0;
 }
 
@@ -291,10 +303,13 @@ int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_read) return Iostat_Wrong_Action;
     if (bytes.empty()) return 0;
-    u->read_position = -1;
     const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), u->stream);
     if (count) *count = n;
-    if (n == bytes.size()) return 0;
+    if (n == bytes.size()) {
+        if (u->position >= 0) u->position += static_cast<long>(n);
+        return 0;
+    }
+    u->position = -1;  // the end or an error: ask the stream again
     const bool failed = std::ferror(u->stream) != 0;
     std::clearerr(u->stream);
     return failed ? Iostat_Read_Failed : Iostat_End;
@@ -320,7 +335,7 @@ int Rewind_Unit(int unit)
     std::fflush(u->stream);
     std::rewind(u->stream);
     u->record_starts.clear();
-    u->read_position = 0;
+    u->position = 0;
     return 0;
 }
 
@@ -334,10 +349,10 @@ int Backspace_Unit(int unit)
     u->record_starts.pop_back();
     std::fflush(u->stream);
     if (std::fseek(u->stream, pos, SEEK_SET) != 0) {
-        u->read_position = -1;
+        u->position = -1;
         return Iostat_Seek_Failed;
     }
-    u->read_position = pos;
+    u->position = pos;
     return 0;
 }
 

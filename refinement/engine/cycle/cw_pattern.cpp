@@ -548,10 +548,36 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.hi = std::clamp<Integer>(Abscissa_To_Point(n, shape.pos + wdt * width_right) + 1, 1, npts);
     }
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
-    slot.g.resize(count);
+    // Only the window's points are read (and only those inside): the factors of a longer
+    // window before are left, not cleared.
+    if (slot.g.size() < count) slot.g.resize(count);
     slot.inside.assign(count, 0);
     Profile_Arguments& a = m.Profile_Args;
     const Real wdt2 = wdt * wdt;
+    if (!point_derivs && code == 5 && !shape.asym_on) {
+        // A calculated pattern of the plain pseudo-Voigt: the loop below with its constants
+        // held (the same numbers: Profile_Value of code 5, an asymmetry factor of 1).
+        const Real eta = a.ETA_CUR(a.Prof_Phase, n), ph = a.Prof_H;
+        Integer last_inside = 0;
+        for (Integer i = slot.lo; i <= slot.hi; ++i) {
+            const std::size_t j = static_cast<std::size_t>(i - slot.lo);
+            const Real delta = m.Points.TXV(i, n) - shape.pos;
+            const Real xr = delta * delta / (H * H);
+            if (!(xr <= wdt2)) continue;
+            slot.inside[j] = 1;
+            slot.g[j][0] = PV_Unit_Area(eta, xr) / ph;
+            last_inside = i;
+        }
+        counts.profile_points += std::count(slot.inside.begin(), slot.inside.end(), 1);
+        if (last_inside != 0) {
+            a.Prof_X = m.Points.TXV(last_inside, n);
+            a.Prof_Delta = a.Prof_X - shape.pos;
+            a.Prof_Dlog = 0.0f;
+        }
+        slot.k = k;
+        slot.n = n;
+        return;
+    }
     for (Integer i = slot.lo; i <= slot.hi; ++i) {
         const std::size_t j = static_cast<std::size_t>(i - slot.lo);
         const Real x = m.Points.TXV(i, n);

@@ -90,7 +90,7 @@ Real Profile_Function(Integer pattern, Integer code, Real x, Real t)
     switch (code) {
         case 0:
             a.Prof_Dlog = Gauss_Exp;
-            return Gauss_Norm * std::exp(-Gauss_Exp * x) / h;
+            return Gauss_Norm * Exp_Minus(Gauss_Exp * x) / h;
         case 1: {
             const float w = 1.0f + 4.0f * x;
             a.Prof_Dlog = 4.0f / w;
@@ -154,7 +154,7 @@ Real Profile_Function(Integer pattern, Integer code, Real x, Real t)
             const float eta = a.Prof_Delta <= 0.0f ? etal : etar;
             const float norm = 0.25f * ((1.0126586f * etal + 2.128934f) * h + (1.0126586f * etar + 2.128934f) * a.Prof_H_Right);
             const float l = 1.0f / (1.0f + 4.0f * x);
-            const float g = std::exp(-Gauss_Exp * x);
+            const float g = Exp_Minus(Gauss_Exp * x);
             const float v = eta * l + (1.0f - eta) * g;
             if (std::abs(v) > 1e-6f) a.Prof_Dlog = (4.0f * eta * l * l + Gauss_Exp * (1.0f - eta) * g) / v;
             return v / norm;
@@ -174,6 +174,11 @@ Real Profile_Function(Integer pattern, Integer code, Real x, Real t)
 
 Real Profile_Value(Integer pattern, Integer code, Real x, Real t)
 {
+    if (code == 5) {  // the pseudo-Voigt without its slope
+        Profile_Arguments& a = Job().Profile_Args;
+        a.Prof_Dlog = 0.0f;
+        return PV_Unit_Area(a.ETA_CUR(a.Prof_Phase, pattern), x) / a.Prof_H;
+    }
     if (code != 7 && code != 12) return Profile_Function(pattern, code, x, t);
     Profile_Arguments& a = Job().Profile_Args;
     a.Prof_Dlog = 0.0f;

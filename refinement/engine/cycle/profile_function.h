@@ -18,7 +18,7 @@ Real Profile_Function(Integer pattern, Integer code, Real x, Real t);
 
 // The value of Profile_Function where no derivative is wanted: codes 7 and 12 skip the
 // derivative sums of the axial-divergence shape (Prof_dPos ... Prof_dDL are left as they were),
-// every other code is Profile_Function itself.
+// code 5 its slope (Prof_Dlog 0), every other code is Profile_Function itself.
 Real Profile_Value(Integer pattern, Integer code, Real x, Real t);
 
 // One derivative of the three-peak value (code 4) before its division by H, with the current

@@ -754,8 +754,19 @@ struct Job_Model {
     Job_Model& operator=(const Job_Model&) = delete;
 };
 
+namespace detail {
+// The process-wide model as a plain pointer, so that Job() in the cycle's inner loops is one
+// load (kept equal to the owner in job_model.cpp); null until first use.
+extern Job_Model* Current_Job;
+Job_Model& Make_Job();
+}  // namespace detail
+
 // The process-wide job model, made on first use.
-Job_Model& Job();
+inline Job_Model& Job()
+{
+    Job_Model* m = detail::Current_Job;
+    return m != nullptr ? *m : detail::Make_Job();
+}
 
 // Replaces the process-wide model by one with the process start values (tests, the editor).
 Job_Model& New_Job_Model();

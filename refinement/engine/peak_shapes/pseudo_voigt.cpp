@@ -60,7 +60,7 @@ void Width_Derivatives(float HG, float HL, float H, float& dH_dHG, float& dH_dHL
               5.0f * l2 * l2) * 0.2f / h4;
 }
 
-float Gauss_Part(float x) { return std::exp(-2.7725887f * x); }
+float Gauss_Part(float x) { return Exp_Minus(2.7725887f * x); }
 float Lorentz_Part(float x) { return 1.0f / (1.0f + 4.0f * x); }
 
 }  // namespace

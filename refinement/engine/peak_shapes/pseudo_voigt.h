@@ -1,7 +1,14 @@
 // Thompson-Cox-Hastings widths and the normalised pseudo-Voigt of the peak shapes (single precision).
 #pragma once
 
+#include <cmath>
+
 namespace bremtok::engine {
+
+// exp(-a): where the single-precision result rounds to 0 (a above 104), 0 at once, without the
+// library's underflow path, which costs as much as the exponential (half the points of a
+// Gaussian 12 widths out lie there). The same number in every case.
+inline float Exp_Minus(float a) { return a > 104.0f ? 0.0f : std::exp(-a); }
 
 // Total FWHM H and mixing eta of the pseudo-Voigt that stands for a Voigt of Gaussian FWHM HG
 // and Lorentzian FWHM HL; eta is floored at 1e-6.
