@@ -132,6 +132,9 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
         if (!u.can_write && !exists) return Iostat_Missing;
         u.stream = std::fopen(u.name.c_str(), mode);
         if (!u.stream) return Iostat_Open_Failed;
+        // An appending stream reports offset 0 until its first write: stand it at the end, where
+        // the unit is positioned, so that the first record's offset is true.
+        if (options.position == Open_Position::Append) std::fseek(u.stream, 0, SEEK_END);
     }
     u.owned = true;
     Table()[unit] = u;

@@ -4,6 +4,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "common/capture.h"
@@ -79,6 +81,32 @@ TEST(Units, RecordPositionsSurviveOtherTransfers)
     EXPECT_EQ(r, "end");
     EXPECT_EQ(io::Read_Record(22, r), io::Iostat_End);
     io::Close_Unit(22);
+}
+
+TEST(Units, WrittenRecordsBackspaceToWhereTheyStarted)
+{
+    // Written records count their own bytes (no position asked per record): after records,
+    // text and bytes, and on a file appended to, a backspace must land where the record began.
+    const std::string f = Tmp("written.txt");
+    { std::ofstream(f, std::ios::binary) << "kept\n"; }
+    ASSERT_EQ(io::Open_Unit(23, f, {io::Open_Status::Old, io::Open_Action::Readwrite, io::Open_Position::Append}), 0);
+    ASSERT_EQ(io::Write_Record(23, "first"), 0);
+    ASSERT_EQ(io::Write_Text(23, "pr"), 0);
+    const std::array<unsigned char, 3> bytes{'o', 'm', 'p'};
+    ASSERT_EQ(io::Write_Bytes(23, bytes), 0);
+    ASSERT_EQ(io::Write_Record(23, "t"), 0);
+    ASSERT_EQ(io::Write_Record(23, "last one"), 0);
+    EXPECT_EQ(io::Backspace_Unit(23), 0);
+    std::string r;
+    ASSERT_EQ(io::Read_Record(23, r), 0);
+    EXPECT_EQ(r, "last one");
+    EXPECT_EQ(io::Backspace_Unit(23), 0);
+    EXPECT_EQ(io::Backspace_Unit(23), 0);
+    ASSERT_EQ(io::Read_Record(23, r), 0);
+    EXPECT_EQ(r, "t");  // a record starts where its own bytes do, after text and bytes before it
+    io::Close_Unit(23);
+    std::ifstream in(f, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\nfirst\nprompt\nlast one\n");
 }
 
 TEST(Units, RecordsBackspaceAndRewind)
