@@ -9,6 +9,7 @@ program numor_listing_layouts
   call powder_listings()
   call sxtal_listings()
   call group_listings()
+  call instrument_forms()
 contains
 
   subroutine opening(title, numor, inst, header, ntitle, scan_type)
@@ -216,5 +217,106 @@ contains
     write(*, '(a,g15.4)') "b: ", real(2)
     write(*, '(a,g15.4)') "c: ", real(-3)
     write(*, '(a)') " "
+  end subroutine
+  ! The instrument of tests/patterns/numor_instrument_writer_test.cpp, with UB = diag(0.1, 0.2, 0.25).
+  subroutine instrument_forms()
+    character(len=12) :: names(3) = ["2Theta      ", "Omega       ", "X           "]
+    real :: limits(3, 3), ub(3, 3), inv(3, 3), alphas(4, 2)
+    character(len=80) :: info = "Test camera"
+    character(len=:), allocatable :: line
+    character(len=8) :: field
+    integer :: i, k
+    limits(1, :) = [-10.0, 130.0, 0.25]
+    limits(2, :) = [1.0, 49.0, -0.125]
+    limits(3, :) = [-5.0, 5.0, 0.0]
+    ub = 0.0
+    ub(1, 1) = 0.1
+    ub(2, 2) = 0.2
+    ub(3, 3) = 0.25
+    inv = 0.0
+    do i = 1, 3
+      inv(i, i) = 1.0 / ub(i, i)
+    end do
+    do k = 1, 4
+      do i = 1, 2
+        alphas(k, i) = 1.0 + 0.1 * k + 0.01 * i
+      end do
+    end do
+    write(*, '(a)') "== instrument file"
+    write(*, '(a)') "INFO "//info
+    write(*, '(a)') "NAME "//"D19X        "
+    write(*, '(a,i3,2x,a)') "GEOM ", 2, "Eulerian cradle"
+    write(*, '(a)') "BLFR "//"z-up  "
+    write(*, '(a)') "DIST_UNITS "//"mm  "
+    write(*, '(a)') "ANGL_UNITS "//"deg "
+    write(*, '(a,i3)') "DET_TYPE "//"Flat_rect"//" ipsd ", 3
+    write(*, '(a,f8.3)') "DIST_DET ", 488.125
+    write(*, '(a,2f8.3,2i5)') "DIM_XY ", 64.0, 32.0, 4, 2
+    write(*, '(a,2f8.4)') "GAPS_DET ", 2.0, 1.5
+    write(*, '(a,f8.5)') "WAVE ", 1.25
+    write(*, '(a)') "UBMAT"
+    do i = 1, 3
+      write(*, '(3f14.9)') ub(i, :)
+    end do
+    write(*, '(a,9f6.1)') "SETTING ", 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0
+    write(*, '(a,i4)') "NUM_ANG  ", 2
+    write(*, '(a,i4)') "NUM_DISP ", 1
+    write(*, '(a)') "ANG_LIMITS"
+    do i = 1, 2
+      write(*, '(6x,a,2f8.2,f10.4)') names(i), limits(i, :)
+    end do
+    write(*, '(a)') "DISP_LIMITS"
+    write(*, '(6x,a,2f8.2,f10.4)') names(3), limits(3, :)
+    write(*, '(a,3f10.4)') "DET_OFF ", 0.5, -0.25, 0.0
+    write(*, '(a)') "DET_ALPHAS"
+    ! Not square: line i holds the second index i, as the reader places it.
+    do i = 1, 2
+      line = ""
+      do k = 1, 4
+        write(field, '(f8.4)') alphas(k, i)
+        line = line//field
+      end do
+      write(*, '(a)') line
+    end do
+    write(*, '(a)') "== instrument listing"
+    write(*, '(a)') rule
+    write(*, '(a)') " ---   INFORMATION ABOUT THE CURRENT INSTRUMENT AND ORIENTATION MATRIX   ---"
+    write(*, '(a)') rule
+    write(*, '(a)') " "
+    write(*, '(a)') "        INFO: "//info
+    write(*, '(a)') "        NAME: "//"D19X        "
+    write(*, '(a)') "        GEOM: "//"Eulerian cradle"
+    write(*, '(a)') "    BL_FRAME: "//"z-up  "
+    write(*, '(a)') "  DIST_UNITS: "//"mm  "
+    write(*, '(a)') "  ANGL_UNITS: "//"deg "
+    write(*, '(a)') "    DET_TYPE: "//"Flat_rect                     "
+    write(*, '(a,f8.3,1x,a)') "  DIST_SDETR: ", 488.125, "mm  "
+    write(*, '(a,f8.3,1x,a)') "  HORIZ_SIZE: ", 64.0, "mm  "
+    write(*, '(a,f8.3,1x,a)') "   VERT_SIZE: ", 32.0, "mm  "
+    write(*, '(a,f8.3,1x,a)') "   ANODE_GAP: ", 2.0, "mm  "
+    write(*, '(a,f8.3,1x,a)') " CATHODE_GAP: ", 1.5, "mm  "
+    write(*, '(a,i5)') "  HORIZ_PXEL: ", 4
+    write(*, '(a,i5)') "   VERT_PXEL: ", 2
+    write(*, '(a,i5)') "  NUMBER_ANG: ", 2
+    write(*, '(a)') "  Names of Angular Motors, Limits (Min-Max) and Offsets:   "
+    do i = 1, 2
+      write(*, '(9x,a,3f9.3)') names(i), limits(i, :)
+    end do
+    write(*, '(a,i5)') "  NUMBER_DISP: ", 1
+    write(*, '(a)') "  Names of Displacement Motors, Limits (Min-Max) and Offsets:   "
+    write(*, '(9x,a,3f9.3)') names(3), limits(3, :)
+    write(*, '(a,3f8.2)') "  DET_OFFSET: ", 0.5, -0.25, 0.0
+    write(*, '(a,3f8.3)') "   e1_COMPNT: ", 1.0, 0.0, 0.0
+    write(*, '(a,3f8.3)') "   e2_COMPNT: ", 0.0, 1.0, 0.0
+    write(*, '(a,3f8.3)') "   e3_COMPNT: ", 0.0, 0.0, 1.0
+    write(*, '(a)') " "
+    write(*, '(a)') "       ORIENTATION MATRIX  UB                       INVERSE OF UB-MATRIX"
+    write(*, '(a)') rule
+    write(*, '(a)') " "
+    do i = 1, 3
+      write(*, '(2x,3f11.6,8x,3f11.5)') ub(i, :), inv(i, :)
+    end do
+    write(*, '(a)') " "
+    write(*, '(a,f8.4,a)') "  WAVELENGTH:", 1.25, " angstroms"
   end subroutine
 end program

@@ -6,39 +6,13 @@
 #include <string>
 
 #include "common/capture.h"
-#include "common/fixture_lines.h"
-#include "common/work_dir.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "halvane/patterns/numor_listings.h"
+#include "numor_test_files.h"
 
 namespace {
 
 namespace pt = halvane::patterns;
-using bremtok_test::Unit_Capture;
-
-constexpr int Listing_Unit = 31;
-
-// The fixture's listings by name: the lines after "== <name>", each ended by a line feed.
-std::map<std::string, std::string> Listings()
-{
-    std::map<std::string, std::string> m;
-    std::string* current = nullptr;
-    for (const std::string& line :
-         bremtok_test::Lines_Of(bremtok_test::Read_File(bremtok_test::Fixture_Path("numor_listings.txt")))) {
-        if (line.rfind("== ", 0) == 0) current = &m[line.substr(3)];
-        else if (current) *current += line + "\n";
-    }
-    return m;
-}
-
-template <typename Write>
-std::string Listed(Write&& write)
-{
-    Unit_Capture capture(Listing_Unit);
-    write(Listing_Unit);
-    return capture.text();
-}
-
 pt::Powder_Numor_Type Powder_Record()
 {
     pt::Powder_Numor_Type n;
@@ -147,19 +121,19 @@ pt::Numor_Type R7M_Groups()
 
 TEST(NumorListings, AsGfortranWritesThem)
 {
-    const auto expected = Listings();
+    const auto expected = bremtok_test::Fixture_Sections("numor_listings.txt");
     pt::Current_Instrument.angl_units = "deg";
     const auto powder = Powder_Record();
-    EXPECT_EQ(Listed([&](int u) { pt::Write_Powder_Numor_Info(powder, u); }), expected.at("powder info"));
-    EXPECT_EQ(Listed([&](int u) { pt::Write_Powder_Numor_Full_Info(powder, u); }), expected.at("powder full info"));
-    EXPECT_EQ(Listed([&](int u) { pt::Write_SXTAL_Numor_Info(SXTAL_Record("phi"), u); }),
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_Powder_Numor_Info(powder, u); }), expected.at("powder info"));
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_Powder_Numor_Full_Info(powder, u); }), expected.at("powder full info"));
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_SXTAL_Numor_Info(SXTAL_Record("phi"), u); }),
               expected.at("sxtal info phi"));
-    EXPECT_EQ(Listed([&](int u) { pt::Write_SXTAL_Numor_Info(SXTAL_Record("omega"), u); }),
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_SXTAL_Numor_Info(SXTAL_Record("omega"), u); }),
               expected.at("sxtal info omega"));
-    EXPECT_EQ(Listed([&](int u) { pt::Write_SXTAL_Numor_Full_Info(SXTAL_Record("omega"), u); }),
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_SXTAL_Numor_Full_Info(SXTAL_Record("omega"), u); }),
               expected.at("sxtal full info"));
-    EXPECT_EQ(Listed([&](int u) { pt::Write_Numor_Info(M73_Groups(), u); }), expected.at("m73 groups"));
-    EXPECT_EQ(Listed([&](int u) { pt::Write_Numor_Info(R7M_Groups(), u); }), expected.at("r7m groups"));
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_Numor_Info(M73_Groups(), u); }), expected.at("m73 groups"));
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_Numor_Info(R7M_Groups(), u); }), expected.at("r7m groups"));
 }
 
 TEST(NumorListings, RecordsThatHoldLess)
@@ -177,7 +151,7 @@ TEST(NumorListings, RecordsThatHoldLess)
     s.Frame_Values.deallocate();
     s.Frame_Values.allocate(3, 3);
     s.Frame_Values.fill(1.0f);
-    const std::string full = Listed([&](int u) { pt::Write_SXTAL_Numor_Full_Info(s, u); });
+    const std::string full = bremtok_test::Listed([&](int u) { pt::Write_SXTAL_Numor_Full_Info(s, u); });
     EXPECT_NE(full.find("\n        1.00        1.00        0.00        0.00       1       3\n"), std::string::npos)
         << full;
 
@@ -185,10 +159,10 @@ TEST(NumorListings, RecordsThatHoldLess)
     // entries lists its heading alone.
     auto m = M73_Groups();
     m.Instrument = "m73";
-    EXPECT_EQ(Listed([&](int u) { pt::Write_Numor_Info(m, u); }).find("#---- Diffractometer"), std::string::npos);
+    EXPECT_EQ(bremtok_test::Listed([&](int u) { pt::Write_Numor_Info(m, u); }).find("#---- Diffractometer"), std::string::npos);
     m.Instrument = "M73";
     m.Counts_Information = {};
-    EXPECT_NE(Listed([&](int u) { pt::Write_Numor_Info(m, u); }).find("#---- Counts Information ----#\n \n"),
+    EXPECT_NE(bremtok_test::Listed([&](int u) { pt::Write_Numor_Info(m, u); }).find("#---- Counts Information ----#\n \n"),
               std::string::npos);
 }
 

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/capture.h"
+#include "common/fixture_lines.h"
+#include "common/work_dir.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/patterns/numor_records.h"
 
@@ -153,5 +157,27 @@ struct SXTAL_Numor_File {
         return s;
     }
 };
+
+// The sections of a fixture by name: the lines after "== <name>", each ended by a line feed.
+inline std::map<std::string, std::string> Fixture_Sections(const std::string& fixture)
+{
+    std::map<std::string, std::string> m;
+    std::string* current = nullptr;
+    for (const std::string& line : Lines_Of(Read_File(Fixture_Path(fixture)))) {
+        if (line.rfind("== ", 0) == 0) current = &m[line.substr(3)];
+        else if (current) *current += line + "\n";
+    }
+    return m;
+}
+
+// What write(unit) puts on a unit.
+template <typename Write>
+std::string Listed(Write&& write)
+{
+    constexpr int unit = 31;
+    Unit_Capture capture(unit);
+    write(unit);
+    return capture.text();
+}
 
 }  // namespace bremtok_test
