@@ -1,10 +1,11 @@
 #!/bin/sh
 # Compiles a layout program of scripts/ with gfortran and writes its records, under a header line,
-# to a fixture: gfortran_fixture.sh PROGRAM.f90 FIXTURE "WHAT THE RECORDS ARE" MAKER
+# to a fixture: gfortran_fixture.sh PROGRAM.f90 FIXTURE "WHAT THE RECORDS ARE" MAKER [AREA]
+# (the fixture goes to tests/AREA/fixtures/, tests/fitting/fixtures/ by default)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out="$root/tests/fitting/fixtures/$2"
+out="$root/tests/${5:-fitting}/fixtures/$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/$1" "$work/"

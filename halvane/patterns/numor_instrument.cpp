@@ -135,6 +135,8 @@ void Read_Current_Instrm(std::string_view file_name)
                 if (io::Read_List_Internal(t.substr(p + 4), {ipsd}) != 0 || text::Is_Blank(t.substr(p + 4)))
                     return fail(", reading the type of detector (ipsd)");
                 ins.ipsd = ipsd;
+                // The kind is kept in ipsd alone, so a written file reads back to the same record.
+                ins.det_type = text::Trimmed(t.substr(0, p));
             }
         } else if (key == "DIST_DET") {
             if (!numbers({ins.dist_sdetr})) return fail(", reading the distance sample-detector");

@@ -58,4 +58,23 @@ void Read_Current_Instrm(std::string_view file_name);
 void Set_Current_UB_Matrix(float wave, const math3d::Mat3_SP& ub,
                            const std::optional<math3d::Mat3_SP>& setting = std::nullopt);
 
+// Writes the current instrument and orientation on the unit (standard output when absent):
+// with file_form given (whatever its value) in the keyword form the reader takes back, else
+// as a readable listing.
+void Write_Current_Instrument(std::optional<int> unit = std::nullopt, std::optional<bool> file_form = std::nullopt);
+
+// Puts the wavelength and UB matrix into the instrument file, keeping the old lines in
+// <file>.bak; the file is rewritten through a temporary file renamed over it.
+void Update_Instrument_File(std::string_view file_name, const math3d::Mat3_SP& ub, float wave);
+
+// Loads the built-in four-circle diffractometer, or with laue given (whatever its value) the
+// Laue camera, whose wavelength limits (minimum, maximum) may be given.
+void Load_Default_Instrument(std::optional<bool> laue = std::nullopt,
+                             std::optional<std::array<float, 2>> lambda_limits = std::nullopt);
+
+// The UB matrix (rows) the default instruments are loaded with.
+inline constexpr math3d::Mat3_SP Default_UB{{{-0.0989455f, 0.0045075f, -0.1588914f},
+                                             {0.0671905f, -0.1487497f, -0.0460609f},
+                                             {-0.1005396f, -0.0642365f, 0.0607861f}}};
+
 }  // namespace halvane::patterns

@@ -14,6 +14,7 @@
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/numor_directories.h"
+#include "halvane/patterns/numor_reading.h"
 #include "halvane/patterns/numor_records.h"
 
 extern char** environ;
@@ -198,16 +199,12 @@ void Get_Numor_Frame_Layout(std::string_view file_name, int& header_lines, int& 
         Set_Numor_Error(" The file " + name + " does not exist.");
         return;
     }
-    int unit = io::Unit_Of_File(name);
-    if (unit > 0) {
-        io::Rewind_Unit(unit);
-    } else {
-        unit = io::Lowest_Free_Unit();
-        if (unit <= 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-            Set_Numor_Error(" The file " + name + " cannot be opened.");
-            return;
-        }
+    const int unit = numor_detail::Open_Frame_Numor(name);
+    if (unit <= 0) {
+        Set_Numor_Error(" The file " + name + " cannot be opened.");
+        return;
     }
+    io::Rewind_Unit(unit);
     auto marker = [](const std::string& line) { return line.compare(0, 10, "SSSSSSSSSS") == 0; };
     std::string line;
     bool at_marker = false;

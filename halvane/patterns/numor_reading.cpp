@@ -1,6 +1,10 @@
 #include "halvane/patterns/numor_reading.h"
 
+#include <filesystem>
+
+#include "halvane/base/format.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/units.h"
 
 namespace halvane::patterns::numor_detail {
 
@@ -76,6 +80,72 @@ bool Allocate_Numor_Array(arrays::Array<float, 2>& a, long long rows, long long 
     }
     Set_Numor_Error("Impossible numor sizes in Numor:" + Numor_Name(numor));
     return false;
+}
+
+bool Fill_SXTAL_Header(std::span<const std::string> lines, SXTAL_Numor_Type& numor, std::string_view area_instrument)
+{
+    numor.Numor = Read_R_Numor(lines);
+    if (const auto a1 = Read_A_Block(lines, 1); a1.nchars >= 1) {
+        numor.Instrument = Instrument_Of(a1.text);
+        numor.Header = Header_Of(a1.text);
+    }
+    if (const auto a2 = Read_A_Block(lines, 2); a2.nchars >= 1) {
+        numor.Title = a2.text.substr(0, 32);
+        numor.Scan_Type = a2.text.substr(72, 8);
+    }
+    if (Read_Numor_Block(lines, Block_I, 1) && N_Block_Ints >= 1) {
+        if (!area_instrument.empty() && Int_Value(2) != 2) {
+            Set_Numor_Error("This numor was made using Point detector in the " + std::string(area_instrument) +
+                            " Instrument");
+            return false;
+        }
+        Take_I1_Fields(numor);
+    }
+    if (Read_Numor_Block(lines, Block_F, 1) && N_Block_Reals >= 1) {
+        for (int i = 0; i < 3; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            numor.HKL_Min[u] = Real_Value(1 + i);
+            numor.HKL_Max[u] = Real_Value(22 + i);
+            numor.Delta_HKL[u] = Real_Value(25 + i);
+            numor.Scan[u] = Real_Value(36 + i);
+            for (int j = 0; j < 3; ++j) numor.UB[u][static_cast<std::size_t>(j)] = Real_Value(9 + 3 * i + j);
+        }
+        for (int i = 0; i < 5; ++i) {
+            numor.Angles[static_cast<std::size_t>(i)] = Real_Value(4 + i);
+            numor.Environment[static_cast<std::size_t>(i)] = Real_Value(46 + i);
+        }
+        numor.Wavelength = Real_Value(18);
+        numor.Extra_Value = Real_Value(30);
+        numor.Preset = Real_Value(39);
+        numor.Coupling_Factor = Real_Value(43);
+    }
+    // A block the numor lacks reads as empty, not as a failure of the reader.
+    Clear_Numor_Error();
+    return true;
+}
+
+std::string Frame_Number_Text(int frame)
+{
+    return std::string(text::Trimmed(text::Adjust_Left(io::Format("(i5)", {frame}))));
+}
+
+int Open_Frame_Numor(const std::string& file_name)
+{
+    static std::string last_name;
+    static int last_unit = -1;
+    // By its absolute name: a relative one would match a file of another directory.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file_name, ec);
+    const std::string name = ec ? file_name : absolute.string();
+    if (const int unit = io::Unit_Of_File(name); unit > 0) return unit;
+    if (!last_name.empty() && last_name != name && io::Is_Unit_Open(last_unit) &&
+        io::Unit_Of_File(last_name) == last_unit)
+        io::Close_Unit(last_unit);
+    const int unit = io::Lowest_Free_Unit();
+    if (unit <= 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return -1;
+    last_name = name;
+    last_unit = unit;
+    return unit;
 }
 
 }  // namespace halvane::patterns::numor_detail

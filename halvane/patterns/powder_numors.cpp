@@ -19,19 +19,6 @@ bool Contains(std::string_view text, std::string_view key) { return text::Index(
 
 std::string Upper(std::string_view text) { return strings::U_Case(text); }
 
-// Clears Header_Only on every way out of a dispatch.
-struct Header_Only_Scope {
-    bool active;
-    explicit Header_Only_Scope(bool on) : active(on)
-    {
-        if (active) Header_Only = true;
-    }
-    ~Header_Only_Scope()
-    {
-        if (active) Header_Only = false;
-    }
-};
-
 }  // namespace
 
 void Read_W4K_Numor(std::string_view file_name, Powder_Numor_Type& numor)
@@ -222,12 +209,7 @@ void Read_H6W_Numor(std::string_view file_name, Powder_Numor_Type& numor)
     Read_Numor_Block(lines, Block_I, 1);
     if (N_Block_Ints > 0) {
         if (!Ints_Hold(31, "I1", numor.Numor)) return;
-        numor.Principal_Angle = Int_Value(4);
-        numor.Calc_Angle_Type = Int_Value(9);
-        numor.N_Angles = Int_Value(5);
-        numor.N_Frames = Int_Value(7);
-        numor.N_Pixels = Int_Value(24);
-        for (int i = 0; i < 7; ++i) numor.Acquisition_Flags[static_cast<std::size_t>(i)] = Int_Value(25 + i);
+        Take_I1_Fields(numor);
     }
     Read_Numor_Block(lines, Block_F, 1);
     if (N_Block_Reals > 0) {

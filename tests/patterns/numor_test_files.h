@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/capture.h"
+#include "common/fixture_lines.h"
+#include "common/work_dir.h"
+#include "halvane/base/fixed_text.h"
 #include "halvane/patterns/numor_records.h"
 
 namespace bremtok_test {
@@ -97,6 +102,82 @@ inline std::vector<int> Int_Ramp(int n, int start = 1, int step = 1)
     std::vector<int> v(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = start + step * i;
     return v;
+}
+
+// A single-crystal numor: header R, A1, A2 (title, scan type in columns 73-80), I1, F1, then
+// per frame an F block (time, monitor, total, angles) and an I block of counts, each frame
+// opened by an S block in a V24 frame numor. Values are worked so that each one is known:
+// frame k has time 1000k (ms), monitor 500 + k, total 10k, angle j 1000(10k + j) (mdeg), and
+// cell j counts 100k + j.
+struct SXTAL_Numor_File {
+    std::string instrument = "J7";
+    int numor = 12345;
+    int n_angles = 2;
+    int n_pixels = 12;
+    int n_frames = 3;
+    std::string title = "A crystal at 2 K";
+    std::string scan_type = "omega";
+    int detector = 2;  // value 2 of I1: 2 an area detector
+
+    std::vector<int> I1() const
+    {
+        std::vector<int> v = Int_Ramp(31, 100);
+        v[1] = detector;
+        v[3] = 3;  // principal angle
+        v[4] = n_angles;
+        v[6] = n_frames;
+        v[8] = 1;  // calculated-angle type
+        v[23] = n_pixels;
+        return v;
+    }
+    // Value i of F1 is i / 4.
+    static std::vector<double> F1() { return Ramp(50, 0.25, 0.25); }
+
+    std::vector<double> Frame_Reals(int k) const
+    {
+        std::vector<double> v{1000.0 * k, 500.0 + k, 10.0 * k};
+        for (int j = 1; j <= n_angles; ++j) v.push_back(1000.0 * (10 * k + j));
+        return v;
+    }
+    std::vector<int> Frame_Counts(int k) const { return Int_Ramp(n_pixels, 100 * k + 1); }
+
+    std::string Header_Blocks() const
+    {
+        std::string a2 = halvane::text::Pad(title, 72) + halvane::text::Pad(scan_type, 8);
+        return R_Block(numor) + A_Block(A1_Text(instrument)) + A_Block(a2) + I_Block(I1()) + F_Block(F1());
+    }
+    std::string Frame(int k, bool frame_marker) const
+    {
+        return (frame_marker ? S_Block() : std::string()) + F_Block(Frame_Reals(k)) + I_Block(Frame_Counts(k));
+    }
+    std::string Text(bool frame_marker) const
+    {
+        std::string s = Header_Blocks();
+        for (int k = 1; k <= n_frames; ++k) s += Frame(k, frame_marker);
+        return s;
+    }
+};
+
+// The sections of a fixture by name: the lines after "== <name>", each ended by a line feed.
+inline std::map<std::string, std::string> Fixture_Sections(const std::string& fixture)
+{
+    std::map<std::string, std::string> m;
+    std::string* current = nullptr;
+    for (const std::string& line : Lines_Of(Read_File(Fixture_Path(fixture)))) {
+        if (line.rfind("== ", 0) == 0) current = &m[line.substr(3)];
+        else if (current) *current += line + "\n";
+    }
+    return m;
+}
+
+// What write(unit) puts on a unit.
+template <typename Write>
+std::string Listed(Write&& write)
+{
+    constexpr int unit = 31;
+    Unit_Capture capture(unit);
+    write(unit);
+    return capture.text();
 }
 
 }  // namespace bremtok_test
