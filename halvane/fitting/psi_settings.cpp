@@ -13,6 +13,7 @@
 #include "halvane/fitting/diffractometer_angles.h"
 #include "halvane/fitting/sxtal_frames.h"
 #include "halvane/fitting/ub_matrix.h"
+#include "halvane/structure/geometry_state.h"
 #include "halvane/structure/rotations.h"
 
 namespace halvane::sxtal {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "halvane/base/math3d.h"
+#include "halvane/fitting/sxtal_frames.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "sxtal_fixture.h"
 
@@ -84,12 +85,18 @@ TEST(DiffractometerChains, AgreeWithNumpysRotations)
 
 TEST(DiffractometerAngles, ReductionShiftAndWrapAreThreeRules)
 {
+    // Reduction: whole turns until inside, both ends kept; shift: one turn at most; wrap: the
+    // nearest whole turn off, halves away from zero (so the ends change places).
     struct Case {
-        float in, reduced;
+        float in, reduced, shifted, wrapped;
     };
-    for (const Case c : {Case{540, 180}, Case{-540, -180}, Case{190, -170}, Case{180, 180}, Case{-180, -180},
-                         Case{-190, 170}, Case{720.5f, 0.5f}, Case{1e9f, std::fmod(1e9f, 360.0f) - 360.0f}})
+    for (const Case c : {Case{180, 180, 180, -180}, Case{-180, -180, -180, 180}, Case{900, 180, 540, -180},
+                         Case{-190, 170, 170, 170}, Case{720.5f, 0.5f, 360.5f, 0.5f}, Case{-359, 1, 1, 1},
+                         Case{1e9f, std::fmod(1e9f, 360.0f) - 360.0f, 1e9f - 360.0f, 1e9f - 360.0f * std::round(1e9f / 360.0f)}}) {
         EXPECT_EQ(Reduce_Angle_180(c.in), c.reduced) << c.in;
+        EXPECT_EQ(Shift_Angle_Once(c.in), c.shifted) << c.in;
+        EXPECT_EQ(Wrap_Angle(c.in), c.wrapped) << c.in;
+    }
     EXPECT_TRUE(std::isnan(Reduce_Angle_180(std::numeric_limits<float>::quiet_NaN())));
     EXPECT_EQ(Reduce_Angle_180(std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
 }
@@ -133,9 +140,13 @@ TEST(DiffractometerAngles, EveryModeOfReflectionAnglesPutsUBhInDiffraction)
                     const Vec3_SP z1 = halvane::math3d::Matrix_Times_Vector_SP(ub, hkl);
                     Expect_Diffracts(Lab(z1, om, chi, phi), Scattered(lambda, tth, 0), 2e-6,
                                      "mode " + std::to_string(mode));
-                    if (mode == 3) EXPECT_EQ(chi, -90.0f);
-                    if (mode == 4) EXPECT_EQ(chi, 90.0f);
-                    if (mode <= 2) EXPECT_LE(chi, mode == 2 ? 200.0f : 180.0f);
+                    if (mode == 3) {
+                        EXPECT_EQ(chi, -90.0f);
+                    } else if (mode == 4) {
+                        EXPECT_EQ(chi, 90.0f);
+                    } else {
+                        EXPECT_LE(chi, mode == 2 ? 200.0f : 180.0f);
+                    }
                 }
     EXPECT_GT(found, 4 * 200);
 }
@@ -231,7 +242,9 @@ TEST(DiffractometerAngles, LiftingDetectorLaueAndNormalBeamConversionsDiffract)
         float wave = 0, g = 0, n = 0;
         status = 0;
         Get_Laue_Angles_From_Z(z1, wave, g, n, status);
-        if (z1[1] >= 0) EXPECT_EQ(status, 1);
+        if (z1[1] >= 0) {
+            EXPECT_EQ(status, 1);
+        }
         if (status == 0) {
             ++laue;
             Expect_Diffracts({z1[0], z1[1], z1[2]}, Scattered(wave, g, n), 2e-5, "Laue");
@@ -260,19 +273,9 @@ TEST(DiffractometerAngles, LiftingDetectorLaueAndNormalBeamConversionsDiffract)
 
 TEST(DiffractometerAngles, DegenerateSettingsGiveTheirStatusAndFiniteZeros)
 {
-    float gamma = 9, omega = 9, nu = 9;
-    int status = 9;
-    Get_Normal_Beam_Angles_From_Z1(1.0f, {0, 0, 0.3f}, gamma, omega, nu, status);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(gamma, 0.0f);
-    EXPECT_EQ(omega, 0.0f);
-    EXPECT_EQ(nu, 0.0f);
-
-    float lambda = 9;
-    Get_Laue_Angles_From_Z({0.1f, 0.0f, 0.1f}, lambda, gamma, nu, status);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(lambda, 0.0f);
-    status = 0;
+    // Straight up or down: the elevation keeps its sign.
+    float lambda = 9, gamma = 9, omega = 9, nu = 9;
+    int status = 0;
     Get_Laue_Angles_From_Z({0.0f, -1.0f, -1.0f}, lambda, gamma, nu, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(nu, -90.0f);

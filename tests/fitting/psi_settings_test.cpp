@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,21 +60,23 @@ TEST(PsiSettings, PsiOfTheSettingForPsiIsPsiWithTheVectorInPlace)
     EXPECT_EQ(checked, 49);
 }
 
-TEST(PsiSettings, ReferenceOfAVectorAlongZIsMTimesY)
+TEST(PsiSettings, ReferenceIsMTimesZUnlessTheVectorLiesAlongZ)
 {
     const Mat3_SP m{{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}};
     struct Case {
         Vec3_SP v, reference;
         int status;
     };
-    for (const Case& c : {Case{{0, 0, 1}, {2, 5, 8}, 0}, Case{{0, 0, -3}, {2, 5, 8}, 0}, Case{{1, 0, 1}, {3, 6, 10}, 0},
+    for (const Case& c : {Case{{0, 0, -3}, {2, 5, 8}, 0}, Case{{1, 0, 1}, {3, 6, 10}, 0},
                           Case{{0, 0, 0}, {9, 9, 9}, -1}}) {
         Vec3_SP r{9, 9, 9}, lab{9, 9, 9};
         int status = 9;
         Get_Psi_Reference_Vectors(c.v, m, r, lab, status);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(r, c.reference);
-        if (c.status == 0) EXPECT_EQ(lab, (Vec3_SP{0, 0, 1}));
+        if (c.status == 0) {
+            EXPECT_EQ(lab, (Vec3_SP{0, 0, 1}));
+        }
     }
 }
 

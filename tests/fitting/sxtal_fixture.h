@@ -1,13 +1,20 @@
 // Reads tests/fitting/fixtures/sxtal_geometry.txt (scripts/make_sxtal_geometry_fixtures.py):
-// one case a line, its kind first, then a name for the cell kinds, then numbers.
+// one case a line, its kind first, then a name for the cell kinds, then numbers; and the
+// listing of a cell from UB as lines.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "halvane/base/math3d.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "halvane/fitting/ub_matrix.h"
+#include "halvane/patterns/numor_records.h"
 
 namespace sxtal_fixture {
 
@@ -41,6 +48,40 @@ inline std::vector<Row> Rows(const std::string& kind, bool named)
         rows.push_back(r);
     }
     return rows;
+}
+
+// The lines Get_Cell_From_UB lists for ub, through a unit on a file of the test directory.
+inline std::vector<std::string> Listing_Of(const halvane::math3d::Mat3_SP& ub, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / "ub_matrix_listing";
+    fs::create_directories(dir);
+    const fs::path path = dir / (name + ".txt");
+    int unit = -1;
+    halvane::strings::Get_Free_Unit(unit);
+    if (halvane::io::Open_Unit(unit, path.string(), {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}) != 0)
+        return {"cannot open " + path.string()};
+    halvane::sxtal::Get_Cell_From_UB(ub, unit);
+    halvane::io::Close_Unit(unit);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// A numor of three frames whose table holds rows 1 to rows, frame f row r holding 10 f + r;
+// setting angles phi 15, chi 40, omega 25, gamma 60.
+inline halvane::patterns::SXTAL_Numor_Type Numor(const std::string& scan, int rows = 7)
+{
+    halvane::patterns::SXTAL_Numor_Type n;
+    n.Scan_Type = scan;
+    n.Angles = {15.0f, 40.0f, 25.0f, 60.0f, 0.0f};  // phi, chi, omega, gamma, psi
+    n.N_Frames = 3;
+    n.Frame_Values.allocate(rows, 3);
+    for (int f = 1; f <= 3; ++f)
+        for (int r = 1; r <= rows; ++r) n.Frame_Values(r, f) = 10.0f * static_cast<float>(f) + static_cast<float>(r);
+    return n;
 }
 
 }  // namespace sxtal_fixture

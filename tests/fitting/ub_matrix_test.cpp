@@ -1,30 +1,26 @@
 // UB matrices and cells against cctbx uctbx and numpy (scripts/make_sxtal_geometry_fixtures.py):
 // the cell of a UB and its listing, d-spacings, UB from two reflections and from a plane, and
-// the degenerate cases.
+// the frame of two vectors (the degenerate cases stand in sxtal_edge_cases_test.cpp).
 #include "halvane/fitting/ub_matrix.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/math3d.h"
-#include "halvane/base/string_basics.h"
 #include "halvane/base/tolerance.h"
-#include "halvane/base/units.h"
+#include "halvane/crystal/cell_transformations.h"
 #include "halvane/crystal/cell_type.h"
 #include "sxtal_fixture.h"
 
 namespace {
 
 using namespace halvane::sxtal;
-namespace fs = std::filesystem;
 using halvane::cells::Cell_Type;
 
 Cell_Type Cell_Of(const Cell_Parameters& p)
@@ -39,25 +35,6 @@ Cell_Parameters Params(sxtal_fixture::Row& r)
     Cell_Parameters p{};
     for (float& x : p) x = r.f();
     return p;
-}
-
-std::vector<std::string> Listing_Of(const Mat3_SP& ub, const std::string& name)
-{
-    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / "ub_matrix_listing";
-    fs::create_directories(dir);
-    const fs::path path = dir / (name + ".txt");
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    EXPECT_EQ(halvane::io::Open_Unit(unit, path.string(),
-                                     {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}),
-              0);
-    Get_Cell_From_UB(ub, unit);
-    halvane::io::Close_Unit(unit);
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
 }
 
 // The numbers of a listing line: fields of the widths given after a prefix of that length.
@@ -103,7 +80,7 @@ TEST(UBMatrixCell, ListingCarriesCellsInverseAndAxisAnglesInItsColumns)
         const Mat3_SP ub = r.mat();
         const Cell_Parameters direct = Params(r), recip = Params(r);
         const Mat3_SP inv = r.mat(), angles = r.mat();
-        const auto lines = Listing_Of(ub, r.name);
+        const auto lines = sxtal_fixture::Listing_Of(ub, r.name);
         ASSERT_EQ(lines.size(), 17u) << r.name;
         EXPECT_EQ(lines[0], "");
         EXPECT_EQ(lines[1], " => Parameters deduced from the UB matrix ");
@@ -137,31 +114,6 @@ TEST(UBMatrixCell, ListingCarriesCellsInverseAndAxisAnglesInItsColumns)
         EXPECT_EQ(lines[12], "    With all diffractometer angles set to 0, the angles between the ");
         EXPECT_EQ(lines[13], "    reciprocal (A*,B*,C*) and diffractometer (X,Y,Z) axes are ...");
     }
-}
-
-TEST(UBMatrixCell, CubicQuarterUBListsByteForByte)
-{
-    const Mat3_SP ub{{{0.25f, 0, 0}, {0, 0.25f, 0}, {0, 0, 0.25f}}};
-    const std::vector<std::string> expected = {
-        "",
-        " => Parameters deduced from the UB matrix ",
-        " => Direct     cell dimensions:      4.00000     4.00000     4.00000      90.0000  90.0000  90.0000",
-        " => Reciprocal cell dimensions:   0.25000000  0.25000000  0.25000000      90.0000  90.0000  90.0000",
-        "",
-        " =>  Inverse of UB-Matrix ",
-        "",
-        "             X(PH=0,CH=0)  Y(PH=90,CH=0)    Z(CHI=90)",
-        "          H    4.00000000    0.00000000    0.00000000",
-        "          K    0.00000000    4.00000000    0.00000000",
-        "          L    0.00000000    0.00000000    4.00000000",
-        "",
-        "    With all diffractometer angles set to 0, the angles between the ",
-        "    reciprocal (A*,B*,C*) and diffractometer (X,Y,Z) axes are ...",
-        "    (A*-X  B*-X  C*-X)  (      0.0000     90.0000     90.0000)",
-        "    (A*-Y  B*-Y  C*-Y)  (     90.0000      0.0000     90.0000)",
-        "    (A*-Z  B*-Z  C*-Z)  (     90.0000     90.0000      0.0000)",
-    };
-    EXPECT_EQ(Listing_Of(ub, "cubic"), expected);
 }
 
 TEST(UBMatrixCell, DSpacingsAreTheInverseLengthOfUBh)
@@ -243,66 +195,6 @@ TEST(UBMatrixConstruction, ReflectionPlaneGivesTheUBBack)
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) EXPECT_NEAR(ub[i][j], ref[i][j], 1e-5) << r.name << " " << i << j;
     }
-}
-
-TEST(UBMatrixConstruction, DegenerateInputsAreRefusedWithTheirMessages)
-{
-    const Cell_Type cell = Cell_Of({4, 4, 4, 90, 90, 90});
-    const Mat3_SP untouched{{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}}};
-    Mat3_SP ub = untouched;
-    bool ok = true;
-    std::string message;
-    Get_UB_From_Two_Reflections(1.5f, cell, {1, 0, 0}, {2, 0, 0}, 10.0f, ub, ok, message);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(message, "The two provided reflections are co-linear, no UB-matrix can be calculated");
-    EXPECT_EQ(ub, untouched);
-
-    struct Off_Plane {
-        Vec3_SP h;
-        std::string message;
-    };
-    const Off_Plane off[] = {
-        {{1, 0, 0.5f}, "The given reflection:    1.000   0.000   0.500 is not perpendicular to:    0.000   0.000   1.000"},
-        {{1, 0, -0.5f}, "The given reflection:    1.000   0.000  -0.500 is not perpendicular to:    0.000   0.000   1.000"},
-    };
-    for (const Off_Plane& c : off) {
-        halvane::cells::Zone_Basis_Type plane;
-        plane.Zone_Axis = {0, 0, 1};
-        ub = untouched;
-        ok = true;
-        Get_UB_From_Reflection_Plane(1.5f, cell, plane, c.h, 0.0f, ub, ok, message);
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(message, c.message);
-        EXPECT_EQ(ub, untouched);
-    }
-
-    // sin(theta) above 1: the d-spacing stays, theta 0 and status 2.
-    float d = 0, theta = 7;
-    int status = 0;
-    Get_D_And_Theta_From_Cell(3.0f, {4, 0, 0}, {4, 4, 4, 90, 90, 90}, d, theta, status);
-    EXPECT_EQ(status, 2);
-    EXPECT_FLOAT_EQ(d, 1.0f);
-    EXPECT_EQ(theta, 0.0f);
-    status = 0;
-    Get_D_And_Theta_From_Cell(1.0f, {1, 0, 0}, {4, 4, 4, 0, 0, 0}, d, theta, status);
-    EXPECT_EQ(status, -1);
-    Get_D_And_Theta_From_Z1(1.0f, {0, 0, 1e-5f}, d, theta, status);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(d, 0.0f);
-    Get_D_And_Theta_From_Z1(3.0f, {0, 0, 1}, d, theta, status);
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(d, 1.0f);
-
-    // Parallel vectors: no frame, the second vector overwritten by the zero axis.
-    Vec3_SP a{1, 2, 3}, b{2, 4, 6};
-    Mat3_SP m = untouched;
-    Build_Orthonormal_Frame(a, b, m, status);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(m, untouched);
-    EXPECT_EQ(b, (Vec3_SP{0, 0, 0}));
-    Vec3_SP zero{0, 0, 0};
-    Normalize_Vector(zero, status);
-    EXPECT_EQ(status, -1);
 }
 
 TEST(UBMatrixConstruction, FrameIsRightHandedAlongTheFirstVector)
