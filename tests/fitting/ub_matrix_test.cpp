@@ -116,6 +116,25 @@ TEST(UBMatrixCell, ListingCarriesCellsInverseAndAxisAnglesInItsColumns)
     }
 }
 
+TEST(UBMatrixCell, AxisAnglesOfARatioAboveOneStayAsLastListed)
+{
+    // c* along -y first; then a c* column whose squared length underflows to 0, so each of its
+    // ratios is infinite: reported, and the angles of the first listing stay.
+    const Mat3_SP turned{{{0.25f, 0, 0}, {0, 0, -0.25f}, {0, 0.25f, 0}}};
+    auto lines = sxtal_fixture::Listing_Of(turned, "turned");
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[15], "    (A*-Y  B*-Y  C*-Y)  (     90.0000     90.0000    180.0000)");
+    const Mat3_SP tiny{{{0.25f, 0, 1e-23f}, {0, 0.25f, 1e-23f}, {0, 0, 1e-23f}}};
+    lines = sxtal_fixture::Listing_Of(tiny, "tiny");
+    ASSERT_EQ(lines.size(), 20u);
+    int errors = 0;
+    for (const std::string& l : lines) errors += l.rfind(" Error x >1.0! Values of x,ub,acal: ", 0) == 0;
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(lines[17], "    (A*-X  B*-X  C*-X)  (      0.0000     90.0000     90.0000)");
+    EXPECT_EQ(lines[18], "    (A*-Y  B*-Y  C*-Y)  (     90.0000      0.0000    180.0000)");
+    EXPECT_EQ(lines[19], "    (A*-Z  B*-Z  C*-Z)  (     90.0000     90.0000     90.0000)");
+}
+
 TEST(UBMatrixCell, DSpacingsAreTheInverseLengthOfUBh)
 {
     std::map<std::string, std::pair<Mat3_SP, Cell_Parameters>> cells;
