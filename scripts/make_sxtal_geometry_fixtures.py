@@ -14,6 +14,10 @@ Lines (first word the kind):
        inv(UB)(9)  axis-angles(9)
       UB = U B, U the rotation by 30 degrees about [1, 2, 3]; the cells are cctbx uctbx's
       parameters() and reciprocal().parameters(); the axis angles acos(UB(i,j) / len*(j)).
+  listing NAME INDEX |TEXT
+      The lines of the cell listing that single precision prints the same as double (the direct
+      cell and the axis angles; line INDEX counted from 0), Fortran's F layouts written by
+      Python's %-formats, only lines whose values lie clear of a rounding boundary.
   d NAME h k l d
       cctbx unit_cell.d of a reflection of the cell.
   two NAME lambda h1(3) h2(3) omega2 UB(9)
@@ -76,6 +80,18 @@ def z4_of(lam, gamma, nu):
     return np.array([np.sin(g) * np.cos(n), np.cos(g) * np.cos(n) - 1, np.sin(n)]) / lam
 
 
+def clear(value, decimals):
+    """True when the value lies clear of a rounding boundary of its last printed digit."""
+    scaled = abs(value) * 10 ** decimals
+    return abs(scaled - np.floor(scaled) - 0.5) > 0.02
+
+
+def fixed(value, width, decimals):
+    """Fortran Fw.d, by Python's %-format (the same digits for numbers that fit)."""
+    assert clear(value, decimals), (value, decimals)
+    return "%*.*f" % (width, decimals, value)
+
+
 def b_matrix(uc):
     g = np.array(uc.reciprocal_metrical_matrix())  # (11, 22, 33, 12, 13, 23)
     gr = np.array([[g[0], g[3], g[4]], [g[3], g[1], g[5]], [g[4], g[5], g[2]]])
@@ -100,6 +116,14 @@ def main():
         angles = np.degrees(np.arccos(ub / np.array(rec[:3])[None, :]))
         lines.append("cell %s %s %s %s %s %s" % (name, fmt(p), fmt(ub), fmt(uc.parameters()), fmt(rec),
                                                  fmt(np.linalg.inv(ub))) + " " + fmt(angles))
+        cell = uc.parameters()
+        lines.append("listing %s 2 | => Direct     cell dimensions: %s    %s" % (
+            name, "".join(fixed(x, 12, 5) for x in cell[:3]), "".join(fixed(x, 9, 4) for x in cell[3:])))
+        for i, label in enumerate(["X", "Y", "Z"]):
+            if not all(clear(x, 4) for x in angles[i]):
+                continue
+            lines.append("listing %s %d |    (A*-%s  B*-%s  C*-%s)  (%s)" % (
+                name, 14 + i, label, label, label, "".join(fixed(x, 12, 4) for x in angles[i])))
         for h in [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 2, 3), (-2, 1, 4), (3, -1, -2)]:
             lines.append("d %s %s %s" % (name, fmt(h), fmt([uc.d(h)])))
 

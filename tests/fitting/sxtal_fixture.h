@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/math3d.h"
@@ -48,6 +49,21 @@ inline std::vector<Row> Rows(const std::string& kind, bool named)
         rows.push_back(r);
     }
     return rows;
+}
+
+// The listing lines of the cell that single precision prints as double does: (index, text).
+inline std::vector<std::pair<std::size_t, std::string>> Listing_Lines(const std::string& name)
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/sxtal_geometry.txt");
+    std::vector<std::pair<std::size_t, std::string>> lines;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string kind, cell;
+        std::size_t index = 0;
+        if (!(s >> kind >> cell >> index) || kind != "listing" || cell != name) continue;
+        lines.emplace_back(index, line.substr(line.find('|') + 1));
+    }
+    return lines;
 }
 
 // The lines Get_Cell_From_UB lists for ub, through a unit on a file of the test directory.

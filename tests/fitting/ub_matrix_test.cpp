@@ -110,6 +110,10 @@ TEST(UBMatrixCell, ListingCarriesCellsInverseAndAxisAnglesInItsColumns)
             const auto ang = Fields(a, 25, {12, 12, 12});
             for (int j = 0; j < 3; ++j) EXPECT_NEAR(ang[j], angles[i][j], 2e-3) << r.name;
         }
+        // What single precision prints as double does, byte for byte.
+        const auto exact = sxtal_fixture::Listing_Lines(r.name);
+        EXPECT_EQ(exact.size(), 2u);
+        for (const auto& [index, text] : exact) EXPECT_EQ(lines.at(index), text) << r.name;
         EXPECT_EQ(lines[11], "");
         EXPECT_EQ(lines[12], "    With all diffractometer angles set to 0, the angles between the ");
         EXPECT_EQ(lines[13], "    reciprocal (A*,B*,C*) and diffractometer (X,Y,Z) axes are ...");
