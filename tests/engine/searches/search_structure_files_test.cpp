@@ -13,11 +13,14 @@
 
 #include "common/capture.h"
 #include "common/work_dir.h"
+#include "engine/pcr_test_file.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/control_file/phase_readers.h"
 #include "refinement/engine/job/job_arrays.h"
 #include "refinement/engine/searches/solution_files.h"
 
@@ -236,7 +239,7 @@ TEST(SearchStructureFiles, RigidBodyBlockOfAPhaseDataFile)
     rp.NUMPAR(1) = 1;
     rp.SOLUC(1, 1) = 0.375f;
     Phase_Atoms& at = m.Atoms;
-    Atom(m, 1, "C1", "C", {0.1f, 0.2f, 0.3f}, "group");
+    Atom(m, 1, "C1", "C", {0.1f, 0.2f, 0.3f}, "# group");
     Atom(m, 2, "C2", "C", {0.0f, 0.0f, 0.0f});
     Atom(m, 3, "H", "H", {0.5f, 0.25f, 0.125f});
     at.Atom_Par_Number(1, 2) = 1;  // y of the group centre is searched
@@ -254,7 +257,8 @@ TEST(SearchStructureFiles, RigidBodyBlockOfAPhaseDataFile)
     at.Atom_Par(2, 7) = 1.0f;
     at.Atom_Par(2, 8) = 3.0f;
     for (int s = 9; s <= 11; ++s) at.Atom_Par(2, s) = 0.5f * static_cast<Real>(s - 8);
-    at.Vek(2) = 0;
+    at.Vek(2) = 2;  // a member holds its group's DEG and KIND, as read
+    at.Mag(2) = 1;
     at.Spc(2) = 1;
     at.N_t(3) = 2;
     at.Spc(3) = 2;
@@ -264,7 +268,7 @@ TEST(SearchStructureFiles, RigidBodyBlockOfAPhaseDataFile)
     const std::vector<std::string> want = {
         "!Atom   Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc",
         "!    r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND",
-        "C1     C       0.10000  0.37500  0.30000  1.00000  1.00000  1.00000   45.000   90.000  1  " + text::Pad("group", 80),
+        "C1     C       0.10000  0.37500  0.30000  1.00000  1.00000  1.00000   45.000   90.000  1  " + text::Pad("# group", 80),
         "                  0.00     0.00     0.00     0.00     0.00     0.00     0.00     0.00",
         "      1.50000  2.50000  3.50000  0.10000  0.20000  0.30000   12.000    2.000     2     1",
         "         0.00     0.00     0.00     0.00     0.00     0.00     0.00",
@@ -280,6 +284,47 @@ TEST(SearchStructureFiles, RigidBodyBlockOfAPhaseDataFile)
     const auto from = std::find(got.begin(), got.end(), want[0]);
     ASSERT_NE(from, got.end()) << Read_File("job.so1");
     EXPECT_EQ(std::vector<std::string>(from, got.end()), want);
+
+    // The block reads back through the control-file reader with the values written.
+    struct Kept {
+        std::array<Real, 18> p{};
+        Integer vek, mag, spc, nt;
+        std::string info;
+    };
+    std::vector<Kept> kept;
+    for (Integer a = 1; a <= 3; ++a) {
+        Kept k{{}, at.Vek(a), at.Mag(a), at.Spc(a), at.N_t(a), std::string(at.Atom_Comment(a).trimmed())};
+        for (int s = 1; s <= 18; ++s) k.p[static_cast<std::size_t>(s - 1)] = at.Atom_Par(a, s);
+        kept.push_back(k);
+    }
+    kept[1].p[5] = 2.0f;  // P6 of a group atom goes out as an integer
+    std::string block;
+    for (auto it = from + 2; it != got.end(); ++it) block += *it + "\n";
+    Job_Model& back = bremtok_test::Open_Pcr(block);
+    back.Flags.N_Patterns = 1;
+    back.Flags.Single_Pattern_Layout = true;
+    Allocate_Job_Arrays();
+    back.Flags.Nph = 1;
+    back.Phases.Jbt(1) = 4;
+    back.Phases.Nat(1) = 3;
+    Read_Phase_Atoms(1, 3);
+    io::Close_Unit(Pcr_Unit);
+    ASSERT_EQ(back.Error.Read_Error_Code, 0);
+    ASSERT_EQ(back.Error.N_Error_Lines, 0) << back.Error.Error_Lines(1).str() << back.Error.Error_Lines(2).str();
+    const std::vector<std::vector<int>> slots = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+                                                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                                                 {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18}};
+    for (Integer a = 1; a <= 3; ++a) {
+        const Kept& k = kept[static_cast<std::size_t>(a - 1)];
+        for (int s : slots[static_cast<std::size_t>(a - 1)])
+            EXPECT_NEAR(back.Atoms.Atom_Par(a, s), k.p[static_cast<std::size_t>(s - 1)], 1e-5f) << a << " " << s;
+        EXPECT_EQ(back.Atoms.Spc(a), k.spc) << a;
+        EXPECT_EQ(std::string(back.Atoms.Atom_Comment(a).trimmed()), k.info) << a;
+        for (int s = 1; s <= 16; ++s) EXPECT_EQ(back.Atoms.Atom_Par_Number(a, s), 0) << a << " " << s;
+    }
+    EXPECT_EQ(back.Atoms.Vek(1), kept[0].vek);
+    EXPECT_EQ(back.Atoms.Mag(1), kept[0].mag);
+    EXPECT_EQ(back.Atoms.N_t(3), kept[2].nt);
 }
 
 }  // namespace
