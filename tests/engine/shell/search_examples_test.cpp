@@ -238,6 +238,15 @@ TEST(SearchExamples, AnnealingSnapshotAndFramesOfTheCrystal)
     EXPECT_EQ(snl[19], "    0.12340000    0.21110000    0.33210000" + std::string(26, ' '));
 }
 
+// Replaces the text from the first `from` up to the next `to` (kept) by `with`.
+void Replace_Between(std::string& text, const std::string& from, const std::string& to, const std::string& with)
+{
+    const std::size_t a = text.find(from), b = text.find(to, a);
+    ASSERT_NE(a, std::string::npos) << from;
+    ASSERT_NE(b, std::string::npos) << to;
+    text.replace(a, b - a, with);
+}
+
 // A one-atom magnet in P 21 with a centre added (Cen 2), its moment searched from made-up
 // satellite intensities.
 std::string Magnet_Pcr(const std::string& flags)
@@ -245,10 +254,7 @@ std::string Magnet_Pcr(const std::string& flags)
     const std::string pcr = bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "fep21c" / "fep21c_sa.pcr");
     std::string text = "COMM Mn magnet: simulated annealing of the moment\n" + pcr.substr(pcr.find("!Job"));
     const auto put = [&text](const std::string& from, const std::string& to, const std::string& with) {
-        const std::size_t a = text.find(from), b = text.find(to, a);
-        ASSERT_NE(a, std::string::npos) << from;
-        ASSERT_NE(b, std::string::npos) << to;
-        text.replace(a, b - a, with);
+        Replace_Between(text, from, to, with);
     };
     put("   1   0   1   0   0   0   0   0   0   0   0   0   0   6   3", "\n",
         "   1   0   1   0   0   0   0   0   0   0   0   0   0   3   3   0   0   0   0");
@@ -350,6 +356,51 @@ TEST(SearchExamples, AnnealingSnapshotAndFramesOfAMagnet)
             EXPECT_NEAR(moment[6], phase[i], 1e-5);
         }
     }
+}
+
+// Two O atoms moved by one mode each, their amplitudes searched (Jbt 6): the snapshot shows the
+// parent positions moved by the amplitudes of the last cycle logged.
+TEST(SearchExamples, AnnealingSnapshotOfAModePhase)
+{
+    std::string pcr = bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "fep21c" / "fep21c_sa.pcr");
+    const auto put = [&pcr](const std::string& from, const std::string& to, const std::string& with) {
+        Replace_Between(pcr, from, to, with);
+    };
+    put("   1   0   1   0   0   0   0   0   0   0   0   0   0   6   3", "\n",
+        "   1   0   1   0   0   0   0   0   0   0   0   0   0   2   3   0   0   0   0");
+    put("      6    !Number", "\n", "      2    !Number of refined parameters");
+    put("   3   0   0 0.0 0.0 0.0   0   4", "\n", "   3   0   0 0.0 0.0 0.0   6   4   0   0   0       0.000   0   0   0");
+    put("O2     O", "!-------> Profile",
+        "O2     O      0.40120  0.08710  0.17020  0.50000  1.00000   0   0   0    0\n"
+        "                 0.00     0.00     0.00     0.00     0.00\n"
+        "O3     O      0.22770  0.38190  0.06230  0.50000  1.00000   0   0   0    0\n"
+        "                 0.00     0.00     0.00     0.00     0.00\n"
+        "V_MODES 2\n 1 O2 GM1 1 0 0 1.0\n 2 O3 GM1 0 1 0 1.0\n"
+        "A_MODES 2 2\nMax_Amplitude 1.0\nA1 0.10 11\nA2 -0.10 21\n");
+    put("    1   0.0000   1.0000   0.10  1  X_O2", "!  T_ini",
+        "    1  -0.2000   0.2000   0.02  0  A1\n    2  -0.2000   0.2000   0.02  0  A2\n");
+    put("       80        5        0        12345", "\n", "        4        5        0        12345");
+    const Search_Run run = Run_Search("fep21c_sa", "_modes", With_Output_Flags(pcr, Flags_Ls2_5));
+    ASSERT_EQ(run.result.status, 0) << run.result.out << run.result.err;
+    const std::vector<std::string> vsr = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "simann.vsr"));
+    ASSERT_EQ(vsr.size(), 7u);
+    const std::vector<std::string> head = {
+        "!Title: Current Structure output by Simulated Annealing",
+        "SPACEG P 1 21/c 1" + std::string(63, ' '),
+        "CELL      6.20000     7.10000     8.30000      90.000     101.500      90.000   ",
+        "box -0.29 1.29  -0.31 1.31 -0.25 1.25",
+        "Atom Fe1    FE   0.12340     0.21110     0.33210  ",
+    };
+    EXPECT_EQ(std::vector<std::string>(vsr.begin(), vsr.begin() + 5), head);
+    const auto rows = Cycle_Rows(run.dir / "fep21c_sa.cfg");
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.back().size(), 5u);
+    const auto atoms = Numbers(bremtok_test::Read_File(run.dir / "simann.vsr"), "Atom O", 16);
+    ASSERT_EQ(atoms.size(), 2u);
+    const std::array<std::array<double, 3>, 2> parent = {{{0.4012, 0.0871, 0.1702}, {0.2277, 0.3819, 0.0623}}};
+    for (std::size_t a = 0; a < 2; ++a)
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(atoms[a][c], parent[a][c] + (c == a ? rows.back()[3 + a] : 0.0), 6e-5) << a << " " << c;
 }
 
 }  // namespace
