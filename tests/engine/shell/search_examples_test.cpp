@@ -403,4 +403,34 @@ TEST(SearchExamples, AnnealingSnapshotOfAModePhase)
             EXPECT_NEAR(atoms[a][c], parent[a][c] + (c == a ? rows.back()[3 + a] : 0.0), 6e-5) << a << " " << c;
 }
 
+// Two phases searched in turn: the snapshot during the second shows the second phase.
+TEST(SearchExamples, AnnealingSnapshotShowsThePhaseSearched)
+{
+    const fs::path example = fs::path(BREMTOK_EXAMPLES) / "fep21c";
+    std::string pcr = bremtok_test::Read_File(example / "fep21c_sa.pcr");
+    const std::size_t a = pcr.find("!-------------------------------------------------------------------------------\n!  Data for PHASE");
+    const std::size_t b = pcr.find("! Limits for selected");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    std::string second = pcr.substr(a, b - a);
+    Replace_Between(second, "FeO2 test crystal", "\n", "FeO2 second copy");
+    pcr.insert(b, second);
+    Replace_Between(pcr, "   1   0   1   0   0   0   0   0   0   0   0   0   0   6   3", "\n",
+                    "   1   0   2   0   0   0   0   0   0   0   0   0   0   6   3   0   0   0   0");
+    Replace_Between(pcr, "       80        5        0        12345", "\n", "        4        5        0        12345");
+    const std::string data = bremtok_test::Read_File(example / "fep21c_sa1.int");
+    const Search_Run run = Run_Job("two", "two_phases",
+                                   {{"two.pcr", With_Output_Flags(pcr, Flags_Ls2_5)}, {"two1.int", data}, {"two2.int", data}});
+    ASSERT_EQ(run.result.status, 0) << run.result.out << run.result.err;
+    const std::vector<std::string> vsr = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "simann.vsr"));
+    ASSERT_GE(vsr.size(), 2u);
+    EXPECT_EQ(vsr[1].substr(0, 26), "!Title: FeO2 second copy  ");
+    // Its atoms are the second phase's, at the last configuration of its search.
+    const auto rows = Cycle_Rows(run.dir / "two.cfg");
+    ASSERT_FALSE(rows.empty());
+    const auto atoms = Numbers(bremtok_test::Read_File(run.dir / "simann.vsr"), "ATOM O", 14);
+    ASSERT_EQ(atoms.size(), 2u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(atoms[i / 3][i % 3], rows.back()[3 + i], 6e-5) << i;
+}
+
 }  // namespace
