@@ -208,6 +208,24 @@ TEST(SearchStructureFiles, ConicalFramesAndEmptyPhase)
               (std::vector<std::string>{"MULT   1  2", Symm("x,y,z"), Symm("-x,y+1/2,-z"), "     1"}));
 }
 
+// Jbt -1 gives its moments as modulus, phi and theta: turned into components on the cell axes.
+TEST(SearchStructureFiles, SphericalMomentsOnTheCellAxes)
+{
+    Work_Dir dir("search_structure_spherical");
+    Job_Model& m = One_Phase_Job("P 1", 1);
+    m.Phases.Jbt(1) = -1;
+    halvane::cells::Set_Crystal_Cell({5.0f, 5.0f, 5.0f}, {90.0f, 90.0f, 90.0f}, m.Phases.Phase_Cell(1));
+    Atom(m, 1, "Co1", "MCO2", {1.25f, -0.25f, 0.5f});
+    m.Atoms.N_t(1) = 1;
+    const Real p[6] = {2.0f, 30.0f, 60.0f, 1.0f, 45.0f, 45.0f};
+    for (int s = 0; s < 6; ++s) m.Atoms.Atom_Par(1, 6 + s) = p[s];
+    Reset_Search_Magnetic_Frames();
+    EXPECT_EQ(Written([] { EXPECT_TRUE(Write_Search_Magnetic_Structure(1, 0, Unit)); }),
+              (std::vector<std::string>{"MULT   1  1", Symm("x,y,z"), "     1",
+                                        "ATOM Co1         0.25000     0.75000     0.50000     MCO2",
+                                        "Sk_j           1.50000     0.86603     1.00000     0.50000     0.50000     0.70711  0.00000"}));
+}
+
 TEST(SearchStructureFiles, MoreThan192OperatorsAreRefused)
 {
     Work_Dir dir("search_structure_refused");
