@@ -14,6 +14,7 @@
 #include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/output/cif_rows.h"
+#include "refinement/engine/output/magnetic_site_moments.h"
 #include "refinement/engine/output/phase_structure_files.h"
 #include "refinement/engine/structure_factors/magnetic_frame.h"
 
@@ -40,22 +41,6 @@ bool Near(const V3& a, const V3& b)
 bool Kept(const std::vector<V3>& kept, const V3& r)
 {
     return std::any_of(kept.begin(), kept.end(), [&](const V3& k) { return Near(k, r); });
-}
-
-// Into [0, 0.99999) pass by pass; L counts the units added to each coordinate.
-V3 Cell_Shift(const V3& y)
-{
-    V3 l{};
-    for (int pass = 0; pass < 64; ++pass) {
-        V3 next = l;
-        for (int i = 0; i < 3; ++i) {
-            if (y[i] + next[i] < 0.0f) next[i] += 1.0f;
-            if (y[i] + next[i] >= 0.99999f) next[i] -= 1.0f;
-        }
-        if (next == l) break;
-        l = next;
-    }
-    return l;
 }
 
 // One pass, lowering first: the inverses and centred copies of step 9.

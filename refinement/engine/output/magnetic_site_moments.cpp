@@ -18,6 +18,21 @@ m3::Vec3_SP Apply_Operator(const halvane::symmetry::Symmetry_Operator_Type& op, 
     return p;
 }
 
+m3::Vec3_SP Cell_Shift(const m3::Vec3_SP& y)
+{
+    m3::Vec3_SP l{};
+    for (int pass = 0; pass < 64; ++pass) {
+        m3::Vec3_SP next = l;
+        for (int i = 0; i < 3; ++i) {
+            if (y[i] + next[i] < 0.0f) next[i] += 1.0f;
+            if (y[i] + next[i] >= 0.99999f) next[i] -= 1.0f;
+        }
+        if (next == l) break;
+        l = next;
+    }
+    return l;
+}
+
 m3::Vec3_SP Turned(const m3::Mat3_SP& m, const m3::Vec3_SP& v)
 {
     m3::Vec3_SP r{};

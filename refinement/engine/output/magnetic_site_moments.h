@@ -11,6 +11,11 @@ namespace bremtok::engine {
 halvane::math3d::Vec3_SP Apply_Operator(const halvane::symmetry::Symmetry_Operator_Type& op,
                                         const halvane::math3d::Vec3_SP& x);
 
+// The units to add to each coordinate of y to bring it into [0, 0.99999), found pass by pass:
+// each pass raises a coordinate below 0 and then lowers one at or above 0.99999, until a pass
+// changes nothing (so -0.000005 stays where it is).
+halvane::math3d::Vec3_SP Cell_Shift(const halvane::math3d::Vec3_SP& y);
+
 // m v.
 halvane::math3d::Vec3_SP Turned(const halvane::math3d::Mat3_SP& m, const halvane::math3d::Vec3_SP& v);
 

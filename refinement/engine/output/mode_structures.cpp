@@ -94,14 +94,22 @@ std::string Displacement_Text(std::string_view op)
     return std::string(text::Trimmed(strings::Remove_Blanks(t)));
 }
 
-Mode_Phase Describe(Integer n)
+// The phase's place in the atom list.
+Mode_Phase Placed(Integer n)
 {
-    const Job_Model& m = Job();
-    const Phase_Setup& ph = m.Phases;
+    const Phase_Setup& ph = Job().Phases;
     Mode_Phase d;
     d.n = n;
     for (Integer q = 1; q < n; ++q) d.off += ph.Nat(q);
     d.nat = std::clamp<Integer>(ph.Nat(n), 0, NATS - d.off);
+    return d;
+}
+
+Mode_Phase Describe(Integer n)
+{
+    const Job_Model& m = Job();
+    const Phase_Setup& ph = m.Phases;
+    Mode_Phase d = Placed(n);
     d.shubnikov = ph.Shubnikov_Group(n);
     const auto& g = ph.Spg(n);
     const auto& mg = ph.MSpg(n);
@@ -309,6 +317,13 @@ void Single_Representations(const Mode_Phase& d, const std::string& base, bool& 
 }
 
 }  // namespace
+
+std::vector<std::array<Real, 3>> Mode_Moved_Positions(Integer n)
+{
+    const Job_Model& m = Job();
+    if (n < 1 || n > std::min<Integer>(m.Flags.Nph, NPHT)) return {};
+    return Move_Atoms(Placed(n), [](const Mode_Vector&) { return true; }).moved;
+}
 
 bool Write_Mode_Structures(Integer n)
 {

@@ -1,6 +1,9 @@
 // The structures of a phase described by symmetry modes: single-mode or single-representation viewer files, the final structure in the listings and its general input file (.kvf).
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -14,5 +17,10 @@ namespace bremtok::engine {
 // be written is told with Write_Message, and the others, and the positions, are still
 // written. False after such a failure.
 bool Write_Mode_Structures(Integer n);
+
+// The atoms of phase n (Jbt 6 or -6) at their present positions: each parent position plus,
+// for every mode record of its label, coefficient x amplitude x polarisation. Empty for a
+// phase outside the job.
+std::vector<std::array<Real, 3>> Mode_Moved_Positions(Integer n);
 
 }  // namespace bremtok::engine

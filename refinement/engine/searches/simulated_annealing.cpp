@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/cycle_hooks.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/output/viewer_file.h"
 #include "refinement/engine/reflections/search_tables.h"
 #include "refinement/engine/searches/annealing_cost.h"
 #include "refinement/engine/searches/atom_orbits.h"
@@ -19,6 +21,7 @@
 #include "refinement/engine/searches/parameter_references.h"
 #include "refinement/engine/searches/search_phase.h"
 #include "refinement/engine/searches/search_random.h"
+#include "refinement/engine/searches/search_structure_files.h"
 #include "refinement/engine/searches/searches.h"
 #include "refinement/engine/searches/solution_files.h"
 #include "refinement/engine/structure_factors/magnetic_structure_factors.h"
@@ -29,7 +32,7 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr int Anl_Unit = 99, Cfg_Unit = 98, Snl_Unit = 97;
+constexpr int Anl_Unit = 99, Cfg_Unit = 98, Snl_Unit = 97, Vsr_Unit = 30;
 constexpr Real Exp_Guard = 88.7228f;
 
 std::string Cost_Label(const Job_Model& m, Integer pattern)
@@ -91,6 +94,45 @@ void Blocks(const std::vector<Real>& x, std::initializer_list<const std::vector<
     }
 }
 
+bool Magnetic_Kind(Integer jbt)
+{
+    const Integer kind = std::abs(jbt);
+    return kind == 1 || kind == 5 || kind == 10;
+}
+
+// The viewer's snapshot of the current configuration (Ls2 4 or 5) of the searched phase; skipped
+// silently when the file cannot be opened, and left as it was when it cannot be written.
+void Write_Snapshot(Integer phase, Integer offset)
+{
+    const Integer jbt = Job().Phases.Jbt(phase);
+    const bool crystal = jbt == 0 || jbt == 4, modes = jbt == 6 || jbt == -6;
+    if (!crystal && !modes && !Magnetic_Kind(jbt)) return;
+    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
+    o.atomic_replace = true;
+    io::Close_Unit(Vsr_Unit);
+    if (io::Open_Unit(Vsr_Unit, "simann.vsr", o) != 0) return;
+    const Integer layout = crystal ? Vsr_Nuclear : std::abs(jbt) == 10 ? Vsr_Combined : Vsr_Magnetic;
+    const bool ok = modes ? Write_Search_Structure(phase, Vsr_Unit) : Write_Phases_VSR(phase, offset, Vsr_Unit, layout);
+    io::Close_Unit(Vsr_Unit, !ok);
+}
+
+// The propagation vectors of a magnetic phase's frame-file header (|Jbt| 1 or 5).
+void Write_Frame_Vectors(Integer pattern, Integer phase)
+{
+    const Phase_Setup& p = Job().Phases;
+    const Integer stored = std::clamp<Integer>(p.Nvk(phase), 0, N_EQ);
+    const Integer nk = halvane::text::Equal(p.Nvk_Negative(phase).value, "Y") ? stored / 2 : stored;
+    const auto k = [&](Integer j, int c) { return p.Kvec(phase, j, c); };
+    if (std::abs(p.Jbt(phase)) == 5 && p.Irf(phase, pattern) == 0) {
+        io::Write_Formatted(Snl_Unit, "(a,i3)", {"VECK ", nk + 1});
+        io::Write_Formatted(Snl_Unit, "(a,i1,a)", {"Vk_", 1, "    0.00000  0.00000  0.00000"});
+        io::Write_Formatted(Snl_Unit, "(a,i1,a,3f9.5)", {"Vk_", 2, " ", k(1, 1), k(1, 2), k(1, 3)});
+        return;
+    }
+    io::Write_Formatted(Snl_Unit, "(a,i3)", {"VECK ", nk});
+    for (Integer j = 1; j <= nk; ++j) io::Write_Formatted(Snl_Unit, "(a,i1,a,3f9.5)", {"Vk_", j, " ", k(j, 1), k(j, 2), k(j, 3)});
+}
+
 }  // namespace
 
 void Simulated_Annealing(Integer pattern, Integer nre)
@@ -116,6 +158,8 @@ void Simulated_Annealing(Integer pattern, Integer nre)
     io::Close_Unit(Snl_Unit);
     bool snl = frames && io::Open_Unit(Snl_Unit, code + ".snl", o) == 0;
     Reset_Atom_Orbit_Labels();
+    Reset_Search_Magnetic_Frames();
+    const bool snapshots = m.Patterns.Ls2(pattern) == 4 || m.Patterns.Ls2(pattern) == 5;
     bool switch_stop = false;
     std::vector<Real> v(static_cast<std::size_t>(std::max<Integer>(nre, 0)));
     bool searched = false;
@@ -149,6 +193,7 @@ void Simulated_Annealing(Integer pattern, Integer nre)
         if (io::Is_Unit_Open(Cfg_Unit)) io::Write_Formatted(Cfg_Unit, "(a,46(2x,a8))", cfg_head);
         const Integer jbt = m.Phases.Jbt(ph);
         bool crystal_frames = snl && (jbt == 0 || jbt == 4);
+        bool magnetic_frames = snl && Magnetic_Kind(jbt);
         if (snl) {
             const auto& cell = m.Phases.Phase_Cell(ph);
             io::Write_Formatted(Snl_Unit, "(a)", {"   Bremtok Simulated Annealing for: " +
@@ -159,6 +204,10 @@ void Simulated_Annealing(Integer pattern, Integer nre)
                                                          cell.Cell_Angles[2]});
             io::Write_Formatted(Snl_Unit, "(a,a)", {"LATT ", m.Phases.Spg_Symbol(ph).str().substr(0, 1)});
             if (crystal_frames) io::Write_Formatted(Snl_Unit, "(a)", {"Crystal Structure "});
+            if (std::abs(jbt) == 1 || std::abs(jbt) == 5) {
+                io::Write_Formatted(Snl_Unit, "(a)", {"Magnetic Structure "});
+                Write_Frame_Vectors(pattern, ph);
+            }
         }
         const std::string title = " **** SIMULATED ANNEALING SEARCH FOR STARTING CONFIGURATION ****";
         Write_Message(" ");
@@ -301,10 +350,12 @@ void Simulated_Annealing(Integer pattern, Integer nre)
                     for (Integer i = 1; i <= M; ++i) row.emplace_back(x[static_cast<std::size_t>(i - 1)]);
                     io::Write_Formatted(Cfg_Unit, "(i4,51f10.4)", row);
                 }
-                if (crystal_frames && !Write_Atom_Orbits(ph, offset, Snl_Unit)) {
+                if ((crystal_frames && !Write_Atom_Orbits(ph, offset, Snl_Unit)) ||
+                    (magnetic_frames && !Write_Search_Magnetic_Structure(ph, offset, Snl_Unit))) {
                     io::Close_Unit(Snl_Unit);
-                    snl = crystal_frames = false;
+                    snl = crystal_frames = magnetic_frames = false;
                 }
+                if (snapshots) Write_Snapshot(ph, offset);
                 if (mc > st.NumThCyc)
                     for (std::size_t q = 0; q < x.size(); ++q) {
                         s1[q] += x[q];

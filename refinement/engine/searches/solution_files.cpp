@@ -11,6 +11,7 @@
 #include "halvane/base/units.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/control_file/codewords.h"
+#include "refinement/engine/control_file/vary_fix_lines.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/searches/kept_solutions.h"
 #include "refinement/engine/searches/parameter_references.h"
@@ -230,6 +231,65 @@ void Write_Magnetic_Atoms(Lines& out, const Job_Model& m, Integer ph, Integer of
     if (!items.empty()) out.Put("(a,1x,a,i3,1x,i2,1x,5f8.5,3f8.3/18x,8f8.2/2x,6f8.3,f8.5/2x,7f8.2)", items);
 }
 
+// Groups of rigid bodies: DEG is held in Vek, KIND in Mag. The information text goes out whole,
+// and every codeword as 0.
+void Write_Rigid_Body_Atoms(Lines& out, const Job_Model& m, Integer offset, Integer nat)
+{
+    const Phase_Atoms& a = m.Atoms;
+    out.Text("!Atom   Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc");
+    bool z_matrix = false;
+    for (Integer row = offset + 1; row <= offset + nat && !z_matrix; ++row)
+        z_matrix = std::lround(std::abs(a.Atom_Par(row, 6))) == 4;
+    out.Text(z_matrix ? "!     dist   Bond-ang  Torsion-ang  X0       Y0       Z0      CHI    Connectiv DEG  KIND"
+                      : "!    r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND");
+    const auto zeros = [](std::vector<io::Out_Item>& items, int n) { items.insert(items.end(), static_cast<std::size_t>(n), 0.0f); };
+    for (Integer row = offset + 1; row <= offset + nat; ++row) {
+        const std::string label(a.Atom(row).trimmed());
+        const std::string info = text::Pad(a.Atom_Comment(row).value, 80);
+        const Integer deg = a.Vek(row), kind = a.Mag(row);
+        std::vector<io::Out_Item> items{a.Atom(row).str(), a.Typ(row).str()};
+        const auto values = [&](Integer from, Integer to) {
+            for (Integer s = from; s <= to; ++s) items.emplace_back(a.Atom_Par(row, s));
+        };
+        if (Suffix_Is_One(label)) {
+            // Kinds without a layout of their own take the general one, which reads back the same.
+            std::string_view format = "(a,1x,a,2x,8f9.5,i3,2x,a/13x,8f9.2/4x,8f9.5,2i6/ 4x,7f9.2)";
+            if (deg >= 1 && (kind == 0 || kind == 3))
+                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,f9.5,2f9.3,3f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            else if (deg >= 1 && kind == 1)
+                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,6f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            else if (deg >= 1 && kind == 2)
+                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,f9.5,f9.3,4f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            values(1, 8);
+            items.insert(items.end(), {a.Spc(row), info});
+            zeros(items, 8);
+            values(9, 16);
+            items.insert(items.end(), {deg, kind});
+            zeros(items, 7);
+            out.Put(format, items);
+        } else if (Has_No_Digit(label)) {
+            values(1, 5);
+            items.insert(items.end(), {a.N_t(row), 0, 0, a.Spc(row), info});
+            zeros(items, 5);
+            out.Put("(a,1x,a,2x,5f9.5,20x,4i3,2x,a,/,13x,5f9.2)", items);
+            if (a.N_t(row) == 2) Put_Values(out, m, row, "(4x,6f9.5,/,4x,6f9.2)", 13, 18, true);
+        } else {
+            values(1, 5);
+            for (Integer s = 6; s <= 8; ++s) items.emplace_back(static_cast<Integer>(std::lround(a.Atom_Par(row, s))));
+            items.insert(items.end(), {a.Spc(row), info});
+            out.Put("(a,1x,a,2x,5f9.5,8x,3i4,7x,i3,2x,a)", items);
+            std::string_view format = "(13x,5f9.2,/,4x,3f9.5,/,4x,3f9.2)";
+            if (deg >= 1 && (kind == 0 || kind == 3)) format = "(13x,5f9.2,/,4x,f9.5,2f9.3,/,4x,3f9.2)";
+            else if (deg >= 1 && kind == 2) format = "(13x,5f9.2,/,4x,f9.5,f9.3,f9.5,/,4x,3f9.2)";
+            items.clear();
+            zeros(items, 5);
+            values(9, 11);
+            zeros(items, 3);
+            out.Put(format, items);
+        }
+    }
+}
+
 void Write_Phase(Lines& out, Job_Model& m, Integer pattern, Integer ph, Integer d)
 {
     Phase_Setup& p = m.Phases;
@@ -268,7 +328,7 @@ void Write_Phase(Lines& out, Job_Model& m, Integer pattern, Integer ph, Integer 
     const Integer jbt = std::abs(p.Jbt(ph));
     if (p.Jbt(ph) == 0) Write_Standard_Atoms(out, m, offset, nat);
     else if (jbt == 10) Write_Flipping_Atoms(out, m, ph, offset, nat);
-    else if (jbt == 4) out.Text("! The atoms of rigid-body phases are not written in this version of the program");
+    else if (jbt == 4) Write_Rigid_Body_Atoms(out, m, offset, nat);
     else Write_Magnetic_Atoms(out, m, ph, offset, nat);
 }
 
