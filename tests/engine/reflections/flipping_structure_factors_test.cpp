@@ -77,6 +77,7 @@ TEST(FlippingRatios, OneAtomFerromagnetFollowsTheClosedForm)
         Add_Atom(m, 1, "MPOL", {0, 0, 0, 0.3f, 1.0f});
         m.Atoms.Atom_Par(1, 19) = 2.2f;  // W0: the moment
         m.Patterns.Fou(1) = 1;
+        m.Points.BK(10 - 4 + 1, 1) = -7.0f;
         for (V3 h : {V3{1, 0, 0}, V3{1, 1, 2}, V3{0, 3, -1}}) {
             const Real s2 = bremtok_test::S2_Of(m, 1, h);
             Real fm = 0, fi = 0;
@@ -98,7 +99,8 @@ TEST(FlippingRatios, OneAtomFerromagnetFollowsTheClosedForm)
             const Real c = static_cast<Real>(cen);
             EXPECT_NEAR(m.Reflections.GGI(1, 1), c * FN, 1e-6);
             EXPECT_NEAR(m.Reflections.ASFA(1, 1), c * FM, 1e-6);
-            EXPECT_NEAR(m.Points.BK(10 - 4 + 1, 1), FM * FM, 1e-7);
+            EXPECT_NEAR(Magnetic_F2(1, 1), FM * FM, 1e-7);
+            EXPECT_EQ(m.Points.BK(10 - 4 + 1, 1), -7.0f) << "the background column is not the magnetic part's store";
             EXPECT_EQ(m.Reflections.FHASEN(1, 1), 0.0f);
             (void)fi;
         }
