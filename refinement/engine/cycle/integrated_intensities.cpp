@@ -598,20 +598,38 @@ void Write_Xtal_Summary(Integer n, Integer p, Integer mode, const Xtal_Factors& 
     const Job_Model& m = Job();
     const Integer nvk = m.Phases.Nvk(p);
     const bool clusters = std::abs(m.Xtal.Phase_ipow(p, n)) >= 2;
+    const bool flipping = !clusters && m.Xtal.Phase_itypd(p, n) == 2;
+    const bool standard = !clusters && !flipping;
     const std::string block =
         clusters ? "(' => Phase:',i3/' =>    RF2 -factor : ',g10.3/' =>    RF2w-factor : ',g10.3/ ' =>    Chi2(Intens): ',g10.3)"
-                 : "(' => Phase:',i3/' =>    RF2 -factor : ',g10.3/' =>    RF2w-factor : ',g10.3/ ' =>    RF  -factor : ',g10.3/' =>    Chi2(Intens): ',g10.3)";
+        : flipping
+            ? std::string("(' => Phase:',i3/' =>    RFlip-factor      = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ "
+                          "|Flipobs|}        = ',g11.4/' =>    RFlipW-factor     = 100 x SQRT(Sum{w|Flipobs-Flipcalc|^2} "
+                          "/Sum{w|Flipobs|^2})     = ',g11.4/") +
+                  "' =>    R(1-Flip)-factor  = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ |1.0-Flipobs|}    = ',g11.4/" +
+                  "' =>    R(1-Flip)W-factor = 100 x SQRT(Sum{w|Flipobs-Flipcalc|^2} /Sum{w|1.0-Flipobs|^2}) = ',g11.4/" +
+                  "' =>    Chi2(I+/I-)       =           (Sum{w|Flipobs-Flipcalc|^2})/(N-P)                  = ',g11.4)"
+            : "(' => Phase:',i3/' =>    RF2 -factor : ',g10.3/' =>    RF2w-factor : ',g10.3/ ' =>    RF  -factor : ',g10.3/' =>    Chi2(Intens): ',g10.3)";
     auto write_block = [&](int unit) {
         if (clusters) io::Write_Formatted(unit, block, {p, f.RF2, f.RF2w, f.Chi2});
+        else if (flipping) io::Write_Formatted(unit, block, {p, f.RFlip, f.RFlipW, f.RF2, f.RF2w, f.Chi2});
         else io::Write_Formatted(unit, block, {p, f.RF2, f.RF2w, f.RF, f.Chi2});
     };
     if (mode == 0) {
         Write_Message_Value(" => Phase:", p, 0.0f, 1);
-        Write_Message_Value(" =>    RF2 -factor : ", 0, f.RF2, 2);
-        Write_Message_Value(" =>    RF2w-factor : ", 0, f.RF2w, 2);
-        if (!clusters) Write_Message_Value(" =>    RF  -factor : ", 0, f.RF, 2);
-        Write_Message_Value(" =>    Chi2(Intens): ", 0, f.Chi2, 2);
-        if (!clusters && nvk != 0) {
+        if (flipping) {
+            Write_Message_Value(" =>    R(Flip)   -factor : ", 0, f.RFlip, 2);
+            Write_Message_Value(" =>    R(Flip)W  -factor : ", 0, f.RFlipW, 2);
+            Write_Message_Value(" =>    R(1-Flip) -factor : ", 0, f.RF2, 2);
+            Write_Message_Value(" =>    R(1-Flip)W-factor : ", 0, f.RF2w, 2);
+            Write_Message_Value(" =>    Chi2(I+/I-)       : ", 0, f.Chi2, 2);
+        } else {
+            Write_Message_Value(" =>    RF2 -factor : ", 0, f.RF2, 2);
+            Write_Message_Value(" =>    RF2w-factor : ", 0, f.RF2w, 2);
+            if (standard) Write_Message_Value(" =>    RF  -factor : ", 0, f.RF, 2);
+            Write_Message_Value(" =>    Chi2(Intens): ", 0, f.Chi2, 2);
+        }
+        if (standard && nvk != 0) {
             Write_Message_Value(" => RF2-satellites : ", 0, f.RF2_sat, 2);
             Write_Message_Value(" => RF -satellites : ", 0, f.RF_sat, 2);
         }
@@ -624,7 +642,7 @@ void Write_Xtal_Summary(Integer n, Integer p, Integer mode, const Xtal_Factors& 
         }
         write_block(8);
         write_block(7);
-        if (!clusters && nvk != 0) {
+        if (standard && nvk != 0) {
             for (int unit : {8, 7}) {
                 io::Write_Formatted(unit, "(a,g10.3)", {" =>    RF2 - fundamental reflections: ", f.RF2_fund});
                 io::Write_Formatted(unit, "(a,g10.3)", {" =>    RF  - fundamental reflections: ", f.RF_fund});
@@ -713,7 +731,9 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
             SF += df;
             SI += std::fabs(delta);
             w = Integrated_Variance(n, p, fo, sg, G, row.s, 0.04f);
-            const Real wd = w.q * delta * delta / w.v, wo = w.q * fo * fo / w.v;
+            // Flipping ratios weigh their distance from 1, as the reader's sums do.
+            const Real fw = flipping ? fo - 1.0f : fo;
+            const Real wd = w.q * delta * delta / w.v, wo = w.q * fw * fw / w.v;
             SW += wd;
             rf.SumF2w_Xtal(p, n) += wo;
             if (x.ivk == 0) {
@@ -752,6 +772,10 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
     f.Chi2 = SW / static_cast<Real>(dof);
     m.Phases.Chi2_Xtal(p, n) = f.Chi2;
     m.Phases.R_Bragg(p, n) = f.RF2;
+    if (flipping) {
+        f.RFlip = 100.0f * SI / std::max(rf.Sum_Flip_Xtal(p, n), 1.0f);
+        f.RFlipW = 100.0f * std::sqrt(SW / std::max(rf.Sum_wFlip2_Xtal(p, n), 1.0f));
+    }
     if (nvk != 0) {
         if (rf.SumF_Xtal_Nuc(p, n) > 1.0f) {
             f.RF_fund = 100.0f * SF_f / rf.SumF_Xtal_Nuc(p, n);

@@ -49,6 +49,8 @@ struct Xtal_Row {
 struct Xtal_Factors {
     Real RF2 = 0, RF2w = 0, RF = 0, Chi2 = 0;
     Real RF2_fund = 0, RF2w_fund = 0, RF_fund = 0, RF2_sat = 0, RF2w_sat = 0, RF_sat = 0;
+    // Flipping ratios: against the sums of R; RF2 and RF2w are then R(1-Flip) and R(1-Flip)W.
+    Real RFlip = 0, RFlipW = 0;
 };
 
 // The agreement factors of phase p in pattern n (mode 0 the summary, 1 the final call, 2 the

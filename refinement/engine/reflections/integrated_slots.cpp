@@ -36,7 +36,7 @@ void Clear_Integrated_Sums(Integer n, Integer p)
     rf.Nobs_Xtal(p, n) = rf.Nobs_Xtal_Nuc(p, n) = rf.Nobs_Xtal_Sat(p, n) = 0;
     for (auto* t : {&rf.SumF_Xtal, &rf.SumF2_Xtal, &rf.SumF2w_Xtal, &rf.SumF_Xtal_Nuc, &rf.SumF2_Xtal_Nuc,
                     &rf.SumF4w_Xtal_Nuc, &rf.SumF_Xtal_Sat, &rf.SumF2_Xtal_Sat, &rf.SumF4w_Xtal_Sat,
-                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal})
+                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal, &rf.Sum_Flip_Xtal, &rf.Sum_wFlip2_Xtal})
         (*t)(p, n) = 0.0f;
 }
 
