@@ -174,36 +174,6 @@ void Clear_Deriv(Job_Model& m, Integer npar)
     for (Integer i = 1; i <= top; ++i) D(i) = 0.0f;
 }
 
-// The lambda/2 partner j of slot h: doubled indices, no propagation vector, no code of its
-// own, the observation's scale set of the partner.
-void Prepare_Partner(Job_Model& m, Integer n, Integer h, Integer j, const Slot_Indices& x, Integer p)
-{
-    Pattern_Reflections& rf = m.Reflections;
-    rf.IHKL(j, n) = 0;
-    rf.ICOD(j, n) = 0;
-    if (j <= m.Points.IWW.extent(1)) m.Points.IWW(j, n) = Partner_Set(h, n);
-    Irefs_Fields f;
-    f.h = 2 * x.ih[0];
-    f.k = 2 * x.ih[1];
-    f.l = 2 * x.ih[2];
-    f.Phase = p;
-    Integer code = 0;
-    Pack_Irefs(f, code);
-    rf.IREFS(j, n) = code;
-    rf.REFS(j, 4, n) = 2.0f * std::sqrt(std::max(x.s2, 0.0f));
-    rf.REFS(j, 5, n) = 0.5f * rf.REFS(h, 5, n);
-}
-
-Integer Partner_Slot(Integer n, Integer p, Integer k)
-{
-    const Integer j = Half_Lambda_Slot(n, p, k);
-    if (j == 0)
-        Error_Stop(" => No room for the lambda/2 partners of the integrated reflections: increase MaxREFLX" +
-                       setup_lines::Phase_Tag(p) + setup_lines::Pattern_Tag(n),
-                   true);
-    return j;
-}
-
 // One pass over the integrated phases of pattern n. With derivatives the groups go into the
 // normal equations; without (simulation) only FF, CORR and the magnetic parts are set, and
 // every reflection is calculated whatever its code.
@@ -288,8 +258,8 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
             }
             Real H2 = 0.0f;
             if (half && iww != 0) {
-                const Integer j = Partner_Slot(n, p, ++partners);
-                Prepare_Partner(m, n, h, j, x, p);
+                const Integer j = Half_Lambda_Partner_Slot(n, p, ++partners);
+                Prepare_Half_Lambda_Partner(n, p, h, j, x.ih, x.s2);
                 const std::array<Integer, 3> ih2{2 * x.ih[0], 2 * x.ih[1], 2 * x.ih[2]};
                 const std::array<Real, 3> hr2{2.0f * x.hr[0], 2.0f * x.hr[1], 2.0f * x.hr[2]};
                 const Real s2_2 = 4.0f * x.s2;
@@ -299,7 +269,8 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 extinction(p, j, hr2, s2_2, 0.5f * lambda, F2_2);
                 const Real corr2 = rf.CORR(j, n);
                 deriv_times(sigma);
-                sm.Terms(set, F2_2);
+                // A flipping partner's ratio holds its magnetic scale inside: its derivative is the routine's.
+                if (!flipping) sm.Terms(set, F2_2);
                 for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] += c2 * corr2 * D(i);
                 if (c2_code >= 1 && c2_code <= np) dh[static_cast<std::size_t>(c2_code - 1)] += sigma * F2_2 * corr2;
                 H2 = c2 * F2_2 * corr2;

@@ -405,6 +405,32 @@ TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
     EXPECT_EQ(listed, 15);
 }
 
+// Flipping ratios with lambda/2 contamination (scripts/make_flipping_fixture.py: R(h) + C2 R(2h)
+// at the q2 of h, C2 = 0.1, sigma 0.2 %): the moment and the fraction come back within 3 sigma
+// from 1.5 and 0.02 with chi2 near 1 only when each partner carries the doubled reflection's
+// ratio at its observation's q2.
+TEST(Brk2kIntegrated, FlippingRatiosWithHalfLambdaRefineMomentAndFraction)
+{
+    const fs::path dir = Fresh_Dir("flipping_half");
+    Write_File((dir / "fe.pcr").string(),
+               Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
+                      {{"       1    !Number of refined parameters", "       2    !Number of refined parameters"},
+                       {"Chiral\n  0.00000   0.00000   0.00000   0.00000   0.00000\n     0.00",
+                        "Chiral\n  0.02000   0.00000   0.00000   0.00000   0.00000\n    21.00"}}));
+    fs::copy_file(Fixture_Path("fe_flipping_half.int"), dir / "fe1.int");
+    const Process_Result r = Run_Brk2k(dir, "fe");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string out = Read_File((dir / "fe.out").string());
+    for (const auto& [name, want] : std::vector<std::pair<std::string, double>>{{"FF1_Fe3", 2.2}, {"x-Lamb1_2", 0.1}}) {
+        const auto [v, sg] = Refined(out, name);
+        EXPECT_GT(sg, 0.0) << name;
+        EXPECT_NEAR(v, want, 3 * sg) << name << " sigma " << sg;
+    }
+    const double chi2 = Block_Value(out, " =>    Chi2(I+/I-)       =           (Sum{w|Flipobs-Flipcalc|^2})/(N-P)                  = ");
+    EXPECT_GT(chi2, 0.2);
+    EXPECT_LT(chi2, 2.0);
+}
+
 // The same ferromagnet calculated only (Cry 4, no UB so q2 = 1): the .int file carries the
 // closed-form ratios of W0 = 1.5 (b and the <j0> fit of Fe3+ as periodictable gives them) for
 // the unique reflections up to 2theta 60 degrees.
