@@ -22,6 +22,8 @@
 #include "refinement/engine/reflections/integrated_structure_factors.h"
 #include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
+#include "refinement/engine/reflections/search_tables.h"
+#include "refinement/engine/structure_factors/fast_structure_factors.h"
 
 namespace bremtok::engine {
 
@@ -174,6 +176,27 @@ void Clear_Deriv(Job_Model& m, Integer npar)
     for (Integer i = 1; i <= top; ++i) D(i) = 0.0f;
 }
 
+}  // namespace
+
+bool Simulation_Uses_Search_Table(Integer n, Integer p)
+{
+    const Job_Model& m = Job();
+    if (m.Phases.Jbt(p) != 0 || m.Phases.Irf(p, n) == -4) return false;
+    if (std::abs(m.Xtal.Phase_ipow(p, n)) >= 2 || std::abs(m.Xtal.itypd) >= 2) return false;
+    const Integer rpa = m.Flags.Rpa;
+    if (m.Patterns.Fou(n) != 0 || rpa == -1 || rpa == -4 || rpa == -5) return false;
+    const Integrated_Phase_Args a = Integrated_Phase(p);
+    for (Integer row = a.offset + 1; row <= a.offset + a.nat && row <= NATS; ++row) {
+        if (m.Scattering.Atom_Species(row, n) < 1) return false;
+        if (m.Atoms.In(row) != 0 && m.Atoms.Fin(row) != 0) return false;
+    }
+    const Integrated_Block b = Integrated_Phase_Block(n, p);
+    const long long size = static_cast<long long>(std::max<Integer>(b.last - b.first + 1, 0)) * std::max<Integer>(a.nat, 0);
+    return size <= m.Dimensions.MaxPOINT;
+}
+
+namespace {
+
 // One pass over the integrated phases of pattern n. With derivatives the groups go into the
 // normal equations; without (simulation) only FF, CORR and the magnetic parts are set, and
 // every reflection is calculated whatever its code.
@@ -217,6 +240,10 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
         const bool own_lambda = m.Phases.Jtyp(p, n) == -1;
         const Scale_Model sm{n, p, np, domains && m.Phases.N_Domains(p) > 0};
         const bool flipping = std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2;
+        // The simulation takes the searches' structure factors wherever they give the same F2.
+        const bool table = !derivatives && Simulation_Uses_Search_Table(n, p);
+        if (table) Precompute_Search_Tables(n, p, a.offset, b.last, b.first, Phase_Metric(n, p));
+        const Real L = m.Phases.Symm_Factor(p);
         group.Clear();
         Integer partners = 0;
         for (Integer h = b.last; h >= b.first; --h) {
@@ -247,7 +274,15 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 sigma = 1.0f;
                 for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] = D(i);
             } else {
-                const Real F2 = Xtal_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2);
+                Real F2 = 0.0f;
+                if (table) {
+                    Fast_Structure_Factors(n, b.last, h, p, a.nsym, a.nat, a.offset, a.cen, x.hr, x.s2, F2);
+                    // Stored as the full structure factor stores them: with the centring factor.
+                    rf.ASFA(h, n) *= L;
+                    rf.BSFA(h, n) *= L;
+                } else {
+                    F2 = Xtal_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2);
+                }
                 rf.FF(h, n) = F2;
                 if (set == 0) set = 1;
                 sigma = sm.Scale(set);

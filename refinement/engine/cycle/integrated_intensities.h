@@ -64,6 +64,12 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
 // listings) under its heading on the listing and the summary file.
 void Write_Xtal_Summary(Integer n, Integer p, Integer mode, const Xtal_Factors& f);
 
+// True when the simulation of phase p in pattern n takes the searches' structure factors, which
+// give the same F^2 there: a Jbt 0 phase of single-crystal data whose atoms all scatter by their
+// species over all operators, with no stored parts, no Fourier output (the fast sums form no
+// phase) and a table that fits MaxPOINT.
+bool Simulation_Uses_Search_Table(Integer n, Integer p);
+
 // The refined parameters attributed to phase p in pattern n: its atoms' and its own slots'.
 Integer Phase_Parameter_Count(Integer n, Integer p);
 

@@ -13,22 +13,18 @@
 #include "common/capture.h"
 #include "common/fixture_lines.h"
 #include "common/text_edits.h"
+#include "common/thpp_job.h"
 #include "common/work_dir.h"
-#include "halvane/base/units.h"
-#include "refinement/engine/control_file/control_file_reader.h"
-#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/integrated_intensities.h"
 #include "refinement/engine/cycle/normal_equations.h"
 #include "refinement/engine/reflections/integrated_slots.h"
-#include "refinement/engine/setup/setup_run.h"
 
 using namespace bremtok::engine;
 using bremtok_test::Edited;
 using bremtok_test::Fixture_Path;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
-using bremtok_test::Write_File;
 
 namespace {
 
@@ -47,26 +43,8 @@ Job_Model& Thpp_Job(Integer model)
                                     {"     21.000     0.000", "     21.000   191.000"},
                                     {"  0.00000   0.00000   0.00000   0.00000   0.00000\n     0.00",
                                      "  0.05000   0.00000   0.00000   0.00000   0.00000\n   181.00"}});
-    Write_File("thpp.pcr", pcr);
     // The first 3000 reflections: room for their lambda/2 partners.
-    const std::string data = Read_File(Fixture_Path("thpp.int"));
-    std::size_t at = 0;
-    for (int i = 0; i < 4 + 3000; ++i) at = data.find('\n', at) + 1;
-    Write_File("thpp1.int", data.substr(0, at) + "   0   0   0    0.00    0.00   0\n");
-    io::Close_Unit(Pcr_Unit);
-    EXPECT_EQ(io::Open_Unit(Pcr_Unit, "thpp.pcr", {io::Open_Status::Old, io::Open_Action::Read}), 0);
-    Job_Model& m = New_Job_Model();
-    m.Patterns.Data_File_Name(0) = "thpp";
-    m.Patterns.Data_File_Name(1) = "thpp";
-    {
-        bremtok_test::Console_Capture console;
-        bremtok_test::Unit_Capture out(7), sum(8);
-        Read_Control_File();
-        EXPECT_EQ(m.Error.Read_Error_Code, 0) << console.text();
-        Setup_Run();
-    }
-    io::Close_Unit(Pcr_Unit);
-    return m;
+    return bremtok_test::Thpp_Integrated_Job(pcr, 3000);
 }
 
 // The calculated value of slot h after a pass, and the pass's normal equations.
