@@ -1,7 +1,7 @@
 // Every derivative column of a single-crystal observation checked by central differences of its
 // calculated intensity: scale, extinction of each model (Shelx-like and Becker-Coppens), the
 // lambda/2 fraction with its partner, and the Biso of two sites; the shared thpp job read and
-// set up as the job driver does.
+// set up as the job driver does. Then a flipping ratio with its partner.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +63,25 @@ Real Ical_Of(Integer h)
     return 0.0f;
 }
 
+// Only observation h is observed (every other value lies below RMub sigma), with weight 1 and
+// the residual Iobs - Ical = Ical; returns the residual, ical the calculated value.
+double Observe_Alone(Job_Model& m, Integer h, Real& ical)
+{
+    const Integrated_Block b = Integrated_Phase_Block(1, 1);
+    for (Integer r = b.first; r <= b.last; ++r) {
+        m.Reflections.FOBS(r, 1) = 0.0f;
+        m.Reflections.SIGM(r, 1) = 1.0f;
+    }
+    m.Phases.RMub(1, 1) = 1.0f;
+    m.Phases.RMua(1, 1) = 1.0f;
+    m.Flags.W_PAT(1) = 1.0f;
+    m.Patterns.Iwg(1) = 0;
+    ical = Ical_Of(h);
+    m.Reflections.FOBS(h, 1) = 2.0f * ical;
+    Ical_Of(h);
+    return static_cast<double>(m.Reflections.FOBS(h, 1)) - ical;
+}
+
 }  // namespace
 
 // Extinction models 1 (Shelx-like), 2 and 3 (Becker-Coppens); then model 1 in a twin of two
@@ -100,21 +119,13 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
         ASSERT_GT(h, 0);
         if (k.domain != 0) m.Reflections.ICOD(h, 1) = k.domain;
         for (Integer r = b.first; r <= b.last; ++r) {
-            m.Reflections.FOBS(r, 1) = 0.0f;
-            m.Reflections.SIGM(r, 1) = 1.0f;
             // Becker-Coppens terms of the reflection (power term, angle coefficients).
             m.Reflections.REFS(r, 1, 1) = 4.0e-4f;
             m.Reflections.REFS(r, 2, 1) = 0.8f;
             m.Reflections.REFS(r, 3, 1) = 0.05f;
         }
-        m.Phases.RMub(1, 1) = 1.0f;
-        m.Phases.RMua(1, 1) = 1.0f;
-        m.Flags.W_PAT(1) = 1.0f;
-        m.Patterns.Iwg(1) = 0;
-        const Real ical = Ical_Of(h);
-        m.Reflections.FOBS(h, 1) = 2.0f * ical;
-        Ical_Of(h);
-        const double delta = static_cast<double>(m.Reflections.FOBS(h, 1)) - ical;
+        Real ical = 0.0f;
+        const double delta = Observe_Alone(m, h, ical);
         if (model != 1) { EXPECT_LT(m.Reflections.CORR(h, 1), 0.95f) << "a real extinction effect"; }
 
         struct Column {
@@ -153,5 +164,50 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
             EXPECT_NEAR(analytic, numeric, 2e-3 * std::fabs(numeric) + 1e-6 * std::fabs(ical))
                 << "model " << model << " domain " << k.domain << " column " << c.name;
         }
+    }
+}
+
+// A flipping ratio with its lambda/2 partner (the ferromagnet of fe_flipping_half.int): the
+// magnetic scale, the moment weight W0 and the fraction, by central differences of
+// R(h) + C2 R(2h). The scale acts inside both ratios, never as a factor of the partner.
+TEST(IntegratedDerivatives, FlippingRatioWithPartnerByCentralDifferences)
+{
+    Work_Dir dir("integrated_derivatives_flipping");
+    const std::string pcr =
+        Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
+               {{"       1    !Number of refined parameters", "       3    !Number of refined parameters"},
+                {"      0.00000     0.000     0.000", "     31.00000     0.000     0.000"},
+                {"Chiral\n  0.00000   0.00000   0.00000   0.00000   0.00000\n     0.00",
+                 "Chiral\n  0.10000   0.00000   0.00000   0.00000   0.00000\n    21.00"}});
+    Job_Model& m = bremtok_test::Integrated_Job("fe", pcr, Read_File(Fixture_Path("fe_flipping_half.int")));
+    ASSERT_EQ(m.Flags.N_Refined_Params, 3);
+    ASSERT_TRUE(Half_Lambda_Active(1, 1));
+    const Integrated_Block b = Integrated_Phase_Block(1, 1);
+    Ical_Of(b.last);
+    Integer h = 0;
+    for (Integer r = b.last; r >= b.first; --r)
+        if (m.Points.IWW(r, 1) != 0 && (h == 0 || m.Reflections.FF(r, 1) > m.Reflections.FF(h, 1))) h = r;
+    ASSERT_GT(h, 0);
+    ASSERT_GT(m.Reflections.FF(h, 1), 1.5f);
+    Real ical = 0.0f;
+    const double delta = Observe_Alone(m, h, ical);
+    struct Column {
+        std::string name;
+        Integer number;
+        Real* value;
+    };
+    for (const Column& c : {Column{"W0", 1, &m.Atoms.Atom_Par(1, 19)}, Column{"lambda/2", 2, &m.Phase_Params.Phase_Par(1, 35, 1)},
+                            Column{"scale", 3, &m.Phase_Params.Phase_Par(1, 1, 1)}}) {
+        Ical_Of(h);
+        const double analytic = m.Refined.VX(c.number) / delta;
+        const Real v0 = *c.value, e = 0.02f * std::fabs(v0);
+        *c.value = v0 + e;
+        const double up = Ical_Of(h);
+        *c.value = v0 - e;
+        const double down = Ical_Of(h);
+        *c.value = v0;
+        const double numeric = (up - down) / (2.0 * e);
+        EXPECT_GT(std::fabs(numeric), 1e-3) << c.name;
+        EXPECT_NEAR(analytic, numeric, 2e-3 * std::fabs(numeric) + 1e-5) << c.name;
     }
 }
