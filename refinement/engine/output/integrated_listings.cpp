@@ -306,7 +306,8 @@ void Xtal_Final_Listings(Integer n, Integer p)
             Vectors(m, n, p, r, items);
             Write(Listing, "(4i4,i6,2f13.4,2f14.4,f12.5,a,2f14.5,2x,6f12.5,2x,6f12.5)", items);
         }
-        if (bad && m.Flags.Max_Dsig * 0.6f < std::fabs(d))
+        // An excluded observation is no bad one, whatever residual a flipping ratio lists for it.
+        if (bad && r.mark == "     " && m.Flags.Max_Dsig * 0.6f < std::fabs(d))
             io::Write_Formatted(Bad_Unit, "(4i4,i6,2f13.4,f14.4)", {r.h, r.k, r.l, r.ivk, r.cod, r.fo, r.ical, d});
         if (fourier) {
             if (flipping) Flipping_Fourier_Line(m, n, r);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/capture.h"
 #include "common/fixture_lines.h"
@@ -14,7 +15,6 @@
 #include "common/work_dir.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/integrated_intensities.h"
-#include "refinement/engine/job/irefs.h"
 #include "refinement/engine/reflections/extinction.h"
 #include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/reflections/integrated_structure_factors.h"

@@ -2,6 +2,7 @@
 // every derivative of R against central differences, and the stored values and edge cases.
 #include "refinement/engine/reflections/flipping_structure_factors.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 

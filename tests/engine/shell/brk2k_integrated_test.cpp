@@ -307,6 +307,8 @@ TEST(Brk2kIntegrated, FlippingRatiosOfAFerromagnetRefineTheMoment)
 // (F12.5,4F12.6,3I4,I5,A), the factor block whose RFlip, RFlipW, R(1-Flip), R(1-Flip)W and chi2
 // are the sums of those rows, and the reflection listing, on the .out and in the .hkl file, with
 // Gcal the ratio, the nuclear and magnetic structure factors of the closed form and the q2 read.
+// An observation without a code is listed as excluded, with no .prf row, and is no bad reflection
+// however far its listed ratio lies from its observed one.
 TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
 {
     const fs::path dir = Fresh_Dir("flipping_listings");
@@ -314,10 +316,14 @@ TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
                Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
                       {{"   0   0   1   0   1   0   0   0   0   1   0   0   0   0   0   0   0",
                         "   0   0   1   0   1   0   0   0   0   1   0   0   0   2   0   0   0"}}));
-    fs::copy_file(Fixture_Path("fe_flipping.int"), dir / "fe1.int");
+    const std::string excluded = "   5   1   0   1.00500   0.00500   0  0.5000  0.0000  0.0000  0.0000  0.0000\n";
+    Write_File((dir / "fe1.int").string(), Read_File(Fixture_Path("fe_flipping.int")) + excluded);
     const Process_Result r = Run_Brk2k(dir, "fe");
     ASSERT_EQ(r.status, 0) << r.out;
     const double w0 = Refined(Read_File((dir / "fe.out").string()), "FF1_Fe3").first;
+    const std::string bad = Read_File((dir / "fe_bad_refl.hkl").string());
+    EXPECT_NE(bad.find("  LIST OF REFLECTIONS WITH DELTA/SIGMA > 0.60*max(DELTA/SIGMA)"), std::string::npos);
+    EXPECT_EQ(bad.find("   5   1   0"), std::string::npos) << bad;
 
     // .prf: the layout and the residual column.
     const std::string prf = Read_File((dir / "fe.prf").string());
@@ -368,7 +374,7 @@ TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
     std::istringstream hkl_rows(hkl.substr(hkl_head.size()));
     std::map<std::array<int, 3>, double> q2_read;
     {
-        std::istringstream in(Read_File(Fixture_Path("fe_flipping.int")));
+        std::istringstream in(Read_File((dir / "fe1.int").string()));
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream w(line);
@@ -377,8 +383,8 @@ TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
             if (line.size() > 40 && line[0] == ' ' && (w >> h >> k >> l >> R >> sg >> cod >> q2)) q2_read[{h, k, l}] = q2;
         }
     }
-    ASSERT_EQ(q2_read.size(), 15u);
-    const std::regex layout(R"(^( *-?\d+){5}( *-?\d+\.\d{4}){8}      ( *-?\d+\.\d{5}){2}$)");
+    ASSERT_EQ(q2_read.size(), 16u);
+    const std::regex layout(R"(^( *-?\d+){5}( *-?\d+\.\d{4}){8}(     | Excl) ( *-?\d+\.\d{5}){2}$)");
     std::string line, hkl_line;
     int listed = 0;
     while (std::getline(listing, line) && line.size() > 100) {
@@ -387,6 +393,12 @@ TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
         std::istringstream w(line);
         int h, k, l, ivk, cod;
         double fo, fc, d, NA, NB, MA, MB, y, s, q2;
+        if (line.find(" Excl") != std::string::npos) {
+            EXPECT_EQ(line.rfind("   5   1   0   0     0      1.0050      0.0000    201.0000", 0), 0u) << line;
+            ASSERT_TRUE(std::getline(hkl_rows, hkl_line));
+            ++listed;
+            continue;
+        }
         ASSERT_TRUE(w >> h >> k >> l >> ivk >> cod >> fo >> fc >> d >> NA >> NB >> MA >> MB >> y >> s >> q2) << line;
         const auto read = q2_read.find({h, k, l});
         ASSERT_NE(read, q2_read.end()) << line;
@@ -402,7 +414,7 @@ TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
         EXPECT_EQ(hkl_line, line.substr(0, 12) + line.substr(16)) << "the .hkl row is the listing's without ivk";
         ++listed;
     }
-    EXPECT_EQ(listed, 15);
+    EXPECT_EQ(listed, 16);
 }
 
 // Flipping ratios with lambda/2 contamination (scripts/make_flipping_fixture.py: R(h) + C2 R(2h)
