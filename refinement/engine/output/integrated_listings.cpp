@@ -225,8 +225,9 @@ void Xtal_Final_Listings(Integer n, Integer p)
     const bool prf = m.Patterns.Prf(n) != 0;
     const bool bad = m.Flags.Cry != 4;
     const bool flipping = m.Xtal.Phase_itypd(p, n) == 2;
-    const bool hkl = flipping && m.Patterns.Hkl(n) == 2;
+    bool hkl = flipping && m.Patterns.Hkl(n) == 2;
     if (hkl) Open_Files(8, n, p);
+    hkl = hkl && io::Is_Unit_Open(Flipping_Unit);  // a file that would not open is left out
     if (prf) {
         m.Error.Error_Flag = false;
         Open_Files(11, n, -p);
