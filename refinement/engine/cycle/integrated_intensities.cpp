@@ -22,6 +22,8 @@
 #include "refinement/engine/reflections/integrated_structure_factors.h"
 #include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
+#include "refinement/engine/reflections/search_tables.h"
+#include "refinement/engine/structure_factors/fast_structure_factors.h"
 
 namespace bremtok::engine {
 
@@ -174,35 +176,26 @@ void Clear_Deriv(Job_Model& m, Integer npar)
     for (Integer i = 1; i <= top; ++i) D(i) = 0.0f;
 }
 
-// The lambda/2 partner j of slot h: doubled indices, no propagation vector, no code of its
-// own, the observation's scale set of the partner.
-void Prepare_Partner(Job_Model& m, Integer n, Integer h, Integer j, const Slot_Indices& x, Integer p)
+}  // namespace
+
+bool Simulation_Uses_Search_Table(Integer n, Integer p)
 {
-    Pattern_Reflections& rf = m.Reflections;
-    rf.IHKL(j, n) = 0;
-    rf.ICOD(j, n) = 0;
-    if (j <= m.Points.IWW.extent(1)) m.Points.IWW(j, n) = Partner_Set(h, n);
-    Irefs_Fields f;
-    f.h = 2 * x.ih[0];
-    f.k = 2 * x.ih[1];
-    f.l = 2 * x.ih[2];
-    f.Phase = p;
-    Integer code = 0;
-    Pack_Irefs(f, code);
-    rf.IREFS(j, n) = code;
-    rf.REFS(j, 4, n) = 2.0f * std::sqrt(std::max(x.s2, 0.0f));
-    rf.REFS(j, 5, n) = 0.5f * rf.REFS(h, 5, n);
+    const Job_Model& m = Job();
+    if (m.Phases.Jbt(p) != 0 || m.Phases.Irf(p, n) == -4) return false;
+    if (std::abs(m.Xtal.Phase_ipow(p, n)) >= 2 || std::abs(m.Xtal.itypd) >= 2) return false;
+    const Integer rpa = m.Flags.Rpa;
+    if (m.Patterns.Fou(n) != 0 || rpa == -1 || rpa == -4 || rpa == -5) return false;
+    const Integrated_Phase_Args a = Integrated_Phase(p);
+    for (Integer row = a.offset + 1; row <= a.offset + a.nat && row <= NATS; ++row) {
+        if (m.Scattering.Atom_Species(row, n) < 1) return false;
+        if (m.Atoms.In(row) != 0 && m.Atoms.Fin(row) != 0) return false;
+    }
+    const Integrated_Block b = Integrated_Phase_Block(n, p);
+    const long long size = static_cast<long long>(std::max<Integer>(b.last - b.first + 1, 0)) * std::max<Integer>(a.nat, 0);
+    return size <= m.Dimensions.MaxPOINT;
 }
 
-Integer Partner_Slot(Integer n, Integer p, Integer k)
-{
-    const Integer j = Half_Lambda_Slot(n, p, k);
-    if (j == 0)
-        Error_Stop(" => No room for the lambda/2 partners of the integrated reflections: increase MaxREFLX" +
-                       setup_lines::Phase_Tag(p) + setup_lines::Pattern_Tag(n),
-                   true);
-    return j;
-}
+namespace {
 
 // One pass over the integrated phases of pattern n. With derivatives the groups go into the
 // normal equations; without (simulation) only FF, CORR and the magnetic parts are set, and
@@ -247,6 +240,10 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
         const bool own_lambda = m.Phases.Jtyp(p, n) == -1;
         const Scale_Model sm{n, p, np, domains && m.Phases.N_Domains(p) > 0};
         const bool flipping = std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2;
+        // The simulation takes the searches' structure factors wherever they give the same F2.
+        const bool table = !derivatives && Simulation_Uses_Search_Table(n, p);
+        if (table) Precompute_Search_Tables(n, p, a.offset, b.last, b.first, Phase_Metric(n, p));
+        const Real L = m.Phases.Symm_Factor(p);
         group.Clear();
         Integer partners = 0;
         for (Integer h = b.last; h >= b.first; --h) {
@@ -277,7 +274,15 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 sigma = 1.0f;
                 for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] = D(i);
             } else {
-                const Real F2 = Xtal_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2);
+                Real F2 = 0.0f;
+                if (table) {
+                    Fast_Structure_Factors(n, b.last, h, p, a.nsym, a.nat, a.offset, a.cen, x.hr, x.s2, F2);
+                    // Stored as the full structure factor stores them: with the centring factor.
+                    rf.ASFA(h, n) *= L;
+                    rf.BSFA(h, n) *= L;
+                } else {
+                    F2 = Xtal_Reflection_F2(n, h, p, a, x.ih, x.hr, x.s2);
+                }
                 rf.FF(h, n) = F2;
                 if (set == 0) set = 1;
                 sigma = sm.Scale(set);
@@ -288,8 +293,8 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
             }
             Real H2 = 0.0f;
             if (half && iww != 0) {
-                const Integer j = Partner_Slot(n, p, ++partners);
-                Prepare_Partner(m, n, h, j, x, p);
+                const Integer j = Half_Lambda_Partner_Slot(n, p, ++partners);
+                Prepare_Half_Lambda_Partner(n, p, h, j, x.ih, x.s2);
                 const std::array<Integer, 3> ih2{2 * x.ih[0], 2 * x.ih[1], 2 * x.ih[2]};
                 const std::array<Real, 3> hr2{2.0f * x.hr[0], 2.0f * x.hr[1], 2.0f * x.hr[2]};
                 const Real s2_2 = 4.0f * x.s2;
@@ -299,7 +304,8 @@ void Xtal_Pass(Integer n, Integer npar, bool domains, bool derivatives)
                 extinction(p, j, hr2, s2_2, 0.5f * lambda, F2_2);
                 const Real corr2 = rf.CORR(j, n);
                 deriv_times(sigma);
-                sm.Terms(set, F2_2);
+                // A flipping partner's ratio holds its magnetic scale inside: its derivative is the routine's.
+                if (!flipping) sm.Terms(set, F2_2);
                 for (Integer i = 1; i <= np; ++i) dh[static_cast<std::size_t>(i - 1)] += c2 * corr2 * D(i);
                 if (c2_code >= 1 && c2_code <= np) dh[static_cast<std::size_t>(c2_code - 1)] += sigma * F2_2 * corr2;
                 H2 = c2 * F2_2 * corr2;
@@ -598,20 +604,38 @@ void Write_Xtal_Summary(Integer n, Integer p, Integer mode, const Xtal_Factors& 
     const Job_Model& m = Job();
     const Integer nvk = m.Phases.Nvk(p);
     const bool clusters = std::abs(m.Xtal.Phase_ipow(p, n)) >= 2;
+    const bool flipping = !clusters && m.Xtal.Phase_itypd(p, n) == 2;
+    const bool standard = !clusters && !flipping;
     const std::string block =
         clusters ? "(' => Phase:',i3/' =>    RF2 -factor : ',g10.3/' =>    RF2w-factor : ',g10.3/ ' =>    Chi2(Intens): ',g10.3)"
-                 : "(' => Phase:',i3/' =>    RF2 -factor : ',g10.3/' =>    RF2w-factor : ',g10.3/ ' =>    RF  -factor : ',g10.3/' =>    Chi2(Intens): ',g10.3)";
+        : flipping
+            ? std::string("(' => Phase:',i3/' =>    RFlip-factor      = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ "
+                          "|Flipobs|}        = ',g11.4/' =>    RFlipW-factor     = 100 x SQRT(Sum{w|Flipobs-Flipcalc|^2} "
+                          "/Sum{w|Flipobs|^2})     = ',g11.4/") +
+                  "' =>    R(1-Flip)-factor  = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ |1.0-Flipobs|}    = ',g11.4/" +
+                  "' =>    R(1-Flip)W-factor = 100 x SQRT(Sum{w|Flipobs-Flipcalc|^2} /Sum{w|1.0-Flipobs|^2}) = ',g11.4/" +
+                  "' =>    Chi2(I+/I-)       =           (Sum{w|Flipobs-Flipcalc|^2})/(N-P)                  = ',g11.4)"
+            : "(' => Phase:',i3/' =>    RF2 -factor : ',g10.3/' =>    RF2w-factor : ',g10.3/ ' =>    RF  -factor : ',g10.3/' =>    Chi2(Intens): ',g10.3)";
     auto write_block = [&](int unit) {
         if (clusters) io::Write_Formatted(unit, block, {p, f.RF2, f.RF2w, f.Chi2});
+        else if (flipping) io::Write_Formatted(unit, block, {p, f.RFlip, f.RFlipW, f.RF2, f.RF2w, f.Chi2});
         else io::Write_Formatted(unit, block, {p, f.RF2, f.RF2w, f.RF, f.Chi2});
     };
     if (mode == 0) {
         Write_Message_Value(" => Phase:", p, 0.0f, 1);
-        Write_Message_Value(" =>    RF2 -factor : ", 0, f.RF2, 2);
-        Write_Message_Value(" =>    RF2w-factor : ", 0, f.RF2w, 2);
-        if (!clusters) Write_Message_Value(" =>    RF  -factor : ", 0, f.RF, 2);
-        Write_Message_Value(" =>    Chi2(Intens): ", 0, f.Chi2, 2);
-        if (!clusters && nvk != 0) {
+        if (flipping) {
+            Write_Message_Value(" =>    R(Flip)   -factor : ", 0, f.RFlip, 2);
+            Write_Message_Value(" =>    R(Flip)W  -factor : ", 0, f.RFlipW, 2);
+            Write_Message_Value(" =>    R(1-Flip) -factor : ", 0, f.RF2, 2);
+            Write_Message_Value(" =>    R(1-Flip)W-factor : ", 0, f.RF2w, 2);
+            Write_Message_Value(" =>    Chi2(I+/I-)       : ", 0, f.Chi2, 2);
+        } else {
+            Write_Message_Value(" =>    RF2 -factor : ", 0, f.RF2, 2);
+            Write_Message_Value(" =>    RF2w-factor : ", 0, f.RF2w, 2);
+            if (standard) Write_Message_Value(" =>    RF  -factor : ", 0, f.RF, 2);
+            Write_Message_Value(" =>    Chi2(Intens): ", 0, f.Chi2, 2);
+        }
+        if (standard && nvk != 0) {
             Write_Message_Value(" => RF2-satellites : ", 0, f.RF2_sat, 2);
             Write_Message_Value(" => RF -satellites : ", 0, f.RF_sat, 2);
         }
@@ -624,7 +648,7 @@ void Write_Xtal_Summary(Integer n, Integer p, Integer mode, const Xtal_Factors& 
         }
         write_block(8);
         write_block(7);
-        if (!clusters && nvk != 0) {
+        if (standard && nvk != 0) {
             for (int unit : {8, 7}) {
                 io::Write_Formatted(unit, "(a,g10.3)", {" =>    RF2 - fundamental reflections: ", f.RF2_fund});
                 io::Write_Formatted(unit, "(a,g10.3)", {" =>    RF  - fundamental reflections: ", f.RF_fund});
@@ -713,7 +737,9 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
             SF += df;
             SI += std::fabs(delta);
             w = Integrated_Variance(n, p, fo, sg, G, row.s, 0.04f);
-            const Real wd = w.q * delta * delta / w.v, wo = w.q * fo * fo / w.v;
+            // Flipping ratios weigh their distance from 1, as the reader's sums do.
+            const Real fw = flipping ? fo - 1.0f : fo;
+            const Real wd = w.q * delta * delta / w.v, wo = w.q * fw * fw / w.v;
             SW += wd;
             rf.SumF2w_Xtal(p, n) += wo;
             if (x.ivk == 0) {
@@ -752,6 +778,10 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
     f.Chi2 = SW / static_cast<Real>(dof);
     m.Phases.Chi2_Xtal(p, n) = f.Chi2;
     m.Phases.R_Bragg(p, n) = f.RF2;
+    if (flipping) {
+        f.RFlip = 100.0f * SI / std::max(rf.Sum_Flip_Xtal(p, n), 1.0f);
+        f.RFlipW = 100.0f * std::sqrt(SW / std::max(rf.Sum_wFlip2_Xtal(p, n), 1.0f));
+    }
     if (nvk != 0) {
         if (rf.SumF_Xtal_Nuc(p, n) > 1.0f) {
             f.RF_fund = 100.0f * SF_f / rf.SumF_Xtal_Nuc(p, n);

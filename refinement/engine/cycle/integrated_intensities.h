@@ -49,6 +49,8 @@ struct Xtal_Row {
 struct Xtal_Factors {
     Real RF2 = 0, RF2w = 0, RF = 0, Chi2 = 0;
     Real RF2_fund = 0, RF2w_fund = 0, RF_fund = 0, RF2_sat = 0, RF2w_sat = 0, RF_sat = 0;
+    // Flipping ratios: against the sums of R; RF2 and RF2w are then R(1-Flip) and R(1-Flip)W.
+    Real RFlip = 0, RFlipW = 0;
 };
 
 // The agreement factors of phase p in pattern n (mode 0 the summary, 1 the final call, 2 the
@@ -61,6 +63,12 @@ Xtal_Factors Xtal_Agreement(Integer n, Integer p, Integer mode, std::vector<Xtal
 // The summary of the factors: mode 0 on the console and the listing, mode 1 (after the final
 // listings) under its heading on the listing and the summary file.
 void Write_Xtal_Summary(Integer n, Integer p, Integer mode, const Xtal_Factors& f);
+
+// True when the simulation of phase p in pattern n takes the searches' structure factors, which
+// give the same F^2 there: a Jbt 0 phase of single-crystal data whose atoms all scatter by their
+// species over all operators, with no stored parts, no Fourier output (the fast sums form no
+// phase) and a table that fits MaxPOINT.
+bool Simulation_Uses_Search_Table(Integer n, Integer p);
 
 // The refined parameters attributed to phase p in pattern n: its atoms' and its own slots'.
 Integer Phase_Parameter_Count(Integer n, Integer p);

@@ -358,6 +358,8 @@ struct Pattern_Reflections {
     Table<Real, 2> SumF_Xtal_Nuc{NPHT, NPATT}, SumF2_Xtal_Nuc{NPHT, NPATT}, SumF4w_Xtal_Nuc{NPHT, NPATT};
     Table<Real, 2> SumF_Xtal_Sat{NPHT, NPATT}, SumF2_Xtal_Sat{NPHT, NPATT}, SumF4w_Xtal_Sat{NPHT, NPATT};
     Table<Real, 2> Variance_Sum_Xtal{NPHT, NPATT}, Mean_Variance_Xtal{NPHT, NPATT};
+    // Flipping ratios: the sums of R and of (R/sigma)^2 over the counted ratios.
+    Table<Real, 2> Sum_Flip_Xtal{NPHT, NPATT}, Sum_wFlip2_Xtal{NPHT, NPATT};
 };
 
 struct Phase_Setup {

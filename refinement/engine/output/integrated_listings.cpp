@@ -25,7 +25,7 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr int Listing = 7, Fourier_Unit = 9, Prf_Unit = 17, Bad_Unit = 77;
+constexpr int Listing = 7, Fourier_Unit = 9, Flipping_Unit = 10, Prf_Unit = 17, Bad_Unit = 77;
 
 struct Prf_Row {
     Real s, fo, g, sigma, d;
@@ -59,7 +59,7 @@ void Write(int unit, std::string_view format, const std::vector<io::Out_Item>& i
     io::Write_Formatted(unit, format, std::span<const io::Out_Item>(items));
 }
 
-void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad)
+void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad, bool hkl)
 {
     const Integer ipow = m.Xtal.Phase_ipow(p, n);
     const bool laue = m.Patterns.Uni(n) == 10;
@@ -87,6 +87,16 @@ void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad)
         io::Write_Formatted(Listing, "(a)", {" => Ical=  j*F2  (T.O.F.)"});
         io::Write_Formatted(Listing, "(a)", {std::string("   h   k   l ivk   Mult       Iobs         Ical       Ical(mag)") +
                                              "      Dif/sig        F2cal(Nuc+Mag)        j      Sinthet/lamb" + vectors});
+    } else if (m.Xtal.Phase_itypd(p, n) == 2) {
+        const std::string second = "      Mag(A)      Mag(B)   Extinction(y)     Sinthet/lamb    q2=sin^2(alpha)";
+        io::Write_Formatted(Listing, "(a)", {" => Flipping Ratios (I+/I-):"});
+        io::Write_Formatted(Listing, "(a)", {"   h   k   l ivk   cod  (I+/I-)obs  (I+/I-)cal    Dif/sig      Nucl(A)     Nucl(B)" +
+                                             second});
+        if (hkl) {
+            io::Write_Formatted(Flipping_Unit, "(a)", {" => Flipping Ratios (I+/I-):"});
+            io::Write_Formatted(Flipping_Unit, "(a)",
+                                {"   h   k   l   cod  (I+/I-)obs  (I+/I-)cal    Dif/sig      Nucl(A)     Nucl(B)" + second});
+        }
     } else {
         io::Write_Formatted(Listing, "(a)", {" => F2cal= scale*Corr*F2"});
         io::Write_Formatted(Listing, "(a)", {std::string("   h   k   l ivk   cod      F2obs         F2cal      F2cal(mag)") +
@@ -103,6 +113,29 @@ void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad)
             io::Write_Formatted(Bad_Unit, "(a)", {"  => F2cal= scale*Corr*F2"});
             io::Write_Formatted(Bad_Unit, "(a)", {"   h   k   l ivk   cod      F2obs         F2cal       Dif/sig   "});
         }
+    }
+}
+
+// One Fourier-input entry and its line in the layout of |Fou|.
+struct Fourier_Entry {
+    Integer h, k, l;
+    Real fc, phi, fo, sigma, A, B, s;  // phi in degrees
+    std::string Y;
+};
+void Fourier_Line(const Fourier_Entry& e, Integer fou)
+{
+    switch (fou) {
+        case 1: io::Write_Formatted(Fourier_Unit, "(3i5,4f10.4)", {e.h, e.k, e.l, e.fc, e.phi, e.fo, e.sigma}); break;
+        case 2: io::Write_Formatted(Fourier_Unit, "(3i4,2f8.2)", {e.h, e.k, e.l, e.fo, e.sigma}); break;
+        case 3: io::Write_Formatted(Fourier_Unit, "(3i4,3f10.4,f8.5)", {e.h, e.k, e.l, e.A, e.B, e.fo, e.s}); break;
+        case 4: io::Write_Formatted(Fourier_Unit, "(3i4,3f12.4,a)", {e.h, e.k, e.l, e.fo, e.fc, e.phi, e.Y}); break;
+        case 5: io::Write_Formatted(Fourier_Unit, "(3i4,5f14.6,a)", {e.h, e.k, e.l, e.fc, e.phi, e.fo, e.sigma, e.s, e.Y}); break;
+        case 6:
+            io::Write_Formatted(Fourier_Unit, "(3i4,3f14.6,a)",
+                                {e.h, e.k, e.l, e.fo * std::cos(e.phi / 57.29578f), e.fo * std::sin(e.phi / 57.29578f),
+                                 e.sigma, e.Y});
+            break;
+        default: break;
     }
 }
 
@@ -126,19 +159,20 @@ void Fourier_Lines(const Job_Model& m, Integer n, const std::vector<Xtal_Row>& r
         // sigma(F) from sigma(F^2): at F^2 = 0 the square root of sigma(F^2) stands for sigma/(2F).
         const Real g = c.fo > 0.0f ? (c.sigma / (2.0f * c.fo)) * r : std::sqrt(std::max(c.sigma, 0.0f));
         const Real sg = std::max(0.001f * fo, sc > 0.0f ? g / sc : 0.0f);
-        switch (fou) {
-            case 1: io::Write_Formatted(Fourier_Unit, "(3i5,4f10.4)", {j.h, j.k, j.l, fc, phi, fo, sg}); break;
-            case 2: io::Write_Formatted(Fourier_Unit, "(3i4,2f8.2)", {j.h, j.k, j.l, fo, sg}); break;
-            case 3: io::Write_Formatted(Fourier_Unit, "(3i4,3f10.4,f8.5)", {j.h, j.k, j.l, A, B, fo, j.s}); break;
-            case 4: io::Write_Formatted(Fourier_Unit, "(3i4,3f12.4,a)", {j.h, j.k, j.l, fo, fc, phi, Y}); break;
-            case 5: io::Write_Formatted(Fourier_Unit, "(3i4,5f14.6,a)", {j.h, j.k, j.l, fc, phi, fo, sg, j.s, Y}); break;
-            case 6:
-                io::Write_Formatted(Fourier_Unit, "(3i4,3f14.6,a)",
-                                    {j.h, j.k, j.l, fo * std::cos(phi / 57.29578f), fo * std::sin(phi / 57.29578f), sg, Y});
-                break;
-            default: break;
-        }
+        Fourier_Line({j.h, j.k, j.l, fc, phi, fo, sg, A, B, j.s, Y}, fou);
     }
+}
+
+// The Fourier line of a flipping ratio: the magnetic structure factor of the observation alone,
+// its modulus standing for both the calculated and the observed amplitude.
+void Flipping_Fourier_Line(const Job_Model& m, Integer n, const Xtal_Row& r)
+{
+    const Real A = m.Reflections.ASFA(r.slot, n), B = m.Reflections.BSFA(r.slot, n);
+    const Real fc = std::sqrt(A * A + B * B), fo = fc;
+    const Real phi = m.Reflections.FHASEN(r.slot, n) * 57.29578f;
+    // No sigma belongs to these amplitudes: the token one of the merge's layout for every layout.
+    const Real sg = 0.000001f;
+    Fourier_Line({r.h, r.k, r.l, fc, phi, fo, sg, A, B, r.s, "    " + r.mark}, std::abs(m.Patterns.Fou(n)));
 }
 
 // The corrections of every counted Laue observation of the last pass, by increasing wavelength.
@@ -190,6 +224,10 @@ void Xtal_Final_Listings(Integer n, Integer p)
     const Xtal_Factors f = Xtal_Agreement(n, p, 1, &rows);
     const bool prf = m.Patterns.Prf(n) != 0;
     const bool bad = m.Flags.Cry != 4;
+    const bool flipping = m.Xtal.Phase_itypd(p, n) == 2;
+    bool hkl = flipping && m.Patterns.Hkl(n) == 2;
+    if (hkl) Open_Files(8, n, p);
+    hkl = hkl && io::Is_Unit_Open(Flipping_Unit);  // a file that would not open is left out
     if (prf) {
         m.Error.Error_Flag = false;
         Open_Files(11, n, -p);
@@ -200,7 +238,7 @@ void Xtal_Final_Listings(Integer n, Integer p)
         io::Close_Unit(Bad_Unit);
         io::Open_Unit(Bad_Unit, name, {io::Open_Status::Replace, io::Open_Action::Write});
     }
-    Headers(m, n, p, prf, bad);
+    Headers(m, n, p, prf, bad, hkl);
     const Integer ipow = m.Xtal.Phase_ipow(p, n);
     const bool laue = m.Patterns.Uni(n) == 10;
     const bool fourier = m.Patterns.Fou(n) != 0 && io::Is_Unit_Open(Fourier_Unit);
@@ -235,8 +273,12 @@ void Xtal_Final_Listings(Integer n, Integer p)
         open = false;
         if (prf && r.mark == "     ") {
             const std::string x = Extra_Text(m, r.slot, n);
-            prf_rows.push_back({r.s, r.fo, r.g, r.sigma, r.d, r.h, r.k, r.l, r.ivk, x.substr(0, std::min<std::size_t>(60, x.size()))});
+            prf_rows.push_back({r.s, r.fo, flipping ? r.ff : r.g, r.sigma, r.d, r.h, r.k, r.l, r.ivk,
+                                x.substr(0, std::min<std::size_t>(60, x.size()))});
         }
+        // A flipping ratio lists its plain residual from here on.
+        Real d = r.d;
+        if (flipping) d = r.sigma != 0.0f ? (r.fo - r.ff) / r.sigma : 0.0f;
         // The carrier's own calculated value, beside the residual of its whole group.
         const Real own = r.ical;
         if (laue) {
@@ -252,14 +294,26 @@ void Xtal_Final_Listings(Integer n, Integer p)
             Vectors(m, n, p, r, items);
             Write(Listing, "(4i4,i6,13x,f13.4,f14.4,20x,2f14.4,f14.5,2x,6f12.5,2x,6f12.5)", items);
             io::Write_Formatted(Listing, "(22x,2f13.4,14x,f14.4,a)", {r.fo, r.g, r.d, r.mark});
+        } else if (flipping) {
+            const auto& rf = m.Reflections;
+            const Real A = rf.GGI(r.slot, n), B = rf.CCI(r.slot, n), MA = rf.ASFA(r.slot, n), MB = rf.BSFA(r.slot, n);
+            const Real q2 = rf.GAM(r.slot, n);
+            Write(Listing, "(4i4,i6,8f12.4,a,2f14.5)", {r.h, r.k, r.l, r.ivk, r.cod, r.fo, r.ff, d, A, B, MA, MB, r.corr, r.mark, r.s, q2});
+            if (hkl)
+                Write(Flipping_Unit, "(3i4,i6,8f12.4,a,2f14.5)",
+                      {r.h, r.k, r.l, r.cod, r.fo, r.ff, d, A, B, MA, MB, r.corr, r.mark, r.s, q2});
         } else {
             items = {r.h, r.k, r.l, r.ivk, r.cod, r.fo, r.ical, r.imag, r.d, r.corr, r.mark, r.s, r.l2};
             Vectors(m, n, p, r, items);
             Write(Listing, "(4i4,i6,2f13.4,2f14.4,f12.5,a,2f14.5,2x,6f12.5,2x,6f12.5)", items);
         }
-        if (bad && m.Flags.Max_Dsig * 0.6f < std::fabs(r.d))
-            io::Write_Formatted(Bad_Unit, "(4i4,i6,2f13.4,f14.4)", {r.h, r.k, r.l, r.ivk, r.cod, r.fo, r.ical, r.d});
-        if (fourier) Fourier_Lines(m, n, rows, first, i);
+        // An excluded observation is no bad one, whatever residual a flipping ratio lists for it.
+        if (bad && r.mark == "     " && m.Flags.Max_Dsig * 0.6f < std::fabs(d))
+            io::Write_Formatted(Bad_Unit, "(4i4,i6,2f13.4,f14.4)", {r.h, r.k, r.l, r.ivk, r.cod, r.fo, r.ical, d});
+        if (fourier) {
+            if (flipping) Flipping_Fourier_Line(m, n, r);
+            else Fourier_Lines(m, n, rows, first, i);
+        }
     }
     if (prf) {
         std::vector<std::size_t> order(prf_rows.size());
@@ -267,7 +321,7 @@ void Xtal_Final_Listings(Integer n, Integer p)
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return prf_rows[a].s < prf_rows[b].s; });
         for (std::size_t i : order) {
             const Prf_Row& r = prf_rows[i];
-            io::Write_Formatted(Prf_Unit, "(f12.5,4f12.2,3i4,i5,a)",
+            io::Write_Formatted(Prf_Unit, flipping ? "(f12.5,4f12.6,3i4,i5,a)" : "(f12.5,4f12.2,3i4,i5,a)",
                                 {r.s, r.fo, r.g, r.sigma, r.d, r.h, r.k, r.l, r.ivk, std::string(halvane::text::Trimmed(r.text))});
         }
     }
@@ -280,6 +334,7 @@ void Xtal_Final_Listings(Integer n, Integer p)
     }
     if (bad) io::Close_Unit(Bad_Unit);
     if (prf) io::Close_Unit(Prf_Unit);
+    if (hkl) io::Close_Unit(Flipping_Unit);
     const Integer jbt = std::abs(m.Phases.Jbt(p));
     if ((jbt == 1 || jbt == 5) && m.Phases.Mag_Merge(p)) {
         Real rf = 0.0f;

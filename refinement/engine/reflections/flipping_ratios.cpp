@@ -34,6 +34,8 @@ void Simulate_Flipping_Ratios(Integer n, Table<Real, 1>& ratio)
         const Integrated_Phase_Args a = Integrated_Phase(p);
         const bool own_lambda = m.Phases.Jtyp(p, n) == -1;
         const bool grouping = Integrated_Grouping(n, p);
+        const bool half = Half_Lambda_Active(n, p);
+        Integer partners = 0;
         Real sum_obs = 0.0f, sum_calc = 0.0f, H = 0.0f;
         for (Integer r = b.last; r >= b.first; --r) {
             const Irefs_Fields f = Unpack_Irefs(rf.IREFS(r, n));
@@ -44,6 +46,7 @@ void Simulate_Flipping_Ratios(Integer n, Table<Real, 1>& ratio)
                 for (int c = 0; c < 3; ++c) hr[static_cast<std::size_t>(c)] += m.Phases.Kvec(p, ivk, c + 1);
             const Real s2 = 0.25f * (M[0][0] * hr[0] * hr[0] + M[1][1] * hr[1] * hr[1] + M[2][2] * hr[2] * hr[2] +
                                      M[1][2] * hr[1] * hr[2] + M[0][2] * hr[0] * hr[2] + M[0][1] * hr[0] * hr[1]);
+            const Real lambda = own_lambda ? rf.REFS(r, 5, n) : m.Xtal.Phase_Lambda(p, n);
             Real w = 0.0f;
             if (rf.ICOD(r, n) == 0) {
                 rf.FF(r, n) = 0.0f;
@@ -56,8 +59,17 @@ void Simulate_Flipping_Ratios(Integer n, Table<Real, 1>& ratio)
                     w = 1.0f;
                 } else {
                     w = m.Phase_Params.Phase_Par(p, Scale_Slot(rf.ICOD(r, n)), n);
-                    Extinction_Correction(n, r, p, hr, s2, own_lambda ? rf.REFS(r, 5, n) : m.Xtal.Phase_Lambda(p, n));
+                    Extinction_Correction(n, r, p, hr, s2, lambda);
                 }
+            }
+            // The lambda/2 partner: the agreement factors read its value; it joins no sum here.
+            if (half && Partner_Set(r, n) != 0) {
+                const Integer j = Half_Lambda_Partner_Slot(n, p, ++partners);
+                Prepare_Half_Lambda_Partner(n, p, r, j, ih, s2);
+                const std::array<Integer, 3> ih2{2 * ih[0], 2 * ih[1], 2 * ih[2]};
+                const std::array<Real, 3> hr2{2.0f * hr[0], 2.0f * hr[1], 2.0f * hr[2]};
+                rf.FF(j, n) = Xtal_Reflection_F2(n, j, p, a, ih2, hr2, 4.0f * s2);
+                Extinction_Correction(n, j, p, hr2, 4.0f * s2, 0.5f * lambda);
             }
             H += w * rf.FF(r, n) * rf.CORR(r, n);
             switch (Classify_Group_Step(rf.FOBS(r, n), rf.SIGM(r, n), m.Phases.RMub(p, n), grouping)) {

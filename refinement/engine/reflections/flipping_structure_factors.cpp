@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
 #include "refinement/engine/reflections/extinction.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/structure_factors/form_factor_objects.h"
 #include "refinement/engine/structure_factors/orbital_form_factors.h"
 #include "refinement/engine/structure_factors/orbital_structure_factors.h"
@@ -32,7 +33,8 @@ void Add_Derivative(Integer number, Real code, Real value)
     j.Refined.DERIV(number) += code < 0.0f ? -value : value;
 }
 
-Integer Scale_Slot(Integer code)
+// Scale1..Scale5 and Scale6 only: the flipping ratios know six magnetic scales.
+Integer Flipping_Scale_Slot(Integer code)
 {
     const Integer c = std::abs(code);
     if (c >= 1 && c <= 5) return c;
@@ -194,7 +196,7 @@ void Structure_Factors_Flipping(Integer pattern, Integer r, Integer phase, Integ
     if (given) FN = {rf.REFS(r, 5, pattern), rf.REFS(r, 6, pattern)};
 
     // 3. Scale.
-    const Integer slot = Scale_Slot(rf.ICOD(r, pattern));
+    const Integer slot = Flipping_Scale_Slot(rf.ICOD(r, pattern));
     Real scale = 0.0f;
     if (slot == 0) halvane::messages::Report_Error("  Warning!!, Integer identifying scale factor larger than 6. A zero is assumed.");
     else scale = m.Phase_Params.Phase_Par(phase, slot, pattern);
@@ -208,8 +210,7 @@ void Structure_Factors_Flipping(Integer pattern, Integer r, Integer phase, Integ
     rf.CCI(r, pattern) = cf * FNi;
     rf.ASFA(r, pattern) = cf * FMr;
     rf.BSFA(r, pattern) = cf * FMi;
-    const Integer point = m.Dimensions.MaxPOINT - m.Dimensions.MaxREFLX + r;
-    if (m.Points.BK.allocated() && point >= 1 && point <= m.Points.BK.extent(1)) m.Points.BK(point, pattern) = FM2;
+    Magnetic_F2(r, pattern) = FM2;
 
     // 5. Intensities.
     const Real q2 = rf.GAM(r, pattern), Pp = m.Xtal.Polarp, Pm = m.Xtal.Polarm;

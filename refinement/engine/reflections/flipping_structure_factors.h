@@ -24,7 +24,7 @@ void Flipping_Extinction(Integer pattern, Integer r, Integer phase, const std::a
 // The flipping ratio R of reflection r (slot of the pattern) of a Jbt +-10 phase whose data are
 // flipping ratios: atoms first + 1 .. first + nat, operators 1..nsym of the phase's table, cen 1
 // acentric. Stores GGI, CCI, ASFA, BSFA (the nuclear and scaled magnetic structure factors times
-// cen), |FM'|^2 in BK at point MaxPOINT - MaxREFLX + r, FHASEN when Fou is not 0, and, when
+// cen), |FM'|^2 as the slot's Magnetic_F2, FHASEN when Fou is not 0, and, when
 // parameters are refined and |Cry| < 2, adds dR/dp to DERIV (scale, Ext1..Ext6 and the
 // form-factor parameters 19..64 of atoms with N_t >= 4). A reflection without spin-down
 // intensity gets R = 1, no derivatives and a message.

@@ -405,6 +405,8 @@ void Read_Integrated_Data(Integer n, Integer p)
                 if (ns * sigma <= dev) {
                     rf.Nobs_Xtal(p, n) += 1;
                     sumF += G;
+                    rf.Sum_Flip_Xtal(p, n) += G;
+                    rf.Sum_wFlip2_Xtal(p, n) += (G / sigma) * (G / sigma);
                     rf.SumF2_Xtal(p, n) += dev;
                     rf.SumF2w_Xtal(p, n) += (dev / sigma) * (dev / sigma);
                     rf.Variance_Sum_Xtal(p, n) += sigma * sigma;

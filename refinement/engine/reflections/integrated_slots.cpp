@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include "refinement/engine/job/irefs.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/setup_lines.h"
 
 namespace bremtok::engine {
 
@@ -36,7 +41,7 @@ void Clear_Integrated_Sums(Integer n, Integer p)
     rf.Nobs_Xtal(p, n) = rf.Nobs_Xtal_Nuc(p, n) = rf.Nobs_Xtal_Sat(p, n) = 0;
     for (auto* t : {&rf.SumF_Xtal, &rf.SumF2_Xtal, &rf.SumF2w_Xtal, &rf.SumF_Xtal_Nuc, &rf.SumF2_Xtal_Nuc,
                     &rf.SumF4w_Xtal_Nuc, &rf.SumF_Xtal_Sat, &rf.SumF2_Xtal_Sat, &rf.SumF4w_Xtal_Sat,
-                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal})
+                    &rf.Variance_Sum_Xtal, &rf.Mean_Variance_Xtal, &rf.Sum_Flip_Xtal, &rf.Sum_wFlip2_Xtal})
         (*t)(p, n) = 0.0f;
 }
 
@@ -55,6 +60,43 @@ Integer Half_Lambda_Slot(Integer n, Integer p, Integer k)
     for (Integer q = 1; q < p; ++q) above += m.Reflections.Nref_Xtal(q, n);
     const Integer j = m.Dimensions.MaxREFLX - Integrated_Total(n) - above - k;
     return j >= 1 ? j : 0;
+}
+
+void Prepare_Half_Lambda_Partner(Integer n, Integer p, Integer h, Integer j, const std::array<Integer, 3>& ih, Real s2)
+{
+    Job_Model& m = Job();
+    Pattern_Reflections& rf = m.Reflections;
+    const bool flipping = std::abs(m.Phases.Jbt(p)) == 10 && m.Xtal.Phase_itypd(p, n) == 2;
+    if (flipping && m.Xtal.Nuclear_SF_Flag != 0)
+        Error_Stop(" => No lambda/2 partners of flipping ratios whose nuclear structure factors are read: the data file "
+                   "gives none for the doubled reflections" +
+                       setup_lines::Phase_Tag(p) + setup_lines::Pattern_Tag(n),
+                   true);
+    const Integer iww = Partner_Set(h, n);
+    rf.IHKL(j, n) = 0;
+    rf.ICOD(j, n) = flipping ? (rf.ICOD(h, n) != 0 ? rf.ICOD(h, n) : iww) : 0;
+    if (m.Points.IWW.allocated() && j <= m.Points.IWW.extent(1)) m.Points.IWW(j, n) = iww;
+    Irefs_Fields f;
+    f.h = 2 * ih[0];
+    f.k = 2 * ih[1];
+    f.l = 2 * ih[2];
+    f.Phase = p;
+    Integer code = 0;
+    Pack_Irefs(f, code);
+    rf.IREFS(j, n) = code;
+    rf.REFS(j, 4, n) = 2.0f * std::sqrt(std::max(s2, 0.0f));
+    rf.REFS(j, 5, n) = 0.5f * rf.REFS(h, 5, n);
+    rf.GAM(j, n) = rf.GAM(h, n);
+}
+
+Integer Half_Lambda_Partner_Slot(Integer n, Integer p, Integer k)
+{
+    const Integer j = Half_Lambda_Slot(n, p, k);
+    if (j == 0)
+        Error_Stop(" => No room for the lambda/2 partners of the integrated reflections: increase MaxREFLX" +
+                       setup_lines::Phase_Tag(p) + setup_lines::Pattern_Tag(n),
+                   true);
+    return j;
 }
 
 bool Half_Lambda_Active(Integer n, Integer p)

@@ -3,6 +3,8 @@
 // sets and domain fractions, the magnetic part of F^2 of each slot and the observation groups.
 #pragma once
 
+#include <array>
+
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -32,6 +34,19 @@ Integer Integrated_Total(Integer n);
 // below all phase blocks, each phase in a range of its own as long as its block; 0 when the
 // arrays have no room for it.
 Integer Half_Lambda_Slot(Integer n, Integer p, Integer k);
+
+// Makes slot j of pattern n the lambda/2 partner of observation h of phase p (integer indices
+// ih, s2 = (sin theta/lambda)^2 of h): doubled indices, no propagation vector, the
+// observation's partner set in IWW, half its own wavelength, twice its sin theta/lambda and
+// its q2 (the doubled scattering vector keeps its direction). The partner has no code of its
+// own, except under flipping ratios, whose structure factor takes its magnetic scale from the
+// code: there it keeps the observation's scale set. Flipping ratios whose nuclear structure
+// factors come from the data file stop the run: the file gives none for the partners.
+void Prepare_Half_Lambda_Partner(Integer n, Integer p, Integer h, Integer j, const std::array<Integer, 3>& ih, Real s2);
+
+// The slot of the k-th lambda/2 partner of phase p in pattern n; a partner with no room left
+// stops the run.
+Integer Half_Lambda_Partner_Slot(Integer n, Integer p, Integer k);
 
 // True when the lambda/2 contamination (slot 35) of phase p in pattern n is refined or above 1e-4.
 bool Half_Lambda_Active(Integer n, Integer p);

@@ -268,10 +268,8 @@ Real Integrated_F2(Integer n, Integer r, Integer p, const Integrated_Phase_Args&
         case 10:
         case -10: {
             if (xtal && m.Xtal.Phase_itypd(p, n) == 2) {
+                // The routine keeps |FM'|^2 as the slot's magnetic part itself.
                 Structure_Factors_Flipping(n, r, p, a.nsym, a.nat, a.offset, a.cen, hkl, s2, f2);
-                const Real cf = a.cen != 0 ? static_cast<Real>(a.cen) : 1.0f;  // ASFA, BSFA carry the factor
-                const Real A = m.Reflections.ASFA(r, n) / cf, B = m.Reflections.BSFA(r, n) / cf;
-                bk = A * A + B * B;
                 break;
             }
             if (xtal && ph.Isy(p) == 2) {

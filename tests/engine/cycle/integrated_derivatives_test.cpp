@@ -1,7 +1,7 @@
 // Every derivative column of a single-crystal observation checked by central differences of its
 // calculated intensity: scale, extinction of each model (Shelx-like and Becker-Coppens), the
 // lambda/2 fraction with its partner, and the Biso of two sites; the shared thpp job read and
-// set up as the job driver does.
+// set up as the job driver does. Then a flipping ratio with its partner.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,22 +13,18 @@
 #include "common/capture.h"
 #include "common/fixture_lines.h"
 #include "common/text_edits.h"
+#include "common/thpp_job.h"
 #include "common/work_dir.h"
-#include "halvane/base/units.h"
-#include "refinement/engine/control_file/control_file_reader.h"
-#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/integrated_intensities.h"
 #include "refinement/engine/cycle/normal_equations.h"
 #include "refinement/engine/reflections/integrated_slots.h"
-#include "refinement/engine/setup/setup_run.h"
 
 using namespace bremtok::engine;
 using bremtok_test::Edited;
 using bremtok_test::Fixture_Path;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
-using bremtok_test::Write_File;
 
 namespace {
 
@@ -47,26 +43,8 @@ Job_Model& Thpp_Job(Integer model)
                                     {"     21.000     0.000", "     21.000   191.000"},
                                     {"  0.00000   0.00000   0.00000   0.00000   0.00000\n     0.00",
                                      "  0.05000   0.00000   0.00000   0.00000   0.00000\n   181.00"}});
-    Write_File("thpp.pcr", pcr);
     // The first 3000 reflections: room for their lambda/2 partners.
-    const std::string data = Read_File(Fixture_Path("thpp.int"));
-    std::size_t at = 0;
-    for (int i = 0; i < 4 + 3000; ++i) at = data.find('\n', at) + 1;
-    Write_File("thpp1.int", data.substr(0, at) + "   0   0   0    0.00    0.00   0\n");
-    io::Close_Unit(Pcr_Unit);
-    EXPECT_EQ(io::Open_Unit(Pcr_Unit, "thpp.pcr", {io::Open_Status::Old, io::Open_Action::Read}), 0);
-    Job_Model& m = New_Job_Model();
-    m.Patterns.Data_File_Name(0) = "thpp";
-    m.Patterns.Data_File_Name(1) = "thpp";
-    {
-        bremtok_test::Console_Capture console;
-        bremtok_test::Unit_Capture out(7), sum(8);
-        Read_Control_File();
-        EXPECT_EQ(m.Error.Read_Error_Code, 0) << console.text();
-        Setup_Run();
-    }
-    io::Close_Unit(Pcr_Unit);
-    return m;
+    return bremtok_test::Thpp_Integrated_Job(pcr, 3000);
 }
 
 // The calculated value of slot h after a pass, and the pass's normal equations.
@@ -83,6 +61,25 @@ Real Ical_Of(Integer h)
         if (r.slot == h) return r.ical;
     ADD_FAILURE() << "slot " << h << " not in the block";
     return 0.0f;
+}
+
+// Only observation h is observed (every other value lies below RMub sigma), with weight 1 and
+// the residual Iobs - Ical = Ical; returns the residual, ical the calculated value.
+double Observe_Alone(Job_Model& m, Integer h, Real& ical)
+{
+    const Integrated_Block b = Integrated_Phase_Block(1, 1);
+    for (Integer r = b.first; r <= b.last; ++r) {
+        m.Reflections.FOBS(r, 1) = 0.0f;
+        m.Reflections.SIGM(r, 1) = 1.0f;
+    }
+    m.Phases.RMub(1, 1) = 1.0f;
+    m.Phases.RMua(1, 1) = 1.0f;
+    m.Flags.W_PAT(1) = 1.0f;
+    m.Patterns.Iwg(1) = 0;
+    ical = Ical_Of(h);
+    m.Reflections.FOBS(h, 1) = 2.0f * ical;
+    Ical_Of(h);
+    return static_cast<double>(m.Reflections.FOBS(h, 1)) - ical;
 }
 
 }  // namespace
@@ -122,21 +119,13 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
         ASSERT_GT(h, 0);
         if (k.domain != 0) m.Reflections.ICOD(h, 1) = k.domain;
         for (Integer r = b.first; r <= b.last; ++r) {
-            m.Reflections.FOBS(r, 1) = 0.0f;
-            m.Reflections.SIGM(r, 1) = 1.0f;
             // Becker-Coppens terms of the reflection (power term, angle coefficients).
             m.Reflections.REFS(r, 1, 1) = 4.0e-4f;
             m.Reflections.REFS(r, 2, 1) = 0.8f;
             m.Reflections.REFS(r, 3, 1) = 0.05f;
         }
-        m.Phases.RMub(1, 1) = 1.0f;
-        m.Phases.RMua(1, 1) = 1.0f;
-        m.Flags.W_PAT(1) = 1.0f;
-        m.Patterns.Iwg(1) = 0;
-        const Real ical = Ical_Of(h);
-        m.Reflections.FOBS(h, 1) = 2.0f * ical;
-        Ical_Of(h);
-        const double delta = static_cast<double>(m.Reflections.FOBS(h, 1)) - ical;
+        Real ical = 0.0f;
+        const double delta = Observe_Alone(m, h, ical);
         if (model != 1) { EXPECT_LT(m.Reflections.CORR(h, 1), 0.95f) << "a real extinction effect"; }
 
         struct Column {
@@ -175,5 +164,50 @@ TEST(IntegratedDerivatives, EveryColumnByCentralDifferences)
             EXPECT_NEAR(analytic, numeric, 2e-3 * std::fabs(numeric) + 1e-6 * std::fabs(ical))
                 << "model " << model << " domain " << k.domain << " column " << c.name;
         }
+    }
+}
+
+// A flipping ratio with its lambda/2 partner (the ferromagnet of fe_flipping_half.int): the
+// magnetic scale, the moment weight W0 and the fraction, by central differences of
+// R(h) + C2 R(2h). The scale acts inside both ratios, never as a factor of the partner.
+TEST(IntegratedDerivatives, FlippingRatioWithPartnerByCentralDifferences)
+{
+    Work_Dir dir("integrated_derivatives_flipping");
+    const std::string pcr =
+        Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
+               {{"       1    !Number of refined parameters", "       3    !Number of refined parameters"},
+                {"      0.00000     0.000     0.000", "     31.00000     0.000     0.000"},
+                {"Chiral\n  0.00000   0.00000   0.00000   0.00000   0.00000\n     0.00",
+                 "Chiral\n  0.10000   0.00000   0.00000   0.00000   0.00000\n    21.00"}});
+    Job_Model& m = bremtok_test::Integrated_Job("fe", pcr, Read_File(Fixture_Path("fe_flipping_half.int")));
+    ASSERT_EQ(m.Flags.N_Refined_Params, 3);
+    ASSERT_TRUE(Half_Lambda_Active(1, 1));
+    const Integrated_Block b = Integrated_Phase_Block(1, 1);
+    Ical_Of(b.last);
+    Integer h = 0;
+    for (Integer r = b.last; r >= b.first; --r)
+        if (m.Points.IWW(r, 1) != 0 && (h == 0 || m.Reflections.FF(r, 1) > m.Reflections.FF(h, 1))) h = r;
+    ASSERT_GT(h, 0);
+    ASSERT_GT(m.Reflections.FF(h, 1), 1.5f);
+    Real ical = 0.0f;
+    const double delta = Observe_Alone(m, h, ical);
+    struct Column {
+        std::string name;
+        Integer number;
+        Real* value;
+    };
+    for (const Column& c : {Column{"W0", 1, &m.Atoms.Atom_Par(1, 19)}, Column{"lambda/2", 2, &m.Phase_Params.Phase_Par(1, 35, 1)},
+                            Column{"scale", 3, &m.Phase_Params.Phase_Par(1, 1, 1)}}) {
+        Ical_Of(h);
+        const double analytic = m.Refined.VX(c.number) / delta;
+        const Real v0 = *c.value, e = 0.02f * std::fabs(v0);
+        *c.value = v0 + e;
+        const double up = Ical_Of(h);
+        *c.value = v0 - e;
+        const double down = Ical_Of(h);
+        *c.value = v0;
+        const double numeric = (up - down) / (2.0 * e);
+        EXPECT_GT(std::fabs(numeric), 1e-3) << c.name;
+        EXPECT_NEAR(analytic, numeric, 2e-3 * std::fabs(numeric) + 1e-5) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // every derivative of R against central differences, and the stored values and edge cases.
 #include "refinement/engine/reflections/flipping_structure_factors.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -9,7 +10,10 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "halvane/base/program.h"
+#include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/reflections/flipping_ratios.h"
 #include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/reflections/integrated_structure_factors.h"
 
@@ -77,6 +81,7 @@ TEST(FlippingRatios, OneAtomFerromagnetFollowsTheClosedForm)
         Add_Atom(m, 1, "MPOL", {0, 0, 0, 0.3f, 1.0f});
         m.Atoms.Atom_Par(1, 19) = 2.2f;  // W0: the moment
         m.Patterns.Fou(1) = 1;
+        m.Points.BK(10 - 4 + 1, 1) = -7.0f;
         for (V3 h : {V3{1, 0, 0}, V3{1, 1, 2}, V3{0, 3, -1}}) {
             const Real s2 = bremtok_test::S2_Of(m, 1, h);
             Real fm = 0, fi = 0;
@@ -98,7 +103,8 @@ TEST(FlippingRatios, OneAtomFerromagnetFollowsTheClosedForm)
             const Real c = static_cast<Real>(cen);
             EXPECT_NEAR(m.Reflections.GGI(1, 1), c * FN, 1e-6);
             EXPECT_NEAR(m.Reflections.ASFA(1, 1), c * FM, 1e-6);
-            EXPECT_NEAR(m.Points.BK(10 - 4 + 1, 1), FM * FM, 1e-7);
+            EXPECT_NEAR(Magnetic_F2(1, 1), FM * FM, 1e-7);
+            EXPECT_EQ(m.Points.BK(10 - 4 + 1, 1), -7.0f) << "the background column is not the magnetic part's store";
             EXPECT_EQ(m.Reflections.FHASEN(1, 1), 0.0f);
             (void)fi;
         }
@@ -305,6 +311,102 @@ TEST(FlippingRatios, SingleCrystalRoutineGivesTheRatio)
         const Real c = static_cast<Real>(cen), A = m.Reflections.ASFA(1, 1) / c, B = m.Reflections.BSFA(1, 1) / c;
         EXPECT_NEAR(Magnetic_F2(1, 1), A * A + B * B, 1e-7);
         EXPECT_GT(Magnetic_F2(1, 1), 0.0f);
+    }
+}
+
+// The simulation of a flipping-ratio block: observations in slots 4 (lambda/2 set 1) and 3
+// (none) of the ferromagnet; the one partner lies in slot 1, below the block and slot 2.
+struct Half_Lambda_Case {
+    V3 h1{1, 1, 2}, h2{0, 2, 1};
+};
+
+Job_Model& Simulation_Job(Real fraction)
+{
+    Job_Model& m = Flipping_Job(2, 0);
+    Add_Atom(m, 1, "MPOL", {0, 0, 0, 0.3f, 1.0f});
+    m.Atoms.Atom_Par(1, 19) = 2.2f;
+    m.Phases.Jbt(1) = 10;
+    m.Phases.Irf(1, 1) = 4;
+    m.Xtal.Phase_itypd(1, 1) = 2;
+    m.Reflections.Nref_Xtal(1, 1) = 2;
+    const auto& G = m.Phases.Phase_Cell(1).GR;
+    const std::array<Real, 6> metric{G[0][0], G[1][1], G[2][2], 2 * G[1][2], 2 * G[0][2], 2 * G[0][1]};
+    for (int i = 0; i < 6; ++i) m.Phase_Params.Phase_Par(1, 6 + i, 1) = metric[static_cast<std::size_t>(i)];
+    m.Phase_Params.Phase_Par(1, 2, 1) = 0.8f;
+    m.Phase_Params.Phase_Par(1, 35, 1) = fraction;
+    const Half_Lambda_Case c;
+    auto put = [&](Integer r, const V3& h, Integer cod, Integer iww, Real q2, Real fobs) {
+        Irefs_Fields f;
+        f.h = static_cast<Integer>(h[0]), f.k = static_cast<Integer>(h[1]), f.l = static_cast<Integer>(h[2]);
+        Pack_Irefs(f, m.Reflections.IREFS(r, 1));
+        m.Reflections.ICOD(r, 1) = cod;
+        m.Points.IWW(r, 1) = iww;
+        m.Reflections.GAM(r, 1) = q2;
+        m.Reflections.FOBS(r, 1) = fobs;
+        m.Reflections.SIGM(r, 1) = 0.01f;
+    };
+    put(4, c.h1, 1, 1, 0.7f, 1.3f);
+    put(3, c.h2, 2, 0, 0.4f, 1.1f);
+    for (Integer r : {1, 2}) {
+        m.Reflections.FF(r, 1) = m.Reflections.CORR(r, 1) = -5.0f;  // untouched marks
+        m.Reflections.GAM(r, 1) = 0.0f;
+        m.Reflections.ICOD(r, 1) = 0;
+    }
+    return m;
+}
+
+// The simulation of flipping ratios computes the lambda/2 partner of every observation with a
+// partner set: the doubled reflection's ratio at the observation's q2 and magnetic scale,
+// CORR 1 without extinction; the partner enters neither sum of the scale estimate. Without the
+// lambda/2 model no partner slot is touched; with nuclear structure factors read there is none
+// to give the partner, and the run stops.
+TEST(FlippingRatios, SimulationCalculatesTheHalfLambdaPartners)
+{
+    const Half_Lambda_Case c;
+    const V3 doubled{2 * c.h1[0], 2 * c.h1[1], 2 * c.h1[2]};
+    Job_Model& m = Simulation_Job(0.05f);
+    // The references, from the flipping routine at slot 2 with the partner's q2 and code.
+    m.Reflections.GAM(2, 1) = 0.7f, m.Reflections.ICOD(2, 1) = 1;
+    const Real R2 = Ratio(m, doubled, 2);
+    m.Reflections.ICOD(2, 1) = 2, m.Reflections.GAM(2, 1) = 0.4f;
+    const Real R_3 = Ratio(m, c.h2, 2);
+    m.Reflections.ICOD(2, 1) = 1, m.Reflections.GAM(2, 1) = 0.7f;
+    const Real R_4 = Ratio(m, c.h1, 2);
+    m.Reflections.FF(2, 1) = m.Reflections.CORR(2, 1) = -5.0f;
+    EXPECT_NE(R2, 1.0f);
+    EXPECT_NE(R2, R_4);
+
+    Table<Real, 1> ratio{NPHT};
+    {
+        bremtok_test::Console_Capture quiet;
+        Simulate_Flipping_Ratios(1, ratio);
+    }
+    EXPECT_FLOAT_EQ(m.Reflections.FF(4, 1), R_4);
+    EXPECT_FLOAT_EQ(m.Reflections.FF(3, 1), R_3);
+    EXPECT_FLOAT_EQ(m.Reflections.FF(1, 1), R2);
+    EXPECT_EQ(m.Reflections.CORR(1, 1), 1.0f);
+    EXPECT_EQ(m.Reflections.GAM(1, 1), 0.7f);
+    EXPECT_EQ(m.Reflections.ICOD(1, 1), 1);
+    EXPECT_EQ(m.Points.IWW(1, 1), 1);
+    EXPECT_EQ(m.Reflections.IHKL(1, 1), 0);
+    const Irefs_Fields f = Unpack_Irefs(m.Reflections.IREFS(1, 1));
+    EXPECT_EQ((std::array<Integer, 3>{f.h, f.k, f.l}), (std::array<Integer, 3>{2, 2, 4}));
+    EXPECT_EQ(m.Reflections.FF(2, 1), -5.0f) << "one partner only";
+    EXPECT_FLOAT_EQ(ratio(1), (1.3f + 1.1f) / (R_4 + R_3));
+
+    for (const bool given : {false, true}) {
+        Job_Model& j = Simulation_Job(given ? 0.05f : 0.0f);
+        j.Xtal.Nuclear_SF_Flag = given ? 1 : 0;
+        bremtok_test::Console_Capture quiet;
+        if (given) {
+            EXPECT_THROW(Simulate_Flipping_Ratios(1, ratio), halvane::program::Program_Stop);
+            EXPECT_NE(quiet.text().find("lambda/2 partners of flipping ratios"), std::string::npos) << quiet.text();
+            continue;
+        }
+        Simulate_Flipping_Ratios(1, ratio);
+        EXPECT_EQ(j.Reflections.FF(1, 1), -5.0f);
+        EXPECT_EQ(j.Reflections.CORR(1, 1), -5.0f);
+        EXPECT_EQ(j.Reflections.IREFS(1, 1), 0);
     }
 }
 

@@ -64,6 +64,57 @@ std::pair<double, double> Refined(const std::string& out, const std::string& nam
     return v;
 }
 
+// The rows of a .prf file after its two header lines: s, Fo, Gcal, sigma, D.
+struct Prf_Line {
+    double s, fo, g, sigma, d;
+    std::string text;
+};
+std::vector<Prf_Line> Prf_Rows(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::vector<Prf_Line> rows;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        Prf_Line r{};
+        r.text = line;
+        if (w >> r.s >> r.fo >> r.g >> r.sigma >> r.d) rows.push_back(r);
+        else ADD_FAILURE() << line;
+    }
+    return rows;
+}
+
+// The ratio g = FM/FN of Fe3+ on the origin with moment weight W0 (b and the <j0> fit as
+// scripts/make_flipping_fixture.py takes them from periodictable) and the flipping ratio for
+// polarisation 0.95 at q2.
+double Fe3_Gamma(int h, int k, int l, double w0)
+{
+    const double s2 = (h * h + k * k + l * l) / (4 * 2.87 * 2.87);
+    const double j0 = 0.3972 * std::exp(-13.2442 * s2) + 0.6295 * std::exp(-4.9034 * s2) -
+                      0.0314 * std::exp(-0.3496 * s2) + 0.0044;
+    return 0.269542 * w0 * j0 / 0.945;
+}
+double Fe3_Ratio(int h, int k, int l, double w0, double q2)
+{
+    const double g = Fe3_Gamma(h, k, l, w0), P = 0.95;
+    return (1 + 2 * P * q2 * g + q2 * g * g) / (1 - 2 * P * q2 * g + q2 * g * g);
+}
+
+// The g11.4 value closing the line that starts with `label` (the last such line of the text);
+// the field must be the line's last 11 characters.
+double Block_Value(const std::string& text, const std::string& label)
+{
+    const std::size_t at = text.rfind("\n" + label);
+    EXPECT_NE(at, std::string::npos) << label;
+    if (at == std::string::npos) return NAN;
+    const std::size_t from = at + 1 + label.size(), end = text.find('\n', from);
+    const std::string field = text.substr(from, end - from);
+    EXPECT_EQ(field.size(), 11u) << label << "[" << field << "]";
+    return std::stod(field);
+}
+
 }  // namespace
 
 // The factors of the summary are those of the counted observations of the .prf list (Fo, the
@@ -250,6 +301,146 @@ TEST(Brk2kIntegrated, FlippingRatiosOfAFerromagnetRefineTheMoment)
     EXPECT_EQ(n, 15);
     EXPECT_GT(sum / (n - 1), 0.2);
     EXPECT_LT(sum / (n - 1), 3.0);
+}
+
+// The final listings of the same refinement (Hkl 2): the .prf rows in the flipping-ratio layout
+// (F12.5,4F12.6,3I4,I5,A), the factor block whose RFlip, RFlipW, R(1-Flip), R(1-Flip)W and chi2
+// are the sums of those rows, and the reflection listing, on the .out and in the .hkl file, with
+// Gcal the ratio, the nuclear and magnetic structure factors of the closed form and the q2 read.
+// An observation without a code is listed as excluded, with no .prf row, and is no bad reflection
+// however far its listed ratio lies from its observed one.
+TEST(Brk2kIntegrated, FlippingRatioListingsCarryTheirOwnFactorsAndLayout)
+{
+    const fs::path dir = Fresh_Dir("flipping_listings");
+    Write_File((dir / "fe.pcr").string(),
+               Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
+                      {{"   0   0   1   0   1   0   0   0   0   1   0   0   0   0   0   0   0",
+                        "   0   0   1   0   1   0   0   0   0   1   0   0   0   2   0   0   0"}}));
+    const std::string excluded = "   5   1   0   1.00500   0.00500   0  0.5000  0.0000  0.0000  0.0000  0.0000\n";
+    Write_File((dir / "fe1.int").string(), Read_File(Fixture_Path("fe_flipping.int")) + excluded);
+    const Process_Result r = Run_Brk2k(dir, "fe");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const double w0 = Refined(Read_File((dir / "fe.out").string()), "FF1_Fe3").first;
+    const std::string bad = Read_File((dir / "fe_bad_refl.hkl").string());
+    EXPECT_NE(bad.find("  LIST OF REFLECTIONS WITH DELTA/SIGMA > 0.60*max(DELTA/SIGMA)"), std::string::npos);
+    EXPECT_EQ(bad.find("   5   1   0"), std::string::npos) << bad;
+
+    // .prf: the layout and the residual column.
+    const std::string prf = Read_File((dir / "fe.prf").string());
+    const std::regex row(R"(^ *-?\d+\.\d{5}( *-?\d+\.\d{6}){4}( *-?\d+){3}    0.*$)");
+    const std::vector<Prf_Line> rows = Prf_Rows(prf);
+    ASSERT_EQ(rows.size(), 15u);
+    double SI = 0, SW = 0, sum_r = 0, sum_wr2 = 0, sum_1 = 0, sum_w1 = 0;
+    for (const Prf_Line& p : rows) {
+        EXPECT_TRUE(std::regex_match(p.text, row)) << p.text;
+        for (int f = 0; f < 5; ++f) EXPECT_NE(p.text[static_cast<std::size_t>(12 * f + 11)], ' ') << p.text;
+        EXPECT_NEAR(p.d, (p.fo - p.g) / p.sigma, 2e-3 * std::max(1.0, std::fabs(p.d))) << p.text;
+        SI += std::fabs(p.fo - p.g);
+        SW += p.d * p.d;
+        sum_r += p.fo;
+        sum_wr2 += (p.fo / p.sigma) * (p.fo / p.sigma);
+        sum_1 += std::fabs(1 - p.fo);
+        sum_w1 += ((p.fo - 1) / p.sigma) * ((p.fo - 1) / p.sigma);
+    }
+
+    // The factor block of the final call, on the listing and the summary file alike.
+    const std::string out = Read_File((dir / "fe.out").string());
+    for (const std::string& text : {out, Read_File((dir / "fe.sum").string())}) {
+        EXPECT_NE(text.find("\n     R-Factors and Chi2 for Integrated Intensity Pattern #  1\n"), std::string::npos);
+        const std::size_t block = text.rfind("\n => Phase:  1\n =>    RFlip-factor      = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ |Flipobs|}        = ");
+        ASSERT_NE(block, std::string::npos);
+        const std::string tail = text.substr(block);
+        const std::vector<std::pair<std::string, double>> want = {
+            {" =>    RFlip-factor      = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ |Flipobs|}        = ", 100 * SI / sum_r},
+            {" =>    RFlipW-factor     = 100 x SQRT(Sum{w|Flipobs-Flipcalc|^2} /Sum{w|Flipobs|^2})     = ",
+             100 * std::sqrt(SW / sum_wr2)},
+            {" =>    R(1-Flip)-factor  = 100 x      Sum{ |Flipobs-Flipcalc|}   /Sum{ |1.0-Flipobs|}    = ", 100 * SI / sum_1},
+            {" =>    R(1-Flip)W-factor = 100 x SQRT(Sum{w|Flipobs-Flipcalc|^2} /Sum{w|1.0-Flipobs|^2}) = ",
+             100 * std::sqrt(SW / sum_w1)},
+            {" =>    Chi2(I+/I-)       =           (Sum{w|Flipobs-Flipcalc|^2})/(N-P)                  = ", SW / (15 - 1)}};
+        for (const auto& [label, v] : want) EXPECT_NEAR(Block_Value(tail, label), v, 2e-3 * v + 1e-3) << label;
+        EXPECT_EQ(tail.find(" =>    RF2 -factor : "), std::string::npos) << "no standard labels for flipping ratios";
+    }
+
+    // The reflection listing: header, rows (4I4,I6,8F12.4,A,2F14.5), the same rows without ivk in fe.hkl.
+    const std::string second = "      Mag(A)      Mag(B)   Extinction(y)     Sinthet/lamb    q2=sin^2(alpha)";
+    const std::string head = " => Flipping Ratios (I+/I-):\n   h   k   l ivk   cod  (I+/I-)obs  (I+/I-)cal    Dif/sig      Nucl(A)     Nucl(B)" + second + "\n";
+    const std::size_t at = out.rfind(head);
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream listing(out.substr(at + head.size()));
+    const std::string hkl = Read_File((dir / "fe.hkl").string());
+    const std::string hkl_head = " => Flipping Ratios (I+/I-):\n   h   k   l   cod  (I+/I-)obs  (I+/I-)cal    Dif/sig      Nucl(A)     Nucl(B)" + second + "\n";
+    ASSERT_EQ(hkl.rfind(hkl_head, 0), 0u) << hkl.substr(0, 300);
+    std::istringstream hkl_rows(hkl.substr(hkl_head.size()));
+    std::map<std::array<int, 3>, double> q2_read;
+    {
+        std::istringstream in(Read_File((dir / "fe1.int").string()));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream w(line);
+            int h, k, l, cod;
+            double R, sg, q2;
+            if (line.size() > 40 && line[0] == ' ' && (w >> h >> k >> l >> R >> sg >> cod >> q2)) q2_read[{h, k, l}] = q2;
+        }
+    }
+    ASSERT_EQ(q2_read.size(), 16u);
+    const std::regex layout(R"(^( *-?\d+){5}( *-?\d+\.\d{4}){8}(     | Excl) ( *-?\d+\.\d{5}){2}$)");
+    std::string line, hkl_line;
+    int listed = 0;
+    while (std::getline(listing, line) && line.size() > 100) {
+        EXPECT_EQ(line.size(), 16u + 6 + 8 * 12 + 5 + 2 * 14) << line;
+        EXPECT_TRUE(std::regex_match(line, layout)) << line;
+        std::istringstream w(line);
+        int h, k, l, ivk, cod;
+        double fo, fc, d, NA, NB, MA, MB, y, s, q2;
+        if (line.find(" Excl") != std::string::npos) {
+            EXPECT_EQ(line.rfind("   5   1   0   0     0      1.0050      0.0000    201.0000", 0), 0u) << line;
+            ASSERT_TRUE(std::getline(hkl_rows, hkl_line));
+            ++listed;
+            continue;
+        }
+        ASSERT_TRUE(w >> h >> k >> l >> ivk >> cod >> fo >> fc >> d >> NA >> NB >> MA >> MB >> y >> s >> q2) << line;
+        const auto read = q2_read.find({h, k, l});
+        ASSERT_NE(read, q2_read.end()) << line;
+        EXPECT_NEAR(q2, read->second, 1e-5) << line;
+        EXPECT_NEAR(fc, Fe3_Ratio(h, k, l, w0, q2), 2e-4) << line;
+        EXPECT_NEAR(NA, 48 * 0.02083 * 0.945, 2e-4) << "b of the whole cell's one atom: " << line;
+        EXPECT_NEAR(MA / NA, Fe3_Gamma(h, k, l, w0), 2e-4) << line;
+        EXPECT_EQ(NB, 0.0);
+        EXPECT_EQ(MB, 0.0);
+        EXPECT_EQ(y, 1.0);
+        EXPECT_NEAR(s, std::sqrt(h * h + k * k + l * l) / (2 * 2.87), 1e-5);
+        ASSERT_TRUE(std::getline(hkl_rows, hkl_line));
+        EXPECT_EQ(hkl_line, line.substr(0, 12) + line.substr(16)) << "the .hkl row is the listing's without ivk";
+        ++listed;
+    }
+    EXPECT_EQ(listed, 16);
+}
+
+// Flipping ratios with lambda/2 contamination (scripts/make_flipping_fixture.py: R(h) + C2 R(2h)
+// at the q2 of h, C2 = 0.1, sigma 0.2 %): the moment and the fraction come back within 3 sigma
+// from 1.5 and 0.02 with chi2 near 1 only when each partner carries the doubled reflection's
+// ratio at its observation's q2.
+TEST(Brk2kIntegrated, FlippingRatiosWithHalfLambdaRefineMomentAndFraction)
+{
+    const fs::path dir = Fresh_Dir("flipping_half");
+    Write_File((dir / "fe.pcr").string(),
+               Edited(Read_File(Fixture_Path("fe_flipping.pcr")),
+                      {{"       1    !Number of refined parameters", "       2    !Number of refined parameters"},
+                       {"Chiral\n  0.00000   0.00000   0.00000   0.00000   0.00000\n     0.00",
+                        "Chiral\n  0.02000   0.00000   0.00000   0.00000   0.00000\n    21.00"}}));
+    fs::copy_file(Fixture_Path("fe_flipping_half.int"), dir / "fe1.int");
+    const Process_Result r = Run_Brk2k(dir, "fe");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string out = Read_File((dir / "fe.out").string());
+    for (const auto& [name, want] : std::vector<std::pair<std::string, double>>{{"FF1_Fe3", 2.2}, {"x-Lamb1_2", 0.1}}) {
+        const auto [v, sg] = Refined(out, name);
+        EXPECT_GT(sg, 0.0) << name;
+        EXPECT_NEAR(v, want, 3 * sg) << name << " sigma " << sg;
+    }
+    const double chi2 = Block_Value(out, " =>    Chi2(I+/I-)       =           (Sum{w|Flipobs-Flipcalc|^2})/(N-P)                  = ");
+    EXPECT_GT(chi2, 0.2);
+    EXPECT_LT(chi2, 2.0);
 }
 
 // The same ferromagnet calculated only (Cry 4, no UB so q2 = 1): the .int file carries the
