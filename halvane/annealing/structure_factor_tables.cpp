@@ -433,7 +433,7 @@ void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_T
             oh[1][s] = h2;
             oh[2][s] = h3;
         }
-        Beta_Terms(no, oh, q);
+        if (aniso) Beta_Terms(no, oh, q);
         ops.ht = no > 0 ? Column(HTR, i) : nullptr;
         if (whole) {
             block.Cr = Column(AJH, i);
