@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
@@ -380,6 +381,29 @@ void Fill_Temperature_Factors(int n, const Reflection_List_Type& reflections, co
     }
 }
 
+namespace {
+
+// For a centre c off the origin, operator N + r is the inversion through c after operator r
+// (the builder's order): h R' = -h R and h.t' = -h.t + 2 h.c modulo whole turns, so its terms
+// are those of operator r at the phase theta - phi, theta = 2 pi (h.t' + h.t) the same for every
+// r. That angle when the tables of reflection i show exactly this pairing, else none.
+std::optional<float> Centre_Pairing(int i, const Space_Group_Type& spg, int no)
+{
+    const int half = no / 2;
+    if (spg.Centring_Kind != 0 || half == 0 || 2 * half != no) return std::nullopt;
+    const double d0 = static_cast<double>(HTR(half + 1, i)) + HTR(1, i);
+    for (int r = 1; r <= half; ++r) {
+        const math3d::Vec3_I& a = HR(r, i);
+        const math3d::Vec3_I& b = HR(half + r, i);
+        if (a[0] != -b[0] || a[1] != -b[1] || a[2] != -b[2]) return std::nullopt;
+        const double d = static_cast<double>(HTR(half + r, i)) + HTR(r, i) - d0;
+        if (std::fabs(d - std::nearbyint(d)) > 1e-5) return std::nullopt;
+    }
+    return static_cast<float>(6.283185307179586 * (d0 - std::floor(d0)));
+}
+
+}  // namespace
+
 void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_Type& spg,
                          std::optional<std::span<const int>> atom_numbers)
 {
@@ -426,6 +450,9 @@ void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_T
     for (int b = 0; b < 6; ++b) block.beta[b] = beta[b].data();
     const int flags = (sine ? k::Sine : 0) | (aniso ? k::Aniso : 0);
     for (int i = 1; i <= nr; ++i) {
+        // With the centre off the origin the inverted half pairs with the reduced one.
+        const std::optional<float> theta = Centre_Pairing(i, spg, no);
+        ops.n = theta ? no / 2 : no;
         for (int s = 0; s < no; ++s) {
             const math3d::Vec3_I& h = HR(s + 1, i);
             const float h1 = static_cast<float>(h[0]), h2 = static_cast<float>(h[1]), h3 = static_cast<float>(h[2]);
@@ -449,6 +476,14 @@ void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_T
             }
         } else {
             k::Accumulate(ops, block, flags);
+        }
+        if (theta) {
+            const float ct = std::cos(*theta), st = std::sin(*theta);
+            for (int a = 0; a < m; ++a) {
+                const float c = block.Cr[a], sn = block.Sr[a];
+                block.Cr[a] = c + (ct * c + st * sn);
+                block.Sr[a] = sn + (st * c - ct * sn);
+            }
         }
         if (!whole) {
             float* const ac = Column(AJH, i);

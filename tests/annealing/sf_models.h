@@ -2,6 +2,8 @@
 // numpy Mott-Bethe) as atom lists, space groups and reflection lists.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
