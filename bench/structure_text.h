@@ -15,9 +15,11 @@
 
 namespace bremtok_bench {
 
+// With f2, each "refl" line carries our F^2 after its indices.
 template <typename Index>
 void Write_Structure_Text(const std::string& path, const std::string& hall, const std::array<float, 6>& cell,
-                          const std::vector<bremtok_test::Atom_Row>& atoms, const std::vector<std::array<Index, 3>>& hkl)
+                          const std::vector<bremtok_test::Atom_Row>& atoms, const std::vector<std::array<Index, 3>>& hkl,
+                          const std::vector<float>* f2 = nullptr)
 {
     std::ofstream out(path);
     out << "hall " << hall << "\ncell";
@@ -30,7 +32,11 @@ void Write_Structure_Text(const std::string& path, const std::string& hall, cons
         for (float v : a.beta) out << " " << v;
         out << "\n";
     }
-    for (const auto& h : hkl) out << "refl " << h[0] << " " << h[1] << " " << h[2] << "\n";
+    for (std::size_t r = 0; r < hkl.size(); ++r) {
+        out << "refl " << hkl[r][0] << " " << hkl[r][1] << " " << hkl[r][2];
+        if (f2) out << " " << (*f2)[r];
+        out << "\n";
+    }
 }
 
 // --dump=DIR calls dump(DIR) and ends; otherwise the registered benchmarks run.

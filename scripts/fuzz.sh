@@ -34,6 +34,7 @@ declare -A max_len=(
   [pattern_nls_reader]=8192 [pattern_gsas_reader]=16384 [pattern_gsas_tof_reader]=8192 [pattern_banks_reader]=8192
   [pattern_background_file]=2048
   [numor_sxtal_reader]=16384 [numor_v24_reader]=16384 [numor_instrument_update]=8192
+  [scattering_lines]=4096
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
 )
 

@@ -1,11 +1,11 @@
 // The operator-by-atom sums for the base instruction set, and the choice among the builds.
 #define BREMTOK_KERNEL_NAMESPACE base
-#include "refinement/engine/structure_factors/structure_factor_kernel.inc"
+#include "halvane/crystal/structure_factor_kernel.inc"
 
 #include <cstdlib>
 #include <string_view>
 
-namespace bremtok::engine::sf_kernel {
+namespace halvane::sf_kernel {
 
 #define BREMTOK_KERNEL_ENTRIES                                                                            \
     void Accumulate(const Operator_Terms& ops, const Atom_Block& atoms, int flags);                         \
@@ -100,4 +100,4 @@ bool Use_Kernel_Target(std::string_view target)
     return true;
 }
 
-}  // namespace bremtok::engine::sf_kernel
+}  // namespace halvane::sf_kernel

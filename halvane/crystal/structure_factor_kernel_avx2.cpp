@@ -1,3 +1,3 @@
 // The operator-by-atom sums compiled for AVX2 (chosen at run time where the processor has it).
 #define BREMTOK_KERNEL_NAMESPACE avx2
-#include "refinement/engine/structure_factors/structure_factor_kernel.inc"
+#include "halvane/crystal/structure_factor_kernel.inc"
