@@ -1,5 +1,5 @@
-// Test helper of the annealing tests: file lines from texts, the cost functions of the tests and
-// a fixed clock.
+// Test helper of the annealing tests: file lines from texts, conditions from SIM_ANN lines, the
+// cost functions of the tests, a fixed clock and the comparison with golden listings.
 #pragma once
 
 #include <cmath>
@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/capture.h"
+#include "common/fixture_lines.h"
+#include "common/work_dir.h"
+#include "halvane/annealing/annealing_error.h"
+#include "halvane/annealing/conditions.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/structure/file_lines.h"
@@ -20,6 +27,29 @@ inline halvane::structure_files::File_Lines_Type File_Lines(const std::vector<st
     for (const std::string& l : lines) f.Lines.push_back(halvane::text::Pad(l, halvane::structure_files::File_Line_Length));
     f.Num_Lines = static_cast<int>(f.Lines.size());
     return f;
+}
+
+// The conditions of a SIM_ANN block holding the lines; the block must read without error.
+inline halvane::annealing::SimAnn_Conditions_Type Conditions(const std::vector<std::string>& lines)
+{
+    namespace sa = halvane::annealing;
+    std::vector<std::string> block{"SIM_ANN"};
+    block.insert(block.end(), lines.begin(), lines.end());
+    sa::SimAnn_Conditions_Type c;
+    sa::SimAnn_Error = false;
+    sa::Read_SimAnn_Conditions(File_Lines(block), c);
+    EXPECT_FALSE(sa::SimAnn_Error) << sa::SimAnn_Error_Message.str();
+    return c;
+}
+
+// Compares a text with a fixture; a mismatch leaves the text beside the test's temp files.
+inline void Expect_Golden(const std::string& text, const std::string& fixture)
+{
+    const std::string want = bremtok_test::Read_File(bremtok_test::Fixture_Path(fixture));
+    if (text == want) return;
+    const std::string got = bremtok_test::Temp_Dir() + "/" + fixture;
+    bremtok_test::Write_File(got, text);
+    ADD_FAILURE() << "differs from fixture " << fixture << "; this run's text is in " << got;
 }
 
 // Rastrigin's function: global minimum 0 at the origin among a lattice of local minima.

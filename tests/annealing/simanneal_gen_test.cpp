@@ -23,20 +23,10 @@
 namespace {
 
 namespace sa = halvane::annealing;
-using annealing_test::File_Lines;
+using annealing_test::Conditions;
+using annealing_test::Expect_Golden;
 
 constexpr int Listing_Unit = 21;
-
-sa::SimAnn_Conditions_Type Conditions(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> block{"SIM_ANN"};
-    block.insert(block.end(), lines.begin(), lines.end());
-    sa::SimAnn_Conditions_Type c;
-    sa::SimAnn_Error = false;
-    sa::Read_SimAnn_Conditions(File_Lines(block), c);
-    EXPECT_FALSE(sa::SimAnn_Error) << sa::SimAnn_Error_Message.str();
-    return c;
-}
 
 // n parameters between low and high, step as given, code 1, hard limits.
 sa::SimAnn_State_Vector_Type State(int n, float low, float high, float step)
@@ -224,7 +214,7 @@ TEST(AnnealingSingleRun, AcceptanceRule)
         EXPECT_EQ(vs.Best_Conf[0], 0.5f);
         EXPECT_EQ(vs.Cost, 1.0f);
         EXPECT_EQ(vs.State[0], 0.5f);
-        // 2 parameters x 10 counted cycles: one move of 20 is 5 percent; then the run stops by acceptance? no: 5 > 0.01.
+        // 2 parameters x 10 counted cycles: no move taken counts as one of 20, 5 percent.
         EXPECT_NE(listing.text().find(" => NT:   1 Temp:   0.001 (%Acc):   5.000"), std::string::npos) << listing.text();
     }
     {
@@ -306,16 +296,6 @@ TEST(AnnealingSingleRun, LogFile)
     EXPECT_NE(text.find(" => The annealing log no_such_dir/run2.anl cannot be written: the run goes on without it\n"),
               std::string::npos);
     EXPECT_NE(text.find(" -> Configuration parameters :"), std::string::npos);
-}
-
-// Compares a text with a fixture; a mismatch leaves the text beside the test's temp files.
-void Expect_Golden(const std::string& text, const std::string& fixture)
-{
-    const std::string want = bremtok_test::Read_File(bremtok_test::Fixture_Path(fixture));
-    if (text == want) return;
-    const std::string got = bremtok_test::Temp_Dir() + "/" + fixture;
-    bremtok_test::Write_File(got, text);
-    ADD_FAILURE() << "differs from fixture " << fixture << "; this run's text is in " << got;
 }
 
 // A seed of 0 takes the clock: with the clock fixed the whole run is fixed.
