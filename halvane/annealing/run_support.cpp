@@ -29,7 +29,7 @@ float Trial_Value(float current, float step, float low, float high, std::int32_t
     float t = current + (2.0f * Draw() - 1.0f) * step;
     const float range = high - low;
     if (bcond == 0) {
-        if (t < low || t > high) t = low + Draw() * range;
+        if (!(low <= t && t <= high)) t = low + Draw() * range;
         return t;
     }
     if (t < low) t += range;
