@@ -33,6 +33,19 @@ struct Reader_Case {
 const std::string T = "TEMPARM 10 0.9 80";
 const std::string A = "ALGOR_T 2 1 50 5 0.01";
 
+// What the lines T and A set.
+void Read_T(sa::SimAnn_Conditions_Type& c)
+{
+    c.Initial_Temperature = 10.0f;
+    c.Num_Temps = 80;
+}
+void Read_A(sa::SimAnn_Conditions_Type& c)
+{
+    c.Algorithm = 2;
+    c.Num_MC_Cycles = 50;
+    c.Num_Therm = 5;
+}
+
 const std::vector<Reader_Case>& Reader_Cases()
 {
     static const std::vector<Reader_Case> cases = {
@@ -73,9 +86,7 @@ const std::vector<Reader_Case>& Reader_Cases()
          ""},
         {"a keyword not in column 1 is passed over", {"SIM_ANN", " TEMPARM 1 0.5 3", A},
          [](sa::SimAnn_Conditions_Type& c) {
-             c.Algorithm = 2;
-             c.Num_MC_Cycles = 50;
-             c.Num_Therm = 5;
+             Read_A(c);
          },
          No_Temparm},
         {"TEMPARM with two values keeps them", {"SIM_ANN", "TEMPARM 3.0 0.7", A},
@@ -89,29 +100,22 @@ const std::vector<Reader_Case>& Reader_Cases()
              c.Initial_Temperature = 3.0f;
              c.Anneal_Factor = 0.7f;
              c.Num_Temps = 12;
-             c.Algorithm = 2;
-             c.Num_MC_Cycles = 50;
-             c.Num_Therm = 5;
+             Read_A(c);
          },
          ""},
         {"ALGOR_T without Accept fails", {"SIM_ANN", T, "ALGOR_T 2 1 50 5"},
          [](sa::SimAnn_Conditions_Type& c) {
-             c.Initial_Temperature = 10.0f;
-             c.Num_Temps = 80;
-             c.Algorithm = 2;
-             c.Num_MC_Cycles = 50;
-             c.Num_Therm = 5;
+             Read_T(c);
+             Read_A(c);
          },
          No_Algor},
         {"a bad ALGOR_T ends the scan", {"SIM_ANN", "ALGOR_T x", T, "SEEDVAL 5"}, nullptr, No_Temparm},
         {"a bad line after a complete block ends the scan but keeps the block",
          {"SIM_ANN", T, A, "TEMPARM 1 x", "SEEDVAL 5"},
          [](sa::SimAnn_Conditions_Type& c) {
+             Read_T(c);
              c.Initial_Temperature = 1.0f;
-             c.Num_Temps = 80;
-             c.Algorithm = 2;
-             c.Num_MC_Cycles = 50;
-             c.Num_Therm = 5;
+             Read_A(c);
          },
          ""},
         {"the last occurrence wins", {"SIM_ANN", T, A, "TEMPARM 2 0.5 3"},
@@ -119,9 +123,7 @@ const std::vector<Reader_Case>& Reader_Cases()
              c.Initial_Temperature = 2.0f;
              c.Anneal_Factor = 0.5f;
              c.Num_Temps = 3;
-             c.Algorithm = 2;
-             c.Num_MC_Cycles = 50;
-             c.Num_Therm = 5;
+             Read_A(c);
          },
          ""},
         {"head only", {"SIM_ANN"}, nullptr, No_Temparm},
@@ -129,11 +131,8 @@ const std::vector<Reader_Case>& Reader_Cases()
          {"SIM_ANN first", "SEEDVAL 7", "SIM_ANN second", T, A},
          [](sa::SimAnn_Conditions_Type& c) {
              c.Seed = 7;
-             c.Initial_Temperature = 10.0f;
-             c.Num_Temps = 80;
-             c.Algorithm = 2;
-             c.Num_MC_Cycles = 50;
-             c.Num_Therm = 5;
+             Read_T(c);
+             Read_A(c);
          },
          ""},
     };
