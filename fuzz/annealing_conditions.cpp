@@ -2,6 +2,8 @@
 // what it read and, when the conditions are small enough to run quickly, the checks and a
 // short annealing run of a two-parameter bowl under them (one configuration, or several with
 // and without local optimisation). Input: the lines of the file.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -58,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bremtok_fuzz::Written_Bytes(Listing_Unit, [&](int unit) { sa::List_SimAnn_Conditions(unit, c); });
 
     // Only conditions that run in a moment are run.
-    const long long nconf = c.Num_Conf <= 1 ? 1 : c.Num_Conf;
-    const long long work = static_cast<long long>(std::max(c.Num_Temps, 1)) * std::max(c.Num_MC_Cycles, 0) * nconf;
+    const double nconf = c.Num_Conf <= 1 ? 1.0 : c.Num_Conf;
+    const double work = double(std::max(c.Num_Temps, 1)) * std::max(c.Num_MC_Cycles, 0) * nconf;
     if (c.Num_Conf > sa::Max_Configurations || work > 4000) return 0;
 
     const std::vector<std::int32_t> bcond{0, 1};

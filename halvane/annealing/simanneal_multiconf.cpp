@@ -179,7 +179,7 @@ void Multi_Run(Cost_Function cost_function, SimAnn_Conditions_Type& c, SimAnn_Mu
             } else {
                 w.average[m] /= static_cast<float>(w.accepted[m]);
             }
-            w.acceptance[m] = 100.0f * static_cast<float>(w.accepted[m]) / static_cast<float>(npar * counted);
+            w.acceptance[m] = 100.0f * static_cast<float>(w.accepted[m]) / (static_cast<float>(npar) * static_cast<float>(counted));
             for (int i = 0; i < npar; ++i) {
                 w.mean[m][i] /= static_cast<float>(counted);
                 w.sigma[m][i] =
