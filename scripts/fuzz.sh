@@ -35,6 +35,7 @@ declare -A max_len=(
   [pattern_background_file]=2048
   [numor_sxtal_reader]=16384 [numor_v24_reader]=16384 [numor_instrument_update]=8192
   [scattering_lines]=4096
+  [annealing_conditions]=2048
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
 )
 
