@@ -1,6 +1,7 @@
 // The refinement-code tables: sizing, the code-name look-up, registering and removing entries.
 #include "halvane/codes/refinement_code_tables.h"
 
+#include <algorithm>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -58,7 +59,8 @@ void Count_Restraints(std::span<const structure_files::File_Lines_Type> blocks, 
                 if (b < n_afix.size()) ++n_afix[b];
             }
             if (const int w = Words_After(f.Lines[i], "DFIX"); w >= 0) {
-                total.dfix += w % 2 == 0 ? w / 2 - 1 : w / 2;
+                // A bare DFIX (w = 0) gives none, not minus one.
+                total.dfix += w % 2 == 0 ? std::max(w / 2 - 1, 0) : w / 2;
                 if (b < n_dfix.size()) ++n_dfix[b];
             }
             if (const int w = Words_After(f.Lines[i], "TFIX"); w >= 0) {
