@@ -185,6 +185,7 @@ void Set_Atom_Code(int key, std::string_view mode, int atom, int name_no, float 
         return;
     }
 
+    if (mode != "var") return;
     const Limits lim{low, high, step, condition};
     for (const Field f : fields) {
         if (f <= Field::Z) Vary_Coordinate(a, atom, static_cast<int>(f), spg, lim);

@@ -40,7 +40,7 @@ void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> gro
 void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view text, atoms::Atom_List_Type& atoms,
                           const symmetry::Space_Group_Type& spg);
 
-// Fixes (mode "fix") or frees (otherwise) the parameters of one kind of atom number atom:
+// Fixes (mode "fix") or frees (mode "var"; any other does nothing) the parameters of one kind of atom number atom:
 // key as above, name_no the code-name number for key 0. Freed coordinates and anisotropic
 // components follow the site symmetry; every parameter the site routines leave free is
 // numbered in field order and registered. Clears Codes_Error on entry.

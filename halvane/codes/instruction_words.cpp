@@ -1,6 +1,7 @@
 // Shared pieces of the instruction readers.
 #include "halvane/codes/instruction_words.h"
 
+#include <algorithm>
 #include <array>
 
 #include "halvane/base/fixed_text.h"

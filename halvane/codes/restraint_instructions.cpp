@@ -1,6 +1,7 @@
 // One reader for the three restraint lines, by group size.
 #include "halvane/codes/restraint_instructions.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/refinement_code_tables.h"
 #include "halvane/crystal/atom_list.h"

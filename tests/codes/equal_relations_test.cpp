@@ -9,6 +9,7 @@
 #include "code_tables_fixture.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/refinement_code_tables.h"
+#include "halvane/structure/molecule_type.h"
 
 using namespace halvane;
 using namespace halvane::codes;

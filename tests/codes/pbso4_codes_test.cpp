@@ -130,8 +130,11 @@ TEST(Pbso4_Codes, Vary_Bani_And_Each_Component_Leave_The_Freedoms_Of_Each_Tensor
             Expect_Same_Freedoms(p.sites[k].label, atoms.Atoms[k].U_Codes, atoms.Atoms[k].U_Mult, p.sites[k].beta_basis);
             total += static_cast<int>(p.sites[k].beta_basis.size());
             // A component the mirror fixes holds no value either.
-            for (int j = 0; j < 6; ++j)
-                if (atoms.Atoms[k].U_Codes[j] == 0) EXPECT_EQ(atoms.Atoms[k].U[j], 0.0f) << p.sites[k].label << j;
+            for (int j = 0; j < 6; ++j) {
+                if (atoms.Atoms[k].U_Codes[j] == 0) {
+                    EXPECT_EQ(atoms.Atoms[k].U[j], 0.0f) << p.sites[k].label << j;
+                }
+            }
         }
         EXPECT_EQ(total, 22);
         EXPECT_EQ(Param_Count, total);

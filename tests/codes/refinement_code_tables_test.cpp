@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "code_tables_fixture.h"
+#include "halvane/codes/atom_instructions.h"
 #include "halvane/codes/code_removal.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/restraint_instructions.h"
 #include "halvane/structure/molecule_type.h"
-#include "halvane/codes/atom_instructions.h"
 #include "halvane/symmetry/set_spacegroup.h"
 
 using namespace halvane;
