@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halvane::magnetic::Magnetic_Domain_Type domains;
     domains.Num_Domains = 3;
     domains.Chirality = true;
-    hc::Domain_Population_Codes pops;
+    auto& pops = domains;
     const char* labels[3][2] = {{"magd1", "magd1c"}, {"magd2", "magd2c"}, {"magd3", "magd3c"}};
     k = 0;
     for (int d = 0; d < 3; ++d)
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             hc::Register_Parameter(0.0f, "Pop_", "", 0, 0, 0, 0, 0);
         }
     for (const std::string& l : file.Lines) {
-        hc::Read_Domain_Equal(After_First_Word(l), domains, pops);
+        hc::Read_Domain_Equal(After_First_Word(l), domains);
         std::vector<int> codes;
         for (const auto& d : pops.Pop_Codes) codes.insert(codes.end(), d.begin(), d.end());
         Check_Dense(codes);

@@ -54,14 +54,14 @@ void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms)
     Remove_Code(k, fields);
 }
 
-void Delete_Domain_Code(int k, const magnetic::Magnetic_Domain_Type& domains, Domain_Population_Codes& codes)
+void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains)
 {
     if (Refused(k, "Delete_Domain_Code")) return;
     std::vector<Coded_Field> fields;
     const int n = std::clamp(domains.Num_Domains, 0, magnetic::Max_Domains);
     for (std::size_t d = 0; d < static_cast<std::size_t>(n); ++d)
         for (std::size_t c = 0; c < (domains.Chirality ? 2u : 1u); ++c)
-            fields.push_back({&codes.Pop_Codes[d][c], &codes.Pop_Mult[d][c]});
+            fields.push_back({&domains.Pop_Codes[d][c], &domains.Pop_Mult[d][c]});
     Remove_Code(k, fields);
 }
 

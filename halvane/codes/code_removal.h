@@ -11,13 +11,6 @@
 
 namespace halvane::codes {
 
-// The codes and multipliers of a domain record's populations, [domain][chirality], which the
-// magnetic domain record does not carry; the population labels stay in that record.
-struct Domain_Population_Codes {
-    std::array<std::array<std::int32_t, 2>, magnetic::Max_Domains> Pop_Codes{};
-    std::array<std::array<float, 2>, magnetic::Max_Domains> Pop_Mult{};
-};
-
 // Number k leaves the eleven fields of every atom (x, y, z, Biso, Occ, the six anisotropic
 // components): those carrying it get code and multiplier 0; higher codes drop by one whether
 // or not k was found; Delete_Parameter(k) when it was. Only this list and the tables change.
@@ -25,7 +18,7 @@ struct Domain_Population_Codes {
 void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms);
 
 // The same over the populations of the domains (the second of each only with chirality).
-void Delete_Domain_Code(int k, const magnetic::Magnetic_Domain_Type& domains, Domain_Population_Codes& codes);
+void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains);
 
 // The same over every coded field of the molecule: centre, orientation, the T, L and S
 // tensors, and per atom its coordinates, Biso and Occ.

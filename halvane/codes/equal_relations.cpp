@@ -168,8 +168,7 @@ void Read_Molecule_Equal(std::string_view text, molecules::Molecule_Type& m)
         [&](int k) { Delete_Molecule_Code(k, m); });
 }
 
-void Read_Domain_Equal(std::string_view text, const magnetic::Magnetic_Domain_Type& domains,
-                       Domain_Population_Codes& codes)
+void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains)
 {
     std::vector<std::string> words;
     if (!Equal_Words(text, words)) return;
@@ -182,7 +181,7 @@ void Read_Domain_Equal(std::string_view text, const magnetic::Magnetic_Domain_Ty
         for (std::size_t k = 0; k < static_cast<std::size_t>(nd); ++k)
             for (std::size_t c = 0; c < (domains.Chirality ? 2u : 1u); ++c)
                 if (text::Equal(strings::U_Case(domains.Dom_Label[k][c].str()), key))
-                    found = Field_Ref{&codes.Pop_Codes[k][c], &codes.Pop_Mult[k][c]};
+                    found = Field_Ref{&domains.Pop_Codes[k][c], &domains.Pop_Mult[k][c]};
         return found;
     };
     const std::string& first = words[0];
@@ -201,7 +200,7 @@ void Read_Domain_Equal(std::string_view text, const magnetic::Magnetic_Domain_Ty
             ties.push_back({*target, reference});
             return true;
         },
-        [&](int k) { Delete_Domain_Code(k, domains, codes); });
+        [&](int k) { Delete_Domain_Code(k, domains); });
 }
 
 }  // namespace halvane::codes

@@ -29,7 +29,6 @@ void Read_Molecule_Equal(std::string_view text, molecules::Molecule_Type& molecu
 // population is the last whose label equals the name up to eight characters past that d. A
 // first name that matches none ties the others to nothing (code and multiplier 0); a further
 // name that matches none fails.
-void Read_Domain_Equal(std::string_view text, const magnetic::Magnetic_Domain_Type& domains,
-                       Domain_Population_Codes& codes);
+void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains);
 
 }  // namespace halvane::codes

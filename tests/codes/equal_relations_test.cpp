@@ -109,8 +109,8 @@ magnetic::Magnetic_Domain_Type Domains(bool chiral)
 TEST(Domain_Equal, Ties_Populations_By_Label)
 {
     Fresh_Tables(20);
-    const magnetic::Magnetic_Domain_Type d = Domains(true);
-    Domain_Population_Codes c;
+    magnetic::Magnetic_Domain_Type d = Domains(true);
+    auto& c = d;  // the population codes are the domain record's own
     int k = 0;
     for (int n = 0; n < 3; ++n)
         for (int h = 0; h < 2; ++h) {
@@ -118,7 +118,7 @@ TEST(Domain_Equal, Ties_Populations_By_Label)
             c.Pop_Mult[n][h] = 1.0f;
             Register_Parameter(0.0f, "Pop_", std::to_string(k), 0, 0, 0, 0, 0);
         }
-    Read_Domain_Equal("magd1 Magd3C -1 magd2", d, c);
+    Read_Domain_Equal("magd1 Magd3C -1 magd2", d);
     EXPECT_EQ(Error_Text(), "");
     EXPECT_EQ(Param_Count, 4);
     EXPECT_EQ(Constraint_Count, 2);
@@ -131,20 +131,23 @@ TEST(Domain_Equal, Ties_Populations_By_Label)
     EXPECT_EQ(c.Pop_Codes[2][0], 4);
 
     // A reference no population carries fixes the others.
-    Read_Domain_Equal("magd9 magd2c", d, c);
+    Read_Domain_Equal("magd9 magd2c", d);
     EXPECT_EQ(Error_Text(), "");
     EXPECT_EQ(c.Pop_Codes[1][1], 0);
     EXPECT_EQ(c.Pop_Mult[1][1], 0.0f);
     EXPECT_EQ(Param_Count, 3);
 
-    Read_Domain_Equal("magd1 magd7", d, c);
+    Read_Domain_Equal("magd1 magd7", d);
     EXPECT_EQ(Error_Text(), " Domain population not found for magd7");
-    Read_Domain_Equal("pop1 magd2", d, c);
+    Read_Domain_Equal("pop1 magd2", d);
     EXPECT_EQ(Error_Text(), "The name pop1 does not fit any known code-name of Halvane");
-    Read_Domain_Equal("magd1 pop2", d, c);
+    Read_Domain_Equal("magd1 pop2", d);
     EXPECT_EQ(Error_Text(), "No Halvane code-name was found for pop2");
     // Without chirality the second populations are not there to be named.
-    Read_Domain_Equal("magd1 magd2c", Domains(false), c);
+    magnetic::Magnetic_Domain_Type plain = Domains(false);
+    plain.Pop_Codes = d.Pop_Codes;
+    plain.Pop_Mult = d.Pop_Mult;
+    Read_Domain_Equal("magd1 magd2c", plain);
     EXPECT_EQ(Error_Text(), " Domain population not found for magd2c");
 }
 

@@ -295,12 +295,12 @@ TEST(Code_Removal, Domain_Code_Sees_The_Second_Population_Only_With_Chirality)
     for (int k = 1; k <= 4; ++k) Register_Parameter(0.0f, "Pop_", std::to_string(k), 0, 0, 0, 0, 0);
     magnetic::Magnetic_Domain_Type d;
     d.Num_Domains = 2;
-    Domain_Population_Codes c;
+    auto& c = d;  // the population codes are the domain record's own
     c.Pop_Codes[0] = {1, 2};
     c.Pop_Codes[1] = {3, 4};
     c.Pop_Mult[0] = {1, 1};
     c.Pop_Mult[1] = {1, 1};
-    Delete_Domain_Code(2, d, c);  // only in a second population: not seen
+    Delete_Domain_Code(2, d);  // only in a second population: not seen
     EXPECT_EQ(Param_Count, 4);
     EXPECT_EQ(c.Pop_Codes[0][1], 2);
     EXPECT_EQ(c.Pop_Codes[1][0], 2);  // renumbered all the same
@@ -308,7 +308,7 @@ TEST(Code_Removal, Domain_Code_Sees_The_Second_Population_Only_With_Chirality)
     d.Chirality = true;
     c.Pop_Codes[0] = {1, 2};
     c.Pop_Codes[1] = {3, 4};
-    Delete_Domain_Code(2, d, c);
+    Delete_Domain_Code(2, d);
     EXPECT_EQ(Param_Count, 3);
     EXPECT_EQ(c.Pop_Codes[0][1], 0);
     EXPECT_EQ(c.Pop_Mult[0][1], 0.0f);
