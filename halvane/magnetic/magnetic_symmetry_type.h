@@ -72,6 +72,10 @@ struct Magnetic_Domain_Type {
     std::array<math3d::Vec3_SP, Max_Domains> Dom_Translation{};
     std::array<std::array<float, 2>, Max_Domains> Population{};          // [domain][1 or chirality partner]
     std::array<std::array<text::Fixed_Text<10>, 2>, Max_Domains> Dom_Label{};
+    // Refinement number and multiplier of each population (0: not refined), which the
+    // refinement codes set and renumber.
+    std::array<std::array<std::int32_t, 2>, Max_Domains> Pop_Codes{};
+    std::array<std::array<float, 2>, Max_Domains> Pop_Mult{};
 };
 
 // Every field but the operator lists and the basis functions back to its default.

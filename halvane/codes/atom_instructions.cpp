@@ -1,0 +1,346 @@
+// Fix and vary on atoms, and the dispatch of the instruction lines.
+#include "halvane/codes/atom_instructions.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/sorting.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/words.h"
+#include "halvane/codes/beta_constraints.h"
+#include "halvane/codes/code_removal.h"
+#include "halvane/codes/codes_error.h"
+#include "halvane/codes/equal_relations.h"
+#include "halvane/codes/instruction_words.h"
+#include "halvane/codes/position_constraints.h"
+#include "halvane/codes/refinement_code_tables.h"
+#include "halvane/codes/restraint_instructions.h"
+
+namespace halvane::codes {
+
+namespace {
+
+constexpr std::size_t Line_Length = 132;
+constexpr std::size_t Work_Length = 150;
+constexpr std::size_t Group_Word_Length = 20;
+
+// The fields a key selects, in the order they are treated.
+enum class Field { X, Y, Z, Occ, Biso, U11, U22, U33, U12, U13, U23 };
+
+constexpr Field U_Field(int j) { return static_cast<Field>(static_cast<int>(Field::U11) + j); }
+
+struct Limits {
+    float low = 0.0f, high = 0.0f, step = 0.0f;
+    int condition = 0;
+};
+
+int& Code_Of(atoms::Atom_Type& a, Field f)
+{
+    switch (f) {
+    case Field::X: return a.X_Codes[0];
+    case Field::Y: return a.X_Codes[1];
+    case Field::Z: return a.X_Codes[2];
+    case Field::Occ: return a.Occ_Code;
+    case Field::Biso: return a.Biso_Code;
+    default: return a.U_Codes[static_cast<std::size_t>(static_cast<int>(f) - static_cast<int>(Field::U11))];
+    }
+}
+
+// Codes above c0 that a site routine handed out become c0+1, c0+2, ... in the order of the
+// fields that first carry them, each registered with that field's name and value. The routines
+// may hand out more than one (multipliers left on uncoded fields) and tie or fix some of them.
+// False, with nothing registered and the caller's record left alone, when they do not fit.
+template <std::size_t N>
+bool Number_New_Codes(int c0, std::array<int, N>& codes, const std::array<float, N>& values, std::size_t first_name,
+                      const atoms::Atom_Type& a, int atom, const Limits& lim)
+{
+    std::array<int, N> handed{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        if (codes[i] > c0 && std::find(handed.begin(), handed.begin() + n, codes[i]) == handed.begin() + n)
+            handed[n++] = codes[i];
+    if (!Room_For_Parameters(static_cast<int>(n))) return false;
+    std::array<bool, N> named{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (codes[i] <= c0) continue;
+        const std::size_t j = static_cast<std::size_t>(std::find(handed.begin(), handed.begin() + n, codes[i]) - handed.begin());
+        codes[i] = c0 + 1 + static_cast<int>(j);
+        if (named[j]) continue;
+        named[j] = true;
+        Register_Parameter(values[i], Code_Names[first_name + i], a.Label.str(), lim.low, lim.high, lim.step,
+                           lim.condition, atom);
+    }
+    return true;
+}
+
+void Vary_Coordinate(atoms::Atom_Type& a, int atom, int i, const symmetry::Space_Group_Type& spg, const Limits& lim)
+{
+    if (a.X_Codes[static_cast<std::size_t>(i)] != 0) return;
+    std::array<int, 3> codes = a.X_Codes;
+    std::array<float, 3> mult = a.X_Mult;
+    mult[static_cast<std::size_t>(i)] = 1.0f;
+    int next = Param_Count;
+    Get_Position_Constraints(a.X, spg, next, codes, mult);
+    if (Codes_Error || !Number_New_Codes(Param_Count, codes, a.X, 0, a, atom, lim)) return;
+    a.X_Codes = codes;
+    a.X_Mult = mult;
+}
+
+// One component (j 0..5), or all six when j is absent.
+void Vary_Tensor(atoms::Atom_Type& a, int atom, std::optional<int> j, const symmetry::Space_Group_Type& spg,
+                 const Limits& lim)
+{
+    atoms::Tensor6_I codes = a.U_Codes;
+    atoms::Tensor6_SP mult = a.U_Mult;
+    atoms::Tensor6_SP betas = a.U;
+    if (j) {
+        if (codes[static_cast<std::size_t>(*j)] != 0) return;
+        mult[static_cast<std::size_t>(*j)] = 1.0f;
+    } else {
+        mult.fill(1.0f);
+    }
+    int next = Param_Count;
+    Get_Beta_Constraints(a.X, betas, spg, next, codes, mult);
+    if (Codes_Error || !Number_New_Codes(Param_Count, codes, betas, 5, a, atom, lim)) return;
+    a.U_Codes = codes;
+    a.U_Mult = mult;
+    a.U = betas;
+}
+
+void Vary_Single(atoms::Atom_Type& a, int atom, Field f, const Limits& lim)
+{
+    int& code = Code_Of(a, f);
+    if (code != 0) return;
+    const bool occ = f == Field::Occ;
+    if (!Register_Parameter(occ ? a.Occ : a.Biso, occ ? "Occ_" : "B_", a.Label.str(), lim.low, lim.high, lim.step,
+                            lim.condition, atom))
+        return;
+    code = Param_Count;
+    (occ ? a.Occ_Mult : a.Biso_Mult) = 1.0f;
+}
+
+bool Blank_Text(std::string_view s) { return text::Is_Blank(s); }
+
+std::string Key_Of(std::string_view group) { return strings::L_Case(text::Pad(group, 4).substr(0, 4)); }
+
+}  // namespace
+
+void Set_Atom_Code(int key, std::string_view mode, int atom, int name_no, float low, float high, float step,
+                   int condition, atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg)
+{
+    Clear_Codes_Error();
+    const int count = static_cast<int>(std::min(atoms.Atoms.size(), static_cast<std::size_t>(std::max(atoms.Num_Atoms, 0))));
+    if (atom < 1 || atom > count) {
+        Set_Error(Codes_Error, Codes_Error_Message, "Number of atom no defined");
+        return;
+    }
+    atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(atom - 1)];
+    const bool fix = mode == "fix";
+
+    std::vector<Field> fields;
+    bool all_six = false;
+    switch (key) {
+    case 0:
+        if (name_no == 0) {
+            Set_Error(Codes_Error, Codes_Error_Message, "Option not defined");
+            return;
+        }
+        if (name_no >= 13 || name_no < 0) {
+            Set_Error(Codes_Error, Codes_Error_Message,
+                      fix ? "Option not defined for this type of variable " : "Option Not defined by this type of variables");
+            return;
+        }
+        if (name_no <= 3) fields = {static_cast<Field>(name_no - 1)};
+        else if (name_no == 4) fields = {Field::Biso};
+        else if (name_no == 5) fields = {Field::Occ};
+        else if (name_no <= 11) fields = {U_Field(name_no - 6)};
+        else all_six = true;
+        break;
+    case 1: fields = {Field::X, Field::Y, Field::Z}; break;
+    case 2: fields = {Field::Occ}; break;
+    case 3: fields = {Field::Biso}; break;
+    case 4: all_six = true; break;
+    case 5:
+        fields = {Field::X, Field::Y, Field::Z, Field::Occ, Field::Biso};
+        all_six = true;
+        break;
+    default:
+        Set_Error(Codes_Error, Codes_Error_Message,
+                  fix ? "Incompatible information for this type of variable " : "Option Not defined by this type of variables");
+        return;
+    }
+
+    if (fix) {
+        if (all_six)
+            for (int j = 0; j < 6; ++j) fields.push_back(U_Field(j));
+        // Each number is read only now: the removals before it renumber it.
+        for (const Field f : fields) {
+            const int k = Code_Of(a, f);
+            if (k != 0) Delete_Atom_Code(k, atoms);
+        }
+        return;
+    }
+
+    if (mode != "var") return;
+    const Limits lim{low, high, step, condition};
+    for (const Field f : fields) {
+        if (f <= Field::Z) Vary_Coordinate(a, atom, static_cast<int>(f), spg, lim);
+        else if (f == Field::Occ || f == Field::Biso) Vary_Single(a, atom, f, lim);
+        else Vary_Tensor(a, atom, static_cast<int>(f) - static_cast<int>(Field::U11), spg, lim);
+        if (Codes_Error) return;
+    }
+    if (all_six) Vary_Tensor(a, atom, std::nullopt, spg, lim);
+}
+
+void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> groups)
+{
+    n = 0;
+    for (std::string& g : groups) g.assign(Line_Length, ' ');
+    const std::string upper = strings::U_Case(text::Pad(text, Work_Length));
+    std::array<int, 8> pos{};
+    for (std::size_t k = 0; k < 8; ++k) pos[k] = static_cast<int>(text::Index(upper, Group_Keywords[k]));
+    const std::string source = text::Pad(text, Work_Length);
+    std::vector<std::string> found;
+    if (std::all_of(pos.begin(), pos.end(), [](int p) { return p == 0; })) {
+        found.push_back(std::string(text));
+    } else {
+        std::array<int, 8> order{};
+        mathgen::SORT_I(pos, 8, order);
+        std::vector<int> starts;
+        for (const int o : order)
+            if (pos[static_cast<std::size_t>(o - 1)] > 0) starts.push_back(pos[static_cast<std::size_t>(o - 1)]);
+        if (starts.front() >= 2) found.push_back(source.substr(0, static_cast<std::size_t>(starts.front() - 1)));
+        for (std::size_t s = 0; s < starts.size(); ++s) {
+            const std::size_t from = static_cast<std::size_t>(starts[s] - 1);
+            const std::size_t to = s + 1 < starts.size() ? static_cast<std::size_t>(starts[s + 1] - 1) : source.size();
+            found.push_back(source.substr(from, to - from));
+        }
+    }
+    for (const std::string& g : found) {
+        if (static_cast<std::size_t>(n) == groups.size()) {
+            Set_Error(Codes_Error, Codes_Error_Message,
+                      Message(io::Format("(a,i0,a)", {" More than ", static_cast<int>(groups.size()),
+                                                      " groups in a fix or vary line: "}),
+                              text));
+            return;
+        }
+        groups[static_cast<std::size_t>(n++)] = text::Pad(text::Adjust_Left(g), Line_Length);
+    }
+}
+
+void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view group, atoms::Atom_List_Type& atoms,
+                          const symmetry::Space_Group_Type& spg)
+{
+    Clear_Codes_Error();
+    const int count = static_cast<int>(std::min(atoms.Atoms.size(), static_cast<std::size_t>(std::max(atoms.Num_Atoms, 0))));
+    if (Blank_Text(group)) {
+        // Every call clears the flag: what is left is the last atom's.
+        for (int k = 1; k <= count; ++k) Set_Atom_Code(key, mode, k, 0, 0.0f, 0.0f, 0.0f, 0, atoms, spg);
+        return;
+    }
+    std::vector<std::string> words;
+    if (!Split_Instruction_Words(group, Max_Group_Words, Group_Word_Length, "a group", words)) return;
+    std::vector<bool> number(words.size());
+    for (std::size_t w = 0; w < words.size(); ++w) number[w] = Is_Number(words[w]);
+
+    if (std::find(number.begin(), number.end(), false) == number.end()) {
+        std::array<float, 5> v{};
+        std::array<int, 5> iv{};
+        int n = 0;
+        strings::GETNUM(group, v, iv, n);
+        if (strings::String_Error || n < 1 || n > 4) {
+            Set_Error(Codes_Error, Codes_Error_Message, Message("Only numbers in ", group));
+            return;
+        }
+        Limits lim{v[0], v[0], 0.0f, 0};
+        if (n >= 2) lim.high = v[1];
+        if (n >= 3) lim.step = v[2];
+        if (n >= 4) lim.condition = iv[3];
+        for (int k = 1; k <= count; ++k)
+            Set_Atom_Code(key, mode, k, 0, lim.low, lim.high, lim.step, lim.condition, atoms, spg);
+        return;
+    }
+
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        if (number[w]) continue;
+        const std::string& word = words[w];
+        const std::string_view label_word = text::Trimmed(word);
+        int name_no = 0;
+        std::string_view label = label_word;
+        if (const std::size_t u = label_word.find('_'); u != std::string_view::npos) {
+            name_no = Code_Name_Number(label_word);
+            if (name_no == 0) {
+                Set_Error(Codes_Error, Codes_Error_Message, Message("Code-name not found for ", word));
+                return;
+            }
+            label = label_word.substr(u + 1);
+        }
+        const int atom = Find_Atom_Label(atoms, label);
+        if (atom == 0) {
+            Set_Error(Codes_Error, Codes_Error_Message, Message(" Atom label not found for ", group));
+            return;
+        }
+        Limits lim;
+        int taken = 0;
+        for (std::size_t v = w + 1; v < words.size() && number[v]; ++v, ++taken) {
+            float x = 0.0f;
+            int ix = 0;
+            Is_Number(words[v], &x, &ix);
+            if (taken == 0) lim.low = lim.high = x;
+            else if (taken == 1) lim.high = x;
+            else if (taken == 2) lim.step = x;
+            else if (taken == 3) lim.condition = ix;
+        }
+        Set_Atom_Code(key, mode, atom, name_no, lim.low, lim.high, lim.step, lim.condition, atoms, spg);
+        if (Codes_Error) return;
+    }
+}
+
+void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
+                                atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg)
+{
+    Clear_Codes_Error();
+    const int held = static_cast<int>(std::min(lines.Lines.size(), static_cast<std::size_t>(std::max(lines.Num_Lines, 0))));
+    for (int i = std::max(first, 1); i <= std::min(last, held); ++i) {
+        std::string line = text::Pad(text::Adjust_Left(lines.Lines[static_cast<std::size_t>(i - 1)]), Line_Length);
+        if (line[0] == ' ' || line[0] == '!') continue;
+        if (const std::size_t bang = line.find('!'); bang != std::string::npos)
+            line.replace(bang, line.size() - bang, line.size() - bang, ' ');
+        const std::string key = strings::L_Case(line.substr(0, 4));
+        const bool fix = key == "fix " || key == "fixe";
+        if (fix || key == "vary") {
+            strings::Cut_String(line);
+            std::array<std::string, Max_Code_Groups> groups;
+            int n = 0;
+            Clear_Codes_Error();
+            Split_Code_Groups(line, n, groups);
+            if (Codes_Error) return;
+            for (int g = 0; g < n; ++g) {
+                std::string group = groups[static_cast<std::size_t>(g)];
+                const std::string gk = Key_Of(group);
+                if (gk == "cent" || gk == "orie" || gk == "ther") return;
+                int k = 0;
+                if (gk == "xyz ") k = 1;
+                else if (gk == "occ ") k = 2;
+                else if (gk == "biso") k = 3;
+                else if (gk == "bani") k = 4;
+                else if (gk == "all ") k = 5;
+                if (k > 0) strings::Cut_String(group);
+                Read_Atom_Code_Group(k, fix ? "fix" : "var", group, atoms, spg);
+                if (Codes_Error) return;
+            }
+        } else if (key == "equa" || key == "afix" || key == "dfix" || key == "tfix") {
+            strings::Cut_String(line);
+            if (key == "equa") Read_Atom_Equal(line, atoms);
+            else if (key == "afix") Read_AFIX_Line(line, atoms);
+            else if (key == "dfix") Read_DFIX_Line(line, atoms);
+            else Read_TFIX_Line(line, atoms);
+        }
+    }
+}
+
+}  // namespace halvane::codes

@@ -1,0 +1,27 @@
+// Giving a parameter number back: every field of a record list that carries it becomes fixed,
+// every higher number moves down one, and the tables lose the entry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "halvane/crystal/atom_list.h"
+#include "halvane/magnetic/magnetic_symmetry_type.h"
+#include "halvane/structure/molecule_type.h"
+
+namespace halvane::codes {
+
+// Number k leaves the eleven fields of every atom (x, y, z, Biso, Occ, the six anisotropic
+// components): those carrying it get code and multiplier 0; higher codes drop by one whether
+// or not k was found; Delete_Parameter(k) when it was. Only this list and the tables change.
+// k below 1 is refused (Codes_Error): it would renumber every refined field.
+void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms);
+
+// The same over the populations of the domains (the second of each only with chirality).
+void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains);
+
+// The same over every coded field of the molecule: centre, orientation, the T, L and S
+// tensors, and per atom its coordinates, Biso and Occ.
+void Delete_Molecule_Code(int k, molecules::Molecule_Type& molecule);
+
+}  // namespace halvane::codes

@@ -1,0 +1,34 @@
+// EQUAL lines: the parameters named after the first take the first one's number, each with
+// a multiplier of its own (the word after it when that is a number, else the first one's), and
+// the numbers they carried before are given back. One reader per kind of record.
+#pragma once
+
+#include <string_view>
+
+#include "halvane/codes/code_removal.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/magnetic/magnetic_symmetry_type.h"
+#include "halvane/structure/molecule_type.h"
+
+namespace halvane::codes {
+
+inline constexpr std::size_t Max_Equal_Words = 30;
+
+// text: the line after its keyword. Names are a code-name and an atom label of up to six
+// characters (X_O1, Occ_Fe, B11_O2, Bns_O2 for all six components against the first atom's).
+// Every tied field adds one to Constraint_Count (Bns_ six). Clears Codes_Error on entry; a
+// failure ends the line, ties made before it stay.
+void Read_Atom_Equal(std::string_view text, atoms::Atom_List_Type& atoms);
+
+// The same on one molecule: its atoms' coordinates, Biso and Occ (X_ .. Occ_ and a label), its
+// centre (Xc_, Yc_, Zc_) and orientation (Theta_, Phi_, Chi_). Anisotropic and TLS code-names
+// are refused.
+void Read_Molecule_Equal(std::string_view text, molecules::Molecule_Type& molecule);
+
+// The same on domain populations, named by their labels: a name holds a lower-case d, and the
+// population is the last whose label equals the name up to eight characters past that d. A
+// first name that matches none ties the others to nothing (code and multiplier 0); a further
+// name that matches none fails.
+void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains);
+
+}  // namespace halvane::codes

@@ -1,0 +1,31 @@
+// The pieces every instruction reader of the refinement codes shares: words within a limit,
+// the number test, atom look-up by a six-character label, and the texts of their messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/crystal/atom_list.h"
+
+namespace halvane::codes {
+
+// The words of text (blank-separated, double-quoted text one word), each cut to length. More
+// than max_words: false, with Codes_Error naming the limit and what was read (the kind).
+bool Split_Instruction_Words(std::string_view text, std::size_t max_words, std::size_t length, std::string_view kind,
+                             std::vector<std::string>& words);
+
+// True when reading numbers from the word gives exactly one; value and ivalue get it.
+bool Is_Number(std::string_view word, float* value = nullptr, int* ivalue = nullptr);
+
+// 1-based position of the first atom whose label, upper-cased, equals the first six characters
+// of label upper-cased (blank-padded texts); 0 when none.
+int Find_Atom_Label(const atoms::Atom_List_Type& atoms, std::string_view label);
+
+// The same comparison for any label text: a label of the list against a name's label part.
+bool Same_Label(std::string_view list_label, std::string_view name_label);
+
+// Message text followed by the trimmed subject.
+std::string Message(std::string_view text, std::string_view subject);
+
+}  // namespace halvane::codes
