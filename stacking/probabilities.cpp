@@ -1,8 +1,10 @@
 // Existence probabilities from the stacking probabilities, by the real Crout LU of the set-up.
 #include "stacking/probabilities.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/units.h"

@@ -1,6 +1,7 @@
 // The process-wide stacking model, its reset, the capacity check and the stop with a prompt.
 #include "stacking/stacking_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

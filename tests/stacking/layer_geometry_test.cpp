@@ -2,6 +2,7 @@
 // the overlap warnings and the scaling to phases.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -1,9 +1,11 @@
 // Existence probabilities against numpy's stationary distribution, the LU solver against
 // numpy.linalg.solve, and the refusals of chains without one distribution.
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // drawn sequences against the stacking probabilities.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
