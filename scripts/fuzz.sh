@@ -38,6 +38,7 @@ declare -A max_len=(
   [annealing_conditions]=2048
   [refinement_codes]=2048
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
+  [sfc_file]=8192
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
