@@ -93,6 +93,7 @@ void Read_Reflections(Fourier_Job& job)
         r.Weight = 1.0f;
         r.Phase = std::fmod(phase + 3600.0f, 360.0f);
         if (r.Phase < 0.0f) r.Phase += 360.0f;  // phases below -3600
+        if (r.Phase >= 360.0f) r.Phase = 0.0f;  // -tiny + 360 rounds to 360
         r.A_Part = a;
         r.B_Part = b;
         job.Reflections.push_back(r);
