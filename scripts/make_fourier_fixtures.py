@@ -7,7 +7,8 @@ phase of Fc), and for each map kind a command file with the grid 16 16 16. The r
 cctbx's fft_map (f_000 where given) with apply_volume_scaling(), times the scale; Patterson maps
 are cctbx's patterson_map of |Fo| or |Fc| with apply_volume_scaling(). Each .ref file holds the
 largest |value| of the whole map and the value at 400 grid points (i j k from 0, x fastest).
-Run: /usr/bin/python3 scripts/make_fourier_fixtures.py tests/fourier/fixtures
+The thpp files (real data) are made from ../shared/data/structures/thpp.ins and thpp.hkl.
+Run: /usr/bin/python3 scripts/make_fourier_fixtures.py tests/fourier/fixtures ../shared/data/structures
 """
 import sys
 
@@ -33,14 +34,17 @@ MODELS = [
      [("S1", "S", (0.1, 0.2, 0.3)), ("O1", "O", (0.35, 0.12, 0.61)), ("O2", "O", (0.72, 0.44, 0.15))]),
     ("p-1", (6.3, 7.1, 5.9, 81, 97, 104), "-P 1", "P -1",
      [("S1", "S", (0.1, 0.2, 0.3)), ("O1", "O", (0.35, 0.12, 0.61))]),
+    # Acentric: the sign convention of the transform shows.
+    ("p212121", (5.8, 7.4, 9.1, 90, 90, 90), "P 2ac 2ab", "P 21 21 21",
+     [("Cl1", "Cl", (0.13, 0.27, 0.05)), ("O1", "O", (0.41, 0.06, 0.33)), ("C1", "C", (0.22, 0.38, 0.19))]),
 ]
 
 # kind word, model names, f000 line or None
 KINDS = [
-    ("fobs", ["p21c", "p-3", "i41a", "fd-3m"], None),
-    ("fcal", ["p21c", "p-3", "i41a", "fd-3m"], None),
+    ("fobs", ["p21c", "p-3", "i41a", "fd-3m", "p212121"], None),
+    ("fcal", ["p21c", "p-3", "i41a", "fd-3m", "p212121"], None),
     ("diff", ["p21c", "p-3", "i41a", "fd-3m"], None),
-    ("aabb", ["p21c", "i41a"], None),
+    ("aabb", ["p21c", "i41a", "p212121"], None),
     ("fobs", ["p21c", "fd-3m"], (150.0, 2.0)),
     ("patt fosq", ["p1", "p-1", "p21c"], None),
     ("patt fcsq", ["p1", "p-1", "p21c"], None),
@@ -120,3 +124,26 @@ for kind, names, f000 in KINDS:
         lines += [f"file fou {name}.fou", "end"]
         with open(f"{out_dir}/{case}.inp", "w") as f:
             f.write("\n".join(lines) + "\n")
+
+# Real data: the thpp reflections (HKLF 4, merged; Fo = sqrt(max(F^2, 0))) phased by cctbx's
+# f_calc of thpp.ins, and the non-hydrogen sites of the model.
+data = sys.argv[2] if len(sys.argv) > 2 else "../shared/data/structures"
+from iotbx import reflection_file_reader
+
+xs = xray.structure.from_shelx(filename=f"{data}/thpp.ins", strictly_shelxl=False)
+obs = reflection_file_reader.any_reflection_file(f"{data}/thpp.hkl=hklf4").as_miller_arrays(crystal_symmetry=xs)[0]
+obs = obs.merge_equivalents().array().map_to_asu()
+fc = obs.structure_factors_from_scatterers(xs, algorithm="direct").f_calc()
+f_obs = np.sqrt(np.maximum(obs.data().as_numpy_array(), 0.0))
+with open(f"{out_dir}/thpp.fou", "w") as f:
+    f.write("! thpp: h k l Fo Fc phase, Fo from the merged HKLF 4 data, Fc and phase from cctbx f_calc\n")
+    for (h, k, l), o, c in zip(obs.indices(), f_obs, fc.data()):
+        f.write(f"{h:4d}{k:4d}{l:4d} {o:12.4f} {abs(c):12.4f} {np.degrees(np.angle(c)):10.4f}\n")
+uc = xs.unit_cell().parameters()
+with open(f"{out_dir}/thpp.inp", "w") as f:
+    f.write("title thpp Fo map\ncell " + " ".join(f"{v:.4f}" for v in uc) + "\nspgr P 21/n\nfour fobs\n"
+            "file fou thpp.fou\nend\n")
+with open(f"{out_dir}/thpp_sites.txt", "w") as f:
+    for s in xs.scatterers():
+        if s.scattering_type not in ("H", "D"):
+            f.write(f"{s.label} {s.site[0]:.5f} {s.site[1]:.5f} {s.site[2]:.5f} {s.occupancy:.3f}\n")
