@@ -1,7 +1,7 @@
 // Fuzz target: the Fourier program's inputs, as a run reads them: the command file, the
 // reflection file (.fou) and the atom file (.atm). Input: the command-file lines, a line
 // "=====", the reflection-file lines, a line "=====", the atom-file lines. The two data files
-// are written as f.fou and f.atm in a scratch directory of the target's own; a command section
+// are written as f.fou and f.atm in a scratch directory of the target's own; a file or mem line
 // naming a path with "/" is passed over (the files of the machine are no input here). A map of
 // at most 2^18 points is computed too.
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "fourier/console/input_data.h"
 #include "fourier/console/synthesis.h"
 #include "fuzz/fuzz_input.h"
+#include "halvane/base/string_basics.h"
 
 namespace fr = bremtok::fourier;
 
@@ -47,11 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         sections[part] += std::string(l) + "\n";
     }
-    if (sections[0].find('/') != std::string::npos) return 0;
+    std::vector<std::string> lines;
+    for (const std::string_view l : bremtok_fuzz::Lines(sections[0])) {
+        const std::string lower = halvane::strings::L_Case(l);
+        if (l.find('/') != std::string_view::npos &&
+            (lower.find("file") != std::string::npos || lower.find("mem") != std::string::npos))
+            return 0;
+        lines.emplace_back(l);
+    }
     std::ofstream("f.fou", std::ios::binary | std::ios::trunc) << sections[1];
     std::ofstream("f.atm", std::ios::binary | std::ios::trunc) << sections[2];
-    std::vector<std::string> lines;
-    for (const std::string_view l : bremtok_fuzz::Lines(sections[0])) lines.emplace_back(l);
 
     static fr::Fourier_Job job;
     fr::Init_Fourier_Job(job);

@@ -98,7 +98,12 @@ void Command_Spgr(Fourier_Job& job, std::string_view rest)
 {
     std::string symbol = strings::U_Case(rest.substr(0, std::min(Symbol_Length, rest.size())));
     symmetry::Set_SpaceGroup(text::Trimmed(symbol), job.SpG);
-    if (symmetry::Symmetry_Error) return Job_Error(job, text::Trimmed(symmetry::Symmetry_Error_Message));
+    if (symmetry::Symmetry_Error) {
+        // Some refused symbols come back with a blank message; the listing still says why.
+        const std::string_view why = text::Trimmed(symmetry::Symmetry_Error_Message);
+        return Job_Error(job, text::Is_Blank(why) ? "Space group symbol not recognised: " + std::string(text::Trimmed(symbol))
+                                                  : std::string(why));
+    }
     job.Given[Given_Spgr] = 1;
 }
 

@@ -177,6 +177,8 @@ TEST(Fourier_Command_Lines, RefusedLinesGiveTheirMessage)
         {{"list peaks"}, "In List command..."},
         {{"xyzw 1 2"}, "Unknown command name: xyzw"},
         {{"spgr X 99"}, ""},
+        // The group builder refuses this one without a message of its own.
+        {{"spgr F 4d 2 3 -15.0000"}, "Space group symbol not recognised: F 4D 2 3 -15.0000"},
     };
     for (const Message_Case& c : cases) {
         SCOPED_TRACE(c.lines.back());
