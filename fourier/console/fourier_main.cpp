@@ -1,6 +1,7 @@
 // The driver of a run and its banners.
 #include "fourier/console/fourier_main.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string_view>

@@ -3,6 +3,8 @@
 // the operators and take no phase factor.
 #include "fourier/console/synthesis.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -39,8 +41,30 @@ void Set_Coefficients(Fourier_Job& job)
 // Index of h on an axis of n points, negative indices folded into 0 .. n-1.
 inline std::int64_t Fold(std::int64_t h, std::int64_t n)
 {
+    if ((n & (n - 1)) == 0) return h & (n - 1);
     const std::int64_t m = h % n;
     return m < 0 ? m + n : m;
+}
+
+// Translations of the space-group tables are multiples of 1/24: exp(-2 pi i h.t) then comes
+// from a table of the 24 roots of unity; other translations are computed.
+constexpr int Root_Order = 24;
+
+struct Operator_Phase {
+    std::array<int, 3> t24{};
+    bool tabulated = false;
+};
+
+Operator_Phase Phase_Of(const halvane::math3d::Vec3_SP& t)
+{
+    Operator_Phase p;
+    p.tabulated = true;
+    for (int a = 0; a < 3; ++a) {
+        const double v = static_cast<double>(t[a]) * Root_Order;
+        p.t24[a] = static_cast<int>(std::lround(v));
+        if (std::fabs(v - p.t24[a]) > 1e-4) p.tabulated = false;
+    }
+    return p;
 }
 
 }  // namespace
@@ -73,6 +97,13 @@ void Fourier_Synthesis(Fourier_Job& job)
     const std::size_t n_ops = std::min<std::size_t>(ops.size(), static_cast<std::size_t>(std::max(job.SpG.Multiplicity, 0)));
     const bool patterson = job.Fourier_Kind == Kind_Patt_Fo || job.Fourier_Kind == Kind_Patt_Fc;
     constexpr double Two_Pi = 6.283185307179586;
+    std::array<Complex, Root_Order> roots{};
+    for (int m = 0; m < Root_Order; ++m) {
+        const double arg = -Two_Pi * m / Root_Order;
+        roots[m] = Complex(static_cast<float>(std::cos(arg)), static_cast<float>(std::sin(arg)));
+    }
+    std::vector<Operator_Phase> phases(n_ops);
+    for (std::size_t o = 0; o < n_ops; ++o) phases[o] = Phase_Of(ops[o].Tr);
     for (const Fourier_Reflection& r : job.Reflections) {
         if (r.S < job.S_Min || r.S > job.S_Max || r.F_Obs < job.Sigma_Cut * r.F_Obs_Std) continue;
         ++job.N_Used;
@@ -85,7 +116,13 @@ void Fourier_Synthesis(Fourier_Job& job)
                 hp[j] = static_cast<std::int64_t>(r.HKL[0]) * rot[0][j] + static_cast<std::int64_t>(r.HKL[1]) * rot[1][j] +
                         static_cast<std::int64_t>(r.HKL[2]) * rot[2][j];
             Complex gval = f;
-            if (!patterson) {
+            if (!patterson && phases[o].tabulated) {
+                const auto& t24 = phases[o].t24;
+                const std::int64_t m = static_cast<std::int64_t>(r.HKL[0]) * t24[0] +
+                                       static_cast<std::int64_t>(r.HKL[1]) * t24[1] +
+                                       static_cast<std::int64_t>(r.HKL[2]) * t24[2];
+                gval = f * roots[static_cast<std::size_t>(((m % Root_Order) + Root_Order) % Root_Order)];
+            } else if (!patterson) {
                 const double ht = static_cast<double>(r.HKL[0]) * t[0] + static_cast<double>(r.HKL[1]) * t[1] +
                                   static_cast<double>(r.HKL[2]) * t[2];
                 const double arg = -Two_Pi * (ht - std::floor(ht));

@@ -1,5 +1,8 @@
 // The one-FFT synthesis against cctbx's maps on the same grid, its symmetry on the grid, and the
 // small cases whose map is known in closed form.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <cmath>
