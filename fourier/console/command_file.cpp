@@ -57,6 +57,19 @@ bool Is_Data_File(const std::string& name)
     return std::filesystem::is_regular_file(name, ec);
 }
 
+// A data file that is the job's own listing would be replaced by it at the end of the run.
+bool Is_Input_File(Fourier_Job& job, const std::string& name)
+{
+    if (!Is_Data_File(name)) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(name, job.Output_File, ec) && !ec) {
+        job.Listing_Is_Data = true;
+        halvane::io::Write_Record(halvane::io::Console_Out, "The listing " + job.Output_File + " is a data file of the job");
+        return false;
+    }
+    return true;
+}
+
 bool Has_Point(std::string_view name)
 {
     const std::size_t slash = name.find_last_of('/');
@@ -257,7 +270,7 @@ void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view 
         job.Given[Given_File_Bin] = 1;
     } else if (sub == "fou ") {
         if (!name.empty()) job.Reflection_File = name;
-        if (!Is_Data_File(job.Reflection_File) || !Read_Text_Lines(job.Reflection_File, job.Reflection_Lines))
+        if (!Is_Input_File(job, job.Reflection_File) || !Read_Text_Lines(job.Reflection_File, job.Reflection_Lines))
             return Job_Error(job, "Opening the HKL - F's Data File: " + std::string(text::Trimmed(job.Reflection_File)));
         job.Reflection_Open = true;
         job.File_State |= 1;
@@ -265,7 +278,7 @@ void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view 
         if (!name.empty()) {
             if (job.Given[Given_Atom] != 0) return Job_Error(job, "Atom command incompatible with atoms file");
             job.Atom_File = name;
-            if (!Is_Data_File(name) || !Read_Text_Lines(name, job.Atom_Lines))
+            if (!Is_Input_File(job, name) || !Read_Text_Lines(name, job.Atom_Lines))
                 return Job_Error(job, "Opening the ATM Data File: " + name);
             job.Atom_Open = true;
         }

@@ -112,6 +112,9 @@ struct Fourier_Job {
     // Units of the command file and the listing (0 when not open).
     int Command_Unit = 0;
     int Listing_Unit = 0;
+    // A data file named on a command line is the listing: the listing is then dropped at the
+    // close, the data file kept.
+    bool Listing_Is_Data = false;
     // The last message written by Job_Error or Job_Info, as a caller checks it.
     std::string Last_Message;
 };

@@ -97,7 +97,7 @@ void Open_Job_Files(Fourier_Job& job)
     // A listing named as the command file would destroy the commands before they are read.
     const bool same = std::filesystem::equivalent(job.Input_File, job.Output_File, ec) && !ec;
     const int lu = io::Lowest_Free_Unit();
-    if (same || lu < 0 || io::Open_Unit(lu, job.Output_File, {io::Open_Status::Replace, io::Open_Action::Write}) != 0) {
+    if (same || lu < 0 || io::Open_Unit(lu, job.Output_File, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) != 0) {
         io::Write_Record(io::Console_Out, "Opening the Output File");
         job.Run_Error = true;
         return;
@@ -118,10 +118,10 @@ void Write_Exports(Fourier_Job& job)
 
 void Close_Job_Files(Fourier_Job& job)
 {
-    for (int* u : {&job.Command_Unit, &job.Listing_Unit}) {
-        if (*u > 0 && io::Is_Unit_Open(*u)) io::Close_Unit(*u);
-        *u = 0;
-    }
+    if (job.Command_Unit > 0 && io::Is_Unit_Open(job.Command_Unit)) io::Close_Unit(job.Command_Unit);
+    // The listing is written beside its file and renamed over it here, unless it is a data file.
+    if (job.Listing_Unit > 0 && io::Is_Unit_Open(job.Listing_Unit)) io::Close_Unit(job.Listing_Unit, job.Listing_Is_Data);
+    job.Command_Unit = job.Listing_Unit = 0;
     job.Reflection_Open = job.Atom_Open = false;
     job.Reflection_Lines.clear();
     job.Atom_Lines.clear();

@@ -184,8 +184,11 @@ TEST(Fourier_Command_Lines, RefusedLinesGiveTheirMessage)
         SCOPED_TRACE(c.lines.back());
         const fr::Fourier_Job& job = Read(c.lines);
         EXPECT_TRUE(job.Run_Error);
-        if (*c.message) EXPECT_EQ(job.Last_Message, c.message);
-        else EXPECT_FALSE(job.Last_Message.empty());
+        if (*c.message) {
+            EXPECT_EQ(job.Last_Message, c.message);
+        } else {
+            EXPECT_FALSE(job.Last_Message.empty());
+        }
     }
 }
 

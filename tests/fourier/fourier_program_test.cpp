@@ -168,6 +168,15 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithExportsWritten)
         EXPECT_TRUE(Has_Line(r.result.out, "Opening the Output File"));
         EXPECT_EQ(bremtok_test::Read_File("self.inp"), Job_Commands);
     }
+    {
+        SCOPED_TRACE("listing named as the reflection file");
+        bremtok_test::Write_File("data.inp", Job_Commands);
+        bremtok_test::Write_File("data.fou", Reflections);
+        const Program_Run r = Run_In(fs::current_path(), {"data.inp", "data.fou"});
+        EXPECT_NE(r.result.status, 0);
+        EXPECT_EQ(bremtok_test::Read_File("data.fou"), Reflections);
+        EXPECT_TRUE(Has_Line(r.result.out, "The listing data.fou is a data file of the job"));
+    }
 }
 
 TEST_F(Fourier_Program, PromptsWithoutWords)

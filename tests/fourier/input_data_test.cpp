@@ -160,7 +160,9 @@ TEST_F(Fourier_Input, GridRules)
         const auto& j = Input(c.fou, c.extra, c.group);
         EXPECT_FALSE(j.Run_Error) << j.Last_Message;
         EXPECT_EQ(j.Grid, c.grid);
-        if (*c.message) EXPECT_EQ(j.Last_Message, c.message);
+        if (*c.message) {
+            EXPECT_EQ(j.Last_Message, c.message);
+        }
     }
 }
 
@@ -222,7 +224,9 @@ TEST_F(Fourier_Input, AtomFile)
         ASSERT_FALSE(job.Run_Error) << job.Last_Message;
         fr::Read_Input_Data(job);
         EXPECT_EQ(job.Run_Error, *c.message != 0);
-        if (*c.message) EXPECT_EQ(job.Last_Message, c.message);
+        if (*c.message) {
+            EXPECT_EQ(job.Last_Message, c.message);
+        }
         EXPECT_EQ(job.Atoms.Num_Atoms, c.atoms);
         if (c.atoms == 2) {
             EXPECT_EQ(std::string(halvane::text::Trimmed(job.Atoms.Atoms[1].Label)), "Oxygen_lon");
