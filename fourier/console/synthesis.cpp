@@ -1,0 +1,149 @@
+// Map synthesis. Rho(x) = Scale ((1/V) sum F(h) exp(-2 pi i h.x) + F000/V) over the expanded
+// list, with F(hR) = F(h) exp(-2 pi i h.t); Patterson coefficients |F|^2 are invariant under
+// the operators and take no phase factor.
+#include "fourier/console/synthesis.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "halvane/base/fft_3d.h"
+#include "halvane/base/trig.h"
+
+namespace bremtok::fourier {
+
+namespace {
+
+using halvane::fft::Complex;
+
+void Set_Coefficients(Fourier_Job& job)
+{
+    using halvane::mathgen::Cosd_SP;
+    using halvane::mathgen::Sind_SP;
+    for (Fourier_Reflection& r : job.Reflections) {
+        const float c = Cosd_SP(r.Phase);
+        const float s = Sind_SP(r.Phase);
+        switch (job.Fourier_Kind) {
+        case Kind_Fo: r.Coef_Re = r.Weight * r.F_Obs * c; r.Coef_Im = r.Weight * r.F_Obs * s; break;
+        case Kind_Fc: r.Coef_Re = r.Weight * r.F_Calc * c; r.Coef_Im = r.Weight * r.F_Calc * s; break;
+        case Kind_Diff: r.Coef_Re = (r.F_Obs - r.F_Calc) * c; r.Coef_Im = (r.F_Obs - r.F_Calc) * s; break;
+        case Kind_Patt_Fo: r.Coef_Re = r.F_Obs * r.F_Obs; r.Coef_Im = 0.0f; break;
+        case Kind_Patt_Fc: r.Coef_Re = r.F_Calc * r.F_Calc; r.Coef_Im = 0.0f; break;
+        default: r.Coef_Re = r.A_Part; r.Coef_Im = r.B_Part; break;
+        }
+    }
+}
+
+// Index of h on an axis of n points, negative indices folded into 0 .. n-1.
+inline std::int64_t Fold(std::int64_t h, std::int64_t n)
+{
+    if ((n & (n - 1)) == 0) return h & (n - 1);
+    const std::int64_t m = h % n;
+    return m < 0 ? m + n : m;
+}
+
+// Translations of the space-group tables are multiples of 1/24: exp(-2 pi i h.t) then comes
+// from a table of the 24 roots of unity; other translations are computed.
+constexpr int Root_Order = 24;
+
+struct Operator_Phase {
+    std::array<int, 3> t24{};
+    bool tabulated = false;
+};
+
+Operator_Phase Phase_Of(const halvane::math3d::Vec3_SP& t)
+{
+    Operator_Phase p;
+    p.tabulated = true;
+    for (int a = 0; a < 3; ++a) {
+        const double v = static_cast<double>(t[a]) * Root_Order;
+        p.t24[a] = static_cast<int>(std::lround(v));
+        if (std::fabs(v - p.t24[a]) > 1e-4) p.tabulated = false;
+    }
+    return p;
+}
+
+}  // namespace
+
+void Fourier_Synthesis(Fourier_Job& job)
+{
+    job.Run_Error = false;
+    job.N_Used = 0;
+    job.X_Lim = job.Y_Lim = job.Z_Lim = {0.0f, 1.0f};
+    const std::array<int, 3> g = job.Grid;
+    for (int a = 0; a < 3; ++a) job.Step[a] = 1.0f / static_cast<float>(g[a]);
+    const float volume = job.Cell.Volume;
+    Set_Coefficients(job);
+
+    if (job.Rho.allocated()) job.Rho.deallocate();
+    if (!job.Rho.allocate(g[0], g[1], g[2])) return Job_Error(job, "Allocating memory for RHO array");
+    job.Rho.fill(0.0f);
+    const std::int64_t nx = g[0], ny = g[1], nz = g[2];
+    const std::int64_t n_points = nx * ny * nz;
+    std::vector<Complex> work;
+    try {
+        work.assign(static_cast<std::size_t>(n_points), Complex(0.0f, 0.0f));
+    } catch (const std::bad_alloc&) {
+        return Job_Error(job, "Allocating memory for Re[RHO]");
+    } catch (const std::length_error&) {
+        return Job_Error(job, "Allocating memory for Re[RHO]");
+    }
+
+    const auto& ops = job.SpG.Ops;
+    const std::size_t n_ops = std::min<std::size_t>(ops.size(), static_cast<std::size_t>(std::max(job.SpG.Multiplicity, 0)));
+    const bool patterson = job.Fourier_Kind == Kind_Patt_Fo || job.Fourier_Kind == Kind_Patt_Fc;
+    constexpr double Two_Pi = 6.283185307179586;
+    std::array<Complex, Root_Order> roots{};
+    for (int m = 0; m < Root_Order; ++m) {
+        const double arg = -Two_Pi * m / Root_Order;
+        roots[m] = Complex(static_cast<float>(std::cos(arg)), static_cast<float>(std::sin(arg)));
+    }
+    std::vector<Operator_Phase> phases(n_ops);
+    for (std::size_t o = 0; o < n_ops; ++o) phases[o] = Phase_Of(ops[o].Tr);
+    for (const Fourier_Reflection& r : job.Reflections) {
+        if (r.S < job.S_Min || r.S > job.S_Max || r.F_Obs < job.Sigma_Cut * r.F_Obs_Std) continue;
+        ++job.N_Used;
+        const Complex f = Complex(r.Coef_Re, r.Coef_Im) / volume;
+        for (std::size_t o = 0; o < n_ops; ++o) {
+            const auto& rot = ops[o].Rot;
+            const auto& t = ops[o].Tr;
+            std::array<std::int64_t, 3> hp{};
+            for (int j = 0; j < 3; ++j)
+                hp[j] = static_cast<std::int64_t>(r.HKL[0]) * rot[0][j] + static_cast<std::int64_t>(r.HKL[1]) * rot[1][j] +
+                        static_cast<std::int64_t>(r.HKL[2]) * rot[2][j];
+            Complex gval = f;
+            if (!patterson && phases[o].tabulated) {
+                const auto& t24 = phases[o].t24;
+                const std::int64_t m = static_cast<std::int64_t>(r.HKL[0]) * t24[0] +
+                                       static_cast<std::int64_t>(r.HKL[1]) * t24[1] +
+                                       static_cast<std::int64_t>(r.HKL[2]) * t24[2];
+                gval = f * roots[static_cast<std::size_t>(((m % Root_Order) + Root_Order) % Root_Order)];
+            } else if (!patterson) {
+                const double ht = static_cast<double>(r.HKL[0]) * t[0] + static_cast<double>(r.HKL[1]) * t[1] +
+                                  static_cast<double>(r.HKL[2]) * t[2];
+                const double arg = -Two_Pi * (ht - std::floor(ht));
+                gval = f * Complex(static_cast<float>(std::cos(arg)), static_cast<float>(std::sin(arg)));
+            }
+            const std::int64_t ip = Fold(hp[0], nx) + nx * (Fold(hp[1], ny) + ny * Fold(hp[2], nz));
+            const std::int64_t im = Fold(-hp[0], nx) + nx * (Fold(-hp[1], ny) + ny * Fold(-hp[2], nz));
+            work[static_cast<std::size_t>(ip)] = gval;
+            work[static_cast<std::size_t>(im)] = std::conj(gval);
+        }
+    }
+
+    int status = 0;
+    halvane::fft::FFT_3D(halvane::fft::Column_Major_3D(work.data(), g[0], g[1], g[2]), -1, status);
+    const float n_f = static_cast<float>(n_points);
+    const float f000 = job.N_Used >= 1 ? job.F000 / volume : 0.0f;
+    float* rho = job.Rho.data();
+    for (std::int64_t p = 0; p < n_points; ++p) rho[p] = job.Scale * (n_f * work[static_cast<std::size_t>(p)].real() + f000);
+    work.clear();
+    work.shrink_to_fit();
+    maps::Get_Map_Statistics(job.Rho, job.Rho_Max, job.Rho_Min, job.Rho_Average, job.Rho_Sigma);
+}
+
+}  // namespace bremtok::fourier

@@ -1,0 +1,240 @@
+// Reflection-file and atom-file lines into the job, the limits and the grid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/work_dir.h"
+#include "fourier/console/command_file.h"
+#include "fourier/console/fourier_job.h"
+#include "fourier/console/input_data.h"
+
+namespace fr = bremtok::fourier;
+
+namespace {
+
+// Commands with a 10 A cube in P 1 unless the extra lines say otherwise, the reflection file
+// given; the job after step 3.
+fr::Fourier_Job& Input(const std::string& fou, const std::vector<std::string>& extra = {},
+                       const char* group = "P 1")
+{
+    bremtok_test::Write_File("in.fou", fou);
+    std::vector<std::string> lines{"cell 10 10 10 90 90 90", std::string("spgr ") + group, "four fobs"};
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    lines.push_back("file fou in.fou");
+    static fr::Fourier_Job job;
+    fr::Init_Fourier_Job(job);
+    fr::Read_Command_Lines(job, lines);
+    EXPECT_FALSE(job.Run_Error) << job.Last_Message;
+    fr::Read_Input_Data(job);
+    return job;
+}
+
+class Fourier_Input : public ::testing::Test {
+protected:
+    bremtok_test::Work_Dir dir{"fourier_input"};
+};
+
+TEST_F(Fourier_Input, ReflectionLines)
+{
+    {
+        SCOPED_TRACE("three header lines, end at 0 0 0");
+        const auto& j = Input("My title\n   h   k   l  Fo  Fc  Phase\n\n 1 0 0 5 4 -90\n0 0 0 0.0 0.0 0.0\n2 0 0 1 1 0\n");
+        EXPECT_FALSE(j.Run_Error);
+        ASSERT_EQ(j.Num_Reflections, 1);
+        EXPECT_FLOAT_EQ(j.Reflections[0].Phase, 270.0f);
+        EXPECT_FLOAT_EQ(j.Reflections[0].F_Obs, 5.0f);
+        EXPECT_FLOAT_EQ(j.Reflections[0].F_Calc, 4.0f);
+        EXPECT_EQ(j.Reflections[0].Mult, 1);
+        EXPECT_FLOAT_EQ(j.Reflections[0].S, 0.05f);
+    }
+    {
+        SCOPED_TRACE("fourth bad line");
+        const auto& j = Input("title\nheader\n\n1 0 0 5 4 0\nbad line\n");
+        EXPECT_TRUE(j.Run_Error);
+        EXPECT_EQ(j.Last_Message, "In the Reflections File...");
+        EXPECT_EQ(j.Num_Reflections, 1);
+        // Limits and grid are fixed after a failed reading too.
+        EXPECT_EQ(j.Grid, (std::array<int, 3>{64, 64, 64}));
+    }
+    {
+        SCOPED_TRACE("comments are not counted");
+        const auto& j = Input("! one\n# two\n!three\n#four\n1 0 0 5 4 0\n");
+        EXPECT_FALSE(j.Run_Error);
+        EXPECT_EQ(j.Num_Reflections, 1);
+    }
+    {
+        SCOPED_TRACE("second phase from the sixth line");
+        const auto& j = Input("Phase 1\n1 0 0 1 1 0\n2 0 0 1 1 0\n3 0 0 1 1 0\n4 0 0 1 1 0\nPhase 2\n5 0 0 1 1 0\n");
+        EXPECT_FALSE(j.Run_Error);
+        EXPECT_EQ(j.Num_Reflections, 4);
+    }
+    {
+        SCOPED_TRACE("a b columns");
+        const auto& j = Input("1 0 0 3 4\n0 1 0 0 2\n", {"form h k l a b"});
+        ASSERT_EQ(j.Num_Reflections, 2);
+        EXPECT_FLOAT_EQ(j.Reflections[0].F_Calc, 5.0f);
+        EXPECT_NEAR(j.Reflections[0].Phase, 53.130102f, 1e-4f);
+        EXPECT_FLOAT_EQ(j.Reflections[1].F_Calc, 2.0f);
+        EXPECT_FLOAT_EQ(j.Reflections[1].Phase, 0.0f);
+        EXPECT_FLOAT_EQ(j.Reflections[0].A_Part, 3.0f);
+    }
+    {
+        SCOPED_TRACE("msf");
+        const auto& j = Input("1 0 0 -12.5 0 0\n", {"four fobs msf"});
+        ASSERT_EQ(j.Num_Reflections, 1);
+        EXPECT_FLOAT_EQ(j.Reflections[0].F_Obs, 12.5f);
+        EXPECT_FLOAT_EQ(j.Reflections[0].F_Calc, 12.5f);
+        EXPECT_FLOAT_EQ(j.Reflections[0].Phase, 180.0f);
+    }
+    {
+        SCOPED_TRACE("no hkl column");
+        const auto& j = Input("1 0 0 1 1 0\n", {"form h k fo fc ph"});
+        EXPECT_EQ(j.Last_Message, "No defined HKL-index");
+    }
+}
+
+TEST_F(Fourier_Input, ListBeyondTheLimitKeepsTheFirst)
+{
+    std::string fou;
+    for (int i = 0; i <= fr::Max_Reflections; ++i) fou += "1 2 3 1 1 0\n";
+    const auto& j = Input(fou);
+    EXPECT_FALSE(j.Run_Error);
+    EXPECT_EQ(j.Num_Reflections, fr::Max_Reflections);
+    EXPECT_EQ(j.Last_Message, "You have more than 100000 reflections");
+}
+
+TEST_F(Fourier_Input, LimitsOfSinThetaOverLambda)
+{
+    const std::string fou = "1 0 0 1 1 0\n2 0 0 1 1 0\n4 0 0 1 1 0\n";
+    {
+        const auto& j = Input(fou);
+        EXPECT_FLOAT_EQ(j.S_Min, 0.05f);
+        EXPECT_FLOAT_EQ(j.S_Max, 0.2f);
+    }
+    {
+        const auto& j = Input(fou, {"refl sran 0.08 0.5"});
+        EXPECT_FLOAT_EQ(j.S_Min, 0.08f);
+        EXPECT_FLOAT_EQ(j.S_Max, 0.2f);
+    }
+    {
+        // A sigma cut alone sets no range: the data's stands (else the map would be empty).
+        const auto& j = Input(fou, {"refl sigm 3"});
+        EXPECT_FLOAT_EQ(j.S_Min, 0.05f);
+        EXPECT_FLOAT_EQ(j.S_Max, 0.2f);
+    }
+    {
+        const auto& j = Input(fou, {"refl smax 0.15"});
+        EXPECT_FLOAT_EQ(j.S_Min, 0.05f);
+        EXPECT_FLOAT_EQ(j.S_Max, 0.15f);
+    }
+}
+
+TEST_F(Fourier_Input, GridRules)
+{
+    struct Case {
+        const char* name;
+        const char* fou;
+        std::vector<std::string> extra;
+        const char* group;
+        std::array<int, 3> grid;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"cell rule 40 to 64", "12 0 0 1 1 0\n", {}, "P 1", {64, 64, 64}, ""},
+        {"2H+1 = 51 to 64", "25 0 0 1 1 0\n", {}, "P 1", {64, 64, 64}, ""},
+        {"2H+1 = 81 to 128", "0 40 0 1 1 0\n", {}, "P 1", {64, 128, 64}, ""},
+        {"grid kept and rounded", "14 0 0 1 1 0\n", {"grid 30 30 30"}, "P 1", {32, 32, 32}, ""},
+        {"grid too fine", "15 0 0 1 1 0\n", {"grid 30 30 30"}, "P 1", {64, 64, 64},
+         "Modifying your Grid dimensions: Grid > 2 H max"},
+        {"small grid rounds up to 8", "1 0 0 1 1 0\n", {"grid 3 5 7"}, "P 1", {8, 8, 8}, ""},
+        // An asymmetric-unit list of P 4 holds h >= k: its images reach k = 30 while the file's
+        // largest k is 0, and a grid of 32 on b would alias them.
+        {"tetragonal images", "30 0 0 1 1 0\n", {"grid 64 32 32"}, "P 4", {64, 64, 64},
+         "Modifying your Grid dimensions: Grid > 2 H max"},
+        // Hexagonal: -h-k of (20 20 0) is -40.
+        {"hexagonal images", "20 20 0 1 1 0\n", {"cell 10 10 10 90 90 120"}, "P 3", {128, 128, 64}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& j = Input(c.fou, c.extra, c.group);
+        EXPECT_FALSE(j.Run_Error) << j.Last_Message;
+        EXPECT_EQ(j.Grid, c.grid);
+        if (*c.message) {
+            EXPECT_EQ(j.Last_Message, c.message);
+        }
+    }
+}
+
+TEST_F(Fourier_Input, GridTooLargeIsAnError)
+{
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"grid 2000000 16 16"}, std::vector<std::string>{"cell 300000 10 10 90 90 90"}}) {
+        SCOPED_TRACE(extra[0]);
+        const auto& j = Input("1 0 0 1 1 0\n", extra);
+        EXPECT_TRUE(j.Run_Error);
+        EXPECT_EQ(j.Last_Message, "Grid too large");
+    }
+}
+
+TEST_F(Fourier_Input, ModelChecks)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{"spgr P 1", "four fobs"}, "You must provide cell parameters"},
+        {{"cell 5 5 5 90 90 90", "four fobs"}, "You must provide the symbol of the Space Group"},
+        {{"cell 5 5 5 90 90 90", "spgr P 1"}, "You need give the type of Fourier synthesis"},
+        {{"cell 5 5 5 90 90 90", "spgr P 1", "four fobs"}, "You must provide a Reflections File"},
+    };
+    for (const Case& c : cases) {
+        static fr::Fourier_Job job;
+        fr::Init_Fourier_Job(job);
+        fr::Read_Command_Lines(job, c.lines);
+        fr::Read_Input_Data(job);
+        EXPECT_TRUE(job.Run_Error);
+        EXPECT_EQ(job.Last_Message, c.message);
+    }
+}
+
+TEST_F(Fourier_Input, AtomFile)
+{
+    struct Case {
+        const char* name;
+        const char* atm;
+        const char* message;
+        int atoms;
+    };
+    const std::vector<Case> cases{
+        {"two atoms", "Fe1 0 0 0\nOxygen_long_label 0.1 0.2 0.3 0.5\n", "", 2},
+        {"blank line", "Fe1 0 0 0\n\n", "In coordinates of the atom", 1},
+        {"numeric label", "12 0 0 0\n", "Name of the atom not found", 0},
+        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Write_File("in.atm", c.atm);
+        bremtok_test::Write_File("in.fou", "1 0 0 1 1 0\n");
+        static fr::Fourier_Job job;
+        fr::Init_Fourier_Job(job);
+        fr::Read_Command_Lines(job, std::vector<std::string>{"cell 5 5 5 90 90 90", "spgr P m -3 m", "four fobs",
+                                                             "file atom in.atm", "atom C9 0 0 0", "file fou in.fou"});
+        ASSERT_FALSE(job.Run_Error) << job.Last_Message;
+        fr::Read_Input_Data(job);
+        EXPECT_EQ(job.Run_Error, *c.message != 0);
+        if (*c.message) {
+            EXPECT_EQ(job.Last_Message, c.message);
+        }
+        EXPECT_EQ(job.Atoms.Num_Atoms, c.atoms);
+        if (c.atoms == 2) {
+            EXPECT_EQ(std::string(halvane::text::Trimmed(job.Atoms.Atoms[1].Label)), "Oxygen_lon");
+            // The site occupancy factor replaces the file's: 1a of P m -3 m holds 1 of 48.
+            EXPECT_FLOAT_EQ(job.Atoms.Atoms[0].Occ, 1.0f / 48.0f);
+            EXPECT_FLOAT_EQ(job.Atoms.Atoms[1].Occ, 1.0f);
+        }
+    }
+}
+
+}  // namespace
