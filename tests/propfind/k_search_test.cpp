@@ -242,3 +242,45 @@ TEST(PropfindSearch, NoTrialTakesTheFirstPlace)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PropfindSearch, OutputModesOfTheGrid)
+{
+    bremtok_test::Work_Dir dir("propfind_modes");
+    // Every grid point indexes the one wide observation through the parent (0, 0, 0).
+    struct Case { bool long_output, short_output; int divisions; std::size_t listing_lines; };
+    for (const Case& c : {Case{false, true, 249, 2}, Case{false, true, 97, 0}, Case{true, false, 249, 250},
+                          Case{false, false, 249, 0}}) {
+        Sat_Job job = Small_Job();
+        job.observations = {{0, 0, 0.3f, 0.3f}};
+        job.threshold = 1000.0f;
+        job.k_box = {0, 0.5f, 0, 0, 0, 0};
+        job.k_div = {c.divisions, 0, 0};
+        job.long_output = c.long_output;
+        job.short_output = c.short_output;
+        Search_Result r;
+        const auto lines = Search_Listing(job, r);
+        const auto grid_lines = std::count_if(lines.begin(), lines.end(),
+                                              [](const std::string& l) { return l.rfind("  Solution: ", 0) == 0; });
+        EXPECT_EQ(std::size_t(grid_lines), c.listing_lines) << c.divisions << c.long_output << c.short_output;
+    }
+}
+
+TEST(PropfindSearch, DAndTofListsReachTheParentsOfTheirLargestDstar)
+{
+    // Held ascending in d, their last entry has the smallest d*: the limits come from the largest.
+    bremtok_test::Work_Dir dir("propfind_reach");
+    Hkl reference{};
+    for (const char* name : {"k0135_dstar.sat", "k0135_d.sat", "k0135_tof.sat"}) {
+        Sat_Job job = Job_Of(std::string(BREMTOK_FIXTURES) + "/" + name);
+        job.commensurate_only = true;
+        Search_Result r;
+        Search_Listing(job, r);
+        if (reference == Hkl{}) reference = r.limits;
+        EXPECT_EQ(r.limits, reference) << name;
+    }
+    EXPECT_EQ(reference, (Hkl{3, 3, 4}));
+}
+
+}  // namespace
