@@ -127,7 +127,8 @@ Hkl Index_Limits(const std::array<float, 6>& c, float d)
     const float inv_a = v / (c[1] * c[2] * sin_deg(c[3]));
     const float inv_b = v / (c[0] * c[2] * sin_deg(c[4]));
     const float inv_c = v / (c[0] * c[1] * sin_deg(c[5]));
-    const auto t = [](float x) { return static_cast<int>(std::trunc(x)); };
+    // Far beyond the 50000 parents, or not a number (a d* without bound): cut, not converted.
+    const auto t = [](float x) { return x < 1.0e6f ? static_cast<int>(std::trunc(x)) : x >= 1.0e6f ? 1000000 : 0; };
     return {std::max(t(d * sg * inv_a), t(d * sb * inv_a)), std::max(t(d * sg * inv_b), t(d * sa * inv_b)),
             std::max(t(d * sb * inv_c), t(d * sa * inv_c))};
 }
@@ -293,13 +294,16 @@ Search_Result Search_K_Vectors(const Sat_Job& job, int lu)
     if (grid) {
         r.grid_searched = true;
         const auto& b = job.k_box;
-        std::array<int, 3> steps{};
+        std::array<long long, 3> steps{};
         std::array<float, 3> width{};
         for (int a = 0; a < 3; ++a) {
             width[a] = b[2 * a + 1] - b[2 * a];
             steps[a] = width[a] < 1.0e-6f ? 0 : job.k_div[a];
         }
-        const long long points = static_cast<long long>(steps[0] + 1) * (steps[1] + 1) * (steps[2] + 1);
+        // Counted in double: divisions near the integer limit would overflow any integer count.
+        const double points_real = static_cast<double>(steps[0] + 1) * static_cast<double>(steps[1] + 1) *
+                                   static_cast<double>(steps[2] + 1);
+        const long long points = points_real < 9.0e18 ? static_cast<long long>(points_real) : 9000000000000000000LL;
         r.grid_points = points;
         io::Write_Record(io::Console_Out, " => End special k-vectors test ... continuing with general k-vectors");
         io::Write_Formatted(io::Console_Out, "(a,i12)", {" =>  Total number of points in the grid :", points});
@@ -314,7 +318,7 @@ Search_Result Search_K_Vectors(const Sat_Job& job, int lu)
         io::Write_Record(lu, "");
 
         // A collapsed axis has one value, its minimum (its division may be 0).
-        const auto step_value = [&](int a, int i) {
+        const auto step_value = [&](int a, long long i) {
             return steps[a] == 0 ? b[2 * a] : b[2 * a] + static_cast<float>(i) * width[a] / static_cast<float>(job.k_div[a]);
         };
         const std::size_t n_pos = static_cast<std::size_t>(harmonic ? 2 * np : np);
@@ -322,9 +326,9 @@ Search_Result Search_K_Vectors(const Sat_Job& job, int lu)
         const float order = static_cast<float>(job.harmonic);
         long long p = 0;
         int c = 0;
-        for (int ix = 0; ix <= steps[0]; ++ix)
-            for (int iy = 0; iy <= steps[1]; ++iy)
-                for (int iz = 0; iz <= steps[2]; ++iz) {
+        for (long long ix = 0; ix <= steps[0]; ++ix)
+            for (long long iy = 0; iy <= steps[1]; ++iy)
+                for (long long iz = 0; iz <= steps[2]; ++iz) {
                     ++p;
                     const K_Vector k{step_value(0, ix), step_value(1, iy), step_value(2, iz)};
                     Satellite_Positions(r.parents, g, k, 1.0f, positions.data());
@@ -336,7 +340,7 @@ Search_Result Search_K_Vectors(const Sat_Job& job, int lu)
                     const bool within = !(rf > job.threshold);
                     const auto console = [&] {
                         io::Write_Formatted(io::Console_Out, "(f7.2,a,i8,a,3f7.4,a,f8.4,a,f8.4)",
-                                            {100.0f * static_cast<float>(p) / static_cast<float>(points), "%  S:",
+                                            {static_cast<float>(100.0 * static_cast<double>(p) / points_real), "%  S:",
                                              r.solutions, " k =(", k[0], k[1], k[2], ")  R-F: ", rf, "   R-best:", r.best_r});
                     };
                     const auto listing = [&] {
