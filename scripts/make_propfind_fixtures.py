@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/propfind/fixtures: satellite lists of known propagation vectors as .sat inputs,
+"""Writes tests/propfind/fixtures (and the input of bench/propfind_search_bench): satellite lists of known propagation vectors as .sat inputs,
 and parent counts of the centred lattices.
 
 Sources: satellite positions d* = |H - k| from numpy (double precision, reciprocal metric of
@@ -116,8 +116,28 @@ def write_index_limits():
         f.write("\n".join(rows) + "\n")
 
 
+def write_bench_input():
+    # About 2000 parents (cell 7 8 9, d* up to 0.8) and one kx plane of the default grid.
+    global CELL
+    saved, CELL = CELL, (7.0, 8.0, 9.0, 90.0, 90.0, 90.0)
+    gr = reciprocal_metric(CELL)
+    x = np.array(list(itertools.product(range(-8, 9), repeat=3)), dtype=float) - np.array((0.135, 0.0, 0.37))
+    every = np.unique(np.round(np.sqrt(np.einsum("ij,jk,ik->i", x, gr, x)), 6))
+    every = every[(every > 0.05) & (every < 0.8)]
+    d = [every[round(i * (len(every) - 1) / 9)] for i in range(10)]
+    path = os.path.join(os.path.dirname(__file__), "..", "bench", "propfind_2000_parents.sat")
+    with open(path, "w") as f:
+        f.write("TITLE bench: one plane of the default grid\nCELL 7 8 9 90 90 90\nNO-OUTPUT\n")
+        f.write("CWTOL 2.4 0.05\nK_RANGE 0.135 0.135 0 1 0 1\nK_DIV 200 200 200\n")
+        f.write("D*_LIST %d\n" % len(d))
+        for v in d:
+            f.write("  %.6f\n" % v)
+    CELL = saved
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_satellite_inputs()
     write_parent_counts()
     write_index_limits()
+    write_bench_input()
