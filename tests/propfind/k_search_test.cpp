@@ -2,6 +2,7 @@
 // insertion ties, and whole searches on numpy satellites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>

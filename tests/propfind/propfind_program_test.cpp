@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/process.h"
 #include "common/work_dir.h"
@@ -53,11 +54,32 @@ TEST(PropfindProgram, ErrorsEndWithNonZeroStatus)
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.out.find(" => The list of D*_LIST runs past the end of the file"), std::string::npos);
 
+    bremtok_test::Write_File("empty.sat", "");
+    p = Run_Process({BREMTOK_PROPFIND, "empty.sat"}, {dir.path().string(), "", {}});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.out.find(" => The file empty.sat contains nothing"), std::string::npos);
+
     // The listing never replaces the input it reads.
     bremtok_test::Write_File("same.kup", "CELL 5 5 5 90 90 90\n");
     p = Run_Process({BREMTOK_PROPFIND, "same.kup"}, {dir.path().string(), "", {}});
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(Read_File("same.kup"), "CELL 5 5 5 90 90 90\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PropfindProgram, NamesFromTheArgumentAndFromThePrompts)
+{
+    bremtok_test::Work_Dir dir("propfind_prog_names");
+    bremtok_test::Write_File("a.b.sat", Fixture("k_half.sat"));
+    auto p = Run_Process({BREMTOK_PROPFIND, "a.b.sat"}, {dir.path().string(), "", {}});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(fs::exists("a.b.kup"));
+    p = Run_Process({BREMTOK_PROPFIND}, {dir.path().string(), "a.b.sat\nanswer.lst\n\n", {}});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_NE(Read_File("answer.lst").find(" => Special k-vector solutions found! "), std::string::npos);
 }
 
 }  // namespace
