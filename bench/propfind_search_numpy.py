@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""The trials of bench/propfind_search_bench.cpp in numpy, vectorised over blocks of trials:
+the same parents, grid and observations (bench/propfind_2000_parents.sat), single precision.
+Prints the best time of a few runs and the trials per second.
+  /usr/bin/python3 bench/propfind_search_numpy.py [runs]
+"""
+import math
+import os
+import sys
+import time
+
+import numpy as np
+
+
+def read_job(path):
+    lines = open(path).read().split("\n")
+    job = {}
+    for i, line in enumerate(lines):
+        w = line.split()
+        if not w:
+            continue
+        if w[0] == "CELL":
+            job["cell"] = [float(x) for x in w[1:7]]
+        elif w[0] == "CWTOL":
+            job["lam"], job["tol"] = float(w[1]), float(w[2])
+        elif w[0] == "K_RANGE":
+            job["box"] = [float(x) for x in w[1:7]]
+        elif w[0] == "K_DIV":
+            job["div"] = [int(x) for x in w[1:4]]
+        elif w[0] == "D*_LIST":
+            job["d"] = np.array([float(lines[i + 1 + j].split()[0]) for j in range(int(w[1]))], dtype=np.float32)
+    lam = np.float32(job["lam"])
+    tol = np.float32(job["tol"])
+    d = job["d"]
+    job["err"] = (np.sqrt(4 - (lam * d) ** 2) * (tol * np.float32(math.pi) / 360) / lam).astype(np.float32)
+    return job
+
+
+def run(job):
+    a, b, c = job["cell"][:3]  # orthogonal cell
+    D = float(job["d"].max())
+    lim = (int(D * a), int(D * b), int(D * c))
+    hkl = np.array([(h, k, l) for h in range(-lim[0], lim[0] + 1) for k in range(-lim[1], lim[1] + 1)
+                    for l in range(-lim[2], lim[2] + 1)], dtype=np.float32)
+    g = np.array([1 / a ** 2, 1 / b ** 2, 1 / c ** 2], dtype=np.float32)
+    box, div = job["box"], job["div"]
+    steps = [0 if box[2 * i + 1] - box[2 * i] < 1e-6 else div[i] for i in range(3)]
+    axes = [np.float32(box[2 * i]) + np.arange(steps[i] + 1, dtype=np.float32) * np.float32(box[2 * i + 1] - box[2 * i])
+            / np.float32(max(div[i], 1)) for i in range(3)]
+    k = np.stack(np.meshgrid(*axes, indexing="ij"), axis=-1).reshape(-1, 3).astype(np.float32)
+    best = np.float32(30.0)
+    for start in range(0, len(k), 1024):
+        kb = k[start:start + 1024]
+        x = hkl[None, :, :] - kb[:, None, :]
+        ds = np.sqrt((x * x) @ g)
+        r = np.zeros(len(kb), dtype=np.float32)
+        ok = np.ones(len(kb), dtype=bool)
+        for dobs, err in zip(job["d"], job["err"]):
+            diff = np.abs(ds - dobs)
+            hit = diff <= err
+            ok &= hit.any(axis=1)
+            r += np.where(hit, diff / dobs, np.inf).min(axis=1)
+        if ok.any():
+            best = min(best, np.float32(100) * r[ok].min())
+    return len(k), len(hkl), best
+
+
+if __name__ == "__main__":
+    job = read_job(os.path.join(os.path.dirname(__file__), "propfind_2000_parents.sat"))
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
+    times = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        trials, parents, best = run(job)
+        times.append(time.perf_counter() - t)
+    t = min(times)
+    print("numpy_propfind_grid_plane %d trials %d parents best %.3f s  %.0f trials/s" % (trials, parents, t, trials / t))
