@@ -32,7 +32,9 @@ fr::Fourier_Job& Input(const std::string& fou, const std::vector<std::string>& e
 
 class Fourier_Input : public ::testing::Test {
 protected:
-    bremtok_test::Work_Dir dir{"fourier_input"};
+    // One directory per test: ctest runs them side by side.
+    bremtok_test::Work_Dir dir{"fourier_input_" +
+                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 TEST_F(Fourier_Input, ReflectionLines)
