@@ -12,9 +12,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/random_discrete.h"
 #include "refinement/engine/cycle/background.h"
-#include "refinement/engine/cycle/bragg_r_factors.h"
-#include "refinement/engine/cycle/cw_peak_shape.h"
-#include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/cycle/point_profile.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/timer.h"
@@ -62,29 +60,6 @@ std::vector<Real> Nonresonant(Integer n, Integer m_ref, Integer npts)
     return a;
 }
 
-struct Dispersive_Point {
-    bool inside = false;
-    Real omega = 0.0f;
-};
-
-// Reflection r of a time-of-flight or energy pattern n at x: the peak at the pattern kind's one
-// position, its profile inside the window; these peaks have no asymmetry factor.
-Dispersive_Point Dispersive_Profile(Integer r, Integer n, Real x, Real wdt2)
-{
-    Job_Model& m = Job();
-    Profile_Arguments& args = m.Profile_Args;
-    if (m.Patterns.Uni(n) == 1) args.Tof_Lorentz_On = m.Reflections.HALFL(r, n) > 0.001f;
-    args.Prof_Phase = Irefs_Phase(m.Reflections.IREFS(r, n));
-    const Powder_Peak peak = Prepare_Powder_Peak(r, n);
-    const Real delta = x - peak.pos;
-    const Real h = peak.shape.code == 11 && delta > 0.0f ? peak.shape.HR : peak.shape.H;
-    const Real u = delta * delta / (h * h);
-    if (!(u <= wdt2)) return {};
-    args.Prof_Delta = delta;
-    args.Prof_X = x;
-    return {true, Profile_Function(n, peak.shape.code, u, peak.pos)};
-}
-
 }  // namespace
 
 std::vector<Integer> Match_Reflections(Integer n, Integer m_ref)
@@ -129,24 +104,8 @@ void Calc_Nonresonant_Pattern(Integer n, Integer m_ref, std::span<Real> Yn)
             for (Integer r = first; r <= std::min<Integer>(last, static_cast<Integer>(match.size())); ++r) {
                 const Integer j = match[static_cast<std::size_t>(r - 1)];
                 if (j == 0 || Irefs_Phase(rf.IREFS(r, n)) != ph) continue;
-                if (uni != 0) {
-                    const Dispersive_Point v = Dispersive_Profile(r, n, x, wdt2);
-                    if (v.inside) Yn[static_cast<std::size_t>(i - 1)] += scale * rf.REFS(r, 3, n) * rf.CORR(r, n) * rf.FF(j, m_ref) * v.omega;
-                    continue;
-                }
-                const Real t = rf.REFS(r, 2, n);
-                const Real tan_theta = std::tan(t / 57.29578f / 2.0f);
-                const Real tan_2theta = std::fabs(t - 90.0f) < 1.0e-5f ? 1.0e37f : std::tan(t / 57.29578f);
-                const CW_Peak_Shape shape = Set_CW_Peak_Shape(r, n, tan_theta, tan_2theta);
-                const Real delta = x - shape.pos;
-                const Real h = shape.code == 11 && delta > 0.0f ? shape.HR : shape.H;
-                const Real u = delta * delta / (h * h);
-                if (!(u <= wdt2)) continue;
-                args.Prof_Delta = delta;
-                args.Prof_X = x;
-                const Real omega = Profile_Function(n, shape.code, u, shape.pos);
-                const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
-                Yn[static_cast<std::size_t>(i - 1)] += scale * rf.REFS(r, 3, n) * rf.CORR(r, n) * rf.FF(j, m_ref) * omega * as.a;
+                const Point_Profile pp = Profile_At_Point(r, n, x, wdt2);
+                if (pp.inside) Yn[static_cast<std::size_t>(i - 1)] += scale * rf.REFS(r, 3, n) * rf.CORR(r, n) * rf.FF(j, m_ref) * pp.omega * pp.a;
             }
         }
     }
