@@ -6,7 +6,9 @@ The resonant pattern has points 19.0, 19.1, ..., 21.0 (2theta) and two reflectio
 at 20.0 (hkl 1 1 1) and 20.4 (hkl 2 0 0), FWHM 0.3, intensity factor 1.5, correction 1, scale 2;
 the reference pattern holds only 2 0 0, with F^2 = 50. The Gaussian of unit area,
 2 sqrt(ln2/pi)/H exp(-4 ln2 (x - P)^2 / H^2), cut at (x - P)^2 / H^2 > Wdt^2 = 64, gives each
-point's value; 1 1 1 has no partner and adds nothing. Rows: x and the intensity.
+point's value; 1 1 1 has no partner and adds nothing. The test reads the same rows for the
+peak as an energy-dispersive one (x in keV, no zero and no 1/d^2 term: the same position).
+Rows: x and the intensity.
 """
 import os
 

@@ -11,6 +11,7 @@
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/pattern_readers.h"
+#include "halvane/patterns/vendor_lines.h"
 
 namespace halvane::patterns {
 
@@ -22,18 +23,6 @@ constexpr std::string_view Jcp_Error = " Error reading a profile JCP-DATA file: 
 constexpr std::string_view Xrdml_Error = " Error reading a profile XRDML-DATA file: end of file";
 constexpr std::string_view Unnamed_Error = " Error reading a profile  file: end of file";
 constexpr std::string_view Xrdml_Prefix = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
-constexpr std::string_view Scan_Tag = "<intensities unit=\"counts\">";
-
-// The text from column c (1-based) to the last non-blank character, or to two before it.
-std::string_view From_Column(std::string_view line, std::size_t c, bool two_before = false)
-{
-    const std::string_view t = text::Trimmed(line);
-    if (c > t.size()) return {};
-    std::size_t end = t.size();
-    if (two_before) end = end >= 2 ? end - 2 : 0;
-    if (end < c - 1) return {};
-    return t.substr(c - 1, end - (c - 1));
-}
 
 void Absolute_Variances(Diffraction_Pattern_Type& p)
 {
@@ -45,18 +34,6 @@ bool Count_Beyond_File(int unit, double count, int per_line)
 {
     return !std::isfinite(count) || count > Max_Pattern_Points ||
            count > static_cast<double>(per_line) * static_cast<double>(Unit_Bytes_Left(unit));
-}
-
-// The text between the end of tag and close on the line; false when either is missing.
-bool Between(std::string_view line, std::string_view tag, std::string_view close, std::string_view& value)
-{
-    const std::size_t at = line.find(tag);
-    if (at == std::string_view::npos) return false;
-    const std::size_t from = at + tag.size();
-    const std::size_t to = line.find(close, from);
-    if (to == std::string_view::npos) return false;
-    value = line.substr(from, to - from);
-    return true;
 }
 
 }  // namespace
@@ -72,13 +49,13 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (!Read_Padded(unit, line, 180)) return fail();
         bool ok = true;
         if (line.starts_with("Title 1")) p.Title = line.substr(7);
-        else if (line.starts_with("K-Alpha1 wavelength")) ok = Free_Value(From_Column(line, 21), p.Conversion_Constants[0]);
-        else if (line.starts_with("K-Alpha2 wavelength")) ok = Free_Value(From_Column(line, 21), p.Conversion_Constants[1]);
-        else if (line.starts_with("Ratio K-Alpha2/K-Alpha1")) ok = Free_Value(From_Column(line, 25), p.Conversion_Constants[2]);
+        else if (line.starts_with("K-Alpha1 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[0]);
+        else if (line.starts_with("K-Alpha2 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[1]);
+        else if (line.starts_with("Ratio K-Alpha2/K-Alpha1")) ok = Free_Value(Key_Value_Text(line, 25), p.Conversion_Constants[2]);
         else if (line.starts_with("Data angle range"))
-            ok = io::Read_List_Internal(From_Column(line, 18), {p.X_Min, p.X_Max}) == 0;
-        else if (line.starts_with("Scan step size")) ok = Free_Value(From_Column(line, 16), p.Step);
-        else if (line.starts_with("No. of points")) ok = Free_Value(From_Column(line, 15), p.Num_Points);
+            ok = io::Read_List_Internal(Key_Value_Text(line, 18), {p.X_Min, p.X_Max}) == 0;
+        else if (line.starts_with("Scan step size")) ok = Free_Value(Key_Value_Text(line, 16), p.Step);
+        else if (line.starts_with("No. of points")) ok = Free_Value(Key_Value_Text(line, 15), p.Num_Points);
         else if (line.starts_with("[Scan points]")) break;
         if (!ok) return fail();
     }
@@ -119,15 +96,15 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (first) p.Title = line;
         first = false;
         bool ok = true;
-        if (line.starts_with("LabdaAlpha1,")) ok = Free_Value(From_Column(line, 23, true), p.Conversion_Constants[0]);
-        else if (line.starts_with("LabdaAlpha2,")) ok = Free_Value(From_Column(line, 23, true), p.Conversion_Constants[1]);
-        else if (line.starts_with("RatioAlpha21,")) ok = Free_Value(From_Column(line, 14, true), p.Conversion_Constants[2]);
+        if (line.starts_with("LabdaAlpha1,")) ok = Free_Value(Key_Value_Text(line, 23, true), p.Conversion_Constants[0]);
+        else if (line.starts_with("LabdaAlpha2,")) ok = Free_Value(Key_Value_Text(line, 23, true), p.Conversion_Constants[1]);
+        else if (line.starts_with("RatioAlpha21,")) ok = Free_Value(Key_Value_Text(line, 14, true), p.Conversion_Constants[2]);
         else if (line.starts_with("DataAngleRange,")) {
-            const std::string_view range = From_Column(line, 16, true);
+            const std::string_view range = Key_Value_Text(line, 16, true);
             const std::size_t comma = range.find(',');
             ok = comma != std::string_view::npos && Free_Value(range.substr(0, comma), p.X_Min) &&
                  Free_Value(range.substr(comma + 1), p.X_Max);
-        } else if (line.starts_with("ScanStepSize,")) ok = Free_Value(From_Column(line, 14, true), p.Step);
+        } else if (line.starts_with("ScanStepSize,")) ok = Free_Value(Key_Value_Text(line, 14, true), p.Step);
         else if (line.starts_with("RawScan")) break;
         if (!ok) return fail();
     }
@@ -165,20 +142,20 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
         std::string_view message = Xrdml_Error;
         if (line.starts_with("## END=")) break;
         if (line.starts_with("##$WAVELENGTH ALPHA1=")) {
-            ok = Free_Value(From_Column(line, 22), p.Conversion_Constants[0]);
+            ok = Free_Value(Key_Value_Text(line, 22), p.Conversion_Constants[0]);
             message = Unnamed_Error;
         } else if (line.starts_with("##$WAVELENGTH ALPHA2=")) {
-            ok = Free_Value(From_Column(line, 22), p.Conversion_Constants[1]);
+            ok = Free_Value(Key_Value_Text(line, 22), p.Conversion_Constants[1]);
         } else if (line.starts_with("##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
-            ok = Free_Value(From_Column(line, 34), p.Conversion_Constants[2]);
+            ok = Free_Value(Key_Value_Text(line, 34), p.Conversion_Constants[2]);
         } else if (line.starts_with("## FIRSTX=")) {
-            ok = Free_Value(From_Column(line, 11), p.X_Min);
+            ok = Free_Value(Key_Value_Text(line, 11), p.X_Min);
         } else if (line.starts_with("## LASTX= ")) {
-            ok = Free_Value(From_Column(line, 11), p.X_Max);
+            ok = Free_Value(Key_Value_Text(line, 11), p.X_Max);
         } else if (line.starts_with("## DELTAX=")) {
-            ok = Free_Value(From_Column(line, 11), p.Step);
+            ok = Free_Value(Key_Value_Text(line, 11), p.Step);
         } else if (line.starts_with("## NPOINTS=")) {
-            ok = Free_Value(From_Column(line, 12), p.Num_Points) && p.Num_Points > 0 &&
+            ok = Free_Value(Key_Value_Text(line, 12), p.Num_Points) && p.Num_Points > 0 &&
                  !Count_Beyond_File(unit, p.Num_Points, 5);
         } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
             Allocate_Diffraction_Pattern(p);
@@ -216,57 +193,49 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
     Clear_Patterns_Error();
     Reset_Conditions(p);
     std::string line;
-    std::size_t scans_announced = 0;
-    while (io::Read_Record(unit, line) == 0) {
-        if (line.find("</xrdMeasurement>") != std::string::npos) break;
-        if (line.find(Scan_Tag) != std::string::npos) ++scans_announced;
-    }
-    io::Rewind_Unit(unit);
+    const std::size_t scans_announced = Count_Xrdml_Scans(unit);
     auto fail = [](std::string_view what) { Set_Patterns_Error(std::string(Xrdml_Prefix) + std::string(what)); };
 
     // The four wavelength elements on consecutive lines.
     for (;;) {
         if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
         std::string_view v;
-        if (!Between(line, "<kAlpha1 unit=\"Angstrom\">", "</kAlpha1>", v)) continue;
+        if (!Text_Between(line, "<kAlpha1 unit=\"Angstrom\">", "</kAlpha1>", v)) continue;
         if (!Free_Value(v, p.Conversion_Constants[0])) return fail("Wavelength");
         if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
-        if (!Between(line, "<kAlpha2 unit=\"Angstrom\">", "</kAlpha2>", v)) continue;
+        if (!Text_Between(line, "<kAlpha2 unit=\"Angstrom\">", "</kAlpha2>", v)) continue;
         if (!Free_Value(v, p.Conversion_Constants[1])) return fail("Wavelength");
         if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
-        if (!Between(line, "<kBeta unit=\"Angstrom\">", "</kBeta>", v)) continue;
+        if (!Text_Between(line, "<kBeta unit=\"Angstrom\">", "</kBeta>", v)) continue;
         if (!Free_Value(v, p.Conversion_Constants[3])) return fail("Wavelength");
         if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
-        if (!Between(line, "<ratioKAlpha2KAlpha1>", "</ratioKAlpha2KAlpha1>", v)) continue;
+        if (!Text_Between(line, "<ratioKAlpha2KAlpha1>", "</ratioKAlpha2KAlpha1>", v)) continue;
         if (!Free_Value(v, p.Conversion_Constants[2])) return fail("Wavelength");
         break;
     }
     do {
         if (io::Read_Record(unit, line) != 0) return fail("positions axis=\"2Theta\" ");
-    } while (line.find("<positions axis=\"2Theta\" unit=\"deg\">") == std::string::npos);
+    } while (line.find(Xrdml_Axis_Tag) == std::string::npos);
     std::string_view v;
     do {
         if (io::Read_Record(unit, line) != 0) return fail("2Theta_min");
-    } while (!Between(line, "<startPosition>", "</startPosition>", v));
+    } while (!Text_Between(line, "<startPosition>", "</startPosition>", v));
     if (!Free_Value(v, p.X_Min)) return fail("2Theta_min");
     do {
         if (io::Read_Record(unit, line) != 0) return fail("<endPosition>");
-    } while (!Between(line, "<endPosition>", "</endPosition>", v));
+    } while (!Text_Between(line, "<endPosition>", "</endPosition>", v));
     if (!Free_Value(v, p.X_Max)) return fail("<endPosition>");
 
     // Scan lines read whole; a scan not closed on its line is cut and fails.
     std::vector<std::string> scans;
     while (scans.size() < scans_announced) {
         if (io::Read_Record(unit, line) != 0) return fail("<intensities unit=\"counts\">");
-        if (line.find(Scan_Tag) == std::string::npos) continue;
-        if (!Between(line, Scan_Tag, "</intensities>", v)) return fail("<intensities unit=\"counts\">");
+        if (line.find(Xrdml_Scan_Tag) == std::string::npos) continue;
+        if (!Text_Between(line, Xrdml_Scan_Tag, Xrdml_Scan_End, v)) return fail("<intensities unit=\"counts\">");
         scans.emplace_back(text::Trimmed(v.substr(std::min(v.find_first_not_of(' '), v.size()))));
     }
     if (scans.empty()) return fail("<intensities unit=\"counts\">");
-    long long words = 0;
-    const std::string& s0 = scans.front();
-    for (std::size_t c = 0; c < s0.size(); ++c)
-        if (s0[c] != ' ' && (c == 0 || s0[c - 1] == ' ')) ++words;
+    const auto words = static_cast<long long>(Count_Blank_Words(scans.front()));
     // One point gives no step.
     if (words <= 1) {
         Set_Patterns_Error(" Error reading a profile XRDML-DATA file: npts <= 0 !!! ");

@@ -11,6 +11,7 @@
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/pattern_readers.h"
+#include "halvane/patterns/vendor_lines.h"
 
 namespace halvane::patterns {
 
@@ -29,35 +30,6 @@ bool Next_Non_Blank(int unit, std::string& line)
     while (io::Read_Record(unit, line) == 0)
         if (!Blank_Line(line)) return true;
     return false;
-}
-
-enum class Uxd_Kind { None, Counts, Cps, Theta_Counts, Theta_Cps };
-
-std::vector<std::string_view> Blank_Words(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
-// The line cut at its first k separators: at most k + 1 fields, the last the rest of the line.
-std::vector<std::string_view> Separated_Fields(std::string_view line, char sep, std::size_t k)
-{
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    for (std::size_t s = 0; s < k; ++s) {
-        const std::size_t next = line.find(sep, at);
-        if (next == std::string_view::npos) break;
-        fields.push_back(line.substr(at, next - at));
-        at = next + 1;
-    }
-    fields.push_back(line.substr(at));
-    return fields;
 }
 
 // The values of one data line into y; false when the data end at this line.
@@ -89,21 +61,18 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
     Clear_Patterns_Error();
     Reset_Conditions(p);
     std::string line;
-    Uxd_Kind kind = Uxd_Kind::None;
+    Uxd_Marker kind = Uxd_Marker::None;
     float step_time = 0.0f;
     bool have_time = false;
     p.Num_Points = 0;
-    while (kind == Uxd_Kind::None) {
+    while (kind == Uxd_Marker::None) {
         if (io::Read_Record(unit, line) != 0) {
             Set_Patterns_Error(Mode_Error);
             return;
         }
         if (Blank_Line(line)) continue;
-        if (line.starts_with("_COUNTS")) kind = Uxd_Kind::Counts;
-        else if (line.starts_with("_CPS")) kind = Uxd_Kind::Cps;
-        else if (line.starts_with("_2THETACOUNTS")) kind = Uxd_Kind::Theta_Counts;
-        else if (line.starts_with("_2THETACPS")) kind = Uxd_Kind::Theta_Cps;
-        if (kind != Uxd_Kind::None) {
+        kind = Uxd_Data_Marker(line);
+        if (kind != Uxd_Marker::None) {
             if (line.find('=') != std::string::npos && io::Read_Record(unit, line) != 0) {
                 Set_Patterns_Error(Mode_Error);
                 return;
@@ -136,7 +105,7 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         Set_Patterns_Error(No_Points);
         return;
     }
-    const bool cps = kind == Uxd_Kind::Cps || kind == Uxd_Kind::Theta_Cps;
+    const bool cps = kind == Uxd_Marker::Cps || kind == Uxd_Marker::Theta_Cps;
     if (cps && (!have_time || !(step_time > 0.0f) || !std::isfinite(step_time))) {
         // Count rates without a step time give no variances.
         Set_Patterns_Error(Instr_Error);
@@ -147,7 +116,7 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
             Set_Patterns_Error(Instr_Error);
             return;
         }
-    if (kind != Uxd_Kind::Cps && line.find('=') != std::string::npos && !Next_Non_Blank(unit, line)) {
+    if (kind != Uxd_Marker::Cps && line.find('=') != std::string::npos && !Next_Non_Blank(unit, line)) {
         Set_Patterns_Error(Instr_Error);
         return;
     }
@@ -156,16 +125,13 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         return;
     }
     // The first data line fixes the separator of all.
-    char sep = ' ';
-    if (line.find('\t') != std::string::npos) sep = '\t';
-    else if (line.find(';') != std::string::npos) sep = ';';
-    else if (line.find(',') != std::string::npos) sep = ',';
+    const char sep = Uxd_Separator(line);
     const auto k = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
-    if (sep == ' ' && Blank_Words(line).empty()) {
+    if (sep == ' ' && Count_Blank_Words(line) == 0) {
         Set_Patterns_Error(Instr_Error);
         return;
     }
-    const bool angle = kind == Uxd_Kind::Theta_Counts || kind == Uxd_Kind::Theta_Cps;
+    const bool angle = Uxd_Angle_Column(kind);
     // Growing storage: a header count (or the 160-degree rule) allocates nothing.
     std::vector<float> y;
     do {

@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/patterns/vendor_lines.h"
 #include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/job/messages.h"
 
@@ -14,6 +15,7 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+using halvane::patterns::Key_Value_Text;
 
 namespace {
 
@@ -25,10 +27,9 @@ constexpr int Listing = 7;
     Data_Stop(" Program interrupted");
 }
 
-// Columns first..last (1-based) of a line; empty when last < first.
+// Columns first..last (1-based) of a line of at least last characters (a title).
 std::string_view Columns(const std::string& line, std::size_t first, std::size_t last)
 {
-    if (last < first || first > line.size()) return {};
     return std::string_view(line).substr(first - 1, last - first + 1);
 }
 
@@ -56,9 +57,8 @@ void Read_UDF_File(Integer n)
     bool have_range = false, have_count = false;
     for (;;) {
         if (!in.Next(line)) End_Of_File_Stop("UDF");
-        const std::size_t last = text::Len_Trim(line);
         // Numeric values stop two columns short of the end, before the closing ",/".
-        auto value_text = [&](std::size_t first) { return Columns(line, first, last >= 2 ? last - 2 : 0); };
+        auto value_text = [&](std::size_t first) { return Key_Value_Text(line, first, true); };
         if (line.starts_with("SampleIdent,")) {
             io::Write_Formatted(Listing, "(a,a)",
                                 {" -> Sample Identification: ", text::Trimmed(Columns(line, 13, 132))});
@@ -121,8 +121,7 @@ void Read_CSV_File(Integer n)
     bool have_count = false;
     for (;;) {
         if (!in.Next(line)) End_Of_File_Stop("CSV");
-        const std::size_t last = text::Len_Trim(line);
-        auto from = [&](std::size_t first) { return Columns(line, first, last); };
+        auto from = [&](std::size_t first) { return Key_Value_Text(line, first); };
         if (line.starts_with("Title 1")) {
             io::Write_Formatted(Listing, "(a,a)", {" -> Title of data file: ", text::Trimmed(Columns(line, 8, 132))});
         } else if (line.starts_with("K-Alpha1 wavelength") || line.starts_with("K-Alpha2 wavelength")) {
@@ -177,8 +176,7 @@ void Read_JCP_File(Integer n)
     bool have_count = false, have_step = false, have_data = false;
     for (;;) {
         if (!in.Next(line)) End_Of_File_Stop("JCP");
-        const std::size_t last = text::Len_Trim(line);
-        auto from = [&](std::size_t first) { return Columns(line, first, last); };
+        auto from = [&](std::size_t first) { return Key_Value_Text(line, first); };
         if (line.starts_with("## END=")) break;
         if (line.starts_with("## TITLE=")) {
             io::Write_Formatted(Listing, "(a,a)", {" -> Title: ", text::Trimmed(Columns(line, 10, 132))});

@@ -12,6 +12,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/vendor_lines.h"
 #include "refinement/engine/data_files/counter_column_files.h"
 #include "refinement/engine/data_files/gsas_reader.h"
 #include "refinement/engine/data_files/isis_reader.h"
@@ -280,13 +281,7 @@ void Counting_Variances(Integer n)
 
 Integer Count_Line_Words(std::string_view t)
 {
-    const std::string adjusted = text::Adjust_Left(t);
-    const std::size_t last = text::Len_Trim(adjusted);
-    if (last < 2) return 1;
-    Integer count = 1;
-    for (std::size_t i = 1; i < last; ++i)
-        if (adjusted[i] != ' ' && adjusted[i - 1] == ' ') ++count;
-    return count;
+    return std::max<Integer>(1, static_cast<Integer>(halvane::patterns::Count_Blank_Words(t)));
 }
 
 void Check_Finite_Points(Integer n)

@@ -8,18 +8,18 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/patterns/vendor_lines.h"
 #include "refinement/engine/data_files/pattern_data.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+using halvane::patterns::Uxd_Marker;
 
 namespace {
 
 constexpr int Listing = 7;
-
-enum class Marker { None, Counts, Cps, Two_Theta_Counts, Two_Theta_Cps };
 
 [[noreturn]] void Uxd_Stop()
 {
@@ -29,15 +29,6 @@ enum class Marker { None, Counts, Cps, Two_Theta_Counts, Two_Theta_Cps };
 [[noreturn]] void Uxd_Line_Stop(std::string_view what, int line)
 {
     Data_Stop(io::Format("(a,a,a,i0)", {" => UXD intensity file: ", what, " at line ", line}));
-}
-
-Marker Data_Marker(std::string_view line)
-{
-    if (line.starts_with("_COUNTS")) return Marker::Counts;
-    if (line.starts_with("_CPS")) return Marker::Cps;
-    if (line.starts_with("_2THETACOUNTS")) return Marker::Two_Theta_Counts;
-    if (line.starts_with("_2THETACPS")) return Marker::Two_Theta_Cps;
-    return Marker::None;
 }
 
 // The number after the first "=" of a heading line (from column 1 when there is none);
@@ -53,7 +44,7 @@ bool Heading_Value(const std::string& line, int at, T& value)
 }
 
 struct Heading {
-    Marker marker = Marker::None;
+    Uxd_Marker marker = Uxd_Marker::None;
     Real step_time = 0.0f;
     bool has_step_time = false;
 };
@@ -69,8 +60,8 @@ Heading Read_Heading(Integer n, Data_Lines& in)
         if (!in.Next(line)) Uxd_Stop();
         Apply_TSAMP_Keyword(line, n);
         io::Write_Formatted(Listing, "(a,a)", {"    ", text::Trimmed(line)});
-        h.marker = Data_Marker(line);
-        if (h.marker != Marker::None) {
+        h.marker = halvane::patterns::Uxd_Data_Marker(line);
+        if (h.marker != Uxd_Marker::None) {
             if (line.find('=') != std::string::npos && !in.Next(line)) Uxd_Stop();
             return h;
         }
@@ -90,13 +81,6 @@ Heading Read_Heading(Integer n, Data_Lines& in)
     }
 }
 
-char Separator_Of(std::string_view line)
-{
-    for (const char c : {'\t', ';', ','})
-        if (line.find(c) != std::string_view::npos) return c;
-    return 0;
-}
-
 // The values of one data line (after its abscissa, when the file has a 2theta column).
 void Line_Values(const std::string& line, char separator, bool two_theta, int at, Real& x, std::vector<Real>& values)
 {
@@ -106,12 +90,9 @@ void Line_Values(const std::string& line, char separator, bool two_theta, int at
         if (io::Read_List_Internal(field, {v}) != 0) Uxd_Line_Stop("a value that is not a number", at);
         return v;
     };
-    if (separator != 0) {
-        std::vector<std::string_view> fields;
-        std::string_view rest = line;
-        for (std::size_t cut; (cut = rest.find(separator)) != std::string_view::npos; rest = rest.substr(cut + 1))
-            fields.push_back(rest.substr(0, cut));
-        if (text::Len_Trim(rest) > 0) fields.push_back(rest);  // a separator ending the line adds no value
+    if (separator != ' ') {
+        std::vector<std::string_view> fields = halvane::patterns::Separated_Fields(line, separator);
+        if (text::Len_Trim(fields.back()) == 0) fields.pop_back();  // a separator ending the line adds no value
         for (std::size_t k = 0; k < fields.size(); ++k) {
             if (two_theta && k == 0)
                 x = number(fields[0]);
@@ -139,14 +120,14 @@ void Read_UXD_File(Integer n)
     const Integer limit = m.Dimensions.MaxPOINT;
     Data_Lines in;
     const Heading h = Read_Heading(n, in);
-    const bool two_theta = h.marker == Marker::Two_Theta_Counts || h.marker == Marker::Two_Theta_Cps;
-    if (h.marker == Marker::Two_Theta_Cps && !h.has_step_time)
+    const bool two_theta = halvane::patterns::Uxd_Angle_Column(h.marker);
+    if (h.marker == Uxd_Marker::Theta_Cps && !h.has_step_time)
         Data_Stop(" => UXD intensity file: count rates (_2THETACPS) need the _STEPTIME line of the heading");
 
     std::string line;
     if (!in.Next(line)) Uxd_Stop();
     in.Step_Back();
-    const char separator = Separator_Of(line);
+    const char separator = halvane::patterns::Uxd_Separator(line);
 
     Integer i = 0, beyond = 0;
     std::vector<Real> values;
@@ -167,7 +148,7 @@ void Read_UXD_File(Integer n)
 
     p.NPTS(n) = i;
     p.Thmax(n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
-    if (h.marker == Marker::Two_Theta_Cps)
+    if (h.marker == Uxd_Marker::Theta_Cps)
         for (Integer j = 1; j <= i; ++j) pt.Y(j, n) = pt.Y(j, n) * h.step_time;
     for (Integer j = 1; j <= i; ++j) pt.VAR(j, n) = pt.Y(j, n);
     for (Integer j = 1; j <= limit; ++j)

@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/vendor_lines.h"
 #include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/job/messages.h"
 
@@ -16,13 +17,11 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace patterns = halvane::patterns;
 
 namespace {
 
 constexpr int Unit = 4;
-constexpr std::string_view Axis_Tag = R"(<positions axis="2Theta" unit="deg">)";
-constexpr std::string_view Counts_Tag = R"(<intensities unit="counts">)";
-constexpr std::string_view Counts_End = "</intensities>";
 
 [[noreturn]] void Xrdml_Stop(std::string_view what)
 {
@@ -47,10 +46,9 @@ void Find_Line(std::string& line, std::string_view tag, std::string_view what)
 Real Tag_Value(std::string& line, std::string_view open, std::string_view close)
 {
     Find_Line(line, open, std::string(open) + " string not found!");
-    const std::size_t p = line.find(open) + open.size();
-    const std::size_t q = line.find(close, p);
+    std::string_view between;
     Real v = 0.0f;
-    if (q == std::string::npos || io::Read_List_Internal(std::string_view(line).substr(p, q - p), {v}) != 0)
+    if (!patterns::Text_Between(line, open, close, between) || io::Read_List_Internal(between, {v}) != 0)
         Xrdml_Stop(std::string(open) + " holds no number");
     return v;
 }
@@ -64,25 +62,20 @@ void Read_XRDML_File(Integer n)
     Pattern_Points& pt = m.Points;
     std::string line;
 
-    Integer scans = 0;
-    while (Next(line)) {
-        if (line.find("</xrdMeasurement>") != std::string::npos) break;
-        if (line.find(Counts_Tag) != std::string::npos) ++scans;
-    }
+    const std::size_t scans = patterns::Count_Xrdml_Scans(Unit);
     if (scans == 0) Xrdml_Stop("no intensities before </xrdMeasurement>");
-    io::Rewind_Unit(Unit);
 
-    Find_Line(line, Axis_Tag, "end of file while trying to read Wavelength");
+    Find_Line(line, patterns::Xrdml_Axis_Tag, "end of file while trying to read Wavelength");
     p.Thmin(n) = Tag_Value(line, "<startPosition>", "</startPosition>");
     p.Thmax(n) = Tag_Value(line, "<endPosition>", "</endPosition>");
 
-    std::vector<std::string> lists(static_cast<std::size_t>(scans));
+    std::vector<std::string> lists(scans);
     for (std::string& list : lists) {
-        static const std::string missing = std::string(Counts_Tag).append(" string not found!");
-        Find_Line(line, Counts_Tag, missing);
-        const std::size_t at = line.find(Counts_Tag) + Counts_Tag.size();
-        const std::size_t end = line.find(Counts_End, at);
-        if (end != std::string::npos) list = text::Adjust_Left(std::string_view(line).substr(at, end - at));
+        static const std::string missing = std::string(patterns::Xrdml_Scan_Tag).append(" string not found!");
+        Find_Line(line, patterns::Xrdml_Scan_Tag, missing);
+        std::string_view values;
+        if (patterns::Text_Between(line, patterns::Xrdml_Scan_Tag, patterns::Xrdml_Scan_End, values))
+            list = text::Adjust_Left(values);
     }
 
     const Integer points = Count_Line_Words(lists[0]);

@@ -12,8 +12,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/random_discrete.h"
 #include "refinement/engine/cycle/background.h"
-#include "refinement/engine/cycle/cw_peak_shape.h"
-#include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/cycle/point_profile.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/timer.h"
@@ -84,8 +83,8 @@ void Calc_Nonresonant_Pattern(Integer n, Integer m_ref, std::span<Real> Yn)
     std::fill(Yn.begin(), Yn.end(), 0.0f);
     Job_Model& m = Job();
     const Pattern_Setup& ps = m.Patterns;
-    // The peak shapes here are those of angle-dispersive patterns.
-    if (ps.Uni(n) != 0 || !m.Points.KR.allocated()) return;
+    const Integer uni = ps.Uni(n);
+    if (uni < 0 || uni > 2 || !m.Points.KR.allocated()) return;
     const Pattern_Reflections& rf = m.Reflections;
     Profile_Arguments& args = m.Profile_Args;
     const std::vector<Integer> match = Match_Reflections(n, m_ref);
@@ -105,19 +104,8 @@ void Calc_Nonresonant_Pattern(Integer n, Integer m_ref, std::span<Real> Yn)
             for (Integer r = first; r <= std::min<Integer>(last, static_cast<Integer>(match.size())); ++r) {
                 const Integer j = match[static_cast<std::size_t>(r - 1)];
                 if (j == 0 || Irefs_Phase(rf.IREFS(r, n)) != ph) continue;
-                const Real t = rf.REFS(r, 2, n);
-                const Real tan_theta = std::tan(t / 57.29578f / 2.0f);
-                const Real tan_2theta = std::fabs(t - 90.0f) < 1.0e-5f ? 1.0e37f : std::tan(t / 57.29578f);
-                const CW_Peak_Shape shape = Set_CW_Peak_Shape(r, n, tan_theta, tan_2theta);
-                const Real delta = x - shape.pos;
-                const Real h = shape.code == 11 && delta > 0.0f ? shape.HR : shape.H;
-                const Real u = delta * delta / (h * h);
-                if (!(u <= wdt2)) continue;
-                args.Prof_Delta = delta;
-                args.Prof_X = x;
-                const Real omega = Profile_Function(n, shape.code, u, shape.pos);
-                const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
-                Yn[static_cast<std::size_t>(i - 1)] += scale * rf.REFS(r, 3, n) * rf.CORR(r, n) * rf.FF(j, m_ref) * omega * as.a;
+                const Point_Profile pp = Profile_At_Point(r, n, x, wdt2);
+                if (pp.inside) Yn[static_cast<std::size_t>(i - 1)] += scale * rf.REFS(r, 3, n) * rf.CORR(r, n) * rf.FF(j, m_ref) * pp.omega * pp.a;
             }
         }
     }
@@ -155,7 +143,9 @@ Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m_ref, Integer np
     std::vector<std::string>& p = out.prf;
     p.push_back("Anomalous-Difference patterns for : " + title);
     p.push_back(io::Format("(a,f9.4)", {"3111   1.0000", zero}));
-    p.push_back(io::Format("(2f8.3,f8.5,2i8)", {ps.Thmax(n), ps.Thmin(n), ps.Step(n), 8, ps.Uni(n)}));
+    // Times of flight (thousands of microseconds) do not fit the angles' fields: wider ones.
+    const bool tof = ps.Uni(n) == 1;
+    p.push_back(io::Format(tof ? "(2f12.3,f8.5,2i8)" : "(2f8.3,f8.5,2i8)", {ps.Thmax(n), ps.Thmin(n), ps.Step(n), 8, ps.Uni(n)}));
     p.push_back(io::Format("(i3,i7,5f10.5)", {f.Nph, npts, ps.Lambda1(n), ps.Lambda2(n), zero, m.Globals.Pattern_Par(2, n),
                                              m.Globals.Pattern_Par(3, n)}));
     const Integer nph = std::min<Integer>(f.Nph, NPHT);
@@ -181,7 +171,7 @@ Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m_ref, Integer np
         satellites.emplace_back(m.Reflections.IHKL(r, n));
     }
     Block(p, "i10", 8, codes);
-    Block(p, "f8.3", 10, positions);
+    Block(p, tof ? "f12.3" : "f8.3", 10, positions);
     p.push_back(io::Format("(i8)", {ps.Nex(n)}));
     for (Integer k = 1; k <= std::min<Integer>(ps.Nex(n), IEXCL); ++k)
         p.push_back(io::Format("(2f8.2)", {ps.Excl_Low(k, n), ps.Excl_High(k, n)}));
@@ -255,7 +245,7 @@ Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m_ref, Integer np
         g.emplace_back("#         PEN WIDTH : 1");
         g.emplace_back("#        DATA: X Y  ");
         for (std::size_t i = 0; i < np; ++i)
-            g.push_back(io::Format("(f10.6,f14.6)", {m.Points.TXV(static_cast<Integer>(i) + 1, n), (*cv.values)[i]}));
+            g.push_back(io::Format(tof ? "(f14.6,f14.6)" : "(f10.6,f14.6)", {m.Points.TXV(static_cast<Integer>(i) + 1, n), (*cv.values)[i]}));
     }
     g.emplace_back("# END OF FILE ");
     return out;
@@ -263,13 +253,6 @@ Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m_ref, Integer np
 
 void Write_Anomalous_Simulated(Integer n, Integer m_ref, Integer npts)
 {
-    // The non-resonant pattern is built with angle-dispersive peak shapes only: refused rather
-    // than written flat for the other kinds.
-    if (Job().Patterns.Uni(n) != 0) {
-        Write_Message(io::Format("(a,i0,a)", {" => Anomalous-difference files of pattern ", n,
-                                              " not written: only 2theta patterns are simulated"}));
-        return;
-    }
     const std::array<Integer, 8> clock_seed{};
     Set_Random_Seed(clock_seed);
     const Anomalous_Files files = Anomalous_Simulated_Records(n, m_ref, npts, [](Real mean) {

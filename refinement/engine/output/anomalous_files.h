@@ -19,7 +19,7 @@ using Poisson_Source = std::function<Integer(Real)>;
 std::vector<Integer> Match_Reflections(Integer n, Integer m);
 
 // Sets Yn to 0, then adds at each point of n the net intensity that m's structure factors give
-// with n's own profile (2theta patterns; the others are left at 0).
+// with n's own profile (2theta, time of flight or energy).
 void Calc_Nonresonant_Pattern(Integer n, Integer m, std::span<Real> Yn);
 
 struct Anomalous_Files {
@@ -30,8 +30,7 @@ struct Anomalous_Files {
 // The two files of n against m over npts points, the noise drawn from poisson.
 Anomalous_Files Anomalous_Simulated_Records(Integer n, Integer m, Integer npts, const Poisson_Source& poisson);
 
-// Writes them, the noise from the run's generator seeded from the clock; a pattern that is not
-// a 2theta pattern is refused with a message.
+// Writes them, the noise from the run's generator seeded from the clock.
 void Write_Anomalous_Simulated(Integer n, Integer m, Integer npts);
 
 // The end-of-run pass: with a refined reference pattern (the last with Anm -1) the files of

@@ -9,7 +9,7 @@
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/cycle/cw_peak_shape.h"
-#include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/cycle/point_profile.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -82,20 +82,10 @@ std::vector<Real> Phase_Contribution(Integer n, Integer iph, bool magnetic)
             const Integer q = Irefs_Phase(rf.IREFS(r, n));
             a.Prof_Phase = q;
             if (q != iph) continue;
-            const Real t = rf.REFS(r, 2, n);
-            const Real tan_theta = std::tan(t / 57.29578f / 2.0f);
-            const Real tan_2theta = std::abs(t - 90.0f) < 1.0e-5f ? 1.0e37f : std::tan(t / 57.29578f);
-            const CW_Peak_Shape shape = Set_CW_Peak_Shape(r, n, tan_theta, tan_2theta);
-            const Real delta = x - shape.pos;
-            const Real hs = shape.code == 11 && delta > 0.0f ? shape.HR : shape.H;
-            const Real u = delta * delta / (hs * hs);
-            if (!(u <= wdt2)) continue;
-            a.Prof_Delta = delta;
-            a.Prof_X = x;
-            const Real omega = Profile_Function(n, shape.code, u, shape.pos);
-            const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+            const Point_Profile pp = Profile_At_Point(r, n, x, wdt2);
+            if (!pp.inside) continue;
             const Real F = magnetic ? m.Points.BK(m.Dimensions.MaxPOINT - mr + r, n) : rf.FF(r, n);
-            s += scale * rf.REFS(r, 3, n) * omega * as.a * F * rf.CORR(r, n);
+            s += scale * rf.REFS(r, 3, n) * pp.omega * pp.a * F * rf.CORR(r, n);
         }
         y[static_cast<std::size_t>(i - 1)] = s;
     }

@@ -1,6 +1,6 @@
-// The anomalous-difference files: the matching of the reflections, the non-resonant pattern
-// against numpy with the same profile (fixture from scripts/make_anomalous_fixture.py), and the
-// layout of the two files with an injected noise source.
+// The anomalous-difference files: the matching of the reflections, the non-resonant pattern of a
+// 2theta and an energy pattern against numpy with the same profile (fixture from
+// scripts/make_anomalous_fixture.py), and the layout of the two files with an injected noise source.
 #include "refinement/engine/output/anomalous_files.h"
 
 #include <gtest/gtest.h>
@@ -106,23 +106,29 @@ TEST(AnomalousFiles, MatchingRestartsFiveBeforeTheLastMatch)
     EXPECT_EQ(Match_Reflections(1, 2), (std::vector<Integer>{8, 3}));
 }
 
+// The same Gaussian peak as a 2theta pattern and as an energy pattern (no zero, no d^-2 term).
 TEST(AnomalousFiles, NonresonantPatternAgreesWithNumpy)
 {
-    Anomalous_Job();
-    std::vector<Real> a(Points, -1.0f);
-    Calc_Nonresonant_Pattern(1, 2, a);
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/anomalous_nonresonant.txt");
-    std::size_t i = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream w(line);
-        double x = 0.0, expected = 0.0;
-        w >> x >> expected;
-        ASSERT_LT(i, a.size());
-        EXPECT_NEAR(a[i], expected, 1e-4 * std::max(1.0, expected)) << "x = " << x;
-        ++i;
+    for (const Integer uni : {0, 2}) {
+        SCOPED_TRACE(uni);
+        Job_Model& m = Anomalous_Job();
+        m.Patterns.Uni(1) = uni;
+        for (Integer r = 1; r <= 2; ++r) m.Reflections.REFS(r, 4, 1) = 1.0f;
+        std::vector<Real> a(Points, -1.0f);
+        Calc_Nonresonant_Pattern(1, 2, a);
+        std::ifstream in(std::string(BREMTOK_FIXTURES) + "/anomalous_nonresonant.txt");
+        std::size_t i = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream w(line);
+            double x = 0.0, expected = 0.0;
+            w >> x >> expected;
+            ASSERT_LT(i, a.size());
+            EXPECT_NEAR(a[i], expected, 1e-4 * std::max(1.0, expected)) << "x = " << x;
+            ++i;
+        }
+        EXPECT_EQ(i, a.size());
     }
-    EXPECT_EQ(i, a.size());
 }
 
 TEST(AnomalousFiles, FileLayoutWithInjectedNoise)
@@ -156,21 +162,13 @@ TEST(AnomalousFiles, FileLayoutWithInjectedNoise)
     EXPECT_EQ(g.size(), 24u + 4u * (11u + 21u) + 1u);
 }
 
-TEST(AnomalousFiles, EndOfRunPassAndRefusedTimeOfFlight)
+TEST(AnomalousFiles, EndOfRunPass)
 {
     bremtok_test::Work_Dir dir("anomalous_files_pass");
     Anomalous_Job();
-    {
-        bremtok_test::Console_Capture console;
-        Write_Anomalous_Files();
-        EXPECT_NE(console.text().find(" Calculating Anomalous_Simulated_Difference_Patterns"), std::string::npos);
-    }
-    EXPECT_TRUE(std::filesystem::exists("job_12.prf"));
-    EXPECT_TRUE(std::filesystem::exists("job_12.pgf"));
-    std::filesystem::remove("job_12.prf");
-    Job().Patterns.Uni(1) = 1;
     bremtok_test::Console_Capture console;
     Write_Anomalous_Files();
-    EXPECT_NE(console.text().find("not written: only 2theta patterns"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists("job_12.prf"));
+    EXPECT_NE(console.text().find(" Calculating Anomalous_Simulated_Difference_Patterns"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("job_12.prf"));
+    EXPECT_TRUE(std::filesystem::exists("job_12.pgf"));
 }

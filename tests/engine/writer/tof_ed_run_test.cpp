@@ -20,6 +20,7 @@
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "engine/profile_checks.h"
+#include "engine/tof_ed_job.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/codewords.h"
@@ -37,49 +38,9 @@ namespace {
 using bremtok_test::Cycle_Chi2;
 using bremtok_test::Final_Values;
 
-struct Simulation {
-    std::map<int, double> globals, slots;
-    double thmin = 0, step = 0, bkpos = 0, cell = 0;
-    int npts = 0;
-    std::vector<std::array<double, 4>> reflections;  // h k l and the integrated intensity
-    std::vector<std::array<double, 2>> points;
-};
-
-Simulation Load(const std::string& fixture)
-{
-    Simulation s;
-    std::vector<std::string> tags;
-    const auto rows = bremtok_test::Fixture_Rows(fixture, &tags);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto& v = rows[r];
-        if (tags[r] == "G") s.globals[static_cast<int>(v[0])] = v[1];
-        if (tags[r] == "S") s.slots[static_cast<int>(v[0])] = v[1];
-        if (tags[r] == "X") {
-            s.thmin = v[0];
-            s.step = v[1];
-            s.npts = static_cast<int>(v[2]);
-            s.bkpos = v[3];
-            s.cell = v[4];
-        }
-        if (tags[r] == "R") s.reflections.push_back({v[0], v[1], v[2], v[3]});
-        if (tags[r] == "P") s.points.push_back({v[0], v[1]});
-    }
-    return s;
-}
-
-// The multiplicity of hkl in m-3m: the distinct signed permutations.
-int Cubic_Multiplicity(int h, int k, int l)
-{
-    std::set<std::array<int, 3>> seen;
-    std::array<int, 3> p{h, k, l};
-    std::sort(p.begin(), p.end());
-    do {
-        for (int sx : {1, -1})
-            for (int sy : {1, -1})
-                for (int sz : {1, -1}) seen.insert({sx * p[0], sy * p[1], sz * p[2]});
-    } while (std::next_permutation(p.begin(), p.end()));
-    return static_cast<int>(seen.size());
-}
+using bremtok_test::Cubic_Multiplicity;
+using bremtok_test::Errors_Of;
+using bremtok_test::Simulation;
 
 // A refined quantity: a slot of the phase in the pattern or a global slot of the pattern; the
 // cubic cell is slots 6 to 8 under one number.
@@ -90,105 +51,16 @@ struct Refined {
     double truth = 0, start = 0;
 };
 
-struct Run_Case {
-    std::string fixture;
-    int uni = 1, npr = 9;
-    std::string pattern_line;  // the line after the output flags: Bkpos, Wdt, Iabscor
-    std::string range_line;    // the range of the pattern
-    std::string width_line;    // any non-zero start for the width line (replaced from the model)
-    std::string gamma_lines;   // the Lorentzian terms of a time-of-flight phase
-    std::string layout_lines;  // the lines of the phase after its cell
-    float bank = 0;            // the bank or detector angle, 2theta
+struct Run_Case : bremtok_test::Tof_Ed_Layout {
     std::vector<Refined> refined;
 };
-
-// Only the layout: every value and code the test cares for is set in the model before writing.
-std::string Template(const Run_Case& c)
-{
-    return "Simulated pattern for a run through the control file\n"
-           "NPATT   1   1\n"
-           "W_PAT   1.0\n"
-           "!Nph Dum Ias Nre Cry Opt Aut\n"
-           "   1   0   0   0   0   0   0\n"
-           "!Job Npr Nba Nex Nsc Nor Iwg Ilo Res Ste Uni Cor Anm Int\n" +
-           io::Format("(i4)", {c.uni == 1 ? 1 : 0}) + io::Format("(i4)", {c.npr}) + "   0   0   0   0   1   0   0   0" + io::Format("(i4)", {c.uni}) +
-           "   0   0   0\n"
-           "!\n"
-           "job.dat\n"
-           "!\n"
-           "!Mat Pcr NLI Rpa Sym Sho\n"
-           "   0   1   0   0   0   0\n"
-           "!Ipr Ppl Ioc Ls1 Ls2 Ls3 Prf Ins Hkl Fou Ana\n"
-           "   0   0   1   0   0   0   1  10   0   0   0\n" +
-           c.pattern_line +
-           "!NCY  Eps  R_at  R_an  R_pr  R_gl\n"
-           " 30  0.05  1.00  1.00  1.00  1.00\n" +
-           c.range_line +
-           "      0    !Number of refined parameters\n"
-           "  0.0 0.0 1.0 0.0 0.0 0.0 " + io::Format("(f8.3)", {c.bank}) + " 0.0 0\n"
-           "   1.0   0.0   0.0   0.0   0.0   0.0\n"
-           "   0.0   0.0   0.0   0.0   0.0   0.0\n"
-           "Simulated cubic phase, intensities from its reflection file\n"
-           "!\n"
-           "   0   0   0   3   0   0   0       0.0   0   0\n"
-           " 1\n"
-           "   2" + io::Format("(i4)", {c.npr}) + io::Format("(i4)", {c.uni == 1 ? 1 : 0}) + "   0   0\n"
-           "  0.0 0.0 1.0 1.0 0.0 0.0 0.0\n"
-           "F m -3 m\n"
-           "  1.0 0.0 0.0 0.0 0.0 0.0 0\n"
-           "  0.0 0.0 0.0 0.0 0.0 0.0\n" +
-           c.width_line +
-           "  0.0 0.0 0.0 0.0 0.0 0.0 0.0\n" +
-           c.gamma_lines +
-           "  5.43 5.43 5.43 90 90 90\n"
-           "  0.0 0.0 0.0 0.0 0.0 0.0\n" +
-           c.layout_lines +
-           "!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n"
-           "   20.000     120.000       1\n";
-}
-
-// The data file (six comment lines, then x y sigma) and the reflection file of Irf 2 with
-// integrated intensities (two heading lines, then h k l multiplicity intensity).
-void Write_Data_Files(const Simulation& s)
-{
-    std::string data = "Simulated counts\n!\n!\n!\n!\n!\n";
-    for (const auto& p : s.points)
-        data += io::Format("(f14.4,2f14.3)", {static_cast<float>(p[0]), static_cast<float>(p[1]),
-                                                static_cast<float>(std::sqrt(std::max(p[1], 1.0)))}) + "\n";
-    bremtok_test::Write_File("job.dat", data);
-    std::string hkl = "Integrated intensities of the simulation\n   h   k   l mult   intensity\n";
-    for (const auto& r : s.reflections) {
-        const int h = static_cast<int>(r[0]), k = static_cast<int>(r[1]), l = static_cast<int>(r[2]);
-        hkl += io::Format("(4i4,f16.3)", {h, k, l, Cubic_Multiplicity(h, k, l), static_cast<float>(r[3])}) + "\n";
-    }
-    bremtok_test::Write_File("job1.hkl", hkl);
-}
-
-std::string Errors_Of(const Job_Model& m)
-{
-    std::string s = "code " + std::to_string(m.Error.Read_Error_Code);
-    for (int k = 1; k <= m.Error.N_Error_Lines; ++k) s += " | " + m.Error.Error_Lines(k).str();
-    return s;
-}
 
 // Reads the template, puts the simulation's values (moved by the start offsets) and the codes
 // into the model and writes job.pcr through the writer.
 void Write_Job(const Run_Case& c, const Simulation& s)
 {
-    bremtok_test::Write_File("template.pcr", Template(c));
-    io::Close_Unit(Pcr_Unit);
-    ASSERT_EQ(io::Open_Unit(Pcr_Unit, "template.pcr", {io::Open_Status::Old, io::Open_Action::Read}), 0);
-    Job_Model& m = New_Job_Model();
-    m.Patterns.Data_File_Name(0) = "job";
-    m.Patterns.Data_File_Name(1) = "job";
-    Read_Control_File();
-    io::Close_Unit(Pcr_Unit);
-    ASSERT_EQ(m.Error.Read_Error_Code, 0) << Errors_Of(m) << "\n" << Template(c);
-    for (auto [slot, v] : s.globals)
-        if (slot != 9) m.Globals.Pattern_Par(slot, 1) = static_cast<float>(v);
-    for (auto [slot, v] : s.slots) m.Phase_Params.Phase_Par(1, slot, 1) = static_cast<float>(v);
-    for (int k = 6; k <= 8; ++k) m.Phase_Params.Phase_Par(1, k, 1) = static_cast<float>(s.cell);
-    m.Patterns.Bkpos(1) = static_cast<float>(s.bkpos);
+    Job_Model& m = bremtok_test::Read_Simulated_Job(c, s);
+    ASSERT_EQ(m.Error.Read_Error_Code, 0) << Errors_Of(m) << "\n" << bremtok_test::Tof_Ed_Template(c);
     int number = 0;
     for (const Refined& r : c.refined) {
         ++number;
@@ -209,7 +81,7 @@ void Write_Job(const Run_Case& c, const Simulation& s)
 void Run_And_Check(Run_Case c)
 {
     SCOPED_TRACE(c.fixture);
-    const Simulation s = Load(c.fixture);
+    const Simulation s = bremtok_test::Load_Simulation(c.fixture);
     ASSERT_GT(s.points.size(), 100u);
     const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / ("tof_ed_run_" + std::to_string(getpid()) + "_" + c.fixture);
     std::string listing, console;
@@ -223,7 +95,7 @@ void Run_And_Check(Run_Case c)
                       : r.name == "Zero" ? r.truth + (c.uni == 1 ? -2.0 : -0.02)
                                          : r.truth * 1.1;
         }
-        Write_Data_Files(s);
+        bremtok_test::Write_Data_Files(s);
         Write_Job(c, s);
         if (::testing::Test::HasFatalFailure()) return;
     }
@@ -290,20 +162,14 @@ Refined Cell() { return {"Cell", false, {6, 7, 8}}; }
 
 }  // namespace
 
-// A back-to-back bank (code 9) and a pseudo-Voigt energy pattern (code 5): after the pattern
-// line (Bkpos, Wdt, Iabscor) and the range, the layout lines of the phase (a start for the width
-// line, the Lorentzian terms of a time-of-flight phase, the asymmetry and rate lines).
+// A back-to-back bank (code 9) and a pseudo-Voigt energy pattern (code 5).
 TEST(TofEdRun, RefinedBackThroughTheControlFile)
 {
     const std::vector<Run_Case> cases = {
-        {"tof_bank_9.txt", 1, 9, "  12000.0   20.0   0\n", " 5000.0 4.0 18200.0\n",
-         "  1.0 20.0 10.0 0.0 0.0 0.0 0.0 0\n", "  0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0\n",
-         "  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0\n", 145.0f,
+        {bremtok_test::Tof_Bank_9_Layout(),
          {Slot("Scale", 1), Cell(), Global("Zero", 1), Slot("Sig-1", 4), Slot("Sig-0", 5), Slot("Alpha1", 36),
           Slot("Beta0", 35), Slot("Beta1", 37), Global("Bck_0", 14), Global("Bck_1", 15)}},
-        {"energy_pattern_5.txt", 2, 5, "  40.0   200.0   0\n", "   20.0000   0.020000    60.0000   0.000   0.000\n",
-         "  0.00002 0.001 0.01 0.004 0.0 0.0 0.0 0\n", "", "  0.0 0.0 0.0 0.0 0.0 0.0\n  0.0 0.0 0.0 0.0 0.0 0.0\n",
-         10.0f,
+        {bremtok_test::Energy_Pattern_5_Layout(),
          {Slot("Scale", 1), Cell(), Global("Zero", 1), Slot("V", 4), Slot("W", 5), Slot("X", 15), Slot("Shape1", 17),
           Global("Bck_0", 14), Global("Bck_1", 15)}},
     };

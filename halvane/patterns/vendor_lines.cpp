@@ -1,0 +1,94 @@
+// The line scanning of the vendor formats shared by both families of readers.
+#include "halvane/patterns/vendor_lines.h"
+
+#include <algorithm>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/units.h"
+
+namespace halvane::patterns {
+
+Uxd_Marker Uxd_Data_Marker(std::string_view line)
+{
+    if (line.starts_with("_COUNTS")) return Uxd_Marker::Counts;
+    if (line.starts_with("_CPS")) return Uxd_Marker::Cps;
+    if (line.starts_with("_2THETACOUNTS")) return Uxd_Marker::Theta_Counts;
+    if (line.starts_with("_2THETACPS")) return Uxd_Marker::Theta_Cps;
+    return Uxd_Marker::None;
+}
+
+char Uxd_Separator(std::string_view line)
+{
+    for (const char c : {'\t', ';', ','})
+        if (line.find(c) != std::string_view::npos) return c;
+    return ' ';
+}
+
+std::vector<std::string_view> Separated_Fields(std::string_view line, char separator, std::size_t cuts)
+{
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    for (std::size_t s = 0; s < cuts; ++s) {
+        const std::size_t next = line.find(separator, at);
+        if (next == std::string_view::npos) break;
+        fields.push_back(line.substr(at, next - at));
+        at = next + 1;
+    }
+    fields.push_back(line.substr(at));
+    return fields;
+}
+
+std::vector<std::string_view> Blank_Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::size_t Count_Blank_Words(std::string_view line)
+{
+    std::size_t words = 0;
+    for (std::size_t c = 0; c < line.size(); ++c)
+        if (line[c] != ' ' && (c == 0 || line[c - 1] == ' ')) ++words;
+    return words;
+}
+
+std::string_view Key_Value_Text(std::string_view line, std::size_t column, bool two_before)
+{
+    const std::string_view t = text::Trimmed(line);
+    if (column > t.size()) return {};
+    std::size_t end = t.size();
+    if (two_before) end = end >= 2 ? end - 2 : 0;
+    if (end < column - 1) return {};
+    return t.substr(column - 1, end - (column - 1));
+}
+
+std::size_t Count_Xrdml_Scans(int unit)
+{
+    std::size_t scans = 0;
+    std::string line;
+    while (io::Read_Record(unit, line) == 0) {
+        if (line.find("</xrdMeasurement>") != std::string::npos) break;
+        if (line.find(Xrdml_Scan_Tag) != std::string::npos) ++scans;
+    }
+    io::Rewind_Unit(unit);
+    return scans;
+}
+
+bool Text_Between(std::string_view line, std::string_view tag, std::string_view close, std::string_view& value)
+{
+    const std::size_t at = line.find(tag);
+    if (at == std::string_view::npos) return false;
+    const std::size_t from = at + tag.size();
+    const std::size_t to = line.find(close, from);
+    if (to == std::string_view::npos) return false;
+    value = line.substr(from, to - from);
+    return true;
+}
+
+}  // namespace halvane::patterns

@@ -1,0 +1,52 @@
+// The line scanning of the vendor formats (UXD, PANalytical key lines, XRDML tags) shared by the
+// pattern module's readers and the refinement engine's: each reader keeps its own rules and messages.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvane::patterns {
+
+// ---- Socabim UXD ---------------------------------------------------------------------------
+
+// The line that ends a UXD heading: counts or count rates, with or without an angle column.
+enum class Uxd_Marker { None, Counts, Cps, Theta_Counts, Theta_Cps };
+
+// The marker a line starts with ("_COUNTS", "_CPS", "_2THETACOUNTS", "_2THETACPS").
+Uxd_Marker Uxd_Data_Marker(std::string_view line);
+
+inline bool Uxd_Angle_Column(Uxd_Marker m) { return m == Uxd_Marker::Theta_Counts || m == Uxd_Marker::Theta_Cps; }
+
+// The separator the first data line sets for all: a tab, else ";", else ",", else a blank.
+char Uxd_Separator(std::string_view first_data_line);
+
+// The line cut at its first cuts separators (every one by default): at most cuts + 1 fields,
+// the last the rest of the line.
+std::vector<std::string_view> Separated_Fields(std::string_view line, char separator,
+                                               std::size_t cuts = std::string_view::npos);
+
+// The words of a line where only the blank separates.
+std::vector<std::string_view> Blank_Words(std::string_view line);
+std::size_t Count_Blank_Words(std::string_view line);
+
+// ---- PANalytical key lines -----------------------------------------------------------------
+
+// The value of a key line: from column (1-based) to the last non-blank character, or to two
+// before it (UDF's closing ",/"); empty when that holds nothing.
+std::string_view Key_Value_Text(std::string_view line, std::size_t column, bool two_before = false);
+
+// ---- XRDML ---------------------------------------------------------------------------------
+
+inline constexpr std::string_view Xrdml_Axis_Tag = R"(<positions axis="2Theta" unit="deg">)";
+inline constexpr std::string_view Xrdml_Scan_Tag = R"(<intensities unit="counts">)";
+inline constexpr std::string_view Xrdml_Scan_End = "</intensities>";
+
+// Lines of unit holding the scan tag before "</xrdMeasurement>"; the unit is rewound after.
+std::size_t Count_Xrdml_Scans(int unit);
+
+// The text between the end of tag and the next close on the line; false when either is missing.
+bool Text_Between(std::string_view line, std::string_view tag, std::string_view close, std::string_view& value);
+
+}  // namespace halvane::patterns

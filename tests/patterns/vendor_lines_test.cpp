@@ -1,0 +1,70 @@
+// The line scanner both families of vendor readers stand on: the cases where a reader's result
+// turns on its edges (separator precedence, the rest after the last cut, tabs inside a word,
+// a key line shorter than its column, an element not closed on its line).
+#include "halvane/patterns/vendor_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace pt = halvane::patterns;
+using Fields = std::vector<std::string_view>;
+
+TEST(VendorLines, UxdMarkersAndSeparators)
+{
+    EXPECT_EQ(pt::Uxd_Data_Marker("_COUNTS"), pt::Uxd_Marker::Counts);
+    EXPECT_EQ(pt::Uxd_Data_Marker("_CPS=2"), pt::Uxd_Marker::Cps);
+    EXPECT_EQ(pt::Uxd_Data_Marker("_2THETACOUNTS"), pt::Uxd_Marker::Theta_Counts);
+    EXPECT_EQ(pt::Uxd_Data_Marker("_2THETACPS"), pt::Uxd_Marker::Theta_Cps);
+    EXPECT_EQ(pt::Uxd_Data_Marker("_2THETA=10"), pt::Uxd_Marker::None);
+    EXPECT_EQ(pt::Uxd_Data_Marker(" _COUNTS"), pt::Uxd_Marker::None);  // markers start the line
+    EXPECT_TRUE(pt::Uxd_Angle_Column(pt::Uxd_Marker::Theta_Cps));
+    EXPECT_FALSE(pt::Uxd_Angle_Column(pt::Uxd_Marker::Cps));
+
+    struct Case {
+        std::string_view line;
+        char separator;
+    };
+    for (const Case& c : {Case{"1,2;3\t4", '\t'}, Case{"1,2;3", ';'}, Case{"1,2", ','}, Case{"1 2", ' '}, Case{"", ' '}})
+        EXPECT_EQ(pt::Uxd_Separator(c.line), c.separator) << c.line;
+}
+
+TEST(VendorLines, FieldsAndWords)
+{
+    EXPECT_EQ(pt::Separated_Fields("1;2;3", ';'), (Fields{"1", "2", "3"}));
+    EXPECT_EQ(pt::Separated_Fields("1;2;3", ';', 1), (Fields{"1", "2;3"}));  // the rest stays whole
+    EXPECT_EQ(pt::Separated_Fields("1;2;", ';'), (Fields{"1", "2", ""}));
+    EXPECT_EQ(pt::Separated_Fields("12", ';'), (Fields{"12"}));
+    EXPECT_EQ(pt::Separated_Fields("1;2", ';', 0), (Fields{"1;2"}));
+
+    EXPECT_EQ(pt::Blank_Words("  10\t20  30 "), (Fields{"10\t20", "30"}));  // only the blank separates
+    EXPECT_TRUE(pt::Blank_Words("   ").empty());
+    for (const std::string_view line : {"", "   ", "a", " a b ", "a  b\tc d"})
+        EXPECT_EQ(pt::Count_Blank_Words(line), pt::Blank_Words(line).size()) << "[" << line << "]";
+}
+
+TEST(VendorLines, KeyValuesAndTags)
+{
+    EXPECT_EQ(pt::Key_Value_Text("No. of points,2374   ", 15), "2374");
+    EXPECT_EQ(pt::Key_Value_Text("ScanStepSize,0.02,/  ", 14, true), "0.02");
+    EXPECT_EQ(pt::Key_Value_Text("No. of points", 15), "");
+    EXPECT_EQ(pt::Key_Value_Text("RawScan,/", 9, true), "");
+    EXPECT_EQ(pt::Key_Value_Text(",/", 1, true), "");
+
+    std::string_view v = "unchanged";
+    EXPECT_TRUE(pt::Text_Between("  <startPosition>30.05</startPosition>", "<startPosition>", "</startPosition>", v));
+    EXPECT_EQ(v, "30.05");
+    const std::string scan = std::string(pt::Xrdml_Scan_Tag) + "1 2" + std::string(pt::Xrdml_Scan_End);
+    EXPECT_TRUE(pt::Text_Between(scan, pt::Xrdml_Scan_Tag, pt::Xrdml_Scan_End, v));
+    EXPECT_EQ(v, "1 2");
+    v = "unchanged";
+    EXPECT_FALSE(pt::Text_Between("<endPosition>41.75", "<endPosition>", "</endPosition>", v));
+    EXPECT_FALSE(pt::Text_Between("41.75</endPosition>", "<endPosition>", "</endPosition>", v));
+    EXPECT_EQ(v, "unchanged");
+}
+
+}  // namespace
