@@ -11,6 +11,7 @@ namespace bremtok::irreps {
 namespace {
 
 constexpr float Pi12 = 0.2617994f;
+constexpr double Pivot_Threshold = 1.0e-4;
 using Cf = std::complex<float>;
 using Cmat = std::array<std::array<Cf, Max_Stage_Dim + 1>, Max_Stage_Dim + 1>;
 
@@ -76,7 +77,7 @@ Intertwining_Result Intertwining_Matrix(int earlier, int d, int rep, const std::
     for (int s = 1; s <= earlier; ++s) {
         const int e = gen_pos[static_cast<std::size_t>(s)];
         const int ec = tables.conj_index[2][static_cast<std::size_t>(e)];
-        const float cph = static_cast<float>(tables.conj_phase[2][static_cast<std::size_t>(e)]);
+        const float cph = tables.conj_phase[2][static_cast<std::size_t>(e)];
         Cmat delta{}, dprime{};
         for (int r = 1; r <= d; ++r) {
             for (int c = 1; c <= d; ++c) {
@@ -113,7 +114,9 @@ Intertwining_Result Intertwining_Matrix(int earlier, int d, int rep, const std::
                 best_row = r;
             }
         }
-        if (best < 1.0e-6) {
+        // Single-precision matrices leave about 1e-6 in a column that has no pivot (Ia-3d at
+        // (1/2, 1/2, 1/2)); the pivots of these small unitary systems are of order 1.
+        if (best < Pivot_Threshold) {
             free_col[++nfree] = col;
             continue;
         }
@@ -206,7 +209,7 @@ Construction_Result Construct_Irreps(const Vec3_SP& k, const std::array<int, Max
         for (int i = 1; i <= b.nrep[cur]; ++i) seed[i] = true;
         for (int j = 1; j <= h; ++j) {
             t.conj_index[1][j] = j;
-            t.conj_phase[1][j] = 0;
+            t.conj_phase[1][j] = 0.0f;
         }
         for (int c = 2; c <= p; ++c) {
             for (int j = 1; j <= h; ++j) {
@@ -215,7 +218,7 @@ Construction_Result Construct_Irreps(const Vec3_SP& k, const std::array<int, Max
                 const int l = Last_Same_Rotation(conj, gk_ops, h);
                 if (l == 0) Modegen_Fatal("Construction of irreps: a generator does not normalise the group before it");
                 t.conj_index[c][j] = l;
-                t.conj_phase[c][j] = static_cast<int>(std::lround(Translation_Phase24(k, conj, gk_ops[l])));
+                t.conj_phase[c][j] = Translation_Phase24(k, conj, gk_ops[l]);
             }
         }
         const Seitz24 gp = p == 2 ? g2 : Seitz24_Product(g2, g);
@@ -234,7 +237,7 @@ Construction_Result Construct_Irreps(const Vec3_SP& k, const std::array<int, Max
                     auto test = [&](int j) {
                         const int jc = t.conj_index[c][j];
                         const float m1 = b.chi_mod[cur][e][jc];
-                        float ph = std::fmod(static_cast<float>(t.conj_phase[c][j]) + 24.0f + b.chi_phase[cur][e][jc], 24.0f);
+                        float ph = std::fmod(t.conj_phase[c][j] + 24.0f + b.chi_phase[cur][e][jc], 24.0f);
                         if (24.0f - ph < 1.0e-4f) ph = 0.0f;
                         if (std::fabs(m1 - b.chi_mod[cur][i][j]) >= 1.0e-4f) return false;
                         if (std::fabs(m1) >= 1.0e-4f && std::fabs(ph - b.chi_phase[cur][i][j]) >= 1.0e-4f) return false;
@@ -320,7 +323,7 @@ Construction_Result Construct_Irreps(const Vec3_SP& k, const std::array<int, Max
                                 const int R = (c - 1) * d + r, S = (c - 1) * d + s;
                                 b.rep_mod[next][q][l][R][S] = b.rep_mod[cur][i][lc][r][s];
                                 b.rep_phase[next][q][l][R][S] =
-                                    std::fmod(b.rep_phase[cur][i][lc][r][s] + static_cast<float>(t.conj_phase[c][l]) + 24.0f, 24.0f);
+                                    std::fmod(b.rep_phase[cur][i][lc][r][s] + t.conj_phase[c][l] + 24.0f, 24.0f);
                             }
                             trace += From_Polar24(b.rep_mod[next][q][l][(c - 1) * d + r][(c - 1) * d + r],
                                                   b.rep_phase[next][q][l][(c - 1) * d + r][(c - 1) * d + r]);

@@ -31,7 +31,8 @@ struct Stage_Buffers {
 // Conjugation tables of one step: [c][j], c = 1 .. 3.
 struct Conjugation_Tables {
     std::array<std::array<int, Max_Gk_Ops + 1>, 4> conj_index{};
-    std::array<std::array<int, Max_Gk_Ops + 1>, 4> conj_phase{};
+    // Kept unrounded: k.L in 24ths is integral only for k in 24ths of the reciprocal lattice.
+    std::array<std::array<float, Max_Gk_Ops + 1>, 4> conj_phase{};
 };
 
 struct Polar_Value {
