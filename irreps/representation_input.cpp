@@ -326,7 +326,9 @@ void Write_Atom_Data()
             const Vec3_SP& p = site.position[static_cast<std::size_t>(j)];
             std::string lab = site.symmetry_label[static_cast<std::size_t>(j)];
             lab.resize(60, ' ');
-            io::Write_Formatted(u, "(a,a8,a,3f8.4,2a)", {" -> ", site.sublattice_label[static_cast<std::size_t>(j)], ": ", p[0], p[1], p[2], "  : ", lab});
+            std::string name = site.sublattice_label[static_cast<std::size_t>(j)];
+            name.resize(8, ' ');
+            io::Write_Formatted(u, "(a,a8,a,3f8.4,2a)", {" -> ", name, ": ", p[0], p[1], p[2], "  : ", lab});
         }
     }
 }
