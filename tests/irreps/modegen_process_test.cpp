@@ -45,7 +45,7 @@ TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
     EXPECT_EQ(mdg.find(" -> Fe_5"), std::string::npos);
     EXPECT_NE(mdg.find(" -> Mn_2    :   0.4000  0.7500  0.7000"), std::string::npos);
     const std::string brk = Slurp(dir.path() / "pnma_x.brk");
-    EXPECT_EQ(brk.substr(0, 134), "   -------------------------------\n   Output of Modegen for Bremtok\n   -------------------------------\n"
+    EXPECT_EQ(brk.substr(0, 136), "   -------------------------------\n   Output of Modegen for Bremtok\n   -------------------------------\n"
                                   "   The group of lines starting wi");
 }
 
