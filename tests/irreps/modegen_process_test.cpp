@@ -113,3 +113,28 @@ TEST(ModegenProcess, SublatticesOutsideTheOrbitNameTheAtom)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModegenProcess, AGivenGroupIsCopiedWithTheSecondLineOfComplexMatrices)
+{
+    bremtok_test::Work_Dir dir("modegen_given");
+    Copy_Fixture("given_group.smb", dir.path() / "given.smb");
+    bremtok_test::Process_Options o;
+    o.directory = dir.path().string();
+    const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "given"}, o);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string mdg = Slurp(dir.path() / "given.mdg");
+    EXPECT_NE(mdg.find(" => The representations of Gk are read from the input file "), std::string::npos);
+    EXPECT_NE(mdg.find("    LIST  OF  READ  LITTLE GROUP  OPERATORS AND IRREPS"), std::string::npos);
+    EXPECT_NE(mdg.find(" => The conventional k-vector is: (  0.00000  0.00000  0.50000 )  with label:  Z"), std::string::npos);
+    // The phases of the complex representation are copied also where they are all zero.
+    EXPECT_NE(mdg.find("LITTLE_GROUP 2 2 1 -1\nSYMM_K   x,y,z\nIRREP: 1\nIRREP: 1\nPHASE: 0\nSYMM_K   x,y,z+1/2\nIRREP: 1\n"
+                       "IRREP: 1\nPHASE: 0.5\n"),
+              std::string::npos)
+        << mdg;
+    EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   1  1\n"), std::string::npos);
+    EXPECT_NE(mdg.find(" -> Fe_2    :   0.0000  0.0000  0.5000  : (x,y,z+1/2) + (0,0,0)"), std::string::npos) << mdg;
+}
+
+}  // namespace
