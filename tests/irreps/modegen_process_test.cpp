@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/process.h"
 #include "common/work_dir.h"
@@ -135,6 +136,45 @@ TEST(ModegenProcess, AGivenGroupIsCopiedWithTheSecondLineOfComplexMatrices)
         << mdg;
     EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   1  1\n"), std::string::npos);
     EXPECT_NE(mdg.find(" -> Fe_2    :   0.0000  0.0000  0.5000  : (x,y,z+1/2) + (0,0,0)"), std::string::npos) << mdg;
+}
+
+}  // namespace
+
+namespace {
+
+// The symbolic table of the cyclic groups 3 and 4 at Gamma: characters are the cube and fourth
+// roots of unity, written by their symbols, and the symbols are resolved at the end.
+TEST(ModegenProcess, SymbolicTableOfCyclicGroups)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"p3", "SPGR P 3\nKVEC 0 0 0 GM\n",
+         {" IRrep( 2):           1                         a                         b\n",
+          " IRrep( 3):           1                         b                         a\n",
+          "  Phase factor:  a = exp{2.pi.i. 0.33333} = (-0.50000, 0.86603)     Exponent(fraction 2pi) = 1/3\n",
+          "  Phase factor:  b = exp{2.pi.i. 0.66667} = (-0.50000,-0.86603)     Exponent(fraction 2pi) = 2/3\n",
+          "                     -0.5000+0.8660i    \n"}},
+        {"p4", "SPGR P 4\nKVEC 0 0 0 GM\n",
+         {"    v                      {1|000}               {2_00z|000}              {4+_00z|000}              {4-_00z|000}\n",
+          " IRrep( 3):           1                        -1                         i                        -i\n",
+          "  Phase factor: -i = exp{2.pi.i. 0.75000} = ( 0.00000,-1.00000)     Exponent(fraction 2pi) = 3/4\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("modegen_symbolic_") + c.name);
+        std::ofstream(dir.path() / (std::string(c.name) + ".smb")) << c.text;
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, c.name}, o);
+        EXPECT_EQ(r.status, 0);
+        const std::string mdg = Slurp(dir.path() / (std::string(c.name) + ".mdg"));
+        for (const auto& l : c.lines) EXPECT_NE(mdg.find(l), std::string::npos) << l;
+        EXPECT_EQ(mdg.find('\0'), std::string::npos);
+    }
 }
 
 }  // namespace
