@@ -178,3 +178,45 @@ TEST(ModegenProcess, SymbolicTableOfCyclicGroups)
 }
 
 }  // namespace
+
+namespace {
+
+struct Listing_Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+// Lines of the reader's listing: snapped k components, the k label, orbits split by G_k.
+TEST(ModegenProcess, ReaderListings)
+{
+    const Listing_Case cases[] = {
+        {"snap", "SPGR P n m a\nkvec 0.5 0 0.333 X\n",
+         {" => Propagation vector:   0.5000  0.0000  0.3333\n => BZ-point labelled as  X\n"}, {}},
+        // 0.3336 lies within 0.001 of 1/3; 0.3346 does not.
+        {"nosnap", "SPGR P n m a\nKVEC -0.4995 0.3336 0.3346 GM\n",
+         {" => Propagation vector:  -0.5000  0.3333  0.3346\n => BZ-point labelled as GM\n"}, {}},
+        // Under 4/mmm the three face centres of the cube fall into orbits of two and one.
+        {"split", "SPGR P m -3 m\nKVEC 0 0 0.5 X\nBASIR axial\nATOM O O 0 0.5 0.5\n",
+         {"   -> The atom site: O is split in  2 orbits\n   -> The total number of sites has been increased consequently\n",
+          " => No. of sites:    2\n", " => Calculation for polar vectors\n",
+          " -> O1_2    :   0.5000  0.0000 -0.5000  : (y,x,-z)", "for site:  2\n -> O2_1    :   0.5000  0.5000  0.0000  : (x,y,z)"},
+         {" -> O1_3", " -> O2_2"}},
+        {"nosite", "SPGR P n m a\nKVEC 0 0 0 GM\n", {}, {"DATA ABOUT ATOMS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("modegen_listing_") + c.name);
+        std::ofstream(dir.path() / (std::string(c.name) + ".smb")) << c.text;
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, c.name}, o);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string mdg = Slurp(dir.path() / (std::string(c.name) + ".mdg"));
+        for (const auto& l : c.present) EXPECT_NE(mdg.find(l), std::string::npos) << l;
+        for (const auto& l : c.absent) EXPECT_EQ(mdg.find(l), std::string::npos) << l;
+    }
+}
+
+}  // namespace
