@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/base/fractions.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/rotation_tables.h"
 #include "halvane/symmetry/symmetry_elements.h"
 #include "irreps/modegen_state.h"
+#include "irreps/modegen_text.h"
 
 namespace bremtok::irreps {
 
@@ -22,23 +24,8 @@ namespace sym = halvane::symmetry;
 
 namespace {
 
-std::string Trim(std::string_view s)
-{
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
-std::string Left(std::string_view s)
-{
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string_view::npos ? std::string() : Trim(s.substr(b));
-}
 
-int Det3(const Mat3_I& r)
-{
-    return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
-           r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
-}
 
 constexpr float Eps = 0.001f;
 constexpr std::string_view Letters = "abcdefghkmnopqrstuvw";
@@ -202,9 +189,9 @@ void Write_Symbolic_Table(Modegen_State& st)
             // Beyond column 1200 a row is not shown.
             if (line.size() > 1200) line.resize(1200);
             if (r == 1)
-                io::Write_Formatted(u, "(a,i2,a,a)", {" IRrep(", j, "):", Trim(line)});
+                io::Write_Formatted(u, "(a,i2,a,a)", {" IRrep(", j, "):", Trim_Right(line)});
             else
-                io::Write_Formatted(u, "(a)", {std::string(11, ' ') + Trim(line)});
+                io::Write_Formatted(u, "(a)", {std::string(11, ' ') + Trim_Right(line)});
         }
     }
     const std::string hy = " " + std::string(62, '-');
@@ -219,9 +206,9 @@ void Write_Symbolic_Table(Modegen_State& st)
         const float v = st.phase_values[e];
         std::string text(20, ' ');
         halvane::strings::Get_Fraction_Text(v, text);
-        text = Left(text);
+        text = Trim_Both(text);
         if (text.find('*') != std::string::npos) text.clear();
-        if (!text.empty() && text[0] == '+') text = Left(text.substr(1));
+        if (!text.empty() && text[0] == '+') text = Trim_Both(text.substr(1));
         const std::string head = "  Phase factor: " + st.phase_symbols[e] + " = exp{2.pi.i.";
         const float cs = std::cos(6.2831853f * v), sn = std::sin(6.2831853f * v);
         if (!text.empty())
@@ -279,8 +266,8 @@ void Write_Irreps_Symbolic()
         sym::Get_Rotation_Label_Symbol(gk.op_rot[static_cast<std::size_t>(n)], label);
         std::string symbol(40, ' ');
         sym::Get_Symmetry_Symbol_Xyz(xyz, symbol);
-        st.op_int_symbol[static_cast<std::size_t>(n)] = Left(symbol);
-        st.op_seitz[static_cast<std::size_t>(n)] = Seitz_Symbol(Trim(xyz), label);
+        st.op_int_symbol[static_cast<std::size_t>(n)] = Trim_Both(symbol);
+        st.op_seitz[static_cast<std::size_t>(n)] = Seitz_Symbol(Trim_Right(xyz), label);
         if (st.full_output) {
             io::Write_Formatted(u, "(a,a10,a,a25,3a)", {" -> ", gk.op_name[static_cast<std::size_t>(n)], ":  ", xyz.substr(0, 25), ": ",
                                                         label + "  Int. symbol: ", st.op_int_symbol[static_cast<std::size_t>(n)]});
@@ -313,7 +300,7 @@ void Write_Irreps_Symbolic()
     Write_Symbolic_Table(st);
 
     for (int n = 1; n <= gk.nops; ++n) {
-        st.op_det[static_cast<std::size_t>(n)] = Det3(gk.op_rot[static_cast<std::size_t>(n)]);
+        st.op_det[static_cast<std::size_t>(n)] = halvane::math3d::Determinant_3x3_I(gk.op_rot[static_cast<std::size_t>(n)]);
         for (int j = 1; j <= gk.nirreps; ++j) {
             const int d = gk.irrep_dim[static_cast<std::size_t>(j)];
             float re = 0.0f, im = 0.0f;

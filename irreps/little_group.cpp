@@ -1,5 +1,6 @@
 // Space-group generators, coset representatives and the little group of k.
 #include "irreps/little_group.h"
+#include "irreps/modegen_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -30,17 +32,7 @@ std::string Xyz_Text(const Seitz24& s)
     return text;
 }
 
-std::string Trim(std::string_view s)
-{
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
-int Det3(const Mat3_I& r)
-{
-    return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
-           r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
-}
 
 }  // namespace
 
@@ -51,7 +43,7 @@ void Get_Space_Group_Generators(int unit, std::string_view group_text, bool gene
     sym::Space_Group_Type& spg = st.run_space_group;
     sym::Clear_Symmetry_Error();
     if (generator_list) {
-        const std::string text = Trim(group_text);
+        const std::string text = Trim_Right(group_text);
         std::vector<std::string> pieces;
         std::size_t start = 0;
         for (;;) {
@@ -71,7 +63,7 @@ void Get_Space_Group_Generators(int unit, std::string_view group_text, bool gene
         sym::Set_SpaceGroup(group_text, spg, std::nullopt, std::nullopt, std::nullopt, "f_hall");
     }
     if (sym::Symmetry_Error) {
-        Modegen_Fatal("Error in the space group \"" + Trim(group_text) + "\":" + Trim(sym::Symmetry_Error_Message.str()) +
+        Modegen_Fatal("Error in the space group \"" + Trim_Right(group_text) + "\":" + Trim_Right(sym::Symmetry_Error_Message.str()) +
                       " (give SPGR with a valid symbol or GEN with its generators)");
     }
     sym::Write_SpaceGroup_Info(spg, Listing_Unit, true);
@@ -126,7 +118,7 @@ void Get_Coset_Representatives(int unit, std::string_view group_text, bool gener
     for (int i = 1; i <= st.coset_order; ++i) {
         std::string element(40, ' ');
         if (i <= static_cast<int>(spg.Op_Symbols.size())) sym::Get_Symmetry_Symbol_Xyz(spg.Op_Symbols[static_cast<std::size_t>(i - 1)].str(), element);
-        io::Write_Formatted(unit, "(a,i3,a,a40,a)", {" (", i, ")   ", element, Trim(st.coset_xyz[static_cast<std::size_t>(i)])});
+        io::Write_Formatted(unit, "(a,i3,a,a40,a)", {" (", i, ")   ", element, Trim_Right(st.coset_xyz[static_cast<std::size_t>(i)])});
     }
     io::Write_List(unit, {});
 }
@@ -190,7 +182,7 @@ void Build_Little_Group_Irreps(int unit, const Vec3_SP& k, std::string_view k_la
         if (!Keeps_K(k, r, lattice)) continue;
         cand.push_back(st.coset_ops[m]);
         const int tr = r[0][0] + r[1][1] + r[2][2];
-        const int det = Det3(r);
+        const int det = halvane::math3d::Determinant_3x3_I(r);
         const bool diagonal = r[0][1] == 0 && r[0][2] == 0 && r[1][0] == 0 && r[1][2] == 0 && r[2][0] == 0 && r[2][1] == 0;
         flag.push_back({false, diagonal, tr == 0, tr == -1 && det == 1, true, det == 1});
         if (tr == -3 && det == -1) inversion = static_cast<int>(cand.size()) - 1;
@@ -234,13 +226,13 @@ void Build_Little_Group_Irreps(int unit, const Vec3_SP& k, std::string_view k_la
     else
         io::Write_Formatted(unit, "(2a,/)", {" The little group can be ", "generated from the following elements: "});
     for (int m = 1; m <= listed; ++m)
-        io::Write_Formatted(unit, "(a,i1,a,a)", {"  => GENk(", m, "): ", Trim(Xyz_Text(gk_ops[gen_pos[static_cast<std::size_t>(m)]]))});
+        io::Write_Formatted(unit, "(a,i1,a,a)", {"  => GENk(", m, "): ", Trim_Right(Xyz_Text(gk_ops[gen_pos[static_cast<std::size_t>(m)]]))});
 
     const Construction_Result res = Construct_Irreps(k, gen_pos, std::max(ngen, 1), count, ngen, gk_ops, *buffers);
 
     io::Write_Formatted(unit, "(/,2a,/)", {" REPRESENTATIVE ELEMENTS OF THE LITTLE GROUP OF BRILLOUIN ZONE POINT ", label2});
     for (int i = 1; i <= count; ++i)
-        io::Write_Formatted(unit, "(a,i2,a,a)", {"  Operator of Gk Number(", i, "): ", Trim(Xyz_Text(gk_ops[i]))});
+        io::Write_Formatted(unit, "(a,i2,a,a)", {"  Operator of Gk Number(", i, "): ", Trim_Right(Xyz_Text(gk_ops[i]))});
 
     Gk_Irreps_Type& gk = st.gk_irreps;
     gk = Gk_Irreps_Type{};

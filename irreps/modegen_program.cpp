@@ -11,6 +11,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "irreps/modegen_state.h"
+#include "irreps/modegen_text.h"
 #include "irreps/representation_input.h"
 
 namespace bremtok::irreps {
@@ -19,13 +20,6 @@ namespace io = halvane::io;
 
 namespace {
 
-std::string Trim(std::string_view s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 bool Exists(const std::string& name)
 {
@@ -70,15 +64,15 @@ void Modegen_Main(const std::vector<std::string>& words)
     io::Write_List(con, {});
 
     std::string code;
-    if (!words.empty() && !Trim(words[0]).empty()) {
-        code = Trim(words[0].substr(0, 132)).substr(0, 40);
+    if (!words.empty() && !Trim_Both(words[0]).empty()) {
+        code = Trim_Both(words[0].substr(0, 132)).substr(0, 40);
     } else {
         io::Write_Formatted(con, "(a)", {" => Code of the Input file (XX for XX.opr or XX.smb): "});
         std::string answer;
         io::Read_Record(io::Console_In, answer);
-        code = Trim(answer).substr(0, 40);
+        code = Trim_Both(answer).substr(0, 40);
     }
-    if (const auto bang = code.find('!'); bang != std::string::npos) code = Trim(code.substr(0, bang));
+    if (const auto bang = code.find('!'); bang != std::string::npos) code = Trim_Both(code.substr(0, bang));
     std::string input_file;
     const std::size_t sep = code.find_last_of("/\\");
     const std::size_t dot = code.rfind('.');

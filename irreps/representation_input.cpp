@@ -19,7 +19,9 @@
 #include "halvane/symmetry/symmetry_state.h"
 #include "irreps/irreps_symbolic.h"
 #include "irreps/little_group.h"
+#include "irreps/modegen_text.h"
 #include "irreps/sites.h"
+#include "irreps/modegen_text.h"
 
 namespace bremtok::irreps {
 
@@ -32,17 +34,7 @@ constexpr std::size_t Line_Length = 2530;
 // Given-group blocks: for each representation, was it announced complex (two lines a matrix).
 std::array<bool, Max_Gk_Irreps + 1> Given_Complex{};
 
-std::string Left(std::string_view s)
-{
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
-}
 
-std::string Trim(std::string_view s)
-{
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
 std::string From_Column(const std::string& line, std::size_t column)
 {
@@ -51,7 +43,7 @@ std::string From_Column(const std::string& line, std::size_t column)
 
 std::string First_Word(const std::string& line)
 {
-    const std::string t = Left(line);
+    const std::string t = Left_Adjusted(line);
     std::string w = t.substr(0, t.find(' '));
     if (w.size() > 25) w.resize(25);
     return w;
@@ -91,34 +83,34 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
     const std::string& head = lines[at];
     const std::string rest = head.find(' ') == std::string::npos ? std::string() : head.substr(head.find(' '));
     int n = 0, m = 0;
-    if (io::Read_List_Internal(rest, {n, m}) != 0) Modegen_Fatal("Error reading the head of a given group: " + Trim(head));
+    if (io::Read_List_Internal(rest, {n, m}) != 0) Modegen_Fatal("Error reading the head of a given group: " + Trim_Right(head));
     if (n < 1 || n > Max_Gk_Ops || m < 1 || m > Max_Gk_Irreps)
-        Modegen_Fatal("A given group needs 1 to 48 operators and 1 to 24 representations: " + Trim(head));
+        Modegen_Fatal("A given group needs 1 to 48 operators and 1 to 24 representations: " + Trim_Right(head));
     std::vector<int> dims(static_cast<std::size_t>(m) + 2, 0);
     std::vector<io::In_Item> items{n, m};
     for (int j = 1; j <= m; ++j) items.emplace_back(dims[static_cast<std::size_t>(j)]);
-    if (io::Read_List_Internal(rest, items) != 0) Modegen_Fatal("Error reading the dimensions of a given group: " + Trim(head));
+    if (io::Read_List_Internal(rest, items) != 0) Modegen_Fatal("Error reading the dimensions of a given group: " + Trim_Right(head));
     for (int j = 1; j <= m; ++j) {
         const int d = dims[static_cast<std::size_t>(j)];
         if (d == 0 || std::abs(d) > Max_Irrep_Dim)
-            Modegen_Fatal("A given representation needs a dimension of 1 to 6 (negative for complex matrices): " + Trim(head));
+            Modegen_Fatal("A given representation needs a dimension of 1 to 6 (negative for complex matrices): " + Trim_Right(head));
     }
     gk.nops = n;
     gk.nirreps = m;
     std::size_t line = at;
     auto next_line = [&]() -> const std::string& {
         ++line;
-        if (line >= lines.size()) Modegen_Fatal("The given group ends before its last matrix: " + Trim(head));
+        if (line >= lines.size()) Modegen_Fatal("The given group ends before its last matrix: " + Trim_Right(head));
         return lines[line];
     };
     auto fail = [&](const std::string& text) {
-        io::Write_Formatted(io::Console_Out, "(a)", {" => Error reading " + Trim(text)});
+        io::Write_Formatted(io::Console_Out, "(a)", {" => Error reading " + Trim_Right(text)});
         halvane::program::Stop_Program(1);
     };
     for (int i = 1; i <= n; ++i) {
         gk.op_name[static_cast<std::size_t>(i)] = "SYMM_K(  )";
         const std::string& op_line = next_line();
-        std::string op = Left(From_Column(op_line, 10)).substr(0, 20);
+        std::string op = Left_Adjusted(From_Column(op_line, 10)).substr(0, 20);
         halvane::symmetry::Read_Xyz_Operator(op, 1, gk.op_rot[static_cast<std::size_t>(i)], &gk.op_trans[static_cast<std::size_t>(i)]);
         if (halvane::symmetry::Symmetry_Error) fail(op_line);
         for (int j = 1; j <= m; ++j) {
@@ -169,8 +161,8 @@ void Add_Atom_Site(const std::string& line)
     std::array<float, 10> v{};
     std::array<int, 10> iv{};
     int count = 0;
-    str::GETNUM(Trim(text), v, iv, count);
-    if (count < 3) Modegen_Fatal("An ATOM line needs a label, a word and three coordinates: " + Trim(line));
+    str::GETNUM(Trim_Right(text), v, iv, count);
+    if (count < 3) Modegen_Fatal("An ATOM line needs a label, a word and three coordinates: " + Trim_Right(line));
     Vec3_SP x{v[0], v[1], v[2]};
     if (st.reduce_to_cell) x = halvane::mathgen::Reduce_Into_Unit_Cell(x);
     // The orbit of x under the space group, split into orbits of G_k.
@@ -189,7 +181,7 @@ void Add_Atom_Site(const std::string& line)
     halvane::symmetry::Get_Site_Orbit(x, st.run_space_group, sub_ops, n, orbit, classes);
     int norb = 0;
     for (int q = 0; q < n; ++q) norb = std::max(norb, classes[static_cast<std::size_t>(q)]);
-    std::string site_label = Trim(label);
+    std::string site_label = Trim_Right(label);
     if (norb >= 2) {
         st.split_messages.push_back(io::Format("(a,i2,a)", {"   -> The atom site: " + site_label + " is split in ", norb, " orbits"}));
         site_label += "1";
@@ -228,8 +220,8 @@ void Add_Given_Site(const std::vector<std::string>& lines, std::size_t at)
     std::string label(5, ' ');
     str::Cut_String(text, nullptr, &label);
     int n = 0;
-    if (io::Read_List_Internal(text, {n}) != 0) Modegen_Fatal("A SUBL line needs a label and the number of atoms: " + Trim(lines[at]));
-    if (n < 1 || n > Max_Site_Atoms) Modegen_Fatal("A SUBL site needs 1 to 48 atoms: " + Trim(lines[at]));
+    if (io::Read_List_Internal(text, {n}) != 0) Modegen_Fatal("A SUBL line needs a label and the number of atoms: " + Trim_Right(lines[at]));
+    if (n < 1 || n > Max_Site_Atoms) Modegen_Fatal("A SUBL site needs 1 to 48 atoms: " + Trim_Right(lines[at]));
     Site_Type& site = st.sites[static_cast<std::size_t>(st.nsites)];
     bool all_read = true;
     for (int i = 1; i <= n; ++i) {
@@ -240,7 +232,7 @@ void Add_Given_Site(const std::vector<std::string>& lines, std::size_t at)
             all_read = false;
             break;
         }
-        site.sublattice_label[static_cast<std::size_t>(i)] = io::Format(i <= 9 ? "(a,i1)" : "(a,i2)", {Trim(label) + "_", i});
+        site.sublattice_label[static_cast<std::size_t>(i)] = io::Format(i <= 9 ? "(a,i1)" : "(a,i2)", {Trim_Right(label) + "_", i});
     }
     site.sublattice_count = n;
     if (all_read) Check_Given_Sublattices(st.nsites);
@@ -254,10 +246,10 @@ void Read_Kvec(const std::vector<std::string>& lines, std::size_t at)
     const int u = Listing_Unit;
     Vec3_SP k{};
     if (io::Read_List_Internal(From_Column(line, 6), {k[0], k[1], k[2]}) != 0)
-        Modegen_Fatal("A KVEC line needs three components: " + Trim(line));
+        Modegen_Fatal("A KVEC line needs three components: " + Trim_Right(line));
     for (auto& c : k) c = Snap_Fraction(c);
     st.k = k;
-    const std::string t = Trim(line);
+    const std::string t = Trim_Right(line);
     st.k_label = (t.size() >= 2 ? t.substr(t.size() - 2) : t) + "   ";
     io::Write_Formatted(u, "(a,3f8.4,/,a,a2)", {" => Propagation vector: ", k[0], k[1], k[2], " => BZ-point labelled as ", st.k_label.substr(0, 2)});
     if (!st.generators_known && !st.spgr_given) {
@@ -345,7 +337,7 @@ void Write_Given_Group(int unit)
                                       : st.extended_little_group ? "  EXTENDED LITTLE GROUP OPERATORS AND PHYSICALLY IRREPS"
                                                                  : "    LIST  OF  READ  LITTLE GROUP  OPERATORS AND IRREPS"});
     io::Write_Formatted(unit, "(a,/)", {rule});
-    io::Write_Formatted(unit, "(a,3f9.5,a)", {" => The conventional k-vector is: (", st.k[0], st.k[1], st.k[2], " )  with label: " + Trim(st.k_label)});
+    io::Write_Formatted(unit, "(a,3f9.5,a)", {" => The conventional k-vector is: (", st.k[0], st.k[1], st.k[2], " )  with label: " + Trim_Right(st.k_label)});
     io::Write_List(unit, {" "});
     std::size_t at = 0;
     for (; at < st.lines.size(); ++at) {
@@ -353,11 +345,11 @@ void Write_Given_Group(int unit)
         if (l.rfind("LITTLE_GROUP", 0) == 0 || l.rfind("FULL_GROUP_IR", 0) == 0 || l.rfind("EXTENDED_LITTLE_GROUP", 0) == 0) break;
     }
     if (at >= st.lines.size()) return;
-    io::Write_Formatted(unit, "(a)", {Trim(st.lines[at])});
+    io::Write_Formatted(unit, "(a)", {Trim_Right(st.lines[at])});
     // A second line per matrix where the reader saw a negative dimension; the copy ends with the file.
     auto copy_next = [&]() {
         if (++at >= st.lines.size()) return false;
-        io::Write_Formatted(unit, "(a)", {Trim(st.lines[at])});
+        io::Write_Formatted(unit, "(a)", {Trim_Right(st.lines[at])});
         return true;
     };
     for (int i = 1; i <= st.gk_irreps.nops; ++i) {
@@ -374,7 +366,7 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
     Modegen_State& st = Modegen();
     Write_Banner(Listing_Unit);
     st.lines.clear();
-    for (const auto& l : raw) st.lines.push_back(Left(l.substr(0, std::min(l.size(), Line_Length))));
+    for (const auto& l : raw) st.lines.push_back(Left_Adjusted(l.substr(0, std::min(l.size(), Line_Length))));
     st.nsites = 0;
     st.polar = 1;
     st.reduce_to_cell = false;
@@ -386,26 +378,26 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
         const std::string key = str::U_Case(First_Word(line));
         if (key.empty() || key[0] == '!' || key[0] == '#') continue;
         if (key == "TITLE") {
-            st.title = Trim(Left(From_Column(line, 6))).substr(0, 132);
+            st.title = Trim_Right(Left_Adjusted(From_Column(line, 6))).substr(0, 132);
             io::Write_Formatted(u, "(a,a)", {" => Title:", st.title});
         } else if (key == "SHORT_OUTPUT") {
             st.full_output = false;
             io::Write_Formatted(u, "(a)", {" => Short output selected. "});
         } else if (key == "SPGR") {
-            st.spg_symbol = Trim(Left(From_Column(line, 6).substr(0, 20)));
+            st.spg_symbol = Trim_Right(Left_Adjusted(From_Column(line, 6).substr(0, 20)));
             st.spgr_given = true;
             st.generators_known = false;
             io::Write_Formatted(u, "(a,a)", {" => Symbol of the space group: ", st.spg_symbol});
             std::string gen(halvane::symtab::IT_Generator_Length, ' ');
             halvane::symtab::Lookup_IT_Generators(st.spg_symbol, gen);
             if (!halvane::symtab::Symbol_Tables_Error) {
-                st.generators = Trim(Left(gen));
+                st.generators = Trim_Right(Left_Adjusted(gen));
                 st.generators_known = true;
                 io::Write_Formatted(u, "(3a)", {" => The given space group ", st.spg_symbol, " is standard, IT generators will be used "});
                 io::Write_Formatted(u, "(a,a)", {" => List of space group generators: ", st.generators});
             }
         } else if (key == "GEN") {
-            st.generators = Trim(Left(line.substr(std::min(line.size(), std::size_t{3})))).substr(0, 120);
+            st.generators = Trim_Right(Left_Adjusted(line.substr(std::min(line.size(), std::size_t{3})))).substr(0, 120);
             st.generators_known = true;
             io::Write_Formatted(u, "(a,a)", {" => List of space group generators: ", st.generators});
         } else if (key == "LITTLE_GROUP" || key == "FULL_GROUP_IR" || key == "EXTENDED_LITTLE_GROUP") {
@@ -420,10 +412,10 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
             if (line.find("CEL") != std::string::npos) st.reduce_to_cell = true;
             st.basir_given = true;
         } else if (key == "ATOM") {
-            if (!st.kvec_given) Modegen_Fatal("ATOM lines must follow the KVEC line: " + Trim(line));
+            if (!st.kvec_given) Modegen_Fatal("ATOM lines must follow the KVEC line: " + Trim_Right(line));
             Add_Atom_Site(line);
         } else if (key == "SUBL") {
-            if (!st.kvec_given) Modegen_Fatal("SUBL lines must follow the KVEC line: " + Trim(line));
+            if (!st.kvec_given) Modegen_Fatal("SUBL lines must follow the KVEC line: " + Trim_Right(line));
             Add_Given_Site(lines, at);
         }
     }

@@ -1,5 +1,6 @@
 // Sublattices of a site under the little group of k.
 #include "irreps/sites.h"
+#include "irreps/modegen_text.h"
 
 #include <cmath>
 #include <string>
@@ -18,13 +19,6 @@ namespace io = halvane::io;
 
 namespace {
 
-std::string Trim(std::string_view s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 Vec3_SP Image(const Gk_Irreps_Type& gk, int w, const Vec3_SP& x)
 {
@@ -50,12 +44,12 @@ std::string Vector_Text(const Vec3_SP& v)
 {
     std::string text(40, ' ');
     halvane::strings::Get_Vector_Text_Denom9(std::span<const float>(v.data(), 3), text);
-    return Trim(text);
+    return Trim_Both(text);
 }
 
 std::string Atom_Label(std::string_view site_label, int m)
 {
-    return io::Format(m <= 9 ? "(a,i1)" : "(a,i2)", {Trim(site_label) + "_", m});
+    return io::Format(m <= 9 ? "(a,i1)" : "(a,i2)", {Trim_Both(site_label) + "_", m});
 }
 
 }  // namespace
@@ -67,9 +61,9 @@ void Build_Site_Sublattices(bool keep_raw_images, std::string_view site_label, c
     Site_Type& site = st.sites[static_cast<std::size_t>(s)];
     const std::string& lat = st.lattice_letter;
     site.position[1] = x;
-    site.sublattice_label[1] = Trim(site_label) + "_1";
-    site.symmetry_label[1] = "(" + Trim(st.op_xyz[1]) + ")";
-    site.operator_text[1] = Trim(st.op_xyz[1]);
+    site.sublattice_label[1] = Trim_Both(site_label) + "_1";
+    site.symmetry_label[1] = "(" + Trim_Both(st.op_xyz[1]) + ")";
+    site.operator_text[1] = Trim_Both(st.op_xyz[1]);
     int m = 1;
     const auto& spg = st.run_space_group;
     for (int w = 2; w <= gk.nops; ++w) {
@@ -101,7 +95,7 @@ void Build_Site_Sublattices(bool keep_raw_images, std::string_view site_label, c
         if (known) continue;
         if (m >= Max_Site_Atoms) Modegen_Fatal("A site has more than 48 atoms in the primitive cell");
         ++m;
-        const std::string sym = Trim(st.op_xyz[static_cast<std::size_t>(w)]);
+        const std::string sym = Trim_Both(st.op_xyz[static_cast<std::size_t>(w)]);
         if (keep_raw_images) {
             site.position[static_cast<std::size_t>(m)] = Minus(y, L);
             site.symmetry_label[static_cast<std::size_t>(m)] = "(" + sym + ")";
@@ -135,7 +129,7 @@ void Check_Given_Sublattices(int s)
             if (!halvane::symmetry::Is_Lattice_Vector(a, st.lattice_letter)) continue;
             open[static_cast<std::size_t>(i)] = false;
             ++found;
-            site.symmetry_label[static_cast<std::size_t>(i)] = "(" + Trim(st.op_xyz[static_cast<std::size_t>(d)]) + ")" + " + " + Vector_Text(a);
+            site.symmetry_label[static_cast<std::size_t>(i)] = "(" + Trim_Both(st.op_xyz[static_cast<std::size_t>(d)]) + ")" + " + " + Vector_Text(a);
             Vec3_SP t = gk.op_trans[static_cast<std::size_t>(d)];
             for (int q = 0; q < 3; ++q) t[static_cast<std::size_t>(q)] += a[static_cast<std::size_t>(q)];
             site.operator_text[static_cast<std::size_t>(i)] = Xyz(gk.op_rot[static_cast<std::size_t>(d)], t);
