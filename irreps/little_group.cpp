@@ -130,6 +130,7 @@ bool Keeps_K(const Vec3_SP& k, const Mat3_I& rot, std::string_view lattice_symbo
         float v = 0.0f;
         for (int j = 0; j < 3; ++j) v += k[static_cast<std::size_t>(j)] * static_cast<float>(rot[j][i]);
         v -= k[static_cast<std::size_t>(i)];
+        if (!(std::fabs(v) < 1.0e6f)) return false;
         n[static_cast<std::size_t>(i)] = std::lround(v);
         if (std::fabs(v - static_cast<float>(n[static_cast<std::size_t>(i)])) >= 1.0e-4f) return false;
     }

@@ -31,6 +31,8 @@ namespace str = halvane::strings;
 namespace {
 
 constexpr std::size_t Line_Length = 2530;
+// Beyond this kR - k has no integer part a float can judge.
+constexpr float Max_K_Component = 1000.0f;
 // Given-group blocks: for each representation, was it announced complex (two lines a matrix).
 std::array<bool, Max_Gk_Irreps + 1> Given_Complex{};
 
@@ -247,6 +249,8 @@ void Read_Kvec(const std::vector<std::string>& lines, std::size_t at)
     Vec3_SP k{};
     if (io::Read_List_Internal(From_Column(line, 6), {k[0], k[1], k[2]}) != 0)
         Modegen_Fatal("A KVEC line needs three components: " + Trim_Right(line));
+    for (const float c : k)
+        if (!(std::fabs(c) <= Max_K_Component)) Modegen_Fatal("A KVEC component is not a usable number: " + Trim_Right(line));
     for (auto& c : k) c = Snap_Fraction(c);
     st.k = k;
     const std::string t = Trim_Right(line);

@@ -81,6 +81,7 @@ TEST(ModegenProcess, FailuresEndWithAMessageAndANonZeroStatus)
         {"nogroup", "KVEC 0 0 0 GM\nSPGR P n m a\n", "", 1},
         {"nokvec", "SPGR P n m a\n", " => Calculation of IRreps omitted ... no KVEC keyword given!", 0},
         {"shortkvec", "SPGR P n m a\nKVEC 0.5\n", " => A KVEC line needs three components", 1},
+        {"hugekvec", "SPGR P n m a\nKVEC 0.5 1e30 0 X\n", " => A KVEC component is not a usable number", 1},
         {"subl", "SPGR P n m a\nKVEC 0 0 0 GM\nSUBL Mn 2\nMn1 0.1 0.25 0.2\nMn2 0.3 0.3 0.3\n", "", 1},
         {"bigblock", "SPGR P 1\nLITTLE_GROUP 49 1 1\nKVEC 0 0 0 GM\n", " => A given group needs 1 to 48 operators", 1},
         {"manygen", "GEN x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z\nKVEC 0 0 0 GM\n", " => Too many generators given", 1},
