@@ -9,6 +9,7 @@
 
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "irreps/modegen_program.h"
 
 namespace {
 
@@ -218,6 +219,20 @@ TEST(ModegenProcess, ReaderListings)
         for (const auto& l : c.present) EXPECT_NE(mdg.find(l), std::string::npos) << l;
         for (const auto& l : c.absent) EXPECT_EQ(mdg.find(l), std::string::npos) << l;
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(ModegenProcess, OutputNamesComeFromTheLastDotOfTheFileName)
+{
+    using bremtok::irreps::Output_Code;
+    EXPECT_EQ(Output_Code("../x/a.smb"), "../x/a");
+    EXPECT_EQ(Output_Code("a.b.smb"), "a.b");
+    EXPECT_EQ(Output_Code("run.d/case"), "run.d/case");
+    EXPECT_EQ(Output_Code("abc.txt"), "abc");
 }
 
 }  // namespace
