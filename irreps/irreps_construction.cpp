@@ -2,6 +2,7 @@
 // self-conjugate representation.
 #include "irreps/irreps_construction.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,6 +1,7 @@
 // Standard form of the little group's operators and matrices, and their listing.
 #include "irreps/irreps_symbolic.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>

@@ -2,9 +2,12 @@
 #include "irreps/little_group.h"
 #include "irreps/modegen_text.h"
 
+#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "halvane/base/format.h"

@@ -1,6 +1,8 @@
 // Reader of the representation-analysis input and the listing of a given little group.
 #include "irreps/representation_input.h"
 
+#include <array>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>

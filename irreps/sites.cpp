@@ -2,7 +2,9 @@
 #include "irreps/sites.h"
 #include "irreps/modegen_text.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "halvane/base/format.h"

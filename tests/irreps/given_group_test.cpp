@@ -2,6 +2,7 @@
 // such a block and read back give the same record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -89,8 +90,9 @@ TEST(GivenGroup, OurIrrepsReadBackAsALittleGroupBlock)
                 for (int r = 1; r <= built.irrep_dim[j]; ++r)
                     for (int s = 1; s <= built.irrep_dim[j]; ++s) {
                         EXPECT_NEAR(read.mat_mod[j][i][r][s], built.mat_mod[j][i][r][s], 1e-5f);
-                        if (built.mat_mod[j][i][r][s] > 1e-4f)
+                        if (built.mat_mod[j][i][r][s] > 1e-4f) {
                             EXPECT_LT(Turn_Distance(read.mat_phase[j][i][r][s], built.mat_phase[j][i][r][s]), 1e-5f) << "op " << i << " irrep " << j;
+                        }
                     }
             }
         }
