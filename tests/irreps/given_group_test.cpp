@@ -63,7 +63,7 @@ TEST(GivenGroup, OurIrrepsReadBackAsALittleGroupBlock)
         SCOPED_TRACE(c.group);
         Reset_Modegen();
         Modegen().k = c.k;
-        Build_Little_Group_Irreps(Listing_Unit, c.k, c.kline + 15, c.group, false);
+        Build_Little_Group_Irreps(Listing_Unit, c.k, "     ", c.group, false);
         std::vector<std::string> input{std::string("SPGR ") + c.group};
         for (const auto& l : As_Block(Modegen().gk_irreps)) input.push_back(l);
         input.push_back(c.kline);
