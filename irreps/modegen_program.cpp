@@ -1,0 +1,122 @@
+// Main road of Modegen: find the input from its code, open the listing and the control-file
+// blocks (each written beside its name and renamed over it at the end), read, report.
+#include "irreps/modegen_program.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "halvane/base/keywords.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "irreps/modegen_state.h"
+#include "irreps/modegen_text.h"
+#include "irreps/representation_input.h"
+
+namespace bremtok::irreps {
+
+namespace io = halvane::io;
+
+namespace {
+
+
+bool Exists(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+void Open_Output(int unit, const std::string& name)
+{
+    io::Open_Options o;
+    o.status = io::Open_Status::Replace;
+    o.action = io::Open_Action::Write;
+    o.atomic_replace = true;
+    if (io::Open_Unit(unit, name, o) != 0) {
+        io::Write_Formatted(io::Console_Out, "(a,a)", {" => Error opening the output file: ", name});
+        halvane::program::Stop_Program(1);
+    }
+}
+
+}  // namespace
+
+std::string Output_Code(const std::string& file_name)
+{
+    const std::size_t sep = file_name.find_last_of("/\\");
+    const std::size_t dot = file_name.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return file_name;
+    if (dot == (sep == std::string::npos ? 0 : sep + 1)) return file_name;  // ".smb" alone names no base
+    return file_name.substr(0, dot);
+}
+
+void Modegen_Main(const std::vector<std::string>& words)
+{
+    Modegen_State& st = Modegen();
+    const int con = io::Console_Out;
+    io::Write_List(con, {" "});
+    io::Write_List(con, {" "});
+    const std::string frame = "   " + std::string(51, '+');
+    io::Write_Formatted(con, "(/,a)", {frame});
+    io::Write_Formatted(con, "(a)", {"   +++ PROGRAM: Modegen  Version 5.00, July 2016 +++"});
+    io::Write_Formatted(con, "(a)", {"   +++   Representation analysis of Bremtok      +++"});
+    io::Write_Formatted(con, "(a,/)", {frame});
+    io::Write_List(con, {});
+
+    std::string code;
+    if (!words.empty() && !Trim_Both(words[0]).empty()) {
+        code = Trim_Both(words[0].substr(0, 132)).substr(0, 40);
+    } else {
+        io::Write_Formatted(con, "(a)", {" => Code of the Input file (XX for XX.opr or XX.smb): "});
+        std::string answer;
+        io::Read_Record(io::Console_In, answer);
+        code = Trim_Both(answer).substr(0, 40);
+    }
+    if (const auto bang = code.find('!'); bang != std::string::npos) code = Trim_Both(code.substr(0, bang));
+    std::string input_file;
+    const std::size_t sep = code.find_last_of("/\\");
+    const std::size_t dot = code.rfind('.');
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) {
+        input_file = code;
+        code = Output_Code(code);
+    } else {
+        input_file = code + ".kvf";
+        if (!Exists(input_file)) input_file = code + ".smb";
+    }
+    st.code = code;
+    std::vector<std::string> lines;
+    if (!Exists(input_file)) {
+        io::Write_Formatted(con, "(a,a)", {"  => Error opening the input file of code: ", code});
+    } else {
+        halvane::strings::Read_All_File_Lines(input_file, 2530, lines);
+        for (auto& l : lines) {
+            const auto e = l.find_last_not_of(' ');
+            l.resize(e == std::string::npos ? 0 : e + 1);
+        }
+    }
+    const std::string listing_file = code + ".mdg";
+    Open_Output(Listing_Unit, listing_file);
+    Open_Output(Control_Unit, code + ".brk");
+    const std::string hy = "   " + std::string(31, '-');
+    for (const char* l : {"", "   Output of Modegen for Bremtok", "", "   The group of lines starting with the symbol of space groups and ",
+                          "   finishing with the last keyword BASI, may be pasted into the PCR file", "  "}) {
+        io::Write_Formatted(Control_Unit, "(a)", {std::string(l).empty() ? hy : std::string(l)});
+    }
+    Read_Representation_Input(lines);
+    if (!st.kvec_given) {
+        const std::string m = " => Calculation of IRreps omitted ... no KVEC keyword given! ";
+        io::Write_Formatted(con, "(a)", {m});
+        io::Write_Formatted(Listing_Unit, "(a)", {m});
+        halvane::program::Stop_Program(0);
+    }
+    if (!st.atom_given) {
+        const std::string m = st.too_many_sites ? " => Calculation of basis functions omitted ... too many atoms given! "
+                                                : " => Calculation of basis functions omitted ... no ATOM keywords given! ";
+        io::Write_Formatted(con, "(a)", {m});
+        io::Write_Formatted(Listing_Unit, "(a)", {m});
+    }
+    io::Write_Formatted(con, "(a,a)", {" => Normal End ... Results in file: ", listing_file});
+    halvane::program::Stop_Program(0);
+}
+
+}  // namespace bremtok::irreps

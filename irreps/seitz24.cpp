@@ -1,0 +1,105 @@
+// Seitz matrices in 24ths and the cyclic extension of a group by one generator.
+#include "irreps/seitz24.h"
+
+#include <cmath>
+
+namespace bremtok::irreps {
+
+Seitz24 Seitz24_Product(const Seitz24& a, const Seitz24& b)
+{
+    Seitz24 c{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            int s = 0;
+            for (int l = 0; l < 4; ++l) s += a[i][l] * b[l][j];
+            c[i][j] = s;
+        }
+    }
+    return c;
+}
+
+Seitz24 Invert_Operator(const Seitz24& a)
+{
+    const auto& r = a;
+    const int det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                    r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+    Seitz24 inv{};
+    // Adjugate: cofactor (j, i) at (i, j).
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
+            const int cof = r[r1][c1] * r[r2][c2] - r[r1][c2] * r[r2][c1];
+            inv[i][j] = det != 0 ? cof / det : 0;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        int s = 0;
+        for (int l = 0; l < 3; ++l) s += inv[i][l] * a[l][3];
+        inv[i][3] = -s;
+    }
+    inv[3] = {0, 0, 0, 1};
+    return inv;
+}
+
+bool Same_Leading_Block(int n, const Seitz24& a, const Seitz24& b)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (a[i][j] != b[i][j]) return false;
+    return true;
+}
+
+Seitz24 Seitz24_From(const halvane::math3d::Mat3_I& rot, const halvane::math3d::Vec3_SP& tr)
+{
+    Seitz24 s = Seitz24_Identity;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) s[i][j] = rot[i][j];
+        s[i][3] = static_cast<int>(std::lround(24.0f * tr[i]));
+    }
+    return s;
+}
+
+halvane::math3d::Mat3_I Seitz24_Rotation(const Seitz24& a)
+{
+    halvane::math3d::Mat3_I r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r[i][j] = a[i][j];
+    return r;
+}
+
+halvane::math3d::Vec3_SP Seitz24_Translation(const Seitz24& a)
+{
+    return {static_cast<float>(a[0][3]) / 24.0f, static_cast<float>(a[1][3]) / 24.0f,
+            static_cast<float>(a[2][3]) / 24.0f};
+}
+
+bool Extend_By_Generator(Seitz24_Table& table, int gen_position, int& next, int first_new)
+{
+    const int n = next;
+    const int c = first_new;
+    if (n < 1 || n > Max_Table_Positions) return false;
+    table[static_cast<std::size_t>(n)] = table[static_cast<std::size_t>(gen_position)];
+    int i = n;
+    for (;;) {
+        const int p = ((i - 1) % Max_Table_Positions) + 1;
+        if (p != i) {
+            // Wrapped: a complete group's last power is the identity, which stays in position 1.
+            return Same_Leading_Block(3, Seitz24_Product(table[n], table[i - c + 1]), table[1]);
+        }
+        if (p != n) table[p] = Seitz24_Product(table[n], table[i - c + 1]);
+        for (int l = 1; l <= i - 1; ++l)
+            if (Same_Leading_Block(3, table[p], table[l])) return true;
+        ++i;
+        if (c >= 3) {
+            for (int l = 2; l <= c - 1; ++l) {
+                if (i > Max_Table_Positions) return false;
+                table[i] = Seitz24_Product(table[p], table[l]);
+                ++i;
+            }
+        }
+        next = i;
+        if (i - c + 1 > Max_Table_Positions) return false;
+    }
+}
+
+}  // namespace bremtok::irreps

@@ -1,0 +1,238 @@
+// Modegen as a process in a temporary directory: files, messages and exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "irreps/modegen_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Copy_Fixture(const std::string& name, const fs::path& to)
+{
+    fs::copy_file(fs::path(BREMTOK_FIXTURES) / name, to, fs::copy_options::overwrite_existing);
+}
+
+TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
+{
+    bremtok_test::Work_Dir dir("modegen_pnma_x");
+    Copy_Fixture("pnma_x.smb", dir.path() / "pnma_x.smb");
+    bremtok_test::Process_Options o;
+    o.directory = dir.path().string();
+    const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "pnma_x"}, o);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" => Normal End ... Results in file: pnma_x.mdg"), std::string::npos) << r.out;
+    const std::string mdg = Slurp(dir.path() / "pnma_x.mdg");
+    EXPECT_NE(mdg.find(" => Propagation vector:   0.5000  0.0000  0.0000\n => BZ-point labelled as  X"), std::string::npos);
+    EXPECT_NE(mdg.find(" => Number of elements of G_k:    8\n"), std::string::npos);
+    EXPECT_NE(mdg.find(" => Number of irreducible representations of G_k:    2\n"), std::string::npos);
+    EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   2  2\n"), std::string::npos);
+    EXPECT_NE(mdg.find(" => Calculation for axial vectors"), std::string::npos);
+    EXPECT_NE(mdg.find(" -> Fe_4    :   0.5000  0.5000  0.5000  : (x+1/2,-y+1/2,-z+1/2)"), std::string::npos);
+    EXPECT_EQ(mdg.find(" -> Fe_5"), std::string::npos);
+    EXPECT_NE(mdg.find(" -> Mn_2    :   0.4000  0.7500  0.7000"), std::string::npos);
+    const std::string brk = Slurp(dir.path() / "pnma_x.brk");
+    EXPECT_EQ(brk.substr(0, 136), "   -------------------------------\n   Output of Modegen for Bremtok\n   -------------------------------\n"
+                                  "   The group of lines starting wi");
+}
+
+TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
+{
+    bremtok_test::Work_Dir dir("modegen_pnma_k0");
+    fs::create_directories(dir.path() / "in.d");
+    Copy_Fixture("pnma_k0.smb", dir.path() / "in.d" / "pnma_k0.smb");
+    bremtok_test::Process_Options o;
+    o.directory = dir.path().string();
+    // A directory with a dot names no output base: the outputs go beside the input.
+    const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "in.d/pnma_k0.smb"}, o);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_TRUE(fs::exists(dir.path() / "in.d" / "pnma_k0.mdg"));
+    EXPECT_TRUE(fs::exists(dir.path() / "in.d" / "pnma_k0.brk"));
+    const std::string mdg = Slurp(dir.path() / "in.d" / "pnma_k0.mdg");
+    EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   1  1  1  1  1  1  1  1\n"), std::string::npos);
+    EXPECT_NE(mdg.find(" The little group can be generated from the following 3 elements:-"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(dir.path() / "in.d")) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos);
+}
+
+TEST(ModegenProcess, FailuresEndWithAMessageAndANonZeroStatus)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+        int status;
+    };
+    const Case cases[] = {
+        {"badgroup", "SPGR Q 9 z\nKVEC 0 0 0 GM\n", " => Error in the space group \"Q 9 z\"", 1},
+        {"nogroup", "KVEC 0 0 0 GM\nSPGR P n m a\n", "", 1},
+        {"nokvec", "SPGR P n m a\n", " => Calculation of IRreps omitted ... no KVEC keyword given!", 0},
+        {"shortkvec", "SPGR P n m a\nKVEC 0.5\n", " => A KVEC line needs three components", 1},
+        {"hugekvec", "SPGR P n m a\nKVEC 0.5 1e30 0 X\n", " => A KVEC component is not a usable number", 1},
+        {"subl", "SPGR P n m a\nKVEC 0 0 0 GM\nSUBL Mn 2\nMn1 0.1 0.25 0.2\nMn2 0.3 0.3 0.3\n", "", 1},
+        {"bigblock", "SPGR P 1\nLITTLE_GROUP 49 1 1\nKVEC 0 0 0 GM\n", " => A given group needs 1 to 48 operators", 1},
+        {"manygen", "GEN x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z\nKVEC 0 0 0 GM\n", " => Too many generators given", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("modegen_fail_") + c.name);
+        std::ofstream(dir.path() / (std::string(c.name) + ".smb")) << c.text;
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, c.name}, o);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST(ModegenProcess, SublatticesOutsideTheOrbitNameTheAtom)
+{
+    bremtok_test::Work_Dir dir("modegen_subl");
+    std::ofstream(dir.path() / "s.smb") << "SPGR P n m a\nKVEC 0 0 0 GM\nSUBL Mn 2\nMn1 0.1 0.25 0.2\nMn2 0.3 0.3 0.3\n";
+    bremtok_test::Process_Options o;
+    o.directory = dir.path().string();
+    const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "s"}, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(" => The program has finished with errors!"), std::string::npos);
+    const std::string mdg = Slurp(dir.path() / "s.mdg");
+    EXPECT_NE(mdg.find(" Fatal error: analysis for site  1\n => The atom at (  0.3000  0.3000  0.3000) does not belong to the same "
+                       "sublattice as that of (  0.1000  0.2500  0.2000)"),
+              std::string::npos)
+        << mdg;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModegenProcess, AGivenGroupIsCopiedWithTheSecondLineOfComplexMatrices)
+{
+    bremtok_test::Work_Dir dir("modegen_given");
+    Copy_Fixture("given_group.smb", dir.path() / "given.smb");
+    bremtok_test::Process_Options o;
+    o.directory = dir.path().string();
+    const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "given"}, o);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string mdg = Slurp(dir.path() / "given.mdg");
+    EXPECT_NE(mdg.find(" => The representations of Gk are read from the input file "), std::string::npos);
+    EXPECT_NE(mdg.find("    LIST  OF  READ  LITTLE GROUP  OPERATORS AND IRREPS"), std::string::npos);
+    EXPECT_NE(mdg.find(" => The conventional k-vector is: (  0.00000  0.00000  0.50000 )  with label:  Z"), std::string::npos);
+    // The phases of the complex representation are copied also where they are all zero.
+    EXPECT_NE(mdg.find("LITTLE_GROUP 2 2 1 -1\nSYMM_K   x,y,z\nIRREP: 1\nIRREP: 1\nPHASE: 0\nSYMM_K   x,y,z+1/2\nIRREP: 1\n"
+                       "IRREP: 1\nPHASE: 0.5\n"),
+              std::string::npos)
+        << mdg;
+    EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   1  1\n"), std::string::npos);
+    EXPECT_NE(mdg.find(" -> Fe_2    :   0.0000  0.0000  0.5000  : (x,y,z+1/2) + (0,0,0)"), std::string::npos) << mdg;
+}
+
+}  // namespace
+
+namespace {
+
+// The symbolic table of the cyclic groups 3 and 4 at Gamma: characters are the cube and fourth
+// roots of unity, written by their symbols, and the symbols are resolved at the end.
+TEST(ModegenProcess, SymbolicTableOfCyclicGroups)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"p3", "SPGR P 3\nKVEC 0 0 0 GM\n",
+         {" IRrep( 2):           1                         a                         b\n",
+          " IRrep( 3):           1                         b                         a\n",
+          "  Phase factor:  a = exp{2.pi.i. 0.33333} = (-0.50000, 0.86603)     Exponent(fraction 2pi) = 1/3\n",
+          "  Phase factor:  b = exp{2.pi.i. 0.66667} = (-0.50000,-0.86603)     Exponent(fraction 2pi) = 2/3\n",
+          "                     -0.5000+0.8660i    \n"}},
+        {"p4", "SPGR P 4\nKVEC 0 0 0 GM\n",
+         {"    v                      {1|000}               {2_00z|000}              {4+_00z|000}              {4-_00z|000}\n",
+          " IRrep( 3):           1                        -1                         i                        -i\n",
+          "  Phase factor: -i = exp{2.pi.i. 0.75000} = ( 0.00000,-1.00000)     Exponent(fraction 2pi) = 3/4\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("modegen_symbolic_") + c.name);
+        std::ofstream(dir.path() / (std::string(c.name) + ".smb")) << c.text;
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, c.name}, o);
+        EXPECT_EQ(r.status, 0);
+        const std::string mdg = Slurp(dir.path() / (std::string(c.name) + ".mdg"));
+        for (const auto& l : c.lines) EXPECT_NE(mdg.find(l), std::string::npos) << l;
+        EXPECT_EQ(mdg.find('\0'), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct Listing_Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+// Lines of the reader's listing: snapped k components, the k label, orbits split by G_k.
+TEST(ModegenProcess, ReaderListings)
+{
+    const Listing_Case cases[] = {
+        {"snap", "SPGR P n m a\nkvec 0.5 0 0.333 X\n",
+         {" => Propagation vector:   0.5000  0.0000  0.3333\n => BZ-point labelled as  X\n"}, {}},
+        // 0.3336 lies within 0.001 of 1/3; 0.3346 does not.
+        {"nosnap", "SPGR P n m a\nKVEC -0.4995 0.3336 0.3346 GM\n",
+         {" => Propagation vector:  -0.5000  0.3333  0.3346\n => BZ-point labelled as GM\n"}, {}},
+        // Under 4/mmm the three face centres of the cube fall into orbits of two and one.
+        {"split", "SPGR P m -3 m\nKVEC 0 0 0.5 X\nBASIR axial\nATOM O O 0 0.5 0.5\n",
+         {"   -> The atom site: O is split in  2 orbits\n   -> The total number of sites has been increased consequently\n",
+          " => No. of sites:    2\n", " => Calculation for polar vectors\n",
+          " -> O1_2    :   0.5000  0.0000 -0.5000  : (y,x,-z)", "for site:  2\n -> O2_1    :   0.5000  0.5000  0.0000  : (x,y,z)"},
+         {" -> O1_3", " -> O2_2"}},
+        {"nosite", "SPGR P n m a\nKVEC 0 0 0 GM\n", {}, {"DATA ABOUT ATOMS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("modegen_listing_") + c.name);
+        std::ofstream(dir.path() / (std::string(c.name) + ".smb")) << c.text;
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, c.name}, o);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string mdg = Slurp(dir.path() / (std::string(c.name) + ".mdg"));
+        for (const auto& l : c.present) EXPECT_NE(mdg.find(l), std::string::npos) << l;
+        for (const auto& l : c.absent) EXPECT_EQ(mdg.find(l), std::string::npos) << l;
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(ModegenProcess, OutputNamesComeFromTheLastDotOfTheFileName)
+{
+    using bremtok::irreps::Output_Code;
+    EXPECT_EQ(Output_Code("../x/a.smb"), "../x/a");
+    EXPECT_EQ(Output_Code("a.b.smb"), "a.b");
+    EXPECT_EQ(Output_Code("run.d/case"), "run.d/case");
+    EXPECT_EQ(Output_Code("abc.txt"), "abc");
+}
+
+}  // namespace
