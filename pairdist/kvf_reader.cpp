@@ -403,7 +403,7 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
 
     sf::Clear_Structure_File_Error();
     sf::Read_Structure_File(file_name, cell, spg, asym, mode, k, nullptr, &job.Input_Lines);
-    const std::string phase_text = " of phase " + Trim(io::Format("(i2)", {k}));
+    const std::string phase_text = " of phase " + std::to_string(k);
     // The normalisation divides by the first atom's occupancy and the densities by the volume.
     if (sf::Structure_File_Error) {
         const std::string m = Trim(sf::Structure_File_Message.str());
@@ -480,7 +480,7 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
         }
         // The pair weights divide by the square of the mean.
         if (!(std::fabs(mean) > 1.0e-6f))
-            return Fail(" => The formula" + phase_text + " scatters nothing in pattern " + Trim(io::Format("(i2)", {p + 1})),
+            return Fail(" => The formula" + phase_text + " scatters nothing in pattern " + std::to_string(p + 1),
                         ok);
         ph.Mean_Scattering[static_cast<std::size_t>(p)] = mean;
     }
