@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"

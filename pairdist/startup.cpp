@@ -2,6 +2,9 @@
 #include "pairdist/startup.h"
 
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/program.h"
