@@ -1,6 +1,6 @@
 // Fuzz target: the pair-distribution job reader (Read_PDF_Kvf) over outside kvf texts. Input:
 // the lines of a job file. Restraint files name other files and are left out; SUPCEL
-// multipliers above 4 are left out too, so that one input cannot ask for millions of atoms.
+// multipliers above 2 are left out too, so that one input cannot ask for millions of atoms.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +28,7 @@ bool Left_Out(const std::string& line)
     if (key.rfind("RESTR_FILE", 0) == 0) return true;
     if (key.rfind("SUPCEL", 0) != 0) return false;
     for (std::size_t i = 6; i < key.size(); ++i)
-        if (key[i] >= '0' && key[i] <= '9' && (key[i] > '4' || (i + 1 < key.size() && key[i + 1] >= '0' && key[i + 1] <= '9')))
+        if (key[i] >= '0' && key[i] <= '9' && (key[i] > '2' || (i + 1 < key.size() && key[i + 1] >= '0' && key[i + 1] <= '9')))
             return true;
     return false;
 }

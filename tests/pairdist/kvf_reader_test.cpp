@@ -270,6 +270,11 @@ const std::vector<Edge_Case>& Edge_Cases()
              EXPECT_TRUE(Has(r.console, " => The calculated formula is: Fe12.000O18.000"));
              EXPECT_FALSE(Has(r.console, "Acentric"));
          }},
+        {"dns_unreadable", "PHASE_1 1\nDNS abc\n" + Cu_Phase,
+         [](const Read_Result&) {
+             EXPECT_EQ(Job().Phases[0].Mass_Density, -1.0f);
+             EXPECT_NEAR(Job().Phases[0].Number_Density, 4 / (3.615 * 3.615 * 3.615), 1e-6);
+         }},
         {"acentric", "Cell 4 4 4 90 90 90\nSpgr P 21 3\nAtom A1 Cu 0.1 0.1 0.1 0.5 1\n",
          [](const Read_Result& r) {
              EXPECT_TRUE(Has(r.console, "\n    Warning! Acentric SPG, for refinement don't forget to fix the appropriate "
