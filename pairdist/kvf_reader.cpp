@@ -520,6 +520,8 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
         ph.Number_Density = ph.Mass_Density * 6.0221f / (10.0f * mean_mass);
         mass_density = ph.Mass_Density;
     }
+    if (!std::isfinite(ph.Number_Density) || !std::isfinite(mass_density))
+        return Fail(" => The densities" + phase_text + " cannot be computed from its occupancies and masses", ok);
     Console(" => The Number Density of the compound is " + io::Format("(f9.6)", {ph.Number_Density}));
     Console(" => The Mass Density of the compound is " + io::Format("(f9.6)", {mass_density}) + " g/cm^3");
 
