@@ -1,0 +1,102 @@
+// Fuzz target: the pair-distribution job reader (Read_PDF_Kvf) over outside kvf texts. Input:
+// the lines of a job file. Restraint files name other files and are left out; SUPCEL
+// multipliers above 2 are left out too, so that one input cannot ask for millions of atoms.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/program.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "halvane/structure/structure_file_state.h"
+#include "pairdist/kvf_reader.h"
+#include "pairdist/pdf_job.h"
+
+namespace pd = bremtok::pairdist;
+namespace sf = halvane::structure_files;
+using bremtok_fuzz::Check;
+
+namespace {
+
+bool Left_Out(const std::string& line)
+{
+    const std::string key = halvane::strings::U_Case(halvane::text::Adjust_Left(line));
+    if (key.rfind("RESTR_FILE", 0) == 0) return true;
+    if (key.rfind("SUPCEL", 0) != 0) return false;
+    for (std::size_t i = 6; i < key.size(); ++i)
+        if (key[i] >= '0' && key[i] <= '9' && (key[i] > '2' || (i + 1 < key.size() && key[i + 1] >= '0' && key[i + 1] <= '9')))
+            return true;
+    return false;
+}
+
+void Check_Job()
+{
+    const pd::PDF_Job& job = pd::Job();
+    const auto np = static_cast<std::size_t>(job.Num_Patterns), nph = static_cast<std::size_t>(job.Num_Phases);
+    Check(job.Num_Patterns >= 1 && job.Num_Patterns <= pd::Max_Patterns, "pattern count out of range");
+    Check(job.Num_Phases >= 1 && job.Num_Phases <= pd::Max_Phases, "phase count out of range");
+    Check(job.Patterns.size() == np && job.Pattern_Active.size() == np, "pattern arrays do not match the count");
+    Check(job.Phases.size() == nph && job.Cells.size() == nph && job.Supercells.size() == nph &&
+              job.Space_Groups.size() == nph && job.Asym_Atoms.size() == nph && job.Cell_Atoms.size() == nph &&
+              job.Supercell_Op.size() == nph,
+          "phase arrays do not match the count");
+    Check(job.Num_Vsr_Commands >= 0 && job.Num_Vsr_Commands <= pd::Max_Vsr_Commands, "viewer command count");
+    for (std::size_t k = 0; k < nph; ++k) {
+        const pd::PDF_Phase& ph = job.Phases[k];
+        const auto& asym = job.Asym_Atoms[k];
+        const auto& cell = job.Cell_Atoms[k];
+        Check(ph.Mean_Scattering.size() == np, "mean scattering per pattern");
+        for (float b : ph.Mean_Scattering) Check(b != 0.0f, "a null mean scattering was accepted");
+        Check(ph.Num_Pair_Kinds == asym.Num_Atoms * (asym.Num_Atoms + 1) / 2, "pair kinds do not match the atoms");
+        const long long cells = static_cast<long long>(ph.Supercell[0]) * ph.Supercell[1] * ph.Supercell[2];
+        Check(cells >= 1 && cell.Num_Atoms % cells == 0, "super-cell atoms are no whole number of cells");
+        Check(cell.Atoms.size() == static_cast<std::size_t>(cell.Num_Atoms) &&
+                  job.Supercell_Op[k].size() == cell.Atoms.size(),
+              "super-cell arrays do not match the count");
+        for (std::size_t i = 0; i < cell.Atoms.size(); ++i) {
+            const int parent = pd::Parent_Atom(cell.Atoms[i]);
+            Check(parent >= 1 && parent <= asym.Num_Atoms, "a generated atom without its parent");
+            const int op = job.Supercell_Op[k][i];
+            Check(op >= 1 && op <= job.Space_Groups[k].Multiplicity, "an operator number outside the group");
+        }
+        Check(std::isfinite(ph.Number_Density), "number density not finite");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    halvane::io::Close_Unit(halvane::io::Console_Out);
+    halvane::io::Attach_Unit(halvane::io::Console_Out, std::fopen("/dev/null", "w"), true);
+    halvane::io::Attach_Unit(halvane::io::Console_In, std::fopen("/dev/null", "r"), true);
+
+    pd::New_PDF_Job();
+    sf::File_Lines_Type& lines = pd::Job().Input_Lines;
+    for (const std::string_view l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data, size))) {
+        std::string line = halvane::text::Pad(l, sf::File_Line_Length);
+        if (Left_Out(line)) line = std::string(sf::File_Line_Length, ' ');
+        lines.Lines.push_back(std::move(line));
+    }
+    lines.Num_Lines = static_cast<std::int32_t>(lines.Lines.size());
+
+    bool ok = false;
+    try {
+        pd::Read_PDF_Kvf_Lines("fuzz", "KVF", ok);
+    } catch (const halvane::program::Program_Stop& stop) {
+        Check(stop.status != 0, "a fatal stop with status 0");
+        ok = true;  // stopped with its message: nothing to check
+        halvane::io::Close_Unit(halvane::io::Console_In);
+        halvane::io::Close_Unit(halvane::io::Console_Out);
+        return 0;
+    }
+    if (ok) Check_Job();
+    else Check(sf::Structure_File_Error && !sf::Structure_File_Message.blank(), "a refusal without its message");
+    halvane::io::Close_Unit(halvane::io::Console_In);
+    halvane::io::Close_Unit(halvane::io::Console_Out);
+    return 0;
+}
