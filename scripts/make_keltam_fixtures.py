@@ -9,6 +9,9 @@ Writes tests/keltam/fixtures/:
                       of sgtbx.space_group_symbol_iterator() whose group is the same one (and
                       the other spellings of OTHER_SPELLINGS that cctbx builds into it), and
                       its all_ops() mod 1.
+  conversions.txt     per group and convention: the transformation the calculator's conversion tool
+                      prints (x' = A x, as an x,y,z text) and the all_ops() mod 1 of
+                      space_group.change_basis(change_of_basis_op(A)).
   new_settings.txt    per case: a Hall symbol, a basis change P (new basis vectors in columns,
                       typed by rows) and an origin shift, and the all_ops() of
                       space_group.change_basis(change_of_basis_op) for x' = P^-1 (x - origin).
@@ -36,6 +39,18 @@ GENERATOR_GROUPS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 2
 # the generators above; each is accepted only when cctbx builds the same group from it.
 OTHER_SPELLINGS = {80: ["I 4acw"], 88: ["-I 4bcd"], 122: ["I -4 2acw"], 178: ["P 61 2 (0 0 -1)"],
                    214: ["I 4acd 2ab 3"], 230: ["-I 4acd 2ab 3"]}
+
+# The conversions tool's printed transformations (IT -> ML, KO, ZA, BC) for groups typed as the
+# first field (cctbx's setting of the same group in the second).
+CONVERSIONS = [
+    ("-P 2ybc", "-P 2ybc", ["z,x,y", "-z+1/4,x,-y+1/4", "-x,z,y", "z-1/4,-x,-y+1/4"]),
+    ("-I 4bd 2", "-I 4bd 2", ["x,y-1/4,z-7/8", "x,y-1/4,z-7/8", "x,y-1/4,z-7/8", "y+z-3/4,x+z-3/4,x+y"]),
+    ("-P 2ac 2n", "-P 2ac 2n", ["x,y,z", "y+1/4,x+1/4,z", "x,y,z", "-y-1/4,x+1/4,z"]),
+    ("-P 4a 2b", "-P 4a 2b", ["x-3/4,y-3/4,z", "x-3/4,y-3/4,z", "x-3/4,y-3/4,z", "x-1/4,y-3/4,z"]),
+    ("-R 3 2\"c", "-R 3 2\"c", ["y,-x+y,z", "-2x+y,-x-y,z", "y,-x+y,3z", "x+z,-x+y+z,-y+z"]),
+    ("F d -3 m:2", "-F 4vw 2vw 3", ["x,y,z", "x+1/8,y+1/8,z+1/8", "x+1/8,y+1/8,z+1/8",
+                                    "-x+y+z+1/8,x-y+z+1/8,x+y-z+1/8"]),
+]
 
 NEW_SETTINGS = [
     ("P 1", ((2, 0, 0), (0, 1, 0), (0, 0, 1)), (0, 0, 0)),
@@ -149,8 +164,25 @@ def write_new_settings():
             f.write("end\n")
 
 
+def write_conversions():
+    with open(os.path.join(OUT, "conversions.txt"), "w") as f:
+        f.write("# cctbx: space_group(hall).change_basis(change_of_basis_op(rt_mx(applied))), all_ops() mod 1\n")
+        for typed, hall, applied in CONVERSIONS:
+            for code, a in zip(["ML", "KO", "ZA", "BC"], applied):
+                cb = sgtbx.change_of_basis_op(sgtbx.rt_mx(a, r_den=12, t_den=144))
+                g = sgtbx.space_group(hall).change_basis(cb)
+                f.write("group %s\n" % typed)
+                f.write("laue %s\n" % code)
+                f.write("point %s\n" % a)
+                f.write("order %d\n" % g.order_z())
+                for x in ops_of(g):
+                    f.write("op %s\n" % x)
+                f.write("end\n")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_operator_lists()
     write_generator_sets()
     write_new_settings()
+    write_conversions()

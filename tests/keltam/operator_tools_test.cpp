@@ -333,3 +333,46 @@ TEST(KeltamSettingConversions, FourConversionsFromFreshCopies)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeltamSettingConversions, OperatorsAreCctbxChangeOfBasisByThePrintedTransformation)
+{
+    const auto cases = keltam_test::Read_Reference_Groups("conversions.txt");
+    ASSERT_EQ(cases.size(), 24u);
+    static const std::regex applied(R"(             Applied Transformation: (\S+))");
+    static const std::regex multiplicity(R"(General multiplicity:\s+(\d+))");
+    for (std::size_t k = 0; k < cases.size(); k += 4) {
+        const auto r = Run_Session(cases[k].name + "\n\n\n\n\n\n", bremtok::keltam::Setting_Conversions);
+        for (std::size_t c = k; c < k + 4; ++c) {
+            const auto& g = cases[c];
+            const std::size_t from = r.text.find("  IT -> " + g.laue + "\n");
+            ASSERT_NE(from, std::string::npos) << g.name << " " << g.laue << r.text;
+            const std::size_t to = r.text.find("Press <enter>", from);
+            const std::string section = r.text.substr(from, to - from);
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(section, m, applied)) << section;
+            EXPECT_EQ(m[1].str(), g.point) << g.name << " " << g.laue;
+            // BC cells are primitive: the conversion rewrites the operators only, and the record
+            // keeps the multiplicity of the centred cell there.
+            ASSERT_TRUE(std::regex_search(section, m, multiplicity)) << section;
+            if (g.laue != "BC") EXPECT_EQ(std::stoi(m[1].str()), g.order) << g.name << " " << g.laue;
+            const auto reference = Operator_Set(g.ops);
+            const auto listed = Listed_Operators(section);
+            EXPECT_FALSE(listed.empty());
+            for (const auto& op : listed)
+                EXPECT_TRUE(reference.count(keltam_test::Canonical_Operator(op))) << g.name << " " << g.laue << ": " << op;
+        }
+    }
+}
+
+TEST(KeltamSettingConversions, GroupOutsideTheTableShowsTheLibraryMessage)
+{
+    // A Hall symbol the table does not hold has no number: each conversion shows the refusal
+    // instead of the unconverted group.
+    const auto r = Run_Session("-F 4ud 2vw 3\n\n\n\n\n\n", bremtok::keltam::Setting_Conversions);
+    EXPECT_NE(r.text.find("  IT -> ML\n Space Group Not Defined...\n"), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("Applied Transformation"), std::string::npos);
+}
+
+}  // namespace
