@@ -2,10 +2,13 @@
 // screens at each clear.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/capture.h"
 #include "halvane/base/program.h"
@@ -22,6 +25,16 @@ struct Session_Result {
     std::string text;     // the whole transcript, a "<clear>" record at each clear
     std::vector<std::string> screens;  // the transcript cut at the clears (the first is before any)
 };
+
+// An empty directory named after the running test, with a bin/ folder for stub programs.
+inline std::filesystem::path Fresh_Test_Dir(const std::string& prefix)
+{
+    const auto dir = std::filesystem::path(bremtok_test::Temp_Dir()) /
+                     (prefix + testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "bin");
+    return dir;
+}
 
 inline std::vector<std::string> Lines_Of(std::string_view text)
 {

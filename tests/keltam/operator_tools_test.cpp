@@ -27,10 +27,7 @@ class KeltamOperatorFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(bremtok_test::Temp_Dir()) /
-               ("keltam_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = keltam_test::Fresh_Test_Dir("keltam_");
         old_ = fs::current_path();
         fs::current_path(dir_);
     }
@@ -90,7 +87,7 @@ TEST_F(KeltamOperatorFiles, SymoperFileReplacedWholeOrReported)
     EXPECT_EQ(Listed_Operators(file).size(), 192u);
     // Nothing may be left beside it.
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+    for (const auto& e : fs::directory_iterator(dir_)) entries += e.path().filename() != "bin";
     EXPECT_EQ(entries, 1u);
 
     // A name that cannot be replaced: the message, and the listing is not reported as written.

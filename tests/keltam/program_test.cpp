@@ -11,6 +11,7 @@
 
 #include "common/capture.h"
 #include "common/process.h"
+#include "keltam/keltam_session.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ class KeltamProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(bremtok_test::Temp_Dir()) /
-               ("keltam_program_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "bin");
+        dir_ = keltam_test::Fresh_Test_Dir("keltam_program_");
         // The stub writes its arguments and the name of the process that started it.
         const fs::path stub = dir_ / "bin" / "clear";
         std::ofstream(stub) << "#!/bin/sh\necho \"$#:$*:$(cat /proc/$PPID/comm)\" >> " << (dir_ / "clear.log").string() << "\n";
@@ -105,10 +103,7 @@ class KeltamTerminal : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::path(bremtok_test::Temp_Dir()) /
-               ("keltam_terminal_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "bin");
+        dir_ = keltam_test::Fresh_Test_Dir("keltam_terminal_");
         socket_ = "keltam_test_" + std::to_string(::getpid());
         const fs::path stub = dir_ / "bin" / "clear";
         std::ofstream(stub) << "#!/bin/sh\ntmux -L " << socket_ << " capture-pane -p >> " << (dir_ / "screens.log").string()
