@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <string>
+
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
@@ -22,10 +24,10 @@ void Run_Clear_Command()
 {
     io::Flush_All_Units();
     // No shell: nothing of the environment can turn the command into another one.
-    char name[] = "clear";
-    char* argv[] = {name, nullptr};
+    std::string name(Clear_Screen_Command);
+    char* argv[] = {name.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "clear", nullptr, nullptr, argv, environ) != 0) return;
+    if (posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv, environ) != 0) return;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

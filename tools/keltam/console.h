@@ -12,7 +12,11 @@ namespace bremtok::keltam {
 
 inline constexpr std::string_view Continue_Text = " => Press <enter> to continue ...";
 
-// Starts "clear" (found on PATH, no shell) and waits for it; its result is ignored.
+// The program that clears the console.
+inline constexpr std::string_view Clear_Screen_Command = "clear";
+
+// Starts Clear_Screen_Command (found on PATH, no shell, no argument) and waits for it; its
+// result is ignored.
 void Run_Clear_Command();
 
 class Console {

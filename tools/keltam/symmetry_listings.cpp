@@ -44,7 +44,7 @@ Generator_Set Symbols_Tool_Set;
 constexpr std::size_t Buffer_Width = 80;
 
 // The operator lines two to a line: operator 2j-1 in columns 1-39, 2j in columns 40-80.
-std::vector<std::string> Operator_Lines(const sym::Space_Group_Type& spg)
+std::vector<std::string> Operator_Line_Buffer(const sym::Space_Group_Type& spg)
 {
     const int mult = spg.Multiplicity;
     std::vector<std::string> lines(static_cast<std::size_t>(std::max(96, mult / 2 + 1)), std::string(Buffer_Width, ' '));
@@ -100,7 +100,7 @@ void List_Symmetry_Operators(Console& con)
         io::Write_Record(unit, " ============================================================");
         io::Write_Record(unit, io::Format("(a,i4)", {" General Multiplicity: ", spg.Multiplicity}));
         io::Write_Record(unit, "");
-        for (const std::string& line : Operator_Lines(spg)) io::Write_Record(unit, line);
+        for (const std::string& line : Operator_Line_Buffer(spg)) io::Write_Record(unit, line);
         if (to_file) {
             if (io::Close_Unit(unit) != 0) {
                 con.Line(" => The file symoper.dat could not be written");
