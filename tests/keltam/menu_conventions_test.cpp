@@ -151,26 +151,26 @@ TEST(KeltamGeneratorDialogue, CountMaySpanLinesAndUnreadableAsksAgain)
 
 struct Split_Case {
     std::string line;
-    std::vector<std::string> pieces;
+    std::vector<std::string> texts;
 };
 
 class KeltamSplitGenerators : public testing::TestWithParam<Split_Case> {};
 
 TEST_P(KeltamSplitGenerators, CutsAtSemicolons)
 {
-    std::array<std::string, 10> pieces{};
-    const int n = bremtok::keltam::Split_Generators(GetParam().line, pieces, 8);
-    ASSERT_EQ(n, static_cast<int>(GetParam().pieces.size()));
-    for (int i = 0; i < n; ++i) EXPECT_EQ(pieces[static_cast<std::size_t>(i)], GetParam().pieces[static_cast<std::size_t>(i)]);
+    std::array<std::string, 10> texts{};
+    const int n = bremtok::keltam::Split_Generators(GetParam().line, texts, 8);
+    ASSERT_EQ(n, static_cast<int>(GetParam().texts.size()));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(texts[static_cast<std::size_t>(i)], GetParam().texts[static_cast<std::size_t>(i)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeltamSplitGenerators,
     testing::Values(Split_Case{"x,y,z;-x,-y,-z", {"x,y,z   ", "-x,-y,-z"}},
-                    // A trailing ";" gives no empty last piece; blanks after ";" are kept.
+                    // A trailing ";" gives no empty last generator; blanks after ";" are kept.
                     Split_Case{"x,y,z; -x,-y,-z;", {"x,y,z   ", " -x,-y,-"}},
                     Split_Case{"x,y,z;  ", {"x,y,z   "}}, Split_Case{"", {}},
-                    // Eleven pieces: the first ten.
+                    // Eleven texts: the first ten.
                     Split_Case{"a;b;c;d;e;f;g;h;i;j;k", {"a       ", "b       ", "c       ", "d       ", "e       ",
                                                          "f       ", "g       ", "h       ", "i       ", "j       "}}),
     [](const testing::TestParamInfo<Split_Case>& info) { return "Case" + std::to_string(info.index); });

@@ -47,17 +47,17 @@ Entry Enter_Space_Group(Console& con, std::string_view prompt, std::size_t lengt
     return Entry::Done;
 }
 
-int Split_Generators(std::string_view line, std::span<std::string> pieces, std::size_t length)
+int Split_Generators(std::string_view line, std::span<std::string> texts, std::size_t length)
 {
     int n = 0;
     std::string_view rest = line;
-    while (static_cast<std::size_t>(n) < pieces.size()) {
+    while (static_cast<std::size_t>(n) < texts.size()) {
         const std::size_t semi = rest.find(';');
         if (semi == std::string_view::npos) {
-            if (!text::Is_Blank(rest)) pieces[static_cast<std::size_t>(n++)] = text::Pad(rest, length);
+            if (!text::Is_Blank(rest)) texts[static_cast<std::size_t>(n++)] = text::Pad(rest, length);
             break;
         }
-        pieces[static_cast<std::size_t>(n++)] = text::Pad(rest.substr(0, semi), length);
+        texts[static_cast<std::size_t>(n++)] = text::Pad(rest.substr(0, semi), length);
         rest = rest.substr(semi + 1);
     }
     return n;

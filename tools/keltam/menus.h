@@ -50,9 +50,9 @@ struct Generator_Set {
     std::array<std::string, Max_Generators> texts{};
 };
 
-// The pieces of a ";"-separated text: the text before each ";", cut or padded to `length`, at
-// most pieces.size() of them; a non-blank rest without ";" is the last one, a blank rest ends.
-int Split_Generators(std::string_view line, std::span<std::string> pieces, std::size_t length);
+// The generator texts of a ";"-separated text: the text before each ";", cut or padded to `length`, at
+// most texts.size() of them; a non-blank rest without ";" is the last one, a blank rest ends.
+int Split_Generators(std::string_view line, std::span<std::string> texts, std::size_t length);
 
 // Convention 8. symbol_text is the tool's own storage: it keeps the last answer to the symbol
 // prompt. Table look-up errors are shown (Again); a count of 0 is Leave.

@@ -159,8 +159,8 @@ void Hall_Symbol_From_Generators(Console& con)
 
 namespace {
 
-// Option 2's second group: a number, an H-M or a Hall symbol of the table of settings. False when
-// nothing matched; an error of the build is shown.
+// Option 2's second group: a number, an H-M or a Hall symbol of the table of settings; an error
+// of the build is shown (Failed).
 enum class Second_Group { Unmatched, Failed, Built };
 
 Second_Group Build_Table_Group(Console& con, std::string_view answer, sym::Space_Group_Type& spg)
