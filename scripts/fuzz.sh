@@ -34,6 +34,7 @@ declare -A max_len=(
   [pattern_nls_reader]=8192 [pattern_gsas_reader]=16384 [pattern_gsas_tof_reader]=8192 [pattern_banks_reader]=8192
   [pattern_background_file]=2048
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
+  [keltam_console]=4096
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
