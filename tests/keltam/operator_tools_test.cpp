@@ -270,7 +270,8 @@ TEST(KeltamNewBasis, OperatorsAgainstCctbxChangeOfBasis)
 TEST(KeltamNewBasis, UnitMatrixListsTheTypedGroup)
 {
     // A line with 1 alone is the row 1 0 0; an empty origin line is 0 0 0.
-    const auto r = Run_Session("P 21/c\n1\n0 1\n0 0 1\n\n\n\n", bremtok::keltam::Space_Group_New_Basis);
+    // A word that is not a number keeps the numbers before it.
+    const auto r = Run_Session("P 21/c\n1\n0 1 q 7\n0 0 1\n\n\n\n", bremtok::keltam::Space_Group_New_Basis);
     const auto g = keltam_test::Read_Reference_Groups("new_settings.txt").at(1);
     EXPECT_EQ(Operator_Set(Listed_Operators(r.text)), Operator_Set(g.ops)) << r.text;
 }
@@ -315,6 +316,15 @@ TEST(KeltamOperationSymbols, TwofoldAxisLine)
     EXPECT_NE(r.text.find(" Generator: 1     : " + halvane::text::Pad("-x,y,-z", 30) + "\n    Symbol:       -x,y,-z   2 0,y,0\n"),
               std::string::npos)
         << r.text;
+}
+
+TEST(KeltamOperationSymbols, NegativeCountGivesNoGeneratorLines)
+{
+    const auto r = Run_Session("n\n-1\n\n\n", bremtok::keltam::Symmetry_Operation_Symbols);
+    EXPECT_EQ(r.text.find(" Generator: "), std::string::npos);
+    EXPECT_NE(r.text.find(" Give the number of generators (max 10):   \n \n => Press <enter> to continue ..."), std::string::npos)
+        << r.text;
+    EXPECT_EQ(keltam_test::Screen_Titles(r).size(), 2u) << "the screen again, left by the blank answer";
 }
 
 TEST(KeltamSettingConversions, FourConversionsFromFreshCopies)
