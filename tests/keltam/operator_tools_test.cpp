@@ -239,6 +239,13 @@ TEST(KeltamNonConventional, OtherSettingAgainstCctbx)
     EXPECT_EQ(Operator_Set(ops), Operator_Set(g.ops)) << r.text;
 }
 
+TEST(KeltamNonConventional, CellTooLargeIsRefusedAtOnce)
+{
+    const auto r = Run_Session("x,y,z\n\n40a,5b,c;0,0,0\n\n\n", bremtok::keltam::NonConventional_Space_Groups);
+    EXPECT_NE(r.text.find(" => The new cell would hold more than 192 lattice points"), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("Setting:"), std::string::npos);
+}
+
 TEST(KeltamNonConventional, IdentitySettingEndsAfterTheListing)
 {
     for (const std::string setting : {"", "a, b, c; 0, 0, 0"}) {
@@ -305,6 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
         Failure_Case{"NewBasisSingular", "P 1\n1 0 0\n0 1 0\n0 0 0\n0 0 0\n\n",
                      "Inversion Matrix Failed on: Setting_Change_NonConv"},
         Failure_Case{"NewBasisNotIntegral", "P 4\n0.5 0 0\n0 1 0\n0 0 1\n\n\n", "No copy was possible for SpgN to Spg"},
+        // A cell of 1010 lattice points: refused at once, not after a search of minutes.
+        Failure_Case{"NewBasisCellTooLarge", "P 4\n101 0\n-1 1 0\n0 0 10\n0 0 0\n\n",
+                     " => The new cell would hold more than 192 lattice points"},
+        Failure_Case{"NewBasisCentredCellTooLarge", "F m -3 m\n4 0 0\n0 4 0\n0 0 4\n0 0 0\n\n",
+                     " => The new cell would hold more than 192 lattice points"},
         Failure_Case{"SymbolsUnreadable", "n\n1\nx,y\n\n", "Blank operator field"},
         Failure_Case{"CompareSecondSetOfOption1", "1\nn\n1\n-x,-y,-z\nn\n1\nx,y,q\n\n", "The matrix corresponding to a generator"},
         Failure_Case{"CompareFirstSetOfOption2", "2\nn\n1\nx,y,q\n\n", "The matrix corresponding to a generator"}),

@@ -1,6 +1,8 @@
 // The tools that list operators: the full operator list, operator symbols, setting conversions,
 // non-conventional settings and a group in a new basis and origin.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "halvane/base/string_error.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/base/words.h"
 #include "halvane/symmetry/convention_conversion.h"
 #include "halvane/symmetry/operator_text.h"
@@ -59,6 +62,18 @@ std::vector<std::string> Operator_Line_Buffer(const sym::Space_Group_Type& spg)
     }
     lines.resize(static_cast<std::size_t>(mult / 2 + 1));
     return lines;
+}
+
+// The lattice of a new cell must fit the record's 192 lattice points. The setting change looks
+// for them among the points of a box as wide as the cell is large, so a matrix of a much larger
+// cell would keep it searching for minutes before it refuses: refuse it at once.
+bool New_Cell_Fits(Console& con, const math3d::Mat3_SP& p, const sym::Space_Group_Type& spg)
+{
+    const float points = std::abs(math3d::Determinant_3x3_R(p)) * static_cast<float>(std::max(spg.Num_Centring, 1));
+    if (points <= static_cast<float>(sym::Max_Lattice_Points) + 1.0e-3f) return true;
+    con.Line(" => The new cell would hold more than 192 lattice points");
+    con.Pause();
+    return false;
 }
 
 }  // namespace
@@ -230,6 +245,7 @@ void NonConventional_Space_Groups(Console& con)
         math3d::Mat3_SP mat{};
         for (std::size_t i = 0; i < 3 && i < m.rows; ++i)
             for (std::size_t j = 0; j < 3 && j < m.cols; ++j) mat[i][j] = m(i, j);
+        if (!New_Cell_Fits(con, mat, spg)) continue;
         sym::NonConv_Space_Group_Type spgn;
         sym::Setting_Change_NonConv(mat, origin, spg, spgn);
         if (sym::Symmetry_Error) {
@@ -285,6 +301,7 @@ void Space_Group_New_Basis(Console& con)
         con.Line(" Write the new Origin");
         math3d::Vec3_SP origin{};
         Read_Three(origin);
+        if (!New_Cell_Fits(con, p, spg)) continue;
         sym::NonConv_Space_Group_Type spgn;
         sym::Setting_Change_NonConv(p, origin, spg, spgn, "IT");
         if (!sym::Symmetry_Error) sym::Copy_SpgN_To_Spg(spgn, moved);
