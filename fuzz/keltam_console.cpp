@@ -1,0 +1,40 @@
+// Fuzz target: the calculator's principal menu driven by outside console input, every menu and
+// tool reachable from it. The input is the console's lines (at most 4 KiB, so a run is bounded);
+// the program must end at the end of the input with status 0, whatever it was given.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "fuzz/fuzz_input.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "tools/keltam/console.h"
+#include "tools/keltam/menus.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // symoper.dat and the other files a tool writes go to a directory of this process.
+    static const bool moved = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("bremtok_fuzz_keltam_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        return true;
+    }();
+    (void)moved;
+    constexpr std::size_t most = 4096;
+    const std::string_view input = bremtok_fuzz::As_Text(data, std::min(size, most));
+    bremtok_fuzz::Memory_Unit in(halvane::io::Console_In, input);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    std::FILE* errors = std::fopen("/dev/null", "w");
+    if (!sink || !errors) std::abort();
+    halvane::io::Attach_Unit(halvane::io::Console_Out, sink, true);
+    halvane::io::Attach_Unit(halvane::io::Error_Unit, errors, true);
+    bremtok::keltam::Console con;
+    con.clear_screen = nullptr;
+    const int status = halvane::program::Run_Program([&] { bremtok::keltam::Keltam_Main(con); });
+    bremtok_fuzz::Check(status == 0, "Keltam: the end of the console input is a normal end");
+    return 0;
+}
