@@ -106,7 +106,8 @@ protected:
         dir_ = keltam_test::Fresh_Test_Dir("keltam_terminal_");
         socket_ = "keltam_test_" + std::to_string(::getpid());
         const fs::path stub = dir_ / "bin" / "clear";
-        std::ofstream(stub) << "#!/bin/sh\ntmux -L " << socket_ << " capture-pane -p >> " << (dir_ / "screens.log").string()
+        // The pause lets the terminal take in what the program wrote before its screen is read.
+        std::ofstream(stub) << "#!/bin/sh\nsleep 0.2\ntmux -L " << socket_ << " capture-pane -p >> " << (dir_ / "screens.log").string()
                             << "\necho '<clear>' >> " << (dir_ / "screens.log").string() << "\nprintf '\\033[H\\033[2J'\n";
         fs::permissions(stub, fs::perms::owner_all);
     }
