@@ -375,7 +375,9 @@ TEST(KeltamSettingConversions, OperatorsAreCctbxChangeOfBasisByThePrintedTransfo
             // BC cells are primitive: the conversion rewrites the operators only, and the record
             // keeps the multiplicity of the centred cell there.
             ASSERT_TRUE(std::regex_search(section, m, multiplicity)) << section;
-            if (g.laue != "BC") EXPECT_EQ(std::stoi(m[1].str()), g.order) << g.name << " " << g.laue;
+            if (g.laue != "BC") {
+                EXPECT_EQ(std::stoi(m[1].str()), g.order) << g.name << " " << g.laue;
+            }
             const auto reference = Operator_Set(g.ops);
             const auto listed = Listed_Operators(section);
             EXPECT_FALSE(listed.empty());

@@ -49,7 +49,10 @@ inline std::vector<Reference_Group> Read_Reference_Groups(const std::string& fil
         const std::size_t sp = line.find(' ');
         const std::string key = line.substr(0, sp);
         const std::string value = sp == std::string::npos ? "" : line.substr(sp + 1);
-        if (key == "group") g = Reference_Group{.name = value};
+        if (key == "group") {
+            g = Reference_Group{};
+            g.name = value;
+        }
         else if (key == "order") g.order = std::stoi(value);
         else if (key == "laue") g.laue = value;
         else if (key == "point") g.point = value;
