@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -390,6 +391,118 @@ TEST(Molecular_Crystal_Codes, Fractional_Molecule_Atoms_Against_Cctbx)
         }
     }
     EXPECT_EQ(sites, 7);
+}
+
+// Centres of both molecules 1-6, the betas of free O1 7-12, xyz of C1 in molecule 1 13-15 and
+// in molecule 2 16-18.
+molecules::Molecular_Crystal_Type Coded_Crystal()
+{
+    Fresh_Tables(60);
+    molecules::Molecular_Crystal_Type c = Two_Molecule_Crystal();
+    Set_Molecular_Crystal_Codes(6, "var", 1, 0, 0, 0, 0, 0, c, 0);
+    Set_Molecular_Crystal_Codes(4, "var", 1, 0, 0, 0, 0, 0, c, -1);
+    Set_Molecular_Crystal_Codes(1, "var", 3, 0, 0, 0, 0, 0, c, -1);
+    Set_Molecular_Crystal_Codes(1, "var", 6, 0, 0, 0, 0, 0, c, -1);
+    EXPECT_EQ(Param_Count, 18);
+    return c;
+}
+
+struct Equal_Case {
+    std::string text, error;
+    int params, constraints;
+    std::vector<std::string> codes;  // fragments of Crystal_Codes_Text
+};
+
+TEST(Molecular_Crystal_Equal, Lines_As_A_Table)
+{
+    const Equal_Case cases[] = {
+        {"Xc_MOL1 Yc_MOL", "", 16, 3, {"M1:Xc=1 M1:Yc=1 M1:Zc=2", "M2:Xc=3 M2:Yc=1 M2:Zc=4"}},
+        {"Xc_MOL Zc_MOL2 -1", "", 17, 1, {"M2:Xc=4 M2:Yc=5 M2:Zc=1*-1"}},
+        {"B11_O1 Bns_O2", "", 18, 6, {"O2:B11=7 O2:B22=8 O2:B33=9 O2:B12=10 O2:B13=11 O2:B23=12"}},
+        {"B11_O1 Bns_O2 0.5", "", 18, 6, {"O2:B11=7*0.5 O2:B22=8*0.5"}},
+        {"X_C1 Y_C1", "", 17, 1, {"M2.C1:X=16 M2.C1:Y=16 M2.C1:Z=17", "M1.C1:X=13 M1.C1:Y=14 M1.C1:Z=15"}},
+        {"X_C1 Occ_O2 2", "", 18, 1, {"O2:Occ=16*2"}},
+        {"Xc_MOL1 Xc_MOL1 -1", "", 18, 1, {"M1:Xc=1*-1"}},
+        {"Xc_MOL1", "EQUAL keyword needs two labels: Xc_MOL1", 18, 0, {}},
+        {"XX C1", "The name XX does not fit any known code-name of Halvane", 18, 0, {}},
+        {"Xc_C1 Yc_MOL1", "Option no valid", 18, 0, {}},
+        {"Xc_MOL1 Yc_MOL5", "Option no valid", 18, 0, {}},
+        {"Xc_MOL1 Yc_MOLx", "Option no valid", 18, 0, {}},
+        {"Xc_MOL9 Yc_MOL1", "Option no valid", 18, 0, {}},
+        {"Bns_O1 B11_O2", "No refinable parameter was selected for Bns_O1", 18, 0, {}},
+        {"X_C1 Bns_O2", "Option no valid", 18, 0, {}},
+        {"B11_C1 B22_O1", "Option no valid", 18, 0, {}},
+        {"X_C9 Y_C1", "Incompatible option for parameter name: X_C9", 18, 0, {}},
+        {"X_C1 Y_C9", "Incompatible option for parameter name: Y_C9", 18, 0, {}},
+        {"Occ_O2 X_C1", "No refinable parameter was selected for Occ_O2", 18, 0, {}},
+        {"Q_C1 X_C2", "Code-name not found for parameter name: Q_C1", 18, 0, {}},
+        {"X_C1 Th_L_C1", "Code-name not found for Th_L_C1", 18, 0, {}},
+        {"X_C1 C2", "No Halvane code-name was found for C2", 18, 0, {}},
+    };
+    for (const Equal_Case& e : cases) {
+        SCOPED_TRACE(e.text);
+        molecules::Molecular_Crystal_Type c = Coded_Crystal();
+        Read_Equal_Molecular_Crystal(e.text, c);
+        EXPECT_EQ(Error_Text(), e.error);
+        EXPECT_EQ(Param_Count, e.params);
+        EXPECT_EQ(Constraint_Count, e.constraints);
+        const std::string text = Crystal_Codes_Text(c);
+        for (const std::string& f : e.codes) EXPECT_NE(text.find(f), std::string::npos) << f << " in " << text;
+        EXPECT_EQ(Crystal_Dense_Fault(c), "");
+    }
+}
+
+// Random instructions on a crystal with atoms on special positions of P 2 3 (free atoms and
+// fractional molecule atoms) and on a molecule: the numbers stay 1..Param_Count, each carried.
+TEST(Molecular_Crystal_Codes, Random_Sequences_Keep_Numbers_Dense)
+{
+    std::mt19937 rng(20261228);
+    const char* names[] = {"X_O1", "Y_O2", "Z_C1", "Occ_C2", "B_O1", "B11_O1", "B23_O2", "Bns_O2", "Xc_MOL1",
+                           "Yc_MOL", "Zc_MOL2", "Theta_MOL1", "Chi_MOL", "Phi_MOL3", "X_C2", "Occ_O1"};
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int run = 0; run < 200; ++run) {
+        Fresh_Tables(400);
+        molecules::Molecular_Crystal_Type c = Two_Molecule_Crystal();
+        c.Group = codes_fixture::Group_Of("P 2 2 3");
+        c.Free_Atoms[0].X = {0.2f, 0.2f, 0.2f};
+        c.Molecules[1].Coords[0] = {0.5f, 0.5f, 0.1f};
+        c.Molecules[0].Coord_Kind = "C";
+        for (int step = 0; step < 30; ++step) {
+            if (pick(4) == 0) {
+                const std::string line = std::string(names[pick(16)]) + " " + names[pick(16)] + (pick(2) ? " -1" : "");
+                Read_Equal_Molecular_Crystal(line, c);
+            } else {
+                Set_Molecular_Crystal_Codes(pick(10), pick(2) ? "var" : "fix", pick(10), pick(22), 0, 1, 0.1f, 0, c,
+                                            pick(5) - 1);
+            }
+            const std::string fault = Crystal_Dense_Fault(c);
+            ASSERT_EQ(fault, "") << "run " << run << " step " << step;
+            ASSERT_LE(Param_Count, Param_Capacity);
+        }
+    }
+}
+
+TEST(Molecule_Codes, Random_Sequences_Keep_Numbers_Dense)
+{
+    std::mt19937 rng(73);
+    const auto group = codes_fixture::Group_Of("-P 1");
+    const char* names[] = {"X_C1", "Y_C2", "Z_O3", "Occ_C1", "B_C2", "Xc_", "Yc_", "Theta_", "Chi_", "X_O3"};
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int run = 0; run < 200; ++run) {
+        Fresh_Tables(400);
+        molecules::Molecular_Crystal_Type c;
+        c.Molecules = {Molecule_Of({{"C1", {0.5f, 0.0f, 0.0f}}, {"C2", {0.2f, 0.3f, 0.4f}}, {"O3", {0.0f, 0.5f, 0.5f}}},
+                                   run % 2 ? "F" : "C")};
+        c.N_Mol = 1;
+        for (int step = 0; step < 30; ++step) {
+            if (pick(4) == 0)
+                Read_Molecule_Equal(std::string(names[pick(10)]) + " " + names[pick(10)] + " 0.5", c.Molecules[0]);
+            else
+                Set_Molecule_Codes(pick(4) + 1, pick(9), pick(2) ? "var" : "fix", pick(22), 0, 1, 0.1f, 1,
+                                   c.Molecules[0], group);
+            ASSERT_EQ(Crystal_Dense_Fault(c), "") << "run " << run << " step " << step;
+        }
+    }
 }
 
 }  // namespace
