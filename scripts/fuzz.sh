@@ -33,7 +33,7 @@ declare -A max_len=(
   [pattern_w4k_old_reader]=8192 [pattern_r7m_reader]=8192 [pattern_h97_reader]=16384 [pattern_dmc_reader]=16384
   [pattern_nls_reader]=8192 [pattern_gsas_reader]=16384 [pattern_gsas_tof_reader]=8192 [pattern_banks_reader]=8192
   [pattern_background_file]=2048
-  [refinement_codes]=2048
+  [refinement_codes]=2048 [molecule_codes]=2048
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096
 )
 
