@@ -4,6 +4,7 @@
 // the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -503,6 +504,24 @@ TEST(Molecule_Codes, Random_Sequences_Keep_Numbers_Dense)
             ASSERT_EQ(Crystal_Dense_Fault(c), "") << "run " << run << " step " << step;
         }
     }
+}
+
+// The beta routine leaves the pattern's multiplier on components it gave no code: a later
+// component's call hands out several numbers, each registered in component order.
+TEST(Molecular_Crystal_Codes, Betas_Varied_One_By_One_Are_Numbered_In_Order)
+{
+    Fresh_Tables(20);
+    molecules::Molecular_Crystal_Type c = Two_Molecule_Crystal();
+    Set_Molecular_Crystal_Codes(0, "var", 2, 6, 0, 0, 0, 0, c, -1);
+    Set_Molecular_Crystal_Codes(0, "var", 2, 8, 0, 0, 0, 0, c, -1);
+    Set_Molecular_Crystal_Codes(0, "var", 2, 12, 0, 0, 0, 0, c, -1);
+    EXPECT_EQ(Error_Text(), "");
+    const auto& u = c.Free_Atoms[1].U_Codes;
+    EXPECT_EQ(*std::max_element(u.begin(), u.end()), Param_Count);
+    EXPECT_EQ(u[0], 1);
+    EXPECT_EQ(Names_Text(), "B11_O2 B22_O2 B33_O2 B12_O2 B13_O2 B23_O2");
+    EXPECT_EQ(Crystal_Dense_Fault(c), "");
+    for (int k = 1; k <= Param_Count; ++k) EXPECT_EQ(Param_Atom(k), 2);
 }
 
 }  // namespace
