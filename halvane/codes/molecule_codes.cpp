@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/format.h"
 #include "halvane/codes/code_groups.h"
 #include "halvane/codes/code_removal.h"
 #include "halvane/codes/codes_error.h"
