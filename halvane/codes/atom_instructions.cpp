@@ -12,6 +12,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/codes/beta_constraints.h"
+#include "halvane/codes/code_groups.h"
 #include "halvane/codes/code_removal.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/equal_relations.h"
@@ -33,11 +34,6 @@ enum class Field { X, Y, Z, Occ, Biso, U11, U22, U33, U12, U13, U23 };
 
 constexpr Field U_Field(int j) { return static_cast<Field>(static_cast<int>(Field::U11) + j); }
 
-struct Limits {
-    float low = 0.0f, high = 0.0f, step = 0.0f;
-    int condition = 0;
-};
-
 int& Code_Of(atoms::Atom_Type& a, Field f)
 {
     switch (f) {
@@ -50,47 +46,31 @@ int& Code_Of(atoms::Atom_Type& a, Field f)
     }
 }
 
-// Codes above c0 that a site routine handed out become c0+1, c0+2, ... in the order of the
-// fields that first carry them, each registered with that field's name and value. The routines
-// may hand out more than one (multipliers left on uncoded fields) and tie or fix some of them.
-// False, with nothing registered and the caller's record left alone, when they do not fit.
-template <std::size_t N>
-bool Number_New_Codes(int c0, std::array<int, N>& codes, const std::array<float, N>& values, std::size_t first_name,
-                      const atoms::Atom_Type& a, int atom, const Limits& lim)
-{
-    std::array<int, N> handed{};
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < N; ++i)
-        if (codes[i] > c0 && std::find(handed.begin(), handed.begin() + n, codes[i]) == handed.begin() + n)
-            handed[n++] = codes[i];
-    if (!Room_For_Parameters(static_cast<int>(n))) return false;
-    std::array<bool, N> named{};
-    for (std::size_t i = 0; i < N; ++i) {
-        if (codes[i] <= c0) continue;
-        const std::size_t j = static_cast<std::size_t>(std::find(handed.begin(), handed.begin() + n, codes[i]) - handed.begin());
-        codes[i] = c0 + 1 + static_cast<int>(j);
-        if (named[j]) continue;
-        named[j] = true;
-        Register_Parameter(values[i], Code_Names[first_name + i], a.Label.str(), lim.low, lim.high, lim.step,
-                           lim.condition, atom);
-    }
-    return true;
-}
+bool Blank_Text(std::string_view s) { return text::Is_Blank(s); }
 
-void Vary_Coordinate(atoms::Atom_Type& a, int atom, int i, const symmetry::Space_Group_Type& spg, const Limits& lim)
+std::string Key_Of(std::string_view group) { return strings::L_Case(text::Pad(group, 4).substr(0, 4)); }
+
+}  // namespace
+
+void Vary_Coordinate(const math3d::Vec3_SP& x, math3d::Vec3_I& x_codes, math3d::Vec3_SP& x_mult, int i,
+                     std::string_view label, int atom, const symmetry::Space_Group_Type* spg, const Limits& lim)
 {
-    if (a.X_Codes[static_cast<std::size_t>(i)] != 0) return;
-    std::array<int, 3> codes = a.X_Codes;
-    std::array<float, 3> mult = a.X_Mult;
+    if (x_codes[static_cast<std::size_t>(i)] != 0) return;
+    std::array<int, 3> codes = x_codes;
+    std::array<float, 3> mult = x_mult;
     mult[static_cast<std::size_t>(i)] = 1.0f;
-    int next = Param_Count;
-    Get_Position_Constraints(a.X, spg, next, codes, mult);
-    if (Codes_Error || !Number_New_Codes(Param_Count, codes, a.X, 0, a, atom, lim)) return;
-    a.X_Codes = codes;
-    a.X_Mult = mult;
+    if (spg) {
+        int next = Param_Count;
+        Get_Position_Constraints(x, *spg, next, codes, mult);
+        if (Codes_Error) return;
+    } else {
+        codes[static_cast<std::size_t>(i)] = Param_Count + 1;
+    }
+    if (!Number_New_Codes(Param_Count, codes, x, 0, label, atom, lim)) return;
+    x_codes = codes;
+    x_mult = mult;
 }
 
-// One component (j 0..5), or all six when j is absent.
 void Vary_Tensor(atoms::Atom_Type& a, int atom, std::optional<int> j, const symmetry::Space_Group_Type& spg,
                  const Limits& lim)
 {
@@ -105,29 +85,20 @@ void Vary_Tensor(atoms::Atom_Type& a, int atom, std::optional<int> j, const symm
     }
     int next = Param_Count;
     Get_Beta_Constraints(a.X, betas, spg, next, codes, mult);
-    if (Codes_Error || !Number_New_Codes(Param_Count, codes, betas, 5, a, atom, lim)) return;
+    if (Codes_Error || !Number_New_Codes(Param_Count, codes, betas, 5, a.Label.str(), atom, lim)) return;
     a.U_Codes = codes;
     a.U_Mult = mult;
     a.U = betas;
 }
 
-void Vary_Single(atoms::Atom_Type& a, int atom, Field f, const Limits& lim)
+void Vary_Plain(float value, std::int32_t& code, float& mult, std::string_view code_name, std::string_view label,
+                int atom, const Limits& lim)
 {
-    int& code = Code_Of(a, f);
     if (code != 0) return;
-    const bool occ = f == Field::Occ;
-    if (!Register_Parameter(occ ? a.Occ : a.Biso, occ ? "Occ_" : "B_", a.Label.str(), lim.low, lim.high, lim.step,
-                            lim.condition, atom))
-        return;
+    if (!Register_Parameter(value, code_name, label, lim.low, lim.high, lim.step, lim.condition, atom)) return;
     code = Param_Count;
-    (occ ? a.Occ_Mult : a.Biso_Mult) = 1.0f;
+    mult = 1.0f;
 }
-
-bool Blank_Text(std::string_view s) { return text::Is_Blank(s); }
-
-std::string Key_Of(std::string_view group) { return strings::L_Case(text::Pad(group, 4).substr(0, 4)); }
-
-}  // namespace
 
 void Set_Atom_Code(int key, std::string_view mode, int atom, int name_no, float low, float high, float step,
                    int condition, atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg)
@@ -188,8 +159,9 @@ void Set_Atom_Code(int key, std::string_view mode, int atom, int name_no, float 
     if (mode != "var") return;
     const Limits lim{low, high, step, condition};
     for (const Field f : fields) {
-        if (f <= Field::Z) Vary_Coordinate(a, atom, static_cast<int>(f), spg, lim);
-        else if (f == Field::Occ || f == Field::Biso) Vary_Single(a, atom, f, lim);
+        if (f <= Field::Z) Vary_Coordinate(a.X, a.X_Codes, a.X_Mult, static_cast<int>(f), a.Label.str(), atom, &spg, lim);
+        else if (f == Field::Occ) Vary_Plain(a.Occ, a.Occ_Code, a.Occ_Mult, "Occ_", a.Label.str(), atom, lim);
+        else if (f == Field::Biso) Vary_Plain(a.Biso, a.Biso_Code, a.Biso_Mult, "B_", a.Label.str(), atom, lim);
         else Vary_Tensor(a, atom, static_cast<int>(f) - static_cast<int>(Field::U11), spg, lim);
         if (Codes_Error) return;
     }
@@ -232,14 +204,12 @@ void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> gro
     }
 }
 
-void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view group, atoms::Atom_List_Type& atoms,
-                          const symmetry::Space_Group_Type& spg)
+void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& find_atom, const Set_Code_Fn& set_code)
 {
     Clear_Codes_Error();
-    const int count = static_cast<int>(std::min(atoms.Atoms.size(), static_cast<std::size_t>(std::max(atoms.Num_Atoms, 0))));
     if (Blank_Text(group)) {
         // Every call clears the flag: what is left is the last atom's.
-        for (int k = 1; k <= count; ++k) Set_Atom_Code(key, mode, k, 0, 0.0f, 0.0f, 0.0f, 0, atoms, spg);
+        for (int k = 1; k <= count; ++k) set_code(k, 0, Limits{});
         return;
     }
     std::vector<std::string> words;
@@ -260,8 +230,7 @@ void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view group
         if (n >= 2) lim.high = v[1];
         if (n >= 3) lim.step = v[2];
         if (n >= 4) lim.condition = iv[3];
-        for (int k = 1; k <= count; ++k)
-            Set_Atom_Code(key, mode, k, 0, lim.low, lim.high, lim.step, lim.condition, atoms, spg);
+        for (int k = 1; k <= count; ++k) set_code(k, 0, lim);
         return;
     }
 
@@ -279,7 +248,7 @@ void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view group
             }
             label = label_word.substr(u + 1);
         }
-        const int atom = Find_Atom_Label(atoms, label);
+        const int atom = find_atom(label);
         if (atom == 0) {
             Set_Error(Codes_Error, Codes_Error_Message, Message(" Atom label not found for ", group));
             return;
@@ -295,9 +264,29 @@ void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view group
             else if (taken == 2) lim.step = x;
             else if (taken == 3) lim.condition = ix;
         }
-        Set_Atom_Code(key, mode, atom, name_no, lim.low, lim.high, lim.step, lim.condition, atoms, spg);
+        set_code(atom, name_no, lim);
         if (Codes_Error) return;
     }
+}
+
+void Read_Atom_Code_Group(int key, std::string_view mode, std::string_view group, atoms::Atom_List_Type& atoms,
+                          const symmetry::Space_Group_Type& spg)
+{
+    const int count = static_cast<int>(std::min(atoms.Atoms.size(), static_cast<std::size_t>(std::max(atoms.Num_Atoms, 0))));
+    Apply_Code_Labels(
+        group, count, [&](std::string_view label) { return Find_Atom_Label(atoms, label); },
+        [&](int atom, int name_no, const Limits& lim) {
+            Set_Atom_Code(key, mode, atom, name_no, lim.low, lim.high, lim.step, lim.condition, atoms, spg);
+        });
+}
+
+std::optional<std::string> Instruction_Line(std::string_view raw)
+{
+    std::string line = text::Pad(raw, Line_Length);
+    if (line[0] == ' ' || line[0] == '!') return std::nullopt;
+    if (const std::size_t bang = line.find('!'); bang != std::string::npos)
+        line.replace(bang, line.size() - bang, line.size() - bang, ' ');
+    return line;
 }
 
 void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
@@ -306,10 +295,9 @@ void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, i
     Clear_Codes_Error();
     const int held = static_cast<int>(std::min(lines.Lines.size(), static_cast<std::size_t>(std::max(lines.Num_Lines, 0))));
     for (int i = std::max(first, 1); i <= std::min(last, held); ++i) {
-        std::string line = text::Pad(text::Adjust_Left(lines.Lines[static_cast<std::size_t>(i - 1)]), Line_Length);
-        if (line[0] == ' ' || line[0] == '!') continue;
-        if (const std::size_t bang = line.find('!'); bang != std::string::npos)
-            line.replace(bang, line.size() - bang, line.size() - bang, ' ');
+        std::optional<std::string> text = Instruction_Line(text::Adjust_Left(lines.Lines[static_cast<std::size_t>(i - 1)]));
+        if (!text) continue;
+        std::string& line = *text;
         const std::string key = strings::L_Case(line.substr(0, 4));
         const bool fix = key == "fix " || key == "fixe";
         if (fix || key == "vary") {

@@ -24,4 +24,8 @@ void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains);
 // tensors, and per atom its coordinates, Biso and Occ.
 void Delete_Molecule_Code(int k, molecules::Molecule_Type& molecule);
 
+// The same over a molecular crystal: its free atoms and its molecules. A k that no field
+// carries (0 included) is refused (Codes_Error): it would renumber every field above it.
+void Delete_Molecular_Crystal_Code(int k, molecules::Molecular_Crystal_Type& crystal);
+
 }  // namespace halvane::codes

@@ -168,6 +168,149 @@ void Read_Molecule_Equal(std::string_view text, molecules::Molecule_Type& m)
         [&](int k) { Delete_Molecule_Code(k, m); });
 }
 
+namespace {
+
+// The molecule a name selects: -1 without "MOL", 0 for two blanks after it, else their (i2)
+// reading; nullopt when they read as no integer.
+std::optional<int> Mol_Selector(std::string_view name)
+{
+    const std::string upper = strings::U_Case(text::Pad(name, Equal_Word_Length));
+    const std::size_t p = upper.find("MOL");
+    if (p == std::string::npos) return -1;
+    std::string two = upper.substr(p + 3, 2);
+    two.erase(std::remove(two.begin(), two.end(), ' '), two.end());
+    std::size_t i = 0;
+    const bool minus = !two.empty() && two[0] == '-';
+    if (!two.empty() && (two[0] == '-' || two[0] == '+')) i = 1;
+    int v = 0;
+    for (; i < two.size(); ++i) {
+        if (two[i] < '0' || two[i] > '9') return std::nullopt;
+        v = 10 * v + (two[i] - '0');
+    }
+    return minus ? -v : v;
+}
+
+// Where a label is in a crystal: a free atom, or atom a of molecule mol (0-based both).
+struct Crystal_Atom {
+    atoms::Atom_Type* free = nullptr;
+    molecules::Molecule_Type* molecule = nullptr;
+    std::size_t a = 0;
+};
+
+std::size_t Molecule_Atoms(const molecules::Molecule_Type& m)
+{
+    return std::min({static_cast<std::size_t>(std::max(m.N_Atoms, 0)), m.Atom_Label.size(), m.Coords_Codes.size(),
+                     m.Coords_Mult.size(), m.Biso_Code.size(), m.Biso_Mult.size(), m.Occ_Code.size(),
+                     m.Occ_Mult.size()});
+}
+
+std::optional<Crystal_Atom> Find_Crystal_Atom(molecules::Molecular_Crystal_Type& c, std::string_view label)
+{
+    const std::size_t n_free = std::min(c.Free_Atoms.size(), static_cast<std::size_t>(std::max(c.N_Free, 0)));
+    for (std::size_t k = 0; k < n_free; ++k)
+        if (Same_Label(c.Free_Atoms[k].Label.str(), label)) return Crystal_Atom{&c.Free_Atoms[k], nullptr, 0};
+    std::optional<Crystal_Atom> found;
+    const std::size_t n_mol = std::min(c.Molecules.size(), static_cast<std::size_t>(std::max(c.N_Mol, 0)));
+    for (std::size_t m = 0; m < n_mol; ++m) {
+        molecules::Molecule_Type& mol = c.Molecules[m];
+        const std::size_t n = Molecule_Atoms(mol);
+        for (std::size_t a = 0; a < n; ++a)
+            if (Same_Label(mol.Atom_Label[a].str(), label)) {
+                found = Crystal_Atom{nullptr, &mol, a};
+                break;
+            }
+    }
+    return found;
+}
+
+// The atom-level field (code-name 1..11) of a located atom; none for anisotropic names on a
+// molecule's atom.
+std::optional<Field_Ref> Crystal_Atom_Field(const Crystal_Atom& at, int cn)
+{
+    if (at.free) return Atom_Field(*at.free, cn);
+    if (cn > 5) return std::nullopt;
+    molecules::Molecule_Type& m = *at.molecule;
+    if (cn <= 3) return Field_Ref{&m.Coords_Codes[at.a][static_cast<std::size_t>(cn - 1)], &m.Coords_Mult[at.a][static_cast<std::size_t>(cn - 1)]};
+    if (cn == 4) return Field_Ref{&m.Biso_Code[at.a], &m.Biso_Mult[at.a]};
+    return Field_Ref{&m.Occ_Code[at.a], &m.Occ_Mult[at.a]};
+}
+
+Field_Ref Molecule_Level_Field(molecules::Molecule_Type& m, int cn)
+{
+    if (cn <= 15) return {&m.Centre_Codes[static_cast<std::size_t>(cn - 13)], &m.Centre_Mult[static_cast<std::size_t>(cn - 13)]};
+    return {&m.Orient_Codes[static_cast<std::size_t>(cn - 16)], &m.Orient_Mult[static_cast<std::size_t>(cn - 16)]};
+}
+
+bool Option_No_Valid() { return Fail("Option no valid", ""); }
+
+}  // namespace
+
+void Read_Equal_Molecular_Crystal(std::string_view text, molecules::Molecular_Crystal_Type& c)
+{
+    std::vector<std::string> words;
+    if (!Equal_Words(text, words)) return;
+    const int n_mol = static_cast<int>(std::min(c.Molecules.size(), static_cast<std::size_t>(std::max(c.N_Mol, 0))));
+    // The molecules a molecule-level name selects (all: 0 means every one), or none with the
+    // error set.
+    auto molecules_of = [&](std::string_view name, bool all, std::vector<int>& out) {
+        const std::optional<int> sel = Mol_Selector(name);
+        if (!sel || *sel < 0 || *sel > n_mol || n_mol == 0) return Option_No_Valid();
+        if (*sel > 0) out = {*sel};
+        else if (!all) out = {1};
+        else
+            for (int k = 1; k <= n_mol; ++k) out.push_back(k);
+        return true;
+    };
+
+    const std::string& first = words[0];
+    if (first.find('_') == std::string::npos) return (void)Not_A_Code_Name(first);
+    const std::optional<Crystal_Atom> ref_atom = Find_Crystal_Atom(c, After_Underscore(first));
+    const int ref_cn = Code_Name_Number(first);
+    if (ref_cn == 0) return (void)Fail("Code-name not found for parameter name: ", first);
+    if (ref_cn <= 12 && !ref_atom) return (void)Fail("Incompatible option for parameter name: ", first);
+    if (ref_cn == 12) return (void)Fail("No refinable parameter was selected for ", first);
+    Field_Ref reference;
+    if (ref_cn <= 11) {
+        const std::optional<Field_Ref> f = Crystal_Atom_Field(*ref_atom, ref_cn);
+        if (!f) return (void)Option_No_Valid();
+        reference = *f;
+    } else {
+        std::vector<int> sel;
+        if (!molecules_of(first, false, sel)) return;
+        reference = Molecule_Level_Field(c.Molecules[static_cast<std::size_t>(sel[0] - 1)], ref_cn);
+    }
+    if (*reference.code == 0) return (void)Fail("No refinable parameter was selected for ", first);
+
+    Tie_Names(
+        words, *reference.mult,
+        [&](const std::string& name, std::vector<Tie>& ties) {
+            if (name.find('_') == std::string::npos) return Fail("No Halvane code-name was found for ", name);
+            const std::optional<Crystal_Atom> atom = Find_Crystal_Atom(c, After_Underscore(name));
+            const int cn = Code_Name_Number(name);
+            if (cn == 0) return Fail("Code-name not found for ", name);
+            if (cn <= 12 && !atom) return Fail("Incompatible option for parameter name: ", name);
+            if (cn <= 11) {
+                const std::optional<Field_Ref> f = Crystal_Atom_Field(*atom, cn);
+                if (!f) return Option_No_Valid();
+                ties.push_back({*f, reference});
+            } else if (cn == 12) {
+                // The six components follow the first name's free atom, which must be one.
+                if (!atom->free || ref_cn > 11 || !ref_atom->free) return Option_No_Valid();
+                for (int j = 0; j < 6; ++j)
+                    ties.push_back({Atom_Field(*atom->free, 6 + j), Atom_Field(*ref_atom->free, 6 + j)});
+            } else {
+                std::vector<int> sel;
+                if (!molecules_of(name, true, sel)) return false;
+                for (const int k : sel)
+                    ties.push_back({Molecule_Level_Field(c.Molecules[static_cast<std::size_t>(k - 1)], cn), reference});
+                // A relation over every molecule counts one more.
+                if (Mol_Selector(name) == 0) ++Constraint_Count;
+            }
+            return true;
+        },
+        [&](int k) { Delete_Molecular_Crystal_Code(k, c); });
+}
+
 void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains)
 {
     std::vector<std::string> words;

@@ -25,6 +25,15 @@ void Read_Atom_Equal(std::string_view text, atoms::Atom_List_Type& atoms);
 // are refused.
 void Read_Molecule_Equal(std::string_view text, molecules::Molecule_Type& molecule);
 
+// The same on a molecular crystal. Labels are looked for among the free atoms first, then in
+// the molecules (the last molecule holding it counts). Names of molecule-level fields select
+// their molecule by the two characters after "MOL" ((i2); blank: the first molecule for the
+// first name, every molecule for a further one, which adds N_Mol + 1 to Constraint_Count);
+// without "MOL", a molecule number that is not there or text that is no number: "Option no
+// valid". B11_ .. Bns_ are of free atoms only; Bns_ ties the six components to the first
+// name's free atom.
+void Read_Equal_Molecular_Crystal(std::string_view text, molecules::Molecular_Crystal_Type& crystal);
+
 // The same on domain populations, named by their labels: a name holds a lower-case d, and the
 // population is the last whose label equals the name up to eight characters past that d. A
 // first name that matches none ties the others to nothing (code and multiplier 0); a further
