@@ -78,8 +78,9 @@ void Map_Section(const Fourier_Job& job, int u)
     constexpr std::array<const char*, 3> Max_Key{"H max = ", "K max = ", "L max = "};
     constexpr std::array<const char*, 3> Min_Key{"H min = ", "K min = ", "L min = "};
     for (std::size_t a = 0; a < 3; ++a)
-        io::Write_Formatted(u, "(t28,a,i4,5x,a,i4,5x)",
-                            {Max_Key[a], job.H_Limits[a][1], Min_Key[a], job.H_Limits[a][0]});
+        // The closing blanks are a text: a trailing X writes nothing.
+        io::Write_Formatted(u, "(t28,a,i4,5x,a,i4,a)",
+                            {Max_Key[a], job.H_Limits[a][1], Min_Key[a], job.H_Limits[a][0], "     "});
     Blank(u);
     io::Write_Formatted(u, "(7x,a,f10.3,t38,a,f10.3)", {"F000 = ", job.F000, "Scale = ", job.Scale});
     Blank(u);
