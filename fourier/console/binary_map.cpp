@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "fourier/console/peak_search.h"
 #include "halvane/base/binary_record.h"

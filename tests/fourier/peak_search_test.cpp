@@ -2,6 +2,7 @@
 // peak file's columns and the merged atom-and-peak list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
