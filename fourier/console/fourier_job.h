@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,8 @@ struct Fourier_Job {
     std::array<int, 3> Grid{};
     int N_Peaks = 0;
     int N_Peaks_Found = 0;
+    // One column a found peak: x, y, z, occupancy factor, density.
+    std::vector<std::array<float, 5>> Peaks;
     std::array<float, 3> List_Dist{1.0f, 2.5f, 0.0f};
     std::array<int, 9> Column_Order{};
     std::array<std::array<float, 3>, 3> Transform_Matrix{};
@@ -112,6 +115,9 @@ struct Fourier_Job {
     // Units of the command file and the listing (0 when not open).
     int Command_Unit = 0;
     int Listing_Unit = 0;
+    // The stream of a listing that is a device, not a file (written in place): its error flag
+    // is the only trace of a failed write once the buffer is gone.
+    std::FILE* Listing_Device = nullptr;
     // A data file named on a command line is the listing: the listing is then dropped at the
     // close, the data file kept.
     bool Listing_Is_Data = false;

@@ -2,15 +2,21 @@
 #include "fourier/console/fourier_main.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
 
+#include "fourier/console/binary_map.h"
 #include "fourier/console/command_file.h"
+#include "fourier/console/density_import.h"
 #include "fourier/console/input_data.h"
+#include "fourier/console/listing.h"
+#include "fourier/console/peak_search.h"
 #include "fourier/console/synthesis.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "halvane/structure/export_writers.h"
 
@@ -25,15 +31,13 @@ const std::string Stars = " !" + std::string(75, '*') + "!";
 
 std::string Framed(std::string_view field) { return " !****  " + text::Pad(field, 63) + "  ****!"; }
 
+// Through the library's clock, so that a test can fix the banners' date and time.
 std::string Date_Time_Line()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    char date[16], clock[16];
-    std::strftime(date, sizeof date, "%d/%m/%Y", &t);
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &t);
-    std::string field = text::Pad(std::string("Date: ") + date, 49) + "Time: " + clock;
+    const halvane::sysutil::Date_Time t = halvane::sysutil::Clock_Date_Time();
+    const std::string field = io::Format("(a,i2.2,a,i2.2,a,i4.4,t50,a,i2.2,a,i2.2,a,i2.2)",
+                                         {"Date: ", t.day, "/", t.month, "/", t.year, "Time: ", t.hour, ":",
+                                          t.minute, ":", t.second});
     return Framed(field);
 }
 
@@ -97,7 +101,21 @@ void Open_Job_Files(Fourier_Job& job)
     // A listing named as the command file would destroy the commands before they are read.
     const bool same = std::filesystem::equivalent(job.Input_File, job.Output_File, ec) && !ec;
     const int lu = io::Lowest_Free_Unit();
-    if (same || lu < 0 || io::Open_Unit(lu, job.Output_File, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) != 0) {
+    // Only a regular file is replaced by renaming: a device named as the listing (/dev/full,
+    // /dev/null) is written in place, never swapped for a file.
+    const bool special = std::filesystem::exists(job.Output_File, ec) &&
+                         !std::filesystem::is_regular_file(job.Output_File, ec);
+    bool opened = false;
+    if (!same && lu >= 0 && special) {
+        std::FILE* device = std::fopen(job.Output_File.c_str(), "w");
+        opened = device && io::Attach_Unit(lu, device, true, job.Output_File) == 0;
+        if (opened) job.Listing_Device = device;
+        else if (device) std::fclose(device);
+    } else if (!same && lu >= 0) {
+        opened = io::Open_Unit(lu, job.Output_File, {io::Open_Status::Replace, io::Open_Action::Write,
+                                                     io::Open_Position::Asis, true}) == 0;
+    }
+    if (!opened) {
         io::Write_Record(io::Console_Out, "Opening the Output File");
         job.Run_Error = true;
         return;
@@ -120,7 +138,12 @@ void Close_Job_Files(Fourier_Job& job)
 {
     if (job.Command_Unit > 0 && io::Is_Unit_Open(job.Command_Unit)) io::Close_Unit(job.Command_Unit);
     // The listing is written beside its file and renamed over it here, unless it is a data file.
-    if (job.Listing_Unit > 0 && io::Is_Unit_Open(job.Listing_Unit)) io::Close_Unit(job.Listing_Unit, job.Listing_Is_Data);
+    if (job.Listing_Unit > 0 && io::Is_Unit_Open(job.Listing_Unit)) {
+        if (job.Listing_Device && (std::fflush(job.Listing_Device) != 0 || std::ferror(job.Listing_Device)))
+            job.Run_Error = true;
+        if (io::Close_Unit(job.Listing_Unit, job.Listing_Is_Data) != 0) job.Run_Error = true;
+    }
+    job.Listing_Device = nullptr;
     job.Command_Unit = job.Listing_Unit = 0;
     job.Reflection_Open = job.Atom_Open = false;
     job.Reflection_Lines.clear();
@@ -190,9 +213,18 @@ int Fourier_Main(Fourier_Job& job, std::span<const std::string> words)
     if (!job.Run_Error) Open_Job_Files(job);
     if (!job.Run_Error) Read_Command_File(job);
     if (!job.Run_Error) Read_Input_Data(job);
-    if (!job.Run_Error && !job.Density_Import) Fourier_Synthesis(job);
-    // The density import, the peak search, the listing body and the binary map file are steps
-    // 4 (import), 5, 6 and 7; their writers come with their own modules.
+    if (!job.Run_Error) {
+        if (job.Density_Import) Import_Density_File(job);
+        else Fourier_Synthesis(job);
+    }
+    if (!job.Run_Error && job.Given[Given_Scan]) Search_Peaks_And_Write(job);
+    if (!job.Run_Error) {
+        Write_Listing(job, job.Listing_Unit);
+        // A listing that could not be written is a failed run, not one that "finished OK".
+        if (io::Flush_Unit(job.Listing_Unit) != 0 || (job.Listing_Device && std::ferror(job.Listing_Device)))
+            job.Run_Error = true;
+    }
+    if (!job.Run_Error && job.Given[Given_File_Bin]) Write_Binary_Map(job);
     Write_Exports(job);
     if (job.Rho.allocated()) job.Rho.deallocate();
     job.CPU_End = Cpu_Seconds();

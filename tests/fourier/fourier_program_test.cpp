@@ -105,8 +105,14 @@ TEST_F(Fourier_Program, ListingOfAGoodRun)
     EXPECT_EQ(lines[5].substr(0, 14), " !****  Date: ");
     EXPECT_EQ(lines[5].substr(57, 6), "Time: ");
     EXPECT_TRUE(Has_Line(listing, "       Fourier Program finished OK"));
-    // The heading title is set by the listing body; before it the framed line is blank.
-    EXPECT_EQ(lines.end()[-3], " !****  " + std::string(63, ' ') + "  ****!");
+    // The listing body sets the short title that the end banner frames.
+    EXPECT_EQ(lines.end()[-3], " !****  " + std::string("test job") + std::string(55, ' ') + "  ****!");
+    for (const char* title : {" !----     Files Information", " !----     Cell parameters Information",
+                              " !----     Space Group Information", " !----     FFT Information",
+                              " !----     Atoms Information"})
+        EXPECT_TRUE(Has_Line(listing, title)) << title;
+    EXPECT_TRUE(Has_Line(listing, "       Grid Dimensions:    Nx =   64   Dx =  0.016"));
+    EXPECT_FALSE(Has_Line(listing, " !----     Scan Peaks Information"));
     bool cpu = false;
     for (const std::string& l : lines)
         if (l.rfind("       Cpu Time: ", 0) == 0) cpu = l.size() == 17 + 8 + 5 && l.substr(25) == " secs";
@@ -195,6 +201,39 @@ TEST_F(Fourier_Program, PromptsWithoutWords)
         const Program_Run r = Run_In(fs::current_path(), {}, "p\n\n");
         EXPECT_NE(r.result.status, 0);
     }
+}
+
+TEST_F(Fourier_Program, PeaksAndBinaryMap)
+{
+    bremtok_test::Write_File("job.inp", "title Peaks\ncell 10 10 10 90 90 90\nspgr P -1\natom Fe1 0 0 0\n"
+                                        "four fobs\nfile fou\nfile bin\nscan 2\nend\n");
+    // Cosines along the three axes: one maximum at the origin and one minimum at the centre.
+    bremtok_test::Write_File("job.fou", "1 0 0 10.0 10.0 0.0\n0 1 0 10.0 10.0 0.0\n0 0 1 10.0 10.0 0.0\n"
+                                        "1 1 1 5.0 5.0 180.0\n0 2 1 4.0 4.0 0.0\n");
+    const Program_Run r = Run_In(fs::current_path(), {"job"});
+    ASSERT_EQ(r.result.status, 0) << r.result.out;
+    const std::string listing = bremtok_test::Read_File("job.fout");
+    EXPECT_TRUE(Has_Line(listing, " !----     Scan Peaks Information"));
+    EXPECT_TRUE(Has_Line(listing, "       Number of Peaks =     2"));
+    EXPECT_NE(listing.find("\n       Pk_2"), std::string::npos);
+    EXPECT_EQ(bremtok_test::Lines_Of(bremtok_test::Read_File("job.pks"))[0], "       Number of Peaks =     2");
+    const std::string bin = bremtok_test::Read_File("job.bin");
+    ASSERT_GT(bin.size(), 85u + 4u * 64u * 64u * 64u);
+    EXPECT_EQ(bin.substr(0, 80), "peaks" + std::string(75, ' '));
+    EXPECT_EQ(bin.substr(80, 5), "04.06");
+}
+
+TEST_F(Fourier_Program, FullDiskListingEndsInError)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    bremtok_test::Write_File("job.inp", Job_Commands);
+    bremtok_test::Write_File("job.fou", Reflections);
+    // A listing name without a point gains ".fout", so the device is reached through a link.
+    fs::create_symlink("/dev/full", "full.out");
+    const Program_Run r = Run_In(fs::current_path(), {"job.inp", "full.out"});
+    EXPECT_NE(r.result.status, 0);
+    EXPECT_TRUE(fs::is_symlink("full.out"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace
