@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+"""Writes the stacked-crystal intensity fixtures of tests/stacking/fixtures with numpy.
+
+complex_lu.txt: per system "system n job", n lines of the complex matrix (re im pairs), a line
+of b and a line of x = numpy.linalg.solve(A, b) (job 0) or solve(conj(A).T, b) (job 1).
+stacked_intensity.txt: "model h k l I" per point, for the models built alike in
+tests/stacking/intensity_test.cpp:
+  ht2, ht3: random stacking (every layer followed by type j with g_j) of one neutron atom
+    (b 1, B 0) per layer, stacking vector by source layer R_1 = (0,0,1), R_2 = (1/3,2/3,1),
+    R_3 = (2/3,1/3,1); closed form I = (1 - p^2|c|^2)/|1 - pc|^2, p = 0.999,
+    c = sum g_i exp(2 pi i h.R_i) (Hendricks-Teller).
+  ht2_n10, ht2_n1022: the same crystal N layers thick, I = 1 + 2 Re sum_{m<N} (1 - m/N)(pc)^m.
+  seq: an explicit sequence of three layer types (the third equivalent to the first) with X-ray
+    atoms, form factors summed atom by atom, the amplitude summed layer by layer with the
+    accumulated stacking phases, divided by N, times (1 + cos^2 2theta)/2.
+form_factors.txt: "ff rad h k l re1 im1 re2 im2 re3 im3", the layer form factors of the seq
+  model's layers (rad 0 X-ray, 2 electron), atom by atom with a full reciprocal metric.
+Run from the repository root: /usr/bin/python3 scripts/make_stacking_intensity_fixtures.py
+"""
+from pathlib import Path
+
+import numpy as np
+
+OUT = Path(__file__).resolve().parent.parent / "tests/stacking/fixtures"
+rng = np.random.default_rng(90)
+P = 0.999
+
+
+def lu_systems():
+    out = ["# made by scripts/make_stacking_intensity_fixtures.py\n"]
+    for n, job in ((20, 0), (7, 1), (3, 0), (1, 0)):
+        A = rng.normal(size=(n, n)) + 1j * rng.normal(size=(n, n))
+        b = rng.normal(size=n) + 1j * rng.normal(size=n)
+        x = np.linalg.solve(A if job == 0 else A.conj().T, b)
+        out.append("system %d %d\n" % (n, job))
+        for r in A:
+            out.append(" ".join("%.17g %.17g" % (z.real, z.imag) for z in r) + "\n")
+        for v in (b, x):
+            out.append(" ".join("%.17g %.17g" % (z.real, z.imag) for z in v) + "\n")
+    (OUT / "complex_lu.txt").write_text("".join(out))
+
+
+R = [np.array([0, 0, 1.0]), np.array([1 / 3, 2 / 3, 1.0]), np.array([2 / 3, 1 / 3, 1.0])]
+
+
+def ht_c(g, h, k, l):
+    return sum(gi * np.exp(2j * np.pi * (h * Ri[0] + k * Ri[1] + l * Ri[2])) for gi, Ri in zip(g, R))
+
+
+def ht_infinite(g, h, k, l):
+    pc = P * ht_c(g, h, k, l)
+    return (1 - abs(pc) ** 2) / abs(1 - pc) ** 2
+
+
+def ht_finite(g, h, k, l, N):
+    pc = P * ht_c(g, h, k, l)
+    m = np.arange(1, N)
+    return 1 + 2 * np.real(np.sum((1 - m / N) * pc ** m))
+
+
+# The seq model (kept equal to Seq_Model in the test).
+CELL = (2.46, 2.46, 3.35, np.radians(120.0))
+XRAY = [[2.31, 20.84, 1.02, 10.21, 1.59, 0.57, 0.87, 51.65, 0.22],
+        [3.05, 13.28, 2.29, 5.70, 1.55, 0.32, 0.87, 32.91, 0.25]]
+ZEL = [6, 8]
+# (type, x, y, z, B, occ) per fundamental layer; layer 2 centrosymmetric with one B.
+LAYERS = [[(1, 0.0, 0.0, 0.0, 0.6, 1.0), (2, 0.5, 0.25, 0.31, 1.1, 0.8), (1, 0.2, 0.7, -0.12, 0.3, 0.5)],
+          [(2, 0.1, 0.3, 0.2, 0.8, 1.0), (1, 0.4, 0.1, -0.35, 0.8, 0.7)]]
+CENTRO = [False, True]
+FUND = [1, 2, 1]
+SV = {}  # (j, i) -> stacking vector from layer i to layer j
+for i in range(1, 4):
+    for j in range(1, 4):
+        SV[(j, i)] = (round(0.1 * i + 0.23 * j, 4), round(0.37 * j - 0.05 * i, 4), round(0.9 + 0.07 * i + 0.03 * j, 4))
+SEQ = [1, 2, 2, 3, 1, 1, 2, 3, 3, 2, 1, 3, 2, 2, 2, 1, 3, 1, 2, 3, 1, 1, 1, 2, 3, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 2, 3]
+LAMBDA = 1.5406
+
+
+def q2(h, k, l):
+    a, b, c, gam = CELL
+    G = np.array([[a * a, a * b * np.cos(gam), 0], [a * b * np.cos(gam), b * b, 0], [0, 0, c * c]])
+    v = np.array([h, k, l], float)
+    return v @ np.linalg.inv(G) @ v
+
+
+def form_factors(rad, h, k, l):
+    s2 = q2(h, k, l) / 4
+    sf = []
+    for t, co in enumerate(XRAY):
+        fx = co[8] + sum(co[2 * g] * np.exp(-co[2 * g + 1] * s2) for g in range(4))
+        sf.append(fx if rad == 0 else 0.023934 * (ZEL[t] - fx) / s2)
+    uf = []
+    for u, atoms in enumerate(LAYERS):
+        F = 0j
+        for t, x, y, z, B, occ in atoms:
+            ph = 2 * np.pi * (h * x + k * y + l * z)
+            w = sf[t - 1] * occ * np.exp(-B * s2)
+            F += w * (2 * np.cos(ph) if CENTRO[u] else np.exp(1j * ph))
+        uf.append(F)
+    return [uf[FUND[i] - 1] for i in range(3)]
+
+
+def seq_intensity(h, k, l):
+    f = form_factors(0, h, k, l)
+    A, phase = 0j, 0.0
+    for n, t in enumerate(SEQ):
+        if n > 0:
+            r = SV[(t, SEQ[n - 1])]
+            phase += 2 * np.pi * (h * r[0] + k * r[1] + l * r[2])
+        A += f[t - 1] * np.exp(1j * phase)
+    I = abs(A) ** 2 / len(SEQ)
+    c2 = 1 - 2 * (LAMBDA * np.sqrt(q2(h, k, l)) / 2) ** 2  # cos 2theta
+    return I * (1 + c2 * c2) / 2
+
+
+def points():
+    out = ["# made by scripts/make_stacking_intensity_fixtures.py\n"]
+    g2, g3 = (0.7, 0.3), (0.5, 0.3, 0.2)
+    rods = [(1, 0, l) for l in (0.0, 0.1, 0.25, 0.5, 0.75)] + [(0, 0, l) for l in (0.0, 1.0, 2.0)] + [(2, 1, 0.3), (-1, 2, 1.4)]
+    for h, k, l in rods:
+        out.append("ht2 %d %d %.17g %.17g\n" % (h, k, l, ht_infinite(g2, h, k, l)))
+        out.append("ht3 %d %d %.17g %.17g\n" % (h, k, l, ht_infinite(g3, h, k, l)))
+        out.append("ht2_n10 %d %d %.17g %.17g\n" % (h, k, l, ht_finite(g2, h, k, l, 10)))
+        out.append("ht2_n1022 %d %d %.17g %.17g\n" % (h, k, l, ht_finite(g2, h, k, l, 1022)))
+    for h, k, l in ((1, 0, 0.37), (0, 0, 1.0), (0, 0, 0.5), (2, -1, 1.5), (1, 1, 2.2)):
+        out.append("seq %d %d %.17g %.17g\n" % (h, k, l, seq_intensity(h, k, l)))
+    (OUT / "stacked_intensity.txt").write_text("".join(out))
+    ff = ["# made by scripts/make_stacking_intensity_fixtures.py\n"]
+    for rad in (0, 2):
+        for h, k, l in ((1, 0, 0.37), (2, -1, 1.5), (0, 0, 2.2), (3, 1, -0.8)):
+            f = form_factors(rad, h, k, l)
+            ff.append("ff %d %d %d %.17g " % (rad, h, k, l) + " ".join("%.17g %.17g" % (z.real, z.imag) for z in f) + "\n")
+    (OUT / "form_factors.txt").write_text("".join(ff))
+
+
+if __name__ == "__main__":
+    lu_systems()
+    points()
+    # The values the closed form gives on rod (1, 0).
+    print([round(ht_infinite((0.7, 0.3), 1, 0, l), 5) for l in (0, 0.1, 0.25, 0.5, 0.75)])

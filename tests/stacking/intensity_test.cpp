@@ -1,0 +1,279 @@
+// Layer form factors, the complex solver and the point intensity of stacked crystals, against
+// numpy fixtures (closed forms of random stacking, direct sums of explicit sequences).
+#include <cmath>
+#include <complex>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/capture.h"
+#include "common/fixture_lines.h"
+#include "stacking/complex_lu.h"
+#include "stacking/form_factors.h"
+#include "stacking/intensity.h"
+#include "stacking/layer_geometry.h"
+#include "stacking/probabilities.h"
+#include "stacking/setup.h"
+
+namespace {
+
+namespace st = bremtok::stacking;
+using st::Complex;
+
+// The set-up chain of a run, after the model is filled.
+void Prepare(st::Stacking_Model& m)
+{
+    bremtok_test::Console_Capture console;
+    ASSERT_TRUE(st::GET_G(m));
+    ASSERT_TRUE(st::SET_RECIP_CONSTANTS(m));
+    st::SET_PAIR_FACTORS(m);
+    bool ok = true;
+    st::OPTIMZ("job", ok, m);
+    ASSERT_TRUE(ok) << console.text();
+    st::SCALE_LAYER_COORDS(m);
+}
+
+// Random stacking of one neutron atom per layer; the vector to the next layer depends on the
+// layer below only. l_cnt 0 means infinitely thick.
+st::Stacking_Model& Random_Stacking(const std::vector<double>& g, float l_cnt)
+{
+    static const double R[3][3] = {{0, 0, 1}, {1.0 / 3, 2.0 / 3, 1}, {2.0 / 3, 1.0 / 3, 1}};
+    st::Stacking_Model& m = st::Model();
+    st::Reset_Stacking_Model(m);
+    const int n = static_cast<int>(g.size());
+    m.n_layers = m.n_unique_layers = n;
+    m.cell_a = m.cell_b = 2.5;
+    m.cell_c = 3.0;
+    m.cell_gamma = 120.0 * st::DEG2RAD;
+    m.rad_type = st::NEUTRON;
+    m.n_atom_types = 1;
+    m.neutron_b(1) = 1.0;
+    m.recursive_stacking = true;
+    m.infinite_stacking = l_cnt == 0.0f;
+    m.l_cnt = l_cnt;
+    for (int i = 1; i <= n; ++i) {
+        m.fund_layer(i) = i;
+        m.n_layer_atoms(i) = 1;
+        m.atom_type(1, i) = 1;
+        m.atom_occ(1, i) = 1.0;
+        for (int j = 1; j <= n; ++j) {
+            m.alpha_ij(j, i) = g[j - 1];
+            for (int c = 1; c <= 3; ++c) m.stack_vec(c, j, i) = R[i - 1][c - 1];
+        }
+    }
+    Prepare(m);
+    return m;
+}
+
+// Kept equal to the seq model of scripts/make_stacking_intensity_fixtures.py.
+struct Atom {
+    int type;
+    double x, y, z, B, occ;
+};
+
+st::Stacking_Model& Seq_Model(int rad)
+{
+    static const double xray[2][9] = {{2.31, 20.84, 1.02, 10.21, 1.59, 0.57, 0.87, 51.65, 0.22},
+                                      {3.05, 13.28, 2.29, 5.70, 1.55, 0.32, 0.87, 32.91, 0.25}};
+    static const std::vector<std::vector<Atom>> layers = {
+        {{1, 0.0, 0.0, 0.0, 0.6, 1.0}, {2, 0.5, 0.25, 0.31, 1.1, 0.8}, {1, 0.2, 0.7, -0.12, 0.3, 0.5}},
+        {{2, 0.1, 0.3, 0.2, 0.8, 1.0}, {1, 0.4, 0.1, -0.35, 0.8, 0.7}}};
+    static const int seq[] = {1, 2, 2, 3, 1, 1, 2, 3, 3, 2, 1, 3, 2, 2, 2, 1, 3, 1, 2,
+                              3, 1, 1, 1, 2, 3, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 2, 3};
+    st::Stacking_Model& m = st::Model();
+    st::Reset_Stacking_Model(m);
+    m.n_layers = 3;
+    m.n_unique_layers = 2;
+    m.cell_a = m.cell_b = 2.46;
+    m.cell_c = 3.35;
+    m.cell_gamma = 120.0 * st::DEG2RAD;
+    m.rad_type = rad;
+    m.lambda1 = 1.5406;
+    m.n_atom_types = 2;
+    for (int t = 1; t <= 2; ++t) {
+        for (int c = 1; c <= 9; ++c) m.xray_coef(c, t) = xray[t - 1][c - 1];
+        m.electron_z(t) = t == 1 ? 6 : 8;
+    }
+    for (int u = 1; u <= 2; ++u) {
+        m.layer_symmetry(u) = u == 2 ? st::CENTROSYMMETRIC : st::NONE;
+        m.n_layer_atoms(u) = static_cast<int>(layers[u - 1].size());
+        for (int a = 1; a <= m.n_layer_atoms(u); ++a) {
+            const Atom& at = layers[u - 1][a - 1];
+            m.atom_type(a, u) = at.type;
+            m.atom_pos(1, a, u) = at.x;
+            m.atom_pos(2, a, u) = at.y;
+            m.atom_pos(3, a, u) = at.z;
+            m.atom_dw(a, u) = at.B;
+            m.atom_occ(a, u) = at.occ;
+        }
+    }
+    m.fund_layer(1) = 1;
+    m.fund_layer(2) = 2;
+    m.fund_layer(3) = 1;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            m.alpha_ij(j, i) = 1.0 / 3.0;
+            // Rounded as the script rounds.
+            m.stack_vec(1, j, i) = std::round((0.1 * i + 0.23 * j) * 1e4) / 1e4;
+            m.stack_vec(2, j, i) = std::round((0.37 * j - 0.05 * i) * 1e4) / 1e4;
+            m.stack_vec(3, j, i) = std::round((0.9 + 0.07 * i + 0.03 * j) * 1e4) / 1e4;
+        }
+    m.explicit_sequence = true;
+    m.l_cnt = static_cast<float>(std::size(seq));
+    for (int q = 1; q <= static_cast<int>(std::size(seq)); ++q) m.l_seq(q) = seq[q - 1];
+    Prepare(m);
+    return m;
+}
+
+std::vector<Complex> Read_Complex(std::istringstream& in, int n)
+{
+    std::vector<Complex> v(n);
+    for (auto& z : v) {
+        double re = 0, im = 0;
+        in >> re >> im;
+        z = {re, im};
+    }
+    return v;
+}
+
+TEST(StackingIntensity, LuSolvesAsNumpy)
+{
+    const auto lines = bremtok_test::Fixture_Lines("complex_lu.txt");
+    int systems = 0;
+    for (std::size_t p = 0; p < lines.size(); ++systems) {
+        std::istringstream head(lines[p++]);
+        std::string word;
+        int n = 0, job = 0;
+        head >> word >> n >> job;
+        ASSERT_EQ(word, "system");
+        std::vector<Complex> a(20 * 20);
+        for (int i = 0; i < n; ++i) {
+            std::istringstream row(lines[p++]);
+            const auto r = Read_Complex(row, n);
+            for (int j = 0; j < n; ++j) a[i + j * 20] = r[j];
+        }
+        std::istringstream bl(lines[p++]), xl(lines[p++]);
+        auto b = Read_Complex(bl, n);
+        const auto x = Read_Complex(xl, n);
+        std::vector<int> pivot(n);
+        int info = -1;
+        st::LU_FACTOR(a.data(), 20, n, pivot.data(), info);
+        ASSERT_EQ(info, 0);
+        EXPECT_EQ(pivot[n - 1], n);
+        st::LU_SOLVE(a.data(), 20, n, pivot.data(), b.data(), job);
+        for (int i = 0; i < n; ++i) EXPECT_LT(std::abs(b[i] - x[i]), 1e-9 * (1 + std::abs(x[i]))) << n << " " << i;
+    }
+    EXPECT_EQ(systems, 4);
+}
+
+TEST(StackingIntensity, LuReportsLastZeroPivotAndPrefersUpperRowOnTies)
+{
+    // Column 2 is zero on and below the diagonal at step 2; column 3 then leaves a zero pivot too.
+    std::vector<Complex> a(9);
+    auto A = [&](int i, int j) -> Complex& { return a[(i - 1) + (j - 1) * 3]; };
+    A(1, 1) = 1.0;
+    A(1, 2) = 2.0;
+    A(1, 3) = 3.0;
+    int pivot[3];
+    int info = 0;
+    st::LU_FACTOR(a.data(), 3, 3, pivot, info);
+    EXPECT_EQ(info, 3);
+    // |1 + 0i| and |0 + 1i| tie under |Re| + |Im|: the first stays.
+    const Complex v[3] = {Complex(0.0, 1.0), Complex(1.0, 0.0), Complex(0.5, 0.5)};
+    EXPECT_EQ(st::CPLX_MAX_INDEX(3, v, 1), 1);
+    EXPECT_EQ(st::CPLX_MAX_INDEX(0, v, 1), 0);
+    EXPECT_EQ(st::CPLX_MAX_INDEX(1, v, 1), 1);
+    std::vector<Complex> one = {Complex(0.0, 0.0)};
+    int p1 = 0;
+    st::LU_FACTOR(one.data(), 1, 1, &p1, info);
+    EXPECT_EQ(info, 1);
+    // A negative increment walks from the far end.
+    EXPECT_EQ(st::CPLX_DOTC(2, v, -1, v, 1), std::conj(v[1]) * v[0] + std::conj(v[0]) * v[1]);
+}
+
+struct Point {
+    int h, k;
+    double l, I;
+};
+
+std::map<std::string, std::vector<Point>> Points()
+{
+    std::map<std::string, std::vector<Point>> out;
+    for (const auto& line : bremtok_test::Fixture_Lines("stacked_intensity.txt")) {
+        std::istringstream in(line);
+        std::string model;
+        Point p{};
+        in >> model >> p.h >> p.k >> p.l >> p.I;
+        out[model].push_back(p);
+    }
+    return out;
+}
+
+TEST(StackingIntensity, RandomStackingMatchesClosedForms)
+{
+    const auto points = Points();
+    const std::vector<std::pair<std::string, std::pair<std::vector<double>, float>>> models = {
+        {"ht2", {{0.7, 0.3}, 0.0f}},
+        {"ht3", {{0.5, 0.3, 0.2}, 0.0f}},
+        {"ht2_n10", {{0.7, 0.3}, 10.0f}},
+        {"ht2_n1022", {{0.7, 0.3}, 1022.0f}}};
+    for (const auto& [name, spec] : models) {
+        ASSERT_EQ(points.count(name), 1u) << name;
+        const auto& cases = bremtok_test::Expect_Cases(points.at(name), 10, name);
+        st::Stacking_Model& m = Random_Stacking(spec.first, spec.second);
+        for (const auto& p : cases) {
+            bool ok = false;
+            const double I = st::PNTINT(p.h, p.k, p.l, ok, m);
+            EXPECT_TRUE(ok);
+            EXPECT_NEAR(I, p.I, 1e-9 * (1 + std::fabs(p.I))) << name << " " << p.h << " " << p.k << " " << p.l;
+        }
+    }
+    // The 00 rod at a whole l: every phase 1, I = (1 + p)/(1 - p).
+    st::Stacking_Model& m = Random_Stacking({0.7, 0.3}, 0.0f);
+    bool ok = false;
+    EXPECT_NEAR(st::PNTINT(0, 0, 3.0, ok, m), 1999.0, 1e-8);
+}
+
+TEST(StackingIntensity, ExplicitSequenceMatchesDirectSum)
+{
+    const auto points = Points();
+    const auto& cases = bremtok_test::Expect_Cases(points.at("seq"), 5, "seq");
+    st::Stacking_Model& m = Seq_Model(st::X_RAY);
+    ASSERT_FALSE(m.same_layer_sequence);
+    for (const auto& p : cases) {
+        bool ok = false;
+        const double I = st::PNTINT(p.h, p.k, p.l, ok, m);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(I, p.I, 1e-9 * (1 + std::fabs(p.I))) << p.h << " " << p.k << " " << p.l;
+    }
+}
+
+TEST(StackingIntensity, FormFactorsMatchAtomSums)
+{
+    int seen = 0;
+    for (const auto& line : bremtok_test::Fixture_Lines("form_factors.txt")) {
+        std::istringstream in(line);
+        std::string word;
+        int rad = 0, h = 0, k = 0;
+        double l = 0;
+        in >> word >> rad >> h >> k >> l;
+        const auto want = Read_Complex(in, 3);
+        st::Stacking_Model& m = Seq_Model(rad);
+        ASSERT_FALSE(m.uniform_dw(1));
+        ASSERT_TRUE(m.uniform_dw(2));
+        st::SET_ATOM_PHASES(h, k, m);
+        const double Q2 = h * h * m.a0 + h * k * m.d0 + k * k * m.b0 + l * l * m.c0;
+        Complex f[st::MAX_L];
+        st::CALC_FORM_FACTORS(f, Q2, l, m);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LT(std::abs(f[i] - want[i]), 1e-9 * (1 + std::abs(want[i]))) << line << " layer " << i + 1;
+        EXPECT_EQ(f[1].imag(), 0.0);  // centrosymmetric
+        EXPECT_EQ(f[0], f[2]);        // equivalent layers
+        ++seen;
+    }
+    EXPECT_EQ(seen, 8);
+}
+}  // namespace
