@@ -13,6 +13,10 @@ tests/stacking/intensity_test.cpp:
   seq: an explicit sequence of three layer types (the third equivalent to the first) with X-ray
     atoms, form factors summed atom by atom, the amplitude summed layer by layer with the
     accumulated stacking phases, divided by N, times (1 + cos^2 2theta)/2.
+quadrature.txt: "glq16 model h k a b I" (numpy leggauss(16) on the closed form of ht2, or on
+  the seq model's sequence sum without polarisation with its form factors exact at nodes 1, 8
+  and 16 and quadratic through them elsewhere) and "aglq16 model h k a b I" (ht2, a composite
+  leggauss(16) rule of 4000 panels).
 form_factors.txt: "ff rad h k l re1 im1 re2 im2 re3 im3", the layer form factors of the seq
   model's layers (rad 0 X-ray, 2 electron), atom by atom with a full reciprocal metric.
 Run from the repository root: /usr/bin/python3 scripts/make_stacking_intensity_fixtures.py
@@ -100,15 +104,18 @@ def form_factors(rad, h, k, l):
     return [uf[FUND[i] - 1] for i in range(3)]
 
 
-def seq_intensity(h, k, l):
-    f = form_factors(0, h, k, l)
+def seq_sum(f, h, k, l):
     A, phase = 0j, 0.0
     for n, t in enumerate(SEQ):
         if n > 0:
             r = SV[(t, SEQ[n - 1])]
             phase += 2 * np.pi * (h * r[0] + k * r[1] + l * r[2])
         A += f[t - 1] * np.exp(1j * phase)
-    I = abs(A) ** 2 / len(SEQ)
+    return abs(A) ** 2 / len(SEQ)
+
+
+def seq_intensity(h, k, l):
+    I = seq_sum(form_factors(0, h, k, l), h, k, l)
     c2 = 1 - 2 * (LAMBDA * np.sqrt(q2(h, k, l)) / 2) ** 2  # cos 2theta
     return I * (1 + c2 * c2) / 2
 
@@ -133,8 +140,52 @@ def points():
     (OUT / "form_factors.txt").write_text("".join(ff))
 
 
+def glq16(fun, a, b):
+    x, w = np.polynomial.legendre.leggauss(16)
+    d, c = (b - a) / 2, (a + b) / 2
+    return d * sum(wi * fun(c + xi * d) for xi, wi in zip(x, w))
+
+
+def glq16_seq(h, k, a, b):
+    x, w = np.polynomial.legendre.leggauss(16)
+    d, c = (b - a) / 2, (a + b) / 2
+    nodes = c + x * d
+    samples = [nodes[0], nodes[7], nodes[15]]
+    ffs = np.array([form_factors(0, h, k, l) for l in samples])
+    total = 0.0
+    for node, wi in zip(nodes, w):
+        f = []
+        for p in range(3):
+            # Lagrange through the three samples.
+            v = 0j
+            for i in range(3):
+                term = ffs[i, p]
+                for j in range(3):
+                    if j != i:
+                        term *= (node - samples[j]) / (samples[i] - samples[j])
+                v += term
+            f.append(v)
+        total += wi * seq_sum(f, h, k, node)
+    return d * total
+
+
+def quadrature():
+    g2 = (0.7, 0.3)
+    out = ["# made by scripts/make_stacking_intensity_fixtures.py\n"]
+    for h, k, a, b in ((1, 0, 0.1, 0.3), (1, 0, -0.4, 0.9), (2, 1, 0.0, 1.0)):
+        out.append("glq16 ht2 %d %d %.17g %.17g %.17g\n" % (h, k, a, b, glq16(lambda l: ht_infinite(g2, h, k, l), a, b)))
+    for h, k, a, b in ((1, 0, 0.02, 0.07), (2, -1, 0.3, 0.9), (1, 1, 0.0, 0.6)):
+        out.append("glq16 seq %d %d %.17g %.17g %.17g\n" % (h, k, a, b, glq16_seq(h, k, a, b)))
+    for h, k, a, b in ((1, 0, 0.0, 2.0), (0, 0, 0.5, 1.5)):
+        edges = np.linspace(a, b, 4001)
+        I = sum(glq16(lambda l: ht_infinite(g2, h, k, l), lo, hi) for lo, hi in zip(edges[:-1], edges[1:]))
+        out.append("aglq16 ht2 %d %d %.17g %.17g %.17g\n" % (h, k, a, b, I))
+    (OUT / "quadrature.txt").write_text("".join(out))
+
+
 if __name__ == "__main__":
     lu_systems()
     points()
+    quadrature()
     # The values the closed form gives on rod (1, 0).
     print([round(ht_infinite((0.7, 0.3), 1, 0, l), 5) for l in (0, 0.1, 0.25, 0.5, 0.75)])
