@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,4 +176,90 @@ TEST(StackingIntensity, FormFactorsMatchAtomSums)
     }
     EXPECT_EQ(seen, 8);
 }
+}  // namespace
+
+namespace {
+
+TEST(StackingIntensity, SingularSystemReportsEveryLevel)
+{
+    // Two layers each followed only by itself, no damping: T - I vanishes at the origin.
+    for (const float l_cnt : {0.0f, 5.0f}) {
+        st::Stacking_Model& m = Random_Stacking({0.5, 0.5}, l_cnt);
+        m.alpha_ij(2, 1) = m.alpha_ij(1, 2) = 0.0;
+        m.alpha_ij(1, 1) = m.alpha_ij(2, 2) = 1.0;
+        m.can_stack(2, 1) = m.can_stack(1, 2) = false;
+        m.pair_factor(1, 1) = m.pair_factor(2, 2) = 1.0;
+        bremtok_test::Console_Capture console;
+        bool ok = true;
+        EXPECT_EQ(st::PNTINT(0, 0, 0.0, ok, m), 0.0);
+        EXPECT_FALSE(ok);
+        const std::string point = " h =   0 k =   0 l =   0.0000    \n"
+                                  "     f( 1) = (  1.0000    ,  0.0000    )\n"
+                                  "     f( 2) = (  1.0000    ,  0.0000    )\n";
+        std::string want = " GET_S: Solving for sequence produces a singular matrix.\n" + point;
+        if (l_cnt != 0.0f) want += " GET_S2:Solving for sequence produces a singular matrix.\n" + point;
+        want += " ERROR returned from INTENS in subroutine PNTINT\n h,k,l =   0,  0,  0.0000    \n";
+        EXPECT_EQ(console.text(), want) << l_cnt;
+    }
+}
+
+TEST(StackingIntensity, PairFactorsAgreeWithTheCommonFactor)
+{
+    // One set of uncertainty factors on every pair, through the common factor and through the
+    // per-pair factors: the same matrix, so the same intensity.
+    for (const auto& [h, k, l] : std::vector<std::tuple<int, int, double>>{{1, 1, 0.3}, {2, -1, 1.7}, {-1, 2, 0.55}}) {
+        double I[2] = {0, 0};
+        for (int path = 0; path < 2; ++path) {
+            st::Stacking_Model& m = Random_Stacking({0.7, 0.3}, 0.0f);
+            for (int i = 1; i <= 2; ++i)
+                for (int j = 1; j <= 2; ++j) {
+                    m.C11(j, i) = 0.03, m.C22(j, i) = 0.02, m.C33(j, i) = 0.05;
+                    m.C12(j, i) = 0.015, m.C13(j, i) = 0.01, m.C23(j, i) = 0.02;
+                }
+            bool ok = true;
+            {
+                bremtok_test::Console_Capture console;
+                st::OPTIMZ("job", ok, m);
+            }
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(m.same_fault_factors);
+            if (path == 1) m.same_fault_factors = false;
+            I[path] = st::PNTINT(h, k, l, ok, m);
+            EXPECT_TRUE(ok);
+        }
+        EXPECT_NEAR(I[0], I[1], 1e-12 * I[0]) << h << " " << k << " " << l;
+    }
+}
+
+TEST(StackingIntensity, SequenceOfOneLayerType)
+{
+    // One neutron atom of b 1 per layer: |f| = 1, phase step phi = 2 pi (h/3 + 2k/3 + l).
+    st::Stacking_Model& m = Seq_Model(st::NEUTRON);
+    m.n_layers = m.n_unique_layers = 1;
+    m.n_layer_atoms(1) = 1;
+    m.atom_pos(1, 1, 1) = m.atom_pos(2, 1, 1) = m.atom_pos(3, 1, 1) = 0.0;
+    m.atom_dw(1, 1) = 0.0;
+    m.atom_occ(1, 1) = 1.0;
+    m.atom_type(1, 1) = 1;
+    m.neutron_b(1) = 1.0;
+    m.layer_symmetry(1) = st::NONE;
+    m.stack_vec(1, 1, 1) = 1.0 / 3.0;
+    m.stack_vec(2, 1, 1) = 2.0 / 3.0;
+    m.stack_vec(3, 1, 1) = 1.0;
+    m.same_layer_sequence = true;
+    for (int q = 1; q <= 12; ++q) m.l_seq(q) = 1;
+    m.l_cnt = 12.0f;
+    bool ok = false;
+    for (const double l : {0.0, 0.21, 0.5, 1.0}) {
+        const double phi = 2 * st::PI * (1.0 / 3.0 + l);
+        const double want = l == 0.0 || l == 1.0 ? 1e9 : (1 - std::cos(12 * phi)) / (12 * (1 - std::cos(phi)));
+        if (want < 1e9) EXPECT_NEAR(st::PNTINT(1, 0, l, ok, m), want, 1e-12) << l;
+        // 0 1: phi = 2 pi (2/3 + l) is never whole at these l; 1 1: whole at whole l, N |f|^2.
+        if (want == 1e9) EXPECT_NEAR(st::PNTINT(1, 1, l, ok, m), 12.0, 1e-12) << l;
+        EXPECT_TRUE(ok);
+    }
+    m.l_cnt = 1.0f;
+    EXPECT_NEAR(st::PNTINT(1, 0, 0.21, ok, m), 1.0, 1e-15);
+}
+
 }  // namespace
