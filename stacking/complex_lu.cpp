@@ -3,6 +3,7 @@
 #include "stacking/complex_lu.h"
 
 #include <cmath>
+#include <utility>
 
 namespace bremtok::stacking {
 

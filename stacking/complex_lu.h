@@ -3,6 +3,7 @@
 // a(i, j) at a[(i-1) + (j-1)*lda]; indices and pivots count from 1.
 #pragma once
 
+#include <cmath>
 #include <complex>
 
 namespace bremtok::stacking {

@@ -263,3 +263,40 @@ TEST(StackingIntensity, SequenceOfOneLayerType)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StackingIntensity, CentrosymmetricLayersTakeRealParts)
+{
+    // The seq model's centrosymmetric layer alone, stacked at random: the real-part sum and
+    // the complex sum agree, finite and infinite.
+    for (const float l_cnt : {0.0f, 7.0f}) {
+        st::Stacking_Model& m = Seq_Model(st::NEUTRON);
+        m.n_layers = m.n_unique_layers = 1;
+        m.fund_layer(1) = 1;
+        m.layer_symmetry(1) = st::CENTROSYMMETRIC;
+        m.neutron_b(1) = 0.66;
+        m.neutron_b(2) = -0.37;
+        m.recursive_stacking = true;
+        m.explicit_sequence = false;
+        m.infinite_stacking = l_cnt == 0.0f;
+        m.l_cnt = l_cnt;
+        bool ok = true;
+        {
+            bremtok_test::Console_Capture console;
+            st::OPTIMZ("job", ok, m);
+        }
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(m.all_centrosymmetric);
+        for (const double l : {0.13, 0.5, 1.8}) {
+            const double I_real = st::PNTINT(2, -1, l, ok, m);
+            m.all_centrosymmetric = false;
+            const double I_complex = st::PNTINT(2, -1, l, ok, m);
+            m.all_centrosymmetric = true;
+            EXPECT_NEAR(I_real, I_complex, 1e-12 * std::fabs(I_complex)) << l;
+            EXPECT_GT(I_real, 0.0);
+        }
+    }
+}
+
+}  // namespace
