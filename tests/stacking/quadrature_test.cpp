@@ -120,3 +120,33 @@ TEST(StackingQuadrature, NevilleInterpolation)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StackingQuadrature, FailedNodesFailTheRule)
+{
+    // Layers followed only by themselves, undamped, with no step along z: T = I on the 00 rod at
+    // every l, so no node has an intensity.
+    st::Stacking_Model& m = bremtok_test::stacking_models::Random_Stacking({0.5, 0.5}, 0.0f);
+    m.alpha_ij(2, 1) = m.alpha_ij(1, 2) = 0.0;
+    m.alpha_ij(1, 1) = m.alpha_ij(2, 2) = 1.0;
+    m.can_stack(2, 1) = m.can_stack(1, 2) = false;
+    m.pair_factor(1, 1) = m.pair_factor(2, 2) = 1.0;
+    m.stack_vec(3, 1, 1) = m.stack_vec(3, 2, 2) = 0.0;
+    st::SET_ATOM_PHASES(0, 0, m);
+    st::SET_HK_MATRIX(0, 0, m);
+    bremtok_test::Console_Capture console;
+    bool ok = true;
+    EXPECT_EQ(st::GLQ16(0, 0, 0.1, 0.4, ok, m), 0.0);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(st::AGLQ16(0, 0, 0.1, 0.4, ok, m), 0.0);
+    EXPECT_FALSE(ok);
+    const std::string text = console.text();
+    EXPECT_NE(text.find(" GET_S: Solving for sequence produces a singular matrix.\n"), std::string::npos);
+    EXPECT_NE(text.find(" GLQ16 returned an error to AGLQ16.\n   at: h =   0 k =   0 l1 =  0.10000     l2 =  0.40000    \n"),
+              std::string::npos)
+        << text;
+}
+
+}  // namespace
