@@ -17,6 +17,12 @@ quadrature.txt: "glq16 model h k a b I" (numpy leggauss(16) on the closed form o
   the seq model's sequence sum without polarisation with its form factors exact at nodes 1, 8
   and 16 and quadratic through them elsewhere) and "aglq16 model h k a b I" (ht2, a composite
   leggauss(16) rule of 4000 panels).
+pyxrd_00l.txt: "rod n N l I", 00l rods of the seq model's first n layer types (n 2 or 3) stacked
+  at random with the transitions ROD_ALPHA, the step to layer j of ROD_D[j]/c, N layers, no
+  polarisation, by python3-pyxrd 0.8.4 (Debian): its probability matrix 0.999 ROD_ALPHA, its
+  size distribution peaked at N (log-normal, width 1e-4), our form factors conjugated (it
+  weights the right-hand layer by the conjugate), its absolute scale of unit layers; for N = 4
+  the script checks it against the mean over every sequence of four layers.
 form_factors.txt: "ff rad h k l re1 im1 re2 im2 re3 im3", the layer form factors of the seq
   model's layers (rad 0 X-ray, 2 electron), atom by atom with a full reciprocal metric.
 Run from the repository root: /usr/bin/python3 scripts/make_stacking_intensity_fixtures.py
@@ -183,9 +189,61 @@ def quadrature():
     (OUT / "quadrature.txt").write_text("".join(out))
 
 
+ROD_ALPHA = {2: [[0.3, 0.7], [0.6, 0.4]], 3: [[0.2, 0.5, 0.3], [0.6, 0.1, 0.3], [0.25, 0.25, 0.5]]}
+ROD_D = [3.35, 4.1, 2.9]
+
+
+def enumerated(A, g, n, f, l, c, N):
+    """The mean over every sequence of N layers (Markov weights from g) of |sum f e^(i phase)|^2 / N,
+    each pair of layers m apart damped by 0.999^m."""
+    import itertools
+    total = 0.0
+    for seq in itertools.product(range(n), repeat=N):
+        w = g[seq[0]] * np.prod([A[a, b] for a, b in zip(seq, seq[1:])])
+        phase = np.cumsum([0.0] + [2 * np.pi * l * ROD_D[t] / c for t in seq[1:]])
+        amp = [f[t] * np.exp(1j * ph) for t, ph in zip(seq, phase)]
+        total += w * sum((np.conj(amp[a]) * amp[b]).real * P ** abs(a - b) for a in range(N) for b in range(N))
+    return total / N
+
+
+def pyxrd_rods():
+    from types import SimpleNamespace as NS
+    np.complex = complex  # 0.8.4 still names the removed alias
+    np.complex_ = complex
+    from pyxrd.calculations import phases
+    out = ["# made by scripts/make_stacking_intensity_fixtures.py with python3-pyxrd\n"]
+    c = CELL[2]
+    for n in (2, 3):
+        A = np.array(ROD_ALPHA[n])
+        w, v = np.linalg.eig(A.T)
+        g = np.real(v[:, np.argmin(abs(w - 1))])
+        g /= g.sum()
+        for N in (30, 200):
+            for l in (0.17, 0.5, 0.93, 1.31, 2.2, 3.05):
+                f = np.conj(form_factors(0, 0, 0, l)[:n])
+
+                def factors(range_stl, G, comps, f=f):
+                    SF = np.repeat(np.asarray(f)[np.newaxis, :], len(range_stl), 0).astype(complex)
+                    PF = np.exp(2j * np.pi * range_stl[:, None] * np.array(ROD_D[:n])[None, :])
+                    return SF, PF
+                phases.get_structure_factors = factors
+                comps = [NS(volume=1.0, d001=1.0, weight=1.0) for _ in range(n)]
+                csds = NS(alpha_scale=0.0, alpha_offset=np.log(N), beta_scale=0.0, beta_offset=1e-8,
+                          average=N, minimum=1, maximum=N)
+                ph = NS(type="Phase", valid_probs=True, CSDS=csds, components=comps, W=np.diag(g), P=0.999 * A, G=n)
+                I = phases.get_diffracted_intensity(None, np.array([l / c]), ph)[0]
+                if N == 30 and n == 3:
+                    ph.CSDS = NS(**{**vars(csds), "alpha_offset": np.log(4), "average": 4, "maximum": 4})
+                    I4 = phases.get_diffracted_intensity(None, np.array([l / c]), ph)[0]
+                    assert abs(I4 - enumerated(A, g, n, np.conj(f), l, c, 4)) < 1e-9 * abs(I4), (l, I4)
+                out.append("rod %d %d %.17g %.17g\n" % (n, N, l, I))
+    (OUT / "pyxrd_00l.txt").write_text("".join(out))
+
+
 if __name__ == "__main__":
     lu_systems()
     points()
     quadrature()
+    pyxrd_rods()
     # The values the closed form gives on rod (1, 0).
     print([round(ht_infinite((0.7, 0.3), 1, 0, l), 5) for l in (0, 0.1, 0.25, 0.5, 0.75)])
