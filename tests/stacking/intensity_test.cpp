@@ -253,9 +253,13 @@ TEST(StackingIntensity, SequenceOfOneLayerType)
     for (const double l : {0.0, 0.21, 0.5, 1.0}) {
         const double phi = 2 * st::PI * (1.0 / 3.0 + l);
         const double want = l == 0.0 || l == 1.0 ? 1e9 : (1 - std::cos(12 * phi)) / (12 * (1 - std::cos(phi)));
-        if (want < 1e9) EXPECT_NEAR(st::PNTINT(1, 0, l, ok, m), want, 1e-12) << l;
+        if (want < 1e9) {
+            EXPECT_NEAR(st::PNTINT(1, 0, l, ok, m), want, 1e-12) << l;
+        }
         // 0 1: phi = 2 pi (2/3 + l) is never whole at these l; 1 1: whole at whole l, N |f|^2.
-        if (want == 1e9) EXPECT_NEAR(st::PNTINT(1, 1, l, ok, m), 12.0, 1e-12) << l;
+        if (want == 1e9) {
+            EXPECT_NEAR(st::PNTINT(1, 1, l, ok, m), 12.0, 1e-12) << l;
+        }
         EXPECT_TRUE(ok);
     }
     m.l_cnt = 1.0f;
