@@ -6,8 +6,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "halvane/annealing/hkl_structure_factor.h"
-#include "halvane/annealing/scattering_species.h"
-#include "halvane/annealing/species_factors.h"
+#include "halvane/annealing/scattering_types.h"
+#include "halvane/annealing/scatterer_factors.h"
 #include "halvane/symmetry/set_spacegroup.h"
 
 namespace sf = halvane::sfac;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "halvane/annealing/species_factors.h"
+#include "halvane/annealing/scatterer_factors.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/crystal/reflection_tests.h"
 #include "halvane/crystal/structure_factor_kernel.h"

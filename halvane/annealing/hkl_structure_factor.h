@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "halvane/annealing/scattering_species.h"
+#include "halvane/annealing/scattering_types.h"
 #include "halvane/annealing/structure_factor_tables.h"
 
 namespace halvane::sfac {

@@ -10,7 +10,7 @@
 #include "annealing/sf_models.h"
 #include "common/space_groups.h"
 #include "halvane/annealing/hkl_structure_factor.h"
-#include "halvane/annealing/species_factors.h"
+#include "halvane/annealing/scatterer_factors.h"
 #include "halvane/crystal/atom_list.h"
 
 namespace {

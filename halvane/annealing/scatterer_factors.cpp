@@ -1,5 +1,5 @@
 // The per-atom and per-species scattering set-ups and the species listing.
-#include "halvane/annealing/species_factors.h"
+#include "halvane/annealing/scatterer_factors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The species table, its reader of additional scattering lines and the four-Gaussian form factor.
-#include "halvane/annealing/scattering_species.h"
+#include "halvane/annealing/scattering_types.h"
 
 #include <array>
 #include <cmath>
