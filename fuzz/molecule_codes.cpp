@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/codes_fuzz.h"
 #include "fuzz/fuzz_input.h"
 #include "halvane/base/words.h"
 #include "halvane/codes/code_removal.h"
@@ -22,7 +23,9 @@
 
 namespace hc = halvane::codes;
 namespace hm = halvane::molecules;
+using bremtok_fuzz::After_First_Word;
 using bremtok_fuzz::Check;
+using bremtok_fuzz::Check_Dense;
 
 namespace {
 
@@ -41,13 +44,6 @@ const halvane::symmetry::Space_Group_Type& P_1bar()
     return g;
 }
 
-void Fresh(int capacity)
-{
-    hc::Param_Count = 0;
-    hc::Constraint_Count = 0;
-    hc::Allocate_Parameter_Vectors(capacity);
-    hc::Clear_Codes_Error();
-}
 
 hm::Molecule_Type Molecule(const char* kind)
 {
@@ -90,19 +86,6 @@ std::vector<int> Crystal_Codes(hm::Molecular_Crystal_Type& cr)
     return c;
 }
 
-// The codes of a record: each within 0..Param_Count, and each of 1..Param_Count present.
-void Check_Dense(const std::vector<int>& codes)
-{
-    Check(hc::Param_Count >= 0 && hc::Param_Count <= hc::Param_Capacity, "Param_Count beyond the vectors");
-    std::vector<char> carried(static_cast<std::size_t>(std::max(hc::Param_Count, 0)) + 1, 0);
-    for (int c : codes) {
-        Check(c >= 0 && c <= hc::Param_Count, "a field carries a number beyond Param_Count");
-        if (c >= 0 && c <= hc::Param_Count) carried[static_cast<std::size_t>(c)] = 1;
-    }
-    for (int k = 1; k <= hc::Param_Count; ++k) Check(carried[static_cast<std::size_t>(k)], "a parameter no field carries");
-    for (int k = 1; k <= hc::Param_Capacity; ++k) Check(hc::Param_Name(k).str().size() == 20, "a name lost its length");
-    Check(hc::Codes_Error_Message.str().size() == 150, "the message lost its length");
-}
 
 // Free O1 (on the threefold axis of P 2 3) and O2, two molecules C1, C2, O1 (the first
 // fractional with C1 on a twofold axis, the second Cartesian); every field coded but the betas.
@@ -133,24 +116,16 @@ hm::Molecular_Crystal_Type Crystal()
     return c;
 }
 
-std::string After_First_Word(const std::string& line)
-{
-    std::string text = halvane::text::Pad(line, 132);
-    halvane::strings::Cut_String(text);
-    return text;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input = bremtok_fuzz::As_Text(data, size);
-    halvane::structure_files::File_Lines_Type file;
-    for (std::string_view l : bremtok_fuzz::Lines(input)) file.Lines.push_back(halvane::text::Pad(l, 256));
-    file.Num_Lines = static_cast<int>(file.Lines.size());
+    const halvane::structure_files::File_Lines_Type file = bremtok_fuzz::Instruction_File(input);
 
     for (const char* kind : {"F", "C"}) {
-        Fresh(Capacity);
+        bremtok_fuzz::Fresh_Code_Tables(Capacity);
         hm::Molecule_Type m = Molecule(kind);
         // Line by line, so that the checks hold after every one; then the whole range at once.
         for (int i = 0; i <= file.Num_Lines; ++i) {
@@ -162,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    Fresh(Capacity);
+    bremtok_fuzz::Fresh_Code_Tables(Capacity);
     hm::Molecular_Crystal_Type c = Crystal();
     Check_Dense(Crystal_Codes(c));
     for (const std::string& l : file.Lines) {

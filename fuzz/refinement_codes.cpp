@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/codes_fuzz.h"
 #include "fuzz/fuzz_input.h"
 #include "halvane/base/words.h"
 #include "halvane/codes/atom_instructions.h"
@@ -18,7 +19,9 @@
 #include "halvane/symmetry/set_spacegroup.h"
 
 namespace hc = halvane::codes;
+using bremtok_fuzz::After_First_Word;
 using bremtok_fuzz::Check;
+using bremtok_fuzz::Check_Dense;
 
 namespace {
 
@@ -56,27 +59,7 @@ halvane::atoms::Atom_List_Type Atoms()
     return l;
 }
 
-void Fresh(int capacity)
-{
-    hc::Param_Count = 0;
-    hc::Constraint_Count = 0;
-    hc::Allocate_Parameter_Vectors(capacity);
-    hc::Clear_Codes_Error();
-}
 
-// The codes of a record list: each within 0..Param_Count, and each of 1..Param_Count present.
-void Check_Dense(const std::vector<int>& codes)
-{
-    Check(hc::Param_Count >= 0 && hc::Param_Count <= hc::Param_Capacity, "Param_Count beyond the vectors");
-    std::vector<char> carried(static_cast<std::size_t>(hc::Param_Count) + 1, 0);
-    for (int c : codes) {
-        Check(c >= 0 && c <= hc::Param_Count, "a field carries a number beyond Param_Count");
-        carried[static_cast<std::size_t>(c)] = 1;
-    }
-    for (int k = 1; k <= hc::Param_Count; ++k) Check(carried[static_cast<std::size_t>(k)], "a parameter no field carries");
-    for (int k = 1; k <= hc::Param_Capacity; ++k) Check(hc::Param_Name(k).str().size() == 20, "a name lost its length");
-    Check(hc::Codes_Error_Message.str().size() == 150, "the message lost its length");
-}
 
 std::vector<int> Atom_Codes(const halvane::atoms::Atom_List_Type& l)
 {
@@ -98,21 +81,13 @@ void Check_List(const halvane::arrays::Array<R, 1>& list, int count, std::size_t
         for (int a : list(k).Atom_Index) Check(a >= 1 && a <= static_cast<int>(n_atoms), "a restraint atom outside the list");
 }
 
-std::string After_First_Word(const std::string& line)
-{
-    std::string text = halvane::text::Pad(line, 132);
-    halvane::strings::Cut_String(text);
-    return text;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input = bremtok_fuzz::As_Text(data, size);
-    halvane::structure_files::File_Lines_Type file;
-    for (std::string_view l : bremtok_fuzz::Lines(input)) file.Lines.push_back(halvane::text::Pad(l, 256));
-    file.Num_Lines = static_cast<int>(file.Lines.size());
+    const halvane::structure_files::File_Lines_Type file = bremtok_fuzz::Instruction_File(input);
 
     // Two records: the lines counted per record and together.
     const std::vector<halvane::structure_files::File_Lines_Type> blocks = {file, file};
@@ -120,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hc::Allocate_Restraints_Lines(blocks, nd, na, nt);
     Check(nd[0] == nd[1] && na[0] == na[1] && nt[0] == nt[1], "two equal records counted differently");
 
-    Fresh(Capacity);
+    bremtok_fuzz::Fresh_Code_Tables(Capacity);
     hc::Allocate_Restraints_File(file);
     halvane::atoms::Atom_List_Type atoms = Atoms();
     // Line by line, so that the checks hold after every one; then the whole range at once.
@@ -137,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // EQUAL on a molecule whose every field is coded, then on six domain populations; each
     // renumbers only its own record, so each has tables of its own.
-    Fresh(Capacity);
+    bremtok_fuzz::Fresh_Code_Tables(Capacity);
     halvane::molecules::Molecule_Type m;
     halvane::molecules::Allocate_Molecule(m, 2);
     m.Atom_Label[0] = "C1";
@@ -167,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(m.Atom_Label.size() == 2 && m.Coords_Codes.size() == 2, "the molecule changed its size");
     }
 
-    Fresh(Capacity);
+    bremtok_fuzz::Fresh_Code_Tables(Capacity);
     halvane::magnetic::Magnetic_Domain_Type domains;
     domains.Num_Domains = 3;
     domains.Chirality = true;
