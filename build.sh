@@ -30,7 +30,7 @@ if ((${#missing[@]})); then
 fi
 
 jobs="$(nproc)"
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREMTOK_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBREMTOK_SANITIZE="$sanitize" >/dev/null
 if [[ "$mode" == test ]]; then
   cmake --build "$build_dir" -j "$jobs"
 else
