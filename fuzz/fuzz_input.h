@@ -86,16 +86,26 @@ inline float Bytes_Float(std::string_view s, std::size_t pos)
     return x;
 }
 
+// This process's temporary directory, removed when the process ends.
+struct Process_Temp_Dir {
+    std::filesystem::path path;
+    Process_Temp_Dir() : path(std::filesystem::temp_directory_path() / ("bremtok_fuzz_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~Process_Temp_Dir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 // Writes the input to a file of this process's temporary directory; returns its path without
 // the extension (the readers join name and extension).
 inline std::string Input_File(const std::uint8_t* data, std::size_t size, const std::string& ext)
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("bremtok_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    const std::string base = (dir / "input").string();
+    static const Process_Temp_Dir dir;
+    const std::string base = (dir.path / "input").string();
     std::ofstream(base + ext, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return base;
