@@ -159,7 +159,8 @@ TEST(ModegenProcess, SymbolicTableOfCyclicGroups)
           " IRrep( 3):           1                         b                         a\n",
           "  Phase factor:  a = exp{2.pi.i. 0.33333} = (-0.50000, 0.86603)     Exponent(fraction 2pi) = 1/3\n",
           "  Phase factor:  b = exp{2.pi.i. 0.66667} = (-0.50000,-0.86603)     Exponent(fraction 2pi) = 2/3\n",
-          "                     -0.5000+0.8660i    \n"}},
+          // The element is a 20-character field.
+          "                     -0.5000+0.8660i      \n"}},
         {"p4", "SPGR P 4\nKVEC 0 0 0 GM\n",
          {"    v                      {1|000}               {2_00z|000}              {4+_00z|000}              {4-_00z|000}\n",
           " IRrep( 3):           1                        -1                         i                        -i\n",
