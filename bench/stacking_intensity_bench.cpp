@@ -12,8 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchmark_main.h"
+#include "stacking/complex_lu.h"
 #include "stacking/form_factors.h"
 #include "stacking/intensity.h"
+#include "stacking/stacking_model.h"
 #include "stacking/stacking_model_builders.h"
 
 namespace {
