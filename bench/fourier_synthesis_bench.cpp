@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_main.h"
 #include "fourier/console/command_file.h"
 #include "fourier/console/fourier_job.h"
 #include "fourier/console/synthesis.h"
@@ -143,15 +144,4 @@ void Dump(const std::string& dir)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--dump=", 7) == 0) {
-            Dump(argv[i] + 7);
-            return 0;
-        }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv, Dump); }

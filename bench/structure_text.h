@@ -1,5 +1,5 @@
 // The synthetic structures of the structure-factor benchmarks as text for their cctbx companion
-// scripts ("hall", "cell", "atom" and "refl" lines), and the main that writes them with --dump=DIR.
+// scripts ("hall", "cell", "atom" and "refl" lines), written by the main's --dump=DIR.
 #pragma once
 
 #include <array>
@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "bench/benchmark_main.h"
 #include "tests/common/engine_phases.h"
 
 namespace bremtok_bench {
@@ -37,20 +36,6 @@ void Write_Structure_Text(const std::string& path, const std::string& hall, cons
         if (f2) out << " " << (*f2)[r];
         out << "\n";
     }
-}
-
-// --dump=DIR calls dump(DIR) and ends; otherwise the registered benchmarks run.
-inline int Benchmark_Main(int argc, char** argv, const std::function<void(const std::string&)>& dump)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--dump=", 7) == 0) {
-            dump(argv[i] + 7);
-            return 0;
-        }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 }  // namespace bremtok_bench

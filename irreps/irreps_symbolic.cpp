@@ -64,13 +64,21 @@ void Register_Phase(Modegen_State& st, float phase)
     st.phase_symbols.push_back(sym);
 }
 
+// An element's text is a 20-character field, so that the signs of a numeric row line up.
+std::string Text20(std::string t)
+{
+    t = Trim_Right(t);
+    t.resize(20, ' ');
+    return t;
+}
+
 std::string Element_Text(float re, float im)
 {
     using halvane::strings::Remove_Blanks;
     if (std::fabs(im) <= Eps) {
         std::string t = Near_Integer(re) ? io::Format("(a,i4)", {"    ", Nint(re)}) : io::Format("(f8.4)", {re});
         t = Remove_Blanks(t);
-        return re >= 0.0f ? " " + t : t;
+        return Text20(re >= 0.0f ? " " + t : t);
     }
     std::string t;
     if (Near_Integer(re)) {
@@ -82,7 +90,7 @@ std::string Element_Text(float re, float im)
     }
     t = Remove_Blanks(t);
     const bool lead = im > 0.0f ? (re >= 0.0f || std::fabs(re) <= Eps) : re > 0.0f;
-    return lead ? " " + t : t;
+    return Text20(lead ? " " + t : t);
 }
 
 std::string Seitz_Symbol(const std::string& xyz, const std::string& label_text)

@@ -114,7 +114,10 @@ void Get_Coset_Representatives(int unit, std::string_view group_text, bool gener
     }
     st.coset_order = next - 1;
     for (int i = 1; i <= st.coset_order; ++i) st.coset_xyz[static_cast<std::size_t>(i)] = Xyz_Text(st.coset_ops[i]).substr(0, 30);
-    io::Write_Formatted(unit, "(/,a,a,/)", {"  TRANSLATIONAL COSET REPRESENTATIVES OF SPACE GROUP: ", std::string(group_text)});
+    // The text at its full length: 20 characters for a symbol, 120 for a generator list.
+    std::string text(group_text);
+    text.resize(std::max(text.size(), std::size_t{generator_list ? 120u : 20u}), ' ');
+    io::Write_Formatted(unit, "(/,a,a,/)", {"  TRANSLATIONAL COSET REPRESENTATIVES OF SPACE GROUP: ", text});
     io::Write_Formatted(unit, "(a)", {"  Num          Symmetry-Element                  Eqv. Positions "});
     io::Write_Formatted(unit, "(a)", {" -------------------------------------------------------------- "});
     const auto& spg = st.run_space_group;

@@ -399,7 +399,9 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
             if (!halvane::symtab::Symbol_Tables_Error) {
                 st.generators = Trim_Right(Left_Adjusted(gen));
                 st.generators_known = true;
-                io::Write_Formatted(u, "(3a)", {" => The given space group ", st.spg_symbol, " is standard, IT generators will be used "});
+                std::string symbol20 = st.spg_symbol;  // untrimmed, as the 20-character field
+                symbol20.resize(20, ' ');
+                io::Write_Formatted(u, "(3a)", {" => The given space group ", symbol20, " is standard, IT generators will be used "});
                 io::Write_Formatted(u, "(a,a)", {" => List of space group generators: ", st.generators});
             }
         } else if (key == "GEN") {

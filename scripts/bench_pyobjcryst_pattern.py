@@ -19,12 +19,10 @@ matched (our monochromator term 0.8 is pyobjcryst's A = (1 - f) / (1 + f) = 0.8)
 positions carry the full occupancy in pyobjcryst (ours: the fraction of the general multiplicity).
 """
 
-import json
 import math
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 import numpy as np
@@ -32,6 +30,9 @@ from pyobjcryst.atom import Atom
 from pyobjcryst.crystal import Crystal
 from pyobjcryst.powderpattern import LSQ, PowderPattern, ReflectionProfileType
 from pyobjcryst.scatteringpower import ScatteringPowerAtom
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bench_timing  # noqa: E402
 
 REPEATS = 5  # pyobjcryst calls per case and round
 
@@ -65,27 +66,14 @@ def build():
 
 
 def time_best(f, repeats=REPEATS):
-    best = math.inf
-    for _ in range(repeats):
-        t = time.perf_counter()
-        f()
-        best = min(best, time.perf_counter() - t)
-    return best
+    return bench_timing.time_best(f, repeats)
 
 
 def ours_round(program):
-    with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([program, "--benchmark_filter=BM_Pattern_PbSO4_PV|BM_Whole_Cycle_PbSO4_PV$",
-                        "--benchmark_repetitions=3", "--benchmark_min_time=0.2", f"--benchmark_out={out.name}",
-                        "--benchmark_out_format=json"],
-                       check=True, stdout=subprocess.DEVNULL)
-        best = {}
-        for b in json.load(open(out.name))["benchmarks"]:
-            if b.get("run_type") != "iteration":
-                continue
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            best[b["run_name"]] = min(best.get(b["run_name"], math.inf), b["real_time"] * scale)
-        return best
+    """The best times of our two cases in milliseconds."""
+    best = bench_timing.benchmark_best(program, ["--benchmark_filter=BM_Pattern_PbSO4_PV|BM_Whole_Cycle_PbSO4_PV$",
+                                                 "--benchmark_repetitions=3", "--benchmark_min_time=0.2"])
+    return {k: 1e3 * v for k, v in best.items()}
 
 
 def main():

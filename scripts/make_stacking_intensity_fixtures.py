@@ -206,35 +206,51 @@ def enumerated(A, g, n, f, l, c, N):
     return total / N
 
 
-def pyxrd_rods():
+def rod_stationary(n):
+    A = np.array(ROD_ALPHA[n])
+    w, v = np.linalg.eig(A.T)
+    g = np.real(v[:, np.argmin(abs(w - 1))])
+    return A, g / g.sum()
+
+
+def pyxrd_rod(n, N, f):
+    """pyxrd's intensity function and its phase of the rod model of n layer types, N layers thick,
+    with the layer form factors f (already conjugated), one row for every point or a row per point;
+    also used by scripts/bench_stacking_intensity.py."""
     from types import SimpleNamespace as NS
     np.complex = complex  # 0.8.4 still names the removed alias
     np.complex_ = complex
     from pyxrd.calculations import phases
+    A, g = rod_stationary(n)
+
+    def factors(range_stl, G, comps, f=f):
+        SF = np.broadcast_to(np.asarray(f, complex), (len(range_stl), n)).copy()
+        PF = np.exp(2j * np.pi * range_stl[:, None] * np.array(ROD_D[:n])[None, :])
+        return SF, PF
+    comps = [NS(volume=1.0, d001=1.0, weight=1.0) for _ in range(n)]
+    csds = NS(alpha_scale=0.0, alpha_offset=np.log(N), beta_scale=0.0, beta_offset=1e-8,
+              average=N, minimum=1, maximum=N)
+    ph = NS(type="Phase", valid_probs=True, CSDS=csds, components=comps, W=np.diag(g), P=0.999 * A, G=n)
+
+    def intensity(range_theta, range_stl, phase):
+        phases.get_structure_factors = factors  # its own, whichever rod was set up last
+        return phases.get_diffracted_intensity(range_theta, range_stl, phase)
+    return intensity, ph
+
+
+def pyxrd_rods():
     out = ["# made by scripts/make_stacking_intensity_fixtures.py with python3-pyxrd\n"]
     c = CELL[2]
     for n in (2, 3):
-        A = np.array(ROD_ALPHA[n])
-        w, v = np.linalg.eig(A.T)
-        g = np.real(v[:, np.argmin(abs(w - 1))])
-        g /= g.sum()
+        A, g = rod_stationary(n)
         for N in (30, 200):
             for l in (0.17, 0.5, 0.93, 1.31, 2.2, 3.05):
                 f = np.conj(form_factors(0, 0, 0, l)[:n])
-
-                def factors(range_stl, G, comps, f=f):
-                    SF = np.repeat(np.asarray(f)[np.newaxis, :], len(range_stl), 0).astype(complex)
-                    PF = np.exp(2j * np.pi * range_stl[:, None] * np.array(ROD_D[:n])[None, :])
-                    return SF, PF
-                phases.get_structure_factors = factors
-                comps = [NS(volume=1.0, d001=1.0, weight=1.0) for _ in range(n)]
-                csds = NS(alpha_scale=0.0, alpha_offset=np.log(N), beta_scale=0.0, beta_offset=1e-8,
-                          average=N, minimum=1, maximum=N)
-                ph = NS(type="Phase", valid_probs=True, CSDS=csds, components=comps, W=np.diag(g), P=0.999 * A, G=n)
-                I = phases.get_diffracted_intensity(None, np.array([l / c]), ph)[0]
+                intensity, ph = pyxrd_rod(n, N, f)
+                I = intensity(None, np.array([l / c]), ph)[0]
                 if N == 30 and n == 3:
-                    ph.CSDS = NS(**{**vars(csds), "alpha_offset": np.log(4), "average": 4, "maximum": 4})
-                    I4 = phases.get_diffracted_intensity(None, np.array([l / c]), ph)[0]
+                    four, ph4 = pyxrd_rod(n, 4, f)
+                    I4 = four(None, np.array([l / c]), ph4)[0]
                     assert abs(I4 - enumerated(A, g, n, np.conj(f), l, c, 4)) < 1e-9 * abs(I4), (l, I4)
                 out.append("rod %d %d %.17g %.17g\n" % (n, N, l, I))
     (OUT / "pyxrd_00l.txt").write_text("".join(out))

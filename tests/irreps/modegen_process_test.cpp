@@ -28,6 +28,8 @@ void Copy_Fixture(const std::string& name, const fs::path& to)
     fs::copy_file(fs::path(BREMTOK_FIXTURES) / name, to, fs::copy_options::overwrite_existing);
 }
 
+// The listings are checked against spglib, cctbx and numpy by scripts/check_modegen_pnma_listings.py;
+// the .brk file holds only its head until the blocks of the sites are written.
 TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
 {
     bremtok_test::Work_Dir dir("modegen_pnma_x");
@@ -37,18 +39,8 @@ TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
     const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "pnma_x"}, o);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(" => Normal End ... Results in file: pnma_x.mdg"), std::string::npos) << r.out;
-    const std::string mdg = Slurp(dir.path() / "pnma_x.mdg");
-    EXPECT_NE(mdg.find(" => Propagation vector:   0.5000  0.0000  0.0000\n => BZ-point labelled as  X"), std::string::npos);
-    EXPECT_NE(mdg.find(" => Number of elements of G_k:    8\n"), std::string::npos);
-    EXPECT_NE(mdg.find(" => Number of irreducible representations of G_k:    2\n"), std::string::npos);
-    EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   2  2\n"), std::string::npos);
-    EXPECT_NE(mdg.find(" => Calculation for axial vectors"), std::string::npos);
-    EXPECT_NE(mdg.find(" -> Fe_4    :   0.5000  0.5000  0.5000  : (x+1/2,-y+1/2,-z+1/2)"), std::string::npos);
-    EXPECT_EQ(mdg.find(" -> Fe_5"), std::string::npos);
-    EXPECT_NE(mdg.find(" -> Mn_2    :   0.4000  0.7500  0.7000"), std::string::npos);
-    const std::string brk = Slurp(dir.path() / "pnma_x.brk");
-    EXPECT_EQ(brk.substr(0, 136), "   -------------------------------\n   Output of Modegen for Bremtok\n   -------------------------------\n"
-                                  "   The group of lines starting wi");
+    EXPECT_EQ(Slurp(dir.path() / "pnma_x.mdg"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_x.mdg"));
+    EXPECT_EQ(Slurp(dir.path() / "pnma_x.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma.brk"));
 }
 
 TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
@@ -62,10 +54,8 @@ TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
     const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "in.d/pnma_k0.smb"}, o);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_TRUE(fs::exists(dir.path() / "in.d" / "pnma_k0.mdg"));
-    EXPECT_TRUE(fs::exists(dir.path() / "in.d" / "pnma_k0.brk"));
-    const std::string mdg = Slurp(dir.path() / "in.d" / "pnma_k0.mdg");
-    EXPECT_NE(mdg.find(" => Dimensions of Ir(reps):   1  1  1  1  1  1  1  1\n"), std::string::npos);
-    EXPECT_NE(mdg.find(" The little group can be generated from the following 3 elements:-"), std::string::npos);
+    EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.mdg"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_k0.mdg"));
+    EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma.brk"));
     for (const auto& e : fs::directory_iterator(dir.path() / "in.d")) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos);
 }
 
@@ -159,7 +149,8 @@ TEST(ModegenProcess, SymbolicTableOfCyclicGroups)
           " IRrep( 3):           1                         b                         a\n",
           "  Phase factor:  a = exp{2.pi.i. 0.33333} = (-0.50000, 0.86603)     Exponent(fraction 2pi) = 1/3\n",
           "  Phase factor:  b = exp{2.pi.i. 0.66667} = (-0.50000,-0.86603)     Exponent(fraction 2pi) = 2/3\n",
-          "                     -0.5000+0.8660i    \n"}},
+          // The element is a 20-character field.
+          "                     -0.5000+0.8660i      \n"}},
         {"p4", "SPGR P 4\nKVEC 0 0 0 GM\n",
          {"    v                      {1|000}               {2_00z|000}              {4+_00z|000}              {4-_00z|000}\n",
           " IRrep( 3):           1                        -1                         i                        -i\n",

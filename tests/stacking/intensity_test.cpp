@@ -26,6 +26,7 @@ namespace st = bremtok::stacking;
 using st::Complex;
 
 using bremtok_test::stacking_models::Random_Stacking;
+using bremtok_test::stacking_models::Rod_Model;
 using bremtok_test::stacking_models::Seq_Model;
 
 std::vector<Complex> Read_Complex(std::istringstream& in, int n)
@@ -311,9 +312,6 @@ TEST(StackingIntensity, RodsOfFiniteCrystalsAsPyxrd)
 {
     // 00l of the seq model's first layer types stacked at random; the step to layer j is its
     // thickness. The peer agrees up to one scale (its absolute scale of unit layers).
-    const double alpha2[2][2] = {{0.3, 0.7}, {0.6, 0.4}};
-    const double alpha3[3][3] = {{0.2, 0.5, 0.3}, {0.6, 0.1, 0.3}, {0.25, 0.25, 0.5}};
-    const double thickness[3] = {3.35, 4.1, 2.9};
     int seen = 0;
     double scale = 0.0;
     for (const auto& line : bremtok_test::Fixture_Lines("pyxrd_00l.txt")) {
@@ -322,25 +320,7 @@ TEST(StackingIntensity, RodsOfFiniteCrystalsAsPyxrd)
         int n = 0, N = 0;
         double l = 0, want = 0;
         in >> word >> n >> N >> l >> want;
-        st::Stacking_Model& m = Seq_Model(st::X_RAY);
-        m.n_layers = n;
-        m.recursive_stacking = true;
-        m.explicit_sequence = false;
-        m.infinite_stacking = false;
-        m.l_cnt = static_cast<float>(N);
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j) {
-                m.alpha_ij(j, i) = n == 2 ? alpha2[i - 1][j - 1] : alpha3[i - 1][j - 1];
-                m.stack_vec(3, j, i) = thickness[j - 1] / m.cell_c;
-            }
-        {
-            bremtok_test::Console_Capture console;
-            ASSERT_TRUE(st::GET_G(m));
-            st::SET_PAIR_FACTORS(m);
-            bool ok = true;
-            st::OPTIMZ("job", ok, m);
-            ASSERT_TRUE(ok);
-        }
+        st::Stacking_Model& m = Rod_Model(n, N);
         st::SET_ATOM_PHASES(0, 0, m);
         st::SET_HK_MATRIX(0, 0, m);
         Complex f[st::MAX_L];

@@ -1,125 +1,34 @@
-// Test models of stacked crystals, built alike in scripts/make_stacking_intensity_fixtures.py.
+// The test models of stacked crystals (stacking_model_builders.h), their set-up checked.
 #pragma once
 
-#include <cmath>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "common/capture.h"
-#include "stacking/layer_geometry.h"
-#include "stacking/probabilities.h"
-#include "stacking/setup.h"
-#include "stacking/stacking_model.h"
+#include "stacking/stacking_model_builders.h"
 
 namespace bremtok_test::stacking_models {
 
-namespace st = bremtok::stacking;
-
-// The set-up chain of a run, after the model is filled.
-inline void Prepare(st::Stacking_Model& m)
-{
-    bremtok_test::Console_Capture console;
-    ASSERT_TRUE(st::GET_G(m));
-    ASSERT_TRUE(st::SET_RECIP_CONSTANTS(m));
-    st::SET_PAIR_FACTORS(m);
-    bool ok = true;
-    st::OPTIMZ("job", ok, m);
-    ASSERT_TRUE(ok) << console.text();
-    st::SCALE_LAYER_COORDS(m);
-}
-
-// Random stacking of one neutron atom per layer; the vector to the next layer depends on the
-// layer below only. l_cnt 0 means infinitely thick.
 inline st::Stacking_Model& Random_Stacking(const std::vector<double>& g, float l_cnt)
 {
-    static const double R[3][3] = {{0, 0, 1}, {1.0 / 3, 2.0 / 3, 1}, {2.0 / 3, 1.0 / 3, 1}};
-    st::Stacking_Model& m = st::Model();
-    st::Reset_Stacking_Model(m);
-    const int n = static_cast<int>(g.size());
-    m.n_layers = m.n_unique_layers = n;
-    m.cell_a = m.cell_b = 2.5;
-    m.cell_c = 3.0;
-    m.cell_gamma = 120.0 * st::DEG2RAD;
-    m.rad_type = st::NEUTRON;
-    m.n_atom_types = 1;
-    m.neutron_b(1) = 1.0;
-    m.recursive_stacking = true;
-    m.infinite_stacking = l_cnt == 0.0f;
-    m.l_cnt = l_cnt;
-    for (int i = 1; i <= n; ++i) {
-        m.fund_layer(i) = i;
-        m.n_layer_atoms(i) = 1;
-        m.atom_type(1, i) = 1;
-        m.atom_occ(1, i) = 1.0;
-        for (int j = 1; j <= n; ++j) {
-            m.alpha_ij(j, i) = g[j - 1];
-            for (int c = 1; c <= 3; ++c) m.stack_vec(c, j, i) = R[i - 1][c - 1];
-        }
-    }
-    Prepare(m);
-    return m;
+    std::string console;
+    EXPECT_TRUE(Build_Random_Stacking(g, l_cnt, console)) << console;
+    return st::Model();
 }
-
-// Kept equal to the seq model of scripts/make_stacking_intensity_fixtures.py.
-struct Atom {
-    int type;
-    double x, y, z, B, occ;
-};
 
 inline st::Stacking_Model& Seq_Model(int rad)
 {
-    static const double xray[2][9] = {{2.31, 20.84, 1.02, 10.21, 1.59, 0.57, 0.87, 51.65, 0.22},
-                                      {3.05, 13.28, 2.29, 5.70, 1.55, 0.32, 0.87, 32.91, 0.25}};
-    static const std::vector<std::vector<Atom>> layers = {
-        {{1, 0.0, 0.0, 0.0, 0.6, 1.0}, {2, 0.5, 0.25, 0.31, 1.1, 0.8}, {1, 0.2, 0.7, -0.12, 0.3, 0.5}},
-        {{2, 0.1, 0.3, 0.2, 0.8, 1.0}, {1, 0.4, 0.1, -0.35, 0.8, 0.7}}};
-    static const int seq[] = {1, 2, 2, 3, 1, 1, 2, 3, 3, 2, 1, 3, 2, 2, 2, 1, 3, 1, 2,
-                              3, 1, 1, 1, 2, 3, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 2, 3};
-    st::Stacking_Model& m = st::Model();
-    st::Reset_Stacking_Model(m);
-    m.n_layers = 3;
-    m.n_unique_layers = 2;
-    m.cell_a = m.cell_b = 2.46;
-    m.cell_c = 3.35;
-    m.cell_gamma = 120.0 * st::DEG2RAD;
-    m.rad_type = rad;
-    m.lambda1 = 1.5406;
-    m.n_atom_types = 2;
-    for (int t = 1; t <= 2; ++t) {
-        for (int c = 1; c <= 9; ++c) m.xray_coef(c, t) = xray[t - 1][c - 1];
-        m.electron_z(t) = t == 1 ? 6 : 8;
-    }
-    for (int u = 1; u <= 2; ++u) {
-        m.layer_symmetry(u) = u == 2 ? st::CENTROSYMMETRIC : st::NONE;
-        m.n_layer_atoms(u) = static_cast<int>(layers[u - 1].size());
-        for (int a = 1; a <= m.n_layer_atoms(u); ++a) {
-            const Atom& at = layers[u - 1][a - 1];
-            m.atom_type(a, u) = at.type;
-            m.atom_pos(1, a, u) = at.x;
-            m.atom_pos(2, a, u) = at.y;
-            m.atom_pos(3, a, u) = at.z;
-            m.atom_dw(a, u) = at.B;
-            m.atom_occ(a, u) = at.occ;
-        }
-    }
-    m.fund_layer(1) = 1;
-    m.fund_layer(2) = 2;
-    m.fund_layer(3) = 1;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) {
-            m.alpha_ij(j, i) = 1.0 / 3.0;
-            // Rounded as the script rounds.
-            m.stack_vec(1, j, i) = std::round((0.1 * i + 0.23 * j) * 1e4) / 1e4;
-            m.stack_vec(2, j, i) = std::round((0.37 * j - 0.05 * i) * 1e4) / 1e4;
-            m.stack_vec(3, j, i) = std::round((0.9 + 0.07 * i + 0.03 * j) * 1e4) / 1e4;
-        }
-    m.explicit_sequence = true;
-    m.l_cnt = static_cast<float>(std::size(seq));
-    for (int q = 1; q <= static_cast<int>(std::size(seq)); ++q) m.l_seq(q) = seq[q - 1];
-    Prepare(m);
-    return m;
+    std::string console;
+    EXPECT_TRUE(Build_Seq_Model(rad, console)) << console;
+    return st::Model();
+}
+
+inline st::Stacking_Model& Rod_Model(int n, int N)
+{
+    std::string console;
+    EXPECT_TRUE(Build_Rod_Model(n, N, console)) << console;
+    return st::Model();
 }
 
 }  // namespace bremtok_test::stacking_models
