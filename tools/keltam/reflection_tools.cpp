@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -267,7 +269,11 @@ void Unique_Reflections_File_Tool(Console& con)
             options.action = io::Open_Action::Write;
             // Written whole beside an old file of the name and renamed over it.
             options.atomic_replace = true;
-            if (unit >= 0 && !text::Is_Blank(name) && io::Open_Unit(unit, name, options) == 0) break;
+            // A directory of the name would only be refused by the rename at the close.
+            std::error_code ec;
+            if (unit >= 0 && !text::Is_Blank(name) && !std::filesystem::is_directory(name, ec) &&
+                io::Open_Unit(unit, name, options) == 0)
+                break;
             con.Line(" => The file " + name + " cannot be opened for writing");
         }
         io::Write_Record(unit, "    LIST OF UNIQUE REFLECTIONS");
