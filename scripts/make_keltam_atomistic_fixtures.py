@@ -9,8 +9,9 @@ Writes tests/keltam/fixtures/:
                         of |h|,|k|,|l| <= 2, is_sys_absent(h), multiplicity(h, False) and the
                         (h', phase_eq(30, deg=True) mod 360) of sym_equiv_indices(h).indices().
   site_multiplicities.txt  per Hall symbol and cell, positions typed as decimals and cctbx
-                        special_position_settings(...).site_symmetry(x).multiplicity().
-  structures.txt        per file of ../shared/data/structures: gemmi's cell, space-group number (of
+                        special_position_settings(min_distance_sym_equiv=0.01)
+                        .site_symmetry(x).multiplicity().
+  structures.txt        per file of ../shared/data/structures (copied beside): gemmi's cell, space-group number (of
                         the file's operators where gemmi does not know its symbol)
                         and, per site label, the count of its images in get_all_unit_cell_sites().
   polar_cell.kvf, polarisation.txt  a polar cell of two ions in P 1 m 1 and its point-charge
@@ -84,7 +85,8 @@ def sites():
     lines = ["# hall; cell; site x y z multiplicity"]
     for symbol, cell, positions in SITE_GROUPS:
         info = sgtbx.space_group_info(symbol)
-        sps = crystal.symmetry(unit_cell=cell, space_group_info=info).special_position_settings()
+        # Only positions within 0.01 A of a special position count as on it (not cctbx's 0.5 A).
+        sps = crystal.symmetry(unit_cell=cell, space_group_info=info).special_position_settings(min_distance_sym_equiv=0.01)
         lines.append("group " + info.type().hall_symbol())
         for p in positions:
             x = tuple(float(v) for v in p.split())
@@ -169,7 +171,7 @@ def polarisation():
         e[i] = 1
         cosine = (e @ g @ d) / math.sqrt(g[i, i]) / dist
         lines.append("angle_%s %.6f" % (axis, math.degrees(math.acos(cosine))))
-    kvf = ["TITLE polar cell of two ions", "Cell " + " ".join("%g" % v for v in POLAR_CELL), "Spgr P 1 m 1"]
+    kvf = ["TITLE two ions on a polar mirror", "Cell " + " ".join("%g" % v for v in POLAR_CELL), "Spgr P 1 m 1"]
     for label, species, x, _ in POLAR_IONS:
         kvf.append("Atom %s %s %g %g %g 0.5 1.0" % ((label, species) + x))
     return lines, kvf
