@@ -26,6 +26,9 @@ class Console {
 public:
     // Runs before every screen; the program's is Run_Clear_Command.
     std::function<void()> clear_screen = Run_Clear_Command;
+    // When set, maps the name of a file the user asks to be written to the path written (the fuzz
+    // target keeps every file in its own directory).
+    std::function<std::string(std::string_view)> output_path;
 
     void Clear();
     // One record exactly as given.

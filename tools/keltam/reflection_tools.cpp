@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,17 @@ using Header = std::array<std::string_view, 7>;
 
 // Beyond this many entries the list would not fit in memory sensibly: the interval is refused.
 constexpr std::int32_t Max_Unique_Reflections = 5'000'000;
+
+// The generator scans the index box of the upper limit: beyond this many points it would run
+// for minutes.
+constexpr double Max_Index_Box_Points = 4.0e8;
+
+double Index_Box_Points(const halvane::cells::Cell_Type& cell, float s_high)
+{
+    double points = 1.0;
+    for (const float length : cell.Cell_Lengths) points *= 2.0 * std::round(2.0 * double(length) * s_high + 1.0) + 1.0;
+    return points;
+}
 
 std::string Reflection_Text(20, ' ');
 std::string Output_Name(80, ' ');
@@ -241,11 +253,11 @@ void Unique_Reflections_File_Tool(Console& con)
         con.Free(" ");
         // Sized from the estimate for the group; grown when the estimate falls short, so that no
         // reflection of the interval is lost.
-        const std::int32_t estimate = refl::Estimate_Num_Reflections(std::max(s1, s2), Reflection_Cell.Volume,
-                                                                     std::min(s1, s2), spg.Multiplicity);
-        if (estimate > Max_Unique_Reflections) {
-            con.Line(io::Format("(a,i0,a)", {" => Too many reflections in this interval (about ", estimate,
-                                             "): give a narrower one"}));
+        const float s_high = std::max(s1, s2);
+        const std::int32_t estimate =
+            refl::Estimate_Num_Reflections(s_high, Reflection_Cell.Volume, std::min(s1, s2), spg.Multiplicity);
+        if (estimate > Max_Unique_Reflections || Index_Box_Points(Reflection_Cell, s_high) > Max_Index_Box_Points) {
+            con.Line(" => Too many reflections in this interval: give a narrower one");
             con.Pause();
             continue;
         }
@@ -263,6 +275,7 @@ void Unique_Reflections_File_Tool(Console& con)
         for (;;) {
             Output_Name = con.Ask_Text(" Name of the output file: ", 80);
             name = std::string(text::Trimmed(Output_Name));
+            if (con.output_path) name = con.output_path(name);
             unit = io::Lowest_Free_Unit();
             io::Open_Options options;
             options.status = io::Open_Status::Replace;
