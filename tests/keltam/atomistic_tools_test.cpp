@@ -8,10 +8,12 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "halvane/base/format.h"
 #include "keltam/keltam_session.h"
 #include "tools/keltam/atomistics.h"
 #include "tools/keltam/chemical_info.h"
@@ -244,6 +246,9 @@ TEST_F(KeltamAtomistics, PolarisationWithoutAnswer)
         {"", " => Calculation of P impossible. No atoms have been loaded! \n", "Geometric centre"},
         {"Cell 5.64 5.64 5.64 90 90 90\nSpgr F m -3 m\nAtom Na1 Na+1 0 0 0 0.5 1.0\nAtom Cl1 Cl-1 0.5 0.5 0.5 0.5 1.0\n",
          " => Ionic Dipolar Moment (electron.Angstrom):       0.0000\n", "Angle of Polarisation"},
+        // A position given outside the cell is taken into it first: Na at 1 1 1 is at the corners.
+        {"Cell 5.64 5.64 5.64 90 90 90\nSpgr F m -3 m\nAtom Na1 Na+1 1 1 1 0.5 1.0\nAtom Cl1 Cl-1 0.5 0.5 -0.5 0.5 1.0\n",
+         "     Modified Multiplicity: 14\n => (x,y,z):   0.00000  0.00000  0.00000  Qeff=  0.12500\n", "Angle of Polarisation"},
         {"Cell 4 4 4 90 90 90\nSpgr P 1\nAtom Na1 Na+1 0.1 0.2 0.3 0.5 1.0\nAtom K1 K+1 0.5 0.5 0.5 0.5 1.0\n",
          " => Calculation of P impossible. All charges have the same sign! \n", "Geometric centre"},
         {"Cell 4 4 4 90 90 90\nSpgr P 1\nAtom Na1 Na+1 0.1 0.2 0.3 0.5 1.0\nAtom O1 O 0.5 0.5 0.5 0.5 1.0\n",

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"

@@ -2,6 +2,7 @@
 #include "tools/keltam/chemical_info.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/integer_arith.h"
 #include "halvane/base/math3d.h"
 #include "halvane/base/trig.h"
 #include "halvane/crystal/cell_vectors.h"
@@ -118,6 +120,8 @@ void Ionic_Polarisation_Tool(Console& con)
         const auto& atom = s.Atomistic_Atoms.Atoms[static_cast<std::size_t>(i)];
         int n = 0;
         halvane::symmetry::Get_Point_Orbit(atom.X, s.Atomistic_SpG, n, orbit);
+        // The orbit starts with the position as given: it too goes into [0,1), as the images do.
+        if (n > 0) orbit[0] = halvane::mathgen::Reduce_Into_Unit_Cell(orbit[0]);
         if (halvane::symmetry::Symmetry_Error ||
             !Share_Charge(std::span<const Vec3_SP>(orbit).first(static_cast<std::size_t>(n)), atom.Charge, positions)) {
             con.Line(io::Format("(a,i3,a)", {" => Calculation of P impossible. More than ", Max_Cell_Positions,
