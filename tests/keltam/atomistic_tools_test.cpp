@@ -58,24 +58,22 @@ std::vector<double> Numbers_After(const std::string& text, const std::string& pr
 }
 
 // Each test starts with no structure loaded and runs in a directory of its own.
-class KeltamAtomistics : public testing::Test {
+class KeltamAtomistics : public keltam_test::Working_Dir_Test {
 protected:
+    KeltamAtomistics() : Working_Dir_Test("keltam_atomistics_") {}
     void SetUp() override
     {
         kt::Structure_Loaded = false;
         kt::Structure = {};
-        dir_ = keltam_test::Fresh_Test_Dir("keltam_atomistics_");
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        Working_Dir_Test::SetUp();
     }
     void TearDown() override
     {
-        fs::current_path(old_);
+        Working_Dir_Test::TearDown();
         kt::Structure_Loaded = false;
         kt::Structure = {};
     }
     keltam_test::Session_Result Load(const std::string& name) { return Run_Session(name + "\n\n", kt::Read_Structure_Tool); }
-    fs::path dir_, old_;
 };
 
 TEST_F(KeltamAtomistics, SiteMultiplicitiesOfCctbx)

@@ -109,15 +109,9 @@ std::vector<std::pair<Hkl, double>> Listed_Equivalents(const std::string& answer
     return list;
 }
 
-class KeltamReflectionFiles : public testing::Test {
+class KeltamReflectionFiles : public keltam_test::Working_Dir_Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = keltam_test::Fresh_Test_Dir("keltam_reflections_");
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override { fs::current_path(old_); }
+    KeltamReflectionFiles() : Working_Dir_Test("keltam_reflections_") {}
     std::vector<std::string> File_Lines(const std::string& name)
     {
         std::ifstream in(dir_ / name);
@@ -135,7 +129,6 @@ protected:
         EXPECT_EQ(*(rule - 1), "   h   k   l    m     1/d         #");
         return {rule + 1, lines.end()};
     }
-    fs::path dir_, old_;
 };
 
 TEST_F(KeltamReflectionFiles, UniqueListIsTheSetOfCctbx)
