@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halvane::io::Attach_Unit(halvane::io::Error_Unit, errors, true);
     bremtok::keltam::Console con;
     con.clear_screen = nullptr;
+    // Typed output names stay in this directory, whatever path they hold.
+    con.output_path = [](std::string_view name) { return std::filesystem::path(name).filename().string(); };
     const int status = halvane::program::Run_Program([&] { bremtok::keltam::Keltam_Main(con); });
     bremtok_fuzz::Check(status == 0, "Keltam: the end of the console input is a normal end");
     return 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,23 @@ inline std::filesystem::path Fresh_Test_Dir(const std::string& prefix)
     std::filesystem::create_directories(dir / "bin");
     return dir;
 }
+
+// A fresh directory (Fresh_Test_Dir) that is the working directory while the test runs.
+class Working_Dir_Test : public testing::Test {
+protected:
+    explicit Working_Dir_Test(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override
+    {
+        dir_ = Fresh_Test_Dir(prefix_);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override { std::filesystem::current_path(old_); }
+    std::filesystem::path dir_, old_;
+
+private:
+    std::string prefix_;
+};
 
 inline std::vector<std::string> Lines_Of(std::string_view text)
 {

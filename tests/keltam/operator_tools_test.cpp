@@ -23,15 +23,9 @@ using keltam_test::Operator_Set;
 using keltam_test::Run_Session;
 
 // Runs body in a fresh directory of its own, the working directory while it runs.
-class KeltamOperatorFiles : public testing::Test {
+class KeltamOperatorFiles : public keltam_test::Working_Dir_Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = keltam_test::Fresh_Test_Dir("keltam_");
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override { fs::current_path(old_); }
+    KeltamOperatorFiles() : Working_Dir_Test("keltam_") {}
     std::string Read(const std::string& name)
     {
         std::ifstream in(dir_ / name);
@@ -39,7 +33,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_, old_;
 };
 
 TEST_F(KeltamOperatorFiles, SymoperFileHoldsTheFullGroup)

@@ -166,3 +166,25 @@ TEST_F(KeltamTerminal, ListingStaysOnTheScreenUntilEnter)
 }
 
 }  // namespace
+
+namespace {
+
+// The reflection file and the structure read by the program itself, with names relative to its
+// working directory.
+TEST_F(KeltamProgram, ReflectionFileAndLoadedStructure)
+{
+    fs::copy_file(std::string(BREMTOK_FIXTURES) + "/polar_cell.kvf", dir_ / "polar.kvf");
+    const auto r = Run("2\n5\nP 21/c\n5 6 7 90 100 90\n0.05 0.40\nlist.txt\n0 0\n0\n"
+                       "3\n2\npolar.kvf\n\n4\n\n0\n4\n1\n26\n\n\n0\n0\n\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    std::ifstream in(dir_ / "list.txt");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "    LIST OF UNIQUE REFLECTIONS");
+    EXPECT_NE(r.out.find(" => File: polar.kvf successfully read!"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" => Ionic Polarisation (Coulomb/m^2)  :       0.3906\n"), std::string::npos);
+    EXPECT_NE(r.out.find("     Oxidation States:   2  3"), std::string::npos);
+}
+
+}  // namespace

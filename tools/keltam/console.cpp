@@ -71,11 +71,17 @@ std::string Console::Ask_Text(std::string_view prompt, std::size_t n)
 
 int Console::Ask_Integer(std::string_view prompt)
 {
+    int value = 0;
+    Ask_List(prompt, {value});
+    return value;
+}
+
+void Console::Ask_List(std::string_view prompt, std::initializer_list<io::In_Item> items)
+{
     for (;;) {
         Prompt(prompt);
-        int value = 0;
-        const int status = io::Read_List(io::Console_In, {value});
-        if (status == 0) return value;
+        const int status = io::Read_List(io::Console_In, items);
+        if (status == 0) return;
         if (status == io::Iostat_End || status == io::Iostat_Read_Failed) {
             io::Write_Record(io::Console_Out, "");
             halvane::program::Stop_Program(0);

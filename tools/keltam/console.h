@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "halvane/base/format.h"
 
 namespace bremtok::keltam {
 
@@ -23,6 +26,9 @@ class Console {
 public:
     // Runs before every screen; the program's is Run_Clear_Command.
     std::function<void()> clear_screen = Run_Clear_Command;
+    // When set, maps the name of a file the user asks to be written to the path written (the fuzz
+    // target keeps every file in its own directory).
+    std::function<std::string(std::string_view)> output_path;
 
     void Clear();
     // One record exactly as given.
@@ -40,6 +46,8 @@ public:
     // The prompt, then one integer in free format: empty lines are skipped, the value may come on
     // a later line; a value that does not read as an integer asks again.
     int Ask_Integer(std::string_view prompt);
+    // The prompt, then the items in free format, in the same way: the values may span lines.
+    void Ask_List(std::string_view prompt, std::initializer_list<halvane::io::In_Item> items);
     // "?(Y/[N]): " questions: yes only for "Y" or "y" as the first character.
     bool Ask_Yes(std::string_view prompt);
     // A blank line, the text without a line end, then waits for Enter.

@@ -8,6 +8,9 @@
 #include "halvane/symmetry/it_generators.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "tools/keltam/atomistics.h"
+#include "tools/keltam/chemical_info.h"
+#include "tools/keltam/reflection_tools.h"
 #include "tools/keltam/space_group_tools.h"
 
 namespace bremtok::keltam {
@@ -27,6 +30,21 @@ std::string Menu_Answer(Console& con)
 {
     const std::string answer = con.Ask_Text(" OPTION: ", 2);
     return std::string(text::Trimmed(text::Adjust_Left(answer)));
+}
+
+void Run_Menu(Console& con, std::span<const std::string_view> screen, std::span<const Menu_Tool> tools)
+{
+    for (;;) {
+        Show_Screen(con, screen);
+        const std::string answer = Menu_Answer(con);
+        if (answer.empty() || answer == "0") return;
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            if (answer == std::to_string(i + 1)) {
+                tools[i](con);
+                break;
+            }
+        }
+    }
 }
 
 void Show_Error(Console& con, const halvane::Error_Message& message)
@@ -116,6 +134,9 @@ Principal_Menus Keltam_Menus()
 {
     Principal_Menus menus;
     menus.items[0] = Space_Groups_Menu;
+    menus.items[1] = Reflections_Menu;
+    menus.items[2] = Atomistics_Menu;
+    menus.items[3] = Chemical_Info_Menu;
     return menus;
 }
 

@@ -26,6 +26,11 @@ void Show_Screen(Console& con, std::span<const std::string_view> lines);
 // two characters of the line count, so "1x" is "1x" and "1 0" is "1".
 std::string Menu_Answer(Console& con);
 
+// A sub-menu until it is left: the screen, then the answer; a blank or "0" leaves, "1" to "n"
+// run tools[0..n-1] and the menu comes back; anything else shows the menu again.
+using Menu_Tool = void (*)(Console&);
+void Run_Menu(Console& con, std::span<const std::string_view> screen, std::span<const Menu_Tool> tools);
+
 // What the space-group entry or the generator dialogue came to.
 enum class Entry { Leave, Again, Done };
 
@@ -66,7 +71,7 @@ struct Principal_Menus {
 // The principal menu until it is left, then the closing pause and a last clear.
 void Principal_Menu(Console& con, const Principal_Menus& menus);
 
-// The menus this program has: the Space Groups menu at [1].
+// The menus this program has: Space Groups [1], Reflections [2], Atomistics [3], Chemical Information [4].
 Principal_Menus Keltam_Menus();
 
 // The program: the principal menu over the console units.

@@ -30,7 +30,6 @@ namespace {
 constexpr std::string_view SG_Prompt = " Space Group (HM/Hall/Num): ";
 
 // The tools' own storage: answers kept from one call to the next.
-std::string Menu_Text;
 std::string From_Generators_Symbol(30, ' ');
 Generator_Set From_Generators_Set;
 std::string Hall_Tool_Symbol(30, ' ');
@@ -74,22 +73,11 @@ void Space_Groups_Menu(Console& con)
         " [ 9] Non-conventional space groups",
         " [10] Space Group in a new base and origin",
         " "};
-    using Tool = void (*)(Console&);
-    static constexpr std::array<Tool, 10> tools{
+    static constexpr std::array<Menu_Tool, 10> tools{
         Space_Group_Information, List_Symmetry_Operators, Space_Group_From_Generators, Hall_Symbol_From_Generators,
         Compare_Space_Groups, Laue_Class_And_Point_Group, Symmetry_Operation_Symbols, Setting_Conversions,
         NonConventional_Space_Groups, Space_Group_New_Basis};
-    for (;;) {
-        Show_Screen(con, screen);
-        Menu_Text = Menu_Answer(con);
-        if (Menu_Text.empty() || Menu_Text == "0") return;
-        for (std::size_t i = 0; i < tools.size(); ++i) {
-            if (Menu_Text == std::to_string(i + 1)) {
-                tools[i](con);
-                break;
-            }
-        }
-    }
+    Run_Menu(con, screen, tools);
 }
 
 void Space_Group_Information(Console& con)
