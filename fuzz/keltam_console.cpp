@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // symoper.dat and the other files a tool writes go to a directory of this process.
     static const bool moved = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("bremtok_fuzz_keltam_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
+        static const bremtok_fuzz::Process_Temp_Dir dir;
+        std::filesystem::current_path(dir.path);
         return true;
     }();
     (void)moved;
