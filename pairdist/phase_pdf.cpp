@@ -2,8 +2,11 @@
 #include "pairdist/phase_pdf.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <ctime>
 #include <vector>
 
@@ -34,6 +37,18 @@ constexpr float Window_Fwhm = 2.15f;
 std::string Time_Unit = " seconds";
 
 float Cpu_Seconds() { return static_cast<float>(std::clock()) / static_cast<float>(CLOCKS_PER_SEC); }
+
+// Nearest integer, halves away from zero, as std::lround, for the window ends of every pair
+// without a library call; values beyond the long range are clamped.
+inline long Nint(float v)
+{
+    if (!(std::fabs(v) < 1.0e18f)) return v > 0.0f ? std::numeric_limits<long>::max() / 2 : std::numeric_limits<long>::min() / 2;
+    long r = static_cast<long>(v);
+    const float frac = v - static_cast<float>(r);
+    if (frac >= 0.5f) ++r;
+    else if (frac <= -0.5f) --r;
+    return r;
+}
 
 // The pairs of one calculation, in seven parallel arrays.
 struct Pair_Arrays {
@@ -128,13 +143,51 @@ void Terminate_Transform(std::span<float> g, std::int64_t cut)
     for (std::int64_t k = 0; k < n; ++k) g[static_cast<std::size_t>(k)] = w[static_cast<std::size_t>(k)].real();
 }
 
+namespace {
+
+// e^y for -87 <= y <= 0 as 2^n 2^f, |f| <= 1/2, 2^f by its Taylor series to the 7th power
+// (relative error below 1e-8 before rounding): plain arithmetic the compiler vectorises
+// without fast-math, where the library's expf is one call a point.
+inline float Exp_Nonpositive(float y)
+{
+    const float t = y * 1.44269504f;
+    const float n = (t + 12582912.0f) - 12582912.0f;  // nearest integer, halves to even
+    const float f = t - n;
+    float p = 1.52527338e-5f;
+    p = p * f + 1.54035304e-4f;
+    p = p * f + 1.33335581e-3f;
+    p = p * f + 9.61812911e-3f;
+    p = p * f + 5.55041087e-2f;
+    p = p * f + 2.40226507e-1f;
+    p = p * f + 6.93147181e-1f;
+    p = p * f + 1.0f;
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + 127) << 23;
+    return p * std::bit_cast<float>(bits);
+}
+
+}  // namespace
+
 void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out)
 {
     const float c1 = amp * Gauss_Norm / h, c2 = Gauss_Exp / (h * h);
+    const long lo = std::max(i1, 1L) - 1;
     const long hi = std::min<long>(i2, static_cast<long>(std::min(r.size(), out.size())));
-    for (long k = std::max(i1, 1L) - 1; k < hi; ++k) {
-        const float x = r[static_cast<std::size_t>(k)] - d;
-        out[static_cast<std::size_t>(k)] += c1 * std::exp(-c2 * x * x);
+    const float* rr = r.data();
+    float* o = out.data();
+    if (lo >= hi) return;
+    // The window's far ends bound the exponent; a window reaching below e^-87 (a peak far
+    // narrower than the step) takes the library's exp.
+    const float far = std::max(std::fabs(rr[lo] - d), std::fabs(rr[hi - 1] - d));
+    if (c2 * far * far <= 87.0f) {
+        for (long k = lo; k < hi; ++k) {
+            const float x = rr[k] - d;
+            o[k] += c1 * Exp_Nonpositive(-c2 * x * x);
+        }
+    } else {
+        for (long k = lo; k < hi; ++k) {
+            const float x = rr[k] - d;
+            o[k] += c1 * std::exp(-c2 * x * x);
+        }
     }
 }
 
@@ -251,9 +304,9 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
                 if (w < 0.0f) continue;
                 float h = Fwhm_Of_Sigma * std::sqrt(s * s * s2 * w);
                 if (d < phase.Rcut) h *= phase.Sratio;
-                long i1 = std::lround((d - Window_Fwhm * h - rmin) / rstep + 1.0f);
+                long i1 = Nint((d - Window_Fwhm * h - rmin) / rstep + 1.0f);
                 i1 = std::min(std::max(i1, 1L), last);
-                long i2 = std::lround((d + Window_Fwhm * h - rmin) / rstep + 1.0f);
+                long i2 = Nint((d + Window_Fwhm * h - rmin) / rstep + 1.0f);
                 i2 = std::max(std::min(i2, last), 1L);
                 if (n > 0) Add_Gaussian_Window(std::span<const float>(r.data(), n), i1, i2, d, h, amp, sum);
                 ++job.Num_Gaussians;
