@@ -2,6 +2,7 @@
 #include "pairdist/checked_data_file.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"

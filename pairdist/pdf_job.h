@@ -124,7 +124,6 @@ struct Pairs_PDF_Type {
 struct Sharpened_Pairs_Type {
     int Cell_Count = 0, Asym_Count = 0, Phase_Count = 0;
     std::vector<char> Marks;
-    bool allocated() const { return !Marks.empty() || Phase_Count > 0; }
     std::size_t At(int j, int i, int f) const
     {
         return static_cast<std::size_t>(j - 1) +
