@@ -8,6 +8,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/crystal/elements.h"
 #include "pairdist/number_texts.h"
 #include "pairdist/text_error.h"
 #include "pairdist/text_utilities.h"
@@ -173,6 +174,44 @@ void Parse_Formula_Group(std::string& group, std::span<std::string> symbols, std
     if (!ok) return;
     Store(out, symbols, amounts);
     entries = static_cast<int>(out.size());
+}
+
+void Calculated_Formula(const halvane::atoms::Atom_List_Type& atoms, int multiplier, std::string& formula)
+{
+    std::vector<std::string> symbols;
+    std::vector<float> amounts;
+    for (int i = 0; i < atoms.Num_Atoms; ++i) {
+        const halvane::atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(i)];
+        const std::string s = a.Chem_Symbol.str();
+        const auto it = std::find(symbols.begin(), symbols.end(), s);
+        const float amount = a.Occ * static_cast<float>(multiplier);
+        if (it == symbols.end()) {
+            symbols.push_back(s);
+            amounts.push_back(amount);
+        } else {
+            amounts[static_cast<std::size_t>(it - symbols.begin())] += amount;
+        }
+    }
+    std::string f;
+    for (std::size_t j = 0; j < symbols.size(); ++j)
+        f += std::string(text::Trimmed(symbols[j])) +
+             std::string(text::Trimmed(text::Adjust_Left(halvane::io::Format("(f10.3)", {amounts[j]}))));
+    text::Assign(formula, f);
+}
+
+void Compound_Densities(const halvane::atoms::Atom_List_Type& atoms, int multiplier, float volume,
+                        float& number_density, float& mass_density)
+{
+    float count = 0.0f, mass = 0.0f;
+    for (int i = 0; i < atoms.Num_Atoms; ++i) {
+        const halvane::atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(i)];
+        float am = 0.0f;
+        halvane::scattering::Get_Atomic_Mass(a.Chem_Symbol.str(), am);
+        count += static_cast<float>(multiplier) * a.Occ;
+        mass += am * static_cast<float>(multiplier) * a.Occ;
+    }
+    number_density = count / volume;
+    mass_density = 1.66058f * mass / volume;
 }
 
 }  // namespace bremtok::pairdist

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "halvane/crystal/atom_list.h"
+
 namespace bremtok::pairdist {
 
 inline constexpr std::size_t Formula_Symbol_Length = 2;
@@ -30,5 +32,15 @@ void Parse_Chemical_Formula(std::string_view formula, std::span<std::string> sym
 
 // One group without parentheses by the same rule; the group text is consumed (left blank).
 void Parse_Formula_Group(std::string& group, std::span<std::string> symbols, std::span<float> amounts, int& entries);
+
+// The formula of the atoms: each species (Chem_Symbol, compared exactly) in order of its first
+// atom with its summed Occ x multiplier written F10.3 and left-adjusted ("Si4.000O8.000"),
+// cut or padded to formula's length.
+void Calculated_Formula(const halvane::atoms::Atom_List_Type& atoms, int multiplier, std::string& formula);
+
+// Atoms per cubic angstrom and grams per cubic centimetre of the atoms (Occ x multiplier each)
+// in the volume; an element without a mass adds none.
+void Compound_Densities(const halvane::atoms::Atom_List_Type& atoms, int multiplier, float volume,
+                        float& number_density, float& mass_density);
 
 }  // namespace bremtok::pairdist

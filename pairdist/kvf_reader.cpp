@@ -362,29 +362,6 @@ void List_Phase(int k)
     io::Flush_Unit(u);
 }
 
-// The formula from the atoms: species in order of first appearance, amounts Multiplicity x Occ.
-std::string Formula_From_Atoms(const at::Atom_List_Type& atoms, int multiplicity)
-{
-    std::vector<std::string> symbols;
-    std::vector<float> amounts;
-    for (int i = 0; i < atoms.Num_Atoms; ++i) {
-        const at::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(i)];
-        const std::string s = a.Chem_Symbol.str();
-        const auto it = std::find(symbols.begin(), symbols.end(), s);
-        const float amount = static_cast<float>(multiplicity) * a.Occ;
-        if (it == symbols.end()) {
-            symbols.push_back(s);
-            amounts.push_back(amount);
-        } else {
-            amounts[static_cast<std::size_t>(it - symbols.begin())] += amount;
-        }
-    }
-    std::string f;
-    for (std::size_t j = 0; j < symbols.size(); ++j)
-        f += Trim(symbols[j]) + Trim(tx::Adjust_Left(io::Format("(f10.3)", {amounts[j]})));
-    return f;
-}
-
 // The Z of a symbol, 0 when the element table has none.
 int Atomic_Number(std::string_view s)
 {
@@ -444,7 +421,9 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
     if (!ph.Formula.blank()) {
         Console(" => The formula you've entered is: " + Trim(ph.Formula.str()));
     } else {
-        ph.Formula = Formula_From_Atoms(asym, spg.Multiplicity);
+        std::string formula(Kvf_Keyword_Length, ' ');
+        Calculated_Formula(asym, spg.Multiplicity, formula);
+        ph.Formula = formula;
         Console(" => The calculated formula is: " + Trim(ph.Formula.str()));
     }
 
@@ -500,16 +479,7 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
 
     float mass_density = 0.0f;
     if (ph.Mass_Density < 0.0f) {
-        float atoms = 0.0f, mass = 0.0f;
-        for (int n = 0; n < asym.Num_Atoms; ++n) {
-            const at::Atom_Type& a = asym.Atoms[static_cast<std::size_t>(n)];
-            float am = 0.0f;
-            sc::Get_Atomic_Mass(a.Chem_Symbol.str(), am);
-            atoms += static_cast<float>(spg.Multiplicity) * a.Occ;
-            mass += am * static_cast<float>(spg.Multiplicity) * a.Occ;
-        }
-        ph.Number_Density = atoms / cell.Volume;
-        mass_density = 1.66058f * mass / cell.Volume;
+        Compound_Densities(asym, spg.Multiplicity, cell.Volume, ph.Number_Density, mass_density);
     } else {
         float mean_mass = 0.0f;
         for (int j = 0; j < m; ++j) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/file_lines.h"
@@ -92,6 +93,51 @@ struct PDF_Phase {
     bool Debug = false;
 };
 
+// The pair kinds of one pattern and phase: kind k (from 1) is the pair of asymmetric-unit atoms
+// i <= j, numbered (1,1), (1,2) ... (n,n); Pair_Index is symmetric, (i, j) at [i-1][j-1].
+struct Pair_Weight_Set {
+    std::vector<Fixed_Text<20>> Pair_Name;
+    std::vector<float> Pair_Weight;             // s_i s_j / <b>^2
+    std::vector<std::vector<std::int32_t>> Pair_Index;
+    std::vector<std::array<float, 6>> Pair_Tensor;  // 11 22 33 12 13 23 per kind
+    std::vector<std::array<float, 2>> Pair_Power;   // s_i, s_j per kind
+};
+
+// The distinct distances of one pair kind, in order of increasing distance.
+struct Kind_Histogram_Type {
+    std::int32_t Num_Distances = 0;
+    std::int32_t Kind = 0;
+    std::vector<std::int32_t> Mult;
+    std::vector<std::int64_t> Code;
+    std::vector<float> Distance;
+    std::vector<float> Fwhm;
+};
+
+// The pairs of the last calculated phase: one code per pair in order of distance.
+struct Pairs_PDF_Type {
+    std::int32_t Num_Kinds = 0;
+    std::vector<std::int64_t> Pair_Codes;
+    std::vector<Kind_Histogram_Type> Kinds;
+};
+
+// Marks (cell atom j, asymmetric atom i, phase f), all from 1, of the pairs that are sharpened.
+struct Sharpened_Pairs_Type {
+    int Cell_Count = 0, Asym_Count = 0, Phase_Count = 0;
+    std::vector<char> Marks;
+    std::size_t At(int j, int i, int f) const
+    {
+        return static_cast<std::size_t>(j - 1) +
+               static_cast<std::size_t>(Cell_Count) *
+                   (static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(Asym_Count) * static_cast<std::size_t>(f - 1));
+    }
+    bool operator()(int j, int i, int f) const
+    {
+        return j >= 1 && j <= Cell_Count && i >= 1 && i <= Asym_Count && f >= 1 && f <= Phase_Count &&
+               Marks[At(j, i, f)] != 0;
+    }
+    void Set(int j, int i, int f, bool v) { Marks[At(j, i, f)] = v ? 1 : 0; }
+};
+
 struct PDF_Job {
     std::int32_t Listing_Unit = 0;
     halvane::structure_files::File_Lines_Type Input_Lines;
@@ -125,6 +171,14 @@ struct PDF_Job {
     std::array<std::int32_t, Phase_Table_Size> Sharpening_Pairs = Filled<std::int32_t>(2);
     std::array<bool, Phase_Table_Size> Sharpening_Given{};
     bool Sharpening_Report = false;
+    // Pair_Weights[pattern - 1][phase - 1].
+    std::vector<std::vector<Pair_Weight_Set>> Pair_Weights;
+    // Integer lattice translations of the last phase calculated, sorted by length, origin first.
+    std::vector<halvane::math3d::Vec3_SP> Translations;
+    std::int32_t Num_Translations = 0;
+    std::int32_t Num_Gaussians = 0;
+    Pairs_PDF_Type Pairs_PDF;
+    Sharpened_Pairs_Type Sharpened_Pairs;
 
     template <class T>
     static std::array<T, Phase_Table_Size> Filled(const T& v)

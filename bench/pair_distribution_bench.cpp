@@ -1,0 +1,164 @@
+// The pair-distribution G(r) of a phase (Compute_Phase_PDF): fcc Cu over 0.1-50 A and garnet
+// (160 atoms a cell) over 1-30 A, by 0.01 A, with and without the Qmax cut, in Gaussian
+// points per second; the cut's transform pair alone, by FFT_1D and by FFTW on the same vector.
+// bench/pair_distribution_bench.sh runs it beside a numpy direct pair sum of the same G(r).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "halvane/base/fft.h"
+#include "halvane/base/units.h"
+#include "pairdist/kvf_reader.h"
+#include "pairdist/pair_weights.h"
+#include "pairdist/pdf_job.h"
+#include "pairdist/phase_pdf.h"
+
+#ifdef BREMTOK_HAVE_FFTW3F
+#include <fftw3.h>
+#endif
+
+namespace {
+
+namespace pd = bremtok::pairdist;
+namespace io = halvane::io;
+
+struct Bench_Case {
+    const char* fixture;
+    const char* range;
+    float biso;
+};
+const Bench_Case Cases[] = {{"Cu.kvf", "PDF_RANGE 0.1 0.01 50.0", 0.5f}, {"garnet.kvf", "PDF_RANGE 1.0 0.01 30.0", 0.5f}};
+
+// The fixture structure with the benchmark's range, QMAX 25 (or none) and Biso.
+void Load(const Bench_Case& c, bool qmax)
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURE_DIR) + "/structures/" + c.fixture);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PDF_RANGE", 0) == 0) {
+            out << c.range << "\n";
+            if (qmax) out << "QMAX 25\n";
+            continue;
+        }
+        if (line.rfind("Atom ", 0) == 0) {
+            std::istringstream w(line);
+            std::string key, label, symbol, x, y, z, b, occ;
+            w >> key >> label >> symbol >> x >> y >> z >> b >> occ;
+            out << key << " " << label << " " << symbol << " " << x << " " << y << " " << z << " " << c.biso << " " << occ << "\n";
+            continue;
+        }
+        out << line << "\n";
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("bremtok_pdf_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream("bench.kvf") << out.str();
+    pd::New_PDF_Job();
+    bool ok = false;
+    pd::Read_PDF_Kvf("bench", "KVF", ok);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    if (!ok) std::abort();
+    pd::Set_Pair_Weights();
+    pd::PDF_Pattern& p = pd::Job().Patterns[0];
+    p.R.resize(static_cast<std::size_t>(p.Num_Points));
+    for (std::size_t k = 0; k < p.R.size(); ++k) p.R[k] = p.Rmin + static_cast<float>(k) * p.Rstep;
+}
+
+// Grid points of every pair's window, as the calculation places them (isotropic, no width terms).
+double Window_Points()
+{
+    const pd::PDF_Job& job = pd::Job();
+    const pd::PDF_Pattern& p = job.Patterns[0];
+    const auto& a = job.Asym_Atoms[0].Atoms;
+    const auto& b = job.Cell_Atoms[0].Atoms;
+    const auto& cell = job.Supercells[0];
+    const auto n = static_cast<long>(p.R.size());
+    double points = 0.0;
+    for (const std::int64_t code : job.Pairs_PDF.Pair_Codes) {
+        const auto j = static_cast<std::size_t>(code & 1023), i = static_cast<std::size_t>((code >> 10) & 1023);
+        const auto t = static_cast<std::size_t>((code >> 20) & 0xFFFFF);
+        const auto& tt = job.Translations[t - 1];
+        const halvane::math3d::Vec3_SP d{tt[0] + b[j - 1].X[0] - a[i - 1].X[0], tt[1] + b[j - 1].X[1] - a[i - 1].X[1],
+                                         tt[2] + b[j - 1].X[2] - a[i - 1].X[2]};
+        const float r = halvane::math3d::Norm_SP(halvane::math3d::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, d));
+        const float h = 2.35482f * std::sqrt((a[i - 1].Biso + b[j - 1].Biso) * 0.012665148f);
+        const long i1 = std::min(std::max(std::lround((r - 2.15f * h - p.Rmin) / p.Rstep + 1.0f), 1L), n);
+        const long i2 = std::max(std::min(std::lround((r + 2.15f * h - p.Rmin) / p.Rstep + 1.0f), n), 1L);
+        points += static_cast<double>(i2 - i1 + 1);
+    }
+    return points;
+}
+
+void BM_Phase_PDF(benchmark::State& state)
+{
+    const Bench_Case& c = Cases[state.range(0)];
+    const bool qmax = state.range(1) != 0;
+    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    Load(c, qmax);
+    pd::PDF_Pattern& p = pd::Job().Patterns[0];
+    for (auto _ : state) {
+        pd::Compute_Phase_PDF(1, 1, p);
+        benchmark::DoNotOptimize(p.G_Calc.data());
+    }
+    const double points = Window_Points();
+    io::Close_Unit(io::Console_Out);
+    state.counters["pairs"] = static_cast<double>(pd::Job().Num_Gaussians);
+    state.counters["gauss_points/s"] = benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(std::string(c.fixture) + (qmax ? " QMAX 25" : " no cut"));
+}
+BENCHMARK(BM_Phase_PDF)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+
+// The cut's forward and inverse transform of 2n - 1 points, n the Cu grid (4991 points).
+constexpr int Cut_Points = 4991;
+
+void BM_Cut_FFT_1D(benchmark::State& state)
+{
+    std::vector<float> g(Cut_Points);
+    for (int k = 0; k < Cut_Points; ++k) g[static_cast<std::size_t>(k)] = std::sin(0.37f * static_cast<float>(k));
+    for (auto _ : state) {
+        std::vector<float> work = g;
+        pd::Terminate_Transform(work, 156);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_Cut_FFT_1D)->Unit(benchmark::kMicrosecond);
+
+#ifdef BREMTOK_HAVE_FFTW3F
+// The same pair of transforms by FFTW, planned once (FFTW_MEASURE) outside the timing.
+void BM_Cut_FFTW(benchmark::State& state)
+{
+    const int m = 2 * Cut_Points - 1;
+    auto* in = fftwf_alloc_complex(static_cast<std::size_t>(m));
+    auto* out = fftwf_alloc_complex(static_cast<std::size_t>(m));
+    fftwf_plan fwd = fftwf_plan_dft_1d(m, in, out, FFTW_FORWARD, FFTW_MEASURE);
+    fftwf_plan inv = fftwf_plan_dft_1d(m, out, in, FFTW_BACKWARD, FFTW_MEASURE);
+    for (auto _ : state) {
+        for (int k = 0; k < m; ++k) {
+            in[k][0] = k < Cut_Points ? std::sin(0.37f * static_cast<float>(k)) : 0.0f;
+            in[k][1] = 0.0f;
+        }
+        fftwf_execute(fwd);
+        for (int k = 155; k <= m - 155; ++k) out[k][0] = out[k][1] = 0.0f;
+        fftwf_execute(inv);
+        benchmark::DoNotOptimize(in);
+    }
+    fftwf_destroy_plan(fwd);
+    fftwf_destroy_plan(inv);
+    fftwf_free(in);
+    fftwf_free(out);
+}
+BENCHMARK(BM_Cut_FFTW)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,159 @@
+// Checked reading of plain numeric column files.
+#include "pairdist/checked_data_file.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "pairdist/number_texts.h"
+#include "pairdist/program_stops.h"
+#include "pairdist/text_utilities.h"
+
+namespace bremtok::pairdist {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+void Warning(std::string_view message)
+{
+    io::Write_Record(io::Console_Out, "");
+    io::Write_Record(io::Console_Out, "   " + std::string(message));
+    io::Write_Record(io::Console_Out, "");
+}
+
+enum class Line_Class { Blank, Comment, Data };
+
+Line_Class Classify(const std::string& line, std::string_view comments)
+{
+    std::string s = line;
+    Strip_Blanks(s);
+    const char c = s.empty() ? ' ' : s[0];
+    // A blank given as the extra comment character makes blank lines comments as well.
+    const bool comment = comments.find(c) != std::string_view::npos || Is_Letter(c);
+    if (text::Is_Blank(s)) return comment ? Line_Class::Comment : Line_Class::Blank;
+    return comment ? Line_Class::Comment : Line_Class::Data;
+}
+
+// Fields of a packed line: separators before its last character, plus one.
+int Count_Fields(std::string packed, char separator)
+{
+    int count = 0;
+    for (;;) {
+        const std::size_t len = text::Len_Trim(packed);
+        const std::size_t p = packed.find(separator);
+        if (p == std::string::npos || p + 1 >= len) break;
+        packed.erase(0, p + 1);
+        ++count;
+    }
+    return count + 1;
+}
+
+std::string Packed(const std::string& line)
+{
+    std::string s = line;
+    Compact_Blanks(s);
+    return s;
+}
+
+}  // namespace
+
+void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<float, 2>& data,
+                            std::optional<char> separator, std::optional<char> comment, std::array<int, 2>& dims,
+                            bool* ok)
+{
+    data.deallocate();
+    if (ok) *ok = false;
+    dims = {0, 0};
+    const char sep = separator.value_or(' ');
+    std::string comments = "_;!#";
+    if (comment) comments += *comment;
+
+    const std::string name(text::Trimmed(file_name));
+    int u = 0;
+    halvane::strings::Get_Free_Unit(u);
+    io::Open_Options o;
+    o.status = io::Open_Status::Old;
+    o.action = io::Open_Action::Read;
+    if (u < 1 || io::Open_Unit(u, name, o) != 0) Terminate_Program("Error opening the file: " + name);
+
+    // One pass: the counts of the checks and the data lines themselves, in order.
+    int c = 0, b = 0, m = 0, h = 0, t = 0;
+    std::vector<std::pair<int, std::string>> rows;
+    for (;;) {
+        std::string rec;
+        const int status = io::Read_Record(u, rec);
+        if (status < 0) break;
+        std::string line(Checked_Line_Length, ' ');
+        text::Assign(line, rec);
+        if (status > 0) {
+            Warning("Warning: there is something wrong during reading of the file !!!");
+            Warning("ios = " + io::Format("(i3)", {status}));
+            Warning("junk line: " + line);
+        }
+        ++c;
+        const Line_Class kind = Classify(line, comments);
+        std::string squeezed = line;
+        Strip_Blanks(squeezed);
+        if (text::Is_Blank(squeezed)) ++b;
+        if (kind == Line_Class::Comment) ++m;
+        if (text::Is_Blank(squeezed)) {
+            if (c == b + m) ++h;
+            else if (c > b + m) ++t;
+        }
+        if (c > Checked_Line_Warning)
+            Warning("Warning: the file seems to have over " + io::Format("(i5)", {Checked_Line_Warning}) + " lines !!!");
+        if (kind == Line_Class::Data) rows.emplace_back(c, line);
+    }
+    io::Close_Unit(u);
+    if (h + t != b) Warning("Warning: mismatch with the number of lines !!!");
+
+    const int d = static_cast<int>(rows.size());
+    int columns = 0;
+    if (d > 0) columns = Count_Fields(Packed(rows.front().second), sep);
+    for (const auto& [number, line] : rows) {
+        if (Count_Fields(Packed(line), sep) < columns) {
+            Warning("Error: line " + std::to_string(number) + " of the file '" + name + "' has fewer than " +
+                    std::to_string(columns) + " columns: " + std::string(text::Trimmed(line)));
+            dims = {0, columns};
+            data.allocate(0, columns);
+            return;
+        }
+    }
+    dims = {d, columns};
+    data.allocate(d, columns);
+    for (int i = 1; i <= d; ++i) {
+        std::string work = Packed(rows[static_cast<std::size_t>(i - 1)].second);
+        for (int j = 1; j <= columns; ++j) {
+            float v = 0.0f;
+            int status = 0;
+            Text_To_Value_SP(work, v, status);
+            // A field that is no number keeps 0.
+            data(i, j) = status == 0 ? v : 0.0f;
+            const std::size_t len = text::Len_Trim(work);
+            const std::size_t p = work.find(sep);
+            if (p != std::string::npos && p + 1 < len) work.erase(0, p + 1);
+        }
+    }
+    if (d == 0) {
+        Warning("Warning: didn't read everything!!!");
+        return;
+    }
+    io::Write_Record(io::Console_Out, "  => Finished reading the file '" + name + "'");
+    if (ok) *ok = true;
+}
+
+void Release_Pattern_Points(PDF_Pattern& pattern)
+{
+    for (auto* v : {&pattern.G_Obs, &pattern.G_Calc, &pattern.R, &pattern.Sigma}) {
+        v->clear();
+        v->shrink_to_fit();
+    }
+}
+
+}  // namespace bremtok::pairdist

@@ -1,0 +1,367 @@
+// G(r) of one phase without derivatives, its pair codes and histogram.
+#include "pairdist/phase_pdf.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <ctime>
+#include <vector>
+
+#include "halvane/base/fft.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/sorting.h"
+#include "halvane/base/units.h"
+#include "pairdist/lattice_translations.h"
+#include "pairdist/spherical_envelope.h"
+
+namespace bremtok::pairdist {
+
+namespace m3 = halvane::math3d;
+namespace io = halvane::io;
+
+namespace {
+
+constexpr float Gauss_Norm = 0.93943727f;    // 2 sqrt(ln 2 / pi)
+constexpr float Gauss_Exp = 2.7725887f;      // 4 ln 2
+constexpr float Fwhm_Of_Sigma = 2.35482f;
+constexpr float Inverse_8_Pi2 = 0.012665148f;
+constexpr double Four_Pi = 12.566370614359172;
+constexpr double Two_Pi = 6.283185307179586;
+constexpr float Window_Fwhm = 2.15f;
+
+// The unit of the last report: the module keeps it between reports.
+std::string Time_Unit = " seconds";
+
+float Cpu_Seconds() { return static_cast<float>(std::clock()) / static_cast<float>(CLOCKS_PER_SEC); }
+
+// Nearest integer, halves away from zero, as std::lround, for the window ends of every pair
+// without a library call; values beyond the long range are clamped.
+inline long Nint(float v)
+{
+    if (!(std::fabs(v) < 1.0e18f)) return v > 0.0f ? std::numeric_limits<long>::max() / 2 : std::numeric_limits<long>::min() / 2;
+    long r = static_cast<long>(v);
+    const float frac = v - static_cast<float>(r);
+    if (frac >= 0.5f) ++r;
+    else if (frac <= -0.5f) --r;
+    return r;
+}
+
+// The pairs of one calculation, in seven parallel arrays.
+struct Pair_Arrays {
+    std::vector<float> d, h;
+    std::vector<int> mult, kind, i, j, t;
+    void reserve(std::size_t n)
+    {
+        for (auto* v : {&d, &h}) v->reserve(n);
+        for (auto* v : {&mult, &kind, &i, &j, &t}) v->reserve(n);
+    }
+};
+
+void Build_Histogram(const PDF_Phase& phase, float rstep, const Pair_Arrays& pairs, const std::vector<int>& order,
+                     const std::vector<std::int64_t>& codes, Pairs_PDF_Type& out)
+{
+    out.Num_Kinds = phase.Num_Pair_Kinds;
+    out.Kinds.assign(static_cast<std::size_t>(std::max(out.Num_Kinds, 0)), Kind_Histogram_Type{});
+    const long tau = std::lround(5000.0f * rstep);
+    for (int m = 1; m <= out.Num_Kinds; ++m) {
+        Kind_Histogram_Type& rec = out.Kinds[static_cast<std::size_t>(m - 1)];
+        rec.Kind = m;
+        long first = 0;
+        bool open = false;
+        for (std::size_t q = 0; q < order.size(); ++q) {
+            const auto u = static_cast<std::size_t>(order[q]);
+            if (pairs.kind[u] != m) continue;
+            const long delta = std::lround(pairs.d[u] * 10000.0f);
+            if (open && std::labs(first - delta) < tau) {
+                rec.Mult.back() += pairs.mult[u];
+                continue;
+            }
+            open = true;
+            first = delta;
+            rec.Mult.push_back(pairs.mult[u]);
+            rec.Code.push_back(codes[q]);
+            rec.Distance.push_back(static_cast<float>(delta) / 10000.0f);
+            rec.Fwhm.push_back(pairs.h[u]);
+        }
+        rec.Num_Distances = static_cast<std::int32_t>(rec.Mult.size());
+    }
+}
+
+}  // namespace
+
+void Choose_Time_Unit(float seconds, float& factor, std::string& unit)
+{
+    const long q = std::lround(seconds);
+    std::string_view text;
+    if (q < 60) {
+        factor = 1.0f;
+        text = " seconds";
+    } else if (q > 3600) {
+        factor = 0.00027777778f;
+        text = " hours";
+    } else {
+        factor = 0.016666668f;
+        text = " minutes";
+    }
+    if (unit.empty()) unit.assign(8, ' ');
+    halvane::text::Assign(unit, text);
+}
+
+void Report_CPU_Time(std::string_view message, float seconds)
+{
+    float factor = 1.0f;
+    Choose_Time_Unit(seconds, factor, Time_Unit);
+    io::Write_Record(io::Console_Out, std::string(message) + io::Format("(f10.2)", {seconds * factor}) + Time_Unit);
+}
+
+void Pack_Pair_Codes(std::span<std::int64_t> codes, std::span<const int> j, std::span<const int> i,
+                     std::span<const int> t, std::span<const int> k)
+{
+    const std::size_t n = std::min({codes.size(), j.size(), i.size(), t.size(), k.size()});
+    for (std::size_t m = 0; m < n; ++m) {
+        const auto u = [](int v, int bits) { return static_cast<std::int64_t>(static_cast<std::uint32_t>(v) & ((1u << bits) - 1u)); };
+        codes[m] = u(j[m], 10) | (u(i[m], 10) << 10) | (u(t[m], 20) << 20) | (u(k[m], 14) << 40);
+    }
+}
+
+void Terminate_Transform(std::span<float> g, std::int64_t cut)
+{
+    const auto n = static_cast<std::int64_t>(g.size());
+    if (n < 1) return;
+    const std::int64_t m = 2 * n - 1;
+    std::vector<halvane::fft::Complex> w(static_cast<std::size_t>(m));
+    for (std::int64_t k = 0; k < n; ++k) w[static_cast<std::size_t>(k)] = {g[static_cast<std::size_t>(k)], 0.0f};
+    w = halvane::fft::FFT_1D(w);
+    // Elements cut .. 2n - cut + 1 (from 1), kept inside the vector.
+    const std::int64_t lo = std::max<std::int64_t>(cut, 1), hi = std::min<std::int64_t>(2 * n - cut + 1, m);
+    for (std::int64_t k = lo; k <= hi; ++k) w[static_cast<std::size_t>(k - 1)] = 0.0f;
+    w = halvane::fft::FFT_1D(w, std::nullopt, true);
+    for (std::int64_t k = 0; k < n; ++k) g[static_cast<std::size_t>(k)] = w[static_cast<std::size_t>(k)].real();
+}
+
+namespace {
+
+// e^y for -87 <= y <= 0 as 2^n 2^f, |f| <= 1/2, 2^f by its Taylor series to the 7th power
+// (relative error below 1e-8 before rounding): plain arithmetic the compiler vectorises
+// without fast-math, where the library's expf is one call a point.
+inline float Exp_Nonpositive(float y)
+{
+    const float t = y * 1.44269504f;
+    const float n = (t + 12582912.0f) - 12582912.0f;  // nearest integer, halves to even
+    const float f = t - n;
+    float p = 1.52527338e-5f;
+    p = p * f + 1.54035304e-4f;
+    p = p * f + 1.33335581e-3f;
+    p = p * f + 9.61812911e-3f;
+    p = p * f + 5.55041087e-2f;
+    p = p * f + 2.40226507e-1f;
+    p = p * f + 6.93147181e-1f;
+    p = p * f + 1.0f;
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + 127) << 23;
+    return p * std::bit_cast<float>(bits);
+}
+
+}  // namespace
+
+void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out)
+{
+    const float c1 = amp * Gauss_Norm / h, c2 = Gauss_Exp / (h * h);
+    const long lo = std::max(i1, 1L) - 1;
+    const long hi = std::min<long>(i2, static_cast<long>(std::min(r.size(), out.size())));
+    const float* rr = r.data();
+    float* o = out.data();
+    if (lo >= hi) return;
+    // The window's far ends bound the exponent; a window reaching below e^-87 (a peak far
+    // narrower than the step) takes the library's exp.
+    const float far = std::max(std::fabs(rr[lo] - d), std::fabs(rr[hi - 1] - d));
+    if (c2 * far * far <= 87.0f) {
+        for (long k = lo; k < hi; ++k) {
+            const float x = rr[k] - d;
+            o[k] += c1 * Exp_Nonpositive(-c2 * x * x);
+        }
+    } else {
+        for (long k = lo; k < hi; ++k) {
+            const float x = rr[k] - d;
+            o[k] += c1 * std::exp(-c2 * x * x);
+        }
+    }
+}
+
+m3::Mat3_SP Pair_Displacement_Tensor(const halvane::cells::Cell_Type& cell, const halvane::atoms::Tensor6_SP& u_i,
+                                     const halvane::atoms::Tensor6_SP& u_j)
+{
+    const halvane::atoms::Tensor6_SP s{u_i[0] + u_j[0], u_i[1] + u_j[1], u_i[2] + u_j[2],
+                                       u_i[3] + u_j[3], u_i[4] + u_j[4], u_i[5] + u_j[5]};
+    const auto& n = cell.Recip_Lengths;
+    m3::Mat3_SP nun{};
+    const int idx[3][3] = {{0, 3, 4}, {3, 1, 5}, {4, 5, 2}};
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            nun[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                n[static_cast<std::size_t>(a)] * s[static_cast<std::size_t>(idx[a][b])] * n[static_cast<std::size_t>(b)];
+    return m3::Matrix_Product_SP(m3::Matrix_Product_SP(cell.GD, nun), cell.GD);
+}
+
+float Pair_Mean_Square(const m3::Mat3_SP& m, const m3::Vec3_SP& delta, float distance)
+{
+    const m3::Vec3_SP u{delta[0] / distance, delta[1] / distance, delta[2] / distance};
+    return m3::Dot_Product_SP(u, m3::Matrix_Times_Vector_SP(m, u));
+}
+
+void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
+{
+    const float t0 = Cpu_Seconds();
+    PDF_Job& job = Job();
+    const auto fi = static_cast<std::size_t>(f - 1);
+    PDF_Phase& phase = job.Phases[fi];
+    // The cell atoms are fractions of the super-cell; the asymmetric atoms, of the cell.
+    const halvane::cells::Cell_Type& cell = job.Supercells.size() > fi ? job.Supercells[fi] : job.Cells[fi];
+    const auto& mcell = phase.Supercell;
+    halvane::atoms::Atom_List_Type& list_a = job.Asym_Atoms[fi];
+    const halvane::atoms::Atom_List_Type& list_b = job.Cell_Atoms[fi];
+    const std::vector<std::int32_t>& ops = job.Supercell_Op[fi];
+    const Pair_Weight_Set* weights = static_cast<std::size_t>(p - 1) < job.Pair_Weights.size() &&
+                                             fi < job.Pair_Weights[static_cast<std::size_t>(p - 1)].size()
+                                         ? &job.Pair_Weights[static_cast<std::size_t>(p - 1)][fi]
+                                         : nullptr;
+    const int multiplicity = job.Space_Groups[fi].Multiplicity;
+
+    const std::size_t n = std::min(pattern.R.size(), static_cast<std::size_t>(std::max(pattern.Num_Points, 0)));
+    pattern.G_Calc.assign(n, 0.0f);
+    const std::vector<float>& r = pattern.R;
+    std::vector<float> damping(n, 1.0f), sum(n, 0.0f), envelope(n, 1.0f);
+    if (pattern.Qdamp > 0.0f)
+        for (std::size_t k = 0; k < n; ++k) {
+            const float q = pattern.Qdamp * r[k];
+            damping[k] = std::exp(-(q * q) / 2.0f);
+        }
+    job.Num_Gaussians = 0;
+    if (phase.Particle_Size > 0.001f)
+        Spherical_Envelope(std::span<const float>(r.data(), n), phase.Particle_Size, phase.Envelope_Terms, envelope);
+
+    float diag = 0.0f;
+    Get_Lattice_Translations(cell, pattern.Rmin, pattern.Rmax, job.Num_Translations, job.Translations, &diag);
+    const Translation_Shell shell = Widened_Shell(cell, pattern.Rmin, pattern.Rmax);
+    const float low2 = shell.R_Low * shell.R_Low, high2 = shell.R_High * shell.R_High;
+    const std::size_t nt = job.Translations.size();
+    std::vector<float> t_length(nt);
+    for (std::size_t t = 0; t < nt; ++t)
+        t_length[t] = m3::Norm_SP(m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, job.Translations[t]));
+
+    const auto na = static_cast<std::size_t>(std::max(list_a.Num_Atoms, 0));
+    const auto nb = static_cast<std::size_t>(std::max(list_b.Num_Atoms, 0));
+    Pair_Arrays pairs;
+    const double most = static_cast<double>(na) * static_cast<double>(nb) * static_cast<double>(nt);
+    if (most < 1.0e7) pairs.reserve(static_cast<std::size_t>(most));
+
+    bool any_sharpening = false;
+    for (bool g : job.Sharpening_Given) any_sharpening = any_sharpening || g;
+    const bool exponent_model = job.Sharpening_Model[static_cast<std::size_t>(f)] == "EXPONENT";
+    const float rmin = pattern.Rmin, rstep = pattern.Rstep;
+    const long last = static_cast<long>(n);
+
+    for (std::size_t i = 0; i < na; ++i) {
+        halvane::atoms::Atom_Type& ai = list_a.Atoms[i];
+        const float si = static_cast<float>(ai.Mult) / static_cast<float>(multiplicity);
+        ai.Occ_Mult = si;
+        const float oi = ai.Occ / si;
+        const m3::Vec3_SP xi{ai.X[0] / static_cast<float>(mcell[0]), ai.X[1] / static_cast<float>(mcell[1]),
+                             ai.X[2] / static_cast<float>(mcell[2])};
+        for (std::size_t j = 0; j < nb; ++j) {
+            const halvane::atoms::Atom_Type& aj = list_b.Atoms[j];
+            const int parent = Parent_Atom(aj);
+            if (parent < 1 || static_cast<std::size_t>(parent) > na || !weights) continue;
+            const int kind = weights->Pair_Index[static_cast<std::size_t>(parent - 1)][i];
+            const float wk = kind >= 1 && static_cast<std::size_t>(kind) <= weights->Pair_Weight.size()
+                                 ? weights->Pair_Weight[static_cast<std::size_t>(kind - 1)]
+                                 : 0.0f;
+            const float amp = static_cast<float>(ai.Mult) * oi * wk * aj.Occ;
+            const bool iso = ai.Thermal_Kind == "isotr" && aj.Thermal_Kind == "isotr";
+            const float iso_s2 = (ai.Biso + aj.Biso) * Inverse_8_Pi2;
+            const m3::Mat3_SP mt = iso ? m3::Mat3_SP{} : Pair_Displacement_Tensor(cell, ai.U, aj.U);
+            const m3::Vec3_SP dx = m3::Difference_SP(aj.X, xi);
+            // No later translation can come nearer than |T| - |xj - xi|.
+            const float reach = shell.R_High + m3::Norm_SP(m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, dx));
+            const bool sharpen_j = any_sharpening && j < ops.size() && ops[j] == 1 &&
+                                   job.Sharpened_Pairs(static_cast<int>(j + 1), static_cast<int>(i + 1), f);
+            for (std::size_t t = 0; t < nt; ++t) {
+                if (t_length[t] > reach) break;
+                const m3::Vec3_SP& tt = job.Translations[t];
+                const m3::Vec3_SP delta{tt[0] + dx[0], tt[1] + dx[1], tt[2] + dx[2]};
+                const m3::Vec3_SP v = m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, delta);
+                const float d2 = m3::Dot_Product_SP(v, v);
+                if (!(d2 >= low2 && d2 <= high2)) continue;
+                const float d = std::sqrt(d2);
+                float s = 1.0f;
+                if (t == 0 && sharpen_j) s = exponent_model ? 1.0f - std::exp(-phase.Sharpening * d) : phase.Sharpening;
+                const float s2 = iso ? iso_s2 : Pair_Mean_Square(mt, delta, d);
+                if (s2 < 0.0f) continue;
+                const float w = 1.0f - phase.Delta1 / d - phase.Delta2 / d2 + pattern.Qbroad * pattern.Qbroad * d2;
+                if (w < 0.0f) continue;
+                float h = Fwhm_Of_Sigma * std::sqrt(s * s * s2 * w);
+                if (d < phase.Rcut) h *= phase.Sratio;
+                long i1 = Nint((d - Window_Fwhm * h - rmin) / rstep + 1.0f);
+                i1 = std::min(std::max(i1, 1L), last);
+                long i2 = Nint((d + Window_Fwhm * h - rmin) / rstep + 1.0f);
+                i2 = std::max(std::min(i2, last), 1L);
+                if (n > 0) Add_Gaussian_Window(std::span<const float>(r.data(), n), i1, i2, d, h, amp, sum);
+                ++job.Num_Gaussians;
+                pairs.d.push_back(d);
+                pairs.mult.push_back(ai.Mult);
+                pairs.h.push_back(h);
+                pairs.kind.push_back(kind);
+                pairs.i.push_back(static_cast<int>(i + 1));
+                pairs.j.push_back(static_cast<int>(j + 1));
+                pairs.t.push_back(static_cast<int>(t + 1));
+            }
+        }
+    }
+
+    // An empty cell and the point r = 0 give 0 rather than a division by zero.
+    const int n_b = Atoms_Per_Cell(f);
+    const float factor = phase.Concentration * pattern.Scale;
+    const double rho = phase.Number_Density;
+    for (std::size_t k = 0; k < n; ++k) {
+        float gf = 0.0f;
+        if (n_b > 0 && r[k] != 0.0f) {
+            const float pair_term = sum[k] / static_cast<float>(n_b) / r[k];
+            gf = static_cast<float>(static_cast<double>(pair_term) - static_cast<double>(r[k]) * Four_Pi * rho);
+        }
+        pattern.G_Calc[k] = damping[k] * factor * gf * envelope[k];
+    }
+
+    if (pattern.Qmax_Termination && n > 0) {
+        const float m = static_cast<float>(2 * n - 1);
+        const float qrm = pattern.Qmax * pattern.Rstep * m;
+        Terminate_Transform(pattern.G_Calc, static_cast<std::int64_t>(std::ceil(static_cast<double>(qrm) / Two_Pi)));
+    }
+
+    const float t1 = Cpu_Seconds();
+    Report_CPU_Time(" => CPU-time used to calculate PDF: ", t1 - t0);
+
+    const int count = static_cast<int>(pairs.d.size());
+    std::vector<int> order(pairs.d.size());
+    halvane::mathgen::SORT_R(pairs.d, count, order);
+    for (int& o : order) --o;
+    std::vector<int> sj(order.size()), si(order.size()), st(order.size()), sk(order.size());
+    for (std::size_t q = 0; q < order.size(); ++q) {
+        const auto u = static_cast<std::size_t>(order[q]);
+        sj[q] = pairs.j[u];
+        si[q] = pairs.i[u];
+        st[q] = pairs.t[u];
+        sk[q] = pairs.kind[u];
+    }
+    job.Pairs_PDF.Pair_Codes.assign(order.size(), 0);
+    Pack_Pair_Codes(job.Pairs_PDF.Pair_Codes, sj, si, st, sk);
+
+    if (phase.Write_Pairs) {
+        Build_Histogram(phase, rstep, pairs, order, job.Pairs_PDF.Pair_Codes, job.Pairs_PDF);
+        Report_CPU_Time(" => CPU-time used to construct Pairs_PDF histogram: ", Cpu_Seconds() - t1);
+    }
+}
+
+}  // namespace bremtok::pairdist
