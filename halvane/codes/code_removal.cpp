@@ -77,6 +77,23 @@ void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms)
     Remove_Code(k, fields);
 }
 
+void Delete_Magnetic_Atom_Code(int k, atoms::Magnetic_Atom_List_Type& atoms)
+{
+    if (Refused(k, "Delete_Magnetic_Atom_Code")) return;
+    std::vector<Coded_Field> fields;
+    for (atoms::Magnetic_Atom_Type& a : atoms.Atoms)
+        for (std::size_t v = 0; v < static_cast<std::size_t>(std::clamp(a.Num_Kvec, 0, atoms::Max_Kvec)); ++v) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                fields.push_back({&a.SkR_Codes[v][i], &a.SkR_Mult[v][i]});
+                fields.push_back({&a.SkI_Codes[v][i], &a.SkI_Mult[v][i]});
+            }
+            fields.push_back({&a.Mphas_Code[v], &a.Mphas_Mult[v]});
+            for (std::size_t c = 0; c < static_cast<std::size_t>(atoms::Max_Basis_Coef); ++c)
+                fields.push_back({&a.Coef_BasF_Codes[v][c], &a.Coef_BasF_Mult[v][c]});
+        }
+    Remove_Code(k, fields);
+}
+
 void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains)
 {
     if (Refused(k, "Delete_Domain_Code")) return;

@@ -17,6 +17,10 @@ namespace halvane::codes {
 // k below 1 is refused (Codes_Error): it would renumber every refined field.
 void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms);
 
+// The same over the magnetic fields of every atom (real and imaginary components, phase, the
+// twelve basis coefficients) of its vectors 1..Num_Kvec.
+void Delete_Magnetic_Atom_Code(int k, atoms::Magnetic_Atom_List_Type& atoms);
+
 // The same over the populations of the domains (the second of each only with chirality).
 void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains);
 
