@@ -312,7 +312,8 @@ void Read_Equal_Molecular_Crystal(std::string_view text, molecules::Molecular_Cr
         [&](int k) { Delete_Molecular_Crystal_Code(k, c); });
 }
 
-void Read_Magnetic_Equal(std::string_view text, atoms::Magnetic_Atom_List_Type& atoms)
+void Read_Magnetic_Equal(std::string_view text, atoms::Magnetic_Atom_List_Type& atoms,
+                         magnetic::Magnetic_Domain_Type* domains)
 {
     std::vector<std::string> words;
     if (!Equal_Words(text, words)) return;
@@ -345,10 +346,11 @@ void Read_Magnetic_Equal(std::string_view text, atoms::Magnetic_Atom_List_Type& 
             ties.push_back({Field_Ref{f.code, f.mult}, reference});
             return true;
         },
-        [&](int k) { Delete_Magnetic_Atom_Code(k, atoms); });
+        [&](int k) { Delete_Magnetic_Code(k, &atoms, domains); });
 }
 
-void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains)
+void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains,
+                       atoms::Magnetic_Atom_List_Type* atoms)
 {
     std::vector<std::string> words;
     if (!Equal_Words(text, words)) return;
@@ -380,7 +382,7 @@ void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& do
             ties.push_back({*target, reference});
             return true;
         },
-        [&](int k) { Delete_Domain_Code(k, domains); });
+        [&](int k) { Delete_Magnetic_Code(k, atoms, &domains); });
 }
 
 }  // namespace halvane::codes

@@ -90,7 +90,8 @@ bool Kvec_Count_Valid(const atoms::Magnetic_Atom_Type& a)
 }
 
 void Set_Magnetic_Atom_Code(int kind, std::string_view mode, int atom, int code_index, float low, float high,
-                            float step, int condition, atoms::Magnetic_Atom_List_Type& atoms)
+                            float step, int condition, atoms::Magnetic_Atom_List_Type& atoms,
+                            magnetic::Magnetic_Domain_Type* domains)
 {
     Clear_Codes_Error();
     if (atom < 1 || atom > Atom_Count(atoms)) return Fail("Number of atom no defined");
@@ -117,7 +118,7 @@ void Set_Magnetic_Atom_Code(int kind, std::string_view mode, int atom, int code_
         // Each number is read only now: the removals before it renumber it.
         for (const int f : fields) {
             const int k = *Magnetic_Field(a, a.Num_Kvec, f).code;
-            if (k != 0) Delete_Magnetic_Atom_Code(k, atoms);
+            if (k != 0) Delete_Magnetic_Code(k, &atoms, domains);
             if (Codes_Error) return;
         }
         return;
@@ -133,18 +134,19 @@ void Set_Magnetic_Atom_Code(int kind, std::string_view mode, int atom, int code_
 }
 
 void Read_Magnetic_Atom_Codes(int kind, std::string_view mode, std::string_view group,
-                              atoms::Magnetic_Atom_List_Type& atoms)
+                              atoms::Magnetic_Atom_List_Type& atoms, magnetic::Magnetic_Domain_Type* domains)
 {
     Apply_Code_Labels(
         group, Atom_Count(atoms), [&](std::string_view label) { return Find_Magnetic_Atom_Label(atoms, label); },
         [&](int atom, int index, const Limits& lim) {
-            Set_Magnetic_Atom_Code(kind, mode, atom, index, lim.low, lim.high, lim.step, lim.condition, atoms);
+            Set_Magnetic_Atom_Code(kind, mode, atom, index, lim.low, lim.high, lim.step, lim.condition, atoms, domains);
         },
         [](std::string_view word) { return Magnetic_Code_Name_Number(word, Magnetic_Code_Name_Count); });
 }
 
 void Set_Domain_Code(int /*kind*/, std::string_view mode, int domain, int chirality, float low, float high,
-                     float step, int condition, magnetic::Magnetic_Domain_Type& domains)
+                     float step, int condition, magnetic::Magnetic_Domain_Type& domains,
+                     atoms::Magnetic_Atom_List_Type* atoms)
 {
     Clear_Codes_Error();
     if (domain < 1 || domain > std::min(domains.Num_Domains, magnetic::Max_Domains) || chirality < 1 ||
@@ -153,14 +155,15 @@ void Set_Domain_Code(int /*kind*/, std::string_view mode, int domain, int chiral
     const std::size_t d = static_cast<std::size_t>(domain - 1), c = static_cast<std::size_t>(chirality - 1);
     std::int32_t& code = domains.Pop_Codes[d][c];
     if (mode == "fix") {
-        if (code != 0) Delete_Domain_Code(code, domains);
+        if (code != 0) Delete_Magnetic_Code(code, atoms, &domains);
     } else if (mode == "var") {
         Vary_Plain(domains.Population[d][c], code, domains.Pop_Mult[d][c], "", domains.Dom_Label[d][c].str(), 0,
                    Limits{low, high, step, condition});
     }
 }
 
-void Read_Domain_Codes(int kind, std::string_view mode, std::string_view group, magnetic::Magnetic_Domain_Type& domains)
+void Read_Domain_Codes(int kind, std::string_view mode, std::string_view group, magnetic::Magnetic_Domain_Type& domains,
+                       atoms::Magnetic_Atom_List_Type* atoms)
 {
     Clear_Codes_Error();
     std::vector<std::string> words;
@@ -176,7 +179,7 @@ void Read_Domain_Codes(int kind, std::string_view mode, std::string_view group, 
                 return text::Equal(strings::U_Case(w), label);
             });
             if (!every && !named) continue;
-            Set_Domain_Code(kind, mode, i, j, 0.0f, 1.0f, 0.01f, 1, domains);
+            Set_Domain_Code(kind, mode, i, j, 0.0f, 1.0f, 0.01f, 1, domains, atoms);
             if (Codes_Error) return;
         }
 }
@@ -197,15 +200,15 @@ void Read_Magnetic_Refinement_Codes(const structure_files::File_Lines_Type& line
             strings::Cut_String(line);
             return Read_Line_Groups(line, Split_Magnetic_Keywords, [&](std::string& group) {
                 current = Kind_Of(group);
-                if (current == 4) return Read_Domain_Codes(current, fix ? "fix" : "var", group, domains);
+                if (current == 4) return Read_Domain_Codes(current, fix ? "fix" : "var", group, domains, &atoms);
                 if (current > 0) strings::Cut_String(group);
-                Read_Magnetic_Atom_Codes(current, fix ? "fix" : "var", group, atoms);
+                Read_Magnetic_Atom_Codes(current, fix ? "fix" : "var", group, atoms, &domains);
             });
         }
         if (key == "equa") {
             strings::Cut_String(line);
-            if (current == 4) Read_Domain_Equal(line, domains);
-            else Read_Magnetic_Equal(line, atoms);
+            if (current == 4) Read_Domain_Equal(line, domains, &atoms);
+            else Read_Magnetic_Equal(line, atoms, &domains);
         }
         return true;
     });

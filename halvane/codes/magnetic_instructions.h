@@ -68,25 +68,30 @@ void Split_Magnetic_Keywords(std::string_view text, std::span<std::string> group
 // (magnetic code-name prefix optional) with up to four numbers after each; a blank group, or
 // one of numbers only, means every atom. Clears Codes_Error on entry.
 void Read_Magnetic_Atom_Codes(int kind, std::string_view mode, std::string_view group,
-                              atoms::Magnetic_Atom_List_Type& atoms);
+                              atoms::Magnetic_Atom_List_Type& atoms, magnetic::Magnetic_Domain_Type* domains = nullptr);
 
 // Fixes (mode "fix") or frees (mode "var"; any other does nothing) the fields of atom number
 // atom on its vector Num_Kvec: kind 1 the real components, 2 the imaginary ones, 3 both, 0 the
 // field of code-name index. A freed field gets multiplier 1 and a parameter of its value named
 // by the code name and the label; a coded field keeps its number. Fix with C10_ .. C12_ and
-// every kind above 3 are refused. Clears Codes_Error on entry.
+// every kind above 3 are refused. Clears Codes_Error on entry. With domains, numbers given
+// back renumber the populations too (one set of tables for both records).
 void Set_Magnetic_Atom_Code(int kind, std::string_view mode, int atom, int code_index, float low, float high,
-                            float step, int condition, atoms::Magnetic_Atom_List_Type& atoms);
+                            float step, int condition, atoms::Magnetic_Atom_List_Type& atoms,
+                            magnetic::Magnetic_Domain_Type* domains = nullptr);
 
 // A magd group with its keyword: the populations whose labels the group names (any case), in
 // the order of the domains and chiralities, each with limits 0 and 1, step 0.01 and condition
 // 1; numbers are not read. A group that names no label (the keyword alone, or numbers) means
 // every population. Clears Codes_Error on entry.
-void Read_Domain_Codes(int kind, std::string_view mode, std::string_view group, magnetic::Magnetic_Domain_Type& domains);
+void Read_Domain_Codes(int kind, std::string_view mode, std::string_view group, magnetic::Magnetic_Domain_Type& domains,
+                       atoms::Magnetic_Atom_List_Type* atoms = nullptr);
 
 // Fixes or frees population (chirality, domain), both 1-based; a freed one is named by its
-// trimmed label, with Param_Atom 0. Clears Codes_Error on entry.
+// trimmed label, with Param_Atom 0. Clears Codes_Error on entry. With atoms, numbers given
+// back renumber the magnetic atoms too.
 void Set_Domain_Code(int kind, std::string_view mode, int domain, int chirality, float low, float high, float step,
-                     int condition, magnetic::Magnetic_Domain_Type& domains);
+                     int condition, magnetic::Magnetic_Domain_Type& domains,
+                     atoms::Magnetic_Atom_List_Type* atoms = nullptr);
 
 }  // namespace halvane::codes

@@ -176,6 +176,13 @@ TEST(Magnetic_Instructions, Lines_As_A_Table)
          "magdom01(0 1 0.01 1) magdom02(0 1 0.01 1) magdom03(0 1 0.01 1) magdom04(0 1 0.01 1)", "0.6@0 0.4@0 0.3@0 0.7@0",
          ""},
         {{"vary magd", "fix magd magdom02"}, "magdom01=1 magdom03=2 magdom04=3", "-", "0.6@0 0.3@0 0.7@0", ""},
+        // Atoms and populations share the tables: a removal from either renumbers both.
+        {{"vary magd magdom01", "vary rxyz Fe1", "fix magd magdom01"}, "Fe1:Rx2=1 Fe1:Ry2=2 Fe1:Rz2=3", R1, "4@1 5@1 6@1",
+         ""},
+        {{"vary rxyz Fe1 magd magdom04", "fix Rx_Fe1"}, "Fe1:Ry2=1 Fe1:Rz2=2 magdom04=3", "Ry_Fe1 Rz_Fe1 magdom04(0 1 0.01 1)",
+         "5@1 6@1 0.7@0", ""},
+        {{"vary magd magdom01 magdom02 rxyz Fe1", "equal Rx_Fe1 Ry_Fe1", "vary magd magdom03", "equal magdom03 magdom01"},
+         "Fe1:Rx2=2 Fe1:Ry2=2 Fe1:Rz2=3 magdom01=4 magdom02=1 magdom03=4", "-", "-", "", 2},
         // EQUAL goes by the kind of the last group read.
         {{"vary rxyz Fe1 magd magdom01 magdom02", "equal magdom01 magdom02 -1"},
          "Fe1:Rx2=1 Fe1:Ry2=2 Fe1:Rz2=3 magdom01=4 magdom02=4*-1", R1 + " magdom01(0 1 0.01 1)", "-", "", 1},
