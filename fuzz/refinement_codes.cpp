@@ -1,7 +1,8 @@
 // Fuzz target: the refinement-code instruction readers over outside text. Input: the lines of
 // a file, read as fix, vary, EQUAL, AFIX, DFIX and TFIX lines on the atoms of PbSO4 in Pnma
 // (restraint lists sized from the same lines, two records at once as well), then the text of
-// each line after its first word as an EQUAL line on a molecule and on domain populations.
+// each line after its first word as an EQUAL line on a molecule and on domain populations;
+// then the lines on magnetic atoms and domains and on a molecular crystal.
 // Checks: every number 1..Param_Count carried and none higher, the vectors and restraint lists
 // never overrun, restraint atoms in the list, texts of their declared lengths.
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "fuzz/codes_fuzz.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/magnetic_crystal_codes_fuzz.h"
 #include "halvane/base/words.h"
 #include "halvane/codes/atom_instructions.h"
 #include "halvane/codes/code_removal.h"
@@ -162,5 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& d : pops.Pop_Codes) codes.insert(codes.end(), d.begin(), d.end());
         Check_Dense(codes);
     }
+    bremtok_fuzz::Fuzz_Magnetic_And_Crystal_Lines(file, Capacity);
     return 0;
 }

@@ -168,20 +168,28 @@ void Set_Atom_Code(int key, std::string_view mode, int atom, int name_no, float 
     if (all_six) Vary_Tensor(a, atom, std::nullopt, spg, lim);
 }
 
-void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> groups)
+void Split_Keyword_Groups(std::string_view text, std::span<const std::string_view> keywords, bool skip_named,
+                          int& n, std::span<std::string> groups)
 {
     n = 0;
     for (std::string& g : groups) g.assign(Line_Length, ' ');
     const std::string upper = strings::U_Case(text::Pad(text, Work_Length));
-    std::array<int, 8> pos{};
-    for (std::size_t k = 0; k < 8; ++k) pos[k] = static_cast<int>(text::Index(upper, Group_Keywords[k]));
+    std::vector<int> pos(keywords.size());
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+        pos[k] = static_cast<int>(text::Index(upper, keywords[k]));
+        // A keyword that begins a code-named word (Rxyz_Fe1) opens no group.
+        if (skip_named && pos[k] > 0) {
+            const std::string word = upper.substr(static_cast<std::size_t>(pos[k] - 1), 10);
+            if (word.substr(0, word.find(' ')).find('_') != std::string::npos) pos[k] = 0;
+        }
+    }
     const std::string source = text::Pad(text, Work_Length);
     std::vector<std::string> found;
     if (std::all_of(pos.begin(), pos.end(), [](int p) { return p == 0; })) {
         found.push_back(std::string(text));
     } else {
-        std::array<int, 8> order{};
-        mathgen::SORT_I(pos, 8, order);
+        std::vector<int> order(pos.size());
+        mathgen::SORT_I(pos, static_cast<int>(pos.size()), order);
         std::vector<int> starts;
         for (const int o : order)
             if (pos[static_cast<std::size_t>(o - 1)] > 0) starts.push_back(pos[static_cast<std::size_t>(o - 1)]);
@@ -204,7 +212,18 @@ void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> gro
     }
 }
 
+void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> groups)
+{
+    Split_Keyword_Groups(text, Group_Keywords, false, n, groups);
+}
+
 void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& find_atom, const Set_Code_Fn& set_code)
+{
+    Apply_Code_Labels(group, count, find_atom, set_code, [](std::string_view w) { return Code_Name_Number(w); });
+}
+
+void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& find_atom, const Set_Code_Fn& set_code,
+                       const Code_Name_Fn& name_number)
 {
     Clear_Codes_Error();
     if (Blank_Text(group)) {
@@ -241,7 +260,7 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
         int name_no = 0;
         std::string_view label = label_word;
         if (const std::size_t u = label_word.find('_'); u != std::string_view::npos) {
-            name_no = Code_Name_Number(label_word);
+            name_no = name_number(label_word);
             if (name_no == 0) {
                 Set_Error(Codes_Error, Codes_Error_Message, Message("Code-name not found for ", word));
                 return;

@@ -33,6 +33,11 @@ void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, i
 // its size and Codes_Error names the limit.
 void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> groups);
 
+// The same over any keywords; with skip_named a keyword that begins a word holding "_" (within
+// its first ten characters) is passed over.
+void Split_Keyword_Groups(std::string_view text, std::span<const std::string_view> keywords, bool skip_named,
+                          int& n, std::span<std::string> groups);
+
 // One group without its keyword: key 1 xyz, 2 occ, 3 biso, 4 bani, 5 all, 0 code-named
 // parameters; mode "fix" or "var". Labels (code-name prefix optional) with up to four numbers
 // after each: both limits, upper limit, step, boundary condition. A blank group means every

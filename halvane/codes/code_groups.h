@@ -62,6 +62,12 @@ using Set_Code_Fn = std::function<void(int, int, const Limits&)>;
 // first error. Clears Codes_Error on entry.
 void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& find_atom, const Set_Code_Fn& set_code);
 
+// The same with a code-name table of the caller's: name_number(word) the 1-based entry of the
+// word's text up to its first "_", 0 when none.
+using Code_Name_Fn = std::function<int(std::string_view)>;
+void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& find_atom, const Set_Code_Fn& set_code,
+                       const Code_Name_Fn& name_number);
+
 // The first 132 characters of a line, blank from "!" on; none for a line that starts with a
 // blank or "!" (no instruction).
 std::optional<std::string> Instruction_Line(std::string_view raw);

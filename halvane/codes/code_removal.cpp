@@ -67,6 +67,14 @@ void Add_Molecule_Fields(molecules::Molecule_Type& m, std::vector<Coded_Field>& 
     }
 }
 
+void Add_Domain_Fields(magnetic::Magnetic_Domain_Type& domains, std::vector<Coded_Field>& fields)
+{
+    const int n = std::clamp(domains.Num_Domains, 0, magnetic::Max_Domains);
+    for (std::size_t d = 0; d < static_cast<std::size_t>(n); ++d)
+        for (std::size_t c = 0; c < (domains.Chirality ? 2u : 1u); ++c)
+            fields.push_back({&domains.Pop_Codes[d][c], &domains.Pop_Mult[d][c]});
+}
+
 }  // namespace
 
 void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms)
@@ -77,14 +85,32 @@ void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms)
     Remove_Code(k, fields);
 }
 
+void Delete_Magnetic_Atom_Code(int k, atoms::Magnetic_Atom_List_Type& atoms) { Delete_Magnetic_Code(k, &atoms, nullptr); }
+
+void Delete_Magnetic_Code(int k, atoms::Magnetic_Atom_List_Type* atoms, magnetic::Magnetic_Domain_Type* domains)
+{
+    if (Refused(k, "Delete_Magnetic_Code")) return;
+    std::vector<Coded_Field> fields;
+    if (atoms)
+        for (atoms::Magnetic_Atom_Type& a : atoms->Atoms)
+            for (std::size_t v = 0; v < static_cast<std::size_t>(std::clamp(a.Num_Kvec, 0, atoms::Max_Kvec)); ++v) {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    fields.push_back({&a.SkR_Codes[v][i], &a.SkR_Mult[v][i]});
+                    fields.push_back({&a.SkI_Codes[v][i], &a.SkI_Mult[v][i]});
+                }
+                fields.push_back({&a.Mphas_Code[v], &a.Mphas_Mult[v]});
+                for (std::size_t c = 0; c < static_cast<std::size_t>(atoms::Max_Basis_Coef); ++c)
+                    fields.push_back({&a.Coef_BasF_Codes[v][c], &a.Coef_BasF_Mult[v][c]});
+            }
+    if (domains) Add_Domain_Fields(*domains, fields);
+    Remove_Code(k, fields);
+}
+
 void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains)
 {
     if (Refused(k, "Delete_Domain_Code")) return;
     std::vector<Coded_Field> fields;
-    const int n = std::clamp(domains.Num_Domains, 0, magnetic::Max_Domains);
-    for (std::size_t d = 0; d < static_cast<std::size_t>(n); ++d)
-        for (std::size_t c = 0; c < (domains.Chirality ? 2u : 1u); ++c)
-            fields.push_back({&domains.Pop_Codes[d][c], &domains.Pop_Mult[d][c]});
+    Add_Domain_Fields(domains, fields);
     Remove_Code(k, fields);
 }
 

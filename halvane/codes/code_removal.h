@@ -17,6 +17,15 @@ namespace halvane::codes {
 // k below 1 is refused (Codes_Error): it would renumber every refined field.
 void Delete_Atom_Code(int k, atoms::Atom_List_Type& atoms);
 
+// The same over the magnetic fields of every atom (real and imaginary components, phase, the
+// twelve basis coefficients) of its vectors 1..Num_Kvec.
+void Delete_Magnetic_Atom_Code(int k, atoms::Magnetic_Atom_List_Type& atoms);
+
+// One removal over magnetic atoms and domain populations together (either may be absent): a
+// magnetic structure numbers both in one set of tables, so each must follow the other's
+// removals.
+void Delete_Magnetic_Code(int k, atoms::Magnetic_Atom_List_Type* atoms, magnetic::Magnetic_Domain_Type* domains);
+
 // The same over the populations of the domains (the second of each only with chirality).
 void Delete_Domain_Code(int k, magnetic::Magnetic_Domain_Type& domains);
 

@@ -11,6 +11,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/instruction_words.h"
+#include "halvane/codes/magnetic_instructions.h"
 #include "halvane/codes/refinement_code_tables.h"
 
 namespace halvane::codes {
@@ -311,7 +312,45 @@ void Read_Equal_Molecular_Crystal(std::string_view text, molecules::Molecular_Cr
         [&](int k) { Delete_Molecular_Crystal_Code(k, c); });
 }
 
-void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains)
+void Read_Magnetic_Equal(std::string_view text, atoms::Magnetic_Atom_List_Type& atoms,
+                         magnetic::Magnetic_Domain_Type* domains)
+{
+    std::vector<std::string> words;
+    if (!Equal_Words(text, words)) return;
+    const std::string& first = words[0];
+    if (first.find('_') == std::string::npos) return (void)Not_A_Code_Name(first);
+    const int ref_atom = Find_Magnetic_Atom_Label(atoms, After_Underscore(first));
+    if (ref_atom == 0) return (void)Fail(" Atom label not found for ", text);
+    const int ref_cn = Magnetic_Code_Name_Number(first, Magnetic_Code_Name_Count);
+    if (ref_cn == 0) return (void)Fail("Code-name not found for parameter name: ", first);
+    if (ref_cn > 22) return (void)Fail("Incompatible Code-name for parameter name: ", first);
+    atoms::Magnetic_Atom_Type& r = atoms.Atoms[static_cast<std::size_t>(ref_atom - 1)];
+    if (!Kvec_Count_Valid(r)) return;
+    const int kv = r.Num_Kvec;
+    const Magnetic_Field_Ref ref = Magnetic_Field(r, kv, ref_cn);
+    if (*ref.code == 0) return (void)Fail("No refinable parameter was selected for ", first);
+    const Field_Ref reference{ref.code, ref.mult};
+
+    Tie_Names(
+        words, *reference.mult,
+        [&](const std::string& name, std::vector<Tie>& ties) {
+            if (name.find('_') == std::string::npos) return Fail("No Halvane code-name was found for ", name);
+            const int atom = Find_Magnetic_Atom_Label(atoms, After_Underscore(name));
+            if (atom == 0) return Fail(" Atom label not found for ", name);
+            const int cn = Magnetic_Code_Name_Number(name, Magnetic_Equal_Target_Names);
+            if (cn == 0) return Fail("Code-name not found for ", name);
+            atoms::Magnetic_Atom_Type& t = atoms.Atoms[static_cast<std::size_t>(atom - 1)];
+            if (!Kvec_Count_Valid(t)) return false;
+            if (t.Num_Kvec < kv) return Fail(" Fewer propagation vectors than the first name's atom has for ", name);
+            const Magnetic_Field_Ref f = Magnetic_Field(t, kv, cn);
+            ties.push_back({Field_Ref{f.code, f.mult}, reference});
+            return true;
+        },
+        [&](int k) { Delete_Magnetic_Code(k, &atoms, domains); });
+}
+
+void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains,
+                       atoms::Magnetic_Atom_List_Type* atoms)
 {
     std::vector<std::string> words;
     if (!Equal_Words(text, words)) return;
@@ -343,7 +382,7 @@ void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& do
             ties.push_back({*target, reference});
             return true;
         },
-        [&](int k) { Delete_Domain_Code(k, domains); });
+        [&](int k) { Delete_Magnetic_Code(k, atoms, &domains); });
 }
 
 }  // namespace halvane::codes

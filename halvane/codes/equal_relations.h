@@ -34,10 +34,20 @@ void Read_Molecule_Equal(std::string_view text, molecules::Molecule_Type& molecu
 // name's free atom.
 void Read_Equal_Molecular_Crystal(std::string_view text, molecules::Molecular_Crystal_Type& crystal);
 
+// The same on magnetic atoms (Rx_Fe1, Rm_Fe1, MagPh_Fe1, C3_Fe1 ...): the fields of vector
+// Num_Kvec of the first name's atom, on every atom named; the first name may be any of the 25
+// magnetic code-names but C10_ .. C12_, the others only Rx_ .. C8_. A named atom with fewer
+// vectors than that is refused: its tie would sit on a vector it does not have.
+// With domains, numbers given back renumber the populations too.
+void Read_Magnetic_Equal(std::string_view text, atoms::Magnetic_Atom_List_Type& atoms,
+                         magnetic::Magnetic_Domain_Type* domains = nullptr);
+
 // The same on domain populations, named by their labels: a name holds a lower-case d, and the
 // population is the last whose label equals the name up to eight characters past that d. A
 // first name that matches none ties the others to nothing (code and multiplier 0); a further
 // name that matches none fails.
-void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains);
+// With atoms, numbers given back renumber the magnetic atoms too.
+void Read_Domain_Equal(std::string_view text, magnetic::Magnetic_Domain_Type& domains,
+                       atoms::Magnetic_Atom_List_Type* atoms = nullptr);
 
 }  // namespace halvane::codes

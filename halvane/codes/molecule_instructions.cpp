@@ -19,9 +19,7 @@
 
 namespace halvane::codes {
 
-namespace {
-
-int Key_Of(std::string_view group)
+int Molecule_Group_Key(std::string_view group)
 {
     const std::string k = strings::L_Case(text::Pad(group, 4).substr(0, 4));
     if (k == "xyz ") return 1;
@@ -34,8 +32,6 @@ int Key_Of(std::string_view group)
     if (k == "ther") return 8;
     return 0;
 }
-
-}  // namespace
 
 void Apply_Molecule_Code_Labels(std::string_view group, int key, std::string_view mode, molecules::Molecule_Type& m,
                                 const symmetry::Space_Group_Type& spg)
@@ -78,7 +74,7 @@ void Read_Molecule_Refinement_Codes(const structure_files::File_Lines_Type& line
         if (Codes_Error) return;
         for (int g = 0; g < n; ++g) {
             std::string group = groups[static_cast<std::size_t>(g)];
-            const int key = Key_Of(group);
+            const int key = Molecule_Group_Key(group);
             if (key == 4) return;
             if (key > 0) strings::Cut_String(group);
             Apply_Molecule_Code_Labels(group, key, fix ? "fix" : "var", m, spg);

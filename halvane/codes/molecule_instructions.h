@@ -17,6 +17,10 @@ namespace halvane::codes {
 void Read_Molecule_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
                                     molecules::Molecule_Type& molecule, const symmetry::Space_Group_Type& spg);
 
+// Key of a group by its first four characters, any case: xyz 1, occ 2, biso 3, bani 4, all 5,
+// cent 6, orie 7, ther 8, else 0.
+int Molecule_Group_Key(std::string_view group);
+
 // One group without its keyword (key 0..8 as Set_Molecule_Codes takes it), mode "fix" or
 // "var": labels of the molecule's atoms (six characters, code-name prefix optional) with up to
 // four numbers after each; a blank group, or one of numbers only, means every atom.
