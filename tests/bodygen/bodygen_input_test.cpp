@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bodygen/bodygen_run.h"
 #include "common/capture.h"
@@ -40,7 +41,7 @@ TEST(BodygenInput, NamingRules)
         EXPECT_EQ(job.Input_File.trimmed(), c.input);
         EXPECT_EQ(job.Output_File.trimmed(), c.output);
         EXPECT_EQ(job.Input_File.str().size(), 150u);
-        if (c.words.empty() && !c.no_input) {
+        if (c.words.empty()) {
             EXPECT_EQ(console.text(), " =>  Input Data File (.kvf ):  => Output Data File (.tpcr): ");
         }
     }

@@ -3,6 +3,7 @@
 // whose frame cannot be built.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bodygen/bodygen_run.h"
 #include "common/work_dir.h"
@@ -270,6 +272,24 @@ TEST(BodygenFrames, MoleculesWithoutFrameAreOnlyListed)
     EXPECT_NE(r.console.find(" => Transformation to Z-matrix of molecule #           2\n"), std::string::npos);
     EXPECT_EQ(Read_Blocks(r.tpcr).size(), 3u);
     EXPECT_EQ(r.tpcr.find(" => OUTPUT MOLECULE # 2"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BodygenFrames, TenMoleculesNumberedInTwoColumns)
+{
+    std::string kvf = "CELL 4 5 6 90 90 90\n";
+    for (int k = 1; k <= 10; ++k)
+        kvf += "MOLE 3 m" + std::to_string(k) + " F\nA C 0 0 0\nB C 0.3 0 0\nC C 0 0.3 0\n" +
+               (k == 10 ? "XYZ_Frame 0.3 0 0 0.3 0 0 0 0 0\n" : "XYZ_Frame 0.3 0 0 0 0.3 0 0 0 0\n");
+    const Bodygen_Run r = Run_Bodygen(kvf);
+    ASSERT_EQ(r.job->Molecule_Count, 10);
+    EXPECT_NE(r.tpcr.find(" => INPUT MOLECULE # 9\n"), std::string::npos);
+    EXPECT_NE(r.tpcr.find(" => OUTPUT MOLECULE # 9\n"), std::string::npos);
+    EXPECT_NE(r.tpcr.find(" => ERROR for Molecule #10\n"), std::string::npos);
+    EXPECT_EQ(Read_Blocks(r.tpcr).size(), 27u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Bodygen: turns the molecules of a kvf file into rigid-body blocks (.tpcr) for a control file.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "halvane/base/format.h"

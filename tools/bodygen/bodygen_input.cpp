@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "halvane/base/format.h"
@@ -57,11 +59,12 @@ void Apply_File_Name_Rules(const std::string& input, const std::string& output, 
 {
     job.No_Input = false;
     job.Input_File = input;
-    job.Output_File = output;
+    job.Output_File = "";
     if (job.Input_File.blank()) {
         job.No_Input = true;
         return;
     }
+    job.Output_File = output;
     std::string in = Trim(job.Input_File.str());
     if (in.find('.') == std::string::npos) in += ".kvf";
     job.Input_File = in;
@@ -83,7 +86,7 @@ void Get_File_Names(std::span<const std::string> words, Bodygen_Job& job)
     std::string input, output;
     if (words.empty()) {
         input = Ask(" =>  Input Data File (.kvf ): ");
-        if (!text::Is_Blank(input)) output = Ask(" => Output Data File (.tpcr): ");
+        output = Ask(" => Output Data File (.tpcr): ");
     } else {
         input = words[0];
         if (words.size() == 2) output = words[1];
