@@ -32,16 +32,7 @@ bool Place_From_Frame(const std::string& line, const cells::Cell_Type& cell, Mol
     if (io::Read_List_Internal(numbers, {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]}) != 0) return false;
     const math3d::Vec3_SP p1{p[0], p[1], p[2]}, p2{p[3], p[4], p[5]}, p3{p[6], p[7], p[8]};
     // Coincident or collinear points give no frame: such a line is passed over like a short one.
-    math3d::Vec3_SP a{}, b{};
-    for (std::size_t r = 0; r < 3; ++r)
-        for (std::size_t k = 0; k < 3; ++k) {
-            a[r] += cell.Cr_Orth_cel[r][k] * (p1[k] - p3[k]);
-            b[r] += cell.Cr_Orth_cel[r][k] * (p2[k] - p3[k]);
-        }
-    const double na = std::hypot(a[0], a[1], a[2]), nb = std::hypot(b[0], b[1], b[2]);
-    const double nc = std::hypot(double(a[1]) * b[2] - double(a[2]) * b[1], double(a[2]) * b[0] - double(a[0]) * b[2],
-                                 double(a[0]) * b[1] - double(a[1]) * b[0]);
-    if (!(nc > 1e-6 * na * nb) || !std::isfinite(nc)) return false;
+    if (!geometry::Points_Give_Frame(p1, p2, p3, cell.Cr_Orth_cel)) return false;
     float phi = 0, theta = 0, chi = 0;
     geometry::Frame_Angles_From_Points(p1, p2, p3, cell.Cr_Orth_cel, phi, theta, chi, nullptr, "D");
     if (!std::isfinite(phi) || !std::isfinite(theta) || !std::isfinite(chi)) return false;

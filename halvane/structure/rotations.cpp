@@ -148,6 +148,20 @@ void Frame_Angles_From_Points(const Vec3_SP& p1, const Vec3_SP& p2, const Vec3_S
     Get_PhiTheChi(f, phi, theta, chi, code);
 }
 
+bool Points_Give_Frame(const Vec3_SP& p1, const Vec3_SP& p2, const Vec3_SP& p0, const Mat3_SP& t)
+{
+    Vec3_SP a{}, b{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k < 3; ++k) {
+            a[r] += t[r][k] * (p1[k] - p0[k]);
+            b[r] += t[r][k] * (p2[k] - p0[k]);
+        }
+    const double na = std::hypot(a[0], a[1], a[2]), nb = std::hypot(b[0], b[1], b[2]);
+    const double nc = std::hypot(double(a[1]) * b[2] - double(a[2]) * b[1], double(a[2]) * b[0] - double(a[0]) * b[2],
+                                 double(a[0]) * b[1] - double(a[1]) * b[0]);
+    return nc > 1e-6 * na * nb && std::isfinite(nc);
+}
+
 void Rotation_Onto_Vector(const Vec3_SP& u, const Vec3_SP& v, Mat3_SP& r, Vec3_SP* axis, float* angle)
 {
     if (angle) *angle = 0.0f;

@@ -48,6 +48,11 @@ void Frame_Angles_From_Points(const Vec3_SP& p1, const Vec3_SP& p2, const Vec3_S
                               float& phi, float& theta, float& chi, Mat3_SP* frame = nullptr,
                               std::optional<std::string_view> code = std::nullopt);
 
+// Whether the three points of Frame_Angles_From_Points make a frame under t: p1 apart from p0
+// and p2 off their line (the cross product of the Cartesian differences above 1e-6 of the
+// product of their lengths). A zero t (no cell) makes none.
+bool Points_Give_Frame(const Vec3_SP& p1, const Vec3_SP& p2, const Vec3_SP& p0, const Mat3_SP& t);
+
 // A rotation r with r u along v: about u x v by their angle; I for parallel vectors and -I
 // (not a rotation) for antiparallel ones, with axis and angle then 0.
 void Rotation_Onto_Vector(const Vec3_SP& u, const Vec3_SP& v, Mat3_SP& r, Vec3_SP* axis = nullptr,

@@ -1,0 +1,177 @@
+// File names and the reading of Bodygen's input.
+#include "tools/bodygen/bodygen_input.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "halvane/structure/molecule_readers.h"
+#include "halvane/structure/molecule_state.h"
+
+namespace bremtok::bodygen {
+
+namespace {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+std::string Trim(std::string_view s) { return std::string(text::Trimmed(text::Adjust_Left(s))); }
+
+std::string Ask(std::string_view prompt)
+{
+    io::Write_Text(io::Console_Out, prompt);
+    io::Flush_Unit(io::Console_Out);
+    std::string answer;
+    if (io::Read_Record(io::Console_In, answer) != 0) answer.clear();
+    if (answer.size() > 150) answer.resize(150);
+    return answer;
+}
+
+// A record as the reading sees it: cut or padded to 132 characters, then left-adjusted.
+std::string Seen(const std::string& record)
+{
+    return text::Adjust_Left(text::Pad(std::string_view(record).substr(0, std::min(record.size(), Line_Length)), Line_Length));
+}
+
+// Values list-directed from column `from` (1-based) of the line; true when all were read.
+template <std::size_t N>
+bool Read_Numbers(const std::string& line, std::size_t from, std::array<float, N>& v)
+{
+    std::vector<io::In_Item> items;
+    for (float& x : v) items.emplace_back(x);
+    return io::Read_List_Internal(std::string_view(line).substr(from - 1), items) == 0;
+}
+
+bool Same_File(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+void Apply_File_Name_Rules(const std::string& input, const std::string& output, Bodygen_Job& job)
+{
+    job.No_Input = false;
+    job.Input_File = input;
+    job.Output_File = "";
+    if (job.Input_File.blank()) {
+        job.No_Input = true;
+        return;
+    }
+    job.Output_File = output;
+    std::string in = Trim(job.Input_File.str());
+    if (in.find('.') == std::string::npos) in += ".kvf";
+    job.Input_File = in;
+    std::string out = job.Output_File.blank() ? Trim(job.Input_File.str()) : Trim(job.Output_File.str());
+    const std::size_t dot = out.find('.');
+    out = dot == std::string::npos ? out + ".tpcr" : out.substr(0, dot + 1) + "tpcr";
+    job.Output_File = out;
+}
+
+void Get_File_Names(std::span<const std::string> words, Bodygen_Job& job)
+{
+    job.Input_File = "";
+    job.Output_File = "";
+    job.No_Input = false;
+    if (words.size() >= 3) {
+        job.No_Input = true;
+        return;
+    }
+    std::string input, output;
+    if (words.empty()) {
+        input = Ask(" =>  Input Data File (.kvf ): ");
+        output = Ask(" => Output Data File (.tpcr): ");
+    } else {
+        input = words[0];
+        if (words.size() == 2) output = words[1];
+    }
+    Apply_File_Name_Rules(input, output, job);
+}
+
+void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
+{
+    job.Molecule_Count = 0;
+    for (;;) {
+        if (++job.Molecule_Count > Max_Molecules) {
+            job.Molecule_Count = Max_Molecules;
+            break;
+        }
+        const int i = job.Molecule_Count;
+        const auto k = static_cast<std::size_t>(i - 1);
+        mol::Read_Molecule_File(unit, job.Input_Molecules[k]);
+        if (mol::Err_Molecule) {
+            // Past the first molecule a failure is how the file ends.
+            if (i == 1)
+                io::Write_Record(io::Console_Out, "  Error in read_molecule: " + Trim(mol::Err_Molecule_Mess.str()));
+            --job.Molecule_Count;
+            break;
+        }
+        std::string record;
+        while (io::Read_Record(unit, record) == 0) {
+            const std::string line = Seen(record);
+            const std::string lower = halvane::strings::L_Case(line);
+            if (lower.compare(0, 9, "xyz_frame") == 0) {
+                std::array<float, 9> p{};
+                if (!Read_Numbers(line, 10, p)) continue;
+                job.Frame_P1[k] = {p[0], p[1], p[2]};
+                job.Frame_P2[k] = {p[3], p[4], p[5]};
+                job.Frame_P3[k] = {p[6], p[7], p[8]};
+                job.Frame_Given[k] = true;
+                break;
+            }
+            if (lower.compare(0, 4, "mole") == 0) {
+                io::Backspace_Unit(unit);
+                break;
+            }
+        }
+    }
+
+    mol::Clear_Molecule_Error();
+    io::Rewind_Unit(unit);
+    std::string record;
+    while (io::Read_Record(unit, record) == 0) {
+        const std::string line = Seen(record);
+        if (halvane::strings::L_Case(line.substr(0, 3)) != "cel") continue;
+        std::array<float, 6> c{};
+        if (!Read_Numbers(line, 5, c)) continue;
+        // A refused cell must not spoil one read before it.
+        halvane::cells::Cell_Type cell;
+        halvane::cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, "A");
+        if (halvane::cells::Cell_Error) break;
+        job.Crystal_Cell = cell;
+        job.Cell_Given = true;
+    }
+}
+
+bool Read_Input_Molecules(Bodygen_Job& job)
+{
+    const std::string in = Trim(job.Input_File.str()), out = Trim(job.Output_File.str());
+    if (io::Open_Unit(Input_Unit, in, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+        io::Write_Record(io::Console_Out, " => The input file " + in + " cannot be opened");
+        return false;
+    }
+    // The derived name of an input called *.tpcr is the input itself.
+    if (Same_File(in, out)) {
+        io::Close_Unit(Input_Unit);
+        io::Write_Record(io::Console_Out, " => The output file " + out + " is the input file: give another name");
+        return false;
+    }
+    io::Open_Options options{io::Open_Status::Replace, io::Open_Action::Write};
+    options.atomic_replace = true;
+    if (io::Open_Unit(Output_Unit, out, options) != 0) {
+        io::Close_Unit(Input_Unit);
+        io::Write_Record(io::Console_Out, " => The output file " + out + " cannot be created");
+        return false;
+    }
+    Read_Molecules_From_Unit(Input_Unit, job);
+    io::Close_Unit(Input_Unit);
+    return true;
+}
+
+}  // namespace bremtok::bodygen

@@ -1,0 +1,97 @@
+// The rigid-body blocks of the .tpcr file: fixed columns a user pastes into a control file.
+#include "tools/bodygen/rigid_body_blocks.h"
+
+#include <array>
+#include <string_view>
+
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+
+namespace bremtok::bodygen {
+
+namespace {
+
+namespace io = halvane::io;
+
+struct Block_Kind {
+    int code;
+    std::string_view title;
+    float p6;
+    int kind;
+    std::string_view header2;
+};
+
+constexpr std::string_view Header1 =
+    "!Atom Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc";
+constexpr std::string_view Header2_Body =
+    "!  r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND";
+constexpr std::string_view Header2_Zmatrix =
+    "!   dist   Bond-ang  Torsion-ang  X0       Y0       Z0      CHI    Connectiv DEG  KIND";
+
+constexpr std::array<Block_Kind, 3> Blocks{{
+    {Spherical_Kind, " => Spherical internal coordinates r,the,phi", 1.0f, 0, Header2_Body},
+    {Cartesian_Kind, " => Cartesian internal coordinates xc,yc,zc", 1.0f, 1, Header2_Body},
+    {Zmatrix_Kind, " => Z-matrix type: distance - bond angle - torsion angle", 4.0f, 3, Header2_Zmatrix},
+}};
+
+const mol::Molecule_Type& Of_Kind(const Converted_Molecules& w, int code)
+{
+    switch (code) {
+    case Spherical_Kind: return w.Spherical_Molecule;
+    case Cartesian_Kind: return w.Cartesian_Molecule;
+    default: return w.Zmatrix_Molecule;
+    }
+}
+
+void Write_Block(const Block_Kind& b, const mol::Molecule_Type& m, const mol::Molecule_Type& f, int unit)
+{
+    io::Write_Record(unit, "");
+    io::Write_Record(unit, b.title);
+    io::Write_Record(unit, "");
+    io::Write_Record(unit, Header1);
+    io::Write_Record(unit, b.header2);
+
+    const auto& x1 = f.Coords[0];
+    const auto& c1 = m.Coords[0];
+    io::Write_Formatted(unit, "(a4,1x,a4,2x,6f9.5,2f9.3,i3)",
+                        {m.Atom_Label[0].str(), m.Atom_Symbol[0].str(), x1[0], x1[1], x1[2], f.Biso[0], f.Occ[0],
+                         b.p6, m.Orient[1], m.Orient[0], 0});
+    io::Write_Formatted(unit, "(11x,8f9.2)", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    io::Write_Formatted(unit, "(2x,f9.5,2f9.3,3f9.5,2f9.3,2i6)",
+                        {c1[0], c1[1], c1[2], m.Centre[0], m.Centre[1], m.Centre[2], m.Orient[2], 0.0f, 1, b.kind});
+    io::Write_Formatted(unit, "(2x,7f9.2)", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+
+    const bool zmatrix = b.code == Zmatrix_Kind;
+    for (std::size_t k = 1; k < static_cast<std::size_t>(m.N_Atoms); ++k) {
+        const auto& x = f.Coords[k];
+        const auto& c = m.Coords[k];
+        if (zmatrix) {
+            const auto& r = m.Connect[k];
+            io::Write_Formatted(unit, "(a4,1x,a4,2x,5f9.5,8x,3i4,7x,i3)",
+                                {m.Atom_Label[k].str(), m.Atom_Symbol[k].str(), x[0], x[1], x[2], m.Biso[k], m.Occ[k],
+                                 r[0], r[1], r[2], 0});
+        } else {
+            io::Write_Formatted(unit, "(a4,1x,a4,2x,5f9.5,20x,a,i3)",
+                                {m.Atom_Label[k].str(), m.Atom_Symbol[k].str(), x[0], x[1], x[2], m.Biso[k], m.Occ[k],
+                                 " 0 0 0 ", 0});
+        }
+        io::Write_Formatted(unit, "(11x,5f9.2)", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        io::Write_Formatted(unit, "(2x,f9.5,2f9.3)", {c[0], c[1], c[2]});
+        io::Write_Formatted(unit, "(2x,3f9.2)", {0.0f, 0.0f, 0.0f});
+    }
+}
+
+}  // namespace
+
+void Write_Rigid_Body_Blocks(const Converted_Molecules& work, const Failed_Kinds& failed, int unit)
+{
+    const mol::Molecule_Type& f = work.Fractional_Molecule;
+    if (failed[Fractional_Kind] || f.N_Atoms < 1) return;
+    for (const Block_Kind& b : Blocks) {
+        const mol::Molecule_Type& m = Of_Kind(work, b.code);
+        if (failed[static_cast<std::size_t>(b.code)] || m.N_Atoms != f.N_Atoms) continue;
+        Write_Block(b, m, f, unit);
+    }
+}
+
+}  // namespace bremtok::bodygen
