@@ -11,8 +11,11 @@ tests/linkval/fixtures:
   <name>_bonds.txt  per asymmetric-unit atom, "atom LABEL CHARGE", then one line per
                     counter-ion neighbour within 3.2 A (pymatgen get_neighbors), nearest first:
                     "d R0 b occupancy", R0 and b from the first row of bvparm2009.cif for the pair.
-  <name>_distances.txt (garnet, Cod_2100513) per atom "atom LABEL N" then its N distances,
-                    sorted, from gemmi NeighborSearch (0.001 < d <= 3.2).
+  <name>_distances.txt (garnet, Cod_2100513) per atom "atom LABEL N" then its N distances
+                    (0.001 < d <= 3.2), sorted: every distinct image of every site through
+                    gemmi's operators and lattice translations. (gemmi's NeighborSearch
+                    reports one of two images that a site's own symmetry makes equivalent,
+                    such as the two Ca around the inversion centre of Al2 in Cod_2100513.)
 """
 import math
 import os
@@ -123,23 +126,26 @@ def asym_sites(path, charges=None):
 
 def distances(name, path):
     small = gemmi.read_small_structure(path)
-    ns = gemmi.NeighborSearch(small, 5.0).populate()
+    ops = small.find_spacegroup().operations()
+    cell = small.cell
+    # The distinct images of every site in the cell (a site on a special position has fewer).
+    images = []
+    for site in small.sites:
+        seen = []
+        for op in ops:
+            p = [v % 1.0 for v in op.apply_to_xyz([site.fract.x, site.fract.y, site.fract.z])]
+            if not any(all(abs((a - b + 0.5) % 1.0 - 0.5) < 1e-5 for a, b in zip(p, o)) for o in seen):
+                seen.append(p)
+        images.extend(seen)
     lines = []
     for site in small.sites:
-        marks = ns.find_site_neighbors(site, min_dist=0.001, max_dist=DMAX)
-        pos = small.cell.orthogonalize(site.fract)
-        # A mark is one image in the cell; in a cell shorter than twice the limit it can lie
-        # within reach through more than one lattice translation, so every translation counts.
-        images = {}
-        for m in marks:
-            f = small.cell.fractionalize(m.pos())
-            images[(m.atom_idx, m.image_idx, round(f.x % 1, 4), round(f.y % 1, 4), round(f.z % 1, 4))] = f
+        pos = cell.orthogonalize(site.fract)
         ds = []
-        for f in images.values():
+        for f in images:
             for i in range(-3, 4):
                 for j in range(-3, 4):
                     for k in range(-3, 4):
-                        d = pos.dist(small.cell.orthogonalize(gemmi.Fractional(f.x + i, f.y + j, f.z + k)))
+                        d = pos.dist(cell.orthogonalize(gemmi.Fractional(f[0] + i, f[1] + j, f[2] + k)))
                         if 0.001 < d <= DMAX:
                             ds.append(d)
         ds.sort()

@@ -76,9 +76,8 @@ void Read_Map(std::string_view upper, Linkval_Instructions& ins)
     ins.Nz = nz;
     ins.Probe_Species = species;
     ins.Map_Cutoff = cutoff;
-    std::string symbol;
+    std::string symbol(2, ' ');
     halvane::scattering::Get_Chemical_Symbol(halvane::strings::U_Case(species), symbol);
-    symbol.resize(2, ' ');
     ins.Probe_Symbol = halvane::strings::U_Case(symbol);
     // A species without a sign or a readable charge is taken as uncharged, which the species
     // list refuses with its own message.
