@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reference bonds and distances for the bond-valence program's tests.
 
-    /usr/bin/python3 scripts/make_linkval_fixtures.py DATA_DIR
+    /usr/bin/python3 scripts/make_linkval_fixtures.py DATA_DIR [LINKVAL]
 
 DATA_DIR is the shared data folder (bondvalence/bvparm2009.cif, structures/*.cif). Writes, in
 tests/linkval/fixtures:
@@ -11,6 +11,9 @@ tests/linkval/fixtures:
   <name>_bonds.txt  per asymmetric-unit atom, "atom LABEL CHARGE", then one line per
                     counter-ion neighbour within 3.2 A (pymatgen get_neighbors), nearest first:
                     "d R0 b occupancy", R0 and b from the first row of bvparm2009.cif for the pair.
+  <name>_gen.cif    (with LINKVAL, the built program) the CIF a kvf run of rutile, garnet and
+                    V2O3 writes, kept once gemmi has read it back to the input's cell, group
+                    and atoms.
   <name>_distances.txt (garnet, Cod_2100513) per atom "atom LABEL N" then its N distances
                     (0.001 < d <= 3.2), sorted: every distinct image of every site through
                     gemmi's operators and lattice translations. (gemmi's NeighborSearch
@@ -52,7 +55,7 @@ def element(label):
 
 # Typed structures: (name, cell, H-M, [(label, element, charge, x, y, z)]).
 TYPED = [
-    ("rutile", (4.5937, 4.5937, 2.9587, 90, 90, 90), "P 42/m n m",
+    ("rutile TiO2", (4.5937, 4.5937, 2.9587, 90, 90, 90), "P 42/m n m",
      [("Ti", "Ti", 4, 0.0, 0.0, 0.0), ("O", "O", -2, 0.30479, 0.30479, 0.0)]),
     ("srtio3", (3.905, 3.905, 3.905, 90, 90, 90), "P m -3 m",
      [("Sr", "Sr", 2, 0.0, 0.0, 0.0), ("Ti", "Ti", 4, 0.5, 0.5, 0.5), ("O", "O", -2, 0.5, 0.5, 0.0)]),
@@ -62,10 +65,10 @@ TYPED = [
 FILES = [("lifepo4", "LiFePO4.cif"), ("garnet", "garnet.cif"), ("v2o3", "V2O3.cif")]
 
 
-def write_kvf(name, cell, hm, sites, note, mults, nops):
+def write_kvf(name, cell, hm, sites, note, mults, nops, title=None):
     # The file's occupancies are scaled by the site multiplicity over the general one.
     with open(os.path.join(OUT, name + ".kvf"), "w") as f:
-        f.write("TITLE %s\n! %s\n" % (name, note))
+        f.write("TITLE %s\n! %s\n" % (title or name, note))
         f.write("CELL %s\n" % " ".join("%.5f" % v for v in cell))
         f.write("SPGR %s\n" % hm)
         f.write("!     Label Species   x         y         z        Biso  Occ  2*Spin Charge\n")
@@ -159,10 +162,13 @@ def main():
     data = sys.argv[1]
     rows = bvparm_first_rows(os.path.join(data, "bondvalence", "bvparm2009.cif"))
     os.makedirs(OUT, exist_ok=True)
-    for name, cell, hm, atoms in TYPED:
+    inputs = {}
+    for title, cell, hm, atoms in TYPED:
+        name = title.split()[0]
         sites = [list(a) + [1.0] for a in atoms]
+        inputs[name] = (cell, gemmi.find_spacegroup_by_name(hm), sites)
         mults, nops = bonds(name, cell, gemmi.find_spacegroup_by_name(hm), sites, rows)
-        write_kvf(name, cell, hm, sites, "typed from its published cell and sites", mults, nops)
+        write_kvf(name, cell, hm, sites, "typed from its published cell and sites", mults, nops, title)
     for name, file in FILES:
         path = os.path.join(data, "structures", file)
         small, sites = asym_sites(path)
@@ -177,10 +183,33 @@ def main():
         hm = small.spacegroup_hm
         # gemmi names the rhombohedral axes of a group "R -3 c:R", the file "R -3 c R".
         group = small.find_spacegroup() or gemmi.find_spacegroup_by_name(hm[:-2] + ":R")
+        inputs[name] = (cell, group, sites)
         mults, nops = bonds(name, cell, group, sites, rows)
         write_kvf(name, cell, hm, sites, "from %s, charges from a bond-valence analysis" % file, mults, nops)
     for name, file in [("garnet", "garnet.cif"), ("cod_2100513", "Cod_2100513.cif")]:
         distances(name, os.path.join(data, "structures", file))
+    if len(sys.argv) > 2:
+        for name in ("rutile", "garnet", "v2o3"):
+            generated_cif(sys.argv[2], name, *inputs[name])
+
+
+def generated_cif(linkval, name, cell, group, sites):
+    import shutil
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        shutil.copy(os.path.join(OUT, name + ".kvf"), tmp)
+        subprocess.run([os.path.abspath(linkval), name], cwd=tmp, check=True, stdout=subprocess.DEVNULL)
+        path = os.path.join(tmp, name + "_gen.cif")
+        small = gemmi.read_small_structure(path)
+        assert all(abs(a - b) < 1e-4 for a, b in zip(small.cell.parameters, cell)), name
+        assert small.find_spacegroup().hall == group.hall, name
+        assert len(small.sites) == len(sites), name
+        for got, (label, el, q, x, y, z, occ) in zip(small.sites, sites):
+            assert got.label == label and got.element.name == el, name
+            assert all(abs((a - b + 0.5) % 1.0 - 0.5) < 1e-4 for a, b in zip(got.fract.tolist(), (x, y, z))), name
+            assert abs(got.occ - occ) < 1e-4, name
+        shutil.copy(path, os.path.join(OUT, name + "_gen.cif"))
 
 
 if __name__ == "__main__":

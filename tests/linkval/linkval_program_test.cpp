@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "common/process.h"
 #include "common/work_dir.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/crystal/atom_list.h"
@@ -22,29 +21,20 @@
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/spacegroup_type.h"
+#include "linkval/linkval_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bremtok_test::Lines_Of;
 using bremtok_test::Read_File;
-using bremtok_test::Run_Process;
 using bremtok_test::Write_File;
-
-std::string Fixture(const std::string& name) { return Read_File(std::string(BREMTOK_FIXTURES) + "/" + name); }
+using linkval_test::Fixture;
+using linkval_test::Has;
 std::string Structure_Fixture(const std::string& name)
 {
     return Read_File(std::string(BREMTOK_SOURCE) + "/tests/structure/fixtures/" + name);
 }
-
-bremtok_test::Process_Result Linkval(const std::vector<std::string>& words, const std::string& input = "")
-{
-    std::vector<std::string> argv{BREMTOK_LINKVAL};
-    argv.insert(argv.end(), words.begin(), words.end());
-    return Run_Process(argv, {fs::current_path().string(), input, {}});
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Reference bonds: per atom its charge and its counter-ion neighbours, nearest first.
 struct Reference_Bond {
@@ -155,7 +145,7 @@ TEST(LinkvalSums, SimpleStructuresMatchTheBondValenceParameters)
         SCOPED_TRACE(c.name);
         bremtok_test::Work_Dir dir(std::string("linkval_simple_") + c.name);
         Write_File(std::string(c.name) + ".kvf", Fixture(std::string(c.name) + ".kvf"));
-        const auto p = Linkval({c.name});
+        const auto p = linkval_test::Run_Linkval({c.name});
         ASSERT_EQ(p.status, 0) << p.out;
         const auto sums = Summary_Sums(c.name);
         const auto counted = Counted_Bonds(c.name);
@@ -177,7 +167,7 @@ TEST(LinkvalSums, RealStructuresSumTheirCountedBonds)
         SCOPED_TRACE(name);
         bremtok_test::Work_Dir dir("linkval_real_" + name);
         Write_File(name + ".kvf", Fixture(name + ".kvf"));
-        const auto p = Linkval({name});
+        const auto p = linkval_test::Run_Linkval({name});
         ASSERT_EQ(p.status, 0) << p.out;
         const auto sums = Summary_Sums(name);
         const auto counted = Counted_Bonds(name);
@@ -206,7 +196,7 @@ TEST(LinkvalDistances, CifRunsListTheNeighbourSearchDistances)
         SCOPED_TRACE(file);
         bremtok_test::Work_Dir dir("linkval_cif_" + reference);
         Write_File(file, Structure_Fixture(file));
-        const auto p = Linkval({file});
+        const auto p = linkval_test::Run_Linkval({file});
         ASSERT_EQ(p.status, 0) << p.out;
         const std::string code = file.substr(0, file.size() - 4);
         const auto listed = Listed_Distances(code);

@@ -6,46 +6,38 @@
 #include <string>
 #include <vector>
 
-#include "common/process.h"
 #include "common/work_dir.h"
+#include "linkval/linkval_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bremtok_test::Read_File;
-using bremtok_test::Run_Process;
 using bremtok_test::Write_File;
+using linkval_test::Fixture;
+using linkval_test::Has;
 
-const std::string Rutile = Read_File(std::string(BREMTOK_FIXTURES) + "/rutile.kvf");
+const std::string Rutile = Fixture("rutile.kvf");
 const std::string Failed = " => PROGRAM Linkval finished in error!";
-
-bremtok_test::Process_Result Start_Linkval(const std::vector<std::string>& words, const std::string& input = "")
-{
-    std::vector<std::string> argv{BREMTOK_LINKVAL};
-    argv.insert(argv.end(), words.begin(), words.end());
-    return Run_Process(argv, {fs::current_path().string(), input, {}});
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(LinkvalRuns, CodeFromTheWordAndThePrompt)
 {
     bremtok_test::Work_Dir dir("linkval_runs_code");
     Write_File("abc.kvf", Rutile);
-    auto p = Start_Linkval({"abc.kvf"});
+    auto p = linkval_test::Run_Linkval({"abc.kvf"});
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_TRUE(fs::exists("abc.bvs") && fs::exists("abc_gen.cif") && fs::exists("abc_sum.bvs"));
     EXPECT_FALSE(fs::exists("KVF_file.kvf"));
     // The cut is case-sensitive.
-    p = Start_Linkval({"abc.KVF"});
+    p = linkval_test::Run_Linkval({"abc.KVF"});
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(Has(p.out, " File: abc.KVF.kvf (or .cif) does'nt exist!"));
     // A typed code is never cut.
-    p = Start_Linkval({}, "abc.kvf\n");
+    p = linkval_test::Run_Linkval({}, "abc.kvf\n");
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(Has(p.out, " => Code of the file xx.kvf(cif) (give xx): "));
     EXPECT_TRUE(Has(p.out, " File: abc.kvf.kvf (or .cif) does'nt exist!"));
-    p = Start_Linkval({}, "abc\n");
+    p = linkval_test::Run_Linkval({}, "abc\n");
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_TRUE(Has(p.out, " => CPU-time: "));
 }
@@ -53,13 +45,13 @@ TEST(LinkvalRuns, CodeFromTheWordAndThePrompt)
 TEST(LinkvalRuns, BlankAnswerAndMissingOrBadInputStop)
 {
     bremtok_test::Work_Dir dir("linkval_runs_stops");
-    auto p = Start_Linkval({}, "\n");
+    auto p = linkval_test::Run_Linkval({}, "\n");
     EXPECT_EQ(p.status, 1);
     EXPECT_FALSE(Has(p.out, "does'nt exist"));
     EXPECT_TRUE(bremtok_test::Directory_Names().empty());
 
     Write_File("empty.kvf", "");
-    p = Start_Linkval({"empty"});
+    p = linkval_test::Run_Linkval({"empty"});
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(Has(p.out, "The file empty.kvf contains nothing\n\n" + Failed));
     EXPECT_FALSE(fs::exists("empty.bvs"));
@@ -70,7 +62,7 @@ TEST(LinkvalRuns, KvfIsReadBeforeTheCif)
     bremtok_test::Work_Dir dir("linkval_runs_order");
     Write_File("x.kvf", Rutile);
     Write_File("x.cif", "data_broken\n");
-    const auto p = Start_Linkval({"x.cif"});
+    const auto p = linkval_test::Run_Linkval({"x.cif"});
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_TRUE(Has(Read_File("x.bvs"), " => Content of the input file: "));
     EXPECT_FALSE(fs::exists("KVF_file.kvf"));
@@ -82,7 +74,7 @@ TEST(LinkvalRuns, AtomWithoutChargeSkipsOrStopsTheBondValence)
     std::string no_charge = Rutile;
     no_charge.replace(no_charge.rfind("-2.0"), 4, " 0.0");
     Write_File("q.kvf", no_charge + "DISTAN\n");
-    auto p = Start_Linkval({"q"});
+    auto p = linkval_test::Run_Linkval({"q"});
     EXPECT_EQ(p.status, 0) << p.out;
     const std::string bvs = Read_File("q.bvs");
     EXPECT_TRUE(Has(bvs, " => Bond-Valence calculations imposible: ionic charges must be provided!"));
@@ -92,14 +84,14 @@ TEST(LinkvalRuns, AtomWithoutChargeSkipsOrStopsTheBondValence)
     EXPECT_FALSE(Has(p.out, "Summary of BVS"));
 
     Write_File("v.kvf", no_charge + "VDIST\n");
-    p = Start_Linkval({"v"});
+    p = linkval_test::Run_Linkval({"v"});
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(Has(p.out, "\n    Species on list:  The Atom O                   has not charge\n" + Failed));
     EXPECT_TRUE(Has(Read_File("v.bvs"), "    Species on list:  The Atom O"));
 
     // A probe without a sign is an uncharged ion: the same clean stop.
     Write_File("p.kvf", Rutile + "MAP 8 8 8 LI1 4.0\n");
-    p = Start_Linkval({"p"});
+    p = linkval_test::Run_Linkval({"p"});
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(Has(p.out, "    Species on list:  The Atom LI1                 has not charge"));
     EXPECT_FALSE(fs::exists("p.map"));
@@ -111,7 +103,7 @@ TEST(LinkvalRuns, ChargeBalanceWarning)
     std::string off = Rutile;
     off.replace(off.rfind("-2.0"), 4, "-1.0");
     Write_File("w.kvf", off);
-    ASSERT_EQ(Start_Linkval({"w"}).status, 0);
+    ASSERT_EQ(linkval_test::Run_Linkval({"w"}).status, 0);
     EXPECT_TRUE(Has(Read_File("w.bvs"), " => WARNING!! Electro-neutrality is not satisfied (q > 0.1), total charge: "));
 }
 
@@ -139,6 +131,9 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
         {"bvel_outmap", "BVEL 8 8 8 LI+1 4.0 0.01\nOUTMAP\n", {"bvel_outmap_bvel.pgrid", "bvel_outmap.map"}, {}, {},
          {" => Bond Valence Energy Landscape in File: bvel_outmap_bvel.pgrid",
           " => Bond Valence Energy Landscape in File: bvel_outmap.map"}},
+        // An empty grid is said, and no map is named.
+        {"empty_grid", "MAP 0 8 8 LI+1 4.0 0.2\n", {}, {"empty_grid.map", "empty_grid_sum.bvs"},
+         {" => The map grid needs at least one point along a, b and c"}, {}},
         // Both maps asked: the bond-valence-sum map is the run's, on its own tables.
         {"both", "BVEL 8 8 8 LI+1 4.0 0.5\nMAP 8 8 8 LI+1 4.0 0.2\n", {"both.map", "both_bvs.pgrid"}, {"both_bvel.pgrid"},
          {"       Calculation of Bond-Valence Map with softBVS parameters"}, {" => Bond Valence Map in File: both.map"}},
@@ -147,7 +142,7 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
     for (const Map_Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write_File(std::string(c.name) + ".kvf", Rutile + c.lines);
-        const auto p = Start_Linkval({c.name});
+        const auto p = linkval_test::Run_Linkval({c.name});
         EXPECT_EQ(p.status, 0) << p.out;
         for (const auto& f : c.written) EXPECT_TRUE(fs::exists(f)) << f;
         for (const auto& f : c.absent) EXPECT_FALSE(fs::exists(f)) << f;
@@ -159,6 +154,10 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
         }
         if (std::string(c.name) == "bvs_no_volume") EXPECT_FALSE(Has(bvs, "Delta (Output"));
         if (std::string(c.name) == "bvel_outmap") EXPECT_FALSE(Has(bvs, "Value of Delta"));
+        if (std::string(c.name) == "empty_grid") {
+            EXPECT_FALSE(Has(p.out, "Bond Valence Map in File"));
+            EXPECT_TRUE(Has(p.out, " => The map grid needs at least one point along a, b and c"));
+        }
     }
 }
 
@@ -166,18 +165,31 @@ TEST(LinkvalRuns, RestraintsFileAndRepeatedRuns)
 {
     bremtok_test::Work_Dir dir("linkval_runs_restr");
     Write_File("r.kvf", Rutile + "RESTR_FILE mine.tpcr\nRESTDA 2.2 50\n");
-    auto p = Start_Linkval({"r"});
+    auto p = linkval_test::Run_Linkval({"r"});
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_TRUE(fs::exists("mine.tpcr"));
     EXPECT_TRUE(Has(p.out, "mine.tpcr   => rdmax,ramin: "));
     Write_File("d.kvf", Rutile + "RESTRAINTS\n");
-    ASSERT_EQ(Start_Linkval({"d"}).status, 0);
+    ASSERT_EQ(linkval_test::Run_Linkval({"d"}).status, 0);
     EXPECT_TRUE(fs::exists("HLVN_Restraints.tpcr"));
     // A second run replaces its files whole and leaves no temporary file beside them.
     const std::string first = Read_File("d_gen.cif");
-    ASSERT_EQ(Start_Linkval({"d"}).status, 0);
+    ASSERT_EQ(linkval_test::Run_Linkval({"d"}).status, 0);
     EXPECT_EQ(Read_File("d_gen.cif"), first);
     for (const auto& n : bremtok_test::Directory_Names()) EXPECT_FALSE(Has(n, ".tmp")) << n;
+}
+
+// The structural CIF of a kvf run is the one gemmi read back to the input's cell, group and
+// atoms (block names hold no blank: the title's words are joined).
+TEST(LinkvalRuns, KvfRunWritesTheCifGemmiReadsBack)
+{
+    for (const std::string name : {"rutile", "garnet", "v2o3"}) {
+        SCOPED_TRACE(name);
+        bremtok_test::Work_Dir dir("linkval_runs_gen_" + name);
+        Write_File(name + ".kvf", Fixture(name + ".kvf"));
+        ASSERT_EQ(linkval_test::Run_Linkval({name}).status, 0);
+        EXPECT_EQ(Read_File(name + "_gen.cif"), Fixture(name + "_gen.cif"));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/error_pair.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
@@ -135,6 +136,12 @@ void Calculate(Linkval_Run& run)
     const Linkval_Instructions& ins = run.Instructions;
     bv::Bond_Valence_Config_Type& c = run.Bond_Valence_Config;
     const float cell_volume = run.Crystal_Cell.Volume;
+    // The map routines return without a file and without a word on an empty grid: said here,
+    // so that the closing lines name no map.
+    if ((ins.Bvs_Map || ins.Bvel_Map) && (ins.Nx < 1 || ins.Ny < 1 || ins.Nz < 1)) {
+        halvane::Set_Error(bv::BV_Error_Flag, bv::BV_Error_Text, " => The map grid needs at least one point along a, b and c");
+        return;
+    }
     if (ins.Bvs_Map) {
         Write_Lines({"", "    ----------------------------------------------------------",
                      "       Calculation of Bond-Valence Map with softBVS parameters",
