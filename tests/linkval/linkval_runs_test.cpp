@@ -57,6 +57,32 @@ TEST(LinkvalRuns, BlankAnswerAndMissingOrBadInputStop)
     EXPECT_FALSE(fs::exists("empty.bvs"));
 }
 
+// Stops after the listing is open: the text on the listing and the console, status 1.
+TEST(LinkvalRuns, DistanceAndTableFailuresStop)
+{
+    bremtok_test::Work_Dir dir("linkval_runs_setup_stops");
+    const struct {
+        const char* code;
+        const char* line;
+        std::string text;
+    } cases[] = {
+        {"far", "DMAX 100 0\n", "\n => The neighbour table would be too large"},
+        {"nan", "DMAX nan 0\n", "\n => Neighbour search: the maximum distance is not a finite number"},
+        {"probe", "MAP 8 8 8 XX+1 4.0\n", "\n    Setting Table:  Cation not found on the internal list: XX+1\n" +
+                                            std::string(Failed)},
+        {"anion", "BVEL 8 8 8 F-1 4.0 0.5\n", "\n    Setting Table:  Anion not found on the internal list: F-1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Write_File(std::string(c.code) + ".kvf", Rutile + c.line);
+        const auto p = linkval_test::Run_Linkval({c.code});
+        EXPECT_EQ(p.status, 1);
+        EXPECT_TRUE(Has(p.out, c.text)) << p.out;
+        EXPECT_TRUE(Has(Read_File(std::string(c.code) + ".bvs"), c.text));
+        EXPECT_FALSE(Has(p.out, "Normal End"));
+    }
+}
+
 TEST(LinkvalRuns, KvfIsReadBeforeTheCif)
 {
     bremtok_test::Work_Dir dir("linkval_runs_order");
