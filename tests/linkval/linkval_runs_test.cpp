@@ -195,6 +195,15 @@ TEST(LinkvalRuns, RestraintsFileAndRepeatedRuns)
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_TRUE(fs::exists("mine.tpcr"));
     EXPECT_TRUE(Has(p.out, "mine.tpcr   => rdmax,ramin: "));
+    // Never over the input or the listing.
+    for (const std::string target : {"./s.bvs", "s.kvf"}) {
+        Write_File("s.kvf", Rutile + "RESTR_FILE " + target + "\n");
+        const std::string before = Read_File("s.kvf");
+        p = linkval_test::Run_Linkval({"s"});
+        EXPECT_EQ(p.status, 1);
+        EXPECT_TRUE(Has(p.out, " => The restraints file " + target + " is the file s.")) << p.out;
+        EXPECT_EQ(Read_File("s.kvf"), before);
+    }
     Write_File("d.kvf", Rutile + "RESTRAINTS\n");
     ASSERT_EQ(linkval_test::Run_Linkval({"d"}).status, 0);
     EXPECT_TRUE(fs::exists("HLVN_Restraints.tpcr"));

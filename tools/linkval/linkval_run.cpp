@@ -65,6 +65,21 @@ bool File_Exists(const std::string& name)
     return std::filesystem::is_regular_file(name, ec);
 }
 
+// Also for a file not written yet (the listing is renamed into place when closed).
+bool Same_File(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (a == b || fs::equivalent(a, b, ec)) return true;
+    const auto normal = [](const std::string& name, std::error_code& e) {
+        const fs::path p = fs::absolute(name, e);
+        return e ? p : fs::weakly_canonical(p, e);
+    };
+    std::error_code ea, eb;
+    const fs::path pa = normal(a, ea), pb = normal(b, eb);
+    return !ea && !eb && pa == pb;
+}
+
 // A CIF block name holds no blanks: the title's words joined by underscores.
 std::string Block_Name(std::string_view title)
 {
@@ -156,6 +171,14 @@ void List_Distances(Linkval_Run& run)
     const auto& atoms = run.Structure_Atoms;
     if (ins.Restr && ins.Restr_File_Given) {
         const std::string name(text::Trimmed(ins.Restr_File));
+        // The restraints file is replaced: never the input or the listing.
+        for (const std::string& own : {run.Code + ".kvf", run.Code + ".bvs"})
+            if (Same_File(name, own)) {
+                const std::string line = " => The restraints file " + name + " is the file " + own + ": give another name";
+                for (int u : {Listing_Unit, Con}) io::Write_Record(u, line);
+                io::Write_Record(Con, Failed_End);
+                Stop();
+            }
         io::Write_List(Con, {name + "   => rdmax,ramin: ", ins.rdmax, ins.ramin});
         geo::List_Distances_Restraints(ins.Dmax, ins.Dangle, cell, spg, atoms, Listing_Unit, Restraints_Unit,
                                        std::nullopt, name, ins.rdmax, ins.ramin);
