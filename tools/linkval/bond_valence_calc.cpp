@@ -1,5 +1,6 @@
 // The bond-valence step of the program: configuration with the probe ion, species, parameter
 // tables and the one calculation of the run (sums, a bond-valence-sum map or an energy landscape).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #include "tools/linkval/linkval_instructions.h"
 
 #include <string_view>
+#include <utility>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"

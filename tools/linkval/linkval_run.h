@@ -5,6 +5,7 @@
 #include <ctime>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/atom_list.h"
