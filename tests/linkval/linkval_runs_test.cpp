@@ -138,6 +138,7 @@ struct Map_Case {
     const char* lines;
     std::vector<std::string> written, absent;
     std::vector<std::string> listing, console;
+    std::vector<std::string> not_listed = {};
 };
 
 TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
@@ -149,17 +150,18 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
           " => Available volume for ion mobility in the unit cell:"},
          {" => Bond Valence Map in File: bvs_volume.map"}},
         {"bvs_no_volume", "MAP 8 8 8 LI+1 4.0 0.001\n", {"bvs_no_volume.map"}, {}, {" => Global distance cutoff:    4.0000 angstroms"},
-         {" => Bond Valence Map in File: bvs_no_volume.map"}},
+         {" => Bond Valence Map in File: bvs_no_volume.map"}, {"Delta (Output"}},
         {"bvel", "BVEL 8 8 8 LI+1 4.0 0.5\n", {"bvel_bvel.pgrid"}, {"bvel.map", "bvel_sum.bvs"},
          {"       Calculation of Bond-Valence Energy Landscape Map", "   Type  1: LI+1 with type  3: O-2 ",
           " => Value of Delta (for volume calculation) :    0.5000 eV", " => Minum Energy (in eV):"},
          {" => Bond Valence Energy Landscape in File: bvel_bvel.pgrid"}},
         {"bvel_outmap", "BVEL 8 8 8 LI+1 4.0 0.01\nOUTMAP\n", {"bvel_outmap_bvel.pgrid", "bvel_outmap.map"}, {}, {},
          {" => Bond Valence Energy Landscape in File: bvel_outmap_bvel.pgrid",
-          " => Bond Valence Energy Landscape in File: bvel_outmap.map"}},
+          " => Bond Valence Energy Landscape in File: bvel_outmap.map"}, {"Value of Delta"}},
         // An empty grid is said, and no map is named.
         {"empty_grid", "MAP 0 8 8 LI+1 4.0 0.2\n", {}, {"empty_grid.map", "empty_grid_sum.bvs"},
-         {" => The map grid needs at least one point along a, b and c"}, {}},
+         {" => The map grid needs at least one point along a, b and c"}, {" => The map grid needs at least one point along a, b and c"},
+         {"Bond Valence Map in File"}},
         // Both maps asked: the bond-valence-sum map is the run's, on its own tables.
         {"both", "BVEL 8 8 8 LI+1 4.0 0.5\nMAP 8 8 8 LI+1 4.0 0.2\n", {"both.map", "both_bvs.pgrid"}, {"both_bvel.pgrid"},
          {"       Calculation of Bond-Valence Map with softBVS parameters"}, {" => Bond Valence Map in File: both.map"}},
@@ -178,12 +180,7 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
             EXPECT_TRUE(Has(p.out, l)) << l;
             EXPECT_TRUE(Has(bvs, l)) << l;
         }
-        if (std::string(c.name) == "bvs_no_volume") EXPECT_FALSE(Has(bvs, "Delta (Output"));
-        if (std::string(c.name) == "bvel_outmap") EXPECT_FALSE(Has(bvs, "Value of Delta"));
-        if (std::string(c.name) == "empty_grid") {
-            EXPECT_FALSE(Has(p.out, "Bond Valence Map in File"));
-            EXPECT_TRUE(Has(p.out, " => The map grid needs at least one point along a, b and c"));
-        }
+        for (const auto& l : c.not_listed) EXPECT_FALSE(Has(bvs, l)) << l;
     }
 }
 

@@ -29,9 +29,9 @@ constexpr int Con = io::Console_Out;
 [[noreturn]] void Stop_With(std::string_view what)
 {
     const std::string line = "    " + std::string(what) + ": " + std::string(text::Trimmed(bv::BV_Error_Text.str()));
-    for (std::string_view l : {std::string_view(), std::string_view(line), Failed_End, std::string_view()})
+    for (std::string_view l : {std::string_view(""), std::string_view(line), Failed_End, std::string_view("")})
         io::Write_Record(Con, l);
-    for (std::string_view l : {std::string_view(), std::string_view(line), Failed_End})
+    for (std::string_view l : {std::string_view(""), std::string_view(line), Failed_End})
         io::Write_Record(Listing_Unit, l);
     halvane::program::Stop_Program(1);
 }

@@ -22,14 +22,14 @@ bool Starts(std::string_view upper, std::string_view key) { return upper.substr(
 // Characters from the 1-based column on ("" past the end).
 std::string_view From_Column(std::string_view s, std::size_t column)
 {
-    return column - 1 < s.size() ? s.substr(column - 1) : std::string_view();
+    return column - 1 < s.size() ? s.substr(column - 1) : std::string_view("");
 }
 
 // The text after the line's first blank, left-adjusted and cut to 80 characters.
 std::string After_First_Blank(std::string_view line)
 {
     const std::size_t b = line.find(' ');
-    std::string t = text::Adjust_Left(b == std::string_view::npos ? std::string_view() : line.substr(b + 1));
+    std::string t = text::Adjust_Left(b == std::string_view::npos ? std::string_view("") : line.substr(b + 1));
     t.resize(Instruction_Text_Length, ' ');
     return t;
 }
