@@ -1,0 +1,315 @@
+// The bond-valence program's main sequence: command line, input, listing, charge check,
+// instructions, CIF or kvf copy, distances, bond valence and closing lines.
+#include "tools/linkval/linkval_run.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/math_state.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "halvane/crystal/atom_listing.h"
+#include "halvane/crystal/cell_listing.h"
+#include "halvane/structure/cif_writer.h"
+#include "halvane/structure/distance_restraints.h"
+#include "halvane/structure/geometry_state.h"
+#include "halvane/structure/kvf_writers.h"
+#include "halvane/structure/structure_file_dispatch.h"
+#include "halvane/structure/structure_file_state.h"
+#include "halvane/symmetry/spacegroup_listing.h"
+
+namespace bremtok::linkval {
+
+namespace {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace sf = halvane::structure_files;
+namespace geo = halvane::geometry;
+constexpr int Con = io::Console_Out;
+
+constexpr std::string_view Version_Line = "                     (Bremtok suite, version December 2026)";
+
+void Write_Banner(int u)
+{
+    for (std::string_view l : std::initializer_list<std::string_view>{"", "", "                      ==============================",
+                               "                      ====== PROGRAM Linkval ======",
+                               "                      ==============================",
+                               "    ***********************************************************************",
+                               "    * Distances, angles and Bond-Valence Sums from  *.kvf or *.cif files  *",
+                               "    *     Calculation of BVS and Bond-Valence Energy Landscape maps       *",
+                               "    ***********************************************************************",
+                               Version_Line, ""})
+        io::Write_Record(u, l);
+}
+
+[[noreturn]] void Stop() { halvane::program::Stop_Program(1); }
+
+// Written beside the file and renamed over it when closed.
+bool Open_Replacing(const std::string& name, int unit)
+{
+    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
+    o.atomic_replace = true;
+    return io::Open_Unit(unit, name, o) == 0;
+}
+
+bool File_Exists(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+// Also for a file not written yet (the listing is renamed into place when closed).
+bool Same_File(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (a == b || fs::equivalent(a, b, ec)) return true;
+    const auto normal = [](const std::string& name, std::error_code& e) {
+        const fs::path p = fs::absolute(name, e);
+        return e ? p : fs::weakly_canonical(p, e);
+    };
+    std::error_code ea, eb;
+    const fs::path pa = normal(a, ea), pb = normal(b, eb);
+    return !ea && !eb && pa == pb;
+}
+
+// A CIF block name holds no blanks: the title's words joined by underscores.
+std::string Block_Name(std::string_view title)
+{
+    std::string b(text::Trimmed(text::Adjust_Left(title)));
+    for (char& c : b)
+        if (c == ' ' || c == '\t') c = '_';
+    return b;
+}
+
+void Read_Input(Linkval_Run& run)
+{
+    const std::string kvf = run.Code + ".kvf";
+    const bool have_kvf = File_Exists(kvf);
+    run.Start_Time = std::clock();
+    if (have_kvf) {
+        sf::Read_Structure_File(kvf, run.Crystal_Cell, run.Space_Group, run.Structure_Atoms, "KVF", std::nullopt,
+                                nullptr, &run.Input_Lines);
+        run.Kind = Input_Kind::Kvf;
+    } else {
+        const std::string cif = run.Code + ".cif";
+        if (!File_Exists(cif)) {
+            io::Write_Record(Con, " File: " + run.Code + ".kvf (or .cif) does'nt exist!");
+            Stop();
+        }
+        sf::Read_Structure_File(cif, run.Crystal_Cell, run.Space_Group, run.Structure_Atoms, "CIF", std::nullopt,
+                                nullptr, &run.Input_Lines);
+        run.Kind = Input_Kind::Cif;
+    }
+    if (sf::Structure_File_Error) {
+        io::Write_Record(Con, text::Trimmed(sf::Structure_File_Message.str()));
+        io::Write_Record(Con, "");
+        io::Write_Record(Con, Failed_End);
+        Stop();
+    }
+}
+
+void Echo_Input(Linkval_Run& run)
+{
+    if (run.Kind == Input_Kind::Cif) {
+        io::Write_Record(Listing_Unit, " => Data obtained from CIF file: " + run.Code + ".cif");
+        io::Write_Record(Listing_Unit, "");
+        if (!Open_Replacing("KVF_file.kvf", Kvf_Unit)) {
+            io::Write_Record(Con, " => The file KVF_file.kvf cannot be opened");
+            return;
+        }
+        io::Write_Record(Kvf_Unit, "Title  KVF-file generated from CIF file: " + run.Code + ".cif");
+        sf::Write_KVF(Kvf_Unit, run.Crystal_Cell, run.Space_Group, run.Structure_Atoms);
+        if (io::Close_Unit(Kvf_Unit) != 0) {
+            io::Write_Record(Con, " => The file KVF_file.kvf could not be written");
+            return;
+        }
+        io::Write_Record(Con, " => A KVF-file has been generated from CIF -> KVF_file.kvf");
+        io::Write_Record(Con, "    This file may be used to add instructions for Linkval");
+        return;
+    }
+    io::Write_Record(Listing_Unit, " => Content of the input file: ");
+    io::Write_Record(Listing_Unit, "");
+    for (const std::string& l : run.Input_Lines.Lines)
+        io::Write_Record(Listing_Unit, "          " + std::string(text::Trimmed(l)));
+}
+
+void Check_Charges(Linkval_Run& run)
+{
+    const auto& atoms = run.Structure_Atoms.Atoms;
+    for (const auto& a : atoms)
+        if (!(std::abs(a.Charge) > 0.001f)) {
+            run.Charges_Given = false;
+            return;
+        }
+    float positive = 0.0f, negative = 0.0f;
+    for (const auto& a : atoms) (a.Charge > 0.0f ? positive : negative) += a.Charge * a.Occ;
+    io::Write_Record(Listing_Unit, "");
+    io::Write_Formatted(Listing_Unit, "(a,f10.4)", {" => Weighted positive charge of the asymmetric unit: ", positive});
+    io::Write_Formatted(Listing_Unit, "(a,f10.4)", {" => Weighted negative charge of the asymmetric unit: ", negative});
+    const float total = positive + negative;
+    if (std::abs(total) > 0.1f)
+        io::Write_Formatted(Listing_Unit, "(a,f10.4)",
+                            {" => WARNING!! Electro-neutrality is not satisfied (q > 0.1), total charge: ", total});
+    else
+        io::Write_Formatted(Listing_Unit, "(a,f10.4)",
+                            {" => Electro-neutrality satisfied (q <= 0.1), total charge: ", total});
+}
+
+void List_Distances(Linkval_Run& run)
+{
+    const Linkval_Instructions& ins = run.Instructions;
+    const auto& cell = run.Crystal_Cell;
+    const auto& spg = run.Space_Group;
+    const auto& atoms = run.Structure_Atoms;
+    if (ins.Restr && ins.Restr_File_Given) {
+        const std::string name(text::Trimmed(ins.Restr_File));
+        // The restraints file is replaced: never the input or the listing.
+        for (const std::string& own : {run.Code + ".kvf", run.Code + ".bvs"})
+            if (Same_File(name, own)) {
+                const std::string line = " => The restraints file " + name + " is the file " + own + ": give another name";
+                for (int u : {Listing_Unit, Con}) io::Write_Record(u, line);
+                io::Write_Record(Con, Failed_End);
+                Stop();
+            }
+        io::Write_List(Con, {name + "   => rdmax,ramin: ", ins.rdmax, ins.ramin});
+        geo::List_Distances_Restraints(ins.Dmax, ins.Dangle, cell, spg, atoms, Listing_Unit, Restraints_Unit,
+                                       std::nullopt, name, ins.rdmax, ins.ramin);
+    } else if (ins.Restr) {
+        geo::List_Distances_Restraints(ins.Dmax, ins.Dangle, cell, spg, atoms, Listing_Unit, Restraints_Unit,
+                                       std::nullopt, std::nullopt, ins.rdmax, ins.ramin);
+    } else if (ins.Distan) {
+        geo::List_Distances_Restraints(ins.Dmax, ins.Dangle, cell, spg, atoms, Listing_Unit);
+    } else {
+        geo::List_Distances_Restraints(ins.Dmax, ins.Dangle, cell, spg, atoms);
+    }
+    if (geo::Geometry_Error) {
+        io::Write_Record(Listing_Unit, "");
+        io::Write_Record(Listing_Unit, geo::Geometry_Error_Text.str());
+        io::Write_Record(Con, "");
+        io::Write_Record(Con, geo::Geometry_Error_Text.str());
+        Stop();
+    }
+}
+
+void Closing_Lines(Linkval_Run& run, bool calculation_failed)
+{
+    const Linkval_Instructions& ins = run.Instructions;
+    io::Write_Record(Con, "");
+    io::Write_Record(Con, " => Normal End of: PROGRAM Linkval ");
+    io::Write_Record(Con, " => Global results in File: " + run.Code + ".bvs");
+    // A file the calculation did not write is not named.
+    if (run.Charges_Given && !calculation_failed) {
+        std::vector<std::string> lines;
+        if (ins.Bvs_Map) {
+            lines.push_back(" => Bond Valence Map in File: " + run.Code + ".map");
+        } else if (ins.Bvel_Map) {
+            // The landscape is the grid file, and with OUTMAP the map file as well.
+            lines.push_back(" => Bond Valence Energy Landscape in File: " + run.Code + "_bvel.pgrid");
+            if (ins.Outmap) lines.push_back(" => Bond Valence Energy Landscape in File: " + run.Code + ".map");
+        } else {
+            lines.push_back(" => Summary of BVS in File: " + run.Code + "_sum.bvs");
+        }
+        for (const std::string& l : lines) {
+            io::Write_Record(Con, l);
+            io::Write_Record(Listing_Unit, l);
+        }
+    }
+    const float cpu = static_cast<float>(std::clock() - run.Start_Time) / static_cast<float>(CLOCKS_PER_SEC);
+    io::Write_Record(Listing_Unit, "");
+    io::Write_Record(Listing_Unit, " => Normal End of: PROGRAM Linkval ");
+    for (int u : {Con, Listing_Unit}) io::Write_Formatted(u, "(a,f8.4,a)", {" => CPU-time: ", cpu, " seconds"});
+}
+
+}  // namespace
+
+std::string Code_From_Word(std::string_view word)
+{
+    std::string code(word);
+    if (const auto p = code.find(".kvf"); p != std::string::npos) code.resize(p);
+    if (const auto p = code.find(".cif"); p != std::string::npos) code.resize(p);
+    return code;
+}
+
+void Linkval_Main(std::span<const std::string> args)
+{
+    io::Reserve_Units({Listing_Unit, Kvf_Unit, Restraints_Unit});
+    Linkval_Run run;
+    const bool from_command_line = !args.empty() && !text::Is_Blank(args[0]);
+    if (from_command_line) run.Code = Code_From_Word(args[0]);
+
+    Write_Banner(Con);
+    io::Write_Record(Con, " ");
+    halvane::mathgen::Set_Eps(0.001f);
+
+    if (!from_command_line) {
+        io::Write_Record(Con, " => Code of the file xx.kvf(cif) (give xx): ");
+        io::Flush_Unit(Con);
+        std::string answer;
+        if (io::Read_Record(io::Console_In, answer) != 0) answer.clear();
+        if (answer.size() > Long_Text_Length) answer.resize(Long_Text_Length);
+        if (text::Is_Blank(answer)) Stop();
+        run.Code = answer;
+    }
+    run.Code = std::string(text::Trimmed(run.Code));
+
+    Read_Input(run);
+
+    const std::string listing = run.Code + ".bvs";
+    if (!Open_Replacing(listing, Listing_Unit)) {
+        io::Write_Record(Con, " => The file " + listing + " cannot be opened");
+        io::Write_Record(Con, Failed_End);
+        Stop();
+    }
+    Write_Banner(Listing_Unit);
+    io::Write_Record(Listing_Unit, " ");
+    io::Write_Record(Listing_Unit, "");
+
+    Linkval_Instructions& ins = run.Instructions;
+    Set_Instruction_Defaults(ins);
+    Echo_Input(run);
+
+    io::Write_Record(Listing_Unit, " ");
+    io::Write_Record(Listing_Unit, "");
+    halvane::cells::Write_Crystal_Cell(run.Crystal_Cell, Listing_Unit);
+    halvane::symmetry::Write_SpaceGroup_Info(run.Space_Group, Listing_Unit, true);
+    halvane::atoms::Write_Atom_List(run.Structure_Atoms, std::nullopt, Listing_Unit);
+
+    Check_Charges(run);
+
+    ins.Tol = 30.0f;
+    if (run.Kind == Input_Kind::Kvf)
+        Read_Instructions(run.Input_Lines.Lines, ins, Listing_Unit);
+    else
+        ins.Distan = true;
+    // A bond-valence-sum map is always made with the soft parameters, and it is the map of the
+    // run when the energy landscape is asked for as well: its tables are the ones it needs.
+    if (ins.Bvs_Map) {
+        ins.Softbvs = true;
+        ins.Bvel_Map = false;
+    }
+
+    if (run.Kind == Input_Kind::Kvf)
+        sf::Write_Cif_Submission_Form(run.Code + "_gen.cif", 2, Block_Name(ins.Title), run.Crystal_Cell,
+                                      run.Space_Group, run.Structure_Atoms);
+
+    List_Distances(run);
+
+    Calculate_Bond_Valence(run);
+    Closing_Lines(run, halvane::bond_valence::BV_Error_Flag);
+
+    if (io::Close_Unit(Listing_Unit) != 0) {
+        io::Write_Record(Con, " => The file " + listing + " could not be written");
+        Stop();
+    }
+    halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
+}
+
+}  // namespace bremtok::linkval
