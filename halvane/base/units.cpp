@@ -262,7 +262,8 @@ int Write_Record(int unit, std::string_view record)
         if (u->position < 0) u->position = std::ftell(u->stream);
         if (u->position >= 0) u->record_starts.push_back(u->position);
     }
-    if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size() ||
+    // An empty view may hold a null pointer, which fwrite must not be given even for no bytes.
+    if ((!record.empty() && std::fwrite(record.data(), 1, record.size(), u->stream) != record.size()) ||
         std::fputc('\n', u->stream) == EOF) {
         u->position = -1;
         return Iostat_Write_Failed;
@@ -276,7 +277,7 @@ int Write_Text(int unit, std::string_view text)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
-    if (std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) {
         u->position = -1;
         return Iostat_Write_Failed;
     }
