@@ -37,6 +37,7 @@ declare -A max_len=(
   [scattering_lines]=4096
   [annealing_conditions]=2048
   [refinement_codes]=2048 [molecule_codes]=2048
+  [nonatomic_codes]=2048
   [fourier_inputs]=8192
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096 [pdf_kvf_reader]=8192 [checked_data_file]=8192
   [sfc_file]=8192

@@ -171,8 +171,6 @@ void Set_Atom_Code(int key, std::string_view mode, int atom, int name_no, float 
 void Split_Keyword_Groups(std::string_view text, std::span<const std::string_view> keywords, bool skip_named,
                           int& n, std::span<std::string> groups)
 {
-    n = 0;
-    for (std::string& g : groups) g.assign(Line_Length, ' ');
     const std::string upper = strings::U_Case(text::Pad(text, Work_Length));
     std::vector<int> pos(keywords.size());
     for (std::size_t k = 0; k < keywords.size(); ++k) {
@@ -183,33 +181,34 @@ void Split_Keyword_Groups(std::string_view text, std::span<const std::string_vie
             if (word.substr(0, word.find(' ')).find('_') != std::string::npos) pos[k] = 0;
         }
     }
-    const std::string source = text::Pad(text, Work_Length);
-    std::vector<std::string> found;
-    if (std::all_of(pos.begin(), pos.end(), [](int p) { return p == 0; })) {
-        found.push_back(std::string(text));
-    } else {
-        std::vector<int> order(pos.size());
-        mathgen::SORT_I(pos, static_cast<int>(pos.size()), order);
-        std::vector<int> starts;
-        for (const int o : order)
-            if (pos[static_cast<std::size_t>(o - 1)] > 0) starts.push_back(pos[static_cast<std::size_t>(o - 1)]);
-        if (starts.front() >= 2) found.push_back(source.substr(0, static_cast<std::size_t>(starts.front() - 1)));
-        for (std::size_t s = 0; s < starts.size(); ++s) {
-            const std::size_t from = static_cast<std::size_t>(starts[s] - 1);
-            const std::size_t to = s + 1 < starts.size() ? static_cast<std::size_t>(starts[s + 1] - 1) : source.size();
-            found.push_back(source.substr(from, to - from));
-        }
+    Cut_Into_Pieces(text, text::Pad(text, Work_Length), pos, groups, n, "groups in a fix or vary line: ");
+}
+
+Limits Limits_After(const std::vector<std::string>& words, const std::vector<bool>& number, std::size_t w)
+{
+    Limits lim;
+    int taken = 0;
+    for (std::size_t v = w + 1; v < words.size() && number[v]; ++v, ++taken) {
+        float x = 0.0f;
+        int ix = 0;
+        Is_Number(words[v], &x, &ix);
+        if (taken == 0) lim.low = lim.high = x;
+        else if (taken == 1) lim.high = x;
+        else if (taken == 2) lim.step = x;
+        else if (taken == 3) lim.condition = ix;
     }
-    for (const std::string& g : found) {
-        if (static_cast<std::size_t>(n) == groups.size()) {
-            Set_Error(Codes_Error, Codes_Error_Message,
-                      Message(io::Format("(a,i0,a)", {" More than ", static_cast<int>(groups.size()),
-                                                      " groups in a fix or vary line: "}),
-                              text));
-            return;
-        }
-        groups[static_cast<std::size_t>(n++)] = text::Pad(text::Adjust_Left(g), Line_Length);
-    }
+    return lim;
+}
+
+bool Limits_Of_Numbers(std::string_view text, Limits& lim)
+{
+    std::array<float, Max_Group_Words + 1> v{};
+    std::array<int, Max_Group_Words + 1> iv{};
+    int n = 0;
+    strings::GETNUM(text, v, iv, n);
+    if (strings::String_Error || n < 1 || n > 4) return false;
+    lim = Limits{v[0], n >= 2 ? v[1] : v[0], n >= 3 ? v[2] : 0.0f, n >= 4 ? iv[3] : 0};
+    return true;
 }
 
 void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> groups)
@@ -237,18 +236,11 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
     for (std::size_t w = 0; w < words.size(); ++w) number[w] = Is_Number(words[w]);
 
     if (std::find(number.begin(), number.end(), false) == number.end()) {
-        std::array<float, 5> v{};
-        std::array<int, 5> iv{};
-        int n = 0;
-        strings::GETNUM(group, v, iv, n);
-        if (strings::String_Error || n < 1 || n > 4) {
+        Limits lim;
+        if (!Limits_Of_Numbers(group, lim)) {
             Set_Error(Codes_Error, Codes_Error_Message, Message("Only numbers in ", group));
             return;
         }
-        Limits lim{v[0], v[0], 0.0f, 0};
-        if (n >= 2) lim.high = v[1];
-        if (n >= 3) lim.step = v[2];
-        if (n >= 4) lim.condition = iv[3];
         for (int k = 1; k <= count; ++k) set_code(k, 0, lim);
         return;
     }
@@ -272,18 +264,7 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
             Set_Error(Codes_Error, Codes_Error_Message, Message(" Atom label not found for ", group));
             return;
         }
-        Limits lim;
-        int taken = 0;
-        for (std::size_t v = w + 1; v < words.size() && number[v]; ++v, ++taken) {
-            float x = 0.0f;
-            int ix = 0;
-            Is_Number(words[v], &x, &ix);
-            if (taken == 0) lim.low = lim.high = x;
-            else if (taken == 1) lim.high = x;
-            else if (taken == 2) lim.step = x;
-            else if (taken == 3) lim.condition = ix;
-        }
-        set_code(atom, name_no, lim);
+        set_code(atom, name_no, Limits_After(words, number, w));
         if (Codes_Error) return;
     }
 }

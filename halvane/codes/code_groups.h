@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/math3d.h"
 #include "halvane/codes/refinement_code_tables.h"
@@ -67,6 +68,13 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
 using Code_Name_Fn = std::function<int(std::string_view)>;
 void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& find_atom, const Set_Code_Fn& set_code,
                        const Code_Name_Fn& name_number);
+
+// The numbers after label w of words (number marks which are numbers): both limits, the upper
+// limit, the step, the boundary condition; more are passed over.
+Limits Limits_After(const std::vector<std::string>& words, const std::vector<bool>& number, std::size_t w);
+
+// A text of one to four numbers read in the same order; false for any other count.
+bool Limits_Of_Numbers(std::string_view text, Limits& lim);
 
 // The first 132 characters of a line, blank from "!" on; none for a line that starts with a
 // blank or "!" (no instruction).

@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/words.h"
@@ -15,6 +16,7 @@ namespace halvane::codes {
 
 namespace {
 constexpr std::size_t Label_Length = 6;
+constexpr std::size_t Piece_Length = 132;
 }
 
 bool Split_Instruction_Words(std::string_view text, std::size_t max_words, std::size_t length, std::string_view kind,
@@ -58,6 +60,37 @@ int Find_Atom_Label(const atoms::Atom_List_Type& atoms, std::string_view label)
     for (std::size_t k = 0; k < n; ++k)
         if (Same_Label(atoms.Atoms[k].Label.str(), label)) return static_cast<int>(k + 1);
     return 0;
+}
+
+void Cut_Into_Pieces(std::string_view whole, std::string_view source, std::span<const int> positions,
+                     std::span<std::string> pieces, int& n, std::string_view what)
+{
+    n = 0;
+    for (std::string& p : pieces) p.assign(Piece_Length, ' ');
+    std::vector<std::string> found;
+    std::vector<int> order(positions.size());
+    mathgen::SORT_I(positions, static_cast<int>(positions.size()), order);
+    std::vector<int> starts;
+    for (const int o : order)
+        if (positions[static_cast<std::size_t>(o - 1)] > 0) starts.push_back(positions[static_cast<std::size_t>(o - 1)]);
+    if (starts.empty()) {
+        found.push_back(std::string(whole));
+    } else {
+        if (starts.front() >= 2) found.push_back(std::string(source.substr(0, static_cast<std::size_t>(starts.front() - 1))));
+        for (std::size_t s = 0; s < starts.size(); ++s) {
+            const std::size_t from = static_cast<std::size_t>(starts[s] - 1);
+            const std::size_t to = s + 1 < starts.size() ? static_cast<std::size_t>(starts[s + 1] - 1) : source.size();
+            found.push_back(std::string(source.substr(from, to - from)));
+        }
+    }
+    for (const std::string& p : found) {
+        if (static_cast<std::size_t>(n) == pieces.size()) {
+            Set_Error(Codes_Error, Codes_Error_Message,
+                      Message(io::Format("(a,i0,2a)", {" More than ", static_cast<int>(pieces.size()), " ", what}), whole));
+            return;
+        }
+        pieces[static_cast<std::size_t>(n++)] = text::Pad(text::Adjust_Left(p), Piece_Length);
+    }
 }
 
 std::string Message(std::string_view text, std::string_view subject)

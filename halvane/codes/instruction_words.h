@@ -2,6 +2,7 @@
 // the number test, atom look-up by a six-character label, and the texts of their messages.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ int Find_Atom_Label(const atoms::Atom_List_Type& atoms, std::string_view label);
 
 // The same comparison for any label text: a label of the list against a name's label part.
 bool Same_Label(std::string_view list_label, std::string_view name_label);
+
+// Cuts source at the 1-based positions (0: absent) into pieces, each running to the next
+// position or the end, text before the first a piece of its own; whole is the only piece when
+// every position is 0. Pieces are left-adjusted, 132 characters. More than pieces holds: n is
+// its size, and Codes_Error says " More than <size> " what and the trimmed whole.
+void Cut_Into_Pieces(std::string_view whole, std::string_view source, std::span<const int> positions,
+                     std::span<std::string> pieces, int& n, std::string_view what);
 
 // Message text followed by the trimmed subject.
 std::string Message(std::string_view text, std::string_view subject);
