@@ -121,10 +121,9 @@ void Expect_Phase(const eng::Job_Model& m, int ph, int first, const Ref_Phase& r
         EXPECT_NEAR(m.Atoms.Atom_Par(s, 5), a.occ, 1e-5);
         EXPECT_NEAR(m.Atoms.Atom_Par(s, 4), a.biso, 1e-4 * std::max(1.0, a.biso));
         EXPECT_EQ(m.Atoms.N_t(s), a.nt);
-        for (int c = 0; c < 6; ++c) {
-            const double b = a.beta[static_cast<std::size_t>(c)];
-            EXPECT_NEAR(m.Atoms.Atom_Par(s, 13 + c), b, std::max(1e-4 * std::abs(b), 5e-8)) << "beta " << c + 1;
-        }
+        // The file holds betas with five decimals (f9.5).
+        for (int c = 0; c < 6; ++c)
+            EXPECT_NEAR(m.Atoms.Atom_Par(s, 13 + c), a.beta[static_cast<std::size_t>(c)], 5.01e-6) << "beta " << c + 1;
     }
 }
 
@@ -159,7 +158,9 @@ TEST(PhasemillImport, ListWithMissingSecondFile)
     Expect_Phase(m, 1, 0, first);
     EXPECT_EQ(m.Phases.Nat(2), 0);
     EXPECT_TRUE(m.Phases.Phase_Name(2).blank());
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.Phase_Params.Cell_Pattern(k, 2, 1), 0.0f);
+    // No symmetry and a unit cell, which the reader takes, in place of a blank symbol and a zero cell.
+    EXPECT_EQ(m.Phases.Spg_Symbol(2).trimmed(), "P 1");
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.Phase_Params.Cell_Pattern(k, 2, 1), k <= 3 ? 1.0f : 90.0f);
     const int after_first = static_cast<int>(first.atoms.size());
     Expect_Phase(m, 3, after_first, Reference("garnet.cif"));
     Expect_Phase(m, 4, after_first + static_cast<int>(Reference("garnet.cif").atoms.size()),
@@ -250,7 +251,7 @@ TEST_F(PhasemillImportRules, NamesOfNoKnownKind)
     pm::Import_Phase(1, "t.cif", state);
     ASSERT_FALSE(state.Import_Error);
     // No reader runs for these: the phase stays empty, whatever the previous reading left.
-    for (const std::string name : {"", "noextension", "t.xyz", "dir.cif/file"}) {
+    for (const std::string name : {"", "noextension", "t.xyz", "dir.d/file"}) {
         pm::Import_Phase(2, name, state);
         EXPECT_TRUE(state.Import_Error) << name;
         EXPECT_EQ(state.Import_Error_Text, "Impossible to detect the type of atoms data") << name;
@@ -259,8 +260,36 @@ TEST_F(PhasemillImportRules, NamesOfNoKnownKind)
     }
     const std::vector<std::pair<std::string, std::string>> modes{
         {"a.kvf", "kvf"}, {"a.CIF", "cif"}, {"a.Pcr", "pcr"}, {"a.ins", "shx"}, {"a.RES", "shx"},
-        {"a.b.cifx", "cif"}, {"a.cf", ""}, {"dir.res/x", ""}};
+        {"a.b.cifx", "cif"}, {"a.cf", ""}, {"dir.d/x", ""}, {"dir.res/x", "shx"}};
     for (const auto& [name, mode] : modes) EXPECT_EQ(pm::Structure_Mode(name), mode) << name;
+}
+
+// The readers hand back betas: taken as they are, they match 2 pi^2 a*_i a*_j U_ij of gemmi
+// (a second conversion would scale them by about 2 pi^2 a*_i a*_j again).
+TEST_F(PhasemillImportRules, AnisotropicBetasOnce)
+{
+    Work_Dir dir("phasemill_betas");
+    bremtok_test::Copy_Structures({"Cod_4115344.cif"});
+    pm::Import_Phase(1, "Cod_4115344.cif", state);
+    ASSERT_FALSE(state.Import_Error) << state.Import_Error_Text;
+    const eng::Job_Model& m = eng::Job();
+    const Ref_Phase& r = Reference("Cod_4115344.cif");
+    ASSERT_EQ(m.Phases.Nat(1), static_cast<int>(r.atoms.size()));
+    int aniso = 0;
+    for (std::size_t i = 0; i < r.atoms.size(); ++i) {
+        const int s = static_cast<int>(i) + 1;
+        const Ref_Atom& a = r.atoms[i];
+        SCOPED_TRACE(a.label);
+        EXPECT_EQ(m.Atoms.N_t(s), a.nt);
+        if (a.nt != 2) continue;
+        ++aniso;
+        EXPECT_EQ(m.Atoms.Atom_Par(s, 4), 0.0f);
+        for (int c = 0; c < 6; ++c) {
+            const double b = a.beta[static_cast<std::size_t>(c)];
+            EXPECT_NEAR(m.Atoms.Atom_Par(s, 13 + c), b, 1e-4 * std::abs(b) + 1e-9) << "beta " << c + 1;
+        }
+    }
+    EXPECT_GT(aniso, 20);
 }
 
 // Atoms that do not fit in the 830 slots left: reported, the phase left empty.

@@ -62,7 +62,9 @@ TEST(PhasemillProgram, ArgumentTable)
         Write_File("data.buffer.cif", "a.cif\n");
         const auto p = Run_Phasemill(c.args);
         EXPECT_EQ(p.status, c.status) << p.out;
-        if (!c.message.empty()) EXPECT_TRUE(Has_Line(p.out, c.message)) << p.out;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(Has_Line(p.out, c.message)) << p.out;
+        }
         EXPECT_EQ(p.out.find(Prompt) != std::string::npos, c.status != 0) << p.out;
         EXPECT_EQ(Directory_Names(), c.files);
     }
@@ -141,9 +143,10 @@ TEST(PhasemillProgram, ResolutionArguments)
         const bool zero = c.res != 0;
         const std::vector<std::string> text = Lines_Of(pcr);
         for (std::size_t i = 0; i + 1 < text.size(); ++i)
-            if (text[i].rfind("!       U         V          W", 0) == 0)
+            if (text[i].rfind("!       U         V          W", 0) == 0) {
                 EXPECT_EQ(text[i + 1].substr(0, 44), zero ? "   0.000000   0.000000   0.000000   0.000000"
                                                           : "   0.004133  -0.007618   0.006255   0.018961");
+            }
     }
 }
 
@@ -168,12 +171,14 @@ TEST(PhasemillProgram, ListEchoAndLimits)
     EXPECT_EQ(m.Phases.Nat(3), 0);
     EXPECT_EQ(m.Phases.Nat(16), 4);
 
-    // An empty list: no phases, a control file still written.
+    // An empty list: no phases. The engine reads Nph 0 as one phase, so its writer keeps such a
+    // file out of none.pcr and leaves it in none.new, and the run ends in error.
     Write_File("none.buf", "");
     p = Run_Phasemill({"none.buf"});
-    ASSERT_EQ(p.status, 0) << p.out;
+    EXPECT_EQ(p.status, 1) << p.out;
     EXPECT_TRUE(Has_Line(p.out, " => TOTAL number of phases:   0")) << p.out;
-    EXPECT_EQ(Read_Back("none").Flags.Nph, 0);
+    EXPECT_FALSE(fs::exists("none.pcr"));
+    EXPECT_TRUE(Has_Line(Read_File("none.new"), "   0   7   0  -5   2   0   1   0   0   0   0   0   0   0   0   0   0   0   1"));
 
     // The list is echoed before argument 2 is examined; names keep their directory.
     fs::create_directory("sub");

@@ -25,6 +25,18 @@ namespace {
 
 void Say(std::string_view line) { io::Write_Record(io::Console_Out, line); }
 
+void Fill_Empty_Phase(int k)
+{
+    eng::Job_Model& job = eng::Job();
+    if (job.Phases.Spg_Symbol(k).blank()) job.Phases.Spg_Symbol(k) = "P 1";
+    auto& cell = job.Phase_Params.Cell_Pattern;
+    if (cell(1, k, 1) > 0.0f && cell(2, k, 1) > 0.0f && cell(3, k, 1) > 0.0f) return;
+    for (int c = 1; c <= 3; ++c) {
+        cell(c, k, 1) = 1.0f;
+        cell(c + 3, k, 1) = 90.0f;
+    }
+}
+
 }  // namespace
 
 void Set_Start_Values(const Phasemill_State& s)
@@ -118,6 +130,9 @@ void Run_Phasemill(const std::vector<std::string>& words)
         if (s.Import_Error) Say(" => ERROR: " + s.Import_Error_Text);
     }
     Set_Final_Values(s);
+    // The writer refuses a file its reader would refuse, and a phase without symbol or cell does
+    // not read: a phase left empty gets no symmetry and a unit cell, so the file is written whole.
+    for (int k = 1; k <= s.Phase_Count; ++k) Fill_Empty_Phase(k);
     if (!eng::Write_Control_File()) halvane::program::Stop_Program(1);
 }
 
