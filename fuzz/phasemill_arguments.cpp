@@ -1,6 +1,7 @@
 // Fuzz target: Phasemill's command line and .buf list (Take_First_Argument, Read_File_List,
 // Take_Resolution_Arguments) and the extension rule of the phase import. Input: the first line
 // holds the command-line words separated by tabs; the rest is the list file.
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -2,11 +2,13 @@
 // reading of the same CIF files; the phase import's own rules in process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/units.h"

@@ -1,6 +1,7 @@
 // Import of one structure file into a phase of the job model.
 #include "tools/phasemill/phase_import.h"
 
+#include <algorithm>
 #include <string>
 
 #include "halvane/base/string_basics.h"

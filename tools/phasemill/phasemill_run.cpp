@@ -1,7 +1,9 @@
 // Phasemill's run: the job model reset and filled, then written by the engine's writer.
 #include "tools/phasemill/phasemill_run.h"
 
-#include "halvane/base/format.h"
+#include <string>
+#include <string_view>
+
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
