@@ -1,0 +1,40 @@
+// Phasemill's program state, its command line and the .buf list of structure files.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bremtok::phasemill {
+
+inline constexpr int Max_Phases = 16;             // the job model's phase slots
+inline constexpr std::size_t Name_Length = 256;   // a name of the list, a command-line word
+
+struct Phasemill_State {
+    std::array<std::string, Max_Phases + 1> File_List;  // 0: argument 1; 1..16: one file per phase
+    int Phase_Count = 0;
+    bool List_Mode = false;
+    std::string Stem;                  // argument 1 before ".buf" (or ".cif"), directory included
+    std::string Source_Name;           // shown in the title line
+    int Resolution_Kind = 0;
+    std::string Resolution_File_Name;
+    bool Import_Error = false;
+    std::string Import_Error_Text;
+};
+
+// Argument 1: a list when it holds ".buf" (looked for first, lower case, anywhere), a CIF file
+// when it holds ".cif"; sets entry 0, the stem and the mode, and in single mode entry 1, the
+// count 1 and the source name. False for neither (a usage error).
+bool Take_First_Argument(std::string_view argument, Phasemill_State& s);
+
+// Up to 16 names from the list, one a line as written (cut to 256 characters, trailing blanks
+// dropped; a blank line is a name), each echoed on the console, then the total line. False when
+// the list cannot be opened (nothing echoed).
+bool Read_File_List(const std::string& list_name, Phasemill_State& s);
+
+// Arguments 2 and 3 (words[1], words[2]): the kind of resolution function, read as one integer
+// in free format, and the resolution file. False when argument 2 is no integer.
+bool Take_Resolution_Arguments(const std::vector<std::string>& words, Phasemill_State& s);
+
+}  // namespace bremtok::phasemill

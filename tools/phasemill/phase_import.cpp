@@ -1,0 +1,106 @@
+// Import of one structure file into a phase of the job model.
+#include "tools/phasemill/phase_import.h"
+
+#include <algorithm>
+#include <string>
+
+#include "halvane/base/string_basics.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_type.h"
+#include "halvane/crystal/cell_vectors.h"
+#include "halvane/structure/structure_file_dispatch.h"
+#include "halvane/structure/structure_file_state.h"
+#include "halvane/symmetry/spacegroup_type.h"
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::phasemill {
+
+namespace eng = bremtok::engine;
+namespace sf = halvane::structure_files;
+namespace cells = halvane::cells;
+namespace atoms = halvane::atoms;
+
+namespace {
+
+constexpr std::size_t Error_Text_Length = 180;
+
+void Fail(Phasemill_State& s, std::string_view text)
+{
+    s.Import_Error = true;
+    s.Import_Error_Text = std::string(text.substr(0, std::min(text.size(), Error_Text_Length)));
+    s.Import_Error_Text.erase(s.Import_Error_Text.find_last_not_of(' ') + 1);
+}
+
+// The readers hand betas back; a list from elsewhere may still hold U or B.
+cells::Tensor6_SP Betas_Of(const atoms::Atom_Type& a, const cells::Cell_Type& cell)
+{
+    if (a.U_Kind == "beta") return a.U;
+    if (a.U_Kind == "b_ij") return cells::Convert_B_To_Beta(a.U, cell);
+    return cells::Convert_U_To_Beta(a.U, cell);
+}
+
+}  // namespace
+
+std::string_view Structure_Mode(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    std::string ext = halvane::strings::L_Case(name.substr(dot + 1, 3));
+    if (ext == "kvf") return "kvf";
+    if (ext == "cif") return "cif";
+    if (ext == "pcr") return "pcr";
+    if (ext == "ins" || ext == "res") return "shx";
+    return {};
+}
+
+void Import_Phase(int k, std::string_view name, Phasemill_State& s)
+{
+    s.Import_Error = false;
+    s.Import_Error_Text.clear();
+    // An unknown extension calls no reader: it is refused like a name without one.
+    const std::string_view mode = Structure_Mode(name);
+    if (mode.empty()) return Fail(s, "Impossible to detect the type of atoms data");
+
+    cells::Cell_Type cell;
+    halvane::symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type list;
+    sf::Read_Structure_File(name, cell, spg, list, mode);
+    if (sf::Structure_File_Error) return Fail(s, sf::Structure_File_Message.trimmed());
+
+    eng::Job_Model& job = eng::Job();
+    eng::Phase_Setup& ph = job.Phases;
+    int first = 0;
+    for (int q = 1; q < k; ++q) first += ph.Nat(q);
+    const int n = std::max(0, list.Num_Atoms);
+    if (first + n > eng::NATS || static_cast<std::size_t>(n) > list.Atoms.size())
+        return Fail(s, "The " + std::to_string(n) + " atoms of " + std::string(name) + " do not fit into the " +
+                           std::to_string(eng::NATS - first) + " atom slots left");
+
+    ph.Phase_Name(k) = name;
+    ph.Nat(k) = n;
+    eng::Phase_Atoms& at = job.Atoms;
+    for (int i = 1; i <= n; ++i) {
+        const atoms::Atom_Type& a = list.Atoms[static_cast<std::size_t>(i - 1)];
+        const int slot = first + i;
+        at.Atom(slot) = a.Label.value.substr(0, 6);
+        at.Typ(slot) = a.Chem_Symbol.value;
+        for (int c = 0; c < 3; ++c) at.Atom_Par(slot, c + 1) = a.X[static_cast<std::size_t>(c)];
+        at.Atom_Par(slot, 5) = a.Occ;
+        if (a.Thermal_Kind == "aniso") {
+            at.N_t(slot) = 2;
+            const cells::Tensor6_SP beta = Betas_Of(a, cell);
+            for (int c = 0; c < 6; ++c) at.Atom_Par(slot, 13 + c) = beta[static_cast<std::size_t>(c)];
+            at.Atom_Par(slot, 4) = 0.0f;
+        } else {
+            at.N_t(slot) = 0;
+            at.Atom_Par(slot, 4) = a.Biso < 0.005f ? 1.0f : a.Biso;
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        job.Phase_Params.Cell_Pattern(c + 1, k, 1) = cell.Cell_Lengths[static_cast<std::size_t>(c)];
+        job.Phase_Params.Cell_Pattern(c + 4, k, 1) = cell.Cell_Angles[static_cast<std::size_t>(c)];
+    }
+    ph.Spg_Symbol(k) = spg.HM_Symbol.value;
+}
+
+}  // namespace bremtok::phasemill
