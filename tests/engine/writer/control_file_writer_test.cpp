@@ -438,18 +438,22 @@ TEST(ControlFileWriter, PhaseModelsReadBack)
                             "     0.10100       0.000     0.10200       0.000"));
 }
 
-TEST(ControlFileWriter, SizeStrainAndShiftModelsReadBack)
+namespace {
+
+// Each model with values in every slot it could use: what the reader takes back is what was
+// written, and the slots it reads keep their values. One test a model, so they run side by side.
+struct Size_Strain_Range {
+    int first, last;
+};
+struct Size_Strain_Case {
+    int str, strain, size, mods;
+    std::vector<Size_Strain_Range> kept;
+};
+
+const std::vector<Size_Strain_Case>& Size_Strain_Cases()
 {
-    // Each model with values in every slot it could use: what the reader takes back is what was
-    // written, and the slots it reads keep their values.
-    struct Range {
-        int first, last;
-    };
-    struct Case {
-        int str, strain, size, mods;
-        std::vector<Range> kept;
-    };
-    const std::vector<Case> cases = {
+    using Case = Size_Strain_Case;
+    static const std::vector<Case> cases = {
         {0, 0, 16, 0, {{51, 59}}},        {0, 0, 17, 0, {{51, 56}}},         {0, 0, 20, 0, {{51, 56}}},
         {0, 0, 21, 0, {{51, 59}}},        {0, 0, 15, 0, {{51, 59}}},         {0, 0, 18, 0, {{51, 56}}},
         {0, 0, 22, 0, {{51, 56}}},        {0, 0, 23, 0, {{51, 56}}},         {0, 0, 29, 0, {{51, 56}}},
@@ -465,49 +469,60 @@ TEST(ControlFileWriter, SizeStrainAndShiftModelsReadBack)
         {3, 0, 0, 0, {{51, 56}, {21, 32}}}, {0, 0, 0, 1, {{38, 40}}},        {0, 0, 0, -3, {{38, 40}, {64, 66}}},
         {0, 0, 0, 101, {{64, 84}}},       {0, 0, 0, -102, {{64, 67}, {70, 78}}}, {0, 0, 0, 113, {{64, 64}, {70, 71}}},
     };
-    auto value = [](int s, int pat) { return 0.01f * static_cast<float>(s) + 0.5f * static_cast<float>(pat); };
-    for (const Case& c : cases) {
-        const std::string what = "Str " + std::to_string(c.str) + " strain " + std::to_string(c.strain) + " size " +
-                                 std::to_string(c.size) + " ModS " + std::to_string(c.mods);
-        Work_Dir dir("writer_size_strain");
-        Write_File("pbso4_xn.pcr", Example("pbso4/pbso4_xn.pcr"));
-        Write_File("pbso4.dat", "");
-        Write_File("pbso4_neutron.dat", "");
-        const Trip t = Stable_Trip("pbso4_xn.pcr", "pbso4_xn", [&](Job_Model& m) {
-            Phase_Setup& p = m.Phases;
-            Phase_Pattern_Params& pp = m.Phase_Params;
-            p.More(1) = 1;
-            p.Str(1) = c.str;
-            pp.Strain_Model(1) = c.strain;
-            pp.Size_Model(1) = c.size;
-            pp.ModS(1) = c.mods;
-            p.Sol(1) = c.mods != 0 ? 1 : 0;
-            for (int k = 1; k <= 3; ++k) {
-                pp.Shift_Condition(1, k, 1) = k;
-                pp.Shift_Condition(4, k, 1) = 2;
-                pp.Size_Condition_Int(k, k, 1) = 1;
-                pp.Size_Condition_Real(1, k, 1) = 1.0f;
-                pp.Size_Condition_Real(4, k, 1) = 2.0f;
-            }
-            for (int pat = 1; pat <= 2; ++pat) {
-                p.Npr(1, pat) = 7;
-                for (int s = 18; s <= 84; ++s)
-                    if ((s >= 18 && s <= 33) || (s >= 38 && s <= 40) || (s >= 51 && s <= 59) || s >= 64) {
-                        pp.Phase_Par(1, s, pat) = value(s, pat);
-                        pp.Phase_Par_Code(1, s, pat) = 0.0f;
-                    }
-            }
-        });
-        EXPECT_EQ(t.diff, "") << what << "\n" << t.first;
-        EXPECT_EQ(t.first, t.second) << what;
-        const Job_Model& back = Job();
-        for (int pat = 1; pat <= 2; ++pat)
-            for (const Range& r : c.kept)
-                for (int s = r.first; s <= r.last; ++s)
-                    EXPECT_NEAR(back.Phase_Params.Phase_Par(1, s, pat), value(s, pat), 1.0e-4f)
-                        << what << " slot " << s << " pattern " << pat << "\n" << t.edited;
-    }
+    return cases;
 }
+
+class SizeStrainShiftModels : public ::testing::TestWithParam<std::size_t> {};
+
+}  // namespace
+
+TEST_P(SizeStrainShiftModels, ReadBack)
+{
+    const Size_Strain_Case& c = Size_Strain_Cases()[GetParam()];
+    auto value = [](int s, int pat) { return 0.01f * static_cast<float>(s) + 0.5f * static_cast<float>(pat); };
+    const std::string what = "Str " + std::to_string(c.str) + " strain " + std::to_string(c.strain) + " size " +
+                             std::to_string(c.size) + " ModS " + std::to_string(c.mods);
+    Work_Dir dir("writer_size_strain_" + std::to_string(GetParam()));
+    Write_File("pbso4_xn.pcr", Example("pbso4/pbso4_xn.pcr"));
+    Write_File("pbso4.dat", "");
+    Write_File("pbso4_neutron.dat", "");
+    const Trip t = Stable_Trip("pbso4_xn.pcr", "pbso4_xn", [&](Job_Model& m) {
+        Phase_Setup& p = m.Phases;
+        Phase_Pattern_Params& pp = m.Phase_Params;
+        p.More(1) = 1;
+        p.Str(1) = c.str;
+        pp.Strain_Model(1) = c.strain;
+        pp.Size_Model(1) = c.size;
+        pp.ModS(1) = c.mods;
+        p.Sol(1) = c.mods != 0 ? 1 : 0;
+        for (int k = 1; k <= 3; ++k) {
+            pp.Shift_Condition(1, k, 1) = k;
+            pp.Shift_Condition(4, k, 1) = 2;
+            pp.Size_Condition_Int(k, k, 1) = 1;
+            pp.Size_Condition_Real(1, k, 1) = 1.0f;
+            pp.Size_Condition_Real(4, k, 1) = 2.0f;
+        }
+        for (int pat = 1; pat <= 2; ++pat) {
+            p.Npr(1, pat) = 7;
+            for (int s = 18; s <= 84; ++s)
+                if ((s >= 18 && s <= 33) || (s >= 38 && s <= 40) || (s >= 51 && s <= 59) || s >= 64) {
+                    pp.Phase_Par(1, s, pat) = value(s, pat);
+                    pp.Phase_Par_Code(1, s, pat) = 0.0f;
+                }
+        }
+    });
+    EXPECT_EQ(t.diff, "") << what << "\n" << t.first;
+    EXPECT_EQ(t.first, t.second) << what;
+    const Job_Model& back = Job();
+    for (int pat = 1; pat <= 2; ++pat)
+        for (const Size_Strain_Range& r : c.kept)
+            for (int s = r.first; s <= r.last; ++s)
+                EXPECT_NEAR(back.Phase_Params.Phase_Par(1, s, pat), value(s, pat), 1.0e-4f)
+                    << what << " slot " << s << " pattern " << pat << "\n" << t.edited;
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlFileWriter, SizeStrainShiftModels,
+                         ::testing::Range<std::size_t>(0, Size_Strain_Cases().size()));
 
 TEST(ControlFileWriter, IntegratedIntensityBlocksReadBack)
 {
