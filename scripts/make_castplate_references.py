@@ -8,6 +8,7 @@ writes tests/castplate/fixtures/mcif_references.txt. Sources of each value:
 - items (BNS symbol and number, parent symbol and number, transformations, cell, moment loop):
   pymatgen's CifParser (as_dict); where gemmi reads the file too, gemmi must give the same
   texts (NiO holds a byte that is not UTF-8, which gemmi refuses: there pymatgen alone);
+- gemmi: 1 when gemmi reads the file at all;
 - convertible: pymatgen's CifParser structures (parse_structures or get_structures) (disordered and incommensurate files it
   refuses, the superspace file is the one our reader refuses too);
 - operators: pymatgen's MagSymmOp.from_xyzt_string parses each operator and centring ("x,y,z,+1"); numpy forms
@@ -112,6 +113,7 @@ def main():
         g = gemmi_block(path)
         out.append("file " + name)
         out.append(f"convertible {convertible(path)}")
+        out.append(f"gemmi {0 if g is None else 1}")
         vals = {k: first(block, v) for k, v in ITEMS.items()}
         if g is not None:
             for k, names in ITEMS.items():

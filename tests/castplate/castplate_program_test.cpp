@@ -73,6 +73,22 @@ TEST(CastplateProgram, ListRunOverTheShippedFiles)
     EXPECT_EQ(names.size(), 13u);  // six files, five templates, the list and the old template
 }
 
+TEST(CastplateProgram, EachTemplateHoldsItsOwnFilesCell)
+{
+    bremtok_test::Work_Dir dir("castplate_prog_cell");
+    Copy_Mcif("magnetic.ncl.example.GdB4.mcif", "g.mcif");
+    // The same file without its a length reads, and gives no cell: not the one read before it.
+    std::string nocell;
+    for (const auto& l : bremtok_test::Lines_Of(Read_File("g.mcif")))
+        if (l.find("_cell_length_a") == std::string::npos) nocell += l + "\n";
+    Write_File("nocell.mcif", nocell);
+    Write_File("two.buf", "g\nnocell\n");
+    const auto p = Castplate({"two.buf"}, dir.path());
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(Has(Read_File("g.pcr"), "\n   7.131600   7.131600   4.050500  90.000000  90.000000  90.000000         #\n"));
+    EXPECT_TRUE(Has(Read_File("nocell.pcr"), "\n   0.000000   0.000000   0.000000   0.000000   0.000000   0.000000         #\n"));
+}
+
 TEST(CastplateProgram, NamesFromTheArgument)
 {
     bremtok_test::Work_Dir dir("castplate_prog_names");

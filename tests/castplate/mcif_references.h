@@ -28,6 +28,7 @@ using Op_Row = std::tuple<std::array<int, 9>, std::array<long, 3>, int>;
 struct Mcif_Reference {
     std::string file;
     bool convertible = false;
+    bool gemmi_reads = false;
     bool has_ops = false;
     std::string bns, number, parent, from_parent, to_standard;
     int parent_number = 0;
@@ -57,6 +58,7 @@ inline std::vector<Mcif_Reference> Mcif_References()
         Mcif_Reference& r = refs.back();
         const std::string rest = line.size() > key.size() + 1 ? line.substr(key.size() + 1) : "";
         if (key == "convertible") r.convertible = rest == "1";
+        else if (key == "gemmi") r.gemmi_reads = rest == "1";
         else if (key == "bns") { r.bns = rest; r.has_ops = true; }
         else if (key == "number") r.number = rest;
         else if (key == "parent") w >> r.parent >> r.parent_number;

@@ -52,6 +52,8 @@ TEST(CastplateTemplates, ShippedFilesAgainstReferences)
             continue;
         }
         ++converted;
+        // The byte that is not UTF-8 stops gemmi, not our reader.
+        EXPECT_EQ(r.gemmi_reads, r.file != "magnetic.example.NiO.mcif");
         const auto lines = Lines_Of(pcr);
         const std::size_t b = Line_After(lines, "!Nat Dis Ang") + 2;
         const std::string bns = lines[b];
