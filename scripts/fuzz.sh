@@ -41,6 +41,7 @@ declare -A max_len=(
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096 [pdf_kvf_reader]=8192
   [sfc_file]=8192
   [keltam_console]=4096
+  [castplate_inst]=4096
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
