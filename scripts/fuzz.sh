@@ -44,6 +44,7 @@ declare -A max_len=(
   [keltam_console]=4096
   [bodygen_input]=4096
   [linkval_input]=8192
+  [castplate_inst]=4096
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
