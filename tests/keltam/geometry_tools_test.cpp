@@ -93,6 +93,10 @@ TEST_F(KeltamGeometry, HexagonalAnglesOfTheAxes)
     const std::string cell = Cell_Answers("3, 3, 5, 90, 90, 120");
     const std::string direct = Run_Geometry(cell + "3\n1 0 0\n0 1 0\n\n");
     EXPECT_NE(direct.find("     Angle: 120.00000 degrees  or  180-Angle:  60.00000\n"), std::string::npos) << direct;
+    // The triples in their fields, two blanks after each of the first two.
+    EXPECT_NE(direct.find("\n     First:  1.0000  0.0000  0.0000    2.5981 -1.5000  0.0000      9.000   -4.500    0.000\n"),
+              std::string::npos)
+        << direct;
     const std::string recip = Run_Geometry(cell + "4\n1 0 0\n0 1 0\n\n");
     EXPECT_NE(recip.find("     Angle:  60.00000 degrees  or  180-Angle:  120.00000\n"), std::string::npos) << recip;
 }
@@ -334,6 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Refusal_Case{"ZoneAxisZeroAtZonePlanes", Cubic + "9\n0 0 0\n", " -> Error in the indices ... retry!"},
                     Refusal_Case{"PlaneZeroAtTrapezoid", Cubic + "10\n0 0 0\n", " -> Error in the indices ... retry!"},
                     Refusal_Case{"ZoneAxisZeroAtZoneRange", Cubic + "11\n1 0 0\n0 0 0\n", " -> Error in the indices ... retry!"},
+                    // Limits whose searches would run for hours.
+                    Refusal_Case{"TinyDSpacingAtZonePlanes", Cubic + "9\n0 0 1\n0\n0.00001\n", " -> Error in dmin ... retry!"},
+                    Refusal_Case{"HugeDistanceAtTrapezoid", Cubic + "10\n0 0 1\n90\n90\n90\n100000\n1\n", " -> Error in n_max ... retry!"},
+                    Refusal_Case{"TinyDSpacingAtZoneRange", Cubic + "11\n1 0 0\n0 0 1\n0 180\n0.001\n", " -> Error in dmin ... retry!"},
                     Refusal_Case{"SingularBasisChange", Cubic + "8\na,a,c\n", " -> The transformation matrix is singular ... retry!"},
                     Refusal_Case{"UnreadableBasisChange", Cubic + "8\n2a+a,b,c\n", " =>  The provided symbol is illegal: 2a+a"},
                     Refusal_Case{"ZeroDirectionAtEuler", Cubic + "12\n0 0 0\n0 0 0\n", " -> The directions is [0 0 0] ... retry!"},

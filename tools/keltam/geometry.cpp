@@ -113,8 +113,8 @@ std::string Direction_Line(std::string_view label, const Vec3_SP& v, bool recipr
     const Vec3_SP c = Cartesian(reciprocal, v), o = Other_Components(reciprocal, v);
     const Vec3_SP& first = (reciprocal != direct_heading) ? v : o;
     const Vec3_SP& last = (reciprocal != direct_heading) ? o : v;
-    const std::string tail = direct_heading ? Triple("(3f9.3)", last) : Triple("(3f8.4,2x)", last);
-    return std::string(label) + Triple("(3f8.4,2x)", first) + Triple("(3f8.4,2x)", c) + tail;
+    const std::string_view format = direct_heading ? "(a,3f8.4,2x,3f8.4,2x,3f9.3)" : "(a,3(3f8.4,2x))";
+    return io::Format(format, {label, first[0], first[1], first[2], c[0], c[1], c[2], last[0], last[1], last[2]});
 }
 
 void Run_Angle(Console& con, const Angle_Tool& t)

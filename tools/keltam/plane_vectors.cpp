@@ -76,7 +76,7 @@ void Get_Plane_Cartesian_Matrix(const Vec3_SP& a1, const Vec3_SP& a2, const halv
     m = m3::Matrix_Product_SP(c, bit);
 }
 
-void Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, const halvane::cells::Cell_Type& cell,
+bool Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, const halvane::cells::Cell_Type& cell,
                                Plane_Vector_List_Type& list, std::optional<std::string_view> mode)
 {
     list = Plane_Vector_List_Type{};
@@ -87,10 +87,9 @@ void Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, c
     const std::array<int, 3> i1{a1[0], a1[1], a1[2]}, i2{a2[0], a2[1], a2[2]};
     const int imax = mg::Nint(limit / mg::Metric_Modulus_I(i1, g)) + 1;
     const int jmax = mg::Nint(limit / mg::Metric_Modulus_I(i2, g)) + 1;
-    // A limit that is not finite, or one that makes the box too large to scan, gives no vector.
     if (!(limit >= 0.0f) || !std::isfinite(limit) || imax < 0 || jmax < 0 ||
         (2.0 * imax + 1.0) * (2.0 * jmax + 1.0) > Max_Plane_Box_Points)
-        return;
+        return false;
     std::vector<Vec3_I> accepted;
     for (int i = -imax; i <= imax; ++i) {
         for (int j = -jmax; j <= jmax; ++j) {
@@ -109,6 +108,7 @@ void Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, c
         list.Cart.push_back(c);
         list.Moduli.push_back(m3::Norm_SP(c));
     }
+    return true;
 }
 
 }  // namespace bremtok::keltam

@@ -33,8 +33,9 @@ void Get_Plane_Cartesian_Matrix(const Vec3_SP& a1, const Vec3_SP& a2, const halv
                                 std::optional<std::string_view> mode = std::nullopt);
 
 // Every coprime i a1 + j a2 not longer than dlim (direct, with a mode) or 1/dlim (reciprocal),
-// in loop order (i outer, j inner, both from -max up), with both signs.
-void Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, const halvane::cells::Cell_Type& cell,
+// in loop order (i outer, j inner, both from -max up), with both signs. False, with an empty
+// list, when the limit is not finite or its index box too large to scan.
+bool Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, const halvane::cells::Cell_Type& cell,
                                Plane_Vector_List_Type& list, std::optional<std::string_view> mode = std::nullopt);
 
 }  // namespace bremtok::keltam

@@ -31,8 +31,8 @@ constexpr std::string_view Indices_Retry = " -> Error in the indices ... retry!"
 
 // A list longer than this would make the pair and quadrilateral searches run for hours.
 constexpr int Max_Plane_Vectors = 400;
-// The index box of the zone-range search, beyond which it would run for minutes.
-constexpr double Max_Zone_Box_Points = 1.0e8;
+// The index box of the zone-range search, beyond which it would run for more than seconds.
+constexpr double Max_Zone_Box_Points = 3.0e7;
 
 std::string Triple_I(std::string_view format, const Vec3_I& v) { return io::Format(format, {v[0], v[1], v[2]}); }
 
@@ -154,8 +154,7 @@ void Zone_Planes_And_Special_Angles(Console& con)
             continue;
         }
         Plane_Vector_List_Type list;
-        Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmin, Current_Cell, list);
-        if (list.Nvec > Max_Plane_Vectors) {
+        if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmin, Current_Cell, list) || list.Nvec > Max_Plane_Vectors) {
             Refuse(con, " -> Error in dmin ... retry!");
             continue;
         }
@@ -293,8 +292,8 @@ void Index_Trapezoid_Edges(Console& con)
         con.Line("    Basis vector-a1: [" + Triple_I("(3i4)", zone.Basis_1) + " ]");
         con.Line("    Basis vector-a2: [" + Triple_I("(3i4)", zone.Basis_2) + " ]");
         Plane_Vector_List_Type list;
-        Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmax, Current_Cell, list, "R");
-        if (list.Nvec > Max_Plane_Vectors) {
+        if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmax, Current_Cell, list, "R") ||
+            list.Nvec > Max_Plane_Vectors) {
             Refuse(con, " -> Error in n_max ... retry!");
             continue;
         }
@@ -368,7 +367,7 @@ void Index_Trapezoid_Edges(Console& con)
                     equivalents = 0;
                     best = sol;
                     con.Line("");
-                    con.Line(io::Format("(a,i5,4x)", {"   Sol# ", solutions}) + pair_text(sol[0]) +
+                    con.Line(io::Format("(a,i5)", {"   Sol# ", solutions}) + "    " + pair_text(sol[0]) +
                              io::Format("(f10.3,a,f7.3)", {sol[0].angle, "   R-factor(%)=", r}));
                     for (int k = 1; k < 4; ++k)
                         con.Line("        " + std::string(9, ' ') + pair_text(sol[k]) + io::Format("(f10.3)", {sol[k].angle}));
