@@ -134,7 +134,9 @@ TEST_F(KeltamGeometry, AnglesAndUnitDirectionsAgreeWithNumpyMetrics)
             for (std::size_t c = 0; c < b.expected[i].size(); ++c)
                 EXPECT_NEAR(got[i][c], b.expected[i][c], angles ? 2e-3 : 2e-4) << key << " pair " << i;
             // After the angle come the 180 of the angle text and the complement.
-            if (angles) EXPECT_NEAR(got[i][2], 180.0 - b.expected[i][0], 2e-3) << key;
+            if (angles) {
+                EXPECT_NEAR(got[i][2], 180.0 - b.expected[i][0], 2e-3) << key;
+            }
         }
         // The Cartesian unit vectors have length 1.
         for (const auto& v : Numbers_After(out, "Cartesian Unit vector"))

@@ -30,7 +30,7 @@ namespace {
 constexpr std::string_view Indices_Retry = " -> Error in the indices ... retry!";
 
 // A list longer than this would make the pair and quadrilateral searches run for hours.
-constexpr int Max_Plane_Vectors = 400;
+constexpr int Max_Plane_Vectors = 200;
 // The index box of the zone-range search, beyond which it would run for more than seconds.
 constexpr double Max_Zone_Box_Points = 3.0e7;
 
