@@ -374,6 +374,17 @@ TEST_F(KeltamGeometry, FrameLetterAsTyped)
     EXPECT_NEAR(kt::Current_Cell.Volume, 108.2532f, 1e-3f);
 }
 
+TEST_F(KeltamGeometry, CellSubMenuTakesTheFirstCharacter)
+{
+    // "12" is item [1]; "5" is only a blank line and a pause; an empty cell line leaves at once.
+    const std::string out = Run_Geometry("1\n12\nC\n5 5 5 90 90 120\n\n5\n\n1\nC\n\n0\n");
+    EXPECT_TRUE(kt::Cell_Given);
+    EXPECT_FLOAT_EQ(kt::Current_Cell.Cell_Angles[2], 120.0f);
+    EXPECT_EQ(Count(out, " => Press <enter> to continue ..."), 2u) << out;
+    EXPECT_EQ(Count(out, " [2] Show current Cell type"), 3u);
+    EXPECT_EQ(Count(out, "Geometrical Calculations Menu"), 2u);
+}
+
 TEST_F(KeltamGeometry, LoadedStructureGivesTheCellOnceWhenNoneIsGiven)
 {
     cells::Set_Crystal_Cell({6, 7, 8}, {90, 90, 90}, kt::Structure.Atomistic_Cell);
