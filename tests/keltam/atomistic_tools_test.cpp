@@ -27,19 +27,7 @@ namespace kt = bremtok::keltam;
 
 std::string Fixture(const std::string& name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
 
-std::vector<std::vector<std::string>> Fixture_Words(const std::string& name)
-{
-    std::ifstream in(Fixture(name));
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream s(line);
-        std::vector<std::string> w;
-        for (std::string word; s >> word;) w.push_back(word);
-        rows.push_back(w);
-    }
-    return rows;
-}
+using keltam_test::Fixture_Words;
 
 // The numbers of the first line of text that starts with prefix, read after the prefix.
 std::vector<double> Numbers_After(const std::string& text, const std::string& prefix)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +67,21 @@ inline std::vector<std::string> Lines_Of(std::string_view text)
         start = end + 1;
     }
     return lines;
+}
+
+// The words of each line of a fixture file, blank lines and "#" comments left out.
+inline std::vector<std::vector<std::string>> Fixture_Words(const std::string& name)
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/" + name);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        std::vector<std::string> w;
+        for (std::string word; s >> word;) w.push_back(word);
+        rows.push_back(w);
+    }
+    return rows;
 }
 
 // Runs body (the whole program by default) with input as the console's input.

@@ -1,4 +1,5 @@
 // Keltam as a process in a temporary directory, with a "clear" on PATH that records how it was started.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -163,6 +164,18 @@ TEST_F(KeltamTerminal, ListingStaysOnTheScreenUntilEnter)
     EXPECT_NE(screens[3].find(" => SYMM(  1): x,y,z                    => SYMM(  2): -x,-y,-z"), std::string::npos)
         << screens[3];
     EXPECT_NE(screens[3].find(" => Press <enter> to continue ..."), std::string::npos);
+}
+
+TEST_F(KeltamTerminal, HexagonalAngleOnTheScreenThenEndOfInput)
+{
+    if (!fs::exists("/usr/bin/tmux")) GTEST_SKIP() << "no tmux";
+    // A hexagonal cell, then [3] with [1 0 0] and [0 1 0]; the input ends at the next prompt.
+    const auto screens = Run("5\n1\n1\nC\n3 3 5 90 90 120\n\n0\n3\n1 0 0\n0 1 0\n");
+    ASSERT_EQ(status_, 0);
+    const auto shown = std::find_if(screens.begin(), screens.end(), [](const std::string& s) {
+        return s.find("     Angle: 120.00000 degrees  or  180-Angle:  60.00000") != std::string::npos;
+    });
+    EXPECT_NE(shown, screens.end());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "halvane/symmetry/symmetry_state.h"
 #include "tools/keltam/atomistics.h"
 #include "tools/keltam/chemical_info.h"
+#include "tools/keltam/geometry.h"
 #include "tools/keltam/reflection_tools.h"
 #include "tools/keltam/space_group_tools.h"
 
@@ -137,6 +138,7 @@ Principal_Menus Keltam_Menus()
     menus.items[1] = Reflections_Menu;
     menus.items[2] = Atomistics_Menu;
     menus.items[3] = Chemical_Info_Menu;
+    menus.items[4] = Geometry_Menu;
     return menus;
 }
 

@@ -71,7 +71,8 @@ struct Principal_Menus {
 // The principal menu until it is left, then the closing pause and a last clear.
 void Principal_Menu(Console& con, const Principal_Menus& menus);
 
-// The menus this program has: Space Groups [1], Reflections [2], Atomistics [3], Chemical Information [4].
+// The menus this program has: Space Groups [1], Reflections [2], Atomistics [3], Chemical Information [4],
+// Geometry calculations [5].
 Principal_Menus Keltam_Menus();
 
 // The program: the principal menu over the console units.
