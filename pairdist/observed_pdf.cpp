@@ -82,6 +82,11 @@ bool Finish_Points(PDF_Pattern& pattern)
         return false;
     }
     for (std::size_t k = 0; k < pattern.Sigma.size(); ++k) {
+        // An infinity or NaN would spread over the whole fit.
+        if (!std::isfinite(pattern.R[k]) || !std::isfinite(pattern.G_Obs[k]) || !std::isfinite(pattern.Sigma[k])) {
+            Console(" => Observed point " + std::to_string(k + 1) + " of the file '" + name + "' is not a finite number");
+            return false;
+        }
         if (!(pattern.Sigma[k] > 0.0f)) {
             Console(" => Standard deviation not positive at r = " + io::Format("(f10.5)", {pattern.R[k]}) +
                     " in the file '" + name + "'");

@@ -3,7 +3,8 @@
 //
 // Every reader leaves the four point arrays with exactly Num_Points entries. A reader fails
 // (ok false, with a console line saying why) when no point is kept, when a single point leaves
-// no step, or when a kept standard deviation is not positive: the fit divides by it.
+// no step, when a kept number is an infinity or NaN, or when a kept standard deviation is not
+// positive: the fit divides by it.
 #pragma once
 
 #include <optional>

@@ -116,6 +116,8 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
          {" => A single observed point kept from the file 'obs.gr': no step"}},
         {"sigma_zero", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 2 0 0\n", 0, 10, false, 2, 1, 2, 1, 1, 2, 3, {},
          {" => Standard deviation not positive at r =    2.00000 in the file 'obs.gr'"}},
+        {"not_finite", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 nan 0 0.1\n3 3 0 0.1\n", 0, 10, false, 3, 1, 3, 1,
+         std::nanf(""), std::nanf(""), std::nanf(""), {}, {" => Observed point 2 of the file 'obs.gr' is not a finite number"}},
         {"xysigma_three_columns", Reader::XYSigma, "! title\n# more\n" + Ramp(35, true), 0.5f, 1.5f, true, 35, 0.5f,
          1.5f, -1, 1, 35, 630, {0.01f, 0.02f}, {" => Numer of lines read in the file 'obs.gr' :    37"}},
         {"xysigma_two_columns", Reader::XYSigma, "# r G\n" + Ramp(35, false), 0.5f, 1.5f, true, 35, 0.5f, 1.5f, -1, 1, 35,
@@ -158,9 +160,13 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
         } else {
             EXPECT_EQ(o.p.Rstep, -1.0f);
         }
-        EXPECT_FLOAT_EQ(o.p.G_Obs_Min, c.gmin);
-        EXPECT_FLOAT_EQ(o.p.G_Obs_Max, c.gmax);
-        EXPECT_FLOAT_EQ(o.p.G_Obs_Abs_Sum, c.abs_sum);
+        if (std::isnan(c.abs_sum)) {
+            EXPECT_TRUE(std::isnan(o.p.G_Obs_Abs_Sum));
+        } else {
+            EXPECT_FLOAT_EQ(o.p.G_Obs_Min, c.gmin);
+            EXPECT_FLOAT_EQ(o.p.G_Obs_Max, c.gmax);
+            EXPECT_FLOAT_EQ(o.p.G_Obs_Abs_Sum, c.abs_sum);
+        }
         for (std::size_t k = 0; k < c.sigma.size() && k < o.p.Sigma.size(); ++k)
             EXPECT_NEAR(o.p.Sigma[k], c.sigma[k], 1e-6f) << k;
         if (c.name == std::string("xysigma_two_columns") || c.name == std::string("plain_two_columns")) {
