@@ -2,8 +2,9 @@
 // on a readable file, and the promises of every reader checked afterwards.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
