@@ -75,12 +75,7 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
     if (comment) comments += *comment;
 
     const std::string name(text::Trimmed(file_name));
-    int u = 0;
-    halvane::strings::Get_Free_Unit(u);
-    io::Open_Options o;
-    o.status = io::Open_Status::Old;
-    o.action = io::Open_Action::Read;
-    if (u < 1 || io::Open_Unit(u, name, o) != 0) Terminate_Program("Error opening the file: " + name);
+    const int u = Open_Data_File(name);
 
     // One pass: the counts of the checks and the data lines themselves, in order.
     int c = 0, b = 0, m = 0, h = 0, t = 0;
@@ -146,6 +141,18 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
     }
     io::Write_Record(io::Console_Out, "  => Finished reading the file '" + name + "'");
     if (ok) *ok = true;
+}
+
+int Open_Data_File(std::string_view file_name)
+{
+    const std::string name(text::Trimmed(file_name));
+    int u = 0;
+    halvane::strings::Get_Free_Unit(u);
+    io::Open_Options o;
+    o.status = io::Open_Status::Old;
+    o.action = io::Open_Action::Read;
+    if (u < 1 || io::Open_Unit(u, name, o) != 0) Terminate_Program("Error opening the file: " + name);
+    return u;
 }
 
 void Release_Pattern_Points(PDF_Pattern& pattern)

@@ -25,6 +25,10 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
                             std::optional<char> separator, std::optional<char> comment, std::array<int, 2>& dims,
                             bool* ok = nullptr);
 
+// The unit on which the file is open for reading; a file that cannot be opened stops the
+// program with "Error opening the file: " and its trimmed name.
+int Open_Data_File(std::string_view file_name);
+
 // Frees G_Obs, G_Calc, R and Sigma of the pattern.
 void Release_Pattern_Points(PDF_Pattern& pattern);
 

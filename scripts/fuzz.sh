@@ -40,6 +40,7 @@ declare -A max_len=(
   [nonatomic_codes]=2048
   [fourier_inputs]=8192
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096 [pdf_kvf_reader]=8192 [checked_data_file]=8192
+  [pdfgui_reader]=8192 [pdf_xysigma_reader]=8192
   [sfc_file]=8192
   [keltam_console]=4096
   [bodygen_input]=4096

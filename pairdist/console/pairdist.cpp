@@ -5,6 +5,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "pairdist/observed_pdf.h"
 #include "pairdist/pdf_job.h"
 #include "pairdist/startup.h"
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
         namespace io = halvane::io;
         bremtok::pairdist::Pairdist_Run run;
         bremtok::pairdist::Start_Pairdist(words, run);
+        if (run.Refinement) {
+            bremtok::pairdist::Read_Observed_Patterns();
+            run.Data_Read = true;
+        }
         const int listing = bremtok::pairdist::Job().Listing_Unit;
         io::Write_Record(listing, " => Pairdist Finished! ");
         io::Write_Record(io::Console_Out, " => Pairdist Finished! ");

@@ -15,8 +15,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Cu_Job = "PATTERN_1 1\nJOBTYPE X\nPDF_RANGE 1 0.01 20\nPHASE_1 1\nTITLE copper\n"
+const std::string Cu_Job = "PATTERN_1 1\nJOBTYPE X\nPDFGETFILE cu.gr\nPDF_RANGE 1 0.01 20\nPHASE_1 1\nTITLE copper\n"
                            "Cell 3.615 3.615 3.615 90 90 90\nSpgr F m -3 m\nAtom Cu1 Cu 0 0 0 0.5 1.0\n";
+
+// The observed G(r) of a refinement run: r G columns over the job's range.
+std::string Cu_Data()
+{
+    std::string s = "# r G\n";
+    for (int k = 0; k <= 38; ++k) s += std::to_string(1.0 + 0.5 * k) + " " + std::to_string(k % 5 - 2) + "\n";
+    return s;
+}
+
+std::vector<std::string> Names_In(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 struct Program_Case {
     const char* name;
@@ -67,6 +83,7 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& [name, text] : c.files) bremtok_test::Write_File(dir / name, text);
+        if (!fs::exists(dir / "cu.gr")) bremtok_test::Write_File(dir / "cu.gr", Cu_Data());
         std::vector<std::string> argv = {BREMTOK_PAIRDIST};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         bremtok_test::Process_Options o;
@@ -94,6 +111,7 @@ TEST(PairdistProgram, ListingReplacesTheOldOneWhole)
     fs::remove_all(dir);
     fs::create_directories(dir);
     bremtok_test::Write_File(dir / "cu.kvf", Cu_Job);
+    bremtok_test::Write_File(dir / "cu.gr", Cu_Data());
     bremtok_test::Write_File(dir / "cu_pdf.out", "an old listing\n");
     bremtok_test::Process_Options o;
     o.directory = dir.string();
@@ -103,10 +121,46 @@ TEST(PairdistProgram, ListingReplacesTheOldOneWhole)
     EXPECT_EQ(listing.find("an old listing"), std::string::npos);
     EXPECT_NE(listing.find(" => Concentration of the phase 'copper' is  1.00"), std::string::npos);
     EXPECT_NE(listing.find(" => Pairdist Finished! "), std::string::npos);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"cu.kvf", "cu_pdf.out"}));
+    EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf", "cu_pdf.out"}));
+}
+
+// A refused observed file stops the run with its message and leaves no output file of the run.
+TEST(PairdistProgram, RefusedObservedFileStopsTheRun)
+{
+    struct Refusal {
+        const char* name;
+        std::string format, data;
+        std::vector<std::string> console;
+    };
+    std::string ramp;
+    for (int k = 0; k < 40; ++k) ramp += std::to_string(1.0 + 0.1 * k) + " 1.5 0\n";
+    const std::vector<Refusal> cases = {
+        {"xysigma_short", "XYSIGMA", "20.0 49 0.5\n20.02 39 0.1\n20.04 31 0.3\n",
+         {" => Reading the data G(r) (XYSIGMA) file cu.gr", " => Numer of lines read in the file 'cu.gr' :     3"}},
+        {"pdfgui_out_of_range", "pdfgui", "#### start data\n30 1\n31 2\n",
+         {" => Reading the data G(r) (PDF_GUI format) file cu.gr", " => No observed point kept from the file 'cu.gr'"}},
+        {"plain_flat_g", "ascii", "1 0.5\n2 0.5\n3 0.5\n",
+         {" => Reading the data G(r) (ascii format) file cu.gr", " => Standard deviation not positive at r =    1.00000"}},
+        {"xysigma_zero_sigma", "xysigma", ramp, {" => Standard deviation not positive at r =    1.00000"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "pairdist_program_refused" / c.name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string job = Cu_Job;
+        job.insert(job.find("PDF_RANGE"), "PDFFORMAT " + c.format + "\n");
+        bremtok_test::Write_File(dir / "cu.kvf", job);
+        bremtok_test::Write_File(dir / "cu.gr", c.data);
+        bremtok_test::Process_Options o;
+        o.directory = dir.string();
+        const bremtok_test::Process_Result r = bremtok_test::Run_Process({BREMTOK_PAIRDIST, "cu"}, o);
+        EXPECT_EQ(r.status, 1) << r.out;
+        std::vector<std::string> parts = c.console;
+        parts.push_back(" => Error reading the PDF experimental data file: cu.gr\n => Pairdist aborted! ");
+        for (const std::string& part : parts) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+        EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf", "cu_pdf.out"}));
+    }
 }
 
 }  // namespace

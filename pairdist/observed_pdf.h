@@ -1,0 +1,39 @@
+// The observed G(r) of a pattern: the PDFgui reader, the three-column (XYSIGMA) reader, the
+// plain-column reading cut to the range, and the point arrays of a pattern.
+//
+// Every reader leaves the four point arrays with exactly Num_Points entries. A reader fails
+// (ok false, with a console line saying why) when no point is kept, when a single point leaves
+// no step, when a kept number is an infinity or NaN, or when a kept standard deviation is not
+// positive: the fit divides by it.
+#pragma once
+
+#include <optional>
+
+#include "pairdist/pdf_job.h"
+
+namespace bremtok::pairdist {
+
+// Lines of the PDFgui and three-column files are cut to this length.
+inline constexpr std::size_t Observed_Line_Length = 132;
+
+// Num_Points becomes n when given; the four arrays get Num_Points zeros each. Num_Points <= 0
+// writes the console message and leaves no arrays.
+void Allocate_Pattern_Points(PDF_Pattern& pattern, std::optional<int> n = std::nullopt);
+
+// The points of the pattern's Data_File from its "start data" line on, cut to lower .. upper;
+// Rmin and Rmax become the first and last kept r. A file that cannot be opened stops the program.
+void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok);
+
+// Every point of the pattern's Data_File (r G sigma, or r G with square-root sigmas); needs 30
+// lines after the first data line. The range of the job stays. A file that cannot be opened
+// stops the program.
+void Read_XYSigma_File(PDF_Pattern& pattern, bool& ok);
+
+// The pattern's Data_File through Read_Checked_Data_File, cut to Rmin .. Rmax.
+void Read_Plain_Column_File(PDF_Pattern& pattern, bool& ok);
+
+// Reads every pattern of the job by its Data_Format, with the console lines of a refinement
+// run; a reader's failure aborts the program naming the file.
+void Read_Observed_Patterns();
+
+}  // namespace bremtok::pairdist
