@@ -3,6 +3,7 @@
 // of every site (scripts/make_linkval_polyhedra.py); a three-vertex site reported as failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>

@@ -1,4 +1,5 @@
 // The bond-length distributions of the coordination lists, per ordered pair of species.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>

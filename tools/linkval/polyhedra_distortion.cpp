@@ -1,9 +1,11 @@
 // The distortion of the coordination polyhedra: the opposite-sign neighbours within the bond
 // limit of every atom as vertices, their volume, centroid and the measures derived from them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -12,6 +14,7 @@
 #include "halvane/base/polyhedra.h"
 #include "halvane/base/units.h"
 #include "halvane/base/value_sigma.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/structure/coordination.h"
 #include "halvane/structure/geometry_measures.h"
 #include "halvane/symmetry/symmetry_utilities.h"
