@@ -2,20 +2,19 @@
 // distance, species by symbol in any case, both orders of a pair, and the two table limits.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "common/atoms.h"
-#include "halvane/base/units.h"
+#include "linkval/report_capture.h"
 #include "halvane/structure/coordination.h"
 #include "tools/linkval/linkval_reports.h"
 
 namespace {
 
 namespace geo = halvane::geometry;
-using Bond = std::tuple<int, int, float>;  // atom, neighbour atom, distance
+using linkval_test::Bond;
 
 halvane::atoms::Atom_List_Type Atoms_Of(const std::vector<std::string>& symbols)
 {
@@ -30,26 +29,9 @@ halvane::atoms::Atom_List_Type Atoms_Of(const std::vector<std::string>& symbols)
 // The listing of the routine over coordination lists holding the bonds, in their order.
 std::string Distributions(const halvane::atoms::Atom_List_Type& atoms, const std::vector<Bond>& bonds, float dmax = 3.0f)
 {
-    int m = 0;
-    geo::Allocate_Coordination_Info(atoms, 1, dmax, m);
-    EXPECT_GT(m, 0);
-    auto& ci = geo::Coordination_Info;
-    for (const auto& [i, k, d] : bonds) {
-        const int s = ++ci.Coordination_Number(i);
-        ci.Coord_Atom(s, i) = k;
-        ci.Coord_Operator(s, i) = 1;
-        ci.Coord_Distance(s, i) = d;
-    }
-    std::FILE* f = std::tmpfile();
-    EXPECT_NE(f, nullptr);
-    const int unit = 78;
-    EXPECT_EQ(halvane::io::Attach_Unit(unit, f, false), 0);
-    bremtok::linkval::Bond_Distributions(atoms, dmax, unit);
-    halvane::io::Close_Unit(unit);
-    std::rewind(f);
-    std::string out;
-    for (int ch; (ch = std::fgetc(f)) != EOF;) out += static_cast<char>(ch);
-    std::fclose(f);
+    linkval_test::Fill_Coordination(atoms, bonds, dmax);
+    const std::string out =
+        linkval_test::Written_On_Unit([&](int unit) { bremtok::linkval::Bond_Distributions(atoms, dmax, unit); });
     geo::Deallocate_Coordination_Info();
     return out;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,7 +11,7 @@
 
 #include "common/atoms.h"
 #include "common/space_groups.h"
-#include "halvane/base/units.h"
+#include "linkval/report_capture.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/coordination.h"
 #include "tools/linkval/linkval_reports.h"
@@ -44,26 +43,12 @@ std::string Report(const Polyhedra_Setup& s)
     const auto group = bremtok_test::Group("P 1");
     const int covered = static_cast<int>(s.neighbours.size());
     std::vector<Atom_Type> structure(s.config.Atoms.begin(), s.config.Atoms.begin() + covered);
-    int m = 0;
-    geo::Allocate_Coordination_Info(bremtok_test::List_Of(structure), 1, 3.0f, m);
-    auto& ci = geo::Coordination_Info;
+    std::vector<linkval_test::Bond> bonds;
     for (int i = 1; i <= covered; ++i)
-        for (const auto& [k, d] : s.neighbours[static_cast<std::size_t>(i - 1)]) {
-            const int slot = ++ci.Coordination_Number(i);
-            ci.Coord_Atom(slot, i) = k;
-            ci.Coord_Operator(slot, i) = 1;
-            ci.Coord_Distance(slot, i) = d;
-        }
-    std::FILE* f = std::tmpfile();
-    EXPECT_NE(f, nullptr);
-    const int unit = 79;
-    EXPECT_EQ(halvane::io::Attach_Unit(unit, f, false), 0);
-    bremtok::linkval::Polyhedra_Distortion(s.config, group, cell, unit);
-    halvane::io::Close_Unit(unit);
-    std::rewind(f);
-    std::string out;
-    for (int ch; (ch = std::fgetc(f)) != EOF;) out += static_cast<char>(ch);
-    std::fclose(f);
+        for (const auto& [k, d] : s.neighbours[static_cast<std::size_t>(i - 1)]) bonds.push_back({i, k, d});
+    linkval_test::Fill_Coordination(bremtok_test::List_Of(structure), bonds, 3.0f);
+    const std::string out = linkval_test::Written_On_Unit(
+        [&](int unit) { bremtok::linkval::Polyhedra_Distortion(s.config, group, cell, unit); });
     geo::Deallocate_Coordination_Info();
     return out;
 }
