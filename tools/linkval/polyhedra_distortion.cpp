@@ -126,7 +126,7 @@ void Polyhedra_Distortion(const halvane::bond_valence::Bond_Valence_Config_Type&
         const Vec3_SP bf = m3::Matrix_Times_Vector_SP(cell.Orth_Cr_cel, b);
         std::vector<float> r(static_cast<std::size_t>(n));
         float sum = 0.0f;
-        for (int q = 0; q < n; ++q) sum += r[static_cast<std::size_t>(q)] = halvane::geometry::Distance_By_Coord_Type(c, vertices[static_cast<std::size_t>(q)]);
+        for (std::size_t q = 0; q < r.size(); ++q) sum += r[q] = halvane::geometry::Distance_By_Coord_Type(c, vertices[q]);
         const float rm = sum / static_cast<float>(n);
         float ss = 0.0f;
         for (float x : r) ss += (x - rm) * (x - rm);
