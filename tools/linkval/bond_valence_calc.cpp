@@ -14,6 +14,7 @@
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/bondvalence/bv_maps.h"
 #include "halvane/bondvalence/bv_tables.h"
+#include "tools/linkval/linkval_reports.h"
 #include "tools/linkval/linkval_run.h"
 
 namespace bremtok::linkval {
@@ -98,6 +99,7 @@ void Build_Configuration(Linkval_Run& run)
     }
     bv::Set_Species_List(c, options);
     if (bv::BV_Error_Flag) Stop_With("Species on list");
+    if (ins.Vdist) Polyhedra_Distortion(c, run.Space_Group, run.Crystal_Cell, Listing_Unit);
 }
 
 void Set_Tables(Linkval_Run& run)

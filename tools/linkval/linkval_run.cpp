@@ -23,6 +23,7 @@
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/spacegroup_listing.h"
+#include "tools/linkval/linkval_reports.h"
 
 namespace bremtok::linkval {
 
@@ -222,6 +223,12 @@ void Closing_Lines(Linkval_Run& run, bool calculation_failed)
             io::Write_Record(Listing_Unit, l);
         }
     }
+    if (ins.Bvs_Map || ins.Bvel_Map) {
+        const std::string line = Write_Structure_Vesta(run) ? " => VESTA File: " + Structure_Vesta_Name(run)
+                                                            : " => The file " + Structure_Vesta_Name(run) + " could not be written";
+        io::Write_Record(Con, line);
+        io::Write_Record(Listing_Unit, line);
+    }
     const float cpu = static_cast<float>(std::clock() - run.Start_Time) / static_cast<float>(CLOCKS_PER_SEC);
     io::Write_Record(Listing_Unit, "");
     io::Write_Record(Listing_Unit, " => Normal End of: PROGRAM Linkval ");
@@ -301,6 +308,7 @@ void Linkval_Main(std::span<const std::string> args)
                                       run.Space_Group, run.Structure_Atoms);
 
     List_Distances(run);
+    if (ins.Vdist) Bond_Distributions(run.Structure_Atoms, ins.Dmax, Listing_Unit);
 
     Calculate_Bond_Valence(run);
     Closing_Lines(run, halvane::bond_valence::BV_Error_Flag);
