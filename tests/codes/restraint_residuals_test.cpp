@@ -220,7 +220,11 @@ TEST_F(RestraintResiduals, SectionsOnlyWhereRestraintsAre)
 {
     const Restraint_Fixture f = Read_Fixture();
     EXPECT_EQ(Listing("restraint_none", f.atoms), "");
-    Fill_Lists(f, {f.dist[0].calc}, {f.angle[0].calc}, {f.torsion[0].calc});
+    std::vector<float> d, a, t;
+    for (const auto& r : f.dist) d.push_back(r.calc);
+    for (const auto& r : f.angle) a.push_back(r.calc);
+    for (const auto& r : f.torsion) t.push_back(r.calc);
+    Fill_Lists(f, d, a, t);
     Distance_Restraint_Count = 0;
     Torsion_Restraint_Count = 0;
     Angle_Restraint_Count = 1;
