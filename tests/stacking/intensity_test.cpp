@@ -121,10 +121,10 @@ TEST(StackingIntensity, RandomStackingMatchesClosedForms)
         {"ht3", {{0.5, 0.3, 0.2}, 0.0f}},
         {"ht2_n10", {{0.7, 0.3}, 10.0f}},
         {"ht2_n1022", {{0.7, 0.3}, 1022.0f}}};
-    for (const auto& [name, spec] : models) {
+    for (const auto& [name, layers] : models) {
         ASSERT_EQ(points.count(name), 1u) << name;
         const auto& cases = bremtok_test::Expect_Cases(points.at(name), 10, name);
-        st::Stacking_Model& m = Random_Stacking(spec.first, spec.second);
+        st::Stacking_Model& m = Random_Stacking(layers.first, layers.second);
         for (const auto& p : cases) {
             bool ok = false;
             const double I = st::PNTINT(p.h, p.k, p.l, ok, m);
