@@ -18,6 +18,7 @@
 
 #include "halvane/base/fft.h"
 #include "halvane/base/fft_simd.h"
+#include "halvane/base/fft_stockham.h"
 
 namespace halvane::fft {
 
@@ -53,24 +54,10 @@ inline void Advance(float& c, float& s, float cd, float sd)
 using simd::V;
 constexpr I64 CW = simd::Width / 2;  // complex values in a vector
 
-struct Z {
-    float r, i;
-};
-inline Z operator+(Z a, Z b) { return {a.r + b.r, a.i + b.i}; }
-inline Z operator-(Z a, Z b) { return {a.r - b.r, a.i - b.i}; }
-inline Z operator*(Z a, Z b) { return {a.r * b.r, a.i * b.i}; }
-
-template <class T> T Ld(const float* p);
-template <> [[gnu::always_inline]] inline V Ld<V>(const float* p) { return simd::Load(p); }
-template <> inline Z Ld<Z>(const float* p) { return {p[0], p[1]}; }
-[[gnu::always_inline]] inline void St(float* p, V v) { simd::Store(p, v); }
-inline void St(float* p, Z z)
-{
-    p[0] = z.r;
-    p[1] = z.i;
-}
-[[gnu::always_inline]] inline V Swap(V v) { return simd::Swap_Pairs(v); }
-inline Z Swap(Z z) { return {z.i, z.r}; }
+using simd::Z;
+using simd::Ld;
+using simd::St;
+using simd::Swap;
 // R with its first complex lane taken from Y.
 [[gnu::always_inline]] inline V First_From(V r, V y)
 {
@@ -81,30 +68,7 @@ inline Z Swap(Z z) { return {z.i, z.r}; }
 #endif
 }
 
-// Transposes four vectors of four complex values (its own inverse).
-[[gnu::always_inline]] inline void Transpose4(V& a, V& b, V& c, V& d)
-{
-#if defined(__clang__)
-    const V t0 = __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
-    const V t1 = __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
-    const V t2 = __builtin_shufflevector(c, d, 0, 1, 8, 9, 4, 5, 12, 13);
-    const V t3 = __builtin_shufflevector(c, d, 2, 3, 10, 11, 6, 7, 14, 15);
-    a = __builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11);
-    c = __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15);
-    b = __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11);
-    d = __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15);
-#else
-    using simd::VI;
-    const V t0 = __builtin_shuffle(a, b, VI{0, 1, 8, 9, 4, 5, 12, 13});
-    const V t1 = __builtin_shuffle(a, b, VI{2, 3, 10, 11, 6, 7, 14, 15});
-    const V t2 = __builtin_shuffle(c, d, VI{0, 1, 8, 9, 4, 5, 12, 13});
-    const V t3 = __builtin_shuffle(c, d, VI{2, 3, 10, 11, 6, 7, 14, 15});
-    a = __builtin_shuffle(t0, t2, VI{0, 1, 2, 3, 8, 9, 10, 11});
-    c = __builtin_shuffle(t0, t2, VI{4, 5, 6, 7, 12, 13, 14, 15});
-    b = __builtin_shuffle(t1, t3, VI{0, 1, 2, 3, 8, 9, 10, 11});
-    d = __builtin_shuffle(t1, t3, VI{4, 5, 6, 7, 12, 13, 14, 15});
-#endif
-}
+using simd::Transpose4;
 
 // The pair (a, b) in every complex lane.
 template <class T> T Pair(float a, float b);
@@ -992,6 +956,14 @@ int Radix_Pass(Complex* data, I64 ntotal, int n, I64 nspan, bool inverse, int* s
     std::unique_ptr<Pass_State> own;
     Pass_State* plan = nullptr;
     try {
+        // A dimension of contiguous vectors (the first) takes the self-sorting transform where
+        // its length allows.
+        if (nspan == n)
+            if (const stockham::Plan* fast = stockham::Plan_For(n, inverse)) {
+                stockham::Run_In_Place(*fast, data, ntotal / nspan);
+                if (status) *status = Status_Done;
+                return Status_Done;
+            }
         plan = Pass_Plan(own, n, nspan, inverse);
     } catch (const std::bad_alloc&) {
         if (!status) throw;
@@ -1124,6 +1096,26 @@ bool FFT_1D_Kept(Const_Vector_View a, bool inverse, std::vector<Complex>& out)
     const std::size_t n = a.size;
     if (n < 2 || n > static_cast<std::size_t>(Kept_Plan_Max_Length)) return false;
     const I64 N = static_cast<I64>(n);
+    const float scale = std::sqrt(1.0f / static_cast<float>(static_cast<double>(n)));
+    thread_local std::vector<Complex> work;
+    try {
+        if (const stockham::Plan* fast = stockham::Plan_For(static_cast<int>(n), inverse)) {
+            if (a.stride == 1) {
+                // A copy sizes the vector more cheaply than value-initialised elements would.
+                out.assign(a.data, a.data + n);
+                stockham::Run(*fast, a.data, scale, out.data());
+            } else {
+                out.resize(n);
+                for (std::size_t i = 0; i < n; ++i) out[i] = a[i] * scale;
+                stockham::Run_In_Place(*fast, out.data());
+            }
+            FFT_Status = Status_Done;
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
     std::unique_ptr<Pass_State> own;
     Pass_State* plan = nullptr;
     try {
@@ -1142,10 +1134,8 @@ bool FFT_1D_Kept(Const_Vector_View a, bool inverse, std::vector<Complex>& out)
         return false;
     }
     if (own) return false;  // not kept (cannot happen below the kept length)
-    thread_local std::vector<Complex> work;
     if (work.size() < n) work.resize(n);
     Complex* w = work.data();
-    const float scale = std::sqrt(1.0f / static_cast<float>(static_cast<double>(n)));
     float* wf = reinterpret_cast<float*>(w);
     if (a.stride == 1) {
         const float* x = reinterpret_cast<const float*>(a.data);

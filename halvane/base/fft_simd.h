@@ -81,9 +81,54 @@ inline constexpr int Width = 8;
     r[7] = r7;
 }
 
+// Transposes four vectors of four complex values (its own inverse).
+[[gnu::always_inline]] inline void Transpose4(V& a, V& b, V& c, V& d)
+{
+#if defined(__clang__)
+    const V t0 = __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V t1 = __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V t2 = __builtin_shufflevector(c, d, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V t3 = __builtin_shufflevector(c, d, 2, 3, 10, 11, 6, 7, 14, 15);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11);
+    c = __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15);
+    b = __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11);
+    d = __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15);
+#else
+    using simd::VI;
+    const V t0 = __builtin_shuffle(a, b, VI{0, 1, 8, 9, 4, 5, 12, 13});
+    const V t1 = __builtin_shuffle(a, b, VI{2, 3, 10, 11, 6, 7, 14, 15});
+    const V t2 = __builtin_shuffle(c, d, VI{0, 1, 8, 9, 4, 5, 12, 13});
+    const V t3 = __builtin_shuffle(c, d, VI{2, 3, 10, 11, 6, 7, 14, 15});
+    a = __builtin_shuffle(t0, t2, VI{0, 1, 2, 3, 8, 9, 10, 11});
+    c = __builtin_shuffle(t0, t2, VI{4, 5, 6, 7, 12, 13, 14, 15});
+    b = __builtin_shuffle(t1, t3, VI{0, 1, 2, 3, 8, 9, 10, 11});
+    d = __builtin_shuffle(t1, t3, VI{4, 5, 6, 7, 12, 13, 14, 15});
+#endif
+}
+
 // Eight interleaved complex values (u, w) split into their real and imaginary parts.
 [[gnu::always_inline]] inline V Real_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 0, 2, 4, 6, 8, 10, 12, 14); }
 [[gnu::always_inline]] inline V Imag_Parts(V u, V w) { return BREMTOK_SHUFFLE2(u, w, 1, 3, 5, 7, 9, 11, 13, 15); }
+
+// One complex value, the scalar tail of kernels written for V: the same operations lane by lane.
+struct Z {
+    float r, i;
+};
+inline Z operator+(Z a, Z b) { return {a.r + b.r, a.i + b.i}; }
+inline Z operator-(Z a, Z b) { return {a.r - b.r, a.i - b.i}; }
+inline Z operator*(Z a, Z b) { return {a.r * b.r, a.i * b.i}; }
+
+template <class T> T Ld(const float* p);
+template <> [[gnu::always_inline]] inline V Ld<V>(const float* p) { return simd::Load(p); }
+template <> inline Z Ld<Z>(const float* p) { return {p[0], p[1]}; }
+[[gnu::always_inline]] inline void St(float* p, V v) { simd::Store(p, v); }
+inline void St(float* p, Z z)
+{
+    p[0] = z.r;
+    p[1] = z.i;
+}
+[[gnu::always_inline]] inline V Swap(V v) { return simd::Swap_Pairs(v); }
+inline Z Swap(Z z) { return {z.i, z.r}; }
 
 // Loads and stores of one lane type, so that one kernel body serves vectors and the scalar tail.
 template <class T>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr double Eps = 5.9604645e-8;  // 2^-24, the unit roundoff of a float
 
-// Single-precision error bound of a transform of N points, relative to the rms size: a few
-// roundoffs per factor stage, and the drift of recurrence-generated rotations on long spans.
 // Single-precision error bound of a mixed-radix transform of N points relative to the rms
 // size: a few roundoffs per stage, plus the drift of the rotation factors, which the algorithm
 // advances by a recurrence along each span.
@@ -223,6 +222,51 @@ TEST(MixedRadix, KeptPlansChangeNoValue)
     for (const std::vector<double>* d : {&here, &there})
         for (double v : *d) EXPECT_EQ(v, 0.0);
     EXPECT_EQ(FFT_Status, Status_Done);
+}
+
+TEST(MixedRadix, SelfSortingPathAgreesWithTheDefinition)
+{
+    // Lengths with no prime factor above 5 take the self-sorting transform on a whole vector
+    // (every radix first, odd and even stage counts, ragged vector tails). Against the sum of
+    // the definition in double precision it errs by a few roundoffs; against the recurrence
+    // passes (a vector whose elements lie two apart still takes them) by no more than those
+    // passes' own error, which is the drift of their recurrence-generated rotations.
+    for (int n : {2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 20, 25, 30, 36, 50, 60, 64, 72, 96, 100, 250, 360, 750, 1000,
+                  1024, 1536, 3000, 4096, 4800, 12288, 15625, 65536}) {
+        for (bool inv : {false, true}) {
+            const std::vector<Complex> x = Lcg_Input(31 + n, n);
+            const std::vector<Complex> y = FFT_1D(x, std::nullopt, inv);
+            double largest = 0.0;
+            for (const Complex& v : y) largest = std::max(largest, static_cast<double>(std::abs(v)));
+            const std::string where = std::to_string(n) + (inv ? " inverse" : " forward");
+
+            if (n <= 1536) {
+                std::vector<std::complex<double>> w(n);
+                for (int k = 0; k < n; ++k) {
+                    const double a = (inv ? 2.0 : -2.0) * std::numbers::pi * k / n;
+                    w[k] = {std::cos(a), std::sin(a)};
+                }
+                double err = 0.0;
+                for (int k = 0; k < n; ++k) {
+                    std::complex<double> sum = 0.0;
+                    for (int j = 0; j < n; ++j)
+                        sum += std::complex<double>(x[j]) * w[static_cast<std::size_t>(j) * k % n];
+                    sum /= std::sqrt(static_cast<double>(n));
+                    err = std::max(err, std::abs(std::complex<double>(y[k]) - sum));
+                }
+                EXPECT_LE(err, 4e-7 * largest) << where;
+            }
+
+            std::vector<Complex> pairs(2 * static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) pairs[2 * i] = x[i];
+            const int shape[] = {2, n};
+            const int second[] = {2};
+            FFT_ND(Vector_View(pairs), shape, std::span<const int>(second), inv);
+            double diff = 0.0;
+            for (int i = 0; i < n; ++i) diff = std::max(diff, static_cast<double>(std::abs(y[i] - pairs[2 * i])));
+            EXPECT_LE(diff, Tolerance(n) * largest) << where;
+        }
+    }
 }
 
 TEST(MixedRadix, RefusedArguments)
