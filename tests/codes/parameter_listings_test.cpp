@@ -204,7 +204,9 @@ Magnetic_Record Magnetic_Atoms()
 
 void Read_Magnetic(Magnetic_Record& r)
 {
-    const auto file = Lines_Of({"vary rxyz Fe1", "vary ixyz Fe2", "vary MagPh_Fe1 C1_Fe2 C2_Fe1", "vary magd magdom01 magdom04"});
+    // EQUAL goes to the atoms while the last group read was not a magd group.
+    const auto file = Lines_Of({"vary magd magdom01 magdom04", "vary rxyz Fe1", "vary ixyz Fe2", "vary MagPh_Fe1 C1_Fe2 C2_Fe1",
+                                "equal Rx_Fe1 Ry_Fe1 -1.0"});
     Read_Magnetic_Refinement_Codes(file, 1, file.Num_Lines, r.atoms, r.domains);
     ASSERT_FALSE(Codes_Error) << Codes_Error_Message.trimmed();
 }
@@ -266,6 +268,19 @@ TEST_F(ParameterListings, NonAtomicListAndParameterVector)
     ASSERT_FALSE(Codes_Error) << Codes_Error_Message.trimmed();
     Expect_Golden("nonatomic.txt", Capture([&] { Write_NonAtomic_Parameters(list, Listing_Unit); }));
     Expect_Golden("vector.txt", Capture([] { Write_Parameter_Vector(Listing_Unit); }));
+}
+
+TEST_F(ParameterListings, WithoutAUnitTheConsoleTakesTheListing)
+{
+    Register_Parameter(0.5f, "X_", "Fe1", 0.0f, 1.0f, 0.01f, 0, 1);
+    std::string console;
+    {
+        bremtok_test::Console_Capture c;
+        Write_Parameter_Vector();
+        console = c.text();
+    }
+    EXPECT_EQ(console, Capture([] { Write_Parameter_Vector(Listing_Unit); }));
+    EXPECT_NE(console.find("X_Fe1"), std::string::npos);
 }
 
 TEST_F(ParameterListings, NonAtomicListWithNothingCodedKeepsItsHeader)
