@@ -124,8 +124,7 @@ TEST_F(ParameterListings, Pbso4WithTiesAndRestraints)
     Expect_Golden("pbso4.txt", Capture([&] { Write_Refinable_Parameters(atoms, Group(hall), Listing_Unit); }));
 }
 
-// Na free in P -1; two molecules C1 O1 and C2 N2 with their centres free, the second's
-// orientation, the first's T11 and T22 on one parameter.
+// Na free in P -1; two molecules, C1 O1 and C2 N2.
 molecules::Molecular_Crystal_Type Two_Molecules()
 {
     molecules::Molecular_Crystal_Type c;
@@ -137,6 +136,7 @@ molecules::Molecular_Crystal_Type Two_Molecules()
     return c;
 }
 
+// T11 and T22 on one parameter (no instruction frees TLS terms).
 void Tie_Tensor_Rows(molecules::Molecule_Type& m)
 {
     Register_Parameter(0.01f, "Th_L_", "T11", 0.0f, 0.1f, 0.001f, 0, 0);
