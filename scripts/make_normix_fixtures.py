@@ -15,6 +15,8 @@ kvec_half.txt: satellites q = H +- k of k = (1/2, 0, 1/2) in P 1 2/m 1, several 
 twin_types.txt: type 1 and type 2 twin laws on P1 reflections, each a block: the law line, the
   matrices as read, then per reflection: h k l I and the expected .int lines of numpy's domain
   test (partner lines highest domain first, then the observation line), or "rejected".
+Also the seed corpora of the fuzz targets normix_red (control files) and normix_hkl (a layout
+digit, a flag byte, then a reflection file written from the P 1 21/c 1 table).
 Run: /usr/bin/python3 scripts/make_normix_fixtures.py
 """
 import os
@@ -155,8 +157,66 @@ def twin_table():
         f.writelines(blocks)
 
 
+def fuzz_seeds():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus")
+    red = os.path.join(root, "normix_red")
+    hkl = os.path.join(root, "normix_hkl")
+    os.makedirs(red, exist_ok=True)
+    os.makedirs(hkl, exist_ok=True)
+    head = "Seed control file\nINPUT  data.hkl\nOUTPT  res\n"
+    cell = "CELL 5.1 6.3 7.2 90 101.5 90\n"
+    reds = {
+        "plain.red": head + "SPGR P 1 21/c 1\n" + cell + "WAVE 1.5\nHKL_T 1\nSCALE 0.27027\nSTATI\n",
+        "kvec.red": head + "  kvec 0.5 0 0.5\nTRANSF 0 1 0 1 0 0 0 0 -1\nSPGR P 1 2/m 1\nDOMAI\nNFRDL\nEPSIL 0.02\n",
+        "twin1.red": head + cell + "TWIN\nTWIN_nam law\nTWIN_typ 1\nTWIN_mat 0.5 0 0 0 1 0 0 0 1\n"
+                     "TWIN_mat 1 0 0 0 0.5 0 0 0 1\nTWIN_spg P 1 21/c 1\nTWIN_end\nPOWDE\n",
+        "twin2.red": head + "WAVE 1.2\nTWIN\nTWIN_typ 2\nTWIN_mat 2 0 0 0 1 0 0 0 1\nTWIN_mat 0 2 0 1 0 0 0 0 1\n"
+                     "TWIN_ubm 0.2 0 0 0 0.16 0 0 0 0.14\nTWIN_trf 1 0 0 0 1 0 0 0 1\nTWIN_end\nWARN 0.3\n",
+        "twin3.red": head + cell + "TWIN\nTWIN_typ 3\n# comment\nTWIN_mat 1 0 0 0 1 0 -0.2 0 0.98\n"
+                     "TWIN_rot 0 0 1 90\nTWIN_mat 0 1 0 1 0 0 0 0 1\nTWIN_end\n",
+    }
+    for name, text in reds.items():
+        with open(os.path.join(red, name), "w") as f:
+            f.write(text)
+    rows = [l.split() for l in open(os.path.join(OUT, "p21c_p1.txt"))][:24]
+    for layout in range(10):
+        lines = []
+        if layout == 3:
+            lines += ["title", "(3i4,2f14.4,i5,4f8.2)", "  1.50000   0   0"]
+        if layout == 7:
+            lines += ["SXD title", "(3i4,2f12.2,i5,4f10.4)", "  0.50000   0   0"]
+        for n, r in enumerate(rows, 1):
+            h, k, l = (int(x) for x in r[:3])
+            i, s = float(r[3]) + 1.0, 0.02 * float(r[3]) + 1.0
+            if layout == 0:
+                lines.append("%4d%4d%4d%8.2f%8.2f" % (h, k, l, i, s))
+            elif layout == 1:
+                lines.append("%d %d %d %.3f %.3f" % (h, k, l, i, s))
+            elif layout == 2:
+                lines += ["%6d%7.3f%7.3f%7.3f%10.2f%10.2f%8.2f%8.2f%8.2f" % (n, h, k, l, i, s, 20.0, 5.0, 30.0), "second line"]
+            elif layout == 3:
+                lines.append("%4d%4d%4d%14.4f%14.4f%5d%8.2f%8.2f%8.2f%8.2f" % (h, k, l, i, s, 1, 20.0, 10.0, 5.0, 30.0))
+            elif layout == 4:
+                lines.append("%6d%4d%4d%4d%10.2f%10.2f%8.2f%8.2f%8.2f%8.2f" % (n, h, k, l, i, s, 20.0, 10.0, 5.0, 30.0))
+            elif layout == 5:
+                lines.append("%6d%8.3f%8.3f%8.3f%10.2f%10.2f%8.2f%8.2f%8.2f%8.2f" % (n, h, k, l, i, s, 20.0, 10.0, 5.0, 30.0))
+            elif layout == 6:
+                lines.append("%4d%6.2f%6.2f%6.2f%10.2f%10.2f%8.2f%8.2f%8.2f%8.2f" % (n, h, k, l, i, s, 20.0, 10.0, 5.0, 30.0))
+            elif layout == 7:
+                lines.append("%4d%4d%4d%12.2f%12.2f%5d%10.4f%10.4f%10.4f%10.4f" % (h, k, l, i, s, 1, 1.0, 60.0, 0.9, 0.1))
+            elif layout == 8:
+                lines.append("%8d%8.3f%8.3f%8.3f%8.3f%8.3f%8.3f%10.2f%10.2f" % (n, h, k, l, 10.0, 30.0, 5.0, 1.1, 0.02))
+            else:
+                lines.append("%6d%10.4f%10.4f%10.4f%10.2f%10.2f%8.2f%8.2f%8.2f%8.2f" % (n, h, k, l, i, s, 20.0, 10.0, 5.0, 30.0))
+        for flags in ("\x00", "\x07"):
+            name = "layout%d_%d.txt" % (layout, ord(flags))
+            with open(os.path.join(hkl, name), "w") as f:
+                f.write(str(layout) + flags + "\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     p21c_tables()
     kvec_table()
     twin_table()
+    fuzz_seeds()
