@@ -99,6 +99,12 @@ TEST(NormixLayouts, HandWrittenFiles)
         {"stati", Cubic + "STATI\nWARN 0.5\n", three,
          {{"console", " => Statistical errors are considered for sigmas of average intensisites (propagation error formula)"},
           {"int", "       15.0000        0.7071    1"}}},
+        // The forward direction (gamma = nu = 0) has no scattering vector to divide by.
+        {"flip_forward", Cubic + "HKL_T 8\n",
+         io::Format("(i8,6f8.3,2f10.2)", {1, 1.0f, 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, 1.2f, 0.01f}) + "\n" +
+             io::Format("(i8,6f8.3,2f10.2)", {2, 0.0f, 1.0f, 0.0f, 5.0f, 20.0f, 0.0f, 1.3f, 0.01f}) + "\n" +
+             io::Format("(i8,6f8.3,2f10.2)", {3, 0.0f, 0.0f, 1.0f, 5.0f, 30.0f, 10.0f, 1.4f, 0.01f}) + "\n",
+         {{"int", "   1   0   0  1.200000  0.010000    1 1.00000    0.00    0.00    0.00\n"}}},
         {"absent_rej", "SPGR P 1 21/c 1\nCELL 5 6 7 90 100 90\nWAVE 1\n", "0 1 0 7 1\n1 0 0 5 1\n0 2 0 9 1\n",
          {{"rej", "   0   1   0       7.000       1.000    9.56    0.00    0.00    0.00           0\n"}}},
     };
