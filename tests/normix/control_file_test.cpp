@@ -89,7 +89,7 @@ TEST(NormixControlFile, TwinBlockEndsAndTheKeywordsGoOn)
                                    s, message))
         << message;
     EXPECT_TRUE(s.twin);
-    EXPECT_EQ(s.twin_law.name, "two domains");
+    EXPECT_EQ(s.twin_law.name, "  two domains");  // the rest of the line from column 9
     EXPECT_EQ(s.twin_law.nd, 2);
     EXPECT_EQ(s.hkl_type, 4);
     // The wavelength reaches the angle test wherever WAVE stands.
@@ -115,6 +115,42 @@ TEST(NormixControlFile, TypeThreeFirstDomainIsTheIdentity)
     ASSERT_TRUE(Write_Twin_Law(s.twin_law, halvane::io::Console_Out, &s.cell, message));
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) EXPECT_NEAR(s.twin_law.mat[0][i][j], i == j ? 1.0f : 0.0f, 2e-3) << i << j;
+}
+
+// Types 2 and 3: a domain whose indices are not integers contributes when the node nearest to
+// them, taken back to domain 1, lies at the observed angles (within 0.5 degrees); a domain
+// absent in the domains' group is flagged -1.
+TEST(NormixControlFile, DomainsByTheAngleTestAndTheDomainGroup)
+{
+    Normix_Settings s;
+    std::string message;
+    ASSERT_TRUE(Read_Control_Lines(With_Head({"WAVE 1.0", "TWIN", "TWIN_typ 2", "TWIN_mat 1 0 0 0 1 0 0 0 1",
+                                              "TWIN_mat 0.5 0 0 0 1 0 0 0 1", "TWIN_ubm 0.2 0 0 0 0.2 0 0 0 0.2",
+                                              "TWIN_end"}),
+                                   s, message));
+    {
+        bremtok_test::Console_Capture cap;
+        ASSERT_TRUE(Write_Twin_Law(s.twin_law, halvane::io::Console_Out, nullptr, message));
+    }
+    std::array<halvane::math3d::Vec3_SP, Max_Domains> hd{};
+    std::array<int, Max_Domains> flag{};
+    const std::array<float, 4> at_node = Get_Bisecting_Angles(s.twin_law.ub, {2, 0, 0}, 1.0f, 0);
+    Twin_Domains_Of_Hkl(s.twin_law, {1, 0, 0}, at_node, hd, flag);
+    EXPECT_EQ(flag[0], 1);
+    EXPECT_EQ(flag[1], 1);
+    EXPECT_FLOAT_EQ(hd[1][0], 0.5f);
+    std::array<float, 4> off = at_node;
+    off[0] += 0.6f;
+    Twin_Domains_Of_Hkl(s.twin_law, {1, 0, 0}, off, hd, flag);
+    EXPECT_EQ(flag[1], 0);
+    s.twin_law.spg_given = true;
+    s.twin_law.spg_symbol = "P 1 21 1";
+    {
+        bremtok_test::Console_Capture cap;
+        ASSERT_TRUE(Set_Twin_Space_Group(s.twin_law, halvane::io::Console_Out, message));
+    }
+    Twin_Domains_Of_Hkl(s.twin_law, {0, 1, 0}, at_node, hd, flag);
+    EXPECT_EQ(flag[0], -1);
 }
 
 TEST(NormixControlFile, BisectingAnglesOfACubicNode)

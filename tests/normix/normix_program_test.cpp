@@ -243,7 +243,7 @@ TEST(NormixProgram, TwinLawsOfTypesOneAndTwo)
         const auto p = Normix(dir.path().string(), {"tw"});
         ASSERT_EQ(p.status, 0) << p.out;
         const std::string out = Read_File("res.out");
-        EXPECT_NE(out.find(" => Name of the twin-law: test law"), std::string::npos);
+        EXPECT_NE(out.find(" => Name of the twin-law:  test law"), std::string::npos);
         EXPECT_NE(out.find(" => Indices have been transformed according to TWIN commands "), std::string::npos);
         EXPECT_EQ(Summary_Value(out, " => Number of domain rejected reflections    : "), rejected);
         const std::vector<std::string> body = [] {

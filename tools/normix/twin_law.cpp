@@ -74,7 +74,7 @@ bool Read_Twin_Law(std::span<const std::string> lines, std::size_t& next, Twin_L
             return false;
         };
         if (item == "TWIN_nam") {
-            law.name = std::string(text::Trimmed(text::Adjust_Left(values))).substr(0, 80);
+            law.name = std::string(text::Trimmed(values)).substr(0, 80);
         } else if (item == "TWIN_typ") {
             int t = 0;
             if (io::Read_List_Internal(values, {t}) != 0) return fail("TWIN_typ");
