@@ -1,0 +1,9 @@
+Seed control file
+INPUT  data.hkl
+OUTPT  res
+SPGR P 1 21/c 1
+CELL 5.1 6.3 7.2 90 101.5 90
+WAVE 1.5
+HKL_T 1
+SCALE 0.27027
+STATI

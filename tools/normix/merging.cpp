@@ -1,0 +1,259 @@
+// Normix's merging of equivalents: the sorted list walked once, each reference scanning the
+// 0.2 window after it, with the arms of the star tested first in propagation-vector mode.
+#include "tools/normix/merging.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/tolerance.h"
+#include "halvane/base/units.h"
+#include "halvane/base/vector3d.h"
+#include "halvane/crystal/cell_listing.h"
+#include "halvane/crystal/reflection_tests.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/spacegroup_listing.h"
+#include "halvane/symmetry/symmetry_state.h"
+
+namespace bremtok::normix {
+
+namespace {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace mg = halvane::mathgen;
+namespace refl = halvane::reflections;
+
+Vec3_SP As_Real(const Vec3_I& h)
+{
+    return {static_cast<float>(h[0]), static_cast<float>(h[1]), static_cast<float>(h[2])};
+}
+
+// The first arm l (from 1) for which h - k_l is integral, with its integer indices; 0 and the
+// nearest integers of h when none fits.
+int Arm_Of(const Vec3_SP& h, const halvane::kvectors::Propagation_Vector_Group_Type& gk, Vec3_I& integer)
+{
+    for (int l = 1; l <= gk.Num_Arms; ++l) {
+        const Vec3_SP& k = gk.Star_Arms[static_cast<std::size_t>(l - 1)];
+        const Vec3_SP d{h[0] - k[0], h[1] - k[1], h[2] - k[2]};
+        if (mg::Is_Integer_Vector(d)) {
+            integer = Nearest_Integers(d);
+            return l;
+        }
+    }
+    integer = Nearest_Integers(h);
+    return 0;
+}
+
+void Write_Member(const Normix_Job& job, int i, const Vec3_I& h, int ivk)
+{
+    const Observations& o = job.obs;
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    if (job.settings.kvec_given)
+        io::Write_Formatted(job.out, "(i8,3f8.4,a,2f12.3,a,3i4,i5,i12,f10.4)",
+                            {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], "                  ", o.inten[k], o.sigma[k],
+                             "   ", h[0], h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
+    else
+        io::Write_Formatted(job.out, "(i8,3i4,a,2f12.3,i12,f10.4)",
+                            {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k],
+                             o.angles[k][0]});
+}
+
+}  // namespace
+
+std::string_view Dubious_Marker(int dubious) { return dubious == 1 ? " <- Dubious reflection" : ""; }
+
+bool Set_Job_Symmetry(Normix_Job& job, std::string& message)
+{
+    Normix_Settings& s = job.settings;
+    if (s.trans_given) {
+        io::Write_Formatted(job.out, "(a)", {" => Input indices trasformed with matrix: "});
+        const char* left[3] = {"         (Hnew)     (", "         (Knew)  =  (", "         (Lnew)     ("};
+        const char* right[3] = {" )   (Hold)", " )   (Kold)", " )   (Lold)"};
+        for (int r = 0; r < 3; ++r)
+            io::Write_Formatted(job.out, "(a,3f7.2,a)", {left[r], s.trans[r][0], s.trans[r][1], s.trans[r][2], right[r]});
+        if (s.kvec_given) {
+            s.kvec = halvane::math3d::Matrix_Times_Vector_SP(s.trans, s.kvec);
+            io::Write_Formatted(job.out, "(a,3f8.4)", {" => Transformed propagation vector: ", s.kvec[0], s.kvec[1], s.kvec[2]});
+        }
+    }
+    if (!s.control_mode) {
+        io::Write_Text(io::Console_Out, " => Give the symbol (H-M,Hall,number) of the space group: ");
+        io::Flush_Unit(io::Console_Out);
+        std::string answer;
+        if (io::Read_Record(io::Console_In, answer) != 0) answer.clear();
+        s.spg_symbol = std::string(text::Trimmed(text::Adjust_Left(answer))).substr(0, 20);
+    }
+    io::Write_Formatted(job.out, "(/,a,a)", {" => Input Space Group Symbol: ", text::Trimmed(s.spg_symbol)});
+    halvane::symmetry::Clear_Symmetry_Error();
+    halvane::symmetry::Set_SpaceGroup(s.spg_symbol, job.spg);
+    if (halvane::symmetry::Symmetry_Error) {
+        message = " => " + std::string(text::Trimmed(text::Adjust_Left(halvane::symmetry::Symmetry_Error_Message.value))) +
+                  " (space group: " + s.spg_symbol + ")";
+        return false;
+    }
+    halvane::symmetry::Write_SpaceGroup_Info(job.spg, job.out);
+    if (s.cell_given) halvane::cells::Write_Crystal_Cell(s.cell, job.out);
+    if (s.twin) {
+        if (!Write_Twin_Law(s.twin_law, job.out, s.cell_given ? &s.cell : nullptr, message)) return false;
+        if (!Set_Twin_Space_Group(s.twin_law, job.out, message)) return false;
+    }
+    if (job.spg.Centring_Kind == 1 && !s.control_mode) {
+        io::Write_Text(io::Console_Out, " => Non-centrosymmetric group, is the Friedel law obeyed? (y/n): ");
+        io::Flush_Unit(io::Console_Out);
+        std::string answer;
+        if (io::Read_Record(io::Console_In, answer) != 0) answer.clear();
+        if (!answer.empty() && (answer[0] == 'n' || answer[0] == 'N')) s.friedel = false;
+    }
+    if (s.kvec_given) {
+        halvane::kvectors::Set_Group_Of_K(s.kvec, job.spg, job.gk);
+        halvane::kvectors::Write_Group_Of_K(job.gk, job.out);
+    }
+    return true;
+}
+
+void Merge_Observations(Normix_Job& job)
+{
+    const Normix_Settings& s = job.settings;
+    const Observations& o = job.obs;
+    Groups& g = job.groups;
+    Merge_Statistics& st = job.stats;
+    const int n = o.size();
+    const bool kmode = s.kvec_given;
+    const bool sxd = s.hkl_type == 7;
+    job.grp_of.assign(static_cast<std::size_t>(n), 0);
+    g = Groups{};
+    st = Merge_Statistics{};
+
+    if (s.trans_given) {
+        io::Write_Formatted(job.out, "(/,a)",
+                            {"    DETAILED TREATMENT OF REFLECTIONS USING TRANSFORMED INDICES AS GIVEN ABOVE"});
+        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(74, '=')});
+    } else {
+        io::Write_Formatted(job.out, "(/,a)", {"    DETAILED TREATMENT OF REFLECTIONS USING INDICES AS IN DATA COLLECTION"});
+        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(69, '=')});
+    }
+    io::Write_Record(job.out,
+                     kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
+                           : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
+
+    const int step = std::max(100, n / 60);
+    float sum_sig = 0.0f;
+    std::vector<int> members;
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t ki = static_cast<std::size_t>(i - 1);
+        if (i % step == 0) io::Write_Formatted(io::Console_Out, "(a,i10)", {"=> Reflection:", i});
+        if (job.grp_of[ki] != 0) continue;
+        Vec3_I href{};
+        int ivk = 0;
+        if (kmode) {
+            ivk = Arm_Of(o.hkl[ki], job.gk, href);
+        } else {
+            href = Nearest_Integers(o.hkl[ki]);
+            if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
+                ++st.rejected_absences;
+                io::Write_Formatted(job.rej, "(3i4,2f12.3,4f8.2,i12)",
+                                    {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
+                                     o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
+                continue;
+            }
+        }
+        g.ini.push_back(i);
+        g.fin.push_back(i);
+        g.neqv.push_back(1);
+        g.ivk.push_back(ivk);
+        g.hkl.push_back(href);
+        const std::size_t gn = g.ini.size() - 1;
+        job.grp_of[ki] = i;
+        float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
+        Write_Member(job, i, href, ivk);
+
+        for (int j = i + 1; j <= n; ++j) {
+            const std::size_t kj = static_cast<std::size_t>(j - 1);
+            if (std::fabs(o.angles[kj][0] - o.angles[ki][0]) > 0.2f) break;
+            if (sxd && std::fabs(o.lambda[kj] - o.lambda[ki]) > 0.1f) continue;
+            Vec3_I hj{};
+            int lj = 0;
+            bool equivalent = false;
+            if (kmode) {
+                lj = Arm_Of(o.hkl[kj], job.gk, hj);
+                if (lj != 0)
+                    equivalent = lj == ivk &&
+                                 halvane::kvectors::Is_Equivalent_In_Group_Of_K(o.hkl[ki], o.hkl[kj], job.gk, s.friedel);
+                else
+                    equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
+            } else {
+                hj = Nearest_Integers(o.hkl[kj]);
+                equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);
+            }
+            if (!equivalent) continue;
+            job.grp_of[kj] = i;
+            ++g.neqv[gn];
+            g.fin[gn] = j;
+            ssum += 1.0f / (o.sigma[kj] * o.sigma[kj]);
+            Write_Member(job, j, hj, lj);
+        }
+
+        // The members still marked for this reference, in index order.
+        members.clear();
+        for (int k = g.ini[gn]; k <= g.fin[gn]; ++k)
+            if (job.grp_of[static_cast<std::size_t>(k - 1)] == i) members.push_back(k - 1);
+        float mean = 0.0f;
+        for (int k : members) mean += (1.0f / (o.sigma[k] * o.sigma[k])) / ssum * o.inten[k];
+        int dubious = 0;
+        float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
+        for (int k : members) {
+            const float w = (1.0f / (o.sigma[k] * o.sigma[k])) / ssum;
+            if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) dubious = 1;
+            var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
+            sig2 += o.sigma[k] * o.sigma[k];
+            sig1 += o.sigma[k];
+        }
+        const float ne = static_cast<float>(g.neqv[gn]);
+        const float sig_exp = std::sqrt(var);
+        const float sig_prop = std::sqrt(sig2) / ne;
+        const float sig_mean = sig1 / ne;
+        const float sig = s.stati ? sig_prop : std::max(sig_mean, sig_exp);
+        g.mean.push_back(mean);
+        g.sig.push_back(sig);
+        g.dubious.push_back(dubious);
+        sum_sig += sig;
+        const std::string_view marker = text::Trimmed(Dubious_Marker(dubious));
+        if (kmode)
+            io::Write_Formatted(job.out, "(a,3f8.4,3i7,2f12.3,a,/)",
+                                {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn], g.fin[gn], mean,
+                                 sig, marker});
+        else
+            io::Write_Formatted(job.out, "(a,3i4,i4,2i7,2f12.3,a,/)",
+                                {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig,
+                                 marker});
+    }
+
+    float sum_i = 0.0f, sum_d = 0.0f, num = 0.0f, den = 0.0f;
+    for (int gn = 0; gn < g.size(); ++gn) {
+        if (g.neqv[static_cast<std::size_t>(gn)] < 2) continue;
+        const int ref = g.ini[static_cast<std::size_t>(gn)];
+        members.clear();
+        for (int k = ref; k <= g.fin[static_cast<std::size_t>(gn)]; ++k)
+            if (job.grp_of[static_cast<std::size_t>(k - 1)] == ref) members.push_back(k - 1);
+        float sn = 0.0f;
+        for (int k : members) sn += 1.0f / (o.sigma[k] * o.sigma[k]);
+        const float c = 1.0f / sn;
+        const float mean = g.mean[static_cast<std::size_t>(gn)];
+        for (int k : members) {
+            sum_i += o.inten[k];
+            sum_d += std::fabs(mean - o.inten[k]);
+            num += c * (mean - o.inten[k]) * (mean - o.inten[k]) / (o.sigma[k] * o.sigma[k]);
+            den += c * (o.inten[k] / o.sigma[k]) * (o.inten[k] / o.sigma[k]);
+            ++st.nobs;
+        }
+    }
+    st.r_internal = 100.0f * sum_d / std::max(sum_i, 1.0f);
+    st.r_weighted = 100.0f * std::sqrt(num / std::max(den, 1.0f));
+    const int ng = g.size();
+    st.average_intensity = ng > 0 ? sum_i / static_cast<float>(ng) : 0.0f;
+    st.average_sigma = ng > 0 ? sum_sig / static_cast<float>(ng) : 0.0f;
+}
+
+}  // namespace bremtok::normix

@@ -1,0 +1,185 @@
+// Normix's driver: control file or dialogue, banner, tolerance, files, then reading, merging and
+// the outputs. The three outputs are written beside their names and renamed only at a normal end.
+#include "tools/normix/normix_run.h"
+
+#include <memory>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/math_state.h"
+#include "halvane/base/messages.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "tools/normix/control_file.h"
+#include "tools/normix/int_file.h"
+#include "tools/normix/merging.h"
+#include "tools/normix/normix_job.h"
+#include "tools/normix/reflection_files.h"
+
+namespace bremtok::normix {
+
+namespace {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+constexpr const char* Banner[5] = {"       ===============================", "       DATA REDUCTION PROGRAM: Normix",
+                                   "       ===============================",
+                                   "          Bremtok suite version:30-5-2006", "       "};
+
+// A stop: the message, the outputs discarded (an earlier file of the same name stays).
+[[noreturn]] void Stop(const Normix_Job& job, const std::string& message)
+{
+    if (!message.empty()) io::Write_Record(io::Console_Out, message);
+    for (int u : {job.out, job.int_unit, job.rej})
+        if (u > 0) io::Close_Unit(u, true);
+    halvane::program::Stop_Program(1);
+}
+
+std::string Answer()
+{
+    std::string a;
+    if (io::Read_Record(io::Console_In, a) != 0) a.clear();
+    return a;
+}
+
+void Ask(const char* prompt)
+{
+    io::Write_Formatted(io::Console_Out, "(a)", {prompt});
+    io::Flush_Unit(io::Console_Out);
+}
+
+bool Read_Numbers(std::span<const io::In_Item> items)
+{
+    return io::Read_List(io::Console_In, items) == 0;
+}
+
+void Dialogue(Normix_Job& job)
+{
+    Normix_Settings& s = job.settings;
+    s.warn_frac = 0.25f;
+    Ask(" => Give the name of the input file: ");
+    s.input_file = std::string(text::Trimmed(Answer()));
+    Ask(" => Give the code of the output file (xx for xx.out,xx.int): ");
+    s.output_code = std::string(text::Trimmed(Answer()));
+    Ask(" => Is there a propagation vector?:");
+    std::string a = Answer();
+    if (!a.empty() && (a[0] == 'y' || a[0] == 'Y')) {
+        Ask(" => Give the propagation vector: ");
+        const io::In_Item k[] = {s.kvec[0], s.kvec[1], s.kvec[2]};
+        if (!Read_Numbers(k)) Stop(job, " => Error reading the propagation vector");
+        s.kvec_given = true;
+    }
+    Ask(" => Do you want to change the indexation?:");
+    a = Answer();
+    if (!a.empty() && (a[0] == 'y' || a[0] == 'Y')) {
+        Ask(" => Give the transformation matrix (by rows):");
+        auto& t = s.trans;
+        const io::In_Item m[] = {t[0][0], t[0][1], t[0][2], t[1][0], t[1][1], t[1][2], t[2][0], t[2][1], t[2][2]};
+        if (!Read_Numbers(m)) Stop(job, " => Error reading the transformation matrix");
+        s.trans_given = true;
+    }
+    Ask(" => Raw data (hkl F2 sigma - 1) or angles also given ( hkl F2 sigma twotheta, .. -2): ");
+    const io::In_Item t[] = {s.hkl_type};
+    if (!Read_Numbers(t)) Stop(job, " => Error reading the type of data");
+}
+
+int Open_Output(const Normix_Job& job, const std::string& name)
+{
+    const int u = io::Lowest_Free_Unit();
+    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
+    o.atomic_replace = true;
+    if (u < 0 || io::Open_Unit(u, name, o) != 0) Stop(job, " => The output file " + name + " cannot be opened");
+    return u;
+}
+
+}  // namespace
+
+void Run_Normix(std::span<const std::string> words)
+{
+    auto owned = std::make_unique<Normix_Job>();
+    Normix_Job& job = *owned;
+    Normix_Settings& s = job.settings;
+    std::vector<std::string> lines;
+    if (!words.empty() && !text::Is_Blank(words[0])) {
+        const std::string& w = words[0];
+        const std::size_t b = w.find_first_not_of(' ');
+        const std::size_t e = w.find(' ', b);
+        s.control_file = w.substr(b, e == std::string::npos ? std::string::npos : e - b) + ".red";
+        const int u = io::Lowest_Free_Unit();
+        if (u < 0 || io::Open_Unit(u, s.control_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
+            Stop(job, " => File: " + s.control_file + " not found!");
+        std::string rec;
+        while (io::Read_Record(u, rec) == 0) lines.push_back(rec);
+        io::Close_Unit(u);
+        s.title = text::Pad(lines.empty() ? std::string() : lines[0], Line_Length);
+        s.control_mode = true;
+    }
+    for (const char* l : Banner) io::Write_Formatted(io::Console_Out, "(a)", {l});
+
+    std::string message;
+    if (s.control_mode) {
+        if (!Read_Control_Lines(lines, s, message)) Stop(job, message);
+        io::Write_Formatted(io::Console_Out, "(a,a)", {" => Name of the input file: ", text::Trimmed(s.input_file)});
+        io::Write_Formatted(io::Console_Out, "(a,a)", {" => Code of the output file: ", text::Trimmed(s.output_code)});
+    } else {
+        Dialogue(job);
+    }
+    if (s.eps_given) {
+        halvane::mathgen::Set_Eps(s.eps);
+        io::Write_Formatted(io::Console_Out, "(a,f8.4)", {" => Epsilon for integer/real comparisons set to: ", s.eps});
+    } else {
+        halvane::mathgen::Set_Eps(0.01f);
+        io::Write_Formatted(io::Console_Out, "(a,f8.4)",
+                            {" => Default value of Epsilon for integer/real comparisons : ", 0.01f});
+    }
+    const int in = io::Lowest_Free_Unit();
+    if (in < 0 || io::Open_Unit(in, s.input_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
+        Stop(job, " => File: " + s.input_file + " not found!");
+    if (!s.scale_given) s.scale = 1.0f;
+    const std::string code(text::Trimmed(s.output_code));
+    job.out = Open_Output(job, code + ".out");
+    job.int_unit = Open_Output(job, code + ".int");
+    job.rej = Open_Output(job, code + ".rej");
+
+    if (!Read_Observations(in, job, message)) Stop(job, message);
+    io::Close_Unit(in);
+    Sort_Observations(job.obs);
+
+    const int out = job.out;
+    for (const char* l : Banner) io::Write_Formatted(out, "(a)", {l});
+    if (s.control_mode) io::Write_Formatted(out, "(a,a)", {" Control file: ", text::Trimmed(s.control_file)});
+    else io::Write_Formatted(out, "(a)", {" Control file: interactive"});
+    io::Write_Formatted(out, "(a,a)", {" Input   file: ", text::Trimmed(s.input_file)});
+    io::Write_Formatted(out, "(a,a)", {" Output  file: ", code + ".out"});
+    io::Write_Formatted(out, "(a,a)", {" Reflex  file: ", code + ".int"});
+    io::Write_Formatted(out, "(a,a,/,/)", {" Reject  file: ", code + ".rej"});
+    Write_Observation_Heading(job, out);
+    if (s.kvec_given)
+        io::Write_Formatted(out, "(a,3f8.4)", {" => Input propagation vector: ", s.kvec[0], s.kvec[1], s.kvec[2]});
+    const char* stat_line =
+        s.stati ? " => Statistical errors are considered for sigmas of average intensisites (propagation error formula)"
+                : " => Statistics is NOT considered for sigmas of average intensities: exp. variance weighted with 1/sigmas^2";
+    for (int u : {static_cast<int>(io::Console_Out), out}) io::Write_Formatted(u, "(a)", {stat_line});
+
+    if (!Set_Job_Symmetry(job, message)) Stop(job, message);
+    Merge_Observations(job);
+    Write_Int_File(job);
+    Write_Summary(job);
+
+    for (int u : {job.out, job.int_unit, job.rej})
+        if (io::Close_Unit(u) != 0) {
+            io::Write_Record(io::Console_Out, " => The output files " + code + ".* could not be written");
+            halvane::program::Stop_Program(1);
+        }
+    io::Write_Formatted(io::Console_Out, "(a)", {" => Program finished O.K.!, look in output files!"});
+    io::Write_Formatted(io::Console_Out, "(a,a)", {"           Output  file: ", code + ".out"});
+    io::Write_Formatted(io::Console_Out, "(a,a)", {"           Reflex  file: ", code + ".int"});
+    io::Write_Formatted(io::Console_Out, "(a,a)", {"           Reject  file: ", code + ".rej"});
+    io::Write_Formatted(io::Console_Out, "(a)", {" "});
+    halvane::messages::Pause_For_Enter("  => Press <cr> to finish ....");
+    halvane::program::Stop_Program(0);
+}
+
+}  // namespace bremtok::normix
