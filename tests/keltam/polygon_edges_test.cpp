@@ -151,6 +151,17 @@ TEST_F(KeltamPolygon, AnswersThatLeaveOrRetry)
     EXPECT_NE(r.text.find("    List of solutions:\n\n    Edge indices      n_uvw(Angstroms)\n"), std::string::npos) << r.text;
 }
 
+TEST_F(KeltamPolygon, WideToleranceStopsTheChainSearch)
+{
+    // Every pair matches every angle within 90 degrees: the open chains would grow without bound.
+    Give_Cell("5 6 7 80 95 105");
+    std::string input = "0 0 1\n12\n";
+    for (int k = 0; k < 12; ++k) input += "90\n";
+    const auto r = Run_Session(input + "25\n90\n\n\n", kt::Index_Polygon_Edges);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.text.find(" -> The search of chains stopped after  200000 steps\n"), std::string::npos) << r.text.substr(0, 3000);
+}
+
 TEST(KeltamPolygonLines, SolutionLinesContinuePastFortyNumbers)
 {
     std::vector<int> pairs(45);
