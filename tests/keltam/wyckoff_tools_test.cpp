@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -255,6 +256,32 @@ TEST_F(KeltamWyckoffFiles, EqualCountsLeaveAnEmptyFileDifferentCountsBothListing
     EXPECT_NE(file.substr(second).find("\n      2       n              1/2,1/2,1/4         1/2,1/2,3/4"), std::string::npos);
     EXPECT_NE(file.substr(second).find("\n      4       e              x,0,0               0,x,1/2"), std::string::npos);
     EXPECT_EQ(file.substr(second).find("       o       "), std::string::npos);
+}
+
+TEST_F(KeltamWyckoffFiles, MoreThanARecordHoldsWithoutTabulatedPositions)
+{
+    // P 4/m m m with a third of a cell as centring: no table entry, and more derived positions
+    // than a record holds. The count compares in full; the listing stops at 26 (z down to a).
+    const std::vector<std::string> gens{"-y,x,z", "-x,y,z", "x,y,-z", "x+1/3,y,z"};
+    sym::Space_Group_Type spg;
+    sym::Set_SpaceGroup("", spg, gens, 4, "GEN");
+    ASSERT_FALSE(sym::Symmetry_Error);
+    ASSERT_EQ(spg.Wyckoff.Num_Orbits, 0);
+    EXPECT_EQ(kt::Derive_Wyckoff(spg).size(), 31u);
+    ASSERT_TRUE(kt::Derive_Wyckoff_Positions(spg));
+    const std::string file = Read("Wyckoff_Positions.inf");
+    EXPECT_EQ(Count(file, std::string(Heading)), 1);
+    const std::regex block(R"(\n +\d+       ([a-z])   )");
+    std::string letters;
+    for (std::sregex_iterator it(file.begin(), file.end(), block), end; it != end; ++it) letters += (*it)[1].str();
+    EXPECT_EQ(letters, "zyxwvutsrqponmlkjihgfedcba");
+}
+
+TEST_F(KeltamWyckoffFiles, SymbolReadInFortyCharacters)
+{
+    // Twenty blanks before the symbol: a 20-character answer would be blank and leave.
+    Run_Session(std::string(20, ' ') + "P 42 2 2\n\n", kt::Wyckoff_Information_Tool);
+    EXPECT_EQ(Count(Read("Wyckoff_Positions.inf"), std::string(Heading) + "P 42 2 2\n"), 2);
 }
 
 TEST_F(KeltamWyckoffFiles, RefusedSymbolShowsTheMessageAndAsksAgain)
