@@ -83,6 +83,8 @@ TEST_F(KeltamPolygon, HexagonEdgesFromTheirAngles)
               std::string::npos);
     // [010] and [100] make 100 degrees: the pair matches the measured 100 and its line shows both.
     EXPECT_NE(out.find("       0   1   0       1   0   0        100.0000         80.0000  #   10\n"), std::string::npos) << out;
+    // [-100] and [010] make 80 degrees: stored through the complement of the measured 100.
+    EXPECT_NE(out.find("      -1   0   0       0   1   0         80.0000        100.0000  #    6\n"), std::string::npos);
     const auto solutions = Solutions(out);
     ASSERT_FALSE(solutions.empty()) << out;
     bool reproduced = false;

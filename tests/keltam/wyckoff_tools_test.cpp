@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -178,18 +179,37 @@ TEST(KeltamWyckoffDerivation, InversionPointsComeInShiftOrder)
     }
 }
 
-TEST(KeltamWyckoffDerivation, AllStandardSettingsAgainstCctbx)
+// The 230 settings in parts of the number range, so that each part runs on its own: every
+// difference from cctbx is a known divergence, kept in the fixture as it is.
+class KeltamWyckoffAllGroups : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(KeltamWyckoffAllGroups, DivergencesAsKnown)
 {
-    std::vector<std::vector<std::string>> divergent;
-    ASSERT_EQ(Cctbx_Tables().size(), 230u);
-    for (const auto& [n, ref] : Cctbx_Tables()) {
+    const auto [first, last] = GetParam();
+    std::vector<std::vector<std::string>> divergent, known;
+    for (int n = first; n <= last; ++n) {
+        const Reference_Table& ref = Cctbx_Tables().at(n);
         const Comparison c = Compare_With_Cctbx(ref);
         ASSERT_TRUE(c.built) << ref.hall;
         if (!c.agrees)
             divergent.push_back({std::to_string(n), std::to_string(ref.positions.size()), std::to_string(c.derived.size())});
     }
-    EXPECT_EQ(divergent, keltam_test::Fixture_Words("wyckoff_divergences.txt"));
-    EXPECT_EQ(divergent.size(), 83u);
+    for (const auto& row : keltam_test::Fixture_Words("wyckoff_divergences.txt"))
+        if (std::stoi(row.at(0)) >= first && std::stoi(row.at(0)) <= last) known.push_back(row);
+    EXPECT_EQ(divergent, known);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, KeltamWyckoffAllGroups,
+                         testing::Values(std::pair{1, 74}, std::pair{75, 142}, std::pair{143, 194}, std::pair{195, 215},
+                                         std::pair{216, 230}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& i) {
+                             return std::to_string(i.param.first) + "to" + std::to_string(i.param.second);
+                         });
+
+TEST(KeltamWyckoffDerivation, EveryStandardSettingIsInTheFixture)
+{
+    EXPECT_EQ(Cctbx_Tables().size(), 230u);
+    EXPECT_EQ(keltam_test::Fixture_Words("wyckoff_divergences.txt").size(), 83u);
 }
 
 TEST(KeltamWyckoffDerivation, SplitAndNormalise)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/small_solvers.h"
@@ -76,6 +77,7 @@ private:
     const sym::Space_Group_Type& spg_;
     std::vector<Derived_Orbit> orbits_;
     std::vector<Stored_Text> stored_;
+    std::unordered_set<std::string> texts_;
 
     int Operators() const { return std::min<int>(spg_.Multiplicity, static_cast<int>(spg_.Ops.size())); }
     int Centrings() const
@@ -83,10 +85,7 @@ private:
         return std::clamp<int>(spg_.Num_Centring, 0, static_cast<int>(spg_.Centring_Vectors.size()));
     }
 
-    bool Is_Stored(const std::string& t) const
-    {
-        return std::any_of(stored_.begin(), stored_.end(), [&](const Stored_Text& s) { return s.text == t; });
-    }
+    bool Is_Stored(const std::string& t) const { return texts_.count(t) != 0; }
 
     Location Shifted(const Location& loc, const m3::Vec3_SP& c, bool negated) const
     {
@@ -146,7 +145,10 @@ private:
         o.Positions.assign(orbit.begin(), orbit.begin() + n);
         for (std::string& s : o.Positions) s = std::string(text::Trimmed(s));
         o.Multp = spg_.Num_Centring * n;
-        for (const std::string& s : o.Positions) stored_.push_back({s, Split_Position_Text(s)});
+        for (const std::string& s : o.Positions) {
+            stored_.push_back({s, Split_Position_Text(s)});
+            texts_.insert(s);
+        }
         orbits_.push_back(std::move(o));
     }
 
