@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/crystal/cell_type.h"
 #include "tools/keltam/console.h"
@@ -29,6 +30,11 @@ void Zone_Planes_And_Special_Angles(Console& con);        // [9]
 void Index_Trapezoid_Edges(Console& con);                 // [10]
 void List_Planes_In_Zone_Range(Console& con);             // [11]
 void Euler_Frame_Angles(Console& con);                    // [12]
+// The edges of a polygonal face; no menu item runs it.
+void Index_Polygon_Edges(Console& con);
+// "    Solutions #" with the number and the pair numbers of one solution, 40 to a line; the
+// further lines are indented under the first number.
+std::vector<std::string> Solution_Lines(int number, std::span<const int> pairs);
 
 // Shared by the tools: " -> The unit cell must be given first !" and the pause when no cell is
 // given (false).

@@ -1,10 +1,13 @@
 // The tools of the Geometry menu on zones and faces: the zone axis of two planes, the planes of a
-// zone with their angles, the planes meeting a plane at a zone axis and the edges of a trapezoid.
+// zone with their angles, the planes meeting a plane at a zone axis and the edges of a trapezoid or a polygon.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/format.h"
@@ -64,6 +67,18 @@ Answer Ask_Real(Console& con, std::string_view prompt, std::string_view retry, f
     return Answer::Done;
 }
 
+// One integer at a line prompt, with its retry message.
+Answer Ask_Count(Console& con, std::string_view prompt, std::string_view retry, int& n)
+{
+    const auto line = Ask_Line(con, prompt);
+    if (!line) return Answer::Leave;
+    if (!Read_Numbers(*line, std::span<int>(&n, 1))) {
+        Refuse(con, retry);
+        return Answer::Again;
+    }
+    return Answer::Done;
+}
+
 // The tolerance: a blank answer leaves; what does not read is 1 degree; never below 1.
 std::optional<float> Ask_Tolerance(Console& con)
 {
@@ -82,6 +97,71 @@ float Vector_Angle(const Plane_Vector_List_Type& list, std::size_t i, std::size_
 std::string Pair_Line(const Plane_Vector_List_Type& list, std::size_t i, std::size_t j)
 {
     return "    " + Triple_I("(3i4)", list.Indices[i]) + "    " + Triple_I("(3i4)", list.Indices[j]);
+}
+
+// The direct lattice vectors of the face (hkl) up to dmax, after its basis lines: the trapezoid
+// tool writes them once the basis is found, the polygon tool before. Nothing (after the message
+// and the pause) without a basis or with a list too long to search.
+enum class Basis_Lines { Before_Test, After_Test };
+std::optional<Plane_Vector_List_Type> Face_Vectors(Console& con, const Vec3_I& hkl, float dmax, Basis_Lines lines)
+{
+    cells::Zone_Basis_Type zone;
+    bool ok = false;
+    cells::Get_Basis_From_Uvw(dmax, hkl, Current_Cell, zone, ok, cells::Zone_Lattice::Direct);
+    if (lines == Basis_Lines::Before_Test) {
+        con.Line("  a1: " + Triple_I("(3i4)", zone.Basis_1));
+        con.Line("  a2: " + Triple_I("(3i4)", zone.Basis_2));
+    }
+    if (!ok) {
+        Refuse(con, " => Problem in getting the basis in the direct plane perpendicular to [" + Triple_I("(3i3)", hkl) + "]*");
+        return std::nullopt;
+    }
+    if (lines == Basis_Lines::After_Test) {
+        con.Line("");
+        con.Line("    Basis vector-a1: [" + Triple_I("(3i4)", zone.Basis_1) + " ]");
+        con.Line("    Basis vector-a2: [" + Triple_I("(3i4)", zone.Basis_2) + " ]");
+    }
+    Plane_Vector_List_Type list;
+    if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmax, Current_Cell, list, "R") || list.Nvec > Max_Plane_Vectors) {
+        Refuse(con, " -> Error in n_max ... retry!");
+        return std::nullopt;
+    }
+    return list;
+}
+
+// Two vectors of the in-plane list whose angle matched measured angle k (0-based).
+struct Edge_Pair_Match {
+    std::size_t first, second;
+    float angle;
+    int k;
+};
+
+// The pairs i < j whose angle, or with complements its complement to 180, lies strictly within
+// tol of a measured angle; a pair is stored once, with the first angle it matches.
+std::vector<Edge_Pair_Match> Match_Edge_Pairs(const Plane_Vector_List_Type& list, std::span<const float> angles, float tol,
+                                              bool complements)
+{
+    std::vector<Edge_Pair_Match> pairs;
+    const auto& ix = list.Indices;
+    auto stored = [&](std::size_t i, std::size_t j) {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const Edge_Pair_Match& c) {
+            return (ix[c.first] == ix[i] && ix[c.second] == ix[j]) || (ix[c.first] == ix[j] && ix[c.second] == ix[i]);
+        });
+    };
+    const std::size_t nv = ix.size();
+    for (std::size_t i = 0; i + 1 < nv; ++i) {
+        for (std::size_t j = i + 1; j < nv; ++j) {
+            const float theta = Vector_Angle(list, i, j);
+            for (std::size_t k = 0; k < angles.size(); ++k) {
+                const bool match =
+                    std::fabs(theta - angles[k]) < tol || (complements && std::fabs(180.0f - theta - angles[k]) < tol);
+                if (!match) continue;
+                if (!stored(i, j)) pairs.push_back({i, j, theta, static_cast<int>(k)});
+                break;
+            }
+        }
+    }
+    return pairs;
 }
 
 }  // namespace
@@ -126,13 +206,10 @@ void Zone_Planes_And_Special_Angles(Console& con)
         Answer a = Ask_Indices(con, " => Enter the [uvw] indices of direction (<cr> for exit): ", uvw, true);
         if (a == Answer::Leave) return;
         if (a == Answer::Again) continue;
-        const auto count_line = Ask_Line(con, " => Enter the number of special inter-face angles to match (<cr> for exit): ");
-        if (!count_line) return;
         int n = 0;
-        if (!Read_Numbers(*count_line, std::span<int>(&n, 1))) {
-            Refuse(con, " -> Error in n_angles ... retry!");
-            continue;
-        }
+        a = Ask_Count(con, " => Enter the number of special inter-face angles to match (<cr> for exit): ", " -> Error in n_angles ... retry!", n);
+        if (a == Answer::Leave) return;
+        if (a == Answer::Again) continue;
         std::vector<float> special(static_cast<std::size_t>(std::clamp(n, 0, 1000)));
         float tol = 1.0f;
         if (n > 0) {
@@ -258,11 +335,6 @@ void Index_Trapezoid_Edges(Console& con)
     static constexpr std::array<std::string_view, 7> screen{" ", "        GENERAL CRYSTALLOGRAPHY CALCULATOR ", " ",
                                                             "          Indexing edges of trapezoids",
                                                             " ===============================================", " ", " "};
-    struct Candidate {
-        std::size_t first, second;
-        float angle;
-        int k;
-    };
     for (;;) {
         Show_Screen(con, screen);
         if (!Cell_Is_Given(con)) return;
@@ -281,41 +353,11 @@ void Index_Trapezoid_Edges(Console& con)
         const auto t = Ask_Tolerance(con);
         if (!t) return;
         const float tol = *t;
-        cells::Zone_Basis_Type zone;
-        bool ok = false;
-        cells::Get_Basis_From_Uvw(dmax, hkl, Current_Cell, zone, ok, cells::Zone_Lattice::Direct);
-        if (!ok) {
-            Refuse(con, " => Problem in getting the basis in the direct plane perpendicular to [" + Triple_I("(3i3)", hkl) + "]*");
-            continue;
-        }
-        con.Line("");
-        con.Line("    Basis vector-a1: [" + Triple_I("(3i4)", zone.Basis_1) + " ]");
-        con.Line("    Basis vector-a2: [" + Triple_I("(3i4)", zone.Basis_2) + " ]");
-        Plane_Vector_List_Type list;
-        if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmax, Current_Cell, list, "R") ||
-            list.Nvec > Max_Plane_Vectors) {
-            Refuse(con, " -> Error in n_max ... retry!");
-            continue;
-        }
-        const std::size_t nv = list.Indices.size();
-        std::vector<Candidate> cands;
-        auto same_pair = [&](const Candidate& c, std::size_t i, std::size_t j) {
-            const auto& ix = list.Indices;
-            return (ix[c.first] == ix[i] && ix[c.second] == ix[j]) || (ix[c.first] == ix[j] && ix[c.second] == ix[i]);
-        };
-        if (nv >= 3) {
-            for (std::size_t i = 0; i + 1 < nv; ++i) {
-                for (std::size_t j = i + 1; j < nv; ++j) {
-                    const float phi = Vector_Angle(list, i, j);
-                    for (int k = 0; k < 4; ++k) {
-                        if (!(std::fabs(phi - ang[k]) < tol)) continue;
-                        if (std::none_of(cands.begin(), cands.end(), [&](const Candidate& c) { return same_pair(c, i, j); }))
-                            cands.push_back({i, j, phi, k});
-                        break;
-                    }
-                }
-            }
-        }
+        const auto face = Face_Vectors(con, hkl, dmax, Basis_Lines::After_Test);
+        if (!face) continue;
+        const Plane_Vector_List_Type& list = *face;
+        std::vector<Edge_Pair_Match> cands;
+        if (list.Indices.size() >= 3) cands = Match_Edge_Pairs(list, ang, tol, false);
         struct Edge_Pair {
             std::size_t first, second;
             float angle;
@@ -326,9 +368,9 @@ void Index_Trapezoid_Edges(Console& con)
         auto pair_text = [&](const Edge_Pair& p) {
             return Triple_I("(3i3)", list.Indices[p.first]) + " --- " + Triple_I("(3i3)", list.Indices[p.second]);
         };
-        for (const Candidate& m : cands) {
+        for (const Edge_Pair_Match& m : cands) {
             if (m.k != 0) continue;
-            for (const Candidate& p : cands) {
+            for (const Edge_Pair_Match& p : cands) {
                 if (p.k != 2) continue;
                 const std::size_t e1 = m.first, e2 = m.second, e3 = p.first, e4 = p.second;
                 const float t12 = Vector_Angle(list, e1, e2), alpha = Vector_Angle(list, e1, e3), beta = Vector_Angle(list, e2, e3);
@@ -390,6 +432,168 @@ void Index_Trapezoid_Edges(Console& con)
             con.Line("   " + std::string(6, ' ') + pair_text(best[k]) +
                      io::Format("(3f12.3)", {ang[k], best[k].angle, ang[k] - best[k].angle}));
         con.Free(" ");
+        con.Pause();
+    }
+}
+
+namespace {
+
+// Closed chains of matched pairs around a polygon of angles.size() edges: each pair shares an edge
+// with the next, the angles follow the measured ones in turn and the last pair closes on the
+// first edge. A chain visits an edge once and a polygon is kept once, whichever pair it was
+// reached from.
+class Chain_Search {
+public:
+    // Extensions tried before the search gives up: wide tolerances on long lists would make the
+    // number of open chains grow without bound.
+    static constexpr long Max_Steps = 200000;
+
+    Chain_Search(const std::vector<Edge_Pair_Match>& pairs, std::span<const float> angles, float tol)
+        : pairs_(pairs), angles_(angles), tol_(tol)
+    {
+    }
+
+    std::vector<std::vector<std::size_t>> Run()
+    {
+        for (std::size_t s = 0; s < pairs_.size() && !stopped_; ++s) {
+            const Edge_Pair_Match& p = pairs_[s];
+            for (const auto& [start, open] : {std::pair{p.first, p.second}, std::pair{p.second, p.first}}) {
+                chain_ = {s};
+                edges_ = {start, open};
+                Extend(start, open, Next(p.k));
+            }
+        }
+        return solutions_;
+    }
+    bool Stopped() const { return stopped_; }
+
+private:
+    const std::vector<Edge_Pair_Match>& pairs_;
+    std::span<const float> angles_;
+    float tol_;
+    std::vector<std::size_t> chain_, edges_;
+    std::vector<std::vector<std::size_t>> solutions_;
+    std::set<std::vector<std::size_t>> seen_;
+    long steps_ = 0;
+    bool stopped_ = false;
+
+    int Next(int k) const { return (k + 1) % static_cast<int>(angles_.size()); }
+
+    bool Matches(const Edge_Pair_Match& p, int k) const
+    {
+        const float a = angles_[static_cast<std::size_t>(k)];
+        return std::fabs(p.angle - a) < tol_ || std::fabs(180.0f - p.angle - a) < tol_;
+    }
+
+    void Extend(std::size_t start, std::size_t open, int k)
+    {
+        for (std::size_t t = 0; t < pairs_.size() && !stopped_; ++t) {
+            const Edge_Pair_Match& p = pairs_[t];
+            if (p.first != open && p.second != open) continue;
+            if (std::find(chain_.begin(), chain_.end(), t) != chain_.end()) continue;
+            if (++steps_ > Max_Steps) {
+                stopped_ = true;
+                return;
+            }
+            if (!Matches(p, k)) continue;
+            const std::size_t other = p.first == open ? p.second : p.first;
+            if (chain_.size() + 1 == angles_.size()) {
+                if (other == start) Keep(t);
+                continue;
+            }
+            if (std::find(edges_.begin(), edges_.end(), other) != edges_.end()) continue;
+            chain_.push_back(t);
+            edges_.push_back(other);
+            Extend(start, other, Next(k));
+            chain_.pop_back();
+            edges_.pop_back();
+        }
+    }
+
+    void Keep(std::size_t last)
+    {
+        std::vector<std::size_t> chain = chain_;
+        chain.push_back(last);
+        std::vector<std::size_t> key = chain;
+        std::sort(key.begin(), key.end());
+        if (seen_.insert(key).second) solutions_.push_back(chain);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> Solution_Lines(int number, std::span<const int> pairs)
+{
+    constexpr std::size_t Numbers_Per_Line = 40;
+    std::vector<std::string> lines{io::Format("(a,i5,a)", {"    Solutions #", number, ":"})};
+    const std::size_t indent = lines[0].size();
+    for (std::size_t q = 0; q < pairs.size(); ++q) {
+        if (q > 0 && q % Numbers_Per_Line == 0) lines.emplace_back(indent, ' ');
+        lines.back() += io::Format("(i5)", {pairs[q]});
+    }
+    return lines;
+}
+
+void Index_Polygon_Edges(Console& con)
+{
+    static constexpr std::array<std::string_view, 7> screen{" ", "        GENERAL CRYSTALLOGRAPHY CALCULATOR ", " ",
+                                                            "      Zone axis: list of zone planes and angles",
+                                                            " =====================================================", " ", " "};
+    for (;;) {
+        Show_Screen(con, screen);
+        if (!Cell_Is_Given(con)) return;
+        Vec3_I hkl{};
+        Answer a = Ask_Indices(con, " => Enter the indices of plane (<cr> for exit): ", hkl, true);
+        if (a == Answer::Leave) return;
+        if (a == Answer::Again) continue;
+        // An empty answer or no edge at all leaves the tool.
+        int n = 0;
+        a = Ask_Count(con, " => Enter the number of edges (<cr> for exit): ", " -> Error in nedges ... retry!", n);
+        if (a == Answer::Leave || (a == Answer::Done && n <= 0)) return;
+        if (a == Answer::Again) continue;
+        std::vector<float> angles;
+        for (int l = 1; l <= n; ++l) {
+            float x = 0.0f;
+            con.Ask_List(io::Format("(a,i2,a,i2,a)", {" => Enter the angle between edge: ", l, " and edge ", l == n ? 1 : l + 1, ": "}), {x});
+            angles.push_back(x);
+        }
+        float dmax = 0.0f;
+        a = Ask_Real(con, " => Enter the maximun distance in angstrom for n_uvw (<cr> for exit): ", " -> Error in n_max ... retry!", dmax);
+        if (a == Answer::Leave) return;
+        if (a == Answer::Again) continue;
+        const auto t = Ask_Tolerance(con);
+        if (!t) return;
+        const float tol = *t;
+        const auto face = Face_Vectors(con, hkl, dmax, Basis_Lines::Before_Test);
+        if (!face) continue;
+        const Plane_Vector_List_Type& list = *face;
+        con.Line("    Edge indices    Edge indices     Normal Angle    Compl. Angle");
+        con.Line("    ============    ============     ============     ===========");
+        const std::vector<Edge_Pair_Match> pairs = Match_Edge_Pairs(list, angles, tol, true);
+        for (std::size_t p = 0; p < pairs.size(); ++p)
+            con.Line(Pair_Line(list, pairs[p].first, pairs[p].second) +
+                     io::Format("(6x,f10.4,6x,f10.4,a,i5)", {pairs[p].angle, 180.0f - pairs[p].angle, "  #", int(p + 1)}));
+        Chain_Search search(pairs, angles, tol);
+        const auto solutions = search.Run();
+        con.Line("");
+        con.Line("    List of solutions:");
+        for (std::size_t s = 0; s < solutions.size(); ++s) {
+            std::vector<int> numbers;
+            for (std::size_t q : solutions[s]) numbers.push_back(static_cast<int>(q + 1));
+            for (const std::string& line : Solution_Lines(static_cast<int>(s + 1), numbers)) con.Line(line);
+            for (std::size_t q : solutions[s]) {
+                const Edge_Pair_Match& p = pairs[q];
+                con.Line(std::string(16, ' ') + Triple_I("(3i3)", list.Indices[p.first]) + " --- " +
+                         Triple_I("(3i3)", list.Indices[p.second]) + io::Format("(f10.3)", {p.angle}));
+            }
+        }
+        if (search.Stopped())
+            con.Line(io::Format("(a,i8,a)", {" -> The search of chains stopped after", int(Chain_Search::Max_Steps), " steps"}));
+        con.Line("");
+        con.Line("    Edge indices      n_uvw(Angstroms)");
+        for (std::size_t v = 0; v < list.Indices.size(); ++v)
+            con.Line("    " + Triple_I("(3i4)", list.Indices[v]) + "    " + io::Format("(f10.3)", {list.Moduli[v]}));
+        con.Line(" ");
         con.Pause();
     }
 }
