@@ -28,8 +28,8 @@ void Copy_Fixture(const std::string& name, const fs::path& to)
     fs::copy_file(fs::path(BREMTOK_FIXTURES) / name, to, fs::copy_options::overwrite_existing);
 }
 
-// The listings are checked against spglib, cctbx and numpy by scripts/check_modegen_pnma_listings.py;
-// the .brk file holds only its head until the blocks of the sites are written.
+// The listings and blocks are checked against spglib, cctbx and numpy by
+// scripts/check_modegen_pnma_listings.py.
 TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
 {
     bremtok_test::Work_Dir dir("modegen_pnma_x");
@@ -40,7 +40,7 @@ TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(" => Normal End ... Results in file: pnma_x.mdg"), std::string::npos) << r.out;
     EXPECT_EQ(Slurp(dir.path() / "pnma_x.mdg"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_x.mdg"));
-    EXPECT_EQ(Slurp(dir.path() / "pnma_x.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma.brk"));
+    EXPECT_EQ(Slurp(dir.path() / "pnma_x.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_x.brk"));
 }
 
 TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
@@ -55,8 +55,43 @@ TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_TRUE(fs::exists(dir.path() / "in.d" / "pnma_k0.mdg"));
     EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.mdg"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_k0.mdg"));
-    EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma.brk"));
+    EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_k0.brk"));
     for (const auto& e : fs::directory_iterator(dir.path() / "in.d")) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos);
+}
+
+// One atom at the origin of P -1 at Gamma: the operators 1 and -1 and their two irreps.
+TEST(ModegenProcess, CentrosymmetricSiteGivesThreeUnitVectorsInOneIrrep)
+{
+    struct Case {
+        const char* basir;
+        const char* gamma;
+        const char* irrep;
+    };
+    const Case cases[] = {
+        {"BASIR AXIAL", " -> GAMMA(Magnetic):   3 Irep_k( 1)\n", "IRrep( 1) of dimension  1 contained 3 times"},
+        {"BASIR POLAR", " -> GAMMA(Mechanic):   3 Irep_k( 2)\n", "IRrep( 2) of dimension  1 contained 3 times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.basir);
+        bremtok_test::Work_Dir dir("modegen_p1bar");
+        std::ofstream(dir.path() / "p.smb") << "SPGR P -1\nKVEC 0 0 0 GM\n" << c.basir << "\nATOM Fe Fe 0 0 0\n";
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "p"}, o);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+        const std::string mdg = Slurp(dir.path() / "p.mdg");
+        EXPECT_NE(mdg.find(c.gamma), std::string::npos) << mdg;
+        EXPECT_NE(mdg.find(c.irrep), std::string::npos) << mdg;
+        EXPECT_NE(mdg.find("       Sk(1): (u,v,w)\n"), std::string::npos) << mdg;
+        const std::string brk = Slurp(dir.path() / "p.brk");
+        EXPECT_NE(brk.find("P -1                           <--Space group symbol for hkl generation\n! Nsym   Cen  Laue Ireps N_Bas \n"
+                           "     1     1     1    -1     3\n! Real(0)-Imaginary(1) indicator for Ci\n  0  0  0\n"
+                           "SYMM x,y,z" + std::string(55, ' ') + "\nBASR   1  0  0   0  1  0   0  0  1\nBASI   0  0  0   0  0  0   0  0  0\n"
+                           " ----- End-of-block of lines for PCR \n"),
+                  std::string::npos)
+            << brk;
+    }
 }
 
 TEST(ModegenProcess, FailuresEndWithAMessageAndANonZeroStatus)
