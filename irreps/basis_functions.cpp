@@ -22,6 +22,7 @@ using mg::Nint;
 namespace {
 
 constexpr double Two_Pi = 6.283185307179586;
+constexpr float Dependence_Scale = 0.01f;
 
 std::size_t Z(int i) { return static_cast<std::size_t>(i); }
 
@@ -162,14 +163,20 @@ Basis_Set Project_Basis_Functions(int v, int n)
                     s2 += std::fabs(psi[Z(i)].imag());
                 }
                 if (!(s1 > 0.002 || s2 > 0.002)) continue;
-                std::array<std::complex<float>, Max_Components> candidate{};
+                std::array<std::complex<float>, Max_Components> candidate{}, scaled{};
                 for (int i = 0; i < nc; ++i)
                     candidate[Z(i)] = {static_cast<float>(psi[Z(i)].real()), static_cast<float>(psi[Z(i)].imag())};
+                // The dependence test's tolerance (1e-6) is absolute, and the single-precision sums
+                // of up to 48 terms carry errors of about 1e-6 of their largest part: the test sees
+                // every vector scaled to a largest part of 0.01, a relative tolerance of 1e-4.
+                float amax = 0.0f;
+                for (int i = 0; i < nc; ++i) amax = std::max({amax, std::fabs(candidate[Z(i)].real()), std::fabs(candidate[Z(i)].imag())});
+                for (int i = 0; i < nc; ++i) scaled[Z(i)] = candidate[Z(i)] * (Dependence_Scale / amax);
                 bool dependent = false;
                 if (b.count >= nc) {
                     dependent = true;
                 } else if (b.count > 0) {
-                    mg::Linear_DependentC(std::span<const std::complex<float>>(candidate.data(), Z(nc)), nc,
+                    mg::Linear_DependentC(std::span<const std::complex<float>>(scaled.data(), Z(nc)), nc,
                                           mg::Matrix_View<std::complex<float>>::Column_Major(accepted.data(), Z(nc), Z(b.count), Max_Components),
                                           nc, b.count, dependent);
                     if (mg::Math_Error) {
@@ -183,7 +190,7 @@ Basis_Set Project_Basis_Functions(int v, int n)
                     b.too_many_functions = true;
                     return b;
                 }
-                std::copy(candidate.begin(), candidate.begin() + nc, accepted.begin() + static_cast<std::ptrdiff_t>(b.count) * Max_Components);
+                std::copy(scaled.begin(), scaled.begin() + nc, accepted.begin() + static_cast<std::ptrdiff_t>(b.count) * Max_Components);
                 b.functions.push_back(candidate);
                 b.imaginary.push_back(s2 > 0.002);
                 ++b.count;
@@ -215,12 +222,19 @@ void Site_Basis_Functions(int s)
     for (int v = 1; v <= gk.nirreps; ++v) {
         if (sr.n_gamma[Z(v)] == 0) continue;
         const int d = gk.irrep_dim[Z(v)];
-        const Basis_Set b = Project_Basis_Functions(v, n);
+        // A calculated representation yields n_gamma d functions: past the limit it is not projected.
+        Basis_Set b;
+        if (!st.full_group_ir && !st.extended_little_group && sr.n_gamma[Z(v)] * d > Max_Basis_Functions)
+            b.too_many_functions = true;
+        else
+            b = Project_Basis_Functions(v, n);
         const std::vector<io::Out_Item> title{" => Basis functions of Representation IRrep(", v, ") of dimension ", d, " contained",
                                               sr.n_gamma[Z(v)], " times in GAMMA"};
         io::Write_Formatted(u, "(/,a,87a)", {"   ", plus87});
         io::Write_Formatted(u, "(3(a,i2),a)", title);
-        io::Write_Formatted(u, "(a,87a,/)", {"   ", plus87});
+        std::vector<io::Out_Item> rule{"   "};
+        rule.insert(rule.end(), 87, io::Out_Item("+"));
+        io::Write_Formatted(u, "(a,87a,/)", rule);
         if (b.too_many_functions || b.too_many_constants) {
             const std::string m = io::Format("(a,i2,a,i2,a)", {" => Representation IRrep(", v, ") for site ", s,
                                                                b.too_many_functions ? " has more than 36 basis functions: skipped"
