@@ -14,7 +14,7 @@ modegen_process_test.cpp compares byte for byte, against independent references:
   the Mn sublattices of the X file through their listed operators).
 
 The site analysis, decomposition and basis functions of every listing with its .brk blocks
-(Pnma 4a and 4c, Fd-3m 8a and 16c, P 63/m m c 2c at Gamma and at a zone-boundary point, and the
+(Pnma 4a and 4c, Fd-3m 8a and 16c, P 63/m m c 2c at Gamma and at two zone-boundary points, K with 6h too, and the
 sites of LaMnO3, NiO, Mn3Ge and Cr): numpy builds the 3N x 3N representation Gamma(g) of each
 operator of G_k (the operators checked against cctbx's group) from the atoms of the site: block
 (i, j) = exp(-2 pi i k.a) V_g when g brings atom j to atom i with returning vector a, V_g = R
@@ -415,7 +415,7 @@ def check_sites(name, symbol, k, zone_label):
             if n_gamma[j][0] == 0:
                 continue
             P = dims[j] / n * sum(np.conj(chars[j][g]) * G[g] for g in range(n))
-            Qp = orthonormal(P, 1e-6)
+            Qp = orthonormal(P, 1e-3)  # the listed matrices have four decimals
             assert Qp.shape[1] == n_gamma[j][0] * dims[j], (name, s, j)
             F = brk_functions(brk, s, j, N)
             assert F.shape[1] == n_gamma[j][0] * dims[j], (name, s, j, F.shape)
@@ -438,6 +438,7 @@ for name, symbol, k, label in [
         ("pnma_4c", "P n m a", (0, 0, 0), "GM"), ("pnma_4a_polar", "P n m a", (0, 0, 0), "GM"),
         ("fd3m_gm", "F d -3 m", (0, 0, 0), "GM"), ("fd3m_x", "F d -3 m", (1, 0, 0), " X"),
         ("p63mmc_gm", "P 63/m m c", (0, 0, 0), "GM"), ("p63mmc_m", "P 63/m m c", (0.5, 0, 0), " M"),
+        ("p63mmc_k", "P 63/m m c", (1 / 3, 1 / 3, 0), " K"),
         ("lamno3", "P n m a", (0, 0, 0), "GM"), ("nio", "F m -3 m", (0.5, 0.5, 0.5), " L"),
         ("mn3ge", "P 63/m m c", (0, 0, 0), "GM"), ("cr", "I m -3 m", (0, 0, 0.95), "DT")]:
     if name == "pnma_x":

@@ -99,7 +99,7 @@ TEST(BrkReadBack, TheRefinementReaderGetsTheFunctionsOfEveryBlock)
             ++read;
         }
     }
-    EXPECT_EQ(read, 12);
+    EXPECT_EQ(read, 13);
 }
 
 }  // namespace

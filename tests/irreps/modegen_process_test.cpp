@@ -270,7 +270,7 @@ namespace {
 // the moments of real magnetic structures.
 TEST(ModegenProcess, SiteListingsAndBlocksAreTheCheckedOnes)
 {
-    for (const char* code : {"pnma_4c", "pnma_4a_polar", "fd3m_gm", "fd3m_x", "p63mmc_gm", "p63mmc_m", "lamno3", "nio", "mn3ge", "cr"}) {
+    for (const char* code : {"pnma_4c", "pnma_4a_polar", "fd3m_gm", "fd3m_x", "p63mmc_gm", "p63mmc_m", "p63mmc_k", "lamno3", "nio", "mn3ge", "cr"}) {
         SCOPED_TRACE(code);
         bremtok_test::Work_Dir dir(std::string("modegen_sites_") + code);
         Copy_Fixture(std::string(code) + ".smb", dir.path() / (std::string(code) + ".smb"));
