@@ -103,16 +103,13 @@ void Get_Coset_Representatives(int unit, std::string_view group_text, bool gener
 {
     Get_Space_Group_Generators(unit, group_text, generator_list, it_symbol);
     Modegen_State& st = Modegen();
-    st.coset_ops = {};
-    for (int h = 1; h <= st.nspg_generators; ++h) st.coset_ops[static_cast<std::size_t>(49 - h)] = st.spg_generators[h];
-    st.coset_ops[1] = Seitz24_Identity;
-    int next = 2;
-    for (int h = 1; h <= st.nspg_generators; ++h) {
-        st.coset_start[static_cast<std::size_t>(h)] = next;
-        if (!Extend_By_Generator(st.coset_ops, 49 - h, next, st.coset_start[static_cast<std::size_t>(h)]))
-            Modegen_Fatal("The generators of the space group do not close into 48 coset representatives");
-    }
-    st.coset_order = next - 1;
+    std::vector<int> orders;
+    if (!Group_From_Generators(std::span<const Seitz24>(st.spg_generators.data() + 1, static_cast<std::size_t>(st.nspg_generators)),
+                               st.coset_ops, orders))
+        Modegen_Fatal("The generators of the space group do not close into 48 coset representatives");
+    for (int h = 1; h <= st.nspg_generators; ++h)
+        st.coset_start[static_cast<std::size_t>(h)] = h == 1 ? 2 : orders[static_cast<std::size_t>(h - 2)] + 1;
+    st.coset_order = st.nspg_generators == 0 ? 1 : orders.back();
     for (int i = 1; i <= st.coset_order; ++i) st.coset_xyz[static_cast<std::size_t>(i)] = Xyz_Text(st.coset_ops[i]).substr(0, 30);
     // The text at its full length: 20 characters for a symbol, 120 for a generator list.
     std::string text(group_text);

@@ -12,7 +12,9 @@
 #include "halvane/base/units.h"
 #include "irreps/modegen_state.h"
 #include "irreps/modegen_text.h"
+#include "irreps/basis_functions.h"
 #include "irreps/representation_input.h"
+#include "irreps/site_analysis.h"
 
 namespace bremtok::irreps {
 
@@ -109,7 +111,14 @@ void Modegen_Main(const std::vector<std::string>& words)
         io::Write_Formatted(Listing_Unit, "(a)", {m});
         halvane::program::Stop_Program(0);
     }
-    if (!st.atom_given) {
+    if (st.atom_given) {
+        for (int s = 1; s <= st.nsites; ++s) {
+            Site_Representations(s);
+            Decompose_Representations();
+            if (st.full_output) Write_General_Information(s);
+            Site_Basis_Functions(s);
+        }
+    } else {
         const std::string m = st.too_many_sites ? " => Calculation of basis functions omitted ... too many atoms given! "
                                                 : " => Calculation of basis functions omitted ... no ATOM keywords given! ";
         io::Write_Formatted(con, "(a)", {m});

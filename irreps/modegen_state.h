@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ struct Site_Type {
     std::array<std::string, Max_Site_Atoms + 1> operator_text{};
 };
 
+// The representations of the site being analysed: where each atom goes under each operator of
+// G_k, by which lattice vector it returns, and the characters; indices from 1.
+struct Site_Representation_Type {
+    std::array<Mat3_I, Max_Gk_Ops + 1> vec_rep{};
+    std::array<float, Max_Gk_Ops + 1> chi_v{};
+    std::array<std::complex<float>, Max_Gk_Ops + 1> chi_p{};
+    // [atom][op]
+    std::array<std::array<int, Max_Gk_Ops + 1>, Max_Site_Atoms + 1> image{};
+    std::array<std::array<Vec3_SP, Max_Gk_Ops + 1>, Max_Site_Atoms + 1> returning{};
+    std::array<std::array<float, Max_Gk_Ops + 1>, Max_Site_Atoms + 1> phase{};
+    std::array<char, Max_Site_Atoms + 1> sign{};
+    std::array<int, Max_Gk_Irreps + 1> n_gamma{};
+    std::array<int, Max_Gk_Irreps + 1> n_perm{};
+};
+
 struct Modegen_State {
     // Reader flags and data.
     std::string code;
@@ -101,6 +117,7 @@ struct Modegen_State {
     std::vector<std::string> phase_symbols;
 
     std::vector<Site_Type> sites = std::vector<Site_Type>(Max_Sites + 1);
+    Site_Representation_Type site_rep;
 };
 
 // The one run state of the process.

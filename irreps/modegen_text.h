@@ -1,6 +1,7 @@
 // Small text helpers of the representation-analysis program (Fortran's trim and adjustl).
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,15 @@ inline std::string Left_Adjusted(std::string_view s)
 
 // Without leading and trailing blanks.
 inline std::string Trim_Both(std::string_view s) { return Trim_Right(Left_Adjusted(s)); }
+
+// Holds the texts of an output list built over several statements (its items only view them).
+struct Text_Keeper {
+    std::deque<std::string> held;
+    const std::string& operator()(std::string s)
+    {
+        held.push_back(std::move(s));
+        return held.back();
+    }
+};
 
 }  // namespace bremtok::irreps

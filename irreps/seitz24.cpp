@@ -1,6 +1,9 @@
 // Seitz matrices in 24ths and the cyclic extension of a group by one generator.
 #include "irreps/seitz24.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cmath>
 
 namespace bremtok::irreps {
@@ -100,6 +103,75 @@ bool Extend_By_Generator(Seitz24_Table& table, int gen_position, int& next, int 
         next = i;
         if (i - c + 1 > Max_Table_Positions) return false;
     }
+}
+
+bool Group_From_Generators(std::span<const Seitz24> generators, Seitz24_Table& table, std::vector<int>& orders)
+{
+    orders.clear();
+    table = {};
+    const int ngen = static_cast<int>(generators.size());
+    if (ngen > Max_Generators) return false;
+    for (int h = 1; h <= ngen; ++h) table[static_cast<std::size_t>(Max_Table_Positions + 1 - h)] = generators[static_cast<std::size_t>(h - 1)];
+    table[1] = Seitz24_Identity;
+    int next = 2;
+    for (int h = 1; h <= ngen; ++h) {
+        if (!Extend_By_Generator(table, Max_Table_Positions + 1 - h, next, next)) return false;
+        orders.push_back(next - 1);
+    }
+    return true;
+}
+
+std::vector<Seitz24> Copy_Operators_Mod24(std::span<const Seitz24> ops)
+{
+    std::vector<Seitz24> out(ops.begin(), ops.end());
+    for (auto& op : out)
+        for (int i = 0; i < 3; ++i) op[static_cast<std::size_t>(i)][3] = ((op[static_cast<std::size_t>(i)][3] % 24) + 24) % 24;
+    return out;
+}
+
+std::string Simplified_Seitz_Symbol(std::string_view xyz, std::string_view rotation_symbol, bool remove_blanks)
+{
+    static constexpr std::array<std::pair<int, char>, 11> Codes = {{{12, 'p'}, {8, 'q'}, {16, 'r'}, {6, 's'}, {18, 't'}, {4, 'u'},
+                                                                    {20, 'v'}, {3, 'w'}, {9, 'x'}, {15, 'y'}, {21, 'z'}}};
+    std::string rot(rotation_symbol.substr(0, rotation_symbol.find_last_not_of(' ') + 1));
+    if (rot.find('-') == std::string::npos) rot = " " + rot;
+    rot.resize(3, ' ');
+    std::string out = "{" + rot + "|";
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = xyz.find(',', start);
+        const std::string_view comp = xyz.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        start = comma == std::string_view::npos ? xyz.size() : comma + 1;
+        // The constant part of the component in 24ths.
+        int shift = 0;
+        for (std::size_t p = 0; p < comp.size();) {
+            int sign = 1;
+            while (p < comp.size() && (comp[p] == '+' || comp[p] == '-' || comp[p] == ' ')) {
+                if (comp[p] == '-') sign = -sign;
+                ++p;
+            }
+            const std::size_t b = p;
+            while (p < comp.size() && comp[p] != '+' && comp[p] != '-') ++p;
+            const std::string term(comp.substr(b, p - b));
+            if (term.find_first_of("xyzXYZ") != std::string::npos || term.empty()) continue;
+            const std::size_t slash = term.find('/');
+            const int num = std::atoi(term.c_str());
+            const int den = slash == std::string::npos ? 1 : std::max(1, std::atoi(term.c_str() + slash + 1));
+            shift += sign * num * 24 / den;
+        }
+        const int m = ((shift % 24) + 24) % 24;
+        std::string part = " 0";
+        if (m != 0) {
+            // A shift is written with the sign it has in the text (-1/2 as "-p", 1/2 as " p").
+            const int mag = std::abs(shift) % 24;
+            for (const auto& [v, c] : Codes)
+                if (v == mag) part = std::string(1, shift < 0 ? '-' : ' ') + c;
+        }
+        out += part;
+    }
+    out += "}";
+    if (remove_blanks) out.erase(std::remove(out.begin(), out.end(), ' '), out.end());
+    return out;
 }
 
 }  // namespace bremtok::irreps

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "halvane/base/math3d.h"
 
@@ -40,5 +44,20 @@ halvane::math3d::Vec3_SP Seitz24_Translation(const Seitz24& a);
 // False (table as reached) when a coset would run past position 48: the generator does not
 // normalise the group before it.
 bool Extend_By_Generator(Seitz24_Table& table, int gen_position, int& next, int first_new);
+
+// The group of the generators from the identity in position 1, each generator extending it in
+// turn; orders[h] is the order reached after generator h + 1. The generators are parked at the
+// end of the table (at most Max_Generators). False when a generator does not close the group.
+inline constexpr int Max_Generators = 8;
+bool Group_From_Generators(std::span<const Seitz24> generators, Seitz24_Table& table, std::vector<int>& orders);
+
+// The operators with each translation component brought into 0 .. 23.
+std::vector<Seitz24> Copy_Operators_Mod24(std::span<const Seitz24> ops);
+
+// "{" rotation "|" translations "}" from an x,y,z text and its rotation symbol ("2z", "-3+"):
+// the rotation in three characters (a leading blank without "-"), then per component " 0" for an
+// integral shift or its sign ("-" or a blank) and the letter of the fraction (p 1/2, q 1/3,
+// r 2/3, s 1/4, t 3/4, u 1/6, v 5/6, w 1/8, x 3/8, y 5/8, z 7/8); blanks removed on request.
+std::string Simplified_Seitz_Symbol(std::string_view xyz, std::string_view rotation_symbol, bool remove_blanks);
 
 }  // namespace bremtok::irreps

@@ -28,8 +28,8 @@ void Copy_Fixture(const std::string& name, const fs::path& to)
     fs::copy_file(fs::path(BREMTOK_FIXTURES) / name, to, fs::copy_options::overwrite_existing);
 }
 
-// The listings are checked against spglib, cctbx and numpy by scripts/check_modegen_pnma_listings.py;
-// the .brk file holds only its head until the blocks of the sites are written.
+// The listings and blocks are checked against spglib, cctbx and numpy by
+// scripts/check_modegen_pnma_listings.py.
 TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
 {
     bremtok_test::Work_Dir dir("modegen_pnma_x");
@@ -40,7 +40,7 @@ TEST(ModegenProcess, PnmaAtXListsTwoTwoDimensionalIrrepsAndTheSites)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(" => Normal End ... Results in file: pnma_x.mdg"), std::string::npos) << r.out;
     EXPECT_EQ(Slurp(dir.path() / "pnma_x.mdg"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_x.mdg"));
-    EXPECT_EQ(Slurp(dir.path() / "pnma_x.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma.brk"));
+    EXPECT_EQ(Slurp(dir.path() / "pnma_x.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_x.brk"));
 }
 
 TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
@@ -55,8 +55,43 @@ TEST(ModegenProcess, PnmaAtGammaHasEightOneDimensionalIrreps)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_TRUE(fs::exists(dir.path() / "in.d" / "pnma_k0.mdg"));
     EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.mdg"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_k0.mdg"));
-    EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma.brk"));
+    EXPECT_EQ(Slurp(dir.path() / "in.d" / "pnma_k0.brk"), Slurp(fs::path(BREMTOK_FIXTURES) / "pnma_k0.brk"));
     for (const auto& e : fs::directory_iterator(dir.path() / "in.d")) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos);
+}
+
+// One atom at the origin of P -1 at Gamma: the operators 1 and -1 and their two irreps.
+TEST(ModegenProcess, CentrosymmetricSiteGivesThreeUnitVectorsInOneIrrep)
+{
+    struct Case {
+        const char* basir;
+        const char* gamma;
+        const char* irrep;
+    };
+    const Case cases[] = {
+        {"BASIR AXIAL", " -> GAMMA(Magnetic):   3 Irep_k( 1)\n", "IRrep( 1) of dimension  1 contained 3 times"},
+        {"BASIR POLAR", " -> GAMMA(Mechanic):   3 Irep_k( 2)\n", "IRrep( 2) of dimension  1 contained 3 times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.basir);
+        bremtok_test::Work_Dir dir("modegen_p1bar");
+        std::ofstream(dir.path() / "p.smb") << "SPGR P -1\nKVEC 0 0 0 GM\n" << c.basir << "\nATOM Fe Fe 0 0 0\n";
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "p"}, o);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+        const std::string mdg = Slurp(dir.path() / "p.mdg");
+        EXPECT_NE(mdg.find(c.gamma), std::string::npos) << mdg;
+        EXPECT_NE(mdg.find(c.irrep), std::string::npos) << mdg;
+        EXPECT_NE(mdg.find("       Sk(1): (u,v,w)\n"), std::string::npos) << mdg;
+        const std::string brk = Slurp(dir.path() / "p.brk");
+        EXPECT_NE(brk.find("P -1                           <--Space group symbol for hkl generation\n! Nsym   Cen  Laue Ireps N_Bas \n"
+                           "     1     1     1    -1     3\n! Real(0)-Imaginary(1) indicator for Ci\n  0  0  0\n"
+                           "SYMM x,y,z" + std::string(55, ' ') + "\nBASR   1  0  0   0  1  0   0  0  1\nBASI   0  0  0   0  0  0   0  0  0\n"
+                           " ----- End-of-block of lines for PCR \n"),
+                  std::string::npos)
+            << brk;
+    }
 }
 
 TEST(ModegenProcess, FailuresEndWithAMessageAndANonZeroStatus)
@@ -224,6 +259,81 @@ TEST(ModegenProcess, OutputNamesComeFromTheLastDotOfTheFileName)
     EXPECT_EQ(Output_Code("a.b.smb"), "a.b");
     EXPECT_EQ(Output_Code("run.d/case"), "run.d/case");
     EXPECT_EQ(Output_Code("abc.txt"), "abc");
+}
+
+}  // namespace
+
+namespace {
+
+// Listings and blocks checked against numpy, cctbx and spglib by
+// scripts/check_modegen_pnma_listings.py: characters, multiplicities, spans of the functions and
+// the moments of real magnetic structures.
+TEST(ModegenProcess, SiteListingsAndBlocksAreTheCheckedOnes)
+{
+    for (const char* code : {"pnma_4c", "pnma_4a_polar", "fd3m_gm", "fd3m_x", "p63mmc_gm", "p63mmc_m", "p63mmc_k", "lamno3", "nio", "mn3ge", "cr"}) {
+        SCOPED_TRACE(code);
+        bremtok_test::Work_Dir dir(std::string("modegen_sites_") + code);
+        Copy_Fixture(std::string(code) + ".smb", dir.path() / (std::string(code) + ".smb"));
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, code}, o);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+        for (const char* ext : {".mdg", ".brk"})
+            EXPECT_EQ(Slurp(dir.path() / (std::string(code) + ext)), Slurp(fs::path(BREMTOK_FIXTURES) / (std::string(code) + ext))) << ext;
+    }
+}
+
+// The general position of P n -3 n at R: 48 atoms, and a six-dimensional representation
+// contained 18 times would need 108 functions.
+TEST(ModegenProcess, ARepresentationWithMoreThanThirtySixFunctionsIsSkipped)
+{
+    bremtok_test::Work_Dir dir("modegen_many");
+    std::ofstream(dir.path() / "m.smb") << "SPGR P n -3 n\nKVEC 0.5 0.5 0.5 R\nBASIR AXIAL\nATOM A A 0.1 0.2 0.3\n";
+    bremtok_test::Process_Options o;
+    o.directory = dir.path().string();
+    const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "m"}, o);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string message = " => Representation IRrep( 4) for site  1 has more than 36 basis functions: skipped\n";
+    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+    const std::string mdg = Slurp(dir.path() / "m.mdg");
+    const std::string brk = Slurp(dir.path() / "m.brk");
+    EXPECT_NE(mdg.find("contained18 times in GAMMA\n   " + std::string(87, '+') + "\n\n" + message), std::string::npos) << mdg.substr(mdg.find("contained18"), 300);
+    EXPECT_NE(brk.find("\n" + message), std::string::npos);
+    EXPECT_EQ(brk.find("Representation number    :  4"), std::string::npos);
+    // The three two-dimensional representations are listed whole: 12 functions each.
+    std::size_t blocks = 0;
+    for (std::size_t p = brk.find("    Number of basis functions: 12\n"); p != std::string::npos; p = brk.find("    Number of basis functions: 12\n", p + 1)) ++blocks;
+    EXPECT_EQ(blocks, 3u);
+    EXPECT_NE(mdg.find(" => Normal End") == std::string::npos ? r.out.find(" => Normal End ... Results in file: m.mdg") : 0, std::string::npos);
+}
+
+// The block's space-group line takes the lattice letter of the run's group, also when the
+// group comes from generators or a Hall symbol.
+TEST(ModegenProcess, TheBlockStartsWithTheLatticeLetterOfTheGroup)
+{
+    struct Case {
+        const char* group;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"GEN -x,-y,-z", "P -1 "},
+        {"SPGR -P 2ac 2n", "P -1 "},
+        {"SPGR I m -3 m", "I -1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        bremtok_test::Work_Dir dir("modegen_letter");
+        std::ofstream(dir.path() / "l.smb") << c.group << "\nKVEC 0 0 0 GM\nBASIR AXIAL\nATOM A A 0 0 0\n";
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "l"}, o);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        const std::string brk = Slurp(dir.path() / "l.brk");
+        EXPECT_NE(brk.find(std::string("this line\n") + c.line + "                          <--Space group symbol for hkl generation\n"),
+                  std::string::npos)
+            << brk;
+    }
 }
 
 }  // namespace
