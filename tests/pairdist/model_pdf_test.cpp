@@ -410,4 +410,30 @@ TEST(PairdistModelPdf, DensityFollowsTheStructureUnlessGiven)
     }
 }
 
+TEST(PairdistModelPdf, ZeroRadiusAndAShortCutGiveZeros)
+{
+    // A grid from r = 0; a Qmax so low that the cut falls below the second component, which
+    // clears every component inside the padded vector.
+    ASSERT_TRUE(Load_Job("edges", "PATTERN_1 1.0\nJOBTYPE X-rays\nPDF_RANGE 0.0 0.05 6.0\nPATTERN_2 1.0\nJOBTYPE X-rays\n"
+                                  "PDF_RANGE 1.0 0.05 6.0\nQMAX 3.5\nPHASE_1 1.0\n" + Cu_Phase));
+    Job().Patterns[1].Qmax = 0.01f;
+    const int cell = Vary(Phase_Parameter_Base(1) + Cell_A_Offset);
+    Start_Vectors();
+    const std::size_t n1 = Job().Patterns[0].R.size(), n2 = Job().Patterns[1].R.size();
+    std::vector<float> storage(n1 + n2, 7.0f);
+    Calc_Model_PDF(halvane::mathgen::Matrix_Ref<float>(storage, n1 + n2, 1));
+    EXPECT_EQ(Job().Patterns[0].G_Calc[0], 0.0f);
+    EXPECT_EQ(storage[0], 0.0f);
+    EXPECT_NE(storage[n1 / 2], 0.0f);
+    for (std::size_t q = 0; q < n2; ++q) {
+        EXPECT_NEAR(Job().Patterns[1].G_Calc[q], 0.0f, 1e-5f);
+        EXPECT_NEAR(storage[n1 + q], 0.0f, 1e-4f);
+    }
+    // A phase without cell atoms gives zeros too.
+    Job().Cell_Atoms[0] = {};
+    Calc_Model_PDF();
+    EXPECT_EQ(Job().Patterns[0].G_Calc[n1 / 2], 0.0f);
+    (void)cell;
+}
+
 }  // namespace
