@@ -14,6 +14,7 @@
 #include "common/fixture_lines.h"
 #include "halvane/base/matrix_ref.h"
 #include "halvane/codes/refinement_code_tables.h"
+#include "halvane/symmetry/set_spacegroup.h"
 #include "pairdist/pdf_job.h"
 #include "pairdist/pdf_parameter_update.h"
 #include "pairdist/sharpened_pairs.h"
@@ -378,6 +379,26 @@ TEST(PairdistModelPdf, CellRulesFollowTheCrystalSystem)
         EXPECT_NEAR(Job().Angle_Cosines[0][2], std::cos(c.want[5] * 3.14159265 / 180.0), 1e-6);
         EXPECT_NEAR(Job().Angle_Sines[0][1], std::sin(c.want[4] * 3.14159265 / 180.0), 1e-6);
         Element(b + 1).Code = 0;
+    }
+}
+
+TEST(PairdistModelPdf, RhombohedralAxesTieAllLengthsAndAngles)
+{
+    struct Case {
+        const char* symbol;
+        bool rhombohedral;
+    };
+    for (const Case c : {Case{"R -3 m:R", true}, Case{"R -3 m:H", false}, Case{"P -3 m 1", false}}) {
+        SCOPED_TRACE(c.symbol);
+        halvane::symmetry::Space_Group_Type spg;
+        halvane::symmetry::Set_SpaceGroup(c.symbol, spg);
+        ASSERT_EQ(spg.Crystal_System.str().substr(0, 8), "Trigonal");
+        const Cell_Drives d = Cell_Parameter_Drives(spg);
+        EXPECT_TRUE(d[0][0] && d[0][1]);
+        EXPECT_EQ(d[0][2], c.rhombohedral);
+        EXPECT_EQ(d[2][2], !c.rhombohedral);
+        EXPECT_EQ(d[3][3] && d[3][4] && d[3][5], c.rhombohedral);
+        EXPECT_FALSE(d[1][1] || d[4][4] || d[5][5]);
     }
 }
 
