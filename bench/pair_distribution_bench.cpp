@@ -1,7 +1,10 @@
 // The pair-distribution G(r) of a phase (Compute_Phase_PDF): fcc Cu over 0.1-50 A and garnet
 // (160 atoms a cell) over 1-30 A, by 0.01 A, with and without the Qmax cut, in Gaussian
 // points per second; the cut's transform pair alone, by FFT_1D and by FFTW on the same vector.
-// bench/pair_distribution_bench.sh runs it beside a numpy direct pair sum of the same G(r).
+// The fit's model (Calc_Model_PDF): two P1 phases of 50 atoms over 1-20 A with the Qmax cut,
+// without and with a 30-column Jacobian, and the filtering of those 30 columns alone by FFT_1D
+// and by FFTW. bench/pair_distribution_bench.sh runs it beside a numpy direct pair sum of the
+// same G(r).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,10 +17,14 @@
 #include <vector>
 
 #include "halvane/base/fft.h"
+#include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/codes/refinement_code_tables.h"
 #include "pairdist/kvf_reader.h"
+#include "pairdist/model_pdf.h"
 #include "pairdist/pair_weights.h"
 #include "pairdist/pdf_job.h"
+#include "pairdist/pdf_parameter_update.h"
 #include "pairdist/phase_pdf.h"
 
 #ifdef BREMTOK_HAVE_FFTW3F
@@ -117,6 +124,118 @@ void BM_Phase_PDF(benchmark::State& state)
 }
 BENCHMARK(BM_Phase_PDF)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
+// Two P1 phases of 50 atoms on a Weyl sequence (bench/pair_distribution_numpy.py builds the same).
+std::string Model_Kvf()
+{
+    static const char* Symbols[] = {"O", "Si", "Mg", "Fe", "Ca"};
+    static const char* Cells[] = {"10.1 10.7 11.3 90 90 90", "9.8 10.4 10.9 88 95 91"};
+    std::ostringstream out;
+    out << "PATTERN_1 1.0\nJOBTYPE X-rays\nPDF_RANGE 1.0 0.01 20.0\nQMAX 25\n";
+    for (int p = 0; p < 2; ++p) {
+        out << "PHASE_" << p + 1 << " 0.5\nTITLE P1-" << p + 1 << "\nCell " << Cells[p] << "\nSpgr P 1\n";
+        for (int k = 0; k < 50; ++k) {
+            const auto frac = [](double v) { return v - std::floor(v); };
+            const double x = frac(0.1 + (k + 1) * 0.7548776662 + p * 0.37), y = frac(0.2 + (k + 1) * 0.5698402910 + p * 0.11),
+                         z = frac(0.3 + (k + 1) * 0.3247179572 + p * 0.23);
+            out << "Atom " << Symbols[k % 5] << k + 1 << " " << Symbols[k % 5] << " " << io::Format("(3f9.5)", {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)})
+                << " 0.5 1.0\n";
+        }
+    }
+    return out.str();
+}
+
+// The model job with 30 codes: the pattern's scale, Qdamp and Qbroad; per phase a, b, c, delta1,
+// the Biso of five atoms, x, y, z and Occ of one; the first fraction.
+void Load_Model()
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("bremtok_pdf_model_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream("model.kvf") << Model_Kvf();
+    pd::New_PDF_Job();
+    bool ok = false;
+    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    pd::Read_PDF_Kvf("model", "KVF", ok);
+    io::Close_Unit(io::Console_Out);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    if (!ok) std::abort();
+    pd::Set_Pair_Weights();
+    pd::PDF_Job& job = pd::Job();
+    pd::PDF_Pattern& p = job.Patterns[0];
+    p.R.resize(static_cast<std::size_t>(p.Num_Points));
+    for (std::size_t k = 0; k < p.R.size(); ++k) p.R[k] = p.Rmin + static_cast<float>(k) * p.Rstep;
+    auto& list = job.PDF_Parameters;
+    list.Num_Params = 3 + 22;
+    list.Params.assign(25, {});
+    int code = 0;
+    const auto vary = [&](int e, float value) { list.Params[static_cast<std::size_t>(e - 1)] = {value, 0.0f, ++code, 1.0f, {}}; };
+    vary(1, 1.0f);
+    vary(2, 0.02f);
+    vary(3, 0.01f);
+    for (int k = 1; k <= 2; ++k) {
+        const int b = pd::Phase_Parameter_Base(k);
+        const auto& cell = job.Cells[static_cast<std::size_t>(k - 1)];
+        for (int q = 0; q < 6; ++q)
+            list.Params[static_cast<std::size_t>(b + pd::Cell_A_Offset + q - 1)].Value =
+                q < 3 ? cell.Cell_Lengths[static_cast<std::size_t>(q)] : cell.Cell_Angles[static_cast<std::size_t>(q - 3)];
+        for (int q = 0; q < 3; ++q) vary(b + pd::Cell_A_Offset + q, cell.Cell_Lengths[static_cast<std::size_t>(q)]);
+        vary(b + pd::Delta1_Offset, 0.0f);
+        if (k == 1) vary(b + pd::Fraction_Offset, 0.5f);
+        auto& atoms = job.Asym_Atoms[static_cast<std::size_t>(k - 1)].Atoms;
+        for (int a = 0; a < 5; ++a) {
+            atoms[static_cast<std::size_t>(a)].Biso_Code = ++code;
+            atoms[static_cast<std::size_t>(a)].Biso_Mult = 1.0f;
+        }
+        for (int c = 0; c < 3; ++c) {
+            atoms[5].X_Codes[static_cast<std::size_t>(c)] = ++code;
+            atoms[5].X_Mult[static_cast<std::size_t>(c)] = 1.0f;
+        }
+        atoms[5].Occ_Code = ++code;
+        atoms[5].Occ_Mult = 1.0f;
+    }
+    halvane::codes::Allocate_Parameter_Vectors(code);
+    halvane::codes::Param_Count = code;
+}
+
+constexpr int Model_Columns = 30;
+
+void BM_Model_PDF(benchmark::State& state)
+{
+    const bool jacobian = state.range(0) != 0;
+    Load_Model();
+    const std::size_t n = pd::Job().Patterns[0].R.size();
+    std::vector<float> storage(n * Model_Columns, 0.0f);
+    for (auto _ : state) {
+        if (jacobian) pd::Calc_Model_PDF(halvane::mathgen::Matrix_Ref<float>(storage, n, Model_Columns));
+        else pd::Calc_Model_PDF();
+        benchmark::DoNotOptimize(pd::Job().Patterns[0].G_Calc.data());
+    }
+    state.counters["peaks"] = static_cast<double>(pd::Job().Num_Gaussians);
+    state.counters["codes"] = halvane::codes::Param_Count;
+    state.SetLabel(jacobian ? "2 x 50 atoms, 30 columns" : "2 x 50 atoms, values");
+}
+BENCHMARK(BM_Model_PDF)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The model's grid: 1901 points, the cut at nint(25 0.01 3801 / 2 pi) = 151.
+constexpr int Model_Points = 1901;
+constexpr int Model_Cut = 151;
+
+void BM_Model_Filter_FFT_1D(benchmark::State& state)
+{
+    std::vector<float> g(Model_Points);
+    for (int k = 0; k < Model_Points; ++k) g[static_cast<std::size_t>(k)] = std::sin(0.37f * static_cast<float>(k));
+    for (auto _ : state)
+        for (int c = 0; c < Model_Columns; ++c) {
+            std::vector<float> work = g;
+            pd::Terminate_Transform(work, Model_Cut);
+            benchmark::DoNotOptimize(work.data());
+        }
+    state.SetLabel("30 columns");
+}
+BENCHMARK(BM_Model_Filter_FFT_1D)->Unit(benchmark::kMillisecond);
+
 // The cut's forward and inverse transform of 2n - 1 points, n the Cu grid (4991 points).
 constexpr int Cut_Points = 4991;
 
@@ -133,30 +252,41 @@ void BM_Cut_FFT_1D(benchmark::State& state)
 BENCHMARK(BM_Cut_FFT_1D)->Unit(benchmark::kMicrosecond);
 
 #ifdef BREMTOK_HAVE_FFTW3F
-// The same pair of transforms by FFTW, planned once (FFTW_MEASURE) outside the timing.
-void BM_Cut_FFTW(benchmark::State& state)
+// The same pair of transforms by FFTW, planned once (FFTW_MEASURE) outside the timing, over
+// vectors of points values cut at cut, columns times an iteration.
+void Cut_FFTW(benchmark::State& state, int points, int cut, int columns)
 {
-    const int m = 2 * Cut_Points - 1;
+    const int m = 2 * points - 1;
     auto* in = fftwf_alloc_complex(static_cast<std::size_t>(m));
     auto* out = fftwf_alloc_complex(static_cast<std::size_t>(m));
     fftwf_plan fwd = fftwf_plan_dft_1d(m, in, out, FFTW_FORWARD, FFTW_MEASURE);
     fftwf_plan inv = fftwf_plan_dft_1d(m, out, in, FFTW_BACKWARD, FFTW_MEASURE);
-    for (auto _ : state) {
-        for (int k = 0; k < m; ++k) {
-            in[k][0] = k < Cut_Points ? std::sin(0.37f * static_cast<float>(k)) : 0.0f;
-            in[k][1] = 0.0f;
+    for (auto _ : state)
+        for (int c = 0; c < columns; ++c) {
+            for (int k = 0; k < m; ++k) {
+                in[k][0] = k < points ? std::sin(0.37f * static_cast<float>(k)) : 0.0f;
+                in[k][1] = 0.0f;
+            }
+            fftwf_execute(fwd);
+            for (int k = cut - 1; k <= m - cut + 1; ++k) out[k][0] = out[k][1] = 0.0f;
+            fftwf_execute(inv);
+            benchmark::DoNotOptimize(in);
         }
-        fftwf_execute(fwd);
-        for (int k = 155; k <= m - 155; ++k) out[k][0] = out[k][1] = 0.0f;
-        fftwf_execute(inv);
-        benchmark::DoNotOptimize(in);
-    }
     fftwf_destroy_plan(fwd);
     fftwf_destroy_plan(inv);
     fftwf_free(in);
     fftwf_free(out);
 }
+
+void BM_Cut_FFTW(benchmark::State& state) { Cut_FFTW(state, Cut_Points, 156, 1); }
 BENCHMARK(BM_Cut_FFTW)->Unit(benchmark::kMicrosecond);
+
+void BM_Model_Filter_FFTW(benchmark::State& state)
+{
+    Cut_FFTW(state, Model_Points, Model_Cut, Model_Columns);
+    state.SetLabel("30 columns");
+}
+BENCHMARK(BM_Model_Filter_FFTW)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -5,7 +5,8 @@ expand_to_p1 of their SYMM lines), grids (Cu 0.1-50, garnet 1-30, by 0.01 A) and
 (numpy.fft on the vector padded to 2n - 1). Each asymmetric atom, weighted by its site
 multiplicity, against every atom of the cell through every translation of the shell; each pair
 a unit-area Gaussian over +-2.15 FWHM, summed with numpy.bincount. Prints the best time of a
-few runs and the Gaussian points per second.
+few runs and the Gaussian points per second. The fit's model: the two P1 phases of 50 atoms of
+the benchmark (its Weyl sequence), 1-20 A, the fraction-weighted sum of their G(r).
   /usr/bin/python3 bench/pair_distribution_numpy.py [runs]
 """
 import math
@@ -46,8 +47,24 @@ def load(name):
     return xs
 
 
-def prepare(name, rmin, rmax):
-    xs = load(name)
+def model_phases():
+    symbols = ["O", "Si", "Mg", "Fe", "Ca"]
+    cells = [(10.1, 10.7, 11.3, 90, 90, 90), (9.8, 10.4, 10.9, 88, 95, 91)]
+    out = []
+    for p, cell in enumerate(cells):
+        frac = lambda v: v - math.floor(v)
+        sc = flex.xray_scatterer()
+        for k in range(50):
+            x = (frac(0.1 + (k + 1) * 0.7548776662 + p * 0.37), frac(0.2 + (k + 1) * 0.5698402910 + p * 0.11),
+                 frac(0.3 + (k + 1) * 0.3247179572 + p * 0.23))
+            x = tuple(round(v, 5) for v in x)
+            sc.append(xray.scatterer("%s%d" % (symbols[k % 5], k + 1), x, b=BISO, scattering_type=symbols[k % 5]))
+        sym = crystal.symmetry(unit_cell=cell, space_group_symbol="P1")
+        out.append(xray.structure(crystal_symmetry=sym, scatterers=sc))
+    return out
+
+
+def prepare(xs, rmin, rmax):
     p1 = xs.expand_to_p1()
     uc = xs.unit_cell()
     orth = np.array(uc.orthogonalization_matrix()).reshape(3, 3)
@@ -102,13 +119,23 @@ def g_of_r(c):
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     for name, rmin, rmax in CASES:
-        c = prepare(name, rmin, rmax)
+        c = prepare(load(name), rmin, rmax)
         best = float("inf")
         for _ in range(runs):
             t0 = time.perf_counter()
             _, points = g_of_r(c)
             best = min(best, time.perf_counter() - t0)
         print("numpy %-10s %9.1f ms  %.3g gauss_points/s  (%d points)" % (name, best * 1e3, points / best, points))
+    phases = [prepare(xs, 1.0, 20.0) for xs in model_phases()]
+    best = float("inf")
+    for _ in range(runs):
+        t0 = time.perf_counter()
+        total, points = 0.0, 0
+        for c in phases:
+            g, n = g_of_r(c)
+            total, points = total + 0.5 * g, points + n
+        best = min(best, time.perf_counter() - t0)
+    print("numpy %-10s %9.1f ms  %.3g gauss_points/s  (%d points)" % ("2x50 P1", best * 1e3, points / best, points))
 
 
 if __name__ == "__main__":

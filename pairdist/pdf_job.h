@@ -15,6 +15,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/vector3d.h"
+#include "halvane/codes/nonatomic_parameters.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/file_lines.h"
@@ -179,6 +180,12 @@ struct PDF_Job {
     std::int32_t Num_Gaussians = 0;
     Pairs_PDF_Type Pairs_PDF;
     Sharpened_Pairs_Type Sharpened_Pairs;
+    // The fit's non-atomic parameters: per pattern "Scalef_", "Qdamp_", "Qbroad_", then per
+    // phase "xfract_", "delta1_", "delta2_", "Cell-a_" ... "Cell-gamma_", "Size_", "Sharpf_".
+    halvane::codes::NonAtomic_Parameter_List_Type PDF_Parameters;
+    // Per phase the cosines and sines of alpha, beta, gamma of Cells.
+    std::vector<std::array<float, 3>> Angle_Cosines;
+    std::vector<std::array<float, 3>> Angle_Sines;
 
     template <class T>
     static std::array<T, Phase_Table_Size> Filled(const T& v)

@@ -16,6 +16,7 @@
 #include "halvane/base/sorting.h"
 #include "halvane/base/units.h"
 #include "pairdist/lattice_translations.h"
+#include "pairdist/pair_peaks.h"
 #include "pairdist/spherical_envelope.h"
 
 namespace bremtok::pairdist {
@@ -25,30 +26,10 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr float Gauss_Norm = 0.93943727f;    // 2 sqrt(ln 2 / pi)
-constexpr float Gauss_Exp = 2.7725887f;      // 4 ln 2
-constexpr float Fwhm_Of_Sigma = 2.35482f;
-constexpr float Inverse_8_Pi2 = 0.012665148f;
-constexpr double Four_Pi = 12.566370614359172;
-constexpr double Two_Pi = 6.283185307179586;
-constexpr float Window_Fwhm = 2.15f;
-
 // The unit of the last report: the module keeps it between reports.
 std::string Time_Unit = " seconds";
 
 float Cpu_Seconds() { return static_cast<float>(std::clock()) / static_cast<float>(CLOCKS_PER_SEC); }
-
-// Nearest integer, halves away from zero, as std::lround, for the window ends of every pair
-// without a library call; values beyond the long range are clamped.
-inline long Nint(float v)
-{
-    if (!(std::fabs(v) < 1.0e18f)) return v > 0.0f ? std::numeric_limits<long>::max() / 2 : std::numeric_limits<long>::min() / 2;
-    long r = static_cast<long>(v);
-    const float frac = v - static_cast<float>(r);
-    if (frac >= 0.5f) ++r;
-    else if (frac <= -0.5f) --r;
-    return r;
-}
 
 // The pairs of one calculation, in seven parallel arrays.
 struct Pair_Arrays {
@@ -212,23 +193,56 @@ float Pair_Mean_Square(const m3::Mat3_SP& m, const m3::Vec3_SP& delta, float dis
     return m3::Dot_Product_SP(u, m3::Matrix_Times_Vector_SP(m, u));
 }
 
+const halvane::cells::Cell_Type& Pair_Cell(int f)
+{
+    const PDF_Job& job = Job();
+    const auto fi = static_cast<std::size_t>(f - 1);
+    return job.Supercells.size() > fi ? job.Supercells[fi] : job.Cells[fi];
+}
+
+std::vector<float> Translation_Lengths(const halvane::cells::Cell_Type& cell, std::span<const m3::Vec3_SP> list)
+{
+    std::vector<float> len(list.size());
+    for (std::size_t t = 0; t < list.size(); ++t) len[t] = m3::Norm_SP(m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, list[t]));
+    return len;
+}
+
+Pair_Loop_Input Phase_Pair_Input(int p, int f, const PDF_Pattern& pattern, const Translation_Shell& shell,
+                                 std::span<const float> translation_length)
+{
+    PDF_Job& job = Job();
+    const auto fi = static_cast<std::size_t>(f - 1);
+    const auto pi = static_cast<std::size_t>(p - 1);
+    Pair_Loop_Input in;
+    in.cell = &Pair_Cell(f);
+    in.asym = &job.Asym_Atoms[fi];
+    in.cell_atoms = &job.Cell_Atoms[fi];
+    in.ops = &job.Supercell_Op[fi];
+    in.weights = pi < job.Pair_Weights.size() && fi < job.Pair_Weights[pi].size() ? &job.Pair_Weights[pi][fi] : nullptr;
+    in.phase = &job.Phases[fi];
+    in.phase_number = f;
+    in.multiplicity = job.Space_Groups[fi].Multiplicity;
+    in.translations = job.Translations;
+    in.translation_length = translation_length;
+    in.low2 = shell.R_Low * shell.R_Low;
+    in.high2 = shell.R_High * shell.R_High;
+    in.reach = shell.R_High;
+    in.rmin = pattern.Rmin;
+    in.rstep = pattern.Rstep;
+    in.qbroad = pattern.Qbroad;
+    in.points = static_cast<long>(std::min(pattern.R.size(), static_cast<std::size_t>(std::max(pattern.Num_Points, 0))));
+    for (bool g : job.Sharpening_Given) in.any_sharpening = in.any_sharpening || g;
+    in.exponent_model = job.Sharpening_Model[static_cast<std::size_t>(f)] == "EXPONENT";
+    return in;
+}
+
 void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
 {
     const float t0 = Cpu_Seconds();
     PDF_Job& job = Job();
     const auto fi = static_cast<std::size_t>(f - 1);
     PDF_Phase& phase = job.Phases[fi];
-    // The cell atoms are fractions of the super-cell; the asymmetric atoms, of the cell.
-    const halvane::cells::Cell_Type& cell = job.Supercells.size() > fi ? job.Supercells[fi] : job.Cells[fi];
-    const auto& mcell = phase.Supercell;
-    halvane::atoms::Atom_List_Type& list_a = job.Asym_Atoms[fi];
-    const halvane::atoms::Atom_List_Type& list_b = job.Cell_Atoms[fi];
-    const std::vector<std::int32_t>& ops = job.Supercell_Op[fi];
-    const Pair_Weight_Set* weights = static_cast<std::size_t>(p - 1) < job.Pair_Weights.size() &&
-                                             fi < job.Pair_Weights[static_cast<std::size_t>(p - 1)].size()
-                                         ? &job.Pair_Weights[static_cast<std::size_t>(p - 1)][fi]
-                                         : nullptr;
-    const int multiplicity = job.Space_Groups[fi].Multiplicity;
+    const halvane::cells::Cell_Type& cell = Pair_Cell(f);
 
     const std::size_t n = std::min(pattern.R.size(), static_cast<std::size_t>(std::max(pattern.Num_Points, 0)));
     pattern.G_Calc.assign(n, 0.0f);
@@ -243,83 +257,36 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
     if (phase.Particle_Size > 0.001f)
         Spherical_Envelope(std::span<const float>(r.data(), n), phase.Particle_Size, phase.Envelope_Terms, envelope);
 
-    float diag = 0.0f;
-    Get_Lattice_Translations(cell, pattern.Rmin, pattern.Rmax, job.Num_Translations, job.Translations, &diag);
-    const Translation_Shell shell = Widened_Shell(cell, pattern.Rmin, pattern.Rmax);
-    const float low2 = shell.R_Low * shell.R_Low, high2 = shell.R_High * shell.R_High;
-    const std::size_t nt = job.Translations.size();
-    std::vector<float> t_length(nt);
-    for (std::size_t t = 0; t < nt; ++t)
-        t_length[t] = m3::Norm_SP(m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, job.Translations[t]));
+    Get_Lattice_Translations(cell, pattern.Rmin, pattern.Rmax, job.Num_Translations, job.Translations);
+    const std::vector<float> t_length = Translation_Lengths(cell, job.Translations);
+    const Pair_Loop_Input in = Phase_Pair_Input(p, f, pattern, Widened_Shell(cell, pattern.Rmin, pattern.Rmax), t_length);
 
-    const auto na = static_cast<std::size_t>(std::max(list_a.Num_Atoms, 0));
-    const auto nb = static_cast<std::size_t>(std::max(list_b.Num_Atoms, 0));
-    Pair_Arrays pairs;
-    const double most = static_cast<double>(na) * static_cast<double>(nb) * static_cast<double>(nt);
-    if (most < 1.0e7) pairs.reserve(static_cast<std::size_t>(most));
-
-    bool any_sharpening = false;
-    for (bool g : job.Sharpening_Given) any_sharpening = any_sharpening || g;
-    const bool exponent_model = job.Sharpening_Model[static_cast<std::size_t>(f)] == "EXPONENT";
-    const float rmin = pattern.Rmin, rstep = pattern.Rstep;
-    const long last = static_cast<long>(n);
-
-    for (std::size_t i = 0; i < na; ++i) {
-        halvane::atoms::Atom_Type& ai = list_a.Atoms[i];
-        const float si = static_cast<float>(ai.Mult) / static_cast<float>(multiplicity);
-        ai.Occ_Mult = si;
-        const float oi = ai.Occ / si;
-        const m3::Vec3_SP xi{ai.X[0] / static_cast<float>(mcell[0]), ai.X[1] / static_cast<float>(mcell[1]),
-                             ai.X[2] / static_cast<float>(mcell[2])};
-        for (std::size_t j = 0; j < nb; ++j) {
-            const halvane::atoms::Atom_Type& aj = list_b.Atoms[j];
-            const int parent = Parent_Atom(aj);
-            if (parent < 1 || static_cast<std::size_t>(parent) > na || !weights) continue;
-            const int kind = weights->Pair_Index[static_cast<std::size_t>(parent - 1)][i];
-            const float wk = kind >= 1 && static_cast<std::size_t>(kind) <= weights->Pair_Weight.size()
-                                 ? weights->Pair_Weight[static_cast<std::size_t>(kind - 1)]
-                                 : 0.0f;
-            const float amp = static_cast<float>(ai.Mult) * oi * wk * aj.Occ;
-            const bool iso = ai.Thermal_Kind == "isotr" && aj.Thermal_Kind == "isotr";
-            const float iso_s2 = (ai.Biso + aj.Biso) * Inverse_8_Pi2;
-            const m3::Mat3_SP mt = iso ? m3::Mat3_SP{} : Pair_Displacement_Tensor(cell, ai.U, aj.U);
-            const m3::Vec3_SP dx = m3::Difference_SP(aj.X, xi);
-            // No later translation can come nearer than |T| - |xj - xi|.
-            const float reach = shell.R_High + m3::Norm_SP(m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, dx));
-            const bool sharpen_j = any_sharpening && j < ops.size() && ops[j] == 1 &&
-                                   job.Sharpened_Pairs(static_cast<int>(j + 1), static_cast<int>(i + 1), f);
-            for (std::size_t t = 0; t < nt; ++t) {
-                if (t_length[t] > reach) break;
-                const m3::Vec3_SP& tt = job.Translations[t];
-                const m3::Vec3_SP delta{tt[0] + dx[0], tt[1] + dx[1], tt[2] + dx[2]};
-                const m3::Vec3_SP v = m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, delta);
-                const float d2 = m3::Dot_Product_SP(v, v);
-                if (!(d2 >= low2 && d2 <= high2)) continue;
-                const float d = std::sqrt(d2);
-                float s = 1.0f;
-                if (t == 0 && sharpen_j) s = exponent_model ? 1.0f - std::exp(-phase.Sharpening * d) : phase.Sharpening;
-                const float s2 = iso ? iso_s2 : Pair_Mean_Square(mt, delta, d);
-                if (s2 < 0.0f) continue;
-                const float w = 1.0f - phase.Delta1 / d - phase.Delta2 / d2 + pattern.Qbroad * pattern.Qbroad * d2;
-                if (w < 0.0f) continue;
-                float h = Fwhm_Of_Sigma * std::sqrt(s * s * s2 * w);
-                if (d < phase.Rcut) h *= phase.Sratio;
-                long i1 = Nint((d - Window_Fwhm * h - rmin) / rstep + 1.0f);
-                i1 = std::min(std::max(i1, 1L), last);
-                long i2 = Nint((d + Window_Fwhm * h - rmin) / rstep + 1.0f);
-                i2 = std::max(std::min(i2, last), 1L);
-                if (n > 0) Add_Gaussian_Window(std::span<const float>(r.data(), n), i1, i2, d, h, amp, sum);
-                ++job.Num_Gaussians;
-                pairs.d.push_back(d);
-                pairs.mult.push_back(ai.Mult);
-                pairs.h.push_back(h);
-                pairs.kind.push_back(kind);
-                pairs.i.push_back(static_cast<int>(i + 1));
-                pairs.j.push_back(static_cast<int>(j + 1));
-                pairs.t.push_back(static_cast<int>(t + 1));
-            }
+    struct Placer {
+        std::span<const float> r;
+        std::span<float> sum;
+        Pair_Arrays pairs;
+        int mult = 0;
+        const halvane::atoms::Atom_List_Type* asym = nullptr;
+        void Pair(const Pair_Start& start) { mult = asym->Atoms[start.i].Mult; }
+        void Peak(const Pair_Peak& pk)
+        {
+            if (!r.empty()) Add_Gaussian_Window(r, pk.i1, pk.i2, pk.d, pk.h, pk.amp, sum);
+            ++Job().Num_Gaussians;
+            pairs.d.push_back(pk.d);
+            pairs.mult.push_back(mult);
+            pairs.h.push_back(pk.h);
+            pairs.kind.push_back(pk.kind);
+            pairs.i.push_back(static_cast<int>(pk.i + 1));
+            pairs.j.push_back(static_cast<int>(pk.j + 1));
+            pairs.t.push_back(static_cast<int>(pk.t + 1));
         }
-    }
+    } placer{std::span<const float>(r.data(), n), sum, {}, 0, in.asym};
+    const double most = static_cast<double>(std::max(in.asym->Num_Atoms, 0)) *
+                        static_cast<double>(std::max(in.cell_atoms->Num_Atoms, 0)) * static_cast<double>(t_length.size());
+    if (most < 1.0e7) placer.pairs.reserve(static_cast<std::size_t>(most));
+    For_Each_Pair_Peak(in, placer, true);
+    const Pair_Arrays& pairs = placer.pairs;
+    const float rstep = pattern.Rstep;
 
     // An empty cell and the point r = 0 give 0 rather than a division by zero.
     const int n_b = Atoms_Per_Cell(f);

@@ -47,6 +47,8 @@ at::Tensor6_SP Rotate_U(const Mat3_I& r, const at::Tensor6_SP& u)
     return {out[0][0], out[1][1], out[2][2], out[0][1], out[0][2], out[1][2]};
 }
 
+}  // namespace
+
 void Set_Supercell_Cell(int k, const PDF_Phase& phase)
 {
     PDF_Job& job = Job();
@@ -58,8 +60,6 @@ void Set_Supercell_Cell(int k, const PDF_Phase& phase)
     for (int i = 0; i < 3; ++i) lengths[i] *= static_cast<float>(phase.Supercell[i]);
     halvane::cells::Set_Crystal_Cell(lengths, cell.Cell_Angles, job.Supercells[idx]);
 }
-
-}  // namespace
 
 bool Generate_Supercell_Atoms(int k, const at::Atom_List_Type& asym, const halvane::symmetry::Space_Group_Type& spg,
                               const PDF_Phase& phase, at::Atom_List_Type& cell_atoms)

@@ -18,4 +18,7 @@ bool Generate_Supercell_Atoms(int k, const halvane::atoms::Atom_List_Type& asym,
                               const halvane::symmetry::Space_Group_Type& spg, const PDF_Phase& phase,
                               halvane::atoms::Atom_List_Type& cell_atoms);
 
+// Supercells(k) from Cells(k) and the phase's multipliers (phase k from 1, when the job holds it).
+void Set_Supercell_Cell(int k, const PDF_Phase& phase);
+
 }  // namespace bremtok::pairdist

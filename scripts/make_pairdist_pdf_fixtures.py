@@ -14,6 +14,10 @@ pair_sigma2.txt: mean-square displacement along a pair from adptbx.u_cif_as_u_ca
 fft_1d.txt: numpy.fft.fft(x)/sqrt(M) for x_k = cos(0.3k) + 0.25k/M + i sin(0.11k), M = 199, 1999.
 envelope.txt: e^-x sum_{m<=N-2} c_m x^m/m!, c_m = 1 - (m/N)(1.5 - (m-1)(m-2)/(2(N-1)(N-2))),
   by math.lgamma, and the sphere shape function 1 - 1.5t + 0.5t^3 (t = x/N, 0 beyond 1).
+cu_model_pdf.txt: the job's model of fcc Cu on two patterns by the same direct sum: pairs kept per
+  pattern between max(Rmin - D, 0.1) and Rmax + D (D the body diagonal), the envelope of a
+  sphere of 20 angstrom (SPHSIZE 5) on both, pattern 1 damped and cut at Qmax with
+  nint(Qmax dr M/2pi) (halves away from zero) in place of the ceiling. Lines "pattern r G".
 nacl_weights.txt: the pair kinds Na-Na, Na-Cl, Cl-Cl of rock salt, s_i s_j / <s>^2 with s the
   atomic number (X-rays) or the coherent scattering length b_c (neutrons), both from
   periodictable, <s> the mean over the formula NaCl. Lines "radiation kind name weight".
@@ -34,7 +38,8 @@ PBSO4 = os.path.join(ROOT, "..", "shared", "data", "pbso4", "PbSO4-Wyckoff.cif")
 CU = dict(a=3.615, biso=0.55, qdamp=0.03, qbroad=0.01, delta1=0.4, delta2=0.3, rcut=3.0, sratio=0.7, qmax=25.0)
 
 
-def cu_pdf():
+def cu_p1():
+    """Cartesian sites of the P1 cell of fcc Cu, its orthogonalisation matrix and number density."""
     p = CU
     sym = crystal.symmetry(unit_cell=(p["a"],) * 3 + (90,) * 3, space_group_symbol="F m -3 m")
     xs = xray.structure(crystal_symmetry=sym, scatterers=flex.xray_scatterer([xray.scatterer("Cu", (0, 0, 0), b=p["biso"])]))
@@ -42,8 +47,13 @@ def cu_pdf():
     uc = p1.unit_cell()
     sites = np.array([uc.orthogonalize(s.site) for s in p1.scatterers()])
     orth = np.array(uc.orthogonalization_matrix()).reshape(3, 3)
+    return sites, orth, len(sites) / uc.volume()
+
+
+def cu_pdf():
+    p = CU
+    sites, orth, rho = cu_p1()
     n_atoms = len(sites)
-    rho = n_atoms / uc.volume()
     r = (np.float32(0.5) + np.arange(1951, dtype=np.float32) * np.float32(0.01)).astype(np.float64)
     s2 = 2 * p["biso"] / (8 * math.pi ** 2)
     span = 12
@@ -75,6 +85,51 @@ def cu_pdf():
         f.write("# fcc Cu G(r): %s\n" % " ".join("%s=%g" % kv for kv in p.items()))
         for x, y in zip(r, g):
             f.write("%.5f %.8e\n" % (x, y))
+
+
+def sphere_envelope(r, d, n):
+    c = [1 - (m / n) * (1.5 - (m - 1) * (m - 2) / (2 * (n - 1) * (n - 2))) for m in range(n - 1)]
+    x = r / d
+    return np.exp(-x) * sum(cm * x ** m / math.factorial(m) for m, cm in enumerate(c))
+
+
+def cu_model_pdf():
+    p = CU
+    sites, orth, rho = cu_p1()
+    n_atoms = len(sites)
+    diag = p["a"] * math.sqrt(3)
+    s2 = 2 * p["biso"] / (8 * math.pi ** 2)
+    rng = np.arange(-8, 9)
+    t = np.array(np.meshgrid(rng, rng, rng, indexing="ij")).reshape(3, -1).T @ orth.T
+    patterns = [dict(rmin=1.0, step=0.01, n=901, qdamp=0.03, qmax=25.0), dict(rmin=0.5, step=0.02, n=276, qdamp=0.0, qmax=0.0)]
+    with open(os.path.join(OUT, "cu_model_pdf.txt"), "w") as f:
+        f.write("# fcc Cu, two patterns of the model: %s\n" % " ".join("%s=%g" % kv for kv in p.items()))
+        for k, q in enumerate(patterns, 1):
+            r = (np.float32(q["rmin"]) + np.arange(q["n"], dtype=np.float32) * np.float32(q["step"])).astype(np.float64)
+            lo, hi = max(q["rmin"] - diag, 0.1), r[-1] + diag
+            total = np.zeros_like(r)
+            for xi in sites:
+                for xj in sites:
+                    d = np.linalg.norm(t + (xj - xi), axis=1)
+                    d = d[(d >= lo) & (d <= hi)]
+                    w = 1 - p["delta1"] / d - p["delta2"] / d ** 2 + p["qbroad"] ** 2 * d ** 2
+                    h = 2.35482 * np.sqrt(s2 * w)
+                    h = np.where(d < p["rcut"], h * p["sratio"], h)
+                    for dd, hh in zip(d, h):
+                        total += 2 * math.sqrt(math.log(2) / math.pi) / hh * np.exp(-4 * math.log(2) * (r - dd) ** 2 / hh ** 2)
+            g = (total / n_atoms / r - 4 * math.pi * rho * r) * sphere_envelope(r, 20.0, 5)
+            g *= np.exp(-0.5 * (q["qdamp"] * r) ** 2)
+            if q["qmax"] > 0:
+                n = len(r)
+                m = 2 * n - 1
+                kc = int(math.floor(float(np.float32(q["qmax"]) * np.float32(m) * np.float32(q["step"])) / (2 * math.pi) + 0.5))
+                c = np.zeros(m, complex)
+                c[:n] = g
+                c = np.fft.fft(c)
+                c[kc - 1:m - kc + 2] = 0
+                g = np.fft.ifft(c).real[:n]
+            for x, y in zip(r, g):
+                f.write("%d %.5f %.8e\n" % (k, x, y))
 
 
 def pbso4_cell():
@@ -164,6 +219,7 @@ def nacl_weights():
 if __name__ == "__main__":
     nacl_weights()
     cu_pdf()
+    cu_model_pdf()
     pair_sigma2()
     fft_1d()
     envelope()

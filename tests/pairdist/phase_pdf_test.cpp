@@ -18,14 +18,12 @@
 
 #include "common/capture.h"
 #include "common/fixture_lines.h"
-#include "common/work_dir.h"
 #include "halvane/base/fft.h"
 #include "halvane/crystal/cell_type.h"
-#include "pairdist/kvf_reader.h"
 #include "pairdist/lattice_translations.h"
-#include "pairdist/pair_weights.h"
 #include "pairdist/pdf_job.h"
 #include "pairdist/spherical_envelope.h"
+#include "pdf_test_job.h"
 
 using namespace bremtok::pairdist;
 namespace m3 = halvane::math3d;
@@ -40,21 +38,9 @@ std::string Cu_Job(const std::string& radiation)
            "DELTAS 0.4 0.3\nRCUT 3.0\nSRATIO 0.7\nAtom Cu1 Cu 0 0 0 0.55 1.0\n";
 }
 
-// Reads the job, weights its pairs and gives pattern 1 its grid.
 bool Load_Job(const std::string& name, const std::string& kvf)
 {
-    bremtok_test::Work_Dir dir("pairdist_phase_pdf_" + name);
-    bremtok_test::Write_File("job.kvf", kvf);
-    bremtok_test::Console_Capture console;
-    New_PDF_Job();
-    bool ok = false;
-    Read_PDF_Kvf("job", "KVF", ok);
-    if (!ok) return false;
-    Set_Pair_Weights();
-    PDF_Pattern& p = Job().Patterns[0];
-    p.R.resize(static_cast<std::size_t>(p.Num_Points));
-    for (std::size_t k = 0; k < p.R.size(); ++k) p.R[k] = p.Rmin + static_cast<float>(k) * p.Rstep;
-    return true;
+    return bremtok_test::Load_PDF_Job("pairdist_phase_pdf_" + name, kvf);
 }
 
 void Calculate()
