@@ -9,6 +9,7 @@
 #include "halvane/base/units.h"
 #include "stacking/gauss_legendre16.h"
 #include "stacking/intensity.h"
+#include "stacking/layer_geometry.h"
 
 namespace bremtok::stacking {
 
@@ -28,11 +29,6 @@ void Interval_Line(int h, int k, double a, double b)
 {
     io::Write_Formatted(io::Console_Out, "(1x,a,i4,a,i4,a,g12.5,a,g12.5)",
                         {"h = ", h, ", k = ", k, ", l0 = ", a, ", l1 = ", b});
-}
-
-double Q2_Of(int h, int k, double l, const Stacking_Model& m)
-{
-    return h * h * m.a0 + k * k * m.b0 + l * l * m.c0 + h * k * m.d0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "halvane/base/fixed_text.h"
 #include "stacking/layer_geometry.h"
 #include "stacking/probabilities.h"
 #include "stacking/setup.h"
@@ -144,6 +145,49 @@ inline bool Build_Rod_Model(int n, int N, std::string& console)
             m.stack_vec(3, j, i) = thickness[j - 1] / m.cell_c;
         }
     return Prepare(m, console, false);
+}
+
+// Two Ni layers (B 0.5) of a 2.5 A triangular cell, 2.05 A apart, alternating with probability
+// 0.999 by (1/3,2/3,1) and (2/3,1/3,1) (a fault repeats the other vector), infinitely thick:
+// hcp with c = 4.10 A. X-rays 1.5406 A, 2 theta from th2_min to th2_max by step (degrees), no
+// broadening, the symmetry of code and symbol given. ni: the nine X-ray coefficients.
+inline bool Build_Hcp_Model(const double (&ni)[9], int code, const char* symbol, double th2_min, double th2_max,
+                            double step, std::string& console)
+{
+    st::Stacking_Model& m = st::Model();
+    st::Reset_Stacking_Model(m);
+    m.n_layers = 2;
+    m.n_unique_layers = 1;
+    m.cell_a = m.cell_b = 2.5;
+    m.cell_c = 2.05;
+    m.cell_gamma = 120.0 * st::DEG2RAD;
+    m.rad_type = st::X_RAY;
+    m.lambda1 = 1.5406;
+    m.n_atom_types = 1;
+    for (int c = 1; c <= 9; ++c) m.xray_coef(c, 1) = ni[c - 1];
+    m.fund_layer(1) = m.fund_layer(2) = 1;
+    m.n_layer_atoms(1) = 1;
+    m.atom_type(1, 1) = 1;
+    m.atom_dw(1, 1) = 0.5;
+    m.atom_occ(1, 1) = 1.0;
+    m.recursive_stacking = m.infinite_stacking = true;
+    const double v[2][3] = {{1.0 / 3, 2.0 / 3, 1.0}, {2.0 / 3, 1.0 / 3, 1.0}};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            m.alpha_ij(j, i) = i == j ? 0.001 : 0.999;
+            // 1 -> 2 by the first vector, 2 -> 1 by the second; a repeat takes the other one.
+            const double* r = v[i == j ? 2 - i : i - 1];
+            for (int c = 1; c <= 3; ++c) m.stack_vec(c, j, i) = r[c - 1];
+        }
+    m.sym_group_no = code;
+    halvane::text::Assign(m.point_group, symbol);
+    m.tolerance = 0.01;
+    m.th2_min = th2_min * st::DEG2RAD;
+    m.th2_max = th2_max * st::DEG2RAD;
+    m.d_theta = 0.5 * step * st::DEG2RAD;
+    m.n_spec_points = static_cast<int>(std::lround((th2_max - th2_min) / step + 1.0));
+    m.broadening = st::BROADEN_NONE;
+    return Prepare(m, console);
 }
 
 }  // namespace bremtok_test::stacking_models
