@@ -219,6 +219,14 @@ TEST(StackingBroadening, SpectrumReusedUnlessAsked)
     ok = false;
     st::GOSPEC("job", "out", ok, m);
     EXPECT_FALSE(ok);
+    // A structural change computes it again (here on a model without a cell).
+    m.recalc_spectrum = 1;
+    ok = true;
+    bremtok_test::Console_Capture console;
+    st::GOSPEC("job", "out", ok, m);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(m.spectrum(10), 0.0);
+    EXPECT_EQ(console.text(), " Illegal cell parameters in GETSPC.\n 4*a0*b0-d0*d0 =    0.0000000000000000     \n");
 }
 
 TEST(StackingBroadening, AnnouncesASpectrumFile)

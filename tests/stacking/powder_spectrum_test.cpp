@@ -228,6 +228,50 @@ TEST(StackingPowderSpectrum, ReflectionMarksOnceEachAndGrowing)
     EXPECT_EQ(m.n_refl_marks, before + 1);
 }
 
+TEST(StackingPowderSpectrum, FiniteWidthsSpreadAStepWithoutLosingIt)
+{
+    st::Stacking_Model& m = sm::Random_Stacking({0.7, 0.3}, 0.0f);
+    m.finite_width = true;
+    m.width_a = 150.0;
+    m.width_b = 400.0;
+    bool ok = true;
+    {
+        bremtok_test::Console_Capture console;
+        st::OPTIMZ("job", ok, m);
+    }
+    ASSERT_TRUE(ok);
+    m.lambda1 = 1.5406;
+    m.d_theta = 0.005 * st::DEG2RAD;
+    m.tiny_intensity = 1e-6;
+    struct Case {
+        int h, k, idx;
+        bool one_sided;
+    };
+    for (const Case& c : {Case{1, 0, 500, false}, Case{2, -1, 500, false}, Case{0, 0, 500, true}, Case{1, 1, 3, false}}) {
+        m.spectrum.fill(0.0);
+        const double g = st::PI - m.cell_gamma;
+        const double ha = (c.h + c.k * std::cos(g)) / (m.width_a * std::sin(g)), kb = c.k / m.width_b;
+        m.fw_rod_const = m.lambda1 / 4.0 * std::sqrt(m.b0 * kb * kb + m.a0 * ha * ha);
+        // The 00l rod's profile falls off slowly, towards larger angles only.
+        const int last = c.one_sided ? st::MAX_SPEC : 1000;
+        st::SPREAD_FINITE_WIDTH(c.h, c.k, 0.40, 0.41, 2.0, c.idx, last, m);
+        double total = 0.0, below = 0.0;
+        for (int i = 1; i <= st::MAX_SPEC; ++i) {
+            total += m.spectrum(i);
+            if (i < c.idx) below += m.spectrum(i);
+            if (i > last) ASSERT_EQ(m.spectrum(i), 0.0);
+        }
+        if (c.idx > 100) {
+            EXPECT_NEAR(total, 2.0, 1e-12) << c.h << " " << c.k;
+            EXPECT_GT(m.spectrum(c.idx + 3), 0.0) << c.h << " " << c.k;
+        } else {
+            EXPECT_LT(total, 2.0);  // the side below point 1 is counted, not added
+        }
+        if (c.one_sided) EXPECT_EQ(below, 0.0);
+        else EXPECT_NEAR(m.spectrum(c.idx + 2), m.spectrum(c.idx - 2), 1e-15) << c.h << " " << c.k;
+    }
+}
+
 TEST(StackingPowderSpectrum, FailuresAreMessages)
 {
     st::Stacking_Model& m = Incommensurate(1, 10.0, 80.0, 0.5);
