@@ -20,6 +20,10 @@ namespace {
 
 constexpr float FOUR_LN2 = 2.7725887f;
 
+// exp(-a) in single precision: 0 at once where it rounds to 0 (a above 104), which is where most
+// targets of a source lie.
+float Exp_Minus(float a) { return a > 104.0f ? 0.0f : std::exp(-a); }
+
 int Points(const Stacking_Model& m) { return std::min(m.n_spec_points, MAX_SPEC); }
 
 void Clear(Stacking_Model& m, int n)
@@ -172,7 +176,7 @@ bool PV(double& cut, Stacking_Model& m)
         if (s == 0.0f) continue;
         auto P = [&](float u) {
             const float x = u / h;
-            return g0 * std::exp(-FOUR_LN2 * x * x) + l0 / (1.0f + 4.0f * x * x);
+            return g0 * Exp_Minus(FOUR_LN2 * x * x) + l0 / (1.0f + 4.0f * x * x);
         };
         const float shift = second ? static_cast<float>(2.0 * RAD2DEG * t * std::fabs(m.lambda2 - m.lambda1) / m.lambda1) : 0.0f;
         for (int q = n_low; q <= n; ++q) {

@@ -98,7 +98,7 @@ void SPREAD_FINITE_WIDTH(int h, int k, double l_lo, double l_hi, double x, int i
 bool GETSPC(Integrator integrator, std::string_view /*infile*/, Stacking_Model& m)
 {
     const double th_min = m.th2_min / 2.0, th_max = m.th2_max / 2.0;
-    const double count = (th_max - th_min) / m.d_theta + 1.0;
+    const double count = std::floor((th_max - th_min) / m.d_theta + 1.0);
     int max_idx = 0;
     if (!(count <= MAX_SPEC)) {
         m.d_theta = (th_max - th_min) / (MAX_SPEC - 1);

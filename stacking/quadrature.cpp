@@ -105,6 +105,7 @@ bool APPR_F(Complex (*f)[MAX_L], int h, int k, const double* ll, const double* l
 
 double GLQ16(int h, int k, double a, double b, bool& ok, const Stacking_Model& m)
 {
+    ++call_counts.glq16;
     if (b < a) {
         Say("GLQ16: Illegal integration interval!");
         Interval_Line(h, k, a, b);

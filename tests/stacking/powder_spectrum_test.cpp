@@ -259,7 +259,9 @@ TEST(StackingPowderSpectrum, FiniteWidthsSpreadAStepWithoutLosingIt)
         for (int i = 1; i <= st::MAX_SPEC; ++i) {
             total += m.spectrum(i);
             if (i < c.idx) below += m.spectrum(i);
-            if (i > last) ASSERT_EQ(m.spectrum(i), 0.0);
+            if (i > last) {
+                ASSERT_EQ(m.spectrum(i), 0.0);
+            }
         }
         if (c.idx > 100) {
             EXPECT_NEAR(total, 2.0, 1e-12) << c.h << " " << c.k;
