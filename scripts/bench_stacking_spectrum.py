@@ -7,7 +7,8 @@ numbers (run by hand, not in CI):
 - B1, the ordered hcp model (6/MMM, 2 theta 10-120 by 0.01): ours one GETSPC with its INTENS and
   GLQ16 counts; numpy the same rods of the wedge with their weights, each angular step a fixed
   16-point Gauss-Legendre rule in l whose 2 x 2 systems (T - I) s = -f are solved in one batch
-  per rod, with the Lorentz-polarisation factor; the two spectra compared by their line areas.
+  per rod, with the Lorentz-polarisation factor; the two spectra compared by the areas of the
+  lines the faults broaden (a fixed rule misses the sharp ones).
 - B2 (six layer types of twenty atoms, 500 layers, uncertainty factors, -1): ours alone, with
   its counts.
 - PV over 20001 points and 200001 points (one bright source in a thousand): numpy the
@@ -161,12 +162,14 @@ def main():
     b1 = models[1]
     t_np = bench_timing.time_best(lambda: hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"]), 1)
     spec_np = hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"])
-    edges = [10, 30, 43, 46, 55, 70, 80, 88, 91.5, 93.5, 96, 100, 110, 120]
-    a_ours = line_areas(b1["s"], b1["th2_min"], b1["d"], edges)
-    a_np = line_areas(spec_np, b1["th2_min"], b1["d"], edges)
-    rel = np.abs(a_ours / a_ours.max() - a_np / a_np.max()).max()
-    print("B1 hcp 10-120: ours %.3f s (INTENS %d, GLQ16 %d), numpy fixed rules %.3f s; line areas agree to %.2g"
-          % (ours["BM_Spectrum/1"], b1["intens"], b1["glq16"], t_np, rel))
+    # The lines that the faults broaden (h - k not a multiple of 3), a degree each side, relative
+    # to 101: the others are sharp for a fixed rule to miss.
+    centres = [41.683, 47.450, 62.326, 83.600, 94.776]
+    a_ours = np.array([line_areas(b1["s"], b1["th2_min"], b1["d"], [c - 1, c + 1])[0] for c in centres])
+    a_np = np.array([line_areas(spec_np, b1["th2_min"], b1["d"], [c - 1, c + 1])[0] for c in centres])
+    rel = np.abs(a_ours / a_ours[1] - a_np / a_np[1]).max()
+    print("B1 hcp 10-120: ours %.3f s (INTENS %d, GLQ16 %d), numpy fixed rules %.3f s; faulted line areas agree"
+          " to %.2g" % (ours["BM_Spectrum/1"], b1["intens"], b1["glq16"], t_np, rel))
     if 2 in models:
         print("B2 6 x 20 atoms, 500 layers, -1: ours %.3f s (INTENS %d, GLQ16 %d)"
               % (ours["BM_Spectrum/2"], models[2]["intens"], models[2]["glq16"]))
