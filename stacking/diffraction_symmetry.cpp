@@ -1,6 +1,7 @@
 // The diffraction symmetry tests, the symmetry search and check, and the integration wedge.
 #include "stacking/diffraction_symmetry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -510,6 +511,21 @@ double Azimuth(double h, double k, const Stacking_Model& m)
 
 void Set_Up_Symmetry(bool& ok, Stacking_Model& m)
 {
+    // The sampling computes intensities: the stacking must be recursive or a sequence of layers,
+    // and every atom needs the type of its scattering factor.
+    if (!m.recursive_stacking && !((m.explicit_sequence || m.generate_sequence) && Layer_Count(m) >= 1)) {
+        io::Write_Record(io::Console_Out, " => ERROR: The stacking is neither recursive nor a sequence of layers");
+        ok = false;
+        return;
+    }
+    for (int u = 1; u <= m.n_unique_layers; ++u)
+        for (int a = 1; a <= m.n_layer_atoms(u); ++a)
+            if (m.atom_type(a, u) < 1 || m.atom_type(a, u) > std::min(m.n_atom_types, MAX_TA)) {
+                io::Write_Formatted(io::Console_Out, "(a,i0,a,i0,a)",
+                                    {" => ERROR: Atom ", a, " of layer ", u, " has no scattering-factor type"});
+                ok = false;
+                return;
+            }
     m.n_sym_trials = 25;
     m.largest_variation = 0.0;
     const double lambda = m.lambda1;

@@ -43,7 +43,9 @@ int SET_SYM_WEDGE(Stacking_Model& m = Model());
 double Azimuth(double h, double k, const Stacking_Model& m = Model());
 
 // The symmetry steps that end OPTIMZ: 25 trials, THRESH with lambda1 put back, l_mirror and the
-// wedge with its azimuths. ok false when THRESH fails.
+// wedge with its azimuths. ok false when THRESH fails, or at once, after its message, when the
+// stacking is neither recursive nor a sequence or an atom has no scattering-factor type (no
+// intensity could be computed).
 void Set_Up_Symmetry(bool& ok, Stacking_Model& m = Model());
 
 }  // namespace bremtok::stacking
