@@ -132,18 +132,13 @@ void No_Point(const char* routine)
                         {"=> ", routine, ": no random point inside the sampling bounds in ", MAX_DRAWS, " draws"});
 }
 
-// One trial over the related points; false (ok false, the failing point in h, k) when an
-// intensity could not be computed.
-bool Trial(const int (*hk)[2], int n, double l, bool& pass, bool& ok, int& bad_h, int& bad_k, Stacking_Model& m)
+// One trial over the related points; false (ok false) when an intensity could not be computed.
+bool Trial(const int (*hk)[2], int n, double l, bool& pass, bool& ok, Stacking_Model& m)
 {
     double I[4];
     for (int i = 0; i < n; ++i) {
         I[i] = PNTINT(hk[i][0], hk[i][1], l, ok, m);
-        if (!ok) {
-            bad_h = hk[i][0];
-            bad_k = hk[i][1];
-            return false;
-        }
+        if (!ok) return false;
     }
     double A = 0.0;
     for (int i = 0; i < n; ++i) A += I[i];
@@ -230,10 +225,9 @@ bool TST_ROT(int n, int& seed, bool& ok, Stacking_Model& m)
             count = 3;
         }
         bool pass = false;
-        int bh = 0, bk = 0;
-        if (!Trial(hk, count, p.l, pass, ok, bh, bk, m)) {
+        if (!Trial(hk, count, p.l, pass, ok, m)) {
             io::Write_Record(io::Console_Out, " => ERROR in intensity calculation in TST_ROT");
-            At_Line(bh, bk, p.l);
+            At_Line(p.h, p.k, p.l);
             return false;
         }
         result = result && pass;
@@ -266,10 +260,9 @@ bool TST_MIR(int kind, int& seed, bool& ok, Stacking_Model& m)
             hk[1][1] = is120 ? h + k : k;
         }
         bool pass = false;
-        int bh = 0, bk = 0;
-        if (!Trial(hk, 2, p.l, pass, ok, bh, bk, m)) {
+        if (!Trial(hk, 2, p.l, pass, ok, m)) {
             Say("ERROR in intensity calculation in TST_MIR");
-            At_Line(bh, bk, p.l);
+            At_Line(p.h, p.k, p.l);
             return false;
         }
         result = result && pass;
