@@ -229,6 +229,7 @@ bool GET_S2(const Complex* f, Complex* s, int h, int k, double l, const Stacking
 
 double INTENS(const Complex* f, int h, int k, double l, bool& ok, const Stacking_Model& m)
 {
+    ++call_counts.intens;
     SET_HKL_MATRIX(h, k, l, m);
     Complex* s = avg_wavefn;
     if (m.infinite_stacking) {
@@ -242,6 +243,7 @@ double INTENS(const Complex* f, int h, int k, double l, bool& ok, const Stacking
 
 double INTEN2(const Complex* f, int h, int k, double l, bool& ok, const Stacking_Model& m)
 {
+    ++call_counts.intens;
     ok = true;
     const int N = Layer_Count(m);
     Complex A;

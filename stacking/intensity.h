@@ -9,6 +9,14 @@
 
 namespace bremtok::stacking {
 
+// Calls of GLQ16 and of the intensity sums INTENS and INTEN2 since the counts were last set to 0
+// (the benchmarks report them).
+struct Call_Counts {
+    long long glq16 = 0;
+    long long intens = 0;
+};
+inline Call_Counts call_counts;
+
 // Pair phases, the h,k part of the stacking matrix and the common uncertainty factor; must run
 // before SET_HKL_MATRIX and every explicit-sequence sum whenever h or k changes.
 void SET_HK_MATRIX(int h, int k, const Stacking_Model& m = Model());

@@ -12,6 +12,12 @@ namespace bremtok::stacking {
 // positive or a gamma of 0 or pi (no sine to divide by).
 bool SET_RECIP_CONSTANTS(Stacking_Model& m = Model());
 
+// 1/d^2 of (h, k, l) from those constants.
+inline double Q2_Of(int h, int k, double l, const Stacking_Model& m)
+{
+    return h * h * m.a0 + k * k * m.b0 + l * l * m.c0 + h * k * m.d0;
+}
+
 // Warns on standard output about close atom pairs in each fundamental layer (a centrosymmetric
 // layer with the inverses of its atoms) and about layers whose atoms reach into the layer stacked
 // on them; needs the coordinates still in fractions and can_stack set.

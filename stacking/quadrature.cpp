@@ -9,6 +9,7 @@
 #include "halvane/base/units.h"
 #include "stacking/gauss_legendre16.h"
 #include "stacking/intensity.h"
+#include "stacking/layer_geometry.h"
 
 namespace bremtok::stacking {
 
@@ -28,11 +29,6 @@ void Interval_Line(int h, int k, double a, double b)
 {
     io::Write_Formatted(io::Console_Out, "(1x,a,i4,a,i4,a,g12.5,a,g12.5)",
                         {"h = ", h, ", k = ", k, ", l0 = ", a, ", l1 = ", b});
-}
-
-double Q2_Of(int h, int k, double l, const Stacking_Model& m)
-{
-    return h * h * m.a0 + k * k * m.b0 + l * l * m.c0 + h * k * m.d0;
 }
 
 }  // namespace
@@ -109,6 +105,7 @@ bool APPR_F(Complex (*f)[MAX_L], int h, int k, const double* ll, const double* l
 
 double GLQ16(int h, int k, double a, double b, bool& ok, const Stacking_Model& m)
 {
+    ++call_counts.glq16;
     if (b < a) {
         Say("GLQ16: Illegal integration interval!");
         Interval_Line(h, k, a, b);

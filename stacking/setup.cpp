@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "stacking/diffraction_symmetry.h"
 
 namespace bremtok::stacking {
 
@@ -191,6 +192,8 @@ void OPTIMZ(std::string_view /*infile*/, bool& ok, Stacking_Model& m)
         const double wa = m.width_a * std::sin(PI - m.cell_gamma);
         m.fw_hk_const = std::sqrt((1.0 / wa) * (1.0 / wa) + 1.0 / (m.width_b * m.width_b));
     }
+
+    Set_Up_Symmetry(ok, m);
 }
 
 }  // namespace bremtok::stacking

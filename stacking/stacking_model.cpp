@@ -87,7 +87,6 @@ bool Check_Stacking_Capacities(const Stacking_Model& m)
         for (int k = 1; k <= n; ++k)
             if (m.l_seq(k) < 0 || m.l_seq(k) > m.n_layers) return Refuse("layer type in the sequence", m.l_seq(k), m.n_layers);
     }
-    if (m.n_spec_points < 0 || m.n_spec_points > MAX_SPEC) return Refuse("number of spectrum points", m.n_spec_points, MAX_SPEC);
     return true;
 }
 

@@ -4,9 +4,11 @@
 // on layer i. Arrays count from 1 as the stacking-fault program numbers layers and atoms.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "halvane/base/arrays.h"
 
@@ -132,6 +134,39 @@ struct Stacking_Model {
     bool same_layer_sequence = false;
     Array<double, 1> fw_table{Bounds{-100, 100}};
     double fw_step = 0.0, fw_hk_const = 0.0;
+    double fw_rod_const = 0.0;  // of the rod being integrated
+
+    // Diffraction symmetry: the sampling of its tests and the integration wedge of the powder
+    // spectrum (vectors along a*, b*; azimuths in radians in the h,k plane).
+    double max_angle = 0.0;
+    double tiny_intensity = 0.0;
+    double largest_variation = 0.0;
+    int n_sym_trials = 0;
+    int h_bound = 0, k_bound = 0;
+    double l_bound = 0.0;
+    bool h_mirror = false, k_mirror = false, hk_mirror = false;
+    bool symmetry_given = false;
+    std::array<double, 2> wedge_start_vec{}, wedge_end_vec{};
+    double wedge_multiplicity = 0.0, wedge_edge_factor = 0.0;
+    bool skip_end_edge = false;
+    bool l_mirror = false;
+    double wedge_start = 0.0, wedge_end = 0.0;
+
+    // All closed stacking loops are commensurate: the powder spectrum integrates adaptively.
+    bool sharp_features = false;
+
+    // The powder spectrum before and after the instrumental broadening: point i stands for
+    // 2 theta = th2_min + 2 (i - 1) d_theta. The reflections with integer l met on the rods.
+    Array<double, 1> spectrum{MAX_SPEC};
+    Array<double, 1> broadened_spectrum{MAX_SPEC};
+    int n_refl_marks = 0;
+    std::vector<std::array<int, 3>> refl_mark_hkl;
+    std::vector<float> refl_mark_2theta;  // degrees
+
+    // Of the stacking-fault program's refinement: 1 while a refined parameter changes the
+    // unbroadened spectrum, and the cost evaluations completed (0 in a simulation).
+    int recalc_spectrum = 0;
+    int n_cost_evals = 0;
 
     // Uniform draws in [0, 1) for the sequences and random probabilities; the process-wide
     // generator unless a caller puts its own. The program seeds it from the clock, tests fix it.

@@ -14,7 +14,7 @@ namespace {
 
 namespace st = bremtok::stacking;
 
-// Two layers, each of one atom, all pairs allowed, a 90-degree cell.
+// Two layers, each of one neutron atom, all pairs allowed, a 90-degree cell, infinitely many.
 st::Stacking_Model& Two_Layers()
 {
     st::Stacking_Model& m = st::Model();
@@ -23,9 +23,16 @@ st::Stacking_Model& Two_Layers()
     m.cell_a = m.cell_b = 1.0;
     m.cell_c = 1.0;
     m.cell_gamma = st::PI / 2.0;
+    m.rad_type = st::NEUTRON;
+    m.lambda1 = 1.5406;
+    m.recursive_stacking = m.infinite_stacking = true;
+    m.n_atom_types = 1;
+    m.neutron_b(1) = 1.0;
     for (int i = 1; i <= 2; ++i) {
         m.fund_layer(i) = i;
         m.n_layer_atoms(i) = 1;
+        m.atom_type(1, i) = 1;
+        m.atom_occ(1, i) = 1.0;
         m.atom_dw(1, i) = 0.5;
         for (int j = 1; j <= 2; ++j) m.alpha_ij(j, i) = 0.5;
     }
@@ -52,7 +59,7 @@ TEST(StackingSetup, LayerCountDigits)
     };
     for (const auto& c : cases) {
         st::Stacking_Model& m = Two_Layers();
-        m.recursive_stacking = true;
+        m.infinite_stacking = false;
         m.l_cnt = c.l_cnt;
         bool ok = true;
         bremtok_test::Console_Capture console;
@@ -164,6 +171,7 @@ TEST(StackingSetup, SharedDebyeWaller)
 {
     st::Stacking_Model& m = Two_Layers();
     m.n_layer_atoms(1) = 2;
+    m.atom_type(2, 1) = 1;
     m.atom_dw(1, 1) = 1.0;
     m.atom_dw(2, 1) = 1.0009;  // mean 1.00045, relative deviation 0.0009/2.0009
     m.n_layer_atoms(2) = 0;
@@ -185,6 +193,7 @@ TEST(StackingSetup, ExplicitSequenceConflictsStopTheProgram)
     st::Stacking_Model& m = Two_Layers();
     m.alpha_ij(2, 1) = 0.0;
     m.alpha_ij(1, 1) = 1.0;
+    m.recursive_stacking = false;
     m.explicit_sequence = true;
     m.l_cnt = 5.0f;
     const int seq[5] = {1, 2, 1, 2, 2};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "halvane/base/fixed_text.h"
 #include "stacking/layer_geometry.h"
 #include "stacking/probabilities.h"
 #include "stacking/setup.h"
@@ -144,6 +145,106 @@ inline bool Build_Rod_Model(int n, int N, std::string& console)
             m.stack_vec(3, j, i) = thickness[j - 1] / m.cell_c;
         }
     return Prepare(m, console, false);
+}
+
+// Two Ni layers (B 0.5) of a 2.5 A triangular cell, 2.05 A apart, alternating with probability
+// 0.999 by (1/3,2/3,1) and (2/3,1/3,1) (a fault repeats the other vector), infinitely thick:
+// hcp with c = 4.10 A. X-rays 1.5406 A, 2 theta from th2_min to th2_max by step (degrees), no
+// broadening, the symmetry of code and symbol given. ni: the nine X-ray coefficients.
+inline bool Build_Hcp_Model(const double (&ni)[9], int code, const char* symbol, double th2_min, double th2_max,
+                            double step, std::string& console)
+{
+    st::Stacking_Model& m = st::Model();
+    st::Reset_Stacking_Model(m);
+    m.n_layers = 2;
+    m.n_unique_layers = 1;
+    m.cell_a = m.cell_b = 2.5;
+    m.cell_c = 2.05;
+    m.cell_gamma = 120.0 * st::DEG2RAD;
+    m.rad_type = st::X_RAY;
+    m.lambda1 = 1.5406;
+    m.n_atom_types = 1;
+    for (int c = 1; c <= 9; ++c) m.xray_coef(c, 1) = ni[c - 1];
+    m.fund_layer(1) = m.fund_layer(2) = 1;
+    m.n_layer_atoms(1) = 1;
+    m.atom_type(1, 1) = 1;
+    m.atom_dw(1, 1) = 0.5;
+    m.atom_occ(1, 1) = 1.0;
+    m.recursive_stacking = m.infinite_stacking = true;
+    const double v[2][3] = {{1.0 / 3, 2.0 / 3, 1.0}, {2.0 / 3, 1.0 / 3, 1.0}};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            m.alpha_ij(j, i) = i == j ? 0.001 : 0.999;
+            // 1 -> 2 by the first vector, 2 -> 1 by the second; a repeat takes the other one.
+            const double* r = v[i == j ? 2 - i : i - 1];
+            for (int c = 1; c <= 3; ++c) m.stack_vec(c, j, i) = r[c - 1];
+        }
+    m.sym_group_no = code;
+    halvane::text::Assign(m.point_group, symbol);
+    m.tolerance = 0.01;
+    m.th2_min = th2_min * st::DEG2RAD;
+    m.th2_max = th2_max * st::DEG2RAD;
+    m.d_theta = 0.5 * step * st::DEG2RAD;
+    m.n_spec_points = static_cast<int>(std::lround((th2_max - th2_min) / step + 1.0));
+    m.broadening = st::BROADEN_NONE;
+    return Prepare(m, console);
+}
+
+// Six layer types of twenty X-ray atoms each (two atom types), 500 layers stacked at random
+// with uncertainty factors on every pair, symmetry -1; 2 theta 5 to 60 degrees by 0.02. The
+// atoms and vectors are spread by fixed irrational steps, so no two layers are alike.
+inline bool Build_Many_Atoms_Model(std::string& console)
+{
+    static const double xray[2][9] = {{2.31, 20.84, 1.02, 10.21, 1.59, 0.57, 0.87, 51.65, 0.22},
+                                      {3.05, 13.28, 2.29, 5.70, 1.55, 0.32, 0.87, 32.91, 0.25}};
+    st::Stacking_Model& m = st::Model();
+    st::Reset_Stacking_Model(m);
+    const int n = 6, atoms = 20;
+    m.n_layers = m.n_unique_layers = n;
+    m.cell_a = m.cell_b = 2.46;
+    m.cell_c = 6.7;
+    m.cell_gamma = 120.0 * st::DEG2RAD;
+    m.rad_type = st::X_RAY;
+    m.lambda1 = 1.5406;
+    m.n_atom_types = 2;
+    for (int t = 1; t <= 2; ++t)
+        for (int c = 1; c <= 9; ++c) m.xray_coef(c, t) = xray[t - 1][c - 1];
+    auto frac = [](double x) { return x - std::floor(x); };
+    for (int u = 1; u <= n; ++u) {
+        m.fund_layer(u) = u;
+        m.n_layer_atoms(u) = atoms;
+        for (int a = 1; a <= atoms; ++a) {
+            const double q = u * 31 + a;
+            m.atom_type(a, u) = 1 + (a + u) % 2;
+            m.atom_pos(1, a, u) = frac(q * 0.6180339887);
+            m.atom_pos(2, a, u) = frac(q * 0.4142135624);
+            m.atom_pos(3, a, u) = 0.3 * frac(q * 0.7320508076) - 0.15;
+            m.atom_dw(a, u) = 0.5 + 0.05 * (a % 5);
+            m.atom_occ(a, u) = 1.0;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        double row = 0.0;
+        for (int j = 1; j <= n; ++j) row += 1.0 + ((i * j) % 5);
+        for (int j = 1; j <= n; ++j) {
+            m.alpha_ij(j, i) = (1.0 + ((i * j) % 5)) / row;
+            m.stack_vec(1, j, i) = frac(0.1 * i + 0.23 * j);
+            m.stack_vec(2, j, i) = frac(0.37 * j - 0.05 * i);
+            m.stack_vec(3, j, i) = 0.9 + 0.01 * i + 0.02 * j;
+            m.C11(j, i) = m.C22(j, i) = 0.01 + 0.002 * i;
+            m.C33(j, i) = 0.005 + 0.001 * j;
+        }
+    }
+    m.recursive_stacking = true;
+    m.l_cnt = 500.0f;
+    m.sym_group_no = 1;
+    halvane::text::Assign(m.point_group, "-1");
+    m.tolerance = 0.01;
+    m.th2_min = 5.0 * st::DEG2RAD;
+    m.th2_max = 60.0 * st::DEG2RAD;
+    m.d_theta = 0.01 * st::DEG2RAD;
+    m.n_spec_points = 2751;
+    return Prepare(m, console);
 }
 
 }  // namespace bremtok_test::stacking_models

@@ -67,9 +67,8 @@ TEST(StackingModel, OneCheckRefusesModelsBeyondTheTables)
              m.l_seq(1) = 1;
              m.l_seq(2) = 3;
          }, "layer type in the sequence = 3, at most 2"},
-        {"200001 spectrum points", [](st::Stacking_Model& m) { m.n_spec_points = 200001; }, ""},
-        {"200002 spectrum points", [](st::Stacking_Model& m) { m.n_spec_points = 200002; },
-         "number of spectrum points = 200002, at most 200001"},
+        // The powder spectrum coarsens its step and bounds its points itself.
+        {"a million spectrum points", [](st::Stacking_Model& m) { m.n_spec_points = 1000000; }, ""},
     };
     for (const auto& c : cases) {
         st::Stacking_Model& m = st::Model();
