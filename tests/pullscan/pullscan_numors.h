@@ -23,11 +23,11 @@ inline std::vector<double> Pullscan_F1(double t_sample, double wavelength = 1.5)
     return f;
 }
 
-// An R7M numor of one frame: monitor 1000, 1 s, 10 cells from 10 degrees, cell j counts base + j.
+// An R7M numor of one frame: monitor 1000, 1 s, 12 cells from 10 degrees, cell j counts base + j.
 inline std::string R7M_Numor_Text(int numor, double t_sample, int base = 100)
 {
     std::vector<int> i2 = {1000, 1000, 10000};
-    for (int j = 1; j <= 10; ++j) i2.push_back(base + j);
+    for (int j = 1; j <= 12; ++j) i2.push_back(base + j);
     return R_Block(numor) + A_Block(A1_Text("R7M")) + A_Block("R7M sample") + S_Block() + F_Block(Pullscan_F1(t_sample)) +
            I_Block(Int_Ramp(8)) + I_Block(i2);
 }

@@ -10,6 +10,7 @@
 
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "halvane/patterns/pattern_file.h"
 #include "pullscan/pullscan_numors.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(PullscanProgram, OneFilePerNumorAndTheLog)
     EXPECT_NE(p.out.find(" => Message Error: The Numor data/000003 doesn't exist"), std::string::npos);
     EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data", "pullscan.log", "r7m_000001.xys", "r7m_000002.xys",
                                                            "r7m_000004.xys"}));
-    EXPECT_EQ(Points_In("r7m_000004.xys"), 10);
+    EXPECT_EQ(Points_In("r7m_000004.xys"), 12);
     const std::string log = Masked(Read_File("pullscan.log"));
     EXPECT_NE(log.find("\n               PROGRAM  Pullscan               \n"), std::string::npos);
     EXPECT_NE(log.find(" => Provided arguments in the command line: \n   -ins r7m -num 1 4 -dir data\n"), std::string::npos);
@@ -102,6 +103,28 @@ TEST(PullscanProgram, GroupingAndNames)
     ASSERT_EQ(Run_Pullscan({"-ins", "r7m", "-num", "1", "6", "-dir", "data"}).status, 0);
     EXPECT_EQ(Lines_Of(Read_File("r7m.buf")), (std::vector<std::string>{"r7m_000001.xys", "r7m_000002.xys", "r7m_000003.xys",
                                                                          "r7m_000004.xys", "r7m_000005.xys", "r7m_000006.xys"}));
+}
+
+TEST(PullscanProgram, PatternFilesReadBack)
+{
+    Work_Dir dir("pullscan_read_back");
+    R7M_Numors("data", {{5, 300.0}});
+    namespace pt = halvane::patterns;
+    for (const char* format : {"1", "0"}) {
+        const auto p = Run_Pullscan({"-ins", "r7m", "-num", "5", "-dir", "data", "-zer", "0.5", "-fmt", format});
+        ASSERT_EQ(p.status, 0) << p.out;
+        pt::Diffraction_Pattern_Type q;
+        if (*format == '1') pt::Read_Pattern_File("r7m_000005.xys", q, "XYSIGMA");
+        else pt::Read_Pattern_File("r7m_000005.dat", q);
+        ASSERT_FALSE(pt::Patterns_Error) << pt::Patterns_Error_Message.str();
+        // The shifted pattern keeps all its points.
+        ASSERT_EQ(q.Num_Points, 12) << format;
+        EXPECT_FLOAT_EQ(q.X[0], 10.5f);
+        EXPECT_NEAR(q.X[0] + 11 * q.Step, 12.7f, 1e-4f);
+        for (int j = 0; j < 12; ++j) EXPECT_FLOAT_EQ(q.Y[static_cast<std::size_t>(j)], 5.0f + j + 1.0f);
+    }
+    ASSERT_EQ(Run_Pullscan({"-ins", "r7m", "-num", "5", "-dir", "data", "-fmt", "2"}).status, 0);
+    EXPECT_EQ(Lines_Of(Read_File("r7m_000005.dat"))[4], "    10.00000     0.20000    12.20000");
 }
 
 TEST(PullscanProgram, StepsAndSkippedMultiples)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -160,6 +161,33 @@ TEST(VerticalIntegration, ProgramWritesThePatternAndTheImage)
     EXPECT_EQ(std::filesystem::file_size("h6w.bin"), 8u + 4u * 128u * 256u);
     // The unreadable calibration is reported and makes no calibration image.
     EXPECT_FALSE(std::filesystem::exists("calib_h6w.bin"));
+
+    // A calibration at the default tube positions, efficiency 0.5, cells 1 to 9 of tube 1 off.
+    std::string cal = "angles\n";
+    for (int t = 1; t <= 128; ++t) cal += halvane::io::Format("(f10.3)", {-1.25f * static_cast<float>(128 - t)}) + "\n";
+    cal += "zones\n10 128 129 256\n";
+    for (int k = 2; k <= 64; ++k) cal += "1 128 129 256\n";
+    cal += "efficiencies\n";
+    for (int d = 1; d <= 128; ++d) {
+        for (int l = 0; l < 21; ++l) cal += "0.5 0.5 0.5 0.5 0.5 0.5\n";
+        cal += "0.5 0.5\n";
+    }
+    bremtok_test::Write_File("h6w.cal", cal);
+    const auto q = bremtok_test::Run_Pullscan({"-ins", "h6w", "-num", "1", "-dir", "data", "-cal", "h6w.cal", "-fmt", "2"});
+    EXPECT_EQ(q.status, 0) << q.out;
+    EXPECT_NE(q.out.find(" => Calibration file: h6w.cal\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("h6w_000001.dat"));
+    const std::string image = bremtok_test::Read_File("calib_h6w.bin");
+    ASSERT_EQ(image.size(), 8u + 4u * 128u * 128u);
+    auto int_at = [&](std::size_t i) {
+        std::int32_t v = 0;
+        std::memcpy(&v, image.data() + 4 * i, 4);
+        return v;
+    };
+    EXPECT_EQ(int_at(0), 128);
+    EXPECT_EQ(int_at(2 + 8), 0);          // cell 9 of tube 1
+    EXPECT_EQ(int_at(2 + 9), 500);        // cell 10 of tube 1
+    EXPECT_EQ(int_at(2 + 128 * 127), 500);
 }
 
 }  // namespace

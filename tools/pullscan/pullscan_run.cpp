@@ -388,8 +388,9 @@ void Write_Output_Files(const Run_Settings& s, const std::vector<pt::Powder_Numo
         Both(" => Writing file: " + name);
         if (State.buffer >= 0) io::Write_Record(State.buffer, name);
         for (int p = 0; p < pattern.Num_Points; ++p) pattern.X[static_cast<std::size_t>(p)] += s.zero_shift;
-        const float x_min = s.x_min_given ? s.x_min : pattern.X_Min;
-        const float x_max = s.x_max_given ? s.x_max : pattern.X_Max;
+        // Without limits the window is the shifted pattern's: the shift must not cut off points.
+        const float x_min = s.x_min_given ? s.x_min : pattern.X_Min + s.zero_shift;
+        const float x_max = s.x_max_given ? s.x_max : pattern.X_Max + s.zero_shift;
         const int format = s.format_given ? s.format : 1;
         pt::Clear_Patterns_Error();
         if (format == 0) pt::Write_Pattern_INSTR0(name, pattern, &s.excluded_cells, x_min, x_max);
