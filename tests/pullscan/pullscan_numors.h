@@ -101,3 +101,51 @@ inline Process_Result Run_Pullscan(const std::vector<std::string>& args, const s
 }
 
 }  // namespace bremtok_test
+
+namespace bremtok_test {
+
+inline std::vector<int> Powder_I1(int principal, int n_angles, int n_frames, int n_pixels, int calc = 0)
+{
+    std::vector<int> v = Int_Ramp(31, 100);
+    v[3] = principal;
+    v[4] = n_angles;
+    v[6] = n_frames;
+    v[7] = 77;
+    v[8] = calc;
+    v[23] = n_pixels;
+    return v;
+}
+
+// W4K: two frames of 25 cells at 10.5 and 20.5 degrees.
+inline std::string W4K_Numor_Text(int numor)
+{
+    std::vector<int> frames;
+    for (int k = 1; k <= 2; ++k) {
+        frames.insert(frames.end(), {1000 * k, 2500 + k, 10000 * k + 500, 9});
+        for (int j = 1; j <= 25; ++j) frames.push_back(100 * k + j);
+    }
+    return R_Block(numor) + A_Block(A1_Text("W4K")) + A_Block(halvane::text::Pad("W4K sample", 80)) + S_Block() +
+           F_Block(Pullscan_F1(77.0)) + I_Block(Powder_I1(3, 2, 2, 25)) + I_Block(frames);
+}
+
+// V6: nine banks of 64 cells.
+inline std::string V6_Numor_Text(int numor)
+{
+    std::string s = R_Block(numor) + A_Block(A1_Text("v6")) + A_Block("Title: my sample Subtitle: none") +
+                    F_Block(Ramp(39)) + F_Block({301, 302, 303});
+    for (int k = 1; k <= 9; ++k) s += I_Block(Int_Ramp(64, 1000 * k));
+    return s;
+}
+
+// M73: 1600 cells.
+inline std::string M73_Numor_Text(int numor)
+{
+    const std::string sample = halvane::text::Pad("Title : a title", 80) + halvane::text::Pad("Local contact: x", 80) +
+                               halvane::text::Pad("SAMPLE             : NiO", 80) + halvane::text::Pad("Experimentalist: y", 80);
+    std::string s = R_Block(numor) + A_Block(A1_Text("M73")) + A_Block(sample) + S_Block();
+    s += F_Block(Ramp(5), {"optics", "lambda1         lambda2         lambda3         wavelength"});
+    for (int k = 2; k <= 6; ++k) s += F_Block(Ramp(k == 5 ? 52 : 6, 10.0 * k));
+    return s + J_Block(Int_Ramp(1600));
+}
+
+}  // namespace bremtok_test

@@ -202,6 +202,39 @@ TEST(PullscanProgram, InformationRun)
     EXPECT_FALSE(fs::exists("r7m_000001.xys"));
 }
 
+TEST(PullscanProgram, EveryInstrument)
+{
+    struct Case {
+        std::string instrument;
+        std::string numor;
+        std::string pattern;  // the file of a full run; empty for the single-crystal ones
+    };
+    SXTAL_Numor_File w37;
+    w37.instrument = "W37";
+    w37.numor = 8;
+    SXTAL_Numor_File v24;
+    v24.instrument = "V24";
+    v24.numor = 8;
+    const std::vector<Case> cases = {
+        {"w4k", W4K_Numor_Text(8), "w4k_000008.xys"}, {"r7m", R7M_Numor_Text(8, 5.0), "r7m_000008.xys"},
+        {"v6", V6_Numor_Text(8), "v6_000008.xys"},    {"m73", M73_Numor_Text(8), "m73_000008.xys"},
+        {"w37", w37.Text(false), ""},                  {"v24", v24.Text(true), ""},
+    };
+    for (const auto& c : cases) {
+        Work_Dir dir("pullscan_instruments");
+        Write_File("data/000008", c.numor);
+        auto p = Run_Pullscan({"-ins", c.instrument, "-num", "8", "-dir", "data", "-inf"});
+        EXPECT_EQ(p.status, 0) << c.instrument << p.out;
+        const auto info = Lines_Of(Read_File("info_data_" + c.instrument + ".inf"));
+        ASSERT_EQ(info.size(), 5u) << c.instrument << p.out;
+        EXPECT_EQ(info[4].substr(0, 8), "       8") << c.instrument;
+        if (c.pattern.empty()) continue;
+        p = Run_Pullscan({"-ins", c.instrument, "-num", "8", "-dir", "data"});
+        EXPECT_EQ(p.status, 0) << c.instrument << p.out;
+        EXPECT_TRUE(fs::exists(c.pattern)) << c.instrument << p.out;
+    }
+}
+
 TEST(PullscanProgram, InstructionFiles)
 {
     Work_Dir dir("pullscan_instructions");

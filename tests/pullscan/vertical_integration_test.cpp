@@ -175,7 +175,6 @@ TEST(VerticalIntegration, ProgramWritesThePatternAndTheImage)
     bremtok_test::Write_File("h6w.cal", cal);
     const auto q = bremtok_test::Run_Pullscan({"-ins", "h6w", "-num", "1", "-dir", "data", "-cal", "h6w.cal", "-fmt", "2"});
     EXPECT_EQ(q.status, 0) << q.out;
-    EXPECT_NE(q.out.find(" => Calibration file: h6w.cal\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists("h6w_000001.dat"));
     const std::string image = bremtok_test::Read_File("calib_h6w.bin");
     ASSERT_EQ(image.size(), 8u + 4u * 128u * 128u);

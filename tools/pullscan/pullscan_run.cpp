@@ -368,7 +368,7 @@ void Write_Output_Files(const Run_Settings& s, const std::vector<pt::Powder_Numo
                                       inst == "V6" && s.detector >= 1 ? std::optional<int>(s.detector) : std::nullopt,
                                       with ? &cal : nullptr);
         } else if (inst == "H6W") {
-            const bool with = Read_Calibration(s, inst, cal, true);
+            const bool with = Read_Calibration(s, inst, cal, false);
             if (with) Write_Calibration_Image(cal);
             pt::Clear_Numor_Error();
             Integrate_Vertical_Cells(powder, k, mask, s.excluded_detectors, pattern, Normalisation(s, false), s.percentage,
