@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "bench/benchmark_main.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/detector_pixels.h"
@@ -39,20 +41,25 @@ pt::SXTAL_Numor_Type V24_Numor()
     return n;
 }
 
+// The box the numpy peer uses too: it lies inside the reach of this scan.
+const std::string Answers = "0.2 -1.2 -0.5\n1.8 -0.2 0.5\n100 100 50\n";
+
+int Grid_Once(const std::vector<pt::SXTAL_Numor_Type>& numors)
+{
+    std::FILE* in = fmemopen(const_cast<char*>(Answers.data()), Answers.size(), "r");
+    io::Attach_Unit(io::Console_In, in, true);
+    int status = 0;
+    bremtok::pullscan::Construct_Hkl_Grid(status, numors, 1);
+    io::Close_Unit(io::Console_In);
+    return status;
+}
+
 void BM_Hkl_Grid_V24(benchmark::State& state)
 {
     const std::vector<pt::SXTAL_Numor_Type> numors{V24_Numor()};
-    // The box the numpy peer uses too: it lies inside the reach of this scan.
-    const std::string answers = "0.2 -1.2 -0.5\n1.8 -0.2 0.5\n100 100 50\n";
     io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
-    for (auto _ : state) {
-        std::FILE* in = fmemopen(const_cast<char*>(answers.data()), answers.size(), "r");
-        io::Attach_Unit(io::Console_In, in, true);
-        int status = 0;
-        bremtok::pullscan::Construct_Hkl_Grid(status, numors, 1);
-        io::Close_Unit(io::Console_In);
-        if (status != 0) state.SkipWithError("the box lies outside the reach");
-    }
+    for (auto _ : state)
+        if (Grid_Once(numors) != 0) state.SkipWithError("the box lies outside the reach");
     io::Close_Unit(io::Console_Out);
     std::remove("Z_hkl_000001_000001.bin");
     state.SetItemsProcessed(state.iterations() * Frames * Across * Up);
@@ -61,4 +68,13 @@ BENCHMARK(BM_Hkl_Grid_V24)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// --dump=PATH: the grid file of one run, for the numpy peer to compare.
+int main(int argc, char** argv)
+{
+    return bremtok_bench::Benchmark_Main(argc, argv, [](const std::string& path) {
+        io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+        Grid_Once({V24_Numor()});
+        io::Close_Unit(io::Console_Out);
+        std::filesystem::rename("Z_hkl_000001_000001.bin", path);
+    });
+}

@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 core="${2:-8}"
 rounds="${3:-3}"
+grid="$(mktemp)"
+trap 'rm -f "$grid"' EXIT
+"$build/bench/hkl_grid_bench" --dump="$grid"
+/usr/bin/python3 bench/hkl_grid_numpy.py 1 "$grid"
 for ((r = 1; r <= rounds; ++r)); do
   echo "round $r"
   taskset -c "$core" "$build/bench/hkl_grid_bench" --benchmark_min_time=1 2>/dev/null | grep BM_

@@ -2,8 +2,9 @@
 """The scan of bench/hkl_grid_bench.cpp in numpy: the V24 detector curved about the vertical
 (760 mm, 2.5 x 1.56 mm pixels, 640 x 256), an omega scan of 10 frames of a cubic crystal
 (a = 5 angstrom, lambda 1), every pixel indexed, binned on the same box and divisions, averaged
-and its holes filled. Single precision. Prints the best time of a few runs and pixels per second.
-  /usr/bin/python3 bench/hkl_grid_numpy.py [runs]
+and its holes filled. Single precision. Prints the best time of a few runs and pixels per second;
+given the grid file that hkl_grid_bench --dump=PATH writes, also the largest difference from it.
+  /usr/bin/python3 bench/hkl_grid_numpy.py [runs] [grid file]
 """
 import sys
 import time
@@ -57,6 +58,12 @@ def main():
         grid()
         best = min(best, time.perf_counter() - t)
     print(f"numpy_hkl_grid_v24 {best * 1000:10.1f} ms {FRAMES * ACROSS * UP / best / 1e6:8.2f} M pixels/s")
+    if len(sys.argv) > 2:
+        data = open(sys.argv[2], "rb").read()
+        ours = np.frombuffer(data[112:], dtype="<f4").reshape(DIV[::-1])
+        mine = grid()
+        print(f"cells {mine.size}, largest difference {np.abs(ours - mine).max():.4g}, "
+              f"cells differing by more than 1e-3: {(np.abs(ours - mine) > 1e-3).sum()}")
 
 
 if __name__ == "__main__":
