@@ -46,13 +46,28 @@ TEST(PullscanProgram, OneFilePerNumorAndTheLog)
     EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data", "pullscan.log", "r7m_000001.xys", "r7m_000002.xys",
                                                            "r7m_000004.xys"}));
     EXPECT_EQ(Points_In("r7m_000004.xys"), 12);
-    const std::string log = Masked(Read_File("pullscan.log"));
-    EXPECT_NE(log.find("\n               PROGRAM  Pullscan               \n"), std::string::npos);
-    EXPECT_NE(log.find(" => Provided arguments in the command line: \n   -ins r7m -num 1 4 -dir data\n"), std::string::npos);
-    EXPECT_NE(log.find(" => Allocated arrays for:      3 numors\n\n => CPU-time for copying-reading data: <t> seconds\n\n"),
-              std::string::npos);
-    EXPECT_NE(log.find(" => Writing file: r7m_000004.xys\n"), std::string::npos);
-    EXPECT_NE(log.find(" => Program Pullscan finished normally\n => Total CPU-time: <t> seconds\n"), std::string::npos);
+    // The whole log, CPU times masked.
+    EXPECT_EQ(Masked(Read_File("pullscan.log")), "\n"
+                                                 " --------------------------------------------- \n"
+                                                 "               PROGRAM  Pullscan               \n"
+                                                 "     Data retrival for NRF diffractometers     \n"
+                                                 "         (Version 1.5, November 2014)          \n"
+                                                 " --------------------------------------------- \n"
+                                                 "\n"
+                                                 " => Provided arguments in the command line: \n"
+                                                 "   -ins r7m -num 1 4 -dir data\n"
+                                                 " => Final command line: \n"
+                                                 "   -ins r7m -num 1 4 -dir data\n"
+                                                 " => Allocated arrays for:      3 numors\n"
+                                                 "\n"
+                                                 " => CPU-time for copying-reading data: <t> seconds\n"
+                                                 "\n"
+                                                 " => Writing file: r7m_000001.xys\n"
+                                                 " => Writing file: r7m_000002.xys\n"
+                                                 " => Writing file: r7m_000004.xys\n"
+                                                 "\n"
+                                                 " => Program Pullscan finished normally\n"
+                                                 " => Total CPU-time: <t> seconds\n");
     EXPECT_NE(p.out.find("\n\n => Press <enter> to finish "), std::string::npos);
 }
 

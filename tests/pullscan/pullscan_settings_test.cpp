@@ -108,6 +108,8 @@ TEST(PullscanOptions, AcceptedLinesSetTheirFields)
     EXPECT_EQ(s.code, "r7mx");
     EXPECT_EQ(s.format, 1);
 
+    s = ok("-ins r7m -num 1 -dir .\\");
+    EXPECT_EQ(s.directory, "./");
     s = ok("-ins j7 -num 200 100 -dir . -add N 0 -fmt 7 -yc 2014 5 -lab tk -det 5 -cod \"my code\"");
     EXPECT_FALSE(s.powder);
     EXPECT_EQ(s.blocks[0], (std::array<int, 2>{100, 200}));

@@ -171,9 +171,8 @@ bool Numor_Blocks(Run_Settings& s, const Numbers& nb, std::string_view rest)
 
 bool Directory(Run_Settings& s, std::string_view value)
 {
-    std::string d = Unquoted(value);
-    // Either separator already closes it; otherwise the platform's own.
-    d = halvane::patterns::With_Separator(d);
+    // Either separator as typed (".\" in the help) stands for the platform's own.
+    const std::string d = halvane::patterns::With_Separator(halvane::patterns::Native_Path(Unquoted(value)));
     s.directory = d;
     if (d.empty() || !halvane::sysutil::Directory_Exists(d)) {
         Report_Error("  The Directory " + d + "  doesn't exist!");
