@@ -148,8 +148,8 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             inside = inside || (s.blocks[static_cast<std::size_t>(j)][0] <= c && c <= s.blocks[static_cast<std::size_t>(j)][1]);
         if (inside) candidates.push_back(static_cast<int>(c));
     }
+    // The list grows with the numors found: a wide range of mostly missing numors costs no records.
     list.clear();
-    list.resize(candidates.size());
     Expansion_Dir expansion;
     const std::string instrument = halvane::strings::U_Case(text::Trimmed(s.instrument));
     int k = 0;
@@ -176,7 +176,7 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             }
             file = expanded;
         }
-        Numor& numor = list[static_cast<std::size_t>(k - 1)];
+        Numor& numor = list.emplace_back();
         Read_Numor(file, instrument, numor, s.information);
         if (s.information) Info_Line(numor, pt::Numor_Error);
         if (!expanded.empty()) {
@@ -185,11 +185,10 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
         }
         if (pt::Numor_Error) {
             Report_Error(pt::Numor_Error_Message.str());
-            numor = Numor{};
+            list.pop_back();
             --k;
         }
     }
-    list.resize(static_cast<std::size_t>(k));
     return k;
 }
 
