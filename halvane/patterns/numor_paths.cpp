@@ -114,6 +114,12 @@ bool Expand(const std::string& compressed, const std::string& target)
 
 void Set_Decompress_Command(std::string_view command) { Decompress_Command = command; }
 
+bool Expand_Compressed_File(std::string_view compressed, std::string_view target)
+{
+    if (Decompress_Command.blank()) Decompress_Command = Default_Decompress_Command;
+    return Expand(std::string(compressed), std::string(target));
+}
+
 void Next_Year_Cycle(std::string& code, std::optional<bool> restart)
 {
     if (restart) {

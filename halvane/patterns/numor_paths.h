@@ -27,6 +27,10 @@ void Next_Year_Cycle(std::string& code, std::optional<bool> restart = std::nullo
 
 void Set_Decompress_Command(std::string_view command);
 
+// Runs the decompression command (the default when blank) on the compressed file, its output
+// written to target; false, with no target left behind, when it fails.
+bool Expand_Compressed_File(std::string_view compressed, std::string_view target);
+
 // Header lines before the first frame marker and lines of one frame, marker included; the
 // file stays open on its unit.
 void Get_Numor_Frame_Layout(std::string_view file_name, int& header_lines, int& frame_lines);

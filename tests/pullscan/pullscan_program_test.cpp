@@ -1,0 +1,316 @@
+// Pullscan as a process: R7M numors one per file, added in blocks and by temperature, named
+// with labels, compressed numors expanded without touching the data directory, information
+// runs, instruction files, refused options and failed builders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "halvane/patterns/pattern_file.h"
+#include "pullscan/pullscan_numors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bremtok_test;
+
+// Log and console with the CPU times masked.
+std::string Masked(const std::string& s) { return std::regex_replace(s, std::regex("[ 0-9]{5}\\.[0-9]{2} seconds"), "<t> seconds"); }
+
+void R7M_Numors(const std::string& dir, const std::vector<std::pair<int, double>>& numors)
+{
+    for (const auto& [n, t] : numors) Write_File(fs::path(dir) / halvane::patterns::Numor_Name(n), R7M_Numor_Text(n, t, n));
+}
+
+int Points_In(const std::string& xys)
+{
+    int n = 0;
+    for (const auto& l : Lines_Of(Read_File(xys)))
+        if (!l.empty() && l[0] != '!' && l[0] != '#' && l.find("XYDATA") == std::string::npos &&
+            std::isdigit(static_cast<unsigned char>(l[l.find_first_not_of(' ')])))
+            ++n;
+    return n;
+}
+
+TEST(PullscanProgram, OneFilePerNumorAndTheLog)
+{
+    Work_Dir dir("pullscan_one_each");
+    R7M_Numors("data", {{1, 300.0}, {2, 300.0}, {4, 300.0}});
+    const auto p = Run_Pullscan({"-ins", "r7m", "-num", "1", "4", "-dir", "data"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_NE(p.out.find(" => Message Error: The Numor data/000003 doesn't exist"), std::string::npos);
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data", "pullscan.log", "r7m_000001.xys", "r7m_000002.xys",
+                                                           "r7m_000004.xys"}));
+    EXPECT_EQ(Points_In("r7m_000004.xys"), 12);
+    // The whole log, CPU times masked.
+    EXPECT_EQ(Masked(Read_File("pullscan.log")), "\n"
+                                                 " --------------------------------------------- \n"
+                                                 "               PROGRAM  Pullscan               \n"
+                                                 "     Data retrival for NRF diffractometers     \n"
+                                                 "         (Version 1.5, November 2014)          \n"
+                                                 " --------------------------------------------- \n"
+                                                 "\n"
+                                                 " => Provided arguments in the command line: \n"
+                                                 "   -ins r7m -num 1 4 -dir data\n"
+                                                 " => Final command line: \n"
+                                                 "   -ins r7m -num 1 4 -dir data\n"
+                                                 " => Allocated arrays for:      3 numors\n"
+                                                 "\n"
+                                                 " => CPU-time for copying-reading data: <t> seconds\n"
+                                                 "\n"
+                                                 " => Writing file: r7m_000001.xys\n"
+                                                 " => Writing file: r7m_000002.xys\n"
+                                                 " => Writing file: r7m_000004.xys\n"
+                                                 "\n"
+                                                 " => Program Pullscan finished normally\n"
+                                                 " => Total CPU-time: <t> seconds\n");
+    EXPECT_NE(p.out.find("\n\n => Press <enter> to finish "), std::string::npos);
+}
+
+struct Grouping_Case {
+    std::vector<std::string> options;
+    std::vector<std::pair<int, double>> numors;
+    std::vector<std::string> files;
+    std::string log_line;
+};
+
+TEST(PullscanProgram, GroupingAndNames)
+{
+    const std::vector<Grouping_Case> cases = {
+        {{"-add", "N", "3"}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}, {"r7m_001.xys", "r7m_002.xys"},
+         " => Number of files to be created by adding:      3 numors at a time:     2"},
+        {{"-add"}, {{1, 1}, {2, 1}}, {"r7m_001.xys"}, " => All Numors have been added in a single file"},
+        {{"-add", "T", "1"}, {{1, 10.0}, {2, 10.4}, {3, 11.9}, {4, 14.0}}, {"r7m_001.xys", "r7m_002.xys", "r7m_003.xys"},
+         "      Numor: 000003  Interval:     2 Temperature(K):   11.900"},
+        // A temperature on the edge of two windows belongs to the upper one.
+        {{"-add", "T", "1"}, {{1, 10.0}, {2, 11.0}}, {"r7m_001.xys", "r7m_002.xys"},
+         "      Numor: 000002  Interval:     2 Temperature(K):   11.000"},
+        {{"-lab", "T", "-cod", "abc"}, {{1, 300.0}, {2, 4.2}}, {"abc_000001_300p0K.xys", "abc_000002_4p2K.xys"}, ""},
+        {{"-lab", "T", "-add", "N", "1", "-fmt", "0"}, {{1, 4.2}, {2, 4.2}}, {"r7m_000001_4p2K.dat", "r7m_000002_4p2K.dat"}, ""},
+        {{"-det", "5", "-fmt", "2"}, {{7, 1}}, {"r7m_000007_Det_0005.dat"}, ""},
+        {{"-fmt", "7"}, {{7, 1}}, {}, " => Writing file: r7m_000007"},
+        {{}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}},
+         {"r7m.buf", "r7m_000001.xys", "r7m_000002.xys", "r7m_000003.xys", "r7m_000004.xys", "r7m_000005.xys",
+          "r7m_000006.xys"},
+         " => The buffer file: r7m.buf  has been created"},
+    };
+    for (const auto& c : cases) {
+        Work_Dir dir("pullscan_grouping");
+        R7M_Numors("data", c.numors);
+        std::vector<std::string> args{"-ins", "r7m", "-num", "1", "9", "-dir", "data"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto p = Run_Pullscan(args);
+        EXPECT_EQ(p.status, 0) << p.out;
+        std::vector<std::string> names = Directory_Names();
+        std::erase(names, "data");
+        std::erase(names, "pullscan.log");
+        EXPECT_EQ(names, c.files) << c.options.size();
+        if (!c.log_line.empty()) {
+            EXPECT_NE(Read_File("pullscan.log").find(c.log_line + "\n"), std::string::npos) << c.log_line;
+        }
+    }
+    Work_Dir dir("pullscan_buffer");
+    R7M_Numors("data", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
+    ASSERT_EQ(Run_Pullscan({"-ins", "r7m", "-num", "1", "6", "-dir", "data"}).status, 0);
+    EXPECT_EQ(Lines_Of(Read_File("r7m.buf")), (std::vector<std::string>{"r7m_000001.xys", "r7m_000002.xys", "r7m_000003.xys",
+                                                                         "r7m_000004.xys", "r7m_000005.xys", "r7m_000006.xys"}));
+}
+
+TEST(PullscanProgram, PatternFilesReadBack)
+{
+    Work_Dir dir("pullscan_read_back");
+    R7M_Numors("data", {{5, 300.0}});
+    namespace pt = halvane::patterns;
+    for (const char* format : {"1", "0"}) {
+        const auto p = Run_Pullscan({"-ins", "r7m", "-num", "5", "-dir", "data", "-zer", "0.5", "-fmt", format});
+        ASSERT_EQ(p.status, 0) << p.out;
+        pt::Diffraction_Pattern_Type q;
+        if (*format == '1') pt::Read_Pattern_File("r7m_000005.xys", q, "XYSIGMA");
+        else pt::Read_Pattern_File("r7m_000005.dat", q);
+        ASSERT_FALSE(pt::Patterns_Error) << pt::Patterns_Error_Message.str();
+        // The shifted pattern keeps all its points.
+        ASSERT_EQ(q.Num_Points, 12) << format;
+        EXPECT_FLOAT_EQ(q.X[0], 10.5f);
+        EXPECT_NEAR(q.X[0] + 11 * q.Step, 12.7f, 1e-4f);
+        for (int j = 0; j < 12; ++j) EXPECT_FLOAT_EQ(q.Y[static_cast<std::size_t>(j)], 5.0f + j + 1.0f);
+    }
+    ASSERT_EQ(Run_Pullscan({"-ins", "r7m", "-num", "5", "-dir", "data", "-fmt", "2"}).status, 0);
+    EXPECT_EQ(Lines_Of(Read_File("r7m_000005.dat"))[4], "    10.00000     0.20000    12.20000");
+}
+
+TEST(PullscanProgram, StepsAndSkippedMultiples)
+{
+    Work_Dir dir("pullscan_steps");
+    R7M_Numors("data", {{10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}});
+    auto p = Run_Pullscan({"-ins", "r7m", "-num", "10", "15", "2", "-dir", "data"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_TRUE(fs::exists("r7m_000010.xys") && fs::exists("r7m_000014.xys") && !fs::exists("r7m_000011.xys"));
+    Work_Dir again("pullscan_skips");
+    R7M_Numors("data", {{10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}});
+    p = Run_Pullscan({"-ins", "r7m", "-num", "10", "15", "-5", "-dir", "data"});
+    EXPECT_EQ(p.status, 0);
+    std::vector<std::string> names = Directory_Names();
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "pullscan.log", "r7m_000011.xys", "r7m_000012.xys",
+                                               "r7m_000013.xys", "r7m_000014.xys"}));
+}
+
+// The numor compressed by Debian's compress; the program expands it with 7z.
+void Compressed_Numor(const fs::path& dir, int numor)
+{
+    const std::string name = halvane::patterns::Numor_Name(numor);
+    Write_File(dir / name, R7M_Numor_Text(numor, 300.0));
+    const auto c = Run_Process({"/usr/bin/compress", "-c", (dir / name).string()});
+    ASSERT_EQ(c.status, 0);
+    Write_File(dir / (name + ".Z"), c.out);
+    fs::remove(dir / name);
+}
+
+TEST(PullscanProgram, CompressedNumorsLeaveTheDataAlone)
+{
+    Work_Dir dir("pullscan_compressed");
+    Compressed_Numor("data", 1234);
+    Write_File("data/001234.txt", "another file of the same stem");
+    Write_File("001234", "a file of the numor's name in the current directory");
+    auto p = Run_Pullscan({"-ins", "r7m", "-num", "1234", "-dir", "data"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(fs::exists("r7m_001234.xys"));
+    EXPECT_EQ(Read_File("001234"), "a file of the numor's name in the current directory");
+    std::vector<std::string> data;
+    for (const auto& e : fs::directory_iterator("data")) data.push_back(e.path().filename().string());
+    std::sort(data.begin(), data.end());
+    EXPECT_EQ(data, (std::vector<std::string>{"001234.Z", "001234.txt"}));
+
+    // The data directory as the current one keeps its compressed numor.
+    fs::remove("001234");
+    fs::rename("data/001234.Z", "001234.Z");
+    p = Run_Pullscan({"-ins", "r7m", "-num", "1234", "-dir", "."});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(fs::exists("001234.Z"));
+    EXPECT_FALSE(fs::exists("001234"));
+
+    // A directory name that a shell would run as a command is only a name.
+    fs::create_directories("a;touch pwned");
+    fs::rename("001234.Z", "a;touch pwned/001234.Z");
+    p = Run_Pullscan({"-ins", "r7m", "-num", "1234", "-dir", "a;touch pwned"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_TRUE(fs::exists("a;touch pwned/001234.Z"));
+}
+
+TEST(PullscanProgram, InformationRun)
+{
+    Work_Dir dir("pullscan_info");
+    R7M_Numors("data", {{1, 300.0}, {3, 10.0}});
+    const auto p = Run_Pullscan({"-ins", "R7M", "-num", "1", "3", "-dir", "data", "-inf", "-yc", "2014", "2"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    const auto info = Lines_Of(Read_File("info_data_R7M.inf"));
+    ASSERT_EQ(info.size(), 6u);
+    EXPECT_EQ(info[0], "  INFORMATION ABOUT NUMORS 000001 TO 000003 OF CYCLE000002 AND YEAR 002014 FROM R7M");
+    EXPECT_EQ(info[1], "  " + std::string(67, '='));
+    EXPECT_EQ(info[4].substr(0, 8), "       1");
+    EXPECT_NE(info[5].find("   10.50   10.25   10.00     1.50000"), std::string::npos) << info[5];
+    EXPECT_NE(p.out.find(" => The information about read Numors are in file: info_data_R7M.inf"), std::string::npos);
+    EXPECT_FALSE(fs::exists("r7m_000001.xys"));
+}
+
+TEST(PullscanProgram, EveryInstrument)
+{
+    struct Case {
+        std::string instrument;
+        std::string numor;
+        std::string pattern;  // the file of a full run; empty for the single-crystal ones
+    };
+    SXTAL_Numor_File w37;
+    w37.instrument = "W37";
+    w37.numor = 8;
+    SXTAL_Numor_File v24;
+    v24.instrument = "V24";
+    v24.numor = 8;
+    const std::vector<Case> cases = {
+        {"w4k", W4K_Numor_Text(8), "w4k_000008.xys"}, {"r7m", R7M_Numor_Text(8, 5.0), "r7m_000008.xys"},
+        {"v6", V6_Numor_Text(8), "v6_000008.xys"},    {"m73", M73_Numor_Text(8), "m73_000008.xys"},
+        {"w37", w37.Text(false), ""},                  {"v24", v24.Text(true), ""},
+    };
+    for (const auto& c : cases) {
+        Work_Dir dir("pullscan_instruments");
+        Write_File("data/000008", c.numor);
+        auto p = Run_Pullscan({"-ins", c.instrument, "-num", "8", "-dir", "data", "-inf"});
+        EXPECT_EQ(p.status, 0) << c.instrument << p.out;
+        const auto info = Lines_Of(Read_File("info_data_" + c.instrument + ".inf"));
+        ASSERT_EQ(info.size(), 5u) << c.instrument << p.out;
+        EXPECT_EQ(info[4].substr(0, 8), "       8") << c.instrument;
+        if (c.pattern.empty()) continue;
+        p = Run_Pullscan({"-ins", c.instrument, "-num", "8", "-dir", "data"});
+        EXPECT_EQ(p.status, 0) << c.instrument << p.out;
+        EXPECT_TRUE(fs::exists(c.pattern)) << c.instrument << p.out;
+    }
+}
+
+TEST(PullscanProgram, InstructionFiles)
+{
+    Work_Dir dir("pullscan_instructions");
+    R7M_Numors("data", {{1, 1}, {2, 1}});
+    Write_File("run", "-ins r7m &\n -num 1 2 &\n-dir data -add -cod first\n-ins r7m -num 2 -dir data -cod second\n! done\n");
+    auto p = Run_Pullscan({"-fil", "run"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(fs::exists("first_001.xys") && fs::exists("second_000002.xys"));
+    EXPECT_NE(p.out.find(" => Number of processed lines:  2\n => No more lines in run to process\n"), std::string::npos);
+    EXPECT_NE(Read_File("pullscan.log").find(" => Final command line: \n   -ins r7m -num 1 2 -dir data -add -cod first\n"),
+              std::string::npos);
+
+    Write_File("comment", "# nothing\n-ins r7m -num 1 -dir data\n");
+    p = Run_Pullscan({"-fil", "comment"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(p.out.find(" => Number of processed lines:  0"), std::string::npos);
+    Write_File("empty", "");
+    p = Run_Pullscan({"-fil", "empty"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.out.find(" Problems reading the instructions to run the program!"), std::string::npos);
+    p = Run_Pullscan({"-fil", "missing"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.out.find(" File with instructions to run the program not found!"), std::string::npos);
+    p = Run_Pullscan({"-fil"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.out.find(" Need the name of the file for Instructions!!"), std::string::npos);
+    Write_File("refused", "-ins r7m -num 1 -dir data -fil x\n-ins r7m -num 2 -dir data\n");
+    p = Run_Pullscan({"-fil", "refused"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.out.find(" => Message Error:  Command line: -fil x"), std::string::npos);
+    EXPECT_FALSE(fs::exists("r7m_000002.xys"));
+}
+
+TEST(PullscanProgram, RefusedOptionsShowTheUsage)
+{
+    Work_Dir dir("pullscan_refused");
+    auto p = Run_Pullscan({"-ins", "r7m", "-num", "1", "2", "3", "4", "5", "-dir", "."});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.out.find("  List of possible arguments\n"), std::string::npos);
+    EXPECT_NE(p.out.find(" => The input cmdline was: -ins r7m -num 1 2 3 4 5 -dir .\n"), std::string::npos);
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"pullscan.log"}));
+    p = Run_Pullscan({});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(p.out.find("  Pullscan PROGRAM\n  ================\n"), std::string::npos);
+}
+
+TEST(PullscanProgram, FailedBuildersWriteNothing)
+{
+    Work_Dir dir("pullscan_failed");
+    fs::create_directories("data");
+    // No numor read: nothing to add.
+    auto p = Run_Pullscan({"-ins", "r7m", "-num", "1", "2", "-dir", "data", "-add"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data", "pullscan.log"}));
+    // An H6W numor without its 128 x 128 cells, and a calibration that cannot be read.
+    R7M_Numors("data", {{5, 1}});
+    Write_File("bad.cal", "not a calibration\n");
+    p = Run_Pullscan({"-ins", "h6w", "-num", "5", "-dir", "data", "-cal", "bad.cal"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_FALSE(fs::exists("calib_h6w.bin"));
+    EXPECT_FALSE(fs::exists("h6w_000005.xys"));
+}
+
+}  // namespace
