@@ -146,7 +146,9 @@ TEST_F(KeltamPolygon, AnswersThatLeaveOrRetry)
         r = Run_Session(c.input, kt::Index_Polygon_Edges);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.screens.size(), c.screens) << c.input;
-        if (!c.text.empty()) EXPECT_NE(r.text.find(c.text), std::string::npos) << c.input;
+        if (!c.text.empty()) {
+            EXPECT_NE(r.text.find(c.text), std::string::npos) << c.input;
+        }
     }
     // No pair matches: the solution heading stands alone before the edge list.
     r = Run_Session("0 0 1\n3\n10\n10\n10\n4.5\n1\n\n\n", kt::Index_Polygon_Edges);

@@ -66,7 +66,9 @@ TEST(StackingBroadening, OnePointAgainstItsLaws)
             top = std::max(top, v);
         }
         for (int i = 1; i <= n; ++i) ASSERT_NEAR(m.broadened_spectrum(i), want[i - 1], 1e-5 * top) << name << " " << i;
-        if (kind == "pv") EXPECT_GT(m.pv_gamma, 0.0f) << name;
+        if (kind == "pv") {
+            EXPECT_GT(m.pv_gamma, 0.0f) << name;
+        }
     }
 }
 
@@ -171,8 +173,9 @@ TEST(StackingBroadening, FailuresReportAndDoNotStick)
         }
         EXPECT_FALSE(ok) << c.what;
         EXPECT_EQ(m.broadening, spoiled_kind) << c.what;
-        if (spoiled_kind >= 1 && spoiled_kind <= 5)
+        if (spoiled_kind >= 1 && spoiled_kind <= 5) {
             for (int i = 1; i <= 201; ++i) ASSERT_EQ(m.broadened_spectrum(i), 0.0) << c.what << " " << i;
+        }
         // The next call with sound parameters broadens again.
         m.broadening = st::BROADEN_PSEUDO_VOIGT;
         m.pv_u = 0.01;
