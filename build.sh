@@ -12,7 +12,7 @@ sanitize="${BREMTOK_SANITIZE:-OFF}"
 
 # Debian packages the build and the tests need.
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libfftw3-dev libcminpack-dev
-          ncompress p7zip-full tmux)
+          ncompress p7zip-full tmux libxy-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

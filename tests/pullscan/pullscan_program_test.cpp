@@ -3,6 +3,7 @@
 // runs, instruction files, refused options and failed builders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -140,6 +141,29 @@ TEST(PullscanProgram, PatternFilesReadBack)
     }
     ASSERT_EQ(Run_Pullscan({"-ins", "r7m", "-num", "5", "-dir", "data", "-fmt", "2"}).status, 0);
     EXPECT_EQ(Lines_Of(Read_File("r7m_000005.dat"))[4], "    10.00000     0.20000    12.20000");
+}
+
+TEST(PullscanProgram, PatternFilesReadByXyconv)
+{
+    // Debian's xylib converter reads the XYSIGMA file as text columns. (Its DBWS reader takes the
+    // range line in 8-character fields, not the free-format file's wider ones.)
+    if (!fs::exists("/usr/bin/xyconv")) GTEST_SKIP() << "xyconv (libxy-bin) is not installed";
+    Work_Dir dir("pullscan_xyconv");
+    R7M_Numors("data", {{5, 300.0}});
+    ASSERT_EQ(Run_Pullscan({"-ins", "r7m", "-num", "5", "-dir", "data", "-zer", "0.5", "-fmt", "1"}).status, 0);
+    const auto x = Run_Process({"/usr/bin/xyconv", "-t", "text", "r7m_000005.xys", "converted.txt"},
+                               {fs::current_path().string(), "", {}});
+    ASSERT_EQ(x.status, 0) << x.out;
+    std::vector<std::pair<double, double>> points;
+    for (const auto& l : Lines_Of(Read_File("converted.txt"))) {
+        double a = 0, b = 0;
+        if (!l.empty() && l[0] != '#' && std::sscanf(l.c_str(), "%lf %lf", &a, &b) == 2) points.emplace_back(a, b);
+    }
+    ASSERT_EQ(points.size(), 12u);
+    for (int j = 0; j < 12; ++j) {
+        EXPECT_NEAR(points[j].first, 10.5 + 0.2 * j, 1e-4) << j;
+        EXPECT_NEAR(points[j].second, 6.0 + j, 1e-4) << j;
+    }
 }
 
 TEST(PullscanProgram, StepsAndSkippedMultiples)
