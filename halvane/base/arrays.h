@@ -43,6 +43,24 @@ constexpr Bounds To_Bounds(Bounds b) { return b; }
 template <std::integral I>
 constexpr Bounds To_Bounds(I n) { return Extent(static_cast<Index>(n)); }
 
+// Elements whose value-initialisation is all zero bits come from calloc: large tables then
+// arrive as untouched zero pages and cost nothing until used.
+template <typename T>
+inline constexpr bool Zero_Pages = std::is_trivially_default_constructible_v<T> &&
+                                   std::is_trivially_destructible_v<T> &&
+                                   alignof(T) <= alignof(std::max_align_t);
+
+template <typename T>
+struct Storage_Free {
+    void operator()(T* p) const noexcept
+    {
+        if constexpr (Zero_Pages<T>)
+            std::free(p);
+        else
+            delete[] p;
+    }
+};
+
 [[noreturn]] inline void Index_Out_Of_Bounds(int dim, Index i, Bounds b)
 {
     std::fprintf(stderr, "array index %lld of dimension %d outside %lld..%lld\n", static_cast<long long>(i),
@@ -100,12 +118,16 @@ public:
             if (n > 0 && count > Max_Elements() / n) return false;
             count *= n;
         }
-        std::unique_ptr<T[]> data;
+        std::unique_ptr<T[], detail::Storage_Free<T>> data;
         if (count > 0) {
-            try {
-                data.reset(new (std::nothrow) T[static_cast<std::size_t>(count)]());
-            } catch (const std::bad_alloc&) {
-                return false;
+            if constexpr (detail::Zero_Pages<T>) {
+                data.reset(static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T))));
+            } else {
+                try {
+                    data.reset(new (std::nothrow) T[static_cast<std::size_t>(count)]());
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
             }
             if (!data) return false;
         }
@@ -241,7 +263,7 @@ private:
         }
     }
 
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<T[], detail::Storage_Free<T>> data_;
     std::array<Bounds, Rank> bounds_{};
     std::array<Index, Rank> stride_{};
     Index offset_ = 0;

@@ -79,6 +79,21 @@ struct Fixed_Text {
     friend bool operator==(const Fixed_Text& a, const Fixed_Text& b) { return Equal(a.value, b.value); }
     friend bool operator==(const Fixed_Text& a, const char* b) { return Equal(a.value, b); }
     friend bool operator==(const Fixed_Text& a, const std::string& b) { return Equal(a.value, b); }
+
+protected:
+    struct Unset {};
+    explicit Fixed_Text(Unset) : value() {}
+};
+
+// A field of a large table of lines that are mostly never written: it holds no characters until
+// it is first assigned (its value is then empty, which compares equal to blanks), so the table
+// costs a few bytes an entry instead of N.
+template <std::size_t N>
+struct Lazy_Fixed_Text : Fixed_Text<N> {
+    Lazy_Fixed_Text() : Fixed_Text<N>(typename Fixed_Text<N>::Unset{}) {}
+    using Fixed_Text<N>::Fixed_Text;
+    using Fixed_Text<N>::operator=;
+    Lazy_Fixed_Text(const Fixed_Text<N>& t) : Fixed_Text<N>(t) {}
 };
 
 }  // namespace halvane::text
