@@ -56,6 +56,10 @@ struct Pair_Loop_Input {
     float rmin = 0.0f, rstep = 1.0f, qbroad = 0.0f;
     long points = 0;
     bool any_sharpening = false, exponent_model = false;
+    // Half the window in widths; unclamped, a window that misses the grid is empty rather than
+    // its end point.
+    float window = Window_Fwhm;
+    bool clamp_window = true;
 };
 
 // One peak: atoms i (asymmetric unit) and j (cell atom, parent p) from 0, translation t from 0,
@@ -163,10 +167,12 @@ void For_Each_Pair_Peak(const Pair_Loop_Input& in, Visitor& visitor, bool store_
                 float h = Fwhm_Of_Sigma * std::sqrt(pk.s * pk.s * s2 * w);
                 pk.cut = d < phase.Rcut;
                 if (pk.cut) h *= phase.Sratio;
-                long i1 = Nint((d - Window_Fwhm * h - in.rmin) / in.rstep + 1.0f);
-                i1 = std::min(std::max(i1, 1L), last);
-                long i2 = Nint((d + Window_Fwhm * h - in.rmin) / in.rstep + 1.0f);
-                i2 = std::max(std::min(i2, last), 1L);
+                long i1 = std::max(Nint((d - in.window * h - in.rmin) / in.rstep + 1.0f), 1L);
+                long i2 = std::min(Nint((d + in.window * h - in.rmin) / in.rstep + 1.0f), last);
+                if (in.clamp_window) {
+                    i1 = std::min(i1, last);
+                    i2 = std::max(i2, 1L);
+                }
                 pk.t = t;
                 pk.delta = delta;
                 pk.d = d;
