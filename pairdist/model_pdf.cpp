@@ -404,10 +404,7 @@ void Model_Of_Every_Pattern(const Model_Form& form, std::optional<Jacobian_Ref> 
         const int base = Phase_Parameter_Base(f);
         const halvane::cells::Cell_Type& cell = Pair_Cell(f);
         std::vector<float> t_length;
-        if (form.job_range) {
-            Get_Lattice_Translations(cell, job.Rmin_All, job.Rmax_All, job.Num_Translations, job.Translations);
-            t_length = Translation_Lengths(cell, job.Translations);
-        }
+        if (form.job_range) t_length = Phase_Translations(f, Widened_Shell(cell, job.Rmin_All, job.Rmax_All));
         const bool size_coded = deriv && form.envelope_and_sharpening && Code_Of(base + Size_Offset) != 0;
         const int n_cell = Atoms_Per_Cell(f);
         const double rho = ph.Number_Density;
@@ -430,10 +427,9 @@ void Model_Of_Every_Pattern(const Model_Form& form, std::optional<Jacobian_Ref> 
             if (form.job_range) {
                 shell = Widened_Shell(cell, pat.Rmin, pat.Rmax);
             } else {
-                Get_Lattice_Translations(cell, pat.Rmin, pat.Rmax, job.Num_Translations, job.Translations);
-                t_length = Translation_Lengths(cell, job.Translations);
                 shell.R_Low = pat.Rmin - Basic_Margin > 0.1f ? pat.Rmin - Basic_Margin : 0.1f;
                 shell.R_High = pat.Rmax + Basic_Margin;
+                t_length = Phase_Translations(f, shell);
             }
             Pair_Loop_Input in = Phase_Pair_Input(static_cast<int>(i + 1), f, pat, shell, t_length);
             in.window = form.window;

@@ -89,6 +89,12 @@ const halvane::cells::Cell_Type& Pair_Cell(int f);
 std::vector<float> Translation_Lengths(const halvane::cells::Cell_Type& cell,
                                        std::span<const halvane::math3d::Vec3_SP> list);
 
+// Replaces the job's translations by those that can join a pair of phase f at a distance in
+// shell, and gives their lengths. The cell atoms are not reduced into the cell, so a pair's
+// difference can be longer than the body diagonal Get_Lattice_Translations allows for: the list
+// reaches the phase's longest difference beyond the shell.
+std::vector<float> Phase_Translations(int f, const Translation_Shell& shell);
+
 // The loop's input for pattern p and phase f (from 1) over the job's translations, whose
 // lengths are given, with the distances of shell.
 Pair_Loop_Input Phase_Pair_Input(int p, int f, const PDF_Pattern& pattern, const Translation_Shell& shell,

@@ -20,6 +20,7 @@
 #include "pairdist/pair_peaks.h"
 #include "pairdist/pdf_job.h"
 #include "pairdist/pdf_parameter_update.h"
+#include "pairdist/phase_pdf.h"
 #include "pairdist/sharpened_pairs.h"
 #include "pdf_test_job.h"
 
@@ -230,12 +231,36 @@ TEST(PairdistModelPdf, BasicCopperOnTwoPatternsMatchesADirectPairSum)
     Model_PDF_With_Deriv_Basic();
     EXPECT_EQ(Job().Num_Gaussians, 12345);
     Expect_Patterns_Match("cu_basic_model_pdf.txt");
-    // The translations left are those of the last pattern's own range.
-    std::vector<halvane::math3d::Vec3_SP> last;
-    int count = 0;
-    Get_Lattice_Translations(Job().Cells[0], 0.5f, 6.0f, count, last);
-    EXPECT_EQ(Job().Num_Translations, count);
-    EXPECT_EQ(Job().Translations, last);
+}
+
+// The generated atoms keep the coordinates the operators give, beyond the cell: the pairs found
+// must not depend on where the file puts an atom.
+TEST(PairdistModelPdf, AnAtomShiftedByALatticeTranslationGivesTheSameG)
+{
+    for (const char* name : {"phase", "live", "basic"}) {
+        SCOPED_TRACE(name);
+        std::vector<float> g[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::string x = k == 0 ? "0.9 0.85 0.8" : "-0.1 -0.15 -0.2";
+            ASSERT_TRUE(Load_Job("shifted", "PATTERN_1 1.0\nJOBTYPE X-rays\nPDF_RANGE 8.0 0.02 12.0\nPHASE_1 1.0\n"
+                                            "Cell 4 4.2 4.4 90 90 90\nSpgr P -1\nAtom Fe1 Fe " + x + " 0.5 1.0\n"));
+            if (name[0] == 'p') {
+                bremtok_test::Console_Capture console;
+                Compute_Phase_PDF(1, 1, Job().Patterns[0]);
+            } else {
+                (name[0] == 'l' ? Calc_Model_PDF : Model_PDF_With_Deriv_Basic)(std::nullopt);
+            }
+            g[k] = All_G();
+        }
+        ASSERT_EQ(g[0].size(), g[1].size());
+        double big = 0.0, worst = 0.0;
+        for (std::size_t q = 0; q < g[0].size(); ++q) {
+            big = std::max(big, static_cast<double>(std::fabs(g[1][q])));
+            worst = std::max(worst, static_cast<double>(std::fabs(g[0][q] - g[1][q])));
+        }
+        EXPECT_GT(big, 0.5);
+        EXPECT_LT(worst, 1e-4 * big);
+    }
 }
 
 TEST(PairdistModelPdf, CopperColumnsMatchCentralDifferences)
