@@ -154,6 +154,7 @@ struct Model_Visitor {
     std::span<const float> r;
     std::span<float> sum;
     const Pair_Loop_Input* in = nullptr;
+    bool count = true;                        // the peaks into Num_Gaussians
     // Derivatives only below.
     Phase_Columns* pc = nullptr;
     std::vector<float>* raw = nullptr;        // slot-major, n points each
@@ -201,7 +202,7 @@ struct Model_Visitor {
     void Peak(const Pair_Peak& pk)
     {
         if (!r.empty()) Add_Gaussian_Window(r, pk.i1, pk.i2, pk.d, pk.h, pk.amp, sum);
-        ++Job().Num_Gaussians;
+        if (count) ++Job().Num_Gaussians;
         if (!pc || pc->slot_column.empty()) return;
         const long lo = std::max(pk.i1, 1L) - 1, hi = std::min<long>(pk.i2, static_cast<long>(n));
         if (lo >= hi || !(pk.h > 0.0f) || !(pk.width > 0.0f) || !(pk.sigma2 > 0.0f) || pk.s == 0.0f) return;
@@ -327,9 +328,21 @@ struct Jacobian_Writer {
     }
 };
 
-}  // namespace
+// What sets the basic model apart from the live one.
+struct Model_Form {
+    // Translations per phase over the job's range and pairs within the body diagonal of each
+    // pattern's; otherwise translations per pattern over its own range and pairs within 0.5 A.
+    bool job_range = true;
+    float window = Window_Fwhm;
+    bool clamp_window = true;
+    bool envelope_and_sharpening = true;
+    bool count_gaussians = true;
+    bool ceiling_cut = false;      // the cut's index rounded up in double, else to nearest
+};
 
-void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian)
+constexpr float Basic_Margin = 0.5f;
+
+void Model_Of_Every_Pattern(const Model_Form& form, std::optional<Jacobian_Ref> jacobian)
 {
     PDF_Job& job = Job();
     const std::size_t np = std::min(static_cast<std::size_t>(std::max(job.Num_Patterns, 0)), job.Patterns.size());
@@ -343,7 +356,7 @@ void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian)
         offset[i + 1] = offset[i] + points[i];
         p.G_Calc.assign(points[i], 0.0f);
     }
-    job.Num_Gaussians = 0;
+    if (form.count_gaussians) job.Num_Gaussians = 0;
 
     const int columns = jacobian ? static_cast<int>(std::min<std::size_t>(
                                        static_cast<std::size_t>(std::max(halvane::codes::Param_Count, 0)), jacobian->cols))
@@ -390,9 +403,9 @@ void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian)
         PDF_Phase& ph = job.Phases[k];
         const int base = Phase_Parameter_Base(f);
         const halvane::cells::Cell_Type& cell = Pair_Cell(f);
-        Get_Lattice_Translations(cell, job.Rmin_All, job.Rmax_All, job.Num_Translations, job.Translations);
-        const std::vector<float> t_length = Translation_Lengths(cell, job.Translations);
-        const bool size_coded = deriv && Code_Of(base + Size_Offset) != 0;
+        std::vector<float> t_length;
+        if (form.job_range) t_length = Phase_Translations(f, Widened_Shell(cell, job.Rmin_All, job.Rmax_All));
+        const bool size_coded = deriv && form.envelope_and_sharpening && Code_Of(base + Size_Offset) != 0;
         const int n_cell = Atoms_Per_Cell(f);
         const double rho = ph.Number_Density;
         const bool density_from_structure = ph.Mass_Density < 0.0f;
@@ -404,14 +417,26 @@ void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian)
             const std::span<const float> r(pat.R.data(), n);
             envelope[k][i].assign(n, 1.0f);
             envelope_d[k][i].assign(n, 0.0f);
-            if (ph.Particle_Size > 0.001f) {
+            if (form.envelope_and_sharpening && ph.Particle_Size > 0.001f) {
                 if (size_coded) Spherical_Envelope(r, ph.Particle_Size, ph.Envelope_Terms, envelope[k][i], envelope_d[k][i]);
                 else Spherical_Envelope(r, ph.Particle_Size, ph.Envelope_Terms, envelope[k][i]);
             }
 
             std::vector<float> sum(n, 0.0f), raw;
-            const Pair_Loop_Input in = Phase_Pair_Input(static_cast<int>(i + 1), f, pat, Widened_Shell(cell, pat.Rmin, pat.Rmax), t_length);
+            Translation_Shell shell;
+            if (form.job_range) {
+                shell = Widened_Shell(cell, pat.Rmin, pat.Rmax);
+            } else {
+                shell.R_Low = pat.Rmin - Basic_Margin > 0.1f ? pat.Rmin - Basic_Margin : 0.1f;
+                shell.R_High = pat.Rmax + Basic_Margin;
+                t_length = Phase_Translations(f, shell);
+            }
+            Pair_Loop_Input in = Phase_Pair_Input(static_cast<int>(i + 1), f, pat, shell, t_length);
+            in.window = form.window;
+            in.clamp_window = form.clamp_window;
+            if (!form.envelope_and_sharpening) in.any_sharpening = false;
             Model_Visitor visitor;
+            visitor.count = form.count_gaussians;
             visitor.r = r;
             visitor.sum = sum;
             visitor.in = &in;
@@ -516,8 +541,10 @@ void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian)
             }
         }
         if (!pat.Qmax_Termination || n == 0) continue;
-        const float product = pat.Qmax * static_cast<float>(2 * n - 1) * pat.Rstep;
-        const std::int64_t cut = std::llround(static_cast<double>(product) / Two_Pi);
+        const std::int64_t cut =
+            form.ceiling_cut
+                ? static_cast<std::int64_t>(std::ceil(static_cast<double>(2 * n - 1) * pat.Qmax * pat.Rstep / Two_Pi))
+                : std::llround(static_cast<double>(pat.Qmax * static_cast<float>(2 * n - 1) * pat.Rstep) / Two_Pi);
         Terminate_Transform(pat.G_Calc, cut);
         if (!deriv || offset[i] >= jacobian->rows) continue;
         const std::size_t rows = std::min(n, jacobian->rows - offset[i]);
@@ -530,6 +557,22 @@ void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian)
             for (std::size_t q = 0; q < rows; ++q) (*jacobian)(offset[i] + q, c) = column[q];
         }
     }
+}
+
+}  // namespace
+
+void Calc_Model_PDF(std::optional<Jacobian_Ref> jacobian) { Model_Of_Every_Pattern(Model_Form{}, jacobian); }
+
+void Model_PDF_With_Deriv_Basic(std::optional<Jacobian_Ref> jacobian)
+{
+    Model_Form form;
+    form.job_range = false;
+    form.window = 2.12f;
+    form.clamp_window = false;
+    form.envelope_and_sharpening = false;
+    form.count_gaussians = false;
+    form.ceiling_cut = true;
+    Model_Of_Every_Pattern(form, jacobian);
 }
 
 }  // namespace bremtok::pairdist

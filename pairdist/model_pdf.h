@@ -31,4 +31,10 @@ int Phase_Parameter_Base(int k);
 // entry is left alone.
 void Calc_Model_PDF(std::optional<halvane::mathgen::Matrix_Ref<float>> jacobian = std::nullopt);
 
+// The simpler form of the same model, with the same columns: translations per pattern and phase
+// over the pattern's own range, pairs within 0.5 A of it, windows of +-2.12 widths that are empty
+// off the grid, no envelope and no sharpening factor, the cut rounded up; Num_Gaussians is left
+// alone.
+void Model_PDF_With_Deriv_Basic(std::optional<halvane::mathgen::Matrix_Ref<float>> jacobian = std::nullopt);
+
 }  // namespace bremtok::pairdist

@@ -56,6 +56,10 @@ struct Pair_Loop_Input {
     float rmin = 0.0f, rstep = 1.0f, qbroad = 0.0f;
     long points = 0;
     bool any_sharpening = false, exponent_model = false;
+    // Half the window in widths; unclamped, a window that misses the grid is empty rather than
+    // its end point.
+    float window = Window_Fwhm;
+    bool clamp_window = true;
 };
 
 // One peak: atoms i (asymmetric unit) and j (cell atom, parent p) from 0, translation t from 0,
@@ -84,6 +88,12 @@ struct Pair_Start {
 const halvane::cells::Cell_Type& Pair_Cell(int f);
 std::vector<float> Translation_Lengths(const halvane::cells::Cell_Type& cell,
                                        std::span<const halvane::math3d::Vec3_SP> list);
+
+// Replaces the job's translations by those that can join a pair of phase f at a distance in
+// shell, and gives their lengths. The cell atoms are not reduced into the cell, so a pair's
+// difference can be longer than the body diagonal Get_Lattice_Translations allows for: the list
+// reaches the phase's longest difference beyond the shell.
+std::vector<float> Phase_Translations(int f, const Translation_Shell& shell);
 
 // The loop's input for pattern p and phase f (from 1) over the job's translations, whose
 // lengths are given, with the distances of shell.
@@ -163,10 +173,12 @@ void For_Each_Pair_Peak(const Pair_Loop_Input& in, Visitor& visitor, bool store_
                 float h = Fwhm_Of_Sigma * std::sqrt(pk.s * pk.s * s2 * w);
                 pk.cut = d < phase.Rcut;
                 if (pk.cut) h *= phase.Sratio;
-                long i1 = Nint((d - Window_Fwhm * h - in.rmin) / in.rstep + 1.0f);
-                i1 = std::min(std::max(i1, 1L), last);
-                long i2 = Nint((d + Window_Fwhm * h - in.rmin) / in.rstep + 1.0f);
-                i2 = std::max(std::min(i2, last), 1L);
+                long i1 = std::max(Nint((d - in.window * h - in.rmin) / in.rstep + 1.0f), 1L);
+                long i2 = std::min(Nint((d + in.window * h - in.rmin) / in.rstep + 1.0f), last);
+                if (in.clamp_window) {
+                    i1 = std::min(i1, last);
+                    i2 = std::max(i2, 1L);
+                }
                 pk.t = t;
                 pk.delta = delta;
                 pk.d = d;

@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "pairdist/pdf_job.h"
+#include "pairdist/phase_pdf.h"
 #include "pairdist/program_stops.h"
 
 namespace bremtok::pairdist {
@@ -49,6 +50,21 @@ void Set_Pair_Weights()
             for (float& x : w.Pair_Weight) x = x / mean / mean;
         }
     }
+}
+
+void Set_Pair_Displacement_Tensors(const halvane::atoms::Atom_List_Type& atoms, const halvane::cells::Cell_Type& cell,
+                                   Pair_Weight_Set& set)
+{
+    const std::size_t n = std::min({static_cast<std::size_t>(std::max(atoms.Num_Atoms, 0)), atoms.Atoms.size(),
+                                    set.Pair_Index.size()});
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i; j < std::min(n, set.Pair_Index[i].size()); ++j) {
+            const std::int32_t p = set.Pair_Index[i][j];
+            if (p < 1) continue;
+            if (set.Pair_Tensor.size() < static_cast<std::size_t>(p)) set.Pair_Tensor.resize(static_cast<std::size_t>(p));
+            const auto t = Pair_Displacement_Tensor(cell, atoms.Atoms[i].U, atoms.Atoms[j].U);
+            set.Pair_Tensor[static_cast<std::size_t>(p - 1)] = {t[0][0], t[1][1], t[2][2], t[0][1], t[0][2], t[1][2]};
+        }
 }
 
 }  // namespace bremtok::pairdist

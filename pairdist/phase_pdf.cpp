@@ -207,6 +207,29 @@ std::vector<float> Translation_Lengths(const halvane::cells::Cell_Type& cell, st
     return len;
 }
 
+std::vector<float> Phase_Translations(int f, const Translation_Shell& shell)
+{
+    PDF_Job& job = Job();
+    const auto fi = static_cast<std::size_t>(f - 1);
+    const halvane::cells::Cell_Type& cell = Pair_Cell(f);
+    const halvane::atoms::Atom_List_Type& asym = job.Asym_Atoms[fi];
+    const halvane::atoms::Atom_List_Type& atoms = job.Cell_Atoms[fi];
+    const auto& mc = job.Phases[fi].Supercell;
+    float spread = 0.0f;
+    for (int i = 0; i < std::min<int>(asym.Num_Atoms, static_cast<int>(asym.Atoms.size())); ++i) {
+        const m3::Vec3_SP& x = asym.Atoms[static_cast<std::size_t>(i)].X;
+        const m3::Vec3_SP xi{x[0] / static_cast<float>(mc[0]), x[1] / static_cast<float>(mc[1]), x[2] / static_cast<float>(mc[2])};
+        for (int j = 0; j < std::min<int>(atoms.Num_Atoms, static_cast<int>(atoms.Atoms.size())); ++j)
+            spread = std::max(spread, m3::Norm_SP(m3::Matrix_Times_Vector_SP(
+                                          cell.Cr_Orth_cel, m3::Difference_SP(atoms.Atoms[static_cast<std::size_t>(j)].X, xi))));
+    }
+    // The list spans r_min - D .. r_max + D.
+    const float diagonal = Widened_Shell(cell, 0.0f, 0.0f).Diagonal;
+    Get_Lattice_Translations(cell, shell.R_Low - spread + diagonal, shell.R_High + spread - diagonal, job.Num_Translations,
+                             job.Translations);
+    return Translation_Lengths(cell, job.Translations);
+}
+
 Pair_Loop_Input Phase_Pair_Input(int p, int f, const PDF_Pattern& pattern, const Translation_Shell& shell,
                                  std::span<const float> translation_length)
 {
@@ -257,9 +280,9 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
     if (phase.Particle_Size > 0.001f)
         Spherical_Envelope(std::span<const float>(r.data(), n), phase.Particle_Size, phase.Envelope_Terms, envelope);
 
-    Get_Lattice_Translations(cell, pattern.Rmin, pattern.Rmax, job.Num_Translations, job.Translations);
-    const std::vector<float> t_length = Translation_Lengths(cell, job.Translations);
-    const Pair_Loop_Input in = Phase_Pair_Input(p, f, pattern, Widened_Shell(cell, pattern.Rmin, pattern.Rmax), t_length);
+    const Translation_Shell shell = Widened_Shell(cell, pattern.Rmin, pattern.Rmax);
+    const std::vector<float> t_length = Phase_Translations(f, shell);
+    const Pair_Loop_Input in = Phase_Pair_Input(p, f, pattern, shell, t_length);
 
     struct Placer {
         std::span<const float> r;

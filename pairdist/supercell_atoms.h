@@ -2,6 +2,11 @@
 // pair-distribution calculation.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "halvane/base/vector3d.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "pairdist/pdf_job.h"
@@ -17,6 +22,19 @@ namespace bremtok::pairdist {
 bool Generate_Supercell_Atoms(int k, const halvane::atoms::Atom_List_Type& asym,
                               const halvane::symmetry::Space_Group_Type& spg, const PDF_Phase& phase,
                               halvane::atoms::Atom_List_Type& cell_atoms);
+
+// The n given cell atoms repeated over the phase's block of Supercell cells into atoms, as the
+// generator repeats its images: named label_iijjkk, in the block's fractions, Mult 1, the other
+// fields fresh; column phase_number of Supercell_Op from codes, the other phases' columns kept.
+// False, with atoms empty and the structure-file error pair set, for a label of more than 13
+// characters or a block index above 99 (neither fits the label), a phase number outside 1 ..
+// Max_Phases, an array shorter than n, or atoms that cannot be allocated.
+bool Make_Cell_Block_Atoms(int phase_number, std::span<const std::string> labels,
+                           std::span<const std::string> chem_symbols, std::span<const std::string> sfac_symbols,
+                           std::span<const std::string> thermal_kinds, std::span<const float> occupancies,
+                           std::span<const halvane::math3d::Vec3_SP> coordinates, std::span<const float> biso,
+                           std::span<const halvane::atoms::Tensor6_SP> u, std::span<const std::int32_t> codes, int n,
+                           const PDF_Phase& phase, halvane::atoms::Atom_List_Type& atoms);
 
 // Supercells(k) from Cells(k) and the phase's multipliers (phase k from 1, when the job holds it).
 void Set_Supercell_Cell(int k, const PDF_Phase& phase);

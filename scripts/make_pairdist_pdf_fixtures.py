@@ -18,6 +18,10 @@ cu_model_pdf.txt: the job's model of fcc Cu on two patterns by the same direct s
   pattern between max(Rmin - D, 0.1) and Rmax + D (D the body diagonal), the envelope of a
   sphere of 20 angstrom (SPHSIZE 5) on both, pattern 1 damped and cut at Qmax with
   nint(Qmax dr M/2pi) (halves away from zero) in place of the ceiling. Lines "pattern r G".
+cu_basic_model_pdf.txt: the basic model of the same two patterns by the same direct sum: pairs
+  kept per pattern between max(Rmin - 0.5, 0.1) and Rmax + 0.5, each Gaussian only on its window
+  of points nint((d -+ 2.12 H - Rmin)/dr + 1) (float32, from 1, cut to the grid), no envelope,
+  pattern 1 damped and cut at ceil(M Qmax dr/2pi) in double. Lines "pattern r G".
 nacl_weights.txt: the pair kinds Na-Na, Na-Cl, Cl-Cl of rock salt, s_i s_j / <s>^2 with s the
   atomic number (X-rays) or the coherent scattering length b_c (neutrons), both from
   periodictable, <s> the mean over the formula NaCl. Lines "radiation kind name weight".
@@ -93,7 +97,14 @@ def sphere_envelope(r, d, n):
     return np.exp(-x) * sum(cm * x ** m / math.factorial(m) for m, cm in enumerate(c))
 
 
-def cu_model_pdf():
+def nint32(v):
+    """Nearest integer of a float32 value, halves away from zero."""
+    v = float(np.float32(v))
+    return int(math.floor(abs(v) + 0.5)) * (1 if v >= 0 else -1)
+
+
+def cu_two_patterns(name, title, basic):
+    """The model of fcc Cu on two patterns; basic: the 0.5 A margin, windows, no envelope, ceiling cut."""
     p = CU
     sites, orth, rho = cu_p1()
     n_atoms = len(sites)
@@ -101,12 +112,18 @@ def cu_model_pdf():
     s2 = 2 * p["biso"] / (8 * math.pi ** 2)
     rng = np.arange(-8, 9)
     t = np.array(np.meshgrid(rng, rng, rng, indexing="ij")).reshape(3, -1).T @ orth.T
-    patterns = [dict(rmin=1.0, step=0.01, n=901, qdamp=0.03, qmax=25.0), dict(rmin=0.5, step=0.02, n=276, qdamp=0.0, qmax=0.0)]
-    with open(os.path.join(OUT, "cu_model_pdf.txt"), "w") as f:
-        f.write("# fcc Cu, two patterns of the model: %s\n" % " ".join("%s=%g" % kv for kv in p.items()))
+    patterns = [dict(rmin=1.0, rmax=10.0, step=0.01, n=901, qdamp=0.03, qmax=25.0),
+                dict(rmin=0.5, rmax=6.0, step=0.02, n=276, qdamp=0.0, qmax=0.0)]
+    f32 = np.float32
+    with open(os.path.join(OUT, name), "w") as f:
+        f.write("# fcc Cu, two patterns of the %s: %s\n" % (title, " ".join("%s=%g" % kv for kv in p.items())))
         for k, q in enumerate(patterns, 1):
-            r = (np.float32(q["rmin"]) + np.arange(q["n"], dtype=np.float32) * np.float32(q["step"])).astype(np.float64)
-            lo, hi = max(q["rmin"] - diag, 0.1), r[-1] + diag
+            n = q["n"]
+            r = (f32(q["rmin"]) + np.arange(n, dtype=f32) * f32(q["step"])).astype(np.float64)
+            if basic:
+                lo, hi = max(q["rmin"] - 0.5, 0.1), q["rmax"] + 0.5
+            else:
+                lo, hi = max(q["rmin"] - diag, 0.1), r[-1] + diag
             total = np.zeros_like(r)
             for xi in sites:
                 for xj in sites:
@@ -116,13 +133,25 @@ def cu_model_pdf():
                     h = 2.35482 * np.sqrt(s2 * w)
                     h = np.where(d < p["rcut"], h * p["sratio"], h)
                     for dd, hh in zip(d, h):
-                        total += 2 * math.sqrt(math.log(2) / math.pi) / hh * np.exp(-4 * math.log(2) * (r - dd) ** 2 / hh ** 2)
-            g = (total / n_atoms / r - 4 * math.pi * rho * r) * sphere_envelope(r, 20.0, 5)
+                        i1, i2 = 1, n
+                        if basic:
+                            dd32, hh32 = f32(dd), f32(hh)
+                            i1 = max(nint32((dd32 - f32(2.12) * hh32 - f32(q["rmin"])) / f32(q["step"]) + f32(1)), 1)
+                            i2 = min(nint32((dd32 + f32(2.12) * hh32 - f32(q["rmin"])) / f32(q["step"]) + f32(1)), n)
+                            if i1 > i2:
+                                continue
+                        x = r[i1 - 1:i2]
+                        total[i1 - 1:i2] += 2 * math.sqrt(math.log(2) / math.pi) / hh * np.exp(-4 * math.log(2) * (x - dd) ** 2 / hh ** 2)
+            g = total / n_atoms / r - 4 * math.pi * rho * r
+            if not basic:
+                g = g * sphere_envelope(r, 20.0, 5)
             g *= np.exp(-0.5 * (q["qdamp"] * r) ** 2)
             if q["qmax"] > 0:
-                n = len(r)
                 m = 2 * n - 1
-                kc = int(math.floor(float(np.float32(q["qmax"]) * np.float32(m) * np.float32(q["step"])) / (2 * math.pi) + 0.5))
+                if basic:
+                    kc = math.ceil(m * float(f32(q["qmax"])) * float(f32(q["step"])) / (2 * math.pi))
+                else:
+                    kc = int(math.floor(float(f32(q["qmax"]) * f32(m) * f32(q["step"])) / (2 * math.pi) + 0.5))
                 c = np.zeros(m, complex)
                 c[:n] = g
                 c = np.fft.fft(c)
@@ -219,7 +248,8 @@ def nacl_weights():
 if __name__ == "__main__":
     nacl_weights()
     cu_pdf()
-    cu_model_pdf()
+    cu_two_patterns("cu_model_pdf.txt", "model", False)
+    cu_two_patterns("cu_basic_model_pdf.txt", "basic model", True)
     pair_sigma2()
     fft_1d()
     envelope()

@@ -1,9 +1,11 @@
 // Pair kinds and weights (rock salt against periodictable's Z and b_c, long labels, an empty
-// phase) and the sharpened-pair marks of each class with their report and their effect on G(r).
+// phase), the pair displacement tensors (against cctbx and the pair loop's widths) and the
+// sharpened-pair marks of each class with their report and their effect on G(r).
 #include "pairdist/pair_weights.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +18,11 @@
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
 #include "pairdist/kvf_reader.h"
+#include "pairdist/pair_peaks.h"
 #include "pairdist/pdf_job.h"
 #include "pairdist/phase_pdf.h"
 #include "pairdist/sharpened_pairs.h"
+#include "pdf_test_job.h"
 
 using namespace bremtok::pairdist;
 
@@ -218,6 +222,89 @@ TEST(PairdistSharpenedPairs, OnlyTheMarkedPairAtTheOriginIsNarrowed)
                             4 * M_PI * 2.0 / 125.0 * r;
         EXPECT_NEAR(p.G_Calc[50], want, 1e-4 * std::fabs(want));
     }
+}
+
+// e^T T e of a stored tensor, e = d / |d| in the cell.
+double Along(const std::array<float, 6>& t, const halvane::math3d::Vec3_SP& d, float r)
+{
+    const double e[3] = {d[0] / r, d[1] / r, d[2] / r};
+    return t[0] * e[0] * e[0] + t[1] * e[1] * e[1] + t[2] * e[2] * e[2] +
+           2.0 * (t[3] * e[0] * e[1] + t[4] * e[0] * e[2] + t[5] * e[1] * e[2]);
+}
+
+TEST(PairdistPairTensors, MeanSquareDisplacementsMatchCctbx)
+{
+    namespace m3 = halvane::math3d;
+    for (const std::string& line : bremtok_test::Fixture_Lines("pair_sigma2.txt")) {
+        SCOPED_TRACE(line);
+        const auto f = bremtok_test::Split(line, '|');
+        ASSERT_EQ(f.size(), 5u);
+        const auto nums = [](const std::string& s) {
+            std::vector<float> v;
+            for (const auto& w : bremtok_test::Words(s)) v.push_back(std::stof(w));
+            return v;
+        };
+        const auto cp = nums(f[0]), u1 = nums(f[1]), u2 = nums(f[2]), dx = nums(f[3]);
+        halvane::cells::Cell_Type cell;
+        halvane::cells::Set_Crystal_Cell({cp[0], cp[1], cp[2]}, {cp[3], cp[4], cp[5]}, cell);
+        halvane::atoms::Atom_List_Type atoms;
+        halvane::atoms::Allocate_Atom_List(3, atoms);
+        atoms.Atoms[0].U = {u1[0], u1[1], u1[2], u1[3], u1[4], u1[5]};
+        atoms.Atoms[1].U = {u2[0], u2[1], u2[2], u2[3], u2[4], u2[5]};
+        // The third atom does not vibrate.
+        Pair_Weight_Set set;
+        set.Pair_Index = {{1, 2, 3}, {2, 4, 5}, {3, 5, 6}};
+        Set_Pair_Displacement_Tensors(atoms, cell, set);
+        ASSERT_EQ(set.Pair_Tensor.size(), 6u);
+        const m3::Vec3_SP d{dx[0], dx[1], dx[2]};
+        const float r = m3::Norm_SP(m3::Matrix_Times_Vector_SP(cell.Cr_Orth_cel, d));
+        const double s2 = std::stod(f[4]);
+        EXPECT_NEAR(Along(set.Pair_Tensor[1], d, r), s2, 2e-4 * s2);
+        // A pair of one atom with itself holds twice its tensor; with the still atom, once.
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_NEAR(set.Pair_Tensor[0][c], 2.0f * set.Pair_Tensor[2][c], 1e-6f * (1.0f + std::fabs(set.Pair_Tensor[0][c])));
+            EXPECT_NEAR(set.Pair_Tensor[1][c], set.Pair_Tensor[2][c] + set.Pair_Tensor[4][c], 1e-5f);
+            EXPECT_EQ(set.Pair_Tensor[5][c], 0.0f);
+        }
+    }
+}
+
+TEST(PairdistPairTensors, EveryKindGivesTheWidthOfThePairLoop)
+{
+    // Three anisotropic atoms of a triclinic cell; the inversion leaves every tensor as it is.
+    ASSERT_TRUE(bremtok_test::Load_PDF_Job("pairdist_pair_tensors", "PATTERN_1 1.0\nJOBTYPE X-rays\nPDF_RANGE 1.0 0.05 7.0\n"
+                                           "PHASE_1 1.0\nCell 5.2 6.3 7.4 78 95 112\nSpgr P -1\n"
+                                           "Atom Fe1 Fe 0.11 0.22 0.33 0.5 1.0\nU_IJ 0.011 0.008 0.013 0.002 0.003 -0.001\n"
+                                           "Atom O1 O 0.62 0.41 0.18 0.5 1.0\nU_IJ 0.016 0.012 0.009 -0.002 0.004 0.001\n"
+                                           "Atom O2 O 0.35 0.81 0.67 0.5 1.0\nU_IJ 0.02 0.014 0.01 0.003 -0.002 0.002\n"));
+    PDF_Job& job = Job();
+    ASSERT_EQ(job.Asym_Atoms[0].Num_Atoms, 3);
+    for (int a = 0; a < 3; ++a) ASSERT_EQ(job.Asym_Atoms[0].Atoms[static_cast<std::size_t>(a)].Thermal_Kind, "aniso");
+    Pair_Weight_Set& set = job.Pair_Weights[0][0];
+    set.Pair_Tensor.assign(set.Pair_Tensor.size(), {9, 9, 9, 9, 9, 9});
+    Set_Pair_Displacement_Tensors(job.Asym_Atoms[0], job.Cells[0], set);
+    ASSERT_EQ(set.Pair_Tensor.size(), 6u);
+
+    const PDF_Pattern& pat = job.Patterns[0];
+    Get_Lattice_Translations(Pair_Cell(1), pat.Rmin, pat.Rmax, job.Num_Translations, job.Translations);
+    const std::vector<float> len = Translation_Lengths(Pair_Cell(1), job.Translations);
+    struct Widths {
+        const Pair_Weight_Set* set = nullptr;
+        std::vector<int> seen = std::vector<int>(6, 0);
+        void Pair(const Pair_Start&) {}
+        void Peak(const Pair_Peak& pk)
+        {
+            ASSERT_FALSE(pk.iso);
+            ASSERT_TRUE(pk.kind >= 1 && pk.kind <= 6);
+            ++seen[static_cast<std::size_t>(pk.kind - 1)];
+            EXPECT_NEAR(Along(set->Pair_Tensor[static_cast<std::size_t>(pk.kind - 1)], pk.delta, pk.d), pk.sigma2,
+                        1e-5 * pk.sigma2);
+        }
+    } widths;
+    widths.set = &set;
+    const Pair_Loop_Input in = Phase_Pair_Input(1, 1, pat, Widened_Shell(Pair_Cell(1), pat.Rmin, pat.Rmax), len);
+    For_Each_Pair_Peak(in, widths, false);
+    for (int k = 0; k < 6; ++k) EXPECT_GT(widths.seen[static_cast<std::size_t>(k)], 0) << k + 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Super-cell atoms of a phase: images and rotated U against cctbx's expand_to_p1 (general and
-// special positions, fourfold axes), names and parents, and a super-cell that is the plain cell.
+// special positions, fourfold axes), names and parents, and a super-cell that is the plain cell;
+// the atoms of a block of cells from given cell atoms, as the generator makes them.
 #include "pairdist/supercell_atoms.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,171 @@ TEST(SupercellAtoms, RegeneratingOnePhaseLeavesTheOtherAndRepeatsItself)
         EXPECT_EQ(job.Cell_Atoms[1].Atoms[static_cast<std::size_t>(n)], second.Atoms[static_cast<std::size_t>(n)]);
     // Every operator number names an operator of the group, the identity first.
     for (const std::int32_t op : job.Supercell_Op[1]) EXPECT_TRUE(op >= 1 && op <= 16);
+}
+
+// The given cell atoms of Make_Cell_Block_Atoms, one array per field.
+struct Cell_Arrays {
+    std::vector<std::string> labels, chem, sfac, kinds;
+    std::vector<float> occ, biso;
+    std::vector<halvane::math3d::Vec3_SP> x;
+    std::vector<at::Tensor6_SP> u;
+    std::vector<std::int32_t> codes;
+    void Add(const at::Atom_Type& a, std::string_view label, std::int32_t code)
+    {
+        labels.emplace_back(label);
+        chem.push_back(a.Chem_Symbol.str());
+        sfac.push_back(a.Sfac_Symbol.str());
+        kinds.push_back(a.Thermal_Kind.str());
+        occ.push_back(a.Occ);
+        biso.push_back(a.Biso);
+        x.push_back(a.X);
+        u.push_back(a.U);
+        codes.push_back(code);
+    }
+    bool Make(int phase_number, const PDF_Phase& phase, at::Atom_List_Type& out, int n = -1) const
+    {
+        return Make_Cell_Block_Atoms(phase_number, labels, chem, sfac, kinds, occ, x, biso, u, codes,
+                                     n < 0 ? static_cast<int>(labels.size()) : n, phase, out);
+    }
+};
+
+TEST(CellBlockAtoms, EqualTheGeneratorsCopiesOfTheSameCellAtoms)
+{
+    // The images of one cell, named without their cell suffix, and their operators.
+    ASSERT_TRUE(Read_Text("block_plain", Pmmm_General));
+    Cell_Arrays cell;
+    for (int n = 0; n < Job().Cell_Atoms[0].Num_Atoms; ++n) {
+        const at::Atom_Type& a = Job().Cell_Atoms[0].Atoms[static_cast<std::size_t>(n)];
+        cell.Add(a, a.Label.trimmed().substr(0, a.Label.len_trim() - 7), Job().Supercell_Op[0][static_cast<std::size_t>(n)]);
+    }
+    ASSERT_TRUE(Read_Text("block_big", "SUPCEL 2 3 2 N\n" + Pmmm_General));
+    PDF_Job& job = Job();
+    const at::Atom_List_Type generated = job.Cell_Atoms[0];
+    const std::vector<std::int32_t> ops = job.Supercell_Op[0];
+    job.Supercell_Op[0].assign(3, -5);
+    at::Atom_List_Type block;
+    ASSERT_TRUE(cell.Make(1, job.Phases[0], block));
+    ASSERT_EQ(block.Num_Atoms, generated.Num_Atoms);
+    ASSERT_EQ(block.Num_Atoms, 120);
+    EXPECT_EQ(job.Supercell_Op[0], ops);
+    for (int n = 0; n < block.Num_Atoms; ++n) {
+        const at::Atom_Type& b = block.Atoms[static_cast<std::size_t>(n)];
+        const at::Atom_Type& g = generated.Atoms[static_cast<std::size_t>(n)];
+        SCOPED_TRACE(g.Label.str());
+        EXPECT_EQ(b.Label, g.Label);
+        EXPECT_EQ(b.X, g.X);
+        EXPECT_EQ(b.U, g.U);
+        EXPECT_EQ(b.Occ, g.Occ);
+        EXPECT_EQ(b.Biso, g.Biso);
+        EXPECT_EQ(b.Chem_Symbol, g.Chem_Symbol);
+        EXPECT_EQ(b.Sfac_Symbol, g.Sfac_Symbol);
+        EXPECT_EQ(b.Thermal_Kind, g.Thermal_Kind);
+        EXPECT_EQ(b.Mult, 1);
+        // The fields the caller does not give stay as the allocation makes them.
+        EXPECT_EQ(b.Ind[0], 0);
+        EXPECT_EQ(b.U_Kind, at::Atom_Type{}.U_Kind);
+    }
+}
+
+TEST(CellBlockAtoms, BlockOfOneAtomAndTheOtherPhasesColumns)
+{
+    ASSERT_TRUE(Read_Text("block_two", "PHASE_1 1\n" + Pmmm_General +
+                                           "PHASE_2 1\nCell 4 4 4 90 90 90\nSpgr P 4/m m m\nAtom B1 Fe 0.1 0.2 0.3 0.5 1\n"));
+    PDF_Job& job = Job();
+    const std::vector<std::int32_t> first = job.Supercell_Op[0];
+    at::Atom_Type si;
+    si.Chem_Symbol = "Si";
+    si.Sfac_Symbol = "SI";
+    si.Thermal_Kind = "aniso";
+    si.Occ = 0.75f;
+    si.Biso = 0.4f;
+    si.X = {0.5f, 0.2f, 0.3f};
+    si.U = {0.01f, 0.02f, 0.03f, 0.001f, 0.002f, 0.003f};
+    Cell_Arrays cell;
+    cell.Add(si, "Si1  ", 7);
+    PDF_Phase phase;
+    at::Atom_List_Type out;
+
+    ASSERT_TRUE(cell.Make(2, phase, out));
+    ASSERT_EQ(out.Num_Atoms, 1);
+    EXPECT_EQ(out.Atoms[0].Label.trimmed(), "Si1_000000");
+    EXPECT_EQ(out.Atoms[0].X, si.X);
+
+    phase.Supercell = {2, 1, 1};
+    ASSERT_TRUE(cell.Make(2, phase, out));
+    ASSERT_EQ(out.Num_Atoms, 2);
+    EXPECT_EQ(out.Atoms[0].Label.trimmed(), "Si1_000000");
+    EXPECT_EQ(out.Atoms[1].Label.trimmed(), "Si1_010000");
+    EXPECT_FLOAT_EQ(out.Atoms[0].X[0], 0.25f);
+    EXPECT_FLOAT_EQ(out.Atoms[1].X[0], 0.75f);
+    for (const at::Atom_Type& a : out.Atoms) {
+        EXPECT_FLOAT_EQ(a.X[1], 0.2f);
+        EXPECT_EQ(a.Chem_Symbol, "Si");
+        EXPECT_EQ(a.Sfac_Symbol, "SI");
+        EXPECT_EQ(a.Thermal_Kind, "aniso");
+        EXPECT_EQ(a.Occ, 0.75f);
+        EXPECT_EQ(a.Biso, 0.4f);
+        EXPECT_EQ(a.U, si.U);
+        EXPECT_EQ(a.Mult, 1);
+    }
+    EXPECT_EQ(job.Supercell_Op[1], (std::vector<std::int32_t>{7, 7}));
+    EXPECT_EQ(job.Supercell_Op[0], first);
+
+    // A column for a phase beyond those the job holds; the others stay.
+    const std::vector<std::int32_t> second = job.Supercell_Op[1];
+    ASSERT_TRUE(cell.Make(5, phase, out));
+    ASSERT_EQ(job.Supercell_Op.size(), 5u);
+    EXPECT_EQ(job.Supercell_Op[4], (std::vector<std::int32_t>{7, 7}));
+    EXPECT_EQ(job.Supercell_Op[0], first);
+    EXPECT_EQ(job.Supercell_Op[1], second);
+}
+
+TEST(CellBlockAtoms, RefusalsSayWhy)
+{
+    ASSERT_TRUE(Read_Text("block_refused", Pmmm_General));
+    at::Atom_Type a;
+    a.X = {0.1f, 0.2f, 0.3f};
+    Cell_Arrays cell;
+    cell.Add(a, "Abcdefghijklm", 1);
+    struct Case {
+        std::string label;
+        std::array<std::int32_t, 3> block;
+        int phase_number;
+        int n;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Abcdefghijklm", {1, 100, 1}, 1, 1, ""},
+        {"Abcdefghijklmn", {1, 1, 1}, 1, 1,
+         " => The label Abcdefghijklmn is longer than 13 characters: the cell indices do not fit after it"},
+        {"Si1", {1, 1, 101}, 1, 1,
+         " => A block of more than 100 cells along an axis has cell indices above 99, which the labels cannot hold"},
+        {"Si1", {0, 1, 1}, 1, 1, " => The super-cell multipliers must be positive"},
+        {"Si1", {1, 1, 1}, 0, 1, " => There is no phase 0 for the cell-block atoms"},
+        {"Si1", {1, 1, 1}, 1, 2, " => Fewer cell atoms are given than the 2 asked for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + " " + std::to_string(c.block[2]));
+        cell.labels[0] = c.label;
+        PDF_Phase phase;
+        phase.Supercell = c.block;
+        at::Atom_List_Type out;
+        out.Num_Atoms = 3;
+        halvane::structure_files::Clear_Structure_File_Error();
+        const std::vector<std::int32_t> ops = Job().Supercell_Op[0];
+        const bool ok = cell.Make(c.phase_number, phase, out, c.n);
+        EXPECT_EQ(ok, c.message.empty());
+        if (ok) {
+            // 99 is the last index that fits: Abcdefghijklm_009900 holds 20 characters.
+            ASSERT_EQ(out.Num_Atoms, 100);
+            EXPECT_EQ(out.Atoms[99].Label.str(), "Abcdefghijklm_009900");
+            continue;
+        }
+        EXPECT_EQ(halvane::structure_files::Structure_File_Message.trimmed(), c.message);
+        EXPECT_EQ(out.Num_Atoms, 0);
+        EXPECT_TRUE(out.Atoms.empty());
+        EXPECT_EQ(Job().Supercell_Op[0], ops);
+    }
 }
 
 }  // namespace
