@@ -2,6 +2,7 @@
 #include "stacking/echo.h"
 
 #include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,9 @@ void ECHO_INPUT(std::string_view input_name, int unit, bool, const Stacking_Mode
     rec("");
     fmt("(1x,a)", {"TITLE:"});
     fmt("(1x,a)", {Padded(m.title, 132)});
-    fmt("(1x,a40,i4)", {"Number of layers = ", m.n_layers});
-    fmt("(1x,a40,i4)", {"Number of unique layers = ", m.n_unique_layers});
-    fmt("(1x,a40,i4)", {"Number of different atom types = ", m.n_atom_types});
+    fmt("(1x,a,i4)", {Padded("Number of layers = ", 40), m.n_layers});
+    fmt("(1x,a,i4)", {Padded("Number of unique layers = ", 40), m.n_unique_layers});
+    fmt("(1x,a,i4)", {Padded("Number of different atom types = ", 40), m.n_atom_types});
     fmt("(a,3f12.6,f12.2)", {" cell_a,      cell_b,      cell_c,      cell_gamma ", m.cell_a, m.cell_b, m.cell_c, m.cell_gamma * RAD2DEG});
 
     if (m.finite_width) {
