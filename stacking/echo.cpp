@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 
@@ -13,13 +14,10 @@ namespace bremtok::stacking {
 
 namespace io = halvane::io;
 
-namespace {
 
-std::string Trimmed(std::string_view s)
-{
-    const auto e = s.find_last_not_of(' ');
-    return std::string(e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1));
-}
+namespace {
+// The text without its trailing blanks.
+std::string Trim(std::string_view s) { return std::string(halvane::text::Trimmed(s)); }
 
 std::string Padded(std::string_view s, std::size_t n)
 {
@@ -88,7 +86,7 @@ void ECHO_INPUT(std::string_view input_name, int unit, bool, const Stacking_Mode
 
     rec("");
     rec(Rule());
-    rec(" Writing input data parameter read in file " + Trimmed(input_name));
+    rec(" Writing input data parameter read in file " + Trim(input_name));
     rec(Rule());
     rec("");
     fmt("(1x,a)", {"TITLE:"});

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "stacking/form_factors.h"
@@ -18,18 +19,15 @@ namespace bremtok::stacking {
 
 namespace io = halvane::io;
 
+
 namespace {
+// The text without its trailing blanks.
+std::string Trim(std::string_view s) { return std::string(halvane::text::Trimmed(s)); }
 
 constexpr int SADP_UNIT = 14;
 constexpr int PIXELS = 256;
 
 void Say(std::string_view line) { io::Write_Formatted(io::Console_Out, "(1x,a)", {line}); }
-
-std::string Trimmed(std::string_view s)
-{
-    const auto e = s.find_last_not_of(' ');
-    return std::string(e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1));
-}
 
 // The rod point i of the plane, or false for an unknown plane.
 bool Plane_Point(int plane, int i, int& h, int& k)
@@ -99,7 +97,7 @@ bool GETSAD(Integrator integrator, int i_plane, double& l_upper, int& hk_limit, 
     m.sad_rows.assign(static_cast<std::size_t>(hk_limit + 1) * m.sad_size, 0.0);
     std::size_t origin = 0;
     bool have_origin = false;
-    const std::string name = Trimmed(infile);
+    const std::string name = Trim(infile);
     for (int i = 0; i <= hk_limit; ++i) {
         Plane_Point(i_plane, i, h, k);
         io::Write_Formatted(io::Console_Out, "(1x,a,i3,a,i3,10x,a,a,a)", {"h = ", h, " k = ", k, "'", name, "'"});
@@ -209,7 +207,7 @@ void SMUDGE(double* line, int n, double sigma, bool& ok, const Stacking_Model& m
 
 bool WRTSAD(std::string_view outfile, int i_plane, double l_upper, int hk_limit, Stacking_Model& m)
 {
-    Say("Writing SADP data to file '" + Trimmed(outfile) + "'. . .");
+    Say("Writing SADP data to file '" + Trim(outfile) + "'. . .");
     const int S = m.sad_size;
     const double u = 128.0 / l_upper * std::sqrt(Plane_Metric(i_plane, m) / m.c0);
     const std::size_t rows = static_cast<std::size_t>(hk_limit + 1);
@@ -281,7 +279,7 @@ void OPEN_SADP(std::string_view infile, std::string& outfile, bool& ok, Stacking
         MAKE_FILE_NAME(infile, outfile, ".sadp", ok, &m.name_flag);
         if (!ok) return;
     } else {
-        outfile = Trimmed(m.base_name) + ".sadp";
+        outfile = Trim(m.base_name) + ".sadp";
     }
     io::Open_Options options;
     options.status = io::Open_Status::Replace;
@@ -309,12 +307,12 @@ void OPEN_SADP(std::string_view infile, std::string& outfile, bool& ok, Stacking
 void MAKE_FILE_NAME(std::string_view infile, std::string& outfile, std::string_view ext, bool& ok, const bool* name_flag)
 {
     ok = false;
-    const std::string in = Trimmed(infile);
+    const std::string in = Trim(infile);
     const std::size_t slash = in.find_last_of('/');
     const std::size_t dot = in.find_last_of('.');
     const bool cut = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string base = cut ? in.substr(0, dot) : in;
-    const std::string e = Trimmed(ext);
+    const std::string e = Trim(ext);
     if (name_flag && *name_flag) {
         outfile = base + e;
         ok = true;
