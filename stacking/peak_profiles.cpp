@@ -47,6 +47,13 @@ float PV_With_Der(float x, float H, float eta, float& dx, float& dH, float& deta
     return (1.0f - eta) * g + eta * l;
 }
 
+// The total width of |S|^0.2 and the floored mixing.
+void TCH_Width(float HG, float HL, float& H, float& eta)
+{
+    float q;
+    halvane::profiles::TCH_FWHM_Eta_By_Mode(0, HG, HL, H, q, &eta, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 float Back_To_Back_Profile_Value(float x, Profile_Par par)
@@ -208,7 +215,7 @@ void Split_PV_Profile_Der(float x, Profile_Par par, float& value, Profile_Der dp
 float TCH_PV_Profile_Value(float x, Profile_Par par)
 {
     float H, eta;
-    halvane::profiles::TCH_FWHM_Eta(par(1), par(2), H, eta);
+    TCH_Width(par(1), par(2), H, eta);
     return (1.0f - eta) * Gauss(x, H) + eta * Lorentz(x, H);
 }
 
@@ -216,7 +223,7 @@ void TCH_PV_Profile_Der(float x, Profile_Par par, float& value, Profile_Der dpar
 {
     const float HG = par(1), HL = par(2);
     float H, eta;
-    halvane::profiles::TCH_FWHM_Eta(HG, HL, H, eta);
+    TCH_Width(HG, HL, H, eta);
     if (!dpar) {
         value = (1.0f - eta) * Gauss(x, H) + eta * Lorentz(x, H);
         return;

@@ -114,6 +114,9 @@ TEST(StackingPeakProfiles, HalfMaximumAtHalfWidth)
     // With no Lorentzian width the TCH member is the Gaussian, eta 1e-6.
     const float g_only[2] = {0.7f, 0.0f};
     EXPECT_NEAR(st::TCH_PV_Profile_Value(0.2f, g_only), st::Gaussian_Profile_Value(0.2f, &g_only[0]), 1e-6);
+    // A negative width sum keeps its size: H is the fifth root of |S|.
+    const float negative[2] = {-1.0f, 0.1f};
+    EXPECT_TRUE(std::isfinite(st::TCH_PV_Profile_Value(0.2f, negative)));
 }
 
 TEST(StackingPeakProfiles, DerivativesAgreeWithCentralDifferences)
