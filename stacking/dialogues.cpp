@@ -48,8 +48,8 @@ bool SHARP_ROD_TEST(int h, int k, double dl, const Stacking_Model& m)
         if (I0 >= 1e-4) break;
         l += dl;
         const double s = m.lambda1 / 2.0 * std::sqrt(Q2_Of(h, k, l, m));
-        // A step of 0 or an angle past 90 degrees ends the search dark.
-        if (!(s < 1.0) || !(dl > 0.0)) return false;
+        // An angle past 90 degrees ends the search dark; so does a step of 0, which never gets there.
+        if (!(s < 1.0) || !(dl != 0.0)) return false;
     }
     const double theta = Theta_Of(Q2_Of(h, k, l, m), m);
     const double d = std::min(m.d_theta, m.th2_max / 2.0 - theta);

@@ -137,15 +137,22 @@ TEST(StackingDialogues, IntervalRefusalsAndAnEarlyEnd)
 
 TEST(StackingDialogues, SharpRodTest)
 {
-    // hcp-like ordered stacking: 0.999 of one neighbour is a Bragg spot on rod (1, 0).
+    // Rod (0, 0) of the random stacking is bright at l = 0 and falls within a few 1e-3 in l
+    // (the closed form (1 - p^2)/|1 - p e^(2 pi i l)|^2, p = 0.999); rod (1, 0) is diffuse.
     st::Stacking_Model& m = Ht2();
-    m.d_theta = 0.005 * st::DEG2RAD;
+    m.d_theta = 2.0 * st::DEG2RAD;
     m.th2_max = 120.0 * st::DEG2RAD;
     bremtok_test::Console_Capture console;
+    EXPECT_TRUE(st::SHARP_ROD_TEST(0, 0, 0.01, m));
     EXPECT_FALSE(st::SHARP_ROD_TEST(1, 0, 0.01, m));
-    st::Stacking_Model& dark = Ht2();
-    dark.neutron_b(1) = 0.0;
-    EXPECT_FALSE(st::SHARP_ROD_TEST(1, 0, 0.5, dark));
+    // An upper angle within one step: the smaller step looks too close to see the fall.
+    m.th2_max = 0.01 * st::DEG2RAD;
+    EXPECT_FALSE(st::SHARP_ROD_TEST(0, 0, 0.01, m));
+    // A dark rod up to 90 degrees, and a search step of 0.
+    m.neutron_b(1) = 0.0;
+    EXPECT_FALSE(st::SHARP_ROD_TEST(1, 0, 0.5, m));
+    EXPECT_FALSE(st::SHARP_ROD_TEST(1, 0, 0.0, m));
+    EXPECT_EQ(console.text(), "");
 }
 
 }  // namespace
