@@ -243,7 +243,7 @@ bool WRTSAD(std::string_view outfile, int i_plane, double l_upper, int hk_limit,
         SMUDGE(line, PIXELS, 0.0, ok, m);
         if (!ok) {
             Say("ERROR: SMUDGE returned error to WRTSAD.");
-            io::Write_Formatted(io::Console_Out, "(1x,a,5x,a,i5,a,i5)", {"with local variables ", "i = ", hk_limit, " j = ", n + 1});
+            io::Write_Formatted(io::Console_Out, "(5x,a,i5,a,i5)", {"with local variables i = ", hk_limit, " j = ", n + 1});
             break;
         }
         for (double v : line) {

@@ -28,9 +28,10 @@ void Error_At(double l) { io::Write_Formatted(io::Console_Out, "(a,f10.5)", {" =
 
 // The points of streak s in the table: up to the next streak's first point, the last streak
 // up to and including the last entry.
-int Table_Points(int s, const Stacking_Model& m)
+long long Table_Points(int s, const Stacking_Model& m)
 {
-    return s < m.n_streaks ? m.streak_start(s + 1) - m.streak_start(s) : m.streak_start(s + 1) - m.streak_start(s) + 1;
+    const long long d = static_cast<long long>(m.streak_start(s + 1)) - m.streak_start(s);
+    return s < m.n_streaks ? d : d + 1;
 }
 
 bool Table_Fits(const Stacking_Model& m)
@@ -86,11 +87,12 @@ void SCAN_STREAKS(Integrator FN, bool& ok, Stacking_Model& m)
                 io::Write_Formatted(io::Console_Out, "(1x,2i3,f10.5,a)", {h, k, lq, " exceeds 180 degree scattering angle!"});
         const double steps = std::round((l1 - l0) / dl + 1.0);
         const int first = m.streak_start(s);
-        if (!(steps >= 1.0 && steps <= MAX_SPEC) || static_cast<int>(steps) != Table_Points(s, m) || first < 1 ||
+        if (!(steps >= 1.0 && steps <= MAX_SPEC) || static_cast<long long>(steps) != Table_Points(s, m) || first < 1 ||
             first - 1 + steps > MAX_SPEC) {
             const int count = static_cast<int>(std::clamp(steps, -1e9, 1e9));
+            const int table = static_cast<int>(std::clamp<long long>(Table_Points(s, m), -999999, 9999999));
             io::Write_Formatted(io::Console_Out, "(a,i4,a,i7,a,i7)",
-                                {" => ERROR: streak", s, " has", count, " points, its table entries", Table_Points(s, m)});
+                                {" => ERROR: streak", s, " has", count, " points, its table entries", table});
             ok = false;
             return;
         }
@@ -144,7 +146,7 @@ void CALC_STREAK(std::string_view, std::string_view, bool& ok, Stacking_Model& m
     const float Ls = static_cast<float>(2.0 * m.lambda1 * RAD2DEG / (PI * m.pv_dl));
     for (int s = 1; s <= m.n_streaks; ++s) {
         const int a = std::max(m.streak_start(s), 1);
-        const int b = std::min(m.streak_start(s) + Table_Points(s, m) - 1, MAX_SPEC);
+        const int b = static_cast<int>(std::min<long long>(m.streak_start(s) + Table_Points(s, m) - 1, MAX_SPEC));
         for (int k = a; k <= b; ++k) {
             if (beyond[k]) continue;
             const float th = static_cast<float>(m.streak_2theta(k) * 0.5 * DEG2RAD);
