@@ -206,7 +206,7 @@ void INTEGRATE_INTERVAL(Integrator FN, bool& ok, const Stacking_Model& m)
         const double th_up = Theta_Of(Q2_Of(ps.h, ps.k, ps.upper, m), m);
         const double steps = std::round((th_up - 1e-14 - th_lo) / dtheta + 1.0);
         const long n = static_cast<long>(std::clamp(steps, 0.0, 1e6));
-        const double hk = ps.h * ps.h * m.a0 + ps.k * ps.k * m.b0 + ps.h * ps.k * m.d0;
+        const double hk = Q2_Of(ps.h, ps.k, 0.0, m);
         double la = ps.lower;
         for (long i = 0; i < n; ++i) {
             const double tha = th_lo + i * dtheta;
