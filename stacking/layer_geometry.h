@@ -12,10 +12,12 @@ namespace bremtok::stacking {
 // positive or a gamma of 0 or pi (no sine to divide by).
 bool SET_RECIP_CONSTANTS(Stacking_Model& m = Model());
 
-// 1/d^2 of (h, k, l) from those constants.
+// 1/d^2 of (h, k, l) from those constants; the index products in double, so a typed index of
+// any size cannot overflow (exact, hence the same values, for every index below 46341).
 inline double Q2_Of(int h, int k, double l, const Stacking_Model& m)
 {
-    return h * h * m.a0 + k * k * m.b0 + l * l * m.c0 + h * k * m.d0;
+    const double x = h, y = k;
+    return x * x * m.a0 + y * y * m.b0 + l * l * m.c0 + x * y * m.d0;
 }
 
 // Warns on standard output about close atom pairs in each fundamental layer (a centrosymmetric

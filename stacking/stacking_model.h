@@ -163,6 +163,48 @@ struct Stacking_Model {
     std::vector<std::array<int, 3>> refl_mark_hkl;
     std::vector<float> refl_mark_2theta;  // degrees
 
+    // Streaks along l: per streak s = 1 .. n_streaks its rod, first and last l and step, and
+    // streak_start(s) its first point (n_streaks + 1 entries; the last is the last point of the
+    // last streak). 1 in streak_adapt integrates adaptively. Each point's 2 theta in degrees.
+    int n_streaks = 0;
+    Array<int, 1> streak_h, streak_k, streak_start;
+    Array<float, 1> streak_l0, streak_l1;
+    Array<double, 1> streak_dl;
+    int streak_adapt = 0;
+    bool unbroaden = false;
+    Array<float, 1> streak_2theta{MAX_SPEC};
+    // The last profile of the streak broadening: widths, then H and eta side by side.
+    float streak_hg = 0.0f, streak_hl = 0.0f;
+    std::array<float, 2> streak_h_eta{};
+
+    // Selected-area pattern: pixel depth, integrator (1 adaptive), the brightest pixel value,
+    // l cells per row and the scale to pixels. The image rows, one after the other.
+    int bit_depth = 16;
+    int integration_mode = 1;
+    int max_sad = 0;
+    int sad_size = 0;
+    double sad_scale = 0.0;
+    std::vector<double> sad_rows;
+
+    // Output naming of the program: REPLACE_FILES, and the unique base name of the run.
+    bool name_flag = false;
+    std::string base_name = std::string(31, ' ');
+
+    // The unit the console dialogues read their answers from.
+    int control_unit = 5;
+
+    // The program's settings that the input echo reports.
+    float Scale_Factor = 0.0f, Bckg_Level = 0.0f;
+    std::string opt_method = std::string(20, ' ');
+    int opt_mxfun = 0, opt_iout = 0;
+    float opt_eps = 0.0f, opt_acc = 0.0f;
+    bool lsq_boxp_on = false;
+    float lsq_boxp = 0.0f, lsq_tol = 0.0f;
+    int lsq_corrmax = 0, lsq_maxfun = 0, lsq_nprint = 0;
+    std::string obs_file = std::string(20, ' '), obs_format = std::string(20, ' ');
+    int n_excluded = 0;
+    std::vector<float> excluded_low, excluded_high;
+
     // Of the stacking-fault program's refinement: 1 while a refined parameter changes the
     // unbroadened spectrum, and the cost evaluations completed (0 in a simulation).
     int recalc_spectrum = 0;
