@@ -1,12 +1,14 @@
 // Fuzz target: the cost-function lines of Heatwalk's kvf file (opti, coor, damin, dmax, tol,
 // radi, wave) over the rutile structure, with its bond-valence set-up where a line asks for it,
-// and the two reports. Input: the lines of the file.
+// and the two reports; then the program's own keywords in the same lines. Input: the lines of
+// the file.
 #include <cmath>
 
 #include "fuzz/optimiser_fuzz.h"
 #include "halvane/base/units.h"
 #include "halvane/structure/coordination.h"
 #include "optimiser/cost_setup.h"
+#include "optimiser/kvf_keywords.h"
 #include "optimiser/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -35,5 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         halvane::io::Close_Unit(u);
     }
     halvane::geometry::Deallocate_Coordination_Info();
+
+    for (const auto& name : {opt::Hkl_Obs_File(lines), opt::Restraint_File(lines), opt::Profile_Obs_File(lines)})
+        if (name) bremtok_fuzz::Check(name->empty() || (name->front() != ' ' && name->back() != ' '), "blanks around a name");
+    const float dmin = opt::Min_Dspacing(lines);
+    (void)dmin;
+    if (const auto flags = opt::BVS_Restraint_Flags(lines, 2)) bremtok_fuzz::Check(flags->size() == 2, "not one flag per atom");
+    if (const auto cmd = opt::VSR_Command_Text(lines))
+        bremtok_fuzz::Check(cmd->find('!') == std::string::npos, "a comment left in the viewer commands");
+    opt::Local_Opt_Given(lines);
     return 0;
 }

@@ -140,6 +140,8 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
                              Observation_Group_List_Type& groups, reflections::Reflection_List_Type& list)
 {
     reflections::Allocate_Reflection_List(list);
+    // Groups left from another file would point into a list they were not merged into.
+    groups = Observation_Group_List_Type{};
     std::vector<std::string> lines;
     if (!Read_Lines(file_name, lines, false)) {
         Set_Obs_Error("  Error opening the file: " + Name_Of(file_name));

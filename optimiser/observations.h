@@ -71,7 +71,8 @@ void Read_Observed_Reflections(std::string_view file_name, const halvane::cells:
                                reflections::Reflection_List_Type& list);
 
 // h k l F sigma code lines, a group closed by its first line with F > 0 (three header lines for
-// a name holding ".int" or ".INT"); the members' reflections merged into list.
+// a name holding ".int" or ".INT"); the members' reflections merged into list. Both records are
+// emptied first, so that after an error neither holds anything.
 void Read_Observation_Groups(std::string_view file_name, const halvane::cells::Cell_Type& cell,
                              const halvane::symmetry::Space_Group_Type& spg, bool friedel,
                              Observation_Group_List_Type& groups, reflections::Reflection_List_Type& list);

@@ -199,7 +199,12 @@ TEST(ObservationGroups, HeaderForEitherCaseAndEmptyResults)
         Reset();
         opt::Read_Observation_Groups(c.name, s.cell, s.spg, true, opt::Obs_Groups, opt::Obs_Reflections);
         EXPECT_EQ(opt::Obs_Error, c.error) << c.name;
-        if (c.error) continue;
+        if (c.error) {
+            // Nothing of the file read before is left either.
+            EXPECT_EQ(opt::Obs_Groups.Num_Groups, 0) << c.name;
+            EXPECT_TRUE(opt::Obs_Groups.Groups.empty()) << c.name;
+            continue;
+        }
         EXPECT_EQ(opt::Obs_Groups.Num_Groups, c.groups) << c.name;
         EXPECT_EQ(opt::Obs_Reflections.Nref, c.nref) << c.name;
     }
