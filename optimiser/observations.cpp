@@ -117,6 +117,12 @@ void Read_Observed_Reflections(std::string_view file_name, const halvane::cells:
             if (h[0] == 0 && h[1] == 0 && h[2] == 0) break;
             stl.push_back(halvane::reflections::Get_Hkl_S_I(h, cell));
         }
+        // Values that are no finite numbers end the reading: a NaN would leave the list unsorted,
+        // and the resolution cut relies on its order.
+        if (!std::isfinite(f) || !std::isfinite(sf) || std::isnan(stl.back())) {
+            stl.pop_back();
+            break;
+        }
         hkl.push_back(h);
         fobs.push_back(f);
         sigma.push_back(sf);
@@ -229,7 +235,7 @@ void Read_Profile_Points(std::string_view file_name)
     const int nref = Obs_Reflections.Nref;
     float sum_var = 0.0f;
     std::size_t k = 4;  // the next line, 0-based
-    int kept = n;
+    int kept = std::max(n, 0);  // a negative count declares no point
     for (int i = 1; i <= n; ++i) {
         if (k >= lines.size() || static_cast<std::size_t>(i) > Profile_Points.size()) {
             kept = i - 1;

@@ -129,6 +129,8 @@ TEST(ObservedReflections, BadFiles)
         {"blank.hkl", " 1 1 0 5 1\n\n 2 0 0 5 1\n", "", 1},
         {"cut.hkl", " 1 1 0 5 1\n 2 0 0 5\n", "", 1},
         {"empty.hkl", "", "", 0},
+        {"inf.int", "t\nf\n 1.5\n 1 1 0 5 1 0 0 0 20\n 2 0 0 5 1 0 0 0 Inf\n 2 1 0 5 1 0 0 0 30\n", "", 1},
+        {"nan.hkl", " 1 1 0 5 1\n 2 0 0 NaN 1\n 2 1 0 5 1\n", "", 1},
     };
     for (const auto& c : cases) {
         Write_File(c.name, c.text);
@@ -320,6 +322,7 @@ TEST(ProfilePoints, MalformedFiles)
         // More points declared than written: the reading ends at the end of the file.
         {Profile_File(1000000000, 5, {{1, 1}}), 0, 1, ""},
         {Profile_File(3, 5, {{1, 1}}) + "bad point line\n", 0, 1, ""},
+        {Profile_File(-5, 5, {{1, 1}}), 0, 0, ""},
     };
     for (const auto& c : cases) {
         Write_File("p.spr", c.text);
