@@ -46,6 +46,8 @@ declare -A max_len=(
   [bodygen_input]=4096
   [linkval_input]=8192
   [castplate_inst]=4096
+  [optimiser_observed_reflections]=4096 [optimiser_observation_groups]=4096 [optimiser_profile_points]=8192
+  [optimiser_cost_lines]=2048
 )
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

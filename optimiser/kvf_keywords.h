@@ -1,0 +1,43 @@
+// Heatwalk's own keywords in xx.kvf: a keyword counts only from column 1 of the upper-cased
+// line, and the first line holding it is the one used (WEIGHT: the last before PROFILE-OBS).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/structure/file_lines.h"
+
+namespace bremtok::optimiser {
+
+// Line number (1-based) of the first line whose first characters, upper-cased, are keyword; 0
+// when there is none.
+int Find_Keyword(const halvane::structure_files::File_Lines_Type& lines, std::string_view keyword);
+
+// The code of a command-line word or an answer: trailing blanks off, cut before the first ".kvf".
+std::string Code_From_Word(std::string_view word);
+
+// HKL-OBS, PROFILE-OBS, RESTR_FILE: the file name as written, from the "!" on cut, blanks
+// around it off; nullopt without the line.
+std::optional<std::string> Hkl_Obs_File(const halvane::structure_files::File_Lines_Type& lines);
+std::optional<std::string> Restraint_File(const halvane::structure_files::File_Lines_Type& lines);
+
+// MIN-DSPACING: dmin, 0 when the line is missing or unreadable.
+float Min_Dspacing(const halvane::structure_files::File_Lines_Type& lines);
+
+// PROFILE-OBS with the WEIGHT lines before it: each sets Weight_Given and reads Weight_Scheme
+// (0 when unreadable), so the last of them counts.
+std::optional<std::string> Profile_Obs_File(const halvane::structure_files::File_Lines_Type& lines);
+
+// BVS_RESTR: one integer per atom; nullopt without the line or when they cannot all be read.
+std::optional<std::vector<int>> BVS_Restraint_Flags(const halvane::structure_files::File_Lines_Type& lines,
+                                                    int num_atoms);
+
+// VSR_CMD: the viewer commands as written up to the first "!"; nullopt without the line.
+std::optional<std::string> VSR_Command_Text(const halvane::structure_files::File_Lines_Type& lines);
+
+// LOCAL_OPT present.
+bool Local_Opt_Given(const halvane::structure_files::File_Lines_Type& lines);
+
+}  // namespace bremtok::optimiser
