@@ -32,8 +32,23 @@ bool Any_Active(const PDF_Job& job)
 bool Any_Restraints(const PDF_Job& job)
 {
     for (int k = 0; k < job.Num_Phases; ++k)
-        if (job.Use_Restraints[static_cast<std::size_t>(k)]) return true;
+        if (job.Use_Restraints[static_cast<std::size_t>(k + 1)]) return true;  // by phase number
     return false;
+}
+
+// visit(distances, first restraint, count, phase index) for the distance and then the angle
+// restraints of each phase that uses them, in phase order: the rows that follow the data.
+template <class Visit>
+void Restraint_Blocks(Visit visit)
+{
+    const PDF_Job& job = Job();
+    const PDF_Fit_State& st = Fit_State();
+    for (int f = 0; f < job.Num_Phases; ++f) {
+        const auto fi = static_cast<std::size_t>(f);
+        if (!job.Use_Restraints[fi + 1]) continue;
+        if (st.Distance_Count[fi] > 0) visit(true, st.First_Distance[fi], st.Distance_Count[fi], fi);
+        if (st.Angle_Count[fi] > 0) visit(false, st.First_Angle[fi], st.Angle_Count[fi], fi);
+    }
 }
 
 void Report(int count, float rf, float chi2, float dist, float ang)
@@ -118,28 +133,16 @@ void PDF_Fit_Residuals(int m, int n, std::span<const float> x, std::span<float> 
             rf += pat.Weight * r;
         }
         float dist = 0.0f, ang = 0.0f;
-        if (restraints) {
-            for (int f = 0; f < job.Num_Phases; ++f) {
-                const auto fi = static_cast<std::size_t>(f);
-                if (!job.Use_Restraints[fi]) continue;
-                if (const int nd = st.Distance_Count[fi]; nd > 0) {
-                    float cd_sum = 0.0f;
-                    Distance_Restraint_Residuals(st.First_Distance[fi], st.First_Distance[fi] + nd - 1, k, job.Cells[fi],
-                                                 job.Asym_Atoms[fi], job.Space_Groups[fi], fvec, &cd_sum, std::nullopt);
-                    s += cd_sum;
-                    dist += cd_sum;
-                    k += nd;
-                }
-                if (const int na = st.Angle_Count[fi]; na > 0) {
-                    float ca = 0.0f;
-                    Angle_Restraint_Residuals(st.First_Angle[fi], st.First_Angle[fi] + na - 1, k, job.Cells[fi],
-                                              job.Asym_Atoms[fi], job.Space_Groups[fi], fvec, &ca, std::nullopt);
-                    s += ca;
-                    ang += ca;
-                    k += na;
-                }
-            }
-        }
+        if (restraints)
+            Restraint_Blocks([&](bool distances, int first, int count, std::size_t fi) {
+                float sum = 0.0f;
+                (distances ? Distance_Restraint_Residuals : Angle_Restraint_Residuals)(
+                    first, first + count - 1, k, job.Cells[fi], job.Asym_Atoms[fi], job.Space_Groups[fi], fvec, &sum,
+                    std::nullopt);
+                s += sum;
+                (distances ? dist : ang) += sum;
+                k += count;
+            });
         const float chi2 = static_cast<float>(s / std::max(1, Fit_Degrees_Of_Freedom(n)));
         if (chi2 < st.Best_Chi2) {
             ++st.Conditions.Fun_Calls;
@@ -165,24 +168,13 @@ void PDF_Fit_Residuals(int m, int n, std::span<const float> x, std::span<float> 
                 for (std::size_t c = 0; c < fjac.cols; ++c) fjac(k, c) *= f;
             }
         }
-        if (restraints) {
-            for (int f = 0; f < job.Num_Phases; ++f) {
-                const auto fi = static_cast<std::size_t>(f);
-                if (!job.Use_Restraints[fi]) continue;
-                if (const int nd = st.Distance_Count[fi]; nd > 0) {
-                    Distance_Restraint_Residuals(st.First_Distance[fi], st.First_Distance[fi] + nd - 1,
-                                                 static_cast<int>(k), job.Cells[fi], job.Asym_Atoms[fi],
-                                                 job.Space_Groups[fi], std::nullopt, nullptr, fjac);
-                    k += static_cast<std::size_t>(nd);
-                }
-                if (const int na = st.Angle_Count[fi]; na > 0) {
-                    Angle_Restraint_Residuals(st.First_Angle[fi], st.First_Angle[fi] + na - 1, static_cast<int>(k),
-                                              job.Cells[fi], job.Asym_Atoms[fi], job.Space_Groups[fi], std::nullopt,
-                                              nullptr, fjac);
-                    k += static_cast<std::size_t>(na);
-                }
-            }
-        }
+        if (restraints)
+            Restraint_Blocks([&](bool distances, int first, int count, std::size_t fi) {
+                (distances ? Distance_Restraint_Residuals : Angle_Restraint_Residuals)(
+                    first, first + count - 1, static_cast<int>(k), job.Cells[fi], job.Asym_Atoms[fi],
+                    job.Space_Groups[fi], std::nullopt, nullptr, fjac);
+                k += static_cast<std::size_t>(count);
+            });
         ++st.Conditions.Jac_Calls;
     }
 }

@@ -63,6 +63,14 @@ float Angle_Of(const Vec3_SP& x1, const Vec3_SP& x2, const Vec3_SP& x3, const ha
     return halvane::geometry::Angle_Between_Vectors(u, v, halvane::mathgen::Matrix_View<float>(g));
 }
 
+void Residual_Row(std::span<float> residuals, int row, float difference, float sigma, float& sum)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= residuals.size()) return;
+    float& f = residuals[static_cast<std::size_t>(row)];
+    f = difference / sigma;
+    sum += f * f;
+}
+
 void Clear_Rows(halvane::mathgen::Matrix_Ref<float>& j, int first_row, int rows)
 {
     for (std::size_t c = 0; c < j.cols; ++c)
@@ -92,11 +100,7 @@ void Distance_Restraint_Residuals(int first, int last, int first_row, const halv
             const Placed a = Place(atoms, spg, r.Atom_Index[0], "");
             const Placed b = Place(atoms, spg, r.Atom_Index[1], r.Sym_Code.str());
             r.Dcalc = halvane::geometry::Distance_In_Cell(a.x, b.x, cell);
-            const auto row = static_cast<std::size_t>(first_row + k - first);
-            if (row < residuals->size()) {
-                (*residuals)[row] = (r.Dobs - r.Dcalc) / r.Sigma;
-                s += (*residuals)[row] * (*residuals)[row];
-            }
+            Residual_Row(*residuals, first_row + k - first, r.Dobs - r.Dcalc, r.Sigma, s);
         }
         if (sum) *sum = s;
         return;
@@ -142,11 +146,7 @@ void Angle_Restraint_Residuals(int first, int last, int first_row, const halvane
             const Placed b = Place(atoms, spg, r.Atom_Index[1], r.Sym_Codes[0].str());
             const Placed c = Place(atoms, spg, r.Atom_Index[2], r.Sym_Codes[1].str());
             r.Angcalc = Angle_Of(a.x, b.x, c.x, cell.GD);
-            const auto row = static_cast<std::size_t>(first_row + k - first);
-            if (row < residuals->size()) {
-                (*residuals)[row] = (r.Angobs - r.Angcalc) / r.Sigma;
-                s += (*residuals)[row] * (*residuals)[row];
-            }
+            Residual_Row(*residuals, first_row + k - first, r.Angobs - r.Angcalc, r.Sigma, s);
         }
         if (sum) *sum = s;
         return;

@@ -60,7 +60,7 @@ void Mark_Sharpening(const Pairdist_Run& run)
 {
     PDF_Job& job = Job();
     const auto np = static_cast<std::size_t>(job.Num_Phases);
-    if (!std::any_of(job.Sharpening_Given.begin(), job.Sharpening_Given.begin() + static_cast<long>(np),
+    if (!std::any_of(job.Sharpening_Given.begin() + 1, job.Sharpening_Given.begin() + 1 + static_cast<long>(np),
                      [](bool b) { return b; }))
         return;
     const PDF_Fit_State& st = Fit_State();
@@ -69,7 +69,7 @@ void Mark_Sharpening(const Pairdist_Run& run)
         for (int i = 0; i < st.Distance_Count[k]; ++i)
             if (st.First_Distance[k] + i <= static_cast<int>(cd::Distance_Restraints.size()))
                 restraints[k].push_back(cd::Distance_Restraints(st.First_Distance[k] + i));
-    Mark_Sharpened_Distances(std::span<const int>(job.Sharpening_Pairs.data(), np), run.Output_Code.trimmed(),
+    Mark_Sharpened_Distances(job.Sharpening_Pairs, run.Output_Code.trimmed(),
                              job.Sharpening_Report, restraints);
 }
 
@@ -113,7 +113,7 @@ void Check_Fit_Input()
     };
     for (int k = 0; k < job.Num_Phases; ++k) {
         const auto fi = static_cast<std::size_t>(k);
-        if (!job.Use_Restraints[fi]) continue;
+        if (!job.Use_Restraints[fi + 1]) continue;
         restraint_sigmas(cd::Distance_Restraints, st.First_Distance[fi], st.Distance_Count[fi]);
         restraint_sigmas(cd::Angle_Restraints, st.First_Angle[fi], st.Angle_Count[fi]);
     }
@@ -239,26 +239,7 @@ void Run_Pairdist(Pairdist_Run& run)
                 points += pat.Num_Points;
             }
             if (points == 0) Listing(" => Refinement to be performed ONLY on RESTRAINTS");
-            for (int k = 0; k < job.Num_Phases; ++k) {
-                const auto fi = static_cast<std::size_t>(k);
-                if (!job.Use_Restraints[fi]) continue;
-                const std::string number = io::Format("(i2)", {k + 1});
-                // The phase keeps its place in the shared lists; only its count goes.
-                if (job.No_Distance_Restraints[fi]) {
-                    cd::Distance_Restraint_Count -= st.Distance_Count[fi];
-                    st.Distance_Count[fi] = 0;
-                    Both(" => Distance restraints not applied because NOREST_DIST directive has been found for phase:" + number, true);
-                }
-                if (job.No_Angle_Restraints[fi]) {
-                    cd::Angle_Restraint_Count -= st.Angle_Count[fi];
-                    st.Angle_Count[fi] = 0;
-                    Both(" => Angle restraints not applied because NOREST_ANGL directive has been found for phase:" + number, true);
-                }
-                if (job.No_Distance_Restraints[fi] && job.No_Angle_Restraints[fi]) {
-                    job.Use_Restraints[fi] = false;
-                    Both(" => No restraints are applied because NOREST_DIST+NOREST_ANGL directives have been found for phase:" + number);
-                }
-            }
+            Apply_Restraint_Directives();
         }
     }
 

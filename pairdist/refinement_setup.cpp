@@ -183,10 +183,11 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
     st.Distance_Count.fill(0);
     st.Angle_Count.fill(0);
     st.Torsion_Count.fill(0);
-    const bool restraints = std::any_of(job.Use_Restraints.begin(), job.Use_Restraints.begin() + static_cast<long>(np),
+    // The per-phase tables of the job are indexed by the phase number.
+    const bool restraints = std::any_of(job.Use_Restraints.begin() + 1, job.Use_Restraints.begin() + 1 + static_cast<long>(np),
                                         [](bool b) { return b; });
     if (restraints) {
-        std::span<const halvane::structure_files::File_Lines_Type> blocks(job.Restraint_Lines.data(), np);
+        std::span<const halvane::structure_files::File_Lines_Type> blocks(job.Restraint_Lines.data() + 1, np);
         cd::Allocate_Restraints_Lines(blocks, std::span<int>(st.Distance_Count.data(), np),
                                       std::span<int>(st.Angle_Count.data(), np),
                                       std::span<int>(st.Torsion_Count.data(), np));
@@ -207,9 +208,8 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
         Report_Error(failed);
     };
     const auto restraint_codes = [&](int k) {
-        const auto fi = static_cast<std::size_t>(k - 1);
-        if (job.Use_Restraints[fi])
-            read_atoms(k, job.Restraint_Lines[fi], 1, job.Restraint_Lines[fi].Num_Lines);
+        const auto ik = static_cast<std::size_t>(k);
+        if (job.Use_Restraints[ik]) read_atoms(k, job.Restraint_Lines[ik], 1, job.Restraint_Lines[ik].Num_Lines);
     };
     if (job.Num_Patterns == 1 && job.Num_Phases == 1) {
         cd::Clear_Refinement_Codes(&job.Asym_Atoms[0]);
@@ -266,6 +266,39 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
     }
     if (vary_lines) *vary_lines = st.Vary_Lines;
     Write_Parameter_List(unit);
+}
+
+void Apply_Restraint_Directives()
+{
+    PDF_Job& job = Job();
+    PDF_Fit_State& st = Fit_State();
+    const auto both = [&](const std::string& line, bool blank) {
+        Console(line);
+        if (job.Listing_Unit <= 0) return;
+        if (blank) io::Write_Record(job.Listing_Unit, "");
+        io::Write_Record(job.Listing_Unit, line);
+    };
+    for (int k = 0; k < job.Num_Phases; ++k) {
+        const auto fi = static_cast<std::size_t>(k);
+        const auto ik = fi + 1;
+        if (!job.Use_Restraints[ik]) continue;
+        const std::string number = io::Format("(i2)", {k + 1});
+        // The phase keeps its place in the shared lists; only its count goes.
+        if (job.No_Distance_Restraints[ik]) {
+            cd::Distance_Restraint_Count -= st.Distance_Count[fi];
+            st.Distance_Count[fi] = 0;
+            both(" => Distance restraints not applied because NOREST_DIST directive has been found for phase:" + number, true);
+        }
+        if (job.No_Angle_Restraints[ik]) {
+            cd::Angle_Restraint_Count -= st.Angle_Count[fi];
+            st.Angle_Count[fi] = 0;
+            both(" => Angle restraints not applied because NOREST_ANGL directive has been found for phase:" + number, true);
+        }
+        if (job.No_Distance_Restraints[ik] && job.No_Angle_Restraints[ik]) {
+            job.Use_Restraints[ik] = false;
+            both(" => No restraints are applied because NOREST_DIST+NOREST_ANGL directives have been found for phase:" + number, false);
+        }
+    }
 }
 
 namespace {
@@ -334,10 +367,10 @@ void Write_Parameter_List(std::optional<int> unit)
                              static_cast<bool>(st.Parameter_Free[static_cast<std::size_t>(i)])});
     }
     for (int k = 1; k <= job.Num_Phases; ++k) {
-        const int cls = job.Sharpening_Pairs[static_cast<std::size_t>(k - 1)];
+        const int cls = job.Sharpening_Pairs[static_cast<std::size_t>(k)];
         const std::string name = cls >= 1 && cls <= 3 ? Sharpening_Class_Names[cls - 1] : "Unknown";
         io::Write_Formatted(w, "(/,a,/)", {" => Model and type of Sharpening: " +
-                                               std::string(job.Sharpening_Model[static_cast<std::size_t>(k - 1)].trimmed()) +
+                                               std::string(job.Sharpening_Model[static_cast<std::size_t>(k)].trimmed()) +
                                                "  " + name});
     }
     for (int k = 1; k <= job.Num_Phases; ++k) {

@@ -40,6 +40,11 @@ PDF_Fit_State& Fit_State();
 void Set_Refinement_Parameters(bool& requested, std::optional<int> unit = std::nullopt,
                                std::vector<std::string>* vary_lines = nullptr);
 
+// NOREST_DIST / NOREST_ANGL: the phase's restraints of that kind leave the fit (its count and
+// the shared total drop; its first index stays, so later phases keep their own), with the
+// messages on the console and the listing.
+void Apply_Restraint_Directives();
+
 // Fills PDF_Parameters (3 per pattern, 11 per phase, codes cleared) and the angle tables.
 void Set_Parameter_List();
 
