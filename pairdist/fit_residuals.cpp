@@ -143,6 +143,8 @@ void PDF_Fit_Residuals(int m, int n, std::span<const float> x, std::span<float> 
                 (distances ? dist : ang) += sum;
                 k += count;
             });
+        // Rows the run counts without a residual of their own (torsion restraints) stay zero.
+        for (int r = k; r < m && r < static_cast<int>(fvec.size()); ++r) fvec[static_cast<std::size_t>(r)] = 0.0f;
         const float chi2 = static_cast<float>(s / std::max(1, Fit_Degrees_Of_Freedom(n)));
         if (chi2 < st.Best_Chi2) {
             ++st.Conditions.Fun_Calls;
