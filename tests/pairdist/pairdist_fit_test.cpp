@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,44 @@ TEST(PairdistFitRun, SyntheticCopperRefinedBackToItsModel)
     EXPECT_LT(Number_After(again.result.out, "Chi2="), 1.5f);
     EXPECT_FALSE(fs::exists(again.dir / "cu_new_new.kvf"));
     EXPECT_NE(bremtok_test::Read_File(again.dir / "cu_new.kvf").find("! Automatic kvf file"), std::string::npos);
+}
+
+// Wurtzite CdSe (P 63 m c, a = b tied, z of Se free) refined from the G(r) its own calculation
+// writes: the acentric warning, then a, c and z back to the model.
+TEST(PairdistFitRun, WurtziteFromItsOwnCalculation)
+{
+    const std::string model = "PATTERN_1 1\nJOBTYPE X\nPDFGETFILE cdse.gr\nPDFFORMAT XYSIGMA\nPDF_RANGE 1.5 0.02 9\n"
+                              "GLOBAL_ITERATIONS 2\nPHASE_1 1\nTITLE CdSe\nCell 4.30 4.30 7.01 90 90 120\nSpgr P 63 m c\n"
+                              "Atom Cd1 Cd 0.333333 0.666667 0.0 0.6 1.0\nAtom Se1 Se 0.333333 0.666667 0.375 0.5 1.0\n"
+                              "VARY xyz Se1\nGVARY cell\nlsq_conditions\nmaxcyc 40\nend\n";
+    const Program_Run calc = Pairdist("cdse_calc", {"true", "calcp"}, {{"true.kvf", model}});
+    ASSERT_EQ(calc.result.status, 0) << calc.result.out;
+    std::ifstream in(calc.dir / "true_cmp_gr.dat");
+    std::string line, data = "# r G sigma\n";
+    while (std::getline(in, line)) {
+        float r = 0.0f, g = 0.0f;
+        if (std::sscanf(line.c_str(), "%f %f", &r, &g) == 2) data += line.substr(0, line.rfind(' ')) + " 0.01\n";
+    }
+    std::string start = model;
+    start.replace(start.find("Cell 4.30 4.30 7.01"), 19, "Cell 4.25 4.25 7.05");
+    start.replace(start.find("0.375 0.5"), 9, "0.370 0.5");
+    const Program_Run run = Pairdist("cdse_fit", {"cdse"}, {{"cdse.kvf", start}, {"cdse.gr", data}});
+    ASSERT_EQ(run.result.status, 0) << run.result.out;
+    EXPECT_NE(run.result.out.find("Warning! Acentric SPG"), std::string::npos);
+    EXPECT_NE(run.result.out.find(" => Total number of free parameters:    3"), std::string::npos) << run.result.out;
+    const std::string refined = bremtok_test::Read_File(run.dir / "cdse_new.kvf");
+    const std::string cell = refined.substr(refined.find("\nCell ") + 6);
+    std::istringstream words(cell);
+    std::string a, b, c;
+    words >> a >> b >> c;
+    EXPECT_NEAR(std::stof(a), 4.30f, 1e-3f) << cell;
+    EXPECT_EQ(a, b);
+    EXPECT_NEAR(std::stof(c), 7.01f, 1e-3f);
+    const std::string se = refined.substr(refined.find("Atom     Se1"));
+    std::istringstream atom(se);
+    std::string w[6];
+    for (std::string& x : w) atom >> x;
+    EXPECT_NEAR(std::stof(w[5]), 0.375f, 1e-3f) << se;
 }
 
 TEST(PairdistFitRun, ModesAndRefusals)
