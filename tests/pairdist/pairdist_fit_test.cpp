@@ -249,6 +249,48 @@ TEST(PairdistRefinedKvf, ReducedInstructionsDropWholeNames)
     for (const Case& c : cases) EXPECT_EQ(Reduced_Instruction(c.line, c.pattern), c.reduced) << c.line;
 }
 
+TEST(PairdistRefinedKvf, BlocksWalkedAndRefinedValuesWritten)
+{
+    const std::string kvf =
+        "PATTERN_1 1\nTITLE first\n! a comment\n# kept in its block\nscale_factor 0.9\nJOBTYPE X\n"
+        "PDF_RANGE 1 0.005 4\nGVARY scalef delta1\nPATTERN_2 1\nJOBTYPE N\nPDF_RANGE 1 0.05 3\nNO_WRITE_SIGMA\n"
+        "PHASE_1 1\nTITLE one\nCell 3.615 3.615 3.615 90 90 90\nSpgr F m -3 m\nAtom Cu1 Cu 0 0 0 0.55 1.0\n"
+        "DELTAS 0.1 0.2\nSUPCEL 2 1 1 Y\n   VARY Biso\nGVARY scalef_01 delta1\nMY_OWN_KEYWORD 3\n";
+    ASSERT_TRUE(Load("refined_kvf", kvf));
+    PDF_Job& job = Job();
+    job.No_Write_Sigma = false;  // read in any block, written back from pattern 1's only
+    job.Patterns[0].Scale = 0.8765f;
+    job.Patterns[0].Scale_Std = 0.0012f;
+    job.Phases[0].Delta1 = 0.25f;
+    job.Phases[0].Delta1_Std = 0.01f;
+    bremtok_test::Work_Dir dir("pairdist_fit_refined_kvf");
+    bremtok_test::Write_File("job_new.kvf", "an older file\n");
+    Write_Refined_KVF("job_new.kvf", 1.25f);
+    const std::string text = bremtok_test::Read_File("job_new.kvf");
+    for (const char* part : {"! => Current Chi2:   1.2500    \n", "PATTERN_01    0.50\nTITLE  first\n# kept in its block\n"
+                             "SCALE_FACTOR   0.8765(12)\nJOBTYPE X\nPDF_RANGE      1.00000    0.00500    4.00000\ngvary scalef\n",
+                             "PATTERN_02    0.50\nJOBTYPE N\n", "PHASE_01  1.00000\nTITLE one\n", "Cell  3.61500",
+                             "DELTAS  0.250(10)  0.20000\nSUPCEL 2 1 1 Y\n   VARY Biso\ngvary delta1\n",
+                             "! Fit info block\n\nMY_OWN_KEYWORD 3\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    for (const char* gone : {"a comment", "NO_WRITE_SIGMA", "an older file", "_01 delta1"})
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+    EXPECT_EQ(text.find("# kept"), text.rfind("# kept"));  // not again in the fit-info block
+
+    // Read back: the same values, blocks and codes.
+    bremtok_test::Console_Capture console;
+    New_PDF_Job();
+    bool ok = false;
+    Read_PDF_Kvf("job_new", "KVF", ok);
+    ASSERT_TRUE(ok) << console.text();
+    EXPECT_EQ(Job().Num_Patterns, 2);
+    EXPECT_NEAR(Job().Patterns[0].Scale, 0.8765f, 1e-6f);
+    EXPECT_NEAR(Job().Patterns[0].Rstep, 0.005f, 1e-7f);
+    EXPECT_NEAR(Job().Phases[0].Delta1, 0.25f, 1e-6f);
+    EXPECT_EQ(Job().Phases[0].Supercell[0], 2);
+    EXPECT_NEAR(Job().Cells[0].Cell_Lengths[0], 3.615f, 1e-5f);  // the unit cell, not the super-cell
+}
+
 // ---- runs as a process ----
 
 struct Program_Run {
