@@ -84,6 +84,29 @@ void Subtract(halvane::mathgen::Matrix_Ref<float>& j, int row, int code, float v
     j(static_cast<std::size_t>(row), static_cast<std::size_t>(code - 1)) -= v;
 }
 
+// The rows of restraints first..last of a list: residual mode stores each calculated value
+// (difference returns observed - calculated), derivative mode clears the rows and lets columns
+// fill each from the stored value.
+template <class List, class Difference, class Columns>
+void Restraint_Rows(List& list, int first, int last, int first_row, std::optional<std::span<float>> residuals,
+                    float* sum, std::optional<halvane::mathgen::Matrix_Ref<float>> jacobian, Difference difference,
+                    Columns columns)
+{
+    const int top = std::min(last, static_cast<int>(list.size()));
+    if (residuals) {
+        float s = 0.0f;
+        for (int k = first; k <= top; ++k) {
+            auto& r = list(k);
+            Residual_Row(*residuals, first_row + k - first, difference(r), r.Sigma, s);
+        }
+        if (sum) *sum = s;
+        return;
+    }
+    if (!jacobian) return;
+    Clear_Rows(*jacobian, first_row, last - first + 1);
+    for (int k = first; k <= top; ++k) columns(list(k), first_row + k - first, *jacobian);
+}
+
 }  // namespace
 
 void Distance_Restraint_Residuals(int first, int last, int first_row, const halvane::cells::Cell_Type& cell,
@@ -92,29 +115,19 @@ void Distance_Restraint_Residuals(int first, int last, int first_row, const halv
                                   std::optional<std::span<float>> residuals, float* sum,
                                   std::optional<halvane::mathgen::Matrix_Ref<float>> jacobian)
 {
-    const int top = std::min(last, static_cast<int>(cd::Distance_Restraints.size()));
-    if (residuals) {
-        float s = 0.0f;
-        for (int k = first; k <= top; ++k) {
-            auto& r = cd::Distance_Restraints(k);
-            const Placed a = Place(atoms, spg, r.Atom_Index[0], "");
-            const Placed b = Place(atoms, spg, r.Atom_Index[1], r.Sym_Code.str());
-            r.Dcalc = halvane::geometry::Distance_In_Cell(a.x, b.x, cell);
-            Residual_Row(*residuals, first_row + k - first, r.Dobs - r.Dcalc, r.Sigma, s);
-        }
-        if (sum) *sum = s;
-        return;
-    }
-    if (!jacobian) return;
-    auto& j = *jacobian;
-    Clear_Rows(j, first_row, last - first + 1);
-    for (int k = first; k <= top; ++k) {
-        const auto& r = cd::Distance_Restraints(k);
-        const Placed a = Place(atoms, spg, r.Atom_Index[0], "");
-        const Placed b = Place(atoms, spg, r.Atom_Index[1], r.Sym_Code.str());
-        if (!a.atom || !b.atom || r.Dcalc <= 0.0f) continue;
+    const auto ends = [&](const cd::Distance_Restraint_Type& r) {
+        return std::array<Placed, 2>{Place(atoms, spg, r.Atom_Index[0], ""),
+                                     Place(atoms, spg, r.Atom_Index[1], r.Sym_Code.str())};
+    };
+    const auto difference = [&](cd::Distance_Restraint_Type& r) {
+        const auto at = ends(r);
+        r.Dcalc = halvane::geometry::Distance_In_Cell(at[0].x, at[1].x, cell);
+        return r.Dobs - r.Dcalc;
+    };
+    const auto columns = [&](const cd::Distance_Restraint_Type& r, int row, halvane::mathgen::Matrix_Ref<float>& j) {
+        const auto [a, b] = ends(r);
+        if (!a.atom || !b.atom || r.Dcalc <= 0.0f) return;
         const Vec3_SP d{b.x[0] - a.x[0], b.x[1] - a.x[1], b.x[2] - a.x[2]};
-        const int row = first_row + k - first;
         const float scale = r.Dcalc * r.Sigma;
         for (int i = 0; i < 3; ++i) {
             if (const int p = a.atom->X_Codes[i]; p != 0) {
@@ -128,7 +141,8 @@ void Distance_Restraint_Residuals(int first, int last, int first_row, const halv
                 Subtract(j, row, p, Metric_Dot(d, cell.GD, v) / scale);
             }
         }
-    }
+    };
+    Restraint_Rows(cd::Distance_Restraints, first, last, first_row, residuals, sum, jacobian, difference, columns);
 }
 
 void Angle_Restraint_Residuals(int first, int last, int first_row, const halvane::cells::Cell_Type& cell,
@@ -137,45 +151,35 @@ void Angle_Restraint_Residuals(int first, int last, int first_row, const halvane
                                std::optional<std::span<float>> residuals, float* sum,
                                std::optional<halvane::mathgen::Matrix_Ref<float>> jacobian)
 {
-    const int top = std::min(last, static_cast<int>(cd::Angle_Restraints.size()));
-    if (residuals) {
-        float s = 0.0f;
-        for (int k = first; k <= top; ++k) {
-            auto& r = cd::Angle_Restraints(k);
-            const Placed a = Place(atoms, spg, r.Atom_Index[0], "");
-            const Placed b = Place(atoms, spg, r.Atom_Index[1], r.Sym_Codes[0].str());
-            const Placed c = Place(atoms, spg, r.Atom_Index[2], r.Sym_Codes[1].str());
-            r.Angcalc = Angle_Of(a.x, b.x, c.x, cell.GD);
-            Residual_Row(*residuals, first_row + k - first, r.Angobs - r.Angcalc, r.Sigma, s);
-        }
-        if (sum) *sum = s;
-        return;
-    }
-    if (!jacobian) return;
-    auto& j = *jacobian;
-    Clear_Rows(j, first_row, last - first + 1);
-    for (int k = first; k <= top; ++k) {
-        const auto& r = cd::Angle_Restraints(k);
-        const std::array<Placed, 3> at = {Place(atoms, spg, r.Atom_Index[0], ""),
-                                          Place(atoms, spg, r.Atom_Index[1], r.Sym_Codes[0].str()),
-                                          Place(atoms, spg, r.Atom_Index[2], r.Sym_Codes[1].str())};
-        if (!at[0].atom || !at[1].atom || !at[2].atom) continue;
-        const int row = first_row + k - first;
+    const auto ends = [&](const cd::Angle_Restraint_Type& r) {
+        return std::array<Placed, 3>{Place(atoms, spg, r.Atom_Index[0], ""),
+                                     Place(atoms, spg, r.Atom_Index[1], r.Sym_Codes[0].str()),
+                                     Place(atoms, spg, r.Atom_Index[2], r.Sym_Codes[1].str())};
+    };
+    const auto difference = [&](cd::Angle_Restraint_Type& r) {
+        const auto at = ends(r);
+        r.Angcalc = Angle_Of(at[0].x, at[1].x, at[2].x, cell.GD);
+        return r.Angobs - r.Angcalc;
+    };
+    const auto columns = [&](const cd::Angle_Restraint_Type& r, int row, halvane::mathgen::Matrix_Ref<float>& j) {
+        const auto at = ends(r);
+        if (!at[0].atom || !at[1].atom || !at[2].atom) return;
         for (int i = 0; i < 3; ++i) {
             // The step of the parameter; the coordinate moves by its multiplier times it.
             const float h = 0.01f / cell.Cell_Lengths[i];
-            for (int n = 0; n < 3; ++n) {
-                const int p = at[static_cast<std::size_t>(n)].atom->X_Codes[i];
+            for (std::size_t n = 0; n < 3; ++n) {
+                const int p = at[n].atom->X_Codes[i];
                 if (p == 0) continue;
-                const float delta = at[static_cast<std::size_t>(n)].atom->X_Mult[i] * h;
+                const float delta = at[n].atom->X_Mult[i] * h;
                 std::array<Vec3_SP, 3> x = {at[0].x, at[1].x, at[2].x};
-                const Vec3_SP e = Rotated_Axis(at[static_cast<std::size_t>(n)].rot, i);
-                for (int q = 0; q < 3; ++q) x[static_cast<std::size_t>(n)][q] += delta * e[q];
+                const Vec3_SP e = Rotated_Axis(at[n].rot, i);
+                for (int q = 0; q < 3; ++q) x[n][q] += delta * e[q];
                 const float moved = Angle_Of(x[0], x[1], x[2], cell.GD);
                 Subtract(j, row, p, (moved - r.Angcalc) / h / r.Sigma);
             }
         }
-    }
+    };
+    Restraint_Rows(cd::Angle_Restraints, first, last, first_row, residuals, sum, jacobian, difference, columns);
 }
 
 }  // namespace bremtok::pairdist
