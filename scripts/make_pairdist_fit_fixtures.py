@@ -6,6 +6,9 @@ cu_fit_gr.dat: fcc Cu (a = 3.615, Biso = 0.55) by the direct pair sum of
   between max(Rmin - D, 0.1) and Rmax + D (D the body diagonal), G = scale (R/(N r) - 4 pi rho0 r)
   exp(-(Qdamp r)^2/2) with scale 0.85, Qdamp 0.04, on r = 1.5 ... 8 by 0.02, plus Gaussian noise
   of sigma 0.002 (seed 88). Lines "r G sigma" after one comment line (the XYSIGMA form).
+structures/PbSO4.kvf: anglesite from ../shared/data/pbso4/PbSO4-Wyckoff.cif by gemmi: its cell,
+  the operators of its space group as SYMM lines, its atoms with Biso = 8 pi^2 Uiso (the fit
+  benchmark's job).
 Run: /usr/bin/python3 scripts/make_pairdist_fit_fixtures.py
 """
 import math
@@ -51,5 +54,21 @@ def main():
             f.write("%.5f %.8e %.5f\n" % (x, y, SIGMA))
 
 
+def pbso4():
+    import gemmi
+    st = gemmi.read_small_structure(os.path.join(ROOT, "..", "shared", "data", "pbso4", "PbSO4-Wyckoff.cif"))
+    c = st.cell
+    lines = ["PATTERN_1 1.0", "JOBTYPE X-rays", "PDF_RANGE 1.0 0.01 20.0", "PHASE_1 1.0", "TITLE PbSO4",
+             "Cell %.6f %.6f %.6f %.6f %.6f %.6f" % (c.a, c.b, c.c, c.alpha, c.beta, c.gamma)]
+    lines += ["SYMM " + op.triplet() for op in st.find_spacegroup().operations()]
+    for site in st.sites:
+        f = site.fract
+        lines.append("Atom %s %s %.6f %.6f %.6f %.4f 1.0" % (site.label, site.type_symbol, f.x, f.y, f.z,
+                                                          8 * math.pi ** 2 * site.u_iso))
+    with open(os.path.join(OUT, "structures", "PbSO4.kvf"), "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     main()
+    pbso4()
