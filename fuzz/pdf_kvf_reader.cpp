@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/pdf_fuzz_job.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
@@ -21,17 +22,6 @@ namespace sf = halvane::structure_files;
 using bremtok_fuzz::Check;
 
 namespace {
-
-bool Left_Out(const std::string& line)
-{
-    const std::string key = halvane::strings::U_Case(halvane::text::Adjust_Left(line));
-    if (key.rfind("RESTR_FILE", 0) == 0) return true;
-    if (key.rfind("SUPCEL", 0) != 0) return false;
-    for (std::size_t i = 6; i < key.size(); ++i)
-        if (key[i] >= '0' && key[i] <= '9' && (key[i] > '2' || (i + 1 < key.size() && key[i + 1] >= '0' && key[i + 1] <= '9')))
-            return true;
-    return false;
-}
 
 void Check_Job()
 {
@@ -75,14 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     halvane::io::Attach_Unit(halvane::io::Console_Out, std::fopen("/dev/null", "w"), true);
     halvane::io::Attach_Unit(halvane::io::Console_In, std::fopen("/dev/null", "r"), true);
 
-    pd::New_PDF_Job();
-    sf::File_Lines_Type& lines = pd::Job().Input_Lines;
-    for (const std::string_view l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data, size))) {
-        std::string line = halvane::text::Pad(l, sf::File_Line_Length);
-        if (Left_Out(line)) line = std::string(sf::File_Line_Length, ' ');
-        lines.Lines.push_back(std::move(line));
-    }
-    lines.Num_Lines = static_cast<std::int32_t>(lines.Lines.size());
+    bremtok_fuzz::New_PDF_Fuzz_Job(data, size);
 
     bool ok = false;
     try {

@@ -5,8 +5,8 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
-#include "pairdist/observed_pdf.h"
 #include "pairdist/pdf_job.h"
+#include "pairdist/pdf_run.h"
 #include "pairdist/startup.h"
 
 int main(int argc, char** argv)
@@ -16,10 +16,7 @@ int main(int argc, char** argv)
         namespace io = halvane::io;
         bremtok::pairdist::Pairdist_Run run;
         bremtok::pairdist::Start_Pairdist(words, run);
-        if (run.Refinement) {
-            bremtok::pairdist::Read_Observed_Patterns();
-            run.Data_Read = true;
-        }
+        bremtok::pairdist::Run_Pairdist(run);
         const int listing = bremtok::pairdist::Job().Listing_Unit;
         io::Write_Record(listing, " => Pairdist Finished! ");
         io::Write_Record(io::Console_Out, " => Pairdist Finished! ");

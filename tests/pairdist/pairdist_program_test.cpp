@@ -121,7 +121,8 @@ TEST(PairdistProgram, ListingReplacesTheOldOneWhole)
     EXPECT_EQ(listing.find("an old listing"), std::string::npos);
     EXPECT_NE(listing.find(" => Concentration of the phase 'copper' is  1.00"), std::string::npos);
     EXPECT_NE(listing.find(" => Pairdist Finished! "), std::string::npos);
-    EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf", "cu_pdf.out"}));
+    // Nothing to refine: one calculation compared with the data.
+    EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf", "cu.prf", "cu_pairs.lst", "cu_pdf.out"}));
 }
 
 // A refused observed file stops the run with its message and leaves no output file of the run.

@@ -1,8 +1,10 @@
 // A pair-distribution job of the tests: read from a kvf text in its own directory, its pairs
-// weighted and every pattern given its grid Rmin + k Rstep.
+// weighted and every pattern given its grid Rmin + k Rstep; files are written beside it first.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/capture.h"
 #include "common/work_dir.h"
@@ -12,11 +14,13 @@
 
 namespace bremtok_test {
 
-inline bool Load_PDF_Job(const std::string& dir_name, const std::string& kvf)
+inline bool Load_PDF_Job(const std::string& dir_name, const std::string& kvf,
+                         const std::vector<std::pair<std::string, std::string>>& files = {})
 {
     using namespace bremtok::pairdist;
     Work_Dir dir(dir_name);
     Write_File("job.kvf", kvf);
+    for (const auto& [name, text] : files) Write_File(name, text);
     Console_Capture console;
     New_PDF_Job();
     bool ok = false;

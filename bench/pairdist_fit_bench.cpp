@@ -1,0 +1,134 @@
+// The pair-distribution fit per Levenberg-Marquardt iteration: anglesite (PbSO4, P n m a) over
+// 1-20 A by 0.01 with the Qmax cut, every free coordinate and Biso refined with the scale, from a
+// start moved off the model that made the data. Reports the time per iteration in the model
+// (residual calls), the Jacobian (its calls, the column filter included) and the rest of the
+// solve, and the filter of the columns alone by FFT_1D. bench/pairdist_fit_bench.sh runs it
+// beside the numpy direct pair sum of the same G(r).
+//   pairdist_fit_bench [iterations]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "halvane/base/units.h"
+#include "halvane/codes/refinement_code_tables.h"
+#include "halvane/fitting/levenberg_marquardt.h"
+#include "pairdist/fit_residuals.h"
+#include "pairdist/kvf_reader.h"
+#include "pairdist/model_pdf.h"
+#include "pairdist/pair_weights.h"
+#include "pairdist/pdf_job.h"
+#include "pairdist/phase_pdf.h"
+#include "pairdist/refinement_setup.h"
+#include "pairdist/sharpened_pairs.h"
+
+namespace {
+
+namespace pd = bremtok::pairdist;
+namespace cd = halvane::codes;
+namespace io = halvane::io;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The fixture with QMAX 25, Biso 0.5 (as the numpy sum), the scale and every coordinate and Biso free.
+void Load()
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURE_DIR) + "/structures/PbSO4.kvf");
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PDF_RANGE", 0) == 0) {
+            out << line << "\nQMAX 25\nGVARY scalef\n";
+            continue;
+        }
+        if (line.rfind("Atom ", 0) == 0) {
+            std::istringstream w(line);
+            std::string key, label, symbol, x, y, z, b, occ;
+            w >> key >> label >> symbol >> x >> y >> z >> b >> occ;
+            out << key << " " << label << " " << symbol << " " << x << " " << y << " " << z << " 0.5 " << occ << "\n";
+            continue;
+        }
+        out << line << "\n";
+    }
+    out << "VARY xyz\nVARY biso\n";
+    const auto dir = std::filesystem::temp_directory_path() / ("bremtok_pdf_fit_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ofstream("bench.kvf") << out.str();
+    pd::New_PDF_Job();
+    bool ok = false;
+    pd::Read_PDF_Kvf("bench", "KVF", ok);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    if (!ok) std::abort();
+    pd::Set_Pair_Weights();
+    pd::Mark_Sharpened_Distances(pd::Job().Sharpening_Pairs, "bench", false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int iterations = argc > 1 ? std::atoi(argv[1]) : 10;
+    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    Load();
+    pd::PDF_Job& job = pd::Job();
+    pd::PDF_Pattern& p = job.Patterns[0];
+    p.R.resize(static_cast<std::size_t>(p.Num_Points));
+    for (std::size_t k = 0; k < p.R.size(); ++k) p.R[k] = p.Rmin + static_cast<float>(k) * p.Rstep;
+    p.G_Calc.assign(p.R.size(), 0.0f);
+    pd::Calc_Model_PDF();
+    p.G_Obs = p.G_Calc;
+    p.Sigma.assign(p.R.size(), 0.01f);
+    for (const float g : p.G_Obs) p.G_Obs_Abs_Sum += std::abs(g);
+
+    bool requested = false;
+    pd::Set_Refinement_Parameters(requested);
+    const int n = pd::Fit_State().Conditions.Num_Free;
+    const int m = p.Num_Points;
+    std::vector<float> x(static_cast<std::size_t>(n)), sx(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) x[static_cast<std::size_t>(i - 1)] = cd::Param_Value(i) * (i == 1 ? 1.02f : 1.003f);
+
+    double model = 0.0, jacobian = 0.0;
+    int model_calls = 0, jacobian_calls = 0;
+    const halvane::lsq::LM_Der_Model timed = [&](int mm, int nn, std::span<const float> xx, std::span<float> f,
+                                                 halvane::mathgen::Matrix_Ref<float> j, int& flag) {
+        const auto t0 = Clock::now();
+        const int kind = flag;
+        pd::PDF_Fit_Residuals(mm, nn, xx, f, j, flag);
+        (kind == 2 ? jacobian : model) += Seconds(t0);
+        ++(kind == 2 ? jacobian_calls : model_calls);
+    };
+    auto& c = pd::Fit_State().Conditions;
+    c.Maxfun = iterations;
+    c.Tol = 1e-12f;
+    float chi2 = 0.0f;
+    std::string info(256, ' ');
+    const auto t0 = Clock::now();
+    halvane::lsq::LM_Der_Regularized(timed, m, c, x, sx, chi2, false, info);
+    const double total = Seconds(t0);
+
+    // The filter of the n columns alone, as the Jacobian call does it.
+    std::vector<float> column(p.R.size());
+    const auto cut = static_cast<std::int64_t>(std::lround(p.Qmax * static_cast<float>(2 * m - 1) * p.Rstep / (2.0f * 3.14159265f)));
+    const auto f0 = Clock::now();
+    for (int k = 0; k < n; ++k) {
+        for (std::size_t i = 0; i < column.size(); ++i) column[i] = p.G_Calc[i] * static_cast<float>(k + 1);
+        pd::Terminate_Transform(column, cut);
+    }
+    const double filter = Seconds(f0);
+
+    const int its = std::max(jacobian_calls, 1);
+    std::printf("PbSO4 fit: %d points, %d columns, %d Gaussians, %d Jacobians, %d residual calls, chi2 %.3g\n", m, n,
+                job.Num_Gaussians, jacobian_calls, model_calls, chi2);
+    std::printf("per iteration: model %.1f ms (%.2f calls), Jacobian %.1f ms, of which filtering %.1f ms, LM solve %.2f ms\n",
+                1e3 * model / its, static_cast<double>(model_calls) / its, 1e3 * jacobian / its, 1e3 * filter,
+                1e3 * (total - model - jacobian) / its);
+    io::Close_Unit(io::Console_Out);
+    return 0;
+}
