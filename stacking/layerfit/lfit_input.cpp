@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <span>
+#include <sstream>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -494,11 +495,11 @@ bool Read_Stacking_Section(Lfit_State& s)
                     const std::string t = w.Take();
                     int k = 0;
                     hs::GETNUM(t, values, ivalues, k);
-                    std::vector<std::string> words;
-                    const int nw = Words(t, words);
-                    for (int q = 0; q < std::min(k, nw); ++q) {
+                    std::istringstream numbers(t);
+                    std::string word;
+                    for (int q = 0; q < k && numbers >> word; ++q) {
                         int v = 0;
-                        if (!Read(words[q], {v})) break;
+                        if (!Read(word, {v})) break;
                         if (n >= MAX_SEQUENCE) return Fail(s, "ERROR: the explicit layer sequence holds more than 5000 layers");
                         c.l_seq(++n) = v;
                     }

@@ -129,6 +129,17 @@ struct Section_Case {
     bool console = false;
 };
 
+void Expect_Refused(const Section_Case& k)
+{
+    lf::Lfit() = lf::Lfit_State();
+    Parts p;
+    p.*k.part = k.text;
+    const Reading r = Read(p.Text());
+    EXPECT_FALSE(r.ok) << k.name;
+    if (k.console) EXPECT_NE(r.console.find(k.message), std::string::npos) << k.name << "\n" << r.console;
+    else EXPECT_EQ(Message(), k.message) << k.name << "\n" << r.console;
+}
+
 TEST(LfitInput, SectionMessages)
 {
     bremtok_test::Work_Dir dir("lfit_messages");
@@ -189,15 +200,45 @@ TEST(LfitInput, SectionMessages)
         {"parameter 32768", &Parts::layer, "LAYER 1\n LSYM NONE\n ATOM C 6 0 0 0 0 1\n 327681 0 0 0 0\nLAYER 2 = 1\n",
          "ERROR: a refinement code gives a parameter number above 32767"},
     };
-    for (const Section_Case& k : cases) {
-        lf::Lfit() = lf::Lfit_State();
-        Parts p;
-        p.*k.part = k.text;
-        const Reading r = Read(p.Text());
-        EXPECT_FALSE(r.ok) << k.name;
-        if (k.console) EXPECT_NE(r.console.find(k.message), std::string::npos) << k.name << "\n" << r.console;
-        else EXPECT_EQ(Message(), k.message) << k.name << "\n" << r.console;
-    }
+    for (const Section_Case& k : cases) Expect_Refused(k);
+}
+
+// Input beyond the model's tables: refused with a message, never stored past them.
+TEST(LfitInput, CapacitiesRefused)
+{
+    bremtok_test::Work_Dir dir("lfit_capacities");
+    auto repeat = [](const std::string& line, int n) {
+        std::string t;
+        for (int q = 0; q < n; ++q) t += line;
+        return t;
+    };
+    auto atoms = [](const char* codes) {
+        return " ATOM C 6 0 0 0 0 1\n " + std::string(codes) + "\n";
+    };
+    const std::string st = "STRUCTURAL\n CELL 2.5 2.5 2.05 120\n 0 0 0 0\n SYMM -1\n NLAYERS 2\n LWIDTH INFINITE\n";
+    const std::vector<Section_Case> cases = {
+        {"41 VSR lines", &Parts::structural, st + repeat(" VSR_CMD x\n", 41), "ERROR: more than 40 VSR_CMD lines"},
+        {"32 layers for the average cell", &Parts::structural, st + " CALCAVERCELL 32\n" + repeat("1 ", 32) + "\n",
+         "ERROR: more than 31 layers in the sequence for calculating the average cell"},
+        {"201 atoms", &Parts::layer, "LAYER 1\n LSYM NONE\n" + repeat(atoms("0 0 0 0 0"), 201) + "LAYER 2 = 1\n",
+         "ERROR: more than 200 atoms in one layer type"},
+        {"5001 layers", &Parts::stacking, "STACKING\n EXPLICIT\n SPECIFIC\n" + repeat(repeat("1 ", 50) + "\n", 101),
+         "ERROR: the explicit layer sequence holds more than 5000 layers"},
+        {"301 list entries", &Parts::layer, "LAYER 1\n LSYM NONE\n" + repeat(atoms("11 11 11 11 11"), 61) + "LAYER 2 = 1\n",
+         "ERROR: more than 300 refined values in the list of refined parameters"},
+    };
+    for (const Section_Case& k : cases) Expect_Refused(k);
+
+    // Four layer types of 200 atoms, every code free: 4000 parameters.
+    lf::Lfit() = lf::Lfit_State();
+    Parts p;
+    p.structural = "STRUCTURAL\n CELL 2.5 2.5 2.05 120\n 0 0 0 0\n SYMM -1\n NLAYERS 4\n LWIDTH INFINITE\n";
+    p.layer.clear();
+    for (int L = 1; L <= 4; ++L) p.layer += "LAYER\n LSYM NONE\n" + repeat(atoms("1 1 1 1 1"), 200);
+    p.layer = "LAYERS\n" + p.layer;
+    p.transitions = "TRANSITIONS\n TABLE ALPHA\n" + repeat(" 0.25 0.25 0.25 0.25\n", 4);
+    EXPECT_FALSE(Read(p.Text()).ok);
+    EXPECT_EQ(Message(), "ERROR: more than 3000 refined parameters");
 }
 
 TEST(LfitInput, MissingAndEmptyFiles)
