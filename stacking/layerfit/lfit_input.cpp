@@ -440,7 +440,10 @@ bool Read_Layer_Section(Lfit_State& s)
                     return false;
                 }
             }
-            tx::Assign(c.a_name(a, L), std::string_view(words[0]).substr(0, 4));
+            // The label keeps the case it is written in.
+            std::vector<std::string> written;
+            Words(Left(w.Original().substr(4)), written);
+            tx::Assign(c.a_name(a, L), std::string_view(written[0]).substr(0, 4));
             Read(words[1], {c.a_num(a, L)});
             const bool biso = Read(words[5], {c.a_b(a, L)});
             s.atom_param(4, a, L) = c.a_b(a, L);

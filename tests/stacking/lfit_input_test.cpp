@@ -86,7 +86,7 @@ TEST(LfitInput, WholeFileFieldByField)
     EXPECT_EQ(c.l_n_atoms(1), 2);
     EXPECT_EQ(c.max_atoms, 2);
     EXPECT_EQ(c.centro(1), 1);
-    EXPECT_EQ(c.a_name(1, 1), "NI1 ");
+    EXPECT_EQ(c.a_name(1, 1), "Ni1 ");
     EXPECT_EQ(c.a_num(2, 1), 8);
     EXPECT_FLOAT_EQ(c.a_pos(1, 2, 1), 1.0f / 3.0f);
     EXPECT_FLOAT_EQ(c.a_occup(2, 1), 0.5f);
