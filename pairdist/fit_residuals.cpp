@@ -36,7 +36,9 @@ bool Any_Restraints(const PDF_Job& job)
     return false;
 }
 
-// visit(distances, first restraint, count, phase index) for the distance and then the angle
+enum class Restraint_Kind { Distance, Angle, Torsion };
+
+// visit(kind, first restraint, count, phase index) for the distance, angle and torsion
 // restraints of each phase that uses them, in phase order: the rows that follow the data.
 template <class Visit>
 void Restraint_Blocks(Visit visit)
@@ -46,9 +48,17 @@ void Restraint_Blocks(Visit visit)
     for (int f = 0; f < job.Num_Phases; ++f) {
         const auto fi = static_cast<std::size_t>(f);
         if (!job.Use_Restraints[fi + 1]) continue;
-        if (st.Distance_Count[fi] > 0) visit(true, st.First_Distance[fi], st.Distance_Count[fi], fi);
-        if (st.Angle_Count[fi] > 0) visit(false, st.First_Angle[fi], st.Angle_Count[fi], fi);
+        if (st.Distance_Count[fi] > 0) visit(Restraint_Kind::Distance, st.First_Distance[fi], st.Distance_Count[fi], fi);
+        if (st.Angle_Count[fi] > 0) visit(Restraint_Kind::Angle, st.First_Angle[fi], st.Angle_Count[fi], fi);
+        if (st.Torsion_Count[fi] > 0) visit(Restraint_Kind::Torsion, st.First_Torsion[fi], st.Torsion_Count[fi], fi);
     }
+}
+
+auto* Rows_Of(Restraint_Kind kind)
+{
+    return kind == Restraint_Kind::Distance ? Distance_Restraint_Residuals
+           : kind == Restraint_Kind::Angle  ? Angle_Restraint_Residuals
+                                            : Torsion_Restraint_Residuals;
 }
 
 void Report(int count, float rf, float chi2, float dist, float ang)
@@ -93,8 +103,10 @@ int Fit_Degrees_Of_Freedom(int n)
     int nobs = 0;
     if (Any_Active(job))
         for (const PDF_Pattern& p : job.Patterns) nobs += p.Num_Points;
-    for (int k = 0; k < job.Num_Phases; ++k)
-        nobs += st.Distance_Count[static_cast<std::size_t>(k)] + st.Angle_Count[static_cast<std::size_t>(k)];
+    for (int k = 0; k < job.Num_Phases; ++k) {
+        const auto fk = static_cast<std::size_t>(k);
+        nobs += st.Distance_Count[fk] + st.Angle_Count[fk] + st.Torsion_Count[fk];
+    }
     return nobs - n;
 }
 
@@ -134,16 +146,16 @@ void PDF_Fit_Residuals(int m, int n, std::span<const float> x, std::span<float> 
         }
         float dist = 0.0f, ang = 0.0f;
         if (restraints)
-            Restraint_Blocks([&](bool distances, int first, int count, std::size_t fi) {
+            Restraint_Blocks([&](Restraint_Kind kind, int first, int count, std::size_t fi) {
                 float sum = 0.0f;
-                (distances ? Distance_Restraint_Residuals : Angle_Restraint_Residuals)(
-                    first, first + count - 1, k, job.Cells[fi], job.Asym_Atoms[fi], job.Space_Groups[fi], fvec, &sum,
-                    std::nullopt);
+                Rows_Of(kind)(first, first + count - 1, k, job.Cells[fi], job.Asym_Atoms[fi], job.Space_Groups[fi],
+                              fvec, &sum, std::nullopt);
                 s += sum;
-                (distances ? dist : ang) += sum;
+                if (kind == Restraint_Kind::Distance) dist += sum;
+                if (kind == Restraint_Kind::Angle) ang += sum;
                 k += count;
             });
-        // Rows the run counts without a residual of their own (torsion restraints) stay zero.
+        // Rows the run counts beyond those written (a restraint of a phase without restraints) stay zero.
         for (int r = k; r < m && r < static_cast<int>(fvec.size()); ++r) fvec[static_cast<std::size_t>(r)] = 0.0f;
         const float chi2 = static_cast<float>(s / std::max(1, Fit_Degrees_Of_Freedom(n)));
         if (chi2 < st.Best_Chi2) {
@@ -171,10 +183,9 @@ void PDF_Fit_Residuals(int m, int n, std::span<const float> x, std::span<float> 
             }
         }
         if (restraints)
-            Restraint_Blocks([&](bool distances, int first, int count, std::size_t fi) {
-                (distances ? Distance_Restraint_Residuals : Angle_Restraint_Residuals)(
-                    first, first + count - 1, static_cast<int>(k), job.Cells[fi], job.Asym_Atoms[fi],
-                    job.Space_Groups[fi], std::nullopt, nullptr, fjac);
+            Restraint_Blocks([&](Restraint_Kind kind, int first, int count, std::size_t fi) {
+                Rows_Of(kind)(first, first + count - 1, static_cast<int>(k), job.Cells[fi], job.Asym_Atoms[fi],
+                              job.Space_Groups[fi], std::nullopt, nullptr, fjac);
                 k += static_cast<std::size_t>(count);
             });
         ++st.Conditions.Jac_Calls;

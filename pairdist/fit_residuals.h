@@ -12,7 +12,7 @@ namespace bremtok::pairdist {
 void PDF_Fit_Residuals(int m, int n, std::span<const float> x, std::span<float> fvec,
                        halvane::mathgen::Matrix_Ref<float> fjac, int& iflag);
 
-// Nobs + Nd + Na - n of the reduced chi-square, over every pattern's points and every
+// Nobs + Nd + Na + Nt - n of the reduced chi-square, over every pattern's points and every
 // phase's restraints.
 int Fit_Degrees_Of_Freedom(int n);
 

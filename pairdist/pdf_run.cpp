@@ -116,6 +116,7 @@ void Check_Fit_Input()
         if (!job.Use_Restraints[fi + 1]) continue;
         restraint_sigmas(cd::Distance_Restraints, st.First_Distance[fi], st.Distance_Count[fi]);
         restraint_sigmas(cd::Angle_Restraints, st.First_Angle[fi], st.Angle_Count[fi]);
+        restraint_sigmas(cd::Torsion_Restraints, st.First_Torsion[fi], st.Torsion_Count[fi]);
     }
 }
 

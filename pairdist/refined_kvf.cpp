@@ -223,4 +223,28 @@ void Write_Refined_KVF(std::string_view file_name, std::optional<float> chi2)
     io::Close_Unit(u);
 }
 
+std::array<std::int64_t, 4> Bit_Fields(std::uint64_t word)
+{
+    const auto field = [word](int low, int bits) {
+        return static_cast<std::int64_t>((word >> low) & ((std::uint64_t{1} << bits) - 1));
+    };
+    return {field(0, 10), field(10, 10), field(20, 20), field(40, 14)};
+}
+
+void Unpack_Bit_Fields(halvane::mathgen::Matrix_Ref<int> output, std::span<const std::uint64_t> words)
+{
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto f = Bit_Fields(words[i]);
+        if (i < output.rows)
+            for (std::size_t c = 0; c < 4 && c < output.cols; ++c) output(i, c) = static_cast<int>(f[c]);
+        Last_Bit_Fields = f;
+    }
+}
+
+void Unpack_Bit_Fields_One(std::span<int> output, std::uint64_t word)
+{
+    const auto f = Bit_Fields(word);
+    for (std::size_t c = 0; c < 4 && c < output.size(); ++c) output[c] = static_cast<int>(f[c]);
+}
+
 }  // namespace bremtok::pairdist

@@ -192,12 +192,14 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
                                       std::span<int>(st.Angle_Count.data(), np),
                                       std::span<int>(st.Torsion_Count.data(), np));
     }
-    int d = 1, a = 1;
+    int d = 1, a = 1, t = 1;
     for (std::size_t k = 0; k < np; ++k) {
         st.First_Distance[k] = d;
         st.First_Angle[k] = a;
+        st.First_Torsion[k] = t;
         d += st.Distance_Count[k];
         a += st.Angle_Count[k];
+        t += st.Torsion_Count[k];
     }
 
     bool failed = false;

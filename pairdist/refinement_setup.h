@@ -28,7 +28,7 @@ struct PDF_Fit_State {
     // Per phase (from 0): the restraints of each kind and the index (from 1) of its first one
     // in the shared lists; a phase told NOREST_* keeps its first index with a count of 0.
     std::array<int, Phase_Table_Size> Distance_Count{}, Angle_Count{}, Torsion_Count{};
-    std::array<int, Phase_Table_Size> First_Distance{}, First_Angle{};
+    std::array<int, Phase_Table_Size> First_Distance{}, First_Angle{}, First_Torsion{};
     float Best_Chi2 = 1.0e35f;
 };
 

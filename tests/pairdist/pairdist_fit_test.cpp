@@ -135,7 +135,7 @@ TEST(PairdistFitSetUp, CodesPerBlockAndFirstHoldersFree)
 }
 
 // A restraint file for atoms O1..O3 of a P -1 phase: one distance across the inversion, one angle.
-const std::string Restraints = "DFIX 2.1 0.02 O1 O2_2.555\nAFIX 100.0 0.5 O1 O2 O3\n";
+const std::string Restraints = "DFIX 2.1 0.02 O1 O2_2.555\nAFIX 100.0 0.5 O1 O2 O3\nTFIX 40.0 1.0 O1 O2 O3 O1_2.555\n";
 
 std::string Oxide_Phase(int n, const std::string& extra)
 {
@@ -169,6 +169,8 @@ TEST(PairdistFitCallback, JacobianRowsAgainstCentralDifferences)
     EXPECT_EQ(st.Distance_Count[1], 1);
     EXPECT_EQ(st.First_Distance[1], 2);  // the second phase still reads its own restraint
     EXPECT_EQ(st.Angle_Count[0], 1);
+    EXPECT_EQ(st.Torsion_Count[0], 1);
+    EXPECT_EQ(st.First_Torsion[1], 2);
 
     // Codes by hand: the scale, then coordinates with multipliers 1, -1 and 2 on both phases.
     PDF_Job& job = Job();
@@ -189,7 +191,7 @@ TEST(PairdistFitCallback, JacobianRowsAgainstCentralDifferences)
     for (int i = 1; i <= n; ++i) x[static_cast<std::size_t>(i - 1)] = cd::Param_Value(i);
 
     const int points = job.Patterns[0].Num_Points;
-    const int m = points + 1 + 1 + 1;  // phase 1: its angle; phase 2: distance and angle
+    const int m = points + 2 + 3;  // phase 1: angle, torsion; phase 2: distance, angle, torsion
     ASSERT_EQ(Fit_Degrees_Of_Freedom(n), m - n);
     Residuals_At(m, x);
     std::vector<float> jac(static_cast<std::size_t>(m * n));
@@ -202,8 +204,8 @@ TEST(PairdistFitCallback, JacobianRowsAgainstCentralDifferences)
     }
     // Differences in single precision: a step large enough for the rounding of G (the model's
     // columns themselves are checked closely with the model); the angle
-    // rows are forward differences of their own (1e-2 angstrom), so they agree to a few percent
-    // of the row's largest element.
+    // and torsion rows are differences of their own (1e-2 angstrom), so they agree to a few
+    // percent of the row's largest element.
     std::vector<float> num(static_cast<std::size_t>(m * n));
     for (int c = 0; c < n; ++c) {
         const float h = 1e-3f;
@@ -217,7 +219,7 @@ TEST(PairdistFitCallback, JacobianRowsAgainstCentralDifferences)
     for (int r = 0; r < m; ++r) {
         float row_max = 0.0f;
         for (int c = 0; c < n; ++c) row_max = std::max(row_max, std::fabs(num[static_cast<std::size_t>(r + c * m)]));
-        const bool angle = r == points || r == points + 2;
+        const bool angle = r >= points && r != points + 2;
         for (int c = 0; c < n; ++c) {
             const float an = jac[static_cast<std::size_t>(r + c * m)], nu = num[static_cast<std::size_t>(r + c * m)];
             const float tol = angle ? 0.03f * row_max : 0.03f * std::max(1.0f, row_max);
@@ -225,9 +227,11 @@ TEST(PairdistFitCallback, JacobianRowsAgainstCentralDifferences)
         }
     }
     // The restraint rows depend on the coordinates: some column is not zero there.
-    bool moved = false;
-    for (int c = 1; c < n; ++c) moved = moved || jac[static_cast<std::size_t>(points + c * m)] != 0.0f;
-    EXPECT_TRUE(moved);
+    for (const int row : {points, points + 1, points + 4}) {
+        bool moved = false;
+        for (int c = 1; c < n; ++c) moved = moved || jac[static_cast<std::size_t>(row + c * m)] != 0.0f;
+        EXPECT_TRUE(moved) << "row " << row;
+    }
 }
 
 TEST(PairdistRefinedKvf, ReducedInstructionsDropWholeNames)
