@@ -34,11 +34,10 @@ using bremtok_test::Write_File;
 
 // Rutile with F, distance restraints, bond valence, coordination and anti-bump costs; x of O,
 // both B and the O occupancy free.
-void Set_Up(const std::string& opti)
+void Set_Up(const std::string& opti, const std::string& damin = "damin O O 2.6 4\n")
 {
     Write_File("rw.kvf", optimiser_test::Rutile + opti +
-                             "coor 6.0 3.0\n"
-                             "damin O O 2.6 4\n"
+                             "coor 6.0 3.0\n" + damin +
                              "dfix 1.95 0.02 Ti O\n"
                              "vary x_O 0.2 0.4 0.01\n"
                              "vary B_Ti 0.1 2.0 0.1\n"
@@ -154,6 +153,32 @@ TEST(CombinedCost, WeightedSumOfTheParts)
     for (const auto& r : opt::Obs_Reflections.Ref) sd += std::abs(r.Fobs - so / sf * r.Fcalc);
     EXPECT_NEAR(opt::Obs_Scale, so / sf, 1e-4 * so / sf);
     EXPECT_NEAR(c.Cost_Value[1], 100.0 * sd / so, 1e-3);
+}
+
+float Anti_Bump_With(const std::string& damin)
+{
+    Set_Up("opti anti_bump 1\n", damin);
+    std::vector<float> state(80, 0.0f);
+    for (int k = 1; k <= codes::Param_Count; ++k) state[static_cast<std::size_t>(k - 1)] = codes::Param_Value(k);
+    float cost = 0.0f;
+    opt::Combined_Cost_Function(state, cost);
+    return opt::Cost_Function_Setup.Cost_Value[9];
+}
+
+TEST(CombinedCost, AntiBumpPairsAndTerms)
+{
+    bremtok_test::Work_Dir dir("optimiser_bump");
+    bremtok_test::Console_Capture con;
+    const float tt = Anti_Bump_With("damin Ti Ti 3.0 6\n"), oo = Anti_Bump_With("damin O O 3.0 6\n"),
+                to = Anti_Bump_With("damin Ti O 3.0 6\n"), both = Anti_Bump_With("damin Ti O 3.0 6\ndamin O O 3.0 6\n");
+    EXPECT_GT(tt, 0.0f);
+    EXPECT_GT(oo, 0.0f);
+    // Ti-O also covers Ti-Ti and O-O, and adds the Ti-O contacts, each seen from both atoms.
+    EXPECT_GT(to, tt + oo);
+    // Every matching relation adds its own term.
+    EXPECT_NEAR(both, to + oo, 1e-4f * both);
+    // By hand: Ti has two Ti neighbours within 3.2, at +-c = 2.9587 (the body centre is at 3.57).
+    EXPECT_NEAR(Anti_Bump_With("damin Ti Ti 3.0 1\n"), 2.0f * 3.0f / 2.9587f, 1e-5f);
 }
 
 TEST(CombinedCost, NoObservationsIsAnErrorNotNaN)
