@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,6 +197,58 @@ TEST(CombinedCost, NoObservationsIsAnErrorNotNaN)
     EXPECT_TRUE(opt::Cost_Divisor_Error);
     EXPECT_TRUE(std::isfinite(cost));
     opt::Cost_Divisor_Error = false;
+}
+
+// The file's anglesite against cctbx's neutron moduli of it: C1 and C0 (on the squares) vanish
+// and every scaled modulus matches.
+TEST(CombinedCost, AnglesiteModuliAsCctbx)
+{
+    bremtok_test::Work_Dir dir("optimiser_pbso4");
+    bremtok_test::Console_Capture con;
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/pbso4_neutron_f.hkl");
+    std::string f, f2, line;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        int h, k, l;
+        double v, s;
+        w >> h >> k >> l >> v >> s;
+        f += line + "\n";
+        std::ostringstream sq;
+        sq << h << ' ' << k << ' ' << l << ' ' << std::setprecision(9) << v * v << ' ' << 2 * v * s << "\n";
+        f2 += sq.str();
+    }
+    for (int squares = 0; squares < 2; ++squares) {
+        Write_File("pb.kvf", "CELL 8.48 5.398 6.958 90 90 90\nSPGR P n m a\n"
+                             "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5\n"
+                             "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5\n"
+                             "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5\n"
+                             "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5\n"
+                             "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0\n" +
+                                 std::string(squares != 0 ? "opti f2obs-f2cal\n" : "opti fobs-fcal\n"));
+        Write_File("pb.hkl", squares != 0 ? f2 : f);
+        namespace sf = halvane::structure_files;
+        opt::Kvf_Lines = {};
+        sf::Read_Structure_File("pb.kvf", opt::Cell, opt::Space_Group, opt::Atoms, "KVF", std::nullopt, nullptr,
+                                &opt::Kvf_Lines);
+        codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
+        codes::Param_Count = 0;
+        opt::Readn_Set_CostFunctPars(opt::Kvf_Lines);
+        opt::Obs_Error = false;
+        opt::Read_Observed_Reflections("pb.hkl", opt::Cell, opt::Space_Group, true, opt::Obs_Reflections);
+        ASSERT_FALSE(opt::Obs_Error);
+        ASSERT_EQ(opt::Obs_Reflections.Nref, 186);
+        const auto& c = opt::Cost_Function_Setup;
+        halvane::sfac::Setup_Structure_Factor_Tables(opt::Obs_Reflections, opt::Atoms, opt::Space_Group,
+                                                     c.Radiation.str(), c.Wavelength);
+        std::vector<float> state(80, 0.0f);
+        float cost = 0.0f;
+        opt::Combined_Cost_Function(state, cost);
+        EXPECT_LT(c.Cost_Value[static_cast<std::size_t>(squares != 0 ? 0 : 1)], 0.01f) << squares;
+        for (const auto& r : opt::Obs_Reflections.Ref) {
+            const float calc = squares != 0 ? opt::Obs_Scale * r.Fcalc * r.Fcalc : opt::Obs_Scale * r.Fcalc;
+            ASSERT_NEAR(calc, r.Fobs, 2e-4f * std::max(1.0f, r.Fobs)) << r.Hkl[0] << r.Hkl[1] << r.Hkl[2];
+        }
+    }
 }
 
 TEST(ResolutionCut, KeepsTheFirstBeyondAndWholeGroupsOnly)
