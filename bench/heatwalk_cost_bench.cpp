@@ -1,4 +1,4 @@
-// Heatwalk's general cost function (cost 1) on anglesite (PbSO4, P n m a) against the unique
+// Heatwalk's general cost function (cost 1, and costs 1 + 5 + 9) on anglesite (PbSO4, P n m a) against the unique
 // reflections to sin(theta)/lambda 0.7: evaluations per second in full (two coordinates moved)
 // and incremental (one moved). bench/heatwalk_cost_bench.sh runs it beside cctbx's direct
 // structure factors of the same structure and reflections.
@@ -33,15 +33,16 @@ namespace {
 namespace opt = bremtok::optimiser;
 namespace codes = halvane::codes;
 
+// Formal charges after the spin, for the bond-valence cost.
 const char* Anglesite = "TITLE anglesite\n"
                         "CELL 8.48 5.398 6.958 90 90 90\n"
                         "SPGR P n m a\n"
-                        "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5\n"
-                        "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5\n"
-                        "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5\n"
-                        "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5\n"
-                        "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0\n"
-                        "opti fobs-fcal 1\n"
+                        "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5 0.0 2.0\n"
+                        "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5 0.0 6.0\n"
+                        "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5 0.0 -2.0\n"
+                        "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5 0.0 -2.0\n"
+                        "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0 0.0 -2.0\n"
+                        "damin O O 2.4 6\n"
                         "vary xyz 0 1 0.01\n";
 
 double Rate(std::vector<float>& state, int moved, double seconds)
@@ -63,15 +64,13 @@ double Rate(std::vector<float>& state, int moved, double seconds)
     return static_cast<double>(calls) / elapsed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+void Measure(const std::string& opti, double seconds)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
     const auto dir = std::filesystem::temp_directory_path() / ("heatwalk_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string kvf = (dir / "pbso4.kvf").string(), hkl = (dir / "pbso4.hkl").string();
-    std::ofstream(kvf) << Anglesite;
+    std::ofstream(kvf) << Anglesite << opti << "\n";
+    opt::Kvf_Lines = {};
     halvane::structure_files::Read_Structure_File(kvf, opt::Cell, opt::Space_Group, opt::Atoms, "KVF", std::nullopt,
                                                   nullptr, &opt::Kvf_Lines);
     {
@@ -91,6 +90,7 @@ int main(int argc, char** argv)
         out << "0 0 0 0 0\n";
     }
     codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
+    codes::Param_Count = 0;
     opt::Readn_Set_CostFunctPars(opt::Kvf_Lines);
     codes::Clear_Refinement_Codes(&opt::Atoms);
     codes::Read_Atom_Refinement_Codes(opt::Kvf_Lines, 1, opt::Kvf_Lines.Num_Lines, opt::Atoms, opt::Space_Group);
@@ -104,9 +104,20 @@ int main(int argc, char** argv)
     std::vector<float> state(80, 0.0f);
     for (int k = 1; k <= codes::Param_Count; ++k) state[static_cast<std::size_t>(k - 1)] = codes::Param_Value(k);
     const double full = Rate(state, 2, seconds), incremental = Rate(state, 1, seconds);
-    std::printf("heatwalk cost 1, PbSO4, %d reflections, %d atoms, %d parameters\n", opt::Obs_Reflections.Nref,
-                opt::Atoms.Num_Atoms, codes::Param_Count);
+    std::printf("heatwalk %s, PbSO4, %d reflections, %d atoms, %d parameters%s\n", opti.c_str(),
+                opt::Obs_Reflections.Nref, opt::Atoms.Num_Atoms, codes::Param_Count,
+                c.Cost_Error ? " (set-up failed)" : "");
+    std::printf("  last costs C1 %.4f C5 %.4f C9 %.4f\n", c.Cost_Value[1], c.Cost_Value[5], c.Cost_Value[9]);
     std::printf("  full evaluations per second:        %12.1f\n", full);
     std::printf("  incremental evaluations per second: %12.1f  (x%.2f)\n", incremental, incremental / full);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    Measure("opti fobs-fcal 1", seconds);
+    Measure("opti fobs-fcal 1 bond-valence 1 anti_bump 1", seconds);
     return 0;
 }
