@@ -3,6 +3,7 @@
 // of the configuration files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -71,6 +72,8 @@ void Set_Up(const std::string& opti, const std::string& damin = "damin O O 2.6 4
                                           c.Wavelength);
     ASSERT_FALSE(halvane::sfac::SFac_Error);
 }
+
+using V3 = std::array<double, 3>;
 
 struct Snapshot {
     std::vector<float> values, fcalc, dcalc, neighbours;
@@ -182,6 +185,45 @@ TEST(CombinedCost, AntiBumpPairsAndTerms)
     EXPECT_NEAR(both, to + oo, 1e-4f * both);
     // By hand: Ti has two Ti neighbours within 3.2, at +-c = 2.9587 (the body centre is at 3.57).
     EXPECT_NEAR(Anti_Bump_With("damin Ti Ti 3.0 1\n"), 2.0f * 3.0f / 2.9587f, 1e-5f);
+}
+
+double Dihedral(const V3& a, const V3& b, const V3& c, const V3& d)
+{
+    auto sub = [](const V3& p, const V3& q) { return V3{p[0] - q[0], p[1] - q[1], p[2] - q[2]}; };
+    auto cross = [](const V3& p, const V3& q) {
+        return V3{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+    };
+    auto dot = [](const V3& p, const V3& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; };
+    const V3 b1 = sub(b, a), b2 = sub(c, b), b3 = sub(d, c);
+    const V3 n1 = cross(b1, b2), n2 = cross(b2, b3);
+    const double l = std::sqrt(dot(b2, b2));
+    const V3 m = cross(n1, V3{b2[0] / l, b2[1] / l, b2[2] / l});
+    return std::atan2(dot(m, n2), dot(n1, n2)) * 180.0 / M_PI;
+}
+
+// Angles and torsions through translated images, against plain Cartesian geometry.
+TEST(CombinedCost, AngleAndTorsionRestraintsThroughImages)
+{
+    bremtok_test::Work_Dir dir("optimiser_angles");
+    bremtok_test::Console_Capture con;
+    Set_Up("opti ang-restr 1 tor-restr 1\nafix 56 1 O Ti O_1.556\ntfix 60 1 O Ti O_1.556 Ti_1.656\n", "");
+    ASSERT_EQ(codes::Angle_Restraint_Count, 1);
+    ASSERT_EQ(codes::Torsion_Restraint_Count, 1);
+    std::vector<float> state(80, 0.0f);
+    for (int k = 1; k <= codes::Param_Count; ++k) state[static_cast<std::size_t>(k - 1)] = codes::Param_Value(k);
+    for (double x : {0.30479, 0.28}) {
+        state[0] = static_cast<float>(x);
+        float cost = 0.0f;
+        opt::Combined_Cost_Function(state, cost);
+        const double a = 4.5937, c = 2.9587;
+        const V3 o{x * a, x * a, 0}, ti{0, 0, 0}, o2{x * a, x * a, c}, ti2{a, 0, c};
+        const double lu = std::sqrt(2.0) * x * a, lv = std::sqrt(lu * lu + c * c);
+        EXPECT_NEAR(codes::Angle_Restraints(1).Angcalc, std::acos(lu / lv) * 180.0 / M_PI, 1e-3) << x;
+        EXPECT_NEAR(std::abs(codes::Torsion_Restraints(1).Angcalc), std::abs(Dihedral(o, ti, o2, ti2)), 1e-3) << x;
+        const auto& v = opt::Cost_Function_Setup.Cost_Value;
+        EXPECT_NEAR(v[3], std::pow(56.0 - codes::Angle_Restraints(1).Angcalc, 2), 1e-2);
+        EXPECT_NEAR(v[4], std::pow(60.0 - codes::Torsion_Restraints(1).Angcalc, 2), 1e-1);
+    }
 }
 
 TEST(CombinedCost, NoObservationsIsAnErrorNotNaN)
