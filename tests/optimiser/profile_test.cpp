@@ -172,4 +172,41 @@ TEST(ObservedListing, LinesAndRFactor)
     opt::Obs_Scale = 1.0f;
 }
 
+// Scale from the sum of |Fc| (1 when all are zero), member lines, then the group line.
+TEST(ObservedListing, GroupsWithTheirScale)
+{
+    halvane::reflections::Reflection_List_Type list;
+    list.Nref = 2;
+    list.Ref.assign(2, {});
+    list.Ref[0].Hkl = {1, 0, 0};
+    list.Ref[0].Mult = 2;
+    list.Ref[0].Stl = 0.1f;
+    list.Ref[0].Fcalc = 3.0f;
+    list.Ref[1].Hkl = {0, 1, 0};
+    list.Ref[1].Mult = 2;
+    list.Ref[1].Stl = 0.1f;
+    list.Ref[1].Fcalc = 1.0f;
+    opt::Observation_Group_List_Type groups;
+    groups.Num_Groups = 1;
+    groups.Groups.assign(1, {});
+    groups.Groups[0].Num_Members = 2;
+    groups.Groups[0].Member_Refl = {1, 2};
+    groups.Groups[0].G_Obs = 10.0f;
+    groups.Groups[0].G_Obs_Std = 1.0f;
+    opt::Sum_Obs = 10.0f;
+    bremtok_test::Console_Capture con;
+    opt::List_Observation_Groups(halvane::io::Console_Out, groups, list, "XRA");
+    EXPECT_FLOAT_EQ(opt::Obs_Scale, 2.5f);
+    EXPECT_EQ(con.text(), "\n\n    LIST OF OBSERVATIONS Gobs=Sum{|Fo|} AND STRUCTURE FACTORS(X-RAYS)\n    " +
+                              std::string(65, '=') +
+                              "\n\n   H   K   L   Mult  SinTh/Lda  |Gobs|/Sc    SGobs/Sc      |Fc|       Delta    Delta/Sigma\n\n"
+                              "   1   0   0    2     0.10000                             3.00000\n"
+                              "   0   1   0    2     0.10000                             1.00000\n"
+                              "                                  4.00000     0.40000     4.00000     0.00000     0.00000\n"
+                              "  =>  R-Factor(%) (Sum {|Gobs-Sum{|Fc|}}/Sum{Gobs} =      0.00000\n");
+    for (auto& r : list.Ref) r.Fcalc = 0.0f;
+    opt::List_Observation_Groups(halvane::io::Console_Out, groups, list, "XRA");
+    EXPECT_FLOAT_EQ(opt::Obs_Scale, 1.0f);
+}
+
 }  // namespace
