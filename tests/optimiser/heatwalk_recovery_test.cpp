@@ -15,6 +15,14 @@
 
 namespace {
 
+// The search takes some 10^4 evaluations: about half a second optimised, ten times that under the
+// sanitizers, which run a short search over the same path and check its files only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Full_Search = false;
+#else
+constexpr bool Full_Search = true;
+#endif
+
 using bremtok_test::Read_File;
 using bremtok_test::Write_File;
 using V = std::array<double, 3>;
@@ -88,11 +96,11 @@ TEST(HeatwalkRecovery, AnglesiteFromNeutronModuli)
                          "opti fobs-fcal 1\n"
                          "HKL-OBS pbso4_neutron_f.hkl\n"
                          "vary xyz 0 1 0.02 1\n"
-                         "SIM_ANN\n"
-                         "TEMPARM 5.0 0.8 25\n"
-                         "ALGOR_T 0 3 30 2 0.01\n"
-                         "SEEDVAL 4321\n"
-                         "INITCON random\n");
+                         "SIM_ANN\n" +
+                             std::string(Full_Search ? "TEMPARM 5.0 0.8 25\n" : "TEMPARM 5.0 0.8 2\n") +
+                             "ALGOR_T 0 3 30 2 0.01\n"
+                             "SEEDVAL 4321\n"
+                             "INITCON random\n");
     const auto r = optimiser_test::Run_Heatwalk({"pb"});
     ASSERT_EQ(r.status, 0) << r.out;
     double best_cost = std::numeric_limits<double>::max();
@@ -115,6 +123,7 @@ TEST(HeatwalkRecovery, AnglesiteFromNeutronModuli)
         ASSERT_EQ(sites.size(), 5u) << f;
         if (cost >= 0 && cost < best_cost) best_cost = cost, best = sites;
     }
+    if (!Full_Search) GTEST_SKIP() << "short search under the sanitizers: files checked only";
     EXPECT_LT(best_cost, 1.0);
     double worst = std::numeric_limits<double>::max();
     for (int shift = 0; shift < 8; ++shift)
