@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "halvane/base/program.h"
-#include "halvane/base/units.h"
+#include "optimiser/heatwalk_run.h"
 #include "optimiser/heatwalk_start.h"
 #include "optimiser/program_state.h"
 
@@ -14,7 +14,6 @@ int main(int argc, char** argv)
     return halvane::program::Run_Program([&] {
         namespace opt = bremtok::optimiser;
         opt::Start_Heatwalk(words);
-        halvane::io::Close_Unit(opt::Listing_Unit);
-        opt::Stop_With_Prompt(0);
+        opt::Run_Heatwalk();
     });
 }

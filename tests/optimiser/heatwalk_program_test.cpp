@@ -30,7 +30,8 @@ const std::string Instructions = "opti dis-restr 1 bond-valence 2 anti_bump 1\n"
                                  "dfix 1.95 0.02 Ti O\n"
                                  "vary xyz\n"
                                  "VSR_CMD bonds; ! not a command\n"
-                                 "LOCAL_OPT\n";
+                                 "LOCAL_OPT\n" +
+                                 optimiser_test::Sim_Ann;
 
 TEST(HeatwalkProgram, StartListingFromTheCommandLine)
 {
@@ -51,14 +52,16 @@ TEST(HeatwalkProgram, StartListingFromTheCommandLine)
                              "      1          3.0000          6         Ti         Ti\n",
                              " => Refinable Parameters:"})
         EXPECT_TRUE(Has(out, part)) << part << "\n" << out;
-    // Nothing is left beside the listing but the input.
-    EXPECT_EQ(bremtok_test::Directory_Names(), (std::vector<std::string>{"rut.kvf", "rut.out"}));
+    // No temporary file is left beside the results.
+    EXPECT_EQ(bremtok_test::Directory_Names(),
+              (std::vector<std::string>{"rut.kvf", "rut.out", "rut.vesta", "rut_gen.cif", "rut_sol.kvf",
+                                        "summary.bvs"}));
 }
 
 TEST(HeatwalkProgram, CodeAtThePrompt)
 {
     bremtok_test::Work_Dir dir("heatwalk_prompt");
-    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr\n");
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr\n" + optimiser_test::Sim_Ann);
     auto r = Run_Heatwalk({}, "rut.kvf\n\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, " => Code of the file xx.kvf (give xx): ")) << r.out;
@@ -72,7 +75,8 @@ TEST(HeatwalkProgram, CodeAtThePrompt)
 TEST(HeatwalkProgram, FatalStops)
 {
     bremtok_test::Work_Dir dir("heatwalk_stops");
-    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1\nRESTR_FILE Missing.Restr ! the restraints\n");
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1\nRESTR_FILE Missing.Restr ! the restraints\n" +
+                              optimiser_test::Sim_Ann);
     Write_File("ba.kvf", optimiser_test::Rutile + "opti bond-valence\n");
     Write_File("bad.kvf", "CELL 4.5 4.5\nSPGR P 42/m n m\n");
     Write_File("XX.KVF", optimiser_test::Rutile);

@@ -29,6 +29,13 @@ inline const std::string Rutile =
     "ATOM  Ti     Ti    0.00000   0.00000   0.00000  0.500 0.125000  0.0   4.0\n"
     "ATOM  O      O     0.30479   0.30479   0.00000  0.500 0.250000  0.0  -2.0\n";
 
+// A short annealing block with a fixed seed: five temperatures of twenty cycles.
+inline const std::string Sim_Ann = "SIM_ANN\n"
+                                   "TEMPARM 1.0 0.8 5\n"
+                                   "ALGOR_T 0 1 20 1 0.1\n"
+                                   "SEEDVAL 1234\n"
+                                   "INITCON given\n";
+
 inline std::string Shared_Structure(const std::string& name)
 {
     const std::filesystem::path beside =
