@@ -218,7 +218,7 @@ void Run_Heatwalk()
     const std::clock_t start = std::clock();
     std::optional<std::string> viewer;
     if (VSR_Given) viewer = Code + ".vsr  " + std::string(text::Trimmed(VSR_Commands));
-    ann::Set_Viewer_Writer([](std::string_view spec, std::span<const float> best, float cost) { Write_VSR(spec, best, cost); });
+    ann::Set_Viewer_Writer([](std::string_view viewer_text, std::span<const float> best, float cost) { Write_VSR(viewer_text, best, cost); });
 
     const int n = codes::Param_Count;
     const Parameter_Tables t = Tables();

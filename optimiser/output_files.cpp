@@ -129,12 +129,12 @@ bool Write_Vesta_Optimiser()
     return Close_Result_File(u, name);
 }
 
-void Write_VSR(std::string_view spec, std::span<const float>, float)
+void Write_VSR(std::string_view viewer_text, std::span<const float>, float)
 {
-    const std::size_t p = spec.find(".vsr");
+    const std::size_t p = viewer_text.find(".vsr");
     if (p == std::string_view::npos) return;
-    const std::string name(spec.substr(0, std::min<std::size_t>(p + 4, 132)));
-    const std::string_view rest = spec.substr(p + 4, 132);
+    const std::string name(viewer_text.substr(0, std::min<std::size_t>(p + 4, 132)));
+    const std::string_view rest = viewer_text.substr(p + 4, 132);
     std::vector<std::string> cmds = Split_Commands(rest);
     if (cmds.size() > 10) cmds.resize(10);
     halvane::codes::Vector_To_Atom_Parameters(Atoms, "V");

@@ -21,9 +21,9 @@ std::vector<std::string> Split_Commands(std::string_view text);
 // xx.vesta, importing xx_gen.cif; false (reported on the console) when it cannot be written.
 bool Write_Vesta_Optimiser();
 
-// The viewer file named in spec (up to ".vsr"), with the commands that follow, drawn from the
+// The viewer file named in viewer_text (up to ".vsr"), with the commands that follow, drawn from the
 // atom list set from the value vector; a file that cannot be written is left as it was.
-void Write_VSR(std::string_view spec, std::span<const float> values, float cost);
+void Write_VSR(std::string_view viewer_text, std::span<const float> values, float cost);
 
 void List_Observed_Reflections(int unit, const reflections::Reflection_List_Type& list,
                                std::optional<std::string_view> radiation = std::nullopt);

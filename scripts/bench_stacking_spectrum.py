@@ -97,7 +97,7 @@ def hcp_numpy(th2_min, th2_max, d):
     x16, w16 = np.polynomial.legendre.leggauss(16)
     th_min, th_max = th2_min / 2, th2_max / 2
     npts = int((th_max - th_min) / d + 1)
-    spec = np.zeros(npts + 2)
+    spectrum = np.zeros(npts + 2)
     q2max = (2 * math.sin(th_max) / lam) ** 2
     S = math.sqrt(a0 * b0 - d0 * d0 / 4)
     rods = []
@@ -143,13 +143,13 @@ def hcp_numpy(th2_min, th2_max, d):
         tm = steps + (t1 - steps) / 2
         x = 2 * x * (1 + np.cos(2 * tm) ** 2) / (np.sin(tm) * np.sin(2 * tm)) * (1.0 if h == 0 and k == 0 else weight)
         idx = ((steps - th_min) / d).astype(int)
-        np.add.at(spec, idx, x)
-    return spec[:npts]
+        np.add.at(spectrum, idx, x)
+    return spectrum[:npts]
 
 
-def line_areas(spec, th2_min, d, edges):
-    tt = np.degrees(th2_min + 2 * d * np.arange(len(spec)))
-    return np.array([spec[(tt >= lo) & (tt < hi)].sum() for lo, hi in zip(edges[:-1], edges[1:])])
+def line_areas(spectrum, th2_min, d, edges):
+    tt = np.degrees(th2_min + 2 * d * np.arange(len(spectrum)))
+    return np.array([spectrum[(tt >= lo) & (tt < hi)].sum() for lo, hi in zip(edges[:-1], edges[1:])])
 
 
 def main():

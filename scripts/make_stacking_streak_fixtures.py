@@ -28,9 +28,9 @@ ROOT = Path(__file__).resolve().parent
 OUT = ROOT.parent / "tests/stacking/fixtures"
 HEAD = "# made by scripts/make_stacking_streak_fixtures.py\n"
 
-spec = importlib.util.spec_from_file_location("intensity", ROOT / "make_stacking_intensity_fixtures.py")
-I = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(I)
+found = importlib.util.spec_from_file_location("intensity", ROOT / "make_stacking_intensity_fixtures.py")
+I = importlib.util.module_from_spec(found)
+found.loader.exec_module(I)
 
 LN2 = np.log(2)
 
