@@ -2,6 +2,7 @@
 // efficiency, the VARY and FIX keywords of these models, and the refused blocks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ std::string Made_File(const std::string& name)
 {
     const std::string path = bremtok_test::Temp_Dir() + "/laue" + std::to_string(::getpid()) + "_" + name;
     bremtok_test::Write_File(path, "1 0 0 100.0 1.0\n");
-    return path;
+    // Named from the working directory: file-name lines are read in 80 columns, which a long
+    // build path would overrun.
+    return std::filesystem::relative(path).string();
 }
 
 TEST(LaueFiles, FilesSpectrumAbsorptionDetectorAndKeywords)
