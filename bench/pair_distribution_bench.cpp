@@ -10,12 +10,11 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/pdf_bench_job.h"
 #include "halvane/base/fft.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
@@ -39,42 +38,14 @@ namespace io = halvane::io;
 struct Bench_Case {
     const char* fixture;
     const char* range;
-    float biso;
+    const char* biso;
 };
-const Bench_Case Cases[] = {{"Cu.kvf", "PDF_RANGE 0.1 0.01 50.0", 0.5f}, {"garnet.kvf", "PDF_RANGE 1.0 0.01 30.0", 0.5f}};
+const Bench_Case Cases[] = {{"Cu.kvf", "PDF_RANGE 0.1 0.01 50.0", "0.5"}, {"garnet.kvf", "PDF_RANGE 1.0 0.01 30.0", "0.5"}};
 
 // The fixture structure with the benchmark's range, QMAX 25 (or none) and Biso.
 void Load(const Bench_Case& c, bool qmax)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURE_DIR) + "/structures/" + c.fixture);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("PDF_RANGE", 0) == 0) {
-            out << c.range << "\n";
-            if (qmax) out << "QMAX 25\n";
-            continue;
-        }
-        if (line.rfind("Atom ", 0) == 0) {
-            std::istringstream w(line);
-            std::string key, label, symbol, x, y, z, b, occ;
-            w >> key >> label >> symbol >> x >> y >> z >> b >> occ;
-            out << key << " " << label << " " << symbol << " " << x << " " << y << " " << z << " " << c.biso << " " << occ << "\n";
-            continue;
-        }
-        out << line << "\n";
-    }
-    const auto dir = std::filesystem::temp_directory_path() / ("bremtok_pdf_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::ofstream("bench.kvf") << out.str();
-    pd::New_PDF_Job();
-    bool ok = false;
-    pd::Read_PDF_Kvf("bench", "KVF", ok);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-    if (!ok) std::abort();
-    pd::Set_Pair_Weights();
+    bremtok_bench::Load_PDF_Text(bremtok_bench::PDF_Fixture_Text(c.fixture, c.range, qmax ? "QMAX 25\n" : "", c.biso), "bench");
     pd::PDF_Pattern& p = pd::Job().Patterns[0];
     p.R.resize(static_cast<std::size_t>(p.Num_Points));
     for (std::size_t k = 0; k < p.R.size(); ++k) p.R[k] = p.Rmin + static_cast<float>(k) * p.Rstep;
@@ -148,20 +119,9 @@ std::string Model_Kvf()
 // the Biso of five atoms, x, y, z and Occ of one; the first fraction.
 void Load_Model()
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("bremtok_pdf_model_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::ofstream("model.kvf") << Model_Kvf();
-    pd::New_PDF_Job();
-    bool ok = false;
     io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
-    pd::Read_PDF_Kvf("model", "KVF", ok);
+    bremtok_bench::Load_PDF_Text(Model_Kvf(), "model");
     io::Close_Unit(io::Console_Out);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-    if (!ok) std::abort();
-    pd::Set_Pair_Weights();
     pd::PDF_Job& job = pd::Job();
     pd::PDF_Pattern& p = job.Patterns[0];
     p.R.resize(static_cast<std::size_t>(p.Num_Points));

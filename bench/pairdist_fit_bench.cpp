@@ -8,12 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/pdf_bench_job.h"
 #include "halvane/base/units.h"
 #include "halvane/codes/refinement_code_tables.h"
 #include "halvane/fitting/levenberg_marquardt.h"
@@ -38,35 +36,7 @@ double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Cloc
 // The fixture with QMAX 25, Biso 0.5 (as the numpy sum), the scale and every coordinate and Biso free.
 void Load()
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURE_DIR) + "/structures/PbSO4.kvf");
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("PDF_RANGE", 0) == 0) {
-            out << line << "\nQMAX 25\nGVARY scalef\n";
-            continue;
-        }
-        if (line.rfind("Atom ", 0) == 0) {
-            std::istringstream w(line);
-            std::string key, label, symbol, x, y, z, b, occ;
-            w >> key >> label >> symbol >> x >> y >> z >> b >> occ;
-            out << key << " " << label << " " << symbol << " " << x << " " << y << " " << z << " 0.5 " << occ << "\n";
-            continue;
-        }
-        out << line << "\n";
-    }
-    out << "VARY xyz\nVARY biso\n";
-    const auto dir = std::filesystem::temp_directory_path() / ("bremtok_pdf_fit_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::ofstream("bench.kvf") << out.str();
-    pd::New_PDF_Job();
-    bool ok = false;
-    pd::Read_PDF_Kvf("bench", "KVF", ok);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-    if (!ok) std::abort();
-    pd::Set_Pair_Weights();
+    bremtok_bench::Load_PDF_Text(bremtok_bench::PDF_Fixture_Text("PbSO4.kvf", "", "QMAX 25\nGVARY scalef\n", "0.5") + "VARY xyz\nVARY biso\n", "bench");
     pd::Mark_Sharpened_Distances(pd::Job().Sharpening_Pairs, "bench", false);
 }
 
