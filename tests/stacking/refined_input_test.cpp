@@ -37,17 +37,21 @@ const std::string Transitions =
     " TABLE A\n 0 0.5\n 0.25 0\n TABLE ALPHA\n 0.3 0.7\n 0.6 0.4\n";
 const std::string Powder = "CALCULATION\n SIMULATION\n POWDER 5 90 0.02 ScaleF 2.5 Bckg_Level 7\n REPLACE_FILES\n";
 
+// Without the average cell and group, which the whole-model case covers.
+const std::string Plain_Structural =
+    "STRUCTURAL\n CELL 2.5 2.5 2.05 120\n 0 0 0 0\n SYMM 6/MMM\n NLAYERS 2\n LWIDTH 500 600\n 0 0\n";
+
 std::string Model_File(const std::string& profile = Pseudo_Voigt, const std::string& stacking = Recursive,
-                       const std::string& calculation = Powder)
+                       const std::string& calculation = Powder, const std::string& structural = Structural)
 {
-    return "TITLE\n Two layers of Ni\n" + Instrumental + profile + Structural + Layer + stacking + Transitions + calculation;
+    return "TITLE\n Two layers of Ni\n" + Instrumental + profile + structural + Layer + stacking + Transitions + calculation;
 }
 
 // Reads the file, hands the model to the engine as a run does and writes it on unit 27.
 bool Rewrite(const std::string& from, const std::string& to, std::string* console = nullptr)
 {
+    // A fresh program state; the transfer sets every engine field the writer reads.
     lf::Lfit() = lf::Lfit_State();
-    st::Reset_Stacking_Model(st::Model());
     bremtok_test::Console_Capture capture;
     if (!lf::Read_Stacking_Input(from)) {
         ADD_FAILURE() << capture.text();
@@ -158,7 +162,7 @@ void Expect_Round_Trip(const std::string& text, const char* label)
     ASSERT_TRUE(Rewrite("in.lfit", "a.lfit"));
     const lf::Lfit_State first = lf::Lfit();
     ASSERT_TRUE(Rewrite("a.lfit", "b.lfit"));
-    lf::Lfit_State second = lf::Lfit();
+    const lf::Lfit_State& second = lf::Lfit();
     // The first reading's codes were put back into file form by its writer; so were the second's.
     Expect_Same_Model(first, second);
     EXPECT_EQ(Read_File("a.lfit"), Read_File("b.lfit"));
@@ -253,7 +257,7 @@ TEST(RefinedInput, ProfilesStackingsAndCalculations)
          {"SADP 2    3.5000 1    0.7500"}},
     };
     for (const Case& k : cases) {
-        Expect_Round_Trip(Model_File(k.profile, k.stacking, k.calculation), k.label);
+        Expect_Round_Trip(Model_File(k.profile, k.stacking, k.calculation, Plain_Structural), k.label);
         const std::string a = Read_File("a.lfit");
         for (const std::string& l : k.lines) EXPECT_TRUE(Has_Line(a, l)) << k.label << " missing: [" << l << "]\n" << a;
     }
