@@ -12,7 +12,7 @@ the fixture), it reads them with numpy and checks them against the fixture inste
 
 The models are the ones tests/stacking/profile_file_test.cpp writes: layer cell a = b = 2.5,
 c = 2.05 angstrom, gamma = 120 degrees, stacking vectors 1->2 and 2->1 both (1/3, 2/3, 1),
-sequence 1 2; lambda 1.5406 angstrom, 2theta up to 88 degrees; average cell 2.5 2.5 4.1 90 90 120
+sequence 1 2; lambda 1.5406 angstrom, 2theta up to 82 degrees (the list runs to 84); average cell 2.5 2.5 4.1 90 90 120
 in P 63/m m c.
 """
 import math
@@ -28,7 +28,7 @@ FIXTURES = ROOT / "tests" / "stacking" / "fixtures"
 A, B, C, GAMMA = 2.5, 2.5, 2.05, 120.0
 VECTOR = np.array([np.float32(1.0) / np.float32(3.0), np.float32(2.0) / np.float32(3.0), 1.0])
 LAMBDA = 1.5406
-TH2_MAX = 88.0
+TH2_MAX = 82.0
 AVER_CELL = (2.5, 2.5, 4.1, 90.0, 90.0, 120.0)
 GROUP = "P 63/m m c"
 

@@ -31,7 +31,7 @@ std::string Model(const std::string& structural, const std::string& vector = "1/
            "LAYER 1\n LSYM NONE\n ATOM Ni1 28 0 0 0 0.5 1\n 0 0 0 0 0\nLAYER 2 = 1\n"
            "STACKING\n RECURSIVE\n 50\n 0\nTRANSITIONS\n LT 0.3 0 0 1\n 0 0 0 0\n LT 0.7 " + vector +
            "\n 0 0 0 0\n LT 0.7 " + vector + "\n 0 0 0 0\n LT 0.3 0 0 1\n 0 0 0 0\n"
-           "CALCULATION\n SIMULATION\n POWDER 5 88 0.02\n";
+           "CALCULATION\n SIMULATION\n POWDER 5 82 0.02\n";
 }
 
 // Reads the model into the program's state and hands it to the engine, as a run does.
@@ -127,6 +127,8 @@ TEST(ProfileFile, BraggPositionsAgainstCctbx)
     ASSERT_EQ(s.n_aver_refl, n);
     // The zero shift of 0.01 degrees is added to every position.
     for (int j = 0; j < n; ++j) EXPECT_NEAR(s.aver_refl_pos[j] - 0.01, expected[j], 1e-3) << j;
+    // The list runs 2 degrees past the end of the pattern at 82 degrees.
+    EXPECT_GT(s.aver_refl_pos[n - 1], 83.0f);
     const std::vector<std::string> lines = Lines(w.file);
     ASSERT_EQ(static_cast<int>(lines.size()), 4 + n);
     EXPECT_EQ(lines[0], "Profile test");
