@@ -15,6 +15,7 @@
 #include "stacking/echo.h"
 #include "stacking/layer_geometry.h"
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/stack_files.h"
 #include "stacking/powder_spectrum.h"
 #include "stacking/probabilities.h"
 #include "stacking/sadp.h"
@@ -260,6 +261,16 @@ void Layerfit_Main(const std::vector<std::string>& words)
             ok = false;
         } else {
             Say(" => Problems reading mode ");
+        }
+        if (s.vsr_seq) {
+            constexpr int VSR = 28;
+            const std::string name = Output_Name(code, base, s.replace_files, ".vsr");
+            Say(" => Writing VSR and VESTA files of code: " + code);
+            if (Open_Output(VSR, name)) {
+                Write_Stack_Vsr(VSR, {Output_Name(code, base, s.replace_files, "_lfit.cif"),
+                                      Output_Name(code, base, s.replace_files, "_lfit.vesta")});
+                io::Close_Unit(VSR);
+            }
         }
         reached_end = true;
     }
