@@ -11,6 +11,7 @@
 #include "common/fixture_lines.h"
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "halvane/base/format.h"
 #include "halvane/base/keywords.h"
 #include "halvane/structure/cif_structure.h"
 #include "stacking/layerfit/cif_template.h"
@@ -263,3 +264,89 @@ TEST(LayerfitTemplate, HexagonalMagnesium)
 }
 
 }  // namespace
+
+namespace {
+
+// The LT line after "!layer  i to layer  j" of a written input: alpha and the vector.
+std::vector<double> Transition(const std::string& lfit, int i, int j)
+{
+    const std::string head = halvane::io::Format("(A,I2,A,I2)", {"!layer ", i, " to layer ", j});
+    const std::size_t at = lfit.find(head);
+    if (at == std::string::npos) return {};
+    std::istringstream in(lfit.substr(lfit.find("LT", at) + 2));
+    std::vector<double> v(4);
+    for (double& x : v) in >> x;
+    return v;
+}
+
+// The maxima of a powder .dat (title, range line, counts) within 0.4 degrees of each angle.
+std::vector<double> Maxima(const std::string& dat, const std::vector<double>& near)
+{
+    std::istringstream in(dat);
+    std::string line;
+    std::getline(in, line);
+    double from = 0, step = 0, to = 0;
+    in >> from >> step >> to;
+    std::vector<double> y;
+    for (double v; in >> v;) y.push_back(v);
+    std::vector<double> at;
+    for (double p : near) {
+        double best = -1, where = 0;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const double tt = from + static_cast<double>(i) * step;
+            if (std::fabs(tt - p) < 0.4 && y[i] > best) best = y[i], where = tt;
+        }
+        at.push_back(where);
+    }
+    return at;
+}
+
+}  // namespace
+
+// Two slabs of hcp Mg: the template's vectors, and its powder pattern against pymatgen's lines.
+TEST(LayerfitTemplate, MagnesiumAsAProcess)
+{
+    bremtok_test::Work_Dir dir("layerfit_template");
+    fs::copy_file(bremtok_test::Fixture_Path("mg_hcp.cif"), "mg.cif");
+    auto p = Run_Layerfit(dir.path(), {"mg.cif", "2", "0.5"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    EXPECT_NE(p.out.find(" => Structure input file is read: mg.cif\n"), std::string::npos) << p.out;
+    EXPECT_FALSE(fs::exists("mg1.out"));
+    std::string lfit = Read_File("mg.lfit");
+    const std::vector<double> t12 = Transition(lfit, 1, 2), t21 = Transition(lfit, 2, 1);
+    ASSERT_EQ(t12.size(), 4u) << lfit;
+    ASSERT_EQ(t21.size(), 4u) << lfit;
+    const double want12[4] = {1.0, 1.0 / 3, -1.0 / 3, 0.5}, want21[4] = {1.0, -1.0 / 3, 1.0 / 3, 0.5};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_NEAR(t12[q], want12[q], 1e-5) << q;
+        EXPECT_NEAR(t21[q], want21[q], 1e-5) << q;
+    }
+
+    // Without the second wavelength, a short range, little noise: the maxima of the lines.
+    const std::size_t w = lfit.find(" Wavelength");
+    lfit.replace(w, lfit.find('\n', w) - w, " Wavelength 1.54056 1.54439 0.0");
+    const std::size_t r = lfit.find("POWDER");
+    lfit.replace(r, lfit.find('\n', r) - r, "POWDER 31.0 49.0 0.01 ScaleF 10000.0 Bckg_Level 0.0");
+    Write_File("mg.lfit", lfit);
+    p = Run_Layerfit(dir.path(), {"mg.lfit"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    std::vector<double> lines;
+    for (const std::string& l : bremtok_test::Fixture_Lines("mg_hcp_peaks.txt", 12)) {
+        const double tt = std::stod(l.substr(5));
+        if (tt > 31.5 && tt < 48.5) lines.push_back(tt);
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<double> found = Maxima(Read_File("mg1.dat"), lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NEAR(found[i], lines[i], 0.05) << lines[i];
+
+    // An empty slab: a message, a non-zero end and no file.
+    fs::remove("mg.lfit");
+    p = Run_Layerfit(dir.path(), {"mg.cif", "3", "0.2"});
+    EXPECT_NE(p.status, 0);
+    EXPECT_NE(p.out.find(" => ERROR: no atom in slab 1"), std::string::npos) << p.out;
+    EXPECT_FALSE(fs::exists("mg.lfit"));
+    p = Run_Layerfit(dir.path(), {"none.cif", "2", "0.5"});
+    EXPECT_NE(p.status, 0);
+    EXPECT_NE(p.out.find(" => ERROR :  The file none.cif doesn't exist"), std::string::npos) << p.out;
+    EXPECT_FALSE(fs::exists("none.lfit"));
+}
