@@ -155,7 +155,6 @@ void Write_Stack_Vsr(int unit, const Stack_File_Names& names, const Lfit_State& 
         Say(" => The sequence of layers is empty! No VSR file will be generated ...");
         return;
     }
-    const int n = static_cast<int>(seq.size());
     if (Drop_Impossible_Stackings(seq, m)) {
         const int kept = static_cast<int>(seq.size());
         Say(" => The sequence has been modified by eliminating impossible stacking (alpha < 0.0001)! Check your "
@@ -166,7 +165,6 @@ void Write_Stack_Vsr(int unit, const Stack_File_Names& names, const Lfit_State& 
         for (int layer : seq) items.emplace_back(layer);
         io::Write_Formatted(io::Console_Out, "(A," + std::to_string(kept) + "I3)", std::span<const io::Out_Item>(items));
     }
-    (void)n;
 
     std::vector<Pile_Atom> pile;
     std::array<float, 3> origin = v.start;
