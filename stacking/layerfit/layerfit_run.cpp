@@ -14,7 +14,10 @@
 #include "stacking/diffraction_symmetry.h"
 #include "stacking/echo.h"
 #include "stacking/layer_geometry.h"
+#include "stacking/layerfit/cif_template.h"
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/refined_input.h"
+#include "stacking/layerfit/stack_files.h"
 #include "stacking/powder_spectrum.h"
 #include "stacking/probabilities.h"
 #include "stacking/sadp.h"
@@ -131,6 +134,22 @@ bool Prepare_Engine(const std::string& input, st::Stacking_Model& m)
     return ok;
 }
 
+// The template of the CIF road, written as the input file of the same name with ".lfit".
+bool Write_Cif_Template(const std::string& cif, int n, float x)
+{
+    std::string message;
+    if (!Build_Template_From_Cif(cif, n, x, message)) {
+        Say(" => " + message);
+        return false;
+    }
+    io::Write_Formatted(io::Console_Out, "(2A)", {" => Structure input file is read: ", cif});
+    Transfer_Model_To_Engine(Lfit());
+    const std::string name = cif.substr(0, cif.find('.')) + ".lfit";
+    if (!Open_Output(OUTPUT, name)) return false;
+    const bool ok = Write_Refined_Input(Lfit(), OUTPUT);
+    return io::Close_Unit(OUTPUT, !ok) == 0 && ok;
+}
+
 }  // namespace
 
 std::string Input_Code(std::string_view name)
@@ -180,11 +199,11 @@ void Layerfit_Main(const std::vector<std::string>& words)
     if (ext == ".cif") {
         int n = 0;
         float x = 0;
-        if (words.size() < 3 || io::Read_List_Internal(words[1], {n}) != 0 || io::Read_List_Internal(words[2], {x}) != 0)
+        if (words.size() < 3 || io::Read_List_Internal(words[1], {n}) != 0 || io::Read_List_Internal(words[2], {x}) != 0) {
             Say(" => ERROR: a CIF file must be followed by the number of layer types and the slab thickness");
-        else
-            Say(" => ERROR: input templates from a CIF file are not made by this version of Layerfit");
-        Stop_With_Prompt(1);
+            Stop_With_Prompt(1);
+        }
+        Stop_With_Prompt(Write_Cif_Template(std::string(tx::Trimmed(input)), n, x) ? 0 : 1);
     }
     if (words.empty()) {
         io::Write_Text(io::Console_Out, " => Enter the complete name of the structure input file: ");
@@ -260,6 +279,16 @@ void Layerfit_Main(const std::vector<std::string>& words)
             ok = false;
         } else {
             Say(" => Problems reading mode ");
+        }
+        if (s.vsr_seq) {
+            constexpr int VSR = 28;
+            const std::string name = Output_Name(code, base, s.replace_files, ".vsr");
+            Say(" => Writing VSR and VESTA files of code: " + code);
+            if (Open_Output(VSR, name)) {
+                Write_Stack_Vsr(VSR, {Output_Name(code, base, s.replace_files, "_lfit.cif"),
+                                      Output_Name(code, base, s.replace_files, "_lfit.vesta")});
+                io::Close_Unit(VSR);
+            }
         }
         reached_end = true;
     }

@@ -1,0 +1,279 @@
+#include "stacking/layerfit/stack_files.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_type.h"
+#include "halvane/structure/cif_writer.h"
+#include "halvane/structure/vesta_layout.h"
+#include "halvane/symmetry/set_spacegroup.h"
+
+namespace bremtok::layerfit {
+
+namespace io = halvane::io;
+namespace tx = halvane::text;
+namespace hs = halvane::strings;
+namespace st = bremtok::stacking;
+
+namespace {
+
+constexpr double TO_DEGREES = 57.29577951308232;
+
+void Say(std::string_view t) { io::Write_Record(io::Console_Out, t); }
+
+std::string Command(const Lfit_State& s, int k)
+{
+    std::string line = k < static_cast<int>(s.vsr_cmd.size()) ? s.vsr_cmd[k] : std::string();
+    line.resize(180, ' ');
+    return line;
+}
+
+int Commands(const Lfit_State& s) { return std::min<int>(s.n_vsr_cmd, static_cast<int>(s.vsr_cmd.size())); }
+
+struct Viewer_Commands {
+    std::vector<int> seq;
+    std::array<float, 3> start{0.0f, 0.0f, 0.25f};
+    bool box_given = false;
+    std::string box_line;
+};
+
+// False after the console message when a SEQ line cannot be read.
+bool Scan_Commands(const Lfit_State& s, Viewer_Commands& v)
+{
+    for (int k = 0; k < Commands(s); ++k) {
+        const std::string line = Command(s, k);
+        const std::string head = hs::U_Case(line.substr(0, 16));
+        if (const std::size_t p = head.find("SEQ"); p != std::string::npos) {
+            const std::string_view text = std::string_view(line).substr(p + 3);
+            int m = 0;
+            if (io::Read_List_Internal(text, {m}) != 0 || m < 0) {
+                Say(" => Error reading the sequence of layers! No VSR file will be generated ...");
+                return false;
+            }
+            if (static_cast<int>(v.seq.size()) + m > MAX_VSR_LAYERS) break;
+            std::vector<int> values(static_cast<std::size_t>(m) + 1);
+            std::vector<io::In_Item> items(values.begin(), values.end());
+            if (io::Read_List_Internal(text, std::span<const io::In_Item>(items)) != 0) {
+                Say(" => Error reading the sequence of layers! No VSR file will be generated ...");
+                return false;
+            }
+            v.seq.insert(v.seq.end(), values.begin() + 1, values.end());
+        }
+        if (head.find("BOX") != std::string::npos) {
+            v.box_line = line.substr(0, 132);
+            v.box_given = true;
+        }
+        if (const std::size_t p = head.find("STACK_VECT"); p != std::string::npos) {
+            auto& a = v.start;
+            if (io::Read_List_Internal(std::string_view(line).substr(p + 10), {a[0], a[1], a[2]}) != 0) {
+                a = {0.0f, 0.0f, 0.25f};
+                Say(" => Error reading the initial stacking vector for VSR...");
+                Say("    Taking the default value: [0.0, 0.0, 0.25] ");
+            }
+        }
+    }
+    return true;
+}
+
+// Drops every layer that cannot follow its predecessor; the next one is then tested against
+// that same predecessor. True when a layer was dropped.
+bool Drop_Impossible_Stackings(std::vector<int>& seq, const st::Stacking_Model& m)
+{
+    const double least = static_cast<double>(0.0001f);
+    bool modified = false;
+    for (std::size_t i = 0; i + 1 < seq.size();) {
+        if (seq[i] != 0 && m.alpha_ij(seq[i + 1], seq[i]) < least) {
+            seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            modified = true;
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    return modified;
+}
+
+std::string Chemical_Symbol(const std::string& atom_name)
+{
+    std::string sym = tx::Pad(atom_name, 2).substr(0, 2);
+    if (sym[1] >= '0' && sym[1] <= '9') sym[1] = ' ';
+    return sym;
+}
+
+struct Pile_Atom {
+    std::string name;  // label padded to 16, then the symbol
+    std::string symbol;
+    std::array<double, 3> x{};
+    float occ = 0, biso = 0;
+};
+
+std::string Label_Of(const std::string& name) { return name.substr(0, std::min(name.find(' '), std::size_t{20})); }
+
+}  // namespace
+
+std::vector<std::string> Split_Command_Line(const std::string& line)
+{
+    std::vector<int> pos(std::max<std::size_t>(line.size(), 1));
+    int n = 0;
+    hs::Find_Char_Positions(line, ';', pos, n);
+    if (n == 0) return {std::string(tx::Trimmed(line))};
+    std::vector<std::string> parts;
+    int from = 0;
+    for (int i = 0; i < n; ++i) {
+        const int at = pos[i] - 1;
+        parts.push_back(line.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(line.substr(from));
+    return parts;
+}
+
+void Write_Stack_Vsr(int unit, const Stack_File_Names& names, const Lfit_State& s, const st::Stacking_Model& m)
+{
+    const Layered_Crystal_Type& c = s.crystal;
+    const std::string title(tx::Trimmed(c.title));
+    for (const std::string& h : {std::string("! "), std::string("!File Generated by the program Layerfit"),
+                                 "!Title: " + title, std::string("SPACEG  P 1")})
+        io::Write_Record(unit, h);
+
+    Viewer_Commands v;
+    if (!Scan_Commands(s, v)) return;
+    std::vector<int>& seq = v.seq;
+    for (int layer : seq)
+        if (layer < 1 || layer > std::min(s.n_layers_read, MAX_TYPES)) {
+            Say(" => The sequence of layers holds a layer number outside 1 to " + std::to_string(s.n_layers_read) +
+                "! No VSR file will be generated ...");
+            return;
+        }
+    if (seq.empty()) {
+        Say(" => The sequence of layers is empty! No VSR file will be generated ...");
+        return;
+    }
+    if (Drop_Impossible_Stackings(seq, m)) {
+        const int kept = static_cast<int>(seq.size());
+        Say(" => The sequence has been modified by eliminating impossible stacking (alpha < 0.0001)! Check your "
+            "VSR_COMMAND SEQ lines!");
+        io::Write_Formatted(io::Console_Out, "(A,I3)", {" => The final number of layers is: ", kept});
+        Say(" => The effective sequence is the following:");
+        std::vector<io::Out_Item> items{"    SEQ: "};
+        for (int layer : seq) items.emplace_back(layer);
+        io::Write_Formatted(io::Console_Out, "(A," + std::to_string(kept) + "I3)", std::span<const io::Out_Item>(items));
+    }
+
+    std::vector<Pile_Atom> pile;
+    std::array<float, 3> origin = v.start;
+    for (std::size_t k = 0; k < seq.size(); ++k) {
+        if (k > 0)
+            for (int q = 0; q < 3; ++q)
+                origin[q] = static_cast<float>(origin[q] + m.stack_vec(q + 1, seq[k], seq[k - 1]));
+        const int t = c.l_actual(seq[k]);
+        for (int j = 1; j <= c.l_n_atoms(t); ++j) {
+            Pile_Atom a;
+            a.symbol = Chemical_Symbol(m.atom_name(j, t));
+            const std::string label = hs::Remove_Blanks(a.symbol) + std::to_string(j) + "_" + std::to_string(seq[k]) +
+                                      "_" + std::to_string(k + 1);
+            a.name = tx::Pad(label, 16) + a.symbol;
+            a.occ = static_cast<float>(m.atom_occ(j, t));
+            a.biso = static_cast<float>(m.atom_dw(j, t));
+            for (int q = 0; q < 3; ++q) a.x[q] = static_cast<float>(m.atom_pos(q + 1, j, t) / st::PI2 + origin[q]);
+            pile.push_back(a);
+            if (c.centro(t) == st::CENTROSYMMETRIC) {
+                // The "c" goes on the label, so the symbol keeps its columns.
+                a.name = tx::Pad(label + "c", 16) + a.symbol;
+                for (int q = 0; q < 3; ++q) a.x[q] = static_cast<float>(-m.atom_pos(q + 1, j, t) / st::PI2 + origin[q]);
+                pile.push_back(a);
+            }
+        }
+    }
+    const int n_atoms = static_cast<int>(pile.size());
+    io::Write_Formatted(io::Console_Out, "(A,2I5)", {" => Number of layers and atoms for Vistrom: ",
+                                                     static_cast<int>(seq.size()), n_atoms});
+    const double height = static_cast<double>(origin[2]) + v.start[2];
+    if (!(height > 0.0)) {
+        Say(" => The pile of layers has no positive height! No VSR file will be generated ...");
+        return;
+    }
+    const std::array<double, 6> cell{m.cell_a, m.cell_b, m.cell_c * height, 90.0, 90.0, m.cell_gamma * TO_DEGREES};
+    for (Pile_Atom& a : pile) a.x[2] = static_cast<float>(a.x[2] / height);
+
+    io::Write_Formatted(unit, "(A,6F12.5)", {"CELL ", cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]});
+    io::Write_Record(unit, v.box_given ? std::string(tx::Trimmed(v.box_line)) : "box -1.30 1.30  -1.30 1.30 -0.1 1.1");
+    for (const Pile_Atom& a : pile)
+        io::Write_Formatted(unit, "(A,A,3F12.5)", {"Atom ", tx::Pad(a.name, 20), static_cast<float>(a.x[0]),
+                                                   static_cast<float>(a.x[1]), static_cast<float>(a.x[2])});
+    io::Write_Record(unit, " ");
+
+    halvane::atoms::Atom_List_Type list;
+    int status = 0;
+    halvane::atoms::Allocate_Atom_List(n_atoms, list, &status);
+    if (status == 0) {
+        for (int i = 0; i < n_atoms; ++i) {
+            halvane::atoms::Atom_Type& at = list.Atoms[i];
+            const Pile_Atom& a = pile[i];
+            at.Label.assign(Label_Of(a.name));
+            at.Chem_Symbol.assign(a.symbol);
+            at.Sfac_Symbol.assign(a.symbol);
+            at.Occ = a.occ;
+            at.Biso = a.biso;
+            at.Mult = 1;
+            for (int q = 0; q < 3; ++q) at.X[q] = static_cast<float>(a.x[q]);
+        }
+        halvane::cells::Cell_Type cif_cell;
+        halvane::cells::Set_Crystal_Cell({static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2])},
+                                         {static_cast<float>(cell[3]), static_cast<float>(cell[4]), static_cast<float>(cell[5])},
+                                         cif_cell);
+        halvane::symmetry::Space_Group_Type p1;
+        halvane::symmetry::Set_SpaceGroup("P 1", p1);
+        // A data block name holds no blanks, or the file would not read as a CIF.
+        std::string block = "! File Generated by the program Layerfit: " + title;
+        std::replace(block.begin(), block.end(), ' ', '_');
+        halvane::structure_files::Write_Cif_Submission_Form(names.cif, 2, block, cif_cell, p1, list);
+        Write_Stack_Vesta(names.vesta, names.cif, s);
+    }
+
+    for (int k = 0; k < Commands(s); ++k) {
+        const std::string line = Command(s, k);
+        const std::string lower = hs::L_Case(line);
+        if (lower.find("seq") != std::string::npos || lower.find("box") != std::string::npos) continue;
+        for (const std::string& part : Split_Command_Line(line)) io::Write_Record(unit, part);
+    }
+}
+
+void Write_Stack_Vesta(const std::string& vesta_name, const std::string& cif_name, const Lfit_State& s)
+{
+    namespace vesta = halvane::vesta;
+    vesta::Vesta_Layout layout;
+    layout.title = s.crystal.title;
+    layout.structure_file = cif_name;
+    layout.blank_lines_before_bound = 1;
+    std::vector<std::string> species;
+    bool box = false;
+    for (int k = 0; k < Commands(s); ++k) {
+        const std::string line = Command(s, k);
+        const std::string upper = hs::U_Case(line.substr(0, 80));
+        if (const std::size_t b = upper.find("BOX"); !box && b != std::string::npos) {
+            layout.box = line.substr(b + 3, 80);
+            box = true;
+        }
+        if (const std::size_t p = upper.find("CONN"); p != std::string::npos) {
+            layout.bonds.push_back({vesta::Vesta_Conn_Entry(std::string_view(line).substr(p + 4)), false});
+        } else if (const std::size_t p = upper.find("POLY"); p != std::string::npos) {
+            species.emplace_back(tx::Trimmed(vesta::Vesta_Poly_Species(std::string_view(line).substr(p + 4))));
+            layout.polyhedra = true;
+        }
+    }
+    for (vesta::Vesta_Bond& bond : layout.bonds) {
+        const std::string first(tx::Trimmed(bond.entry.substr(0, std::min(bond.entry.find(' '), std::size_t{2}))));
+        for (const std::string& sp : species) bond.polyhedron = bond.polyhedron || sp == first;
+    }
+    if (vesta::Write_Vesta_Records(vesta_name, vesta::Vesta_Records(layout)) != 0)
+        Say(" => ERROR: cannot write the file " + vesta_name);
+}
+
+}  // namespace bremtok::layerfit
