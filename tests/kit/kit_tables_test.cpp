@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ constexpr Menu_Template Menus[] = {{10, Menu_Items}};
 class Kit : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Real widgets without a display, in a private runtime directory.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
         WInitialise();
         script::Reset();
         Register_Dialogs(Dialogs);
@@ -363,8 +367,9 @@ TEST_F(Kit, MouseMessagesOnlyWhenEnabledAndInUserUnits) {
     script::Mouse(0, Mouse_Button_Down, 100, 75);
     ASSERT_TRUE(WMessagePeek(kind, m));
     EXPECT_EQ(kind, Mouse_Button_Down);
-    EXPECT_NEAR(m.gx, 10.0f, 1e-4f);
-    EXPECT_NEAR(m.gy, 22.5f, 1e-4f);
+    // The drawing area is the window's less its menu and status bars, wherever they take room.
+    EXPECT_NEAR(m.gx, 40.0f * 100 / static_cast<float>(Window_Width(0)), 1e-4f);
+    EXPECT_NEAR(m.gy, 30.0f * (1 - 75 / static_cast<float>(Window_Height(0))), 1e-4f);
 }
 
 TEST_F(Kit, DrawingKeepsADisplayListAndBitmapsCoverTheWindow) {
