@@ -1,0 +1,125 @@
+// Pictures are replays of the display list: pixels of an exported bitmap show what was drawn,
+// exclusive-or drawing twice leaves nothing, and a back end without a device says so.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kit;
+
+#ifdef KIT_QT_BACKEND
+struct Bitmap {
+    int width = 0, height = 0, bpp = 0;
+    std::vector<unsigned char> bytes;
+    std::uint32_t offset = 0;
+    // 0xRRGGBB of the pixel at column x, row y from the top.
+    int Pixel(int x, int y) const {
+        const int stride = ((width * bpp / 8) + 3) / 4 * 4;
+        const std::size_t at = offset + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * (bpp / 8);
+        return (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+    }
+};
+
+Bitmap Read_Bmp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Bitmap b;
+    b.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(b.bytes[at] | (b.bytes[at + 1] << 8) | (b.bytes[at + 2] << 16) | (b.bytes[at + 3] << 24));
+    };
+    if (b.bytes.size() < 54 || b.bytes[0] != 'B' || b.bytes[1] != 'M') return b;
+    b.offset = u32(10);
+    b.width = static_cast<int>(u32(18));
+    b.height = static_cast<int>(u32(22));
+    b.bpp = b.bytes[28] | (b.bytes[29] << 8);
+    return b;
+}
+#endif
+
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
+        WInitialise();
+        script::Reset();
+        Clear_Error();
+        dir = fs::path(std::getenv("BREMTOK_TEST_TMP") ? std::getenv("BREMTOK_TEST_TMP") : "/tmp") /
+              ("kit_pictures_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        bitmap = WBitmapCreate(100, 50);
+        IGrSelect(Target_Bitmap, bitmap);
+        IGrUnits(0, 0, 100, 50);
+        IGrFillPattern(Fill_Solid);
+        IGrColourN(0xff0000);
+        IGrRectangle(10, 10, 30, 40);  // rows 10..40 from the top, columns 10..30
+        IGrPlotMode(Plot_Xor);
+        IGrColourN(0x00ff00);
+        IGrRectangle(60, 10, 90, 40);
+        IGrRectangle(60, 10, 90, 40);  // twice: gone again
+    }
+    void TearDown() override {
+        WBitmapDestroy(bitmap);
+        fs::remove_all(dir);
+        script::Reset();
+    }
+    fs::path dir;
+    int bitmap = 0;
+};
+
+#ifdef KIT_QT_BACKEND
+
+TEST_F(Pictures, ExportedPixelsShowTheDrawing) {
+    IGrSaveImage((dir / "plot.bmp").string());
+    ASSERT_EQ(Info_Error(), Err_None);
+    const Bitmap b = Read_Bmp(dir / "plot.bmp");
+    ASSERT_EQ(b.width, 100);
+    ASSERT_EQ(b.height, 50);
+    ASSERT_TRUE(b.bpp == 24 || b.bpp == 32);
+    EXPECT_EQ(b.Pixel(20, 25), 0xff0000);  // inside the filled rectangle
+    EXPECT_EQ(b.Pixel(5, 5), 0xffffff);    // background
+    EXPECT_EQ(b.Pixel(75, 25), 0xffffff);  // exclusive-or drawn twice
+}
+
+TEST_F(Pictures, EveryFormatIsTheSameReplay) {
+    for (const char* name : {"plot.png", "plot.jpg", "plot.svg", "plot.pdf"}) {
+        Clear_Error();
+        IGrSaveImage((dir / name).string());
+        EXPECT_EQ(Info_Error(), Err_None) << name;
+        EXPECT_GT(IOsFileSize((dir / name).string()), 0) << name;
+    }
+    std::ifstream svg(dir / "plot.svg");
+    const std::string text((std::istreambuf_iterator<char>(svg)), {});
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    std::ifstream png(dir / "plot.png", std::ios::binary);
+    char sig[4] = {};
+    png.read(sig, 4);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    IGrSaveImage((dir / "plot.xyz").string());
+    EXPECT_EQ(Info_Error(), Err_Export);
+    EXPECT_FALSE(fs::exists(dir / "plot.xyz"));
+}
+
+#else
+
+TEST_F(Pictures, NoDeviceIsAnErrorNotASilentSuccess) {
+    IGrSaveImage((dir / "plot.png").string());
+    EXPECT_EQ(Info_Error(), Err_Export);
+    EXPECT_FALSE(fs::exists(dir / "plot.png"));
+}
+
+#endif
+
+}  // namespace
