@@ -21,7 +21,7 @@ void Screen_Size(int& width, int& height) {
 void Window_Opened(int) {}
 void Window_Closed(int) {}
 void Window_Changed(int) {}
-bool OpenGL_Available() { return false; }
+bool OpenGL_Available() { return true; }  // the recording shim
 void Menu_Changed(int) {}
 void Menu_Built(int) {}
 

@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -388,7 +387,7 @@ void Window_Opened(int id) {
     }
     QWidget* widget = nullptr;
     if (w.kind == Child_Editor) widget = new QPlainTextEdit(Main());
-    else if (w.kind == Child_OpenGL) widget = new QOpenGLWidget(Main());
+    else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
     else widget = new Canvas(id, Main());
     widget->setWindowFlag(Qt::Window);
     widget->setWindowTitle(QString::fromStdString(w.title));
@@ -403,6 +402,7 @@ void Window_Closed(int id) {
     if (id == 0) {
         delete static_cast<QMainWindow*>(it->second.widget);
     } else {
+        if (it->second.kind == Child_OpenGL) Forget_Gl_Window(id);
         delete static_cast<QWidget*>(it->second.widget);
     }
     it->second.widget = nullptr;

@@ -25,6 +25,8 @@ protected:
 
 QWidget* Window_Widget(int id);
 QWidget* Field_Widget(int dialog, int field);
+QWidget* Make_Gl_Window(int id, QWidget* parent);
+void Forget_Gl_Window(int id);
 void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does
 
 }  // namespace kit::qt

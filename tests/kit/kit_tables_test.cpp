@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kit/gl.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 
@@ -395,12 +397,35 @@ TEST_F(Kit, DrawingKeepsADisplayListAndBitmapsCoverTheWindow) {
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
+#ifndef KIT_QT_BACKEND
+void Square(int) {
+    gl::Clear_Colour(0, 0, 0);
+    gl::Clear();
+    gl::Colour(1, 0, 0);
+    gl::Begin(gl::Quads);
+    for (auto [x, y] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) gl::Vertex(x, y);
+    gl::End();
+}
+#endif
+
 TEST_F(Kit, AnOpenGLWindowNeedsAWorkingContext) {
     Window_Options o;
     o.title = "3D";
     const int id = WindowOpenChild(o, Child_OpenGL);
+#ifdef KIT_QT_BACKEND
+    // No GL on the offscreen platform: the request fails cleanly.
     EXPECT_EQ(id, 0);
     EXPECT_EQ(Info_Error(), Err_No_OpenGL);
+    EXPECT_FALSE(Window_Is_Open(1));
+#else
+    // The recording shim always opens and keeps what the painter draws.
+    ASSERT_EQ(id, 1);
+    gl::Set_Painter(id, Square);
+    const auto& r = gl::Recorded();
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[3], "begin 7");
+    EXPECT_EQ(r[4], "vertex -0.5 -0.5 0");
+#endif
 }
 
 TEST_F(Kit, ChildWindowsStatusBarAndSelection) {
