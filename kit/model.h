@@ -44,6 +44,7 @@ struct Dialog {
     std::map<int, Field> fields;
     bool shown = false;
     int mode = Semi_Modeless;
+    int x = -1, y = -1;
     void* widget = nullptr;
 };
 
@@ -74,6 +75,7 @@ struct Surface {
 struct Window {
     std::string title;
     int kind = Child_Graphics;
+    int x = -1, y = -1;  // -1: where the system puts it
     int width = 640, height = 480;
     int menu = 0;
     std::vector<std::string> text_lines;

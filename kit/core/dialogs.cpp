@@ -108,9 +108,11 @@ void WDialogLoad(int id) {
 }
 
 void WDialogShow(int x, int y, int focus, int mode) {
-    (void)x, (void)y, (void)focus;
+    (void)focus;
     if (Dialog* d = Current_Dialog()) {
         d->shown = true;
+        d->x = x;
+        d->y = y;
         d->mode = mode;
         S().exit = Exit_Cancelled;
         backend::Dialog_Shown(*d);

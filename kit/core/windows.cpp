@@ -33,6 +33,8 @@ void WindowOpen(const Window_Options& options) {
     State& s = S();
     Window& w = s.windows[0];
     w.title = options.title;
+    w.x = options.x;
+    w.y = options.y;
     w.width = options.width;
     w.height = options.height;
     s.window_surfaces[0].width = options.width;
@@ -67,6 +69,8 @@ int WindowOpenChild(const Window_Options& options, int kind) {
     Window& w = s.windows[id];
     w.title = options.title;
     w.kind = kind;
+    w.x = options.x;
+    w.y = options.y;
     w.width = options.width;
     w.height = options.height;
     s.window_surfaces[id].width = options.width;

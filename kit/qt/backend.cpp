@@ -382,6 +382,7 @@ void Window_Opened(int id) {
         }
         main->setWindowTitle(QString::fromStdString(w.title));
         main->resize(w.width, w.height);
+        if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
         main->show();
         return;
     }
@@ -392,6 +393,7 @@ void Window_Opened(int id) {
     widget->setWindowFlag(Qt::Window);
     widget->setWindowTitle(QString::fromStdString(w.title));
     widget->resize(w.width, w.height);
+    if (w.x >= 0 && w.y >= 0) widget->move(w.x, w.y);
     widget->show();
     w.widget = widget;
 }
@@ -560,7 +562,10 @@ void Dialog_Loaded(Dialog& d) {
 }
 
 void Dialog_Shown(Dialog& d) {
-    if (auto* w = static_cast<QWidget*>(d.widget)) w->show();
+    if (auto* w = static_cast<QWidget*>(d.widget)) {
+        if (d.x >= 0 && d.y >= 0) w->move(d.x, d.y);
+        w->show();
+    }
 }
 
 void Dialog_Hidden(Dialog& d) {

@@ -2,7 +2,6 @@
 // exclusive-or drawing twice leaves nothing, and a back end without a device says so.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "bmp_reader.h"
 
 namespace {
 
@@ -20,32 +20,8 @@ namespace fs = std::filesystem;
 using namespace kit;
 
 #ifdef KIT_QT_BACKEND
-struct Bitmap {
-    int width = 0, height = 0, bpp = 0;
-    std::vector<unsigned char> bytes;
-    std::uint32_t offset = 0;
-    // 0xRRGGBB of the pixel at column x, row y from the top.
-    int Pixel(int x, int y) const {
-        const int stride = ((width * bpp / 8) + 3) / 4 * 4;
-        const std::size_t at = offset + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * (bpp / 8);
-        return (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
-    }
-};
-
-Bitmap Read_Bmp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    Bitmap b;
-    b.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(b.bytes[at] | (b.bytes[at + 1] << 8) | (b.bytes[at + 2] << 16) | (b.bytes[at + 3] << 24));
-    };
-    if (b.bytes.size() < 54 || b.bytes[0] != 'B' || b.bytes[1] != 'M') return b;
-    b.offset = u32(10);
-    b.width = static_cast<int>(u32(18));
-    b.height = static_cast<int>(u32(22));
-    b.bpp = b.bytes[28] | (b.bytes[29] << 8);
-    return b;
-}
+using kit_tests::Bitmap;
+using kit_tests::Read_Bmp;
 #endif
 
 class Pictures : public ::testing::Test {
