@@ -7,9 +7,11 @@
 
 namespace kit::model {
 
+// Never destroyed: the toolkit's own statics may go first at exit, and widgets the state holds
+// must not be torn down after them.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 // Mouse, field and tab messages come only to a program that asks for them.

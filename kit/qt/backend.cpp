@@ -541,7 +541,8 @@ void Timer_Changed(int id) {
         t.handle = timer;
     }
     if (t.ms <= 0) {
-        timer->stop();
+        delete timer;
+        t.handle = nullptr;
         return;
     }
     timer->setSingleShot(!t.repeat);
