@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "kit/gl.h"
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "kit_session.h"
 
 namespace {
 
@@ -50,11 +50,7 @@ constexpr Menu_Template Menus[] = {{10, Menu_Items}};
 class Kit : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Real widgets without a display, in a private runtime directory.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
-        WInitialise();
-        script::Reset();
+        kit_tests::Start_Kit();
         Register_Dialogs(Dialogs);
         Register_Menus(Menus);
         Window_Options o;

@@ -2,17 +2,16 @@
 // exclusive-or drawing twice leaves nothing, and a back end without a device says so.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "bmp_reader.h"
+#include "kit_session.h"
 
 namespace {
 
@@ -27,14 +26,8 @@ using kit_tests::Read_Bmp;
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
-        WInitialise();
-        script::Reset();
-        Clear_Error();
-        dir = fs::path(std::getenv("BREMTOK_TEST_TMP") ? std::getenv("BREMTOK_TEST_TMP") : "/tmp") /
-              ("kit_pictures_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        kit_tests::Start_Kit();
+        dir = kit_tests::Test_Directory("kit_pictures");
         bitmap = WBitmapCreate(100, 50);
         IGrSelect(Target_Bitmap, bitmap);
         IGrUnits(0, 0, 100, 50);

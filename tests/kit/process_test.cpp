@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "kit_session.h"
 
 namespace {
 
@@ -20,15 +20,11 @@ using namespace kit;
 class Process : public ::testing::Test {
 protected:
     void SetUp() override {
-        WInitialise();
-        script::Reset();
+        kit_tests::Start_Kit();
         Window_Options o;
         WindowOpen(o);
         script::Settle();
-        Clear_Error();
-        dir = fs::path(std::getenv("BREMTOK_TEST_TMP") ? std::getenv("BREMTOK_TEST_TMP") : "/tmp") /
-              ("kit_process_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir = kit_tests::Test_Directory("kit_process");
     }
     void TearDown() override {
         fs::remove_all(dir);
