@@ -152,7 +152,8 @@ void WindowCloseChild(int id);
 void WindowSelect(int id);
 int Window_Current();
 bool Window_Is_Open(int id);
-void WindowSplit(int panes, std::span<const int> sizes = {});  // main window into panes 1..n
+// The main window into panes 1..n (graphics or editor panes), side by side.
+void WindowSplit(int panes, std::span<const int> sizes = {}, std::span<const int> kinds = {});
 int Window_Width(int id = -1);   // -1: the current window
 int Window_Height(int id = -1);
 void WindowStatusBarParts(std::span<const int> widths);

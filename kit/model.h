@@ -75,6 +75,7 @@ struct Surface {
 struct Window {
     std::string title;
     int kind = Child_Graphics;
+    bool pane = false;  // inside the main window
     int x = -1, y = -1;  // -1: where the system puts it
     int width = 640, height = 480;
     int menu = 0;

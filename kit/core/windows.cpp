@@ -52,6 +52,30 @@ void WindowClose() {
     s.window_surfaces.clear();
 }
 
+namespace {
+
+int Open_Child(int id, const Window_Options& options, int kind, bool pane) {
+    State& s = S();
+    Window& w = s.windows[id];
+    w.title = options.title;
+    w.kind = kind;
+    w.pane = pane;
+    w.x = options.x;
+    w.y = options.y;
+    w.width = options.width;
+    w.height = options.height;
+    s.window_surfaces[id].width = options.width;
+    s.window_surfaces[id].height = options.height;
+    s.current_window = id;
+    backend::Window_Opened(id);
+    Message m;
+    m.win = id;
+    Post(Expose, m);
+    return id;
+}
+
+}  // namespace
+
 int WindowOpenChild(const Window_Options& options, int kind) {
     State& s = S();
     if (!s.windows.count(0)) {
@@ -66,21 +90,7 @@ int WindowOpenChild(const Window_Options& options, int kind) {
     }
     int id = 1;
     while (s.windows.count(id)) ++id;
-    Window& w = s.windows[id];
-    w.title = options.title;
-    w.kind = kind;
-    w.x = options.x;
-    w.y = options.y;
-    w.width = options.width;
-    w.height = options.height;
-    s.window_surfaces[id].width = options.width;
-    s.window_surfaces[id].height = options.height;
-    s.current_window = id;
-    backend::Window_Opened(id);
-    Message m;
-    m.win = id;
-    Post(Expose, m);
-    return id;
+    return Open_Child(id, options, kind, false);
 }
 
 void WindowCloseChild(int id) {
@@ -101,15 +111,20 @@ void WindowSelect(int id) {
 int Window_Current() { return S().current_window; }
 bool Window_Is_Open(int id) { return S().windows.count(id) != 0; }
 
-void WindowSplit(int panes, std::span<const int> sizes) {
-    // Panes are child windows 1..n of the main window, laid side by side by the back end.
+void WindowSplit(int panes, std::span<const int> sizes, std::span<const int> kinds) {
+    // Panes are windows 1..n inside the main window, side by side.
     Window* main = Find_Window(0);
-    if (!main || panes < 1) return;
+    if (!main) return;
+    if (panes < 1) return Set_Error(Err_Bad_Argument);
+    for (int p = 1; p <= panes; ++p)
+        if (S().windows.count(p)) return Set_Error(Err_Bad_Argument);
     for (int p = 1; p <= panes; ++p) {
         Window_Options o;
         o.width = p - 1 < static_cast<int>(sizes.size()) ? sizes[p - 1] : main->width / panes;
         o.height = main->height;
-        if (!S().windows.count(p)) WindowOpenChild(o, Child_Graphics);
+        const int kind = p - 1 < static_cast<int>(kinds.size()) ? kinds[p - 1] : Child_Graphics;
+        if (kind == Child_OpenGL) return Set_Error(Err_Bad_Argument);
+        Open_Child(p, o, kind, true);
     }
     S().current_window = 1;
 }

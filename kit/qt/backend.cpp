@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QSvgGenerator>
 #include <QTabWidget>
@@ -387,6 +388,19 @@ void Window_Opened(int id) {
         return;
     }
     QWidget* widget = nullptr;
+    if (w.pane && Main()) {
+        // Panes share a splitter that takes the main window's drawing area.
+        auto* split = qobject_cast<QSplitter*>(Main()->centralWidget());
+        if (!split) {
+            split = new QSplitter(Main());
+            Main()->setCentralWidget(split);
+        }
+        widget = w.kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit(split)) : new Canvas(id, split);
+        split->addWidget(widget);
+        widget->show();
+        w.widget = widget;
+        return;
+    }
     if (w.kind == Child_Editor) widget = new QPlainTextEdit(Main());
     else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
     else widget = new Canvas(id, Main());

@@ -445,4 +445,21 @@ TEST_F(Kit, ChildWindowsStatusBarAndSelection) {
     EXPECT_EQ(Status_Bar_Text(2), "Phases: 1");
 }
 
+TEST_F(Kit, SplitPanesAreWindowsOneToN) {
+    const int sizes[] = {150, 250};
+    const int kinds[] = {Child_Editor, Child_Graphics};
+    WindowSplit(2, sizes, kinds);
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_TRUE(Window_Is_Open(1));
+    EXPECT_TRUE(Window_Is_Open(2));
+    EXPECT_EQ(Window_Current(), 1);
+    WindowPutText(" => Reading control file");
+    WindowSelect(2);
+    IGrSelect(Target_Window, 2);
+    IGrRectangle(0.1f, 0.1f, 0.9f, 0.9f);
+    EXPECT_EQ(Display_List_Size(), 1);
+    WindowSplit(2);  // the panes are there already
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
 }  // namespace
