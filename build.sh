@@ -41,6 +41,9 @@ fi
 
 case "$mode" in
   test)
+    # The window tests get a private runtime directory, not the user's session.
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
     ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600
     ;;
   run)
