@@ -174,6 +174,7 @@ model::Answer Box(int buttons, int icon, int default_button, const std::string& 
 model::Answer Select_File(const std::string& filter, int flags, const std::string& name, const std::string& title);
 model::Answer Select_Dir(const std::string& directory, const std::string& title);
 model::Answer Select_Colour(int rgb);
+void Show_Help(const std::string& file, const std::string& topic);
 void Surface_Changed(int kind, int id);
 bool Save_Image(const model::Surface& surface, const std::string& file);
 }  // namespace kit::backend

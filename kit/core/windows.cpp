@@ -166,6 +166,8 @@ int Cursor_Shape() { return S().cursor; }
 
 void WHelpFile(std::string_view file, std::string_view topic) {
     Record("help " + std::string(file) + (topic.empty() ? "" : "#" + std::string(topic)));
+    if (IOsFileSize(file) < 0) return Set_Error(Err_File);
+    backend::Show_Help(std::string(file), std::string(topic));
 }
 
 void WindowPutText(std::string_view line) {

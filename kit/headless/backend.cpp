@@ -66,6 +66,7 @@ Answer Box(int, int, int, const std::string&, const std::string&) { return Next_
 Answer Select_File(const std::string&, int, const std::string& name, const std::string&) { return Next_Answer(name); }
 Answer Select_Dir(const std::string& directory, const std::string&) { return Next_Answer(directory); }
 Answer Select_Colour(int) { return Next_Answer({}); }
+void Show_Help(const std::string&, const std::string&) {}
 void Surface_Changed(int, int) {}
 bool Save_Image(const Surface&, const std::string&) { return false; }
 

@@ -35,6 +35,8 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -816,6 +818,21 @@ Answer Select_Colour(int rgb) {
         const QColor c = dialog.currentColor();
         return std::to_string(c.red()) + " " + std::to_string(c.green()) + " " + std::to_string(c.blue());
     });
+}
+
+void Show_Help(const std::string& file, const std::string& topic) {
+    // One help window, reused: the pages are the suite's own HTML files, shown in process.
+    static QTextBrowser* browser = nullptr;
+    if (!browser) {
+        browser = new QTextBrowser(Main());
+        browser->setWindowFlag(Qt::Window);
+        browser->setWindowTitle("Help");
+        browser->resize(640, 480);
+    }
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
+    if (!topic.empty()) url.setFragment(QString::fromStdString(topic));
+    browser->setSource(url);
+    browser->show();
 }
 
 void Surface_Changed(int kind, int id) {

@@ -91,4 +91,14 @@ TEST_F(Pictures, NoDeviceIsAnErrorNotASilentSuccess) {
 
 #endif
 
+TEST_F(Pictures, HelpPagesMustExist) {
+    const fs::path page = dir / "help.html";
+    std::ofstream(page) << "<html><body><a name=\"cell\">Cell</a></body></html>";
+    WHelpFile(page.string(), "cell");
+    EXPECT_EQ(Info_Error(), Err_None);
+    WHelpFile((dir / "none.html").string());
+    EXPECT_EQ(Info_Error(), Err_File);
+    EXPECT_EQ(script::Calls().back(), "help " + (dir / "none.html").string());
+}
+
 }  // namespace
