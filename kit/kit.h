@@ -230,6 +230,13 @@ void WDialogColour(int field, int foreground, int background);  // RGB, -1 defau
 void WDialogSetTab(int field, int page);
 void WDialogGetTab(int field, int& page);
 
+// Texts and numbers through the format engine: 0 when read or written, else Err_Bad_Number
+// (also set as the error state) and a value of 0, or asterisks for a number too wide.
+int IRealToString(double value, std::string& text, std::string_view format);
+int IStringToInteger(std::string_view text, int& value);
+int IStringToReal(std::string_view text, double& value);
+int IStringToReal(std::string_view text, float& value);
+
 // ---- Grids: rows and columns count from 1; cell states as the field states.
 void WGridRows(int field, int rows);
 int Grid_Rows(int field);

@@ -296,6 +296,27 @@ void WDialogGetTab(int field, int& page) {
         if (f->value >= 1 && f->value <= static_cast<int>(f->tmpl->pages.size())) page = f->tmpl->pages[f->value - 1];
 }
 
+int IRealToString(double value, std::string& text, std::string_view format) {
+    text = Real_Text(value, format);
+    return text.find('*') == std::string::npos ? Err_None : Err_Bad_Number;
+}
+
+namespace {
+template <class T>
+int String_To(std::string_view text, T& value) {
+    const int before = S().error;
+    S().error = Err_None;
+    value = Number_Of<T>(std::string(text));
+    const int result = S().error;
+    if (result == Err_None) S().error = before;
+    return result;
+}
+}  // namespace
+
+int IStringToInteger(std::string_view text, int& value) { return String_To(text, value); }
+int IStringToReal(std::string_view text, double& value) { return String_To(text, value); }
+int IStringToReal(std::string_view text, float& value) { return String_To(text, value); }
+
 void WGridRows(int field, int rows) {
     Put(field, [&](Field& f) {
         if (f.tmpl->kind != Field_Kind::Grid || rows < 0) return Set_Error(Err_Bad_Argument);

@@ -138,6 +138,31 @@ TEST_F(Kit, ErrorStateIsStickyUntilCleared) {
     EXPECT_EQ(Info_Error(), Err_None);
 }
 
+TEST_F(Kit, ConversionsThroughTheFormats) {
+    std::string text;
+    EXPECT_EQ(IRealToString(1234.56789, text, "(f12.4)"), Err_None);
+    EXPECT_EQ(text, "   1234.5679");
+    EXPECT_EQ(IRealToString(1234.5, text, "(f5.1)"), Err_Bad_Number);
+    EXPECT_EQ(text, "*****");
+    Clear_Error();
+    struct Case {
+        const char* text;
+        int value, result;
+    };
+    for (const Case c : {Case{" 17", 17, Err_None}, Case{"", 0, Err_Bad_Number}, Case{"1.5", 0, Err_Bad_Number},
+                         Case{"x", 0, Err_Bad_Number}}) {
+        int v = -1;
+        EXPECT_EQ(IStringToInteger(c.text, v), c.result) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_EQ(Info_Error(), Err_Bad_Number);
+    Clear_Error();
+    double x = 0;
+    EXPECT_EQ(IStringToReal("2.5e-3", x), Err_None);
+    EXPECT_DOUBLE_EQ(x, 2.5e-3);
+    EXPECT_EQ(Info_Error(), Err_None);
+}
+
 TEST_F(Kit, PutAndGetGoThroughTheFormats) {
     Open_Dialog();
     WDialogPutReal(1002, 3.14159, "(f8.3)");
