@@ -27,15 +27,19 @@ void Menu_Built(int) {}
 
 void Wait() {
     State& s = S();
-    // Time runs only when nothing else is waiting: the running timer of lowest id fires.
+    // Time runs only when nothing else is waiting: the running timer of lowest id fires. A
+    // repeating timer may not keep a spent script's loop alive for ever.
+    static int ticks = 0;
     for (auto& [id, t] : s.timers)
-        if (t.ms > 0) {
+        if (t.ms > 0 && ticks < 1000) {
+            ++ticks;
             Message m;
             m.value1 = id;
             if (!t.repeat) t.ms = 0;
             Post(Timer_Expired, m);
             if (!s.queue.empty()) return;
         }
+    ticks = 0;
     Message m;
     m.win = s.current_dialog && s.dialogs.count(s.current_dialog) && s.dialogs[s.current_dialog]->shown ? s.current_dialog : 0;
     s.queue.emplace_back(Close_Request, m);

@@ -300,6 +300,16 @@ TEST_F(Kit, TimerMessagesCarryTheirId) {
     WMessage(kind, m);
     EXPECT_EQ(kind, Timer_Expired);
     EXPECT_EQ(m.value1, 7);
+#ifndef KIT_QT_BACKEND
+    // A repeating timer and a spent script: the loop still ends.
+    WMessageTimer(1, 8, true);
+    int ticks = 0;
+    for (WMessage(kind, m); kind == Timer_Expired; WMessage(kind, m)) ++ticks;
+    EXPECT_EQ(kind, Close_Request);
+    EXPECT_GE(ticks, 1);
+    EXPECT_LE(ticks, 1000);
+    WMessageTimer(0, 8);
+#endif
 }
 
 TEST_F(Kit, ExitStatesOfDialogsAndBoxes) {
