@@ -538,6 +538,18 @@ void Wait() {
             S().queue.emplace_back(Close_Request, m);
         }
     }
+    // Nor may a repeating timer keep a spent script's loop alive for ever.
+    static int ticks = 0;
+    const bool only_timers = std::all_of(S().queue.begin(), S().queue.end(), [](const auto& q) { return q.first == Timer_Expired; });
+    if (!scripted || !only_timers) {
+        ticks = 0;
+    } else if (++ticks > 1000) {
+        ticks = 0;
+        S().queue.clear();
+        Message m;
+        m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+        S().queue.emplace_back(Close_Request, m);
+    }
 }
 
 void Serve_Repaints() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
