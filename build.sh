@@ -12,7 +12,9 @@ sanitize="${BREMTOK_SANITIZE:-OFF}"
 
 # Debian packages the build and the tests need.
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libfftw3-dev libcminpack-dev
-          ncompress p7zip-full tmux libxy-bin)
+          ncompress p7zip-full tmux libxy-bin
+          qt6-base-dev qt6-svg-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils
+          imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,7 +23,7 @@ if ((${#missing[@]})); then
   if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq "${missing[@]}"
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
   else
     echo "Missing packages. Install them with:"
     echo "  sudo apt-get install -y ${missing[*]}"
@@ -39,6 +41,9 @@ fi
 
 case "$mode" in
   test)
+    # The window tests get a private runtime directory, not the user's session.
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
     ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600
     ;;
   run)

@@ -1,0 +1,459 @@
+// Dialogs from the registered tables: fields, grids and trees, numbers put and got through the
+// suite's format engine; boxes and selectors.
+#include <algorithm>
+
+#include "halvane/base/format.h"
+#include "kit/model.h"
+
+namespace kit {
+
+using namespace model;
+namespace io = halvane::io;
+
+namespace {
+
+std::string Trimmed(std::string t) {
+    const auto b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = t.find_last_not_of(' ');
+    return t.substr(b, e - b + 1);
+}
+
+std::string Integer_Text(int value, std::string_view format) {
+    if (format.empty()) return std::to_string(value);
+    return io::Format(format, {value});
+}
+
+std::string Real_Text(double value, std::string_view format) {
+    if (format.empty()) return Trimmed(io::List_Record({value}));
+    return io::Format(format, {value});
+}
+
+// A blank or unreadable number is 0 and sets the sticky error state.
+template <class T>
+T Number_Of(const std::string& text) {
+    T v{};
+    if (Trimmed(text).empty() || io::Read_List_Internal(text, {v}) != 0) {
+        Set_Error(Err_Bad_Number);
+        return T{};
+    }
+    return v;
+}
+
+Field* Field_Of(int id, Dialog*& dialog) {
+    dialog = Current_Dialog();
+    return dialog ? Find_Field(*dialog, id) : nullptr;
+}
+
+Cell* Cell_Of(Field& f, int column, int row) {
+    if (!f.tmpl || f.tmpl->kind != Field_Kind::Grid || row < 1 || row > f.rows || column < 1 ||
+        column > static_cast<int>(f.tmpl->columns.size())) {
+        Set_Error(Err_Bad_Argument);
+        return nullptr;
+    }
+    return &f.cells[row - 1][column - 1];
+}
+
+void Put(int id, auto&& change) {
+    Dialog* d = nullptr;
+    if (Field* f = Field_Of(id, d)) {
+        change(*f);
+        backend::Field_Put(*d, id);
+    }
+}
+
+Field* Get(int id) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(id, d);
+    if (f) backend::Field_Get(*d, id);
+    return f;
+}
+
+void Put_Cell(int id, int column, int row, auto&& change) {
+    Dialog* d = nullptr;
+    if (Field* f = Field_Of(id, d))
+        if (Cell* c = Cell_Of(*f, column, row)) {
+            change(*c);
+            backend::Cell_Put(*d, id, column, row);
+        }
+}
+
+Cell* Get_Cell(int id, int column, int row) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(id, d);
+    Cell* c = f ? Cell_Of(*f, column, row) : nullptr;
+    if (c) backend::Cell_Get(*d, id, column, row);
+    return c;
+}
+
+}  // namespace
+
+void WDialogLoad(int id) {
+    State& s = S();
+    auto t = s.dialog_templates.find(id);
+    if (t == s.dialog_templates.end()) return Set_Error(Err_No_Dialog);
+    if (s.dialogs.count(id)) WDialogUnload(id);
+    auto d = std::make_unique<Dialog>();
+    d->tmpl = t->second;
+    for (const auto& ft : t->second->fields) {
+        Field& f = d->fields[ft.id];
+        f.tmpl = &ft;
+        f.text = ft.caption;
+        if (ft.kind == Field_Kind::Tab && !ft.pages.empty()) f.value = 1;
+    }
+    Dialog& ref = *d;
+    s.dialogs[id] = std::move(d);
+    s.current_dialog = id;
+    backend::Dialog_Loaded(ref);
+}
+
+void WDialogShow(int x, int y, int focus, int mode) {
+    (void)focus;
+    if (Dialog* d = Current_Dialog()) {
+        d->shown = true;
+        d->x = x;
+        d->y = y;
+        d->mode = mode;
+        S().exit = Exit_Cancelled;
+        backend::Dialog_Shown(*d);
+    }
+}
+
+void WDialogSelect(int id) {
+    if (!S().dialogs.count(id)) return Set_Error(Err_No_Dialog);
+    S().current_dialog = id;
+}
+
+void WDialogHide() {
+    if (Dialog* d = Current_Dialog()) {
+        d->shown = false;
+        backend::Dialog_Hidden(*d);
+    }
+}
+
+void WDialogUnload(int id) {
+    State& s = S();
+    if (id == 0) id = s.current_dialog;
+    auto it = s.dialogs.find(id);
+    if (it == s.dialogs.end()) return Set_Error(Err_No_Dialog);
+    backend::Dialog_Unloaded(*it->second);
+    s.dialogs.erase(it);
+    if (s.current_dialog == id) s.current_dialog = 0;
+}
+
+int Dialog_Current() { return S().current_dialog; }
+bool Dialog_Is_Loaded(int id) { return S().dialogs.count(id) != 0; }
+
+void WDialogPutString(int field, std::string_view text) {
+    Put(field, [&](Field& f) { f.text = text; });
+}
+
+void WDialogGetString(int field, std::string& text) {
+    if (Field* f = Get(field)) text = f->text;
+}
+
+void WDialogPutInteger(int field, int value, std::string_view format) {
+    Put(field, [&](Field& f) {
+        const auto k = f.tmpl->kind;
+        if (k == Field_Kind::Spinner || k == Field_Kind::Trackbar || k == Field_Kind::Progress_Bar)
+            f.value = std::clamp(value, f.low, f.high);
+        else
+            f.text = Integer_Text(value, format);
+    });
+}
+
+void WDialogGetInteger(int field, int& value) {
+    value = 0;
+    if (Field* f = Get(field)) {
+        const auto k = f->tmpl->kind;
+        if (k == Field_Kind::Spinner || k == Field_Kind::Trackbar || k == Field_Kind::Progress_Bar)
+            value = f->value;
+        else
+            value = Number_Of<int>(f->text);
+    }
+}
+
+void WDialogPutReal(int field, double value, std::string_view format) {
+    Put(field, [&](Field& f) { f.text = Real_Text(value, format); });
+}
+
+void WDialogGetReal(int field, double& value) {
+    value = 0;
+    if (Field* f = Get(field)) value = Number_Of<double>(f->text);
+}
+
+void WDialogGetReal(int field, float& value) {
+    value = 0;
+    if (Field* f = Get(field)) value = Number_Of<float>(f->text);
+}
+
+void WDialogPutCheckBox(int field, bool on) {
+    Put(field, [&](Field& f) { f.on = on; });
+}
+
+void WDialogGetCheckBox(int field, bool& on) {
+    on = false;
+    if (Field* f = Get(field)) on = f->on;
+}
+
+void WDialogPutRadioButton(int field) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    if (!f) return;
+    for (auto& [id, other] : d->fields)
+        if (other.tmpl->kind == Field_Kind::Radio_Button && other.tmpl->group == f->tmpl->group && other.on != (id == field)) {
+            other.on = id == field;
+            backend::Field_Put(*d, id);
+        }
+}
+
+void WDialogGetRadioButton(int field, int& selected) {
+    selected = 0;
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    if (!f) return;
+    for (auto& [id, other] : d->fields)
+        if (other.tmpl->kind == Field_Kind::Radio_Button && other.tmpl->group == f->tmpl->group) {
+            backend::Field_Get(*d, id);
+            if (other.on) selected = id;
+        }
+}
+
+void WDialogPutMenu(int field, std::span<const std::string> options, int selected) {
+    Put(field, [&](Field& f) {
+        f.options.assign(options.begin(), options.end());
+        f.value = std::clamp(selected, 0, static_cast<int>(options.size()));
+    });
+}
+
+void WDialogPutOption(int field, int selected) {
+    Put(field, [&](Field& f) { f.value = std::clamp(selected, 0, static_cast<int>(f.options.size())); });
+}
+
+void WDialogGetMenu(int field, int& selected) {
+    selected = 0;
+    if (Field* f = Get(field)) selected = f->value;
+}
+
+void WDialogFieldState(int field, int state) {
+    Put(field, [&](Field& f) { f.state = state; });
+}
+
+int Field_State(int field) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    return f ? f->state : 0;
+}
+
+void WDialogClearField(int field) {
+    Put(field, [](Field& f) {
+        f.text.clear();
+        f.on = false;
+        f.value = 0;
+        f.options.clear();
+        f.tree.clear();
+        for (auto& row : f.cells)
+            for (auto& c : row) c.text.clear(), c.on = false;
+    });
+}
+
+void WDialogRangeInteger(int field, int low, int high) {
+    Put(field, [&](Field& f) {
+        f.low = low;
+        f.high = std::max(low, high);
+        f.value = std::clamp(f.value, f.low, f.high);
+    });
+}
+
+void WDialogRangeTrackbar(int field, int low, int high) { WDialogRangeInteger(field, low, high); }
+void WDialogRangeProgressBar(int field, int low, int high) { WDialogRangeInteger(field, low, high); }
+void WDialogPutTrackbar(int field, int value) { WDialogPutInteger(field, value); }
+void WDialogGetTrackbar(int field, int& value) { WDialogGetInteger(field, value); }
+void WDialogPutProgressBar(int field, int value) { WDialogPutInteger(field, value); }
+
+void WDialogPutImage(int field, std::string_view file) {
+    Put(field, [&](Field& f) { f.text = file; });
+}
+
+void WDialogColour(int field, int foreground, int background) {
+    Put(field, [&](Field& f) {
+        f.foreground = foreground;
+        f.background = background;
+    });
+}
+
+void WDialogSetTab(int field, int page) {
+    Put(field, [&](Field& f) {
+        const auto& p = f.tmpl->pages;
+        if (auto it = std::find(p.begin(), p.end(), page); it != p.end()) f.value = static_cast<int>(it - p.begin()) + 1;
+        else Set_Error(Err_Bad_Argument);
+    });
+}
+
+void WDialogGetTab(int field, int& page) {
+    page = 0;
+    if (Field* f = Get(field))
+        if (f->value >= 1 && f->value <= static_cast<int>(f->tmpl->pages.size())) page = f->tmpl->pages[f->value - 1];
+}
+
+int IRealToString(double value, std::string& text, std::string_view format) {
+    text = Real_Text(value, format);
+    return text.find('*') == std::string::npos ? Err_None : Err_Bad_Number;
+}
+
+namespace {
+template <class T>
+int String_To(std::string_view text, T& value) {
+    const int before = S().error;
+    S().error = Err_None;
+    value = Number_Of<T>(std::string(text));
+    const int result = S().error;
+    if (result == Err_None) S().error = before;
+    return result;
+}
+}  // namespace
+
+int IStringToInteger(std::string_view text, int& value) { return String_To(text, value); }
+int IStringToReal(std::string_view text, double& value) { return String_To(text, value); }
+int IStringToReal(std::string_view text, float& value) { return String_To(text, value); }
+
+void WGridRows(int field, int rows) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Grid || rows < 0) return Set_Error(Err_Bad_Argument);
+        f.rows = rows;
+        f.cells.resize(rows, std::vector<Cell>(f.tmpl->columns.size()));
+        f.row_labels.resize(rows);
+    });
+}
+
+int Grid_Rows(int field) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    return f ? f->rows : 0;
+}
+
+void WGridLabelRow(int field, int row, std::string_view label) {
+    Put(field, [&](Field& f) {
+        if (row < 1 || row > f.rows) return Set_Error(Err_Bad_Argument);
+        f.row_labels[row - 1] = label;
+    });
+}
+
+void WGridPutCellString(int field, int column, int row, std::string_view text) {
+    Put_Cell(field, column, row, [&](Cell& c) { c.text = text; });
+}
+
+void WGridGetCellString(int field, int column, int row, std::string& text) {
+    if (Cell* c = Get_Cell(field, column, row)) text = c->text;
+}
+
+void WGridPutCellInteger(int field, int column, int row, int value, std::string_view format) {
+    Put_Cell(field, column, row, [&](Cell& c) { c.text = Integer_Text(value, format); });
+}
+
+void WGridGetCellInteger(int field, int column, int row, int& value) {
+    value = 0;
+    if (Cell* c = Get_Cell(field, column, row)) value = Number_Of<int>(c->text);
+}
+
+void WGridPutCellReal(int field, int column, int row, double value, std::string_view format) {
+    Put_Cell(field, column, row, [&](Cell& c) { c.text = Real_Text(value, format); });
+}
+
+void WGridGetCellReal(int field, int column, int row, double& value) {
+    value = 0;
+    if (Cell* c = Get_Cell(field, column, row)) value = Number_Of<double>(c->text);
+}
+
+void WGridGetCellReal(int field, int column, int row, float& value) {
+    value = 0;
+    if (Cell* c = Get_Cell(field, column, row)) value = Number_Of<float>(c->text);
+}
+
+void WGridPutCellCheckBox(int field, int column, int row, bool on) {
+    Put_Cell(field, column, row, [&](Cell& c) { c.on = on; });
+}
+
+void WGridGetCellCheckBox(int field, int column, int row, bool& on) {
+    on = false;
+    if (Cell* c = Get_Cell(field, column, row)) on = c->on;
+}
+
+void WGridStateCell(int field, int column, int row, int state) {
+    Put_Cell(field, column, row, [&](Cell& c) { c.state = state; });
+}
+
+int WInfoGridCell(int field, int column, int row) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    Cell* c = f ? Cell_Of(*f, column, row) : nullptr;
+    return c ? c->state : 0;
+}
+
+void WGridClearCell(int field, int column, int row) {
+    Put_Cell(field, column, row, [](Cell& c) {
+        c.text.clear();
+        c.on = false;
+    });
+}
+
+int WDialogInsertTreeViewItem(int field, int parent, std::string_view label) {
+    int item = 0;
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Tree || parent < 0 || parent > static_cast<int>(f.tree.size()))
+            return Set_Error(Err_Bad_Argument);
+        f.tree.push_back({parent, std::string(label)});
+        item = static_cast<int>(f.tree.size());
+    });
+    return item;
+}
+
+void WDialogGetTreeView(int field, int& item) {
+    item = 0;
+    if (Field* f = Get(field)) item = f->value;
+}
+
+void WDialogPutTreeView(int field, int item) {
+    Put(field, [&](Field& f) { f.value = std::clamp(item, 0, static_cast<int>(f.tree.size())); });
+}
+
+std::string Tree_Label(int field, int item) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    if (!f || item < 1 || item > static_cast<int>(f->tree.size())) return {};
+    return f->tree[item - 1].label;
+}
+
+void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title) {
+    Record("box " + std::string(text));
+    S().exit = backend::Box(buttons, icon, default_button, std::string(text), std::string(title)).exit;
+}
+
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title) {
+    Record("select file " + std::string(title));
+    const Answer a = backend::Select_File(std::string(filter), flags, name, std::string(title));
+    S().exit = a.exit;
+    if (a.exit == Common_OK) name = a.text;
+}
+
+void WSelectDir(int flags, std::string& directory, std::string_view title) {
+    (void)flags;
+    Record("select directory " + std::string(title));
+    const Answer a = backend::Select_Dir(directory, std::string(title));
+    S().exit = a.exit;
+    if (a.exit == Common_OK) directory = a.text;
+}
+
+void WSelectColour(int& rgb) {
+    Record("select colour");
+    const Answer a = backend::Select_Colour(rgb);
+    S().exit = a.exit;
+    if (a.exit == Common_OK) {
+        int r = 0, g = 0, b = 0;
+        if (io::Read_List_Internal(a.text, {r, g, b}) == 0) rgb = (r << 16) | (g << 8) | b;
+    }
+}
+
+void IGrHardcopyTextFile(std::string_view file) { Record("print " + std::string(file)); }
+
+}  // namespace kit

@@ -1,0 +1,156 @@
+// Starting other programs: an argument vector through posix_spawnp, never a shell.
+#include <csignal>
+#include <vector>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "kit/model.h"
+
+extern char** environ;
+
+namespace kit {
+
+using namespace model;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Nap_Milliseconds(int ms) {
+    timespec t{0, ms * 1000000L};
+    nanosleep(&t, nullptr);
+}
+
+// During a wait the kit repaints from its display lists; exposes and resizes that came in are
+// served so, while clicks and commands wait for the program's loop.
+void Serve_Repaints() {
+    backend::Serve_Repaints();
+    auto& q = S().queue;
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->first == Expose || it->first == Resize) {
+            Record("repaint " + std::to_string(it->second.win));
+            it = q.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Children not waited for are reaped at the next start, so none stays a zombie for long.
+std::vector<pid_t>& Unwaited() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void Reap_Unwaited() {
+    auto& pids = Unwaited();
+    std::erase_if(pids, [](pid_t p) { int st = 0; return waitpid(p, &st, WNOHANG) != 0; });
+}
+
+}  // namespace
+
+void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
+    State& s = S();
+    s.last_exit_status = -1;
+    Reap_Unwaited();
+    if (argv.empty() || argv[0].empty() || (flags & Process_Interpreter)) return Set_Error(Err_OS_Command);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return Set_Error(Err_OS_Command);
+    Record("command " + argv[0]);
+    if (!(flags & Process_Wait)) {
+        Unwaited().push_back(pid);
+        return;
+    }
+    int status = 0;
+    int waited = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (r < 0) return;
+        if (timeout_ms > 0 && waited >= timeout_ms) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            Serve_Repaints();
+            return;
+        }
+        Serve_Repaints();
+        Nap_Milliseconds(2);
+        waited += 2;
+    }
+    Serve_Repaints();
+    s.last_exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Last_Exit_Status() { return S().last_exit_status; }
+
+std::vector<std::string> Split_Command_Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    char quote = 0;
+    for (char c : text) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            else word += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            in_word = true;
+        } else if (c == ' ' || c == '\t') {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
+std::string Suite_Program(std::string_view start_name) {
+    static constexpr std::string_view files[] = {
+        "brk2k", "wbrk2k", "Pendrake", "Lodsen", "Latview", "Quenmap", "Phasemill", "Spintab", "Gransim",
+        "Sgprobe", "Heatwalk", "glinkval", "Pairdist", "Layerfit", "Linkval", "Castplate", "Keltam",
+        "Vistrom", "Symview", "Bodygen", "Pullscan", "fourier", "Modegen", "Normix", "Shubdex", "gnormix",
+        "tvk", "Propfind"};
+    std::string name(start_name);
+    // A start name may carry a year of its version ("pendrake-2006").
+    if (auto dash = name.rfind('-'); dash != std::string::npos && dash + 1 < name.size() &&
+                                     name.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+        name.erase(dash);
+    auto lower = [](std::string t) {
+        for (char& c : t) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        return t;
+    };
+    for (std::string_view f : files)
+        if (lower(std::string(f)) == lower(name)) name = f;
+    auto runnable = [](const fs::path& p) { return access(p.c_str(), X_OK) == 0 && !fs::is_directory(p); };
+    if (const char* suite = std::getenv("BREMTOK"); suite && *suite) {
+        if (fs::path p = fs::path(suite) / name; runnable(p)) return p.string();
+    }
+    std::error_code ec;
+    if (auto self = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        if (fs::path p = self.parent_path() / name; runnable(p)) return p.string();
+    }
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest(path);
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const std::string dir(rest.substr(0, colon));
+            if (!dir.empty())
+                if (fs::path p = fs::path(dir) / name; runnable(p)) return p.string();
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return name;
+}
+
+}  // namespace kit

@@ -1,0 +1,235 @@
+// Windows, panes, child windows, the status bar, the cursor, help and menus.
+#include "kit/model.h"
+
+namespace kit {
+
+using namespace model;
+
+namespace {
+
+Window* Find_Window(int id) {
+    auto& w = S().windows;
+    auto it = w.find(id < 0 ? S().current_window : id);
+    if (it == w.end()) {
+        Set_Error(Err_No_Window);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void Build_Menu(int window, int menu) {
+    State& s = S();
+    auto it = s.menu_templates.find(menu);
+    if (it == s.menu_templates.end()) return Set_Error(Err_Bad_Argument);
+    s.windows[window].menu = menu;
+    for (const auto& item : it->second->items)
+        if (item.command != 0) s.menu_items[item.command] = Menu_Item{std::string(item.text)};
+    backend::Menu_Built(window);
+}
+
+}  // namespace
+
+void WindowOpen(const Window_Options& options) {
+    State& s = S();
+    Window& w = s.windows[0];
+    w.title = options.title;
+    w.x = options.x;
+    w.y = options.y;
+    w.width = options.width;
+    w.height = options.height;
+    s.window_surfaces[0].width = options.width;
+    s.window_surfaces[0].height = options.height;
+    s.current_window = 0;
+    backend::Window_Opened(0);
+    if (options.menu) Build_Menu(0, options.menu);
+    Post(Expose, Message{});
+}
+
+void WindowClose() {
+    State& s = S();
+    while (!s.dialogs.empty()) WDialogUnload(s.dialogs.begin()->first);
+    for (auto it = s.windows.begin(); it != s.windows.end(); it = s.windows.erase(it)) backend::Window_Closed(it->first);
+    s.window_surfaces.clear();
+}
+
+namespace {
+
+int Open_Child(int id, const Window_Options& options, int kind, bool pane) {
+    State& s = S();
+    Window& w = s.windows[id];
+    w.title = options.title;
+    w.kind = kind;
+    w.pane = pane;
+    w.x = options.x;
+    w.y = options.y;
+    w.width = options.width;
+    w.height = options.height;
+    s.window_surfaces[id].width = options.width;
+    s.window_surfaces[id].height = options.height;
+    s.current_window = id;
+    backend::Window_Opened(id);
+    Message m;
+    m.win = id;
+    Post(Expose, m);
+    return id;
+}
+
+}  // namespace
+
+int WindowOpenChild(const Window_Options& options, int kind) {
+    State& s = S();
+    if (!s.windows.count(0)) {
+        Set_Error(Err_No_Window);
+        return 0;
+    }
+    // An OpenGL window opens only where a test context works: a failing driver must leave the
+    // program running with the error state, not crash it.
+    if (kind == Child_OpenGL && !backend::OpenGL_Available()) {
+        Set_Error(Err_No_OpenGL);
+        return 0;
+    }
+    int id = 1;
+    while (s.windows.count(id)) ++id;
+    return Open_Child(id, options, kind, false);
+}
+
+void WindowCloseChild(int id) {
+    State& s = S();
+    if (id == 0 || !s.windows.count(id)) return Set_Error(Err_No_Window);
+    backend::Window_Closed(id);
+    s.windows.erase(id);
+    s.window_surfaces.erase(id);
+    if (s.current_window == id) s.current_window = 0;
+    if (s.target_kind == Target_Window && s.target == id) s.target = 0;
+}
+
+void WindowSelect(int id) {
+    if (!S().windows.count(id)) return Set_Error(Err_No_Window);
+    S().current_window = id;
+}
+
+int Window_Current() { return S().current_window; }
+bool Window_Is_Open(int id) { return S().windows.count(id) != 0; }
+
+void WindowSplit(int panes, std::span<const int> sizes, std::span<const int> kinds) {
+    // Panes are windows 1..n inside the main window, side by side.
+    Window* main = Find_Window(0);
+    if (!main) return;
+    if (panes < 1) return Set_Error(Err_Bad_Argument);
+    for (int p = 1; p <= panes; ++p)
+        if (S().windows.count(p)) return Set_Error(Err_Bad_Argument);
+    for (int p = 1; p <= panes; ++p) {
+        Window_Options o;
+        o.width = p - 1 < static_cast<int>(sizes.size()) ? sizes[p - 1] : main->width / panes;
+        o.height = main->height;
+        const int kind = p - 1 < static_cast<int>(kinds.size()) ? kinds[p - 1] : Child_Graphics;
+        if (kind == Child_OpenGL) return Set_Error(Err_Bad_Argument);
+        Open_Child(p, o, kind, true);
+    }
+    S().current_window = 1;
+}
+
+int Window_Width(int id) {
+    Window* w = Find_Window(id);
+    return w ? w->width : 0;
+}
+
+int Window_Height(int id) {
+    Window* w = Find_Window(id);
+    return w ? w->height : 0;
+}
+
+void WindowStatusBarParts(std::span<const int> widths) {
+    S().status.assign(widths.size(), std::string());
+    backend::Window_Changed(0);
+}
+
+void WindowOutStatusBar(int part, std::string_view text) {
+    auto& st = S().status;
+    if (part < 1) return Set_Error(Err_Bad_Argument);
+    if (part > static_cast<int>(st.size())) st.resize(part);
+    st[part - 1] = text;
+    backend::Window_Changed(0);
+}
+
+std::string Status_Bar_Text(int part) {
+    const auto& st = S().status;
+    return part >= 1 && part <= static_cast<int>(st.size()) ? st[part - 1] : std::string();
+}
+
+void WCursorShape(int shape) {
+    S().cursor = shape;
+    backend::Window_Changed(0);
+}
+
+int Cursor_Shape() { return S().cursor; }
+
+void WHelpFile(std::string_view file, std::string_view topic) {
+    Record("help " + std::string(file) + (topic.empty() ? "" : "#" + std::string(topic)));
+    if (IOsFileSize(file) < 0) return Set_Error(Err_File);
+    backend::Show_Help(std::string(file), std::string(topic));
+}
+
+void WindowPutText(std::string_view line) {
+    Window* w = Find_Window(-1);
+    if (!w) return;
+    w->text_lines.emplace_back(line);
+    backend::Window_Changed(S().current_window);
+}
+
+void WEditFile(std::string_view file) {
+    Window_Options o;
+    o.title = file;
+    const int id = WindowOpenChild(o, Child_Editor);
+    if (!id) return;
+    S().windows[id].file = file;
+    Record("edit " + std::string(file));
+    backend::Window_Changed(id);
+}
+
+void WMenu(int menu) { Build_Menu(0, menu); }
+
+void WMenuSetState(int command, int what, int value) {
+    auto it = S().menu_items.find(command);
+    if (it == S().menu_items.end()) return Set_Error(Err_Bad_Argument);
+    if (what == Item_Enabled) it->second.enabled = value != 0;
+    else if (what == Item_Checked) it->second.checked = value != 0;
+    else return Set_Error(Err_Bad_Argument);
+    backend::Menu_Changed(command);
+}
+
+int WMenuGetState(int command, int what) {
+    auto it = S().menu_items.find(command);
+    if (it == S().menu_items.end()) {
+        Set_Error(Err_Bad_Argument);
+        return 0;
+    }
+    return what == Item_Enabled ? it->second.enabled : what == Item_Checked ? it->second.checked : 0;
+}
+
+void WMenuSetString(int command, std::string_view text) {
+    auto it = S().menu_items.find(command);
+    if (it == S().menu_items.end()) return Set_Error(Err_Bad_Argument);
+    it->second.text = text;
+    backend::Menu_Changed(command);
+}
+
+std::string Menu_Text(int command) {
+    auto it = S().menu_items.find(command);
+    return it == S().menu_items.end() ? std::string() : it->second.text;
+}
+
+void WMenuItemInsert(int after_command, int command, std::string_view text) {
+    if (!S().menu_items.count(after_command) || S().menu_items.count(command)) return Set_Error(Err_Bad_Argument);
+    Menu_Item item{std::string(text)};
+    item.after = after_command;
+    S().menu_items[command] = item;
+    backend::Menu_Changed(command);
+}
+
+void WMenuToolbar(std::span<const int> commands) {
+    S().toolbar.assign(commands.begin(), commands.end());
+    backend::Menu_Built(0);
+}
+
+}  // namespace kit

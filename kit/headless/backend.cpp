@@ -1,0 +1,216 @@
+// The scripted back end: no display. Messages come from the script, boxes and selectors take
+// the canned answers (cancelled when none is left), and a loop whose script is spent gets a
+// close request, so no test ever waits.
+#include <algorithm>
+
+#include "kit/model.h"
+#include "kit/script.h"
+
+namespace kit::backend {
+
+using namespace model;
+
+void Init() {}
+void Shutdown() {}
+
+void Screen_Size(int& width, int& height) {
+    width = 1920;
+    height = 1080;
+}
+
+void Window_Opened(int) {}
+void Window_Closed(int) {}
+void Window_Changed(int) {}
+bool OpenGL_Available() { return true; }  // the recording shim
+void Menu_Changed(int) {}
+void Menu_Built(int) {}
+
+void Wait() {
+    State& s = S();
+    // Time runs only when nothing else is waiting: the running timer of lowest id fires. A
+    // repeating timer may not keep a spent script's loop alive for ever.
+    static int ticks = 0;
+    for (auto& [id, t] : s.timers)
+        if (t.ms > 0 && ticks < 1000) {
+            ++ticks;
+            Message m;
+            m.value1 = id;
+            if (!t.repeat) t.ms = 0;
+            Post(Timer_Expired, m);
+            if (!s.queue.empty()) return;
+        }
+    ticks = 0;
+    Message m;
+    m.win = s.current_dialog && s.dialogs.count(s.current_dialog) && s.dialogs[s.current_dialog]->shown ? s.current_dialog : 0;
+    s.queue.emplace_back(Close_Request, m);
+}
+
+void Serve_Repaints() {}
+void Timer_Changed(int) {}
+void Dialog_Loaded(Dialog&) {}
+void Dialog_Shown(Dialog&) {}
+void Dialog_Hidden(Dialog&) {}
+void Dialog_Unloaded(Dialog&) {}
+void Field_Put(Dialog&, int) {}
+void Field_Get(Dialog&, int) {}
+void Cell_Put(Dialog&, int, int, int) {}
+void Cell_Get(Dialog&, int, int, int) {}
+
+namespace {
+Answer Next_Answer(const std::string& keep) {
+    auto& a = S().answers;
+    if (a.empty()) return {Exit_Cancelled, keep};
+    Answer r = a.front();
+    a.pop_front();
+    return r;
+}
+}  // namespace
+
+Answer Box(int, int, int, const std::string&, const std::string&) { return Next_Answer({}); }
+Answer Select_File(const std::string&, int, const std::string& name, const std::string&) { return Next_Answer(name); }
+Answer Select_Dir(const std::string& directory, const std::string&) { return Next_Answer(directory); }
+Answer Select_Colour(int) { return Next_Answer({}); }
+void Show_Help(const std::string&, const std::string&) {}
+void Surface_Changed(int, int) {}
+bool Save_Image(const Surface&, const std::string&) { return false; }
+
+}  // namespace kit::backend
+
+namespace kit::script {
+
+using namespace model;
+
+namespace {
+
+Dialog* Shown(int dialog) {
+    auto it = S().dialogs.find(dialog);
+    return it == S().dialogs.end() ? nullptr : it->second.get();
+}
+
+Message From(int dialog, int value1) {
+    Message m;
+    m.win = dialog;
+    m.value1 = value1;
+    return m;
+}
+
+}  // namespace
+
+void Queue(int kind, const Message& message) { Post(kind, message); }
+
+void Choose_Menu(int command) {
+    auto it = S().menu_items.find(command);
+    if (it != S().menu_items.end() && it->second.enabled) Post(Menu_Select, From(0, command));
+}
+
+void Expose_Window(int id) { Post(Expose, From(id, 0)); }
+
+void Resize_Window(int id, int width, int height) {
+    if (auto it = S().windows.find(id); it != S().windows.end()) {
+        it->second.width = width;
+        it->second.height = height;
+        S().window_surfaces[id].width = width;
+        S().window_surfaces[id].height = height;
+    }
+    Post(Resize, From(id, 0));
+}
+
+void Close_Window(int id) { Post(Close_Request, From(id, 0)); }
+
+void Click(int dialog, int field) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    Field& f = d->fields[field];
+    if (f.state != Field_Enabled) return;
+    switch (f.tmpl->kind) {
+    case Field_Kind::Push_Button:
+        Post(Push_Button, From(dialog, field));
+        break;
+    case Field_Kind::Check_Box:
+        f.on = !f.on;
+        Post(Field_Changed, From(dialog, field));
+        break;
+    case Field_Kind::Radio_Button:
+        for (auto& [id, other] : d->fields)
+            if (other.tmpl->kind == Field_Kind::Radio_Button && other.tmpl->group == f.tmpl->group) other.on = id == field;
+        Post(Field_Changed, From(dialog, field));
+        break;
+    default:
+        break;
+    }
+}
+
+void Type(int dialog, int field, std::string_view text) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field) || d->fields[field].state != Field_Enabled) return;
+    d->fields[field].text = text;
+    Message m = From(dialog, field);
+    m.value2 = field;
+    Post(Field_Changed, m);
+}
+
+void Click_Cell(int dialog, int field, int column, int row) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    Field& f = d->fields[field];
+    if (row < 1 || row > f.rows || column < 1 || column > static_cast<int>(f.tmpl->columns.size())) return;
+    Cell& c = f.cells[row - 1][column - 1];
+    if (c.state != Field_Enabled || f.state != Field_Enabled) return;
+    if (f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box) c.on = !c.on;
+    Message m = From(dialog, field);
+    m.value2 = field;
+    m.row = m.old_row = row;
+    m.column = m.old_column = column;
+    Post(Field_Changed, m);
+}
+
+void Step_Spinner(int dialog, int field, int steps) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    Field& f = d->fields[field];
+    if (f.state != Field_Enabled) return;
+    const int v = std::clamp(f.value + steps, f.low, f.high);
+    if (v == f.value) return;
+    f.value = v;
+    Message m = From(dialog, field);
+    m.value2 = field;
+    Post(Field_Changed, m);
+}
+
+void Choose_Tab(int dialog, int field, int index) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    Field& f = d->fields[field];
+    if (index < 1 || index > static_cast<int>(f.tmpl->pages.size()) || index == f.value) return;
+    f.value = index;
+    Message m = From(dialog, field);
+    m.value2 = f.tmpl->pages[index - 1];
+    Post(Tab_Changed, m);
+}
+
+void Choose_Tree_Item(int dialog, int field, int item) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    Field& f = d->fields[field];
+    if (item < 1 || item > static_cast<int>(f.tree.size())) return;
+    f.value = item;
+    Message m = From(dialog, field);
+    m.value2 = field;
+    Post(Field_Changed, m);
+}
+
+void Mouse(int window, int kind, int x, int y, int button) {
+    Message m = From(window, 0);
+    m.x = x, m.y = y, m.button = button;
+    Units_From_Pixel(x, y, m.gx, m.gy);
+    Post(kind, m);
+}
+
+void Settle() { S().queue.clear(); }
+
+bool Widget_Exists(int dialog, int field) {
+    Dialog* d = Shown(dialog);
+    return d && d->fields.count(field);
+}
+
+}  // namespace kit::script

@@ -1,0 +1,336 @@
+// The GUI kit of the suite's window programs: one procedural interface (integer ids, window 0 the
+// main window, a current window and dialog, one exit state and one sticky error state) over two
+// back ends chosen at link time: kit_qt (Qt 6 Widgets) and kit_headless (scripted, for tests).
+// Programs include only kit/ headers; no toolkit header leaks through here.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+// Message kinds of the blocking pull (WMessage).
+inline constexpr int Key_Down = 1;
+inline constexpr int Menu_Select = 2;
+inline constexpr int Push_Button = 3;
+inline constexpr int Mouse_Button_Down = 4;
+inline constexpr int Mouse_Button_Up = 5;
+inline constexpr int Mouse_Move = 6;
+inline constexpr int Expose = 7;
+inline constexpr int Resize = 8;
+inline constexpr int Close_Request = 9;
+inline constexpr int Field_Changed = 10;
+inline constexpr int Tab_Changed = 11;
+inline constexpr int Timer_Expired = 12;
+inline constexpr int Message_Kinds = 12;
+
+// The record of one message. win: the window, or the dialog whose control sent it. value1: the command, button, timer or field left; value2: the field
+// entered (field changed) or the page shown (tab changed); row and column: the grid cell entered,
+// old_row and old_column the cell left. x, y in pixels; gx, gy in the window's user units.
+struct Message {
+    int win = 0;
+    int value1 = 0;
+    int value2 = 0;
+    int row = 0;
+    int column = 0;
+    int old_row = 0;
+    int old_column = 0;
+    int button = 0;
+    int x = 0;
+    int y = 0;
+    float gx = 0.0f;
+    float gy = 0.0f;
+};
+
+// Exit state of the last dialog, box or selector.
+inline constexpr int Exit_Cancelled = 0;
+inline constexpr int Common_OK = 1;
+inline constexpr int Common_Yes = 1;
+inline constexpr int Common_Cancel = 2;
+inline constexpr int Common_No = 2;
+
+// Codes of the sticky error state (0: none).
+inline constexpr int Err_None = 0;
+inline constexpr int Err_No_Dialog = 1;
+inline constexpr int Err_Bad_Number = 2;
+inline constexpr int Err_No_Field = 3;
+inline constexpr int Err_File = 4;
+inline constexpr int Err_No_Window = 5;
+inline constexpr int Err_Bad_Argument = 6;
+inline constexpr int Err_Export = 7;
+inline constexpr int Err_OS_Command = 13;
+inline constexpr int Err_No_OpenGL = 20;
+
+int Info_Error();   // the error state, kept until Clear_Error
+void Clear_Error();
+int Exit_State();   // 1 OK/Yes, 2 Cancel/No, 0 cancelled
+
+// ---- Resources: constexpr tables in resources/<program>/, registered before loading.
+enum class Field_Kind { Label, String, Integer, Real, Check_Box, Radio_Button, Push_Button, Menu,
+                        Grid, Tree, Tab, Spinner, Trackbar, Progress_Bar, Image, Text };
+enum class Column_Kind { String, Integer, Real, Check_Box };
+
+struct Column_Template {
+    Column_Kind kind = Column_Kind::String;
+    std::string_view heading;
+};
+
+struct Field_Template {
+    int id = 0;
+    Field_Kind kind = Field_Kind::Label;
+    std::string_view caption;
+    std::span<const Column_Template> columns = {};  // a grid's columns
+    std::span<const int> pages = {};                // a tab's page dialogs, in tab order
+    int group = 0;                                  // radio buttons of one group share it
+};
+
+struct Dialog_Template {
+    int id = 0;
+    std::string_view title;
+    std::span<const Field_Template> fields;
+};
+
+struct Menu_Item_Template {
+    int command = 0;       // 0: a pop-up of the items that follow at depth + 1
+    std::string_view text;
+    int depth = 0;         // 0: the menu bar
+};
+
+struct Menu_Template {
+    int id = 0;
+    std::span<const Menu_Item_Template> items;
+};
+
+void Register_Dialogs(std::span<const Dialog_Template> dialogs);
+void Register_Menus(std::span<const Menu_Template> menus);
+
+// ---- OS
+inline constexpr int Os_Windows = 1;
+inline constexpr int Os_Linux = 2;
+inline constexpr int Os_Mac = 3;
+
+void WInitialise(int argc = 0, char** argv = nullptr);
+void WindowClose();  // closes the main window and the kit
+int Info_Op_System();
+char Path_Separator();
+bool IOsVariable(std::string_view name, std::string& value);  // false: not set
+void IOsDirName(std::string& directory);
+bool IOsDirChange(std::string_view directory);
+bool IOsDirMake(std::string_view directory);
+inline constexpr int Dir_Files = 1;
+inline constexpr int Dir_Directories = 2;
+// Names in a directory matching a pattern ("*" and "?"), sorted; kind Dir_Files or Dir_Directories.
+int IOsDirCount(std::string_view directory, std::string_view pattern, int kind = Dir_Files);
+void IOsDirInfo(std::string_view directory, std::string_view pattern, std::vector<std::string>& names,
+                int kind = Dir_Files);
+int IOsArgCount();
+std::string IOsArgument(int n);  // 1-based; blank beyond the count
+int Screen_Width();
+int Screen_Height();
+long long IOsFileSize(std::string_view name);  // -1 when there is no such file
+// Modification date of a file: year, month, day, hour, minute, second; false when there is none.
+bool IOsFileAttributes(std::string_view name, int date[6]);
+bool IOsCopyFile(std::string_view from, std::string_view to);
+bool IOsDeleteFile(std::string_view name);
+
+// ---- Windows
+inline constexpr int Child_Graphics = 1;
+inline constexpr int Child_Editor = 2;
+inline constexpr int Child_OpenGL = 3;
+
+struct Window_Options {
+    int x = -1, y = -1, width = 640, height = 480;  // -1: centred
+    int menu = 0;                                  // a registered menu, 0 none
+    std::string_view title;
+};
+
+void WindowOpen(const Window_Options& options);
+int WindowOpenChild(const Window_Options& options, int kind = Child_Graphics);  // id, 0 on failure
+void WindowCloseChild(int id);
+void WindowSelect(int id);
+int Window_Current();
+bool Window_Is_Open(int id);
+// The main window into panes 1..n (graphics or editor panes), side by side.
+void WindowSplit(int panes, std::span<const int> sizes = {}, std::span<const int> kinds = {});
+int Window_Width(int id = -1);   // -1: the current window
+int Window_Height(int id = -1);
+void WindowStatusBarParts(std::span<const int> widths);
+void WindowOutStatusBar(int part, std::string_view text);
+std::string Status_Bar_Text(int part);
+inline constexpr int Cursor_Arrow = 0;
+inline constexpr int Cursor_Wait = 1;
+inline constexpr int Cursor_Cross = 2;
+void WCursorShape(int shape);
+int Cursor_Shape();
+void WHelpFile(std::string_view file, std::string_view topic = {});
+void WindowPutText(std::string_view line);  // appends a line to the current text window
+void WEditFile(std::string_view file);
+
+// ---- Menus and tool bars (what: 1 enable, 2 check)
+inline constexpr int Item_Enabled = 1;
+inline constexpr int Item_Checked = 2;
+void WMenu(int menu);
+void WMenuSetState(int command, int what, int value);
+int WMenuGetState(int command, int what);
+void WMenuSetString(int command, std::string_view text);
+std::string Menu_Text(int command);
+void WMenuItemInsert(int after_command, int command, std::string_view text);
+void WMenuToolbar(std::span<const int> commands);
+
+// ---- Messages
+void WMessage(int& kind, Message& message);   // blocks until a message of an enabled kind
+bool WMessagePeek(int& kind, Message& message);  // false: none waiting
+void WMessageEnable(int kind, bool on);        // mouse, field and tab messages start disabled
+void WMessageTimer(int milliseconds, int id = 1, bool repeat = false);  // 0 ms stops it
+
+// ---- Dialogs
+inline constexpr int Modeless = 0;
+inline constexpr int Semi_Modeless = 1;
+inline constexpr int Modal = 2;
+inline constexpr int Field_Disabled = 0;
+inline constexpr int Field_Enabled = 1;
+inline constexpr int Field_Read_Only = 2;
+inline constexpr int Field_Hidden = 3;
+
+void WDialogLoad(int id);
+void WDialogShow(int x = -1, int y = -1, int focus = 0, int mode = Semi_Modeless);
+void WDialogSelect(int id);
+void WDialogHide();
+void WDialogUnload(int id = 0);  // 0: the current dialog
+int Dialog_Current();
+bool Dialog_Is_Loaded(int id);
+void WDialogPutString(int field, std::string_view text);
+void WDialogGetString(int field, std::string& text);
+// Numbers go through the suite's format engine; an empty format is list-directed.
+void WDialogPutInteger(int field, int value, std::string_view format = {});
+void WDialogGetInteger(int field, int& value);
+void WDialogPutReal(int field, double value, std::string_view format = {});
+void WDialogGetReal(int field, float& value);
+void WDialogGetReal(int field, double& value);
+void WDialogPutCheckBox(int field, bool on);
+void WDialogGetCheckBox(int field, bool& on);
+void WDialogPutRadioButton(int field);
+void WDialogGetRadioButton(int field, int& selected);  // the selected field of the field's group
+void WDialogPutMenu(int field, std::span<const std::string> options, int selected);
+void WDialogPutOption(int field, int selected);  // 1-based
+void WDialogGetMenu(int field, int& selected);
+void WDialogFieldState(int field, int state);
+int Field_State(int field);
+void WDialogClearField(int field);
+void WDialogRangeInteger(int field, int low, int high);
+void WDialogPutTrackbar(int field, int value);
+void WDialogGetTrackbar(int field, int& value);
+void WDialogRangeTrackbar(int field, int low, int high);
+void WDialogRangeProgressBar(int field, int low, int high);
+void WDialogPutProgressBar(int field, int value);
+void WDialogPutImage(int field, std::string_view file);
+void WDialogColour(int field, int foreground, int background);  // RGB, -1 default
+void WDialogSetTab(int field, int page);
+void WDialogGetTab(int field, int& page);
+
+// Texts and numbers through the format engine: 0 when read or written, else Err_Bad_Number
+// (also set as the error state) and a value of 0, or asterisks for a number too wide.
+int IRealToString(double value, std::string& text, std::string_view format);
+int IStringToInteger(std::string_view text, int& value);
+int IStringToReal(std::string_view text, double& value);
+int IStringToReal(std::string_view text, float& value);
+
+// ---- Grids: rows and columns count from 1; cell states as the field states.
+void WGridRows(int field, int rows);
+int Grid_Rows(int field);
+void WGridLabelRow(int field, int row, std::string_view label);
+void WGridPutCellString(int field, int column, int row, std::string_view text);
+void WGridGetCellString(int field, int column, int row, std::string& text);
+void WGridPutCellInteger(int field, int column, int row, int value, std::string_view format = {});
+void WGridGetCellInteger(int field, int column, int row, int& value);
+void WGridPutCellReal(int field, int column, int row, double value, std::string_view format = {});
+void WGridGetCellReal(int field, int column, int row, float& value);
+void WGridGetCellReal(int field, int column, int row, double& value);
+void WGridPutCellCheckBox(int field, int column, int row, bool on);
+void WGridGetCellCheckBox(int field, int column, int row, bool& on);
+void WGridStateCell(int field, int column, int row, int state);
+int WInfoGridCell(int field, int column, int row);  // the cell's state
+void WGridClearCell(int field, int column, int row);
+
+// ---- Trees: items numbered from 1 in insertion order; parent 0 is the root.
+int WDialogInsertTreeViewItem(int field, int parent, std::string_view label);
+void WDialogGetTreeView(int field, int& item);
+void WDialogPutTreeView(int field, int item);
+std::string Tree_Label(int field, int item);
+
+// ---- Boxes and selectors (exit state 1 or 2 from the button, 0 when closed)
+inline constexpr int Box_OK = 0;
+inline constexpr int Box_Yes_No = 1;
+inline constexpr int Box_OK_Cancel = 2;
+inline constexpr int Icon_Information = 1;
+inline constexpr int Icon_Question = 2;
+inline constexpr int Icon_Exclamation = 3;
+inline constexpr int Icon_Stop = 4;
+void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title);
+inline constexpr int Load_Dialog = 0;
+inline constexpr int Save_Dialog = 1;
+// filter "Label|*.pcr|All files|*.*"; name in: the proposal, out: the choice (kept when cancelled).
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
+void WSelectDir(int flags, std::string& directory, std::string_view title);
+void WSelectColour(int& rgb);
+void IGrHardcopyTextFile(std::string_view file);  // prints a text file
+
+// ---- Graphics. Targets: a window or pane (its id) or a bitmap (a WBitmapCreate id).
+inline constexpr int Target_Window = 1;
+inline constexpr int Target_Bitmap = 2;
+inline constexpr int Plot_Normal = 0;
+inline constexpr int Plot_Xor = 1;
+inline constexpr int Line_Solid = 0;
+inline constexpr int Line_Dashed = 1;
+inline constexpr int Line_Dotted = 2;
+inline constexpr int Fill_Hollow = 0;
+inline constexpr int Fill_Solid = 1;
+
+void IGrSelect(int target_kind, int id);
+void IGrArea(float x1, float y1, float x2, float y2);   // fractions of the target
+void IGrUnits(float x1, float y1, float x2, float y2);  // user units over the area
+void IGrColourN(int rgb);
+void IGrColour(std::string_view name);  // "Black", "White", "Red", "Green", "Blue", "Yellow", ...
+void IGrLineType(int type);
+void IGrLineWidth(float width);
+void IGrFillPattern(int fill);
+void IGrPlotMode(int mode);
+void IGrAreaClear();
+void IGrMoveTo(float x, float y);
+void IGrLineTo(float x, float y);
+void IGrRectangle(float x1, float y1, float x2, float y2);
+void IGrCircle(float x, float y, float radius);
+void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+void IGrMarker(float x, float y, int marker);
+void WGrTextFont(std::string_view family, float height);
+void IGrCharOut(float x, float y, std::string_view text);
+// Axes with tick labels and titles over the current units.
+void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title,
+             std::string_view title);
+// Pixel of the current target <-> user units.
+void Units_From_Pixel(int px, int py, float& x, float& y);
+int WBitmapCreate(int width, int height);
+void WBitmapPut(int bitmap, int window = -1);  // copies a bitmap's drawing onto a window
+void WBitmapDestroy(int bitmap);
+// Writes the current target as a picture, chosen by the extension (.png, .jpg, .bmp, .svg, .pdf).
+void IGrSaveImage(std::string_view file);
+void IGrLoadImage(std::string_view file);  // draws a picture over the current area
+int Display_List_Size();                   // drawing operations kept for the current target
+
+// ---- Processes
+inline constexpr int Process_Hide = 1;
+inline constexpr int Process_Wait = 2;
+inline constexpr int Process_Interpreter = 4;  // refused: nothing runs through a shell
+// Starts argv[0] (looked up on PATH) with the arguments as given, never through a shell.
+// Process_Wait waits, serving exposes and resizes only; a time-out (ms, 0 none) kills the child.
+// Nothing started (no such program, an interpreter flag) gives error 13.
+void IOsCommand(std::span<const std::string> argv, int flags = 0, int timeout_ms = 0);
+int Last_Exit_Status();  // of the last waited child; -1 none or killed
+// A settings text into words by its quotes: "a 'b c' \"d e\"" is a, b c, d e.
+std::vector<std::string> Split_Command_Words(std::string_view text);
+// A suite program's start name to its executable: BREMTOK, the program's directory, then PATH.
+std::string Suite_Program(std::string_view start_name);
+
+}  // namespace kit

@@ -1,0 +1,180 @@
+// The kit's shared state, which both back ends read and write, and the hooks each back end
+// implements (one back end is linked; no virtual dispatch). Not for programs: they use kit.h.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace kit::model {
+
+struct Cell {
+    std::string text;
+    bool on = false;
+    int state = Field_Enabled;
+};
+
+struct Tree_Item {
+    int parent = 0;
+    std::string label;
+};
+
+struct Field {
+    const Field_Template* tmpl = nullptr;
+    std::string text;
+    int value = 0;          // spinner, trackbar, progress bar, option, tab page index, tree item
+    bool on = false;
+    int low = 0, high = 100;
+    int state = Field_Enabled;
+    int foreground = -1, background = -1;
+    std::vector<std::string> options;
+    int rows = 0;
+    std::vector<std::string> row_labels;
+    std::vector<std::vector<Cell>> cells;  // [row-1][column-1]
+    std::vector<Tree_Item> tree;
+    void* widget = nullptr;  // the back end's own
+};
+
+struct Dialog {
+    const Dialog_Template* tmpl = nullptr;
+    std::map<int, Field> fields;
+    bool shown = false;
+    int mode = Semi_Modeless;
+    int x = -1, y = -1;
+    void* widget = nullptr;
+};
+
+// One drawing operation of a display list; coordinates in user units.
+struct Draw_Op {
+    enum class Kind { Clear, Line, Rectangle, Circle, Triangle, Marker, Text, Bitmap, Image } kind;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+    int colour = 0;
+    int line = Line_Solid;
+    float width = 1.0f;
+    int fill = Fill_Hollow;
+    int mode = Plot_Normal;
+    int marker = 0;
+    float font_height = 0.0f;
+    std::string text;  // text or picture file
+    std::string font;
+    int bitmap = 0;
+    // The area (fractions) and units the operation was drawn under.
+    float ax1 = 0, ay1 = 0, ax2 = 1, ay2 = 1;
+    float ux1 = 0, uy1 = 0, ux2 = 1, uy2 = 1;
+};
+
+struct Surface {
+    int width = 640, height = 480;
+    std::vector<Draw_Op> ops;
+};
+
+struct Window {
+    std::string title;
+    int kind = Child_Graphics;
+    bool pane = false;  // inside the main window
+    int x = -1, y = -1;  // -1: where the system puts it
+    int width = 640, height = 480;
+    int menu = 0;
+    std::vector<std::string> text_lines;
+    std::string file;
+    void* widget = nullptr;
+};
+
+struct Menu_Item {
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    int after = 0;  // inserted after this command (0: from the menu's table)
+    void* action = nullptr;
+};
+
+struct Timer {
+    int ms = 0;
+    bool repeat = false;
+    void* handle = nullptr;
+};
+
+struct Answer {
+    int exit = Common_OK;
+    std::string text;
+};
+
+struct State {
+    bool initialised = false;
+    std::vector<std::string> arguments;
+    int error = Err_None;
+    int exit = Exit_Cancelled;
+    int current_window = 0;
+    int current_dialog = 0;
+    std::map<int, Window> windows;
+    std::map<int, std::unique_ptr<Dialog>> dialogs;
+    std::map<int, const Dialog_Template*> dialog_templates;
+    std::map<int, const Menu_Template*> menu_templates;
+    std::map<int, Menu_Item> menu_items;
+    std::vector<int> toolbar;
+    std::vector<std::string> status;
+    int cursor = Cursor_Arrow;
+    std::deque<std::pair<int, Message>> queue;
+    bool enabled[Message_Kinds + 1] = {};
+    std::map<int, Timer> timers;
+    std::deque<Answer> answers;
+    std::vector<std::string> calls;  // what reached the outside: boxes, selectors, help, commands
+    // Graphics: the current target, its area, units and drawing state.
+    int target_kind = Target_Window;
+    int target = 0;
+    std::map<int, Surface> window_surfaces;
+    std::map<int, Surface> bitmaps;
+    int next_bitmap = 1;
+    Draw_Op pen;  // the state the next operation takes
+    float pen_x = 0, pen_y = 0;
+    int last_exit_status = -1;
+};
+
+State& S();
+void Reset();                          // a fresh state (tests)
+void Default_Enabling();
+void Set_Error(int code);
+void Post(int kind, const Message& message);  // queued when its kind is enabled
+Dialog* Current_Dialog();              // nullptr sets Err_No_Dialog
+Field* Find_Field(int field);          // in the current dialog; nullptr sets the error state
+Field* Find_Field(Dialog& dialog, int field);
+Surface& Current_Surface();
+void Record(std::string call);
+
+}  // namespace kit::model
+
+// Hooks of the linked back end.
+namespace kit::backend {
+void Init();
+void Shutdown();
+void Screen_Size(int& width, int& height);
+void Window_Opened(int id);
+void Window_Closed(int id);
+void Window_Changed(int id);  // title, text lines, status bar, cursor
+bool OpenGL_Available();       // a test context succeeded
+void Menu_Changed(int command);
+void Menu_Built(int window);
+void Wait();                   // until the queue has a message (the headless one never blocks)
+void Serve_Repaints();         // exposes and resizes only, during a process wait
+void Timer_Changed(int id);
+void Dialog_Loaded(model::Dialog& dialog);
+void Dialog_Shown(model::Dialog& dialog);
+void Dialog_Hidden(model::Dialog& dialog);
+void Dialog_Unloaded(model::Dialog& dialog);
+void Field_Put(model::Dialog& dialog, int field);  // the model's value onto the widget
+void Field_Get(model::Dialog& dialog, int field);  // the widget's value into the model
+void Cell_Put(model::Dialog& dialog, int field, int column, int row);
+void Cell_Get(model::Dialog& dialog, int field, int column, int row);
+// Boxes and selectors: the answer of the user or of a canned answer.
+model::Answer Box(int buttons, int icon, int default_button, const std::string& text, const std::string& title);
+model::Answer Select_File(const std::string& filter, int flags, const std::string& name, const std::string& title);
+model::Answer Select_Dir(const std::string& directory, const std::string& title);
+model::Answer Select_Colour(int rgb);
+void Show_Help(const std::string& file, const std::string& topic);
+void Surface_Changed(int kind, int id);
+bool Save_Image(const model::Surface& surface, const std::string& file);
+}  // namespace kit::backend

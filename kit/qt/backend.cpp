@@ -1,0 +1,884 @@
+// The Qt 6 Widgets back end: real windows, menus, dialogs and pictures for the kit's calls.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+#include <map>
+
+#include "kit/qt/widgets.h"
+
+namespace kit::qt {
+
+using namespace model;
+
+namespace {
+
+bool scripted = false;
+std::map<int, QButtonGroup*> radio_groups_of_dialog;  // keyed by dialog * 1000 + group
+
+QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S().windows[0].widget : nullptr); }
+
+QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+
+// One replay of a display list onto any paint device: windows, pictures and prints alike.
+void Replay(QPainter& p, const Surface& s, int width, int height) {
+    p.fillRect(0, 0, width, height, Qt::white);
+    for (const Draw_Op& op : s.ops) {
+        const double ax = op.ax1 * width, aw = (op.ax2 - op.ax1) * width;
+        const double ay = (1 - op.ay2) * height, ah = (op.ay2 - op.ay1) * height;
+        auto X = [&](float x) { return ax + (x - op.ux1) / (op.ux2 - op.ux1) * aw; };
+        auto Y = [&](float y) { return ay + (1 - (y - op.uy1) / (op.uy2 - op.uy1)) * ah; };
+        QPen pen(Colour(op.colour));
+        pen.setWidthF(op.width);
+        pen.setStyle(op.line == Line_Dashed ? Qt::DashLine : op.line == Line_Dotted ? Qt::DotLine : Qt::SolidLine);
+        p.setPen(pen);
+        p.setBrush(op.fill == Fill_Solid ? QBrush(Colour(op.colour)) : Qt::NoBrush);
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        p.setCompositionMode(op.mode == Plot_Xor && raster ? QPainter::RasterOp_SourceXorDestination
+                                                           : QPainter::CompositionMode_SourceOver);
+        switch (op.kind) {
+        case Draw_Op::Kind::Clear:
+            p.fillRect(QRectF(ax, ay, aw, ah), Qt::white);
+            break;
+        case Draw_Op::Kind::Line:
+            p.drawLine(QPointF(X(op.x1), Y(op.y1)), QPointF(X(op.x2), Y(op.y2)));
+            break;
+        case Draw_Op::Kind::Rectangle:
+            p.drawRect(QRectF(QPointF(X(op.x1), Y(op.y1)), QPointF(X(op.x2), Y(op.y2))).normalized());
+            break;
+        case Draw_Op::Kind::Circle: {
+            const double rx = op.x2 / std::abs(op.ux2 - op.ux1) * aw;
+            p.drawEllipse(QPointF(X(op.x1), Y(op.y1)), rx, rx);
+            break;
+        }
+        case Draw_Op::Kind::Triangle: {
+            const QPointF pts[3] = {{X(op.x1), Y(op.y1)}, {X(op.x2), Y(op.y2)}, {X(op.x3), Y(op.y3)}};
+            p.drawPolygon(pts, 3);
+            break;
+        }
+        case Draw_Op::Kind::Marker:
+            p.drawEllipse(QPointF(X(op.x1), Y(op.y1)), 3, 3);
+            break;
+        case Draw_Op::Kind::Text: {
+            QFont f(op.font.empty() ? QString("Sans") : QString::fromStdString(op.font));
+            if (op.font_height > 0) f.setPixelSize(std::max(6, static_cast<int>(op.font_height * height)));
+            p.setFont(f);
+            p.drawText(QPointF(X(op.x1), Y(op.y1)), QString::fromStdString(op.text));
+            break;
+        }
+        case Draw_Op::Kind::Image:
+            p.drawImage(QRectF(ax, ay, aw, ah), QImage(QString::fromStdString(op.text)));
+            break;
+        case Draw_Op::Kind::Bitmap:
+            break;
+        }
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+Message Window_Message(int id, QMouseEvent* e) {
+    Message m;
+    m.win = id;
+    m.x = static_cast<int>(e->position().x());
+    m.y = static_cast<int>(e->position().y());
+    m.button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 3 : 1;
+    const int kind = S().target_kind, target = S().target;
+    S().target_kind = Target_Window, S().target = id;
+    Units_From_Pixel(m.x, m.y, m.gx, m.gy);
+    S().target_kind = kind, S().target = target;
+    return m;
+}
+
+// Dialog windows report their close box as a close request and Escape as Cancel.
+class Dialog_Filter : public QObject {
+public:
+    Dialog_Filter(int id, QObject* parent) : QObject(parent), id(id) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        Message m;
+        m.win = id;
+        if (e->type() == QEvent::Close) {
+            static_cast<QCloseEvent*>(e)->ignore();
+            Post(Close_Request, m);
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            m.value1 = Common_Cancel;
+            Post(Push_Button, m);
+            return true;
+        }
+        return false;
+    }
+    int id;
+};
+
+void Changed(int dialog, int field) {
+    Message m;
+    m.win = dialog;
+    m.value1 = m.value2 = field;
+    Post(Field_Changed, m);
+}
+
+QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
+    const int dialog = d.tmpl->id, id = f.tmpl->id;
+    const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
+    switch (f.tmpl->kind) {
+    case Field_Kind::Label:
+    case Field_Kind::Image:
+        return new QLabel(caption, parent);
+    case Field_Kind::String:
+    case Field_Kind::Integer:
+    case Field_Kind::Real: {
+        auto* w = new QLineEdit(caption, parent);
+        QObject::connect(w, &QLineEdit::textChanged, [dialog, id](const QString& t) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].text = t.toStdString();
+            Changed(dialog, id);
+        });
+        return w;
+    }
+    case Field_Kind::Text:
+        return new QPlainTextEdit(caption, parent);
+    case Field_Kind::Check_Box:
+    case Field_Kind::Radio_Button: {
+        QAbstractButton* w = f.tmpl->kind == Field_Kind::Check_Box ? static_cast<QAbstractButton*>(new QCheckBox(caption, parent))
+                                                                   : new QRadioButton(caption, parent);
+        if (f.tmpl->kind == Field_Kind::Radio_Button) {
+            QButtonGroup*& g = radio_groups_of_dialog[dialog * 1000 + f.tmpl->group];
+            if (!g) g = new QButtonGroup(parent);
+            g->addButton(w);
+        }
+        const bool radio = f.tmpl->kind == Field_Kind::Radio_Button;
+        QObject::connect(w, &QAbstractButton::toggled, [dialog, id, radio](bool on) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].on = on;
+            if (!radio || on) Changed(dialog, id);
+        });
+        return w;
+    }
+    case Field_Kind::Push_Button: {
+        auto* w = new QPushButton(caption, parent);
+        w->setAutoDefault(false);
+        QObject::connect(w, &QPushButton::clicked, [dialog, id] {
+            Message m;
+            m.win = dialog;
+            m.value1 = id;
+            Post(Push_Button, m);
+        });
+        return w;
+    }
+    case Field_Kind::Menu: {
+        auto* w = new QComboBox(parent);
+        QObject::connect(w, &QComboBox::currentIndexChanged, [dialog, id](int i) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = i + 1;
+            Changed(dialog, id);
+        });
+        return w;
+    }
+    case Field_Kind::Spinner: {
+        auto* w = new QSpinBox(parent);
+        QObject::connect(w, &QSpinBox::valueChanged, [dialog, id](int v) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = v;
+            Changed(dialog, id);
+        });
+        return w;
+    }
+    case Field_Kind::Trackbar: {
+        auto* w = new QSlider(Qt::Horizontal, parent);
+        QObject::connect(w, &QSlider::valueChanged, [dialog, id](int v) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = v;
+            Changed(dialog, id);
+        });
+        return w;
+    }
+    case Field_Kind::Progress_Bar:
+        return new QProgressBar(parent);
+    case Field_Kind::Grid: {
+        auto* w = new QTableWidget(0, static_cast<int>(f.tmpl->columns.size()), parent);
+        QStringList headings;
+        for (const auto& c : f.tmpl->columns) headings << QString::fromUtf8(c.heading.data(), static_cast<int>(c.heading.size()));
+        w->setHorizontalHeaderLabels(headings);
+        QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
+            auto it = S().dialogs.find(dialog);
+            if (it == S().dialogs.end()) return;
+            Field& g = it->second->fields[id];
+            const int r = item->row() + 1, c = item->column() + 1;
+            if (r > g.rows || c > static_cast<int>(g.tmpl->columns.size())) return;
+            Cell& cell = g.cells[r - 1][c - 1];
+            cell.text = item->text().toStdString();
+            cell.on = item->checkState() == Qt::Checked;
+            Message m;
+            m.win = dialog;
+            m.value1 = m.value2 = id;
+            m.row = m.old_row = r;
+            m.column = m.old_column = c;
+            Post(Field_Changed, m);
+        });
+        return w;
+    }
+    case Field_Kind::Tree: {
+        auto* w = new QTreeWidget(parent);
+        w->setHeaderHidden(true);
+        QObject::connect(w, &QTreeWidget::currentItemChanged, [dialog, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end())
+                it->second->fields[id].value = item ? item->data(0, Qt::UserRole).toInt() : 0;
+            Changed(dialog, id);
+        });
+        return w;
+    }
+    case Field_Kind::Tab: {
+        auto* w = new QTabWidget(parent);
+        for (int page : f.tmpl->pages) {
+            auto t = S().dialog_templates.find(page);
+            const std::string_view title = t == S().dialog_templates.end() ? std::string_view() : t->second->title;
+            w->addTab(new QWidget(w), QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+        }
+        QObject::connect(w, &QTabWidget::currentChanged, [dialog, id](int i) {
+            auto it = S().dialogs.find(dialog);
+            if (it == S().dialogs.end() || i < 0) return;
+            Field& t = it->second->fields[id];
+            t.value = i + 1;
+            Message m;
+            m.win = dialog;
+            m.value1 = id;
+            m.value2 = t.tmpl->pages[i];
+            Post(Tab_Changed, m);
+        });
+        return w;
+    }
+    }
+    return new QLabel(parent);
+}
+
+void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
+    const Cell& c = f.cells[row - 1][column - 1];
+    QTableWidgetItem* item = t->item(row - 1, column - 1);
+    if (!item) {
+        item = new QTableWidgetItem;
+        t->setItem(row - 1, column - 1, item);
+    }
+    const bool check = f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable;
+    if (c.state != Field_Disabled) flags |= Qt::ItemIsEnabled;
+    if (c.state == Field_Enabled) flags |= check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    item->setFlags(flags);
+    if (check) item->setCheckState(c.on ? Qt::Checked : Qt::Unchecked);
+    else item->setText(QString::fromStdString(c.text));
+}
+
+}  // namespace
+
+Canvas::Canvas(int id, QWidget* parent) : QWidget(parent), id(id) { setMouseTracking(true); }
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Replay(p, S().window_surfaces[id], width(), height());
+}
+
+void Canvas::resizeEvent(QResizeEvent*) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end() || (it->second.width == width() && it->second.height == height())) return;
+    it->second.width = width();
+    it->second.height = height();
+    S().window_surfaces[id].width = width();
+    S().window_surfaces[id].height = height();
+    Message m;
+    m.win = id;
+    Post(Resize, m);
+}
+
+void Canvas::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Message m;
+    m.win = id;
+    Post(Close_Request, m);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* e) { Post(Mouse_Button_Down, Window_Message(id, e)); }
+void Canvas::mouseReleaseEvent(QMouseEvent* e) { Post(Mouse_Button_Up, Window_Message(id, e)); }
+void Canvas::mouseMoveEvent(QMouseEvent* e) { Post(Mouse_Move, Window_Message(id, e)); }
+
+QWidget* Window_Widget(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return nullptr;
+    if (id == 0 && Main()) return Main()->centralWidget();
+    return static_cast<QWidget*>(it->second.widget);
+}
+
+QWidget* Field_Widget(int dialog, int field) {
+    auto it = S().dialogs.find(dialog);
+    if (it == S().dialogs.end()) return nullptr;
+    auto f = it->second->fields.find(field);
+    return f == it->second->fields.end() ? nullptr : static_cast<QWidget*>(f->second.widget);
+}
+
+void Mark_Scripted() { scripted = true; }
+
+}  // namespace kit::qt
+
+namespace kit::backend {
+
+using namespace model;
+using namespace kit::qt;
+
+void Init() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "bremtok";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void Shutdown() {}
+
+void Screen_Size(int& width, int& height) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    width = s ? s->size().width() : 0;
+    height = s ? s->size().height() : 0;
+}
+
+void Window_Opened(int id) {
+    Window& w = S().windows[id];
+    if (id == 0) {
+        auto* main = static_cast<QMainWindow*>(w.widget);
+        if (!main) {
+            main = new QMainWindow;
+            main->setCentralWidget(new Canvas(0, main));
+            w.widget = main;
+        }
+        main->setWindowTitle(QString::fromStdString(w.title));
+        main->resize(w.width, w.height);
+        if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
+        main->show();
+        return;
+    }
+    QWidget* widget = nullptr;
+    if (w.pane && Main()) {
+        // Panes share a splitter that takes the main window's drawing area.
+        auto* split = qobject_cast<QSplitter*>(Main()->centralWidget());
+        if (!split) {
+            split = new QSplitter(Main());
+            Main()->setCentralWidget(split);
+        }
+        widget = w.kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit(split)) : new Canvas(id, split);
+        split->addWidget(widget);
+        widget->show();
+        w.widget = widget;
+        return;
+    }
+    if (w.kind == Child_Editor) widget = new QPlainTextEdit(Main());
+    else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
+    else widget = new Canvas(id, Main());
+    widget->setWindowFlag(Qt::Window);
+    widget->setWindowTitle(QString::fromStdString(w.title));
+    widget->resize(w.width, w.height);
+    if (w.x >= 0 && w.y >= 0) widget->move(w.x, w.y);
+    widget->show();
+    w.widget = widget;
+}
+
+void Window_Closed(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return;
+    if (id == 0) {
+        delete static_cast<QMainWindow*>(it->second.widget);
+    } else {
+        if (it->second.kind == Child_OpenGL) Forget_Gl_Window(id);
+        delete static_cast<QWidget*>(it->second.widget);
+    }
+    it->second.widget = nullptr;
+}
+
+void Window_Changed(int id) {
+    State& s = S();
+    if (id == 0 && Main()) {
+        QStatusBar* bar = Main()->statusBar();
+        auto labels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        for (int i = static_cast<int>(labels.size()); i < static_cast<int>(s.status.size()); ++i) bar->addWidget(new QLabel(bar));
+        labels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < static_cast<int>(s.status.size()) && i < static_cast<int>(labels.size()); ++i)
+            labels[i]->setText(QString::fromStdString(s.status[i]));
+        Main()->setCursor(s.cursor == Cursor_Wait ? Qt::WaitCursor : s.cursor == Cursor_Cross ? Qt::CrossCursor : Qt::ArrowCursor);
+        return;
+    }
+    auto it = s.windows.find(id);
+    if (it == s.windows.end() || it->second.kind != Child_Editor) return;
+    auto* edit = static_cast<QPlainTextEdit*>(it->second.widget);
+    if (!it->second.file.empty()) {
+        QFile f(QString::fromStdString(it->second.file));
+        if (f.open(QIODevice::ReadOnly)) edit->setPlainText(QTextStream(&f).readAll());
+    }
+    for (const auto& line : it->second.text_lines) edit->appendPlainText(QString::fromStdString(line));
+    it->second.text_lines.clear();
+}
+
+bool OpenGL_Available() {
+    // On the offscreen and minimal platforms a shown GL widget crashes inside Qt: no GL there.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal") return false;
+    QOpenGLContext context;
+    if (!context.create()) return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    const bool ok = surface.isValid() && context.makeCurrent(&surface);
+    if (ok) context.doneCurrent();
+    return ok;
+}
+
+void Menu_Changed(int command) {
+    auto it = S().menu_items.find(command);
+    if (it == S().menu_items.end()) return;
+    Menu_Item& item = it->second;
+    auto* action = static_cast<QAction*>(item.action);
+    if (!action && item.after && Main()) {
+        auto* before = static_cast<QAction*>(S().menu_items[item.after].action);
+        if (!before || before->associatedObjects().isEmpty()) return;
+        auto* menu = qobject_cast<QMenu*>(before->associatedObjects().front());
+        if (!menu) return;
+        const auto actions = menu->actions();
+        const qsizetype i = actions.indexOf(before);
+        action = new QAction(menu);
+        menu->insertAction(i + 1 < actions.size() ? actions[i + 1] : nullptr, action);
+        QObject::connect(action, &QAction::triggered, [command] {
+            Message m;
+            m.value1 = command;
+            Post(Menu_Select, m);
+        });
+        item.action = action;
+    }
+    if (!action) return;
+    action->setText(QString::fromStdString(item.text));
+    action->setEnabled(item.enabled);
+    action->setCheckable(item.checked || action->isCheckable());
+    action->setChecked(item.checked);
+}
+
+void Menu_Built(int window) {
+    State& s = S();
+    QMainWindow* main = Main();
+    if (window != 0 || !main) return;
+    auto t = s.menu_templates.find(s.windows[0].menu);
+    if (t != s.menu_templates.end()) {
+        main->menuBar()->clear();
+        std::vector<QMenu*> open;  // the pop-up at each depth
+        for (const auto& entry : t->second->items) {
+            const QString text = QString::fromUtf8(entry.text.data(), static_cast<int>(entry.text.size()));
+            open.resize(static_cast<std::size_t>(entry.depth));
+            if (entry.command == 0) {
+                QMenu* m = open.empty() ? main->menuBar()->addMenu(text) : open.back()->addMenu(text);
+                open.push_back(m);
+                continue;
+            }
+            QAction* a = open.empty() ? main->menuBar()->addAction(text) : open.back()->addAction(text);
+            const int command = entry.command;
+            QObject::connect(a, &QAction::triggered, [command] {
+                Message m;
+                m.value1 = command;
+                Post(Menu_Select, m);
+            });
+            s.menu_items[command].action = a;
+        }
+    }
+    if (!s.toolbar.empty()) {
+        for (QToolBar* old : main->findChildren<QToolBar*>()) delete old;
+        QToolBar* bar = main->addToolBar("tools");
+        for (int c : s.toolbar)
+            if (auto* a = static_cast<QAction*>(s.menu_items[c].action)) bar->addAction(a);
+    }
+}
+
+void Wait() {
+    QElapsedTimer idle;
+    idle.start();
+    while (S().queue.empty()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // A script that is spent ends the loop with a close request, as the headless back end
+        // does, so a test never waits for a user.
+        if (scripted && S().queue.empty() && idle.elapsed() > 1000) {
+            Message m;
+            m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+            S().queue.emplace_back(Close_Request, m);
+        }
+    }
+    // Nor may a repeating timer keep a spent script's loop alive for ever.
+    static int ticks = 0;
+    const bool only_timers = std::all_of(S().queue.begin(), S().queue.end(), [](const auto& q) { return q.first == Timer_Expired; });
+    if (!scripted || !only_timers) {
+        ticks = 0;
+    } else if (++ticks > 1000) {
+        ticks = 0;
+        S().queue.clear();
+        Message m;
+        m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+        S().queue.emplace_back(Close_Request, m);
+    }
+}
+
+void Serve_Repaints() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void Timer_Changed(int id) {
+    Timer& t = S().timers[id];
+    auto* timer = static_cast<QTimer*>(t.handle);
+    if (!timer) {
+        timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [id] {
+            Timer& tt = S().timers[id];
+            if (!tt.repeat) tt.ms = 0;
+            Message m;
+            m.value1 = id;
+            Post(Timer_Expired, m);
+        });
+        t.handle = timer;
+    }
+    if (t.ms <= 0) {
+        delete timer;
+        t.handle = nullptr;
+        return;
+    }
+    timer->setSingleShot(!t.repeat);
+    timer->start(t.ms);
+}
+
+void Dialog_Loaded(Dialog& d) {
+    auto* dialog = new QWidget(Main(), Qt::Dialog);
+    dialog->setWindowTitle(QString::fromUtf8(d.tmpl->title.data(), static_cast<int>(d.tmpl->title.size())));
+    dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
+    auto* layout = new QFormLayout(dialog);
+    for (auto& [id, f] : d.fields) {
+        QWidget* w = Make_Field(d, f, dialog);
+        f.widget = w;
+        layout->addRow(w);
+    }
+    d.widget = dialog;
+}
+
+void Dialog_Shown(Dialog& d) {
+    if (auto* w = static_cast<QWidget*>(d.widget)) {
+        if (d.x >= 0 && d.y >= 0) w->move(d.x, d.y);
+        w->show();
+    }
+}
+
+void Dialog_Hidden(Dialog& d) {
+    if (auto* w = static_cast<QWidget*>(d.widget)) w->hide();
+}
+
+void Dialog_Unloaded(Dialog& d) {
+    for (auto it = radio_groups_of_dialog.begin(); it != radio_groups_of_dialog.end();)
+        it = it->first / 1000 == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
+    delete static_cast<QWidget*>(d.widget);
+    d.widget = nullptr;
+    for (auto& [id, f] : d.fields) f.widget = nullptr;
+}
+
+void Field_Put(Dialog& d, int field) {
+    Field& f = d.fields[field];
+    auto* w = static_cast<QWidget*>(f.widget);
+    if (!w) return;
+    const QSignalBlocker block(w);
+    const QString text = QString::fromStdString(f.text);
+    switch (f.tmpl->kind) {
+    case Field_Kind::Label:
+        static_cast<QLabel*>(w)->setText(text);
+        break;
+    case Field_Kind::Image:
+        static_cast<QLabel*>(w)->setPixmap(QPixmap(text));
+        break;
+    case Field_Kind::String:
+    case Field_Kind::Integer:
+    case Field_Kind::Real:
+        static_cast<QLineEdit*>(w)->setText(text);
+        static_cast<QLineEdit*>(w)->setReadOnly(f.state == Field_Read_Only);
+        break;
+    case Field_Kind::Text:
+        static_cast<QPlainTextEdit*>(w)->setPlainText(text);
+        break;
+    case Field_Kind::Check_Box:
+    case Field_Kind::Radio_Button:
+        static_cast<QAbstractButton*>(w)->setChecked(f.on);
+        break;
+    case Field_Kind::Push_Button:
+        static_cast<QAbstractButton*>(w)->setText(text);
+        break;
+    case Field_Kind::Menu: {
+        auto* c = static_cast<QComboBox*>(w);
+        c->clear();
+        for (const auto& o : f.options) c->addItem(QString::fromStdString(o));
+        c->setCurrentIndex(f.value - 1);
+        break;
+    }
+    case Field_Kind::Spinner:
+        static_cast<QSpinBox*>(w)->setRange(f.low, f.high);
+        static_cast<QSpinBox*>(w)->setValue(f.value);
+        break;
+    case Field_Kind::Trackbar:
+        static_cast<QSlider*>(w)->setRange(f.low, f.high);
+        static_cast<QSlider*>(w)->setValue(f.value);
+        break;
+    case Field_Kind::Progress_Bar:
+        static_cast<QProgressBar*>(w)->setRange(f.low, f.high);
+        static_cast<QProgressBar*>(w)->setValue(f.value);
+        break;
+    case Field_Kind::Grid: {
+        auto* t = static_cast<QTableWidget*>(w);
+        t->setRowCount(f.rows);
+        QStringList labels;
+        for (const auto& l : f.row_labels) labels << QString::fromStdString(l);
+        t->setVerticalHeaderLabels(labels);
+        for (int r = 1; r <= f.rows; ++r)
+            for (int c = 1; c <= static_cast<int>(f.tmpl->columns.size()); ++c) Put_Cell_Item(t, f, c, r);
+        break;
+    }
+    case Field_Kind::Tree: {
+        auto* t = static_cast<QTreeWidget*>(w);
+        t->clear();
+        std::vector<QTreeWidgetItem*> items;
+        for (std::size_t i = 0; i < f.tree.size(); ++i) {
+            const Tree_Item& ti = f.tree[i];
+            auto* item = ti.parent == 0 ? new QTreeWidgetItem(t) : new QTreeWidgetItem(items[ti.parent - 1]);
+            item->setText(0, QString::fromStdString(ti.label));
+            item->setData(0, Qt::UserRole, static_cast<int>(i + 1));
+            items.push_back(item);
+        }
+        if (f.value >= 1) t->setCurrentItem(items[f.value - 1]);
+        break;
+    }
+    case Field_Kind::Tab:
+        static_cast<QTabWidget*>(w)->setCurrentIndex(f.value - 1);
+        break;
+    }
+    w->setEnabled(f.state != Field_Disabled);
+    w->setVisible(f.state != Field_Hidden);
+    if (f.foreground >= 0 || f.background >= 0) {
+        QPalette pal = w->palette();
+        if (f.foreground >= 0) pal.setColor(QPalette::Text, qt::Colour(f.foreground));
+        if (f.background >= 0) pal.setColor(QPalette::Base, qt::Colour(f.background));
+        w->setPalette(pal);
+    }
+}
+
+void Field_Get(Dialog& d, int field) {
+    Field& f = d.fields[field];
+    auto* w = static_cast<QWidget*>(f.widget);
+    if (!w) return;
+    switch (f.tmpl->kind) {
+    case Field_Kind::String:
+    case Field_Kind::Integer:
+    case Field_Kind::Real:
+        f.text = static_cast<QLineEdit*>(w)->text().toStdString();
+        break;
+    case Field_Kind::Text:
+        f.text = static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
+        break;
+    case Field_Kind::Check_Box:
+    case Field_Kind::Radio_Button:
+        f.on = static_cast<QAbstractButton*>(w)->isChecked();
+        break;
+    case Field_Kind::Menu:
+        f.value = static_cast<QComboBox*>(w)->currentIndex() + 1;
+        break;
+    case Field_Kind::Spinner:
+        f.value = static_cast<QSpinBox*>(w)->value();
+        break;
+    case Field_Kind::Trackbar:
+        f.value = static_cast<QSlider*>(w)->value();
+        break;
+    case Field_Kind::Tab:
+        f.value = static_cast<QTabWidget*>(w)->currentIndex() + 1;
+        break;
+    case Field_Kind::Tree: {
+        QTreeWidgetItem* item = static_cast<QTreeWidget*>(w)->currentItem();
+        f.value = item ? item->data(0, Qt::UserRole).toInt() : 0;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Cell_Put(Dialog& d, int field, int column, int row) {
+    Field& f = d.fields[field];
+    auto* t = static_cast<QTableWidget*>(f.widget);
+    if (!t) return;
+    const QSignalBlocker block(t);
+    Put_Cell_Item(t, f, column, row);
+}
+
+void Cell_Get(Dialog& d, int field, int column, int row) {
+    Field& f = d.fields[field];
+    auto* t = static_cast<QTableWidget*>(f.widget);
+    if (!t) return;
+    if (QTableWidgetItem* item = t->item(row - 1, column - 1)) {
+        Cell& c = f.cells[row - 1][column - 1];
+        if (f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box) c.on = item->checkState() == Qt::Checked;
+        else c.text = item->text().toStdString();
+    }
+}
+
+namespace {
+
+bool Take_Answer(Answer& a) {
+    auto& q = S().answers;
+    if (q.empty()) return false;
+    a = q.front();
+    q.pop_front();
+    return true;
+}
+
+}  // namespace
+
+Answer Box(int buttons, int icon, int default_button, const std::string& text, const std::string& title) {
+    QMessageBox box(icon == Icon_Question ? QMessageBox::Question : icon == Icon_Exclamation ? QMessageBox::Warning
+                    : icon == Icon_Stop ? QMessageBox::Critical : QMessageBox::Information,
+                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Main());
+    const auto first = buttons == Box_Yes_No ? QMessageBox::Yes : QMessageBox::Ok;
+    const auto second = buttons == Box_Yes_No ? QMessageBox::No : QMessageBox::Cancel;
+    box.addButton(first);
+    if (buttons != Box_OK) box.addButton(second);
+    box.setDefaultButton(default_button == 2 && buttons != Box_OK ? second : first);
+    if (buttons != Box_OK) box.setEscapeButton(second);
+    Answer canned;
+    if (Take_Answer(canned)) {
+        // The canned answer presses the real button once the box runs.
+        QTimer::singleShot(0, &box, [&box, &canned, first, second] {
+            if (canned.exit == Common_OK) box.button(first)->click();
+            else if (canned.exit == Common_Cancel && box.button(second)) box.button(second)->click();
+            else box.done(-1);
+        });
+    }
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    if (!pressed) return {Exit_Cancelled, {}};
+    return {pressed == box.button(first) ? Common_OK : Common_Cancel, {}};
+}
+
+namespace {
+
+Answer Run_Selector(QDialog& dialog, auto&& chosen) {
+    Answer canned;
+    const bool scripted_answer = Take_Answer(canned);
+    if (scripted_answer)
+        QTimer::singleShot(0, &dialog, [&dialog, &canned] { dialog.done(canned.exit == Common_OK ? QDialog::Accepted : QDialog::Rejected); });
+    const int r = dialog.exec();
+    if (r != QDialog::Accepted) return {Exit_Cancelled, {}};
+    return {Common_OK, scripted_answer ? canned.text : chosen()};
+}
+
+}  // namespace
+
+Answer Select_File(const std::string& filter, int flags, const std::string& name, const std::string& title) {
+    // "Label|*.pcr|All|*.*" into Qt's "Label (*.pcr);;All (*.*)".
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
+    QFileDialog dialog(Main(), QString::fromStdString(title), QString(), filters.join(";;"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(flags & Save_Dialog ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!name.empty()) dialog.selectFile(QString::fromStdString(name));
+    return Run_Selector(dialog, [&] { return dialog.selectedFiles().value(0).toStdString(); });
+}
+
+Answer Select_Dir(const std::string& directory, const std::string& title) {
+    QFileDialog dialog(Main(), QString::fromStdString(title), QString::fromStdString(directory));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    return Run_Selector(dialog, [&] { return dialog.selectedFiles().value(0).toStdString(); });
+}
+
+Answer Select_Colour(int rgb) {
+    QColorDialog dialog(qt::Colour(rgb), Main());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    return Run_Selector(dialog, [&] {
+        const QColor c = dialog.currentColor();
+        return std::to_string(c.red()) + " " + std::to_string(c.green()) + " " + std::to_string(c.blue());
+    });
+}
+
+void Show_Help(const std::string& file, const std::string& topic) {
+    // One help window, reused: the pages are the suite's own HTML files, shown in process.
+    static QTextBrowser* browser = nullptr;
+    if (!browser) {
+        browser = new QTextBrowser(Main());
+        browser->setWindowFlag(Qt::Window);
+        browser->setWindowTitle("Help");
+        browser->resize(640, 480);
+    }
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
+    if (!topic.empty()) url.setFragment(QString::fromStdString(topic));
+    browser->setSource(url);
+    browser->show();
+}
+
+void Surface_Changed(int kind, int id) {
+    if (kind != Target_Window) return;
+    if (QWidget* w = Window_Widget(id)) w->update();
+}
+
+bool Save_Image(const Surface& surface, const std::string& file) {
+    const QString name = QString::fromStdString(file);
+    const QString ext = name.section('.', -1).toLower();
+    if (ext == "svg") {
+        QSvgGenerator svg;
+        svg.setFileName(name);
+        svg.setSize(QSize(surface.width, surface.height));
+        svg.setViewBox(QRect(0, 0, surface.width, surface.height));
+        QPainter p;
+        if (!p.begin(&svg)) return false;
+        Replay(p, surface, surface.width, surface.height);
+        return p.end();
+    }
+    if (ext == "pdf") {
+        QPdfWriter pdf(name);
+        QPainter p;
+        if (!p.begin(&pdf)) return false;
+        const QRect r = p.viewport();
+        Replay(p, surface, r.width(), r.height());
+        return p.end();
+    }
+    if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp") return false;
+    QImage image(surface.width, surface.height, QImage::Format_RGB32);
+    QPainter p(&image);
+    Replay(p, surface, surface.width, surface.height);
+    p.end();
+    return image.save(name);
+}
+
+}  // namespace kit::backend

@@ -1,0 +1,32 @@
+// The Qt back end's own widgets and helpers, shared by its two units only.
+#pragma once
+
+#include <QWidget>
+
+#include "kit/model.h"
+
+namespace kit::qt {
+
+// A window or pane: paints its display list, turns the pointer and the window system's
+// resizes and close requests into the kit's messages.
+class Canvas : public QWidget {
+public:
+    Canvas(int id, QWidget* parent);
+    int id;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+};
+
+QWidget* Window_Widget(int id);
+QWidget* Field_Widget(int dialog, int field);
+QWidget* Make_Gl_Window(int id, QWidget* parent);
+void Forget_Gl_Window(int id);
+void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does
+
+}  // namespace kit::qt

@@ -1,0 +1,30 @@
+// The start every kit test shares: real widgets need no display (the offscreen platform, a
+// private runtime directory), and each test begins with a fresh kit state and a directory of its own.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "kit/kit.h"
+#include "kit/script.h"
+
+namespace kit_tests {
+
+inline void Start_Kit() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
+    kit::WInitialise();
+    kit::script::Reset();
+    kit::Clear_Error();
+}
+
+inline std::filesystem::path Test_Directory(const std::string& name) {
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace kit_tests

@@ -1,0 +1,500 @@
+// The kit's calls as a program makes them, with the user's side scripted: the same tables run
+// on the headless back end and on real widgets.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/gl.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "kit_session.h"
+
+namespace {
+
+using namespace kit;
+
+constexpr Column_Template Atom_Columns[] = {{Column_Kind::String, "Label"}, {Column_Kind::Check_Box, "Refine"},
+                                            {Column_Kind::Real, "x"}};
+constexpr int Pages[] = {301, 302, 303};
+constexpr Field_Template Main_Fields[] = {
+    {1, Field_Kind::Push_Button, "OK"},
+    {2, Field_Kind::Push_Button, "Cancel"},
+    {1001, Field_Kind::String, ""},
+    {1002, Field_Kind::Real, ""},
+    {1003, Field_Kind::Integer, ""},
+    {1004, Field_Kind::Check_Box, "Refine"},
+    {1005, Field_Kind::Radio_Button, "X-rays", {}, {}, 1},
+    {1006, Field_Kind::Radio_Button, "Neutrons", {}, {}, 1},
+    {1007, Field_Kind::Spinner, ""},
+    {1008, Field_Kind::Grid, "", Atom_Columns},
+    {1009, Field_Kind::Tab, "", {}, Pages},
+    {1010, Field_Kind::Menu, ""},
+    {1011, Field_Kind::Tree, ""},
+    {1012, Field_Kind::Trackbar, ""},
+    {1013, Field_Kind::Progress_Bar, ""},
+};
+constexpr Field_Template Page_Fields[] = {{2001, Field_Kind::String, "page"}};
+constexpr Dialog_Template Dialogs[] = {
+    {200, "Atoms", Main_Fields},
+    {301, "Pattern", Page_Fields},
+    {302, "Phase", Page_Fields},
+    {303, "Bank", Page_Fields},
+};
+constexpr Menu_Item_Template Menu_Items[] = {
+    {0, "File", 0}, {101, "Open dialog", 1}, {102, "Refine", 1}, {103, "Exit", 1}};
+constexpr Menu_Template Menus[] = {{10, Menu_Items}};
+
+class Kit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit_tests::Start_Kit();
+        Register_Dialogs(Dialogs);
+        Register_Menus(Menus);
+        Window_Options o;
+        o.width = 400;
+        o.height = 300;
+        o.menu = 10;
+        o.title = "Kit test";
+        WindowOpen(o);
+        script::Settle();
+        Clear_Error();
+    }
+    void TearDown() override { script::Reset(); }
+
+    static void Open_Dialog() {
+        WDialogLoad(200);
+        WDialogShow(-1, -1, 0, Semi_Modeless);
+    }
+};
+
+struct Seen {
+    int kind, win, value1;
+    bool operator==(const Seen&) const = default;
+};
+
+TEST_F(Kit, NestedLoopServesExposesAndReturnsToTheOuterLoop) {
+    std::vector<Seen> seen;
+    std::vector<int> exits;
+    script::Choose_Menu(101);
+    for (bool done = false; !done;) {
+        int kind = 0;
+        Message m;
+        WMessage(kind, m);
+        seen.push_back({kind, m.win, m.value1});
+        if (kind == Menu_Select && m.value1 == 101) {
+            Open_Dialog();
+            script::Expose_Window(0);
+            script::Click(200, 1);
+            for (bool inner = true; inner;) {
+                WMessage(kind, m);
+                seen.push_back({kind, m.win, m.value1});
+                if ((kind == Push_Button && m.win == 200) || kind == Close_Request) inner = false;
+            }
+            exits.push_back(Exit_State());
+            WDialogUnload();
+            script::Choose_Menu(103);
+        } else if ((kind == Menu_Select && m.value1 == 103) || kind == Close_Request) {
+            done = true;
+        }
+    }
+    const std::vector<Seen> want = {{Menu_Select, 0, 101}, {Expose, 0, 0}, {Push_Button, 200, 1}, {Menu_Select, 0, 103}};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(exits, std::vector<int>{Common_OK});
+    EXPECT_FALSE(Dialog_Is_Loaded(200));
+}
+
+TEST_F(Kit, ErrorStateIsStickyUntilCleared) {
+    Open_Dialog();
+    struct Case {
+        const char* typed;
+        int value;
+        int error;
+    };
+    const Case cases[] = {{"42", 42, Err_None}, {"", 0, Err_Bad_Number}, {"abc", 0, Err_Bad_Number}, {"   7", 7, Err_None}};
+    for (const auto& c : cases) {
+        Clear_Error();
+        script::Type(200, 1003, c.typed);
+        int v = -1;
+        WDialogGetInteger(1003, v);
+        EXPECT_EQ(v, c.value) << '"' << c.typed << '"';
+        EXPECT_EQ(Info_Error(), c.error) << '"' << c.typed << '"';
+    }
+    Clear_Error();
+    WDialogPutInteger(1003, 1234, "(i3)");
+    std::string text;
+    WDialogGetString(1003, text);
+    EXPECT_EQ(text, "***");
+    int v = -1;
+    WDialogGetInteger(1003, v);
+    EXPECT_EQ(v, 0);
+    WDialogPutInteger(1003, 12, "(i3)");
+    WDialogGetInteger(1003, v);
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(Info_Error(), Err_Bad_Number);  // a good read after a bad one keeps the state
+    Clear_Error();
+    EXPECT_EQ(Info_Error(), Err_None);
+}
+
+TEST_F(Kit, ConversionsThroughTheFormats) {
+    std::string text;
+    EXPECT_EQ(IRealToString(1234.56789, text, "(f12.4)"), Err_None);
+    EXPECT_EQ(text, "   1234.5679");
+    EXPECT_EQ(IRealToString(1234.5, text, "(f5.1)"), Err_Bad_Number);
+    EXPECT_EQ(text, "*****");
+    Clear_Error();
+    struct Case {
+        const char* text;
+        int value, result;
+    };
+    for (const Case c : {Case{" 17", 17, Err_None}, Case{"", 0, Err_Bad_Number}, Case{"1.5", 0, Err_Bad_Number},
+                         Case{"x", 0, Err_Bad_Number}}) {
+        int v = -1;
+        EXPECT_EQ(IStringToInteger(c.text, v), c.result) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_EQ(Info_Error(), Err_Bad_Number);
+    Clear_Error();
+    double x = 0;
+    EXPECT_EQ(IStringToReal("2.5e-3", x), Err_None);
+    EXPECT_DOUBLE_EQ(x, 2.5e-3);
+    EXPECT_EQ(Info_Error(), Err_None);
+}
+
+TEST_F(Kit, PutAndGetGoThroughTheFormats) {
+    Open_Dialog();
+    WDialogPutReal(1002, 3.14159, "(f8.3)");
+    std::string text;
+    WDialogGetString(1002, text);
+    EXPECT_EQ(text, "   3.142");
+    double x = 0;
+    WDialogGetReal(1002, x);
+    EXPECT_DOUBLE_EQ(x, 3.142);
+    WDialogPutString(1001, "NaCl  ");
+    WDialogGetString(1001, text);
+    EXPECT_EQ(text, "NaCl  ");
+    WDialogPutCheckBox(1004, true);
+    bool on = false;
+    WDialogGetCheckBox(1004, on);
+    EXPECT_TRUE(on);
+    WDialogPutRadioButton(1006);
+    int selected = 0;
+    WDialogGetRadioButton(1005, selected);
+    EXPECT_EQ(selected, 1006);
+    script::Click(200, 1005);
+    WDialogGetRadioButton(1006, selected);
+    EXPECT_EQ(selected, 1005);
+    const std::vector<std::string> options = {"Gaussian", "Lorentzian", "pseudo-Voigt"};
+    WDialogPutMenu(1010, options, 2);
+    int chosen = 0;
+    WDialogGetMenu(1010, chosen);
+    EXPECT_EQ(chosen, 2);
+    WDialogPutOption(1010, 3);
+    WDialogGetMenu(1010, chosen);
+    EXPECT_EQ(chosen, 3);
+    WDialogRangeTrackbar(1012, 0, 10);
+    WDialogPutTrackbar(1012, 12);
+    int t = 0;
+    WDialogGetTrackbar(1012, t);
+    EXPECT_EQ(t, 10);
+    EXPECT_EQ(Info_Error(), Err_None);
+    WDialogGetString(9999, text);
+    EXPECT_EQ(Info_Error(), Err_No_Field);
+}
+
+TEST_F(Kit, GridCheckBoxClicksAreSameCellFieldChanges) {
+    Open_Dialog();
+    WMessageEnable(Field_Changed, true);
+    WGridRows(1008, 3);
+    WGridPutCellString(1008, 1, 2, "O1");
+    WGridPutCellReal(1008, 3, 2, 0.25, "(f10.5)");
+    WGridStateCell(1008, 2, 3, Field_Disabled);
+    script::Settle();
+    script::Click_Cell(200, 1008, 2, 2);
+    script::Click_Cell(200, 1008, 2, 3);  // greyed: nothing
+    int kind = 0;
+    Message m;
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(kind, Field_Changed);
+    EXPECT_EQ(m.value1, 1008);
+    EXPECT_EQ(m.row, 2);
+    EXPECT_EQ(m.column, 2);
+    EXPECT_EQ(m.old_row, m.row);
+    EXPECT_EQ(m.old_column, m.column);
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    bool on = false;
+    WGridGetCellCheckBox(1008, 2, 2, on);
+    EXPECT_TRUE(on);
+    WGridGetCellCheckBox(1008, 2, 3, on);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(WInfoGridCell(1008, 2, 3), Field_Disabled);
+    std::string label;
+    WGridGetCellString(1008, 1, 2, label);
+    EXPECT_EQ(label, "O1");
+    double x = 0;
+    WGridGetCellReal(1008, 3, 2, x);
+    EXPECT_DOUBLE_EQ(x, 0.25);
+    WGridGetCellReal(1008, 3, 1, x);  // blank cell
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(Info_Error(), Err_Bad_Number);
+    Clear_Error();
+    WGridClearCell(1008, 1, 2);
+    WGridGetCellString(1008, 1, 2, label);
+    EXPECT_EQ(label, "");
+    WGridPutCellString(1008, 1, 4, "beyond");
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+TEST_F(Kit, SpinnerStepsStayInRange) {
+    Open_Dialog();
+    WMessageEnable(Field_Changed, true);
+    WDialogRangeInteger(1007, 1, 5);
+    WDialogPutInteger(1007, 4);
+    script::Settle();
+    struct Step {
+        int steps, value;
+        bool message;
+    };
+    const Step steps[] = {{3, 5, true}, {1, 5, false}, {-2, 3, true}, {-9, 1, true}};
+    for (const auto& s : steps) {
+        script::Step_Spinner(200, 1007, s.steps);
+        int v = 0;
+        WDialogGetInteger(1007, v);
+        EXPECT_EQ(v, s.value) << s.steps;
+        int kind = 0;
+        Message m;
+        const bool got = WMessagePeek(kind, m);
+        EXPECT_EQ(got, s.message) << s.steps;
+        if (got) {
+            EXPECT_EQ(m.value1, 1007);
+        }
+        script::Settle();
+    }
+}
+
+TEST_F(Kit, TabsReportThePageShownWhenEnabled) {
+    Open_Dialog();
+    script::Choose_Tab(200, 1009, 2);  // tab messages start disabled
+    int kind = 0;
+    Message m;
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    int page = 0;
+    WDialogGetTab(1009, page);
+    EXPECT_EQ(page, 302);
+    WMessageEnable(Tab_Changed, true);
+    script::Choose_Tab(200, 1009, 3);
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(kind, Tab_Changed);
+    EXPECT_EQ(m.value2, 303);
+    WDialogSetTab(1009, 301);
+    WDialogGetTab(1009, page);
+    EXPECT_EQ(page, 301);
+}
+
+TEST_F(Kit, TimerMessagesCarryTheirId) {
+    WMessageTimer(1, 7);
+    int kind = 0;
+    Message m;
+    WMessage(kind, m);
+    EXPECT_EQ(kind, Timer_Expired);
+    EXPECT_EQ(m.value1, 7);
+#ifndef KIT_QT_BACKEND
+    // A repeating timer and a spent script: the loop still ends.
+    WMessageTimer(1, 8, true);
+    int ticks = 0;
+    for (WMessage(kind, m); kind == Timer_Expired; WMessage(kind, m)) ++ticks;
+    EXPECT_EQ(kind, Close_Request);
+    EXPECT_GE(ticks, 1);
+    EXPECT_LE(ticks, 1000);
+    WMessageTimer(0, 8);
+#endif
+}
+
+TEST_F(Kit, ExitStatesOfDialogsAndBoxes) {
+    struct Case {
+        int button;  // 0: the dialog is closed
+        int exit;
+    };
+    for (const Case c : {Case{1, Common_OK}, Case{2, Common_Cancel}, Case{0, Exit_Cancelled}}) {
+        Open_Dialog();
+        if (c.button) script::Click(200, c.button);
+        else script::Close_Window(200);
+        int kind = 0;
+        Message m;
+        WMessage(kind, m);
+        EXPECT_EQ(m.win, 200);
+        EXPECT_EQ(Exit_State(), c.exit) << c.button;
+        WDialogUnload();
+    }
+    script::Answer(Common_Yes);
+    WMessageBox(Box_Yes_No, Icon_Question, 1, "Re-load PCR File?", "Question");
+    EXPECT_EQ(Exit_State(), Common_Yes);
+    script::Answer(Common_No);
+    WMessageBox(Box_Yes_No, Icon_Question, 1, "Re-load PCR File?", "Question");
+    EXPECT_EQ(Exit_State(), Common_No);
+    std::string name = "old.pcr";
+    script::Answer(Exit_Cancelled);
+    WSelectFile("Control files|*.pcr|", Load_Dialog, name, "Open");
+    EXPECT_EQ(Exit_State(), Exit_Cancelled);
+    EXPECT_EQ(name, "old.pcr");
+}
+
+TEST_F(Kit, MenuStatesAndDisabledCommands) {
+    WMenuSetState(102, Item_Checked, 1);
+    EXPECT_EQ(WMenuGetState(102, Item_Checked), 1);
+    WMenuSetState(102, Item_Enabled, 0);
+    EXPECT_EQ(WMenuGetState(102, Item_Enabled), 0);
+    script::Choose_Menu(102);
+    int kind = 0;
+    Message m;
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    WMenuSetString(101, "Open atoms");
+    EXPECT_EQ(Menu_Text(101), "Open atoms");
+    WMenuItemInsert(102, 110, "Tool 1");
+    script::Choose_Menu(110);
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(m.value1, 110);
+    WMenuSetState(999, Item_Checked, 1);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+TEST_F(Kit, TreeItemsAreNumberedInOrder) {
+    Open_Dialog();
+    const int a = WDialogInsertTreeViewItem(1011, 0, "Phase 1");
+    const int b = WDialogInsertTreeViewItem(1011, a, "Atoms");
+    const int c = WDialogInsertTreeViewItem(1011, 0, "Phase 2");
+    EXPECT_EQ((std::array{a, b, c}), (std::array{1, 2, 3}));
+    script::Choose_Tree_Item(200, 1011, 2);
+    int item = 0;
+    WDialogGetTreeView(1011, item);
+    EXPECT_EQ(item, 2);
+    EXPECT_EQ(Tree_Label(1011, item), "Atoms");
+}
+
+TEST_F(Kit, FieldStatesBlockTheUser) {
+    Open_Dialog();
+    WDialogPutString(1001, "kept");
+    WDialogFieldState(1001, Field_Disabled);
+    EXPECT_EQ(Field_State(1001), Field_Disabled);
+    script::Type(200, 1001, "typed");
+    std::string text;
+    WDialogGetString(1001, text);
+    EXPECT_EQ(text, "kept");
+    WDialogFieldState(1004, Field_Disabled);
+    script::Click(200, 1004);
+    bool on = true;
+    WDialogGetCheckBox(1004, on);
+    EXPECT_FALSE(on);
+}
+
+TEST_F(Kit, MouseMessagesOnlyWhenEnabledAndInUserUnits) {
+    IGrSelect(Target_Window, 0);
+    IGrUnits(0, 0, 40, 30);
+    script::Mouse(0, Mouse_Button_Down, 100, 75);
+    int kind = 0;
+    Message m;
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    WMessageEnable(Mouse_Button_Down, true);
+    script::Mouse(0, Mouse_Button_Down, 100, 75);
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(kind, Mouse_Button_Down);
+    // The drawing area is the window's less its menu and status bars, wherever they take room.
+    EXPECT_NEAR(m.gx, 40.0f * 100 / static_cast<float>(Window_Width(0)), 1e-4f);
+    EXPECT_NEAR(m.gy, 30.0f * (1 - 75 / static_cast<float>(Window_Height(0))), 1e-4f);
+}
+
+TEST_F(Kit, DrawingKeepsADisplayListAndBitmapsCoverTheWindow) {
+    IGrSelect(Target_Window, 0);
+    IGrAreaClear();
+    IGrUnits(0, 0, 10, 10);
+    IGrColour("Red");
+    IGrPlotMode(Plot_Xor);
+    IGrRectangle(1, 1, 4, 4);
+    IGrMoveTo(0, 0);
+    IGrLineTo(10, 10);
+    IGrCharOut(5, 5, "peak");
+    EXPECT_EQ(Display_List_Size(), 4);
+    const int bitmap = WBitmapCreate(400, 300);
+    IGrSelect(Target_Bitmap, bitmap);
+    IGrCircle(0.5f, 0.5f, 0.2f);
+    WBitmapPut(bitmap, 0);
+    IGrSelect(Target_Window, 0);
+    EXPECT_EQ(Display_List_Size(), 2);
+    WBitmapDestroy(bitmap);
+    IGrSelect(Target_Window, 0);
+    IGrColour("NoSuchColour");
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+#ifndef KIT_QT_BACKEND
+void Square(int) {
+    gl::Clear_Colour(0, 0, 0);
+    gl::Clear();
+    gl::Colour(1, 0, 0);
+    gl::Begin(gl::Quads);
+    for (auto [x, y] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) gl::Vertex(x, y);
+    gl::End();
+}
+#endif
+
+TEST_F(Kit, AnOpenGLWindowNeedsAWorkingContext) {
+    Window_Options o;
+    o.title = "3D";
+    const int id = WindowOpenChild(o, Child_OpenGL);
+#ifdef KIT_QT_BACKEND
+    // No GL on the offscreen platform: the request fails cleanly.
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(Info_Error(), Err_No_OpenGL);
+    EXPECT_FALSE(Window_Is_Open(1));
+#else
+    // The recording shim always opens and keeps what the painter draws.
+    ASSERT_EQ(id, 1);
+    gl::Set_Painter(id, Square);
+    const auto& r = gl::Recorded();
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[3], "begin 7");
+    EXPECT_EQ(r[4], "vertex -0.5 -0.5 0");
+#endif
+}
+
+TEST_F(Kit, ChildWindowsStatusBarAndSelection) {
+    Window_Options o;
+    o.width = 200;
+    o.height = 100;
+    const int a = WindowOpenChild(o);
+    const int b = WindowOpenChild(o, Child_Editor);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(Window_Current(), 2);
+    WindowSelect(1);
+    EXPECT_EQ(Window_Width(), 200);
+    WindowCloseChild(1);
+    EXPECT_FALSE(Window_Is_Open(1));
+    WindowSelect(1);
+    EXPECT_EQ(Info_Error(), Err_No_Window);
+    const int widths[] = {50, 50};
+    WindowStatusBarParts(widths);
+    WindowOutStatusBar(2, "Phases: 1");
+    EXPECT_EQ(Status_Bar_Text(2), "Phases: 1");
+}
+
+TEST_F(Kit, SplitPanesAreWindowsOneToN) {
+    const int sizes[] = {150, 250};
+    const int kinds[] = {Child_Editor, Child_Graphics};
+    WindowSplit(2, sizes, kinds);
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_TRUE(Window_Is_Open(1));
+    EXPECT_TRUE(Window_Is_Open(2));
+    EXPECT_EQ(Window_Current(), 1);
+    WindowPutText(" => Reading control file");
+    WindowSelect(2);
+    IGrSelect(Target_Window, 2);
+    IGrRectangle(0.1f, 0.1f, 0.9f, 0.9f);
+    EXPECT_EQ(Display_List_Size(), 1);
+    WindowSplit(2);  // the panes are there already
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Other programs started from an argument vector: words arrive whole, nothing goes through a
+// shell, a wait serves repaints but keeps clicks for the program's loop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "kit_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kit;
+
+class Process : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit_tests::Start_Kit();
+        Window_Options o;
+        WindowOpen(o);
+        script::Settle();
+        dir = kit_tests::Test_Directory("kit_process");
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        script::Reset();
+    }
+    fs::path dir;
+};
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(Process, ArgumentsArriveWholeAndNoShellRuns) {
+    const fs::path out = dir / "args.txt";
+    const std::string touch = "$(touch " + (dir / "x").string() + ")";
+    const std::vector<std::string> argv = {KIT_ARGV_STUB, out.string(), "a b  c", touch, ";", "`id`", "|", ""};
+    IOsCommand(argv, Process_Wait);
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_EQ(Last_Exit_Status(), 0);
+    const std::vector<std::string> want(argv.begin() + 2, argv.end());
+    EXPECT_EQ(Lines(out), want);
+    EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
+TEST_F(Process, ExitStatusOfAWaitedChild) {
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "3"}, Process_Wait);
+    EXPECT_EQ(Last_Exit_Status(), 3);
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "0"});
+    EXPECT_EQ(Last_Exit_Status(), -1);  // not waited for
+    EXPECT_EQ(Info_Error(), Err_None);
+}
+
+TEST_F(Process, NothingStartedIsError13) {
+    struct Case {
+        std::vector<std::string> argv;
+        int flags;
+    };
+    const Case cases[] = {{{}, Process_Wait},
+                          {{""}, 0},
+                          {{"/no/such/program-here"}, Process_Wait},
+                          {{"sh", "-c", "true"}, Process_Interpreter | Process_Wait}};
+    for (const auto& c : cases) {
+        Clear_Error();
+        IOsCommand(c.argv, c.flags);
+        EXPECT_EQ(Info_Error(), Err_OS_Command) << (c.argv.empty() ? "(empty)" : c.argv[0]);
+        EXPECT_EQ(Last_Exit_Status(), -1);
+    }
+}
+
+TEST_F(Process, TheWaitServesExposesNotClicks) {
+    script::Expose_Window(0);
+    script::Choose_Menu(0);  // no such command: dropped
+    Message click;
+    click.value1 = 5;
+    script::Queue(Menu_Select, click);
+    script::Resize_Window(0, 500, 400);
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "0"}, Process_Wait);
+    int kind = 0;
+    Message m;
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(kind, Menu_Select);
+    EXPECT_EQ(m.value1, 5);
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    int repaints = 0;
+    for (const auto& c : script::Calls()) repaints += c.rfind("repaint", 0) == 0;
+    EXPECT_EQ(repaints, 2);
+}
+
+TEST_F(Process, TimeOutKillsTheChild) {
+    IOsCommand(std::vector<std::string>{"sleep", "5"}, Process_Wait, 20);
+    EXPECT_EQ(Last_Exit_Status(), -1);
+}
+
+TEST(Split_Command_Words, QuotesGroupWords) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"xterm -e", {"xterm", "-e"}},
+        {"  gnome-terminal   --  ", {"gnome-terminal", "--"}},
+        {"'/opt/My Tools/edit' -n", {"/opt/My Tools/edit", "-n"}},
+        {"\"C:/Program Files/x\" \"\"", {"C:/Program Files/x", ""}},
+        {"a'b c'd", {"ab cd"}},
+        {"say \"it's\"", {"say", "it's"}},
+        {"open 'unclosed words", {"open", "unclosed words"}},
+        {"tab\tseparated", {"tab", "separated"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Split_Command_Words(c.text), c.words) << c.text;
+}
+
+TEST_F(Process, SuiteProgramsAreLookedUpInTheSuiteDirectoryFirst) {
+    for (const char* name : {"Lodsen", "Pendrake", "fourier"}) {
+        std::ofstream(dir / name) << "#!/bin/true\n";
+        fs::permissions(dir / name, fs::perms::owner_all);
+    }
+    const char* old = std::getenv("BREMTOK");
+    const std::string keep = old ? old : "";
+    setenv("BREMTOK", dir.c_str(), 1);
+    struct Case {
+        const char* start;
+        std::string file;
+    };
+    const Case cases[] = {{"lodsen", (dir / "Lodsen").string()},
+                          {"pendrake-2006", (dir / "Pendrake").string()},
+                          {"fourier", (dir / "fourier").string()},
+                          {"normix", "Normix"},  // nowhere here: the bare file name
+                          {"vistrom", "Vistrom"}};
+    for (const auto& c : cases) EXPECT_EQ(Suite_Program(c.start), c.file) << c.start;
+    if (old) setenv("BREMTOK", keep.c_str(), 1);
+    else unsetenv("BREMTOK");
+}
+
+TEST_F(Process, FilesAndDirectories) {
+    const fs::path a = dir / "a.pcr";
+    std::ofstream(a) << "12345";
+    EXPECT_EQ(IOsFileSize(a.string()), 5);
+    EXPECT_EQ(IOsFileSize((dir / "none").string()), -1);
+    int date[6] = {};
+    EXPECT_TRUE(IOsFileAttributes(a.string(), date));
+    EXPECT_GE(date[0], 2020);
+    EXPECT_TRUE(IOsCopyFile(a.string(), (dir / "b.pcr").string()));
+    EXPECT_TRUE(IOsDirMake((dir / "sub").string()));
+    std::vector<std::string> names;
+    IOsDirInfo(dir.string(), "*.pcr", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.pcr", "b.pcr"}));
+    EXPECT_EQ(IOsDirCount(dir.string(), "*", Dir_Directories), 1);
+    EXPECT_TRUE(IOsDeleteFile((dir / "b.pcr").string()));
+    EXPECT_FALSE(IOsDeleteFile((dir / "b.pcr").string()));
+    EXPECT_EQ(Info_Error(), Err_File);
+    std::string value;
+    EXPECT_FALSE(IOsVariable("BREMTOK_SURELY_UNSET_VARIABLE", value));
+    EXPECT_EQ(Info_Op_System(), Os_Linux);
+    EXPECT_EQ(Path_Separator(), '/');
+}
+
+}  // namespace
