@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <random>
 #include <string>
@@ -291,6 +292,60 @@ TEST(CombinedCost, AnglesiteModuliAsCctbx)
             ASSERT_NEAR(calc, r.Fobs, 2e-4f * std::max(1.0f, r.Fobs)) << r.Hkl[0] << r.Hkl[1] << r.Hkl[2];
         }
     }
+}
+
+// Cost 0 of the shared thpp model on its real data against numpy on cctbx's F^2 of the same
+// model (anisotropic, no dispersion), and the scaled squares themselves.
+TEST(CombinedCost, ThppSquaresOnItsDataAsCctbxAndNumpy)
+{
+    bremtok_test::Work_Dir dir("optimiser_thpp_c0");
+    bremtok_test::Console_Capture con;
+    namespace sf = halvane::structure_files;
+    sf::Read_Structure_File(optimiser_test::Shared_Structure("thpp.cif"), opt::Cell, opt::Space_Group, opt::Atoms,
+                            "CIF");
+    ASSERT_FALSE(sf::Structure_File_Error) << sf::Structure_File_Message.str();
+    ASSERT_EQ(opt::Atoms.Num_Atoms, 18);
+    for (const auto& a : opt::Atoms.Atoms)
+        EXPECT_TRUE(a.Thermal_Kind != "aniso" || a.U_Kind == "beta") << a.Label.str();
+    codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
+    codes::Param_Count = 0;
+    opt::Readn_Set_CostFunctPars(optimiser_test::Lines({"opti f2obs-f2cal 1", "radiation x-rays"}));
+    opt::Obs_Error = false;
+    opt::Read_Observed_Reflections(optimiser_test::Shared_Structure("thpp.hkl"), opt::Cell, opt::Space_Group, true,
+                                   opt::Obs_Reflections);
+    ASSERT_FALSE(opt::Obs_Error);
+    halvane::sfac::Setup_Structure_Factor_Tables(opt::Obs_Reflections, opt::Atoms, opt::Space_Group, "XRA");
+    ASSERT_FALSE(halvane::sfac::SFac_Error);
+    std::vector<float> state(80, 0.0f);
+    float cost = 0.0f;
+    opt::Combined_Cost_Function(state, cost);
+    std::map<std::array<int, 3>, float> calc;
+    for (const auto& r : opt::Obs_Reflections.Ref) calc[{r.Hkl[0], r.Hkl[1], r.Hkl[2]}] = opt::Obs_Scale * r.Fcalc * r.Fcalc;
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/thpp_cost0.txt");
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string key;
+        w >> key;
+        if (key == "count") {
+            int n;
+            w >> n;
+            ASSERT_EQ(opt::Obs_Reflections.Nref, n);
+        } else if (key == "c0") {
+            double v;
+            w >> v;
+            EXPECT_NEAR(opt::Cost_Function_Setup.Cost_Value[0], v, 1e-4 * v);
+            EXPECT_NEAR(cost, v, 1e-4 * v);
+        } else if (key == "fc2") {
+            std::array<int, 3> h;
+            double v;
+            w >> h[0] >> h[1] >> h[2] >> v;
+            ASSERT_EQ(calc.count(h), 1u) << line;
+            EXPECT_NEAR(calc[h], v, 1e-4 * v + 1e-5) << line;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST(ResolutionCut, KeepsTheFirstBeyondAndWholeGroupsOnly)
