@@ -227,6 +227,93 @@ TEST(CombinedCost, AngleAndTorsionRestraintsThroughImages)
     }
 }
 
+// Distances, angles and torsions of anglesite between atoms and symmetry images, placed by their
+// symmetry codes, against gemmi. The torsion routine keeps the sign of the Z-matrix code, the
+// opposite of gemmi's.
+TEST(CombinedCost, RestraintGeometryThroughImagesAsGemmi)
+{
+    bremtok_test::Work_Dir dir("optimiser_geometry");
+    bremtok_test::Console_Capture con;
+    const std::string structure = "CELL 8.48 5.398 6.958 90 90 90\nSPGR P n m a\n"
+                                  "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5\n"
+                                  "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5\n"
+                                  "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5\n"
+                                  "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5\n"
+                                  "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0\n";
+    namespace sf = halvane::structure_files;
+    Write_File("g0.kvf", structure);
+    sf::Read_Structure_File("g0.kvf", opt::Cell, opt::Space_Group, opt::Atoms, "KVF");
+    ASSERT_FALSE(sf::Structure_File_Error);
+    // Each image as this group's operator number and translation code.
+    auto code = [&](std::istringstream& w) {
+        std::string label;
+        int r[9], t_cell[3];
+        float t[3];
+        w >> label;
+        for (int& v : r) w >> v;
+        for (float& v : t) w >> v;
+        for (int& v : t_cell) w >> v;
+        const auto& ops = opt::Space_Group.Ops;
+        for (std::size_t n = 0; n < ops.size(); ++n) {
+            bool same = true;
+            int shift[3];
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) same = same && ops[n].Rot[i][j] == r[3 * i + j];
+                const float d = t[i] - ops[n].Tr[i];
+                shift[i] = static_cast<int>(std::lround(d));
+                same = same && std::abs(d - static_cast<float>(shift[i])) < 1e-5f;
+            }
+            if (!same) continue;
+            std::string c = label + "_" + std::to_string(n + 1) + ".";
+            for (int i = 0; i < 3; ++i) c += std::to_string(5 + t_cell[i] + shift[i]);
+            return c;
+        }
+        ADD_FAILURE() << "no operator for " << label;
+        return label;
+    };
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/pbso4_geometry.txt");
+    std::string restraints;
+    std::vector<std::pair<std::string, double>> expected;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string kind;
+        double v;
+        if (!(w >> kind >> v) || kind[0] == '#') continue;
+        const int n = kind == "dist" ? 2 : kind == "angle" ? 3 : 4;
+        std::string label;
+        double skip;
+        w >> label;  // the first atom stays where it is
+        for (int k = 0; k < 15; ++k) w >> skip;
+        std::string words = label;
+        for (int k = 1; k < n; ++k) words += " " + code(w);
+        restraints += (n == 2 ? "dfix 1 1 " : n == 3 ? "afix 100 1 " : "tfix 100 1 ") + words + "\n";
+        expected.emplace_back(kind, v);
+    }
+    ASSERT_EQ(expected.size(), 18u);
+    Write_File("g.kvf", structure + "opti dis-restr 1 ang-restr 1 tor-restr 1\n" + restraints);
+    opt::Kvf_Lines = {};
+    sf::Read_Structure_File("g.kvf", opt::Cell, opt::Space_Group, opt::Atoms, "KVF", std::nullopt, nullptr,
+                            &opt::Kvf_Lines);
+    codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
+    codes::Param_Count = 0;
+    opt::Readn_Set_CostFunctPars(opt::Kvf_Lines);
+    codes::Allocate_Restraints_File(opt::Kvf_Lines);
+    codes::Clear_Refinement_Codes(&opt::Atoms);
+    codes::Read_Atom_Refinement_Codes(opt::Kvf_Lines, 1, opt::Kvf_Lines.Num_Lines, opt::Atoms, opt::Space_Group);
+    ASSERT_EQ(codes::Distance_Restraint_Count, 6);
+    ASSERT_EQ(codes::Angle_Restraint_Count, 6);
+    ASSERT_EQ(codes::Torsion_Restraint_Count, 6);
+    std::vector<float> state(80, 0.0f);
+    float cost = 0.0f;
+    opt::Combined_Cost_Function(state, cost);
+    int d = 0, a = 0, t = 0;
+    for (const auto& [kind, v] : expected) {
+        if (kind == "dist") EXPECT_NEAR(codes::Distance_Restraints(++d).Dcalc, v, 1e-4 * std::max(1.0, v)) << d;
+        else if (kind == "angle") EXPECT_NEAR(codes::Angle_Restraints(++a).Angcalc, v, 2e-3) << a;
+        else EXPECT_NEAR(-codes::Torsion_Restraints(++t).Angcalc, v, 2e-3) << t;  // the Z-matrix sign
+    }
+}
+
 TEST(CombinedCost, NoObservationsIsAnErrorNotNaN)
 {
     bremtok_test::Work_Dir dir("optimiser_no_obs");
