@@ -21,7 +21,10 @@ void Sum_Xray_Structure_Factors(Reflection_List_Type& reflections, const Atom_Li
 void Sum_Neutron_Structure_Factors(Reflection_List_Type& reflections, const Atom_List_Type& atoms, int centring_kind);
 
 // Refreshes the table columns of the listed atoms (numbers from 1): code "CO" (the default) the
-// geometric sums, "TH" the temperature factors, any other none; then sums the whole list again.
+// geometric sums, "TH" the temperature factors, any other none; then every reflection's A and B
+// as the last summation left them, with the listed atoms' old shares replaced by their new ones.
+// The whole list is summed again instead when the tables were set up or filled since, or the
+// radiation, the group's centring or the counts differ from that summation's.
 void Modify_Structure_Factors(Reflection_List_Type& reflections, const Atom_List_Type& atoms, const Space_Group_Type& spg,
                               std::span<const int> atom_numbers, int count,
                               std::optional<std::string_view> code = std::nullopt,

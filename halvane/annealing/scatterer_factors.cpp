@@ -42,6 +42,7 @@ void Setup_Scattering_Factors(const Atom_List_Type& atoms, std::optional<std::st
 {
     const std::string code = Radiation_Code(mode);
     SFac_Error = false;
+    ++SF_Table_Writes;
     const int na = Atom_Count(atoms);
     AFP.deallocate();
     if (!AFP.allocate(na)) return Set_Error(SFac_Error, SFac_Error_Message, "Error on memory for AFP");
@@ -59,6 +60,7 @@ void Set_Species_Xray_Factors(const Atom_List_Type& atoms, std::optional<float> 
                               std::optional<int> unit)
 {
     SFac_Error = false;
+    ++SF_Table_Writes;
     scattering::Set_Xray_Form_Factor_Table();
     const int na = Atom_Count(atoms);
     Renew(Atom_Species, na);

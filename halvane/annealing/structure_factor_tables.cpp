@@ -202,6 +202,7 @@ void Setup_Structure_Factor_Tables(const Reflection_List_Type& reflections, cons
                                    const Space_Group_Type& spg, std::optional<std::string_view> mode,
                                    std::optional<float> lambda, std::optional<int> unit)
 {
+    ++SF_Table_Writes;
     SFac_Error = false;
     const int na = Atom_Count(atoms), nr = Reflection_Count(reflections), no = Summed_Operators(spg);
     if (!Renew(AF0, 0.0f, na, nr)) return Set_Sfac_Error("Error on memory for AF0");
@@ -228,6 +229,7 @@ void Fill_Structure_Factor_Tables(const Reflection_List_Type& reflections, const
                                   const Space_Group_Type& spg, std::optional<std::string_view> mode,
                                   std::optional<float> lambda, std::optional<int> unit)
 {
+    ++SF_Table_Writes;
     const std::string code = Radiation_Code(mode);
     Fill_HR_HTR_Tables(reflections, spg);
     const float factor = static_cast<float>(Symmetry_Factor(spg));
@@ -250,6 +252,7 @@ void Fill_Structure_Factor_Tables(const Reflection_List_Type& reflections, const
 
 void Fill_HR_HTR_Tables(const Reflection_List_Type& reflections, const Space_Group_Type& spg)
 {
+    ++SF_Table_Writes;
     const int nr = std::min<int>(Reflection_Count(reflections), static_cast<int>(std::min(HR.extent(2), HTR.extent(2))));
     const int no = std::min<int>(Summed_Operators(spg), static_cast<int>(std::min(HR.extent(1), HTR.extent(1))));
     for (int i = 1; i <= nr; ++i) {
@@ -270,6 +273,7 @@ void Fill_TJH_Table(const Reflection_List_Type& reflections, const Atom_List_Typ
 
 void Fill_AB_Tables(int n, const Atom_List_Type& atoms, const Space_Group_Type& spg)
 {
+    ++SF_Table_Writes;
     AJH.fill(0.0f);
     BJH.fill(0.0f);
     Fill_Geometric_Sums(n, atoms, spg);
@@ -278,6 +282,7 @@ void Fill_AB_Tables(int n, const Atom_List_Type& atoms, const Space_Group_Type& 
 void Fill_Xray_Factors(const Reflection_List_Type& reflections, const Atom_List_Type& atoms,
                        std::optional<float> lambda, std::optional<int> unit)
 {
+    ++SF_Table_Writes;
     SFac_Error = false;
     scattering::Set_Xray_Form_Factor_Table();
     const Xray_Species sp = Find_Xray_Species(atoms);
@@ -309,6 +314,7 @@ void Fill_Xray_Factors(const Reflection_List_Type& reflections, const Atom_List_
 
 void Fill_Electron_Factors(const Reflection_List_Type& reflections, const Atom_List_Type& atoms, std::optional<int> unit)
 {
+    ++SF_Table_Writes;
     SFac_Error = false;
     scattering::Set_Xray_Form_Factor_Table();
     const Xray_Species sp = Find_Xray_Species(atoms);
@@ -331,6 +337,7 @@ void Fill_Electron_Factors(const Reflection_List_Type& reflections, const Atom_L
 
 void Fill_Neutron_Factors(const Atom_List_Type& atoms, std::optional<int> unit)
 {
+    ++SF_Table_Writes;
     SFac_Error = false;
     scattering::Set_Element_Table();
     const int na = Atom_Count(atoms);
@@ -366,6 +373,7 @@ void Fill_Neutron_Factors(const Atom_List_Type& atoms, std::optional<int> unit)
 void Fill_Temperature_Factors(int n, const Reflection_List_Type& reflections, const Atom_List_Type& atoms,
                               std::optional<std::span<const int>> atom_numbers)
 {
+    ++SF_Table_Writes;
     const int nr = std::min({n, Reflection_Count(reflections), static_cast<int>(TJH.extent(2))});
     const int na = std::min<int>(Atom_Count(atoms), static_cast<int>(TJH.extent(1)));
     for (int i = 1; i <= nr; ++i) {
@@ -493,6 +501,73 @@ void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_T
                 if (sine) bc[members[a]] = sr[a];
             }
         }
+    }
+}
+
+void Fill_Atom_Geometric_Sums(int n, const Reflection_List_Type& reflections, const Atom_List_Type& atoms,
+                              const Space_Group_Type& spg, int atom)
+{
+    const int nr = std::min({n, Reflection_Count(reflections), static_cast<int>(std::min(AJH.extent(2), BJH.extent(2)))});
+    const int na_table = std::min<int>(Atom_Count(atoms), static_cast<int>(std::min(AJH.extent(1), BJH.extent(1))));
+    const int no = std::min({Summed_Operators(spg), static_cast<int>(HR.extent(1)), static_cast<int>(spg.Ops.size())});
+    ++SF_Table_Writes;
+    if (nr <= 0 || atom < 1 || atom > na_table) return;
+    const atoms::Atom_Type& at = atoms.Atoms[static_cast<std::size_t>(atom - 1)];
+    const bool sine = spg.Centring_Kind != 2;
+    bool aniso = false;
+    if (Is_Aniso(at))
+        for (float u : at.U) aniso = aniso || u != 0.0f;
+    const float b[3][3] = {{at.U[0], at.U[3], at.U[4]}, {at.U[3], at.U[1], at.U[5]}, {at.U[4], at.U[5], at.U[2]}};
+    std::vector<float> image[3], image_beta[6], zero(static_cast<std::size_t>(no), 0.0f);
+    for (auto& v : image) v.resize(static_cast<std::size_t>(no));
+    for (auto& v : image_beta) v.resize(static_cast<std::size_t>(no));
+    for (int s = 0; s < no; ++s) {
+        const symmetry::Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(s)];
+        // m[i][k]: component i of the transformed unit reflection k, whatever the convention.
+        float m[3][3];
+        for (int k = 0; k < 3; ++k) {
+            math3d::Vec3_I e{};
+            e[k] = 1;
+            const math3d::Vec3_I t = reflections::Transform_Hkl_I(e, op.Rot);
+            for (int i = 0; i < 3; ++i) m[i][k] = static_cast<float>(t[i]);
+        }
+        for (int k = 0; k < 3; ++k)
+            image[k][s] = m[0][k] * at.X[0] + m[1][k] * at.X[1] + m[2][k] * at.X[2] + op.Tr[k];
+        if (!aniso) continue;
+        float bs[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int l = 0; l < 3; ++l) {
+                float v = 0.0f;
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j) v += m[i][k] * b[i][j] * m[j][l];
+                bs[k][l] = v;
+            }
+        const float terms[6] = {bs[0][0], bs[1][1], bs[2][2], bs[0][1], bs[0][2], bs[1][2]};
+        for (int c = 0; c < 6; ++c) image_beta[c][s] = terms[c];
+    }
+    std::vector<float> h[3], q[6], cr(static_cast<std::size_t>(nr)), sr(static_cast<std::size_t>(nr));
+    for (auto& v : h) v.resize(static_cast<std::size_t>(nr));
+    for (int i = 0; i < nr; ++i)
+        for (int c = 0; c < 3; ++c) h[c][i] = static_cast<float>(reflections.Ref[static_cast<std::size_t>(i)].Hkl[c]);
+    if (aniso) Beta_Terms(nr, h, q);
+    if (no > 0) {
+        k::Operator_Terms ops;
+        ops.n = no;
+        for (int c = 0; c < 3; ++c) ops.h[c] = image[c].data();
+        ops.ht = zero.data();
+        for (int c = 0; c < 6; ++c) ops.q[c] = image_beta[c].data();
+        k::Atom_Block block;
+        block.n = nr;
+        for (int c = 0; c < 3; ++c) block.x[c] = h[c].data();
+        if (aniso)
+            for (int c = 0; c < 6; ++c) block.beta[c] = q[c].data();
+        block.Cr = cr.data();
+        block.Sr = sr.data();
+        k::Accumulate(ops, block, (sine ? k::Sine : 0) | (aniso ? k::Aniso : 0));
+    }
+    for (int i = 1; i <= nr; ++i) {
+        AJH(atom, i) = cr[static_cast<std::size_t>(i - 1)];
+        if (sine) BJH(atom, i) = sr[static_cast<std::size_t>(i - 1)];
     }
 }
 

@@ -39,6 +39,9 @@ inline arrays::Array<float, 2> TJH;                 // (atom, reflection): Occ e
 inline arrays::Array<float, 2> AJH;                 // (atom, reflection): sum over operators of T cos
 inline arrays::Array<float, 2> BJH;                 // (atom, reflection): sum of T sin
 inline bool SF_Tables_Ready = false;                 // some set-up succeeded; never cleared
+// Counts the set-ups and fills of the tables, so that sums kept from an earlier summation are
+// known to be stale. Fill_Geometric_Sums alone does not count: Fill_AB_Tables does.
+inline std::uint64_t SF_Table_Writes = 0;
 
 // The operators every sum runs over: the reduced ones, and for a centre off the origin their
 // inverted images as well (the builder lists them next), within the operators the group holds.
@@ -78,6 +81,11 @@ void Fill_Temperature_Factors(int n, const Reflection_List_Type& reflections, co
 // (BJH untouched for a centre at the origin).
 void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_Type& spg,
                          std::optional<std::span<const int>> atom_numbers = std::nullopt);
+// The same sums of one atom (number from 1) for the reflections 1..n in one pass of the kernel
+// with the reflections in its lanes: h R.x + h.t = h.(R x + t), so the atom's images stand for
+// the operators (and R beta R^T for its betas), every summed operator taken on its own.
+void Fill_Atom_Geometric_Sums(int n, const Reflection_List_Type& reflections, const Atom_List_Type& atoms,
+                              const Space_Group_Type& spg, int atom);
 
 // The three tables a caller refreshes piece by piece: HR and HTR of every reflection and summed
 // operator; TJH of every reflection and atom; AJH and BJH cleared, then filled for the

@@ -67,6 +67,43 @@ TEST(ModifyStructureFactors, RefreshAfterOneMoveEqualsARebuild)
     }
 }
 
+// Each atom of every model moved in turn (aniso, centred, a centre off the origin, three
+// radiations): the refreshed moduli and parts equal a rebuild's.
+TEST(ModifyStructureFactors, EachAtomOfEveryModelMovedEqualsARebuild)
+{
+    for (Model m : bremtok_test::sf::Models()) {
+        const auto g = m.group();
+        Rebuilt(m, m.mode());
+        for (int j = 1; j <= m.atoms.Num_Atoms; ++j) {
+            halvane::atoms::Atom_Type& a = m.atoms.Atoms[static_cast<std::size_t>(j - 1)];
+            a.X = {a.X[0] + 0.011f * j, a.X[1] - 0.017f, a.X[2] + 0.005f};
+            const int moved[] = {j, j};  // an atom listed twice counts once
+            Modify_Structure_Factors(m.reflections, m.atoms, g, moved, 2, "CO", m.mode());
+            std::vector<float> parts;
+            for (const auto& r : m.reflections.Ref) parts.insert(parts.end(), {r.F_Real, r.F_Imag});
+            const std::vector<float> f = Moduli(m);
+            const std::vector<float> rebuilt = Rebuilt(m, m.mode());
+            Expect_Same(f, rebuilt, m.name + " atom " + std::to_string(j));
+            std::vector<float> rebuilt_parts;
+            for (const auto& r : m.reflections.Ref) rebuilt_parts.insert(rebuilt_parts.end(), {r.F_Real, r.F_Imag});
+            Expect_Same(parts, rebuilt_parts, m.name + " parts, atom " + std::to_string(j));
+        }
+    }
+}
+
+// Tables filled by another route since the last summation: the refresh sums them all again.
+TEST(ModifyStructureFactors, TablesFilledSinceAreSummedAgain)
+{
+    Model m = Model_Named("P212121", "xray");
+    const auto g = m.group();
+    Rebuilt(m, "XRA");
+    for (auto& a : m.atoms.Atoms) a.Biso += 1.5f;
+    Fill_TJH_Table(m.reflections, m.atoms);
+    Modify_Structure_Factors(m.reflections, m.atoms, g, {}, 0, "CO", "XRA");
+    const std::vector<float> f = Moduli(m);
+    Expect_Same(f, Rebuilt(m, "XRA"), "refilled");
+}
+
 TEST(ModifyStructureFactors, NoAtomsStillSumsAgain)
 {
     Model m = Model_Named("P212121", "xray");

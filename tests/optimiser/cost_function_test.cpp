@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <random>
 #include <string>
@@ -14,9 +16,11 @@
 
 #include "common/capture.h"
 #include "common/work_dir.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/annealing/reflection_structure_factors.h"
 #include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/bondvalence/bond_valence.h"
 #include "halvane/codes/atom_instructions.h"
 #include "halvane/codes/code_clearing.h"
 #include "halvane/codes/refinement_code_tables.h"
@@ -71,6 +75,27 @@ void Set_Up(const std::string& opti, const std::string& damin = "damin O O 2.6 4
     halvane::sfac::Calc_Structure_Factors(opt::Atoms, opt::Space_Group, opt::Obs_Reflections, c.Radiation.str(),
                                           c.Wavelength);
     ASSERT_FALSE(halvane::sfac::SFac_Error);
+}
+
+// Anglesite with formal charges, as a kvf file without instructions.
+const std::string Anglesite = "CELL 8.48 5.398 6.958 90 90 90\nSPGR P n m a\n"
+                              "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5 0.0 2.0\n"
+                              "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5 0.0 6.0\n"
+                              "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5 0.0 -2.0\n"
+                              "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5 0.0 -2.0\n"
+                              "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0 0.0 -2.0\n";
+
+// A kvf file read into the program state with no free parameters, then the cost set-up.
+void Read_Kvf(const std::string& name)
+{
+    namespace sf = halvane::structure_files;
+    opt::Kvf_Lines = {};
+    sf::Read_Structure_File(name, opt::Cell, opt::Space_Group, opt::Atoms, "KVF", std::nullopt, nullptr,
+                            &opt::Kvf_Lines);
+    ASSERT_FALSE(sf::Structure_File_Error) << sf::Structure_File_Message.str();
+    codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
+    codes::Param_Count = 0;
+    opt::Readn_Set_CostFunctPars(opt::Kvf_Lines);
 }
 
 using V3 = std::array<double, 3>;
@@ -226,6 +251,138 @@ TEST(CombinedCost, AngleAndTorsionRestraintsThroughImages)
     }
 }
 
+// Distances, angles and torsions of anglesite between atoms and symmetry images, placed by their
+// symmetry codes, against gemmi. The torsion routine keeps the sign of the Z-matrix code, the
+// opposite of gemmi's.
+TEST(CombinedCost, RestraintGeometryThroughImagesAsGemmi)
+{
+    bremtok_test::Work_Dir dir("optimiser_geometry");
+    bremtok_test::Console_Capture con;
+    Write_File("g0.kvf", Anglesite);
+    Read_Kvf("g0.kvf");
+    // Each image as this group's operator number and translation code.
+    auto code = [&](std::istringstream& w) {
+        std::string label;
+        int r[9], t_cell[3];
+        float t[3];
+        w >> label;
+        for (int& v : r) w >> v;
+        for (float& v : t) w >> v;
+        for (int& v : t_cell) w >> v;
+        const auto& ops = opt::Space_Group.Ops;
+        for (std::size_t n = 0; n < ops.size(); ++n) {
+            bool same = true;
+            int shift[3];
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) same = same && ops[n].Rot[i][j] == r[3 * i + j];
+                const float d = t[i] - ops[n].Tr[i];
+                shift[i] = static_cast<int>(std::lround(d));
+                same = same && std::abs(d - static_cast<float>(shift[i])) < 1e-5f;
+            }
+            if (!same) continue;
+            std::string c = label + "_" + std::to_string(n + 1) + ".";
+            for (int i = 0; i < 3; ++i) c += std::to_string(5 + t_cell[i] + shift[i]);
+            return c;
+        }
+        ADD_FAILURE() << "no operator for " << label;
+        return label;
+    };
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/pbso4_geometry.txt");
+    std::string restraints;
+    std::vector<std::pair<std::string, double>> expected;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string kind;
+        double v;
+        if (!(w >> kind >> v) || kind[0] == '#') continue;
+        const int n = kind == "dist" ? 2 : kind == "angle" ? 3 : 4;
+        std::string label;
+        double skip;
+        w >> label;  // the first atom stays where it is
+        for (int k = 0; k < 15; ++k) w >> skip;
+        std::string words = label;
+        for (int k = 1; k < n; ++k) words += " " + code(w);
+        restraints += (n == 2 ? "dfix 1 1 " : n == 3 ? "afix 100 1 " : "tfix 100 1 ") + words + "\n";
+        expected.emplace_back(kind, v);
+    }
+    ASSERT_EQ(expected.size(), 18u);
+    Write_File("g.kvf", Anglesite + "opti dis-restr 1 ang-restr 1 tor-restr 1\n" + restraints);
+    Read_Kvf("g.kvf");
+    codes::Allocate_Restraints_File(opt::Kvf_Lines);
+    codes::Clear_Refinement_Codes(&opt::Atoms);
+    codes::Read_Atom_Refinement_Codes(opt::Kvf_Lines, 1, opt::Kvf_Lines.Num_Lines, opt::Atoms, opt::Space_Group);
+    ASSERT_EQ(codes::Distance_Restraint_Count, 6);
+    ASSERT_EQ(codes::Angle_Restraint_Count, 6);
+    ASSERT_EQ(codes::Torsion_Restraint_Count, 6);
+    std::vector<float> state(80, 0.0f);
+    float cost = 0.0f;
+    opt::Combined_Cost_Function(state, cost);
+    int d = 0, a = 0, t = 0;
+    for (const auto& [kind, v] : expected) {
+        if (kind == "dist") EXPECT_NEAR(codes::Distance_Restraints(++d).Dcalc, v, 1e-4 * std::max(1.0, v)) << d;
+        else if (kind == "angle") EXPECT_NEAR(codes::Angle_Restraints(++a).Angcalc, v, 2e-3) << a;
+        else EXPECT_NEAR(-codes::Torsion_Restraints(++t).Angcalc, v, 2e-3) << t;  // the Z-matrix sign
+    }
+}
+
+// Bond-valence sums over the neighbours the cost function finds (within 3.0 A, radii tolerance
+// wide open) with pymatgen's parameters, against its calculate_bv_sum.
+TEST(CombinedCost, BondValenceSumsAsPymatgen)
+{
+    bremtok_test::Work_Dir dir("optimiser_bvs");
+    bremtok_test::Console_Capture con;
+    namespace bv = halvane::bond_valence;
+    const std::map<std::string, std::string> structures{
+        {"rutile", optimiser_test::Rutile},
+        {"anglesite", Anglesite}};
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/bvs_pymatgen.txt");
+    int sums = 0;
+    auto& c = opt::Cost_Function_Setup;
+    // The species number of an element.
+    auto species = [&](const std::string& element) {
+        for (int k = 1; k <= c.BV_Config.Num_Species; ++k) {
+            const std::string& s = c.BV_Config.Species[static_cast<std::size_t>(k - 1)];
+            if (halvane::strings::L_Case(s.substr(0, element.size())) == halvane::strings::L_Case(element) &&
+                !std::isalpha(static_cast<unsigned char>(s[element.size()])))
+                return k;
+        }
+        ADD_FAILURE() << "no species " << element;
+        return 1;
+    };
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string key;
+        w >> key;
+        if (key == "structure") {
+            std::string name;
+            w >> name;
+            Write_File("b.kvf", structures.at(name) + "opti bond-valence 1\ndmax 3.0\ntol 50\n");
+            Read_Kvf("b.kvf");
+            ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message.str();
+        } else if (key == "pair") {
+            std::string cation, anion;
+            float r0, b0;
+            w >> cation >> anion >> r0 >> b0;
+            const int i = species(cation), a = species(anion);
+            bv::Pair_D0(i, a) = bv::Pair_D0(a, i) = r0;
+            bv::Pair_B0(i, a) = bv::Pair_B0(a, i) = b0;
+        } else if (key == "sum") {
+            int atom;
+            double v;
+            w >> atom >> v;
+            if (atom == 1) {
+                std::vector<float> state(80, 0.0f);
+                float cost = 0.0f;
+                opt::Combined_Cost_Function(state, cost);
+                bv::Calc_BVS(c.BV_Config, halvane::io::Console_Out);
+            }
+            EXPECT_NEAR(bv::BVS_Last.atoms[static_cast<std::size_t>(atom - 1)].sum, v, 1e-4 * v) << line;
+            ++sums;
+        }
+    }
+    EXPECT_EQ(sums, 7);
+}
+
 TEST(CombinedCost, NoObservationsIsAnErrorNotNaN)
 {
     bremtok_test::Work_Dir dir("optimiser_no_obs");
@@ -260,21 +417,9 @@ TEST(CombinedCost, AnglesiteModuliAsCctbx)
         f2 += sq.str();
     }
     for (int squares = 0; squares < 2; ++squares) {
-        Write_File("pb.kvf", "CELL 8.48 5.398 6.958 90 90 90\nSPGR P n m a\n"
-                             "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5\n"
-                             "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5\n"
-                             "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5\n"
-                             "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5\n"
-                             "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0\n" +
-                                 std::string(squares != 0 ? "opti f2obs-f2cal\n" : "opti fobs-fcal\n"));
+        Write_File("pb.kvf", Anglesite + (squares != 0 ? "opti f2obs-f2cal\n" : "opti fobs-fcal\n"));
         Write_File("pb.hkl", squares != 0 ? f2 : f);
-        namespace sf = halvane::structure_files;
-        opt::Kvf_Lines = {};
-        sf::Read_Structure_File("pb.kvf", opt::Cell, opt::Space_Group, opt::Atoms, "KVF", std::nullopt, nullptr,
-                                &opt::Kvf_Lines);
-        codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
-        codes::Param_Count = 0;
-        opt::Readn_Set_CostFunctPars(opt::Kvf_Lines);
+        Read_Kvf("pb.kvf");
         opt::Obs_Error = false;
         opt::Read_Observed_Reflections("pb.hkl", opt::Cell, opt::Space_Group, true, opt::Obs_Reflections);
         ASSERT_FALSE(opt::Obs_Error);
@@ -291,6 +436,60 @@ TEST(CombinedCost, AnglesiteModuliAsCctbx)
             ASSERT_NEAR(calc, r.Fobs, 2e-4f * std::max(1.0f, r.Fobs)) << r.Hkl[0] << r.Hkl[1] << r.Hkl[2];
         }
     }
+}
+
+// Cost 0 of the shared thpp model on its real data against numpy on cctbx's F^2 of the same
+// model (anisotropic, no dispersion), and the scaled squares themselves.
+TEST(CombinedCost, ThppSquaresOnItsDataAsCctbxAndNumpy)
+{
+    bremtok_test::Work_Dir dir("optimiser_thpp_c0");
+    bremtok_test::Console_Capture con;
+    namespace sf = halvane::structure_files;
+    sf::Read_Structure_File(optimiser_test::Shared_Structure("thpp.cif"), opt::Cell, opt::Space_Group, opt::Atoms,
+                            "CIF");
+    ASSERT_FALSE(sf::Structure_File_Error) << sf::Structure_File_Message.str();
+    ASSERT_EQ(opt::Atoms.Num_Atoms, 18);
+    for (const auto& a : opt::Atoms.Atoms)
+        EXPECT_TRUE(a.Thermal_Kind != "aniso" || a.U_Kind == "beta") << a.Label.str();
+    codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
+    codes::Param_Count = 0;
+    opt::Readn_Set_CostFunctPars(optimiser_test::Lines({"opti f2obs-f2cal 1", "radiation x-rays"}));
+    opt::Obs_Error = false;
+    opt::Read_Observed_Reflections(optimiser_test::Shared_Structure("thpp.hkl"), opt::Cell, opt::Space_Group, true,
+                                   opt::Obs_Reflections);
+    ASSERT_FALSE(opt::Obs_Error);
+    halvane::sfac::Setup_Structure_Factor_Tables(opt::Obs_Reflections, opt::Atoms, opt::Space_Group, "XRA");
+    ASSERT_FALSE(halvane::sfac::SFac_Error);
+    std::vector<float> state(80, 0.0f);
+    float cost = 0.0f;
+    opt::Combined_Cost_Function(state, cost);
+    std::map<std::array<int, 3>, float> calc;
+    for (const auto& r : opt::Obs_Reflections.Ref) calc[{r.Hkl[0], r.Hkl[1], r.Hkl[2]}] = opt::Obs_Scale * r.Fcalc * r.Fcalc;
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/thpp_cost0.txt");
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string key;
+        w >> key;
+        if (key == "count") {
+            int n;
+            w >> n;
+            ASSERT_EQ(opt::Obs_Reflections.Nref, n);
+        } else if (key == "c0") {
+            double v;
+            w >> v;
+            EXPECT_NEAR(opt::Cost_Function_Setup.Cost_Value[0], v, 1e-4 * v);
+            EXPECT_NEAR(cost, v, 1e-4 * v);
+        } else if (key == "fc2") {
+            std::array<int, 3> h;
+            double v;
+            w >> h[0] >> h[1] >> h[2] >> v;
+            ASSERT_EQ(calc.count(h), 1u) << line;
+            EXPECT_NEAR(calc[h], v, 1e-4 * v + 1e-5) << line;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST(ResolutionCut, KeepsTheFirstBeyondAndWholeGroupsOnly)
