@@ -15,6 +15,8 @@
 #include "stacking/echo.h"
 #include "stacking/layer_geometry.h"
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/observed_data.h"
+#include "stacking/layerfit/refinement.h"
 #include "stacking/powder_spectrum.h"
 #include "stacking/probabilities.h"
 #include "stacking/sadp.h"
@@ -88,17 +90,6 @@ bool Write_Powder_File(const std::string& name, const Lfit_State& s, const std::
     std::vector<io::Out_Item> items(y.begin(), y.end());
     io::Write_Formatted(OUTPUT, "(8F14.2)", std::span<const io::Out_Item>(items));
     return io::Close_Unit(OUTPUT) == 0;
-}
-
-void Set_Refined_Kinds(const Lfit_State& s, st::Stacking_Model& m)
-{
-    int structural = 0;
-    for (int e = 0; e < s.crystal.num_refined; ++e) {
-        const std::string& n = s.ref_name[e];
-        for (const char* stem : {"t", "alpha", "num", "Biso", "pos", "cell"})
-            if (n.rfind(stem, 0) == 0) structural = 1;
-    }
-    m.recalc_spectrum = structural;
 }
 
 // Symmetry, probabilities, sequence and layer data; false at the first failing step.
@@ -223,10 +214,12 @@ void Layerfit_Main(const std::vector<std::string>& words)
         m.base_name = base;
         ok = st::READ_SFC_FILE(m);
     }
+    halvane::patterns::Diffraction_Pattern_Type observed;
     if (ok) {
-        Set_Refined_Kinds(s, m);
-        ok = Prepare_Engine(input, m);
+        Set_Refined_Kinds(s, Refinement(), m);
+        if (s.run_mode != 0) ok = Read_Observed_Data(s, observed, m);
     }
+    if (ok) ok = Prepare_Engine(input, m);
     if (ok) {
         if (s.run_mode == 0) {
             Say(" => Start simulation");
@@ -256,10 +249,19 @@ void Layerfit_Main(const std::vector<std::string>& words)
                 Say(" => Unknown function type.");
             }
         } else if (s.run_mode == 4) {
-            Say(" => ERROR: this version of Layerfit simulates only; the refinement (LMA) is not made");
-            ok = false;
+            Say(" => Start Levenberg-Marquardt refinement");
+            ok = Refine_Stacking_Model(s, observed, input, LISTING);
         } else {
             Say(" => Problems reading mode ");
+        }
+        if (s.n_bgr_patt >= 1) {
+            const Refinement_State& r = Refinement();
+            for (int unit : {io::Console_Out, LISTING}) {
+                io::Write_Formatted(unit, "(A,F8.3,A)", {" => Percentage area of Main Phase: ", r.percent[16], " %"});
+                for (int j = 1; j <= std::min(s.n_bgr_patt, MAX_BGR_PATTERNS); ++j)
+                    io::Write_Formatted(unit, "(A,I2,A,F8.3,A)",
+                                        {"        \"       \"    of Phase #", j, ": ", r.percent[j], " %"});
+            }
         }
         reached_end = true;
     }

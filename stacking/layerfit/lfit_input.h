@@ -11,6 +11,7 @@
 #include "halvane/base/arrays.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
+#include "stacking/layerfit/experimental.h"
 
 namespace bremtok::layerfit {
 
@@ -127,6 +128,9 @@ struct Lfit_State {
     std::vector<float> lsq_values;
     std::vector<int> lsq_codes;
     std::vector<std::string> lsq_names;
+
+    // EXPERIMENTAL and the background patterns.
+    Experimental_Data ex;
 };
 
 // The process-wide state.
