@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string base = bremtok_fuzz::Input_File(data, size, ".bgr");
     std::ofstream(base + ".hkl") << "h\nh\nh\n 1 0 0 1 0.5 41.0\n 0 0 2 1 0.5 44.5\n";
     lf::Lfit_State& s = lf::Lfit();
+    lf::Clear_Experimental(s);
     s.n_bgr_patt = 1;
-    s.ex = lf::Experimental_Data{};
-    s.ex.bg_patt_file = {base + ".bgr"};
-    s.ex.bg_hkl_file = {base + ".hkl"};
+    s.bg_patt_file = {base + ".bgr"};
+    s.bg_hkl_file = {base + ".hkl"};
     const int n = 24;
     if (lf::Read_Background_Patterns(s, n)) {
-        bremtok_fuzz::Check(s.ex.bgr_patterns.extent(1) == n, "pattern rows differ from the observed points");
-        bremtok_fuzz::Check(s.ex.bgr_refl_count[0] == 2, "reflections of the fixed file lost");
+        bremtok_fuzz::Check(s.bgr_patterns.extent(1) == n, "pattern rows differ from the observed points");
+        bremtok_fuzz::Check(s.bgr_refl_pos.size() == 1 && s.bgr_refl_pos[0].size() == 2, "reflections of the fixed file lost");
     }
     return 0;
 }

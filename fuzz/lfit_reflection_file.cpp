@@ -15,15 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string base = bremtok_fuzz::Input_File(data, size, ".hkl");
     std::ofstream(base + ".bgr") << "40 0.5 44\n 1 2 3 4 5 6 7 8 9\n";
     lf::Lfit_State& s = lf::Lfit();
+    lf::Clear_Experimental(s);
     s.n_bgr_patt = 2;
-    s.ex = lf::Experimental_Data{};
-    s.ex.bg_patt_file = {base + ".bgr", base + ".bgr"};
-    s.ex.bg_hkl_file = {"", base + ".hkl"};
+    s.bg_patt_file = {base + ".bgr", base + ".bgr"};
+    s.bg_hkl_file = {"", base + ".hkl"};
     if (lf::Read_Background_Patterns(s, 9)) {
-        bremtok_fuzz::Check(s.ex.bgr_reflections && s.ex.bgr_refl_count[0] == 0, "a pattern without file got reflections");
-        bremtok_fuzz::Check(s.ex.bgr_refl_count[1] >= 0 &&
-                                s.ex.bgr_refl_count[1] <= s.ex.bgr_refl_pos.extent(1),
-                            "more reflections than places");
+        bremtok_fuzz::Check(s.bgr_refl_pos.size() == 2 && s.bgr_refl_pos[0].empty(), "a pattern without file got reflections");
+        bremtok_fuzz::Check(s.bgr_refl_hkl.size() == 2 && s.bgr_refl_hkl[1].size() == s.bgr_refl_pos[1].size(),
+                            "positions and indices differ in count");
     }
     return 0;
 }

@@ -39,7 +39,6 @@ bool Is(std::string_view name, std::string_view word)
 void Apply_Refined_Values(std::span<const float> values, Lfit_State& s, st::Stacking_Model& m)
 {
     Layered_Crystal_Type& c = s.crystal;
-    Experimental_Data& e = s.ex;
     const int n = std::min<int>({c.num_refined, static_cast<int>(values.size()), static_cast<int>(s.ref_name.size())});
     for (int j = 0; j < n; ++j) {
         const std::string_view name = s.ref_name[j];
@@ -62,9 +61,9 @@ void Apply_Refined_Values(std::span<const float> values, Lfit_State& s, st::Stac
         if (Is(name, "sysin")) c.sysin = v;
         if (Starts(name, "cell_gamma")) m.cell_gamma = static_cast<double>(v) * st::DEG2RAD;
         int q = 0;
-        if (Starts(name, "ChebCoeff_") && Field(name, 10, q) && q >= 1 && q <= MAX_CHEB) e.bg_cheb[q] = v;
-        if (Starts(name, "Bkg_Scale_") && Field(name, 10, q) && q >= 1 && q <= static_cast<int>(e.bg_patt_scale.size()))
-            e.bg_patt_scale[q - 1] = v;
+        if (Starts(name, "ChebCoeff_") && Field(name, 10, q) && q >= 1 && q <= MAX_CHEB) s.bg_cheb[q - 1] = v;
+        if (Starts(name, "Bkg_Scale_") && Field(name, 10, q) && q >= 1 && q <= static_cast<int>(s.bg_patt_scale.size()))
+            s.bg_patt_scale[q - 1] = v;
 
         if (m.n_layers < 1 || m.n_atom_types < 1) continue;
         static const char* const atom[] = {"pos_x", "pos_y", "pos_z", "Biso", "Occ"};

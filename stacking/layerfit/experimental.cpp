@@ -1,5 +1,6 @@
 #include "stacking/layerfit/experimental.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "stacking/layerfit/lfit_input.h"
@@ -50,11 +51,25 @@ bool Slots_Fit(const Lfit_State& s, int patterns) { return 17 + s.n_cheb + patte
 
 }  // namespace
 
+void Clear_Experimental(Lfit_State& s)
+{
+    s.exp_streak = false;
+    s.streak_file.clear();
+    for (std::string* t : {&s.exp_file, &s.exp_format, &s.bgr_file, &s.bgr_mode}) t->assign(20, ' ');
+    s.n_excl = 0;
+    s.excl_low.clear(), s.excl_high.clear();
+    s.bgr_patt = s.bgr_inter = s.bgr_cheb = false;
+    std::fill(std::begin(s.bg_cheb), std::end(s.bg_cheb), 0.0f);
+    s.bg_patt_file.clear(), s.bg_hkl_file.clear(), s.bg_patt_scale.clear();
+    s.bgr_refl_pos.clear(), s.bgr_refl_hkl.clear();
+    s.bgr_patterns.deallocate();
+    s.n_glb_slots = s.n_cheb = s.n_bgr_patt = 0;
+}
+
 bool Read_Experimental_Section(Lfit_State& s)
 {
     Layered_Crystal_Type& c = s.crystal;
-    Experimental_Data& e = s.ex;
-    e.bgr_patt = e.bgr_inter = e.bgr_cheb = false;
+    s.bgr_patt = s.bgr_inter = s.bgr_cheb = false;
     int p = 0;
     bool file = false, format = false, streak = false, inter = false, cheb = false, number = false, patterns = false;
     const int n_lines = static_cast<int>(s.lines.size());
@@ -66,7 +81,7 @@ bool Read_Experimental_Section(Lfit_State& s)
             float scale = 0, code = 0;
             if (words.empty() || !Read(Joined(words, 1, words.size()), {scale, code}))
                 return Fail(s, "ERROR reading file instruction");
-            e.exp_file = words[0];
+            s.exp_file = words[0];
             c.scale_factor = scale;
             s.glb_code[1] = code;
             s.glb_param[1] = c.scale_factor;
@@ -75,17 +90,17 @@ bool Read_Experimental_Section(Lfit_State& s)
             int n = 0;
             if (!Read(r, {n}) || n < 0) return Fail(s, "ERROR reading number of excluded region");
             if (n > MAX_EXCLUDED) return Fail(s, "ERROR: more than 104 excluded regions");
-            e.n_excl = n;
-            e.excl_low.assign(n, 0.0f), e.excl_high.assign(n, 0.0f);
+            s.n_excl = n;
+            s.excl_low.assign(n, 0.0f), s.excl_high.assign(n, 0.0f);
             for (int q = 1; q <= n && w.i < n_lines; ++q) {
                 const std::string t = w.Take();
-                if (!Read(t, {e.excl_low[q - 1], e.excl_high[q - 1]}))
+                if (!Read(t, {s.excl_low[q - 1], s.excl_high[q - 1]}))
                     return Fail(s, io::Format("(a,i3)", {"ERROR reading the excluded region number ", q}));
             }
         } else if (k == "FFORMAT") {
             const std::vector<std::string> words = Split(r);
             if (words.empty()) return Fail(s, "ERROR reading file format instruction");
-            e.exp_format = words[0];
+            s.exp_format = words[0];
             format = true;
         } else if (k == "EXPSTREAK") {
             const char* message = "ERROR reading experimental streak file instruction";
@@ -97,7 +112,7 @@ bool Read_Experimental_Section(Lfit_State& s)
             // Each streak needs a line of its own, so a count past the lines left cannot be met.
             if (n < 0 || n > n_lines - w.i) return Fail(s, message);
             s.n_streaks = n;
-            e.streak_file.assign(n, std::string());
+            s.streak_file.assign(n, std::string());
             s.h_streak.assign(n, 0), s.k_streak.assign(n, 0);
             s.l0_streak.assign(n, 0.0f), s.l1_streak.assign(n, 0.0f), s.dl_streak.assign(n, 0.0);
             s.streak_start.assign(n + 1, 0);
@@ -108,32 +123,32 @@ bool Read_Experimental_Section(Lfit_State& s)
                     t = w.Take();
                 } while (Comment(t));
                 const std::vector<std::string> words = Split(t);
-                e.streak_file[q] = words[0];
+                s.streak_file[q] = words[0];
                 ok = Read(Joined(words, 1, words.size()), {s.h_streak[q], s.k_streak[q]});
             }
             if (!ok) return Fail(s, message);
-            e.exp_streak = true;
+            s.exp_streak = true;
             s.adapt_quad = 1;
             streak = file = true;
         } else if (k == "BGRINTER") {
             const std::vector<std::string> words = Split(Original_Rest(w));
             if (words.empty()) return Fail(s, "ERROR reading background linear interpolation instruction");
-            e.bgr_inter = true;
-            tx::Assign(e.bgr_mode, "INTERPOLATION");
-            e.bgr_file = words[0];
+            s.bgr_inter = true;
+            tx::Assign(s.bgr_mode, "INTERPOLATION");
+            s.bgr_file = words[0];
             inter = true;
         } else if (k == "BGRCHEB") {
-            e.bgr_cheb = true;
+            s.bgr_cheb = true;
             Read(r, {s.n_cheb});
             if (s.n_cheb < 0 || s.n_cheb > MAX_CHEB) return Fail(s, "ERROR: at most 24 Chebychev coefficients");
             if (!Slots_Fit(s, p)) return Fail(s, "ERROR: at most 56 global parameters (Chebychev and background patterns)");
             std::string t;
             if (Take_Skipping_Bang(w, t)) {
                 std::vector<io::In_Item> items;
-                for (int q = 1; q <= s.n_cheb; ++q) items.emplace_back(e.bg_cheb[q]);
+                for (int q = 1; q <= s.n_cheb; ++q) items.emplace_back(s.bg_cheb[q - 1]);
                 io::Read_List_Internal(hs::U_Case(t), std::span<const io::In_Item>(items));
             }
-            for (int q = 1; q <= s.n_cheb; ++q) s.glb_param[17 + q] = e.bg_cheb[q];
+            for (int q = 1; q <= s.n_cheb; ++q) s.glb_param[17 + q] = s.bg_cheb[q - 1];
             std::vector<io::In_Item> codes;
             for (int q = 1; q <= s.n_cheb; ++q) codes.emplace_back(s.glb_code[17 + q]);
             if (!Take_Skipping_Bang(w, t) ||
@@ -145,7 +160,7 @@ bool Read_Experimental_Section(Lfit_State& s)
             if (!Read(r, {n})) return Fail(s, "ERROR reading number of background patterns ");
             number = true;
         } else if (k == "BGRPATT") {
-            e.bgr_patt = true;
+            s.bgr_patt = true;
             ++p;
             if (p > MAX_BGR_PATTERNS) return Fail(s, "ERROR: at most 15 background patterns");
             if (!Slots_Fit(s, p)) return Fail(s, "ERROR: at most 56 global parameters (Chebychev and background patterns)");
@@ -162,9 +177,9 @@ bool Read_Experimental_Section(Lfit_State& s)
                 if (!numbers) return Fail(s, "ERROR reading background pattern instruction");
                 Console(" => The background pattern file has been successfully read: " + words[0]);
             }
-            e.bg_patt_file.push_back(words[0]);
-            e.bg_hkl_file.push_back(hkl);
-            e.bg_patt_scale.push_back(scale);
+            s.bg_patt_file.push_back(words[0]);
+            s.bg_hkl_file.push_back(hkl);
+            s.bg_patt_scale.push_back(scale);
             s.glb_code[17 + s.n_cheb + p] = code;
             s.glb_param[17 + s.n_cheb + p] = scale;
             patterns = true;

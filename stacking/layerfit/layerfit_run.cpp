@@ -16,6 +16,7 @@
 #include "stacking/layer_geometry.h"
 #include "stacking/layerfit/lfit_input.h"
 #include "stacking/layerfit/observed_data.h"
+#include "stacking/layerfit/refined_input.h"
 #include "stacking/layerfit/refinement.h"
 #include "stacking/powder_spectrum.h"
 #include "stacking/probabilities.h"
@@ -251,6 +252,14 @@ void Layerfit_Main(const std::vector<std::string>& words)
         } else if (s.run_mode == 4) {
             Say(" => Start Levenberg-Marquardt refinement");
             ok = Refine_Stacking_Model(s, observed, input, LISTING);
+            if (ok) {
+                const std::string name = code + "_new.lfit";
+                Say(" => Writing the LFIT file: " + name);
+                ok = Open_Output(OUTPUT, name);
+                // A writer that stops leaves the earlier file as it was.
+                if (ok) ok = Write_Refined_Input(s, OUTPUT);
+                if (io::Close_Unit(OUTPUT, !ok) != 0) ok = false;
+            }
         } else {
             Say(" => Problems reading mode ");
         }

@@ -95,8 +95,7 @@ void Find_Sections(Lfit_State& s)
 bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
 {
     Reset_Stacking_Model(s);
-    s.ex = Experimental_Data{};
-    s.n_glb_slots = s.n_cheb = s.n_bgr_patt = 0;
+    Clear_Experimental(s);
     s.atom_code.fill(0.0f);
     s.atom_ref.fill(0);
     s.trans_code.fill(0.0f);

@@ -3,6 +3,7 @@
 // Layers count from 1; pair tables are indexed (j, i) for the step from layer i to layer j.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -110,6 +111,28 @@ struct Lfit_State {
     int opt_mxfun = 0, opt_iout = 0;
     float opt_eps = 0, opt_acc = 0;
 
+    // EXPERIMENTAL: the observed data, excluded regions and background (texts of 20
+    // characters, streak files of 31), and the reflections of each background pattern's hkl file.
+    bool exp_streak = false;
+    std::vector<std::string> streak_file;
+    std::string exp_file = std::string(20, ' '), exp_format = std::string(20, ' ');
+    std::string bgr_file = std::string(20, ' '), bgr_mode = std::string(20, ' ');
+    int n_excl = 0;
+    std::vector<float> excl_low, excl_high;
+    bool bgr_patt = false, bgr_inter = false, bgr_cheb = false;
+    float bg_cheb[24] = {};
+    std::vector<std::string> bg_patt_file, bg_hkl_file;
+    std::vector<float> bg_patt_scale;
+    std::vector<std::vector<float>> bgr_refl_pos;  // degrees 2theta, without zero shift
+    std::vector<std::vector<std::array<int, 3>>> bgr_refl_hkl;
+    // Column p the background pattern p at the observed points (Read_Background_Patterns).
+    Array<float, 2> bgr_patterns;
+
+    // The Bragg list of the average cell, rebuilt by each profile file.
+    int n_aver_refl = 0;
+    std::vector<float> aver_refl_pos;  // degrees 2theta
+    std::vector<std::array<int, 3>> aver_refl_hkl;
+
     // Refinable slots: values, codes (multipliers once decoded), parameter numbers.
     int n_glb_slots = 0, n_cheb = 0, n_bgr_patt = 0;
     float glb_param[N_GLB + 1] = {}, glb_code[N_GLB + 1] = {};
@@ -128,9 +151,6 @@ struct Lfit_State {
     std::vector<float> lsq_values;
     std::vector<int> lsq_codes;
     std::vector<std::string> lsq_names;
-
-    // EXPERIMENTAL and the background patterns.
-    Experimental_Data ex;
 };
 
 // The process-wide state.

@@ -42,10 +42,9 @@ bool Read_One(const std::string& name, const std::string& format, hp::Diffractio
 
 bool Read_Observed_Data(Lfit_State& s, hp::Diffraction_Pattern_Type& p, st::Stacking_Model& m)
 {
-    Experimental_Data& e = s.ex;
-    Say(" => Reading Pattern file=" + std::string(tx::Trimmed(e.exp_file)));
-    if (!e.exp_streak) {
-        if (!Read_One(std::string(tx::Trimmed(e.exp_file)), e.exp_format, p)) return false;
+    Say(" => Reading Pattern file=" + std::string(tx::Trimmed(s.exp_file)));
+    if (!s.exp_streak) {
+        if (!Read_One(std::string(tx::Trimmed(s.exp_file)), s.exp_format, p)) return false;
         if (s.th2_min <= 1.0e-7 && s.th2_max <= 1.0e-7 && s.d_theta <= 1.0e-7) {
             s.th2_min_deg = p.X_Min, s.step_deg = p.Step, s.th2_max_deg = p.X_Max;
             const float q = (p.X_Max - p.X_Min) / p.Step + 1.0f;
@@ -59,7 +58,7 @@ bool Read_Observed_Data(Lfit_State& s, hp::Diffraction_Pattern_Type& p, st::Stac
         std::vector<hp::Diffraction_Pattern_Type> streaks(ns);
         int total = 0;
         for (int i = 0; i < ns; ++i) {
-            if (!Read_One(std::string(tx::Trimmed(e.streak_file[i])), e.exp_format, streaks[i])) return false;
+            if (!Read_One(std::string(tx::Trimmed(s.streak_file[i])), s.exp_format, streaks[i])) return false;
             total += streaks[i].Num_Points;
             if (total > st::MAX_SPEC) {
                 Say(" => ERROR: more than 200001 observed points in the streak files");
@@ -90,11 +89,11 @@ bool Read_Observed_Data(Lfit_State& s, hp::Diffraction_Pattern_Type& p, st::Stac
         if (ns > 0) m.streak_start(ns + 1) = s.streak_start[ns];
         m.streak_adapt = s.adapt_quad;
     }
-    if (e.bgr_inter) {
-        const std::string name(tx::Trimmed(e.bgr_file));
+    if (s.bgr_inter) {
+        const std::string name(tx::Trimmed(s.bgr_file));
         Say(" => Reading Background file=" + name);
         hp::Clear_Patterns_Error();
-        hp::Read_Background_File(name, std::string(tx::Trimmed(e.bgr_mode)), p);
+        hp::Read_Background_File(name, std::string(tx::Trimmed(s.bgr_mode)), p);
         if (hp::Patterns_Error) Say(" " + std::string(hp::Patterns_Error_Message.trimmed()));
     }
     if (s.n_bgr_patt >= 1 && !Read_Background_Patterns(s, p.Num_Points)) return false;

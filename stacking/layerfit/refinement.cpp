@@ -35,10 +35,10 @@ void Optimz(std::string_view in, bool& ok, st::Stacking_Model& m) { st::OPTIMZ(i
 void Gospec(std::string_view in, std::string_view out, bool& ok, st::Stacking_Model& m) { st::GOSPEC(in, out, ok, m); }
 void Streak(std::string_view in, std::string_view out, bool& ok, st::Stacking_Model& m) { st::CALC_STREAK(in, out, ok, m); }
 
-bool In_Excluded(const Experimental_Data& e, float x)
+bool In_Excluded(const Lfit_State& s, float x)
 {
-    for (int r = 0; r < std::min<int>(e.n_excl, static_cast<int>(e.excl_low.size())); ++r)
-        if (e.excl_low[r] <= x && x <= e.excl_high[r]) return true;
+    for (int r = 0; r < std::min<int>(s.n_excl, static_cast<int>(s.excl_low.size())); ++r)
+        if (s.excl_low[r] <= x && x <= s.excl_high[r]) return true;
     return false;
 }
 
@@ -60,7 +60,7 @@ bool Calculate(Refinement_State& r, bool first)
     }
     if (!ok) return false;
     m.n_cost_evals = r.evaluations;
-    if (s.ex.exp_streak) e.calc_streak(r.input, "", ok, m);
+    if (s.exp_streak) e.calc_streak(r.input, "", ok, m);
     else e.gospec(r.input, "", ok, m);
     if (ok && s.aberrations_used && r.pattern) Shift_Pattern_To_Observed(*r.pattern, s, m);
     return ok;
@@ -179,8 +179,8 @@ void Chebyshev_Background(const hp::Diffraction_Pattern_Type& p, const Lfit_Stat
         float t = d != 0.0f ? (p.X[i] - 0.5f * (x1 + xn)) * 2.0f / d : 1.0f;
         t = std::clamp(t, -1.0f, 1.0f);
         const float th = std::acos(t);
-        float v = s.n_cheb >= 1 ? s.ex.bg_cheb[1] : 0.0f;
-        for (int k = 2; k <= std::min(s.n_cheb, MAX_CHEB); ++k) v += s.ex.bg_cheb[k] * std::cos(k * th);
+        float v = s.n_cheb >= 1 ? s.bg_cheb[0] : 0.0f;
+        for (int k = 2; k <= std::min(s.n_cheb, MAX_CHEB); ++k) v += s.bg_cheb[k - 1] * std::cos(k * th);
         b[i] = v;
     }
 }
@@ -190,7 +190,6 @@ void Profile_Residuals(hp::Diffraction_Pattern_Type& p, std::span<float> fvec, f
 {
     const Lfit_State& s = *state.s;
     const st::Stacking_Model& m = *state.m;
-    const Experimental_Data& e = s.ex;
     const float sc = s.crystal.scale_factor;
     p.Scale = sc;
     const int n = std::min<int>({p.Num_Points, static_cast<int>(p.X.size()), static_cast<int>(p.Y.size()),
@@ -198,7 +197,7 @@ void Profile_Residuals(hp::Diffraction_Pattern_Type& p, std::span<float> fvec, f
     p.Ycalc.resize(std::max<std::size_t>(p.Ycalc.size(), static_cast<std::size_t>(n)), 0.0f);
     for (int i = 0; i < n; ++i) {
         const double I = m.broadened_spectrum(i + 1);
-        if (e.exp_streak) {
+        if (s.exp_streak) {
             p.Ycalc[i] = static_cast<float>((I < 1.0e-7 ? 13.0 : std::log10(I) + 20.0) * sc);
         } else {
             const float bg = i < static_cast<int>(p.Background.size()) ? p.Background[i] : 0.0f;
@@ -209,22 +208,22 @@ void Profile_Residuals(hp::Diffraction_Pattern_Type& p, std::span<float> fvec, f
     for (int i = 1; i <= st::MAX_SPEC; ++i) sum += m.broadened_spectrum(i);
     const float a0 = static_cast<float>(sc * sum);
 
-    if (e.bgr_cheb) {
+    if (s.bgr_cheb) {
         std::vector<float> b(n);
         Chebyshev_Background(p, s, b);
         for (int i = 0; i < n; ++i) p.Ycalc[i] += b[i];
     }
-    const int nb = std::min<int>(s.n_bgr_patt, static_cast<int>(e.bg_patt_scale.size()));
-    if (nb >= 1 && e.bgr_patterns.allocated()) {
-        const int rows = std::min<int>(n, static_cast<int>(e.bgr_patterns.extent(1)));
+    const int nb = std::min<int>(s.n_bgr_patt, static_cast<int>(s.bg_patt_scale.size()));
+    if (nb >= 1 && s.bgr_patterns.allocated()) {
+        const int rows = std::min<int>(n, static_cast<int>(s.bgr_patterns.extent(1)));
         std::vector<float> a(nb, 0.0f);
         float total = a0;
         for (int k = 1; k <= nb; ++k) {
-            const float g = e.bg_patt_scale[k - 1];
+            const float g = s.bg_patt_scale[k - 1];
             double sk = 0.0;
-            for (int i = 1; i <= static_cast<int>(e.bgr_patterns.extent(1)); ++i) sk += e.bgr_patterns(i, k);
+            for (int i = 1; i <= static_cast<int>(s.bgr_patterns.extent(1)); ++i) sk += s.bgr_patterns(i, k);
             a[k - 1] = g * static_cast<float>(sk);
-            for (int i = 1; i <= rows; ++i) p.Ycalc[i - 1] += g * e.bgr_patterns(i, k);
+            for (int i = 1; i <= rows; ++i) p.Ycalc[i - 1] += g * s.bgr_patterns(i, k);
             total += a[k - 1];
         }
         for (int k = 1; k <= nb; ++k) state.percent[k] = total != 0.0f ? 100.0f * a[k - 1] / total : 0.0f;
@@ -236,7 +235,7 @@ void Profile_Residuals(hp::Diffraction_Pattern_Type& p, std::span<float> fvec, f
     double s1 = 0, s2 = 0, s3 = 0;
     for (int i = 0; i < std::min<int>(n, static_cast<int>(fvec.size())); ++i) {
         fvec[i] = 0.0f;
-        if (In_Excluded(e, p.X[i]) || !(p.Sigma[i] > 0.0f)) continue;
+        if (In_Excluded(s, p.X[i]) || !(p.Sigma[i] > 0.0f)) continue;
         const float d = p.Y[i] - p.Ycalc[i];
         fvec[i] = d / std::sqrt(p.Sigma[i]);
         s1 += std::fabs(d);

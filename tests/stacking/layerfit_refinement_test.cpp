@@ -18,7 +18,9 @@
 #include "stacking/layerfit/apply_refined.h"
 #include "stacking/layerfit/experimental.h"
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/refined_input.h"
 #include "stacking/layerfit/refinement.h"
+#include "stacking/layer_geometry.h"
 #include "stacking/stacking_model.h"
 
 namespace {
@@ -63,19 +65,19 @@ TEST(LayerfitExperimental, SectionCases)
     std::string out;
 
     ASSERT_TRUE(Read_Section("   FILE Obs_Mixed.DAT 2.5 0\n FFORMAT xysigma\n BGRINTER Bg_File.Bgr\n", out)) << out;
-    EXPECT_EQ(s.ex.exp_file, "Obs_Mixed.DAT");
-    EXPECT_EQ(s.ex.exp_format, "XYSIGMA");
-    EXPECT_EQ(s.ex.bgr_file, "Bg_File.Bgr");
-    EXPECT_EQ(std::string(halvane::text::Trimmed(s.ex.bgr_mode)), "INTERPOLATION");
+    EXPECT_EQ(s.exp_file, "Obs_Mixed.DAT");
+    EXPECT_EQ(s.exp_format, "XYSIGMA");
+    EXPECT_EQ(s.bgr_file, "Bg_File.Bgr");
+    EXPECT_EQ(std::string(halvane::text::Trimmed(s.bgr_mode)), "INTERPOLATION");
     EXPECT_FLOAT_EQ(s.crystal.scale_factor, 2.5f);
     EXPECT_FLOAT_EQ(s.glb_param[1], 2.5f);
 
     ASSERT_TRUE(Read_Section(" EXPSTREAK 2 1.0 0\n s_one.dat 1 0\n ! between\n S_Two.dat 2 1\n FFORMAT FREE\n", out));
     ASSERT_EQ(s.n_streaks, 2);
-    EXPECT_EQ(s.ex.streak_file[1], "S_Two.dat");
+    EXPECT_EQ(s.streak_file[1], "S_Two.dat");
     EXPECT_EQ(s.h_streak[1], 2);
     EXPECT_EQ(s.k_streak[1], 1);
-    EXPECT_TRUE(s.ex.exp_streak);
+    EXPECT_TRUE(s.exp_streak);
     EXPECT_EQ(s.adapt_quad, 1);
     EXPECT_FALSE(Read_Section(" FFORMAT FREE\n EXPSTREAK 2 1.0 0\n s_one.dat 1 0\n", out));
     EXPECT_NE(out.find("ERROR reading experimental streak file instruction"), std::string::npos) << out;
@@ -95,7 +97,7 @@ TEST(LayerfitExperimental, SectionCases)
     EXPECT_FLOAT_EQ(s.glb_param[23], 6.0f);
     EXPECT_FLOAT_EQ(s.glb_param[24], 0.5f);
     EXPECT_FLOAT_EQ(s.glb_param[25], 0.25f);
-    EXPECT_TRUE(s.ex.bg_hkl_file[1].empty());
+    EXPECT_TRUE(s.bg_hkl_file[1].empty());
 
     const std::string missing = "ERROR: file details, file format, background file name or background calculation missing!";
     EXPECT_FALSE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n", out));
@@ -104,10 +106,10 @@ TEST(LayerfitExperimental, SectionCases)
     EXPECT_FALSE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n EXCLUDED_REGIONS 2\n 10 11\n BGRNUM 1\n", out));
     EXPECT_NE(out.find("ERROR reading the excluded region number   2"), std::string::npos) << out;
     ASSERT_TRUE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n EXCLUDED_REGIONS 2\n 10 11", out));
-    EXPECT_EQ(s.ex.n_excl, 2);
-    EXPECT_FLOAT_EQ(s.ex.excl_high[0], 11.0f);
+    EXPECT_EQ(s.n_excl, 2);
+    EXPECT_FLOAT_EQ(s.excl_high[0], 11.0f);
     ASSERT_TRUE(Read_Section(" EXCLUDED_REGIONS 0\n FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n", out));
-    EXPECT_EQ(s.ex.n_excl, 0);
+    EXPECT_EQ(s.n_excl, 0);
 
     // Capacities.
     EXPECT_FALSE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n BGRCHEB 25\n 1\n 0\n", out));
@@ -142,21 +144,20 @@ TEST(LayerfitBackgroundPatterns, FilesAndErrors)
     Write_File("p2.dat", Values(12, 8, 100.0f));
     Write_File("r2.hkl", Reflections(50));
     s.n_bgr_patt = 2;
-    s.ex.bg_patt_file = {"p1.dat", "p2.dat"};
-    s.ex.bg_hkl_file = {"", "r2.hkl"};
+    s.bg_patt_file = {"p1.dat", "p2.dat"};
+    s.bg_hkl_file = {"", "r2.hkl"};
     ASSERT_TRUE(lf::Read_Background_Patterns(s, 12));
-    EXPECT_FLOAT_EQ(s.ex.bgr_patterns(12, 1), 12.0f);
-    EXPECT_FLOAT_EQ(s.ex.bgr_patterns(9, 2), 108.0f);
-    ASSERT_TRUE(s.ex.bgr_reflections);
-    EXPECT_EQ(s.ex.bgr_refl_pos.extent(1), 53);
-    EXPECT_EQ(s.ex.bgr_refl_count[0], 0);
-    EXPECT_EQ(s.ex.bgr_refl_count[1], 50);
-    EXPECT_EQ(s.ex.bgr_refl_hkl(1, 50, 2), 50);
-    EXPECT_FLOAT_EQ(s.ex.bgr_refl_pos(50, 2), 45.0f);
+    EXPECT_FLOAT_EQ(s.bgr_patterns(12, 1), 12.0f);
+    EXPECT_FLOAT_EQ(s.bgr_patterns(9, 2), 108.0f);
+    ASSERT_EQ(s.bgr_refl_pos.size(), 2u);
+    EXPECT_EQ(s.bgr_refl_pos[0].size(), 0u);
+    ASSERT_EQ(s.bgr_refl_pos[1].size(), 50u);
+    EXPECT_EQ(s.bgr_refl_hkl[1][49][0], 50);
+    EXPECT_FLOAT_EQ(s.bgr_refl_pos[1][49], 45.0f);
 
-    s.ex.bg_hkl_file = {"", ""};
+    s.bg_hkl_file = {"", ""};
     ASSERT_TRUE(lf::Read_Background_Patterns(s, 12));
-    EXPECT_FALSE(s.ex.bgr_reflections);
+    EXPECT_TRUE(s.bgr_refl_pos.empty());
 
     Write_File("short.hkl", "one\ntwo\n");
     struct Case {
@@ -168,7 +169,7 @@ TEST(LayerfitBackgroundPatterns, FilesAndErrors)
                  {{"p1.dat", "p2.dat"}, {"", "gone.hkl"}, 12, "gone.hkl"},
                  {{"p1.dat", "p2.dat"}, {"", ""}, 13, "p1.dat"}};
     for (const Case& c : cases) {
-        s.ex.bg_patt_file = c.files, s.ex.bg_hkl_file = c.hkl;
+        s.bg_patt_file = c.files, s.bg_hkl_file = c.hkl;
         bremtok_test::Console_Capture cap;
         EXPECT_FALSE(lf::Read_Background_Patterns(s, c.n)) << c.named;
         EXPECT_NE(cap.text().find(" => ERROR"), std::string::npos);
@@ -196,7 +197,7 @@ TEST(LayerfitApplyRefined, NamesIntoTheEngine)
     lf::Apply_Refined_Values(s.ref_value, s, m);
     EXPECT_NEAR(m.cell_gamma, 2.0943951, 1e-6);
     EXPECT_NEAR(m.atom_pos(3, 2, 3), 1.5707963, 1e-6);
-    EXPECT_FLOAT_EQ(s.ex.bg_cheb[3], 7.5f);
+    EXPECT_FLOAT_EQ(s.bg_cheb[2], 7.5f);
     EXPECT_FLOAT_EQ(m.pv_x, 0.5f);
     EXPECT_NEAR(m.atom_pos(1, 1, 1), 0.1 * st::PI2, 1e-6);
     EXPECT_NEAR(m.alpha_ij(2, 1), 0.3, 1e-7);
@@ -260,7 +261,7 @@ lf::Refinement_State& Fresh_Refinement(hp::Diffraction_Pattern_Type& p)
 
 void Plain_Model(lf::Lfit_State& s)
 {
-    s.ex = lf::Experimental_Data{};
+    lf::Clear_Experimental(s);
     s.n_cheb = s.n_bgr_patt = 0;
     s.npar = 1;
     s.aberrations_used = s.generate_sequence = false;
@@ -372,12 +373,12 @@ TEST(LayerfitResiduals, ThePublishedNumbers)
     EXPECT_FLOAT_EQ(r.percent[16], 100.0f);
 
     // A point on the limit of an excluded region is excluded.
-    s.ex.n_excl = 1, s.ex.excl_low = {5.0f}, s.ex.excl_high = {10.0f};
+    s.n_excl = 1, s.excl_low = {5.0f}, s.excl_high = {10.0f};
     lf::Profile_Residuals(p, fvec, chi2, rf, r);
     EXPECT_EQ(fvec[0], 0.0f);
     EXPECT_FLOAT_EQ(fvec[1], -1.0f);
     EXPECT_FLOAT_EQ(rf, 20.0f);
-    s.ex.n_excl = 0;
+    s.n_excl = 0;
 
     // sigma <= 0: no residual, no sums; no observed intensity: R = 0.
     hp::Diffraction_Pattern_Type z = Two_Points(0.0f, 0.0f);
@@ -391,7 +392,7 @@ TEST(LayerfitResiduals, ThePublishedNumbers)
     hp::Allocate_Diffraction_Pattern(c, 3);
     c.X = {10.0f, 15.0f, 20.0f};
     s.n_cheb = 3;
-    s.ex.bg_cheb[1] = 1, s.ex.bg_cheb[2] = 2, s.ex.bg_cheb[3] = 3;
+    s.bg_cheb[0] = 1, s.bg_cheb[1] = 2, s.bg_cheb[2] = 3;
     std::vector<float> b(3);
     lf::Chebyshev_Background(c, s, b);
     EXPECT_NEAR(b[0], 0.0f, 1e-5);
@@ -479,6 +480,26 @@ TEST(LayerfitProgramRefinement, RecoversTheFaultProbability)
     const std::string listing = Read_File("fit1.out");
     EXPECT_NE(listing.find(" => Iteration    0"), std::string::npos);
     EXPECT_NE(listing.find("FINAL LIST OF REFINED PARAMETERS"), std::string::npos);
+
+    // The refined input holds the refined probability, reads back and rewrites byte for byte.
+    EXPECT_NE(p.out.find(" => Writing the LFIT file: fit_new.lfit"), std::string::npos);
+    const std::string refined = Read_File("fit_new.lfit");
+    lf::Lfit_State& s = lf::Lfit();
+    s = lf::Lfit_State();
+    st::Reset_Stacking_Model(st::Model());
+    {
+        bremtok_test::Console_Capture cap;
+        ASSERT_TRUE(lf::Read_Stacking_Input("fit_new.lfit")) << cap.text();
+    }
+    EXPECT_NEAR(s.crystal.l_alpha(2, 1), value - 0.9f, 1.0e-4f);
+    lf::Transfer_Model_To_Engine(s);
+    st::SCALE_LAYER_COORDS(st::Model());
+    halvane::io::Open_Options o;
+    o.status = halvane::io::Open_Status::Replace, o.action = halvane::io::Open_Action::Write;
+    ASSERT_EQ(halvane::io::Open_Unit(27, "again.lfit", o), 0);
+    EXPECT_TRUE(lf::Write_Refined_Input(s, 27));
+    halvane::io::Close_Unit(27);
+    EXPECT_EQ(Read_File("again.lfit"), refined);
 }
 
 TEST(LayerfitProgramRefinement, UnreadableFilesEndAbnormally)
