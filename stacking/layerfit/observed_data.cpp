@@ -80,13 +80,15 @@ bool Read_Observed_Data(Lfit_State& s, hp::Diffraction_Pattern_Type& p, st::Stac
             start += q.Num_Points;
         }
         s.streak_start[ns] = start - 1;
-        if (m.n_streaks == ns && ns > 0)
+        // The engine's streak tables, made by the transfer, take the ranges of the files.
+        if (m.n_streaks == ns && ns > 0 && m.streak_start.allocated()) {
             for (int q = 1; q <= ns; ++q) {
                 m.streak_l0(q) = s.l0_streak[q - 1], m.streak_l1(q) = s.l1_streak[q - 1];
                 m.streak_dl(q) = s.dl_streak[q - 1];
                 m.streak_start(q) = s.streak_start[q - 1];
             }
-        if (ns > 0) m.streak_start(ns + 1) = s.streak_start[ns];
+            m.streak_start(ns + 1) = s.streak_start[ns];
+        }
         m.streak_adapt = s.adapt_quad;
     }
     if (s.bgr_inter) {

@@ -18,6 +18,7 @@
 #include "stacking/layerfit/apply_refined.h"
 #include "stacking/layerfit/experimental.h"
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/observed_data.h"
 #include "stacking/layerfit/refined_input.h"
 #include "stacking/layerfit/refinement.h"
 #include "stacking/layer_geometry.h"
@@ -425,6 +426,30 @@ TEST(LayerfitAberrations, ShiftAgainstScipy)
     lf::Shift_Pattern_To_Observed(p, s, m);
     for (std::size_t i = 0; i < x.size(); ++i)
         EXPECT_NEAR(m.broadened_spectrum(static_cast<int>(i) + 1), want[i], 1e-4 * std::fabs(want[i])) << x[i];
+}
+
+// Three observed streaks of 100, 120 and 80 points joined into one pattern.
+TEST(LayerfitObservedData, StreaksJoined)
+{
+    bremtok_test::Work_Dir dir("layerfit_streaks");
+    std::string out;
+    ASSERT_TRUE(Read_Section(" EXPSTREAK 3 1.0 0\n a.dat 1 0\n b.dat 1 1\n c.dat 2 0\n FFORMAT FREE\n", out)) << out;
+    const int counts[] = {100, 120, 80};
+    for (int q = 0; q < 3; ++q) {
+        std::string t = "! streak\n" + halvane::io::Format("(3F10.4)", {0.0f, 0.01f, 0.01f * (counts[q] - 1)}) + "\n";
+        for (int i = 0; i < counts[q]; ++i) t += halvane::io::Format("(F10.2)", {100.0f * (q + 1) + i}) + "\n";
+        Write_File(std::string(1, static_cast<char>('a' + q)) + ".dat", t);
+    }
+    lf::Lfit_State& s = lf::Lfit();
+    hp::Diffraction_Pattern_Type p;
+    bremtok_test::Console_Capture cap;
+    ASSERT_TRUE(lf::Read_Observed_Data(s, p)) << cap.text();
+    EXPECT_EQ(p.Num_Points, 300);
+    EXPECT_EQ(s.streak_start, (std::vector<int>{1, 101, 221, 300}));
+    EXPECT_FLOAT_EQ(p.Y[100], 200.0f);
+    EXPECT_FLOAT_EQ(p.Y[299], 379.0f);
+    EXPECT_NEAR(s.l1_streak[1], 1.19f, 1e-4);
+    EXPECT_NEAR(s.dl_streak[2], 0.01, 1e-6);
 }
 
 // The program refines a simulated pattern: the means from a simulation at a large scale, the
