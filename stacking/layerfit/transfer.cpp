@@ -71,6 +71,9 @@ void Transfer_Model_To_Engine(const Lfit_State& s)
     m.n_streaks = s.n_streaks;
     m.streak_adapt = s.adapt_quad;
     m.unbroaden = s.unbroaden;
+    // The streak tables take this model's count, also over those of an earlier transfer.
+    m.streak_h.deallocate(), m.streak_k.deallocate(), m.streak_start.deallocate();
+    m.streak_l0.deallocate(), m.streak_l1.deallocate(), m.streak_dl.deallocate();
     if (s.n_streaks > 0) {
         m.streak_h.allocate(s.n_streaks), m.streak_k.allocate(s.n_streaks);
         m.streak_l0.allocate(s.n_streaks), m.streak_l1.allocate(s.n_streaks), m.streak_dl.allocate(s.n_streaks);
