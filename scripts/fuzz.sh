@@ -42,7 +42,7 @@ declare -A max_len=(
   [chemical_formula]=512 [split_tokens]=512 [text_to_value]=256 [read_data_line]=4096 [pdf_kvf_reader]=8192 [checked_data_file]=8192
   [pdfgui_reader]=8192 [pdf_xysigma_reader]=8192
   [sfc_file]=8192
-  [lfit_input]=4096 [cif_template]=8192
+  [lfit_input]=4096 [lfit_background_pattern]=4096 [lfit_reflection_file]=4096 [cif_template]=8192
   [keltam_console]=4096
   [bodygen_input]=4096
   [linkval_input]=8192

@@ -209,6 +209,8 @@ struct Stacking_Model {
     // unbroadened spectrum, and the cost evaluations completed (0 in a simulation).
     int recalc_spectrum = 0;
     int n_cost_evals = 0;
+    // The multipliers of the program's refined-parameter list, entry j - 1 of entry j.
+    std::vector<float> ref_multiplier;
 
     // Uniform draws in [0, 1) for the sequences and random probabilities; the process-wide
     // generator unless a caller puts its own. The program seeds it from the clock, tests fix it.

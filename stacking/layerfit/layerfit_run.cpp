@@ -16,7 +16,10 @@
 #include "stacking/layer_geometry.h"
 #include "stacking/layerfit/cif_template.h"
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/observed_data.h"
+#include "stacking/layerfit/profile_file.h"
 #include "stacking/layerfit/refined_input.h"
+#include "stacking/layerfit/refinement.h"
 #include "stacking/layerfit/stack_files.h"
 #include "stacking/powder_spectrum.h"
 #include "stacking/probabilities.h"
@@ -31,6 +34,7 @@ namespace bremtok::layerfit {
 namespace io = halvane::io;
 namespace tx = halvane::text;
 namespace st = bremtok::stacking;
+namespace hp = halvane::patterns;
 
 namespace {
 
@@ -67,6 +71,39 @@ std::string Output_Name(const std::string& code, const std::string& base, bool r
     return name;
 }
 
+// The profile files of a fit: each observed streak cut back out of the joined pattern into a file
+// of its own, or the one observed pattern.
+bool Write_Fit_Profiles(const hp::Diffraction_Pattern_Type& observed, Lfit_State& s, const std::string& code,
+                        const std::string& base)
+{
+    if (!s.exp_streak) {
+        const std::string name = Output_Name(code, base, s.replace_files, ".prf");
+        Say(" => Writing the PRF file: " + name);
+        return Write_Prf_File(name, observed, s);
+    }
+    const int ns = std::min<int>(s.n_streaks, static_cast<int>(s.streak_start.size()) - 1);
+    const std::string stem = s.replace_files ? code.substr(0, 31) : base;
+    bool ok = true;
+    for (int i = 1; i <= ns; ++i) {
+        const int first = s.streak_start[i - 1];
+        const int count = i < ns ? s.streak_start[i] - first : s.streak_start[ns] - first + 1;
+        hp::Diffraction_Pattern_Type streak;
+        if (count < 1 || first < 1 || first - 1 + count > observed.Num_Points) continue;
+        hp::Allocate_Diffraction_Pattern(streak, count);
+        for (int k = 0; k < count; ++k) {
+            streak.X[k] = observed.X[first - 1 + k];
+            streak.Y[k] = observed.Y[first - 1 + k];
+            streak.Ycalc[k] = observed.Ycalc[first - 1 + k];
+        }
+        const std::string name = stem + "_" + io::Format("(I1)", {s.h_streak[i - 1]}) + "_" +
+                                 io::Format("(I1)", {s.k_streak[i - 1]}) + "_" +
+                                 io::Format(i < 10 ? "(I1)" : "(I2)", {i}) + ".prf";
+        Say(" => Writing the streak PRF file: " + name);
+        if (!Write_Prf_File(name, streak, s)) ok = false;
+    }
+    return ok;
+}
+
 bool Write_Streak_File(const std::string& name, const Lfit_State& s, const std::vector<float>& y)
 {
     if (!Open_Output(OUTPUT, name)) return false;
@@ -91,17 +128,6 @@ bool Write_Powder_File(const std::string& name, const Lfit_State& s, const std::
     std::vector<io::Out_Item> items(y.begin(), y.end());
     io::Write_Formatted(OUTPUT, "(8F14.2)", std::span<const io::Out_Item>(items));
     return io::Close_Unit(OUTPUT) == 0;
-}
-
-void Set_Refined_Kinds(const Lfit_State& s, st::Stacking_Model& m)
-{
-    int structural = 0;
-    for (int e = 0; e < s.crystal.num_refined; ++e) {
-        const std::string& n = s.ref_name[e];
-        for (const char* stem : {"t", "alpha", "num", "Biso", "pos", "cell"})
-            if (n.rfind(stem, 0) == 0) structural = 1;
-    }
-    m.recalc_spectrum = structural;
 }
 
 // Symmetry, probabilities, sequence and layer data; false at the first failing step.
@@ -242,10 +268,12 @@ void Layerfit_Main(const std::vector<std::string>& words)
         m.base_name = base;
         ok = st::READ_SFC_FILE(m);
     }
+    halvane::patterns::Diffraction_Pattern_Type observed;
     if (ok) {
-        Set_Refined_Kinds(s, m);
-        ok = Prepare_Engine(input, m);
+        Set_Refined_Kinds(s, Refinement(), m);
+        if (s.run_mode != 0) ok = Read_Observed_Data(s, observed, m);
     }
+    if (ok) ok = Prepare_Engine(input, m);
     if (ok) {
         if (s.run_mode == 0) {
             Say(" => Start simulation");
@@ -275,10 +303,28 @@ void Layerfit_Main(const std::vector<std::string>& words)
                 Say(" => Unknown function type.");
             }
         } else if (s.run_mode == 4) {
-            Say(" => ERROR: this version of Layerfit simulates only; the refinement (LMA) is not made");
-            ok = false;
+            Say(" => Start Levenberg-Marquardt refinement");
+            ok = Refine_Stacking_Model(s, observed, input, LISTING);
+            if (ok) ok = Write_Fit_Profiles(observed, s, code, base);
+            if (ok) {
+                const std::string name = code + "_new.lfit";
+                Say(" => Writing the LFIT file: " + name);
+                ok = Open_Output(OUTPUT, name);
+                // A writer that stops leaves the earlier file as it was.
+                if (ok) ok = Write_Refined_Input(s, OUTPUT);
+                if (io::Close_Unit(OUTPUT, !ok) != 0) ok = false;
+            }
         } else {
             Say(" => Problems reading mode ");
+        }
+        if (s.n_bgr_patt >= 1) {
+            const Refinement_State& r = Refinement();
+            for (int unit : {io::Console_Out, LISTING}) {
+                io::Write_Formatted(unit, "(A,F8.3,A)", {" => Percentage area of Main Phase: ", r.percent[16], " %"});
+                for (int j = 1; j <= std::min(s.n_bgr_patt, MAX_BGR_PATTERNS); ++j)
+                    io::Write_Formatted(unit, "(A,I2,A,F8.3,A)",
+                                        {"        \"       \"    of Phase #", j, ": ", r.percent[j], " %"});
+            }
         }
         if (s.vsr_seq) {
             constexpr int VSR = 28;

@@ -1,4 +1,5 @@
 #include "stacking/layerfit/lfit_input.h"
+#include "stacking/layerfit/section_walker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,90 +23,13 @@ namespace bremtok::layerfit {
 namespace io = halvane::io;
 namespace tx = halvane::text;
 namespace hs = halvane::strings;
+using namespace sections;
 
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 constexpr const char* HEADINGS[8] = {"TITLE",      "INSTRUMENTAL", "STRUCTURAL",  "LAYER",
                                      "STACKING",   "TRANSITIONS",  "CALCULATION", "EXPERIMENTAL"};
-enum { TITLE, INSTRUMENTAL, STRUCTURAL, LAYER, STACKING, TRANSITIONS, CALCULATION, EXPERIMENTAL };
-
-std::string Left(std::string_view t) { return std::string(tx::Trimmed(tx::Adjust_Left(t))); }
-
-bool Comment(std::string_view left) { return left.empty() || left[0] == '!' || left[0] == '{'; }
-
-bool Has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
-bool Read(std::string_view text, std::initializer_list<io::In_Item> items)
-{
-    return io::Read_List_Internal(text, items) == 0;
-}
-
-void Console(std::string_view text) { io::Write_Record(io::Console_Out, text); }
-
-bool Fail(Lfit_State& s, std::string_view message)
-{
-    s.input_error = true;
-    tx::Assign(s.input_error_message, message);
-    return false;
-}
-
-// The lines of one section and the walk over its keyword lines.
-struct Walker {
-    Lfit_State& s;
-    int i = 0, last = 0;
-    std::string key, rest, upper;
-
-    Walker(Lfit_State& st, int section) : s(st)
-    {
-        const int n = static_cast<int>(s.lines.size());
-        i = s.sections[section];
-        if (section == EXPERIMENTAL) last = n;
-        else if (section == CALCULATION) last = s.sections[EXPERIMENTAL] > 0 ? s.sections[EXPERIMENTAL] - 1 : n;
-        else last = s.sections[section + 1] - 1;
-    }
-
-    // The next keyword line of the section; false at its end.
-    bool Next()
-    {
-        while (++i <= last) {
-            upper = hs::U_Case(Left(s.lines[i - 1]));
-            if (Comment(upper)) continue;
-            const auto p = upper.find(' ');
-            key = upper.substr(0, std::min<std::size_t>(p, 25));
-            rest = p == std::string::npos ? std::string() : Left(upper.substr(p + 1));
-            return true;
-        }
-        return false;
-    }
-
-    // The line as written, left-adjusted.
-    std::string Original() const { return Left(s.lines[i - 1]); }
-
-    // The next physical line, consumed, left-adjusted and in its own case; empty past the file.
-    std::string Take()
-    {
-        ++i;
-        return i <= static_cast<int>(s.lines.size()) ? Left(s.lines[i - 1]) : std::string();
-    }
-
-    // The next line, or the one after it when that is blank or a comment, upper-cased.
-    std::string Take_Skipping_One()
-    {
-        std::string t = hs::U_Case(Take());
-        if (Comment(t)) t = hs::U_Case(Take());
-        return t;
-    }
-
-    bool Codes(std::span<float> codes)
-    {
-        const std::string t = Take();
-        std::vector<io::In_Item> items;
-        for (float& c : codes) items.emplace_back(c);
-        return io::Read_List_Internal(t, std::span<const io::In_Item>(items)) == 0;
-    }
-};
-
 int Words(std::string_view text, std::vector<std::string>& w)
 {
     w.assign(30, std::string(20, ' '));
@@ -171,6 +95,7 @@ void Find_Sections(Lfit_State& s)
 bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
 {
     Reset_Stacking_Model(s);
+    Clear_Experimental(s);
     s.atom_code.fill(0.0f);
     s.atom_ref.fill(0);
     s.trans_code.fill(0.0f);
@@ -198,6 +123,10 @@ bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
             Console(" => " + s.input_error_message);
             return false;
         }
+    }
+    if (s.run_mode != 0 && !Read_Experimental_Section(s)) {
+        Console(" => " + s.input_error_message);
+        return false;
     }
     int npar = 0;
     if (!Number_Refinement_Codes(npar, s)) {

@@ -12,6 +12,7 @@
 #include "halvane/base/arrays.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
+#include "stacking/layerfit/experimental.h"
 
 namespace bremtok::layerfit {
 
@@ -124,6 +125,8 @@ struct Lfit_State {
     std::vector<float> bg_patt_scale;
     std::vector<std::vector<float>> bgr_refl_pos;  // degrees 2theta, without zero shift
     std::vector<std::vector<std::array<int, 3>>> bgr_refl_hkl;
+    // Column p the background pattern p at the observed points (Read_Background_Patterns).
+    Array<float, 2> bgr_patterns;
 
     // The Bragg list of the average cell, rebuilt by each profile file.
     int n_aver_refl = 0;

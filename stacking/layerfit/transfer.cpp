@@ -71,6 +71,9 @@ void Transfer_Model_To_Engine(const Lfit_State& s)
     m.n_streaks = s.n_streaks;
     m.streak_adapt = s.adapt_quad;
     m.unbroaden = s.unbroaden;
+    // The streak tables take this model's count, also over those of an earlier transfer.
+    m.streak_h.deallocate(), m.streak_k.deallocate(), m.streak_start.deallocate();
+    m.streak_l0.deallocate(), m.streak_l1.deallocate(), m.streak_dl.deallocate();
     if (s.n_streaks > 0) {
         m.streak_h.allocate(s.n_streaks), m.streak_k.allocate(s.n_streaks);
         m.streak_l0.allocate(s.n_streaks), m.streak_l1.allocate(s.n_streaks), m.streak_dl.allocate(s.n_streaks);
@@ -86,6 +89,8 @@ void Transfer_Model_To_Engine(const Lfit_State& s)
     m.Scale_Factor = c.scale_factor, m.Bckg_Level = c.bckg_level;
     tx::Assign(m.opt_method, s.opt_method);
     m.opt_mxfun = s.opt_mxfun, m.opt_iout = s.opt_iout, m.opt_eps = s.opt_eps, m.opt_acc = s.opt_acc;
+    m.ref_multiplier.assign(s.ref_multiplier.begin(),
+                            s.ref_multiplier.begin() + std::clamp<int>(c.num_refined, 0, static_cast<int>(s.ref_multiplier.size())));
     m.lsq_tol = s.lsq_tol, m.lsq_corrmax = s.lsq_corrmax, m.lsq_maxfun = s.lsq_maxfun, m.lsq_nprint = s.lsq_nprint;
 }
 

@@ -129,7 +129,9 @@ TEST(LayerfitProgram, FailuresEndNonZero)
     Write_File("c.lfit", Hendricks_Teller(" LMA\n CORRMAX 50\n MAXFUN 10\n TOL 0.1\n NPRINT 1\n"));
     p = Run_Layerfit(dir.path(), {"c.lfit"});
     EXPECT_NE(p.status, 0);
-    EXPECT_NE(p.out.find(" => Layerfit was terminated abnormally!"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find(" => ERROR in c.lfit: ERROR: file details, file format, background file name or background"),
+              std::string::npos)
+        << p.out;
 
     p = Run_Layerfit(dir.path(), {"x.cif"});
     EXPECT_NE(p.status, 0);

@@ -290,7 +290,8 @@ TEST(RefinedInput, RefinementSections)
 {
     bremtok_test::Work_Dir dir("refined_lma");
     Write_File("in.lfit", Model_File(Pseudo_Voigt, Recursive,
-                                     "CALCULATION\n LMA\n CORRMAX 30\n MAXFUN 200\n TOL 0.0001\n NPRINT 2\n"));
+                                     "CALCULATION\n LMA\n CORRMAX 30\n MAXFUN 200\n TOL 0.0001\n NPRINT 2\n"
+                                     "EXPERIMENTAL\n FILE first.dat 1 0\n FFORMAT FREE\n BGRINTER first.bgr\n"));
     lf::Lfit_State& s = lf::Lfit();
     s = lf::Lfit_State();
     st::Reset_Stacking_Model(st::Model());
@@ -300,6 +301,7 @@ TEST(RefinedInput, RefinementSections)
     }
     lf::Transfer_Model_To_Engine(s);
     st::SCALE_LAYER_COORDS(st::Model());
+    s.bgr_inter = false;
     s.exp_file = "Obs_Pattern.dat";
     s.exp_format = "FREE";
     s.crystal.scale_factor = 0.0125f;

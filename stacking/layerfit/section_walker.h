@@ -1,0 +1,101 @@
+// The section reading rules shared by the readers of the .lfit file: the walk over the keyword
+// lines of one section, the comment test and the error pair of the reading.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "stacking/layerfit/lfit_input.h"
+
+namespace bremtok::layerfit::sections {
+
+namespace io = halvane::io;
+namespace tx = halvane::text;
+namespace hs = halvane::strings;
+
+enum { TITLE, INSTRUMENTAL, STRUCTURAL, LAYER, STACKING, TRANSITIONS, CALCULATION, EXPERIMENTAL };
+
+inline std::string Left(std::string_view t) { return std::string(tx::Trimmed(tx::Adjust_Left(t))); }
+
+inline bool Comment(std::string_view left) { return left.empty() || left[0] == '!' || left[0] == '{'; }
+
+inline bool Has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+inline bool Read(std::string_view text, std::initializer_list<io::In_Item> items)
+{
+    return io::Read_List_Internal(text, items) == 0;
+}
+
+inline void Console(std::string_view text) { io::Write_Record(io::Console_Out, text); }
+
+inline bool Fail(Lfit_State& s, std::string_view message)
+{
+    s.input_error = true;
+    tx::Assign(s.input_error_message, message);
+    return false;
+}
+
+// The lines of one section and the walk over its keyword lines.
+struct Walker {
+    Lfit_State& s;
+    int i = 0, last = 0;
+    std::string key, rest, upper;
+
+    Walker(Lfit_State& st, int section) : s(st)
+    {
+        const int n = static_cast<int>(s.lines.size());
+        i = s.sections[section];
+        if (section == EXPERIMENTAL) last = n;
+        else if (section == CALCULATION) last = s.sections[EXPERIMENTAL] > 0 ? s.sections[EXPERIMENTAL] - 1 : n;
+        else last = s.sections[section + 1] - 1;
+    }
+
+    // The next keyword line of the section; false at its end.
+    bool Next()
+    {
+        while (++i <= last) {
+            upper = hs::U_Case(Left(s.lines[i - 1]));
+            if (Comment(upper)) continue;
+            const auto p = upper.find(' ');
+            key = upper.substr(0, std::min<std::size_t>(p, 25));
+            rest = p == std::string::npos ? std::string() : Left(upper.substr(p + 1));
+            return true;
+        }
+        return false;
+    }
+
+    // The line as written, left-adjusted.
+    std::string Original() const { return Left(s.lines[i - 1]); }
+
+    // The next physical line, consumed, left-adjusted and in its own case; empty past the file.
+    std::string Take()
+    {
+        ++i;
+        return i <= static_cast<int>(s.lines.size()) ? Left(s.lines[i - 1]) : std::string();
+    }
+
+    // The next line, or the one after it when that is blank or a comment, upper-cased.
+    std::string Take_Skipping_One()
+    {
+        std::string t = hs::U_Case(Take());
+        if (Comment(t)) t = hs::U_Case(Take());
+        return t;
+    }
+
+    bool Codes(std::span<float> codes)
+    {
+        const std::string t = Take();
+        std::vector<io::In_Item> items;
+        for (float& c : codes) items.emplace_back(c);
+        return io::Read_List_Internal(t, std::span<const io::In_Item>(items)) == 0;
+    }
+};
+
+}  // namespace bremtok::layerfit::sections
