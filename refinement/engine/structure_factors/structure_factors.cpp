@@ -2,7 +2,7 @@
 // h . t_s once and the form factors computed once per species; atoms without a shape go through
 // the vectorised operator-by-atom kernel, atoms with a shape or a restricted operator range
 // through a plain loop. A plain phase keeps what its refinement codes decide between calls
-// (checked against the tables at every call) and hands its derivatives out through one list;
+// (checked against the tables at every call, or once in a cycle scope) and hands its derivatives out through one list;
 // any other follows atom by atom in table order.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
@@ -60,6 +60,7 @@ constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18}
 // species, operator ranges and N_t, and with derivatives their numbers and codes.
 struct Plain_Phase {
     Integer pattern = 0, offset = -1, nat = -1, n_deriv = -1;
+    std::uint64_t checked = 0;  // the cycle scope in which the columns were last checked
     int mode = -1;  // derivatives, own positions and gradient wanted
     std::vector<std::uint32_t> columns;  // the fixed columns as they were, one after the other
     bool plain = false, pos_refined = false, beta_refined = false;
@@ -67,11 +68,15 @@ struct Plain_Phase {
     std::vector<Share> shares;
 };
 constexpr int Kept_Phases = 8;
+// Below this many atoms a phase fills the kernel's lanes with its atoms' images instead.
+constexpr Integer Small_Phase = 16;
 
 // A phase's operators as the kernel reads them: rotations as floats (row by row), translations,
 // and whether each code lies inside the rotation table; kept while the operator table stays.
 struct Kept_Operators {
     Integer phase = -1;
+    std::uint64_t version = 0;  // changes whenever the entries are made again
+    std::uint64_t checked = 0;  // as Plain_Phase::checked
     std::vector<Integer> code;
     std::vector<std::uint32_t> trans_bits;
     std::vector<float> r, t;
@@ -91,7 +96,20 @@ struct Work {
     Plain_Phase kept[Kept_Phases];
     Kept_Operators kept_ops, list_ops;
     int next_kept = 0;
+    // Open cycle scopes and the number of the outermost (0: none opened yet).
+    int cycle_depth = 0;
+    std::uint64_t cycle = 0;
+    // The scope a table checked now counts for (0 outside any).
+    std::uint64_t Scope() const { return cycle_depth > 0 ? cycle : 0; }
     std::vector<float> values;  // V_Count columns of na
+    // A small phase's images (operator s, atom j at s na + j) and their sums.
+    std::vector<float> ix[3], icr, isr, idc[3], ids[3];
+    // The images are kept while the operators and the positions they came from stay.
+    std::uint64_t operator_versions = 0, image_version = 0;
+    std::vector<std::uint32_t> image_x;
+    float image_h[3] = {}, image_ht = 0.0f;
+    k::Operator_Terms image_op;
+    k::Atom_Block image_block;
     // Sizes the columns above hold at least (grown, never shrunk: a call writes what it reads).
     std::size_t op_room = 0, atom_room = 0;
     // The kernel's argument records of the plain path, kept so that a call sets fields only.
@@ -108,6 +126,13 @@ struct Work {
         for (auto& v : oq) v.resize(ns);
         valid.resize(ns);
         op_room = ns;
+    }
+    void Image_Room(std::size_t n)
+    {
+        if (n <= icr.size()) return;
+        for (auto* v : {&icr, &isr}) v->resize(n);
+        for (int c = 0; c < 3; ++c)
+            for (auto* v : {&ix[c], &idc[c], &ids[c]}) v->resize(n);
     }
     void Atom_Room(std::size_t na)
     {
@@ -233,6 +258,8 @@ const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase
 {
     Kept_Operators& k = w.kept_ops;
     bool same = k.phase == phase && k.code.size() == ns;
+    if (same && w.Scope() != 0 && k.checked == w.Scope()) return k;
+    k.checked = w.Scope();
     for (std::size_t i = 0; i < ns && same; ++i) {
         const Integer s = static_cast<Integer>(i + 1);
         same = k.code[i] == m.Phases.Sym_Rot_Index(phase, s);
@@ -242,6 +269,7 @@ const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase
     }
     if (same) return k;
     k.phase = phase;
+    k.version = ++w.operator_versions;
     Size_Operators(k, ns);
     for (std::size_t i = 0; i < ns; ++i) {
         const Integer s = static_cast<Integer>(i + 1);
@@ -261,6 +289,7 @@ const Kept_Operators& List_Operators(Work& w, const Operator_List& list, std::si
 {
     Kept_Operators& k = w.list_ops;
     k.phase = -1;
+    k.version = ++w.operator_versions;
     Size_Operators(k, ns);
     for (std::size_t i = 0; i < ns; ++i) {
         const auto& v = list.translation[i];
@@ -294,6 +323,12 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
                         Integer n_deriv, bool want_grad, bool own_positions)
 {
     const std::size_t na = static_cast<std::size_t>(nat);
+    const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
+    Plain_Phase* e = nullptr;
+    for (Plain_Phase& k : w.kept)
+        if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
+            e = &k;
+    if (e && w.Scope() != 0 && e->checked == w.Scope()) return *e;
     // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts too).
     const std::uint32_t* cols[4 + 2 * V_Count];
     int n_cols = 0;
@@ -307,19 +342,17 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
             add(&m.Atoms.Atom_Par_Number(first_row, p));
             add(&m.Atoms.Atom_Code(first_row, p));
         }
-    const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
-    Plain_Phase* e = nullptr;
-    for (Plain_Phase& k : w.kept)
-        if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
-            e = &k;
     if (e && e->columns.size() == na * static_cast<std::size_t>(n_cols) &&
-        k::Same_Columns(nat, n_cols, cols, e->columns.data()))
+        k::Same_Columns(nat, n_cols, cols, e->columns.data())) {
+        e->checked = w.Scope();
         return *e;
+    }
     if (!e) {
         e = &w.kept[w.next_kept];
         w.next_kept = (w.next_kept + 1) % Kept_Phases;
     }
     e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
+    e->checked = w.Scope();
     e->columns.clear();
     for (int c = 0; c < n_cols; ++c) e->columns.insert(e->columns.end(), cols[c], cols[c] + na);
     k::Atom_Scan scan;
@@ -344,6 +377,133 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     else
         e->shares.clear();
     return *e;
+}
+
+// f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
+// without a table evaluated together (their exponentials in one vectorised pass).
+void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Integer top, Real s2, Real* f, Real* fpp)
+{
+    const Scattering_Tables& t = m.Scattering;
+    const Integer nsc = m.Patterns.Nsc(pattern);
+    const bool electrons = std::abs(m.Phases.Jtyp(phase, pattern)) == 4;
+    f[0] = 1.0f;
+    fpp[0] = 0.0f;
+    Integer sum_sp[N_SPE];
+    float e[4 * N_SPE], a[4 * N_SPE];
+    int n = 0;
+    for (Integer sp = 1; sp <= top; ++sp) {
+        if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
+            Atom_Scattering(pattern, phase, sp, s2, f[sp], fpp[sp]);
+            continue;
+        }
+        const Real* const c = &t.Form_Coeff(1, sp, pattern);  // c[i - 1] is coefficient i
+        for (int g = 0; g < 4; ++g) {
+            a[4 * n + g] = c[2 * g];
+            e[4 * n + g] = c[2 * g + 1] * s2;
+        }
+        sum_sp[n++] = sp;
+    }
+    for (int i = 0; i < n; ++i) {  // one species' four terms as one vector
+        float* const v = e + 4 * i;
+        for (int g = 0; g < 4; ++g) v[g] = k::Exp_Neg(v[g]);
+    }
+    for (int i = 0; i < n; ++i) {
+        const Integer sp = sum_sp[i];
+        const Real* const c = &t.Form_Coeff(1, sp, pattern);
+        Real v = c[8] + t.Scatt_Real(sp, pattern);
+        for (int g = 0; g < 4; ++g) v += a[4 * i + g] * e[4 * i + g];
+        if (electrons && s2 > 0.0f) v = 0.023934f * (c[10] - v) / s2;
+        f[sp] = v;
+        fpp[sp] = t.Scatt_Imag(sp, pattern);
+    }
+}
+
+// Atoms fewer than the kernel's lanes in an isotropic phase: every image R_s x_j + t_s as one
+// block under the single operator h, so that the lanes fill, then the images' sums added up by
+// atom in operator order (h R_s . x + h . t_s = h . (R_s x + t_s)); the derivative sums by
+// position go back through R_s. The images are made again only when the positions or the
+// operators differ from those they were made from.
+void Small_Phase_Sums(Work& w, const Kept_Operators& ko, std::size_t ns, std::size_t na, const Real* const (&x)[3],
+                      const std::array<Real, 3>& hkl, int flags, bool sine)
+{
+    const std::size_t n = ns * na;
+    w.Image_Room(n);
+    float* const y[3] = {w.ix[0].data(), w.ix[1].data(), w.ix[2].data()};
+    const float* const x0 = x[0];
+    const float* const x1 = x[1];
+    const float* const x2 = x[2];
+    auto bits = [](float v) { return __builtin_bit_cast(std::uint32_t, v); };
+    std::uint32_t diff = w.image_version != ko.version || w.image_x.size() != 3 * na;
+    for (std::size_t j = 0; j < na && !diff; ++j)
+        diff |= (bits(x0[j]) ^ w.image_x[3 * j]) | (bits(x1[j]) ^ w.image_x[3 * j + 1]) |
+                (bits(x2[j]) ^ w.image_x[3 * j + 2]);
+    if (diff) {
+        w.image_version = ko.version;
+        w.image_x.resize(3 * na);
+        for (std::size_t j = 0; j < na; ++j) {
+            w.image_x[3 * j] = bits(x0[j]);
+            w.image_x[3 * j + 1] = bits(x1[j]);
+            w.image_x[3 * j + 2] = bits(x2[j]);
+        }
+    }
+    for (std::size_t s = 0; s < ns && diff; ++s) {
+        const float* const r = &ko.r[9 * s];  // r[3 row + column]
+        const float* const t = &ko.t[3 * s];
+        for (int c = 0; c < 3; ++c) {
+            const float a0 = r[3 * c], a1 = r[3 * c + 1], a2 = r[3 * c + 2], tc = t[c];
+            float* const o = y[c] + s * na;
+            for (std::size_t j = 0; j < na; ++j) o[j] = a0 * x0[j] + a1 * x1[j] + a2 * x2[j] + tc;
+        }
+    }
+    k::Operator_Terms& one = w.image_op;
+    one.n = 1;
+    for (int c = 0; c < 3; ++c) {
+        w.image_h[c] = hkl[static_cast<std::size_t>(c)];
+        one.h[c] = &w.image_h[c];
+    }
+    one.ht = &w.image_ht;
+    k::Atom_Block& b = w.image_block;
+    b.n = static_cast<int>(n);
+    for (int c = 0; c < 3; ++c) {
+        b.x[c] = y[c];
+        b.dC[c] = w.idc[c].data();
+        b.dS[c] = w.ids[c].data();
+    }
+    b.Cr = w.icr.data();
+    b.Sr = w.isr.data();
+    k::Accumulate(one, b, flags);
+    const float* const icr = b.Cr;
+    const float* const isr = b.Sr;
+    float* const cr = w.cr.data();
+    float* const sr = w.sr.data();
+    for (std::size_t j = 0; j < na; ++j) {
+        float c = 0.0f, si = 0.0f;
+        for (std::size_t s = 0; s < ns; ++s) {
+            c += icr[s * na + j];
+            if (sine) si += isr[s * na + j];
+        }
+        cr[j] = c;
+        sr[j] = si;
+    }
+    if (!(flags & k::Position_Derivatives)) return;
+    // d/dx_p of h . (R_s x + t_s) is sum over r of h_r R_s[r][p].
+    auto back = [&](float* const* in, std::vector<float>* out) {
+        const float* const i0 = in[0];
+        const float* const i1 = in[1];
+        const float* const i2 = in[2];
+        float* const o[3] = {out[0].data(), out[1].data(), out[2].data()};
+        for (std::size_t j = 0; j < na; ++j) {
+            float d[3] = {0.0f, 0.0f, 0.0f};
+            for (std::size_t s = 0; s < ns; ++s) {
+                const float* const r = &ko.r[9 * s];
+                const std::size_t i = s * na + j;
+                for (int p = 0; p < 3; ++p) d[p] += r[p] * i0[i] + r[3 + p] * i1[i] + r[6 + p] * i2[i];
+            }
+            for (int p = 0; p < 3; ++p) o[p][j] = d[p];
+        }
+    };
+    back(b.dC, w.dc);
+    if (sine) back(b.dS, w.ds);
 }
 
 void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
@@ -456,11 +616,13 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
             ab.dC[c] = w.dc[c].data();
             ab.dS[c] = w.ds[c].data();
         }
-        k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
-                                   (aniso_beta ? k::Beta_Derivatives : 0));
+        const int flags = base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
+                          (aniso_beta ? k::Beta_Derivatives : 0);
+        if (!aniso && ns > 1 && nat < Small_Phase) Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
+        else k::Accumulate(ops, ab, flags);
         const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
-        for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
+        Plain_Form_Factors(m, pattern, phase, top, s2, f_tab, fpp_tab);
         k::Weight_Terms& wt = w.weights;
         wt.n = nat;
         wt.s2 = s2;
@@ -732,6 +894,14 @@ void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& 
     }
     fpp = t.Scatt_Imag(sp, pattern);
 }
+
+Structure_Factor_Cycle::Structure_Factor_Cycle()
+{
+    Work& w = W();
+    if (w.cycle_depth++ == 0) ++w.cycle;
+}
+
+Structure_Factor_Cycle::~Structure_Factor_Cycle() { --W().cycle_depth; }
 
 void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
