@@ -64,12 +64,15 @@ struct Plain_Phase {
     int mode = -1;  // derivatives, own positions and gradient wanted
     std::vector<std::uint32_t> columns;  // the fixed columns as they were, one after the other
     bool plain = false, pos_refined = false, beta_refined = false;
+    bool any_beta = false;  // a non-zero beta, as at the last check
     Integer top_species = 0;
     std::vector<Share> shares;
 };
 constexpr int Kept_Phases = 8;
 // Below this many atoms a phase fills the kernel's lanes with its atoms' images instead.
 constexpr Integer Small_Phase = 16;
+// Single-precision lanes of the widest vectors the kernel's builds use for short blocks.
+constexpr Integer Lanes = 8;
 
 // A phase's operators as the kernel reads them: rotations as floats (row by row), translations,
 // and whether each code lies inside the rotation table; kept while the operator table stays.
@@ -342,9 +345,14 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
             add(&m.Atoms.Atom_Par_Number(first_row, p));
             add(&m.Atoms.Atom_Code(first_row, p));
         }
+    const Real* const betas[6] = {&m.Atoms.Atom_Par(first_row, 13), &m.Atoms.Atom_Par(first_row, 14),
+                                  &m.Atoms.Atom_Par(first_row, 15), &m.Atoms.Atom_Par(first_row, 16),
+                                  &m.Atoms.Atom_Par(first_row, 17), &m.Atoms.Atom_Par(first_row, 18)};
+    const bool any_beta = k::Any_Nonzero(nat, 6, betas);
     if (e && e->columns.size() == na * static_cast<std::size_t>(n_cols) &&
         k::Same_Columns(nat, n_cols, cols, e->columns.data())) {
         e->checked = w.Scope();
+        e->any_beta = any_beta;
         return *e;
     }
     if (!e) {
@@ -370,6 +378,7 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     e->plain = scan.plain;
     e->pos_refined = scan.pos_refined;
     e->beta_refined = scan.beta_refined;
+    e->any_beta = any_beta;
     e->top_species = scan.top_species;
     if (deriv && scan.plain)
         Build_Shares(m, first_row, nat, n_deriv, (scan.pos_refined || want_grad) && own_positions, scan.beta_refined,
@@ -381,7 +390,9 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
 
 // f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
 // without a table evaluated together (their exponentials in one vectorised pass).
-void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Integer top, Real s2, Real* f, Real* fpp)
+// With nb > 0 also T[j] = exp(-biso[j] s2) for j < nb <= Lanes, in the same pass.
+void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Integer top, Real s2, Real* f, Real* fpp,
+                        int nb = 0, const Real* biso = nullptr, Real* T = nullptr)
 {
     const Scattering_Tables& t = m.Scattering;
     const Integer nsc = m.Patterns.Nsc(pattern);
@@ -389,7 +400,7 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
     f[0] = 1.0f;
     fpp[0] = 0.0f;
     Integer sum_sp[N_SPE];
-    float e[4 * N_SPE], a[4 * N_SPE];
+    float e[4 * N_SPE + Lanes], a[4 * N_SPE];
     int n = 0;
     for (Integer sp = 1; sp <= top; ++sp) {
         if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
@@ -403,10 +414,13 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
         }
         sum_sp[n++] = sp;
     }
-    for (int i = 0; i < n; ++i) {  // one species' four terms as one vector
+    const int groups = n + (nb + 3) / 4;
+    for (int j = 0; j < 4 * groups - 4 * n; ++j) e[4 * n + j] = j < nb ? biso[j] * s2 : 0.0f;
+    for (int i = 0; i < groups; ++i) {  // four terms as one vector
         float* const v = e + 4 * i;
         for (int g = 0; g < 4; ++g) v[g] = k::Exp_Neg(v[g]);
     }
+    for (int j = 0; j < nb; ++j) T[j] = e[4 * n + j];
     for (int i = 0; i < n; ++i) {
         const Integer sp = sum_sp[i];
         const Real* const c = &t.Form_Coeff(1, sp, pattern);
@@ -426,7 +440,8 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
 void Small_Phase_Sums(Work& w, const Kept_Operators& ko, std::size_t ns, std::size_t na, const Real* const (&x)[3],
                       const std::array<Real, 3>& hkl, int flags, bool sine)
 {
-    const std::size_t n = ns * na;
+    // Padded to whole vectors with images at the origin, whose sums are never read.
+    const std::size_t n = (ns * na + Lanes - 1) / Lanes * Lanes;
     w.Image_Room(n);
     float* const y[3] = {w.ix[0].data(), w.ix[1].data(), w.ix[2].data()};
     const float* const x0 = x[0];
@@ -527,6 +542,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     bool all_valid = true;
     const Kept_Operators& ko = list ? List_Operators(w, *list, ns) : Phase_Operators(m, w, phase, ns);
     all_valid = ko.all_valid;
+    // h R_s and h . t_s, for every path but a small phase's images.
+    auto fill_h = [&] {
     for (std::size_t i = 0; i < ns; ++i) {
         w.valid[i] = ko.ok[i];
         if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
@@ -541,6 +558,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         const Real* t = &ko.t[3 * i];
         w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
     }
+    };
     // The quadratic terms, for anisotropic factors and the atom-by-atom path only.
     auto fill_q = [&] {
         for (std::size_t i = 0; i < ns; ++i) {
@@ -602,8 +620,9 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     if (plain) {
         iso_pos = kp->pos_refined || want_grad;
         aniso_beta = kp->beta_refined;
-        const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
-        const bool aniso = aniso_beta || k::Any_Nonzero(nat, 6, betas);
+        const bool aniso = aniso_beta || kp->any_beta;
+        const bool small = !aniso && ns > 1 && nat < Small_Phase;
+        if (!small) fill_h();
         if (aniso) fill_q();
         aniso_pos = iso_pos;
         k::Atom_Block& ab = w.plain_block;
@@ -618,28 +637,56 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
         const int flags = base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
                           (aniso_beta ? k::Beta_Derivatives : 0);
-        if (!aniso && ns > 1 && nat < Small_Phase) Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
+        if (small) Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
         else k::Accumulate(ops, ab, flags);
         const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
-        Plain_Form_Factors(m, pattern, phase, top, s2, f_tab, fpp_tab);
-        k::Weight_Terms& wt = w.weights;
-        wt.n = nat;
-        wt.s2 = s2;
-        wt.biso = col(4);
-        wt.occ = col(5);
-        wt.species = species;
-        wt.f = f_tab;
-        wt.fpp = fpp_tab;
-        wt.w = w.w.data();
-        wt.w2 = w.w2.data();
-        wt.fT = w.fT.data();
-        wt.f2T = w.f2T.data();
-        k::Weights(wt);
-        float sums[4];
-        k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+        if (nat <= Lanes) {
+            // A few atoms: their isotropic factors with the form factors' exponentials, the
+            // weights formed as Weights forms them.
+            Real T[Lanes];
+            Plain_Form_Factors(m, pattern, phase, top, s2, f_tab, fpp_tab, nat, col(4), T);
+            const Real* const occ = col(5);
+            for (std::size_t j = 0; j < na; ++j) {
+                const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
+                w.fT[j] = ft;
+                w.f2T[j] = f2t;
+                w.w[j] = occ[j] * ft;
+                w.w2[j] = occ[j] * f2t;
+            }
+        } else {
+            Plain_Form_Factors(m, pattern, phase, top, s2, f_tab, fpp_tab);
+            k::Weight_Terms& wt = w.weights;
+            wt.n = nat;
+            wt.s2 = s2;
+            wt.biso = col(4);
+            wt.occ = col(5);
+            wt.species = species;
+            wt.f = f_tab;
+            wt.fpp = fpp_tab;
+            wt.w = w.w.data();
+            wt.w2 = w.w2.data();
+            wt.fT = w.fT.data();
+            wt.f2T = w.f2T.data();
+            k::Weights(wt);
+        }
+        float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (nat <= Lanes) {
+            // Phase_Sums' own order for so few atoms: one after the other.
+            for (std::size_t j = 0; j < na; ++j) {
+                sums[0] += w.w[j] * w.cr[j];
+                sums[2] += w.w2[j] * w.cr[j];
+                if (sine) {
+                    sums[1] += w.w[j] * w.sr[j];
+                    sums[3] += w.w2[j] * w.sr[j];
+                }
+            }
+        } else {
+            k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+        }
         FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
     } else {
+        fill_h();
         fill_q();
         for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
         w.block.assign(na, 0);
