@@ -2,8 +2,9 @@
 // h . t_s once and the form factors computed once per species; atoms without a shape go through
 // the vectorised operator-by-atom kernel, atoms with a shape or a restricted operator range
 // through a plain loop. A plain phase keeps what its refinement codes decide between calls
-// (checked against the tables at every call, or once in a cycle scope) and hands its derivatives out through one list;
-// any other follows atom by atom in table order.
+// (checked against the tables at every call, or once in a cycle scope) and hands its derivatives
+// out through one list; any other follows atom by atom in table order. A plain isotropic phase of
+// few atoms runs its atoms' images (kept while positions and operators stay) as one block.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 #include <algorithm>
