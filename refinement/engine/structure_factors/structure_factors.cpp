@@ -57,6 +57,16 @@ struct Share {
 enum Value_Column : int { V_Pos = 0, V_Biso = 3, V_Occ = 4, V_Beta = 5, V_Count = 11 };
 constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18};
 
+// The Gaussian form-factor terms of a plain phase's species without a table (coefficients a and
+// b by four, c + f', f'' and the electron constant), gathered once per cycle scope.
+struct Species_Terms {
+    std::uint64_t checked = 0;
+    int n = 0, n_table = 0;
+    bool electrons = false;
+    Integer sp[N_SPE] = {}, table[N_SPE] = {};
+    float a[4 * N_SPE] = {}, b[4 * N_SPE] = {}, c0[N_SPE] = {}, fpp[N_SPE] = {}, c11[N_SPE] = {};
+};
+
 // What a plain phase's codes decide, kept while its fixed columns stay as they were: the atoms'
 // species, operator ranges and N_t, and with derivatives their numbers and codes.
 struct Plain_Phase {
@@ -66,6 +76,7 @@ struct Plain_Phase {
     std::vector<std::uint32_t> columns;  // the fixed columns as they were, one after the other
     bool plain = false, pos_refined = false, beta_refined = false;
     bool any_beta = false;  // a non-zero beta, as at the last check
+    Species_Terms terms;
     Integer top_species = 0;
     std::vector<Share> shares;
 };
@@ -391,45 +402,55 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
 
 // f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
 // without a table evaluated together (their exponentials in one vectorised pass).
-// With nb > 0 also T[j] = exp(-biso[j] s2) for j < nb <= Lanes, in the same pass.
-void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Integer top, Real s2, Real* f, Real* fpp,
-                        int nb = 0, const Real* biso = nullptr, Real* T = nullptr)
+// f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
+// without a table evaluated together (their exponentials in one vectorised pass), with nb > 0
+// also exp(-biso[j] s2) for j < nb <= Lanes in the same pass: T[j] (T has room for Lanes +
+// 4 N_SPE values).
+void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Integer top, Real s2, Species_Terms& st,
+                        std::uint64_t scope, Real* f, Real* fpp, Real* T, int nb = 0, const Real* biso = nullptr)
 {
     const Scattering_Tables& t = m.Scattering;
-    const Integer nsc = m.Patterns.Nsc(pattern);
-    const bool electrons = std::abs(m.Phases.Jtyp(phase, pattern)) == 4;
+    if (scope == 0 || st.checked != scope) {
+        st.checked = scope;
+        const Integer nsc = m.Patterns.Nsc(pattern);
+        st.electrons = std::abs(m.Phases.Jtyp(phase, pattern)) == 4;
+        st.n = st.n_table = 0;
+        for (Integer sp = 1; sp <= top; ++sp) {
+            if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
+                st.table[st.n_table++] = sp;
+                continue;
+            }
+            const Real* const c = &t.Form_Coeff(1, sp, pattern);  // c[i - 1] is coefficient i
+            const int i = st.n++;
+            for (int g = 0; g < 4; ++g) {
+                st.a[4 * i + g] = c[2 * g];
+                st.b[4 * i + g] = c[2 * g + 1];
+            }
+            st.sp[i] = sp;
+            st.c0[i] = c[8] + t.Scatt_Real(sp, pattern);
+            st.fpp[i] = t.Scatt_Imag(sp, pattern);
+            st.c11[i] = c[10];
+        }
+    }
     f[0] = 1.0f;
     fpp[0] = 0.0f;
-    Integer sum_sp[N_SPE];
-    float e[4 * N_SPE + Lanes], a[4 * N_SPE];
-    int n = 0;
-    for (Integer sp = 1; sp <= top; ++sp) {
-        if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
-            Atom_Scattering(pattern, phase, sp, s2, f[sp], fpp[sp]);
-            continue;
-        }
-        const Real* const c = &t.Form_Coeff(1, sp, pattern);  // c[i - 1] is coefficient i
-        for (int g = 0; g < 4; ++g) {
-            a[4 * n + g] = c[2 * g];
-            e[4 * n + g] = c[2 * g + 1] * s2;
-        }
-        sum_sp[n++] = sp;
-    }
-    const int groups = n + (nb + 3) / 4;
-    for (int j = 0; j < 4 * groups - 4 * n; ++j) e[4 * n + j] = j < nb ? biso[j] * s2 : 0.0f;
+    for (int i = 0; i < st.n_table; ++i) Atom_Scattering(pattern, phase, st.table[i], s2, f[st.table[i]], fpp[st.table[i]]);
+    // The atoms' terms first, in whole vectors, then four per species.
+    const int first = (nb + 3) / 4 * 4;
+    for (int j = 0; j < first; ++j) T[j] = j < nb ? biso[j] * s2 : 0.0f;
+    for (int i = 0; i < 4 * st.n; ++i) T[first + i] = st.b[i] * s2;
+    const int groups = first / 4 + st.n;
     for (int i = 0; i < groups; ++i) {  // four terms as one vector
-        float* const v = e + 4 * i;
+        float* const v = T + 4 * i;
         for (int g = 0; g < 4; ++g) v[g] = k::Exp_Neg(v[g]);
     }
-    for (int j = 0; j < nb; ++j) T[j] = e[4 * n + j];
-    for (int i = 0; i < n; ++i) {
-        const Integer sp = sum_sp[i];
-        const Real* const c = &t.Form_Coeff(1, sp, pattern);
-        Real v = c[8] + t.Scatt_Real(sp, pattern);
-        for (int g = 0; g < 4; ++g) v += a[4 * i + g] * e[4 * i + g];
-        if (electrons && s2 > 0.0f) v = 0.023934f * (c[10] - v) / s2;
-        f[sp] = v;
-        fpp[sp] = t.Scatt_Imag(sp, pattern);
+    for (int i = 0; i < st.n; ++i) {
+        const float* const e = T + first + 4 * i;
+        Real v = st.c0[i];
+        for (int g = 0; g < 4; ++g) v += st.a[4 * i + g] * e[g];
+        if (st.electrons && s2 > 0.0f) v = 0.023934f * (st.c11[i] - v) / s2;
+        f[st.sp[i]] = v;
+        fpp[st.sp[i]] = st.fpp[i];
     }
 }
 
@@ -605,7 +626,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
     auto& D = m.Refined.DERIV;
     const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
-    const Plain_Phase* kp = nat > 0 && all_valid ? &Kept_Phase(m, w, pattern, first_row, nat, deriv, n_deriv,
+    Plain_Phase* kp = nat > 0 && all_valid ? &Kept_Phase(m, w, pattern, first_row, nat, deriv, n_deriv,
                                                                want_grad, own_positions)
                                                  : nullptr;
     const bool plain = kp && kp->plain;
@@ -645,8 +666,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         if (nat <= Lanes) {
             // A few atoms: their isotropic factors with the form factors' exponentials, the
             // weights formed as Weights forms them.
-            Real T[Lanes];
-            Plain_Form_Factors(m, pattern, phase, top, s2, f_tab, fpp_tab, nat, col(4), T);
+            Real T[Lanes + 4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
             const Real* const occ = col(5);
             for (std::size_t j = 0; j < na; ++j) {
                 const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
@@ -656,7 +677,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                 w.w2[j] = occ[j] * f2t;
             }
         } else {
-            Plain_Form_Factors(m, pattern, phase, top, s2, f_tab, fpp_tab);
+            Real T[4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
             k::Weight_Terms& wt = w.weights;
             wt.n = nat;
             wt.s2 = s2;

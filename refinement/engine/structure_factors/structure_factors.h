@@ -21,9 +21,9 @@ void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integ
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
 
 // While one lives (one pattern's reflections in a cycle), each phase's species, operator ranges,
-// N_t, refinement codes, operator table and whether its betas are all zero are checked against
-// what was kept for it at its first call only, not at every reflection: the caller changes none
-// of them meanwhile.
+// N_t, refinement codes, operator table, whether its betas are all zero and its species'
+// form-factor coefficients and f', f'' are taken from the tables at its first call only, not at
+// every reflection: the caller changes none of them meanwhile.
 class Structure_Factor_Cycle {
 public:
     Structure_Factor_Cycle();
