@@ -111,6 +111,7 @@ struct Work {
     Plain_Phase kept[Kept_Phases];
     Kept_Operators kept_ops, list_ops;
     int next_kept = 0;
+    Plain_Phase* last_kept = nullptr;  // the entry found last, looked at first
     // Open cycle scopes and the number of the outermost (0: none opened yet).
     int cycle_depth = 0;
     std::uint64_t cycle = 0;
@@ -339,10 +340,13 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
 {
     const std::size_t na = static_cast<std::size_t>(nat);
     const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
-    Plain_Phase* e = nullptr;
-    for (Plain_Phase& k : w.kept)
-        if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
-            e = &k;
+    auto same_key = [&](const Plain_Phase& k) {
+        return k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv;
+    };
+    Plain_Phase* e = w.last_kept && same_key(*w.last_kept) ? w.last_kept : nullptr;
+    for (int i = 0; i < Kept_Phases && !e; ++i)
+        if (same_key(w.kept[i])) e = &w.kept[i];
+    w.last_kept = e;
     if (e && w.Scope() != 0 && e->checked == w.Scope()) return *e;
     // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts too).
     const std::uint32_t* cols[4 + 2 * V_Count];
@@ -370,6 +374,7 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     if (!e) {
         e = &w.kept[w.next_kept];
         w.next_kept = (w.next_kept + 1) % Kept_Phases;
+        w.last_kept = e;
     }
     e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
     e->checked = w.Scope();
@@ -648,19 +653,22 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         if (aniso) fill_q();
         aniso_pos = iso_pos;
         k::Atom_Block& ab = w.plain_block;
-        ab.n = nat;
         for (int c = 0; c < 3; ++c) ab.x[c] = xcol(c);
-        for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
-        ab.Cr = w.cr.data();
-        ab.Sr = w.sr.data();
-        for (int c = 0; c < 9; ++c) {
-            ab.dC[c] = w.dc[c].data();
-            ab.dS[c] = w.ds[c].data();
-        }
         const int flags = base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
                           (aniso_beta ? k::Beta_Derivatives : 0);
-        if (small) Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
-        else k::Accumulate(ops, ab, flags);
+        if (small) {
+            Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
+        } else {
+            ab.n = nat;
+            for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
+            ab.Cr = w.cr.data();
+            ab.Sr = w.sr.data();
+            for (int c = 0; c < 9; ++c) {
+                ab.dC[c] = w.dc[c].data();
+                ab.dS[c] = w.ds[c].data();
+            }
+            k::Accumulate(ops, ab, flags);
+        }
         const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
         if (nat <= Lanes) {
