@@ -405,8 +405,22 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     return *e;
 }
 
-// f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
-// without a table evaluated together (their exponentials in one vectorised pass).
+// The kernel's sums of n atoms (positions already in ab) into cr, sr and the nine derivative
+// columns of dc and ds.
+void Run_Block(const k::Operator_Terms& ops, k::Atom_Block& ab, int n, const Real* const (&beta)[6],
+               std::vector<float>& cr, std::vector<float>& sr, std::vector<float>* dc, std::vector<float>* ds, int flags)
+{
+    ab.n = n;
+    for (int c = 0; c < 6; ++c) ab.beta[c] = beta[c];
+    ab.Cr = cr.data();
+    ab.Sr = sr.data();
+    for (int c = 0; c < 9; ++c) {
+        ab.dC[c] = dc[c].data();
+        ab.dS[c] = ds[c].data();
+    }
+    k::Accumulate(ops, ab, flags);
+}
+
 // f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
 // without a table evaluated together (their exponentials in one vectorised pass), with nb > 0
 // also exp(-biso[j] s2) for j < nb <= Lanes in the same pass: T[j] (T has room for Lanes +
@@ -571,20 +585,20 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     all_valid = ko.all_valid;
     // h R_s and h . t_s, for every path but a small phase's images.
     auto fill_h = [&] {
-    for (std::size_t i = 0; i < ns; ++i) {
-        w.valid[i] = ko.ok[i];
-        if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
-            for (auto& v : w.oh) v[i] = 0.0f;
-            w.oht[i] = 0.0f;
-            continue;
+        for (std::size_t i = 0; i < ns; ++i) {
+            w.valid[i] = ko.ok[i];
+            if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
+                for (auto& v : w.oh) v[i] = 0.0f;
+                w.oht[i] = 0.0f;
+                continue;
+            }
+            const float* r = &ko.r[9 * i];  // r[3 row + column]
+            Real h[3];
+            for (int c = 0; c < 3; ++c) h[c] = hkl[0] * r[c] + hkl[1] * r[3 + c] + hkl[2] * r[6 + c];
+            for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
+            const Real* t = &ko.t[3 * i];
+            w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
         }
-        const float* r = &ko.r[9 * i];  // r[3 row + column]
-        Real h[3];
-        for (int c = 0; c < 3; ++c) h[c] = hkl[0] * r[c] + hkl[1] * r[3 + c] + hkl[2] * r[6 + c];
-        for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
-        const Real* t = &ko.t[3 * i];
-        w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
-    }
     };
     // The quadratic terms, for anisotropic factors and the atom-by-atom path only.
     auto fill_q = [&] {
@@ -659,15 +673,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         if (small) {
             Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
         } else {
-            ab.n = nat;
-            for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
-            ab.Cr = w.cr.data();
-            ab.Sr = w.sr.data();
-            for (int c = 0; c < 9; ++c) {
-                ab.dC[c] = w.dc[c].data();
-                ab.dS[c] = w.ds[c].data();
-            }
-            k::Accumulate(ops, ab, flags);
+            const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
+            Run_Block(ops, ab, nat, betas, w.cr, w.sr, w.dc, w.ds, flags);
         }
         const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
@@ -764,16 +771,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
         auto run = [&](Block& b, int flags) {
             k::Atom_Block ab;
-            ab.n = static_cast<int>(b.atom.size());
             for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
-            for (int c = 0; c < 6; ++c) ab.beta[c] = b.beta[c].data();
-            ab.Cr = b.Cr.data();
-            ab.Sr = b.Sr.data();
-            for (int c = 0; c < 9; ++c) {
-                ab.dC[c] = b.dC[c].data();
-                ab.dS[c] = b.dS[c].data();
-            }
-            k::Accumulate(ops, ab, flags);
+            const Real* const betas[6] = {b.beta[0].data(), b.beta[1].data(), b.beta[2].data(),
+                                          b.beta[3].data(), b.beta[4].data(), b.beta[5].data()};
+            Run_Block(ops, ab, static_cast<int>(b.atom.size()), betas, b.Cr, b.Sr, b.dC, b.dS, flags);
         };
         run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
         run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
