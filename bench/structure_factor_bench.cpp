@@ -139,6 +139,7 @@ void Run(benchmark::State& state, bool derivatives)
     const Integer nsym = m.Phases.Nsym(1), cen = m.Phases.Cen(1), nat = m.Phases.Nat(1);
     double sum = 0.0;
     for (auto _ : state) {
+        const Structure_Factor_Cycle cycle;  // as the cycle opens one per pattern
         for (std::size_t r = 0; r < u.s.hkl.size(); ++r) {
             if (derivatives) m.Refined.DERIV.fill(0.0f);  // as the cycle does per reflection
             Real f2 = 0.0f;

@@ -2,8 +2,9 @@
 // h . t_s once and the form factors computed once per species; atoms without a shape go through
 // the vectorised operator-by-atom kernel, atoms with a shape or a restricted operator range
 // through a plain loop. A plain phase keeps what its refinement codes decide between calls
-// (checked against the tables at every call) and hands its derivatives out through one list;
-// any other follows atom by atom in table order.
+// (checked against the tables at every call, or once in a cycle scope) and hands its derivatives
+// out through one list; any other follows atom by atom in table order. A plain isotropic phase of
+// few atoms runs its atoms' images (kept while positions and operators stay) as one block.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 #include <algorithm>
@@ -56,22 +57,41 @@ struct Share {
 enum Value_Column : int { V_Pos = 0, V_Biso = 3, V_Occ = 4, V_Beta = 5, V_Count = 11 };
 constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18};
 
+// The Gaussian form-factor terms of a plain phase's species without a table (coefficients a and
+// b by four, c + f', f'' and the electron constant), gathered once per cycle scope.
+struct Species_Terms {
+    std::uint64_t checked = 0;
+    int n = 0, n_table = 0;
+    bool electrons = false;
+    Integer sp[N_SPE] = {}, table[N_SPE] = {};
+    float a[4 * N_SPE] = {}, b[4 * N_SPE] = {}, c0[N_SPE] = {}, fpp[N_SPE] = {}, c11[N_SPE] = {};
+};
+
 // What a plain phase's codes decide, kept while its fixed columns stay as they were: the atoms'
 // species, operator ranges and N_t, and with derivatives their numbers and codes.
 struct Plain_Phase {
     Integer pattern = 0, offset = -1, nat = -1, n_deriv = -1;
+    std::uint64_t checked = 0;  // the cycle scope in which the columns were last checked
     int mode = -1;  // derivatives, own positions and gradient wanted
     std::vector<std::uint32_t> columns;  // the fixed columns as they were, one after the other
     bool plain = false, pos_refined = false, beta_refined = false;
+    bool any_beta = false;  // a non-zero beta, as at the last check
+    Species_Terms terms;
     Integer top_species = 0;
     std::vector<Share> shares;
 };
 constexpr int Kept_Phases = 8;
+// Below this many atoms a phase fills the kernel's lanes with its atoms' images instead.
+constexpr Integer Small_Phase = 16;
+// Single-precision lanes of the widest vectors the kernel's builds use for short blocks.
+constexpr Integer Lanes = 8;
 
 // A phase's operators as the kernel reads them: rotations as floats (row by row), translations,
 // and whether each code lies inside the rotation table; kept while the operator table stays.
 struct Kept_Operators {
     Integer phase = -1;
+    std::uint64_t version = 0;  // changes whenever the entries are made again
+    std::uint64_t checked = 0;  // as Plain_Phase::checked
     std::vector<Integer> code;
     std::vector<std::uint32_t> trans_bits;
     std::vector<float> r, t;
@@ -91,7 +111,21 @@ struct Work {
     Plain_Phase kept[Kept_Phases];
     Kept_Operators kept_ops, list_ops;
     int next_kept = 0;
+    Plain_Phase* last_kept = nullptr;  // the entry found last, looked at first
+    // Open cycle scopes and the number of the outermost (0: none opened yet).
+    int cycle_depth = 0;
+    std::uint64_t cycle = 0;
+    // The scope a table checked now counts for (0 outside any).
+    std::uint64_t Scope() const { return cycle_depth > 0 ? cycle : 0; }
     std::vector<float> values;  // V_Count columns of na
+    // A small phase's images (operator s, atom j at s na + j) and their sums.
+    std::vector<float> ix[3], icr, isr, idc[3], ids[3];
+    // The images are kept while the operators and the positions they came from stay.
+    std::uint64_t operator_versions = 0, image_version = 0;
+    std::vector<std::uint32_t> image_x;
+    float image_h[3] = {}, image_ht = 0.0f;
+    k::Operator_Terms image_op;
+    k::Atom_Block image_block;
     // Sizes the columns above hold at least (grown, never shrunk: a call writes what it reads).
     std::size_t op_room = 0, atom_room = 0;
     // The kernel's argument records of the plain path, kept so that a call sets fields only.
@@ -108,6 +142,13 @@ struct Work {
         for (auto& v : oq) v.resize(ns);
         valid.resize(ns);
         op_room = ns;
+    }
+    void Image_Room(std::size_t n)
+    {
+        if (n <= icr.size()) return;
+        for (auto* v : {&icr, &isr}) v->resize(n);
+        for (int c = 0; c < 3; ++c)
+            for (auto* v : {&ix[c], &idc[c], &ids[c]}) v->resize(n);
     }
     void Atom_Room(std::size_t na)
     {
@@ -233,6 +274,8 @@ const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase
 {
     Kept_Operators& k = w.kept_ops;
     bool same = k.phase == phase && k.code.size() == ns;
+    if (same && w.Scope() != 0 && k.checked == w.Scope()) return k;
+    k.checked = w.Scope();
     for (std::size_t i = 0; i < ns && same; ++i) {
         const Integer s = static_cast<Integer>(i + 1);
         same = k.code[i] == m.Phases.Sym_Rot_Index(phase, s);
@@ -242,6 +285,7 @@ const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase
     }
     if (same) return k;
     k.phase = phase;
+    k.version = ++w.operator_versions;
     Size_Operators(k, ns);
     for (std::size_t i = 0; i < ns; ++i) {
         const Integer s = static_cast<Integer>(i + 1);
@@ -261,6 +305,7 @@ const Kept_Operators& List_Operators(Work& w, const Operator_List& list, std::si
 {
     Kept_Operators& k = w.list_ops;
     k.phase = -1;
+    k.version = ++w.operator_versions;
     Size_Operators(k, ns);
     for (std::size_t i = 0; i < ns; ++i) {
         const auto& v = list.translation[i];
@@ -294,6 +339,15 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
                         Integer n_deriv, bool want_grad, bool own_positions)
 {
     const std::size_t na = static_cast<std::size_t>(nat);
+    const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
+    auto same_key = [&](const Plain_Phase& k) {
+        return k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv;
+    };
+    Plain_Phase* e = w.last_kept && same_key(*w.last_kept) ? w.last_kept : nullptr;
+    for (int i = 0; i < Kept_Phases && !e; ++i)
+        if (same_key(w.kept[i])) e = &w.kept[i];
+    w.last_kept = e;
+    if (e && w.Scope() != 0 && e->checked == w.Scope()) return *e;
     // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts too).
     const std::uint32_t* cols[4 + 2 * V_Count];
     int n_cols = 0;
@@ -307,19 +361,23 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
             add(&m.Atoms.Atom_Par_Number(first_row, p));
             add(&m.Atoms.Atom_Code(first_row, p));
         }
-    const int mode = (deriv ? 1 : 0) | (own_positions ? 2 : 0) | (want_grad ? 4 : 0);
-    Plain_Phase* e = nullptr;
-    for (Plain_Phase& k : w.kept)
-        if (k.pattern == pattern && k.offset == first_row && k.nat == nat && k.mode == mode && k.n_deriv == n_deriv)
-            e = &k;
+    const Real* const betas[6] = {&m.Atoms.Atom_Par(first_row, 13), &m.Atoms.Atom_Par(first_row, 14),
+                                  &m.Atoms.Atom_Par(first_row, 15), &m.Atoms.Atom_Par(first_row, 16),
+                                  &m.Atoms.Atom_Par(first_row, 17), &m.Atoms.Atom_Par(first_row, 18)};
+    const bool any_beta = k::Any_Nonzero(nat, 6, betas);
     if (e && e->columns.size() == na * static_cast<std::size_t>(n_cols) &&
-        k::Same_Columns(nat, n_cols, cols, e->columns.data()))
+        k::Same_Columns(nat, n_cols, cols, e->columns.data())) {
+        e->checked = w.Scope();
+        e->any_beta = any_beta;
         return *e;
+    }
     if (!e) {
         e = &w.kept[w.next_kept];
         w.next_kept = (w.next_kept + 1) % Kept_Phases;
+        w.last_kept = e;
     }
     e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
+    e->checked = w.Scope();
     e->columns.clear();
     for (int c = 0; c < n_cols; ++c) e->columns.insert(e->columns.end(), cols[c], cols[c] + na);
     k::Atom_Scan scan;
@@ -337,6 +395,7 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     e->plain = scan.plain;
     e->pos_refined = scan.pos_refined;
     e->beta_refined = scan.beta_refined;
+    e->any_beta = any_beta;
     e->top_species = scan.top_species;
     if (deriv && scan.plain)
         Build_Shares(m, first_row, nat, n_deriv, (scan.pos_refined || want_grad) && own_positions, scan.beta_refined,
@@ -344,6 +403,163 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     else
         e->shares.clear();
     return *e;
+}
+
+// The kernel's sums of n atoms (positions already in ab) into cr, sr and the nine derivative
+// columns of dc and ds.
+void Run_Block(const k::Operator_Terms& ops, k::Atom_Block& ab, int n, const Real* const (&beta)[6],
+               std::vector<float>& cr, std::vector<float>& sr, std::vector<float>* dc, std::vector<float>* ds, int flags)
+{
+    ab.n = n;
+    for (int c = 0; c < 6; ++c) ab.beta[c] = beta[c];
+    ab.Cr = cr.data();
+    ab.Sr = sr.data();
+    for (int c = 0; c < 9; ++c) {
+        ab.dC[c] = dc[c].data();
+        ab.dS[c] = ds[c].data();
+    }
+    k::Accumulate(ops, ab, flags);
+}
+
+// f and f'' of species 0 to top as Atom_Scattering gives them, the Gaussian sums of the species
+// without a table evaluated together (their exponentials in one vectorised pass), with nb > 0
+// also exp(-biso[j] s2) for j < nb <= Lanes in the same pass: T[j] (T has room for Lanes +
+// 4 N_SPE values).
+void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Integer top, Real s2, Species_Terms& st,
+                        std::uint64_t scope, Real* f, Real* fpp, Real* T, int nb = 0, const Real* biso = nullptr)
+{
+    const Scattering_Tables& t = m.Scattering;
+    if (scope == 0 || st.checked != scope) {
+        st.checked = scope;
+        const Integer nsc = m.Patterns.Nsc(pattern);
+        st.electrons = std::abs(m.Phases.Jtyp(phase, pattern)) == 4;
+        st.n = st.n_table = 0;
+        for (Integer sp = 1; sp <= top; ++sp) {
+            if (nsc < 0 && sp <= -nsc && t.Form_Table_Count(sp, pattern) > 0) {
+                st.table[st.n_table++] = sp;
+                continue;
+            }
+            const Real* const c = &t.Form_Coeff(1, sp, pattern);  // c[i - 1] is coefficient i
+            const int i = st.n++;
+            for (int g = 0; g < 4; ++g) {
+                st.a[4 * i + g] = c[2 * g];
+                st.b[4 * i + g] = c[2 * g + 1];
+            }
+            st.sp[i] = sp;
+            st.c0[i] = c[8] + t.Scatt_Real(sp, pattern);
+            st.fpp[i] = t.Scatt_Imag(sp, pattern);
+            st.c11[i] = c[10];
+        }
+    }
+    f[0] = 1.0f;
+    fpp[0] = 0.0f;
+    for (int i = 0; i < st.n_table; ++i) Atom_Scattering(pattern, phase, st.table[i], s2, f[st.table[i]], fpp[st.table[i]]);
+    // The atoms' terms first, in whole vectors, then four per species.
+    const int first = (nb + 3) / 4 * 4;
+    for (int j = 0; j < first; ++j) T[j] = j < nb ? biso[j] * s2 : 0.0f;
+    for (int i = 0; i < 4 * st.n; ++i) T[first + i] = st.b[i] * s2;
+    const int groups = first / 4 + st.n;
+    for (int i = 0; i < groups; ++i) {  // four terms as one vector
+        float* const v = T + 4 * i;
+        for (int g = 0; g < 4; ++g) v[g] = k::Exp_Neg(v[g]);
+    }
+    for (int i = 0; i < st.n; ++i) {
+        const float* const e = T + first + 4 * i;
+        Real v = st.c0[i];
+        for (int g = 0; g < 4; ++g) v += st.a[4 * i + g] * e[g];
+        if (st.electrons && s2 > 0.0f) v = 0.023934f * (st.c11[i] - v) / s2;
+        f[st.sp[i]] = v;
+        fpp[st.sp[i]] = st.fpp[i];
+    }
+}
+
+// Atoms fewer than the kernel's lanes in an isotropic phase: every image R_s x_j + t_s as one
+// block under the single operator h, so that the lanes fill, then the images' sums added up by
+// atom in operator order (h R_s . x + h . t_s = h . (R_s x + t_s)); the derivative sums by
+// position go back through R_s. The images are made again only when the positions or the
+// operators differ from those they were made from.
+void Small_Phase_Sums(Work& w, const Kept_Operators& ko, std::size_t ns, std::size_t na, const Real* const (&x)[3],
+                      const std::array<Real, 3>& hkl, int flags, bool sine)
+{
+    // Padded to whole vectors with images at the origin, whose sums are never read.
+    const std::size_t n = (ns * na + Lanes - 1) / Lanes * Lanes;
+    w.Image_Room(n);
+    float* const y[3] = {w.ix[0].data(), w.ix[1].data(), w.ix[2].data()};
+    const float* const x0 = x[0];
+    const float* const x1 = x[1];
+    const float* const x2 = x[2];
+    auto bits = [](float v) { return __builtin_bit_cast(std::uint32_t, v); };
+    std::uint32_t diff = w.image_version != ko.version || w.image_x.size() != 3 * na;
+    for (std::size_t j = 0; j < na && !diff; ++j)
+        diff |= (bits(x0[j]) ^ w.image_x[3 * j]) | (bits(x1[j]) ^ w.image_x[3 * j + 1]) |
+                (bits(x2[j]) ^ w.image_x[3 * j + 2]);
+    if (diff) {
+        w.image_version = ko.version;
+        w.image_x.resize(3 * na);
+        for (std::size_t j = 0; j < na; ++j) {
+            w.image_x[3 * j] = bits(x0[j]);
+            w.image_x[3 * j + 1] = bits(x1[j]);
+            w.image_x[3 * j + 2] = bits(x2[j]);
+        }
+    }
+    for (std::size_t s = 0; s < ns && diff; ++s) {
+        const float* const r = &ko.r[9 * s];  // r[3 row + column]
+        const float* const t = &ko.t[3 * s];
+        for (int c = 0; c < 3; ++c) {
+            const float a0 = r[3 * c], a1 = r[3 * c + 1], a2 = r[3 * c + 2], tc = t[c];
+            float* const o = y[c] + s * na;
+            for (std::size_t j = 0; j < na; ++j) o[j] = a0 * x0[j] + a1 * x1[j] + a2 * x2[j] + tc;
+        }
+    }
+    k::Operator_Terms& one = w.image_op;
+    one.n = 1;
+    for (int c = 0; c < 3; ++c) {
+        w.image_h[c] = hkl[static_cast<std::size_t>(c)];
+        one.h[c] = &w.image_h[c];
+    }
+    one.ht = &w.image_ht;
+    k::Atom_Block& b = w.image_block;
+    b.n = static_cast<int>(n);
+    for (int c = 0; c < 3; ++c) {
+        b.x[c] = y[c];
+        b.dC[c] = w.idc[c].data();
+        b.dS[c] = w.ids[c].data();
+    }
+    b.Cr = w.icr.data();
+    b.Sr = w.isr.data();
+    k::Accumulate(one, b, flags);
+    const float* const icr = b.Cr;
+    const float* const isr = b.Sr;
+    float* const cr = w.cr.data();
+    float* const sr = w.sr.data();
+    for (std::size_t j = 0; j < na; ++j) {
+        float c = 0.0f, si = 0.0f;
+        for (std::size_t s = 0; s < ns; ++s) {
+            c += icr[s * na + j];
+            if (sine) si += isr[s * na + j];
+        }
+        cr[j] = c;
+        sr[j] = si;
+    }
+    if (!(flags & k::Position_Derivatives)) return;
+    // d/dx_p of h . (R_s x + t_s) is sum over r of h_r R_s[r][p].
+    auto back = [&](float* const* in, std::vector<float>* out) {
+        const float* const i0 = in[0];
+        const float* const i1 = in[1];
+        const float* const i2 = in[2];
+        float* const o[3] = {out[0].data(), out[1].data(), out[2].data()};
+        for (std::size_t j = 0; j < na; ++j) {
+            float d[3] = {0.0f, 0.0f, 0.0f};
+            for (std::size_t s = 0; s < ns; ++s) {
+                const float* const r = &ko.r[9 * s];
+                const std::size_t i = s * na + j;
+                for (int p = 0; p < 3; ++p) d[p] += r[p] * i0[i] + r[3 + p] * i1[i] + r[6 + p] * i2[i];
+            }
+            for (int p = 0; p < 3; ++p) o[p][j] = d[p];
+        }
+    };
+    back(b.dC, w.dc);
+    if (sine) back(b.dS, w.ds);
 }
 
 void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
@@ -367,20 +583,23 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     bool all_valid = true;
     const Kept_Operators& ko = list ? List_Operators(w, *list, ns) : Phase_Operators(m, w, phase, ns);
     all_valid = ko.all_valid;
-    for (std::size_t i = 0; i < ns; ++i) {
-        w.valid[i] = ko.ok[i];
-        if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
-            for (auto& v : w.oh) v[i] = 0.0f;
-            w.oht[i] = 0.0f;
-            continue;
+    // h R_s and h . t_s, for every path but a small phase's images.
+    auto fill_h = [&] {
+        for (std::size_t i = 0; i < ns; ++i) {
+            w.valid[i] = ko.ok[i];
+            if (!ko.ok[i]) {  // a code outside the table: the operator contributes nothing
+                for (auto& v : w.oh) v[i] = 0.0f;
+                w.oht[i] = 0.0f;
+                continue;
+            }
+            const float* r = &ko.r[9 * i];  // r[3 row + column]
+            Real h[3];
+            for (int c = 0; c < 3; ++c) h[c] = hkl[0] * r[c] + hkl[1] * r[3 + c] + hkl[2] * r[6 + c];
+            for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
+            const Real* t = &ko.t[3 * i];
+            w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
         }
-        const float* r = &ko.r[9 * i];  // r[3 row + column]
-        Real h[3];
-        for (int c = 0; c < 3; ++c) h[c] = hkl[0] * r[c] + hkl[1] * r[3 + c] + hkl[2] * r[6 + c];
-        for (int c = 0; c < 3; ++c) w.oh[c][i] = h[c];
-        const Real* t = &ko.t[3 * i];
-        w.oht[i] = hkl[0] * t[0] + hkl[1] * t[1] + hkl[2] * t[2];
-    }
+    };
     // The quadratic terms, for anisotropic factors and the atom-by-atom path only.
     auto fill_q = [&] {
         for (std::size_t i = 0; i < ns; ++i) {
@@ -426,7 +645,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     const Integer* species = nat > 0 ? &m.Scattering.Atom_Species(first_row, pattern) : nullptr;
     auto& D = m.Refined.DERIV;
     const Integer n_deriv = D.allocated() ? static_cast<Integer>(D.upper(1)) : 0;
-    const Plain_Phase* kp = nat > 0 && all_valid ? &Kept_Phase(m, w, pattern, first_row, nat, deriv, n_deriv,
+    Plain_Phase* kp = nat > 0 && all_valid ? &Kept_Phase(m, w, pattern, first_row, nat, deriv, n_deriv,
                                                                want_grad, own_positions)
                                                  : nullptr;
     const bool plain = kp && kp->plain;
@@ -442,42 +661,70 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     if (plain) {
         iso_pos = kp->pos_refined || want_grad;
         aniso_beta = kp->beta_refined;
-        const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
-        const bool aniso = aniso_beta || k::Any_Nonzero(nat, 6, betas);
+        const bool aniso = aniso_beta || kp->any_beta;
+        const bool small = !aniso && ns > 1 && nat < Small_Phase;
+        if (!small) fill_h();
         if (aniso) fill_q();
         aniso_pos = iso_pos;
         k::Atom_Block& ab = w.plain_block;
-        ab.n = nat;
         for (int c = 0; c < 3; ++c) ab.x[c] = xcol(c);
-        for (int c = 0; c < 6; ++c) ab.beta[c] = col(13 + c);
-        ab.Cr = w.cr.data();
-        ab.Sr = w.sr.data();
-        for (int c = 0; c < 9; ++c) {
-            ab.dC[c] = w.dc[c].data();
-            ab.dS[c] = w.ds[c].data();
+        const int flags = base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
+                          (aniso_beta ? k::Beta_Derivatives : 0);
+        if (small) {
+            Small_Phase_Sums(w, ko, ns, na, ab.x, hkl, flags, sine);
+        } else {
+            const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
+            Run_Block(ops, ab, nat, betas, w.cr, w.sr, w.dc, w.ds, flags);
         }
-        k::Accumulate(ops, ab, base_flags | (aniso ? k::Aniso : 0) | (iso_pos ? k::Position_Derivatives : 0) |
-                                   (aniso_beta ? k::Beta_Derivatives : 0));
         const Integer top = kp->top_species;
         Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
-        for (Integer sp = 0; sp <= top; ++sp) form_factor(sp, f_tab[sp], fpp_tab[sp]);
-        k::Weight_Terms& wt = w.weights;
-        wt.n = nat;
-        wt.s2 = s2;
-        wt.biso = col(4);
-        wt.occ = col(5);
-        wt.species = species;
-        wt.f = f_tab;
-        wt.fpp = fpp_tab;
-        wt.w = w.w.data();
-        wt.w2 = w.w2.data();
-        wt.fT = w.fT.data();
-        wt.f2T = w.f2T.data();
-        k::Weights(wt);
-        float sums[4];
-        k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+        if (nat <= Lanes) {
+            // A few atoms: their isotropic factors with the form factors' exponentials, the
+            // weights formed as Weights forms them.
+            Real T[Lanes + 4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
+            const Real* const occ = col(5);
+            for (std::size_t j = 0; j < na; ++j) {
+                const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
+                w.fT[j] = ft;
+                w.f2T[j] = f2t;
+                w.w[j] = occ[j] * ft;
+                w.w2[j] = occ[j] * f2t;
+            }
+        } else {
+            Real T[4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
+            k::Weight_Terms& wt = w.weights;
+            wt.n = nat;
+            wt.s2 = s2;
+            wt.biso = col(4);
+            wt.occ = col(5);
+            wt.species = species;
+            wt.f = f_tab;
+            wt.fpp = fpp_tab;
+            wt.w = w.w.data();
+            wt.w2 = w.w2.data();
+            wt.fT = w.fT.data();
+            wt.f2T = w.f2T.data();
+            k::Weights(wt);
+        }
+        float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (nat <= Lanes) {
+            // Phase_Sums' own order for so few atoms: one after the other.
+            for (std::size_t j = 0; j < na; ++j) {
+                sums[0] += w.w[j] * w.cr[j];
+                sums[2] += w.w2[j] * w.cr[j];
+                if (sine) {
+                    sums[1] += w.w[j] * w.sr[j];
+                    sums[3] += w.w2[j] * w.sr[j];
+                }
+            }
+        } else {
+            k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+        }
         FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
     } else {
+        fill_h();
         fill_q();
         for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
         w.block.assign(na, 0);
@@ -524,16 +771,10 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
         auto run = [&](Block& b, int flags) {
             k::Atom_Block ab;
-            ab.n = static_cast<int>(b.atom.size());
             for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
-            for (int c = 0; c < 6; ++c) ab.beta[c] = b.beta[c].data();
-            ab.Cr = b.Cr.data();
-            ab.Sr = b.Sr.data();
-            for (int c = 0; c < 9; ++c) {
-                ab.dC[c] = b.dC[c].data();
-                ab.dS[c] = b.dS[c].data();
-            }
-            k::Accumulate(ops, ab, flags);
+            const Real* const betas[6] = {b.beta[0].data(), b.beta[1].data(), b.beta[2].data(),
+                                          b.beta[3].data(), b.beta[4].data(), b.beta[5].data()};
+            Run_Block(ops, ab, static_cast<int>(b.atom.size()), betas, b.Cr, b.Sr, b.dC, b.dS, flags);
         };
         run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
         run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
@@ -732,6 +973,14 @@ void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& 
     }
     fpp = t.Scatt_Imag(sp, pattern);
 }
+
+Structure_Factor_Cycle::Structure_Factor_Cycle()
+{
+    Work& w = W();
+    if (w.cycle_depth++ == 0) ++w.cycle;
+}
+
+Structure_Factor_Cycle::~Structure_Factor_Cycle() { --W().cycle_depth; }
 
 void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)

@@ -20,6 +20,18 @@ namespace bremtok::engine {
 void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
 
+// While one lives (one pattern's reflections in a cycle), each phase's species, operator ranges,
+// N_t, refinement codes, operator table, whether its betas are all zero and its species'
+// form-factor coefficients and f', f'' are taken from the tables at its first call only, not at
+// every reflection: the caller changes none of them meanwhile.
+class Structure_Factor_Cycle {
+public:
+    Structure_Factor_Cycle();
+    ~Structure_Factor_Cycle();
+    Structure_Factor_Cycle(const Structure_Factor_Cycle&) = delete;
+    Structure_Factor_Cycle& operator=(const Structure_Factor_Cycle&) = delete;
+};
+
 // f and f'' of species sp in the pattern at s2 for the phase: 1 and 0 outside species 1 to 16;
 // the tabulated value plus f' where the pattern's Nsc is negative and the species has a table
 // within it; else the coefficients, turned into the electron value for electron data.

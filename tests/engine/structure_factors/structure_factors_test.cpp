@@ -540,10 +540,17 @@ TEST(StructureFactors, KeptPhaseFollowsTheTables)
         Job_Model& m = Acentric_Phase();
         Assign_Codes(m, Every_Column_Parameters());
         c.before(m, 0);
+        // A cycle scope checks the tables at its first call: the change made between two scopes counts.
+        auto scoped = [&](int offset) {
+            const Structure_Factor_Cycle scope;
+            return run(m, offset);
+        };
         const std::vector<float> first = run(m, 0);
+        EXPECT_EQ(scoped(0), first);
         c.change(m, 0);
-        const std::vector<float> changed = run(m, 0);
+        const std::vector<float> changed = scoped(0);
         EXPECT_NE(changed, first);
+        EXPECT_EQ(run(m, 0), changed);
         for (int r = 1; r <= 3; ++r) {
             const int to = r + 3;
             for (int p = 1; p <= NAT_P; ++p) {
