@@ -10,6 +10,7 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/cycle/background.h"
+#include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/normal_equations.h"
@@ -283,6 +284,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     Job_Model& m = Job();
     CW_Counts& counts = CW_Pattern_Counts();
     ++counts.reflections;
+    if (k == 1) Start_Partition_Sums(n);
     Integer s = 0;
     Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
     auto& D = m.Refined.DERIV;
@@ -641,6 +643,20 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
     m.Points.YC(i, n) = yc;
+    if (Partition_Sums& sums = Kept_Partition_Sums(n); sums.kept && first != 0 && maxoverl > 0) {
+        // The R-factors' partition, with the expressions they had when they summed it themselves.
+        const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
+        const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
+        for (Integer k = first; k <= last; ++k) {
+            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
+            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+            const std::size_t j = static_cast<std::size_t>(i - r.lo);
+            if (!r.inside[j]) continue;
+            const Real omega = step * r.g[j][0];
+            sums.omega[static_cast<std::size_t>(k)] += omega;
+            sums.ratio[static_cast<std::size_t>(k)] += divide ? omega * obs / yc : omega;
+        }
+    }
     if (calculate_only) return;
 
     Add_Point_Observation(i, n, yc);
