@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
+
 #include "refinement/engine/peak_shapes/profile_state.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace bremtok::engine {
 
@@ -19,6 +26,56 @@ constexpr float Half_Pi = 1.5707964f;
 constexpr float Pi = 3.14159265f;
 
 bool Near(float a, float b) { return std::abs(a - b) <= 1e-6f; }
+
+// Eight float lanes and four double lanes (compiler vector extensions) for the quadrature.
+using V8 = float __attribute__((vector_size(32)));
+using I8 = int __attribute__((vector_size(32)));
+using V4 = float __attribute__((vector_size(16)));
+using D4 = double __attribute__((vector_size(32)));
+constexpr std::size_t Lanes = 8;
+
+[[gnu::always_inline]] inline V8 Splat(float v) { return V8{v, v, v, v, v, v, v, v}; }
+[[gnu::always_inline]] inline V8 Load8(const float* p)
+{
+    V8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline D4 Load4(const double* p)
+{
+    D4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline V8 Abs(V8 v) { return v < 0.0f ? -v : v; }
+[[gnu::always_inline]] inline D4 Low(V8 v) { return __builtin_convertvector(V4{v[0], v[1], v[2], v[3]}, D4); }
+[[gnu::always_inline]] inline D4 High(V8 v) { return __builtin_convertvector(V4{v[4], v[5], v[6], v[7]}, D4); }
+[[gnu::always_inline]] inline double Sum(const D4 (&a)[2])
+{
+    const D4 v = a[0] + a[1];
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
+
+// exp(-g) for g >= 0, lane by lane: g ln2-reduced to |r| <= ln2 / 2 in two parts, a degree-6
+// polynomial, the power of two put into the exponent; below exp(-87) (where expf itself goes
+// subnormal, far under any profile's resolution) 0.
+[[gnu::always_inline]] inline V8 Exp_Minus_Lanes(V8 g)
+{
+    const V8 y = g < 87.0f ? -g : Splat(-87.0f);  // keeps k and the exponent in range
+    const I8 k = __builtin_convertvector(y * 1.44269504f - 0.5f, I8);
+    const V8 kf = __builtin_convertvector(k, V8);
+    const V8 r = (y - kf * 0.693359375f) - kf * -2.12194440e-4f;
+    V8 p = 1.9875691500e-4f * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    const V8 v = p * (r * r) + r + 1.0f;
+    const I8 bits = (k + 127) << 23;
+    V8 scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return g < 87.0f ? v * scale : Splat(0.0f);
+}
 
 void Compute_Nodes(float x0);
 
@@ -116,8 +173,9 @@ struct Sums {
 // is formed in double precision: near 2theta0 it depends on cos^2(2phi) - cos^2(2theta0), which
 // in single precision cancels to nothing for the nodes nearest the square-root end point and
 // costs the profile up to several percent of its height at low angles.
+// The lists are padded to whole lanes with nodes of no weight.
 struct Quadrature_Nodes {
-    std::vector<double> phi;    // 2phi of the node, degrees
+    std::vector<float> phi;     // 2phi of the node, degrees
     std::vector<double> t;      // W w
     std::vector<double> dS;     // dW/dS w
     std::vector<double> dD;     // dW/dD w
@@ -163,7 +221,7 @@ void Compute_Nodes(float x0)
             } else {
                 dS = 2.0 * r0;
             }
-            q.phi.push_back(phi);
+            q.phi.push_back(static_cast<float>(phi));
             q.t.push_back(W * w);
             q.dS.push_back(dS);
             q.dD.push_back(dD);
@@ -172,45 +230,65 @@ void Compute_Nodes(float x0)
             q.sum_dD += dD;
         }
     }
+    while (q.phi.size() % Lanes != 0) {
+        q.phi.push_back(static_cast<float>(mid));
+        q.t.push_back(0.0);
+        q.dS.push_back(0.0);
+        q.dD.push_back(0.0);
+    }
 }
 
 // Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
-// PseudoVoigt_With_Derivs at every node, with the reciprocals of H and of the Lorentzian
-// denominator formed once (the inner loop of the low-angle peaks).
+// PseudoVoigt_With_Derivs at every node, eight nodes at a time, with the reciprocals of H and of
+// the Lorentzian denominator formed once (the inner loop of the low-angle peaks). Each lane
+// computes what the scalar form did but for the exponential (Exp_Minus_Lanes, within 1 ulp of
+// expf); the double sums are kept per lane and added at the end.
+BREMTOK_CLONES
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
     const Quadrature_Nodes& q = Nodes;
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
+    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    D4 P[2] = {}, X0[2] = {}, HH[2] = {}, E[2] = {}, S[2] = {}, D[2] = {};
+    const std::size_t n = q.phi.size();
+    for (std::size_t j = 0; j < n; j += Lanes) {
+        const V8 delta = (Splat(x + x0) - Load8(&q.phi[j])) - x0;
+        const V8 u = 1.6651093f * delta * invH;
+        const V8 g = u * u;
+        const auto inside = Abs(delta) * invH <= 6.0f;
+        const V8 G = inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero;
+        const V8 d4 = 4.0f * delta * delta;
+        const V8 id = one / (H2 + d4);
+        const V8 L = 0.63661975f * H * id;
+        const V8 p = ce * G + e * L;
+        const D4 t[2] = {Load4(&q.t[j]), Load4(&q.t[j + 4])};
+        const D4 pd[2] = {Low(p), High(p)};
+        for (int h = 0; h < 2; ++h) P[h] += t[h] * pd[h];
+        if (!derivatives) continue;
+        const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
+        const V8 id2 = id * id;
+        const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+        const V8 vx = ce * gx + e * lx, vh = ce * gh + e * lh, ve = L - G;
+        const D4 ax[2] = {Low(vx), High(vx)}, ah[2] = {Low(vh), High(vh)}, ae[2] = {Low(ve), High(ve)};
+        const D4 dS[2] = {Load4(&q.dS[j]), Load4(&q.dS[j + 4])}, dD[2] = {Load4(&q.dD[j]), Load4(&q.dD[j + 4])};
+        for (int h = 0; h < 2; ++h) {
+            X0[h] += t[h] * ax[h];
+            HH[h] += t[h] * ah[h];
+            E[h] += t[h] * ae[h];
+            S[h] += dS[h] * pd[h];
+            D[h] += dD[h] * pd[h];
+        }
+    }
     Sums s;
     s.W = q.sum_t;
     s.S0 = q.sum_dS;
     s.D0 = q.sum_dD;
-    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
-    const std::size_t n = q.phi.size();
-    for (std::size_t j = 0; j < n; ++j) {
-        const float delta = (x + x0 - static_cast<float>(q.phi[j])) - x0;
-        float G = 0.0f, gx = 0.0f, gh = 0.0f;
-        if (!(std::abs(delta) * invH > 6.0f)) {
-            const float u = 1.6651093f * delta * invH;
-            const float g = u * u;
-            G = 0.93943727f * std::exp(-g) * invH;
-            gx = 5.545178f * delta * G * invH2;
-            gh = (2.0f * g - 1.0f) * G * invH;
-        }
-        const float d4 = 4.0f * delta * delta;
-        const float id = 1.0f / (H2 + d4);
-        const float L = 0.63661975f * H * id;
-        const double p = (1.0f - eta) * G + eta * L;
-        const double t = q.t[j];
-        s.P += t * p;
-        if (!derivatives) continue;
-        const float id2 = id * id;
-        const float lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-        s.x0 += t * ((1.0f - eta) * gx + eta * lx);
-        s.H += t * ((1.0f - eta) * gh + eta * lh);
-        s.eta += t * (L - G);
-        s.S += q.dS[j] * p;
-        s.D += q.dD[j] * p;
-    }
+    s.P = Sum(P);
+    s.x0 = Sum(X0);
+    s.H = Sum(HH);
+    s.eta = Sum(E);
+    s.S = Sum(S);
+    s.D = Sum(D);
     if (std::abs(s.W) <= 1e-6) s.W = 1.0;
     return s;
 }
