@@ -6,26 +6,18 @@
 #include <cstddef>
 #include <cstring>
 
-// The vectors live in registers of inline functions only: the ABI note does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+#include "halvane/base/fft_simd.h"
 
 namespace bremtok::engine::lanes {
 
-using V8 = float __attribute__((vector_size(32)));
-using I8 = int __attribute__((vector_size(32)));
+// The eight float lanes are the FFT kernels'.
+using V8 = halvane::fft::simd::V;
+using I8 = halvane::fft::simd::VI;
 using V4 = float __attribute__((vector_size(16)));
 using D4 = double __attribute__((vector_size(32)));
-constexpr std::size_t Lanes = 8;
-
-[[gnu::always_inline]] inline V8 Splat(float v) { return V8{v, v, v, v, v, v, v, v}; }
-[[gnu::always_inline]] inline V8 Load8(const float* p)
-{
-    V8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+constexpr std::size_t Lanes = halvane::fft::simd::Width;
+using halvane::fft::simd::Splat;
+[[gnu::always_inline]] inline V8 Load8(const float* p) { return halvane::fft::simd::Load(p); }
 [[gnu::always_inline]] inline D4 Load4(const double* p)
 {
     D4 v;
