@@ -1,11 +1,12 @@
-// Short float vectors for the FFT kernels (compiler vector extensions): eight lanes, lowered to
-// whatever the target has; each lane computes exactly what the scalar code would.
+// Short float vectors for the FFT kernels and the profile loops (compiler vector extensions):
+// eight lanes, lowered to whatever the target has; each lane computes exactly what the scalar
+// code would.
 #pragma once
 
 #include <cstring>
 
 // The vectors live in registers of inline functions only: the ABI note does not apply (this
-// header is included by the FFT sources only).
+// header is included by the FFT sources and the profile loops only).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif

@@ -65,6 +65,8 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
     const Integer mr = m.Dimensions.MaxREFLX;
     const Real scale = par(1);
     const bool matching = std::abs(m.Phases.Jbt(kp)) == 2;
+    const Partition_Sums& sums_kept = Kept_Partition_Sums(n);
+    const Partition_Sums* kept = sums_kept.kept && uni == 0 ? &sums_kept : nullptr;
 
     for (Integer i = 1; i <= nref; ++i) {
         const Irefs_Fields f = Unpack_Irefs(rf.IREFS(i, n));
@@ -83,6 +85,11 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
         i2 = std::min(i2, npts);
         const Real ic0 = rf.FF(i, n) * rf.CORR(i, n) * scale * rf.REFS(i, 3, n);
         Real s_omega = 0.0f, s_ratio = 0.0f;
+        if (kept != nullptr) {
+            s_omega = kept->omega[static_cast<std::size_t>(i)];
+            s_ratio = kept->ratio[static_cast<std::size_t>(i)];
+            i2 = i1 - 1;
+        }
         for (Integer j = i1; j <= i2; ++j) {
             const Integer kr = m.Points.KR(j, n);
             if (kr == 0 || kr == mr) continue;
@@ -128,6 +135,26 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
 }
 
 }  // namespace
+
+Partition_Sums& Kept_Partition_Sums(Integer n)
+{
+    static std::vector<Partition_Sums> kept(NPATT + 1);
+    return kept[static_cast<std::size_t>(std::clamp<Integer>(n, 0, NPATT))];
+}
+
+void Start_Partition_Sums(Integer n)
+{
+    Partition_Sums& s = Kept_Partition_Sums(n);
+    const std::size_t size = static_cast<std::size_t>(Job().Dimensions.MaxREFLX) + 1;
+    s.kept = true;
+    s.omega.assign(size, 0.0f);
+    s.ratio.assign(size, 0.0f);
+}
+
+void Forget_Partition_Sums()
+{
+    for (Integer n = 0; n <= NPATT; ++n) Kept_Partition_Sums(n).kept = false;
+}
 
 Powder_Peak Prepare_Powder_Peak(Integer i, Integer n)
 {

@@ -3,6 +3,8 @@
 // profile-matching phases.
 #pragma once
 
+#include <vector>
+
 #include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/job/job_model.h"
 
@@ -23,6 +25,19 @@ Integer Pattern_Point_At(Integer n, Real x);
 
 // The step of point j of pattern n: to the next abscissa, at the last point the step before it.
 Real Point_Step(Integer n, Integer j);
+
+// The partition sums of each reflection of a pattern, kept by the constant-wavelength point loop
+// from the profiles it summed into YC, so that the R-factors do not evaluate them again: per
+// reflection k, the sum over its window of step * profile (omega[k]) and of that times
+// (Y - background) / YC (ratio[k]; times 1 where |YC| <= 1e-6 Ymax). Kept from the first
+// reflection of the pattern's pass to the R-factors that read them; forgotten at every cycle's start.
+struct Partition_Sums {
+    bool kept = false;
+    std::vector<Real> omega, ratio;
+};
+Partition_Sums& Kept_Partition_Sums(Integer n);
+void Start_Partition_Sums(Integer n);
+void Forget_Partition_Sums();
 
 // For every active pattern and every contributing phase: R_Bragg(phase, pattern) and its lines
 // (the listing, unit 7, when list is set; the console always). The phases given with integrated

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/kernel_clones.h"
 #include "refinement/engine/cycle/background.h"
+#include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/normal_equations.h"
@@ -18,6 +21,7 @@
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/cycle/reflection_ordering.h"
 #include "refinement/engine/job/irefs.h"
+#include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
@@ -149,6 +153,27 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     Factor(g, R::Asym_Fa) = as.floored ? 0.0f : omega * as.Fa;
     Factor(g, R::Asym_Fb) = as.floored ? 0.0f : omega * as.Fb;
     return g;
+}
+
+std::vector<Real>& Window_Values()
+{
+    static std::vector<Real> values;
+    return values;
+}
+
+// PV_Unit_Area(eta, xr) / ph at the abscissae of x, in place, eight at a time (the points outside
+// the window too: the caller keeps only those inside). x holds whole lanes.
+BREMTOK_CLONES
+void PV_Window(std::vector<Real>& x, Real pos, Real H, Real eta, Real ph)
+{
+    using namespace lanes;
+    const Real H2 = H * H, cg = (1.0f - eta) * 0.93943727f, cl = eta * 0.63661975f;
+    for (std::size_t j = 0; j < x.size(); j += Lanes) {
+        const V8 delta = Load8(&x[j]) - pos;
+        const V8 xr = delta * delta / H2;
+        const V8 v = (cg * Exp_Minus_Lanes(2.7725887f * xr) + cl * (1.0f / (1.0f + 4.0f * xr))) / ph;
+        std::memcpy(&x[j], &v, sizeof v);
+    }
 }
 
 void Repair_Message(std::string_view what, Real tth, Integer p, std::string_view fix)
@@ -283,6 +308,9 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     Job_Model& m = Job();
     CW_Counts& counts = CW_Pattern_Counts();
     ++counts.reflections;
+    // Only a cycle that goes on to its results has R-factors to feed.
+    const Integer job1 = m.Patterns.Job(1);
+    if (k == 1 && (std::abs(job1) < 2 || job1 == 4)) Start_Partition_Sums(n);
     Integer s = 0;
     Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
     auto& D = m.Refined.DERIV;
@@ -554,10 +582,17 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     slot.inside.assign(count, 0);
     Profile_Arguments& a = m.Profile_Args;
     const Real wdt2 = wdt * wdt;
-    if (!point_derivs && code == 5 && !shape.asym_on) {
+    const bool no_asymmetry = !shape.asym_on || std::all_of(std::begin(shape.asym), std::end(shape.asym),
+                                                            [](Real v) { return v == 0.0f; });
+    if (!point_derivs && code == 5 && no_asymmetry) {
         // A calculated pattern of the plain pseudo-Voigt: the loop below with its constants
-        // held (the same numbers: Profile_Value of code 5, an asymmetry factor of 1).
+        // held (the same numbers: Profile_Value of code 5, an asymmetry factor of 1, which
+        // 1 - 0 Fa - 0 Fb is too).
         const Real eta = a.ETA_CUR(a.Prof_Phase, n), ph = a.Prof_H;
+        std::vector<Real>& window = Window_Values();
+        window.assign((count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, shape.pos);
+        for (std::size_t j = 0; j < count; ++j) window[j] = m.Points.TXV(slot.lo + static_cast<Integer>(j), n);
+        PV_Window(window, shape.pos, H, eta, ph);
         Integer last_inside = 0;
         for (Integer i = slot.lo; i <= slot.hi; ++i) {
             const std::size_t j = static_cast<std::size_t>(i - slot.lo);
@@ -565,7 +600,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
             const Real xr = delta * delta / (H * H);
             if (!(xr <= wdt2)) continue;
             slot.inside[j] = 1;
-            slot.g[j][0] = PV_Unit_Area(eta, xr) / ph;
+            slot.g[j][0] = window[j];
             last_inside = i;
         }
         counts.profile_points += std::count(slot.inside.begin(), slot.inside.end(), 1);
@@ -641,6 +676,20 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
     m.Points.YC(i, n) = yc;
+    if (Partition_Sums& sums = Kept_Partition_Sums(n); sums.kept && first != 0 && maxoverl > 0) {
+        // The R-factors' partition, with the expressions they had when they summed it themselves.
+        const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
+        const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
+        for (Integer k = first; k <= last; ++k) {
+            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
+            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+            const std::size_t j = static_cast<std::size_t>(i - r.lo);
+            if (!r.inside[j]) continue;
+            const Real omega = step * r.g[j][0];
+            sums.omega[static_cast<std::size_t>(k)] += omega;
+            sums.ratio[static_cast<std::size_t>(k)] += divide ? omega * obs / yc : omega;
+        }
+    }
     if (calculate_only) return;
 
     Add_Point_Observation(i, n, yc);

@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/cycle/agreement_factors.h"
+#include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/normal_equations.h"
 #include "refinement/engine/cycle/parameter_roles.h"
@@ -223,6 +224,7 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
     Write_Message("   ");
     for (const std::string& line : headers.lines) Write_Message(line);
     Clear_Normal_Equations(npar);
+    Forget_Partition_Sums();
 
     if (f.Cry == 0) {
         auto powder = [&](Integer n) { return Active(m, n) && !m.Patterns.Int(n); };

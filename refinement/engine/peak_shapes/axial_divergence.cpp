@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
+#include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/profile_state.h"
 
 namespace bremtok::engine {
 
 namespace {
+
+using namespace lanes;
 
 #include "refinement/engine/peak_shapes/axial_quadrature_data.inc"
 
@@ -116,8 +121,9 @@ struct Sums {
 // is formed in double precision: near 2theta0 it depends on cos^2(2phi) - cos^2(2theta0), which
 // in single precision cancels to nothing for the nodes nearest the square-root end point and
 // costs the profile up to several percent of its height at low angles.
+// The lists are padded to whole lanes with nodes of no weight.
 struct Quadrature_Nodes {
-    std::vector<double> phi;    // 2phi of the node, degrees
+    std::vector<float> phi;     // 2phi of the node, degrees
     std::vector<double> t;      // W w
     std::vector<double> dS;     // dW/dS w
     std::vector<double> dD;     // dW/dD w
@@ -163,7 +169,7 @@ void Compute_Nodes(float x0)
             } else {
                 dS = 2.0 * r0;
             }
-            q.phi.push_back(phi);
+            q.phi.push_back(static_cast<float>(phi));
             q.t.push_back(W * w);
             q.dS.push_back(dS);
             q.dD.push_back(dD);
@@ -172,45 +178,65 @@ void Compute_Nodes(float x0)
             q.sum_dD += dD;
         }
     }
+    while (q.phi.size() % Lanes != 0) {
+        q.phi.push_back(static_cast<float>(mid));
+        q.t.push_back(0.0);
+        q.dS.push_back(0.0);
+        q.dD.push_back(0.0);
+    }
 }
 
 // Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
-// PseudoVoigt_With_Derivs at every node, with the reciprocals of H and of the Lorentzian
-// denominator formed once (the inner loop of the low-angle peaks).
+// PseudoVoigt_With_Derivs at every node, eight nodes at a time, with the reciprocals of H and of
+// the Lorentzian denominator formed once (the inner loop of the low-angle peaks). Each lane
+// computes what the scalar form did but for the exponential (Exp_Minus_Lanes, within 1 ulp of
+// expf); the double sums are kept per lane and added at the end.
+BREMTOK_CLONES
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
     const Quadrature_Nodes& q = Nodes;
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
+    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    D4 P[2] = {}, X0[2] = {}, HH[2] = {}, E[2] = {}, S[2] = {}, D[2] = {};
+    const std::size_t n = q.phi.size();
+    for (std::size_t j = 0; j < n; j += Lanes) {
+        const V8 delta = (Splat(x + x0) - Load8(&q.phi[j])) - x0;
+        const V8 u = 1.6651093f * delta * invH;
+        const V8 g = u * u;
+        const auto inside = Abs(delta) * invH <= 6.0f;
+        const V8 G = inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero;
+        const V8 d4 = 4.0f * delta * delta;
+        const V8 id = one / (H2 + d4);
+        const V8 L = 0.63661975f * H * id;
+        const V8 p = ce * G + e * L;
+        const D4 t[2] = {Load4(&q.t[j]), Load4(&q.t[j + 4])};
+        const D4 pd[2] = {Low(p), High(p)};
+        for (int h = 0; h < 2; ++h) P[h] += t[h] * pd[h];
+        if (!derivatives) continue;
+        const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
+        const V8 id2 = id * id;
+        const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+        const V8 vx = ce * gx + e * lx, vh = ce * gh + e * lh, ve = L - G;
+        const D4 ax[2] = {Low(vx), High(vx)}, ah[2] = {Low(vh), High(vh)}, ae[2] = {Low(ve), High(ve)};
+        const D4 dS[2] = {Load4(&q.dS[j]), Load4(&q.dS[j + 4])}, dD[2] = {Load4(&q.dD[j]), Load4(&q.dD[j + 4])};
+        for (int h = 0; h < 2; ++h) {
+            X0[h] += t[h] * ax[h];
+            HH[h] += t[h] * ah[h];
+            E[h] += t[h] * ae[h];
+            S[h] += dS[h] * pd[h];
+            D[h] += dD[h] * pd[h];
+        }
+    }
     Sums s;
     s.W = q.sum_t;
     s.S0 = q.sum_dS;
     s.D0 = q.sum_dD;
-    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
-    const std::size_t n = q.phi.size();
-    for (std::size_t j = 0; j < n; ++j) {
-        const float delta = (x + x0 - static_cast<float>(q.phi[j])) - x0;
-        float G = 0.0f, gx = 0.0f, gh = 0.0f;
-        if (!(std::abs(delta) * invH > 6.0f)) {
-            const float u = 1.6651093f * delta * invH;
-            const float g = u * u;
-            G = 0.93943727f * std::exp(-g) * invH;
-            gx = 5.545178f * delta * G * invH2;
-            gh = (2.0f * g - 1.0f) * G * invH;
-        }
-        const float d4 = 4.0f * delta * delta;
-        const float id = 1.0f / (H2 + d4);
-        const float L = 0.63661975f * H * id;
-        const double p = (1.0f - eta) * G + eta * L;
-        const double t = q.t[j];
-        s.P += t * p;
-        if (!derivatives) continue;
-        const float id2 = id * id;
-        const float lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-        s.x0 += t * ((1.0f - eta) * gx + eta * lx);
-        s.H += t * ((1.0f - eta) * gh + eta * lh);
-        s.eta += t * (L - G);
-        s.S += q.dS[j] * p;
-        s.D += q.dD[j] * p;
-    }
+    s.P = Sum(P);
+    s.x0 = Sum(X0);
+    s.H = Sum(HH);
+    s.eta = Sum(E);
+    s.S = Sum(S);
+    s.D = Sum(D);
     if (std::abs(s.W) <= 1e-6) s.W = 1.0;
     return s;
 }
