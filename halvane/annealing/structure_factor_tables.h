@@ -87,7 +87,7 @@ void Fill_Geometric_Sums(int n, const Atom_List_Type& atoms, const Space_Group_T
 void Fill_Atom_Geometric_Sums(int n, const Reflection_List_Type& reflections, const Atom_List_Type& atoms,
                               const Space_Group_Type& spg, int atom);
 
-// The three tables a caller refreshes piece by piece: HR and HTR of every reflection and summed
+// The three tables a caller refreshes one by one: HR and HTR of every reflection and summed
 // operator; TJH of every reflection and atom; AJH and BJH cleared, then filled for the
 // reflections 1..n.
 void Fill_HR_HTR_Tables(const Reflection_List_Type& reflections, const Space_Group_Type& spg);

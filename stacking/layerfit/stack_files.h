@@ -28,7 +28,7 @@ void Write_Stack_Vsr(int unit, const Stack_File_Names& names, const Lfit_State& 
 // viewer command lines.
 void Write_Stack_Vesta(const std::string& vesta_name, const std::string& cif_name, const Lfit_State& s = Lfit());
 
-// The command line split at every ";" outside double quotes; the last piece runs to the end
+// The command line split at every ";" outside double quotes; the last one runs to the end
 // of the line, blanks included. A line without such a ";" gives itself, trimmed.
 std::vector<std::string> Split_Command_Line(const std::string& line);
 
