@@ -167,6 +167,22 @@ int Cursor_Shape();
 void WHelpFile(std::string_view file, std::string_view topic = {});
 void WindowPutText(std::string_view line);  // appends a line to the current text window
 void WEditFile(std::string_view file);
+// Editors with an option word, the sum of these bits (any other bit: Err_Bad_Argument).
+// The information window of the message boxes asks 8388652 (in the window, read-only) and
+// 8388644 (in the window, open to the user's typing).
+inline constexpr int Edit_No_Menu = 4;          // no menu bar (the kit's editors never have one)
+inline constexpr int Edit_Read_Only = 8;        // the user cannot type; the program still inserts
+inline constexpr int Edit_No_Tool_Bar = 32;     // no tool bar (the kit's editors never have one)
+inline constexpr int Edit_In_Window = 8388608;  // the current child window becomes the editor
+// The editor's font: 0 the system's, Edit_Fixed_Font a fixed-pitch one.
+inline constexpr int Edit_Fixed_Font = 4;
+// The editor holds the file's text (a blank name: none) with its line ends as they are; without
+// Edit_In_Window it opens in a new child window as the one-argument form does.
+void WEditFile(std::string_view file, int options, int font);
+int Edit_Text_Length(int id = -1);  // bytes of an editor's text (-1: the current window)
+std::string Edit_Text(int id = -1);
+// Inserts before the 1-based position of the current window's editor; length + 1 appends.
+void WEditPutTextPart(std::string_view text, int position);
 
 // ---- Menus and tool bars (what: 1 enable, 2 check)
 inline constexpr int Item_Enabled = 1;
@@ -262,12 +278,14 @@ std::string Tree_Label(int field, int item);
 
 // ---- Boxes and selectors (exit state 1 or 2 from the button, 0 when closed)
 inline constexpr int Box_OK = 0;
-inline constexpr int Box_Yes_No = 1;
 inline constexpr int Box_OK_Cancel = 2;
-inline constexpr int Icon_Information = 1;
+inline constexpr int Box_Yes_No = 3;
+inline constexpr int Icon_Stop = 1;
 inline constexpr int Icon_Question = 2;
 inline constexpr int Icon_Exclamation = 3;
-inline constexpr int Icon_Stop = 4;
+inline constexpr int Icon_Information = 4;
+// Default button 1 the first (OK, Yes), 2 the second; text and title are shown without their
+// trailing blanks.
 void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title);
 inline constexpr int Load_Dialog = 0;
 inline constexpr int Save_Dialog = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/script.h"
 
 namespace kit::model {
 
@@ -81,6 +82,9 @@ struct Window {
     int menu = 0;
     std::vector<std::string> text_lines;
     std::string file;
+    int edit_options = -1;  // -1: no editor with an option word (WEditFile's plain form)
+    int edit_font = 0;
+    std::string edit_text;  // such an editor's text
     void* widget = nullptr;
 };
 
@@ -123,6 +127,7 @@ struct State {
     std::map<int, Timer> timers;
     std::deque<Answer> answers;
     std::vector<std::string> calls;  // what reached the outside: boxes, selectors, help, commands
+    std::vector<script::Box_Shown> boxes;
     // Graphics: the current target, its area, units and drawing state.
     int target_kind = Target_Window;
     int target = 0;
@@ -155,6 +160,7 @@ void Screen_Size(int& width, int& height);
 void Window_Opened(int id);
 void Window_Closed(int id);
 void Window_Changed(int id);  // title, text lines, status bar, cursor
+void Editor_Get(int id);      // the text the user typed into an editor, into the model
 bool OpenGL_Available();       // a test context succeeded
 void Menu_Changed(int command);
 void Menu_Built(int window);

@@ -27,6 +27,14 @@ void Mouse(int window, int kind, int x, int y, int button = 1);
 // The answer the next box or selector gets: exit state and, for selectors, the name or "r g b".
 void Answer(int exit, std::string_view text = {});
 const std::vector<std::string>& Calls();
+// Every message box shown since the last reset, as the kit was asked for it.
+struct Box_Shown {
+    int buttons = 0, icon = 0, default_button = 0;
+    std::string text, title;
+    bool operator==(const Box_Shown&) const = default;
+};
+const std::vector<Box_Shown>& Boxes();
+bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field
 // Lets the back end deliver what it has pending, then forgets every queued message.
 void Settle();

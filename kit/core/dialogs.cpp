@@ -425,8 +425,10 @@ std::string Tree_Label(int field, int item) {
 }
 
 void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title) {
-    Record("box " + std::string(text));
-    S().exit = backend::Box(buttons, icon, default_button, std::string(text), std::string(title)).exit;
+    const std::string shown(halvane::text::Trimmed(text)), heading(halvane::text::Trimmed(title));
+    Record("box " + shown);
+    S().boxes.push_back({buttons, icon, default_button, shown, heading});
+    S().exit = backend::Box(buttons, icon, default_button, shown, heading).exit;
 }
 
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title) {

@@ -143,4 +143,5 @@ namespace kit::script {
 void Reset() { model::Reset(); }
 void Answer(int exit, std::string_view text) { model::S().answers.push_back({exit, std::string(text)}); }
 const std::vector<std::string>& Calls() { return model::S().calls; }
+const std::vector<Box_Shown>& Boxes() { return model::S().boxes; }
 }  // namespace kit::script

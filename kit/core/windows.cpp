@@ -1,4 +1,8 @@
 // Windows, panes, child windows, the status bar, the cursor, help and menus.
+#include <fstream>
+#include <iterator>
+
+#include "halvane/base/fixed_text.h"
 #include "kit/model.h"
 
 namespace kit {
@@ -185,6 +189,74 @@ void WEditFile(std::string_view file) {
     S().windows[id].file = file;
     Record("edit " + std::string(file));
     backend::Window_Changed(id);
+}
+
+void WEditFile(std::string_view file, int options, int font) {
+    constexpr int known = Edit_No_Menu | Edit_Read_Only | Edit_No_Tool_Bar | Edit_In_Window;
+    if ((options & ~known) != 0 || (font != 0 && font != Edit_Fixed_Font)) return Set_Error(Err_Bad_Argument);
+    State& s = S();
+    int id = s.current_window;
+    if (options & Edit_In_Window) {
+        auto it = s.windows.find(id);
+        if (id == 0 || it == s.windows.end()) return Set_Error(Err_No_Window);
+        // A pane would lose its place among its neighbours when its widget is made again.
+        if (it->second.pane) return Set_Error(Err_Bad_Argument);
+        backend::Window_Closed(id);
+        it->second.kind = Child_Editor;
+        backend::Window_Opened(id);
+    } else {
+        Window_Options o;
+        o.title = file;
+        id = WindowOpenChild(o, Child_Editor);
+        if (!id) return;
+    }
+    Window& w = s.windows[id];
+    w.edit_options = options;
+    w.edit_font = font;
+    w.edit_text.clear();
+    Record("edit " + std::string(file));
+    if (!halvane::text::Is_Blank(file)) {
+        std::ifstream in{std::string(file), std::ios::binary};
+        if (in) w.edit_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        else Set_Error(Err_File);
+    }
+    backend::Window_Changed(id);
+}
+
+namespace {
+
+Window* Option_Editor(int id) {
+    Window* w = Find_Window(id);
+    if (w && w->edit_options < 0) {
+        Set_Error(Err_Bad_Argument);
+        return nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+int Edit_Text_Length(int id) {
+    Window* w = Option_Editor(id);
+    if (!w) return 0;
+    backend::Editor_Get(id < 0 ? S().current_window : id);
+    return static_cast<int>(w->edit_text.size());
+}
+
+std::string Edit_Text(int id) {
+    Window* w = Option_Editor(id);
+    if (!w) return {};
+    backend::Editor_Get(id < 0 ? S().current_window : id);
+    return w->edit_text;
+}
+
+void WEditPutTextPart(std::string_view text, int position) {
+    Window* w = Option_Editor(-1);
+    if (!w) return;
+    backend::Editor_Get(S().current_window);
+    if (position < 1 || position > static_cast<int>(w->edit_text.size()) + 1) return Set_Error(Err_Bad_Argument);
+    w->edit_text.insert(static_cast<std::size_t>(position - 1), text);
+    backend::Window_Changed(S().current_window);
 }
 
 void WMenu(int menu) { Build_Menu(0, menu); }

@@ -21,6 +21,7 @@ void Screen_Size(int& width, int& height) {
 void Window_Opened(int) {}
 void Window_Closed(int) {}
 void Window_Changed(int) {}
+void Editor_Get(int) {}
 bool OpenGL_Available() { return true; }  // the recording shim
 void Menu_Changed(int) {}
 void Menu_Built(int) {}
@@ -207,6 +208,11 @@ void Mouse(int window, int kind, int x, int y, int button) {
 }
 
 void Settle() { S().queue.clear(); }
+
+bool Editor_Read_Only(int window) {
+    auto it = S().windows.find(window);
+    return it != S().windows.end() && it->second.edit_options >= 0 && (it->second.edit_options & Edit_Read_Only);
+}
 
 bool Widget_Exists(int dialog, int field) {
     Dialog* d = Shown(dialog);

@@ -41,6 +41,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QFile>
+#include <QFontDatabase>
+#include <QTextCursor>
 #include <QTextStream>
 #include <algorithm>
 #include <map>
@@ -441,12 +443,36 @@ void Window_Changed(int id) {
     auto it = s.windows.find(id);
     if (it == s.windows.end() || it->second.kind != Child_Editor) return;
     auto* edit = static_cast<QPlainTextEdit*>(it->second.widget);
+    if (it->second.edit_options >= 0) {
+        // The model holds CR LF line ends; the widget shows plain lines, scrolled to the end.
+        Window& w = it->second;
+        edit->setReadOnly((w.edit_options & Edit_Read_Only) != 0);
+        edit->setFont(w.edit_font == Edit_Fixed_Font ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                                     : QApplication::font());
+        edit->setPlainText(QString::fromStdString(w.edit_text).replace("\r\n", "\n"));
+        edit->moveCursor(QTextCursor::End);
+        edit->ensureCursorVisible();
+        edit->document()->setModified(false);
+        return;
+    }
     if (!it->second.file.empty()) {
         QFile f(QString::fromStdString(it->second.file));
         if (f.open(QIODevice::ReadOnly)) edit->setPlainText(QTextStream(&f).readAll());
     }
     for (const auto& line : it->second.text_lines) edit->appendPlainText(QString::fromStdString(line));
     it->second.text_lines.clear();
+}
+
+void Editor_Get(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end() || it->second.edit_options < 0) return;
+    auto* edit = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(it->second.widget));
+    if (!edit || !edit->document()->isModified()) return;
+    std::string text = edit->toPlainText().toStdString();
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    it->second.edit_text = crlf;
+    edit->document()->setModified(false);
 }
 
 bool OpenGL_Available() {

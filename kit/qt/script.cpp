@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -111,5 +112,10 @@ void Settle() {
 }
 
 bool Widget_Exists(int dialog, int field) { return Field_Widget(dialog, field) != nullptr; }
+
+bool Editor_Read_Only(int window) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
+    return edit && edit->isReadOnly();
+}
 
 }  // namespace kit::script

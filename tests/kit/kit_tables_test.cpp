@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -495,6 +497,86 @@ TEST_F(Kit, SplitPanesAreWindowsOneToN) {
     EXPECT_EQ(Display_List_Size(), 1);
     WindowSplit(2);  // the panes are there already
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+TEST_F(Kit, EditorsWithAnOptionWord) {
+    const auto dir = kit_tests::Test_Directory("kit_editor");
+    const auto file = (dir / "notes.txt").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "one\r\ntwo\r\n";
+    }
+    struct Case {
+        bool child;   // a child window is current, else the main window
+        int options;
+        int font;
+        std::string name;
+        int error;
+        std::string text;
+        bool read_only;
+    };
+    const Case cases[] = {
+        {true, Edit_In_Window | Edit_Read_Only | Edit_No_Menu | Edit_No_Tool_Bar, Edit_Fixed_Font, " ", Err_None, "", true},
+        {true, Edit_In_Window | Edit_No_Menu, 0, file, Err_None, "one\r\ntwo\r\n", false},
+        {true, Edit_In_Window, 0, (dir / "none.txt").string(), Err_File, "", false},
+        {false, Edit_In_Window, 0, " ", Err_No_Window, "", false},
+        {false, Edit_Read_Only, 0, file, Err_None, "one\r\ntwo\r\n", true},  // its own child window
+        {true, Edit_In_Window | 1, 0, " ", Err_Bad_Argument, "", false},
+        {true, Edit_In_Window, 3, " ", Err_Bad_Argument, "", false},
+    };
+    for (const Case& c : cases) {
+        Clear_Error();
+        int id = 0;
+        if (c.child) {
+            Window_Options o;
+            o.title = "Text";
+            id = WindowOpenChild(o);
+        }
+        WEditFile(c.name, c.options, c.font);
+        EXPECT_EQ(Info_Error(), c.error) << c.options;
+        if (!c.child && c.error == Err_None) id = Window_Current();
+        if (c.error == Err_None || c.error == Err_File) {
+            ASSERT_GT(id, 0);
+            EXPECT_EQ(Window_Current(), id);
+            EXPECT_EQ(Edit_Text(id), c.text);
+            EXPECT_EQ(Edit_Text_Length(id), static_cast<int>(c.text.size()));
+            EXPECT_EQ(script::Editor_Read_Only(id), c.read_only) << c.options;
+        }
+        if (id) WindowCloseChild(id);
+    }
+
+    Window_Options o;
+    const int id = WindowOpenChild(o);
+    WEditFile(" ", Edit_In_Window, 0);
+    Clear_Error();
+    WEditPutTextPart("a\r\n", 1);
+    WEditPutTextPart("c\r\n", Edit_Text_Length() + 1);
+    WEditPutTextPart("b\r\n", 4);
+    EXPECT_EQ(Edit_Text(), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(Info_Error(), Err_None);
+    WEditPutTextPart("d", Edit_Text_Length() + 2);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    Clear_Error();
+    WEditPutTextPart("d", 0);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    EXPECT_EQ(Edit_Text(id), "a\r\nb\r\nc\r\n");
+    WindowSelect(0);
+    Clear_Error();
+    EXPECT_EQ(Edit_Text_Length(), 0);  // the main window has no such editor
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    WindowCloseChild(id);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Kit, BoxesAreShownTrimmed) {
+    script::Answer(Common_OK);
+    WMessageBox(Box_OK, Icon_Information, 1, "Done   ", "Information   ");
+    script::Answer(Common_No);
+    WMessageBox(Box_Yes_No, Icon_Stop, 1, "Stop?", "");
+    EXPECT_EQ(Exit_State(), Common_No);
+    const std::vector<script::Box_Shown> want = {{Box_OK, Icon_Information, 1, "Done", "Information"},
+                                                 {Box_Yes_No, Icon_Stop, 1, "Stop?", ""}};
+    EXPECT_EQ(script::Boxes(), want);
 }
 
 }  // namespace
