@@ -5,17 +5,8 @@
 set -euo pipefail
 demo="$1"
 check="$2"
-if [[ -z "${KIT_DEMO_INNER:-}" ]]; then
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-  mkdir -m 700 "$work/xdg"
-  export XDG_RUNTIME_DIR="$work/xdg" KIT_DEMO_INNER="$work" QT_QPA_PLATFORM=xcb
-  exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
-fi
-work="$KIT_DEMO_INNER"
-"$demo" > "$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-find_window() { timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+source "$(dirname "$0")/under_xvfb.sh" 800x600x24 "$0" "$@"
+start_program "$demo"
 gl="$(find_window "Kit GL")"
 find_window "Kit dialog" > /dev/null
 sleep 0.3  # the first frame of the GL window

@@ -2,21 +2,12 @@
 # The message boxes on a real X server (1280x1024, no window manager): the question box's
 # title cut at 80, its icon and default button, the answers by keyboard, the information
 # window half the screen high and gone after its close.
-#   run_message_boxes.sh DEMO CHECK_REGION
+#   run_message_boxes.sh DEMO CHECK_BOX_PICTURE
 set -euo pipefail
 demo="$1"
-region="$2"
-if [[ -z "${MB_DEMO_INNER:-}" ]]; then
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-  mkdir -m 700 "$work/xdg"
-  export XDG_RUNTIME_DIR="$work/xdg" MB_DEMO_INNER="$work" QT_QPA_PLATFORM=xcb
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-work="$MB_DEMO_INNER"
-"$demo" > "$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-find_window() { timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+check="$2"
+source "$(dirname "$0")/../../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+start_program "$demo"
 title="$(printf 'Q%.0s' $(seq 80))"
 info="$(find_window "Info Window")"
 xwininfo -id "$info" | grep -q "Height: 512$" || { echo "info window not 512 high"; xwininfo -id "$info"; exit 1; }
@@ -27,7 +18,7 @@ for key in Return Escape; do
   if [[ $key == Return ]]; then
     sleep 0.3  # the box's first frame
     import -window "$box" "BMP3:$work/box.bmp"
-    "$region" "$work/box.bmp"
+    "$check" "$work/box.bmp"
   fi
   xdotool windowfocus --sync "$box" key "$key"
   answers=$((answers + 1))
