@@ -1,6 +1,6 @@
 # Sourced by the screenshot scripts: runs the calling script again under Xvfb (no window
 # manager, so windows stack at 0,0) with a private runtime directory; inside, $work is the
-# scratch directory (removed afterwards), find_window waits for a visible window by its title
+# scratch directory (removed afterwards), find_window waits for a visible window by its title.
 #   source under_xvfb.sh SCREEN "$0" "$@"     (SCREEN as 800x600x24)
 if [[ -z "${XVFB_WORK:-}" ]]; then
   work="$(mktemp -d)"
