@@ -283,4 +283,19 @@ void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
     Choose_Data_File(state, code);  // a cancelled selector leaves the data file blank
 }
 
+std::vector<std::string> Edit_Command(std::string_view code)
+{
+    return {kit::Suite_Program("lodsen"), std::string(text::Trimmed(code)) + ".pcr"};
+}
+
+void Edit_Control_File(std::string_view code, int flags)
+{
+    kit::Clear_Error();
+    kit::IOsCommand(Edit_Command(code), flags);
+    if (kit::Info_Error() == kit::Err_OS_Command) {
+        Show_Error_Message("! The editor Lodsen could not be started !");
+        kit::Clear_Error();
+    }
+}
+
 }  // namespace bremtok::gui

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refinement/gui/gui_state.h"
 
@@ -79,5 +80,10 @@ bool Select_Job_Files(GUI_State& state, int& job);
 // code and working directory, the current directory changed to it, the head scan, then the data
 // file (a cancelled selector leaves it blank). Sets the job model's names.
 void Command_Line_Files(GUI_State& state, std::span<const std::string> words);
+
+// Menu "Edit PCR": the editor on code + ".pcr", started without a shell and not waited for
+// (flags as IOsCommand's); a failed start shows a box.
+std::vector<std::string> Edit_Command(std::string_view code);
+void Edit_Control_File(std::string_view code, int flags = 0);
 
 }  // namespace bremtok::gui

@@ -2,6 +2,7 @@
 // canned answers, on the headless kit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -223,6 +224,40 @@ TEST_F(GuiJobFiles, SelectJobFilesWithCannedAnswers)
     Select_Job_Files(s, job);
     EXPECT_TRUE(Boxed("! error opening the gone.pcr file !"));
     EXPECT_FALSE(std::filesystem::exists("gone.pcr"));
+}
+
+TEST_F(GuiJobFiles, EditorStartsWithoutShell)
+{
+    namespace fs = std::filesystem;
+    Work_Dir dir("gui_edit_command");
+    fs::create_directories("suite");
+    fs::create_symlink(KIT_ARGV_STUB, "suite/Lodsen");
+    const char* old_suite = std::getenv("BREMTOK");
+    const std::string kept_suite = old_suite ? old_suite : "";
+    const std::string kept_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("BREMTOK", (dir.path() / "suite").c_str(), 1);
+    // The stub makes a file named by its one argument: each code arrives whole, nothing is run.
+    for (const std::string code : {"my run", "$(touch x)", "a;b", "`touch y`"}) {
+        const std::vector<std::string> argv = Edit_Command(code + "  ");
+        ASSERT_EQ(argv.size(), 2u);
+        EXPECT_EQ(argv[0], (dir.path() / "suite" / "Lodsen").string());
+        EXPECT_EQ(argv[1], code + ".pcr");
+        Edit_Control_File(code, kit::Process_Wait);
+        EXPECT_TRUE(fs::exists(code + ".pcr")) << code;
+    }
+    EXPECT_FALSE(fs::exists("x"));
+    EXPECT_FALSE(fs::exists("y"));
+    EXPECT_FALSE(Boxed("! The editor Lodsen could not be started !"));
+
+    // No editor anywhere: a box, and the program goes on.
+    setenv("BREMTOK", (dir.path() / "none").c_str(), 1);
+    setenv("PATH", (dir.path() / "none").c_str(), 1);
+    Edit_Control_File("run");
+    EXPECT_TRUE(Boxed("! The editor Lodsen could not be started !"));
+    EXPECT_EQ(kit::Info_Error(), kit::Err_None);
+    setenv("PATH", kept_path.c_str(), 1);
+    if (old_suite) setenv("BREMTOK", kept_suite.c_str(), 1);
+    else unsetenv("BREMTOK");
 }
 
 }  // namespace
