@@ -1,5 +1,5 @@
 // The two points where a front end runs its own code during the cycles: redrawing its plot and
-// answering a finish request. The console build links the empty versions of cycle_hooks.cpp;
+// answering a finish request. The console build links the empty bodies of bremtok_engine_console;
 // the GUI build links its own with the same interface.
 #pragma once
 

@@ -1,6 +1,8 @@
 // The engine's console messages: one line to the job's message unit, stops, open-failure records, prompts.
 //
-// The GUI build links its own versions of these routines with the same interface.
+// Message_Line, Starts_Unprefixed and Set_Open_Error are the engine's own; the rest have one body
+// per build, linked with the program: the console's in bremtok_engine_console, the GUI's beside
+// its main program.
 #pragma once
 
 #include <string>
@@ -9,6 +11,9 @@
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
+
+// True when the first or second character of the text is "=": the text goes out without " => ".
+bool Starts_Unprefixed(std::string_view text);
 
 // The line Write_Message writes for a text: two blanks for a blank text; the text without
 // trailing blanks when its first or second character is "="; otherwise " => " and that text.

@@ -1,4 +1,4 @@
-// The option table of Open_Files and the code it drives.
+// The option table of the job's files and the code it drives, shared by both builds' Open_Files.
 #include "refinement/engine/job/open_files.h"
 
 #include <array>
@@ -312,27 +312,28 @@ void Report_Write_Failure(std::string_view file_name)
     Write_Message(e.Error_Text.trimmed());
 }
 
-void Open_Files(Integer nopf, Integer p, Integer n)
+void Set_Pattern_Suffix(Integer p)
 {
     Job_Flags& f = Job().Flags;
-    if (nopf == 1000) {
-        f.Pattern_Suffix_On = true;
-        return;
-    }
     if (f.Pattern_Suffix_On)
         f.Pattern_Suffix = p <= 0 ? std::string("_") : io::Format("(a,i0)", {"_", p});
     else
         f.Pattern_Suffix = "";
+}
 
+bool Open_Table_Rows(Integer nopf, Integer p, Integer n)
+{
     const Call c{nopf, p, n};
     bool found = false;
     for (const Option& row : Options) {
         if (row.nopf != nopf) continue;
         found = true;
-        if (nopf == 6) f.Hkl_Fallback = false;
+        if (nopf == 6) Job().Flags.Hkl_Fallback = false;
         Open_Row(row, c);
     }
-    if (!found) Set_Error(io::Format("(a,i0)", {" => Illegal option nopf:", nopf}));
+    return found;
 }
+
+void Set_Illegal_Option(Integer nopf) { Set_Error(io::Format("(a,i0)", {" => Illegal option nopf:", nopf})); }
 
 }  // namespace bremtok::engine

@@ -13,12 +13,25 @@ namespace bremtok::engine {
 inline constexpr int Listing_Unit = 7;
 inline constexpr int Summary_Unit = 8;
 
+// Open_Files has one body per build, linked with the program (the console's in
+// bremtok_engine_console); both drive the table below.
 // Opens the file of option nopf for pattern p and phase (or selector) n. Option 1000 only
 // switches the pattern suffix on for the rest of the process. A failure is recorded in
 // Job().Error (Error_Flag and Error_Text), never written; an open that succeeds leaves them.
 // The listing of option 2 is the one file without an error branch: when it cannot be created
 // the program stops.
 void Open_Files(Integer nopf, Integer p, Integer n);
+
+// The pattern suffix of pattern p: "_" + p (just "_" for p < 1) once option 1000 switched the
+// naming on, else blank.
+void Set_Pattern_Suffix(Integer p);
+
+// Opens the files of the table's rows for option nopf, each row's names in order; false when
+// the table has no row for it.
+bool Open_Table_Rows(Integer nopf, Integer p, Integer n);
+
+// Error_Flag set, Error_Text " => Illegal option nopf:" + nopf.
+void Set_Illegal_Option(Integer nopf);
 
 // Writes the records to an open unit and closes it; a unit opened for an atomic rewrite is
 // renamed over its file by the close. Returns 0, or the status of the first failed write (the

@@ -1,10 +1,9 @@
-// The job's timer and date line over the settable clock, and the seed of the random generator.
+// The job's clock, date line and timer lines, shared by both builds' timers.
 #include "refinement/engine/job/timer.h"
 
 #include <ctime>
 
 #include "halvane/base/format.h"
-#include "halvane/base/random.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
@@ -15,9 +14,16 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr Integer Counts_Per_Second = 1000;
+Integer Zone_Minutes()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<Integer>(local.tm_gmtoff / 60);
+}
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian calendar).
+}  // namespace
+
 long Day_Number(int y, int m, int d)
 {
     y -= m <= 2;
@@ -28,15 +34,6 @@ long Day_Number(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-Integer Zone_Minutes()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<Integer>(local.tm_gmtoff / 60);
-}
-
-// Reads the clock into Date_Values; returns the count of the day in milliseconds.
 Integer Read_Clock()
 {
     const halvane::sysutil::Date_Time t = halvane::sysutil::Clock_Date_Time();
@@ -44,34 +41,17 @@ Integer Read_Clock()
     return ((t.hour * 60 + t.minute) * 60 + t.second) * Counts_Per_Second + t.millisecond;
 }
 
-}  // namespace
-
-void CPU_Timer(Integer mode)
+void Write_CPU_Time(float seconds)
 {
-    Job_Flags& f = Job().Flags;
-    if (mode == 1) {
-        f.Clock_Start = Read_Clock();
-        f.Clock_Rate = Counts_Per_Second;
-        return;
-    }
-    if (mode != 2) return;
-    const auto& v = f.Date_Values;
-    const long previous_day = Day_Number(v[0], v[1], v[2]);
-    const Integer count = Read_Clock();
-    const long days = Day_Number(v[0], v[1], v[2]) - previous_day;
-    const Integer rate = f.Clock_Rate < 1 ? 1 : f.Clock_Rate;
-    const float t = static_cast<float>(86400.0 * static_cast<double>(days) +
-                                       static_cast<double>(count - f.Clock_Start) / rate);
-
     Write_Message(" ");
     Write_Message(" ");
-    Write_Message(io::Format("(a,f10.3,a)", {"              CPU Time:", t, " seconds"}));
+    Write_Message(io::Format("(a,f10.3,a)", {"              CPU Time:", seconds, " seconds"}));
     for (int unit : {7, 8}) {
         io::Write_Record(unit, "");
         io::Write_Record(unit, " ");
-        io::Write_Formatted(unit, "(a,f10.3,a)", {"              CPU Time:", t, " seconds"});
+        io::Write_Formatted(unit, "(a,f10.3,a)", {"              CPU Time:", seconds, " seconds"});
     }
-    const std::string minutes = io::Format("(23x,f10.3,a)", {t / 60.0f, " minutes"});
+    const std::string minutes = io::Format("(23x,f10.3,a)", {seconds / 60.0f, " minutes"});
     Write_Message(minutes);
     io::Write_Record(7, minutes);
     io::Write_Record(8, minutes);
@@ -86,18 +66,6 @@ void Date_Time_Line(std::string& date, std::string& time)
     io::Write_Internal(time, "(3i2.2,'.',i3.3)", {v[4], v[5], v[6], v[7]});
     f.Date_Line = io::Format("(a,i2.2,'/',i2.2,'/',i4.4,a,i2.2,':',i2.2,':',i2.2,'.',i3.3)",
                              {"    Date: ", v[2], v[1], v[0], "  Time: ", v[4], v[5], v[6], v[7]});
-}
-
-void Set_Random_Seed(std::span<const Integer> seed)
-{
-    namespace rnd = halvane::random;
-    if (seed.empty() || seed[0] == 0) {
-        rnd::Uniform_Random_Seed();
-        return;
-    }
-    rnd::Random_Seed s{};
-    for (std::size_t i = 0; i < s.size() && i < seed.size(); ++i) s[i] = seed[i];
-    rnd::Uniform_Random_Seed(s);
 }
 
 }  // namespace bremtok::engine

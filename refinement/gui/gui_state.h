@@ -1,0 +1,30 @@
+// The state of the window program shared by its main program, job choice and shell routines.
+#pragma once
+
+#include <string>
+
+namespace bremtok::gui {
+
+inline constexpr int Pane_Unit = 6;  // the message unit that means the output pane
+
+struct GUI_State {
+    std::string os_tag;      // "WIND" or "UNIX"
+    std::string os_flavour;  // "WIN", "LIN" or "MAC"
+    char separator = '/';
+    std::string suite_directory;      // with a trailing separator when not blank
+    std::string last_directory_file;  // .bremtok_dir (bremtok.dir on Windows)
+    std::string dimension_file;       // bremtok.dim
+    std::string working_directory;    // with a trailing separator when not blank
+    std::string command_line_text;    // the words of a sequential series
+    bool last_directory_kept = false;  // "Run" and the end rewrite the last-directory file
+    int sequential_mode = 0;
+    bool multi_pattern = false;
+    float shorten = 0.7f;
+    int output_pane = 0;
+    int plot_pane = 0;
+    int message_unit = Pane_Unit;
+};
+
+GUI_State& GUI();
+
+}  // namespace bremtok::gui

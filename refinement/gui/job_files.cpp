@@ -1,0 +1,301 @@
+// Choosing the job's files from the command line and through the Load selectors.
+#include "refinement/gui/job_files.h"
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/units.h"
+#include "kit/kit.h"
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::gui {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+using engine::Job;
+
+namespace {
+
+bool Getline(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool First_Integer(std::string_view line, int& value) { return io::Read_List_Internal(line, {value}) == 0; }
+
+bool Exists_Here(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+// A copy of a file written beside the target and renamed over it.
+bool Copy_Beside(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    const int unit = io::Lowest_Free_Unit();
+    if (unit < 0) return false;
+    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
+    o.atomic_replace = true;
+    if (io::Open_Unit(unit, to, o) != 0) return false;
+    if (io::Write_Bytes(unit, bytes) != 0) {
+        io::Close_Unit(unit, true);
+        return false;
+    }
+    return io::Close_Unit(unit) == 0;
+}
+
+void Set_Data_File(const Data_File& d)
+{
+    Job().Patterns.Data_File_Name(1).assign(d.name);
+    Job().Patterns.Data_File_Ext(1).assign(d.extension);
+}
+
+// The data file by the probe list, else the data-file selector. False when it was cancelled.
+bool Choose_Data_File(GUI_State& state, std::string_view code)
+{
+    Data_File d;
+    if (Probe_Data_File(code, Exists_Here, d)) {
+        Set_Data_File(d);
+        return true;
+    }
+    std::string choice;
+    kit::WSelectFile("Data files|*.dat; *.xys; *.uxd; *.int; *.acq; *.udf; *.csv; *.xrdml|", kit::Load_Dialog, choice,
+                     "Select data file");
+    if (kit::Exit_State() != kit::Common_OK) {
+        Set_Data_File({});
+        return false;
+    }
+    std::string name;
+    Split_Path(choice, state.separator, name, state.working_directory);
+    Set_Data_File(Split_Data_File_Name(name));
+    return true;
+}
+
+}  // namespace
+
+void Split_Path(std::string_view path, char separator, std::string& name, std::string& directory)
+{
+    const std::size_t last = path.rfind(separator);
+    directory = last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
+    name = std::string(text::Trimmed(last == std::string_view::npos ? path : path.substr(last + 1)));
+}
+
+void Show_Error_Message(std::string_view t, std::string_view title)
+{
+    kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1, t, title.empty() ? "Error Message" : title);
+}
+
+bool Is_Sequence_Word(std::string_view word)
+{
+    if (word.size() < 3) return false;
+    std::string head;
+    for (char c : word.substr(0, 3)) head += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return head == "cyc" || head == "seq";
+}
+
+std::string Sequence_Text(std::span<const std::string> words)
+{
+    std::string joined;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (i > 1) joined += ' ';
+        joined += words[i];
+    }
+    return std::string(text::Trimmed(text::Adjust_Left(joined)));
+}
+
+std::string Unquoted(std::string_view word)
+{
+    const std::size_t first = word.find('"');
+    if (first == std::string_view::npos) return std::string(word);
+    const std::size_t last = word.rfind('"');
+    return last > first ? std::string(word.substr(first + 1, last - first - 1)) : std::string(word.substr(first + 1));
+}
+
+std::string Without_Pcr_Extension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::string(name);
+    const std::string_view ext = text::Trimmed(name.substr(dot + 1));
+    for (std::string_view e : {"pcr", "PCR", "Pcr", "PCr"})
+        if (ext == e) return std::string(name.substr(0, dot));
+    return std::string(name);
+}
+
+Head_Scan Scan_Head(std::istream& in)
+{
+    Head_Scan scan;
+    std::string line;
+    for (int i = 0; i < 10 && Getline(in, line); ++i) {
+        if (line.find("NPATT") != std::string::npos) {
+            scan.multi_pattern = true;
+            break;
+        }
+        if (line.find("!Job") == std::string::npos) continue;
+        int job = 0;
+        if (Getline(in, line) && First_Integer(line, job) && (job == 2 || job == 3 || job == -2 || job == -3)) {
+            scan.multi_pattern = true;
+            scan.data_file_is_code = true;
+            break;
+        }
+        ++i;  // the line read for Job is one of the ten
+    }
+    return scan;
+}
+
+Control_Scan Scan_Control(std::istream& in)
+{
+    Control_Scan scan;
+    std::string line;
+    if (!Getline(in, line)) return scan;
+    scan.title_read = true;
+    while (Getline(in, line)) {
+        const bool npatt = line.starts_with("NPATT");
+        if (npatt) scan.multi_pattern = true;
+        if (npatt || line.starts_with("!") || line.starts_with("W_PAT")) continue;
+        scan.job_read = First_Integer(line, scan.job);
+        return scan;
+    }
+    return scan;
+}
+
+bool Probe_Data_File(std::string_view code, const File_Exists& exists, Data_File& found)
+{
+    struct Probe {
+        std::string_view suffix;
+        std::string_view extension;
+    };
+    static constexpr std::array<Probe, 8> Probes = {{{".dat", ".dat"},
+                                                     {".uxd", ".uxd"},
+                                                     {".int", ".int"},
+                                                     {"1.int", ".int"},
+                                                     {".udf", ".udf"},
+                                                     {".csv", ".csv"},
+                                                     {".xrdml", ".xrdml"},
+                                                     {".xys", ".xys"}}};
+    const std::string c(text::Trimmed(code));
+    for (const Probe& p : Probes) {
+        if (!exists(c + std::string(p.suffix))) continue;
+        found = {c, std::string(p.extension)};
+        return true;
+    }
+    return false;
+}
+
+Data_File Split_Data_File_Name(std::string_view file_name)
+{
+    const std::string_view n = text::Trimmed(file_name);
+    const std::size_t dot = n.rfind('.');
+    if (dot == std::string_view::npos) return {std::string(n), ""};
+    return {std::string(n.substr(0, dot)), std::string(n.substr(dot, 6))};
+}
+
+bool Second_Word_Data_File(std::string_view word, const File_Exists& exists, Data_File& found)
+{
+    const std::string w(text::Trimmed(text::Adjust_Left(Unquoted(word))));
+    Data_File d = Split_Data_File_Name(w);
+    if (w.find('.') == std::string::npos) d.extension = ".dat";
+    if (!exists(d.name + d.extension) && !exists(d.name + ".int")) return false;
+    found = d;
+    return true;
+}
+
+bool Select_Job_Files(GUI_State& state, int& job)
+{
+    engine::Pattern_Setup& files = Job().Patterns;
+    files.Data_File_Name(1).assign("");
+    files.Data_File_Name(0).assign(state.working_directory);
+    std::string choice(text::Trimmed(state.working_directory));
+    kit::WSelectFile("PCR files|*.pcr;*.new|", kit::Load_Dialog, choice, "Select input PCR file");
+    if (kit::Exit_State() != kit::Common_OK) return true;
+
+    std::string name;
+    Split_Path(choice, state.separator, name, state.working_directory);
+    if (!state.working_directory.empty()) kit::IOsDirChange(state.working_directory);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        const std::string ext = name.substr(dot);
+        if (ext.find("new") != std::string::npos || ext.find("NEW") != std::string::npos) {
+            const std::string pcr = name.substr(0, dot) + ".pcr";
+            if (Copy_Beside(name, pcr)) name = pcr;
+            else Show_Error_Message("! Error copying " + name + " to " + pcr + " !");
+        }
+    }
+
+    state.multi_pattern = false;
+    std::ifstream in(name);
+    if (!in) {
+        Show_Error_Message("! error opening the " + name + " file !");
+    } else {
+        const Control_Scan scan = Scan_Control(in);
+        if (!scan.title_read || !scan.job_read) Show_Error_Message("! Error reading the " + name + " file !");
+        if (scan.job_read) job = scan.job;
+        state.multi_pattern = scan.multi_pattern;
+    }
+
+    const std::string code = name.substr(0, name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
+    files.Data_File_Name(0).assign(code);
+    if (job == 2 || job == 3 || job == -3 || state.multi_pattern || state.sequential_mode == 1) {
+        Set_Data_File({code, ""});
+        return false;
+    }
+    return !Choose_Data_File(state, code);
+}
+
+void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
+{
+    if (words.empty()) return;
+    std::string name;
+    Split_Path(state.working_directory + Unquoted(words[0]), state.separator, name, state.working_directory);
+    if (!state.working_directory.empty()) kit::IOsDirChange(state.working_directory);
+    const std::string code = Without_Pcr_Extension(name);
+    engine::Pattern_Setup& files = Job().Patterns;
+    files.Data_File_Name(0).assign(code);
+    state.multi_pattern = false;
+
+    const std::string pcr = code + ".pcr";
+    std::ifstream in(pcr);
+    if (!in) {
+        Show_Error_Message("! Error opening the " + pcr + " file !");
+    } else {
+        const Head_Scan scan = Scan_Head(in);
+        state.multi_pattern = scan.multi_pattern;
+        if (scan.data_file_is_code) files.Data_File_Name(1).assign(code);
+    }
+    if (state.multi_pattern) return;
+
+    Data_File d;
+    if (words.size() > 1 && Second_Word_Data_File(words[1], Exists_Here, d)) {
+        Set_Data_File(d);
+        return;
+    }
+    Choose_Data_File(state, code);  // a cancelled selector leaves the data file blank
+}
+
+std::vector<std::string> Edit_Command(std::string_view code)
+{
+    return {kit::Suite_Program("lodsen"), std::string(text::Trimmed(code)) + ".pcr"};
+}
+
+void Edit_Control_File(std::string_view code, int flags)
+{
+    kit::Clear_Error();
+    kit::IOsCommand(Edit_Command(code), flags);
+    if (kit::Info_Error() == kit::Err_OS_Command) {
+        Show_Error_Message("! The editor Lodsen could not be started !");
+        kit::Clear_Error();
+    }
+}
+
+}  // namespace bremtok::gui

@@ -1,0 +1,128 @@
+// The window program's start-up before its window opens.
+#include "refinement/gui/start_up.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "kit/kit.h"
+#include "refinement/engine/output/whole_file.h"
+
+namespace bremtok::gui {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+GUI_State& GUI()
+{
+    static GUI_State state;
+    return state;
+}
+
+void Set_System(GUI_State& state, int os_code, char separator)
+{
+    state.os_tag = os_code == kit::Os_Windows ? "WIND" : "UNIX";
+    state.os_flavour = os_code == kit::Os_Windows ? "WIN" : os_code == kit::Os_Linux ? "LIN" : "MAC";
+    state.separator = separator;
+}
+
+std::string With_Separator(std::string_view directory, char separator)
+{
+    std::string d(text::Trimmed(directory));
+    if (!d.empty() && d.back() != separator) d += separator;
+    return d;
+}
+
+void Set_Suite_Files(GUI_State& state, std::string_view variable_value)
+{
+    state.suite_directory = With_Separator(variable_value, state.separator);
+    state.last_directory_file =
+        text::Adjust_Left(state.suite_directory + (state.os_tag == "WIND" ? "bremtok.dir" : ".bremtok_dir"));
+    state.last_directory_file = std::string(text::Trimmed(state.last_directory_file));
+    state.dimension_file = state.suite_directory + "bremtok.dim";
+}
+
+float Shorten_From(std::istream& in, float current)
+{
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("shorten") == std::string::npos) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return current;
+        float value = Default_Shorten;
+        if (io::Read_List_Internal(std::string_view(line).substr(eq + 1), {value}) != 0) return Default_Shorten;
+        return value;
+    }
+    return current;
+}
+
+float Read_Shorten(const std::string& dimension_file, float current)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dimension_file, ec)) return current;
+    std::ifstream in(dimension_file);
+    if (!in) return Default_Shorten;
+    return Shorten_From(in, current);
+}
+
+int Window_Side(int screen_pixels, float shorten)
+{
+    const double side = std::round(static_cast<double>(screen_pixels) * static_cast<double>(shorten));
+    if (!(side >= 1.0)) return 1;
+    // A share above the whole screen (or not a number) cannot be shown: the screen.
+    return side > screen_pixels ? std::max(screen_pixels, 1) : static_cast<int>(side);
+}
+
+void Set_Working_Directory(GUI_State& state, bool have_arguments, const std::string& current_directory)
+{
+    const std::string& file = state.last_directory_file;
+    if (have_arguments) {
+        state.working_directory = With_Separator(current_directory, state.separator);
+        state.last_directory_kept = engine::Write_Whole_File(file, std::vector<std::string>{});
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        state.last_directory_kept = engine::Write_Whole_File(file, std::vector<std::string>{});
+        return;
+    }
+    std::ifstream in(file);
+    state.last_directory_kept = static_cast<bool>(in);
+    std::string line;
+    if (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        state.working_directory = With_Separator(text::Adjust_Left(line), state.separator);
+    } else {
+        state.working_directory.clear();
+    }
+}
+
+bool Write_Last_Directory(const GUI_State& state, std::string_view code)
+{
+    const std::vector<std::string> lines = {std::string(text::Trimmed(state.working_directory)),
+                                            std::string(text::Trimmed(code))};
+    return engine::Write_Whole_File(state.last_directory_file, lines);
+}
+
+void Start_Up(GUI_State& state)
+{
+    state.message_unit = Pane_Unit;
+    state.command_line_text.clear();
+    state.shorten = Default_Shorten;
+    Set_System(state, kit::Info_Op_System(), kit::Path_Separator());
+    std::string value;
+    if (!kit::IOsVariable(state.os_tag == "WIND" ? "BREMTOK" : "HOME", value)) value.clear();
+    Set_Suite_Files(state, value);
+    state.shorten = Read_Shorten(state.dimension_file, state.shorten);
+    std::string current;
+    kit::IOsDirName(current);
+    Set_Working_Directory(state, kit::IOsArgCount() > 0, current);
+    if (!state.working_directory.empty()) kit::IOsDirChange(state.working_directory);
+}
+
+}  // namespace bremtok::gui

@@ -1,0 +1,48 @@
+// The start-up of the window program before its window opens: system, suite directory, the
+// window's share of the screen, the working directory and the last-directory file.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "refinement/gui/gui_state.h"
+
+namespace bremtok::gui {
+
+inline constexpr float Default_Shorten = 0.7f;
+
+// OS tag and flavour from the kit's system code (kit::Os_Windows, Os_Linux, anything else a Mac).
+void Set_System(GUI_State& state, int os_code, char separator);
+
+// A directory with the separator appended when it is not blank and does not end with it.
+std::string With_Separator(std::string_view directory, char separator);
+
+// Suite directory (BREMTOK on Windows, HOME elsewhere; blank when unset) and the names of the
+// last-directory and dimension files in it.
+void Set_Suite_Files(GUI_State& state, std::string_view variable_value);
+
+// The first line holding "shorten" decides: no "=" there keeps current, else the real after the
+// first "=" (Default_Shorten when it does not read). No such line keeps current.
+float Shorten_From(std::istream& dimension_file, float current);
+
+// The dimension file's shorten; current when the file cannot be read.
+float Read_Shorten(const std::string& dimension_file, float current);
+
+// A window side of NINT(screen x shorten) pixels, at least 1.
+int Window_Side(int screen_pixels, float shorten);
+
+// The working directory and the last-directory file, as the arguments decide: with arguments
+// the current directory and a fresh empty file; without, the file's first line (the file made
+// when missing). Sets last_directory_kept when the file could be written or read.
+void Set_Working_Directory(GUI_State& state, bool have_arguments, const std::string& current_directory);
+
+// The last-directory file's two lines, the working directory and the code (both trimmed),
+// written beside it and renamed over it. False when it cannot be written.
+bool Write_Last_Directory(const GUI_State& state, std::string_view code);
+
+// The whole start-up on the kit's system calls: message unit, system, suite files, shorten,
+// working directory and the change into it.
+void Start_Up(GUI_State& state);
+
+}  // namespace bremtok::gui

@@ -1,0 +1,100 @@
+// Start-up of the window program: system tags, suite files, shorten, the last-directory file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/work_dir.h"
+#include "kit/kit.h"
+#include "refinement/gui/start_up.h"
+
+namespace {
+
+using namespace bremtok::gui;
+using bremtok_test::Read_File;
+using bremtok_test::Work_Dir;
+using bremtok_test::Write_File;
+
+TEST(GuiStartUp, SystemTagsAndSuiteFiles)
+{
+    struct Case {
+        int os;
+        const char* tag;
+        const char* flavour;
+        const char* value;
+        const char* last_file;
+        const char* dim_file;
+    };
+    const Case cases[] = {
+        {kit::Os_Linux, "UNIX", "LIN", "/home/u", "/home/u/.bremtok_dir", "/home/u/bremtok.dim"},
+        {kit::Os_Mac, "UNIX", "MAC", "/Users/u/", "/Users/u/.bremtok_dir", "/Users/u/bremtok.dim"},
+        {kit::Os_Linux, "UNIX", "LIN", "", ".bremtok_dir", "bremtok.dim"},  // HOME unset: the current directory
+    };
+    for (const Case& c : cases) {
+        GUI_State s;
+        Set_System(s, c.os, '/');
+        Set_Suite_Files(s, c.value);
+        EXPECT_EQ(s.os_tag, c.tag);
+        EXPECT_EQ(s.os_flavour, c.flavour);
+        EXPECT_EQ(s.last_directory_file, c.last_file);
+        EXPECT_EQ(s.dimension_file, c.dim_file);
+    }
+    GUI_State w;
+    Set_System(w, kit::Os_Windows, '\\');
+    Set_Suite_Files(w, "C:\\Bremtok");
+    EXPECT_EQ(w.os_tag, "WIND");
+    EXPECT_EQ(w.os_flavour, "WIN");
+    EXPECT_EQ(w.last_directory_file, "C:\\Bremtok\\bremtok.dir");
+}
+
+TEST(GuiStartUp, ShortenFromTheFirstLineNamingIt)
+{
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"width = 3\nshorten = 0.85\nshorten = 0.5\n", 0.85f},  // only the first counts
+        {"shorten 0.5\nshorten = 0.5\n", 0.3f},                   // no "=": unchanged, reading stops
+        {"shorten = abc\n", 0.7f},                               // a bad value: 0.7
+        {"Shorten = 0.5\n", 0.3f},                               // case-sensitive
+        {"", 0.3f},
+        {"shorten= 0.6 x=2\n", 0.6f},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_FLOAT_EQ(Shorten_From(in, 0.3f), c.expected) << c.text;
+    }
+    EXPECT_EQ(Window_Side(1920, 0.7f), 1344);
+    EXPECT_EQ(Window_Side(1081, 0.5f), 541);
+}
+
+TEST(GuiStartUp, LastDirectoryFile)
+{
+    Work_Dir dir("gui_last_directory");
+    GUI_State s;
+    Set_System(s, kit::Os_Linux, '/');
+    Set_Suite_Files(s, dir.path().string());
+
+    // Without arguments and without the file: it is made, the working directory stays blank.
+    Set_Working_Directory(s, false, "/elsewhere");
+    EXPECT_TRUE(s.last_directory_kept);
+    EXPECT_TRUE(s.working_directory.empty());
+    EXPECT_EQ(Read_File(s.last_directory_file), "");
+
+    s.working_directory = "/data/run/";
+    ASSERT_TRUE(Write_Last_Directory(s, "pbso4   "));
+    EXPECT_EQ(Read_File(s.last_directory_file), "/data/run/\npbso4\n");
+
+    // Without arguments: its first line, given a separator.
+    Write_File(s.last_directory_file, "  /data/other\ncode\n");
+    Set_Working_Directory(s, false, "/elsewhere");
+    EXPECT_EQ(s.working_directory, "/data/other/");
+
+    // With arguments: the current directory, the file afresh.
+    Set_Working_Directory(s, true, "/here");
+    EXPECT_EQ(s.working_directory, "/here/");
+    EXPECT_TRUE(s.last_directory_kept);
+    EXPECT_EQ(Read_File(s.last_directory_file), "");
+}
+
+}  // namespace
