@@ -118,7 +118,9 @@ TEST_F(GuiJobFiles, ControlScan)
         const Control_Scan s = Scan_Control(in);
         EXPECT_EQ(s.title_read, c.title) << c.text;
         EXPECT_EQ(s.job_read, c.job_read) << c.text;
-        if (c.job_read) EXPECT_EQ(s.job, c.job) << c.text;
+        if (c.job_read) {
+            EXPECT_EQ(s.job, c.job) << c.text;
+        }
         EXPECT_EQ(s.multi_pattern, c.multi) << c.text;
     }
 }
