@@ -659,6 +659,25 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     slot.n = n;
 }
 
+namespace {
+
+// Calls f(k, slot, j) for each reflection first..last of the ring whose window holds point i
+// inside, in that order (the slot index steps round the ring instead of a division per reflection).
+template <class F>
+void For_Point_Slots(const std::vector<Ring_Slot>& ring, Integer first, Integer last, Integer i, Integer n, F&& f)
+{
+    std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(ring.size()));
+    for (Integer k = first; k <= last; ++k) {
+        const Ring_Slot& r = ring[s];
+        if (++s == ring.size()) s = 0;
+        if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+        const std::size_t j = static_cast<std::size_t>(i - r.lo);
+        if (r.inside[j]) f(k, r, j);
+    }
+}
+
+}  // namespace
+
 void Accumulate_Point_CW(Integer i, Integer n, Real x)
 {
     Job_Model& m = Job();
@@ -674,16 +693,14 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     const Integer maxoverl = static_cast<Integer>(ring.size());
     Real yc = 0.0f;
     if (first != 0 && maxoverl > 0) {
-        for (Integer k = first; k <= last; ++k) {
-            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
-            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
-            const std::size_t j = static_cast<std::size_t>(i - r.lo);
-            if (!r.inside[j]) continue;
-            yc += r.area * r.value[j];
-            if (derivs && !r.d.empty()) {
+        // YC in a pass of its own keeps its sum in a register, away from the calls below.
+        For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) { yc += r.area * r.value[j]; });
+        if (derivs) {
+            For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) {
+                if (r.d.empty()) return;
                 Distribute_Role_Factors(r.d, &r.g[j * r.stride()], r.local, deriv);
                 ++counts.derivative_points;
-            }
+            });
         }
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
@@ -692,15 +709,11 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
         // The R-factors' partition, with the expressions they had when they summed it themselves.
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
-        for (Integer k = first; k <= last; ++k) {
-            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
-            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
-            const std::size_t j = static_cast<std::size_t>(i - r.lo);
-            if (!r.inside[j]) continue;
+        For_Point_Slots(ring, first, last, i, n, [&](Integer k, const Ring_Slot& r, std::size_t j) {
             const Real omega = step * r.value[j];
             sums.omega[static_cast<std::size_t>(k)] += omega;
             sums.ratio[static_cast<std::size_t>(k)] += divide ? omega * obs / yc : omega;
-        }
+        });
     }
     if (calculate_only) return;
 
