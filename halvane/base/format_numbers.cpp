@@ -89,10 +89,50 @@ int Sci_Digits(double ax, int n, Rounding rm)
     return E;
 }
 
+// What Fixed_Digits gives, in integers, for the common fields: ax 10^k rounded once from the
+// exact product m 10^k 2^e (m the 53-bit significand). False when it needs more than 64 bits.
+bool Fixed_Digits_Short(double ax, int k, Rounding rm, int& ni)
+{
+    if (k > 19) return false;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+    std::uint64_t p10 = 1;
+    for (int i = 0; i < k; ++i) p10 *= 10;
+    const unsigned __int128 prod = static_cast<unsigned __int128>(m) * p10;  // below 2^117
+    unsigned __int128 q;
+    if (e >= 0) {
+        if (e > 10) return false;
+        q = prod << e;
+    } else if (-e >= 128) {
+        q = 0;  // below a half unit of the last digit
+    } else {
+        const int sh = -e;
+        q = prod >> sh;
+        const unsigned __int128 rem = prod - (q << sh), half = static_cast<unsigned __int128>(1) << (sh - 1);
+        if (rem > half || (rem == half && (rm == Rounding::Compatible || (q & 1) != 0))) ++q;
+    }
+    if (q >> 64 != 0) return false;
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(q));
+    const int nd = static_cast<int>(r.ptr - buf);
+    g_digits.clear();
+    if (nd < k + 1) g_digits.append(static_cast<std::size_t>(k + 1 - nd), '0');
+    g_digits.append(buf, static_cast<std::size_t>(nd));
+    ni = static_cast<int>(g_digits.size()) - k;
+    return true;
+}
+
 // ax >= 0 rounded to k >= 0 fraction digits, as its digits without the point in g_digits
 // (at least one integer digit); returns the number of integer digits.
 int Fixed_Digits(double ax, int k, Rounding rm)
 {
+    if (int ni = 0; Fixed_Digits_Short(ax, k, rm, ni)) return ni;
     auto run = [&](int prec) {
         char local[400];
         char* first = local;

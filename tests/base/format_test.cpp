@@ -80,7 +80,7 @@ const std::vector<Ref_Case>& Reference()
 {
     static const std::vector<Ref_Case> cases = Load_Reference();
     for (const Ref_Case& c : cases) EXPECT_TRUE(c.has_status) << "format_reference.txt: case of line " << c.line;
-    return bremtok_test::Expect_Cases(cases, 6651, "format_reference.txt");
+    return bremtok_test::Expect_Cases(cases, 6677, "format_reference.txt");
 }
 
 std::uint64_t Hex(std::string_view s)

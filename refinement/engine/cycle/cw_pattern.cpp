@@ -43,7 +43,12 @@ struct Ring_Slot {
     Integer k = 0, n = 0;         // the reflection held; 0: nothing to sum
     Integer lo = 1, hi = 0;       // the points of its window
     Real area = 0.0f;             // FF CORR Scale REFS(k, 3)
-    std::vector<CW_Role_Factors> g;  // per point of the window
+    // Per point of the window, stride() factors: g0, then those of the roles the entries use.
+    std::vector<Real> g;
+    std::vector<Param_Role> roles;  // the roles kept, in the order of g
+    std::vector<Role_Entry> local;  // entries whose role is the place of its factor in g
+    std::size_t stride() const { return roles.size() + 1; }
+    std::vector<Real> value;      // g[0] per point, apart: the sums read only it, and the lanes write it
     std::vector<unsigned char> inside;
     std::vector<Real> d;          // DERSTO times REFS(k, 3)
     std::vector<Role_Entry> entries;
@@ -155,16 +160,11 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     return g;
 }
 
-std::vector<Real>& Window_Values()
-{
-    static std::vector<Real> values;
-    return values;
-}
-
-// PV_Unit_Area(eta, xr) / ph at the abscissae of x, in place, eight at a time (the points outside
-// the window too: the caller keeps only those inside). x holds whole lanes.
+// PV_Unit_Area(eta, xr) / ph at the abscissae of x, in place, eight at a time, and which of
+// the count points lie inside the window (xr <= wdt2). x holds whole lanes.
 BREMTOK_CLONES
-void PV_Window(std::vector<Real>& x, Real pos, Real H, Real eta, Real ph)
+void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, Real pos, Real H, Real wdt2, Real eta,
+               Real ph)
 {
     using namespace lanes;
     const Real H2 = H * H, cg = (1.0f - eta) * 0.93943727f, cl = eta * 0.63661975f;
@@ -173,6 +173,8 @@ void PV_Window(std::vector<Real>& x, Real pos, Real H, Real eta, Real ph)
         const V8 xr = delta * delta / H2;
         const V8 v = (cg * Exp_Minus_Lanes(2.7725887f * xr) + cl * (1.0f / (1.0f + 4.0f * xr))) / ph;
         std::memcpy(&x[j], &v, sizeof v);
+        const I8 in = xr <= wdt2;
+        for (std::size_t l = 0; l < Lanes && j + l < count; ++l) inside[j + l] = in[l] != 0;
     }
 }
 
@@ -528,6 +530,17 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
         Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, slot.d, slot.entries);
     }
+    // Only the factors the entries read are kept: fewer bytes a point to write and read back.
+    slot.roles.clear();
+    slot.local.clear();
+    for (const Role_Entry& e : slot.entries) {
+        auto at = std::find(slot.roles.begin(), slot.roles.end(), e.role);
+        if (at == slot.roles.end()) {
+            slot.roles.push_back(e.role);
+            at = slot.roles.end() - 1;
+        }
+        slot.local.push_back({e.q, static_cast<Param_Role>(at - slot.roles.begin() + 1)});
+    }
     if (code == 7) {
         ws.tch.HG = rf.HALFG(k, n);
         ws.tch.HL = rf.HALFL(k, n);
@@ -578,7 +591,8 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     // Only the window's points are read (and only those inside): the factors of a longer
     // window before are left, not cleared.
-    if (slot.g.size() < count) slot.g.resize(count);
+    if (point_derivs && slot.g.size() < count * slot.stride()) slot.g.resize(count * slot.stride());
+    if (slot.value.size() < count) slot.value.resize(count);
     slot.inside.assign(count, 0);
     Profile_Arguments& a = m.Profile_Args;
     const Real wdt2 = wdt * wdt;
@@ -589,19 +603,16 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         // held (the same numbers: Profile_Value of code 5, an asymmetry factor of 1, which
         // 1 - 0 Fa - 0 Fb is too).
         const Real eta = a.ETA_CUR(a.Prof_Phase, n), ph = a.Prof_H;
-        std::vector<Real>& window = Window_Values();
+        std::vector<Real>& window = slot.value;
         window.assign((count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, shape.pos);
         for (std::size_t j = 0; j < count; ++j) window[j] = m.Points.TXV(slot.lo + static_cast<Integer>(j), n);
-        PV_Window(window, shape.pos, H, eta, ph);
+        PV_Window(window, count, slot.inside.data(), shape.pos, H, wdt2, eta, ph);
         Integer last_inside = 0;
-        for (Integer i = slot.lo; i <= slot.hi; ++i) {
-            const std::size_t j = static_cast<std::size_t>(i - slot.lo);
-            const Real delta = m.Points.TXV(i, n) - shape.pos;
-            const Real xr = delta * delta / (H * H);
-            if (!(xr <= wdt2)) continue;
-            slot.inside[j] = 1;
-            slot.g[j][0] = window[j];
-            last_inside = i;
+        for (std::size_t j = count; j-- > 0;) {
+            if (slot.inside[j]) {
+                last_inside = slot.lo + static_cast<Integer>(j);
+                break;
+            }
         }
         counts.profile_points += std::count(slot.inside.begin(), slot.inside.end(), 1);
         if (last_inside != 0) {
@@ -627,9 +638,8 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         const Real omega = point_derivs ? Profile_Function(n, code, xr, shape.pos) : Profile_Value(n, code, xr, shape.pos);
         ++counts.profile_points;
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
-        CW_Role_Factors& kept = slot.g[j];
         if (!point_derivs) {
-            kept[0] = omega * as.a;
+            slot.value[j] = omega * as.a;
             continue;
         }
         Role_Factors g;
@@ -640,11 +650,33 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
             g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);
         }
         if (angle_paths) Apply_Angle_Chain(g, chain);
-        std::copy_n(g.begin(), N_CW_Roles, kept.begin());
+        Real* kept = &slot.g[j * slot.stride()];
+        kept[0] = g[0];
+        for (std::size_t r = 0; r < slot.roles.size(); ++r) kept[r + 1] = g[static_cast<std::size_t>(slot.roles[r])];
+        slot.value[j] = g[0];
     }
     slot.k = k;
     slot.n = n;
 }
+
+namespace {
+
+// Calls f(k, slot, j) for each reflection first..last of the ring whose window holds point i
+// inside, in that order (the slot index steps round the ring instead of a division per reflection).
+template <class F>
+void For_Point_Slots(const std::vector<Ring_Slot>& ring, Integer first, Integer last, Integer i, Integer n, F&& f)
+{
+    std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(ring.size()));
+    for (Integer k = first; k <= last; ++k) {
+        const Ring_Slot& r = ring[s];
+        if (++s == ring.size()) s = 0;
+        if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+        const std::size_t j = static_cast<std::size_t>(i - r.lo);
+        if (r.inside[j]) f(k, r, j);
+    }
+}
+
+}  // namespace
 
 void Accumulate_Point_CW(Integer i, Integer n, Real x)
 {
@@ -661,17 +693,14 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     const Integer maxoverl = static_cast<Integer>(ring.size());
     Real yc = 0.0f;
     if (first != 0 && maxoverl > 0) {
-        for (Integer k = first; k <= last; ++k) {
-            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
-            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
-            const std::size_t j = static_cast<std::size_t>(i - r.lo);
-            if (!r.inside[j]) continue;
-            const CW_Role_Factors& g = r.g[j];
-            yc += r.area * g[0];
-            if (derivs && !r.d.empty()) {
-                Distribute_Role_Factors(r.d, g.data(), r.entries, deriv);
+        // YC in a pass of its own keeps its sum in a register, away from the calls below.
+        For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) { yc += r.area * r.value[j]; });
+        if (derivs) {
+            For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) {
+                if (r.d.empty()) return;
+                Distribute_Role_Factors(r.d, &r.g[j * r.stride()], r.local, deriv);
                 ++counts.derivative_points;
-            }
+            });
         }
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
@@ -680,15 +709,11 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
         // The R-factors' partition, with the expressions they had when they summed it themselves.
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
-        for (Integer k = first; k <= last; ++k) {
-            const Ring_Slot& r = ring[static_cast<std::size_t>(k % maxoverl)];
-            if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
-            const std::size_t j = static_cast<std::size_t>(i - r.lo);
-            if (!r.inside[j]) continue;
-            const Real omega = step * r.g[j][0];
+        For_Point_Slots(ring, first, last, i, n, [&](Integer k, const Ring_Slot& r, std::size_t j) {
+            const Real omega = step * r.value[j];
             sums.omega[static_cast<std::size_t>(k)] += omega;
             sums.ratio[static_cast<std::size_t>(k)] += divide ? omega * obs / yc : omega;
-        }
+        });
     }
     if (calculate_only) return;
 

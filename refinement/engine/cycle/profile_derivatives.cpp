@@ -2,8 +2,10 @@
 #include "refinement/engine/cycle/profile_derivatives.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "refinement/engine/job/irefs.h"
+#include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 
 namespace bremtok::engine {
@@ -148,10 +150,17 @@ void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const 
 void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::span<const Role_Entry> entries,
                              Real* deriv)
 {
+    using namespace lanes;
     const Real g0 = g[0];
     const std::size_t n = stored.size();
     const Real* d = stored.data();
-    for (std::size_t i = 0; i < n; ++i) deriv[i] += d[i] * g0;
+    // Eight at a time (each element its own product and sum, as the scalar tail does).
+    std::size_t i = 0;
+    for (; i + Lanes <= n; i += Lanes) {
+        const V8 v = Load8(deriv + i) + Load8(d + i) * g0;
+        std::memcpy(deriv + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) deriv[i] += d[i] * g0;
     for (const Role_Entry& e : entries) {
         const std::size_t i = static_cast<std::size_t>(e.q - 1);
         deriv[i] += d[i] * (g[static_cast<std::size_t>(e.role)] - g0);
