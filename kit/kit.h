@@ -289,7 +289,9 @@ inline constexpr int Icon_Information = 4;
 void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title);
 inline constexpr int Load_Dialog = 0;
 inline constexpr int Save_Dialog = 1;
+inline constexpr int Multi_File = 4;  // a load selector that takes several files
 // filter "Label|*.pcr|All files|*.*"; name in: the proposal, out: the choice (kept when cancelled).
+// Several files come as the directory, a NUL and the names separated by NULs; one file as its path.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
 void WSelectDir(int flags, std::string& directory, std::string_view title);
 void WSelectColour(int& rgb);

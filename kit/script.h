@@ -26,6 +26,8 @@ void Choose_Tree_Item(int dialog, int field, int item);
 void Mouse(int window, int kind, int x, int y, int button = 1);
 // The answer the next box or selector gets: exit state and, for selectors, the name or "r g b".
 void Answer(int exit, std::string_view text = {});
+// A confirmed file selector's answer naming several files by their paths.
+void Answer_Files(const std::vector<std::string>& paths);
 const std::vector<std::string>& Calls();
 // Every message box shown since the last reset, as the kit was asked for it.
 struct Box_Shown {

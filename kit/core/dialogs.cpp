@@ -1,6 +1,7 @@
 // Dialogs from the registered tables: fields, grids and trees, numbers put and got through the
 // suite's format engine; boxes and selectors.
 #include <algorithm>
+#include <filesystem>
 
 #include "halvane/base/format.h"
 #include "kit/model.h"
@@ -431,11 +432,31 @@ void WMessageBox(int buttons, int icon, int default_button, std::string_view tex
     S().exit = backend::Box(buttons, icon, default_button, shown, heading).exit;
 }
 
+namespace {
+
+// The back ends answer with full paths separated by NULs; the callers want one path, or the
+// directory and the bare names.
+std::string Selection_Text(const std::string& paths, bool several) {
+    std::vector<std::string> list;
+    for (std::size_t at = 0; at <= paths.size();) {
+        const std::size_t end = std::min(paths.find('\0', at), paths.size());
+        if (end > at) list.push_back(paths.substr(at, end - at));
+        at = end + 1;
+    }
+    if (list.empty()) return {};
+    if (!several || list.size() == 1) return list.front();
+    std::string text = std::filesystem::path(list.front()).parent_path().string();
+    for (const std::string& p : list) text += '\0' + std::filesystem::path(p).filename().string();
+    return text;
+}
+
+}  // namespace
+
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title) {
     Record("select file " + std::string(title));
     const Answer a = backend::Select_File(std::string(filter), flags, name, std::string(title));
     S().exit = a.exit;
-    if (a.exit == Common_OK) name = a.text;
+    if (a.exit == Common_OK) name = Selection_Text(a.text, (flags & Multi_File) && !(flags & Save_Dialog));
 }
 
 void WSelectDir(int flags, std::string& directory, std::string_view title) {

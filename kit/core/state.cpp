@@ -142,6 +142,12 @@ void WMessageTimer(int milliseconds, int id, bool repeat) {
 namespace kit::script {
 void Reset() { model::Reset(); }
 void Answer(int exit, std::string_view text) { model::S().answers.push_back({exit, std::string(text)}); }
+
+void Answer_Files(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& p : paths) list += (list.empty() ? "" : std::string(1, '\0')) + p;
+    model::S().answers.push_back({Common_OK, list});
+}
 const std::vector<std::string>& Calls() { return model::S().calls; }
 const std::vector<Box_Shown>& Boxes() { return model::S().boxes; }
 }  // namespace kit::script

@@ -424,6 +424,9 @@ void Window_Closed(int id) {
     } else {
         if (it->second.kind == Child_OpenGL) Forget_Gl_Window(id);
         delete static_cast<QWidget*>(it->second.widget);
+        // With its last pane gone the main window draws, and reports resizes, again itself.
+        if (auto* split = Main() ? qobject_cast<QSplitter*>(Main()->centralWidget()) : nullptr; split && !split->count())
+            Main()->setCentralWidget(new Canvas(0, Main()));
     }
     it->second.widget = nullptr;
 }
@@ -838,8 +841,9 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
     QFileDialog dialog(Main(), QString::fromStdString(title), QString(), filters.join(";;"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(flags & Save_Dialog ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if ((flags & Multi_File) && !(flags & Save_Dialog)) dialog.setFileMode(QFileDialog::ExistingFiles);
     if (!name.empty()) dialog.selectFile(QString::fromStdString(name));
-    return Run_Selector(dialog, [&] { return dialog.selectedFiles().value(0).toStdString(); });
+    return Run_Selector(dialog, [&] { return dialog.selectedFiles().join(QChar(0)).toStdString(); });
 }
 
 Answer Select_Dir(const std::string& directory, const std::string& title) {

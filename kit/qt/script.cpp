@@ -41,7 +41,11 @@ void Expose_Window(int id) {
 
 void Resize_Window(int id, int width, int height) {
     qt::Mark_Scripted();
-    if (QWidget* w = qt::Window_Widget(id)) w->resize(width, height);
+    // The main window's drawing area follows its frame's layout, so the frame is resized.
+    if (QWidget* w = qt::Window_Widget(id)) {
+        QWidget* outer = id == 0 ? w->window() : w;
+        outer->resize(outer->size() + QSize(width, height) - w->size());
+    }
     QCoreApplication::processEvents();
 }
 

@@ -343,6 +343,31 @@ TEST_F(Kit, ExitStatesOfDialogsAndBoxes) {
     EXPECT_EQ(name, "old.pcr");
 }
 
+TEST_F(Kit, SeveralFilesComeAsTheDirectoryAndTheNames) {
+    const std::string nul(1, '\0');
+    struct Case {
+        int flags;
+        std::vector<std::string> chosen;
+        std::string name;
+    } const cases[] = {
+        {Load_Dialog | Multi_File, {"/d/x/a.dat", "/d/x/b.xy"}, "/d/x" + nul + "a.dat" + nul + "b.xy"},
+        {Load_Dialog | Multi_File, {"/d/x/a.dat"}, "/d/x/a.dat"},
+        {Load_Dialog, {"/d/x/a.dat", "/d/x/b.xy"}, "/d/x/a.dat"},
+        {Save_Dialog | Multi_File, {"/d/x/a.dat", "/d/x/b.xy"}, "/d/x/a.dat"},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        script::Answer_Files(c.chosen);
+        WSelectFile("Input Data File |*.dat;*.xy|", c.flags, name, "Select data files to open");
+        EXPECT_EQ(Exit_State(), Common_OK);
+        EXPECT_EQ(name, c.name) << c.flags << " " << c.chosen.size();
+    }
+    std::string name = "kept";
+    script::Answer(Exit_Cancelled);
+    WSelectFile("Numor Data File |*.*;*.Z|", Multi_File, name, "Select Numors to open");
+    EXPECT_EQ(name, "kept");
+}
+
 TEST_F(Kit, MenuStatesAndDisabledCommands) {
     WMenuSetState(102, Item_Checked, 1);
     EXPECT_EQ(WMenuGetState(102, Item_Checked), 1);
@@ -497,6 +522,15 @@ TEST_F(Kit, SplitPanesAreWindowsOneToN) {
     EXPECT_EQ(Display_List_Size(), 1);
     WindowSplit(2);  // the panes are there already
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    WindowCloseChild(1);
+    WindowCloseChild(2);
+    script::Settle();
+    script::Resize_Window(0, Window_Width(0) + 21, 300);  // the main window reports its own again
+    int kind = 0;
+    Message m;
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(kind, Resize);
+    EXPECT_EQ(m.win, 0);
 }
 
 TEST_F(Kit, EditorsWithAnOptionWord) {

@@ -83,7 +83,8 @@ TEST_F(Process, TheWaitServesExposesNotClicks) {
     Message click;
     click.value1 = 5;
     script::Queue(Menu_Select, click);
-    script::Resize_Window(0, 500, 400);
+    // A size the window does not have yet, whatever an earlier test left.
+    script::Resize_Window(0, Window_Width(0) + 37, 400);
     IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "0"}, Process_Wait);
     int kind = 0;
     Message m;
