@@ -295,7 +295,13 @@ inline constexpr int Multi_File = 4;  // a load selector that takes several file
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
 void WSelectDir(int flags, std::string& directory, std::string_view title);
 void WSelectColour(int& rgb);
-void IGrHardcopyTextFile(std::string_view file);  // prints a text file
+// Text hard copy: the options dialog (exit state 1 or 2, 0 when closed; a confirmed dialog may name
+// a PDF file to print into, else the printer), option values kept for the print, then the print.
+void WHardcopyOptionsText();
+void IGrHardcopyOptions(int option, int value);
+int Hardcopy_Option(int option);  // 0 when never set
+std::string Hardcopy_File();      // blank: the printer
+void IGrHardcopyTextFile(std::string_view file);  // an unreadable file: Err_File
 
 // ---- Graphics. Targets: a window or pane (its id) or a bitmap (a WBitmapCreate id).
 inline constexpr int Target_Window = 1;

@@ -126,6 +126,8 @@ struct State {
     bool enabled[Message_Kinds + 1] = {};
     std::map<int, Timer> timers;
     std::deque<Answer> answers;
+    std::map<int, int> hardcopy_options;
+    std::string hardcopy_file;
     std::vector<std::string> calls;  // what reached the outside: boxes, selectors, help, commands
     std::vector<script::Box_Shown> boxes;
     // Graphics: the current target, its area, units and drawing state.
@@ -180,6 +182,10 @@ model::Answer Box(int buttons, int icon, int default_button, const std::string& 
 model::Answer Select_File(const std::string& filter, int flags, const std::string& name, const std::string& title);
 model::Answer Select_Dir(const std::string& directory, const std::string& title);
 model::Answer Select_Colour(int rgb);
+// Text hard copy: the options dialog's answer (its text the PDF file, blank the printer); the
+// print itself, false when nothing could be printed.
+model::Answer Hardcopy_Options(const std::string& file);
+bool Print_Text(const std::string& text, const std::string& pdf_file);
 void Show_Help(const std::string& file, const std::string& topic);
 void Surface_Changed(int kind, int id);
 bool Save_Image(const model::Surface& surface, const std::string& file);

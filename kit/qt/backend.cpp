@@ -22,7 +22,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QTimer>
 #include <QToolBar>
@@ -860,6 +866,40 @@ Answer Select_Colour(int rgb) {
         const QColor c = dialog.currentColor();
         return std::to_string(c.red()) + " " + std::to_string(c.green()) + " " + std::to_string(c.blue());
     });
+}
+
+Answer Hardcopy_Options(const std::string& file) {
+    QPrinter printer;
+    if (!file.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file));
+    }
+    QPrintDialog dialog(&printer, Main());
+    const Answer a = Run_Selector(dialog, [&] { return printer.outputFileName().toStdString(); });
+    return a.exit == Common_OK ? a : Answer{a.exit, file};
+}
+
+bool Print_Text(const std::string& text, const std::string& pdf_file) {
+    QTextDocument document;
+    document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    document.setPlainText(QString::fromStdString(text));
+    QPrinter printer;
+    if (pdf_file.empty()) {
+        if (!printer.isValid()) return false;
+        document.print(&printer);
+        return printer.printerState() != QPrinter::Error;
+    }
+    // Printed beside the target and renamed over it, so a failed print leaves no half file.
+    const QString target = QString::fromStdString(pdf_file), part = target + ".part";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part);
+    document.print(&printer);
+    if (printer.printerState() == QPrinter::Error || !QFileInfo(part).size()) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::remove(target);
+    return QFile::rename(part, target);
 }
 
 void Show_Help(const std::string& file, const std::string& topic) {

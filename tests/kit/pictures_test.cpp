@@ -101,4 +101,43 @@ TEST_F(Pictures, HelpPagesMustExist) {
     EXPECT_EQ(script::Calls().back(), "help " + (dir / "none.html").string());
 }
 
+TEST_F(Pictures, TextHardCopyOptionsAndPrint) {
+    std::ofstream(dir / "run.red") << "TITLE  reduction\nFILE   a.dat\n";
+    const std::string pdf = (dir / "run.pdf").string();
+    script::Answer(Common_Cancel);
+    WHardcopyOptionsText();
+    EXPECT_NE(Exit_State(), Common_OK);
+    EXPECT_EQ(Hardcopy_File(), "");
+    IGrHardcopyOptions(5, 2);
+    IGrHardcopyOptions(101, 85);
+    EXPECT_EQ(Hardcopy_Option(5), 2);
+    EXPECT_EQ(Hardcopy_Option(101), 85);
+    EXPECT_EQ(Hardcopy_Option(6), 0);
+    script::Answer(Common_OK, pdf + "  ");
+    WHardcopyOptionsText();
+    EXPECT_EQ(Exit_State(), Common_OK);
+    EXPECT_EQ(Hardcopy_File(), pdf);
+
+    Clear_Error();
+    IGrHardcopyTextFile((dir / "run.red").string() + " ");
+    EXPECT_EQ(script::Calls().back(), "print " + (dir / "run.red").string() + " to " + pdf);
+    EXPECT_FALSE(fs::exists(pdf + ".part"));
+#ifdef KIT_QT_BACKEND
+    EXPECT_EQ(Info_Error(), Err_None);
+    std::ifstream in(pdf, std::ios::binary);
+    char sig[5] = {};
+    in.read(sig, 4);
+    EXPECT_EQ(std::string(sig), "%PDF");
+#else
+    EXPECT_EQ(Info_Error(), Err_Export);  // nothing is written without real widgets
+    EXPECT_FALSE(fs::exists(pdf));
+#endif
+
+    Clear_Error();
+    const std::size_t calls = script::Calls().size();
+    IGrHardcopyTextFile((dir / "none.red").string());
+    EXPECT_EQ(Info_Error(), Err_File);
+    EXPECT_EQ(script::Calls().size(), calls);
+}
+
 }  // namespace
