@@ -94,8 +94,7 @@ TEST_F(Process, TheWaitServesExposesNotClicks) {
     EXPECT_FALSE(WMessagePeek(kind, m));
     int repaints = 0;
     for (const auto& c : script::Calls()) repaints += c.rfind("repaint", 0) == 0;
-    // At least the expose and the resize; a loaded machine may let a window paint once more.
-    EXPECT_GE(repaints, 2);
+    EXPECT_EQ(repaints, 2);
 }
 
 TEST_F(Process, TimeOutKillsTheChild) {
