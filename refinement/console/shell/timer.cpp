@@ -1,8 +1,6 @@
 // The console bodies of the job's timer and of the seed of the random generator.
 #include "refinement/engine/job/timer.h"
 
-#include "halvane/base/random.h"
-
 namespace bremtok::engine {
 
 void CPU_Timer(Integer mode)
@@ -25,16 +23,6 @@ void CPU_Timer(Integer mode)
     Write_CPU_Time(t);
 }
 
-void Set_Random_Seed(std::span<const Integer> seed)
-{
-    namespace rnd = halvane::random;
-    if (seed.empty() || seed[0] == 0) {
-        rnd::Uniform_Random_Seed();
-        return;
-    }
-    rnd::Random_Seed s{};
-    for (std::size_t i = 0; i < s.size() && i < seed.size(); ++i) s[i] = seed[i];
-    rnd::Uniform_Random_Seed(s);
-}
+void Set_Random_Seed(std::span<const Integer> seed) { Seed_Generator(seed); }
 
 }  // namespace bremtok::engine

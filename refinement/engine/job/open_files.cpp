@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/open_table.h"
 
 namespace bremtok::engine {
 
@@ -18,66 +19,13 @@ namespace text = halvane::text;
 
 namespace {
 
-// How a file is opened.
-enum class Mode {
-    Old_Readwrite,
-    Old_Read,
-    Old_Read_Rewind,
-    Replace_Write,
-    Replace_Write_Atomic,  // written beside the file, renamed over it when the unit is closed
-    Replace_Readwrite,
-    Unknown_Readwrite,
-    Append_Or_Create,   // existing: old, appended to; else replaced; write
-    Old_Read_If_Exists  // tried only when the file exists
-};
-
-// When a try of the table applies.
-enum class When {
-    Always,
-    Ext_Given,          // Data_File_Ext(p) not blank
-    Ext_Blank,
-    Int_Pattern,        // Int(p)
-    Not_Int_Pattern,
-    Hkl_Fallback_Off,
-    Hkl_Fallback_On,
-    Plain_Selector,     // n >= 0, or n = -1
-    Phase_Selector,     // n < -1: the phase |n| goes into the name
-    Pattern_Zero,
-    Pattern_Not_Zero,
-    Pattern_Below_2,
-    Pattern_From_2
-};
-
-// One name to try. Names and error texts are templates: {C} the code, {D} and {E} the data file
-// of pattern p and its extension, {S} the pattern suffix, {P} the phase number n, {Q} the phase
-// number |n|, {I} the resolution file of pattern p; all without trailing blanks.
-struct Try {
-    std::string_view name;
-    Mode mode;
-    When when = When::Always;
-    std::string_view data_ext = {};  // Data_File_Ext(p) takes it before the try
-    bool hkl_fallback = false;       // Hkl_Fallback is set before the try
-};
-
-// Failure after the last try: the generic text of Set_Open_Error, a text of the option's own,
-// or a stop (the listing has no error branch).
-enum class Failure { Generic, Own_Text, Stop };
-
-struct Option {
-    Integer nopf;
-    Integer unit;
-    std::span<const Try> tries;
-    Failure failure = Failure::Generic;
-    std::string_view error_text = {};
-};
+using namespace open_table;
 
 // ---- The table -----------------------------------------------------------------------------
 
 constexpr Try Bac_Update[] = {{"{C}{S}.bac", Mode::Unknown_Readwrite}, {"{D}.bac", Mode::Unknown_Readwrite}};
 constexpr Try Refined_Control[] = {{"{C}.new", Mode::Old_Readwrite}};
 constexpr Try Control[] = {{"{C}.pcr", Mode::Old_Readwrite}};
-constexpr Try Listing[] = {{"{C}.out", Mode::Replace_Write}};
-constexpr Try Summary[] = {{"{C}.sum", Mode::Replace_Write}};
 constexpr Try Symmetry[] = {{"{C}.sym", Mode::Replace_Write}};
 constexpr Try Results[] = {{"{C}.rpa", Mode::Append_Or_Create}};
 constexpr Try Data[] = {
@@ -228,6 +176,11 @@ bool Open_One(Integer unit, const std::string& name, Mode mode)
     io::Open_Options o;
     switch (mode) {
         case Mode::Old_Readwrite: o = {io::Open_Status::Old, io::Open_Action::Readwrite}; break;
+        case Mode::Old_Unless_Starting:
+            o = Job().Patterns.Data_File_Name(0).trimmed().substr(0, 8) == "starting"
+                    ? io::Open_Options{io::Open_Status::Replace, io::Open_Action::Readwrite}
+                    : io::Open_Options{io::Open_Status::Old, io::Open_Action::Readwrite};
+            break;
         case Mode::Old_Read: o = {io::Open_Status::Old, io::Open_Action::Read}; break;
         case Mode::Old_Read_Rewind: o = {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}; break;
         case Mode::Replace_Write: o = {io::Open_Status::Replace, io::Open_Action::Write}; break;
@@ -321,11 +274,15 @@ void Set_Pattern_Suffix(Integer p)
         f.Pattern_Suffix = "";
 }
 
-bool Open_Table_Rows(Integer nopf, Integer p, Integer n)
+bool Open_Table_Rows(Integer nopf, Integer p, Integer n) { return Open_Table_Rows(nopf, p, n, {}); }
+
+bool Open_Table_Rows(Integer nopf, Integer p, Integer n, std::span<const Option> own_rows)
 {
     const Call c{nopf, p, n};
+    bool own = false;
+    for (const Option& row : own_rows) own = own || row.nopf == nopf;
     bool found = false;
-    for (const Option& row : Options) {
+    for (const Option& row : own ? own_rows : std::span<const Option>(Options)) {
         if (row.nopf != nopf) continue;
         found = true;
         if (nopf == 6) Job().Flags.Hkl_Fallback = false;

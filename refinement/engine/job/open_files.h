@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/open_table.h"
 
 namespace bremtok::engine {
 
@@ -29,6 +30,10 @@ void Set_Pattern_Suffix(Integer p);
 // Opens the files of the table's rows for option nopf, each row's names in order; false when
 // the table has no row for it.
 bool Open_Table_Rows(Integer nopf, Integer p, Integer n);
+
+// The same, where the rows of own_rows for nopf (when it has any) take the place of the
+// engine's rows for it: a build's table shares every other row.
+bool Open_Table_Rows(Integer nopf, Integer p, Integer n, std::span<const open_table::Option> own_rows);
 
 // Error_Flag set, Error_Text " => Illegal option nopf:" + nopf.
 void Set_Illegal_Option(Integer nopf);

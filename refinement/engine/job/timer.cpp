@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "halvane/base/format.h"
+#include "halvane/base/random.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
@@ -55,6 +56,18 @@ void Write_CPU_Time(float seconds)
     Write_Message(minutes);
     io::Write_Record(7, minutes);
     io::Write_Record(8, minutes);
+}
+
+void Seed_Generator(std::span<const Integer> seed)
+{
+    namespace rnd = halvane::random;
+    if (seed.empty() || seed[0] == 0) {
+        rnd::Uniform_Random_Seed();
+        return;
+    }
+    rnd::Random_Seed s{};
+    for (std::size_t i = 0; i < s.size() && i < seed.size(); ++i) s[i] = seed[i];
+    rnd::Uniform_Random_Seed(s);
 }
 
 void Date_Time_Line(std::string& date, std::string& time)

@@ -36,4 +36,7 @@ void Date_Time_Line(std::string& date, std::string& time);
 // as the generator's seed has) become the seed, so the same array gives the same sequence.
 void Set_Random_Seed(std::span<const Integer> seed);
 
+// The body both builds' Set_Random_Seed share.
+void Seed_Generator(std::span<const Integer> seed);
+
 }  // namespace bremtok::engine

@@ -1,0 +1,85 @@
+// The window program's bodies of the engine's messages: lines to the output pane (or to the log
+// of a series), stops in a box.
+#include "refinement/engine/job/messages.h"
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/messages.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
+#include "kit/kit.h"
+#include "refinement/gui/gui_state.h"
+
+namespace bremtok::engine {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+
+namespace {
+
+// Appends one line to the output pane and gives the selection back.
+void Append_To_Pane(std::string_view line)
+{
+    const int current = kit::Window_Current();
+    kit::WindowSelect(gui::GUI().output_pane);
+    kit::WEditPutTextPart(std::string(line) + "\r\n", kit::Edit_Text_Length() + 1);
+    kit::WindowSelect(current);
+}
+
+std::string_view Left_Adjusted(std::string_view t)
+{
+    const std::size_t first = t.find_first_not_of(text::Blank);
+    return first == std::string_view::npos ? std::string_view{} : text::Trimmed(t.substr(first));
+}
+
+}  // namespace
+
+void Write_Message(std::string_view t)
+{
+    const int unit = gui::GUI().message_unit;
+    if (unit != gui::Pane_Unit) {
+        io::Write_Record(unit, Message_Line(t));
+        return;
+    }
+    if (text::Is_Blank(t)) Append_To_Pane("");
+    else if (Starts_Unprefixed(t)) Append_To_Pane(text::Trimmed(t));
+    else Append_To_Pane(" => " + std::string(Left_Adjusted(t)));
+}
+
+void Write_Message_Value(std::string_view t, Integer ivalue, Real rvalue, Integer option)
+{
+    const std::string head = std::string(Starts_Unprefixed(t) ? "   " : " =>") + std::string(text::Trimmed(t));
+    std::string line;
+    switch (option) {
+        case 1: line = io::Format("(a,i8)", {head, ivalue}); break;
+        case 2: line = io::Format("(a,f14.6)", {head, rvalue}); break;
+        case 3: line = io::Format("(a,i8,a,f14.6)", {head, ivalue, "and ", rvalue}); break;
+        default: line = head; break;
+    }
+    line = std::string(text::Trimmed(line.substr(0, 132)));
+    const int unit = gui::GUI().message_unit;
+    if (unit == gui::Pane_Unit) Append_To_Pane(line);
+    else io::Write_Record(unit, line);
+}
+
+void Error_Stop(std::string_view t, bool stop)
+{
+    kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, text::Trimmed(t), "Stop/Warning Box");
+    // Through the program's stop, not a plain exit: the units are flushed and closed and the
+    // status tells a failure.
+    if (stop) halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+}
+
+// No console: the prompt goes to the pane, and every answer is blank.
+void Write_Prompt(std::string_view t) { Write_Message(t); }
+
+void Read_Keyboard_Line(std::string& t) { t.assign(t.size(), text::Blank); }
+
+void Open_Failure_Stop(Integer unit, std::string_view file_name)
+{
+    Error_Stop(io::Format("(a,i0,a,a,a)", {"Cannot open unit ", unit, ", file '", text::Trimmed(file_name), "'"}),
+               true);
+    halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+}
+
+}  // namespace bremtok::engine
