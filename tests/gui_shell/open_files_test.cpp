@@ -88,10 +88,16 @@ TEST(GuiOpenFiles, OwnAndSharedRows)
         const Job_Model& m = Job();
         EXPECT_EQ(m.Error.Error_Flag, !c.error.empty()) << c.what;
         EXPECT_EQ(m.Error.Error_Text.trimmed(), c.error) << c.what;
-        if (c.unit != 0) EXPECT_EQ(io::Unit_File_Name(c.unit), c.opened) << c.what;
-        if (!c.ext_after.empty()) EXPECT_EQ(m.Patterns.Data_File_Ext(c.p).trimmed(), c.ext_after) << c.what;
+        if (c.unit != 0) {
+            EXPECT_EQ(io::Unit_File_Name(c.unit), c.opened) << c.what;
+        }
+        if (!c.ext_after.empty()) {
+            EXPECT_EQ(m.Patterns.Data_File_Ext(c.p).trimmed(), c.ext_after) << c.what;
+        }
         Close_Units();
-        if (c.nopf == 1 && c.unit == 0) EXPECT_FALSE(std::filesystem::exists("cc.pcr")) << c.what;
+        if (c.nopf == 1 && c.unit == 0) {
+            EXPECT_FALSE(std::filesystem::exists("cc.pcr")) << c.what;
+        }
     }
 }
 
