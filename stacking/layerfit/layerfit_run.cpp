@@ -17,6 +17,7 @@
 #include "stacking/layerfit/cif_template.h"
 #include "stacking/layerfit/lfit_input.h"
 #include "stacking/layerfit/observed_data.h"
+#include "stacking/layerfit/output_unit.h"
 #include "stacking/layerfit/profile_file.h"
 #include "stacking/layerfit/refined_input.h"
 #include "stacking/layerfit/refinement.h"
@@ -48,17 +49,6 @@ void Say(std::string_view t) { io::Write_Record(io::Console_Out, t); }
     Say(" => Press <Enter> to finish ...");
     halvane::messages::Wait_For_Enter();
     halvane::program::Stop_Program(status);
-}
-
-bool Open_Output(int unit, const std::string& name)
-{
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, name, o) == 0) return true;
-    Say(" => ERROR: cannot open the file " + name);
-    return false;
 }
 
 // Output names of the run: with REPLACE_FILES from the code, else from the numbered base.

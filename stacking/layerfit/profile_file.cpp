@@ -13,6 +13,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_generation.h"
 #include "halvane/crystal/reflection_type.h"
+#include "stacking/layerfit/output_unit.h"
 #include "stacking/stacking_model.h"
 
 namespace bremtok::layerfit {
@@ -229,14 +230,7 @@ bool Write_Prf(const halvane::patterns::Diffraction_Pattern_Type& pattern, int u
 bool Write_Prf_File(const std::string& name, const halvane::patterns::Diffraction_Pattern_Type& pattern, Lfit_State& s)
 {
     constexpr int unit = 25;
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, name, o) != 0) {
-        Say(" => ERROR: cannot open the file " + name);
-        return false;
-    }
+    if (!Open_Output(unit, name)) return false;
     const bool ok = Write_Prf(pattern, unit, s);
     const int closed = io::Close_Unit(unit, !ok);
     if (!ok || closed != 0) {
