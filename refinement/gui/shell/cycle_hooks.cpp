@@ -1,10 +1,13 @@
-// The window program's cycle hooks, empty until its live plot and request file exist.
+// The window program's cycle hooks: the live plot and the request file.
 #include "refinement/engine/job/cycle_hooks.h"
+
+#include "refinement/gui/plot.h"
+#include "refinement/gui/requests.h"
 
 namespace bremtok::engine {
 
-void Update_Plot(Integer&) {}
+void Update_Plot(Integer& flag) { gui::GUI_Update_Plot(flag); }
 
-void Check_Stop_Request(Integer&) {}
+void Check_Stop_Request(Integer& cycle) { gui::GUI_Check_Stop_Request(cycle); }
 
 }  // namespace bremtok::engine
