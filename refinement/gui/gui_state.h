@@ -18,6 +18,7 @@ struct GUI_State {
     std::string command_line_text;    // the words of a sequential series
     bool last_directory_kept = false;  // "Run" and the end rewrite the last-directory file
     int sequential_mode = 0;
+    bool job_loaded = false;  // a job was loaded or run: Edit PCR and the plot events need one
     bool multi_pattern = false;
     float shorten = 0.7f;
     int output_pane = 0;

@@ -10,6 +10,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/timer.h"
@@ -33,18 +34,26 @@ protected:
         kit::Window_Options o;
         o.title = "wbrk2k";
         kit::WindowOpen(o);
-        GUI().output_pane = kit::WindowOpenChild(o);
-        kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only, kit::Edit_Fixed_Font);
+        const int kinds[] = {kit::Child_Editor, kit::Child_Graphics};
+        kit::WindowSplit(2, {}, kinds);
+        GUI().output_pane = 1;
         kit::WindowSelect(0);
         GUI().message_unit = Pane_Unit;
     }
     void TearDown() override
     {
         io::Close_All_Units();
-        kit::WindowCloseChild(GUI().output_pane);
+        kit::WindowCloseChild(1);
+        kit::WindowCloseChild(2);
         kit::script::Reset();
     }
-    static std::string Pane() { return kit::Edit_Text(GUI().output_pane); }
+    // The pane's lines as the user sees them, each ended by CR LF.
+    static std::string Pane()
+    {
+        std::string text;
+        for (const std::string& line : kit::model::S().windows[GUI().output_pane].text_lines) text += line + "\r\n";
+        return text;
+    }
 };
 
 TEST_F(Gui_Shell, MessagesToThePaneAndToTheLog)

@@ -17,12 +17,13 @@ namespace text = halvane::text;
 
 namespace {
 
-// Appends one line to the output pane and gives the selection back.
+// Appends one line to the output pane (an editor pane of the split window, which takes lines
+// at its end) and gives the selection back.
 void Append_To_Pane(std::string_view line)
 {
     const int current = kit::Window_Current();
     kit::WindowSelect(gui::GUI().output_pane);
-    kit::WEditPutTextPart(std::string(line) + "\r\n", kit::Edit_Text_Length() + 1);
+    kit::WindowPutText(line);
     kit::WindowSelect(current);
 }
 

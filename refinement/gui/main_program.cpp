@@ -1,0 +1,230 @@
+// The window program's main program and its message loop.
+#include "refinement/gui/main_program.h"
+
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/shell/job_driver.h"
+#include "refinement/gui/job_files.h"
+#include "refinement/gui/plot.h"
+#include "refinement/gui/series.h"
+#include "refinement/gui/start_up.h"
+#include "resources/wbrk2k/menu_30001.h"
+
+namespace bremtok::gui {
+
+namespace text = halvane::text;
+namespace menu = resources::wbrk2k;
+using engine::Job;
+
+namespace {
+
+std::string Code() { return std::string(Job().Patterns.Data_File_Name(0).trimmed()); }
+
+void Set_Mode(GUI_State& state, int mode)
+{
+    state.sequential_mode = mode;
+    kit::WMenuSetState(menu::Menu_Sequential, kit::Item_Checked, mode == 1 ? 1 : 0);
+    kit::WMenuSetState(menu::Menu_Normal, kit::Item_Checked, mode == 1 ? 0 : 1);
+}
+
+void Keep_Last_Directory(const GUI_State& state)
+{
+    if (state.last_directory_kept) Write_Last_Directory(state, Code());
+}
+
+// Pointer, expose and resize messages of the plot pane, taken once a job is loaded.
+struct Zoom_State {
+    bool active = false;
+};
+Zoom_State& Zoom()
+{
+    static Zoom_State zoom;
+    return zoom;
+}
+
+}  // namespace
+
+bool Route_Plot_Message(const GUI_State& state, int kind, const kit::Message& m)
+{
+    if (!state.job_loaded || state.plot_pane == 0 || !kit::Window_Is_Open(state.plot_pane)) return false;
+    switch (kind) {
+        case kit::Mouse_Button_Down:
+            if (m.win != state.plot_pane) return false;
+            if (m.button == 1) {
+                Zoom().active = true;
+                Begin_Zoom(m.gx, m.gy);
+            } else if (m.button == 2) {
+                Restore_Full_Range();
+            }
+            return true;
+        case kit::Mouse_Button_Up:
+            if (m.win != state.plot_pane || m.button != 1 || !Zoom().active) return false;
+            Zoom().active = false;
+            End_Zoom(m.gx, m.gy);
+            return true;
+        case kit::Mouse_Move:
+            if (m.win != state.plot_pane || !Zoom().active) return false;
+            Move_Zoom(m.gx, m.gy);
+            return true;
+        case kit::Expose:
+            if (m.win != state.plot_pane) return false;
+            Copy_Plot_Bitmap();
+            return true;
+        case kit::Resize:
+            if (m.win != state.plot_pane && m.win != 0) return false;
+            Set_Plot_Frame();
+            Plot_Pattern(1);
+            return true;
+        default: return false;
+    }
+}
+
+std::array<std::string, 9> GUI_Banner_Lines(const GUI_State& state)
+{
+    const std::string stars = "  " + std::string(58, '*');
+    std::string platform = "              (Multi_Pattern:  MAC OS-version)";
+    if (state.os_tag == "WIND") platform = "              (Multi_Pattern: Windows-version)";
+    else if (state.os_flavour == "LIN") platform = "              (Multi_Pattern:  Linux-version)";
+    return {" ",
+            stars,
+            "  ** PROGRAM Bremtok.2k (Version " + std::string(GUI_Program_Version) + ") **",
+            stars,
+            "                  M U L T I -- P A T T E R N                ",
+            "       Rietveld, Profile Matching & Integrated Intensity",
+            "           Refinement of X-ray and/or Neutron Data",
+            platform,
+            " "};
+}
+
+void GUI_Start_Run(GUI_State& state)
+{
+    if (state.plot_pane != 0 && kit::Window_Is_Open(state.plot_pane)) {
+        const int current = kit::Window_Current();
+        kit::WindowSelect(state.plot_pane);
+        kit::IGrSelect(kit::Target_Window, state.plot_pane);
+        kit::IGrAreaClear();
+        kit::WindowSelect(current);
+    }
+    if (state.sequential_mode == 1) {
+        if (state.command_line_text.find("multi_pattern") != std::string::npos) state.multi_pattern = true;
+        GUI_Run_Driver(state, state.command_line_text);
+        Mark_New_Run();
+        return;
+    }
+    for (const std::string& line : GUI_Banner_Lines(state)) engine::Write_Message(line);
+    // The control file names the data files of a multi-pattern job; the window's choice is
+    // pattern 1's name, which a single-pattern job reads anyway.
+    Job().Flags.Data_File_Given = false;
+    Job().Flags.Seq_Count = 0;
+    engine::Run_Job(0, 1);
+    Mark_New_Run();
+}
+
+void Open_Main_Window(GUI_State& state)
+{
+    kit::Register_Menus(menu::Menus);
+    kit::Window_Options o;
+    o.width = Window_Side(kit::Screen_Width(), state.shorten);
+    o.height = Window_Side(kit::Screen_Height(), state.shorten);
+    o.menu = menu::Menu_Main;
+    o.title = "Bremtok Program";
+    kit::WindowOpen(o);
+    kit::WMenuSetState(menu::Menu_Normal, kit::Item_Checked, 1);
+    // The messages take a little under half the width, the plot the rest.
+    const int sizes[] = {o.width * 9 / 20, o.width - o.width * 9 / 20};
+    const int kinds[] = {kit::Child_Editor, kit::Child_Graphics};
+    kit::WindowSplit(2, sizes, kinds);
+    state.output_pane = 1;
+    state.plot_pane = 2;
+    for (int kind : {kit::Mouse_Button_Down, kit::Mouse_Button_Up, kit::Mouse_Move}) kit::WMessageEnable(kind, true);
+    kit::WindowSelect(0);
+}
+
+void Take_Command_Line(GUI_State& state, std::span<const std::string> words)
+{
+    Job().Patterns.Data_File_Name(1).assign("");
+    Job().Patterns.Data_File_Ext(1).assign("");
+    if (words.empty()) return;
+    if (Is_Sequence_Word(words[0])) {
+        state.command_line_text = Sequence_Text(words);
+        Set_Mode(state, 1);
+        state.multi_pattern = state.command_line_text.find("multi_pattern") != std::string::npos;
+        GUI_Run_Driver(state, state.command_line_text);
+        state.job_loaded = true;
+        return;
+    }
+    Command_Line_Files(state, words);
+    Set_Mode(state, 0);
+    GUI_Start_Run(state);
+    state.job_loaded = true;
+}
+
+bool Serve_Message(GUI_State& state, int kind, const kit::Message& m)
+{
+    if (kind == kit::Close_Request) return false;
+    if (kind != kit::Menu_Select) {
+        Route_Plot_Message(state, kind, m);
+        return true;
+    }
+    switch (m.value1) {
+        case menu::Menu_Load:
+            if (state.sequential_mode == 1) {
+                state.command_line_text.clear();
+                GUI_Run_Driver(state, state.command_line_text);
+                state.job_loaded = true;
+            } else {
+                int job = 0;
+                if (Select_Job_Files(state, job)) break;
+                GUI_Start_Run(state);
+                state.job_loaded = true;
+            }
+            break;
+        case menu::Menu_Run:
+            Keep_Last_Directory(state);
+            GUI_Start_Run(state);
+            break;
+        case menu::Menu_Exit: return false;
+        case menu::Menu_Sequential: Set_Mode(state, 1); break;
+        case menu::Menu_Normal: Set_Mode(state, 0); break;
+        case menu::Menu_Edit_Pcr:
+            if (state.job_loaded) Edit_Control_File(Code());
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void Message_Loop(GUI_State& state)
+{
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (!Serve_Message(state, kind, m)) return;
+    }
+}
+
+void End_Program(GUI_State& state)
+{
+    Keep_Last_Directory(state);
+    kit::WindowClose();
+}
+
+void GUI_Main_Program(int argc, char** argv)
+{
+    kit::WInitialise(argc, argv);
+    GUI_State& state = GUI();
+    Start_Up(state);
+    for (int p = 1; p <= engine::NPATT; ++p) Job().Patterns.Data_File_Ext(p).assign("");
+    Open_Main_Window(state);
+    std::vector<std::string> words;
+    for (int i = 1; i <= kit::IOsArgCount(); ++i) words.push_back(kit::IOsArgument(i));
+    Take_Command_Line(state, words);
+    Message_Loop(state);
+    End_Program(state);
+}
+
+}  // namespace bremtok::gui
