@@ -176,7 +176,8 @@ bool Serve_Message(GUI_State& state, int kind, const kit::Message& m)
                 GUI_Run_Driver(state, state.command_line_text);
                 state.job_loaded = true;
             } else {
-                int job = 0;
+                // An unreadable control file leaves Job as the last Load read it.
+                static int job = 0;
                 if (Select_Job_Files(state, job)) break;
                 GUI_Start_Run(state);
                 state.job_loaded = true;
@@ -210,6 +211,10 @@ void Message_Loop(GUI_State& state)
 void End_Program(GUI_State& state)
 {
     Keep_Last_Directory(state);
+    // The panes before the main window: closing it first takes their widgets with it, and the
+    // kit's Qt back end would then delete them a second time.
+    for (int pane : {state.plot_pane, state.output_pane})
+        if (pane != 0 && kit::Window_Is_Open(pane)) kit::WindowCloseChild(pane);
     kit::WindowClose();
 }
 

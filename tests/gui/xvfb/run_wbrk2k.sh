@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# wbrk2k on a real X server (1280x1024, no window manager): the PbSO4 example named on the
-# command line runs at once, its .out, .sum and .prf equal a console brk2k run (timing lines
-# masked), the pane shows text; a missing control file ends in the stop box and a failure status,
-# and a data file that cannot be read leaves its listing flushed.
-#   run_wbrk2k.sh WBRK2K BRK2K CHECK_TEXT_PIXELS EXAMPLES
+# wbrk2k on a real X server (1280x1024, no window manager), one case a run:
+#   example     the PbSO4 example named on the command line runs at once; its .out, .sum and .prf
+#               equal a console brk2k run (timing lines masked); the pane shows the banner and
+#               the engine's lines, as text and as pixels; Exit ends it cleanly
+#   missing     a missing control file ends in the stop box and a failure status
+#   unreadable  a data file that cannot be read: the stop box, the listing flushed
+#   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
-wbrk2k="$1"
-brk2k="$2"
-check="$3"
-examples="$4"
+case_name="$1"
+wbrk2k="$2"
+brk2k="$3"
+check="$4"
+clipboard="$5"
+examples="$6"
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
 mkdir -p "$work/home" "$work/console" "$work/window" "$work/missing" "$work/unreadable"
 export HOME="$work/home"
-for d in console window; do cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/$d"; done
-(cd "$work/console" && "$brk2k" pbso4 pbso4.dat > console.txt)
 
 # Starts wbrk2k in directory $1 with the other arguments; its id in $pid.
 start_in() {
@@ -33,7 +35,18 @@ answer_box() {
 # Masks what a run's clock decides: dates, times and the timer lines.
 masked() { sed -E -e 's/[0-9]+\.[0-9]+ (seconds|minutes)/T \1/' -e 's/(Date|Time)[: =>]+[0-9/: .-]+/\1 T/g' "$1"; }
 
-# The example: the window opens once the job is done (the loop serves it from then on).
+# Waits for the end of $pid; its status in $status.
+wait_end() {
+  status=0
+  timeout 10 tail --pid="$pid" -f /dev/null
+  wait "$pid" || status=$?
+}
+
+case "$case_name" in
+example)
+for d in console window; do cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/$d"; done
+(cd "$work/console" && "$brk2k" pbso4 pbso4.dat > console.txt)
+# The window opens once the job is done (the loop serves it from then on).
 start_in "$work/window" pbso4.pcr
 main="$(find_window "Bremtok Program")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
@@ -47,28 +60,43 @@ sleep 0.3  # the pane's first frame after the job
 import -window "$main" "BMP3:$work/main.bmp"
 # The output pane is the left part of the window, below the menu bar.
 "$check" "$work/main.bmp" 1 8 40 95 2000
-kill "$pid"
-wait "$pid" || true
-
-# A missing control file: the error box of the command line, then the engine's stop box.
+# The pane's text, copied as a user would: a click into it, select all, copy.
+xdotool mousemove --window "$main" 100 300 click 1
+xdotool windowfocus --sync "$main" key ctrl+a ctrl+c
+"$clipboard" > "$work/pane.txt"
+for line in " => ** PROGRAM Bremtok.2k (Version 5.80) **" " => (Multi_Pattern:  Linux-version)" \
+    " => Reading control file *.PCR ..." " => Convergence reached at this CYCLE" " => END   Date:"; do
+  grep -qF -- "$line" "$work/pane.txt" || { echo "the pane does not show \"$line\""; head -20 "$work/pane.txt"; exit 1; }
+done
+# Exit from the menu bar by keyboard (Alt, then Left to its last item): a clean end that keeps
+# the working directory and the code in the last-directory file.
+xdotool windowfocus --sync "$main" key alt
+sleep 0.1
+xdotool key Left Return
+wait_end
+[[ $status -eq 0 ]] || { echo "Exit ended with status $status"; exit 1; }
+[[ "$(cat "$HOME/.bremtok_dir")" == "$work/window/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
+;;
+missing)
+# The error box of the command line, then the engine's stop box.
 cp "$examples/pbso4/pbso4.dat" "$work/missing"
 start_in "$work/missing" missing.pcr pbso4.dat
 answer_box "Error Message"
 answer_box "Stop/Warning Box"
-status=0
-timeout 10 tail --pid="$pid" -f /dev/null
-wait "$pid" || status=$?
+wait_end
 [[ $status -ne 0 ]] || { echo "a missing control file ended with status 0"; exit 1; }
 [[ ! -e "$work/missing/missing.pcr" ]] || { echo "missing.pcr was created"; exit 1; }
-
-# A data file that cannot be read: the stop box, and the listing holds what was written before.
+;;
+unreadable)
+# The stop box, and the listing holds what was written before it.
 cp "$examples/pbso4/pbso4.pcr" "$work/unreadable"
 : > "$work/unreadable/pbso4.dat"
 start_in "$work/unreadable" pbso4.pcr
 answer_box "Stop/Warning Box"
-status=0
-timeout 10 tail --pid="$pid" -f /dev/null
-wait "$pid" || status=$?
+wait_end
 [[ $status -ne 0 ]] || { echo "an unreadable data file ended with status 0"; exit 1; }
 grep -q "PCR file code: pbso4" "$work/unreadable/pbso4.out" || { echo "the listing was not flushed"; exit 1; }
-echo "wbrk2k ok"
+;;
+*) echo "no case $case_name"; exit 2 ;;
+esac
+echo "wbrk2k $case_name ok"
