@@ -52,13 +52,6 @@ void Write_Example(const fs::path& dir)
 
 std::vector<std::string> Pane_Lines() { return kit::model::S().windows[1].text_lines; }
 
-bool Pane_Holds(std::string_view line)
-{
-    for (const std::string& l : Pane_Lines())
-        if (l == line) return true;
-    return false;
-}
-
 bool Called(std::string_view prefix)
 {
     for (const std::string& c : kit::script::Calls())
