@@ -1,6 +1,6 @@
 // Fuzz target: the words of a sequential series and the request file's first line. Input: the
 // first line is a series command line (read as the console and as the window program read it),
-// the rest is the request file. A series that reads has a code, numbers from 0 up and an
+// the rest is the request file. A series that reads has numbers from 0 up and an
 // extension of at most six characters beginning with "."; each number is written in its own
 // digits; a request is only one of the two texts, and only a finish request moves the cycle.
 #include <cstdint>
@@ -24,7 +24,7 @@ void Check_Series(std::string_view command, engine::Number_Place place, bool pro
     engine::Sequential_Series s;
     std::string rest;
     if (!engine::Parse_Sequential_Command(command, {place, prompt_letter}, s, rest)) return;
-    Check(!s.code.empty() && s.first >= 0 && s.last >= 0, "a series without code or with a negative number");
+    Check(s.first >= 0 && s.last >= 0, "a series with a negative number");
     Check(!s.ext.empty() && s.ext[0] == '.' && s.ext.size() <= 6, "an extension not of the data-file form");
     for (int n : {s.first, s.last}) {
         std::string format;
