@@ -1,8 +1,61 @@
-// Placeholder body until the request file is read.
+// Finish and stop requests: the first line of bremtok.tmp, read after each cycle.
 #include "refinement/gui/requests.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "halvane/base/fixed_text.h"
+#include "kit/kit.h"
+#include "refinement/engine/job/messages.h"
 
 namespace bremtok::gui {
 
-void GUI_Check_Stop_Request(engine::Integer&) {}
+namespace text = halvane::text;
+
+namespace {
+
+constexpr std::size_t Line_Length = 256;
+
+// The first line of the file cut to its record length; blank when it cannot be read.
+std::string First_Line(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.substr(0, Line_Length);
+}
+
+}  // namespace
+
+Request Request_Of_Line(std::string_view first_line)
+{
+    const std::string line(text::Trimmed(text::Adjust_Left(first_line)));
+    if (line == "BREMTOK FINISH REQUIRED") return Request::Finish;
+    if (line == "BREMTOK STOP REQUIRED") return Request::Stop;
+    return Request::None;
+}
+
+std::string Request_File_Name()
+{
+    std::string suite;
+    if (!kit::IOsVariable("BREMTOK", suite)) suite.clear();
+    suite = std::string(text::Trimmed(suite.substr(0, Line_Length)));
+    if (text::Is_Blank(suite)) return "bremtok.tmp";
+    return suite + kit::Path_Separator() + "bremtok.tmp";
+}
+
+void GUI_Check_Stop_Request(engine::Integer& cycle)
+{
+    const std::string name = Request_File_Name();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) return;
+    switch (Request_Of_Line(First_Line(name))) {
+        case Request::Stop: engine::Error_Stop("BREMTOK INTERRUPTED", false); break;
+        case Request::Finish: cycle = engine::Job().Flags.NCY + 1; break;
+        case Request::None: break;
+    }
+}
 
 }  // namespace bremtok::gui

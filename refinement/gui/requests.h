@@ -1,11 +1,25 @@
 // Finish and stop requests read from the request file while a job runs.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::gui {
 
-// Body of the engine's Check_Stop_Request hook (cycle changed in place).
+// What the first line of the request file asks.
+enum class Request { None, Finish, Stop };
+
+// The first line, left-adjusted and without trailing blanks, compared case-sensitively.
+Request Request_Of_Line(std::string_view first_line);
+
+// BREMTOK + separator + "bremtok.tmp" when BREMTOK is not blank, else "bremtok.tmp".
+std::string Request_File_Name();
+
+// Body of the engine's Check_Stop_Request hook, called after a cycle when pattern 1's Ls2 is
+// -4: a finish request sets cycle to NCY + 1, a stop request shows its box and the run goes on.
+// The file is left where it is.
 void GUI_Check_Stop_Request(engine::Integer& cycle);
 
 }  // namespace bremtok::gui

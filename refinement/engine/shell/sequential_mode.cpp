@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -29,20 +32,15 @@ namespace {
 constexpr int Log_Unit = 34;
 constexpr int Max_Padded_Width = 8;
 
-struct Series {
-    std::string code, base, ext;
-    int first = 0, last = 0;
-};
-
 void Console(std::string_view line) { io::Write_Record(io::Console_Out, line); }
 void Log(std::string_view line) { io::Write_Record(Log_Unit, line); }
 
-// n in its own number of digits; 0 and negative numbers right-aligned in nine columns, as the
-// widest form.
 std::string Number_Text(int n)
 {
-    if (n <= 0 || n > 99999999) return io::Format("(i9)", {n});
-    return std::to_string(n);
+    std::string format;
+    Integer digits = 0;
+    Number_Format(n, format, digits);
+    return io::Format(format, {"", n});
 }
 
 std::string Padded_Number(int n, int width)
@@ -62,9 +60,7 @@ void Remove(const std::string& name)
 
 void Copy_If_There(const std::string& from, const std::string& to)
 {
-    if (!File_Exists(from)) return;
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (File_Exists(from)) Copy_Whole_File(from, to);
 }
 
 // The next word of s (a quoted word kept whole, without its quotes) and s after it; no value
@@ -86,20 +82,6 @@ std::optional<std::string> Cut_Word(std::string& s)
     return word;
 }
 
-void Split_Data_Code(const std::string& data, Series& s)
-{
-    // The number goes before the first dot of the file's own name (a dotted directory has none).
-    const std::size_t slash = data.find_last_of("/\\");
-    const std::size_t dot = data.find('.', slash == std::string::npos ? 1 : slash + 2);
-    if (dot == std::string::npos) {
-        s.base = data;
-        s.ext = ".dat";
-    } else {
-        s.base = data.substr(0, dot);
-        s.ext = data.substr(dot, 6);
-    }
-}
-
 [[noreturn]] void Command_Line_Error(std::string_view rest)
 {
     Console("  ==> Error in command line! cmd_line=" + std::string(text::Trimmed(rest)));
@@ -116,47 +98,6 @@ char Next_Letter(std::string& s)
     return c;
 }
 
-void Parse_Command(std::string_view command, Series& s)
-{
-    Job_Flags& f = Job().Flags;
-    std::string rest(command);
-    const std::string whole = rest;
-    const std::optional<std::string> code = Cut_Word(rest);
-    const std::optional<std::string> data = code ? Cut_Word(rest) : std::nullopt;
-    if (!code || !data) Command_Line_Error(whole);
-    s.code = *code;
-    Split_Data_Code(*data, s);
-
-    Integer first = 0, last = 0;
-    std::string numbers = rest;
-    if (io::Read_List_Internal(numbers, {first, last}) != 0) Command_Line_Error(rest);
-    s.first = first;
-    s.last = last;
-    Cut_Word(rest);
-    Cut_Word(rest);
-
-    for (int k = 0; k < 5; ++k) {
-        const char c = Next_Letter(rest);
-        const bool yes = c == 'y' || c == 'Y';
-        if (k < 4) f.Seq_Save_Flags[static_cast<std::size_t>(k)] = yes;
-        else f.Seq_Calc_Pattern = yes;
-    }
-    const char n = Next_Letter(rest);
-    if (n == 'n' || n == 'N') f.Seq_Final_Prompt = false;
-    if (!text::Is_Blank(rest)) {
-        Integer count = 0;
-        if (io::Read_List_Internal(rest, {count}) != 0) count = 0;
-        f.Seq_Count = count;
-    }
-    if (const std::size_t t = rest.find("-temp"); t != std::string::npos) {
-        std::string name(text::Trimmed(text::Adjust_Left(rest.substr(t + 5))));
-        // A name with blanks arrives quoted from the command line.
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-        f.Temp_File_Name = name;
-        f.Temp_File_Given = true;
-    }
-}
-
 std::string Answer(std::size_t length)
 {
     std::string a(length, ' ');
@@ -164,7 +105,7 @@ std::string Answer(std::size_t length)
     return std::string(text::Trimmed(a));
 }
 
-void Ask_Series(Series& s)
+void Ask_Series(Sequential_Series& s)
 {
     Job_Flags& f = Job().Flags;
     Write_Prompt("  ==> Code of the starting *.pcr file (xx for xx.pcr): ");
@@ -173,7 +114,7 @@ void Ask_Series(Series& s)
     Write_Prompt("                               (<cr> =" + text::Pad(s.code, 17) + "): ");
     std::string data = Answer(256);
     if (data.empty()) data = s.code;
-    Split_Data_Code(data, s);
+    Split_Data_Code(data, Number_Place::First_Dot, s);
     Integer first = 0, last = 0;
     Write_Prompt("  ==> Number of the starting *.dat file: ");
     io::Read_List_Internal(Answer(256), {first});
@@ -214,19 +155,6 @@ void Write_Log_Banner()
     Log("                       L O G   F I L E");
     Log("");
     Log("");
-}
-
-// The width of the zero-padded numbers (0: numbers in their own digits), found once for the
-// smaller number of the series; no value when no naming finds a file.
-std::optional<int> Padded_Width(const Series& s, bool multi)
-{
-    const int m = std::min(s.first, s.last);
-    const std::string own = Number_Text(m);
-    if (multi || File_Exists(s.base + own + s.ext)) return 0;
-    const int d = static_cast<int>(own.size());
-    for (int w = Max_Padded_Width; w >= d + 1; --w)
-        if (File_Exists(s.base + Padded_Number(m, w) + s.ext)) return w;
-    return std::nullopt;
 }
 
 void Keep_Copies(const std::string& code, bool multi)
@@ -273,9 +201,161 @@ std::string Sequential_Summary_Line(std::string_view name, bool multi, Integer c
     return io::Format("(t6,a,t60,a,g12.3)", {" ## Bremtok processing " + std::string(name), ": Chi2 = ", chi2});
 }
 
-int Sequential_Mode(std::string_view command)
+void Number_Format(Integer n, std::string& format, Integer& digits)
+{
+    digits = 1;
+    if (n < 0) digits = 9;
+    for (Integer m = n; m >= 10; m /= 10) ++digits;
+    format = "(a,i" + std::to_string(digits) + ")";
+}
+
+void Split_Data_Code(std::string_view data, Number_Place place, Sequential_Series& s)
+{
+    const std::size_t slash = data.find_last_of("/\\");
+    const std::size_t own = slash == std::string_view::npos ? 0 : slash + 1;
+    // A name's leading "." (a hidden file) is no extension.
+    std::size_t dot = place == Number_Place::First_Dot ? data.find('.', own + 1) : data.rfind('.');
+    if (dot != std::string_view::npos && dot <= own) dot = std::string_view::npos;
+    if (dot == std::string_view::npos) {
+        s.base = data;
+        s.ext = ".dat";
+    } else {
+        s.base = data.substr(0, dot);
+        s.ext = data.substr(dot, 6);
+    }
+}
+
+bool Parse_Sequential_Command(std::string_view command, const Series_Syntax& syntax, Sequential_Series& s,
+                              std::string& rest)
+{
+    Job_Flags& f = Job().Flags;
+    rest = std::string(command);
+    const std::string whole = rest;
+    const std::optional<std::string> code = Cut_Word(rest);
+    const std::optional<std::string> data = code ? Cut_Word(rest) : std::nullopt;
+    if (!code || !data) {
+        rest = whole;
+        return false;
+    }
+    s.code = *code;
+    Split_Data_Code(*data, syntax.place, s);
+
+    Integer first = 0, last = 0;
+    if (io::Read_List_Internal(rest, {first, last}) != 0) return false;
+    // A negative number names no file: "-3" would be padded into "00000-3".
+    if (first < 0 || last < 0) return false;
+    s.first = first;
+    s.last = last;
+    Cut_Word(rest);
+    Cut_Word(rest);
+
+    for (int k = 0; k < 5; ++k) {
+        const char c = Next_Letter(rest);
+        const bool yes = c == 'y' || c == 'Y';
+        if (k < 4) f.Seq_Save_Flags[static_cast<std::size_t>(k)] = yes;
+        else f.Seq_Calc_Pattern = yes;
+    }
+    if (syntax.prompt_letter) {
+        const char n = Next_Letter(rest);
+        if (n == 'n' || n == 'N') f.Seq_Final_Prompt = false;
+    }
+    if (!text::Is_Blank(rest)) {
+        Integer count = 0;
+        if (io::Read_List_Internal(rest, {count}) != 0) count = 0;
+        f.Seq_Count = count;
+    }
+    if (const std::size_t t = rest.find("-temp"); t != std::string::npos) {
+        std::string name(text::Trimmed(text::Adjust_Left(rest.substr(t + 5))));
+        // A name with blanks arrives quoted from the command line.
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        f.Temp_File_Name = name;
+        f.Temp_File_Given = true;
+    }
+    return true;
+}
+
+std::string Series_Data_Name(const Sequential_Series& s, int n, int width)
+{
+    return s.base + (width > 0 ? Padded_Number(n, width) : Number_Text(n));
+}
+
+std::optional<int> Padded_Width(const Sequential_Series& s, bool multi, std::string* last_tried)
+{
+    const int m = std::min(s.first, s.last);
+    const std::string own = Number_Text(m);
+    if (last_tried) *last_tried = s.base + own;
+    if (multi || File_Exists(s.base + own + s.ext)) return 0;
+    const int d = static_cast<int>(own.size());
+    for (int w = Max_Padded_Width; w >= d + 1; --w) {
+        const std::string name = s.base + Padded_Number(m, w);
+        if (last_tried) *last_tried = name;
+        if (File_Exists(name + s.ext)) return w;
+    }
+    return std::nullopt;
+}
+
+void Open_Sequential_Log(const std::string& code)
+{
+    const std::string log = code + ".log";
+    // A series reopens the log a previous one left open.
+    if (io::Is_Unit_Open(Log_Unit)) io::Close_Unit(Log_Unit);
+    if (io::Open_Unit(Log_Unit, log, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind}) != 0)
+        Open_Failure_Stop(Log_Unit, log);
+}
+
+void Write_Series_Log_Lines(const Sequential_Series& s)
+{
+    Log(" => Analysis of data files of code: " + s.base);
+    Log(io::Format("(a,i4,a,i4)", {"    between  numbers ", s.first, " and ", s.last}));
+    Log(" => The code of the starting *.pcr file is:" + s.code);
+}
+
+bool Copy_Whole_File(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    const int unit = io::Lowest_Free_Unit();
+    if (unit < 0) return false;
+    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
+    o.atomic_replace = true;
+    if (io::Open_Unit(unit, to, o) != 0) return false;
+    if (io::Write_Bytes(unit, bytes) != 0) {
+        io::Close_Unit(unit, true);
+        return false;
+    }
+    return io::Close_Unit(unit) == 0;
+}
+
+int Run_Sequential_Jobs(const Sequential_Series& s, int width, bool multi,
+                        const std::function<void(const std::string& data_file)>& after_job)
 {
     int failed = 0;
+    Job_Model& job = Job();
+    Job_Flags& f = job.Flags;
+    Pattern_Setup& p = job.Patterns;
+    const int step = s.last < s.first ? -1 : 1;
+    const int jobs = std::abs(s.last - s.first);
+    for (int k = 0; k <= jobs; ++k) {
+        const std::string data = Series_Data_Name(s, s.first + k * step, width);
+        if (!multi && !File_Exists(data + s.ext)) continue;
+        p.Data_File_Name(0) = s.code;
+        p.Data_File_Name(1) = data;
+        p.Data_File_Ext(1) = s.ext;
+        if (!Run_Job(0)) ++failed;
+        ++f.Seq_Count;
+        after_job(data + s.ext);
+        Remove(s.code + ".out");
+        Remove(s.code + ".sum");
+        Keep_Copies(s.code, multi);
+        Log(std::string(80, '-'));
+    }
+    return failed;
+}
+
+int Sequential_Mode(std::string_view command)
+{
     Job_Model& job = Job();
     Job_Flags& f = job.Flags;
     Pattern_Setup& p = job.Patterns;
@@ -284,21 +364,18 @@ int Sequential_Mode(std::string_view command)
     p.Data_File_Ext(1) = "";
     f.Seq_Count = 0;
 
-    Series s;
-    if (!text::Is_Blank(command))
-        Parse_Command(command, s);
-    else
+    Sequential_Series s;
+    if (!text::Is_Blank(command)) {
+        std::string rest;
+        if (!Parse_Sequential_Command(command, {Number_Place::First_Dot, true}, s, rest)) Command_Line_Error(rest);
+    } else {
         Ask_Series(s);
+    }
     const bool multi = f.Seq_Multi_Pattern;
-    const int step = s.last < s.first ? -1 : 1;
 
-    const std::string log = s.code + ".log";
-    if (io::Open_Unit(Log_Unit, log, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind}) != 0)
-        Open_Failure_Stop(Log_Unit, log);
+    Open_Sequential_Log(s.code);
     Write_Log_Banner();
-    Log(" => Analysis of data files of code: " + s.base);
-    Log(io::Format("(a,i4,a,i4)", {"    between  numbers ", s.first, " and ", s.last}));
-    Log(" => The code of the starting *.pcr file is:" + s.code);
+    Write_Series_Log_Lines(s);
     Console(" ");
     Console("");
 
@@ -317,22 +394,9 @@ int Sequential_Mode(std::string_view command)
     Console(dashes);
     Console("");
 
-    const int jobs = std::abs(s.last - s.first);
-    for (int k = 0; k <= jobs; ++k) {
-        const int n = s.first + k * step;
-        const std::string data = s.base + (*width > 0 ? Padded_Number(n, *width) : Number_Text(n));
-        if (!multi && !File_Exists(data + s.ext)) continue;
-        p.Data_File_Name(0) = s.code;
-        p.Data_File_Name(1) = data;
-        p.Data_File_Ext(1) = s.ext;
-        if (!Run_Job(0)) ++failed;
-        ++f.Seq_Count;
-        Console(Sequential_Summary_Line(data + s.ext, multi, f.Seq_Count, job.Refined.Global_Chi2));
-        Remove(s.code + ".out");
-        Remove(s.code + ".sum");
-        Keep_Copies(s.code, multi);
-        Log(std::string(80, '-'));
-    }
+    const int failed = Run_Sequential_Jobs(s, *width, multi, [&](const std::string& data_file) {
+        Console(Sequential_Summary_Line(data_file, multi, f.Seq_Count, job.Refined.Global_Chi2));
+    });
 
     Console("");
     Console("");
