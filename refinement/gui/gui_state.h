@@ -2,8 +2,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace bremtok::gui {
+
+// The version the window build shows in its banners.
+inline constexpr std::string_view Window_Version = "5.80";
 
 inline constexpr int Pane_Unit = 6;  // the message unit that means the output pane
 

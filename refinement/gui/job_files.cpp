@@ -13,6 +13,7 @@
 #include "halvane/base/units.h"
 #include "kit/kit.h"
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/shell/sequential_mode.h"
 
 namespace bremtok::gui {
 
@@ -35,25 +36,6 @@ bool Exists_Here(const std::string& name)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);
-}
-
-// A copy of a file written beside the target and renamed over it.
-bool Copy_Beside(const std::string& from, const std::string& to)
-{
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    const int unit = io::Lowest_Free_Unit();
-    if (unit < 0) return false;
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, to, o) != 0) return false;
-    if (io::Write_Bytes(unit, bytes) != 0) {
-        io::Close_Unit(unit, true);
-        return false;
-    }
-    return io::Close_Unit(unit) == 0;
 }
 
 void Set_Data_File(const Data_File& d)
@@ -228,7 +210,7 @@ bool Select_Job_Files(GUI_State& state, int& job)
         const std::string ext = name.substr(dot);
         if (ext.find("new") != std::string::npos || ext.find("NEW") != std::string::npos) {
             const std::string pcr = name.substr(0, dot) + ".pcr";
-            if (Copy_Beside(name, pcr)) name = pcr;
+            if (engine::Copy_Whole_File(name, pcr)) name = pcr;
             else Show_Error_Message("! Error copying " + name + " to " + pcr + " !");
         }
     }

@@ -90,7 +90,7 @@ std::array<std::string, 9> GUI_Banner_Lines(const GUI_State& state)
     else if (state.os_flavour == "LIN") platform = "              (Multi_Pattern:  Linux-version)";
     return {" ",
             stars,
-            "  ** PROGRAM Bremtok.2k (Version " + std::string(GUI_Program_Version) + ") **",
+            "  ** PROGRAM Bremtok.2k (Version " + std::string(Window_Version) + ") **",
             stars,
             "                  M U L T I -- P A T T E R N                ",
             "       Rietveld, Profile Matching & Integrated Intensity",

@@ -11,8 +11,6 @@
 
 namespace bremtok::gui {
 
-inline constexpr std::string_view GUI_Program_Version = "5.80";
-
 // The run banner, each line as handed to Write_Message (the platform line by the OS tag and
 // flavour).
 std::array<std::string, 9> GUI_Banner_Lines(const GUI_State& state);

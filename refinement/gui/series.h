@@ -9,9 +9,6 @@
 
 namespace bremtok::gui {
 
-// The version the window build shows in its banners.
-inline constexpr std::string_view Window_Version = "5.80";
-
 // What the series dialog hands back.
 struct Sequential_Choice {
     std::string code, data_code, extension;

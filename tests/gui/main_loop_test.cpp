@@ -215,7 +215,9 @@ TEST_F(GuiMainLoop, LoadCancelledAndLoadInSequentialMode)
     EXPECT_TRUE(GUI().job_loaded);
     EXPECT_EQ(GUI().command_line_text, "");  // the series asks for its words in its dialog
     EXPECT_FALSE(Called("select"));           // no control-file selector in this mode
-    EXPECT_TRUE(Pane_Lines().empty());        // nor the banner of a single job
+    // nor the banner of a single job: the series dialog (no answer here) cancels the series
+    ASSERT_EQ(Pane_Lines().size(), 1u);
+    EXPECT_EQ(Pane_Lines()[0].rfind(" => Sequential run of Bremtok cancelled!", 0), 0u) << Pane_Lines()[0];
 }
 
 TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)

@@ -19,6 +19,7 @@
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/gui/gui_state.h"
@@ -111,7 +112,12 @@ public:
         bremtok::gui::GUI().message_unit = bremtok::gui::Pane_Unit;
         bremtok::engine::Job().Flags.Message_Unit = bremtok::gui::Pane_Unit;
     }
-    static std::string Pane() { return kit::Edit_Text(bremtok::gui::GUI().output_pane); }
+    static std::string Pane()
+    {
+        std::string text;
+        for (const std::string& line : kit::model::S().windows[bremtok::gui::GUI().output_pane].text_lines) text += line + "\r\n";
+        return text;
+    }
     // The pane's lines without their CR LF.
     static std::vector<std::string> Pane_Lines()
     {
