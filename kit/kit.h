@@ -302,6 +302,34 @@ void IGrHardcopyOptions(int option, int value);
 int Hardcopy_Option(int option);  // 0 when never set
 std::string Hardcopy_File();      // blank: the printer
 void IGrHardcopyTextFile(std::string_view file);  // an unreadable file: Err_File
+// Options the devices apply: the orientation (0 the device's own) on text and graph prints; the
+// other option numbers are kept for the devices that read them.
+inline constexpr int Hardcopy_Orientation = 5;
+inline constexpr int Orientation_Landscape = 1;
+inline constexpr int Orientation_Portrait = 2;
+
+// Graph hard copies. The device selected takes the next copy (the printer until one is chosen).
+inline constexpr int Hardcopy_PostScript = 2;
+inline constexpr int Hardcopy_SVG = 3;
+inline constexpr int Hardcopy_Bitmap = 6;  // BMP, PNG or JPEG by the file's extension
+inline constexpr int Hardcopy_DXF = 8;
+inline constexpr int Hardcopy_CGM = 9;
+inline constexpr int Hardcopy_Printer = 10;  // a named file gets a PDF
+inline constexpr int Hardcopy_Metafile = 11;
+void IGrHardcopySelect(int device);  // another number: Err_Bad_Argument, the device stays
+int Hardcopy_Device();
+// The selected device's options dialog (exit state as for the text one): the printer choice, or
+// the file name of a file device. With a file: the proposal in, a confirmed answer out (it also
+// becomes Hardcopy_File).
+void WHardcopyOptions();
+void WHardcopyOptions(std::string& file);
+// From the start to the end every drawing operation goes into the copy and not to the screen,
+// so a copy is the program's redraw; the end writes it. A blank file: Hardcopy_File (blank, the
+// printer; a file device without a name: Err_File). Size 0: the current target's. A device
+// without a writer, or a failed write: Err_Export, and no file.
+void IGrHardcopy(std::string_view file = {}, int width = 0, int height = 0);
+void IGrHardcopyEnd();  // without a start: Err_Bad_Argument
+bool Hardcopy_Open();
 
 // ---- Graphics. Targets: a window or pane (its id) or a bitmap (a WBitmapCreate id).
 inline constexpr int Target_Window = 1;
@@ -346,6 +374,8 @@ void IGrLoadImage(std::string_view file);  // draws a picture over the current a
 int Display_List_Size();                   // drawing operations kept for the current target
 
 // ---- Processes
+// Hide: no window for the child where the system shows one; Linux starts console children
+// without one, so there is nothing to hide.
 inline constexpr int Process_Hide = 1;
 inline constexpr int Process_Wait = 2;
 inline constexpr int Process_Interpreter = 4;  // refused: nothing runs through a shell

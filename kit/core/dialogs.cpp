@@ -2,8 +2,6 @@
 // suite's format engine; boxes and selectors.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "halvane/base/format.h"
 #include "kit/model.h"
@@ -477,31 +475,6 @@ void WSelectColour(int& rgb) {
         int r = 0, g = 0, b = 0;
         if (io::Read_List_Internal(a.text, {r, g, b}) == 0) rgb = (r << 16) | (g << 8) | b;
     }
-}
-
-void WHardcopyOptionsText() {
-    Record("print options");
-    const Answer a = backend::Hardcopy_Options(S().hardcopy_file);
-    S().exit = a.exit;
-    if (a.exit == Common_OK) S().hardcopy_file = std::string(halvane::text::Trimmed(a.text));
-}
-
-void IGrHardcopyOptions(int option, int value) { S().hardcopy_options[option] = value; }
-
-int Hardcopy_Option(int option) {
-    const auto it = S().hardcopy_options.find(option);
-    return it == S().hardcopy_options.end() ? 0 : it->second;
-}
-
-std::string Hardcopy_File() { return S().hardcopy_file; }
-
-void IGrHardcopyTextFile(std::string_view file) {
-    const std::string name(halvane::text::Trimmed(file));
-    std::ifstream in(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) return Set_Error(Err_File);
-    Record("print " + name + (S().hardcopy_file.empty() ? "" : " to " + S().hardcopy_file));
-    if (!backend::Print_Text(text, S().hardcopy_file)) Set_Error(Err_Export);
 }
 
 }  // namespace kit
