@@ -117,6 +117,10 @@ int Info_Op_System();
 char Path_Separator();
 bool IOsVariable(std::string_view name, std::string& value);  // false: not set
 void IOsDirName(std::string& directory);
+// For a caller's text of a fixed length, here and in the other calls with a length: the text
+// is cut to length bytes (never inside a character); 0 or less cuts nothing.
+bool IOsVariable(std::string_view name, std::string& value, int length);
+void IOsDirName(std::string& directory, int length);
 bool IOsDirChange(std::string_view directory);
 bool IOsDirMake(std::string_view directory);
 inline constexpr int Dir_Files = 1;
@@ -127,6 +131,7 @@ void IOsDirInfo(std::string_view directory, std::string_view pattern, std::vecto
                 int kind = Dir_Files);
 int IOsArgCount();
 std::string IOsArgument(int n);  // 1-based; blank beyond the count
+std::string IOsArgument(int n, int length);
 int Screen_Width();
 int Screen_Height();
 long long IOsFileSize(std::string_view name);  // -1 when there is no such file
@@ -219,6 +224,7 @@ int Dialog_Current();
 bool Dialog_Is_Loaded(int id);
 void WDialogPutString(int field, std::string_view text);
 void WDialogGetString(int field, std::string& text);
+void WDialogGetString(int field, std::string& text, int length);
 // Numbers go through the suite's format engine; an empty format is list-directed.
 void WDialogPutInteger(int field, int value, std::string_view format = {});
 void WDialogGetInteger(int field, int& value);
@@ -259,6 +265,7 @@ int Grid_Rows(int field);
 void WGridLabelRow(int field, int row, std::string_view label);
 void WGridPutCellString(int field, int column, int row, std::string_view text);
 void WGridGetCellString(int field, int column, int row, std::string& text);
+void WGridGetCellString(int field, int column, int row, std::string& text, int length);
 void WGridPutCellInteger(int field, int column, int row, int value, std::string_view format = {});
 void WGridGetCellInteger(int field, int column, int row, int& value);
 void WGridPutCellReal(int field, int column, int row, double value, std::string_view format = {});
@@ -293,7 +300,10 @@ inline constexpr int Multi_File = 4;  // a load selector that takes several file
 // filter "Label|*.pcr|All files|*.*"; name in: the proposal, out: the choice (kept when cancelled).
 // Several files come as the directory, a NUL and the names separated by NULs; one file as its path.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
+// Several files cut to a length keep only the names that fit whole.
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title, int length);
 void WSelectDir(int flags, std::string& directory, std::string_view title);
+void WSelectDir(int flags, std::string& directory, std::string_view title, int length);
 void WSelectColour(int& rgb);
 // Text hard copy: the options dialog (exit state 1 or 2, 0 when closed; a confirmed dialog may name
 // a PDF file to print into, else the printer), option values kept for the print, then the print.

@@ -156,6 +156,9 @@ Field* Find_Field(int field);          // in the current dialog; nullptr sets th
 Field* Find_Field(Dialog& dialog, int field);
 Surface& Current_Surface();
 void Record(std::string call);
+// A caller's fixed length: cut to length bytes, backing off to the start of a UTF-8 character;
+// length 0 or less keeps all.
+void Cut_To(std::string& text, int length);
 
 // Writes a file beside the target ("<target>.part") and renames it over the target only when
 // the write succeeded and wrote something; otherwise no file is left.

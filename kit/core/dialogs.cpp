@@ -153,6 +153,11 @@ void WDialogGetString(int field, std::string& text) {
     if (Field* f = Get(field)) text = f->text;
 }
 
+void WDialogGetString(int field, std::string& text, int length) {
+    WDialogGetString(field, text);
+    Cut_To(text, length);
+}
+
 void WDialogPutInteger(int field, int value, std::string_view format) {
     Put(field, [&](Field& f) {
         const auto k = f.tmpl->kind;
@@ -348,6 +353,11 @@ void WGridGetCellString(int field, int column, int row, std::string& text) {
     if (Cell* c = Get_Cell(field, column, row)) text = c->text;
 }
 
+void WGridGetCellString(int field, int column, int row, std::string& text, int length) {
+    WGridGetCellString(field, column, row, text);
+    Cut_To(text, length);
+}
+
 void WGridPutCellInteger(int field, int column, int row, int value, std::string_view format) {
     Put_Cell(field, column, row, [&](Cell& c) { c.text = Integer_Text(value, format); });
 }
@@ -457,6 +467,21 @@ void WSelectFile(std::string_view filter, int flags, std::string& name, std::str
     const Answer a = backend::Select_File(std::string(filter), flags, name, std::string(title));
     S().exit = a.exit;
     if (a.exit == Common_OK) name = Selection_Text(a.text, (flags & Multi_File) && !(flags & Save_Dialog));
+}
+
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title, int length) {
+    WSelectFile(filter, flags, name, title);
+    // A list of several files keeps whole names only: a name cut short would be another file.
+    if (length > 0 && name.size() > static_cast<std::size_t>(length)) {
+        const std::size_t last = name.rfind('\0', static_cast<std::size_t>(length));
+        if (last != std::string::npos) name.resize(last);
+    }
+    Cut_To(name, length);
+}
+
+void WSelectDir(int flags, std::string& directory, std::string_view title, int length) {
+    WSelectDir(flags, directory, title);
+    Cut_To(directory, length);
 }
 
 void WSelectDir(int flags, std::string& directory, std::string_view title) {
