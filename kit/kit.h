@@ -336,7 +336,7 @@ void WHardcopyOptions(std::string& file);
 // From the start to the end every drawing operation goes into the copy and not to the screen,
 // so a copy is the program's redraw; the end writes it. A blank file: Hardcopy_File (blank, the
 // printer; a file device without a name: Err_File). Size 0: the current target's. A device
-// without a writer, or a failed write: Err_Export, and no file.
+// without a writer, or a failed write: Err_Export, the file as it was.
 void IGrHardcopy(std::string_view file = {}, int width = 0, int height = 0);
 void IGrHardcopyEnd();  // without a start: Err_Bad_Argument
 bool Hardcopy_Open();
