@@ -117,6 +117,10 @@ int Info_Op_System();
 char Path_Separator();
 bool IOsVariable(std::string_view name, std::string& value);  // false: not set
 void IOsDirName(std::string& directory);
+// For a caller's text of a fixed length, here and in the other calls with a length: the text
+// is cut to length bytes (never inside a character); 0 or less cuts nothing.
+bool IOsVariable(std::string_view name, std::string& value, int length);
+void IOsDirName(std::string& directory, int length);
 bool IOsDirChange(std::string_view directory);
 bool IOsDirMake(std::string_view directory);
 inline constexpr int Dir_Files = 1;
@@ -127,6 +131,7 @@ void IOsDirInfo(std::string_view directory, std::string_view pattern, std::vecto
                 int kind = Dir_Files);
 int IOsArgCount();
 std::string IOsArgument(int n);  // 1-based; blank beyond the count
+std::string IOsArgument(int n, int length);
 int Screen_Width();
 int Screen_Height();
 long long IOsFileSize(std::string_view name);  // -1 when there is no such file
@@ -219,6 +224,7 @@ int Dialog_Current();
 bool Dialog_Is_Loaded(int id);
 void WDialogPutString(int field, std::string_view text);
 void WDialogGetString(int field, std::string& text);
+void WDialogGetString(int field, std::string& text, int length);
 // Numbers go through the suite's format engine; an empty format is list-directed.
 void WDialogPutInteger(int field, int value, std::string_view format = {});
 void WDialogGetInteger(int field, int& value);
@@ -259,6 +265,7 @@ int Grid_Rows(int field);
 void WGridLabelRow(int field, int row, std::string_view label);
 void WGridPutCellString(int field, int column, int row, std::string_view text);
 void WGridGetCellString(int field, int column, int row, std::string& text);
+void WGridGetCellString(int field, int column, int row, std::string& text, int length);
 void WGridPutCellInteger(int field, int column, int row, int value, std::string_view format = {});
 void WGridGetCellInteger(int field, int column, int row, int& value);
 void WGridPutCellReal(int field, int column, int row, double value, std::string_view format = {});
@@ -293,7 +300,10 @@ inline constexpr int Multi_File = 4;  // a load selector that takes several file
 // filter "Label|*.pcr|All files|*.*"; name in: the proposal, out: the choice (kept when cancelled).
 // Several files come as the directory, a NUL and the names separated by NULs; one file as its path.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
+// Several files cut to a length keep only the names that fit whole.
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title, int length);
 void WSelectDir(int flags, std::string& directory, std::string_view title);
+void WSelectDir(int flags, std::string& directory, std::string_view title, int length);
 void WSelectColour(int& rgb);
 // Text hard copy: the options dialog (exit state 1 or 2, 0 when closed; a confirmed dialog may name
 // a PDF file to print into, else the printer), option values kept for the print, then the print.
@@ -302,6 +312,34 @@ void IGrHardcopyOptions(int option, int value);
 int Hardcopy_Option(int option);  // 0 when never set
 std::string Hardcopy_File();      // blank: the printer
 void IGrHardcopyTextFile(std::string_view file);  // an unreadable file: Err_File
+// Options the devices apply: the orientation (0 the device's own) on text and graph prints; the
+// other option numbers are kept for the devices that read them.
+inline constexpr int Hardcopy_Orientation = 5;
+inline constexpr int Orientation_Landscape = 1;
+inline constexpr int Orientation_Portrait = 2;
+
+// Graph hard copies. The device selected takes the next copy (the printer until one is chosen).
+inline constexpr int Hardcopy_PostScript = 2;
+inline constexpr int Hardcopy_SVG = 3;
+inline constexpr int Hardcopy_Bitmap = 6;  // BMP, PNG or JPEG by the file's extension
+inline constexpr int Hardcopy_DXF = 8;
+inline constexpr int Hardcopy_CGM = 9;
+inline constexpr int Hardcopy_Printer = 10;  // a named file gets a PDF
+inline constexpr int Hardcopy_Metafile = 11;
+void IGrHardcopySelect(int device);  // another number: Err_Bad_Argument, the device stays
+int Hardcopy_Device();
+// The selected device's options dialog (exit state as for the text one): the printer choice, or
+// the file name of a file device. With a file: the proposal in, a confirmed answer out (it also
+// becomes Hardcopy_File).
+void WHardcopyOptions();
+void WHardcopyOptions(std::string& file);
+// From the start to the end every drawing operation goes into the copy and not to the screen,
+// so a copy is the program's redraw; the end writes it. A blank file: Hardcopy_File (blank, the
+// printer; a file device without a name: Err_File). Size 0: the current target's. A device
+// without a writer, or a failed write: Err_Export, the file as it was.
+void IGrHardcopy(std::string_view file = {}, int width = 0, int height = 0);
+void IGrHardcopyEnd();  // without a start: Err_Bad_Argument
+bool Hardcopy_Open();
 
 // ---- Graphics. Targets: a window or pane (its id) or a bitmap (a WBitmapCreate id).
 inline constexpr int Target_Window = 1;
@@ -346,6 +384,8 @@ void IGrLoadImage(std::string_view file);  // draws a picture over the current a
 int Display_List_Size();                   // drawing operations kept for the current target
 
 // ---- Processes
+// Hide: no window for the child where the system shows one; Linux starts console children
+// without one, so there is nothing to hide.
 inline constexpr int Process_Hide = 1;
 inline constexpr int Process_Wait = 2;
 inline constexpr int Process_Interpreter = 4;  // refused: nothing runs through a shell

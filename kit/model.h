@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,6 +129,10 @@ struct State {
     std::deque<Answer> answers;
     std::map<int, int> hardcopy_options;
     std::string hardcopy_file;
+    int hardcopy_device = Hardcopy_Printer;
+    bool hardcopy_open = false;
+    Surface hardcopy;             // what is drawn while a graph hard copy is open
+    std::string hardcopy_target;  // its file, blank the printer
     std::vector<std::string> calls;  // what reached the outside: boxes, selectors, help, commands
     std::vector<script::Box_Shown> boxes;
     // Graphics: the current target, its area, units and drawing state.
@@ -151,6 +156,19 @@ Field* Find_Field(int field);          // in the current dialog; nullptr sets th
 Field* Find_Field(Dialog& dialog, int field);
 Surface& Current_Surface();
 void Record(std::string call);
+// A caller's fixed length: cut to length bytes, backing off to the start of a UTF-8 character;
+// length 0 or less keeps all.
+void Cut_To(std::string& text, int length);
+
+// Writes a file beside the target ("<target>.part") and renames it over the target only when
+// the write succeeded and wrote something; otherwise no file is left.
+bool Write_Beside(const std::string& target, const std::function<bool(const std::string& path)>& write);
+std::string Extension(const std::string& file);  // lower case, without the dot
+
+// A device a later writer adds (PostScript, DXF, ...): it writes the picture into the file it is
+// given (the kit renames that over the target), true when written. Used in both back ends.
+using Hardcopy_Writer = bool (*)(const Surface& picture, const std::string& path);
+void Register_Hardcopy_Device(int device, Hardcopy_Writer write);
 
 }  // namespace kit::model
 
@@ -182,11 +200,13 @@ model::Answer Box(int buttons, int icon, int default_button, const std::string& 
 model::Answer Select_File(const std::string& filter, int flags, const std::string& name, const std::string& title);
 model::Answer Select_Dir(const std::string& directory, const std::string& title);
 model::Answer Select_Colour(int rgb);
-// Text hard copy: the options dialog's answer (its text the PDF file, blank the printer); the
-// print itself, false when nothing could be printed.
-model::Answer Hardcopy_Options(const std::string& file);
-bool Print_Text(const std::string& text, const std::string& pdf_file);
+// Hard copies: the options dialog's answer for a device (its text the file, blank the printer);
+// the prints themselves into path (blank: the printer; else a PDF, a picture of the format, the
+// target's extension), false when nothing could be printed.
+model::Answer Hardcopy_Options(int device, const std::string& file);
+bool Print_Text(const std::string& text, const std::string& path);
+bool Write_Hardcopy(const model::Surface& picture, int device, const std::string& path, const std::string& format);
 void Show_Help(const std::string& file, const std::string& topic);
 void Surface_Changed(int kind, int id);
-bool Save_Image(const model::Surface& surface, const std::string& file);
+bool Save_Image(const model::Surface& surface, const std::string& path, const std::string& format);
 }  // namespace kit::backend

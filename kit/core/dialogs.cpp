@@ -2,8 +2,6 @@
 // suite's format engine; boxes and selectors.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "halvane/base/format.h"
 #include "kit/model.h"
@@ -153,6 +151,11 @@ void WDialogPutString(int field, std::string_view text) {
 
 void WDialogGetString(int field, std::string& text) {
     if (Field* f = Get(field)) text = f->text;
+}
+
+void WDialogGetString(int field, std::string& text, int length) {
+    WDialogGetString(field, text);
+    Cut_To(text, length);
 }
 
 void WDialogPutInteger(int field, int value, std::string_view format) {
@@ -350,6 +353,11 @@ void WGridGetCellString(int field, int column, int row, std::string& text) {
     if (Cell* c = Get_Cell(field, column, row)) text = c->text;
 }
 
+void WGridGetCellString(int field, int column, int row, std::string& text, int length) {
+    WGridGetCellString(field, column, row, text);
+    Cut_To(text, length);
+}
+
 void WGridPutCellInteger(int field, int column, int row, int value, std::string_view format) {
     Put_Cell(field, column, row, [&](Cell& c) { c.text = Integer_Text(value, format); });
 }
@@ -461,6 +469,21 @@ void WSelectFile(std::string_view filter, int flags, std::string& name, std::str
     if (a.exit == Common_OK) name = Selection_Text(a.text, (flags & Multi_File) && !(flags & Save_Dialog));
 }
 
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title, int length) {
+    WSelectFile(filter, flags, name, title);
+    // A list of several files keeps whole names only: a name cut short would be another file.
+    if (length > 0 && name.size() > static_cast<std::size_t>(length)) {
+        const std::size_t last = name.rfind('\0', static_cast<std::size_t>(length));
+        if (last != std::string::npos) name.resize(last);
+    }
+    Cut_To(name, length);
+}
+
+void WSelectDir(int flags, std::string& directory, std::string_view title, int length) {
+    WSelectDir(flags, directory, title);
+    Cut_To(directory, length);
+}
+
 void WSelectDir(int flags, std::string& directory, std::string_view title) {
     (void)flags;
     Record("select directory " + std::string(title));
@@ -477,31 +500,6 @@ void WSelectColour(int& rgb) {
         int r = 0, g = 0, b = 0;
         if (io::Read_List_Internal(a.text, {r, g, b}) == 0) rgb = (r << 16) | (g << 8) | b;
     }
-}
-
-void WHardcopyOptionsText() {
-    Record("print options");
-    const Answer a = backend::Hardcopy_Options(S().hardcopy_file);
-    S().exit = a.exit;
-    if (a.exit == Common_OK) S().hardcopy_file = std::string(halvane::text::Trimmed(a.text));
-}
-
-void IGrHardcopyOptions(int option, int value) { S().hardcopy_options[option] = value; }
-
-int Hardcopy_Option(int option) {
-    const auto it = S().hardcopy_options.find(option);
-    return it == S().hardcopy_options.end() ? 0 : it->second;
-}
-
-std::string Hardcopy_File() { return S().hardcopy_file; }
-
-void IGrHardcopyTextFile(std::string_view file) {
-    const std::string name(halvane::text::Trimmed(file));
-    std::ifstream in(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) return Set_Error(Err_File);
-    Record("print " + name + (S().hardcopy_file.empty() ? "" : " to " + S().hardcopy_file));
-    if (!backend::Print_Text(text, S().hardcopy_file)) Set_Error(Err_Export);
 }
 
 }  // namespace kit

@@ -27,6 +27,13 @@ namespace {
 
 void Add(Draw_Op op) {
     State& s = S();
+    if (s.hardcopy_open) {
+        // A copy being made takes the drawing; the screen keeps what it shows.
+        if (op.kind == Draw_Op::Kind::Clear && s.pen.ax1 == 0 && s.pen.ay1 == 0 && s.pen.ax2 == 1 && s.pen.ay2 == 1)
+            s.hardcopy.ops.clear();
+        s.hardcopy.ops.push_back(std::move(op));
+        return;
+    }
     const bool real = (s.target_kind == Target_Bitmap ? s.bitmaps.count(s.target) : s.window_surfaces.count(s.target)) != 0;
     if (!real) return Set_Error(Err_No_Window);
     Surface& surface = Current_Surface();
@@ -186,6 +193,8 @@ void WBitmapPut(int bitmap, int window) {
     const int w = window < 0 ? s.current_window : window;
     auto it = s.window_surfaces.find(w);
     if (it == s.window_surfaces.end()) return Set_Error(Err_No_Window);
+    // While a hard copy is made the screen stays as it is, and the copy has the redraw itself.
+    if (s.hardcopy_open) return;
     // Putting a bitmap back covers the whole window: what was drawn before it is gone.
     Draw_Op op;
     op.kind = Draw_Op::Kind::Bitmap;
@@ -202,7 +211,10 @@ void WBitmapDestroy(int bitmap) {
 
 void IGrSaveImage(std::string_view file) {
     Record("save image " + std::string(file));
-    if (!backend::Save_Image(Current_Surface(), std::string(file))) Set_Error(Err_Export);
+    const std::string name(file);
+    const Surface& picture = Current_Surface();
+    if (!Write_Beside(name, [&](const std::string& path) { return backend::Save_Image(picture, path, Extension(name)); }))
+        Set_Error(Err_Export);
 }
 
 void IGrLoadImage(std::string_view file) {

@@ -32,6 +32,17 @@ bool IOsVariable(std::string_view name, std::string& value) {
     return v != nullptr;
 }
 
+bool IOsVariable(std::string_view name, std::string& value, int length) {
+    const bool set = IOsVariable(name, value);
+    Cut_To(value, length);
+    return set;
+}
+
+void IOsDirName(std::string& directory, int length) {
+    IOsDirName(directory);
+    Cut_To(directory, length);
+}
+
 void IOsDirName(std::string& directory) {
     std::error_code ec;
     directory = fs::current_path(ec).string();
@@ -78,6 +89,12 @@ int IOsArgCount() { return std::max(0, static_cast<int>(S().arguments.size()) - 
 std::string IOsArgument(int n) {
     const auto& a = S().arguments;
     return n >= 1 && n < static_cast<int>(a.size()) ? a[n] : std::string();
+}
+
+std::string IOsArgument(int n, int length) {
+    std::string a = IOsArgument(n);
+    Cut_To(a, length);
+    return a;
 }
 
 int Screen_Width() {

@@ -79,6 +79,13 @@ Field* Find_Field(int field) {
 
 void Record(std::string call) { S().calls.push_back(std::move(call)); }
 
+void Cut_To(std::string& text, int length) {
+    if (length <= 0 || text.size() <= static_cast<std::size_t>(length)) return;
+    std::size_t cut = static_cast<std::size_t>(length);
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+}
+
 }  // namespace kit::model
 
 namespace kit {

@@ -71,12 +71,13 @@ Answer Box(int, int, int, const std::string&, const std::string&) { return Next_
 Answer Select_File(const std::string&, int, const std::string& name, const std::string&) { return Next_Answer(name); }
 Answer Select_Dir(const std::string& directory, const std::string&) { return Next_Answer(directory); }
 Answer Select_Colour(int) { return Next_Answer({}); }
-Answer Hardcopy_Options(const std::string& file) { return Next_Answer(file); }
-// The printer is only recorded; a PDF file is never written here, so that is no success.
-bool Print_Text(const std::string&, const std::string& pdf_file) { return pdf_file.empty(); }
+Answer Hardcopy_Options(int, const std::string& file) { return Next_Answer(file); }
+// The printer is only recorded; a file is never written here, so that is no success.
+bool Print_Text(const std::string&, const std::string& path) { return path.empty(); }
+bool Write_Hardcopy(const Surface&, int, const std::string& path, const std::string&) { return path.empty(); }
 void Show_Help(const std::string&, const std::string&) {}
 void Surface_Changed(int, int) {}
-bool Save_Image(const Surface&, const std::string&) { return false; }
+bool Save_Image(const Surface&, const std::string&, const std::string&) { return false; }
 
 }  // namespace kit::backend
 

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -868,38 +869,121 @@ Answer Select_Colour(int rgb) {
     });
 }
 
-Answer Hardcopy_Options(const std::string& file) {
-    QPrinter printer;
+namespace {
+
+// One printer for the session: what the user chose in its dialog (printer, copies, paper) stays
+// for the prints that follow.
+QPrinter& Printer() {
+    static QPrinter* printer = new QPrinter;
+    return *printer;
+}
+
+// The printer for one print: a PDF into path, or the chosen printer; the orientation option
+// when the program set one.
+QPrinter* Printer_For(const std::string& path) {
+    QPrinter& p = Printer();
+    if (path.empty()) {
+        if (p.outputFormat() != QPrinter::NativeFormat) p.setOutputFormat(QPrinter::NativeFormat);
+    } else {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(path));
+    }
+    const int orientation = Hardcopy_Option(Hardcopy_Orientation);
+    if (orientation == Orientation_Landscape) p.setPageOrientation(QPageLayout::Landscape);
+    else if (orientation == Orientation_Portrait) p.setPageOrientation(QPageLayout::Portrait);
+    if (path.empty() && (p.outputFormat() != QPrinter::NativeFormat || !p.isValid())) return nullptr;
+    return &p;
+}
+
+// A picture onto a page: its shape kept, as large as the page allows, centred.
+void Page_Replay(QPainter& p, const Surface& s) {
+    const QRect page = p.viewport();
+    const int w = std::max(1, s.width), h = std::max(1, s.height);
+    const double k = std::min(static_cast<double>(page.width()) / w, static_cast<double>(page.height()) / h);
+    p.translate((page.width() - k * w) / 2, (page.height() - k * h) / 2);
+    p.scale(k, k);
+    Replay(p, s, w, h);
+}
+
+bool Write_Picture(const Surface& surface, const std::string& format, const std::string& path) {
+    const QString name = QString::fromStdString(path);
+    if (format == "svg") {
+        QSvgGenerator svg;
+        svg.setFileName(name);
+        svg.setSize(QSize(surface.width, surface.height));
+        svg.setViewBox(QRect(0, 0, surface.width, surface.height));
+        QPainter p;
+        if (!p.begin(&svg)) return false;
+        Replay(p, surface, surface.width, surface.height);
+        return p.end();
+    }
+    if (format == "pdf") {
+        QPdfWriter pdf(name);
+        QPainter p;
+        if (!p.begin(&pdf)) return false;
+        Page_Replay(p, surface);
+        return p.end();
+    }
+    if (format != "png" && format != "jpg" && format != "jpeg" && format != "bmp") return false;
+    QImage image(surface.width, surface.height, QImage::Format_RGB32);
+    QPainter p(&image);
+    Replay(p, surface, surface.width, surface.height);
+    p.end();
+    return image.save(name, QByteArray::fromStdString(format).constData());
+}
+
+}  // namespace
+
+Answer Hardcopy_Options(int device, const std::string& file) {
+    if (device != Hardcopy_Printer) {
+        // A file device asks for its file.
+        QInputDialog dialog(Main());
+        dialog.setWindowTitle("Hardcopy options");
+        dialog.setLabelText("File name:");
+        dialog.setTextValue(QString::fromStdString(file));
+        const Answer a = Run_Selector(dialog, [&] { return dialog.textValue().toStdString(); });
+        return a.exit == Common_OK ? a : Answer{a.exit, file};
+    }
+    QPrinter& printer = Printer();
     if (!file.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file));
+    } else if (printer.outputFormat() != QPrinter::NativeFormat) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
     }
     QPrintDialog dialog(&printer, Main());
-    const Answer a = Run_Selector(dialog, [&] { return printer.outputFileName().toStdString(); });
+    const Answer a = Run_Selector(dialog, [&] {
+        return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : std::string();
+    });
     return a.exit == Common_OK ? a : Answer{a.exit, file};
 }
 
-bool Print_Text(const std::string& text, const std::string& pdf_file) {
+bool Print_Text(const std::string& text, const std::string& path) {
     QTextDocument document;
     document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     document.setPlainText(QString::fromStdString(text));
-    QPrinter printer;
-    if (pdf_file.empty()) {
-        if (!printer.isValid()) return false;
-        document.print(&printer);
-        return printer.printerState() != QPrinter::Error;
+    QPrinter* printer = Printer_For(path);
+    if (!printer) return false;
+    document.print(printer);
+    return printer->printerState() != QPrinter::Error;
+}
+
+bool Write_Hardcopy(const Surface& picture, int device, const std::string& path, const std::string& format) {
+    switch (device) {
+    case Hardcopy_Printer: {
+        QPrinter* printer = Printer_For(path);
+        QPainter p;
+        if (!printer || !p.begin(printer)) return false;
+        Page_Replay(p, picture);
+        return p.end() && printer->printerState() != QPrinter::Error;
     }
-    // Printed beside the target and renamed over it, so a failed print leaves no half file.
-    const QString target = QString::fromStdString(pdf_file), part = target + ".part";
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part);
-    document.print(&printer);
-    if (printer.printerState() == QPrinter::Error || !QFileInfo(part).size()) {
-        QFile::remove(part);
-        return false;
+    case Hardcopy_SVG:
+        return Write_Picture(picture, "svg", path);
+    case Hardcopy_Bitmap:
+        return format != "svg" && format != "pdf" && Write_Picture(picture, format, path);
+    default:
+        return false;  // devices with writers of their own are registered with the kit
     }
-    QFile::remove(target);
-    return QFile::rename(part, target);
 }
 
 void Show_Help(const std::string& file, const std::string& topic) {
@@ -922,33 +1006,8 @@ void Surface_Changed(int kind, int id) {
     if (QWidget* w = Window_Widget(id)) w->update();
 }
 
-bool Save_Image(const Surface& surface, const std::string& file) {
-    const QString name = QString::fromStdString(file);
-    const QString ext = name.section('.', -1).toLower();
-    if (ext == "svg") {
-        QSvgGenerator svg;
-        svg.setFileName(name);
-        svg.setSize(QSize(surface.width, surface.height));
-        svg.setViewBox(QRect(0, 0, surface.width, surface.height));
-        QPainter p;
-        if (!p.begin(&svg)) return false;
-        Replay(p, surface, surface.width, surface.height);
-        return p.end();
-    }
-    if (ext == "pdf") {
-        QPdfWriter pdf(name);
-        QPainter p;
-        if (!p.begin(&pdf)) return false;
-        const QRect r = p.viewport();
-        Replay(p, surface, r.width(), r.height());
-        return p.end();
-    }
-    if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp") return false;
-    QImage image(surface.width, surface.height, QImage::Format_RGB32);
-    QPainter p(&image);
-    Replay(p, surface, surface.width, surface.height);
-    p.end();
-    return image.save(name);
+bool Save_Image(const Surface& surface, const std::string& path, const std::string& format) {
+    return Write_Picture(surface, format, path);
 }
 
 }  // namespace kit::backend

@@ -60,6 +60,17 @@ TEST_F(Process, ExitStatusOfAWaitedChild) {
     EXPECT_EQ(Info_Error(), Err_None);
 }
 
+TEST_F(Process, HideIsAcceptedAndTheChildRuns) {
+    // Console children have no window on Linux: the flag is taken and the child runs as asked.
+    const fs::path out = dir / "hidden.txt";
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, out.string(), "shown nowhere"}, Process_Hide | Process_Wait);
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_EQ(Last_Exit_Status(), 0);
+    EXPECT_EQ(Lines(out), std::vector<std::string>{"shown nowhere"});
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "3"}, Process_Hide | Process_Wait);
+    EXPECT_EQ(Last_Exit_Status(), 3);
+}
+
 TEST_F(Process, NothingStartedIsError13) {
     struct Case {
         std::vector<std::string> argv;
