@@ -156,6 +156,8 @@ void Reflection_Ticks(const Job_Model& m, Integer w)
     kit::IGrColourN(Green);
     for (Integer k = 1; k <= nref; ++k) {
         const Integer p = Unpack_Irefs(rf.IREFS(k, w)).Phase;
+        // An entry no reflection was packed into has no phase to place it by.
+        if (p < 1 || p > NPHT) continue;
         const float x = Tick_X(m, k, w, p);
         if (!(x > l.xmin && x < l.xmax)) continue;
         const float top = l.ymin - static_cast<float>(p) * h;

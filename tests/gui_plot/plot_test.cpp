@@ -256,6 +256,9 @@ TEST_F(Live_Plot, PhaseTenCodeGivesRowTen)
     Job().Flags.Nph = 10;
     Reflection(1, 10, 15.0f);
     EXPECT_LT(Job().Reflections.IREFS(1, 1), 0);
+    // An empty entry (code 0, no phase) is passed over.
+    Reflection(2, 1, 16.0f);
+    Job().Reflections.IREFS(2, 1) = 0;
     Draw();
     const gui::Plot_Limits& l = gui::Limits();
     const float h = l.band / 11.0f;
