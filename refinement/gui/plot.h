@@ -40,4 +40,17 @@ void End_Zoom(float x, float y);
 // The right button: back to the full range.
 void Restore_Full_Range();
 
+// Forgets the kept bitmap, the zoom and the limits (after the kit was reset: tests).
+void Reset_Plot_State();
+
+// A pointer pixel of the plot pane (as the kit's messages give it, y down) in pane units
+// (0 to 1, y up), for the zoom calls.
+void Pane_Units(int px, int py, float& x, float& y);
+
+// The plot pane's frame: the plot area's fractions of the pane, and the reflection ticks' row
+// height h = B / max(Nph + 1, 4).
+inline constexpr float Frame_Low = 0.15f;
+inline constexpr float Frame_High = 0.85f;
+float Tick_Height();
+
 }  // namespace bremtok::gui

@@ -22,6 +22,25 @@ bool Cos2T_Shift(Integer n)
     return p.Job(n) == 1 || p.Job(n) == 3 || p.Ilo(n) == 3 || p.Ilo(n) == -2;
 }
 
+CW_Peak_Position_Terms CW_Peak_Position(Integer n, Integer p, Real tth)
+{
+    const Job_Model& m = Job();
+    auto par = [&](Integer slot) { return m.Phase_Params.Phase_Par(p, slot, n); };
+    const auto& glb = m.Globals.Pattern_Par;
+    // The displacement terms on the Bragg angle with its shifts.
+    const Real sysin = glb(3, n) + par(97), sycos = glb(2, n) + par(96);
+    const Real two_t = tth / Deg;
+    const bool cos2 = Cos2T_Shift(n);
+    const Real c1 = cos2 ? std::cos(two_t) : std::cos(0.5f * two_t);
+    const Real dc1 = cos2 ? -std::sin(two_t) / Deg : -0.5f * std::sin(0.5f * two_t) / Deg;
+    CW_Peak_Position_Terms t;
+    t.disp_cos = c1;
+    t.disp_sin = std::sin(two_t);
+    t.pos = tth + glb(1, n) + par(95) + sysin * t.disp_sin + sycos * c1;
+    t.dpos_dtth = 1.0f + sysin * std::cos(two_t) / Deg + sycos * dc1;
+    return t;
+}
+
 CW_Peak_Shape Set_CW_Peak_Shape(Integer k, Integer n, Real tan_theta, Real tan_2theta)
 {
     Job_Model& m = Job();
@@ -32,22 +51,16 @@ CW_Peak_Shape Set_CW_Peak_Shape(Integer k, Integer n, Real tan_theta, Real tan_2
     const Integer p = s.phase;
     s.code = m.Phases.Npr(p, n);
     auto par = [&](Integer slot) { return m.Phase_Params.Phase_Par(p, slot, n); };
-    const auto& glb = m.Globals.Pattern_Par;
     s.tth = r.REFS(k, 2, n);
     s.H = r.REFS(k, 1, n);
     s.tan_theta = tan_theta;
     s.tan_2theta = tan_2theta;
 
-    // Position: the displacement terms on the Bragg angle with its shifts.
-    const Real sysin = glb(3, n) + par(97), sycos = glb(2, n) + par(96);
-    const Real two_t = s.tth / Deg;
-    const bool cos2 = Cos2T_Shift(n);
-    const Real c1 = cos2 ? std::cos(two_t) : std::cos(0.5f * two_t);
-    const Real dc1 = cos2 ? -std::sin(two_t) / Deg : -0.5f * std::sin(0.5f * two_t) / Deg;
-    s.disp_cos = c1;
-    s.disp_sin = std::sin(two_t);
-    s.pos = s.tth + glb(1, n) + par(95) + sysin * s.disp_sin + sycos * c1;
-    s.dpos_dtth = 1.0f + sysin * std::cos(two_t) / Deg + sycos * dc1;
+    const CW_Peak_Position_Terms at = CW_Peak_Position(n, p, s.tth);
+    s.disp_cos = at.disp_cos;
+    s.disp_sin = at.disp_sin;
+    s.pos = at.pos;
+    s.dpos_dtth = at.dpos_dtth;
 
     s.asym_on = s.tth <= m.Patterns.AsyLim(n);
     s.asym[0] = par(14);

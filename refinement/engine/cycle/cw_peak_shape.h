@@ -11,6 +11,13 @@ namespace bremtok::engine {
 // The displacement term multiplies cos(2theta) instead of cos(theta): Job 1 or 3, Ilo 3 or -2.
 bool Cos2T_Shift(Integer pattern);
 
+// Where a peak of phase p in pattern n at Bragg angle tth (REFS(k, 2)) falls: pos = tth with Zero,
+// the phase's zero and the displacement terms; their factors and d pos / d tth.
+struct CW_Peak_Position_Terms {
+    Real pos = 0.0f, dpos_dtth = 1.0f, disp_cos = 0.0f, disp_sin = 0.0f;
+};
+CW_Peak_Position_Terms CW_Peak_Position(Integer n, Integer p, Real tth);
+
 // What the points of reflection k of pattern n need of its shape.
 struct CW_Peak_Shape {
     Integer phase = 1, code = 0;
