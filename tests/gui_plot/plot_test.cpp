@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/capture.h"
 #include "common/work_dir.h"
 #include "engine/setup_listing.h"
@@ -50,7 +52,8 @@ protected:
         gui::GUI().plot_pane = kit::WindowOpenChild(o);
         kit::Clear_Error();
         gui::Reset_Plot_State();
-        work_ = std::make_unique<bremtok_test::Work_Dir>("gui_plot");
+        // Per process: ctest runs the cases of this fixture side by side.
+        work_ = std::make_unique<bremtok_test::Work_Dir>("gui_plot_" + std::to_string(::getpid()));
         Job_Model& m = bremtok_test::Setup_Job(1, 1, 16, 64);
         m.Flags.Pattern_To_Plot = 1;
         m.Patterns.Data_File_Name(1) = "scan";
