@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -175,6 +176,286 @@ void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, R
         std::memcpy(&x[j], &v, sizeof v);
         const I8 in = xr <= wdt2;
         for (std::size_t l = 0; l < Lanes && j + l < count; ++l) inside[j + l] = in[l] != 0;
+    }
+}
+
+// The quantities one point of the fused paths forms, of which each kept factor is one.
+enum Point_Quantity : unsigned char {
+    Q_Intensity,
+    Q_Width,      // gHG of the two-width shape, gH2 of the pseudo-Voigt
+    Q_Width_Sum,  // gH2 + gHR2 (the pseudo-Voigt's strain and size factor)
+    Q_Lor,        // gHL
+    Q_Strain,
+    Q_Lor_Str,
+    Q_Eta,
+    Q_Position,
+    Q_P41,
+    Q_P42,
+    Q_Fa,
+    Q_Fb,
+    Q_A_Zero,  // a 0: the right-hand mixing the pseudo-Voigt has not
+    Q_Zero,
+    Q_Wavelength,
+    Q_Cell,
+    N_Point_Quantities
+};
+
+// The quantity of each role on the Thompson-Cox-Hastings path (TCH_Role_Factors, then the angle
+// chain) and on the pseudo-Voigt's (Other_Role_Factors of code 5): the same factors, role by role.
+Point_Quantity Role_Quantity(Integer code, Param_Role role, bool chained)
+{
+    switch (role) {
+        case R::Intensity: return Q_Intensity;
+        case R::Width_UVW:
+        case R::Width_Lam2: return Q_Width;
+        case R::G_Size: return code == 7 ? Q_Width : Q_Width_Sum;
+        case R::Strain: return code == 7 ? Q_Strain : Q_Width_Sum;
+        case R::X_Tan:
+        case R::Y_Cos: return code == 7 ? Q_Lor : Q_Eta;
+        case R::Size: return code == 7 ? Q_Lor : Q_Zero;
+        case R::Eta: return code == 7 ? Q_Zero : Q_Eta;
+        case R::Lor_Str: return code == 7 ? Q_Lor_Str : Q_Eta;
+        case R::Position: return Q_Position;
+        case R::Cell: return chained ? Q_Cell : Q_Position;
+        case R::Wavelength: return chained ? Q_Wavelength : Q_Position;
+        case R::Param_41: return code == 7 ? Q_P41 : Q_Width;
+        case R::Param_42: return code == 7 ? Q_P42 : Q_Zero;
+        case R::Asym_Fa: return Q_Fa;
+        case R::Asym_Fb: return Q_Fb;
+        case R::Eta_Right:
+        case R::X_Right: return code == 7 ? Q_Zero : Q_A_Zero;
+        default: return Q_Zero;
+    }
+}
+
+// What the points of one window share on the fused paths: where each kept factor comes from, and
+// the strain coefficients of TCH_Role_Factors, each the product it formed per point.
+struct Fused_Setup {
+    bool chained = false;  // the angle chain is read
+    std::array<unsigned char, N_Param_Roles> src{};
+    std::size_t kept = 0, stride = 1;
+    Real cs1 = 0.0f, cs2 = 0.0f, cl1 = 0.0f, cl2 = 0.0f;
+    bool hg_zero = false;
+};
+
+Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_Peak_Widths& w, bool angle_paths)
+{
+    Fused_Setup f;
+    for (const Param_Role r : slot.roles) f.chained |= angle_paths && (r == R::Cell || r == R::Wavelength);
+    f.kept = slot.roles.size();
+    f.stride = slot.stride();
+    for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, slot.roles[r], f.chained);
+    const Real ds = std::sqrt(std::abs(w.S)), t = w.t;
+    const Real dsqrt = ds > 0.0f ? (w.S >= 0.0f ? 0.5f : -0.5f) / ds : 0.0f;
+    f.cs1 = (1.0f - xi) * (1.0f - xi) * t * t;
+    f.cs2 = xi * t * dsqrt;
+    f.cl1 = -2.0f * (1.0f - xi) * w.S * t * t;
+    f.cl2 = ds * t;
+    f.hg_zero = w.HG_fixed || !(w.HG > 0.0f);
+    return f;
+}
+
+// Apply_Angle_Chain's sum, in its order, at one point or eight.
+template <class T>
+[[gnu::always_inline]] inline T Chain_Sum(const Angle_Chain& c, T pos, T width, T x_tan, T width_right, T eta, T eta_right, T fa, T fb, T p41,
+            T y_cos)
+{
+    return c.pos * pos + c.hg2 * width + c.hl * x_tan + c.hr2 * width_right + c.eta * eta + c.eta_r * eta_right +
+           c.fa * fa + c.fb * fb + c.off4 * p41 + c.wm4 * y_cos;
+}
+
+// TCH_Role_Factors and the angle chain at one point or eight (T = Real or V8), from the profile's
+// derivatives as Profile_Function leaves them, the asymmetry factor aa, the asymmetry terms of
+// the width and position paths and the asymmetry factors fa and fb.
+template <class T>
+[[gnu::always_inline]] inline void TCH_Quantities(const Fused_Setup& f, const TCH_Peak_Widths& w, const Angle_Chain& c, T omega, T aa, T d_pos,
+                    T d_h, T d_eta, T d_sl, T d_dl, T da_h, T da_pos, T fa, T fb, T (&q)[N_Point_Quantities])
+{
+    const T dH = aa * d_h + omega * da_h;
+    const T dEta = aa * d_eta;
+    const T gHG = f.hg_zero ? T{} : (dH * w.dH_dHG + dEta * w.deta_dHG) / (2.0f * w.HG);
+    const T gHL = w.HL_fixed ? T{} : dH * w.dH_dHL + dEta * w.deta_dHL;
+    q[Q_Intensity] = omega * aa;
+    q[Q_Width] = gHG;
+    q[Q_Lor] = gHL;
+    q[Q_Strain] = f.cs1 * gHG + f.cs2 * gHL;
+    q[Q_Lor_Str] = f.cl1 * gHG + f.cl2 * gHL;
+    q[Q_Position] = aa * d_pos + omega * da_pos;
+    q[Q_P41] = aa * d_sl;
+    q[Q_P42] = aa * d_dl;
+    q[Q_Fa] = fa;
+    q[Q_Fb] = fb;
+    q[Q_Zero] = T{};
+    if (f.chained) {
+        const T zero{};
+        const T v = Chain_Sum(c, q[Q_Position], gHG, gHL, zero, zero, zero, fa, fb, q[Q_P41], gHL);
+        q[Q_Wavelength] = v;
+        q[Q_Cell] = v + c.f2 * q[Q_Intensity];
+    }
+}
+
+// The window of a reflection of code 7 with point derivatives and the axial-divergence
+// asymmetry on: the profile, its asymmetry and only the kept factors of each point, written
+// straight into the kept rows, with the arithmetic of Profile_Function, CW_Asymmetry,
+// TCH_Role_Factors and Apply_Angle_Chain.
+[[gnu::noinline]] void Fused_Window(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
+                                   const Width_State& ws, bool angle_paths, const Angle_Chain& c,
+                                   std::int64_t& profile_points)
+{
+    Job_Model& m = Job();
+    Profile_Arguments& a = m.Profile_Args;
+    const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
+    for (Integer i = slot.lo; i <= slot.hi; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i - slot.lo);
+        const Real x = m.Points.TXV(i, n);
+        const Real delta = x - shape.pos;
+        const Real xr = delta * delta / (H * H);
+        if (!(xr <= wdt2)) continue;
+        slot.inside[j] = 1;
+        ++profile_points;
+        a.Prof_Delta = delta;
+        a.Prof_X = x;
+        const Real omega = Profile_Function(n, shape.code, xr, shape.pos);
+        const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+        Real q[N_Point_Quantities];
+        TCH_Quantities<Real>(f, ws.tch, c, omega, as.a, a.Prof_dPos, a.Prof_dH, a.Prof_dEta, a.Prof_dSL, a.Prof_dDL,
+                             as.floored ? 0.0f : as.dA_dz * as.z / H, as.floored ? 0.0f : as.dA_dz / H,
+                             as.floored ? 0.0f : omega * as.Fa, as.floored ? 0.0f : omega * as.Fb, q);
+        Real* kept = &slot.g[j * f.stride];
+        kept[0] = q[Q_Intensity];
+        for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = q[f.src[r]];
+        slot.value[j] = q[Q_Intensity];
+    }
+}
+
+// Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point:
+// code 5, and code 7 beyond the asymmetry limit (PseudoVoigt_With_Derivs). Each lane computes
+// what the scalar path does; the exponentials and the asymmetry terms are the scalar routines'
+// own, lane by lane.
+BREMTOK_CLONES
+void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
+                        const Width_State& ws, bool angle_paths, const Angle_Chain& c, std::int64_t& profile_points)
+{
+    using namespace lanes;
+    Job_Model& m = Job();
+    Profile_Arguments& a = m.Profile_Args;
+    const bool tch = shape.code == 7;
+    const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
+    const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
+    // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
+    const Asymmetry_Terms plain{};
+    const Real da_h_plain = plain.dA_dz * plain.z / H, da_pos_plain = plain.dA_dz / H;
+    const V8 zero = Splat(0.0f), one = Splat(1.0f);
+    const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
+    V8 q[N_Point_Quantities];
+    alignas(32) float xs[Lanes], ex[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
+    alignas(32) int fl_s[Lanes];
+    std::size_t last = count;
+    for (std::size_t j0 = 0; j0 < count; j0 += Lanes) {
+        const std::size_t nl = std::min(Lanes, count - j0);
+        for (std::size_t l = 0; l < Lanes; ++l)
+            xs[l] = l < nl ? m.Points.TXV(slot.lo + static_cast<Integer>(j0 + l), n) : shape.pos;
+        const V8 delta = Load8(xs) - shape.pos;
+        const V8 xr = delta * delta / H2;
+        const I8 in = xr <= wdt2;
+        unsigned mask = 0;
+        for (std::size_t l = 0; l < nl; ++l)
+            if (in[l] != 0) mask |= 1u << l;
+        if (mask == 0) continue;
+        const std::size_t top = static_cast<std::size_t>(31 - __builtin_clz(mask));
+        last = j0 + top;
+        V8 aa = one, Fa = zero, Fb = zero, dz = zero, z = zero;
+        I8 floored = in & 0;
+        if (shape.asym_on) {
+            for (std::size_t l = 0; l < Lanes; ++l) {
+                const Asymmetry_Terms as = (mask >> l & 1u) ? CW_Asymmetry(shape, delta[l]) : plain;
+                aa_s[l] = as.a;
+                fa_s[l] = as.Fa;
+                fb_s[l] = as.Fb;
+                dz_s[l] = as.dA_dz;
+                z_s[l] = as.z;
+                fl_s[l] = as.floored ? -1 : 0;
+            }
+            aa = Load8(aa_s);
+            Fa = Load8(fa_s);
+            Fb = Load8(fb_s);
+            dz = Load8(dz_s);
+            z = Load8(z_s);
+            std::memcpy(&floored, fl_s, sizeof floored);
+        }
+        const V8 da_h = shape.asym_on ? (floored ? zero : dz * z / H) : Splat(da_h_plain);
+        const V8 da_pos = shape.asym_on ? (floored ? zero : dz / H) : Splat(da_pos_plain);
+        if (tch) {
+            // PseudoVoigt_With_Derivs: Gauss_With_Derivs and Lorentz_With_Derivs.
+            const I8 far = Abs(delta) / H > 6.0f;
+            const V8 u = 1.6651093f * delta / H;
+            const V8 g = u * u;
+            for (std::size_t l = 0; l < Lanes; ++l) ex[l] = (mask >> l & 1u) && far[l] == 0 ? std::exp(-g[l]) : 0.0f;
+            const V8 G = far ? zero : 0.93943727f * Load8(ex) / H;
+            const V8 gx = far ? zero : 5.545178f * delta * G / H2;
+            const V8 gh = far ? zero : (2.0f * g - 1.0f) * G / H;
+            const V8 d = H2 + 4.0f * delta * delta;
+            const V8 L = 0.63661975f * H / d;
+            const V8 lx = 5.092958f * H * delta / (d * d);
+            const V8 lh = 0.63661975f * (4.0f * delta * delta - H2) / (d * d);
+            const Real ce = 1.0f - eta;
+            const V8 omega = ce * G + eta * L;
+            const V8 dP_dx0 = ce * gx + eta * lx, dP_dH = ce * gh + eta * lh, dP_deta = L - G;
+            TCH_Quantities<V8>(f, ws.tch, c, omega, aa, dP_dx0, dP_dH, dP_deta, zero, zero, da_h, da_pos,
+                               floored ? zero : omega * Fa, floored ? zero : omega * Fb, q);
+            a.Prof_dPos = dP_dx0[top];
+            a.Prof_dH = dP_dH[top];
+            a.Prof_dEta = dP_deta[top];
+        } else {
+            // Profile_Function of code 5 and Other_Role_Factors.
+            const V8 ge = 2.7725887f * xr;
+            for (std::size_t l = 0; l < Lanes; ++l) ex[l] = (mask >> l & 1u) && !(ge[l] > 104.0f) ? std::exp(-ge[l]) : 0.0f;
+            const V8 G = Load8(ex);
+            const V8 L = one / (1.0f + 4.0f * xr);
+            const V8 v = (1.0f - eta) * 0.93943727f * G + eta * 0.63661975f * L;
+            const V8 pd = v != 0.0f ? (2.546479f * eta * L * L + (1.0f - eta) * 2.6046731f * G) / v : zero;
+            const V8 omega = v / h;
+            const V8 dpos = omega * pd * 2.0f * delta / H2;
+            V8 dH = omega * (2.0f * pd * xr - 1.0f) / H;
+            const V8 deta = (0.63661975f * L - 0.93943727f * G) / H;
+            dH = dH + xi * deta;
+            const V8 gH2 = ws.hg_fixed ? zero : (aa * dH + omega * da_h) / (2.0f * H);
+            const V8 e = aa * deta, a0 = aa * 0.0f;
+            q[Q_Intensity] = omega * aa;
+            q[Q_Width] = gH2;
+            q[Q_Width_Sum] = gH2 + 0.0f;
+            q[Q_Eta] = e;
+            q[Q_Position] = aa * dpos + omega * da_pos;
+            q[Q_Fa] = floored ? zero : omega * Fa;
+            q[Q_Fb] = floored ? zero : omega * Fb;
+            q[Q_A_Zero] = a0;
+            q[Q_Zero] = zero;
+            if (f.chained) {
+                const V8 w = Chain_Sum(c, q[Q_Position], gH2, e, zero, e, a0, q[Q_Fa], q[Q_Fb], gH2, e);
+                q[Q_Wavelength] = w;
+                q[Q_Cell] = w + c.f2 * q[Q_Intensity];
+            }
+            a.Prof_Dlog = pd[top];
+        }
+        for (std::size_t l = 0; l < nl; ++l) {
+            if (!(mask >> l & 1u)) continue;
+            const std::size_t j = j0 + l;
+            slot.inside[j] = 1;
+            ++profile_points;
+            Real* kept = &slot.g[j * f.stride];
+            kept[0] = q[Q_Intensity][l];
+            for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = q[f.src[r]][l];
+            slot.value[j] = q[Q_Intensity][l];
+        }
+    }
+    if (last < count) {
+        // The block as the last point's evaluation left it.
+        a.Prof_X = m.Points.TXV(slot.lo + static_cast<Integer>(last), n);
+        a.Prof_Delta = a.Prof_X - shape.pos;
+        if (tch) {
+            a.Prof_Dlog = 0.0f;
+            a.Prof_dSL = a.Prof_dDL = 0.0f;
+        }
     }
 }
 
@@ -620,6 +901,18 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
             a.Prof_Delta = a.Prof_X - shape.pos;
             a.Prof_Dlog = 0.0f;
         }
+        slot.k = k;
+        slot.n = n;
+        return;
+    }
+    if (point_derivs && (code == 5 || (code == 7 && !shape.asym_on))) {
+        Fused_Window_Lanes(slot, n, shape, H, wdt2, xi, ws, angle_paths, chain, counts.profile_points);
+        slot.k = k;
+        slot.n = n;
+        return;
+    }
+    if (point_derivs && code == 7) {
+        Fused_Window(slot, n, shape, H, wdt2, xi, ws, angle_paths, chain, counts.profile_points);
         slot.k = k;
         slot.n = n;
         return;

@@ -114,7 +114,10 @@ Asymmetry_Terms CW_Asymmetry(const CW_Peak_Shape& s, Real delta)
     Asymmetry_Terms t;
     if (!s.asym_on) return t;
     t.z = delta / s.H;
-    Asymmetry_Fa_Fb(t.z, t.Fa, t.Fb);
+    // Asymmetry_Fa_Fb's exponential, which dFa needs too.
+    const Real e = std::exp(-t.z * t.z);
+    t.Fa = 2.0f * t.z * e;
+    t.Fb = (4.0f * t.z * t.z - 3.0f) * t.Fa;
     const Real ca = 1.0f / s.tan_theta, cb = 1.0f / s.tan_2theta;
     t.A = (s.asym[0] * t.Fa + s.asym[1] * t.Fb) * ca + (s.asym[2] * t.Fa + s.asym[3] * t.Fb) * cb;
     t.a = 1.0f - t.A;
@@ -123,7 +126,7 @@ Asymmetry_Terms CW_Asymmetry(const CW_Peak_Shape& s, Real delta)
         t.floored = true;
         return t;
     }
-    const Real dFa = 2.0f * std::exp(-t.z * t.z) * (1.0f - 2.0f * t.z * t.z);
+    const Real dFa = 2.0f * e * (1.0f - 2.0f * t.z * t.z);
     const Real dFb = 8.0f * t.z * t.Fa + (4.0f * t.z * t.z - 3.0f) * dFa;
     t.dA_dz = (s.asym[0] * dFa + s.asym[1] * dFb) * ca + (s.asym[2] * dFa + s.asym[3] * dFb) * cb;
     return t;

@@ -204,7 +204,8 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
         const V8 u = 1.6651093f * delta * invH;
         const V8 g = u * u;
         const auto inside = Abs(delta) * invH <= 6.0f;
-        const V8 G = inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero;
+        // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
+        const V8 G = Any(inside) ? (inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero) : zero;
         const V8 d4 = 4.0f * delta * delta;
         const V8 id = one / (H2 + d4);
         const V8 L = 0.63661975f * H * id;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "halvane/base/fft_simd.h"
@@ -25,6 +26,12 @@ using halvane::fft::simd::Splat;
     return v;
 }
 [[gnu::always_inline]] inline V8 Abs(V8 v) { return v < 0.0f ? -v : v; }
+[[gnu::always_inline]] inline bool Any(I8 m)
+{
+    std::uint64_t w[4];
+    std::memcpy(w, &m, sizeof m);
+    return (w[0] | w[1] | w[2] | w[3]) != 0;
+}
 [[gnu::always_inline]] inline D4 Low(V8 v) { return __builtin_convertvector(V4{v[0], v[1], v[2], v[3]}, D4); }
 [[gnu::always_inline]] inline D4 High(V8 v) { return __builtin_convertvector(V4{v[4], v[5], v[6], v[7]}, D4); }
 [[gnu::always_inline]] inline double Sum(const D4 (&a)[2])
