@@ -52,8 +52,15 @@ void WindowOpen(const Window_Options& options) {
 void WindowClose() {
     State& s = S();
     while (!s.dialogs.empty()) WDialogUnload(s.dialogs.begin()->first);
-    for (auto it = s.windows.begin(); it != s.windows.end(); it = s.windows.erase(it)) backend::Window_Closed(it->first);
+    // Children and panes before the main window: its widget owns theirs, so closing it first
+    // would leave the back end deleting them a second time.
+    while (!s.windows.empty()) {
+        const auto last = std::prev(s.windows.end());
+        backend::Window_Closed(last->first);
+        s.windows.erase(last);
+    }
     s.window_surfaces.clear();
+    s.current_window = 0;
 }
 
 namespace {

@@ -211,10 +211,6 @@ void Message_Loop(GUI_State& state)
 void End_Program(GUI_State& state)
 {
     Keep_Last_Directory(state);
-    // The panes before the main window: closing it first takes their widgets with it, and the
-    // kit's Qt back end would then delete them a second time.
-    for (int pane : {state.plot_pane, state.output_pane})
-        if (pane != 0 && kit::Window_Is_Open(pane)) kit::WindowCloseChild(pane);
     kit::WindowClose();
 }
 

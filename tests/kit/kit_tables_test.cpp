@@ -533,6 +533,23 @@ TEST_F(Kit, SplitPanesAreWindowsOneToN) {
     EXPECT_EQ(m.win, 0);
 }
 
+TEST_F(Kit, ClosingTheMainWindowClosesItsPanesAndChildrenOnce) {
+    const int kinds[] = {Child_Editor, Child_Graphics};
+    WindowSplit(2, {}, kinds);
+    Window_Options o;
+    o.title = "child";
+    EXPECT_EQ(WindowOpenChild(o), 3);
+    WindowClose();  // the widgets of panes and children go once, the main window's last
+    for (int id : {0, 1, 2, 3}) EXPECT_FALSE(Window_Is_Open(id)) << id;
+    EXPECT_EQ(Window_Current(), 0);
+    Window_Options again;
+    again.menu = 10;
+    WindowOpen(again);
+    WindowSplit(2, {}, kinds);  // the kit goes on with a new main window
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_TRUE(Window_Is_Open(2));
+}
+
 TEST_F(Kit, EditorsWithAnOptionWord) {
     const auto dir = kit_tests::Test_Directory("kit_editor");
     const auto file = (dir / "notes.txt").string();
