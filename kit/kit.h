@@ -205,6 +205,9 @@ void WMessage(int& kind, Message& message);   // blocks until a message of an en
 bool WMessagePeek(int& kind, Message& message);  // false: none waiting
 void WMessageEnable(int kind, bool on);        // mouse, field and tab messages start disabled
 void WMessageTimer(int milliseconds, int id = 1, bool repeat = false);  // 0 ms stops it
+// For a program busy outside its loop (a long job): windows repaint from what was drawn,
+// pending exposes and resizes are served; clicks, keys and commands stay queued for the loop.
+void Serve_Repaints();
 
 // ---- Dialogs
 inline constexpr int Modeless = 0;
@@ -390,7 +393,7 @@ inline constexpr int Process_Hide = 1;
 inline constexpr int Process_Wait = 2;
 inline constexpr int Process_Interpreter = 4;  // refused: nothing runs through a shell
 // Starts argv[0] (looked up on PATH) with the arguments as given, never through a shell.
-// Process_Wait waits, serving exposes and resizes only; a time-out (ms, 0 none) kills the child.
+// Process_Wait waits, serving repaints only (Serve_Repaints); a time-out (ms, 0 none) kills the child.
 // Nothing started (no such program, an interpreter flag) gives error 13.
 void IOsCommand(std::span<const std::string> argv, int flags = 0, int timeout_ms = 0);
 int Last_Exit_Status();  // of the last waited child; -1 none or killed

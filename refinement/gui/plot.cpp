@@ -405,6 +405,8 @@ void Plot_Pattern(int mode)
         Axes(m, w, false);
     }
     Copy_Plot_Bitmap();
+    // A job keeps the program from its loop: the pane shows each cycle's plot all the same.
+    kit::Serve_Repaints();
 }
 
 void Copy_Plot_Bitmap()

@@ -550,6 +550,21 @@ TEST_F(Kit, ClosingTheMainWindowClosesItsPanesAndChildrenOnce) {
     EXPECT_TRUE(Window_Is_Open(2));
 }
 
+TEST_F(Kit, RepaintsAreServedOutsideTheLoopAndInputWaits) {
+    WMessageEnable(Mouse_Button_Down, true);
+    script::Expose_Window(0);
+    script::Mouse(0, Mouse_Button_Down, 10, 10);
+    script::Choose_Menu(102);
+    script::Expose_Window(0);
+    Serve_Repaints();
+    EXPECT_EQ(script::Calls().back(), "repaint 0");
+    std::vector<int> left;
+    int kind = 0;
+    Message m;
+    while (WMessagePeek(kind, m)) left.push_back(kind);
+    EXPECT_EQ(left, (std::vector<int>{Mouse_Button_Down, Menu_Select}));
+}
+
 TEST_F(Kit, EditorsWithAnOptionWord) {
     const auto dir = kit_tests::Test_Directory("kit_editor");
     const auto file = (dir / "notes.txt").string();

@@ -25,6 +25,7 @@ void Append_To_Pane(std::string_view line)
     kit::WindowSelect(gui::GUI().output_pane);
     kit::WindowPutText(line);
     kit::WindowSelect(current);
+    kit::Serve_Repaints();
 }
 
 std::string_view Left_Adjusted(std::string_view t)
