@@ -170,7 +170,9 @@ inline constexpr int Cursor_Cross = 2;
 void WCursorShape(int shape);
 int Cursor_Shape();
 void WHelpFile(std::string_view file, std::string_view topic = {});
-void WindowPutText(std::string_view line);  // appends a line to the current text window
+// Appends a line to the current text window; to an editor with an option word (a pane's too)
+// as the line and CR LF at the end of its text.
+void WindowPutText(std::string_view line);
 void WEditFile(std::string_view file);
 // Editors with an option word, the sum of these bits (any other bit: Err_Bad_Argument).
 // The information window of the message boxes asks 8388652 (in the window, read-only) and
@@ -178,7 +180,7 @@ void WEditFile(std::string_view file);
 inline constexpr int Edit_No_Menu = 4;          // no menu bar (the kit's editors never have one)
 inline constexpr int Edit_Read_Only = 8;        // the user cannot type; the program still inserts
 inline constexpr int Edit_No_Tool_Bar = 32;     // no tool bar (the kit's editors never have one)
-inline constexpr int Edit_In_Window = 8388608;  // the current child window becomes the editor
+inline constexpr int Edit_In_Window = 8388608;  // the current child window or pane becomes the editor
 // The editor's font: 0 the system's, Edit_Fixed_Font a fixed-pitch one.
 inline constexpr int Edit_Fixed_Font = 4;
 // The editor holds the file's text (a blank name: none) with its line ends as they are; without

@@ -181,6 +181,8 @@ void Window_Opened(int id);
 void Window_Closed(int id);
 void Window_Changed(int id);  // title, text lines, status bar, cursor
 void Editor_Get(int id);      // the text the user typed into an editor, into the model
+void Editor_Appended(int id, const std::string& text);  // text added at the end of an editor's
+void Pane_Kind_Changed(int id);  // a new widget of the pane's kind in the pane's place
 bool OpenGL_Available();       // a test context succeeded
 void Menu_Changed(int command);
 void Menu_Built(int window);

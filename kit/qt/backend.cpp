@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -123,6 +124,10 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
         }
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+QWidget* Pane_Widget(int id, int kind) {
+    return kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit) : new Canvas(id, nullptr);
 }
 
 Message Window_Message(int id, QMouseEvent* e) {
@@ -406,7 +411,7 @@ void Window_Opened(int id) {
             split = new QSplitter(Main());
             Main()->setCentralWidget(split);
         }
-        widget = w.kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit(split)) : new Canvas(id, split);
+        widget = Pane_Widget(id, w.kind);
         split->addWidget(widget);
         widget->show();
         w.widget = widget;
@@ -471,6 +476,43 @@ void Window_Changed(int id) {
     }
     for (const auto& line : it->second.text_lines) edit->appendPlainText(QString::fromStdString(line));
     it->second.text_lines.clear();
+}
+
+void Editor_Appended(int id, const std::string& text) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return;
+    auto* edit = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(it->second.widget));
+    if (!edit) return;
+    QScrollBar* bar = edit->verticalScrollBar();
+    if (!edit->property("kit_follow").isValid()) {
+        // The view follows the end, also as the lines' layout grows the range later, until
+        // the user scrolls away; scrolling back to the end follows again.
+        edit->setProperty("kit_follow", true);
+        QObject::connect(bar, &QScrollBar::rangeChanged, edit, [edit, bar](int, int max) {
+            if (edit->property("kit_follow").toBool()) bar->setValue(max);
+        });
+        QObject::connect(bar, &QScrollBar::actionTriggered, edit, [edit, bar](int) {
+            QMetaObject::invokeMethod(edit, [edit, bar] { edit->setProperty("kit_follow", bar->value() >= bar->maximum()); },
+                                      Qt::QueuedConnection);
+        });
+    }
+    // At the end of the text, whatever the user selected.
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromStdString(text).replace("\r\n", "\n"));
+    edit->document()->setModified(false);
+    if (edit->property("kit_follow").toBool()) bar->setValue(bar->maximum());
+}
+
+void Pane_Kind_Changed(int id) {
+    Window& w = S().windows[id];
+    auto* old = static_cast<QWidget*>(w.widget);
+    auto* split = old ? qobject_cast<QSplitter*>(old->parentWidget()) : nullptr;
+    if (!split) return;
+    QWidget* widget = Pane_Widget(id, w.kind);
+    delete split->replaceWidget(split->indexOf(old), widget);
+    widget->show();
+    w.widget = widget;
 }
 
 void Editor_Get(int id) {

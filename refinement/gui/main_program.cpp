@@ -139,6 +139,10 @@ void Open_Main_Window(GUI_State& state)
     kit::WindowSplit(2, sizes, kinds);
     state.output_pane = 1;
     state.plot_pane = 2;
+    // The output pane shows the job's lines in columns; the user reads and copies, never types.
+    kit::WindowSelect(state.output_pane);
+    kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
+                   kit::Edit_Fixed_Font);
     for (int kind : {kit::Mouse_Button_Down, kit::Mouse_Button_Up, kit::Mouse_Move}) kit::WMessageEnable(kind, true);
     kit::WindowSelect(0);
 }

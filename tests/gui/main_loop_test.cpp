@@ -50,7 +50,15 @@ void Write_Example(const fs::path& dir)
                   fs::copy_options::overwrite_existing);
 }
 
-std::vector<std::string> Pane_Lines() { return kit::model::S().windows[1].text_lines; }
+// The output pane's lines without their CR LF.
+std::vector<std::string> Pane_Lines()
+{
+    std::vector<std::string> lines;
+    const std::string text = kit::Edit_Text(1);
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
 
 bool Called(std::string_view prefix)
 {
@@ -121,6 +129,10 @@ TEST_F(GuiMainLoop, MenuAndWindow)
     EXPECT_EQ(kit::WMenuGetState(40006, kit::Item_Checked), 1);
     EXPECT_EQ(kit::WMenuGetState(40005, kit::Item_Checked), 0);
     EXPECT_EQ(kit::model::S().windows[GUI().output_pane].kind, kit::Child_Editor);
+    // The pane shows the job's lines: read-only, in a fixed font.
+    EXPECT_TRUE(kit::script::Editor_Read_Only(GUI().output_pane));
+    EXPECT_EQ(kit::model::S().windows[GUI().output_pane].edit_font, kit::Edit_Fixed_Font);
+    EXPECT_EQ(kit::Info_Error(), kit::Err_None);
     EXPECT_EQ(kit::model::S().windows[GUI().plot_pane].kind, kit::Child_Graphics);
     EXPECT_TRUE(kit::model::S().windows[GUI().plot_pane].pane);
 }

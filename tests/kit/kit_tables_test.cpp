@@ -565,6 +565,39 @@ TEST_F(Kit, RepaintsAreServedOutsideTheLoopAndInputWaits) {
     EXPECT_EQ(left, (std::vector<int>{Mouse_Button_Down, Menu_Select}));
 }
 
+TEST_F(Kit, AReadOnlyFixedFontEditorInAPaneTakesLines) {
+    const int kinds[] = {Child_Editor, Child_Graphics};
+    WindowSplit(2, {}, kinds);
+    struct Case {
+        int pane;
+        int options;
+        int font;
+        int error;
+        bool read_only;
+    };
+    const Case cases[] = {
+        {1, Edit_In_Window | Edit_Read_Only | Edit_No_Menu | Edit_No_Tool_Bar, Edit_Fixed_Font, Err_None, true},
+        {2, Edit_In_Window | Edit_Read_Only, Edit_Fixed_Font, Err_None, true},  // a graphics pane becomes one
+        {1, Edit_In_Window, 0, Err_None, false},
+        {1, Edit_In_Window | 1, 0, Err_Bad_Argument, false},
+    };
+    for (const Case& c : cases) {
+        Clear_Error();
+        WindowSelect(c.pane);
+        WEditFile(" ", c.options, c.font);
+        EXPECT_EQ(Info_Error(), c.error) << c.pane << " " << c.options;
+        if (c.error != Err_None) continue;
+        EXPECT_TRUE(Window_Is_Open(c.pane));
+        EXPECT_EQ(Window_Current(), c.pane);
+        EXPECT_EQ(script::Editor_Read_Only(c.pane), c.read_only) << c.pane;
+        WindowPutText(" => Reading control file");
+        WindowPutText("");
+        WindowPutText("  Cycle:  1");
+        EXPECT_EQ(Edit_Text(c.pane), " => Reading control file\r\n\r\n  Cycle:  1\r\n");
+        EXPECT_EQ(Info_Error(), Err_None);
+    }
+}
+
 TEST_F(Kit, EditorsWithAnOptionWord) {
     const auto dir = kit_tests::Test_Directory("kit_editor");
     const auto file = (dir / "notes.txt").string();

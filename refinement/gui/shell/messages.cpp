@@ -17,8 +17,8 @@ namespace text = halvane::text;
 
 namespace {
 
-// Appends one line to the output pane (an editor pane of the split window, which takes lines
-// at its end) and gives the selection back.
+// Appends one line to the output pane (the read-only editor pane of the split window, which
+// takes lines at its end) and gives the selection back; the line shows while a job runs.
 void Append_To_Pane(std::string_view line)
 {
     const int current = kit::Window_Current();
