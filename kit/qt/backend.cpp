@@ -130,6 +130,20 @@ QWidget* Pane_Widget(int id, int kind) {
     return kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit) : new Canvas(id, nullptr);
 }
 
+// The panes take the widths the program asked for, in proportion to the splitter's width;
+// a resize of the window keeps the proportions.
+void Apply_Pane_Sizes(QSplitter* split) {
+    QList<int> sizes;
+    for (int i = 0; i < split->count(); ++i) {
+        int width = 0;
+        for (const auto& [id, w] : S().windows)
+            if (w.pane && w.widget == split->widget(i)) width = w.width;
+        sizes << std::max(1, width);
+        split->setStretchFactor(i, std::max(1, width));
+    }
+    split->setSizes(sizes);
+}
+
 Message Window_Message(int id, QMouseEvent* e) {
     Message m;
     m.win = id;
@@ -415,6 +429,7 @@ void Window_Opened(int id) {
         split->addWidget(widget);
         widget->show();
         w.widget = widget;
+        Apply_Pane_Sizes(split);
         return;
     }
     if (w.kind == Child_Editor) widget = new QPlainTextEdit(Main());

@@ -565,6 +565,30 @@ TEST_F(Kit, RepaintsAreServedOutsideTheLoopAndInputWaits) {
     EXPECT_EQ(left, (std::vector<int>{Mouse_Button_Down, Menu_Select}));
 }
 
+TEST_F(Kit, SplitSizesAreTheirShareOfTheWidth) {
+    struct Case {
+        int left, right;
+    };
+    for (const Case& c : {Case{100, 300}, Case{300, 100}, Case{180, 220}}) {
+        const int sizes[] = {c.left, c.right};
+        WindowSplit(2, sizes);
+        script::Settle();
+        // The splitter's handle takes a few pixels between them.
+        EXPECT_NEAR(Window_Width(1), c.left, 6) << c.left;
+        EXPECT_NEAR(Window_Width(2), c.right, 6) << c.left;
+        WindowCloseChild(1);
+        WindowCloseChild(2);
+    }
+#ifdef KIT_QT_BACKEND
+    const int sizes[] = {100, 300};
+    WindowSplit(2, sizes);
+    script::Settle();
+    script::Resize_Window(0, 800, 300);  // the window grows; the panes keep their shares
+    EXPECT_NEAR(Window_Width(1), 200, 8);
+    EXPECT_NEAR(Window_Width(2), 600, 8);
+#endif
+}
+
 TEST_F(Kit, AReadOnlyFixedFontEditorInAPaneTakesLines) {
     const int kinds[] = {Child_Editor, Child_Graphics};
     WindowSplit(2, {}, kinds);
