@@ -374,6 +374,9 @@ void IGrCircle(float x, float y, float radius);
 void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void IGrMarker(float x, float y, int marker);
 void WGrTextFont(std::string_view family, float height);
+// Where the texts that follow stand on their point: 'L' (from it, the start), 'C' centred on it,
+// 'R' ending at it; another letter: Err_Bad_Argument, the alignment kept.
+void IGrCharJustify(char justify);
 void IGrCharOut(float x, float y, std::string_view text);
 // Axes with tick labels and titles over the current units.
 void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title,

@@ -133,6 +133,12 @@ void WGrTextFont(std::string_view family, float height) {
     S().pen.font_height = height;
 }
 
+void IGrCharJustify(char justify) {
+    const char j = static_cast<char>(std::toupper(static_cast<unsigned char>(justify)));
+    if (j != 'L' && j != 'C' && j != 'R') return Set_Error(Err_Bad_Argument);
+    S().pen.justify = j;
+}
+
 void IGrCharOut(float x, float y, std::string_view text) {
     Draw_Op op = Pen(Draw_Op::Kind::Text);
     op.x1 = x, op.y1 = y, op.text = text;

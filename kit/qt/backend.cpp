@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -113,7 +114,9 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
             QFont f(op.font.empty() ? QString("Sans") : QString::fromStdString(op.font));
             if (op.font_height > 0) f.setPixelSize(std::max(6, static_cast<int>(op.font_height * height)));
             p.setFont(f);
-            p.drawText(QPointF(X(op.x1), Y(op.y1)), QString::fromStdString(op.text));
+            const QString text = QString::fromStdString(op.text);
+            const double advance = op.justify == 'L' ? 0.0 : QFontMetricsF(f, p.device()).horizontalAdvance(text);
+            p.drawText(QPointF(X(op.x1) - (op.justify == 'R' ? advance : advance / 2), Y(op.y1)), text);
             break;
         }
         case Draw_Op::Kind::Image:

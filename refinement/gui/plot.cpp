@@ -219,9 +219,10 @@ void Axes(const Job_Model& m, Integer w, bool integrated_titles)
     kit::IGrLineType(kit::Line_Solid);
     kit::WGrTextFont("Sans", 0.02f);
     kit::IGrAxes(5, 6, x_title, y_title, "");
-    // The kit cannot right-align a text: the title line starts above the frame's left corner.
     const Plot_Limits& l = Limits();
-    kit::IGrCharOut(l.xmin, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w));
+    kit::IGrCharJustify('R');
+    kit::IGrCharOut(l.xmax, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w));
+    kit::IGrCharJustify('L');
 }
 
 bool Pane_Open()

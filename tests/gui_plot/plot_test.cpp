@@ -370,6 +370,13 @@ TEST_F(Live_Plot, TitleLines)
         m.Patterns.TSAMP(1) = c.temperature;
         Draw();
         EXPECT_TRUE(Has_Text(c.title)) << c.title;
+        // Right-aligned above the frame: the line ends at Xmax, the axes' texts stand as before.
+        for (const Draw_Op& op : Pane_Ops())
+            if (op.kind == Draw_Op::Kind::Text) {
+                const bool title = op.text == c.title;
+                EXPECT_EQ(op.justify, title ? 'R' : 'L') << op.text;
+                if (title) EXPECT_FLOAT_EQ(op.x1, gui::Limits().xmax);
+            }
         // Annealing works on integrated intensities.
         EXPECT_TRUE(Has_Text(c.cry == 3 ? "sin(Theta)/Lambda" : "2Theta")) << c.title;
     }

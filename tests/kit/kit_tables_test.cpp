@@ -11,6 +11,7 @@
 
 #include "kit/gl.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
 
@@ -430,6 +431,20 @@ TEST_F(Kit, MouseMessagesOnlyWhenEnabledAndInUserUnits) {
     // The drawing area is the window's less its menu and status bars, wherever they take room.
     EXPECT_NEAR(m.gx, 40.0f * 100 / static_cast<float>(Window_Width(0)), 1e-4f);
     EXPECT_NEAR(m.gy, 30.0f * (1 - 75 / static_cast<float>(Window_Height(0))), 1e-4f);
+}
+
+TEST_F(Kit, TextsStandOnTheirPointAsJustified) {
+    IGrSelect(Target_Window, 0);
+    IGrUnits(0, 0, 10, 10);
+    const auto& ops = model::S().window_surfaces[0].ops;
+    for (auto [letter, kept] : {std::pair{'R', 'R'}, {'c', 'C'}, {'L', 'L'}, {'X', 'L'}}) {
+        Clear_Error();
+        IGrCharJustify(letter);
+        EXPECT_EQ(Info_Error(), letter == 'X' ? Err_Bad_Argument : Err_None) << letter;
+        IGrCharOut(5, 5, "Cycle");
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops.back().justify, kept) << letter;
+    }
 }
 
 TEST_F(Kit, DrawingKeepsADisplayListAndBitmapsCoverTheWindow) {

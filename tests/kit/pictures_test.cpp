@@ -2,10 +2,12 @@
 // exclusive-or drawing twice leaves nothing, and a back end without a device says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
@@ -79,6 +81,40 @@ TEST_F(Pictures, EveryFormatIsTheSameReplay) {
     IGrSaveImage((dir / "plot.xyz").string());
     EXPECT_EQ(Info_Error(), Err_Export);
     EXPECT_FALSE(fs::exists(dir / "plot.xyz"));
+}
+
+TEST_F(Pictures, JustifiedTextEndsStartsOrCentresOnItsPoint) {
+    // Dark columns of a text drawn at x = 100 of a 200-pixel picture.
+    auto columns = [&](char justify) {
+        const int b = WBitmapCreate(200, 40);
+        IGrSelect(Target_Bitmap, b);
+        IGrUnits(0, 0, 200, 40);
+        IGrPlotMode(Plot_Normal);
+        IGrColourN(0x000000);
+        WGrTextFont("Sans", 0.5f);
+        IGrCharJustify(justify);
+        IGrCharOut(100, 10, "MMMM");
+        const fs::path file = dir / "text.bmp";
+        IGrSaveImage(file.string());
+        WBitmapDestroy(b);
+        const Bitmap picture = Read_Bmp(file);
+        int first = 200, last = -1;
+        for (int x = 0; x < picture.width; ++x)
+            for (int y = 0; y < picture.height; ++y)
+                if ((picture.Pixel(x, y) & 0xff) < 0x80) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    const auto [l0, l1] = columns('L');
+    const auto [r0, r1] = columns('R');
+    const auto [c0, c1] = columns('C');
+    ASSERT_GT(l1, l0 + 10);  // a text was drawn
+    EXPECT_NEAR(l0, 100, 3);
+    EXPECT_NEAR(r1, 100, 3);
+    EXPECT_NEAR(r0, 100 - (l1 - l0), 3);
+    EXPECT_NEAR((c0 + c1) / 2.0, 100, 3);
 }
 
 #else
