@@ -55,20 +55,28 @@ bool Route_Plot_Message(const GUI_State& state, int kind, const kit::Message& m)
             if (m.win != state.plot_pane) return false;
             if (m.button == 1) {
                 Zoom().active = true;
-                Begin_Zoom(m.gx, m.gy);
+                float x = 0, y = 0;
+                Pane_Units(m.x, m.y, x, y);
+                Begin_Zoom(x, y);
             } else if (m.button == 2) {
                 Restore_Full_Range();
             }
             return true;
-        case kit::Mouse_Button_Up:
+        case kit::Mouse_Button_Up: {
             if (m.win != state.plot_pane || m.button != 1 || !Zoom().active) return false;
             Zoom().active = false;
-            End_Zoom(m.gx, m.gy);
+            float x = 0, y = 0;
+            Pane_Units(m.x, m.y, x, y);
+            End_Zoom(x, y);
             return true;
-        case kit::Mouse_Move:
+        }
+        case kit::Mouse_Move: {
             if (m.win != state.plot_pane || !Zoom().active) return false;
-            Move_Zoom(m.gx, m.gy);
+            float x = 0, y = 0;
+            Pane_Units(m.x, m.y, x, y);
+            Move_Zoom(x, y);
             return true;
+        }
         case kit::Expose:
             if (m.win != state.plot_pane) return false;
             Copy_Plot_Bitmap();
