@@ -359,6 +359,9 @@ inline constexpr int Fill_Solid = 1;
 
 void IGrSelect(int target_kind, int id);
 void IGrArea(float x1, float y1, float x2, float y2);   // fractions of the target
+// On: what is drawn after it shows only inside the area it is drawn under; off (the start):
+// anywhere on the target.
+void IGrClip(bool on);
 void IGrUnits(float x1, float y1, float x2, float y2);  // user units over the area
 void IGrColourN(int rgb);
 void IGrColour(std::string_view name);  // "Black", "White", "Red", "Green", "Blue", "Yellow", ...

@@ -62,6 +62,7 @@ struct Draw_Op {
     int marker = 0;
     float font_height = 0.0f;
     char justify = 'L';  // a text's point is its left end, centre ('C') or right end ('R')
+    bool clip = false;   // drawn only inside its area
     std::string text;  // text or picture file
     std::string font;
     int bitmap = 0;

@@ -67,6 +67,8 @@ void IGrArea(float x1, float y1, float x2, float y2) {
     p.ax2 = std::clamp(x2, 0.0f, 1.0f), p.ay2 = std::clamp(y2, 0.0f, 1.0f);
 }
 
+void IGrClip(bool on) { S().pen.clip = on; }
+
 void IGrUnits(float x1, float y1, float x2, float y2) {
     if (x1 == x2 || y1 == y2) return Set_Error(Err_Bad_Argument);
     Draw_Op& p = S().pen;

@@ -87,6 +87,8 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
         const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
         p.setCompositionMode(op.mode == Plot_Xor && raster ? QPainter::RasterOp_SourceXorDestination
                                                            : QPainter::CompositionMode_SourceOver);
+        if (op.clip) p.setClipRect(QRectF(ax, ay, aw, ah));
+        else p.setClipping(false);
         switch (op.kind) {
         case Draw_Op::Kind::Clear:
             p.fillRect(QRectF(ax, ay, aw, ah), Qt::white);
@@ -127,6 +129,7 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
         }
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipping(false);
 }
 
 QWidget* Pane_Widget(int id, int kind) {

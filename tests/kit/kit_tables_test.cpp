@@ -447,6 +447,20 @@ TEST_F(Kit, TextsStandOnTheirPointAsJustified) {
     }
 }
 
+TEST_F(Kit, ClippingIsKeptWithEachOperation) {
+    IGrSelect(Target_Window, 0);
+    const auto& ops = model::S().window_surfaces[0].ops;
+    IGrArea(0.25f, 0.25f, 0.75f, 0.75f);
+    IGrMoveTo(-1, 0.5f);
+    IGrLineTo(2, 0.5f);
+    IGrClip(true);
+    IGrLineTo(-1, 0.5f);
+    IGrClip(false);
+    IGrMarker(0.5f, 0.5f, 14);
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ((std::vector<bool>{ops[0].clip, ops[1].clip, ops[2].clip}), (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(Kit, DrawingKeepsADisplayListAndBitmapsCoverTheWindow) {
     IGrSelect(Target_Window, 0);
     IGrAreaClear();

@@ -117,6 +117,38 @@ TEST_F(Pictures, JustifiedTextEndsStartsOrCentresOnItsPoint) {
     EXPECT_NEAR((c0 + c1) / 2.0, 100, 3);
 }
 
+TEST_F(Pictures, ClippedLinesStayInsideTheirArea) {
+    // A line across the whole picture, drawn over the middle half of it: clipped and not.
+    auto columns = [&](bool clip) {
+        const int b = WBitmapCreate(200, 40);
+        IGrSelect(Target_Bitmap, b);
+        IGrPlotMode(Plot_Normal);
+        IGrArea(0.25f, 0.0f, 0.75f, 1.0f);
+        IGrUnits(0, 0, 1, 1);
+        IGrColourN(0x000000);
+        IGrLineWidth(3);
+        IGrClip(clip);
+        IGrMoveTo(-1, 0.5f);
+        IGrLineTo(2, 0.5f);
+        IGrClip(false);
+        const fs::path file = dir / "clip.bmp";
+        IGrSaveImage(file.string());
+        WBitmapDestroy(b);
+        const Bitmap picture = Read_Bmp(file);
+        int first = 200, last = -1;
+        for (int x = 0; x < picture.width; ++x)
+            if ((picture.Pixel(x, 20) & 0xff) < 0x80) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        return std::pair{first, last};
+    };
+    EXPECT_EQ(columns(false), (std::pair{0, 199}));
+    const auto [first, last] = columns(true);
+    EXPECT_NEAR(first, 50, 1);
+    EXPECT_NEAR(last, 149, 1);
+}
+
 #else
 
 TEST_F(Pictures, NoDeviceIsAnErrorNotASilentSuccess) {
