@@ -83,29 +83,37 @@ TEST_F(Pictures, EveryFormatIsTheSameReplay) {
     EXPECT_FALSE(fs::exists(dir / "plot.xyz"));
 }
 
+// A picture of 200 x 40 pixels drawn in black by draw, saved: its first and last columns with
+// a dark pixel in any row.
+template <class Draw>
+std::pair<int, int> Dark_Columns(const fs::path& file, Draw draw) {
+    const int b = WBitmapCreate(200, 40);
+    IGrSelect(Target_Bitmap, b);
+    IGrPlotMode(Plot_Normal);
+    IGrColourN(0x000000);
+    draw();
+    IGrSaveImage(file.string());
+    WBitmapDestroy(b);
+    const Bitmap picture = Read_Bmp(file);
+    int first = 200, last = -1;
+    for (int x = 0; x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y)
+            if ((picture.Pixel(x, y) & 0xff) < 0x80) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
 TEST_F(Pictures, JustifiedTextEndsStartsOrCentresOnItsPoint) {
-    // Dark columns of a text drawn at x = 100 of a 200-pixel picture.
+    // A text drawn at x = 100.
     auto columns = [&](char justify) {
-        const int b = WBitmapCreate(200, 40);
-        IGrSelect(Target_Bitmap, b);
-        IGrUnits(0, 0, 200, 40);
-        IGrPlotMode(Plot_Normal);
-        IGrColourN(0x000000);
-        WGrTextFont("Sans", 0.5f);
-        IGrCharJustify(justify);
-        IGrCharOut(100, 10, "MMMM");
-        const fs::path file = dir / "text.bmp";
-        IGrSaveImage(file.string());
-        WBitmapDestroy(b);
-        const Bitmap picture = Read_Bmp(file);
-        int first = 200, last = -1;
-        for (int x = 0; x < picture.width; ++x)
-            for (int y = 0; y < picture.height; ++y)
-                if ((picture.Pixel(x, y) & 0xff) < 0x80) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return std::pair{first, last};
+        return Dark_Columns(dir / "text.bmp", [&] {
+            IGrUnits(0, 0, 200, 40);
+            WGrTextFont("Sans", 0.5f);
+            IGrCharJustify(justify);
+            IGrCharOut(100, 10, "MMMM");
+        });
     };
     const auto [l0, l1] = columns('L');
     const auto [r0, r1] = columns('R');
@@ -120,28 +128,15 @@ TEST_F(Pictures, JustifiedTextEndsStartsOrCentresOnItsPoint) {
 TEST_F(Pictures, ClippedLinesStayInsideTheirArea) {
     // A line across the whole picture, drawn over the middle half of it: clipped and not.
     auto columns = [&](bool clip) {
-        const int b = WBitmapCreate(200, 40);
-        IGrSelect(Target_Bitmap, b);
-        IGrPlotMode(Plot_Normal);
-        IGrArea(0.25f, 0.0f, 0.75f, 1.0f);
-        IGrUnits(0, 0, 1, 1);
-        IGrColourN(0x000000);
-        IGrLineWidth(3);
-        IGrClip(clip);
-        IGrMoveTo(-1, 0.5f);
-        IGrLineTo(2, 0.5f);
-        IGrClip(false);
-        const fs::path file = dir / "clip.bmp";
-        IGrSaveImage(file.string());
-        WBitmapDestroy(b);
-        const Bitmap picture = Read_Bmp(file);
-        int first = 200, last = -1;
-        for (int x = 0; x < picture.width; ++x)
-            if ((picture.Pixel(x, 20) & 0xff) < 0x80) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        return std::pair{first, last};
+        return Dark_Columns(dir / "clip.bmp", [&] {
+            IGrArea(0.25f, 0.0f, 0.75f, 1.0f);
+            IGrUnits(0, 0, 1, 1);
+            IGrLineWidth(3);
+            IGrClip(clip);
+            IGrMoveTo(-1, 0.5f);
+            IGrLineTo(2, 0.5f);
+            IGrClip(false);
+        });
     };
     EXPECT_EQ(columns(false), (std::pair{0, 199}));
     const auto [first, last] = columns(true);
