@@ -170,7 +170,9 @@ inline constexpr int Cursor_Cross = 2;
 void WCursorShape(int shape);
 int Cursor_Shape();
 void WHelpFile(std::string_view file, std::string_view topic = {});
-void WindowPutText(std::string_view line);  // appends a line to the current text window
+// Appends a line to the current text window; to an editor with an option word (a pane's too)
+// as the line and CR LF at the end of its text.
+void WindowPutText(std::string_view line);
 void WEditFile(std::string_view file);
 // Editors with an option word, the sum of these bits (any other bit: Err_Bad_Argument).
 // The information window of the message boxes asks 8388652 (in the window, read-only) and
@@ -178,7 +180,7 @@ void WEditFile(std::string_view file);
 inline constexpr int Edit_No_Menu = 4;          // no menu bar (the kit's editors never have one)
 inline constexpr int Edit_Read_Only = 8;        // the user cannot type; the program still inserts
 inline constexpr int Edit_No_Tool_Bar = 32;     // no tool bar (the kit's editors never have one)
-inline constexpr int Edit_In_Window = 8388608;  // the current child window becomes the editor
+inline constexpr int Edit_In_Window = 8388608;  // the current child window or pane becomes the editor
 // The editor's font: 0 the system's, Edit_Fixed_Font a fixed-pitch one.
 inline constexpr int Edit_Fixed_Font = 4;
 // The editor holds the file's text (a blank name: none) with its line ends as they are; without
@@ -205,6 +207,9 @@ void WMessage(int& kind, Message& message);   // blocks until a message of an en
 bool WMessagePeek(int& kind, Message& message);  // false: none waiting
 void WMessageEnable(int kind, bool on);        // mouse, field and tab messages start disabled
 void WMessageTimer(int milliseconds, int id = 1, bool repeat = false);  // 0 ms stops it
+// For a program busy outside its loop (a long job): windows repaint from what was drawn,
+// pending exposes and resizes are served; clicks, keys and commands stay queued for the loop.
+void Serve_Repaints();
 
 // ---- Dialogs
 inline constexpr int Modeless = 0;
@@ -354,6 +359,9 @@ inline constexpr int Fill_Solid = 1;
 
 void IGrSelect(int target_kind, int id);
 void IGrArea(float x1, float y1, float x2, float y2);   // fractions of the target
+// On: what is drawn after it shows only inside the area it is drawn under; off (the start):
+// anywhere on the target.
+void IGrClip(bool on);
 void IGrUnits(float x1, float y1, float x2, float y2);  // user units over the area
 void IGrColourN(int rgb);
 void IGrColour(std::string_view name);  // "Black", "White", "Red", "Green", "Blue", "Yellow", ...
@@ -369,6 +377,9 @@ void IGrCircle(float x, float y, float radius);
 void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void IGrMarker(float x, float y, int marker);
 void WGrTextFont(std::string_view family, float height);
+// Where the texts that follow stand on their point: 'L' (from it, the start), 'C' centred on it,
+// 'R' ending at it; another letter: Err_Bad_Argument, the alignment kept.
+void IGrCharJustify(char justify);
 void IGrCharOut(float x, float y, std::string_view text);
 // Axes with tick labels and titles over the current units.
 void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title,
@@ -390,7 +401,7 @@ inline constexpr int Process_Hide = 1;
 inline constexpr int Process_Wait = 2;
 inline constexpr int Process_Interpreter = 4;  // refused: nothing runs through a shell
 // Starts argv[0] (looked up on PATH) with the arguments as given, never through a shell.
-// Process_Wait waits, serving exposes and resizes only; a time-out (ms, 0 none) kills the child.
+// Process_Wait waits, serving repaints only (Serve_Repaints); a time-out (ms, 0 none) kills the child.
 // Nothing started (no such program, an interpreter flag) gives error 13.
 void IOsCommand(std::span<const std::string> argv, int flags = 0, int timeout_ms = 0);
 int Last_Exit_Status();  // of the last waited child; -1 none or killed

@@ -61,6 +61,8 @@ struct Draw_Op {
     int mode = Plot_Normal;
     int marker = 0;
     float font_height = 0.0f;
+    char justify = 'L';  // a text's point is its left end, centre ('C') or right end ('R')
+    bool clip = false;   // drawn only inside its area
     std::string text;  // text or picture file
     std::string font;
     int bitmap = 0;
@@ -181,6 +183,8 @@ void Window_Opened(int id);
 void Window_Closed(int id);
 void Window_Changed(int id);  // title, text lines, status bar, cursor
 void Editor_Get(int id);      // the text the user typed into an editor, into the model
+void Editor_Appended(int id, const std::string& text);  // text added at the end of an editor's
+void Pane_Kind_Changed(int id);  // a new widget of the pane's kind in the pane's place
 bool OpenGL_Available();       // a test context succeeded
 void Menu_Changed(int command);
 void Menu_Built(int window);

@@ -67,6 +67,8 @@ void IGrArea(float x1, float y1, float x2, float y2) {
     p.ax2 = std::clamp(x2, 0.0f, 1.0f), p.ay2 = std::clamp(y2, 0.0f, 1.0f);
 }
 
+void IGrClip(bool on) { S().pen.clip = on; }
+
 void IGrUnits(float x1, float y1, float x2, float y2) {
     if (x1 == x2 || y1 == y2) return Set_Error(Err_Bad_Argument);
     Draw_Op& p = S().pen;
@@ -131,6 +133,12 @@ void IGrMarker(float x, float y, int marker) {
 void WGrTextFont(std::string_view family, float height) {
     S().pen.font = family;
     S().pen.font_height = height;
+}
+
+void IGrCharJustify(char justify) {
+    const char j = static_cast<char>(std::toupper(static_cast<unsigned char>(justify)));
+    if (j != 'L' && j != 'C' && j != 'R') return Set_Error(Err_Bad_Argument);
+    S().pen.justify = j;
 }
 
 void IGrCharOut(float x, float y, std::string_view text) {

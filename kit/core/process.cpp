@@ -24,21 +24,6 @@ void Nap_Milliseconds(int ms) {
     nanosleep(&t, nullptr);
 }
 
-// During a wait the kit repaints from its display lists; exposes and resizes that came in are
-// served so, while clicks and commands wait for the program's loop.
-void Serve_Repaints() {
-    backend::Serve_Repaints();
-    auto& q = S().queue;
-    for (auto it = q.begin(); it != q.end();) {
-        if (it->first == Expose || it->first == Resize) {
-            Record("repaint " + std::to_string(it->second.win));
-            it = q.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 // Children not waited for are reaped at the next start, so none stays a zombie for long.
 std::vector<pid_t>& Unwaited() {
     static std::vector<pid_t> pids;
@@ -88,6 +73,21 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
 }
 
 int Last_Exit_Status() { return S().last_exit_status; }
+
+// The kit repaints from its display lists; exposes and resizes that came in are served so,
+// while clicks and commands wait for the program's loop.
+void Serve_Repaints() {
+    backend::Serve_Repaints();
+    auto& q = S().queue;
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->first == Expose || it->first == Resize) {
+            Record("repaint " + std::to_string(it->second.win));
+            it = q.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 std::vector<std::string> Split_Command_Words(std::string_view text) {
     std::vector<std::string> words;

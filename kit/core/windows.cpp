@@ -52,8 +52,15 @@ void WindowOpen(const Window_Options& options) {
 void WindowClose() {
     State& s = S();
     while (!s.dialogs.empty()) WDialogUnload(s.dialogs.begin()->first);
-    for (auto it = s.windows.begin(); it != s.windows.end(); it = s.windows.erase(it)) backend::Window_Closed(it->first);
+    // Children and panes before the main window: its widget owns theirs, so closing it first
+    // would leave the back end deleting them a second time.
+    while (!s.windows.empty()) {
+        const auto last = std::prev(s.windows.end());
+        backend::Window_Closed(last->first);
+        s.windows.erase(last);
+    }
     s.window_surfaces.clear();
+    s.current_window = 0;
 }
 
 namespace {
@@ -177,6 +184,15 @@ void WHelpFile(std::string_view file, std::string_view topic) {
 void WindowPutText(std::string_view line) {
     Window* w = Find_Window(-1);
     if (!w) return;
+    if (w->edit_options >= 0) {
+        // An editor with an option word holds its text itself; the line goes at its end.
+        backend::Editor_Get(S().current_window);
+        std::string added(line);
+        added += "\r\n";
+        w->edit_text += added;
+        backend::Editor_Appended(S().current_window, added);
+        return;
+    }
     w->text_lines.emplace_back(line);
     backend::Window_Changed(S().current_window);
 }
@@ -199,11 +215,17 @@ void WEditFile(std::string_view file, int options, int font) {
     if (options & Edit_In_Window) {
         auto it = s.windows.find(id);
         if (id == 0 || it == s.windows.end()) return Set_Error(Err_No_Window);
-        // A pane would lose its place among its neighbours when its widget is made again.
-        if (it->second.pane) return Set_Error(Err_Bad_Argument);
-        backend::Window_Closed(id);
-        it->second.kind = Child_Editor;
-        backend::Window_Opened(id);
+        if (it->second.pane) {
+            // A pane keeps its place among its neighbours: the back end swaps its widget there.
+            if (it->second.kind != Child_Editor) {
+                it->second.kind = Child_Editor;
+                backend::Pane_Kind_Changed(id);
+            }
+        } else {
+            backend::Window_Closed(id);
+            it->second.kind = Child_Editor;
+            backend::Window_Opened(id);
+        }
     } else {
         Window_Options o;
         o.title = file;

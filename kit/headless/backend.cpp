@@ -22,6 +22,8 @@ void Window_Opened(int) {}
 void Window_Closed(int) {}
 void Window_Changed(int) {}
 void Editor_Get(int) {}
+void Editor_Appended(int, const std::string&) {}
+void Pane_Kind_Changed(int) {}
 bool OpenGL_Available() { return true; }  // the recording shim
 void Menu_Changed(int) {}
 void Menu_Built(int) {}

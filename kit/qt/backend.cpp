@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -85,6 +87,8 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
         const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
         p.setCompositionMode(op.mode == Plot_Xor && raster ? QPainter::RasterOp_SourceXorDestination
                                                            : QPainter::CompositionMode_SourceOver);
+        if (op.clip) p.setClipRect(QRectF(ax, ay, aw, ah));
+        else p.setClipping(false);
         switch (op.kind) {
         case Draw_Op::Kind::Clear:
             p.fillRect(QRectF(ax, ay, aw, ah), Qt::white);
@@ -112,7 +116,9 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
             QFont f(op.font.empty() ? QString("Sans") : QString::fromStdString(op.font));
             if (op.font_height > 0) f.setPixelSize(std::max(6, static_cast<int>(op.font_height * height)));
             p.setFont(f);
-            p.drawText(QPointF(X(op.x1), Y(op.y1)), QString::fromStdString(op.text));
+            const QString text = QString::fromStdString(op.text);
+            const double advance = op.justify == 'L' ? 0.0 : QFontMetricsF(f, p.device()).horizontalAdvance(text);
+            p.drawText(QPointF(X(op.x1) - (op.justify == 'R' ? advance : advance / 2), Y(op.y1)), text);
             break;
         }
         case Draw_Op::Kind::Image:
@@ -123,6 +129,25 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
         }
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipping(false);
+}
+
+QWidget* Pane_Widget(int id, int kind) {
+    return kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit) : new Canvas(id, nullptr);
+}
+
+// The panes take the widths the program asked for, in proportion to the splitter's width;
+// a resize of the window keeps the proportions.
+void Apply_Pane_Sizes(QSplitter* split) {
+    QList<int> sizes;
+    for (int i = 0; i < split->count(); ++i) {
+        int width = 0;
+        for (const auto& [id, w] : S().windows)
+            if (w.pane && w.widget == split->widget(i)) width = w.width;
+        sizes << std::max(1, width);
+        split->setStretchFactor(i, std::max(1, width));
+    }
+    split->setSizes(sizes);
 }
 
 Message Window_Message(int id, QMouseEvent* e) {
@@ -406,10 +431,11 @@ void Window_Opened(int id) {
             split = new QSplitter(Main());
             Main()->setCentralWidget(split);
         }
-        widget = w.kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit(split)) : new Canvas(id, split);
+        widget = Pane_Widget(id, w.kind);
         split->addWidget(widget);
         widget->show();
         w.widget = widget;
+        Apply_Pane_Sizes(split);
         return;
     }
     if (w.kind == Child_Editor) widget = new QPlainTextEdit(Main());
@@ -471,6 +497,43 @@ void Window_Changed(int id) {
     }
     for (const auto& line : it->second.text_lines) edit->appendPlainText(QString::fromStdString(line));
     it->second.text_lines.clear();
+}
+
+void Editor_Appended(int id, const std::string& text) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return;
+    auto* edit = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(it->second.widget));
+    if (!edit) return;
+    QScrollBar* bar = edit->verticalScrollBar();
+    if (!edit->property("kit_follow").isValid()) {
+        // The view follows the end, also as the lines' layout grows the range later, until
+        // the user scrolls away; scrolling back to the end follows again.
+        edit->setProperty("kit_follow", true);
+        QObject::connect(bar, &QScrollBar::rangeChanged, edit, [edit, bar](int, int max) {
+            if (edit->property("kit_follow").toBool()) bar->setValue(max);
+        });
+        QObject::connect(bar, &QScrollBar::actionTriggered, edit, [edit, bar](int) {
+            QMetaObject::invokeMethod(edit, [edit, bar] { edit->setProperty("kit_follow", bar->value() >= bar->maximum()); },
+                                      Qt::QueuedConnection);
+        });
+    }
+    // At the end of the text, whatever the user selected.
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromStdString(text).replace("\r\n", "\n"));
+    edit->document()->setModified(false);
+    if (edit->property("kit_follow").toBool()) bar->setValue(bar->maximum());
+}
+
+void Pane_Kind_Changed(int id) {
+    Window& w = S().windows[id];
+    auto* old = static_cast<QWidget*>(w.widget);
+    auto* split = old ? qobject_cast<QSplitter*>(old->parentWidget()) : nullptr;
+    if (!split) return;
+    QWidget* widget = Pane_Widget(id, w.kind);
+    delete split->replaceWidget(split->indexOf(old), widget);
+    widget->show();
+    w.widget = widget;
 }
 
 void Editor_Get(int id) {

@@ -55,20 +55,28 @@ bool Route_Plot_Message(const GUI_State& state, int kind, const kit::Message& m)
             if (m.win != state.plot_pane) return false;
             if (m.button == 1) {
                 Zoom().active = true;
-                Begin_Zoom(m.gx, m.gy);
+                float x = 0, y = 0;
+                Pane_Units(m.x, m.y, x, y);
+                Begin_Zoom(x, y);
             } else if (m.button == 2) {
                 Restore_Full_Range();
             }
             return true;
-        case kit::Mouse_Button_Up:
+        case kit::Mouse_Button_Up: {
             if (m.win != state.plot_pane || m.button != 1 || !Zoom().active) return false;
             Zoom().active = false;
-            End_Zoom(m.gx, m.gy);
+            float x = 0, y = 0;
+            Pane_Units(m.x, m.y, x, y);
+            End_Zoom(x, y);
             return true;
-        case kit::Mouse_Move:
+        }
+        case kit::Mouse_Move: {
             if (m.win != state.plot_pane || !Zoom().active) return false;
-            Move_Zoom(m.gx, m.gy);
+            float x = 0, y = 0;
+            Pane_Units(m.x, m.y, x, y);
+            Move_Zoom(x, y);
             return true;
+        }
         case kit::Expose:
             if (m.win != state.plot_pane) return false;
             Copy_Plot_Bitmap();
@@ -139,6 +147,10 @@ void Open_Main_Window(GUI_State& state)
     kit::WindowSplit(2, sizes, kinds);
     state.output_pane = 1;
     state.plot_pane = 2;
+    // The output pane shows the job's lines in columns; the user reads and copies, never types.
+    kit::WindowSelect(state.output_pane);
+    kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
+                   kit::Edit_Fixed_Font);
     for (int kind : {kit::Mouse_Button_Down, kit::Mouse_Button_Up, kit::Mouse_Move}) kit::WMessageEnable(kind, true);
     kit::WindowSelect(0);
 }
@@ -211,10 +223,6 @@ void Message_Loop(GUI_State& state)
 void End_Program(GUI_State& state)
 {
     Keep_Last_Directory(state);
-    // The panes before the main window: closing it first takes their widgets with it, and the
-    // kit's Qt back end would then delete them a second time.
-    for (int pane : {state.plot_pane, state.output_pane})
-        if (pane != 0 && kit::Window_Is_Open(pane)) kit::WindowCloseChild(pane);
     kit::WindowClose();
 }
 

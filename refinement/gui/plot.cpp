@@ -94,33 +94,16 @@ bool Inside(float x, float y)
     return x >= l.xmin && x <= l.xmax && y >= Y_Bottom() && y <= Y_Top();
 }
 
-// The kit draws wherever it is told: lines are cut at the frame here (Liang-Barsky).
-void Clipped_Line(float xa, float ya, float xb, float yb)
+void Line(float xa, float ya, float xb, float yb)
 {
-    const Plot_Limits& l = Limits();
-    const float dx = xb - xa, dy = yb - ya;
-    float t0 = 0.0f, t1 = 1.0f;
-    const float p[4] = {-dx, dx, -dy, dy};
-    const float q[4] = {xa - l.xmin, l.xmax - xa, ya - Y_Bottom(), Y_Top() - ya};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0f) {
-            if (q[i] < 0.0f) return;
-            continue;
-        }
-        const float t = q[i] / p[i];
-        if (p[i] < 0.0f) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return;
-    }
-    if (!std::isfinite(t0) || !std::isfinite(t1)) return;
-    kit::IGrMoveTo(xa + t0 * dx, ya + t0 * dy);
-    kit::IGrLineTo(xa + t1 * dx, ya + t1 * dy);
+    kit::IGrMoveTo(xa, ya);
+    kit::IGrLineTo(xb, yb);
 }
 
 template <class Y>
 void Polyline(const Job_Model& m, Integer w, Integer n, Y y)
 {
-    for (Integer i = 2; i <= n; ++i) Clipped_Line(m.Points.TXV(i - 1, w), y(i - 1), m.Points.TXV(i, w), y(i));
+    for (Integer i = 2; i <= n; ++i) Line(m.Points.TXV(i - 1, w), y(i - 1), m.Points.TXV(i, w), y(i));
 }
 
 template <class Y>
@@ -215,13 +198,16 @@ void Axes(const Job_Model& m, Integer w, bool integrated_titles)
             default: break;
         }
     }
+    // Axes, their labels and the title lie around the frame.
+    kit::IGrClip(false);
     kit::IGrColourN(Black);
     kit::IGrLineType(kit::Line_Solid);
     kit::WGrTextFont("Sans", 0.02f);
     kit::IGrAxes(5, 6, x_title, y_title, "");
-    // The kit cannot right-align a text: the title line starts above the frame's left corner.
     const Plot_Limits& l = Limits();
-    kit::IGrCharOut(l.xmin, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w));
+    kit::IGrCharJustify('R');
+    kit::IGrCharOut(l.xmax, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w));
+    kit::IGrCharJustify('L');
 }
 
 bool Pane_Open()
@@ -371,6 +357,8 @@ void Plot_Pattern(int mode)
     kit::IGrLineType(kit::Line_Solid);
     kit::IGrFillPattern(kit::Fill_Hollow);
     Frame_Units();
+    // The curves are cut at the frame; a marker shows whole or not at all.
+    kit::IGrClip(true);
 
     const Plot_Limits& l = Limits();
     const float base = l.ymin - 2.0f * l.band;
@@ -387,7 +375,7 @@ void Plot_Pattern(int mode)
         Markers(m, w, n, calc);
         kit::IGrColourN(Blue);
         Markers(m, w, n, [&](Integer i) { return obs(i) - calc(i) + base; });
-        Clipped_Line(l.xmin, base, l.xmax, base);
+        Line(l.xmin, base, l.xmax, base);
         Axes(m, w, true);
     } else {
         const bool background = mode == 0 && (cry == 0 || (cry < 0 && !m.Patterns.Int(w) && listed));
@@ -405,6 +393,8 @@ void Plot_Pattern(int mode)
         Axes(m, w, false);
     }
     Copy_Plot_Bitmap();
+    // A job keeps the program from its loop: the pane shows each cycle's plot all the same.
+    kit::Serve_Repaints();
 }
 
 void Copy_Plot_Bitmap()

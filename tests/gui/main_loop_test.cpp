@@ -3,6 +3,7 @@
 // and close, the plot pane's messages, a job named on the command line and Run before a Load.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "kit/script.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/gui/main_program.h"
+#include "refinement/gui/plot.h"
 #include "refinement/gui/start_up.h"
 #include "resources/wbrk2k/menu_30001.h"
 
@@ -50,7 +52,15 @@ void Write_Example(const fs::path& dir)
                   fs::copy_options::overwrite_existing);
 }
 
-std::vector<std::string> Pane_Lines() { return kit::model::S().windows[1].text_lines; }
+// The output pane's lines without their CR LF.
+std::vector<std::string> Pane_Lines()
+{
+    std::vector<std::string> lines;
+    const std::string text = kit::Edit_Text(1);
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
 
 bool Called(std::string_view prefix)
 {
@@ -121,6 +131,10 @@ TEST_F(GuiMainLoop, MenuAndWindow)
     EXPECT_EQ(kit::WMenuGetState(40006, kit::Item_Checked), 1);
     EXPECT_EQ(kit::WMenuGetState(40005, kit::Item_Checked), 0);
     EXPECT_EQ(kit::model::S().windows[GUI().output_pane].kind, kit::Child_Editor);
+    // The pane shows the job's lines: read-only, in a fixed font.
+    EXPECT_TRUE(kit::script::Editor_Read_Only(GUI().output_pane));
+    EXPECT_EQ(kit::model::S().windows[GUI().output_pane].edit_font, kit::Edit_Fixed_Font);
+    EXPECT_EQ(kit::Info_Error(), kit::Err_None);
     EXPECT_EQ(kit::model::S().windows[GUI().plot_pane].kind, kit::Child_Graphics);
     EXPECT_TRUE(kit::model::S().windows[GUI().plot_pane].pane);
 }
@@ -264,6 +278,34 @@ TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)
     Menu(40005);
     Message_Loop(GUI());
     EXPECT_EQ(GUI().sequential_mode, 1);
+}
+
+// The zoom takes the pointer's pixel position in the plot pane, whatever units the pane was left in.
+TEST_F(GuiMainLoop, ZoomDragsAreReadFromThePointersPixels)
+{
+    Work_Dir dir("gui_loop_zoom");
+    Open(dir.path());
+    GUI().job_loaded = true;
+    Reset_Plot_State();
+    Limits() = Plot_Limits{10.0f, 50.0f, 0.0f, 100.0f, 8.0f};
+    const int width = kit::Window_Width(GUI().plot_pane), height = kit::Window_Height(GUI().plot_pane);
+    auto at = [&](float fraction, int kind) {
+        kit::Message m;
+        m.win = GUI().plot_pane;
+        m.button = 1;
+        m.x = static_cast<int>(std::lround((Frame_Low + (Frame_High - Frame_Low) * fraction) * width));
+        m.y = height / 2;
+        m.gx = m.gy = 99.0f;  // units the pane is not in
+        EXPECT_TRUE(Route_Plot_Message(GUI(), kind, m)) << kind;
+    };
+    at(0.25f, kit::Mouse_Button_Down);
+    at(0.5f, kit::Mouse_Move);
+    at(0.75f, kit::Mouse_Button_Up);
+    const float pixel = 40.0f / ((Frame_High - Frame_Low) * static_cast<float>(width));
+    EXPECT_NEAR(Limits().xmin, 20.0f, pixel);
+    EXPECT_NEAR(Limits().xmax, 40.0f, pixel);
+    EXPECT_FLOAT_EQ(Limits().ymin, 0.0f);  // a drag flat in y keeps the y limits
+    EXPECT_FLOAT_EQ(Limits().ymax, 100.0f);
 }
 
 // GUI_Main_Program as the program runs it, HOME the test directory.

@@ -373,6 +373,15 @@ TEST_F(Live_Plot, TitleLines)
         m.Patterns.TSAMP(1) = c.temperature;
         Draw();
         EXPECT_TRUE(Has_Text(c.title)) << c.title;
+        // Right-aligned above the frame: the line ends at Xmax, the axes' texts stand as before.
+        // Texts and axes lie around the frame, not cut at it.
+        for (const Draw_Op& op : Pane_Ops())
+            if (op.kind == Draw_Op::Kind::Text) {
+                const bool title = op.text == c.title;
+                EXPECT_EQ(op.justify, title ? 'R' : 'L') << op.text;
+                EXPECT_FALSE(op.clip) << op.text;
+                if (title) EXPECT_FLOAT_EQ(op.x1, gui::Limits().xmax);
+            }
         // Annealing works on integrated intensities.
         EXPECT_TRUE(Has_Text(c.cry == 3 ? "sin(Theta)/Lambda" : "2Theta")) << c.title;
     }
@@ -441,8 +450,16 @@ TEST_F(Live_Plot, ZoomAndRightClickRestore)
     const std::vector<Draw_Op> frame = Ops(Draw_Op::Kind::Rectangle, Black);
     ASSERT_FALSE(frame.empty());
     EXPECT_NEAR(frame[0].ux1, 12.5f, 1e-4);
-    // Markers outside the zoomed range are not drawn.
+    // Markers outside the zoomed range are not drawn; the curves are cut at the frame.
     for (const Draw_Op& op : Ops(Draw_Op::Kind::Marker, 0xff0000)) EXPECT_GE(op.x1, 12.5f - 1e-4);
+    int cut = 0;  // every segment of the curve, the kit cuts it (the axes' lines are not cut)
+    for (const Draw_Op& op : Ops(Draw_Op::Kind::Line, Black)) {
+        if (!op.clip) continue;
+        ++cut;
+        EXPECT_FLOAT_EQ(op.ax1, gui::Frame_Low);
+        EXPECT_FLOAT_EQ(op.ax2, gui::Frame_High);
+    }
+    EXPECT_EQ(cut, Job().Patterns.NPTS(1) - 1);
 
     gui::Restore_Full_Range();
     EXPECT_FLOAT_EQ(gui::Limits().xmin, full.xmin);

@@ -112,12 +112,7 @@ public:
         bremtok::gui::GUI().message_unit = bremtok::gui::Pane_Unit;
         bremtok::engine::Job().Flags.Message_Unit = bremtok::gui::Pane_Unit;
     }
-    static std::string Pane()
-    {
-        std::string text;
-        for (const std::string& line : kit::model::S().windows[bremtok::gui::GUI().output_pane].text_lines) text += line + "\r\n";
-        return text;
-    }
+    static std::string Pane() { return kit::Edit_Text(bremtok::gui::GUI().output_pane); }
     // The pane's lines without their CR LF.
     static std::vector<std::string> Pane_Lines()
     {

@@ -37,6 +37,8 @@ protected:
         const int kinds[] = {kit::Child_Editor, kit::Child_Graphics};
         kit::WindowSplit(2, {}, kinds);
         GUI().output_pane = 1;
+        // The output pane as the program makes it.
+        kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only, kit::Edit_Fixed_Font);
         kit::WindowSelect(0);
         GUI().message_unit = Pane_Unit;
     }
@@ -48,12 +50,7 @@ protected:
         kit::script::Reset();
     }
     // The pane's lines as the user sees them, each ended by CR LF.
-    static std::string Pane()
-    {
-        std::string text;
-        for (const std::string& line : kit::model::S().windows[GUI().output_pane].text_lines) text += line + "\r\n";
-        return text;
-    }
+    static std::string Pane() { return kit::Edit_Text(GUI().output_pane); }
 };
 
 TEST_F(Gui_Shell, MessagesToThePaneAndToTheLog)

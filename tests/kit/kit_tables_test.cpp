@@ -11,6 +11,7 @@
 
 #include "kit/gl.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
 
@@ -432,6 +433,34 @@ TEST_F(Kit, MouseMessagesOnlyWhenEnabledAndInUserUnits) {
     EXPECT_NEAR(m.gy, 30.0f * (1 - 75 / static_cast<float>(Window_Height(0))), 1e-4f);
 }
 
+TEST_F(Kit, TextsStandOnTheirPointAsJustified) {
+    IGrSelect(Target_Window, 0);
+    IGrUnits(0, 0, 10, 10);
+    const auto& ops = model::S().window_surfaces[0].ops;
+    for (auto [letter, kept] : {std::pair{'R', 'R'}, {'c', 'C'}, {'L', 'L'}, {'X', 'L'}}) {
+        Clear_Error();
+        IGrCharJustify(letter);
+        EXPECT_EQ(Info_Error(), letter == 'X' ? Err_Bad_Argument : Err_None) << letter;
+        IGrCharOut(5, 5, "Cycle");
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops.back().justify, kept) << letter;
+    }
+}
+
+TEST_F(Kit, ClippingIsKeptWithEachOperation) {
+    IGrSelect(Target_Window, 0);
+    const auto& ops = model::S().window_surfaces[0].ops;
+    IGrArea(0.25f, 0.25f, 0.75f, 0.75f);
+    IGrMoveTo(-1, 0.5f);
+    IGrLineTo(2, 0.5f);
+    IGrClip(true);
+    IGrLineTo(-1, 0.5f);
+    IGrClip(false);
+    IGrMarker(0.5f, 0.5f, 14);
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ((std::vector<bool>{ops[0].clip, ops[1].clip, ops[2].clip}), (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(Kit, DrawingKeepsADisplayListAndBitmapsCoverTheWindow) {
     IGrSelect(Target_Window, 0);
     IGrAreaClear();
@@ -531,6 +560,95 @@ TEST_F(Kit, SplitPanesAreWindowsOneToN) {
     ASSERT_TRUE(WMessagePeek(kind, m));
     EXPECT_EQ(kind, Resize);
     EXPECT_EQ(m.win, 0);
+}
+
+TEST_F(Kit, ClosingTheMainWindowClosesItsPanesAndChildrenOnce) {
+    const int kinds[] = {Child_Editor, Child_Graphics};
+    WindowSplit(2, {}, kinds);
+    Window_Options o;
+    o.title = "child";
+    EXPECT_EQ(WindowOpenChild(o), 3);
+    WindowClose();  // the widgets of panes and children go once, the main window's last
+    for (int id : {0, 1, 2, 3}) EXPECT_FALSE(Window_Is_Open(id)) << id;
+    EXPECT_EQ(Window_Current(), 0);
+    Window_Options again;
+    again.menu = 10;
+    WindowOpen(again);
+    WindowSplit(2, {}, kinds);  // the kit goes on with a new main window
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_TRUE(Window_Is_Open(2));
+}
+
+TEST_F(Kit, RepaintsAreServedOutsideTheLoopAndInputWaits) {
+    WMessageEnable(Mouse_Button_Down, true);
+    script::Expose_Window(0);
+    script::Mouse(0, Mouse_Button_Down, 10, 10);
+    script::Choose_Menu(102);
+    script::Expose_Window(0);
+    Serve_Repaints();
+    EXPECT_EQ(script::Calls().back(), "repaint 0");
+    std::vector<int> left;
+    int kind = 0;
+    Message m;
+    while (WMessagePeek(kind, m)) left.push_back(kind);
+    EXPECT_EQ(left, (std::vector<int>{Mouse_Button_Down, Menu_Select}));
+}
+
+TEST_F(Kit, SplitSizesAreTheirShareOfTheWidth) {
+    struct Case {
+        int left, right;
+    };
+    for (const Case& c : {Case{100, 300}, Case{300, 100}, Case{180, 220}}) {
+        const int sizes[] = {c.left, c.right};
+        WindowSplit(2, sizes);
+        script::Settle();
+        // The splitter's handle takes a few pixels between them.
+        EXPECT_NEAR(Window_Width(1), c.left, 6) << c.left;
+        EXPECT_NEAR(Window_Width(2), c.right, 6) << c.left;
+        WindowCloseChild(1);
+        WindowCloseChild(2);
+    }
+#ifdef KIT_QT_BACKEND
+    const int sizes[] = {100, 300};
+    WindowSplit(2, sizes);
+    script::Settle();
+    script::Resize_Window(0, 800, 300);  // the window grows; the panes keep their shares
+    EXPECT_NEAR(Window_Width(1), 200, 8);
+    EXPECT_NEAR(Window_Width(2), 600, 8);
+#endif
+}
+
+TEST_F(Kit, AReadOnlyFixedFontEditorInAPaneTakesLines) {
+    const int kinds[] = {Child_Editor, Child_Graphics};
+    WindowSplit(2, {}, kinds);
+    struct Case {
+        int pane;
+        int options;
+        int font;
+        int error;
+        bool read_only;
+    };
+    const Case cases[] = {
+        {1, Edit_In_Window | Edit_Read_Only | Edit_No_Menu | Edit_No_Tool_Bar, Edit_Fixed_Font, Err_None, true},
+        {2, Edit_In_Window | Edit_Read_Only, Edit_Fixed_Font, Err_None, true},  // a graphics pane becomes one
+        {1, Edit_In_Window, 0, Err_None, false},
+        {1, Edit_In_Window | 1, 0, Err_Bad_Argument, false},
+    };
+    for (const Case& c : cases) {
+        Clear_Error();
+        WindowSelect(c.pane);
+        WEditFile(" ", c.options, c.font);
+        EXPECT_EQ(Info_Error(), c.error) << c.pane << " " << c.options;
+        if (c.error != Err_None) continue;
+        EXPECT_TRUE(Window_Is_Open(c.pane));
+        EXPECT_EQ(Window_Current(), c.pane);
+        EXPECT_EQ(script::Editor_Read_Only(c.pane), c.read_only) << c.pane;
+        WindowPutText(" => Reading control file");
+        WindowPutText("");
+        WindowPutText("  Cycle:  1");
+        EXPECT_EQ(Edit_Text(c.pane), " => Reading control file\r\n\r\n  Cycle:  1\r\n");
+        EXPECT_EQ(Info_Error(), Err_None);
+    }
 }
 
 TEST_F(Kit, EditorsWithAnOptionWord) {

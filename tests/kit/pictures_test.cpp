@@ -2,10 +2,12 @@
 // exclusive-or drawing twice leaves nothing, and a back end without a device says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
@@ -79,6 +81,67 @@ TEST_F(Pictures, EveryFormatIsTheSameReplay) {
     IGrSaveImage((dir / "plot.xyz").string());
     EXPECT_EQ(Info_Error(), Err_Export);
     EXPECT_FALSE(fs::exists(dir / "plot.xyz"));
+}
+
+// A picture of 200 x 40 pixels drawn in black by draw, saved: its first and last columns with
+// a dark pixel in any row.
+template <class Draw>
+std::pair<int, int> Dark_Columns(const fs::path& file, Draw draw) {
+    const int b = WBitmapCreate(200, 40);
+    IGrSelect(Target_Bitmap, b);
+    IGrPlotMode(Plot_Normal);
+    IGrColourN(0x000000);
+    draw();
+    IGrSaveImage(file.string());
+    WBitmapDestroy(b);
+    const Bitmap picture = Read_Bmp(file);
+    int first = 200, last = -1;
+    for (int x = 0; x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y)
+            if ((picture.Pixel(x, y) & 0xff) < 0x80) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST_F(Pictures, JustifiedTextEndsStartsOrCentresOnItsPoint) {
+    // A text drawn at x = 100.
+    auto columns = [&](char justify) {
+        return Dark_Columns(dir / "text.bmp", [&] {
+            IGrUnits(0, 0, 200, 40);
+            WGrTextFont("Sans", 0.5f);
+            IGrCharJustify(justify);
+            IGrCharOut(100, 10, "MMMM");
+        });
+    };
+    const auto [l0, l1] = columns('L');
+    const auto [r0, r1] = columns('R');
+    const auto [c0, c1] = columns('C');
+    ASSERT_GT(l1, l0 + 10);  // a text was drawn
+    EXPECT_NEAR(l0, 100, 3);
+    EXPECT_NEAR(r1, 100, 3);
+    EXPECT_NEAR(r0, 100 - (l1 - l0), 3);
+    EXPECT_NEAR((c0 + c1) / 2.0, 100, 3);
+}
+
+TEST_F(Pictures, ClippedLinesStayInsideTheirArea) {
+    // A line across the whole picture, drawn over the middle half of it: clipped and not.
+    auto columns = [&](bool clip) {
+        return Dark_Columns(dir / "clip.bmp", [&] {
+            IGrArea(0.25f, 0.0f, 0.75f, 1.0f);
+            IGrUnits(0, 0, 1, 1);
+            IGrLineWidth(3);
+            IGrClip(clip);
+            IGrMoveTo(-1, 0.5f);
+            IGrLineTo(2, 0.5f);
+            IGrClip(false);
+        });
+    };
+    EXPECT_EQ(columns(false), (std::pair{0, 199}));
+    const auto [first, last] = columns(true);
+    EXPECT_NEAR(first, 50, 1);
+    EXPECT_NEAR(last, 149, 1);
 }
 
 #else

@@ -17,14 +17,15 @@ namespace text = halvane::text;
 
 namespace {
 
-// Appends one line to the output pane (an editor pane of the split window, which takes lines
-// at its end) and gives the selection back.
+// Appends one line to the output pane (the read-only editor pane of the split window, which
+// takes lines at its end) and gives the selection back; the line shows while a job runs.
 void Append_To_Pane(std::string_view line)
 {
     const int current = kit::Window_Current();
     kit::WindowSelect(gui::GUI().output_pane);
     kit::WindowPutText(line);
     kit::WindowSelect(current);
+    kit::Serve_Repaints();
 }
 
 std::string_view Left_Adjusted(std::string_view t)
