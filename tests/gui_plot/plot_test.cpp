@@ -375,13 +375,15 @@ TEST_F(Live_Plot, TitleLines)
         EXPECT_TRUE(Has_Text(c.title)) << c.title;
         // Right-aligned above the frame: the line ends at Xmax, the axes' texts stand as before.
         // Texts and axes lie around the frame, not cut at it.
-        for (const Draw_Op& op : Pane_Ops())
-            if (op.kind == Draw_Op::Kind::Text) {
-                const bool title = op.text == c.title;
-                EXPECT_EQ(op.justify, title ? 'R' : 'L') << op.text;
-                EXPECT_FALSE(op.clip) << op.text;
-                if (title) EXPECT_FLOAT_EQ(op.x1, gui::Limits().xmax);
+        for (const Draw_Op& op : Pane_Ops()) {
+            if (op.kind != Draw_Op::Kind::Text) continue;
+            const bool title = op.text == c.title;
+            EXPECT_EQ(op.justify, title ? 'R' : 'L') << op.text;
+            EXPECT_FALSE(op.clip) << op.text;
+            if (title) {
+                EXPECT_FLOAT_EQ(op.x1, gui::Limits().xmax);
             }
+        }
         // Annealing works on integrated intensities.
         EXPECT_TRUE(Has_Text(c.cry == 3 ? "sin(Theta)/Lambda" : "2Theta")) << c.title;
     }
