@@ -184,7 +184,8 @@ TEST_F(GuiMainLoop, LoadInNormalModeRunsTheJobAndRunWritesTheLastDirectory)
     EXPECT_TRUE(GUI().job_loaded);
     EXPECT_EQ(Code(), "pbso4");
     EXPECT_TRUE(kit::script::Boxes().empty());
-    const std::vector<std::string> banner(GUI_Banner_Lines(GUI()).begin(), GUI_Banner_Lines(GUI()).end());
+    const auto banner_lines = GUI_Banner_Lines(GUI());
+    const std::vector<std::string> banner(banner_lines.begin(), banner_lines.end());
     const std::vector<std::string> pane = Pane_Lines();
     ASSERT_GT(pane.size(), 20u);
     EXPECT_EQ(pane[0], "");
