@@ -328,10 +328,23 @@ template <class T>
     }
 }
 
+// exp(-g) of the window's lanes: Exp_Minus_Lanes, and between exp(-87) and exp(-104), where it
+// gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
+// profile.
+[[gnu::always_inline]] inline lanes::V8 Exp_Minus_Tail(lanes::V8 g, unsigned mask)
+{
+    using namespace lanes;
+    V8 v = Exp_Minus_Lanes(g);
+    if (Any(g >= 87.0f)) [[unlikely]]
+        for (std::size_t l = 0; l < Lanes; ++l)
+            if (mask >> l & 1u) v[l] = Exp_Minus(g[l]);
+    return v;
+}
+
 // Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point:
 // code 5, and code 7 beyond the asymmetry limit (PseudoVoigt_With_Derivs). Each lane computes
-// what the scalar path does; the exponentials and the asymmetry terms are the scalar routines'
-// own, lane by lane.
+// what the scalar path does but for the exponential (Exp_Minus_Tail, within 1 ulp of expf); the
+// asymmetry terms are the scalar routines' own, lane by lane.
 BREMTOK_CLONES
 void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
                         const Width_State& ws, bool angle_paths, const Angle_Chain& c, std::int64_t& profile_points)
@@ -348,7 +361,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     const V8 zero = Splat(0.0f), one = Splat(1.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
-    alignas(32) float xs[Lanes], ex[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
+    alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
     alignas(32) int fl_s[Lanes];
     std::size_t last = count;
     for (std::size_t j0 = 0; j0 < count; j0 += Lanes) {
@@ -390,8 +403,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             const I8 far = Abs(delta) / H > 6.0f;
             const V8 u = 1.6651093f * delta / H;
             const V8 g = u * u;
-            for (std::size_t l = 0; l < Lanes; ++l) ex[l] = (mask >> l & 1u) && far[l] == 0 ? std::exp(-g[l]) : 0.0f;
-            const V8 G = far ? zero : 0.93943727f * Load8(ex) / H;
+            const V8 G = far ? zero : 0.93943727f * Exp_Minus_Tail(g, mask) / H;
             const V8 gx = far ? zero : 5.545178f * delta * G / H2;
             const V8 gh = far ? zero : (2.0f * g - 1.0f) * G / H;
             const V8 d = H2 + 4.0f * delta * delta;
@@ -409,8 +421,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         } else {
             // Profile_Function of code 5 and Other_Role_Factors.
             const V8 ge = 2.7725887f * xr;
-            for (std::size_t l = 0; l < Lanes; ++l) ex[l] = (mask >> l & 1u) && !(ge[l] > 104.0f) ? std::exp(-ge[l]) : 0.0f;
-            const V8 G = Load8(ex);
+            const V8 G = Exp_Minus_Tail(ge, mask);
             const V8 L = one / (1.0f + 4.0f * xr);
             const V8 v = (1.0f - eta) * 0.93943727f * G + eta * 0.63661975f * L;
             const V8 pd = v != 0.0f ? (2.546479f * eta * L * L + (1.0f - eta) * 2.6046731f * G) / v : zero;

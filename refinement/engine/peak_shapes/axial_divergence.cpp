@@ -127,6 +127,7 @@ struct Quadrature_Nodes {
     std::vector<double> t;      // W w
     std::vector<double> dS;     // dW/dS w
     std::vector<double> dD;     // dW/dD w
+    std::vector<float> tf, dSf, dDf;  // the same in single precision, for the lanes
     double sum_t = 0, sum_dS = 0, sum_dD = 0;
 };
 Quadrature_Nodes Nodes;
@@ -184,13 +185,19 @@ void Compute_Nodes(float x0)
         q.dS.push_back(0.0);
         q.dD.push_back(0.0);
     }
+    q.tf.assign(q.t.begin(), q.t.end());
+    q.dSf.assign(q.dS.begin(), q.dS.end());
+    q.dDf.assign(q.dD.begin(), q.dD.end());
 }
 
 // Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
 // PseudoVoigt_With_Derivs at every node, eight nodes at a time, with the reciprocals of H and of
 // the Lorentzian denominator formed once (the inner loop of the low-angle peaks). Each lane
 // computes what the scalar form did but for the exponential (Exp_Minus_Lanes, within 1 ulp of
-// expf); the double sums are kept per lane and added at the end.
+// expf) and the sums: single-precision lanes over a chunk of nodes, added per lane into double
+// sums, which keeps the rounding of the float part to a few ulps of the chunk.
+constexpr std::size_t Chunk = 8 * Lanes;
+
 BREMTOK_CLONES
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
@@ -199,34 +206,45 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
     const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
     D4 P[2] = {}, X0[2] = {}, HH[2] = {}, E[2] = {}, S[2] = {}, D[2] = {};
     const std::size_t n = q.phi.size();
-    for (std::size_t j = 0; j < n; j += Lanes) {
-        const V8 delta = (Splat(x + x0) - Load8(&q.phi[j])) - x0;
-        const V8 u = 1.6651093f * delta * invH;
-        const V8 g = u * u;
-        const auto inside = Abs(delta) * invH <= 6.0f;
-        // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
-        const V8 G = Any(inside) ? (inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero) : zero;
-        const V8 d4 = 4.0f * delta * delta;
-        const V8 id = one / (H2 + d4);
-        const V8 L = 0.63661975f * H * id;
-        const V8 p = ce * G + e * L;
-        const D4 t[2] = {Load4(&q.t[j]), Load4(&q.t[j + 4])};
-        const D4 pd[2] = {Low(p), High(p)};
-        for (int h = 0; h < 2; ++h) P[h] += t[h] * pd[h];
-        if (!derivatives) continue;
-        const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
-        const V8 id2 = id * id;
-        const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-        const V8 vx = ce * gx + e * lx, vh = ce * gh + e * lh, ve = L - G;
-        const D4 ax[2] = {Low(vx), High(vx)}, ah[2] = {Low(vh), High(vh)}, ae[2] = {Low(ve), High(ve)};
-        const D4 dS[2] = {Load4(&q.dS[j]), Load4(&q.dS[j + 4])}, dD[2] = {Load4(&q.dD[j]), Load4(&q.dD[j + 4])};
-        for (int h = 0; h < 2; ++h) {
-            X0[h] += t[h] * ax[h];
-            HH[h] += t[h] * ah[h];
-            E[h] += t[h] * ae[h];
-            S[h] += dS[h] * pd[h];
-            D[h] += dD[h] * pd[h];
+    for (std::size_t j0 = 0; j0 < n; j0 += Chunk) {
+        V8 p_s = zero, x_s = zero, h_s = zero, e_s = zero, s_s = zero, d_s = zero;
+        const std::size_t end = std::min(n, j0 + Chunk);
+        for (std::size_t j = j0; j < end; j += Lanes) {
+            const V8 delta = (Splat(x + x0) - Load8(&q.phi[j])) - x0;
+            const V8 u = 1.6651093f * delta * invH;
+            const V8 g = u * u;
+            const auto inside = Abs(delta) * invH <= 6.0f;
+            // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
+            const V8 G = Any(inside) ? (inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero) : zero;
+            const V8 d4 = 4.0f * delta * delta;
+            const V8 id = one / (H2 + d4);
+            const V8 L = 0.63661975f * H * id;
+            const V8 p = ce * G + e * L;
+            const V8 t = Load8(&q.tf[j]);
+            p_s += t * p;
+            if (!derivatives) continue;
+            const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
+            const V8 id2 = id * id;
+            const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+            x_s += t * (ce * gx + e * lx);
+            h_s += t * (ce * gh + e * lh);
+            e_s += t * (L - G);
+            s_s += Load8(&q.dSf[j]) * p;
+            d_s += Load8(&q.dDf[j]) * p;
         }
+        P[0] += Low(p_s);
+        P[1] += High(p_s);
+        if (!derivatives) continue;
+        X0[0] += Low(x_s);
+        X0[1] += High(x_s);
+        HH[0] += Low(h_s);
+        HH[1] += High(h_s);
+        E[0] += Low(e_s);
+        E[1] += High(e_s);
+        S[0] += Low(s_s);
+        S[1] += High(s_s);
+        D[0] += Low(d_s);
+        D[1] += High(d_s);
     }
     Sums s;
     s.W = q.sum_t;
