@@ -35,48 +35,27 @@ void Keep_Last_Directory(const GUI_State& state)
     if (state.last_directory_kept) Write_Last_Directory(state, Code());
 }
 
-// Pointer, expose and resize messages of the plot pane, taken once a job is loaded.
-struct Zoom_State {
-    bool active = false;
-};
-Zoom_State& Zoom()
-{
-    static Zoom_State zoom;
-    return zoom;
-}
-
 }  // namespace
 
 bool Route_Plot_Message(const GUI_State& state, int kind, const kit::Message& m)
 {
     if (!state.job_loaded || state.plot_pane == 0 || !kit::Window_Is_Open(state.plot_pane)) return false;
+    float x = 0, y = 0;
+    Pane_Units(m.x, m.y, x, y);
     switch (kind) {
         case kit::Mouse_Button_Down:
             if (m.win != state.plot_pane) return false;
-            if (m.button == 1) {
-                Zoom().active = true;
-                float x = 0, y = 0;
-                Pane_Units(m.x, m.y, x, y);
-                Begin_Zoom(x, y);
-            } else if (m.button == 2) {
-                Restore_Full_Range();
-            }
+            if (m.button == 1) Begin_Zoom(x, y);
+            else if (m.button == 2) Restore_Full_Range();
             return true;
-        case kit::Mouse_Button_Up: {
-            if (m.win != state.plot_pane || m.button != 1 || !Zoom().active) return false;
-            Zoom().active = false;
-            float x = 0, y = 0;
-            Pane_Units(m.x, m.y, x, y);
+        case kit::Mouse_Button_Up:
+            if (m.win != state.plot_pane || m.button != 1 || !Zooming()) return false;
             End_Zoom(x, y);
             return true;
-        }
-        case kit::Mouse_Move: {
-            if (m.win != state.plot_pane || !Zoom().active) return false;
-            float x = 0, y = 0;
-            Pane_Units(m.x, m.y, x, y);
+        case kit::Mouse_Move:
+            if (m.win != state.plot_pane || !Zooming()) return false;
             Move_Zoom(x, y);
             return true;
-        }
         case kit::Expose:
             if (m.win != state.plot_pane) return false;
             Copy_Plot_Bitmap();

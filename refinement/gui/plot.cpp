@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
@@ -100,10 +101,12 @@ void Line(float xa, float ya, float xb, float yb)
     kit::IGrLineTo(xb, yb);
 }
 
-template <class Y>
-void Polyline(const Job_Model& m, Integer w, Integer n, Y y)
+void Polyline(const Job_Model& m, Integer w, const std::vector<float>& y)
 {
-    for (Integer i = 2; i <= n; ++i) Line(m.Points.TXV(i - 1, w), y(i - 1), m.Points.TXV(i, w), y(i));
+    for (std::size_t i = 1; i < y.size(); ++i) {
+        const Integer p = static_cast<Integer>(i);
+        Line(m.Points.TXV(p, w), y[i - 1], m.Points.TXV(p + 1, w), y[i]);
+    }
 }
 
 template <class Y>
@@ -379,13 +382,17 @@ void Plot_Pattern(int mode)
         Axes(m, w, true);
     } else {
         const bool background = mode == 0 && (cry == 0 || (cry < 0 && !m.Patterns.Int(w) && listed));
-        auto curve = [&](Integer i) {
-            return m.Points.YC(i, w) + (background ? Background_At_Point(i, w) : 0.0f);
-        };
+        // Each point's background once: the curve and the difference below it both read it.
+        std::vector<float> curve(static_cast<std::size_t>(n)), difference(curve.size());
+        for (Integer i = 1; i <= n; ++i) {
+            const std::size_t j = static_cast<std::size_t>(i - 1);
+            curve[j] = m.Points.YC(i, w) + (background ? Background_At_Point(i, w) : 0.0f);
+            difference[j] = obs(i) - curve[j] + base;
+        }
         kit::IGrColourN(Black);
-        Polyline(m, w, n, curve);
+        Polyline(m, w, curve);
         kit::IGrColourN(Blue);
-        Polyline(m, w, n, [&](Integer i) { return obs(i) - curve(i) + base; });
+        Polyline(m, w, difference);
         if (listed || cry == 0) {
             Reflection_Ticks(m, w);
             Excluded_Regions(m, w);
@@ -454,6 +461,8 @@ void End_Zoom(float x, float y)
     Set_Plot_Frame();
     Plot_Pattern(1);
 }
+
+bool Zooming() { return State().zooming; }
 
 void Restore_Full_Range()
 {

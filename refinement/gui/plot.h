@@ -37,6 +37,8 @@ void Copy_Plot_Bitmap();
 void Begin_Zoom(float x, float y);
 void Move_Zoom(float x, float y);
 void End_Zoom(float x, float y);
+// A zoom rectangle is being dragged.
+bool Zooming();
 // The right button: back to the full range.
 void Restore_Full_Range();
 

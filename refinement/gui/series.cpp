@@ -88,7 +88,7 @@ void Write_Running_Lines(const std::string& copy)
 }
 
 // Steps 5 to 11 of a series whose parameters are known; copy is the command line as entered.
-void Run_Series(GUI_State& state, engine::Sequential_Series s, bool multi, std::string copy)
+void Run_Series(GUI_State& state, engine::Sequential_Series s, bool multi, const std::string& copy)
 {
     engine::Job_Model& job = Job();
     engine::Job_Flags& f = job.Flags;
@@ -117,7 +117,6 @@ void Run_Series(GUI_State& state, engine::Sequential_Series s, bool multi, std::
     Write_Running_Lines(copy);
 
     Use_Unit(state, Log_Unit);
-    copy.clear();
     engine::Run_Sequential_Jobs(s, *width, multi, [&](const std::string& data_file) {
         Use_Unit(state, Pane_Unit);
         Write_Message(engine::Sequential_Summary_Line(data_file, multi, f.Seq_Count, job.Statistics.Chi2_All(1)));

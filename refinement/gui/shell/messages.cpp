@@ -28,12 +28,6 @@ void Append_To_Pane(std::string_view line)
     kit::Serve_Repaints();
 }
 
-std::string_view Left_Adjusted(std::string_view t)
-{
-    const std::size_t first = t.find_first_not_of(text::Blank);
-    return first == std::string_view::npos ? std::string_view{} : text::Trimmed(t.substr(first));
-}
-
 }  // namespace
 
 void Write_Message(std::string_view t)
@@ -45,7 +39,7 @@ void Write_Message(std::string_view t)
     }
     if (text::Is_Blank(t)) Append_To_Pane("");
     else if (Starts_Unprefixed(t)) Append_To_Pane(text::Trimmed(t));
-    else Append_To_Pane(" => " + std::string(Left_Adjusted(t)));
+    else Append_To_Pane(" => " + std::string(text::Trimmed(text::Adjust_Left(t))));
 }
 
 void Write_Message_Value(std::string_view t, Integer ivalue, Real rvalue, Integer option)
@@ -81,6 +75,7 @@ void Open_Failure_Stop(Integer unit, std::string_view file_name)
 {
     Error_Stop(io::Format("(a,i0,a,a,a)", {"Cannot open unit ", unit, ", file '", text::Trimmed(file_name), "'"}),
                true);
+    // The box's stop does not return; this says so to the compiler.
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
 }
 
