@@ -124,10 +124,10 @@ struct Sums {
 // The lists are padded to whole lanes with nodes of no weight.
 struct Quadrature_Nodes {
     std::vector<float> phi;     // 2phi of the node, degrees
-    std::vector<double> t;      // W w
-    std::vector<double> dS;     // dW/dS w
-    std::vector<double> dD;     // dW/dD w
-    std::vector<float> tf, dSf, dDf;  // the same in single precision, for the lanes
+    // Formed in double, kept in single precision for the lanes (the sums stay double).
+    std::vector<float> t;       // W w
+    std::vector<float> dS;      // dW/dS w
+    std::vector<float> dD;      // dW/dD w
     double sum_t = 0, sum_dS = 0, sum_dD = 0;
 };
 Quadrature_Nodes Nodes;
@@ -171,9 +171,9 @@ void Compute_Nodes(float x0)
                 dS = 2.0 * r0;
             }
             q.phi.push_back(static_cast<float>(phi));
-            q.t.push_back(W * w);
-            q.dS.push_back(dS);
-            q.dD.push_back(dD);
+            q.t.push_back(static_cast<float>(W * w));
+            q.dS.push_back(static_cast<float>(dS));
+            q.dD.push_back(static_cast<float>(dD));
             q.sum_t += W * w;
             q.sum_dS += dS;
             q.sum_dD += dD;
@@ -181,13 +181,10 @@ void Compute_Nodes(float x0)
     }
     while (q.phi.size() % Lanes != 0) {
         q.phi.push_back(static_cast<float>(mid));
-        q.t.push_back(0.0);
-        q.dS.push_back(0.0);
-        q.dD.push_back(0.0);
+        q.t.push_back(0.0f);
+        q.dS.push_back(0.0f);
+        q.dD.push_back(0.0f);
     }
-    q.tf.assign(q.t.begin(), q.t.end());
-    q.dSf.assign(q.dS.begin(), q.dS.end());
-    q.dDf.assign(q.dD.begin(), q.dD.end());
 }
 
 // Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
@@ -220,7 +217,7 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
             const V8 id = one / (H2 + d4);
             const V8 L = 0.63661975f * H * id;
             const V8 p = ce * G + e * L;
-            const V8 t = Load8(&q.tf[j]);
+            const V8 t = Load8(&q.t[j]);
             p_s += t * p;
             if (!derivatives) continue;
             const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
@@ -229,8 +226,8 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
             x_s += t * (ce * gx + e * lx);
             h_s += t * (ce * gh + e * lh);
             e_s += t * (L - G);
-            s_s += Load8(&q.dSf[j]) * p;
-            d_s += Load8(&q.dDf[j]) * p;
+            s_s += Load8(&q.dS[j]) * p;
+            d_s += Load8(&q.dD[j]) * p;
         }
         P[0] += Low(p_s);
         P[1] += High(p_s);
