@@ -51,8 +51,12 @@ struct Ring_Slot {
     std::size_t stride() const { return roles.size() + 1; }
     std::vector<Real> value;      // g[0] per point, apart: the sums read only it, and the lanes write it
     std::vector<unsigned char> inside;
-    std::vector<Real> d;          // DERSTO times REFS(k, 3)
+    std::vector<Real> d;          // DERSTO times REFS(k, 3), zeros after them to whole lanes
+    std::size_t d_count = 0;      // the parameters d holds
     std::vector<Role_Entry> entries;
+    // Per lane of d: the place in a point's g of its parameter's factor; 0 (g0) for the
+    // intensity kind, whose extra term is then exactly 0.
+    std::vector<std::int32_t> lane_role;
 };
 
 std::vector<Ring_Slot>& Ring()
@@ -813,14 +817,17 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Real refs3 = rf.REFS(k, 3, n);
     slot.area = IS * refs3;
     slot.d.clear();
+    slot.d_count = 0;
     slot.entries.clear();
     if (point_derivs) {
         const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
-        slot.d.resize(static_cast<std::size_t>(top));
+        slot.d_count = static_cast<std::size_t>(std::max<Integer>(top, 0));
+        slot.d.assign((slot.d_count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, 0.0f);
         for (Integer q = 1; q <= top; ++q) slot.d[static_cast<std::size_t>(q - 1)] = D(q) * refs3;
         Special_Roles sr;
         if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
-        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, slot.d, slot.entries);
+        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr,
+                                std::span<const Real>(slot.d.data(), slot.d_count), slot.entries);
     }
     // Only the factors the entries read are kept: fewer bytes a point to write and read back.
     slot.roles.clear();
@@ -833,6 +840,9 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         }
         slot.local.push_back({e.q, static_cast<Param_Role>(at - slot.roles.begin() + 1)});
     }
+    slot.lane_role.assign(slot.d.size(), 0);
+    for (const Role_Entry& e : slot.local)
+        slot.lane_role[static_cast<std::size_t>(e.q - 1)] = static_cast<std::int32_t>(e.role);
     if (code == 7) {
         ws.tch.HG = rf.HALFG(k, n);
         ws.tch.HL = rf.HALFL(k, n);
@@ -883,7 +893,9 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     // Only the window's points are read (and only those inside): the factors of a longer
     // window before are left, not cleared.
-    if (point_derivs && slot.g.size() < count * slot.stride()) slot.g.resize(count * slot.stride());
+    // A whole lane past the last point's factors: the point sums read a row eight at a time.
+    if (point_derivs && slot.g.size() < count * slot.stride() + lanes::Lanes)
+        slot.g.resize(count * slot.stride() + lanes::Lanes);
     if (slot.value.size() < count) slot.value.resize(count);
     slot.inside.assign(count, 0);
     Profile_Arguments& a = m.Profile_Args;
@@ -980,6 +992,81 @@ void For_Point_Slots(const std::vector<Ring_Slot>& ring, Integer first, Integer 
     }
 }
 
+// A reflection whose window holds the point inside, with what the point sums read of it.
+struct Point_Hit {
+    Integer k;
+    Real area, value;               // the slot's area and the point's g0
+    const Real* row;                // the point's factors in g
+    const Real* d;                  // nullptr: no derivatives
+    const std::int32_t* lane_role;
+    std::size_t d_size, stride;
+};
+
+std::vector<Point_Hit>& Point_Hits()
+{
+    static std::vector<Point_Hit> hits;
+    return hits;
+}
+
+// G blocks of eight parameters from b on: their sums held in lanes across the hits.
+template <std::size_t G>
+[[gnu::always_inline]] inline void Sum_Block_Group(const Point_Hit* hits, std::size_t count, Real* deriv,
+                                                   std::size_t npar, std::size_t b)
+{
+    using namespace lanes;
+    V8 acc[G];
+    for (std::size_t u = 0; u < G; ++u) {
+        const std::size_t at = b + u * Lanes, width = std::min(Lanes, npar - at);
+        acc[u] = Splat(0.0f);
+        std::memcpy(&acc[u], deriv + at, width * sizeof(Real));
+    }
+    for (std::size_t h = 0; h < count; ++h) {
+        const Point_Hit& p = hits[h];
+        if (b >= p.d_size) continue;
+        const Real g0 = p.row[0];
+        // A row of up to eight factors is permuted in a register; a longer one is gathered.
+        const bool in_register = p.stride <= Lanes;
+        const V8 row = in_register ? Load8(p.row) : Splat(0.0f);
+        for (std::size_t u = 0; u < G; ++u) {
+            const std::size_t at = b + u * Lanes;
+            if (at >= p.d_size) break;
+            const V8 d = Load8(p.d + at);
+            I8 role;
+            std::memcpy(&role, p.lane_role + at, sizeof role);
+            V8 g;
+            if (in_register) {
+                g = __builtin_shuffle(row, role);
+            } else {
+                for (std::size_t l = 0; l < Lanes; ++l) g[l] = p.row[role[l]];
+            }
+            acc[u] = acc[u] + d * g0;
+            acc[u] = acc[u] + d * (g - g0);
+        }
+    }
+    for (std::size_t u = 0; u < G; ++u) {
+        const std::size_t at = b + u * Lanes, width = std::min(Lanes, npar - at);
+        std::memcpy(deriv + at, &acc[u], width * sizeof(Real));
+    }
+}
+
+// DERIV(1..npar) += for each hit, d(q) g[role(q)] as Distribute_Role_Factors adds it (the
+// intensity term d g0, then d (g[role] - g0)), the sums of up to 32 parameters held in lanes
+// across the hits instead of going through memory each time: element by element the same
+// operations in the same order, so the same numbers.
+BREMTOK_CLONES
+void Sum_Point_Derivatives(const Point_Hit* hits, std::size_t count, Real* deriv, std::size_t npar)
+{
+    using namespace lanes;
+    for (std::size_t b = 0; b < npar; b += 4 * Lanes) {
+        switch ((npar - b + Lanes - 1) / Lanes) {
+        case 1: Sum_Block_Group<1>(hits, count, deriv, npar, b); break;
+        case 2: Sum_Block_Group<2>(hits, count, deriv, npar, b); break;
+        case 3: Sum_Block_Group<3>(hits, count, deriv, npar, b); break;
+        default: Sum_Block_Group<4>(hits, count, deriv, npar, b); break;
+        }
+    }
+}
+
 }  // namespace
 
 void Accumulate_Point_CW(Integer i, Integer n, Real x)
@@ -996,15 +1083,21 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     const auto& ring = Ring();
     const Integer maxoverl = static_cast<Integer>(ring.size());
     Real yc = 0.0f;
+    std::vector<Point_Hit>& hits = Point_Hits();
+    hits.clear();
     if (first != 0 && maxoverl > 0) {
-        // YC in a pass of its own keeps its sum in a register, away from the calls below.
-        For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) { yc += r.area * r.value[j]; });
+        For_Point_Slots(ring, first, last, i, n,
+                        [&](Integer k, const Ring_Slot& r, std::size_t j) {
+                            hits.push_back({k, r.area, r.value[j], r.g.data() + j * r.stride(),
+                                            r.d.empty() ? nullptr : r.d.data(), r.lane_role.data(), r.d.size(),
+                                            r.stride()});
+                        });
+        // YC in a pass of its own keeps its sum in a register.
+        for (const Point_Hit& h : hits) yc += h.area * h.value;
         if (derivs) {
-            For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) {
-                if (r.d.empty()) return;
-                Distribute_Role_Factors(r.d, &r.g[j * r.stride()], r.local, deriv);
-                ++counts.derivative_points;
-            });
+            for (const Point_Hit& h : hits) counts.derivative_points += h.d == nullptr ? 0 : 1;
+            Sum_Point_Derivatives(hits.data(), hits.size(), deriv,
+                                  static_cast<std::size_t>(m.Flags.N_Refined_Params));
         }
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
@@ -1013,11 +1106,11 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
         // The R-factors' partition, with the expressions they had when they summed it themselves.
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
-        For_Point_Slots(ring, first, last, i, n, [&](Integer k, const Ring_Slot& r, std::size_t j) {
-            const Real omega = step * r.value[j];
-            sums.omega[static_cast<std::size_t>(k)] += omega;
-            sums.ratio[static_cast<std::size_t>(k)] += divide ? omega * obs / yc : omega;
-        });
+        for (const Point_Hit& h : hits) {
+            const Real omega = step * h.value;
+            sums.omega[static_cast<std::size_t>(h.k)] += omega;
+            sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * obs / yc : omega;
+        }
     }
     if (calculate_only) return;
 
