@@ -368,11 +368,17 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
     alignas(32) int fl_s[Lanes];
     std::size_t last = count;
+    const Real* tx = count > 0 ? &m.Points.TXV(slot.lo, n) : nullptr;  // the abscissae lie in a row
     for (std::size_t j0 = 0; j0 < count; j0 += Lanes) {
         const std::size_t nl = std::min(Lanes, count - j0);
-        for (std::size_t l = 0; l < Lanes; ++l)
-            xs[l] = l < nl ? m.Points.TXV(slot.lo + static_cast<Integer>(j0 + l), n) : shape.pos;
-        const V8 delta = Load8(xs) - shape.pos;
+        V8 x;
+        if (nl == Lanes) {
+            x = Load8(tx + j0);
+        } else {
+            for (std::size_t l = 0; l < Lanes; ++l) xs[l] = l < nl ? tx[j0 + l] : shape.pos;
+            x = Load8(xs);
+        }
+        const V8 delta = x - shape.pos;
         const V8 xr = delta * delta / H2;
         const I8 in = xr <= wdt2;
         unsigned mask = 0;
