@@ -1091,7 +1091,11 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     Real yc = 0.0f;
     std::vector<Point_Hit>& hits = Point_Hits();
     hits.clear();
-    if (first != 0 && maxoverl > 0) {
+    Partition_Sums& sums = Kept_Partition_Sums(n);
+    if (first != 0 && maxoverl > 0 && !derivs && !sums.kept) {
+        // A calculated pattern alone: the sum is all a point needs of its reflections.
+        For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) { yc += r.area * r.value[j]; });
+    } else if (first != 0 && maxoverl > 0) {
         For_Point_Slots(ring, first, last, i, n,
                         [&](Integer k, const Ring_Slot& r, std::size_t j) {
                             hits.push_back({k, r.area, r.value[j], r.g.data() + j * r.stride(),
@@ -1108,7 +1112,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     }
     if (derivs) Add_Background_Derivatives(i, n, x, deriv);
     m.Points.YC(i, n) = yc;
-    if (Partition_Sums& sums = Kept_Partition_Sums(n); sums.kept && first != 0 && maxoverl > 0) {
+    if (sums.kept && first != 0 && maxoverl > 0) {
         // The R-factors' partition, with the expressions they had when they summed it themselves.
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
