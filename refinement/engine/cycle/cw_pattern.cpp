@@ -65,6 +65,27 @@ std::vector<Ring_Slot>& Ring()
     return ring;
 }
 
+// What the points read of a ring slot, in one cache line beside the ring: the reflection (k 0:
+// none), the first and last points inside its window (gappy: points between them lie outside),
+// and the slot's arrays. Written once the slot's reflection is prepared.
+struct Slot_Line {
+    Integer k = 0, n = 0, lo = 1, hi = 0, window_lo = 1;
+    bool gappy = false;
+    Real area = 0.0f;
+    std::uint32_t stride = 1, d_size = 0;
+    const Real* g = nullptr;
+    const Real* value = nullptr;
+    const unsigned char* inside = nullptr;
+    const Real* d = nullptr;
+    const std::int32_t* lane_role = nullptr;
+};
+
+std::vector<Slot_Line>& Slot_Lines()
+{
+    static std::vector<Slot_Line> lines;
+    return lines;
+}
+
 // The widths of the reflection as prepared: which of them were repaired.
 struct Width_State {
     bool hg_fixed = false, hl_fixed = false, hr_fixed = false;
@@ -607,7 +628,47 @@ CW_Counts& CW_Pattern_Counts()
     return counts;
 }
 
+namespace {
+
+void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l);
+
+}  // namespace
+
 void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
+{
+    Prepare_Slot(k, n, neg_g, neg_l);
+    const std::vector<Ring_Slot>& ring = Ring();
+    std::vector<Slot_Line>& lines = Slot_Lines();
+    if (lines.size() != ring.size()) lines.assign(ring.size(), Slot_Line{});
+    if (ring.empty()) return;
+    const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(ring.size()));
+    const Ring_Slot& slot = ring[s];
+    Slot_Line line;
+    const auto& in = slot.inside;
+    const auto first = std::find(in.begin(), in.end(), 1);
+    if (slot.k == k && first != in.end()) {
+        const auto last = std::find(in.rbegin(), in.rend(), 1).base() - 1;
+        line.k = k;
+        line.n = slot.n;
+        line.lo = slot.lo + static_cast<Integer>(first - in.begin());
+        line.hi = slot.lo + static_cast<Integer>(last - in.begin());
+        line.window_lo = slot.lo;
+        line.gappy = std::find(first, last, 0) != last;
+        line.area = slot.area;
+        line.stride = static_cast<std::uint32_t>(slot.stride());
+        line.d_size = static_cast<std::uint32_t>(slot.d.size());
+        line.g = slot.g.data();
+        line.value = slot.value.data();
+        line.inside = in.data();
+        line.d = slot.d.empty() ? nullptr : slot.d.data();
+        line.lane_role = slot.lane_role.data();
+    }
+    lines[s] = line;
+}
+
+namespace {
+
+void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
     Job_Model& m = Job();
     CW_Counts& counts = CW_Pattern_Counts();
@@ -981,20 +1042,23 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
     slot.n = n;
 }
 
+}  // namespace
+
 namespace {
 
-// Calls f(k, slot, j) for each reflection first..last of the ring whose window holds point i
-// inside, in that order (the slot index steps round the ring instead of a division per reflection).
+// Calls f(k, line, j) for each reflection first..last of the ring whose window holds point i
+// inside, in that order (the slot index steps round the ring instead of a division per
+// reflection), j the point's place in the window.
 template <class F>
-void For_Point_Slots(const std::vector<Ring_Slot>& ring, Integer first, Integer last, Integer i, Integer n, F&& f)
+void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer last, Integer i, Integer n, F&& f)
 {
-    std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(ring.size()));
+    std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(lines.size()));
     for (Integer k = first; k <= last; ++k) {
-        const Ring_Slot& r = ring[s];
-        if (++s == ring.size()) s = 0;
+        const Slot_Line& r = lines[s];
+        if (++s == lines.size()) s = 0;
         if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
-        const std::size_t j = static_cast<std::size_t>(i - r.lo);
-        if (r.inside[j]) f(k, r, j);
+        const std::size_t j = static_cast<std::size_t>(i - r.window_lo);
+        if (!r.gappy || r.inside[j]) f(k, r, j);
     }
 }
 
@@ -1086,7 +1150,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     m.Profile_Args.Prof_X = x;
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
-    const auto& ring = Ring();
+    const std::vector<Slot_Line>& ring = Slot_Lines();
     const Integer maxoverl = static_cast<Integer>(ring.size());
     Real yc = 0.0f;
     std::vector<Point_Hit>& hits = Point_Hits();
@@ -1094,13 +1158,12 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     Partition_Sums& sums = Kept_Partition_Sums(n);
     if (first != 0 && maxoverl > 0 && !derivs && !sums.kept) {
         // A calculated pattern alone: the sum is all a point needs of its reflections.
-        For_Point_Slots(ring, first, last, i, n, [&](Integer, const Ring_Slot& r, std::size_t j) { yc += r.area * r.value[j]; });
+        For_Point_Slots(ring, first, last, i, n, [&](Integer, const Slot_Line& r, std::size_t j) { yc += r.area * r.value[j]; });
     } else if (first != 0 && maxoverl > 0) {
         For_Point_Slots(ring, first, last, i, n,
-                        [&](Integer k, const Ring_Slot& r, std::size_t j) {
-                            hits.push_back({k, r.area, r.value[j], r.g.data() + j * r.stride(),
-                                            r.d.empty() ? nullptr : r.d.data(), r.lane_role.data(), r.d.size(),
-                                            r.stride()});
+                        [&](Integer k, const Slot_Line& r, std::size_t j) {
+                            hits.push_back({k, r.area, r.value[j], r.g + j * r.stride, r.d, r.lane_role, r.d_size,
+                                            r.stride});
                         });
         // YC in a pass of its own keeps its sum in a register.
         for (const Point_Hit& h : hits) yc += h.area * h.value;
