@@ -228,6 +228,7 @@ bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode 
     if (!Scaled_Rounded(std::fabs(x), p, rm, q)) return false;
     // The last d digits of q are the decimals (zeros once q runs out), the rest the integer part.
     char buf[128];
+    std::memset(buf + 64, ' ', 64);  // the blanks of the field are there before the digits
     char* const end = buf + sizeof buf;
     char* c = end;
     int i = 0;
@@ -264,10 +265,7 @@ bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode 
         fits = false;
         return true;
     }
-    if (w > len) {
-        std::memset(c - (w - len), ' ', static_cast<std::size_t>(w - len));
-        c -= w - len;
-    }
+    if (w > len) c = end - w;
     out.append(c, static_cast<std::size_t>(end - c));
     fits = true;
     return true;
@@ -552,6 +550,7 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
     const bool neg = v < 0;
     const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char buf[96];
+    std::memset(buf + sizeof buf - 64, ' ', 64);  // the blanks of a field up to 64 wide
     char* p = buf + sizeof buf;
     if (!(a == 0 && m == 0)) {
         std::uint64_t t = a;
@@ -577,13 +576,10 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
         return false;
     }
     if (w <= 64) {
-        // The listing fields: blanks, sign and zeros go in front of the digits in buf, one append.
-        std::memset(p - zeros, '0', static_cast<std::size_t>(zeros));
-        p -= zeros;
+        // The listing fields: zeros and sign go in front of the digits in buf, one append.
+        for (int z = 0; z < zeros; ++z) *--p = '0';
         if (has_sign) *--p = sc;
-        std::memset(p - (w - len), ' ', static_cast<std::size_t>(w - len));
-        p -= w - len;
-        out.append(p, static_cast<std::size_t>(w));
+        out.append(buf + sizeof buf - w, static_cast<std::size_t>(w));
         return true;
     }
     out.append(static_cast<std::size_t>(w - len), ' ');
