@@ -1,4 +1,5 @@
-// Speed of the formatted-output engine on a listing line of ten F12.5 fields, beside snprintf.
+// Speed of the formatted-output engine on a listing line of ten F12.5 fields and on the
+// refinement's reflection line (integers and F12.3), each beside snprintf.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -73,6 +74,52 @@ void BM_Snprintf_Ten_F12_5_To_String(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 10);
 }
 BENCHMARK(BM_Snprintf_Ten_F12_5_To_String);
+
+// The reflection line the refinement lists every cycle: counters, hkl, multiplicity, six reals.
+constexpr const char* Reflection_Format = "(1x,2i4,3x,3i4,i6,6f12.3)";
+
+struct Reflection_Row {
+    int n, phase, h, k, l, mult;
+    double y[6];
+};
+
+Reflection_Row Row(std::size_t k)
+{
+    const auto v = Values(k);
+    const int h = static_cast<int>(k % 23) - 11;
+    return {static_cast<int>(k % 800), static_cast<int>(k % 7), h, 3 - h, static_cast<int>(k % 5),
+            static_cast<int>(k % 48), {v[0], v[1] * 10, v[2] * 0.01, v[3], v[4] * 100, v[5] * 0.001}};
+}
+
+void BM_Format_Append_Reflection_Line(benchmark::State& state)
+{
+    std::size_t k = 0;
+    std::string line;
+    for (auto _ : state) {
+        const Reflection_Row r = Row(k++);
+        line.clear();
+        io::Format_Append(line, Reflection_Format,
+                          {r.n, r.phase, r.h, r.k, r.l, r.mult, r.y[0], r.y[1], r.y[2], r.y[3], r.y[4], r.y[5]});
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 12);
+}
+BENCHMARK(BM_Format_Append_Reflection_Line);
+
+int Print_Row(char (&buf)[256], const Reflection_Row& r)
+{
+    return std::snprintf(buf, sizeof buf, " %4d%4d   %4d%4d%4d%6d%12.3f%12.3f%12.3f%12.3f%12.3f%12.3f", r.n, r.phase,
+                         r.h, r.k, r.l, r.mult, r.y[0], r.y[1], r.y[2], r.y[3], r.y[4], r.y[5]);
+}
+
+void BM_Snprintf_Reflection_Line(benchmark::State& state)
+{
+    std::size_t k = 0;
+    char buf[256];
+    for (auto _ : state) benchmark::DoNotOptimize(Print_Row(buf, Row(k++)));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 12);
+}
+BENCHMARK(BM_Snprintf_Reflection_Line);
 
 void BM_List_Record_Mixed(benchmark::State& state)
 {

@@ -89,50 +89,10 @@ int Sci_Digits(double ax, int n, Rounding rm)
     return E;
 }
 
-// What Fixed_Digits gives, in integers, for the common fields: ax 10^k rounded once from the
-// exact product m 10^k 2^e (m the 53-bit significand). False when it needs more than 64 bits.
-bool Fixed_Digits_Short(double ax, int k, Rounding rm, int& ni)
-{
-    if (k > 19) return false;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
-    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
-    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
-    int e = -1074;
-    if (biased != 0) {
-        m |= std::uint64_t{1} << 52;
-        e = biased - 1075;
-    }
-    std::uint64_t p10 = 1;
-    for (int i = 0; i < k; ++i) p10 *= 10;
-    const unsigned __int128 prod = static_cast<unsigned __int128>(m) * p10;  // below 2^117
-    unsigned __int128 q;
-    if (e >= 0) {
-        if (e > 10) return false;
-        q = prod << e;
-    } else if (-e >= 128) {
-        q = 0;  // below a half unit of the last digit
-    } else {
-        const int sh = -e;
-        q = prod >> sh;
-        const unsigned __int128 rem = prod - (q << sh), half = static_cast<unsigned __int128>(1) << (sh - 1);
-        if (rem > half || (rem == half && (rm == Rounding::Compatible || (q & 1) != 0))) ++q;
-    }
-    if (q >> 64 != 0) return false;
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(q));
-    const int nd = static_cast<int>(r.ptr - buf);
-    g_digits.clear();
-    if (nd < k + 1) g_digits.append(static_cast<std::size_t>(k + 1 - nd), '0');
-    g_digits.append(buf, static_cast<std::size_t>(nd));
-    ni = static_cast<int>(g_digits.size()) - k;
-    return true;
-}
-
 // ax >= 0 rounded to k >= 0 fraction digits, as its digits without the point in g_digits
 // (at least one integer digit); returns the number of integer digits.
 int Fixed_Digits(double ax, int k, Rounding rm)
 {
-    if (int ni = 0; Fixed_Digits_Short(ax, k, rm, ni)) return ni;
     auto run = [&](int prec) {
         char local[400];
         char* first = local;
@@ -216,7 +176,110 @@ void Right_Justify(std::string& out, const char* s, int len, int w)
 
 thread_local std::string g_field;
 
+constexpr std::uint64_t Pow10_U64[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+    10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+    10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+
+constexpr char Digit_Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// ax 10^k (ax >= 0 finite, 0 <= k <= 19) rounded once: with ax = m 2^e the product m 10^k is
+// exact in 128 bits and is rounded at its binary point. False when the result needs more than
+// 64 bits.
+bool Scaled_Rounded(double ax, int k, Rounding rm, std::uint64_t& q)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+    const unsigned __int128 prod = static_cast<unsigned __int128>(m) * Pow10_U64[k];  // below 2^117
+    unsigned __int128 r;
+    if (e >= 0) {
+        if (e > 10) return false;
+        r = prod << e;
+    } else if (-e >= 128) {
+        r = 0;  // below a half unit of the last digit
+    } else {
+        const int sh = -e;
+        r = prod >> sh;
+        const unsigned __int128 rem = prod - (r << sh), half = static_cast<unsigned __int128>(1) << (sh - 1);
+        if (rem > half || (rem == half && (rm == Rounding::Compatible || (r & 1) != 0))) ++r;
+    }
+    if (r >> 64 != 0) return false;
+    q = static_cast<std::uint64_t>(r);
+    return true;
+}
+
+// The listing fields (p = d + kP in 0..19, a rounded value within 64 bits, a short field):
+// the field is composed right to left in a local buffer and appended once. False, with out
+// untouched, for every other field, which Put_F_Exact writes.
+bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm, bool& fits)
+{
+    const int p = d + scale;
+    if (p < 0 || p > 19 || d > 40 || w > 64) return false;
+    std::uint64_t q = 0;
+    if (!Scaled_Rounded(std::fabs(x), p, rm, q)) return false;
+    // The last d digits of q are the decimals (zeros once q runs out), the rest the integer part.
+    char buf[128];
+    std::memset(buf + 64, ' ', 64);  // the blanks of the field are there before the digits
+    char* const end = buf + sizeof buf;
+    char* c = end;
+    int i = 0;
+    for (; i + 2 <= d; i += 2, q /= 100) {
+        c -= 2;
+        std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
+    }
+    if (i < d) {
+        *--c = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    *--c = '.';
+    for (; q >= 100; q /= 100) {
+        c -= 2;
+        std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
+    }
+    if (q >= 10) {
+        c -= 2;
+        std::memcpy(c, Digit_Pairs + 2 * q, 2);
+    } else if (q != 0) {
+        *--c = static_cast<char>('0' + q);
+    }
+    const bool no_int = c == end - d - 1;
+    char sc = 0;
+    const bool has_sign = Sign_Char(std::signbit(x), sign, sc);
+    const int base = static_cast<int>(end - c) + (has_sign ? 1 : 0);
+    // The optional zero before the point: written when there is room (never in F0.d);
+    // required with no decimals.
+    if (no_int && (d == 0 || (w > 0 && base < w))) *--c = '0';
+    if (has_sign) *--c = sc;
+    const int len = static_cast<int>(end - c);
+    if (w > 0 && len > w) {
+        Stars(out, w);
+        fits = false;
+        return true;
+    }
+    if (w > len) c = end - w;
+    out.append(c, static_cast<std::size_t>(end - c));
+    fits = true;
+    return true;
+}
+
 bool Put_F(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm)
+{
+    if (bool fits = false; Put_F_Short(out, x, w, d, scale, sign, rm, fits)) return fits;
+    return Put_F_Exact(out, x, w, d, scale, sign, rm);
+}
+
+}  // namespace
+
+bool Put_F_Exact(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm)
 {
     if (w > 0 && d >= w) {
         // The point and d digits alone overflow: no digits need forming (d may be huge).
@@ -283,6 +346,8 @@ bool Put_F(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, 
     out.append(g, static_cast<std::size_t>(ni), static_cast<std::size_t>(d));
     return true;
 }
+
+namespace {
 
 // Appends the exponent part; false when it does not fit the digits asked for.
 bool Exponent(std::string& f, int ex, int e, char letter, bool minimal)
@@ -484,7 +549,8 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
 {
     const bool neg = v < 0;
     const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char buf[32];
+    char buf[96];
+    std::memset(buf + sizeof buf - 64, ' ', 64);  // the blanks of a field up to 64 wide
     char* p = buf + sizeof buf;
     if (!(a == 0 && m == 0)) {
         std::uint64_t t = a;
@@ -508,6 +574,13 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
     if (len > w) {
         Stars(out, w);
         return false;
+    }
+    if (w <= 64) {
+        // The listing fields: zeros and sign go in front of the digits in buf, one append.
+        for (int z = 0; z < zeros; ++z) *--p = '0';
+        if (has_sign) *--p = sc;
+        out.append(buf + sizeof buf - w, static_cast<std::size_t>(w));
+        return true;
     }
     out.append(static_cast<std::size_t>(w - len), ' ');
     if (has_sign) out.push_back(sc);

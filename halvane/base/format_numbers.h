@@ -30,6 +30,11 @@ struct Real_Edit {
 // Appends the field for x to out. Returns false (and appends w asterisks) when it does not fit.
 bool Put_Real(std::string& out, double x, const Real_Edit& edit);
 
+// The Fw.d field (kP scale) formed through the exact decimal digits of x alone, for every w, d
+// and scale: Put_Real writes the common fields by a shorter route, which must give the same
+// characters (the tests hold the two side by side).
+bool Put_F_Exact(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm);
+
 // Iw.m (m < 0: not given); w = 0 is the minimal width.
 bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign);
 
