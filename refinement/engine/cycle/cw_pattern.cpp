@@ -588,8 +588,18 @@ Real F2_Slope(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std:
     const Integer npar = m.Flags.N_Refined_Params;
     m.Flags.N_Refined_Params = 0;
     const Real e = 0.01f * s2;
-    const Real up = Squared_Structure_Factor(k, n, p, f, h, s2 + e);
-    const Real down = Squared_Structure_Factor(k, n, p, f, h, s2 - e);
+    Real up = 0.0f, down = 0.0f;
+    if (const Phase_Setup& ph = m.Phases; ph.Jbt(p) == 0) {
+        // Both at once: the operator sums do not depend on s2.
+        const Real at[2] = {s2 + e, s2 - e};
+        Real f2[2] = {0.0f, 0.0f};
+        Structure_Factors_Several(n, k, p, ph.Nsym(p), ph.Nat(p), Atom_Offset(p), ph.Cen(p), h, at, f2);
+        up = f2[0];
+        down = f2[1];
+    } else {
+        up = Squared_Structure_Factor(k, n, p, f, h, s2 + e);
+        down = Squared_Structure_Factor(k, n, p, f, h, s2 - e);
+    }
     m.Flags.N_Refined_Params = npar;
     auto& D = m.Refined.DERIV;
     if (D.allocated()) D.fill(0.0f);

@@ -4,11 +4,13 @@
 // through a plain loop. A plain phase keeps what its refinement codes decide between calls
 // (checked against the tables at every call, or once in a cycle scope) and hands its derivatives
 // out through one list; any other follows atom by atom in table order. A plain isotropic phase of
-// few atoms runs its atoms' images (kept while positions and operators stay) as one block.
+// few atoms runs its atoms' images (kept while positions and operators stay) as one block. A plain
+// phase's operator sums do not depend on s2, so one call may give its F^2 at several s2.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "halvane/symmetry/rotation_order.h"
@@ -562,8 +564,10 @@ void Small_Phase_Sums(Work& w, const Kept_Operators& ko, std::size_t ns, std::si
     if (sine) back(b.dS, w.ds);
 }
 
+// F^2 at each s2v[i] into f2v[i], as one call for each in turn would leave everything.
 void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
-             Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2, const Position_Override* po)
+             Integer cen, const std::array<Real, 3>& hkl, std::span<const Real> s2v, std::span<Real> f2v,
+             const Position_Override* po)
 {
     Job_Model& m = Job();
     Work& w = W();
@@ -613,23 +617,6 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
     };
 
-    // Form factors once per species.
-    Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
-    std::uint32_t have_sp = 0;  // bit sp: f_sp[sp] computed
-    auto form_factor = [&](Integer sp, Real& f, Real& fpp) {
-        if (sp < 1 || sp > N_SPE) {
-            f = 1.0f;
-            fpp = 0.0f;
-            return;
-        }
-        if (!(have_sp >> sp & 1u)) {
-            Atom_Scattering(pattern, phase, sp, s2, f_sp[sp], fpp_sp[sp]);
-            have_sp |= 1u << sp;
-        }
-        f = f_sp[sp];
-        fpp = fpp_sp[sp];
-    };
-
     // A plain phase (no shapes, no operator ranges, every operator code valid) runs as one block
     // straight over the atom table's columns; any other goes atom by atom into blocks.
     const std::size_t na = static_cast<std::size_t>(nat);
@@ -649,9 +636,15 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                                                                want_grad, own_positions)
                                                  : nullptr;
     const bool plain = kp && kp->plain;
+    const std::size_t n_s2 = std::min(s2v.size(), f2v.size());
+    if (n_s2 > 1 && !plain) {  // only a plain phase's operator sums are free of s2
+        for (std::size_t i = 0; i < n_s2; ++i)
+            Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2v.subspan(i, 1), f2v.subspan(i, 1),
+                    po);
+        return;
+    }
     w.Atom_Room(na);
     bool iso_pos = false, aniso_pos = false, aniso_beta = false;
-    Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
     k::Operator_Terms& ops = w.ops;
     ops.n = static_cast<int>(ns);
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
@@ -676,279 +669,304 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
             const Real* const betas[6] = {col(13), col(14), col(15), col(16), col(17), col(18)};
             Run_Block(ops, ab, nat, betas, w.cr, w.sr, w.dc, w.ds, flags);
         }
-        const Integer top = kp->top_species;
-        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
-        if (nat <= Lanes) {
-            // A few atoms: their isotropic factors with the form factors' exponentials, the
-            // weights formed as Weights forms them.
-            Real T[Lanes + 4 * N_SPE];
-            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
-            const Real* const occ = col(5);
-            for (std::size_t j = 0; j < na; ++j) {
-                const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
-                w.fT[j] = ft;
-                w.f2T[j] = f2t;
-                w.w[j] = occ[j] * ft;
-                w.w2[j] = occ[j] * f2t;
+    }
+    for (std::size_t at = 0; at < n_s2; ++at) {
+        const Real s2 = s2v[at];
+        Real& f2 = f2v[at];
+        Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
+        if (plain) {
+            const Integer top = kp->top_species;
+            Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
+            if (nat <= Lanes) {
+                // A few atoms: their isotropic factors with the form factors' exponentials, the
+                // weights formed as Weights forms them.
+                Real T[Lanes + 4 * N_SPE];
+                Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
+                const Real* const occ = col(5);
+                for (std::size_t j = 0; j < na; ++j) {
+                    const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
+                    w.fT[j] = ft;
+                    w.f2T[j] = f2t;
+                    w.w[j] = occ[j] * ft;
+                    w.w2[j] = occ[j] * f2t;
+                }
+            } else {
+                Real T[4 * N_SPE];
+                Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
+                k::Weight_Terms& wt = w.weights;
+                wt.n = nat;
+                wt.s2 = s2;
+                wt.biso = col(4);
+                wt.occ = col(5);
+                wt.species = species;
+                wt.f = f_tab;
+                wt.fpp = fpp_tab;
+                wt.w = w.w.data();
+                wt.w2 = w.w2.data();
+                wt.fT = w.fT.data();
+                wt.f2T = w.f2T.data();
+                k::Weights(wt);
             }
+            float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (nat <= Lanes) {
+                // Phase_Sums' own order for so few atoms: one after the other.
+                for (std::size_t j = 0; j < na; ++j) {
+                    sums[0] += w.w[j] * w.cr[j];
+                    sums[2] += w.w2[j] * w.cr[j];
+                    if (sine) {
+                        sums[1] += w.w[j] * w.sr[j];
+                        sums[3] += w.w2[j] * w.sr[j];
+                    }
+                }
+            } else {
+                k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
+            }
+            FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
         } else {
-            Real T[4 * N_SPE];
-            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
-            k::Weight_Terms& wt = w.weights;
-            wt.n = nat;
-            wt.s2 = s2;
-            wt.biso = col(4);
-            wt.occ = col(5);
-            wt.species = species;
-            wt.f = f_tab;
-            wt.fpp = fpp_tab;
-            wt.w = w.w.data();
-            wt.w2 = w.w2.data();
-            wt.fT = w.fT.data();
-            wt.f2T = w.f2T.data();
-            k::Weights(wt);
-        }
-        float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (nat <= Lanes) {
-            // Phase_Sums' own order for so few atoms: one after the other.
-            for (std::size_t j = 0; j < na; ++j) {
-                sums[0] += w.w[j] * w.cr[j];
-                sums[2] += w.w2[j] * w.cr[j];
+            // Form factors once per species.
+            Real f_sp[N_SPE + 1], fpp_sp[N_SPE + 1];
+            std::uint32_t have_sp = 0;  // bit sp: f_sp[sp] computed
+            auto form_factor = [&](Integer sp, Real& f, Real& fpp) {
+                if (sp < 1 || sp > N_SPE) {
+                    f = 1.0f;
+                    fpp = 0.0f;
+                    return;
+                }
+                if (!(have_sp >> sp & 1u)) {
+                    Atom_Scattering(pattern, phase, sp, s2, f_sp[sp], fpp_sp[sp]);
+                    have_sp |= 1u << sp;
+                }
+                f = f_sp[sp];
+                fpp = fpp_sp[sp];
+            };
+            fill_h();
+            fill_q();
+            for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
+            w.block.assign(na, 0);
+            w.slot.assign(na, 0);
+            w.iso.Clear();
+            w.aniso.Clear();
+            w.general.clear();
+            w.iso.Size(na);
+            w.aniso.Size(na);
+            for (Integer j = 1; j <= nat; ++j) {
+                const Integer row = atom_offset + j;
+                const std::size_t a = static_cast<std::size_t>(j - 1);
+                const Integer sp = m.Scattering.Atom_Species(row, pattern);
+                Real f, fpp;
+                form_factor(sp, f, fpp);
+                const Real t_iso = k::Exp_Neg(P(row, 4) * s2);
+                const Real occ = P(row, 5);
+                w.w[a] = f * occ * t_iso;
+                w.w2[a] = fpp * occ * t_iso;
+                w.fT[a] = f * t_iso;
+                w.f2T[a] = fpp * t_iso;
+                const bool full = m.Atoms.In(row) == 0 || m.Atoms.Fin(row) == 0;
+                if (sp < 0 || !full || !all_valid) {
+                    w.block[a] = 2;
+                    w.slot[a] = static_cast<Integer>(w.general.size());
+                    w.general.push_back(j);
+                    continue;
+                }
+                bool aniso = false;
+                for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
+                const bool beta_d = deriv && m.Atoms.N_t(row) >= 2 && Any_Numbered(m, row, 13, 18);
+                aniso = aniso || beta_d;
+                const bool pos_d = deriv && (want_grad || Any_Numbered(m, row, 1, 3));
+                Block& b = aniso ? w.aniso : w.iso;
+                const std::size_t i = b.atom.size();
+                b.atom.push_back(j);
+                for (int c = 0; c < 3; ++c) b.x[c][i] = xcol(c)[a];
+                if (aniso)
+                    for (int c = 0; c < 6; ++c) b.beta[c][i] = P(row, 13 + c);
+                w.block[a] = aniso ? 1 : 0;
+                w.slot[a] = static_cast<Integer>(i);
+                (aniso ? aniso_pos : iso_pos) |= pos_d;
+                aniso_beta |= beta_d;
+            }
+            auto run = [&](Block& b, int flags) {
+                k::Atom_Block ab;
+                for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
+                const Real* const betas[6] = {b.beta[0].data(), b.beta[1].data(), b.beta[2].data(),
+                                              b.beta[3].data(), b.beta[4].data(), b.beta[5].data()};
+                Run_Block(ops, ab, static_cast<int>(b.atom.size()), betas, b.Cr, b.Sr, b.dC, b.dS, flags);
+            };
+            run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
+            run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
+                             (aniso_beta ? k::Beta_Derivatives : 0));
+            w.gsums.resize(w.general.size());
+            for (std::size_t g = 0; g < w.general.size(); ++g) {
+                const Integer j = w.general[g];
+                const Integer row = atom_offset + j;
+                Integer first = m.Atoms.In(row), last = m.Atoms.Fin(row);
+                if (first == 0 || last == 0) first = 1, last = nsym;
+                first = std::max<Integer>(first, 1);
+                last = std::min<Integer>(last, nsym);
+                const std::size_t a = static_cast<std::size_t>(j - 1);
+                const Real x[3] = {xcol(0)[a], xcol(1)[a], xcol(2)[a]};
+                General_Atom(m, w, pattern, phase, row, x, m.Scattering.Atom_Species(row, pattern), s2, first, last,
+                             sine, deriv, w.gsums[g]);
+            }
+            // Atom sums and the eight phase sums, atom by atom in table order.
+            for (std::size_t a = 0; a < na; ++a) {
+                const std::size_t i = static_cast<std::size_t>(w.slot[a]);
+                if (w.block[a] == 2) {
+                    const General_Sums& g = w.gsums[i];
+                    w.Cr[a] = g.Cr;
+                    w.Ci[a] = g.Ci;
+                    w.Sr[a] = g.Sr;
+                    w.Si[a] = g.Si;
+                } else {
+                    const Block& b = w.block[a] == 0 ? w.iso : w.aniso;
+                    w.Cr[a] = b.Cr[i];
+                    w.Sr[a] = sine ? b.Sr[i] : 0.0f;
+                }
+                FCr += w.w[a] * w.Cr[a];
+                FCi += w.w[a] * w.Ci[a];
+                F2Cr += w.w2[a] * w.Cr[a];
+                F2Ci += w.w2[a] * w.Ci[a];
                 if (sine) {
-                    sums[1] += w.w[j] * w.sr[j];
-                    sums[3] += w.w2[j] * w.sr[j];
+                    FSr += w.w[a] * w.Sr[a];
+                    FSi += w.w[a] * w.Si[a];
+                    F2Sr += w.w2[a] * w.Sr[a];
+                    F2Si += w.w2[a] * w.Si[a];
                 }
             }
-        } else {
-            k::Phase_Sums(nat, w.w.data(), w.w2.data(), w.cr.data(), w.sr.data(), sine, sums);
         }
-        FCr = sums[0], FSr = sums[1], F2Cr = sums[2], F2Sr = sums[3];
-    } else {
-        fill_h();
-        fill_q();
-        for (auto* v : {&w.Cr, &w.Ci, &w.Sr, &w.Si}) v->assign(na, 0.0f);
-        w.block.assign(na, 0);
-        w.slot.assign(na, 0);
-        w.iso.Clear();
-        w.aniso.Clear();
-        w.general.clear();
-        w.iso.Size(na);
-        w.aniso.Size(na);
+        Real A = FCr - FSi - F2Sr - F2Ci;
+        Real B = FSr + FCi + F2Cr - F2Si;
+
+        // The stored part, or the structure factor stored.
+        const Integer irf = m.Phases.Irf(phase, pattern);
+        const Real L = list ? 1.0f : m.Phases.Symm_Factor(phase);
+        const Real L2 = list ? 1.0f : static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
+        Pattern_Reflections& refl = m.Reflections;
+        if (irf == 3 || irf == -4) {
+            const Real as = refl.ASFA(reflection, pattern) / L, bs = refl.BSFA(reflection, pattern) / L;
+            A += as;
+            B += bs;
+            FCr += as;
+            F2Cr += bs;
+        } else {
+            refl.ASFA(reflection, pattern) = A * L;
+            refl.BSFA(reflection, pattern) = B * L;
+        }
+
+        // F^2 and the gradient of F^2 with respect to the eight phase sums.
+        const bool single = std::abs(irf) == 4 && std::abs(m.Xtal.itypd) < 2;
+        Real gFCr, gFCi, gFSr, gFSi, g2Cr, g2Ci, g2Sr, g2Si;
+        if (single) {
+            f2 = L2 * (A * A + B * B);
+            const Real ga = 2.0f * L2 * A, gb = 2.0f * L2 * B;
+            gFCr = ga, gFSi = -ga, g2Sr = -ga, g2Ci = -ga;
+            gFSr = gb, gFCi = gb, g2Cr = gb, g2Si = -gb;
+        } else {
+            const Real u1 = FSi + F2Sr, u2 = FCr - F2Ci, u3 = FSr - F2Si, u4 = FCi + F2Cr;
+            f2 = L2 * (u1 * u1 + u2 * u2 + u3 * u3 + u4 * u4);
+            gFSi = g2Sr = 2.0f * L2 * u1;
+            gFCr = 2.0f * L2 * u2;
+            g2Ci = -gFCr;
+            gFSr = 2.0f * L2 * u3;
+            g2Si = -gFSr;
+            gFCi = g2Cr = 2.0f * L2 * u4;
+        }
+
+        // The phase of A + iB.
+        const Integer rpa = m.Flags.Rpa;
+        if (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5) {
+            const Real q = A * A + B * B;
+            Real t = std::abs(q) < 1e-5f ? 0.0f : B / std::sqrt(q);
+            t = std::clamp(t, -1.0f, 1.0f);
+            const Real mph = std::abs(q) >= 1e-6f ? std::asin(t) : 0.0f;
+            Real ph = A < 0.0f ? 3.1415927f - mph : mph;
+            if (ph < 0.0f) ph += Two_Pi;
+            refl.FHASEN(reflection, pattern) = ph;
+        }
+        if (!deriv) continue;
+
+        // Derivatives, each times the whole multiplier of its refinement code.
+        if (plain) {
+            // The values by column over the atoms, then handed out through the kept list.
+            float* const v = w.values.data();
+            k::Value_Terms& vt = w.value_terms;
+            vt.n = nat;
+            vt.sine = sine;
+            vt.positions = iso_pos;
+            vt.betas = aniso_beta;
+            vt.s2 = s2;
+            vt.g[0] = gFCr, vt.g[1] = gFSr, vt.g[2] = g2Cr, vt.g[3] = g2Sr;
+            vt.w = w.w.data();
+            vt.w2 = w.w2.data();
+            vt.fT = w.fT.data();
+            vt.f2T = w.f2T.data();
+            vt.Cr = w.cr.data();
+            vt.Sr = w.sr.data();
+            for (int c = 0; c < 9; ++c) {
+                vt.dC[c] = w.dc[static_cast<std::size_t>(c)].data();
+                vt.dS[c] = w.ds[static_cast<std::size_t>(c)].data();
+            }
+            vt.v = v;
+            k::Derivative_Values(vt);
+            if (want_grad)
+                for (std::size_t c = 0; c < 3; ++c) std::copy(v + c * na, v + (c + 1) * na, po->gradient[c]);
+            float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n] is DERIV(n + 1)
+            for (const Share& e : kp->shares) d1[e.target] += e.code * v[e.source];
+            continue;
+        }
         for (Integer j = 1; j <= nat; ++j) {
             const Integer row = atom_offset + j;
             const std::size_t a = static_cast<std::size_t>(j - 1);
-            const Integer sp = m.Scattering.Atom_Species(row, pattern);
-            Real f, fpp;
-            form_factor(sp, f, fpp);
-            const Real t_iso = k::Exp_Neg(P(row, 4) * s2);
-            const Real occ = P(row, 5);
-            w.w[a] = f * occ * t_iso;
-            w.w2[a] = fpp * occ * t_iso;
-            w.fT[a] = f * t_iso;
-            w.f2T[a] = fpp * t_iso;
-            const bool full = m.Atoms.In(row) == 0 || m.Atoms.Fin(row) == 0;
-            if (sp < 0 || !full || !all_valid) {
-                w.block[a] = 2;
-                w.slot[a] = static_cast<Integer>(w.general.size());
-                w.general.push_back(j);
+            const Real wa = w.w[a], wb = w.w2[a];
+            const Real aCr = gFCr * wa + g2Cr * wb, aCi = gFCi * wa + g2Ci * wb;
+            const Real aSr = gFSr * wa + g2Sr * wb, aSi = gFSi * wa + g2Si * wb;
+            const Real sum_w = gFCr * w.Cr[a] + gFCi * w.Ci[a] + gFSr * w.Sr[a] + gFSi * w.Si[a];
+            const Real sum_w2 = g2Cr * w.Cr[a] + g2Ci * w.Ci[a] + g2Sr * w.Sr[a] + g2Si * w.Si[a];
+            auto add = [&](Integer p, Real d) {
+                const Integer n = m.Atoms.Atom_Par_Number(row, p);
+                if (n >= 1 && n <= n_deriv) D(n) += m.Atoms.Atom_Code(row, p) * d;
+            };
+            // d F^2 from the derivatives of the four atom sums.
+            auto from_sums = [&](Real dCr, Real dCi, Real dSr, Real dSi) {
+                return aCr * dCr + aCi * dCi + aSr * dSr + aSi * dSi;
+            };
+            const bool extended = m.Atoms.N_t(row) >= 2;
+            if (w.block[a] == 2) {
+                const General_Sums& g = w.gsums[static_cast<std::size_t>(w.slot[a])];
+                for (Integer p = 1; p <= 3; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 1);
+                    const Real d = from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]);
+                    if (want_grad) po->gradient[c][a] = d;
+                    if (own_positions) add(p, d);
+                }
+                add(4, -s2 * (wa * sum_w + wb * sum_w2));
+                add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
+                if (extended)
+                    for (Integer p = 13; p <= 64; ++p) {
+                        const std::size_t c = static_cast<std::size_t>(p - 1);
+                        add(p, from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]));
+                    }
                 continue;
             }
-            bool aniso = false;
-            for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
-            const bool beta_d = deriv && m.Atoms.N_t(row) >= 2 && Any_Numbered(m, row, 13, 18);
-            aniso = aniso || beta_d;
-            const bool pos_d = deriv && (want_grad || Any_Numbered(m, row, 1, 3));
-            Block& b = aniso ? w.aniso : w.iso;
-            const std::size_t i = b.atom.size();
-            b.atom.push_back(j);
-            for (int c = 0; c < 3; ++c) b.x[c][i] = xcol(c)[a];
-            if (aniso)
-                for (int c = 0; c < 6; ++c) b.beta[c][i] = P(row, 13 + c);
-            w.block[a] = aniso ? 1 : 0;
-            w.slot[a] = static_cast<Integer>(i);
-            (aniso ? aniso_pos : iso_pos) |= pos_d;
-            aniso_beta |= beta_d;
-        }
-        auto run = [&](Block& b, int flags) {
-            k::Atom_Block ab;
-            for (int c = 0; c < 3; ++c) ab.x[c] = b.x[c].data();
-            const Real* const betas[6] = {b.beta[0].data(), b.beta[1].data(), b.beta[2].data(),
-                                          b.beta[3].data(), b.beta[4].data(), b.beta[5].data()};
-            Run_Block(ops, ab, static_cast<int>(b.atom.size()), betas, b.Cr, b.Sr, b.dC, b.dS, flags);
-        };
-        run(w.iso, base_flags | (iso_pos ? k::Position_Derivatives : 0));
-        run(w.aniso, base_flags | k::Aniso | (aniso_pos ? k::Position_Derivatives : 0) |
-                         (aniso_beta ? k::Beta_Derivatives : 0));
-        w.gsums.resize(w.general.size());
-        for (std::size_t g = 0; g < w.general.size(); ++g) {
-            const Integer j = w.general[g];
-            const Integer row = atom_offset + j;
-            Integer first = m.Atoms.In(row), last = m.Atoms.Fin(row);
-            if (first == 0 || last == 0) first = 1, last = nsym;
-            first = std::max<Integer>(first, 1);
-            last = std::min<Integer>(last, nsym);
-            const std::size_t a = static_cast<std::size_t>(j - 1);
-            const Real x[3] = {xcol(0)[a], xcol(1)[a], xcol(2)[a]};
-            General_Atom(m, w, pattern, phase, row, x, m.Scattering.Atom_Species(row, pattern), s2, first, last, sine,
-                         deriv, w.gsums[g]);
-        }
-        // Atom sums and the eight phase sums, atom by atom in table order.
-        for (std::size_t a = 0; a < na; ++a) {
+            const bool an = w.block[a] == 1;
             const std::size_t i = static_cast<std::size_t>(w.slot[a]);
-            if (w.block[a] == 2) {
-                const General_Sums& g = w.gsums[i];
-                w.Cr[a] = g.Cr;
-                w.Ci[a] = g.Ci;
-                w.Sr[a] = g.Sr;
-                w.Si[a] = g.Si;
-            } else {
-                const Block& b = w.block[a] == 0 ? w.iso : w.aniso;
-                w.Cr[a] = b.Cr[i];
-                w.Sr[a] = sine ? b.Sr[i] : 0.0f;
-            }
-            FCr += w.w[a] * w.Cr[a];
-            FCi += w.w[a] * w.Ci[a];
-            F2Cr += w.w2[a] * w.Cr[a];
-            F2Ci += w.w2[a] * w.Ci[a];
-            if (sine) {
-                FSr += w.w[a] * w.Sr[a];
-                FSi += w.w[a] * w.Si[a];
-                F2Sr += w.w2[a] * w.Sr[a];
-                F2Si += w.w2[a] * w.Si[a];
-            }
-        }
-    }
-    Real A = FCr - FSi - F2Sr - F2Ci;
-    Real B = FSr + FCi + F2Cr - F2Si;
-
-    // The stored part, or the structure factor stored.
-    const Integer irf = m.Phases.Irf(phase, pattern);
-    const Real L = list ? 1.0f : m.Phases.Symm_Factor(phase);
-    const Real L2 = list ? 1.0f : static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
-    Pattern_Reflections& refl = m.Reflections;
-    if (irf == 3 || irf == -4) {
-        const Real as = refl.ASFA(reflection, pattern) / L, bs = refl.BSFA(reflection, pattern) / L;
-        A += as;
-        B += bs;
-        FCr += as;
-        F2Cr += bs;
-    } else {
-        refl.ASFA(reflection, pattern) = A * L;
-        refl.BSFA(reflection, pattern) = B * L;
-    }
-
-    // F^2 and the gradient of F^2 with respect to the eight phase sums.
-    const bool single = std::abs(irf) == 4 && std::abs(m.Xtal.itypd) < 2;
-    Real gFCr, gFCi, gFSr, gFSi, g2Cr, g2Ci, g2Sr, g2Si;
-    if (single) {
-        f2 = L2 * (A * A + B * B);
-        const Real ga = 2.0f * L2 * A, gb = 2.0f * L2 * B;
-        gFCr = ga, gFSi = -ga, g2Sr = -ga, g2Ci = -ga;
-        gFSr = gb, gFCi = gb, g2Cr = gb, g2Si = -gb;
-    } else {
-        const Real u1 = FSi + F2Sr, u2 = FCr - F2Ci, u3 = FSr - F2Si, u4 = FCi + F2Cr;
-        f2 = L2 * (u1 * u1 + u2 * u2 + u3 * u3 + u4 * u4);
-        gFSi = g2Sr = 2.0f * L2 * u1;
-        gFCr = 2.0f * L2 * u2;
-        g2Ci = -gFCr;
-        gFSr = 2.0f * L2 * u3;
-        g2Si = -gFSr;
-        gFCi = g2Cr = 2.0f * L2 * u4;
-    }
-
-    // The phase of A + iB.
-    const Integer rpa = m.Flags.Rpa;
-    if (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5) {
-        const Real q = A * A + B * B;
-        Real t = std::abs(q) < 1e-5f ? 0.0f : B / std::sqrt(q);
-        t = std::clamp(t, -1.0f, 1.0f);
-        const Real mph = std::abs(q) >= 1e-6f ? std::asin(t) : 0.0f;
-        Real ph = A < 0.0f ? 3.1415927f - mph : mph;
-        if (ph < 0.0f) ph += Two_Pi;
-        refl.FHASEN(reflection, pattern) = ph;
-    }
-    if (!deriv) return;
-
-    // Derivatives, each times the whole multiplier of its refinement code.
-    if (plain) {
-        // The values by column over the atoms, then handed out through the kept list.
-        float* const v = w.values.data();
-        k::Value_Terms& vt = w.value_terms;
-        vt.n = nat;
-        vt.sine = sine;
-        vt.positions = iso_pos;
-        vt.betas = aniso_beta;
-        vt.s2 = s2;
-        vt.g[0] = gFCr, vt.g[1] = gFSr, vt.g[2] = g2Cr, vt.g[3] = g2Sr;
-        vt.w = w.w.data();
-        vt.w2 = w.w2.data();
-        vt.fT = w.fT.data();
-        vt.f2T = w.f2T.data();
-        vt.Cr = w.cr.data();
-        vt.Sr = w.sr.data();
-        for (int c = 0; c < 9; ++c) {
-            vt.dC[c] = w.dc[static_cast<std::size_t>(c)].data();
-            vt.dS[c] = w.ds[static_cast<std::size_t>(c)].data();
-        }
-        vt.v = v;
-        k::Derivative_Values(vt);
-        if (want_grad)
-            for (std::size_t c = 0; c < 3; ++c) std::copy(v + c * na, v + (c + 1) * na, po->gradient[c]);
-        float* const d1 = n_deriv > 0 ? &D(1) : nullptr;  // d1[n] is DERIV(n + 1)
-        for (const Share& e : kp->shares) d1[e.target] += e.code * v[e.source];
-        return;
-    }
-    for (Integer j = 1; j <= nat; ++j) {
-        const Integer row = atom_offset + j;
-        const std::size_t a = static_cast<std::size_t>(j - 1);
-        const Real wa = w.w[a], wb = w.w2[a];
-        const Real aCr = gFCr * wa + g2Cr * wb, aCi = gFCi * wa + g2Ci * wb;
-        const Real aSr = gFSr * wa + g2Sr * wb, aSi = gFSi * wa + g2Si * wb;
-        const Real sum_w = gFCr * w.Cr[a] + gFCi * w.Ci[a] + gFSr * w.Sr[a] + gFSi * w.Si[a];
-        const Real sum_w2 = g2Cr * w.Cr[a] + g2Ci * w.Ci[a] + g2Sr * w.Sr[a] + g2Si * w.Si[a];
-        auto add = [&](Integer p, Real d) {
-            const Integer n = m.Atoms.Atom_Par_Number(row, p);
-            if (n >= 1 && n <= n_deriv) D(n) += m.Atoms.Atom_Code(row, p) * d;
-        };
-        // d F^2 from the derivatives of the four atom sums.
-        auto from_sums = [&](Real dCr, Real dCi, Real dSr, Real dSi) { return aCr * dCr + aCi * dCi + aSr * dSr + aSi * dSi; };
-        const bool extended = m.Atoms.N_t(row) >= 2;
-        if (w.block[a] == 2) {
-            const General_Sums& g = w.gsums[static_cast<std::size_t>(w.slot[a])];
-            for (Integer p = 1; p <= 3; ++p) {
-                const std::size_t c = static_cast<std::size_t>(p - 1);
-                const Real d = from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]);
-                if (want_grad) po->gradient[c][a] = d;
-                if (own_positions) add(p, d);
-            }
+            const Block& b = an ? w.aniso : w.iso;
+            const std::vector<float>* dc = b.dC;
+            const std::vector<float>* ds = b.dS;
+            if (an ? aniso_pos : iso_pos)
+                for (Integer p = 1; p <= 3; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 1);
+                    const Real d = from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f);
+                    if (want_grad) po->gradient[c][a] = d;
+                    if (own_positions) add(p, d);
+                }
             add(4, -s2 * (wa * sum_w + wb * sum_w2));
             add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
-            if (extended)
-                for (Integer p = 13; p <= 64; ++p) {
-                    const std::size_t c = static_cast<std::size_t>(p - 1);
-                    add(p, from_sums(g.dCr[c], g.dCi[c], g.dSr[c], g.dSi[c]));
+            if (extended && an && aniso_beta)
+                for (Integer p = 13; p <= 18; ++p) {
+                    const std::size_t c = static_cast<std::size_t>(p - 10);
+                    add(p, from_sums(-dc[c][i], 0.0f, sine ? -ds[c][i] : 0.0f, 0.0f));
                 }
-            continue;
         }
-        const bool an = w.block[a] == 1;
-        const std::size_t i = static_cast<std::size_t>(w.slot[a]);
-        const Block& b = an ? w.aniso : w.iso;
-        const std::vector<float>* dc = b.dC;
-        const std::vector<float>* ds = b.dS;
-        if (an ? aniso_pos : iso_pos)
-            for (Integer p = 1; p <= 3; ++p) {
-                const std::size_t c = static_cast<std::size_t>(p - 1);
-                const Real d = from_sums(-Two_Pi * dc[c][i], 0.0f, sine ? Two_Pi * ds[c][i] : 0.0f, 0.0f);
-                if (want_grad) po->gradient[c][a] = d;
-                if (own_positions) add(p, d);
-            }
-        add(4, -s2 * (wa * sum_w + wb * sum_w2));
-        add(5, w.fT[a] * sum_w + w.f2T[a] * sum_w2);
-        if (extended && an && aniso_beta)
-            for (Integer p = 13; p <= 18; ++p) {
-                const std::size_t c = static_cast<std::size_t>(p - 10);
-                add(p, from_sums(-dc[c][i], 0.0f, sine ? -ds[c][i] : 0.0f, 0.0f));
-            }
     }
 }
 
@@ -985,14 +1003,23 @@ Structure_Factor_Cycle::~Structure_Factor_Cycle() { --W().cycle_depth; }
 void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2)
 {
-    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, nullptr);
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, std::span<const Real>(&s2, 1),
+            std::span<Real>(&f2, 1), nullptr);
 }
 
 void Structure_Factors_At(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                           Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2,
                           const Position_Override& positions)
 {
-    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, &positions);
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, std::span<const Real>(&s2, 1),
+            std::span<Real>(&f2, 1), &positions);
+}
+
+void Structure_Factors_Several(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                               Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl,
+                               std::span<const Real> s2, std::span<Real> f2)
+{
+    Compute(pattern, reflection, phase, nsym, nat, atom_offset, cen, hkl, s2, f2, nullptr);
 }
 
 }  // namespace bremtok::engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "halvane/base/vector3d.h"
@@ -19,6 +20,13 @@ namespace bremtok::engine {
 // phase's operator table (Sym_Rot_Index, Sym_Trans).
 void Structure_Factors(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
                        Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& f2);
+
+// Structure_Factors at s2[i] into f2[i] for each i (up to the shorter of the two), leaving
+// everything as that many calls in turn would: a plain phase's operator and atom sums, which do not
+// depend on s2, are formed once for all of them.
+void Structure_Factors_Several(Integer pattern, Integer reflection, Integer phase, Integer nsym, Integer nat,
+                               Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl,
+                               std::span<const Real> s2, std::span<Real> f2);
 
 // While one lives (one pattern's reflections in a cycle), each phase's species, operator ranges,
 // N_t, refinement codes, operator table, whether its betas are all zero and its species'

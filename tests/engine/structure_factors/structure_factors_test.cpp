@@ -586,4 +586,76 @@ TEST(StructureFactors, NoDerivativesWhenNotAsked)
     }
 }
 
+// Several s2 at once against as many single calls in turn, bit for bit: F^2, the stored parts,
+// the phase and DERIV, for plain phases (few isotropic atoms, anisotropic, many atoms) and for
+// phases that are not (an operator range), with derivatives, stored parts and phases asked for.
+TEST(StructureFactors, SeveralAgreeBitForBitWithSingleCalls)
+{
+    auto bits = [](float v) { return __builtin_bit_cast(std::uint32_t, v); };
+    auto check = [&](Job_Model& m, const std::array<float, 3>& h, const char* what) {
+        SCOPED_TRACE(what);
+        const float s2 = bremtok_test::S2_Of(m, 1, h), e = 0.01f * s2;
+        const std::vector<Real> at{s2 + e, s2 - e, s2};
+        const float a0 = m.Reflections.ASFA(1, 1), b0 = m.Reflections.BSFA(1, 1), p0 = m.Reflections.FHASEN(1, 1);
+        auto run = [&](bool several) {
+            m.Reflections.ASFA(1, 1) = a0, m.Reflections.BSFA(1, 1) = b0, m.Reflections.FHASEN(1, 1) = p0;
+            m.Refined.DERIV.fill(0.0f);
+            std::vector<Real> f2(at.size(), -1.0f);
+            const Integer nsym = m.Phases.Nsym(1), nat = m.Phases.Nat(1), cen = m.Phases.Cen(1);
+            if (several)
+                Structure_Factors_Several(1, 1, 1, nsym, nat, 0, cen, h, at, f2);
+            else
+                for (std::size_t i = 0; i < at.size(); ++i)
+                    Structure_Factors(1, 1, 1, nsym, nat, 0, cen, h, at[i], f2[i]);
+            std::vector<std::uint32_t> out;
+            for (float v : f2) out.push_back(bits(v));
+            for (float v : {m.Reflections.ASFA(1, 1), m.Reflections.BSFA(1, 1), m.Reflections.FHASEN(1, 1)})
+                out.push_back(bits(v));
+            for (float v : m.Refined.DERIV) out.push_back(bits(v));
+            return out;
+        };
+        EXPECT_EQ(run(false), run(true));
+    };
+    for (const Fixture_Structure& s : Read_Fixture()) {
+        Job_Model& m = Load(s);
+        for (const auto& r : s.refls) check(m, {float(r.h), float(r.k), float(r.l)}, s.name.c_str());
+    }
+    for (const std::array<float, 3>& h : std::vector<std::array<float, 3>>{{1, 2, 3}, {3, 0, 1}, {0, 0, 2}}) {
+        Job_Model& m = Acentric_Phase();
+        check(m, h, "anisotropic");
+        Assign_Codes(m, Every_Column_Parameters());
+        check(m, h, "derivatives");
+        m.Patterns.Fou(1) = 1;
+        m.Phases.Irf(1, 1) = 4;
+        check(m, h, "phases");
+        m.Phases.Irf(1, 1) = -4;
+        check(m, h, "stored parts");
+        m.Phases.Irf(1, 1) = 0;
+        m.Atoms.In(2) = 1, m.Atoms.Fin(2) = 2;
+        check(m, h, "operator range");
+        m.Atoms.In(2) = m.Atoms.Fin(2) = 0;
+        for (int row = 1; row <= 3; ++row)
+            for (int col = 13; col <= 18; ++col) m.Atoms.Atom_Par(row, col) = 0.0f;
+        m.Flags.N_Refined_Params = 0;
+        check(m, h, "isotropic");
+    }
+    // Past the kernel's lanes and past the few atoms that run as images.
+    for (int nat : {12, 20}) {
+        Job_Model& m = New_Job_Model();
+        m.Phases.Nat(1) = nat;
+        bremtok_test::Set_Phase_Group(m, 1, bremtok_test::Group_From_Hall("P 2ac 2ab"));
+        bremtok_test::Set_Phase_Cell(m, 1, {7.1f, 8.3f, 9.2f, 90, 90, 90});
+        const char* const typ[3] = {"Fe", "O", "S"};
+        for (int j = 0; j < nat; ++j) {
+            const float u = 0.037f * static_cast<float>(j);
+            const std::array<float, 5> p{0.11f + u, 0.23f + 1.7f * u, 0.37f + 2.3f * u, 0.5f + u, 1.0f};
+            bremtok_test::Set_Atom(m, j + 1, {typ[j % 3], typ[j % 3], p, {}});
+        }
+        Set_Scattering_Factors(1, 1, nat, 0, 3, 0);
+        bremtok_test::Allocate_Reflection_Arrays(m, 4, 40);
+        for (const std::array<float, 3>& h : std::vector<std::array<float, 3>>{{1, 2, 3}, {4, 1, 0}})
+            check(m, h, "many atoms");
+    }
+}
+
 }  // namespace
