@@ -47,12 +47,10 @@ struct Ring_Slot {
     // Per point of the window, stride() factors: g0, then those of the roles the entries use.
     std::vector<Real> g;
     std::vector<Param_Role> roles;  // the roles kept, in the order of g
-    std::vector<Role_Entry> local;  // entries whose role is the place of its factor in g
     std::size_t stride() const { return roles.size() + 1; }
     std::vector<Real> value;      // g[0] per point, apart: the sums read only it, and the lanes write it
     std::vector<unsigned char> inside;
     std::vector<Real> d;          // DERSTO times REFS(k, 3), zeros after them to whole lanes
-    std::size_t d_count = 0;      // the parameters d holds
     std::vector<Role_Entry> entries;
     // Per lane of d: the place in a point's g of its parameter's factor; 0 (g0) for the
     // intensity kind, whose extra term is then exactly 0.
@@ -65,9 +63,9 @@ std::vector<Ring_Slot>& Ring()
     return ring;
 }
 
-// What the points read of a ring slot, in one cache line beside the ring: the reflection (k 0:
-// none), the first and last points inside its window (gappy: points between them lie outside),
-// and the slot's arrays. Written once the slot's reflection is prepared.
+// What the points read of a ring slot, packed beside the ring: the reflection (k 0: none), the
+// first and last points inside its window (gappy: points between them lie outside), and the
+// slot's arrays. Emptied when the slot is claimed, written once its reflection is prepared.
 struct Slot_Line {
     Integer k = 0, n = 0, lo = 1, hi = 0, window_lo = 1;
     bool gappy = false;
@@ -646,9 +644,10 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l);
 
 void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
-    Prepare_Slot(k, n, neg_g, neg_l);
     const std::vector<Ring_Slot>& ring = Ring();
     std::vector<Slot_Line>& lines = Slot_Lines();
+    if (!lines.empty()) lines[static_cast<std::size_t>(k % static_cast<Integer>(lines.size()))] = Slot_Line{};
+    Prepare_Slot(k, n, neg_g, neg_l);
     if (lines.size() != ring.size()) lines.assign(ring.size(), Slot_Line{});
     if (ring.empty()) return;
     const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(ring.size()));
@@ -894,32 +893,27 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Real refs3 = rf.REFS(k, 3, n);
     slot.area = IS * refs3;
     slot.d.clear();
-    slot.d_count = 0;
     slot.entries.clear();
     if (point_derivs) {
-        const Integer top = std::min<Integer>(npar, static_cast<Integer>(D.extent(1)));
-        slot.d_count = static_cast<std::size_t>(std::max<Integer>(top, 0));
-        slot.d.assign((slot.d_count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, 0.0f);
-        for (Integer q = 1; q <= top; ++q) slot.d[static_cast<std::size_t>(q - 1)] = D(q) * refs3;
+        const std::size_t top = static_cast<std::size_t>(std::clamp<Integer>(npar, 0, static_cast<Integer>(D.extent(1))));
+        slot.d.assign((top + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, 0.0f);
+        for (std::size_t q = 1; q <= top; ++q) slot.d[q - 1] = D(static_cast<Integer>(q)) * refs3;
         Special_Roles sr;
         if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
-        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr,
-                                std::span<const Real>(slot.d.data(), slot.d_count), slot.entries);
+        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, std::span<const Real>(slot.d.data(), top),
+                                slot.entries);
     }
     // Only the factors the entries read are kept: fewer bytes a point to write and read back.
     slot.roles.clear();
-    slot.local.clear();
+    slot.lane_role.assign(slot.d.size(), 0);
     for (const Role_Entry& e : slot.entries) {
         auto at = std::find(slot.roles.begin(), slot.roles.end(), e.role);
         if (at == slot.roles.end()) {
             slot.roles.push_back(e.role);
             at = slot.roles.end() - 1;
         }
-        slot.local.push_back({e.q, static_cast<Param_Role>(at - slot.roles.begin() + 1)});
+        slot.lane_role[static_cast<std::size_t>(e.q - 1)] = static_cast<std::int32_t>(at - slot.roles.begin() + 1);
     }
-    slot.lane_role.assign(slot.d.size(), 0);
-    for (const Role_Entry& e : slot.local)
-        slot.lane_role[static_cast<std::size_t>(e.q - 1)] = static_cast<std::int32_t>(e.role);
     if (code == 7) {
         ws.tch.HG = rf.HALFG(k, n);
         ws.tch.HL = rf.HALFL(k, n);
