@@ -1066,14 +1066,13 @@ void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer
     }
 }
 
-// A reflection whose window holds the point inside, with what the point sums read of it.
+// A reflection whose window holds the point inside: its line and the point's place in the window.
 struct Point_Hit {
+    const Slot_Line* line;
+    std::uint32_t j;
     Integer k;
-    Real area, value;               // the slot's area and the point's g0
-    const Real* row;                // the point's factors in g
-    const Real* d;                  // nullptr: no derivatives
-    const std::int32_t* lane_role;
-    std::size_t d_size, stride;
+    Real value() const { return line->value[j]; }
+    const Real* row() const { return line->g + std::size_t{j} * line->stride; }
 };
 
 std::vector<Point_Hit>& Point_Hits()
@@ -1095,12 +1094,13 @@ template <std::size_t G>
         std::memcpy(&acc[u], deriv + at, width * sizeof(Real));
     }
     for (std::size_t h = 0; h < count; ++h) {
-        const Point_Hit& p = hits[h];
+        const Slot_Line& p = *hits[h].line;
         if (b >= p.d_size) continue;
-        const Real g0 = p.row[0];
+        const Real* const r = hits[h].row();
+        const Real g0 = r[0];
         // A row of up to eight factors is permuted in a register; a longer one is gathered.
         const bool in_register = p.stride <= Lanes;
-        const V8 row = in_register ? Load8(p.row) : Splat(0.0f);
+        const V8 row = in_register ? Load8(r) : Splat(0.0f);
         for (std::size_t u = 0; u < G; ++u) {
             const std::size_t at = b + u * Lanes;
             if (at >= p.d_size) break;
@@ -1111,7 +1111,7 @@ template <std::size_t G>
             if (in_register) {
                 g = __builtin_shuffle(row, role);
             } else {
-                for (std::size_t l = 0; l < Lanes; ++l) g[l] = p.row[role[l]];
+                for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
             }
             acc[u] = acc[u] + d * g0;
             acc[u] = acc[u] + d * (g - g0);
@@ -1166,13 +1166,12 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     } else if (first != 0 && maxoverl > 0) {
         For_Point_Slots(ring, first, last, i, n,
                         [&](Integer k, const Slot_Line& r, std::size_t j) {
-                            hits.push_back({k, r.area, r.value[j], r.g + j * r.stride, r.d, r.lane_role, r.d_size,
-                                            r.stride});
+                            hits.push_back({&r, static_cast<std::uint32_t>(j), k});
                         });
         // YC in a pass of its own keeps its sum in a register.
-        for (const Point_Hit& h : hits) yc += h.area * h.value;
+        for (const Point_Hit& h : hits) yc += h.line->area * h.value();
         if (derivs) {
-            for (const Point_Hit& h : hits) counts.derivative_points += h.d == nullptr ? 0 : 1;
+            for (const Point_Hit& h : hits) counts.derivative_points += h.line->d == nullptr ? 0 : 1;
             Sum_Point_Derivatives(hits.data(), hits.size(), deriv,
                                   static_cast<std::size_t>(m.Flags.N_Refined_Params));
         }
@@ -1184,7 +1183,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
         for (const Point_Hit& h : hits) {
-            const Real omega = step * h.value;
+            const Real omega = step * h.value();
             sums.omega[static_cast<std::size_t>(h.k)] += omega;
             sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * obs / yc : omega;
         }
