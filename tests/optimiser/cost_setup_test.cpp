@@ -1,6 +1,7 @@
 // The cost-function lines of xx.kvf: opti names and weights, coor, damin, dmax, tol, radi and
 // wave, the normalisation, the bond-valence set-up only where it is needed, and the reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ void Use_No_Atoms()
 
 void Use_Rutile()
 {
-    bremtok_test::Work_Dir dir("optimiser_cost_rutile");
+    // The cases of this file run as processes side by side: a directory each.
+    bremtok_test::Work_Dir dir("optimiser_cost_rutile_" + std::to_string(getpid()));
     bremtok_test::Write_File("rutile.kvf", optimiser_test::Rutile);
     halvane::structure_files::Read_Structure_File("rutile.kvf", opt::Cell, opt::Space_Group, opt::Atoms, "KVF");
     ASSERT_EQ(opt::Atoms.Num_Atoms, 2);

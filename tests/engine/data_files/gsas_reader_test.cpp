@@ -151,7 +151,7 @@ TEST(GsasReader, NeutronRoundRobinCounters)
 
 TEST(GsasReader, DataTypesAndBinnings)
 {
-    Work_Dir dir("gsas_types");
+    Work_Dir dir("engine_gsas_types");
     Console_Capture cap;
 
     // STD for time of flight: microseconds, ten counts a record, every counter number 1.

@@ -75,7 +75,7 @@ TEST(XrdmlReader, RealFile)
 
 TEST(XrdmlReader, ScansSummedIntoAClearedColumn)
 {
-    Work_Dir dir("xrdml_sum");
+    Work_Dir dir("engine_xrdml_sum");
     Console_Capture cap;
     Job_Model& m = Xrdml_Job(Xrdml("10.0", "80.0", {"1 0 3", "  10 0 30 99", "100 0 300"}));
     for (Integer i = 1; i <= 10; ++i) m.Points.Y(i, 1) = 5.0f;  // left by an earlier pattern
