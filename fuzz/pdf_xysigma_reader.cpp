@@ -1,4 +1,4 @@
-// Fuzz target: Read_XYSigma_File on an outside three-column G(r) file. Input: the file.
+// Fuzz target: Read_XYSigma_File on an outside three-column G(r) file cut to 1.5 .. 2.5. Input: the file.
 #include <string>
 
 #include "fuzz/observed_pdf_fuzz.h"
@@ -11,7 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.Rmin = 1.5f;
     p.Rmax = 2.5f;
     p.Rstep = 0.25f;
-    bremtok_fuzz::Read_Observed(p, data, size, [](pd::PDF_Pattern& q, bool& done) { pd::Read_XYSigma_File(q, done); });
-    bremtok_fuzz::Check(p.Rmin == 1.5f && p.Rmax == 2.5f && p.Rstep == 0.25f, "the job's range changed");
+    using bremtok_fuzz::Check;
+    const bool ok =
+        bremtok_fuzz::Read_Observed(p, data, size, [](pd::PDF_Pattern& q, bool& done) { pd::Read_XYSigma_File(q, done); });
+    if (ok) {
+        Check(p.Rmin == p.R.front() && p.Rmax == p.R.back(), "limits are not the first and last kept r");
+        for (const float r : p.R) Check(r >= 1.5f && r <= 2.5f, "a point outside the range kept");
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/arrays.h"
@@ -66,6 +67,43 @@ void Set_Root_Sigmas(PDF_Pattern& pattern)
 {
     const float base = pattern.G_Obs_Min - 0.01f * (pattern.G_Obs_Max - pattern.G_Obs_Min);
     for (std::size_t k = 0; k < pattern.Sigma.size(); ++k) pattern.Sigma[k] = std::sqrt(pattern.G_Obs[k] - base);
+}
+
+// Lines first .. last (1-based) of an ascending r column: past every r below lower, up to the
+// line before the first r above upper.
+template <class R_Of>
+std::pair<long, long> Range_Cut(long count, float lower, float upper, R_Of r)
+{
+    long first = 1, last = count;
+    for (long j = 1; j <= count; ++j) {
+        if (r(j) < lower) first = j + 1;
+        if (r(j) > upper) {
+            last = j - 1;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+// Points first .. first + points - 1 (1-based) of the work arrays become the pattern's, and
+// its limits those of the kept r, so that point k lies at Rmin + (k - 1) Rstep.
+void Keep_Points(PDF_Pattern& pattern, const std::vector<float>& r, const std::vector<float>& g,
+                 const std::vector<float>& s, std::size_t first, long points)
+{
+    Allocate_Pattern_Points(pattern, static_cast<int>(std::max(points, 0L)));
+    for (long k = 0; k < points; ++k) {
+        const std::size_t w = first - 1 + static_cast<std::size_t>(k);
+        const auto p = static_cast<std::size_t>(k);
+        pattern.R[p] = r[w];
+        pattern.G_Obs[p] = g[w];
+        pattern.Sigma[p] = s[w];
+    }
+    Set_G_Limits(pattern);
+    if (points > 0) {
+        pattern.Rmin = pattern.R.front();
+        pattern.Rmax = pattern.R.back();
+    }
+    if (points > 1) pattern.Rstep = (pattern.Rmax - pattern.Rmin) / static_cast<float>(points - 1);
 }
 
 // The sum of |G| and the checks every reader shares; false with the reason on the console.
@@ -174,20 +212,7 @@ void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok)
         for (std::size_t k = 0; k < capacity; ++k) s[k] = 0.05f * (g[k] - base);
     }
 
-    Allocate_Pattern_Points(pattern, static_cast<int>(std::max(points, 0L)));
-    for (long k = 0; k < points; ++k) {
-        const std::size_t w = first - 1 + static_cast<std::size_t>(k);
-        const auto p = static_cast<std::size_t>(k);
-        pattern.R[p] = r[w];
-        pattern.G_Obs[p] = g[w];
-        pattern.Sigma[p] = s[w];
-    }
-    Set_G_Limits(pattern);
-    if (points > 0) {
-        pattern.Rmin = pattern.R.front();
-        pattern.Rmax = pattern.R.back();
-    }
-    if (points > 1) pattern.Rstep = (pattern.Rmax - pattern.Rmin) / static_cast<float>(points - 1);
+    Keep_Points(pattern, r, g, s, first, points);
     ok = Finish_Points(pattern);
 }
 
@@ -219,11 +244,10 @@ void Read_XYSigma_File(PDF_Pattern& pattern, bool& ok)
         s.push_back(dy);
     }
 
-    Allocate_Pattern_Points(pattern, static_cast<int>(r.size()));
-    std::copy(r.begin(), r.end(), pattern.R.begin());
-    std::copy(g.begin(), g.end(), pattern.G_Obs.begin());
-    std::copy(s.begin(), s.end(), pattern.Sigma.begin());
-    Set_G_Limits(pattern);
+    // The model places point k at Rmin + (k - 1) Rstep: points outside the range would shift it.
+    const auto [first, last] = Range_Cut(static_cast<long>(r.size()), pattern.Rmin, pattern.Rmax,
+                                         [&](long j) { return r[static_cast<std::size_t>(j - 1)]; });
+    Keep_Points(pattern, r, g, s, static_cast<std::size_t>(first), last - first + 1);
     if (!three_columns) Set_Root_Sigmas(pattern);
     ok = Finish_Points(pattern);
 }
@@ -240,15 +264,10 @@ void Read_Plain_Column_File(PDF_Pattern& pattern, bool& ok)
         ok = false;
         return;
     }
-    int first = 1, last = dims[0];
-    for (int j = 1; j <= dims[0]; ++j) {
-        if (table(j, 1) < pattern.Rmin) first = j + 1;
-        if (table(j, 1) > pattern.Rmax) {
-            last = j - 1;
-            break;
-        }
-    }
-    const int points = last - first + 1;
+    const auto [cut_first, cut_last] =
+        Range_Cut(dims[0], pattern.Rmin, pattern.Rmax, [&](long j) { return table(static_cast<int>(j), 1); });
+    const auto first = static_cast<int>(cut_first);
+    const int points = static_cast<int>(cut_last - cut_first + 1);
     Allocate_Pattern_Points(pattern, std::max(points, 0));
     for (int k = 0; k < points; ++k) {
         const auto p = static_cast<std::size_t>(k);

@@ -24,9 +24,9 @@ void Allocate_Pattern_Points(PDF_Pattern& pattern, std::optional<int> n = std::n
 // Rmin and Rmax become the first and last kept r. A file that cannot be opened stops the program.
 void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok);
 
-// Every point of the pattern's Data_File (r G sigma, or r G with square-root sigmas); needs 30
-// lines after the first data line. The range of the job stays. A file that cannot be opened
-// stops the program.
+// The points of the pattern's Data_File (r G sigma, or r G with square-root sigmas) cut to Rmin
+// .. Rmax as the PDFgui reader cuts them, Rmin and Rmax becoming the first and last kept r; needs
+// 30 lines after the first data line. A file that cannot be opened stops the program.
 void Read_XYSigma_File(PDF_Pattern& pattern, bool& ok);
 
 // The pattern's Data_File through Read_Checked_Data_File, cut to Rmin .. Rmax.

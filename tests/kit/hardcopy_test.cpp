@@ -122,6 +122,37 @@ TEST_F(Hardcopy, EachDeviceWritesItsFileOrSaysItCannot) {
     }
 }
 
+// A writer that says it wrote but left an empty file or none, and one that wrote and says it
+// failed: each an export error, the old file kept and nothing left beside it.
+TEST_F(Hardcopy, AnEmptyOrMissingCopyIsAnError) {
+    struct Case {
+        const char* name;
+        model::Hardcopy_Writer write;
+    };
+    const Case cases[] = {
+        {"empty", [](const model::Surface&, const std::string& path) { return static_cast<bool>(std::ofstream(path)); }},
+        {"none", [](const model::Surface&, const std::string&) { return true; }},
+        {"failed", [](const model::Surface&, const std::string& path) {
+             std::ofstream(path) << "0\nSECTION\n";
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / (std::string(c.name) + ".dxf");
+        std::ofstream(file) << "old";
+        model::Register_Hardcopy_Device(Hardcopy_DXF, c.write);
+        Clear_Error();
+        IGrHardcopySelect(Hardcopy_DXF);
+        IGrHardcopy(file.string());
+        Redraw_With_Label();
+        IGrHardcopyEnd();
+        EXPECT_EQ(Info_Error(), Err_Export) << c.name;
+        EXPECT_EQ(Text_Of(file), "old") << c.name;
+        EXPECT_FALSE(fs::exists(file.string() + ".part")) << c.name;
+    }
+    model::Register_Hardcopy_Device(Hardcopy_DXF, Test_Device);
+}
+
 TEST_F(Hardcopy, StartsWithoutATargetAndUnknownDevices) {
     IGrHardcopyEnd();
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);

@@ -1,5 +1,5 @@
 // Observed G(r) readers on files generated here: the PDFgui marker forms, the three-column
-// reader's header and length rule, the plain columns cut to the range, the standard-deviation
+// reader's header and length rule, every reader's cut to the range, the standard-deviation
 // rules, the refusals (nothing kept, one point, sigma not positive), and the numpy Cu G(r)
 // written in the PDFgui layout and read back whole.
 #include "pairdist/observed_pdf.h"
@@ -118,21 +118,26 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
          {" => Standard deviation not positive at r =    2.00000 in the file 'obs.gr'"}},
         {"not_finite", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 nan 0 0.1\n3 3 0 0.1\n", 0, 10, false, 3, 1, 3, 1,
          std::nanf(""), std::nanf(""), std::nanf(""), {}, {" => Observed point 2 of the file 'obs.gr' is not a finite number"}},
-        {"xysigma_three_columns", Reader::XYSigma, "! title\n# more\n" + Ramp(35, true), 0.5f, 1.5f, true, 35, 0.5f,
-         1.5f, -1, 1, 35, 630, {0.01f, 0.02f}, {" => Numer of lines read in the file 'obs.gr' :    37"}},
-        {"xysigma_two_columns", Reader::XYSigma, "# r G\n" + Ramp(35, false), 0.5f, 1.5f, true, 35, 0.5f, 1.5f, -1, 1, 35,
-         630, {root_first}, {}},
+        {"xysigma_three_columns", Reader::XYSigma, "! title\n# more\n" + Ramp(35, true), 0.5f, 5.0f, true, 35, 1.1f,
+         4.5f, 0.1f, 1, 35, 630, {0.01f, 0.02f}, {" => Numer of lines read in the file 'obs.gr' :    37"}},
+        // Cut as the other readers cut: r 1.3 .. 2.0 of 1.1 .. 4.5, the limits those of the kept r.
+        {"xysigma_cut_to_range", Reader::XYSigma, "# r G sigma\n" + Ramp(35, true), 1.25f, 2.05f, true, 8, 1.3f, 2.0f,
+         0.1f, 3, 10, 52, {0.03f, 0.04f}, {}},
+        {"xysigma_nothing_in_range", Reader::XYSigma, "# r G sigma\n" + Ramp(35, true), 10.0f, 20.0f, false, 0, 10.0f,
+         20.0f, -1, 3.4028235e38f, -3.4028235e38f, 0, {}, {" => No observed point kept from the file 'obs.gr'"}},
+        {"xysigma_two_columns", Reader::XYSigma, "# r G\n" + Ramp(35, false), 0.5f, 5.0f, true, 35, 1.1f, 4.5f, 0.1f, 1,
+         35, 630, {root_first}, {}},
         // Two numbers on the first data line: two columns from there on, the later sigmas ignored.
-        {"xysigma_two_numbers_first", Reader::XYSigma, "1.0 1\n" + Ramp(34, true), 0, 1, true, 35, 0, 1, -1, 1, 34, 596,
-         {std::sqrt(0.33f), std::sqrt(0.33f), std::sqrt(1.33f)}, {}},
-        {"xysigma_exactly_thirty_after", Reader::XYSigma, "#\n" + Ramp(31, true), 0, 1, true, 31, 0, 1, -1, 1, 31, 496,
-         {0.01f}, {}},
+        {"xysigma_two_numbers_first", Reader::XYSigma, "1.0 1\n" + Ramp(34, true), 0, 5, true, 35, 1.0f, 4.4f, 0.1f, 1,
+         34, 596, {std::sqrt(0.33f), std::sqrt(0.33f), std::sqrt(1.33f)}, {}},
+        {"xysigma_exactly_thirty_after", Reader::XYSigma, "#\n" + Ramp(31, true), 0, 5, true, 31, 1.1f, 4.1f, 0.1f, 1,
+         31, 496, {0.01f}, {}},
         {"xysigma_40_lines_from_12", Reader::XYSigma, Comments(11) + Ramp(29, true), 0, 1, false, 0, 0, 1, -1, 0, 0, 0,
          {}, {" => Numer of lines read in the file 'obs.gr' :    40"}},
-        {"xysigma_comment_ends_data", Reader::XYSigma, Ramp(3, true) + "# stop\n" + Ramp(30, true), 0, 1, true, 3, 0, 1,
-         -1, 1, 3, 6, {0.01f, 0.02f, 0.03f}, {}},
-        {"xysigma_sigma_negative", Reader::XYSigma, Ramp(31, true) + "9 9 -1\n", 0, 1, false, 32, 0, 1, -1, 1, 31, 505,
-         {}, {" => Standard deviation not positive at r =    9.00000"}},
+        {"xysigma_comment_ends_data", Reader::XYSigma, Ramp(3, true) + "# stop\n" + Ramp(30, true), 0, 5, true, 3, 1.1f,
+         1.3f, 0.1f, 1, 3, 6, {0.01f, 0.02f, 0.03f}, {}},
+        {"xysigma_sigma_negative", Reader::XYSigma, Ramp(31, true) + "9 9 -1\n", 0, 10, false, 32, 1.1f, 9, 7.9f / 31,
+         1, 31, 505, {}, {" => Standard deviation not positive at r =    9.00000"}},
         {"plain_two_columns", Reader::Plain, "# r G\n0.5 100\n" + Ramp(35, false) + "9 -100\n", 1.1f, 4.5f, true, 35,
          1.1f, 4.5f, 0.1f, 1, 35, 630, {root_first}, {}},
         {"plain_three_columns", Reader::Plain, Ramp(5, true), 1.2f, 1.4f, true, 3, 1.2f, 1.4f, 0.1f, 2, 4, 9,

@@ -1,6 +1,7 @@
 // The refinement of Pairdist: the parameter set-up and its listing rules, the callback's
 // Jacobian (G(r) and restraint rows) against central differences, the refined kvf, and runs
-// as a process (a synthetic Cu G(r) refined back to its model, the run modes, refusals).
+// as a process (a synthetic Cu G(r) refined back to its model, Ni data beyond the range cut in
+// each form, the run modes, refusals).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -405,6 +406,75 @@ TEST(PairdistFitRun, WurtziteFromItsOwnCalculation)
     std::string w[6];
     for (std::string& x : w) atom >> x;
     EXPECT_NEAR(std::stof(w[5]), 0.375f, 1e-3f) << se;
+}
+
+// fcc Ni (a = 3.524, Biso = 0.40) computed by the program over 1.5 .. 12 by 0.02 and fitted over
+// 2 .. 8 from a = 3.50, Biso = 0.60. In each of the three forms, and with a PDF_RANGE step that is
+// or is not the data's, the fit takes the 301 points of the range only and comes back to the
+// model; the three forms refine to the same values.
+TEST(PairdistFitRun, DataBeyondTheRangeIsCutInEveryForm)
+{
+    const std::string model = "PATTERN_1 1\nJOBTYPE X\nPDF_RANGE 1.5 0.02 12\nPHASE_1 1\nTITLE nickel\n"
+                              "Cell 3.524 3.524 3.524 90 90 90\nSpgr F m -3 m\nAtom Ni1 Ni 0 0 0 0.40 1.0\n";
+    const Program_Run calc = Pairdist("ni_calc", {"true", "calcp"}, {{"true.kvf", model}});
+    ASSERT_EQ(calc.result.status, 0) << calc.result.out;
+    std::ifstream in(calc.dir / "true_cmp_gr.dat");
+    std::string line, xysigma = "# fcc Ni: r G sigma\n", plain;
+    std::string pdfgui = "[DEFAULT]\nversion = 1.0\n\n##### start data\n#O0\n#L r G dr dG\n";
+    int points = 0;
+    while (std::getline(in, line)) {
+        float r = 0.0f, g = 0.0f, zero = 0.0f;
+        if (std::sscanf(line.c_str(), "%f %f %f", &r, &g, &zero) != 3) continue;
+        std::istringstream words(line);
+        std::string rt, gt;
+        words >> rt >> gt;
+        xysigma += rt + " " + gt + " 0.01\n";
+        plain += rt + " " + gt + " 0.01\n";
+        pdfgui += rt + " " + gt + " 0 0.01\n";
+        ++points;
+    }
+    ASSERT_EQ(points, 526);  // 1.5 .. 12 by 0.02
+
+    struct Form {
+        const char* name;
+        const char* format;
+        const std::string& data;
+    };
+    const Form forms[] = {{"xysigma", "XYSIGMA", xysigma}, {"plain", "ASCII", plain}, {"pdfgui", "PDFGUI", pdfgui}};
+    std::string first_cell, first_atom;
+    for (const char* step : {"0.02", "0.05", "0.01"})
+        for (const Form& f : forms) {
+            const std::string name = std::string(f.name) + "_" + step;
+            SCOPED_TRACE(name);
+            const std::string job = "PATTERN_1 1\nJOBTYPE X\nPDFGETFILE ni.gr\nPDFFORMAT " + std::string(f.format) +
+                                    "\nPDF_RANGE 2.0 " + step + " 8.0\nPHASE_1 1\nTITLE nickel\n"
+                                    "Cell 3.50 3.50 3.50 90 90 90\nSpgr F m -3 m\nAtom Ni1 Ni 0 0 0 0.60 1.0\nVARY Biso\n"
+                                    "GVARY cell\nlsq_conditions\nmaxcyc 30\nend\n";
+            const Program_Run run = Pairdist("ni_" + name, {"ni"}, {{"ni.kvf", job}, {"ni.gr", f.data}});
+            ASSERT_EQ(run.result.status, 0) << run.result.out;
+            EXPECT_NE(run.result.out.find(" => Data is limited to range:    2.000   8.000 for refinement"), std::string::npos)
+                << run.result.out;
+            EXPECT_NE(run.result.out.find(" => Applying Levenberg-Marquardt Fit procedure to   301 G(r) points"),
+                      std::string::npos)
+                << run.result.out;
+            const std::string refined = bremtok_test::Read_File(run.dir / "ni_new.kvf");
+            const std::size_t c = refined.find("\nCell "), a = refined.find("\nAtom ");
+            ASSERT_NE(c, std::string::npos) << refined;
+            ASSERT_NE(a, std::string::npos) << refined;
+            const std::string cell = refined.substr(c + 1, refined.find('\n', c + 1) - c - 1);
+            const std::string atom = refined.substr(a + 1, refined.find('\n', a + 1) - a - 1);
+            EXPECT_NEAR(Number_After(cell, "Cell "), 3.524f, 1e-4f) << cell;
+            std::istringstream words(atom);
+            std::string w[7];
+            for (std::string& x : w) words >> x;
+            EXPECT_NEAR(std::stof(w[6]), 0.400f, 1e-3f) << atom;
+            if (first_cell.empty()) {
+                first_cell = cell;
+                first_atom = atom;
+            }
+            EXPECT_EQ(cell, first_cell);
+            EXPECT_EQ(atom, first_atom);
+        }
 }
 
 TEST(PairdistFitRun, ModesAndRefusals)

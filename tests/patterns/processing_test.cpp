@@ -1,12 +1,14 @@
 // Processing of patterns: merge on a grid, background estimate and files, spikes, peak width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "halvane/patterns/noisy_points.h"
 #include "halvane/patterns/pattern_background.h"
 #include "halvane/patterns/pattern_merge.h"
+#include "halvane/patterns/pattern_readers.h"
 #include "halvane/patterns/peak_width.h"
 #include "patterns/pattern_test_files.h"
 
@@ -159,6 +161,35 @@ TEST(PatternBackgroundFile, PolynomialAndInterpolatedPoints)
     bremtok_test::Write_File("bad.bgr", "1 x\n");
     pt::Read_Background_File("bad.bgr", "POL", p);
     EXPECT_EQ(Message(), " Error reading background file!");
+}
+
+// Nodes 3, 8 and 4.5 apart, the last between two points, on X = 0 .. 20 by 1: worked by hand
+// as v(a) + (x - u(a)) (v(b) - v(a)) / (u(b) - u(a)) on each segment a-b. Before the first node
+// the first value; after the last one its value up to X_Max, which lies on no segment's left
+// and keeps what it had. The file's reader and the vendor readers' routine agree.
+TEST(PatternBackgroundFile, InterpolatedBetweenUnequallySpacedNodes)
+{
+    Work_Dir dir("background_unequal_nodes");
+    const std::vector<float> u = {2.0f, 5.0f, 13.0f, 17.5f}, v = {10.0f, 16.0f, 0.0f, 9.0f};
+    const std::vector<float> expect = {10, 10, 10, 12, 14, 16, 14, 12, 10, 8, 6, 4, 2, 0, 2, 4, 6, 8, 9, 9, -1};
+    bremtok_test::Write_File("nodes.bgr", "! x background\n2 10\n5 16\n13 0\n17.5 9\n");
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "Read_Background_File" : "Set_Background_From_Points");
+        Diffraction_Pattern_Type p = Grid(0, 1, 21, [](float) { return 1.0f; });
+        std::fill(p.Background.begin(), p.Background.end(), -1.0f);
+        if (file) {
+            pt::Read_Background_File("nodes.bgr", "INT", p);
+            ASSERT_FALSE(pt::Patterns_Error) << Message();
+        } else {
+            std::vector<float> x = u, y = v;
+            x.push_back(0.0f);
+            y.push_back(0.0f);
+            int n = 4;
+            pt::Set_Background_From_Points(p, y, x, n);
+            EXPECT_EQ(n, 5);  // the closing node at X_Max
+        }
+        for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_FLOAT_EQ(p.Background[i], expect[i]) << "X = " << i;
+    }
 }
 
 TEST(NoisyPointsAnalysis, SpikesReplacedAndReported)
