@@ -172,20 +172,42 @@ TEST(NormixProgram, BijvoetMatesKeepIndicesOfTheirOwnClass)
     ASSERT_TRUE(expected.count(class_of({1, 1, 1})) && expected.count(class_of({-1, -1, -1})));
     bremtok_test::Work_Dir dir("normix_bijvoet");
     Write_File("anom.hkl", data);
-    Write_File("anom.red", Red("anom.hkl", "SPGR P 21 21 21\nCELL 5.2 6.4 7.6 90 90 90\nWAVE 1.5\nNFRDL\nWARN 0.5\n"));
-    const auto p = Normix(dir.path().string(), {"anom"});
-    ASSERT_EQ(p.status, 0) << p.out;
-    EXPECT_EQ(Summary_Value(p.out, " => Number of rejected (absences) reflections: "), 1);
-    EXPECT_EQ(Summary_Value(p.out, " => Number of valid independent   reflections: "), static_cast<double>(nmerged));
-    const auto lines = Int_Lines(Read_File("res.int"), 3, false);
-    ASSERT_EQ(lines.size(), nmerged);
-    std::set<std::array<int, 3>> indices, classes;
-    for (const Int_Line& l : lines) {
-        EXPECT_TRUE(indices.insert(l.h).second) << l.text;
-        const auto key = class_of(l.h);
-        ASSERT_TRUE(expected.count(key)) << l.text;
-        EXPECT_TRUE(classes.insert(key).second) << l.text;
-        EXPECT_NEAR(l.value, expected.at(key), 1.0e-4 * expected.at(key)) << l.text;
+    // The plain list holds the means; the powder list their square roots, each of multiplicity 4
+    // (none of these lies on an axis, where images coincide).
+    for (const bool powder : {false, true}) {
+        SCOPED_TRACE(powder);
+        Write_File("anom.red", Red("anom.hkl", std::string("SPGR P 21 21 21\nCELL 5.2 6.4 7.6 90 90 90\nWAVE 1.5\n") +
+                                                   "NFRDL\nWARN 0.5\n" + (powder ? "POWDE\n" : "")));
+        const auto p = Normix(dir.path().string(), {"anom"});
+        ASSERT_EQ(p.status, 0) << p.out;
+        EXPECT_EQ(Summary_Value(p.out, " => Number of rejected (absences) reflections: "), 1);
+        EXPECT_EQ(Summary_Value(p.out, " => Number of valid independent   reflections: "), static_cast<double>(nmerged));
+        std::vector<Int_Line> lines;
+        if (powder) {
+            const std::vector<std::string> text = bremtok_test::Lines_Of(Read_File("res.int"));
+            for (std::size_t k = 2; k < text.size(); ++k) {
+                Int_Line x;
+                x.text = text[k];
+                float f = 0, sf = 0;
+                ASSERT_EQ(halvane::io::Read_Internal(x.text, "(3i4,i6,2f14.4)", {x.h[0], x.h[1], x.h[2], x.code, f, sf}), 0);
+                x.value = static_cast<double>(f) * f;
+                lines.push_back(x);
+            }
+        } else {
+            lines = Int_Lines(Read_File("res.int"), 3, false);
+        }
+        ASSERT_EQ(lines.size(), nmerged);
+        std::set<std::array<int, 3>> indices, classes;
+        for (const Int_Line& l : lines) {
+            EXPECT_TRUE(indices.insert(l.h).second) << l.text;
+            const auto key = class_of(l.h);
+            ASSERT_TRUE(expected.count(key)) << l.text;
+            EXPECT_TRUE(classes.insert(key).second) << l.text;
+            EXPECT_NEAR(l.value, expected.at(key), 2.0e-4 * expected.at(key)) << l.text;
+            if (powder) {
+                EXPECT_EQ(l.code, 4) << l.text;
+            }
+        }
     }
 }
 

@@ -174,7 +174,8 @@ void Write_Int_File(Normix_Job& job)
         for (int a = 0; a < g.size(); ++a) {
             const std::size_t ga = static_cast<std::size_t>(a);
             const std::size_t r = static_cast<std::size_t>(g.ini[ga] - 1);
-            const Vec3_I h = refl::Get_Asu_Hkl(Nearest_Integers(o.hkl[r]), job.spg);
+            const Vec3_I hr = Nearest_Integers(o.hkl[r]);
+            const Vec3_I h = s.friedel ? refl::Get_Asu_Hkl(hr, job.spg) : Bijvoet_Asu_Hkl(hr, job.spg);
             const int m = refl::Get_Hkl_Multiplicity(h, job.spg, s.friedel);
             const float f = std::sqrt(g.mean[ga]);
             io::Write_Formatted(u, "(3i4,i6,2f14.4)", {h[0], h[1], h[2], m, f, g.sig[ga] * 0.5f / f});
