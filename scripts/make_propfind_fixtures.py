@@ -5,8 +5,8 @@ and parent counts of the centred lattices.
 Sources: satellite positions d* = |H - k| from numpy (double precision, reciprocal metric of
 the cell); 2theta = 2 asin(lambda d*/2), Q = 2 pi d*, d = 1/d*, TOF = dtt1 d. Parent lists are
 a numpy enumeration (l fastest) under the centring conditions, and each count is checked
-against cctbx's systematic absences of the lattice (space groups P 1, I 1, F 1, R 1 in Hall
-notation) before it is written. Run: /usr/bin/python3 scripts/make_propfind_fixtures.py
+against cctbx's systematic absences of the lattice (space groups P 1, R 1, F 1, I 1, C 1, A 1, B 1
+in Hall notation) before it is written. Run: /usr/bin/python3 scripts/make_propfind_fixtures.py
 """
 import itertools
 import math
@@ -75,6 +75,9 @@ CONDITIONS = {
     "R": (2, lambda h, k, l: (-h + k + l) % 3 == 0, "R 1"),
     "F": (3, lambda h, k, l: (h + k) % 2 == 0 and (k + l) % 2 == 0, "F 1"),
     "I": (4, lambda h, k, l: (h + k + l) % 2 == 0, "I 1"),
+    "C": (5, lambda h, k, l: (h + k) % 2 == 0, "C 1"),
+    "A": (6, lambda h, k, l: (k + l) % 2 == 0, "A 1"),
+    "B": (7, lambda h, k, l: (h + l) % 2 == 0, "B 1"),
 }
 
 

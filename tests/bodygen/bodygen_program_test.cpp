@@ -1,13 +1,19 @@
-// Bodygen as a process: file names, the banner and console lines, and failed runs that keep
-// the old .tpcr file and end with a non-zero status.
+// Bodygen as a process: file names, the banner and console lines, a chain whose bonds reorder
+// its atoms, and failed runs that keep the old .tpcr file and end with a non-zero status.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "bodygen/bodygen_run.h"
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "halvane/base/format.h"
 
 namespace {
 
@@ -69,6 +75,79 @@ TEST(BodygenProgram, NoCellStillWritesTheFile)
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_NE(p.out.find(" => No cell given! ... program interrupted!\n"), std::string::npos);
     EXPECT_NE(Read_File("z.tpcr").find("  Information about the unit cell and reference frames: \n"), std::string::npos);
+}
+
+using Vec = std::array<double, 3>;
+
+Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec Cross(const Vec& a, const Vec& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Degrees(double r) { return r * 180.0 / std::numbers::pi; }
+
+// O1-C1-C2-C3(-C4)(-N1), built from bonds of 1.43 to 1.53 A, angles of 109.5 to 112 degrees
+// and IUPAC torsions O1-C1-C2-C3 62, C1-C2-C3-C4 -175, C1-C2-C3-N1 62, listed out of bond
+// order: the second atom is bonded to none before it.
+const char* const Chain_Order[] = {"C4", "O1", "N1", "C2", "C1", "C3"};
+const std::map<std::string, std::array<double, 4>> Chain = {  // x, y, z, B
+    {"C4", {0.501446, 0.714172, 0.539404, 1.1}}, {"O1", {0.310000, 0.381818, 0.441667, 1.2}},
+    {"N1", {0.516440, 0.523436, 0.645936, 1.3}}, {"C2", {0.503739, 0.512074, 0.441667, 1.4}},
+    {"C1", {0.453000, 0.381818, 0.441667, 1.5}}, {"C3", {0.460092, 0.581400, 0.546045, 1.6}}};
+constexpr Vec Chain_Cell{10.0, 11.0, 12.0};
+
+Vec Angstrom(const std::string& label)
+{
+    const auto& x = Chain.at(label);
+    return {x[0] * Chain_Cell[0], x[1] * Chain_Cell[1], x[2] * Chain_Cell[2]};
+}
+
+TEST(BodygenProgram, ZmatrixLinesKeepEachAtomsOwnPositionWhenBondsReorderTheAtoms)
+{
+    bremtok_test::Work_Dir dir("bodygen_prog_chain");
+    std::string kvf = "TITLE chain\nCELL 10 11 12 90 90 90\nMOLE 6 chain F\n";
+    for (const char* l : Chain_Order) {
+        const auto& x = Chain.at(l);
+        kvf += halvane::io::Format("(a,1x,a,3f11.6,a,2f6.2)", {l, std::string(1, l[0]), static_cast<float>(x[0]),
+                                                             static_cast<float>(x[1]), static_cast<float>(x[2]),
+                                                             " 0 0 0", static_cast<float>(x[3]), 1.0f}) + "\n";
+    }
+    kvf += "XYZ_Frame 0.310000 0.381818 0.441667  0.503739 0.512074 0.441667  0.453000 0.381818 0.441667\n";
+    Write_File("chain.kvf", kvf);
+    const auto p = Bodygen(dir.path(), {"chain"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    const std::string tpcr = Read_File("chain.tpcr");
+    EXPECT_EQ(tpcr.find(" => ERROR for Molecule #"), std::string::npos) << tpcr;
+    const auto blocks = bremtok_test::bodygen::Read_Blocks(tpcr);
+    ASSERT_EQ(blocks.size(), 3u) << tpcr;
+    const auto label = [](const bremtok_test::bodygen::Block_Atom& a) { return a.label.substr(0, a.label.find(' ')); };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.title);
+        ASSERT_EQ(b.atoms.size(), 6u);
+        for (const auto& a : b.atoms)
+            for (std::size_t j = 0; j < 3; ++j) EXPECT_NEAR(a.x[j], Chain.at(label(a))[j], 6e-6) << a.label;
+    }
+    const auto& z = blocks[2].atoms;
+    std::vector<std::string> order;
+    for (const auto& a : z) order.push_back(label(a));
+    ASSERT_NE(order, std::vector<std::string>(std::begin(Chain_Order), std::end(Chain_Order)));
+    // Each atom's distance, angle and torsion (IUPAC with the opposite sign) to its references.
+    for (std::size_t k = 1; k < z.size(); ++k) {
+        SCOPED_TRACE(order[k]);
+        const Vec x = Angstrom(order[k]);
+        const auto ref = [&](std::size_t q) { return Angstrom(order.at(static_cast<std::size_t>(z[k].refs[q] - 1))); };
+        const Vec a = ref(0);
+        EXPECT_NEAR(z[k].c[0], std::sqrt(Dot(Sub(x, a), Sub(x, a))), 2e-5);
+        if (k < 2) continue;
+        const Vec b = ref(1), u = Sub(x, a), w = Sub(b, a);
+        EXPECT_NEAR(z[k].c[1], Degrees(std::acos(Dot(u, w) / std::sqrt(Dot(u, u) * Dot(w, w)))), 2e-3);
+        if (k < 3) continue;
+        const Vec c = ref(2), b1 = Sub(b, a), n1 = Cross(Sub(a, x), b1), n2 = Cross(b1, Sub(c, b));
+        const double iupac =
+            Degrees(std::atan2(std::sqrt(Dot(b1, b1)) * Dot(Sub(a, x), n2), Dot(n1, n2)));
+        EXPECT_NEAR(std::remainder(z[k].c[2] + iupac, 360.0), 0.0, 2e-3) << iupac;
+    }
 }
 
 TEST(BodygenProgram, FailedRunsKeepTheOldFile)

@@ -1,6 +1,7 @@
 // Normix as a process: a P 1 21/c 1 structure's F^2 (cctbx) in four layouts, noisy data merged
-// against numpy, satellites of k = (1/2, 0, 1/2), twin laws of types 1 and 2, the dialogue and
-// the stops (exit status, message, no output written).
+// against numpy, Bijvoet mates of P 21 21 21 without Friedel's law against cctbx, satellites of
+// k = (1/2, 0, 1/2), twin laws of types 1 and 2, the dialogue and the stops (exit status,
+// message, no output written).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,6 +137,77 @@ TEST(NormixProgram, NoisyDataAgreeWithNumpyMerging)
         const auto e = expected.at(asu.at(l.h));
         EXPECT_NEAR(l.value, e.first, 1.0e-4 * e.first + 1e-4) << l.text;
         EXPECT_NEAR(l.sigma, e.second, 1.0e-4 * e.second + 1e-4) << l.text;
+    }
+}
+
+// Without Friedel's law each mate of an acentric pair is its own class: the merged reflection
+// keeps an index of its own rotation orbit and the mean of its own observations (cctbx).
+TEST(NormixProgram, BijvoetMatesKeepIndicesOfTheirOwnClass)
+{
+    std::ifstream in(Fixture("p212121_bijvoet.txt"));
+    std::size_t nobs = 0, nmerged = 0;
+    in >> nobs >> nmerged;
+    std::string data;
+    for (std::size_t k = 0; k < nobs; ++k) {
+        std::array<int, 3> h{};
+        double i = 0, s = 0;
+        in >> h[0] >> h[1] >> h[2] >> i >> s;
+        data += Layout_Line(1, 0, h, i, s) + "\n";
+    }
+    // Each class under the rotations of 222 alone, by its smallest image.
+    const auto class_of = [](const std::array<int, 3>& h) {
+        const int signs[4][3] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
+        std::array<int, 3> key = h;
+        for (const auto& s : signs) key = std::min(key, {s[0] * h[0], s[1] * h[1], s[2] * h[2]});
+        return key;
+    };
+    std::map<std::array<int, 3>, double> expected;
+    for (std::size_t k = 0; k < nmerged; ++k) {
+        std::array<int, 3> h{};
+        double m = 0;
+        in >> h[0] >> h[1] >> h[2] >> m;
+        expected[class_of(h)] = m;
+    }
+    ASSERT_EQ(expected.size(), nmerged);
+    ASSERT_TRUE(expected.count(class_of({1, 1, 1})) && expected.count(class_of({-1, -1, -1})));
+    bremtok_test::Work_Dir dir("normix_bijvoet");
+    Write_File("anom.hkl", data);
+    // The plain list holds the means; the powder list their square roots, each of multiplicity 4
+    // (none of these lies on an axis, where images coincide).
+    for (const bool powder : {false, true}) {
+        SCOPED_TRACE(powder);
+        Write_File("anom.red", Red("anom.hkl", std::string("SPGR P 21 21 21\nCELL 5.2 6.4 7.6 90 90 90\nWAVE 1.5\n") +
+                                                   "NFRDL\nWARN 0.5\n" + (powder ? "POWDE\n" : "")));
+        const auto p = Normix(dir.path().string(), {"anom"});
+        ASSERT_EQ(p.status, 0) << p.out;
+        EXPECT_EQ(Summary_Value(p.out, " => Number of rejected (absences) reflections: "), 1);
+        EXPECT_EQ(Summary_Value(p.out, " => Number of valid independent   reflections: "), static_cast<double>(nmerged));
+        std::vector<Int_Line> lines;
+        if (powder) {
+            const std::vector<std::string> text = bremtok_test::Lines_Of(Read_File("res.int"));
+            for (std::size_t k = 2; k < text.size(); ++k) {
+                Int_Line x;
+                x.text = text[k];
+                float f = 0, sf = 0;
+                ASSERT_EQ(halvane::io::Read_Internal(x.text, "(3i4,i6,2f14.4)", {x.h[0], x.h[1], x.h[2], x.code, f, sf}), 0);
+                x.value = static_cast<double>(f) * f;
+                lines.push_back(x);
+            }
+        } else {
+            lines = Int_Lines(Read_File("res.int"), 3, false);
+        }
+        ASSERT_EQ(lines.size(), nmerged);
+        std::set<std::array<int, 3>> indices, classes;
+        for (const Int_Line& l : lines) {
+            EXPECT_TRUE(indices.insert(l.h).second) << l.text;
+            const auto key = class_of(l.h);
+            ASSERT_TRUE(expected.count(key)) << l.text;
+            EXPECT_TRUE(classes.insert(key).second) << l.text;
+            EXPECT_NEAR(l.value, expected.at(key), 2.0e-4 * expected.at(key)) << l.text;
+            if (powder) {
+                EXPECT_EQ(l.code, 4) << l.text;
+            }
+        }
     }
 }
 

@@ -68,6 +68,24 @@ TEST(PropfindParents, CountsAgainstNumpyAndCctbxAbsences)
     }
 }
 
+// The centring vector t extinguishes H with H.t half-integral: A (0 1/2 1/2) leaves k + l even,
+// B (1/2 0 1/2) h + l, C (1/2 1/2 0) h + k; of the three face diagonals each keeps one.
+TEST(PropfindParents, OneFaceCentringKeepsItsOwnDiagonal)
+{
+    struct Case {
+        int lattice;
+        Hkl kept;
+    };
+    const Hkl diagonals[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+    for (const Case& c : {Case{6, {0, 1, 1}}, Case{7, {1, 0, 1}}, Case{5, {1, 1, 0}}}) {
+        const auto p = Generate_Parents(c.lattice, {1, 1, 1});
+        EXPECT_EQ(p.size(), 15u) << c.lattice;
+        for (const Hkl& h : diagonals)
+            EXPECT_EQ(std::find(p.begin(), p.end(), h) != p.end(), h == c.kept)
+                << "lattice " << c.lattice << ": " << h[0] << " " << h[1] << " " << h[2];
+    }
+}
+
 TEST(PropfindParents, IndexLimitsAgainstNumpy)
 {
     for (const auto& r : Fixture_Rows("index_limits.txt")) {

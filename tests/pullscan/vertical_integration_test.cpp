@@ -1,11 +1,13 @@
 // The banana detector's integration on a Debye-Scherrer cone at 40 degrees (cos 2theta =
 // cos(psi) cos(phi) for a cell at vertical angle psi in a tube at phi): the centroid of the
-// integrated peak for several bands, the image file, the band limits and the refusals.
+// integrated peak for several bands, the image file with each tube's cells in place, the band
+// limits and the refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/capture.h"
@@ -40,7 +42,8 @@ int Cell_Of_Pixel(int p, int& t)
     return t % 2 == 1 ? i : 129 - i;
 }
 
-pt::Powder_Numor_Type Cone_Numor(const std::vector<double>& banks, float monitor = 1000.0f)
+pt::Powder_Numor_Type Cone_Numor(const std::vector<double>& banks, float monitor = 1000.0f,
+                                 const std::function<int(int, int, double)>& counts = Cone_Counts)
 {
     pt::Powder_Numor_Type n;
     const int f = static_cast<int>(banks.size());
@@ -55,7 +58,7 @@ pt::Powder_Numor_Type Cone_Numor(const std::vector<double>& banks, float monitor
         for (int p = 1; p <= 16384; ++p) {
             int t = 0;
             const int d = Cell_Of_Pixel(p, t);
-            n.Counts(p, k) = static_cast<float>(Cone_Counts(d, t, banks[static_cast<std::size_t>(k - 1)]));
+            n.Counts(p, k) = static_cast<float>(counts(d, t, banks[static_cast<std::size_t>(k - 1)]));
         }
     }
     return n;
@@ -100,6 +103,33 @@ TEST(VerticalIntegration, ConeCentroidForEveryBand)
     std::int64_t total = 0;
     for (std::size_t i = 2; i < image.size() / 4; ++i) total += int_at(i);
     EXPECT_GT(total, 0);
+}
+
+// Cell d of tube t counts 1000 t + d. One frame at 158.75 degrees puts tube t at 1.25 (t - 1)
+// and the grid at 0.05 + 1.25 (i - 1): from tube 3 on, grid point t - 1 holds tube t alone, so
+// its column of the image is that tube's cells from bottom to top, each scaled by
+// 16384 active cells / 128 entries.
+TEST(VerticalIntegration, ImageColumnsHoldEachTubesCellsInHeightOrder)
+{
+    bremtok_test::Work_Dir dir("pullscan_tube_order");
+    Reset_Banana_Tables();
+    const auto by_cell = [](int d, int t, double) { return 1000 * t + d; };
+    const std::vector<pt::Powder_Numor_Type> numors{Cone_Numor({158.75}, 1000.0f, by_cell)};
+    const bool active[] = {true};
+    Console_Capture cap;
+    pt::Diffraction_Pattern_Type pattern;
+    Integrate_Vertical_Cells(numors, 1, active, std::vector<bool>(128, false), pattern);
+    ASSERT_FALSE(pt::Numor_Error) << pt::Numor_Error_Message.str();
+    EXPECT_FLOAT_EQ(pattern.Step, 1.25f);
+    const std::string image = bremtok_test::Read_File("h6w.bin");
+    ASSERT_EQ(image.size(), 8u + 4u * 128u * 128u);
+    auto cell = [&](int d, int i) {
+        std::int32_t v = 0;
+        std::memcpy(&v, image.data() + 4 * (2 + 128 * (i - 1) + (d - 1)), 4);
+        return v;
+    };
+    for (int t = 3; t <= 128; ++t)
+        for (int d = 1; d <= 128; ++d) ASSERT_EQ(cell(d, t - 1), 128 * (1000 * t + d)) << "tube " << t << " cell " << d;
 }
 
 TEST(VerticalIntegration, BandsAndRefusals)

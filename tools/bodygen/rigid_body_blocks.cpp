@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
@@ -43,6 +44,26 @@ const mol::Molecule_Type& Of_Kind(const Converted_Molecules& w, int code)
     }
 }
 
+// For each atom of m, its atom in f. The Z-matrix conversion may reorder the atoms by their
+// bonds, so atoms are paired by label and symbol (each of f used once, in order where texts
+// repeat), keeping an atom's own position on its line.
+std::vector<std::size_t> Fractional_Atoms(const mol::Molecule_Type& m, const mol::Molecule_Type& f)
+{
+    const std::size_t n = static_cast<std::size_t>(m.N_Atoms);
+    std::vector<std::size_t> at(n);
+    std::vector<bool> used(n, false);
+    for (std::size_t k = 0; k < n; ++k) {
+        at[k] = k;
+        for (std::size_t j = 0; j < n; ++j)
+            if (!used[j] && f.Atom_Label[j] == m.Atom_Label[k] && f.Atom_Symbol[j] == m.Atom_Symbol[k]) {
+                at[k] = j;
+                break;
+            }
+        used[at[k]] = true;
+    }
+    return at;
+}
+
 void Write_Block(const Block_Kind& b, const mol::Molecule_Type& m, const mol::Molecule_Type& f, int unit)
 {
     io::Write_Record(unit, "");
@@ -51,10 +72,11 @@ void Write_Block(const Block_Kind& b, const mol::Molecule_Type& m, const mol::Mo
     io::Write_Record(unit, Header1);
     io::Write_Record(unit, b.header2);
 
-    const auto& x1 = f.Coords[0];
+    const std::vector<std::size_t> at = Fractional_Atoms(m, f);
+    const auto& x1 = f.Coords[at[0]];
     const auto& c1 = m.Coords[0];
     io::Write_Formatted(unit, "(a4,1x,a4,2x,6f9.5,2f9.3,i3)",
-                        {m.Atom_Label[0].str(), m.Atom_Symbol[0].str(), x1[0], x1[1], x1[2], f.Biso[0], f.Occ[0],
+                        {m.Atom_Label[0].str(), m.Atom_Symbol[0].str(), x1[0], x1[1], x1[2], f.Biso[at[0]], f.Occ[at[0]],
                          b.p6, m.Orient[1], m.Orient[0], 0});
     io::Write_Formatted(unit, "(11x,8f9.2)", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     io::Write_Formatted(unit, "(2x,f9.5,2f9.3,3f9.5,2f9.3,2i6)",
@@ -63,7 +85,7 @@ void Write_Block(const Block_Kind& b, const mol::Molecule_Type& m, const mol::Mo
 
     const bool zmatrix = b.code == Zmatrix_Kind;
     for (std::size_t k = 1; k < static_cast<std::size_t>(m.N_Atoms); ++k) {
-        const auto& x = f.Coords[k];
+        const auto& x = f.Coords[at[k]];
         const auto& c = m.Coords[k];
         if (zmatrix) {
             const auto& r = m.Connect[k];

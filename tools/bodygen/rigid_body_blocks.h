@@ -28,7 +28,8 @@ struct Converted_Molecules {
 };
 
 // The spherical, Cartesian and Z-matrix blocks of the current molecule on the unit, in this
-// order, each but for a failed kind. Every block carries the fractional coordinates, so a
+// order, each but for a failed kind. Every block carries the fractional coordinates (each
+// line its own atom's, found by label where a conversion reordered the atoms), so a
 // failed or empty fractional molecule gives no block at all, and neither does a block's own
 // molecule when it holds no atoms or not the fractional one's count.
 void Write_Rigid_Body_Blocks(const Converted_Molecules& work, const Failed_Kinds& failed, int unit);

@@ -2,6 +2,7 @@
 // after the input layout (flipping ratios, SXD with its own format), and twinned crystals.
 #include "tools/normix/int_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "halvane/base/fixed_text.h"
@@ -25,6 +26,23 @@ void Write_Kvectors(int unit, const char* note, std::initializer_list<Vec3_SP> a
     io::Write_Formatted(unit, "(i6,a)", {static_cast<int>(arms.size()), note});
     int l = 0;
     for (const Vec3_SP& k : arms) io::Write_Formatted(unit, "(i4,3f10.4)", {++l, k[0], k[1], k[2]});
+}
+
+// Without Friedel's law the mates of an acentric pair are two classes: a reflection maps onto
+// the member of its own rotation orbit that lies in the region, else onto the negative of the
+// one whose mate lies there, so the -h class never takes the +h class's index.
+Vec3_I Bijvoet_Asu_Hkl(const Vec3_I& h, const halvane::symmetry::Space_Group_Type& spg)
+{
+    if (refl::Is_Centrosymmetric(spg)) return refl::Get_Asu_Hkl(h, spg);
+    const refl::Laue_Region region = refl::Laue_Region_Of(spg);
+    const int n = std::min<std::size_t>(spg.Num_Reduced_Ops > 0 ? spg.Num_Reduced_Ops : 0, spg.Ops.size());
+    for (const bool own : {true, false})
+        for (int i = 0; i < n; ++i) {
+            const Vec3_I g = refl::Transform_Hkl_I(h, spg.Ops[i].Rot);
+            const Vec3_I r = refl::Select_In_Region(g, region);
+            if (r != Vec3_I{0, 0, 0} && (r == g) == own) return g;
+        }
+    return refl::Get_Asu_Hkl(h, spg);
 }
 
 void Domain_Average(Normix_Job& job, const std::string& sxd_format)
@@ -156,7 +174,8 @@ void Write_Int_File(Normix_Job& job)
         for (int a = 0; a < g.size(); ++a) {
             const std::size_t ga = static_cast<std::size_t>(a);
             const std::size_t r = static_cast<std::size_t>(g.ini[ga] - 1);
-            const Vec3_I h = refl::Get_Asu_Hkl(Nearest_Integers(o.hkl[r]), job.spg);
+            const Vec3_I hr = Nearest_Integers(o.hkl[r]);
+            const Vec3_I h = s.friedel ? refl::Get_Asu_Hkl(hr, job.spg) : Bijvoet_Asu_Hkl(hr, job.spg);
             const int m = refl::Get_Hkl_Multiplicity(h, job.spg, s.friedel);
             const float f = std::sqrt(g.mean[ga]);
             io::Write_Formatted(u, "(3i4,i6,2f14.4)", {h[0], h[1], h[2], m, f, g.sig[ga] * 0.5f / f});
@@ -231,7 +250,7 @@ void Write_Int_File(Normix_Job& job)
             io::Write_Formatted(u, "(3i4,2f10.6,i5,f8.5,3f8.2,a)",
                                 {h[0], h[1], h[2], g.mean[ga], g.sig[ga], 1, factor, 0.0f, 0.0f, 0.0f, marker(ga)});
         } else {
-            h = refl::Get_Asu_Hkl(h, job.spg);
+            h = s.friedel ? refl::Get_Asu_Hkl(h, job.spg) : Bijvoet_Asu_Hkl(h, job.spg);
             io::Write_Formatted(u, "(3i4,2f14.4,i5,4f8.2,a)",
                                 {h[0], h[1], h[2], g.mean[ga], g.sig[ga], 1, o.angles[r][0], o.angles[r][1],
                                  o.angles[r][2], o.angles[r][3], marker(ga)});
