@@ -59,6 +59,7 @@ case "$mode" in
       name="$(basename "$job")"
       echo "== brk2k $name (in $dir)"
       (cd "$dir" && "$brk2k" "$name")
+      echo "   results (summary):     $dir/$name.sum"
       echo "   listing:               $dir/$name.out"
       echo "   refined control file:  $dir/$name.pcr"
       echo "   profile file:          $dir/$name.prf"

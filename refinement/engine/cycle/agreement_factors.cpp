@@ -240,8 +240,10 @@ void Scor_Factor(Integer n, Integer cycle, Integer status)
     const Integer npts = m.Patterns.NPTS(n), mr = m.Dimensions.MaxREFLX;
     const std::vector<char> excluded = Excluded_Points(n, npts);
     Sums all, other;
-    double dw = 0.0, d_prev = 0.0;
-    Integer kept = 0;
+    // Each Durbin-Watson numerator runs over the points of its own residual: consecutive means
+    // consecutive among the kept points, or among the kept Bragg points.
+    double dw = 0.0, d_prev = 0.0, dw_bragg = 0.0, d_prev_bragg = 0.0;
+    Integer kept = 0, kept_bragg = 0;
     for (Integer i = 1; i <= npts; ++i) {
         if (excluded[static_cast<std::size_t>(i)]) continue;
         ++kept;
@@ -258,11 +260,15 @@ void Scor_Factor(Integer n, Integer cycle, Integer status)
         const double ynet = y - bk;
         const double terms[9] = {L, iyc, std::abs(delta), w * delta * delta, y, w * y * y, yc, ynet, w * ynet * ynet};
         all.add(terms[0], terms[1], terms[2], terms[3], terms[4], terms[5], terms[6], terms[7], terms[8]);
-        if (!Bragg_Point(p.KR(i, n), mr))
+        if (!Bragg_Point(p.KR(i, n), mr)) {
             other.add(terms[0], terms[1], terms[2], terms[3], terms[4], terms[5], terms[6], terms[7], terms[8]);
+        } else {
+            if (++kept_bragg > 1) dw_bragg += (d - d_prev_bragg) * (d - d_prev_bragg);
+            d_prev_bragg = d;
+        }
     }
     Store(All(m.Statistics), n, all, dw);
-    Store(Bragg(m.Statistics), n, all - other, dw);
+    Store(Bragg(m.Statistics), n, all - other, dw_bragg);
     if (cycle == m.Flags.NCY || status == 123) Scor_Correction(n, excluded);
 }
 

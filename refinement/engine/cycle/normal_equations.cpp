@@ -125,6 +125,45 @@ void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, const float* d, const fl
 
 float Sign_Of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
+// The job ends through Error_Stop's flag: the caller returns its abnormal end.
+void Singular_Parameter_Stop(Integer k)
+{
+    io::Write_Formatted(Listing, "(a,i5,a,a)",
+                        {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", Trimmed_Name(k)});
+    std::string text(256, ' ');
+    io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + Trimmed_Name(k) + " no.:"});
+    Write_Message_Value(text, k, 0.0f, 1);
+    Error_Stop(" Singular Matrix!! ", false);
+}
+
+// The first parameter that is a combination of those before it, or 0. The test runs on the
+// matrix scaled to unit diagonal, so it does not depend on the parameters' units: a pivot is
+// then 1 - R^2 of its parameter against the earlier ones. Sums of an exact dependence in single
+// precision leave pivots of about 1e-6; genuine parameters keep pivots above 1e-3.
+Integer Dependent_Parameter(const Refined_Parameters& r, Integer n)
+{
+    constexpr double Min_Pivot = 2.0e-5;
+    const auto nn = static_cast<std::size_t>(n);
+    std::vector<double> c(nn * nn), inv_root(nn);
+    for (std::size_t i = 0; i < nn; ++i) inv_root[i] = 1.0 / std::sqrt(static_cast<double>(r.RJAC(i + 1, i + 1)));
+    // Cholesky by rows of the lower triangle, pivot k after rows 1..k-1.
+    for (std::size_t k = 0; k < nn; ++k) {
+        double* ck = c.data() + k * nn;
+        for (std::size_t j = 0; j <= k; ++j) {
+            double v = static_cast<double>(r.RJAC(k + 1, j + 1)) * inv_root[k] * inv_root[j];
+            const double* cj = c.data() + j * nn;
+            for (std::size_t l = 0; l < j; ++l) v -= ck[l] * cj[l];
+            if (j < k) {
+                ck[j] = v / cj[j];
+            } else {
+                if (!(v >= Min_Pivot)) return static_cast<Integer>(k + 1);
+                ck[k] = std::sqrt(v);
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 void Clear_Normal_Equations(Integer npar)
@@ -210,12 +249,11 @@ Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts)
         for (Integer l = k + 1; l <= n; ++l) r.RJAC(l, k) = r.RJAC(k, l);
     for (Integer k = 1; k <= n; ++k) {
         if (r.RJAC(k, k) >= 1.0e-30f) continue;  // zero, negative and not-a-number diagonals fail
-        io::Write_Formatted(Listing, "(a,i5,a,a)",
-                            {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", Trimmed_Name(k)});
-        std::string text(256, ' ');
-        io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + Trimmed_Name(k) + " no.:"});
-        Write_Message_Value(text, k, 0.0f, 1);
-        Error_Stop(" Singular Matrix!! ", false);
+        Singular_Parameter_Stop(k);
+        return 1;
+    }
+    if (const Integer k = Dependent_Parameter(r, n); k != 0) {
+        Singular_Parameter_Stop(k);
         return 1;
     }
     if (n == 1) {

@@ -118,6 +118,7 @@ void Final_Output(Integer)
         if (f.Mat == 3) List_Inverse_Matrix();
         List_Correlations();
     }
+    if (np >= 2) List_Strong_Correlations();
     // The anomalous differences take the calculated profiles before the background joins them.
     Integer reference = 0;
     for (Integer n = 1; n <= f.N_Patterns; ++n)

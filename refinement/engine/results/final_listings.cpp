@@ -7,6 +7,8 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/open_files.h"
 #include "refinement/engine/setup/setup_run.h"
 
 namespace bremtok::engine {
@@ -57,6 +59,29 @@ void List_Correlations()
             io::Write_Formatted(Listing_Unit, "(A,A,A,A,I4,A)",
                                 {" -> Correlation of parameter: ", r.NAMPAR(i), "      with: ",
                                  r.NAMPAR(j).str() + "  -> ", static_cast<int>(rounded), "%"});
+        }
+    }
+}
+
+void List_Strong_Correlations()
+{
+    const Job_Model& m = Job();
+    const Refined_Parameters& r = m.Refined;
+    const Integer np = m.Flags.N_Refined_Params;
+    bool heading = false;
+    for (Integer i = 1; i < np; ++i) {
+        for (Integer j = i + 1; j <= np; ++j) {
+            const double c = Correlation_Percent(i, j);
+            if (!(std::fabs(c) > 99.0)) continue;
+            if (!heading) {
+                io::Write_Formatted(Summary_Unit, "(/,A)", {" => Parameters with correlation greater than 99% ==>"});
+                Write_Message(" => Parameters with correlation greater than 99% ==>");
+                heading = true;
+            }
+            const std::string line = io::Format("(A,A,A,A,F6.1,A)", {" -> Correlation of parameter: ", r.NAMPAR(i),
+                                                                     "      with: ", r.NAMPAR(j).str() + "  -> ", c, "%"});
+            io::Write_Formatted(Summary_Unit, "(A)", {line});
+            Write_Message(line);
         }
     }
 }

@@ -12,6 +12,8 @@ void List_Inverse_Matrix();
 
 // The pairs whose correlation, rounded to a whole percent, is above +50.
 void List_Correlations();
+// Pairs correlated beyond 99 %, in the summary and on the console whatever Mat asks.
+void List_Strong_Correlations();
 
 // Correlation in percent of parameters i and j from RJAC, in double precision: the sign of a
 // negative diagonal product is carried into it; 0 when the product is 0.

@@ -1,6 +1,9 @@
 // The main program: command line, prompt loop, log file and banner.
 #include "refinement/engine/shell/shell.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "halvane/base/string_basics.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/messages.h"
@@ -94,6 +97,18 @@ void Join_Words(Shell_State& s, std::span<const std::string> words)
     s.Given = text::Len_Trim(s.Cmd_Line) != 0;
 }
 
+// The job's code from the word typed: without a typed ".pcr" (once); whole where its
+// control file exists; else without whatever extension it carries.
+std::string Job_Code(std::string code)
+{
+    const std::size_t dot = halvane::strings::Extension_Dot(code);
+    if (dot == std::string::npos) return code;
+    if (Lower(std::string_view(code).substr(dot)) == ".pcr") return code.erase(dot);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(code + ".pcr", ec)) return code;
+    return code.erase(dot);
+}
+
 // Code, data file and the rest of a command line that does not start the sequential mode.
 void Parse_Command_Line(Shell_State& s)
 {
@@ -109,15 +124,17 @@ void Parse_Command_Line(Shell_State& s)
     }
     s.Cmd_Line = text::Pad(rest, Cmd_Length);
 
-    // xx and xx.pcr name the same control file.
-    if (const std::size_t dot = halvane::strings::Extension_Dot(code); dot != std::string::npos) code.erase(dot);
+    // xx and xx.pcr name the same control file; a code with dots of its own (nacl_1.5K) is
+    // kept whole when its control file exists, so only a typed ".pcr" is taken off.
+    code = Job_Code(code);
     p.Data_File_Name(0) = code;
 
     data = std::string(text::Trimmed(data));
     Job().Flags.Data_File_Given = !data.empty();
-    if (data.empty()) data = std::string(text::Trimmed(code));
     p.Data_File_Ext(1) = "";
-    if (const std::size_t dot = halvane::strings::Extension_Dot(data); dot != std::string::npos) {
+    if (data.empty()) {
+        data = std::string(text::Trimmed(code));  // the job's name, with the default extension
+    } else if (const std::size_t dot = halvane::strings::Extension_Dot(data); dot != std::string::npos) {
         p.Data_File_Ext(1) = data.substr(dot, 6);
         data.erase(dot);
     }

@@ -109,10 +109,15 @@ TEST(AgreementFactors, AllPointsAndBraggPointsByTheirDefinitions)
     Scor_Factor(1, 1, 0);
     Expected_R_Factors(1);
     const std::vector<int> kept = {0, 1, 2, 5, 6, 7}, bragg = {2, 5, 6, 7};
-    double num = 0;
-    for (std::size_t j = 1; j < kept.size(); ++j) num += std::pow(Weighted(m, kept[j]) - Weighted(m, kept[j - 1]), 2);
+    // Each Durbin-Watson numerator runs over the same points as its residual.
+    auto numerator = [&](const std::vector<int>& points) {
+        double num = 0;
+        for (std::size_t j = 1; j < points.size(); ++j)
+            num += std::pow(Weighted(m, points[j]) - Weighted(m, points[j - 1]), 2);
+        return num;
+    };
     const Pattern_Statistics& s = m.Statistics;
-    const Reference all = Textbook(m, kept, 2, num), br = Textbook(m, bragg, 2, num);
+    const Reference all = Textbook(m, kept, 2, numerator(kept)), br = Textbook(m, bragg, 2, numerator(bragg));
     Expect(all, s.Rp_All(1), s.Rwp_All(1), s.Rexp_All(1), s.Chi2_All(1), s.DW_Stat_All(1), s.Deviance_All(1),
            s.Inv_Calc_Sixth_All(1), s.Rp_Net_All(1), s.Rwp_Net_All(1), "all");
     Expect(br, s.Rp_Bragg(1), s.Rwp_Bragg(1), s.Rexp_Bragg(1), s.Chi2_Bragg(1), s.DW_Stat_Bragg(1), s.Deviance_Bragg(1),
@@ -120,8 +125,9 @@ TEST(AgreementFactors, AllPointsAndBraggPointsByTheirDefinitions)
     EXPECT_NEAR(s.Residual_Bragg(1), br.residual, 1e-5 * br.residual);
     EXPECT_FLOAT_EQ(s.Dof_All(1), 4.0f);
     EXPECT_FLOAT_EQ(s.Dof_Bragg(1), 2.0f);
-    // The Bragg Durbin-Watson value divides the all-points numerator by the Bragg residual.
-    EXPECT_GT(s.DW_Stat_Bragg(1), s.DW_Stat_All(1));
+    // (a - b)^2 <= 2 (a^2 + b^2): neither statistic can exceed 4.
+    EXPECT_LE(s.DW_Stat_Bragg(1), 4.0f);
+    EXPECT_LE(s.DW_Stat_All(1), 4.0f);
     const double dof = 4, n = 6;
     EXPECT_NEAR(s.DW_Exp_All(1), 2 * ((n - 1) / dof - 3.0902 / std::sqrt(n + 2)), 1e-5);
     EXPECT_NEAR(s.N_Sigma_GoF_All(1), (all.chi2 - 1) * std::sqrt(dof / 2), 1e-4 * std::abs(all.chi2));

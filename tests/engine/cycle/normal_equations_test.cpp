@@ -134,17 +134,22 @@ TEST(NormalEquations, SingularDiagonalIsReported)
 
 TEST(NormalEquations, DependentParametersStopWithoutShifts)
 {
-    Job_Model& m = Small_Job(4, 4, 2);
-    Clear_Normal_Equations(2);
-    for (int i = 0; i < 4; ++i) {
-        m.Refined.DERIV(1) = 1.0f;
-        m.Refined.DERIV(2) = 1.0f;
-        Add_Observation(1.0f, 1.0f);
+    // Exactly, and as float sums of a dependence leave it: the second column is the first
+    // times 1/3 with rounding, at every observation.
+    for (const float factor : {1.0f, 1.0f / 3.0f}) {
+        Job_Model& m = Small_Job(4, 4, 2);
+        m.Refined.NAMPAR(2) = "Bover_ph1_pat1";
+        Clear_Normal_Equations(2);
+        for (int i = 0; i < 4; ++i) {
+            m.Refined.DERIV(1) = 1.0f + 0.1f * static_cast<float>(i);
+            m.Refined.DERIV(2) = m.Refined.DERIV(1) * factor;
+            Add_Observation(1.0f, 1.0f);
+        }
+        std::vector<Real> previous(2, 0.0f);
+        Console_Capture console;
+        EXPECT_EQ(Solve_Normal_Equations(0.0f, previous), 1);
+        EXPECT_EQ(console.text(), "  ==> Singular matrix!!, problem with Bover_ph1_pat1 no.:       2\n =>  Singular Matrix!!\n");
     }
-    std::vector<Real> previous(2, 0.0f);
-    Console_Capture console;
-    EXPECT_THROW(Solve_Normal_Equations(0.0f, previous), halvane::program::Program_Stop);
-    EXPECT_EQ(console.text(), " =>  Singular matrix!!, fix some parameters!\n =>  Singular Matrix!!\n");
 }
 
 TEST(NormalEquations, ObservationsWithoutAFiniteWeightAreNotAdded)

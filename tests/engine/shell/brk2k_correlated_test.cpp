@@ -1,0 +1,80 @@
+// Refinements whose parameters depend on each other exactly stop as singular, naming the
+// parameter, with the non-zero status a script checks; they never end as converged.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+
+using bremtok_test::Process_Options;
+using bremtok_test::Process_Result;
+using bremtok_test::Read_File;
+using bremtok_test::Run_Process;
+using bremtok_test::Write_File;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct Correlated_Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;  // on the shipped NaCl control file
+    const char* parameter;                                   // the one the stop names
+    int number;
+};
+
+// The overall B beside both atoms' B: d/dBov = d/dB(Na) + d/dB(Cl) at every point.
+// The scale beside both occupancies: the intensities depend on their products only.
+const std::vector<Correlated_Case>& Cases()
+{
+    static const std::vector<Correlated_Case> cases = {
+        {"overall_b",
+         {{"      8    !Number", "      9    !Number"}, {"     21.00000     0.000     0.000", "     21.00000     0.000    91.000"}},
+         "Bover_ph1_pat1", 9},
+        {"scale_and_occupancies",
+         {{"      8    !Number", "     10    !Number"},
+          {"0.00     0.00     0.00    31.00     0.00", "0.00     0.00     0.00    31.00    91.00"},
+          {"0.00     0.00     0.00    41.00     0.00", "0.00     0.00     0.00    41.00   101.00"}},
+         "Occ_Cl_ph1", 10},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST(Brk2kCorrelated, ExactDependenceStopsAsSingularNamingTheParameter)
+{
+    for (const Correlated_Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k_correlated" / c.name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string pcr = Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr");
+        for (const auto& [from, to] : c.edits) {
+            const std::size_t at = pcr.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            pcr.replace(at, from.size(), to);
+        }
+        Write_File(dir / "job.pcr", pcr);
+        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.dat", dir / "job.dat");
+
+        Process_Options o;
+        o.directory = dir.string();
+        const Process_Result r = Run_Process({BREMTOK_BRK2K, "job"}, o);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r.out, std::string("Singular matrix!!, problem with ") + c.parameter + " no.:")) << r.out;
+        EXPECT_FALSE(Has(r.out, "Convergence reached")) << r.out;
+        const std::string out = Read_File(dir / "job.out");
+        char line[96];
+        std::snprintf(line, sizeof line, " ==> Singular matrix!!, problem with parameter no.:%5d ->%s", c.number,
+                      c.parameter);
+        EXPECT_TRUE(Has(out, line)) << line;
+        // The control file the user wrote stays as it was.
+        EXPECT_EQ(Read_File(dir / "job.pcr"), pcr);
+    }
+}
