@@ -11,7 +11,11 @@ One block per group:
 then one line per special position (the general position left out):
     <multiplicity> <letter> <12 numbers: the special operator, rotation by rows, then translation>
 The special operator projects any point onto the position's set of points, so a point p lies on
-the position when some image g p of it satisfies S (g p) = g p modulo the lattice.
+the position when some image g p of it satisfies S (g p) = g p modulo the lattice (g p taken
+at the lattice translate that S projects onto).
+
+Then the same block, headed "setting" instead of "group", for each Hall symbol of SETTINGS:
+groups the calculator's table spells otherwise, whose IT number and positions cctbx gives.
 """
 
 from pathlib import Path
@@ -20,6 +24,7 @@ from cctbx import sgtbx
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "tests/keltam/fixtures/wyckoff_cctbx.txt"
+SETTINGS = ["-C 2a 2ac"]
 
 
 def number(x):
@@ -30,12 +35,15 @@ def number(x):
 def main():
     lines = ["# cctbx: special Wyckoff positions of the 230 standard settings "
              "(scripts/make_keltam_wyckoff_fixtures.py)"]
-    for n in range(1, 231):
-        info = sgtbx.space_group_info(number=n)
+    infos = [("group", sgtbx.space_group_info(number=n), None) for n in range(1, 231)]
+    infos += [("setting", sgtbx.space_group_info(symbol="Hall: " + h), h) for h in SETTINGS]
+    for head, info, hall in infos:
+        n = info.type().number()
         group = info.group()
         table = info.wyckoff_table()
         special = [table.position(i) for i in range(table.size()) if table.position(i).multiplicity() < group.order_z()]
-        lines.append(f"group {n} {group.order_z()} {len(special)} {info.type().hall_symbol().strip()}")
+        hall = hall or info.type().hall_symbol().strip()
+        lines.append(f"{head} {n} {group.order_z()} {len(special)} {hall}")
         lines.append("ops " + " ".join(op.as_xyz() for op in group.all_ops()))
         for p in special:
             op = p.special_op()

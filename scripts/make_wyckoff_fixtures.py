@@ -26,7 +26,6 @@ import sys
 from fractions import Fraction as F
 from pathlib import Path
 
-import numpy as np
 import spglib
 from cctbx import sgtbx
 
@@ -36,9 +35,6 @@ import make_wyckoff_tables as wt  # noqa: E402
 ROOT = Path(__file__).resolve().parent.parent
 DATA = ROOT / "halvane/symmetry/wyckoff_table_data.h"
 FIXTURES = ROOT / "tests/symmetry/fixtures"
-
-GENERIC = (F(1371, 10000), F(2718, 10000), F(3829, 10000))
-MARKER = "611/10000,1523/10000,4177/10000"
 
 
 def table_rows():
@@ -51,59 +47,15 @@ def table_rows():
     return out
 
 
-def lattice(it, rhombohedral):
-    """A cell of the crystal family with no extra metric symmetry."""
-    if rhombohedral:
-        a, al = 5.3, np.radians(71.3)
-        c = np.cos(al)
-        cx, cy = a * c, a * (c - c * c) / np.sin(al)
-        return np.array([[a, 0, 0], [a * c, a * np.sin(al), 0], [cx, cy, np.sqrt(a * a - cx * cx - cy * cy)]])
-    if it <= 2:
-        return np.array([[5.1, 0, 0], [0.7, 6.3, 0], [0.9, 1.1, 7.2]])
-    if it <= 15:
-        b = np.radians(103.0)
-        return np.array([[5.1, 0, 0], [0, 6.3, 0], [7.2 * np.cos(b), 0, 7.2 * np.sin(b)]])
-    if it <= 74:
-        return np.diag([5.1, 6.3, 7.2])
-    if it <= 142:
-        return np.diag([5.1, 5.1, 7.2])
-    if it <= 194:
-        return np.array([[5.1, 0, 0], [-2.55, 5.1 * np.sqrt(3) / 2, 0], [0, 0, 7.2]])
-    return np.diag([5.1, 5.1, 5.1])
-
-
-def images(ops, text):
-    M, t = wt.parse_text(text)
-    p = [sum(M[i][j] * GENERIC[j] for j in range(3)) + t[i] for i in range(3)]
-    return sorted({tuple((sum(R[i][k] * p[k] for k in range(3)) + tr[i]) % 1 for i in range(3)) for R, tr in ops})
-
-
-def spglib_letter(ops, text, it, hall_number, rhombohedral):
-    atoms = images(ops, text)
-    marker = images(ops, MARKER)
-    pos = [[float(v) for v in p] for p in atoms + marker]
-    types = [1] * len(atoms) + [2] * len(marker)
-    d = spglib.get_symmetry_dataset((lattice(it, rhombohedral), pos, types), symprec=1e-5,
-                                    hall_number=hall_number)
-    assert d is not None and d["number"] == it, (text, it)
-    # the letters are spglib's only if it kept our cell and origin
-    assert np.allclose(d["transformation_matrix"], np.eye(3)), text
-    assert np.allclose(np.array(d["origin_shift"]) - np.round(d["origin_shift"]), 0, atol=1e-6), text
-    eq = d["equivalent_atoms"]
-    return d["wyckoffs"][0], int(sum(1 for e in eq if e == eq[0]))
-
-
 def stated_deviations(text):
-    """Rows whose letters the design text sets otherwise than the libraries do: the cubic row
-    it writes "in the order of" another, and the monoclinic cell choices 2 and 3, whose
-    letters are those of cell choice 1 by the design text's own rule."""
+    """Rows whose letters the design text sets otherwise than the libraries do: the monoclinic
+    cell choices 2 and 3, whose letters are those of cell choice 1 by the design text's own
+    rule (a reordering of letters the design text writes elsewhere is not taken, see
+    make_wyckoff_tables.py, so no other row is set apart)."""
     secs = wt.sections(text)
-    cubic = secs["Wyckoff rows of the cubic settings"]
-    out = set(re.findall(r'"([^"]+)" lists its three positions of multiplicity \d+ as [^(]*\(letters [^)]*\), '
-                         r'in the order of "[^"]+"', cubic))
     main = secs["Wyckoff-position table"]
     assert "so that one letter names the same position in all three rows" in main
-    return out
+    return set()
 
 
 def main():
@@ -112,10 +64,7 @@ def main():
     text = Path(sys.argv[1]).read_text()
     deviations = stated_deviations(text)
     settings = wt.read_settings()
-    hall_numbers = {}
-    for h in range(1, 531):
-        t = spglib.get_spacegroup_type(h)
-        hall_numbers[(t["number"], t["choice"])] = h
+    hall_numbers = wt.spglib_hall_numbers()
 
     rows = table_rows()
     out = ["# Wyckoff rows checked with spglib and cctbx (scripts/make_wyckoff_fixtures.py).",
@@ -143,7 +92,7 @@ def main():
         for i, s in enumerate(texts):
             letter = "abcdefghijklmnopqrstuvwxyz"[i]
             mult = wt.multiplicity(ops, s)
-            got, got_mult = spglib_letter(ops, s, it, h, rh)
+            got, got_mult = wt.spglib_letter(ops, s, it, h, rh)
             mults.append(mult)
             spg_mults.append(got_mult)
             if got == letter and got_mult == mult:

@@ -29,7 +29,9 @@ Where each column comes from:
   in origin-2 rows) is applied to the library's texts too. Every text the design text writes
   out (whole rows and single named texts) replaces what the above gives; each replacement is
   printed and names the same position (orbit), except two reorderings the design text makes
-  ("F 4 3 2", "P N -3 M"), which must hold the same positions.
+  ("F 4 3 2", "P N -3 M"), which must hold the same positions. A reordering is taken only where
+  spglib's letters bear it out ("P N -3 M", whose letters i and j cctbx has the other way
+  round); "F 4 3 2" keeps the letters of cctbx and spglib with the design text's texts.
 Checks before writing: counts, text syntax and length, one text per position (distinct
 orbits, equal to the number of special positions cctbx finds for the setting), multiplicities
 never decreasing, and the two rows of a pair giving equal multiplicities letter by letter.
@@ -41,6 +43,8 @@ import sys
 from fractions import Fraction as F
 from pathlib import Path
 
+import numpy as np
+import spglib
 from cctbx import sgtbx
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -361,6 +365,62 @@ def unique_axis(ops, p):
     return best[0] if len(best) == 1 else None
 
 
+# ---------------------------------------------------------------- spglib's letters
+
+def spglib_hall_numbers():
+    """spglib's Hall number of each (IT number, setting code)."""
+    out = {}
+    for h in range(1, 531):
+        t = spglib.get_spacegroup_type(h)
+        out[(t["number"], t["choice"])] = h
+    return out
+
+
+MARKER = "611/10000,1523/10000,4177/10000"
+
+
+def lattice(it, rhombohedral):
+    """A cell of the crystal family with no extra metric symmetry."""
+    if rhombohedral:
+        a, al = 5.3, np.radians(71.3)
+        c = np.cos(al)
+        cx, cy = a * c, a * (c - c * c) / np.sin(al)
+        return np.array([[a, 0, 0], [a * c, a * np.sin(al), 0], [cx, cy, np.sqrt(a * a - cx * cx - cy * cy)]])
+    if it <= 2:
+        return np.array([[5.1, 0, 0], [0.7, 6.3, 0], [0.9, 1.1, 7.2]])
+    if it <= 15:
+        b = np.radians(103.0)
+        return np.array([[5.1, 0, 0], [0, 6.3, 0], [7.2 * np.cos(b), 0, 7.2 * np.sin(b)]])
+    if it <= 74:
+        return np.diag([5.1, 6.3, 7.2])
+    if it <= 142:
+        return np.diag([5.1, 5.1, 7.2])
+    if it <= 194:
+        return np.array([[5.1, 0, 0], [-2.55, 5.1 * np.sqrt(3) / 2, 0], [0, 0, 7.2]])
+    return np.diag([5.1, 5.1, 5.1])
+
+
+def images(ops, text):
+    M, t = parse_text(text)
+    p = [sum(M[i][j] * GENERIC[j] for j in range(3)) + t[i] for i in range(3)]
+    return sorted({tuple((sum(R[i][k] * p[k] for k in range(3)) + tr[i]) % 1 for i in range(3)) for R, tr in ops})
+
+
+def spglib_letter(ops, text, it, hall_number, rhombohedral):
+    atoms = images(ops, text)
+    marker = images(ops, MARKER)
+    pos = [[float(v) for v in p] for p in atoms + marker]
+    types = [1] * len(atoms) + [2] * len(marker)
+    d = spglib.get_symmetry_dataset((lattice(it, rhombohedral), pos, types), symprec=1e-5,
+                                    hall_number=hall_number)
+    assert d is not None and d["number"] == it, (text, it)
+    # the letters are spglib's only if it kept our cell and origin
+    assert np.allclose(d["transformation_matrix"], np.eye(3)), text
+    assert np.allclose(np.array(d["origin_shift"]) - np.round(d["origin_shift"]), 0, atol=1e-6), text
+    eq = d["equivalent_atoms"]
+    return d["wyckoffs"][0], int(sum(1 for e in eq if e == eq[0]))
+
+
 # ---------------------------------------------------------------- choosing a text
 
 def free_pattern(key):
@@ -558,6 +618,11 @@ def main():
             # a reordering at most: the same positions, each once
             for w in want:
                 assert sum(1 for g in got if key_of(w) in orbit_keys(ops, g)) == 1, (sym, w)
+            if reordering_refuted(sym, want, ops):
+                # the letters stay those of the library; each position keeps the design's text
+                want = [next(w for w in want if key_of(w) in orbit_keys(ops, g)) for g in got]
+                log.append((sym, 0, "", "", "reordering refuted by spglib: library letters kept"))
+                REFUTED.add(sym)
             rows[sym]["texts"] = list(want)
         for s_sym, w in singles:
             if s_sym != sym:
@@ -652,6 +717,21 @@ def main():
             print(f"  {sym:<13} {r['how']:<30} " + " | ".join(r["texts"]))
 
 
+REFUTED = set()  # rows whose written reordering spglib refutes; the order rule then yields
+
+
+def reordering_refuted(sym, want, ops):
+    """Whether spglib names the positions of a row the design text writes out with other
+    letters than their order gives (F 4 3 2: the design text puts x,1/4,1/4 at g, where
+    spglib and cctbx both have 0,y,y, 1/2,y,y, x,1/4,1/4 as g, h, i)."""
+    st = read_settings()[sym]
+    if st["code"] in ("b2", "b3"):
+        return False
+    h = spglib_hall_numbers()[(st["it"], st["code"])]
+    got = [spglib_letter(ops, s, st["it"], h, st["code"] == "R")[0] for s in want]
+    return got != list("abcdefghijklmnopqrstuvwxyz"[:len(want)])
+
+
 def tetragonal_pair_rule(sym, code, s, ops, rules):
     """Which of the points 0,1/2,c and 1/2,0,c (in origin-2 rows also 3/4,1/4,c and 1/4,3/4,c)
     a tetragonal text names when its orbit holds both."""
@@ -690,7 +770,7 @@ def check_family_rules(inventory, rows, rules, secs):
                 sub = 1 if s in rules["face_lines"] else 0
                 shape.append((k, sub))
             for i in range(len(shape) - 1):
-                if r["mult"][i] == r["mult"][i + 1] and shape[i] > shape[i + 1] and \
+                if r["mult"][i] == r["mult"][i + 1] and shape[i] > shape[i + 1] and sym not in REFUTED and \
                         not (sym.startswith("F D -3 M") and r["texts"][i] == "x,x,z"):
                     faults.append((sym, i + 1, r["texts"][i], "order within one multiplicity"))
     for f in faults:

@@ -1,6 +1,7 @@
 // The Wyckoff positions derived from the operators, checked against cctbx's special positions
 // (fixtures/wyckoff_cctbx.txt, from scripts/make_keltam_wyckoff_fixtures.py), and the two tools
 // that write them to Wyckoff_Positions.inf, run on a scripted console in a fresh directory.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 #include "keltam/keltam_session.h"
+#include "tools/keltam/space_group_tools.h"
 #include "tools/keltam/wyckoff_tools.h"
 
 namespace {
@@ -46,12 +48,13 @@ const std::map<int, Reference_Table>& Cctbx_Tables()
         std::map<int, Reference_Table> t;
         Reference_Table* current = nullptr;
         for (const auto& w : keltam_test::Fixture_Words("wyckoff_cctbx.txt")) {
-            if (w[0] == "group") {
+            if (w[0] == "group" || w[0] == "setting") {
                 Reference_Table r;
                 r.number = std::stoi(w[1]);
                 r.order = std::stoi(w[2]);
                 for (std::size_t k = 4; k < w.size(); ++k) r.hall += (k > 4 ? " " : "") + w[k];
-                current = &(t[r.number] = r);
+                // Settings the table spells otherwise come after the groups, keyed by minus their number.
+                current = &(t[w[0] == "group" ? r.number : -r.number] = r);
             } else if (current && w[0] == "ops") {
                 current->ops.assign(w.begin() + 1, w.end());
             } else if (current && w.size() == 14) {
@@ -97,9 +100,12 @@ bool Same_Operators(const sym::Space_Group_Type& spg, const Reference_Table& ref
 halvane::math3d::Vec3_SP Generic_Point(const std::string& text)
 {
     static constexpr float values[3] = {0.1371f, 0.2718f, 0.3829f};
-    const kt::Location l = kt::Split_Position_Text(text);
+    halvane::math3d::Mat3_I a{};
     halvane::math3d::Vec3_SP p{};
-    for (std::size_t i = 0; i < 3; ++i) p[i] = l.p[i] + (l.f[i] ? l.c[i] * values[l.f[i] - 1] : 0.0f);
+    sym::Read_Xyz_Operator(text, 1, a, &p, false);
+    sym::Symmetry_Error = false;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) p[i] += static_cast<float>(a[i][j]) * values[j];
     return p;
 }
 
@@ -109,59 +115,105 @@ std::string Letter_Of(const sym::Space_Group_Type& spg, const Reference_Table& r
     const auto p = Generic_Point(text);
     for (const Reference_Position& w : ref.positions) {
         if (w.mult != mult) continue;
+        // The operator projects onto one lattice translate of the set: the image is tried
+        // at its lattice translates about the cell.
         for (int g = 0; g < spg.Multiplicity; ++g) {
-            auto q = sym::Apply_Symmetry_Operator(spg.Ops[static_cast<std::size_t>(g)], p);
-            bool on = true;
-            for (std::size_t i = 0; i < 3 && on; ++i) {
-                const float r = w.op[3 * i] * q[0] + w.op[3 * i + 1] * q[1] + w.op[3 * i + 2] * q[2] + w.op[9 + i];
-                on = Same_Mod_1(r, q[i]);
+            auto image = sym::Apply_Symmetry_Operator(spg.Ops[static_cast<std::size_t>(g)], p);
+            for (float& v : image) v = Frac(v);
+            for (int s = 0; s < 27; ++s) {
+                const halvane::math3d::Vec3_SP q{image[0] + float(s / 9 - 1), image[1] + float(s / 3 % 3 - 1),
+                                                 image[2] + float(s % 3 - 1)};
+                bool on = true;
+                for (std::size_t i = 0; i < 3 && on; ++i) {
+                    const float r = w.op[3 * i] * q[0] + w.op[3 * i + 1] * q[1] + w.op[3 * i + 2] * q[2] + w.op[9 + i];
+                    on = Same_Mod_1(r, q[i]);
+                }
+                if (on) return w.letter;
             }
-            if (on) return w.letter;
         }
     }
     return "";
 }
 
-struct Comparison {
-    bool built = false;
-    std::vector<kt::Derived_Orbit> derived;
-    std::vector<std::string> letters;  // the cctbx letter of each derived position
-    bool agrees = false;
-};
-
-Comparison Compare_With_Cctbx(const Reference_Table& ref)
+// The differences of the derived positions of one standard setting from cctbx's and from the
+// library's table: counts, the cctbx position (by its special operator and multiplicity) of
+// each derived position, each met once, and the tabulated positions being the same ones.
+std::vector<std::string> Differences(const Reference_Table& ref)
 {
-    Comparison c;
+    std::vector<std::string> out;
+    const std::string group = "group " + std::to_string(ref.number) + ": ";
     sym::Space_Group_Type spg;
     // cctbx's Hall symbols with a change of basis name the table's first setting of the number.
     sym::Set_SpaceGroup(ref.hall.find('(') == std::string::npos ? ref.hall : std::to_string(ref.number), spg);
-    c.built = !sym::Symmetry_Error && Same_Operators(spg, ref);
-    if (!c.built) return c;
-    c.derived = kt::Derive_Wyckoff(spg);
-    std::set<std::string> distinct;
-    for (const auto& o : c.derived) {
-        c.letters.push_back(Letter_Of(spg, ref, o.Positions.at(0), o.Multp));
-        if (!c.letters.back().empty()) distinct.insert(c.letters.back());
+    if (sym::Symmetry_Error || !Same_Operators(spg, ref)) return {group + "not built as cctbx's setting"};
+    // cctbx spells some Hall symbols otherwise than the table: the group is found there.
+    if (spg.Spg_Number == 0 && !kt::Identify_Table_Setting(spg)) return {group + "not found in the table of settings"};
+    if (spg.Spg_Number != ref.number) return {group + "identified as " + std::to_string(spg.Spg_Number)};
+    const auto derived = kt::Derive_Wyckoff(spg);
+    if (derived.size() != ref.positions.size())
+        out.push_back(group + std::to_string(derived.size()) + " positions derived, cctbx " + std::to_string(ref.positions.size()));
+    std::set<std::string> letters;
+    for (const auto& o : derived) {
+        const std::string name = group + o.Positions.at(0);
+        if (o.Multp != spg.Num_Centring * static_cast<int>(o.Positions.size()))
+            out.push_back(name + " multiplicity " + std::to_string(o.Multp) + " for " + std::to_string(o.Positions.size()) + " texts");
+        const std::string letter = Letter_Of(spg, ref, o.Positions[0], o.Multp);
+        if (letter.empty()) out.push_back(name + " (" + std::to_string(o.Multp) + ") is no cctbx position");
+        else if (!letters.insert(letter).second) out.push_back(name + " repeats cctbx position " + letter);
     }
-    c.agrees = c.derived.size() == ref.positions.size() && distinct.size() == ref.positions.size();
-    return c;
+    if (spg.Wyckoff.Num_Orbits != static_cast<int>(derived.size()))
+        out.push_back(group + std::to_string(spg.Wyckoff.Num_Orbits) + " tabulated positions");
+    std::set<std::string> tabulated;
+    for (int k = 0; k < spg.Wyckoff.Num_Orbits; ++k) {
+        const auto& w = spg.Wyckoff.Orbits[static_cast<std::size_t>(k)];
+        tabulated.insert(Letter_Of(spg, ref, std::string(halvane::text::Trimmed(w.Positions[0].str())), w.Multp));
+    }
+    if (tabulated != letters) out.push_back(group + "the tabulated positions are other cctbx positions than the derived");
+    return out;
 }
 
-TEST(KeltamWyckoffDerivation, TableGroupsAgreeWithCctbx)
+TEST(KeltamWyckoffDerivation, EveryStandardSettingAgreesWithCctbxAndTheTable)
 {
+    ASSERT_EQ(Cctbx_Tables().size(), 231u);
+    std::vector<std::string> differences;
+    int positions = 0;
+    for (const auto& [number, ref] : Cctbx_Tables()) {
+        if (number < 0) continue;
+        for (const std::string& d : Differences(ref)) differences.push_back(d);
+        positions += static_cast<int>(ref.positions.size());
+    }
+    // cctbx's 1731 positions of the 230 types less their general positions.
+    EXPECT_EQ(positions, 1731 - 230);
+    std::string first;
+    for (std::size_t k = 0; k < std::min<std::size_t>(differences.size(), 12); ++k) first += "\n  " + differences[k];
+    EXPECT_TRUE(differences.empty()) << differences.size() << " differences, the first:" << first;
+}
+
+TEST(KeltamWyckoffDerivation, LinesKeepTheirOffsetsAndSigns)
+{
+    // Lines off the origin or along the other diagonal, each its own position: derived as
+    // such, not as the line through the origin or along x,x.
     struct Case {
         int number;
-        std::size_t count;
+        const char* text;
+        const char* letter;
     };
-    for (const Case& k : {Case{2, 8}, Case{10, 14}, Case{47, 26}, Case{12, 9}, Case{123, 20}}) {
-        const Reference_Table& ref = Cctbx_Tables().at(k.number);
-        ASSERT_EQ(ref.positions.size(), k.count) << ref.hall;
-        const Comparison c = Compare_With_Cctbx(ref);
-        ASSERT_TRUE(c.built) << ref.hall;
-        EXPECT_EQ(c.derived.size(), k.count) << ref.hall;
-        EXPECT_TRUE(c.agrees) << ref.hall;
-        for (std::size_t i = 0; i < c.derived.size(); ++i)
-            EXPECT_FALSE(c.letters[i].empty()) << ref.hall << " " << c.derived[i].Positions[0];
+    for (const Case& c : {Case{135, "x,x+1/2,1/4", "g"}, Case{113, "x,x+1/2,z", "e"}, Case{191, "x,2x,0", "l"},
+                          Case{164, "x,-x,z", "i"}, Case{177, "x,-x,0", "l"}}) {
+        const Reference_Table& ref = Cctbx_Tables().at(c.number);
+        SCOPED_TRACE(ref.hall);
+        sym::Space_Group_Type spg;
+        sym::Set_SpaceGroup(ref.hall, spg);
+        ASSERT_FALSE(sym::Symmetry_Error);
+        const auto derived = kt::Derive_Wyckoff(spg);
+        int mult = 0;
+        for (const auto& w : ref.positions)
+            if (w.letter == c.letter) mult = w.mult;
+        ASSERT_EQ(Letter_Of(spg, ref, c.text, mult), c.letter) << c.text;
+        const auto hit = std::find_if(derived.begin(), derived.end(), [&](const kt::Derived_Orbit& o) {
+            return o.Multp == mult && Letter_Of(spg, ref, o.Positions.at(0), o.Multp) == c.letter;
+        });
+        EXPECT_NE(hit, derived.end()) << c.text;
     }
 }
 
@@ -177,53 +229,6 @@ TEST(KeltamWyckoffDerivation, InversionPointsComeInShiftOrder)
         EXPECT_EQ(derived[i].Positions, std::vector<std::string>{expected[i]});
         EXPECT_EQ(derived[i].Multp, 1);
     }
-}
-
-// The 230 settings in parts of the number range, so that each part runs on its own: every
-// difference from cctbx is a known divergence, kept in the fixture as it is.
-class KeltamWyckoffAllGroups : public testing::TestWithParam<std::pair<int, int>> {};
-
-TEST_P(KeltamWyckoffAllGroups, DivergencesAsKnown)
-{
-    const auto [first, last] = GetParam();
-    std::vector<std::vector<std::string>> divergent, known;
-    for (int n = first; n <= last; ++n) {
-        const Reference_Table& ref = Cctbx_Tables().at(n);
-        const Comparison c = Compare_With_Cctbx(ref);
-        ASSERT_TRUE(c.built) << ref.hall;
-        if (!c.agrees)
-            divergent.push_back({std::to_string(n), std::to_string(ref.positions.size()), std::to_string(c.derived.size())});
-    }
-    for (const auto& row : keltam_test::Fixture_Words("wyckoff_divergences.txt"))
-        if (std::stoi(row.at(0)) >= first && std::stoi(row.at(0)) <= last) known.push_back(row);
-    EXPECT_EQ(divergent, known);
-}
-
-INSTANTIATE_TEST_SUITE_P(Numbers, KeltamWyckoffAllGroups,
-                         testing::Values(std::pair{1, 74}, std::pair{75, 142}, std::pair{143, 194}, std::pair{195, 215},
-                                         std::pair{216, 230}),
-                         [](const testing::TestParamInfo<std::pair<int, int>>& i) {
-                             return std::to_string(i.param.first) + "to" + std::to_string(i.param.second);
-                         });
-
-TEST(KeltamWyckoffDerivation, EveryStandardSettingIsInTheFixture)
-{
-    EXPECT_EQ(Cctbx_Tables().size(), 230u);
-    EXPECT_EQ(keltam_test::Fixture_Words("wyckoff_divergences.txt").size(), 83u);
-}
-
-TEST(KeltamWyckoffDerivation, SplitAndNormalise)
-{
-    kt::Location l = kt::Split_Position_Text("x-y,-y,1/4");
-    EXPECT_EQ(l.f, (halvane::math3d::Vec3_I{2, 2, 0}));
-    EXPECT_EQ(l.c, (halvane::math3d::Vec3_SP{-1.0f, -1.0f, 0.0f}));
-    EXPECT_FLOAT_EQ(l.p[2], 0.25f);
-    l = kt::Split_Position_Text("-x+1/2,0,z");
-    EXPECT_EQ(kt::Normalise_Location(l), 1);
-    EXPECT_EQ(kt::Location_Text(l), "x,0,z");
-    l = kt::Split_Position_Text("0,0,x+1/2");
-    EXPECT_EQ(kt::Normalise_Location(l), 2);
-    EXPECT_EQ(kt::Location_Text(l), "0,0,z");
 }
 
 TEST(KeltamWyckoffDerivation, CentredEntriesCountTheirTranslations)
@@ -246,6 +251,15 @@ protected:
         return s.str();
     }
     static void Write(const std::string& name, const std::string& content) { std::ofstream(name) << content; }
+    // The letters of a listing's positions, in the order written.
+    static std::string Letters(const std::string& file)
+    {
+        const std::regex block(R"(
+ +\d+       ([a-z])   )");
+        std::string letters;
+        for (std::sregex_iterator it(file.begin(), file.end(), block), end; it != end; ++it) letters += (*it)[1].str();
+        return letters;
+    }
     static int Count(const std::string& text, const std::string& what)
     {
         int n = 0;
@@ -266,42 +280,56 @@ TEST_F(KeltamWyckoffFiles, EqualCountsLeaveAnEmptyFileDifferentCountsBothListing
     EXPECT_NE(r.screens.at(1).find("             Wyckoff Information \n        ===========================\n"), std::string::npos);
     EXPECT_NE(r.text.find(":   \n \n => Press <enter> to continue ..."), std::string::npos);
 
-    r = Run_Session("P 42 2 2\n\n", kt::Wyckoff_Information_Tool);
+    // P 42 2 2 derives its 15 tabulated positions.
+    Write("Wyckoff_Positions.inf", "old\n");
+    Run_Session("P 42 2 2\n\n", kt::Wyckoff_Information_Tool);
+    EXPECT_EQ(Read("Wyckoff_Positions.inf"), "");
+
+    // A record holding one tabulated position less: the tabulated listing first (n down to a),
+    // then the 15 derived ones (o down to a).
+    sym::Space_Group_Type spg;
+    sym::Set_SpaceGroup("P 42 2 2", spg);
+    ASSERT_EQ(spg.Wyckoff.Num_Orbits, 15);
+    spg.Wyckoff.Num_Orbits = 14;
+    ASSERT_TRUE(kt::Derive_Wyckoff_Positions(spg));
     const std::string file = Read("Wyckoff_Positions.inf");
     EXPECT_EQ(Count(file, std::string(Heading) + "P 42 2 2\n"), 2);
-    // The tabulated listing first (15 positions, o down to a), then the 14 derived ones, the last
-    // found (n) first.
     const std::size_t second = file.rfind(Heading);
-    EXPECT_NE(file.substr(0, second).find("\n      4       o              x,x,3/4"), std::string::npos);
-    EXPECT_NE(file.substr(second).find("\n      2       n              1/2,1/2,1/4         1/2,1/2,3/4"), std::string::npos);
-    EXPECT_NE(file.substr(second).find("\n      4       e              x,0,0               0,x,1/2"), std::string::npos);
-    EXPECT_EQ(file.substr(second).find("       o       "), std::string::npos);
+    EXPECT_EQ(Letters(file.substr(0, second)), "nmlkjihgfedcba");
+    EXPECT_EQ(Letters(file.substr(second)), "onmlkjihgfedcba");
 }
 
-TEST_F(KeltamWyckoffFiles, MoreThanARecordHoldsWithoutTabulatedPositions)
+TEST_F(KeltamWyckoffFiles, SupercellSettingWithoutTabulatedPositions)
 {
-    // P 4/m m m with a third of a cell as centring: no table entry, and more derived positions
-    // than a record holds. The count compares in full; the listing stops at 26 (z down to a).
-    const std::vector<std::string> gens{"-y,x,z", "-x,y,z", "x,y,-z", "x+1/3,y,z"};
+    // P 4/m m m in a cell of three by three by one, centred by a third of its edges: no table
+    // entry, and the 20 special positions of the type, as in the standard cell (t down to a).
+    const std::vector<std::string> gens{"-y,x,z", "-x,y,z", "x,y,-z", "x+1/3,y,z", "x,y+1/3,z"};
     sym::Space_Group_Type spg;
-    sym::Set_SpaceGroup("", spg, gens, 4, "GEN");
+    sym::Set_SpaceGroup("", spg, gens, 5, "GEN");
     ASSERT_FALSE(sym::Symmetry_Error);
     ASSERT_EQ(spg.Wyckoff.Num_Orbits, 0);
-    EXPECT_EQ(kt::Derive_Wyckoff(spg).size(), 31u);
+    const auto derived = kt::Derive_Wyckoff(spg);
+    ASSERT_EQ(derived.size(), Cctbx_Tables().at(123).positions.size());
+    std::multiset<int> mults, standard;
+    for (const auto& o : derived) {
+        mults.insert(o.Multp);
+        EXPECT_EQ(o.Multp, 9 * static_cast<int>(o.Positions.size())) << o.Positions.at(0);
+    }
+    for (const auto& w : Cctbx_Tables().at(123).positions) standard.insert(9 * w.mult);
+    EXPECT_EQ(mults, standard);
     ASSERT_TRUE(kt::Derive_Wyckoff_Positions(spg));
     const std::string file = Read("Wyckoff_Positions.inf");
     EXPECT_EQ(Count(file, std::string(Heading)), 1);
-    const std::regex block(R"(\n +\d+       ([a-z])   )");
-    std::string letters;
-    for (std::sregex_iterator it(file.begin(), file.end(), block), end; it != end; ++it) letters += (*it)[1].str();
-    EXPECT_EQ(letters, "zyxwvutsrqponmlkjihgfedcba");
+    EXPECT_EQ(Letters(file), "tsrqponmlkjihgfedcba");
 }
 
 TEST_F(KeltamWyckoffFiles, SymbolReadInFortyCharacters)
 {
-    // Twenty blanks before the symbol: a 20-character answer would be blank and leave.
+    // Twenty blanks before the symbol: a 20-character answer would be blank and leave, writing
+    // no file.
     Run_Session(std::string(20, ' ') + "P 42 2 2\n\n", kt::Wyckoff_Information_Tool);
-    EXPECT_EQ(Count(Read("Wyckoff_Positions.inf"), std::string(Heading) + "P 42 2 2\n"), 2);
+    EXPECT_TRUE(std::filesystem::exists("Wyckoff_Positions.inf"));
+    EXPECT_EQ(Read("Wyckoff_Positions.inf"), "");
 }
 
 TEST_F(KeltamWyckoffFiles, RefusedSymbolShowsTheMessageAndAsksAgain)
@@ -339,7 +367,7 @@ TEST_F(KeltamWyckoffFiles, BatchColumnsAndLastGroup)
     const std::string padded = " Grupo Espacial: P 42 2 2" + std::string(32, ' ');
     EXPECT_EQ(groups, (std::vector<std::string>{padded, padded}));
     EXPECT_NE(r.screens.at(1).find("         ===========================\n"), std::string::npos);
-    EXPECT_EQ(Count(Read("Wyckoff_Positions.inf"), std::string(Heading)), 2);
+    EXPECT_EQ(Read("Wyckoff_Positions.inf"), "");
 
     // The last group agrees with the tables: the file it leaves is empty.
     Write("itgen.spg", "SPGR       P 42 2 2\nSPGR       P -1\n");
@@ -357,8 +385,9 @@ TEST_F(KeltamWyckoffFiles, BatchSkipsARefusedSymbol)
     ASSERT_GE(after.size(), 2u);
     EXPECT_FALSE(after[1].empty());
     EXPECT_EQ(after[1], std::string(halvane::text::Trimmed(after[1])));
-    // The refused group derives nothing: the file is the last accepted group's.
-    EXPECT_EQ(Count(Read("Wyckoff_Positions.inf"), std::string(Heading) + "P 42 2 2"), 2);
+    // The refused group derives nothing: the file is the last accepted group's, which agrees.
+    EXPECT_TRUE(std::filesystem::exists("Wyckoff_Positions.inf"));
+    EXPECT_EQ(Read("Wyckoff_Positions.inf"), "");
 }
 
 TEST_F(KeltamWyckoffFiles, EmptyOrMissingBatchFile)
@@ -385,6 +414,71 @@ TEST(KeltamWyckoffBatch, SymbolColumns)
     EXPECT_FALSE(kt::Batch_Symbol("spgr       P 21/c"));
     EXPECT_FALSE(kt::Batch_Symbol(" SPGR      P 21/c"));
     EXPECT_FALSE(kt::Batch_Symbol(""));
+}
+
+// The Wyckoff listing of a session's text: multiplicity, letter and first text of each position.
+struct Listed {
+    int mult;
+    std::string letter, text;
+};
+
+std::vector<Listed> Listing(const std::string& text)
+{
+    std::vector<Listed> out;
+    const std::size_t start = text.find(" => Special Wyckoff Positions for ");
+    if (start == std::string::npos) return out;
+    const std::string rest = text.substr(start);
+    const std::regex line(R"(\n +(\d+) +([a-z]) +(\S+))");
+    for (std::sregex_iterator it(rest.begin(), rest.end(), line), end; it != end; ++it)
+        out.push_back({std::stoi((*it)[1].str()), (*it)[2].str(), (*it)[3].str()});
+    return out;
+}
+
+// Each listed position is the cctbx position of its letter, and every cctbx position is listed.
+void Expect_Cctbx_Letters(const std::string& symbol, const std::vector<Listed>& listed, const Reference_Table& ref)
+{
+    sym::Space_Group_Type spg;
+    sym::Set_SpaceGroup(symbol, spg);
+    ASSERT_FALSE(sym::Symmetry_Error);
+    ASSERT_EQ(listed.size(), ref.positions.size());
+    for (const Listed& l : listed) EXPECT_EQ(Letter_Of(spg, ref, l.text, l.mult), l.letter) << l.text;
+}
+
+class KeltamWyckoffSessions : public keltam_test::Working_Dir_Test {
+protected:
+    KeltamWyckoffSessions() : Working_Dir_Test("keltam_wyckoff_sessions_") {}
+};
+
+TEST_F(KeltamWyckoffSessions, FourThreeTwoFaceCentredLettersAreTheTables)
+{
+    const auto r = Run_Session("F 4 3 2\n\n\n", kt::Space_Group_Information);
+    EXPECT_EQ(r.status, 0);
+    const auto listed = Listing(r.text);
+    Expect_Cctbx_Letters("F 4 3 2", listed, Cctbx_Tables().at(209));
+    std::map<std::string, std::string> by_letter;
+    for (const Listed& l : listed) by_letter[l.letter] = l.text;
+    EXPECT_EQ(by_letter["g"], "0,y,y");
+    EXPECT_EQ(by_letter["h"], "1/2,y,y");
+    EXPECT_EQ(by_letter["i"], "x,1/4,1/4");
+}
+
+TEST_F(KeltamWyckoffSessions, HallSymbolSpelledOtherwiseIsFoundWithItsPositions)
+{
+    // -C 2a 2ac: the group of the table's -C 2b 2bc, spelled otherwise.
+    const Reference_Table& ref = Cctbx_Tables().at(-68);
+    ASSERT_EQ(ref.hall, "-C 2a 2ac");
+    const auto r = Run_Session(ref.hall + "\n\n\n", kt::Space_Group_Information);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.text.find(" =>   Number of Space group:  " + std::to_string(ref.number) + "\n"), std::string::npos);
+    EXPECT_NE(r.text.find(" =>             Hall Symbol: -C 2A 2AC\n"), std::string::npos);
+    EXPECT_NE(r.text.find(" => Special Wyckoff Positions for C c c a\n"), std::string::npos);
+    Expect_Cctbx_Letters(ref.hall, Listing(r.text), ref);
+
+    // The Wyckoff tool compares with the same tabulated positions: they agree.
+    Run_Session(ref.hall + "\n\n", kt::Wyckoff_Information_Tool);
+    std::ifstream in("Wyckoff_Positions.inf");
+    EXPECT_TRUE(in.good());
+    EXPECT_EQ(in.peek(), std::ifstream::traits_type::eof());
 }
 
 }  // namespace

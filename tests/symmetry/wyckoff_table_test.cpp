@@ -199,12 +199,11 @@ TEST_F(WyckoffTableLoaded, EveryRowEqualsTheVerifiedFixture)
                 EXPECT_EQ(t.letter, t.spglib_letter);
             } else {
                 // The letters the design sets apart from the libraries: the monoclinic cell
-                // choices 2 and 3 keep the letters of cell choice 1, and "F 4 3 2" lists its
-                // positions of multiplicity 48 in the order of "F M -3 M".
+                // choices 2 and 3 keep the letters of cell choice 1.
                 EXPECT_EQ(t.verdict, "stated");
                 static const std::set<std::string> cell_choices{
                     "A 2", "I 2", "A M", "I M", "A 2/M", "I 2/M", "P 2/N", "P 2/A", "P 21/N", "P 21/A", "A 2/N", "I 2/A"};
-                EXPECT_TRUE(cell_choices.count(c.hm) || (c.hm == "F 4 3 2" && t.multiplicity == 48)) << t.text;
+                EXPECT_TRUE(cell_choices.count(c.hm)) << t.text;
             }
         }
         total += c.count;
@@ -355,8 +354,8 @@ TEST_F(WyckoffTableLoaded, TextsTheDesignNames)
         {"P 4/N N C:1", 7, "1/2,0,z"}, {"R 3", 1, "0,0,z"},            {"R 3:R", 1, "x,x,x"},
         {"R 3 M", 2, "x,-x,z"},        {"R 3 M:R", 2, "x,x,z"},        {"P 6 2 2", 12, "x,-x,0"},
         {"P 6 2 2", 13, "x,-x,1/2"},   {"P 62 2 2", 4, "1/2,0,1/2"},   {"P 61 2 2", 2, "x,2x,1/4"},
-        {"P 65 2 2", 2, "x,2x,3/4"},   {"P 21 3", 1, "x,x,x"},         {"F 4 3 2", 7, "x,1/4,1/4"},
-        {"F 4 3 2", 8, "0,y,y"},       {"F 4 3 2", 9, "1/2,y,y"},      {"F D -3 M:1", 1, "0,0,0"},
+        {"P 65 2 2", 2, "x,2x,3/4"},   {"P 21 3", 1, "x,x,x"},         {"F 4 3 2", 7, "0,y,y"},
+        {"F 4 3 2", 8, "1/2,y,y"},     {"F 4 3 2", 9, "x,1/4,1/4"},      {"F D -3 M:1", 1, "0,0,0"},
         {"F D -3 M:1", 7, "x,x,z"},    {"F D -3 M:1", 8, "1/8,y,-y+1/4"}, {"F D -3 M", 7, "x,x,z"},
         {"F D -3 M", 8, "0,y,-y"},     {"I -4 3 D", 1, "3/8,0,1/4"},   {"I -4 3 D", 2, "7/8,0,1/4"},
         {"P N -3 N", 5, "x,1/4,1/4"},  {"P N -3 N:1", 5, "x,0,0"},     {"P -4 3 N", 3, "1/4,1/2,0"},

@@ -17,6 +17,7 @@
 #include "halvane/symmetry/symmetry_state.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 #include "tools/keltam/menus.h"
+#include "tools/keltam/wyckoff_tools.h"
 
 namespace bremtok::keltam {
 
@@ -92,6 +93,7 @@ void Space_Group_Information(Console& con)
         const Entry e = Enter_Space_Group(con, SG_Prompt, 20, spg);
         if (e == Entry::Leave) return;
         if (e == Entry::Again) continue;
+        Identify_Table_Setting(spg);
         sym::Write_SpaceGroup_Info(spg, std::nullopt, true);
         con.Line(" ");
         con.Pause();

@@ -13,33 +13,25 @@
 
 namespace bremtok::keltam {
 
-// A set of fixed points: coordinate i is p(i) when f(i) is 0, else p(i) + c(i) t with t the
-// parameter x, y or z numbered f(i).
-struct Location {
-    halvane::math3d::Vec3_SP p{};
-    halvane::math3d::Vec3_SP c{};
-    halvane::math3d::Vec3_I f{};
-};
-
-// The translation of the x,y,z text is p; for the columns x, y, z in turn a non-zero entry of a
-// row gives that row the column's number and the entry as coefficient, so a later column wins.
-Location Split_Position_Text(std::string_view text);
-
-// Free coordinates get coefficient 1 and no offset; a single free coordinate runs with its own
-// parameter. Returns the number of fixed coordinates.
-int Normalise_Location(Location& loc);
-
-// The location text of Build_Location_String, trimmed.
-std::string Location_Text(const Location& loc);
-
-// One derived position: its texts under the operators without centring translations.
+// One derived position: its texts under the operators without centring translations, the first
+// being its representative, and the dimension of its set of points (0 point, 1 line, 2 plane).
 struct Derived_Orbit {
     int Multp = 0;
+    int Dimension = 0;
     std::vector<std::string> Positions;
 };
 
-// Every special position found; the list is not bounded by the record's 26 entries.
+// Every special position: each set of points that is the whole fixed set of its site-symmetry
+// group, one per orbit under the group, found by intersecting fixed sets of the operators
+// (lattice translates included) exactly, in rational arithmetic. Ordered by multiplicity, then
+// dimension, then as found; the list is not bounded by the record's 26 entries.
 std::vector<Derived_Orbit> Derive_Wyckoff(const halvane::symmetry::Space_Group_Type& spg);
+
+// A group built under a Hall symbol that the table of settings spells otherwise has number 0:
+// when a setting of the table holds exactly its operators, the record takes that setting's
+// number, symbol, classes, setting, asymmetric unit and tabulated positions (its own Hall
+// symbol kept). True when it did.
+bool Identify_Table_Setting(halvane::symmetry::Space_Group_Type& spg);
 
 inline constexpr std::string_view Wyckoff_File = "Wyckoff_Positions.inf";
 
