@@ -442,3 +442,86 @@ TEST(SearchRecovery, ProfileCostPairsCoefficientsInReverse)
 }
 
 }  // namespace
+
+namespace {
+
+// Parameter 1 shared by z of Fe1 (its first place, multiplier -1) and x of O2 (multiplier +1):
+// their sum is the tie. O2's y moves with multiplier 0.5.
+void Tie_Fe_And_O2(Job_Model& m)
+{
+    m.Atoms.Atom_Par_Number(1, 3) = 1;
+    m.Atoms.Atom_Code(1, 3) = -1.0f;
+    m.Atoms.Atom_Code(2, 2) = 0.5f;
+}
+
+Real Tied_Sum(const Job_Model& m) { return m.Atoms.Atom_Par(1, 3) + m.Atoms.Atom_Par(2, 1); }
+
+// z of Fe1 plus x of O2 in a phase-data file of the kept solutions.
+Real Tied_Sum_In(const fs::path& file)
+{
+    std::ifstream in(file);
+    Real z_fe = 0.0f, x_o2 = 0.0f;
+    int found = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string label, type;
+        Real x = 0.0f, y = 0.0f, z = 0.0f;
+        if (!(words >> label >> type >> x >> y >> z)) continue;
+        if (label == "Fe1") z_fe = z, ++found;
+        if (label == "O2") x_o2 = x, ++found;
+    }
+    EXPECT_EQ(found, 2) << file;
+    return z_fe + x_o2;
+}
+
+}  // namespace
+
+// A move of the code's variable by d moves each place by its multiplier times d.
+TEST(SearchRecovery, MovesCarryTheirMultipliers)
+{
+    Job_Model& m = Simulated_Crystal(Temp_Dir("multipliers"));
+    Tie_Fe_And_O2(m);
+    Parameter_Locations loc;
+    ASSERT_TRUE(Find_Parameter_Locations(1, 1, 3, 0, 6, loc));
+    Integer position = 6;
+    bool reduced = false;
+    Real shift = 0.1f;
+    Shift_Search_Parameter(1, 1, 1, position, loc, shift, reduced);
+    EXPECT_NEAR(m.Atoms.Atom_Par(1, 3), 0.3321f - 0.1f, 1e-6f);  // Fe1 z, multiplier -1
+    EXPECT_NEAR(m.Atoms.Atom_Par(2, 1), 0.4012f + 0.1f, 1e-6f);  // O2 x, multiplier +1
+    shift = 0.1f;
+    Shift_Search_Parameter(1, 1, 2, position, loc, shift, reduced);
+    EXPECT_NEAR(m.Atoms.Atom_Par(2, 2), 0.0871f + 0.05f, 1e-6f);  // O2 y, multiplier 0.5
+    EXPECT_FALSE(reduced);
+}
+
+// Both searches from a seeded random start: the tie holds in the model they leave and in every
+// kept solution's file, whatever the sign of its first place.
+TEST(SearchRecovery, ATieHoldsThroughTheRandomStartAndEveryMove)
+{
+    for (const int cry : {3, 2}) {
+        SCOPED_TRACE(cry);
+        const fs::path dir = Temp_Dir("tie_" + std::to_string(cry));
+        Job_Model& m = Simulated_Crystal(dir);
+        Tie_Fe_And_O2(m);
+        m.Flags.Cry = cry;
+        const Real sum = Tied_Sum(m);
+        bremtok_test::Console_Capture console;
+        if (cry == 3) {
+            Search_Settings& s = m.Search;
+            s.T_ini = 5.0f;
+            s.Anneal = 0.9f;
+            s.NumTemps = 4;
+            s.Nconfg = 12;
+            s.NumThCyc = 2;
+            s.InitConf = 0;
+            Simulated_Annealing(1, 6);
+        } else {
+            m.Search.Nconfg = 300;
+            Montecarlo_Search(1);
+        }
+        EXPECT_NEAR(Tied_Sum(m), sum, 1e-4f);
+        EXPECT_NE(m.Atoms.Atom_Par(1, 3), 0.3321f);  // the tie did move
+        for (const char* so : {"job.so1", "job.so2", "job.so3"}) EXPECT_NEAR(Tied_Sum_In(dir / so), sum, 2e-5f) << so;
+    }
+}
