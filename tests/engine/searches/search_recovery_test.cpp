@@ -251,20 +251,26 @@ void Expect_Recovered(const Job_Model& m, const fs::path& dir)
     EXPECT_FALSE(fs::exists(dir / "job.so4"));
 }
 
+// Annealing from a random start with variable steps: temperatures from t_ini down by 0.9, each of
+// cycles Monte-Carlo cycles, the first thermal of them thermalising.
+void Random_Start_Annealing(Search_Settings& s, Real t_ini, Integer temperatures, Integer cycles, Integer thermal)
+{
+    s.T_ini = t_ini;
+    s.Anneal = 0.9f;
+    s.Accept = 0.0001f;
+    s.NumTemps = temperatures;
+    s.Nconfg = cycles;
+    s.NumThCyc = thermal;
+    s.InitConf = 0;
+    s.NAlgor = 0;
+}
+
 TEST(SearchRecovery, AnnealingFromARandomStart)
 {
     const fs::path dir = Temp_Dir("annealing");
     Job_Model& m = Simulated_Crystal(dir);
     m.Flags.Cry = 3;
-    Search_Settings& s = m.Search;
-    s.T_ini = 20.0f;
-    s.Anneal = 0.9f;
-    s.Accept = 0.0001f;
-    s.NumTemps = 80;
-    s.Nconfg = 30;
-    s.NumThCyc = 5;
-    s.InitConf = 0;
-    s.NAlgor = 0;
+    Random_Start_Annealing(m.Search, 20.0f, 80, 30, 5);
     m.Patterns.Ls2(1) = 6;
     m.Phases.Spg_Symbol(1) = "P 1 21/c 1";
     Simulated_Annealing(1, 6);
@@ -508,13 +514,7 @@ TEST(SearchRecovery, ATieHoldsThroughTheRandomStartAndEveryMove)
         const Real sum = Tied_Sum(m);
         bremtok_test::Console_Capture console;
         if (cry == 3) {
-            Search_Settings& s = m.Search;
-            s.T_ini = 5.0f;
-            s.Anneal = 0.9f;
-            s.NumTemps = 4;
-            s.Nconfg = 12;
-            s.NumThCyc = 2;
-            s.InitConf = 0;
+            Random_Start_Annealing(m.Search, 5.0f, 4, 12, 2);
             Simulated_Annealing(1, 6);
         } else {
             m.Search.Nconfg = 300;
