@@ -5,6 +5,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "refinement/engine/job/messages.h"
 
@@ -111,12 +112,27 @@ void Read_Name_Commands(std::string_view name, Constraint_Commands& c)
     }
 }
 
+std::string Command_Key(std::string_view line)
+{
+    return strings::U_Case(text::Pad(text::Adjust_Left(line), 4).substr(0, 4));
+}
+
+bool Names_Nothing(const Constraint_Commands& c)
+{
+    const auto no_labels = [](const Constraint_Labels& l) {
+        return l.xyz.empty() && l.x.empty() && l.y.empty() && l.z.empty() && l.b.empty();
+    };
+    return !c.vary_xyz && !c.vary_moments && !c.vary_b && !c.vary_cell && !c.fix_xyz && !c.fix_moments && !c.fix_b &&
+           !c.fix_cell && no_labels(c.vary) && no_labels(c.fix);
+}
+
 void Read_Command_Line(Integer ph, std::string& line, Constraint_Commands& c, Integer& max_code)
 {
     const std::string s = text::Adjust_Left(line);
-    const std::string_view key = std::string_view(s).substr(0, 4);
+    // The block around the command is read in any case, so its keywords are too.
+    const std::string key = Command_Key(s);
     if (key == "DLIM") {
-        Apply_Dlim_Commands(ph, s);
+        Apply_Dlim_Commands(ph, strings::U_Case(s));
     } else if (key == "VARY") {
         if (const std::size_t p = Global_Word(s, "xyz", true); p != npos) {
             c.vary_xyz = true;

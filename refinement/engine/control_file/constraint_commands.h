@@ -1,8 +1,9 @@
 // The phase commands of the automatic constraint pass: DLIM, VARY, FIX, FIX_ and SAME, read
 // from a phase's name line and its COMMANDS lines into the command state of that phase.
 //
-// Keywords are compared exactly, case included; the words after them are found by substring
-// search, and only the first occurrence of each word counts.
+// The command keywords of a COMMANDS line (DLIM, VARY, FIX, FIX_, SAME) are read in any case,
+// those of the name line exactly; the words after them are found by substring search, case
+// included, and only the first occurrence of each word counts.
 #pragma once
 
 #include <string>
@@ -42,6 +43,12 @@ void Apply_Dlim_Commands(Integer ph, std::string_view text);
 // (or to the end), FIX words from FIX to the end; xyz, mxmymz (each with an optional
 // multiplier two characters after the word), b (multiplier right after it) and cell.
 void Read_Name_Commands(std::string_view name, Constraint_Commands& c);
+
+// The first four characters of a command line, left-adjusted and upper-cased.
+std::string Command_Key(std::string_view line);
+
+// True when the commands ask for no VARY or FIX of any kind (no word, no label).
+bool Names_Nothing(const Constraint_Commands& c);
 
 // One COMMANDS line (left-adjusted for the tests): DLIM groups, VARY and "FIX " with their
 // global words and label forms, FIX_ species from the eighth character, SAME pairs from the

@@ -21,6 +21,8 @@
 #include "refinement/engine/control_file/constraint_commands.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/site_constraints.h"
+#include "refinement/engine/control_file/vary_fix_lines.h"
+#include "refinement/engine/job/messages.h"
 
 namespace bremtok::engine {
 
@@ -249,13 +251,87 @@ bool Constrain_Atoms(Integer ph, Integer first, Integer last, const Constraint_C
     return true;
 }
 
+void Warn_Command(std::string_view why, std::string_view line)
+{
+    Write_Message(" => W A R N I N G: " + std::string(why) + ": " + std::string(text::Trimmed(line)));
+}
+
+bool Atoms_Take_Commands(Integer ph)
+{
+    const int jbt = Job().Phases.Jbt(ph);
+    return jbt == 0 || std::abs(jbt) == 10 || std::abs(jbt) == 6;
+}
+
+// The commands the pass leaves alone, each with its line.
+void Report_Unapplied_Commands(Integer ph)
+{
+    const Job_Model& job = Job();
+    const Phase_Setup& f = job.Phases;
+    const std::string why = job.Flags.Cry == 3 ? "command not applied in a search job (Cry = 3)"
+                                               : "command not applied without automatic numbering (Aut = 0)";
+    const std::string& name = f.Phase_Name(ph).value;
+    Constraint_Commands c;
+    Read_Name_Commands(name, c);
+    // The FIX xyz the reader puts in the name of a mode phase is not the user's.
+    if (std::abs(f.Jbt(ph)) == 6) c.fix_xyz = false;
+    if ((Has_Keyword(name, "VARY") || Has_Keyword(name, "FIX")) && !Names_Nothing(c)) Warn_Command(why, name);
+    for (Integer k = 1; k <= std::min<Integer>(f.N_Commands(ph), N_Commands_Max); ++k) {
+        const std::string key = Command_Key(f.Phase_Commands(k, ph).value);
+        if (key == "VARY" || key == "FIX " || key == "FIX_" || key == "SAME" || key == "DLIM")
+            Warn_Command(why, f.Phase_Commands(k, ph).value);
+    }
+}
+
+// VARY and FIX lines that name nothing, atoms the phase's atoms do not take, or labels of no
+// atom of the phase.
+void Report_Idle_Commands(Integer ph, Integer first_atom)
+{
+    const Job_Model& job = Job();
+    const Phase_Setup& f = job.Phases;
+    const Integer last_atom = first_atom + std::max<Integer>(f.Nat(ph), 0) - 1;
+    const auto in_phase = [&](const Text<6>& label) {
+        for (Integer i = first_atom; i <= last_atom; ++i)
+            if (job.Atoms.Atom(i) == label) return true;
+        return false;
+    };
+    for (Integer k = 1; k <= std::min<Integer>(f.N_Commands(ph), N_Commands_Max); ++k) {
+        std::string line = f.Phase_Commands(k, ph).value;
+        const std::string key = Command_Key(line);
+        if (key != "VARY" && key != "FIX ") continue;
+        Constraint_Commands c;
+        Integer unused = 0;
+        Read_Command_Line(ph, line, c, unused);
+        if (Names_Nothing(c)) {
+            Warn_Command("command names no parameter, no code made", line);
+            continue;
+        }
+        const bool atom_words = c.vary_xyz || c.vary_moments || c.vary_b || c.fix_xyz || c.fix_moments || c.fix_b;
+        bool labels = false;
+        for (const Constraint_Labels* l : {&c.vary, &c.fix})
+            for (const std::vector<Text<6>>* list : {&l->xyz, &l->x, &l->y, &l->z, &l->b}) {
+                labels = labels || !list->empty();
+                for (const Text<6>& label : *list)
+                    if (Atoms_Take_Commands(ph) && !in_phase(label))
+                        Warn_Command("no atom " + std::string(label.trimmed()) + " in phase " + std::to_string(ph) +
+                                         ", no code made",
+                                     line);
+            }
+        if ((atom_words || labels) && !Atoms_Take_Commands(ph))
+            Warn_Command(io::Format("(a,i0,a)", {"the atoms of a phase with Jbt = ", f.Jbt(ph), " take no command"}), line);
+    }
+}
+
 bool Constrain_Phase(Integer ph, Integer first_atom, std::optional<int> debug)
 {
     Job_Model& job = Job();
     Phase_Setup& f = job.Phases;
     if (!Add_Minus_K(ph)) return false;
     Apply_Dlim_Commands(ph, f.Phase_Name(ph).value);
-    if (!job.Flags.Aut || job.Flags.Cry == 3) return true;
+    if (!job.Flags.Aut || job.Flags.Cry == 3) {
+        Report_Unapplied_Commands(ph);
+        return true;
+    }
+    Report_Idle_Commands(ph, first_atom);
 
     Constraint_Commands c;
     Read_Name_Commands(f.Phase_Name(ph).value, c);
@@ -268,8 +344,7 @@ bool Constrain_Phase(Integer ph, Integer first_atom, std::optional<int> debug)
 
     Constrain_Cell(ph, c);
 
-    const int jbt = f.Jbt(ph);
-    if (jbt != 0 && std::abs(jbt) != 10 && std::abs(jbt) != 6) return true;
+    if (!Atoms_Take_Commands(ph)) return true;
     const Integer last_atom = first_atom + std::max<Integer>(f.Nat(ph), 0) - 1;
     return Constrain_Atoms(ph, first_atom, last_atom, c, debug);
 }

@@ -111,22 +111,24 @@ void Write_Reflection_Table_Line(Integer n, Integer p, Integer v, const Reflecti
                                         : "(1X,I6,I4,3X,3I4,I6,F10.6,F12.3,3F11.1,F11.3,4F10.6,F14.6)",
                                     {number, r.ivk, r.h, r.k, r.l, r.mult, r.Hw, r.x0, r.Icalc, r.Imag, r.Iobs, r.sigma,
                                      r.HwG, r.HwL, r.eta, r.d, corr});
-            else if (tof)
-                io::Write_Formatted(Listing, "(1X,I6,I4,3X,3I4,I6,F10.3,F12.3,2F11.1,F11.3,3F8.3,3F10.6)",
-                                    {number, r.code, r.h, r.k, r.l, r.mult, r.Hw, r.x0, r.Icalc, r.Iobs, r.sigma, r.HwG,
-                                     r.HwL, r.eta, r.d, alpha, beta});
-            if (TOF_Bank_Requested(n)) {
-                // The Gaussian variance as the cycle left it; the shift is what the position holds
-                // beyond Dtt1 d (code 10), plus the special-reflection group's own shift.
-                Real shift = m.Phases.Npr(p, n) == 10 ? r.P - m.Patterns.Dtt1_Total(n) * r.d : 0.0f;
-                const Integer K = m.Reflections.SPEC_REF(v, n) ? m.Reflections.ICOD(v, n) : 0;
-                if (K >= 1 && K + 2 <= MPAR) shift += m.Phase_Params.Phase_Par(p, K + 2, n);
-                Write_TOF_Bank_Row(r.d, m.Reflections.HALFG(v, n), r.HwL, alpha, beta, shift);
+            else {
+                if (tof)
+                    io::Write_Formatted(Listing, "(1X,I6,I4,3X,3I4,I6,F10.3,F12.3,2F11.1,F11.3,3F8.3,3F10.6)",
+                                        {number, r.code, r.h, r.k, r.l, r.mult, r.Hw, r.x0, r.Icalc, r.Iobs, r.sigma,
+                                         r.HwG, r.HwL, r.eta, r.d, alpha, beta});
+                else
+                    io::Write_Formatted(Listing, "(1X,I6,I4,3X,3I4,I6,F10.6,F12.3,2F11.1,F11.3,3F10.6,F10.6,F14.6)",
+                                        {number, r.code, r.h, r.k, r.l, r.mult, r.Hw, r.x0, r.Icalc, r.Iobs, r.sigma,
+                                         r.HwG, r.HwL, r.eta, r.d, corr * r.L});
+                if (TOF_Bank_Requested(n)) {
+                    // The Gaussian variance as the cycle left it; the shift is what the position holds
+                    // beyond Dtt1 d (code 10), plus the special-reflection group's own shift.
+                    Real shift = m.Phases.Npr(p, n) == 10 ? r.P - m.Patterns.Dtt1_Total(n) * r.d : 0.0f;
+                    const Integer K = m.Reflections.SPEC_REF(v, n) ? m.Reflections.ICOD(v, n) : 0;
+                    if (K >= 1 && K + 2 <= MPAR) shift += m.Phase_Params.Phase_Par(p, K + 2, n);
+                    Write_TOF_Bank_Row(r.d, m.Reflections.HALFG(v, n), r.HwL, alpha, beta, shift);
+                }
             }
-            else
-                io::Write_Formatted(Listing, "(1X,I6,I4,3X,3I4,I6,F10.6,F12.3,2F11.1,F11.3,3F10.6,F10.6,F14.6)",
-                                    {number, r.code, r.h, r.k, r.l, r.mult, r.Hw, r.x0, r.Icalc, r.Iobs, r.sigma, r.HwG,
-                                     r.HwL, r.eta, r.d, corr * r.L});
             break;
         case Family::B:
             if (vectors)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -71,6 +72,14 @@ void Visit_Phase_References(Job_Model& m, Integer pattern, Integer phase, Intege
         }
 }
 
+// The move of a later place of a parameter when its first place moved by shift: each place keeps
+// the ratio of its multiplier to the first one's, so places tied with opposite signs keep their
+// sum whatever the sign of the first (a first place of multiplier 0 leaves each multiplier as it is).
+inline Real Follower_Shift(Real first_multiplier, Real multiplier, Real shift)
+{
+    return first_multiplier != 0.0f ? multiplier / first_multiplier * shift : multiplier * shift;
+}
+
 // True for a parameter number inside the limits list that has limits (NUMPAR not 0).
 bool Is_Limited_Parameter(const Job_Model& m, Integer k);
 
@@ -78,14 +87,16 @@ bool Is_Limited_Parameter(const Job_Model& m, Integer k);
 void Clear_Parameter_Marks(Job_Model& m);
 
 // The master of every limited parameter k takes new_value(k) (SHF(k) = new - old, IANA(k) = 1);
-// every later place of k moves by its multiplier x SHF(k). new_value gives no value to leave k
-// alone in this pass.
+// every later place of k follows it (Follower_Shift of SHF(k)). new_value gives no value to leave
+// k alone in this pass.
 template <typename New_Value>
 void Set_Limited_Parameters(Job_Model& m, Integer pattern, Integer phase, Integer atom_offset, Integer nat,
                             Reference_Kinds kinds, New_Value&& new_value)
 {
     Clear_Parameter_Marks(m);
     Refined_Parameters& rp = m.Refined;
+    const auto& numpar = rp.NUMPAR;
+    std::vector<Real> first(numpar.allocated() ? static_cast<std::size_t>(numpar.upper(1)) + 1 : 0, 0.0f);
     Visit_Phase_References(m, pattern, phase, atom_offset, nat, kinds, [&](Parameter_Reference& r) {
         const Integer k = r.number;
         if (!Is_Limited_Parameter(m, k)) return;
@@ -95,8 +106,9 @@ void Set_Limited_Parameters(Job_Model& m, Integer pattern, Integer phase, Intege
             rp.SHF(k) = *v - *r.value;
             *r.value = *v;
             rp.IANA(k) = 1;
+            first[static_cast<std::size_t>(k)] = r.multiplier;
         } else {
-            *r.value += r.multiplier * rp.SHF(k);
+            *r.value += Follower_Shift(first[static_cast<std::size_t>(k)], r.multiplier, rp.SHF(k));
         }
     });
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,15 +57,15 @@ void Set_Value(Job_Model& m, Integer pattern, Integer phase, Integer offset, Int
 {
     Clear_Parameter_Marks(m);
     Refined_Parameters& rp = m.Refined;
-    bool met = false;
+    std::optional<Real> first;  // the first place's multiplier, once it is met
     Visit_Phase_References(m, pattern, phase, offset, nat, Reference_Kinds::All, [&](Parameter_Reference& r) {
         if (r.number != k) return;
-        if (!met) {
+        if (!first) {
             rp.SHF(k) = value - *r.value;
             *r.value = value;
-            met = true;
+            first = r.multiplier;
         } else {
-            *r.value += r.multiplier * rp.SHF(k);
+            *r.value += Follower_Shift(*first, r.multiplier, rp.SHF(k));
         }
     });
 }

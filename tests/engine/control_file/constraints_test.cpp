@@ -375,3 +375,62 @@ TEST(Constraints, DebugListing)
     EXPECT_NE(all.find("Symmetry constraints of the job"), std::string::npos);
     EXPECT_NE(all.find("Ca1"), std::string::npos);
 }
+
+TEST(Constraints, CommandsThatMakeNoCodeSaySoWithTheirLine)
+{
+    // One atom in P -1 (no site constraint), B and x, y, z unrefined, highest number 0.
+    struct Case {
+        const char* what;
+        const char* line;
+        bool aut;
+        int cry, jbt;
+        std::array<Real, 4> codes;  // x, y, z, B after the pass
+        const char* warning;        // empty: none
+    };
+    const Case cases[] = {
+        {"keywords in lower case", "vary xyz biso", true, 0, 0, {21.0f, 31.0f, 41.0f, 11.0f}, ""},
+        {"upper case", "VARY xyz b", true, 0, 0, {21.0f, 31.0f, 41.0f, 11.0f}, ""},
+        {"without automatic numbering", "VARY xyz biso", false, 0, 0, {},
+         " => W A R N I N G: command not applied without automatic numbering (Aut = 0): VARY xyz biso"},
+        {"a search job", "vary xyz", true, 3, 0, {},
+         " => W A R N I N G: command not applied in a search job (Cry = 3): vary xyz"},
+        {"no word of the command", "VARY XYZ", true, 0, 0, {},
+         " => W A R N I N G: command names no parameter, no code made: VARY XYZ"},
+        {"a label of no atom", "VARY xyz_O9", true, 0, 0, {},
+         " => W A R N I N G: no atom O9 in phase 1, no code made: VARY xyz_O9"},
+        {"atoms that take no command", "VARY xyz", true, 0, 1, {},
+         " => W A R N I N G: the atoms of a phase with Jbt = 1 take no command: VARY xyz"},
+    };
+    for (const Case& k : cases) {
+        Job_Model& m = Phase_Job("P -1", 1);
+        m.Flags.Aut = k.aut;
+        m.Flags.Cry = k.cry;
+        m.Phases.Jbt(1) = k.jbt;
+        Commands(m, {k.line});
+        Put_Atom(m, 1, "O1", "O", 0, {0.1f, 0.2f, 0.3f});
+        Console_Capture cap;
+        Constrain();
+        const std::string out = cap.text();
+        ASSERT_EQ(m.Error.Read_Error_Code, 0) << k.what;
+        const std::array<Real, 4> codes = {m.Atoms.Atom_Code(1, 1), m.Atoms.Atom_Code(1, 2), m.Atoms.Atom_Code(1, 3),
+                                           m.Atoms.Atom_Code(1, 4)};
+        EXPECT_EQ(codes, k.codes) << k.what;
+        if (*k.warning)
+            EXPECT_NE(out.find(std::string(k.warning) + "\n"), std::string::npos) << k.what << "\n" << out;
+        else
+            EXPECT_EQ(out.find("W A R N I N G"), std::string::npos) << k.what << "\n" << out;
+    }
+
+    // The name line says so too when it is not applied; its DLIM still is.
+    Job_Model& m = Phase_Job("P -1", 1);
+    m.Flags.Aut = false;
+    m.Phases.Phase_Name(1) = "Phase one DLIM 1 1.25 VARY xyz b";
+    Put_Atom(m, 1, "O1", "O", 0, {0.1f, 0.2f, 0.3f});
+    Console_Capture cap;
+    Constrain();
+    EXPECT_NE(cap.text().find(" => W A R N I N G: command not applied without automatic numbering (Aut = 0): Phase one "
+                              "DLIM 1 1.25 VARY xyz b\n"),
+              std::string::npos)
+        << cap.text();
+    EXPECT_EQ(m.Phases.Dlim(1, 1), 1.25f);
+}

@@ -251,20 +251,26 @@ void Expect_Recovered(const Job_Model& m, const fs::path& dir)
     EXPECT_FALSE(fs::exists(dir / "job.so4"));
 }
 
+// Annealing from a random start with variable steps: temperatures from t_ini down by 0.9, each of
+// cycles Monte-Carlo cycles, the first thermal of them thermalising.
+void Random_Start_Annealing(Search_Settings& s, Real t_ini, Integer temperatures, Integer cycles, Integer thermal)
+{
+    s.T_ini = t_ini;
+    s.Anneal = 0.9f;
+    s.Accept = 0.0001f;
+    s.NumTemps = temperatures;
+    s.Nconfg = cycles;
+    s.NumThCyc = thermal;
+    s.InitConf = 0;
+    s.NAlgor = 0;
+}
+
 TEST(SearchRecovery, AnnealingFromARandomStart)
 {
     const fs::path dir = Temp_Dir("annealing");
     Job_Model& m = Simulated_Crystal(dir);
     m.Flags.Cry = 3;
-    Search_Settings& s = m.Search;
-    s.T_ini = 20.0f;
-    s.Anneal = 0.9f;
-    s.Accept = 0.0001f;
-    s.NumTemps = 80;
-    s.Nconfg = 30;
-    s.NumThCyc = 5;
-    s.InitConf = 0;
-    s.NAlgor = 0;
+    Random_Start_Annealing(m.Search, 20.0f, 80, 30, 5);
     m.Patterns.Ls2(1) = 6;
     m.Phases.Spg_Symbol(1) = "P 1 21/c 1";
     Simulated_Annealing(1, 6);
@@ -442,3 +448,80 @@ TEST(SearchRecovery, ProfileCostPairsCoefficientsInReverse)
 }
 
 }  // namespace
+
+namespace {
+
+// Parameter 1 shared by z of Fe1 (its first place, multiplier -1) and x of O2 (multiplier +1):
+// their sum is the tie. O2's y moves with multiplier 0.5.
+void Tie_Fe_And_O2(Job_Model& m)
+{
+    m.Atoms.Atom_Par_Number(1, 3) = 1;
+    m.Atoms.Atom_Code(1, 3) = -1.0f;
+    m.Atoms.Atom_Code(2, 2) = 0.5f;
+}
+
+Real Tied_Sum(const Job_Model& m) { return m.Atoms.Atom_Par(1, 3) + m.Atoms.Atom_Par(2, 1); }
+
+// z of Fe1 plus x of O2 in a phase-data file of the kept solutions.
+Real Tied_Sum_In(const fs::path& file)
+{
+    std::ifstream in(file);
+    Real z_fe = 0.0f, x_o2 = 0.0f;
+    int found = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string label, type;
+        Real x = 0.0f, y = 0.0f, z = 0.0f;
+        if (!(words >> label >> type >> x >> y >> z)) continue;
+        if (label == "Fe1") z_fe = z, ++found;
+        if (label == "O2") x_o2 = x, ++found;
+    }
+    EXPECT_EQ(found, 2) << file;
+    return z_fe + x_o2;
+}
+
+}  // namespace
+
+// A move of the code's variable by d moves each place by its multiplier times d.
+TEST(SearchRecovery, MovesCarryTheirMultipliers)
+{
+    Job_Model& m = Simulated_Crystal(Temp_Dir("multipliers"));
+    Tie_Fe_And_O2(m);
+    Parameter_Locations loc;
+    ASSERT_TRUE(Find_Parameter_Locations(1, 1, 3, 0, 6, loc));
+    Integer position = 6;
+    bool reduced = false;
+    Real shift = 0.1f;
+    Shift_Search_Parameter(1, 1, 1, position, loc, shift, reduced);
+    EXPECT_NEAR(m.Atoms.Atom_Par(1, 3), 0.3321f - 0.1f, 1e-6f);  // Fe1 z, multiplier -1
+    EXPECT_NEAR(m.Atoms.Atom_Par(2, 1), 0.4012f + 0.1f, 1e-6f);  // O2 x, multiplier +1
+    shift = 0.1f;
+    Shift_Search_Parameter(1, 1, 2, position, loc, shift, reduced);
+    EXPECT_NEAR(m.Atoms.Atom_Par(2, 2), 0.0871f + 0.05f, 1e-6f);  // O2 y, multiplier 0.5
+    EXPECT_FALSE(reduced);
+}
+
+// Both searches from a seeded random start: the tie holds in the model they leave and in every
+// kept solution's file, whatever the sign of its first place.
+TEST(SearchRecovery, ATieHoldsThroughTheRandomStartAndEveryMove)
+{
+    for (const int cry : {3, 2}) {
+        SCOPED_TRACE(cry);
+        const fs::path dir = Temp_Dir("tie_" + std::to_string(cry));
+        Job_Model& m = Simulated_Crystal(dir);
+        Tie_Fe_And_O2(m);
+        m.Flags.Cry = cry;
+        const Real sum = Tied_Sum(m);
+        bremtok_test::Console_Capture console;
+        if (cry == 3) {
+            Random_Start_Annealing(m.Search, 5.0f, 4, 12, 2);
+            Simulated_Annealing(1, 6);
+        } else {
+            m.Search.Nconfg = 300;
+            Montecarlo_Search(1);
+        }
+        EXPECT_NEAR(Tied_Sum(m), sum, 1e-4f);
+        EXPECT_NE(m.Atoms.Atom_Par(1, 3), 0.3321f);  // the tie did move
+        for (const char* so : {"job.so1", "job.so2", "job.so3"}) EXPECT_NEAR(Tied_Sum_In(dir / so), sum, 2e-5f) << so;
+    }
+}

@@ -3,8 +3,11 @@
 // pattern with Poisson counts), then refined from a displaced start against that pattern; once
 // with its moment given directly (Jbt 10, Isy 2), once as a reference structure with a
 // structural and a magnetic symmetry mode (Jbt -6).
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,6 +28,7 @@ namespace fs = std::filesystem;
 
 struct Job_Values {
     int job = 1, dum = 0, refined = 0;
+    int npr = 5;  // the profile function (5 pseudo-Voigt, 7 Thompson-Cox-Hastings)
     bool modes = false;  // Jbt -6: O at z = 0.2 moved by amplitude A1, the Mn z moment by MA1
     double a1 = 0.0, ma1 = 0.0;
     const char* a1_code = "0.00";
@@ -62,7 +66,7 @@ std::string Control_File(const Job_Values& v)
                 : "";
     return "MnX antiferromagnet on a magnetic space group: neutron powder pattern\n"
            "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
-           "   " + std::to_string(v.job) + "   5   1   0   0   0   0   " + std::to_string(v.dum) +
+           "   " + std::to_string(v.job) + "   " + std::to_string(v.npr) + "   1   0   0   0   0   " + std::to_string(v.dum) +
            "   0   0   0   0   0   0   0   0   0   0   0\n"
            "!\n"
            "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
@@ -88,7 +92,8 @@ std::string Control_File(const Job_Values& v)
            "MnX\n"
            "!\n"
            "!Nat Dis Ang Pr1 Pr2 Pr3 Jbt Irf Isy Str Furth       ATZ    Nvk Npr More\n"
-           "   2   0   0 0.0 0.0 1.0  " + (v.modes ? "-6" : "10") + "   0   2   0   0       0.000   0   5   0\n"
+           "   2   0   0 0.0 0.0 1.0  " + (v.modes ? "-6" : "10") + "   0   2   0   0       0.000   0   " +
+           std::to_string(v.npr) + "   0\n"
            "!\n"
            "P_c-1  number: 2.7  <-- Magnetic Space Group\n"
            "! Nsym  Cen  N_Clat  N_Ant\n"
@@ -207,6 +212,65 @@ TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
     const auto [i011, m011] = Intensities(listing, 0, 1, 1);
     EXPECT_GT(i011, 1.0);
     EXPECT_DOUBLE_EQ(i011, m011);
+}
+
+// The rows of the final reflection table of a listing (from its first head to the R-factors),
+// each split into its blank-separated fields.
+std::vector<std::vector<std::string>> Reflection_Rows(const std::string& listing)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t from = listing.find("   No.  Code     H   K   L");
+    const std::size_t to = listing.find("BRAGG R-Factors", from);
+    if (from == std::string::npos || to == std::string::npos) return rows;
+    std::istringstream in(listing.substr(from, to - from));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string w; words >> w;) fields.push_back(w);
+        if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(Brk2kMagneticGroup, EachReflectionListedOnceInTheMagneticLayout)
+{
+    // Two profile families: pseudo-Voigt (ETA/M before 2theta) and Thompson-Cox-Hastings (HwG,
+    // HwL and ETA after Sigma), each line No, Code, h, k, l, Mult, Hw, ..., Icalc, Imag, Iobs,
+    // Sigma, ..., d, CORR.
+    for (const int npr : {5, 7}) {
+        SCOPED_TRACE(npr);
+        bremtok_test::Work_Dir work("brk2k_magnetic_group_once_" + std::to_string(npr) + "_" + std::to_string(::getpid()));
+        bremtok_test::Write_File("mnx.pcr", Control_File({.job = 3, .npr = npr}));
+        const bremtok_test::Process_Result sim = Run_Brk2k(work.path(), "mnx");
+        ASSERT_EQ(sim.status, 0) << sim.out << sim.err;
+        const std::string listing = bremtok_test::Read_File(work.path() / "mnx.out");
+        ASSERT_NE(listing.find("Icalc       Imag       Iobs"), std::string::npos) << listing;
+        const auto rows = Reflection_Rows(listing);
+        ASSERT_GT(rows.size(), 50u);
+        std::map<std::array<int, 3>, std::vector<std::string>> seen;
+        const std::size_t width = npr == 5 ? 15u : 17u;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto& f = rows[r];
+            ASSERT_EQ(f.size(), width) << r;
+            EXPECT_EQ(std::stoi(f[0]), static_cast<int>(r + 1));  // numbered from 1, no number twice
+            const std::array<int, 3> hkl = {std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4])};
+            EXPECT_TRUE(seen.emplace(hkl, f).second) << f[2] << " " << f[3] << " " << f[4] << " listed twice";
+        }
+        // (0 0 1) purely magnetic, (0 1 0) purely nuclear: Icalc and Imag side by side.
+        const std::size_t icalc = npr == 5 ? 9 : 8;
+        const std::array<int, 3> magnetic{0, 0, 1}, nuclear{0, 1, 0};
+        ASSERT_TRUE(seen.count(magnetic) && seen.count(nuclear));
+        const auto& m = seen[magnetic];
+        const auto& n = seen[nuclear];
+        EXPECT_EQ(m[icalc], m[icalc + 1]);
+        EXPECT_EQ(std::stod(n[icalc + 1]), 0.0);
+        EXPECT_GT(std::stod(n[icalc]), 10.0);
+        if (npr == 7) {
+            // The Code column of this family holds the reflection's magnetic index.
+            EXPECT_EQ(m[1], "1");
+            EXPECT_EQ(n[1], "0");
+        }
+    }
 }
 
 TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
