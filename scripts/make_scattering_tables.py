@@ -24,7 +24,13 @@ Where each column comes from:
       van der Waals radii, volume, oxidation states paired with ionic radii, coherent
       scattering length (1e-12 cm), incoherent and absorption cross-sections (barn).
       Its values bind; they are only compared with cctbx.eltbx.neutron (Neutron News 1992)
-      by the fixture script and the tests.
+      by the fixture script and the tests. The length column follows that edition (V. F.
+      Sears, Neutron News 3 (1992)), not the later Rauch-Waschkowski one that
+      periodictable has (they differ by a few per cent or more for Sc, Ti, V, Te, Xe, Eu, Gd,
+      Ho, W, Au, Pu). One exception: the text's Sm, 0.8, is ten times the compilation's 0.080
+      (a slip of the decimal point); its length is taken from cctbx.eltbx.neutron instead.
+      0 is "no length tabulated" (Po, At, Rn, Fr, Ac, Bk, Cf and beyond), which the
+      engine refuses for a neutron job; the zero scatterer "ZE" alone is 0 by intent.
 
   Anomalous-dispersion table (98 rows; Dfp and Dfpp for Cr, Fe, Cu, Mo, Ag K-alpha1)
       symbols and row order      the design text's list of 98 symbols.
@@ -78,7 +84,7 @@ from pathlib import Path
 
 import numpy as np
 import xraylib
-from cctbx.eltbx import henke, sasaki, tiny_pse, xray_scattering
+from cctbx.eltbx import henke, neutron, sasaki, tiny_pse, xray_scattering
 import periodictable
 import periodictable.magnetic_ff  # noqa: F401  (adds the magnetic_ff attribute)
 
@@ -150,6 +156,9 @@ FOOTER = "\n}  // namespace halvane::scattering::data\n"
 
 # ---------------------------------------------------------------- element table
 
+# Lengths of the design text that are ten times the compilation's (see the column sources).
+LENGTH_SLIPS = ("SM",)
+
 def element_rows(body):
     rows = []
     for c in table_rows(body):
@@ -172,14 +181,21 @@ def element_rows(body):
     assert len(rows) == 108, len(rows)
     for i in range(105):
         assert rows[i]["z"] == i + 1
+    for r in rows:
+        if r["symbol"].strip() in LENGTH_SLIPS:
+            v = neutron.neutron_news_1992_table(r["symbol"].strip().capitalize()).bound_coh_scatt_length().real / 10
+            assert abs(r["b"] / v - 10) < 0.01, (r["symbol"], r["b"], v)  # still the slip it mends
+            print(f"element table: {r['symbol'].strip()} length {r['b']} -> {v:.4f} (Neutron News 1992)")
+            r["b"] = round(v, 4)
     return rows
 
 
 def emit_elements(rows):
     out = [HEADER.format(what="the 108 rows of the element table")]
     out.append("// Symbol, name, Z, atomic weight, covalent radius, van der Waals radius, atomic volume,\n"
-               "// oxidation states, ionic radii (slot by slot), coherent scattering length (1e-12 cm),\n"
-               "// incoherent and absorption cross-sections (barn).\n")
+               "// oxidation states, ionic radii (slot by slot), coherent scattering length (1e-12 cm;\n"
+               "// Sears, Neutron News 1992; 0 where none is tabulated), incoherent and absorption\n"
+               "// cross-sections (barn).\n")
     out.append("const std::array<Element_Data, 108> Element_Rows{{\n")
     for r in rows:
         out.append("    {%s, %s, %d, %s, %s, %s, %s, {%s}, {%s}, %s, %s, %s},\n" % (

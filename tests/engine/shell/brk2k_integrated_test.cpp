@@ -255,6 +255,43 @@ TEST(Brk2kIntegrated, DispersionFollowsTheWavelengthOfTheIntegratedData)
     }
 }
 
+// Polonium has no tabulated coherent length (none in Neutron News 1992 nor in periodictable): a
+// neutron job with a Po atom stops, naming it and the way to give its length, and runs once the
+// control file gives it on a scattering-factor line (Nsc 1), which the listing shows.
+TEST(Brk2kIntegrated, NeutronAtomWithoutTabulatedLengthStopsUntilItsLengthIsGiven)
+{
+    const std::string model =
+        Edited(Read_File(Fixture_Path("thpp.pcr")), {{"F2     F  ", "F2     PO "},
+                                                      {"      0.0000   0.000000     0.0000   0.000   0.000\n",
+                                                       "      2.0000   0.000000    40.0000   0.000   0.000\n"}}) +
+        "!  Lambda  itypd ipow Polarp Polarm UB\n  1.2000  0  0  0.0  0.0  0\n";
+    const std::string flags = "   0   0   1   0   0   0   0   0   0   0   0   0   0   0   1   0   0   0   0";
+    for (const bool given : {false, true}) {
+        const fs::path dir = Fresh_Dir(given ? "po_given" : "po_missing");
+        Write_File((dir / "thpp.pcr").string(),
+                   Edited(model, {{flags, given ? "   1   0   1   0   0   1   0   0   0   0   0   0   0   0   4   0   0   0   0"
+                                                : "   1   0   1   0   0   0   0   0   0   0   0   0   0   0   4   0   0   0   0"},
+                                  {"    40.0000   0.000   0.000\n",
+                                   given ? "    40.0000   0.000   0.000\nPO     0.5000  0.0000  0\n"
+                                         : "    40.0000   0.000   0.000\n"}}));
+        const Process_Result r = Run_Brk2k(dir, "thpp");
+        const std::string out = Read_File((dir / "thpp.out").string());
+        if (!given) {
+            EXPECT_NE(r.status, 0);
+            for (const std::string& line : {" => No neutron scattering length is tabulated for * PO *",
+                                            " => Give it on a scattering-factor line of the pattern (Nsc >= 1): PO  "
+                                            "b(1e-12 cm)  0.0  0"}) {
+                EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+                EXPECT_NE(out.find(line), std::string::npos);
+            }
+        } else {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(out.find("    For PO     0.500000  0.000000"), std::string::npos);
+            EXPECT_EQ(out.find("No neutron scattering length"), std::string::npos);
+        }
+    }
+}
+
 // A Laue job of rock salt (scripts/make_laue_fixture.py): 35 unique reflections between the
 // pattern's sin(theta)/lambda limits as cctbx's build_set counts them, every observation but the
 // forbidden 1 0 0 assigned, F^2 of the listing equal to cctbx's direct summation, and the model
