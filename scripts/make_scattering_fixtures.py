@@ -15,7 +15,8 @@ Independent sources, none of them the compiled-in tables:
                          scattering length (fm / 10 = 1e-12 cm) and absorption cross-section;
                          periodictable.nsf for the incoherent cross-section ("-" where absent).
   dispersion_reference.txt
-                         f', f'' at Cr, Fe, Cu, Mo, Ag K-alpha1 from cctbx.eltbx.sasaki
+                         f', f'' at Cr, Fe, Cu, Mo, Ag K-alpha1 (the tube-line table's, as the
+                         table script reads them) from cctbx.eltbx.sasaki
                          (Li-Bi, U) and cctbx.eltbx.henke (H-U), each by exact element label.
   dispersion_kissel.txt  f', f'' at the same five lines from xraylib's Kissel factors (Fi, and
                          -Fii for the positive f'') of Po to Pa (Z 84-91) and Np to Cm (Z 93-96):
@@ -38,10 +39,11 @@ import periodictable
 import periodictable.magnetic_ff as mff
 import xraylib
 from cctbx.eltbx import henke, neutron, sasaki, tiny_pse, xray_scattering
+from make_scattering_tables import dispersion_wavelengths
 
 ROOT = Path(__file__).resolve().parent.parent
 FIX = ROOT / "tests/crystal/fixtures"
-WAVELENGTHS = (2.28962, 1.93597, 1.54051, 0.70926, 0.556363)
+WAVELENGTHS = dispersion_wavelengths()  # the K-alpha1 lines of the dispersion columns
 HC_KEV_ANGSTROM = 12.398419843320026  # CODATA 2018 hc, keV Angstrom (for xraylib energies)
 KISSEL_Z = tuple(range(84, 92)) + tuple(range(93, 97))
 

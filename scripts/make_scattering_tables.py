@@ -73,8 +73,11 @@ Where each column comes from:
       rows the design text gives (every first row, Mn5+ and Pr3+ in each table, <j0> rows
                                  98 to 119) are kept with the digits it gives.
 
-Wavelengths (Angstrom) of the dispersion columns: Cr 2.28962, Fe 1.93597, Cu 1.54051,
-Mo 0.70926, Ag 0.556363 K-alpha1, as in the design text.
+Wavelengths (Angstrom) of the dispersion columns: the K-alpha1 of Cr, Fe, Cu, Mo and Ag of the
+suite's one tube-line table, read from halvane/crystal/tube_wavelengths_table.cpp (made by
+scripts/make_tube_wavelengths.py from cctbx.eltbx.wavelengths), not the design text's own five
+(2.28962, 1.93597, 1.54051, 0.70926, 0.556363), so that a column belongs to the line that
+selects it. The rows the design text gives are kept as given.
 """
 
 import re
@@ -91,7 +94,17 @@ import periodictable.magnetic_ff  # noqa: F401  (adds the magnetic_ff attribute)
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "halvane/crystal"
 
-WAVELENGTHS = (2.28962, 1.93597, 1.54051, 0.70926, 0.556363)
+
+
+def dispersion_wavelengths():
+    """K-alpha1 of the first five lines (Cr, Fe, Cu, Mo, Ag) of the generated tube-line table."""
+    text = (OUT / "tube_wavelengths_table.cpp").read_text()
+    rows = re.findall(r'\{"([A-Z]{2})", ([0-9.]+)f, ', text)
+    assert [r[0] for r in rows[:5]] == ["CR", "FE", "CU", "MO", "AG"], rows
+    return tuple(float(r[1]) for r in rows[:5])
+
+
+WAVELENGTHS = dispersion_wavelengths()
 HC_KEV_ANGSTROM = 12.398419843320026  # CODATA 2018 hc, keV Angstrom (for xraylib energies)
 
 
