@@ -27,7 +27,8 @@ Vec3_SP Transposed_Times(const Mat3_SP& m, const Vec3_SP& x)
     return v;
 }
 
-float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3)
+// orientation +1 gives the IUPAC sign, -1 the Z-matrix records' one.
+float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3, float orientation)
 {
     const Vec3_SP m1 = math3d::Cross_Product_SP(w1, w2);
     const Vec3_SP m2 = math3d::Cross_Product_SP(w2, w3);
@@ -39,7 +40,7 @@ float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3)
     const double sine = Norm_SP(m12), cosine = Dot_Product_SP(m1, m2);
     const float phi = static_cast<float>(std::atan2(sine, cosine) * mathgen::Rad_To_Deg);
     const float s = Dot_Product_SP(m12, w2) < 0.0f ? -1.0f : 1.0f;
-    return -s * phi;
+    return orientation * s * phi;
 }
 
 float Angle_Of(float uu, float vv, float uv)
@@ -64,12 +65,17 @@ constexpr std::string_view Torsion_Problem_Message = "Problem in Torsion and Sig
 
 float Torsion_Angle_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d)
 {
-    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c));
+    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c), 1.0f);
+}
+
+float Zmatrix_Torsion_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d)
+{
+    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c), -1.0f);
 }
 
 float Torsion_Angle_Vectors(const Vec3_SP& u1, const Vec3_SP& u2, const Vec3_SP& u3)
 {
-    return Signed_Torsion(u1, u2, u3);
+    return Signed_Torsion(u1, u2, u3, 1.0f);
 }
 
 float Wrap_Angle_Radians(float x)
