@@ -76,6 +76,13 @@ void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_M
                                const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2, bool one_atom,
                                float& dist, float& sigma);
 
+// The same with the covariances c1, c2 (fractional) of the atoms' own coordinates, as a site's
+// constraints tie them (atoms::Get_Position_Covariance); with one_atom c1 serves both.
+void Image_Distance_With_Covariance(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                                    const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                                    const math3d::Mat3_I& r2, const Mat3_SP& c1, const Mat3_SP& c2, bool one_atom,
+                                    float& dist, float& sigma);
+
 // Angle at x2 of x1-x2-x3 with a standard deviation from the three distance deviations, the
 // correlations between them neglected. Clears the error pair; a distance of 1e-4 or less sets
 // it and leaves both outputs 0.
