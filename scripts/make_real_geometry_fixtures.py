@@ -57,6 +57,9 @@ from cctbx import crystal, sgtbx, uctbx, xray
 from cctbx.array_family import flex
 from pymatgen.core import Lattice, Structure
 
+# The coordinates' covariance from the deviations of the site's independent parameters.
+from make_distance_sigma_fixture import constrained_covariance
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "tests/structure/fixtures/real_geometry.txt"
 
@@ -132,17 +135,6 @@ def cell_variance(params, sp, x1, x2):
         der = (uctbx.unit_cell(tuple(up)).distance(x1, x2) - uctbx.unit_cell(tuple(dn)).distance(x1, x2)) / (2 * h)
         var += (der * sp[i]) ** 2
     return var
-
-
-def constrained_covariance(site_symmetry, sigmas):
-    """The coordinates' covariance from the deviations of the site's independent parameters."""
-    con = site_symmetry.site_constraints()
-    idx = list(con.independent_indices)
-    n = len(idx)
-    base = np.array(con.all_params(tuple([0.0] * n)))
-    jac = np.array([np.array(con.all_params(tuple(1.0 if m == k else 0.0 for m in range(n)))) - base
-                    for k in range(n)]).T.reshape(3, n)
-    return jac @ np.diag([sigmas[k] ** 2 for k in idx]) @ jac.T
 
 
 def coordinate_variance(uc, rt, xi, xj, ci, cj, one_atom):
