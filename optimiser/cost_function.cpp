@@ -70,7 +70,8 @@ void Update_Structure_Factors(float wavelength)
                                                 Moves_Coordinates(Changed_Parameter) ? "CO" : "TH",
                                                 c.Radiation.str());
     } else {
-        halvane::sfac::Calc_Structure_Factors(Atoms, Space_Group, Obs_Reflections, c.Radiation.str(), wavelength);
+        halvane::sfac::Calc_Structure_Factors(Atoms, Space_Group, Obs_Reflections, c.Radiation.str(),
+                                              Dispersion_Wavelength(wavelength));
     }
 }
 
