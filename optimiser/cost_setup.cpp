@@ -207,6 +207,9 @@ constexpr std::string_view Coulomb_Heading = "  => Cost(Coulomb): Optimization o
 constexpr std::string_view Final_Heading_11 =
     "  => Cost(Powder_WProfile): Optimization of C11=Sum{w(yiobs-yicalc)^2/(N-P)}, with weight: ";
 
+// Bond-valence named beside bvs_coulomb enters the total once, as the first line of 6.
+bool Listed_Under_6(int n) { return n == 5 && Cost_Function_Setup.Cost_Active[6] != 0; }
+
 void Write_Title(int unit, std::string_view rule, std::string_view title)
 {
     io::Write_Record(unit, "");
@@ -223,7 +226,7 @@ void Write_CostFunctPars(int unit)
     const auto& c = Cost_Function_Setup;
     Write_Title(unit, "==================================", "= Cost functions to be minimized =");
     for (int n = 0; n < Num_Costs; ++n) {
-        if (c.Cost_Active[n] == 0) continue;
+        if (c.Cost_Active[n] == 0 || Listed_Under_6(n)) continue;
         io::Write_Formatted(unit, "(a,f8.4)", {Headings[n], c.Cost_Weight[n == 6 ? 5 : n]});
         if (n == 6) io::Write_Formatted(unit, "(a,f8.4)", {Coulomb_Heading, c.Cost_Weight[6]});
     }
@@ -234,7 +237,7 @@ void Write_FinalCost(int unit)
     const auto& c = Cost_Function_Setup;
     Write_Title(unit, "=====================================", "= Final Cost of minimized functions =");
     for (int n = 0; n < Num_Costs; ++n) {
-        if (c.Cost_Active[n] == 0) continue;
+        if (c.Cost_Active[n] == 0 || Listed_Under_6(n)) continue;
         const std::string_view heading = n == 11 ? Final_Heading_11 : Headings[n];
         const int k = n == 6 ? 5 : n;
         io::Write_Formatted(unit, "(a,f8.4,a,f12.4)", {heading, c.Cost_Weight[k], "  Final Cost: ", c.Cost_Value[k]});
