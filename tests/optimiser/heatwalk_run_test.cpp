@@ -120,7 +120,7 @@ TEST(HeatwalkRun, ViewerFileShowsTheBestConfiguration)
 }
 
 // Anglesite at its own structure against cctbx's X-ray F^2 without dispersion
-// (scripts/make_heatwalk_xray_f2_fixture.py): with no wave line the cost vanishes; a wave line
+// (scripts/make_heatwalk_pbso4_fixture.py): with no wave line the cost vanishes; a wave line
 // still brings in the anomalous scattering of its tube line.
 TEST(HeatwalkRun, XraySquaresWithoutAWavelengthHaveNoDispersion)
 {
