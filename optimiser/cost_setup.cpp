@@ -135,6 +135,17 @@ void Readn_Set_CostFunctPars(const halvane::structure_files::File_Lines_Type& li
 {
     Cost_Function_Setup = Cost_Function_Setup_Type{};
     auto& c = Cost_Function_Setup;
+    // These lines are read on 132 columns: one longer before its comment is refused, not cut.
+    for (std::size_t i = 0; i < lines.Lines.size(); ++i) {
+        const std::string s = halvane::strings::L_Case(text::Adjust_Left(lines.Lines[i]));
+        const std::string_view key = std::string_view(s).substr(0, 4);
+        const bool read = key == "coor" || key == "opti" || key == "dmax" || key == "tol " || key == "radi" ||
+                          key == "wave" || s.starts_with("damin ");
+        if (read && halvane::structure_files::Runs_Past(std::string_view(s).substr(0, s.find('!')), 132)) {
+            Set_Cost_Error(halvane::structure_files::Line_Too_Long(static_cast<int>(i) + 1, Code + ".kvf", 132));
+            return;
+        }
+    }
     Read_Anti_Bump(lines);
 
     float tolerance = 20.0f;  // the configuration's own default when no tol line is given

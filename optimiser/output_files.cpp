@@ -71,7 +71,7 @@ std::vector<std::string> Split_Commands(std::string_view t)
     while (true) {
         const std::size_t p = t.find(';', start);
         const std::string_view piece = t.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
-        out.emplace_back(piece.substr(0, std::min<std::size_t>(piece.size(), 30)));
+        out.emplace_back(piece);
         if (p == std::string_view::npos) break;
         start = p + 1;
     }
@@ -81,8 +81,7 @@ std::vector<std::string> Split_Commands(std::string_view t)
 bool Write_Vesta_Optimiser()
 {
     const std::string name = Code + ".vesta";
-    std::vector<std::string> cmds = Split_Commands(VSR_Commands);
-    if (cmds.size() > 30) cmds.resize(30);
+    const std::vector<std::string> cmds = Split_Commands(VSR_Commands);
     std::string bound;
     for (const auto& c : cmds) {
         const std::size_t p = Upper(c).find("BOX");
@@ -135,10 +134,8 @@ void Write_VSR(std::string_view viewer_text, std::span<const float> values, floa
 {
     const std::size_t p = viewer_text.find(".vsr");
     if (p == std::string_view::npos) return;
-    const std::string name(viewer_text.substr(0, std::min<std::size_t>(p + 4, 132)));
-    const std::string_view rest = viewer_text.substr(p + 4, 132);
-    std::vector<std::string> cmds = Split_Commands(rest);
-    if (cmds.size() > 10) cmds.resize(10);
+    const std::string name(viewer_text.substr(0, p + 4));
+    const std::vector<std::string> cmds = Split_Commands(viewer_text.substr(p + 4));
     namespace codes = halvane::codes;
     // The run's atoms follow the value vector as before; the drawing is of the best configuration,
     // which the last trial need not be (a local search ends on whatever it tried last).

@@ -598,14 +598,14 @@ TEST(ConfigurationFiles, TwoDigitsThenAsManyAsNeeded)
     EXPECT_EQ(opt::Configuration_File_Name(100), "xx_sol100.kvf");
 }
 
-TEST(ViewerCommands, SplitAtSemicolonsAndCutTo30)
+TEST(ViewerCommands, SplitAtSemicolonsAndKeptWhole)
 {
     const auto c = opt::Split_Commands("  box 0 1 0 1 0 1; conn Si O 0.0 1.8;poly Si ; " + std::string(40, 'x'));
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0], "  box 0 1 0 1 0 1");
     EXPECT_EQ(c[1], " conn Si O 0.0 1.8");
     EXPECT_EQ(c[2], "poly Si ");
-    EXPECT_EQ(c[3], " " + std::string(29, 'x'));
+    EXPECT_EQ(c[3], " " + std::string(40, 'x'));
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(HeatwalkRun, RestrainedDistanceFoundWithItsFiles)
                          "BOX   -0.20  1.20   -0.20  1.20    -0.20  1.20 \n"
                          "Atom Ti                  Ti       0.00000     0.00000     0.00000    None"))
         << vsr;
-    // The first command keeps the two blanks after ".vsr" and is cut to 30 characters.
-    EXPECT_TRUE(Has(vsr, "\n  box -0.2 1.2 -0.2 1.2 -0.2 1\n conn Ti O 0.0 2.1\n poly Ti\n!\n")) << vsr;
+    // The first command keeps the two blanks after ".vsr"; none is cut.
+    EXPECT_TRUE(Has(vsr, "\n  box -0.2 1.2 -0.2 1.2 -0.2 1.2\n conn Ti O 0.0 2.1\n poly Ti\n!\n")) << vsr;
     EXPECT_TRUE(Has(Read_File("rut_gen.cif"), "_symmetry_space_group_name_H-M")) << Read_File("rut_gen.cif");
     EXPECT_EQ(bremtok_test::Directory_Names(), (std::vector<std::string>{"rut.kvf", "rut.out", "rut.vesta", "rut.vsr",
                                                                          "rut_gen.cif", "rut_sol.kvf"}));
@@ -147,6 +147,38 @@ TEST(HeatwalkRun, XraySquaresWithoutAWavelengthHaveNoDispersion)
         if (c.dispersion) EXPECT_GT(cost, 0.1) << c.wave;
         else EXPECT_LT(cost, 0.01) << Read_File("pb.out");
     }
+}
+
+// Nothing of xx.kvf is lost to a line's length or to the number of VSR_CMD lines: seventeen lines
+// of viewer commands, one running past column 132, are all in the viewer file, a 206-character
+// observation file name is read whole, and a cost line too long to read is refused with its number.
+TEST(HeatwalkRun, LongLinesAndManyViewerLinesAreKept)
+{
+    bremtok_test::Work_Dir dir("heatwalk_run_long_lines");
+    std::string hkl;
+    for (int i = 0; i < 100; ++i) hkl += "./";
+    hkl += "rw.hkl";
+    Write_File("rw.hkl", " 1 1 0 40 1\n 1 0 1 30 1\n 2 0 0 10 1\n 1 1 1 20 1\n 0 0 0 0 0\n");
+    std::string vsr;
+    for (int i = 1; i <= 16; ++i) vsr += "VSR_CMD conn Ti O 0.0 2." + std::to_string(i) + "\n";
+    vsr += "VSR_CMD conn O O 0.0 1.0;" + std::string(120, ' ') + "poly Ti\n";
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1 fobs-fcal 1\ndfix 1.95 0.02 Ti O\n"
+                                                   "vary x_O 0.2 0.4 0.01\nHKL-OBS " + hkl + "\n" + vsr +
+                              optimiser_test::Sim_Ann);
+    auto r = Run_Heatwalk({"rut"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(Has(r.out, "No hkl-file")) << r.out;
+    EXPECT_TRUE(Has(Read_File("rut.out"), "LIST OF REFLECTIONS AND STRUCTURE FACTORS"));
+    const std::string file = Read_File("rut.vsr");
+    std::string commands;
+    for (int i = 1; i <= 16; ++i) commands += "conn Ti O 0.0 2." + std::to_string(i) + "\n";
+    EXPECT_TRUE(Has(file, "\n  " + commands + "conn O O 0.0 1.0\n" + std::string(120, ' ') + "poly Ti\n!\n")) << file;
+
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1" + std::string(120, ' ') + "anti_bump 1\n" +
+                              optimiser_test::Sim_Ann);
+    r = Run_Heatwalk({"rut"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Has(r.out, " => Line 6 of rut.kvf holds more than 132 characters: it is not read cut")) << r.out;
 }
 
 TEST(HeatwalkRun, StopsOfTheRun)
