@@ -374,7 +374,7 @@ void Combined_Cost_Function(std::span<const float> state, float& cost)
         case 3: v = Angles(atom); break;
         case 4: v = Torsions(atom); break;
         case 5:
-            // With bvs_coulomb too, cost function 6 sums and weighs the bond-valence part itself.
+            // With bvs_coulomb too, cost function 6 sums and weighs the bond-valence term itself.
             if (Active(6)) continue;
             neighbours();
             halvane::bond_valence::BVS_Cost_Function(c.BV_Config, v);
