@@ -30,13 +30,6 @@ bool Runs_Past(std::string_view line, std::size_t width)
     return first != std::string_view::npos && text::Len_Trim(line) - first > width;
 }
 
-int First_Line_Past(std::span<const std::string> lines, std::size_t width)
-{
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        if (Runs_Past(lines[k], width)) return static_cast<int>(k) + 1;
-    return 0;
-}
-
 std::string Line_Too_Long(int line, std::string_view file_name, std::size_t width)
 {
     const std::string_view file = text::Trimmed(file_name);

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +29,8 @@ void File_To_Line_List(std::string_view file_name, File_Lines_Type& file);
 std::string Whole_Line(std::string_view line, std::size_t width = File_Line_Length);
 
 // For a reader that holds a line, left-adjusted, in width characters: whether its text, trailing
-// blanks off, runs past that width; and the number (from 1) of the first of lines that does, 0
-// when none does.
+// blanks off, runs past that width.
 bool Runs_Past(std::string_view line, std::size_t width);
-int First_Line_Past(std::span<const std::string> lines, std::size_t width);
 
 // The refusal of such a line, or of a text of it too long for its field of width characters:
 // " => Line <line> of <file> holds more than <width> characters: it is not read cut" (without

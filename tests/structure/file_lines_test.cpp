@@ -31,8 +31,9 @@ TEST(FileToLineList, LinesPastAColumnAndTheirRefusal)
     const std::vector<std::string> lines = {halvane::text::Pad("  short", 300), "   " + std::string(10, 'y'), "z"};
     EXPECT_FALSE(Runs_Past(lines[0], 5));
     EXPECT_TRUE(Runs_Past(lines[0], 4));
-    EXPECT_EQ(First_Line_Past(lines, 9), 2);
-    EXPECT_EQ(First_Line_Past(lines, 10), 0);
+    EXPECT_TRUE(Runs_Past(lines[1], 9));
+    EXPECT_FALSE(Runs_Past(lines[1], 10));
+    EXPECT_FALSE(Runs_Past(std::string(20, ' '), 0));
     EXPECT_EQ(Whole_Line("ab", 4), "ab  ");
     EXPECT_EQ(Whole_Line("abcdef", 4), "abcdef");
     EXPECT_EQ(Line_Too_Long(7, "job.kvf ", 140), " => Line 7 of job.kvf holds more than 140 characters: it is not read cut");
