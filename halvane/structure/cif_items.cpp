@@ -242,20 +242,28 @@ void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_op
         return;
     i = tokens[loop.tag].line;
 
+    const auto id = [](const std::string& v) { return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos; };
     std::vector<std::string> values = Cif_Column(loop, loop.column);
     if (!loop.looped) {
-        // Outside a loop, files write one operator a line, at times with blanks: "x, y, z".
+        // Outside a loop, files write one operator a line, at times with blanks ("x, y, z") or
+        // after an id.
         values.clear();
-        for (std::size_t k = loop.tag + 1; k < tokens.size() && !Is_Cif_Tag(tokens[k]) && !Ends_Cif_Values(tokens[k]); ++k) {
-            if (k == loop.tag + 1 || tokens[k].line != tokens[k - 1].line) values.emplace_back();
-            else values.back() += ' ';
-            values.back() += tokens[k].text;
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t t = loop.tag + 1; t < tokens.size() && !Is_Cif_Tag(tokens[t]) && !Ends_Cif_Values(tokens[t]); ++t) {
+            if (rows.empty() || tokens[t].line != tokens[t - 1].line) rows.emplace_back();
+            rows.back().push_back(tokens[t].text);
+        }
+        for (std::vector<std::string>& row : rows) {
+            if (row.size() > 1 && id(row[0])) row.erase(row.begin());
+            std::string op = row[0];
+            for (std::size_t w = 1; w < row.size(); ++w) op += " " + row[w];
+            values.push_back(op);
         }
     }
     for (const std::string& op : values) {
         if (op.empty() || op == "?" || op == ".") continue;
         // An id written in a loop that has no column for it.
-        if (loop.names.size() == 1 && op.find_first_not_of("0123456789") == std::string::npos) continue;
+        if (loop.names.size() == 1 && id(op)) continue;
         if (static_cast<std::size_t>(n_ops) >= ops.size()) {
             n_ops = static_cast<int>(ops.size()) + 1;
             return;

@@ -67,7 +67,8 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
 // The operators of "_symmetry_equiv_pos_as_xyz" (else "_space_group_symop_operation_xyz") as
 // the CIF grammar reads them: the item's column of its loop, row after row, with or without
 // other columns (an id), each value bare, quoted, double-quoted or a text field; outside a loop
-// one operator a line up to the next item (the values of a line joined by blanks: "x, y, z").
+// one operator a line up to the next item (the values of a line joined by blanks, "x, y, z",
+// after an id).
 // "?", "." and, in a loop of that column alone, ids (plain integers) are passed over. i ends on the item's line. More operators than ops holds give
 // n_ops = ops.size() + 1, with every element filled.
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);

@@ -215,6 +215,7 @@ TEST(CifItems, SymmetryOperators)
         {{"_symmetry_equiv_pos_as_xyz 'x,y,z'", "_cell_length_a 5 'a'"}, {"x,y,z"}, 1},
         {{"_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_a 5"}, {"x,y,z"}, 1},
         {{"_symmetry_equiv_pos_as_xyz x, y, z", "_cell_length_a 5"}, {"x, y, z"}, 1},
+        {{"_symmetry_equiv_pos_as_xyz", "1 'x,y,z'", "2 -x, -y, -z", "_cell_length_a 5"}, {"x,y,z", "-x, -y, -z"}, 1},
         {{"_cell_length_a 5"}, {}, 1},
         // Names inside a text field or a comment are no items.
         {{"_publ_section_comment", ";", "_symmetry_equiv_pos_as_xyz 'x,y,z'", ";", "# _symmetry_equiv_pos_as_xyz -x,y,z"},

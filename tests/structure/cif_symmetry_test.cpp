@@ -192,7 +192,7 @@ TEST(CifSymmetry, EveryRGroupOnRhombohedralAxes)
             values >> v;
             lines.push_back(std::string(t) + " " + v);
         }
-        for (const std::string l : {std::string("_symmetry_space_group_name_H-M '") + c.symbol + "'", std::string("loop_"),
+        for (const std::string& l : {std::string("_symmetry_space_group_name_H-M '") + c.symbol + "'", std::string("loop_"),
                                     std::string("_atom_site_label"), std::string("_atom_site_fract_x"),
                                     std::string("_atom_site_fract_y"), std::string("_atom_site_fract_z"),
                                     std::string("A1 0.1 0.2 0.3")})
