@@ -7,11 +7,11 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/brk2k_console.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "tests/normix/normix_files.h"
@@ -33,16 +33,6 @@ bremtok_test::Process_Result Brk2k(const fs::path& dir, const std::string& code)
     o.directory = dir.string();
     o.env["BREMTOK"] = std::nullopt;
     return bremtok_test::Run_Process({BREMTOK_BRK2K, code}, o);
-}
-
-// The final value and sigma of refined parameter `name` in a .out listing.
-std::pair<double, double> Refined(const std::string& out, const std::string& name)
-{
-    const std::regex re("Parameter number +[0-9]+ : +" + name + " +([-0-9.E+]+) *\\( \\+/- +([-0-9.E+]+) *\\)");
-    std::pair<double, double> v{NAN, NAN};
-    for (std::sregex_iterator it(out.begin(), out.end(), re), end; it != end; ++it)
-        v = {std::stod((*it)[1]), std::stod((*it)[2])};
-    return v;
 }
 
 // The last value printed after `label`.
@@ -92,11 +82,15 @@ TEST(NormixToBrk2k, MergedIntensitiesRefineBackToTheStructure)
     ASSERT_EQ(p.status, 0) << p.out;
     EXPECT_NE(p.out.find(" => END"), std::string::npos);
     const std::string out = Read_File("rut.out");
-    for (const auto& [name, truth] : std::vector<std::pair<std::string, double>>{
-             {"Scale1", 40.0}, {"X_O", 0.30479}, {"Biso_Ti", 0.45}, {"Biso_O", 0.62}}) {
-        const auto [v, s] = Refined(out, name);
-        EXPECT_GT(s, 0.0) << name;
-        EXPECT_NEAR(v, truth, 2e-4 * std::fabs(truth) + 1e-5) << name << " sigma " << s;
+    // Codes 11, 21, 31, 41 of the control file: Scale1, X_O (with Y_O), Biso_Ti, Biso_O.
+    const auto refined = bremtok_test::Final_Values(out);
+    const std::vector<double> truth = {40.0, 0.30479, 0.45, 0.62};
+    ASSERT_EQ(refined.size(), truth.size());
+    for (int k = 1; k <= 4; ++k) {
+        const auto [v, s] = refined.at(k);
+        const double t = truth[static_cast<std::size_t>(k - 1)];
+        EXPECT_GT(s, 0.0) << k;
+        EXPECT_NEAR(v, t, 2e-4 * t) << "parameter " << k << " sigma " << s;
     }
     const std::string sum = Read_File("rut.sum");
     EXPECT_LT(Last_Value(sum, " =>    RF2 -factor : "), 0.05);
