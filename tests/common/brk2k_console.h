@@ -22,11 +22,11 @@ inline std::vector<double> Cycle_Chi2(const std::string& console)
 }
 
 // The final values and deviations of the listing, by parameter number, from its lines
-// " ->  Parameter number    2 : Name    value    ( +/-  sigma )".
+// " ->  Parameter number    2 : Name    value    ( +/-  sigma )", short names right-adjusted.
 inline std::map<int, std::pair<double, double>> Final_Values(const std::string& listing)
 {
     std::map<int, std::pair<double, double>> v;
-    const std::regex line(R"( ->  Parameter number\s+(\d+) : \S+\s+([-+0-9.Ee]+)\s*\( \+/-\s*([-+0-9.Ee]+)\s*\))");
+    const std::regex line(R"( ->  Parameter number\s+(\d+) :\s+\S+\s+([-+0-9.Ee]+)\s*\( \+/-\s*([-+0-9.Ee]+)\s*\))");
     for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it)
         v[std::stoi((*it)[1].str())] = {std::stod((*it)[2].str()), std::stod((*it)[3].str())};
     return v;
