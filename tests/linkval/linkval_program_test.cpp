@@ -310,7 +310,9 @@ TEST(LinkvalDistances, CifSymmetryFromOperatorsAndRhombohedralCells)
         bremtok_test::Work_Dir dir("linkval_cif_symmetry_" + file.substr(0, 4));
         Write_File(file, Structure_Fixture(file));
         const auto p = linkval_test::Run_Linkval({file});
-        ASSERT_EQ(p.status, 0) << p.out;
+        // The files give no charges: the bond-valence sums cannot be made (status 1), the
+        // distances are listed all the same.
+        ASSERT_EQ(p.status, 1) << p.out;
         const std::string code = file.substr(0, file.size() - 4);
         const std::vector<std::string> listing = Lines_Of(Read_File(code + ".bvs"));
         EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.note)), 1);
