@@ -1,0 +1,76 @@
+// Damaged copies of a real job: each is refused with its error before the grid is sized by it,
+// within the limits of a modest machine, and the exports of the good run stay as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/limited_run.h"
+#include "common/work_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Fixtures = BREMTOK_FIXTURES;
+
+// The text with its line n (1-based) replaced.
+std::string With_Line(const std::string& text, std::size_t n, const std::string& line)
+{
+    std::vector<std::string> lines = bremtok_test::Lines_Of(text);
+    lines.at(n - 1) = line;
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
+{
+    struct Case {
+        const char* name;
+        const char* file;  // the file damaged: the commands or the reflections
+        std::size_t line;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        // Under the tetragonal operators 600 reaches k too: 2048 x 2048 x 64 points.
+        {"index_600", "i41a.fou", 2, "   600   1   1    227.34743    262.07256    -0.0000    227.34743     -0.00000",
+         "Grid too large"},
+        {"index_minus_100000", "i41a.fou", 2, "-100000   0   4    227.34743    262.07256    -0.0000    227.34743  -0.00000",
+         "Miller index beyond 1000 in line 2 of the reflections file"},
+        {"index_int_min", "i41a.fou", 2, "-2147483648   0   4    227.34743    262.07256    -0.0000    227.34743  -0.00000",
+         "Miller index beyond 1000 in line 2 of the reflections file"},
+        {"fobs_overflow", "i41a.fou", 3, "   0   1   1    3E39    287.73066   -45.0000    212.54985   -212.54985",
+         "Number out of range in line 3 of the reflections file"},
+        {"grid_4000000", "i41a_fobs.inp", 4, "grid 4000000 16 16", "Grid too large"},
+        {"scan_2e9", "i41a_fobs.inp", 4, "scan 2000000000", "More than 100000 peaks asked for in line: scan 2000000000"},
+        {"cell_overflow", "i41a_fobs.inp", 2, "cell 7.6 7.6 1E39 90 90 90", "Number out of range in line: cell 7.6 7.6 1E39 90 90 90"},
+        {"atom_far", "i41a_fobs.inp", 4, "atom O1 1E30 0 0", "Coordinate of the atom beyond 1000 in line: atom O1 1E30 0 0"},
+    };
+    const std::vector<std::string> maps{"i41a_fobs.pgrid", "i41a_fobs.vts", "i41a_fobs.pdb"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("fourier_bounds_") + c.name);
+        for (const char* f : {"i41a.fou", "i41a_fobs.inp"}) fs::copy_file(Fixtures / f, f);
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        ASSERT_EQ(bremtok_test::Run_Process({BREMTOK_FOURIER, "i41a_fobs"}, o).status, 0);
+        std::vector<std::string> good;
+        for (const std::string& m : maps) good.push_back(bremtok_test::Read_File(m));
+        ASSERT_EQ(good[0].size(), 16536u);
+
+        bremtok_test::Write_File(c.file, With_Line(bremtok_test::Read_File(c.file), c.line, c.text));
+        const bremtok_test::Process_Result r = bremtok_test::Run_Limited({BREMTOK_FOURIER, "i41a_fobs"}, o);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        const std::string listing = bremtok_test::Read_File("i41a_fobs.fout");
+        EXPECT_NE(listing.find(std::string(" => Message Error: ") + c.message + "\n"), std::string::npos) << listing;
+        for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_TRUE(bremtok_test::Read_File(maps[i]) == good[i]) << maps[i];
+        EXPECT_EQ(bremtok_test::Directory_Names(),
+                  (std::vector<std::string>{"i41a.fou", "i41a_fobs.fout", "i41a_fobs.inp", "i41a_fobs.pdb",
+                                            "i41a_fobs.pgrid", "i41a_fobs.vts"}));
+    }
+}
+
+}  // namespace
