@@ -1,0 +1,63 @@
+// Damaged copies of a real .sat file: each is refused with its error before the search, within
+// the limits of a modest machine, and the listing of the good run stays as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/limited_run.h"
+#include "common/work_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string With_Line(const std::string& text, std::size_t n, const std::string& line)
+{
+    std::vector<std::string> lines = bremtok_test::Lines_Of(text);
+    lines.at(n - 1) = line;
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(PropfindBounds, DamagedInputsEndInErrorAndKeepTheGoodListing)
+{
+    struct Case {
+        const char* name;
+        std::size_t line;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"div_100000", 6, "K_DIV 100000 100000 100000", " => K_DIV divisions must be from 0 to 10000 in line 6"},
+        {"div_negative", 6, "K_DIV -5 20 60", " => K_DIV divisions must be from 0 to 10000 in line 6"},
+        {"grid_1e9", 6, "K_DIV 1000 1000 1000", " => The k grid of K_DIV has more than 100000000 points in line 6"},
+        // Every parent to the limit at every grid point: minutes, not a second.
+        {"cell_long", 2, "CELL 5.2 6.1 7300 90 90 90", " => A cell edge is beyond 1000 angstroms in line 2"},
+        {"cell_inf", 2, "CELL 5.2 inf 7.3 90 90 90", " => A cell parameter is not a finite number in line 2"},
+        {"lambda_nan", 4, "CWTOL nan 0.05", " => A value of CWTOL is not a finite number in line 4"},
+        {"range_overflow", 5, "K_RANGE 0 0.5 0 1e39 0.2 0.5", " => A K_RANGE value is not a finite number in line 5"},
+        {"list_inf", 9, "  inf", " => Error reading the value of 2THETA_LIST in line 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("propfind_bounds_") + c.name);
+        fs::copy_file(fs::path(BREMTOK_FIXTURES) / "k0135_2theta.sat", "job.sat");
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        ASSERT_EQ(bremtok_test::Run_Process({BREMTOK_PROPFIND, "job"}, o).status, 0);
+        const std::string good = bremtok_test::Read_File("job.kup");
+        ASSERT_NE(good.find("CPU-seconds"), std::string::npos);
+
+        bremtok_test::Write_File("job.sat", With_Line(bremtok_test::Read_File("job.sat"), c.line, c.text));
+        const bremtok_test::Process_Result r = bremtok_test::Run_Limited({BREMTOK_PROPFIND, "job"}, o);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find(std::string(c.message) + "\n"), std::string::npos) << r.out;
+        EXPECT_TRUE(bremtok_test::Read_File("job.kup") == good);
+        EXPECT_EQ(bremtok_test::Directory_Names(), (std::vector<std::string>{"job.kup", "job.sat"}));
+    }
+}
+
+}  // namespace
