@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/limited_run.h"
@@ -70,6 +71,44 @@ TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
         EXPECT_EQ(bremtok_test::Directory_Names(),
                   (std::vector<std::string>{"i41a.fou", "i41a_fobs.fout", "i41a_fobs.inp", "i41a_fobs.pdb",
                                             "i41a_fobs.pgrid", "i41a_fobs.vts"}));
+    }
+}
+
+TEST(FourierBounds, DamagedDensityFilesEndInErrorAndKeepTheGoodMaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::string>> edits;
+        const char* message;
+    };
+    // Upper limits of 0.01 spread the 8 x 12 x 10 block over a cell of 800 x 1200 x 1000 points (4 GB).
+    const std::vector<Case> cases{
+        {"small_limits",
+         {{3, " 0.000 0.010   1.000 0.000 0.000"}, {4, " 0.000 0.010   0.000 1.000 0.000"}, {5, " 0.000 0.010   0.000 0.000 1.000"}},
+         "Density File half.den: a map of more than 512^3 points"},
+        {"density_nan", {{8, "    -0.138       nan    -0.196    -0.187    -0.196    -0.236    -0.318    -0.419"}},
+         "Density File half.den: a density that is not a finite number on line 8"},
+    };
+    const std::vector<std::string> maps{"job.pgrid", "job.vts", "job.pdb"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir(std::string("fourier_bounds_") + c.name);
+        fs::copy_file(Fixtures / "mem_half.den", "half.den");
+        bremtok_test::Write_File("job.inp", "cell 6 7 8 80 95 100\nspgr P -1\nfour fobs mem half.den\nend\n");
+        bremtok_test::Process_Options o;
+        o.directory = dir.path().string();
+        ASSERT_EQ(bremtok_test::Run_Process({BREMTOK_FOURIER, "job"}, o).status, 0);
+        std::vector<std::string> good;
+        for (const std::string& m : maps) good.push_back(bremtok_test::Read_File(m));
+
+        std::string den = bremtok_test::Read_File("half.den");
+        for (const auto& [line, text] : c.edits) den = With_Line(den, line, text);
+        bremtok_test::Write_File("half.den", den);
+        const bremtok_test::Process_Result r = bremtok_test::Run_Limited({BREMTOK_FOURIER, "job"}, o);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        const std::string listing = bremtok_test::Read_File("job.fout");
+        EXPECT_NE(listing.find(std::string(" => Message Error: ") + c.message + "\n"), std::string::npos) << listing;
+        for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_TRUE(bremtok_test::Read_File(maps[i]) == good[i]) << maps[i];
     }
 }
 
