@@ -35,8 +35,9 @@ namespace {
 constexpr std::size_t Line_Length = 2530;
 // Beyond this kR - k has no integer part a float can judge.
 constexpr float Max_K_Component = 1000.0f;
-// A fractional coordinate beyond this is no site of a cell; far beyond it a float no longer
-// steps by one lattice vector.
+// A fractional coordinate or translation beyond this is no site of a cell, far beyond it a
+// float no longer steps by one lattice vector; no matrix element or phase of a representation
+// reaches it either.
 constexpr float Max_Coordinate = 1000.0f;
 // Given-group blocks: for each representation, was it announced complex (two lines a matrix).
 std::array<bool, Max_Gk_Irreps + 1> Given_Complex{};
@@ -99,7 +100,7 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
     if (io::Read_List_Internal(rest, items) != 0) Modegen_Fatal("Error reading the dimensions of a given group: " + Trim_Right(head));
     for (int j = 1; j <= m; ++j) {
         const int d = dims[static_cast<std::size_t>(j)];
-        if (d == 0 || std::abs(d) > Max_Irrep_Dim)
+        if (d == 0 || d > Max_Irrep_Dim || d < -Max_Irrep_Dim)
             Modegen_Fatal("A given representation needs a dimension of 1 to 6 (negative for complex matrices): " + Trim_Right(head));
     }
     gk.nops = n;
@@ -120,6 +121,8 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
         std::string op = Left_Adjusted(From_Column(op_line, 10)).substr(0, 20);
         halvane::symmetry::Read_Xyz_Operator(op, 1, gk.op_rot[static_cast<std::size_t>(i)], &gk.op_trans[static_cast<std::size_t>(i)]);
         if (halvane::symmetry::Symmetry_Error) fail(op_line);
+        for (const float t : gk.op_trans[static_cast<std::size_t>(i)])
+            if (!(std::fabs(t) <= Max_Coordinate)) fail(op_line);
         for (int j = 1; j <= m; ++j) {
             const int d = std::abs(dims[static_cast<std::size_t>(j)]);
             const std::string& mline = next_line();
@@ -131,7 +134,7 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
             if (io::Read_List_Internal(mline.substr(colon + 1), values) != 0) fail(mline);
             for (int c = 1; c <= d; ++c)
                 for (int r = 1; r <= d; ++r)
-                    if (!std::isfinite(gk.mat_mod[j][i][r][c])) fail(mline);
+                    if (!(std::fabs(gk.mat_mod[j][i][r][c]) <= Max_Coordinate)) fail(mline);
             if (dims[static_cast<std::size_t>(j)] < 0) {
                 Given_Complex[static_cast<std::size_t>(j)] = true;
                 const std::string& pline = next_line();
@@ -142,7 +145,7 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
                     fail(pline);
                 for (int c = 1; c <= d; ++c)
                     for (int r = 1; r <= d; ++r)
-                        if (!std::isfinite(gk.mat_phase[j][i][r][c])) fail(pline);
+                        if (!(std::fabs(gk.mat_phase[j][i][r][c]) <= Max_Coordinate)) fail(pline);
             }
         }
     }

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/limited_run.h"
-#include "common/work_dir.h"
+#include "common/damaged_input.h"
 
 namespace fs = std::filesystem;
 
@@ -16,14 +15,13 @@ namespace {
 
 const fs::path Fixtures = BREMTOK_FIXTURES;
 
-// The text with its line n (1-based) replaced.
-std::string With_Line(const std::string& text, std::size_t n, const std::string& line)
+// Exit 1, the error in the listing, the maps of the good run as they were.
+void Expect_Refused(const bremtok_test::Good_Then_Damaged& r, const std::string& listing_file, const std::string& message)
 {
-    std::vector<std::string> lines = bremtok_test::Lines_Of(text);
-    lines.at(n - 1) = line;
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
+    EXPECT_EQ(r.damaged.status, 1) << r.damaged.out << r.damaged.err;
+    const std::string listing = bremtok_test::Read_File(listing_file);
+    EXPECT_NE(listing.find(" => Message Error: " + message + "\n"), std::string::npos) << listing;
+    EXPECT_TRUE(r.damaged_outputs == r.good_outputs);
 }
 
 TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
@@ -55,19 +53,10 @@ TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
         SCOPED_TRACE(c.name);
         bremtok_test::Work_Dir dir(std::string("fourier_bounds_") + c.name);
         for (const char* f : {"i41a.fou", "i41a_fobs.inp"}) fs::copy_file(Fixtures / f, f);
-        bremtok_test::Process_Options o;
-        o.directory = dir.path().string();
-        ASSERT_EQ(bremtok_test::Run_Process({BREMTOK_FOURIER, "i41a_fobs"}, o).status, 0);
-        std::vector<std::string> good;
-        for (const std::string& m : maps) good.push_back(bremtok_test::Read_File(m));
-        ASSERT_EQ(good[0].size(), 16536u);
-
-        bremtok_test::Write_File(c.file, With_Line(bremtok_test::Read_File(c.file), c.line, c.text));
-        const bremtok_test::Process_Result r = bremtok_test::Run_Limited({BREMTOK_FOURIER, "i41a_fobs"}, o);
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
-        const std::string listing = bremtok_test::Read_File("i41a_fobs.fout");
-        EXPECT_NE(listing.find(std::string(" => Message Error: ") + c.message + "\n"), std::string::npos) << listing;
-        for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_TRUE(bremtok_test::Read_File(maps[i]) == good[i]) << maps[i];
+        const auto r = bremtok_test::Run_Good_Then_Damaged({BREMTOK_FOURIER, "i41a_fobs"}, c.file, {{c.line, c.text}}, maps);
+        ASSERT_EQ(r.good_status, 0);
+        ASSERT_EQ(r.good_outputs[0].size(), 16536u);
+        Expect_Refused(r, "i41a_fobs.fout", c.message);
         EXPECT_EQ(bremtok_test::Directory_Names(),
                   (std::vector<std::string>{"i41a.fou", "i41a_fobs.fout", "i41a_fobs.inp", "i41a_fobs.pdb",
                                             "i41a_fobs.pgrid", "i41a_fobs.vts"}));
@@ -95,20 +84,9 @@ TEST(FourierBounds, DamagedDensityFilesEndInErrorAndKeepTheGoodMaps)
         bremtok_test::Work_Dir dir(std::string("fourier_bounds_") + c.name);
         fs::copy_file(Fixtures / "mem_half.den", "half.den");
         bremtok_test::Write_File("job.inp", "cell 6 7 8 80 95 100\nspgr P -1\nfour fobs mem half.den\nend\n");
-        bremtok_test::Process_Options o;
-        o.directory = dir.path().string();
-        ASSERT_EQ(bremtok_test::Run_Process({BREMTOK_FOURIER, "job"}, o).status, 0);
-        std::vector<std::string> good;
-        for (const std::string& m : maps) good.push_back(bremtok_test::Read_File(m));
-
-        std::string den = bremtok_test::Read_File("half.den");
-        for (const auto& [line, text] : c.edits) den = With_Line(den, line, text);
-        bremtok_test::Write_File("half.den", den);
-        const bremtok_test::Process_Result r = bremtok_test::Run_Limited({BREMTOK_FOURIER, "job"}, o);
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
-        const std::string listing = bremtok_test::Read_File("job.fout");
-        EXPECT_NE(listing.find(std::string(" => Message Error: ") + c.message + "\n"), std::string::npos) << listing;
-        for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_TRUE(bremtok_test::Read_File(maps[i]) == good[i]) << maps[i];
+        const auto r = bremtok_test::Run_Good_Then_Damaged({BREMTOK_FOURIER, "job"}, "half.den", c.edits, maps);
+        ASSERT_EQ(r.good_status, 0);
+        Expect_Refused(r, "job.fout", c.message);
     }
 }
 

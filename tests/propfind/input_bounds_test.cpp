@@ -6,21 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/limited_run.h"
-#include "common/work_dir.h"
+#include "common/damaged_input.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string With_Line(const std::string& text, std::size_t n, const std::string& line)
-{
-    std::vector<std::string> lines = bremtok_test::Lines_Of(text);
-    lines.at(n - 1) = line;
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 TEST(PropfindBounds, DamagedInputsEndInErrorAndKeepTheGoodListing)
 {
@@ -45,17 +35,12 @@ TEST(PropfindBounds, DamagedInputsEndInErrorAndKeepTheGoodListing)
         SCOPED_TRACE(c.name);
         bremtok_test::Work_Dir dir(std::string("propfind_bounds_") + c.name);
         fs::copy_file(fs::path(BREMTOK_FIXTURES) / "k0135_2theta.sat", "job.sat");
-        bremtok_test::Process_Options o;
-        o.directory = dir.path().string();
-        ASSERT_EQ(bremtok_test::Run_Process({BREMTOK_PROPFIND, "job"}, o).status, 0);
-        const std::string good = bremtok_test::Read_File("job.kup");
-        ASSERT_NE(good.find("CPU-seconds"), std::string::npos);
-
-        bremtok_test::Write_File("job.sat", With_Line(bremtok_test::Read_File("job.sat"), c.line, c.text));
-        const bremtok_test::Process_Result r = bremtok_test::Run_Limited({BREMTOK_PROPFIND, "job"}, o);
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_NE(r.out.find(std::string(c.message) + "\n"), std::string::npos) << r.out;
-        EXPECT_TRUE(bremtok_test::Read_File("job.kup") == good);
+        const auto r = bremtok_test::Run_Good_Then_Damaged({BREMTOK_PROPFIND, "job"}, "job.sat", {{c.line, c.text}}, {"job.kup"});
+        ASSERT_EQ(r.good_status, 0);
+        ASSERT_NE(r.good_outputs[0].find("CPU-seconds"), std::string::npos);
+        EXPECT_EQ(r.damaged.status, 1) << r.damaged.out << r.damaged.err;
+        EXPECT_NE(r.damaged.out.find(std::string(c.message) + "\n"), std::string::npos) << r.damaged.out;
+        EXPECT_TRUE(r.damaged_outputs == r.good_outputs);
         EXPECT_EQ(bremtok_test::Directory_Names(), (std::vector<std::string>{"job.kup", "job.sat"}));
     }
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/limited_run.h"
-#include "common/work_dir.h"
+#include "common/damaged_input.h"
 #include "pullscan/pullscan_numors.h"
 
 namespace fs = std::filesystem;
