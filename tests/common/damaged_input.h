@@ -1,15 +1,15 @@
-// Test helper for damaged copies of real inputs: a line replaced, and a program run through
-// /bin/sh under a memory limit of 1 GB and 2 s of CPU time, for inputs that must be refused
-// before they are allowed to allocate or loop.
+// Test helper for damaged copies of real inputs: a program run through /bin/sh under a memory
+// limit of 1 GB and 2 s of CPU time, for inputs that must be refused before they are allowed to
+// allocate or loop, and a good run followed by one on the damaged input.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/process.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 
 namespace bremtok_test {
@@ -27,16 +27,6 @@ inline constexpr bool Memory_Limit_Applies = true;
 #else
 inline constexpr bool Memory_Limit_Applies = true;
 #endif
-
-// The text with its line n (1-based) replaced, every line ended.
-inline std::string With_Line(const std::string& text, std::size_t n, const std::string& line)
-{
-    std::vector<std::string> lines = Lines_Of(text);
-    lines.at(n - 1) = line;
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 inline std::string Shell_Quoted(const std::string& word)
 {
@@ -56,7 +46,7 @@ inline Process_Result Run_Limited(const std::vector<std::string>& argv, const Pr
 }
 
 // A good run in the working directory, then the same run under the limits on its input with the
-// lines given replaced. The outputs named are read after each run, for the caller to compare.
+// edits applied. The outputs named are read after each run, for the caller to compare.
 struct Good_Then_Damaged {
     int good_status = -1;
     Process_Result damaged;
@@ -64,16 +54,14 @@ struct Good_Then_Damaged {
 };
 
 inline Good_Then_Damaged Run_Good_Then_Damaged(const std::vector<std::string>& argv, const std::string& input,
-                                                const std::vector<std::pair<std::size_t, std::string>>& edits,
+                                                const std::vector<std::pair<std::string, std::string>>& edits,
                                                 const std::vector<std::string>& outputs)
 {
     Good_Then_Damaged r;
     const Process_Options o{std::filesystem::current_path().string(), "", {}};
     r.good_status = Run_Process(argv, o).status;
     for (const std::string& f : outputs) r.good_outputs.push_back(Read_File(f));
-    std::string text = Read_File(input);
-    for (const auto& [n, line] : edits) text = With_Line(text, n, line);
-    Write_File(input, text);
+    Write_File(input, Edited(Read_File(input), edits));
     r.damaged = Run_Limited(argv, o);
     for (const std::string& f : outputs) r.damaged_outputs.push_back(Read_File(f));
     return r;

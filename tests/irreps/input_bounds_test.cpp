@@ -17,26 +17,31 @@ TEST(ModegenBounds, DamagedInputsEndInErrorAndKeepTheGoodBlocks)
     struct Case {
         const char* name;
         const char* input;  // the fixture damaged
-        std::size_t line;
-        const char* text;
+        std::string from, to;
         const char* message;
     };
     const std::vector<Case> cases{
         // Above 2^24 a float no longer steps by one cell.
-        {"atom_2e7", "nio.smb", 5, "ATOM Ni Ni 20000000 0 0",
+        {"atom_2e7", "nio.smb", "ATOM Ni Ni 0 0 0", "ATOM Ni Ni 20000000 0 0",
          " => An ATOM coordinate is not a number within 1000: ATOM Ni Ni 20000000 0 0"},
-        {"atom_overflow", "nio.smb", 5, "ATOM Ni Ni 0 3E39 0",
+        {"atom_overflow", "nio.smb", "ATOM Ni Ni 0 0 0", "ATOM Ni Ni 0 3E39 0",
          " => An ATOM coordinate is not a number within 1000: ATOM Ni Ni 0 3E39 0"},
-        {"kvec_nan", "nio.smb", 3, "KVEC 0.5 nan 0.5 L", " => A KVEC component is not a usable number: KVEC 0.5 nan 0.5 L"},
-        {"subl_far", "given_group.smb", 14, "Fe2 0 0 3e30", " => A SUBL coordinate is not a number within 1000: Fe2 0 0 3e30"},
-        {"matrix_inf", "given_group.smb", 5, "IRREP: inf", " => Error reading IRREP: inf"},
-        {"phase_nan", "given_group.smb", 10, "PHASE: nan", " => Error reading PHASE: nan"},
+        {"kvec_nan", "nio.smb", "KVEC 0.5 0.5 0.5 L", "KVEC 0.5 nan 0.5 L",
+         " => A KVEC component is not a usable number: KVEC 0.5 nan 0.5 L"},
+        {"subl_far", "given_group.smb", "Fe2 0 0 0.5", "Fe2 0 0 3e30",
+         " => A SUBL coordinate is not a number within 1000: Fe2 0 0 3e30"},
+        {"matrix_inf", "given_group.smb", "IRREP: 1\nPHASE: 0\n", "IRREP: inf\nPHASE: 0\n", " => Error reading IRREP: inf"},
+        {"phase_nan", "given_group.smb", "PHASE: 0.5", "PHASE: nan", " => Error reading PHASE: nan"},
+        {"dimension_int_min", "given_group.smb", "LITTLE_GROUP 2 2 1 -1", "LITTLE_GROUP 2 2 1 -2147483648",
+         " => A given representation needs a dimension of 1 to 6 (negative for complex matrices): LITTLE_GROUP 2 2 1 -2147483648"},
+        {"translation_far", "given_group.smb", "SYMM_K   x,y,z+1/2", "SYMM_K   x,y,z+99999999/2",
+         " => Error reading SYMM_K   x,y,z+99999999/2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bremtok_test::Work_Dir dir(std::string("modegen_bounds_") + c.name);
         fs::copy_file(fs::path(BREMTOK_FIXTURES) / c.input, "job.smb");
-        const auto r = bremtok_test::Run_Good_Then_Damaged({BREMTOK_MODEGEN, "job"}, "job.smb", {{c.line, c.text}}, {"job.brk"});
+        const auto r = bremtok_test::Run_Good_Then_Damaged({BREMTOK_MODEGEN, "job"}, "job.smb", {{c.from, c.to}}, {"job.brk"});
         ASSERT_EQ(r.good_status, 0);
         ASSERT_NE(r.good_outputs[0].find(" ----- End-of-block of lines for PCR"), std::string::npos);
         EXPECT_EQ(r.damaged.status, 1) << r.damaged.out << r.damaged.err;
