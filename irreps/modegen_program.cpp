@@ -22,6 +22,7 @@ namespace io = halvane::io;
 
 namespace {
 
+void Write_Blocks(int con, const std::string& listing_file, const std::vector<std::string>& lines);
 
 bool Exists(const std::string& name)
 {
@@ -99,6 +100,23 @@ void Modegen_Main(const std::vector<std::string>& words)
     const std::string listing_file = code + ".mdg";
     Open_Output(Listing_Unit, listing_file);
     Open_Output(Control_Unit, code + ".brk");
+    // The blocks of a failed run never replace those of an earlier good one.
+    try {
+        Write_Blocks(con, listing_file, lines);
+    } catch (const halvane::program::Program_Stop& stop) {
+        if (stop.status != 0 && io::Is_Unit_Open(Control_Unit)) io::Close_Unit(Control_Unit, true);
+        throw;
+    } catch (...) {
+        if (io::Is_Unit_Open(Control_Unit)) io::Close_Unit(Control_Unit, true);
+        throw;
+    }
+}
+
+namespace {
+
+void Write_Blocks(int con, const std::string& listing_file, const std::vector<std::string>& lines)
+{
+    Modegen_State& st = Modegen();
     const std::string hy = "   " + std::string(31, '-');
     for (const char* l : {"", "   Output of Modegen for Bremtok", "", "   The group of lines starting with the symbol of space groups and ",
                           "   finishing with the last keyword BASI, may be pasted into the PCR file", "  "}) {
@@ -127,5 +145,7 @@ void Modegen_Main(const std::vector<std::string>& words)
     io::Write_Formatted(con, "(a,a)", {" => Normal End ... Results in file: ", listing_file});
     halvane::program::Stop_Program(0);
 }
+
+}  // namespace
 
 }  // namespace bremtok::irreps

@@ -35,6 +35,10 @@ namespace {
 constexpr std::size_t Line_Length = 2530;
 // Beyond this kR - k has no integer part a float can judge.
 constexpr float Max_K_Component = 1000.0f;
+// A fractional coordinate or translation beyond this is no site of a cell, far beyond it a
+// float no longer steps by one lattice vector; no matrix element or phase of a representation
+// reaches it either.
+constexpr float Max_Coordinate = 1000.0f;
 // Given-group blocks: for each representation, was it announced complex (two lines a matrix).
 std::array<bool, Max_Gk_Irreps + 1> Given_Complex{};
 
@@ -96,7 +100,7 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
     if (io::Read_List_Internal(rest, items) != 0) Modegen_Fatal("Error reading the dimensions of a given group: " + Trim_Right(head));
     for (int j = 1; j <= m; ++j) {
         const int d = dims[static_cast<std::size_t>(j)];
-        if (d == 0 || std::abs(d) > Max_Irrep_Dim)
+        if (d == 0 || d > Max_Irrep_Dim || d < -Max_Irrep_Dim)
             Modegen_Fatal("A given representation needs a dimension of 1 to 6 (negative for complex matrices): " + Trim_Right(head));
     }
     gk.nops = n;
@@ -117,6 +121,8 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
         std::string op = Left_Adjusted(From_Column(op_line, 10)).substr(0, 20);
         halvane::symmetry::Read_Xyz_Operator(op, 1, gk.op_rot[static_cast<std::size_t>(i)], &gk.op_trans[static_cast<std::size_t>(i)]);
         if (halvane::symmetry::Symmetry_Error) fail(op_line);
+        for (const float t : gk.op_trans[static_cast<std::size_t>(i)])
+            if (!(std::fabs(t) <= Max_Coordinate)) fail(op_line);
         for (int j = 1; j <= m; ++j) {
             const int d = std::abs(dims[static_cast<std::size_t>(j)]);
             const std::string& mline = next_line();
@@ -126,6 +132,9 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
             for (int c = 1; c <= d; ++c)
                 for (int r = 1; r <= d; ++r) values.emplace_back(gk.mat_mod[j][i][r][c]);
             if (io::Read_List_Internal(mline.substr(colon + 1), values) != 0) fail(mline);
+            for (int c = 1; c <= d; ++c)
+                for (int r = 1; r <= d; ++r)
+                    if (!(std::fabs(gk.mat_mod[j][i][r][c]) <= Max_Coordinate)) fail(mline);
             if (dims[static_cast<std::size_t>(j)] < 0) {
                 Given_Complex[static_cast<std::size_t>(j)] = true;
                 const std::string& pline = next_line();
@@ -134,6 +143,9 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
                     for (int r = 1; r <= d; ++r) phases.emplace_back(gk.mat_phase[j][i][r][c]);
                 if (io::Read_List_Internal(colon + 1 < pline.size() ? pline.substr(colon + 1) : std::string(), phases) != 0)
                     fail(pline);
+                for (int c = 1; c <= d; ++c)
+                    for (int r = 1; r <= d; ++r)
+                        if (!(std::fabs(gk.mat_phase[j][i][r][c]) <= Max_Coordinate)) fail(pline);
             }
         }
     }
@@ -168,6 +180,8 @@ void Add_Atom_Site(const std::string& line)
     str::GETNUM(Trim_Right(text), v, iv, count);
     if (count < 3) Modegen_Fatal("An ATOM line needs a label, a word and three coordinates: " + Trim_Right(line));
     Vec3_SP x{v[0], v[1], v[2]};
+    for (const float c : x)
+        if (!(std::fabs(c) <= Max_Coordinate)) Modegen_Fatal("An ATOM coordinate is not a number within 1000: " + Trim_Right(line));
     if (st.reduce_to_cell) x = halvane::mathgen::Reduce_Into_Unit_Cell(x);
     // The orbit of x under the space group, split into orbits of G_k.
     std::vector<int> sub_ops;
@@ -236,6 +250,8 @@ void Add_Given_Site(const std::vector<std::string>& lines, std::size_t at)
             all_read = false;
             break;
         }
+        for (const float c : p)
+            if (!(std::fabs(c) <= Max_Coordinate)) Modegen_Fatal("A SUBL coordinate is not a number within 1000: " + Trim_Right(lines[l]));
         site.sublattice_label[static_cast<std::size_t>(i)] = io::Format(i <= 9 ? "(a,i1)" : "(a,i2)", {Trim_Right(label) + "_", i});
     }
     site.sublattice_count = n;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -122,6 +123,7 @@ void Command_Spgr(Fourier_Job& job, std::string_view rest)
 
 void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest)
 {
+    const std::string line = "atom " + std::string(text::Trimmed(raw_rest));
     std::string label = Take_Word(raw_rest);
     if (label.size() > 4) label.resize(4);
     if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found");
@@ -129,6 +131,9 @@ void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest)
     Take_Word(after);
     const Numbers n = Read_Numbers(after);
     if (n.count < 3) return Job_Error(job, "Coordinates of the atom are wrong");
+    for (int a = 0; a < 3; ++a)
+        if (!(std::fabs(n.value[a]) <= Max_Coordinate))
+            return Job_Error(job, "Coordinate of the atom beyond 1000 in line: " + line);
     job.Given[Given_Atom] = 1;
     Append_Atom(job, label, n, "You have exceeded the maximum number of atoms, skipping...");
 }
@@ -175,6 +180,10 @@ bool Matrix_Row(Fourier_Job& job, Line_Source& src, int row)
         return false;
     }
     const Numbers n = Read_Numbers(text::Adjust_Left(line));
+    if (Has_Infinite_Number(line)) {
+        Job_Error(job, "Number out of range in line: " + std::string(text::Trimmed(text::Adjust_Left(line))));
+        return false;
+    }
     if (n.count != 3) {
         Job_Error(job, "Invalid format for transformation U matrix");
         return false;
@@ -351,6 +360,8 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
         const Numbers n = Read_Numbers(rest);
         if (n.count != 1) {
             Job_Error(job, "You need indicate the number of peaks to found...");
+        } else if (n.ivalue[0] > Max_Peaks) {
+            Job_Error(job, "More than " + std::to_string(Max_Peaks) + " peaks asked for in line: " + std::string(text::Trimmed(raw)));
         } else {
             job.N_Peaks = n.ivalue[0];
             job.Given[Given_Scan] = 1;
@@ -374,6 +385,12 @@ void Read_Command_Lines(Fourier_Job& job, std::span<const std::string> lines)
     while (!job.Run_Error && src.Next(line)) {
         const std::string raw = text::Adjust_Left(line);
         if (text::Is_Blank(raw) || raw[0] == '!') continue;
+        // Titles and file names are text; any other number must be one a real holds.
+        const std::string key = Key_Of(strings::L_Case(raw));
+        if (key != "titl" && key != "file" && Has_Infinite_Number(raw)) {
+            Job_Error(job, "Number out of range in line: " + std::string(text::Trimmed(raw)));
+            break;
+        }
         if (!Execute_Command(job, raw, src)) break;
     }
     for (int i = 0; i < job.Atoms.Num_Atoms; ++i) {

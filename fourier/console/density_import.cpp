@@ -1,6 +1,7 @@
 // Fixed columns with three implied decimals, blanks ignored (BN). Every count and limit is
 // checked before anything is allocated: the counts come from 4-digit fields of an outside file.
 #include "fourier/console/density_import.h"
+#include "fourier/console/input_data.h"
 
 #include <algorithm>
 #include <array>
@@ -114,6 +115,8 @@ void Import_Density_File(Fourier_Job& job)
         offset[a] = Wrap(std::llround(static_cast<double>(lim[a][0]) * static_cast<double>(grid[a])), grid[a]);
     }
     const std::int64_t n_points = grid[0] * grid[1] * grid[2];
+    // A small upper limit multiplies the counts: the cell it fills is bounded as a synthesis is.
+    if (n_points > Max_Grid_Points) return (void)Fail(job, "a map of more than 512^3 points");
     if (job.Rho.allocated()) job.Rho.deallocate();
     std::vector<float> block;
     std::vector<unsigned char> marked;
@@ -145,6 +148,11 @@ void Import_Density_File(Fourier_Job& job)
             job.Rho.deallocate();
             return (void)Fail(job, "unreadable density on line " + std::to_string(l + 1));
         }
+        for (int i = 0; i < take; ++i)
+            if (!std::isfinite(v[static_cast<std::size_t>(i)])) {
+                job.Rho.deallocate();
+                return (void)Fail(job, "a density that is not a finite number on line " + std::to_string(l + 1));
+            }
         for (int i = 0; i < take; ++i) block[static_cast<std::size_t>(got++)] = v[static_cast<std::size_t>(i)];
     }
     if (got < n_values) {

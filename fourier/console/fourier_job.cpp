@@ -1,6 +1,8 @@
 // The job record's reset, message routing and text-file reading.
 #include "fourier/console/fourier_job.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "halvane/base/messages.h"
@@ -34,6 +36,20 @@ Line_Numbers Read_Numbers(std::string_view line)
     Line_Numbers n;
     halvane::strings::GETNUM(line, n.value, n.ivalue, n.count);
     return n;
+}
+
+bool Has_Infinite_Number(std::string_view line)
+{
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" ,\t", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(line.find_first_of(" ,\t", start), line.size());
+        const Line_Numbers n = Read_Numbers(line.substr(start, end - start));
+        if (n.count == 1 && !std::isfinite(n.value[0])) return true;
+        at = end;
+    }
+    return false;
 }
 
 void Append_Atom(Fourier_Job& job, std::string_view label, const Line_Numbers& n, std::string_view full_message)

@@ -24,6 +24,12 @@ namespace maps = halvane::maps;
 inline constexpr int Max_Atoms = 800;
 inline constexpr int Max_Reflections = 100000;
 inline constexpr int Max_Numbers = 15;
+// Bounds on what outside text may ask for, checked before anything is sized by it: an index
+// beyond this would need a grid axis of over 2000 points, a fractional coordinate beyond this
+// is no site of a cell, and a peak list longer than this is no search.
+inline constexpr int Max_Index = 1000;
+inline constexpr float Max_Coordinate = 1000.0f;
+inline constexpr int Max_Peaks = 100000;
 
 // One reflection as the synthesis uses it.
 struct Fourier_Reflection {
@@ -140,6 +146,10 @@ struct Line_Numbers {
     int count = 0;
 };
 Line_Numbers Read_Numbers(std::string_view line);
+
+// True when a word of the line reads as a number beyond the single-precision range (GETNUM
+// turns it into an infinity).
+bool Has_Infinite_Number(std::string_view line);
 
 // Appends an atom at the first three numbers, with the fourth as occupancy when there are
 // exactly four (else 0); with the list full, writes full_message as an information line.

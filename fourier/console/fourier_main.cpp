@@ -225,7 +225,8 @@ int Fourier_Main(Fourier_Job& job, std::span<const std::string> words)
             job.Run_Error = true;
     }
     if (!job.Run_Error && job.Given[Given_File_Bin]) Write_Binary_Map(job);
-    Write_Exports(job);
+    // A failed run leaves the exports of an earlier good one as they were.
+    if (!job.Run_Error) Write_Exports(job);
     if (job.Rho.allocated()) job.Rho.deallocate();
     job.CPU_End = Cpu_Seconds();
     if (job.Listing_Unit > 0) Write_End_Banner(job);

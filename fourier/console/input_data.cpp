@@ -27,7 +27,10 @@ void Read_Atom_File(Fourier_Job& job)
 {
     job.Atoms.Num_Atoms = 0;
     if (job.Atom_Open) {
-        for (const std::string& raw : job.Atom_Lines) {
+        for (std::size_t at = 0; at < job.Atom_Lines.size(); ++at) {
+            const std::string& raw = job.Atom_Lines[at];
+            const std::string where = " in line " + std::to_string(at + 1) + " of the atom file";
+            if (Has_Infinite_Number(raw)) return Job_Error(job, "Number out of range" + where);
             std::string line = text::Adjust_Left(raw);
             std::string word(line.size(), ' ');
             strings::Cut_String(line, nullptr, &word);
@@ -36,6 +39,8 @@ void Read_Atom_File(Fourier_Job& job)
             if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found");
             const Numbers n = Read_Numbers(line);
             if (n.count < 3) return Job_Error(job, "In coordinates of the atom");
+            for (int a = 0; a < 3; ++a)
+                if (!(std::fabs(n.value[a]) <= Max_Coordinate)) return Job_Error(job, "Coordinate of the atom beyond 1000" + where);
             Append_Atom(job, label, n, "You have exceeded the maximum number of atoms");
         }
         job.Atom_Open = false;
@@ -55,7 +60,8 @@ void Read_Reflections(Fourier_Job& job)
     const bool no_phase = col[Col_Phase] == 0;
     int counted = 0;
     int bad = 0;
-    for (const std::string& line : job.Reflection_Lines) {
+    for (std::size_t at = 0; at < job.Reflection_Lines.size(); ++at) {
+        const std::string& line = job.Reflection_Lines[at];
         if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
         ++counted;
         if (counted >= 6 && line.find("Phase") != std::string::npos) break;
@@ -64,7 +70,12 @@ void Read_Reflections(Fourier_Job& job)
             if (++bad > 3) return Job_Error(job, "In the Reflections File...");
             continue;
         }
+        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file";
+        if (Has_Infinite_Number(line)) return Job_Error(job, "Number out of range" + where);
         const std::array<int, 3> hkl{n.ivalue[col[Col_H] - 1], n.ivalue[col[Col_K] - 1], n.ivalue[col[Col_L] - 1]};
+        for (int index : hkl)
+            if (index > Max_Index || index < -Max_Index)
+                return Job_Error(job, "Miller index beyond " + std::to_string(Max_Index) + where);
         if (hkl[0] == 0 && hkl[1] == 0 && hkl[2] == 0) break;
         float fo = Column_Value(n, col[Col_Fo]);
         float fc = Column_Value(n, col[Col_Fc]);
@@ -167,6 +178,12 @@ void Fix_Grid(Fourier_Job& job)
             return Job_Error(job, "Grid too large");
         }
         job.Grid[a] = Round_Grid_Axis(static_cast<int>(n[a]));
+    }
+    // The map and the transform's work array take 12 bytes a point.
+    const long long points = static_cast<long long>(job.Grid[0]) * job.Grid[1] * job.Grid[2];
+    if (points > Max_Grid_Points) {
+        job.Grid = {0, 0, 0};
+        return Job_Error(job, "Grid too large");
     }
 }
 

@@ -44,7 +44,12 @@ float Phase_Of(const Vec3_I& h, const Vec3_SP& t)
 
 float Phase_Of(const Vec3_SP& h, const Vec3_SP& t) { return h[0] * t[0] + h[1] * t[1] + h[2] * t[2]; }
 
-Vec3_I Negated(const Vec3_I& h) { return {-h[0], -h[1], -h[2]}; }
+// Wrapping arithmetic: indices read from outside may reach the ends of int, where the plain
+// negation and products are undefined; within range the values are the same.
+inline int Wrap(unsigned v) { return static_cast<int>(v); }
+inline unsigned U(int v) { return static_cast<unsigned>(v); }
+
+Vec3_I Negated(const Vec3_I& h) { return {Wrap(0u - U(h[0])), Wrap(0u - U(h[1])), Wrap(0u - U(h[2]))}; }
 Vec3_SP Negated(const Vec3_SP& h) { return {-h[0], -h[1], -h[2]}; }
 
 // Component by component: the library's array comparison goes through memcmp, which costs more
@@ -54,8 +59,10 @@ bool Same(const Vec3_SP& a, const Vec3_SP& b) { return Is_Equal_Hkl_R(a, b); }
 
 inline Vec3_I Image(const Vec3_I& h, const Mat3_I& r)
 {
-    return {h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
-            h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
+    const auto col = [&](int j) {
+        return Wrap(U(h[0]) * U(r[0][j]) + U(h[1]) * U(r[1][j]) + U(h[2]) * U(r[2][j]));
+    };
+    return {col(0), col(1), col(2)};
 }
 Vec3_SP Image(const Vec3_SP& h, const Mat3_I& r) { return Transform_Hkl_R(h, r); }
 

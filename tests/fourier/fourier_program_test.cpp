@@ -121,7 +121,7 @@ TEST_F(Fourier_Program, ListingOfAGoodRun)
     EXPECT_EQ(fs::file_size("job.pgrid"), 152u + 4u * 64u * 64u * 64u);
 }
 
-TEST_F(Fourier_Program, ErrorsEndInErrorWithExportsWritten)
+TEST_F(Fourier_Program, ErrorsEndInErrorWithoutExports)
 {
     {
         SCOPED_TRACE("no reflection file named");
@@ -135,7 +135,8 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithExportsWritten)
         for (const std::string& l : bremtok_test::Lines_Of(listing))
             if (l.find("FOURIER MAPS CALCULATION PROGRAM") != std::string::npos) ++banners;
         EXPECT_EQ(banners, 2);
-        EXPECT_TRUE(fs::exists("bad.vts"));
+        EXPECT_FALSE(fs::exists("bad.vts"));
+        EXPECT_FALSE(fs::exists("bad.pgrid"));
     }
     {
         SCOPED_TRACE("command error");
@@ -157,7 +158,7 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithExportsWritten)
         const Program_Run r = Run_In(fs::current_path(), {"none"});
         EXPECT_NE(r.result.status, 0);
         EXPECT_TRUE(Has_Line(r.result.out, "Input Control File does not exist"));
-        EXPECT_TRUE(fs::exists("none.vts"));
+        EXPECT_FALSE(fs::exists("none.vts"));
         EXPECT_FALSE(fs::exists("none.fout"));
     }
     {

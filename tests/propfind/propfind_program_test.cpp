@@ -46,8 +46,8 @@ TEST(PropfindProgram, ErrorsEndWithNonZeroStatus)
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.out.find(" => Warning! ... File: missing.sat, not found! "), std::string::npos);
     EXPECT_NE(p.out.find(" => Some errors have been found "), std::string::npos);
-    EXPECT_TRUE(fs::exists("missing.kup"));
-    EXPECT_EQ(fs::file_size("missing.kup"), 0u);
+    // A failed run writes no listing.
+    EXPECT_FALSE(fs::exists("missing.kup"));
 
     bremtok_test::Write_File("bad.sat", "CELL 5 5 5 90 90 90\nD*_LIST 3\n0.2\n");
     p = Run_Process({BREMTOK_PROPFIND, "bad"}, {dir.path().string(), "", {}});

@@ -41,6 +41,8 @@ bool Same_File(const std::string& a, const std::string& b)
     halvane::program::Stop_Program(status);
 }
 
+void Search(const Sat_File_Names& names, int lu, std::clock_t start);
+
 void Run(int argc, char** argv)
 {
     for (std::string_view l : {"", "", "   *******************************************",
@@ -72,6 +74,17 @@ void Run(int argc, char** argv)
         Finish(1);
     }
 
+    // A failed run leaves an earlier listing as it was: the new one is dropped, not renamed over it.
+    try {
+        Search(names, lu, start);
+    } catch (...) {
+        if (io::Is_Unit_Open(lu)) io::Close_Unit(lu, true);
+        throw;
+    }
+}
+
+void Search(const Sat_File_Names& names, int lu, std::clock_t start)
+{
     Sat_Job job;
     if (Read_Sat_File(names.input, job, lu) != 0) {
         io::Write_Record(io::Console_Out, " => Some errors have been found ");

@@ -20,6 +20,18 @@ namespace io = halvane::io;
 constexpr std::size_t Line_Length = 132;
 constexpr std::size_t Keyword_Length = 15;
 constexpr float Pi = 3.14159265f;  // single precision: 2 pi is 6.2831855
+// The default grid is 200 divisions an axis; a search is bounded by the points it visits.
+constexpr int Max_K_Div = 10000;
+constexpr double Max_Grid_Points = 1.0e8;
+constexpr float Max_Cell_Length = 1000.0f;
+
+std::string In_Line(std::size_t i) { return " in line " + std::to_string(i + 1); }
+
+template <typename... T>
+bool All_Finite(const T&... v)
+{
+    return (std::isfinite(static_cast<float>(v)) && ...);
+}
 
 bool Fail(std::string_view message)
 {
@@ -128,6 +140,7 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
     fresh.k_div = job.k_div;
     job = fresh;
 
+    std::size_t k_div_line = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = halvane::strings::U_Case(lines[i].substr(0, std::min(lines[i].size(), Line_Length)));
         line.resize(Line_Length, ' ');
@@ -171,6 +184,7 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
                     return Fail(cw ? " => Error reading the wavelength of CWTOL" : " => Error reading dtt1 of TOFTOL");
                 tol = cw ? 0.3f : 20.0f;
             }
+            if (!All_Finite(first_value, tol)) return Fail(" => A value of " + key + " is not a finite number" + In_Line(i));
             (cw ? job.lambda : job.dtt1) = first_value;
             job.tolerance = tol;
             job.constant_wavelength = cw;
@@ -179,6 +193,13 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
             auto& c = job.cell;
             if (!Read_Free(rest, c[0], c[1], c[2], c[3], c[4], c[5]))
                 return Fail(" => Error reading the cell parameters");
+            if (!All_Finite(c[0], c[1], c[2], c[3], c[4], c[5]))
+                return Fail(" => A cell parameter is not a finite number" + In_Line(i));
+            // Every parent within the list's reach is tried at every grid point: a cell this long
+            // gives the whole parent limit and no search that ends.
+            for (int a = 0; a < 3; ++a)
+                if (!(c[a] <= Max_Cell_Length))
+                    return Fail(" => A cell edge is beyond 1000 angstroms" + In_Line(i));
             // A cell without a volume would divide by zero in the reciprocal metric.
             halvane::cells::Cell_Type cell;
             halvane::cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell);
@@ -190,10 +211,16 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
             auto& b = job.k_box;
             if (!Read_Free(rest, b[0], b[1], b[2], b[3], b[4], b[5]))
                 return Fail(" => Error reading the k-vectors range values");
+            if (!All_Finite(b[0], b[1], b[2], b[3], b[4], b[5]))
+                return Fail(" => A K_RANGE value is not a finite number" + In_Line(i));
         } else if (key == "K_DIV") {
             auto& d = job.k_div;
             if (!Read_Free(rest, d[0], d[1], d[2]))
                 return Fail(" => Error reading number of divisions of k-vector ranges");
+            for (const int n : d)
+                if (n < 0 || n > Max_K_Div)
+                    return Fail(" => K_DIV divisions must be from 0 to " + std::to_string(Max_K_Div) + In_Line(i));
+            k_div_line = i;
         } else {
             const auto kind = std::find(List_Keywords.begin(), List_Keywords.end(), key);
             if (kind != List_Keywords.end() &&
@@ -209,6 +236,14 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
         for (int a = 0; a < 3; ++a)
             if (job.k_div[a] == 0 && !(job.k_box[2 * a + 1] - job.k_box[2 * a] < 1.0e-6f))
                 return Fail(" => K_DIV is zero along an axis of the k range that is not empty");
+    if (!job.commensurate_only) {
+        double points = 1.0;
+        for (int a = 0; a < 3; ++a)
+            points *= job.k_box[2 * a + 1] - job.k_box[2 * a] < 1.0e-6f ? 1.0 : job.k_div[a] + 1.0;
+        if (points > Max_Grid_Points)
+            return Fail(" => The k grid of K_DIV has more than 100000000 points" +
+                        (k_div_line < lines.size() ? In_Line(k_div_line) : std::string()));
+    }
     float sum = 0.0f, reach = 0.0f;
     for (const Sat_Observation& o : job.observations) {
         sum += o.error / o.dstar;

@@ -1,6 +1,7 @@
 #include "tools/pullscan/pullscan_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -103,14 +104,15 @@ void Read_UB_File(Run_Settings& s, std::string_view value)
     halvane::math3d::Mat3_SP ub{};
     bool ok = true;
     for (int r = 0; r < 3 && ok; ++r)
-        ok = io::Read_List(u, {ub[r][0], ub[r][1], ub[r][2]}) == 0;
+        ok = io::Read_List(u, {ub[r][0], ub[r][1], ub[r][2]}) == 0 && std::isfinite(ub[r][0]) &&
+             std::isfinite(ub[r][1]) && std::isfinite(ub[r][2]);
     if (!ok) {
         Report_Error("  Error reading the UB-matrix!, Numor UB-matrix will be used ... ");
         s.ub_read = false;
     } else {
         s.ub = ub;
         float w = 0.0f;
-        if (io::Read_List(u, {w}) == 0) {
+        if (io::Read_List(u, {w}) == 0 && std::isfinite(w)) {
             s.ub_wavelength = w;
             s.wavelength_read = true;
         }
@@ -164,6 +166,14 @@ bool Numor_Blocks(Run_Settings& s, const Numbers& nb, std::string_view rest)
     for (int j = 0; j < s.n_blocks; ++j)
         if (s.blocks[static_cast<std::size_t>(j)][0] < 1 || s.blocks[static_cast<std::size_t>(j)][1] < 1) {
             Report_Error("Numors numbers are not valid!");
+            return false;
+        }
+    // A numor file is named by six digits; the real value is tested too, since a number written
+    // with an exponent has the integer of its mantissa.
+    const int numbers = n == 3 ? 2 : n;
+    for (int k = 0; k < numbers; ++k)
+        if (nb.i[static_cast<std::size_t>(k)] > Max_Numor || !(nb.v[static_cast<std::size_t>(k)] <= Max_Numor)) {
+            Report_Error("Numors numbers must not exceed " + std::to_string(Max_Numor) + "!");
             return false;
         }
     return true;
@@ -233,6 +243,11 @@ bool Option(Run_Settings& s, const std::string& word, std::string_view value, st
         return false;
     }
     const int n = nb.n;
+    for (int k = 0; k < n; ++k)
+        if (!std::isfinite(nb.v[static_cast<std::size_t>(k)])) {
+            Report_Error("A number given to the option " + word + " is out of range");
+            return false;
+        }
     auto one = [&](std::string_view message) {
         if (n == 1) return true;
         if (!message.empty()) Report_Error(message);

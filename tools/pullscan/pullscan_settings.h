@@ -13,6 +13,8 @@ namespace bremtok::pullscan {
 
 inline constexpr int Max_Dashes = 50;
 inline constexpr int Max_Option_Numbers = 100;
+// Numor files are named by six digits.
+inline constexpr int Max_Numor = 999999;
 inline constexpr int Max_Excluded_Detectors = 128;
 inline constexpr int Max_Excluded_Cells = 6400;
 
