@@ -69,6 +69,15 @@ bool Cif_Unquote(std::string_view value, std::string& inner)
     return false;
 }
 
+bool Cif_Symbol_Value(std::string_view value, std::string& inner)
+{
+    if (Cif_Unquote(value, inner)) return true;
+    // A bare value (Pnma, P21/c): the line up to a comment, so that a symbol written with blanks
+    // but no quotes is still read whole.
+    inner = std::string(text::Trimmed(value.substr(0, value.find('#'))));
+    return !inner.empty() && inner != "?" && inner != ".";
+}
+
 namespace {
 
 // The rest of the item's line; with next_line, the next line of the array (left-adjusted)
@@ -198,7 +207,7 @@ void Get_Cif_Hall(std::span<const std::string> lines, int& i, int n, std::string
     std::string value = Item_Text(lines, i, n, "_symmetry_space_group_name_Hall", true, found);
     if (value.empty()) value = Item_Text(lines, i, n, "_space_group_name_Hall", true, found);
     std::string inner;
-    if (value == "?" || value == "#" || !Cif_Unquote(value, inner)) inner.clear();
+    if (value == "?" || value == "#" || !Cif_Symbol_Value(value, inner)) inner.clear();
     text::Assign(hall, inner);
 }
 

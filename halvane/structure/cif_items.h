@@ -34,6 +34,10 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
 // between double quotes likewise; false when neither pair exists.
 bool Cif_Unquote(std::string_view value, std::string& inner);
 
+// A space-group symbol's value: quoted as Cif_Unquote reads it, else the bare text up to a
+// comment; false for an empty, unknown ("?") or inapplicable (".") value.
+bool Cif_Symbol_Value(std::string_view value, std::string& inner);
+
 // a, b, c, alpha, beta, gamma (default 1, 1, 1, 90, 90, 90; uncertainties 0), each item
 // searched again from the entry value of i; a value replaces its default only when exactly one
 // value(sigma) is read. i ends on the "_cell_angle_gamma" line when that was found.

@@ -191,7 +191,7 @@ void Get_Cif_HM(std::span<const std::string> lines, int& i, int n, std::string& 
     if (value.empty() && last_item > 0 && static_cast<std::size_t>(last_item) < lines.size())
         value = text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(last_item)]));
     std::string inner;
-    if (value == "?" || value == "#" || !Cif_Unquote(value, inner)) return;
+    if (value == "?" || value == "#" || !Cif_Symbol_Value(value, inner)) return;
     text::Assign(symbol, Setting_Suffix(inner));
 }
 

@@ -145,7 +145,7 @@ TEST(CifItems, HallNameAndTitle)
         std::vector<std::string> lines;
         const char* hall;
     } halls[] = {
-        {{"_symmetry_space_group_name_Hall -P 2ybc"}, ""},
+        {{"_symmetry_space_group_name_Hall -P 2ybc"}, "-P 2ybc"},  // without quotes, read to the end
         {{"_symmetry_space_group_name_Hall '-P 2ybc'"}, "-P 2ybc"},
         {{"_space_group_name_Hall", "  '-P 2yn'"}, "-P 2yn"},
         {{"_symmetry_space_group_name_Hall ?", "_space_group_name_Hall 'P 1'"}, ""},

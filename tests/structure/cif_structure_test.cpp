@@ -68,7 +68,7 @@ TEST(CifHM, SettingSuffixes)
         {"'R -3 m R'", "R -3 m:R"},       {"'R -3 m :R'", "R -3 m:R"},     {"'F d -3 m S'", "F d -3 m"},
         {"'P n -3 n Z1'", "P n -3 n:1"},  {"'P n n n :2'", "P n n n"},     {"'P 1'", "P 1"},
         {"'I 41/a m d Z'", "I 41/a m d"}, {"'R 3 2 HS'", "R 3 2"},         {"'R 3 c RZ'", "R 3 c:R"},
-        {"\"C 1 2/c 1\"", "C 1 2/c 1"},   {"Pnma", ""},                    {"?", ""},
+        {"\"C 1 2/c 1\"", "C 1 2/c 1"},   {"Pnma", "Pnma"},                {"?", ""},
         {"'?'", "?"},
     };
     for (const auto& c : cases) EXPECT_EQ(HM({std::string("_symmetry_space_group_name_H-M ") + c.value}), c.symbol) << c.value;

@@ -204,3 +204,40 @@ TEST(CifSymmetry, EveryRGroupOnRhombohedralAxes)
         EXPECT_EQ(s.spg.Lattice_Letter.str(), c.order == 36 || c.order == 9 ? "R" : "P");
     }
 }
+
+// A symbol written without quotes, as many files give it, builds its group as the quoted one
+// does; the group's order is that of the tables (No. 62 Pnma 8, No. 136 P42/mnm 16, No. 14 P21/c
+// 4, No. 225 Fm-3m 192).
+TEST(CifSymmetry, SymbolsWithoutQuotes)
+{
+    const struct {
+        const char* item;
+        int number, order;
+    } cases[] = {
+        {"_symmetry_space_group_name_H-M   Pnma", 62, 8},
+        {"_symmetry_space_group_name_H-M   'P n m a'", 62, 8},
+        {"_space_group_name_H-M_alt P42/mnm  # rutile type", 136, 16},
+        {"_symmetry_space_group_name_H-M   P 21/c", 14, 4},
+        {"_symmetry_space_group_name_H-M   Fm-3m", 225, 192},
+        {"_symmetry_space_group_name_Hall  -P 2ybc", 14, 4},
+        {"_symmetry_space_group_name_Hall  '-P 2ybc'", 14, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const Structure s = Read_Lines({"data_x", "_cell_length_a 5.0", "_cell_length_b 6.0", "_cell_length_c 7.0",
+                                        "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90", c.item,
+                                        "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                        "_atom_site_fract_z", "X1 0.11 0.23 0.37"});
+        ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+        EXPECT_EQ(s.spg.Spg_Number, c.number);
+        EXPECT_EQ(s.spg.Multiplicity, c.order);
+        ASSERT_EQ(s.atoms.Num_Atoms, 1);
+        EXPECT_EQ(s.atoms.Atoms[0].Mult, c.order);  // a general position
+    }
+    for (const char* empty : {"_symmetry_space_group_name_H-M ?", "_symmetry_space_group_name_H-M ."}) {
+        SCOPED_TRACE(empty);
+        Read_Lines({"data_x", "_cell_length_a 5.0", empty, "loop_", "_atom_site_label", "_atom_site_fract_x",
+                    "_atom_site_fract_y", "_atom_site_fract_z", "X1 0.1 0.2 0.3"});
+        EXPECT_TRUE(Structure_File_Error);
+    }
+}
