@@ -1,8 +1,9 @@
-// Program stops and the common main wrapper.
+// Program stops, the common main wrapper and the words every program answers.
 #include "halvane/base/program.h"
 
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "halvane/base/units.h"
 
@@ -23,6 +24,31 @@ int Run_Program(const std::function<void()>& body)
     }
     io::Close_All_Units();
     return status;
+}
+
+std::string_view Suite_Version() { return BREMTOK_VERSION; }
+
+void Answer_Usage_Words(std::string_view program, std::span<const std::string> words,
+                        std::span<const char* const> usage_lines)
+{
+    // The first of the words decides; none of them is ever a file name.
+    for (const std::string& w : words) {
+        if (w == "--help" || w == "-h") {
+            for (const char* line : usage_lines) io::Write_Record(io::Console_Out, line);
+            Stop_Program(0);
+        }
+        if (w == "--version") {
+            io::Write_Record(io::Console_Out,
+                             std::string(program) + " (Bremtok suite) version " + std::string(Suite_Version()));
+            Stop_Program(0);
+        }
+    }
+}
+
+void Answer_Usage_Words(std::string_view program, int argc, char** argv, std::span<const char* const> usage_lines)
+{
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    Answer_Usage_Words(program, words, usage_lines);
 }
 
 }  // namespace halvane::program

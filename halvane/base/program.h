@@ -2,6 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace halvane::program {
 
@@ -16,5 +19,15 @@ struct Program_Stop {
 // Runs a program's body; returns the exit status (0, or the status of a stop). Every unit is
 // flushed and closed at the end, also after a stop or an exhausted memory.
 int Run_Program(const std::function<void()>& body);
+
+// The suite's version, the same for every program.
+std::string_view Suite_Version();
+
+// The words every program answers before it reads its command line: --help or -h prints the
+// program's usage lines, --version its name and the suite's version; the program then stops
+// with status 0, having read and written no file. Any other command line returns here.
+void Answer_Usage_Words(std::string_view program, std::span<const std::string> words,
+                        std::span<const char* const> usage_lines);
+void Answer_Usage_Words(std::string_view program, int argc, char** argv, std::span<const char* const> usage_lines);
 
 }  // namespace halvane::program

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -28,6 +29,7 @@ struct Process_Options {
     std::string directory;                                   // working directory ("" = the current one)
     std::string input;                                       // standard input (then end of file)
     std::map<std::string, std::optional<std::string>> env;   // overrides; nullopt removes the variable
+    int timeout_seconds = 0;                                 // > 0: a child still running then is killed
 };
 
 inline Process_Result Run_Process(const std::vector<std::string>& argv, const Process_Options& options = {})
@@ -88,13 +90,26 @@ inline Process_Result Run_Process(const std::vector<std::string>& argv, const Pr
     }
     bool out_open = true, err_open = true;
     char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    bool killed = false;
     while (out_open || err_open) {
+        int wait_ms = -1;
+        if (options.timeout_seconds > 0 && !killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                // A program that waits for input it will never get must not hang the test.
+                kill(pid, SIGKILL);
+                killed = true;
+            } else {
+                wait_ms = static_cast<int>(left.count());
+            }
+        }
         pollfd fds[3];
         int n = 0;
         if (out_open) fds[n++] = {out[0], POLLIN, 0};
         if (err_open) fds[n++] = {err[0], POLLIN, 0};
         if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
-        if (poll(fds, n, -1) < 0 && errno != EINTR) break;
+        if (poll(fds, n, wait_ms) < 0 && errno != EINTR) break;
         for (int i = 0; i < n; ++i) {
             if (!fds[i].revents) continue;
             if (fds[i].fd == in_fd) {

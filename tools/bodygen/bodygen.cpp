@@ -19,6 +19,15 @@ constexpr std::string_view Title = "  PROGRAM Bodygen: Conversion of molecules t
 constexpr std::string_view Version = "                  (Bremtok suite, version 1.0)";
 const std::string Blank18(18, ' ');
 
+constexpr const char* Usage_Lines[] = {
+    "Usage:",
+    "  Bodygen                      asks for the input and output files",
+    "  Bodygen input [output]       writes the molecules of input (.kvf added without an extension)",
+    "                               as rigid-body blocks to output.tpcr (default: input.tpcr)",
+    "  Bodygen --help | -h          prints this text",
+    "  Bodygen --version            prints the suite's version",
+};
+
 // A failed run leaves any old output file as it was.
 [[noreturn]] void Fail()
 {
@@ -31,6 +40,7 @@ void Run(int argc, char** argv)
 {
     io::Reserve_Units({Input_Unit, Output_Unit});
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    halvane::program::Answer_Usage_Words("Bodygen", words, Usage_Lines);
     static Bodygen_Job job;
     Get_File_Names(words, job);
     if (!job.No_Input && !Read_Input_Molecules(job)) Fail();

@@ -17,6 +17,19 @@ namespace {
 namespace io = halvane::io;
 using namespace bremtok::propfind;
 
+constexpr const char* Usage_Lines[] = {
+    "Usage:",
+    "  Propfind                     asks for the input file (default propfind.sat) and the output",
+    "                               file (default propfind.kup)",
+    "  Propfind code                searches the propagation vector from the satellites listed in",
+    "                               code.sat and writes the result to code.kup",
+    "  Propfind file.ext            the same on the input file named with its extension; the",
+    "                               result goes to file.kup",
+    "  Propfind --help | -h         prints this text",
+    "  Propfind --version           prints the suite's version",
+    "At its end the program waits for Enter.",
+};
+
 std::string Ask(std::string_view prompt, std::string_view fallback)
 {
     io::Write_Text(io::Console_Out, prompt);
@@ -45,6 +58,7 @@ void Search(const Sat_File_Names& names, int lu, std::clock_t start);
 
 void Run(int argc, char** argv)
 {
+    halvane::program::Answer_Usage_Words("Propfind", argc, argv, Usage_Lines);
     for (std::string_view l : {"", "", "   *******************************************",
                                "   *            PROGRAM Propfind             *",
                                "   *******************************************",

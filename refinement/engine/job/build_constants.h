@@ -3,9 +3,12 @@
 
 #include <string_view>
 
+#include "halvane/base/program.h"
+
 namespace bremtok::engine {
 
-inline constexpr std::string_view Program_Version = "5.90";
+// The suite's version, which the build sets.
+inline const std::string_view Program_Version = halvane::program::Suite_Version();
 inline constexpr std::string_view Program_Release = "Dec2016";
 
 // "WIN", "LIN", "MAC" or "SOL"; any other value is the generic platform.

@@ -45,6 +45,7 @@ constexpr const char* Usage_Lines[] = {
     "  brk2k cyc ...                sequential mode over the data files data<first> to data<last>",
     "                               (y/n answers: save PRF, HKL, MIC/STR/SIZ, DIS files; calculate)",
     "  brk2k --help | -h            prints this text",
+    "  brk2k --version              prints the suite's version",
     "Results: code.sum (summary), code.out (listing), code.prf (profiles), code.pcr (refined).",
     "The exit status is 0 after a normal end, 1 when a job stopped on an error.",
 };
@@ -253,10 +254,7 @@ std::array<std::string, 8> Banner_Lines()
 
 void Main_Program(std::span<const std::string> words)
 {
-    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-        for (const char* line : Usage_Lines) io::Write_Record(io::Console_Out, line);
-        halvane::program::Stop_Program(0);
-    }
+    halvane::program::Answer_Usage_Words("brk2k", words, Usage_Lines);
     Shell_State s;
     Join_Words(s, words);
     Job_Flags& f = Job().Flags;
