@@ -119,6 +119,24 @@ inline void Check(bool ok, const char* what)
     std::abort();
 }
 
+// The console units on /dev/null while the object lives: prompts and messages go nowhere, and
+// a wait for Enter reads the end of input.
+struct Null_Console {
+    Null_Console()
+    {
+        halvane::io::Close_Unit(halvane::io::Console_Out);
+        halvane::io::Attach_Unit(halvane::io::Console_Out, std::fopen("/dev/null", "w"), true);
+        halvane::io::Attach_Unit(halvane::io::Console_In, std::fopen("/dev/null", "r"), true);
+    }
+    ~Null_Console()
+    {
+        halvane::io::Close_Unit(halvane::io::Console_In);
+        halvane::io::Close_Unit(halvane::io::Console_Out);
+    }
+    Null_Console(const Null_Console&) = delete;
+    Null_Console& operator=(const Null_Console&) = delete;
+};
+
 // A unit connected to a copy of the bytes for reading; closed when the object goes.
 class Memory_Unit {
 public:
