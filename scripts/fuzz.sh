@@ -9,7 +9,7 @@
 # stays out of git in $BUILD_DIR/corpus/<target>/ and seeds the next run; to keep some of it,
 # minimise it into the seed corpus by hand:
 #   $BUILD_DIR/fuzz/fuzz_<target> -merge=1 fuzz/corpus/<target> $BUILD_DIR/corpus/<target>
-# A replay builds only the fuzz targets, optimised less (they compile about twice as fast and
+# A replay builds only the fuzz targets, optimised less (they compile much faster, and
 # every input still runs under ASan and UBSan), and fails when any input of any target fails.
 # Optional: BUILD_DIR (default build-fuzz, build-fuzz-replay for a replay), JOBS, BUILD_JOBS
 # (default 6; nproc for a replay).
