@@ -106,8 +106,14 @@ inline std::string Input_File(const std::uint8_t* data, std::size_t size, const 
 {
     static const Process_Temp_Dir dir;
     const std::string base = (dir.path / "input").string();
-    std::ofstream(base + ext, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream out(base + ext, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    // A file the machine could not write (a full disk, say) is no finding of the reader's.
+    if (!out) {
+        std::fprintf(stderr, "fuzz harness: cannot write the input to %s%s\n", base.c_str(), ext.c_str());
+        std::abort();
+    }
     return base;
 }
 

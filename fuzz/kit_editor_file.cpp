@@ -4,7 +4,6 @@
 // insertion point, the rest is the file. Whatever the file holds, the editor holds its bytes as
 // they are, and an insertion outside the text is refused with the text left as it was.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -32,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WEditFile(file, options, font);
     Check(Info_Error() == Err_None, "a readable file refused");
     const int id = Window_Current();
-    if (id <= 0 || Edit_Text(id) != bytes)
-        std::fprintf(stderr, "window %d holds %zu bytes of %zu (mode %d)\n", id, Edit_Text(id).size(), bytes.size(), mode);
     Check(id > 0 && Edit_Text(id) == bytes, "the editor does not hold the file's bytes");
     Check(Edit_Text_Length(id) == static_cast<int>(bytes.size()), "the editor's length is not the file's");
 
