@@ -1,55 +1,10 @@
 // Fuzz target: a control file read from outside text, as the job driver reads it. Input: the
 // file's lines. The reader runs in a scratch directory of its own, since a control file may
 // name files (a debug copy, data and reflection files) beside it.
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "fuzz/fuzz_input.h"
-#include "halvane/base/program.h"
-#include "refinement/engine/control_file/control_file_reader.h"
-#include "refinement/engine/control_file/pcr_lines.h"
-#include "refinement/engine/job/job_model.h"
-
-namespace engine = bremtok::engine;
-
-namespace {
-
-void Enter_Scratch_Directory()
-{
-    static bool entered = false;
-    if (entered) return;
-    char name[] = "/tmp/bremtok_fuzz_pcr_XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    std::filesystem::current_path(name);
-    // Small dimensions keep the per-job allocation quick.
-    std::FILE* dim = std::fopen("bremtok.dim", "w");
-    if (!dim) std::abort();
-    std::fputs("MaxPOINT = 2000 !\nMaxREFLX = 500 !\nMaxPARAM = 60 !\nMaxOVERL = 100 !\n", dim);
-    std::fclose(dim);
-    entered = true;
-}
-
-}  // namespace
+#include "fuzz/pcr_fuzz_job.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Enter_Scratch_Directory();
-    engine::Job_Model& job = engine::Job();
-    job.Patterns.Data_File_Name(0) = "fuzz";
-    job.Patterns.Data_File_Name(1) = "fuzz";
-    job.Patterns.Data_File_Ext(1) = "";
-    bremtok_fuzz::Memory_Unit unit(engine::Pcr_Unit, bremtok_fuzz::As_Text(data, size));
-    try {
-        engine::Read_Control_File();
-    } catch (const halvane::program::Program_Stop&) {
-        // A fatal stop of the program is an answer too, as long as it is reached cleanly.
-    }
-    const engine::Job_Error& e = job.Error;
-    bremtok_fuzz::Check(e.N_Error_Lines >= 0 && e.N_Error_Lines <= static_cast<int>(e.Error_Lines.size()),
-                        "error line count outside its table");
-    bremtok_fuzz::Check(job.Flags.N_Patterns >= 0 && job.Flags.N_Patterns <= engine::NPATT,
-                        "pattern count outside its tables");
-    bremtok_fuzz::Check(job.Flags.Nph >= 0 && job.Flags.Nph <= engine::NPHT, "phase count outside its tables");
+    bremtok_fuzz::Read_Pcr_Text(bremtok_fuzz::As_Text(data, size));
     return 0;
 }

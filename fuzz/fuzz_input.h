@@ -106,8 +106,14 @@ inline std::string Input_File(const std::uint8_t* data, std::size_t size, const 
 {
     static const Process_Temp_Dir dir;
     const std::string base = (dir.path / "input").string();
-    std::ofstream(base + ext, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream out(base + ext, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    // A file the machine could not write (a full disk, say) is no finding of the reader's.
+    if (!out) {
+        std::fprintf(stderr, "fuzz harness: cannot write the input to %s%s\n", base.c_str(), ext.c_str());
+        std::abort();
+    }
     return base;
 }
 
@@ -118,6 +124,24 @@ inline void Check(bool ok, const char* what)
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
 }
+
+// The console units on /dev/null while the object lives: prompts and messages go nowhere, and
+// a wait for Enter reads the end of input.
+struct Null_Console {
+    Null_Console()
+    {
+        halvane::io::Close_Unit(halvane::io::Console_Out);
+        halvane::io::Attach_Unit(halvane::io::Console_Out, std::fopen("/dev/null", "w"), true);
+        halvane::io::Attach_Unit(halvane::io::Console_In, std::fopen("/dev/null", "r"), true);
+    }
+    ~Null_Console()
+    {
+        halvane::io::Close_Unit(halvane::io::Console_In);
+        halvane::io::Close_Unit(halvane::io::Console_Out);
+    }
+    Null_Console(const Null_Console&) = delete;
+    Null_Console& operator=(const Null_Console&) = delete;
+};
 
 // A unit connected to a copy of the bytes for reading; closed when the object goes.
 class Memory_Unit {

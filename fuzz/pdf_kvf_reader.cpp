@@ -61,10 +61,7 @@ void Check_Job()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    halvane::io::Close_Unit(halvane::io::Console_Out);
-    halvane::io::Attach_Unit(halvane::io::Console_Out, std::fopen("/dev/null", "w"), true);
-    halvane::io::Attach_Unit(halvane::io::Console_In, std::fopen("/dev/null", "r"), true);
-
+    const bremtok_fuzz::Null_Console console;
     bremtok_fuzz::New_PDF_Fuzz_Job(data, size);
 
     bool ok = false;
@@ -72,14 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pd::Read_PDF_Kvf_Lines("fuzz", "KVF", ok);
     } catch (const halvane::program::Program_Stop& stop) {
         Check(stop.status != 0, "a fatal stop with status 0");
-        ok = true;  // stopped with its message: nothing to check
-        halvane::io::Close_Unit(halvane::io::Console_In);
-        halvane::io::Close_Unit(halvane::io::Console_Out);
-        return 0;
+        return 0;  // stopped with its message: nothing to check
     }
     if (ok) Check_Job();
     else Check(sf::Structure_File_Error && !sf::Structure_File_Message.blank(), "a refusal without its message");
-    halvane::io::Close_Unit(halvane::io::Console_In);
-    halvane::io::Close_Unit(halvane::io::Console_Out);
     return 0;
 }

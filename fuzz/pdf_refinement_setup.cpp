@@ -43,27 +43,11 @@ void Check_Set_Up()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    halvane::io::Close_Unit(halvane::io::Console_Out);
-    halvane::io::Attach_Unit(halvane::io::Console_Out, std::fopen("/dev/null", "w"), true);
-    halvane::io::Attach_Unit(halvane::io::Console_In, std::fopen("/dev/null", "r"), true);
-    const auto done = [] {
-        halvane::io::Close_Unit(halvane::io::Console_In);
-        halvane::io::Close_Unit(halvane::io::Console_Out);
-        return 0;
-    };
+    const bremtok_fuzz::Null_Console console;
 
     bremtok_fuzz::New_PDF_Fuzz_Job(data, size);
 
-    try {
-        bool ok = false;
-        pd::Read_PDF_Kvf_Lines("fuzz", "KVF", ok);
-        if (!ok) return done();
-        bool requested = false;
-        pd::Set_Refinement_Parameters(requested);
-    } catch (const halvane::program::Program_Stop& stop) {
-        Check(stop.status != 0, "a fatal stop with status 0");
-        return done();
-    }
+    if (!bremtok_fuzz::Set_Up_PDF_Fit()) return 0;
     Check_Set_Up();
-    return done();
+    return 0;
 }

@@ -1109,7 +1109,12 @@ template <std::size_t G>
             std::memcpy(&role, p.lane_role + at, sizeof role);
             V8 g;
             if (in_register) {
+#if defined(__clang__)
+                // Clang has no shuffle by a run-time mask; lane by lane, with the mask's wrap.
+                for (std::size_t l = 0; l < Lanes; ++l) g[l] = row[role[l] & (Lanes - 1)];
+#else
                 g = __builtin_shuffle(row, role);
+#endif
             } else {
                 for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
             }
