@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
 
 namespace bremtok::stacking {
@@ -104,8 +104,7 @@ std::string Scattering_Factor_Path(std::string_view dir)
 
 void Set_Scattering_Factor_Path(Stacking_Model& m)
 {
-    const char* dir = std::getenv("BREMTOK");
-    m.sfc_path = Scattering_Factor_Path(dir ? dir : "");
+    m.sfc_path = Scattering_Factor_Path(halvane::suite::Suite_Directory());
 }
 
 bool Open_Scattering_Factor_File(const Stacking_Model& m)

@@ -24,7 +24,7 @@ int Word_Length(std::string_view text);
 // alone when dir is empty.
 std::string Scattering_Factor_Path(std::string_view dir);
 
-// Sets m.sfc_path from the environment variable BREMTOK.
+// Sets m.sfc_path in the suite directory (BREMTOK, else the installed one, else the build tree).
 void Set_Scattering_Factor_Path(Stacking_Model& m = Model());
 
 // Opens m.sfc_path on SFC_UNIT for reading from its start; a missing or unreadable file is a

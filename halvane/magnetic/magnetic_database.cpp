@@ -1,20 +1,14 @@
 // Allocation, release, location and text reader of the magnetic space-group database.
 #include "halvane/magnetic/magnetic_database.h"
 
-#include <cstdlib>
 #include <span>
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
 
-#ifndef BREMTOK_DEFAULT_SUITE_DIR
-#define BREMTOK_DEFAULT_SUITE_DIR ""
-#endif
-
 namespace halvane::magnetic {
-
-std::string Db_Default_Suite_Directory = BREMTOK_DEFAULT_SUITE_DIR;
 
 namespace {
 
@@ -218,10 +212,8 @@ void Free_Magnetic_Database()
 
 std::string Magnetic_Database_Path()
 {
-    std::string dir;
-    if (const char* e = std::getenv("BREMTOK")) dir = std::string(text::Trimmed(std::string_view(e).substr(0, Path_Length)));
-    if (text::Is_Blank(dir)) dir = std::string(text::Trimmed(Db_Default_Suite_Directory));
-    if (text::Is_Blank(dir)) return {};
+    std::string dir = suite::Suite_Directory();
+    if (dir.empty()) return {};
     if (dir.back() != '/') dir += '/';
     std::string path = dir + "Docs/magnetic_data.txt";
     if (path.size() > Path_Length) path.resize(Path_Length);

@@ -9,9 +9,8 @@
 // denominator; a matrix is math3d::Mat3_I [row][col], element (i, j) the coefficient of input
 // component j in output component i (the file lists it column by column).
 //
-// Location: the directory named by the environment variable BREMTOK or, when it is not set,
-// the suite directory given at build time (Db_Default_Suite_Directory); the file is
-// <dir>/Docs/magnetic_data.txt.
+// Location: <dir>/Docs/magnetic_data.txt of the suite directory (halvane/base/suite_directory.h:
+// BREMTOK, else the installed one beside the program, else the build tree).
 #pragma once
 
 #include <array>
@@ -117,9 +116,6 @@ inline text::Fixed_Text<256> Db_Error_Message;
 // Moment notation of the full listing: mx,my,mz with a time-reversal sign instead of u,v,w.
 inline bool Db_Mxmymz_Notation = false;
 
-// The suite directory used when BREMTOK is not set; blank means none.
-extern std::string Db_Default_Suite_Directory;
-
 // Group g (1..Num_Magnetic_Groups) of the loaded tables.
 inline const Db_Group& Db_Group_Of(int g) { return Mag_DB.Groups[static_cast<std::size_t>(g - 1)]; }
 
@@ -129,12 +125,12 @@ void Allocate_Magnetic_Database();
 // Releases the tables: Db_Allocated and Db_Loaded false. Harmless when nothing is allocated.
 void Free_Magnetic_Database();
 
-// The path of the database file: the directory (BREMTOK, else the default), "/" unless it ends
+// The path of the database file: the suite directory, "/" unless it ends
 // in one, "Docs/magnetic_data.txt"; cut at 512 characters. Empty when no directory is known.
 std::string Magnetic_Database_Path();
 
-// Reads the whole text file into the tables. Clears Db_Error on entry. Errors: BREMTOK not set
-// and no default directory; "     Error opening the data base: <path>" (the tables as they were);
+// Reads the whole text file into the tables. Clears Db_Error on entry. Errors: no suite directory
+// known; "     Error opening the data base: <path>" (the tables as they were);
 // "Error in numbering of nonhexagonal point operators", "Error in numbering of hexagonal point
 // operators", and a read that fails, a count beyond its capacity, a repeated count of a type-4
 // group that differs from the first, a zero denominator or a point-operator number outside

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "magnetic/magnetic_support.h"
+#include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
 #include "halvane/magnetic/magnetic_database.h"
 
@@ -45,14 +46,14 @@ protected:
     void SetUp() override
     {
         if (const char* e = std::getenv("BREMTOK")) saved_env_ = e;
-        saved_default_ = Db_Default_Suite_Directory;
+        saved_default_ = suite::Build_Suite_Directory;
         Free_Magnetic_Database();
     }
     void TearDown() override
     {
         if (saved_env_) setenv("BREMTOK", saved_env_->c_str(), 1);
         else unsetenv("BREMTOK");
-        Db_Default_Suite_Directory = saved_default_;
+        suite::Build_Suite_Directory = saved_default_;
         Free_Magnetic_Database();
     }
     std::optional<std::string> saved_env_;
@@ -81,7 +82,7 @@ TEST_F(MagneticDatabase, Location)
     EXPECT_EQ(Magnetic_Database_Path().size(), 512u);
     // Without BREMTOK the build's suite directory, which holds the committed file.
     unsetenv("BREMTOK");
-    Db_Default_Suite_Directory = "/build/default";
+    suite::Build_Suite_Directory = "/build/default";
     EXPECT_EQ(Magnetic_Database_Path(), "/build/default/Docs/magnetic_data.txt");
     setenv("BREMTOK", "   ", 1);
     EXPECT_EQ(Magnetic_Database_Path(), "/build/default/Docs/magnetic_data.txt");
@@ -90,7 +91,7 @@ TEST_F(MagneticDatabase, Location)
 TEST_F(MagneticDatabase, NoDirectoryOrNoFile)
 {
     unsetenv("BREMTOK");
-    Db_Default_Suite_Directory = "";
+    suite::Build_Suite_Directory = "";
     Read_Magnetic_Database();
     EXPECT_TRUE(Db_Error);
     EXPECT_EQ(Db_Error_Message.trimmed(),

@@ -2,12 +2,12 @@
 #include "refinement/engine/job/dimensions.h"
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/strings.h"
+#include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
 
@@ -49,10 +49,7 @@ std::optional<std::string> Find_Dim_File()
 {
     std::error_code ec;
     if (std::filesystem::exists(Dim_File, ec)) return std::string(Dim_File);
-    const char* dir = std::getenv("BREMTOK");
-    if (!dir) return std::nullopt;
-    const std::string d(std::string_view(dir).substr(0, 256));
-    auto name = Suite_Dim_File(d, Job().Flags.OS_Tag.str());
+    auto name = Suite_Dim_File(halvane::suite::Suite_Directory().substr(0, 256), Job().Flags.OS_Tag.str());
     if (name && std::filesystem::exists(*name, ec)) return name;
     return std::nullopt;
 }

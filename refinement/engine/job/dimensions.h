@@ -10,7 +10,7 @@
 namespace bremtok::engine {
 
 // Sets MaxPOINT, MaxREFLX, MaxPARAM and MaxOVERL of Job().Dimensions from bremtok.dim in the
-// working directory or, failing that, in the directory named by BREMTOK. Lines are taken by
+// working directory or, failing that, in the suite directory (halvane/base/suite_directory.h). Lines are taken by
 // position (1 MaxPOINT ... 4 MaxOVERL), each value being the integer between the first "=" and
 // the first "!" of the line's first 80 characters. A line that is missing or holds no integer
 // gets its warning pair and the standard value; no file at all gives the standard values
