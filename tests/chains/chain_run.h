@@ -1,15 +1,17 @@
 // Test helper: one program of a chain run as a process in the current directory, the suite's
-// files copied in, and number texts with their uncertainty.
+// files copied in, the shipped PbSO4 example refined, and number texts with their uncertainty.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fixture_lines.h"
 #include "common/process.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 
 namespace bremtok_test::chains {
@@ -30,6 +32,15 @@ inline void Copy_In(const std::string& source_path, const std::string& as = "")
     const fs::path from = fs::path(BREMTOK_SOURCE) / source_path;
     const fs::path to = as.empty() ? from.filename() : fs::path(as);
     Write_File(to, Read_File(from));
+}
+
+// The shipped PbSO4 example refined by brk2k in the current directory, its control file first
+// edited as given.
+inline Process_Result Refine_PbSO4_Example(const std::vector<std::pair<std::string, std::string>>& edits = {})
+{
+    Copy_In("examples/pbso4/pbso4.dat");
+    Write_File("pbso4.pcr", Edited(Read_File(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.pcr"), edits));
+    return Run_Program(BREMTOK_BRK2K, {"pbso4"});
 }
 
 // The value of a number text, with a trailing standard uncertainty "(n)" cut off.

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "chains/chain_run.h"
-#include "common/text_edits.h"
 
 namespace {
 
@@ -34,12 +33,8 @@ double Distance(const Site& a, const Site& b, const Site& cell)
 TEST(RefinementToFourier, MapPeaksOnTheRefinedHeavyAtoms)
 {
     Work_Dir dir("chain_fourier_" + std::to_string(::getpid()));
-    Copy_In("examples/pbso4/pbso4.dat");
-    Copy_In("examples/pbso4/pbso4.pcr");
-    Write_File("pbso4.pcr", Edited(Read_File("pbso4.pcr"),
-                                   {{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0",
-                                     "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   4   0   0"}}));
-    const Process_Result refined = Run_Program(BREMTOK_BRK2K, {"pbso4"});
+    const Process_Result refined = Refine_PbSO4_Example({{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0",
+                                                          "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   4   0   0"}});
     ASSERT_EQ(refined.status, 0) << refined.out << refined.err;
     ASSERT_TRUE(std::filesystem::exists("pbso4.inp"));
     ASSERT_TRUE(std::filesystem::exists("pbso4.fou"));

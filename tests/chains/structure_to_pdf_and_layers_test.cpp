@@ -66,9 +66,7 @@ TEST(StructureToPdf, LinkvalKvfGivesPairdistItsShortestDistance)
 TEST(StructureToLayers, RefinedCifBecomesALayerfitTemplateThatRuns)
 {
     Work_Dir dir("chain_layers_" + std::to_string(::getpid()));
-    Copy_In("examples/pbso4/pbso4.dat");
-    Copy_In("examples/pbso4/pbso4.pcr");
-    const Process_Result refined = Run_Program(BREMTOK_BRK2K, {"pbso4"});
+    const Process_Result refined = Refine_PbSO4_Example();
     ASSERT_EQ(refined.status, 0) << refined.out << refined.err;
 
     const Process_Result made = Run_Program(BREMTOK_CHAIN_LAYERFIT, {"pbso4.cif", "2", "0.5"});
