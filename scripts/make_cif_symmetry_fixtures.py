@@ -3,6 +3,9 @@
 file's own operators or cell, and their references, for tests/structure/cif_symmetry_test.cpp,
 tests/annealing/cif_structure_factors_test.cpp and tests/phasemill/phasemill_program_test.cpp.
 
+It also writes tests/chains/fixtures/anatase_f2_cu_ka1.txt, the F^2 of every anatase
+reflection up to 2theta 120 degrees at Cu Ka1, for tests/chains/cif_to_calculation_test.cpp.
+
 Usage: /usr/bin/python3 scripts/make_cif_symmetry_fixtures.py
 
 Crystallographic facts typed here: anatase TiO2, I 41/a m d origin choice 1, a = 3.785,
@@ -17,6 +20,9 @@ Sources:
   (xray.structure.expand_to_p1), distances by numpy over the lattice translations -3..3;
 - F^2 of twelve anatase reflections: cctbx's direct sums (x-ray, it1992 form factors, the
   file's Uiso);
+- F^2 at Cu Ka1 (1.54056 A): the same direct sums with it1992 form factors and the anomalous
+  f', f'' of cctbx's Sasaki table (cctbx.eltbx.sasaki) at that wavelength, for the file's sites
+  in origin choice 1 and, to show how far off a wrong origin lands, in origin choice 2;
 - every file is read back with gemmi (Debian python3-gemmi): its operator and atom-site loops
   must hold what was written, whatever the quoting.
 """
@@ -26,6 +32,7 @@ import os
 import gemmi
 import numpy as np
 from cctbx import crystal, miller, sgtbx, xray
+from cctbx.eltbx import sasaki
 from cctbx.array_family import flex
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -134,6 +141,39 @@ def references(name, xs, lines):
         lines.append(f"DIST {a} {b} {d:.4f}")
 
 
+CU_KA1 = 1.54056
+CHAINS = os.path.join(HERE, "..", "tests", "chains", "fixtures")
+
+
+def f2_at_cu_ka1(xs, indices):
+    xs = xs.deep_copy_scatterers()
+    xs.scattering_type_registry(table="it1992")
+    for s in xs.scatterers():
+        t = sasaki.table(s.scattering_type).at_angstrom(CU_KA1)
+        s.fp, s.fdp = t.fp(), t.fdp()
+    ms = miller.set(xs.crystal_symmetry(), indices, anomalous_flag=False)
+    return [abs(f) ** 2 for f in ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().data()]
+
+
+def write_cu_ka1_f2(anatase):
+    """Key h >= k >= 0, l >= 0 (the 4/mmm Laue class); d down to 2theta = 120 degrees."""
+    d_min = CU_KA1 / (2.0 * np.sin(np.radians(60.0)))
+    ms = anatase.build_miller_set(anomalous_flag=False, d_min=d_min * 0.999)
+    keys = sorted({(max(abs(h), abs(k)), min(abs(h), abs(k)), abs(l)) for h, k, l in ms.indices()})
+    idx = flex.miller_index(keys)
+    right = f2_at_cu_ka1(anatase, idx)
+    wrong = f2_at_cu_ka1(structure(ANATASE_CELL, "I 41/a m d", ANATASE_SITES), idx)
+    d = anatase.unit_cell().d(idx)
+    lines = ["# Written by scripts/make_cif_symmetry_fixtures.py from cctbx (see the script).",
+             "# anatase.cif at Cu Ka1 1.54056 A, 2theta <= 120: h k l d(A) F^2 (origin choice 1, the file's)",
+             "# F^2 (the same sites read in origin choice 2); it1992 f0, Sasaki f' f'', the file's Uiso"]
+    for h, dh, a, b in zip(keys, d, right, wrong):
+        lines.append(f"{h[0]} {h[1]} {h[2]} {dh:.6f} {a:.4f} {b:.4f}")
+    os.makedirs(CHAINS, exist_ok=True)
+    with open(os.path.join(CHAINS, "anatase_f2_cu_ka1.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     written = []
     refs = ["# Written by scripts/make_cif_symmetry_fixtures.py from cctbx (see the script).",
@@ -154,6 +194,7 @@ def main():
         check_with_gemmi(path, ops, ["Ti1", "O1"])
         written.append(file)
     references("anatase", anatase, refs)
+    write_cu_ka1_f2(anatase)
     # The same atoms in the symbol's default origin (choice 2) would be another structure.
     wrong = structure(ANATASE_CELL, "I 41/a m d", ANATASE_SITES)
     assert abs(shortest_distances(wrong)[("Ti", "Ti")] - shortest_distances(anatase)[("Ti", "Ti")]) > 0.1

@@ -161,15 +161,18 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 };
                 const char* err = centring ? " Error reading the _space_group_symop.magn_centering loop"
                                            : " Error reading the _space_group_symop.magn_operation loop";
-                if (!names(header(k)) || !names(header(k + 1))) return fail(err);
+                // The engine's writer gives the operator column alone, its rows right after it;
+                // their moment parts follow from the rotations and the time reversals.
+                const bool alone = names(header(k)) && Left(header(k + 1)).rfind('_', 0) != 0;
+                if (!names(header(k)) || (!alone && !names(header(k + 1)))) return fail(err);
                 k += mxmymz(header(k + 1)) ? 2 : 1;
                 if (centring) {
                     data(k, c.centrings);
-                    c.centrings_without_moments = false;
+                    c.centrings_without_moments = alone;
                 } else {
                     data(k, c.ops);
                     c.underscore_ops = false;
-                    c.ops_without_moments = false;
+                    c.ops_without_moments = alone;
                 }
             } else if (kind == "_space_group_symop_magn_operation.id" || kind == "_space_group_symop_magn_centering.id") {
                 // The newer names: the operator with its time reversal, the moment part optional.
@@ -202,6 +205,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                     else if (Has(l, "_atom_site_occupancy")) col.occ = next++;
                     else if (Has(l, "_atom_site_symmetry_multiplicity")) col.mult = next++;
                     else if (Has(l, "_atom_site_Wyckoff_label")) col.wyckoff = next++;
+                    else if (Left(l).rfind("_atom_site_", 0) == 0) ++next;  // a column not read (the writer's adp_type)
                     else break;
                 }
                 if (col.x == 0 || col.y == 0 || col.z == 0) return fail(" Error reading the asymmetric unit of magnetic atoms");
@@ -241,7 +245,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
         } else if (name == "_space_group_magn.number_bns") {
             g.BNS_Number = Unquoted(value);
         } else if (Is(name, {"_space_group.magn_name_bns", "_magnetic_space_group_bns_name", "_space_group_magn.name_bns"})) {
-            g.BNS_Symbol = Quoted(value);
+            g.BNS_Symbol = Unquoted(value);  // the engine's writer gives the symbol without quotes
         } else if (Is(name, {"_space_group.magn_number_og", "_magnetic_space_group_og_number"})) {
             g.OG_Number = value.substr(0, std::min<std::size_t>(value.size(), 15));
         } else if (name == "_space_group_magn.number_og") {

@@ -193,8 +193,13 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
         {"no_sign", "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n"
                     "_space_group_symop.magn_operation_mxmymz\n1 x,y,z mx,my,mz\n\n",
          "Error reading the time inversion in line: 1 x,y,z mx,my,mz"},
-        {"two_line_header", "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n1 x,y,z,+1 mx,my,mz\n\n",
+        {"no_operation_column", "loop_\n_space_group_symop.magn_id\n_atom_site_label\n1 x,y,z,+1 mx,my,mz\n\n",
          "Error reading the _space_group_symop.magn_operation loop"},
+        // The engine's own magnetic CIF: the operators and centrings without their moment parts.
+        {"operation_column_alone", "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n1 x,y,z,+1\n"
+                                   "2 -x,-y,-z,+1\n\nloop_\n_space_group_symop.magn_centering_id\n"
+                                   "_space_group_symop.magn_centering_xyz\n1 x,y,z,+1\n2 x,y,z+1/2,-1\n\n",
+         nullptr},
         {"bad_cell", "_cell_length_a 5.x4\n" + ops, "Error reading the magnetic unit cell parameter 'a' ->"},
         {"infinite_angle", "_cell_length_a 5\n_cell_angle_gamma 1" + std::string(60, '0') + "\n" + ops,
          "Error reading the magnetic unit cell parameter 'gamma' -> not a finite number"},

@@ -190,6 +190,8 @@ bool Complete_Phase_Flags(int ph, int& nat)
     const int cry = job.Flags.Cry;
 
     p.Shubnikov_Group(ph) = (std::abs(p.Jbt(ph)) == 10 && p.Isy(ph) == 2) || p.Jbt(ph) == -6;
+    // The end of the run writes such a phase's magnetic CIF by this flag.
+    job.Phases.Mag_Space_Group_Phase(ph) = p.Shubnikov_Group(ph);
     if (std::abs(p.Jbt(ph)) == 6) Fix_Mode_Positions(ph);
     if (p.Isy(ph) == -2 && p.Jbt(ph) == -1) p.Jbt(ph) = 1;
     if (std::abs(p.Jbt(ph)) == 3) {

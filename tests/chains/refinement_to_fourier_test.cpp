@@ -1,0 +1,71 @@
+// The shipped PbSO4 refinement with its Fourier input asked for (Fou 4: the command file and
+// the reflection file), run by fourier unchanged: the map's highest peaks lie on the refined
+// Pb and S sites.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "chains/chain_run.h"
+
+namespace {
+
+using namespace bremtok_test;
+using namespace bremtok_test::chains;
+using Site = std::array<double, 3>;
+
+// The shortest distance in Angstrom between two sites of an orthorhombic cell, over the
+// lattice translations.
+double Distance(const Site& a, const Site& b, const Site& cell)
+{
+    double d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double t = a[i] - b[i];
+        d2 += std::pow((t - std::round(t)) * cell[i], 2);
+    }
+    return std::sqrt(d2);
+}
+
+TEST(RefinementToFourier, MapPeaksOnTheRefinedHeavyAtoms)
+{
+    Work_Dir dir("chain_fourier_" + std::to_string(::getpid()));
+    const Process_Result refined = Refine_PbSO4_Example({{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0",
+                                                          "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   4   0   0"}});
+    ASSERT_EQ(refined.status, 0) << refined.out << refined.err;
+    ASSERT_TRUE(std::filesystem::exists("pbso4.inp"));
+    ASSERT_TRUE(std::filesystem::exists("pbso4.fou"));
+
+    const Process_Result map = Run_Program(BREMTOK_CHAIN_FOURIER, {"pbso4"});
+    ASSERT_EQ(map.status, 0) << map.out << map.err;
+
+    // The refined cell and sites as the run lists them in its structure CIF.
+    Site cell{};
+    std::map<std::string, Site> sites;
+    for (const std::string& line : Lines_Of(Read_File("pbso4.cif"))) {
+        const auto w = Words(line);
+        for (int i = 0; i < 3; ++i)
+            if (w.size() == 2 && w[0] == std::string("_cell_length_") + "abc"[i]) cell[i] = Number(w[1]);
+        if (w.size() == 8 && (w[7] == "Pb" || w[7] == "S")) sites[w[0]] = {Number(w[1]), Number(w[2]), Number(w[3])};
+    }
+    ASSERT_EQ(sites.size(), 2u);
+    ASSERT_GT(cell[2], 6.9);
+
+    // Peak lines: label x y z occupancy density.
+    std::vector<std::pair<Site, double>> peaks;
+    for (const std::string& line : Lines_Of(Read_File("pbso4.pks"))) {
+        const auto w = Words(line);
+        if (w.size() == 6 && w[0].rfind("Pk_", 0) == 0)
+            peaks.push_back({{std::stod(w[1]), std::stod(w[2]), std::stod(w[3])}, std::stod(w[5])});
+    }
+    ASSERT_GE(peaks.size(), 2u);
+    // The two highest peaks, Pb's then S's, each within 0.05 A of its refined site.
+    EXPECT_LT(Distance(peaks[0].first, sites["Pb"], cell), 0.05);
+    EXPECT_LT(Distance(peaks[1].first, sites["S"], cell), 0.05);
+    EXPECT_GT(peaks[0].second, 3.0 * peaks[1].second);  // Z = 82 against Z = 16
+}
+
+}  // namespace
