@@ -230,7 +230,7 @@ struct Job_Error {
     Integer Read_Error_Code = 0;
     Integer Line_Number = 0;
     Integer N_Error_Lines = 0;
-    Table<Text<132>, 1> Error_Lines{N_Error_Line_Max};
+    Table<Text<512>, 1> Error_Lines{N_Error_Line_Max};  // a file name runs whole
     // The end of the run could not save the refined control file (the text says why).
     Logical Save_Failed;
     Text<512> Save_Failure;
