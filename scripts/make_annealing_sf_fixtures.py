@@ -47,6 +47,9 @@ from cctbx.eltbx import tiny_pse, xray_scattering
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_structure_factor_fixtures import DISP, pbso4_atoms  # noqa: E402  our dispersion rows, the CIF atoms
+from make_scattering_tables import dispersion_wavelengths  # noqa: E402  the tube-line table's K-alpha1
+
+TUBE = dispersion_wavelengths()
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "tests" / "annealing" / "fixtures" / "structure_factors.txt"
@@ -54,7 +57,7 @@ OUT = ROOT / "tests" / "annealing" / "fixtures" / "structure_factors.txt"
 # The same groups as our builder reads them.
 SYMBOLS = {"Fm-3m": "F m -3 m", "P42/mnm": "P 42/m n m", "P212121": "P 21 21 21", "I41md": "I 41 m d",
            "Fd-3m:1": "F d -3 m:1", "P4/n:1": "P 4/n:1", "P21/c": "P 1 21/c 1", "Pnma": "P n m a"}
-LINES = {0: (0.0, 0), 3: (1.54059, 3), 4: (0.70932, 4)}
+LINES = {0: (0.0, 0), 3: (TUBE[2], 3), 4: (TUBE[3], 4)}
 
 
 def structures():

@@ -25,17 +25,21 @@ Columns:
   CELL a b c alpha beta gamma
   CELLSTD sa sb sc salpha sbeta sgamma      cell standard deviations (angles in degrees)
   DMAX d
-  ATOM label x y z sx sy sz   one line per atom of the asymmetric unit, the coordinate
-                              standard deviations taken as uncorrelated
+  ATOM label x y z sx sy sz   one line per atom of the asymmetric unit with the coordinate
+                              standard deviations; the coordinates' covariance is that of the
+                              site's independent parameters (sgtbx.site_constraints
+                              independent_indices, the deviations given for them,
+                              uncorrelated) expanded through the constraints' Jacobian
+                              (all_params), so that coordinates the site ties move together
   PAIR i k d x y z sd sxyz    central atom i, neighbour atom k (1-based), distance and
                               fractional image position from cctbx's pair search
                               (crystal.pair_asu_table, calculate_distances; rt_mx_ji times
                               site k, not reduced); sxyz is the deviation from the
                               coordinates alone by central differences over the coordinates
                               of atoms i and k through rt_mx_ji (cctbx unit_cell.distance,
-                              numpy; an atom and its own image moved together), asserted equal
-                              to cctbx's (calculate_distances with the diagonal covariance
-                              matrix) for two atoms: for an atom and its own image cctbx
+                              numpy; an atom and its own image moved together) with that
+                              covariance, asserted equal to cctbx's (calculate_distances with
+                              the same covariance matrix) for two atoms: for an atom and its own image cctbx
                               rotates the image's covariance but not the cross term, which
                               makes some of them 0; sd adds in quadrature the cell's part by
                               central differences over the six cell parameters
@@ -52,6 +56,9 @@ import numpy as np
 from cctbx import crystal, sgtbx, uctbx, xray
 from cctbx.array_family import flex
 from pymatgen.core import Lattice, Structure
+
+# The coordinates' covariance from the deviations of the site's independent parameters.
+from make_distance_sigma_fixture import constrained_covariance
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "tests/structure/fixtures/real_geometry.txt"
@@ -130,7 +137,7 @@ def cell_variance(params, sp, x1, x2):
     return var
 
 
-def coordinate_variance(uc, rt, xi, xj, si, sj, one_atom):
+def coordinate_variance(uc, rt, xi, xj, ci, cj, one_atom):
     """First-order variance of |x_i - rt x_j| by central differences over the coordinates."""
     r = np.array(rt.r().as_double()).reshape(3, 3)
     t = np.array(rt.t().as_double())
@@ -138,18 +145,17 @@ def coordinate_variance(uc, rt, xi, xj, si, sj, one_atom):
     def dist(a, b):
         return uc.distance(tuple(a), tuple(r @ b + t))
 
-    var = 0.0
     xi, xj = np.array(xi, float), np.array(xj, float)
+    gi, gj, g1 = np.zeros(3), np.zeros(3), np.zeros(3)
     for m in range(3):
         e = np.zeros(3)
         e[m] = 1e-6
-        if one_atom:
-            der = (dist(xi + e, xj + e) - dist(xi - e, xj - e)) / 2e-6
-            var += (der * si[m]) ** 2
-        else:
-            var += ((dist(xi + e, xj) - dist(xi - e, xj)) / 2e-6 * si[m]) ** 2
-            var += ((dist(xi, xj + e) - dist(xi, xj - e)) / 2e-6 * sj[m]) ** 2
-    return var
+        g1[m] = (dist(xi + e, xj + e) - dist(xi - e, xj - e)) / 2e-6
+        gi[m] = (dist(xi + e, xj) - dist(xi - e, xj)) / 2e-6
+        gj[m] = (dist(xi, xj + e) - dist(xi, xj - e)) / 2e-6
+    if one_atom:
+        return float(g1 @ ci @ g1)
+    return float(gi @ ci @ gi + gj @ cj @ gj)
 
 
 def block(name, symbol, cell, cell_std, atoms, dmax):
@@ -166,9 +172,10 @@ def block(name, symbol, cell, cell_std, atoms, dmax):
     pmap = xs.parameter_map()
     n = pmap.n_parameters
     cov = np.zeros((n, n))
-    for i, (_, _, s) in enumerate(atoms):
-        for j in range(3):
-            cov[pmap[i].site + j, pmap[i].site + j] = s[j] ** 2
+    covs = [constrained_covariance(sps.site_symmetry(x), s) for x, (_, _, s) in zip(sites, atoms)]
+    for i, c in enumerate(covs):
+        p = pmap[i].site
+        cov[p:p + 3, p:p + 3] = c
     packed = flex.double([cov[i, j] for i in range(n) for j in range(i, n)])
     am = xs.asu_mappings(buffer_thickness=dmax)
     pat = crystal.pair_asu_table(am)
@@ -180,7 +187,7 @@ def block(name, symbol, cell, cell_std, atoms, dmax):
         img = rt * sites[d.j_seq] if rt is not None else sites[d.j_seq]
         i, j = d.i_seq, d.j_seq
         rt = rt if rt is not None else sgtbx.rt_mx()
-        var = coordinate_variance(xs.unit_cell(), rt, sites[i], sites[j], atoms[i][2], atoms[j][2], i == j)
+        var = coordinate_variance(xs.unit_cell(), rt, sites[i], sites[j], covs[i], covs[j], i == j)
         if i != j:
             assert abs(var - d.variance) <= 1e-6 * var + 1e-16, (name, i, j, var, d.variance)
         sxyz = float(np.sqrt(var))

@@ -15,12 +15,18 @@ Independent sources, none of them the compiled-in tables:
                          scattering length (fm / 10 = 1e-12 cm) and absorption cross-section;
                          periodictable.nsf for the incoherent cross-section ("-" where absent).
   dispersion_reference.txt
-                         f', f'' at Cr, Fe, Cu, Mo, Ag K-alpha1 from cctbx.eltbx.sasaki
+                         f', f'' at Cr, Fe, Cu, Mo, Ag K-alpha1 (the tube-line table's, as the
+                         table script reads them) from cctbx.eltbx.sasaki
                          (Li-Bi, U) and cctbx.eltbx.henke (H-U), each by exact element label.
   dispersion_kissel.txt  f', f'' at the same five lines from xraylib's Kissel factors (Fi, and
                          -Fii for the positive f'') of Po to Pa (Z 84-91) and Np to Cm (Z 93-96):
                          the source of those table rows, at full precision.
   element_masses.txt     periodictable masses of Z = 1 to 103.
+  neutron_periodictable.txt
+                         periodictable.nsf (Rauch and Waschkowski's compilation): real part of
+                         the bound coherent length b_c (fm / 10 = 1e-12 cm) of Z = 1 to 105,
+                         deuterium and boron-11, by the element table's keys ("-" where
+                         periodictable has none).
 
 Needs Debian's python3-cctbx, python3-periodictable and python3-xraylib.
 """
@@ -33,10 +39,11 @@ import periodictable
 import periodictable.magnetic_ff as mff
 import xraylib
 from cctbx.eltbx import henke, neutron, sasaki, tiny_pse, xray_scattering
+from make_scattering_tables import dispersion_wavelengths
 
 ROOT = Path(__file__).resolve().parent.parent
 FIX = ROOT / "tests/crystal/fixtures"
-WAVELENGTHS = (2.28962, 1.93597, 1.54051, 0.70926, 0.556363)
+WAVELENGTHS = dispersion_wavelengths()  # the K-alpha1 lines of the dispersion columns
 HC_KEV_ANGSTROM = 12.398419843320026  # CODATA 2018 hc, keV Angstrom (for xraylib energies)
 KISSEL_Z = tuple(range(84, 92)) + tuple(range(93, 97))
 
@@ -129,11 +136,22 @@ def masses():
     return lines
 
 
+def neutron_periodictable():
+    lines = ["# key Z b_c(1e-12 cm) [periodictable.nsf; - where it has none]"]
+    rows = [(el.symbol.upper(), el.number, el) for el in periodictable.elements if 1 <= el.number <= 105]
+    rows += [("BS", 5, periodictable.B[11]), ("D", 1, periodictable.D)]
+    for key, z, el in rows:
+        b = el.neutron.b_c if el.neutron is not None else None
+        lines.append(f"{key} {z} {'-' if b is None else g(b / 10)}")
+    return lines
+
+
 def main():
     FIX.mkdir(parents=True, exist_ok=True)
     for name, lines in (("xray_it1992.txt", xray()), ("magnetic_periodictable.txt", magnetic()),
                         ("neutron_sears.txt", neutrons()), ("dispersion_reference.txt", dispersion()),
-                        ("dispersion_kissel.txt", kissel()), ("element_masses.txt", masses())):
+                        ("dispersion_kissel.txt", kissel()), ("element_masses.txt", masses()),
+                        ("neutron_periodictable.txt", neutron_periodictable())):
         (FIX / name).write_text("\n".join(lines) + "\n")
         print(f"wrote tests/crystal/fixtures/{name} ({len(lines) - 1} lines)")
 

@@ -24,7 +24,13 @@ Where each column comes from:
       van der Waals radii, volume, oxidation states paired with ionic radii, coherent
       scattering length (1e-12 cm), incoherent and absorption cross-sections (barn).
       Its values bind; they are only compared with cctbx.eltbx.neutron (Neutron News 1992)
-      by the fixture script and the tests.
+      by the fixture script and the tests. The length column follows that edition (V. F.
+      Sears, Neutron News 3 (1992)), not the later Rauch-Waschkowski one that
+      periodictable has (they differ by a few per cent or more for Sc, Ti, V, Te, Xe, Eu, Gd,
+      Ho, W, Au, Pu). One exception: the text's Sm, 0.8, is ten times the compilation's 0.080
+      (a slip of the decimal point); its length is taken from cctbx.eltbx.neutron instead.
+      0 is "no length tabulated" (Po, At, Rn, Fr, Ac, Bk, Cf and beyond), which the
+      engine refuses for a neutron job; the zero scatterer "ZE" alone is 0 by intent.
 
   Anomalous-dispersion table (98 rows; Dfp and Dfpp for Cr, Fe, Cu, Mo, Ag K-alpha1)
       symbols and row order      the design text's list of 98 symbols.
@@ -67,8 +73,11 @@ Where each column comes from:
       rows the design text gives (every first row, Mn5+ and Pr3+ in each table, <j0> rows
                                  98 to 119) are kept with the digits it gives.
 
-Wavelengths (Angstrom) of the dispersion columns: Cr 2.28962, Fe 1.93597, Cu 1.54051,
-Mo 0.70926, Ag 0.556363 K-alpha1, as in the design text.
+Wavelengths (Angstrom) of the dispersion columns: the K-alpha1 of Cr, Fe, Cu, Mo and Ag of the
+suite's one tube-line table, read from halvane/crystal/tube_wavelengths_table.cpp (made by
+scripts/make_tube_wavelengths.py from cctbx.eltbx.wavelengths), not the design text's own five
+(2.28962, 1.93597, 1.54051, 0.70926, 0.556363), so that a column belongs to the line that
+selects it. The rows the design text gives are kept as given.
 """
 
 import re
@@ -78,14 +87,24 @@ from pathlib import Path
 
 import numpy as np
 import xraylib
-from cctbx.eltbx import henke, sasaki, tiny_pse, xray_scattering
+from cctbx.eltbx import henke, neutron, sasaki, tiny_pse, xray_scattering
 import periodictable
 import periodictable.magnetic_ff  # noqa: F401  (adds the magnetic_ff attribute)
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "halvane/crystal"
 
-WAVELENGTHS = (2.28962, 1.93597, 1.54051, 0.70926, 0.556363)
+
+
+def dispersion_wavelengths():
+    """K-alpha1 of the first five lines (Cr, Fe, Cu, Mo, Ag) of the generated tube-line table."""
+    text = (OUT / "tube_wavelengths_table.cpp").read_text()
+    rows = re.findall(r'\{"([A-Z]{2})", ([0-9.]+)f, ', text)
+    assert [r[0] for r in rows[:5]] == ["CR", "FE", "CU", "MO", "AG"], rows
+    return tuple(float(r[1]) for r in rows[:5])
+
+
+WAVELENGTHS = dispersion_wavelengths()
 HC_KEV_ANGSTROM = 12.398419843320026  # CODATA 2018 hc, keV Angstrom (for xraylib energies)
 
 
@@ -150,6 +169,9 @@ FOOTER = "\n}  // namespace halvane::scattering::data\n"
 
 # ---------------------------------------------------------------- element table
 
+# Lengths of the design text that are ten times the compilation's (see the column sources).
+LENGTH_SLIPS = ("SM",)
+
 def element_rows(body):
     rows = []
     for c in table_rows(body):
@@ -172,14 +194,21 @@ def element_rows(body):
     assert len(rows) == 108, len(rows)
     for i in range(105):
         assert rows[i]["z"] == i + 1
+    for r in rows:
+        if r["symbol"].strip() in LENGTH_SLIPS:
+            v = neutron.neutron_news_1992_table(r["symbol"].strip().capitalize()).bound_coh_scatt_length().real / 10
+            assert abs(r["b"] / v - 10) < 0.01, (r["symbol"], r["b"], v)  # still the slip it mends
+            print(f"element table: {r['symbol'].strip()} length {r['b']} -> {v:.4f} (Neutron News 1992)")
+            r["b"] = round(v, 4)
     return rows
 
 
 def emit_elements(rows):
     out = [HEADER.format(what="the 108 rows of the element table")]
     out.append("// Symbol, name, Z, atomic weight, covalent radius, van der Waals radius, atomic volume,\n"
-               "// oxidation states, ionic radii (slot by slot), coherent scattering length (1e-12 cm),\n"
-               "// incoherent and absorption cross-sections (barn).\n")
+               "// oxidation states, ionic radii (slot by slot), coherent scattering length (1e-12 cm;\n"
+               "// Sears, Neutron News 1992; 0 where none is tabulated), incoherent and absorption\n"
+               "// cross-sections (barn).\n")
     out.append("const std::array<Element_Data, 108> Element_Rows{{\n")
     for r in rows:
         out.append("    {%s, %s, %d, %s, %s, %s, %s, {%s}, {%s}, %s, %s, %s},\n" % (

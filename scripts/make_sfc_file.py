@@ -15,8 +15,9 @@ Columns of data.sfc and their sources:
   neutron length         coherent scattering length of the element of the key, in 1e-12 cm,
                          from halvane/crystal/elements_table.cpp (F11.6); checked against
                          cctbx.eltbx.neutron.neutron_news_1992_table (fm / 10); the rows
-                         where they differ (Sm, Hf, Po, and elements cctbx does not list)
-                         are printed and keep the library's value.
+                         where they differ (Hf, and elements cctbx does not list or matches
+                         only by a prefix, as Po by P) are printed and keep the library's value;
+                         0 is "no length tabulated" there too.
   Z                      the table row's Z (I3); checked against cctbx.eltbx.tiny_pse.
 The reference holds per label: it1992 f at sin(theta)/lambda 0, 0.5 and 1, the cctbx neutron
 length in 1e-12 cm and the cctbx Z.

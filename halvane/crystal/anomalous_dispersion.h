@@ -10,9 +10,8 @@
 
 namespace halvane::scattering {
 
-// Slot k (from 1) of Dfp and Dfpp belongs to radiation k: Cr, Fe, Cu, Mo, Ag K-alpha1.
-inline constexpr std::array<float, 5> Dispersion_Wavelengths{2.28962f, 1.93597f, 1.54051f, 0.70926f,
-                                                             0.556363f};  // Angstrom
+// Slot k (from 1) of Dfp and Dfpp belongs to radiation k: Cr, Fe, Cu, Mo, Ag K-alpha1, the
+// first five lines of Tube_Wavelength_Table (tube_wavelengths.h), which gives their wavelengths.
 
 // One element's corrections in electrons; Symbol in lower case, blank-padded ("h ", "fe").
 struct Dispersion_Type {

@@ -24,7 +24,7 @@ struct Element_Type {
     float Atomic_Volume = 0.0f;             // cm3/mol, 0 where none is tabulated
     std::array<std::int32_t, 5> Oxidation_States{};
     std::array<float, 5> Ionic_Radii{};     // Angstrom
-    float Scattering_Length = 0.0f;         // coherent, 1e-12 cm
+    float Scattering_Length = 0.0f;         // coherent, 1e-12 cm, 0 where none is tabulated
     float Incoherent_Cross_Section = 0.0f;  // barn
     float Absorption_Cross_Section = 0.0f;  // barn, 2200 m/s neutrons
 };
@@ -46,6 +46,13 @@ inline bool Element_Table_Allocated() { return !Element_Table.empty(); }
 
 // The row at a 1-based row number (std::out_of_range when not filled or outside 1..108).
 inline const Element_Type& Element_Row(std::size_t row) { return Element_Table.at(row - 1); }
+
+// Whether a row has a coherent scattering length: its 0 means none is tabulated, except for
+// the zero scatterer "ZE", which scatters nothing by intent.
+inline bool Neutron_Length_Tabulated(const Element_Type& e)
+{
+    return e.Scattering_Length != 0.0f || e.Symbol.value == "ZE";
+}
 
 // Look-ups by a two-character symbol (a shorter text is blank-padded, only the first two
 // characters of a longer one are used). Each sets its result to the default first, fills the

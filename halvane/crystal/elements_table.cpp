@@ -5,8 +5,9 @@
 namespace halvane::scattering::data {
 
 // Symbol, name, Z, atomic weight, covalent radius, van der Waals radius, atomic volume,
-// oxidation states, ionic radii (slot by slot), coherent scattering length (1e-12 cm),
-// incoherent and absorption cross-sections (barn).
+// oxidation states, ionic radii (slot by slot), coherent scattering length (1e-12 cm;
+// Sears, Neutron News 1992; 0 where none is tabulated), incoherent and absorption
+// cross-sections (barn).
 const std::array<Element_Data, 108> Element_Rows{{
     {"H ", "Hydrogen", 1, 1.00797f, 0.32f, 1.33f, 14.1f, {-1, 1, 0, 0, 0}, {2.08f, 0.0f, 0.0f, 0.0f, 0.0f}, -0.3739f, 80.26f, 0.3326f},
     {"HE", "Helium", 2, 4.0026f, 0.93f, 1.5f, 31.8f, {0, 0, 0, 0, 0}, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.326f, 0.0f, 0.00747f},
@@ -69,7 +70,7 @@ const std::array<Element_Data, 108> Element_Rows{{
     {"PR", "Praseodymium", 59, 140.9077f, 1.65f, 2.92f, 20.8f, {3, 4, 0, 0, 0}, {1.09f, 0.92f, 0.0f, 0.0f, 0.0f}, 0.458f, 0.015f, 11.5f},
     {"ND", "Neodymium", 60, 144.24f, 1.64f, 2.91f, 20.6f, {3, 0, 0, 0, 0}, {1.08f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.769f, 9.2f, 50.5f},
     {"PM", "Promethium", 61, 145.0f, 1.63f, 2.9f, 0.0f, {3, 0, 0, 0, 0}, {1.06f, 0.0f, 0.0f, 0.0f, 0.0f}, 1.26f, 1.3f, 168.4f},
-    {"SM", "Samarium", 62, 150.4f, 1.62f, 2.9f, 19.9f, {2, 3, 0, 0, 0}, {0.0f, 1.04f, 0.0f, 0.0f, 0.0f}, 0.8f, 39.0f, 5922.0f},
+    {"SM", "Samarium", 62, 150.4f, 1.62f, 2.9f, 19.9f, {2, 3, 0, 0, 0}, {0.0f, 1.04f, 0.0f, 0.0f, 0.0f}, 0.08f, 39.0f, 5922.0f},
     {"EU", "Europium", 63, 151.96f, 1.85f, 2.9f, 28.9f, {2, 3, 0, 0, 0}, {1.12f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.722f, 2.5f, 4530.0f},
     {"GD", "Gadolinium", 64, 157.25f, 1.61f, 2.89f, 19.9f, {3, 0, 0, 0, 0}, {1.02f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.65f, 0.0f, 49700.0f},
     {"TB", "Terbium", 65, 158.9254f, 1.59f, 2.86f, 19.2f, {3, 4, 0, 0, 0}, {1.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 0.738f, 0.004f, 23.4f},

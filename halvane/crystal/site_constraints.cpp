@@ -156,4 +156,68 @@ void Get_Tensor_Constraints(const Vec3_SP& position, Tensor6_SP& tens_val, const
     for (const auto& row : tot) io::Write_Formatted(*unit, "(22x,3f12.4)", {row[0], row[1], row[2]});
 }
 
+Position_Covariance Get_Position_Covariance(const Vec3_SP& position, const Vec3_SP& sigmas,
+                                            const symmetry::Space_Group_Type& spg)
+{
+    Position_Covariance out;
+    for (int i = 0; i < 3; ++i) out.C[i][i] = sigmas[i] * sigmas[i];
+    const std::size_t room = std::max<std::size_t>(spg.Ops.size(), 1);
+    std::vector<int> found(room);
+    std::vector<math3d::Vec3_SP> shifts(room);
+    int n = 0;
+    symmetry::Get_Site_Stabilizer(position, spg, n, found, shifts);
+    if (symmetry::Symmetry_Error || n < 2) return out;
+
+    // The mean of the stabiliser's rotations projects onto the displacements the site allows;
+    // its rows in reduced echelon form give each coordinate in terms of the free ones.
+    double e[3][3] = {};
+    for (int s = 0; s < std::min<int>(n, static_cast<int>(room)); ++s) {
+        const auto& r = spg.Ops[static_cast<std::size_t>(found[static_cast<std::size_t>(s)] - 1)].Rot;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) e[i][j] += r[j][i] / static_cast<double>(n);  // transposed
+    }
+    constexpr double Tiny = 1.0e-6;
+    int rows = 0;
+    std::array<int, 3> pivot{};
+    for (int c = 0; c < 3 && rows < 3; ++c) {
+        int best = rows;
+        for (int i = rows; i < 3; ++i)
+            if (std::fabs(e[i][c]) > std::fabs(e[best][c])) best = i;
+        if (std::fabs(e[best][c]) < Tiny) continue;
+        std::swap(e[best], e[rows]);
+        const double lead = e[rows][c];
+        for (double& v : e[rows]) v /= lead;
+        for (int i = 0; i < 3; ++i) {
+            if (i == rows) continue;
+            const double q = e[i][c];
+            for (int j = 0; j < 3; ++j) e[i][j] -= q * e[rows][j];
+        }
+        pivot[static_cast<std::size_t>(rows++)] = c;
+    }
+    for (int m = 0; m < rows; ++m)
+        for (double& v : e[m])
+            if (std::fabs(v) < Tiny) v = 0.0;
+
+    bool plain = true;
+    std::array<bool, 3> free{};
+    for (int m = 0; m < rows; ++m) {
+        free[static_cast<std::size_t>(pivot[static_cast<std::size_t>(m)])] = true;
+        for (int j = 0; j < 3; ++j) plain = plain && (j == pivot[static_cast<std::size_t>(m)] || e[m][j] == 0.0);
+    }
+    for (int j = 0; j < 3; ++j) plain = plain && (free[static_cast<std::size_t>(j)] || sigmas[j] == 0.0f);
+    if (plain) return out;
+
+    out.Plain = false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double c = 0.0;
+            for (int m = 0; m < rows; ++m) {
+                const double s = sigmas[pivot[static_cast<std::size_t>(m)]];
+                c += e[m][i] * e[m][j] * s * s;
+            }
+            out.C[i][j] = static_cast<float>(c);
+        }
+    return out;
+}
+
 }  // namespace halvane::atoms

@@ -34,4 +34,19 @@ void Get_Tensor_Constraints(const Vec3_SP& position, Tensor6_SP& tens_val, const
                             std::optional<std::span<const int>> stabiliser_ops = std::nullopt,
                             std::optional<int> unit = std::nullopt, const Tensor_Listing_Names& names = {});
 
+// The covariance of the coordinates of an atom at position whose coordinate deviations are
+// sigmas, under its site's constraints: the coordinates the site leaves free are the independent
+// parameters (x before y before z), each with the deviation given for it and no correlation, and
+// the covariance is J diag(s^2) J^T through the site's linear relations J (the fixed subspace of
+// the stabiliser's rotations), so that each image R x + t of the atom has the covariance
+// R C R^T whichever operator of the site made it. Plain is true when C is diag(sigmas^2) as given
+// (every coordinate free and untied, or fixed with deviation 0): the caller may then use the
+// deviations themselves. A stabiliser that cannot be computed leaves the position unconstrained.
+struct Position_Covariance {
+    math3d::Mat3_SP C{};
+    bool Plain = true;
+};
+Position_Covariance Get_Position_Covariance(const Vec3_SP& position, const Vec3_SP& sigmas,
+                                            const symmetry::Space_Group_Type& spg);
+
 }  // namespace halvane::atoms

@@ -1,6 +1,6 @@
-// The characteristic lines of the seven X-ray tube anodes, for every user that picks a line by
-// anode or an anode by wavelength (the structure-factor set-ups take the dispersion column of
-// the nearest K-alpha1 among the first five).
+// The characteristic lines of the seven X-ray tube anodes, the suite's one table of them, for
+// every user that picks a line by anode or an anode by wavelength (the engine's anode of a
+// wavelength, the library's nearest line) and for the wavelengths of the dispersion columns.
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 #include "halvane/base/fractions.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/value_sigma.h"
+#include "halvane/crystal/site_constraints.h"
 #include "halvane/structure/geometry_measures.h"
 #include "halvane/structure/neighbour_search.h"
 #include "halvane/structure/restraint_outputs.h"
@@ -60,8 +61,20 @@ struct Slot {
     int k = 0;
     const math3d::Mat3_I* rot = nullptr;
     Vec3_SP p{}, s{};
+    const atoms::Position_Covariance* cov = nullptr;
     float d = 0, sd = 0;
 };
+
+// The distance of two images with its deviation, the coordinates' deviations tied as the
+// atoms' sites tie them, so that every image of a contact gets one deviation.
+void Contact_Distance(const cells::Cell_Type& cell, const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                      const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2,
+                      const atoms::Position_Covariance& c1, const atoms::Position_Covariance& c2, bool one_atom,
+                      float& d, float& s)
+{
+    if (c1.Plain && c2.Plain) Image_Distance_With_Sigma(cell, Frame_Derivatives, x1, x2, r1, r2, s1, s2, one_atom, d, s);
+    else Image_Distance_With_Covariance(cell, Frame_Derivatives, x1, x2, r1, r2, c1.C, c2.C, one_atom, d, s);
+}
 
 }  // namespace
 
@@ -104,6 +117,9 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
 
     Coordination_Info_Type& c = Coordination_Info;
     constexpr math3d::Mat3_I identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::vector<atoms::Position_Covariance> covariances;
+    for (const atoms::Atom_Type& a : atom_list.Atoms)
+        covariances.push_back(atoms::Get_Position_Covariance(a.X, a.X_Std, group));
     detail::Position_Set found;
     std::vector<Slot> slots;
     std::string vector_text(40, ' ');
@@ -129,8 +145,9 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
             const atoms::Atom_Type& other = atom_list.Atoms[static_cast<std::size_t>(k - 1)];
             const math3d::Mat3_I& rot = group.Ops[static_cast<std::size_t>(j - 1)].Rot;
             float d = 0, s = 0;
-            Image_Distance_With_Sigma(cell, Frame_Derivatives, p0, p, identity, rot, centre.X_Std, other.X_Std, k == i, d,
-                                      s);
+            Contact_Distance(cell, p0, p, identity, rot, centre.X_Std, other.X_Std,
+                             covariances[static_cast<std::size_t>(i - 1)], covariances[static_cast<std::size_t>(k - 1)],
+                             k == i, d, s);
             if (d > max_dist || d < 0.001f) return Verdict::Reject;
             if (++count > max_coordination) {
                 Set_Geometry_Error(std::string(detail::Too_Many_Distances) + li);
@@ -147,6 +164,7 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
             slot.rot = &rot;
             slot.p = p;
             slot.s = other.X_Std;
+            slot.cov = &covariances[static_cast<std::size_t>(k - 1)];
             slot.d = d;
             slot.sd = s;
             slots.push_back(slot);
@@ -185,8 +203,8 @@ void List_Distances_Restraints(float max_dist, float max_angle_dist, const cells
                 const float dik = sk.d, sik = sk.sd;
                 if (dik < 0.001f || dik > max_angle_dist) continue;
                 float djk = 0, sjk = 0;
-                Image_Distance_With_Sigma(cell, Frame_Derivatives, sk.p, sj.p, *sk.rot, *sj.rot, sk.s, sj.s, sk.k == sj.k,
-                                          djk, sjk);
+                Contact_Distance(cell, sk.p, sj.p, *sk.rot, *sj.rot, sk.s, sj.s, *sk.cov, *sj.cov, sk.k == sj.k, djk,
+                                 sjk);
                 if (djk < 0.0001f) continue;
                 detail::Angle_Triple a;
                 a.ang1 = mathgen::Acosd_SP(0.5f * (dij / dik + dik / dij - djk * djk / (dij * dik)));

@@ -27,7 +27,8 @@ Vec3_SP Transposed_Times(const Mat3_SP& m, const Vec3_SP& x)
     return v;
 }
 
-float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3)
+// orientation +1 gives the IUPAC sign, -1 the Z-matrix records' one.
+float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3, float orientation)
 {
     const Vec3_SP m1 = math3d::Cross_Product_SP(w1, w2);
     const Vec3_SP m2 = math3d::Cross_Product_SP(w2, w3);
@@ -39,7 +40,7 @@ float Signed_Torsion(const Vec3_SP& w1, const Vec3_SP& w2, const Vec3_SP& w3)
     const double sine = Norm_SP(m12), cosine = Dot_Product_SP(m1, m2);
     const float phi = static_cast<float>(std::atan2(sine, cosine) * mathgen::Rad_To_Deg);
     const float s = Dot_Product_SP(m12, w2) < 0.0f ? -1.0f : 1.0f;
-    return -s * phi;
+    return orientation * s * phi;
 }
 
 float Angle_Of(float uu, float vv, float uv)
@@ -64,12 +65,17 @@ constexpr std::string_view Torsion_Problem_Message = "Problem in Torsion and Sig
 
 float Torsion_Angle_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d)
 {
-    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c));
+    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c), 1.0f);
+}
+
+float Zmatrix_Torsion_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d)
+{
+    return Signed_Torsion(Difference_SP(b, a), Difference_SP(c, b), Difference_SP(d, c), -1.0f);
 }
 
 float Torsion_Angle_Vectors(const Vec3_SP& u1, const Vec3_SP& u2, const Vec3_SP& u3)
 {
-    return Signed_Torsion(u1, u2, u3);
+    return Signed_Torsion(u1, u2, u3, 1.0f);
 }
 
 float Wrap_Angle_Radians(float x)
@@ -145,10 +151,14 @@ void Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_
     Image_Distance_With_Sigma(cell, d, x1, x2, Identity_Rotation, Identity_Rotation, s1, s2, false, dist, sigma);
 }
 
-void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
-                               const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
-                               const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2, bool one_atom,
-                               float& dist, float& sigma)
+namespace {
+
+// The distance x1-x2 of images x = R y + t with the deviation whose coordinate part
+// coordinates(h1, h2) gives from the gradients (times the distance) by the atoms' own y1, y2.
+template <class Coordinates>
+void Image_Distance_Deviation(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                              const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                              const math3d::Mat3_I& r2, Coordinates coordinates, float& dist, float& sigma)
 {
     const Vec3_SP dx = Difference_SP(x2, x1);
     const Vec3_SP v = Matrix_Times_Vector_SP(cell.Cr_Orth_cel, dx);
@@ -162,23 +172,7 @@ void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_M
             h[m] = static_cast<float>(r[0][m]) * g[0] + static_cast<float>(r[1][m]) * g[1] + static_cast<float>(r[2][m]) * g[2];
         return h;
     };
-    const Vec3_SP h2 = through(r2), h1 = through(r1);
-    float sum = 0.0f;
-    if (one_atom) {
-        for (int j = 0; j < 3; ++j) {
-            const float a = (h2[j] - h1[j]) * s1[j];
-            sum += a * a;
-        }
-    } else {
-        for (int j = 0; j < 3; ++j) {
-            const float a = h2[j] * s2[j];
-            sum += a * a;
-        }
-        for (int j = 0; j < 3; ++j) {
-            const float a = h1[j] * s1[j];
-            sum += a * a;
-        }
-    }
+    float sum = coordinates(through(r1), through(r2));
     for (int k = 0; k < 6; ++k) {
         const float t = Dot_Product_SP(Matrix_Times_Vector_SP(d[static_cast<std::size_t>(k)], dx), v);
         const float s = k < 3 ? cell.Cell_Lengths_Std[k]
@@ -188,6 +182,53 @@ void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_M
     }
     // The deviation of a zero distance is not defined; 0 keeps it finite.
     sigma = dist > 0.0f ? std::sqrt(sum) / dist : 0.0f;
+}
+
+float Quadratic_Form(const Vec3_SP& u, const Mat3_SP& c)
+{
+    float q = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) q += u[i] * c[i][j] * u[j];
+    return q;
+}
+
+}  // namespace
+
+void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                               const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                               const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2, bool one_atom,
+                               float& dist, float& sigma)
+{
+    Image_Distance_Deviation(cell, d, x1, x2, r1, r2, [&](const Vec3_SP& h1, const Vec3_SP& h2) {
+        float sum = 0.0f;
+        if (one_atom) {
+            for (int j = 0; j < 3; ++j) {
+                const float a = (h2[j] - h1[j]) * s1[j];
+                sum += a * a;
+            }
+        } else {
+            for (int j = 0; j < 3; ++j) {
+                const float a = h2[j] * s2[j];
+                sum += a * a;
+            }
+            for (int j = 0; j < 3; ++j) {
+                const float a = h1[j] * s1[j];
+                sum += a * a;
+            }
+        }
+        return sum;
+    }, dist, sigma);
+}
+
+void Image_Distance_With_Covariance(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                                    const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                                    const math3d::Mat3_I& r2, const Mat3_SP& c1, const Mat3_SP& c2, bool one_atom,
+                                    float& dist, float& sigma)
+{
+    Image_Distance_Deviation(cell, d, x1, x2, r1, r2, [&](const Vec3_SP& h1, const Vec3_SP& h2) {
+        if (one_atom) return Quadratic_Form(Difference_SP(h2, h1), c1);
+        return Quadratic_Form(h2, c2) + Quadratic_Form(h1, c1);
+    }, dist, sigma);
 }
 
 void Angle_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,

@@ -23,9 +23,13 @@ using math3d::Mat3_SP;
 using math3d::Vec3_DP;
 using math3d::Vec3_SP;
 
-// Torsion a-b-c-d of four Cartesian points, 0 when a normal is shorter than 1e-5. Its sign is
-// the opposite of Torsion_With_Sigma's: the Z-matrix code relies on this one.
+// Torsion a-b-c-d of four Cartesian points in the IUPAC sign, as Torsion_With_Sigma's (positive
+// when, seen from b towards c, a turns clockwise onto d); 0 when a normal is shorter than 1e-5.
 float Torsion_Angle_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d);
+
+// The same torsion with the opposite sign (0 without a plane): the convention of the Z-matrix
+// records (zmatrix_placement), whose stored torsions and placements are built on it.
+float Zmatrix_Torsion_Points(const Vec3_SP& a, const Vec3_SP& b, const Vec3_SP& c, const Vec3_SP& d);
 
 // The same from the three bond vectors b - a, c - b, d - c.
 float Torsion_Angle_Vectors(const Vec3_SP& u1, const Vec3_SP& u2, const Vec3_SP& u3);
@@ -71,6 +75,13 @@ void Image_Distance_With_Sigma(const cells::Cell_Type& cell, const cells::Cell_M
                                const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
                                const math3d::Mat3_I& r2, const Vec3_SP& s1, const Vec3_SP& s2, bool one_atom,
                                float& dist, float& sigma);
+
+// The same with the covariances c1, c2 (fractional) of the atoms' own coordinates, as a site's
+// constraints tie them (atoms::Get_Position_Covariance); with one_atom c1 serves both.
+void Image_Distance_With_Covariance(const cells::Cell_Type& cell, const cells::Cell_Matrix_Derivatives& d,
+                                    const Vec3_SP& x1, const Vec3_SP& x2, const math3d::Mat3_I& r1,
+                                    const math3d::Mat3_I& r2, const Mat3_SP& c1, const Mat3_SP& c2, bool one_atom,
+                                    float& dist, float& sigma);
 
 // Angle at x2 of x1-x2-x3 with a standard deviation from the three distance deviations, the
 // correlations between them neglected. Clears the error pair; a distance of 1e-4 or less sets

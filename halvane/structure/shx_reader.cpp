@@ -66,6 +66,23 @@ bool Numeric_Instruction(std::string_view word)
     return std::find(names.begin(), names.end(), w) != names.end();
 }
 
+// An instruction line ending in " =" goes on at the next line: the text with its continuation
+// lines appended and their "=" marks dropped, each appended line cut to width. k (1-based) ends
+// on the last line taken; a mark with no line after it stays.
+std::string Continued_Text(std::string text, std::span<const std::string> lines, long& k, long end, std::size_t width)
+{
+    for (;;) {
+        const std::string_view t = text::Trimmed(text);
+        const bool goes_on = t == "=" || (t.size() >= 2 && t.back() == '=' && t[t.size() - 2] == ' ');
+        if (!goes_on || k >= end) return text;
+        text.resize(t.size() - 1);
+        const std::string& raw = lines[static_cast<std::size_t>(k)];
+        ++k;
+        text += ' ';
+        text += raw.substr(0, std::min(width, raw.size()));
+    }
+}
+
 // Q1, Q2 ... of a result file are residual density peaks, not atoms.
 bool Residual_Peak(std::string_view word)
 {
@@ -146,16 +163,28 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
 {
     n_fvar = 1;
     std::fill(fvar.begin(), fvar.end(), 1.0f);
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    std::size_t longest = 1;
+    for (const std::string& l : lines) longest = std::max(longest, l.size());
     std::vector<float> v(fvar.size() + 1);
-    int n = Key_Numbers(lines, first, last, "FVAR", v);
-    if (n < 1) return;
-    // Every FVAR line continues the list; first stays on the first, where the atoms begin.
-    std::vector<float> all(v.begin(), v.begin() + n);
-    for (int next = first + 1; next <= last && all.size() <= fvar.size(); ++next) {
-        n = Key_Numbers(lines, next, last, "FVAR", v);
+    std::vector<int> iv(v.size());
+    std::vector<float> all;
+    // Every FVAR line continues the list, with the lines it runs on to; first stays on the
+    // first FVAR line, where the atoms begin.
+    for (int next = first, found = 0; all.size() <= fvar.size(); ++found) {
+        int at = next;
+        std::string rest(longest, ' ');
+        strings::Find_Key_Text(lines, at, last, "FVAR", rest);
+        long k = at;
+        const std::string numbers = Continued_Text(rest, lines, k, end, std::string::npos);
+        int n = 0;
+        strings::GETNUM(numbers, v, iv, n);
+        if (found == 0 && !strings::String_Error) first = at;
         if (n < 1) break;
         all.insert(all.end(), v.begin(), v.begin() + n);
+        next = static_cast<int>(k) + 1;
     }
+    if (all.empty()) return;
     n_fvar = std::min(static_cast<int>(all.size()), static_cast<int>(fvar.size()) + 1);
     all.resize(std::max(all.size(), fvar.size()), 0.0f);
     std::copy_n(all.begin(), fvar.size(), fvar.begin());
@@ -164,6 +193,7 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
 void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int n_fvar, std::span<const float> fvar,
                    std::span<const std::string> sfac_names, const cells::Cell_Type& cell, atoms::Atom_List_Type& atoms)
 {
+    Clear_Structure_File_Error();
     atoms = atoms::Atom_List_Type{};
     std::vector<atoms::Atom_Type> work;
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
@@ -173,7 +203,10 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
     bool part_sof_given = false;
     for (long k = std::max(first, 1); k <= end; ++k) {
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
-        const std::string line = text::Pad(raw.substr(0, std::min<std::size_t>(80, raw.size())), 80);
+        const long at = k;
+        const std::string line =
+            Continued_Text(text::Pad(raw.substr(0, std::min<std::size_t>(80, raw.size())), 80), lines, k, end, 80);
+        const bool joined = k != at;
         if (text::Is_Blank(line)) continue;
         int nw = 0;
         strings::Split_Words(line, w, nw);
@@ -209,7 +242,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         std::array<float, 4> next{};
         if (nw == 9 || nw == 10) {
             const bool wrapped = nw == 9 || text::Trimmed(w[9]) == "=";
-            if (!wrapped || k >= end || !Line_Numbers(lines[static_cast<std::size_t>(k)], nw == 9 ? 4 : 3, next)) continue;
+            if (joined || !wrapped || k >= end || !Line_Numbers(lines[static_cast<std::size_t>(k)], nw == 9 ? 4 : 3, next)) continue;
             a.U[0] = v[6];
             a.U[1] = v[7];
             if (nw == 9) {
@@ -252,18 +285,20 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         for (float& x : a.X)
             if (x >= 10.0f) x -= 10.0f;
         const float m = std::fabs(a.Occ);
-        if (m > 10.0f) {
-            if (a.Occ > 10.0f && a.Occ < 20.0f) {
-                a.Occ -= 10.0f;
-            } else {
-                for (int k = 2; k <= kmax; ++k) {
-                    if (!(m > 10.0f * k && m < 10.0f * (k + 1))) continue;
-                    const float p = m - 10.0f * k;
-                    const float fv = fvar[static_cast<std::size_t>(k - 1)];
-                    a.Occ = a.Occ > 0.0f ? fv * p : (1.0f - fv) * p;
-                    break;
-                }
+        if (a.Occ > 10.0f && a.Occ < 20.0f) {
+            a.Occ -= 10.0f;
+        } else if (m >= 20.0f) {
+            const int k = static_cast<int>(m / 10.0f);
+            if (k > kmax) {
+                Set_Structure_File_Error(" => The occupancy of atom " + std::string(a.Label.trimmed()) +
+                                         " refers to free variable " + std::to_string(k) +
+                                         ", which no FVAR gives");
+                work.resize(j);
+                break;
             }
+            const float p = m - 10.0f * k;
+            const float fv = fvar[static_cast<std::size_t>(k - 1)];
+            a.Occ = a.Occ > 0.0f ? fv * p : (1.0f - fv) * p;
         }
         if (a.Thermal_Kind == "aniso") {
             a.U_Equiv = cells::Get_U_Equivalent(cell, a.U);

@@ -3,8 +3,8 @@
 //
 // The item readers take the lines (numbered from 1), a first line moved by every successful
 // keyword search (so readers called in turn with one variable find the instructions in file
-// order) and a last line. A missing instruction gives its default; the item readers set no
-// error. Arrays are the caller's: a list longer than its array is marked by a count of the
+// order) and a last line. An instruction line ending in " =" goes on at the next line. A missing
+// instruction gives its default; the item readers other than Get_Shx_Atoms set no error. Arrays are the caller's: a list longer than its array is marked by a count of the
 // array's size + 1, with every element filled.
 #pragma once
 
@@ -41,8 +41,8 @@ void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int&
 void Get_Shx_Content(std::span<const std::string> lines, int& first, int last, int& n_sfac,
                      std::span<std::string> sfac_names, std::optional<std::span<float>> unit = std::nullopt);
 
-// The free variables of every "FVAR" line in order (zero beyond those read; first ends on the
-// first FVAR line); without one, 1 variable and every element 1.0.
+// The free variables of every "FVAR" line and its continuation lines in order (zero beyond
+// those read; first ends on the first FVAR line); without one, 1 variable and every element 1.0.
 void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int& n_fvar, std::span<float> fvar);
 
 // The atom lines of first..last, by their number of words: label sfac x y z [occ [U [peak]]];
@@ -51,8 +51,12 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
 // occ U11 U22 U33 U23 U13 U12". Residual peaks Q1, Q2 ... give no atom; "PART n sof" with a
 // non-zero sof gives the atoms after it that sof instead of their own, until the next PART.
 // A line whose SFAC number names no SFAC entry gives no atom,
-// nor does a line of an instruction that takes numbers (FVAR, UNIT, HKLF, WGHT, TWIN, ...). Coordinates of 10 or more lose 10; occupancies 10 < |occ| < 20
-// lose 10, and code 10k + p gives p fv(k), -(10k + p) gives p (1 - fv(k)); an isotropic U of
+// nor does a line of an instruction that takes numbers (FVAR, UNIT, HKLF, WGHT, TWIN, ...); an
+// atom or instruction line ending in " =" is read with its continuation lines as one line.
+// Coordinates of 10 or more lose 10; occupancies 10 < occ < 20 lose 10, and code 10k + p
+// (k >= 2) gives p fv(k), -(10k + p) gives p (1 - fv(k)); a k beyond n_fvar sets the error
+// " => The occupancy of atom <label> refers to free variable <k>, which no FVAR gives" and
+// gives the atoms before it (the error pair is cleared first). An isotropic U of
 // -t (0.5 <= t <= 5) rides on the nearest preceding atom that is not H: t times its
 // equivalent (anisotropic) or isotropic U. U_Kind "u_ij"; Biso = 8 pi^2 Ueq for anisotropic
 // and riding atoms. Only the first 80 characters of an atom line are read.
@@ -64,7 +68,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
 // positive LATT and its centring translations, and the atoms after the FVAR line with Mult,
 // Biso and beta values. Clears the error pair first. Errors: " => Too many symmetry operators
 // in the SHX file (more than 192)", " => Too many SFAC names in the SHX file (more than 15)",
-// " => Too many free variables in the SHX file (more than 10)".
+// " => Too many free variables in the SHX file (more than 10)", and those of Get_Shx_Atoms.
 void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::Cell_Type& cell,
                        symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
                        std::optional<std::string_view> frame = std::nullopt);

@@ -54,7 +54,7 @@ bool Get_Zmat_From_Cartesian(Vec3_SP& z, const Vec3_SP& x, const Vec3_SP& a, con
     const float d = std::sqrt(Dot_Product_SP(v, v)), nw = std::sqrt(Dot_Product_SP(w, w));
     const bool measured = d > 0.0f && nw > 0.0f;
     const float theta = measured ? mathgen::Acosd_SP(Dot_Product_SP(v, w) / d / nw) : 0.0f;
-    float phi = geometry::Torsion_Angle_Points(x, a, b, c);
+    float phi = geometry::Zmatrix_Torsion_Points(x, a, b, c);
     if (std::fabs(phi + 180.0f) <= 0.001f) phi = 180.0f;
     z = {d, theta, phi};
     return measured;

@@ -194,8 +194,7 @@ TEST_F(RestraintResiduals, GeometryAndCostsAgainstNumpy)
     for (const auto& r : f.torsion) {
         const auto p1 = Cartesian(f, r.atoms[0], ""), p2 = Cartesian(f, r.atoms[1], r.codes[0]),
                    p3 = Cartesian(f, r.atoms[2], r.codes[1]), p4 = Cartesian(f, r.atoms[3], r.codes[2]);
-        // Torsion_Angle_Points turns the IUPAC sign the other way (geometry_measures.h).
-        t.push_back(-geometry::Torsion_Angle_Points(p1, p2, p3, p4));
+        t.push_back(geometry::Torsion_Angle_Points(p1, p2, p3, p4));
         EXPECT_NEAR(t.back(), r.calc, 2e-3f);
     }
     Fill_Lists(f, d, a, t);

@@ -149,12 +149,50 @@ TEST(ElementTable, FillFreeCycle)
     EXPECT_TRUE(hs::Element_Table_Allocated());
 }
 
+// Every coherent length against periodictable's later compilation (Rauch and Waschkowski), which
+// the table does not follow: within 1 % but for the elements whose value that edition revised
+// (and Sm, of which it keeps only the imaginary part), which must still differ, since the Neutron
+// News 1992 test above holds them. An element that periodictable has no length for is 0 in the
+// table, which a neutron job refuses; the zero scatterer alone is 0 by intent.
+TEST(ElementTable, NeutronLengthsAgainstPeriodictable)
+{
+    const std::set<std::string> revised{"SC", "TI", "V ", "TE", "XE", "SM", "EU", "GD", "HO", "W ", "AU", "PU"};
+    hs::Set_Element_Table();
+    std::size_t untabulated = 0;
+    for (const auto& f : scattest::Fixture_Words("neutron_periodictable.txt", 107)) {
+        ASSERT_EQ(f.size(), 3u);
+        const int z = std::stoi(f[1]);
+        const std::size_t row = f[0] == "BS" ? 106 : f[0] == "D" ? 108 : static_cast<std::size_t>(z);
+        const hs::Element_Type& e = hs::Element_Row(row);
+        ASSERT_EQ(e.Z, z) << f[0];
+        const std::string key = e.Symbol.str();
+        if (f[2] == "-") {
+            EXPECT_EQ(e.Scattering_Length, 0.0f) << key;
+            EXPECT_FALSE(hs::Neutron_Length_Tabulated(e)) << key;
+            ++untabulated;
+            continue;
+        }
+        EXPECT_TRUE(hs::Neutron_Length_Tabulated(e)) << key;
+        const double b = scattest::Num(f[2]);
+        const double gap = std::abs(e.Scattering_Length - b);
+        if (revised.count(key))
+            EXPECT_GT(gap, 0.01 * std::abs(b) + 2e-4) << key << " now agrees with periodictable";
+        else
+            EXPECT_LE(gap, 0.01 * std::abs(b) + 2e-4) << key << " " << e.Scattering_Length << " vs " << b;
+    }
+    EXPECT_EQ(untabulated, 14u) << "Po, At, Rn, Fr, Ac, Bk, Cf to Z 105";
+    const hs::Element_Type& ze = hs::Element_Row(107);
+    EXPECT_EQ(ze.Symbol.str(), "ZE");
+    EXPECT_EQ(ze.Scattering_Length, 0.0f);
+    EXPECT_TRUE(hs::Neutron_Length_Tabulated(ze));
+}
+
 // The neutron columns against cctbx's Neutron News 1992 compilation (coherent length and
 // absorption) and periodictable's (incoherent cross-section). The table's own values are kept
 // where they differ; these are all such places.
 TEST(ElementTable, NeutronDataAgainstSears1992)
 {
-    const std::map<std::string, float> own_length{{"SM", 0.8f}, {"HF", 0.777f}};
+    const std::map<std::string, float> own_length{{"HF", 0.777f}};
     const std::map<std::string, float> own_absorption{{"NE", 0.0039f}, {"HF", 74.0f}, {"BI", 0.034f},
                                                          {"D ", 0.0f}};
     const std::map<std::string, float> own_incoherent{{"CR", 1.837f}, {"GE", 0.17f}, {"GD", 0.0f},

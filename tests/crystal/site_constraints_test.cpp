@@ -216,3 +216,63 @@ TEST(SiteConstraints, RefusedStabilisers)
 }
 
 }  // namespace
+
+TEST(SiteConstraints, PositionCovarianceIsTheSitesOwnOnEveryWyckoffSite)
+{
+    // Whatever deviations a file gives, the covariance is left alone by every rotation of the
+    // site's stabiliser (so every operator that makes one image gives it one covariance), and
+    // a free coordinate keeps the variance given for it.
+    const Vec3_SP sigmas = {0.0011f, 0.0013f, 0.0017f};
+    int sites = 0, tied = 0;
+    for (const auto& row : kvec_fixture::Read("constraints_sites.txt", 3972, 0)) {
+        const Space_Group_Type g = Group(row.hall);
+        for (const auto& s : row.sites) {
+            const std::string where = row.hall + " site " + s.letter;
+            const Position_Covariance c = Get_Position_Covariance(s.x, sigmas, g);
+            for (int op : Stabiliser(s.x, g)) {
+                const auto& r = g.Ops[static_cast<std::size_t>(op - 1)].Rot;
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j) {
+                        double v = 0;
+                        for (int k = 0; k < 3; ++k)
+                            for (int l = 0; l < 3; ++l) v += r[i][k] * c.C[k][l] * r[j][l];
+                        ASSERT_NEAR(v, c.C[i][j], 1e-12) << where << " operator " << op;
+                    }
+            }
+            tied += !c.Plain;
+            ++sites;
+        }
+    }
+    EXPECT_GT(sites, 3900);
+    EXPECT_GT(tied, 1000);
+}
+
+TEST(SiteConstraints, PositionCovarianceWorkedSites)
+{
+    const float s = 0.001f, s2 = s * s;
+    const struct {
+        const char* hall;
+        Vec3_SP x, sigmas;
+        bool plain;
+        math3d::Mat3_SP c;
+    } cases[] = {
+        // General position and an untied special one: the deviations as given.
+        {"-P 2ac 2n", {0.1f, 0.2f, 0.3f}, {s, 2 * s, 3 * s}, true, {{{s2, 0, 0}, {0, 4 * s2, 0}, {0, 0, 9 * s2}}}},
+        {"-P 2ac 2n", {0.1f, 0.25f, 0.3f}, {s, 0, 3 * s}, true, {{{s2, 0, 0}, {0, 0, 0}, {0, 0, 9 * s2}}}},
+        // A fixed coordinate given a deviation loses it.
+        {"-P 2ac 2n", {0.1f, 0.25f, 0.3f}, {s, s, 3 * s}, false, {{{s2, 0, 0}, {0, 0, 0}, {0, 0, 9 * s2}}}},
+        // x,2x,1/4 of P 63/m m c: y moves with x, twice as far.
+        {"-P 6c 2c", {0.15f, 0.3f, 0.25f}, {s, 2 * s, 0}, false, {{{s2, 2 * s2, 0}, {2 * s2, 4 * s2, 0}, {0, 0, 0}}}},
+        // x,x,x on a threefold axis: one parameter.
+        {"P 2 2 3", {0.2f, 0.2f, 0.2f}, {s, s, s}, false, {{{s2, s2, s2}, {s2, s2, s2}, {s2, s2, s2}}}},
+        // 1/4,y,1/2-y of R -3 c on rhombohedral axes: z against y.
+        {"-P 3* 2n", {0.25f, 0.55624f, -0.05624f}, {0, s, s}, false, {{{0, 0, 0}, {0, s2, -s2}, {0, -s2, s2}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hall) + " " + std::to_string(c.x[0]) + " " + std::to_string(c.x[1]));
+        const Position_Covariance got = Get_Position_Covariance(c.x, c.sigmas, Group(c.hall));
+        EXPECT_EQ(got.Plain, c.plain);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_NEAR(got.C[i][j], c.c[i][j], 1e-6 * s2) << i << j;
+    }
+}

@@ -321,7 +321,7 @@ TEST(CombinedCost, RestraintGeometryThroughImagesAsGemmi)
     for (const auto& [kind, v] : expected) {
         if (kind == "dist") EXPECT_NEAR(codes::Distance_Restraints(++d).Dcalc, v, 1e-4 * std::max(1.0, v)) << d;
         else if (kind == "angle") EXPECT_NEAR(codes::Angle_Restraints(++a).Angcalc, v, 2e-3) << a;
-        else EXPECT_NEAR(-codes::Torsion_Restraints(++t).Angcalc, v, 2e-3) << t;  // the Z-matrix sign
+        else EXPECT_NEAR(codes::Torsion_Restraints(++t).Angcalc, v, 2e-3) << t;
     }
 }
 

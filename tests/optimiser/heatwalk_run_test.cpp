@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "common/work_dir.h"
 #include "optimiser/optimiser_files.h"
 
@@ -86,6 +87,38 @@ TEST(HeatwalkRun, ThreeConfigurationsThreeFiles)
     EXPECT_TRUE(Has(vesta, "BOUND\n    -0.1      1.1      -0.1      1.1      -0.1     1.1\n  0   0   0   0  0\nSBOND\n  0 0 0 0\n"))
         << vesta;
     EXPECT_TRUE(Has(vesta, "POLYS  0\n"));
+}
+
+TEST(HeatwalkRun, TorsionRestraintsListedInTheIupacSign)
+{
+    // B at the origin, C 1.5 A up z, A along x, D at azimuth -60 about z: the torsion A-B-C-D is
+    // -60 (IUPAC). A moves only along x, which leaves the torsion as it is.
+    const std::string chain = "TITLE a four-atom chain\nCELL 10.0 10.0 10.0 90.0 90.0 90.0\nSPGR P 1\n"
+                              "ATOM  A      C     0.10000   0.00000   0.00000  0.500 1.0  0.0   0.0\n"
+                              "ATOM  B      C     0.00000   0.00000   0.00000  0.500 1.0  0.0   0.0\n"
+                              "ATOM  C      C     0.00000   0.00000   0.15000  0.500 1.0  0.0   0.0\n"
+                              "ATOM  D      C     0.05000  -0.08660   0.15000  0.500 1.0  0.0   0.0\n"
+                              "opti tor-restr 1\nvary x_A 0.0999 0.1001 0.00001\n";
+    const struct {
+        const char* tfix;
+        double observed, misfit;
+    } cases[] = {{"tfix 60 1 A B C D\n", 60.0, 120.0}, {"tfix -60 1 A B C D\n", -60.0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tfix);
+        bremtok_test::Work_Dir dir("heatwalk_run_torsion");
+        Write_File("chain.kvf", chain + c.tfix + optimiser_test::Sim_Ann);
+        const auto r = Run_Heatwalk({"chain"});
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::string out = Read_File("chain.out");
+        // The last row of the listing: number, four labels, observed, calculated, sigma, misfit.
+        const std::size_t p = out.rfind("\n     1    A             B             C             D  ");
+        ASSERT_NE(p, std::string::npos) << out;
+        const std::vector<std::string> w = bremtok_test::Words(out.substr(p, out.find('\n', p + 1) - p));
+        ASSERT_EQ(w.size(), 9u) << out;
+        EXPECT_DOUBLE_EQ(std::stod(w[5]), c.observed);
+        EXPECT_NEAR(std::stod(w[6]), -60.0, 0.01);
+        EXPECT_NEAR(std::stod(w[8]), c.misfit, 0.01);
+    }
 }
 
 TEST(HeatwalkRun, StopsOfTheRun)

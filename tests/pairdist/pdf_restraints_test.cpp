@@ -22,8 +22,7 @@ namespace cd = halvane::codes;
 namespace {
 
 // B at the origin, C 1.5 A up z, A 1 A along x; D1 and D2 1 A from the z axis at azimuths 60
-// and 179 degrees, so the torsions A-B-C-D are 60 and 179 in the usual sign (the library's
-// Torsion_Angle_Points gives the opposite sign).
+// and 179 degrees, so the torsions A-B-C-D are 60 and 179 in the IUPAC sign.
 const std::string Chain_Job =
     "PATTERN_1 1\nJOBTYPE X\nPDF_RANGE 1 0.05 4\nPHASE_1 1\nTITLE chain\nCell 10 10 10 90 90 90\nSpgr P 1\n"
     "Atom A C 0.1 0 0 0.5 1.0\nAtom B C 0 0 0 0.5 1.0\nAtom C C 0 0 0.15 0.5 1.0\n"
@@ -41,13 +40,13 @@ bool Load_Chain(const std::string& name, const std::string& restraints)
 
 TEST(PdfRestraints, TorsionSumStoresAnglesAndWrapsTheDifference)
 {
-    // (-55 - -60) / 2 = 2.5; observed 179 against -179 is 2 degrees off, not 358: -2 / 0.5.
-    ASSERT_TRUE(Load_Chain("torsion_sum", "TFIX -55 2 A B C D1\nTFIX 179 0.5 A B C D2\n"));
+    // (55 - 60) / 2 = -2.5; observed -179 against 179 is 2 degrees off, not 358: 2 / 0.5.
+    ASSERT_TRUE(Load_Chain("torsion_sum", "TFIX 55 2 A B C D1\nTFIX -179 0.5 A B C D2\n"));
     ASSERT_EQ(cd::Torsion_Restraint_Count, 2);
     const PDF_Job& job = Job();
     const float sum = Torsion_Restraint_Sum(job.Cells[0], job.Asym_Atoms[0], job.Space_Groups[0]);
-    EXPECT_NEAR(cd::Torsion_Restraints(1).Angcalc, -60.0f, 1e-3f);
-    EXPECT_NEAR(cd::Torsion_Restraints(2).Angcalc, -179.0f, 1e-3f);
+    EXPECT_NEAR(cd::Torsion_Restraints(1).Angcalc, 60.0f, 1e-3f);
+    EXPECT_NEAR(cd::Torsion_Restraints(2).Angcalc, 179.0f, 1e-3f);
     EXPECT_NEAR(sum, 2.5f * 2.5f + 4.0f * 4.0f, 1e-2f);
 
     std::vector<float> rows(3, 7.0f);
@@ -55,7 +54,7 @@ TEST(PdfRestraints, TorsionSumStoresAnglesAndWrapsTheDifference)
     Torsion_Restraint_Residuals(2, 2, 1, job.Cells[0], job.Asym_Atoms[0], job.Space_Groups[0], std::span<float>(rows),
                                 &part, std::nullopt);
     EXPECT_EQ(rows[0], 7.0f);
-    EXPECT_NEAR(rows[1], -4.0f, 5e-3f);
+    EXPECT_NEAR(rows[1], 4.0f, 5e-3f);
     EXPECT_EQ(rows[2], 7.0f);
     EXPECT_NEAR(part, 16.0f, 5e-2f);
 }

@@ -76,13 +76,14 @@ TEST(GeometryMeasures, SigmasAgainstNumericalPropagationInEverySystemAndFrame)
             EXPECT_LT(Angle_Difference(torsion, t.torsion), 5e-3);
             EXPECT_LT(Relative(stor, frame == "A" ? t.stor_a : t.stor_c), 5e-4);
 
-            // The Z-matrix torsion of the same Cartesian points has the other sign.
+            // The plain torsion of the same Cartesian points has the same sign; the Z-matrix one the other.
             std::array<Vec3_SP, 4> p{};
             for (int n = 0; n < 4; ++n)
                 for (int i = 0; i < 3; ++i)
                     p[n][i] = cell.Cr_Orth_cel[i][0] * t.x[n][0] + cell.Cr_Orth_cel[i][1] * t.x[n][1] +
                               cell.Cr_Orth_cel[i][2] * t.x[n][2];
-            EXPECT_LT(Angle_Difference(-Torsion_Angle_Points(p[0], p[1], p[2], p[3]), t.torsion), 5e-3);
+            EXPECT_LT(Angle_Difference(Torsion_Angle_Points(p[0], p[1], p[2], p[3]), t.torsion), 5e-3);
+            EXPECT_LT(Angle_Difference(-Zmatrix_Torsion_Points(p[0], p[1], p[2], p[3]), t.torsion), 5e-3);
         }
     }
     EXPECT_EQ(systems_seen, 7);
@@ -108,11 +109,29 @@ TEST(GeometryMeasures, DistanceSigmaOfOneAxisIsThePlainPropagation)
     }
 }
 
+TEST(GeometryMeasures, TorsionOfPointsAgainstNumpy)
+{
+    // numpy's atan2 formula in the IUPAC sign (scripts/make_torsion_fixture.py).
+    for (const std::vector<double>& v : bremtok_test::Fixture_Numbers("torsions_numpy.txt", 49)) {
+        SCOPED_TRACE(v[12]);
+        ASSERT_EQ(v.size(), 13u);
+        std::array<Vec3_SP, 4> p{};
+        for (int n = 0; n < 4; ++n)
+            for (int i = 0; i < 3; ++i) p[n][i] = static_cast<float>(v[static_cast<std::size_t>(3 * n + i)]);
+        const Vec3_SP u1 = math3d::Difference_SP(p[1], p[0]), u2 = math3d::Difference_SP(p[2], p[1]),
+                      u3 = math3d::Difference_SP(p[3], p[2]);
+        EXPECT_LT(Angle_Difference(Torsion_Angle_Points(p[0], p[1], p[2], p[3]), v[12]), 2e-3);
+        EXPECT_LT(Angle_Difference(Torsion_Angle_Vectors(u1, u2, u3), v[12]), 2e-3);
+        EXPECT_EQ(Zmatrix_Torsion_Points(p[0], p[1], p[2], p[3]), -Torsion_Angle_Points(p[0], p[1], p[2], p[3]));
+    }
+}
+
 TEST(GeometryMeasures, TorsionSignConventionsAndDegenerateInput)
 {
     const Vec3_SP a{1, 0, 0}, b{0, 0, 0}, c{0, 0, 1}, d{0, 1, 1};
-    EXPECT_FLOAT_EQ(Torsion_Angle_Points(a, b, c, d), -90.0f);
-    EXPECT_FLOAT_EQ(Torsion_Angle_Vectors({-1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -90.0f);
+    EXPECT_FLOAT_EQ(Torsion_Angle_Points(a, b, c, d), 90.0f);
+    EXPECT_FLOAT_EQ(Torsion_Angle_Vectors({-1, 0, 0}, {0, 0, 1}, {0, 1, 0}), 90.0f);
+    EXPECT_FLOAT_EQ(Zmatrix_Torsion_Points(a, b, c, d), -90.0f);
     const Cell_Type unit = Cell({1, 1, 1, 90, 90, 90}, "C");
     float t = 0, s = 0;
     Torsion_With_Sigma(unit, a, b, c, d, {}, {}, {}, {}, t, s);

@@ -334,6 +334,62 @@ TEST(RealGeometry, DistanceSigmasThroughTheOperators)
     EXPECT_GT(rotated, 10);
 }
 
+TEST(RealGeometry, DistanceSigmasUnderTheSiteConstraints)
+{
+    // Corundum on hexagonal and on rhombohedral axes (scripts/make_distance_sigma_fixture.py):
+    // Al on x,x,x and O on 1/4,y,1/2-y tie coordinates on the second; every image of a contact
+    // gets cctbx's site-constrained deviation, the same in both settings.
+    struct Setting {
+        std::string name, cif;
+        std::vector<Contact> pairs;
+    };
+    std::vector<Setting> settings;
+    for (const std::string& line : bremtok_test::Fixture_Lines("corundum_distance_sigmas.txt")) {
+        std::istringstream in(line);
+        std::string key;
+        in >> key;
+        if (key == "SETTING") {
+            settings.emplace_back();
+            in >> settings.back().name >> settings.back().cif;
+        } else {
+            ASSERT_EQ(key, "PAIR");
+            ASSERT_FALSE(settings.empty());
+            Contact c;
+            in >> c.i >> c.k >> c.d >> c.sd;
+            settings.back().pairs.push_back(c);
+        }
+        ASSERT_FALSE(in.fail()) << line;
+    }
+    ASSERT_EQ(settings.size(), 2u);
+    for (const Setting& st : settings) {
+        SCOPED_TRACE(st.name);
+        cells::Cell_Type cell;
+        symmetry::Space_Group_Type g;
+        atoms::Atom_List_Type a;
+        structure_files::Read_Structure_File(bremtok_test::Fixture_Path(st.cif), cell, g, a, "CIF");
+        ASSERT_FALSE(structure_files::Structure_File_Error) << structure_files::Structure_File_Message.str();
+        ASSERT_EQ(a.Num_Atoms, 2);
+        List_Distances_Restraints(3.0f, 0.0f, cell, g, a);
+        ASSERT_FALSE(Geometry_Error) << Geometry_Error_Text.trimmed();
+        const Coordination_Info_Type& c = Coordination_Info;
+        int checked = 0;
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(c.Coordination_Number(i),
+                      std::count_if(st.pairs.begin(), st.pairs.end(), [&](const Contact& p) { return p.i == i; }));
+            for (int n = 1; n <= c.Coordination_Number(i); ++n) {
+                const auto ref = std::find_if(st.pairs.begin(), st.pairs.end(), [&](const Contact& p) {
+                    return p.i == i && p.k == c.Coord_Atom(n, i) && std::fabs(p.d - c.Coord_Distance(n, i)) < 1e-4;
+                });
+                ASSERT_NE(ref, st.pairs.end()) << i << " " << c.Coord_Distance(n, i);
+                EXPECT_NEAR(c.Coord_Distance_Sigma(n, i), ref->sd, 2e-4 * ref->sd)
+                    << i << "-" << ref->k << " at " << ref->d << " through operator " << c.Coord_Operator(n, i);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, static_cast<int>(st.pairs.size()));
+    }
+}
+
 TEST(RealGeometry, AGroupWithoutOperatorsIsRefused)
 {
     // As a structure read without operators leaves it: every search says so.

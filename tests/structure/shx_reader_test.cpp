@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "common/work_dir.h"
 #include "halvane/crystal/cell_vectors.h"
+#include "halvane/structure/structure_file_dispatch.h"
 #include "structure/structure_lines.h"
 
 using namespace halvane;
@@ -238,4 +240,74 @@ TEST(ShxStructure, FixedCapacitiesAreChecked)
     const Structure s = Read({"CELL 1 5 5 5 90 90 90", "SFAC C", "FVAR 1 2 3 4 5 6 7 8 9 10", "C1 1 0 0 0 101 0.01"});
     EXPECT_FALSE(Structure_File_Error);
     EXPECT_FLOAT_EQ(s.atoms.Atoms[0].Occ, 10.0f);
+}
+
+TEST(ShxStructure, ContinuationLinesAndFreeVariables)
+{
+    // Free variable 3 on the FVAR line's continuation, an atom line and an aniso line continued,
+    // and an instruction whose continuation has an atom line's shape.
+    bremtok_test::Work_Dir dir("shx_free_variables");
+    bremtok_test::Write_File("fv.ins", "TITL free variables\n"
+                                       "CELL 0.71073 5.0 6.0 7.0 90 90 90\n"
+                                       "ZERR 4 0.001 0.001 0.001 0 0 0\n"
+                                       "LATT -1\n"
+                                       "SFAC C O\n"
+                                       "UNIT 4 4\n"
+                                       "FVAR 1.2 0.67 =\n"
+                                       "   0.40\n"
+                                       "SUMP 1 0.001 1 2 =\n"
+                                       "   1 1 0.5 0.5 0.5\n"
+                                       "C1   1  0.1 0.2 0.3 31.0 0.02\n"
+                                       "O1   2  0.4 0.5 0.6 -31.0 =\n"
+                                       "   0.03\n"
+                                       "C2   1  0.1 0.2 0.3 21.0 0.02 0.03 =\n"
+                                       "   0.04 0.001 0.002 0.003\n"
+                                       "HKLF 4\n"
+                                       "END\n");
+    Structure s;
+    Read_Structure_File("fv.ins", s.cell, s.spg, s.atoms, "SHX");
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    ASSERT_EQ(s.atoms.Num_Atoms, 3);
+    const auto& a = s.atoms.Atoms;
+    EXPECT_EQ(a[0].Label.trimmed(), "C1");
+    EXPECT_FLOAT_EQ(a[0].Occ, 0.40f);
+    EXPECT_EQ(a[1].Label.trimmed(), "O1");
+    EXPECT_FLOAT_EQ(a[1].Occ, 0.60f);
+    EXPECT_FLOAT_EQ(a[1].U_Equiv, 0.03f);
+    EXPECT_EQ(a[2].Label.trimmed(), "C2");
+    EXPECT_FLOAT_EQ(a[2].Occ, 0.67f);
+    EXPECT_EQ(a[2].Thermal_Kind.str(), "aniso");
+
+    std::vector<std::string> lines = {"FVAR 1.2 0.67 =", "   0.40 =", "  0.25", "C1 1 0 0 0 11 0.02"};
+    int first = 1, n_fvar = 0;
+    std::array<float, 10> fvar{};
+    Get_Shx_Fvar(lines, first, Count(lines), n_fvar, fvar);
+    EXPECT_EQ(n_fvar, 4);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(fvar, (std::array<float, 10>{1.2f, 0.67f, 0.40f, 0.25f}));
+}
+
+TEST(ShxStructure, AnOccupancyOnAFreeVariableNotGivenIsAnError)
+{
+    const struct {
+        std::vector<std::string> fvar;
+        const char* atom;
+        const char* message;
+    } cases[] = {
+        {{"FVAR 1.0 0.5 0.5"}, "Fe2 1 0 0 0 41.0 0.02",
+         " => The occupancy of atom Fe2 refers to free variable 4, which no FVAR gives"},
+        {{}, "Fe2 1 0 0 0 -21.0 0.02",
+         " => The occupancy of atom Fe2 refers to free variable 2, which no FVAR gives"},
+        {{"FVAR 1.0 =", " 0.5"}, "Fe2 1 0 0 0 -31.0 0.02",
+         " => The occupancy of atom Fe2 refers to free variable 3, which no FVAR gives"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.atom);
+        std::vector<std::string> lines = {"CELL 1 5 5 5 90 90 90", "SFAC Fe"};
+        lines.insert(lines.end(), c.fvar.begin(), c.fvar.end());
+        lines.insert(lines.end(), {"Fe1 1 0.5 0.5 0.5 11 0.02", c.atom});
+        const Structure s = Read(lines);
+        EXPECT_TRUE(Structure_File_Error);
+        EXPECT_EQ(Structure_File_Message.trimmed(), c.message);
+    }
 }

@@ -10,7 +10,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
-#include "halvane/crystal/anomalous_dispersion.h"
+#include "halvane/crystal/tube_wavelengths.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/setup_lines.h"
@@ -267,9 +267,9 @@ void Check_Point_Limit(Integer p)
 
 Integer Anode_From_Wavelength(Real lambda)
 {
-    const auto& reference = halvane::scattering::Dispersion_Wavelengths;
-    for (std::size_t k = 0; k < reference.size(); ++k)
-        if (reference[k] < lambda + 0.1f) return static_cast<Integer>(k) + 1;
+    const auto& lines = halvane::scattering::Tube_Wavelength_Table;
+    for (std::size_t k = 0; k < 5; ++k)
+        if (lines[k].Kalpha1 < lambda + 0.1f) return static_cast<Integer>(k) + 1;
     return 5;
 }
 

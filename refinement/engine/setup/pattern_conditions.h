@@ -40,8 +40,8 @@ void Build_Calculated_Abscissae(Integer p);
 // NPTS above MaxPOINT: the two listing lines, the console message, and the refusal.
 void Check_Point_Limit(Integer p);
 
-// The X-ray anode (1 Cr, 2 Fe, 3 Cu, 4 Mo, 5 Ag) of a wavelength: the first reference
-// wavelength below lambda + 0.1, else 5.
+// The X-ray anode (1 Cr, 2 Fe, 3 Cu, 4 Mo, 5 Ag) of a wavelength: the first of their K-alpha1
+// lines in Tube_Wavelength_Table below lambda + 0.1, else 5.
 Integer Anode_From_Wavelength(Real lambda);
 
 // Anode_Index of every pattern: from Lambda1 for X-ray and electron patterns (Job 0 or 2,

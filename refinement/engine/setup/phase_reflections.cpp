@@ -2,6 +2,7 @@
 // plot range, scattering tables, the reflection list and the multiplicities; and the second
 // decoding of the codes after the phase loop.
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/reflections/reflection_file.h"
 #include "refinement/engine/reflections/xtal_reflections.h"
+#include "refinement/engine/setup/pattern_conditions.h"
 #include "refinement/engine/setup/setup_phase.h"
 #include "refinement/engine/setup/setup_run.h"
 #include "refinement/engine/structure_factors/orbital_form_factors.h"
@@ -245,9 +247,15 @@ void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p)
     if (start <= 0.0f || start < s) start = s;
     if (end <= 0.0f || end > e) end = e;
 
-    // Integrated data (|Irf| 4), whose own wavelength would choose the anode, are refused
-    // before this step: the pattern's anode serves every phase here.
-    const Integer anode = std::clamp<Integer>(ps.Anode_Index(p), 0, 5);
+    // Integrated X-ray data are measured at the phase's own wavelength (its .int file or the
+    // single-crystal line), which the pattern's Lambda1 (by default Cu) need not be. A Laue
+    // phase has no single wavelength and keeps the pattern's anode.
+    Integer anode = ps.Anode_Index(p);
+    const Integer jt = std::abs(phs.Jtyp(ph, p));
+    const Real own_lambda = m.Xtal.Phase_Lambda(ph, p);
+    if (Abs_Is(phs.Irf(ph, p), 4) && (jt == 0 || jt == 2 || jt == 4) && own_lambda > 0.0f)
+        anode = Anode_From_Wavelength(own_lambda);
+    anode = std::clamp<Integer>(anode, 0, 5);
     const Integer jbt = phs.Jbt(ph), nat = phs.Nat(ph);
     if (!Abs_Is(jbt, 3) && !(Abs_Is(jbt, 2) && nat == 0)) {
         if (Abs_Above(ps.Nsc(p), N_SPE)) {

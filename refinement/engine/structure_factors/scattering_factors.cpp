@@ -155,6 +155,23 @@ std::string Neutron_Label_Key(std::string_view label)
     return U_Case(key);
 }
 
+// An element without a tabulated length would scatter nothing without a word: the run stops,
+// naming it and the control file's way to give its length (a scattering-factor line, Nsc).
+bool Refuse_Untabulated_Length(std::size_t row, std::string_view key)
+{
+    if (sc::Neutron_Length_Tabulated(sc::Element_Row(row))) return false;
+    const std::string name(text::Trimmed(sc::Element_Row(row).Symbol.value));
+    const std::string type(text::Trimmed(key));
+    for (const std::string& l : {" => No neutron scattering length is tabulated for * " + name + " *",
+                                 " => Give it on a scattering-factor line of the pattern (Nsc >= 1): " + type +
+                                     "  b(1e-12 cm)  0.0  0"}) {
+        Listing_Line(l);
+        Write_Message(l);
+    }
+    Error_Stop(" Some scattering length NOT FOUND", true);
+    return true;
+}
+
 void Neutron_Object_Lines(const Job_Model& m, Integer row, Integer k, const std::string& label_key, Integer sp,
                           Integer pattern, bool last_line)
 {
@@ -191,6 +208,7 @@ void Neutron_Nuclear_Part(Job_Model& m, Species_List& s, Integer phase, Integer 
             continue;
         }
         if (const std::size_t r = Find_Element(U_Case(key.substr(0, 2))); r > 0) {
+            if (Refuse_Untabulated_Length(r, key)) return;
             const Integer n = s.New_Species();
             Clear_Species(t, n, p);
             t.Atom_Species(a, p) = n;
@@ -213,6 +231,7 @@ void Neutron_Nuclear_Part(Job_Model& m, Species_List& s, Integer phase, Integer 
         const Integer n = s.New_Species();
         Clear_Species(t, n, p);
         const std::size_t r = Find_Element(label_key.substr(0, 2));
+        if (r > 0 && Refuse_Untabulated_Length(r, label_key)) return;
         if (r > 0) {
             t.Scatt_Real(n, p) = sc::Element_Row(r).Scattering_Length;
             t.Species_Name(n, p) = sc::Element_Row(r).Symbol.value;

@@ -308,7 +308,7 @@ TEST(PhaseReflections, TablesSkippedForProfileMatchingAndRefusedForOrbitalAtoms)
     o.Patterns.Job(1) = 1;
     o.Atoms.Atom(1) = "Co1";
     o.Atoms.Typ(1) = "MPOL";
-    o.Atoms.N_t(1) = 1;
+    o.Atoms.N_t(1) = 4;  // with N_t 1 the type's letters 2-3 ("PO") would name its element
     Set_Phase_Plot_Range_And_Tables(1, 1);
     EXPECT_EQ(o.Error.Read_Error_Code, Pcr_Reader_Error);
     EXPECT_EQ(o.Error.Error_Lines(1),

@@ -478,7 +478,7 @@ TEST(SetupRun, APatternCalculationEndsAfterThePreliminaryCalculations)
     // The last line of the phase steps is the nickel species: the nine coefficients, f(0) as their
     // sum (a1+...+a4+c), Z, and f', f'' at Cu Ka1 to three decimals; nothing follows the end.
     EXPECT_EQ(listing[listing.size() - 2], " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421"
-                                           "   1.0341  27.9875  28.0000  -3.0580   0.5090");
+                                           "   1.0341  27.9875  28.0000  -3.0570   0.5090");
     EXPECT_EQ(listing.back(), "  ");
     EXPECT_EQ(listing[4], " => Pattern calculation, X-ray");
     EXPECT_EQ(c.console.text(), " => Generating reflections for pattern:       1\n"

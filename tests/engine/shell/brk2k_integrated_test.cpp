@@ -206,6 +206,92 @@ TEST(Brk2kIntegrated, CalculatedIntFileIsRefinedBackToTheModel)
     }
 }
 
+// The anomalous dispersion of a single-crystal X-ray job is that of the wavelength its data are
+// measured at (the job's own line or its .int file), not of the pattern's default Cu Lambda1:
+// the f' and f'' that the listing gives for each species against cctbx's Sasaki tables
+// (scripts/make_dispersion_fixture.py), within what the nearest tube line's column differs by.
+TEST(Brk2kIntegrated, DispersionFollowsTheWavelengthOfTheIntegratedData)
+{
+    std::map<std::pair<std::string, std::string>, std::pair<double, double>> sasaki;
+    for (const auto& w : bremtok_test::Fixture_Words("dispersion_sasaki.txt", 8))
+        sasaki[{w[0], w[1]}] = {std::stod(w[2]), std::stod(w[3])};
+    struct Case {
+        std::string name, lambda;
+        bool calculated;  // Cry 4 with the wavelength on the job's line; else read from the .int file
+    };
+    const std::string model = Edited(Read_File(Fixture_Path("thpp.pcr")), {{"F2     F  ", "F2     FE "}});
+    const std::string cry4 = "   0   0   1   0   0   0   0   0   0   0   0   0   0   0   4   0   0   0   0";
+    for (const Case& c : {Case{"disp_mo", "0.7107", true}, Case{"disp_ag", "0.5609", true},
+                          Case{"disp_ag_int", "0.5609", false}}) {
+        const fs::path dir = Fresh_Dir(c.name);
+        if (c.calculated) {
+            Write_File((dir / "thpp.pcr").string(),
+                       Edited(model, {{"   0   0   1   0   0   0   0   0   0   0   0   0   0   0   1   0   0   0   0", cry4},
+                                      {"      0.0000   0.000000     0.0000", "      2.0000   0.000000    40.0000"}}) +
+                           "!  Lambda  itypd ipow Polarp Polarm UB\n  " + c.lambda + "  0  0  0.0  0.0  0\n");
+        } else {
+            Write_File((dir / "thpp.pcr").string(), Edited(model, {{"  8  0.05", "  1  0.05"}}));
+            Write_File((dir / "thpp1.int").string(),
+                       Edited(Read_File(Fixture_Path("thpp.int")), {{"\n  0.71073  0  0", "\n  " + c.lambda + "  0  0"}}));
+        }
+        const Process_Result r = Run_Brk2k(dir, "thpp");
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        std::istringstream out(Read_File((dir / "thpp.out").string()));
+        std::string line;
+        while (std::getline(out, line) && line.find(" => X-ray scattering coeff.") == std::string::npos) {}
+        std::getline(out, line);
+        int species = 0;
+        while (std::getline(out, line)) {
+            const std::vector<std::string> w = bremtok_test::Words(line);
+            if (w.size() != 14) break;
+            const auto it = sasaki.find({c.lambda, w[0]});
+            ASSERT_NE(it, sasaki.end()) << c.name << " " << line;
+            const auto [fp, fpp] = it->second;
+            EXPECT_NEAR(std::stod(w[12]), fp, 0.002 + 0.02 * std::fabs(fp)) << c.name << " " << w[0] << " f'";
+            EXPECT_NEAR(std::stod(w[13]), fpp, 0.002 + 0.02 * std::fabs(fpp)) << c.name << " " << w[0] << " f''";
+            ++species;
+        }
+        EXPECT_EQ(species, 4) << c.name;
+    }
+}
+
+// Polonium has no tabulated coherent length (none in Neutron News 1992 nor in periodictable): a
+// neutron job with a Po atom stops, naming it and the way to give its length, and runs once the
+// control file gives it on a scattering-factor line (Nsc 1), which the listing shows.
+TEST(Brk2kIntegrated, NeutronAtomWithoutTabulatedLengthStopsUntilItsLengthIsGiven)
+{
+    const std::string model =
+        Edited(Read_File(Fixture_Path("thpp.pcr")), {{"F2     F  ", "F2     PO "},
+                                                      {"      0.0000   0.000000     0.0000   0.000   0.000\n",
+                                                       "      2.0000   0.000000    40.0000   0.000   0.000\n"}}) +
+        "!  Lambda  itypd ipow Polarp Polarm UB\n  1.2000  0  0  0.0  0.0  0\n";
+    const std::string flags = "   0   0   1   0   0   0   0   0   0   0   0   0   0   0   1   0   0   0   0";
+    for (const bool given : {false, true}) {
+        const fs::path dir = Fresh_Dir(given ? "po_given" : "po_missing");
+        Write_File((dir / "thpp.pcr").string(),
+                   Edited(model, {{flags, given ? "   1   0   1   0   0   1   0   0   0   0   0   0   0   0   4   0   0   0   0"
+                                                : "   1   0   1   0   0   0   0   0   0   0   0   0   0   0   4   0   0   0   0"},
+                                  {"    40.0000   0.000   0.000\n",
+                                   given ? "    40.0000   0.000   0.000\nPO     0.5000  0.0000  0\n"
+                                         : "    40.0000   0.000   0.000\n"}}));
+        const Process_Result r = Run_Brk2k(dir, "thpp");
+        const std::string out = Read_File((dir / "thpp.out").string());
+        if (!given) {
+            EXPECT_NE(r.status, 0);
+            for (const std::string& line : {" => No neutron scattering length is tabulated for * PO *",
+                                            " => Give it on a scattering-factor line of the pattern (Nsc >= 1): PO  "
+                                            "b(1e-12 cm)  0.0  0"}) {
+                EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+                EXPECT_NE(out.find(line), std::string::npos);
+            }
+        } else {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(out.find("    For PO     0.500000  0.000000"), std::string::npos);
+            EXPECT_EQ(out.find("No neutron scattering length"), std::string::npos);
+        }
+    }
+}
+
 // A Laue job of rock salt (scripts/make_laue_fixture.py): 35 unique reflections between the
 // pattern's sin(theta)/lambda limits as cctbx's build_set counts them, every observation but the
 // forbidden 1 0 0 assigned, F^2 of the listing equal to cctbx's direct summation, and the model
