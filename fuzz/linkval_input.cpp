@@ -76,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     sf::File_Lines_Type lines;
     for (const std::string_view l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data, size))) {
-        std::string line(l.substr(0, std::min<std::size_t>(l.size(), 132)));
-        line.resize(sf::File_Line_Length, ' ');
-        lines.Lines.push_back(std::move(line));
+        // Lines as the structure reader hands them on: whole, however long.
+        lines.Lines.push_back(sf::Whole_Line(l));
     }
     lines.Num_Lines = static_cast<std::int32_t>(lines.Lines.size());
     if (lines.Lines.empty()) return 0;

@@ -27,8 +27,7 @@ inline halvane::structure_files::File_Lines_Type Kvf_Lines(std::string_view text
 {
     halvane::structure_files::File_Lines_Type lines;
     for (const std::string_view l : Lines(text))
-        lines.Lines.push_back(halvane::text::Pad(l.substr(0, std::min<std::size_t>(l.size(), 132)),
-                                                 halvane::structure_files::File_Line_Length));
+        lines.Lines.push_back(halvane::structure_files::Whole_Line(l));
     lines.Num_Lines = static_cast<std::int32_t>(lines.Lines.size());
     return lines;
 }

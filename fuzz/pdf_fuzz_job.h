@@ -33,7 +33,7 @@ inline void New_PDF_Fuzz_Job(const std::uint8_t* data, std::size_t size)
     bremtok::pairdist::New_PDF_Job();
     sf::File_Lines_Type& lines = bremtok::pairdist::Job().Input_Lines;
     for (const std::string_view l : Lines(As_Text(data, size))) {
-        std::string line = halvane::text::Pad(l, sf::File_Line_Length);
+        std::string line = sf::Whole_Line(l);
         if (PDF_Line_Left_Out(line)) line = std::string(sf::File_Line_Length, ' ');
         lines.Lines.push_back(std::move(line));
     }

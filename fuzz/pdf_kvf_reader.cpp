@@ -34,7 +34,7 @@ void Check_Job()
               job.Space_Groups.size() == nph && job.Asym_Atoms.size() == nph && job.Cell_Atoms.size() == nph &&
               job.Supercell_Op.size() == nph,
           "phase arrays do not match the count");
-    Check(job.Num_Vsr_Commands >= 0 && job.Num_Vsr_Commands <= pd::Max_Vsr_Commands, "viewer command count");
+    Check(job.Num_Vsr_Commands >= 0 && job.Num_Vsr_Commands == static_cast<int>(job.Vsr_Commands.size()), "viewer command count");
     for (std::size_t k = 0; k < nph; ++k) {
         const pd::PDF_Phase& ph = job.Phases[k];
         const auto& asym = job.Asym_Atoms[k];

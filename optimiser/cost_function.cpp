@@ -70,7 +70,8 @@ void Update_Structure_Factors(float wavelength)
                                                 Moves_Coordinates(Changed_Parameter) ? "CO" : "TH",
                                                 c.Radiation.str());
     } else {
-        halvane::sfac::Calc_Structure_Factors(Atoms, Space_Group, Obs_Reflections, c.Radiation.str(), wavelength);
+        halvane::sfac::Calc_Structure_Factors(Atoms, Space_Group, Obs_Reflections, c.Radiation.str(),
+                                              Dispersion_Wavelength(wavelength));
     }
 }
 
@@ -373,6 +374,8 @@ void Combined_Cost_Function(std::span<const float> state, float& cost)
         case 3: v = Angles(atom); break;
         case 4: v = Torsions(atom); break;
         case 5:
+            // With bvs_coulomb too, cost function 6 sums and weighs the bond-valence term itself.
+            if (Active(6)) continue;
             neighbours();
             halvane::bond_valence::BVS_Cost_Function(c.BV_Config, v);
             break;

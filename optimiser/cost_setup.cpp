@@ -135,6 +135,17 @@ void Readn_Set_CostFunctPars(const halvane::structure_files::File_Lines_Type& li
 {
     Cost_Function_Setup = Cost_Function_Setup_Type{};
     auto& c = Cost_Function_Setup;
+    // These lines are read on 132 columns: one longer before its comment is refused, not cut.
+    for (std::size_t i = 0; i < lines.Lines.size(); ++i) {
+        const std::string s = halvane::strings::L_Case(text::Adjust_Left(lines.Lines[i]));
+        const std::string_view key = std::string_view(s).substr(0, 4);
+        const bool read = key == "coor" || key == "opti" || key == "dmax" || key == "tol " || key == "radi" ||
+                          key == "wave" || s.starts_with("damin ");
+        if (read && halvane::structure_files::Runs_Past(std::string_view(s).substr(0, s.find('!')), 132)) {
+            Set_Cost_Error(halvane::structure_files::Line_Too_Long(static_cast<int>(i) + 1, Code + ".kvf", 132));
+            return;
+        }
+    }
     Read_Anti_Bump(lines);
 
     float tolerance = 20.0f;  // the configuration's own default when no tol line is given
@@ -207,6 +218,9 @@ constexpr std::string_view Coulomb_Heading = "  => Cost(Coulomb): Optimization o
 constexpr std::string_view Final_Heading_11 =
     "  => Cost(Powder_WProfile): Optimization of C11=Sum{w(yiobs-yicalc)^2/(N-P)}, with weight: ";
 
+// Bond-valence named beside bvs_coulomb enters the total once, as the first line of 6.
+bool Listed_Under_6(int n) { return n == 5 && Cost_Function_Setup.Cost_Active[6] != 0; }
+
 void Write_Title(int unit, std::string_view rule, std::string_view title)
 {
     io::Write_Record(unit, "");
@@ -223,7 +237,7 @@ void Write_CostFunctPars(int unit)
     const auto& c = Cost_Function_Setup;
     Write_Title(unit, "==================================", "= Cost functions to be minimized =");
     for (int n = 0; n < Num_Costs; ++n) {
-        if (c.Cost_Active[n] == 0) continue;
+        if (c.Cost_Active[n] == 0 || Listed_Under_6(n)) continue;
         io::Write_Formatted(unit, "(a,f8.4)", {Headings[n], c.Cost_Weight[n == 6 ? 5 : n]});
         if (n == 6) io::Write_Formatted(unit, "(a,f8.4)", {Coulomb_Heading, c.Cost_Weight[6]});
     }
@@ -234,7 +248,7 @@ void Write_FinalCost(int unit)
     const auto& c = Cost_Function_Setup;
     Write_Title(unit, "=====================================", "= Final Cost of minimized functions =");
     for (int n = 0; n < Num_Costs; ++n) {
-        if (c.Cost_Active[n] == 0) continue;
+        if (c.Cost_Active[n] == 0 || Listed_Under_6(n)) continue;
         const std::string_view heading = n == 11 ? Final_Heading_11 : Headings[n];
         const int k = n == 6 ? 5 : n;
         io::Write_Formatted(unit, "(a,f8.4,a,f12.4)", {heading, c.Cost_Weight[k], "  Final Cost: ", c.Cost_Value[k]});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ struct Cost_Function_Setup_Type {
 };
 
 inline Cost_Function_Setup_Type Cost_Function_Setup;
+
+// The wavelength the X-ray tables take their anomalous scattering at: none for 0 (no wave line
+// and none from the observations), which would otherwise pick the nearest tube line, silver.
+inline std::optional<float> Dispersion_Wavelength(float wavelength)
+{
+    return wavelength > 0.0f ? std::optional<float>(wavelength) : std::nullopt;
+}
 
 // Fills Cost_Function_Setup from the opti, coor, damin, dmax, tol, radi and wave lines, over the
 // program's atom list and space group; for cost 5, 6 or 9 also the bond-valence configuration

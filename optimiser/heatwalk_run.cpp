@@ -95,7 +95,9 @@ void Read_Observations()
         io::Write_Record(Con, text::Trimmed(Obs_Error_Message));
         halvane::program::Stop_Program(1);
     }
-    if (Any_Active({7, 10, 11})) Cost_Function_Setup.Wavelength = Data_Wavelength;
+    // Without a wave line, the wavelength a .int file gives, if any.
+    if (Any_Active({7, 10, 11}) || !(Cost_Function_Setup.Wavelength > 0.0f))
+        Cost_Function_Setup.Wavelength = Data_Wavelength;
     if (dmin > 0.001f) Cut_To_Resolution(dmin, Active(7));
 
     if (Any_Active({10, 11})) {
@@ -111,10 +113,9 @@ void Read_Observations()
 
     auto& c = Cost_Function_Setup;
     namespace sfac = halvane::sfac;
-    sfac::Setup_Structure_Factor_Tables(Obs_Reflections, Atoms, Space_Group, c.Radiation.str(), c.Wavelength,
-                                        Listing_Unit);
-    if (!sfac::SFac_Error)
-        sfac::Calc_Structure_Factors(Atoms, Space_Group, Obs_Reflections, c.Radiation.str(), c.Wavelength);
+    const std::optional<float> lambda = Dispersion_Wavelength(c.Wavelength);
+    sfac::Setup_Structure_Factor_Tables(Obs_Reflections, Atoms, Space_Group, c.Radiation.str(), lambda, Listing_Unit);
+    if (!sfac::SFac_Error) sfac::Calc_Structure_Factors(Atoms, Space_Group, Obs_Reflections, c.Radiation.str(), lambda);
     if (sfac::SFac_Error) Fail(" => Error in Structure factor calculations", sfac::SFac_Error_Message.str());
 }
 

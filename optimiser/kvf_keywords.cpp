@@ -109,9 +109,13 @@ std::optional<std::vector<int>> BVS_Restraint_Flags(const File_Lines_Type& lines
 
 std::optional<std::string> VSR_Command_Text(const File_Lines_Type& lines)
 {
-    const int i = Find_Keyword(lines, "VSR_CMD");
-    if (i == 0) return std::nullopt;
-    return std::string(text::Trimmed(Argument(lines.Lines[static_cast<std::size_t>(i - 1)], 9)));
+    std::optional<std::string> text;
+    for (const std::string& l : lines.Lines) {
+        if (!Starts_With_Keyword(l, "VSR_CMD")) continue;
+        const std::string commands(text::Trimmed(Argument(l, 9)));
+        text = text ? *text + ";" + commands : commands;
+    }
+    return text;
 }
 
 bool Local_Opt_Given(const File_Lines_Type& lines) { return Find_Keyword(lines, "LOCAL_OPT") > 0; }

@@ -34,7 +34,8 @@ std::optional<std::string> Profile_Obs_File(const halvane::structure_files::File
 std::optional<std::vector<int>> BVS_Restraint_Flags(const halvane::structure_files::File_Lines_Type& lines,
                                                     int num_atoms);
 
-// VSR_CMD: the viewer commands as written up to the first "!"; nullopt without the line.
+// VSR_CMD: the viewer commands of every such line as written up to its first "!", the lines
+// joined by ";"; nullopt without the line.
 std::optional<std::string> VSR_Command_Text(const halvane::structure_files::File_Lines_Type& lines);
 
 // LOCAL_OPT present.

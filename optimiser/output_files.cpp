@@ -7,7 +7,9 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/codes/refinement_code_tables.h"
 #include "halvane/codes/vector_to_records.h"
+#include "halvane/crystal/atom_list.h"
 #include "optimiser/program_state.h"
 
 namespace bremtok::optimiser {
@@ -69,7 +71,7 @@ std::vector<std::string> Split_Commands(std::string_view t)
     while (true) {
         const std::size_t p = t.find(';', start);
         const std::string_view piece = t.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
-        out.emplace_back(piece.substr(0, std::min<std::size_t>(piece.size(), 30)));
+        out.emplace_back(piece);
         if (p == std::string_view::npos) break;
         start = p + 1;
     }
@@ -79,8 +81,7 @@ std::vector<std::string> Split_Commands(std::string_view t)
 bool Write_Vesta_Optimiser()
 {
     const std::string name = Code + ".vesta";
-    std::vector<std::string> cmds = Split_Commands(VSR_Commands);
-    if (cmds.size() > 30) cmds.resize(30);
+    const std::vector<std::string> cmds = Split_Commands(VSR_Commands);
     std::string bound;
     for (const auto& c : cmds) {
         const std::size_t p = Upper(c).find("BOX");
@@ -129,15 +130,26 @@ bool Write_Vesta_Optimiser()
     return Close_Result_File(u, name);
 }
 
-void Write_VSR(std::string_view viewer_text, std::span<const float>, float)
+void Write_VSR(std::string_view viewer_text, std::span<const float> values, float)
 {
     const std::size_t p = viewer_text.find(".vsr");
     if (p == std::string_view::npos) return;
-    const std::string name(viewer_text.substr(0, std::min<std::size_t>(p + 4, 132)));
-    const std::string_view rest = viewer_text.substr(p + 4, 132);
-    std::vector<std::string> cmds = Split_Commands(rest);
-    if (cmds.size() > 10) cmds.resize(10);
-    halvane::codes::Vector_To_Atom_Parameters(Atoms, "V");
+    const std::string name(viewer_text.substr(0, p + 4));
+    const std::vector<std::string> cmds = Split_Commands(viewer_text.substr(p + 4));
+    namespace codes = halvane::codes;
+    // The run's atoms follow the value vector as before; the drawing is of the best configuration,
+    // which the last trial need not be (a local search ends on whatever it tried last).
+    codes::Vector_To_Atom_Parameters(Atoms, "V");
+    halvane::atoms::Atom_List_Type best;
+    halvane::atoms::Copy_Atom_List(Atoms, best);
+    const int n = std::min<int>(codes::Param_Count, static_cast<int>(values.size()));
+    std::vector<float> kept(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) {
+        kept[static_cast<std::size_t>(k - 1)] = codes::Param_Value(k);
+        codes::Param_Value(k) = values[static_cast<std::size_t>(k - 1)];
+    }
+    codes::Vector_To_Atom_Parameters(best, "V");
+    for (int k = 1; k <= n; ++k) codes::Param_Value(k) = kept[static_cast<std::size_t>(k - 1)];
     const int u = io::Lowest_Free_Unit();
     io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind};
     // The viewer may read the file while the annealing rewrites it: it only ever sees a whole one.
@@ -148,8 +160,8 @@ void Write_VSR(std::string_view viewer_text, std::span<const float>, float)
     io::Write_Formatted(u, "(a,3f12.5,3f8.3)",
                         {"CELL ", Cell.Cell_Lengths[0], Cell.Cell_Lengths[1], Cell.Cell_Lengths[2], Cell.Cell_Angles[0], Cell.Cell_Angles[1], Cell.Cell_Angles[2]});
     io::Write_Record(u, "BOX   -0.20  1.20   -0.20  1.20    -0.20  1.20 ");
-    for (int i = 0; i < Atoms.Num_Atoms && i < static_cast<int>(Atoms.Atoms.size()); ++i) {
-        const auto& a = Atoms.Atoms[static_cast<std::size_t>(i)];
+    for (int i = 0; i < best.Num_Atoms && i < static_cast<int>(best.Atoms.size()); ++i) {
+        const auto& a = best.Atoms[static_cast<std::size_t>(i)];
         io::Write_Formatted(u, "(a,a,3f12.5,4x,a)",
                             {"Atom " + text::Pad(a.Label.str(), 20), text::Pad(a.Sfac_Symbol.str(), 4), a.X[0], a.X[1],
                              a.X[2], text::Pad(a.Info.str(), 40)});

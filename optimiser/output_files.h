@@ -15,7 +15,7 @@ namespace bremtok::optimiser {
 
 inline std::string Cif_Title = " ";
 
-// The commands of a text separated by ";", each cut to 30 characters.
+// The commands of a text separated by ";", each whole.
 std::vector<std::string> Split_Commands(std::string_view text);
 
 // xx.vesta, importing xx_gen.cif; false (reported on the console) when it cannot be written.

@@ -56,13 +56,14 @@ void Listing(std::string_view text)
 
 std::string Trim(std::string_view s) { return std::string(tx::Trimmed(s)); }
 
-// One line of a block: the working line (left-adjusted, 140 characters, letters as written),
+// One line of a block: the working line (left-adjusted, at least 140 characters and never cut,
+// letters as written),
 // the keyword line (the same upper-cased), its keyword, the numeric arguments and the text.
 struct Block_Line {
     std::string working;
     std::string keys;
     std::string keyword;
-    std::string numbers;  // keyword line after its first word, to column 140
+    std::string numbers;  // keyword line after its first word
     std::string text;     // the full line after its first word, left-adjusted
 };
 
@@ -70,7 +71,7 @@ Block_Line Split_Line(std::string_view line)
 {
     Block_Line b;
     const std::string full = tx::Adjust_Left(line);
-    b.working = tx::Pad(full, Kvf_Keyword_Length);
+    b.working = sf::Whole_Line(full, Kvf_Keyword_Length);
     b.keys = halvane::strings::U_Case(b.working);
     const std::size_t blank = b.keys.find(' ');
     b.keyword = b.keys.substr(0, blank);
@@ -117,6 +118,17 @@ bool Fail(std::string_view message, bool& ok)
     return false;
 }
 
+std::string Job_File;  // code.kvf of the job being read
+
+// A text of line n into its field: one longer than the field is refused, never cut.
+template <std::size_t N>
+bool Put(Fixed_Text<N>& field, std::string_view value, int n, bool& ok)
+{
+    if (value.size() > N) return Fail(sf::Line_Too_Long(n, Job_File, N), ok);
+    field = value;
+    return true;
+}
+
 const std::string& Input_Line(int n) { return Job().Input_Lines.Lines[static_cast<std::size_t>(n - 1)]; }
 
 bool Read_Pattern_Block(int k, int first, int last, bool& ok)
@@ -130,7 +142,7 @@ bool Read_Pattern_Block(int k, int first, int last, bool& ok)
             float w = 1.0f;
             p.Weight = Read_Real(b.numbers, w) ? w : 1.0f;
         } else if (key == "TITLE") {
-            p.Title = b.text;
+            if (!Put(p.Title, b.text, n, ok)) return false;
         } else if (key == "JOBTYPE" || key == "RADIATION") {
             const std::string word = Fixed_Text<8>(b.text.substr(0, b.text.find(' '))).str();
             const char c = word[0];
@@ -146,11 +158,11 @@ bool Read_Pattern_Block(int k, int first, int last, bool& ok)
         } else if (key == "PDFGETFILE") {
             std::string name = Cut_Comment(b.text);
             if (name.empty()) name = "pdf_pattern.dat";
-            p.Data_File = name;
+            if (!Put(p.Data_File, name, n, ok)) return false;
             Listing(" => Observed PDF patterns are taken from '" + Trim(p.Data_File.str()) + "' file");
         } else if (key == "PDFFORMAT") {
             std::string format = b.text.empty() ? std::string("pdfgui") : b.text;
-            p.Data_Format = Cut_Comment(format);
+            if (!Put(p.Data_Format, Cut_Comment(format), n, ok)) return false;
             Listing(" => PDF pattern format is '" + Trim(p.Data_Format.str()) + "'");
         } else if (key == "PDF_RANGE") {
             std::array<float, 3> v{};
@@ -205,15 +217,15 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
         if (key == "VSR_CMD") {
             const std::size_t blank = b.working.find(' ');
             const std::string cmd = blank == std::string::npos ? std::string() : tx::Adjust_Left(b.working.substr(blank));
-            if (job.Num_Vsr_Commands < Max_Vsr_Commands) ++job.Num_Vsr_Commands;
-            job.Vsr_Commands[static_cast<std::size_t>(job.Num_Vsr_Commands - 1)] = cmd;
+            job.Vsr_Commands.push_back(sf::Whole_Line(tx::Trimmed(cmd), 80));
+            job.Num_Vsr_Commands = static_cast<std::int32_t>(job.Vsr_Commands.size());
         } else if (key == "PHASE_") {
             std::array<float, 1> v{}, s{};
             Read_Sigmas(b, v, s);
             ph.Concentration = v[0];
             ph.Concentration_Std = s[0];
         } else if (key == "TITLE") {
-            ph.Title = b.text;
+            if (!Put(ph.Title, b.text, n, ok)) return false;
         } else if (key == "SUPCEL") {
             int m[3] = {0, 0, 0};
             std::string answer;
@@ -226,7 +238,7 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
                 Console(" => The generated atoms will be written in output file");
             }
         } else if (key == "CHEM_FORM") {
-            ph.Formula = Cut_Comment(b.text);
+            if (!Put(ph.Formula, Cut_Comment(b.text), n, ok)) return false;
         } else if (key == "DNS") {
             float d = -1.0f;
             ph.Mass_Density = Read_Real(b.numbers, d) ? d : -1.0f;
@@ -272,10 +284,10 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
             ph.Particle_Size_Std = s[1];
         } else if (key == "PAIRFILE") {
             ph.Write_Pairs = true;
-            ph.Pair_File = b.text.empty() ? std::string("pdf_pairs.dat") : b.text;
+            if (!Put(ph.Pair_File, b.text.empty() ? std::string("pdf_pairs.dat") : b.text, n, ok)) return false;
             Console(" => Information on calculated pairs is in '" + Trim(ph.Pair_File.str()) + "' file");
         } else if (key == "RESTR_FILE") {
-            job.Restraint_File[ik] = Cut_Comment(b.text);
+            if (!Put(job.Restraint_File[ik], Cut_Comment(b.text), n, ok)) return false;
             job.No_Angle_Restraints[ik] = false;
             job.No_Distance_Restraints[ik] = false;
             const std::string name = Trim(job.Restraint_File[ik].str());
@@ -302,7 +314,7 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
             job.No_Distance_Restraints[ik] = true;
         } else if (key == "DEBUG") {
             ph.Debug = true;
-            ph.Debug_File = b.text;
+            if (!Put(ph.Debug_File, b.text, n, ok)) return false;
             if (!ph.Debug_File.blank()) ph.Debug_Unit = 10;
         }
     }
@@ -532,6 +544,7 @@ void Read_PDF_Kvf_Lines(std::string_view code, std::string_view mode, bool& ok)
     PDF_Job& job = Job();
     ok = true;
     List_Generated = false;
+    Job_File = Trim(code) + ".kvf";
     sf::Clear_Structure_File_Error();
     job.Num_Patterns = 0;
     job.Num_Phases = 0;
@@ -607,6 +620,7 @@ void Read_PDF_Kvf_Lines(std::string_view code, std::string_view mode, bool& ok)
     job.Use_Restraints.fill(false);
     for (auto& r : job.Restraint_File) r = "";
     job.Num_Vsr_Commands = 0;
+    job.Vsr_Commands.clear();
 
     for (int k = 1; k <= job.Num_Phases; ++k)
         if (!Read_Phase(k, name, mode, ok)) return;

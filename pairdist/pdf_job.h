@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -28,7 +29,6 @@ using halvane::text::Fixed_Text;
 inline constexpr int Max_Patterns = 10;
 inline constexpr int Max_Phases = 20;
 inline constexpr int Phase_Table_Size = Max_Phases + 1;
-inline constexpr int Max_Vsr_Commands = 15;
 inline constexpr int Max_Formula_Species = 20;
 inline constexpr int Max_Orbit_Images = 192;
 // Labels longer than this no longer fit the generated image names; the parent stays known
@@ -162,7 +162,7 @@ struct PDF_Job {
     float Rmin_All = 0.0f;
     float Rmax_All = 0.0f;
     std::int32_t Num_Vsr_Commands = 0;
-    std::array<Fixed_Text<80>, Max_Vsr_Commands> Vsr_Commands{};
+    std::vector<std::string> Vsr_Commands;  // every VSR_CMD line, padded to 80 characters, never cut
     std::array<Fixed_Text<512>, Phase_Table_Size> Restraint_File{};
     std::array<halvane::structure_files::File_Lines_Type, Phase_Table_Size> Restraint_Lines{};
     std::array<bool, Phase_Table_Size> Use_Restraints{};

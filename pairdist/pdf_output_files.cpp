@@ -151,7 +151,7 @@ void Write_PDF_VESTA_File(std::string_view output_code)
     const int commands = std::min<int>(job.Num_Vsr_Commands, static_cast<int>(job.Vsr_Commands.size()));
     bool box = false;
     for (int c = 0; c < commands; ++c) {
-        const std::string& line = job.Vsr_Commands[static_cast<std::size_t>(c)].str();
+        const std::string& line = job.Vsr_Commands[static_cast<std::size_t>(c)];
         const std::string upper = halvane::strings::U_Case(line);
         if (const std::size_t b = upper.find("BOX"); !box && b != std::string::npos) {
             layout.box = line.substr(b + 3);

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/optimiser/fixtures/pbso4_neutron_f.hkl (run by hand):
+"""Writes tests/optimiser/fixtures/pbso4_neutron_f.hkl and pbso4_xray_f2.hkl (run by hand):
 
     /usr/bin/python3 scripts/make_heatwalk_pbso4_fixture.py
 
@@ -7,6 +7,10 @@ Anglesite (PbSO4, P n m a, the atoms of shared/data/pbso4/PbSO4-Wyckoff.cif, B =
 as cctbx computes it with neutron scattering lengths: |F| of the unique reflections to
 sin(theta)/lambda 0.5 (Friedel mates equivalent, direct summation), one line "h k l |F| sigma"
 each with sigma = 1 % of |F| + 0.01, then 0 0 0 0 0.
+
+pbso4_xray_f2.hkl: the same structure and reflections for X-rays, with cctbx's it1992 form
+factors and no dispersion (no f', f''): one line "h k l F^2 sigma" each with sigma = 1 % of
+F^2 + 0.01, then 0 0 0 0 0.
 """
 
 import math
@@ -23,10 +27,22 @@ sites = [("Pb", "Pb", (0.18820, 0.25, 0.16700)), ("S", "S", (0.06300, 0.25, 0.68
 b = 8 * math.pi ** 2 * 0.010
 xs = xray.structure(crystal_symmetry=cs, scatterers=flex.xray_scatterer(
     [xray.scatterer(label=l, site=x, b=b, scattering_type=t) for l, t, x in sites]))
-xs.scattering_type_registry(table="neutron")
 ms = miller.build_set(crystal_symmetry=cs, anomalous_flag=False, d_min=1.0)
-f = ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().amplitudes()
-lines = ["%4d%4d%4d %12.5f %10.5f" % (h + (v, 0.01 * v + 0.01)) for h, v in zip(f.indices(), f.data())]
-out = ROOT / "tests/optimiser/fixtures/pbso4_neutron_f.hkl"
-out.write_text("\n".join(lines) + "\n   0   0   0 0 0\n")
-print(out, len(lines))
+
+
+def write(name, table, squares, layout):
+    xs.scattering_type_registry(table=table)
+    for sc in xs.scatterers():
+        assert sc.fp == 0 and sc.fdp == 0
+    f = ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc()
+    f = f.intensities() if squares else f.amplitudes()
+    lines = [layout % (h + (v, 0.01 * v + 0.01)) for h, v in zip(f.indices(), f.data())]
+    out = ROOT / "tests/optimiser/fixtures" / name
+    out.write_text("\n".join(lines) + "\n   0   0   0 0 0\n")
+    print(out, len(lines))
+
+
+write("pbso4_neutron_f.hkl", "neutron", False, "%4d%4d%4d %12.5f %10.5f")
+xs = xray.structure(crystal_symmetry=cs, scatterers=flex.xray_scatterer(
+    [xray.scatterer(label=l, site=x, b=b, scattering_type=t) for l, t, x in sites]))
+write("pbso4_xray_f2.hkl", "it1992", True, "%4d%4d%4d %14.4f %12.4f")

@@ -83,15 +83,30 @@ void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::str
         Set_String_Error("Dimension of lines array exceeded in Read_File_Lines");
 }
 
-void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines)
+namespace {
+
+void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std::vector<std::string>& lines)
 {
     lines.clear();
     if (!File_Exists(file_name)) return;
     const int unit = Open_For_Reading(file_name);
     if (unit < 0) return;
     std::string record;
-    while (io::Read_Record(unit, record) == 0) lines.push_back(text::Pad(record, length));
+    while (io::Read_Record(unit, record) == 0)
+        lines.push_back(whole && record.size() > length ? record : text::Pad(record, length));
     io::Close_Unit(unit);
+}
+
+}  // namespace
+
+void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines)
+{
+    Read_Lines(file_name, length, false, lines);
+}
+
+void Read_All_File_Lines_Whole(std::string_view file_name, std::size_t length, std::vector<std::string>& lines)
+{
+    Read_Lines(file_name, length, true, lines);
 }
 
 namespace {

@@ -35,6 +35,9 @@ void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::str
 // pair set by the opening only.
 void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines);
 
+// The same, but a line longer than length is kept whole: only shorter ones are padded.
+void Read_All_File_Lines_Whole(std::string_view file_name, std::size_t length, std::vector<std::string>& lines);
+
 // Finds the keyword; rest gets the rest of the found line in its own case (blank when not
 // found) and i the line number.
 void Find_Key_Text(std::span<const std::string> lines, int& i, int n, std::string_view keyword, std::string& rest,

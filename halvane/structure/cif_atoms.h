@@ -10,16 +10,15 @@
 
 namespace halvane::structure_files {
 
-// Reads the "_atom_site_" loop of lines i..n (label, type symbol, fract x, y, z, occupancy,
-// U or B iso; occupancy 1 without its column) and then the "_atom_site_aniso_" loop of the
-// same range, wherever it stands, whose six U values go to the atom of the same label. Values
-// are kept as written (U_Kind "u_ij", Biso = 8 pi^2 Uiso). A record is complete when it holds a
-// value for every column of its loop, over as many lines as it takes; a loop ends at a blank
-// line or at a line beginning with "_", "loop_" or "data_". Item names inside semicolon text
-// fields are not taken, nor names that do not head a loop (alone on their line under "loop_"):
-// values whose header was lost make no atoms. i ends where the atom loop stopped. A range without x, y and z
-// columns: " Error reading atoms", with an empty list (the only error; the pair is never
-// cleared here).
+// Reads the atom-site loop of lines i..n, the first loop (by the CIF grammar) whose names hold
+// "_atom_site_fract_x" (label, type symbol, fract x, y, z, occupancy, U or B iso; occupancy 1
+// without its column), then the first loop holding "_atom_site_aniso_label", whose six U values
+// go to the atom of the same label. Values are kept as written (U_Kind "u_ij", Biso = 8 pi^2
+// Uiso), each bare, quoted or a text field. An atom is one row of its loop: the values after
+// the loop's names up to the next name, "loop_", "data_" or the end; an incomplete last row
+// makes no atom, nor does any text outside the loop (items, comments, text fields). i ends on
+// the line where the atom loop stopped. Without a loop holding x, y and z: " Error reading
+// atoms", with an empty list (the only error; the pair is never cleared here).
 void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_atoms, atoms::Atom_List_Type& atoms);
 
 }  // namespace halvane::structure_files

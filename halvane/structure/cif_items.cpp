@@ -6,6 +6,7 @@
 
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
+#include "halvane/structure/cif_values.h"
 
 namespace halvane::structure_files {
 
@@ -234,46 +235,40 @@ void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_op
 {
     n_ops = 0;
     for (std::string& s : ops) text::Assign(s, "");
-    const int entry = i;
-    bool found = false;
-    std::string value = Item_Text(lines, i, n, "_symmetry_equiv_pos_as_xyz", false, found);
-    if (!found) {
-        i = entry;
-        value = Item_Text(lines, i, n, "_space_group_symop_operation_xyz", false, found);
-    }
-    if (!found) return;
+    const std::vector<Cif_Token> tokens = Cif_Tokens(lines, i, n);
+    Cif_Loop loop;
+    if (!Find_Cif_Loop(tokens, "_symmetry_equiv_pos_as_xyz", loop) &&
+        !Find_Cif_Loop(tokens, "_space_group_symop_operation_xyz", loop))
+        return;
+    i = tokens[loop.tag].line;
 
-    // Stores one operator; false once the list is full.
-    auto add = [&](const std::string& op) {
+    const auto id = [](const std::string& v) { return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos; };
+    std::vector<std::string> values = Cif_Column(loop, loop.column);
+    if (!loop.looped) {
+        // Outside a loop, files write one operator a line, at times with blanks ("x, y, z") or
+        // after an id.
+        values.clear();
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t t = loop.tag + 1; t < tokens.size() && !Is_Cif_Tag(tokens[t]) && !Ends_Cif_Values(tokens[t]); ++t) {
+            if (rows.empty() || tokens[t].line != tokens[t - 1].line) rows.emplace_back();
+            rows.back().push_back(tokens[t].text);
+        }
+        for (std::vector<std::string>& row : rows) {
+            if (row.size() > 1 && id(row[0])) row.erase(row.begin());
+            std::string op = row[0];
+            for (std::size_t w = 1; w < row.size(); ++w) op += " " + row[w];
+            values.push_back(op);
+        }
+    }
+    for (const std::string& op : values) {
+        if (op.empty() || op == "?" || op == ".") continue;
+        // An id written in a loop that has no column for it.
+        if (loop.names.size() == 1 && id(op)) continue;
         if (static_cast<std::size_t>(n_ops) >= ops.size()) {
             n_ops = static_cast<int>(ops.size()) + 1;
-            return false;
+            return;
         }
         text::Assign(ops[static_cast<std::size_t>(n_ops++)], op);
-        return true;
-    };
-    std::string inner;
-    if (!value.empty() && value[0] != '#' && value[0] != '?') {
-        // One operator may stand unquoted on the item's line, as one word.
-        if (Cif_Unquote(value, inner)) {
-            if (!add(inner)) return;
-        } else if (value.find(' ') == std::string::npos && !add(value)) {
-            return;
-        }
-    }
-
-    const long end = std::min<long>(n, static_cast<long>(lines.size()));
-    for (long j = i + 1; j <= end; ++j) {
-        const std::string line(text::Trimmed(Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)])));
-        if (line.empty()) {
-            i = static_cast<int>(j + 1);
-            return;
-        }
-        if (line[0] == '#' || line[0] == '?') continue;
-        // The next item, loop or data block ends the operator list.
-        const std::string low = strings::L_Case(line);
-        if (line[0] == '_' || low.starts_with("loop_") || low.starts_with("data_")) return;
-        if (Cif_Unquote(line, inner) && !add(inner)) return;
     }
 }
 

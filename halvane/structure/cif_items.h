@@ -64,11 +64,13 @@ void Get_Cif_Pressure(std::span<const std::string> lines, int& i, int n, float& 
 // "_diffrn_ambient_temperature" with its uncertainty; 298 and 1 otherwise.
 void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temperature, float& sigma);
 
-// The quoted operators of "_symmetry_equiv_pos_as_xyz" (else "_space_group_symop_operation_xyz"),
-// on the item line and on the lines after it up to a blank line (i then on the line after it),
-// or to a line beginning with "_", "loop_" or "data_"; unquoted operators are passed over, but
-// for one word on the item's own line ("_symmetry_equiv_pos_as_xyz x,y,z"). More
-// operators than ops holds give n_ops = ops.size() + 1, with every element filled.
+// The operators of "_symmetry_equiv_pos_as_xyz" (else "_space_group_symop_operation_xyz") as
+// the CIF grammar reads them: the item's column of its loop, row after row, with or without
+// other columns (an id), each value bare, quoted, double-quoted or a text field; outside a loop
+// one operator a line up to the next item (the values of a line joined by blanks, "x, y, z",
+// after an id).
+// "?", "." and, in a loop of that column alone, ids (plain integers) are passed over. i ends on the item's line. More operators than ops holds give
+// n_ops = ops.size() + 1, with every element filled.
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);
 
 // "_publ_section_title" (on its line or the next); a value of at most three characters (the

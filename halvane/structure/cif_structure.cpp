@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -66,11 +67,34 @@ bool Build_From_Symbol(const std::string& symbol, symmetry::Space_Group_Type& sp
     return false;
 }
 
+// Rhombohedral axes: a = b = c and alpha = beta = gamma, away from 90 degrees.
+bool Rhombohedral_Cell(const std::array<float, 6>& c)
+{
+    constexpr float Length_Tolerance = 1.0e-3f, Angle_Tolerance = 0.05f;
+    const float a = c[0];
+    return std::fabs(c[1] - a) <= Length_Tolerance * a && std::fabs(c[2] - a) <= Length_Tolerance * a &&
+           std::fabs(c[4] - c[3]) <= Angle_Tolerance && std::fabs(c[5] - c[3]) <= Angle_Tolerance &&
+           std::fabs(c[3] - 90.0f) > Angle_Tolerance;
+}
+
+// A bare R symbol builds the hexagonal axes; a cell on rhombohedral axes means the other ones.
+void Take_Rhombohedral_Axes(const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg)
+{
+    if (spg.Lattice_Letter.str() != "R" || !Rhombohedral_Cell(cell)) return;
+    const std::string hexagonal(spg.HM_Symbol.trimmed());
+    symmetry::Space_Group_Type r;
+    if (!Build_From_Symbol(hexagonal + ":R", r)) return;
+    spg = std::move(r);
+    Structure_File_Note = "Rhombohedral axes of " + hexagonal + " (" + std::string(spg.HM_Symbol.trimmed()) +
+                          "), as the cell has a = b = c and alpha = beta = gamma";
+}
+
 // The group of the block. The listed operators are what a file means: a symbol whose group
 // does not hold them gives way to them, unless they do not form a group (a list that lost its
 // centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
 // operators. False, with the error set, when nothing builds.
-bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, symmetry::Space_Group_Type& spg)
+bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, const std::array<float, 6>& cell,
+                  symmetry::Space_Group_Type& spg)
 {
     std::string hm(80, ' '), hall(80, ' ');
     int i = first;
@@ -94,6 +118,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, symme
 
     std::string source = hm_text;
     bool built = Build_From_Symbol(hm_text, spg);
+    if (built) Take_Rhombohedral_Axes(cell, spg);
     if (!built && Build_From_Symbol(hall_text, spg)) {
         built = true;
         source = hall_text;
@@ -213,7 +238,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Get_Cif_Atoms(lines, i, last, n_atoms, atoms);
     if (Structure_File_Error) return;
 
-    if (!Cif_Symmetry(lines, first, last, spg)) return;
+    if (!Cif_Symmetry(lines, first, last, c, spg)) return;
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     for (atoms::Atom_Type& a : atoms.Atoms) {

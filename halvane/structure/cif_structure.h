@@ -23,11 +23,13 @@ void Get_Cif_HM(std::span<const std::string> lines, int& i, int n, std::string& 
 // Reads data block `block` (1 when absent; a leading data_global block is not counted) of the
 // first n lines: the cell (frame "A" by default), the atoms, and the group. The group is the one
 // the file means: that of the Hermann-Mauguin symbol (any common spelling), else of the Hall
-// symbol, else of the operators; when the file lists operators that form a group the symbol's
-// group does not hold (another origin or cell), the group is built from them (the table
-// setting of that number whose operators they are, when there is one), and a list that does
-// not form a group leaves the symbol's group. Either way Structure_File_Note says which
-// source was taken. The atoms then get Mult, Occ = occupancy x Mult / Multiplicity (Mult /
+// symbol, else of the operators (any CIF value form). A bare R symbol takes the rhombohedral
+// axes when the cell has them (a = b = c within 1e-3 of a, alpha = beta = gamma within 0.05
+// degrees and away from 90), the hexagonal ones otherwise. When the file lists operators that
+// form a group the symbol's group does not hold (another origin or cell), the group is built
+// from them (the table setting of that number whose operators they are, when there is one),
+// and a list that does not form a group leaves the symbol's group. Either way
+// Structure_File_Note says which source, or which axes, were taken. The atoms then get Mult, Occ = occupancy x Mult / Multiplicity (Mult /
 // Multiplicity for none), Biso from Uiso, and beta values. The error pair is only set, never
 // cleared: " => Too many phases in this file " (more than 249 blocks), " => Data block number
 // below 1", " Error reading atoms", " => No Space Group/No Symmetry information in this file ",

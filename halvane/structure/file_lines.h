@@ -13,7 +13,8 @@ namespace halvane::structure_files {
 
 inline constexpr std::size_t File_Line_Length = 256;
 
-// Lines[k] is line k+1, blank-padded or cut to 256 characters; Num_Lines == Lines.size().
+// Lines[k] is line k+1, blank-padded to 256 characters and never cut (a longer line is kept
+// whole); Num_Lines == Lines.size().
 struct File_Lines_Type {
     std::int32_t Num_Lines = 0;
     std::vector<std::string> Lines;
@@ -23,5 +24,17 @@ struct File_Lines_Type {
 // An empty file, and one that does not exist, leave the record empty with the error
 // "The file <name> contains nothing".
 void File_To_Line_List(std::string_view file_name, File_Lines_Type& file);
+
+// A line padded to at least width characters, never cut.
+std::string Whole_Line(std::string_view line, std::size_t width = File_Line_Length);
+
+// For a reader that holds a line, left-adjusted, in width characters: whether its text, trailing
+// blanks off, runs past that width.
+bool Runs_Past(std::string_view line, std::size_t width);
+
+// The refusal of such a line, or of a text of it too long for its field of width characters:
+// " => Line <line> of <file> holds more than <width> characters: it is not read cut" (without
+// " of <file>" for a blank name).
+std::string Line_Too_Long(int line, std::string_view file_name, std::size_t width);
 
 }  // namespace halvane::structure_files

@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
+#include "halvane/structure/file_lines.h"
 
 namespace halvane::structure_files {
 
@@ -51,6 +52,10 @@ void Read_KVF_Job_Info(std::span<const std::string> lines, int first, int last, 
     const int end = std::min<long>(last, static_cast<long>(lines.size()));
     for (int i = std::max(first, 1); i <= end; ++i) {
         const std::string line = strings::U_Case(text::Pad(text::Adjust_Left(lines[i - 1]), 120));
+        // These lines are read on 120 columns: a longer one is refused, not cut.
+        const bool read = line.starts_with("TITLE") || line.starts_with("PHASE_") || line.starts_with("CMDL") ||
+                          line.starts_with("PATT_");
+        if (read && Runs_Past(lines[i - 1], 120)) return Set_Structure_File_Error(Line_Too_Long(i, "", 120));
         if (line.starts_with("TITLE")) job.Title = Columns(line, 7, 120);
         else if (line.starts_with("PHASE_")) phase_lines.push_back(i);
         else if (line.starts_with("CMDL")) cmd_lines.push_back(i);

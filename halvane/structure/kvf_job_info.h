@@ -45,7 +45,8 @@ void Reset_Job_Info(Job_Info_Type& job);
 // left-adjusted and in any case. Pattern kinds XRAY_2THE, NEUT_2THE, XRAY_SXTA, NEUT_SXTA,
 // NEUT_TOF and XRAY_ENER set their ranges; without pattern lines there is one X-ray powder
 // pattern at 1.5405 A over 0-120 degrees. A pattern line that FindFMT cannot match stops the
-// reading (its error is left in FindFMT's state). Sets no error of this module.
+// reading (its error is left in FindFMT's state). A TITLE, PHASE_, CMDL or PATT_ line longer than
+// the 120 columns these are read on is refused with its number, the one error of this module it sets.
 void Read_KVF_Job_Info(std::span<const std::string> lines, int first, int last, Job_Info_Type& job);
 
 }  // namespace halvane::structure_files

@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/structure/file_lines.h"
 #include "halvane/structure/kvf_structure.h"
 #include "halvane/structure/molecule_conversions.h"
 #include "halvane/structure/molecule_readers.h"
@@ -15,7 +16,7 @@ namespace halvane::structure_files {
 
 namespace {
 
-std::string Seen(const std::string& line) { return text::Pad(text::Adjust_Left(line), 132); }
+std::string Seen(const std::string& line) { return Whole_Line(text::Adjust_Left(line), 132); }
 
 bool Molecule_Line(const std::string& line)
 {

@@ -80,7 +80,11 @@ void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_T
 
     int first = 1, last = 1;
     if (!Get_KVF_Phase_Range(lines, static_cast<int>(lines.size()), phase.value_or(1), first, last)) return;
-    if (job) Read_KVF_Job_Info(lines, first, last, *job);
+    if (job) {
+        Clear_Structure_File_Error();
+        Read_KVF_Job_Info(lines, first, last, *job);
+        if (Structure_File_Error) return;
+    }
     Get_KVF_Cell(lines, first, last, cell, frame);
     if (Structure_File_Error) return;
 

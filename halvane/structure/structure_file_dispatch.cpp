@@ -2,6 +2,7 @@
 #include "halvane/structure/structure_file_dispatch.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/keywords.h"
@@ -18,34 +19,42 @@ namespace {
 
 constexpr std::size_t Working_Line_Length = 132;
 
-// The working lines of the call: the caller's lines when given and not empty, else the
-// file's (copied back into the caller's record when one was given). False when the file
-// holds nothing.
-bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, std::vector<std::string>& work)
+std::string Mode_Key(std::optional<std::string_view> mode)
 {
+    return mode ? strings::L_Case(text::Pad(mode->substr(0, std::min<std::size_t>(3, mode->size())), 3)) : "   ";
+}
+
+bool Kvf_Key(const std::string& key) { return key != "cif" && key != "pcr" && key != "shx"; }
+
+// The working lines of the call: the caller's lines when given and not empty, else the
+// file's (copied back into the caller's record when one was given), each of 132 characters;
+// a kvf line longer than that is kept whole. False when the file holds nothing.
+bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool kvf, std::vector<std::string>& work)
+{
+    auto working = [kvf](std::string_view line) {
+        return kvf ? Whole_Line(line, Working_Line_Length) : text::Pad(line, Working_Line_Length);
+    };
     if (file_lines && file_lines->Num_Lines != 0) {
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(file_lines->Num_Lines, 0)),
                                                      file_lines->Lines.size());
         work.reserve(n);
-        for (std::size_t k = 0; k < n; ++k) work.push_back(text::Pad(file_lines->Lines[k], Working_Line_Length));
+        for (std::size_t k = 0; k < n; ++k) work.push_back(working(file_lines->Lines[k]));
         return true;
     }
-    strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work);
-    if (work.empty()) {
+    // The caller's copy keeps every line whole; only the structure's own reading is on 132 columns.
+    std::vector<std::string> whole;
+    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, whole);
+    if (whole.empty()) {
         Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
         return false;
     }
+    work.reserve(whole.size());
+    for (const std::string& line : whole) work.push_back(working(line));
     if (file_lines) {
-        file_lines->Num_Lines = static_cast<std::int32_t>(work.size());
-        file_lines->Lines.clear();
-        for (const std::string& line : work) file_lines->Lines.push_back(text::Pad(line, File_Line_Length));
+        file_lines->Num_Lines = static_cast<std::int32_t>(whole.size());
+        file_lines->Lines = std::move(whole);
     }
     return true;
-}
-
-std::string Mode_Key(std::optional<std::string_view> mode)
-{
-    return mode ? strings::L_Case(text::Pad(mode->substr(0, std::min<std::size_t>(3, mode->size())), 3)) : "   ";
 }
 
 // Calls the reader of the mode on the working lines.
@@ -73,8 +82,9 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     Clear_Structure_File_Error();
     Clear_Structure_File_Note();
     std::vector<std::string> work;
-    if (!Working_Lines(file_name, file_lines, work)) return;
-    Dispatch(Mode_Key(mode), work, cell, spg, atoms, phase, job, frame);
+    const std::string key = Mode_Key(mode);
+    if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work)) return;
+    Dispatch(key, work, cell, spg, atoms, phase, job, frame);
 }
 
 void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& crystal,
@@ -86,11 +96,11 @@ void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& cry
     Clear_Structure_File_Error();
     Clear_Structure_File_Note();
     std::vector<std::string> work;
-    if (!Working_Lines(file_name, file_lines, work)) return;
     const std::string key = Mode_Key(mode);
+    if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work)) return;
     atoms::Atom_List_Type free_atoms;
     Dispatch(key, work, crystal.Cell, crystal.Group, free_atoms, phase, job, frame);
-    if (key != "cif" && key != "pcr" && key != "shx")
+    if (Kvf_Key(key))
         Read_KVF_Molecules(work, static_cast<int>(work.size()), crystal, phase);
     if (Structure_File_Error) return;
     crystal.N_Free = free_atoms.Num_Atoms;

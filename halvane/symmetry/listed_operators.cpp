@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -97,9 +100,38 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
     }
     Clear_Symmetry_Error();
     Set_SpaceGroup(" ", spg, texts, static_cast<int>(texts.size()), "GEN");
-    if (!Symmetry_Error && Group_Is_Listed(spg, ops)) return true;
-    Reset_SpaceGroup(spg);
-    return false;
+    if (Symmetry_Error || !Group_Is_Listed(spg, ops)) {
+        Reset_SpaceGroup(spg);
+        return false;
+    }
+    // Without a number, the table setting of the list's crystal system whose operators they are
+    // names the group.
+    if (number < 1 && spg.Spg_Number < 1) {
+        static constexpr std::pair<std::string_view, symtab::Row_Range> systems[] = {
+            {"Triclinic", symtab::Triclinic_Rows},   {"Monoclinic", symtab::Monoclinic_Rows},
+            {"Orthorhombic", symtab::Orthorhombic_Rows}, {"Tetragonal", symtab::Tetragonal_Rows},
+            {"Trigonal", symtab::Trigonal_Rows},     {"Rhombohedral", symtab::Trigonal_Rows},
+            {"Hexagonal", symtab::Hexagonal_Rows},   {"Cubic", symtab::Cubic_Rows}};
+        const auto system = std::find_if(std::begin(systems), std::end(systems),
+                                         [&](const auto& e) { return e.first == spg.Crystal_System.trimmed(); });
+        if (system != std::end(systems)) {
+            std::vector<std::string> halls;
+            symtab::Load_SpaceGroup_Table();
+            for (std::size_t r = system->second.first; r <= system->second.last; ++r)
+                halls.push_back(symtab::SpaceGroup_Table[r - 1].Hall_Symbol.str());
+            Space_Group_Type named;
+            for (const std::string& hall : halls) {
+                Clear_Symmetry_Error();
+                Set_SpaceGroup(hall, named, std::nullopt, std::nullopt, "HAL");
+                if (!Symmetry_Error && named.Multiplicity == spg.Multiplicity && Group_Is_Listed(named, ops)) {
+                    spg = std::move(named);
+                    return true;
+                }
+            }
+            Clear_Symmetry_Error();
+        }
+    }
+    return true;
 }
 
 }  // namespace halvane::symmetry

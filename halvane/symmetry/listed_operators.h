@@ -26,8 +26,8 @@ bool Group_Holds_Operators(const Space_Group_Type& spg, std::span<const Symmetry
 bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops);
 
 // The group of a list that forms a group (the texts read as ops): the table setting of the IT
-// number `number` (0: none) whose operators are the listed ones when there is one, so that the
-// group keeps its symbols; else the group generated from the list. False, with spg reset, when
+// number `number` (0: any of the list's crystal system) whose operators are the listed ones
+// when there is one, so that the group keeps its symbols; else the group generated from the list. False, with spg reset, when
 // neither gives exactly the listed operators.
 bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
                                 int number, Space_Group_Type& spg);

@@ -129,7 +129,8 @@ TEST(LinkvalInstructions, EveryCaseOfTheTable)
     }
 }
 
-// The lists hold 15 lines; a 16th is left out, and the listing says so.
+// The parameter lists hold 15 lines; a 16th is left out, and the listing says so. Every viewer
+// command is kept, a long one whole.
 TEST(LinkvalInstructions, SixteenthListLineIsIgnoredWithANote)
 {
     std::vector<std::string> lines;
@@ -138,6 +139,8 @@ TEST(LinkvalInstructions, SixteenthListLineIsIgnoredWithANote)
         lines.push_back("BVELPAR X" + std::to_string(k) + "+1 O-2 6 1.1 5.5 1 2 2");
         lines.push_back("VSR_CMD line " + std::to_string(k));
     }
+    const std::string long_command = "conn Ti O 0.0 2.1;" + std::string(300, ' ') + "poly Ti";
+    lines.push_back("VSR_CMD " + long_command);
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     const int unit = 77;
@@ -147,15 +150,16 @@ TEST(LinkvalInstructions, SixteenthListLineIsIgnoredWithANote)
     halvane::io::Close_Unit(unit);
     EXPECT_EQ(ins.Bvpar_Lines.size(), 15u);
     EXPECT_EQ(ins.Bvelpar_Lines.size(), 15u);
-    EXPECT_EQ(ins.Vsr_Cmd_Lines.size(), 15u);
-    EXPECT_EQ(Trim(ins.Vsr_Cmd_Lines.back()), "line 15");
+    ASSERT_EQ(ins.Vsr_Cmd_Lines.size(), 17u);
+    for (int k = 1; k <= 16; ++k) EXPECT_EQ(Trim(ins.Vsr_Cmd_Lines[static_cast<std::size_t>(k - 1)]), "line " + std::to_string(k));
+    EXPECT_EQ(Trim(ins.Vsr_Cmd_Lines.back()), long_command);
     std::rewind(f);
     std::string listing;
     for (int ch; (ch = std::fgetc(f)) != EOF;) listing += static_cast<char>(ch);
     std::fclose(f);
     EXPECT_NE(listing.find(" => Only 15 BVPAR lines are taken, line ignored: BVPAR  X16+1 O-2 1.5 0.37"), std::string::npos);
     EXPECT_NE(listing.find(" => Only 15 BVELPAR lines are taken"), std::string::npos);
-    EXPECT_NE(listing.find(" => Only 15 VSR_CMD lines are taken, line ignored: VSR_CMD line 16"), std::string::npos);
+    EXPECT_EQ(listing.find("VSR_CMD"), std::string::npos);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "linkval/linkval_process.h"
+#include "structure/cif_symmetry_references.h"
 
 namespace {
 
@@ -271,6 +272,70 @@ TEST(LinkvalDistances, NeighbourTableMatchesTheSearchToATenThousandth)
             const auto& e = expected.at(label);
             ASSERT_EQ(d.size(), e.size());
             for (std::size_t k = 0; k < d.size(); ++k) EXPECT_NEAR(d[k], e[k], 1e-4);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shortest listed contact of each pair of labels ("Mg1", "O1"), whatever its direction.
+std::map<std::pair<std::string, std::string>, double> Shortest_Listed(const std::string& code)
+{
+    std::map<std::pair<std::string, std::string>, double> best;
+    for (const std::string& l : Lines_Of(Read_File(code + ".bvs"))) {
+        const std::size_t a = l.find("( "), m = l.find(")-( "), e = l.find("): ");
+        if (a == std::string::npos || m == std::string::npos || e == std::string::npos || m < a || e < m) continue;
+        std::string p, q;
+        std::istringstream(l.substr(a + 2, m - a - 2)) >> p;
+        std::istringstream(l.substr(m + 4, e - m - 4)) >> q;
+        if (q < p) std::swap(p, q);
+        const double d = std::stod(l.substr(e + 3));
+        auto [it, fresh] = best.try_emplace({p, q}, d);
+        if (!fresh) it->second = std::min(it->second, d);
+    }
+    return best;
+}
+
+// Anatase (operators of origin choice 1 unquoted under a bare symbol) and magnesite (a bare
+// R -3 c on rhombohedral axes): the contacts of cctbx's structures, and the listing says which
+// axes the symbol took (scripts/make_cif_symmetry_fixtures.py).
+TEST(LinkvalDistances, CifSymmetryFromOperatorsAndRhombohedralCells)
+{
+    const struct {
+        const char* file;
+        const char* structure;
+        std::vector<std::pair<std::string, std::string>> contacts;  // label pairs, in order, within 3.2 A
+        const char* note;
+    } cases[] = {
+        {"anatase.cif", "anatase", {{"Ti1", "Ti1"}, {"O1", "Ti1"}, {"O1", "O1"}},
+         " => Symmetry built from the operators of the file: the symbol I 41/a m d gives another group"},
+        {"magnesite_rhombohedral.cif", "magnesite", {{"Mg1", "O1"}, {"C1", "O1"}, {"O1", "O1"}},
+         " => Rhombohedral axes of R -3 c (R -3 c:r), as the cell has a = b = c and alpha = beta = gamma"},
+    };
+    const auto refs = bremtok_test::cif_symmetry::References();
+    const auto element = [](const std::string& label) { return label.substr(0, label.find_first_of("0123456789")); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(refs.count(c.structure), 1u);
+        const auto& reference = refs.at(c.structure).distances;
+        const std::string file = c.file;
+        bremtok_test::Work_Dir dir("linkval_cif_symmetry_" + file.substr(0, 4));
+        Write_File(file, Structure_Fixture(file));
+        const auto p = linkval_test::Run_Linkval({file});
+        ASSERT_EQ(p.status, 0) << p.out;
+        const std::string code = file.substr(0, file.size() - 4);
+        const std::vector<std::string> listing = Lines_Of(Read_File(code + ".bvs"));
+        EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.note)), 1);
+        const auto listed = Shortest_Listed(code);
+        for (const auto& pair : c.contacts) {
+            SCOPED_TRACE(pair.first + "-" + pair.second);
+            std::string a = element(pair.first), b = element(pair.second);
+            if (b < a) std::swap(a, b);
+            ASSERT_EQ(reference.count({a, b}), 1u);
+            ASSERT_EQ(listed.count(pair), 1u);
+            EXPECT_NEAR(listed.at(pair), reference.at({a, b}), 2e-4);
         }
     }
 }

@@ -201,6 +201,14 @@ TEST(LinkvalRuns, RestraintsFileAndRepeatedRuns)
         EXPECT_TRUE(Has(p.out, " => The restraints file " + target + " is the file s.")) << p.out;
         EXPECT_EQ(Read_File("s.kvf"), before);
     }
+    // A restraints file named in 203 characters is written under its whole name.
+    std::string name;
+    for (int i = 0; i < 97; ++i) name += "./";
+    name += "long.tpcr";
+    Write_File("l.kvf", Rutile + "RESTR_FILE " + name + "\n");
+    p = linkval_test::Run_Linkval({"l"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(fs::exists("long.tpcr")) << p.out;
     Write_File("d.kvf", Rutile + "RESTRAINTS\n");
     ASSERT_EQ(linkval_test::Run_Linkval({"d"}).status, 0);
     EXPECT_TRUE(fs::exists("HLVN_Restraints.tpcr"));

@@ -325,6 +325,20 @@ TEST(CombinedCost, RestraintGeometryThroughImagesAsGemmi)
     }
 }
 
+// The species number (from 1) of an element in the bond-valence configuration.
+int Species_Number(const std::string& element)
+{
+    const auto& bv = opt::Cost_Function_Setup.BV_Config;
+    for (int k = 1; k <= bv.Num_Species; ++k) {
+        const std::string& s = bv.Species[static_cast<std::size_t>(k - 1)];
+        if (halvane::strings::L_Case(s.substr(0, element.size())) == halvane::strings::L_Case(element) &&
+            !std::isalpha(static_cast<unsigned char>(s[element.size()])))
+            return k;
+    }
+    ADD_FAILURE() << "no species " << element;
+    return 1;
+}
+
 // Bond-valence sums over the neighbours the cost function finds (within 3.0 A, radii tolerance
 // wide open) with pymatgen's parameters, against its calculate_bv_sum.
 TEST(CombinedCost, BondValenceSumsAsPymatgen)
@@ -338,17 +352,6 @@ TEST(CombinedCost, BondValenceSumsAsPymatgen)
     std::ifstream in(std::string(BREMTOK_FIXTURES) + "/bvs_pymatgen.txt");
     int sums = 0;
     auto& c = opt::Cost_Function_Setup;
-    // The species number of an element.
-    auto species = [&](const std::string& element) {
-        for (int k = 1; k <= c.BV_Config.Num_Species; ++k) {
-            const std::string& s = c.BV_Config.Species[static_cast<std::size_t>(k - 1)];
-            if (halvane::strings::L_Case(s.substr(0, element.size())) == halvane::strings::L_Case(element) &&
-                !std::isalpha(static_cast<unsigned char>(s[element.size()])))
-                return k;
-        }
-        ADD_FAILURE() << "no species " << element;
-        return 1;
-    };
     for (std::string line; std::getline(in, line);) {
         std::istringstream w(line);
         std::string key;
@@ -363,7 +366,7 @@ TEST(CombinedCost, BondValenceSumsAsPymatgen)
             std::string cation, anion;
             float r0, b0;
             w >> cation >> anion >> r0 >> b0;
-            const int i = species(cation), a = species(anion);
+            const int i = Species_Number(cation), a = Species_Number(anion);
             bv::Pair_D0(i, a) = bv::Pair_D0(a, i) = r0;
             bv::Pair_B0(i, a) = bv::Pair_B0(a, i) = b0;
         } else if (key == "sum") {
@@ -381,6 +384,66 @@ TEST(CombinedCost, BondValenceSumsAsPymatgen)
         }
     }
     EXPECT_EQ(sums, 7);
+}
+
+// The total of rutile's bond-valence and Coulomb terms, pymatgen's C5 and C6 over the same
+// neighbours, radii and parameters, weighed with the normalised weights worked by hand. With both
+// bond-valence and bvs_coulomb named the bond-valence term counts once, as listed.
+TEST(CombinedCost, BondValenceAndCoulombTermsInTheTotal)
+{
+    bremtok_test::Work_Dir dir("optimiser_bv_total");
+    bremtok_test::Console_Capture con;
+    namespace bv = halvane::bond_valence;
+    std::map<std::string, float> radius;
+    std::string cation, anion;
+    float r0 = 0.0f, b0 = 0.0f;
+    double c5 = 0.0, c6 = 0.0;
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/bvs_cost_terms.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string key;
+        w >> key;
+        if (key == "radius") {
+            std::string el;
+            w >> el;
+            w >> radius[el];
+        } else if (key == "pair") {
+            w >> cation >> anion >> r0 >> b0;
+        } else if (key == "c5") {
+            w >> c5;
+        } else if (key == "c6") {
+            w >> c6;
+        }
+    }
+    ASSERT_EQ(radius.size(), 2u);
+    ASSERT_GT(c5, 1.0);
+    ASSERT_GT(c6, 1.0);
+    const struct {
+        const char* opti;
+        double w5, w6;
+    } cases[] = {
+        {"opti bond-valence 1", 1.0, 0.0},
+        {"opti bvs_coulomb 1 3", 0.25, 0.75},
+        {"opti bond-valence 0.4 bvs_coulomb 0.4 0.6", 0.4, 0.6},
+        {"opti bond-valence 2 bvs_coulomb 1 4", 0.2, 0.8},
+    };
+    auto& c = opt::Cost_Function_Setup;
+    for (const auto& k : cases) {
+        Write_File("t.kvf", optimiser_test::Rutile + k.opti + "\ndmax 3.0\ntol 50\n");
+        Read_Kvf("t.kvf");
+        ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message.str();
+        for (const auto& [el, r] : radius) c.BV_Config.Radius[static_cast<std::size_t>(Species_Number(el) - 1)] = r;
+        const int i = Species_Number(cation), a = Species_Number(anion);
+        bv::Pair_D0(i, a) = bv::Pair_D0(a, i) = r0;
+        bv::Pair_B0(i, a) = bv::Pair_B0(a, i) = b0;
+        std::vector<float> state(80, 0.0f);
+        float cost = 0.0f;
+        opt::Combined_Cost_Function(state, cost);
+        EXPECT_NEAR(c.Cost_Value[5], c5, 2e-4 * c5) << k.opti;
+        if (k.w6 > 0.0) EXPECT_NEAR(c.Cost_Value[6], c6, 2e-4 * c6) << k.opti;
+        const double total = k.w5 * c5 + k.w6 * c6;
+        EXPECT_NEAR(cost, total, 2e-4 * total) << k.opti;
+    }
 }
 
 TEST(CombinedCost, NoObservationsIsAnErrorNotNaN)
@@ -535,14 +598,14 @@ TEST(ConfigurationFiles, TwoDigitsThenAsManyAsNeeded)
     EXPECT_EQ(opt::Configuration_File_Name(100), "xx_sol100.kvf");
 }
 
-TEST(ViewerCommands, SplitAtSemicolonsAndCutTo30)
+TEST(ViewerCommands, SplitAtSemicolonsAndKeptWhole)
 {
     const auto c = opt::Split_Commands("  box 0 1 0 1 0 1; conn Si O 0.0 1.8;poly Si ; " + std::string(40, 'x'));
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0], "  box 0 1 0 1 0 1");
     EXPECT_EQ(c[1], " conn Si O 0.0 1.8");
     EXPECT_EQ(c[2], "poly Si ");
-    EXPECT_EQ(c[3], " " + std::string(29, 'x'));
+    EXPECT_EQ(c[3], " " + std::string(40, 'x'));
 }
 
 }  // namespace

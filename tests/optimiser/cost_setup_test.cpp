@@ -152,10 +152,10 @@ TEST(CostSetup, BondValenceAndCoulombWeights)
         bremtok_test::Unit_Capture out(30);
         opt::Readn_Set_CostFunctPars(Lines({"opti bond-valence 4 bvs_coulomb 2 3"}));
         opt::Write_CostFunctPars(30);
+        // The bond-valence term enters the total once: it is listed once, with the weights adding to 1.
         EXPECT_EQ(out.text(),
                   "\n==================================\n= Cost functions to be minimized =\n"
                   "==================================\n\n"
-                  "  => Cost(bond-valence): Optimization of C5=Sum{|q-BVS|/tot_Atoms}, with weight:   0.4000\n"
                   "  => Cost(bond-valence): Optimization of C5=Sum{|q-BVS|/tot_Atoms}}, with weight:   0.4000\n"
                   "  => Cost(Coulomb): Optimization of C6=Sum{qi qj/dij},          with weight:   0.6000\n");
     }

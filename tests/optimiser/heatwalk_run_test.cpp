@@ -1,8 +1,11 @@
 // Heatwalk's run as a process: a distance-restrained rutile found by the annealing, its solution,
-// CIF, VESTA and viewer files, several configurations, and the stops of the run.
+// CIF, VESTA and viewer files, several configurations, the viewer file of the best of them, X-ray
+// intensities without dispersion, and the stops of the run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,8 +63,8 @@ TEST(HeatwalkRun, RestrainedDistanceFoundWithItsFiles)
                          "BOX   -0.20  1.20   -0.20  1.20    -0.20  1.20 \n"
                          "Atom Ti                  Ti       0.00000     0.00000     0.00000    None"))
         << vsr;
-    // The first command keeps the two blanks after ".vsr" and is cut to 30 characters.
-    EXPECT_TRUE(Has(vsr, "\n  box -0.2 1.2 -0.2 1.2 -0.2 1\n conn Ti O 0.0 2.1\n poly Ti\n!\n")) << vsr;
+    // The first command keeps the two blanks after ".vsr"; none is cut.
+    EXPECT_TRUE(Has(vsr, "\n  box -0.2 1.2 -0.2 1.2 -0.2 1.2\n conn Ti O 0.0 2.1\n poly Ti\n!\n")) << vsr;
     EXPECT_TRUE(Has(Read_File("rut_gen.cif"), "_symmetry_space_group_name_H-M")) << Read_File("rut_gen.cif");
     EXPECT_EQ(bremtok_test::Directory_Names(), (std::vector<std::string>{"rut.kvf", "rut.out", "rut.vesta", "rut.vsr",
                                                                          "rut_gen.cif", "rut_sol.kvf"}));
@@ -119,6 +122,96 @@ TEST(HeatwalkRun, TorsionRestraintsListedInTheIupacSign)
         EXPECT_NEAR(std::stod(w[6]), -60.0, 0.01);
         EXPECT_NEAR(std::stod(w[8]), c.misfit, 0.01);
     }
+}
+
+// The value written after the first occurrence of key in text, NaN without it.
+double Number_After(const std::string& text, const std::string& key)
+{
+    const std::size_t p = text.find(key);
+    return p == std::string::npos ? std::nan("") : std::strtod(text.c_str() + p + key.size(), nullptr);
+}
+
+// After a local search the last trial is not the best: the viewer file still shows the best
+// configuration, the one the listing reports and whose solution file the listing names.
+TEST(HeatwalkRun, ViewerFileShowsTheBestConfiguration)
+{
+    bremtok_test::Work_Dir dir("heatwalk_run_vsr_best");
+    Write_File("rut.kvf", optimiser_test::Rutile +
+                              "opti dis-restr 1\ndfix 1.95 0.02 Ti O\nvary x_O 0.2 0.4 0.01\n"
+                              "VSR_CMD conn Ti O 0.0 2.1\nLOCAL_OPT\n"
+                              "SIM_ANN\nTEMPARM 1.0 0.8 5\nALGOR_T 0 3 20 1 0.1\nTHRESHOLD 1000\n"
+                              "SEEDVAL 1234\nINITCON random\n");
+    const auto r = Run_Heatwalk({"rut"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string out = Read_File("rut.out");
+    const double best = Number_After(out, " -> Configuration parameters :\n\n     1              X_O");
+    const int conf = static_cast<int>(Number_After(out, " :: from configuration: "));
+    ASSERT_TRUE(conf >= 1 && conf <= 3) << out;
+    const double vsr = Number_After(Read_File("rut.vsr"), "Atom O                   O     ");
+    EXPECT_NEAR(vsr, best, 1e-5) << Read_File("rut.vsr");
+    EXPECT_NEAR(X_Of_O(Read_File("rut_sol0" + std::to_string(conf) + ".kvf")), vsr, 1e-5);
+}
+
+// Anglesite at its own structure against cctbx's X-ray F^2 without dispersion
+// (scripts/make_heatwalk_pbso4_fixture.py): with no wave line the cost vanishes; a wave line
+// still brings in the anomalous scattering of its tube line.
+TEST(HeatwalkRun, XraySquaresWithoutAWavelengthHaveNoDispersion)
+{
+    bremtok_test::Work_Dir dir("heatwalk_run_xray_f2");
+    fs::copy_file(std::string(BREMTOK_FIXTURES) + "/pbso4_xray_f2.hkl", "pb.hkl");
+    const std::string structure = "CELL 8.48 5.398 6.958 90 90 90\nSPGR P n m a\n"
+                                  "ATOM Pb  Pb  0.18820 0.25000 0.16700 0.7896 0.5\n"
+                                  "ATOM S   S   0.06300 0.25000 0.68600 0.7896 0.5\n"
+                                  "ATOM O1  O  -0.09500 0.25000 0.60000 0.7896 0.5\n"
+                                  "ATOM O2  O   0.18100 0.25000 0.54300 0.7896 0.5\n"
+                                  "ATOM O3  O   0.08500 0.02600 0.80600 0.7896 1.0\n"
+                                  "opti f2obs-f2cal 1\nradiation x-rays\nHKL-OBS pb.hkl\n"
+                                  "vary B_Pb 0.7895 0.7897 0.0001\n"
+                                  "SIM_ANN\nTEMPARM 1.0 0.8 2\nALGOR_T 0 1 5 1 0.1\nSEEDVAL 1234\nINITCON given\n";
+    const struct {
+        const char* wave;
+        bool dispersion;
+    } cases[] = {{"", false}, {"wave 1.5406\n", true}};
+    for (const auto& c : cases) {
+        Write_File("pb.kvf", structure + c.wave);
+        const auto r = Run_Heatwalk({"pb"});
+        ASSERT_EQ(r.status, 0) << r.out;
+        const double cost = Number_After(Read_File("pb.out"), "with weight:   1.0000  Final Cost:");
+        if (c.dispersion) EXPECT_GT(cost, 0.1) << c.wave;
+        else EXPECT_LT(cost, 0.01) << Read_File("pb.out");
+    }
+}
+
+// Nothing of xx.kvf is lost to a line's length or to the number of VSR_CMD lines: seventeen lines
+// of viewer commands, one running past column 132, are all in the viewer file, a 206-character
+// observation file name is read whole, and a cost line too long to read is refused with its number.
+TEST(HeatwalkRun, LongLinesAndManyViewerLinesAreKept)
+{
+    bremtok_test::Work_Dir dir("heatwalk_run_long_lines");
+    std::string hkl;
+    for (int i = 0; i < 100; ++i) hkl += "./";
+    hkl += "rw.hkl";
+    Write_File("rw.hkl", " 1 1 0 40 1\n 1 0 1 30 1\n 2 0 0 10 1\n 1 1 1 20 1\n 0 0 0 0 0\n");
+    std::string vsr;
+    for (int i = 1; i <= 16; ++i) vsr += "VSR_CMD conn Ti O 0.0 2." + std::to_string(i) + "\n";
+    vsr += "VSR_CMD conn O O 0.0 1.0;" + std::string(120, ' ') + "poly Ti\n";
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1 fobs-fcal 1\ndfix 1.95 0.02 Ti O\n"
+                                                   "vary x_O 0.2 0.4 0.01\nHKL-OBS " + hkl + "\n" + vsr +
+                              optimiser_test::Sim_Ann);
+    auto r = Run_Heatwalk({"rut"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(Has(r.out, "No hkl-file")) << r.out;
+    EXPECT_TRUE(Has(Read_File("rut.out"), "LIST OF REFLECTIONS AND STRUCTURE FACTORS"));
+    const std::string file = Read_File("rut.vsr");
+    std::string commands;
+    for (int i = 1; i <= 16; ++i) commands += "conn Ti O 0.0 2." + std::to_string(i) + "\n";
+    EXPECT_TRUE(Has(file, "\n  " + commands + "conn O O 0.0 1.0\n" + std::string(120, ' ') + "poly Ti\n!\n")) << file;
+
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1" + std::string(120, ' ') + "anti_bump 1\n" +
+                              optimiser_test::Sim_Ann);
+    r = Run_Heatwalk({"rut"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Has(r.out, " => Line 6 of rut.kvf holds more than 132 characters: it is not read cut")) << r.out;
 }
 
 TEST(HeatwalkRun, StopsOfTheRun)

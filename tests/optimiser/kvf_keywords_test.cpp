@@ -86,8 +86,9 @@ TEST(KvfKeywords, NumbersOfTheirLines)
     EXPECT_FALSE(opt::BVS_Restraint_Flags(Lines({"BVS_RESTR 1 0 ! short"}), 3).has_value());
     EXPECT_FALSE(opt::BVS_Restraint_Flags(Lines({" BVS_RESTR 1 0 1"}), 3).has_value());
 
-    EXPECT_EQ(opt::VSR_Command_Text(Lines({"VSR_CMD pdb; bonds Ti O 2.1 ! view", "VSR_CMD other"})).value_or("?"),
-              "pdb; bonds Ti O 2.1");
+    // Every VSR_CMD line counts, none left out.
+    EXPECT_EQ(opt::VSR_Command_Text(Lines({"VSR_CMD pdb; bonds Ti O 2.1 ! view", "x", "VSR_CMD other"})).value_or("?"),
+              "pdb; bonds Ti O 2.1;other");
     EXPECT_FALSE(opt::VSR_Command_Text(Lines({"vsr-cmd x"})).has_value());
     EXPECT_TRUE(opt::Local_Opt_Given(Lines({"x", "local_opt"})));
     EXPECT_FALSE(opt::Local_Opt_Given(Lines({" LOCAL_OPT"})));

@@ -67,6 +67,14 @@ Read_Result Read_Job(const std::string& name, const std::string& text)
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// restr.txt named through 100 "./": 209 characters.
+std::string Long_Restraint_Name()
+{
+    std::string name;
+    for (int i = 0; i < 100; ++i) name += "./";
+    return name + "restr.txt";
+}
+
 // Edge cases of the blocks and keywords, each with what the job must hold after it.
 struct Edge_Case {
     const char* name;
@@ -167,9 +175,21 @@ const std::vector<Edge_Case>& Edge_Cases()
              return t + Cu_Phase;
          }(),
          [](const Read_Result&) {
-             EXPECT_EQ(Job().Num_Vsr_Commands, 15);
-             EXPECT_EQ(Job().Vsr_Commands[13].trimmed(), "command 14");
-             EXPECT_EQ(Job().Vsr_Commands[14].trimmed(), "command 17");
+             // Every line is kept, in order, none overwriting another.
+             ASSERT_EQ(Job().Num_Vsr_Commands, 17);
+             ASSERT_EQ(Job().Vsr_Commands.size(), 17u);
+             for (int i = 1; i <= 17; ++i)
+                 EXPECT_EQ(halvane::text::Trimmed(Job().Vsr_Commands[static_cast<std::size_t>(i - 1)]),
+                           "command " + std::to_string(i));
+         }},
+        {"long_lines_whole", "PHASE_1 1\nVSR_CMD   conn Cu Cu 0.0 2.6;" + std::string(150, ' ') + "poly Cu\n" +
+                                 "RESTR_FILE " + Long_Restraint_Name() + "\n" + Cu_Phase,
+         [](const Read_Result& r) {
+             // Past column 140 nothing is cut: the command and the 209-character file name are whole.
+             ASSERT_EQ(Job().Vsr_Commands.size(), 1u);
+             EXPECT_EQ(halvane::text::Trimmed(Job().Vsr_Commands[0]), "conn Cu Cu 0.0 2.6;" + std::string(150, ' ') + "poly Cu");
+             EXPECT_TRUE(Has(r.console, "restraints is in '" + Long_Restraint_Name() + "' file")) << r.console;
+             EXPECT_EQ(Job().Restraint_Lines[1].Num_Lines, 1);
          }},
         {"fractions", "PHASE_1 3.0\n" + Cu_Phase + "PHASE_2 1.0\n" + Cu_Phase,
          [](const Read_Result& r) {
@@ -338,6 +358,9 @@ TEST(PdfKvfReader, RefusedJobsSayWhy)
         {"range_backwards", "PATTERN_1\nPDF_RANGE 20 0.01 1\n" + Cu_Phase, false, " => PDF_RANGE needs rmin step rmax"},
         {"supcel_zero", "PHASE_1 1\nSUPCEL 0 1 1 N\n" + Cu_Phase, false, " => SUPCEL multipliers must be at least 1"},
         {"fractions_zero", "PHASE_1 0\n" + Cu_Phase, false, " => The phase fractions add up to zero"},
+        // A file name its field of 140 characters cannot hold is refused with its line, not cut.
+        {"data_file_200", "PATTERN_1\nJOBTYPE X\nPDFGETFILE " + std::string(200, 'd') + "\n" + Cu_Phase, false,
+         " => Line 3 of job.kvf holds more than 140 characters: it is not read cut"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);

@@ -172,7 +172,8 @@ TEST(PairdistOutputFiles, VestaFileFromCommandLines)
         job.Asym_Atoms.resize(1);
         job.Asym_Atoms[0].Num_Atoms = 1;
         job.Num_Vsr_Commands = static_cast<int>(c.commands.size());
-        for (std::size_t k = 0; k < c.commands.size(); ++k) job.Vsr_Commands[k] = c.commands[k];
+        job.Vsr_Commands.clear();
+        for (const auto& command : c.commands) job.Vsr_Commands.push_back(halvane::text::Pad(command, 80));
         Write_PDF_VESTA_File("cu_fit  ");
         EXPECT_EQ(bremtok_test::Read_File("cu_fit.vesta"), c.file);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "phasemill/phasemill_files.h"
+#include "structure/cif_symmetry_references.h"
 
 namespace {
 
@@ -195,6 +196,28 @@ TEST(PhasemillProgram, ListEchoAndLimits)
     p = Run_Phasemill({"absent.buf"});
     EXPECT_NE(p.status, 0);
     EXPECT_FALSE(fs::exists("absent.pcr"));
+}
+
+// Anatase whose operators of origin choice 1 stand unquoted under a bare I 41/a m d: the phase
+// takes the operators' origin, with cctbx's occupancy factors (scripts/make_cif_symmetry_fixtures.py).
+TEST(PhasemillProgram, AnataseFromUnquotedOperators)
+{
+    Work_Dir dir("phasemill_anatase");
+    Copy_Structures({"anatase.cif"});
+    const auto p = Run_Phasemill({"anatase.cif"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    const eng::Job_Model& m = Read_Back("anatase");
+    EXPECT_EQ(m.Phases.Spg_Symbol(1).trimmed(), "I 41/a m d:1");
+    ASSERT_EQ(m.Phases.Nat(1), 2);
+    const auto refs = bremtok_test::cif_symmetry::References();
+    ASSERT_EQ(refs.count("anatase"), 1u);
+    const auto& sites = refs.at("anatase").sites;
+    EXPECT_DOUBLE_EQ(sites.at("Ti1").occupancy, 0.125);
+    for (int i = 1; i <= 2; ++i) {
+        const std::string label(m.Atoms.Atom(i).trimmed());
+        ASSERT_EQ(sites.count(label), 1u) << label;
+        EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(i, 5), static_cast<float>(sites.at(label).occupancy)) << label;
+    }
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ TEST(CifAtoms, SymbolsFromLabelsAndBIso)
 
 TEST(CifAtoms, RecordsOverSeveralLinesAndComments)
 {
-    const auto list = Read(With(Iso_Header, {"O1 O 0.1 0.2", "   0.3 0.01 1", "# a comment", "O2 O 0.4 0.5 0.6 0.02 0.5",
-                                             "? unknown record", "O3 O 0.7 0.8 0.9 0.03", ""}));
+    // The last record lacks its occupancy: no atom.
+    const auto list = Read(With(Iso_Header, {"O1 O 0.1 0.2", "   0.3 0.01 1", "# a comment", "O2 O 0.4 0.5 0.6 0.02 0.5 # half",
+                                             "", "O3 O 0.7 0.8 0.9 0.03", ""}));
     ASSERT_EQ(list.Num_Atoms, 2);
     EXPECT_FLOAT_EQ(list.Atoms[0].X[2], 0.3f);
     EXPECT_FLOAT_EQ(list.Atoms[1].Occ, 0.5f);
@@ -97,7 +98,14 @@ TEST(CifAtoms, LoopsEndAtItemsLoopsAndBlocks)
 
 TEST(CifAtoms, HeaderNamesInOtherCasesAndMissingLoops)
 {
-    Read({"loop_", "_ATOM_SITE_LABEL", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "O1 0 0 0"});
+    // CIF names ignore case.
+    const auto upper = Read({"loop_", "_ATOM_SITE_LABEL", "_Atom_Site_Fract_X", "_atom_site_fract_y", "_atom_site_fract_z",
+                             "O1 0 0 0.5"});
+    ASSERT_FALSE(Structure_File_Error);
+    ASSERT_EQ(upper.Num_Atoms, 1);
+    EXPECT_EQ(upper.Atoms[0].Label.trimmed(), "O1");
+    EXPECT_FLOAT_EQ(upper.Atoms[0].X[2], 0.5f);
+    Read({"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "O1 0 0"});
     EXPECT_TRUE(Structure_File_Error);
     EXPECT_EQ(Structure_File_Message.trimmed(), " Error reading atoms");
     int n = -1;

@@ -200,15 +200,26 @@ TEST(CifItems, SymmetryOperators)
         std::vector<std::string> ops;
         int end_cursor;
     } cases[] = {
+        // A blank line does not end a loop; an id written without its column is passed over.
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "1 'x, y, z'", "2 '-x, -y, -z'", "", "3 'x, -y, z'"},
-         {"x, y, z", "-x, -y, -z"}, 6},
-        {{"loop_", "_space_group_symop_operation_xyz", "  'x,y,z'", "  \"-x,y,-z\"", "# note", "1 x,-y,z", "'-x,-y,z'",
-          "loop_", "_atom_site_label", "'O1'"},
-         {"x,y,z", "-x,y,-z", "-x,-y,z"}, 2},
+         {"x, y, z", "-x, -y, -z", "x, -y, z"}, 2},
+        // Every form of a value: quoted, double-quoted, bare, a text field.
+        {{"loop_", "_space_group_symop_operation_xyz", "  'x,y,z'", "  \"-x,y,-z\"", "# note", "x,-y,z", ";", "-x,-y,z",
+          ";", "loop_", "_atom_site_label", "'O1'"},
+         {"x,y,z", "-x,y,-z", "x,-y,z", "-x,-y,z"}, 2},
+        // With an id column before or after; "?" passed over; comments after a value.
+        {{"loop_", "_symmetry_equiv_pos_site_id", "_symmetry_equiv_pos_as_xyz", "1 x,y,z", "2 -x,-y,-z # inversion", "3 ?"},
+         {"x,y,z", "-x,-y,-z"}, 3},
+        {{"loop_", "_space_group_symop_operation_xyz", "_space_group_symop_id", "x,y,z 1", "-x,y,-z 2", "_cell_length_a 5"},
+         {"x,y,z", "-x,y,-z"}, 2},
         {{"_symmetry_equiv_pos_as_xyz 'x,y,z'", "_cell_length_a 5 'a'"}, {"x,y,z"}, 1},
-        {{"_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_a 5"}, {"x,y,z"}, 1},  // one word unquoted
-        {{"_symmetry_equiv_pos_as_xyz x, y, z", "_cell_length_a 5"}, {}, 1},
+        {{"_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_a 5"}, {"x,y,z"}, 1},
+        {{"_symmetry_equiv_pos_as_xyz x, y, z", "_cell_length_a 5"}, {"x, y, z"}, 1},
+        {{"_symmetry_equiv_pos_as_xyz", "1 'x,y,z'", "2 -x, -y, -z", "_cell_length_a 5"}, {"x,y,z", "-x, -y, -z"}, 1},
         {{"_cell_length_a 5"}, {}, 1},
+        // Names inside a text field or a comment are no items.
+        {{"_publ_section_comment", ";", "_symmetry_equiv_pos_as_xyz 'x,y,z'", ";", "# _symmetry_equiv_pos_as_xyz -x,y,z"},
+         {}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines[0] + " " + c.lines[1 % c.lines.size()]);

@@ -135,16 +135,16 @@ TEST(CifStructure, GroupSources)
     EXPECT_EQ(s.spg.Multiplicity, 1);
     s = Read(Block("x", {"_symmetry_space_group_name_Hall '-P 2ybc'"}, {"A 0.1 0.2 0.3 0.01 1"}));
     EXPECT_EQ(s.spg.Spg_Number, 14);
-    // Quoted operators are generators; unquoted ones are not read.
+    // Operators are generators, quoted or not.
     s = Read(Block("x", {"loop_", "_symmetry_equiv_pos_as_xyz", "'x,y,z'", "'-x,-y,-z'", "'x+1/2,y+1/2,z'"},
                    {"A 0.1 0.2 0.3 0.01 1"}));
     ASSERT_FALSE(Structure_File_Error);
     EXPECT_EQ(s.spg.Multiplicity, 4);
     s = Read(Block("x", {"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"}, {"A 0.1 0.2 0.3 0.01 1"}));
-    EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Structure_File_Message.trimmed(), " => No Space Group/No Symmetry information in this file");
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    EXPECT_EQ(s.spg.Multiplicity, 2);
     EXPECT_EQ(s.atoms.Num_Atoms, 1);
-    EXPECT_EQ(s.atoms.Atoms[0].Mult, 0);
+    EXPECT_EQ(s.atoms.Atoms[0].Mult, 2);
 
     std::vector<std::string> ops = {"loop_", "_symmetry_equiv_pos_as_xyz"};
     for (int k = 0; k < 193; ++k) ops.push_back("'x,y,z'");

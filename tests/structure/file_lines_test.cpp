@@ -9,7 +9,7 @@ using namespace halvane::structure_files;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
 
-TEST(FileToLineList, HoldsEveryLineAs256Characters)
+TEST(FileToLineList, HoldsEveryLineAsAtLeast256CharactersNeverCut)
 {
     Work_Dir dir("structure_file_lines");
     Write_File("three.txt", "CELL 5 5 5 90 90 90\r\nSPGR P 1\n" + std::string(300, 'x') + "\n");
@@ -21,9 +21,23 @@ TEST(FileToLineList, HoldsEveryLineAs256Characters)
     EXPECT_FALSE(Structure_File_Error);
     ASSERT_EQ(f.Num_Lines, 3);
     ASSERT_EQ(f.Lines.size(), 3u);
-    for (const std::string& l : f.Lines) EXPECT_EQ(l.size(), 256u);
     EXPECT_EQ(f.Lines[0], halvane::text::Pad("CELL 5 5 5 90 90 90", 256));
-    EXPECT_EQ(f.Lines[2], std::string(256, 'x'));
+    EXPECT_EQ(f.Lines[1], halvane::text::Pad("SPGR P 1", 256));
+    EXPECT_EQ(f.Lines[2], std::string(300, 'x'));
+}
+
+TEST(FileToLineList, LinesPastAColumnAndTheirRefusal)
+{
+    const std::vector<std::string> lines = {halvane::text::Pad("  short", 300), "   " + std::string(10, 'y'), "z"};
+    EXPECT_FALSE(Runs_Past(lines[0], 5));
+    EXPECT_TRUE(Runs_Past(lines[0], 4));
+    EXPECT_TRUE(Runs_Past(lines[1], 9));
+    EXPECT_FALSE(Runs_Past(lines[1], 10));
+    EXPECT_FALSE(Runs_Past(std::string(20, ' '), 0));
+    EXPECT_EQ(Whole_Line("ab", 4), "ab  ");
+    EXPECT_EQ(Whole_Line("abcdef", 4), "abcdef");
+    EXPECT_EQ(Line_Too_Long(7, "job.kvf ", 140), " => Line 7 of job.kvf holds more than 140 characters: it is not read cut");
+    EXPECT_EQ(Line_Too_Long(7, "", 120), " => Line 7 holds more than 120 characters: it is not read cut");
 }
 
 TEST(FileToLineList, EmptyAndMissingFilesContainNothing)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "halvane/base/findfmt.h"
+#include "halvane/structure/structure_file_state.h"
 #include "structure/structure_lines.h"
 
 using namespace halvane::structure_files;
@@ -140,4 +141,20 @@ TEST(KvfJobInfo, AnUnmatchedPatternLineStopsTheReading)
     // Phase names and command lines keep the blanks they were allocated with.
     EXPECT_TRUE(job.Phase_Name[0].blank());
     EXPECT_TRUE(job.Cmd[0].blank());
+}
+
+// A title, phase, command or pattern line past the 120 columns it is read on is refused with its
+// number; one of 120 is read.
+TEST(KvfJobInfo, LinesPast120ColumnsAreRefused)
+{
+    for (const char* head : {"TITLE ", "PHASE_1 ", "CMDL ", "PATT_1 "}) {
+        Clear_Structure_File_Error();
+        Read(Padded_Lines({"CELL 5 5 5 90 90 90", std::string(head) + std::string(121 - std::string(head).size(), 'x')}));
+        EXPECT_TRUE(Structure_File_Error) << head;
+        EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 2 holds more than 120 characters: it is not read cut") << head;
+    }
+    Clear_Structure_File_Error();
+    const Job_Info_Type job = Read(Padded_Lines({"TITLE " + std::string(114, 't')}));
+    EXPECT_FALSE(Structure_File_Error);
+    EXPECT_EQ(job.Title.trimmed(), std::string(114, 'T'));
 }

@@ -87,17 +87,17 @@ TEST(StructureFileDispatch, EmptyAndMissingFiles)
 TEST(StructureFileDispatch, LinesHeldByTheCaller)
 {
     Work_Dir dir("structure_dispatch_lines");
-    // A number beyond column 132 is not seen by any reader: the Biso of this atom stays 0.
+    // A number beyond column 132 is read, not cut off: the Biso of this atom is 0.77.
     const std::string long_atom = "ATOM A1 C 0.1 0.2 0.3" + std::string(130, ' ') + "0.77";
     Write_File("long.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\n" + long_atom + "\n");
 
     File_Lines_Type lines;
     Structure s = Read("long.kvf", std::nullopt, &lines);
     ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
-    EXPECT_EQ(s.atoms.Atoms[0].Biso, 0.0f);
+    EXPECT_FLOAT_EQ(s.atoms.Atoms[0].Biso, 0.77f);
     ASSERT_EQ(lines.Num_Lines, 3);
     ASSERT_EQ(lines.Lines.size(), 3u);
-    EXPECT_EQ(lines.Lines[2], text::Pad(long_atom.substr(0, 132), 256));
+    EXPECT_EQ(lines.Lines[2], text::Pad(long_atom, 256));
 
     // Given lines are read instead of the file, also when the file does not exist.
     File_Lines_Type given;
@@ -107,7 +107,7 @@ TEST(StructureFileDispatch, LinesHeldByTheCaller)
     s = Read("no_such_file.kvf", "KVF", &given, &job);
     ASSERT_FALSE(Structure_File_Error);
     EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[0], 6.0f);
-    EXPECT_EQ(s.atoms.Atoms[0].Biso, 0.0f);
+    EXPECT_FLOAT_EQ(s.atoms.Atoms[0].Biso, 0.77f);
     EXPECT_EQ(job.Num_Patterns, 1);  // read by the general-input reader
 
     Write_File("s.cif", Cif);
@@ -163,4 +163,26 @@ TEST(KvfMolecules, MoleculeLinesOfThePhase)
     Clear_Structure_File_Error();
     Read_KVF_Molecules(lines, static_cast<int>(lines.size()), crystal, 21);
     EXPECT_EQ(Structure_File_Message.trimmed(), " => Phase number out of the range 1 to 20");
+}
+
+// A kvf file's lines reach the caller all and whole: seventeen VSR_CMD lines, a 200-character
+// file name and an atom line past column 132 whose note is read to its end.
+TEST(StructureFileDispatch, KvfLinesAreKeptAllAndWhole)
+{
+    Work_Dir dir("structure_dispatch_long_lines");
+    std::string text = "CELL 5 5 5 90 90 90\nSPGR P -1\nATOM A1 C 0.1 0.2 0.3 0.5 1.0" + std::string(100, ' ') +
+                       "# far note\n";
+    for (int i = 1; i <= 17; ++i) text += "VSR_CMD command " + std::to_string(i) + "\n";
+    const std::string name = std::string(196, 'n') + ".hkl";
+    text += "HKL-OBS " + name + "\n";
+    Write_File("s.kvf", text);
+    File_Lines_Type lines;
+    const Structure s = Read("s.kvf", "KVF", &lines);
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    ASSERT_EQ(s.atoms.Num_Atoms, 1);
+    EXPECT_EQ(s.atoms.Atoms[0].Info.trimmed(), " far note");
+    ASSERT_EQ(lines.Num_Lines, 21);
+    for (int i = 1; i <= 17; ++i)
+        EXPECT_EQ(halvane::text::Trimmed(lines.Lines[static_cast<std::size_t>(i + 2)]), "VSR_CMD command " + std::to_string(i));
+    EXPECT_EQ(halvane::text::Trimmed(lines.Lines[20]), "HKL-OBS " + name);
 }

@@ -9,6 +9,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/atom_labels.h"
+#include "halvane/structure/file_lines.h"
 
 namespace bremtok::linkval {
 
@@ -25,13 +26,12 @@ std::string_view From_Column(std::string_view s, std::size_t column)
     return column - 1 < s.size() ? s.substr(column - 1) : std::string_view("");
 }
 
-// The text after the line's first blank, left-adjusted and cut to 80 characters.
+// The text after the line's first blank, left-adjusted, padded to 80 characters and never cut.
 std::string After_First_Blank(std::string_view line)
 {
     const std::size_t b = line.find(' ');
-    std::string t = text::Adjust_Left(b == std::string_view::npos ? std::string_view("") : line.substr(b + 1));
-    t.resize(Instruction_Text_Length, ' ');
-    return t;
+    const std::string t = text::Adjust_Left(b == std::string_view::npos ? std::string_view("") : line.substr(b + 1));
+    return halvane::structure_files::Whole_Line(text::Trimmed(t), Instruction_Text_Length);
 }
 
 void Add_Line(std::vector<std::string>& list, std::string entry, std::string_view keyword, std::string_view line,
@@ -117,8 +117,7 @@ void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions&
         if (line.size() < Long_Text_Length) line.resize(Long_Text_Length, ' ');
         const std::string upper = halvane::strings::U_Case(line);
         if (Starts(upper, "TITL")) {
-            ins.Title = std::string(From_Column(upper, 6));
-            ins.Title.resize(Long_Text_Length, ' ');
+            ins.Title = halvane::structure_files::Whole_Line(From_Column(upper, 6), Long_Text_Length);
             continue;
         }
         if (Starts(upper, "BVPAR")) {
@@ -127,7 +126,8 @@ void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions&
             continue;
         }
         if (Starts(upper, "VSR_CMD")) {
-            Add_Line(ins.Vsr_Cmd_Lines, After_First_Blank(line), "VSR_CMD", line, listing_unit);
+            // The viewer's commands are kept, however many.
+            ins.Vsr_Cmd_Lines.push_back(After_First_Blank(line));
             continue;
         }
         if (Starts(upper, "BVELPAR")) {
@@ -147,8 +147,9 @@ void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions&
         if (Starts(upper, "RESTR_FILE")) {
             ins.Restr_File_Given = true;
             const std::size_t b = line.find(' ');
-            ins.Restr_File = b == std::string::npos ? std::string() : text::Adjust_Left(std::string_view(line).substr(b + 1));
-            ins.Restr_File.resize(Long_Text_Length, ' ');
+            ins.Restr_File = halvane::structure_files::Whole_Line(
+                b == std::string::npos ? std::string() : text::Adjust_Left(std::string_view(line).substr(b + 1)),
+                Long_Text_Length);
         }
         if (Starts(upper, "SOFTBVS")) {
             ins.Softbvs = true;

@@ -15,7 +15,7 @@ inline constexpr std::size_t Long_Text_Length = 256;
 
 struct Linkval_Instructions {
     std::string Title = std::string(Long_Text_Length, ' ');
-    std::vector<std::string> Bvpar_Lines;    // up to 15 texts of 80 characters
+    std::vector<std::string> Bvpar_Lines;    // up to 15 texts of at least 80 characters
     bool Bvpar_Given = false;
     std::vector<std::string> Vsr_Cmd_Lines;
     std::vector<std::string> Bvelpar_Lines;
@@ -46,8 +46,8 @@ struct Linkval_Instructions {
 // The values a run starts from before its input is echoed (title, distance limits, delta).
 void Set_Instruction_Defaults(Linkval_Instructions& ins);
 
-// Scans every line once, in order, into the record. A line past the 15 of its list is left out,
-// with a note on listing_unit when given.
+// Scans every line once, in order, into the record. A BVPAR or BVELPAR line past the 15 of its
+// list is left out, with a note on listing_unit when given; every VSR_CMD line is kept.
 void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions& ins,
                        std::optional<int> listing_unit = std::nullopt);
 

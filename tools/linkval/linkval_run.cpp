@@ -287,6 +287,7 @@ void Linkval_Main(std::span<const std::string> args)
     io::Write_Record(Listing_Unit, "");
     halvane::cells::Write_Crystal_Cell(run.Crystal_Cell, Listing_Unit);
     halvane::symmetry::Write_SpaceGroup_Info(run.Space_Group, Listing_Unit, true);
+    if (run.Kind == Input_Kind::Cif) sf::Write_Structure_File_Note(Listing_Unit);
     halvane::atoms::Write_Atom_List(run.Structure_Atoms, std::nullopt, Listing_Unit);
 
     Check_Charges(run);

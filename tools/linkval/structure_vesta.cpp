@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/structure/file_lines.h"
 #include "halvane/structure/vesta_layout.h"
 #include "tools/linkval/linkval_reports.h"
 
@@ -23,7 +24,7 @@ bool Write_Structure_Vesta(const Linkval_Run& run)
     l.density_grid = ins.Bvs_Map ? run.Code + "_bvs.pgrid" : run.Code + "_bvel.pgrid";
     std::vector<std::string> lines, upper;
     for (const std::string& c : ins.Vsr_Cmd_Lines) {
-        lines.push_back(text::Pad(c, Instruction_Text_Length));
+        lines.push_back(halvane::structure_files::Whole_Line(c, Instruction_Text_Length));
         upper.push_back(halvane::strings::U_Case(lines.back()));
     }
     // Only the first line naming BOX counts, even when nothing follows the word.

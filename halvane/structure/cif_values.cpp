@@ -1,0 +1,121 @@
+// CIF tokens and the loops they make.
+#include "halvane/structure/cif_values.h"
+
+#include <algorithm>
+
+#include "halvane/base/string_basics.h"
+
+namespace halvane::structure_files {
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Lower(std::string_view s) { return strings::L_Case(s); }
+
+}  // namespace
+
+std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first, int last)
+{
+    std::vector<Cif_Token> out;
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long j = std::max(first, 1); j <= end; ++j) {
+        const std::string& line = lines[static_cast<std::size_t>(j - 1)];
+        std::size_t p = 0;
+        if (!line.empty() && line[0] == ';') {
+            // A text field: its first line after the semicolon, then whole lines.
+            Cif_Token t;
+            t.line = static_cast<int>(j);
+            std::string text(text::Trimmed(std::string_view(line).substr(1)));
+            long k = j + 1;
+            for (; k <= end; ++k) {
+                const std::string& l = lines[static_cast<std::size_t>(k - 1)];
+                if (!l.empty() && l[0] == ';') break;
+                const std::string_view piece = text::Trimmed(l);
+                if (piece.empty()) continue;
+                if (!text.empty()) text += ' ';
+                text += piece;
+            }
+            t.text = std::move(text);
+            out.push_back(std::move(t));
+            if (k > end) break;
+            j = k;  // what follows the closing semicolon is read on
+            p = 1;
+        }
+        const std::string& l = lines[static_cast<std::size_t>(j - 1)];
+        while (p < l.size()) {
+            if (Blank(l[p])) {
+                ++p;
+                continue;
+            }
+            if (l[p] == '#') break;
+            Cif_Token t;
+            t.line = static_cast<int>(j);
+            if (l[p] == '\'' || l[p] == '"') {
+                const char q = l[p];
+                std::size_t e = p + 1;
+                while (e < l.size() && !(l[e] == q && (e + 1 == l.size() || Blank(l[e + 1])))) ++e;
+                t.text = e < l.size() ? l.substr(p + 1, e - p - 1) : std::string(text::Trimmed(l.substr(p + 1)));
+                p = e + 1;
+            } else {
+                std::size_t e = p;
+                while (e < l.size() && !Blank(l[e])) ++e;
+                t.text = l.substr(p, e - p);
+                t.bare = true;
+                p = e;
+            }
+            out.push_back(std::move(t));
+        }
+    }
+    return out;
+}
+
+bool Is_Cif_Tag(const Cif_Token& t) { return t.bare && !t.text.empty() && t.text[0] == '_'; }
+
+bool Ends_Cif_Values(const Cif_Token& t)
+{
+    if (!t.bare) return false;
+    const std::string w = Lower(t.text);
+    return w == "loop_" || w == "global_" || w == "stop_" || w.starts_with("data_") || w.starts_with("save_");
+}
+
+bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from)
+{
+    loop = Cif_Loop{};
+    const std::string key = Lower(name);
+    std::size_t at = from;
+    while (at < tokens.size() && !(Is_Cif_Tag(tokens[at]) && Lower(tokens[at].text) == key)) ++at;
+    if (at >= tokens.size()) return false;
+    loop.tag = at;
+
+    // A loop's names follow its "loop_" with nothing but names between.
+    std::size_t head = at;
+    while (head > 0 && Is_Cif_Tag(tokens[head - 1])) --head;
+    loop.looped = head > 0 && tokens[head - 1].bare && Lower(tokens[head - 1].text) == "loop_";
+    if (!loop.looped) {
+        loop.names = {key};
+        loop.after = at + 1;
+        if (loop.after < tokens.size() && !Is_Cif_Tag(tokens[loop.after]) && !Ends_Cif_Values(tokens[loop.after]))
+            loop.values.push_back(tokens[loop.after++].text);
+        return true;
+    }
+    std::size_t k = head;
+    for (; k < tokens.size() && Is_Cif_Tag(tokens[k]); ++k) loop.names.push_back(Lower(tokens[k].text));
+    loop.column = at - head;
+    for (; k < tokens.size() && !Is_Cif_Tag(tokens[k]) && !Ends_Cif_Values(tokens[k]); ++k)
+        loop.values.push_back(tokens[k].text);
+    loop.after = k;
+    loop.values.resize(loop.values.size() - loop.values.size() % loop.names.size());
+    return true;
+}
+
+std::vector<std::string> Cif_Column(const Cif_Loop& loop, std::size_t k)
+{
+    std::vector<std::string> out;
+    const std::size_t n = loop.names.size();
+    if (n == 0 || k >= n) return out;
+    for (std::size_t r = k; r < loop.values.size(); r += n) out.push_back(loop.values[r]);
+    return out;
+}
+
+}  // namespace halvane::structure_files
