@@ -23,7 +23,7 @@ declare -A max_len=(
   [format_write]=128 [normix_red]=4096 [normix_hkl]=8192 [format_read]=192 [list_directed]=256
   [spacegroup_record]=12000 [cell_record]=2048 [atom_record]=4096
   [findfmt]=512 [words]=512 [keywords]=1024 [set_spacegroup]=512
-  [cif_reader]=8192 [shx_reader]=8192 [kvf_reader]=4096 [pcr_phase_reader]=8192 [molecule_blocks]=4096 [structure_blocks]=4096
+  [cif_reader]=8192 [cif_atom_types]=8192 [shx_reader]=8192 [kvf_reader]=4096 [pcr_phase_reader]=8192 [molecule_blocks]=4096 [structure_blocks]=4096
   [control_file]=4096 [dimension_file]=1024 [gsas_reader]=16384 [xydata_reader]=8192 [resolution_file]=8192
   [step_scan_formats]=16384 [vendor_formats]=16384 [reflection_file]=4096 [integrated_data]=4096 [param_names]=512 [numerical_profile]=8192 [laue_histogram]=8192 [variance_file]=8192 [temperature_file]=4096 [frame_line]=80
   [profile_intensity_file]=8192 [laue_block]=4096 [correction_file]=4096 [structure_file_dispatch]=8192 [magnetic_cif_file]=16384 [counter_rescaling]=4096

@@ -180,7 +180,9 @@ bool Explicit_Form(const Block& b, Magnetic_Space_Group_Type& g, bool uvw_asked)
         const std::string raw = b.Line(k);
         if (raw[0] == '!') continue;
         const std::string line = Without_Comment(raw);
-        const std::size_t blank = line.find(' ');
+        // The first word is dropped even when blanks come before it, as in "  1 x,y,z,+1".
+        const std::size_t word = line.find_first_not_of(' ');
+        const std::size_t blank = word == std::string::npos ? std::string::npos : line.find(' ', word);
         const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank);
         if (++op > nsym) break;
         const std::size_t e = static_cast<std::size_t>(op - 1);

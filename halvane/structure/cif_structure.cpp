@@ -248,8 +248,14 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
         if (a.Thermal_Kind == "isotr") {
             a.Biso = Eight_Pi2 * a.U_Equiv;
         } else if (a.Thermal_Kind == "aniso") {
-            if (a.U_Kind == "u_ij") a.U = cells::Convert_U_To_Beta(a.U, cell);
-            else if (a.U_Kind == "b_ij") a.U = cells::Convert_B_To_Beta(a.U, cell);
+            // Each component scales by its own positive factor: the deviations convert with the values.
+            if (a.U_Kind == "u_ij") {
+                a.U = cells::Convert_U_To_Beta(a.U, cell);
+                a.U_Std = cells::Convert_U_To_Beta(a.U_Std, cell);
+            } else if (a.U_Kind == "b_ij") {
+                a.U = cells::Convert_B_To_Beta(a.U, cell);
+                a.U_Std = cells::Convert_B_To_Beta(a.U_Std, cell);
+            }
             a.U_Kind = "beta";
         } else {
             a.Biso = Eight_Pi2 * a.U_Equiv;

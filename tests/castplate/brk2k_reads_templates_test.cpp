@@ -1,13 +1,16 @@
 // The refinement program's control-file reader on the NiO and GdB4 templates: the magnetic
 // group it builds holds the operator set that numpy expands from the files' operators and
-// centrings (rotation, translation mod 1, time reversal). The templates ask for automatic
-// constraints (Aut 1), which the engine cannot yet apply to moments in a magnetic space group:
-// it stops there with its own message, after the group is built; with Aut 0 the file reads whole.
+// centrings (rotation, translation mod 1, time reversal), each operator read with the
+// translation its line gives (the number that starts the line is no part of it). The templates
+// ask for automatic constraints (Aut 1): the moment codes come out tied by the site's magnetic
+// symmetry; with Aut 0 they stay as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "castplate/mcif_references.h"
@@ -40,7 +43,13 @@ std::vector<Op_Row> Operator_Set(const halvane::magnetic::Magnetic_Space_Group_T
 TEST(CastplateBrk2kReader, TemplatesGiveTheFilesOperators)
 {
     const auto refs = Mcif_References();
-    for (const char* file : {"magnetic.example.NiO.mcif", "magnetic.ncl.example.GdB4.mcif"}) {
+    // Ni at the origin of C_c2/c (cubic axes), site 2'/m' with the axis along [1 -1 0]: mx = my,
+    // mz free; Gd on m'.2m' of P4/m'b'm' (m' normal to c and to [1 -1 0]): mx = my, mz = 0.
+    // The three components of VARY mxmymz are numbered 1, 2, 3 before the ties (the decoding
+    // closes the gap).
+    const std::vector<std::pair<const char*, std::array<bremtok::engine::Real, 3>>> files = {
+        {"magnetic.example.NiO.mcif", {11.0f, 11.0f, 31.0f}}, {"magnetic.ncl.example.GdB4.mcif", {11.0f, 11.0f, 0.0f}}};
+    for (const auto& [file, tied] : files) {
         SCOPED_TRACE(file);
         bremtok_test::Work_Dir dir(std::string("castplate_brk2k_") + file);
         const std::string pcr = Template_Of(Mcif_Path(file), "x");
@@ -56,17 +65,20 @@ TEST(CastplateBrk2kReader, TemplatesGiveTheFilesOperators)
             bremtok_test::Console_Capture console;
             bremtok_test::Open_Pcr(text, "x.pcr");
             bremtok::engine::Read_Control_File();
-            if (std::string(a) == "1") {
-                ASSERT_FALSE(bremtok_test::Error_Lines().empty());
-                EXPECT_EQ(bremtok_test::Error_Lines().back(),
-                          "    its moments cannot be constrained by the magnetic space group");
-            } else {
-                ASSERT_EQ(bremtok::engine::Job().Error.Read_Error_Code, 0)
-                    << ::testing::PrintToString(bremtok_test::Error_Lines());
-            }
+            ASSERT_EQ(bremtok::engine::Job().Error.Read_Error_Code, 0)
+                << ::testing::PrintToString(bremtok_test::Error_Lines());
+            const std::array<bremtok::engine::Real, 3> codes = {bremtok::engine::Job().Atoms.Atom_Code(1, 6),
+                                               bremtok::engine::Job().Atoms.Atom_Code(1, 7),
+                                               bremtok::engine::Job().Atoms.Atom_Code(1, 8)};
+            EXPECT_EQ(codes, (std::string(a) == "1" ? tied : std::array<bremtok::engine::Real, 3>{}));
             const auto& g = bremtok::engine::Job().Phases.MSpg(1);
             EXPECT_EQ(g.Multiplicity, r.n_ops * r.n_centrings);
             EXPECT_EQ(Operator_Set(g), r.ops);
+            for (const auto& op : g.Ops)
+                for (float t : op.Tr) {
+                    EXPECT_GE(t, 0.0f);
+                    EXPECT_LT(t, 1.0f);
+                }
         }
     }
 }

@@ -1,8 +1,10 @@
-// Test helper: what the console of a brk2k run tells of its cycles.
+// Test helper: what the console of a brk2k run tells of its cycles, and its listing's tables.
 #pragma once
 
+#include <cctype>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,14 +22,32 @@ inline std::vector<double> Cycle_Chi2(const std::string& console)
 }
 
 // The final values and deviations of the listing, by parameter number, from its lines
-// " ->  Parameter number    2 : Name    value    ( +/-  sigma )".
+// " ->  Parameter number    2 : Name    value    ( +/-  sigma )", short names right-adjusted.
 inline std::map<int, std::pair<double, double>> Final_Values(const std::string& listing)
 {
     std::map<int, std::pair<double, double>> v;
-    const std::regex line(R"( ->  Parameter number\s+(\d+) : \S+\s+([-+0-9.Ee]+)\s*\( \+/-\s*([-+0-9.Ee]+)\s*\))");
+    const std::regex line(R"( ->  Parameter number\s+(\d+) :\s+\S+\s+([-+0-9.Ee]+)\s*\( \+/-\s*([-+0-9.Ee]+)\s*\))");
     for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it)
         v[std::stoi((*it)[1].str())] = {std::stod((*it)[2].str()), std::stod((*it)[3].str())};
     return v;
+}
+
+// The rows of the final reflection table of a listing (from its first head to the R-factors),
+// each split into its blank-separated fields.
+inline std::vector<std::vector<std::string>> Reflection_Rows(const std::string& listing)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t from = listing.find("   No.  Code     H   K   L");
+    const std::size_t to = listing.find("BRAGG R-Factors", from);
+    if (from == std::string::npos || to == std::string::npos) return rows;
+    std::istringstream in(listing.substr(from, to - from));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string w; words >> w;) fields.push_back(w);
+        if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
+    }
+    return rows;
 }
 
 }  // namespace bremtok_test

@@ -65,21 +65,6 @@ std::vector<Reference_Atom> Reference_Bonds(const std::string& name)
 }
 
 // The summary file: label -> bond-valence sum.
-std::map<std::string, double> Summary_Sums(const std::string& code)
-{
-    std::map<std::string, double> sums;
-    for (std::string l : Lines_Of(Read_File(code + "_sum.bvs"))) {
-        if (l.size() < 5 || l.rfind("    ", 0) != 0 || l[4] == ' ') continue;
-        std::replace(l.begin(), l.end(), '(', ' ');
-        std::replace(l.begin(), l.end(), ')', ' ');
-        std::istringstream in(l);
-        std::string label;
-        double eff, dav, sig, distortion, q, sum;
-        if (in >> label >> eff >> dav >> sig >> distortion >> q >> sum) sums[label] = sum;
-    }
-    return sums;
-}
-
 // The bonds the listing counts for each atom (label -> distances).
 std::map<std::string, std::vector<double>> Counted_Bonds(const std::string& code)
 {
@@ -149,7 +134,7 @@ TEST(LinkvalSums, SimpleStructuresMatchTheBondValenceParameters)
         Write_File(std::string(c.name) + ".kvf", Fixture(std::string(c.name) + ".kvf"));
         const auto p = linkval_test::Run_Linkval({c.name});
         ASSERT_EQ(p.status, 0) << p.out;
-        const auto sums = Summary_Sums(c.name);
+        const auto sums = linkval_test::Summary_Sums(c.name);
         const auto counted = Counted_Bonds(c.name);
         for (const auto& [label, sum] : c.sums) {
             ASSERT_TRUE(sums.count(label)) << label;
@@ -171,7 +156,7 @@ TEST(LinkvalSums, RealStructuresSumTheirCountedBonds)
         Write_File(name + ".kvf", Fixture(name + ".kvf"));
         const auto p = linkval_test::Run_Linkval({name});
         ASSERT_EQ(p.status, 0) << p.out;
-        const auto sums = Summary_Sums(name);
+        const auto sums = linkval_test::Summary_Sums(name);
         const auto counted = Counted_Bonds(name);
         for (const Reference_Atom& a : Reference_Bonds(name)) {
             SCOPED_TRACE(a.label);
@@ -190,7 +175,8 @@ TEST(LinkvalSums, RealStructuresSumTheirCountedBonds)
     }
 }
 
-// A CIF run lists every distance up to 3.2 A: the same multiset per atom as gemmi's search.
+// A CIF run lists every distance up to 3.2 A: the same multiset per atom as gemmi's search
+// (Cod_2100513 gives no charges: its run ends with status 1 after the listing).
 TEST(LinkvalDistances, CifRunsListTheNeighbourSearchDistances)
 {
     for (const auto& [file, reference] : {std::pair<std::string, std::string>{"garnet.cif", "garnet"},
@@ -199,7 +185,7 @@ TEST(LinkvalDistances, CifRunsListTheNeighbourSearchDistances)
         bremtok_test::Work_Dir dir("linkval_cif_" + reference);
         Write_File(file, Structure_Fixture(file));
         const auto p = linkval_test::Run_Linkval({file});
-        ASSERT_EQ(p.status, 0) << p.out;
+        ASSERT_EQ(p.status, reference == "garnet" ? 0 : 1) << p.out;
         const std::string code = file.substr(0, file.size() - 4);
         const auto listed = Listed_Distances(code);
         std::string atom;
@@ -324,7 +310,9 @@ TEST(LinkvalDistances, CifSymmetryFromOperatorsAndRhombohedralCells)
         bremtok_test::Work_Dir dir("linkval_cif_symmetry_" + file.substr(0, 4));
         Write_File(file, Structure_Fixture(file));
         const auto p = linkval_test::Run_Linkval({file});
-        ASSERT_EQ(p.status, 0) << p.out;
+        // The files give no charges: the bond-valence sums cannot be made (status 1), the
+        // distances are listed all the same.
+        ASSERT_EQ(p.status, 1) << p.out;
         const std::string code = file.substr(0, file.size() - 4);
         const std::vector<std::string> listing = Lines_Of(Read_File(code + ".bvs"));
         EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.note)), 1);

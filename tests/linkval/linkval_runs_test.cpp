@@ -101,7 +101,8 @@ TEST(LinkvalRuns, AtomWithoutChargeSkipsOrStopsTheBondValence)
     no_charge.replace(no_charge.rfind("-2.0"), 4, " 0.0");
     Write_File("q.kvf", no_charge + "DISTAN\n");
     auto p = linkval_test::Run_Linkval({"q"});
-    EXPECT_EQ(p.status, 0) << p.out;
+    // The distances are listed, but the run could not do its calculation: a failure status.
+    EXPECT_EQ(p.status, 1) << p.out;
     const std::string bvs = Read_File("q.bvs");
     EXPECT_TRUE(Has(bvs, " => Bond-Valence calculations imposible: ionic charges must be provided!"));
     EXPECT_FALSE(Has(bvs, "Weighted positive charge"));

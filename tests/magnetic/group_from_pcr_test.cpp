@@ -106,6 +106,28 @@ TEST(GroupFromPcr, InversionAndAntiTranslation)
     EXPECT_EQ(Texts(g, 7), "x,-y,z+1/2 | u,-v,w | -1");
 }
 
+TEST(GroupFromPcr, OperatorLinesIndentedBeforeTheirFirstWord)
+{
+    // The lines Castplate writes: an indented number, then the operator. The number is the
+    // first word, not a translation, in layouts 2 and 4 alike.
+    for (const std::vector<std::string>& ops :
+         {std::vector<std::string>{"  1 x,y,z,+1", "  2 -x,y+1/2,-z,-1"},
+          std::vector<std::string>{"   1  x,y,z  u,v,w  1", "   2  -x,y+1/2,-z  u,-v,w  -1"}}) {
+        SCOPED_TRACE(ops[0]);
+        std::vector<std::string> lines = {"P2_1'  number: 4.9  <-- Magnetic Space Group", "! Nsym   Cen  N_Clat N_Ant",
+                                          "     2     1     0     0", "! Symmetry operators"};
+        lines.insert(lines.end(), ops.begin(), ops.end());
+        const auto g = From_Lines(lines);
+        ASSERT_FALSE(Mag_Error) << Mag_Error_Message.trimmed();
+        ASSERT_EQ(g.Multiplicity, 2);
+        // Layout 2 keeps the blank before the operator.
+        EXPECT_EQ(Texts(g, 0).substr(Texts(g, 0).find_first_not_of(' ')), "x,y,z | u,v,w | 1");
+        EXPECT_EQ(Texts(g, 1).substr(Texts(g, 1).find_first_not_of(' ')), "-x,y+1/2,-z | u,-v,w | -1");
+        EXPECT_EQ(bremtok_test::To_24ths(g.Ops[0].Tr), (bremtok_test::T24{0, 0, 0}));
+        EXPECT_EQ(bremtok_test::To_24ths(g.Ops[1].Tr), (bremtok_test::T24{0, 12, 0}));
+    }
+}
+
 TEST(GroupFromPcr, NotationsAndLayouts)
 {
     const std::vector<std::string> mx = {

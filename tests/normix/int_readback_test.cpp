@@ -151,8 +151,8 @@ TEST(NormixIntReadBack, EveryLayoutReadsIntoTheEngine)
 }
 
 // The flipping-ratio layout: its header, the averaged ratios and the factor 1 - z3^2/|z|^2,
-// which is 1 - sin^2(nu) / (2 - 2 cos(gamma) cos(nu)) for the angles of the first measurement.
-// (The engine's reader wants five reals after the code where this layout writes four.)
+// which is 1 - sin^2(nu) / (2 - 2 cos(gamma) cos(nu)) for the angles of the first measurement,
+// followed by the four terms the engine's reader takes after it.
 TEST(NormixIntReadBack, FlippingRatiosCarryTheNormalBeamFactor)
 {
     bremtok_test::Work_Dir dir("normix_flipping");
@@ -162,7 +162,7 @@ TEST(NormixIntReadBack, FlippingRatiosCarryTheNormalBeamFactor)
     ASSERT_EQ(p.status, 0) << p.out;
     const auto lines = bremtok_test::Lines_Of(Read_File("res.int"));
     ASSERT_EQ(lines.size(), 4u + 9u);
-    EXPECT_EQ(lines[1], "(3i4,2f10.6,i5,f8.5,3f8.2,a)");
+    EXPECT_EQ(lines[1], "(3i4,2f10.6,i5,f8.5,4f8.2)");
     EXPECT_EQ(lines[2], "! Lambda   itypd    ipow    Polarp    Polarm  UB_mat  Ext  read_strf");
     EXPECT_EQ(lines[3], "  0.84000    2       0      0.9400    0.9400    0      0       0");
     const double d2r = std::acos(-1.0) / 180.0;

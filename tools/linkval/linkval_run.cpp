@@ -13,9 +13,12 @@
 #include "halvane/base/format.h"
 #include "halvane/base/math_state.h"
 #include "halvane/base/program.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
+#include "halvane/structure/cif_atom_types.h"
+#include "halvane/structure/cif_items.h"
 #include "halvane/structure/cif_writer.h"
 #include "halvane/structure/distance_restraints.h"
 #include "halvane/structure/geometry_state.h"
@@ -90,6 +93,24 @@ std::string Block_Name(std::string_view title)
     return b;
 }
 
+// The lines of the first data block (after a leading data_global), the block the CIF reader reads.
+void First_Cif_Block(const std::vector<std::string>& lines, int& first, int& last)
+{
+    const int n = static_cast<int>(lines.size());
+    first = 1;
+    last = n;
+    std::string rest;
+    int i = 1;
+    if (!sf::Find_Cif_Item(lines, i, n, "data_", rest, true)) return;
+    if (halvane::strings::L_Case(sf::Cif_Working_Line(lines[static_cast<std::size_t>(i - 1)])).starts_with("data_global")) {
+        ++i;
+        if (!sf::Find_Cif_Item(lines, i, n, "data_", rest, true)) return;
+    }
+    first = i;
+    int next = i + 1;
+    if (sf::Find_Cif_Item(lines, next, n, "data_", rest, true)) last = next - 1;
+}
+
 void Read_Input(Linkval_Run& run)
 {
     const std::string kvf = run.Code + ".kvf";
@@ -114,6 +135,12 @@ void Read_Input(Linkval_Run& run)
         io::Write_Record(Con, "");
         io::Write_Record(Con, Failed_End);
         Stop();
+    }
+    // The charges of a CIF stand in its atom types, which the structure reader leaves aside.
+    if (run.Kind == Input_Kind::Cif) {
+        int first = 1, last = 0;
+        First_Cif_Block(run.Input_Lines.Lines, first, last);
+        sf::Get_Cif_Charges(run.Input_Lines.Lines, first, last, run.Structure_Atoms);
     }
 }
 
@@ -319,6 +346,8 @@ void Linkval_Main(std::span<const std::string> args)
         Stop();
     }
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
+    // A run that could not make its bond-valence calculation has not done its work.
+    if (!run.Charges_Given) Stop();
 }
 
 }  // namespace bremtok::linkval

@@ -216,7 +216,8 @@ void Write_Int_File(Normix_Job& job)
     }
     if (!sxd) {
         io::Write_Formatted(u, "(a)", {title});
-        io::Write_Formatted(u, "(a)", {flipping ? "(3i4,2f10.6,i5,f8.5,3f8.2,a)" : "(3i4,2F14.4,i5,4f8.2)"});
+        // The reader takes five reals after the code of a flipping ratio: the factor and four terms.
+        io::Write_Formatted(u, "(a)", {flipping ? "(3i4,2f10.6,i5,f8.5,4f8.2)" : "(3i4,2F14.4,i5,4f8.2)"});
     }
     if (s.twin) {
         if (!sxd) io::Write_Formatted(u, "(f9.5,a)", {s.wavelength, "   0   1"});
@@ -247,8 +248,8 @@ void Write_Int_File(Normix_Job& job)
             const float q2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
             // The forward beam has no direction: taken in the horizontal plane, where the factor is 1.
             const float factor = q2 > 0.0f ? 1.0f - q[2] * q[2] / q2 : 1.0f;
-            io::Write_Formatted(u, "(3i4,2f10.6,i5,f8.5,3f8.2,a)",
-                                {h[0], h[1], h[2], g.mean[ga], g.sig[ga], 1, factor, 0.0f, 0.0f, 0.0f, marker(ga)});
+            io::Write_Formatted(u, "(3i4,2f10.6,i5,f8.5,4f8.2,a)",
+                                {h[0], h[1], h[2], g.mean[ga], g.sig[ga], 1, factor, 0.0f, 0.0f, 0.0f, 0.0f, marker(ga)});
         } else {
             h = s.friedel ? refl::Get_Asu_Hkl(h, job.spg) : Bijvoet_Asu_Hkl(h, job.spg);
             io::Write_Formatted(u, "(3i4,2f14.4,i5,4f8.2,a)",

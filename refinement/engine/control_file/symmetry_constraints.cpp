@@ -3,9 +3,11 @@
 // site constraints of every atom.
 #include "refinement/engine/control_file/symmetry_constraints.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -15,6 +17,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
+#include "halvane/magnetic/moment_constraints.h"
 #include "halvane/symmetry/centring.h"
 #include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/control_file/codewords.h"
@@ -115,6 +118,35 @@ Integer Shared_Site(Integer i, Integer first)
 void Write_Debug(std::optional<int> unit, std::string_view format, std::initializer_list<io::Out_Item> items)
 {
     if (unit) io::Write_Formatted(*unit, format, items);
+}
+
+// The moment of atom i and its codewords made to obey the magnetic site symmetry. The phase's
+// space group holds the magnetic group's operators in the same order, so the stabilizer found
+// on it numbers the moment operators too; without one the library searches its own.
+void Constrain_Moment(Integer ph, Integer i, const std::array<Real, 3>& x, const Site_Stabilizer& st,
+                      std::optional<int> debug)
+{
+    Job_Model& job = Job();
+    halvane::math3d::Vec3_SP moment{}, codes{};
+    for (int k = 0; k < 3; ++k) {
+        moment[k] = Value(i, Moment + k);
+        codes[k] = Code(i, Moment + k);
+    }
+    int count = job.Flags.Maximum_Lcode;
+    const std::size_t order = static_cast<std::size_t>(std::clamp(st.order, 0, Site_Stabilizer::Max_Order));
+    if (order > 0)
+        halvane::magnetic::Get_Moment_Constraints(x, moment, job.Phases.MSpg(ph), count, codes, st.order,
+                                                  std::span<const int>(st.ops.data(), order),
+                                                  std::span<const halvane::math3d::Vec3_SP>(st.translations.data(), order),
+                                                  debug);
+    else
+        halvane::magnetic::Get_Moment_Constraints(x, moment, job.Phases.MSpg(ph), count, codes, std::nullopt,
+                                                  std::nullopt, std::nullopt, debug);
+    job.Flags.Maximum_Lcode = count;
+    for (int k = 0; k < 3; ++k) {
+        Value(i, Moment + k) = moment[k];
+        Code(i, Moment + k) = codes[k];
+    }
 }
 
 void Constrain_Atom(Integer ph, Integer i, Integer first, const Constraint_Commands& c, std::optional<int> debug)
@@ -225,6 +257,8 @@ void Constrain_Atom(Integer ph, Integer i, Integer first, const Constraint_Comma
             Code(i, Beta + k) = codes[k];
         }
     }
+
+    if (Has_Moments(nt) && job.Phases.Shubnikov_Group(ph)) Constrain_Moment(ph, i, x, st, debug);
 }
 
 bool Constrain_Atoms(Integer ph, Integer first, Integer last, const Constraint_Commands& c, std::optional<int> debug)
@@ -236,8 +270,8 @@ bool Constrain_Atoms(Integer ph, Integer first, Integer last, const Constraint_C
                         "    the site constraints of its atoms cannot be applied"});
         return false;
     }
-    // The moments would follow the magnetic site symmetry, which this build does not provide.
-    if (job.Phases.Shubnikov_Group(ph))
+    // Moments follow the magnetic site symmetry, which a magnetic group without operators lacks.
+    if (job.Phases.Shubnikov_Group(ph) && job.Phases.MSpg(ph).MOps.empty())
         for (Integer i = first; i <= last; ++i)
             if (Has_Moments(job.Atoms.N_t(i))) {
                 Set_Pcr_Error(

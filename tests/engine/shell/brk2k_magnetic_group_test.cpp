@@ -4,7 +4,6 @@
 // with its moment given directly (Jbt 10, Isy 2), once as a reference structure with a
 // structural and a magnetic symmetry mode (Jbt -6).
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -214,24 +213,6 @@ TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
     EXPECT_DOUBLE_EQ(i011, m011);
 }
 
-// The rows of the final reflection table of a listing (from its first head to the R-factors),
-// each split into its blank-separated fields.
-std::vector<std::vector<std::string>> Reflection_Rows(const std::string& listing)
-{
-    std::vector<std::vector<std::string>> rows;
-    const std::size_t from = listing.find("   No.  Code     H   K   L");
-    const std::size_t to = listing.find("BRAGG R-Factors", from);
-    if (from == std::string::npos || to == std::string::npos) return rows;
-    std::istringstream in(listing.substr(from, to - from));
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::vector<std::string> fields;
-        for (std::string w; words >> w;) fields.push_back(w);
-        if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
-    }
-    return rows;
-}
-
 TEST(Brk2kMagneticGroup, EachReflectionListedOnceInTheMagneticLayout)
 {
     // Two profile families: pseudo-Voigt (ETA/M before 2theta) and Thompson-Cox-Hastings (HwG,
@@ -245,7 +226,7 @@ TEST(Brk2kMagneticGroup, EachReflectionListedOnceInTheMagneticLayout)
         ASSERT_EQ(sim.status, 0) << sim.out << sim.err;
         const std::string listing = bremtok_test::Read_File(work.path() / "mnx.out");
         ASSERT_NE(listing.find("Icalc       Imag       Iobs"), std::string::npos) << listing;
-        const auto rows = Reflection_Rows(listing);
+        const auto rows = bremtok_test::Reflection_Rows(listing);
         ASSERT_GT(rows.size(), 50u);
         std::map<std::array<int, 3>, std::vector<std::string>> seen;
         const std::size_t width = npr == 5 ? 15u : 17u;
