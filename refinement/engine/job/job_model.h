@@ -438,7 +438,7 @@ struct Phase_Setup {
     Table<Integer, 1> Dis_Count{NPHT}, Ang_Count{NPHT}, Mom_Count{NPHT};
 
     // Phase commands.
-    Table<Text<132>, 2> Phase_Commands{N_Commands_Max, NPHT};
+    Table<Text<512>, 2> Phase_Commands{N_Commands_Max, NPHT};  // a file name runs whole
     Table<Integer, 1> N_Commands{NPHT};
     Integer Content_Count = 0;
     Table<Text<2>, 1> Content_Symbol{16};
