@@ -301,9 +301,9 @@ struct Pattern_Setup {
     // Laue block.
     Table<Integer, 1> Laue_Sets{NPATT}, Inc_Spect{NPATT}, Abs_Model{NPATT}, Det_Eff{NPATT};
     Table<Real, 1> Delta_Stl{NPATT};
-    Table<Text<80>, 2> Laue_File;           // dynamic: (files of the first Laue pattern, NPATT)
+    Table<Text<512>, 2> Laue_File;          // dynamic: (files of the first Laue pattern, NPATT)
     Table<Real, 1> Lambda_Min{NPATT}, Lambda_Max{NPATT}, Lambda_Norm{NPATT};
-    Table<Text<80>, 1> Histogram_File{NPATT};
+    Table<Text<512>, 1> Histogram_File{NPATT};
     Table<Real, 2> Spectrum_Histogram;      // dynamic: wavelengths of the fixed histogram (point, pattern)
     Table<Integer, 1> Histogram_Points{NPATT};
     Table<Logical, 1> Laue_Multiphase{NPATT};
