@@ -70,7 +70,7 @@ struct SXTAL_Numor_Type {
 
 // The module's error pair, shared by every routine of the numor and instrument module.
 inline bool Numor_Error = false;
-inline Error_Message Numor_Error_Message;
+inline Path_Error_Message Numor_Error_Message;
 // True only while a numor dispatcher runs a reader for a caller that wants the header alone.
 inline bool Header_Only = false;
 

@@ -22,7 +22,7 @@ namespace text = halvane::text;
 
 namespace {
 
-constexpr std::size_t Name_Length = 80;
+constexpr std::size_t Name_Length = Pcr_Line_Length;  // file names in deep folders run whole
 constexpr int First_Flux_Slot = 41;
 constexpr int Max_Flux_Terms = NGL - First_Flux_Slot + 1;  // 260
 

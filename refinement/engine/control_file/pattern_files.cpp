@@ -23,6 +23,29 @@ namespace {
 std::string Pattern_Number(int m) { return io::Format("(i3)", {m}); }
 std::string I4(int n) { return io::Format("(i4)", {n}); }
 
+// The folder of the control file ("" for the working folder), with its separator.
+std::string Control_File_Folder()
+{
+    const std::string code(text::Trimmed(Job().Patterns.Data_File_Name(0).value));
+    const std::size_t slash = code.find_last_of('/');
+    return slash == std::string::npos ? std::string() : code.substr(0, slash + 1);
+}
+
+// A relative name the control file gives is the working folder's file, else the control file's
+// folder's: the rewrite names files beside it as the control file sees them, so a rerun from
+// inside the folder and one from its parent read the same data.
+std::string Beside_Control_File(std::string_view name, std::string_view ext)
+{
+    const std::string folder = Control_File_Folder();
+    const std::string whole = std::string(name) + std::string(ext);
+    if (folder.empty() || name.empty() || name.front() == '/' || File_Exists(whole)) return std::string(name);
+    return File_Exists(folder + whole) ? folder + std::string(name) : std::string(name);
+}
+
+// An integrated pattern whose named file is missing reads its phases' own files, as the run
+// that wrote the name did.
+bool Phase_Files_Stand_For(Integer m) { return Job().Patterns.Int(m) && File_Exists(Integrated_Phase_File(m, 1)); }
+
 bool Read_Data_File_Names()
 {
     Job_Model& job = Job();
@@ -47,14 +70,16 @@ bool Read_Data_File_Names()
             if (p.Data_File_Ext(1).blank())
                 p.Data_File_Ext(1) = File_Exists(std::string(p.Data_File_Name(1).trimmed()) + ".dat") ? ".dat" : ".int";
         } else if (const std::size_t dot = halvane::strings::Extension_Dot(name); dot != std::string_view::npos) {
-            p.Data_File_Name(m) = name.substr(0, dot);
+            p.Data_File_Name(m) = Beside_Control_File(name.substr(0, dot), name.substr(dot));
             p.Data_File_Ext(m) = name.substr(dot);
         } else {
-            p.Data_File_Name(m) = name;
-            p.Data_File_Ext(m) = File_Exists(std::string(name) + ".dat") ? ".dat" : ".int";
+            const std::string dat = Beside_Control_File(name, ".dat");
+            const bool has_dat = File_Exists(dat + ".dat");
+            p.Data_File_Name(m) = has_dat ? dat : Beside_Control_File(name, ".int");
+            p.Data_File_Ext(m) = has_dat ? ".dat" : ".int";
         }
         const std::string file = std::string(p.Data_File_Name(m).trimmed()) + std::string(p.Data_File_Ext(m).trimmed());
-        if (!File_Exists(file)) {
+        if (!File_Exists(file) && !Phase_Files_Stand_For(m)) {
             Set_Pcr_Error({" The data file: " + file + " does not exist! -> Pattern#" + Pattern_Number(m)});
             return false;
         }
@@ -229,6 +254,13 @@ void Apply_Option_Overrides(std::optional<Integer> request)
 }
 
 }  // namespace
+
+std::string Integrated_Phase_File(Integer m, Integer phase)
+{
+    const Job_Model& job = Job();
+    const std::string suffix = job.Flags.Pattern_Suffix_On ? "_" + std::to_string(m) : std::string();
+    return std::string(text::Trimmed(job.Patterns.Data_File_Name(0).value)) + std::to_string(phase) + suffix + ".int";
+}
 
 bool Read_Pattern_Files()
 {

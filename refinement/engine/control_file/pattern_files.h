@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -12,6 +13,10 @@ namespace bremtok::engine {
 // overrides, the resolution-file names, the checks of Nba and Nex and the resolution files.
 // False on a reading error (Read_Error_Code) or a resolution file that failed (Error_Flag).
 bool Read_Pattern_Files();
+
+// The integrated-intensity file of a phase of pattern m that a pattern without a file of its
+// own reads: the code, the phase number, the pattern's suffix and ".int".
+std::string Integrated_Phase_File(Integer m, Integer phase);
 
 // The output-option line(s), each pattern's profile intensity file name, the request of
 // Read_Control_File and the overrides of search, single-crystal and sequential jobs.

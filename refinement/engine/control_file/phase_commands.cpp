@@ -27,7 +27,7 @@ namespace sym = halvane::symmetry;
 
 namespace {
 
-constexpr std::size_t Command_Length = 132;
+constexpr std::size_t Command_Length = Pcr_Line_Length;  // a file name on a FILE_HKL line runs whole
 constexpr int Content_Pairs = 16;
 
 // A command line as the keyword tests see it, and the same line with its case kept (same columns).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/math_state.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/position_constraints.h"
 #include "halvane/crystal/site_constraints.h"
@@ -102,6 +103,38 @@ void get_atombet_ctr(const symmetry::Space_Group_Type& spg, std::array<Real, 6>&
         const Real q = labels[k];
         codes[k] = (std::fabs(m[k]) < 0.1f || q == 0.0f) ? 0.0f : Encode_Codeword(numbers[k], q);
     }
+}
+
+Integer Site_Fixed_Coordinate_Parameter()
+{
+    Job_Model& job = Job();
+    Integer first = 1, found = 0;
+    mathgen::Set_Eps(0.001f);  // the tolerance the constraint pass finds sites with
+    for (Integer ph = 1; ph <= std::min<Integer>(job.Flags.Nph, NPHT) && found == 0; ++ph) {
+        const Integer nat = std::max<Integer>(job.Phases.Nat(ph), 0);
+        const int jbt = job.Phases.Jbt(ph);
+        const bool atoms = jbt == 0 || std::abs(jbt) == 10 || std::abs(jbt) == 6;
+        for (Integer i = first; atoms && i < first + nat && found == 0; ++i) {
+            // After the reading a codeword is kept as its number and its multiplier.
+            std::array<Real, 3> kept{};
+            std::array<Integer, 3> number{};
+            for (int k = 0; k < 3; ++k) {
+                number[k] = job.Atoms.Atom_Par_Number(i, k + 1);
+                if (number[k] >= 1) kept[k] = Encode_Codeword(number[k], job.Atoms.Atom_Code(i, k + 1));
+            }
+            if (kept == std::array<Real, 3>{}) continue;
+            Integer next = job.Flags.Maximum_Lcode;
+            Get_atompos_ctr(next, job.Phases.Spg(ph),
+                            {job.Atoms.Atom_Par(i, 1), job.Atoms.Atom_Par(i, 2), job.Atoms.Atom_Par(i, 3)}, kept);
+            if (halvane::codes::Codes_Error) continue;
+            for (int k = 0; k < 3 && found == 0; ++k)
+                if (number[k] >= 1 && kept[k] == 0.0f) found = number[k];
+        }
+        first += nat;
+    }
+    mathgen::Init_Eps();
+    halvane::codes::Clear_Codes_Error();
+    return found;
 }
 
 void Biso_To_Betas(Integer ph, Real biso, Real biso_code, std::array<Real, 6>& betas, std::array<Real, 6>& codes)

@@ -43,6 +43,11 @@ void get_atombet_ctr(const halvane::symmetry::Space_Group_Type& spg, std::array<
                      const std::array<Real, 3>& x, Integer& max_code, std::array<Real, 6>& codes,
                      const Site_Stabilizer* stabilizer = nullptr, std::optional<int> unit = std::nullopt);
 
+// The first parameter refined through a coordinate that its atom's site symmetry fixes (as
+// codes given by hand, without automatic numbering, may do), or 0: every derivative by it is zero
+// but for rounding, so its normal matrix is singular however its diagonal looks.
+Integer Site_Fixed_Coordinate_Parameter();
+
 // Betas of an isotropic B in the cell of phase ph: beta_ij = B/4 G*_ij. Their codewords are
 // the B codeword and 1.0 five times when |B codeword| > 1e-5, else all 0.
 void Biso_To_Betas(Integer ph, Real biso, Real biso_code, std::array<Real, 6>& betas, std::array<Real, 6>& codes);

@@ -125,16 +125,6 @@ void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, const float* d, const fl
 
 float Sign_Of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-// The job ends through Error_Stop's flag: the caller returns its abnormal end.
-void Singular_Parameter_Stop(Integer k)
-{
-    io::Write_Formatted(Listing, "(a,i5,a,a)",
-                        {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", Trimmed_Name(k)});
-    std::string text(256, ' ');
-    io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + Trimmed_Name(k) + " no.:"});
-    Write_Message_Value(text, k, 0.0f, 1);
-    Error_Stop(" Singular Matrix!! ", false);
-}
 
 // The first parameter that is a combination of those before it, or 0. The test runs on the
 // matrix scaled to unit diagonal, so it does not depend on the parameters' units: a pivot is
@@ -165,6 +155,16 @@ Integer Dependent_Parameter(const Refined_Parameters& r, Integer n)
 }
 
 }  // namespace
+
+void Singular_Parameter_Stop(Integer k)
+{
+    io::Write_Formatted(Listing, "(a,i5,a,a)",
+                        {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", Trimmed_Name(k)});
+    std::string text(256, ' ');
+    io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + Trimmed_Name(k) + " no.:"});
+    Write_Message_Value(text, k, 0.0f, 1);
+    Error_Stop(" Singular Matrix!! ", false);
+}
 
 void Clear_Normal_Equations(Integer npar)
 {

@@ -38,9 +38,13 @@ void List_Matrix_Before_Solution(Integer cycle);
 // Mirrors, checks, solves and inverts the accumulated equations: VX the shifts, RJAC the
 // variance-covariance matrix (the inverse times max(1, chi2)), Cond_Number; then damps the shifts
 // that oscillate against previous_shifts (NPAR entries, updated). Returns 1 when a diagonal
-// element is below 1e-30 (reported; the run ends abnormally), 0 when solved. A pivot below 1e-37
-// or an inverse that single precision cannot hold stops the program as a singular matrix.
+// element is below 1e-30 or a parameter is a combination of those before it (reported; the run
+// ends abnormally), 0 when solved. A pivot below 1e-37 or an inverse that single precision
+// cannot hold stops the program as a singular matrix.
 Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts);
+
+// The singular-matrix report naming parameter k, and the abnormal end it flags.
+void Singular_Parameter_Stop(Integer k);
 
 // The stop test of Dum = 2 (chi2 not lower than before stops the program), by shifts only.
 void Chi2_Stop_Test(Integer cycle, Real chi2, Least_Squares_State& state);

@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/control_file/site_constraints.h"
 #include "refinement/engine/cycle/agreement_factors.h"
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cycle_stages.h"
@@ -222,6 +223,12 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
     Write_Message("   ");
     Write_Message_Value(" ===================>>> CYCLE:", f.Cycle_Number, 0.0f, 1);
     Write_Message("   ");
+    // Codes given by hand may refine a coordinate the site fixes: its derivatives are rounding.
+    if (c == 1 && !f.Aut && npar >= 1)
+        if (const Integer k = Site_Fixed_Coordinate_Parameter(); k >= 1 && k <= npar) {
+            Singular_Parameter_Stop(k);
+            return Cycle_End::Abnormal;
+        }
     for (const std::string& line : headers.lines) Write_Message(line);
     Clear_Normal_Equations(npar);
     Forget_Partition_Sums();

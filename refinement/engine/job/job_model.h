@@ -230,7 +230,7 @@ struct Job_Error {
     Integer Read_Error_Code = 0;
     Integer Line_Number = 0;
     Integer N_Error_Lines = 0;
-    Table<Text<132>, 1> Error_Lines{N_Error_Line_Max};
+    Table<Text<512>, 1> Error_Lines{N_Error_Line_Max};  // a file name runs whole
     // The end of the run could not save the refined control file (the text says why).
     Logical Save_Failed;
     Text<512> Save_Failure;
@@ -301,9 +301,9 @@ struct Pattern_Setup {
     // Laue block.
     Table<Integer, 1> Laue_Sets{NPATT}, Inc_Spect{NPATT}, Abs_Model{NPATT}, Det_Eff{NPATT};
     Table<Real, 1> Delta_Stl{NPATT};
-    Table<Text<80>, 2> Laue_File;           // dynamic: (files of the first Laue pattern, NPATT)
+    Table<Text<512>, 2> Laue_File;          // dynamic: (files of the first Laue pattern, NPATT)
     Table<Real, 1> Lambda_Min{NPATT}, Lambda_Max{NPATT}, Lambda_Norm{NPATT};
-    Table<Text<80>, 1> Histogram_File{NPATT};
+    Table<Text<512>, 1> Histogram_File{NPATT};
     Table<Real, 2> Spectrum_Histogram;      // dynamic: wavelengths of the fixed histogram (point, pattern)
     Table<Integer, 1> Histogram_Points{NPATT};
     Table<Logical, 1> Laue_Multiphase{NPATT};
@@ -438,7 +438,7 @@ struct Phase_Setup {
     Table<Integer, 1> Dis_Count{NPHT}, Ang_Count{NPHT}, Mom_Count{NPHT};
 
     // Phase commands.
-    Table<Text<132>, 2> Phase_Commands{N_Commands_Max, NPHT};
+    Table<Text<512>, 2> Phase_Commands{N_Commands_Max, NPHT};  // a file name runs whole
     Table<Integer, 1> N_Commands{NPHT};
     Integer Content_Count = 0;
     Table<Text<2>, 1> Content_Symbol{16};

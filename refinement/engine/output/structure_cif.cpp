@@ -676,7 +676,11 @@ void Write_Run_CIF_Files()
     if (f.Rpa != -1 && f.Rpa != -4 && f.Rpa != -5) return;
     if (f.Nph >= 1 && m.Phases.Mag_Only(1)) return;
     Write_VESTA_File();
-    auto profile_name = [&](Integer p) { return std::string(text::Trimmed(m.Patterns.Data_File_Name(p).value)) + "_prof.cif"; };
+    // After the job's code, not the data file's: two jobs on one data file keep their own.
+    const std::string code(text::Trimmed(m.Patterns.Data_File_Name(0).value));
+    auto profile_name = [&](Integer p) {
+        return f.N_Patterns <= 1 ? code + "_prof.cif" : io::Format("(a,a,i0,a)", {code, "_", p, "_prof.cif"});
+    };
     if (f.Cry != 0) {
         Write_Structure_CIF(Structure_CIF_Name(1), f.Nph, 1);
     } else if (f.N_Patterns == 1) {

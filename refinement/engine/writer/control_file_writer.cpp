@@ -16,6 +16,7 @@
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/pattern_files.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -32,6 +33,28 @@ namespace {
 constexpr int New_Control_Unit = 19;
 
 std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
+
+// The data file pattern m read: its own, or the one phase's integrated file it fell back on.
+std::string Data_File_Read(Integer m)
+{
+    const Job_Model& job = Job();
+    const Pattern_Setup& p = job.Patterns;
+    const std::string own = Trim(p.Data_File_Name(m).value) + Trim(p.Data_File_Ext(m).value);
+    if (!p.Int(m) || job.Flags.Nph != 1 || File_Exists(own)) return own;
+    const std::string phase_file = Integrated_Phase_File(m, 1);
+    return File_Exists(phase_file) ? phase_file : own;
+}
+
+// A data file in the control file's own folder is named as that file sees it (the reader
+// looks there too), so the rewrite reruns from inside the folder and from its parent alike.
+std::string Beside_Control_File(const std::string& file)
+{
+    const std::string code = Trim(Job().Patterns.Data_File_Name(0).value);
+    const std::size_t slash = code.find_last_of('/');
+    if (slash == std::string::npos) return file;
+    const std::string folder = code.substr(0, slash + 1);
+    return file.compare(0, folder.size(), folder) == 0 ? file.substr(folder.size()) : file;
+}
 
 // The failure goes where the readers' errors go (FindFMT's state, Job_Error) and to the screen.
 void Report_Failure(const std::string& line)
@@ -173,7 +196,7 @@ void Put_File_Names(Pcr_Lines& out)
             if (m == 1 && !advance && f.Data_File_Given && !p.Data_File_In_Control.blank())
                 out.Text(Trim(p.Data_File_In_Control.value));
             else
-                out.Text(Trim(p.Data_File_Name(m).value) + Trim(p.Data_File_Ext(m).value));
+                out.Text(Beside_Control_File(Data_File_Read(m)));
         }
     }
     out.Text("!");

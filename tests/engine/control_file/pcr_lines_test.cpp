@@ -93,7 +93,7 @@ TEST(PcrLines, EndOfFileAndOwnErrors)
     EXPECT_EQ(e.Read_Error_Code, Pcr_Reader_Error);
     EXPECT_EQ(e.N_Error_Lines, 2);
     EXPECT_EQ(e.Error_Lines(2).trimmed(), " second");
-    EXPECT_EQ(e.Error_Lines(2).value.size(), 132u);
+    EXPECT_EQ(e.Error_Lines(2).value.size(), 512u);  // a long file name runs whole
 }
 
 TEST(PcrLines, RemarksAndTextValues)

@@ -255,7 +255,7 @@ TEST(StructureCif, RunFilesReadBackByTheCifReader)
     Two_Phase_Job();
     Write_Run_CIF_Files();
     EXPECT_TRUE(std::filesystem::exists("job.cif"));
-    EXPECT_TRUE(std::filesystem::exists("pat1_prof.cif"));
+    EXPECT_TRUE(std::filesystem::exists("job_prof.cif"));  // the job's code, not the data file's
     for (int phase : {1, 2}) {
         halvane::cells::Cell_Type cell;
         halvane::symmetry::Space_Group_Type spg;
@@ -499,7 +499,7 @@ TEST(CifReadings, WrittenFilesAreTheOnesTheParsersRead)
     Work_Dir dir("cif_fixture_files");
     Write_Fixture_Files();
     EXPECT_EQ(Read_File("job.cif"), Fixture("cif_written_structure.cif"));
-    EXPECT_EQ(Read_File("pat1_prof.cif"), Fixture("cif_written_profile.cif"));
+    EXPECT_EQ(Read_File("job_prof.cif"), Fixture("cif_written_profile.cif"));
     EXPECT_EQ(Read_File("job1.mcif"), Fixture("cif_written_magnetic.mcif"));
     EXPECT_EQ(Read_File("tof_prof.cif"), Fixture("cif_written_profile_tof.cif"));
 }
