@@ -357,9 +357,10 @@ void Linkval_Main(std::span<const std::string> args)
         io::Write_Record(Con, " => The file " + listing + " could not be written");
         Stop();
     }
+    const bool calculation_failed = halvane::bond_valence::BV_Error_Flag;
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
-    // A run that could not make its bond-valence calculation has not done its work.
-    if (!run.Charges_Given) Stop();
+    // A run that could not make its bond-valence calculation or map has not done its work.
+    if (!run.Charges_Given || calculation_failed) Stop();
 }
 
 }  // namespace bremtok::linkval
