@@ -9,29 +9,25 @@
 #include <vector>
 
 #include "common/damaged_input.h"
+#include "common/text_edits.h"
 
 namespace {
 
 const std::string Cu_Job = "PATTERN_1 1\nJOBTYPE X\nPDFGETFILE cu.gr\nPDF_RANGE 1 0.01 20\nPHASE_1 1\nTITLE copper\n"
                            "Cell 3.615 3.615 3.615 90 90 90\nSpgr F m -3 m\nAtom Cu1 Cu 0 0 0 0.5 1.0\n";
 
-std::string Replaced(const std::string& from, const std::string& to)
-{
-    std::string text = Cu_Job;
-    text.replace(text.find(from), from.size(), to);
-    return text;
-}
+std::string Edit(const std::string& from, const std::string& to) { return bremtok_test::Edited(Cu_Job, {{from, to}}); }
 
 TEST(PairdistDamagedInput, ValuesThatAreNoNumberAreRefusedWithTheirLine)
 {
     const std::vector<bremtok_test::Damaged_Case> cases = {
-        {"qmax_nan", {{"cu.kvf", Replaced("PHASE_1 1\n", "QMAX nan\nPHASE_1 1\n")}}, {"cu", "calc"},
+        {"qmax_nan", {{"cu.kvf", Edit("PHASE_1 1\n", "QMAX nan\nPHASE_1 1\n")}}, {"cu", "calc"},
          " => Line 5 holds a value that is not a finite number: nan"},
-        {"cell_infinity", {{"cu.kvf", Replaced("Cell 3.615 3.615", "Cell 3.615 Infinity")}}, {"cu", "calc"},
+        {"cell_infinity", {{"cu.kvf", Edit("Cell 3.615 3.615", "Cell 3.615 Infinity")}}, {"cu", "calc"},
          " => Line 7 holds a value that is not a finite number: Infinity"},
-        {"occupancy_too_large", {{"cu.kvf", Replaced("0.5 1.0", "0.5 1e39")}}, {"cu", "calc"},
+        {"occupancy_too_large", {{"cu.kvf", Edit("0.5 1.0", "0.5 1e39")}}, {"cu", "calc"},
          " => Line 9 holds a value that is not a finite number: 1e39"},
-        {"range_minus_inf", {{"cu.kvf", Replaced("PDF_RANGE 1 0.01 20", "PDF_RANGE 1 0.01 -inf")}}, {"cu", "calc"},
+        {"range_minus_inf", {{"cu.kvf", Edit("PDF_RANGE 1 0.01 20", "PDF_RANGE 1 0.01 -inf")}}, {"cu", "calc"},
          " => Line 4 holds a value that is not a finite number: -inf"},
     };
     for (const auto& c : cases)
@@ -57,7 +53,7 @@ TEST(PairdistDamagedInput, QmaxPastTheGridCutsNothing)
 {
     bremtok_test::Work_Dir dir("pairdist_damaged_qmax");
     std::vector<double> profiles[2];
-    const std::string jobs[2] = {Cu_Job, Replaced("PHASE_1 1\n", "QMAX 1e38\nPHASE_1 1\n")};
+    const std::string jobs[2] = {Cu_Job, Edit("PHASE_1 1\n", "QMAX 1e38\nPHASE_1 1\n")};
     for (int k = 0; k < 2; ++k) {
         bremtok_test::Write_File("cu.kvf", jobs[k]);
         const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});
