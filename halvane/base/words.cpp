@@ -261,7 +261,12 @@ bool Is_Non_Finite_Number(std::string_view word)
     const std::size_t at = word.find_first_not_of(" \t");
     if (at == std::string_view::npos) return false;
     const std::size_t end = word.find_first_of(" \t(", at);
-    const std::string w(word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    std::string w(word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    // The exponent letter D of the Fortran reading, between a mantissa and its exponent.
+    for (std::size_t i = 1; i + 1 < w.size(); ++i)
+        if ((w[i] == 'D' || w[i] == 'd') && (Is_Digit(w[i - 1]) || w[i - 1] == '.') &&
+            (Is_Digit(w[i + 1]) || w[i + 1] == '+' || w[i + 1] == '-'))
+            w[i] = 'E';
     char* stop = nullptr;
     const double v = std::strtod(w.c_str(), &stop);
     if (stop == w.c_str() || *stop != '\0') return false;
