@@ -18,6 +18,7 @@
 #include "halvane/codes/refinement_code_tables.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
+#include "halvane/structure/kvf_lines.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/spacegroup_listing.h"
@@ -123,6 +124,12 @@ void Start_Heatwalk(std::span<const std::string> words)
     if (sf::Structure_File_Error) {
         io::Close_Unit(Listing_Unit);
         Fail(sf::Structure_File_Message.str());
+    }
+    // A repeated atom would multiply every neighbour list that each move of the search rebuilds.
+    int earlier = 0;
+    if (const int line = sf::Repeated_Atom_Line(Kvf_Lines.Lines, 1, Kvf_Lines.Num_Lines, earlier); line > 0) {
+        io::Close_Unit(Listing_Unit, true);
+        Fail(io::Format("(a,i0,a,i0)", {" => The ATOM line ", line, " repeats the atom of line ", earlier}));
     }
 
     halvane::cells::Write_Crystal_Cell(Cell, Listing_Unit);

@@ -164,7 +164,8 @@ void Update_PDF()
     }
     if (s.Qmax_Termination && n > 0) {
         const double l = static_cast<double>(2 * n - 1);
-        Terminate_Transform(s.G_Model, std::lround(static_cast<double>(s.Qmax) * s.Rstep * l / (2.0 * Pi)));
+        Terminate_Transform(s.G_Model, Termination_Cut(std::round(static_cast<double>(s.Qmax) * s.Rstep * l / (2.0 * Pi)),
+                                                       static_cast<std::int64_t>(2 * n - 1)));
     }
     Report_CPU_Time(" => CPU-time used to update PDF: ", Cpu_Seconds() - t0);
 }

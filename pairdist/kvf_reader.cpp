@@ -557,6 +557,16 @@ void Read_PDF_Kvf_Lines(std::string_view code, std::string_view mode, bool& ok)
         Fail("The file " + Trim(code) + ".kvf contains nothing", ok);
         return;
     }
+    // The list-directed reading takes NaN and infinities, which would run on into the sums.
+    for (int n = 1; n <= nl; ++n) {
+        const std::string line = tx::Adjust_Left(Input_Line(n));
+        if (line.empty() || line[0] == '!' || halvane::strings::U_Case(line.substr(0, 5)) == "TITLE") continue;
+        const std::string word = halvane::strings::First_Non_Finite_Word(line.substr(0, line.find('!')));
+        if (!word.empty()) {
+            Fail(io::Format("(a,i0,2a)", {" => Line ", n, " holds a value that is not a finite number: ", word}), ok);
+            return;
+        }
+    }
     job.Pattern_Start.fill(nl);
     job.Phase_Start.fill(nl);
     job.Pattern_Start[0] = 1;

@@ -541,10 +541,11 @@ void Model_Of_Every_Pattern(const Model_Form& form, std::optional<Jacobian_Ref> 
             }
         }
         if (!pat.Qmax_Termination || n == 0) continue;
-        const std::int64_t cut =
-            form.ceiling_cut
-                ? static_cast<std::int64_t>(std::ceil(static_cast<double>(2 * n - 1) * pat.Qmax * pat.Rstep / Two_Pi))
-                : std::llround(static_cast<double>(pat.Qmax * static_cast<float>(2 * n - 1) * pat.Rstep) / Two_Pi);
+        const auto points = static_cast<std::int64_t>(2 * n - 1);
+        const std::int64_t cut = Termination_Cut(
+            form.ceiling_cut ? std::ceil(static_cast<double>(2 * n - 1) * pat.Qmax * pat.Rstep / Two_Pi)
+                             : std::round(static_cast<double>(pat.Qmax * static_cast<float>(2 * n - 1) * pat.Rstep) / Two_Pi),
+            points);
         Terminate_Transform(pat.G_Calc, cut);
         if (!deriv || offset[i] >= jacobian->rows) continue;
         const std::size_t rows = std::min(n, jacobian->rows - offset[i]);

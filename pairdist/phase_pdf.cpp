@@ -109,6 +109,12 @@ void Pack_Pair_Codes(std::span<std::int64_t> codes, std::span<const int> j, std:
     }
 }
 
+std::int64_t Termination_Cut(double c, std::int64_t points)
+{
+    if (!(c <= static_cast<double>(points))) return points + 1;
+    return c < 0.0 ? 0 : static_cast<std::int64_t>(c);
+}
+
 void Terminate_Transform(std::span<float> g, std::int64_t cut)
 {
     const auto n = static_cast<std::int64_t>(g.size());
@@ -327,7 +333,8 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
     if (pattern.Qmax_Termination && n > 0) {
         const float m = static_cast<float>(2 * n - 1);
         const float qrm = pattern.Qmax * pattern.Rstep * m;
-        Terminate_Transform(pattern.G_Calc, static_cast<std::int64_t>(std::ceil(static_cast<double>(qrm) / Two_Pi)));
+        Terminate_Transform(pattern.G_Calc, Termination_Cut(std::ceil(static_cast<double>(qrm) / Two_Pi),
+                                                            static_cast<std::int64_t>(2 * n - 1)));
     }
 
     const float t1 = Cpu_Seconds();

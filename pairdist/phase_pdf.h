@@ -35,6 +35,11 @@ void Report_CPU_Time(std::string_view message, float seconds);
 // transform of g padded with zeros to 2n - 1 points; a cut below 2 removes them all.
 void Terminate_Transform(std::span<float> g, std::int64_t cut);
 
+// The cut of Terminate_Transform from its real value c (already rounded) over a transform of
+// `points` elements: past its end (or no number at all, from a Qmax no grid reaches) it keeps
+// every element, below its start none.
+std::int64_t Termination_Cut(double c, std::int64_t points);
+
 // out(k) += amp g(r(k) - d, h) for k = i1 .. i2 (from 1), g the unit-area Gaussian of FWHM h.
 void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out);
 

@@ -84,6 +84,8 @@ void Start_Pairdist(const std::vector<std::string>& words, Pairdist_Run& run)
         namespace sf = halvane::structure_files;
         // The reader's reason comes first, so a refused job says why.
         if (sf::Structure_File_Error) io::Write_Record(io::Console_Out, tx::Trimmed(sf::Structure_File_Message.str()));
+        // A refused job leaves the listing of the last good run in its place.
+        io::Close_Unit(Job().Listing_Unit, true);
         Abort_Program("Error reading the KVF file!");
     }
 }

@@ -59,6 +59,11 @@ bool Refused(const SimAnn_Conditions_Type& c, int npar)
         Set_SimAnn_Error(" Too small value for the number of MCcycles/Temp : PROVIDE a number > 1 for variable: NM_CYCL");
         return true;
     }
+    if (c.Num_MC_Cycles > Max_MC_Cycles) {
+        Set_SimAnn_Error(io::Format("(a,i0,a,i0)", {" Too many MCcycles/Temp: NM_CYCL = ", c.Num_MC_Cycles,
+                                                    ", PROVIDE at most ", Max_MC_Cycles}));
+        return true;
+    }
     // The statistics of a temperature divide by the counted cycles.
     if (c.Num_Therm >= c.Num_MC_Cycles) {
         Set_SimAnn_Error(io::Format("(a,i0,a,i0,a)", {" Too many thermalization cycles: Num_Therm = ", c.Num_Therm,

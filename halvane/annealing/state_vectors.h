@@ -17,6 +17,9 @@ namespace halvane::annealing {
 
 inline constexpr int Max_Parameters = 80;
 inline constexpr int Max_Configurations = 30;
+// Monte Carlo cycles of one temperature: each moves every parameter once, so a count past this
+// would keep a run going for days; a file asking for more is refused.
+inline constexpr int Max_MC_Cycles = 100000;
 
 using Slots = std::array<float, Max_Parameters>;
 using Int_Slots = std::array<std::int32_t, Max_Parameters>;

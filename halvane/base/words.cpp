@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "halvane/base/fixed_text.h"
@@ -253,6 +254,36 @@ void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::
         const std::size_t point = text::Index(number, ".");
         sigmas[k] = point == 0 ? sigma : sigma / Pow10_SP(static_cast<int>(p - point - 1));
     }
+}
+
+bool Is_Non_Finite_Number(std::string_view word)
+{
+    const std::size_t at = word.find_first_not_of(" \t");
+    if (at == std::string_view::npos) return false;
+    const std::size_t end = word.find_first_of(" \t(", at);
+    std::string w(word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    // The exponent letter D of the Fortran reading, between a mantissa and its exponent.
+    for (std::size_t i = 1; i + 1 < w.size(); ++i)
+        if ((w[i] == 'D' || w[i] == 'd') && (Is_Digit(w[i - 1]) || w[i - 1] == '.') &&
+            (Is_Digit(w[i + 1]) || w[i + 1] == '+' || w[i + 1] == '-'))
+            w[i] = 'E';
+    char* stop = nullptr;
+    const double v = std::strtod(w.c_str(), &stop);
+    if (stop == w.c_str() || *stop != '\0') return false;
+    return !(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()));
+}
+
+std::string First_Non_Finite_Word(std::string_view line)
+{
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '*'; };
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && separator(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !separator(line[i])) ++i;
+        if (i > start && Is_Non_Finite_Number(line.substr(start, i - start))) return std::string(line.substr(start, i - start));
+    }
+    return {};
 }
 
 }  // namespace halvane::strings

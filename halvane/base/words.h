@@ -44,4 +44,13 @@ void GETNUM(std::string_view line, std::span<float> values, std::span<int> ivalu
 void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::span<float> sigmas,
                            int& count);
 
+// A word (blanks around it and a deviation in brackets after it aside) that reads as a number
+// no float holds: NaN, an infinity in any spelling, or a number too large. Readers refuse it
+// rather than let it stand for a default or run on into the results.
+bool Is_Non_Finite_Number(std::string_view word);
+
+// The first word of a line read list-directed (words between blanks, tabs, commas and the "*"
+// of a repeat count) that is such a number; "" when there is none.
+std::string First_Non_Finite_Word(std::string_view line);
+
 }  // namespace halvane::strings

@@ -27,6 +27,10 @@ void Fail(std::string_view text) { Set_Error(BV_Error_Flag, BV_Error_Text, text)
 // Rounds halves away from zero.
 int Formal_Charge(float q) { return static_cast<int>(std::lround(q)); }
 
+// The digits of a deviation (scaled, with its half added) for an integer field: truncated; one
+// that is no number or lies past every field shows as the field's stars.
+int Deviation_Digits(float x) { return std::fabs(x) < 1.0e9f ? static_cast<int>(x) : 1000000000; }
+
 std::string Species_Symbol(const atoms::Atom_Type& a, int q)
 {
     std::string s = strings::U_Case(a.Chem_Symbol.trimmed());
@@ -459,7 +463,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         Write_Record(lun, line67);
         Write_Formatted(lun, "(a,a,a,f6.3,a,i3,a)",
                         {" => Bond-valence and coordination of atom: ", Label4(atom), " occupancy: ",
-                         atom.Free_Vars[0], "(", static_cast<int>(atom.Free_Vars[1] * 1000.0f + 0.5f), ")"});
+                         atom.Free_Vars[0], "(", Deviation_Digits(atom.Free_Vars[1] * 1000.0f + 0.5f), ")"});
         Write_Record(lun, line67);
         Write_Record(lun, "");
         int n = 0, p_last = 0;
@@ -499,11 +503,11 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
             continue;
         }
         const float d_av = sd / static_cast<float>(n);
-        const int sigma_av = static_cast<int>(std::sqrt(ssig2) / static_cast<float>(n) * 10000.0f + 0.5f);
+        const int sigma_av = Deviation_Digits(std::sqrt(ssig2) / static_cast<float>(n) * 10000.0f + 0.5f);
         const float distortion = ((sd2 / static_cast<float>(n)) / (d_av * d_av) - 1.0f) * 10000.0f;
         const float S = eff > 0.0f ? std::fabs(q) / eff : 0.0f;
         const float predicted = S > 0.0f ? Pair_D0(p, p_last) - Pair_B0(p, p_last) * std::log(S) : 0.0f;
-        const int sigma_sum = static_cast<int>(std::sqrt(svsig2) * 1000.0f + 0.5f);
+        const int sigma_sum = Deviation_Digits(std::sqrt(svsig2) * 1000.0f + 0.5f);
         const float r1 = sv - std::fabs(q);
         const float dev = 100.0f * std::fabs(r1 / q);
         const float mean = sv / static_cast<float>(n);

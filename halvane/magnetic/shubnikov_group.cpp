@@ -115,6 +115,11 @@ void Build_Shubnikov_Group(std::string_view symbol, Shubnikov_Group_Type& shub, 
     shub.Shubnikov_Symbol = arg;
     std::string s = shub.Shubnikov_Symbol.value;
     const int n = static_cast<int>(text::Len_Trim(s));
+    if (n == 0) {
+        symmetry::Clear_Symmetry_Error();
+        symmetry::Set_Symmetry_Error(" No Shubnikov symbol given");
+        return;
+    }
     int b[3] = {n, n, n};
     for (int i = 0, found = 0; i < n && found < 3; ++i)
         if (s[static_cast<std::size_t>(i)] == ' ') b[found++] = i + 1;

@@ -14,14 +14,16 @@ namespace halvane::structure_files {
 
 namespace {
 
-// One value(sigma) word; an unreadable word gives 0 and 0.
-void Value(const std::string& word, float& v, float& s)
+// One value(sigma) word; an unreadable word gives 0 and 0, a non-finite one false.
+bool Value(const std::string& word, float& v, float& s)
 {
+    if (strings::Is_Non_Finite_Number(word)) return false;
     std::array<float, 1> vv{}, ss{};
     int n = 0;
     strings::Get_Values_With_Sigma(word, vv, ss, n);
     v = vv[0];
     s = ss[0];
+    return true;
 }
 
 // The first loop from token 0 on whose names hold `name`; its rows are the atoms' records.
@@ -80,6 +82,10 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
 
     std::vector<atoms::Atom_Type> work;
+    std::string not_finite;  // the label of the first atom with a value no float holds
+    const auto take = [&](const std::string& word, float& v, float& s, const std::string& label) {
+        if (!Value(word, v, s) && not_finite.empty()) not_finite = label;
+    };
     For_Each_Row(loop, [&](const auto& row) {
         atoms::Atom_Type a;
         a.Label = row(iso[Label]);
@@ -91,18 +97,19 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
             a.Chem_Symbol = Chemical_Symbol_Of(row(iso[Label]));
             a.Sfac_Symbol = a.Chem_Symbol.str();
         }
-        for (int k = 0; k < 3; ++k) Value(row(iso[X + k]), a.X[k], a.X_Std[k]);
+        const std::string& label = row(iso[Label]);
+        for (int k = 0; k < 3; ++k) take(row(iso[X + k]), a.X[k], a.X_Std[k], label);
         a.Occ = 1.0f;
         a.Occ_Std = 0.0f;
-        if (iso[Occupancy] > 0) Value(row(iso[Occupancy]), a.Occ, a.Occ_Std);
+        if (iso[Occupancy] > 0) take(row(iso[Occupancy]), a.Occ, a.Occ_Std, label);
         float v = 0.0f, s = 0.0f;
         if (iso[U_Iso] > 0) {
-            Value(row(iso[U_Iso]), v, s);
+            take(row(iso[U_Iso]), v, s, label);
             a.U_Equiv = v;
             a.Biso = Eight_Pi2 * v;
             a.Biso_Std = Eight_Pi2 * s;
         } else if (iso[B_Iso] > 0) {
-            Value(row(iso[B_Iso]), v, s);
+            take(row(iso[B_Iso]), v, s, label);
             a.U_Equiv = v / Eight_Pi2;
             a.Biso = v;
             a.Biso_Std = s;
@@ -125,7 +132,7 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
                     return a.Label == label;
                 });
                 if (atom == work.end()) return;
-                for (int k = 0; k < 6; ++k) Value(row(c[U11 + k]), atom->U[k], atom->U_Std[k]);
+                for (int k = 0; k < 6; ++k) take(row(c[U11 + k]), atom->U[k], atom->U_Std[k], row(c[A_Label]));
                 atom->Thermal_Kind = "aniso";
                 atom->Biso = 0.0f;
                 atom->Biso_Std = 0.0f;
@@ -133,6 +140,8 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
         }
     }
 
+    if (!not_finite.empty())
+        return Set_Structure_File_Damaged(" => Atom " + not_finite + ": a value of its CIF row is not a finite number");
     n_atoms = static_cast<int>(work.size());
     atoms.Num_Atoms = n_atoms;
     atoms.Atoms = std::move(work);

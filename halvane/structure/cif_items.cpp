@@ -7,6 +7,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/structure/cif_values.h"
+#include "halvane/structure/structure_file_state.h"
 
 namespace halvane::structure_files {
 
@@ -103,6 +104,10 @@ int Item_Numbers(std::span<const std::string> lines, int& i, int n, std::string_
     bool found = false;
     const std::string value = Item_Text(lines, j, n, tag, false, found);
     if (!found) return 0;
+    if (strings::Is_Non_Finite_Number(value)) {
+        Set_Structure_File_Damaged(" => The CIF item " + std::string(tag) + " is not a finite number: " + value);
+        return 0;
+    }
     int count = 0;
     if (with_sigma) {
         strings::Get_Values_With_Sigma(value, v, s, count);
@@ -146,6 +151,7 @@ void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<
             cell[k] = v[0];
             sig[k] = s[0];
         }
+        if (Structure_File_Error) break;
     }
     if (sigmas) *sigmas = sig;
 }

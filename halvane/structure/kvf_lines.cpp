@@ -170,6 +170,40 @@ void Get_Atoms_From_Lines(std::span<const std::string> lines, int first, int las
     points.Num_Points = static_cast<std::int32_t>(count);
 }
 
+int Repeated_Atom_Line(std::span<const std::string> lines, int first, int last, int& earlier)
+{
+    earlier = 0;
+    const bool saved_flag = Structure_File_Error;
+    const Error_Message saved_message = Structure_File_Message;
+    struct Seen {
+        int line;
+        atoms::Atom_Type atom;
+    };
+    std::vector<Seen> seen;
+    int repeated = 0;
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long i = std::max(first, 1); i <= end && repeated == 0; ++i) {
+        const std::string& raw = lines[static_cast<std::size_t>(i - 1)];
+        if (Head4(raw) != "ATOM") continue;
+        atoms::Atom_Type a;
+        Read_Atom_Line(raw, a);
+        if (Structure_File_Error) continue;
+        for (const Seen& s : seen) {
+            const atoms::Atom_Type& b = s.atom;
+            if (a.Label == b.Label ||
+                (a.Sfac_Symbol == b.Sfac_Symbol && a.Charge == b.Charge && a.X == b.X)) {
+                repeated = static_cast<int>(i);
+                earlier = s.line;
+                break;
+            }
+        }
+        seen.push_back({static_cast<int>(i), a});
+    }
+    Structure_File_Error = saved_flag;
+    Structure_File_Message = saved_message;
+    return repeated;
+}
+
 namespace {
 
 // The plain numbers after a keyword; one more slot than the line may hold tells a longer line.

@@ -50,6 +50,12 @@ void Get_Atoms_From_Lines(std::span<const std::string> lines, int first, int las
 // More ATOM lines than the arrays hold: " Too many ATOM lines for the point list".
 void Get_Atoms_From_Lines(std::span<const std::string> lines, int first, int last, Point_List_Type& points);
 
+// The first ATOM line of the same walk that repeats an earlier one: the same label, or the
+// same species and charge at the same coordinates (a line written twice, which would count
+// its atom twice). 0 when none does; else its number, and earlier the number of the line it
+// repeats. The error pair is left as it was.
+int Repeated_Atom_Line(std::span<const std::string> lines, int first, int last, int& earlier);
+
 // a, b, c, alpha, beta, gamma after "cell" as plain numbers; not exactly six: " Bad Cell
 // Parameters..." with the outputs unchanged.
 void Get_KVF_Cell_Values(std::span<const std::string> lines, int first, int last, std::array<float, 6>& cell);

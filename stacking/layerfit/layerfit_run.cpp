@@ -235,6 +235,11 @@ void Layerfit_Main(const std::vector<std::string>& words)
     const std::string code = Input_Code(input);
     Lfit_State& s = Lfit();
     const bool read_ok = Read_Stacking_Input(input, s);
+    // A refused input makes no listing: with REPLACE_FILES it would take the place of a good one.
+    if (s.input_error) {
+        Say(" => ERROR in " + input + ": " + std::string(tx::Trimmed(s.input_error_message)));
+        Stop_With_Prompt(1);
+    }
 
     std::string listing;
     bool named = false;
@@ -246,10 +251,6 @@ void Layerfit_Main(const std::vector<std::string>& words)
     }
     st::WRITE_BANNER(LISTING);
     const std::string base = listing.substr(0, listing.size() - 4);
-    if (s.input_error) {
-        Say(" => ERROR in " + input + ": " + std::string(tx::Trimmed(s.input_error_message)));
-        Stop_With_Prompt(1);
-    }
     Say(" => Structure input file read in");
 
     bool ok = read_ok, reached_end = false;

@@ -109,6 +109,14 @@ bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
     hs::Read_All_File_Lines(name, LINE_LENGTH, s.lines);
     if (s.lines.empty()) return Fail(s, "ERROR :  The file " + name + " contains nothing");
     Find_Sections(s);
+    // The list-directed reading takes NaN and infinities, which would run on into the results.
+    for (int i = std::max(s.sections[INSTRUMENTAL], 1); i <= static_cast<int>(s.lines.size()); ++i) {
+        const std::string t = Left(s.lines[i - 1]);
+        if (Comment(t)) continue;
+        const std::string word = hs::First_Non_Finite_Word(t);
+        if (!word.empty())
+            return Fail(s, io::Format("(a,i0,2a)", {"ERROR: line ", i, " holds a value that is not a finite number: ", word}));
+    }
 
     const int title_end = s.sections[INSTRUMENTAL] - 1;
     for (int i = s.sections[TITLE] + 1; s.sections[TITLE] > 0 && i <= title_end; ++i) {

@@ -1,5 +1,6 @@
 #include "stacking/layerfit/observed_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +36,13 @@ bool Read_One(const std::string& name, const std::string& format, hp::Diffractio
         Say(" => ERROR: more than 200001 observed points in the file " + name);
         return false;
     }
+    // The readers take NaN and infinities as written; the fit would run on them into its results.
+    const std::size_t n = std::min({static_cast<std::size_t>(p.Num_Points), p.X.size(), p.Y.size()});
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isfinite(p.X[i]) || !std::isfinite(p.Y[i]) || (i < p.Sigma.size() && !std::isfinite(p.Sigma[i]))) {
+            Say(io::Format("(a,i0,2a)", {" => ERROR: point ", static_cast<int>(i + 1), " is not a finite number in the file ", name}));
+            return false;
+        }
     return true;
 }
 

@@ -137,6 +137,7 @@ TEST(AnnealingStateChecks, Refusals)
         {"no parameter", 0, 10, 0, 1, " Zero parameters for the vector state: PROVIDE a number > 0 for variable: NPAR"},
         {"one Monte Carlo cycle", 2, 1, 0, 1,
          " Too small value for the number of MCcycles/Temp : PROVIDE a number > 1 for variable: NM_CYCL"},
+        {"cycles for days", 2, 2000000000, 0, 1, " Too many MCcycles/Temp: NM_CYCL = 2000000000, PROVIDE at most 100000"},
         {"no counted cycle", 2, 10, 10, 1,
          " Too many thermalization cycles: Num_Therm = 10 leaves no counted cycle of NM_CYCL = 10: PROVIDE Num_Therm < NM_CYCL"},
         {"more thermalisation than cycles", 2, 10, 12, 1,

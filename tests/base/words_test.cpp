@@ -282,3 +282,22 @@ TEST(ValuesWithSigma, SmallerSigmaArrayLimits)
     EXPECT_EQ(s, (std::vector<float>{1, 2, 7, 7}));
     EXPECT_EQ(String_Error_Message.trimmed(), "Dimension of array exceeded in Get_Values_With_Sigma");
 }
+
+// The words a float cannot hold, as the list-directed reading writes and reads them, against
+// plain numbers, numbers at the edges of the float range and words that only look alike.
+TEST(NonFiniteNumbers, Cases)
+{
+    const struct {
+        const char* word;
+        bool non_finite;
+    } cases[] = {
+        {"nan", true},          {"NaN(3)", true},      {"-Infinity", true}, {"+inf", true},   {" INF ", true},
+        {"1e39", true},         {"-3.5E+38", true},    {"1.0D+39", true},   {"2d39", true},   {"3.4e38", false},
+        {"1e-400", false},      {"0.5(3)", false},     {"-12", false},      {"INFINITE", false}, {"nan.dat", false},
+        {"Ni", false},          {"", false},           {"1/2", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Is_Non_Finite_Number(c.word), c.non_finite) << c.word;
+    EXPECT_EQ(First_Non_Finite_Word("ATOM Ni 1 0,0,NaN 0.0 1.0"), "NaN");
+    EXPECT_EQ(First_Non_Finite_Word(" 3*-inf 2"), "-inf");
+    EXPECT_EQ(First_Non_Finite_Word("LWIDTH INFINITE 1e38"), "");
+}

@@ -67,14 +67,17 @@ TEST(BodygenProgram, NamesFromWordsAndPrompts)
     EXPECT_EQ(p.out.rfind(" =>  Input Data File (.kvf ):  => Output Data File (.tpcr): ", 0), 0u) << p.out;
 }
 
-TEST(BodygenProgram, NoCellStillWritesTheFile)
+// The message says the run is interrupted, and so it is: status 1, the old file as it was.
+TEST(BodygenProgram, NoCellEndsTheRun)
 {
     bremtok_test::Work_Dir dir("bodygen_prog_nocell");
     Write_File("z.kvf", "MOLE 3 w Z\nO1 O\nH1 H 0.96\nH2 H 0.96 104.5 0 1 2 0\n");
+    Write_File("z.tpcr", "good earlier blocks\n");
     const auto p = Bodygen(dir.path(), {"z"});
-    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_EQ(p.status, 1) << p.out;
     EXPECT_NE(p.out.find(" => No cell given! ... program interrupted!\n"), std::string::npos);
-    EXPECT_NE(Read_File("z.tpcr").find("  Information about the unit cell and reference frames: \n"), std::string::npos);
+    EXPECT_EQ(Read_File("z.tpcr"), "good earlier blocks\n");
+    EXPECT_EQ(bremtok_test::Directory_Names(), (std::vector<std::string>{"z.kvf", "z.tpcr"}));
 }
 
 using Vec = std::array<double, 3>;

@@ -1,6 +1,8 @@
 // The layout of the bond-valence-sum listing and summary file, and the optimiser's cost functions.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,22 +83,37 @@ bv::Bond_Valence_Config_Type Build(float a, const char* group_symbol, const std:
     return config;
 }
 
-}  // namespace
-
-TEST(BvsListing, RecordsOfTheListingAndTheSummaryFile)
+// Rock salt, Na+ and Cl- at a/2 = 2.82 A, with its bond-valence tables.
+bv::Bond_Valence_Config_Type Rock_Salt()
 {
     auto config = Build(5.64f, "F m -3 m", {{"Na1", "Na", 1, 4, {0, 0, 0}, 1.02f}, {"Cl1", "Cl", -1, 4, {0.5f, 0.5f, 0.5f}, 1.67f}},
                         3.5f);
     bv::Set_BV_Parameter_Tables(config);
-    ASSERT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
-    const double d0 = bv::Pair_D0(1, 2), b0 = bv::Pair_B0(1, 2);
-    const std::string code = Tmp("nacl_layout");
+    return config;
+}
+
+// The listing of Calc_BVS in code.bvl, its summary beside it.
+void Write_Listing(bv::Bond_Valence_Config_Type& config, const std::string& code)
+{
     const int lun = io::Lowest_Free_Unit();
     io::Open_Unit(lun, code + ".bvl", {io::Open_Status::Replace, io::Open_Action::Write});
     bv::BVS_Options options;
     options.file_code = code;
     bv::Calc_BVS(config, lun, options);
     io::Close_Unit(lun);
+}
+
+}  // namespace
+
+TEST(BvsListing, RecordsOfTheListingAndTheSummaryFile)
+{
+    auto config = Rock_Salt();
+    ASSERT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
+    const double d0 = bv::Pair_D0(1, 2), b0 = bv::Pair_B0(1, 2);
+    const std::string code = Tmp("nacl_layout");
+    Write_Listing(config, code);
+    bv::BVS_Options options;
+    options.file_code = code;
 
     // Six Cl at a/2: s = exp((d0 - d)/B0) each; a regular octahedron.
     const double d = 2.82, s = std::exp((d0 - d) / b0), sum = 6 * s, r1 = sum - 1.0;
@@ -172,6 +189,28 @@ TEST(BvsListing, RecordsOfTheListingAndTheSummaryFile)
     EXPECT_EQ(ext[6], "   (read from external conditions)");
     ASSERT_EQ(bv::BVS_Last.atoms.size(), 2u);
     EXPECT_EQ(bv::BVS_Last.atoms[0].bonds, 6);
+    EXPECT_NEAR(bv::BVS_Last.atoms[0].sum, sum, 1e-5);
+    geometry::Deallocate_Coordination_Info();
+}
+
+// Deviations that are no number (an occupancy's, the distances' of a damaged input) show as
+// the stars of their fields; the sums do not depend on them.
+TEST(BvsListing, DeviationsThatAreNoNumberShowAsStars)
+{
+    auto config = Rock_Salt();
+    ASSERT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    config.Atoms[0].Free_Vars[1] = nan;
+    auto& ci = geometry::Coordination_Info;
+    for (int j = 1; j <= ci.Coordination_Number(1); ++j) ci.Coord_Distance_Sigma(j, 1) = nan;
+    const std::string code = Tmp("nacl_nan");
+    Write_Listing(config, code);
+    const auto lines = Lines(code + ".bvl");
+    ASSERT_GT(lines.size(), 40u);
+    EXPECT_EQ(lines[14], " => Bond-valence and coordination of atom: Na1  occupancy:  1.000(***)");
+    EXPECT_EQ(lines[11 + 14].substr(0, 34), " Average distance  :  2.8200(****)");
+    const double d = 2.82, sum = 6 * std::exp((bv::Pair_D0(1, 2) - d) / bv::Pair_B0(1, 2));
+    ASSERT_EQ(bv::BVS_Last.atoms.size(), 2u);
     EXPECT_NEAR(bv::BVS_Last.atoms[0].sum, sum, 1e-5);
     geometry::Deallocate_Coordination_Info();
 }

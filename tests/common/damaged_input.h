@@ -1,9 +1,14 @@
-// Test helper for damaged copies of real inputs: a program run through /bin/sh under a memory
-// limit of 1 GB and 2 s of CPU time, for inputs that must be refused before they are allowed to
-// allocate or loop, and a good run followed by one on the damaged input.
+// Test helper: a program run on a damaged input, as a careless or hostile user would make it,
+// under the limits of Run_Process_Limited (1 GB of address space, 2 s of processor time): a good
+// run followed by one on the damaged input, or a damaged run in a directory holding the good
+// outputs of an earlier one.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,35 +19,9 @@
 
 namespace bremtok_test {
 
-// The address sanitizer reserves far more address space than 1 GB at start: under it only the
-// CPU limit applies.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool Memory_Limit_Applies = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool Memory_Limit_Applies = false;
-#else
-inline constexpr bool Memory_Limit_Applies = true;
-#endif
-#else
-inline constexpr bool Memory_Limit_Applies = true;
-#endif
-
-inline std::string Shell_Quoted(const std::string& word)
-{
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// The limits cut a run that outgrows them: a signal, or "Not enough memory" with status 2.
 inline Process_Result Run_Limited(const std::vector<std::string>& argv, const Process_Options& options = {})
 {
-    std::string command = "ulimit -t 2;";
-    if (Memory_Limit_Applies) command += " ulimit -v 1048576;";
-    command += " exec";
-    for (const std::string& a : argv) command += " " + Shell_Quoted(a);
-    return Run_Process({"/bin/sh", "-c", command}, options);
+    return Run_Process_Limited(argv, options);
 }
 
 // A good run in the working directory, then the same run under the limits on its input with the
@@ -65,6 +44,34 @@ inline Good_Then_Damaged Run_Good_Then_Damaged(const std::vector<std::string>& a
     r.damaged = Run_Limited(argv, o);
     for (const std::string& f : outputs) r.damaged_outputs.push_back(Read_File(f));
     return r;
+}
+
+struct Damaged_Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> inputs;  // file name, content
+    std::vector<std::string> args;
+    std::string message;  // a part of the console output naming what was refused
+};
+
+// Runs the program under the limits in a fresh directory: it must end with status 1 and the
+// message, leave every earlier output byte for byte, and add no file.
+inline void Check_Damaged_Run(const std::string& program, const Damaged_Case& c,
+                              const std::vector<std::pair<std::string, std::string>>& earlier,
+                              const std::string& answers = "",
+                              const std::map<std::string, std::optional<std::string>>& env = {})
+{
+    SCOPED_TRACE(c.name);
+    Work_Dir dir("damaged_" + std::filesystem::path(program).filename().string() + "_" + c.name);
+    for (const auto& [name, text] : c.inputs) Write_File(name, text);
+    for (const auto& [name, text] : earlier) Write_File(name, text);
+    const std::vector<std::string> before = Directory_Names();
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Process_Result r = Run_Process_Limited(argv, {dir.path().string(), answers, env});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    for (const auto& [name, text] : earlier) EXPECT_EQ(Read_File(name), text) << name;
+    EXPECT_EQ(Directory_Names(), before);
 }
 
 }  // namespace bremtok_test

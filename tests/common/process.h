@@ -139,4 +139,31 @@ inline Process_Result Run_Process(const std::vector<std::string>& argv, const Pr
     return result;
 }
 
+// The program run as a careless user's damaged input would run it, through the shell with a
+// limit on its address space (KiB, as ulimit -v counts) and on its processor time (seconds),
+// so that a run which would grow or go on without end is stopped by a signal instead. The
+// sanitizer build reserves far more address space than any such limit: there only the time
+// is limited.
+inline Process_Result Run_Process_Limited(const std::vector<std::string>& argv, const Process_Options& options = {},
+                                          long memory_kib = 1048576, int cpu_seconds = 2)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const bool limit_memory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const bool limit_memory = false;
+#else
+    const bool limit_memory = true;
+#endif
+#else
+    const bool limit_memory = true;
+#endif
+    std::string script = "ulimit -t " + std::to_string(cpu_seconds) + "; ";
+    if (limit_memory) script += "ulimit -v " + std::to_string(memory_kib) + "; ";
+    script += "exec \"$0\" \"$@\"";
+    std::vector<std::string> shell{"/bin/sh", "-c", script};
+    shell.insert(shell.end(), argv.begin(), argv.end());
+    return Run_Process(shell, options);
+}
+
 }  // namespace bremtok_test

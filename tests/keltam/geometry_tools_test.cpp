@@ -256,6 +256,9 @@ TEST(KeltamPlaneVectors, FrameOfTwoCubicAxes)
     kt::Get_Plane_Lattice_Vectors({1, 0, 0}, {0, 1, 0}, 3.0f, cell, list, "R");
     EXPECT_EQ(list.Nvec, 0);
     EXPECT_TRUE(list.Cart.empty());
+    // A limit whose box of combinations has no int bound (the rounding saturates) is refused.
+    EXPECT_FALSE(kt::Get_Plane_Lattice_Vectors({1, 0, 0}, {0, 1, 0}, 1.0e30f, cell, list, "R"));
+    EXPECT_FALSE(kt::Get_Plane_Lattice_Vectors({1, 0, 0}, {0, 1, 0}, 1.0e-30f, cell, list));
     const std::array<float, 3> u{1, 0, 0}, v{-1, 0, 0}, w{1.0000001f, 0, 0};
     EXPECT_FLOAT_EQ(kt::Angle_From_Moduli(u, 1, u, 1), 0.0f);
     EXPECT_FLOAT_EQ(kt::Angle_From_Moduli(u, 1, v, 1), 180.0f);

@@ -159,7 +159,7 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
         {"bvel_outmap", "BVEL 8 8 8 LI+1 4.0 0.01\nOUTMAP\n", {"bvel_outmap_bvel.pgrid", "bvel_outmap.map"}, {}, {},
          {" => Bond Valence Energy Landscape in File: bvel_outmap_bvel.pgrid",
           " => Bond Valence Energy Landscape in File: bvel_outmap.map"}, {"Value of Delta"}},
-        // An empty grid is said, and no map is named.
+        // An empty grid is said, no map is named, and the run ends with status 1.
         {"empty_grid", "MAP 0 8 8 LI+1 4.0 0.2\n", {}, {"empty_grid.map", "empty_grid_sum.bvs"},
          {" => The map grid needs at least one point along a, b and c"}, {" => The map grid needs at least one point along a, b and c"},
          {"Bond Valence Map in File"}},
@@ -172,7 +172,7 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
         SCOPED_TRACE(c.name);
         Write_File(std::string(c.name) + ".kvf", Rutile + c.lines);
         const auto p = linkval_test::Run_Linkval({c.name});
-        EXPECT_EQ(p.status, 0) << p.out;
+        EXPECT_EQ(p.status, std::string(c.name) == "empty_grid" ? 1 : 0) << p.out;
         for (const auto& f : c.written) EXPECT_TRUE(fs::exists(f)) << f;
         for (const auto& f : c.absent) EXPECT_FALSE(fs::exists(f)) << f;
         const std::string bvs = Read_File(std::string(c.name) + ".bvs");

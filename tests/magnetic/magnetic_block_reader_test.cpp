@@ -129,6 +129,7 @@ TEST(Magnetic_Block_Reader, Refusals)
         {"end before start", {"end_mag", "mag_structure", "end_mag"}, " No magnetic phase found in file!", false},
         {"no block", {"symm x,y,z"}, " No magnetic phase found in file!", false},
         {"no shubnikov", {"mag_structure", "symm x,y,z", "end_mag"}, " Shubnikov Group has not been provided ", true},
+        {"bare shubnikov", {"mag_structure", "shubnikov", "end_mag"}, " Error reading symmetry:  No Shubnikov symbol given", true},
         {"bad kvect", {"mag_structure", "kvect 0.5 a 0", "end_mag"}, " Error reading propagation vectors", false},
         {"bad symm", {"mag_structure", "symm x,y,q", "msym u,v,w,0", "end_mag"}, " Error reading symmetry: ", false},
         {"bad atom", {"mag_structure", "matom Fe1 MFE3 0 0", "end_mag"}, " Error reading magnetic atom #   1", false},

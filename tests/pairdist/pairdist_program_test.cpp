@@ -34,6 +34,7 @@ std::vector<std::string> Names_In(const fs::path& dir)
     return names;
 }
 
+// A refused job leaves no listing: it would take the place of the last good run's.
 struct Program_Case {
     const char* name;
     std::vector<std::string> args;
@@ -68,11 +69,11 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
         {"wrong_keyword", {"cu", "fit"}, "", {{"cu.kvf", Cu_Job}}, 1,
          {" => ERROR! the keyword is wrong. Try again.\n => Program terminated! "}, {"cu_pdf.out"}},
         {"no_atoms", {"bad"}, "", {{"bad.kvf", "PHASE_1 1\nCell 4 4 4 90 90 90\nSpgr P m -3 m\n"}}, 1,
-         {" => No atoms in the structure of phase 1\n", " => Error reading the KVF file!\n => Pairdist aborted! "}, {"bad_pdf.out"}},
+         {" => No atoms in the structure of phase 1\n", " => Error reading the KVF file!\n => Pairdist aborted! "}, {}},
         {"species", {"bad"}, "", {{"bad.kvf", "PHASE_1 1\nCHEM_FORM CuO\n" + Cu_Job.substr(Cu_Job.find("Cell"))}}, 1,
          {"Error: There is a discrepancy in the number of different chemical species.\n       I've found  2",
           " => Error reading the KVF file!"},
-         {"bad_pdf.out"}},
+         {}},
         {"sphsize", {"bad"}, "", {{"bad.kvf", Cu_Job + "SPHSIZE 4\n"}}, 1,
          {" => The instruction SPHSIZE should be given as: SPHSIZE  n  D Given as: SPHSIZE 4\n => Program terminated! "},
          {"bad_pdf.out"}},

@@ -1,4 +1,5 @@
 // Bodygen: turns the molecules of a kvf file into rigid-body blocks (.tpcr) for a control file.
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,22 @@ void Run(int argc, char** argv)
         io::Write_List(io::Console_Out, {" => No molecule is loaded!... program interrupted!"});
         Fail();
     }
-    if (!job.Cell_Given) io::Write_Record(io::Console_Out, " => No cell given! ... program interrupted!");
+    if (const int i = Non_Finite_Molecule(job); i > 0) {
+        io::Write_Formatted(io::Console_Out, "(a,i0,a)",
+                            {" => Molecule #", i, " holds a value that is not a finite number ... program interrupted!"});
+        Fail();
+    }
+    const auto& cell = job.Crystal_Cell;
+    if (job.Cell_Given && !(std::isfinite(cell.Cell_Lengths[0] + cell.Cell_Lengths[1] + cell.Cell_Lengths[2]) &&
+                            std::isfinite(cell.Cell_Angles[0] + cell.Cell_Angles[1] + cell.Cell_Angles[2]))) {
+        io::Write_Record(io::Console_Out, " => The cell holds a value that is not a finite number ... program interrupted!");
+        Fail();
+    }
+    // Without a cell no block can be placed in the crystal: the run ends, the old file kept.
+    if (!job.Cell_Given) {
+        io::Write_Record(io::Console_Out, " => No cell given! ... program interrupted!");
+        Fail();
+    }
 
     for (std::string_view l : {std::string_view(Dashes), Title, std::string_view(Dashes), Version,
                                std::string_view(Blank18)})

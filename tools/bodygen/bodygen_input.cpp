@@ -2,6 +2,7 @@
 #include "tools/bodygen/bodygen_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -147,6 +148,24 @@ void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
         job.Crystal_Cell = cell;
         job.Cell_Given = true;
     }
+}
+
+int Non_Finite_Molecule(const Bodygen_Job& job)
+{
+    const auto finite = [](const auto& values) {
+        return std::all_of(values.begin(), values.end(), [](float x) { return std::isfinite(x); });
+    };
+    for (int i = 1; i <= job.Molecule_Count; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        const mol::Molecule_Type& m = job.Input_Molecules[k];
+        bool ok = finite(m.Centre) && finite(m.Orient) && finite(m.T_Tensor) && finite(m.L_Tensor) &&
+                  finite(m.Biso) && finite(m.Occ) && finite(job.Frame_P1[k]) && finite(job.Frame_P2[k]) &&
+                  finite(job.Frame_P3[k]);
+        for (const auto& row : m.S_Tensor) ok = ok && finite(row);
+        for (const auto& x : m.Coords) ok = ok && finite(x);
+        if (!ok) return i;
+    }
+    return 0;
 }
 
 bool Read_Input_Molecules(Bodygen_Job& job)

@@ -49,4 +49,9 @@ void Read_Molecules_From_Unit(int unit, Bodygen_Job& job);
 // the output would replace the input.
 bool Read_Input_Molecules(Bodygen_Job& job);
 
+// The number (1-based) of the first molecule read with a value that is not a finite number
+// (its centre, orientation, tensors, atoms or frame points; Read_List of the blocks takes NaN
+// and infinities as written), 0 when every value is finite.
+int Non_Finite_Molecule(const Bodygen_Job& job);
+
 }  // namespace bremtok::bodygen

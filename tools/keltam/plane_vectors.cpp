@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/tolerance.h"
@@ -85,16 +86,23 @@ bool Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, c
     const Mat3_SP& g = mode ? cell.GD : cell.GR;
     const float limit = mode ? dlim : 1.0f / dlim;
     const std::array<int, 3> i1{a1[0], a1[1], a1[2]}, i2{a2[0], a2[1], a2[2]};
-    const int imax = mg::Nint(limit / mg::Metric_Modulus_I(i1, g)) + 1;
-    const int jmax = mg::Nint(limit / mg::Metric_Modulus_I(i2, g)) + 1;
+    // Nint saturates at the largest int: the bounds and the combinations count in 64 bits.
+    const long long imax = static_cast<long long>(mg::Nint(limit / mg::Metric_Modulus_I(i1, g))) + 1;
+    const long long jmax = static_cast<long long>(mg::Nint(limit / mg::Metric_Modulus_I(i2, g))) + 1;
     if (!(limit >= 0.0f) || !std::isfinite(limit) || imax < 0 || jmax < 0 ||
-        (2.0 * imax + 1.0) * (2.0 * jmax + 1.0) > Max_Plane_Box_Points)
+        (2.0 * static_cast<double>(imax) + 1.0) * (2.0 * static_cast<double>(jmax) + 1.0) > Max_Plane_Box_Points)
         return false;
     std::vector<Vec3_I> accepted;
-    for (int i = -imax; i <= imax; ++i) {
-        for (int j = -jmax; j <= jmax; ++j) {
+    for (long long i = -imax; i <= imax; ++i) {
+        for (long long j = -jmax; j <= jmax; ++j) {
             if (i == 0 && j == 0) continue;
-            const std::array<int, 3> v{i * a1[0] + j * a2[0], i * a1[1] + j * a2[1], i * a1[2] + j * a2[2]};
+            std::array<long long, 3> w{};
+            for (std::size_t k = 0; k < 3; ++k) w[k] = i * a1[k] + j * a2[k];
+            if (std::any_of(w.begin(), w.end(), [](long long x) {
+                    return x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max();
+                }))
+                continue;
+            const std::array<int, 3> v{static_cast<int>(w[0]), static_cast<int>(w[1]), static_cast<int>(w[2])};
             if (!mg::Is_Coprime(v) || mg::Metric_Modulus_I(v, g) > limit) continue;
             accepted.push_back({v[0], v[1], v[2]});
         }

@@ -22,6 +22,7 @@
 #include "halvane/structure/cif_writer.h"
 #include "halvane/structure/distance_restraints.h"
 #include "halvane/structure/geometry_state.h"
+#include "halvane/structure/kvf_lines.h"
 #include "halvane/structure/kvf_writers.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
@@ -135,6 +136,17 @@ void Read_Input(Linkval_Run& run)
         io::Write_Record(Con, "");
         io::Write_Record(Con, Failed_End);
         Stop();
+    }
+    // A repeated atom would multiply every neighbour list, and the angles and restraints with it.
+    if (run.Kind == Input_Kind::Kvf) {
+        const auto& lines = run.Input_Lines;
+        int earlier = 0;
+        if (const int line = sf::Repeated_Atom_Line(lines.Lines, 1, lines.Num_Lines, earlier); line > 0) {
+            io::Write_Record(Con, io::Format("(a,i0,a,i0)", {" => The ATOM line ", line, " repeats the atom of line ", earlier}));
+            io::Write_Record(Con, "");
+            io::Write_Record(Con, Failed_End);
+            Stop();
+        }
     }
     // The charges of a CIF stand in its atom types, which the structure reader leaves aside.
     if (run.Kind == Input_Kind::Cif) {
@@ -345,9 +357,10 @@ void Linkval_Main(std::span<const std::string> args)
         io::Write_Record(Con, " => The file " + listing + " could not be written");
         Stop();
     }
+    const bool calculation_failed = halvane::bond_valence::BV_Error_Flag;
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
-    // A run that could not make its bond-valence calculation has not done its work.
-    if (!run.Charges_Given) Stop();
+    // A run that could not make its bond-valence calculation or map has not done its work.
+    if (!run.Charges_Given || calculation_failed) Stop();
 }
 
 }  // namespace bremtok::linkval

@@ -246,19 +246,22 @@ void Set_Neutron_Flag(int m)
 }
 
 // Counts of the job lines that size tables are refused when they do not fit them; the report
-// names the line just read.
+// names the line just read. A refused count does not stay in the model, where a caller that
+// goes on after the failed reading would loop past the tables by it.
 bool Check_Phase_And_Limit_Counts()
 {
-    const Job_Model& job = Job();
-    const Job_Flags& f = job.Flags;
+    Job_Model& job = Job();
+    Job_Flags& f = job.Flags;
     if (f.Nph < 0 || f.Nph > NPHT) {
         Set_Pcr_Error_At_Line(" Number of phases (Nph):" + I_Text(f.Nph) + "  (0 to" + I_Text(NPHT, "(i3)") +
                               " phases)");
+        f.Nph = 0;
         return false;
     }
     if (f.Nre > job.Dimensions.MaxPARAM) {
         Set_Pcr_Error_At_Line(" Number of parameter-limit lines (Nre):" + I_Text(f.Nre) + " above MaxPARAM:" +
                               I_Text(job.Dimensions.MaxPARAM));
+        f.Nre = 0;
         return false;
     }
     return true;
@@ -266,10 +269,11 @@ bool Check_Phase_And_Limit_Counts()
 
 bool Check_Scattering_Count(int m)
 {
-    const int nsc = Job().Patterns.Nsc(m);
+    int& nsc = Job().Patterns.Nsc(m);
     if (nsc >= -N_SPE && nsc <= N_SPE) return true;
     Set_Pcr_Error_At_Line(" Number of additional scattering factors (Nsc):" + I_Text(nsc) + "  (at most" +
                           I_Text(N_SPE, "(i3)") + ") -> Pattern#" + I_Text(m, "(i3)"));
+    nsc = 0;
     return false;
 }
 

@@ -257,6 +257,10 @@ TEST(ControlFileHeader, CountsThatDoNotFitTheirTablesAreRefused)
         const std::string message =
             c.message.ends_with("MaxPARAM:") ? c.message + halvane::io::Format("(i6)", {m.Dimensions.MaxPARAM}) : c.message;
         EXPECT_EQ(Error_Lines(), (std::vector<std::string>{message, Check_Line(Line_Of(c.text, c.line_holding))}));
+        // A refused count does not stay in the model for a caller that goes on.
+        EXPECT_TRUE(m.Flags.Nph >= 0 && m.Flags.Nph <= bremtok::engine::NPHT) << m.Flags.Nph;
+        EXPECT_LE(m.Flags.Nre, m.Dimensions.MaxPARAM);
+        EXPECT_TRUE(std::abs(m.Patterns.Nsc(1)) <= bremtok::engine::N_SPE) << m.Patterns.Nsc(1);
     }
 }
 

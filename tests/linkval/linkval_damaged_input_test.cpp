@@ -1,0 +1,50 @@
+// Linkval on damaged copies of its inputs: a repeated atom line (which multiplies every
+// neighbour list, and the angles and restraints with it) and a CIF value that no float holds
+// end the run at once with status 1, the earlier results left as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/damaged_input.h"
+#include "common/text_edits.h"
+#include "linkval/linkval_process.h"
+
+namespace {
+
+std::string Edit(const std::string& text, const std::string& from, const std::string& to)
+{
+    return bremtok_test::Edited(text, {{from, to}});
+}
+
+const std::string Rutile_Cif = "data_rutile\n_cell_length_a 4.5937\n_cell_length_b 4.5937\n_cell_length_c 2.9587\n"
+                               "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                               "_symmetry_space_group_name_H-M 'P 42/m n m'\nloop_\n_atom_site_label\n"
+                               "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                               "_atom_site_U_iso_or_equiv\nTi1 Ti4+ 0 0 0 0.006\nO1 O2- 0.30479 0.30479 0 0.006\n";
+
+
+TEST(LinkvalDamagedInput, RepeatedAtomsAndValuesThatAreNoNumberAreRefused)
+{
+    // Garnet's oxygen, on a general position, written fifty times, with angles asked for.
+    std::string garnet = linkval_test::Fixture("garnet.kvf");
+    const std::string o1 = garnet.substr(garnet.find("ATOM  O1"));
+    for (int k = 0; k < 50; ++k) garnet += o1;
+    garnet += "DMAX 3.2 15\nDISTAN\nRESTR\nVDIST\n";
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"repeated_atom", {{"x.kvf", garnet}}, {"x"}, " => The ATOM line 10 repeats the atom of line 9"},
+        {"cell_nan", {{"x.cif", Edit(Rutile_Cif, "_cell_length_b 4.5937", "_cell_length_b nan")}}, {"x"},
+         " => The CIF item _cell_length_b is not a finite number: nan"},
+        {"cell_too_large", {{"x.cif", Edit(Rutile_Cif, "_cell_length_c 2.9587", "_cell_length_c 1e39")}}, {"x"},
+         " => The CIF item _cell_length_c is not a finite number: 1e39"},
+        {"coordinate_minus_infinity", {{"x.cif", Edit(Rutile_Cif, "0.30479 0.30479 0 ", "0.30479 0.30479 -Infinity ")}},
+         {"x"}, " => Atom O1: a value of its CIF row is not a finite number"},
+        {"uiso_nan_with_deviation", {{"x.cif", Edit(Rutile_Cif, "0 0 0 0.006", "0 0 0 NaN(3)")}}, {"x"},
+         " => Atom Ti1: a value of its CIF row is not a finite number"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_LINKVAL, c,
+                                        {{"x.bvs", "good listing\n"}, {"x_gen.cif", "good cif\n"}, {"KVF_file.kvf", "good kvf\n"}});
+}
+
+}  // namespace

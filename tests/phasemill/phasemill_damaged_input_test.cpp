@@ -1,0 +1,44 @@
+// Phasemill on damaged copies of a CIF: a value no float holds (a NaN, an infinity, a number
+// too large) is no missing phase. The CIF reader names its item or atom, and no control file
+// is written: the one of an earlier run stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/damaged_input.h"
+#include "common/text_edits.h"
+
+namespace {
+
+const std::string Rutile_Cif = "data_rutile\n_cell_length_a 4.5937\n_cell_length_b 4.5937\n_cell_length_c 2.9587\n"
+                               "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                               "_symmetry_space_group_name_H-M 'P 42/m n m'\nloop_\n_atom_site_label\n"
+                               "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                               "_atom_site_occupancy\n_atom_site_U_iso_or_equiv\n"
+                               "Ti1 Ti 0 0 0 1 0.006\nO1 O 0.30479 0.30479 0 1 0.006\n";
+
+std::string Edit(const std::string& from, const std::string& to) { return bremtok_test::Edited(Rutile_Cif, {{from, to}}); }
+
+TEST(PhasemillDamagedInput, ValuesThatAreNoNumberEndTheRun)
+{
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"cell_b_nan", {{"r.cif", Edit("_cell_length_b 4.5937", "_cell_length_b nan")}}, {"r.cif"},
+         " => The CIF item _cell_length_b is not a finite number: nan"},
+        {"angle_infinity", {{"r.cif", Edit("_cell_angle_gamma 90", "_cell_angle_gamma Infinity")}}, {"r.cif"},
+         " => The CIF item _cell_angle_gamma is not a finite number: Infinity"},
+        {"coordinate_minus_infinity", {{"r.cif", Edit("0.30479 0.30479 0 1", "0.30479 0.30479 -Infinity 1")}},
+         {"r.cif"}, " => Atom O1: a value of its CIF row is not a finite number"},
+        {"coordinate_nan", {{"r.cif", Edit("Ti1 Ti 0 0 0", "Ti1 Ti NaN 0 0")}}, {"r.cif"},
+         " => Atom Ti1: a value of its CIF row is not a finite number"},
+        {"occupancy_too_large", {{"r.cif", Edit("0.30479 0 1 ", "0.30479 0 1e39 ")}}, {"r.cif"},
+         " => Atom O1: a value of its CIF row is not a finite number"},
+        // In a list, the damaged file ends the run as well; the missing one alone would not.
+        {"list", {{"r.cif", Edit("_cell_length_a 4.5937", "_cell_length_a -inf")}, {"two.buf", "missing.cif\nr.cif\n"}},
+         {"two.buf"}, " => No control file is written: a phase file holds a value that is not a finite number"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_PHASEMILL, c, {{"r.pcr", "good control file\n"}, {"two.pcr", "good\n"}});
+}
+
+}  // namespace
