@@ -339,7 +339,13 @@ void Linkval_Main(std::span<const std::string> args)
     if (ins.Vdist) Bond_Distributions(run.Structure_Atoms, ins.Dmax, Listing_Unit);
 
     Calculate_Bond_Valence(run);
-    Closing_Lines(run, halvane::bond_valence::BV_Error_Flag);
+    // A calculation that failed (its reason already said) ends in error, with no map's files.
+    if (halvane::bond_valence::BV_Error_Flag) {
+        for (int u : {Listing_Unit, Con}) io::Write_Record(u, Failed_End);
+        io::Close_Unit(Listing_Unit);
+        Stop();
+    }
+    Closing_Lines(run, false);
 
     if (io::Close_Unit(Listing_Unit) != 0) {
         io::Write_Record(Con, " => The file " + listing + " could not be written");
