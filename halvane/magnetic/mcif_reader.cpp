@@ -159,6 +159,13 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
     Mcif_Content c;
     if (!Scan_Magnetic_Cif(lines, g, c)) return false;
 
+    // A template's F11.6 cell fields hold lengths below 10000 A.
+    static constexpr const char* Cell_Items[6] = {"_cell_length_a", "_cell_length_b", "_cell_length_c",
+                                                  "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!(std::abs(c.cell[k]) < (k < 3 ? 10000.0f : 360.0f)))
+            return Fail(" Error reading the cell: " + std::string(Cell_Items[k]) + " " + io::Format("(g14.6)", {c.cell[k]}) +
+                        " is beyond the cell's range");
     if (g.Magnetic_Cell) {
         cells::Set_Crystal_Cell({c.cell[0], c.cell[1], c.cell[2]}, {c.cell[3], c.cell[4], c.cell[5]}, cell);
         cell.Cell_Lengths_Std = {c.cell_std[0], c.cell_std[1], c.cell_std[2]};

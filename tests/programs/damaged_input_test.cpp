@@ -101,6 +101,8 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
          {"a.mcif"}, " =>  Error reading my of magnetic moment #1 in line: Ni 1. 1.E7 -2.", {"a.pcr"}},
         {"castplate_site", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "Ni Ni 0.00000", "Ni Ni 0.0x000", {"a.mcif"},
          " =>  Error reading the x coordinate of atom #1 in line: Ni Ni 0.0x000", {"a.pcr"}},
+        {"castplate_huge_cell", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "_cell_length_a                 8.3500",
+         "_cell_length_a 12345678.5", {"a.mcif"}, " =>  Error reading the cell: _cell_length_a   0.123457E+08", {"a.pcr"}},
         {"bodygen_atom", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "1.316556", "0.0x7790", {"a.kvf"},
          "Error reading a number in the atom line: O2   O    0.0x7790", {"a.tpcr"}},
         {"phasemill_coordinate", BREMTOK_PHASEMILL, {{"nacl.cif", Nacl_Cif}}, "nacl.cif", "Cl 0.5 0.5", "Cl 0.5 zz",
