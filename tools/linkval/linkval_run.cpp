@@ -331,10 +331,6 @@ void Linkval_Main(std::span<const std::string> args)
         ins.Bvel_Map = false;
     }
 
-    if (run.Kind == Input_Kind::Kvf)
-        sf::Write_Cif_Submission_Form(run.Code + "_gen.cif", 2, Block_Name(ins.Title), run.Crystal_Cell,
-                                      run.Space_Group, run.Structure_Atoms);
-
     List_Distances(run);
     if (ins.Vdist) Bond_Distributions(run.Structure_Atoms, ins.Dmax, Listing_Unit);
 
@@ -345,6 +341,10 @@ void Linkval_Main(std::span<const std::string> args)
         io::Close_Unit(Listing_Unit);
         Stop();
     }
+    // Written once the run has done its work, so that a failed run leaves no structure file.
+    if (run.Kind == Input_Kind::Kvf)
+        sf::Write_Cif_Submission_Form(run.Code + "_gen.cif", 2, Block_Name(ins.Title), run.Crystal_Cell,
+                                      run.Space_Group, run.Structure_Atoms);
     Closing_Lines(run, false);
 
     if (io::Close_Unit(Listing_Unit) != 0) {
