@@ -67,7 +67,7 @@ struct Case {
     std::map<std::string, std::string> files;  // the good input
     std::string file, from, to;                // the damage: from replaced by to in file ("" = none: no good run)
     std::vector<std::string> words;
-    std::string message;                       // a part of the console text
+    std::string message;                       // text the console must hold
     std::vector<std::string> outputs;          // kept from the good run, or never written
 };
 
