@@ -90,6 +90,7 @@ void Modegen_Main(const std::vector<std::string>& words)
     std::vector<std::string> lines;
     if (!Exists(input_file)) {
         io::Write_Formatted(con, "(a,a)", {"  => Error opening the input file of code: ", code});
+        halvane::program::Stop_Program(1);
     } else {
         halvane::strings::Read_All_File_Lines(input_file, 2530, lines);
         for (auto& l : lines) {

@@ -81,7 +81,10 @@ void Read_Observations()
 {
     const auto hkl = Hkl_Obs_File(Kvf_Lines);
     std::error_code ec;
-    if (!hkl || !std::filesystem::is_regular_file(*hkl, ec)) {
+    // A named file that is not there would leave the observation costs at 0 for the whole run.
+    if (hkl && !std::filesystem::is_regular_file(*hkl, ec))
+        Fail(" => Error reading observations", "  The hkl-file " + *hkl + " cannot be found");
+    if (!hkl) {
         io::Write_Record(Con, " => No hkl-file (or wrong name!) has been provided! ");
         Switch_Off({0, 1, 7, 10, 11});
         return;
@@ -222,6 +225,11 @@ void Run_Heatwalk()
     ann::Set_Viewer_Writer([](std::string_view viewer_text, std::span<const float> best, float cost) { Write_VSR(viewer_text, best, cost); });
 
     const int n = codes::Param_Count;
+    // A run that can move nothing, or measure nothing, would end as if it had found a solution.
+    if (n < 1) Fail(" => Nothing to anneal", "  No free parameter has been given");
+    bool any_cost = false;
+    for (int k : c.Cost_Active) any_cost = any_cost || k != 0;
+    if (!any_cost) Fail(" => Nothing to anneal", "  No cost function is active");
     const Parameter_Tables t = Tables();
     halvane::atoms::Atom_List_Type result;
     if (cond.Num_Conf == 1) {
@@ -230,6 +238,7 @@ void Run_Heatwalk()
         if (ann::SimAnn_Error) Fail(" => Error setting Simulated Annealing State Vector", ann::SimAnn_Error_Message.str());
         ann::List_SimAnn_State(Listing_Unit, vs, "INITIAL STATE");
         ann::Simanneal_Gen(Cost_Routine, cond, vs, Listing_Unit, std::nullopt, viewer);
+        if (ann::SimAnn_Error) Fail(" => The annealing was refused", ann::SimAnn_Error_Message.str());
         ann::List_SimAnn_State(Listing_Unit, vs, "FINAL STATE");
         halvane::atoms::Copy_Atom_List(Atoms, result);
         Write_Solution(Code + "_sol.kvf", result,
@@ -241,6 +250,7 @@ void Run_Heatwalk()
         ann::List_SimAnn_Multi_State(Listing_Unit, mvs, "INITIAL STATE");
         if (Local_Opt) ann::SimAnneal_MultiConf_LocalOpt(Cost_Routine, cond, mvs, Listing_Unit, std::nullopt, viewer);
         else ann::SimAnneal_MultiConf(Cost_Routine, cond, mvs, Listing_Unit, std::nullopt, viewer);
+        if (ann::SimAnn_Error) Fail(" => The annealing was refused", ann::SimAnn_Error_Message.str());
         ann::List_SimAnn_Multi_State(Listing_Unit, mvs, "FINAL STATE", true);
         halvane::atoms::Copy_Atom_List(Atoms, result);
         for (int i = 1; i <= cond.Num_Conf && i <= ann::Max_Configurations; ++i) {

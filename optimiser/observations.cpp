@@ -32,6 +32,12 @@ void Set_Obs_Error(const std::string& message)
 
 std::string Name_Of(std::string_view file_name) { return std::string(text::Trimmed(file_name)); }
 
+// A data line that reads as no observation: an error with its line, so that no later line is lost unseen.
+void Unreadable_Line(std::size_t k, std::string_view file_name)
+{
+    Set_Obs_Error(" Unreadable observation in line " + std::to_string(k + 1) + " of the file: " + Name_Of(file_name));
+}
+
 // The file's lines through a free unit; false when it cannot be opened.
 bool Read_Lines(std::string_view file_name, std::vector<std::string>& lines, bool announce)
 {
@@ -107,12 +113,14 @@ void Read_Observed_Reflections(std::string_view file_name, const halvane::cells:
     for (std::size_t k = first; k < lines.size(); ++k) {
         Vec3_I h{};
         float f = 0.0f, sf = 0.0f, x1 = 0.0f, x2 = 0.0f, x3 = 0.0f, tt = 0.0f;
+        if (text::Is_Blank(lines[k])) continue;
         if (Int_Format) {
-            if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, x1, x2, x3, tt}) != 0) break;
+            if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, x1, x2, x3, tt}) != 0)
+                return Unreadable_Line(k, file_name);
             if (f < 0.0f) f = 1.0e-5f;
             stl.push_back(halvane::mathgen::Sind_SP(tt / 2.0f) / Data_Wavelength);
         } else {
-            if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf}) != 0) break;
+            if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf}) != 0) return Unreadable_Line(k, file_name);
             // Files of this layout end with a 0 0 0 line: it is no reflection.
             if (h[0] == 0 && h[1] == 0 && h[2] == 0) break;
             stl.push_back(halvane::reflections::Get_Hkl_S_I(h, cell));
@@ -173,7 +181,8 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
         Vec3_I h{};
         float f = 0.0f, sf = 0.0f;
         int code = 0;
-        if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, code}) != 0) break;
+        if (text::Is_Blank(lines[k])) continue;
+        if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, code}) != 0) return Unreadable_Line(k, file_name);
         open.Member_Hkl.push_back(h);
         open.Member_Code.push_back(code);
         if (!(f > 0.0f)) continue;
@@ -246,6 +255,7 @@ void Read_Profile_Points(std::string_view file_name)
         const std::string line_no = std::to_string(k + 1);
         if (io::Read_List_Internal(lines[k++], {run, index, p.First_Refl, p.Last_Refl, p.Y_Obs, p.Y_Var, p.Y_Calc,
                                                 p.Y_Back, p.X_Point}) != 0) {
+            Set_Obs_Error(" Unreadable point in line " + line_no + " of the profile intensity file: " + name);
             kept = i - 1;
             break;
         }

@@ -128,8 +128,17 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
             float v = 0.0f;
             int status = 0;
             Text_To_Value_SP(work, v, status);
-            // A field that is no number keeps 0.
-            data(i, j) = status == 0 ? v : 0.0f;
+            // A field that is no number must not enter the data as 0.
+            if (status != 0) {
+                const auto& [number, line] = rows[static_cast<std::size_t>(i - 1)];
+                Warning("Error: column " + std::to_string(j) + " of line " + std::to_string(number) + " of the file '" +
+                        name + "' is not a number: " + std::string(text::Trimmed(line)));
+                dims = {0, columns};
+                data.deallocate();
+                data.allocate(0, columns);
+                return;
+            }
+            data(i, j) = v;
             const std::size_t len = text::Len_Trim(work);
             const std::size_t p = work.find(sep);
             if (p != std::string::npos && p + 1 < len) work.erase(0, p + 1);

@@ -52,6 +52,13 @@ bool Read_Numbers(const std::string& line, std::initializer_list<io::In_Item> it
     return io::Read_List_Internal(line, items) == 0;
 }
 
+// A data line that reads as no point: said with its number, so that no point after it is lost unseen.
+void Unreadable_Line(const std::string& name, std::size_t index, const std::string& line)
+{
+    Console(" => Unreadable data in line " + std::to_string(index + 1) + " of the file '" + name +
+            "': " + std::string(text::Trimmed(line)));
+}
+
 void Set_G_Limits(PDF_Pattern& pattern)
 {
     pattern.G_Obs_Min = Huge;
@@ -183,7 +190,7 @@ void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok)
             break;
         }
         const std::string& line = lines[next++];
-        if (!line.empty() && line[0] == '#') continue;
+        if ((!line.empty() && line[0] == '#') || text::Is_Blank(line)) continue;
         if (b > capacity) {
             last = capacity;
             break;
@@ -191,8 +198,8 @@ void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok)
         float x = 0.0f, y = 0.0f, dx = 0.0f, dy = 0.0f;
         const bool read = four_columns ? Read_Numbers(line, {x, y, dx, dy}) : Read_Numbers(line, {x, y});
         if (!read) {
-            last = b - 1;
-            break;
+            Unreadable_Line(name, next - 1, line);
+            return;
         }
         r[b - 1] = x;
         g[b - 1] = y;
@@ -236,9 +243,14 @@ void Read_XYSigma_File(PDF_Pattern& pattern, bool& ok)
     const bool three_columns = Read_Numbers(lines[n - 1], {x, y, dy});
     std::size_t next = n - 1;
     for (; next < total; ++next) {
+        if (text::Is_Blank(lines[next])) continue;
+        if (lines[next][0] == '!' || lines[next][0] == '#') {
+            Console(" => The data end at the comment in line " + std::to_string(next + 1) + " of the file '" + name + "'");
+            break;
+        }
         const bool read =
             three_columns ? Read_Numbers(lines[next], {x, y, dy}) : Read_Numbers(lines[next], {x, y});
-        if (!read) break;
+        if (!read) return Unreadable_Line(name, next, lines[next]);
         r.push_back(x);
         g.push_back(y);
         s.push_back(dy);

@@ -66,11 +66,15 @@ void Read_Reflections(Fourier_Job& job)
         ++counted;
         if (counted >= 6 && line.find("Phase") != std::string::npos) break;
         const Numbers n = Read_Numbers(line);
-        if (n.count < 5) {
+        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file";
+        // A word that is no number (nan, 1O.5) must not leave its column at 0 or drop the line unseen.
+        const bool damaged = strings::String_Error && !Has_Infinite_Number(line);
+        strings::Clear_String_Error();
+        if (n.count < 5 || damaged) {
             if (++bad > 3) return Job_Error(job, "In the Reflections File...");
+            Job_Info(job, "Unreadable line skipped" + where);
             continue;
         }
-        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file";
         if (Has_Infinite_Number(line)) return Job_Error(job, "Number out of range" + where);
         const std::array<int, 3> hkl{n.ivalue[col[Col_H] - 1], n.ivalue[col[Col_K] - 1], n.ivalue[col[Col_L] - 1]};
         for (int index : hkl)
@@ -110,6 +114,7 @@ void Read_Reflections(Fourier_Job& job)
         job.Reflections.push_back(r);
         ++job.Num_Reflections;
     }
+    if (bad > 0) Job_Info(job, "Unreadable lines skipped in the reflections file: " + std::to_string(bad));
 }
 
 void Fix_Limits(Fourier_Job& job)

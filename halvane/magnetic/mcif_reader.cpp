@@ -62,6 +62,9 @@ std::string Moment_Text(const std::string& xyz)
 }
 
 constexpr int Max_Mcif_Operators = 9216;  // 48 rotations times 192 translations
+// Bounds of what a template's F10.5 fields can hold; no real site or moment comes near them.
+constexpr float Max_Mcif_Coordinate = 1000.0f;
+constexpr float Max_Mcif_Moment = 1000.0f;
 
 bool Fail(std::string_view text)
 {
@@ -126,6 +129,24 @@ void Value_Sigma(const std::string& word, float& value, float& sigma)
     sigma = s[0];
 }
 
+// A value that must read as one number (CIF's "?" and "." stand for 0) of magnitude below bound,
+// so that a damaged word never enters a structure as 0 nor overflows a template's field.
+bool Checked_Value_Sigma(const std::string& word, float bound, float& value, float& sigma)
+{
+    value = sigma = 0.0f;
+    if (word == "?" || word == ".") return true;
+    std::array<float, 6> v{}, s{};
+    int count = 0;
+    strings::Get_Values_With_Sigma(word, v, s, count);
+    const bool ok = !strings::String_Error && count == 1 && std::isfinite(v[0]) && std::abs(v[0]) < bound;
+    strings::Clear_String_Error();
+    if (ok) {
+        value = v[0];
+        sigma = s[0];
+    }
+    return ok;
+}
+
 bool Read(std::span<const std::string> file_lines, std::string_view file_name, cells::Cell_Type& cell,
           Magnetic_Space_Group_Type& g, atoms::Magnetic_Atom_List_Type& al)
 {
@@ -138,6 +159,13 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
     Mcif_Content c;
     if (!Scan_Magnetic_Cif(lines, g, c)) return false;
 
+    // A template's F11.6 cell fields hold lengths below 10000 A.
+    static constexpr const char* Cell_Items[6] = {"_cell_length_a", "_cell_length_b", "_cell_length_c",
+                                                  "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!(std::abs(c.cell[k]) < (k < 3 ? 10000.0f : 360.0f)))
+            return Fail(" Error reading the cell: " + std::string(Cell_Items[k]) + " " + io::Format("(g14.6)", {c.cell[k]}) +
+                        " is beyond the cell's range");
     if (g.Magnetic_Cell) {
         cells::Set_Crystal_Cell({c.cell[0], c.cell[1], c.cell[2]}, {c.cell[3], c.cell[4], c.cell[5]}, cell);
         cell.Cell_Lengths_Std = {c.cell_std[0], c.cell_std[1], c.cell_std[2]};
@@ -297,24 +325,30 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
             a.Chem_Symbol = Chemical_Symbol(w[1]);
             a.Sfac_Symbol = a.Chem_Symbol.trimmed();
         }
-        Value_Sigma(w[col.x], a.X[0], a.X_Std[0]);
-        Value_Sigma(w[col.y], a.X[1], a.X_Std[1]);
-        Value_Sigma(w[col.z], a.X[2], a.X_Std[2]);
+        const auto field_error = [&](const char* field) {
+            return Fail(" Error reading the " + std::string(field) + " of atom #" + std::to_string(i + 1) +
+                        " in line: " + Trim(Left(c.atoms[i])));
+        };
+        const std::array<int, 3> xyz{col.x, col.y, col.z};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!Checked_Value_Sigma(w[xyz[k]], Max_Mcif_Coordinate, a.X[k], a.X_Std[k]))
+                return field_error(k == 0 ? "x coordinate" : k == 1 ? "y coordinate" : "z coordinate");
         if (col.u) {
             float u = 0, su = 0;
-            Value_Sigma(w[col.u], u, su);
+            if (!Checked_Value_Sigma(w[col.u], Max_Mcif_Coordinate / Eight_Pi2, u, su)) return field_error("Uiso");
             a.U_Equiv = u;
             a.Biso = Eight_Pi2 * u;
             a.Biso_Std = Eight_Pi2 * su;
         } else if (col.b) {
-            Value_Sigma(w[col.b], a.Biso, a.Biso_Std);
+            if (!Checked_Value_Sigma(w[col.b], Max_Mcif_Coordinate, a.Biso, a.Biso_Std)) return field_error("Biso");
             a.U_Equiv = a.Biso / Eight_Pi2;
         } else {
             a.Biso = a.Biso_Std = a.U_Equiv = 0.0f;
         }
         a.U_Kind = "u_ij";
-        if (col.occ) Value_Sigma(w[col.occ], a.Occ, a.Occ_Std);
-        else {
+        if (col.occ) {
+            if (!Checked_Value_Sigma(w[col.occ], Max_Mcif_Coordinate, a.Occ, a.Occ_Std)) return field_error("occupancy");
+        } else {
             a.Occ = 1.0f;
             a.Occ_Std = 0.0f;
         }
@@ -352,7 +386,10 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         for (auto& a : al.Atoms) {
             if (a.Label.trimmed() != label) continue;
             for (int k = 0; k < 3; ++k) {
-                Value_Sigma(w[k + 2], a.SkR[0][static_cast<std::size_t>(k)], a.SkR_Std[0][static_cast<std::size_t>(k)]);
+                if (!Checked_Value_Sigma(w[k + 2], Max_Mcif_Moment, a.SkR[0][static_cast<std::size_t>(k)],
+                                         a.SkR_Std[0][static_cast<std::size_t>(k)]))
+                    return Fail(" Error reading m" + std::string(1, "xyz"[k]) + " of magnetic moment #" +
+                                std::to_string(m + 1) + " in line: " + Trim(Left(c.moments[m])));
                 a.SkI[0][static_cast<std::size_t>(k)] = 0.0f;
                 a.SkI_Std[0][static_cast<std::size_t>(k)] = 0.0f;
             }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -63,6 +64,33 @@ void For_Each_Row(const Cif_Loop& loop, Take&& take)
 enum Iso_Column { Label, Type, X, Y, Z, Occupancy, U_Iso, B_Iso };
 enum Aniso_Column { A_Label, U11, U22, U33, U12, U13, U23 };
 
+// The first numeric value of the atom-site rows that reads as no number ("?" and "." stand for
+// none), as an error text with its line; blank when every one reads. A damaged word must not
+// place an atom at 0.
+std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_Loop& loop, const std::array<int, 8>& iso)
+{
+    const std::size_t n = loop.names.size();
+    const std::size_t first_value = loop.tag - loop.column + n;
+    for (std::size_t r = 0; r + n <= loop.values.size(); r += n)
+        for (int c = X; c <= B_Iso; ++c) {
+            if (iso[c] == 0) continue;
+            const std::size_t k = r + static_cast<std::size_t>(iso[c] - 1);
+            const std::string& word = loop.values[k];
+            if (word == "?" || word == ".") continue;
+            std::array<float, 2> v{}, sv{};
+            int count = 0;
+            strings::Get_Values_With_Sigma(word, v, sv, count);
+            const bool ok = !strings::String_Error && count == 1;
+            strings::Clear_String_Error();
+            if (ok) continue;
+            const int line = first_value + k < tokens.size() ? tokens[first_value + k].line : 0;
+            return " Error reading " + loop.names[static_cast<std::size_t>(iso[c] - 1)] + " of atom " +
+                   loop.values[r + static_cast<std::size_t>(std::max(iso[Label], 1) - 1)] + " in line " +
+                   std::to_string(line) + ": " + word;
+        }
+    return {};
+}
+
 }  // namespace
 
 void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_atoms, atoms::Atom_List_Type& atoms)
@@ -80,6 +108,8 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
         iso = Columns(loop, names);
     }
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
+    if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso); !bad.empty())
+        return Set_Structure_File_Error(bad);
 
     std::vector<atoms::Atom_Type> work;
     std::string not_finite;  // the label of the first atom with a value no float holds

@@ -242,6 +242,8 @@ bool Read_Block(Line_Source& src, const std::string& header, bool from_file, Mol
             }
         }
         const Numbers n = Read_Numbers(rest);
+        // A damaged number must not leave the atom at the origin.
+        if (strings::String_Error) return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
         if (n.count >= 9) return Fail("Error reading the atoms in the molecule: ", name);
         Vec3_SP& x = m.Coords[k];
         Vec3_I& c = m.Connect[k];

@@ -68,15 +68,17 @@ TEST(BodygenInput, MoleculeCountsAndFrames)
         {Block(1) + "XYZ_Frame 1 0 0 0 1 0 0 0\nXYZ_Frame 1 0 0 0 1 0 0 0 0\n", 1, {true}, ""},
         // A frame line before the first block is never seen; one after the next MOLE is its.
         {"XYZ_Frame 1 0 0 0 1 0 0 0 0\n" + Block(1) + Block(2) + "XYZ_Frame 1 0 0 0 1 0 0 0 0\n", 2, {false, true}, ""},
-        // A damaged later block ends the reading with the molecules before it.
-        {Block(1) + "MOLE 2 bad C extra\n" + Block(3), 1, {false}, ""},
+        // A damaged later block is an error; the molecules before it stay read.
+        {Block(1) + "MOLE 2 bad C extra\n" + Block(3), 1, {false},
+         "  Error in read_molecule: Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found"},
     };
     for (const Case& c : cases) {
         const Bodygen_Run r = Run_Bodygen(c.kvf, false);
         EXPECT_EQ(r.job->Molecule_Count, c.count) << c.kvf;
         for (std::size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(r.job->Frame_Given[i], c.frames[i]) << c.kvf << i;
         EXPECT_NE(r.console.find(c.console), std::string::npos) << r.console;
-        if (c.count > 0) {
+        EXPECT_EQ(r.job->Input_Error, c.count > 0 && *c.console != '\0') << c.kvf;
+        if (c.count > 0 && *c.console == '\0') {
             EXPECT_EQ(r.console, "");
         }
     }

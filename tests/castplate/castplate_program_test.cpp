@@ -54,7 +54,7 @@ TEST(CastplateProgram, ListRunOverTheShippedFiles)
     EXPECT_TRUE(Has(p.out, " => Error found in treating the input mCIF file: " + cr + "\n"
                            " =>  No symmetry operators have been provided in the MCIF file " + cr + "\n"
                            " => Warning! Input mCIF file: " + cr + " has not been treated properly!\n"
-                           "    The generated PCR file is not correct!\n"));
+                           "    No PCR file has been written for it\n"));
     EXPECT_TRUE(Has(p.out, " => The total number of treated files is:    6\n"
                            " => The number of bad files is:    1\n"
                            "   1   " + cr + "\n \n => Press <enter> to finish "));

@@ -60,6 +60,14 @@ TEST_F(Fourier_Input, ReflectionLines)
         EXPECT_EQ(j.Grid, (std::array<int, 3>{64, 64, 64}));
     }
     {
+        SCOPED_TRACE("a damaged number skips its line, said with its number, never read as 0");
+        const auto& j = Input("1 0 0 5 4 1O.5\n2 0 0 nan 3 0\n3 0 0 5 4 30\n");
+        EXPECT_FALSE(j.Run_Error);
+        ASSERT_EQ(j.Num_Reflections, 1);
+        EXPECT_EQ(j.Reflections[0].HKL[0], 3);
+        EXPECT_EQ(j.Last_Message, "Unreadable lines skipped in the reflections file: 2");
+    }
+    {
         SCOPED_TRACE("comments are not counted");
         const auto& j = Input("! one\n# two\n!three\n#four\n1 0 0 5 4 0\n");
         EXPECT_FALSE(j.Run_Error);

@@ -140,6 +140,7 @@ struct Map_Case {
     std::vector<std::string> written, absent;
     std::vector<std::string> listing, console;
     std::vector<std::string> not_listed = {};
+    int status = 0;
 };
 
 TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
@@ -159,10 +160,11 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
         {"bvel_outmap", "BVEL 8 8 8 LI+1 4.0 0.01\nOUTMAP\n", {"bvel_outmap_bvel.pgrid", "bvel_outmap.map"}, {}, {},
          {" => Bond Valence Energy Landscape in File: bvel_outmap_bvel.pgrid",
           " => Bond Valence Energy Landscape in File: bvel_outmap.map"}, {"Value of Delta"}},
-        // An empty grid is said, no map is named, and the run ends with status 1.
-        {"empty_grid", "MAP 0 8 8 LI+1 4.0 0.2\n", {}, {"empty_grid.map", "empty_grid_sum.bvs"},
-         {" => The map grid needs at least one point along a, b and c"}, {" => The map grid needs at least one point along a, b and c"},
-         {"Bond Valence Map in File"}},
+        // An empty grid is said, and the run ends in error with no map and no VESTA file.
+        {"empty_grid", "MAP 0 8 8 LI+1 4.0 0.2\n", {}, {"empty_grid.map", "empty_grid_sum.bvs", "empty_grid_str.vesta"},
+         {" => The map grid needs at least one point along a, b and c", " => PROGRAM Linkval finished in error!"},
+         {" => The map grid needs at least one point along a, b and c", " => PROGRAM Linkval finished in error!"},
+         {"Bond Valence Map in File", "Normal End"}, 1},
         // Both maps asked: the bond-valence-sum map is the run's, on its own tables.
         {"both", "BVEL 8 8 8 LI+1 4.0 0.5\nMAP 8 8 8 LI+1 4.0 0.2\n", {"both.map", "both_bvs.pgrid"}, {"both_bvel.pgrid"},
          {"       Calculation of Bond-Valence Map with softBVS parameters"}, {" => Bond Valence Map in File: both.map"}},
@@ -172,7 +174,7 @@ TEST(LinkvalRuns, MapsWriteTheirFilesAndNameThem)
         SCOPED_TRACE(c.name);
         Write_File(std::string(c.name) + ".kvf", Rutile + c.lines);
         const auto p = linkval_test::Run_Linkval({c.name});
-        EXPECT_EQ(p.status, std::string(c.name) == "empty_grid" ? 1 : 0) << p.out;
+        EXPECT_EQ(p.status, c.status) << p.out;
         for (const auto& f : c.written) EXPECT_TRUE(fs::exists(f)) << f;
         for (const auto& f : c.absent) EXPECT_FALSE(fs::exists(f)) << f;
         const std::string bvs = Read_File(std::string(c.name) + ".bvs");

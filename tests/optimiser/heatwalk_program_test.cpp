@@ -61,7 +61,7 @@ TEST(HeatwalkProgram, StartListingFromTheCommandLine)
 TEST(HeatwalkProgram, CodeAtThePrompt)
 {
     bremtok_test::Work_Dir dir("heatwalk_prompt");
-    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr\n" + optimiser_test::Sim_Ann);
+    Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr\nvary x_O 0.2 0.4 0.01\n" + optimiser_test::Sim_Ann);
     auto r = Run_Heatwalk({}, "rut.kvf\n\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, " => Code of the file xx.kvf (give xx): ")) << r.out;
@@ -76,7 +76,7 @@ TEST(HeatwalkProgram, FatalStops)
 {
     bremtok_test::Work_Dir dir("heatwalk_stops");
     Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1\nRESTR_FILE Missing.Restr ! the restraints\n" +
-                              optimiser_test::Sim_Ann);
+                              "vary x_O 0.2 0.4 0.01\n" + optimiser_test::Sim_Ann);
     Write_File("ba.kvf", optimiser_test::Rutile + "opti bond-valence\n");
     Write_File("bad.kvf", "CELL 4.5 4.5\nSPGR P 42/m n m\n");
     Write_File("XX.KVF", optimiser_test::Rutile);

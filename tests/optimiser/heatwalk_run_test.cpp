@@ -226,11 +226,11 @@ TEST(HeatwalkRun, StopsOfTheRun)
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(Has(r.out, " => Error setting Simulated Annealing conditions\n")) << r.out;
     EXPECT_FALSE(fs::exists("nosa_sol.kvf"));
-    // A missing observation file switches the intensity costs off; the run goes on.
+    // A named observation file that is not there ends the run: its costs would anneal at 0.
     r = Run_Heatwalk({"nohkl"});
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(Has(r.out, " => No hkl-file (or wrong name!) has been provided! \n")) << r.out;
-    EXPECT_FALSE(Has(Read_File("nohkl.out"), "Cost(fobs-fcal)")) << Read_File("nohkl.out");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r.out, " => Error reading observations\n  The hkl-file missing.hkl cannot be found\n")) << r.out;
+    EXPECT_FALSE(fs::exists("nohkl_sol.kvf"));
     r = Run_Heatwalk({"badhkl"});
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(Has(r.out, " => Error reading observations\n")) << r.out;

@@ -104,10 +104,10 @@ TEST(ObservedReflections, IntLayoutOnlyForLowerCaseName)
         EXPECT_NEAR(opt::Obs_Reflections.Ref[i].Stl, std::sin(tt[i] / 2 * M_PI / 180) / 1.5406, 1e-6);
     }
     EXPECT_FLOAT_EQ(opt::Obs_Reflections.Ref[0].Fobs, 1.0e-5f);
-    // Upper case: the free layout, which stops at the title line.
+    // Upper case: the free layout, which cannot read the title line.
     Reset();
     opt::Read_Observed_Reflections("OBS.INT", s.cell, s.spg, true, opt::Obs_Reflections);
-    EXPECT_FALSE(opt::Obs_Error);
+    EXPECT_EQ(Message(), " Unreadable observation in line 1 of the file: OBS.INT");
     EXPECT_FALSE(opt::Int_Format);
     EXPECT_EQ(opt::Obs_Reflections.Nref, 0);
 }
@@ -126,8 +126,9 @@ TEST(ObservedReflections, BadFiles)
         {"short.int", "title\n(3i4)\n", "  Missing or wrong wavelength (line 3) in the file: short.int", 0},
         {"zero.int", "t\nf\n 0.0\n 1 1 0 1 1 0 0 0 20\n", "  Missing or wrong wavelength (line 3) in the file: zero.int", 0},
         {"word.int", "t\nf\n lambda\n", "  Missing or wrong wavelength (line 3) in the file: word.int", 0},
-        {"blank.hkl", " 1 1 0 5 1\n\n 2 0 0 5 1\n", "", 1},
-        {"cut.hkl", " 1 1 0 5 1\n 2 0 0 5\n", "", 1},
+        // A blank line is passed over; a line that reads as no reflection is refused, never the end.
+        {"blank.hkl", " 1 1 0 5 1\n\n 2 0 0 5 1\n", "", 2},
+        {"cut.hkl", " 1 1 0 5 1\n 2 0 0 5\n 2 1 0 5 1\n", " Unreadable observation in line 2 of the file: cut.hkl", 0},
         {"empty.hkl", "", "", 0},
         {"inf.int", "t\nf\n 1.5\n 1 1 0 5 1 0 0 0 20\n 2 0 0 5 1 0 0 0 Inf\n 2 1 0 5 1 0 0 0 30\n", "", 1},
         {"nan.hkl", " 1 1 0 5 1\n 2 0 0 NaN 1\n 2 1 0 5 1\n", "", 1},
@@ -321,7 +322,9 @@ TEST(ProfilePoints, MalformedFiles)
         {"t\nx y\n", 0, 0, " Error reading the number of points (line 2) of the profile intensity file: p.spr"},
         // More points declared than written: the reading ends at the end of the file.
         {Profile_File(1000000000, 5, {{1, 1}}), 0, 1, ""},
-        {Profile_File(3, 5, {{1, 1}}) + "bad point line\n", 0, 1, ""},
+        // A line that reads as no point is refused with its number.
+        {Profile_File(3, 5, {{1, 1}}) + "bad point line\n", 0, 1,
+         " Unreadable point in line 7 of the profile intensity file: p.spr"},
         {Profile_File(-5, 5, {{1, 1}}), 0, 0, ""},
     };
     for (const auto& c : cases) {

@@ -92,9 +92,11 @@ TEST(PairdistCheckedData, SeparatorsAndExtraCommentCharacter)
     Result r = Read("% my comment\n1.5,2.5,3.5\n4,5,6\n", ',', '%');
     EXPECT_EQ(r.dims, (std::array<int, 2>{2, 3}));
     EXPECT_EQ(r.rows, (std::vector<std::vector<float>>{{1.5f, 2.5f, 3.5f}, {4, 5, 6}}));
-    // Without '%' among the comment characters the first line is data, of one field.
+    // Without '%' among the comment characters the first line is data, of one field that is no number.
     r = Read("% my comment\n1.5,2.5,3.5\n", ',');
-    EXPECT_EQ(r.dims, (std::array<int, 2>{2, 1}));
+    EXPECT_EQ(r.dims, (std::array<int, 2>{0, 1}));
+    EXPECT_NE(r.console.find("Error: column 1 of line 1 of the file 'data.gr' is not a number: % my comment"),
+              std::string::npos) << r.console;
     // A blank as the extra comment character makes blank lines comments: counts disagree.
     r = Read("\n1 2\n\n3 4\n", std::nullopt, ' ');
     EXPECT_EQ(r.dims, (std::array<int, 2>{2, 2}));

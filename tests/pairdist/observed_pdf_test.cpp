@@ -180,6 +180,31 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
     }
 }
 
+// A garbled data line is refused with its line number, never the end of the data; blank lines
+// between points are passed over.
+TEST(PairdistObservedReaders, UnreadableDataLineIsRefusedWithItsLine)
+{
+    bremtok_test::Work_Dir dir("pairdist_observed_unreadable");
+    struct Case {
+        Reader reader;
+        std::string text, console;
+    };
+    const std::vector<Case> cases = {
+        {Reader::PDFgui, "#### start data\n1 1\n\n2 2\n2.5 1O.5\n3 3\n4 4\n",
+         " => Unreadable data in line 5 of the file 'obs.gr': 2.5 1O.5"},
+        {Reader::XYSigma, Ramp(20, true) + "\n2x.5 7 0.1\n" + Ramp(20, true),
+         " => Unreadable data in line 22 of the file 'obs.gr': 2x.5 7 0.1"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Read_Observed(c.reader, c.text, 0, 10);
+        EXPECT_FALSE(o.ok);
+        EXPECT_NE(o.console.find(c.console), std::string::npos) << o.console;
+    }
+    const Outcome blank = Read_Observed(Reader::PDFgui, "#### start data\n1 1\n\n2 2\n3 3\n", 0, 10);
+    EXPECT_TRUE(blank.ok) << blank.console;
+    EXPECT_EQ(blank.p.Num_Points, 3);
+}
+
 TEST(PairdistObservedReaders, MissingFileStops)
 {
     bremtok_test::Work_Dir dir("pairdist_observed_missing");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -144,28 +145,29 @@ TEST(PhasemillImport, SingleFilesMatchGemmi)
     }
 }
 
-// A missing second file leaves an empty phase; the third phase's atoms follow the first's.
+// A missing second file is an error after every file has been tried: no control file is written.
 TEST(PhasemillImport, ListWithMissingSecondFile)
 {
     Work_Dir dir("phasemill_list_missing");
     Copy_Structures({"Cod_2100513.cif", "garnet.cif", "cif_implicit_hydrogens_cod_1011130.cif"});
     Write_File("three.buf", "Cod_2100513.cif\nmissing.cif\ngarnet.cif\ncif_implicit_hydrogens_cod_1011130.cif\n");
     const auto p = Run_Phasemill({"three.buf"});
-    ASSERT_EQ(p.status, 0) << p.out;
+    ASSERT_EQ(p.status, 1) << p.out;
     EXPECT_NE(p.out.find(" => ERROR: The file missing.cif contains nothing"), std::string::npos) << p.out;
     EXPECT_EQ(p.out.find(" => ERROR: ", p.out.find(" => ERROR: ") + 1), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find(" => No control file has been written"), std::string::npos) << p.out;
+    EXPECT_FALSE(std::filesystem::exists("three.pcr"));
+
+    // Without it, each phase's atoms follow those of the phases before.
+    Write_File("three.buf", "Cod_2100513.cif\ngarnet.cif\ncif_implicit_hydrogens_cod_1011130.cif\n");
+    ASSERT_EQ(Run_Phasemill({"three.buf"}).status, 0);
     const eng::Job_Model& m = Read_Back("three");
-    ASSERT_EQ(m.Flags.Nph, 4);
+    ASSERT_EQ(m.Flags.Nph, 3);
     const Ref_Phase& first = Reference("Cod_2100513.cif");
     Expect_Phase(m, 1, 0, first);
-    EXPECT_EQ(m.Phases.Nat(2), 0);
-    EXPECT_TRUE(m.Phases.Phase_Name(2).blank());
-    // No symmetry and a unit cell, which the reader takes, in place of a blank symbol and a zero cell.
-    EXPECT_EQ(m.Phases.Spg_Symbol(2).trimmed(), "P 1");
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.Phase_Params.Cell_Pattern(k, 2, 1), k <= 3 ? 1.0f : 90.0f);
     const int after_first = static_cast<int>(first.atoms.size());
-    Expect_Phase(m, 3, after_first, Reference("garnet.cif"));
-    Expect_Phase(m, 4, after_first + static_cast<int>(Reference("garnet.cif").atoms.size()),
+    Expect_Phase(m, 2, after_first, Reference("garnet.cif"));
+    Expect_Phase(m, 3, after_first + static_cast<int>(Reference("garnet.cif").atoms.size()),
                  Reference("cif_implicit_hydrogens_cod_1011130.cif"));
 }
 

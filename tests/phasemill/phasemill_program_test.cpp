@@ -159,17 +159,24 @@ TEST(PhasemillProgram, ListEchoAndLimits)
     for (int k = 1; k <= 20; ++k) names += (k == 3 ? std::string() : "garnet.cif") + "\n";
     Write_File("many.buf", names);
     auto p = Run_Phasemill({"many.buf"});
-    ASSERT_EQ(p.status, 0) << p.out;
+    // A name that reads as no structure file is an error: no control file with an empty phase.
+    ASSERT_EQ(p.status, 1) << p.out;
     EXPECT_TRUE(Has_Line(p.out, " => Phase #  1  file: garnet.cif")) << p.out;
     EXPECT_TRUE(Has_Line(p.out, " => Phase #  3  file: ")) << p.out;
     EXPECT_TRUE(Has_Line(p.out, " => Phase # 16  file: garnet.cif")) << p.out;
     EXPECT_EQ(p.out.find(" => Phase # 17"), std::string::npos);
     EXPECT_TRUE(Has_Line(p.out, " => TOTAL number of phases:  16")) << p.out;
     EXPECT_TRUE(Has_Line(p.out, " => ERROR: Impossible to detect the type of atoms data")) << p.out;
+    EXPECT_TRUE(Has_Line(p.out, " => No control file has been written")) << p.out;
+    EXPECT_FALSE(fs::exists("many.pcr"));
+    names.clear();
+    for (int k = 1; k <= 20; ++k) names += "garnet.cif\n";
+    Write_File("many.buf", names);
+    p = Run_Phasemill({"many.buf"});
+    ASSERT_EQ(p.status, 0) << p.out;
     EXPECT_EQ(Lines_Of(Read_File("many.pcr"))[0], "COMM  Phases extracted from file: many.buf");
     const eng::Job_Model& m = Read_Back("many");
     EXPECT_EQ(m.Flags.Nph, 16);
-    EXPECT_EQ(m.Phases.Nat(3), 0);
     EXPECT_EQ(m.Phases.Nat(16), 4);
 
     // An empty list: no phases. The engine reads Nph 0 as one phase, so its writer keeps such a

@@ -174,10 +174,10 @@ TEST(MoleculeLines, AtomLinesAndComments)
     EXPECT_EQ(r.m.Coords[3][2], 200.0f);
     EXPECT_EQ(r.m.Occ[3], 0.25f);
     EXPECT_EQ(r.start, 6);
-    // A word that is not a number ends the numbers of an atom line.
-    const Lines_Result w = From_Lines("MOLE 1 m C\nA1 C 1 2 x 4\n");
-    ASSERT_FALSE(Err_Molecule) << Message();
-    EXPECT_EQ(w.m.Coords[0], (Vec3_SP{1, 2, 0}));
+    // A word that is not a number is an error naming the line, never a coordinate of 0.
+    From_Lines("MOLE 1 m C\nA1 C 1 2 x 4\n");
+    ASSERT_TRUE(Err_Molecule);
+    EXPECT_EQ(Message(), "Error reading a number in the atom line: A1 C 1 2 x 4");
 }
 
 TEST(MoleculeLines, MalformedBlocks)

@@ -44,7 +44,7 @@ void Run(int argc, char** argv)
     halvane::program::Answer_Usage_Words("Bodygen", words, Usage_Lines);
     static Bodygen_Job job;
     Get_File_Names(words, job);
-    if (!job.No_Input && !Read_Input_Molecules(job)) Fail();
+    if (!job.No_Input && (!Read_Input_Molecules(job) || job.Input_Error)) Fail();
     if (job.Molecule_Count == 0) {
         io::Write_List(io::Console_Out, {" => No molecule is loaded!... program interrupted!"});
         Fail();

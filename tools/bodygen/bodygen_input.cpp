@@ -98,6 +98,7 @@ void Get_File_Names(std::span<const std::string> words, Bodygen_Job& job)
 void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
 {
     job.Molecule_Count = 0;
+    job.Input_Error = false;
     for (;;) {
         if (++job.Molecule_Count > Max_Molecules) {
             job.Molecule_Count = Max_Molecules;
@@ -107,9 +108,10 @@ void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
         const auto k = static_cast<std::size_t>(i - 1);
         mol::Read_Molecule_File(unit, job.Input_Molecules[k]);
         if (mol::Err_Molecule) {
-            // Past the first molecule a failure is how the file ends.
-            if (i == 1)
-                io::Write_Record(io::Console_Out, "  Error in read_molecule: " + Trim(mol::Err_Molecule_Mess.str()));
+            // Past the first molecule, no further block is how the file ends; a damaged one is an error.
+            const std::string why = Trim(mol::Err_Molecule_Mess.str());
+            job.Input_Error = i > 1 && why != Trim("Molecule not found in file! ");
+            if (i == 1 || job.Input_Error) io::Write_Record(io::Console_Out, "  Error in read_molecule: " + why);
             --job.Molecule_Count;
             break;
         }

@@ -27,6 +27,7 @@ struct Bodygen_Job {
     std::array<bool, Max_Molecules> Frame_Given{};
     // The three fractional points of molecule i's XYZ_Frame line are entry i-1.
     std::array<halvane::math3d::Vec3_SP, Max_Molecules> Frame_P1{}, Frame_P2{}, Frame_P3{};
+    bool Input_Error = false;  // a block that could not be read: the run stops
     bool Cell_Given = false;
     halvane::cells::Cell_Type Crystal_Cell;  // frame "A": x along a
 };

@@ -79,7 +79,7 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
         Say(" => Error found in treating the input mCIF file: " + name);
         Say(" => " + Trim(mag::Mag_Error_Message.str()));
         Say(" => Warning! Input mCIF file: " + name + " has not been treated properly!");
-        Say("    The generated PCR file is not correct!");
+        Say("    No PCR file has been written for it");
         s.bad_files.push_back(name);
         return;
     }

@@ -239,14 +239,14 @@ void List_Distances(Linkval_Run& run)
     }
 }
 
-void Closing_Lines(Linkval_Run& run, bool calculation_failed)
+void Closing_Lines(Linkval_Run& run)
 {
     const Linkval_Instructions& ins = run.Instructions;
     io::Write_Record(Con, "");
     io::Write_Record(Con, " => Normal End of: PROGRAM Linkval ");
     io::Write_Record(Con, " => Global results in File: " + run.Code + ".bvs");
     // A file the calculation did not write is not named.
-    if (run.Charges_Given && !calculation_failed) {
+    if (run.Charges_Given) {
         std::vector<std::string> lines;
         if (ins.Bvs_Map) {
             lines.push_back(" => Bond Valence Map in File: " + run.Code + ".map");
@@ -343,24 +343,29 @@ void Linkval_Main(std::span<const std::string> args)
         ins.Bvel_Map = false;
     }
 
-    if (run.Kind == Input_Kind::Kvf)
-        sf::Write_Cif_Submission_Form(run.Code + "_gen.cif", 2, Block_Name(ins.Title), run.Crystal_Cell,
-                                      run.Space_Group, run.Structure_Atoms);
-
     List_Distances(run);
     if (ins.Vdist) Bond_Distributions(run.Structure_Atoms, ins.Dmax, Listing_Unit);
 
     Calculate_Bond_Valence(run);
-    Closing_Lines(run, halvane::bond_valence::BV_Error_Flag);
+    // A calculation that failed (its reason already said) ends in error, with no map's files.
+    if (halvane::bond_valence::BV_Error_Flag) {
+        for (int u : {Listing_Unit, Con}) io::Write_Record(u, Failed_End);
+        io::Close_Unit(Listing_Unit);
+        Stop();
+    }
+    // Written once the run has done its work, so that a failed run leaves no structure file.
+    if (run.Kind == Input_Kind::Kvf)
+        sf::Write_Cif_Submission_Form(run.Code + "_gen.cif", 2, Block_Name(ins.Title), run.Crystal_Cell,
+                                      run.Space_Group, run.Structure_Atoms);
+    Closing_Lines(run);
 
     if (io::Close_Unit(Listing_Unit) != 0) {
         io::Write_Record(Con, " => The file " + listing + " could not be written");
         Stop();
     }
-    const bool calculation_failed = halvane::bond_valence::BV_Error_Flag;
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
-    // A run that could not make its bond-valence calculation or map has not done its work.
-    if (!run.Charges_Given || calculation_failed) Stop();
+    // A run without charges has listed its distances but made no bond-valence sums.
+    if (!run.Charges_Given) Stop();
 }
 
 }  // namespace bremtok::linkval

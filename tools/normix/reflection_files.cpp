@@ -43,7 +43,24 @@ struct Reader {
     Normix_Settings& s;
     Observations& obs;
 
-    bool Next(std::string& rec) { return io::Read_Record(unit, rec) == 0; }
+    int line_number = 0;  // of the last record read, from the file's start
+    std::string last;     // that record
+
+    bool Next(std::string& rec)
+    {
+        if (io::Read_Record(unit, rec) != 0) return false;
+        ++line_number;
+        last = rec;
+        return true;
+    }
+
+    // A data line that reads as no observation ends the run: the rest of the file must not be lost.
+    bool Unreadable(std::string_view why)
+    {
+        message = " => " + std::string(why) + " in line " + std::to_string(line_number) +
+                  " of the reflection file: " + std::string(text::Trimmed(last));
+        return false;
+    }
 
     bool Bad_Format(int status, std::string_view format)
     {
@@ -77,6 +94,10 @@ struct Reader {
 
     bool Add(Raw r)
     {
+        // What the .int file's F14.4 fields can hold.
+        constexpr float Max_Intensity = 1.0e8f;
+        if (!(std::abs(r.inten) < Max_Intensity && std::abs(r.sigma) < Max_Intensity))
+            return Unreadable("An intensity or sigma of 1E8 or more (or not a number)");
         const int t = s.hkl_type;
         if (t != 7) {
             if (Real_Index_Layout(t)) {
@@ -137,7 +158,7 @@ struct Reader {
             for (int a = 0; a < angle_count; ++a) items.emplace_back(r.angles[static_cast<std::size_t>(a)]);
             const int status = io::Read_Internal(rec, format, items);
             if (Bad_Format(status, format)) return false;
-            if (status != 0) return true;
+            if (status != 0) return Unreadable("Unreadable reflection");
             if (integer_hkl) r.h = {static_cast<float>(ih), static_cast<float>(ik), static_cast<float>(il)};
             if (s.hkl_type == 0 && ih == 0 && ik == 0 && il == 0) return true;
             if (s.hkl_type == 4 && r.numor == 0) return true;
@@ -150,7 +171,13 @@ struct Reader {
     {
         for (;;) {
             Raw r;
-            if (io::Read_List(unit, {r.h[0], r.h[1], r.h[2], r.inten, r.sigma}) != 0) return true;
+            const int status = io::Read_List(unit, {r.h[0], r.h[1], r.h[2], r.inten, r.sigma});
+            if (status == io::Iostat_End) return true;
+            if (status != 0) {
+                message = " => Unreadable reflection after observation " + std::to_string(obs.size()) +
+                          " of the reflection file";
+                return false;
+            }
             if (!Add(r)) return false;
         }
     }
@@ -164,7 +191,7 @@ struct Reader {
             const int status = io::Read_Internal(rec, "(i6,3f7.3,2f10.2,3f8.2)",
                                                  {r.numor, r.h[0], r.h[1], r.h[2], r.inten, r.sigma, r.angles[1],
                                                   r.angles[2], r.angles[3]});
-            if (status != 0) return true;
+            if (status != 0) return Unreadable("Unreadable reflection");
             if (!Add(r)) return false;
             if (!Next(rec)) return true;  // the second line of the pair
         }
@@ -200,6 +227,7 @@ struct Reader {
             io::Write_List(io::Console_Out, {"=> Will use format ", text::Pad(obs.data_format, 50)});
         }
         io::Rewind_Unit(unit);
+        line_number = 0;
         return Formatted_Lines(obs.data_format, true, false, 4);
     }
 
@@ -252,7 +280,7 @@ struct Reader {
                 items.push_back(it);
             const int status = io::Read_Internal(rec, format, items);
             if (Bad_Format(status, format)) return false;
-            if (status != 0) return true;
+            if (status != 0) return Unreadable("Unreadable reflection");
             if (ih == 0 && ik == 0 && il == 0 && (!s.kvec_given || r.ivk == 0)) return true;
             if (r.ivk < 0 || r.ivk > nk) {
                 message = " => Propagation vector number outside 0.." + std::to_string(nk) +
@@ -339,8 +367,10 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
             Raw x;
             if (io::Read_Internal(rec, "(i8,6f8.3,2f10.2)",
                                   {x.numor, x.h[0], x.h[1], x.h[2], x.angles[1], x.angles[3], x.angles[2], x.inten,
-                                   x.sigma}) != 0)
+                                   x.sigma}) != 0) {
+                ok = r.Unreadable("Unreadable reflection");
                 break;
+            }
             if (!r.Add(x)) {
                 ok = false;
                 break;

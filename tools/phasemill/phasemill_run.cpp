@@ -127,9 +127,16 @@ void Run_Phasemill(const std::vector<std::string>& words)
     Set_Start_Values(s);
     // The output is written only by the writer, beside its target and renamed over it: a list
     // may name the very file being replaced and still read it whole.
+    bool any_error = false;
     for (int k = 1; k <= s.Phase_Count; ++k) {
         Import_Phase(k, s.File_List[static_cast<std::size_t>(k)], s);
         if (s.Import_Error) Say(" => ERROR: " + s.Import_Error_Text);
+        any_error = any_error || s.Import_Error;
+    }
+    // A phase that could not be read must not reach a control file as an empty one.
+    if (any_error) {
+        Say(" => No control file has been written");
+        halvane::program::Stop_Program(1);
     }
     // A damaged file is no missing phase: no control file rather than one built on it.
     if (s.Import_Damaged) {

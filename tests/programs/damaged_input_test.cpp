@@ -1,0 +1,159 @@
+// Every program as a process on a damaged or missing input: status 1, the damaged line (or the
+// missing file) named on the console, no output file of the failed run, and the output of a
+// good earlier run in the same folder left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/capture.h"
+#include "common/process.h"
+#include "common/work_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bremtok_test::Process_Options;
+using bremtok_test::Process_Result;
+using bremtok_test::Read_File;
+using bremtok_test::Run_Process;
+using bremtok_test::Write_File;
+
+// Sodium chloride, Fm-3m, a = 5.6402 A.
+const std::string Nacl_Cif = "data_nacl\n"
+                             "_cell_length_a 5.6402\n_cell_length_b 5.6402\n_cell_length_c 5.6402\n"
+                             "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                             "_symmetry_space_group_name_H-M 'F m -3 m'\n"
+                             "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                             "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_B_iso_or_equiv\n"
+                             "Na1 Na 0 0 0 1.0\n"
+                             "Cl1 Cl 0.5 0.5 0.5 1.2\n";
+
+// The sulphate group of anglesite as a Cartesian molecule in its cell.
+const std::string So4_Kvf = "TITLE SO4 group\n"
+                            "CELL 8.4800 5.3980 6.9580 90.00 90.00 90.00\n"
+                            "MOLE 5 SO4 C\n"
+                            "S    S    0.000000   0.000000   0.000000 0 0 0 0.79 1.0\n"
+                            "O1   O    0.000000   0.000000   1.467392 0 0 0 0.79 1.0\n"
+                            "O2   O    1.316556   0.000000  -0.507911 0 0 0 0.79 1.0\n"
+                            "O3   O   -0.686304   1.209152  -0.510832 0 0 0 0.79 1.0\n"
+                            "O3b  O   -0.686304  -1.209152  -0.510832 0 0 0 0.79 1.0\n"
+                            "XYZ_Frame -0.09500 0.25000 0.60000  0.18100 0.25000 0.54300  0.06300 0.25000 0.68600\n";
+
+const std::string Rutile_Kvf = "TITLE rutile TiO2\n"
+                               "CELL 4.59370 4.59370 2.95870 90.00000 90.00000 90.00000\n"
+                               "SPGR P 42/m n m\n"
+                               "ATOM  Ti     Ti    0.00000   0.00000   0.00000  0.500 0.125000  0.0   4.0\n"
+                               "ATOM  O      O     0.30479   0.30479   0.00000  0.500 0.250000  0.0  -2.0\n";
+
+const std::string Anneal = "vary x_O 0.2 0.4 0.01\nSIM_ANN\nTEMPARM 1.0 0.8 5\nALGOR_T 0 1 20 1 0.1\n"
+                           "SEEDVAL 1234\nINITCON given\n";
+
+// Rutile reflections h k l F sigma, ending with 0 0 0.
+const std::string Rutile_Hkl = " 1 1 0 40.0 1.0\n 1 0 1 30.0 1.0\n 2 0 0 20.0 1.0\n 1 1 1 25.0 1.0\n"
+                               " 2 1 0 10.0 1.0\n 2 1 1 35.0 1.0\n 2 2 0 15.0 1.0\n 0 0 2 18.0 1.0\n";
+
+const std::string Normix_Red = "Normix run\nINPUT d.hkl\nOUTPT res\nSPGR P 1\nCELL 5 6 7 90 90 90\nWAVE 1.5\nHKL_T 0\n";
+const std::string Normix_Hkl = "   1   0   0  100.00    2.00\n   0   1   0  100.00    2.00\n"
+                               "   0   0   1  100.00    2.00\n   1   1   0  100.00    2.00\n";
+
+std::string Nio_Mcif() { return Read_File(std::string(BREMTOK_SOURCE) + "/tests/magnetic/fixtures/mcif/magnetic.example.NiO.mcif"); }
+
+struct Case {
+    const char* name;
+    const char* program;
+    std::map<std::string, std::string> files;  // the good input
+    std::string file, from, to;                // the damage: from replaced by to in file ("" = none: no good run)
+    std::vector<std::string> words;
+    std::string message;                       // text the console must hold
+    std::vector<std::string> outputs;          // kept from the good run, or never written
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+Process_Result Run_Case(const Case& c, const fs::path& dir)
+{
+    std::vector<std::string> argv{c.program};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    Process_Options o;
+    o.directory = dir.string();
+    o.timeout_seconds = 120;
+    return Run_Process(argv, o);
+}
+
+}  // namespace
+
+TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
+{
+    const std::string mcif = Nio_Mcif();
+    const std::vector<Case> cases = {
+        {"castplate_moment", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "\nNi 1. 1. -2.", "\nNi abc 1. -2.", {"a.mcif"},
+         " =>  Error reading mx of magnetic moment #1 in line: Ni abc 1. -2.", {"a.pcr"}},
+        {"castplate_huge_moment", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "\nNi 1. 1. -2.", "\nNi 1. 1.E7 -2.",
+         {"a.mcif"}, " =>  Error reading my of magnetic moment #1 in line: Ni 1. 1.E7 -2.", {"a.pcr"}},
+        {"castplate_site", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "Ni Ni 0.00000", "Ni Ni 0.0x000", {"a.mcif"},
+         " =>  Error reading the x coordinate of atom #1 in line: Ni Ni 0.0x000", {"a.pcr"}},
+        {"castplate_huge_cell", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "_cell_length_a                 8.3500",
+         "_cell_length_a 12345678.5", {"a.mcif"}, " =>  Error reading the cell: _cell_length_a   0.123457E+08", {"a.pcr"}},
+        {"bodygen_atom", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "1.316556", "0.0x7790", {"a.kvf"},
+         "Error reading a number in the atom line: O2   O    0.0x7790", {"a.tpcr"}},
+        {"phasemill_coordinate", BREMTOK_PHASEMILL, {{"nacl.cif", Nacl_Cif}}, "nacl.cif", "Cl 0.5 0.5", "Cl 0.5 zz",
+         {"nacl.cif"}, " => ERROR:  Error reading _atom_site_fract_y of atom Cl1 in line 17: zz", {"nacl.pcr"}},
+        {"phasemill_missing", BREMTOK_PHASEMILL, {}, "", "", "", {"nonexist.cif"},
+         " => ERROR: The file nonexist.cif contains nothing", {"nonexist.pcr"}},
+        {"normix_number", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "d.hkl",
+         "   0   0   1  100.00", "   0   0   1  1O0.00", {"job"}, " => Unreadable reflection in line 3 of the reflection file",
+         {"res.int", "res.out"}},
+        {"normix_too_wide", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "d.hkl",
+         "   0   0   1  100.00", "   0   0   1 1.0E+09", {"job"},
+         " => An intensity or sigma of 1E8 or more (or not a number) in line 3 of the reflection file", {"res.int"}},
+        {"heatwalk_reflection", BREMTOK_HEATWALK,
+         {{"rut.kvf", Rutile_Kvf + "opti fobs-fcal 1\nHKL-OBS rut.hkl\n" + Anneal}, {"rut.hkl", Rutile_Hkl}}, "rut.hkl",
+         " 2 0 0 20.0", " 2 0 0 2O.0", {"rut"}, " Unreadable observation in line 3 of the file: rut.hkl",
+         {"rut_sol.kvf", "rut_gen.cif"}},
+        {"heatwalk_misspelt_hkl", BREMTOK_HEATWALK,
+         {{"rut.kvf", Rutile_Kvf + "opti fobs-fcal 1\nHKL-OBS rut.hkk\n" + Anneal}, {"rut.hkl", Rutile_Hkl}}, "", "", "",
+         {"rut"}, "  The hkl-file rut.hkk cannot be found", {"rut_sol.kvf", "rut_gen.cif", "rut.vesta"}},
+        {"heatwalk_nothing_free", BREMTOK_HEATWALK,
+         {{"rut.kvf", Rutile_Kvf + "opti dis-restr 1\ndfix 1.95 0.02 Ti O\n" + Anneal.substr(Anneal.find("SIM_ANN"))}}, "",
+         "", "", {"rut"}, "  No free parameter has been given", {"rut_sol.kvf", "rut_gen.cif"}},
+        {"linkval_map", BREMTOK_LINKVAL, {{"r.kvf", Rutile_Kvf}}, "r.kvf", "SPGR P 42/m n m\n",
+         "SPGR P 42/m n m\nMAP 5000 5000 5000 LI+1 4.0 0.2\n", {"r"}, "The map grid is too large",
+         {"r_sum.bvs", "r_str.vesta", "r.map"}},
+        {"modegen_missing", BREMTOK_MODEGEN, {}, "", "", "", {"nothing"}, "  => Error opening the input file of code: nothing",
+         {"nothing.mdg", "nothing.brk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "program_damaged_input" / c.name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& [name, text] : c.files) Write_File(dir / name, text);
+
+        std::map<std::string, std::string> earlier;
+        if (!c.file.empty()) {
+            const Process_Result good = Run_Case(c, dir);
+            ASSERT_EQ(good.status, 0) << good.out << good.err;
+            for (const auto& f : c.outputs)
+                if (fs::exists(dir / f)) earlier[f] = Read_File(dir / f);
+            EXPECT_FALSE(earlier.empty()) << good.out;
+            Write_File(dir / c.file, Replaced(c.files.at(c.file), c.from, c.to));
+        }
+        const Process_Result bad = Run_Case(c, dir);
+        EXPECT_EQ(bad.status, 1) << bad.out << bad.err;
+        EXPECT_NE(bad.out.find(c.message), std::string::npos) << bad.out;
+        EXPECT_EQ(bad.out.find("Normal End"), std::string::npos) << bad.out;
+        for (const auto& f : c.outputs) {
+            if (earlier.count(f)) EXPECT_EQ(Read_File(dir / f), earlier[f]) << f;
+            else EXPECT_FALSE(fs::exists(dir / f)) << f;
+        }
+    }
+}
