@@ -171,7 +171,7 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
     }
 
     if (!not_finite.empty())
-        return Set_Structure_File_Damaged(" => Atom " + not_finite + ": a value of its CIF row is not a finite number");
+        return Set_Structure_File_Error(" => Atom " + not_finite + ": a value of its CIF row is not a finite number");
     n_atoms = static_cast<int>(work.size());
     atoms.Num_Atoms = n_atoms;
     atoms.Atoms = std::move(work);

@@ -105,7 +105,7 @@ int Item_Numbers(std::span<const std::string> lines, int& i, int n, std::string_
     const std::string value = Item_Text(lines, j, n, tag, false, found);
     if (!found) return 0;
     if (strings::Is_Non_Finite_Number(value)) {
-        Set_Structure_File_Damaged(" => The CIF item " + std::string(tag) + " is not a finite number: " + value);
+        Set_Structure_File_Error(" => The CIF item " + std::string(tag) + " is not a finite number: " + value);
         return 0;
     }
     int count = 0;

@@ -10,23 +10,13 @@ namespace halvane::structure_files {
 
 inline bool Structure_File_Error = false;
 inline Error_Message Structure_File_Message;
-// Set with the error when the file holds a value no float holds (NaN, an infinity, a number too
-// large): a damaged file, which a caller that goes on past a missing one must not.
-inline bool Structure_File_Damaged = false;
-
 inline void Clear_Structure_File_Error()
 {
     Clear_Error(Structure_File_Error, Structure_File_Message);
-    Structure_File_Damaged = false;
 }
 inline void Set_Structure_File_Error(std::string_view text)
 {
     Set_Error(Structure_File_Error, Structure_File_Message, text);
-}
-inline void Set_Structure_File_Damaged(std::string_view text)
-{
-    Set_Structure_File_Error(text);
-    Structure_File_Damaged = true;
 }
 
 // How a reader read what it read, when that is not what the file says at first sight (the

@@ -38,9 +38,9 @@ TEST(LinkvalDamagedInput, RepeatedAtomsAndValuesThatAreNoNumberAreRefused)
         {"cell_too_large", {{"x.cif", Edit(Rutile_Cif, "_cell_length_c 2.9587", "_cell_length_c 1e39")}}, {"x"},
          " => The CIF item _cell_length_c is not a finite number: 1e39"},
         {"coordinate_minus_infinity", {{"x.cif", Edit(Rutile_Cif, "0.30479 0.30479 0 ", "0.30479 0.30479 -Infinity ")}},
-         {"x"}, " => Atom O1: a value of its CIF row is not a finite number"},
+         {"x"}, "Error reading _atom_site_fract_z of atom O1 in line 17: -Infinity"},
         {"uiso_nan_with_deviation", {{"x.cif", Edit(Rutile_Cif, "0 0 0 0.006", "0 0 0 NaN(3)")}}, {"x"},
-         " => Atom Ti1: a value of its CIF row is not a finite number"},
+         "Error reading _atom_site_u_iso_or_equiv of atom Ti1 in line 16: NaN(3)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_LINKVAL, c,

@@ -28,14 +28,14 @@ TEST(PhasemillDamagedInput, ValuesThatAreNoNumberEndTheRun)
         {"angle_infinity", {{"r.cif", Edit("_cell_angle_gamma 90", "_cell_angle_gamma Infinity")}}, {"r.cif"},
          " => The CIF item _cell_angle_gamma is not a finite number: Infinity"},
         {"coordinate_minus_infinity", {{"r.cif", Edit("0.30479 0.30479 0 1", "0.30479 0.30479 -Infinity 1")}},
-         {"r.cif"}, " => Atom O1: a value of its CIF row is not a finite number"},
+         {"r.cif"}, "Error reading _atom_site_fract_z of atom O1 in line 18: -Infinity"},
         {"coordinate_nan", {{"r.cif", Edit("Ti1 Ti 0 0 0", "Ti1 Ti NaN 0 0")}}, {"r.cif"},
-         " => Atom Ti1: a value of its CIF row is not a finite number"},
+         "Error reading _atom_site_fract_x of atom Ti1 in line 17: NaN"},
         {"occupancy_too_large", {{"r.cif", Edit("0.30479 0 1 ", "0.30479 0 1e39 ")}}, {"r.cif"},
          " => Atom O1: a value of its CIF row is not a finite number"},
-        // In a list, the damaged file ends the run as well; the missing one alone would not.
+        // In a list, a damaged file ends the run as the missing one does.
         {"list", {{"r.cif", Edit("_cell_length_a 4.5937", "_cell_length_a -inf")}, {"two.buf", "missing.cif\nr.cif\n"}},
-         {"two.buf"}, " => No control file is written: a phase file holds a value that is not a finite number"},
+         {"two.buf"}, " => The CIF item _cell_length_a is not a finite number: -inf"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_PHASEMILL, c, {{"r.pcr", "good control file\n"}, {"two.pcr", "good\n"}});

@@ -21,7 +21,6 @@ struct Phasemill_State {
     std::string Resolution_File_Name;
     bool Import_Error = false;
     std::string Import_Error_Text;
-    bool Import_Damaged = false;  // some phase's file held a value that is not a finite number
 };
 
 // Argument 1: a list when it holds ".buf" (looked for first, lower case, anywhere), a CIF file

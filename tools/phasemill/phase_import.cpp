@@ -66,7 +66,6 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
     atoms::Atom_List_Type list;
     sf::Read_Structure_File(name, cell, spg, list, mode);
     if (sf::Structure_File_Error) {
-        s.Import_Damaged = s.Import_Damaged || sf::Structure_File_Damaged;
         return Fail(s, sf::Structure_File_Message.trimmed());
     }
 

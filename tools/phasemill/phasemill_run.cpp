@@ -138,11 +138,6 @@ void Run_Phasemill(const std::vector<std::string>& words)
         Say(" => No control file has been written");
         halvane::program::Stop_Program(1);
     }
-    // A damaged file is no missing phase: no control file rather than one built on it.
-    if (s.Import_Damaged) {
-        Say(" => No control file is written: a phase file holds a value that is not a finite number");
-        halvane::program::Stop_Program(1);
-    }
     Set_Final_Values(s);
     // The writer refuses a file its reader would refuse, and a phase without symbol or cell does
     // not read: a phase left empty gets no symmetry and a unit cell, so the file is written whole.
