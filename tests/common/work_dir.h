@@ -30,6 +30,15 @@ private:
     std::filesystem::path path_, previous_;
 };
 
+// A fresh, empty directory group/name under the test temp dir, not entered.
+inline std::filesystem::path Fresh_Dir(const std::string& group, const std::string& name)
+{
+    const std::filesystem::path dir = std::filesystem::path(Temp_Dir()) / group / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 inline void Write_File(const std::filesystem::path& name, const std::string& content)
 {
     std::filesystem::create_directories(name.parent_path().empty() ? "." : name.parent_path());

@@ -58,9 +58,7 @@ TEST(Brk2kCorrelated, ExactDependenceStopsAsSingularNamingTheParameter)
 {
     for (const Correlated_Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k_correlated" / c.name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        const fs::path dir = bremtok_test::Fresh_Dir("brk2k_correlated", c.name);
         const fs::path shipped = fs::path(BREMTOK_EXAMPLES) / c.example;
         std::string pcr = Read_File(shipped / (std::string(c.example) + ".pcr"));
         for (const auto& [from, to] : c.edits) {

@@ -35,13 +35,7 @@ std::string Control_File(const std::vector<std::pair<std::string, std::string>>&
 
 std::string Shipped_Data() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.dat"); }
 
-fs::path Fresh_Dir(const std::string& name)
-{
-    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k_first_hour" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path Fresh_Dir(const std::string& name) { return bremtok_test::Fresh_Dir("brk2k_first_hour", name); }
 
 Process_Result Run_Brk2k(const fs::path& dir, std::vector<std::string> words)
 {

@@ -22,13 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Fresh_Dir(const std::string& name)
-{
-    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k_job_files" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path Fresh_Dir(const std::string& name) { return bremtok_test::Fresh_Dir("brk2k_job_files", name); }
 
 Process_Result Run_Brk2k(const fs::path& dir, const std::string& word)
 {

@@ -30,9 +30,7 @@ std::string Example_Pattern() { return Read_File(fs::path(BREMTOK_EXAMPLES) / "n
 // name the tests give.
 fs::path Fresh_Dir(const std::string& name)
 {
-    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "brk2k" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = bremtok_test::Fresh_Dir("brk2k", name);
     Write_File(dir / "xx.pcr", Example_Control_File());
     for (const char* data : {"xx.dat", "yy.dat", "yy.uxd", "yy.longe", "my data.dat"}) Write_File(dir / data, Example_Pattern());
     return dir;

@@ -31,9 +31,7 @@ namespace {
 
 fs::path Fresh_Dir(const std::string& name)
 {
-    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / ("copied_pattern_" + std::to_string(getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = bremtok_test::Fresh_Dir("copied_pattern_" + std::to_string(getpid()), name);
     for (const char* f : {"nacl.pcr", "nacl.dat"}) {
         fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "nacl" / f, dir / f);
         fs::permissions(dir / f, fs::perms::owner_write, fs::perm_options::add);
