@@ -1,5 +1,7 @@
 // Drawing in an OpenGL child window (compatibility profile). The painter runs on every repaint
-// with the window's context current; the headless back end records the calls instead.
+// with the window's context current; the headless back end records the calls instead. A GL
+// window posts the messages of a graphics window (pointer, wheel, resize, close request), and
+// IGrSaveImage with it as the target writes its framebuffer.
 #pragma once
 
 #include <string>
@@ -13,6 +15,9 @@ inline constexpr int Quads = 7;
 
 using Painter = void (*)(int window);
 void Set_Painter(int window, Painter painter);
+// The window's drawing size in device pixels, for the painter's viewport (headless: the model's
+// size); not an open GL window: Err_No_Window and 0 x 0.
+void Size(int window, int& width, int& height);
 void Viewport(int x, int y, int width, int height);
 void Clear_Colour(float r, float g, float b, float a = 1.0f);
 void Clear();  // colour and depth

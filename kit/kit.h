@@ -26,6 +26,11 @@ inline constexpr int Tab_Changed = 11;
 inline constexpr int Timer_Expired = 12;
 inline constexpr int Message_Kinds = 12;
 
+// A GL window's mouse wheel comes as Mouse_Button_Down, one message a notch: button 4 turned
+// forwards (away from the user), 5 backwards; no Mouse_Button_Up follows.
+inline constexpr int Wheel_Forwards = 4;
+inline constexpr int Wheel_Backwards = 5;
+
 // The record of one message. win: the window, or the dialog whose control sent it. value1: the command, button, timer or field left; value2: the field
 // entered (field changed) or the page shown (tab changed); row and column: the grid cell entered,
 // old_row and old_column the cell left. x, y in pixels; gx, gy in the window's user units.

@@ -213,4 +213,7 @@ bool Write_Hardcopy(const model::Surface& picture, int device, const std::string
 void Show_Help(const std::string& file, const std::string& topic);
 void Surface_Changed(int kind, int id);
 bool Save_Image(const model::Surface& surface, const std::string& path, const std::string& format);
+// A GL window's framebuffer as a picture into path (the format its target's extension): Err_None
+// when written, else the error to set (Err_No_OpenGL: no framebuffer to read; Err_Export).
+int Save_Gl_Image(int window, const std::string& path, const std::string& format);
 }  // namespace kit::backend

@@ -220,6 +220,20 @@ void WBitmapDestroy(int bitmap) {
 void IGrSaveImage(std::string_view file) {
     Record("save image " + std::string(file));
     const std::string name(file);
+    State& s = S();
+    // A target that is gone has no picture: a blank one would pass for it.
+    if (s.target_kind == Target_Bitmap ? !s.bitmaps.count(s.target) : !s.windows.count(s.target))
+        return Set_Error(Err_No_Window);
+    if (s.target_kind == Target_Window && s.windows[s.target].kind == Child_OpenGL) {
+        // What GL drew is in the framebuffer, not in the display list.
+        int error = Err_Export;
+        if (!Write_Beside(name, [&](const std::string& path) {
+                error = backend::Save_Gl_Image(s.target, path, Extension(name));
+                return error == Err_None;
+            }))
+            Set_Error(error == Err_None ? Err_Export : error);
+        return;
+    }
     const Surface& picture = Current_Surface();
     if (!Write_Beside(name, [&](const std::string& path) { return backend::Save_Image(picture, path, Extension(name)); }))
         Set_Error(Err_Export);

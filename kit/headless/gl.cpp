@@ -30,6 +30,14 @@ void Set_Painter(int window, Painter painter) {
     if (painter) painter(window);
 }
 
+void Size(int window, int& width, int& height) {
+    width = height = 0;
+    auto it = model::S().windows.find(window);
+    if (it == model::S().windows.end() || it->second.kind != Child_OpenGL) return model::Set_Error(Err_No_Window);
+    width = it->second.width;
+    height = it->second.height;
+}
+
 void Viewport(int x, int y, int width, int height) { Add("viewport %d %d %d %d", x, y, width, height); }
 void Clear_Colour(float r, float g, float b, float a) { Add("clear colour %g %g %g %g", r, g, b, a); }
 void Clear() { Add("clear"); }
@@ -42,3 +50,6 @@ void Flush() { Add("flush"); }
 const std::vector<std::string>& Recorded() { return Log(); }
 
 }  // namespace kit::gl
+
+// A recording has no framebuffer: like the headless pictures, no device.
+int kit::backend::Save_Gl_Image(int, const std::string&, const std::string&) { return Err_Export; }

@@ -150,6 +150,9 @@ void Apply_Pane_Sizes(QSplitter* split) {
     split->setSizes(sizes);
 }
 
+}  // namespace
+
+// Shared with the GL windows (widgets.h).
 Message Window_Message(int id, QMouseEvent* e) {
     Message m;
     m.win = id;
@@ -162,6 +165,8 @@ Message Window_Message(int id, QMouseEvent* e) {
     S().target_kind = kind, S().target = target;
     return m;
 }
+
+namespace {
 
 // Dialog windows report their close box as a close request and Escape as Cancel.
 class Dialog_Filter : public QObject {

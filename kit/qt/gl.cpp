@@ -1,7 +1,13 @@
 // OpenGL child windows on Qt: a QOpenGLWidget whose paintGL runs the program's painter, and the
 // kit's GL calls as the compatibility profile's own.
 #include <GL/gl.h>
+#include <QCloseEvent>
+#include <QImage>
+#include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <cmath>
 #include <map>
 
 #include "kit/gl.h"
@@ -11,21 +17,65 @@ namespace kit::qt {
 
 namespace {
 
+using namespace model;
+
 std::map<int, gl::Painter>& Painters() {
     static std::map<int, gl::Painter> painters;
     return painters;
 }
 
+// The messages are a graphics window's: pointer, wheel, resize and close request.
 class Gl_Canvas : public QOpenGLWidget {
 public:
-    Gl_Canvas(int id, QWidget* parent) : QOpenGLWidget(parent), id(id) {}
+    Gl_Canvas(int id, QWidget* parent) : QOpenGLWidget(parent), id(id) { setMouseTracking(true); }
+    int id;
 
 protected:
     void paintGL() override {
         if (auto it = Painters().find(id); it != Painters().end() && it->second) it->second(id);
     }
-    int id;
+    void resizeEvent(QResizeEvent* e) override {
+        QOpenGLWidget::resizeEvent(e);
+        auto it = S().windows.find(id);
+        if (it == S().windows.end() || (it->second.width == width() && it->second.height == height())) return;
+        it->second.width = width();
+        it->second.height = height();
+        S().window_surfaces[id].width = width();
+        S().window_surfaces[id].height = height();
+        Message m;
+        m.win = id;
+        Post(Resize, m);
+    }
+    // The window stays until the program closes it.
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        Message m;
+        m.win = id;
+        Post(Close_Request, m);
+    }
+    void mousePressEvent(QMouseEvent* e) override { Post(Mouse_Button_Down, Window_Message(id, e)); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Post(Mouse_Button_Up, Window_Message(id, e)); }
+    void mouseMoveEvent(QMouseEvent* e) override { Post(Mouse_Move, Window_Message(id, e)); }
+    void wheelEvent(QWheelEvent* e) override {
+        // One message a notch (120 eighths of a degree); a fine wheel adds up to notches.
+        wheel += e->angleDelta().y();
+        QMouseEvent at(QEvent::MouseButtonPress, e->position(), e->globalPosition(), Qt::NoButton, Qt::NoButton,
+                       e->modifiers());
+        for (; wheel >= 120 || wheel <= -120; wheel -= wheel > 0 ? 120 : -120) {
+            Message m = Window_Message(id, &at);
+            m.button = wheel > 0 ? Wheel_Forwards : Wheel_Backwards;
+            Post(Mouse_Button_Down, m);
+        }
+        e->accept();
+    }
+    int wheel = 0;
 };
+
+Gl_Canvas* Gl_Widget(int window) {
+    auto it = S().windows.find(window);
+    if (it == S().windows.end() || it->second.kind != Child_OpenGL) return nullptr;
+    return static_cast<Gl_Canvas*>(it->second.widget);
+}
 
 }  // namespace
 
@@ -34,6 +84,21 @@ void Forget_Gl_Window(int id) { Painters().erase(id); }
 
 }  // namespace kit::qt
 
+namespace kit::backend {
+
+int Save_Gl_Image(int window, const std::string& path, const std::string& format) {
+    qt::Gl_Canvas* w = qt::Gl_Widget(window);
+    if (!w) return Err_No_Window;
+    if (format != "png" && format != "jpg" && format != "jpeg" && format != "bmp") return Err_Export;
+    // Renders the painter into the framebuffer when it is due; null without a context.
+    const QImage image = w->grabFramebuffer();
+    if (image.isNull()) return Err_No_OpenGL;
+    const bool saved = image.convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(path), format.c_str());
+    return saved ? Err_None : Err_Export;
+}
+
+}  // namespace kit::backend
+
 namespace kit::gl {
 
 void Set_Painter(int window, Painter painter) {
@@ -41,6 +106,16 @@ void Set_Painter(int window, Painter painter) {
     if (it == model::S().windows.end() || it->second.kind != Child_OpenGL) return model::Set_Error(Err_No_Window);
     qt::Painters()[window] = painter;
     if (auto* w = static_cast<QWidget*>(it->second.widget)) w->update();
+}
+
+void Size(int window, int& width, int& height) {
+    width = height = 0;
+    auto it = model::S().windows.find(window);
+    if (it == model::S().windows.end() || it->second.kind != Child_OpenGL) return model::Set_Error(Err_No_Window);
+    const QWidget* w = qt::Gl_Widget(window);
+    const double ratio = w ? w->devicePixelRatioF() : 1.0;
+    width = static_cast<int>(std::lround((w ? w->width() : it->second.width) * ratio));
+    height = static_cast<int>(std::lround((w ? w->height() : it->second.height) * ratio));
 }
 
 void Viewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }

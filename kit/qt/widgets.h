@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QMouseEvent;
+
 #include "kit/model.h"
 
 namespace kit::qt {
@@ -27,6 +29,8 @@ QWidget* Window_Widget(int id);
 QWidget* Field_Widget(int dialog, int field);
 QWidget* Make_Gl_Window(int id, QWidget* parent);
 void Forget_Gl_Window(int id);
+// The message of a pointer event on a window: its button, the pixel and the user units.
+Message Window_Message(int id, QMouseEvent* e);
 void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does
 
 }  // namespace kit::qt

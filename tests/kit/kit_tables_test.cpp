@@ -498,12 +498,23 @@ void Square(int) {
 TEST_F(Kit, AnOpenGLWindowNeedsAWorkingContext) {
     Window_Options o;
     o.title = "3D";
+    o.width = 200;
+    o.height = 100;
     const int id = WindowOpenChild(o, Child_OpenGL);
+    const auto dir = kit_tests::Test_Directory("kit_gl");
+    int width = -1, height = -1;
 #ifdef KIT_QT_BACKEND
-    // No GL on the offscreen platform: the request fails cleanly.
+    // No GL on the offscreen platform: the request fails cleanly, and what a program does next
+    // with the window it asked for (size, picture) is refused too, writing nothing.
     EXPECT_EQ(id, 0);
     EXPECT_EQ(Info_Error(), Err_No_OpenGL);
     EXPECT_FALSE(Window_Is_Open(1));
+    Clear_Error();
+    gl::Size(1, width, height);
+    EXPECT_EQ(Info_Error(), Err_No_Window);
+    EXPECT_EQ(width, 0);
+    const int export_error = Err_No_Window;
+    IGrSelect(Target_Window, 1);
 #else
     // The recording shim always opens and keeps what the painter draws.
     ASSERT_EQ(id, 1);
@@ -512,7 +523,20 @@ TEST_F(Kit, AnOpenGLWindowNeedsAWorkingContext) {
     ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[3], "begin 7");
     EXPECT_EQ(r[4], "vertex -0.5 -0.5 0");
+    // Its size is the model's, after the user's resize as before it; it has no framebuffer.
+    gl::Size(id, width, height);
+    EXPECT_EQ(std::pair(width, height), std::pair(200, 100));
+    script::Resize_Window(id, 300, 150);
+    gl::Size(id, width, height);
+    EXPECT_EQ(std::pair(width, height), std::pair(300, 150));
+    EXPECT_EQ(Info_Error(), Err_None);
+    const int export_error = Err_Export;
+    IGrSelect(Target_Window, id);
 #endif
+    IGrSaveImage((dir / "gl.png").string());
+    EXPECT_EQ(Info_Error(), export_error);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Kit, ChildWindowsStatusBarAndSelection) {
