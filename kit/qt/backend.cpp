@@ -166,6 +166,18 @@ Message Window_Message(int id, QMouseEvent* e) {
     return m;
 }
 
+void Window_Resized(int id, int width, int height) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end() || (it->second.width == width && it->second.height == height)) return;
+    it->second.width = width;
+    it->second.height = height;
+    S().window_surfaces[id].width = width;
+    S().window_surfaces[id].height = height;
+    Message m;
+    m.win = id;
+    Post(Resize, m);
+}
+
 namespace {
 
 // Dialog windows report their close box as a close request and Escape as Cancel.
@@ -351,17 +363,7 @@ void Canvas::paintEvent(QPaintEvent*) {
     Replay(p, S().window_surfaces[id], width(), height());
 }
 
-void Canvas::resizeEvent(QResizeEvent*) {
-    auto it = S().windows.find(id);
-    if (it == S().windows.end() || (it->second.width == width() && it->second.height == height())) return;
-    it->second.width = width();
-    it->second.height = height();
-    S().window_surfaces[id].width = width();
-    S().window_surfaces[id].height = height();
-    Message m;
-    m.win = id;
-    Post(Resize, m);
-}
+void Canvas::resizeEvent(QResizeEvent*) { Window_Resized(id, width(), height()); }
 
 void Canvas::closeEvent(QCloseEvent* e) {
     e->ignore();

@@ -36,15 +36,7 @@ protected:
     }
     void resizeEvent(QResizeEvent* e) override {
         QOpenGLWidget::resizeEvent(e);
-        auto it = S().windows.find(id);
-        if (it == S().windows.end() || (it->second.width == width() && it->second.height == height())) return;
-        it->second.width = width();
-        it->second.height = height();
-        S().window_surfaces[id].width = width();
-        S().window_surfaces[id].height = height();
-        Message m;
-        m.win = id;
-        Post(Resize, m);
+        Window_Resized(id, width(), height());
     }
     // The window stays until the program closes it.
     void closeEvent(QCloseEvent* e) override {

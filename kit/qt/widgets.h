@@ -31,6 +31,8 @@ QWidget* Make_Gl_Window(int id, QWidget* parent);
 void Forget_Gl_Window(int id);
 // The message of a pointer event on a window: its button, the pixel and the user units.
 Message Window_Message(int id, QMouseEvent* e);
+// A window's new size into the model, and a Resize message when it changed.
+void Window_Resized(int id, int width, int height);
 void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does
 
 }  // namespace kit::qt
