@@ -394,7 +394,10 @@ void Units_From_Pixel(int px, int py, float& x, float& y);
 int WBitmapCreate(int width, int height);
 void WBitmapPut(int bitmap, int window = -1);  // copies a bitmap's drawing onto a window
 void WBitmapDestroy(int bitmap);
-// Writes the current target as a picture, chosen by the extension (.png, .jpg, .bmp, .svg, .pdf).
+// Writes the current target as a picture, chosen by the extension (.png, .jpg, .bmp, .svg, .pdf);
+// a GL window its framebuffer (.png, .jpg, .bmp). Nothing is written for a target that is gone
+// (Err_No_Window), a GL window without a framebuffer to read (Err_No_OpenGL) or a format or
+// device that cannot write (Err_Export).
 void IGrSaveImage(std::string_view file);
 void IGrLoadImage(std::string_view file);  // draws a picture over the current area
 int Display_List_Size();                   // drawing operations kept for the current target
