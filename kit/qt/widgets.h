@@ -3,9 +3,9 @@
 
 #include <QWidget>
 
-class QMouseEvent;
-
 #include "kit/model.h"
+
+class QMouseEvent;
 
 namespace kit::qt {
 
