@@ -25,13 +25,42 @@ Surface& model::Current_Surface() {
 
 namespace {
 
+bool Same_Pen(const Draw_Op& a, const Draw_Op& b) {
+    return a.colour == b.colour && a.line == b.line && a.width == b.width && a.fill == b.fill && a.mode == b.mode &&
+           a.marker == b.marker && a.clip == b.clip && a.ax1 == b.ax1 && a.ay1 == b.ay1 && a.ax2 == b.ax2 &&
+           a.ay2 == b.ay2 && a.ux1 == b.ux1 && a.uy1 == b.uy1 && a.ux2 == b.ux2 && a.uy2 == b.uy2;
+}
+
+// A segment that starts where the last one of the same pen ended joins it as a polyline, and a
+// marker after one of the same pen joins it as a run: a curve is one record, drawn as before.
+bool Joined(std::vector<Draw_Op>& ops, const Draw_Op& op) {
+    if (ops.empty() || (op.kind != Draw_Op::Kind::Line && op.kind != Draw_Op::Kind::Marker)) return false;
+    Draw_Op& last = ops.back();
+    if (!Same_Pen(last, op)) return false;
+    if (op.kind == Draw_Op::Kind::Line) {
+        if (last.kind == Draw_Op::Kind::Line && last.x2 == op.x1 && last.y2 == op.y1) {
+            last.kind = Draw_Op::Kind::Polyline;
+            last.points = {{last.x1, last.y1}, {last.x2, last.y2}};
+        } else if (last.kind != Draw_Op::Kind::Polyline || last.points.back().x != op.x1 || last.points.back().y != op.y1) {
+            return false;
+        }
+    } else if (last.kind == Draw_Op::Kind::Marker) {
+        last.kind = Draw_Op::Kind::Markers;
+        last.points = {{last.x1, last.y1}};
+    } else if (last.kind != Draw_Op::Kind::Markers) {
+        return false;
+    }
+    last.points.push_back({op.kind == Draw_Op::Kind::Line ? op.x2 : op.x1, op.kind == Draw_Op::Kind::Line ? op.y2 : op.y1});
+    return true;
+}
+
 void Add(Draw_Op op) {
     State& s = S();
     if (s.hardcopy_open) {
         // A copy being made takes the drawing; the screen keeps what it shows.
         if (op.kind == Draw_Op::Kind::Clear && s.pen.ax1 == 0 && s.pen.ay1 == 0 && s.pen.ax2 == 1 && s.pen.ay2 == 1)
             s.hardcopy.ops.clear();
-        s.hardcopy.ops.push_back(std::move(op));
+        if (!Joined(s.hardcopy.ops, op)) s.hardcopy.ops.push_back(std::move(op));
         return;
     }
     const bool real = (s.target_kind == Target_Bitmap ? s.bitmaps.count(s.target) : s.window_surfaces.count(s.target)) != 0;
@@ -39,7 +68,7 @@ void Add(Draw_Op op) {
     Surface& surface = Current_Surface();
     if (op.kind == Draw_Op::Kind::Clear && s.pen.ax1 == 0 && s.pen.ay1 == 0 && s.pen.ax2 == 1 && s.pen.ay2 == 1)
         surface.ops.clear();  // a whole clear forgets what it covers
-    surface.ops.push_back(std::move(op));
+    if (!Joined(surface.ops, op)) surface.ops.push_back(std::move(op));
     backend::Surface_Changed(s.target_kind, s.target);
 }
 
