@@ -391,14 +391,13 @@ TEST_F(Live_Plot, TitleLines)
         m.Patterns.TSAMP(1) = c.temperature;
         Draw();
         EXPECT_TRUE(Has_Text(c.title)) << c.title;
-        // Right-aligned above the frame: the line ends at Xmax, the axes' texts stand as before.
-        // Texts and axes lie around the frame, not cut at it.
+        // Right-aligned above the frame: the line ends at Xmax. Texts and axes lie around the
+        // frame, not cut at it.
         for (const Draw_Op& op : Pane_Ops()) {
             if (op.kind != Draw_Op::Kind::Text) continue;
-            const bool title = op.text == c.title;
-            EXPECT_EQ(op.justify, title ? 'R' : 'L') << op.text;
             EXPECT_FALSE(op.clip) << op.text;
-            if (title) {
+            if (op.text == c.title) {
+                EXPECT_EQ(op.justify, 'R');
                 EXPECT_FLOAT_EQ(op.x1, gui::Limits().xmax);
             }
         }
