@@ -386,7 +386,12 @@ void WGrTextFont(std::string_view family, float height);
 // 'R' ending at it; another letter: Err_Bad_Argument, the alignment kept.
 void IGrCharJustify(char justify);
 void IGrCharOut(float x, float y, std::string_view text);
-// Axes with tick labels and titles over the current units.
+// Axes with tick labels and titles over the current units: the frame of the area, ticks on its
+// bottom and left sides every 1, 2 or 5 times a power of ten, about as many as asked for,
+// labelled with the decimals of their step; labels that would touch go on every 2nd, 5th, ...
+// tick. Labels stand outside the frame, measured in the current font, apart from each other and
+// from the titles: the x title under the x labels, the y title turned to read upwards left of
+// the y labels, the title over the frame.
 void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title,
              std::string_view title);
 // Pixel of the current target <-> user units.

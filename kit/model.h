@@ -50,9 +50,15 @@ struct Dialog {
     void* widget = nullptr;
 };
 
-// One drawing operation of a display list; coordinates in user units.
+struct Draw_Point {
+    float x = 0, y = 0;
+};
+
+// One drawing operation of a display list; coordinates in user units. A polyline (segments
+// drawn one after the other with one pen) and a run of markers of one pen keep their points in
+// points, so a curve is one record.
 struct Draw_Op {
-    enum class Kind { Clear, Line, Rectangle, Circle, Triangle, Marker, Text, Bitmap, Image } kind;
+    enum class Kind { Clear, Line, Rectangle, Circle, Triangle, Marker, Text, Bitmap, Image, Polyline, Markers } kind;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
     int colour = 0;
     int line = Line_Solid;
@@ -66,6 +72,8 @@ struct Draw_Op {
     std::string text;  // text or picture file
     std::string font;
     int bitmap = 0;
+    float angle = 0.0f;  // a text turned counter-clockwise about its point, degrees
+    std::vector<Draw_Point> points;
     // The area (fractions) and units the operation was drawn under.
     float ax1 = 0, ay1 = 0, ax2 = 1, ay2 = 1;
     float ux1 = 0, uy1 = 0, ux2 = 1, uy2 = 1;
@@ -216,4 +224,9 @@ bool Save_Image(const model::Surface& surface, const std::string& path, const st
 // A GL window's framebuffer as a picture into path (the format its target's extension): Err_None
 // when written, else the error to set (Err_No_OpenGL: no framebuffer to read; Err_Export).
 int Save_Gl_Image(int window, const std::string& path, const std::string& format);
+
+// A text's extent as a replay draws it on a target of that size, in its pixels: the advance of
+// the text, and how far the font reaches above and below the base line.
+double Text_Width(const std::string& font, float font_height, const std::string& text, int surface_width, int surface_height);
+void Font_Extent(const std::string& font, float font_height, int surface_width, int surface_height, double& ascent, double& descent);
 }  // namespace kit::backend

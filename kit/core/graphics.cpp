@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kit/model.h"
 
@@ -25,13 +27,42 @@ Surface& model::Current_Surface() {
 
 namespace {
 
+bool Same_Pen(const Draw_Op& a, const Draw_Op& b) {
+    return a.colour == b.colour && a.line == b.line && a.width == b.width && a.fill == b.fill && a.mode == b.mode &&
+           a.marker == b.marker && a.clip == b.clip && a.ax1 == b.ax1 && a.ay1 == b.ay1 && a.ax2 == b.ax2 &&
+           a.ay2 == b.ay2 && a.ux1 == b.ux1 && a.uy1 == b.uy1 && a.ux2 == b.ux2 && a.uy2 == b.uy2;
+}
+
+// A segment that starts where the last one of the same pen ended joins it as a polyline, and a
+// marker after one of the same pen joins it as a run: a curve is one record, drawn as before.
+bool Joined(std::vector<Draw_Op>& ops, const Draw_Op& op) {
+    if (ops.empty() || (op.kind != Draw_Op::Kind::Line && op.kind != Draw_Op::Kind::Marker)) return false;
+    Draw_Op& last = ops.back();
+    if (!Same_Pen(last, op)) return false;
+    if (op.kind == Draw_Op::Kind::Line) {
+        if (last.kind == Draw_Op::Kind::Line && last.x2 == op.x1 && last.y2 == op.y1) {
+            last.kind = Draw_Op::Kind::Polyline;
+            last.points = {{last.x1, last.y1}, {last.x2, last.y2}};
+        } else if (last.kind != Draw_Op::Kind::Polyline || last.points.back().x != op.x1 || last.points.back().y != op.y1) {
+            return false;
+        }
+    } else if (last.kind == Draw_Op::Kind::Marker) {
+        last.kind = Draw_Op::Kind::Markers;
+        last.points = {{last.x1, last.y1}};
+    } else if (last.kind != Draw_Op::Kind::Markers) {
+        return false;
+    }
+    last.points.push_back({op.kind == Draw_Op::Kind::Line ? op.x2 : op.x1, op.kind == Draw_Op::Kind::Line ? op.y2 : op.y1});
+    return true;
+}
+
 void Add(Draw_Op op) {
     State& s = S();
     if (s.hardcopy_open) {
         // A copy being made takes the drawing; the screen keeps what it shows.
         if (op.kind == Draw_Op::Kind::Clear && s.pen.ax1 == 0 && s.pen.ay1 == 0 && s.pen.ax2 == 1 && s.pen.ay2 == 1)
             s.hardcopy.ops.clear();
-        s.hardcopy.ops.push_back(std::move(op));
+        if (!Joined(s.hardcopy.ops, op)) s.hardcopy.ops.push_back(std::move(op));
         return;
     }
     const bool real = (s.target_kind == Target_Bitmap ? s.bitmaps.count(s.target) : s.window_surfaces.count(s.target)) != 0;
@@ -39,7 +70,7 @@ void Add(Draw_Op op) {
     Surface& surface = Current_Surface();
     if (op.kind == Draw_Op::Kind::Clear && s.pen.ax1 == 0 && s.pen.ay1 == 0 && s.pen.ax2 == 1 && s.pen.ay2 == 1)
         surface.ops.clear();  // a whole clear forgets what it covers
-    surface.ops.push_back(std::move(op));
+    if (!Joined(surface.ops, op)) surface.ops.push_back(std::move(op));
     backend::Surface_Changed(s.target_kind, s.target);
 }
 
@@ -147,31 +178,195 @@ void IGrCharOut(float x, float y, std::string_view text) {
     Add(op);
 }
 
+namespace {
+
+// Tick steps 1, 2 or 5 times a power of ten, numbered: step n is {1, 2, 5}[n mod 3] 10^(n div 3).
+struct Nice_Step {
+    int n = 0;
+    int Exponent() const { return n >= 0 ? n / 3 : -((-n + 2) / 3); }
+    int Mantissa() const {
+        static constexpr int mantissas[] = {1, 2, 5};
+        return mantissas[n - 3 * Exponent()];
+    }
+    // k steps, exactly where a power of ten divides.
+    double Times(long long k) const {
+        const double v = static_cast<double>(k) * Mantissa();
+        const int e = Exponent();
+        return e >= 0 ? v * std::pow(10.0, e) : v / std::pow(10.0, -e);
+    }
+};
+
+// The step nearest to a span cut into count parts.
+Nice_Step Step_For(double span, int count) {
+    const double raw = span / std::max(1, count);
+    Nice_Step best{3 * static_cast<int>(std::floor(std::log10(raw))) - 1};
+    for (Nice_Step c{best.n + 1}; c.n <= best.n + 4; ++c.n)
+        if (std::fabs(std::log(c.Times(1) / raw)) < std::fabs(std::log(best.Times(1) / raw))) best = c;
+    return best;
+}
+
+// A label with just the decimals of its step; far from unity in the exponent form.
+std::string Tick_Label(double value, Nice_Step step, double largest) {
+    char b[64];
+    const int e = step.Exponent();
+    if (e > 6 || e < -6) {
+        const int digits = std::max(0, static_cast<int>(std::floor(std::log10(largest))) - e);
+        std::snprintf(b, sizeof b, "%.*e", digits, value);
+    } else {
+        std::snprintf(b, sizeof b, "%.*f", std::max(0, -e), value);
+    }
+    return b;
+}
+
+// Pixels of the target, y downwards.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Meets(const Box& o, double gap) const {
+        return x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap && o.y0 < y1 + gap;
+    }
+};
+
+struct Label {
+    double value = 0;  // the tick's
+    std::string text;
+    Box box;
+};
+
+// The texts drawn by the axes: at a point of the target's pixels, justified, turned.
+struct Axes_Text {
+    double px = 0, py = 0;
+    char justify = 'C';
+    float angle = 0;
+    std::string text;
+};
+
+}  // namespace
+
 void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title, std::string_view title) {
     const Draw_Op p = S().pen;
     IGrRectangle(p.ux1, p.uy1, p.ux2, p.uy2);
     const float tx = (p.uy2 - p.uy1) * 0.02f, ty = (p.ux2 - p.ux1) * 0.02f;
-    auto label = [](float v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
-        return std::string(b);
+    // The frame in the pixels of the target the drawing goes to (a copy being made, or the
+    // target), and the font's extent there.
+    const State& s = S();
+    const Surface& target = s.hardcopy_open ? s.hardcopy : Current_Surface();
+    const int width = std::max(1, target.width), height = std::max(1, target.height);
+    const Box frame{p.ax1 * width, (1 - p.ay2) * height, p.ax2 * width, (1 - p.ay1) * height};
+    const double fw = std::max(1e-6, frame.x1 - frame.x0), fh = std::max(1e-6, frame.y1 - frame.y0);
+    auto PX = [&](double x) { return frame.x0 + (x - p.ux1) / (p.ux2 - p.ux1) * fw; };
+    auto PY = [&](double y) { return frame.y1 - (y - p.uy1) / (p.uy2 - p.uy1) * fh; };
+    auto UX = [&](double px) { return p.ux1 + (px - frame.x0) / fw * (p.ux2 - p.ux1); };
+    auto UY = [&](double py) { return p.uy1 + (frame.y1 - py) / fh * (p.uy2 - p.uy1); };
+    double ascent = 0, descent = 0;
+    backend::Font_Extent(p.font, p.font_height, width, height, ascent, descent);
+    const double em = ascent + descent, gap = std::max(2.0, 0.3 * em);
+    auto Width = [&](const std::string& text) { return backend::Text_Width(p.font, p.font_height, text, width, height); };
+
+    // Ticks every nice step near the count asked for, labelled. Where labels would touch they
+    // go on every 2nd, 5th, ... tick (a nice step still); a coarser step that is no multiple of
+    // the ticks' takes the ticks with it.
+    auto Axis = [&](bool x_axis, int count) {
+        std::vector<Label> labels;
+        const double a = x_axis ? p.ux1 : p.uy1, b = x_axis ? p.ux2 : p.uy2;
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        if (!(hi > lo) || !std::isfinite(hi - lo)) return labels;
+        const Nice_Step fine = Step_For(hi - lo, count);
+        const double largest = std::max(std::fabs(lo), std::fabs(hi));
+        Nice_Step ticks = fine;
+        long long first = 0, last = 0;  // the ticks' multiples of their step inside the range
+        auto Multiples = [&] {
+            first = static_cast<long long>(std::ceil(lo / ticks.Times(1) - 1e-4));
+            last = static_cast<long long>(std::floor(hi / ticks.Times(1) + 1e-4));
+        };
+        for (Nice_Step l = fine; l.n < fine.n + 30; ++l.n) {
+            const double ratio = l.Times(1) / fine.Times(1);
+            const bool multiple = std::fabs(ratio - std::round(ratio)) < 1e-6 * ratio;
+            ticks = multiple ? fine : l;
+            const long long every = multiple ? std::llround(ratio) : 1;
+            Multiples();
+            if (last - first > 1000) return labels;
+            labels.clear();
+            for (long long k = first; k <= last; ++k) {
+                if (k % every != 0) continue;
+                Label t;
+                t.value = ticks.Times(k);
+                t.text = Tick_Label(t.value, l, largest);
+                const double w = Width(t.text);
+                if (x_axis) {
+                    const double c = PX(t.value);
+                    t.box = {c - w / 2, frame.y1 + gap, c + w / 2, frame.y1 + gap + em};
+                } else {
+                    const double c = PY(t.value);
+                    t.box = {frame.x0 - gap - w, c - em / 2, frame.x0 - gap, c + em / 2};
+                }
+                labels.push_back(t);
+            }
+            bool apart = true;
+            for (std::size_t i = 1; i < labels.size() && apart; ++i)
+                apart = !labels[i].box.Meets(labels[i - 1].box, x_axis ? 0.5 * em : 0.2 * em);
+            if (apart) break;
+        }
+        Multiples();
+        for (long long k = first; k <= last; ++k) {
+            const float v = static_cast<float>(ticks.Times(k));
+            if (x_axis) {
+                IGrMoveTo(v, p.uy1);
+                IGrLineTo(v, p.uy1 + tx);
+            } else {
+                IGrMoveTo(p.ux1, v);
+                IGrLineTo(p.ux1 + ty, v);
+            }
+        }
+        return labels;
     };
-    for (int i = 0; i <= std::max(1, x_ticks); ++i) {
-        const float x = p.ux1 + (p.ux2 - p.ux1) * static_cast<float>(i) / static_cast<float>(std::max(1, x_ticks));
-        IGrMoveTo(x, p.uy1);
-        IGrLineTo(x, p.uy1 + tx);
-        IGrCharOut(x, p.uy1 - 3 * tx, label(x));
+    std::vector<Label> xs = Axis(true, x_ticks), ys = Axis(false, y_ticks);
+
+    // Titles: the x title under the x labels, the y title turned upwards left of the widest
+    // y label, the title over the frame; no label may meet one, nor a label of the other axis.
+    std::vector<Axes_Text> texts;
+    std::vector<Box> titles;
+    const double cx = (frame.x0 + frame.x1) / 2, cy = (frame.y0 + frame.y1) / 2;
+    if (!x_title.empty()) {
+        const double top = std::min(height - em, frame.y1 + gap + (xs.empty() ? 0.0 : em + gap)), w = Width(std::string(x_title));
+        texts.push_back({cx, top + ascent, 'C', 0, std::string(x_title)});
+        titles.push_back({cx - w / 2, top, cx + w / 2, top + em});
     }
-    for (int i = 0; i <= std::max(1, y_ticks); ++i) {
-        const float y = p.uy1 + (p.uy2 - p.uy1) * static_cast<float>(i) / static_cast<float>(std::max(1, y_ticks));
-        IGrMoveTo(p.ux1, y);
-        IGrLineTo(p.ux1 + ty, y);
-        IGrCharOut(p.ux1 - 4 * ty, y, label(y));
+    if (!y_title.empty()) {
+        double widest = 0;
+        for (const Label& l : ys) widest = std::max(widest, l.box.x1 - l.box.x0);
+        // Kept on the target: the labels it would then meet give way.
+        const double right = std::max(em, frame.x0 - gap - (ys.empty() ? 0.0 : widest + gap)), w = Width(std::string(y_title));
+        texts.push_back({right - descent, cy, 'C', 90, std::string(y_title)});
+        titles.push_back({right - em, cy - w / 2, right, cy + w / 2});
     }
-    const float mx = (p.ux1 + p.ux2) / 2, my = (p.uy1 + p.uy2) / 2;
-    if (!x_title.empty()) IGrCharOut(mx, p.uy1 - 6 * tx, x_title);
-    if (!y_title.empty()) IGrCharOut(p.ux1 - 8 * ty, my, y_title);
-    if (!title.empty()) IGrCharOut(mx, p.uy2 + 2 * tx, title);
+    if (!title.empty()) {
+        const double bottom = std::max(em, frame.y0 - gap), w = Width(std::string(title));
+        texts.push_back({cx, bottom - descent, 'C', 0, std::string(title)});
+        titles.push_back({cx - w / 2, bottom - em, cx + w / 2, bottom});
+    }
+    auto Clear_Of = [&](const Label& l, const std::vector<Label>& others) {
+        for (const Box& t : titles)
+            if (l.box.Meets(t, 0)) return false;
+        for (const Label& o : others)
+            if (l.box.Meets(o.box, 0)) return false;
+        return true;
+    };
+    std::vector<Label> kept_y;
+    for (const Label& l : ys) {
+        if (!Clear_Of(l, {})) continue;
+        kept_y.push_back(l);
+        texts.push_back({l.box.x1, PY(l.value) + (ascent - descent) / 2, 'R', 0, l.text});
+    }
+    for (const Label& l : xs)
+        if (Clear_Of(l, kept_y)) texts.push_back({PX(l.value), frame.y1 + gap + ascent, 'C', 0, l.text});
+    for (const Axes_Text& t : texts) {
+        Draw_Op op = Pen(Draw_Op::Kind::Text);
+        op.x1 = static_cast<float>(UX(t.px)), op.y1 = static_cast<float>(UY(t.py));
+        op.justify = t.justify;
+        op.angle = t.angle;
+        op.text = t.text;
+        Add(op);
+    }
 }
 
 void Units_From_Pixel(int px, int py, float& x, float& y) {

@@ -81,6 +81,23 @@ void Show_Help(const std::string&, const std::string&) {}
 void Surface_Changed(int, int) {}
 bool Save_Image(const Surface&, const std::string&, const std::string&) { return false; }
 
+namespace {
+// No fonts here: a fixed pitch of 0.6 of the pixel size a replay would take (12 unset).
+double Pixel_Size(float font_height, int surface_height) {
+    return font_height > 0 ? std::max(6, static_cast<int>(font_height * surface_height)) : 12;
+}
+}  // namespace
+
+double Text_Width(const std::string&, float font_height, const std::string& text, int, int surface_height) {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xc0) != 0x80; });
+    return 0.6 * Pixel_Size(font_height, surface_height) * static_cast<double>(characters);
+}
+
+void Font_Extent(const std::string&, float font_height, int, int surface_height, double& ascent, double& descent) {
+    ascent = 0.95 * Pixel_Size(font_height, surface_height);
+    descent = 0.25 * Pixel_Size(font_height, surface_height);
+}
+
 }  // namespace kit::backend
 
 namespace kit::script {

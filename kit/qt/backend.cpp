@@ -71,6 +71,13 @@ QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S(
 
 QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
+// A text's font as a replay draws it on a target height pixels high.
+QFont Text_Font(const std::string& font, float font_height, int height) {
+    QFont f(font.empty() ? QString("Sans") : QString::fromStdString(font));
+    if (font_height > 0) f.setPixelSize(std::max(6, static_cast<int>(font_height * height)));
+    return f;
+}
+
 // One replay of a display list onto any paint device: windows, pictures and prints alike.
 void Replay(QPainter& p, const Surface& s, int width, int height) {
     p.fillRect(0, 0, width, height, Qt::white);
@@ -113,14 +120,35 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
             p.drawEllipse(QPointF(X(op.x1), Y(op.y1)), 3, 3);
             break;
         case Draw_Op::Kind::Text: {
-            QFont f(op.font.empty() ? QString("Sans") : QString::fromStdString(op.font));
-            if (op.font_height > 0) f.setPixelSize(std::max(6, static_cast<int>(op.font_height * height)));
+            const QFont f = Text_Font(op.font, op.font_height, height);
             p.setFont(f);
             const QString text = QString::fromStdString(op.text);
             const double advance = op.justify == 'L' ? 0.0 : QFontMetricsF(f, p.device()).horizontalAdvance(text);
-            p.drawText(QPointF(X(op.x1) - (op.justify == 'R' ? advance : advance / 2), Y(op.y1)), text);
+            const double shift = op.justify == 'R' ? advance : advance / 2;
+            if (op.angle == 0) {
+                p.drawText(QPointF(X(op.x1) - shift, Y(op.y1)), text);
+                break;
+            }
+            p.save();
+            p.translate(X(op.x1), Y(op.y1));
+            p.rotate(-op.angle);
+            p.drawText(QPointF(-shift, 0), text);
+            p.restore();
             break;
         }
+        case Draw_Op::Kind::Polyline: {
+            // One call for the whole curve, as separate segments: drawPolyline rasterises its
+            // joins otherwise than the segments drawn one by one, and continues dashes.
+            std::vector<QLineF> segments;
+            segments.reserve(op.points.size());
+            for (std::size_t i = 1; i < op.points.size(); ++i)
+                segments.emplace_back(X(op.points[i - 1].x), Y(op.points[i - 1].y), X(op.points[i].x), Y(op.points[i].y));
+            p.drawLines(segments.data(), static_cast<int>(segments.size()));
+            break;
+        }
+        case Draw_Op::Kind::Markers:
+            for (const Draw_Point& q : op.points) p.drawEllipse(QPointF(X(q.x), Y(q.y)), 3, 3);
+            break;
         case Draw_Op::Kind::Image:
             p.drawImage(QRectF(ax, ay, aw, ah), QImage(QString::fromStdString(op.text)));
             break;
@@ -1078,6 +1106,26 @@ void Surface_Changed(int kind, int id) {
 
 bool Save_Image(const Surface& surface, const std::string& path, const std::string& format) {
     return Write_Picture(surface, format, path);
+}
+
+namespace {
+// Texts are measured on a picture as they are drawn into one; a pixel size does not depend on
+// the device's resolution.
+QFontMetricsF Replay_Metrics(const std::string& font, float font_height, int surface_height) {
+    if (!QGuiApplication::instance()) Init();
+    static QImage device(1, 1, QImage::Format_RGB32);
+    return QFontMetricsF(Text_Font(font, font_height, surface_height), &device);
+}
+}  // namespace
+
+double Text_Width(const std::string& font, float font_height, const std::string& text, int, int surface_height) {
+    return Replay_Metrics(font, font_height, surface_height).horizontalAdvance(QString::fromStdString(text));
+}
+
+void Font_Extent(const std::string& font, float font_height, int, int surface_height, double& ascent, double& descent) {
+    const QFontMetricsF m = Replay_Metrics(font, font_height, surface_height);
+    ascent = m.ascent();
+    descent = m.descent();
 }
 
 }  // namespace kit::backend

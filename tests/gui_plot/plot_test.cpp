@@ -114,11 +114,25 @@ protected:
         p.Excl_High(p.Nex(1), 1) = hi;
     }
     static const std::vector<Draw_Op>& Pane_Ops() { return kit::model::S().window_surfaces[gui::GUI().plot_pane].ops; }
+    // The kit keeps a curve as one polyline and a run of markers as one record: read back as
+    // the segments and markers the plot drew.
     static std::vector<Draw_Op> Ops(Draw_Op::Kind kind, int colour)
     {
         std::vector<Draw_Op> ops;
-        for (const Draw_Op& op : Pane_Ops())
-            if (op.kind == kind && op.colour == colour && op.mode == kit::Plot_Normal) ops.push_back(op);
+        for (const Draw_Op& op : Pane_Ops()) {
+            if (op.colour != colour || op.mode != kit::Plot_Normal) continue;
+            if (op.kind == kind) ops.push_back(op);
+            const bool segments = kind == Draw_Op::Kind::Line && op.kind == Draw_Op::Kind::Polyline;
+            if (!segments && !(kind == Draw_Op::Kind::Marker && op.kind == Draw_Op::Kind::Markers)) continue;
+            for (std::size_t i = segments ? 1 : 0; i < op.points.size(); ++i) {
+                Draw_Op one = op;
+                one.kind = kind;
+                one.points.clear();
+                one.x1 = op.points[segments ? i - 1 : i].x, one.y1 = op.points[segments ? i - 1 : i].y;
+                if (segments) one.x2 = op.points[i].x, one.y2 = op.points[i].y;
+                ops.push_back(one);
+            }
+        }
         return ops;
     }
     static std::vector<std::string> Texts()
@@ -342,6 +356,10 @@ TEST_F(Live_Plot, CalculatedCurveByMode)
         gui::Plot_Pattern(mode);
         const std::vector<Draw_Op> curve = Ops(Draw_Op::Kind::Line, Black);
         ASSERT_FALSE(curve.empty());
+        // The curve is one record of the display list, whatever its points.
+        EXPECT_EQ(std::count_if(Pane_Ops().begin(), Pane_Ops().end(),
+                                [](const Draw_Op& op) { return op.kind == Draw_Op::Kind::Polyline && op.colour == Black; }),
+                  1) << mode;
         // YC is the observed value less 1, the background 0.5.
         EXPECT_FLOAT_EQ(curve[0].y1, mode == 0 ? 99.5f : 99.0f) << mode;
         const std::vector<Draw_Op> diff = Ops(Draw_Op::Kind::Line, 0x0000ff);
@@ -373,14 +391,13 @@ TEST_F(Live_Plot, TitleLines)
         m.Patterns.TSAMP(1) = c.temperature;
         Draw();
         EXPECT_TRUE(Has_Text(c.title)) << c.title;
-        // Right-aligned above the frame: the line ends at Xmax, the axes' texts stand as before.
-        // Texts and axes lie around the frame, not cut at it.
+        // Right-aligned above the frame: the line ends at Xmax. Texts and axes lie around the
+        // frame, not cut at it.
         for (const Draw_Op& op : Pane_Ops()) {
             if (op.kind != Draw_Op::Kind::Text) continue;
-            const bool title = op.text == c.title;
-            EXPECT_EQ(op.justify, title ? 'R' : 'L') << op.text;
             EXPECT_FALSE(op.clip) << op.text;
-            if (title) {
+            if (op.text == c.title) {
+                EXPECT_EQ(op.justify, 'R');
                 EXPECT_FLOAT_EQ(op.x1, gui::Limits().xmax);
             }
         }
