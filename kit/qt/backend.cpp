@@ -1,5 +1,6 @@
 // The Qt 6 Widgets back end: real windows, menus, dialogs and pictures for the kit's calls.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -230,6 +231,22 @@ public:
     int id;
 };
 
+// The close box of a top-level window (the main window, an editor child) asks the program with
+// a close request of the window; the window stays until the program closes it.
+class Close_Filter : public QObject {
+public:
+    Close_Filter(int id, QObject* parent) : QObject(parent), id(id) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close) return false;
+        static_cast<QCloseEvent*>(e)->ignore();
+        Message m;
+        m.win = id;
+        Post(Close_Request, m);
+        return true;
+    }
+    int id;
+};
+
 void Changed(int dialog, int field) {
     Message m;
     m.win = dialog;
@@ -450,6 +467,7 @@ void Window_Opened(int id) {
         if (!main) {
             main = new QMainWindow;
             main->setCentralWidget(new Canvas(0, main));
+            main->installEventFilter(new Close_Filter(0, main));
             w.widget = main;
         }
         main->setWindowTitle(QString::fromStdString(w.title));
@@ -473,8 +491,10 @@ void Window_Opened(int id) {
         Apply_Pane_Sizes(split);
         return;
     }
-    if (w.kind == Child_Editor) widget = new QPlainTextEdit(Main());
-    else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
+    if (w.kind == Child_Editor) {
+        widget = new QPlainTextEdit(Main());
+        widget->installEventFilter(new Close_Filter(id, widget));
+    } else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
     else widget = new Canvas(id, Main());
     widget->setWindowFlag(Qt::Window);
     widget->setWindowTitle(QString::fromStdString(w.title));
@@ -660,18 +680,25 @@ void Menu_Built(int window) {
 }
 
 void Wait() {
-    QElapsedTimer idle;
-    idle.start();
-    while (S().queue.empty()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        // A script that is spent ends the loop with a close request, as the headless back end
-        // does, so a test never waits for a user.
-        if (scripted && S().queue.empty() && idle.elapsed() > 1000) {
+    // The wait sleeps in the window system until an event comes (the timed overload of
+    // processEvents would poll). A script that is spent ends the loop with a close request after
+    // a second of quiet, as the headless back end does, so a test never waits for a user.
+    QTimer spent;
+    if (scripted) {
+        spent.setSingleShot(true);
+        QObject::connect(&spent, &QTimer::timeout, [] {
+            if (!S().queue.empty()) return;
             Message m;
             m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
             S().queue.emplace_back(Close_Request, m);
-        }
+        });
+        spent.start(1000);
     }
+    // Input the window system sent while the program was busy outside its loop (Serve_Repaints
+    // keeps it back; the close box's request counts as input) waits in Qt until the next event:
+    // a wake-up hands it over now.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+    while (S().queue.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // Nor may a repeating timer keep a spent script's loop alive for ever.
     static int ticks = 0;
     const bool only_timers = std::all_of(S().queue.begin(), S().queue.end(), [](const auto& q) { return q.first == Timer_Expired; });

@@ -26,6 +26,17 @@ constexpr int Info_Read_Only = kit::Edit_In_Window | kit::Edit_No_Tool_Bar | kit
 constexpr int Info_Editable = kit::Edit_In_Window | kit::Edit_No_Tool_Bar | kit::Edit_No_Menu;
 static_assert(Info_Read_Only == 8388652 && Info_Editable == 8388644);
 
+// The user's close box asks the program, whose loop closes the window with Close_Info_Window;
+// a window the kit no longer has (closed by the program itself, or with the main window) is
+// closed here too, so the next line opens a new one instead of going nowhere.
+void Forget_Closed_Window()
+{
+    if (info_window_open && !kit::Window_Is_Open(info_window_handle)) {
+        info_window_open = false;
+        info_window_handle = -1;
+    }
+}
+
 void Write_Lines(int unit, std::initializer_list<std::string_view> lines)
 {
     for (std::string_view line : lines) io::Write_Formatted(unit, "(1x,a)", {line});
@@ -82,6 +93,7 @@ void Stop_Message(std::string_view text, std::optional<std::string_view> title)
 
 void Write_Info_Window(std::string_view text, std::optional<int> mode)
 {
+    Forget_Closed_Window();
     if (!info_window_open) {
         kit::Window_Options options;
         options.title = "Info Window";
@@ -99,13 +111,23 @@ void Write_Info_Window(std::string_view text, std::optional<int> mode)
 
 void Close_Info_Window()
 {
+    Forget_Closed_Window();
     if (info_window_open) kit::WindowCloseChild(info_window_handle);
     info_window_handle = -1;
     info_window_open = false;
 }
 
-bool Info_Window_Open() { return info_window_open; }
-int Info_Window_Handle() { return info_window_handle; }
+bool Info_Window_Open()
+{
+    Forget_Closed_Window();
+    return info_window_open;
+}
+
+int Info_Window_Handle()
+{
+    Forget_Closed_Window();
+    return info_window_handle;
+}
 const std::string& Question_Title() { return question_title; }
 const std::string& Stop_Title() { return stop_title; }
 

@@ -162,6 +162,42 @@ TEST_F(Message_Boxes, InfoWindowCollectsLinesUntilClosed) {
     EXPECT_EQ(kit::Info_Error(), kit::Err_None);
 }
 
+TEST_F(Message_Boxes, InfoWindowCloseBoxAndClosesBehindItsBack) {
+    // The close box asks the program (the window stays); its loop answers with Close_Info_Window.
+    mb::Write_Info_Window("a");
+    const int id = mb::Info_Window_Handle();
+    kit::script::Settle();
+    kit::script::Close_Window(id);
+    int kind = 0;
+    kit::Message m;
+    ASSERT_TRUE(kit::WMessagePeek(kind, m));
+    EXPECT_EQ(kind, kit::Close_Request);
+    EXPECT_EQ(m.win, id);
+    EXPECT_TRUE(mb::Info_Window_Open());
+    mb::Close_Info_Window();
+    EXPECT_FALSE(kit::Window_Is_Open(id));
+    // A window closed by the program's own kit call, or with the main window: the module knows
+    // it is gone and the next line opens a new, empty window.
+    for (int road : {0, 1}) {
+        mb::Write_Info_Window("b");
+        const int open = mb::Info_Window_Handle();
+        if (road == 0) {
+            kit::WindowCloseChild(open);
+        } else {
+            kit::WindowClose();
+            kit::Window_Options o;
+            o.title = "Messages";
+            kit::WindowOpen(o);
+        }
+        EXPECT_FALSE(mb::Info_Window_Open()) << road;
+        EXPECT_EQ(mb::Info_Window_Handle(), -1) << road;
+        mb::Write_Info_Window("c");
+        EXPECT_EQ(kit::Edit_Text(mb::Info_Window_Handle()), "c\r\n") << road;
+        mb::Close_Info_Window();
+    }
+    EXPECT_EQ(kit::Info_Error(), kit::Err_None);
+}
+
 TEST_F(Message_Boxes, InfoWindowModes) {
     struct Case {
         std::optional<int> mode;

@@ -5,6 +5,11 @@
 #               the engine's lines, as text and as pixels; Exit ends it cleanly
 #   missing     a missing control file ends in the stop box and a failure status
 #   unreadable  a data file that cannot be read: the stop box, the listing flushed
+#   window_manager  under openbox, after the example's job: idle in its loop at most 5 % of a core
+#               over 5 s; the close box of the main window's frame ends it within 2 s with
+#               status 0 and the last-directory file written
+#   close_in_job  under openbox, the close box clicked as soon as the window shows: the request
+#               waits for the job's end (the listing complete), then ends it as above
 #   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1"
@@ -96,6 +101,34 @@ answer_box "Stop/Warning Box"
 wait_end
 [[ $status -ne 0 ]] || { echo "an unreadable data file ended with status 0"; exit 1; }
 grep -q "PCR file code: pbso4" "$work/unreadable/pbso4.out" || { echo "the listing was not flushed"; exit 1; }
+;;
+window_manager | close_in_job)
+start_window_manager
+cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/window"
+start_in "$work/window" pbso4.pcr
+main="$(find_window "Bremtok Program")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+[[ $case_name == close_in_job ]] && click_close_box "$main"
+timeout 20 bash -c "until grep -q ' minutes' '$work/window/pbso4.sum' 2> /dev/null; do sleep 0.05; done" ||
+  { echo "the job did not end"; exit 1; }
+if [[ $case_name == window_manager ]]; then
+  sleep 1  # the pane and the plot drawn after the job
+  # Processor time (user + system clock ticks, fields 14 and 15) over 5 s idle in the loop.
+  ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+  before="$(ticks)"
+  sleep 5
+  used=$(($(ticks) - before))
+  limit=$(($(getconf CLK_TCK) * 5 / 20))
+  echo "idle: $used ticks in 5 s (at most $limit)"
+  [[ $used -le $limit ]] || { echo "the idle loop used $used ticks in 5 s"; exit 1; }
+  rm -f "$HOME/.bremtok_dir"
+  click_close_box "$main"
+fi
+timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "wbrk2k still runs 2 s after its close box and the job"; exit 1; }
+wait_end
+[[ $status -eq 0 ]] || { echo "the close box ended wbrk2k with status $status"; exit 1; }
+[[ "$(cat "$HOME/.bremtok_dir" 2> /dev/null)" == "$work/window/"$'\n'"pbso4" ]] ||
+  { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
 ;;
 *) echo "no case $case_name"; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 # Sourced by the screenshot scripts: runs the calling script again under Xvfb (no window
-# manager, so windows stack at 0,0) with a private runtime directory; inside, $work is the
-# scratch directory (removed afterwards), find_window waits for a visible window by its title.
+# manager unless the case starts one, so windows stack at 0,0) with a private runtime directory;
+# inside, $work is the scratch directory (removed afterwards), find_window waits for a visible
+# window by its title.
 #   source under_xvfb.sh SCREEN "$0" "$@"     (SCREEN as 800x600x24)
 if [[ -z "${XVFB_WORK:-}" ]]; then
   work="$(mktemp -d)"
@@ -17,4 +18,26 @@ find_window() { timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | 
 start_program() {
   "$1" > "$work/out.txt" 2>"$work/err.txt" &
   pid=$!
+}
+# A real window manager (openbox, frames with close boxes) for the rest of the case: started
+# here, ended by its own id when the script ends. Returns once it manages the screen.
+start_window_manager() {
+  openbox --sm-disable > "$work/wm.txt" 2>&1 &
+  wm_pid=$!
+  trap 'kill "$wm_pid" 2> /dev/null || true; wait "$wm_pid" 2> /dev/null || true' EXIT
+  timeout 10 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do sleep 0.05; done' ||
+    { echo "openbox did not start"; cat "$work/wm.txt"; exit 1; }
+}
+# Clicks the close box the window manager draws on the frame of window $1, raised first: at the
+# right end of the title bar, whose height is the frame's top extent.
+click_close_box() {
+  local ax ay w extents right top
+  timeout 5 xdotool windowactivate --sync "$1" || { echo "window $1 could not be raised"; exit 1; }
+  ax="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  ay="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+  w="$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')"
+  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')"
+  IFS=", " read -r _ right top _ <<< "$extents"
+  [[ -n "$top" && "$top" -gt 4 ]] || { echo "window $1 has no title bar: extents \"$extents\""; exit 1; }
+  xdotool mousemove --sync $((ax + w + right - top / 2 - 2)) $((ay - top / 2)) click 1
 }
