@@ -5,6 +5,8 @@
 
 #include "kit/model.h"
 
+class QFileDialog;
+
 namespace kit::qt {
 
 // A window or pane: paints its display list, turns the pointer and the window system's
@@ -28,5 +30,7 @@ QWidget* Field_Widget(int dialog, int field);
 QWidget* Make_Gl_Window(int id, QWidget* parent);
 void Forget_Gl_Window(int id);
 void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does
+// Before a canned answer closes a file selector: what it shows, when a script asked to look.
+void Look_At_Selector(QFileDialog& dialog);
 
 }  // namespace kit::qt
