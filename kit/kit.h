@@ -225,7 +225,11 @@ inline constexpr int Field_Enabled = 1;
 inline constexpr int Field_Read_Only = 2;
 inline constexpr int Field_Hidden = 3;
 
+// Loads the dialog with the page dialogs of its tabs (each its own dialog, shown in its page).
 void WDialogLoad(int id);
+// Modeless: the other windows take input; semi-modeless: they do not, and the call returns at
+// once; modal: nothing else takes input and the call returns when the dialog's OK or Cancel is
+// pressed or it is closed (the exit state says which), the dialog hidden but loaded.
 void WDialogShow(int x = -1, int y = -1, int focus = 0, int mode = Semi_Modeless);
 void WDialogSelect(int id);
 void WDialogHide();

@@ -43,12 +43,25 @@ struct Field {
 
 struct Dialog {
     const Dialog_Template* tmpl = nullptr;
-    std::map<int, Field> fields;
+    std::map<int, Field> fields;  // for lookup; the resource's order is tmpl->fields
     bool shown = false;
     int mode = Semi_Modeless;
     int x = -1, y = -1;
+    // A tab's page dialog: loaded with the dialog that holds the tab, shown in its page.
+    int parent = 0, tab = 0, page = 0;  // the holding dialog, its tab field, the 1-based page
     void* widget = nullptr;
 };
+
+// One row of a dialog as both back ends lay it out, in the resource's order: an input field with
+// its label beside it (a label field just before it, or its own caption), or one field alone.
+struct Dialog_Row {
+    const Field_Template* label = nullptr;  // a label field, else the caption below is the label
+    std::string_view caption;
+    const Field_Template* field = nullptr;
+};
+// Kinds whose caption is a label beside the field, not the field's own text.
+bool Caption_Is_Label(Field_Kind kind);
+std::vector<Dialog_Row> Dialog_Rows(const Dialog_Template& dialog);
 
 struct Draw_Point {
     float x = 0, y = 0;

@@ -41,4 +41,40 @@ bool Widget_Exists(int dialog, int field);  // the back end made something for t
 // Lets the back end deliver what it has pending, then forgets every queued message.
 void Settle();
 
+// How the back end shows a dialog (Qt: read from the real widgets' geometry; headless: from the
+// rows both lay out). The fields in the order a reader meets them, rows from the top and left to
+// right in a row, hidden ones left out; the field a label stands beside, to its right in its row
+// (0: none); whether page (1-based) of a tab field holds a page dialog's fields; the mode the
+// dialog was shown in (Modeless, Semi_Modeless, Modal; -1 when it is not loaded).
+std::vector<int> Field_Order(int dialog);
+int Field_Beside(int dialog, std::string_view label);
+bool Tab_Page_Holds(int dialog, int field, int page, int page_dialog);
+int Dialog_Modality(int dialog);
+// A picture of the dialog as it shows, written as a PNG file; false where there is none.
+bool Save_Dialog_Picture(int dialog, const std::string& file);
+
+// What each file selector opened after Look_At_Selectors showed before its canned answer took
+// it (the headless back end shows none): per filter, the names its list showed, folders with a
+// '/' at the end, sorted; whether it takes only existing files and whether it took a typed name
+// of no file.
+struct Selector_Shown {
+    std::string title;
+    std::vector<std::string> filters;
+    std::vector<std::vector<std::string>> listed;
+    bool existing_only = false;
+    bool took_missing = false;
+};
+void Look_At_Selectors();  // from now on, forgetting earlier looks
+const std::vector<Selector_Shown>& Selectors();
+
+// How a window's editor lays out its text: its lines with text and the lines they take on the
+// screen, whether the font is fixed-pitch, the horizontal scroll bar's range (0: none).
+struct Editor_View {
+    int lines = 0;
+    int visual_lines = 0;
+    bool fixed_pitch = false;
+    int horizontal_range = 0;
+};
+Editor_View Look_At_Editor(int window);
+
 }  // namespace kit::script

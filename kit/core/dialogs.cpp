@@ -1,6 +1,7 @@
 // Dialogs from the registered tables: fields, grids and trees, numbers put and got through the
 // suite's format engine; boxes and selectors.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 
 #include "halvane/base/format.h"
@@ -89,34 +90,133 @@ Cell* Get_Cell(int id, int column, int row) {
 
 }  // namespace
 
-void WDialogLoad(int id) {
+bool model::Caption_Is_Label(Field_Kind kind) {
+    switch (kind) {
+    case Field_Kind::String:
+    case Field_Kind::Integer:
+    case Field_Kind::Real:
+    case Field_Kind::Text:
+    case Field_Kind::Menu:
+    case Field_Kind::Spinner:
+    case Field_Kind::Trackbar:
+    case Field_Kind::Progress_Bar:
+    case Field_Kind::Grid:
+    case Field_Kind::Tree:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<Dialog_Row> model::Dialog_Rows(const Dialog_Template& dialog) {
+    std::vector<Dialog_Row> rows;
+    const auto& f = dialog.fields;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        Dialog_Row row;
+        // A label field names the input field that follows it, unless that one has its own caption.
+        if (f[i].kind == Field_Kind::Label && i + 1 < f.size() && Caption_Is_Label(f[i + 1].kind) &&
+            f[i + 1].caption.empty()) {
+            row.label = &f[i];
+            row.caption = f[i].caption;
+            row.field = &f[++i];
+        } else {
+            row.field = &f[i];
+            if (Caption_Is_Label(f[i].kind)) row.caption = f[i].caption;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+namespace {
+
+// A dialog and, inside its tabs, the page dialogs not loaded yet; the dialog stays current.
+void Load(int id, int parent, int tab, int page) {
     State& s = S();
     auto t = s.dialog_templates.find(id);
     if (t == s.dialog_templates.end()) return Set_Error(Err_No_Dialog);
     if (s.dialogs.count(id)) WDialogUnload(id);
     auto d = std::make_unique<Dialog>();
     d->tmpl = t->second;
+    d->parent = parent, d->tab = tab, d->page = page;
     for (const auto& ft : t->second->fields) {
         Field& f = d->fields[ft.id];
         f.tmpl = &ft;
-        f.text = ft.caption;
+        if (!Caption_Is_Label(ft.kind)) f.text = ft.caption;
         if (ft.kind == Field_Kind::Tab && !ft.pages.empty()) f.value = 1;
     }
     Dialog& ref = *d;
     s.dialogs[id] = std::move(d);
-    s.current_dialog = id;
     backend::Dialog_Loaded(ref);
+    for (const auto& ft : t->second->fields)
+        for (std::size_t p = 0; p < ft.pages.size(); ++p)
+            if (ft.kind == Field_Kind::Tab && ft.pages[p] != id && !s.dialogs.count(ft.pages[p]) &&
+                s.dialog_templates.count(ft.pages[p]))
+                Load(ft.pages[p], id, ft.id, static_cast<int>(p) + 1);
+    s.current_dialog = id;
 }
+
+std::vector<Dialog*> Pages_Of(int id) {
+    std::vector<Dialog*> pages;
+    for (auto& [page, d] : S().dialogs)
+        if (d->parent == id) pages.push_back(d.get());
+    return pages;
+}
+
+void Mark_Shown(Dialog& d, bool shown) {
+    d.shown = shown;
+    for (Dialog* p : Pages_Of(d.tmpl->id)) Mark_Shown(*p, shown);
+}
+
+bool Is_Within(int dialog, int id) {
+    for (auto it = S().dialogs.find(dialog); it != S().dialogs.end(); it = S().dialogs.find(it->second->parent))
+        if (it->first == id) return true;
+    return false;
+}
+
+// A modal show returns when the dialog's OK or Cancel is pressed or a window is closed; what
+// came for other windows meanwhile waits, in order, for the program's own loop.
+void Serve_Modal(Dialog& d) {
+    State& s = S();
+    const int id = d.tmpl->id;
+    std::deque<std::pair<int, Message>> kept;
+    for (;;) {
+        while (s.queue.empty()) backend::Wait();
+        const auto [kind, m] = s.queue.front();
+        s.queue.pop_front();
+        const bool own = Is_Within(m.win, id);
+        if (own && kind == Push_Button && (m.value1 == Common_OK || m.value1 == Common_Cancel)) {
+            s.exit = m.value1;
+            break;
+        }
+        if (kind == Close_Request) {
+            s.exit = Exit_Cancelled;
+            if (!own) kept.emplace_back(kind, m);
+            break;
+        }
+        if (!own) kept.emplace_back(kind, m);
+    }
+    s.queue.insert(s.queue.begin(), kept.begin(), kept.end());
+    if (s.dialogs.count(id)) {
+        Mark_Shown(d, false);
+        backend::Dialog_Hidden(d);
+    }
+}
+
+}  // namespace
+
+void WDialogLoad(int id) { Load(id, 0, 0, 0); }
 
 void WDialogShow(int x, int y, int focus, int mode) {
     (void)focus;
     if (Dialog* d = Current_Dialog()) {
-        d->shown = true;
+        Mark_Shown(*d, true);
         d->x = x;
         d->y = y;
         d->mode = mode;
         S().exit = Exit_Cancelled;
         backend::Dialog_Shown(*d);
+        if (mode == Modal) Serve_Modal(*d);
     }
 }
 
@@ -127,7 +227,7 @@ void WDialogSelect(int id) {
 
 void WDialogHide() {
     if (Dialog* d = Current_Dialog()) {
-        d->shown = false;
+        Mark_Shown(*d, false);
         backend::Dialog_Hidden(*d);
     }
 }
@@ -137,6 +237,8 @@ void WDialogUnload(int id) {
     if (id == 0) id = s.current_dialog;
     auto it = s.dialogs.find(id);
     if (it == s.dialogs.end()) return Set_Error(Err_No_Dialog);
+    for (Dialog* p : Pages_Of(id)) WDialogUnload(p->tmpl->id);
+    it = s.dialogs.find(id);
     backend::Dialog_Unloaded(*it->second);
     s.dialogs.erase(it);
     if (s.current_dialog == id) s.current_dialog = 0;

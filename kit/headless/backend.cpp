@@ -3,6 +3,7 @@
 // close request, so no test ever waits.
 #include <algorithm>
 
+#include "halvane/base/fixed_text.h"
 #include "kit/model.h"
 #include "kit/script.h"
 
@@ -240,6 +241,76 @@ bool Editor_Read_Only(int window) {
 bool Widget_Exists(int dialog, int field) {
     Dialog* d = Shown(dialog);
     return d && d->fields.count(field);
+}
+
+namespace {
+
+bool Shows(Dialog& d, const Field_Template* f) { return f && d.fields[f->id].state != Field_Hidden; }
+
+// A label as a reader sees it: without the blanks around it.
+std::string Read_As(std::string_view label) {
+    return std::string(halvane::text::Trimmed(halvane::text::Adjust_Left(label)));
+}
+
+}  // namespace
+
+std::vector<int> Field_Order(int dialog) {
+    Dialog* d = Shown(dialog);
+    std::vector<int> order;
+    if (!d) return order;
+    for (const Dialog_Row& row : Dialog_Rows(*d->tmpl))
+        for (const Field_Template* f : {row.label, row.field})
+            if (Shows(*d, f)) order.push_back(f->id);
+    return order;
+}
+
+int Field_Beside(int dialog, std::string_view label) {
+    Dialog* d = Shown(dialog);
+    if (!d) return 0;
+    int beside = 0;
+    for (const Dialog_Row& row : Dialog_Rows(*d->tmpl)) {
+        const std::string text = row.label ? d->fields[row.label->id].text : std::string(row.caption);
+        if ((!row.label || Shows(*d, row.label)) && Shows(*d, row.field) && Read_As(text) == Read_As(label))
+            beside = row.field->id;
+    }
+    return beside;
+}
+
+bool Tab_Page_Holds(int dialog, int field, int page, int page_dialog) {
+    Dialog* p = Shown(page_dialog);
+    return p && p->parent == dialog && p->tab == field && p->page == page && !p->fields.empty();
+}
+
+int Dialog_Modality(int dialog) {
+    Dialog* d = Shown(dialog);
+    return d ? d->mode : -1;
+}
+
+bool Save_Dialog_Picture(int, const std::string&) { return false; }
+
+void Look_At_Selectors() {}
+
+const std::vector<Selector_Shown>& Selectors() {
+    static const std::vector<Selector_Shown> none;
+    return none;
+}
+
+Editor_View Look_At_Editor(int window) {
+    auto it = S().windows.find(window);
+    if (it == S().windows.end() || it->second.kind != Child_Editor) return {};
+    const Window& w = it->second;
+    Editor_View v;
+    const std::string& text = w.edit_options >= 0 ? w.edit_text : std::string();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at && text.substr(at, end - at) != "\r") ++v.lines;
+        at = end + 1;
+    }
+    if (w.edit_options < 0)
+        for (const auto& line : w.text_lines) v.lines += !line.empty();
+    v.visual_lines = v.lines;  // nothing is drawn, so nothing wraps
+    v.fixed_pitch = w.edit_options < 0 || w.edit_font == Edit_Fixed_Font;
+    return v;
 }
 
 }  // namespace kit::script

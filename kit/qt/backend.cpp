@@ -46,6 +46,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -161,7 +162,11 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
 }
 
 QWidget* Pane_Widget(int id, int kind) {
-    return kind == Child_Editor ? static_cast<QWidget*>(new QPlainTextEdit) : new Canvas(id, nullptr);
+    if (kind != Child_Editor) return new Canvas(id, nullptr);
+    auto* edit = new QPlainTextEdit;
+    // Listings keep their columns: long lines scroll sideways instead of wrapping.
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return edit;
 }
 
 // The panes take the widths the program asked for, in proportion to the splitter's width;
@@ -263,7 +268,8 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::String:
     case Field_Kind::Integer:
     case Field_Kind::Real: {
-        auto* w = new QLineEdit(caption, parent);
+        // The caption is the label beside the field (Dialog_Loaded); the field holds the model's text.
+        auto* w = new QLineEdit(QString::fromStdString(f.text), parent);
         QObject::connect(w, &QLineEdit::textChanged, [dialog, id](const QString& t) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].text = t.toStdString();
             Changed(dialog, id);
@@ -271,7 +277,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         return w;
     }
     case Field_Kind::Text:
-        return new QPlainTextEdit(caption, parent);
+        return new QPlainTextEdit(QString::fromStdString(f.text), parent);
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button: {
         QAbstractButton* w = f.tmpl->kind == Field_Kind::Check_Box ? static_cast<QAbstractButton*>(new QCheckBox(caption, parent))
@@ -363,7 +369,10 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         for (int page : f.tmpl->pages) {
             auto t = S().dialog_templates.find(page);
             const std::string_view title = t == S().dialog_templates.end() ? std::string_view() : t->second->title;
-            w->addTab(new QWidget(w), QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+            // The page dialog, loaded after this one, puts its own widget into the page's layout.
+            auto* holder = new QWidget(w);
+            new QVBoxLayout(holder);
+            w->addTab(holder, QString::fromUtf8(title.data(), static_cast<int>(title.size())));
         }
         QObject::connect(w, &QTabWidget::currentChanged, [dialog, id](int i) {
             auto it = S().dialogs.find(dialog);
@@ -533,12 +542,17 @@ void Window_Changed(int id) {
     auto it = s.windows.find(id);
     if (it == s.windows.end() || it->second.kind != Child_Editor) return;
     auto* edit = static_cast<QPlainTextEdit*>(it->second.widget);
+    if (!edit) return;
+    // The kit's editors hold files and listings in columns: lines are never wrapped, and the
+    // file editor and the editors that ask for it write in a fixed-pitch font.
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const bool fixed = it->second.edit_options < 0 || it->second.edit_font == Edit_Fixed_Font;
+    const QFont font = fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    if (edit->font() != font) edit->setFont(font);
     if (it->second.edit_options >= 0) {
         // The model holds CR LF line ends; the widget shows plain lines, scrolled to the end.
         Window& w = it->second;
         edit->setReadOnly((w.edit_options & Edit_Read_Only) != 0);
-        edit->setFont(w.edit_font == Edit_Fixed_Font ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                                     : QApplication::font());
         edit->setPlainText(QString::fromStdString(w.edit_text).replace("\r\n", "\n"));
         edit->moveCursor(QTextCursor::End);
         edit->ensureCursorVisible();
@@ -737,33 +751,90 @@ void Timer_Changed(int id) {
     timer->start(t.ms);
 }
 
+namespace {
+
+QString Text_Of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+// The page of the holding dialog's tab that a page dialog fills; nullptr for other dialogs.
+QWidget* Page_Holder(const Dialog& d) {
+    if (!d.parent) return nullptr;
+    auto* tab = qobject_cast<QTabWidget*>(Field_Widget(d.parent, d.tab));
+    return tab ? tab->widget(d.page - 1) : nullptr;
+}
+
+// The widgets of a dialog's pages go with the dialog's own.
+void Forget_Page_Widgets(int id) {
+    for (auto& [page, p] : S().dialogs)
+        if (p->parent == id) {
+            Forget_Page_Widgets(page);
+            p->widget = nullptr;
+            for (auto& [field, f] : p->fields) f.widget = nullptr;
+        }
+}
+
+}  // namespace
+
 void Dialog_Loaded(Dialog& d) {
-    auto* dialog = new QWidget(Main(), Qt::Dialog);
-    dialog->setWindowTitle(QString::fromUtf8(d.tmpl->title.data(), static_cast<int>(d.tmpl->title.size())));
-    dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
+    QWidget* holder = Page_Holder(d);
+    QWidget* dialog = nullptr;
+    if (holder) {
+        dialog = new QWidget(holder);
+        holder->layout()->addWidget(dialog);
+    } else {
+        dialog = new QWidget(Main(), Qt::Dialog);
+        dialog->setWindowTitle(Text_Of(d.tmpl->title));
+        dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
+    }
+    // Rows in the resource's order, each label beside the field it names.
     auto* layout = new QFormLayout(dialog);
-    for (auto& [id, f] : d.fields) {
+    for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
+        Field& f = d.fields[row.field->id];
         QWidget* w = Make_Field(d, f, dialog);
         f.widget = w;
-        layout->addRow(w);
+        QLabel* label = nullptr;
+        if (row.label) {
+            Field& l = d.fields[row.label->id];
+            label = static_cast<QLabel*>(Make_Field(d, l, dialog));
+            l.widget = label;
+        } else if (!row.caption.empty()) {
+            label = new QLabel(Text_Of(row.caption), dialog);
+            w->setProperty("kit_caption", QVariant::fromValue(static_cast<QObject*>(label)));
+        }
+        if (label) {
+            label->setBuddy(w);
+            layout->addRow(label, w);
+        } else {
+            layout->addRow(w);
+        }
     }
     d.widget = dialog;
 }
 
 void Dialog_Shown(Dialog& d) {
     if (auto* w = static_cast<QWidget*>(d.widget)) {
+        if (w->isWindow()) {
+            // Semi-modeless keeps input from the program's other windows; modal from every other.
+            const Qt::WindowModality modality = d.mode == Modal           ? Qt::ApplicationModal
+                                                : d.mode == Semi_Modeless ? Qt::WindowModal
+                                                                          : Qt::NonModal;
+            if (w->windowModality() != modality) {
+                w->hide();  // Qt takes a new modality at the next show
+                w->setWindowModality(modality);
+            }
+        }
         if (d.x >= 0 && d.y >= 0) w->move(d.x, d.y);
         w->show();
     }
 }
 
 void Dialog_Hidden(Dialog& d) {
-    if (auto* w = static_cast<QWidget*>(d.widget)) w->hide();
+    if (auto* w = static_cast<QWidget*>(d.widget); w && w->isWindow()) w->hide();
 }
 
 void Dialog_Unloaded(Dialog& d) {
     for (auto it = radio_groups_of_dialog.begin(); it != radio_groups_of_dialog.end();)
         it = it->first / 1000 == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
+    Forget_Page_Widgets(d.tmpl->id);
     delete static_cast<QWidget*>(d.widget);
     d.widget = nullptr;
     for (auto& [id, f] : d.fields) f.widget = nullptr;
@@ -847,6 +918,10 @@ void Field_Put(Dialog& d, int field) {
     }
     w->setEnabled(f.state != Field_Disabled);
     w->setVisible(f.state != Field_Hidden);
+    if (auto* caption = qobject_cast<QWidget*>(w->property("kit_caption").value<QObject*>())) {
+        caption->setEnabled(f.state != Field_Disabled);
+        caption->setVisible(f.state != Field_Hidden);
+    }
     if (f.foreground >= 0 || f.background >= 0) {
         QPalette pal = w->palette();
         if (f.foreground >= 0) pal.setColor(QPalette::Text, qt::Colour(f.foreground));
@@ -956,7 +1031,11 @@ Answer Run_Selector(QDialog& dialog, auto&& chosen) {
     Answer canned;
     const bool scripted_answer = Take_Answer(canned);
     if (scripted_answer)
-        QTimer::singleShot(0, &dialog, [&dialog, &canned] { dialog.done(canned.exit == Common_OK ? QDialog::Accepted : QDialog::Rejected); });
+        QTimer::singleShot(0, &dialog, [&dialog, &canned] {
+            // A test may read what the selector shows before its answer closes it.
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) Look_At_Selector(*files);
+            dialog.done(canned.exit == Common_OK ? QDialog::Accepted : QDialog::Rejected);
+        });
     const int r = dialog.exec();
     if (r != QDialog::Accepted) return {Exit_Cancelled, {}};
     return {Common_OK, scripted_answer ? canned.text : chosen()};
@@ -965,15 +1044,30 @@ Answer Run_Selector(QDialog& dialog, auto&& chosen) {
 }  // namespace
 
 Answer Select_File(const std::string& filter, int flags, const std::string& name, const std::string& title) {
-    // "Label|*.pcr|All|*.*" into Qt's "Label (*.pcr);;All (*.*)".
-    QStringList parts = QString::fromStdString(filter).split('|');
+    // "Label|*.pcr;*.new|All|*.*" into Qt's "Label (*.pcr *.new);;All (*.*)": Qt reads the
+    // patterns between the last parentheses and splits them on blanks only.
+    const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
-    QFileDialog dialog(Main(), QString::fromStdString(title), QString(), filters.join(";;"));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ').replace(',', ' ').simplified();
+        if (patterns.isEmpty()) continue;
+        const QString label = parts[i].trimmed();
+        filters << (label.endsWith("(" + patterns + ")") ? label : label + " (" + patterns + ")");
+    }
+    QFileDialog dialog(Main(), QString::fromStdString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(flags & Save_Dialog ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if ((flags & Multi_File) && !(flags & Save_Dialog)) dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (!name.empty()) dialog.selectFile(QString::fromStdString(name));
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    const bool save = flags & Save_Dialog;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A load takes only files that exist: a typed pattern or a missing name is no answer.
+    dialog.setFileMode(save ? QFileDialog::AnyFile : flags & Multi_File ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // A proposed folder opens as the folder shown; a proposed file is selected in its own.
+    QString proposal = QString::fromStdString(name);
+    while (proposal.endsWith(' ')) proposal.chop(1);
+    if (!proposal.isEmpty()) {
+        if (QFileInfo(proposal).isDir()) dialog.setDirectory(proposal);
+        else dialog.selectFile(proposal);
+    }
     return Run_Selector(dialog, [&] { return dialog.selectedFiles().join(QChar(0)).toStdString(); });
 }
 

@@ -1,15 +1,30 @@
 // The user's side on real widgets: clicks, typing and choices go through Qt's own widgets, so
 // the messages a program pulls are the ones Qt's signals make.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QThread>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 #include "kit/qt/widgets.h"
 #include "kit/script.h"
@@ -122,4 +137,200 @@ bool Editor_Read_Only(int window) {
     return edit && edit->isReadOnly();
 }
 
+namespace {
+
+Dialog* Loaded(int dialog) {
+    auto it = S().dialogs.find(dialog);
+    return it == S().dialogs.end() ? nullptr : it->second.get();
+}
+
+struct Box {
+    int field;
+    QRect r;
+};
+
+bool Same_Row(const QRect& a, const QRect& b) { return a.top() < b.y() + b.height() && b.top() < a.y() + a.height(); }
+
+// The dialog's fields where they stand in its widget, laid out as now.
+std::vector<Box> Field_Boxes(Dialog& d) {
+    auto* top = static_cast<QWidget*>(d.widget);
+    if (!top) return {};
+    QCoreApplication::processEvents();
+    if (top->layout()) top->layout()->activate();
+    std::vector<Box> boxes;
+    for (auto& [id, f] : d.fields)
+        if (auto* w = static_cast<QWidget*>(f.widget); w && w->isVisibleTo(top))
+            boxes.push_back({id, QRect(w->mapTo(top, QPoint(0, 0)), w->size())});
+    return boxes;
+}
+
+QRect Rect_In(QWidget* w, QWidget* top) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); }
+
+}  // namespace
+
+std::vector<int> Field_Order(int dialog) {
+    Dialog* d = Loaded(dialog);
+    if (!d) return {};
+    std::vector<Box> boxes = Field_Boxes(*d);
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.r.top() < b.r.top(); });
+    // Rows: a box that starts below everything of the row so far begins the next one.
+    std::vector<int> order;
+    for (std::size_t start = 0; start < boxes.size();) {
+        std::size_t end = start + 1;
+        int bottom = boxes[start].r.y() + boxes[start].r.height();
+        while (end < boxes.size() && boxes[end].r.top() < bottom) {
+            bottom = std::max(bottom, boxes[end].r.y() + boxes[end].r.height());
+            ++end;
+        }
+        std::sort(boxes.begin() + static_cast<long>(start), boxes.begin() + static_cast<long>(end),
+                  [](const Box& a, const Box& b) { return a.r.left() < b.r.left(); });
+        for (std::size_t k = start; k < end; ++k) order.push_back(boxes[k].field);
+        start = end;
+    }
+    return order;
+}
+
+int Field_Beside(int dialog, std::string_view label) {
+    Dialog* d = Loaded(dialog);
+    if (!d || !d->widget) return 0;
+    auto* top = static_cast<QWidget*>(d->widget);
+    const QString wanted = QString::fromUtf8(label.data(), static_cast<int>(label.size())).trimmed();
+    const std::vector<Box> boxes = Field_Boxes(*d);
+    // The label: a label field of that text, or the caption beside a field.
+    QLabel* found = nullptr;
+    for (auto& [id, f] : d->fields) {
+        auto* w = static_cast<QWidget*>(f.widget);
+        if (!w || !w->isVisibleTo(top)) continue;
+        auto* l = f.tmpl->kind == Field_Kind::Label ? qobject_cast<QLabel*>(w)
+                                                    : qobject_cast<QLabel*>(w->property("kit_caption").value<QObject*>());
+        if (l && l->text().trimmed() == wanted) found = l;
+    }
+    if (!found) return 0;
+    const QRect at = Rect_In(found, top);
+    int beside = 0, nearest = 0;
+    for (const Box& b : boxes)
+        if (b.r.left() >= at.left() + at.width() && Same_Row(at, b.r) && (!beside || b.r.left() < nearest)) {
+            beside = b.field;
+            nearest = b.r.left();
+        }
+    return beside;
+}
+
+bool Tab_Page_Holds(int dialog, int field, int page, int page_dialog) {
+    auto* tab = qobject_cast<QTabWidget*>(Field_Widget(dialog, field));
+    Dialog* p = Loaded(page_dialog);
+    if (!tab || !p || page < 1 || page > tab->count() || p->fields.empty()) return false;
+    QWidget* holder = tab->widget(page - 1);
+    for (auto& [id, f] : p->fields)
+        if (!f.widget || !holder->isAncestorOf(static_cast<QWidget*>(f.widget))) return false;
+    return true;
+}
+
+int Dialog_Modality(int dialog) {
+    Dialog* d = Loaded(dialog);
+    auto* w = d ? static_cast<QWidget*>(d->widget) : nullptr;
+    if (!w) return -1;
+    switch (w->window()->windowModality()) {
+    case Qt::ApplicationModal:
+        return Modal;
+    case Qt::WindowModal:
+        return Semi_Modeless;
+    default:
+        return Modeless;
+    }
+}
+
+bool Save_Dialog_Picture(int dialog, const std::string& file) {
+    Dialog* d = Loaded(dialog);
+    auto* w = d ? static_cast<QWidget*>(d->widget) : nullptr;
+    if (!w) return false;
+    QCoreApplication::processEvents();
+    return w->grab().save(QString::fromStdString(file), "PNG");
+}
+
+namespace {
+
+bool looking = false;
+std::vector<Selector_Shown> selectors_shown;
+
+// The names the selector's view lists once its folder is read: the file system model fills in
+// from a thread of its own, so the list is read until it holds and stays the same.
+std::vector<std::string> Listed(QFileDialog& dialog) {
+    QAbstractItemView* view = nullptr;
+    for (auto* v : dialog.findChildren<QAbstractItemView*>())
+        if ((v->objectName() == "listView" || v->objectName() == "treeView") && v->isVisible()) view = v;
+    if (!view || !view->model()) return {};
+    std::vector<std::string> last;
+    for (int round = 0, same = 0; round < 500 && same < 20; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+        std::vector<std::string> now;
+        const QAbstractItemModel* m = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < m->rowCount(root); ++r) {
+            const QModelIndex i = m->index(r, 0, root);
+            if (!(m->flags(i) & Qt::ItemIsEnabled)) continue;  // greyed out: not to be chosen
+            std::string name = i.data().toString().toStdString();
+            if (QFileInfo(i.data(QFileSystemModel::FilePathRole).toString()).isDir()) name += '/';
+            now.push_back(name);
+        }
+        std::sort(now.begin(), now.end());
+        same = !now.empty() && now == last ? same + 1 : 0;
+        last = std::move(now);
+    }
+    return last;
+}
+
+}  // namespace
+
+void Look_At_Selectors() {
+    looking = true;
+    selectors_shown.clear();
+}
+
+const std::vector<Selector_Shown>& Selectors() { return selectors_shown; }
+
+Editor_View Look_At_Editor(int window) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
+    if (!edit) return {};
+    QCoreApplication::processEvents();
+    Editor_View v;
+    QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty()) continue;
+        layout->blockBoundingRect(b);  // lays the block out where it was not yet
+        ++v.lines;
+        v.visual_lines += b.layout()->lineCount();
+    }
+    v.fixed_pitch = QFontInfo(edit->font()).fixedPitch();
+    v.horizontal_range = edit->horizontalScrollBar()->maximum() - edit->horizontalScrollBar()->minimum();
+    return v;
+}
+
 }  // namespace kit::script
+
+namespace kit::qt {
+
+void Look_At_Selector(QFileDialog& dialog) {
+    if (!script::looking) return;
+    script::Selector_Shown s;
+    s.title = dialog.windowTitle().toStdString();
+    s.existing_only = dialog.fileMode() == QFileDialog::ExistingFile || dialog.fileMode() == QFileDialog::ExistingFiles;
+    for (const QString& f : dialog.nameFilters()) {
+        dialog.selectNameFilter(f);
+        s.filters.push_back(f.toStdString());
+        s.listed.push_back(script::Listed(dialog));
+    }
+    // A name of no file typed and the dialog asked to take it; the warning it may give is closed.
+    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+        edit->setText("kit no such file");
+        QTimer::singleShot(0, &dialog, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
+        });
+        static_cast<QDialog&>(dialog).accept();  // the file dialog's own check, as its Open button
+        s.took_missing = dialog.result() == QDialog::Accepted;
+    }
+    script::selectors_shown.push_back(s);
+}
+
+}  // namespace kit::qt

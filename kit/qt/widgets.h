@@ -5,6 +5,7 @@
 
 #include "kit/model.h"
 
+class QFileDialog;
 class QMouseEvent;
 
 namespace kit::qt {
@@ -34,5 +35,7 @@ Message Window_Message(int id, QMouseEvent* e);
 // A window's new size into the model, and a Resize message when it changed.
 void Window_Resized(int id, int width, int height);
 void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does
+// Before a canned answer closes a file selector: what it shows, when a script asked to look.
+void Look_At_Selector(QFileDialog& dialog);
 
 }  // namespace kit::qt
