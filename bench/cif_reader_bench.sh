@@ -10,9 +10,10 @@ file="$(mktemp --suffix=.cif)"
 trap 'rm -f "$file"' EXIT
 /usr/bin/python3 scripts/make_cif_bench_file.py "$file"
 echo "file: $(stat -c %s "$file") bytes, $(grep -c '^data_' "$file") blocks"
-for ((r = 1; r <= rounds; ++r)); do
-  echo "round $r"
+ours() {
   BREMTOK_CIF_BENCH_FILE="$file" taskset -c "$core" "$build/bench/cif_reader_bench" --benchmark_min_time=1 \
     | grep BM_Read
-  taskset -c "$core" /usr/bin/python3 bench/cif_reader_gemmi.py "$file" 40
-done
+}
+peer() { taskset -c "$core" /usr/bin/python3 bench/cif_reader_gemmi.py "$file" 40; }
+source bench/interleave.sh
+interleave "$rounds" ours peer

@@ -10,19 +10,21 @@ rounds="${3:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/fourier_synthesis_bench" --dump="$work/cases"
-for ((r = 1; r <= rounds; ++r)); do
+ours() {
   taskset -c "$core" "$build/bench/fourier_synthesis_bench" --benchmark_min_time=0.2 \
-    --benchmark_out="$work/ours_$r.json" --benchmark_out_format=json > /dev/null
-  taskset -c "$core" /usr/bin/python3 bench/fourier_synthesis_cctbx.py "$work/cases" 2 > "$work/cctbx_$r.txt"
-done
+    --benchmark_out="$work/ours_$1.json" --benchmark_out_format=json > /dev/null
+}
+peer() { taskset -c "$core" /usr/bin/python3 bench/fourier_synthesis_cctbx.py "$work/cases" 2 > "$work/cctbx_$1.txt"; }
+source bench/interleave.sh
+interleave "$rounds" ours peer
 /usr/bin/python3 - "$work" "$rounds" <<'PY'
-import json, sys
+import sys
+sys.path.insert(0, "bench")
+from best_of import best_times
 work, rounds = sys.argv[1], int(sys.argv[2])
-ours, peer = {}, {}
+ours = best_times(f"{work}/ours_{r}.json" for r in range(1, rounds + 1))
+peer = {}
 for r in range(1, rounds + 1):
-    for b in json.load(open(f"{work}/ours_{r}.json"))["benchmarks"]:
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        ours[b["name"]] = min(ours.get(b["name"], 1e30), b["real_time"] * scale)
     for line in open(f"{work}/cctbx_{r}.txt"):
         name, t = line.split()
         peer[name] = min(peer.get(name, 1e30), float(t))

@@ -10,8 +10,7 @@ grid="$(mktemp)"
 trap 'rm -f "$grid"' EXIT
 "$build/bench/hkl_grid_bench" --dump="$grid"
 /usr/bin/python3 bench/hkl_grid_numpy.py 1 "$grid"
-for ((r = 1; r <= rounds; ++r)); do
-  echo "round $r"
-  taskset -c "$core" "$build/bench/hkl_grid_bench" --benchmark_min_time=1 2>/dev/null | grep BM_
-  taskset -c "$core" /usr/bin/python3 bench/hkl_grid_numpy.py 2
-done
+ours() { taskset -c "$core" "$build/bench/hkl_grid_bench" --benchmark_min_time=1 2>/dev/null | grep BM_; }
+peer() { taskset -c "$core" /usr/bin/python3 bench/hkl_grid_numpy.py 2; }
+source bench/interleave.sh
+interleave "$rounds" ours peer

@@ -9,8 +9,7 @@ rounds="${3:-3}"
 data="$(mktemp --suffix=.hkl)"
 trap 'rm -f "$data"' EXIT
 "$build/bench/normix_merge_bench" --dump="$data"
-for ((r = 1; r <= rounds; ++r)); do
-  echo "round $r"
-  taskset -c "$core" "$build/bench/normix_merge_bench" 2>/dev/null | grep BM_
-  taskset -c "$core" /usr/bin/python3 bench/normix_merge_cctbx.py "$data" 2
-done
+ours() { taskset -c "$core" "$build/bench/normix_merge_bench" 2>/dev/null | grep BM_; }
+peer() { taskset -c "$core" /usr/bin/python3 bench/normix_merge_cctbx.py "$data" 2; }
+source bench/interleave.sh
+interleave "$rounds" ours peer

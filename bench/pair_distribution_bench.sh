@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 core="${2:-8}"
 rounds="${3:-3}"
-for ((r = 1; r <= rounds; ++r)); do
-  echo "round $r"
-  taskset -c "$core" "$build/bench/pair_distribution_bench" --benchmark_min_time=0.5 2>/dev/null | grep BM_
+ours() { taskset -c "$core" "$build/bench/pair_distribution_bench" --benchmark_min_time=0.5 2>/dev/null | grep BM_; }
+peer() {
   OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 taskset -c "$core" /usr/bin/python3 bench/pair_distribution_numpy.py 2
-done
+}
+source bench/interleave.sh
+interleave "$rounds" ours peer

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 core="${2:-8}"
 rounds="${3:-3}"
-for ((r = 1; r <= rounds; ++r)); do
-  echo "round $r"
-  taskset -c "$core" "$build/bench/propfind_search_bench" --benchmark_min_time=1 2>/dev/null | grep BM_
-  taskset -c "$core" /usr/bin/python3 bench/propfind_search_numpy.py 2
-done
+ours() { taskset -c "$core" "$build/bench/propfind_search_bench" --benchmark_min_time=1 2>/dev/null | grep BM_; }
+peer() { taskset -c "$core" /usr/bin/python3 bench/propfind_search_numpy.py 2; }
+source bench/interleave.sh
+interleave "$rounds" ours peer

@@ -24,12 +24,14 @@ float Draw()
     return r;
 }
 
-float Trial_Value(float current, float step, float low, float high, std::int32_t bcond)
+float Trial_Value(float current, float step, float low, float high, std::int32_t bcond, Outside_Hard_Limits outside,
+                  Uniform_Source draw)
 {
-    float t = current + (2.0f * Draw() - 1.0f) * step;
+    float t = current + (2.0f * draw() - 1.0f) * step;
     const float range = high - low;
     if (bcond == 0) {
-        if (!(low <= t && t <= high)) t = low + Draw() * range;
+        if (outside == Outside_Hard_Limits::Clamp) return std::min(high, std::max(low, t));
+        if (!(low <= t && t <= high)) t = low + draw() * range;
         return t;
     }
     if (t < low) t += range;
@@ -37,12 +39,12 @@ float Trial_Value(float current, float step, float low, float high, std::int32_t
     return t;
 }
 
-bool Accepts(float d, float temperature)
+bool Accepts(float d, float temperature, Uniform_Source draw)
 {
     if (d <= 0.0f) return true;
     const float x = d / temperature;
     const float p = x > Exp_Guard ? 0.0f : std::exp(-x);
-    return Draw() < p;
+    return draw() < p;
 }
 
 float Corana_Step(float step, float factor, float ratio, float range)

@@ -1,5 +1,6 @@
-// What the annealing runs of this area share: the trial move, the Metropolis rule, the Corana
-// step update, the report lines and the annealing log. Not for callers outside the area.
+// What the annealing runs share: the trial move, the Metropolis rule and the Corana step update
+// (the refinement's simulated annealing takes these three too), the report lines and the
+// annealing log (this area's runs only).
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,21 @@ namespace halvane::annealing::run {
 // One uniform draw of the generator Set_SimAnn_Seed seeds.
 float Draw();
 
-// A trial value one step from current: under hard limits a value outside them is drawn anew
-// between them (never clamped); under periodic ones it wraps by one range at most each way.
-float Trial_Value(float current, float step, float low, float high, std::int32_t bcond);
+// Where the uniform deviates of a move come from: Draw, or a caller's own source.
+using Uniform_Source = float (*)();
+
+// What becomes of a trial value outside hard limits: drawn anew between them (this area's runs)
+// or clamped to the nearer limit (the refinement's search).
+enum class Outside_Hard_Limits { Redraw, Clamp };
+
+// A trial value one step from current: under hard limits (bcond 0) a value outside them is
+// redrawn or clamped; under periodic ones it wraps by one range at most each way.
+float Trial_Value(float current, float step, float low, float high, std::int32_t bcond, Outside_Hard_Limits outside,
+                  Uniform_Source draw);
 
 // The Metropolis rule at temperature: a move that does not raise the cost is taken; an uphill
 // one with probability exp(-d/T), 0 when d/T exceeds 88.7228 (exp would underflow).
-bool Accepts(float d, float temperature);
+bool Accepts(float d, float temperature, Uniform_Source draw);
 
 // Corana's update of one step from the ratio of accepted moves, bounded by the range.
 float Corana_Step(float step, float factor, float ratio, float range);

@@ -88,13 +88,14 @@ void Simanneal_Gen(Cost_Function cost_function, SimAnn_Conditions_Type& c, SimAn
         for (int m = 1; m <= c.Num_MC_Cycles; ++m) {
             for (int k = 0; k < npar; ++k) {
                 if (vs.Code[k] == 0) continue;
-                vs.State[k] = run::Trial_Value(current[k], vs.Step[k], vs.Low_Lim[k], vs.High_Lim[k], vs.BCond[k]);
+                vs.State[k] = run::Trial_Value(current[k], vs.Step[k], vs.Low_Lim[k], vs.High_Lim[k], vs.BCond[k],
+                                               run::Outside_Hard_Limits::Redraw, run::Draw);
                 float trial_cost = 0.0f;
                 cost_function(vs.State, trial_cost);
                 ++evaluations;
                 const float d = trial_cost - current_cost;
                 last_change = d;
-                if (!run::Accepts(d, temperature)) {
+                if (!run::Accepts(d, temperature, run::Draw)) {
                     vs.State[k] = current[k];
                     continue;
                 }

@@ -136,11 +136,12 @@ void Multi_Run(Cost_Function cost_function, SimAnn_Conditions_Type& c, SimAnn_Mu
             for (int k = 1; k <= c.Num_MC_Cycles; ++k) {
                 for (int i = 0; i < npar; ++i) {
                     if (mvs.Code[i] == 0) continue;
-                    state[i] = run::Trial_Value(current[i], mvs.Step[m][i], mvs.Low_Lim[i], mvs.High_Lim[i], mvs.BCond[i]);
+                    state[i] = run::Trial_Value(current[i], mvs.Step[m][i], mvs.Low_Lim[i], mvs.High_Lim[i], mvs.BCond[i],
+                                                run::Outside_Hard_Limits::Redraw, run::Draw);
                     float trial_cost = 0.0f;
                     cost_function(state, trial_cost);
                     ++w.evaluations;
-                    if (!run::Accepts(trial_cost - w.current_cost[m], temperature)) {
+                    if (!run::Accepts(trial_cost - w.current_cost[m], temperature, run::Draw)) {
                         state[i] = current[i];
                         continue;
                     }

@@ -97,7 +97,7 @@ void Read_Molecule_Atom_Codes(int kind, std::string_view mode, std::string_view 
 void Read_Molecule_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
                                     molecules::Molecular_Crystal_Type& crystal)
 {
-    Walk_Instruction_Lines(lines, first, last, [&](std::string& line, std::string_view key) {
+    Walk_Instruction_Lines(lines, first, last, Line_Start::Left_Adjusted, [&](std::string& line, std::string_view key) {
         if (key == "equa") {
             strings::Cut_String(line);
             Read_Equal_Molecular_Crystal(line, crystal);

@@ -13,13 +13,14 @@
 
 namespace halvane::codes {
 
-void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int first, int last,
+void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int first, int last, Line_Start start,
                             const Instruction_Visit_Fn& visit)
 {
     Clear_Codes_Error();
     const int held = static_cast<int>(std::min(lines.Lines.size(), static_cast<std::size_t>(std::max(lines.Num_Lines, 0))));
     for (int i = std::max(first, 1); i <= std::min(last, held); ++i) {
-        std::optional<std::string> text = Instruction_Line(text::Adjust_Left(lines.Lines[static_cast<std::size_t>(i - 1)]));
+        const std::string& raw = lines.Lines[static_cast<std::size_t>(i - 1)];
+        std::optional<std::string> text = Instruction_Line(start == Line_Start::Left_Adjusted ? text::Adjust_Left(raw) : raw);
         if (!text) continue;
         const std::string key = strings::L_Case(text->substr(0, 4));
         if (!visit(*text, key)) return;

@@ -11,12 +11,16 @@
 
 namespace halvane::codes {
 
-// visit(line, key): line as Instruction_Line gives it (after left adjustment), key its first
-// four characters lower-cased; false ends the walk.
+// visit(line, key): line as Instruction_Line gives it, key its first four characters lower-cased;
+// false ends the walk.
 using Instruction_Visit_Fn = std::function<bool(std::string& line, std::string_view key)>;
 
+// Left_Adjusted: a line's leading blanks are removed before it is read; As_Written: a line that
+// begins with a blank is no instruction (the gfix and gvary lines).
+enum class Line_Start { Left_Adjusted, As_Written };
+
 // Lines first..last of lines that hold an instruction, in order. Clears Codes_Error first.
-void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int first, int last,
+void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int first, int last, Line_Start start,
                             const Instruction_Visit_Fn& visit);
 
 using Group_Split_Fn = std::function<void(std::string_view text, std::span<std::string> groups, int& n)>;

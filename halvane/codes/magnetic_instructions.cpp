@@ -194,7 +194,7 @@ void Read_Magnetic_Refinement_Codes(const structure_files::File_Lines_Type& line
 {
     // The kind of the last group read decides what a later EQUAL line ties.
     int current = 0;
-    Walk_Instruction_Lines(lines, first, last, [&](std::string& line, std::string_view key) {
+    Walk_Instruction_Lines(lines, first, last, Line_Start::Left_Adjusted, [&](std::string& line, std::string_view key) {
         const bool fix = key == "fix " || key == "fixe";
         if (fix || key == "vary") {
             strings::Cut_String(line);

@@ -10,6 +10,7 @@
 #include "halvane/base/words.h"
 #include "halvane/codes/code_groups.h"
 #include "halvane/codes/codes_error.h"
+#include "halvane/codes/instruction_lines.h"
 #include "halvane/codes/instruction_words.h"
 #include "halvane/codes/refinement_code_tables.h"
 
@@ -159,20 +160,15 @@ void Read_Global_Refinement_Codes(const structure_files::File_Lines_Type& lines,
                                   NonAtomic_Parameter_List_Type& list, std::optional<std::string_view> crystal_system,
                                   std::optional<int> suffix)
 {
-    Clear_Codes_Error();
-    const int held = static_cast<int>(std::min(lines.Lines.size(), static_cast<std::size_t>(std::max(lines.Num_Lines, 0))));
-    for (int i = std::max(first, 1); i <= std::min(last, held); ++i) {
-        std::optional<std::string> text = Instruction_Line(lines.Lines[static_cast<std::size_t>(i - 1)]);
-        if (!text) continue;
-        std::string& line = *text;
+    Walk_Instruction_Lines(lines, first, last, Line_Start::As_Written, [&](std::string& line, std::string_view) {
         const std::string key5 = strings::L_Case(line.substr(0, 5));
-        if (key5 != "gfix " && key5 != "gvary") continue;
+        if (key5 != "gfix " && key5 != "gvary") return true;
         const std::string_view mode = key5 == "gfix " ? "gfix" : "gvar";
         strings::Cut_String(line);
         std::array<std::string, Max_NonAtomic_Pieces> pieces;
         int n = 0;
         Split_NonAtomic_Line(line, pieces, n);
-        if (Codes_Error) return;
+        if (Codes_Error) return false;
         for (int p = 0; p < n; ++p) {
             std::string& piece = pieces[static_cast<std::size_t>(p)];
             const std::string key_text =
@@ -182,9 +178,10 @@ void Read_Global_Refinement_Codes(const structure_files::File_Lines_Type& lines,
                 if (key_text == Group_Words[g]) key = g + 1;
             if (key > 0) strings::Cut_String(piece);
             Apply_NonAtomic_Code_Labels(piece, key, mode, key_text, list, crystal_system, suffix);
-            if (Codes_Error) return;
+            if (Codes_Error) return false;
         }
-    }
+        return true;
+    });
 }
 
 void Split_NonAtomic_Line(std::string_view line, std::span<std::string> pieces, int& n)

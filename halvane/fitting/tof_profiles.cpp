@@ -2,6 +2,7 @@
 // Ikeda-Carpenter profiles.
 #include "halvane/fitting/tof_profiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -103,195 +104,261 @@ std::complex<double> Exp_E1_Complex(std::complex<double> z)
     return w;
 }
 
-
 namespace {
 
-constexpr double C = 0.18033688011112042;  // 1 / (8 ln 2): variance of a Gaussian of FWHM 1
-constexpr double Two_C = 0.36067376022224085;
-constexpr double Two_Over_Pi = 0.6366197723675814;
-constexpr double Sqrt_Pi = 1.7724538509055159;
-constexpr float Gauss_Floor = 1e-30f;  // back-to-back profiles: no Gaussian derivatives below
-constexpr float Ic_Floor = 1e-35f;     // Ikeda-Carpenter profile: likewise
+using Complex = std::complex<double>;
 
-// The Gaussian part of the back-to-back profiles, N (exp(u) erfc(y) + exp(v) erfc(w)), and its
-// derivatives by alpha, beta, x and s2. In these profiles u - y^2 = v - w^2 = -x^2 / 2 s2 <= 0, so
-// each product is one exponential: no overflow where u is large, no underflow of erfc(y) to 0.
-struct Gauss_Part {
-    double value = 0.0, alpha = 0.0, beta = 0.0, x = 0.0, s2 = 0.0;
+constexpr double Sig2_Per_H2 = 0.18033688011112042;  // sigma^2 = H^2 / (8 ln 2)
+constexpr double Two_Over_Pi = 0.6366197723675814;
+constexpr double One_Over_Pi = 0.3183098861837907;
+template <std::size_t N>
+void Put(std::span<float, N> d, const std::array<float, N>& values)
+{
+    std::copy(values.begin(), values.end(), d.begin());
+}
+
+// The width a profile computes with: H, or the floor where H is not positive and a floor is given.
+double Positive_Width(float H, std::optional<double> floor)
+{
+    return H > 0.0f || !floor ? static_cast<double>(H) : *floor;
+}
+
+// The Gaussian convolution of the back-to-back exponentials, N (B1 + B2), and its derivatives
+// by alpha, beta, delta and sigma^2 (all 0 when the value is negligible or not asked for).
+struct B2B_Gauss {
+    double value = 0, d_alpha = 0, d_beta = 0, d_delta = 0, d_sig2 = 0;
 };
 
-Gauss_Part Back_To_Back_Gauss(double x, double a, double b, double s2, bool with_derivatives)
+B2B_Gauss Back_To_Back_Gauss(double d, double al, double be, double sig2, bool derivatives)
 {
-    Gauss_Part g;
-    const double u = 0.5 * a * (a * s2 + 2.0 * x), v = 0.5 * b * (b * s2 - 2.0 * x), S = std::sqrt(2.0 * s2);
-    const double y = (a * s2 + x) / S, w = (b * s2 - x) / S, N = 0.5 * a * b / (a + b);
-    const double tu = Exp_Erfc_Dp(u, y), tv = Exp_Erfc_Dp(v, w);
-    g.value = N * (tu + tv);
-    if (!with_derivatives || !(g.value > Gauss_Floor)) return g;
-    const double eu = Exp_Erfc_Deriv_Dp(u, y), ev = Exp_Erfc_Deriv_Dp(v, w), s3 = S * S * S;
-    g.x = N * (a * tu - b * tv + (eu - ev) / S);
-    g.alpha = N * (2.0 * g.value / (a * a) + S * (y * tu + 0.5 * eu));
-    g.beta = N * (2.0 * g.value / (b * b) + S * (w * tv + 0.5 * ev));
-    g.s2 = 0.5 * N * (a * a * tu + b * b * tv + eu * (2.0 / s3) * (a * s2 - x) + ev * (2.0 / s3) * (b * s2 + x));
-    return g;
+    B2B_Gauss r;
+    const double s = std::sqrt(2.0 * sig2);
+    const double n = al * be / (2.0 * (al + be));
+    const double u = (al / 2.0) * (al * sig2 + 2.0 * d);
+    const double y = (al * sig2 + d) / s;
+    const double v = (be / 2.0) * (be * sig2 - 2.0 * d);
+    const double z = (be * sig2 - d) / s;
+    const double b1 = Exp_Erfc_Dp(u, y);
+    const double b2 = Exp_Erfc_Dp(v, z);
+    r.value = n * (b1 + b2);
+    if (!derivatives || r.value <= 1e-30) return r;
+    const double d1 = Exp_Erfc_Deriv_Dp(u, y);
+    const double d2 = Exp_Erfc_Deriv_Dp(v, z);
+    r.d_alpha = n * ((y * b1 + d1 / 2.0) * s + 2.0 * r.value / (al * al));
+    r.d_beta = n * ((z * b2 + d2 / 2.0) * s + 2.0 * r.value / (be * be));
+    r.d_delta = n * ((d1 - d2) / s + al * b1 - be * b2);
+    r.d_sig2 = (n / 2.0) * (2.0 * ((be * sig2 + d) * d2 + (al * sig2 - d) * d1) / (s * s * s) +
+                            al * al * b1 + be * be * b2);
+    return r;
+}
+
+// exp(u) erfc(y) of an Ikeda-Carpenter term: the four-term asymptotic series from y = 27 on.
+double Ic_Term(double u, double y)
+{
+    if (y < 27.0) return Exp_Erfc_Dp(u, y);
+    const double x2 = 2.0 * y * y;
+    return std::exp(u - y * y) / (1.7724538509055159 * y) *
+           (1.0 - 1.0 / x2 + 3.0 / (x2 * x2) - 15.0 / (x2 * x2 * x2));
 }
 
 }  // namespace
 
+void Back_To_Back_Exp_PseudoVoigt(float delta, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
+                                  float& value, std::optional<std::span<float, 6>> D)
+{
+    const double d = delta, al = alpha, be = beta, et = eta;
+    const double h = Positive_Width(H, mode.width_floor);
+    const bool lorentz_on = mode.lorentzian;
+    if (D) std::fill(D->begin(), D->end(), 0.0f);
+    if (al + be == 0.0) {  // no normalisation: no peak
+        value = 0.0f;
+        return;
+    }
+    const double sig2 = Sig2_Per_H2 * h * h;
+    const B2B_Gauss g = Back_To_Back_Gauss(d, al, be, sig2, D.has_value());
+    const double dg_dh = 2.0 * Sig2_Per_H2 * h * g.d_sig2;
+    if (!lorentz_on) {
+        value = static_cast<float>(g.value);
+        if (D) {
+            Put(*D, {static_cast<float>(g.d_alpha), static_cast<float>(g.d_beta), static_cast<float>(g.d_delta),
+                     static_cast<float>(dg_dh / (2.0 * Sig2_Per_H2 * h)), static_cast<float>(dg_dh), 0.0f});
+        }
+        return;
+    }
+    const double n = al * be / (2.0 * (al + be));
+    const Complex lp = -Two_Over_Pi * Exp_E1_Complex(Complex(al * d, al * h / 2.0));
+    const Complex lq = -Two_Over_Pi * Exp_E1_Complex(Complex(-be * d, be * h / 2.0));
+    const double omega_l = n * (lp.imag() + lq.imag());
+    value = static_cast<float>(et * omega_l + (1.0 - et) * g.value);
+    if (!D) return;
+    const double l_alpha = n * ((h / 2.0) * lp.real() + 2.0 * omega_l / (al * al) + d * lp.imag());
+    const double l_beta = n * ((h / 2.0) * lq.real() + 2.0 * omega_l / (be * be) - d * lq.imag());
+    const double l_delta = n * (al * lp.imag() - be * lq.imag());
+    const double l_h = (n / 2.0) * (al * lp.real() + be * lq.real());
+    const double d_h = et * l_h + (1.0 - et) * dg_dh;
+    Put(*D, {static_cast<float>(et * l_alpha + (1.0 - et) * g.d_alpha),
+             static_cast<float>(et * l_beta + (1.0 - et) * g.d_beta),
+             static_cast<float>(et * l_delta + (1.0 - et) * g.d_delta),
+             static_cast<float>(d_h / (2.0 * Sig2_Per_H2 * h)),
+             static_cast<float>(d_h),
+             static_cast<float>(omega_l - g.value)});
+}
+
+void Back_To_Back_Exp_Gaussian(float delta, float alpha, float beta, float sigma2, std::optional<double> width_floor,
+                               float& value, std::optional<std::span<float, 5>> D)
+{
+    const double al = alpha, be = beta;
+    const double sig2 = sigma2 > 0.0f || !width_floor ? static_cast<double>(sigma2)
+                                                      : Sig2_Per_H2 * *width_floor * *width_floor;
+    if (D) std::fill(D->begin(), D->end(), 0.0f);
+    if (al + be == 0.0) {
+        value = 0.0f;
+        return;
+    }
+    const B2B_Gauss g = Back_To_Back_Gauss(delta, al, be, sig2, D.has_value());
+    value = static_cast<float>(g.value);
+    if (D) {
+        Put(*D, {static_cast<float>(g.d_alpha), static_cast<float>(g.d_beta), static_cast<float>(g.d_delta),
+                 static_cast<float>(g.d_sig2), static_cast<float>(g.d_sig2 * 2.0 * std::sqrt(Sig2_Per_H2 * sig2))});
+    }
+}
+
+void Ikeda_Carpenter_PseudoVoigt(float delta, float d, float alpha, float beta, float H, float eta, float kappa,
+                                 float g, const Shape_Mode& mode, float& value, std::optional<std::span<float, 7>> D)
+{
+    const double dl = delta, al = alpha, et = eta, ka = kappa;
+    const double h = Positive_Width(H, mode.width_floor);
+    const bool lorentz_on = mode.lorentzian;
+    if (D) std::fill(D->begin(), D->end(), 0.0f);
+    if (al == 0.0) {  // no normalisation: no peak
+        value = 0.0f;
+        return;
+    }
+    constexpr double k = 0.05, k2 = k * k;
+    const double a[4] = {0.95 * al, 1.05 * al, al, static_cast<double>(beta)};
+    // The coefficients have poles at beta = 0.95 alpha, alpha and 1.05 alpha, where the value
+    // itself is finite; a beta within 1e-6 of a pole is moved 1e-6 below it.
+    double be = beta;
+    for (int i : {0, 2, 1})
+        if (std::abs(a[i] - be) <= 1e-6 * std::abs(a[i])) be = a[i] - 1e-6 * std::abs(a[i]);
+    const double rate[4] = {a[0], a[1], a[2], be};
+    const double lam = static_cast<double>(d) * static_cast<double>(g);
+    const double r = std::exp(-81.799 / (ka * lam * lam));
+    const double dr_dkappa = r > 0.0 ? r * 81.799 / (ka * ka * lam * lam) : 0.0;
+
+    const double g1 = rate[0] - be, g2 = rate[1] - be, g3 = al - be;
+    const double c4r = 2.0 * k2 * al * al * be / (g1 * g3 * g2);  // c4 / R
+    const double c[4] = {1.0 - r * rate[0] / g1, 1.0 - r * rate[1] / g2, -2.0 * (1.0 - r * al / g3), c4r * r};
+    const double dc_da[4] = {0.95 * r * be / (g1 * g1), 1.05 * r * be / (g2 * g2), -2.0 * r * be / (g3 * g3),
+                             c[3] * (2.0 / al - 0.95 / g1 - 1.0 / g3 - 1.05 / g2)};
+    const double dc_db[4] = {-r * rate[0] / (g1 * g1), -r * rate[1] / (g2 * g2), 2.0 * r * al / (g3 * g3),
+                             2.0 * k2 * al * al * r / (g1 * g3 * g2) + c[3] * (1.0 / g1 + 1.0 / g3 + 1.0 / g2)};
+    const double dc_dr[4] = {-rate[0] / g1, -rate[1] / g2, 2.0 * al / g3, c4r};
+    const double da_dalpha[4] = {0.95, 1.05, 1.0, 0.0};
+    const double n = 0.25 * al * (1.0 - k2) / k2;
+
+    const double sig2 = Sig2_Per_H2 * h * h;
+    const double s = std::sqrt(2.0 * sig2);
+    double t[4], dt_da[4], dt_dd[4], dt_ds2[4];
+    double omega_g = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const double ai = rate[i];
+        const double y = (sig2 * ai - dl) / s;
+        const double u = (ai / 2.0) * (sig2 * ai - 2.0 * dl);
+        t[i] = Ic_Term(u, y);
+        omega_g += c[i] * t[i];
+        const double dd = Exp_Erfc_Deriv_Dp(u, y);
+        dt_da[i] = s * (y * t[i] + dd / 2.0);
+        dt_dd[i] = -ai * t[i] - dd / s;
+        dt_ds2[i] = (ai * ai / 2.0) * t[i] + dd * (sig2 * ai + dl) / (s * s * s);
+    }
+
+    double omega_l = 0.0;
+    Complex e[4];
+    if (lorentz_on) {
+        const Complex w(-dl, h / 2.0);
+        for (int i = 0; i < 4; ++i) {
+            e[i] = Exp_E1_Complex(rate[i] * w);
+            omega_l += c[i] * (-Two_Over_Pi * e[i].imag());
+        }
+        value = static_cast<float>(n * ((1.0 - et) * omega_g + et * omega_l));
+    } else {
+        value = static_cast<float>(n * omega_g);
+    }
+    if (!D) return;
+
+    // Derivatives of N Omega_G and N Omega_L by alpha, beta, delta, H and R.
+    double ga = 0, gb = 0, gd = 0, gh = 0, gr = 0;
+    if (omega_g > 1e-35) {
+        double sa = 0, sd = 0, ss2 = 0, srr = 0;
+        for (int i = 0; i < 4; ++i) {
+            sa += dc_da[i] * t[i] + c[i] * da_dalpha[i] * dt_da[i];
+            sd += c[i] * dt_dd[i];
+            ss2 += c[i] * dt_ds2[i];
+            srr += dc_dr[i] * t[i];
+        }
+        ga = n * omega_g / al + n * sa;
+        gb = n * (dc_db[0] * t[0] + dc_db[1] * t[1] + dc_db[2] * t[2] + dc_db[3] * t[3] + c[3] * dt_da[3]);
+        gd = n * sd;
+        gh = n * ss2 * 2.0 * Sig2_Per_H2 * h;
+        gr = n * srr;
+    }
+    double out[7];
+    if (lorentz_on) {
+        const Complex w(-dl, h / 2.0);
+        const Complex inv_w = 1.0 / w;
+        double sa = 0, sb = 0, sd = 0, sh = 0, srr = 0, sum_c = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double li = -Two_Over_Pi * e[i].imag();
+            const double dl_da = -Two_Over_Pi * (e[i] * w).imag();
+            sa += dc_da[i] * li + c[i] * da_dalpha[i] * dl_da;
+            sb += dc_db[i] * li;
+            sd += -c[i] * rate[i] * li;
+            sh += -c[i] * rate[i] * One_Over_Pi * e[i].real();
+            srr += dc_dr[i] * li;
+            sum_c += c[i];
+            if (i == 3) sb += c[i] * dl_da;
+        }
+        // The 1/q terms of exp(q) E1(q)' of the four rates: one factor 1/w times the sum of c.
+        sd += -Two_Over_Pi * inv_w.imag() * sum_c;
+        sh += One_Over_Pi * inv_w.real() * sum_c;
+        const double la = n * omega_l / al + n * sa;
+        out[0] = (1.0 - et) * ga + et * la;
+        out[1] = (1.0 - et) * gb + et * n * sb;
+        out[2] = (1.0 - et) * gd + et * n * sd;
+        out[4] = (1.0 - et) * gh + et * n * sh;
+        out[5] = n * (omega_l - omega_g);
+        out[6] = ((1.0 - et) * gr + et * n * srr) * dr_dkappa;
+    } else {
+        out[0] = ga;
+        out[1] = gb;
+        out[2] = gd;
+        out[4] = gh;
+        out[5] = 0.0;
+        out[6] = gr * dr_dkappa;
+    }
+    out[3] = out[4] / (2.0 * Sig2_Per_H2 * h);
+    for (int i = 0; i < 7; ++i) (*D)[i] = static_cast<float>(out[i]);
+}
+
+// The library's own calls: the Lorentzian part by the module switch, widths as given.
 void Back_To_Back_Exp_Gaussian(float x, float alpha, float beta, float s2, float& value,
                                std::optional<std::span<float, 5>> derivatives)
 {
-    const Gauss_Part g = Back_To_Back_Gauss(x, alpha, beta, s2, derivatives.has_value());
-    value = static_cast<float>(g.value);
-    if (!derivatives) return;
-    std::span<float, 5> d = *derivatives;
-    if (!(g.value > Gauss_Floor)) {
-        for (float& e : d) e = 0.0f;
-        return;
-    }
-    d[0] = static_cast<float>(g.alpha);
-    d[1] = static_cast<float>(g.beta);
-    d[2] = static_cast<float>(g.x);
-    d[3] = static_cast<float>(g.s2);
-    d[4] = static_cast<float>(2.0 * g.s2 * std::sqrt(C * static_cast<double>(s2)));  // by H = sqrt(s2 / C)
+    Back_To_Back_Exp_Gaussian(x, alpha, beta, s2, std::nullopt, value, derivatives);
 }
 
 void Back_To_Back_Exp_PseudoVoigt(float x, float alpha, float beta, float H, float eta, float& value,
                                   std::optional<std::span<float, 6>> derivatives)
 {
-    const double dx = x, a = alpha, b = beta, h = H, e = eta;
-    const double s2 = C * h * h;
-    const Gauss_Part g = Back_To_Back_Gauss(dx, a, b, s2, derivatives.has_value());
-    const double N = 0.5 * a * b / (a + b);
-    double v = g.value, l = 0.0;
-    std::complex<double> fp, fq;
-    if (Use_Lorentzian) {
-        fp = Exp_E1_Complex({a * dx, 0.5 * a * h});
-        fq = Exp_E1_Complex({-b * dx, 0.5 * b * h});
-        l = -Two_Over_Pi * N * (fp.imag() + fq.imag());
-        v = (1.0 - e) * g.value + e * l;
-    }
-    value = static_cast<float>(v);
-    if (!derivatives) return;
-    // The Gaussian part by H through s2 = C H^2.
-    double da = g.alpha, db = g.beta, ddx = g.x, dh = g.s2 * Two_C * h, deta = 0.0;
-    if (Use_Lorentzian) {
-        // d/dz e^z E1(z) = e^z E1(z) - 1/z; the -1/z parts cancel out of these four sums.
-        const double lp = -Two_Over_Pi * fp.imag(), lq = -Two_Over_Pi * fq.imag();
-        const double rp = -Two_Over_Pi * fp.real(), rq = -Two_Over_Pi * fq.real();
-        const double la = N * (2.0 * l / (a * a) + dx * lp + 0.5 * h * rp);
-        const double lb = N * (2.0 * l / (b * b) - dx * lq + 0.5 * h * rq);
-        const double lx = N * (a * lp - b * lq);
-        const double lh = 0.5 * N * (a * rp + b * rq);
-        da = (1.0 - e) * da + e * la;
-        db = (1.0 - e) * db + e * lb;
-        ddx = (1.0 - e) * ddx + e * lx;
-        dh = (1.0 - e) * dh + e * lh;
-        deta = l - g.value;
-    }
-    std::span<float, 6> d = *derivatives;
-    d[0] = static_cast<float>(da);
-    d[1] = static_cast<float>(db);
-    d[2] = static_cast<float>(ddx);
-    d[3] = static_cast<float>(dh / (Two_C * h));
-    d[4] = static_cast<float>(dh);
-    d[5] = static_cast<float>(deta);
+    Back_To_Back_Exp_PseudoVoigt(x, alpha, beta, H, eta, Shape_Mode{Use_Lorentzian, std::nullopt}, value, derivatives);
 }
 
 void Ikeda_Carpenter_PseudoVoigt(float x, float f1, float alpha, float beta, float H, float eta, float kappa,
                                  float f2, float& value, std::optional<std::span<float, 7>> derivatives)
 {
-    constexpr double k = 0.05;
-    const double dx = x, a = alpha, b = beta, h = H, e = eta, kap = kappa;
-    const double s2 = C * h * h, lambda = static_cast<double>(f1) * f2, S = std::sqrt(2.0 * s2);
-    const double R = std::exp(-81.799 / (kap * lambda * lambda));
-    const double am = a * (1.0 - k), ap = a * (1.0 + k);
-    const double N = 0.25 * a * (1.0 - k * k) / (k * k);
-    const double q = 2.0 * a * a * b * k * k / ((am - b) * (a - b) * (ap - b));  // Nr / R
-    const std::array<double, 4> rate{am, ap, a, b};
-    const std::array<double, 4> weight{1.0 - R * am / (am - b), 1.0 - R * ap / (ap - b), -2.0 * (1.0 - R * a / (a - b)),
-                                       R * q};
-    std::array<double, 4> t{}, u{}, y{};
-    double E = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        const double c = rate[i];
-        u[i] = 0.5 * c * (c * s2 - 2.0 * dx);
-        y[i] = (c * s2 - dx) / S;
-        if (y[i] < 27.0) {
-            t[i] = Exp_Erfc_Dp(u[i], y[i]);
-        } else {
-            const double m = 2.0 * y[i] * y[i];
-            t[i] = std::exp(u[i] - y[i] * y[i]) / (Sqrt_Pi * y[i]) * (1.0 - 1.0 / m + 3.0 / (m * m) - 15.0 / (m * m * m));
-        }
-        E += weight[i] * t[i];
-    }
-    std::array<std::complex<double>, 4> f{};
-    double HL = 0.0;
-    if (Use_Lorentzian) {
-        for (int i = 0; i < 4; ++i) {
-            f[i] = Exp_E1_Complex({-rate[i] * dx, 0.5 * rate[i] * h});
-            HL += weight[i] * (-Two_Over_Pi * f[i].imag());
-        }
-    }
-    const double v = Use_Lorentzian ? N * ((1.0 - e) * E + e * HL) : N * E;
-    value = static_cast<float>(v);
-    if (!derivatives) return;
-
-    // The weights by alpha, beta and R; the rates by alpha (beta moves only the last one).
-    const std::array<double, 4> w_alpha{R * b * (1.0 - k) / ((am - b) * (am - b)), R * b * (1.0 + k) / ((ap - b) * (ap - b)),
-                                        -2.0 * R * b / ((a - b) * (a - b)),
-                                        weight[3] * (2.0 / a - (1.0 - k) / (am - b) - 1.0 / (a - b) - (1.0 + k) / (ap - b))};
-    const std::array<double, 4> w_beta{-R * am / ((am - b) * (am - b)), -R * ap / ((ap - b) * (ap - b)),
-                                       2.0 * R * a / ((a - b) * (a - b)),
-                                       weight[3] * (1.0 / b + 1.0 / (am - b) + 1.0 / (a - b) + 1.0 / (ap - b))};
-    const std::array<double, 4> w_r{-am / (am - b), -ap / (ap - b), 2.0 * a / (a - b), q};
-    const std::array<double, 4> rate_alpha{1.0 - k, 1.0 + k, 1.0, 0.0};
-    const std::array<double, 4> rate_beta{0.0, 0.0, 0.0, 1.0};
-    const double dr_dkappa = R * 81.799 / (kap * kap * lambda * lambda);
-
-    double ea = 0.0, eb = 0.0, ex = 0.0, es2 = 0.0, ek = 0.0;
-    if (E > Ic_Floor) {
-        const double s3 = S * S * S;
-        for (int i = 0; i < 4; ++i) {
-            const double c = rate[i], ec = Exp_Erfc_Deriv_Dp(u[i], y[i]);
-            const double t_c = S * (y[i] * t[i] + 0.5 * ec);  // by the rate
-            ea += w_alpha[i] * t[i] + weight[i] * rate_alpha[i] * t_c;
-            eb += w_beta[i] * t[i] + weight[i] * rate_beta[i] * t_c;
-            ex += weight[i] * (-c * t[i] - ec / S);
-            es2 += weight[i] * (0.5 * c * c * t[i] + ec * (c * s2 + dx) / s3);
-            ek += w_r[i] * t[i] * dr_dkappa;
-        }
-    }
-    double da = ea, db = eb, ddx = ex, dh = es2 * Two_C * h, deta = 0.0, dk = ek;
-    if (Use_Lorentzian) {
-        // d/dz e^z E1(z) = e^z E1(z) - 1/z; here the -1/z parts stay.
-        double ha = 0.0, hb = 0.0, hx = 0.0, hh = 0.0, hk = 0.0;
-        for (int i = 0; i < 4; ++i) {
-            const double c = rate[i];
-            const std::complex<double> p(-c * dx, 0.5 * c * h), g = f[i] - 1.0 / p;
-            const double l_c = -Two_Over_Pi * f[i].imag();
-            const double l_rate = -Two_Over_Pi * (g * std::complex<double>(-dx, 0.5 * h)).imag();
-            ha += w_alpha[i] * l_c + weight[i] * rate_alpha[i] * l_rate;
-            hb += w_beta[i] * l_c + weight[i] * rate_beta[i] * l_rate;
-            hx += weight[i] * (-Two_Over_Pi * (g * -c).imag());
-            hh += weight[i] * (-Two_Over_Pi * (g * std::complex<double>(0.0, 0.5 * c)).imag());
-            hk += w_r[i] * l_c * dr_dkappa;
-        }
-        da = (1.0 - e) * da + e * ha;
-        db = (1.0 - e) * db + e * hb;
-        ddx = (1.0 - e) * ddx + e * hx;
-        dh = (1.0 - e) * dh + e * hh;
-        dk = (1.0 - e) * dk + e * hk;
-        deta = HL - E;
-    }
-    std::span<float, 7> d = *derivatives;
-    d[0] = static_cast<float>(N * da + v / a);  // N grows with alpha
-    d[1] = static_cast<float>(N * db);
-    d[2] = static_cast<float>(N * ddx);
-    d[3] = static_cast<float>(N * dh / (Two_C * h));
-    d[4] = static_cast<float>(N * dh);
-    d[5] = static_cast<float>(N * deta);
-    d[6] = static_cast<float>(N * dk);
+    Ikeda_Carpenter_PseudoVoigt(x, f1, alpha, beta, H, eta, kappa, f2, Shape_Mode{Use_Lorentzian, std::nullopt}, value,
+                                derivatives);
 }
 
 }  // namespace halvane::tof

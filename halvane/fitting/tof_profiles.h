@@ -35,12 +35,32 @@ double Exp_Erfc_Deriv_Dp(double u, double x);
 // cut, and just below it for a negative imaginary part. z = 0 gives 1e300.
 std::complex<double> Exp_E1_Complex(std::complex<double> z);
 
+// How the refinement's time-of-flight shapes call the profiles: the Lorentzian part per
+// reflection, and a width that is not positive repaired to the floor (none: taken as given).
+struct Shape_Mode {
+    bool lorentzian = false;
+    std::optional<double> width_floor;
+};
+
+// The one arithmetic of the profiles, the refinement's calls. An s2 of the Gaussian profile that
+// is not positive becomes the variance of the floor width. alpha + beta = 0 (alpha = 0 for
+// Ikeda-Carpenter) gives 0 with zero derivatives; a beta within 1e-6 of a pole of the
+// Ikeda-Carpenter coefficients (0.95, 1 or 1.05 alpha) is moved 1e-6 below it.
+void Back_To_Back_Exp_Gaussian(float x, float alpha, float beta, float s2, std::optional<double> width_floor,
+                               float& value, std::optional<std::span<float, 5>> derivatives);
+void Back_To_Back_Exp_PseudoVoigt(float x, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
+                                  float& value, std::optional<std::span<float, 6>> derivatives);
+void Ikeda_Carpenter_PseudoVoigt(float x, float f1, float alpha, float beta, float H, float eta, float kappa,
+                                 float f2, const Shape_Mode& mode, float& value,
+                                 std::optional<std::span<float, 7>> derivatives);
+
+// The same with the Lorentzian part by Use_Lorentzian and the widths as given.
 // Derivative entries: alpha, beta, x, s2, H (and eta, kappa) in that order.
 void Back_To_Back_Exp_Gaussian(float x, float alpha, float beta, float s2, float& value,
                                std::optional<std::span<float, 5>> derivatives = std::nullopt);
 void Back_To_Back_Exp_PseudoVoigt(float x, float alpha, float beta, float H, float eta, float& value,
                                   std::optional<std::span<float, 6>> derivatives = std::nullopt);
-// lambda = f1 f2; alpha = beta, or (1 -+ 0.05) alpha = beta, divides by zero (the caller's to avoid).
+// lambda = f1 f2.
 void Ikeda_Carpenter_PseudoVoigt(float x, float f1, float alpha, float beta, float H, float eta, float kappa,
                                  float f2, float& value,
                                  std::optional<std::span<float, 7>> derivatives = std::nullopt);

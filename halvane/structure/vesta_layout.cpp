@@ -53,7 +53,8 @@ std::vector<std::string> Vesta_Records(const Vesta_Layout& layout)
     } else {
         r.insert(r.end(), static_cast<std::size_t>(std::max(layout.blank_lines_before_bound, 0)), " ");
     }
-    r.insert(r.end(), {"BOUND", Vesta_Bound_Line(layout.box), "  0   0   0   0  0", "SBOND"});
+    r.insert(r.end(), {"BOUND", layout.box_as_written ? layout.box : Vesta_Bound_Line(layout.box), "  0   0   0   0  0",
+                       "SBOND"});
     for (std::size_t b = 0; b < layout.bonds.size(); ++b)
         r.push_back(Vesta_Bond_Line(static_cast<int>(b + 1), layout.bonds[b].entry, layout.bonds[b].polyhedron));
     r.insert(r.end(), {"  0 0 0 0", " ", "STYLE", "MODEL   2  1  0", "SURFS   0  1  1", "SECTS  96  0",

@@ -24,6 +24,7 @@ struct Vesta_Layout {
     std::string density_grid;     // imported as density 1 when not empty
     int blank_lines_before_bound = 2;  // between the structure name and BOUND when no grid is imported
     std::string box;              // the BOUND text; blank gives the default box
+    bool box_as_written = false;  // the BOUND line is box itself, blanks and all (the refinement's)
     std::vector<Vesta_Bond> bonds;
     bool polyhedra = false;       // the POLYS switch
 };

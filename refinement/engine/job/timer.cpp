@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "halvane/annealing/state_vectors.h"
 #include "halvane/base/format.h"
 #include "halvane/base/random.h"
 #include "halvane/base/sysutil.h"
@@ -60,14 +61,12 @@ void Write_CPU_Time(float seconds)
 
 void Seed_Generator(std::span<const Integer> seed)
 {
-    namespace rnd = halvane::random;
+    // The run time's own seed: the library's clock seed would repeat within a millisecond.
     if (seed.empty() || seed[0] == 0) {
-        rnd::Uniform_Random_Seed();
+        halvane::random::Uniform_Random_Seed();
         return;
     }
-    rnd::Random_Seed s{};
-    for (std::size_t i = 0; i < s.size() && i < seed.size(); ++i) s[i] = seed[i];
-    rnd::Uniform_Random_Seed(s);
+    halvane::annealing::Set_SimAnn_Seed(seed);
 }
 
 void Date_Time_Line(std::string& date, std::string& time)

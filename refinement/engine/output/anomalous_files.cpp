@@ -17,6 +17,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/timer.h"
 #include "refinement/engine/output/cif_rows.h"
+#include "refinement/engine/output/point_reflections.h"
 
 namespace bremtok::engine {
 
@@ -99,7 +100,7 @@ void Calc_Nonresonant_Pattern(Integer n, Integer m_ref, std::span<Real> Yn)
             args.Prof_X = x;
             const Integer v = m.Points.KR(i, n);
             if (v == mr || mr <= 0) continue;
-            const Integer first = v % mr, last = (v / mr) % mr;
+            const auto [first, last] = Point_Reflection_Range(v, mr);
             if (first == 0 || last == 0) continue;
             for (Integer r = first; r <= std::min<Integer>(last, static_cast<Integer>(match.size())); ++r) {
                 const Integer j = match[static_cast<std::size_t>(r - 1)];

@@ -13,6 +13,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/engine/output/point_reflections.h"
 
 namespace bremtok::engine {
 
@@ -73,7 +74,7 @@ std::vector<Real> Phase_Contribution(Integer n, Integer iph, bool magnetic)
         a.Prof_X = x;
         const Integer v = m.Points.KR(i, n);
         if (v == mr || mr <= 0) continue;
-        const Integer first = v % mr, last = (v / mr) % mr;
+        const auto [first, last] = Point_Reflection_Range(v, mr);
         m.Statistics.Refl_First_Cur = first;
         m.Statistics.Refl_Last_Cur = last;
         if (first == 0 || last == 0 || last < first || last > nref) continue;

@@ -17,6 +17,7 @@
 #include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/timer.h"
+#include "refinement/engine/output/point_reflections.h"
 
 namespace bremtok::engine {
 
@@ -217,8 +218,9 @@ Analysis_Statistics Refinement_Statistics(Integer n)
         if (s.first == 0) s.first = r;
         s.last = r;
         const Integer K = m.Points.KR(std::clamp<Integer>(Point_Of(n, P), 1, std::max<Integer>(npts, 1)), n);
-        const Integer lo = mr > 0 ? std::max<Integer>(K % mr, 1) : 1;
-        const Integer hi = mr > 0 ? std::min<Integer>((K / mr) % mr, nref) : 0;
+        const Point_Reflections range = Point_Reflection_Range(K, mr);
+        const Integer lo = std::max<Integer>(range.first, 1);
+        const Integer hi = mr > 0 ? std::min<Integer>(range.last, nref) : 0;
         const bool own = p >= 1 && p <= nph;
         if (own && H < s.H_min[static_cast<std::size_t>(p - 1)]) {
             s.H_min[static_cast<std::size_t>(p - 1)] = H;

@@ -19,6 +19,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/plot_files.h"
+#include "refinement/engine/output/point_reflections.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 #include "refinement/engine/output/whole_file.h"
 
@@ -144,7 +145,7 @@ bool Write_SPR_File(Integer n, Integer npts)
     // The point appended last is not written; fewer than two leave no point at all.
     const Integer npoi = std::max<Integer>(static_cast<Integer>(points.size()) - 1, 0);
     const Integer neff =
-        npoi > 0 && maxr > 0 ? (m.Points.KR(points[static_cast<std::size_t>(npoi - 1)], n) / maxr) % maxr : 0;
+        npoi > 0 ? Point_Reflection_Range(m.Points.KR(points[static_cast<std::size_t>(npoi - 1)], n), maxr).last : 0;
     out.push_back("! Npoi  Neff x-unit");
     out.push_back(io::Format("(3i6)", {npoi, neff, ps.Uni(n)}));
     if ((ps.Uni(n) == 0 || ps.Uni(n) == 1) && npoi > 0) {
@@ -158,7 +159,7 @@ bool Write_SPR_File(Integer n, Integer npts)
             const Real bkg = Background_At_Point(i, n);
             const Real ynet = std::max(0.0f, m.Points.Y(i, n) - bkg);
             const Integer kr = m.Points.KR(i, n);
-            const Integer first = maxr > 0 ? kr % maxr : 0, last = maxr > 0 ? (kr / maxr) % maxr : 0;
+            const auto [first, last] = Point_Reflection_Range(kr, maxr);
             std::vector<io::Out_Item> contributions;
             Real sum = 0.0f;
             Integer count = 0;

@@ -7,6 +7,7 @@
 
 #include "halvane/base/format.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/timer.h"
 #include "refinement/engine/reflections/extinction.h"
 #include "refinement/engine/reflections/search_tables.h"
 #include "refinement/engine/searches/kept_solutions.h"
@@ -153,7 +154,7 @@ void Montecarlo_Search(Integer pattern)
 {
     Job_Model& m = Job();
     Search_Settings& st = m.Search;
-    Seed_Search_Random(st.Seed_Random);
+    Set_Random_Seed(st.Seed_Random);
     const Integer nsolu = Kept_Solution_Count();
     const std::string title = m.Flags.Cry == -2 ? " **** GRID SEARCH FOR STARTING CONFIGURATION ****"
                                                 : " **** MONTECARLO SEARCH FOR STARTING CONFIGURATION ****";

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "halvane/base/random_uniform.h"
-#include "refinement/engine/job/timer.h"
+#include "halvane/annealing/run_support.h"
 
 namespace bremtok::engine {
 
@@ -18,12 +17,8 @@ std::function<Real()>& Source()
 Real Search_Uniform()
 {
     if (Source()) return Source()();
-    float u = 0.0f;
-    halvane::random::Uniform_Random(u);
-    return u;
+    return halvane::annealing::run::Draw();
 }
-
-void Seed_Search_Random(std::span<const Integer> seed) { Set_Random_Seed(seed); }
 
 void Set_Search_Random_Source(std::function<Real()> source) { Source() = std::move(source); }
 

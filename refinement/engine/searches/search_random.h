@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <span>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -11,9 +10,6 @@ namespace bremtok::engine {
 
 // A deviate in [0, 1).
 Real Search_Uniform();
-
-// Seeds the source from the job's Seed_Random (through Set_Random_Seed).
-void Seed_Search_Random(std::span<const Integer> seed);
 
 // Puts another source in place of the process-wide generator; an empty function puts it back.
 void Set_Search_Random_Source(std::function<Real()> source);

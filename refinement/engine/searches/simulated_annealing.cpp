@@ -10,8 +10,10 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/annealing/run_support.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/cycle_hooks.h"
+#include "refinement/engine/job/timer.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/output/viewer_file.h"
 #include "refinement/engine/reflections/search_tables.h"
@@ -30,11 +32,11 @@
 namespace bremtok::engine {
 
 namespace io = halvane::io;
+namespace sa_run = halvane::annealing::run;
 
 namespace {
 
 constexpr int Anl_Unit = 99, Cfg_Unit = 98, Snl_Unit = 97, Vsr_Unit = 30;
-constexpr Real Exp_Guard = 88.7228f;
 
 std::string Cost_Label(const Job_Model& m, Integer pattern)
 {
@@ -145,7 +147,7 @@ void Simulated_Annealing(Integer pattern, Integer nre)
         Error_Stop(io::Format("(a,i6,a,i6,a)", {" => Thermalisation cycles (NumThCyc =", st.NumThCyc,
                                                 ") leave none of the", st.Nconfg, " Monte-Carlo cycles for the statistics"}),
                    true);
-    Seed_Search_Random(st.Seed_Random);
+    Set_Random_Seed(st.Seed_Random);
     std::string label = Cost_Label(m, pattern);
     const std::string code(m.Patterns.Data_File_Name(0).trimmed());
     io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
@@ -299,23 +301,15 @@ void Simulated_Annealing(Integer pattern, Integer nre)
             std::fill(s2.begin(), s2.end(), 0.0f);
             auto metropolis = [&](Real trial, Real& dC) {
                 dC = trial - C;
-                if (dC <= 0.0f) return true;
-                const Real P = dC / T > Exp_Guard ? 0.0f : std::exp(-dC / T);
-                return Search_Uniform() < P;
+                return sa_run::Accepts(dC, T, Search_Uniform);
             };
             for (Integer mc = 1; mc <= st.Nconfg; ++mc) {
                 Integer position = nre;
                 for (Integer i = 1; i <= nre; ++i) {
                     const std::size_t q = static_cast<std::size_t>(i - 1);
                     const Integer k = rp.ILI(i);
-                    const Real low = rp.VLIM1(k), high = rp.VLIM2(k);
-                    Real xt = x[q] + (2.0f * Search_Uniform() - 1.0f) * v[q];
-                    if (rp.JPOUT(i) != 0) {
-                        if (xt < low) xt += high - low;
-                        if (xt > high) xt -= high - low;
-                    } else {
-                        xt = std::min(high, std::max(low, xt));
-                    }
+                    Real xt = sa_run::Trial_Value(x[q], v[q], rp.VLIM1(k), rp.VLIM2(k), rp.JPOUT(i),
+                                                  sa_run::Outside_Hard_Limits::Clamp, Search_Uniform);
                     Real d = xt - x[q];
                     bool reduced = false;
                     Shift_Search_Parameter(pattern, ph, i, position, loc, d, reduced, &record);
@@ -446,9 +440,7 @@ void Simulated_Annealing(Integer pattern, Integer nre)
                     const std::size_t q = static_cast<std::size_t>(i - 1);
                     const Integer k = rp.ILI(i);
                     const Real r = static_cast<Real>(a[q]) / static_cast<Real>(ncyc);
-                    if (r > 0.6f) v[q] *= 1.0f + c[q] * (r - 0.6f) / 0.4f;
-                    else if (r < 0.4f) v[q] /= 1.0f + c[q] * (0.4f - r) / 0.4f;
-                    v[q] = std::min(v[q], rp.VLIM2(k) - rp.VLIM1(k));
+                    v[q] = sa_run::Corana_Step(v[q], c[q], r, rp.VLIM2(k) - rp.VLIM1(k));
                 }
             }
             if (Magnetic_Domain_Type* d = Phase_Domain_Record(m, ph)) {
