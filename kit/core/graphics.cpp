@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "halvane/base/whole_file.h"
 #include "kit/model.h"
 
 namespace kit {
@@ -221,7 +222,7 @@ void IGrSaveImage(std::string_view file) {
     Record("save image " + std::string(file));
     const std::string name(file);
     const Surface& picture = Current_Surface();
-    if (!Write_Beside(name, [&](const std::string& path) { return backend::Save_Image(picture, path, Extension(name)); }))
+    if (!halvane::io::Write_Beside(name, [&](const std::string& path) { return backend::Save_Image(picture, path, Extension(name)); }))
         Set_Error(Err_Export);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/whole_file.h"
 #include "kit/model.h"
 
 namespace kit {
@@ -30,18 +31,6 @@ void Options(int device, std::string& file) {
 }
 
 }  // namespace
-
-bool model::Write_Beside(const std::string& target, const std::function<bool(const std::string& path)>& write) {
-    const std::string part = target + ".part";
-    std::error_code ec;
-    if (!write(part) || fs::file_size(part, ec) == 0 || ec) {
-        fs::remove(part, ec);
-        return false;
-    }
-    fs::rename(part, target, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
-}
 
 std::string model::Extension(const std::string& file) {
     const std::string ext = fs::path(file).extension().string();
@@ -75,7 +64,7 @@ void IGrHardcopyTextFile(std::string_view file) {
     const std::string& pdf = S().hardcopy_file;
     Record("print " + name + (pdf.empty() ? "" : " to " + pdf));
     const bool printed = pdf.empty() ? backend::Print_Text(text, {})
-                                     : Write_Beside(pdf, [&](const std::string& path) { return backend::Print_Text(text, path); });
+                                     : halvane::io::Write_Beside(pdf, [&](const std::string& path) { return backend::Print_Text(text, path); });
     if (!printed) Set_Error(Err_Export);
 }
 
@@ -127,7 +116,7 @@ void IGrHardcopyEnd() {
     if (name.empty()) {
         written = backend::Write_Hardcopy(picture, device, {}, {});
     } else {
-        written = Write_Beside(name, [&](const std::string& path) {
+        written = halvane::io::Write_Beside(name, [&](const std::string& path) {
             return writer != Writers().end() ? writer->second(picture, path)
                                              : backend::Write_Hardcopy(picture, device, path, Extension(name));
         });
