@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "halvane/base/whole_file.h"
 #include "kit/model.h"
 
 namespace kit {
@@ -222,7 +221,7 @@ void IGrSaveImage(std::string_view file) {
     Record("save image " + std::string(file));
     const std::string name(file);
     const Surface& picture = Current_Surface();
-    if (!halvane::io::Write_Beside(name, [&](const std::string& path) { return backend::Save_Image(picture, path, Extension(name)); }))
+    if (!Write_Beside(name, [&](const std::string& path) { return backend::Save_Image(picture, path, Extension(name)); }))
         Set_Error(Err_Export);
 }
 

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/whole_file.h"
 #include "kit/model.h"
 
 namespace kit {
@@ -64,7 +63,7 @@ void IGrHardcopyTextFile(std::string_view file) {
     const std::string& pdf = S().hardcopy_file;
     Record("print " + name + (pdf.empty() ? "" : " to " + pdf));
     const bool printed = pdf.empty() ? backend::Print_Text(text, {})
-                                     : halvane::io::Write_Beside(pdf, [&](const std::string& path) { return backend::Print_Text(text, path); });
+                                     : Write_Beside(pdf, [&](const std::string& path) { return backend::Print_Text(text, path); });
     if (!printed) Set_Error(Err_Export);
 }
 
@@ -116,7 +115,7 @@ void IGrHardcopyEnd() {
     if (name.empty()) {
         written = backend::Write_Hardcopy(picture, device, {}, {});
     } else {
-        written = halvane::io::Write_Beside(name, [&](const std::string& path) {
+        written = Write_Beside(name, [&](const std::string& path) {
             return writer != Writers().end() ? writer->second(picture, path)
                                              : backend::Write_Hardcopy(picture, device, path, Extension(name));
         });
