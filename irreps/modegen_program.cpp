@@ -10,6 +10,7 @@
 #include "halvane/base/keywords.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "irreps/modegen_state.h"
 #include "irreps/modegen_text.h"
 #include "irreps/basis_functions.h"
@@ -32,11 +33,7 @@ bool Exists(const std::string& name)
 
 void Open_Output(int unit, const std::string& name)
 {
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, name, o) != 0) {
+    if (io::Open_Whole_File(unit, name) != 0) {
         io::Write_Formatted(io::Console_Out, "(a,a)", {" => Error opening the output file: ", name});
         halvane::program::Stop_Program(1);
     }

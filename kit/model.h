@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/whole_file.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 
@@ -183,9 +184,8 @@ void Record(std::string call);
 // length 0 or less keeps all.
 void Cut_To(std::string& text, int length);
 
-// Writes a file beside the target ("<target>.part") and renames it over the target only when
-// the write succeeded and wrote something; otherwise no file is left.
-bool Write_Beside(const std::string& target, const std::function<bool(const std::string& path)>& write);
+// A file written beside the target ("<target>.part") and renamed over it only when written whole.
+using halvane::io::Write_Beside;
 std::string Extension(const std::string& file);  // lower case, without the dot
 
 // A device a later writer adds (PostScript, DXF, ...): it writes the picture into the file it is

@@ -11,6 +11,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/codes/atom_instructions.h"
 #include "halvane/codes/code_clearing.h"
 #include "halvane/codes/codes_error.h"
@@ -111,10 +112,7 @@ void Start_Heatwalk(std::span<const std::string> words)
         Code = Code_From_Word(text::Adjust_Left(answer));
     }
 
-    // Written beside its place and renamed over it when closed.
-    io::Open_Options out{io::Open_Status::Replace, io::Open_Action::Write};
-    out.atomic_replace = true;
-    if (io::Open_Unit(Listing_Unit, Code + ".out", out) != 0) Fail(" => The file " + Code + ".out cannot be opened");
+    if (io::Open_Whole_File(Listing_Unit, Code + ".out") != 0) Fail(" => The file " + Code + ".out cannot be opened");
     Write_Banner(Listing_Unit);
 
     const std::string kvf = Code + ".kvf";

@@ -7,6 +7,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/codes/refinement_code_tables.h"
 #include "halvane/codes/vector_to_records.h"
 #include "halvane/crystal/atom_list.h"
@@ -46,9 +47,7 @@ std::string Upper(std::string s)
 int Open_Result_File(const std::string& name)
 {
     const int u = io::Lowest_Free_Unit();
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (u < 0 || io::Open_Unit(u, name, o) != 0) {
+    if (u < 0 || io::Open_Whole_File(u, name) != 0) {
         io::Write_Record(io::Console_Out, " => Error opening the file: " + name);
         return -1;
     }
@@ -151,10 +150,8 @@ void Write_VSR(std::string_view viewer_text, std::span<const float> values, floa
     codes::Vector_To_Atom_Parameters(best, "V");
     for (int k = 1; k <= n; ++k) codes::Param_Value(k) = kept[static_cast<std::size_t>(k - 1)];
     const int u = io::Lowest_Free_Unit();
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind};
     // The viewer may read the file while the annealing rewrites it: it only ever sees a whole one.
-    o.atomic_replace = true;
-    if (u < 0 || io::Open_Unit(u, name, o) != 0) return;
+    if (u < 0 || io::Open_Whole_File(u, name) != 0) return;
     io::Write_Record(u, "TITLE  VSR-file generated with Write_VSR");
     io::Write_Record(u, "SPACEG " + Right_Trim(Space_Group.HM_Symbol.str()));
     io::Write_Formatted(u, "(a,3f12.5,3f8.3)",

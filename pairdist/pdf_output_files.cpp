@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/structure/vesta_layout.h"
 #include "pairdist/program_stops.h"
 
@@ -26,11 +27,7 @@ int Open_Output(const std::string& name, std::string_view failure_tail = {})
 {
     int u = 0;
     halvane::strings::Get_Free_Unit(u);
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (u < 1 || io::Open_Unit(u, name, o) != 0)
+    if (u < 1 || io::Open_Whole_File(u, name) != 0)
         Terminate_Program("Error opening the file: " + name + std::string(failure_tail));
     return u;
 }

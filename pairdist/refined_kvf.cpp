@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/structure/kvf_writers.h"
 #include "pairdist/pdf_job.h"
@@ -96,13 +97,9 @@ void Write_Refined_KVF(std::string_view file_name, std::optional<float> chi2)
 {
     PDF_Job& job = Job();
     const std::string name(tx::Trimmed(file_name));
-    io::Open_Options options;
-    options.status = io::Open_Status::Replace;
-    options.action = io::Open_Action::Write;
-    options.atomic_replace = true;
     int u = -1;
     hs::Get_Free_Unit(u);
-    if (u < 1 || io::Open_Unit(u, name, options) != 0) Terminate_Program("Error opening the file: " + name);
+    if (u < 1 || io::Open_Whole_File(u, name) != 0) Terminate_Program("Error opening the file: " + name);
 
     const std::time_t now = std::time(nullptr);
     std::tm t{};

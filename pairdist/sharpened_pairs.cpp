@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/structure/geometry_measures.h"
 #include "pairdist/pdf_job.h"
 #include "pairdist/program_stops.h"
@@ -57,11 +58,7 @@ void Mark_Sharpened_Distances(std::span<const int> pair_classes, std::string_vie
     if (report) {
         const std::string name = std::string(halvane::text::Trimmed(code)) + "_dist_sharp.out";
         halvane::strings::Get_Free_Unit(u);
-        io::Open_Options o;
-        o.status = io::Open_Status::Replace;
-        o.action = io::Open_Action::Write;
-        o.atomic_replace = true;
-        if (u < 1 || io::Open_Unit(u, name, o) != 0) Terminate_Program("Error opening the file: " + name);
+        if (u < 1 || io::Open_Whole_File(u, name) != 0) Terminate_Program("Error opening the file: " + name);
         io::Write_Record(u, " DISTANCES TO WHICH A SHARPENING FACTOR IS APPLIED");
         io::Write_Record(u, " =================================================");
     }

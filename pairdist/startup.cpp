@@ -10,6 +10,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/structure/structure_file_state.h"
 #include "pairdist/kvf_reader.h"
 #include "pairdist/pdf_job.h"
@@ -61,11 +62,7 @@ void Start_Pairdist(const std::vector<std::string>& words, Pairdist_Run& run)
 
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
-    io::Open_Options options;
-    options.status = io::Open_Status::Replace;
-    options.action = io::Open_Action::Write;
-    options.atomic_replace = true;
-    if (unit < 1 || io::Open_Unit(unit, output + "_pdf.out", options) != 0)
+    if (unit < 1 || io::Open_Whole_File(unit, output + "_pdf.out") != 0)
         Terminate_Program("Error opening the file: " + output + "! Check if the file is opened in another process!");
     Job().Listing_Unit = unit;
     Write_Banner(unit);

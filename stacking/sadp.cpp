@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "stacking/form_factors.h"
 #include "stacking/intensity.h"
 #include "stacking/layer_geometry.h"
@@ -281,11 +282,7 @@ void OPEN_SADP(std::string_view infile, std::string& outfile, bool& ok, Stacking
     } else {
         outfile = Trim(m.base_name) + ".sadp";
     }
-    io::Open_Options options;
-    options.status = io::Open_Status::Replace;
-    options.action = io::Open_Action::Write;
-    options.atomic_replace = true;
-    if (io::Open_Unit(SADP_UNIT, outfile, options) != 0) {
+    if (io::Open_Whole_File(SADP_UNIT, outfile) != 0) {
         Say("ERROR: cannot open binary SADP file '" + outfile + "'.");
         ok = false;
         return;

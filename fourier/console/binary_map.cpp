@@ -8,6 +8,7 @@
 #include "fourier/console/peak_search.h"
 #include "halvane/base/binary_record.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
 #include "halvane/symmetry/spacegroup_record_io.h"
@@ -54,8 +55,7 @@ void Write_Binary_Map(Fourier_Job& job)
     const int old = io::Unit_Of_File(job.Binary_File);
     if (old > 0) io::Close_Unit(old);
     const int unit = io::Lowest_Free_Unit();
-    if (unit < 0 || io::Open_Unit(unit, job.Binary_File,
-                                  {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) != 0)
+    if (unit < 0 || io::Open_Whole_File(unit, job.Binary_File) != 0)
         return Job_Error(job, "Opening the Binary File: " + job.Binary_File);
     int status = 0;
     auto keep = [&status](int s) { if (status == 0 && s != 0) status = s; };

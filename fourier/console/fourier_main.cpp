@@ -18,6 +18,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/structure/export_writers.h"
 
 namespace bremtok::fourier {
@@ -112,8 +113,7 @@ void Open_Job_Files(Fourier_Job& job)
         if (opened) job.Listing_Device = device;
         else if (device) std::fclose(device);
     } else if (!same && lu >= 0) {
-        opened = io::Open_Unit(lu, job.Output_File, {io::Open_Status::Replace, io::Open_Action::Write,
-                                                     io::Open_Position::Asis, true}) == 0;
+        opened = io::Open_Whole_File(lu, job.Output_File) == 0;
     }
     if (!opened) {
         io::Write_Record(io::Console_Out, "Opening the Output File");

@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/density_peaks.h"
 #include "halvane/fitting/density_maps.h"
 #include "halvane/symmetry/symmetry_utilities.h"
@@ -53,8 +54,7 @@ void Search_Peaks_And_Write(Fourier_Job& job)
         job.Peaks[static_cast<std::size_t>(i)] = {f[0], f[1], f[2], occ, f[3]};
     }
     const int unit = io::Lowest_Free_Unit();
-    if (unit < 0 || io::Open_Unit(unit, job.Peaks_File,
-                                  {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) != 0) {
+    if (unit < 0 || io::Open_Whole_File(unit, job.Peaks_File) != 0) {
         io::Write_Record(io::Console_Out, "Opening the Peaks Information File: " + job.Peaks_File);
         job.Run_Error = true;
         return;

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "halvane/base/whole_file.h"
 
 namespace halvane::io {
 
@@ -16,7 +17,7 @@ struct Unit {
     std::FILE* stream = nullptr;
     bool owned = false;
     std::string name;         // the name the caller gave
-    std::string temp_name;    // atomic replace: the file written until close
+    std::string temp_name;    // a file written whole: the temporary written until close
     bool scratch = false;
     bool can_read = true;
     bool can_write = true;
@@ -65,14 +66,20 @@ bool Valid_Unit(int unit) { return unit >= 0 && unit <= 999999; }
 
 bool Seekable(std::FILE* f) { return f != stdin && f != stdout && f != stderr; }
 
+// A unit about to be opened lets go of what it had.
+void Release(int unit)
+{
+    if (Is_Unit_Open(unit) && unit != Console_In && unit != Console_Out && unit != Error_Unit)
+        Close_Unit(unit);
+    Table().erase(unit);
+}
+
 }  // namespace
 
 int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
 {
     if (!Valid_Unit(unit)) return Iostat_Bad_Unit;
-    if (Is_Unit_Open(unit) && unit != Console_In && unit != Console_Out && unit != Error_Unit)
-        Close_Unit(unit);
-    Table().erase(unit);
+    Release(unit);
 
     Unit u;
     u.name = std::string(file_name);
@@ -97,44 +104,37 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     // A sequential file written from its start ends after its last record written.
     const bool truncate = options.status == Open_Status::Replace || options.status == Open_Status::New ||
                           (options.status == Open_Status::Unknown && !u.can_read);
-    if (options.atomic_replace && u.can_write && !u.can_read) {
-        // Written beside the original, renamed over it when closed.
-        std::string tmpl = u.name + ".tmpXXXXXX";
-        const int fd = mkstemp(tmpl.data());
-        if (fd < 0) return Iostat_Open_Failed;
-        // The renamed file keeps the original's permissions (a new one gets the umask's), not
-        // the private mode of a temporary file.
-        struct stat st{};
-        if (exists && ::stat(u.name.c_str(), &st) == 0) {
-            ::fchmod(fd, st.st_mode & 07777);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
-        }
-        u.stream = fdopen(fd, "w");
-        if (!u.stream) { ::close(fd); std::remove(tmpl.c_str()); return Iostat_Open_Failed; }
-        u.temp_name = tmpl;
-        if (options.position == Open_Position::Append && exists) {
-            if (std::FILE* in = std::fopen(u.name.c_str(), "rb")) {
-                char buf[8192];
-                std::size_t n;
-                while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, u.stream);
-                std::fclose(in);
-            }
-        }
-    } else {
-        const char* mode;
-        if (!u.can_write) mode = "rb";
-        else if (options.position == Open_Position::Append) mode = u.can_read ? "a+b" : "ab";
-        else if (truncate || !exists) mode = u.can_read ? "w+b" : "wb";
-        else mode = "r+b";
-        if (!u.can_write && !exists) return Iostat_Missing;
-        u.stream = std::fopen(u.name.c_str(), mode);
-        if (!u.stream) return Iostat_Open_Failed;
-        // An appending stream reports offset 0 until its first write: stand it at the end, where
-        // the unit is positioned, so that the first record's offset is true.
-        if (options.position == Open_Position::Append) std::fseek(u.stream, 0, SEEK_END);
+    const char* mode;
+    if (!u.can_write) mode = "rb";
+    else if (options.position == Open_Position::Append) mode = u.can_read ? "a+b" : "ab";
+    else if (truncate || !exists) mode = u.can_read ? "w+b" : "wb";
+    else mode = "r+b";
+    if (!u.can_write && !exists) return Iostat_Missing;
+    u.stream = std::fopen(u.name.c_str(), mode);
+    if (!u.stream) return Iostat_Open_Failed;
+    // An appending stream reports offset 0 until its first write: stand it at the end, where
+    // the unit is positioned, so that the first record's offset is true.
+    if (options.position == Open_Position::Append) std::fseek(u.stream, 0, SEEK_END);
+    u.owned = true;
+    Table()[unit] = u;
+    return 0;
+}
+
+// The unit form of whole_file.h stands here, beside the table it fills.
+int Open_Whole_File(int unit, std::string_view file_name)
+{
+    if (!Valid_Unit(unit)) return Iostat_Bad_Unit;
+    Release(unit);
+    Unit u;
+    u.name = std::string(file_name);
+    u.can_read = false;
+    const int fd = Begin_Beside(u.name, u.temp_name);
+    if (fd < 0) return Iostat_Open_Failed;
+    u.stream = fdopen(fd, "w");
+    if (!u.stream) {
+        ::close(fd);
+        End_Beside(u.temp_name, u.name, false);
+        return Iostat_Open_Failed;
     }
     u.owned = true;
     Table()[unit] = u;
@@ -169,11 +169,8 @@ int Close_Unit(int unit, bool delete_file)
         std::fflush(u.stream);
     }
     if (!u.temp_name.empty()) {
-        if (delete_file || status != 0) std::remove(u.temp_name.c_str());
-        else if (std::rename(u.temp_name.c_str(), u.name.c_str()) != 0) {
-            std::remove(u.temp_name.c_str());
-            status = Iostat_Write_Failed;
-        }
+        if (delete_file || status != 0) End_Beside(u.temp_name, u.name, false);
+        else status = End_Beside(u.temp_name, u.name, true);
     } else if (delete_file && !u.scratch && !u.name.empty()) {
         std::remove(u.name.c_str());
     }

@@ -38,10 +38,9 @@ struct Open_Options {
     Open_Status status = Open_Status::Unknown;
     Open_Action action = Open_Action::Readwrite;
     Open_Position position = Open_Position::Asis;
-    // A rewritten user file goes to a temporary file in the same directory and is renamed
-    // over the original when the unit is closed, so a crash never leaves it truncated.
-    bool atomic_replace = false;
 };
+// A file written whole (a temporary beside it, renamed over it at the close): Open_Whole_File
+// of halvane/base/whole_file.h.
 
 // Connects a unit to a named file. Returns 0 or a positive status.
 int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);

@@ -10,6 +10,7 @@
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/bondvalence/atomic_properties.h"
 #include "halvane/bondvalence/bv_tables.h"
 #include "halvane/crystal/elements.h"
@@ -440,8 +441,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
     const std::string file = options.file_code ? std::string(text::Trimmed(*options.file_code)) + "_sum.bvs"
                                                : std::string("summary.bvs");
     const int sum_unit = io::Lowest_Free_Unit();
-    const bool have_summary =
-        sum_unit > 0 && io::Open_Unit(sum_unit, file, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) == 0;
+    const bool have_summary = sum_unit > 0 && io::Open_Whole_File(sum_unit, file) == 0;
     if (have_summary) {
         Write_Record(sum_unit, "  Subroutine Calc_BVS (bond-valence sums), version March-2005");
         Write_Record(sum_unit, options.file_code

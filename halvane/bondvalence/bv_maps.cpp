@@ -10,6 +10,7 @@
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/bondvalence/atomic_properties.h"
 #include "halvane/bondvalence/bv_tables.h"
 #include "halvane/crystal/cell_atoms.h"
@@ -150,8 +151,7 @@ int Open_Map_File(std::string_view map_name)
     const int u = io::Lowest_Free_Unit();
     if (u < 1) return -1;
     const std::string file = std::string(text::Trimmed(map_name)) + ".map";
-    if (io::Open_Unit(u, file, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) != 0)
-        return -1;
+    if (io::Open_Whole_File(u, file) != 0) return -1;
     return u;
 }
 

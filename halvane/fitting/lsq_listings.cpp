@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::lsq {
 
@@ -38,11 +39,7 @@ void Write_Point_File(int nobs, std::span<const float> x, std::span<const float>
 {
     int u = -1;
     strings::Get_Free_Unit(u);
-    io::Open_Options options;
-    options.status = io::Open_Status::Replace;
-    options.action = io::Open_Action::Write;
-    options.atomic_replace = true;
-    int status = u < 0 ? io::Iostat_Open_Failed : io::Open_Unit(u, "LM_fit.xy", options);
+    int status = u < 0 ? io::Iostat_Open_Failed : io::Open_Whole_File(u, "LM_fit.xy");
     if (status == 0) {
         status = io::Write_Formatted(u, "(A)", {"!        X             Y-obs          Y-calc           Sigma"});
         for (int i = 0; i < nobs && status == 0; ++i) {

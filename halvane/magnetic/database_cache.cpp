@@ -7,6 +7,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::magnetic {
 
@@ -185,13 +186,7 @@ void Write_Magnetic_Database_Binary(std::string_view file)
             Put_Sites(w, g, true);
         }
     }
-    int unit = -1;
-    strings::Get_Free_Unit(unit);
-    io::Open_Options options{io::Open_Status::Replace, io::Open_Action::Write};
-    options.atomic_replace = true;
-    const bool ok = io::Open_Unit(unit, file, options) == 0 &&
-                    io::Write_Stored_Record(unit, w.bytes, io::Record_Access::Stream) == 0;
-    if (io::Close_Unit(unit) != 0 || !ok) Fail("     Error writing the binary data base: " + std::string(file));
+    if (io::Write_Whole_Bytes(file, w.bytes) != 0) Fail("     Error writing the binary data base: " + std::string(file));
 }
 
 void Read_Magnetic_Database_Bytes(std::span<const unsigned char> bytes, std::string_view name)

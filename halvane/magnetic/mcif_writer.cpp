@@ -9,6 +9,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/magnetic/magnetic_state.h"
 
@@ -198,11 +199,7 @@ void Write_Magnetic_Cif(std::string_view file_name, const cells::Cell_Type& cell
     if (open_unit > 0) io::Close_Unit(open_unit);
     int unit = 0;
     strings::Get_Free_Unit(unit);
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (unit < 1 || io::Open_Unit(unit, file_name, o) != 0) {
+    if (unit < 1 || io::Open_Whole_File(unit, file_name) != 0) {
         Set_Magnetic_Error(" The magnetic CIF file cannot be opened: " + std::string(file_name));
         return;
     }

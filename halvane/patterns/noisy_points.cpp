@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::patterns {
 
@@ -52,8 +53,7 @@ void Remove_Noisy_Points(Diffraction_Pattern_Type& p, int& count, bool write_rep
     int unit = -1;
     if (write_report) {
         strings::Get_Free_Unit(unit);
-        if (unit < 1 || io::Open_Unit(unit, Report_Name, {io::Open_Status::Replace, io::Open_Action::Write,
-                                                          io::Open_Position::Rewind, true}) != 0) {
+        if (unit < 1 || io::Open_Whole_File(unit, Report_Name) != 0) {
             Set_Patterns_Error(std::string(" Error opening the file: ") + Report_Name);
             return;
         }

@@ -9,6 +9,7 @@
 #include "halvane/base/keywords.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "halvane/patterns/numor_records.h"
 
@@ -153,8 +154,7 @@ void Write_Listing(const Writer& out, const Instrument_Type& ins)
 bool Write_Lines(const std::string& name, const std::vector<std::string>& lines, std::string_view open_message)
 {
     const int unit = io::Lowest_Free_Unit();
-    if (unit <= 0 ||
-        io::Open_Unit(unit, name, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) != 0) {
+    if (unit <= 0 || io::Open_Whole_File(unit, name) != 0) {
         Set_Numor_Error(std::string(open_message) + name);
         return false;
     }

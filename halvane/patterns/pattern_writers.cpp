@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::patterns {
 
@@ -84,8 +85,7 @@ int Open_For_Writing(const std::string& name)
 {
     int unit = 0;
     strings::Get_Free_Unit(unit);
-    if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis,
-                                               true}) != 0) {
+    if (unit < 1 || io::Open_Whole_File(unit, name) != 0) {
         Set_Patterns_Error(" Error opening the file: " + name + " for writing!");
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/small_solvers.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/structure/labelled_points.h"
 #include "halvane/symmetry/orbits.h"
 
@@ -83,11 +84,7 @@ void Transform_Atom_Orbits(const symmetry::Space_Group_Type& group, const atoms:
     }
     Debug_File dbg;
     if (debug) {
-        io::Open_Options o;
-        o.status = io::Open_Status::Replace;
-        o.action = io::Open_Action::Write;
-        o.atomic_replace = true;
-        if (io::Open_Unit(Debug_Unit, "similar_debug.lis", o) != 0) {
+        if (io::Open_Whole_File(Debug_Unit, "similar_debug.lis") != 0) {
             Set_Geometry_Error(" => Transform_Atom_Orbits: the debug file similar_debug.lis cannot be opened");
             return;
         }

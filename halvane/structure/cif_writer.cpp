@@ -12,6 +12,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/crystal/cell_vectors.h"
 
@@ -73,11 +74,7 @@ int Open_For_Replace(const std::string& name)
     int unit = io::Unit_Of_File(name);
     if (unit > 0) io::Close_Unit(unit);
     else unit = io::Is_Unit_Open(Default_Unit) ? io::Lowest_Free_Unit() : Default_Unit;
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (unit < 1 || io::Open_Unit(unit, name, o) != 0) {
+    if (unit < 1 || io::Open_Whole_File(unit, name) != 0) {
         messages::Report_Error("Error opening the CIF file " + name);
         return 0;
     }

@@ -13,6 +13,7 @@
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 
 namespace halvane::exports {
@@ -37,11 +38,7 @@ std::string File_Name(std::string_view name, std::string_view extension)
 bool Open(int& unit, const std::string& name)
 {
     strings::Get_Free_Unit(unit);
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (unit < 1 || io::Open_Unit(unit, name, o) != 0) {
+    if (unit < 1 || io::Open_Whole_File(unit, name) != 0) {
         Fail("Error opening the file: " + name);
         return false;
     }

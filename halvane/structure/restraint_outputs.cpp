@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/structure/geometry_state.h"
 #include "halvane/symmetry/rotation_order.h"
@@ -103,11 +104,7 @@ bool Open_Restraints(Restraint_Writer& w, int unit, std::string_view file_name, 
 {
     w = Restraint_Writer{};
     const std::string name = Trim(file_name);
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, name, o) != 0) {
+    if (io::Open_Whole_File(unit, name) != 0) {
         Set_Geometry_Error(" => The restraints file cannot be opened: " + name);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::structure_files {
 
@@ -34,12 +35,8 @@ void Write_Shx_Input(std::string_view file_name, int job, std::string_view title
 {
     const int held = io::Unit_Of_File(file_name);
     if (held > 0) io::Close_Unit(held);
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
     const int u = io::Lowest_Free_Unit();
-    if (u < 1 || io::Open_Unit(u, file_name, o) != 0) return;
+    if (u < 1 || io::Open_Whole_File(u, file_name) != 0) return;
     const auto& l = cell.Cell_Lengths;
     const auto& a = cell.Cell_Angles;
     const auto& ls = cell.Cell_Lengths_Std;

@@ -6,6 +6,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::vesta {
 
@@ -66,21 +67,7 @@ int Write_Vesta_Records(std::string_view file_name, const std::vector<std::strin
 {
     const int held = io::Unit_Of_File(file_name);
     if (held > 0) io::Close_Unit(held);
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    const int u = io::Lowest_Free_Unit();
-    if (u < 1) return io::Iostat_Bad_Unit;
-    if (const int s = io::Open_Unit(u, file_name, o); s != 0) return s;
-    int status = 0;
-    for (const std::string& r : records) {
-        status = io::Write_Record(u, r);
-        if (status != 0) break;
-    }
-    if (status == 0) status = io::Flush_Unit(u);
-    const int closed = io::Close_Unit(u, status != 0);
-    return status != 0 ? status : closed;
+    return io::Write_Whole_File(file_name, records);
 }
 
 }  // namespace halvane::vesta

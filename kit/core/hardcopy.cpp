@@ -31,18 +31,6 @@ void Options(int device, std::string& file) {
 
 }  // namespace
 
-bool model::Write_Beside(const std::string& target, const std::function<bool(const std::string& path)>& write) {
-    const std::string part = target + ".part";
-    std::error_code ec;
-    if (!write(part) || fs::file_size(part, ec) == 0 || ec) {
-        fs::remove(part, ec);
-        return false;
-    }
-    fs::rename(part, target, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
-}
-
 std::string model::Extension(const std::string& file) {
     const std::string ext = fs::path(file).extension().string();
     std::string low;

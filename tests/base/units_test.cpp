@@ -136,35 +136,6 @@ TEST(Units, RecordsBackspaceAndRewind)
     EXPECT_EQ(io::Read_Record(21, r), io::Iostat_Not_Open);
 }
 
-TEST(Units, AtomicReplaceKeepsOriginalUntilClose)
-{
-    const std::string f = Tmp("control.pcr");
-    { std::ofstream(f, std::ios::binary) << "old contents\n"; }
-    io::Open_Options opt{io::Open_Status::Replace, io::Open_Action::Write};
-    opt.atomic_replace = true;
-    ASSERT_EQ(io::Open_Unit(22, f, opt), 0);
-    io::Write_Record(22, "new contents");
-    EXPECT_EQ(Slurp(f), "old contents\n");  // a crash now leaves the original whole
-    EXPECT_EQ(io::Close_Unit(22), 0);
-    EXPECT_EQ(Slurp(f), "new contents\n");
-    for (auto& e : fs::directory_iterator(fs::path(f).parent_path()))
-        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
-}
-
-TEST(Units, AtomicReplaceKeepsThePermissionsOfTheOriginal)
-{
-    const std::string f = Tmp("shared.pcr");
-    { std::ofstream(f, std::ios::binary) << "old\n"; }
-    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    io::Open_Options opt{io::Open_Status::Replace, io::Open_Action::Write};
-    opt.atomic_replace = true;
-    ASSERT_EQ(io::Open_Unit(23, f, opt), 0);
-    io::Write_Record(23, "new");
-    ASSERT_EQ(io::Close_Unit(23), 0);
-    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-}
-
 TEST(Units, FreeUnitsSkipOpenAndReservedNumbers)
 {
     const int first = io::Lowest_Free_Unit();

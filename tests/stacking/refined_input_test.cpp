@@ -8,6 +8,7 @@
 #include "common/work_dir.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "stacking/layer_geometry.h"
 #include "stacking/layerfit/lfit_input.h"
 #include "stacking/layerfit/refined_input.h"
@@ -59,11 +60,7 @@ bool Rewrite(const std::string& from, const std::string& to, std::string* consol
     }
     lf::Transfer_Model_To_Engine(lf::Lfit());
     st::SCALE_LAYER_COORDS(st::Model());
-    io::Open_Options o;
-    o.status = io::Open_Status::Replace;
-    o.action = io::Open_Action::Write;
-    o.atomic_replace = true;
-    EXPECT_EQ(io::Open_Unit(27, to, o), 0);
+    EXPECT_EQ(io::Open_Whole_File(27, to), 0);
     const bool ok = lf::Write_Refined_Input(lf::Lfit(), 27);
     io::Close_Unit(27, !ok);
     if (console) *console = capture.text();
@@ -371,11 +368,7 @@ TEST(RefinedInput, NoLayoutStopsTheWriter)
     for (int k = 0; k < 2; ++k) {
         lf::Lfit_State s = lf::Lfit();
         (k == 0 ? s.crystal.broad : s.run_mode) = 7;
-        io::Open_Options o;
-        o.status = io::Open_Status::Replace;
-        o.action = io::Open_Action::Write;
-        o.atomic_replace = true;
-        ASSERT_EQ(io::Open_Unit(27, "old.lfit", o), 0);
+        ASSERT_EQ(io::Open_Whole_File(27, "old.lfit"), 0);
         EXPECT_FALSE(lf::Write_Refined_Input(s, 27));
         io::Close_Unit(27, true);
         EXPECT_EQ(Read_File("old.lfit"), "old\n");

@@ -11,6 +11,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/structure/molecule_readers.h"
 #include "halvane/structure/molecule_state.h"
 
@@ -183,9 +184,7 @@ bool Read_Input_Molecules(Bodygen_Job& job)
         io::Write_Record(io::Console_Out, " => The output file " + out + " is the input file: give another name");
         return false;
     }
-    io::Open_Options options{io::Open_Status::Replace, io::Open_Action::Write};
-    options.atomic_replace = true;
-    if (io::Open_Unit(Output_Unit, out, options) != 0) {
+    if (io::Open_Whole_File(Output_Unit, out) != 0) {
         io::Close_Unit(Input_Unit);
         io::Write_Record(io::Console_Out, " => The output file " + out + " cannot be created");
         return false;

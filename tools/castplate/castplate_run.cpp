@@ -8,6 +8,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/magnetic/magnetic_state.h"
 #include "halvane/magnetic/mcif_reader.h"
 #include "halvane/symmetry/magnetic_listing.h"
@@ -88,9 +89,7 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
 
     const std::string pcr = Trim(names.pcr);
     const int u = io::Lowest_Free_Unit();
-    io::Open_Options out{io::Open_Status::Replace, io::Open_Action::Write};
-    out.atomic_replace = true;
-    if (u < 0 || io::Open_Unit(u, pcr, out) != 0) {
+    if (u < 0 || io::Open_Whole_File(u, pcr) != 0) {
         Say(" => The control file " + pcr + " cannot be created");
         ++s.unwritten;
         return;

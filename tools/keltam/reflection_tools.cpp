@@ -16,6 +16,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/math3d.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/cell_listing.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reciprocal_asu.h"
@@ -277,15 +278,10 @@ void Unique_Reflections_File_Tool(Console& con)
             name = std::string(text::Trimmed(Output_Name));
             if (con.output_path) name = con.output_path(name);
             unit = io::Lowest_Free_Unit();
-            io::Open_Options options;
-            options.status = io::Open_Status::Replace;
-            options.action = io::Open_Action::Write;
-            // Written whole beside an old file of the name and renamed over it.
-            options.atomic_replace = true;
             // A directory of the name would only be refused by the rename at the close.
             std::error_code ec;
             if (unit >= 0 && !text::Is_Blank(name) && !std::filesystem::is_directory(name, ec) &&
-                io::Open_Unit(unit, name, options) == 0)
+                io::Open_Whole_File(unit, name) == 0)
                 break;
             con.Line(" => The file " + name + " cannot be opened for writing");
         }

@@ -14,6 +14,7 @@
 #include "halvane/base/string_error.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/base/vector3d.h"
 #include "halvane/base/words.h"
 #include "halvane/symmetry/convention_conversion.h"
@@ -98,12 +99,7 @@ void List_Symmetry_Operators(Console& con)
         const bool to_file = answer[0] == 'F';
         if (to_file) {
             unit = io::Lowest_Free_Unit();
-            io::Open_Options options;
-            options.status = io::Open_Status::Replace;
-            options.action = io::Open_Action::Write;
-            // Written whole beside the old file and renamed over it.
-            options.atomic_replace = true;
-            if (unit < 0 || io::Open_Unit(unit, "symoper.dat", options) != 0) {
+            if (unit < 0 || io::Open_Whole_File(unit, "symoper.dat") != 0) {
                 con.Line(" => The file symoper.dat cannot be opened for writing");
                 con.Pause();
                 return;

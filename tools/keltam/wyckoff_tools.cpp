@@ -15,6 +15,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/symmetry/centring.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -568,11 +569,7 @@ bool Derive_Wyckoff_Positions(const sym::Space_Group_Type& spg, std::string_view
 {
     const std::vector<Derived_Orbit> derived = Derive_Wyckoff(spg);
     const int unit = io::Lowest_Free_Unit();
-    io::Open_Options options;
-    options.status = io::Open_Status::Replace;
-    options.action = io::Open_Action::Write;
-    options.atomic_replace = true;
-    if (unit < 0 || io::Open_Unit(unit, file_name, options) != 0) return false;
+    if (unit < 0 || io::Open_Whole_File(unit, file_name) != 0) return false;
     if (static_cast<int>(derived.size()) != spg.Wyckoff.Num_Orbits) {
         sym::Write_Wyckoff_Positions(spg.Wyckoff, spg.HM_Symbol.str(), unit);
         // A record holds 26 positions: the listing stops there, the count above does not.

@@ -15,6 +15,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
 #include "halvane/structure/cif_atom_types.h"
@@ -55,14 +56,6 @@ void Write_Banner(int u)
 }
 
 [[noreturn]] void Stop() { halvane::program::Stop_Program(1); }
-
-// Written beside the file and renamed over it when closed.
-bool Open_Replacing(const std::string& name, int unit)
-{
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    return io::Open_Unit(unit, name, o) == 0;
-}
 
 bool File_Exists(const std::string& name)
 {
@@ -161,7 +154,7 @@ void Echo_Input(Linkval_Run& run)
     if (run.Kind == Input_Kind::Cif) {
         io::Write_Record(Listing_Unit, " => Data obtained from CIF file: " + run.Code + ".cif");
         io::Write_Record(Listing_Unit, "");
-        if (!Open_Replacing("KVF_file.kvf", Kvf_Unit)) {
+        if (io::Open_Whole_File(Kvf_Unit, "KVF_file.kvf") != 0) {
             io::Write_Record(Con, " => The file KVF_file.kvf cannot be opened");
             return;
         }
@@ -309,7 +302,7 @@ void Linkval_Main(std::span<const std::string> args)
     Read_Input(run);
 
     const std::string listing = run.Code + ".bvs";
-    if (!Open_Replacing(listing, Listing_Unit)) {
+    if (io::Open_Whole_File(Listing_Unit, listing) != 0) {
         io::Write_Record(Con, " => The file " + listing + " cannot be opened");
         io::Write_Record(Con, Failed_End);
         Stop();

@@ -11,6 +11,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "tools/normix/control_file.h"
 #include "tools/normix/int_file.h"
 #include "tools/normix/merging.h"
@@ -88,9 +89,7 @@ void Dialogue(Normix_Job& job)
 int Open_Output(const Normix_Job& job, const std::string& name)
 {
     const int u = io::Lowest_Free_Unit();
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (u < 0 || io::Open_Unit(u, name, o) != 0) Stop(job, " => The output file " + name + " cannot be opened");
+    if (u < 0 || io::Open_Whole_File(u, name) != 0) Stop(job, " => The output file " + name + " cannot be opened");
     return u;
 }
 

@@ -9,6 +9,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "tools/propfind/k_search.h"
 #include "tools/propfind/sat_file.h"
 
@@ -81,9 +82,7 @@ void Run(int argc, char** argv)
         Finish(1);
     }
     const int lu = io::Lowest_Free_Unit();
-    io::Open_Options out{io::Open_Status::Replace, io::Open_Action::Write};
-    out.atomic_replace = true;
-    if (lu < 0 || io::Open_Unit(lu, names.output, out) != 0) {
+    if (lu < 0 || io::Open_Whole_File(lu, names.output) != 0) {
         io::Write_Record(io::Console_Out, " => The output file " + names.output + " cannot be opened");
         Finish(1);
     }

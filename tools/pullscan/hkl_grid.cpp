@@ -8,10 +8,10 @@
 #include "halvane/base/binary_record.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/fitting/detector_pixels.h"
 #include "halvane/fitting/ub_matrix.h"
 #include "halvane/patterns/numor_instrument.h"
-#include "tools/pullscan/binary_output.h"
 
 namespace bremtok::pullscan {
 
@@ -164,7 +164,7 @@ void Construct_Hkl_Grid(int& status, std::span<const pt::SXTAL_Numor_Type> numor
     out.Put_Real(rcell[4]);
     for (int c = 0; c < 3; ++c) out.Put_Int(div[c]);
     for (float v : sum) out.Put_Real(v);
-    if (!Write_Binary_File(name, out))
+    if (io::Write_Whole_Bytes(name, out.bytes) != 0)
         io::Write_Record(io::Console_Out, " => The grid file " + name + " could not be written!");
 }
 

@@ -16,6 +16,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/fitting/detector_pixels.h"
 #include "halvane/patterns/diffraction_pattern.h"
 #include "halvane/patterns/numor_calibration.h"
@@ -26,7 +27,6 @@
 #include "halvane/patterns/numor_sxtal.h"
 #include "halvane/patterns/pattern_writers.h"
 #include "halvane/patterns/powder_numors.h"
-#include "tools/pullscan/binary_output.h"
 #include "tools/pullscan/hkl_grid.h"
 #include "tools/pullscan/pullscan_groups.h"
 #include "tools/pullscan/pullscan_settings.h"
@@ -66,9 +66,7 @@ void Both(std::string_view line)
 int Open_Output(const std::string& name)
 {
     const int u = io::Lowest_Free_Unit();
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (u < 0 || io::Open_Unit(u, name, o) != 0) {
+    if (u < 0 || io::Open_Whole_File(u, name) != 0) {
         Report_Error("The file " + name + " cannot be opened for writing");
         Wait_And_Stop(1);
     }
@@ -271,7 +269,7 @@ void Write_Calibration_Image(const pt::Calibration_Record_Type& cal)
                                 t <= cal.efficiency.extent(2);
             w.Put_Int(inside && cal.active(c, t) ? static_cast<std::int32_t>(std::lround(1000.0f * cal.efficiency(c, t))) : 0);
         }
-    if (!Write_Binary_File("calib_h6w.bin", w)) Report_Error("The file calib_h6w.bin could not be written");
+    if (io::Write_Whole_Bytes("calib_h6w.bin", w.bytes) != 0) Report_Error("The file calib_h6w.bin could not be written");
 }
 
 std::optional<float> Normalisation(const Run_Settings& s, bool signed_value)

@@ -10,7 +10,7 @@
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
-#include "tools/pullscan/binary_output.h"
+#include "halvane/base/whole_file.h"
 
 namespace bremtok::pullscan {
 
@@ -175,7 +175,7 @@ void Integrate_Vertical_Cells(std::span<const pt::Powder_Numor_Type> numors, int
     image.Put_Int(N);
     for (int i = 1; i <= N; ++i)
         for (int d = 1; d <= Banana_Cells; ++d) image.Put_Int(static_cast<std::int32_t>(std::lround(I(d, i))));
-    if (!Write_Binary_File("h6w.bin", image)) {
+    if (io::Write_Whole_Bytes("h6w.bin", image.bytes) != 0) {
         pt::Set_Numor_Error(" The image file h6w.bin could not be written!");
         return;
     }

@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_table.h"
 
@@ -184,10 +185,7 @@ bool Open_One(Integer unit, const std::string& name, Mode mode)
         case Mode::Old_Read: o = {io::Open_Status::Old, io::Open_Action::Read}; break;
         case Mode::Old_Read_Rewind: o = {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}; break;
         case Mode::Replace_Write: o = {io::Open_Status::Replace, io::Open_Action::Write}; break;
-        case Mode::Replace_Write_Atomic:
-            o = {io::Open_Status::Replace, io::Open_Action::Write};
-            o.atomic_replace = true;
-            break;
+        case Mode::Replace_Write_Atomic: return io::Open_Whole_File(unit, name) == 0;
         case Mode::Replace_Readwrite: o = {io::Open_Status::Replace, io::Open_Action::Readwrite}; break;
         case Mode::Unknown_Readwrite: o = {io::Open_Status::Unknown, io::Open_Action::Readwrite}; break;
         case Mode::Append_Or_Create:

@@ -11,6 +11,7 @@
 #include "halvane/base/math_state.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
@@ -52,9 +53,7 @@ public:
     {
         Integer u = 0;
         halvane::strings::Get_Free_Unit(u);
-        io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-        o.atomic_replace = true;
-        if (u < 1 || io::Open_Unit(u, name, o) != 0) return 0;
+        if (u < 1 || io::Open_Whole_File(u, name) != 0) return 0;
         units_.push_back(u);
         return u;
     }

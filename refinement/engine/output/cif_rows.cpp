@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "refinement/engine/job/messages.h"
@@ -201,9 +202,7 @@ bool Write_Whole_File(std::string_view file_name, Integer unit, std::span<const 
         io::Close_Unit(open);
         unit = open;
     }
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, name, o) != 0) {
+    if (io::Open_Whole_File(unit, name) != 0) {
         Write_Message(" => Error opening file: " + name);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -31,12 +32,6 @@ void Put(std::vector<std::string>& out, std::string_view format, std::span<const
 void Put(std::vector<std::string>& out, std::string_view format, std::initializer_list<io::Out_Item> items)
 {
     Put(out, format, std::span<const io::Out_Item>(items.begin(), items.size()));
-}
-
-bool Open_Whole(int unit, const std::string& name)
-{
-    return io::Open_Unit(unit, name, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind, true}) ==
-           0;
 }
 
 void Open_Failed(int unit, const std::string& name)
@@ -109,7 +104,7 @@ void Export_Integrated_Intensities(Extracted_List& list, Integer p, Integer pat)
     } else {
         out_name = code + ".pow";
         const std::string cdr_name = code + ".cdr";
-        if (!Open_Whole(Out_Unit, out_name)) {
+        if (io::Open_Whole_File(Out_Unit, out_name) != 0) {
             Open_Failed(Out_Unit, out_name);
             return;
         }
@@ -139,7 +134,7 @@ void Export_Integrated_Intensities(Extracted_List& list, Integer p, Integer pat)
         }
         cdr.emplace_back("&CONTROL  IPOW=1, RVMIN=1 /");
         const int cu = io::Lowest_Free_Unit();
-        if (cu < 0 || !Open_Whole(cu, cdr_name)) {
+        if (cu < 0 || io::Open_Whole_File(cu, cdr_name) != 0) {
             io::Close_Unit(Out_Unit, true);
             Open_Failed(cu < 0 ? 0 : cu, cdr_name);
             return;

@@ -6,6 +6,7 @@
 #include "halvane/base/binary_record.h"
 #include "halvane/base/math3d.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
@@ -53,8 +54,7 @@ std::vector<unsigned char> Map_Tail(const std::vector<float>& cube)
 bool Write_Bin(Integer iph, const std::vector<float>& cube, const std::string& file, std::string_view kind,
                const halvane::cells::Cell_Type& cell)
 {
-    if (io::Open_Unit(Map_Unit, file, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) !=
-        0) {
+    if (io::Open_Whole_File(Map_Unit, file) != 0) {
         Write_Message(" => Error opening file: " + file);
         return false;
     }

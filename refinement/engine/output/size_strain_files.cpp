@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/microstructure_map.h"
@@ -112,8 +113,7 @@ void Write_Table_Files(Integer iph, const std::string& root, const char* extensi
                        const std::vector<std::string>& records, std::vector<Real>& table, Real largest)
 {
     const std::string file = root + extension;
-    if (io::Open_Unit(File_Unit, file, {io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Asis, true}) !=
-        0) {
+    if (io::Open_Whole_File(File_Unit, file) != 0) {
         Write_Message(" => Error opening file: " + file);
     } else if (Write_Records_And_Close(File_Unit, records) != 0) {
         Report_Write_Failure(file);

@@ -12,6 +12,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/viewer_magnetic_block.h"
@@ -203,11 +204,9 @@ bool Write_Pass(Pass pass)
             mode = Vsr_Magnetic;
         }
         const std::string name = io::Format("(a,i0,a)", {code, p, ".vsr"});
-        io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-        o.atomic_replace = true;
         const Integer unit = First_Vsr_Unit + p;
         io::Close_Unit(unit);
-        if (io::Open_Unit(unit, name, o) != 0) {
+        if (io::Open_Whole_File(unit, name) != 0) {
             Write_Message(io::Format("(a,a,a,i0)", {" => Error opening file: ", name, " Unit:", unit}));
             ok = false;
             continue;

@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/reflections/integrated_slots.h"
 
@@ -26,9 +27,7 @@ void Write_Calculated_Int(Integer p, Integer n)
     io::Close_Unit(Unit);
     const std::string name = std::string(m.Patterns.Data_File_Name(0).trimmed()) + ".int";
     // The data file read may be this one: written beside it and renamed over it on close.
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (io::Open_Unit(Unit, name, o) != 0) return;
+    if (io::Open_Whole_File(Unit, name) != 0) return;
     const Integer nvk = std::min<Integer>(m.Phases.Nvk(p), N_EQ);
     const bool ub = xs.Phase_UB_Given(p);
     io::Write_Formatted(Unit, "(a)", {m.Flags.Title.trimmed()});

@@ -10,6 +10,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/cell_listing.h"
 #include "halvane/crystal/reflection_tests.h"
 #include "halvane/symmetry/spacegroup_listing.h"
@@ -36,13 +37,6 @@ void Reflection_Line(std::vector<std::string>& out, Integer pos, const Merge_Rec
                                  {pos, r.h, r.k, r.l, r.ivk, std::string(18, ' '), r.Fo, r.sig, r.s}));
     else
         out.push_back(io::Format("(i5,3i4,a,2f12.3,12x,f10.4)", {pos, r.h, r.k, r.l, std::string(18, ' '), r.Fo, r.sig, r.s}));
-}
-
-// Opens a file for writing whole: replaced through a temporary file when closed.
-bool Open_Replace(int unit, const std::string& name)
-{
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write, io::Open_Position::Rewind, true};
-    return io::Open_Unit(unit, name, o) == 0;
 }
 
 [[noreturn]] void Stop(const std::string& text)
@@ -192,7 +186,7 @@ void Merge_Reflections(Integer unit, Integer phase)
 
     // The listing.
     const std::string mrg = Code() + ".mrg";
-    if (!Open_Replace(Mrg_Unit, mrg)) {
+    if (io::Open_Whole_File(Mrg_Unit, mrg) != 0) {
         m.Error.Last_File_Name = mrg;
         Set_Open_Error(Mrg_Unit);
         Stop(std::string(m.Error.Error_Text.trimmed()));
@@ -334,7 +328,7 @@ void Merge_Magnetic_Reflections(Integer n, Integer p, Real& rf)
 
     const std::string mrg = name + ".mrg", mi = name + "_merged.int";
     for (const auto& [unit, file] : {std::pair<int, std::string>{Mrg_Unit, mrg}, {Merged_Unit, mi}})
-        if (!Open_Replace(unit, file)) {
+        if (io::Open_Whole_File(unit, file) != 0) {
             if (io::Is_Unit_Open(Mrg_Unit)) io::Close_Unit(Mrg_Unit, true);
             m.Error.Last_File_Name = file;
             Set_Open_Error(unit);

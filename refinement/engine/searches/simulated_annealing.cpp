@@ -12,6 +12,7 @@
 #include "halvane/base/format.h"
 #include "halvane/annealing/run_support.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/job/cycle_hooks.h"
 #include "refinement/engine/job/timer.h"
 #include "refinement/engine/job/messages.h"
@@ -110,10 +111,8 @@ void Write_Snapshot(Integer phase, Integer offset)
     const Integer jbt = Job().Phases.Jbt(phase);
     const bool crystal = jbt == 0 || jbt == 4, modes = jbt == 6 || jbt == -6;
     if (!crystal && !modes && !Magnetic_Kind(jbt)) return;
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
     io::Close_Unit(Vsr_Unit);
-    if (io::Open_Unit(Vsr_Unit, "simann.vsr", o) != 0) return;
+    if (io::Open_Whole_File(Vsr_Unit, "simann.vsr") != 0) return;
     const Integer layout = crystal ? Vsr_Nuclear : std::abs(jbt) == 10 ? Vsr_Combined : Vsr_Magnetic;
     const bool ok = modes ? Write_Search_Structure(phase, Vsr_Unit) : Write_Phases_VSR(phase, offset, Vsr_Unit, layout);
     io::Close_Unit(Vsr_Unit, !ok);
@@ -150,16 +149,14 @@ void Simulated_Annealing(Integer pattern, Integer nre)
     Set_Random_Seed(st.Seed_Random);
     std::string label = Cost_Label(m, pattern);
     const std::string code(m.Patterns.Data_File_Name(0).trimmed());
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
     for (auto [u, ext] : {std::pair{Anl_Unit, ".anl"}, std::pair{Cfg_Unit, ".cfg"}}) {
         io::Close_Unit(u);
-        if (io::Open_Unit(u, code + ext, o) == 0) io::Write_Formatted(u, "(a)", {"! Simulated Anneling Run from Bremtok 2000"});
+        if (io::Open_Whole_File(u, code + ext) == 0) io::Write_Formatted(u, "(a)", {"! Simulated Anneling Run from Bremtok 2000"});
     }
     // The frame file of the whole run (Ls2 6).
     const bool frames = m.Patterns.Ls2(pattern) == 6;
     io::Close_Unit(Snl_Unit);
-    bool snl = frames && io::Open_Unit(Snl_Unit, code + ".snl", o) == 0;
+    bool snl = frames && io::Open_Whole_File(Snl_Unit, code + ".snl") == 0;
     Reset_Atom_Orbit_Labels();
     Reset_Search_Magnetic_Frames();
     const bool snapshots = m.Patterns.Ls2(pattern) == 4 || m.Patterns.Ls2(pattern) == 5;

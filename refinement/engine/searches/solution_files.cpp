@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/control_file/vary_fix_lines.h"
@@ -341,10 +342,8 @@ void Write_Solution_Files(Integer pattern)
     const std::string code(m.Patterns.Data_File_Name(0).trimmed());
     for (Integer d = files; d >= 1; --d) {
         const std::string name = code + ".so" + std::to_string(d);
-        io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-        o.atomic_replace = true;
         io::Close_Unit(Solution_Unit);
-        if (io::Open_Unit(Solution_Unit, name, o) != 0) {
+        if (io::Open_Whole_File(Solution_Unit, name) != 0) {
             Write_Message(" => Error opening file: " + name);
             continue;
         }

@@ -15,6 +15,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/build_constants.h"
 #include "refinement/engine/job/job_model.h"
@@ -316,16 +317,7 @@ bool Copy_Whole_File(const std::string& from, const std::string& to)
     if (!in) return false;
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
-    const int unit = io::Lowest_Free_Unit();
-    if (unit < 0) return false;
-    io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-    o.atomic_replace = true;
-    if (io::Open_Unit(unit, to, o) != 0) return false;
-    if (io::Write_Bytes(unit, bytes) != 0) {
-        io::Close_Unit(unit, true);
-        return false;
-    }
-    return io::Close_Unit(unit) == 0;
+    return io::Write_Whole_Bytes(to, bytes) == 0;
 }
 
 int Run_Sequential_Jobs(const Sequential_Series& s, int width, bool multi,

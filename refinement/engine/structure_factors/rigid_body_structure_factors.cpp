@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/structure_factors/rigid_groups.h"
@@ -94,11 +95,7 @@ void Write_Ort_File(Integer phase, Integer nat, Integer offset)
     st.Ort_Done = true;
     const std::string name = std::string(m.Patterns.Data_File_Name(0).trimmed()) + std::to_string(phase) + ".ort";
     const int unit = 139 + phase;
-    halvane::io::Open_Options o;
-    o.status = halvane::io::Open_Status::Replace;
-    o.action = halvane::io::Open_Action::Write;
-    o.atomic_replace = true;
-    if (halvane::io::Open_Unit(unit, name, o) != 0) {
+    if (halvane::io::Open_Whole_File(unit, name) != 0) {
         Write_Message(" => The thermal-ellipsoid file " + name + " could not be opened: it is not written");
         return;
     }

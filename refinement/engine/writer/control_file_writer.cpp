@@ -14,6 +14,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pattern_files.h"
@@ -81,9 +82,7 @@ bool Open_Target(int& unit, std::string& name)
         name = io::Unit_File_Name(Pcr_Unit);
         if (name.empty()) name = code + ".pcr";
         io::Close_Unit(Pcr_Unit);
-        io::Open_Options o{io::Open_Status::Replace, io::Open_Action::Write};
-        o.atomic_replace = true;
-        if (io::Open_Unit(unit, name, o) == 0) return true;
+        if (io::Open_Whole_File(unit, name) == 0) return true;
         Report_Failure("Error opening file: " + name);
         return false;
     }
