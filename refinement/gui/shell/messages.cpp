@@ -53,7 +53,8 @@ std::string Box_Text(std::string_view t)
 }
 
 // Appends one line to the output pane (the read-only editor pane of the split window, which
-// takes lines at its end) and gives the selection back; the line shows while a job runs.
+// takes lines at its end) and gives the selection back; while a job runs the pane repaints at
+// the kit's pace, and whatever is left shows once the loop is back.
 void Append_To_Pane(std::string_view line)
 {
     const int current = kit::Window_Current();
