@@ -126,12 +126,13 @@ void Serve_Repaints() {
     Drop_Served_Messages();
 }
 
-// Steps further apart than the pause (a slow job's cycles) each show their end at once: the
-// next line may be long in coming.
+// Steps more than two pauses apart (a slow job's cycles) each show their end at once: the next
+// line may be long in coming. With the first line after each step's silence that is still
+// about 30 repaints a second at most.
 void Serve_Repaints_After_Step() {
     Repaint_Pace& p = Pace();
     const Clock::time_point now = Clock::now();
-    const bool slow_steps = now - p.last_step >= p.pause;
+    const bool slow_steps = now - p.last_step >= 2 * p.pause;
     p.last_step = now;
     if (!p.served || slow_steps || now - p.last_serve >= p.pause) Serve_Now(p, now);
     Drop_Served_Messages();
