@@ -215,6 +215,9 @@ void WMessageTimer(int milliseconds, int id = 1, bool repeat = false);  // 0 ms 
 // For a program busy outside its loop (a long job): windows repaint from what was drawn,
 // pending exposes and resizes are served; clicks, keys and commands stay queued for the loop.
 void Serve_Repaints();
+// The same at the end of one step of such work (a cycle): served at once when the steps come
+// slower than the repaints' pace (at most about 30 a second, a tenth of the time).
+void Serve_Repaints_After_Step();
 
 // ---- Dialogs
 inline constexpr int Modeless = 0;

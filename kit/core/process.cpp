@@ -1,4 +1,6 @@
 // Starting other programs: an argument vector through posix_spawnp, never a shell.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <vector>
 #include <cstdlib>
@@ -74,10 +76,32 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
 
 int Last_Exit_Status() { return S().last_exit_status; }
 
-// The kit repaints from its display lists; exposes and resizes that came in are served so,
-// while clicks and commands wait for the program's loop.
-void Serve_Repaints() {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// When a busy program's windows were last repainted, and how long the next repaint waits.
+struct Repaint_Pace {
+    bool served = false;
+    Clock::time_point last_serve{}, last_step{};
+    Clock::duration pause{};
+};
+
+Repaint_Pace& Pace() {
+    static Repaint_Pace p;
+    return p;
+}
+
+void Serve_Now(Repaint_Pace& p, Clock::time_point now) {
     backend::Serve_Repaints();
+    p.served = true;
+    p.last_serve = Clock::now();
+    // At most about 30 a second, and a slow repaint (a large drawing) waits longer: repaints
+    // take at most a tenth of the program's time.
+    p.pause = std::max<Clock::duration>(std::chrono::milliseconds(33), 9 * (p.last_serve - now));
+}
+
+void Drop_Served_Messages() {
     auto& q = S().queue;
     for (auto it = q.begin(); it != q.end();) {
         if (it->first == Expose || it->first == Resize) {
@@ -87,6 +111,31 @@ void Serve_Repaints() {
             ++it;
         }
     }
+}
+
+}  // namespace
+
+// The kit repaints from its display lists; exposes and resizes that came in are served so,
+// while clicks and commands wait for the program's loop. A busy program calls this after every
+// line it shows: what came after the last repaint shows at the next one, or when the program's
+// loop is back.
+void Serve_Repaints() {
+    Repaint_Pace& p = Pace();
+    const Clock::time_point now = Clock::now();
+    if (!p.served || now - p.last_serve >= p.pause) Serve_Now(p, now);
+    Drop_Served_Messages();
+}
+
+// Steps more than two pauses apart (a slow job's cycles) each show their end at once: the next
+// line may be long in coming. With the first line after each step's silence that is still
+// about 30 repaints a second at most.
+void Serve_Repaints_After_Step() {
+    Repaint_Pace& p = Pace();
+    const Clock::time_point now = Clock::now();
+    const bool slow_steps = now - p.last_step >= 2 * p.pause;
+    p.last_step = now;
+    if (!p.served || slow_steps || now - p.last_serve >= p.pause) Serve_Now(p, now);
+    Drop_Served_Messages();
 }
 
 std::vector<std::string> Split_Command_Words(std::string_view text) {

@@ -30,11 +30,6 @@ void Set_Mode(GUI_State& state, int mode)
     kit::WMenuSetState(menu::Menu_Normal, kit::Item_Checked, mode == 1 ? 0 : 1);
 }
 
-void Keep_Last_Directory(const GUI_State& state)
-{
-    if (state.last_directory_kept) Write_Last_Directory(state, Code());
-}
-
 }  // namespace
 
 bool Route_Plot_Message(const GUI_State& state, int kind, const kit::Message& m)

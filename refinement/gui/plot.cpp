@@ -33,6 +33,10 @@ struct Plot_State {
     bool set_up = false;
     bool new_run = false;
     int bitmap = 0;
+    int bitmap_width = 0, bitmap_height = 0;
+    int runs = 0;                 // jobs ended
+    Integer job_cycle = 0;        // the counter of the last drawing inside a job
+    int job_cycle_run = -2;       // the runs ended before that job
     bool zooming = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drag's corners, pane units
 };
@@ -170,10 +174,9 @@ std::string Chi2_Text(float chi2)
     return io::Format(std::fabs(chi2) < 1.0e6f ? "(f10.3)" : "(e10.3)", {chi2});
 }
 
-std::string Title_Line(const Job_Model& m, Integer w)
+std::string Title_Line(const Job_Model& m, Integer w, Integer cycle)
 {
     const std::string file = std::string(m.Patterns.Data_File_Name(w).trimmed()) + std::string(m.Patterns.Data_File_Ext(w).trimmed());
-    const Integer cycle = m.Flags.Cycle_Number;
     const float chi2 = m.Statistics.Chi2_All(w);
     std::string title;
     if (m.Flags.Cry == 3) {
@@ -188,7 +191,7 @@ std::string Title_Line(const Job_Model& m, Integer w)
     return title;
 }
 
-void Axes(const Job_Model& m, Integer w, bool integrated_titles)
+void Axes(const Job_Model& m, Integer w, bool integrated_titles, Integer cycle)
 {
     std::string x_title, y_title;
     if (integrated_titles) {
@@ -209,7 +212,7 @@ void Axes(const Job_Model& m, Integer w, bool integrated_titles)
     kit::IGrAxes(5, 6, x_title, y_title, "");
     const Plot_Limits& l = Limits();
     kit::IGrCharJustify('R');
-    kit::IGrCharOut(l.xmax, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w));
+    kit::IGrCharOut(l.xmax, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w, cycle));
     kit::IGrCharJustify('L');
 }
 
@@ -272,6 +275,9 @@ void GUI_Update_Plot(Integer flag)
 {
     Plot_State& s = State();
     if (!s.set_up || s.new_run) {
+        // A job's plots start in a bitmap of their own.
+        if (s.bitmap != 0) kit::WBitmapDestroy(s.bitmap);
+        s.bitmap = 0;
         Set_Plot_Limits();
         Set_Plot_Frame();
         s.set_up = true;
@@ -280,7 +286,11 @@ void GUI_Update_Plot(Integer flag)
     if (flag >= 1) Plot_Pattern(0);
 }
 
-void Mark_New_Run() { State().new_run = true; }
+void Mark_New_Run()
+{
+    State().new_run = true;
+    ++State().runs;
+}
 
 void Set_Plot_Limits()
 {
@@ -353,9 +363,21 @@ void Plot_Pattern(int mode)
     const Integer w = Plotted_Pattern(m), n = Points_Of(m, w);
     const int pane = GUI().plot_pane;
     Plot_State& s = State();
-    if (s.bitmap != 0) kit::WBitmapDestroy(s.bitmap);
-    s.bitmap = kit::WBitmapCreate(std::max(1, kit::Window_Width(pane)), std::max(1, kit::Window_Height(pane)));
+    const int width = std::max(1, kit::Window_Width(pane)), height = std::max(1, kit::Window_Height(pane));
+    // While the pane keeps its size each cycle's drawing replaces the last in the same bitmap:
+    // a whole clear empties its list, and the job's time is not spent building one anew.
+    if (s.bitmap != 0 && (width != s.bitmap_width || height != s.bitmap_height)) {
+        kit::WBitmapDestroy(s.bitmap);
+        s.bitmap = 0;
+    }
+    const bool kept = s.bitmap != 0;
+    if (!kept) {
+        s.bitmap = kit::WBitmapCreate(width, height);
+        s.bitmap_width = width;
+        s.bitmap_height = height;
+    }
     kit::IGrSelect(kit::Target_Bitmap, s.bitmap);
+    if (kept) kit::IGrAreaClear();
     kit::IGrPlotMode(kit::Plot_Normal);
     kit::IGrLineType(kit::Line_Solid);
     kit::IGrFillPattern(kit::Fill_Hollow);
@@ -368,6 +390,15 @@ void Plot_Pattern(int mode)
     const Integer cry = m.Flags.Cry;
     const bool integrated = Integrated_Data(m, w);
     const bool listed = m.Patterns.Ipr(w) >= 0;
+    // The engine sets its counter to NCY at convergence and past it at a finish request: a
+    // redraw after the job shows the cycle that its last drawing inside the job showed.
+    Integer cycle = m.Flags.Cycle_Number;
+    if (mode == 0) {
+        s.job_cycle = cycle;
+        s.job_cycle_run = s.runs;
+    } else if (s.job_cycle_run == s.runs - 1) {
+        cycle = s.job_cycle;
+    }
     auto obs = [&](Integer i) { return m.Points.Y(i, w); };
 
     kit::IGrColourN(Red);
@@ -379,7 +410,7 @@ void Plot_Pattern(int mode)
         kit::IGrColourN(Blue);
         Markers(m, w, n, [&](Integer i) { return obs(i) - calc(i) + base; });
         Line(l.xmin, base, l.xmax, base);
-        Axes(m, w, true);
+        Axes(m, w, true, cycle);
     } else {
         const bool background = mode == 0 && (cry == 0 || (cry < 0 && !m.Patterns.Int(w) && listed));
         // Each point's background once: the curve and the difference below it both read it.
@@ -397,11 +428,11 @@ void Plot_Pattern(int mode)
             Reflection_Ticks(m, w);
             Excluded_Regions(m, w);
         }
-        Axes(m, w, false);
+        Axes(m, w, false, cycle);
     }
     Copy_Plot_Bitmap();
-    // A job keeps the program from its loop: the pane shows each cycle's plot all the same.
-    kit::Serve_Repaints();
+    // A job keeps the program from its loop: the pane shows its cycles' plots all the same.
+    kit::Serve_Repaints_After_Step();
 }
 
 void Copy_Plot_Bitmap()

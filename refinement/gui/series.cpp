@@ -250,8 +250,10 @@ void GUI_Run_Driver(GUI_State& state, const std::string& command_text)
     engine::Sequential_Series s;
     std::string rest;
     if (!engine::Parse_Sequential_Command(command_text, {engine::Number_Place::Last_Dot, false}, s, rest)) {
-        Write_Message("  ==> Error in command line! cmd_line=" + std::string(text::Trimmed(text::Adjust_Left(rest))));
-        engine::Error_Stop("Bremtok stopped!", true);
+        const std::string why = "Error in command line! cmd_line=" + std::string(text::Trimmed(text::Adjust_Left(rest)));
+        Write_Message("  ==> " + why);
+        // The box says why, not only the pane behind it.
+        engine::Error_Stop("Bremtok stopped!\n\n" + why, true);
         return;
     }
     engine::Copy_Whole_File(s.code + ".pcr", s.code + "_init_save.pcr");  // nothing when there is none

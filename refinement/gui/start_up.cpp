@@ -11,6 +11,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "kit/kit.h"
+#include "refinement/engine/job/job_model.h"
 #include "refinement/engine/output/whole_file.h"
 
 namespace bremtok::gui {
@@ -107,6 +108,12 @@ bool Write_Last_Directory(const GUI_State& state, std::string_view code)
     const std::vector<std::string> lines = {std::string(text::Trimmed(state.working_directory)),
                                             std::string(text::Trimmed(code))};
     return engine::Write_Whole_File(state.last_directory_file, lines);
+}
+
+void Keep_Last_Directory(const GUI_State& state)
+{
+    if (state.last_directory_kept)
+        Write_Last_Directory(state, std::string(engine::Job().Patterns.Data_File_Name(0).trimmed()));
 }
 
 void Start_Up(GUI_State& state)

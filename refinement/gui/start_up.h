@@ -41,6 +41,10 @@ void Set_Working_Directory(GUI_State& state, bool have_arguments, const std::str
 // written beside it and renamed over it. False when it cannot be written.
 bool Write_Last_Directory(const GUI_State& state, std::string_view code);
 
+// The same with the current job's code, when the file was kept at the start: at Run, at the
+// end and at a fatal stop.
+void Keep_Last_Directory(const GUI_State& state);
+
 // The whole start-up on the kit's system calls: message unit, system, suite files, shorten,
 // working directory and the change into it.
 void Start_Up(GUI_State& state);

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/process.h"
 #include "common/work_dir.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
@@ -36,14 +38,48 @@ using bremtok_test::Write_File;
 
 std::string Code() { return std::string(Job().Patterns.Data_File_Name(0).trimmed()); }
 
-// The example with one cycle up to 40 degrees: a whole job, quickly.
-void Write_Example(const fs::path& dir)
+// The example's switch lines give each value in four columns.
+std::string Field(int value)
+{
+    std::string f = std::to_string(value);
+    return std::string(4 - f.size(), ' ') + f;
+}
+
+// Pattern 1's Ls2 as a control file gives it: the value under "Ls2" of the first "!Ipr" line
+// (the single-pattern and the multi-pattern layouts order them differently).
+int Ls2_Of(const std::string& pcr)
+{
+    const std::vector<std::string> lines = Lines_Of(pcr);
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (!lines[k].starts_with("!Ipr")) continue;
+        std::istringstream names(lines[k].substr(1)), values(lines[k + 1]);
+        std::string name;
+        int value = 0;
+        while (names >> name && values >> value)
+            if (name == "Ls2") return value;
+    }
+    return 99;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
+    return n;
+}
+
+// The example up to 40 degrees with the cycle line's start (NCY and Eps) and pattern 1's Ls2
+// replaced; one cycle by default: a whole job, quickly.
+void Write_Example(const fs::path& dir, const std::string& cycles = "  1  0.10", int ls2 = 4)
 {
     std::string pcr = Read_File(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.pcr");
     const std::string ncy = "\n 20  0.10  1.00";
     const std::size_t at = pcr.find(ncy);
     ASSERT_NE(at, std::string::npos);
-    pcr.replace(at, ncy.size(), "\n  1  0.10  1.00");
+    pcr.replace(at, ncy.size(), "\n" + cycles + "  1.00");
+    const std::string switches = "\n   0   0   1   0   1   0   4   0";
+    ASSERT_NE(pcr.find(switches), std::string::npos);
+    pcr.replace(pcr.find(switches), switches.size(), "\n   0   0   1   0   1   0" + Field(ls2) + "   0");
     const std::string range = "0.025000   160.0000";
     ASSERT_NE(pcr.find(range), std::string::npos);
     pcr.replace(pcr.find(range), range.size(), "0.025000    40.0000");
@@ -87,6 +123,8 @@ protected:
         GUI().os_flavour = "LIN";
         for (int p : {0, 1}) Job().Patterns.Data_File_Name(p).assign("");
         Job().Patterns.Data_File_Ext(1).assign("");
+        // A fatal stop ends the program before anything clears the engine's open error.
+        Job().Error.Error_Flag = false;
     }
     void TearDown() override
     {
@@ -364,6 +402,90 @@ TEST_F(GuiProgram, RunBeforeAnyLoadEndsInTheStopBox)
     EXPECT_EQ(kit::script::Boxes()[0].icon, kit::Icon_Stop);
     EXPECT_NE(kit::script::Boxes()[0].text.find(".pcr"), std::string::npos) << kit::script::Boxes()[0].text;
     EXPECT_FALSE(GUI().job_loaded);
+}
+
+// A finish request ends a window job after the cycle it finds, and the refined control file
+// keeps the user's Ls2 = -4; the console program has no requests and runs every cycle.
+TEST_F(GuiProgram, FinishRequestEndsTheWindowJobAndKeepsLs2)
+{
+    Work_Dir dir("gui_program_finish_request");
+    struct Case {
+        bool window;
+        int cycles;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 3}}) {
+        const fs::path job = dir.path() / (c.window ? "window" : "console");
+        Write_Example(job, "  3  0.00", -4);
+        Write_File(job / "bremtok.tmp", "BREMTOK FINISH REQUIRED\n");
+        const std::optional<std::string> suite =
+            std::getenv("BREMTOK") ? std::optional<std::string>(std::getenv("BREMTOK")) : std::nullopt;
+        unsetenv("BREMTOK");  // the request file of the job's folder
+        if (c.window) {
+            fs::current_path(dir.path());
+            EXPECT_EQ(Run(dir.path(), {"window/pbso4.pcr"}), 0);
+            EXPECT_TRUE(kit::script::Boxes().empty());
+        } else {
+            const bremtok_test::Process_Result r =
+                bremtok_test::Run_Process({BREMTOK_BRK2K, "pbso4", "pbso4.dat"}, {job.string(), "", {}});
+            EXPECT_EQ(r.status, 0) << r.out;
+        }
+        if (suite) setenv("BREMTOK", suite->c_str(), 1);
+        const std::string out = Read_File(job / "pbso4.out");
+        EXPECT_EQ(Count(out, "CYCLE No.:"), c.cycles) << c.window;
+        EXPECT_EQ(Ls2_Of(Read_File(job / "pbso4.pcr")), -4) << c.window;
+        EXPECT_EQ(Read_File(job / "bremtok.tmp"), "BREMTOK FINISH REQUIRED\n");
+    }
+}
+
+// A control file that cannot be read: the stop box tells why (the pane behind it is not all the
+// user sees), the status tells a failure, and the last-directory file keeps the folder.
+TEST_F(GuiProgram, BrokenControlFileStopsWithTheReasonInTheBox)
+{
+    Work_Dir dir("gui_program_broken");
+    Write_Example(dir.path() / "job", "  x  0.10");
+    EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), halvane::messages::Fatal_Exit_Status);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    const kit::script::Box_Shown& box = kit::script::Boxes()[0];
+    EXPECT_EQ(box.title, "Stop/Warning Box");
+    EXPECT_EQ(box.text.rfind("Program interrupted\n\nError reading the PCR file:\n", 0), 0u) << box.text;
+    for (const char* why : {"FindFMT: invalid character in a numeric field", "at line:     13"})
+        EXPECT_NE(box.text.find(why), std::string::npos) << box.text;
+    EXPECT_EQ(Read_File(dir.path() / ".bremtok_dir"), (dir.path() / "job").string() + "/\npbso4\n");
+}
+
+// After a job that converged before its last cycle a redraw (a resize, a zoom, the right button)
+// titles the plot with the cycle the job ended on, not the engine's counter set to NCY.
+TEST_F(GuiMainLoop, RedrawAfterConvergenceShowsTheLastCycle)
+{
+    Work_Dir dir("gui_loop_title");
+    Write_Example(dir.path(), " 30  0.10");
+    Open(dir.path());
+    kit::script::Answer(kit::Common_OK, (dir.path() / "pbso4.pcr").string());
+    Menu(40001);
+    Menu(40004);
+    Message_Loop(GUI());
+    int cycles = 0;
+    for (const std::string& l : Pane_Lines()) cycles += (l.find("=>>> CYCLE:") != std::string::npos);
+    ASSERT_NE(Read_File("pbso4.out").find("Convergence reached"), std::string::npos);
+    ASSERT_LT(cycles, 30);
+    EXPECT_EQ(Job().Flags.Cycle_Number, 30);
+    auto title = [] {
+        std::string t;
+        for (const kit::model::Draw_Op& op : kit::model::S().window_surfaces[GUI().plot_pane].ops)
+            if (op.kind == kit::model::Draw_Op::Kind::Text && op.text.starts_with("Cycle:")) t = op.text;
+        return t;
+    };
+    const std::string want = "Cycle:" + std::string(cycles < 10 ? "  " : " ") + std::to_string(cycles) + "     Chi2:";
+    EXPECT_EQ(title().substr(0, want.size()), want) << title();
+    kit::Message m;
+    m.win = GUI().plot_pane;
+    for (int kind : {kit::Resize, kit::Mouse_Button_Down}) {
+        m.button = 2;
+        EXPECT_TRUE(Route_Plot_Message(GUI(), kind, m));
+        EXPECT_EQ(title().substr(0, want.size()), want) << kind << " " << title();
+        // "Chi2:" runs into the file's name as the title's layout has it.
+        EXPECT_NE(title().find("pbso4.dat"), std::string::npos);
+    }
 }
 
 }  // namespace

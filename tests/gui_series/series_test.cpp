@@ -308,8 +308,11 @@ TEST_F(Window_Series, WordsThatMakeNoSeriesStopAfterTheBox)
         EXPECT_NE(status, 0) << c.command;
         EXPECT_EQ(Pane_Lines(), std::vector<std::string>{" => ==> Error in command line! cmd_line=" + c.rest});
         ASSERT_EQ(kit::script::Boxes().size(), 1u);
+        // The box says why, as the pane does.
         EXPECT_EQ(kit::script::Boxes()[0],
-                  (kit::script::Box_Shown{kit::Box_OK, kit::Icon_Stop, 1, "Bremtok stopped!", "Stop/Warning Box"}));
+                  (kit::script::Box_Shown{kit::Box_OK, kit::Icon_Stop, 1,
+                                          "Bremtok stopped!\n\nError in command line! cmd_line=" + c.rest,
+                                          "Stop/Warning Box"}));
         EXPECT_FALSE(fs::exists("run1.log"));
     }
 }

@@ -215,7 +215,8 @@ void Apply_Option_Overrides(std::optional<Integer> request)
     Pattern_Setup& p = job.Patterns;
     if (request && *request == 1) {
         bool listed = false;
-        for (int m = 1; m <= f.N_Patterns; ++m) listed |= p.Ls2(m) == 4;
+        // -4 asks for the plot too, and for the request file besides: it stays.
+        for (int m = 1; m <= f.N_Patterns; ++m) listed |= std::abs(p.Ls2(m)) == 4;
         if (!listed) p.Ls2(1) = 4;
     }
     if (std::abs(f.Cry) >= 2) {

@@ -2,6 +2,9 @@
 // of a series), stops in a box.
 #include "refinement/engine/job/messages.h"
 
+#include <deque>
+#include <string>
+
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
@@ -9,6 +12,7 @@
 #include "halvane/base/units.h"
 #include "kit/kit.h"
 #include "refinement/gui/gui_state.h"
+#include "refinement/gui/start_up.h"
 
 namespace bremtok::engine {
 
@@ -17,8 +21,40 @@ namespace text = halvane::text;
 
 namespace {
 
+// The last lines the job wrote, as they read behind " => ": a stop of the engine's that says
+// only "Program interrupted" shows the report it wrote before it.
+std::deque<std::string>& Recent_Lines()
+{
+    static std::deque<std::string> lines;
+    return lines;
+}
+
+void Remember(std::string_view line)
+{
+    auto& lines = Recent_Lines();
+    lines.emplace_back(text::Trimmed(text::Adjust_Left(line)));
+    if (lines.size() > 16) lines.pop_front();
+}
+
+// The box's text: the engine's bare stop gains the lines from the last one that begins with
+// "Error" (its report of what went wrong), which the pane alone would show behind the box.
+std::string Box_Text(std::string_view t)
+{
+    std::string box(text::Trimmed(t));
+    if (text::Trimmed(text::Adjust_Left(t)) != "Program interrupted") return box;
+    const auto& lines = Recent_Lines();
+    auto report = lines.end();
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        if (it->starts_with("Error")) report = it;
+    if (report == lines.end()) return box;
+    box = std::string(text::Trimmed(text::Adjust_Left(t))) + "\n";
+    for (auto it = report; it != lines.end(); ++it) box += "\n" + *it;
+    return box;
+}
+
 // Appends one line to the output pane (the read-only editor pane of the split window, which
-// takes lines at its end) and gives the selection back; the line shows while a job runs.
+// takes lines at its end) and gives the selection back; while a job runs the pane repaints at
+// the kit's pace, and whatever is left shows once the loop is back.
 void Append_To_Pane(std::string_view line)
 {
     const int current = kit::Window_Current();
@@ -32,6 +68,7 @@ void Append_To_Pane(std::string_view line)
 
 void Write_Message(std::string_view t)
 {
+    Remember(t);
     const int unit = gui::GUI().message_unit;
     if (unit != gui::Pane_Unit) {
         io::Write_Record(unit, Message_Line(t));
@@ -53,6 +90,7 @@ void Write_Message_Value(std::string_view t, Integer ivalue, Real rvalue, Intege
         default: line = head; break;
     }
     line = std::string(text::Trimmed(line.substr(0, 132)));
+    Remember(line);
     const int unit = gui::GUI().message_unit;
     if (unit == gui::Pane_Unit) Append_To_Pane(line);
     else io::Write_Record(unit, line);
@@ -60,7 +98,9 @@ void Write_Message_Value(std::string_view t, Integer ivalue, Real rvalue, Intege
 
 void Error_Stop(std::string_view t, bool stop)
 {
-    kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, text::Trimmed(t), "Stop/Warning Box");
+    // A fatal end keeps the folder for the next start, as a normal end does.
+    if (stop) gui::Keep_Last_Directory(gui::GUI());
+    kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, Box_Text(t), "Stop/Warning Box");
     // Through the program's stop, not a plain exit: the units are flushed and closed and the
     // status tells a failure.
     if (stop) halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);

@@ -10,6 +10,8 @@
 #               status 0 and the last-directory file written
 #   close_in_job  under openbox, the close box clicked as soon as the window shows: the request
 #               waits for the job's end (the listing complete), then ends it as above
+#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept
+#   broken      a control file that cannot be read: the reason in the box, the folder kept
 #   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1"
@@ -129,6 +131,54 @@ wait_end
 [[ $status -eq 0 ]] || { echo "the close box ended wbrk2k with status $status"; exit 1; }
 [[ "$(cat "$HOME/.bremtok_dir" 2> /dev/null)" == "$work/window/"$'\n'"pbso4" ]] ||
   { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
+;;
+finish)
+# A finish request in the job's folder from the start: the window job ends after its first
+# cycle of 100, the refined control file keeps Ls2 = -4, and the program goes on to its loop.
+mkdir -p "$work/finish"
+cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/finish"
+sed -i -E -e '/^!NCY/{n;s/^ *20 +0\.10 /100  0.00 /}' -e '/^!Ipr Ppl Ioc Mat Pcr Ls1 Ls2/{n;s/^(( +[-0-9]+){6})   4/\1  -4/}' \
+  "$work/finish/pbso4.pcr"
+grep -q '^100  0.00 ' "$work/finish/pbso4.pcr" && grep -q '^   0   0   1   0   1   0  -4' "$work/finish/pbso4.pcr" ||
+  { echo "the example's lines have moved"; exit 1; }
+echo "BREMTOK FINISH REQUIRED" > "$work/finish/bremtok.tmp"
+start_in "$work/finish" pbso4.pcr
+main="$(find_window "Bremtok Program")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+timeout 20 bash -c "until grep -q 'Run finished at' '$work/finish/pbso4.sum' 2> /dev/null; do sleep 0.05; done"
+sleep 0.2
+cycles="$(grep -c 'CYCLE No.:' "$work/finish/pbso4.out")"
+[[ "$cycles" == 1 ]] || { echo "the finish request left $cycles cycles"; exit 1; }
+ls2="$(awk '/^!Ipr/ { for (i = 1; i <= NF; ++i) if ($i == "Ls2") k = i; getline; print $k; exit }' "$work/finish/pbso4.pcr")"
+[[ "$ls2" == -4 ]] || { echo "the refined control file has Ls2 = $ls2"; exit 1; }
+kill -0 "$pid" || { echo "wbrk2k ended with its job"; exit 1; }
+xdotool windowfocus --sync "$main" key alt
+sleep 0.1
+xdotool key Left Return
+wait_end
+[[ $status -eq 0 ]] || { echo "Exit ended with status $status"; exit 1; }
+;;
+broken)
+# A control file that cannot be read: the box itself says why (its lines under the first; the
+# words themselves are read from the kit's recorded boxes in gui_tests), the status tells a
+# failure, and the last-directory file keeps the folder.
+mkdir -p "$work/broken"
+cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/broken"
+sed -i -E '/^!NCY/{n;s/^ *20 /  x /}' "$work/broken/pbso4.pcr"
+start_in "$work/broken" pbso4.pcr
+box="$(find_window "Stop/Warning Box")"
+[[ -n "$box" ]] || { echo "no stop box"; cat "$work/err.txt"; exit 1; }
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$box")"
+# One line and its button take under 120 pixels; the reason adds five lines.
+[[ "$HEIGHT" -ge 150 ]] || { echo "the box is $HEIGHT pixels tall: no reason in it"; exit 1; }
+import -window "$box" "BMP3:$work/box.bmp"
+# Text beside the icon and left of the button, below the first line.
+"$check" "$work/box.bmp" 12 30 75 70 1500
+answer_box "Stop/Warning Box"
+wait_end
+[[ $status -ne 0 ]] || { echo "a broken control file ended with status 0"; exit 1; }
+[[ "$(cat "$HOME/.bremtok_dir")" == "$work/broken/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
 ;;
 *) echo "no case $case_name"; exit 2 ;;
 esac

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# wbrk2k's job on the shipped PbSO4 example beside brk2k's on the same files: 100 cycles (Eps 0,
+# so none ends early), interleaved, best of ROUNDS, on one core, under Xvfb; both times and the
+# window's over the console's.   bench/window_job_bench.sh [build dir] [core] [rounds]
+# The window's time runs from its start to the summary's last line (the loop takes over then).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+build="$(realpath "${1:-build}")"
+core="${2:-8}"
+rounds="${3:-3}"
+source "$root/tests/kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$build" "$core" "$rounds"
+export HOME="$work/home"
+mkdir -p "$HOME" "$work/job"
+cd "$work/job"
+
+# A fresh copy of the example with 100 cycles.
+fresh() {
+  cp "$root/examples/pbso4/pbso4.pcr" "$root/examples/pbso4/pbso4.dat" .
+  sed -i -E '/^!NCY/{n;s/^ *20 +0\.10 /100  0.00 /}' pbso4.pcr
+  grep -q '^100  0.00 ' pbso4.pcr || { echo "the example's cycle line has moved"; exit 1; }
+  rm -f pbso4.sum
+}
+now() { date +%s.%N; }
+console() {
+  fresh
+  local t0
+  t0="$(now)"
+  taskset -c "$core" "$build/refinement/console/brk2k" pbso4 pbso4.dat > /dev/null
+  echo "$(now) - $t0" | bc
+}
+window() {
+  fresh
+  local t0 t1 pid
+  t0="$(now)"
+  taskset -c "$core" "$build/refinement/gui/wbrk2k" pbso4.pcr > /dev/null 2>&1 &
+  pid=$!
+  until grep -q 'Run finished at' pbso4.sum 2> /dev/null; do
+    kill -0 "$pid" 2> /dev/null || { echo "wbrk2k ended before its job did"; exit 1; }
+    sleep 0.005
+  done
+  t1="$(now)"
+  kill "$pid"
+  wait "$pid" 2> /dev/null || true
+  echo "$t1 - $t0" | bc
+}
+
+least() { printf '%s\n' "$@" | sort -g | head -1; }
+best_console=""
+best_window=""
+for ((r = 1; r <= rounds; ++r)); do
+  c="$(console)"
+  w="$(window)"
+  printf 'round %d  console %.3f s  window %.3f s\n' "$r" "$c" "$w"
+  best_console="$(least "$c" $best_console)"
+  best_window="$(least "$w" $best_window)"
+done
+printf 'best of %d: console %.3f s  window %.3f s  window/console %.2f\n' "$rounds" "$best_console" "$best_window" \
+  "$(echo "$best_window / $best_console" | bc -l)"
