@@ -30,6 +30,13 @@ void Set_Mode(GUI_State& state, int mode)
     kit::WMenuSetState(menu::Menu_Normal, kit::Item_Checked, mode == 1 ? 0 : 1);
 }
 
+// The series of the command-line text, from the command line or from Run.
+void Start_Series(GUI_State& state)
+{
+    if (state.command_line_text.find("multi_pattern") != std::string::npos) state.multi_pattern = true;
+    GUI_Run_Driver(state, state.command_line_text);
+}
+
 }  // namespace
 
 bool Route_Plot_Message(const GUI_State& state, int kind, const kit::Message& m)
@@ -91,8 +98,7 @@ void GUI_Start_Run(GUI_State& state)
         kit::WindowSelect(current);
     }
     if (state.sequential_mode == 1) {
-        if (state.command_line_text.find("multi_pattern") != std::string::npos) state.multi_pattern = true;
-        GUI_Run_Driver(state, state.command_line_text);
+        Start_Series(state);
         Mark_New_Run();
         return;
     }
@@ -137,8 +143,7 @@ void Take_Command_Line(GUI_State& state, std::span<const std::string> words)
     if (Is_Sequence_Word(words[0])) {
         state.command_line_text = Sequence_Text(words);
         Set_Mode(state, 1);
-        state.multi_pattern = state.command_line_text.find("multi_pattern") != std::string::npos;
-        GUI_Run_Driver(state, state.command_line_text);
+        Start_Series(state);
         state.job_loaded = true;
         return;
     }
