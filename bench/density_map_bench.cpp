@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "halvane/crystal/cell_type.h"
-#include "halvane/fitting/density_maps.h"
+#include "halvane/fitting/maps/density_maps.h"
 #include "halvane/symmetry/set_spacegroup.h"
 
 namespace {

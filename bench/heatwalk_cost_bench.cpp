@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "halvane/annealing/reflection_structure_factors.h"
-#include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/annealing/structure_factors/reflection_structure_factors.h"
+#include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/base/units.h"
 #include "halvane/codes/atom_instructions.h"
 #include "halvane/codes/code_clearing.h"

@@ -11,7 +11,7 @@
 #include "bench/benchmark_main.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
-#include "halvane/fitting/detector_pixels.h"
+#include "halvane/fitting/diffractometer/detector_pixels.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "tools/pullscan/hkl_grid.h"
 

@@ -14,7 +14,7 @@
 #include "bench/pdf_bench_job.h"
 #include "halvane/base/units.h"
 #include "halvane/codes/refinement_code_tables.h"
-#include "halvane/fitting/levenberg_marquardt.h"
+#include "halvane/fitting/lsq/levenberg_marquardt.h"
 #include "pairdist/fit_residuals.h"
 #include "pairdist/kvf_reader.h"
 #include "pairdist/model_pdf.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "refinement/engine/peak_shapes/axial_divergence.h"
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 

@@ -12,8 +12,8 @@
 
 #include "bench/fixed_sequence.h"
 #include "bench/structure_text.h"
-#include "halvane/annealing/reflection_structure_factors.h"
-#include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/annealing/structure_factors/reflection_structure_factors.h"
+#include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/crystal/structure_factor_kernel.h"
 #include "halvane/symmetry/set_spacegroup.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 
 namespace tof = halvane::tof;
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "halvane/annealing/annealing_error.h"
-#include "halvane/annealing/conditions.h"
-#include "halvane/annealing/simanneal_gen.h"
-#include "halvane/annealing/simanneal_multiconf.h"
-#include "halvane/annealing/state_vectors.h"
+#include "halvane/annealing/search/annealing_error.h"
+#include "halvane/annealing/search/conditions.h"
+#include "halvane/annealing/search/simanneal_gen.h"
+#include "halvane/annealing/search/simanneal_multiconf.h"
+#include "halvane/annealing/search/state_vectors.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "halvane/structure/file_lines.h"

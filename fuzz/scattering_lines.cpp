@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "halvane/annealing/hkl_structure_factor.h"
-#include "halvane/annealing/scattering_types.h"
-#include "halvane/annealing/scatterer_factors.h"
+#include "halvane/annealing/structure_factors/hkl_structure_factor.h"
+#include "halvane/annealing/structure_factors/scattering_types.h"
+#include "halvane/annealing/structure_factors/scatterer_factors.h"
 #include "halvane/symmetry/set_spacegroup.h"
 
 namespace sf = halvane::sfac;

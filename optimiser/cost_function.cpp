@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "halvane/annealing/reflection_structure_factors.h"
+#include "halvane/annealing/structure_factors/reflection_structure_factors.h"
 #include "halvane/base/math3d.h"
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/codes/refinement_code_tables.h"

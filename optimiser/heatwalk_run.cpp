@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "halvane/annealing/annealing_error.h"
-#include "halvane/annealing/conditions.h"
-#include "halvane/annealing/cost_function.h"
-#include "halvane/annealing/reflection_structure_factors.h"
-#include "halvane/annealing/simanneal_gen.h"
-#include "halvane/annealing/simanneal_multiconf.h"
-#include "halvane/annealing/state_vectors.h"
-#include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/annealing/search/annealing_error.h"
+#include "halvane/annealing/search/conditions.h"
+#include "halvane/annealing/search/cost_function.h"
+#include "halvane/annealing/structure_factors/reflection_structure_factors.h"
+#include "halvane/annealing/search/simanneal_gen.h"
+#include "halvane/annealing/search/simanneal_multiconf.h"
+#include "halvane/annealing/search/state_vectors.h"
+#include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "halvane/fitting/lsq_records.h"
+#include "halvane/fitting/lsq/lsq_records.h"
 #include "pairdist/pdf_job.h"
 
 namespace bremtok::pairdist {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an engine source includes a header of a stage that stands later in the stage order
-# of refinement/engine/CMakeLists.txt, when two stages include each other, or when a source sits
-# outside every stage. Usage: scripts/check_layers.sh [source root]
+# of refinement/engine/CMakeLists.txt, when two stages include each other, when a source sits
+# outside every stage, or when a library area includes a header of a library it does not link.
+# Usage: scripts/check_layers.sh [source root]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 engine="$root/refinement/engine"
@@ -48,8 +49,46 @@ for e in "${!edge[@]}"; do
   fi
 done
 
+
+# The library: each area's library (a folder with a bremtok_area_library call; its subfolders
+# with calls of their own are areas of their own) includes only its own headers and those of
+# the libraries it links. A header in a folder without a library (an interface that other
+# libraries implement) may be included by any.
+halvane="$root/halvane"
+declare -A folder_of deps_of
+while IFS= read -r cm; do
+  call="$(tr '\n' ' ' < "$cm" | grep -o 'bremtok_area_library([^)]*)' | head -1 || true)"
+  [[ -n "$call" ]] || continue
+  read -r -a words <<<"$(sed 's/bremtok_area_library(//; s/)//' <<<"$call")"
+  dir="$(dirname "${cm#"$halvane"/}")"
+  folder_of[$dir]="${words[0]}"
+  deps_of[${words[0]}]=" ${words[*]:1} "
+done < <([[ -d "$halvane" ]] && find "$halvane" -name CMakeLists.txt | sort)
+# The library a file of the library tree belongs to: that of its nearest folder with one.
+library_of() {
+  local d="$1"
+  while [[ "$d" != . && -z "${folder_of[$d]+x}" ]]; do d="$(dirname "$d")"; done
+  [[ "$d" != . ]] && echo "${folder_of[$d]}"
+}
+libraries=0
+for dir in "${!folder_of[@]}"; do
+  libraries=$((libraries + 1))
+  name="${folder_of[$dir]}"
+  while IFS= read -r file; do
+    rel="${file#"$halvane"/}"
+    [[ "$(library_of "$(dirname "$rel")")" == "$name" ]] || continue
+    while IFS=: read -r line target; do
+      to="$(library_of "$(dirname "$target")")"
+      [[ -z "$to" || "$to" == "$name" || "${deps_of[$name]}" == *" $to "* ]] && continue
+      echo "halvane/$rel:$line: $name includes halvane/$target of $to, which it does not link"
+      failures=$((failures + 1))
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"halvane/' "$file" |
+      sed 's/^\([0-9]*\):.*"halvane\/\([^"]*\)".*/\1:\2/')
+  done < <(find "$halvane/$dir" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done
+
 if ((failures)); then
-  echo "check_layers: $failures include(s) against the stage order (${stages[*]})" >&2
+  echo "check_layers: $failures include(s) against the stage order (${stages[*]}) or the library's links" >&2
   exit 1
 fi
-echo "check_layers: ${#stages[@]} stages, every include follows the stage order"
+echo "check_layers: ${#stages[@]} stages and $libraries library areas, every include follows the order"

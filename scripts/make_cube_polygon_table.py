@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""Builds the mesh's cube table (halvane/fitting/cube_polygon_table.h) from its rules.
+"""Builds the mesh's cube table (halvane/fitting/maps/cube_polygon_table.h) from its rules.
 
 Crossing edges of a cube configuration are joined into loops over the cube faces (a face with
 four crossing edges pairs the two edges around each corner of the smaller side, the inside
 corners when there are at most four, so those corners stay apart); each loop is then covered by polygons over its own edges. Entries 0-127 hold the
 polygon mode's groups, entries 128-255 the triangle mode's. The rows named in the mesh's
 documentation are taken as given (27 and 228 in their covering forms) and checked against the
-same rules. Run: /usr/bin/python3 scripts/make_cube_polygon_table.py > halvane/fitting/cube_polygon_table.h
+same rules. Run: /usr/bin/python3 scripts/make_cube_polygon_table.py > halvane/fitting/maps/cube_polygon_table.h
 """
 import sys
 

@@ -11,7 +11,7 @@
 
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
-#include "halvane/fitting/density_maps.h"
+#include "halvane/fitting/maps/density_maps.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace bremtok::fourier {

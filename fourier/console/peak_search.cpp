@@ -11,7 +11,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/crystal/density_peaks.h"
-#include "halvane/fitting/density_maps.h"
+#include "halvane/fitting/maps/density_maps.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 
 namespace bremtok::fourier {

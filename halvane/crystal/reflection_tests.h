@@ -18,7 +18,7 @@
 #include "halvane/base/math3d.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_type.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::reflections {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/magnetic/magnetic_state.h"
 
 namespace halvane::magnetic {

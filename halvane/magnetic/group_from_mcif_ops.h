@@ -3,7 +3,7 @@
 // anti-translations apart, the centre found, representatives, the canonical order.
 #pragma once
 
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace halvane::magnetic {
 

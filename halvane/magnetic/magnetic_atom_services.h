@@ -10,7 +10,7 @@
 
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::magnetic {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace halvane::magnetic {
 

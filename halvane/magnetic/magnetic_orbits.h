@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "halvane/base/math3d.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace halvane::magnetic {
 

@@ -1,5 +1,5 @@
 // The reset of the magnetic space-group record.
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace halvane::magnetic {
 

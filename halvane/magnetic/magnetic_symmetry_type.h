@@ -13,7 +13,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/math3d.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::magnetic {

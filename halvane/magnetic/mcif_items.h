@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace halvane::magnetic {
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "halvane/base/math3d.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace halvane::magnetic {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/magnetic/magnetic_symmetry_type.h"
 
 namespace halvane::magnetic {

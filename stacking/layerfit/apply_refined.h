@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "halvane/fitting/lsq_records.h"
+#include "halvane/fitting/lsq/lsq_records.h"
 #include "stacking/layerfit/lfit_input.h"
 #include "stacking/stacking_model.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "halvane/fitting/lsq_records.h"
+#include "halvane/fitting/lsq/lsq_records.h"
 #include "halvane/patterns/diffraction_pattern.h"
 #include "stacking/layerfit/lfit_input.h"
 #include "stacking/stacking_model.h"

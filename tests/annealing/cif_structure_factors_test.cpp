@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "halvane/annealing/hkl_structure_factor.h"
-#include "halvane/annealing/scatterer_factors.h"
-#include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/annealing/structure_factors/hkl_structure_factor.h"
+#include "halvane/annealing/structure_factors/scatterer_factors.h"
+#include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "structure/cif_symmetry_references.h"
 

@@ -1,5 +1,5 @@
 // The SIM_ANN block reader over a table of blocks, and the listing of the conditions.
-#include "halvane/annealing/conditions.h"
+#include "halvane/annealing/search/conditions.h"
 
 #include <functional>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "annealing/annealing_cases.h"
 #include "common/capture.h"
-#include "halvane/annealing/annealing_error.h"
+#include "halvane/annealing/search/annealing_error.h"
 #include "halvane/base/fixed_text.h"
 
 namespace {

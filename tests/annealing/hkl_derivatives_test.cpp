@@ -9,8 +9,8 @@
 
 #include "annealing/sf_models.h"
 #include "common/space_groups.h"
-#include "halvane/annealing/hkl_structure_factor.h"
-#include "halvane/annealing/scatterer_factors.h"
+#include "halvane/annealing/structure_factors/hkl_structure_factor.h"
+#include "halvane/annealing/structure_factors/scatterer_factors.h"
 #include "halvane/crystal/atom_list.h"
 
 namespace {

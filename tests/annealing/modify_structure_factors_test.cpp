@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "annealing/sf_models.h"
-#include "halvane/annealing/reflection_structure_factors.h"
-#include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/annealing/structure_factors/reflection_structure_factors.h"
+#include "halvane/annealing/structure_factors/structure_factor_tables.h"
 
 namespace {
 

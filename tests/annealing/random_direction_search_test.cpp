@@ -1,6 +1,6 @@
 // The random-direction descent: convergence on a weighted quadratic, the exact cost of a start
 // at the minimum, fixed and pinned parameters, periodic limits.
-#include "halvane/annealing/random_direction_search.h"
+#include "halvane/annealing/search/random_direction_search.h"
 
 #include <array>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "halvane/annealing/state_vectors.h"
+#include "halvane/annealing/search/state_vectors.h"
 
 namespace {
 

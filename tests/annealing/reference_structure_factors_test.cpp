@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "annealing/sf_models.h"
-#include "halvane/annealing/hkl_structure_factor.h"
-#include "halvane/annealing/reflection_structure_factors.h"
-#include "halvane/annealing/scatterer_factors.h"
-#include "halvane/annealing/structure_factor_tables.h"
+#include "halvane/annealing/structure_factors/hkl_structure_factor.h"
+#include "halvane/annealing/structure_factors/reflection_structure_factors.h"
+#include "halvane/annealing/structure_factors/scatterer_factors.h"
+#include "halvane/annealing/structure_factors/structure_factor_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "halvane/annealing/run_support.h"
+#include "halvane/annealing/search/run_support.h"
 
 namespace run = halvane::annealing::run;
 

@@ -8,8 +8,8 @@
 
 #include "annealing/sf_models.h"
 #include "common/capture.h"
-#include "halvane/annealing/scattering_types.h"
-#include "halvane/annealing/scatterer_factors.h"
+#include "halvane/annealing/structure_factors/scattering_types.h"
+#include "halvane/annealing/structure_factors/scatterer_factors.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/xray_form_factors.h"
 

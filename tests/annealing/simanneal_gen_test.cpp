@@ -1,6 +1,6 @@
 // The single-configuration run: test functions with published minima, the moves, the
 // acceptance rule, the stop rules, the viewer refresh, the log and a golden listing.
-#include "halvane/annealing/simanneal_gen.h"
+#include "halvane/annealing/search/simanneal_gen.h"
 
 #include <array>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include "common/capture.h"
 #include "common/fixture_lines.h"
 #include "common/work_dir.h"
-#include "halvane/annealing/annealing_error.h"
-#include "halvane/annealing/cost_function.h"
+#include "halvane/annealing/search/annealing_error.h"
+#include "halvane/annealing/search/cost_function.h"
 #include "halvane/base/sysutil.h"
 
 namespace {

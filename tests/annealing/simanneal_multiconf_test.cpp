@@ -1,6 +1,6 @@
 // The multi-configuration runs, with and without local optimisation: a test function, the
 // retirement rules, the records they leave, the log and a golden listing.
-#include "halvane/annealing/simanneal_multiconf.h"
+#include "halvane/annealing/search/simanneal_multiconf.h"
 
 #include <array>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "common/capture.h"
 #include "common/fixture_lines.h"
 #include "common/work_dir.h"
-#include "halvane/annealing/annealing_error.h"
-#include "halvane/annealing/cost_function.h"
+#include "halvane/annealing/search/annealing_error.h"
+#include "halvane/annealing/search/cost_function.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Set-up, checks, repairs and listings of the state vectors; the boundary rule and the seeding.
-#include "halvane/annealing/state_vectors.h"
+#include "halvane/annealing/search/state_vectors.h"
 
 #include <array>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "annealing/annealing_cases.h"
 #include "common/capture.h"
-#include "halvane/annealing/annealing_error.h"
+#include "halvane/annealing/search/annealing_error.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/random_uniform.h"
 #include "halvane/base/sysutil.h"

@@ -18,7 +18,7 @@
 #include "halvane/codes/refinement_code_tables.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/magnetic/magnetic_block_reader.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/magnetic/magnetic_state.h"
 #include "halvane/magnetic/mcif_reader.h"
 #include "halvane/magnetic/moment_constraints.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "halvane/fitting/density_maps.h"
+#include "halvane/fitting/maps/density_maps.h"
 
 namespace density_map_fixture {
 

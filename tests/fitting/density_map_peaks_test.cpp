@@ -8,7 +8,7 @@
 
 #include "density_map_fixture.h"
 #include "halvane/crystal/cell_type.h"
-#include "halvane/fitting/density_maps.h"
+#include "halvane/fitting/maps/density_maps.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "density_map_fixture.h"
-#include "halvane/fitting/density_maps.h"
+#include "halvane/fitting/maps/density_maps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Pixels of 2D detectors: round trips pixel -> angles -> pixel for the three detector types with
 // offsets, the strict bounds, the instrument as source of the geometry, the scattering vector of
 // a numor frame's pixel and the time-of-flight detector.
-#include "halvane/fitting/detector_pixels.h"
+#include "halvane/fitting/diffractometer/detector_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <numbers>
 #include <string>
 
-#include "halvane/fitting/diffractometer_angles.h"
+#include "halvane/fitting/diffractometer/diffractometer_angles.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "halvane/patterns/numor_records.h"
 #include "sxtal_fixture.h"

@@ -1,7 +1,7 @@
 // Scattering vectors and setting angles: the vector chains against numpy, and every setting
 // found checked by the physics (k_out - k_in = lambda z4 for the vector the setting turns into the
 // laboratory) over numpy's random reflections (scripts/make_sxtal_geometry_fixtures.py).
-#include "halvane/fitting/diffractometer_angles.h"
+#include "halvane/fitting/diffractometer/diffractometer_angles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "halvane/base/math3d.h"
-#include "halvane/fitting/sxtal_frames.h"
+#include "halvane/fitting/diffractometer/sxtal_frames.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "sxtal_fixture.h"
 

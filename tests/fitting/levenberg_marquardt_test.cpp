@@ -1,5 +1,5 @@
 // The Levenberg-Marquardt drivers and the easy drivers on the MINPACK test problems and NIST Misra1a.
-#include "halvane/fitting/levenberg_marquardt.h"
+#include "halvane/fitting/lsq/levenberg_marquardt.h"
 
 #include <gtest/gtest.h>
 

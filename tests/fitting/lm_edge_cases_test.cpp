@@ -1,7 +1,7 @@
 // Edge cases of the three Levenberg-Marquardt drivers on small models whose answers are known:
 // divisors, huge norms, uninfluential and twin parameters, code modes, budgets, the paths without
 // a factorised Jacobian, residual copies, the regularisation and LM_Dif's matrix listing.
-#include "halvane/fitting/levenberg_marquardt.h"
+#include "halvane/fitting/lsq/levenberg_marquardt.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "halvane/fitting/levenberg_marquardt.h"
+#include "halvane/fitting/lsq/levenberg_marquardt.h"
 
 namespace lm_test {
 

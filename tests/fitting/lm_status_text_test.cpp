@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/fitting/levenberg_marquardt.h"
-#include "halvane/fitting/lm_steps.h"
+#include "halvane/fitting/lsq/levenberg_marquardt.h"
+#include "halvane/fitting/lsq/lm_steps.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The result listings byte for byte against gfortran's records of their layouts
 // (fixtures/lsq_listings.txt, scripts/make_lsq_listing_fixture.sh), and the point file LM_fit.xy.
-#include "halvane/fitting/lsq_listings.h"
+#include "halvane/fitting/lsq/lsq_listings.h"
 
 #include <gtest/gtest.h>
 

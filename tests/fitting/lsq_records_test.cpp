@@ -1,5 +1,5 @@
 // The least-squares records as declared, and the workspace a fit leaves for its listing.
-#include "halvane/fitting/lsq_records.h"
+#include "halvane/fitting/lsq/lsq_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Marquardt fits of point data against scipy's curve_fit, and scripted models for the paths
 // of the damping schedule, the divergence limit and the refusals.
-#include "halvane/fitting/marquardt.h"
+#include "halvane/fitting/lsq/marquardt.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "halvane/fitting/lsq_listings.h"
+#include "halvane/fitting/lsq/lsq_listings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Azimuths, psi scans and crystal-axis settings on the monoclinic UB of the fixtures
 // (scripts/make_sxtal_geometry_fixtures.py): psi of the setting made for psi gives psi back with
 // the scattering vector in place, scans turn z1 onto their axis, crystal-axis settings diffract.
-#include "halvane/fitting/psi_settings.h"
+#include "halvane/fitting/diffractometer/psi_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "halvane/base/math3d.h"
 #include "halvane/base/trig.h"
-#include "halvane/fitting/diffractometer_angles.h"
-#include "halvane/fitting/ub_matrix.h"
+#include "halvane/fitting/diffractometer/diffractometer_angles.h"
+#include "halvane/fitting/diffractometer/ub_matrix.h"
 #include "sxtal_fixture.h"
 
 namespace {

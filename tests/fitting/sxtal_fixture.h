@@ -14,7 +14,7 @@
 #include "halvane/base/math3d.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "halvane/fitting/ub_matrix.h"
+#include "halvane/fitting/diffractometer/ub_matrix.h"
 #include "halvane/patterns/numor_records.h"
 
 namespace sxtal_fixture {

@@ -1,6 +1,6 @@
 // The time-of-flight profiles and their special functions against scipy and mpmath references: erfc,
 // exp(z) E1(z), the profiles against numerical convolutions and their derivatives against mpmath.diff.
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 
 #include <gtest/gtest.h>
 

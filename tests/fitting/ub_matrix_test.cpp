@@ -1,7 +1,7 @@
 // UB matrices and cells against cctbx uctbx and numpy (scripts/make_sxtal_geometry_fixtures.py):
 // the cell of a UB and its listing, d-spacings, UB from two reflections and from a plane, and
 // the frame of two vectors (the degenerate cases stand in sxtal_edge_cases_test.cpp).
-#include "halvane/fitting/ub_matrix.h"
+#include "halvane/fitting/diffractometer/ub_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/magnetic/magnetic_database.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 
 namespace bremtok_test {
 

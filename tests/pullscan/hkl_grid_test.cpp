@@ -11,7 +11,7 @@
 #include "common/capture.h"
 #include "common/work_dir.h"
 #include "halvane/base/format.h"
-#include "halvane/fitting/detector_pixels.h"
+#include "halvane/fitting/diffractometer/detector_pixels.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "pullscan/pullscan_numors.h"
 #include "tools/pullscan/hkl_grid.h"

@@ -9,8 +9,8 @@
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
-#include "halvane/fitting/detector_pixels.h"
-#include "halvane/fitting/ub_matrix.h"
+#include "halvane/fitting/diffractometer/detector_pixels.h"
+#include "halvane/fitting/diffractometer/ub_matrix.h"
 #include "halvane/patterns/numor_instrument.h"
 
 namespace bremtok::pullscan {

@@ -17,7 +17,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
-#include "halvane/fitting/detector_pixels.h"
+#include "halvane/fitting/diffractometer/detector_pixels.h"
 #include "halvane/patterns/diffraction_pattern.h"
 #include "halvane/patterns/numor_calibration.h"
 #include "halvane/patterns/numor_instrument.h"

@@ -1,7 +1,7 @@
 // The space-group record of a phase whose symmetry is a magnetic space group.
 #pragma once
 
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace bremtok::engine {

@@ -14,7 +14,7 @@
 #include "refinement/engine/cycle/profile_derivatives.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 #include "refinement/engine/reflections/bragg_shift.h"

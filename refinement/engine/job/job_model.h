@@ -16,7 +16,7 @@
 #include "halvane/base/arrays.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/crystal/cell_type.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "refinement/engine/job/logical.h"
 #include "refinement/engine/peak_shapes/pearson_vii.h"

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "halvane/annealing/state_vectors.h"
+#include "halvane/annealing/search/state_vectors.h"
 #include "halvane/base/format.h"
 #include "halvane/base/random.h"
 #include "halvane/base/sysutil.h"

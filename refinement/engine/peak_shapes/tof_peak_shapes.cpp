@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 
 namespace bremtok::engine {
 

@@ -11,7 +11,7 @@
 #include "halvane/base/program.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
 #include "refinement/engine/reflections/intensity_correction.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "halvane/annealing/run_support.h"
+#include "halvane/annealing/search/run_support.h"
 
 namespace bremtok::engine {
 

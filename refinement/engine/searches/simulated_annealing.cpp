@@ -10,7 +10,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
-#include "halvane/annealing/run_support.h"
+#include "halvane/annealing/search/run_support.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "refinement/engine/job/cycle_hooks.h"

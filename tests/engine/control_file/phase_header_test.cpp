@@ -8,7 +8,7 @@
 
 #include "common/capture.h"
 #include "common/pcr_fragment.h"
-#include "halvane/magnetic/magnetic_space_group_type.h"
+#include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/phase_header.h"

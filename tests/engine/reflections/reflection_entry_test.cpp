@@ -12,7 +12,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_arrays.h"
-#include "halvane/fitting/tof_profiles.h"
+#include "halvane/fitting/tof/tof_profiles.h"
 #include "refinement/engine/reflections/intensity_correction.h"
 #include "refinement/engine/reflections/resolution_terms.h"
 
