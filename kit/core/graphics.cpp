@@ -29,21 +29,23 @@ namespace {
 
 bool Same_Pen(const Draw_Op& a, const Draw_Op& b) {
     return a.colour == b.colour && a.line == b.line && a.width == b.width && a.fill == b.fill && a.mode == b.mode &&
-           a.marker == b.marker && a.clip == b.clip && a.ax1 == b.ax1 && a.ay1 == b.ay1 && a.ax2 == b.ax2 &&
+           a.clip == b.clip && a.ax1 == b.ax1 && a.ay1 == b.ay1 && a.ax2 == b.ax2 &&
            a.ay2 == b.ay2 && a.ux1 == b.ux1 && a.uy1 == b.uy1 && a.ux2 == b.ux2 && a.uy2 == b.uy2;
 }
 
 // A segment that starts where the last one of the same pen ended joins it as a polyline, and a
 // marker after one of the same pen joins it as a run: a curve is one record, drawn as before.
-bool Joined(std::vector<Draw_Op>& ops, const Draw_Op& op) {
-    if (ops.empty() || (op.kind != Draw_Op::Kind::Line && op.kind != Draw_Op::Kind::Marker)) return false;
+// The pen is the operation's own; its kind, marker and points are given apart.
+bool Joined(std::vector<Draw_Op>& ops, const Draw_Op& pen, Draw_Op::Kind kind, int marker, float x1, float y1, float x2,
+            float y2) {
+    if (ops.empty() || (kind != Draw_Op::Kind::Line && kind != Draw_Op::Kind::Marker)) return false;
     Draw_Op& last = ops.back();
-    if (!Same_Pen(last, op)) return false;
-    if (op.kind == Draw_Op::Kind::Line) {
-        if (last.kind == Draw_Op::Kind::Line && last.x2 == op.x1 && last.y2 == op.y1) {
+    if (last.marker != marker || !Same_Pen(last, pen)) return false;
+    if (kind == Draw_Op::Kind::Line) {
+        if (last.kind == Draw_Op::Kind::Line && last.x2 == x1 && last.y2 == y1) {
             last.kind = Draw_Op::Kind::Polyline;
             last.points = {{last.x1, last.y1}, {last.x2, last.y2}};
-        } else if (last.kind != Draw_Op::Kind::Polyline || last.points.back().x != op.x1 || last.points.back().y != op.y1) {
+        } else if (last.kind != Draw_Op::Kind::Polyline || last.points.back().x != x1 || last.points.back().y != y1) {
             return false;
         }
     } else if (last.kind == Draw_Op::Kind::Marker) {
@@ -52,7 +54,30 @@ bool Joined(std::vector<Draw_Op>& ops, const Draw_Op& op) {
     } else if (last.kind != Draw_Op::Kind::Markers) {
         return false;
     }
-    last.points.push_back({op.kind == Draw_Op::Kind::Line ? op.x2 : op.x1, op.kind == Draw_Op::Kind::Line ? op.y2 : op.y1});
+    last.points.push_back({kind == Draw_Op::Kind::Line ? x2 : x1, kind == Draw_Op::Kind::Line ? y2 : y1});
+    return true;
+}
+
+bool Joined(std::vector<Draw_Op>& ops, const Draw_Op& op) {
+    return Joined(ops, op, op.kind, op.marker, op.x1, op.y1, op.x2, op.y2);
+}
+
+// The display list the next operation goes to: an open hard copy's, else the target's (null
+// for a target that is gone).
+std::vector<Draw_Op>* Current_Ops() {
+    State& s = S();
+    if (s.hardcopy_open) return &s.hardcopy.ops;
+    const bool real = (s.target_kind == Target_Bitmap ? s.bitmaps.count(s.target) : s.window_surfaces.count(s.target)) != 0;
+    return real ? &Current_Surface().ops : nullptr;
+}
+
+// A segment or marker joined to the last record with the current pen, without making a record
+// of it first: a curve of many points costs a point each.
+bool Joined_Here(Draw_Op::Kind kind, int marker, float x1, float y1, float x2, float y2) {
+    State& s = S();
+    std::vector<Draw_Op>* ops = Current_Ops();
+    if (!ops || !Joined(*ops, s.pen, kind, marker, x1, y1, x2, y2)) return false;
+    if (!s.hardcopy_open) backend::Surface_Changed(s.target_kind, s.target);
     return true;
 }
 
@@ -131,9 +156,11 @@ void IGrMoveTo(float x, float y) {
 }
 
 void IGrLineTo(float x, float y) {
-    Draw_Op op = Pen(Draw_Op::Kind::Line);
-    op.x1 = S().pen_x, op.y1 = S().pen_y, op.x2 = x, op.y2 = y;
+    const float x1 = S().pen_x, y1 = S().pen_y;
     IGrMoveTo(x, y);
+    if (Joined_Here(Draw_Op::Kind::Line, S().pen.marker, x1, y1, x, y)) return;
+    Draw_Op op = Pen(Draw_Op::Kind::Line);
+    op.x1 = x1, op.y1 = y1, op.x2 = x, op.y2 = y;
     Add(op);
 }
 
@@ -156,6 +183,7 @@ void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
 }
 
 void IGrMarker(float x, float y, int marker) {
+    if (Joined_Here(Draw_Op::Kind::Marker, marker, x, y, 0, 0)) return;
     Draw_Op op = Pen(Draw_Op::Kind::Marker);
     op.x1 = x, op.y1 = y, op.marker = marker;
     Add(op);
