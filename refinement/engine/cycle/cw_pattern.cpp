@@ -12,6 +12,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/kernel_clones.h"
+#include "halvane/base/vector_exp.h"
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cw_peak_shape.h"
@@ -195,7 +196,7 @@ void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, R
     for (std::size_t j = 0; j < x.size(); j += Lanes) {
         const V8 delta = Load8(&x[j]) - pos;
         const V8 xr = delta * delta / H2;
-        const V8 v = (cg * Exp_Minus_Lanes(2.7725887f * xr) + cl * (1.0f / (1.0f + 4.0f * xr))) / ph;
+        const V8 v = (cg * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(2.7725887f * xr) + cl * (1.0f / (1.0f + 4.0f * xr))) / ph;
         std::memcpy(&x[j], &v, sizeof v);
         const I8 in = xr <= wdt2;
         for (std::size_t l = 0; l < Lanes && j + l < count; ++l) inside[j + l] = in[l] != 0;
@@ -351,13 +352,13 @@ template <class T>
     }
 }
 
-// exp(-g) of the window's lanes: Exp_Minus_Lanes, and between exp(-87) and exp(-104), where it
-// gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
+// exp(-g) of the window's lanes: the vector exponential, and between exp(-87) and exp(-104), where
+// it gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
 // profile.
 [[gnu::always_inline]] inline lanes::V8 Exp_Minus_Tail(lanes::V8 g, unsigned mask)
 {
     using namespace lanes;
-    V8 v = Exp_Minus_Lanes(g);
+    V8 v = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g);
     if (Any(g >= 87.0f)) [[unlikely]]
         for (std::size_t l = 0; l < Lanes; ++l)
             if (mask >> l & 1u) v[l] = Exp_Minus(g[l]);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "halvane/base/kernel_clones.h"
+#include "halvane/base/vector_exp.h"
 #include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/profile_state.h"
 
@@ -190,8 +191,8 @@ void Compute_Nodes(float x0)
 // Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
 // PseudoVoigt_With_Derivs at every node, eight nodes at a time, with the reciprocals of H and of
 // the Lorentzian denominator formed once (the inner loop of the low-angle peaks). Each lane
-// computes what the scalar form did but for the exponential (Exp_Minus_Lanes, within 1 ulp of
-// expf) and the sums: single-precision lanes over a chunk of nodes, added per lane into double
+// computes what the scalar form did but for the exponential (halvane::vector_exp, within 1 ulp
+// of expf) and the sums: single-precision lanes over a chunk of nodes, added per lane into double
 // sums, which keeps the rounding of the float part to a few ulps of the chunk.
 constexpr std::size_t Chunk = 8 * Lanes;
 
@@ -212,7 +213,7 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
             const V8 g = u * u;
             const auto inside = Abs(delta) * invH <= 6.0f;
             // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
-            const V8 G = Any(inside) ? (inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero) : zero;
+            const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
             const V8 d4 = 4.0f * delta * delta;
             const V8 id = one / (H2 + d4);
             const V8 L = 0.63661975f * H * id;
