@@ -23,6 +23,7 @@
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/cycle/reflection_ordering.h"
 #include "refinement/engine/job/irefs.h"
+#include "refinement/engine/peak_shapes/axial_divergence.h"
 #include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
@@ -107,6 +108,34 @@ bool Has_Magnetic_Atoms(Integer p)
     return false;
 }
 
+// The formulas a point's role factors share with the eight-point windows (T = Real or V8, a
+// condition bool or I8): the asymmetry's parts of the width and position paths and its Fa and Fb
+// factors (0 where the asymmetry is floored), the position and width slopes of a single-width
+// shape of logarithmic slope pd, and the width factor gH2.
+template <class T>
+struct Asymmetry_Paths {
+    T da_h, da_pos, fa, fb;
+};
+template <class M, class T>
+[[gnu::always_inline]] inline Asymmetry_Paths<T> Asymmetry_Paths_Of(M floored, T dz, T z, Real H, T omega, T Fa, T Fb)
+{
+    return {floored ? T{} : dz * z / H, floored ? T{} : dz / H, floored ? T{} : omega * Fa, floored ? T{} : omega * Fb};
+}
+template <class T>
+struct Width_Slopes {
+    T dpos, dH;
+};
+template <class T>
+[[gnu::always_inline]] inline Width_Slopes<T> Single_Width_Slopes(T omega, T pd, T delta, T xr, Real H)
+{
+    return {omega * pd * 2.0f * delta / (H * H), omega * (2.0f * pd * xr - 1.0f) / H};
+}
+template <class T>
+[[gnu::always_inline]] inline T Width_Factor_Of(bool fixed, T a, T dH, T omega, T da_h, Real H)
+{
+    return fixed ? T{} : (a * dH + omega * da_h) / (2.0f * H);
+}
+
 // The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
 // value, its logarithmic derivative pd and, for the three-peak shape, its own derivatives.
 Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, Real pd, Real xr, Real delta,
@@ -152,9 +181,10 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
         case 9:
         case 10:
         case 13: break;  // time-of-flight shapes: nothing of a 2theta peak to move
-        default:
-            dpos = omega * pd * 2.0f * delta / (H * H);
-            dH = omega * (2.0f * pd * xr - 1.0f) / H;
+        default: {
+            const Width_Slopes<Real> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
+            dpos = sl.dpos;
+            dH = sl.dH;
             if (code == 5) {
                 deta = PV_Unit_Area_dEta(xr) / H;
                 dH += xi * deta;
@@ -164,10 +194,11 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
                 deta = omega * (xr * c.PVII_DMCOEF / w + c.PVII_DLNC - std::log(w));
             }
             break;
+        }
     }
-    const Real da_pos = as.floored ? 0.0f : as.dA_dz / H;
-    const Real da_h = as.floored ? 0.0f : as.dA_dz * as.z / H;
-    const Real gH2 = ws.hg_fixed ? 0.0f : (a * dH + omega * da_h) / (2.0f * H);
+    const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H, omega, as.Fa, as.Fb);
+    const Real da_pos = ap.da_pos, da_h = ap.da_h;
+    const Real gH2 = Width_Factor_Of(ws.hg_fixed, a, dH, omega, da_h, H);
     const Real gHR2 = code != 11 || ws.hr_fixed ? 0.0f : a * dHR / (2.0f * sh.HR);
     Factor(g, R::Intensity) = omega * a;
     Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = gH2;
@@ -180,8 +211,8 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     Factor(g, R::Eta_Right) = Factor(g, R::X_Right) = a * detaR;
     Factor(g, R::Param_41) = code == 4 ? a * doff * sh.tan_theta * Deg : gH2;
     Factor(g, R::Param_42) = code == 4 ? a * dwm * sh.tan_theta : gHR2;
-    Factor(g, R::Asym_Fa) = as.floored ? 0.0f : omega * as.Fa;
-    Factor(g, R::Asym_Fb) = as.floored ? 0.0f : omega * as.Fb;
+    Factor(g, R::Asym_Fa) = ap.fa;
+    Factor(g, R::Asym_Fb) = ap.fb;
     return g;
 }
 
@@ -192,11 +223,12 @@ void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, R
                Real ph)
 {
     using namespace lanes;
-    const Real H2 = H * H, cg = (1.0f - eta) * 0.93943727f, cl = eta * 0.63661975f;
+    const Real H2 = H * H;
     for (std::size_t j = 0; j < x.size(); j += Lanes) {
         const V8 delta = Load8(&x[j]) - pos;
         const V8 xr = delta * delta / H2;
-        const V8 v = (cg * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(2.7725887f * xr) + cl * (1.0f / (1.0f + 4.0f * xr))) / ph;
+        const V8 G = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(2.7725887f * xr);
+        const V8 v = PV_Area_Of(eta, G, Lorentz_Of(xr)) / ph;
         std::memcpy(&x[j], &v, sizeof v);
         const I8 in = xr <= wdt2;
         for (std::size_t l = 0; l < Lanes && j + l < count; ++l) inside[j + l] = in[l] != 0;
@@ -318,6 +350,23 @@ template <class T>
     }
 }
 
+// One point's factors into its row of the window, from q of one point or lane l of eight: g0,
+// then the kept roles' quantities.
+[[gnu::always_inline]] inline Real Lane(Real v, std::size_t) { return v; }
+[[gnu::always_inline]] inline Real Lane(lanes::V8 v, std::size_t l) { return v[l]; }
+template <class T>
+[[gnu::always_inline]] inline void Keep_Point(Ring_Slot& slot, const Fused_Setup& f, std::size_t j,
+                                              const T (&q)[N_Point_Quantities], std::size_t l,
+                                              std::int64_t& profile_points)
+{
+    slot.inside[j] = 1;
+    ++profile_points;
+    Real* kept = &slot.g[j * f.stride];
+    kept[0] = Lane(q[Q_Intensity], l);
+    for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = Lane(q[f.src[r]], l);
+    slot.value[j] = Lane(q[Q_Intensity], l);
+}
+
 // The window of a reflection of code 7 with point derivatives and the axial-divergence
 // asymmetry on: the profile, its asymmetry and only the kept factors of each point, written
 // straight into the kept rows, with the arithmetic of Profile_Function, CW_Asymmetry,
@@ -335,20 +384,15 @@ template <class T>
         const Real delta = x - shape.pos;
         const Real xr = delta * delta / (H * H);
         if (!(xr <= wdt2)) continue;
-        slot.inside[j] = 1;
-        ++profile_points;
         a.Prof_Delta = delta;
         a.Prof_X = x;
         const Real omega = Profile_Function(n, shape.code, xr, shape.pos);
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+        const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H, omega, as.Fa, as.Fb);
         Real q[N_Point_Quantities];
         TCH_Quantities<Real>(f, ws.tch, c, omega, as.a, a.Prof_dPos, a.Prof_dH, a.Prof_dEta, a.Prof_dSL, a.Prof_dDL,
-                             as.floored ? 0.0f : as.dA_dz * as.z / H, as.floored ? 0.0f : as.dA_dz / H,
-                             as.floored ? 0.0f : omega * as.Fa, as.floored ? 0.0f : omega * as.Fb, q);
-        Real* kept = &slot.g[j * f.stride];
-        kept[0] = q[Q_Intensity];
-        for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = q[f.src[r]];
-        slot.value[j] = q[Q_Intensity];
+                             ap.da_h, ap.da_pos, ap.fa, ap.fb, q);
+        Keep_Point(slot, f, j, q, 0, profile_points);
     }
 }
 
@@ -364,6 +408,10 @@ template <class T>
             if (mask >> l & 1u) v[l] = Exp_Minus(g[l]);
     return v;
 }
+struct Tail_Exp_Minus {
+    unsigned mask;
+    [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const { return Exp_Minus_Tail(g, mask); }
+};
 
 // Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point:
 // code 5, and code 7 beyond the asymmetry limit (PseudoVoigt_With_Derivs). Each lane computes
@@ -381,8 +429,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
     const Asymmetry_Terms plain{};
-    const Real da_h_plain = plain.dA_dz * plain.z / H, da_pos_plain = plain.dA_dz / H;
-    const V8 zero = Splat(0.0f), one = Splat(1.0f);
+    const V8 zero = Splat(0.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
     alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
@@ -407,7 +454,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         if (mask == 0) continue;
         const std::size_t top = static_cast<std::size_t>(31 - __builtin_clz(mask));
         last = j0 + top;
-        V8 aa = one, Fa = zero, Fb = zero, dz = zero, z = zero;
+        V8 aa = Splat(plain.a), Fa = Splat(plain.Fa), Fb = Splat(plain.Fb), dz = Splat(plain.dA_dz), z = Splat(plain.z);
         I8 floored = in & 0;
         if (shape.asym_on) {
             for (std::size_t l = 0; l < Lanes; ++l) {
@@ -426,49 +473,36 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             z = Load8(z_s);
             std::memcpy(&floored, fl_s, sizeof floored);
         }
-        const V8 da_h = shape.asym_on ? (floored ? zero : dz * z / H) : Splat(da_h_plain);
-        const V8 da_pos = shape.asym_on ? (floored ? zero : dz / H) : Splat(da_pos_plain);
         if (tch) {
-            // PseudoVoigt_With_Derivs: Gauss_With_Derivs and Lorentz_With_Derivs.
-            const I8 far = Abs(delta) / H > 6.0f;
-            const V8 u = 1.6651093f * delta / H;
-            const V8 g = u * u;
-            const V8 G = far ? zero : 0.93943727f * Exp_Minus_Tail(g, mask) / H;
-            const V8 gx = far ? zero : 5.545178f * delta * G / H2;
-            const V8 gh = far ? zero : (2.0f * g - 1.0f) * G / H;
-            const V8 d = H2 + 4.0f * delta * delta;
-            const V8 L = 0.63661975f * H / d;
-            const V8 lx = 5.092958f * H * delta / (d * d);
-            const V8 lh = 0.63661975f * (4.0f * delta * delta - H2) / (d * d);
-            const Real ce = 1.0f - eta;
-            const V8 omega = ce * G + eta * L;
-            const V8 dP_dx0 = ce * gx + eta * lx, dP_dH = ce * gh + eta * lh, dP_deta = L - G;
-            TCH_Quantities<V8>(f, ws.tch, c, omega, aa, dP_dx0, dP_dH, dP_deta, zero, zero, da_h, da_pos,
-                               floored ? zero : omega * Fa, floored ? zero : omega * Fb, q);
-            a.Prof_dPos = dP_dx0[top];
-            a.Prof_dH = dP_dH[top];
-            a.Prof_dEta = dP_deta[top];
+            // PseudoVoigt_With_Derivs.
+            const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{mask});
+            const V8 omega = pv.P;
+            const Asymmetry_Paths<V8> ap = Asymmetry_Paths_Of(floored, dz, z, H, omega, Fa, Fb);
+            TCH_Quantities<V8>(f, ws.tch, c, omega, aa, pv.dP_dx0, pv.dP_dH, pv.dP_deta, zero, zero, ap.da_h, ap.da_pos,
+                               ap.fa, ap.fb, q);
+            a.Prof_dPos = pv.dP_dx0[top];
+            a.Prof_dH = pv.dP_dH[top];
+            a.Prof_dEta = pv.dP_deta[top];
         } else {
             // Profile_Function of code 5 and Other_Role_Factors.
-            const V8 ge = 2.7725887f * xr;
-            const V8 G = Exp_Minus_Tail(ge, mask);
-            const V8 L = one / (1.0f + 4.0f * xr);
-            const V8 v = (1.0f - eta) * 0.93943727f * G + eta * 0.63661975f * L;
-            const V8 pd = v != 0.0f ? (2.546479f * eta * L * L + (1.0f - eta) * 2.6046731f * G) / v : zero;
+            const V8 G = Exp_Minus_Tail(2.7725887f * xr, mask);
+            const V8 L = Lorentz_Of(xr);
+            const V8 v = PV_Area_Of(eta, G, L);
+            const V8 pd = v != 0.0f ? PV_Area_Neg_dX_Of(eta, G, L) / v : zero;
             const V8 omega = v / h;
-            const V8 dpos = omega * pd * 2.0f * delta / H2;
-            V8 dH = omega * (2.0f * pd * xr - 1.0f) / H;
-            const V8 deta = (0.63661975f * L - 0.93943727f * G) / H;
-            dH = dH + xi * deta;
-            const V8 gH2 = ws.hg_fixed ? zero : (aa * dH + omega * da_h) / (2.0f * H);
+            const Asymmetry_Paths<V8> ap = Asymmetry_Paths_Of(floored, dz, z, H, omega, Fa, Fb);
+            const Width_Slopes<V8> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
+            const V8 deta = PV_Area_dEta_Of(G, L) / H;
+            const V8 dH = sl.dH + xi * deta;
+            const V8 gH2 = Width_Factor_Of(ws.hg_fixed, aa, dH, omega, ap.da_h, H);
             const V8 e = aa * deta, a0 = aa * 0.0f;
             q[Q_Intensity] = omega * aa;
             q[Q_Width] = gH2;
             q[Q_Width_Sum] = gH2 + 0.0f;
             q[Q_Eta] = e;
-            q[Q_Position] = aa * dpos + omega * da_pos;
-            q[Q_Fa] = floored ? zero : omega * Fa;
-            q[Q_Fb] = floored ? zero : omega * Fb;
+            q[Q_Position] = aa * sl.dpos + omega * ap.da_pos;
+            q[Q_Fa] = ap.fa;
+            q[Q_Fb] = ap.fb;
             q[Q_A_Zero] = a0;
             q[Q_Zero] = zero;
             if (f.chained) {
@@ -478,16 +512,8 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             }
             a.Prof_Dlog = pd[top];
         }
-        for (std::size_t l = 0; l < nl; ++l) {
-            if (!(mask >> l & 1u)) continue;
-            const std::size_t j = j0 + l;
-            slot.inside[j] = 1;
-            ++profile_points;
-            Real* kept = &slot.g[j * f.stride];
-            kept[0] = q[Q_Intensity][l];
-            for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = q[f.src[r]][l];
-            slot.value[j] = q[Q_Intensity][l];
-        }
+        for (std::size_t l = 0; l < nl; ++l)
+            if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
     }
     if (last < count) {
         // The block as the last point's evaluation left it.
@@ -1119,8 +1145,7 @@ template <std::size_t G>
             } else {
                 for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
             }
-            acc[u] = acc[u] + d * g0;
-            acc[u] = acc[u] + d * (g - g0);
+            acc[u] = Add_Role_Term(Add_Intensity_Term(acc[u], d, g0), d, g, g0);
         }
     }
     for (std::size_t u = 0; u < G; ++u) {
@@ -1129,10 +1154,10 @@ template <std::size_t G>
     }
 }
 
-// DERIV(1..npar) += for each hit, d(q) g[role(q)] as Distribute_Role_Factors adds it (the
-// intensity term d g0, then d (g[role] - g0)), the sums of up to 32 parameters held in lanes
-// across the hits instead of going through memory each time: element by element the same
-// operations in the same order, so the same numbers.
+// DERIV(1..npar) += for each hit, d(q) g[role(q)] by the terms Distribute_Role_Factors adds (the
+// intensity term d g0, then d (g[role] - g0), exactly 0 for the intensity kind), the sums of up
+// to 32 parameters held in lanes across the hits instead of going through memory each time:
+// element by element the same operations in the same order, so the same numbers.
 BREMTOK_CLONES
 void Sum_Point_Derivatives(const Point_Hit* hits, std::size_t count, Real* deriv, std::size_t npar)
 {

@@ -157,13 +157,13 @@ void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::s
     // Eight at a time (each element its own product and sum, as the scalar tail does).
     std::size_t i = 0;
     for (; i + Lanes <= n; i += Lanes) {
-        const V8 v = Load8(deriv + i) + Load8(d + i) * g0;
+        const V8 v = Add_Intensity_Term(Load8(deriv + i), Load8(d + i), g0);
         std::memcpy(deriv + i, &v, sizeof v);
     }
-    for (; i < n; ++i) deriv[i] += d[i] * g0;
+    for (; i < n; ++i) deriv[i] = Add_Intensity_Term(deriv[i], d[i], g0);
     for (const Role_Entry& e : entries) {
         const std::size_t i = static_cast<std::size_t>(e.q - 1);
-        deriv[i] += d[i] * (g[static_cast<std::size_t>(e.role)] - g0);
+        deriv[i] = Add_Role_Term(deriv[i], d[i], g[static_cast<std::size_t>(e.role)], g0);
     }
 }
 

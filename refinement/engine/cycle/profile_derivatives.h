@@ -18,6 +18,12 @@
 #include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/cycle/parameter_roles.h"
 
+// Its templates also run on eight lanes, in registers of inline code only: the ABI note does not
+// apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace bremtok::engine {
 
 inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::Conversion) + 1;
@@ -100,6 +106,21 @@ struct Role_Entry {
 // reflection overriding them.
 void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const Special_Roles* special,
                              std::span<const Real> stored, std::vector<Role_Entry>& out);
+
+// The two terms by which a parameter's derivative gathers a point's factor g of its role (g0
+// that of the intensity kind), each rounded on its own: d g0 for every parameter, then
+// d (g - g0) for those of another role. One parameter or eight lanes (Distribute_Role_Factors,
+// the constant-wavelength point sums).
+template <class T, class S>
+[[gnu::always_inline]] inline T Add_Intensity_Term(T acc, T d, S g0)
+{
+    return acc + d * g0;
+}
+template <class T, class S>
+[[gnu::always_inline]] inline T Add_Role_Term(T acc, T d, T g, S g0)
+{
+    return acc + d * (g - g0);
+}
 
 // deriv(q) += stored(q) g[role(q)] for q = 1..size of stored: the intensity factor for all,
 // then the entries' own.

@@ -274,39 +274,39 @@ void Init_Asymmetry_Quadrature()
     Quad_Ready = true;
 }
 
+namespace {
+
+// The scalar routines' exponential: the library's.
+struct Libm_Exp_Minus {
+    float operator()(float g) const { return std::exp(-g); }
+};
+
+}  // namespace
+
 void Gauss_With_Derivs(float x, float x0, float H, float& dG_dx0, float& dG_dH, float& G)
 {
-    const float delta = x - x0;
-    if (std::abs(delta) / H > 6.0f) {
-        G = dG_dx0 = dG_dH = 0.0f;
-        return;
-    }
-    const float u = 1.6651093f * delta / H;
-    const float g = u * u;
-    G = 0.93943727f * std::exp(-g) / H;
-    dG_dx0 = 5.545178f * delta * G / (H * H);
-    dG_dH = (2.0f * g - 1.0f) * G / H;
+    const Peak_Terms<float> t = Gauss_Terms(x - x0, H, Libm_Exp_Minus{});
+    G = t.value;
+    dG_dx0 = t.d_x0;
+    dG_dH = t.d_H;
 }
 
 void Lorentz_With_Derivs(float x, float x0, float H, float& dL_dx0, float& dL_dH, float& L)
 {
-    const float delta = x - x0;
-    const float d = H * H + 4.0f * delta * delta;
-    L = 0.63661975f * H / d;
-    dL_dx0 = 5.092958f * H * delta / (d * d);
-    dL_dH = 0.63661975f * (4.0f * delta * delta - H * H) / (d * d);
+    const Peak_Terms<float> t = Lorentz_Terms(x - x0, H);
+    L = t.value;
+    dL_dx0 = t.d_x0;
+    dL_dH = t.d_H;
 }
 
 void PseudoVoigt_With_Derivs(float x, float x0, float eta, float H, float& dP_dx0, float& dP_dH,
                              float& dP_deta, float& P)
 {
-    float gx = 0, gh = 0, g = 0, lx = 0, lh = 0, l = 0;
-    Gauss_With_Derivs(x, x0, H, gx, gh, g);
-    Lorentz_With_Derivs(x, x0, H, lx, lh, l);
-    P = (1.0f - eta) * g + eta * l;
-    dP_dx0 = (1.0f - eta) * gx + eta * lx;
-    dP_dH = (1.0f - eta) * gh + eta * lh;
-    dP_deta = l - g;
+    const Pseudo_Voigt_Terms<float> t = PV_Terms(x - x0, eta, H, Libm_Exp_Minus{});
+    P = t.P;
+    dP_dx0 = t.dP_dx0;
+    dP_dH = t.dP_dH;
+    dP_deta = t.dP_deta;
 }
 
 float Asym_Arcsin_Term(float a, float b)
