@@ -108,19 +108,9 @@ bool Has_Magnetic_Atoms(Integer p)
     return false;
 }
 
-// The formulas a point's role factors share with the eight-point windows (T = Real or V8, a
-// condition bool or I8): the asymmetry's parts of the width and position paths and its Fa and Fb
-// factors (0 where the asymmetry is floored), the position and width slopes of a single-width
-// shape of logarithmic slope pd, and the width factor gH2.
-template <class T>
-struct Asymmetry_Paths {
-    T da_h, da_pos, fa, fb;
-};
-template <class M, class T>
-[[gnu::always_inline]] inline Asymmetry_Paths<T> Asymmetry_Paths_Of(M floored, T dz, T z, Real H, T omega, T Fa, T Fb)
-{
-    return {floored ? T{} : dz * z / H, floored ? T{} : dz / H, floored ? T{} : omega * Fa, floored ? T{} : omega * Fb};
-}
+// The formulas a point's role factors share with the eight-point windows (T = Real or V8): the
+// position and width slopes of a single-width shape of logarithmic slope pd, and the width
+// factor gH2.
 template <class T>
 struct Width_Slopes {
     T dpos, dH;
@@ -285,13 +275,12 @@ Point_Quantity Role_Quantity(Integer code, Param_Role role, bool chained)
 }
 
 // What the points of one window share on the fused paths: where each kept factor comes from, and
-// the strain coefficients of TCH_Role_Factors, each the product it formed per point.
+// the strain coefficients of TCH_Role_Factors.
 struct Fused_Setup {
     bool chained = false;  // the angle chain is read
     std::array<unsigned char, N_Param_Roles> src{};
     std::size_t kept = 0, stride = 1;
-    Real cs1 = 0.0f, cs2 = 0.0f, cl1 = 0.0f, cl2 = 0.0f;
-    bool hg_zero = false;
+    TCH_Strain strain;
 };
 
 Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_Peak_Widths& w, bool angle_paths)
@@ -301,23 +290,8 @@ Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_
     f.kept = slot.roles.size();
     f.stride = slot.stride();
     for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, slot.roles[r], f.chained);
-    const Real ds = std::sqrt(std::abs(w.S)), t = w.t;
-    const Real dsqrt = ds > 0.0f ? (w.S >= 0.0f ? 0.5f : -0.5f) / ds : 0.0f;
-    f.cs1 = (1.0f - xi) * (1.0f - xi) * t * t;
-    f.cs2 = xi * t * dsqrt;
-    f.cl1 = -2.0f * (1.0f - xi) * w.S * t * t;
-    f.cl2 = ds * t;
-    f.hg_zero = w.HG_fixed || !(w.HG > 0.0f);
+    f.strain = TCH_Strain_Of(w, xi);
     return f;
-}
-
-// Apply_Angle_Chain's sum, in its order, at one point or eight.
-template <class T>
-[[gnu::always_inline]] inline T Chain_Sum(const Angle_Chain& c, T pos, T width, T x_tan, T width_right, T eta, T eta_right, T fa, T fb, T p41,
-            T y_cos)
-{
-    return c.pos * pos + c.hg2 * width + c.hl * x_tan + c.hr2 * width_right + c.eta * eta + c.eta_r * eta_right +
-           c.fa * fa + c.fb * fb + c.off4 * p41 + c.wm4 * y_cos;
 }
 
 // TCH_Role_Factors and the angle chain at one point or eight (T = Real or V8), from the profile's
@@ -327,18 +301,16 @@ template <class T>
 [[gnu::always_inline]] inline void TCH_Quantities(const Fused_Setup& f, const TCH_Peak_Widths& w, const Angle_Chain& c, T omega, T aa, T d_pos,
                     T d_h, T d_eta, T d_sl, T d_dl, T da_h, T da_pos, T fa, T fb, T (&q)[N_Point_Quantities])
 {
-    const T dH = aa * d_h + omega * da_h;
-    const T dEta = aa * d_eta;
-    const T gHG = f.hg_zero ? T{} : (dH * w.dH_dHG + dEta * w.deta_dHG) / (2.0f * w.HG);
-    const T gHL = w.HL_fixed ? T{} : dH * w.dH_dHL + dEta * w.deta_dHL;
-    q[Q_Intensity] = omega * aa;
+    const TCH_Factors<T> t = TCH_Factors_Of(f.strain, w, omega, aa, d_pos, d_h, d_eta, d_sl, d_dl, da_h, da_pos);
+    const T gHG = t.gHG, gHL = t.gHL;
+    q[Q_Intensity] = t.intensity;
     q[Q_Width] = gHG;
     q[Q_Lor] = gHL;
-    q[Q_Strain] = f.cs1 * gHG + f.cs2 * gHL;
-    q[Q_Lor_Str] = f.cl1 * gHG + f.cl2 * gHL;
-    q[Q_Position] = aa * d_pos + omega * da_pos;
-    q[Q_P41] = aa * d_sl;
-    q[Q_P42] = aa * d_dl;
+    q[Q_Strain] = t.strain;
+    q[Q_Lor_Str] = t.lor_str;
+    q[Q_Position] = t.position;
+    q[Q_P41] = t.p41;
+    q[Q_P42] = t.p42;
     q[Q_Fa] = fa;
     q[Q_Fb] = fb;
     q[Q_Zero] = T{};
