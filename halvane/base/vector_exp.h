@@ -17,8 +17,9 @@ using I8 = std::int32_t __attribute__((vector_size(32)));
 using U8 = std::uint32_t __attribute__((vector_size(32)));
 
 // What exp(-g) gives beyond |g| = 87, where the power of two would leave the normal range:
-// Held, the value at the bound (exp(87) for g < -87, exp(-87) for g > 87); Zero, exp(87) for
-// g < -87 but 0 for g >= 87 and for NaN (a profile's far tail, where expf itself goes subnormal).
+// Held, the value at the bound (exp(87) for g < -87, exp(-87) for g > 87); Zero, for the
+// profiles' g >= -87 alone (one comparison less), 0 for g >= 87 and for NaN (a far tail, where
+// expf itself goes subnormal).
 enum class Beyond { Held, Zero };
 
 // The helpers below and Exp_Minus have internal linkage: each instruction-set build of a caller
@@ -49,21 +50,30 @@ struct Lane_Ints<V8> {
 [[gnu::always_inline]] static inline V8 To_Float(I8 k) { return __builtin_convertvector(k, V8); }
 [[gnu::always_inline]] static inline float Zero_At_Limit(float g, float v, float limit) { return g < limit ? v : 0.0f; }
 [[gnu::always_inline]] static inline V8 Zero_At_Limit(V8 g, V8 v, float limit) { return g < limit ? v : V8{}; }
+// y where g < limit, else -limit (and for NaN).
+[[gnu::always_inline]] static inline float Below_Limit(float g, float y, float limit) { return g < limit ? y : -limit; }
+[[gnu::always_inline]] static inline V8 Below_Limit(V8 g, V8 y, float limit) { return g < limit ? y : V8{} - limit; }
 
 }  // namespace detail
 
-// exp(-g) for T = float or V8: -g held in [-87, 87], ln2-reduced to |r| <= ln2 / 2 in two parts
-// (k rounded half away from zero), a degree-7 polynomial, 2^k put into the exponent.
+// exp(-g) for T = float or V8: -g held in [-87, 87] (Zero: at -87 from above only),
+// ln2-reduced to |r| <= ln2 / 2 in two parts (k rounded half away from zero), a degree-7
+// polynomial, 2^k put into the exponent.
 template <Beyond B = Beyond::Held, class T>
 [[gnu::always_inline]] static inline T Exp_Minus(T g)
 {
     using U = typename detail::Lane_Ints<T>::U;
     using I = typename detail::Lane_Ints<T>::I;
     constexpr float Limit = 87.0f;
-    const U bits = __builtin_bit_cast(U, -g);
-    const U sign = bits & 0x80000000u;
-    const U held = detail::Greater_Mask(bits & 0x7FFFFFFFu, U{} + __builtin_bit_cast(std::uint32_t, Limit));
-    const T y = __builtin_bit_cast(T, (held & (sign | __builtin_bit_cast(std::uint32_t, Limit))) | (~held & bits));
+    T y;
+    if constexpr (B == Beyond::Zero) {
+        y = detail::Below_Limit(g, -g, Limit);  // -87 at and above the limit, where 0 is given
+    } else {
+        const U bits = __builtin_bit_cast(U, -g);
+        const U held = detail::Greater_Mask(bits & 0x7FFFFFFFu, U{} + __builtin_bit_cast(std::uint32_t, Limit));
+        y = __builtin_bit_cast(T, (held & ((bits & 0x80000000u) | __builtin_bit_cast(std::uint32_t, Limit))) | (~held & bits));
+    }
+    const U sign = __builtin_bit_cast(U, y) & 0x80000000u;
     const I k = detail::Truncate(y * 1.44269504f + __builtin_bit_cast(T, sign | __builtin_bit_cast(std::uint32_t, 0.5f)));
     const T kf = detail::To_Float(k);
     const T r = (y - kf * 0.693359375f) - kf * -2.12194440e-4f;  // k 355/512 is exact

@@ -89,10 +89,9 @@ TEST(VectorExp, BoundsAndExactValues)
 {
     EXPECT_EQ(ve::Exp_Minus(0.0f), 1.0f);
     EXPECT_EQ(ve::Exp_Minus(-0.0f), 1.0f);
-    // Held at the bounds on either side; Zero only above.
+    // Held at the bounds on either side; Zero cut above.
     EXPECT_EQ(ve::Exp_Minus(-1.0e30f), ve::Exp_Minus(-87.0f));
     EXPECT_EQ(ve::Exp_Minus(1.0e30f), ve::Exp_Minus(87.0f));
-    EXPECT_EQ(ve::Exp_Minus<ve::Beyond::Zero>(-1.0e30f), ve::Exp_Minus(-87.0f));
     EXPECT_EQ(ve::Exp_Minus<ve::Beyond::Zero>(std::numeric_limits<float>::infinity()), 0.0f);
     EXPECT_EQ(ve::Exp_Minus<ve::Beyond::Zero>(std::numeric_limits<float>::quiet_NaN()), 0.0f);
     EXPECT_EQ(ve::Exp_Minus<ve::Beyond::Zero>(-std::numeric_limits<float>::quiet_NaN()), 0.0f);
