@@ -186,7 +186,7 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
             break;
         }
     }
-    const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H, omega, as.Fa, as.Fb);
+    const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H);
     const Real da_pos = ap.da_pos, da_h = ap.da_h;
     const Real gH2 = Width_Factor_Of(ws.hg_fixed, a, dH, omega, da_h, H);
     const Real gHR2 = code != 11 || ws.hr_fixed ? 0.0f : a * dHR / (2.0f * sh.HR);
@@ -201,8 +201,8 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     Factor(g, R::Eta_Right) = Factor(g, R::X_Right) = a * detaR;
     Factor(g, R::Param_41) = code == 4 ? a * doff * sh.tan_theta * Deg : gH2;
     Factor(g, R::Param_42) = code == 4 ? a * dwm * sh.tan_theta : gHR2;
-    Factor(g, R::Asym_Fa) = ap.fa;
-    Factor(g, R::Asym_Fb) = ap.fb;
+    Factor(g, R::Asym_Fa) = Asymmetry_Factor_Of(as.floored, omega, as.Fa);
+    Factor(g, R::Asym_Fb) = Asymmetry_Factor_Of(as.floored, omega, as.Fb);
     return g;
 }
 
@@ -324,8 +324,8 @@ template <class T>
 
 // One point's factors into its row of the window, from q of one point or lane l of eight: g0,
 // then the kept roles' quantities.
-[[gnu::always_inline]] inline Real Lane(Real v, std::size_t) { return v; }
-[[gnu::always_inline]] inline Real Lane(lanes::V8 v, std::size_t l) { return v[l]; }
+[[gnu::always_inline]] inline Real Lane(const Real& v, std::size_t) { return v; }
+[[gnu::always_inline]] inline Real Lane(const lanes::V8& v, std::size_t l) { return v[l]; }  // read from memory
 template <class T>
 [[gnu::always_inline]] inline void Keep_Point(Ring_Slot& slot, const Fused_Setup& f, std::size_t j,
                                               const T (&q)[N_Point_Quantities], std::size_t l,
@@ -360,10 +360,11 @@ template <class T>
         a.Prof_X = x;
         const Real omega = Profile_Function(n, shape.code, xr, shape.pos);
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
-        const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H, omega, as.Fa, as.Fb);
+        const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H);
         Real q[N_Point_Quantities];
         TCH_Quantities<Real>(f, ws.tch, c, omega, as.a, a.Prof_dPos, a.Prof_dH, a.Prof_dEta, a.Prof_dSL, a.Prof_dDL,
-                             ap.da_h, ap.da_pos, ap.fa, ap.fb, q);
+                             ap.da_h, ap.da_pos, Asymmetry_Factor_Of(as.floored, omega, as.Fa),
+                             Asymmetry_Factor_Of(as.floored, omega, as.Fb), q);
         Keep_Point(slot, f, j, q, 0, profile_points);
     }
 }
@@ -401,6 +402,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
     const Asymmetry_Terms plain{};
+    const Asymmetry_Paths<V8> plain_paths = Asymmetry_Paths_Of(plain.floored, Splat(plain.dA_dz), Splat(plain.z), H);
     const V8 zero = Splat(0.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
@@ -445,13 +447,13 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             z = Load8(z_s);
             std::memcpy(&floored, fl_s, sizeof floored);
         }
+        const Asymmetry_Paths<V8> ap = shape.asym_on ? Asymmetry_Paths_Of(floored, dz, z, H) : plain_paths;
         if (tch) {
             // PseudoVoigt_With_Derivs.
             const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{mask});
             const V8 omega = pv.P;
-            const Asymmetry_Paths<V8> ap = Asymmetry_Paths_Of(floored, dz, z, H, omega, Fa, Fb);
             TCH_Quantities<V8>(f, ws.tch, c, omega, aa, pv.dP_dx0, pv.dP_dH, pv.dP_deta, zero, zero, ap.da_h, ap.da_pos,
-                               ap.fa, ap.fb, q);
+                               Asymmetry_Factor_Of(floored, omega, Fa), Asymmetry_Factor_Of(floored, omega, Fb), q);
             a.Prof_dPos = pv.dP_dx0[top];
             a.Prof_dH = pv.dP_dH[top];
             a.Prof_dEta = pv.dP_deta[top];
@@ -462,7 +464,6 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             const V8 v = PV_Area_Of(eta, G, L);
             const V8 pd = v != 0.0f ? PV_Area_Neg_dX_Of(eta, G, L) / v : zero;
             const V8 omega = v / h;
-            const Asymmetry_Paths<V8> ap = Asymmetry_Paths_Of(floored, dz, z, H, omega, Fa, Fb);
             const Width_Slopes<V8> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
             const V8 deta = PV_Area_dEta_Of(G, L) / H;
             const V8 dH = sl.dH + xi * deta;
@@ -473,8 +474,8 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             q[Q_Width_Sum] = gH2 + 0.0f;
             q[Q_Eta] = e;
             q[Q_Position] = aa * sl.dpos + omega * ap.da_pos;
-            q[Q_Fa] = ap.fa;
-            q[Q_Fb] = ap.fb;
+            q[Q_Fa] = Asymmetry_Factor_Of(floored, omega, Fa);
+            q[Q_Fb] = Asymmetry_Factor_Of(floored, omega, Fb);
             q[Q_A_Zero] = a0;
             q[Q_Zero] = zero;
             if (f.chained) {

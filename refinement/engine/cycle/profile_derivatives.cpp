@@ -74,7 +74,7 @@ namespace {
 Asymmetry_Paths<Real> Paths_Of(const Peak_Point& pt)
 {
     const Asymmetry_Terms& a = pt.asym;
-    return Asymmetry_Paths_Of(a.floored, a.dA_dz, a.z, pt.H, pt.omega, a.Fa, a.Fb);
+    return Asymmetry_Paths_Of(a.floored, a.dA_dz, a.z, pt.H);
 }
 
 }  // namespace
@@ -111,8 +111,8 @@ Role_Factors TCH_Role_Factors(const Peak_Point& pt, const TCH_Peak_Widths& w)
     Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = q.position;
     Factor(g, R::Param_41) = q.p41;
     Factor(g, R::Param_42) = q.p42;
-    Factor(g, R::Asym_Fa) = ap.fa;
-    Factor(g, R::Asym_Fb) = ap.fb;
+    Factor(g, R::Asym_Fa) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fa);
+    Factor(g, R::Asym_Fb) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fb);
     return g;
 }
 
@@ -128,9 +128,8 @@ Role_Factors PV_Role_Factors(const Peak_Point& pt, Real lor_str, bool H_fixed)
     Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = Position_Factor(pt);
     Factor(g, R::Param_41) = a.a * pt.d_sl;
     Factor(g, R::Param_42) = a.a * pt.d_dl;
-    const Asymmetry_Paths<Real> ap = Paths_Of(pt);
-    Factor(g, R::Asym_Fa) = ap.fa;
-    Factor(g, R::Asym_Fb) = ap.fb;
+    Factor(g, R::Asym_Fa) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fa);
+    Factor(g, R::Asym_Fb) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fb);
     return g;
 }
 

@@ -59,16 +59,22 @@ struct TCH_Peak_Widths {
     Real t = 0.0f, S = 0.0f, xi = 0.0f;
 };
 
-// The asymmetry's parts of the width and position paths and its Fa and Fb factors (0 where the
-// asymmetry is floored), at one point or eight lanes (T = Real or V8, the condition bool or I8).
+// The asymmetry's parts of the width and position paths, and its factor omega F of the Fa or Fb
+// role (each 0 where the asymmetry is floored), at one point or eight lanes (T = Real or V8, the
+// condition bool or I8).
 template <class T>
 struct Asymmetry_Paths {
-    T da_h, da_pos, fa, fb;
+    T da_h, da_pos;
 };
 template <class M, class T>
-[[gnu::always_inline]] inline Asymmetry_Paths<T> Asymmetry_Paths_Of(M floored, T dz, T z, Real H, T omega, T Fa, T Fb)
+[[gnu::always_inline]] inline Asymmetry_Paths<T> Asymmetry_Paths_Of(M floored, T dz, T z, Real H)
 {
-    return {floored ? T{} : dz * z / H, floored ? T{} : dz / H, floored ? T{} : omega * Fa, floored ? T{} : omega * Fb};
+    return {floored ? T{} : dz * z / H, floored ? T{} : dz / H};
+}
+template <class M, class T>
+[[gnu::always_inline]] inline T Asymmetry_Factor_Of(M floored, T omega, T F)
+{
+    return floored ? T{} : omega * F;
 }
 
 // The position and the width terms of the asymmetry factor: d(Omega a)/d pos and / dH from the
