@@ -66,14 +66,16 @@ template <Beyond B = Beyond::Held, class T>
     using I = typename detail::Lane_Ints<T>::I;
     constexpr float Limit = 87.0f;
     T y;
+    U sign;
     if constexpr (B == Beyond::Zero) {
         y = detail::Below_Limit(g, -g, Limit);  // -87 at and above the limit, where 0 is given
+        sign = __builtin_bit_cast(U, y) & 0x80000000u;
     } else {
         const U bits = __builtin_bit_cast(U, -g);
         const U held = detail::Greater_Mask(bits & 0x7FFFFFFFu, U{} + __builtin_bit_cast(std::uint32_t, Limit));
-        y = __builtin_bit_cast(T, (held & ((bits & 0x80000000u) | __builtin_bit_cast(std::uint32_t, Limit))) | (~held & bits));
+        sign = bits & 0x80000000u;
+        y = __builtin_bit_cast(T, (held & (sign | __builtin_bit_cast(std::uint32_t, Limit))) | (~held & bits));
     }
-    const U sign = __builtin_bit_cast(U, y) & 0x80000000u;
     const I k = detail::Truncate(y * 1.44269504f + __builtin_bit_cast(T, sign | __builtin_bit_cast(std::uint32_t, 0.5f)));
     const T kf = detail::To_Float(k);
     const T r = (y - kf * 0.693359375f) - kf * -2.12194440e-4f;  // k 355/512 is exact
