@@ -18,7 +18,7 @@ using U8 = std::uint32_t __attribute__((vector_size(32)));
 
 // What exp(-g) gives beyond |g| = 87, where the power of two would leave the normal range:
 // Held, the value at the bound (exp(87) for g < -87, exp(-87) for g > 87); Zero, for the
-// profiles' g >= -87 alone (one comparison less), 0 for g >= 87 and for NaN (a far tail, where
+// profiles' g >= 0 alone (two operations less), 0 for g >= 87 and for NaN (a far tail, where
 // expf itself goes subnormal).
 enum class Beyond { Held, Zero };
 
@@ -56,27 +56,26 @@ struct Lane_Ints<V8> {
 
 }  // namespace detail
 
-// exp(-g) for T = float or V8: -g held in [-87, 87] (Zero: at -87 from above only),
-// ln2-reduced to |r| <= ln2 / 2 in two parts (k rounded half away from zero), a degree-7
-// polynomial, 2^k put into the exponent.
+// exp(-g) for T = float or V8: -g held in [-87, 87] (Zero: g >= 0 cut at 87), ln2-reduced to
+// |r| <= ln2 / 2 in two parts, a degree-7 polynomial, 2^k put into the exponent.
 template <Beyond B = Beyond::Held, class T>
 [[gnu::always_inline]] static inline T Exp_Minus(T g)
 {
     using U = typename detail::Lane_Ints<T>::U;
     using I = typename detail::Lane_Ints<T>::I;
     constexpr float Limit = 87.0f;
-    T y;
-    U sign;
+    T y, half;  // half: 0.5 with the sign of y, so that k is rounded half away from zero
     if constexpr (B == Beyond::Zero) {
         y = detail::Below_Limit(g, -g, Limit);  // -87 at and above the limit, where 0 is given
-        sign = __builtin_bit_cast(U, y) & 0x80000000u;
+        half = T{} - 0.5f;                      // y <= 0
     } else {
         const U bits = __builtin_bit_cast(U, -g);
         const U held = detail::Greater_Mask(bits & 0x7FFFFFFFu, U{} + __builtin_bit_cast(std::uint32_t, Limit));
-        sign = bits & 0x80000000u;
+        const U sign = bits & 0x80000000u;
         y = __builtin_bit_cast(T, (held & (sign | __builtin_bit_cast(std::uint32_t, Limit))) | (~held & bits));
+        half = __builtin_bit_cast(T, sign | __builtin_bit_cast(std::uint32_t, 0.5f));
     }
-    const I k = detail::Truncate(y * 1.44269504f + __builtin_bit_cast(T, sign | __builtin_bit_cast(std::uint32_t, 0.5f)));
+    const I k = detail::Truncate(y * 1.44269504f + half);
     const T kf = detail::To_Float(k);
     const T r = (y - kf * 0.693359375f) - kf * -2.12194440e-4f;  // k 355/512 is exact
     T p = 1.9875691500e-4f * r + 1.3981999507e-3f;

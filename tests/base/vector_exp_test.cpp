@@ -1,5 +1,6 @@
 // The vector exponential against the C library's double exp at every float of both callers'
-// ranges, g in [-87, 104]: within 1 ulp where held, the bounds beyond, a float and a lane alike.
+// ranges, g in [-87, 104]: within 1 ulp up to 87, held or cut to 0 beyond (the cut form, for
+// g >= 0, the held one below 87 bit for bit), a float and a lane alike.
 #include "halvane/base/vector_exp.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,9 @@ Sweep Sweep_Floats(std::uint32_t lo, std::uint32_t hi)
             const float x = g[l], v = held[l];
             const bool beyond = !(x < 87.0f);
             if (std::bit_cast<std::uint32_t>(ve::Exp_Minus(x)) != std::bit_cast<std::uint32_t>(v)) ++s.mismatched;
-            if (beyond ? zero[l] != 0.0f : std::bit_cast<std::uint32_t>(zero[l]) != std::bit_cast<std::uint32_t>(v))
+            const bool zero_range = !std::signbit(x);  // Zero serves g >= 0
+            if (zero_range &&
+                (beyond ? zero[l] != 0.0f : std::bit_cast<std::uint32_t>(zero[l]) != std::bit_cast<std::uint32_t>(v)))
                 ++s.mismatched;
             if (x > 87.0f) {
                 if (v != held_low) ++s.mismatched;
