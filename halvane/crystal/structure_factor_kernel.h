@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "halvane/base/vector_exp.h"
+
 namespace halvane::sf_kernel {
 
 // Per reflection, one entry per operator s (structure of arrays).
@@ -111,8 +113,7 @@ bool Use_Kernel_Target(std::string_view target);
 // the linker never hands one build's code to another.
 namespace detail {
 
-// Taylor coefficients: Sin_Cos[n] of x^n in sin(2 pi x) (odd n) and cos(2 pi x) (even n);
-// Exp[n] of r^n in exp(r).
+// Taylor coefficients: Sin_Cos[n] of x^n in sin(2 pi x) (odd n) and cos(2 pi x) (even n).
 consteval double Taylor(int n, double scale)
 {
     double c = 1.0;
@@ -130,14 +131,7 @@ consteval Coefficients<14> Sin_Cos_Table()
         t.c[n] = static_cast<float>(((n / 2) % 2 ? -1.0 : 1.0) * Taylor(n, 6.283185307179586476925286766559));
     return t;
 }
-consteval Coefficients<8> Exp_Table()
-{
-    Coefficients<8> t{};
-    for (int n = 0; n < 8; ++n) t.c[n] = static_cast<float>(Taylor(n, 1.0));
-    return t;
-}
 inline constexpr Coefficients<14> Sin_Cos = Sin_Cos_Table();
-inline constexpr Coefficients<8> Exp = Exp_Table();
 inline constexpr float Round_Magic = 12582912.0f;  // 1.5 * 2^23: adding and removing it rounds to an integer
 
 }  // namespace detail
@@ -168,24 +162,6 @@ static inline void Sincos_Cycles(float t, float& s, float& c)
     s = x * (K[1] + x2 * (K[3] + x2 * (K[5] + x2 * (K[7] + x2 * (K[9] + x2 * (K[11] + x2 * K[13]))))));
     const float cc = 1.0f + x2 * (K[2] + x2 * (K[4] + x2 * (K[6] + x2 * (K[8] + x2 * (K[10] + x2 * K[12])))));
     c = Float(Bits(cc) ^ (flip & 0x80000000u));
-}
-
-// exp(-e) for |e| <= 87 (held at +-87 outside), within a few units in the last place.
-static inline float Exp_Neg(float e)
-{
-    using namespace detail;
-    const float* const K = Exp.c;
-    constexpr float Log2e = static_cast<float>(1.4426950408889634074);
-    constexpr float Ln2_Hi = 0.693359375f;  // 355/512: k Ln2_Hi is exact
-    constexpr float Ln2_Lo = static_cast<float>(0.69314718055994530942 - 0.693359375);
-    constexpr float Limit = 87.0f;
-    const float x0 = -e;
-    const float x = Select(Mask(Magnitude_Bits(x0) > Bits(Limit)), __builtin_copysignf(Limit, x0), x0);
-    const float k = (x * Log2e + Round_Magic) - Round_Magic;
-    const float r = (x - k * Ln2_Hi) - k * Ln2_Lo;
-    const float p = 1.0f + r * (1.0f + r * (K[2] + r * (K[3] + r * (K[4] + r * (K[5] + r * (K[6] + r * K[7]))))));
-    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(k) + 127) << 23;
-    return p * Float(bits);
 }
 
 }  // namespace halvane::sf_kernel

@@ -12,6 +12,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/kernel_clones.h"
+#include "halvane/base/vector_exp.h"
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cw_peak_shape.h"
@@ -22,6 +23,7 @@
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/cycle/reflection_ordering.h"
 #include "refinement/engine/job/irefs.h"
+#include "refinement/engine/peak_shapes/axial_divergence.h"
 #include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
@@ -106,6 +108,24 @@ bool Has_Magnetic_Atoms(Integer p)
     return false;
 }
 
+// The formulas a point's role factors share with the eight-point windows (T = Real or V8): the
+// position and width slopes of a single-width shape of logarithmic slope pd, and the width
+// factor gH2.
+template <class T>
+struct Width_Slopes {
+    T dpos, dH;
+};
+template <class T>
+[[gnu::always_inline]] inline Width_Slopes<T> Single_Width_Slopes(T omega, T pd, T delta, T xr, Real H)
+{
+    return {omega * pd * 2.0f * delta / (H * H), omega * (2.0f * pd * xr - 1.0f) / H};
+}
+template <class T>
+[[gnu::always_inline]] inline T Width_Factor_Of(bool fixed, T a, T dH, T omega, T da_h, Real H)
+{
+    return fixed ? T{} : (a * dH + omega * da_h) / (2.0f * H);
+}
+
 // The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
 // value, its logarithmic derivative pd and, for the three-peak shape, its own derivatives.
 Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, Real pd, Real xr, Real delta,
@@ -151,9 +171,10 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
         case 9:
         case 10:
         case 13: break;  // time-of-flight shapes: nothing of a 2theta peak to move
-        default:
-            dpos = omega * pd * 2.0f * delta / (H * H);
-            dH = omega * (2.0f * pd * xr - 1.0f) / H;
+        default: {
+            const Width_Slopes<Real> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
+            dpos = sl.dpos;
+            dH = sl.dH;
             if (code == 5) {
                 deta = PV_Unit_Area_dEta(xr) / H;
                 dH += xi * deta;
@@ -163,10 +184,11 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
                 deta = omega * (xr * c.PVII_DMCOEF / w + c.PVII_DLNC - std::log(w));
             }
             break;
+        }
     }
-    const Real da_pos = as.floored ? 0.0f : as.dA_dz / H;
-    const Real da_h = as.floored ? 0.0f : as.dA_dz * as.z / H;
-    const Real gH2 = ws.hg_fixed ? 0.0f : (a * dH + omega * da_h) / (2.0f * H);
+    const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H);
+    const Real da_pos = ap.da_pos, da_h = ap.da_h;
+    const Real gH2 = Width_Factor_Of(ws.hg_fixed, a, dH, omega, da_h, H);
     const Real gHR2 = code != 11 || ws.hr_fixed ? 0.0f : a * dHR / (2.0f * sh.HR);
     Factor(g, R::Intensity) = omega * a;
     Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = gH2;
@@ -179,8 +201,8 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     Factor(g, R::Eta_Right) = Factor(g, R::X_Right) = a * detaR;
     Factor(g, R::Param_41) = code == 4 ? a * doff * sh.tan_theta * Deg : gH2;
     Factor(g, R::Param_42) = code == 4 ? a * dwm * sh.tan_theta : gHR2;
-    Factor(g, R::Asym_Fa) = as.floored ? 0.0f : omega * as.Fa;
-    Factor(g, R::Asym_Fb) = as.floored ? 0.0f : omega * as.Fb;
+    Factor(g, R::Asym_Fa) = Asymmetry_Factor_Of(as.floored, omega, as.Fa);
+    Factor(g, R::Asym_Fb) = Asymmetry_Factor_Of(as.floored, omega, as.Fb);
     return g;
 }
 
@@ -191,11 +213,12 @@ void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, R
                Real ph)
 {
     using namespace lanes;
-    const Real H2 = H * H, cg = (1.0f - eta) * 0.93943727f, cl = eta * 0.63661975f;
+    const Real H2 = H * H;
     for (std::size_t j = 0; j < x.size(); j += Lanes) {
         const V8 delta = Load8(&x[j]) - pos;
         const V8 xr = delta * delta / H2;
-        const V8 v = (cg * Exp_Minus_Lanes(2.7725887f * xr) + cl * (1.0f / (1.0f + 4.0f * xr))) / ph;
+        const V8 G = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(2.7725887f * xr);
+        const V8 v = PV_Area_Of(eta, G, Lorentz_Of(xr)) / ph;
         std::memcpy(&x[j], &v, sizeof v);
         const I8 in = xr <= wdt2;
         for (std::size_t l = 0; l < Lanes && j + l < count; ++l) inside[j + l] = in[l] != 0;
@@ -252,13 +275,12 @@ Point_Quantity Role_Quantity(Integer code, Param_Role role, bool chained)
 }
 
 // What the points of one window share on the fused paths: where each kept factor comes from, and
-// the strain coefficients of TCH_Role_Factors, each the product it formed per point.
+// the strain coefficients of TCH_Role_Factors.
 struct Fused_Setup {
     bool chained = false;  // the angle chain is read
     std::array<unsigned char, N_Param_Roles> src{};
     std::size_t kept = 0, stride = 1;
-    Real cs1 = 0.0f, cs2 = 0.0f, cl1 = 0.0f, cl2 = 0.0f;
-    bool hg_zero = false;
+    TCH_Strain strain;
 };
 
 Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_Peak_Widths& w, bool angle_paths)
@@ -268,23 +290,8 @@ Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_
     f.kept = slot.roles.size();
     f.stride = slot.stride();
     for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, slot.roles[r], f.chained);
-    const Real ds = std::sqrt(std::abs(w.S)), t = w.t;
-    const Real dsqrt = ds > 0.0f ? (w.S >= 0.0f ? 0.5f : -0.5f) / ds : 0.0f;
-    f.cs1 = (1.0f - xi) * (1.0f - xi) * t * t;
-    f.cs2 = xi * t * dsqrt;
-    f.cl1 = -2.0f * (1.0f - xi) * w.S * t * t;
-    f.cl2 = ds * t;
-    f.hg_zero = w.HG_fixed || !(w.HG > 0.0f);
+    f.strain = TCH_Strain_Of(w, xi);
     return f;
-}
-
-// Apply_Angle_Chain's sum, in its order, at one point or eight.
-template <class T>
-[[gnu::always_inline]] inline T Chain_Sum(const Angle_Chain& c, T pos, T width, T x_tan, T width_right, T eta, T eta_right, T fa, T fb, T p41,
-            T y_cos)
-{
-    return c.pos * pos + c.hg2 * width + c.hl * x_tan + c.hr2 * width_right + c.eta * eta + c.eta_r * eta_right +
-           c.fa * fa + c.fb * fb + c.off4 * p41 + c.wm4 * y_cos;
 }
 
 // TCH_Role_Factors and the angle chain at one point or eight (T = Real or V8), from the profile's
@@ -294,18 +301,16 @@ template <class T>
 [[gnu::always_inline]] inline void TCH_Quantities(const Fused_Setup& f, const TCH_Peak_Widths& w, const Angle_Chain& c, T omega, T aa, T d_pos,
                     T d_h, T d_eta, T d_sl, T d_dl, T da_h, T da_pos, T fa, T fb, T (&q)[N_Point_Quantities])
 {
-    const T dH = aa * d_h + omega * da_h;
-    const T dEta = aa * d_eta;
-    const T gHG = f.hg_zero ? T{} : (dH * w.dH_dHG + dEta * w.deta_dHG) / (2.0f * w.HG);
-    const T gHL = w.HL_fixed ? T{} : dH * w.dH_dHL + dEta * w.deta_dHL;
-    q[Q_Intensity] = omega * aa;
+    const TCH_Factors<T> t = TCH_Factors_Of(f.strain, w, omega, aa, d_pos, d_h, d_eta, d_sl, d_dl, da_h, da_pos);
+    const T gHG = t.gHG, gHL = t.gHL;
+    q[Q_Intensity] = t.intensity;
     q[Q_Width] = gHG;
     q[Q_Lor] = gHL;
-    q[Q_Strain] = f.cs1 * gHG + f.cs2 * gHL;
-    q[Q_Lor_Str] = f.cl1 * gHG + f.cl2 * gHL;
-    q[Q_Position] = aa * d_pos + omega * da_pos;
-    q[Q_P41] = aa * d_sl;
-    q[Q_P42] = aa * d_dl;
+    q[Q_Strain] = t.strain;
+    q[Q_Lor_Str] = t.lor_str;
+    q[Q_Position] = t.position;
+    q[Q_P41] = t.p41;
+    q[Q_P42] = t.p42;
     q[Q_Fa] = fa;
     q[Q_Fb] = fb;
     q[Q_Zero] = T{};
@@ -315,6 +320,23 @@ template <class T>
         q[Q_Wavelength] = v;
         q[Q_Cell] = v + c.f2 * q[Q_Intensity];
     }
+}
+
+// One point's factors into its row of the window, from q of one point or lane l of eight: g0,
+// then the kept roles' quantities.
+[[gnu::always_inline]] inline Real Lane(const Real& v, std::size_t) { return v; }
+[[gnu::always_inline]] inline Real Lane(const lanes::V8& v, std::size_t l) { return v[l]; }  // read from memory
+template <class T>
+[[gnu::always_inline]] inline void Keep_Point(Ring_Slot& slot, const Fused_Setup& f, std::size_t j,
+                                              const T (&q)[N_Point_Quantities], std::size_t l,
+                                              std::int64_t& profile_points)
+{
+    slot.inside[j] = 1;
+    ++profile_points;
+    Real* kept = &slot.g[j * f.stride];
+    kept[0] = Lane(q[Q_Intensity], l);
+    for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = Lane(q[f.src[r]], l);
+    slot.value[j] = Lane(q[Q_Intensity], l);
 }
 
 // The window of a reflection of code 7 with point derivatives and the axial-divergence
@@ -334,35 +356,35 @@ template <class T>
         const Real delta = x - shape.pos;
         const Real xr = delta * delta / (H * H);
         if (!(xr <= wdt2)) continue;
-        slot.inside[j] = 1;
-        ++profile_points;
         a.Prof_Delta = delta;
         a.Prof_X = x;
         const Real omega = Profile_Function(n, shape.code, xr, shape.pos);
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
+        const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H);
         Real q[N_Point_Quantities];
         TCH_Quantities<Real>(f, ws.tch, c, omega, as.a, a.Prof_dPos, a.Prof_dH, a.Prof_dEta, a.Prof_dSL, a.Prof_dDL,
-                             as.floored ? 0.0f : as.dA_dz * as.z / H, as.floored ? 0.0f : as.dA_dz / H,
-                             as.floored ? 0.0f : omega * as.Fa, as.floored ? 0.0f : omega * as.Fb, q);
-        Real* kept = &slot.g[j * f.stride];
-        kept[0] = q[Q_Intensity];
-        for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = q[f.src[r]];
-        slot.value[j] = q[Q_Intensity];
+                             ap.da_h, ap.da_pos, Asymmetry_Factor_Of(as.floored, omega, as.Fa),
+                             Asymmetry_Factor_Of(as.floored, omega, as.Fb), q);
+        Keep_Point(slot, f, j, q, 0, profile_points);
     }
 }
 
-// exp(-g) of the window's lanes: Exp_Minus_Lanes, and between exp(-87) and exp(-104), where it
-// gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
+// exp(-g) of the window's lanes: the vector exponential, and between exp(-87) and exp(-104), where
+// it gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
 // profile.
 [[gnu::always_inline]] inline lanes::V8 Exp_Minus_Tail(lanes::V8 g, unsigned mask)
 {
     using namespace lanes;
-    V8 v = Exp_Minus_Lanes(g);
+    V8 v = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g);
     if (Any(g >= 87.0f)) [[unlikely]]
         for (std::size_t l = 0; l < Lanes; ++l)
             if (mask >> l & 1u) v[l] = Exp_Minus(g[l]);
     return v;
 }
+struct Tail_Exp_Minus {
+    unsigned mask;
+    [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const { return Exp_Minus_Tail(g, mask); }
+};
 
 // Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point:
 // code 5, and code 7 beyond the asymmetry limit (PseudoVoigt_With_Derivs). Each lane computes
@@ -380,8 +402,8 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
     const Asymmetry_Terms plain{};
-    const Real da_h_plain = plain.dA_dz * plain.z / H, da_pos_plain = plain.dA_dz / H;
-    const V8 zero = Splat(0.0f), one = Splat(1.0f);
+    const Asymmetry_Paths<V8> plain_paths = Asymmetry_Paths_Of(plain.floored, Splat(plain.dA_dz), Splat(plain.z), H);
+    const V8 zero = Splat(0.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
     alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
@@ -406,7 +428,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         if (mask == 0) continue;
         const std::size_t top = static_cast<std::size_t>(31 - __builtin_clz(mask));
         last = j0 + top;
-        V8 aa = one, Fa = zero, Fb = zero, dz = zero, z = zero;
+        V8 aa = Splat(plain.a), Fa = Splat(plain.Fa), Fb = Splat(plain.Fb), dz = Splat(plain.dA_dz), z = Splat(plain.z);
         I8 floored = in & 0;
         if (shape.asym_on) {
             for (std::size_t l = 0; l < Lanes; ++l) {
@@ -425,49 +447,35 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             z = Load8(z_s);
             std::memcpy(&floored, fl_s, sizeof floored);
         }
-        const V8 da_h = shape.asym_on ? (floored ? zero : dz * z / H) : Splat(da_h_plain);
-        const V8 da_pos = shape.asym_on ? (floored ? zero : dz / H) : Splat(da_pos_plain);
+        const Asymmetry_Paths<V8> ap = shape.asym_on ? Asymmetry_Paths_Of(floored, dz, z, H) : plain_paths;
         if (tch) {
-            // PseudoVoigt_With_Derivs: Gauss_With_Derivs and Lorentz_With_Derivs.
-            const I8 far = Abs(delta) / H > 6.0f;
-            const V8 u = 1.6651093f * delta / H;
-            const V8 g = u * u;
-            const V8 G = far ? zero : 0.93943727f * Exp_Minus_Tail(g, mask) / H;
-            const V8 gx = far ? zero : 5.545178f * delta * G / H2;
-            const V8 gh = far ? zero : (2.0f * g - 1.0f) * G / H;
-            const V8 d = H2 + 4.0f * delta * delta;
-            const V8 L = 0.63661975f * H / d;
-            const V8 lx = 5.092958f * H * delta / (d * d);
-            const V8 lh = 0.63661975f * (4.0f * delta * delta - H2) / (d * d);
-            const Real ce = 1.0f - eta;
-            const V8 omega = ce * G + eta * L;
-            const V8 dP_dx0 = ce * gx + eta * lx, dP_dH = ce * gh + eta * lh, dP_deta = L - G;
-            TCH_Quantities<V8>(f, ws.tch, c, omega, aa, dP_dx0, dP_dH, dP_deta, zero, zero, da_h, da_pos,
-                               floored ? zero : omega * Fa, floored ? zero : omega * Fb, q);
-            a.Prof_dPos = dP_dx0[top];
-            a.Prof_dH = dP_dH[top];
-            a.Prof_dEta = dP_deta[top];
+            // PseudoVoigt_With_Derivs.
+            const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{mask});
+            const V8 omega = pv.P;
+            TCH_Quantities<V8>(f, ws.tch, c, omega, aa, pv.dP_dx0, pv.dP_dH, pv.dP_deta, zero, zero, ap.da_h, ap.da_pos,
+                               Asymmetry_Factor_Of(floored, omega, Fa), Asymmetry_Factor_Of(floored, omega, Fb), q);
+            a.Prof_dPos = pv.dP_dx0[top];
+            a.Prof_dH = pv.dP_dH[top];
+            a.Prof_dEta = pv.dP_deta[top];
         } else {
             // Profile_Function of code 5 and Other_Role_Factors.
-            const V8 ge = 2.7725887f * xr;
-            const V8 G = Exp_Minus_Tail(ge, mask);
-            const V8 L = one / (1.0f + 4.0f * xr);
-            const V8 v = (1.0f - eta) * 0.93943727f * G + eta * 0.63661975f * L;
-            const V8 pd = v != 0.0f ? (2.546479f * eta * L * L + (1.0f - eta) * 2.6046731f * G) / v : zero;
+            const V8 G = Exp_Minus_Tail(2.7725887f * xr, mask);
+            const V8 L = Lorentz_Of(xr);
+            const V8 v = PV_Area_Of(eta, G, L);
+            const V8 pd = v != 0.0f ? PV_Area_Neg_dX_Of(eta, G, L) / v : zero;
             const V8 omega = v / h;
-            const V8 dpos = omega * pd * 2.0f * delta / H2;
-            V8 dH = omega * (2.0f * pd * xr - 1.0f) / H;
-            const V8 deta = (0.63661975f * L - 0.93943727f * G) / H;
-            dH = dH + xi * deta;
-            const V8 gH2 = ws.hg_fixed ? zero : (aa * dH + omega * da_h) / (2.0f * H);
+            const Width_Slopes<V8> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
+            const V8 deta = PV_Area_dEta_Of(G, L) / H;
+            const V8 dH = sl.dH + xi * deta;
+            const V8 gH2 = Width_Factor_Of(ws.hg_fixed, aa, dH, omega, ap.da_h, H);
             const V8 e = aa * deta, a0 = aa * 0.0f;
             q[Q_Intensity] = omega * aa;
             q[Q_Width] = gH2;
             q[Q_Width_Sum] = gH2 + 0.0f;
             q[Q_Eta] = e;
-            q[Q_Position] = aa * dpos + omega * da_pos;
-            q[Q_Fa] = floored ? zero : omega * Fa;
-            q[Q_Fb] = floored ? zero : omega * Fb;
+            q[Q_Position] = aa * sl.dpos + omega * ap.da_pos;
+            q[Q_Fa] = Asymmetry_Factor_Of(floored, omega, Fa);
+            q[Q_Fb] = Asymmetry_Factor_Of(floored, omega, Fb);
             q[Q_A_Zero] = a0;
             q[Q_Zero] = zero;
             if (f.chained) {
@@ -477,16 +485,8 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             }
             a.Prof_Dlog = pd[top];
         }
-        for (std::size_t l = 0; l < nl; ++l) {
-            if (!(mask >> l & 1u)) continue;
-            const std::size_t j = j0 + l;
-            slot.inside[j] = 1;
-            ++profile_points;
-            Real* kept = &slot.g[j * f.stride];
-            kept[0] = q[Q_Intensity][l];
-            for (std::size_t r = 0; r < f.kept; ++r) kept[r + 1] = q[f.src[r]][l];
-            slot.value[j] = q[Q_Intensity][l];
-        }
+        for (std::size_t l = 0; l < nl; ++l)
+            if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
     }
     if (last < count) {
         // The block as the last point's evaluation left it.
@@ -1118,8 +1118,7 @@ template <std::size_t G>
             } else {
                 for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
             }
-            acc[u] = acc[u] + d * g0;
-            acc[u] = acc[u] + d * (g - g0);
+            acc[u] = Add_Role_Term(Add_Intensity_Term(acc[u], d, g0), d, g, g0);
         }
     }
     for (std::size_t u = 0; u < G; ++u) {
@@ -1128,10 +1127,10 @@ template <std::size_t G>
     }
 }
 
-// DERIV(1..npar) += for each hit, d(q) g[role(q)] as Distribute_Role_Factors adds it (the
-// intensity term d g0, then d (g[role] - g0)), the sums of up to 32 parameters held in lanes
-// across the hits instead of going through memory each time: element by element the same
-// operations in the same order, so the same numbers.
+// DERIV(1..npar) += for each hit, d(q) g[role(q)] by the terms Distribute_Role_Factors adds (the
+// intensity term d g0, then d (g[role] - g0), exactly 0 for the intensity kind), the sums of up
+// to 32 parameters held in lanes across the hits instead of going through memory each time:
+// element by element the same operations in the same order, so the same numbers.
 BREMTOK_CLONES
 void Sum_Point_Derivatives(const Point_Hit* hits, std::size_t count, Real* deriv, std::size_t npar)
 {

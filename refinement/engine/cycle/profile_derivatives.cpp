@@ -69,41 +69,50 @@ Peak_Point Block_Peak_Point(const Profile_Arguments& a, Real omega, Real H, cons
     return pt;
 }
 
-Real Position_Factor(const Peak_Point& pt)
+namespace {
+
+Asymmetry_Paths<Real> Paths_Of(const Peak_Point& pt)
 {
     const Asymmetry_Terms& a = pt.asym;
-    const Real da = a.floored ? 0.0f : a.dA_dz / pt.H;
-    return a.a * pt.d_pos + pt.omega * da;
+    return Asymmetry_Paths_Of(a.floored, a.dA_dz, a.z, pt.H);
 }
 
-Real Width_Factor(const Peak_Point& pt)
+}  // namespace
+
+Real Position_Factor(const Peak_Point& pt) { return pt.asym.a * pt.d_pos + pt.omega * Paths_Of(pt).da_pos; }
+
+Real Width_Factor(const Peak_Point& pt) { return pt.asym.a * pt.d_h + pt.omega * Paths_Of(pt).da_h; }
+
+TCH_Strain TCH_Strain_Of(const TCH_Peak_Widths& w, Real xi)
 {
-    const Asymmetry_Terms& a = pt.asym;
-    const Real da = a.floored ? 0.0f : a.dA_dz * a.z / pt.H;
-    return a.a * pt.d_h + pt.omega * da;
+    const Real ds = std::sqrt(std::abs(w.S)), t = w.t;
+    const Real dsqrt = ds > 0.0f ? (w.S >= 0.0f ? 0.5f : -0.5f) / ds : 0.0f;
+    TCH_Strain s;
+    s.cs1 = (1.0f - xi) * (1.0f - xi) * t * t;
+    s.cs2 = xi * t * dsqrt;
+    s.cl1 = -2.0f * (1.0f - xi) * w.S * t * t;
+    s.cl2 = ds * t;
+    s.hg_zero = w.HG_fixed || !(w.HG > 0.0f);
+    return s;
 }
 
 Role_Factors TCH_Role_Factors(const Peak_Point& pt, const TCH_Peak_Widths& w)
 {
     Role_Factors g{};
     const Asymmetry_Terms& a = pt.asym;
-    const Real oa = pt.omega * a.a;
-    const Real dH = Width_Factor(pt), dEta = a.a * pt.d_eta;
-    const Real gHG = w.HG_fixed || !(w.HG > 0.0f) ? 0.0f : (dH * w.dH_dHG + dEta * w.deta_dHG) / (2.0f * w.HG);
-    const Real gHL = w.HL_fixed ? 0.0f : dH * w.dH_dHL + dEta * w.deta_dHL;
-    const Real ds = std::sqrt(std::abs(w.S)), t = w.t, xi = w.xi;
-    // S enters HG^2 as (1 - xi)^2 S t^2 and HL as xi sqrt|S| t.
-    const Real dsqrt = ds > 0.0f ? (w.S >= 0.0f ? 0.5f : -0.5f) / ds : 0.0f;
-    Factor(g, R::Intensity) = oa;
-    Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = Factor(g, R::G_Size) = gHG;
-    Factor(g, R::Strain) = (1.0f - xi) * (1.0f - xi) * t * t * gHG + xi * t * dsqrt * gHL;
-    Factor(g, R::X_Tan) = Factor(g, R::Y_Cos) = Factor(g, R::Size) = gHL;
-    Factor(g, R::Lor_Str) = -2.0f * (1.0f - xi) * w.S * t * t * gHG + ds * t * gHL;
-    Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = Position_Factor(pt);
-    Factor(g, R::Param_41) = a.a * pt.d_sl;
-    Factor(g, R::Param_42) = a.a * pt.d_dl;
-    Factor(g, R::Asym_Fa) = a.floored ? 0.0f : pt.omega * a.Fa;
-    Factor(g, R::Asym_Fb) = a.floored ? 0.0f : pt.omega * a.Fb;
+    const Asymmetry_Paths<Real> ap = Paths_Of(pt);
+    const TCH_Factors<Real> q = TCH_Factors_Of(TCH_Strain_Of(w, w.xi), w, pt.omega, a.a, pt.d_pos, pt.d_h, pt.d_eta,
+                                               pt.d_sl, pt.d_dl, ap.da_h, ap.da_pos);
+    Factor(g, R::Intensity) = q.intensity;
+    Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = Factor(g, R::G_Size) = q.gHG;
+    Factor(g, R::Strain) = q.strain;
+    Factor(g, R::X_Tan) = Factor(g, R::Y_Cos) = Factor(g, R::Size) = q.gHL;
+    Factor(g, R::Lor_Str) = q.lor_str;
+    Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = q.position;
+    Factor(g, R::Param_41) = q.p41;
+    Factor(g, R::Param_42) = q.p42;
+    Factor(g, R::Asym_Fa) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fa);
+    Factor(g, R::Asym_Fb) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fb);
     return g;
 }
 
@@ -119,8 +128,8 @@ Role_Factors PV_Role_Factors(const Peak_Point& pt, Real lor_str, bool H_fixed)
     Factor(g, R::Cell) = Factor(g, R::Wavelength) = Factor(g, R::Position) = Position_Factor(pt);
     Factor(g, R::Param_41) = a.a * pt.d_sl;
     Factor(g, R::Param_42) = a.a * pt.d_dl;
-    Factor(g, R::Asym_Fa) = a.floored ? 0.0f : pt.omega * a.Fa;
-    Factor(g, R::Asym_Fb) = a.floored ? 0.0f : pt.omega * a.Fb;
+    Factor(g, R::Asym_Fa) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fa);
+    Factor(g, R::Asym_Fb) = Asymmetry_Factor_Of(a.floored, pt.omega, a.Fb);
     return g;
 }
 
@@ -157,13 +166,13 @@ void Distribute_Role_Factors(std::span<const Real> stored, const Real* g, std::s
     // Eight at a time (each element its own product and sum, as the scalar tail does).
     std::size_t i = 0;
     for (; i + Lanes <= n; i += Lanes) {
-        const V8 v = Load8(deriv + i) + Load8(d + i) * g0;
+        const V8 v = Add_Intensity_Term(Load8(deriv + i), Load8(d + i), g0);
         std::memcpy(deriv + i, &v, sizeof v);
     }
-    for (; i < n; ++i) deriv[i] += d[i] * g0;
+    for (; i < n; ++i) deriv[i] = Add_Intensity_Term(deriv[i], d[i], g0);
     for (const Role_Entry& e : entries) {
         const std::size_t i = static_cast<std::size_t>(e.q - 1);
-        deriv[i] += d[i] * (g[static_cast<std::size_t>(e.role)] - g0);
+        deriv[i] = Add_Role_Term(deriv[i], d[i], g[static_cast<std::size_t>(e.role)], g0);
     }
 }
 

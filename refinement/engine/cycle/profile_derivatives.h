@@ -18,6 +18,12 @@
 #include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/cycle/parameter_roles.h"
 
+// Its templates also run on eight lanes, in registers of inline code only: the ABI note does not
+// apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace bremtok::engine {
 
 inline constexpr int N_Param_Roles = static_cast<int>(Param_Role::Conversion) + 1;
@@ -53,10 +59,56 @@ struct TCH_Peak_Widths {
     Real t = 0.0f, S = 0.0f, xi = 0.0f;
 };
 
+// The asymmetry's parts of the width and position paths, and its factor omega F of the Fa or Fb
+// role (each 0 where the asymmetry is floored), at one point or eight lanes (T = Real or V8, the
+// condition bool or I8).
+template <class T>
+struct Asymmetry_Paths {
+    T da_h, da_pos;
+};
+template <class M, class T>
+[[gnu::always_inline]] inline Asymmetry_Paths<T> Asymmetry_Paths_Of(M floored, T dz, T z, Real H)
+{
+    return {floored ? T{} : dz * z / H, floored ? T{} : dz / H};
+}
+template <class M, class T>
+[[gnu::always_inline]] inline T Asymmetry_Factor_Of(M floored, T omega, T F)
+{
+    return floored ? T{} : omega * F;
+}
+
 // The position and the width terms of the asymmetry factor: d(Omega a)/d pos and / dH from the
 // profile's own derivatives and a's.
 Real Position_Factor(const Peak_Point& pt);
 Real Width_Factor(const Peak_Point& pt);
+
+// The strain coefficients of the Thompson-Cox-Hastings factors, each the product the factor
+// forms: S enters HG^2 as (1 - xi)^2 S t^2 and HL as xi sqrt|S| t.
+struct TCH_Strain {
+    Real cs1 = 0.0f, cs2 = 0.0f, cl1 = 0.0f, cl2 = 0.0f;
+    bool hg_zero = false;  // gHG is 0: HG fixed or not positive
+};
+TCH_Strain TCH_Strain_Of(const TCH_Peak_Widths& w, Real xi);
+
+// The Thompson-Cox-Hastings factors at one point or eight lanes (T = Real or V8) from the
+// profile's derivatives, its asymmetry factor aa and the asymmetry's parts of the width and
+// position paths: TCH_Role_Factors and the cycle's windows compute by these.
+template <class T>
+struct TCH_Factors {
+    T intensity, gHG, gHL, strain, lor_str, position, p41, p42;
+};
+template <class T>
+[[gnu::always_inline]] inline TCH_Factors<T> TCH_Factors_Of(const TCH_Strain& s, const TCH_Peak_Widths& w, T omega,
+                                                            T aa, T d_pos, T d_h, T d_eta, T d_sl, T d_dl, T da_h,
+                                                            T da_pos)
+{
+    const T dH = aa * d_h + omega * da_h;
+    const T dEta = aa * d_eta;
+    const T gHG = s.hg_zero ? T{} : (dH * w.dH_dHG + dEta * w.deta_dHG) / (2.0f * w.HG);
+    const T gHL = w.HL_fixed ? T{} : dH * w.dH_dHL + dEta * w.deta_dHL;
+    return {omega * aa, gHG, gHL, s.cs1 * gHG + s.cs2 * gHL, s.cl1 * gHG + s.cl2 * gHL, aa * d_pos + omega * da_pos,
+            aa * d_sl, aa * d_dl};
+}
 
 // The factors of the Thompson-Cox-Hastings path (profile code 7 and the kinds built like it).
 Role_Factors TCH_Role_Factors(const Peak_Point& pt, const TCH_Peak_Widths& w);
@@ -77,14 +129,22 @@ struct Angle_Chain {
     Real fa = 0.0f, fb = 0.0f, off4 = 0.0f, wm4 = 0.0f, f2 = 0.0f;
 };
 
+// The chain rule's sum over the single-path factors, at one point or eight lanes.
+template <class T>
+[[gnu::always_inline]] inline T Chain_Sum(const Angle_Chain& c, T pos, T width, T x_tan, T width_right, T eta,
+                                          T eta_right, T fa, T fb, T p41, T y_cos)
+{
+    return c.pos * pos + c.hg2 * width + c.hl * x_tan + c.hr2 * width_right + c.eta * eta + c.eta_r * eta_right +
+           c.fa * fa + c.fb * fb + c.off4 * p41 + c.wm4 * y_cos;
+}
+
 // Sets the Cell and Wavelength factors of g from its single-path factors by the chain rule.
 inline void Apply_Angle_Chain(Role_Factors& g, const Angle_Chain& c)
 {
     using R = Param_Role;
-    const Real v = c.pos * Factor(g, R::Position) + c.hg2 * Factor(g, R::Width_UVW) + c.hl * Factor(g, R::X_Tan) +
-                   c.hr2 * Factor(g, R::Width_Right) + c.eta * Factor(g, R::Eta) + c.eta_r * Factor(g, R::Eta_Right) +
-                   c.fa * Factor(g, R::Asym_Fa) + c.fb * Factor(g, R::Asym_Fb) + c.off4 * Factor(g, R::Param_41) +
-                   c.wm4 * Factor(g, R::Y_Cos);
+    const Real v = Chain_Sum(c, Factor(g, R::Position), Factor(g, R::Width_UVW), Factor(g, R::X_Tan),
+                             Factor(g, R::Width_Right), Factor(g, R::Eta), Factor(g, R::Eta_Right),
+                             Factor(g, R::Asym_Fa), Factor(g, R::Asym_Fb), Factor(g, R::Param_41), Factor(g, R::Y_Cos));
     Factor(g, R::Wavelength) = v;
     Factor(g, R::Cell) = v + c.f2 * Factor(g, R::Intensity);
 }
@@ -100,6 +160,21 @@ struct Role_Entry {
 // reflection overriding them.
 void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const Special_Roles* special,
                              std::span<const Real> stored, std::vector<Role_Entry>& out);
+
+// The two terms by which a parameter's derivative gathers a point's factor g of its role (g0
+// that of the intensity kind), each rounded on its own: d g0 for every parameter, then
+// d (g - g0) for those of another role. One parameter or eight lanes (Distribute_Role_Factors,
+// the constant-wavelength point sums).
+template <class T, class S>
+[[gnu::always_inline]] inline T Add_Intensity_Term(T acc, T d, S g0)
+{
+    return acc + d * g0;
+}
+template <class T, class S>
+[[gnu::always_inline]] inline T Add_Role_Term(T acc, T d, T g, S g0)
+{
+    return acc + d * (g - g0);
+}
 
 // deriv(q) += stored(q) g[role(q)] for q = 1..size of stored: the intensity factor for all,
 // then the entries' own.

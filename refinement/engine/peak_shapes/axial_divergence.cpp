@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "halvane/base/kernel_clones.h"
+#include "halvane/base/vector_exp.h"
 #include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/profile_state.h"
 
@@ -190,8 +191,8 @@ void Compute_Nodes(float x0)
 // Step 4 over the cached nodes, for the point x of the peak at x0: the pseudo-Voigt pieces of
 // PseudoVoigt_With_Derivs at every node, eight nodes at a time, with the reciprocals of H and of
 // the Lorentzian denominator formed once (the inner loop of the low-angle peaks). Each lane
-// computes what the scalar form did but for the exponential (Exp_Minus_Lanes, within 1 ulp of
-// expf) and the sums: single-precision lanes over a chunk of nodes, added per lane into double
+// computes what the scalar form did but for the exponential (halvane::vector_exp, within 1 ulp
+// of expf) and the sums: single-precision lanes over a chunk of nodes, added per lane into double
 // sums, which keeps the rounding of the float part to a few ulps of the chunk.
 constexpr std::size_t Chunk = 8 * Lanes;
 
@@ -212,7 +213,7 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
             const V8 g = u * u;
             const auto inside = Abs(delta) * invH <= 6.0f;
             // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
-            const V8 G = Any(inside) ? (inside ? 0.93943727f * Exp_Minus_Lanes(g) * invH : zero) : zero;
+            const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
             const V8 d4 = 4.0f * delta * delta;
             const V8 id = one / (H2 + d4);
             const V8 L = 0.63661975f * H * id;
@@ -273,39 +274,39 @@ void Init_Asymmetry_Quadrature()
     Quad_Ready = true;
 }
 
+namespace {
+
+// The scalar routines' exponential: the library's.
+struct Libm_Exp_Minus {
+    float operator()(float g) const { return std::exp(-g); }
+};
+
+}  // namespace
+
 void Gauss_With_Derivs(float x, float x0, float H, float& dG_dx0, float& dG_dH, float& G)
 {
-    const float delta = x - x0;
-    if (std::abs(delta) / H > 6.0f) {
-        G = dG_dx0 = dG_dH = 0.0f;
-        return;
-    }
-    const float u = 1.6651093f * delta / H;
-    const float g = u * u;
-    G = 0.93943727f * std::exp(-g) / H;
-    dG_dx0 = 5.545178f * delta * G / (H * H);
-    dG_dH = (2.0f * g - 1.0f) * G / H;
+    const Peak_Terms<float> t = Gauss_Terms(x - x0, H, Libm_Exp_Minus{});
+    G = t.value;
+    dG_dx0 = t.d_x0;
+    dG_dH = t.d_H;
 }
 
 void Lorentz_With_Derivs(float x, float x0, float H, float& dL_dx0, float& dL_dH, float& L)
 {
-    const float delta = x - x0;
-    const float d = H * H + 4.0f * delta * delta;
-    L = 0.63661975f * H / d;
-    dL_dx0 = 5.092958f * H * delta / (d * d);
-    dL_dH = 0.63661975f * (4.0f * delta * delta - H * H) / (d * d);
+    const Peak_Terms<float> t = Lorentz_Terms(x - x0, H);
+    L = t.value;
+    dL_dx0 = t.d_x0;
+    dL_dH = t.d_H;
 }
 
 void PseudoVoigt_With_Derivs(float x, float x0, float eta, float H, float& dP_dx0, float& dP_dH,
                              float& dP_deta, float& P)
 {
-    float gx = 0, gh = 0, g = 0, lx = 0, lh = 0, l = 0;
-    Gauss_With_Derivs(x, x0, H, gx, gh, g);
-    Lorentz_With_Derivs(x, x0, H, lx, lh, l);
-    P = (1.0f - eta) * g + eta * l;
-    dP_dx0 = (1.0f - eta) * gx + eta * lx;
-    dP_dH = (1.0f - eta) * gh + eta * lh;
-    dP_deta = l - g;
+    const Pseudo_Voigt_Terms<float> t = PV_Terms(x - x0, eta, H, Libm_Exp_Minus{});
+    P = t.P;
+    dP_dx0 = t.dP_dx0;
+    dP_dH = t.dP_dH;
+    dP_deta = t.dP_deta;
 }
 
 float Asym_Arcsin_Term(float a, float b)

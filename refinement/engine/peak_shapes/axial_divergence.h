@@ -4,6 +4,12 @@
 #include <array>
 #include <span>
 
+// Its templates also run on eight lanes, in registers of inline code only: the ABI note does not
+// apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace bremtok::engine {
 
 // The 14 Gauss-Legendre rules: rule k (1-based) has Quad_Points[k-1] points and occupies
@@ -39,6 +45,41 @@ void Init_Asymmetry_Quadrature();
 
 // Area-normalised Gaussian, Lorentzian and pseudo-Voigt of FWHM H at x for a peak at x0, with
 // the position derivatives taken by x0. The Gaussian is 0 beyond 6 FWHM.
+//
+// Their formulas, at delta = x - x0 of one point or eight lanes (T float or lanes::V8), which the
+// routines below and the cycle's lanes compute by: exp_minus(g) gives exp(-g), and for one point
+// is not called beyond 6 FWHM.
+template <class T>
+struct Peak_Terms {
+    T value, d_x0, d_H;
+};
+template <class T, class Exp>
+[[gnu::always_inline]] inline Peak_Terms<T> Gauss_Terms(T delta, float H, const Exp& exp_minus)
+{
+    const auto far = (delta < 0.0f ? -delta : delta) / H > 6.0f;
+    const T u = 1.6651093f * delta / H;
+    const T g = u * u;
+    const T G = far ? T{} : 0.93943727f * exp_minus(g) / H;
+    return {G, far ? T{} : 5.545178f * delta * G / (H * H), far ? T{} : (2.0f * g - 1.0f) * G / H};
+}
+template <class T>
+[[gnu::always_inline]] inline Peak_Terms<T> Lorentz_Terms(T delta, float H)
+{
+    const T d = H * H + 4.0f * delta * delta;
+    return {0.63661975f * H / d, 5.092958f * H * delta / (d * d), 0.63661975f * (4.0f * delta * delta - H * H) / (d * d)};
+}
+template <class T>
+struct Pseudo_Voigt_Terms {
+    T P, dP_dx0, dP_dH, dP_deta;
+};
+template <class T, class Exp>
+[[gnu::always_inline]] inline Pseudo_Voigt_Terms<T> PV_Terms(T delta, float eta, float H, const Exp& exp_minus)
+{
+    const Peak_Terms<T> g = Gauss_Terms(delta, H, exp_minus), l = Lorentz_Terms(delta, H);
+    return {(1.0f - eta) * g.value + eta * l.value, (1.0f - eta) * g.d_x0 + eta * l.d_x0,
+            (1.0f - eta) * g.d_H + eta * l.d_H, l.value - g.value};
+}
+
 void Gauss_With_Derivs(float x, float x0, float H, float& dG_dx0, float& dG_dH, float& G);
 void Lorentz_With_Derivs(float x, float x0, float H, float& dL_dx0, float& dL_dH, float& L);
 void PseudoVoigt_With_Derivs(float x, float x0, float eta, float H, float& dP_dx0, float& dP_dH,

@@ -1,6 +1,6 @@
-// Eight float lanes and four double lanes (compiler vector extensions) for the profile loops,
-// and an exponential in them: each lane computes what the scalar code would, but for the
-// exponential, within 1 ulp of expf.
+// Eight float lanes and four double lanes (compiler vector extensions) for the profile loops:
+// each lane computes what the scalar code would (their exponential is halvane/base/vector_exp.h,
+// within 1 ulp of expf).
 #pragma once
 
 #include <cstddef>
@@ -40,24 +40,4 @@ using halvane::fft::simd::Splat;
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
-// exp(-g) for g >= 0, lane by lane: g ln2-reduced to |r| <= ln2 / 2 in two parts, a degree-6
-// polynomial, the power of two put into the exponent; below exp(-87) (where expf itself goes
-// subnormal, far under any profile's resolution) 0.
-[[gnu::always_inline]] inline V8 Exp_Minus_Lanes(V8 g)
-{
-    const V8 y = g < 87.0f ? -g : Splat(-87.0f);  // keeps k and the exponent in range
-    const I8 k = __builtin_convertvector(y * 1.44269504f - 0.5f, I8);
-    const V8 kf = __builtin_convertvector(k, V8);
-    const V8 r = (y - kf * 0.693359375f) - kf * -2.12194440e-4f;
-    V8 p = 1.9875691500e-4f * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    const V8 v = p * (r * r) + r + 1.0f;
-    const I8 bits = (k + 127) << 23;
-    V8 scale;
-    std::memcpy(&scale, &bits, sizeof scale);
-    return g < 87.0f ? v * scale : Splat(0.0f);
-}
 }  // namespace bremtok::engine::lanes

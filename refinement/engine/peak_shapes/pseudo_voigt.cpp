@@ -8,22 +8,15 @@ namespace bremtok::engine {
 namespace {
 
 float Gauss_Part(float x) { return Exp_Minus(2.7725887f * x); }
-float Lorentz_Part(float x) { return 1.0f / (1.0f + 4.0f * x); }
+float Lorentz_Part(float x) { return Lorentz_Of(x); }
 
 }  // namespace
 
-float PV_Unit_Area(float eta, float x)
-{
-    return (1.0f - eta) * 0.93943727f * Gauss_Part(x) + eta * 0.63661975f * Lorentz_Part(x);
-}
+float PV_Unit_Area(float eta, float x) { return PV_Area_Of(eta, Gauss_Part(x), Lorentz_Part(x)); }
 
-float PV_Unit_Area_Neg_dX(float eta, float x)
-{
-    const float l = Lorentz_Part(x);
-    return 2.546479f * eta * l * l + (1.0f - eta) * 2.6046731f * Gauss_Part(x);
-}
+float PV_Unit_Area_Neg_dX(float eta, float x) { return PV_Area_Neg_dX_Of(eta, Gauss_Part(x), Lorentz_Part(x)); }
 
-float PV_Unit_Area_dEta(float x) { return 0.63661975f * Lorentz_Part(x) - 0.93943727f * Gauss_Part(x); }
+float PV_Unit_Area_dEta(float x) { return PV_Area_dEta_Of(Gauss_Part(x), Lorentz_Part(x)); }
 
 float PV_Unit_Height(float eta, float x) { return (1.0f - eta) * Gauss_Part(x) + eta * Lorentz_Part(x); }
 

@@ -6,6 +6,12 @@
 
 #include "halvane/base/tch_widths.h"
 
+// Its templates also run on eight lanes, in registers of inline code only: the ABI note does not
+// apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace bremtok::engine {
 
 // exp(-a): where the single-precision result rounds to 0 (a above 104), 0 at once, without the
@@ -17,6 +23,30 @@ inline float Exp_Minus(float a) { return a > 104.0f ? 0.0f : std::exp(-a); }
 using halvane::profiles::TCH_Derivatives;
 using halvane::profiles::TCH_FWHM_Eta;
 using halvane::profiles::TCH_FWHM_Eta_By_Mode;
+
+// The unit-area pseudo-Voigt's formulas at x = (delta / H)^2 from its Gaussian part
+// G = exp(-4 ln2 x) and Lorentzian part L = Lorentz_Of(x), at one point or eight lanes (eta a
+// float): the routines below and the cycle's lanes compute by these.
+template <class T>
+[[gnu::always_inline]] inline T Lorentz_Of(T x)
+{
+    return 1.0f / (1.0f + 4.0f * x);
+}
+template <class E, class T>
+[[gnu::always_inline]] inline T PV_Area_Of(E eta, T G, T L)
+{
+    return (1.0f - eta) * 0.93943727f * G + eta * 0.63661975f * L;
+}
+template <class E, class T>
+[[gnu::always_inline]] inline T PV_Area_Neg_dX_Of(E eta, T G, T L)
+{
+    return 2.546479f * eta * L * L + (1.0f - eta) * 2.6046731f * G;
+}
+template <class T>
+[[gnu::always_inline]] inline T PV_Area_dEta_Of(T G, T L)
+{
+    return 0.63661975f * L - 0.93943727f * G;
+}
 
 // x = (delta / H)^2. PV_Unit_Area(eta, x) / H is the unit-area pseudo-Voigt of FWHM H; eta is
 // not clamped.

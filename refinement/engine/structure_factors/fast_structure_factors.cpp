@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "halvane/base/vector_exp.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/structure_factors/mode_structure_factors.h"
 #include "refinement/engine/structure_factors/search_table.h"
@@ -124,14 +125,14 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
         float* const w0 = w.w[0].data();
         float* const w1 = w.w2[0].data();
         for (Integer j = 0; j < nat; ++j) {
-            const Real t = occ[j] * k::Exp_Neg(s2 * biso[j]);
+            const Real t = occ[j] * halvane::vector_exp::Exp_Minus(s2 * biso[j]);
             w0[j] = (f_row ? f_row[j] : 0.0f) * t;
             w1[j] = fpp[j] * t;
         }
     } else {
         for (Integer j = 0; j < nat; ++j) {
             const Integer row = first_row + j;
-            const Real t = occ[j] * k::Exp_Neg(s2 * biso[j]);
+            const Real t = occ[j] * halvane::vector_exp::Exp_Minus(s2 * biso[j]);
             bool aniso = false;
             for (Integer p = 13; p <= 18; ++p) aniso = aniso || P(row, p) != 0.0f;
             const int b = aniso ? 1 : 0;

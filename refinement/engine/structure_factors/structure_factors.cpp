@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "halvane/base/vector_exp.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/structure_factors/form_factor_objects.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
@@ -463,7 +464,7 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
     const int groups = first / 4 + st.n;
     for (int i = 0; i < groups; ++i) {  // four terms as one vector
         float* const v = T + 4 * i;
-        for (int g = 0; g < 4; ++g) v[g] = k::Exp_Neg(v[g]);
+        for (int g = 0; g < 4; ++g) v[g] = halvane::vector_exp::Exp_Minus(v[g]);
     }
     for (int i = 0; i < st.n; ++i) {
         const float* const e = T + first + 4 * i;
@@ -755,7 +756,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
                 const Integer sp = m.Scattering.Atom_Species(row, pattern);
                 Real f, fpp;
                 form_factor(sp, f, fpp);
-                const Real t_iso = k::Exp_Neg(P(row, 4) * s2);
+                const Real t_iso = halvane::vector_exp::Exp_Minus(P(row, 4) * s2);
                 const Real occ = P(row, 5);
                 w.w[a] = f * occ * t_iso;
                 w.w2[a] = fpp * occ * t_iso;
