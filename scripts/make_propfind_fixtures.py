@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/propfind/fixtures (and the input of bench/propfind_search_bench): satellite lists of known propagation vectors as .sat inputs,
+"""Writes tests/propfind/fixtures (and the inputs of bench/propfind_search_bench): satellite lists of known propagation vectors as .sat inputs,
 and parent counts of the centred lattices.
 
 Sources: satellite positions d* = |H - k| from numpy (double precision, reciprocal metric of
@@ -138,9 +138,27 @@ def write_bench_input():
     CELL = saved
 
 
+def write_bench_40_input():
+    # 40 satellites of the example's cell and k over the default grid of (200 + 1)^3 points: d*
+    # below 0.73, so that the 693 parents hold the parent of every satellite.
+    gr = reciprocal_metric(CELL)
+    x = np.array(list(itertools.product(range(-8, 9), repeat=3)), dtype=float) - np.array((0.135, 0.0, 0.37))
+    every = np.unique(np.round(np.sqrt(np.einsum("ij,jk,ik->i", x, gr, x)), 6))
+    every = every[(every > 0.05) & (every < 0.73)]
+    d = [every[round(i * (len(every) - 1) / 39)] for i in range(40)]
+    path = os.path.join(os.path.dirname(__file__), "..", "bench", "propfind_40_satellites.sat")
+    with open(path, "w") as f:
+        f.write("TITLE bench: 40 satellites over the default grid\nCELL 5.2 6.1 7.3 90 90 90\n")
+        f.write("CWTOL 2.4 0.05\nNSOL 5\n")
+        f.write("D*_LIST %d\n" % len(d))
+        for v in d:
+            f.write("  %.6f\n" % v)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_satellite_inputs()
     write_parent_counts()
     write_index_limits()
     write_bench_input()
+    write_bench_40_input()
