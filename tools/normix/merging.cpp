@@ -60,7 +60,7 @@ int Arm_Of(const Vec3_SP& h, const halvane::kvectors::Propagation_Vector_Group_T
 struct Orbit_Keys {
     bool usable = false;
     std::vector<std::uint64_t> reference;  // least image of the nearest integers, packed
-    std::vector<std::uint64_t> candidate;  // the same, or No_Key when the index lies farther than Hkl_Eps from them
+    std::vector<std::uint64_t> candidate;  // the same, or No_Key when farther than Hkl_Eps from them
 };
 constexpr std::uint64_t No_Key = ~std::uint64_t{0};
 
@@ -255,8 +255,7 @@ void Merge_Observations(Normix_Job& job)
     if (kmode) {
         arm.resize(static_cast<std::size_t>(n));
         arm_hkl.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            arm[static_cast<std::size_t>(i)] = Arm_Of(o.hkl[static_cast<std::size_t>(i)], job.gk, arm_hkl[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < arm.size(); ++i) arm[i] = Arm_Of(o.hkl[i], job.gk, arm_hkl[i]);
     } else {
         keys = Make_Orbit_Keys(o, job.spg, s.friedel);
     }
@@ -317,7 +316,8 @@ void Merge_Observations(Normix_Job& job)
 
         // The reference's own key links it to the candidates of the walk.
         const bool walk = !next_same.empty() && keys.candidate[ki] == ref_key;
-        for (int j = walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = walk ? next_same[static_cast<std::size_t>(j - 1)] : j + 1) {
+        const auto next = [&](int j) { return walk ? next_same[static_cast<std::size_t>(j - 1)] : j + 1; };
+        for (int j = walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = next(j)) {
             const std::size_t kj = static_cast<std::size_t>(j - 1);
             if (std::fabs(o.angles[kj][0] - o.angles[ki][0]) > 0.2f) break;
             if (sxd && std::fabs(o.lambda[kj] - o.lambda[ki]) > 0.1f) continue;
