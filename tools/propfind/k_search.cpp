@@ -116,7 +116,7 @@ void Write_Best_Detail(const Sat_Job& job, const Search_Result& r, int lu)
     }
 }
 
-// The grid's blocks of Block^3 points that can hold a trial indexing every observation. A block
+// The grid's blocks of points that can hold a trial indexing every observation. A block
 // is dropped when one observation has no satellite position within its window for any k of the
 // block: by the triangle inequality of the metric, d*(H - n k) for k in the box lies within n R
 // of d*(H - n c), c the centre and R the largest metric distance from it to a corner, and a
@@ -124,21 +124,25 @@ void Write_Best_Detail(const Sat_Job& job, const Search_Result& r, int lu)
 // would all be rejected, so the kept ones, taken in grid order, give the same listing.
 class Live_Blocks {
 public:
-    static constexpr long long Block = 4;
-
     Live_Blocks(const Sat_Job& job, const Parent_Set& parents, const Reciprocal_Metric& g,
                 const std::array<std::vector<float>, 3>& axis)
         : obs_(job.observations), parents_(parents), g_(g), axis_(axis), order_(job.harmonic)
     {
-        long long total = 1;
-        for (int a = 0; a < 3; ++a) {
-            const long long n = static_cast<long long>(axis[static_cast<std::size_t>(a)].size());
-            if (n < 1) return;
-            for (float v : axis[static_cast<std::size_t>(a)])
-                if (!std::isfinite(v)) return;
-            blocks_[static_cast<std::size_t>(a)] = (n + Block - 1) / Block;
-            total *= blocks_[static_cast<std::size_t>(a)];
-            if (total > (1LL << 26)) return;
+        for (const auto& v : axis) {
+            if (v.empty()) return;
+            for (float x : v)
+                if (!std::isfinite(x)) return;
+        }
+        // Single points where the flags stay below 16 MB, else cubes of 2, 4, ... points a side.
+        long long total = 0;
+        for (block_ = 1;; block_ *= 2) {
+            total = 1;
+            for (int a = 0; a < 3; ++a) {
+                const long long n = static_cast<long long>(axis[static_cast<std::size_t>(a)].size());
+                blocks_[static_cast<std::size_t>(a)] = (n + block_ - 1) / block_;
+                total *= blocks_[static_cast<std::size_t>(a)];
+            }
+            if (total <= (1LL << 24)) break;
         }
         if (!Margin_Of_Metric()) return;
         // The product n k of the harmonic block is rounded before the subtraction.
@@ -159,7 +163,7 @@ public:
     {
         if (!pruned_) return true;
         const std::size_t b = static_cast<std::size_t>(
-            (ix / Block * blocks_[1] + iy / Block) * blocks_[2] + iz / Block);
+            (ix / block_ * blocks_[1] + iy / block_) * blocks_[2] + iz / block_);
         return live_[b] != 0;
     }
 
@@ -207,8 +211,8 @@ private:
         for (int a = 0; a < 3; ++a) {
             const auto& v = axis_[static_cast<std::size_t>(a)];
             const long long n = static_cast<long long>(v.size());
-            const double k0 = v[static_cast<std::size_t>(lo[static_cast<std::size_t>(a)] * Block)];
-            const double k1 = v[static_cast<std::size_t>(std::min(hi[static_cast<std::size_t>(a)] * Block, n) - 1)];
+            const double k0 = v[static_cast<std::size_t>(lo[static_cast<std::size_t>(a)] * block_)];
+            const double k1 = v[static_cast<std::size_t>(std::min(hi[static_cast<std::size_t>(a)] * block_, n) - 1)];
             c[static_cast<std::size_t>(a)] = 0.5 * (k0 + k1);
             half[static_cast<std::size_t>(a)] = 0.5 * (k1 - k0) * (1.0 + 1.0e-9) + 1.0e-12;
         }
@@ -271,6 +275,7 @@ private:
     Reciprocal_Metric g_;
     const std::array<std::vector<float>, 3>& axis_;
     int order_;
+    long long block_ = 1;  // points a side of a block
     Range blocks_{};
     std::vector<unsigned char> live_;
     std::vector<std::size_t> test_order_;
