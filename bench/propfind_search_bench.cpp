@@ -1,5 +1,6 @@
 // Propfind's grid search: one kx plane (201 x 201 trials) of the default grid over about 2000
-// parents, in trials per second. bench/propfind_search_bench.sh runs it beside numpy.
+// parents, and the whole default grid for 40 satellites over 693 parents, in trials per second.
+// bench/propfind_search_bench.sh runs it beside numpy.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,9 +15,9 @@ namespace {
 
 namespace pf = bremtok::propfind;
 
-pf::Sat_Job Bench_Job()
+pf::Sat_Job Bench_Job(const char* file)
 {
-    const std::string name = std::string(BREMTOK_BENCH_DIR) + "/propfind_2000_parents.sat";
+    const std::string name = std::string(BREMTOK_BENCH_DIR) + "/" + file;
     int n = 0;
     halvane::strings::Count_File_Lines(name, n);
     std::vector<std::string> lines(static_cast<std::size_t>(n), std::string(132, ' '));
@@ -26,9 +27,9 @@ pf::Sat_Job Bench_Job()
     return job;
 }
 
-void BM_Propfind_Grid_Plane(benchmark::State& state)
+void Search(benchmark::State& state, const char* file)
 {
-    const pf::Sat_Job job = Bench_Job();
+    const pf::Sat_Job job = Bench_Job(file);
     namespace io = halvane::io;
     io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     const int u = 70;
@@ -46,7 +47,13 @@ void BM_Propfind_Grid_Plane(benchmark::State& state)
     state.SetItemsProcessed(trials);
     state.counters["parents"] = static_cast<double>(parents);
 }
+
+void BM_Propfind_Grid_Plane(benchmark::State& state) { Search(state, "propfind_2000_parents.sat"); }
 BENCHMARK(BM_Propfind_Grid_Plane)->Unit(benchmark::kMillisecond);
+
+// The whole default grid, (200 + 1)^3 trials, for 40 satellites over 693 parents.
+void BM_Propfind_40_Satellites(benchmark::State& state) { Search(state, "propfind_40_satellites.sat"); }
+BENCHMARK(BM_Propfind_40_Satellites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

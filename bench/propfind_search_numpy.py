@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The trials of bench/propfind_search_bench.cpp in numpy, vectorised over blocks of trials:
 the same parents, grid and observations (bench/propfind_2000_parents.sat), single precision.
-Prints the best time of a few runs and the trials per second.
-  /usr/bin/python3 bench/propfind_search_numpy.py [runs]
+Prints the best time of a few runs and the trials per second. With "40", the job of
+bench/propfind_40_satellites.sat (the default grid of 201^3 points) on its first kx plane only,
+with the time the whole grid would take at that rate.
+  /usr/bin/python3 bench/propfind_search_numpy.py [runs] [40]
 """
 import math
 import os
@@ -14,7 +16,7 @@ import numpy as np
 
 def read_job(path):
     lines = open(path).read().split("\n")
-    job = {}
+    job = {"box": [0.0, 1.0, 0.0, 1.0, 0.0, 1.0], "div": [200, 200, 200]}
     for i, line in enumerate(lines):
         w = line.split()
         if not w:
@@ -36,7 +38,7 @@ def read_job(path):
     return job
 
 
-def run(job):
+def run(job, planes=None):
     a, b, c = job["cell"][:3]  # orthogonal cell
     D = float(job["d"].max())
     lim = (int(D * a), int(D * b), int(D * c))
@@ -47,6 +49,8 @@ def run(job):
     steps = [0 if box[2 * i + 1] - box[2 * i] < 1e-6 else div[i] for i in range(3)]
     axes = [np.float32(box[2 * i]) + np.arange(steps[i] + 1, dtype=np.float32) * np.float32(box[2 * i + 1] - box[2 * i])
             / np.float32(max(div[i], 1)) for i in range(3)]
+    if planes is not None:
+        axes[0] = axes[0][:planes]
     k = np.stack(np.meshgrid(*axes, indexing="ij"), axis=-1).reshape(-1, 3).astype(np.float32)
     best = np.float32(30.0)
     for start in range(0, len(k), 1024):
@@ -66,12 +70,19 @@ def run(job):
 
 
 if __name__ == "__main__":
-    job = read_job(os.path.join(os.path.dirname(__file__), "propfind_2000_parents.sat"))
+    forty = len(sys.argv) > 2 and sys.argv[2] == "40"
+    name = "propfind_40_satellites.sat" if forty else "propfind_2000_parents.sat"
+    job = read_job(os.path.join(os.path.dirname(__file__), name))
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     times = []
     for _ in range(runs):
         t = time.perf_counter()
-        trials, parents, best = run(job)
+        trials, parents, best = run(job, 1 if forty else None)
         times.append(time.perf_counter() - t)
     t = min(times)
-    print("numpy_propfind_grid_plane %d trials %d parents best %.3f s  %.0f trials/s" % (trials, parents, t, trials / t))
+    if forty:
+        whole = trials * (job["div"][0] + 1)
+        print("numpy_propfind_40_satellites one plane: %d trials %d parents best %.3f s  %.0f trials/s, "
+              "the whole grid of %d trials %.1f s" % (trials, parents, t, trials / t, whole, whole / (trials / t)))
+    else:
+        print("numpy_propfind_grid_plane %d trials %d parents best %.3f s  %.0f trials/s" % (trials, parents, t, trials / t))

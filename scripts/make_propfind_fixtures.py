@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes tests/propfind/fixtures (and the input of bench/propfind_search_bench): satellite lists of known propagation vectors as .sat inputs,
+"""Writes tests/propfind/fixtures (and the inputs of bench/propfind_search_bench): satellite lists of known propagation vectors as .sat inputs,
 and parent counts of the centred lattices.
 
 Sources: satellite positions d* = |H - k| from numpy (double precision, reciprocal metric of
@@ -119,23 +119,34 @@ def write_index_limits():
         f.write("\n".join(rows) + "\n")
 
 
-def write_bench_input():
-    # About 2000 parents (cell 7 8 9, d* up to 0.8) and one kx plane of the default grid.
-    global CELL
-    saved, CELL = CELL, (7.0, 8.0, 9.0, 90.0, 90.0, 90.0)
-    gr = reciprocal_metric(CELL)
+def write_bench_file(name, head, cell, dmax, count):
+    # count d* values of k = (0.135, 0, 0.37) spread evenly over the distinct ones in (0.05, dmax).
+    gr = reciprocal_metric(cell)
     x = np.array(list(itertools.product(range(-8, 9), repeat=3)), dtype=float) - np.array((0.135, 0.0, 0.37))
     every = np.unique(np.round(np.sqrt(np.einsum("ij,jk,ik->i", x, gr, x)), 6))
-    every = every[(every > 0.05) & (every < 0.8)]
-    d = [every[round(i * (len(every) - 1) / 9)] for i in range(10)]
-    path = os.path.join(os.path.dirname(__file__), "..", "bench", "propfind_2000_parents.sat")
-    with open(path, "w") as f:
-        f.write("TITLE bench: one plane of the default grid\nCELL 7 8 9 90 90 90\nNO-OUTPUT\n")
-        f.write("CWTOL 2.4 0.05\nK_RANGE 0.135 0.135 0 1 0 1\nK_DIV 200 200 200\n")
+    every = every[(every > 0.05) & (every < dmax)]
+    d = [every[round(i * (len(every) - 1) / (count - 1))] for i in range(count)]
+    with open(os.path.join(os.path.dirname(__file__), "..", "bench", name), "w") as f:
+        f.write(head)
         f.write("D*_LIST %d\n" % len(d))
         for v in d:
             f.write("  %.6f\n" % v)
-    CELL = saved
+
+
+def write_bench_input():
+    # About 2000 parents (cell 7 8 9, d* up to 0.8) and one kx plane of the default grid.
+    write_bench_file("propfind_2000_parents.sat",
+                     "TITLE bench: one plane of the default grid\nCELL 7 8 9 90 90 90\nNO-OUTPUT\n"
+                     "CWTOL 2.4 0.05\nK_RANGE 0.135 0.135 0 1 0 1\nK_DIV 200 200 200\n",
+                     (7.0, 8.0, 9.0, 90.0, 90.0, 90.0), 0.8, 10)
+
+
+def write_bench_40_input():
+    # 40 satellites of the example's cell and k over the default grid of (200 + 1)^3 points: d*
+    # below 0.73, so that the 693 parents hold the parent of every satellite.
+    write_bench_file("propfind_40_satellites.sat",
+                     "TITLE bench: 40 satellites over the default grid\nCELL 5.2 6.1 7.3 90 90 90\n"
+                     "CWTOL 2.4 0.05\nNSOL 5\n", CELL, 0.73, 40)
 
 
 if __name__ == "__main__":
@@ -144,3 +155,4 @@ if __name__ == "__main__":
     write_parent_counts()
     write_index_limits()
     write_bench_input()
+    write_bench_40_input()

@@ -303,3 +303,50 @@ TEST(PropfindSearch, DAndTofListsReachTheParentsOfTheirLargestDstar)
 }
 
 }  // namespace
+
+namespace {
+
+// The search passes over the blocks of the grid where no trial can index every observation: the
+// trials it counts are those that an evaluation of every point finds, in an oblique cell with a
+// harmonic block and windows wide enough for many trials to pass.
+TEST(PropfindSearch, SkippedGridBlocksHoldNoSolution)
+{
+    bremtok_test::Work_Dir dir("propfind_every_point");
+    Sat_Job job = Job_Of(std::string(BREMTOK_FIXTURES) + "/k0135_dstar.sat");
+    job.cell = {5.2f, 6.1f, 7.3f, 75.0f, 98.0f, 112.0f};
+    job.harmonic = 2;
+    for (Sat_Observation& o : job.observations) o.error *= 8.0f;
+    job.k_box = {0, 0.5f, 0, 0.5f, 0.1f, 0.6f};
+    job.k_div = {37, 29, 41};
+    job.threshold = 1000.0f;
+    Search_Result r;
+    Search_Listing(job, r);
+
+    const Reciprocal_Metric g = Metric_Of_Cell(job.cell);
+    const std::size_t np = r.parents.hkl.size();
+    std::vector<float> d(2 * np);
+    Match_Table t;
+    long long every_point = 0;
+    for (int no = 1; no <= Special_Count; ++no) {
+        const K_Vector k = Special_K_Vector(no);
+        if (std::max({k[0], k[1], k[2]}) > 0.51f) continue;
+        Satellite_Positions(r.parents, g, k, 1.0f, d.data());
+        if (Match_Satellites(job.observations, std::span<const float>(d.data(), np), t)) ++every_point;
+    }
+    const auto& b = job.k_box;
+    for (int ix = 0; ix <= job.k_div[0]; ++ix)
+        for (int iy = 0; iy <= job.k_div[1]; ++iy)
+            for (int iz = 0; iz <= job.k_div[2]; ++iz) {
+                const K_Vector k{b[0] + static_cast<float>(ix) * (b[1] - b[0]) / static_cast<float>(job.k_div[0]),
+                                 b[2] + static_cast<float>(iy) * (b[3] - b[2]) / static_cast<float>(job.k_div[1]),
+                                 b[4] + static_cast<float>(iz) * (b[5] - b[4]) / static_cast<float>(job.k_div[2])};
+                Satellite_Positions(r.parents, g, k, 1.0f, d.data());
+                Satellite_Positions(r.parents, g, k, 2.0f, d.data() + np);
+                if (Match_Satellites(job.observations, d, t)) ++every_point;
+            }
+    EXPECT_GT(every_point, 400);
+    EXPECT_EQ(r.solutions, every_point);
+    EXPECT_EQ(r.accepted, every_point);
+}
+
+}  // namespace

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -24,6 +28,7 @@ namespace io = halvane::io;
 namespace text = halvane::text;
 namespace mg = halvane::mathgen;
 namespace refl = halvane::reflections;
+using halvane::math3d::Mat3_I;
 
 Vec3_SP As_Real(const Vec3_I& h)
 {
@@ -44,6 +49,108 @@ int Arm_Of(const Vec3_SP& h, const halvane::kvectors::Propagation_Vector_Group_T
     }
     integer = Nearest_Integers(h);
     return 0;
+}
+
+// The equivalence test of the integer mode as a comparison of orbit keys: the rotations the
+// test runs over (the reduced operators, with the inverted ones of a centrosymmetric group),
+// with their negatives when Friedel mates are merged, form a group, so h2 is an image of h1 when
+// both have the same least image. An index within Hkl_Eps of no integer matches no image. Usable
+// only when the rotations close into a group and every index is small enough for exact floats;
+// otherwise the test runs as written.
+struct Orbit_Keys {
+    bool usable = false;
+    std::vector<std::uint64_t> reference;  // least image of the nearest integers, packed
+    std::vector<std::uint64_t> candidate;  // the same, or No_Key when farther than Hkl_Eps from them
+};
+constexpr std::uint64_t No_Key = ~std::uint64_t{0};
+
+// Three components below 2^20 in magnitude in 21 bits each.
+std::uint64_t Packed(const Vec3_I& h)
+{
+    constexpr std::int64_t Offset = std::int64_t{1} << 20;
+    return static_cast<std::uint64_t>(h[0] + Offset) << 42 | static_cast<std::uint64_t>(h[1] + Offset) << 21 |
+           static_cast<std::uint64_t>(h[2] + Offset);
+}
+
+Vec3_I Image_Of(const Vec3_I& h, const Mat3_I& r)
+{
+    return {h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
+            h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
+}
+
+bool Before(const Vec3_I& a, const Vec3_I& b)
+{
+    return a[0] != b[0] ? a[0] < b[0] : a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
+}
+
+Vec3_I Least_Image(const Vec3_I& h, const std::vector<Mat3_I>& rots)
+{
+    Vec3_I best = Image_Of(h, rots[0]);
+    for (std::size_t i = 1; i < rots.size(); ++i) {
+        const Vec3_I g = Image_Of(h, rots[i]);
+        if (Before(g, best)) best = g;
+    }
+    return best;
+}
+
+std::vector<Mat3_I> Equivalence_Rotations(const halvane::symmetry::Space_Group_Type& spg, bool friedel)
+{
+    int n = spg.Num_Reduced_Ops;
+    if (refl::Is_Centrosymmetric(spg)) n = std::min(2 * n, std::max(spg.Multiplicity, n));
+    if (n <= 0 || static_cast<std::size_t>(n) > spg.Ops.size()) return {};
+    std::vector<Mat3_I> rots;
+    const auto add = [&](const Mat3_I& r) {
+        if (std::find(rots.begin(), rots.end(), r) == rots.end()) rots.push_back(r);
+    };
+    for (int i = 0; i < n; ++i) {
+        const Mat3_I& r = spg.Ops[static_cast<std::size_t>(i)].Rot;
+        add(r);
+        if (friedel) {
+            Mat3_I m{};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) m[a][b] = -r[a][b];
+            add(m);
+        }
+    }
+    for (const Mat3_I& r : rots)
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                if (std::abs(r[a][b]) > 4) return {};
+    // Closed under products: then the images of h form its orbit.
+    for (const Mat3_I& x : rots)
+        for (const Mat3_I& y : rots) {
+            Mat3_I p{};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) p[a][b] = x[a][0] * y[0][b] + x[a][1] * y[1][b] + x[a][2] * y[2][b];
+            if (std::find(rots.begin(), rots.end(), p) == rots.end()) return {};
+        }
+    return rots;
+}
+
+Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space_Group_Type& spg, bool friedel)
+{
+    Orbit_Keys k;
+    const std::vector<Mat3_I> rots = Equivalence_Rotations(spg, friedel);
+    if (rots.empty()) return k;
+    // Images of such indices (rotation entries of at most 4) are exact in single precision and
+    // stay below 2^20.
+    constexpr float Largest = 5.0e4f;
+    const int n = o.size();
+    k.reference.resize(static_cast<std::size_t>(n));
+    k.candidate.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
+        for (float c : h)
+            if (!(std::fabs(c) < Largest)) return Orbit_Keys{};
+        const Vec3_I m = Nearest_Integers(h);
+        bool on = true;
+        for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
+        const std::uint64_t key = Packed(Least_Image(m, rots));
+        k.reference[static_cast<std::size_t>(i)] = key;
+        k.candidate[static_cast<std::size_t>(i)] = on ? key : No_Key;
+    }
+    k.usable = true;
+    return k;
 }
 
 void Write_Member(const Normix_Job& job, int i, const Vec3_I& h, int ivk)
@@ -141,6 +248,42 @@ void Merge_Observations(Normix_Job& job)
     const int step = std::max(100, n / 60);
     float sum_sig = 0.0f;
     std::vector<int> members;
+    // What each candidate's test needs of it alone, found once instead of once per reference.
+    Orbit_Keys keys;
+    std::vector<int> arm;
+    std::vector<Vec3_I> arm_hkl;
+    if (kmode) {
+        arm.resize(static_cast<std::size_t>(n));
+        arm_hkl.resize(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < arm.size(); ++i) arm[i] = Arm_Of(o.hkl[i], job.gk, arm_hkl[i]);
+    } else {
+        keys = Make_Orbit_Keys(o, job.spg, s.friedel);
+    }
+    // With the keys and an ascending list of finite angles, the candidates of a reference that
+    // can pass are the later observations of its key inside the window: each links to the next
+    // of its key, and the walk along the links ends where the scan would.
+    std::vector<int> next_same;
+    if (keys.usable) {
+        bool ascending = true;
+        for (int i = 0; i < n && ascending; ++i) {
+            const float a = o.angles[static_cast<std::size_t>(i)][0];
+            ascending = std::isfinite(a) && (i == 0 || o.angles[static_cast<std::size_t>(i - 1)][0] <= a);
+        }
+        if (ascending) {
+            next_same.assign(static_cast<std::size_t>(n), 0);
+            std::unordered_map<std::uint64_t, int> last;
+            last.reserve(static_cast<std::size_t>(n));
+            for (int i = n; i >= 1; --i) {
+                const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+                if (key == No_Key) continue;
+                const auto [at, fresh] = last.try_emplace(key, i);
+                if (!fresh) {
+                    next_same[static_cast<std::size_t>(i - 1)] = at->second;
+                    at->second = i;
+                }
+            }
+        }
+    }
     for (int i = 1; i <= n; ++i) {
         const std::size_t ki = static_cast<std::size_t>(i - 1);
         if (i % step == 0) io::Write_Formatted(io::Console_Out, "(a,i10)", {"=> Reflection:", i});
@@ -148,7 +291,8 @@ void Merge_Observations(Normix_Job& job)
         Vec3_I href{};
         int ivk = 0;
         if (kmode) {
-            ivk = Arm_Of(o.hkl[ki], job.gk, href);
+            ivk = arm[ki];
+            href = arm_hkl[ki];
         } else {
             href = Nearest_Integers(o.hkl[ki]);
             if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
@@ -168,8 +312,12 @@ void Merge_Observations(Normix_Job& job)
         job.grp_of[ki] = i;
         float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
         Write_Member(job, i, href, ivk);
+        const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
-        for (int j = i + 1; j <= n; ++j) {
+        // The reference's own key links it to the candidates of the walk.
+        const bool walk = !next_same.empty() && keys.candidate[ki] == ref_key;
+        const auto next = [&](int j) { return walk ? next_same[static_cast<std::size_t>(j - 1)] : j + 1; };
+        for (int j = walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = next(j)) {
             const std::size_t kj = static_cast<std::size_t>(j - 1);
             if (std::fabs(o.angles[kj][0] - o.angles[ki][0]) > 0.2f) break;
             if (sxd && std::fabs(o.lambda[kj] - o.lambda[ki]) > 0.1f) continue;
@@ -177,12 +325,16 @@ void Merge_Observations(Normix_Job& job)
             int lj = 0;
             bool equivalent = false;
             if (kmode) {
-                lj = Arm_Of(o.hkl[kj], job.gk, hj);
+                lj = arm[kj];
+                hj = arm_hkl[kj];
                 if (lj != 0)
                     equivalent = lj == ivk &&
                                  halvane::kvectors::Is_Equivalent_In_Group_Of_K(o.hkl[ki], o.hkl[kj], job.gk, s.friedel);
                 else
                     equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
+            } else if (keys.usable) {
+                equivalent = keys.candidate[kj] == ref_key;
+                if (equivalent) hj = Nearest_Integers(o.hkl[kj]);
             } else {
                 hj = Nearest_Integers(o.hkl[kj]);
                 equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);

@@ -307,8 +307,14 @@ struct Reader {
 template <typename T>
 void Permute(std::vector<T>& v, const std::vector<int>& indx)
 {
-    // Cycle by cycle, so that no second copy of the list is held.
     const std::size_t n = indx.size();
+    if (v.size() == n) {
+        // A gather into a second list: the cycles jump through memory at every step.
+        std::vector<T> sorted(n);
+        for (std::size_t i = 0; i < n; ++i) sorted[i] = v[static_cast<std::size_t>(indx[i] - 1)];
+        v.swap(sorted);
+        return;
+    }
     std::vector<bool> done(n, false);
     for (std::size_t start = 0; start < n; ++start) {
         if (done[start]) continue;

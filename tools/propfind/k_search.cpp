@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
@@ -113,6 +115,174 @@ void Write_Best_Detail(const Sat_Job& job, const Search_Result& r, int lu)
                             {"     and its harmonic of order ", job.harmonic, ", kn = (", n * k[0], n * k[1], n * k[2], ") "});
     }
 }
+
+// The grid's blocks of points that can hold a trial indexing every observation. A block
+// is dropped when one observation has no satellite position within its window for any k of the
+// block: by the triangle inequality of the metric, d*(H - n k) for k in the box lies within n R
+// of d*(H - n c), c the centre and R the largest metric distance from it to a corner, and a
+// margin covers the single-precision evaluation of the trials. The trials of a dropped block
+// would all be rejected, so the kept ones, taken in grid order, give the same listing.
+class Live_Blocks {
+public:
+    Live_Blocks(const Sat_Job& job, const Parent_Set& parents, const Reciprocal_Metric& g,
+                const std::array<std::vector<float>, 3>& axis)
+        : obs_(job.observations), parents_(parents), g_(g), axis_(axis), order_(job.harmonic)
+    {
+        for (const auto& v : axis) {
+            if (v.empty()) return;
+            for (float x : v)
+                if (!std::isfinite(x)) return;
+        }
+        // Single points where the flags stay below 16 MB, else cubes of 2, 4, ... points a side.
+        long long total = 0;
+        for (block_ = 1;; block_ *= 2) {
+            total = 1;
+            for (int a = 0; a < 3; ++a) {
+                const long long n = static_cast<long long>(axis[static_cast<std::size_t>(a)].size());
+                blocks_[static_cast<std::size_t>(a)] = (n + block_ - 1) / block_;
+                total *= blocks_[static_cast<std::size_t>(a)];
+            }
+            if (total <= (1LL << 24)) break;
+        }
+        if (!Margin_Of_Metric()) return;
+        // The product n k of the harmonic block is rounded before the subtraction.
+        double largest = 0.0;
+        for (const auto& v : axis)
+            for (float x : v) largest = std::max(largest, std::fabs(static_cast<double>(x)));
+        harmonic_rounding_ = 1.0e-7 + 1.0e-6 * std::fabs(static_cast<double>(order_)) * (1.0 + largest) *
+                                          std::sqrt(std::fabs(g.a2) + std::fabs(g.b2) + std::fabs(g.c2));
+        live_.assign(static_cast<std::size_t>(total), 0);
+        for (std::size_t i = 0; i < obs_.size(); ++i) test_order_.push_back(i);
+        centre_d_.resize(parents_.h.size());
+        Visit({0, 0, 0}, blocks_);
+        pruned_ = true;
+    }
+
+    // Whether the trial at grid indices (ix, iy, iz) can index every observation.
+    bool Live(long long ix, long long iy, long long iz) const
+    {
+        if (!pruned_) return true;
+        const std::size_t b = static_cast<std::size_t>(
+            (ix / block_ * blocks_[1] + iy / block_) * blocks_[2] + iz / block_);
+        return live_[b] != 0;
+    }
+
+private:
+    using Range = std::array<long long, 3>;
+
+    double Q(double x, double y, double z) const
+    {
+        return g_.a2 * x * x + g_.b2 * y * y + g_.c2 * z * z + g_.g12 * x * y + g_.g13 * x * z + g_.g23 * y * z;
+    }
+
+    // A relative bound of the single-precision error of d*: the sum of the absolute terms of Q
+    // over Q is at most the row sum of |G| times that of the inverse of G.
+    bool Margin_Of_Metric()
+    {
+        const double m[3][3] = {{g_.a2, g_.g12 / 2.0, g_.g13 / 2.0},
+                                {g_.g12 / 2.0, g_.b2, g_.g23 / 2.0},
+                                {g_.g13 / 2.0, g_.g23 / 2.0, g_.c2}};
+        const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        // Positive definite (leading minors), or d* is no norm and the bound does not hold.
+        if (!(m[0][0] > 0.0 && m[0][0] * m[1][1] - m[0][1] * m[1][0] > 0.0 && det > 0.0) || !std::isfinite(det))
+            return false;
+        double inv_rows = 0.0, rows = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            double r = 0.0, ri = 0.0;
+            for (int j = 0; j < 3; ++j) {
+                r += std::fabs(m[i][j]);
+                const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+                ri += std::fabs((m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / det);
+            }
+            rows = std::max(rows, r);
+            inv_rows = std::max(inv_rows, ri);
+        }
+        const double kappa = rows * inv_rows;
+        if (!std::isfinite(kappa)) return false;
+        relative_ = 4.0 * (6.0 * kappa + 4.0) * 6.0e-8;
+        return true;
+    }
+
+    bool Possible(const Range& lo, const Range& hi)
+    {
+        std::array<double, 3> c{}, half{};
+        for (int a = 0; a < 3; ++a) {
+            const auto& v = axis_[static_cast<std::size_t>(a)];
+            const long long n = static_cast<long long>(v.size());
+            const double k0 = v[static_cast<std::size_t>(lo[static_cast<std::size_t>(a)] * block_)];
+            const double k1 = v[static_cast<std::size_t>(std::min(hi[static_cast<std::size_t>(a)] * block_, n) - 1)];
+            c[static_cast<std::size_t>(a)] = 0.5 * (k0 + k1);
+            half[static_cast<std::size_t>(a)] = 0.5 * (k1 - k0) * (1.0 + 1.0e-9) + 1.0e-12;
+        }
+        double r2 = 0.0;
+        for (double sy : {-1.0, 1.0})
+            for (double sz : {-1.0, 1.0}) r2 = std::max(r2, Q(half[0], sy * half[1], sz * half[2]));
+        const double radius = std::sqrt(r2);
+        const std::size_t np = parents_.h.size();
+        const auto centre = [&](double n, std::vector<double>& out) {
+            const double kx = n * c[0], ky = n * c[1], kz = n * c[2];
+            for (std::size_t m = 0; m < np; ++m)
+                out[m] = std::sqrt(std::max(0.0, Q(parents_.h[m] - kx, parents_.k[m] - ky, parents_.l[m] - kz)));
+        };
+        centre(1.0, centre_d_);
+        const double order = static_cast<double>(order_);
+        if (order_ != 0) {
+            harmonic_d_.resize(np);
+            centre(order, harmonic_d_);
+        }
+        for (std::size_t t = 0; t < test_order_.size(); ++t) {
+            const Sat_Observation& o = obs_[test_order_[t]];
+            const double s = o.dstar;
+            const auto found = [&](const std::vector<double>& d, double r, double rounding) {
+                const double w = o.error + r + relative_ * (2.0 * s + o.error + 2.0 * r) + rounding;
+                for (std::size_t m = 0; m < np; ++m)
+                    if (std::fabs(d[m] - s) <= w) return true;
+                return false;
+            };
+            if (found(centre_d_, radius, 1.0e-7) ||
+                (order_ != 0 && found(harmonic_d_, std::fabs(order) * radius, harmonic_rounding_)))
+                continue;
+            // The observation that failed here is tried first in the next blocks.
+            std::rotate(test_order_.begin(), test_order_.begin() + static_cast<std::ptrdiff_t>(t),
+                        test_order_.begin() + static_cast<std::ptrdiff_t>(t) + 1);
+            return false;
+        }
+        return true;
+    }
+
+    void Visit(const Range& lo, const Range& hi)
+    {
+        if (!Possible(lo, hi)) return;
+        if (hi[0] - lo[0] == 1 && hi[1] - lo[1] == 1 && hi[2] - lo[2] == 1) {
+            live_[static_cast<std::size_t>((lo[0] * blocks_[1] + lo[1]) * blocks_[2] + lo[2])] = 1;
+            return;
+        }
+        std::array<long long, 3> mid{};
+        for (int a = 0; a < 3; ++a) mid[static_cast<std::size_t>(a)] = (lo[static_cast<std::size_t>(a)] + hi[static_cast<std::size_t>(a)] + 1) / 2;
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                for (int z = 0; z < 2; ++z) {
+                    Range l{x ? mid[0] : lo[0], y ? mid[1] : lo[1], z ? mid[2] : lo[2]};
+                    Range h{x ? hi[0] : mid[0], y ? hi[1] : mid[1], z ? hi[2] : mid[2]};
+                    if (l[0] < h[0] && l[1] < h[1] && l[2] < h[2]) Visit(l, h);
+                }
+    }
+
+    std::span<const Sat_Observation> obs_;
+    const Parent_Set& parents_;
+    Reciprocal_Metric g_;
+    const std::array<std::vector<float>, 3>& axis_;
+    int order_;
+    long long block_ = 1;  // points a side of a block
+    Range blocks_{};
+    std::vector<unsigned char> live_;
+    std::vector<std::size_t> test_order_;
+    std::vector<double> centre_d_, harmonic_d_;
+    double relative_ = 0.0, harmonic_rounding_ = 0.0;
+    bool pruned_ = false;
+};
 
 }  // namespace
 
@@ -321,6 +491,15 @@ Search_Result Search_K_Vectors(const Sat_Job& job, int lu)
         const auto step_value = [&](int a, long long i) {
             return steps[a] == 0 ? b[2 * a] : b[2 * a] + static_cast<float>(i) * width[a] / static_cast<float>(job.k_div[a]);
         };
+        std::array<std::vector<float>, 3> axis;
+        bool enumerable = true;
+        for (int a = 0; a < 3; ++a) {
+            enumerable = enumerable && (steps[a] == 0 || job.k_div[a] > 0) && steps[a] < (1LL << 24);
+            if (!enumerable) break;
+            for (long long i = 0; i <= steps[a]; ++i) axis[static_cast<std::size_t>(a)].push_back(step_value(a, i));
+        }
+        const std::optional<Live_Blocks> live =
+            enumerable ? std::optional<Live_Blocks>(std::in_place, job, r.parents, g, axis) : std::nullopt;
         const std::size_t n_pos = static_cast<std::size_t>(harmonic ? 2 * np : np);
         const std::span<const float> all(positions.data(), n_pos);
         const float order = static_cast<float>(job.harmonic);
@@ -330,6 +509,7 @@ Search_Result Search_K_Vectors(const Sat_Job& job, int lu)
             for (long long iy = 0; iy <= steps[1]; ++iy)
                 for (long long iz = 0; iz <= steps[2]; ++iz) {
                     ++p;
+                    if (live && !live->Live(ix, iy, iz)) continue;
                     const K_Vector k{step_value(0, ix), step_value(1, iy), step_value(2, iz)};
                     Satellite_Positions(r.parents, g, k, 1.0f, positions.data());
                     if (harmonic) Satellite_Positions(r.parents, g, k, order, positions.data() + np);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/diffractometer/detector_pixels.h"
+#include "halvane/fitting/diffractometer/diffractometer_angles.h"
+#include "halvane/fitting/diffractometer/sxtal_frames.h"
 #include "halvane/fitting/diffractometer/ub_matrix.h"
 #include "halvane/patterns/numor_instrument.h"
 
@@ -28,6 +32,75 @@ V3 Indices_Of(const halvane::math3d::Vec3_SP& z1)
     V3 h{};
     for (int i = 0; i < 3; ++i) h[i] = m[i][0] * z1[0] + m[i][1] * z1[1] + m[i][2] * z1[2];
     return h;
+}
+
+// std::lround cast to int, inline where the value is small (the call costs more than the
+// grid's arithmetic); elsewhere the library's own rounding with its wrapping cast.
+inline int Rounded(float x)
+{
+    if (!(std::fabs(x) < 1.0e9f)) return static_cast<int>(std::lround(x));
+    const int i = static_cast<int>(x);  // toward zero; exact back in float below 1e9
+    const float d = x - static_cast<float>(i);
+    return i + (d >= 0.5f ? 1 : 0) - (d <= -0.5f ? 1 : 0);
+}
+
+// The scattering vectors of one numor's pixels in the laboratory frame z4: they depend on the
+// frame only through gamma (a q-scan), so they are found once per gamma, by the very calls that
+// Get_Z1_From_Pixel makes, and each frame only rotates them.
+struct Frame_Rotation {
+    bool valid = false;
+    float gamma = 0.0f;
+    halvane::math3d::Mat3_SP omega_t{}, chi_phi_t{};
+};
+
+// The angles Get_Z1_From_Pixel takes for a frame, with its checks: invalid gives z1 = 0.
+Frame_Rotation Rotation_Of(const pt::SXTAL_Numor_Type& numor, int frame)
+{
+    Frame_Rotation r;
+    const int type = sx::Detector_Geometry.Detector_Type;
+    if (type < 1 || type > 3) return r;
+    float phi = numor.Angles[0], chi = numor.Angles[1], omega = numor.Angles[2], gamma = numor.Angles[3];
+    const auto& table = numor.Frame_Values;
+    const bool omega_scan = numor.Scan_Type == "omega", phi_scan = numor.Scan_Type == "phi";
+    const bool q_scan = numor.Scan_Type == "q-scan";
+    if (frame < 1 || frame > numor.N_Frames) return r;
+    if (omega_scan || phi_scan || q_scan) {
+        const int last_row = q_scan ? 7 : 4;
+        if (!table.allocated() || frame < table.lower(2) || frame > table.upper(2) || table.lower(1) > 4 ||
+            table.upper(1) < last_row)
+            return r;
+        if (omega_scan) omega = table(4, frame);
+        if (phi_scan) phi = table(4, frame);
+        if (q_scan) {
+            gamma = table(4, frame);
+            omega = table(5, frame);
+            chi = table(6, frame);
+            phi = table(7, frame);
+        }
+    }
+    halvane::math3d::Mat3_SP m{}, c{}, p{};
+    sx::Get_Phi_Rotation(omega, m);
+    r.omega_t = sx::Transposed(m);
+    sx::Get_Chi_Rotation(chi, c);
+    sx::Get_Phi_Rotation(phi, p);
+    r.chi_phi_t = sx::Transposed(halvane::math3d::Matrix_Product_SP(c, p));
+    r.gamma = gamma;
+    r.valid = true;
+    return r;
+}
+
+void Pixel_Vectors(float gamma, int nh, int nv, std::vector<halvane::math3d::Vec3_SP>& z4)
+{
+    z4.resize(static_cast<std::size_t>(nh) * static_cast<std::size_t>(nv));
+    for (int x = 1; x <= nh; ++x)
+        for (int y = 1; y <= nv; ++y) {
+            float g = 0.0f, nu = 0.0f, x_offset = 0.0f, z_offset = 0.0f;
+            float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            int conversion = 0;
+            sx::Pixel_Angle_Conversion(0, gamma, g, nu, x_offset, z_offset, fx, fy, conversion);
+            sx::Get_Z4_From_Gamma_Nu(pt::Current_Wavelength, g, nu,
+                                     z4[static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(nv) + static_cast<std::size_t>(y - 1)]);
+        }
 }
 
 void Prompt(std::string_view text)
@@ -120,29 +193,44 @@ void Construct_Hkl_Grid(int& status, std::span<const pt::SXTAL_Numor_Type> numor
         return static_cast<std::size_t>(i1 - 1) +
                static_cast<std::size_t>(div[0]) * (static_cast<std::size_t>(i2 - 1) + static_cast<std::size_t>(div[1]) * static_cast<std::size_t>(i3 - 1));
     };
+    std::vector<halvane::math3d::Vec3_SP> z4;
+    bool z4_made = false;
+    float z4_gamma = 0.0f;
     for (int i = 0; i < n; ++i) {
         const auto& num = numors[static_cast<std::size_t>(i)];
-        for (int f = 1; f <= num.N_Frames; ++f)
-            for (int x = 1; x <= nh; ++x)
-                for (int y = 1; y <= nv; ++y) {
-                    const long long p = static_cast<long long>(x - 1) * nv + y;
-                    if (p > num.Counts.extent(1) || f > num.Counts.extent(2)) continue;
-                    const int c = static_cast<int>(num.Counts(static_cast<int>(p), f));
-                    halvane::math3d::Vec3_SP z1{};
-                    int st = 0;
-                    sx::Get_Z1_From_Pixel(y, x, f, num, z1, st);
-                    const V3 h = Indices_Of(z1);
-                    std::array<int, 3> g{};
-                    bool inside = true;
-                    for (int k = 0; k < 3 && inside; ++k) {
-                        g[k] = static_cast<int>(std::lround((h[k] - hmin[k]) / step[k]));
-                        inside = g[k] >= 1 && g[k] <= div[k];
-                    }
-                    if (!inside) continue;
-                    const std::size_t j = at(g[0], g[1], g[2]);
-                    count[j] += 1.0f;
-                    sum[j] += static_cast<float>(c);
+        z4_made = false;  // the wavelength or the detector may differ between numors
+        for (int f = 1; f <= num.N_Frames; ++f) {
+            const Frame_Rotation rot = Rotation_Of(num, f);
+            if (rot.valid && (!z4_made || std::bit_cast<std::uint32_t>(rot.gamma) != std::bit_cast<std::uint32_t>(z4_gamma))) {
+                Pixel_Vectors(rot.gamma, nh, nv, z4);
+                z4_made = true;
+                z4_gamma = rot.gamma;
+            }
+            if (f > num.Counts.extent(2)) continue;
+            // Pixel p = (x - 1) nv + y runs through 1 .. nh nv as x and then y go up.
+            const long long pixels = std::min<long long>(static_cast<long long>(nh) * nv, num.Counts.extent(1));
+            if (pixels < 1) continue;
+            const float* counts = &num.Counts(1, f);
+            const halvane::math3d::Mat3_SP ub = pt::Current_UB_Inverse;
+            for (long long p = 0; p < pixels; ++p) {
+                halvane::math3d::Vec3_SP z1{};
+                if (rot.valid) {
+                    const halvane::math3d::Vec3_SP z3 =
+                        halvane::math3d::Matrix_Times_Vector_SP(rot.omega_t, z4[static_cast<std::size_t>(p)]);
+                    z1 = halvane::math3d::Matrix_Times_Vector_SP(rot.chi_phi_t, z3);
                 }
+                const halvane::math3d::Vec3_SP h = halvane::math3d::Matrix_Times_Vector_SP(ub, z1);  // Indices_Of
+                const int g0 = Rounded((h[0] - hmin[0]) / step[0]);
+                if (g0 < 1 || g0 > div[0]) continue;
+                const int g1 = Rounded((h[1] - hmin[1]) / step[1]);
+                if (g1 < 1 || g1 > div[1]) continue;
+                const int g2 = Rounded((h[2] - hmin[2]) / step[2]);
+                if (g2 < 1 || g2 > div[2]) continue;
+                const std::size_t j = at(g0, g1, g2);
+                count[j] += 1.0f;
+                sum[j] += static_cast<float>(static_cast<int>(counts[p]));
+            }
+        }
     }
     for (std::size_t j = 0; j < cells; ++j)
         if (count[j] != 0.0f) sum[j] /= count[j];
@@ -158,6 +246,7 @@ void Construct_Hkl_Grid(int& status, std::span<const pt::SXTAL_Numor_Type> numor
     const std::string name = io::Format("(a,i6.6,a,i6.6,a)", {"Z_hkl_", numors[0].Numor, "_",
                                                               numors[static_cast<std::size_t>(n - 1)].Numor, ".bin"});
     io::Binary_Writer out;
+    out.bytes.reserve(112 + 4 * cells);
     out.Put_Text("Z_HKL Binary File", 80);
     for (int c = 0; c < 3; ++c) out.Put_Real(100.0f * rcell[c]);
     out.Put_Real(rcell[3]);
