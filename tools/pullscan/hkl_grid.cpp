@@ -59,25 +59,8 @@ Frame_Rotation Rotation_Of(const pt::SXTAL_Numor_Type& numor, int frame)
     Frame_Rotation r;
     const int type = sx::Detector_Geometry.Detector_Type;
     if (type < 1 || type > 3) return r;
-    float phi = numor.Angles[0], chi = numor.Angles[1], omega = numor.Angles[2], gamma = numor.Angles[3];
-    const auto& table = numor.Frame_Values;
-    const bool omega_scan = numor.Scan_Type == "omega", phi_scan = numor.Scan_Type == "phi";
-    const bool q_scan = numor.Scan_Type == "q-scan";
-    if (frame < 1 || frame > numor.N_Frames) return r;
-    if (omega_scan || phi_scan || q_scan) {
-        const int last_row = q_scan ? 7 : 4;
-        if (!table.allocated() || frame < table.lower(2) || frame > table.upper(2) || table.lower(1) > 4 ||
-            table.upper(1) < last_row)
-            return r;
-        if (omega_scan) omega = table(4, frame);
-        if (phi_scan) phi = table(4, frame);
-        if (q_scan) {
-            gamma = table(4, frame);
-            omega = table(5, frame);
-            chi = table(6, frame);
-            phi = table(7, frame);
-        }
-    }
+    float phi, chi, omega, gamma;
+    if (!sx::Frame_Angles(numor, frame, phi, chi, omega, gamma)) return r;
     halvane::math3d::Mat3_SP m{}, c{}, p{};
     sx::Get_Phi_Rotation(omega, m);
     r.omega_t = sx::Transposed(m);

@@ -151,23 +151,18 @@ void Pixel_Angle_Conversion_Curved(int mode, float& gamma, float& nu, float& px,
     if (!(py > 0.0f && py < static_cast<float>(g.Pixels_Y - 1))) status = -1;
 }
 
-void Get_Z1_From_Pixel(int py, int px, int frame, const patterns::SXTAL_Numor_Type& numor, math3d::Vec3_SP& z1,
-                       int& status)
+bool Frame_Angles(const patterns::SXTAL_Numor_Type& numor, int frame, float& phi, float& chi, float& omega, float& gamma)
 {
-    z1 = {};
-    status = -1;
-    const int type = Detector_Geometry.Detector_Type;
-    if (type < 1 || type > 3) return;
-    float phi = numor.Angles[0], chi = numor.Angles[1], omega = numor.Angles[2], gamma = numor.Angles[3];
+    phi = numor.Angles[0], chi = numor.Angles[1], omega = numor.Angles[2], gamma = numor.Angles[3];
     const auto& table = numor.Frame_Values;
     const bool omega_scan = numor.Scan_Type == "omega", phi_scan = numor.Scan_Type == "phi";
     const bool q_scan = numor.Scan_Type == "q-scan";
-    if (frame < 1 || frame > numor.N_Frames) return;
+    if (frame < 1 || frame > numor.N_Frames) return false;
     if (omega_scan || phi_scan || q_scan) {
         const int last_row = q_scan ? 7 : 4;
         if (!table.allocated() || frame < table.lower(2) || frame > table.upper(2) || table.lower(1) > 4 ||
             table.upper(1) < last_row)
-            return;
+            return false;
         if (omega_scan) omega = table(4, frame);
         if (phi_scan) phi = table(4, frame);
         if (q_scan) {
@@ -177,6 +172,18 @@ void Get_Z1_From_Pixel(int py, int px, int frame, const patterns::SXTAL_Numor_Ty
             phi = table(7, frame);
         }
     }
+    return true;
+}
+
+void Get_Z1_From_Pixel(int py, int px, int frame, const patterns::SXTAL_Numor_Type& numor, math3d::Vec3_SP& z1,
+                       int& status)
+{
+    z1 = {};
+    status = -1;
+    const int type = Detector_Geometry.Detector_Type;
+    if (type < 1 || type > 3) return;
+    float phi, chi, omega, gamma;
+    if (!Frame_Angles(numor, frame, phi, chi, omega, gamma)) return;
     float g = 0.0f, nu = 0.0f, x_offset = 0.0f, z_offset = 0.0f;
     float fx = static_cast<float>(px), fy = static_cast<float>(py);
     int conversion = 0;

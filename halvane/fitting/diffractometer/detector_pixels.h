@@ -63,6 +63,10 @@ void Pixel_Angle_Conversion(int mode, float gamma0, float& gamma, float& nu, flo
 // then written) outside the detector.
 void Pixel_Angle_Conversion_Curved(int mode, float& gamma, float& nu, float& px, float& py, int& status);
 
+// The angles of a frame: the numor's, with the scanned ones from its frame table (omega, phi, or
+// gamma, omega, chi and phi of a q-scan); false for a frame outside the numor or its table.
+bool Frame_Angles(const patterns::SXTAL_Numor_Type& numor, int frame, float& phi, float& chi, float& omega, float& gamma);
+
 // z1 of the pixel (px across, py up) of a frame (counted from 1) of the numor, at the current
 // wavelength: status 0, or -1 with z1 zero for a frame outside the numor or its frame table, or
 // a detector type other than 1 to 3.
