@@ -28,12 +28,12 @@ void Load_SpaceGroup_Table()
 {
     tables::Load_In_Place(SpaceGroup_Table, data::Setting_Rows, [](const data::Setting_Row& d, SpaceGroup_Entry_Type& e) {
         e.IT_Number = d.it;
-        e.HM_Symbol = d.hm;
-        e.Hall_Symbol = d.hall;
+        Restore_Field(e.HM_Symbol, d.hm);
+        Restore_Field(e.Hall_Symbol, d.hall);
         e.Laue_Code = d.laue;
         e.Point_Group_Code = d.point_group;
         e.Asu_Limits = d.asu;
-        e.Setting_Code = d.code;
+        Restore_Field(e.Setting_Code, d.code);
     });
 }
 

@@ -2,9 +2,12 @@
 // that its codes index; read directly by the space-group builder and the programs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -22,6 +25,19 @@ struct SpaceGroup_Entry_Type {
     std::array<std::int32_t, 6> Asu_Limits{};
     text::Fixed_Text<5> Setting_Code;
 };
+
+// The field set to s as its assignment pads or cuts it, written only where it differs: the
+// builder reloads the tables at every build, and an intact row then costs no allocation.
+template <std::size_t N>
+void Restore_Field(text::Fixed_Text<N>& field, std::string_view s)
+{
+    const std::string& v = field.str();
+    const std::size_t n = std::min(s.size(), N);
+    if (v.size() == N && std::string_view(v).substr(0, n) == s.substr(0, n) &&
+        v.find_first_not_of(text::Blank, n) == std::string::npos)
+        return;
+    field = s;
+}
 
 inline constexpr std::size_t Num_SpaceGroup_Rows = 612;
 
