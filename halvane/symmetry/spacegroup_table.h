@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,15 @@ void Restore_Field(text::Fixed_Text<N>& field, std::string_view s)
         v.find_first_not_of(text::Blank, n) == std::string::npos)
         return;
     field = s;
+}
+
+// The table's load as Load_In_Place would write it, from rows made once by it: a copy into
+// texts of the same lengths allocates nothing, and the builder reloads the tables at every build.
+template <typename Entry>
+void Copy_In_Place(std::vector<Entry>& table, const std::vector<Entry>& rows)
+{
+    if (table.size() != rows.size()) table.resize(rows.size());
+    std::copy(rows.begin(), rows.end(), table.begin());
 }
 
 inline constexpr std::size_t Num_SpaceGroup_Rows = 612;
