@@ -171,8 +171,9 @@ void Build_Xyz_String(const math3d::Mat3_I& rot, const math3d::Vec3_SP& tr, std:
             row += Letters[j];
         }
         if (std::fabs(tr[i]) > Eps_Symm) row += Fraction(tr[i]);
-        row = text::Pad(row, 25);
-        row = Without_Blanks(row);
+        // A row of 25 characters at most, without blanks and a leading plus sign.
+        if (row.size() > 25) row.resize(25);
+        std::erase(row, text::Blank);
         if (!row.empty() && row[0] == '+') row.erase(0, 1);
         if (i > 0) result += ',';
         result += row;
@@ -216,10 +217,11 @@ void Build_Xyz_String_Real(const math3d::Mat3_SP& m, const math3d::Vec3_SP& tr, 
             if (row_sum <= Eps_Sum && !c.empty() && c[0] == '+') c.erase(0, 1);
             row += c;
         }
-        if (i > 0) result += ", ";
+        if (i > 0) result += ',';
         result += row;
     }
-    text::Assign(text, Without_Blanks(result));
+    std::erase(result, text::Blank);
+    text::Assign(text, result);
 }
 
 void Get_Operator_Type_Xyz(std::string_view text, bool& valid, std::string* kind)
