@@ -3,12 +3,9 @@
 #pragma once
 
 #include <algorithm>
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -26,19 +23,6 @@ struct SpaceGroup_Entry_Type {
     std::array<std::int32_t, 6> Asu_Limits{};
     text::Fixed_Text<5> Setting_Code;
 };
-
-// The field set to s as its assignment pads or cuts it, written only where it differs: the
-// builder reloads the tables at every build, and an intact row then costs no allocation.
-template <std::size_t N>
-void Restore_Field(text::Fixed_Text<N>& field, std::string_view s)
-{
-    const std::string& v = field.str();
-    const std::size_t n = std::min(s.size(), N);
-    if (v.size() == N && std::string_view(v).substr(0, n) == s.substr(0, n) &&
-        v.find_first_not_of(text::Blank, n) == std::string::npos)
-        return;
-    field = s;
-}
 
 // The table's load as Load_In_Place would write it, from rows made once by it: a copy into
 // texts of the same lengths allocates nothing, and the builder reloads the tables at every build.
