@@ -1,22 +1,18 @@
-// The CIF structure reader on one block of a 21-block real-block CIF (scripts/make_cif_bench_file.py),
-// file read included; bench/cif_reader_bench.sh runs it interleaved with gemmi on the same file.
+// The CIF structure reader on each file of a corpus (scripts/make_cif_bench_file.py and the real
+// files of tests/structure/fixtures), file read included; bench/cif_reader_bench.sh runs it
+// interleaved with gemmi on the same files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "halvane/structure/structure_file_dispatch.h"
 
 namespace {
 
-void BM_Read_Cif_Block(benchmark::State& state)
+void Read_Cif_Block(benchmark::State& state, const std::string& file, int block)
 {
-    const char* file = std::getenv("BREMTOK_CIF_BENCH_FILE");
-    if (!file) {
-        state.SkipWithError("BREMTOK_CIF_BENCH_FILE names no file (see bench/cif_reader_bench.sh)");
-        return;
-    }
-    const int block = static_cast<int>(state.range(0));
     for (auto _ : state) {
         halvane::cells::Cell_Type cell;
         halvane::symmetry::Space_Group_Type spg;
@@ -25,10 +21,35 @@ void BM_Read_Cif_Block(benchmark::State& state)
         if (halvane::structure_files::Structure_File_Error) state.SkipWithError("the block did not read");
         benchmark::DoNotOptimize(atoms.Num_Atoms);
     }
-    state.SetLabel("block " + std::to_string(block));
+}
+
+// BREMTOK_CIF_BENCH_CORPUS: entries "NAME=PATH@BLOCK" separated by spaces, one benchmark each.
+void Register_Corpus()
+{
+    const char* corpus = std::getenv("BREMTOK_CIF_BENCH_CORPUS");
+    if (!corpus) return;
+    std::string_view rest(corpus);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        const std::string_view entry = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t eq = entry.find('='), at = entry.rfind('@');
+        if (eq == std::string_view::npos || at == std::string_view::npos || at < eq) continue;
+        const std::string name(entry.substr(0, eq)), path(entry.substr(eq + 1, at - eq - 1));
+        const int block = std::atoi(std::string(entry.substr(at + 1)).c_str());
+        benchmark::RegisterBenchmark(("BM_Read_Cif/" + name).c_str(),
+                                     [path, block](benchmark::State& s) { Read_Cif_Block(s, path, block); })
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_Read_Cif_Block)->Arg(2)->Arg(21)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    Register_Corpus();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""gemmi's side of bench/cif_reader_bench.sh: the same file read and one block made into a small
-structure with its space group, per repetition; prints the median time in ms for each block."""
+"""gemmi's side of bench/cif_reader_bench.sh: per corpus entry NAME=PATH@BLOCK, the file read and
+the block made into a small structure with its space group, repeated; prints the median time in ms.
+  cif_reader_gemmi.py REPS NAME=PATH@BLOCK ..."""
 import statistics
 import sys
 import time
@@ -16,14 +17,16 @@ def one(path, block):
 
 
 def main():
-    path, reps = sys.argv[1], int(sys.argv[2])
-    for block in (2, 21):
+    reps = int(sys.argv[1])
+    for entry in sys.argv[2:]:
+        name, _, rest = entry.partition("=")
+        path, _, block = rest.rpartition("@")
         times = []
         for _ in range(reps):
             t = time.perf_counter()
-            one(path, block)
+            one(path, int(block))
             times.append((time.perf_counter() - t) * 1e3)
-        print("gemmi block %d: median %.2f ms over %d" % (block, statistics.median(times), reps))
+        print("gemmi %s: median %.4f ms over %d" % (name, statistics.median(times), reps))
 
 
 if __name__ == "__main__":

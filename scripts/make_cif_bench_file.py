@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""Writes the multi-block CIF of the CIF-reader benchmark: 21 data blocks, each a real block
-of the files in tests/structure/fixtures/ (copied from the shared reference data), in a fixed
-order and renamed data_b01 ... data_b21 so that no two share a name; about 270 KB.
-Run: /usr/bin/python3 scripts/make_cif_bench_file.py <output file>
+"""Writes the CIF-reader benchmark's files.
+  make_cif_bench_file.py OUTPUT.cif   the multi-block CIF: 21 data blocks, each a real block of the
+      files in tests/structure/fixtures/ (copied from the shared reference data), in a fixed order
+      and renamed data_b01 ... data_b21 so that no two share a name; about 270 KB.
+  make_cif_bench_file.py --si OUTPUT.cif   a small high-symmetry file: silicon, Fd-3m origin
+      choice 2, a = 5.431 A, Si on 8a (1/8,1/8,1/8), with all 192 operators of the group listed;
+      the operators are gemmi's (python3-gemmi, SpaceGroup('F d -3 m:2').operations()).
+Run with /usr/bin/python3.
 """
 import os
 import re
@@ -24,13 +28,32 @@ def block_text(name):
     return text[start.start():]
 
 
-def main():
+def multi_block():
     out = []
     for k in range(BLOCKS):
         body = block_text(SOURCES[k % len(SOURCES)])
         out.append(re.sub(r"^data_\S*", "data_b%02d" % (k + 1), body, count=1, flags=re.M))
-    with open(sys.argv[1], "w") as f:
-        f.write("\n".join(out))
+    return "\n".join(out)
+
+
+def silicon():
+    import gemmi
+    ops = [op.triplet() for op in gemmi.SpaceGroup("F d -3 m:2").operations()]
+    lines = ["data_Si", "_chemical_formula_sum 'Si'", "_cell_length_a 5.431", "_cell_length_b 5.431",
+             "_cell_length_c 5.431", "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+             "_symmetry_space_group_name_H-M 'F d -3 m'", "_space_group_IT_number 227", "loop_",
+             "_symmetry_equiv_pos_site_id", "_symmetry_equiv_pos_as_xyz"]
+    lines += ["%d '%s'" % (k + 1, op) for k, op in enumerate(ops)]
+    lines += ["loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+              "_atom_site_fract_z", "_atom_site_occupancy", "_atom_site_U_iso_or_equiv",
+              "Si1 Si 0.125 0.125 0.125 1.0 0.0060"]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    text = silicon() if sys.argv[1] == "--si" else multi_block()
+    with open(sys.argv[-1], "w") as f:
+        f.write(text)
 
 
 if __name__ == "__main__":

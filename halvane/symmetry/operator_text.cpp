@@ -2,11 +2,14 @@
 #include "halvane/symmetry/operator_text.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
+#include "halvane/base/math_state.h"
 #include "halvane/base/mathgen.h"
 #include "halvane/base/strings.h"
 
@@ -23,11 +26,27 @@ bool Is_Coordinate_Letter(char c)
 int Coordinate_Index(char c) { return text::To_Upper(c) - 'X'; }
 
 // Get_Fraction_Text packed into a 25-character work text and returned without trailing blanks.
+// The few values a group's texts use recur thousands of times in one build: the last texts are
+// kept, keyed by the value's bits and the tolerance the text depends on.
 std::string Fraction(float x)
 {
+    struct Kept {
+        std::uint64_t key = 0;
+        bool used = false;
+        std::string text;
+    };
+    thread_local std::array<Kept, 32> kept;
+    thread_local std::size_t next = 0;
+    const std::uint64_t key = std::uint64_t{std::bit_cast<std::uint32_t>(x)} << 32 |
+                              std::bit_cast<std::uint32_t>(mathgen::Math_Eps);
+    for (const Kept& k : kept)
+        if (k.used && k.key == key) return k.text;
     std::string t(25, ' ');
     strings::Get_Fraction_Text(x, t);
-    return std::string(text::Trimmed(t));
+    Kept& k = kept[next];
+    next = (next + 1) % kept.size();
+    k = {key, true, std::string(text::Trimmed(t))};
+    return k.text;
 }
 
 std::string Without_Blanks(std::string_view s) { return std::string(text::Trimmed(strings::Remove_Blanks(s))); }
@@ -152,8 +171,9 @@ void Build_Xyz_String(const math3d::Mat3_I& rot, const math3d::Vec3_SP& tr, std:
             row += Letters[j];
         }
         if (std::fabs(tr[i]) > Eps_Symm) row += Fraction(tr[i]);
-        row = text::Pad(row, 25);
-        row = Without_Blanks(row);
+        // A row of 25 characters at most, without blanks and a leading plus sign.
+        if (row.size() > 25) row.resize(25);
+        std::erase(row, text::Blank);
         if (!row.empty() && row[0] == '+') row.erase(0, 1);
         if (i > 0) result += ',';
         result += row;
@@ -197,10 +217,11 @@ void Build_Xyz_String_Real(const math3d::Mat3_SP& m, const math3d::Vec3_SP& tr, 
             if (row_sum <= Eps_Sum && !c.empty() && c[0] == '+') c.erase(0, 1);
             row += c;
         }
-        if (i > 0) result += ", ";
+        if (i > 0) result += ',';
         result += row;
     }
-    text::Assign(text, Without_Blanks(result));
+    std::erase(result, text::Blank);
+    text::Assign(text, result);
 }
 
 void Get_Operator_Type_Xyz(std::string_view text, bool& valid, std::string* kind)

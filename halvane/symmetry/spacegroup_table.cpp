@@ -26,15 +26,20 @@ static_assert(data::Setting_Rows.size() == Num_SpaceGroup_Rows);
 
 void Load_SpaceGroup_Table()
 {
-    tables::Load_In_Place(SpaceGroup_Table, data::Setting_Rows, [](const data::Setting_Row& d, SpaceGroup_Entry_Type& e) {
-        e.IT_Number = d.it;
-        e.HM_Symbol = d.hm;
-        e.Hall_Symbol = d.hall;
-        e.Laue_Code = d.laue;
-        e.Point_Group_Code = d.point_group;
-        e.Asu_Limits = d.asu;
-        e.Setting_Code = d.code;
-    });
+    static const std::vector<SpaceGroup_Entry_Type> rows = [] {
+        std::vector<SpaceGroup_Entry_Type> t;
+        tables::Load_In_Place(t, data::Setting_Rows, [](const data::Setting_Row& d, SpaceGroup_Entry_Type& e) {
+            e.IT_Number = d.it;
+            e.HM_Symbol = d.hm;
+            e.Hall_Symbol = d.hall;
+            e.Laue_Code = d.laue;
+            e.Point_Group_Code = d.point_group;
+            e.Asu_Limits = d.asu;
+            e.Setting_Code = d.code;
+        });
+        return t;
+    }();
+    Copy_In_Place(SpaceGroup_Table, rows);
 }
 
 void Deallocate_SpaceGroup_Table() { tables::Free_Table(SpaceGroup_Table); }

@@ -2,6 +2,7 @@
 // that its codes index; read directly by the space-group builder and the programs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,15 @@ struct SpaceGroup_Entry_Type {
     std::array<std::int32_t, 6> Asu_Limits{};
     text::Fixed_Text<5> Setting_Code;
 };
+
+// The table's load as Load_In_Place would write it, from rows made once by it: a copy into
+// texts of the same lengths allocates nothing, and the builder reloads the tables at every build.
+template <typename Entry>
+void Copy_In_Place(std::vector<Entry>& table, const std::vector<Entry>& rows)
+{
+    if (table.size() != rows.size()) table.resize(rows.size());
+    std::copy(rows.begin(), rows.end(), table.begin());
+}
 
 inline constexpr std::size_t Num_SpaceGroup_Rows = 612;
 

@@ -2,6 +2,7 @@
 #include "halvane/symmetry/spacegroup_type.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace halvane::symmetry {
 
@@ -23,7 +24,13 @@ const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at or
 
 void Reset_SpaceGroup(Space_Group_Type& spg)
 {
-    spg = Space_Group_Type{};
+    // Copied from a blank record, the texts reuse their storage: a fresh record would allocate
+    // each of the Wyckoff orbits' 1274 texts anew at every build.
+    static const Space_Group_Type blank{};
+    spg = blank;
+    std::vector<math3d::Vec3_SP>().swap(spg.Centring_Vectors);
+    std::vector<Symmetry_Operator_Type>().swap(spg.Ops);
+    std::vector<text::Fixed_Text<Op_Symbol_Length>>().swap(spg.Op_Symbols);
     for (auto& limits : spg.Asym_Unit) limits = {0.0f, 1.0f};
     Clear_Symmetry_Error();
 }

@@ -2,7 +2,11 @@
 #include "halvane/symmetry/wyckoff_positions.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
@@ -24,6 +28,20 @@ math3d::Vec3_SP Into_Cell(const math3d::Vec3_SP& t)
         r[i] = x - static_cast<float>(static_cast<int>(x));
     }
     return r;
+}
+
+// The bits of an image's matrix and translation: an image met before in the orbit was either
+// stored then or matched a stored one, so it is passed over without its texts.
+using Image_Bits = std::array<std::uint32_t, 12>;
+
+Image_Bits Bits_Of(const math3d::Mat3_SP& m, const math3d::Vec3_SP& t)
+{
+    Image_Bits b{};
+    for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t c = 0; c < 3; ++c) b[3 * a + c] = std::bit_cast<std::uint32_t>(m[a][c]);
+        b[9 + a] = std::bit_cast<std::uint32_t>(t[a]);
+    }
+    return b;
 }
 
 bool Stored(const Wyckoff_Orbit_Type& orbit, const std::string& text)
@@ -82,6 +100,7 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
         const int count = std::clamp(entry->Num_Special, 0, Max_Wyckoff_Orbits);
         spg.Wyckoff.Num_Orbits = count;
         std::string image(Position_Length, ' '), shifted(Position_Length, ' ');
+        std::vector<Image_Bits> seen;
         for (int i = 0; i < count; ++i) {
             Wyckoff_Orbit_Type& orbit = spg.Wyckoff.Orbits[static_cast<std::size_t>(i)];
             for (auto& p : orbit.Positions) p = "";
@@ -97,6 +116,7 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
             math3d::Vec3_SP t0{};
             Read_Xyz_Operator(representative, 1, r0, &t0);
             Symmetry_Error = false;  // the triplet's matrix is singular by nature
+            seen.clear();
 
             for (int k = 1; k < without_centring; ++k) {
                 const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
@@ -113,6 +133,9 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
                     t[a] = s + op.Tr[a];
                 }
                 t = Into_Cell(t);
+                const Image_Bits bits = Bits_Of(m, t);
+                if (std::find(seen.begin(), seen.end(), bits) != seen.end()) continue;
+                seen.push_back(bits);
                 Build_Xyz_String_Real(m, t, image);
                 bool is_new = !Stored(orbit, image);
                 for (int j = 1; j < n_centring && is_new; ++j) {

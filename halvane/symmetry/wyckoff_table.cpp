@@ -2,6 +2,7 @@
 #include "halvane/symmetry/wyckoff_table.h"
 
 #include "halvane/base/table_loader.h"
+#include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/wyckoff_table_data.h"
 
 namespace halvane::symtab {
@@ -11,11 +12,16 @@ static_assert(data::Wyckoff_Rows[0].texts.size() == Max_Special_Positions);
 
 void Load_Wyckoff_Table()
 {
-    tables::Load_In_Place(Wyckoff_Table, data::Wyckoff_Rows, [](const data::Wyckoff_Row& d, Wyckoff_Entry_Type& e) {
-        e.HM_Symbol = d.hm;
-        e.Num_Special = d.num_special;
-        for (std::size_t k = 0; k < Max_Special_Positions; ++k) e.Representatives[k] = d.texts[k] ? d.texts[k] : "";
-    });
+    static const std::vector<Wyckoff_Entry_Type> rows = [] {
+        std::vector<Wyckoff_Entry_Type> t;
+        tables::Load_In_Place(t, data::Wyckoff_Rows, [](const data::Wyckoff_Row& d, Wyckoff_Entry_Type& e) {
+            e.HM_Symbol = d.hm;
+            e.Num_Special = d.num_special;
+            for (std::size_t k = 0; k < Max_Special_Positions; ++k) e.Representatives[k] = d.texts[k] ? d.texts[k] : "";
+        });
+        return t;
+    }();
+    Copy_In_Place(Wyckoff_Table, rows);
 }
 
 void Deallocate_Wyckoff_Table() { tables::Free_Table(Wyckoff_Table); }
