@@ -19,7 +19,7 @@ namespace {
 using I64 = std::int64_t;
 using simd::V;
 constexpr I64 CW = simd::Width / 2;  // complex values in a vector
-constexpr int Max_Length = 1 << 16;
+constexpr int Max_Length = 1 << 21;
 constexpr std::size_t Kept_Plans = 8;
 
 using simd::Z;
