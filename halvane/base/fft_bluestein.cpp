@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "halvane/base/fft_plan_cache.h"
 #include "halvane/base/fft_simd.h"
 #include "halvane/base/fft_stockham.h"
 
@@ -158,28 +159,13 @@ std::unique_ptr<Plan> Make_Plan(int n, bool inverse)
     return plan;
 }
 
-struct Kept {
-    std::unique_ptr<Plan> plan;  // nullptr: the length has no chirp-z plan
-    int n = 0;
-    bool inverse = false;
-};
-
 }  // namespace
 
 const Plan* Plan_For(int n, bool inverse)
 {
     if (n < 2 || n > Max_Length || Smooth(n)) return nullptr;
-    thread_local std::vector<Kept> kept;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        if (kept[i].n == n && kept[i].inverse == inverse) {
-            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
-                        kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return kept.front().plan.get();
-        }
-    std::unique_ptr<Plan> plan = Make_Plan(n, inverse);
-    if (kept.size() == Kept_Plans) kept.pop_back();
-    kept.insert(kept.begin(), Kept{std::move(plan), n, inverse});
-    return kept.front().plan.get();
+    thread_local Plan_Cache<Plan, Kept_Plans> kept;
+    return kept.Get(n, inverse, Make_Plan);
 }
 
 void Run(const Plan& plan, const CF* x, std::ptrdiff_t stride, float scale, CF* out)
