@@ -1,7 +1,12 @@
-// Speed of the FFT module beside FFTW (single precision, same data): 1D mixed radix, split radix,
-// the 3D density-map transform and the mixed-radix transform of a 3D array.
+// Speed of the FFT module beside FFTW (single precision, same data): 1D at the lengths Pairdist
+// uses (1009, 3801, 9981), a mixed prime length (20001) and lengths without prime factors above 5,
+// the 3D density-map transform and the mixed-radix transform of a 3D array. The 1D cases also
+// give their error against FFTW's double-precision transform (counter "err": the rms of the
+// error over the rms of the values).
+//   bench/interleaved_best.sh fft_bench 'BM_FFT_1D|BM_FFTW_1D' BM_FFT_1D BM_FFTW_1D
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstring>
@@ -34,8 +39,35 @@ std::vector<Complex> Data(std::size_t n)
 
 void Lengths(benchmark::internal::Benchmark* b)
 {
-    for (int n : {1024, 4096, 3 * 4096, 1000}) b->Arg(n);
+    for (int n : {1009, 3801, 9981, 20001, 1000, 1024, 4096, 3 * 4096, 20000, 65536}) b->Arg(n);
 }
+
+#ifdef BREMTOK_BENCH_FFTW
+// The rms error of y (the forward transform of x, scaled by `scale`) over the rms size of
+// FFTW's double-precision transform.
+double Error_Against_Double(const std::vector<Complex>& x, const Complex* y, double scale)
+{
+    const int n = static_cast<int>(x.size());
+    fftw_complex* in = fftw_alloc_complex(n);
+    fftw_complex* out = fftw_alloc_complex(n);
+    fftw_plan p = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
+    for (int i = 0; i < n; ++i) {
+        in[i][0] = x[i].real();
+        in[i][1] = x[i].imag();
+    }
+    fftw_execute(p);
+    double e = 0.0, s = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double re = out[i][0] * scale, im = out[i][1] * scale;
+        e += (y[i].real() - re) * (y[i].real() - re) + (y[i].imag() - im) * (y[i].imag() - im);
+        s += re * re + im * im;
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(out);
+    return std::sqrt(e / s);
+}
+#endif
 
 void BM_FFT_1D(benchmark::State& state)
 {
@@ -45,6 +77,9 @@ void BM_FFT_1D(benchmark::State& state)
         benchmark::DoNotOptimize(y.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+#ifdef BREMTOK_BENCH_FFTW
+    state.counters["err"] = Error_Against_Double(x, halvane::fft::FFT_1D(x).data(), 1.0 / std::sqrt(static_cast<double>(x.size())));
+#endif
 }
 BENCHMARK(BM_FFT_1D)->Apply(Lengths);
 
@@ -59,19 +94,6 @@ void BM_FFT_ND_1D_InPlace(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FFT_ND_1D_InPlace)->Apply(Lengths);
-
-void BM_Split_Radix_FFT(benchmark::State& state)
-{
-    const std::vector<Complex> x = Data(state.range(0));
-    std::vector<Complex> y = x;
-    for (auto _ : state) {
-        std::memcpy(y.data(), x.data(), x.size() * sizeof(Complex));
-        halvane::fft::Split_Radix_FFT(y);
-        benchmark::DoNotOptimize(y.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_Split_Radix_FFT)->Arg(1024)->Arg(4096);
 
 void BM_FFT_3D(benchmark::State& state)
 {
@@ -117,6 +139,7 @@ void BM_FFTW_1D(benchmark::State& state)
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["err"] = Error_Against_Double(x, reinterpret_cast<const Complex*>(out), 1.0);
     fftwf_destroy_plan(p);
     fftwf_free(in);
     fftwf_free(out);

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """cctbx's fft_map(...).apply_volume_scaling() on the reflection files that
-fourier_synthesis_bench --dump=DIR writes (python3-cctbx):
+fourier_synthesis_bench --dump=DIR writes (python3-cctbx), and a bare numpy inverse FFT
+(numpy.fft.ifftn, complex128) of each grid:
 
     fourier_synthesis_cctbx.py DIR [REPEATS]
 
@@ -8,21 +9,25 @@ Each file: "n group", then h k l Fo phase. The cell is cubic of n/4 A, the gridd
 benchmark's n^3 (pre_determined_n_real). Timed per file, best of REPEATS: the complex
 coefficients into a Miller array are set up outside, fft_map (symmetry expansion into the grid
 and the transform) and the volume scaling inside, as the benchmark times our synthesis.
-Prints one line per file: the name and the best time in ms.
+Prints one line per file: the name and the best time in ms; then one line per grid,
+"ifftn_n<N>" and the best time in ms of the bare transform of random values on it.
 """
 import sys
 import time
 from pathlib import Path
 
+import numpy as np
 from cctbx import crystal, maptbx, miller
 from cctbx.array_family import flex
 
 folder = Path(sys.argv[1])
+grids = set()
 repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 for path in sorted(folder.glob("n*_nref*_group*.txt")):
     lines = path.read_text().splitlines()
     first = lines[0].split(maxsplit=1)
     n, group = int(first[0]), first[1]
+    grids.add(n)
     a = n * 0.25
     cs = crystal.symmetry(unit_cell=(a, a, a, 90, 90, 90), space_group_symbol=group)
     idx = flex.miller_index()
@@ -42,3 +47,12 @@ for path in sorted(folder.glob("n*_nref*_group*.txt")):
         m = ma.fft_map(crystal_gridding=cg).apply_volume_scaling()
         best = min(best, time.perf_counter() - t0)
     print(f"{path.stem} {best * 1e3:.3f}")
+rng = np.random.default_rng(7)
+for n in sorted(grids):
+    x = rng.uniform(-1.0, 1.0, (n, n, n)) + 1j * rng.uniform(-1.0, 1.0, (n, n, n))
+    best = float("inf")
+    for _ in range(max(repeats, 5)):
+        t0 = time.perf_counter()
+        np.fft.ifftn(x)
+        best = min(best, time.perf_counter() - t0)
+    print(f"ifftn_n{n} {best * 1e3:.3f}")

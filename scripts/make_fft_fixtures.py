@@ -12,8 +12,8 @@ Run with /usr/bin/python3 (Debian's numpy) from the repository root:
 File format (one file per family), '#' lines are comments. A case is a header line
     case <seed> <flag> <rank> <n1> .. <nr> <nsel> <d1> .. <dsel> <nstored>
 followed by nstored lines "<k> <re> <im>": k the flat column-major index (from 0) of a stored
-output value. The flag is 0/1 (forward/inverse) for fft_mixed.txt and fft_split.txt and the mode
-(1/-1) for fft_3d.txt; fft_split.txt and fft_3d.txt have nsel = 0.
+output value. The flag is 0/1 (forward/inverse) for fft_mixed.txt and fft_accuracy.txt and the
+mode (1/-1) for fft_3d.txt, which has nsel = 0.
 """
 import os
 
@@ -21,6 +21,8 @@ import numpy as np
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "base", "fixtures")
 MAX_ALL = 512  # larger outputs store a sample of MAX_ALL/4 values
+# Prime, mixed prime and 2^a 3^b 5^c lengths of the error bounds (those of Pairdist among them).
+ACCURACY_LENGTHS = [1009, 3801, 9981, 10007, 20001, 65537, 12288, 20000]
 
 
 def lcg_values(seed, count):
@@ -99,16 +101,13 @@ def main():
             x = complex_input(seed, int(np.prod(shape)))
             write_case(f, seed, inverse, shape, sel, mixed_reference(x, shape, sel, inverse))
 
-    with open(os.path.join(OUT, "fft_split.txt"), "w") as f:
-        f.write("# Split_Radix_FFT references (numpy.fft): forward unscaled, inverse scaled 1/n\n")
+    with open(os.path.join(OUT, "fft_accuracy.txt"), "w") as f:
+        f.write("# FFT_1D references (numpy.fft, double precision), scaled 1/sqrt(n), for the error bounds\n")
         seed = 5000
-        for l in list(range(1, 13)) + [16, 20]:
+        for n in ACCURACY_LENGTHS:
             for inverse in (0, 1):
                 seed += 1
-                n = 2 ** l
-                x = complex_input(seed, n)
-                y = np.fft.ifft(x) if inverse else np.fft.fft(x)
-                write_case(f, seed, inverse, [n], [], y)
+                write_case(f, seed, inverse, [n], [1], mixed_reference(complex_input(seed, n), [n], [1], inverse))
 
     with open(os.path.join(OUT, "fft_3d.txt"), "w") as f:
         f.write("# FFT_3D references (numpy.fft): mode 1 = sum exp(+2 pi i ...), mode -1 = (1/N) sum exp(-...)\n")

@@ -67,6 +67,13 @@ Operator_Phase Phase_Of(const halvane::math3d::Vec3_SP& t)
     return p;
 }
 
+// a b as the complex product computes it for finite values, without its checks for infinities
+// and NaNs (a branch per product in the expansion's inner loop).
+inline Complex Times(Complex a, Complex b)
+{
+    return Complex(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
+}
+
 }  // namespace
 
 void Fourier_Synthesis(Fourier_Job& job)
@@ -81,15 +88,17 @@ void Fourier_Synthesis(Fourier_Job& job)
 
     if (job.Rho.allocated()) job.Rho.deallocate();
     if (!job.Rho.allocate(g[0], g[1], g[2])) return Job_Error(job, "Allocating memory for RHO array");
-    job.Rho.fill(0.0f);
     const std::int64_t nx = g[0], ny = g[1], nz = g[2];
     const std::int64_t n_points = nx * ny * nz;
     std::vector<Complex> work;
+    // Every point of the map is written from the transform; cleared only when there is none.
     try {
         work.assign(static_cast<std::size_t>(n_points), Complex(0.0f, 0.0f));
     } catch (const std::bad_alloc&) {
+        job.Rho.fill(0.0f);
         return Job_Error(job, "Allocating memory for Re[RHO]");
     } catch (const std::length_error&) {
+        job.Rho.fill(0.0f);
         return Job_Error(job, "Allocating memory for Re[RHO]");
     }
 
@@ -103,12 +112,26 @@ void Fourier_Synthesis(Fourier_Job& job)
         roots[m] = Complex(static_cast<float>(std::cos(arg)), static_cast<float>(std::sin(arg)));
     }
     std::vector<Operator_Phase> phases(n_ops);
-    for (std::size_t o = 0; o < n_ops; ++o) phases[o] = Phase_Of(ops[o].Tr);
+    for (std::size_t o = 0; o < n_ops; ++o) {
+        phases[o] = Phase_Of(ops[o].Tr);
+        for (int& v : phases[o].t24) v = ((v % Root_Order) + Root_Order) % Root_Order;
+    }
+    // An operator whose rotation a later one repeats (a centring partner) writes the points the
+    // later one writes again, before it: only the last of each rotation changes the grid.
+    std::vector<std::size_t> last_ops;
+    for (std::size_t o = 0; o < n_ops; ++o) {
+        bool repeated = false;
+        for (std::size_t o2 = o + 1; o2 < n_ops && !repeated; ++o2) repeated = ops[o2].Rot == ops[o].Rot;
+        if (!repeated) last_ops.push_back(o);
+    }
     for (const Fourier_Reflection& r : job.Reflections) {
         if (r.S < job.S_Min || r.S > job.S_Max || r.F_Obs < job.Sigma_Cut * r.F_Obs_Std) continue;
         ++job.N_Used;
         const Complex f = Complex(r.Coef_Re, r.Coef_Im) / volume;
-        for (std::size_t o = 0; o < n_ops; ++o) {
+        // h.t24 modulo 24 from the indices modulo 24 (small non-negative products).
+        std::array<int, 3> h24{};
+        for (int a = 0; a < 3; ++a) h24[a] = ((r.HKL[a] % Root_Order) + Root_Order) % Root_Order;
+        for (const std::size_t o : last_ops) {
             const auto& rot = ops[o].Rot;
             const auto& t = ops[o].Tr;
             std::array<std::int64_t, 3> hp{};
@@ -118,15 +141,13 @@ void Fourier_Synthesis(Fourier_Job& job)
             Complex gval = f;
             if (!patterson && phases[o].tabulated) {
                 const auto& t24 = phases[o].t24;
-                const std::int64_t m = static_cast<std::int64_t>(r.HKL[0]) * t24[0] +
-                                       static_cast<std::int64_t>(r.HKL[1]) * t24[1] +
-                                       static_cast<std::int64_t>(r.HKL[2]) * t24[2];
-                gval = f * roots[static_cast<std::size_t>(((m % Root_Order) + Root_Order) % Root_Order)];
+                const int m = h24[0] * t24[0] + h24[1] * t24[1] + h24[2] * t24[2];
+                gval = Times(f, roots[static_cast<std::size_t>(m % Root_Order)]);
             } else if (!patterson) {
                 const double ht = static_cast<double>(r.HKL[0]) * t[0] + static_cast<double>(r.HKL[1]) * t[1] +
                                   static_cast<double>(r.HKL[2]) * t[2];
                 const double arg = -Two_Pi * (ht - std::floor(ht));
-                gval = f * Complex(static_cast<float>(std::cos(arg)), static_cast<float>(std::sin(arg)));
+                gval = Times(f, Complex(static_cast<float>(std::cos(arg)), static_cast<float>(std::sin(arg))));
             }
             const std::int64_t ip = Fold(hp[0], nx) + nx * (Fold(hp[1], ny) + ny * Fold(hp[2], nz));
             const std::int64_t im = Fold(-hp[0], nx) + nx * (Fold(-hp[1], ny) + ny * Fold(-hp[2], nz));

@@ -9,7 +9,9 @@ namespace halvane::fft::detail {
 
 namespace {
 
-// The circular convolution of f (rotated by half the length, its middle sample first) with g.
+// The circular convolution of f (rotated by half the length, its middle sample first) with g,
+// over sqrt(n) (the transforms are scaled by 1/sqrt(n) each way): the callers' normalisation to
+// unit area takes the factor out.
 std::vector<Complex> Circular(std::span<const float> fs, std::span<const float> gs)
 {
     const std::size_t n = fs.size(), half = n / 2;
@@ -18,13 +20,14 @@ std::vector<Complex> Circular(std::span<const float> fs, std::span<const float> 
         F[i < half ? i + half : i - half] = Complex(fs[i], 0.0f);
         G[i] = Complex(gs[i], 0.0f);
     }
-    Split_Radix_FFT(Vector_View(F));
-    Split_Radix_FFT(Vector_View(G));
+    const int shape[1] = {static_cast<int>(n)};
+    FFT_ND(Vector_View(F), shape);
+    FFT_ND(Vector_View(G), shape);
     for (std::size_t k = 0; k < n; ++k) {
         const float a = F[k].real(), b = F[k].imag(), c = G[k].real(), d = G[k].imag();
         F[k] = Complex(a * c - b * d, a * d + b * c);
     }
-    Split_Radix_FFT(Vector_View(F), "INV");
+    FFT_ND(Vector_View(F), shape, std::nullopt, true);
     return F;
 }
 

@@ -1,12 +1,11 @@
 // Fast Fourier transforms of single-precision complex data: the chief header of the FFT module
-// (split radix on power-of-two vectors, mixed radix on arrays of one to seven dimensions, the
-// three-dimensional transform of density maps and FFT convolution of sampled functions).
+// (arrays of one to seven dimensions, the three-dimensional transform of density maps and FFT
+// convolution of sampled functions).
 //
 // Conventions shared by the module:
 // - Complex values are std::complex<float>; all arithmetic is single precision.
-// - Both one- and many-dimensional families use the kernel exp(-2 pi i jk/n) forward and
-//   exp(+2 pi i jk/n) inverse; the split-radix family scales the inverse by 1/n, the mixed-radix
-//   family both directions by 1/sqrt(N). FFT_3D (fft_3d.h) has its own signs.
+// - The kernel is exp(-2 pi i jk/n) forward and exp(+2 pi i jk/n) inverse, both directions
+//   scaled by 1/sqrt(N). FFT_3D (fft_3d.h) has its own signs and scaling.
 // - Arrays of several dimensions are column-major: element (i1, ..., ir), counted from 1, lies
 //   at 1 + (i1-1) + n1 (i2-1) + n1 n2 (i3-1) + ... of the flat vector.
 // - The module prints nothing and has no error pair: it reports through status integers.
@@ -18,7 +17,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace halvane::fft {
@@ -92,20 +90,6 @@ Array_View<R> View(const Complex_Array<R>& a)
     return v;
 }
 
-// ---- Split-radix family: power-of-two lengths 2 .. 2^20 -------------------------------------
-
-// Transforms x in place. The inverse is selected by a direction equal to "INV" (blank-padded,
-// case-sensitive) and scaled by 1/n; the forward transform is not scaled. A length that is not
-// a power of two from 2 to 2^20 is refused, x unchanged (status 1 when given; 0 when done).
-void Split_Radix_FFT(Vector_View x, std::optional<std::string_view> direction = std::nullopt,
-                     int* status = nullptr);
-
-// The transform of a copy of x, which is unchanged. A refused length gives the unchanged copy
-// (and status 1 when a status is given).
-std::vector<Complex> Split_Radix_FFT_Copy(Const_Vector_View x,
-                                          std::optional<std::string_view> direction = std::nullopt,
-                                          int* status = nullptr);
-
 // ---- Mixed-radix family: any lengths, 1 to 7 dimensions, scaled by 1/sqrt(N) -----------------
 
 // Transforms the array of the given shape held in data, in place, along the selected
@@ -115,8 +99,11 @@ std::vector<Complex> Split_Radix_FFT_Copy(Const_Vector_View x,
 // without a status the allocation failure propagates as std::bad_alloc). A shape of no or more
 // than seven extents, an extent below 1, a selected number outside 1..r or a data vector
 // shorter than the product of the shape are refused (Status_Refused, data untouched).
-// Prime factors from 200 on go through a chirp-z convolution, so every length is O(N log N);
-// a slice (stride other than 1) is transformed through a contiguous copy.
+// Contiguous vectors (the first dimension) of lengths 2^a 3^b 5^c up to 2^21 take the
+// self-sorting transform, those of other lengths up to 2^20 a chirp-z convolution over such a
+// length; other dimensions take Singleton's passes, whose prime factors from 200 on go through a
+// chirp-z convolution, so every length is O(N log N). A slice (stride other than 1) is
+// transformed through a contiguous copy.
 void FFT_ND(Vector_View data, std::span<const int> shape,
             std::optional<std::span<const int>> dims = std::nullopt,
             std::optional<bool> inverse = std::nullopt, int* status = nullptr);

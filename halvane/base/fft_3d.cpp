@@ -2,15 +2,14 @@
 // on an axis of odd exponent) with rotations from a quarter-wave sine table and a bit-reversal
 // table, then a bit-reversal reordering of every axis.
 //
-// The work copy is kept as separate real and imaginary arrays. Lines along an axis are taken a
-// few dozen at a time into a small buffer with the line index fastest, so every butterfly runs
-// over contiguous values of one rotation; the first two axes are done slab by slab (one i3 at
-// a time) while the slab is in cache. The bit reversal of an axis is applied as its results
-// leave the buffer, the last axis's straight into the caller's array.
+// The transform runs in the array itself (an array of other strides through a contiguous copy).
+// Lines along an axis are taken a few dozen at a time into a small buffer, split into real and
+// imaginary rows with the line index fastest, so every butterfly runs over contiguous values of
+// one rotation; the first two axes are done slab by slab (one i3 at a time) while the slab is in
+// cache. The bit reversal of an axis is applied as its results leave the buffer.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "halvane/base/fft_3d.h"
@@ -231,29 +230,6 @@ BREMTOK_FFT_CLONES void Gather_Lines(const Complex* src, std::ptrdiff_t row, int
         }
 }
 
-// The inverse movement into rows of n floats (line l at dst + l n), element k of a line taken
-// from buffer row map[k] (the bit reversal of the axis).
-BREMTOK_FFT_CLONES void Scatter_Lines(const float* br, const float* bi, int L, int n, const int* map, float* dr,
-                                      float* di)
-{
-    for (int l8 = 0; l8 < L; l8 += 8)
-        for (int j8 = 0; j8 < n; j8 += 8) {
-            simd::V R[8], I[8];
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) {
-                R[k] = simd::Load(br + static_cast<I64>(map[j8 + k]) * L + l8);
-                I[k] = simd::Load(bi + static_cast<I64>(map[j8 + k]) * L + l8);
-            }
-            simd::Transpose8(R);
-            simd::Transpose8(I);
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) {
-                simd::Store(dr + static_cast<I64>(l8 + k) * n + j8, R[k]);
-                simd::Store(di + static_cast<I64>(l8 + k) * n + j8, I[k]);
-            }
-        }
-}
-
 // L complex values (re, sign im) to contiguous dst.
 BREMTOK_FFT_CLONES void Interleave(const float* re, const float* im, int L, float sign, Complex* dst)
 {
@@ -268,6 +244,46 @@ BREMTOK_FFT_CLONES void Interleave(const float* re, const float* im, int L, floa
     for (; l < L; ++l) dst[l] = Complex(re[l], sign * im[l]);
 }
 
+// The inverse movement into lines of n complex values (line l at dst + l row), element k of a
+// line taken from buffer row map[k].
+BREMTOK_FFT_CLONES void Scatter_Lines_Complex(const float* br, const float* bi, int L, int n, const int* map,
+                                              Complex* dst, std::ptrdiff_t row)
+{
+    for (int l8 = 0; l8 < L; l8 += 8)
+        for (int j8 = 0; j8 < n; j8 += 8) {
+            simd::V R[8], I[8];
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                R[k] = simd::Load(br + static_cast<I64>(map[j8 + k]) * L + l8);
+                I[k] = simd::Load(bi + static_cast<I64>(map[j8 + k]) * L + l8);
+            }
+            simd::Transpose8(R);
+            simd::Transpose8(I);
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                float* d = reinterpret_cast<float*>(dst + (l8 + k) * row + j8);
+                simd::Store(d, BREMTOK_SHUFFLE2(R[k], I[k], 0, 8, 1, 9, 2, 10, 3, 11));
+                simd::Store(d + 8, BREMTOK_SHUFFLE2(R[k], I[k], 4, 12, 5, 13, 6, 14, 7, 15));
+            }
+        }
+}
+
+// L contiguous complex values into their real and imaginary parts.
+BREMTOK_FFT_CLONES void Deinterleave(const Complex* src, int L, float* re, float* im)
+{
+    const float* s = reinterpret_cast<const float*>(src);
+    int l = 0;
+    for (; l + simd::Width <= L; l += simd::Width) {
+        const simd::V u = simd::Load(s + 2 * l), w = simd::Load(s + 2 * l + 8);
+        simd::Store(re + l, simd::Real_Parts(u, w));
+        simd::Store(im + l, simd::Imag_Parts(u, w));
+    }
+    for (; l < L; ++l) {
+        re[l] = src[l].real();
+        im[l] = src[l].imag();
+    }
+}
+
 std::vector<int> Bit_Reversal(int n, int m)
 {
     std::vector<int> r(n, 0);
@@ -278,6 +294,50 @@ std::vector<int> Bit_Reversal(int n, int m)
         r[j] = v;
     }
     return r;
+}
+
+// FFT_3D on a contiguous array, each axis's results stored back into it (interleaved): no work
+// copy the size of the map.
+void In_Place(Complex* data, int n1, int n2, int n3, const int* m, const std::vector<Rotation>& rot, bool inverse)
+{
+    const I64 slab = static_cast<I64>(n1) * n2;
+    const int L1 = std::clamp(2048 / n1, 8, 64);
+    const int L2 = std::min(std::clamp(32768 / n2, 8, 256), n1);
+    const int L3 = std::clamp(32768 / n3, 8, 256);
+    const I64 buf = std::max({static_cast<I64>(L1) * n1, static_cast<I64>(L2) * n2, static_cast<I64>(L3) * n3});
+    std::vector<float> br(buf), bi(buf);
+    const float rN = 1.0f / static_cast<float>(slab * n3);
+    const float sre = inverse ? rN : 1.0f, sim = inverse ? -rN : 1.0f;
+    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
+    for (int i3 = 0; i3 < n3; ++i3) {
+        Complex* sl = data + i3 * slab;
+        for (int l0 = 0; l0 < n2; l0 += L1) {
+            const int L = std::min(L1, n2 - l0);
+            Gather_Lines(sl + static_cast<I64>(l0) * n1, n1, L, n1, sre, sim, br.data(), bi.data());
+            Lines(br.data(), bi.data(), L, n1, m[0], rot);
+            Scatter_Lines_Complex(br.data(), bi.data(), L, n1, rv1.data(), sl + static_cast<I64>(l0) * n1, n1);
+        }
+        for (int l0 = 0; l0 < n1; l0 += L2) {
+            const int L = std::min(L2, n1 - l0);
+            for (int j = 0; j < n2; ++j)
+                Deinterleave(sl + static_cast<I64>(j) * n1 + l0, L, br.data() + static_cast<I64>(j) * L,
+                             bi.data() + static_cast<I64>(j) * L);
+            Lines(br.data(), bi.data(), L, n2, m[1], rot);
+            for (int j = 0; j < n2; ++j)
+                Interleave(br.data() + static_cast<I64>(j) * L, bi.data() + static_cast<I64>(j) * L, L, 1.0f,
+                           sl + static_cast<I64>(rv2[j]) * n1 + l0);
+        }
+    }
+    const float sgn = inverse ? -1.0f : 1.0f;
+    for (I64 l0 = 0; l0 < slab; l0 += L3) {
+        const int L = static_cast<int>(std::min<I64>(L3, slab - l0));
+        for (int j = 0; j < n3; ++j)
+            Deinterleave(data + j * slab + l0, L, br.data() + static_cast<I64>(j) * L, bi.data() + static_cast<I64>(j) * L);
+        Lines(br.data(), bi.data(), L, n3, m[2], rot);
+        for (int j = 0; j < n3; ++j)
+            Interleave(br.data() + static_cast<I64>(j) * L, bi.data() + static_cast<I64>(j) * L, L, sgn,
+                       data + rv3[j] * slab + l0);
+    }
 }
 
 }  // namespace
@@ -303,94 +363,20 @@ void FFT_3D(const Array3_Ref& a, int mode, int& status)
     if (mode == 0) return;
 
     const int n1 = a.shape[0], n2 = a.shape[1], n3 = a.shape[2];
-    const I64 slab = static_cast<I64>(n1) * n2, N = slab * n3;
+    const I64 slab = static_cast<I64>(n1) * n2;
     const std::ptrdiff_t s1 = a.stride[0], s2 = a.stride[1], s3 = a.stride[2];
-    // Every element is written before it is read: no clearing of 2 N floats.
-    std::unique_ptr<float[]> wr_(new float[N]), wi_(new float[N]);
-    float* const wr = wr_.get();
-    float* const wi = wi_.get();
-    // Lines at once: the first axis's are transposed, so few (the buffer stays in the first
-    // cache level); the others are rows of the slab or of the array, so many (long runs).
-    const int L1 = std::clamp(2048 / n1, 8, 64);
-    const int L2 = std::min(std::clamp(32768 / n2, 8, 256), n1);
-    const int L3 = std::clamp(32768 / n3, 8, 256);
-    const I64 buf = std::max({static_cast<I64>(L1) * n1, static_cast<I64>(L2) * n2, static_cast<I64>(L3) * n3});
-    std::vector<float> br(buf), bi(buf);
-    // N is a power of two: multiplying by 1/N divides exactly.
-    const float rN = 1.0f / static_cast<float>(N);
-    const bool inverse = mode < 0;
-    const float sre = inverse ? rN : 1.0f, sim = inverse ? -rN : 1.0f;
-
-    // The bit reversal of each axis is applied as soon as that axis is done (it commutes with
-    // the passes along the other axes): axis 1 and 2 on their way back into the slab, axis 3
-    // on the way into the caller's array.
-    const std::vector<int> rv1 = Bit_Reversal(n1, m[0]), rv2 = Bit_Reversal(n2, m[1]), rv3 = Bit_Reversal(n3, m[2]);
-    for (int i3 = 0; i3 < n3; ++i3) {
-        float* sr = wr + i3 * slab;
-        float* si = wi + i3 * slab;
-        // Axis 1, straight from the caller's array (conjugated and divided by N for the
-        // inverse), L1 lines i2 at a time transposed into the buffer.
-        for (int l0 = 0; l0 < n2; l0 += L1) {
-            const int L = std::min(L1, n2 - l0);  // a multiple of 8, as n1 is
-            if (s1 == 1) {
-                Gather_Lines(a.data + l0 * s2 + i3 * s3, s2, L, n1, sre, sim, br.data(), bi.data());
-            } else {
-                for (int l = 0; l < L; ++l) {
-                    const Complex* src = a.data + (l0 + l) * s2 + i3 * s3;
-                    for (int j = 0; j < n1; ++j) {
-                        const Complex v = src[j * s1];
-                        br[static_cast<I64>(j) * L + l] = v.real() * sre;
-                        bi[static_cast<I64>(j) * L + l] = v.imag() * sim;
-                    }
-                }
-            }
-            Lines(br.data(), bi.data(), L, n1, m[0], rot);
-            Scatter_Lines(br.data(), bi.data(), L, n1, rv1.data(), sr + static_cast<I64>(l0) * n1,
-                          si + static_cast<I64>(l0) * n1);
-        }
-        // Axis 2 on the slab while it is in cache: lines i1 .. i1+L-1, rows n1 apart.
-        for (int l0 = 0; l0 < n1; l0 += L2) {
-            const int L = std::min(L2, n1 - l0);
-            for (int j = 0; j < n2; ++j) {
-                std::copy_n(sr + static_cast<I64>(j) * n1 + l0, L, br.data() + static_cast<I64>(j) * L);
-                std::copy_n(si + static_cast<I64>(j) * n1 + l0, L, bi.data() + static_cast<I64>(j) * L);
-            }
-            Lines(br.data(), bi.data(), L, n2, m[1], rot);
-            for (int j = 0; j < n2; ++j) {
-                std::copy_n(br.data() + static_cast<I64>(j) * L, L, sr + static_cast<I64>(rv2[j]) * n1 + l0);
-                std::copy_n(bi.data() + static_cast<I64>(j) * L, L, si + static_cast<I64>(rv2[j]) * n1 + l0);
-            }
-        }
-    }
-    // Axis 3 on lines (i1, i2) of the whole array, rows slab apart; the results go straight
-    // back to the caller's array, conjugated for the inverse.
-    const bool contiguous = s1 == 1 && s2 == n1 && s3 == slab;
-    std::vector<std::ptrdiff_t> dst(contiguous ? 0 : L3);
-    const float sgn = inverse ? -1.0f : 1.0f;
-    for (I64 l0 = 0; l0 < slab; l0 += L3) {
-        const int L = static_cast<int>(std::min<I64>(L3, slab - l0));
-        for (int j = 0; j < n3; ++j) {
-            std::copy_n(wr + j * slab + l0, L, br.data() + static_cast<I64>(j) * L);
-            std::copy_n(wi + j * slab + l0, L, bi.data() + static_cast<I64>(j) * L);
-        }
-        Lines(br.data(), bi.data(), L, n3, m[2], rot);
-        if (contiguous) {
-            for (int j = 0; j < n3; ++j)
-                Interleave(br.data() + static_cast<I64>(j) * L, bi.data() + static_cast<I64>(j) * L, L, sgn,
-                           a.data + rv3[j] * slab + l0);
-            continue;
-        }
-        for (int l = 0; l < L; ++l) {
-            const I64 e = l0 + l;
-            dst[l] = (e & (n1 - 1)) * s1 + (e >> m[0]) * s2;
-        }
-        for (int j = 0; j < n3; ++j) {
-            Complex* out = a.data + rv3[j] * s3;
-            const float* pr = br.data() + static_cast<I64>(j) * L;
-            const float* pi = bi.data() + static_cast<I64>(j) * L;
-            for (int l = 0; l < L; ++l) out[dst[l]] = Complex(pr[l], sgn * pi[l]);
-        }
-    }
+    if (s1 == 1 && s2 == n1 && s3 == slab) return In_Place(a.data, n1, n2, n3, m, rot, mode < 0);
+    // Any other layout through a contiguous copy.
+    std::vector<Complex> copy(static_cast<std::size_t>(slab * n3));
+    auto each = [&](auto&& move) {
+        std::size_t e = 0;
+        for (int i3 = 0; i3 < n3; ++i3)
+            for (int i2 = 0; i2 < n2; ++i2)
+                for (int i1 = 0; i1 < n1; ++i1) move(copy[e++], a.data[i1 * s1 + i2 * s2 + i3 * s3]);
+    };
+    each([](Complex& c, const Complex& v) { c = v; });
+    In_Place(copy.data(), n1, n2, n3, m, rot, mode < 0);
+    each([](const Complex& c, Complex& v) { v = c; });
 }
 
 }  // namespace halvane::fft

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "halvane/base/fft.h"
+#include "halvane/base/fft_bluestein.h"
 #include "halvane/base/fft_simd.h"
 #include "halvane/base/fft_stockham.h"
 
@@ -420,9 +421,6 @@ struct Pass_State {
     std::vector<std::int32_t> cycles;   // first slot of each cycle longer than 1
     I64 chunk = 0, nslot = 0, nlead = 0;
     std::vector<float> segment;
-    // The whole reordering of a single vector as one gather (position i takes order[i]), made
-    // by the first FFT_1D of a kept plan.
-    std::vector<std::int32_t> order;
 };
 
 // Singleton's factor order: square factors (4 for each 16, then odd j for each j^2), the
@@ -958,12 +956,18 @@ int Radix_Pass(Complex* data, I64 ntotal, int n, I64 nspan, bool inverse, int* s
     try {
         // A dimension of contiguous vectors (the first) takes the self-sorting transform where
         // its length allows.
-        if (nspan == n)
+        if (nspan == n) {
             if (const stockham::Plan* fast = stockham::Plan_For(n, inverse)) {
                 stockham::Run_In_Place(*fast, data, ntotal / nspan);
                 if (status) *status = Status_Done;
                 return Status_Done;
             }
+            if (const bluestein::Plan* chirp = bluestein::Plan_For(n, inverse)) {
+                for (I64 o = 0; o < ntotal; o += n) bluestein::Run(*chirp, data + o, 1, 1.0f, data + o);
+                if (status) *status = Status_Done;
+                return Status_Done;
+            }
+        }
         plan = Pass_Plan(own, n, nspan, inverse);
     } catch (const std::bad_alloc&) {
         if (!status) throw;
@@ -1087,17 +1091,14 @@ void FFT_ND(Vector_View data, std::span<const int> shape, std::optional<std::spa
 
 namespace {
 
-// FFT_1D of a whole vector on a kept plan: the scaling in the gather of the input, the
-// butterflies in the thread's scratch, the reordering in the gather of the output. The same
-// operations on the same values as FFT_ND, so the same results. False (nothing done) when the
-// length has no kept plan.
+// FFT_1D of a whole vector on a kept plan: the scaling in the first read of the input, the
+// self-sorting or chirp-z transform straight into the output. The same operations on the same
+// values as FFT_ND, so the same results. False (nothing done) when the length has no such plan.
 bool FFT_1D_Kept(Const_Vector_View a, bool inverse, std::vector<Complex>& out)
 {
     const std::size_t n = a.size;
-    if (n < 2 || n > static_cast<std::size_t>(Kept_Plan_Max_Length)) return false;
-    const I64 N = static_cast<I64>(n);
+    if (n < 2 || n > static_cast<std::size_t>(INT32_MAX)) return false;
     const float scale = std::sqrt(1.0f / static_cast<float>(static_cast<double>(n)));
-    thread_local std::vector<Complex> work;
     try {
         if (const stockham::Plan* fast = stockham::Plan_For(static_cast<int>(n), inverse)) {
             if (a.stride == 1) {
@@ -1112,50 +1113,23 @@ bool FFT_1D_Kept(Const_Vector_View a, bool inverse, std::vector<Complex>& out)
             FFT_Status = Status_Done;
             return true;
         }
+        if (const bluestein::Plan* chirp = bluestein::Plan_For(static_cast<int>(n), inverse)) {
+            if (a.stride == 1) {
+                out.assign(a.data, a.data + n);
+                bluestein::Run(*chirp, out.data(), 1, scale, out.data());
+            } else {
+                out.resize(n);
+                for (std::size_t i = 0; i < n; ++i) out[i] = a[i] * scale;
+                bluestein::Run(*chirp, out.data(), 1, 1.0f, out.data());
+            }
+            FFT_Status = Status_Done;
+            return true;
+        }
     } catch (const std::bad_alloc&) {
         out.clear();
         return false;
     }
-    std::unique_ptr<Pass_State> own;
-    Pass_State* plan = nullptr;
-    try {
-        plan = Pass_Plan(own, static_cast<int>(n), N, inverse);
-        if (plan->order.empty()) {
-            // The reordering run once on the positions themselves (exact in floats below 2^24).
-            std::vector<Complex> pos(n);
-            for (I64 i = 0; i < N; ++i) pos[i] = Complex(static_cast<float>(i), 0.0f);
-            plan->a = reinterpret_cast<float*>(pos.data());
-            plan->ntotal = N;
-            FFT_Radix_Reorder(*plan, plan->a);
-            plan->order.resize(n);
-            for (I64 i = 0; i < N; ++i) plan->order[i] = static_cast<std::int32_t>(pos[i].real());
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    if (own) return false;  // not kept (cannot happen below the kept length)
-    if (work.size() < n) work.resize(n);
-    Complex* w = work.data();
-    float* wf = reinterpret_cast<float*>(w);
-    if (a.stride == 1) {
-        const float* x = reinterpret_cast<const float*>(a.data);
-        const simd::V sv = simd::Splat(scale);
-        I64 i = 0;
-        for (; i + simd::Width <= 2 * N; i += simd::Width) simd::Store(wf + i, simd::Load(x + i) * sv);
-        for (; i < 2 * N; ++i) wf[i] = x[i] * scale;
-    } else {
-        for (I64 i = 0; i < N; ++i) w[i] = a[i] * scale;
-    }
-    Pass_State& s = *plan;
-    s.a = wf;
-    s.ntotal = N;
-    FFT_Radix_Butterflies(s, s.a);
-    // Filled by the gather itself: a cleared vector would cost a pass of its own.
-    out.reserve(n);
-    const std::int32_t* order = s.order.data();
-    for (I64 i = 0; i < N; ++i) out.push_back(w[order[i]]);
-    FFT_Status = Status_Done;
-    return true;
+    return false;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "halvane/base/fft_plan_cache.h"
 #include "halvane/base/fft_simd.h"
 
 namespace halvane::fft::stockham {
@@ -19,7 +20,7 @@ namespace {
 using I64 = std::int64_t;
 using simd::V;
 constexpr I64 CW = simd::Width / 2;  // complex values in a vector
-constexpr int Max_Length = 1 << 16;
+constexpr int Max_Length = 1 << 21;
 constexpr std::size_t Kept_Plans = 8;
 
 using simd::Z;
@@ -343,28 +344,13 @@ std::unique_ptr<Plan> Make_Plan(int n, bool inverse)
     return plan;
 }
 
-struct Kept {
-    std::unique_ptr<Plan> plan;  // nullptr: the length has no Stockham plan
-    int n = 0;
-    bool inverse = false;
-};
-
 }  // namespace
 
 const Plan* Plan_For(int n, bool inverse)
 {
     if (n < 2 || n > Max_Length) return nullptr;
-    thread_local std::vector<Kept> kept;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        if (kept[i].n == n && kept[i].inverse == inverse) {
-            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
-                        kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return kept.front().plan.get();
-        }
-    std::unique_ptr<Plan> plan = Make_Plan(n, inverse);
-    if (kept.size() == Kept_Plans) kept.pop_back();
-    kept.insert(kept.begin(), Kept{std::move(plan), n, inverse});
-    return kept.front().plan.get();
+    thread_local Plan_Cache<Plan, Kept_Plans> kept;
+    return kept.Get(n, inverse, Make_Plan);
 }
 
 namespace {

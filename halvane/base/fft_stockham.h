@@ -11,7 +11,7 @@ namespace halvane::fft::stockham {
 struct Plan;
 
 // The plan of length n in this thread's cache, made on first use; nullptr when the length has
-// a prime factor above 5 or lies outside 2 .. 2^16. Throws std::bad_alloc when its tables cannot
+// a prime factor above 5 or lies outside 2 .. 2^21. Throws std::bad_alloc when its tables cannot
 // be allocated.
 const Plan* Plan_For(int n, bool inverse);
 

@@ -58,6 +58,18 @@ inline double Relative_Error(const Reference_Case& c, const std::vector<std::com
     return err / std::sqrt(sq / static_cast<double>(c.index.size()));
 }
 
+// Root-mean-square error over the stored values, relative to their root-mean-square size.
+inline double Rms_Relative_Error(const Reference_Case& c, const std::vector<std::complex<float>>& y)
+{
+    double err = 0.0, sq = 0.0;
+    for (std::size_t i = 0; i < c.index.size(); ++i) {
+        const std::complex<double> v(y[c.index[i]].real(), y[c.index[i]].imag());
+        err += std::norm(v - c.value[i]);
+        sq += std::norm(c.value[i]);
+    }
+    return std::sqrt(err / sq);
+}
+
 inline std::string Describe(const Reference_Case& c)
 {
     std::string s = "seed " + std::to_string(c.seed) + " flag " + std::to_string(c.flag) + " shape";

@@ -1,8 +1,9 @@
-// Split-radix and mixed-radix FFTs: numpy.fft references, the defined edge cases and refusals.
+// The FFT of one to seven dimensions: numpy.fft references, the defined edge cases and refusals.
 #include "halvane/base/fft.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -85,6 +86,24 @@ TEST(MixedRadix, AgreesWithNumpy)
         FFT_ND(z, c.shape, std::span<const int>(c.sel), c.flag != 0, &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(Max_Diff(y, z), 0.0) << bremtok_test::Describe(c);
+    }
+}
+
+TEST(MixedRadix, ErrorWithinTwiceFFTW)
+{
+    // The rms error against numpy's double-precision transform, at prime, mixed prime and
+    // 2^a 3^b 5^c lengths, within twice that of FFTW's single-precision transform of the same
+    // data (its rms error over all values against FFTW's double precision, the larger of the
+    // two directions, measured with libfftw3 3.3.10 in FFTW_MEASURE plans).
+    struct Bound { int n; double fftw; };
+    const Bound bounds[] = {{1009, 2.43e-7}, {3801, 2.08e-7}, {9981, 2.45e-7}, {10007, 2.63e-7},
+                            {20001, 2.85e-7}, {65537, 2.68e-7}, {12288, 1.43e-7}, {20000, 1.39e-7}};
+    const auto cases = Read_Reference("fft_accuracy.txt", 16);
+    for (const Reference_Case& c : cases) {
+        const Bound* b = std::find_if(std::begin(bounds), std::end(bounds), [&](const Bound& v) { return v.n == c.shape[0]; });
+        ASSERT_NE(b, std::end(bounds)) << bremtok_test::Describe(c);
+        const std::vector<Complex> y = FFT_1D(Lcg_Input(c.seed, c.total()), std::nullopt, c.flag != 0);
+        EXPECT_LT(bremtok_test::Rms_Relative_Error(c, y), 2.0 * b->fftw) << bremtok_test::Describe(c);
     }
 }
 
@@ -324,92 +343,3 @@ TEST(MixedRadix, RefusedArguments)
     FFT_Status = 0;
 }
 
-TEST(SplitRadix, AgreesWithNumpy)
-{
-    const auto cases = Read_Reference("fft_split.txt", 28);
-    ASSERT_GT(cases.size(), 20u);
-    for (const Reference_Case& c : cases) {
-        std::vector<Complex> x = Lcg_Input(c.seed, c.total());
-        const std::vector<Complex> copy = Split_Radix_FFT_Copy(x, c.flag ? "INV" : "");
-        int status = -1;
-        Split_Radix_FFT(x, c.flag ? std::optional<std::string_view>("INV") : std::nullopt, &status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(Max_Diff(x, copy), 0.0);
-        EXPECT_LT(Relative_Error(c, x), Tolerance(c.total())) << bremtok_test::Describe(c);
-    }
-}
-
-TEST(SplitRadix, DefinedValues)
-{
-    std::vector<Complex> x{{1, 0}, {1, 0}};
-    Split_Radix_FFT(x);
-    EXPECT_EQ(x[0], Complex(2, 0));
-    EXPECT_EQ(x[1], Complex(0, 0));
-    x = {{1, 0}, {1, 0}};
-    Split_Radix_FFT(x, "INV");
-    EXPECT_EQ(x[0], Complex(1, 0));
-    EXPECT_EQ(x[1], Complex(0, 0));
-
-    // A unit impulse at the second position.
-    for (bool inv : {false, true}) {
-        std::vector<Complex> y(8);
-        y[1] = 1.0f;
-        Split_Radix_FFT(y, inv ? "INV" : "FWD");
-        for (int k = 0; k < 8; ++k) {
-            const double a = (inv ? 2.0 : -2.0) * std::numbers::pi * k / 8.0;
-            const double s = inv ? 1.0 / 8.0 : 1.0;
-            EXPECT_NEAR(y[k].real(), s * std::cos(a), 2e-7) << k;
-            EXPECT_NEAR(y[k].imag(), s * std::sin(a), 2e-7) << k;
-        }
-    }
-}
-
-TEST(SplitRadix, DirectionTexts)
-{
-    const std::vector<Complex> x = Lcg_Input(8, 16);
-    const std::vector<Complex> fwd = Split_Radix_FFT_Copy(x);
-    const std::vector<Complex> inv = Split_Radix_FFT_Copy(x, "INV");
-    struct Case { const char* text; bool inverse; };
-    const Case cases[] = {{"INV", true}, {"INV   ", true}, {"inv", false}, {"Inv", false},
-                          {"INVERSE", false}, {"", false}, {" INV", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Max_Diff(Split_Radix_FFT_Copy(x, c.text), c.inverse ? inv : fwd), 0.0) << c.text;
-    EXPECT_LT(Max_Diff(Split_Radix_FFT_Copy(fwd, "INV"), x), 1e-6);
-}
-
-TEST(SplitRadix, RefusedLengths)
-{
-    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{6}, std::size_t{100},
-                          std::size_t{1} << 21}) {
-        const std::vector<Complex> x = Lcg_Input(4, n);
-        std::vector<Complex> y = x;
-        int status = -1;
-        Split_Radix_FFT(y, std::nullopt, &status);
-        EXPECT_EQ(status, Status_Refused) << n;
-        EXPECT_EQ(y, x);
-        Split_Radix_FFT(y, "INV");  // without a status: refused just the same
-        EXPECT_EQ(y, x);
-        status = -1;
-        EXPECT_EQ(Split_Radix_FFT_Copy(x, "INV", &status), x);
-        EXPECT_EQ(status, Status_Refused);
-    }
-    std::vector<Complex> big = Lcg_Input(4, std::size_t{1} << 20);
-    int status = -1;
-    Split_Radix_FFT(big, std::nullopt, &status);
-    EXPECT_EQ(status, 0);
-}
-
-TEST(SplitRadix, SliceMatchesContiguousCopy)
-{
-    std::vector<Complex> longer = Lcg_Input(31, 64);
-    std::vector<Complex> every_second(32);
-    for (int i = 0; i < 32; ++i) every_second[i] = longer[2 * i];
-    const std::vector<Complex> ref = Split_Radix_FFT_Copy(every_second);
-    EXPECT_EQ(Split_Radix_FFT_Copy(Const_Vector_View(longer.data(), 32, 2)), ref);
-    std::vector<Complex> copy = longer;
-    Split_Radix_FFT(Vector_View(copy.data(), 32, 2));
-    for (int i = 0; i < 32; ++i) {
-        EXPECT_EQ(copy[2 * i], ref[i]);
-        EXPECT_EQ(copy[2 * i + 1], longer[2 * i + 1]);
-    }
-}

@@ -1,4 +1,5 @@
-// The low-pass Fourier filter on the split-radix transform.
+// The low-pass Fourier filter on the library's FFT (each direction scaled by 1/sqrt(M), the
+// pair by 1/M).
 #include "refinement/engine/cycle/fourier_filter.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ void Fourier_Filter(std::span<Real> y, Integer n, Real W, Real, Integer L)
     const double need = sum > 0.0f ? static_cast<double>(static_cast<std::int64_t>(sum)) : 0.0;
     std::int64_t m = 2;
     while (static_cast<double>(m) < need && m < (std::int64_t{1} << 40)) m *= 2;
-    // The transform takes lengths up to 2^20.
+    // The block, half the padded length, is kept to 2^20 points.
     if (static_cast<std::int64_t>(L) < m || m > (std::int64_t{1} << 21) || y.size() < static_cast<std::size_t>(m / 2))
         Error_Stop("=> Too many points for Fourier filtering!", true);
     // The block is the first half of the padded length: the data and a run of zeros about as
@@ -25,7 +26,8 @@ void Fourier_Filter(std::span<Real> y, Integer n, Real W, Real, Integer L)
     const std::int64_t M = m / 2;
     std::vector<halvane::fft::Complex> c(static_cast<std::size_t>(M));
     for (std::int64_t i = 0; i < std::min<std::int64_t>(n, M); ++i) c[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i)];
-    halvane::fft::Split_Radix_FFT(c);
+    const int shape[1] = {static_cast<int>(M)};
+    halvane::fft::FFT_ND(c, shape);
     // w_0 = 1, w_j = max(0, 1 - (W/m)^2 j^2) below M/2 (zero on from the first j whose previous
     // factor over M fell to 1e-8), w_{M/2} = max(0, 1 - W^2/4): symmetric in +-j.
     const Real cw = (W / static_cast<Real>(m)) * (W / static_cast<Real>(m));
@@ -39,7 +41,7 @@ void Fourier_Filter(std::span<Real> y, Integer n, Real W, Real, Integer L)
     }
     if (M >= 2) w[static_cast<std::size_t>(M / 2)] = std::max(0.0, 1.0 - 0.25 * static_cast<double>(W) * W);
     for (std::int64_t k = 0; k < M; ++k) c[static_cast<std::size_t>(k)] *= static_cast<float>(w[static_cast<std::size_t>(std::min(k, M - k))]);
-    halvane::fft::Split_Radix_FFT(c, "INV");
+    halvane::fft::FFT_ND(c, shape, std::nullopt, true);
     // One half of the filtered block: the caller doubles it.
     for (std::int64_t i = 0; i < M; ++i) y[static_cast<std::size_t>(i)] = 0.5f * c[static_cast<std::size_t>(i)].real();
 }
