@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "halvane/base/fft.h"
 #include "halvane/base/format.h"
 #include "halvane/base/tch_widths.h"
 #include "halvane/base/units.h"
@@ -72,6 +75,94 @@ void Convolve(Stacking_Model& m, int n_low, int n, int kmax, Kernel w_of)
             m.broadened_spectrum(j) += k == 0 ? 0.5 * w * (lower + upper) : w * (lower + upper);
         }
     }
+}
+
+// One source of the pseudo-Voigt: width, Gaussian and Lorentzian heights per step, its value
+// in single precision and the displacement of the second line.
+struct Source {
+    float h = 0.0f, g0 = 0.0f, l0 = 0.0f, s = 0.0f, shift = 0.0f;
+};
+
+// Sources from j_lo to j_hi (src[0] is j_lo) spread over the targets q_lo .. q_hi, each term in
+// single precision as the profile is defined, summed in double in the order of the sources.
+void Spread_Pseudo_Voigt(std::span<const Source> src, int j_lo, int j_hi, int q_lo, int q_hi, float hstep,
+                         double ratio, double* out)
+{
+    for (int j = j_lo; j <= j_hi; ++j) {
+        const Source& p = src[static_cast<std::size_t>(j - j_lo)];
+        // A source of no intensity adds exact zeros.
+        if (p.s == 0.0f) continue;
+        const float h = p.h, g0 = p.g0, l0 = p.l0, s = p.s;
+        auto P = [&](float u) {
+            const float x = u / h;
+            return g0 * Exp_Minus(FOUR_LN2 * x * x) + l0 / (1.0f + 4.0f * x * x);
+        };
+        for (int q = q_lo; q <= q_hi; ++q) {
+            const float u = static_cast<float>(q - j) * hstep;
+            if (ratio == 0.0)
+                out[q] += P(u) * s;
+            else
+                out[q] += P(u) * s + ratio * P(u - p.shift) * s;
+        }
+    }
+}
+
+// The window that each source spreads itself: at least 8 widths, beyond which the terms of the
+// series of its Lorentzian tail fall by (h / 2 k step)^2 < 1/256 each, and as wide as about
+// Near_Terms terms of all sources allow (the wider, the smaller the tails the transform adds).
+constexpr double Near_Widths = 8.0;
+constexpr double Near_Terms = 8.0e6;
+// The transforms of the tails cost about this many terms per point and binary digit of length.
+constexpr double Transform_Cost = 30.0;
+constexpr int Tail_Terms = 6;
+
+// The least length from n of the form 2^a 3^b 5^c.
+int Smooth_Length(int n)
+{
+    for (int m = std::max(n, 1);; ++m) {
+        int r = m;
+        for (int f : {2, 3, 5})
+            while (r % f == 0) r /= f;
+        if (r == 1) return m;
+    }
+}
+
+// Adds to out[0 .. len-1] the Lorentzian tails of the sources beyond W points: l0 s b/(k^2 + b),
+// b = (h / 2 step)^2, is l0 s sum_n (-1)^n (b/W^2)^(n+1) (W/k)^(2n+2), each term one convolution
+// with a fixed kernel, all of them summed in one inverse transform.
+void Add_Lorentzian_Tails(std::span<const Source> src, int W, float hstep, double* out)
+{
+    namespace fft = halvane::fft;
+    const int len = static_cast<int>(src.size());
+    const int M = Smooth_Length(2 * len - 1);
+    std::vector<fft::Complex> sum(static_cast<std::size_t>(M), fft::Complex(0.0f, 0.0f)), a(static_cast<std::size_t>(M)),
+        kernel(static_cast<std::size_t>(M));
+    const double w2 = static_cast<double>(W) * W;
+    for (int term = 0; term < Tail_Terms; ++term) {
+        std::fill(a.begin(), a.end(), fft::Complex(0.0f, 0.0f));
+        bool any = false;
+        for (int j = 0; j < len; ++j) {
+            const Source& p = src[static_cast<std::size_t>(j)];
+            if (p.s == 0.0f) continue;
+            const double b = std::pow(static_cast<double>(p.h) / (2.0 * hstep), 2) / w2;
+            const double v = static_cast<double>(p.l0) * p.s * std::pow(-b, term) * b;
+            a[static_cast<std::size_t>(j)] = fft::Complex(static_cast<float>(v), 0.0f);
+            any = any || v != 0.0;
+        }
+        if (!any) break;
+        std::fill(kernel.begin(), kernel.end(), fft::Complex(0.0f, 0.0f));
+        for (int k = W + 1; k < len; ++k) {
+            const float v = static_cast<float>(std::pow(static_cast<double>(W) / k, 2 * term + 2));
+            kernel[static_cast<std::size_t>(k)] = v;
+            kernel[static_cast<std::size_t>(M - k)] = v;
+        }
+        const std::vector<fft::Complex> fa = fft::FFT_1D(a), fk = fft::FFT_1D(kernel);
+        for (int i = 0; i < M; ++i) sum[static_cast<std::size_t>(i)] += fa[static_cast<std::size_t>(i)] * fk[static_cast<std::size_t>(i)];
+    }
+    const std::vector<fft::Complex> tails = fft::FFT_1D(sum, std::nullopt, true);
+    // Each transform is scaled by 1/sqrt(M).
+    const double scale = std::sqrt(static_cast<double>(M));
+    for (int q = 0; q < len; ++q) out[q] += scale * tails[static_cast<std::size_t>(q)].real();
 }
 
 }  // namespace
@@ -146,7 +237,10 @@ bool PV(double& cut, Stacking_Model& m)
                                         (PI * m.pv_dg * m.pv_dg));
     const float BL = static_cast<float>(2.0 * m.lambda1 * RAD2DEG / (PI * m.pv_dl));
     const float th0 = static_cast<float>(m.th2_min / 2.0);
-    const bool second = m.lambda2 != 0.0;
+    // A second line of no weight adds exact zeros.
+    const bool second = m.lambda2 != 0.0 && m.ratio != 0.0;
+    const int len = n - n_low + 1;
+    std::vector<Source> src(static_cast<std::size_t>(len));
     float eta = m.pv_gamma;
     for (int j = n_low; j <= n; ++j) {
         const double theta = th0 + j * m.d_theta;
@@ -169,25 +263,38 @@ bool PV(double& cut, Stacking_Model& m)
             m.pv_gamma = eta;
             return complex_spread();
         }
-        const float g0 = (1.0f - eta) * 0.93943727f * hstep / h;
-        const float l0 = (2.0f * eta / 3.14159265f) * hstep / h;
-        const float s = static_cast<float>(m.spectrum(j));
-        // A source of no intensity adds exact zeros.
-        if (s == 0.0f) continue;
-        auto P = [&](float u) {
-            const float x = u / h;
-            return g0 * Exp_Minus(FOUR_LN2 * x * x) + l0 / (1.0f + 4.0f * x * x);
-        };
-        const float shift = second ? static_cast<float>(2.0 * RAD2DEG * t * std::fabs(m.lambda2 - m.lambda1) / m.lambda1) : 0.0f;
-        for (int q = n_low; q <= n; ++q) {
-            const float u = static_cast<float>(q - j) * hstep;
-            if (!second)
-                m.broadened_spectrum(q) += P(u) * s;
-            else
-                m.broadened_spectrum(q) += P(u) * s + m.ratio * P(u - shift) * s;
-        }
+        Source& q = src[static_cast<std::size_t>(j - n_low)];
+        q.h = h;
+        q.g0 = (1.0f - eta) * 0.93943727f * hstep / h;
+        q.l0 = (2.0f * eta / 3.14159265f) * hstep / h;
+        q.s = static_cast<float>(m.spectrum(j));
+        q.shift = second ? static_cast<float>(2.0 * RAD2DEG * t * std::fabs(m.lambda2 - m.lambda1) / m.lambda1) : 0.0f;
     }
     m.pv_gamma = eta;
+    double* out = &m.broadened_spectrum(n_low) - n_low;  // out[q], q from n_low
+    if (second) {
+        Spread_Pseudo_Voigt(src, n_low, n, n_low, n, hstep, m.ratio, out);
+        return true;
+    }
+    // Each source's window reaches past its Gaussian (zero beyond 6.2 widths in single
+    // precision) far enough that the Lorentzian tails beyond are a smooth series in 1/k^2,
+    // which one convolution adds.
+    float widest = 0.0f;
+    double bright = 0.0;
+    for (const Source& q : src)
+        if (q.s != 0.0f) {
+            widest = std::max(widest, q.h);
+            ++bright;
+        }
+    const double reach = std::max(Near_Widths * static_cast<double>(widest) / hstep, Near_Terms / (2.0 * std::max(bright, 1.0)));
+    // Few bright sources spread themselves over all points sooner than the transforms run.
+    const double M = 2.0 * len;
+    const bool direct = bright * len <= Near_Terms + Transform_Cost * M * std::log2(M);
+    const int W = direct || reach >= len - 1 ? len - 1 : static_cast<int>(std::ceil(reach));
+    for (int j = n_low; j <= n; ++j)
+        Spread_Pseudo_Voigt(std::span<const Source>(&src[static_cast<std::size_t>(j - n_low)], 1), j, j,
+                            std::max(n_low, j - W), std::min(n, j + W), hstep, 0.0, out);
+    if (W < len - 1) Add_Lorentzian_Tails(src, W, hstep, &m.broadened_spectrum(n_low));
     return true;
 }
 
