@@ -127,42 +127,55 @@ int Smooth_Length(int n)
     }
 }
 
+// sum += the transform of a (zero-padded to M points) times that of the even kernel w(|k|),
+// W < |k| < size of a: one term of a convolution of the far points, M >= 2 size - 1.
+template <class Kernel>
+void Add_Far_Product(std::span<const double> a, int W, int M, Kernel w_of, std::vector<halvane::fft::Complex>& sum)
+{
+    namespace fft = halvane::fft;
+    const int len = static_cast<int>(a.size());
+    std::vector<fft::Complex> x(static_cast<std::size_t>(M), fft::Complex(0.0f, 0.0f)), kernel(x);
+    for (int j = 0; j < len; ++j) x[static_cast<std::size_t>(j)] = static_cast<float>(a[static_cast<std::size_t>(j)]);
+    for (int k = W + 1; k < len; ++k) {
+        const auto v = static_cast<float>(w_of(k));
+        kernel[static_cast<std::size_t>(k)] = v;
+        kernel[static_cast<std::size_t>(M - k)] = v;
+    }
+    const std::vector<fft::Complex> fa = fft::FFT_1D(x), fk = fft::FFT_1D(kernel);
+    for (int i = 0; i < M; ++i) sum[static_cast<std::size_t>(i)] += fa[static_cast<std::size_t>(i)] * fk[static_cast<std::size_t>(i)];
+}
+
+// out[0 .. len-1] += the convolution whose transform sum holds.
+void Add_Far_Sum(const std::vector<halvane::fft::Complex>& sum, int len, double* out)
+{
+    const std::vector<halvane::fft::Complex> far = halvane::fft::FFT_1D(sum, std::nullopt, true);
+    // Each transform is scaled by 1/sqrt(M).
+    const double scale = std::sqrt(static_cast<double>(sum.size()));
+    for (int q = 0; q < len; ++q) out[q] += scale * far[static_cast<std::size_t>(q)].real();
+}
+
 // Adds to out[0 .. len-1] the Lorentzian tails of the sources beyond W points: l0 s b/(k^2 + b),
 // b = (h / 2 step)^2, is l0 s sum_n (-1)^n (b/W^2)^(n+1) (W/k)^(2n+2), each term one convolution
 // with a fixed kernel, all of them summed in one inverse transform.
 void Add_Lorentzian_Tails(std::span<const Source> src, int W, float hstep, double* out)
 {
-    namespace fft = halvane::fft;
     const int len = static_cast<int>(src.size());
     const int M = Smooth_Length(2 * len - 1);
-    std::vector<fft::Complex> sum(static_cast<std::size_t>(M), fft::Complex(0.0f, 0.0f)), a(static_cast<std::size_t>(M)),
-        kernel(static_cast<std::size_t>(M));
+    std::vector<halvane::fft::Complex> sum(static_cast<std::size_t>(M), halvane::fft::Complex(0.0f, 0.0f));
+    std::vector<double> a(static_cast<std::size_t>(len));
     const double w2 = static_cast<double>(W) * W;
     for (int term = 0; term < Tail_Terms; ++term) {
-        std::fill(a.begin(), a.end(), fft::Complex(0.0f, 0.0f));
         bool any = false;
         for (int j = 0; j < len; ++j) {
             const Source& p = src[static_cast<std::size_t>(j)];
-            if (p.s == 0.0f) continue;
             const double b = std::pow(static_cast<double>(p.h) / (2.0 * hstep), 2) / w2;
-            const double v = static_cast<double>(p.l0) * p.s * std::pow(-b, term) * b;
-            a[static_cast<std::size_t>(j)] = fft::Complex(static_cast<float>(v), 0.0f);
-            any = any || v != 0.0;
+            a[static_cast<std::size_t>(j)] = p.s == 0.0f ? 0.0 : static_cast<double>(p.l0) * p.s * std::pow(-b, term) * b;
+            any = any || a[static_cast<std::size_t>(j)] != 0.0;
         }
         if (!any) break;
-        std::fill(kernel.begin(), kernel.end(), fft::Complex(0.0f, 0.0f));
-        for (int k = W + 1; k < len; ++k) {
-            const float v = static_cast<float>(std::pow(static_cast<double>(W) / k, 2 * term + 2));
-            kernel[static_cast<std::size_t>(k)] = v;
-            kernel[static_cast<std::size_t>(M - k)] = v;
-        }
-        const std::vector<fft::Complex> fa = fft::FFT_1D(a), fk = fft::FFT_1D(kernel);
-        for (int i = 0; i < M; ++i) sum[static_cast<std::size_t>(i)] += fa[static_cast<std::size_t>(i)] * fk[static_cast<std::size_t>(i)];
+        Add_Far_Product(a, W, M, [&](int k) { return std::pow(static_cast<double>(W) / k, 2 * term + 2); }, sum);
     }
-    const std::vector<fft::Complex> tails = fft::FFT_1D(sum, std::nullopt, true);
-    // Each transform is scaled by 1/sqrt(M).
-    const double scale = std::sqrt(static_cast<double>(M));
-    for (int q = 0; q < len; ++q) out[q] += scale * tails[static_cast<std::size_t>(q)].real();
+    Add_Far_Sum(sum, len, out);
 }
 
 }  // namespace
