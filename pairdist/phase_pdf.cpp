@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "halvane/base/exp_nonpositive.h"
 #include "halvane/base/fft.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -172,29 +173,7 @@ void Terminate_Transform(std::span<float> g, std::int64_t cut)
     for (std::int64_t k = 0; k < n; ++k) g[static_cast<std::size_t>(k)] = w[static_cast<std::size_t>(k)].real();
 }
 
-namespace {
-
-// e^y for -87 <= y <= 0 as 2^n 2^f, |f| <= 1/2, 2^f by its Taylor series to the 7th power
-// (relative error below 1e-8 before rounding): plain arithmetic the compiler vectorises
-// without fast-math, where the library's expf is one call a point.
-inline float Exp_Nonpositive(float y)
-{
-    const float t = y * 1.44269504f;
-    const float n = (t + 12582912.0f) - 12582912.0f;  // nearest integer, halves to even
-    const float f = t - n;
-    float p = 1.52527338e-5f;
-    p = p * f + 1.54035304e-4f;
-    p = p * f + 1.33335581e-3f;
-    p = p * f + 9.61812911e-3f;
-    p = p * f + 5.55041087e-2f;
-    p = p * f + 2.40226507e-1f;
-    p = p * f + 6.93147181e-1f;
-    p = p * f + 1.0f;
-    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + 127) << 23;
-    return p * std::bit_cast<float>(bits);
-}
-
-}  // namespace
+using halvane::mathgen::Exp_Nonpositive;
 
 BREMTOK_CLONES void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out)
 {
