@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/exp_nonpositive.h"
 #include "halvane/base/fft.h"
 #include "halvane/base/format.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/tch_widths.h"
 #include "halvane/base/units.h"
 #include "stacking/powder_spectrum.h"
@@ -107,10 +109,34 @@ void Spread_Pseudo_Voigt(std::span<const Source> src, int j_lo, int j_hi, int q_
     }
 }
 
-// The window that each source spreads itself: at least 8 widths, beyond which the terms of the
-// series of its Lorentzian tail fall by (h / 2 k step)^2 < 1/256 each, and as wide as about
+// One source's window q_lo .. q_hi with e^-a by plain arithmetic eight points at a time (within
+// an ulp of expf), on 5.5 widths; beyond them the Gaussian term, below e^-83 g0, vanishes beside
+// the Lorentzian's l0/120 (eta is at least 1e-6) as the true one does, and is left out.
+BREMTOK_CLONES void Spread_Source(const Source& p, int j, int q_lo, int q_hi, float hstep, double* out)
+{
+    const float h = p.h, g0 = p.g0, l0 = p.l0, s = p.s;
+    const double kg = std::floor(5.5 * static_cast<double>(h) / hstep);
+    const int g_lo = std::max(q_lo, static_cast<int>(std::max(j - kg, static_cast<double>(q_lo))));
+    const int g_hi = std::min(q_hi, static_cast<int>(std::min(j + kg, static_cast<double>(q_hi))));
+    const auto lorentzian = [&](int lo, int hi) {
+        for (int q = lo; q <= hi; ++q) {
+            const float x = static_cast<float>(q - j) * hstep / h;
+            out[q] += (l0 / (1.0f + 4.0f * x * x)) * s;
+        }
+    };
+    lorentzian(q_lo, std::min(q_hi, g_lo - 1));
+    for (int q = g_lo; q <= g_hi; ++q) {
+        const float x = static_cast<float>(q - j) * hstep / h;
+        const float e = halvane::mathgen::Exp_Nonpositive(-(FOUR_LN2 * x * x));
+        out[q] += (g0 * e + l0 / (1.0f + 4.0f * x * x)) * s;
+    }
+    lorentzian(std::max(q_lo, g_hi + 1), q_hi);
+}
+
+// The window that each source spreads itself: at least 6.5 widths, beyond which the terms of the
+// series of its Lorentzian tail fall by (h / 2 k step)^2 < 1/169 each, and as wide as about
 // Near_Terms terms of all sources allow (the wider, the smaller the tails the transform adds).
-constexpr double Near_Widths = 8.0;
+constexpr double Near_Widths = 6.5;
 constexpr double Near_Terms = 8.0e6;
 // The transforms of the tails cost about this many terms per point and binary digit of length.
 constexpr double Transform_Cost = 30.0;
@@ -304,10 +330,15 @@ bool PV(double& cut, Stacking_Model& m)
     const double M = 2.0 * len;
     const bool direct = bright * len <= Near_Terms + Transform_Cost * M * std::log2(M);
     const int W = direct || reach >= len - 1 ? len - 1 : static_cast<int>(std::ceil(reach));
-    for (int j = n_low; j <= n; ++j)
-        Spread_Pseudo_Voigt(std::span<const Source>(&src[static_cast<std::size_t>(j - n_low)], 1), j, j,
-                            std::max(n_low, j - W), std::min(n, j + W), hstep, 0.0, out);
-    if (W < len - 1) Add_Lorentzian_Tails(src, W, hstep, &m.broadened_spectrum(n_low));
+    if (W == len - 1) {
+        Spread_Pseudo_Voigt(src, n_low, n, n_low, n, hstep, 0.0, out);
+        return true;
+    }
+    for (int j = n_low; j <= n; ++j) {
+        const Source& p = src[static_cast<std::size_t>(j - n_low)];
+        if (p.s != 0.0f) Spread_Source(p, j, std::max(n_low, j - W), std::min(n, j + W), hstep, out);
+    }
+    Add_Lorentzian_Tails(src, W, hstep, &m.broadened_spectrum(n_low));
     return true;
 }
 
