@@ -204,6 +204,32 @@ void Add_Lorentzian_Tails(std::span<const Source> src, int W, float hstep, doubl
     Add_Far_Sum(sum, len, out);
 }
 
+// Convolve's sum with the kernel w(k), k <= kmax: directly up to W, beyond by one transform when
+// the direct sum would take more than Near_Terms terms.
+template <class Kernel>
+void Convolve_Split(Stacking_Model& m, int n_low, int n, int kmax, double W, Kernel w_of)
+{
+    const int len = n - n_low;
+    const int far_top = std::min(kmax, len - 1);
+    if (len < 2 || !(W < far_top) || static_cast<double>(len) * far_top <= Near_Terms) {
+        Convolve(m, n_low, n, kmax, w_of);
+        return;
+    }
+    const int near = std::max(static_cast<int>(std::ceil(W)), 1);
+    Convolve(m, n_low, n, near, w_of);
+    std::vector<double> a(static_cast<std::size_t>(len));
+    for (int j = 0; j < len; ++j) a[static_cast<std::size_t>(j)] = m.spectrum(n_low + 1 + j);
+    std::vector<halvane::fft::Complex> sum(static_cast<std::size_t>(Smooth_Length(2 * len - 1)),
+                                           halvane::fft::Complex(0.0f, 0.0f));
+    Add_Far_Product(a, near, static_cast<int>(sum.size()), [&](int k) { return k <= far_top ? w_of(k) : 0.0; }, sum);
+    Add_Far_Sum(sum, len, &m.broadened_spectrum(n_low + 1));
+}
+
+// Widths beyond which the constant-width kernels are left to the transform: the Gaussian below
+// e^-18 of its top, the Lorentzian below 1/2500.
+constexpr double Gauss_Near_Sigmas = 6.0;
+constexpr double Lorentz_Near_Halfwidths = 50.0;
+
 }  // namespace
 
 void TCH_WIDTH(float hg, float hl, float& h, float& eta) { halvane::profiles::TCH_FWHM_Eta(hg, hl, h, eta); }
@@ -233,7 +259,8 @@ bool GAUSSN(double& cut, Stacking_Model& m)
     const double e = 0.5 * (hstep / sigma) * (hstep / sigma);
     const double reach = std::min(std::round(40.0 * sigma / hstep), static_cast<double>(n));
     if (!(reach >= 0.0)) return true;
-    Convolve(m, n_low, n, static_cast<int>(reach), [&](int k) { return c * std::exp(-e * k * k); });
+    Convolve_Split(m, n_low, n, static_cast<int>(reach), Gauss_Near_Sigmas * sigma / hstep,
+                   [&](int k) { return c * std::exp(-e * k * k); });
     return true;
 }
 
@@ -250,7 +277,7 @@ bool LORNZN(double& cut, Stacking_Model& m)
     const double hstep = 2.0 * m.d_theta * RAD2DEG;
     const double c = 2.0 * hstep / (PI * m.fwhm);
     const double e = (2.0 * hstep / m.fwhm) * (2.0 * hstep / m.fwhm);
-    Convolve(m, n_low, n, n, [&](int k) { return c / (1.0 + e * k * k); });
+    Convolve_Split(m, n_low, n, n, Lorentz_Near_Halfwidths * 0.5 * m.fwhm / hstep, [&](int k) { return c / (1.0 + e * k * k); });
     return true;
 }
 
