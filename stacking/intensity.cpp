@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "halvane/base/format.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/units.h"
 #include "stacking/complex_lu.h"
 
@@ -174,7 +175,7 @@ bool GET_S(const Complex* f, Complex* s, int h, int k, double l, const Stacking_
     return ok;
 }
 
-void MATRIX_PRODUCT(Complex* a, const Complex* b, int n)
+BREMTOK_CLONES void MATRIX_PRODUCT(Complex* a, const Complex* b, int n)
 {
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) {
@@ -188,7 +189,7 @@ void MATRIX_PRODUCT(Complex* a, const Complex* b, int n)
         }
 }
 
-void MATRIX_SQUARE(Complex* a, const Complex* b, int n)
+BREMTOK_CLONES void MATRIX_SQUARE(Complex* a, const Complex* b, int n)
 {
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) a[At(i, j)] = 0.0;
