@@ -8,12 +8,14 @@
 #include <complex>
 #include <limits>
 #include <ctime>
+#include <utility>
 #include <vector>
 
+#include "halvane/base/exp_nonpositive.h"
 #include "halvane/base/fft.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
-#include "halvane/base/sorting.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/units.h"
 #include "pairdist/lattice_translations.h"
 #include "pairdist/pair_peaks.h"
@@ -69,6 +71,47 @@ void Build_Histogram(const PDF_Phase& phase, float rstep, const Pair_Arrays& pai
             rec.Fwhm.push_back(pairs.h[u]);
         }
         rec.Num_Distances = static_cast<std::int32_t>(rec.Mult.size());
+    }
+}
+
+// The positions (from 0) of the distances in ascending order, equal distances in the order the
+// loop made them, each with its code: a least-significant-digit radix sort on the bits of the
+// float above the least of them, in as few passes of at most 14 bits as the spread needs.
+// Distances are not negative, and -0 counts as 0.
+void Sort_By_Distance(const std::vector<float>& d, std::vector<int>& order, std::vector<std::int64_t>& codes)
+{
+    const std::size_t n = d.size();
+    std::vector<std::uint32_t> key(n), key2(n);
+    std::vector<int> order2(n);
+    std::vector<std::int64_t> codes2(n);
+    order.resize(n);
+    std::uint32_t low = ~0u, high = 0;
+    for (std::size_t q = 0; q < n; ++q) {
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(d[q] == 0.0f ? 0.0f : d[q]);
+        key[q] = (b & 0x80000000u) != 0 ? ~b : b | 0x80000000u;
+        low = std::min(low, key[q]);
+        high = std::max(high, key[q]);
+        order[q] = static_cast<int>(q);
+    }
+    for (std::uint32_t& k : key) k -= low;
+    const int bits = n == 0 ? 0 : std::bit_width(high - low);
+    const int passes = (bits + 13) / 14;
+    const int width = passes == 0 ? 0 : (bits + passes - 1) / passes;
+    const std::uint32_t mask = (1u << width) - 1u;
+    std::vector<std::size_t> start(static_cast<std::size_t>(mask) + 2);
+    for (int shift = 0; shift < bits; shift += width) {
+        std::fill(start.begin(), start.end(), 0);
+        for (std::size_t q = 0; q < n; ++q) ++start[((key[q] >> shift) & mask) + 1];
+        for (std::uint32_t b = 0; b <= mask; ++b) start[b + 1] += start[b];
+        for (std::size_t q = 0; q < n; ++q) {
+            const std::size_t at = start[(key[q] >> shift) & mask]++;
+            key2[at] = key[q];
+            order2[at] = order[q];
+            codes2[at] = codes[q];
+        }
+        key.swap(key2);
+        order.swap(order2);
+        codes.swap(codes2);
     }
 }
 
@@ -130,31 +173,9 @@ void Terminate_Transform(std::span<float> g, std::int64_t cut)
     for (std::int64_t k = 0; k < n; ++k) g[static_cast<std::size_t>(k)] = w[static_cast<std::size_t>(k)].real();
 }
 
-namespace {
+using halvane::mathgen::Exp_Nonpositive;
 
-// e^y for -87 <= y <= 0 as 2^n 2^f, |f| <= 1/2, 2^f by its Taylor series to the 7th power
-// (relative error below 1e-8 before rounding): plain arithmetic the compiler vectorises
-// without fast-math, where the library's expf is one call a point.
-inline float Exp_Nonpositive(float y)
-{
-    const float t = y * 1.44269504f;
-    const float n = (t + 12582912.0f) - 12582912.0f;  // nearest integer, halves to even
-    const float f = t - n;
-    float p = 1.52527338e-5f;
-    p = p * f + 1.54035304e-4f;
-    p = p * f + 1.33335581e-3f;
-    p = p * f + 9.61812911e-3f;
-    p = p * f + 5.55041087e-2f;
-    p = p * f + 2.40226507e-1f;
-    p = p * f + 6.93147181e-1f;
-    p = p * f + 1.0f;
-    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + 127) << 23;
-    return p * std::bit_cast<float>(bits);
-}
-
-}  // namespace
-
-void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out)
+BREMTOK_CLONES void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out)
 {
     const float c1 = amp * Gauss_Norm / h, c2 = Gauss_Exp / (h * h);
     const long lo = std::max(i1, 1L) - 1;
@@ -171,9 +192,11 @@ void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, fl
             o[k] += c1 * Exp_Nonpositive(-c2 * x * x);
         }
     } else {
+        // e^-104 rounds to 0 in single precision, and adding 0 changes nothing.
         for (long k = lo; k < hi; ++k) {
             const float x = rr[k] - d;
-            o[k] += c1 * std::exp(-c2 * x * x);
+            const float a = c2 * x * x;
+            if (a < 104.0f) o[k] += c1 * std::exp(-a);
         }
     }
 }
@@ -300,7 +323,6 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
         void Peak(const Pair_Peak& pk)
         {
             if (!r.empty()) Add_Gaussian_Window(r, pk.i1, pk.i2, pk.d, pk.h, pk.amp, sum);
-            ++Job().Num_Gaussians;
             pairs.d.push_back(pk.d);
             pairs.mult.push_back(mult);
             pairs.h.push_back(pk.h);
@@ -315,6 +337,7 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
     if (most < 1.0e7) placer.pairs.reserve(static_cast<std::size_t>(most));
     For_Each_Pair_Peak(in, placer, true);
     const Pair_Arrays& pairs = placer.pairs;
+    job.Num_Gaussians += static_cast<int>(pairs.d.size());
     const float rstep = pattern.Rstep;
 
     // An empty cell and the point r = 0 give 0 rather than a division by zero.
@@ -340,20 +363,12 @@ void Compute_Phase_PDF(int p, int f, PDF_Pattern& pattern)
     const float t1 = Cpu_Seconds();
     Report_CPU_Time(" => CPU-time used to calculate PDF: ", t1 - t0);
 
-    const int count = static_cast<int>(pairs.d.size());
-    std::vector<int> order(pairs.d.size());
-    halvane::mathgen::SORT_R(pairs.d, count, order);
-    for (int& o : order) --o;
-    std::vector<int> sj(order.size()), si(order.size()), st(order.size()), sk(order.size());
-    for (std::size_t q = 0; q < order.size(); ++q) {
-        const auto u = static_cast<std::size_t>(order[q]);
-        sj[q] = pairs.j[u];
-        si[q] = pairs.i[u];
-        st[q] = pairs.t[u];
-        sk[q] = pairs.kind[u];
-    }
-    job.Pairs_PDF.Pair_Codes.assign(order.size(), 0);
-    Pack_Pair_Codes(job.Pairs_PDF.Pair_Codes, sj, si, st, sk);
+    // The codes in the loop's order, then carried by the sort.
+    std::vector<std::int64_t> codes(pairs.d.size(), 0);
+    Pack_Pair_Codes(codes, pairs.j, pairs.i, pairs.t, pairs.kind);
+    std::vector<int> order;
+    Sort_By_Distance(pairs.d, order, codes);
+    job.Pairs_PDF.Pair_Codes = std::move(codes);
 
     if (phase.Write_Pairs) {
         Build_Histogram(phase, rstep, pairs, order, job.Pairs_PDF.Pair_Codes, job.Pairs_PDF);

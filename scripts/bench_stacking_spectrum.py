@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Times bench/stacking_spectrum_bench beside numpy and checks that the peers calculate our
-numbers (run by hand, not in CI):
+"""Times bench/stacking_spectrum_bench beside numpy, interleaved round by round on one core (the
+best of the rounds), and checks that the peers calculate our numbers (run by hand, not in CI):
 
-    taskset -c 14 /usr/bin/python3 scripts/bench_stacking_spectrum.py BUILD/bench/stacking_spectrum_bench
+    taskset -c 14 /usr/bin/python3 scripts/bench_stacking_spectrum.py BUILD/bench/stacking_spectrum_bench [ROUNDS]
 
 - B1, the ordered hcp model (6/MMM, 2 theta 10-120 by 0.01): ours one GETSPC with its INTENS and
   GLQ16 counts; numpy the same rods of the wedge with their weights, each angular step a fixed
@@ -157,10 +157,15 @@ def main():
     with tempfile.NamedTemporaryFile(suffix=".txt") as dump:
         subprocess.run([program, f"--dump={dump.name}"], check=True)
         models, pvs = read_dump(dump.name)
-    ours = bench_timing.benchmark_best(program, ["--benchmark_repetitions=3", "--benchmark_min_time=0.01"])
-
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     b1 = models[1]
-    t_np = bench_timing.time_best(lambda: hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"]), 1)
+    ours, t_np, t_pv = {}, math.inf, [math.inf] * len(pvs)
+    for _ in range(rounds):
+        for k, v in bench_timing.benchmark_best(program, ["--benchmark_repetitions=3", "--benchmark_min_time=0.01"]).items():
+            ours[k] = min(ours.get(k, math.inf), v)
+        t_np = min(t_np, bench_timing.time_best(lambda: hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"]), 1))
+        for i, c in enumerate(pvs):
+            t_pv[i] = min(t_pv[i], bench_timing.time_best(lambda c=c: numpy_pv(c), 1))
     spec_np = hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"])
     # The lines that the faults broaden (h - k not a multiple of 3), a degree each side, relative
     # to 101: the others are sharp for a fixed rule to miss.
@@ -173,8 +178,7 @@ def main():
     if 2 in models:
         print("B2 6 x 20 atoms, 500 layers, -1: ours %.3f s (INTENS %d, GLQ16 %d)"
               % (ours["BM_Spectrum/2"], models[2]["intens"], models[2]["glq16"]))
-    for c in pvs:
-        t = bench_timing.time_best(lambda c=c: numpy_pv(c), 1)
+    for c, t in zip(pvs, t_pv):
         ref = numpy_pv(c)
         err = np.abs(ref - c["ours"]).max() / np.abs(ref).max()
         print("PV %d points: ours %.3f s, numpy %.3f s; agree to %.2g of the largest value"

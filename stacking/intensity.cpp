@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "halvane/base/format.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/units.h"
 #include "stacking/complex_lu.h"
 
@@ -112,13 +113,28 @@ void SET_HKL_MATRIX(int h, int k, double l, const Stacking_Model& m)
         common = fault_factor_hk *
                  std::exp(-l * (0.25 * m.c0 * m.common_C33 * l +
                                 0.5 * (m.ca0 * m.common_C13 * h + m.bc0 * m.common_C23 * k)));
+    // Pairs of one stacking height share their phase: each distinct angle is taken once.
+    constexpr int Kept = 8;
+    double kept_angle[Kept];
+    Complex kept_phase[Kept];
+    int kept = 0;
+    const auto phase_of = [&](double x) {
+        for (int q = 0; q < kept; ++q)
+            if (kept_angle[q] == x) return kept_phase[q];
+        const Complex z = Cis(x);
+        if (kept < Kept) {
+            kept_angle[kept] = x;
+            kept_phase[kept++] = z;
+        }
+        return z;
+    };
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
             if (!m.can_stack(j, i)) {
                 stack_matrix[At(i, j)] = 0.0;
                 continue;
             }
-            Complex t = Mul(stack_matrix_hk[At(i, j)], Cis(psi * m.stack_vec(3, j, i)));
+            Complex t = Mul(stack_matrix_hk[At(i, j)], phase_of(psi * m.stack_vec(3, j, i)));
             if (m.same_fault_factors)
                 t = Mul(t, common);
             else if (!m.no_fault_factors(j, i))
@@ -159,7 +175,7 @@ bool GET_S(const Complex* f, Complex* s, int h, int k, double l, const Stacking_
     return ok;
 }
 
-void MATRIX_PRODUCT(Complex* a, const Complex* b, int n)
+BREMTOK_CLONES void MATRIX_PRODUCT(Complex* a, const Complex* b, int n)
 {
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) {
@@ -173,7 +189,7 @@ void MATRIX_PRODUCT(Complex* a, const Complex* b, int n)
         }
 }
 
-void MATRIX_SQUARE(Complex* a, const Complex* b, int n)
+BREMTOK_CLONES void MATRIX_SQUARE(Complex* a, const Complex* b, int n)
 {
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) a[At(i, j)] = 0.0;

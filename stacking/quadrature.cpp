@@ -33,13 +33,17 @@ void Interval_Line(int h, int k, double a, double b)
 
 }  // namespace
 
-void POLINT(const double* xa, const Complex* ya, int n, double x, Complex& y, Complex& dy, bool& ok)
+namespace {
+
+// Neville's tableau at x through (xa(i), ya(i, lane)), i < n, on `lanes` columns at once: every
+// lane takes the steps POLINT takes on one. y and dy per lane; false, y the estimate so far,
+// after the message for two equal abscissae.
+template <class Values>
+bool Neville(const double* xa, int n, double x, int lanes, Values ya, Complex* y, Complex* dy)
 {
-    if (n < 1 || n > MAX_POLINT) {
-        ok = false;
-        return;
-    }
-    Complex C[MAX_POLINT], D[MAX_POLINT];
+    // The tableau in plain parts, which nothing clears: each step is the same division and
+    // products of the real and imaginary parts as the complex operators make.
+    double Cr[MAX_POLINT][MAX_L], Ci[MAX_POLINT][MAX_L], Dr[MAX_POLINT][MAX_L], Di[MAX_POLINT][MAX_L];
     int ns = 1;
     double dif = std::fabs(x - xa[0]);
     for (int i = 1; i <= n; ++i) {
@@ -48,32 +52,49 @@ void POLINT(const double* xa, const Complex* ya, int n, double x, Complex& y, Co
             ns = i;
             dif = dift;
         }
-        C[i - 1] = D[i - 1] = ya[i - 1];
+        for (int c = 0; c < lanes; ++c) {
+            const Complex v = ya(i - 1, c);
+            Cr[i - 1][c] = Dr[i - 1][c] = v.real();
+            Ci[i - 1][c] = Di[i - 1][c] = v.imag();
+        }
     }
-    y = ya[ns - 1];
+    for (int c = 0; c < lanes; ++c) y[c] = ya(ns - 1, c);
     ns -= 1;
     for (int mm = 1; mm <= n - 1; ++mm) {
         for (int i = 1; i <= n - mm; ++i) {
             const double ho = xa[i - 1] - x, hp = xa[i + mm - 1] - x;
-            const Complex w = C[i] - D[i - 1];
             const double den = ho - hp;
             if (den == 0.0) {
                 Say("ERROR: Zero denominator in POLINT.");
-                ok = false;
-                return;
+                return false;
             }
-            const Complex q = w / den;
-            D[i - 1] = hp * q;
-            C[i - 1] = ho * q;
+            for (int c = 0; c < lanes; ++c) {
+                const double qr = (Cr[i][c] - Dr[i - 1][c]) / den, qi = (Ci[i][c] - Di[i - 1][c]) / den;
+                Dr[i - 1][c] = hp * qr;
+                Di[i - 1][c] = hp * qi;
+                Cr[i - 1][c] = ho * qr;
+                Ci[i - 1][c] = ho * qi;
+            }
         }
-        if (2 * ns < n - mm) {
-            dy = C[ns];
-        } else {
-            dy = D[ns - 1];
-            ns -= 1;
+        const bool up = 2 * ns < n - mm;
+        for (int c = 0; c < lanes; ++c) {
+            dy[c] = up ? Complex(Cr[ns][c], Ci[ns][c]) : Complex(Dr[ns - 1][c], Di[ns - 1][c]);
+            y[c] += dy[c];
         }
-        y += dy;
+        if (!up) ns -= 1;
     }
+    return true;
+}
+
+}  // namespace
+
+void POLINT(const double* xa, const Complex* ya, int n, double x, Complex& y, Complex& dy, bool& ok)
+{
+    if (n < 1 || n > MAX_POLINT) {
+        ok = false;
+        return;
+    }
+    if (!Neville(xa, n, x, 1, [ya](int i, int) { return ya[i]; }, &y, &dy)) ok = false;
 }
 
 bool APPR_F(Complex (*f)[MAX_L], int h, int k, const double* ll, const double* l, int n, const int* list,
@@ -81,23 +102,17 @@ bool APPR_F(Complex (*f)[MAX_L], int h, int k, const double* ll, const double* l
 {
     if (n < 1 || n > MAX_POLINT) return false;
     for (int i = 0; i < n; ++i) CALC_FORM_FACTORS(sample_ff[i], Q2_Of(h, k, ll[i], m), ll[i], m);
-    Complex ya[MAX_POLINT];
     for (int node = 1; node <= 16; ++node) {
         const int* hit = std::find(list, list + n, node);
         if (hit != list + n) {
             std::copy(sample_ff[hit - list], sample_ff[hit - list] + m.n_layers, f[node - 1]);
             continue;
         }
-        for (int p = 0; p < m.n_layers; ++p) {
-            for (int i = 0; i < n; ++i) ya[i] = sample_ff[i][p];
-            Complex y, dy;
-            bool ok = true;
-            POLINT(ll, ya, n, l[node - 1], y, dy, ok);
-            if (!ok) {
-                Say("POLINT returned an error to APPR_F.");
-                return false;
-            }
-            f[node - 1][p] = y;
+        // Every layer through the same tableau, as POLINT would take them one by one.
+        Complex dy[MAX_L];
+        if (!Neville(ll, n, l[node - 1], std::max(m.n_layers, 0), [](int i, int p) { return sample_ff[i][p]; }, f[node - 1], dy)) {
+            Say("POLINT returned an error to APPR_F.");
+            return false;
         }
     }
     return true;

@@ -1,6 +1,7 @@
 // The instrumental broadening: the pseudo-Voigt and the Gaussian of one point against numpy from
 // their laws, the Thompson-Cox-Hastings width against scipy's Voigt, the Lorentzian, trimming at
 // the origin, the reuse of the spectrum, and failures that report themselves and do not stick.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -240,3 +241,83 @@ TEST(StackingBroadening, AnnouncesASpectrumFile)
 }
 
 }  // namespace
+
+// A dense pattern of 6001 points, lines every 2 degrees on a smooth background, from 10 degrees by
+// 0.01; with every, only every second point bright.
+st::Stacking_Model& Dense_Pattern(bool every)
+{
+    st::Stacking_Model& m = One_Point(10.0, 0.01, 6001, 1, 0.0);
+    for (int i = 1; i <= 6001; ++i)
+        if (every || i % 2 == 1) m.spectrum(i) = 1.0 + 100.0 * std::exp(-std::pow(std::fmod(i * 0.01, 2.0) - 1.0, 2) * 400.0);
+    return m;
+}
+
+TEST(StackingBroadening, WideKernelsOfConstantWidthKeepTheirSums)
+{
+    // Kernels reaching thousands of points: the direct sums of their laws (every point above the
+    // first a source, the centre once) to within a single-precision epsilon (2^-23) of each point.
+    const struct {
+        const char* what;
+        int kind;
+        double fwhm;
+    } cases[] = {{"Gaussian", st::BROADEN_GAUSS_FWHM, 2.0}, {"Lorentzian", st::BROADEN_LORENTZ_FWHM, 0.1}};
+    for (const auto& c : cases) {
+        st::Stacking_Model& m = Dense_Pattern(true);
+        m.broadening = c.kind;
+        m.fwhm = c.fwhm;
+        bool ok = true;
+        st::GOSPEC("job", "out", ok, m);
+        ASSERT_TRUE(ok) << c.what;
+        const int n = m.n_spec_points;
+        const double sigma = c.fwhm / 2.3548200450309493, hstep = 0.01;
+        const int kmax = c.kind == st::BROADEN_GAUSS_FWHM ? static_cast<int>(std::lround(40.0 * sigma / hstep)) : n;
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int k = 0; k <= std::min(kmax, n); ++k)
+            w[static_cast<std::size_t>(k)] =
+                c.kind == st::BROADEN_GAUSS_FWHM
+                    ? hstep / (std::sqrt(2.0 * st::PI) * sigma) * std::exp(-0.5 * std::pow(hstep / sigma, 2) * k * k)
+                    : 2.0 * hstep / (st::PI * c.fwhm) / (1.0 + std::pow(2.0 * hstep / c.fwhm, 2) * k * k);
+        double worst = 0.0;
+        for (int j = 2; j <= n; ++j) {
+            double ref = 0.5 * w[0] * 2.0 * m.spectrum(j);
+            for (int i = 2; i <= n; ++i)
+                if (i != j) ref += w[static_cast<std::size_t>(std::abs(i - j))] * m.spectrum(i);
+            worst = std::max(worst, std::fabs(m.broadened_spectrum(j) - ref) / ref);
+        }
+        EXPECT_LT(worst, 0x1p-23) << c.what;
+    }
+}
+
+TEST(StackingBroadening, DensePseudoVoigtIsTheSumOfItsPoints)
+{
+    // The pattern of many bright points (its tails by transform) against the sum of the patterns
+    // of each point alone (each spread over every point): superposition to within
+    // a single-precision epsilon (2^-23) of each point.
+    st::Stacking_Model& m = Dense_Pattern(false);
+    m.broadening = st::BROADEN_PSEUDO_VOIGT;
+    m.pv_u = 0.02;
+    m.pv_v = -0.01;
+    m.pv_w = 0.005;
+    m.pv_x = 0.03f;
+    m.pv_dg = 900.0f;
+    m.pv_dl = 700.0f;
+    const int n = m.n_spec_points;
+    std::vector<double> source(static_cast<std::size_t>(n) + 1), together(static_cast<std::size_t>(n) + 1),
+        alone(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) source[static_cast<std::size_t>(i)] = m.spectrum(i);
+    double cut = 0.0;
+    ASSERT_TRUE(st::PV(cut, m));
+    for (int i = 1; i <= n; ++i) together[static_cast<std::size_t>(i)] = m.broadened_spectrum(i);
+    for (int j = 1; j <= n; ++j) {
+        if (source[static_cast<std::size_t>(j)] == 0.0) continue;
+        for (int i = 1; i <= n; ++i) m.spectrum(i) = i == j ? source[static_cast<std::size_t>(j)] : 0.0;
+        m.pv_gamma = 0.0f;
+        ASSERT_TRUE(st::PV(cut, m));
+        for (int i = 1; i <= n; ++i) alone[static_cast<std::size_t>(i)] += m.broadened_spectrum(i);
+    }
+    double worst = 0.0;
+    for (int i = 1; i <= n; ++i)
+        worst = std::max(worst, std::fabs(together[static_cast<std::size_t>(i)] - alone[static_cast<std::size_t>(i)]) /
+                                    alone[static_cast<std::size_t>(i)]);
+    EXPECT_LT(worst, 0x1p-23);
+}
