@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "halvane/base/exp_nonpositive.h"
+#include "halvane/base/vector_exp.h"
 #include "halvane/base/fft.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -173,7 +173,7 @@ void Terminate_Transform(std::span<float> g, std::int64_t cut)
     for (std::int64_t k = 0; k < n; ++k) g[static_cast<std::size_t>(k)] = w[static_cast<std::size_t>(k)].real();
 }
 
-using halvane::mathgen::Exp_Nonpositive;
+using halvane::vector_exp::Exp_Minus;
 
 BREMTOK_CLONES void Add_Gaussian_Window(std::span<const float> r, long i1, long i2, float d, float h, float amp, std::span<float> out)
 {
@@ -189,7 +189,7 @@ BREMTOK_CLONES void Add_Gaussian_Window(std::span<const float> r, long i1, long 
     if (c2 * far * far <= 87.0f) {
         for (long k = lo; k < hi; ++k) {
             const float x = rr[k] - d;
-            o[k] += c1 * Exp_Nonpositive(-c2 * x * x);
+            o[k] += c1 * Exp_Minus(c2 * x * x);
         }
     } else {
         // e^-104 rounds to 0 in single precision, and adding 0 changes nothing.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "halvane/base/exp_nonpositive.h"
+#include "halvane/base/vector_exp.h"
 #include "halvane/base/fft.h"
 #include "halvane/base/format.h"
 #include "halvane/base/kernel_clones.h"
@@ -127,7 +127,7 @@ BREMTOK_CLONES void Spread_Source(const Source& p, int j, int q_lo, int q_hi, fl
     lorentzian(q_lo, std::min(q_hi, g_lo - 1));
     for (int q = g_lo; q <= g_hi; ++q) {
         const float x = static_cast<float>(q - j) * hstep / h;
-        const float e = halvane::mathgen::Exp_Nonpositive(-(FOUR_LN2 * x * x));
+        const float e = halvane::vector_exp::Exp_Minus(FOUR_LN2 * x * x);
         out[q] += (g0 * e + l0 / (1.0f + 4.0f * x * x)) * s;
     }
     lorentzian(std::max(q_lo, g_hi + 1), q_hi);
