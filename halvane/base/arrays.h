@@ -50,10 +50,9 @@ inline constexpr bool Zero_Pages = std::is_trivially_default_constructible_v<T> 
                                    std::is_trivially_destructible_v<T> &&
                                    alignof(T) <= alignof(std::max_align_t);
 
-// Clears n bytes. The whole pages of a large block are handed back to the kernel, which maps
-// them again as zero pages only when they are next touched: a table fresh from calloc is then
-// neither read nor written (a test read would fault every page in), and a used one costs its
-// pages only where the job uses them again. Where the kernel refuses, the pages are written.
+// Clears n bytes. A large block's pages that are not in memory are handed back to the kernel
+// instead of being read (a read would fault every page of a table fresh from calloc in), those
+// in memory are written only where they are not zero already.
 void Zero_Bytes(void* p, std::size_t n);
 
 template <typename T>
