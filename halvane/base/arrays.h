@@ -50,23 +50,10 @@ inline constexpr bool Zero_Pages = std::is_trivially_default_constructible_v<T> 
                                    std::is_trivially_destructible_v<T> &&
                                    alignof(T) <= alignof(std::max_align_t);
 
-// Clears n bytes. A large block is read first and written only where it is not zero already:
-// a table fresh from calloc is then only read, and its untouched pages stay unallocated (reading
-// them maps the one shared zero page) instead of being written into existence.
-inline void Zero_Bytes(void* p, std::size_t n)
-{
-    constexpr std::size_t Page = 4096;
-    if (n < 16 * Page) {
-        std::memset(p, 0, n);
-        return;
-    }
-    static const unsigned char zeros[Page] = {};
-    auto* b = static_cast<unsigned char*>(p);
-    for (std::size_t at = 0; at < n; at += Page) {
-        const std::size_t len = std::min(Page, n - at);
-        if (std::memcmp(b + at, zeros, len) != 0) std::memset(b + at, 0, len);
-    }
-}
+// Clears n bytes. A large block's pages that are not in memory are handed back to the kernel
+// instead of being read (a read would fault every page of a table fresh from calloc in), those
+// in memory are written only where they are not zero already.
+void Zero_Bytes(void* p, std::size_t n);
 
 template <typename T>
 struct Storage_Free {

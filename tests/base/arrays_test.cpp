@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using halvane::arrays::Array;
@@ -75,6 +76,27 @@ TEST(Arrays, FillAndTexts)
     Array<int, 2> n(3, 4);
     n.fill(-1);
     for (int v : n) EXPECT_EQ(v, -1);
+}
+
+// A large block is cleared by whole pages handed back to the kernel and by its ragged ends:
+// every byte reads zero afterwards, written or not, and the block takes new values again.
+TEST(Arrays, ClearingALargeTableZeroesEveryElement)
+{
+    for (const int n : {100000, 100003, 16 * 1024 - 1}) {
+        Array<char, 1> bytes(n);
+        Array<char, 1> shifted(Bounds{0, n});  // another start within its page
+        for (Array<char, 1>* a : {&bytes, &shifted}) {
+            for (char& c : *a) c = 'x';
+            a->fill(0);
+            EXPECT_EQ(std::count(a->begin(), a->end(), 0), a->size()) << n;
+            (*a)(n) = 'y';
+            EXPECT_EQ((*a)(n), 'y');
+        }
+        Array<double, 2> fresh(700, 40);  // untouched pages: nothing there to clear
+        fresh.fill(0.0);
+        fresh(700, 40) = 2.5;
+        EXPECT_EQ(std::count(fresh.begin(), fresh.end(), 0.0), fresh.size() - 1);
+    }
 }
 
 TEST(Arrays, ResizeKeepsTheCommonIndices)

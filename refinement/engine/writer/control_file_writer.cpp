@@ -19,6 +19,7 @@
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pattern_files.h"
 #include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/job_arrays.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/writer/pcr_writer_lines.h"
@@ -269,6 +270,39 @@ std::string Unfit_Value(const std::vector<std::string>& records, int line)
     return what + " of line " + std::to_string(line) + " is " + words[k];
 }
 
+// The model the written records are read into. Building one costs more than the reading, so it
+// is built once and kept for the next call (a sequential run writes once a job); its job arrays
+// go after each reading.
+std::unique_ptr<Job_Model>& Check_Model()
+{
+    static std::unique_ptr<Job_Model> model;
+    return model;
+}
+
+// The check model as a new one stands before the reader: what the reader reads but the job
+// reset leaves alone starts as in a new model, then the live job's names, sizes and mode.
+void Prepare_Check_Model(Job_Model& check, const Job_Model& job)
+{
+    check.Error = Job_Error{};
+    check.Flags = Job_Flags{};
+    check.Flags.OS_Tag = job.Flags.OS_Tag;
+    Pattern_Setup& p = check.Patterns;
+    p.Data_File_Name.fill(Text<512>());
+    p.Data_File_Ext.fill(Text<6>());
+    p.Data_File_In_Control = Text<512>();
+    p.Vary_Line.fill(Text<512>());
+    p.Fix_Line.fill(Text<512>());
+    p.Has_Vary.fill(false);
+    p.Has_Fix.fill(false);
+    check.Dimensions = job.Dimensions;
+    p.Data_File_Name(0) = job.Patterns.Data_File_Name(0);
+    p.Data_File_Name(1) = job.Patterns.Data_File_Name(1);
+    check.Flags.Seq_Mode = job.Flags.Seq_Mode;
+    check.Flags.Seq_Multi_Pattern = job.Flags.Seq_Multi_Pattern;
+    // The files were there when the job read them; a series' next data file need not be yet.
+    check.Flags.Names_Taken_As_Found = true;
+}
+
 // The records read by the control-file reader into a model of their own, as the next run would
 // read them. Empty when they read; else what did not. The job's model is left as it was; unit 1,
 // when it was open, is opened again on its file from the start.
@@ -284,15 +318,9 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
         if (stream) std::fclose(stream);
         failure = "it could not be read";
     } else {
-        const Job_Model& job = Job();
-        auto check = std::make_unique<Job_Model>();
-        check->Dimensions = job.Dimensions;
-        check->Patterns.Data_File_Name(0) = job.Patterns.Data_File_Name(0);
-        check->Patterns.Data_File_Name(1) = job.Patterns.Data_File_Name(1);
-        check->Flags.Seq_Mode = job.Flags.Seq_Mode;
-        check->Flags.Seq_Multi_Pattern = job.Flags.Seq_Multi_Pattern;
-        // The files were there when the job read them; a series' next data file need not be yet.
-        check->Flags.Names_Taken_As_Found = true;
+        std::unique_ptr<Job_Model> check = std::move(Check_Model());
+        if (!check) check = std::make_unique<Job_Model>();
+        Prepare_Check_Model(*check, Job());
         int quiet = 0;  // the reader's own messages go nowhere: a unit not open
         strings::Get_Free_Unit(quiet);
         check->Flags.Message_Unit = quiet;
@@ -302,6 +330,7 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
         } catch (const halvane::program::Program_Stop&) {
             if (Job().Error.Read_Error_Code == 0) Job().Error.Read_Error_Code = Pcr_Reader_Error;
         }
+        Deallocate_Job_Arrays();
         check = Exchange_Job_Model(std::move(live));
         io::Close_Unit(Pcr_Unit);
         if (check->Error.Read_Error_Code != 0) {
@@ -311,6 +340,7 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
                 failure = check->Error.N_Error_Lines >= 1 ? Trim(check->Error.Error_Lines(1).value)
                                                           : "line " + std::to_string(line) + " does not read";
         }
+        Check_Model() = std::move(check);
     }
     strings::Reset_FindFMT(0);
     if (!pcr_file.empty()) io::Open_Unit(Pcr_Unit, pcr_file, {io::Open_Status::Old, io::Open_Action::Read});

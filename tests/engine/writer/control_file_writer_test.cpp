@@ -932,6 +932,31 @@ TEST(ControlFileWriter, RewriteThatWouldNotReadBackKeepsTheControlFile)
     }
 }
 
+// The model the rewrite is read back into is kept from one write to the next: each outcome is
+// still the one of its own file, whatever the write before it gave.
+TEST(ControlFileWriter, EachReadBackJudgesItsOwnFile)
+{
+    for (const bool fits : {true, false, true, false}) {
+        Work_Dir dir(std::string("writer_read_back_again_") + (fits ? "fits" : "unfit"));
+        Write_File("nacl.pcr", Example("nacl/nacl.pcr"));
+        Job_Model& m = Read_Pcr("nacl.pcr", "nacl");
+        ASSERT_EQ(m.Error.Read_Error_Code, 0) << First_Error(m);
+        m.Flags.Pcr = 1;
+        if (!fits) m.Atoms.Atom_Par(1, 1) = 1.0e20f;
+        bool written = false;
+        {
+            Console_Capture capture;
+            written = Write_Control_File();
+        }
+        io::Close_Unit(Pcr_Unit);
+        EXPECT_EQ(written, fits);
+        EXPECT_EQ(m.Error.Error_Flag, !fits);
+        const std::vector<std::string> files =
+            fits ? std::vector<std::string>{"nacl.pcr"} : std::vector<std::string>{"nacl.new", "nacl.pcr"};
+        EXPECT_EQ(Directory_Names(), files);
+    }
+}
+
 struct Failure_Case {
     std::string what;
     std::string expected_line;

@@ -1,0 +1,123 @@
+// What a run costs around its cycles, on the shipped NaCl and PbSO4 jobs: reading the control
+// file into the job model (the reset and the job arrays included), writing the refined control
+// file with its read-back, and the records of the profile CIF. No peer program does these steps;
+// refinement_cycle_bench gives the cycle they are weighed against.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "halvane/base/units.h"
+#include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/output/profile_cif.h"
+#include "refinement/engine/setup/setup_run.h"
+#include "refinement/engine/writer/control_file_writer.h"
+
+#ifndef BREMTOK_EXAMPLES
+#error "BREMTOK_EXAMPLES names the examples folder"
+#endif
+
+namespace {
+
+using namespace bremtok::engine;
+namespace fs = std::filesystem;
+namespace io = halvane::io;
+
+void Quiet_Units()
+{
+    for (int unit : {io::Console_Out, 7, 8}) {
+        io::Close_Unit(unit);
+        io::Attach_Unit(unit, std::fopen("/dev/null", "w"), true);
+    }
+}
+
+// The example's control file and data in a scratch folder of their own, made current.
+void Enter_Example(const std::string& code)
+{
+    const fs::path dir = fs::temp_directory_path() / ("run_overheads_" + code);
+    fs::create_directories(dir);
+    for (const char* ext : {".pcr", ".dat"})
+        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / code / (code + ext), dir / (code + ext),
+                      fs::copy_options::overwrite_existing);
+    fs::current_path(dir);
+    Quiet_Units();
+}
+
+// The control file read into the process model; false on a reading error.
+bool Read_Job(const std::string& code)
+{
+    io::Close_Unit(Pcr_Unit);
+    if (io::Open_Unit(Pcr_Unit, code + ".pcr", {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
+    Job_Model& m = Job();
+    m.Patterns.Data_File_Name(0) = code;
+    m.Patterns.Data_File_Name(1) = code;
+    Read_Control_File();
+    return m.Error.Read_Error_Code == 0;
+}
+
+void Read(benchmark::State& state, const std::string& code)
+{
+    Enter_Example(code);
+    New_Job_Model();
+    for (auto _ : state)
+        if (!Read_Job(code)) state.SkipWithError("the control file does not read");
+    io::Close_Unit(Pcr_Unit);
+}
+
+// Into code.new, so that every round writes the same file from the same model.
+void Write(benchmark::State& state, const std::string& code)
+{
+    Enter_Example(code);
+    New_Job_Model();
+    if (!Read_Job(code)) {
+        state.SkipWithError("the control file does not read");
+        return;
+    }
+    Job().Flags.Pcr = 2;
+    for (auto _ : state)
+        if (!Write_Control_File()) state.SkipWithError("the refined file was not written");
+    io::Close_Unit(Pcr_Unit);
+}
+
+void Profile_Cif(benchmark::State& state, const std::string& code)
+{
+    Enter_Example(code);
+    New_Job_Model();
+    if (!Read_Job(code)) {
+        state.SkipWithError("the control file does not read");
+        return;
+    }
+    io::Close_Unit(Pcr_Unit);
+    Setup_Run();
+    if (Setup_Failed()) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto records = Profile_CIF_Records(1);
+        rows = records.size();
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.counters["records"] = static_cast<double>(rows);
+}
+
+void BM_Read_Control_File_NaCl(benchmark::State& s) { Read(s, "nacl"); }
+void BM_Read_Control_File_PbSO4(benchmark::State& s) { Read(s, "pbso4"); }
+void BM_Write_Control_File_NaCl(benchmark::State& s) { Write(s, "nacl"); }
+void BM_Write_Control_File_PbSO4(benchmark::State& s) { Write(s, "pbso4"); }
+void BM_Profile_CIF_NaCl(benchmark::State& s) { Profile_Cif(s, "nacl"); }
+void BM_Profile_CIF_PbSO4(benchmark::State& s) { Profile_Cif(s, "pbso4"); }
+
+}  // namespace
+
+BENCHMARK(BM_Read_Control_File_NaCl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Control_File_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_Control_File_NaCl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_Control_File_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Profile_CIF_NaCl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Profile_CIF_PbSO4)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
