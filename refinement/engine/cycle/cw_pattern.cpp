@@ -350,15 +350,46 @@ template <class T>
     Job_Model& m = Job();
     Profile_Arguments& a = m.Profile_Args;
     const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
+    // The profile of eight inside points at a time (Axial_Asymmetry_PseudoVoigt_Points, the
+    // numbers of Profile_Function), then each point's factors as before.
+    const bool batched = shape.code == 7 && a.Prof_Asym_On;
+    Real batch_x[lanes::Lanes];
+    Axial_Point_Terms batch_t[lanes::Lanes];
+    std::size_t batch_n = 0, batch_next = 0;
     for (Integer i = slot.lo; i <= slot.hi; ++i) {
         const std::size_t j = static_cast<std::size_t>(i - slot.lo);
+        if (batched && batch_next == batch_n) {
+            batch_n = batch_next = 0;
+            for (Integer b = i; b <= slot.hi && batch_n < lanes::Lanes; ++b) {
+                const Real xb = m.Points.TXV(b, n);
+                const Real db = xb - shape.pos;
+                if (!(db * db / (H * H) <= wdt2)) continue;
+                batch_x[batch_n++] = xb;
+            }
+            if (batch_n > 0)
+                Axial_Asymmetry_PseudoVoigt_Points(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL,
+                                                   batch_x, batch_n, a.Prof_Pos,
+                                                   static_cast<bool>(a.Prof_Asym_Mode), batch_t);
+        }
         const Real x = m.Points.TXV(i, n);
         const Real delta = x - shape.pos;
         const Real xr = delta * delta / (H * H);
         if (!(xr <= wdt2)) continue;
         a.Prof_Delta = delta;
         a.Prof_X = x;
-        const Real omega = Profile_Function(n, shape.code, xr, shape.pos);
+        Real omega;
+        if (batched) {
+            const Axial_Point_Terms& t = batch_t[batch_next++];
+            a.Prof_Dlog = 0.0f;
+            a.Prof_dPos = t.dP_dx0;
+            a.Prof_dH = t.dP_dH;
+            a.Prof_dEta = t.dP_deta;
+            a.Prof_dSL = t.dP_dSL;
+            a.Prof_dDL = t.dP_dDL;
+            omega = t.P;
+        } else {
+            omega = Profile_Function(n, shape.code, xr, shape.pos);
+        }
         const Asymmetry_Terms as = CW_Asymmetry(shape, delta);
         const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H);
         Real q[N_Point_Quantities];
