@@ -198,40 +198,52 @@ void Compute_Nodes(float x0)
 // sums, which keeps the rounding of the float part to a few ulps of the chunk.
 constexpr std::size_t Chunk = 8 * Lanes;
 
+// The float sums of a chunk: the profile and its x0, H, eta, S and D terms.
+struct Chunk_Sums {
+    V8 p, x, h, e, s, d;
+};
+
+// One node's pseudo-Voigt pieces at eight (delta, node) pairs, weighted into the chunk's sums.
+[[gnu::always_inline]] inline void Add_Node_Terms(V8 delta, V8 t, V8 dS, V8 dD, float eta, float H, bool derivatives,
+                                                  Chunk_Sums& a)
+{
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
+    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    const V8 u = 1.6651093f * delta * invH;
+    const V8 g = u * u;
+    const auto inside = Abs(delta) * invH <= 6.0f;
+    // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
+    const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
+    const V8 d4 = 4.0f * delta * delta;
+    const V8 id = one / (H2 + d4);
+    const V8 L = 0.63661975f * H * id;
+    const V8 p = ce * G + e * L;
+    a.p += t * p;
+    if (!derivatives) return;
+    const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
+    const V8 id2 = id * id;
+    const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+    a.x += t * (ce * gx + e * lx);
+    a.h += t * (ce * gh + e * lh);
+    a.e += t * (L - G);
+    a.s += dS * p;
+    a.d += dD * p;
+}
+
 BREMTOK_CLONES
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
     const Quadrature_Nodes& q = Nodes;
-    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
-    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    const V8 zero = Splat(0.0f);
     D4 P[2] = {}, X0[2] = {}, HH[2] = {}, E[2] = {}, S[2] = {}, D[2] = {};
     const std::size_t n = q.phi.size();
     for (std::size_t j0 = 0; j0 < n; j0 += Chunk) {
-        V8 p_s = zero, x_s = zero, h_s = zero, e_s = zero, s_s = zero, d_s = zero;
+        Chunk_Sums a{zero, zero, zero, zero, zero, zero};
         const std::size_t end = std::min(n, j0 + Chunk);
-        for (std::size_t j = j0; j < end; j += Lanes) {
-            const V8 delta = (Splat(x + x0) - Load8(&q.phi[j])) - x0;
-            const V8 u = 1.6651093f * delta * invH;
-            const V8 g = u * u;
-            const auto inside = Abs(delta) * invH <= 6.0f;
-            // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
-            const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
-            const V8 d4 = 4.0f * delta * delta;
-            const V8 id = one / (H2 + d4);
-            const V8 L = 0.63661975f * H * id;
-            const V8 p = ce * G + e * L;
-            const V8 t = Load8(&q.t[j]);
-            p_s += t * p;
-            if (!derivatives) continue;
-            const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
-            const V8 id2 = id * id;
-            const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-            x_s += t * (ce * gx + e * lx);
-            h_s += t * (ce * gh + e * lh);
-            e_s += t * (L - G);
-            s_s += Load8(&q.dS[j]) * p;
-            d_s += Load8(&q.dD[j]) * p;
-        }
+        for (std::size_t j = j0; j < end; j += Lanes)
+            Add_Node_Terms((Splat(x + x0) - Load8(&q.phi[j])) - x0, Load8(&q.t[j]), Load8(&q.dS[j]), Load8(&q.dD[j]),
+                           eta, H, derivatives, a);
+        const V8 &p_s = a.p, &x_s = a.x, &h_s = a.h, &e_s = a.e, &s_s = a.s, &d_s = a.d;
         P[0] += Low(p_s);
         P[1] += High(p_s);
         if (!derivatives) continue;
@@ -269,8 +281,7 @@ BREMTOK_CLONES
 void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
 {
     const Quadrature_Nodes& q = Nodes;
-    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
-    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    const V8 zero = Splat(0.0f);
     const V8 xpx0 = Load8(xs) + x0;
     // The double sums of each node lane (the lanes of Quadrature's D4 pairs), over the points.
     D4 acc[6][Lanes][2] = {};
@@ -279,29 +290,10 @@ void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
         const std::size_t end = std::min(used, j0 + Chunk);
         for (std::size_t l = 0; l < Lanes; ++l) {
             if (j0 + l >= end) break;
-            V8 p_s = zero, x_s = zero, h_s = zero, e_s = zero, s_s = zero, d_s = zero;
-            for (std::size_t j = j0 + l; j < end; j += Lanes) {
-                const V8 delta = (xpx0 - q.phi[j]) - x0;
-                const V8 u = 1.6651093f * delta * invH;
-                const V8 g = u * u;
-                const auto inside = Abs(delta) * invH <= 6.0f;
-                const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
-                const V8 d4 = 4.0f * delta * delta;
-                const V8 id = one / (H2 + d4);
-                const V8 L = 0.63661975f * H * id;
-                const V8 p = ce * G + e * L;
-                const V8 t = Splat(q.t[j]);
-                p_s += t * p;
-                const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
-                const V8 id2 = id * id;
-                const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-                x_s += t * (ce * gx + e * lx);
-                h_s += t * (ce * gh + e * lh);
-                e_s += t * (L - G);
-                s_s += Splat(q.dS[j]) * p;
-                d_s += Splat(q.dD[j]) * p;
-            }
-            const V8* sums[6] = {&p_s, &x_s, &h_s, &e_s, &s_s, &d_s};
+            Chunk_Sums a{zero, zero, zero, zero, zero, zero};
+            for (std::size_t j = j0 + l; j < end; j += Lanes)
+                Add_Node_Terms((xpx0 - q.phi[j]) - x0, Splat(q.t[j]), Splat(q.dS[j]), Splat(q.dD[j]), eta, H, true, a);
+            const V8* sums[6] = {&a.p, &a.x, &a.h, &a.e, &a.s, &a.d};
             for (std::size_t k = 0; k < 6; ++k) {
                 acc[k][l][0] += Low(*sums[k]);
                 acc[k][l][1] += High(*sums[k]);
