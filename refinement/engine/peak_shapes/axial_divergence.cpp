@@ -284,19 +284,25 @@ void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
     const V8 zero = Splat(0.0f);
     const V8 xpx0 = Load8(xs) + x0;
     // The double sums of each node lane (the lanes of Quadrature's D4 pairs), over the points.
-    D4 acc[6][Lanes][2] = {};
+    // The first chunk sets them (0 + v is v: a float sum here is never -0), which spares
+    // clearing them at every call.
+    D4 acc[6][Lanes][2];
     const std::size_t n = q.phi.size(), used = q.used;
     for (std::size_t j0 = 0; j0 < n; j0 += Chunk) {
         const std::size_t end = std::min(used, j0 + Chunk);
         for (std::size_t l = 0; l < Lanes; ++l) {
-            if (j0 + l >= end) break;
             Chunk_Sums a{zero, zero, zero, zero, zero, zero};
             for (std::size_t j = j0 + l; j < end; j += Lanes)
                 Add_Node_Terms((xpx0 - q.phi[j]) - x0, Splat(q.t[j]), Splat(q.dS[j]), Splat(q.dD[j]), eta, H, true, a);
             const V8* sums[6] = {&a.p, &a.x, &a.h, &a.e, &a.s, &a.d};
             for (std::size_t k = 0; k < 6; ++k) {
-                acc[k][l][0] += Low(*sums[k]);
-                acc[k][l][1] += High(*sums[k]);
+                if (j0 == 0) {
+                    acc[k][l][0] = Low(*sums[k]);
+                    acc[k][l][1] = High(*sums[k]);
+                } else {
+                    acc[k][l][0] += Low(*sums[k]);
+                    acc[k][l][1] += High(*sums[k]);
+                }
             }
         }
     }
