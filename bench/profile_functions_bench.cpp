@@ -43,7 +43,26 @@ void BM_Axial_Asymmetry_PseudoVoigt(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["points"] = engine::Asym_Cache.points;
 }
-BENCHMARK(BM_Axial_Asymmetry_PseudoVoigt)->Arg(60)->Arg(30)->Arg(10);
+BENCHMARK(BM_Axial_Asymmetry_PseudoVoigt)->Arg(150)->Arg(60)->Arg(30)->Arg(10);
+
+// The same points eight at a time (a window's inside points in lanes); items are points.
+void BM_Axial_Asymmetry_PseudoVoigt_Points(benchmark::State& state)
+{
+    const float x0 = static_cast<float>(state.range(0));
+    float d = -0.3f, x[8];
+    engine::Axial_Point_Terms out[8];
+    for (auto _ : state) {
+        for (float& v : x) {
+            v = x0 + d;
+            d = d < 0.2f ? d + 0.001f : -0.3f;
+        }
+        engine::Axial_Asymmetry_PseudoVoigt_Points(0.3f, 0.05f, 0.02f, 0.03f, x, 8, x0, false, out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(8 * state.iterations());
+    state.counters["points"] = engine::Asym_Cache.points;
+}
+BENCHMARK(BM_Axial_Asymmetry_PseudoVoigt_Points)->Arg(150)->Arg(60)->Arg(30)->Arg(10);
 
 void BM_Tof_Back_To_Back(benchmark::State& state)
 {

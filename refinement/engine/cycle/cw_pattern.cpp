@@ -339,8 +339,8 @@ template <class T>
     slot.value[j] = Lane(q[Q_Intensity], l);
 }
 
-// The window of a reflection of code 7 with point derivatives and the axial-divergence
-// asymmetry on: the profile, its asymmetry and only the kept factors of each point, written
+// The window of a reflection of code 7 with point derivatives, the asymmetry on and the profile
+// without the axial divergence: the profile, its asymmetry and only the kept factors of each point, written
 // straight into the kept rows, with the arithmetic of Profile_Function, CW_Asymmetry,
 // TCH_Role_Factors and Apply_Angle_Chain.
 [[gnu::noinline]] void Fused_Window(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
@@ -386,8 +386,9 @@ struct Tail_Exp_Minus {
     [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const { return Exp_Minus_Tail(g, mask); }
 };
 
-// Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point:
-// code 5, and code 7 beyond the asymmetry limit (PseudoVoigt_With_Derivs). Each lane computes
+// Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point
+// (code 5, and code 7 beyond the asymmetry limit: PseudoVoigt_With_Derivs) and for code 7 with
+// the axial divergence (Axial_Asymmetry_PseudoVoigt_Points, the same numbers as point by point). Each lane computes
 // what the scalar path does but for the exponential (Exp_Minus_Tail, within 1 ulp of expf); the
 // asymmetry terms are the scalar routines' own, lane by lane.
 BREMTOK_CLONES
@@ -397,7 +398,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     using namespace lanes;
     Job_Model& m = Job();
     Profile_Arguments& a = m.Profile_Args;
-    const bool tch = shape.code == 7;
+    const bool tch = shape.code == 7, axial = tch && a.Prof_Asym_On;
     const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
     const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
@@ -448,7 +449,30 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             std::memcpy(&floored, fl_s, sizeof floored);
         }
         const Asymmetry_Paths<V8> ap = shape.asym_on ? Asymmetry_Paths_Of(floored, dz, z, H) : plain_paths;
-        if (tch) {
+        if (tch && axial) {
+            // Axial_Asymmetry_PseudoVoigt, as Profile_Function calls it.
+            alignas(32) float xl[Lanes];
+            std::memcpy(xl, &x, sizeof xl);
+            Axial_Point_Terms t[Lanes];
+            Axial_Asymmetry_PseudoVoigt_Points(eta, h, a.Prof_SL, a.Prof_DL, xl, Lanes, a.Prof_Pos,
+                                               static_cast<bool>(a.Prof_Asym_Mode), t);
+            V8 omega, d_pos, d_h, d_eta, d_sl, d_dl;
+            for (std::size_t l = 0; l < Lanes; ++l) {
+                omega[l] = t[l].P;
+                d_pos[l] = t[l].dP_dx0;
+                d_h[l] = t[l].dP_dH;
+                d_eta[l] = t[l].dP_deta;
+                d_sl[l] = t[l].dP_dSL;
+                d_dl[l] = t[l].dP_dDL;
+            }
+            TCH_Quantities<V8>(f, ws.tch, c, omega, aa, d_pos, d_h, d_eta, d_sl, d_dl, ap.da_h, ap.da_pos,
+                               Asymmetry_Factor_Of(floored, omega, Fa), Asymmetry_Factor_Of(floored, omega, Fb), q);
+            a.Prof_dPos = t[top].dP_dx0;
+            a.Prof_dH = t[top].dP_dH;
+            a.Prof_dEta = t[top].dP_deta;
+            a.Prof_dSL = t[top].dP_dSL;
+            a.Prof_dDL = t[top].dP_dDL;
+        } else if (tch) {
             // PseudoVoigt_With_Derivs.
             const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{mask});
             const V8 omega = pv.P;
@@ -492,10 +516,8 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         // The block as the last point's evaluation left it.
         a.Prof_X = m.Points.TXV(slot.lo + static_cast<Integer>(last), n);
         a.Prof_Delta = a.Prof_X - shape.pos;
-        if (tch) {
-            a.Prof_Dlog = 0.0f;
-            a.Prof_dSL = a.Prof_dDL = 0.0f;
-        }
+        if (tch) a.Prof_Dlog = 0.0f;
+        if (tch && !axial) a.Prof_dSL = a.Prof_dDL = 0.0f;
     }
 }
 
@@ -999,7 +1021,7 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.n = n;
         return;
     }
-    if (point_derivs && (code == 5 || (code == 7 && !shape.asym_on))) {
+    if (point_derivs && (code == 5 || (code == 7 && (!shape.asym_on || a.Prof_Asym_On)))) {
         Fused_Window_Lanes(slot, n, shape, H, wdt2, xi, ws, angle_paths, chain, counts.profile_points);
         slot.k = k;
         slot.n = n;

@@ -130,6 +130,7 @@ struct Quadrature_Nodes {
     std::vector<float> dS;      // dW/dS w
     std::vector<float> dD;      // dW/dD w
     double sum_t = 0, sum_dS = 0, sum_dD = 0;
+    std::size_t used = 0;  // the nodes before the padding
 };
 Quadrature_Nodes Nodes;
 
@@ -180,6 +181,7 @@ void Compute_Nodes(float x0)
             q.sum_dD += dD;
         }
     }
+    q.used = q.phi.size();
     while (q.phi.size() % Lanes != 0) {
         q.phi.push_back(static_cast<float>(mid));
         q.t.push_back(0.0f);
@@ -196,40 +198,52 @@ void Compute_Nodes(float x0)
 // sums, which keeps the rounding of the float part to a few ulps of the chunk.
 constexpr std::size_t Chunk = 8 * Lanes;
 
+// The float sums of a chunk: the profile and its x0, H, eta, S and D terms.
+struct Chunk_Sums {
+    V8 p, x, h, e, s, d;
+};
+
+// One node's pseudo-Voigt pieces at eight (delta, node) pairs, weighted into the chunk's sums.
+[[gnu::always_inline]] inline void Add_Node_Terms(V8 delta, V8 t, V8 dS, V8 dD, float eta, float H, bool derivatives,
+                                                  Chunk_Sums& a)
+{
+    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
+    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    const V8 u = 1.6651093f * delta * invH;
+    const V8 g = u * u;
+    const auto inside = Abs(delta) * invH <= 6.0f;
+    // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
+    const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
+    const V8 d4 = 4.0f * delta * delta;
+    const V8 id = one / (H2 + d4);
+    const V8 L = 0.63661975f * H * id;
+    const V8 p = ce * G + e * L;
+    a.p += t * p;
+    if (!derivatives) return;
+    const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
+    const V8 id2 = id * id;
+    const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
+    a.x += t * (ce * gx + e * lx);
+    a.h += t * (ce * gh + e * lh);
+    a.e += t * (L - G);
+    a.s += dS * p;
+    a.d += dD * p;
+}
+
 BREMTOK_CLONES
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
     const Quadrature_Nodes& q = Nodes;
-    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
-    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
+    const V8 zero = Splat(0.0f);
     D4 P[2] = {}, X0[2] = {}, HH[2] = {}, E[2] = {}, S[2] = {}, D[2] = {};
     const std::size_t n = q.phi.size();
     for (std::size_t j0 = 0; j0 < n; j0 += Chunk) {
-        V8 p_s = zero, x_s = zero, h_s = zero, e_s = zero, s_s = zero, d_s = zero;
+        Chunk_Sums a{zero, zero, zero, zero, zero, zero};
         const std::size_t end = std::min(n, j0 + Chunk);
-        for (std::size_t j = j0; j < end; j += Lanes) {
-            const V8 delta = (Splat(x + x0) - Load8(&q.phi[j])) - x0;
-            const V8 u = 1.6651093f * delta * invH;
-            const V8 g = u * u;
-            const auto inside = Abs(delta) * invH <= 6.0f;
-            // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
-            const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
-            const V8 d4 = 4.0f * delta * delta;
-            const V8 id = one / (H2 + d4);
-            const V8 L = 0.63661975f * H * id;
-            const V8 p = ce * G + e * L;
-            const V8 t = Load8(&q.t[j]);
-            p_s += t * p;
-            if (!derivatives) continue;
-            const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
-            const V8 id2 = id * id;
-            const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-            x_s += t * (ce * gx + e * lx);
-            h_s += t * (ce * gh + e * lh);
-            e_s += t * (L - G);
-            s_s += Load8(&q.dS[j]) * p;
-            d_s += Load8(&q.dD[j]) * p;
-        }
+        for (std::size_t j = j0; j < end; j += Lanes)
+            Add_Node_Terms((Splat(x + x0) - Load8(&q.phi[j])) - x0, Load8(&q.t[j]), Load8(&q.dS[j]), Load8(&q.dD[j]),
+                           eta, H, derivatives, a);
+        const V8 &p_s = a.p, &x_s = a.x, &h_s = a.h, &e_s = a.e, &s_s = a.s, &d_s = a.d;
         P[0] += Low(p_s);
         P[1] += High(p_s);
         if (!derivatives) continue;
@@ -256,6 +270,91 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
     s.D = Sum(D);
     if (std::abs(s.W) <= 1e-6) s.W = 1.0;
     return s;
+}
+
+
+// Quadrature at eight points at once (xs[0..8)), each node's terms across the points: lane by
+// lane the operations of Quadrature, its float sums per node lane and chunk and their double
+// sums in its order, so the same numbers. The padding nodes are left out: their terms are +-0,
+// which adds nothing to a sum that cannot be -0.
+BREMTOK_CLONES
+void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
+{
+    const Quadrature_Nodes& q = Nodes;
+    const V8 zero = Splat(0.0f);
+    const V8 xpx0 = Load8(xs) + x0;
+    // The double sums of each node lane (the lanes of Quadrature's D4 pairs), over the points.
+    // The first chunk sets them (0 + v is v: a float sum here is never -0), which spares
+    // clearing them at every call.
+    D4 acc[6][Lanes][2];
+    const std::size_t n = q.phi.size(), used = q.used;
+    for (std::size_t j0 = 0; j0 < n; j0 += Chunk) {
+        const std::size_t end = std::min(used, j0 + Chunk);
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            Chunk_Sums a{zero, zero, zero, zero, zero, zero};
+            for (std::size_t j = j0 + l; j < end; j += Lanes)
+                Add_Node_Terms((xpx0 - q.phi[j]) - x0, Splat(q.t[j]), Splat(q.dS[j]), Splat(q.dD[j]), eta, H, true, a);
+            const V8* sums[6] = {&a.p, &a.x, &a.h, &a.e, &a.s, &a.d};
+            for (std::size_t k = 0; k < 6; ++k) {
+                if (j0 == 0) {
+                    acc[k][l][0] = Low(*sums[k]);
+                    acc[k][l][1] = High(*sums[k]);
+                } else {
+                    acc[k][l][0] += Low(*sums[k]);
+                    acc[k][l][1] += High(*sums[k]);
+                }
+            }
+        }
+    }
+    // Sum's order: (lane 0 + lane 4) + (lane 1 + lane 5), then lanes 2, 6 and 3, 7.
+    double total[6][Lanes];
+    for (std::size_t k = 0; k < 6; ++k)
+        for (std::size_t h = 0; h < 2; ++h) {
+            const auto& a = acc[k];
+            const D4 v = ((a[0][h] + a[4][h]) + (a[1][h] + a[5][h])) + ((a[2][h] + a[6][h]) + (a[3][h] + a[7][h]));
+            for (std::size_t i = 0; i < 4; ++i) total[k][h * 4 + i] = v[i];
+        }
+    for (std::size_t i = 0; i < Lanes; ++i) {
+        Sums& s = out[i];
+        s.W = q.sum_t;
+        s.S0 = q.sum_dS;
+        s.D0 = q.sum_dD;
+        s.P = total[0][i];
+        s.x0 = total[1][i];
+        s.H = total[2][i];
+        s.eta = total[3][i];
+        s.S = total[4][i];
+        s.D = total[5][i];
+        if (std::abs(s.W) <= 1e-6) s.W = 1.0;
+    }
+}
+// The profile and its derivatives from the quadrature sums of the cached peak.
+Axial_Point_Terms Point_Terms_Of(const Sums& s, bool mapped)
+{
+    const Asymmetry_Cache& c = Asym_Cache;
+    Axial_Point_Terms o;
+    o.P = static_cast<float>(s.P / s.W);
+    o.dP_dx0 = static_cast<float>(s.x0 / s.W);
+    o.dP_dH = static_cast<float>(s.H / s.W);
+    o.dP_deta = static_cast<float>(s.eta / s.W);
+    float dP_dD = 0.0f, dP_dS = 0.0f;
+    if (c.sd_derivatives) {
+        // The normalisation's derivatives come from the same quadrature as the profile: the
+        // analytic Norm differs from the quadrature sum of W by the rule's error on the
+        // square-root end point (0.1 to 0.5%), which the difference of the two terms below
+        // magnifies into derivative errors of 20% when S or D is small.
+        const double p = s.P / s.W;
+        dP_dD = static_cast<float>(s.D / s.W - p * s.D0 / s.W);
+        dP_dS = static_cast<float>(s.S / s.W - p * s.S0 / s.W);
+    }
+    if (!mapped) {
+        o.dP_dSL = dP_dS;
+        o.dP_dDL = dP_dD;
+    } else {
+        o.dP_dSL = (dP_dS + dP_dD) / 2.0f;
+        o.dP_dDL = (dP_dD - dP_dS) / 2.0f;
+    }
+    return o;
 }
 
 }  // namespace
@@ -336,29 +435,25 @@ void Axial_Asymmetry_PseudoVoigt(float eta, float H, float S_L, float D_L, float
     }
     const bool mapped = sum_mode || D_L < 1e-6f;
     Prepare_Peak(x0, S_L, D_L, mapped);
-    const Asymmetry_Cache& c = Asym_Cache;
-    const Sums s = Quadrature(eta, H, x, x0, true);
-    P = static_cast<float>(s.P / s.W);
-    dP_dx0 = static_cast<float>(s.x0 / s.W);
-    dP_dH = static_cast<float>(s.H / s.W);
-    dP_deta = static_cast<float>(s.eta / s.W);
-    float dP_dD = 0.0f, dP_dS = 0.0f;
-    if (c.sd_derivatives) {
-        // The normalisation's derivatives come from the same quadrature as the profile: the
-        // analytic Norm differs from the quadrature sum of W by the rule's error on the
-        // square-root end point (0.1 to 0.5%), which the difference of the two terms below
-        // magnifies into derivative errors of 20% when S or D is small.
-        const double p = s.P / s.W;
-        dP_dD = static_cast<float>(s.D / s.W - p * s.D0 / s.W);
-        dP_dS = static_cast<float>(s.S / s.W - p * s.S0 / s.W);
-    }
-    if (!mapped) {
-        dP_dSL = dP_dS;
-        dP_dDL = dP_dD;
-    } else {
-        dP_dSL = (dP_dS + dP_dD) / 2.0f;
-        dP_dDL = (dP_dD - dP_dS) / 2.0f;
-    }
+    const Axial_Point_Terms t = Point_Terms_Of(Quadrature(eta, H, x, x0, true), mapped);
+    P = t.P;
+    dP_dx0 = t.dP_dx0;
+    dP_dH = t.dP_dH;
+    dP_deta = t.dP_deta;
+    dP_dSL = t.dP_dSL;
+    dP_dDL = t.dP_dDL;
+}
+
+void Axial_Asymmetry_PseudoVoigt_Points(float eta, float H, float S_L, float D_L, const float* x, std::size_t count,
+                                        float x0, bool sum_mode, Axial_Point_Terms* out)
+{
+    const bool mapped = sum_mode || D_L < 1e-6f;
+    Prepare_Peak(x0, S_L, D_L, mapped);
+    float xs[Lanes];
+    for (std::size_t i = 0; i < Lanes; ++i) xs[i] = x[std::min(i, count - 1)];
+    Sums sums[Lanes];
+    Quadrature_Points(eta, H, xs, x0, sums);
+    for (std::size_t i = 0; i < count; ++i) out[i] = Point_Terms_Of(sums[i], mapped);
 }
 
 float Axial_Asymmetry_PseudoVoigt_Value(float eta, float H, float S_L, float D_L, float x, float x0, bool use_asym,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 // Its templates also run on eight lanes, in registers of inline code only: the ABI note does not
@@ -98,6 +99,14 @@ float Asym_Log_Term(float a);
 void Axial_Asymmetry_PseudoVoigt(float eta, float H, float S_L, float D_L, float x, float x0,
                                  float& dP_dx0, float& dP_dH, float& dP_deta, float& dP_dSL,
                                  float& dP_dDL, float& P, bool use_asym, bool sum_mode);
+
+// Axial_Asymmetry_PseudoVoigt with use_asym at up to eight points x[0..count) of one peak, the
+// points in lanes: the same numbers, the peak's set-up and sums once for all of them.
+struct Axial_Point_Terms {
+    float P, dP_dx0, dP_dH, dP_deta, dP_dSL, dP_dDL;
+};
+void Axial_Asymmetry_PseudoVoigt_Points(float eta, float H, float S_L, float D_L, const float* x, std::size_t count,
+                                        float x0, bool sum_mode, Axial_Point_Terms* out);
 
 // The P of Axial_Asymmetry_PseudoVoigt alone, the same value without the derivative sums.
 float Axial_Asymmetry_PseudoVoigt_Value(float eta, float H, float S_L, float D_L, float x, float x0, bool use_asym,
