@@ -29,6 +29,7 @@
 #include "refinement/engine/cycle/tof_pattern.h"
 #include "refinement/engine/setup/setup_run.h"
 #include "refinement/engine/shell/standard_cycles.h"
+#include "bench/quiet_units.h"
 
 #ifndef BREMTOK_EXAMPLES
 #error "BREMTOK_EXAMPLES names the examples folder"
@@ -43,14 +44,7 @@ using namespace bremtok::engine;
 namespace fs = std::filesystem;
 namespace io = halvane::io;
 
-// The console, listing and summary of the job go nowhere.
-void Quiet_Units()
-{
-    for (int unit : {io::Console_Out, 7, 8}) {
-        io::Close_Unit(unit);
-        io::Attach_Unit(unit, std::fopen("/dev/null", "w"), true);
-    }
-}
+using bench::Quiet_Units;
 
 // A PbSO4 job read and set up in a scratch folder of its own (the set-up writes beside the data):
 // the control file given, the shipped data.

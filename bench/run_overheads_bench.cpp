@@ -14,6 +14,7 @@
 #include "refinement/engine/output/profile_cif.h"
 #include "refinement/engine/setup/setup_run.h"
 #include "refinement/engine/writer/control_file_writer.h"
+#include "bench/quiet_units.h"
 
 #ifndef BREMTOK_EXAMPLES
 #error "BREMTOK_EXAMPLES names the examples folder"
@@ -25,13 +26,7 @@ using namespace bremtok::engine;
 namespace fs = std::filesystem;
 namespace io = halvane::io;
 
-void Quiet_Units()
-{
-    for (int unit : {io::Console_Out, 7, 8}) {
-        io::Close_Unit(unit);
-        io::Attach_Unit(unit, std::fopen("/dev/null", "w"), true);
-    }
-}
+using bench::Quiet_Units;
 
 // The example's control file and data in a scratch folder of their own, made current.
 void Enter_Example(const std::string& code)
