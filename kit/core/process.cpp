@@ -113,30 +113,32 @@ void Drop_Served_Messages() {
     }
 }
 
+// One repaint at the kit's pace; a step's end (step) repaints at once when steps come more than
+// two pauses apart.
+void Serve_Paced(bool step) {
+    Repaint_Pace& p = Pace();
+    const Clock::time_point now = Clock::now();
+    bool due = !p.served || now - p.last_serve >= p.pause;
+    if (step) {
+        due = due || now - p.last_step >= 2 * p.pause;
+        p.last_step = now;
+    }
+    if (due) Serve_Now(p, now);
+    Drop_Served_Messages();
+}
+
 }  // namespace
 
 // The kit repaints from its display lists; exposes and resizes that came in are served so,
 // while clicks and commands wait for the program's loop. A busy program calls this after every
 // line it shows: what came after the last repaint shows at the next one, or when the program's
 // loop is back.
-void Serve_Repaints() {
-    Repaint_Pace& p = Pace();
-    const Clock::time_point now = Clock::now();
-    if (!p.served || now - p.last_serve >= p.pause) Serve_Now(p, now);
-    Drop_Served_Messages();
-}
+void Serve_Repaints() { Serve_Paced(false); }
 
 // Steps more than two pauses apart (a slow job's cycles) each show their end at once: the next
 // line may be long in coming. With the first line after each step's silence that is still
 // about 30 repaints a second at most.
-void Serve_Repaints_After_Step() {
-    Repaint_Pace& p = Pace();
-    const Clock::time_point now = Clock::now();
-    const bool slow_steps = now - p.last_step >= 2 * p.pause;
-    p.last_step = now;
-    if (!p.served || slow_steps || now - p.last_serve >= p.pause) Serve_Now(p, now);
-    Drop_Served_Messages();
-}
+void Serve_Repaints_After_Step() { Serve_Paced(true); }
 
 std::vector<std::string> Split_Command_Words(std::string_view text) {
     std::vector<std::string> words;
