@@ -457,7 +457,7 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
             const int i = st.n++;
             for (int g = 0; g < 4; ++g) {
                 st.a[4 * i + g] = c[2 * g];
-                st.arg[8 + 4 * i + g] = c[2 * g + 1];
+                st.arg[Lanes + 4 * i + g] = c[2 * g + 1];
             }
             st.sp[i] = sp;
             st.c0[i] = c[8] + t.Scatt_Real(sp, pattern);
@@ -658,6 +658,44 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
     ops.ht = w.oht.data();
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
+    // A plain phase's weights at s2 (f, f'', the isotropic factors and the occupancies).
+    auto plain_weights = [&](Real s2) {
+        const Integer top = kp->top_species;
+        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
+        if (nat <= Lanes) {
+            // A few atoms: their isotropic factors with the form factors' exponentials, the
+            // weights formed as Weights forms them.
+            Real T[Lanes + 4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
+            const Real* const occ = col(5);
+            for (std::size_t j = 0; j < na; ++j) {
+                const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
+                w.fT[j] = ft;
+                w.f2T[j] = f2t;
+                w.w[j] = occ[j] * ft;
+                w.w2[j] = occ[j] * f2t;
+            }
+        } else {
+            Real T[4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
+            k::Weight_Terms& wt = w.weights;
+            wt.n = nat;
+            wt.s2 = s2;
+            wt.biso = col(4);
+            wt.occ = col(5);
+            wt.species = species;
+            wt.f = f_tab;
+            wt.fpp = fpp_tab;
+            wt.w = w.w.data();
+            wt.w2 = w.w2.data();
+            wt.fT = w.fT.data();
+            wt.f2T = w.f2T.data();
+            k::Weights(wt);
+        }
+    };
+    // With one s2 the weights come first: their exponentials overlap the kernel's sums.
+    const bool early_weights = plain && n_s2 == 1;
+    if (early_weights) plain_weights(s2v[0]);
     const int base_flags = sine ? k::Sine : 0;
     if (plain) {
         iso_pos = kp->pos_refined || want_grad;
@@ -683,38 +721,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         Real& f2 = f2v[at];
         Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
         if (plain) {
-            const Integer top = kp->top_species;
-            Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
-            if (nat <= Lanes) {
-                // A few atoms: their isotropic factors with the form factors' exponentials, the
-                // weights formed as Weights forms them.
-                Real T[Lanes + 4 * N_SPE];
-                Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
-                const Real* const occ = col(5);
-                for (std::size_t j = 0; j < na; ++j) {
-                    const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
-                    w.fT[j] = ft;
-                    w.f2T[j] = f2t;
-                    w.w[j] = occ[j] * ft;
-                    w.w2[j] = occ[j] * f2t;
-                }
-            } else {
-                Real T[4 * N_SPE];
-                Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
-                k::Weight_Terms& wt = w.weights;
-                wt.n = nat;
-                wt.s2 = s2;
-                wt.biso = col(4);
-                wt.occ = col(5);
-                wt.species = species;
-                wt.f = f_tab;
-                wt.fpp = fpp_tab;
-                wt.w = w.w.data();
-                wt.w2 = w.w2.data();
-                wt.fT = w.fT.data();
-                wt.f2T = w.f2T.data();
-                k::Weights(wt);
-            }
+            if (!(at == 0 && early_weights)) plain_weights(s2);
             float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             if (nat <= Lanes) {
                 // Phase_Sums' own order for so few atoms: one after the other.
