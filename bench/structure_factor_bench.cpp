@@ -2,7 +2,8 @@
 // operator terms per second for F^2 alone and with the derivatives of every atom's x, y, z,
 // Biso and Occ (and betas when anisotropic), on P 1 (300 and 100 atoms), I a -3 d (200 atoms in
 // general positions, 24 operators summed) and the shipped PbSO4 (P n m a, Cu Ka to 160 degrees),
-// single precision. scripts/bench_cctbx_structure_factors.py times cctbx's direct summation on
+// single precision; F^2 also per call, outside a cycle scope (each call checks the tables).
+// scripts/bench_cctbx_structure_factors.py times cctbx's direct summation on
 // the same structures and reflections (--dump=DIR writes them and our F^2) beside this.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,14 +134,16 @@ Setup Load(int which, bool derivatives)
     return u;
 }
 
-void Run(benchmark::State& state, bool derivatives)
+// scoped: inside one cycle scope per pass (as the cycle runs), else each call checks the tables.
+void Run(benchmark::State& state, bool derivatives, bool scoped)
 {
     const Setup u = Load(static_cast<int>(state.range(0)), derivatives);
     Job_Model& m = Job();
     const Integer nsym = m.Phases.Nsym(1), cen = m.Phases.Cen(1), nat = m.Phases.Nat(1);
     double sum = 0.0;
     for (auto _ : state) {
-        const Structure_Factor_Cycle cycle;  // as the cycle opens one per pattern
+        std::optional<Structure_Factor_Cycle> cycle;
+        if (scoped) cycle.emplace();  // as the cycle opens one per pattern
         for (std::size_t r = 0; r < u.s.hkl.size(); ++r) {
             if (derivatives) m.Refined.DERIV.fill(0.0f);  // as the cycle does per reflection
             Real f2 = 0.0f;
@@ -155,10 +159,12 @@ void Run(benchmark::State& state, bool derivatives)
     state.SetLabel(std::string(u.c->name) + " " + sf_kernel::Kernel_Target());
 }
 
-void BM_Structure_Factors_F2(benchmark::State& state) { Run(state, false); }
-void BM_Structure_Factors_Derivatives(benchmark::State& state) { Run(state, true); }
+void BM_Structure_Factors_F2(benchmark::State& state) { Run(state, false, true); }
+void BM_Structure_Factors_F2_Per_Call(benchmark::State& state) { Run(state, false, false); }
+void BM_Structure_Factors_Derivatives(benchmark::State& state) { Run(state, true, true); }
 
 BENCHMARK(BM_Structure_Factors_F2)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Structure_Factors_F2_Per_Call)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Structure_Factors_Derivatives)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The structures, reflections and our F^2 as text, for the cctbx companion script.

@@ -3,7 +3,7 @@
 same structures, reflections and form factors, interleaved round by round on one core, and
 checks our F^2 against cctbx's (run by hand, not in CI):
 
-    taskset -c 14 /usr/bin/python3 scripts/bench_cctbx_structure_factors.py BUILD/bench/structure_factor_bench [ROUNDS]
+    taskset -c 14 /usr/bin/python3 scripts/bench_cctbx_structure_factors.py BUILD/bench/structure_factor_bench [ROUNDS] [CASE,...]
 
 The benchmark writes its structures (--dump=DIR); cctbx gets the X-ray coefficients of our own
 table (read from halvane/crystal/xray_form_factors_table.cpp) and no dispersion terms, as the
@@ -127,37 +127,40 @@ def cctbx_rates(xs, ms):
 def main():
     bench = Path(sys.argv[1]).resolve()
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    cases = tuple(sys.argv[3].split(",")) if len(sys.argv) > 3 else CASES
+    picked = [str(CASES.index(c)) for c in cases]  # the benchmark's argument is the case's place
     env = dict(os.environ, OMP_NUM_THREADS="1")
     with tempfile.TemporaryDirectory() as d:
         subprocess.run([str(bench), "--dump=" + d], check=True, env=env)
-        loaded = {name: load(Path(d) / (name + ".txt")) for name in CASES}
+        loaded = {name: load(Path(d) / (name + ".txt")) for name in cases}
         rate, peer, target = {}, {}, ""
         for _ in range(rounds):
             ours = json.loads(subprocess.run(
                 [str(bench), "--benchmark_format=json", "--benchmark_min_time=0.05",
-                 "--benchmark_repetitions=%d" % REPEATS], check=True, env=env,
+                 "--benchmark_repetitions=%d" % REPEATS, "--benchmark_filter=/(%s)$" % "|".join(picked)], check=True, env=env,
                 capture_output=True, text=True).stdout)
             for b in ours["benchmarks"]:
                 if b.get("run_type") != "iteration":
                     continue
-                kind = "F2" if "F2" in b["name"] else "derivatives"
+                kind = ("F2 per call" if "Per_Call" in b["name"] else "F2") if "F2" in b["name"] else "derivatives"
                 case, target = b["label"].split()[:2]
                 rate[(case, kind)] = max(rate.get((case, kind), 0.0), b["terms_per_s"])
-            for name in CASES:
+            for name in cases:
                 xs, ms, _ = loaded[name]
                 c_f2, c_d, nat, nref, nops = cctbx_rates(xs, ms)
                 old = peer.get(name, (0.0, 0.0, nat, nref, nops))
                 peer[name] = (max(old[0], c_f2), max(old[1], c_d), nat, nref, nops)
         print("%-12s %-12s %5s %6s %4s %14s %14s %7s %10s" % ("structure", "kind", "atoms", "refl", "ops", "engine/s",
                                                               "cctbx/s", "ratio", "F2 diff"))
-        for name in CASES:
+        for name in cases:
             xs, ms, ours_f2 = loaded[name]
             c_f2, c_d, nat, nref, nops = peer[name]
             diff = f2_agreement(xs, ms, ours_f2)
-            for kind, c in (("F2", c_f2), ("derivatives", c_d)):
+            for kind, c in (("F2", c_f2), ("F2 per call", c_f2), ("derivatives", c_d)):
                 e = rate[(name, kind)]
                 print("%-12s %-12s %5d %6d %4d %14.4g %14.4g %7.1f %10.2g" % (name, kind, nat, nref, nops, e, c, e / c,
                                                                              diff))
+        print("F2: inside one cycle scope per pass (the tables taken at the first call); per call: none")
         print("engine kernel: %s, single precision; cctbx: double precision; best of %d interleaved rounds" %
               (target, rounds))
         print("F2 diff: largest |F^2 engine - F^2 cctbx| over the largest F^2 (at most 2e-6)")

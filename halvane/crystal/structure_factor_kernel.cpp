@@ -13,7 +13,7 @@ namespace halvane::sf_kernel {
     void Scan_Atoms(Atom_Scan& s);                                                                         \
     void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]); \
     void Derivative_Values(const Value_Terms& t);                                                         \
-    bool Any_Nonzero(int n, int columns, const float* const* cols);                                       \
+    void Exp_Minus_Scaled(int n, const float* g, float scale, float* out);                                \
     bool Same_Columns(int n, int columns, const std::uint32_t* const* cols, const std::uint32_t* kept);
 namespace avx2 {
 BREMTOK_KERNEL_ENTRIES
@@ -30,7 +30,7 @@ struct Choice {
     void (*scan)(Atom_Scan&);
     void (*phase_sums)(int, const float*, const float*, const float*, const float*, bool, float*);
     void (*values)(const Value_Terms&);
-    bool (*any_nonzero)(int, int, const float* const*);
+    void (*exp_scaled)(int, const float*, float, float*);
     bool (*same_columns)(int, int, const std::uint32_t* const*, const std::uint32_t*);
     const char* name;
 };
@@ -42,11 +42,11 @@ Choice Build(std::string_view target)
     __builtin_cpu_init();
     if (target == "avx512" && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
-        return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, avx512::Derivative_Values, avx512::Any_Nonzero, avx512::Same_Columns, "avx512"};
+        return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, avx512::Derivative_Values, avx512::Exp_Minus_Scaled, avx512::Same_Columns, "avx512"};
     if (target == "avx2" && __builtin_cpu_supports("avx2"))
-        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, avx2::Derivative_Values, avx2::Any_Nonzero, avx2::Same_Columns, "avx2"};
+        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, avx2::Derivative_Values, avx2::Exp_Minus_Scaled, avx2::Same_Columns, "avx2"};
 #endif
-    if (target == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, base::Derivative_Values, base::Any_Nonzero, base::Same_Columns, "default"};
+    if (target == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, base::Derivative_Values, base::Exp_Minus_Scaled, base::Same_Columns, "default"};
     return {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
@@ -84,7 +84,7 @@ void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const f
 }
 
 void Derivative_Values(const Value_Terms& t) { Chosen().values(t); }
-bool Any_Nonzero(int n, int columns, const float* const* cols) { return Chosen().any_nonzero(n, columns, cols); }
+void Exp_Minus_Scaled(int n, const float* g, float scale, float* out) { Chosen().exp_scaled(n, g, scale, out); }
 bool Same_Columns(int n, int columns, const std::uint32_t* const* cols, const std::uint32_t* kept)
 {
     return Chosen().same_columns(n, columns, cols, kept);

@@ -96,8 +96,9 @@ struct Value_Terms {
 };
 void Derivative_Values(const Value_Terms& t);
 
-// Whether any of the columns holds a value other than +-0.
-bool Any_Nonzero(int n, int columns, const float* const* cols);
+// out[i] = exp(-g[i] scale) for i < n, by Exp_Minus (the same value a float gets from it); n a
+// multiple of eight runs in whole vectors.
+void Exp_Minus_Scaled(int n, const float* g, float scale, float* out);
 
 // Whether each of the columns of n 32-bit words equals its copy in kept (column c at c n),
 // compared bit for bit.

@@ -60,14 +60,20 @@ struct Share {
 enum Value_Column : int { V_Pos = 0, V_Biso = 3, V_Occ = 4, V_Beta = 5, V_Count = 11 };
 constexpr Integer Value_Param[V_Count] = {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 18};
 
-// The Gaussian form-factor terms of a plain phase's species without a table (coefficients a and
-// b by four, c + f', f'' and the electron constant), gathered once per cycle scope.
+// Single-precision lanes of the widest vectors the kernel's builds use for short blocks.
+constexpr Integer Lanes = 8;
+
+// The Gaussian form-factor terms of a plain phase's species without a table (coefficients a by
+// four, c + f', f'', the electron constant and the b by four among the exponentials' arguments),
+// gathered once per cycle scope.
 struct Species_Terms {
     std::uint64_t checked = 0;
     int n = 0, n_table = 0;
     bool electrons = false;
     Integer sp[N_SPE] = {}, table[N_SPE] = {};
-    float a[4 * N_SPE] = {}, b[4 * N_SPE] = {}, c0[N_SPE] = {}, fpp[N_SPE] = {}, c11[N_SPE] = {};
+    float a[4 * N_SPE] = {}, c0[N_SPE] = {}, fpp[N_SPE] = {}, c11[N_SPE] = {};
+    // The exponentials' arguments over s2: Lanes atoms' Biso (written per call), then b by four.
+    float arg[Lanes + 4 * N_SPE] = {};
 };
 
 // What a plain phase's codes decide, kept while its fixed columns stay as they were: the atoms'
@@ -86,8 +92,6 @@ struct Plain_Phase {
 constexpr int Kept_Phases = 8;
 // Below this many atoms a phase fills the kernel's lanes with its atoms' images instead.
 constexpr Integer Small_Phase = 16;
-// Single-precision lanes of the widest vectors the kernel's builds use for short blocks.
-constexpr Integer Lanes = 8;
 
 // A phase's operators as the kernel reads them: rotations as floats (row by row), translations,
 // and whether each code lies inside the rotation table; kept while the operator table stays.
@@ -279,14 +283,24 @@ const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase
     bool same = k.phase == phase && k.code.size() == ns;
     if (same && w.Scope() != 0 && k.checked == w.Scope()) return k;
     k.checked = w.Scope();
-    for (std::size_t i = 0; i < ns && same; ++i) {
-        const Integer s = static_cast<Integer>(i + 1);
-        same = k.code[i] == m.Phases.Sym_Rot_Index(phase, s);
-        for (Integer c = 1; c <= 3 && same; ++c)
-            same = k.trans_bits[3 * i + static_cast<std::size_t>(c - 1)] ==
-                   __builtin_bit_cast(std::uint32_t, m.Phases.Sym_Trans(phase, s, c));
+    // One branch-free pass over the phase's row of each table (operators lie a row's stride apart).
+    same = same && ns >= 1 && static_cast<std::int64_t>(ns) <= m.Phases.Sym_Rot_Index.extent(2);
+    if (same) {
+        const Integer* const code = &m.Phases.Sym_Rot_Index(phase, 1);
+        const Real* const t[3] = {&m.Phases.Sym_Trans(phase, 1, 1), &m.Phases.Sym_Trans(phase, 1, 2),
+                                  &m.Phases.Sym_Trans(phase, 1, 3)};
+        const std::size_t cs = static_cast<std::size_t>(m.Phases.Sym_Rot_Index.extent(1));
+        const std::size_t ts = static_cast<std::size_t>(m.Phases.Sym_Trans.extent(1));
+        std::uint32_t diff = 0;
+        for (std::size_t i = 0; i < ns; ++i) {
+            diff |= static_cast<std::uint32_t>(code[i * cs] ^ k.code[i]);
+            for (std::size_t c = 0; c < 3; ++c)
+                diff |= __builtin_bit_cast(std::uint32_t, t[c][i * ts]) ^ k.trans_bits[3 * i + c];
+        }
+        if (diff == 0) return k;
+    } else if (k.phase == phase && ns == 0 && k.code.empty()) {
+        return k;
     }
-    if (same) return k;
     k.phase = phase;
     k.version = ++w.operator_versions;
     Size_Operators(k, ns);
@@ -351,27 +365,24 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
         if (same_key(w.kept[i])) e = &w.kept[i];
     w.last_kept = e;
     if (e && w.Scope() != 0 && e->checked == w.Scope()) return *e;
-    // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts too).
-    const std::uint32_t* cols[4 + 2 * V_Count];
+    // Every fixed column as 32-bit words, the codes bit for bit (a changed sign of zero counts
+    // too), and the betas, whose zeros the entry keeps: one comparison tells whether it holds.
+    const std::uint32_t* cols[10 + 2 * V_Count];
     int n_cols = 0;
     auto add = [&](const auto* c) { cols[n_cols++] = reinterpret_cast<const std::uint32_t*>(c); };
     add(&m.Scattering.Atom_Species(first_row, pattern));
     add(&m.Atoms.In(first_row));
     add(&m.Atoms.Fin(first_row));
     add(&m.Atoms.N_t(first_row));
+    for (Integer p = 13; p <= 18; ++p) add(&m.Atoms.Atom_Par(first_row, p));
     if (deriv)
         for (Integer p : Value_Param) {
             add(&m.Atoms.Atom_Par_Number(first_row, p));
             add(&m.Atoms.Atom_Code(first_row, p));
         }
-    const Real* const betas[6] = {&m.Atoms.Atom_Par(first_row, 13), &m.Atoms.Atom_Par(first_row, 14),
-                                  &m.Atoms.Atom_Par(first_row, 15), &m.Atoms.Atom_Par(first_row, 16),
-                                  &m.Atoms.Atom_Par(first_row, 17), &m.Atoms.Atom_Par(first_row, 18)};
-    const bool any_beta = k::Any_Nonzero(nat, 6, betas);
     if (e && e->columns.size() == na * static_cast<std::size_t>(n_cols) &&
         k::Same_Columns(nat, n_cols, cols, e->columns.data())) {
         e->checked = w.Scope();
-        e->any_beta = any_beta;
         return *e;
     }
     if (!e) {
@@ -398,7 +409,7 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     e->plain = scan.plain;
     e->pos_refined = scan.pos_refined;
     e->beta_refined = scan.beta_refined;
-    e->any_beta = any_beta;
+    e->any_beta = scan.any_beta;
     e->top_species = scan.top_species;
     if (deriv && scan.plain)
         Build_Shares(m, first_row, nat, n_deriv, (scan.pos_refined || want_grad) && own_positions, scan.beta_refined,
@@ -446,7 +457,7 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
             const int i = st.n++;
             for (int g = 0; g < 4; ++g) {
                 st.a[4 * i + g] = c[2 * g];
-                st.b[4 * i + g] = c[2 * g + 1];
+                st.arg[Lanes + 4 * i + g] = c[2 * g + 1];
             }
             st.sp[i] = sp;
             st.c0[i] = c[8] + t.Scatt_Real(sp, pattern);
@@ -457,15 +468,11 @@ void Plain_Form_Factors(const Job_Model& m, Integer pattern, Integer phase, Inte
     f[0] = 1.0f;
     fpp[0] = 0.0f;
     for (int i = 0; i < st.n_table; ++i) Atom_Scattering(pattern, phase, st.table[i], s2, f[st.table[i]], fpp[st.table[i]]);
-    // The atoms' terms first, in whole vectors, then four per species.
-    const int first = (nb + 3) / 4 * 4;
-    for (int j = 0; j < first; ++j) T[j] = j < nb ? biso[j] * s2 : 0.0f;
-    for (int i = 0; i < 4 * st.n; ++i) T[first + i] = st.b[i] * s2;
-    const int groups = first / 4 + st.n;
-    for (int i = 0; i < groups; ++i) {  // four terms as one vector
-        float* const v = T + 4 * i;
-        for (int g = 0; g < 4; ++g) v[g] = halvane::vector_exp::Exp_Minus(v[g]);
-    }
+    // The atoms' terms first (Lanes of them), then four per species, in whole vectors.
+    const int first = nb > 0 ? Lanes : 0;
+    for (int j = 0; j < first; ++j) st.arg[j] = j < nb ? biso[j] : 0.0f;
+    const int count = (first + 4 * st.n + Lanes - 1) / Lanes * Lanes;
+    k::Exp_Minus_Scaled(count, st.arg + (Lanes - first), s2, T);
     for (int i = 0; i < st.n; ++i) {
         const float* const e = T + first + 4 * i;
         Real v = st.c0[i];
@@ -651,6 +658,44 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
     ops.ht = w.oht.data();
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
+    // A plain phase's weights at s2 (f, f'', the isotropic factors and the occupancies).
+    auto plain_weights = [&](Real s2) {
+        const Integer top = kp->top_species;
+        Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
+        if (nat <= Lanes) {
+            // A few atoms: their isotropic factors with the form factors' exponentials, the
+            // weights formed as Weights forms them.
+            Real T[Lanes + 4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
+            const Real* const occ = col(5);
+            for (std::size_t j = 0; j < na; ++j) {
+                const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
+                w.fT[j] = ft;
+                w.f2T[j] = f2t;
+                w.w[j] = occ[j] * ft;
+                w.w2[j] = occ[j] * f2t;
+            }
+        } else {
+            Real T[4 * N_SPE];
+            Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
+            k::Weight_Terms& wt = w.weights;
+            wt.n = nat;
+            wt.s2 = s2;
+            wt.biso = col(4);
+            wt.occ = col(5);
+            wt.species = species;
+            wt.f = f_tab;
+            wt.fpp = fpp_tab;
+            wt.w = w.w.data();
+            wt.w2 = w.w2.data();
+            wt.fT = w.fT.data();
+            wt.f2T = w.f2T.data();
+            k::Weights(wt);
+        }
+    };
+    // With one s2 the weights come first: their exponentials overlap the kernel's sums.
+    const bool early_weights = plain && n_s2 == 1;
+    if (early_weights) plain_weights(s2v[0]);
     const int base_flags = sine ? k::Sine : 0;
     if (plain) {
         iso_pos = kp->pos_refined || want_grad;
@@ -676,38 +721,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         Real& f2 = f2v[at];
         Real FCr = 0, FCi = 0, FSr = 0, FSi = 0, F2Cr = 0, F2Ci = 0, F2Sr = 0, F2Si = 0;
         if (plain) {
-            const Integer top = kp->top_species;
-            Real f_tab[N_SPE + 1], fpp_tab[N_SPE + 1];  // read up to the highest species
-            if (nat <= Lanes) {
-                // A few atoms: their isotropic factors with the form factors' exponentials, the
-                // weights formed as Weights forms them.
-                Real T[Lanes + 4 * N_SPE];
-                Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T, nat, col(4));
-                const Real* const occ = col(5);
-                for (std::size_t j = 0; j < na; ++j) {
-                    const Real ft = f_tab[species[j]] * T[j], f2t = fpp_tab[species[j]] * T[j];
-                    w.fT[j] = ft;
-                    w.f2T[j] = f2t;
-                    w.w[j] = occ[j] * ft;
-                    w.w2[j] = occ[j] * f2t;
-                }
-            } else {
-                Real T[4 * N_SPE];
-                Plain_Form_Factors(m, pattern, phase, top, s2, kp->terms, w.Scope(), f_tab, fpp_tab, T);
-                k::Weight_Terms& wt = w.weights;
-                wt.n = nat;
-                wt.s2 = s2;
-                wt.biso = col(4);
-                wt.occ = col(5);
-                wt.species = species;
-                wt.f = f_tab;
-                wt.fpp = fpp_tab;
-                wt.w = w.w.data();
-                wt.w2 = w.w2.data();
-                wt.fT = w.fT.data();
-                wt.f2T = w.f2T.data();
-                k::Weights(wt);
-            }
+            if (!(at == 0 && early_weights)) plain_weights(s2);
             float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             if (nat <= Lanes) {
                 // Phase_Sums' own order for so few atoms: one after the other.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_phases.h"
+#include "halvane/base/vector_exp.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
 #include "refinement/engine/structure_factors/fast_structure_factors.h"
@@ -491,6 +492,41 @@ TEST(StructureFactors, KernelBuildsAgreeBitForBit)
     for (const auto& r : results) EXPECT_EQ(r, results.front());
 }
 
+// The kernel's helpers in every build: the scaled exponentials are the scalar ones bit for bit,
+// and a column comparison sees a change in any lane, short columns (one vector) as long ones.
+TEST(StructureFactors, KernelHelpersInEveryBuild)
+{
+    const std::string chosen = sf_kernel::Kernel_Target();
+    std::vector<float> g(40);
+    for (std::size_t i = 0; i < g.size(); ++i) g[i] = 0.37f * static_cast<float>(i) - 2.0f;
+    for (const char* target : {"default", "avx2", "avx512"}) {
+        if (!sf_kernel::Use_Kernel_Target(target)) continue;
+        SCOPED_TRACE(target);
+        for (int n : {0, 1, 5, 8, 13, 24, 40}) {
+            std::vector<float> out(static_cast<std::size_t>(n) + 1, -1.0f);
+            sf_kernel::Exp_Minus_Scaled(n, g.data(), 0.8125f, out.data());
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(__builtin_bit_cast(std::uint32_t, out[static_cast<std::size_t>(i)]),
+                          __builtin_bit_cast(std::uint32_t, halvane::vector_exp::Exp_Minus(g[static_cast<std::size_t>(i)] * 0.8125f)));
+            EXPECT_EQ(out.back(), -1.0f);  // nothing written past n
+        }
+        for (int n : {1, 3, 8, 9, 20}) {
+            std::vector<std::uint32_t> a(static_cast<std::size_t>(n)), b(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] = 7u * static_cast<std::uint32_t>(i);
+            std::vector<std::uint32_t> kept(a);
+            kept.insert(kept.end(), b.begin(), b.end());
+            const std::uint32_t* cols[2] = {a.data(), b.data()};
+            EXPECT_TRUE(sf_kernel::Same_Columns(n, 2, cols, kept.data()));
+            for (int i = 0; i < n; ++i) {
+                b[static_cast<std::size_t>(i)] ^= 0x80000000u;  // a sign of zero counts
+                EXPECT_FALSE(sf_kernel::Same_Columns(n, 2, cols, kept.data())) << n << " " << i;
+                b[static_cast<std::size_t>(i)] ^= 0x80000000u;
+            }
+        }
+    }
+    ASSERT_TRUE(sf_kernel::Use_Kernel_Target(chosen));
+}
+
 // What a phase keeps between calls follows every change of its tables: a change made after a
 // call gives what the same rows give when first seen (a copy of them further down the table).
 TEST(StructureFactors, KeptPhaseFollowsTheTables)
@@ -516,6 +552,13 @@ TEST(StructureFactors, KeptPhaseFollowsTheTables)
                  for (int r = 1; r <= 3; ++r) m.Atoms.Atom_Par(o + r, c) = 0.0f;
          },
          [](Job_Model& m, int o) { m.Atoms.Atom_Par(o + 2, 13) = 0.003f; }},
+        {"a beta changed", none, [](Job_Model& m, int o) { m.Atoms.Atom_Par(o + 1, 14) *= 1.5f; }},
+        {"betas become zero",
+         none,
+         [](Job_Model& m, int o) {
+             for (int c = 13; c <= 18; ++c)
+                 for (int r = 1; r <= 3; ++r) m.Atoms.Atom_Par(o + r, c) = 0.0f;
+         }},
         {"N_t below 2", none, [](Job_Model& m, int o) { m.Atoms.N_t(o + 3) = 0; }},
         {"operator range", none,
          [](Job_Model& m, int o) {
