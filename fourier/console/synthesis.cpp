@@ -9,8 +9,12 @@
 #include <complex>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
+#include <memory>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "halvane/base/fft_3d.h"
 #include "halvane/base/trig.h"
@@ -104,6 +108,24 @@ bool Orbits_Partition_Grid(const std::vector<Rotation>& rots, const std::array<i
     return true;
 }
 
+struct Free_Memory {
+    void operator()(Complex* p) const noexcept { std::free(p); }
+};
+
+// Asks the kernel for huge pages over the whole 2 MiB pages of [p, p + n); only a hint.
+void Prefer_Huge_Pages(void* p, std::size_t n)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Huge = std::uintptr_t{1} << 21;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(Huge - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
 }  // namespace
 
 void Fourier_Synthesis(Fourier_Job& job)
@@ -119,17 +141,17 @@ void Fourier_Synthesis(Fourier_Job& job)
     if (!job.Rho.allocate(g[0], g[1], g[2])) return Job_Error(job, "Allocating memory for RHO array");
     const std::int64_t nx = g[0], ny = g[1], nz = g[2];
     const std::int64_t n_points = nx * ny * nz;
-    std::vector<Complex> work;
-    // Every point of the map is written from the transform; cleared only when there is none.
-    try {
-        work.assign(static_cast<std::size_t>(n_points), Complex(0.0f, 0.0f));
-    } catch (const std::bad_alloc&) {
-        job.Rho.fill(0.0f);
-        return Job_Error(job, "Allocating memory for Re[RHO]");
-    } catch (const std::length_error&) {
+    // The work array comes zero from calloc: a large one arrives as untouched pages, and with the
+    // map it is asked for huge pages, which its first writes would otherwise fault in one by one.
+    std::unique_ptr<Complex[], Free_Memory> work(
+        static_cast<Complex*>(std::calloc(static_cast<std::size_t>(n_points), sizeof(Complex))));
+    if (!work && n_points > 0) {
+        // Every point of the map is written from the transform; cleared only when there is none.
         job.Rho.fill(0.0f);
         return Job_Error(job, "Allocating memory for Re[RHO]");
     }
+    Prefer_Huge_Pages(work.get(), static_cast<std::size_t>(n_points) * sizeof(Complex));
+    Prefer_Huge_Pages(job.Rho.data(), static_cast<std::size_t>(n_points) * sizeof(float));
 
     const auto& ops = job.SpG.Ops;
     const std::size_t n_ops = std::min<std::size_t>(ops.size(), static_cast<std::size_t>(std::max(job.SpG.Multiplicity, 0)));
@@ -212,13 +234,12 @@ void Fourier_Synthesis(Fourier_Job& job)
     }
 
     int status = 0;
-    halvane::fft::FFT_3D(halvane::fft::Column_Major_3D(work.data(), g[0], g[1], g[2]), -1, status);
+    halvane::fft::FFT_3D(halvane::fft::Column_Major_3D(work.get(), g[0], g[1], g[2]), -1, status);
     const float n_f = static_cast<float>(n_points);
     const float f000 = job.N_Used >= 1 ? job.F000 / volume : 0.0f;
     float* rho = job.Rho.data();
     for (std::int64_t p = 0; p < n_points; ++p) rho[p] = job.Scale * (n_f * work[static_cast<std::size_t>(p)].real() + f000);
-    work.clear();
-    work.shrink_to_fit();
+    work.reset();
     maps::Get_Map_Statistics(job.Rho, job.Rho_Max, job.Rho_Min, job.Rho_Average, job.Rho_Sigma);
 }
 
