@@ -43,8 +43,6 @@ struct Fourier_Reflection {
     float Phase = 0.0f;  // degrees in [0, 360)
     float A_Part = 0.0f;
     float B_Part = 0.0f;
-    float Coef_Re = 0.0f;
-    float Coef_Im = 0.0f;
 };
 
 // Commands whose presence later steps test.

@@ -266,4 +266,43 @@ TEST(DensityMapStatistics, AgreesWithNumpyAndReportsAnEmptyMap)
     EXPECT_EQ(mx, 5);
 }
 
+// The sums run over i, then j, then k fastest, in single precision: a large value and its
+// negative at (i, j, 1) and (i, j, 2) cancel before the small ones are added. Of equal extremes
+// the first in memory order is kept, which shows only for a zero's sign.
+TEST(DensityMapStatistics, SumsInRowOrderAndFirstZeroExtreme)
+{
+    Map rho(20, 3, 18);
+    for (long i = 1; i <= 20; ++i)
+        for (long j = 1; j <= 3; ++j)
+            for (long k = 1; k <= 18; ++k) rho(i, j, k) = k == 1 ? 1e8f : k == 2 ? -1e8f : 0.25f * static_cast<float>((i + 2 * j + k) % 5);
+    float s1 = 0, s2 = 0;
+    for (long i = 1; i <= 20; ++i)
+        for (long j = 1; j <= 3; ++j)
+            for (long k = 1; k <= 18; ++k) {
+                s1 += rho(i, j, k);
+                s2 += rho(i, j, k) * rho(i, j, k);
+            }
+    float mx = 0, mn = 0, ave = 0, sig = 0;
+    Get_Map_Statistics(rho, mx, mn, ave, sig);
+    const float n = 20.0f * 3.0f * 18.0f;
+    EXPECT_EQ(ave, s1 / n);
+    EXPECT_EQ(sig, std::sqrt(s2 / n - ave * ave));
+    EXPECT_EQ(mx, 1e8f);
+    EXPECT_EQ(mn, -1e8f);
+
+    // Memory order meets (2,1,1) before (1,1,2); row order the other way round.
+    Map zeros(2, 1, 2);
+    zeros(1, 1, 1) = -1.0f;
+    zeros(2, 1, 1) = -0.0f;
+    zeros(1, 1, 2) = 0.0f;
+    zeros(2, 1, 2) = -2.0f;
+    Get_Map_Statistics(zeros, mx, mn, ave, sig);
+    EXPECT_EQ(mx, 0.0f);
+    EXPECT_TRUE(std::signbit(mx));
+    for (auto& v : zeros) v = -v;
+    Get_Map_Statistics(zeros, mx, mn, ave, sig);
+    EXPECT_EQ(mn, 0.0f);
+    EXPECT_FALSE(std::signbit(mn));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +167,41 @@ TEST(Fourier_Small_Maps, BothMatesListedEqualTheExpansion)
                      "1 2 0 10.0 10.0 0.0\n-1 -2 0 10.0 10.0 0.0\n0 1 3 4.0 4.0 180.0\n0 -1 -3 4.0 4.0 180.0\n"});
     ASSERT_EQ(one.Rho.size(), both.Rho.size());
     for (long p = 0; p < one.Rho.size(); ++p) ASSERT_NEAR(one.Rho.data()[p], both.Rho.data()[p], 1e-6f);
+}
+
+// Each grid point keeps the value of the last reflection listed that writes it, so an earlier
+// reflection equivalent to a later one (by the rotations or by Friedel) leaves no trace, on grids
+// the rotations map onto themselves and on those they do not.
+TEST(Fourier_Small_Maps, LaterEquivalentReplacesEarlier)
+{
+    bremtok_test::Work_Dir dir("fourier_later_equivalent");
+    static fr::Fourier_Job listed, kept;
+    struct Case {
+        const char *name, *group, *extra, *earlier, *later;
+        std::array<int, 3> grid;
+    };
+    const char* const cubic_earlier = "2 2 0 10.0 10.0 30.0\n1 1 1 5.0 5.0 0.0\n";
+    const char* const cubic_later = "0 -2 2 7.0 7.0 200.0\n-1 -1 -1 3.0 3.0 45.0\n4 2 2 2.0 2.0 10.0\n";
+    const char* const hexagonal_later = "-1 1 2 4.0 4.0 100.0\n2 1 1 3.0 3.0 50.0\n";
+    const std::vector<Case> cases{
+        {"F d -3 m", "F d -3 m", "four fobs", cubic_earlier, cubic_later, {16, 16, 16}},
+        {"F d -3 m, z axis apart", "F d -3 m", "four fobs\ngrid 16 16 32", cubic_earlier, cubic_later, {16, 16, 32}},
+        {"P 21/c patterson", "P 21/c", "four patt fosq", "1 1 2 10.0 10.0 0.0\n", "1 -1 2 6.0 6.0 0.0\n0 3 1 2.0 2.0 0.0\n",
+         {16, 16, 16}},
+        {"P 63/m m c", "P 63/m m c", "cell 10 10 12 90 90 120\nfour fobs", "1 0 2 10.0 10.0 30.0\n", hexagonal_later,
+         {16, 16, 16}},
+        {"P 63/m m c, b axis apart", "P 63/m m c", "cell 10 10 12 90 90 120\nfour fobs\ngrid 16 32 16", "1 0 2 10.0 10.0 30.0\n",
+         hexagonal_later, {16, 32, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run_Small(listed, {"", c.group, c.extra, (std::string(c.earlier) + c.later).c_str()});
+        Run_Small(kept, {"", c.group, c.extra, c.later});
+        ASSERT_EQ(listed.Grid, c.grid);
+        ASSERT_EQ(kept.Grid, c.grid);
+        EXPECT_EQ(std::memcmp(listed.Rho.data(), kept.Rho.data(), sizeof(float) * kept.Rho.size()), 0);
+        EXPECT_GT(kept.Rho_Max, kept.Rho_Min);
+    }
 }
 
 TEST(Fourier_Small_Maps, ReflectionAtSMaxIsUsed)

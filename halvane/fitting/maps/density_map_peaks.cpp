@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "halvane/fitting/maps/density_map_grid.h"
 #include "halvane/fitting/maps/density_maps.h"
@@ -203,18 +205,41 @@ void Get_Map_Statistics(const Map& rho, float& max_v, float& min_v, float& ave, 
         Set_Error(Err_Map, Err_Map_Mess, "Some dimension on Rho is zero");
         return;
     }
-    max_v = *std::max_element(rho.begin(), rho.end());
-    min_v = *std::min_element(rho.begin(), rho.end());
+    const long long n1 = rho.extent(1), n2 = rho.extent(2), n3 = rho.extent(3);
+    // The sums run over i, then j, then k fastest (their rounding is the statistics'). A block of
+    // i is first gathered into rows in that order, so the sums read memory in sequence rather
+    // than a plane apart. Rows lie a line more than a plane apart, so that a block's stores do
+    // not all fall into one cache set.
+    constexpr long long Block = 16;
+    const long long plane = n2 * n3;
+    const long long row_step = plane + 16;
+    std::vector<float> rows(static_cast<std::size_t>(std::min(Block, n1) * row_step));
+    const float* map = &rho(1, 1, 1);
     float s1 = 0;
     float s2 = 0;
-    const long long n1 = rho.extent(1), n2 = rho.extent(2), n3 = rho.extent(3);
-    for (long long i = 1; i <= n1; ++i)
-        for (long long j = 1; j <= n2; ++j)
-            for (long long k = 1; k <= n3; ++k) {
-                const float v = rho(i, j, k);
+    float high = map[0];
+    float low = map[0];
+    for (long long i0 = 0; i0 < n1; i0 += Block) {
+        const long long nb = std::min(Block, n1 - i0);
+        for (long long k0 = 0; k0 < n3; k0 += Block)
+            for (long long j = 0; j < n2; ++j)
+                for (long long k = k0; k < std::min(k0 + Block, n3); ++k) {
+                    const float* from = map + i0 + n1 * (j + n2 * k);
+                    float* to = rows.data() + j * n3 + k;
+                    for (long long b = 0; b < nb; ++b) to[b * row_step] = from[b];
+                }
+        for (long long b = 0; b < nb; ++b)
+            for (const float v : std::span(rows.data() + b * row_step, static_cast<std::size_t>(plane))) {
                 s1 += v;
                 s2 += v * v;
+                if (high < v) high = v;
+                if (v < low) low = v;
             }
+    }
+    // Both orders start at the first point and differ only in which of equal extremes comes
+    // first, which shows only for a zero (+0 or -0): that one is taken in memory order.
+    max_v = high == 0.0f ? *std::max_element(rho.begin(), rho.end()) : high;
+    min_v = low == 0.0f ? *std::min_element(rho.begin(), rho.end()) : low;
     const float n = static_cast<float>(n1 * n2 * n3);
     ave = s1 / n;
     const float var = s2 / n - ave * ave;
