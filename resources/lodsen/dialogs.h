@@ -53,7 +53,7 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
 };
 
 inline constexpr kit::Dialog_Template Dialogs[] = {
-    {Dialog_Main, "Editor of PCR Files", Dialog_181_Fields},
+    {Dialog_Main, "PCR File Dialogs", Dialog_181_Fields},
     {Dialog_About, "About...", Dialog_102_Fields},
 };
 
