@@ -38,17 +38,23 @@ std::string In_Folder(const std::string& folder, const std::string& name)
 
 bool Exists(const std::string& file) { return kit::IOsFileSize(file) >= 0; }
 
-// The kit's editor window on a file, served until its close box.
-void Show_In_Kit_Editor(const std::string& file)
+}  // namespace
+
+int Open_Editor_Window(const std::string& file)
 {
     kit::Window_Options o;
     o.title = "External Lodsen Text Editor";
     o.width = 900;
     o.height = 600;
     const int id = kit::WindowOpenChild(o, kit::Child_Editor);
-    if (id == 0) return;
+    if (id == 0) return 0;
     kit::WindowSelect(id);
     kit::WEditFile(file, kit::Edit_In_Window, kit::Edit_Fixed_Font);
+    return id;
+}
+
+void Serve_Editor_Window(int id)
+{
     while (kit::Window_Is_Open(id)) {
         int kind = 0;
         kit::Message m;
@@ -58,8 +64,6 @@ void Show_In_Kit_Editor(const std::string& file)
     if (kit::Window_Is_Open(id)) kit::WindowCloseChild(id);
     kit::WindowSelect(0);
 }
-
-}  // namespace
 
 bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait)
 {
@@ -140,7 +144,7 @@ void Update_View_Menu(const Editor_State& s)
 void Show_File(const std::string& file)
 {
     const std::string& editor = Settings().editor;
-    if (text::Is_Blank(editor)) Show_In_Kit_Editor(file);
+    if (text::Is_Blank(editor)) Serve_Editor_Window(Open_Editor_Window(file));
     else Start_Command(editor, {file}, true);
 }
 
@@ -180,13 +184,18 @@ void Print_File()
     }
 }
 
-void Show_About()
+void Load_About_Box()
 {
     kit::WDialogLoad(res::Dialog_About);
     kit::WDialogPutString(res::About_Version, "Lodsen (version 2.00)");
     kit::WDialogPutString(res::About_Date, "Apr-2005");
     kit::WDialogColour(res::About_Version, 0xFF0000, -1);
     kit::WDialogColour(res::About_Date, 0x0000BF, -1);
+}
+
+void Show_About()
+{
+    Load_About_Box();
     kit::WDialogShow(-1, -1, 0, kit::Modal);
     kit::WDialogUnload(res::Dialog_About);
     if (kit::Dialog_Is_Loaded(res::Dialog_Main)) kit::WDialogSelect(res::Dialog_Main);

@@ -23,7 +23,13 @@ void View_Job_File(const Editor_State& s, std::string_view ext);
 void View_Unsaved_Job();
 // A file in the kit's editor window (unwrapped, fixed font) or in the settings' Editor.
 void Show_File(const std::string& file);
+// The kit's editor window on a file (its id, 0 when it could not open), and its messages served
+// until its close box.
+int Open_Editor_Window(const std::string& file);
+void Serve_Editor_Window(int id);
 void Print_File();
+// The About box loaded and filled in; shown modal and unloaded by Show_About.
+void Load_About_Box();
 void Show_About();
 void Run_Refinement(Editor_State& s);
 void Start_Tool(int command);
