@@ -1,7 +1,8 @@
-// Lodsen's dialogs, selectors and listing window on real widgets (the offscreen platform),
-// opened by the program's own calls: the fields in the resource's order, the main dialog modeless and the About box modal, a picture of each kept in the
-// test's output; each selector lists exactly the files its filter names; a listing shows
-// unwrapped in a fixed font with a horizontal scroll bar.
+// Lodsen's dialogs, selectors, printing and listing window on real widgets (the offscreen
+// platform), opened by the program's own calls: the fields in the resource's order, the main
+// dialog modeless and the About box modal, a picture of each kept in the test's output; each
+// selector lists exactly the files its filter names; a print without a printer is a PDF file;
+// a listing shows unwrapped in a fixed font with a horizontal scroll bar.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +110,27 @@ TEST(LodsenQt, EachSelectorListsTheFilesOfItsFilter)
     EXPECT_EQ(seen[2].listed, (std::vector<Names>{{"c.csv", "d.dat", "i.int", "sub/"}}));
     for (const auto& s : seen) EXPECT_TRUE(s.existing_only) << s.title;
     kit::WindowClose();
+}
+
+TEST(LodsenQt, PrintingWithoutAPrinterWritesAPdfFile)
+{
+    Work_Dir dir("lodsen_window_print");
+    Start();
+    Write_File("nacl.pcr", "COMM a control file to print\n");
+    kit::script::Answer(kit::Common_OK, (dir.path() / "nacl.pcr").string());
+    kit::script::Answer(kit::Common_OK, (dir.path() / "nacl.pdf").string());
+    Print_File();
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    ASSERT_TRUE(fs::exists("nacl.pdf"));
+    EXPECT_EQ(bremtok_test::Read_File("nacl.pdf").substr(0, 5), "%PDF-");
+    // Cancelled at the selector or at the options, nothing is printed.
+    fs::remove("nacl.pdf");
+    kit::script::Answer(kit::Exit_Cancelled);
+    Print_File();
+    kit::script::Answer(kit::Common_OK, (dir.path() / "nacl.pcr").string());
+    kit::script::Answer(kit::Common_Cancel);
+    Print_File();
+    EXPECT_FALSE(fs::exists("nacl.pdf"));
 }
 
 TEST(LodsenQt, AListingShowsUnwrappedInAFixedFont)
