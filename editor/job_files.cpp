@@ -2,6 +2,7 @@
 // read goes into a fresh model that becomes the job only when it read.
 #include "editor/job_files.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -163,25 +164,41 @@ std::string Read_Command_Line(std::string_view argument)
     return path;
 }
 
-const std::string& Private_Folder()
+namespace {
+
+std::string& Folder_Path()
 {
     static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+const std::string& Private_Folder()
+{
+    std::string& folder = Folder_Path();
     if (!folder.empty()) return folder;
     std::string base;
     if (!kit::IOsVariable("TMPDIR", base) || text::Is_Blank(base)) base = "/tmp";
     std::string pattern = Trim(base) + "/lodsen-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
+    if (mkdtemp(pattern.data()) == nullptr) return folder;
+    folder = pattern;
+    // Whatever way the program ends normally, the folder goes with it.
+    static const bool registered = std::atexit(Remove_Private_Folder) == 0;
+    (void)registered;
     return folder;
 }
 
 void Remove_Private_Folder()
 {
-    const std::string& folder = Private_Folder();
+    std::string& folder = Folder_Path();
     if (folder.empty()) return;
     std::vector<std::string> names;
     kit::IOsDirInfo(folder, "*", names);
     for (const std::string& n : names) kit::IOsDeleteFile(folder + "/" + n);
     kit::IOsDeleteFile(folder);
+    kit::Clear_Error();
+    folder.clear();
 }
 
 std::string Write_Job_To(const std::string& file)
