@@ -1,0 +1,468 @@
+// The editor's job files: every read and write goes through the engine's reader and writer; a
+// read goes into a fresh model that becomes the job only when it read.
+#include "editor/job_files.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdlib.h>
+#include <vector>
+
+#include "editor/engine_reports.h"
+#include "editor/main_window.h"
+#include "editor/settings.h"
+#include "halvane/base/findfmt.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/program.h"
+#include "halvane/base/sysutil.h"
+#include "halvane/base/units.h"
+#include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
+#include "refinement/engine/control_file/codewords.h"
+#include "refinement/engine/control_file/control_file_reader.h"
+#include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/control_file/symmetry_constraints.h"
+#include "refinement/engine/job/dimensions.h"
+#include "refinement/engine/job/job_arrays.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/open_files.h"
+#include "refinement/engine/writer/control_file_writer.h"
+#include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/menu_30001.h"
+
+namespace bremtok::editor {
+
+namespace eng = bremtok::engine;
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace boxes = halvane::message_boxes;
+namespace res = resources::lodsen;
+
+namespace {
+
+constexpr int Pcr_Unit = 1;
+constexpr std::size_t Joined_Lines_Limit = 800;
+
+std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
+
+std::string File_Bytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Why the reader refused the file: the error text, or its error lines joined by carriage
+// returns; blank when it read.
+std::string Read_Failure()
+{
+    const eng::Job_Error& e = eng::Job().Error;
+    if (e.Error_Flag) return Trim(e.Error_Text.value);
+    if (e.Read_Error_Code == 0) return {};
+    std::string joined;
+    for (int i = 1; i <= e.N_Error_Lines; ++i) {
+        if (i > 1) joined += '\r';
+        joined += Trim(e.Error_Lines(i).value);
+    }
+    if (joined.size() > Joined_Lines_Limit) joined.resize(Joined_Lines_Limit);
+    return joined.empty() ? "The control file could not be read" : joined;
+}
+
+// Reads code.pcr into a fresh model: it becomes the job when it read, else the open job is put
+// back. The reason of a failure, or blank.
+std::string Read_Into_Fresh_Model(const std::string& code)
+{
+    Clear_Engine_Reports();
+    std::unique_ptr<eng::Job_Model> open = eng::Exchange_Job_Model(std::make_unique<eng::Job_Model>());
+    std::string reason;
+    try {
+        eng::Init_Job();
+        eng::Job().Patterns.Data_File_Name(0) = code;
+        eng::Job().Patterns.Data_File_Name(1) = "";
+        eng::Open_Files(1, 1, 1);
+        if (eng::Job().Error.Error_Flag) reason = Trim(eng::Job().Error.Error_Text.value);
+        else {
+            eng::Read_Control_File();
+            reason = Read_Failure();
+        }
+    } catch (const halvane::program::Program_Stop&) {
+        reason = Engine_Stop_Reason();
+        if (reason.empty()) reason = Read_Failure();
+        if (reason.empty()) reason = "The control file could not be read";
+    }
+    io::Close_Unit(Pcr_Unit);
+    halvane::strings::Reset_FindFMT(0);
+    if (!reason.empty()) eng::Exchange_Job_Model(std::move(open));
+    return reason;
+}
+
+// What every read ends with: Nba negative again where the file had it so, codes numbered and
+// synchronised, automatic numbering on.
+void Settle_Read_Job()
+{
+    eng::Job_Model& job = eng::Job();
+    for (int p = 1; p <= job.Flags.N_Patterns; ++p)
+        if (job.Patterns.Bkg_Sign(p) == -1) job.Patterns.Nba(p) = -std::abs(job.Patterns.Nba(p));
+    eng::Decode_Codes();
+    eng::Sync_Codewords();
+    job.Flags.Aut = true;
+}
+
+void Set_Group(std::span<const int> commands, bool on)
+{
+    for (int c : commands) kit::WMenuSetState(c, kit::Item_Enabled, on ? 1 : 0);
+}
+
+std::string Dir_Part(std::string_view path, char separator)
+{
+    const std::size_t cut = path.rfind(separator);
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+// The save selector, from the last directory: the chosen path, or blank when cancelled.
+std::string Choose_Save_Path()
+{
+    const Editor_Settings& st = Settings();
+    std::string name = st.last_directory.empty() ? std::string() : st.last_directory + st.separator;
+    kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Save_Dialog, name, "Bremtok Files (PCR)");
+    if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
+    return Trim(name);
+}
+
+}  // namespace
+
+Editor_State& State()
+{
+    static Editor_State s;
+    return s;
+}
+
+File_Stamp Stamp_Of(const std::string& file)
+{
+    File_Stamp stamp{};
+    stamp[0] = kit::IOsFileSize(file);
+    int date[6] = {};
+    if (kit::IOsFileAttributes(file, date))
+        for (int i = 0; i < 6; ++i) stamp[static_cast<std::size_t>(i + 1)] = date[i];
+    return stamp;
+}
+
+std::string Code_Of_Path(std::string_view path, char separator)
+{
+    const std::size_t name_at = path.rfind(separator);
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (name_at != std::string_view::npos && dot < name_at)) return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
+std::string Read_Command_Line(std::string_view argument)
+{
+    std::string path = Trim(argument);
+    if (path.size() >= 4 && path.ends_with(".pcr")) path.resize(path.size() - 4);
+    return path;
+}
+
+namespace {
+
+std::string& Folder_Path()
+{
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+const std::string& Private_Folder()
+{
+    std::string& folder = Folder_Path();
+    if (!folder.empty()) return folder;
+    std::string base;
+    if (!kit::IOsVariable("TMPDIR", base) || text::Is_Blank(base)) base = "/tmp";
+    std::string pattern = Trim(base) + "/lodsen-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return folder;
+    folder = pattern;
+    // Whatever way the program ends normally, the folder goes with it.
+    static const bool registered = std::atexit(Remove_Private_Folder) == 0;
+    (void)registered;
+    return folder;
+}
+
+void Remove_Private_Folder()
+{
+    std::string& folder = Folder_Path();
+    if (folder.empty()) return;
+    std::vector<std::string> names;
+    kit::IOsDirInfo(folder, "*", names);
+    for (const std::string& n : names) kit::IOsDeleteFile(folder + "/" + n);
+    kit::IOsDeleteFile(folder);
+    kit::Clear_Error();
+    folder.clear();
+}
+
+std::string Write_Job_To(const std::string& file)
+{
+    eng::Job_Model& job = eng::Job();
+    eng::Job_Flags& f = job.Flags;
+    std::vector<int> nba, nvk;
+    for (int p = 1; p <= f.N_Patterns; ++p) nba.push_back(job.Patterns.Nba(p));
+    for (int k = 1; k <= f.Nph; ++k) nvk.push_back(job.Phases.Nvk(k));
+    // The writer writes code.pcr over unit 1's file or, with unit 1 closed, over code.pcr: the
+    // code is the target's for the call, so a refused file's ".new" lands beside the target.
+    const eng::Text<512> code = job.Patterns.Data_File_Name(0);
+    job.Patterns.Data_File_Name(0) = file.ends_with(".pcr") ? file.substr(0, file.size() - 4) : file;
+    io::Close_Unit(Pcr_Unit);
+    f.Pcr = 1;
+    for (int p = 1; p <= f.N_Patterns; ++p)
+        if (job.Patterns.Bkg_Sign(p) == -1) job.Patterns.Nba(p) = std::abs(job.Patterns.Nba(p));
+    // The constraints add the -k vectors again after the first half.
+    for (int k = 1; k <= f.Nph; ++k)
+        if (job.Phases.Nvk_Negative(k) == "Y") job.Phases.Nvk(k) = job.Phases.Nvk(k) / 2;
+    Clear_Engine_Reports();
+    job.Error.Error_Flag = false;
+    job.Error.Error_Text = "";
+    std::string reason;
+    try {
+        bool debug = false;
+        eng::Symmetry_Constraints(debug);
+        eng::Decode_Codes();
+        // The landed writer writes Nvk and that many vectors as the file's count: it is given
+        // the count the file had, the vectors before their negatives.
+        for (int k = 1; k <= f.Nph; ++k)
+            if (job.Phases.Nvk_Negative(k) == "Y") job.Phases.Nvk(k) = job.Phases.Nvk(k) / 2;
+        if (!eng::Write_Control_File()) {
+            reason = Trim(job.Error.Error_Text.value);
+            if (reason.empty()) reason = "The control file " + file + " could not be written";
+        }
+    } catch (const halvane::program::Program_Stop&) {
+        reason = Engine_Stop_Reason();
+        if (reason.empty()) reason = "The control file " + file + " could not be written";
+    }
+    io::Close_Unit(Pcr_Unit);
+    halvane::strings::Reset_FindFMT(0);
+    eng::Job_Model& after = eng::Job();
+    after.Patterns.Data_File_Name(0) = code;
+    for (int p = 1; p <= f.N_Patterns && p <= static_cast<int>(nba.size()); ++p) after.Patterns.Nba(p) = nba[p - 1];
+    for (int k = 1; k <= f.Nph && k <= static_cast<int>(nvk.size()); ++k) after.Phases.Nvk(k) = nvk[k - 1];
+    return reason;
+}
+
+std::string Writer_Text()
+{
+    const std::string& folder = Private_Folder();
+    if (folder.empty()) return {};
+    const std::string file = folder + "/Unsaved.pcr";
+    // A write no one asked for leaves the layout the job was read with (the writer clears it
+    // for a title without "COMM"), so a run still looks for the data file.
+    const bool layout = eng::Job().Flags.Single_Pattern_Layout;
+    std::string bytes;
+    if (Write_Job_To(file).empty()) bytes = File_Bytes(file);
+    eng::Job().Flags.Single_Pattern_Layout = layout;
+    kit::IOsDeleteFile(file);
+    if (kit::IOsFileSize(folder + "/Unsaved.new") >= 0) kit::IOsDeleteFile(folder + "/Unsaved.new");
+    kit::Clear_Error();
+    return bytes;
+}
+
+bool Job_Modified(const Editor_State& s) { return s.job_open && Writer_Text() != s.written; }
+
+bool Load_Job(Editor_State& s, const std::string& code)
+{
+    if (text::Is_Blank(code)) return false;
+    const std::string file = Trim(code) + ".pcr";
+    if (kit::IOsFileSize(file) < 0) {
+        boxes::Error_Message("The required input file wasn't found");
+        return false;
+    }
+    const File_Stamp stamp = Stamp_Of(file);
+    const std::string reason = Read_Into_Fresh_Model(Trim(code));
+    if (!reason.empty()) {
+        boxes::Error_Message(reason);
+        return false;
+    }
+    Settle_Read_Job();
+    s.code = Trim(code);
+    s.saved = false;
+    s.new_job = false;
+    s.job_open = true;
+    s.stamp = stamp;
+    s.written = Writer_Text();
+    Enable_Main_Buttons(true);
+    Enable_File_Menu(true);
+    Update_View_Menu(s);
+    Update_Status_Bar(s);
+    Show_Job_Picture(s);
+    return true;
+}
+
+bool Reload_Job(Editor_State& s)
+{
+    if (text::Is_Blank(s.code)) return false;
+    const std::string reason = Read_Into_Fresh_Model(s.code);
+    if (!reason.empty()) {
+        boxes::Error_Message(reason);
+        return false;
+    }
+    Settle_Read_Job();
+    s.saved = false;
+    s.written = Writer_Text();
+    Enable_File_Menu(true);
+    Update_View_Menu(s);
+    Update_Status_Bar(s);
+    return true;
+}
+
+bool Save_Job(Editor_State& s)
+{
+    std::string code = s.code;
+    if (text::Is_Blank(code)) {
+        const std::string chosen = Choose_Save_Path();
+        if (chosen.empty()) return false;
+        code = Code_Of_Path(chosen, Settings().separator);
+    }
+    const std::string file = code + ".pcr";
+    const std::string reason = Write_Job_To(file);
+    if (!reason.empty()) {
+        boxes::Error_Message(reason);
+        return false;
+    }
+    s.code = code;
+    s.saved = true;
+    s.stamp = Stamp_Of(file);
+    s.written = File_Bytes(file);
+    return true;
+}
+
+void Save_Job_As(Editor_State& s)
+{
+    const std::string chosen = Choose_Save_Path();
+    if (chosen.empty()) return;
+    Settings().last_directory = Dir_Part(chosen, Settings().separator);
+    const std::string code = Code_Of_Path(chosen, Settings().separator);
+    const std::string file = code + ".pcr";
+    const std::string reason = Write_Job_To(file);
+    if (!reason.empty()) boxes::Error_Message(reason);
+    else {
+        s.code = code;
+        s.stamp = Stamp_Of(file);
+        s.written = File_Bytes(file);
+    }
+    Update_Status_Bar(s);
+}
+
+bool Settle_Modified_Job(Editor_State& s)
+{
+    if (!Job_Modified(s)) return true;
+    boxes::Question_Message("The job has been modified. Save it first?");
+    // Yes saves, No drops the changes, the box's close cancels.
+    switch (kit::Exit_State()) {
+        case kit::Common_Yes: return Save_Job(s);
+        case kit::Common_No: return true;
+        default: return false;
+    }
+}
+
+void Open_Job(Editor_State& s)
+{
+    if (!Settle_Modified_Job(s)) return;
+    Editor_Settings& st = Settings();
+    std::string name = Trim(st.last_directory) + st.separator + "*.pcr";
+    kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Load_Dialog, name, "Bremtok Files (PCR)");
+    if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return;
+    const std::string chosen = Trim(name);
+    st.last_directory = Dir_Part(chosen, st.separator);
+    Load_Job(s, Code_Of_Path(chosen, st.separator));
+}
+
+void Close_Job(Editor_State& s)
+{
+    if (!Settle_Modified_Job(s)) return;
+    s = Editor_State{};
+    eng::Exchange_Job_Model(std::make_unique<eng::Job_Model>());
+    eng::Job_Flags& f = eng::Job().Flags;
+    f.N_Patterns = 0;
+    f.Nph = 0;
+    f.Pcr = 1;
+    f.Aut = true;
+    Enable_Main_Buttons(false);
+    Enable_File_Menu(false);
+    Update_Status_Bar(s);
+    Show_Default_Picture();
+}
+
+void New_Job(Editor_State& s)
+{
+    if (!Settle_Modified_Job(s)) return;
+    s = Editor_State{};
+    s.new_job = true;
+    s.job_open = true;
+    eng::Exchange_Job_Model(std::make_unique<eng::Job_Model>());
+    try {
+        eng::Read_Dim_File();
+        eng::Allocate_Job_Arrays();
+        eng::Init_Job();
+    } catch (const halvane::program::Program_Stop&) {
+        boxes::Error_Message(Engine_Stop_Reason());
+    }
+    eng::Job_Model& job = eng::Job();
+    job.Patterns.Data_File_Name(1) = "";
+    job.Flags.Title = "COMM ";
+    job.Flags.N_Patterns = 0;
+    job.Flags.Nph = 0;
+    job.Flags.Single_Pattern_Layout = true;
+    job.Flags.Pcr = 1;
+    job.Flags.Aut = true;
+    s.written = Writer_Text();
+    Enable_Main_Buttons(true);
+    Enable_File_Menu(true);
+    Update_Status_Bar(s);
+    Show_Default_Picture();
+}
+
+void Check_External_Change(Editor_State& s)
+{
+    if (text::Is_Blank(s.code)) return;
+    const File_Stamp now = Stamp_Of(s.code + ".pcr");
+    bool ask = false;
+    if (now[0] >= 1 && s.stamp[0] >= 1) {
+        std::size_t i = 1;
+        while (i <= 6 && now[i] == s.stamp[i]) ++i;
+        ask = i <= 6 ? now[i] > s.stamp[i] : now[0] != s.stamp[0];
+    }
+    // The stamp is taken whatever the answer, so the question comes once a change.
+    s.stamp = now;
+    if (!ask) return;
+    boxes::Question_Message("The PCR File was modified by external program\r\nRe-load PCR File?");
+    if (kit::Exit_State() == kit::Common_Yes) Load_Job(s, s.code);
+    s.stamp = now;
+}
+
+void Update_Status_Bar(const Editor_State& s)
+{
+    const eng::Job_Flags& f = eng::Job().Flags;
+    const halvane::sysutil::Date_Time t = halvane::sysutil::Clock_Date_Time();
+    kit::WindowOutStatusBar(1, text::Is_Blank(s.code) ? std::string(" ") : Trim(s.code));
+    kit::WindowOutStatusBar(2, io::Format("(a,i2)", {"Profiles: ", f.N_Patterns}));
+    kit::WindowOutStatusBar(3, io::Format("(a,i2)", {"Phases: ", f.Nph}));
+    kit::WindowOutStatusBar(4, io::Format("(i2,a,i2,a,i4)", {t.day, "/", t.month, "/", t.year}));
+    kit::WindowOutStatusBar(5, io::Format("(i2,a,i2,a,i2)", {t.hour, ":", t.minute, ":", t.second}));
+}
+
+void Enable_File_Menu(bool state)
+{
+    constexpr int group[] = {res::Menu_Close, res::Menu_Save, res::Menu_Save_As, res::Menu_Reload,
+                             res::Menu_Print, res::Menu_View_Pcr, res::Menu_View_Out, res::Menu_Run};
+    Set_Group(group, state);
+}
+
+void Enable_Main_Buttons(bool state)
+{
+    if (!kit::Dialog_Is_Loaded(res::Dialog_Main)) return;
+    const int current = kit::Dialog_Current();
+    kit::WDialogSelect(res::Dialog_Main);
+    for (int b : res::Main_Buttons) kit::WDialogFieldState(b, state ? kit::Field_Enabled : kit::Field_Disabled);
+    if (current != 0 && kit::Dialog_Is_Loaded(current)) kit::WDialogSelect(current);
+}
+
+}  // namespace bremtok::editor

@@ -1,0 +1,67 @@
+// The editor's one job: new, open, save, save as, reload and close through the engine's reader
+// and writer, the check for a control file rewritten by another program, the status bar and the
+// command line.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace bremtok::editor {
+
+// Size in bytes (-1: no file), then year, month, day, hour, minute, second of the last change.
+using File_Stamp = std::array<long long, 7>;
+
+struct Editor_State {
+    std::string code;        // the control file without ".pcr"; blank: no job
+    bool saved = false;      // the writer wrote the job since it was loaded or made
+    bool new_job = false;
+    bool job_open = false;   // a job is loaded, made or imported (the commands are enabled)
+    File_Stamp stamp{};
+    std::string written;     // the writer's text of the job when it was last read or written
+};
+
+Editor_State& State();
+
+File_Stamp Stamp_Of(const std::string& file);
+
+// The code of a chosen path: the path without its file name's extension (a "." in a folder
+// name is not one).
+std::string Code_Of_Path(std::string_view path, char separator);
+
+// The command line's file: its path with a ".pcr" at its end removed; blank without one.
+std::string Read_Command_Line(std::string_view argument);
+
+// The job written as the writer writes it into file (a new or an old file), the signed Nba and
+// doubled Nvk of the open job put back afterwards. Empty when written, else the reason.
+std::string Write_Job_To(const std::string& file);
+
+// The writer's text of the job as it stands (written into a private folder, read, removed).
+std::string Writer_Text();
+
+// The writer's text differs from the one last read or written.
+bool Job_Modified(const Editor_State& s);
+
+// Reads code.pcr into a fresh model; on success it becomes the job, else the open job stays and
+// a box says why. True when loaded.
+bool Load_Job(Editor_State& s, const std::string& code);
+bool Reload_Job(Editor_State& s);
+// Writes the job into code.pcr (asked for when blank); false when cancelled or not written.
+bool Save_Job(Editor_State& s);
+void Save_Job_As(Editor_State& s);
+void Open_Job(Editor_State& s);
+void Close_Job(Editor_State& s);
+void New_Job(Editor_State& s);
+// Asks whether a modified job is saved first: false when the user cancels.
+bool Settle_Modified_Job(Editor_State& s);
+void Check_External_Change(Editor_State& s);
+
+void Update_Status_Bar(const Editor_State& s);
+void Enable_File_Menu(bool state);
+void Enable_Main_Buttons(bool state);
+
+// The folder of the editor's own scratch files (made once, private to the user).
+const std::string& Private_Folder();
+void Remove_Private_Folder();
+
+}  // namespace bremtok::editor

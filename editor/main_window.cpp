@@ -1,0 +1,259 @@
+// The editor's main window, the views of the job's files and the runs of other programs; every
+// start is an argument vector, never a shell.
+#include "editor/main_window.h"
+
+#include <filesystem>
+
+#include "editor/settings.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
+#include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/menu_30001.h"
+
+namespace bremtok::editor {
+
+namespace eng = bremtok::engine;
+namespace text = halvane::text;
+namespace boxes = halvane::message_boxes;
+namespace res = resources::lodsen;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder and the file name of a path ("." and the path without a folder).
+std::pair<std::string, std::string> Split_Path(const std::string& path)
+{
+    const std::size_t cut = path.rfind(Settings().separator);
+    if (cut == std::string::npos) return {".", path};
+    return {path.substr(0, cut).empty() ? std::string(1, Settings().separator) : path.substr(0, cut),
+            path.substr(cut + 1)};
+}
+
+std::string In_Folder(const std::string& folder, const std::string& name)
+{
+    return folder == "." ? name : folder + Settings().separator + name;
+}
+
+bool Exists(const std::string& file) { return kit::IOsFileSize(file) >= 0; }
+
+}  // namespace
+
+int Open_Editor_Window(const std::string& file)
+{
+    kit::Window_Options o;
+    o.title = "External Lodsen Text Editor";
+    o.width = 900;
+    o.height = 600;
+    const int id = kit::WindowOpenChild(o, kit::Child_Editor);
+    if (id == 0) return 0;
+    kit::WindowSelect(id);
+    kit::WEditFile(file, kit::Edit_In_Window, kit::Edit_Fixed_Font);
+    return id;
+}
+
+void Serve_Editor_Window(int id)
+{
+    while (kit::Window_Is_Open(id)) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (kind == kit::Close_Request && m.win == id) break;
+    }
+    if (kit::Window_Is_Open(id)) kit::WindowCloseChild(id);
+    kit::WindowSelect(0);
+}
+
+bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait)
+{
+    std::vector<std::string> argv = kit::Split_Command_Words(command);
+    if (argv.empty()) {
+        boxes::Error_Message("No program is named to start");
+        return false;
+    }
+    const std::string program = argv[0];
+    argv[0] = kit::Suite_Program(argv[0]);
+    argv.insert(argv.end(), files.begin(), files.end());
+    kit::Clear_Error();
+    kit::IOsCommand(argv, wait ? kit::Process_Wait : 0);
+    if (kit::Info_Error() == kit::Err_OS_Command) {
+        kit::Clear_Error();
+        boxes::Error_Message("The program " + program + " could not be started");
+        return false;
+    }
+    return true;
+}
+
+void Open_Main_Window(const Editor_State& s)
+{
+    kit::Register_Menus(res::Menus);
+    kit::Register_Dialogs(res::Dialogs);
+    kit::Window_Options o;
+    o.title = "Editor of PCR Files";
+    o.menu = res::Menu_Main;
+    o.width = 720;
+    o.height = 540;
+    kit::WindowOpen(o);
+    constexpr int parts[] = {1900, 384, 384, 384, 384};
+    kit::WindowStatusBarParts(parts);
+    kit::WDialogLoad(res::Dialog_Main);
+    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    Update_Status_Bar(s);
+    Show_Job_Picture(s);
+}
+
+void Show_Job_Picture(const Editor_State& s)
+{
+    if (text::Is_Blank(s.code)) return;
+    std::string picture = s.code + ".png";
+    if (!Exists(picture)) picture = s.code + ".bmp";
+    if (!Exists(picture) || !kit::Dialog_Is_Loaded(res::Dialog_Main)) return;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogPutImage(res::Main_Picture, picture);
+}
+
+void Show_Default_Picture()
+{
+    if (!kit::Dialog_Is_Loaded(res::Dialog_Main)) return;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogPutImage(res::Main_Picture, "");
+}
+
+std::vector<std::string> View_Files(const std::string& code, std::string_view ext)
+{
+    const auto [folder, name] = Split_Path(code);
+    std::vector<std::string> names;
+    kit::IOsDirInfo(folder, name + "*." + std::string(ext), names);
+    kit::Clear_Error();
+    const std::string own = name + "." + std::string(ext);
+    std::vector<std::string> files;
+    if (std::erase(names, own) > 0) files.push_back(In_Folder(folder, own));
+    for (const std::string& n : names) files.push_back(In_Folder(folder, n));
+    return files;
+}
+
+void Update_View_Menu(const Editor_State& s)
+{
+    for (const res::View_Entry& e : res::View_Entries) {
+        const bool any = !text::Is_Blank(s.code) && !View_Files(s.code, e.extension).empty();
+        kit::WMenuSetState(e.command, kit::Item_Enabled, any ? 1 : 0);
+    }
+}
+
+void Show_File(const std::string& file)
+{
+    const std::string& editor = Settings().editor;
+    if (text::Is_Blank(editor)) Serve_Editor_Window(Open_Editor_Window(file));
+    else Start_Command(editor, {file}, true);
+}
+
+void View_Job_File(const Editor_State& s, std::string_view ext)
+{
+    const std::vector<std::string> files = View_Files(s.code, ext);
+    Show_File(files.empty() ? std::string(" ") : files.front());
+}
+
+void View_Unsaved_Job()
+{
+    const std::string& folder = Private_Folder();
+    if (folder.empty()) {
+        boxes::Error_Message("No private folder for Unsaved.pcr could be made");
+        return;
+    }
+    const std::string file = folder + "/Unsaved.pcr";
+    const std::string reason = Write_Job_To(file);
+    if (!reason.empty()) boxes::Error_Message(reason);
+    else Show_File(file);
+    kit::IOsDeleteFile(file);
+    kit::Clear_Error();
+}
+
+void Print_File()
+{
+    std::string name;
+    kit::WSelectFile("Bremtok Files|*.pcr;*.out|", kit::Load_Dialog, name, "Print Bremtok Files");
+    if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return;
+    kit::WHardcopyOptionsText();
+    if (kit::Exit_State() != kit::Common_OK) return;
+    kit::Clear_Error();
+    kit::IGrHardcopyTextFile(std::string(text::Trimmed(name)));
+    if (kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        boxes::Error_Message("The file " + std::string(text::Trimmed(name)) + " could not be printed");
+    }
+}
+
+void Load_About_Box()
+{
+    kit::WDialogLoad(res::Dialog_About);
+    kit::WDialogPutString(res::About_Version, "Lodsen (version 2.00)");
+    kit::WDialogPutString(res::About_Date, "Apr-2005");
+    kit::WDialogColour(res::About_Version, 0xFF0000, -1);
+    kit::WDialogColour(res::About_Date, 0x0000BF, -1);
+}
+
+void Show_About()
+{
+    Load_About_Box();
+    kit::WDialogShow(-1, -1, 0, kit::Modal);
+    kit::WDialogUnload(res::Dialog_About);
+    if (kit::Dialog_Is_Loaded(res::Dialog_Main)) kit::WDialogSelect(res::Dialog_Main);
+}
+
+void Run_Refinement(Editor_State& s)
+{
+    std::string control = s.code;
+    if (text::Is_Blank(control)) {
+        std::string name;
+        kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Load_Dialog, name, "Bremtok Files (PCR)");
+        if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return;
+        control = Code_Of_Path(std::string(text::Trimmed(name)), Settings().separator);
+    } else if (Job_Modified(s) && !Save_Job(s)) {
+        return;
+    }
+    std::string data;
+    const eng::Job_Model& job = eng::Job();
+    if (s.job_open && job.Flags.Single_Pattern_Layout) {
+        const bool found = Exists(control + ".dat") || Exists(control + ".int") || Exists(control + ".csv");
+        if (!found && std::abs(job.Patterns.Job(1)) <= 1) {
+            std::string name;
+            kit::WSelectFile("Bremtok Data File|*.dat;*.int;*.csv|", kit::Load_Dialog, name,
+                             "Bremtok Files (DAT, INT, etc)");
+            if (kit::Exit_State() == kit::Common_OK && !text::Is_Blank(name))
+                data = Code_Of_Path(std::string(text::Trimmed(name)), Settings().separator);
+        }
+    }
+    // The run works in the control file's folder; a data file in another keeps its whole path.
+    const auto [folder, name] = Split_Path(control);
+    std::vector<std::string> files = {name};
+    if (!data.empty()) {
+        const auto [data_folder, data_name] = Split_Path(data);
+        files.push_back(data_folder == folder ? data_name : fs::absolute(data).string());
+    }
+    std::string here;
+    kit::IOsDirName(here);
+    const std::string program = text::Is_Blank(Settings().bremtok) ? std::string("brk2k") : Settings().bremtok;
+    if (folder == "." || kit::IOsDirChange(folder)) {
+        const bool started = Start_Command(program, files, true);
+        kit::IOsDirChange(here);
+        if (started && kit::Last_Exit_Status() != 0)
+            boxes::Error_Message("The refinement program ended with status " + std::to_string(kit::Last_Exit_Status()));
+    } else {
+        kit::Clear_Error();
+        boxes::Error_Message("The folder " + folder + " cannot be entered");
+    }
+    boxes::Question_Message("Re-load PCR File?");
+    if (kit::Exit_State() == kit::Common_Yes) Load_Job(s, control);
+}
+
+void Start_Tool(int command)
+{
+    const Editor_Settings& st = Settings();
+    for (int k = 0; k < st.tool_count; ++k) {
+        const User_Tool& t = st.tools[static_cast<std::size_t>(k)];
+        if (t.command == command) Start_Command(t.command_line, {}, false);
+    }
+}
+
+}  // namespace bremtok::editor

@@ -1,0 +1,42 @@
+// The editor's main window: menu, main dialog, picture and status bar; the views of the job's
+// files, printing, the About box, the run of the refinement program and the starts of the
+// outside editor and the user tools.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/job_files.h"
+
+namespace bremtok::editor {
+
+void Open_Main_Window(const Editor_State& s);
+void Show_Job_Picture(const Editor_State& s);
+void Show_Default_Picture();
+void Update_View_Menu(const Editor_State& s);
+
+// The files a view shows: the code's own code.ext first, then the other matches of code*.ext,
+// sorted; names keep the code's folder.
+std::vector<std::string> View_Files(const std::string& code, std::string_view ext);
+void View_Job_File(const Editor_State& s, std::string_view ext);
+void View_Unsaved_Job();
+// A file in the kit's editor window (unwrapped, fixed font) or in the settings' Editor.
+void Show_File(const std::string& file);
+// The kit's editor window on a file (its id, 0 when it could not open), and its messages served
+// until its close box.
+int Open_Editor_Window(const std::string& file);
+void Serve_Editor_Window(int id);
+void Print_File();
+// The About box loaded and filled in; shown modal and unloaded by Show_About.
+void Load_About_Box();
+void Show_About();
+void Run_Refinement(Editor_State& s);
+void Start_Tool(int command);
+
+// A start of a settings command with the files as arguments of their own: its words through
+// Split_Command_Words, the program through Suite_Program. A failed start shows a box and gives
+// false.
+bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait);
+
+}  // namespace bremtok::editor

@@ -1,0 +1,183 @@
+// The editor's main window on the headless kit: its title, status bar and buttons, the views of
+// the job's files, the run of the refinement program and the outside editor as argument vectors
+// (a stub logs what it was given), and the message loop's commands and end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/work_dir.h"
+#include "lodsen/lodsen_session.h"
+#include "editor/job_files.h"
+#include "editor/main_program.h"
+#include "editor/main_window.h"
+#include "editor/settings.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::lodsen;
+using namespace bremtok::editor;
+using bremtok_test::Lines_Of;
+using bremtok_test::Read_File;
+using bremtok_test::Work_Dir;
+using lodsen_tests::Box_Texts;
+using lodsen_tests::Copy_Example;
+using lodsen_tests::Start;
+using bremtok_test::Write_File;
+
+// A settings command that starts the stub, which writes its arguments into log.
+std::string Stub_Logging_To(const fs::path& log)
+{
+    return "\"" + std::string(KIT_ARGV_STUB) + "\" \"" + log.string() + "\"";
+}
+
+TEST(EditorWindow, TheWindowOpensWithItsBarAndItsCommandsWaitingForAJob)
+{
+    Work_Dir dir("lodsen_window_open");
+    Start();
+    Enable_File_Menu(false);
+    Enable_Main_Buttons(false);
+    EXPECT_EQ(kit::Status_Bar_Text(1), " ");
+    EXPECT_EQ(kit::Status_Bar_Text(2), "Profiles:  0");
+    EXPECT_EQ(kit::Status_Bar_Text(4).size(), 10u);
+    EXPECT_EQ(kit::Status_Bar_Text(5).size(), 8u);
+    EXPECT_EQ(kit::WMenuGetState(res::Menu_Run, kit::Item_Enabled), 0);
+    kit::WDialogSelect(res::Dialog_Main);
+    for (int b : res::Main_Buttons) EXPECT_EQ(kit::Field_State(b), kit::Field_Disabled) << b;
+    Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    kit::WDialogSelect(res::Dialog_Main);
+    for (int b : res::Main_Buttons) EXPECT_EQ(kit::Field_State(b), kit::Field_Enabled) << b;
+    EXPECT_EQ(kit::WMenuGetState(res::Menu_Run, kit::Item_Enabled), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Menu_View_Dat, kit::Item_Enabled), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Menu_View_Out, kit::Item_Enabled), 0);
+}
+
+TEST(EditorWindow, AViewShowsTheCodesOwnFileFirstThenTheOtherMatchesSorted)
+{
+    Work_Dir dir("lodsen_window_views");
+    for (const char* f : {"run1_2.out", "run1.out", "run1a.out", "sub/run1.out", "sub/run1_b.out"}) Write_File(f, "x\n");
+    EXPECT_EQ(View_Files("run1", "out"), (std::vector<std::string>{"run1.out", "run1_2.out", "run1a.out"}));
+    EXPECT_EQ(View_Files("sub/run1", "out"), (std::vector<std::string>{"sub/run1.out", "sub/run1_b.out"}));
+    EXPECT_TRUE(View_Files("run2", "out").empty());
+
+    // The outside editor gets the file as one argument.
+    Start();
+    State().code = "run1";
+    Settings().editor = Stub_Logging_To(dir.path() / "editor.log");
+    View_Job_File(State(), "out");
+    EXPECT_EQ(Lines_Of(Read_File(dir.path() / "editor.log")), std::vector<std::string>{"run1.out"});
+}
+
+TEST(EditorWindow, TheUnsavedViewLeavesNoFileAndTheJobUnsaved)
+{
+    Work_Dir dir("lodsen_window_unsaved");
+    Start();
+    Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    Write_File("Unsaved.pcr", "the user's own file\n");
+    Settings().editor = Stub_Logging_To(dir.path() / "editor.log");
+    View_Unsaved_Job();
+    const std::vector<std::string> shown = Lines_Of(Read_File(dir.path() / "editor.log"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].ends_with("/Unsaved.pcr"));
+    EXPECT_NE(fs::path(shown[0]).parent_path(), dir.path());
+    EXPECT_FALSE(fs::exists(shown[0]));
+    EXPECT_EQ(Read_File("Unsaved.pcr"), "the user's own file\n");
+    EXPECT_FALSE(State().saved);
+}
+
+TEST(EditorWindow, TheRunIsAnArgumentVectorInTheControlFilesFolder)
+{
+    Work_Dir dir("lodsen_window_run");
+    Start();
+    const fs::path folder = dir.path() / "my jobs";
+    fs::create_directories(folder);
+    const std::string odd = "a b;$(touch x)";
+    Copy_Example(folder / odd);
+    ASSERT_TRUE(Load_Job(State(), (folder / odd).string()));
+    const fs::path log = dir.path() / "run.log";
+    Settings().bremtok = Stub_Logging_To(log);
+    kit::script::Answer(kit::Common_No);
+    Run_Refinement(State());
+    // The job was not edited, so nothing was written before the run.
+    EXPECT_EQ(Lines_Of(Read_File(log)), std::vector<std::string>{odd});
+    EXPECT_FALSE(fs::exists(dir.path() / "x"));
+    EXPECT_FALSE(fs::exists(folder / "x"));
+    EXPECT_EQ(fs::current_path(), dir.path());
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Re-load PCR File?"});
+
+    // A single-pattern job without its data file beside it asks for one; one in another folder
+    // keeps its whole path.
+    fs::create_directories(dir.path() / "data");
+    fs::rename(folder / (odd + ".dat"), dir.path() / "data" / "obs.dat");
+    kit::script::Answer(kit::Common_OK, (dir.path() / "data" / "obs.dat").string());
+    kit::script::Answer(kit::Common_No);
+    Run_Refinement(State());
+    EXPECT_EQ(Lines_Of(Read_File(log)), (std::vector<std::string>{odd, (dir.path() / "data" / "obs").string()}));
+}
+
+TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
+{
+    Work_Dir dir("lodsen_window_run_fails");
+    Start();
+    Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    Settings().bremtok = "false";
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_Yes);
+    Run_Refinement(State());
+    EXPECT_EQ(Box_Texts(),
+              (std::vector<std::string>{"The refinement program ended with status 1", "Re-load PCR File?"}));
+    kit::script::Reset();
+    Settings().bremtok = "no_such_program_of_the_suite";
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_No);
+    Run_Refinement(State());
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"The program no_such_program_of_the_suite could not be started",
+                                                     "Re-load PCR File?"}));
+}
+
+TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)
+{
+    Work_Dir dir("lodsen_window_loop");
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    kit::WInitialise();
+    kit::script::Reset();
+    State() = Editor_State{};
+    Settings() = Editor_Settings{};
+    Copy_Example("nacl");
+    Start_Editor();
+    kit::Message m;
+    m.value1 = res::Menu_Open;
+    kit::script::Answer(kit::Common_OK, (dir.path() / "nacl.pcr").string());
+    EXPECT_TRUE(Serve_Message(kit::Menu_Select, m));
+    EXPECT_EQ(State().code, (dir.path() / "nacl").string());
+    EXPECT_EQ(Settings().last_directory, dir.path().string());
+    m.value1 = res::Menu_Save;
+    EXPECT_TRUE(Serve_Message(kit::Menu_Select, m));
+    EXPECT_TRUE(State().saved);
+    // An edited job asks before the program ends; the box's close keeps it going.
+    bremtok::engine::Job().Flags.NCY = 3;
+    m = kit::Message{};
+    kit::script::Answer(kit::Exit_Cancelled);
+    EXPECT_TRUE(Serve_Message(kit::Close_Request, m));
+    kit::script::Answer(kit::Common_No);
+    EXPECT_FALSE(Serve_Message(kit::Close_Request, m));
+    End_Editor();
+    const std::vector<std::string> lines = Lines_Of(Read_File(home / ".bks" / "lodsen.set"));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "  Bremtok = brk2k");
+}
+
+}  // namespace

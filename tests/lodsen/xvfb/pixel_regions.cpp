@@ -1,0 +1,50 @@
+// Regions of a BMP screenshot for the editor's Xvfb case:
+//   pixel_regions box FILE 0xRRGGBB          the bounding box of the colour: "x0 y0 x1 y1 count"
+//   pixel_regions dark FILE X0 Y0 X1 Y1      the count of dark pixels (text) in the rectangle
+// Negative coordinates count from the right or bottom edge.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/bmp_reader.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return 2;
+    const kit_tests::Bitmap b = kit_tests::Read_Bmp(argv[2]);
+    if (b.width == 0) {
+        std::printf("%s: not a BMP picture\n", argv[2]);
+        return 1;
+    }
+    if (std::strcmp(argv[1], "box") == 0) {
+        const int want = static_cast<int>(std::strtol(argv[3], nullptr, 16));
+        int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1, n = 0;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (b.Pixel(x, y) == want) {
+                    ++n;
+                    x0 = x < x0 ? x : x0;
+                    y0 = y < y0 ? y : y0;
+                    x1 = x > x1 ? x : x1;
+                    y1 = y > y1 ? y : y1;
+                }
+        std::printf("%d %d %d %d %d\n", x0, y0, x1, y1, n);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "dark") == 0 && argc == 7) {
+        int c[4];
+        for (int i = 0; i < 4; ++i) {
+            c[i] = std::atoi(argv[3 + i]);
+            if (c[i] < 0) c[i] += i % 2 == 0 ? b.width : b.height;
+        }
+        int n = 0;
+        for (int y = c[1]; y <= c[3] && y < b.height; ++y)
+            for (int x = c[0]; x <= c[2] && x < b.width; ++x) {
+                const int p = b.Pixel(x, y);
+                n += ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 300 ? 1 : 0;
+            }
+        std::printf("%d\n", n);
+        return 0;
+    }
+    return 2;
+}
