@@ -227,10 +227,6 @@ std::string Write_Job_To(const std::string& file)
         bool debug = false;
         eng::Symmetry_Constraints(debug);
         eng::Decode_Codes();
-        // The landed writer writes Nvk and that many vectors as the file's count: it is given
-        // the count the file had, the vectors before their negatives.
-        for (int k = 1; k <= f.Nph; ++k)
-            if (job.Phases.Nvk_Negative(k) == "Y") job.Phases.Nvk(k) = job.Phases.Nvk(k) / 2;
         if (!eng::Write_Control_File()) {
             reason = Trim(job.Error.Error_Text.value);
             if (reason.empty()) reason = "The control file " + file + " could not be written";

@@ -28,6 +28,10 @@ struct Pcr_Lines {
 
 using Out_Items = std::vector<halvane::io::Out_Item>;
 
+// The propagation vectors a phase's file gives: with a negative count the reader has added
+// their opposites after them, which the file does not hold.
+int Given_Nvk(int ph);
+
 // Values and codewords of phase-pattern slots, and of pattern-global slots, in the order given.
 void Append_Values(Out_Items& items, int ph, int m, std::initializer_list<int> slots);
 void Append_Codes(Out_Items& items, int ph, int m, std::initializer_list<int> slots);

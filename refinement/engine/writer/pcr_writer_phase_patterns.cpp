@@ -680,7 +680,7 @@ void Put_Vectors_And_Constraints(Pcr_Lines& out, int ph)
 {
     const Job_Model& job = Job();
     const Phase_Setup& p = job.Phases;
-    const int nvk = std::min<int>(p.Nvk(ph), N_EQ);
+    const int nvk = std::min<int>(Given_Nvk(ph), N_EQ);
     if (nvk > 0) {
         out.Text("! Propagation vectors: ");
         for (int i = 1; i <= nvk; ++i) {

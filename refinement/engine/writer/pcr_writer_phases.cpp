@@ -71,11 +71,21 @@ void Put_Commands(Pcr_Lines& out, int ph)
     out.Text("END COMMANDS");
 }
 
+}  // namespace
+
+int Given_Nvk(int ph)
+{
+    const Phase_Setup& p = Job().Phases;
+    return p.Nvk_Negative(ph) == "Y" ? p.Nvk(ph) / 2 : p.Nvk(ph);
+}
+
+namespace {
+
 int Written_Nvk(int ph)
 {
     const Phase_Setup& p = Job().Phases;
-    // The reader keeps the count as given, the sign in Nvk_Negative.
-    return p.Nvk_Negative(ph) == "Y" ? -p.Nvk(ph) : p.Nvk(ph);
+    // A negative count's -k vectors were added by the reader after the given ones.
+    return p.Nvk_Negative(ph) == "Y" ? -Given_Nvk(ph) : p.Nvk(ph);
 }
 
 void Put_Flag_Lines(Pcr_Lines& out, int ph)

@@ -104,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                   " 6.0 -7.0 8.0 0.01 0.02 0.03 0.25\n 0 0 0 0 0 0 0\n"
                   "Mn2 MMN3 1 1 0.5 0 0 0.6 0.5 1 -1 1\n 0 0 0 0 0 0 0 0\n 0 0 0 0 0 0 0\n 0 0 0 0 0 0 0\n",
                   Vector, "MSYM -u,v,-w,0.5"},
+        // A negative count: the reader adds -k after k, and the file keeps the one vector given.
+        Kind_Case{"minus_k",
+                  "Mn\n" + Flags + "   1   0   0 0.0 0.0 1.0  -1   0  -1   0   0       0.000  -1   7   0\n"
+                  "P 21\n"
+                  "  2 1 2 1\n"
+                  "SYMM x,y,z\nMSYM u,v,w,0.0\nSYMM -x,y+1/2,-z\nMSYM -u,v,-w,0.5\n"
+                  "Mn1 MMN3 1 1 0.125 0.25 0.375 0.4 1.0 3.0 -4.0 5.5\n 0 0 0 0 0 0 0 0\n"
+                  " 6.0 -7.0 8.0 0.01 0.02 0.03 0.25\n 0 0 0 0 0 0 0\n",
+                  Vector, "          0.0000  -1   0\n"},
         // A magnetic group with nuclear-and-magnetic atoms, one of them with orbital records.
         Kind_Case{"nuclear_magnetic_orbitals",
                   "Fe\n" + Flags + "   2   0   0 0.0 0.0 1.0  10   0   2   0   0       0.000   1   7   0\n"
