@@ -136,6 +136,14 @@ struct Derivative_Sink {
         const Integer q = g.Pattern_Par_Number(slot, n);
         if (q >= 1 && q <= npar) deriv[q - 1] += g.Pattern_Par_Code(slot, n) * d;
     }
+    // Whether any of global slots first..last is refined.
+    bool Any_Refined(Integer first, Integer last) const
+    {
+        const Pattern_Globals& g = Job().Globals;
+        for (Integer slot = first; slot <= last; ++slot)
+            if (const Integer q = g.Pattern_Par_Number(slot, n); q >= 1 && q <= npar) return true;
+        return false;
+    }
 };
 
 // The twelve terms of the polynomial model at x (T = Real, or eight points in lanes: the same
@@ -193,6 +201,7 @@ Real Analytic(Integer n, Model kind, Real x, const Derivative_Sink* sink)
     };
     switch (kind) {
         case Model::Polynomial: {
+            if (sink && !sink->Any_Refined(14, 14 + Polynomial_Terms - 1)) break;
             Real basis[Polynomial_Terms];
             Polynomial_Basis(x, p.Bkpos(n), basis);
             if (sink) {

@@ -86,6 +86,19 @@ std::vector<Slot_Line>& Slot_Lines()
     return lines;
 }
 
+// What the search of a point's reflections reads of each line, packed apart (16 bytes a slot,
+// where a line takes 80): the reflection, its points inside, its pattern and whether it is gappy.
+struct Slot_Span {
+    Integer k = 0, lo = 1, hi = 0;
+    std::int32_t n_gappy = 0;  // 2 n + gappy
+};
+
+std::vector<Slot_Span>& Slot_Spans()
+{
+    static std::vector<Slot_Span> spans;
+    return spans;
+}
+
 // The widths of the reflection as prepared: which of them were repaired.
 struct Width_State {
     bool hg_fixed = false, hl_fixed = false, hr_fixed = false;
@@ -668,9 +681,17 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
     const std::vector<Ring_Slot>& ring = Ring();
     std::vector<Slot_Line>& lines = Slot_Lines();
-    if (!lines.empty()) lines[static_cast<std::size_t>(k % static_cast<Integer>(lines.size()))] = Slot_Line{};
+    std::vector<Slot_Span>& spans = Slot_Spans();
+    if (!lines.empty()) {
+        const std::size_t at = static_cast<std::size_t>(k % static_cast<Integer>(lines.size()));
+        lines[at] = Slot_Line{};
+        spans[at] = Slot_Span{};
+    }
     Prepare_Slot(k, n, neg_g, neg_l);
-    if (lines.size() != ring.size()) lines.assign(ring.size(), Slot_Line{});
+    if (lines.size() != ring.size()) {
+        lines.assign(ring.size(), Slot_Line{});
+        spans.assign(ring.size(), Slot_Span{});
+    }
     if (ring.empty()) return;
     const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(ring.size()));
     const Ring_Slot& slot = ring[s];
@@ -695,6 +716,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         line.lane_role = slot.lane_role.data();
     }
     lines[s] = line;
+    spans[s] = {line.k, line.lo, line.hi, 2 * line.n + (line.gappy ? 1 : 0)};
 }
 
 namespace {
@@ -1078,13 +1100,17 @@ namespace {
 template <class F>
 void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer last, Integer i, Integer n, F&& f)
 {
+    const std::vector<Slot_Span>& spans = Slot_Spans();
+    const std::int32_t plain = 2 * n, gappy = 2 * n + 1;
     std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(lines.size()));
     for (Integer k = first; k <= last; ++k) {
-        const Slot_Line& r = lines[s];
+        const std::size_t at = s;
+        const Slot_Span& sp = spans[at];
         if (++s == lines.size()) s = 0;
-        if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+        if (sp.k != k || i < sp.lo || i > sp.hi || (sp.n_gappy != plain && sp.n_gappy != gappy)) continue;
+        const Slot_Line& r = lines[at];
         const std::size_t j = static_cast<std::size_t>(i - r.window_lo);
-        if (!r.gappy || r.inside[j]) f(k, r, j);
+        if (sp.n_gappy == plain || r.inside[j]) f(k, r, j);
     }
 }
 
