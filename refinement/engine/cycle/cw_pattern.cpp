@@ -352,6 +352,52 @@ template <class T>
     slot.value[j] = Lane(q[Q_Intensity], l);
 }
 
+// Lanes of a and b (0-7 a's, 8-15 b's) by constant indices.
+template <int... Ix>
+[[gnu::always_inline]] inline lanes::V8 Shuffle2(lanes::V8 a, lanes::V8 b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, Ix...);
+#else
+    return __builtin_shuffle(a, b, lanes::I8{Ix...});
+#endif
+}
+
+// Keep_Point for the points of mask in a block of eight from j0 (nl of them in the window), when
+// a row has at most eight factors: the columns of factors transposed into the eight rows, each
+// row stored whole in order, so that its tail is overwritten by the rows after it (the tail of
+// the last lands in the lane past the rows; a point outside keeps what the rows before it left,
+// which no sum reads).
+[[gnu::always_inline]] inline void Keep_Block(Ring_Slot& slot, const Fused_Setup& f, std::size_t j0,
+                                              const lanes::V8 (&q)[N_Point_Quantities], unsigned mask, std::size_t nl,
+                                              std::int64_t& profile_points)
+{
+    using namespace lanes;
+    V8 c[Lanes];
+    c[0] = q[Q_Intensity];
+    for (std::size_t r = 0; r + 1 < Lanes; ++r) c[r + 1] = r < f.kept ? q[f.src[r]] : Splat(0.0f);
+    const V8 t0 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[0], c[1]), t1 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[0], c[1]);
+    const V8 t2 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[2], c[3]), t3 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[2], c[3]);
+    const V8 t4 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[4], c[5]), t5 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[4], c[5]);
+    const V8 t6 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[6], c[7]), t7 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[6], c[7]);
+    const V8 u0 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t0, t2), u1 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t0, t2);
+    const V8 u2 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t1, t3), u3 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t1, t3);
+    const V8 u4 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t4, t6), u5 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t4, t6);
+    const V8 u6 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t5, t7), u7 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t5, t7);
+    const V8 rows[Lanes] = {Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u0, u4),     Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u1, u5),
+                            Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u2, u6),     Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u3, u7),
+                            Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u0, u4), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u1, u5),
+                            Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u2, u6), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u3, u7)};
+    Real* g = slot.g.data() + j0 * f.stride;
+    for (std::size_t l = 0; l < nl; ++l) {
+        if (!(mask >> l & 1u)) continue;
+        std::memcpy(g + l * f.stride, &rows[l], sizeof rows[l]);
+        slot.inside[j0 + l] = 1;
+        slot.value[j0 + l] = q[Q_Intensity][l];
+    }
+    profile_points += __builtin_popcount(mask);
+}
+
 // The window of a reflection of code 7 with point derivatives, the asymmetry on and the profile
 // without the axial divergence: the profile, its asymmetry and only the kept factors of each point, written
 // straight into the kept rows, with the arithmetic of Profile_Function, CW_Asymmetry,
@@ -522,8 +568,12 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             }
             a.Prof_Dlog = pd[top];
         }
-        for (std::size_t l = 0; l < nl; ++l)
-            if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
+        if (f.stride <= Lanes) {
+            Keep_Block(slot, f, j0, q, mask, nl, profile_points);
+        } else {
+            for (std::size_t l = 0; l < nl; ++l)
+                if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
+        }
     }
     if (last < count) {
         // The block as the last point's evaluation left it.
