@@ -1192,9 +1192,8 @@ std::vector<Point_Hit>& Point_Hits()
 #endif
 }
 
-// G blocks of eight parameters from b on: their sums held in lanes across the hits. A hit whose
-// row fits a register and whose d covers the G blocks (every hit but odd ones) takes the
-// unrolled path, so that the sums stay in registers rather than a chain through memory.
+// G blocks of eight parameters from b on: their sums held in lanes across the hits. The loop over
+// the blocks is unrolled, so that the sums stay in registers rather than a chain through memory.
 template <std::size_t G>
 [[gnu::always_inline]] inline void Sum_Block_Group(const Point_Hit* hits, std::size_t count, Real* deriv,
                                                    std::size_t npar, std::size_t b)
@@ -1206,27 +1205,15 @@ template <std::size_t G>
         acc[u] = Splat(0.0f);
         std::memcpy(&acc[u], deriv + at, width * sizeof(Real));
     }
-    const std::size_t whole = b + G * Lanes;
     for (std::size_t h = 0; h < count; ++h) {
         const Slot_Line& p = *hits[h].line;
         if (b >= p.d_size) continue;
         const Real* const r = hits[h].row();
         const Real g0 = r[0];
-        if (p.stride <= Lanes && p.d_size >= whole) [[likely]] {
-            const V8 row = Load8(r);
-#pragma GCC unroll 4
-            for (std::size_t u = 0; u < G; ++u) {
-                const std::size_t at = b + u * Lanes;
-                const V8 d = Load8(p.d + at);
-                I8 role;
-                std::memcpy(&role, p.lane_role + at, sizeof role);
-                acc[u] = Add_Role_Term(Add_Intensity_Term(acc[u], d, g0), d, Row_Factors(row, role), g0);
-            }
-            continue;
-        }
-        // A row of more than eight factors is gathered.
+        // A row of up to eight factors is permuted in a register; a longer one is gathered.
         const bool in_register = p.stride <= Lanes;
         const V8 row = in_register ? Load8(r) : Splat(0.0f);
+#pragma GCC unroll 4
         for (std::size_t u = 0; u < G; ++u) {
             const std::size_t at = b + u * Lanes;
             if (at >= p.d_size) break;
@@ -1234,7 +1221,7 @@ template <std::size_t G>
             I8 role;
             std::memcpy(&role, p.lane_role + at, sizeof role);
             V8 g;
-            if (in_register) {
+            if (in_register) [[likely]] {
                 g = Row_Factors(row, role);
             } else {
                 for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
