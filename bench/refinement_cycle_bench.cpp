@@ -326,6 +326,15 @@ bool PbSO4_PV_Pattern_Only()
     return true;
 }
 
+// The same pattern with windows of 21.25 widths instead of 12: 92k profile points instead of 52k,
+// the wider job timed against pyobjcryst with its background.
+bool PbSO4_PV_Wide_Pattern_Only()
+{
+    if (!PbSO4_PV_Pattern_Only()) return false;
+    Job().Patterns.Wdt(1) = 21.25f;
+    return true;
+}
+
 void Pattern(benchmark::State& state, bool (*load)())
 {
     Run_Cycles(state, load, One_Cycle_Routines(), 1);
@@ -379,6 +388,7 @@ void BM_Whole_Cycle_PbSO4(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4); }
 void BM_Whole_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Whole_Cycle(s, PbSO4_PV_Mode); }
 void BM_Whole_Cycle_PbSO4_PV(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4_PV); }
 void BM_Pattern_PbSO4_PV(benchmark::State& s) { Pattern(s, PbSO4_PV_Pattern_Only); }
+void BM_Pattern_PbSO4_PV_Wide(benchmark::State& s) { Pattern(s, PbSO4_PV_Wide_Pattern_Only); }
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
 void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
 void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
@@ -393,6 +403,7 @@ BENCHMARK(BM_Whole_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Whole_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Whole_Cycle_PbSO4_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pattern_PbSO4_PV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pattern_PbSO4_PV_Wide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,9 @@ Cases:
 - one full pattern: ours without derivatives (BM_Pattern_PbSO4_PV); pyobjcryst's calculated
   pattern after a change of the cell edge a, which makes it recompute positions, profiles and
   structure factors;
+- the same with wider windows and a background: ours with windows of 21.25 widths (92k profile
+  points instead of 52k; BM_Pattern_PbSO4_PV_Wide) and its flat background of 150; pyobjcryst's
+  with a background component of 150 on two interpolation points;
 - one least-squares cycle: ours as the program runs it, results stage included
   (BM_Whole_Cycle_PbSO4_PV); pyobjcryst's LSQ cycle over the same 28 parameters with its
   numerical derivatives.
@@ -44,7 +47,7 @@ W_DEG2, ETA = 0.005, 0.5  # the job's Caglioti W (degrees squared) and pseudo-Vo
 CTHM = 0.8
 
 
-def build():
+def build(background=False):
     c = Crystal(*CELL, "Pnma")
     powers = {}
     for el in ("Pb", "S", "O"):
@@ -62,6 +65,8 @@ def build():
     d = p.AddPowderPatternDiffraction(c)
     d.SetReflectionProfilePar(ReflectionProfileType.PROFILE_PSEUDO_VOIGT, W_DEG2 * (math.pi / 180) ** 2, 0.0, 0.0,
                               ETA, 0.0)
+    if background:
+        p.AddPowderPatternBackground().SetInterpPoints(np.array([x[0], x[-1]]), np.array([150.0, 150.0]))
     return c, p, d, x
 
 
@@ -90,14 +95,25 @@ def main():
         a.SetValue(a0 * (1.0 + 1e-5 * flip[0]))
         p.GetPowderPatternCalc()
 
+    cb, pb, _, _ = build(background=True)
+    pb.SetPowderPatternObs(np.ones(len(x)))
+    ab = cb.GetPar("a")
+    flip_b = [0]
+
+    def full_pattern_background():
+        flip_b[0] ^= 1
+        ab.SetValue(a0 * (1.0 + 1e-5 * flip_b[0]))
+        pb.GetPowderPatternCalc()
+
     dump = Path(tempfile.mkdtemp()) / "pattern.txt"
     subprocess.run([program, f"--dump={dump}"], check=True, stdout=subprocess.DEVNULL)
-    ours = {"BM_Pattern_PbSO4_PV": math.inf, "BM_Whole_Cycle_PbSO4_PV": math.inf}
-    theirs = {"pattern": math.inf, "cycle": math.inf}
+    ours = {"BM_Pattern_PbSO4_PV": math.inf, "BM_Pattern_PbSO4_PV_Wide": math.inf, "BM_Whole_Cycle_PbSO4_PV": math.inf}
+    theirs = {"pattern": math.inf, "pattern_background": math.inf, "cycle": math.inf}
     for _ in range(rounds):
         for k, v in ours_round(program).items():
             ours[k] = min(ours[k], v)
         theirs["pattern"] = min(theirs["pattern"], 1e3 * time_best(full_pattern))
+        theirs["pattern_background"] = min(theirs["pattern_background"], 1e3 * time_best(full_pattern_background))
 
     # The agreement of the two calculated patterns (Bragg part only).
     a.SetValue(a0)
@@ -136,6 +152,7 @@ def main():
     print(f"pyobjcryst LSQ parameters freed: {freed}")
     print(f"{'case':>22} {'ours ms':>10} {'pyobjcryst ms':>14} {'ratio':>7}")
     for label, o, t in (("one full pattern", ours["BM_Pattern_PbSO4_PV"], theirs["pattern"]),
+                        ("wide, background", ours["BM_Pattern_PbSO4_PV_Wide"], theirs["pattern_background"]),
                         ("one cycle", ours["BM_Whole_Cycle_PbSO4_PV"], theirs["cycle"])):
         print(f"{label:>22} {o:10.3f} {t:14.3f} {t / o:7.2f}")
 

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/trig.h"
 #include "refinement/engine/cycle/fourier_filter.h"
 #include "refinement/engine/cycle/reflection_ordering.h"
+#include "refinement/engine/peak_shapes/float_lanes.h"
 
 namespace bremtok::engine {
 
@@ -133,7 +136,59 @@ struct Derivative_Sink {
         const Integer q = g.Pattern_Par_Number(slot, n);
         if (q >= 1 && q <= npar) deriv[q - 1] += g.Pattern_Par_Code(slot, n) * d;
     }
+    // Whether any of global slots first..last is refined.
+    bool Any_Refined(Integer first, Integer last) const
+    {
+        const Pattern_Globals& g = Job().Globals;
+        for (Integer slot = first; slot <= last; ++slot)
+            if (const Integer q = g.Pattern_Par_Number(slot, n); q >= 1 && q <= npar) return true;
+        return false;
+    }
 };
+
+// The twelve terms of the polynomial model at x (T = Real, or eight points in lanes: the same
+// operations lane by lane): powers 0 to 8 of x / Bkpos - 1, then 1/x, 1/x^2, 1/x^3, x at least 0.1.
+constexpr Integer Polynomial_Terms = 12;
+template <class T>
+[[gnu::always_inline]] inline void Polynomial_Basis(T x, Real bkpos, T (&basis)[Polynomial_Terms])
+{
+    const T xp = Real{0.1f} < x ? x : T{} + 0.1f;  // std::max(0.1f, x), lane by lane
+    const T t = xp / bkpos - 1.0f;
+    T tp = T{} + 1.0f;
+    for (Integer k = 0; k <= 8; ++k, tp *= t) basis[k] = tp;
+    basis[9] = 1.0f / xp;
+    basis[10] = 1.0f / (xp * xp);
+    basis[11] = 1.0f / (xp * xp * xp);
+}
+
+// The polynomial model at points 1..npts of pattern n into BK, eight points at a time.
+BREMTOK_CLONES
+void Fill_Polynomial(Integer n, Integer npts)
+{
+    using namespace lanes;
+    Job_Model& m = Job();
+    const Real bkpos = m.Patterns.Bkpos(n);
+    Real c[Polynomial_Terms];
+    for (Integer k = 0; k < Polynomial_Terms; ++k) c[k] = Coefficient(n, k);
+    const std::size_t count = static_cast<std::size_t>(std::max<Integer>(npts, 0));
+    const Real* tx = count > 0 ? &m.Points.TXV(1, n) : nullptr;  // a pattern's points lie in a row
+    Real* bk = count > 0 ? &m.Points.BK(1, n) : nullptr;
+    std::size_t i = 0;
+    for (; i + Lanes <= count; i += Lanes) {
+        V8 basis[Polynomial_Terms];
+        Polynomial_Basis(Load8(tx + i), bkpos, basis);
+        V8 v = Splat(0.0f);
+        for (Integer k = 0; k < Polynomial_Terms; ++k) v += c[k] * basis[k];
+        std::memcpy(bk + i, &v, sizeof v);
+    }
+    for (; i < count; ++i) {
+        Real basis[Polynomial_Terms];
+        Polynomial_Basis(tx[i], bkpos, basis);
+        Real v = 0.0f;
+        for (Integer k = 0; k < Polynomial_Terms; ++k) v += c[k] * basis[k];
+        bk[i] = v;
+    }
+}
 
 // The analytic model at x, and with a sink the derivatives of its terms.
 Real Analytic(Integer n, Model kind, Real x, const Derivative_Sink* sink)
@@ -146,13 +201,15 @@ Real Analytic(Integer n, Model kind, Real x, const Derivative_Sink* sink)
     };
     switch (kind) {
         case Model::Polynomial: {
-            const Real xp = std::max(0.1f, x);
-            const Real t = xp / p.Bkpos(n) - 1.0f;
-            Real tp = 1.0f;
-            for (Integer k = 0; k <= 8; ++k, tp *= t) term(k, tp);
-            term(9, 1.0f / xp);
-            term(10, 1.0f / (xp * xp));
-            term(11, 1.0f / (xp * xp * xp));
+            if (sink && !sink->Any_Refined(14, 14 + Polynomial_Terms - 1)) break;
+            Real basis[Polynomial_Terms];
+            Polynomial_Basis(x, p.Bkpos(n), basis);
+            if (sink) {
+                // Only the derivatives are asked for: the terms alone.
+                for (Integer k = 0; k < Polynomial_Terms; ++k) (*sink)(14 + k, basis[k]);
+                break;
+            }
+            for (Integer k = 0; k < Polynomial_Terms; ++k) term(k, basis[k]);
             break;
         }
         case Model::Chebyshev: {
@@ -254,6 +311,8 @@ void Fill_Background(Integer n)
             const Real h0 = st.h[static_cast<std::size_t>(s - 2)], h1 = st.h[static_cast<std::size_t>(s - 1)];
             bk(i, n) = h0 + w * (h1 - h0);
         }
+    } else if (kind == Model::Polynomial && bk.extent(1) >= npts && m.Points.TXV.extent(1) >= npts) {
+        Fill_Polynomial(n, npts);
     } else {
         for (Integer i = 1; i <= npts; ++i) bk(i, n) = Analytic(n, kind, m.Points.TXV(i, n), nullptr);
     }

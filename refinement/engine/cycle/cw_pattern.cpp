@@ -86,6 +86,19 @@ std::vector<Slot_Line>& Slot_Lines()
     return lines;
 }
 
+// What the search of a point's reflections reads of each line, packed apart (16 bytes a slot,
+// where a line takes 80): the reflection, its points inside, its pattern and whether it is gappy.
+struct Slot_Span {
+    Integer k = 0, lo = 1, hi = 0;
+    std::int32_t n_gappy = 0;  // 2 n + gappy
+};
+
+std::vector<Slot_Span>& Slot_Spans()
+{
+    static std::vector<Slot_Span> spans;
+    return spans;
+}
+
 // The widths of the reflection as prepared: which of them were repaired.
 struct Width_State {
     bool hg_fixed = false, hl_fixed = false, hr_fixed = false;
@@ -339,6 +352,52 @@ template <class T>
     slot.value[j] = Lane(q[Q_Intensity], l);
 }
 
+// Lanes of a and b (0-7 a's, 8-15 b's) by constant indices.
+template <int... Ix>
+[[gnu::always_inline]] inline lanes::V8 Shuffle2(lanes::V8 a, lanes::V8 b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, Ix...);
+#else
+    return __builtin_shuffle(a, b, lanes::I8{Ix...});
+#endif
+}
+
+// Keep_Point for the points of mask in a block of eight from j0 (nl of them in the window), when
+// a row has at most eight factors: the columns of factors transposed into the eight rows, each
+// row stored whole in order, so that its tail is overwritten by the rows after it (the tail of
+// the last lands in the lane past the rows; a point outside keeps what the rows before it left,
+// which no sum reads).
+[[gnu::always_inline]] inline void Keep_Block(Ring_Slot& slot, const Fused_Setup& f, std::size_t j0,
+                                              const lanes::V8 (&q)[N_Point_Quantities], unsigned mask, std::size_t nl,
+                                              std::int64_t& profile_points)
+{
+    using namespace lanes;
+    V8 c[Lanes];
+    c[0] = q[Q_Intensity];
+    for (std::size_t r = 0; r + 1 < Lanes; ++r) c[r + 1] = r < f.kept ? q[f.src[r]] : Splat(0.0f);
+    const V8 t0 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[0], c[1]), t1 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[0], c[1]);
+    const V8 t2 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[2], c[3]), t3 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[2], c[3]);
+    const V8 t4 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[4], c[5]), t5 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[4], c[5]);
+    const V8 t6 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[6], c[7]), t7 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[6], c[7]);
+    const V8 u0 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t0, t2), u1 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t0, t2);
+    const V8 u2 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t1, t3), u3 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t1, t3);
+    const V8 u4 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t4, t6), u5 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t4, t6);
+    const V8 u6 = Shuffle2<0, 1, 8, 9, 4, 5, 12, 13>(t5, t7), u7 = Shuffle2<2, 3, 10, 11, 6, 7, 14, 15>(t5, t7);
+    const V8 rows[Lanes] = {Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u0, u4),     Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u1, u5),
+                            Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u2, u6),     Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u3, u7),
+                            Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u0, u4), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u1, u5),
+                            Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u2, u6), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u3, u7)};
+    Real* g = slot.g.data() + j0 * f.stride;
+    for (std::size_t l = 0; l < nl; ++l) {
+        if (!(mask >> l & 1u)) continue;
+        std::memcpy(g + l * f.stride, &rows[l], sizeof rows[l]);
+        slot.inside[j0 + l] = 1;
+        slot.value[j0 + l] = q[Q_Intensity][l];
+    }
+    profile_points += __builtin_popcount(mask);
+}
+
 // The window of a reflection of code 7 with point derivatives, the asymmetry on and the profile
 // without the axial divergence: the profile, its asymmetry and only the kept factors of each point, written
 // straight into the kept rows, with the arithmetic of Profile_Function, CW_Asymmetry,
@@ -509,8 +568,12 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             }
             a.Prof_Dlog = pd[top];
         }
-        for (std::size_t l = 0; l < nl; ++l)
-            if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
+        if (f.stride <= Lanes) {
+            Keep_Block(slot, f, j0, q, mask, nl, profile_points);
+        } else {
+            for (std::size_t l = 0; l < nl; ++l)
+                if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
+        }
     }
     if (last < count) {
         // The block as the last point's evaluation left it.
@@ -668,9 +731,17 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
     const std::vector<Ring_Slot>& ring = Ring();
     std::vector<Slot_Line>& lines = Slot_Lines();
-    if (!lines.empty()) lines[static_cast<std::size_t>(k % static_cast<Integer>(lines.size()))] = Slot_Line{};
+    std::vector<Slot_Span>& spans = Slot_Spans();
+    if (!lines.empty()) {
+        const std::size_t at = static_cast<std::size_t>(k % static_cast<Integer>(lines.size()));
+        lines[at] = Slot_Line{};
+        spans[at] = Slot_Span{};
+    }
     Prepare_Slot(k, n, neg_g, neg_l);
-    if (lines.size() != ring.size()) lines.assign(ring.size(), Slot_Line{});
+    if (lines.size() != ring.size()) {
+        lines.assign(ring.size(), Slot_Line{});
+        spans.assign(ring.size(), Slot_Span{});
+    }
     if (ring.empty()) return;
     const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(ring.size()));
     const Ring_Slot& slot = ring[s];
@@ -695,6 +766,7 @@ void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
         line.lane_role = slot.lane_role.data();
     }
     lines[s] = line;
+    spans[s] = {line.k, line.lo, line.hi, 2 * line.n + (line.gappy ? 1 : 0)};
 }
 
 namespace {
@@ -1078,13 +1150,17 @@ namespace {
 template <class F>
 void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer last, Integer i, Integer n, F&& f)
 {
+    const std::vector<Slot_Span>& spans = Slot_Spans();
+    const std::int32_t plain = 2 * n, gappy = 2 * n + 1;
     std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(lines.size()));
     for (Integer k = first; k <= last; ++k) {
-        const Slot_Line& r = lines[s];
+        const std::size_t at = s;
+        const Slot_Span& sp = spans[at];
         if (++s == lines.size()) s = 0;
-        if (r.k != k || r.n != n || i < r.lo || i > r.hi) continue;
+        if (sp.k != k || i < sp.lo || i > sp.hi || (sp.n_gappy != plain && sp.n_gappy != gappy)) continue;
+        const Slot_Line& r = lines[at];
         const std::size_t j = static_cast<std::size_t>(i - r.window_lo);
-        if (!r.gappy || r.inside[j]) f(k, r, j);
+        if (sp.n_gappy == plain || r.inside[j]) f(k, r, j);
     }
 }
 
@@ -1103,7 +1179,21 @@ std::vector<Point_Hit>& Point_Hits()
     return hits;
 }
 
-// G blocks of eight parameters from b on: their sums held in lanes across the hits.
+// The role factors of lanes role of a point's row, in a register when the row fits one.
+[[gnu::always_inline]] inline lanes::V8 Row_Factors(lanes::V8 row, lanes::I8 role)
+{
+#if defined(__clang__)
+    // Clang has no shuffle by a run-time mask; lane by lane, with the mask's wrap.
+    lanes::V8 g;
+    for (std::size_t l = 0; l < lanes::Lanes; ++l) g[l] = row[role[l] & (lanes::Lanes - 1)];
+    return g;
+#else
+    return __builtin_shuffle(row, role);
+#endif
+}
+
+// G blocks of eight parameters from b on: their sums held in lanes across the hits. The loop over
+// the blocks is unrolled, so that the sums stay in registers rather than a chain through memory.
 template <std::size_t G>
 [[gnu::always_inline]] inline void Sum_Block_Group(const Point_Hit* hits, std::size_t count, Real* deriv,
                                                    std::size_t npar, std::size_t b)
@@ -1123,6 +1213,7 @@ template <std::size_t G>
         // A row of up to eight factors is permuted in a register; a longer one is gathered.
         const bool in_register = p.stride <= Lanes;
         const V8 row = in_register ? Load8(r) : Splat(0.0f);
+#pragma GCC unroll 4
         for (std::size_t u = 0; u < G; ++u) {
             const std::size_t at = b + u * Lanes;
             if (at >= p.d_size) break;
@@ -1130,13 +1221,8 @@ template <std::size_t G>
             I8 role;
             std::memcpy(&role, p.lane_role + at, sizeof role);
             V8 g;
-            if (in_register) {
-#if defined(__clang__)
-                // Clang has no shuffle by a run-time mask; lane by lane, with the mask's wrap.
-                for (std::size_t l = 0; l < Lanes; ++l) g[l] = row[role[l] & (Lanes - 1)];
-#else
-                g = __builtin_shuffle(row, role);
-#endif
+            if (in_register) [[likely]] {
+                g = Row_Factors(row, role);
             } else {
                 for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
             }

@@ -99,16 +99,19 @@ void Gauss_Jordan(std::vector<double>& a, std::vector<double>& b, int n)
     }
 }
 
-// Column l of the upper triangle of a (leading dimension ld) += D(l) times the weighted
-// derivatives d(1..l), eight at a time: products and sums as in the plain loop, element by
-// element, so both builds give the same bits.
+// Column l of the upper triangle of a (leading dimension ld, size elements) += D(l) times the
+// weighted derivatives d(1..l), eight at a time, the last lanes of a column under a mask (d holds
+// whole lanes): products and sums as in the plain loop, element by element, so both builds give
+// the same bits.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef float v8f __attribute__((vector_size(32)));
 typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
+typedef int v8i __attribute__((vector_size(32)));
 
 BREMTOK_CLONES
-void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, const float* d, const float* D, int n)
+void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, std::ptrdiff_t size, const float* d, const float* D, int n)
 {
+    const v8i lane = {0, 1, 2, 3, 4, 5, 6, 7};
     for (int l = 0; l < n; ++l) {
         const float dl = D[l];
         if (dl == 0.0f) continue;  // a parameter the observation does not depend on
@@ -118,6 +121,14 @@ void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, const float* d, const fl
         for (; k + 8 <= l + 1; k += 8) {
             const v8f x = *reinterpret_cast<const v8f_u*>(col + k) + *reinterpret_cast<const v8f_u*>(d + k) * s;
             *reinterpret_cast<v8f_u*>(col + k) = x;
+        }
+        if (k > l) continue;
+        if (static_cast<std::ptrdiff_t>(l) * ld + k + 8 <= size) {
+            // The rows below the diagonal are written back as they were.
+            const v8f c = *reinterpret_cast<const v8f_u*>(col + k);
+            const v8f x = c + *reinterpret_cast<const v8f_u*>(d + k) * s;
+            *reinterpret_cast<v8f_u*>(col + k) = lane <= l - k ? x : c;
+            continue;
         }
         for (; k <= l; ++k) col[k] += d[k] * dl;
     }
@@ -179,13 +190,13 @@ bool Add_Observation(Real residual, Real weight)
     const Integer n = Job().Flags.N_Refined_Params;
     if (!(weight > 0.0f) || !std::isfinite(weight) || !std::isfinite(residual)) return false;
     std::vector<float>& d = Weighted_Row();
-    d.resize(static_cast<std::size_t>(std::max<Integer>(n, 0)));
+    d.resize((static_cast<std::size_t>(std::max<Integer>(n, 0)) + 7) / 8 * 8);
     const float* D = &r.DERIV(1);
     for (Integer k = 0; k < n; ++k) d[static_cast<std::size_t>(k)] = D[k] * weight;
     float* vx = &r.VX(1);
     for (Integer k = 0; k < n; ++k) vx[k] += residual * d[static_cast<std::size_t>(k)];
     // Column l of the upper triangle gets D(l) times the weighted derivatives 1..l: contiguous.
-    Upper_Rank_One_Update(&r.RJAC(1, 1), r.RJAC.extent(1), d.data(), D, n);
+    Upper_Rank_One_Update(&r.RJAC(1, 1), r.RJAC.extent(1), r.RJAC.extent(1) * r.RJAC.extent(2), d.data(), D, n);
     return true;
 }
 

@@ -258,5 +258,7 @@ TEST(NormalEquations, RankUpdateEqualsThePlainLoop)
     for (int l = 0; l < n; ++l) {
         EXPECT_EQ(m.Refined.VX(l + 1), vx[static_cast<std::size_t>(l)]);
         for (int k = 0; k <= l; ++k) EXPECT_EQ(m.Refined.RJAC(k + 1, l + 1), plain[static_cast<std::size_t>(l * n + k)]) << k << " " << l;
+        // The last lanes of a column go under a mask: below the diagonal stays as cleared.
+        for (int k = l + 1; k < n; ++k) EXPECT_EQ(m.Refined.RJAC(k + 1, l + 1), 0.0f) << k << " " << l;
     }
 }
