@@ -43,7 +43,9 @@ std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first,
             p = 1;
         }
         const std::string& l = lines[static_cast<std::size_t>(j - 1)];
-        while (p < l.size()) {
+        // Working lines are padded to their width: the blanks behind the last word hold no token.
+        const std::size_t used = l.find_last_not_of(" \t\r\n") + 1;
+        while (p < used) {
             if (Blank(l[p])) {
                 ++p;
                 continue;
