@@ -110,14 +110,17 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
     Get_Cif_Hall(lines, i, last, hall);
     const std::string hm_text(text::Trimmed(hm)), hall_text(text::Trimmed(hall));
 
-    std::vector<std::string> texts(Max_Operators, std::string(60, ' '));
+    // Kept per thread: the 192 texts of 60 characters would be allocated anew for every block.
+    thread_local std::vector<std::string> all_texts;
+    all_texts.resize(Max_Operators, std::string(60, ' '));
     int n_ops = 0;
     i = first;
-    Get_Cif_Symops(tokens, i, n_ops, texts);
+    Get_Cif_Symops(tokens, i, n_ops, all_texts);
+    std::span<const std::string> texts;
     std::vector<symmetry::Symmetry_Operator_Type> ops;
     bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
     if (listed) {
-        texts.resize(static_cast<std::size_t>(n_ops));
+        texts = std::span<const std::string>(all_texts).first(static_cast<std::size_t>(n_ops));
         listed = symmetry::Read_Listed_Operators(texts, ops);
         symmetry::Clear_Symmetry_Error();
     }
@@ -160,7 +163,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         // A complete list keeps its setting; any other list generates its group.
         if (!(group && symmetry::Set_SpaceGroup_From_Listed(texts, ops, 0, spg))) {
             symmetry::Clear_Symmetry_Error();
-            symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(texts), n_ops, "GEN");
+            symmetry::Set_SpaceGroup(" ", spg, texts, n_ops, "GEN");
         }
         if (!symmetry::Symmetry_Error && spg.Multiplicity > 0) {
             const std::string named = !hm_text.empty() ? hm_text : hall_text;
