@@ -212,7 +212,9 @@ bool Read_Plain(std::string_view text, float& value)
 // One word without blanks, comments or lower-case letters: what a CIF value(sigma) is.
 bool Plain_Word(std::string_view line)
 {
-    return !line.empty() && line.find_first_not_of("0123456789.+-()E") == std::string_view::npos;
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) {
+        return Is_Digit(c) || c == '.' || c == '+' || c == '-' || c == '(' || c == ')' || c == 'E';
+    });
 }
 
 // The word w of Get_Values_With_Sigma into element count, its stretches read by read_one; false

@@ -55,7 +55,8 @@ std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first,
         }
         const std::string& l = lines[static_cast<std::size_t>(j - 1)];
         // Working lines are padded to their width: the blanks behind the last word hold no token.
-        const std::size_t used = l.find_last_not_of(" \t\r\n") + 1;
+        std::size_t used = l.size();
+        while (used > p && Blank(l[used - 1])) --used;
         while (p < used) {
             if (Blank(l[p])) {
                 ++p;
