@@ -100,7 +100,8 @@ Exact_Operator Product(const Exact_Operator& a, const Exact_Operator& b)
     for (std::size_t i = 0; i < 3; ++i) {
         int t = a.t[i];
         for (std::size_t k = 0; k < 3; ++k) t += a.r[3 * i + k] * b.t[k];
-        c.t[i] = ((t % 24) + 24) % 24;
+        const int m = t % 24;
+        c.t[i] = m < 0 ? m + 24 : m;
         for (std::size_t j = 0; j < 3; ++j) {
             int r = 0;
             for (std::size_t k = 0; k < 3; ++k) r += a.r[3 * i + k] * b.r[3 * k + j];
@@ -181,8 +182,15 @@ bool Exact_Closure(const std::vector<Exact_Operator>& ops, const std::vector<std
     std::vector<char> reached(n, 0);
     std::vector<std::size_t> words, generators;
     words.reserve(n);
+    constexpr Exact_Operator identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
     for (std::size_t next = 0; next < n; ++next) {
         if (reached[next]) continue;
+        if (ops[next].r == identity.r && ops[next].t == identity.t) {
+            // Times a generator it gives the generator, a word already: no generator of its own.
+            reached[next] = 1;
+            words.push_back(next);
+            continue;
+        }
         const std::size_t done = words.size();  // the words each multiplied by every earlier generator
         generators.push_back(next);
         reached[next] = 1;
