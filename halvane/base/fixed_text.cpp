@@ -2,6 +2,8 @@
 #include "halvane/base/fixed_text.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 namespace halvane::text {
 
@@ -25,11 +27,11 @@ std::string Pad(std::string_view s, std::size_t len)
 
 void Assign(std::string& dst, std::string_view src)
 {
-    const std::size_t len = dst.size();
-    // src may alias dst: copy first.
-    std::string tmp(src.substr(0, std::min(len, src.size())));
-    tmp.resize(len, Blank);
-    dst.swap(tmp);
+    // In place, without a temporary: a move copes with src lying in dst, and the blanks go only
+    // behind what was moved.
+    const std::size_t n = std::min(dst.size(), src.size());
+    std::char_traits<char>::move(dst.data(), src.data(), n);
+    std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), Blank);
 }
 
 int Compare(std::string_view a, std::string_view b)

@@ -198,6 +198,63 @@ bool Read_One(std::string_view text, float& value)
     return true;
 }
 
+// Read_One of a stretch of a plain word (below), read as GETNUM reads its one word: on such a
+// stretch its cutting into words and its case folding change nothing.
+bool Read_Plain(std::string_view text, float& value)
+{
+    Clear_String_Error();
+    Number v;
+    if (text.empty() || !Read_Number(text, v) || String_Error) return false;
+    value = v.real;
+    return true;
+}
+
+// One word without blanks, comments or lower-case letters: what a CIF value(sigma) is.
+bool Plain_Word(std::string_view line)
+{
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) {
+        return Is_Digit(c) || c == '.' || c == '+' || c == '-' || c == '(' || c == ')' || c == 'E';
+    });
+}
+
+// The word w of Get_Values_With_Sigma into element count, its stretches read by read_one; false
+// when the reading stops there, with the error pair set.
+template <class Read>
+bool Word_With_Sigma(std::string_view w, Read read_one, std::span<float> values, std::span<float> sigmas,
+                     std::size_t capacity, int& count)
+{
+    const std::size_t p = text::Index(w, "(");
+    const std::size_t q = text::Index(w, ")");
+    if (q < p || (p == 0 && q > 0)) {
+        Set_String_Error("Wrong format using Standard values");
+        return false;
+    }
+    const std::string_view number = p == 0 ? w : w.substr(0, p - 1);
+    float value = 0.0f;
+    if (!read_one(number, value)) {
+        Set_String_Error("Bad format");
+        return false;
+    }
+    if (static_cast<std::size_t>(count) >= capacity) {
+        Set_String_Error("Dimension of array exceeded in Get_Values_With_Sigma");
+        return false;
+    }
+    const std::size_t k = static_cast<std::size_t>(count);
+    values[k] = value;
+    ++count;
+    if (p == 0) return true;
+
+    float sigma = 0.0f;
+    if (!read_one(w.substr(p, q - p - 1), sigma)) {
+        Set_String_Error("Bad format");
+        return false;
+    }
+    // The sigma counts in units of the number's last decimal.
+    const std::size_t point = text::Index(number, ".");
+    sigmas[k] = point == 0 ? sigma : sigma / Pow10_SP(static_cast<int>(p - point - 1));
+    return true;
+}
+
 }  // namespace
 
 void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::span<float> sigmas, int& count)
@@ -211,6 +268,12 @@ void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::
         Set_String_Error("Blank line");
         return;
     }
+    const std::size_t capacity = std::min(values.size(), sigmas.size());
+    // A plain word is the whole line's one word: read without the copies of the cutting.
+    if (Plain_Word(line)) {
+        Word_With_Sigma(line, Read_Plain, values, sigmas, capacity, count);
+        return;
+    }
     std::string work(line);
     if (const std::size_t p = text::Index(line, "!"); p != 0)
         text::Assign(work, line.substr(0, p - 1));
@@ -218,41 +281,12 @@ void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::
         text::Assign(work, line.substr(0, q - 1));
     work = text::Adjust_Left(work);
 
-    const std::size_t capacity = std::min(values.size(), sigmas.size());
     std::string word(line.size(), Blank);
     while (!text::Is_Blank(work)) {
         int word_length = 0;
         Cut_String(work, nullptr, &word, &word_length);
         const std::string_view w = std::string_view(word).substr(0, static_cast<std::size_t>(word_length));
-        const std::size_t p = text::Index(w, "(");
-        const std::size_t q = text::Index(w, ")");
-        if (q < p || (p == 0 && q > 0)) {
-            Set_String_Error("Wrong format using Standard values");
-            return;
-        }
-        const std::string_view number = p == 0 ? w : w.substr(0, p - 1);
-        float value = 0.0f;
-        if (!Read_One(number, value)) {
-            Set_String_Error("Bad format");
-            return;
-        }
-        if (static_cast<std::size_t>(count) >= capacity) {
-            Set_String_Error("Dimension of array exceeded in Get_Values_With_Sigma");
-            return;
-        }
-        const std::size_t k = static_cast<std::size_t>(count);
-        values[k] = value;
-        ++count;
-        if (p == 0) continue;
-
-        float sigma = 0.0f;
-        if (!Read_One(w.substr(p, q - p - 1), sigma)) {
-            Set_String_Error("Bad format");
-            return;
-        }
-        // The sigma counts in units of the number's last decimal.
-        const std::size_t point = text::Index(number, ".");
-        sigmas[k] = point == 0 ? sigma : sigma / Pow10_SP(static_cast<int>(p - point - 1));
+        if (!Word_With_Sigma(w, Read_One, values, sigmas, capacity, count)) return;
     }
 }
 

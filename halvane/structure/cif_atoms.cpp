@@ -64,11 +64,20 @@ void For_Each_Row(const Cif_Loop& loop, Take&& take)
 enum Iso_Column { Label, Type, X, Y, Z, Occupancy, U_Iso, B_Iso };
 enum Aniso_Column { A_Label, U11, U22, U33, U12, U13, U23 };
 
+// A numeric value of the atom-site rows as the check read it: the rows are read from these, not
+// parsed a second time.
+struct Read_Value {
+    bool read = false;
+    float value = 0.0f, sigma = 0.0f;
+};
+
 // The first numeric value of the atom-site rows that reads as no number ("?" and "." stand for
 // none), as an error text with its line; blank when every one reads. A damaged word must not
-// place an atom at 0.
-std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_Loop& loop, const std::array<int, 8>& iso)
+// place an atom at 0. Each value that reads is kept in read (one element per loop value).
+std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_Loop& loop, const std::array<int, 8>& iso,
+                                  std::vector<Read_Value>& read)
 {
+    read.assign(loop.values.size(), Read_Value{});
     const std::size_t n = loop.names.size();
     const std::size_t first_value = loop.tag - loop.column + n;
     for (std::size_t r = 0; r + n <= loop.values.size(); r += n)
@@ -82,7 +91,10 @@ std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_L
             strings::Get_Values_With_Sigma(word, v, sv, count);
             const bool ok = !strings::String_Error && count == 1;
             strings::Clear_String_Error();
-            if (ok) continue;
+            if (ok) {
+                read[k] = {true, v[0], sv[0]};
+                continue;
+            }
             const int line = first_value + k < tokens.size() ? tokens[first_value + k].line : 0;
             return " Error reading " + loop.names[static_cast<std::size_t>(iso[c] - 1)] + " of atom " +
                    loop.values[r + static_cast<std::size_t>(std::max(iso[Label], 1) - 1)] + " in line " +
@@ -95,9 +107,14 @@ std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_L
 
 void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_atoms, atoms::Atom_List_Type& atoms)
 {
+    Get_Cif_Atoms(Cif_Tokens(lines, i, n), lines, i, n, n_atoms, atoms);
+}
+
+void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::string> lines, int& i, int n, int& n_atoms,
+                   atoms::Atom_List_Type& atoms)
+{
     atoms = atoms::Atom_List_Type{};
     n_atoms = 0;
-    const std::vector<Cif_Token> tokens = Cif_Tokens(lines, i, n);
 
     Cif_Loop loop;
     std::array<int, 8> iso{};
@@ -108,13 +125,25 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
         iso = Columns(loop, names);
     }
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
-    if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso); !bad.empty())
+    std::vector<Read_Value> read;
+    if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);
 
     std::vector<atoms::Atom_Type> work;
     std::string not_finite;  // the label of the first atom with a value no float holds
     const auto take = [&](const std::string& word, float& v, float& s, const std::string& label) {
         if (!Value(word, v, s) && not_finite.empty()) not_finite = label;
+    };
+    // A value the check read is taken as read: one word that reads alone gives one value with
+    // either capacity, and Value would leave the string error clear.
+    std::size_t row_start = 0;
+    const auto take_read = [&](int c, float& v, float& s, const std::string& label) {
+        const std::size_t k = row_start + static_cast<std::size_t>(c - 1);
+        const std::string& word = loop.values[k];
+        if (!read[k].read || strings::Is_Non_Finite_Number(word)) return take(word, v, s, label);
+        strings::Clear_String_Error();
+        v = read[k].value;
+        s = read[k].sigma;
     };
     For_Each_Row(loop, [&](const auto& row) {
         atoms::Atom_Type a;
@@ -128,24 +157,25 @@ void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_ato
             a.Sfac_Symbol = a.Chem_Symbol.str();
         }
         const std::string& label = row(iso[Label]);
-        for (int k = 0; k < 3; ++k) take(row(iso[X + k]), a.X[k], a.X_Std[k], label);
+        for (int k = 0; k < 3; ++k) take_read(iso[X + k], a.X[k], a.X_Std[k], label);
         a.Occ = 1.0f;
         a.Occ_Std = 0.0f;
-        if (iso[Occupancy] > 0) take(row(iso[Occupancy]), a.Occ, a.Occ_Std, label);
+        if (iso[Occupancy] > 0) take_read(iso[Occupancy], a.Occ, a.Occ_Std, label);
         float v = 0.0f, s = 0.0f;
         if (iso[U_Iso] > 0) {
-            take(row(iso[U_Iso]), v, s, label);
+            take_read(iso[U_Iso], v, s, label);
             a.U_Equiv = v;
             a.Biso = Eight_Pi2 * v;
             a.Biso_Std = Eight_Pi2 * s;
         } else if (iso[B_Iso] > 0) {
-            take(row(iso[B_Iso]), v, s, label);
+            take_read(iso[B_Iso], v, s, label);
             a.U_Equiv = v / Eight_Pi2;
             a.Biso = v;
             a.Biso_Std = s;
         }
         a.U_Kind = "u_ij";
         work.push_back(a);
+        row_start += loop.names.size();
     });
     i = loop.after < tokens.size() ? tokens[loop.after].line : std::max(i, std::min(n, static_cast<int>(lines.size())) + 1);
 

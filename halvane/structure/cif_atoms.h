@@ -6,6 +6,7 @@
 #include <string>
 
 #include "halvane/crystal/atom_list.h"
+#include "halvane/structure/cif_values.h"
 #include "halvane/structure/structure_file_state.h"
 
 namespace halvane::structure_files {
@@ -20,5 +21,9 @@ namespace halvane::structure_files {
 // the line where the atom loop stopped. Without a loop holding x, y and z: " Error reading
 // atoms", with an empty list (the only error; the pair is never cleared here).
 void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_atoms, atoms::Atom_List_Type& atoms);
+
+// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once.
+void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::string> lines, int& i, int n, int& n_atoms,
+                   atoms::Atom_List_Type& atoms);
 
 }  // namespace halvane::structure_files

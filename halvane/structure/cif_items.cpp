@@ -248,9 +248,13 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
 
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops)
 {
+    Get_Cif_Symops(Cif_Tokens(lines, i, n), i, n_ops, ops);
+}
+
+void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops)
+{
     n_ops = 0;
     for (std::string& s : ops) text::Assign(s, "");
-    const std::vector<Cif_Token> tokens = Cif_Tokens(lines, i, n);
     Cif_Loop loop;
     if (!Find_Cif_Loop(tokens, "_symmetry_equiv_pos_as_xyz", loop) &&
         !Find_Cif_Loop(tokens, "_space_group_symop_operation_xyz", loop))

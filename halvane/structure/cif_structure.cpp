@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/cif_atoms.h"
 #include "halvane/structure/cif_items.h"
+#include "halvane/symmetry/kept_spacegroups.h"
 #include "halvane/symmetry/listed_operators.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
@@ -60,8 +62,11 @@ bool Build_From_Symbol(const std::string& symbol, symmetry::Space_Group_Type& sp
 {
     if (text::Is_Blank(symbol)) return false;
     symmetry::Clear_Symmetry_Error();
-    symmetry::Set_SpaceGroup(symbol, spg);
-    if (!symmetry::Symmetry_Error && spg.Multiplicity > 0) return true;
+    const symmetry::Space_Group_Type* built = symmetry::Kept_SpaceGroup(symbol);
+    if (built && built->Multiplicity > 0) {
+        spg = *built;
+        return true;
+    }
     symmetry::Clear_Symmetry_Error();
     symmetry::Reset_SpaceGroup(spg);
     return false;
@@ -82,9 +87,11 @@ void Take_Rhombohedral_Axes(const std::array<float, 6>& cell, symmetry::Space_Gr
 {
     if (spg.Lattice_Letter.str() != "R" || !Rhombohedral_Cell(cell)) return;
     const std::string hexagonal(spg.HM_Symbol.trimmed());
-    symmetry::Space_Group_Type r;
+    // Kept per thread, like the scratch of the listed operators: a fresh record allocates its
+    // Wyckoff texts.
+    thread_local symmetry::Space_Group_Type r;
     if (!Build_From_Symbol(hexagonal + ":R", r)) return;
-    spg = std::move(r);
+    std::swap(spg, r);
     Structure_File_Note = "Rhombohedral axes of " + hexagonal + " (" + std::string(spg.HM_Symbol.trimmed()) +
                           "), as the cell has a = b = c and alpha = beta = gamma";
 }
@@ -93,8 +100,8 @@ void Take_Rhombohedral_Axes(const std::array<float, 6>& cell, symmetry::Space_Gr
 // does not hold them gives way to them, unless they do not form a group (a list that lost its
 // centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
 // operators. False, with the error set, when nothing builds.
-bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, const std::array<float, 6>& cell,
-                  symmetry::Space_Group_Type& spg)
+bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token> tokens, int first, int last,
+                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg)
 {
     std::string hm(80, ' '), hall(80, ' ');
     int i = first;
@@ -103,14 +110,17 @@ bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, const
     Get_Cif_Hall(lines, i, last, hall);
     const std::string hm_text(text::Trimmed(hm)), hall_text(text::Trimmed(hall));
 
-    std::vector<std::string> texts(Max_Operators, std::string(60, ' '));
+    // Kept per thread: the 192 texts of 60 characters would be allocated anew for every block.
+    thread_local std::vector<std::string> all_texts;
+    all_texts.resize(Max_Operators, std::string(60, ' '));
     int n_ops = 0;
     i = first;
-    Get_Cif_Symops(lines, i, last, n_ops, texts);
+    Get_Cif_Symops(tokens, i, n_ops, all_texts);
+    std::span<const std::string> texts;
     std::vector<symmetry::Symmetry_Operator_Type> ops;
     bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
     if (listed) {
-        texts.resize(static_cast<std::size_t>(n_ops));
+        texts = std::span<const std::string>(all_texts).first(static_cast<std::size_t>(n_ops));
         listed = symmetry::Read_Listed_Operators(texts, ops);
         symmetry::Clear_Symmetry_Error();
     }
@@ -130,9 +140,9 @@ bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, const
     if (built) {
         if (!listed || (group && symmetry::Group_Is_Listed(spg, ops))) return true;
         if (group && !symmetry::Group_Holds_Operators(spg, ops)) {
-            symmetry::Space_Group_Type from_ops;
+            thread_local symmetry::Space_Group_Type from_ops;
             if (symmetry::Set_SpaceGroup_From_Listed(texts, ops, spg.Spg_Number, from_ops)) {
-                spg = std::move(from_ops);
+                std::swap(spg, from_ops);
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
                                       " gives another group";
                 return true;
@@ -153,7 +163,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, int first, int last, const
         // A complete list keeps its setting; any other list generates its group.
         if (!(group && symmetry::Set_SpaceGroup_From_Listed(texts, ops, 0, spg))) {
             symmetry::Clear_Symmetry_Error();
-            symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(texts), n_ops, "GEN");
+            symmetry::Set_SpaceGroup(" ", spg, texts, n_ops, "GEN");
         }
         if (!symmetry::Symmetry_Error && spg.Multiplicity > 0) {
             const std::string named = !hm_text.empty() ? hm_text : hall_text;
@@ -234,12 +244,14 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{sc[0], sc[1], sc[2]}, math3d::Vec3_SP{sc[3], sc[4], sc[5]});
 
+    // One tokenising for the atoms and the operators.
+    const std::vector<Cif_Token> tokens = Cif_Tokens(lines, first, last);
     int n_atoms = 0;
     i = first;
-    Get_Cif_Atoms(lines, i, last, n_atoms, atoms);
+    Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);
     if (Structure_File_Error) return;
 
-    if (!Cif_Symmetry(lines, first, last, c, spg)) return;
+    if (!Cif_Symmetry(lines, tokens, first, last, c, spg)) return;
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     for (atoms::Atom_Type& a : atoms.Atoms) {

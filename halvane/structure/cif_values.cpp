@@ -13,6 +13,17 @@ bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string Lower(std::string_view s) { return strings::L_Case(s); }
 
+char Lower_Char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Lower(s) == lower, without the copy: the loop search compares every tag of the block.
+bool Equal_Lower(std::string_view s, std::string_view lower)
+{
+    if (s.size() != lower.size()) return false;
+    for (std::size_t k = 0; k < s.size(); ++k)
+        if (Lower_Char(s[k]) != lower[k]) return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first, int last)
@@ -43,7 +54,10 @@ std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first,
             p = 1;
         }
         const std::string& l = lines[static_cast<std::size_t>(j - 1)];
-        while (p < l.size()) {
+        // Working lines are padded to their width: the blanks behind the last word hold no token.
+        std::size_t used = l.size();
+        while (used > p && Blank(l[used - 1])) --used;
+        while (p < used) {
             if (Blank(l[p])) {
                 ++p;
                 continue;
@@ -74,7 +88,10 @@ bool Is_Cif_Tag(const Cif_Token& t) { return t.bare && !t.text.empty() && t.text
 
 bool Ends_Cif_Values(const Cif_Token& t)
 {
-    if (!t.bare) return false;
+    if (!t.bare || t.text.empty()) return false;
+    // Every value of a loop is tested: only the first letters of the words are looked at first.
+    const char c = Lower_Char(t.text[0]);
+    if (c != 'l' && c != 'g' && c != 's' && c != 'd') return false;
     const std::string w = Lower(t.text);
     return w == "loop_" || w == "global_" || w == "stop_" || w.starts_with("data_") || w.starts_with("save_");
 }
@@ -84,14 +101,14 @@ bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif
     loop = Cif_Loop{};
     const std::string key = Lower(name);
     std::size_t at = from;
-    while (at < tokens.size() && !(Is_Cif_Tag(tokens[at]) && Lower(tokens[at].text) == key)) ++at;
+    while (at < tokens.size() && !(Is_Cif_Tag(tokens[at]) && Equal_Lower(tokens[at].text, key))) ++at;
     if (at >= tokens.size()) return false;
     loop.tag = at;
 
     // A loop's names follow its "loop_" with nothing but names between.
     std::size_t head = at;
     while (head > 0 && Is_Cif_Tag(tokens[head - 1])) --head;
-    loop.looped = head > 0 && tokens[head - 1].bare && Lower(tokens[head - 1].text) == "loop_";
+    loop.looped = head > 0 && tokens[head - 1].bare && Equal_Lower(tokens[head - 1].text, "loop_");
     if (!loop.looped) {
         loop.names = {key};
         loop.after = at + 1;

@@ -41,6 +41,16 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
         for (std::size_t k = 0; k < n; ++k) work.push_back(working(file_lines->Lines[k]));
         return true;
     }
+    // Without a caller's copy, the file's lines are read on 132 columns at once: cutting or
+    // padding a line to 256 columns first changes nothing of its first 132.
+    if (!file_lines && !kvf) {
+        strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work);
+        if (work.empty()) {
+            Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
+            return false;
+        }
+        return true;
+    }
     // The caller's copy keeps every line whole; only the structure's own reading is on 132 columns.
     std::vector<std::string> whole;
     strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, whole);

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include "common/fixture_lines.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "halvane/base/format.h"
 #include "halvane/base/words.h"
@@ -217,4 +222,36 @@ TEST(ReplaceSubstring, EmptyOldTextIsAnError)
     EXPECT_TRUE(String_Error);
     EXPECT_EQ(t, text::Pad("banana", 10));
     EXPECT_EQ(warning, "     ");
+}
+
+// A plain word (one CIF value) reads as the same word behind a blank, which takes the general
+// cutting: values, sigmas, count and error pair, over good and damaged words.
+TEST(ValuesWithSigma, PlainWordsReadAsTheCutWords)
+{
+    const char* words[] = {"0.1234(5)", "-0.25(12)", "123(4)", "7", "-3.", ".5", "1.5E-3(2)", "2E+2", "0.5(1)3",
+                           "1.2(3", "(3)", "1.2)3(", "-", ".", "1-2", "1((2))", "12()", "+1", "1.2.3(4)", "E5",
+                           "00012.500(70)", "1.0(-1)"};
+    for (const char* w : words) {
+        for (const std::size_t capacity : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+            std::vector<float> v1(capacity), s1(capacity), v2(capacity), s2(capacity);
+            int n1 = -1, n2 = -1;
+            Get_Values_With_Sigma(w, v1, s1, n1);
+            const bool e1 = String_Error;
+            const std::string m1 = String_Error_Message.str();
+            Get_Values_With_Sigma(std::string(" ") + w, v2, s2, n2);
+            EXPECT_EQ(n1, n2) << w;
+            EXPECT_EQ(e1, String_Error) << w;
+            EXPECT_EQ(m1, String_Error_Message.str()) << w;
+            for (std::size_t k = 0; k < capacity; ++k) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(v1[k]), std::bit_cast<std::uint32_t>(v2[k])) << w;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(s1[k]), std::bit_cast<std::uint32_t>(s2[k])) << w;
+            }
+        }
+    }
+    std::array<float, 1> v{}, s{};
+    int n = 0;
+    Get_Values_With_Sigma("0.1234(5)", v, s, n);
+    EXPECT_EQ(n, 1);
+    EXPECT_FLOAT_EQ(v[0], 0.1234f);
+    EXPECT_FLOAT_EQ(s[0], 0.0005f);
 }

@@ -1,6 +1,6 @@
 // The group check of listed operators over every setting of the table: each whole group closes,
-// in any order and with its translations written as decimals; a list that lost an operator or
-// repeats one does not.
+// in any order and with its translations written as decimals; a list that lost an operator (its
+// identity among them) or repeats one does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +66,13 @@ TEST(ListedOperators, EveryTableGroupClosesAndNoBrokenListDoes)
             EXPECT_FALSE(Operators_Form_Group(short_list));
             EXPECT_FALSE(Group_Is_Listed(g, short_list));
             EXPECT_TRUE(Group_Holds_Operators(g, short_list));
+            // Without its identity (which the check needs as no generator) a list is not closed either.
+            std::vector<Symmetry_Operator_Type> no_identity = ops;
+            std::erase_if(no_identity, [](const Symmetry_Operator_Type& op) {
+                return op.Rot == math3d::Mat3_I{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}} && op.Tr == math3d::Vec3_SP{0, 0, 0};
+            });
+            ASSERT_EQ(no_identity.size() + 1, ops.size());
+            EXPECT_FALSE(Operators_Form_Group(no_identity));
         }
     }
 }
