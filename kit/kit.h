@@ -154,6 +154,7 @@ struct Window_Options {
     int x = -1, y = -1, width = 640, height = 480;  // -1: centred
     int menu = 0;                                  // a registered menu, 0 none
     std::string_view title;
+    bool on_top = false;                           // the main window stays above every other
 };
 
 void WindowOpen(const Window_Options& options);
@@ -205,7 +206,18 @@ int WMenuGetState(int command, int what);
 void WMenuSetString(int command, std::string_view text);
 std::string Menu_Text(int command);
 void WMenuItemInsert(int after_command, int command, std::string_view text);
-void WMenuToolbar(std::span<const int> commands);
+void WMenuToolbar(std::span<const int> commands);  // buttons with the commands' texts
+// A tool-bar button: its command (0: a separator), its picture (the lines of an XPM image from the
+// program's resources, resources/<program>/; none: the command's text) and its tool tip. A command
+// that no menu holds gets a button of its own.
+struct Tool_Item_Template {
+    int command = 0;
+    std::span<const char* const> picture = {};
+    std::string_view tip;
+};
+void WMenuToolbar(std::span<const Tool_Item_Template> items);
+// The width and height an XPM image's first line gives; false when it gives none.
+bool Picture_Size(std::span<const char* const> picture, int& width, int& height);
 
 // ---- Messages
 void WMessage(int& kind, Message& message);   // blocks until a message of an enabled kind

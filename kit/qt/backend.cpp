@@ -48,6 +48,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QTimer>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QFile>
@@ -479,6 +481,7 @@ void Window_Opened(int id) {
             w.widget = main;
         }
         main->setWindowTitle(QString::fromStdString(w.title));
+        main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
         main->resize(w.width, w.height);
         if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
         main->show();
@@ -687,8 +690,34 @@ void Menu_Built(int window) {
     if (!s.toolbar.empty()) {
         for (QToolBar* old : main->findChildren<QToolBar*>()) delete old;
         QToolBar* bar = main->addToolBar("tools");
-        for (int c : s.toolbar)
-            if (auto* a = static_cast<QAction*>(s.menu_items[c].action)) bar->addAction(a);
+        bar->setMovable(false);
+        for (const Tool_Item_Template& item : s.toolbar) {
+            if (item.command == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            Menu_Item& m = s.menu_items[item.command];
+            auto* a = static_cast<QAction*>(m.action);
+            if (!a) {
+                // A button no menu holds: its own action, as a menu item's.
+                a = new QAction(QString::fromStdString(m.text), bar);
+                const int command = item.command;
+                QObject::connect(a, &QAction::triggered, [command] {
+                    Message msg;
+                    msg.value1 = command;
+                    Post(Menu_Select, msg);
+                });
+                a->setEnabled(m.enabled);
+                m.action = a;
+            }
+            int width = 0, height = 0;
+            if (Picture_Size(item.picture, width, height)) {
+                a->setIcon(QIcon(QPixmap(item.picture.data())));
+                bar->setIconSize(QSize(width, height));
+            }
+            if (!item.tip.empty()) a->setToolTip(QString::fromUtf8(item.tip.data(), static_cast<int>(item.tip.size())));
+            bar->addAction(a);
+        }
     }
 }
 
