@@ -167,6 +167,8 @@ bool Window_Is_Open(int id);
 void WindowSplit(int panes, std::span<const int> sizes = {}, std::span<const int> kinds = {});
 int Window_Width(int id = -1);   // -1: the current window
 int Window_Height(int id = -1);
+// The status bar's fields, left to right: each width in ten-thousandths of the bar's width, 0 or
+// less the rest of it (the widths' sum beyond the bar: the last fields get nothing).
 void WindowStatusBarParts(std::span<const int> widths);
 void WindowOutStatusBar(int part, std::string_view text);
 std::string Status_Bar_Text(int part);

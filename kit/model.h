@@ -147,6 +147,7 @@ struct State {
     std::map<int, Menu_Item> menu_items;
     std::vector<Tool_Item_Template> toolbar;
     std::vector<std::string> status;
+    std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;
     std::deque<std::pair<int, Message>> queue;
     bool enabled[Message_Kinds + 1] = {};

@@ -154,6 +154,7 @@ int Window_Height(int id) {
 
 void WindowStatusBarParts(std::span<const int> widths) {
     S().status.assign(widths.size(), std::string());
+    S().status_widths.assign(widths.begin(), widths.end());
     backend::Window_Changed(0);
 }
 
