@@ -27,6 +27,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_WBRK2K
     {"wbrk2k", BREMTOK_WBRK2K},
 #endif
+#ifdef BREMTOK_TVK
+    {"tvk", BREMTOK_TVK},
+#endif
     {"fourier", BREMTOK_FOURIER},
     {"Heatwalk", BREMTOK_HEATWALK},
     {"Pairdist", BREMTOK_PAIRDIST},

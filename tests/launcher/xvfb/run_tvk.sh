@@ -27,14 +27,7 @@ import -window "$main" "BMP3:$work/tvk.bmp"
 # enabled (no user tool is defined), the greyed ones are drawn in the disabled style.
 "$check" "$work/tvk.bmp" toolbar 414141=3 1f5f9f=5 8f2f1f=8 2f7f2f=5 6f3f8f=1
 "$check" "$work/tvk.bmp" status 1200 4350 650 1400 410 560 425 1005
-# Processor time (user + system clock ticks, fields 14 and 15) over 5 s idle in the loop.
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before="$(ticks)"
-sleep 5
-used=$(($(ticks) - before))
-limit=$(($(getconf CLK_TCK) * 5 / 20))
-echo "idle: $used ticks in 5 s (at most $limit)"
-[[ $used -le $limit ]] || { echo "the idle loop used $used ticks in 5 s"; exit 1; }
+check_idle "$pid"
 click_close_box "$main"
 box="$(find_window "Exit")"
 [[ -n "$box" ]] || { echo "no quit question"; exit 1; }
