@@ -109,6 +109,21 @@ TEST_F(Qt_Tvk, TheSearchSelectorListsItsSevenKinds)
     EXPECT_TRUE(seen[0].existing_only);
 }
 
+TEST_F(Qt_Tvk, TheBuiltInEditorShowsAListingUnwrappedInAFixedFont)
+{
+    std::string line = "  h  k  l";
+    for (int i = 0; i < 40; ++i) line += "   12.3456";
+    std::ofstream(dir_ / "ab.out") << line << "\n" << line << "\n";
+    state_.Editor = "";
+    Edit_File(state_, "ab.out");
+    ASSERT_GT(state_.Edit_Window, 0);
+    const kit::script::Editor_View view = kit::script::Look_At_Editor(state_.Edit_Window);
+    EXPECT_EQ(view.lines, 2);
+    EXPECT_EQ(view.visual_lines, 2);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_GT(view.horizontal_range, 0);
+}
+
 TEST_F(Qt_Tvk, ToolBarButtonsShowTheirPictures)
 {
     const std::vector<kit::script::Tool_Shown> bar = kit::script::Tool_Bar();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tvk as a process under openbox on Xvfb, on a file of a fresh folder: the window's geometry, the
 # tool bar's pictures and the eight status fields read in pixels, at most 5 % of a core idle over
-# 5 s, and the close box: the quit question, Yes, the end within 2 s with status 0 and tvk.set
+# 5 s; the built-in editor's close box closes it alone (a second Run Editor opens it again); the
+# main window's close box: the quit question, Yes, the end within 2 s with status 0 and tvk.set
 # written with the folder as its last directory.
 #   run_tvk.sh TVK CHECK_PIXELS
 set -euo pipefail
@@ -28,6 +29,16 @@ import -window "$main" "BMP3:$work/tvk.bmp"
 "$check" "$work/tvk.bmp" toolbar 414141=3 1f5f9f=5 8f2f1f=8 2f7f2f=5 6f3f8f=1
 "$check" "$work/tvk.bmp" status 1200 4350 650 1400 410 560 425 1005
 check_idle "$pid"
+# Run Editor, the second button (no Editor set: the kit's editor on ab.pcr); its close box.
+for round in 1 2; do
+  xdotool mousemove --window "$main" 62 40 click 1
+  editor="$(find_window "Bremtok Suite Editor")"
+  [[ -n "$editor" ]] || { echo "no editor window (round $round)"; cat "$work/err.txt"; exit 1; }
+  click_close_box "$editor"
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^Bremtok Suite Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the editor window stays after its close box"; exit 1; }
+  kill -0 "$pid" || { echo "the editor's close box ended tvk"; exit 1; }
+done
 click_close_box "$main"
 box="$(find_window "Exit")"
 [[ -n "$box" ]] || { echo "no quit question"; exit 1; }
