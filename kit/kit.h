@@ -154,6 +154,7 @@ struct Window_Options {
     int x = -1, y = -1, width = 640, height = 480;  // -1: centred
     int menu = 0;                                  // a registered menu, 0 none
     std::string_view title;
+    bool on_top = false;                           // the main window stays above every other
 };
 
 void WindowOpen(const Window_Options& options);
@@ -166,6 +167,8 @@ bool Window_Is_Open(int id);
 void WindowSplit(int panes, std::span<const int> sizes = {}, std::span<const int> kinds = {});
 int Window_Width(int id = -1);   // -1: the current window
 int Window_Height(int id = -1);
+// The status bar's fields, left to right: each width in ten-thousandths of the bar's width, 0 or
+// less the rest of it (the widths' sum beyond the bar: the last fields get nothing).
 void WindowStatusBarParts(std::span<const int> widths);
 void WindowOutStatusBar(int part, std::string_view text);
 std::string Status_Bar_Text(int part);
@@ -205,7 +208,18 @@ int WMenuGetState(int command, int what);
 void WMenuSetString(int command, std::string_view text);
 std::string Menu_Text(int command);
 void WMenuItemInsert(int after_command, int command, std::string_view text);
-void WMenuToolbar(std::span<const int> commands);
+void WMenuToolbar(std::span<const int> commands);  // buttons with the commands' texts
+// A tool-bar button: its command (0: a separator), its picture (the lines of an XPM image from the
+// program's resources, resources/<program>/; none: the command's text) and its tool tip. A command
+// that no menu holds gets a button of its own.
+struct Tool_Item_Template {
+    int command = 0;
+    std::span<const char* const> picture = {};
+    std::string_view tip;
+};
+void WMenuToolbar(std::span<const Tool_Item_Template> items);
+// The width and height an XPM image's first line gives; false when it gives none.
+bool Picture_Size(std::span<const char* const> picture, int& width, int& height);
 
 // ---- Messages
 void WMessage(int& kind, Message& message);   // blocks until a message of an enabled kind

@@ -105,6 +105,7 @@ struct Window {
     int x = -1, y = -1;  // -1: where the system puts it
     int width = 640, height = 480;
     int menu = 0;
+    bool on_top = false;
     std::vector<std::string> text_lines;
     std::string file;
     int edit_options = -1;  // -1: no editor with an option word (WEditFile's plain form)
@@ -144,8 +145,9 @@ struct State {
     std::map<int, const Dialog_Template*> dialog_templates;
     std::map<int, const Menu_Template*> menu_templates;
     std::map<int, Menu_Item> menu_items;
-    std::vector<int> toolbar;
+    std::vector<Tool_Item_Template> toolbar;
     std::vector<std::string> status;
+    std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;
     std::deque<std::pair<int, Message>> queue;
     bool enabled[Message_Kinds + 1] = {};

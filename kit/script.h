@@ -36,6 +36,16 @@ struct Box_Shown {
     bool operator==(const Box_Shown&) const = default;
 };
 const std::vector<Box_Shown>& Boxes();
+// The main window's tool bar as it shows: each button's command (0 a separator), tip and the
+// size of its picture in pixels (0 x 0: the command's text); whether the window stays on top.
+struct Tool_Shown {
+    int command = 0;
+    std::string tip;
+    int width = 0, height = 0;
+    bool operator==(const Tool_Shown&) const = default;
+};
+std::vector<Tool_Shown> Tool_Bar();
+bool Main_On_Top();
 bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field
 // Lets the back end deliver what it has pending, then forgets every queued message.

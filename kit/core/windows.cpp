@@ -1,4 +1,5 @@
 // Windows, panes, child windows, the status bar, the cursor, help and menus.
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -41,6 +42,7 @@ void WindowOpen(const Window_Options& options) {
     w.y = options.y;
     w.width = options.width;
     w.height = options.height;
+    w.on_top = options.on_top;
     s.window_surfaces[0].width = options.width;
     s.window_surfaces[0].height = options.height;
     s.current_window = 0;
@@ -152,6 +154,7 @@ int Window_Height(int id) {
 
 void WindowStatusBarParts(std::span<const int> widths) {
     S().status.assign(widths.size(), std::string());
+    S().status_widths.assign(widths.begin(), widths.end());
     backend::Window_Changed(0);
 }
 
@@ -322,8 +325,36 @@ void WMenuItemInsert(int after_command, int command, std::string_view text) {
 }
 
 void WMenuToolbar(std::span<const int> commands) {
-    S().toolbar.assign(commands.begin(), commands.end());
+    std::vector<Tool_Item_Template> items;
+    for (int c : commands) items.push_back(Tool_Item_Template{c, {}, {}});
+    WMenuToolbar(items);
+}
+
+void WMenuToolbar(std::span<const Tool_Item_Template> items) {
+    State& s = S();
+    s.toolbar.assign(items.begin(), items.end());
+    // A button's command answers WMenuSetState and WMenuSetString as a menu item's does.
+    for (const auto& item : items)
+        if (item.command != 0 && !s.menu_items.count(item.command)) s.menu_items[item.command] = Menu_Item{std::string(item.tip)};
     backend::Menu_Built(0);
+}
+
+bool Picture_Size(std::span<const char* const> picture, int& width, int& height) {
+    width = height = 0;
+    if (picture.empty() || !picture[0]) return false;
+    const std::string_view head(picture[0]);
+    int values[2] = {0, 0};
+    std::size_t at = 0;
+    for (int& v : values) {
+        at = head.find_first_not_of(' ', at);
+        if (at == std::string_view::npos) return false;
+        const auto [end, ec] = std::from_chars(head.data() + at, head.data() + head.size(), v);
+        if (ec != std::errc()) return false;
+        at = static_cast<std::size_t>(end - head.data());
+    }
+    width = values[0];
+    height = values[1];
+    return width > 0 && height > 0;
 }
 
 }  // namespace kit

@@ -288,6 +288,21 @@ int Dialog_Modality(int dialog) {
 
 bool Save_Dialog_Picture(int, const std::string&) { return false; }
 
+std::vector<Tool_Shown> Tool_Bar() {
+    std::vector<Tool_Shown> shown;
+    for (const Tool_Item_Template& item : S().toolbar) {
+        Tool_Shown t{item.command, std::string(item.tip)};
+        Picture_Size(item.picture, t.width, t.height);
+        shown.push_back(t);
+    }
+    return shown;
+}
+
+bool Main_On_Top() {
+    auto it = S().windows.find(0);
+    return it != S().windows.end() && it->second.on_top;
+}
+
 void Look_At_Selectors() {}
 
 const std::vector<Selector_Shown>& Selectors() {

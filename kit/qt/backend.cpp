@@ -48,6 +48,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QTimer>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QFile>
@@ -69,6 +71,28 @@ bool scripted = false;
 std::map<int, QButtonGroup*> radio_groups_of_dialog;  // keyed by dialog * 1000 + group
 
 QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S().windows[0].widget : nullptr); }
+
+// The status bar's fields at the widths the program gave, in ten-thousandths of the bar's width.
+class Status_Fields : public QWidget {
+public:
+    explicit Status_Fields(QWidget* parent) : QWidget(parent) {
+        setMinimumHeight(fontMetrics().height() + 4);
+    }
+    void Lay_Out() {
+        const auto labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        const auto& widths = S().status_widths;
+        int x = 0;
+        for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+            const int asked = i < static_cast<int>(widths.size()) ? widths[i] : 0;
+            const int w = std::max(0, asked > 0 ? static_cast<int>(static_cast<long long>(asked) * width() / 10000) : width() - x);
+            labels[i]->setGeometry(x, 0, std::min(w, std::max(0, width() - x)), height());
+            x += w;
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { Lay_Out(); }
+};
 
 QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
@@ -479,6 +503,7 @@ void Window_Opened(int id) {
             w.widget = main;
         }
         main->setWindowTitle(QString::fromStdString(w.title));
+        main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
         main->resize(w.width, w.height);
         if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
         main->show();
@@ -531,11 +556,23 @@ void Window_Changed(int id) {
     State& s = S();
     if (id == 0 && Main()) {
         QStatusBar* bar = Main()->statusBar();
-        auto labels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (int i = static_cast<int>(labels.size()); i < static_cast<int>(s.status.size()); ++i) bar->addWidget(new QLabel(bar));
-        labels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (int i = 0; i < static_cast<int>(s.status.size()) && i < static_cast<int>(labels.size()); ++i)
+        // Found by its name: without a meta-object of its own, a class lookup would take any child.
+        auto* fields = static_cast<Status_Fields*>(bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly));
+        if (!fields) {
+            fields = new Status_Fields(bar);
+            fields->setObjectName("kit status fields");
+            bar->addWidget(fields, 1);
+            // The fields take the bar's whole width; the window's frame resizes it.
+            bar->setSizeGripEnabled(false);
+        }
+        auto labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        for (int i = static_cast<int>(labels.size()); i < static_cast<int>(s.status.size()); ++i) new QLabel(fields);
+        labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < static_cast<int>(s.status.size()) && i < static_cast<int>(labels.size()); ++i) {
             labels[i]->setText(QString::fromStdString(s.status[i]));
+            labels[i]->show();
+        }
+        fields->Lay_Out();
         Main()->setCursor(s.cursor == Cursor_Wait ? Qt::WaitCursor : s.cursor == Cursor_Cross ? Qt::CrossCursor : Qt::ArrowCursor);
         return;
     }
@@ -687,8 +724,37 @@ void Menu_Built(int window) {
     if (!s.toolbar.empty()) {
         for (QToolBar* old : main->findChildren<QToolBar*>()) delete old;
         QToolBar* bar = main->addToolBar("tools");
-        for (int c : s.toolbar)
-            if (auto* a = static_cast<QAction*>(s.menu_items[c].action)) bar->addAction(a);
+        bar->setMovable(false);
+        // A button no larger than its picture, so that a long bar fits its window.
+        bar->setStyleSheet("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }");
+        bar->layout()->setSpacing(1);
+        for (const Tool_Item_Template& item : s.toolbar) {
+            if (item.command == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            Menu_Item& m = s.menu_items[item.command];
+            auto* a = static_cast<QAction*>(m.action);
+            if (!a) {
+                // A button no menu holds: its own action, as a menu item's.
+                a = new QAction(QString::fromStdString(m.text), bar);
+                const int command = item.command;
+                QObject::connect(a, &QAction::triggered, [command] {
+                    Message msg;
+                    msg.value1 = command;
+                    Post(Menu_Select, msg);
+                });
+                a->setEnabled(m.enabled);
+                m.action = a;
+            }
+            int width = 0, height = 0;
+            if (Picture_Size(item.picture, width, height)) {
+                a->setIcon(QIcon(QPixmap(item.picture.data())));
+                bar->setIconSize(QSize(width, height));
+            }
+            if (!item.tip.empty()) a->setToolTip(QString::fromUtf8(item.tip.data(), static_cast<int>(item.tip.size())));
+            bar->addAction(a);
+        }
     }
 }
 

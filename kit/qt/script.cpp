@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -289,6 +291,35 @@ void Look_At_Selectors() {
 }
 
 const std::vector<Selector_Shown>& Selectors() { return selectors_shown; }
+
+std::vector<Tool_Shown> Tool_Bar() {
+    std::vector<Tool_Shown> shown;
+    auto it = S().windows.find(0);
+    auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
+    if (!main) return shown;
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            Tool_Shown t;
+            if (!a->isSeparator()) {
+                for (const auto& [command, item] : S().menu_items)
+                    if (item.action == a) t.command = command;
+                t.tip = a->toolTip().toStdString();
+                if (!a->icon().isNull()) {
+                    const QSize size = a->icon().actualSize(bar->iconSize());
+                    t.width = size.width();
+                    t.height = size.height();
+                }
+            }
+            shown.push_back(t);
+        }
+    return shown;
+}
+
+bool Main_On_Top() {
+    auto it = S().windows.find(0);
+    auto* main = it == S().windows.end() ? nullptr : static_cast<QWidget*>(it->second.widget);
+    return main && (main->windowFlags() & Qt::WindowStaysOnTopHint);
+}
 
 Editor_View Look_At_Editor(int window) {
     auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));

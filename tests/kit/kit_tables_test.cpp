@@ -388,6 +388,41 @@ TEST_F(Kit, MenuStatesAndDisabledCommands) {
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
+// Two 4 x 3 pictures of two colours, as a program's resources hold them.
+constexpr const char* Red_Picture[] = {"4 3 2 1", ". c #ff0000", "# c #ffffff", "....", ".##.", "...."};
+constexpr const char* Blue_Picture[] = {"4 3 1 1", ". c #0000ff", "....", "....", "...."};
+
+TEST_F(Kit, ToolBarButtonsShowTheirPicturesAndTipsAndSendTheirCommands) {
+    // 102 is a menu item too; 120 only a button; 103 a button without a picture.
+    constexpr Tool_Item_Template items[] = {
+        {102, Red_Picture, "Refine now"}, {0, {}, {}}, {120, Blue_Picture, "Run  tool"}, {103, {}, "Leave"}};
+    WMenuToolbar(items);
+    script::Settle();
+    const std::vector<script::Tool_Shown> expected = {
+        {102, "Refine now", 4, 3}, {0, "", 0, 0}, {120, "Run  tool", 4, 3}, {103, "Leave", 0, 0}};
+    EXPECT_EQ(script::Tool_Bar(), expected);
+    for (int command : {102, 120}) {
+        script::Choose_Menu(command);
+        int kind = 0;
+        Message m;
+        ASSERT_TRUE(WMessagePeek(kind, m)) << command;
+        EXPECT_EQ(kind, Menu_Select);
+        EXPECT_EQ(m.value1, command);
+    }
+    // A button's command is greyed as a menu item's.
+    WMenuSetState(120, Item_Enabled, 0);
+    EXPECT_EQ(WMenuGetState(120, Item_Enabled), 0);
+    script::Choose_Menu(120);
+    int kind = 0;
+    Message m;
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    int w = 0, h = 0;
+    EXPECT_FALSE(Picture_Size({}, w, h));
+    constexpr const char* broken[] = {"x 3 1 1"};
+    EXPECT_FALSE(Picture_Size(broken, w, h));
+    EXPECT_FALSE(script::Main_On_Top());
+}
+
 TEST_F(Kit, TreeItemsAreNumberedInOrder) {
     Open_Dialog();
     const int a = WDialogInsertTreeViewItem(1011, 0, "Phase 1");

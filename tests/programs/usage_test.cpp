@@ -30,6 +30,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_LODSEN
     {"Lodsen", BREMTOK_LODSEN},
 #endif
+#ifdef BREMTOK_TVK
+    {"tvk", BREMTOK_TVK},
+#endif
     {"fourier", BREMTOK_FOURIER},
     {"Heatwalk", BREMTOK_HEATWALK},
     {"Pairdist", BREMTOK_PAIRDIST},

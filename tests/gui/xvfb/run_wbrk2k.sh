@@ -115,14 +115,7 @@ timeout 20 bash -c "until grep -q ' minutes' '$work/window/pbso4.sum' 2> /dev/nu
   { echo "the job did not end"; exit 1; }
 if [[ $case_name == window_manager ]]; then
   sleep 1  # the pane and the plot drawn after the job
-  # Processor time (user + system clock ticks, fields 14 and 15) over 5 s idle in the loop.
-  ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-  before="$(ticks)"
-  sleep 5
-  used=$(($(ticks) - before))
-  limit=$(($(getconf CLK_TCK) * 5 / 20))
-  echo "idle: $used ticks in 5 s (at most $limit)"
-  [[ $used -le $limit ]] || { echo "the idle loop used $used ticks in 5 s"; exit 1; }
+  check_idle "$pid"
   rm -f "$HOME/.bremtok_dir"
   click_close_box "$main"
 fi

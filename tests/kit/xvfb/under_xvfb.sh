@@ -28,6 +28,17 @@ start_window_manager() {
   timeout 10 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do sleep 0.05; done' ||
     { echo "openbox did not start"; cat "$work/wm.txt"; exit 1; }
 }
+# Fails unless process $1, idle in its loop, uses at most 5 % of a core over 5 s: its processor
+# time (user + system clock ticks, fields 14 and 15 of its stat).
+check_idle() {
+  local before used limit
+  before="$(awk '{ print $14 + $15 }' "/proc/$1/stat")"
+  sleep 5
+  used=$(($(awk '{ print $14 + $15 }' "/proc/$1/stat") - before))
+  limit=$(($(getconf CLK_TCK) * 5 / 20))
+  echo "idle: $used ticks in 5 s (at most $limit)"
+  [[ $used -le $limit ]] || { echo "the idle loop used $used ticks in 5 s"; exit 1; }
+}
 # Clicks the close box the window manager draws on the frame of window $1, raised first: at the
 # right end of the title bar, whose height is the frame's top extent.
 click_close_box() {

@@ -1,0 +1,44 @@
+// The launcher's program-wide state: the system, the suite's directories, the settings of tvk.set,
+// the working directory and the current file. Values are kept trimmed; the fixed lengths are
+// applied where a value is read or cut.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace bremtok::launcher {
+
+inline constexpr std::size_t Tool_Label_Length = 20;
+inline constexpr std::size_t Tool_Command_Length = 80;
+inline constexpr std::size_t Behaviour_Length = 10;
+inline constexpr std::size_t Type_Length = 5;
+inline constexpr int Max_Tools = 3;
+
+struct Tool_Type {
+    std::string Tool_Label;    // the menu text
+    std::string Tool_Command;  // the command, split into words when started
+};
+
+struct Launcher_State {
+    std::string Os_Tag;  // "WIND", "LINU" or "MACO"
+    char Path_Sep = '/';
+    std::string Suite_Dir;  // with its trailing separator, blank when BREMTOK is unset
+    std::string Help_Dir, Docs_Dir, Dim_File, Settings_File;
+    std::string Editor, Browser, PDFViewer, PSViewer, Prefix, VESTA;
+    std::string Behaviour;
+    std::string Terminal, File_Manager;
+    std::string Refinement_Program;
+    std::string Last_Directory;
+    bool Run_Fourier = false, Run_Pendrake_2006 = false, Run_Pendrake = false, Run_Vistrom = false,
+         Run_VESTA = false, Use_Console_Refinement = false;
+    int Tool_Count = 0;
+    std::array<Tool_Type, Max_Tools> Tools;
+    std::string Working_Dir;  // with its trailing separator
+    std::string Current_File, Current_Code, Current_Type, Data_File;
+    int Quit_Requested = 0;
+    int Edit_Window = -1;  // the kit's editor window, -1 when none
+};
+
+Launcher_State& Launcher();
+
+}  // namespace bremtok::launcher

@@ -1,0 +1,202 @@
+// The launcher's main program, window and message loop.
+#include "launcher/main_window.h"
+
+#include <ctime>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/fitting/message_boxes.h"
+#include "launcher/runner.h"
+#include "launcher/selection.h"
+#include "launcher/settings.h"
+#include "launcher/starts.h"
+#include "resources/tvk/dialogs.h"
+#include "resources/tvk/menu_30001.h"
+#include "resources/tvk/toolbar_30101.h"
+
+namespace bremtok::launcher {
+
+namespace text = halvane::text;
+namespace res = resources::tvk;
+
+Launcher_State& Launcher()
+{
+    static Launcher_State state;
+    return state;
+}
+
+void Read_Command_Line(Launcher_State& state, std::span<const std::string> arguments)
+{
+    state.Working_Dir.clear();
+    state.Current_Code.clear();
+    state.Data_File.clear();
+    state.Current_File.clear();
+    state.Current_Type.clear();
+    if (arguments.size() == 1 || arguments.size() == 2) {
+        state.Current_File = std::string(text::Trimmed(arguments[0]));
+        if (const std::size_t sep = state.Current_File.rfind(state.Path_Sep); sep != std::string::npos) {
+            state.Working_Dir = state.Current_File.substr(0, sep + 1);
+            state.Current_File.erase(0, sep + 1);
+        }
+    }
+    if (!state.Working_Dir.empty()) {
+        kit::IOsDirChange(state.Working_Dir);
+    } else {
+        kit::IOsDirName(state.Working_Dir);
+        state.Working_Dir += state.Path_Sep;
+    }
+    if (state.Current_File.empty()) return;
+    if (const std::size_t dot = state.Current_File.find('.'); dot != std::string::npos) {
+        state.Current_Code = state.Current_File.substr(0, dot);
+        state.Current_Type = state.Current_File.substr(dot + 1, Type_Length);
+    } else {
+        state.Current_Code = state.Current_File;
+    }
+}
+
+std::string Date_Text(int year, int month, int day)
+{
+    return halvane::io::Format("(i2.2,a,i2.2,a,i4)", {day, "/", month, "/", year});
+}
+
+void Open_Main_Window(const Launcher_State& state)
+{
+    kit::Register_Menus(res::Menus);
+    kit::Register_Dialogs(res::Dialogs);
+    kit::Window_Options o;
+    o.x = 10;
+    o.y = 10;
+    o.width = 1024;
+    o.height = 1;
+    o.menu = res::Menu_Main;
+    o.title = Main_Title;
+    o.on_top = state.Behaviour == "onTop";
+    kit::WindowOpen(o);
+    kit::WMenu(res::Menu_Main);
+    kit::WMenuToolbar(res::Tool_Bar_30101);
+    constexpr int widths[] = {1200, 4350, 650, 1400, 410, 560, 425, -1};
+    kit::WindowStatusBarParts(widths);
+    kit::WindowOutStatusBar(1, "Working Directory:");
+    kit::WindowOutStatusBar(3, "Code File:");
+    kit::WindowOutStatusBar(5, "Type:");
+    kit::WindowOutStatusBar(7, "Date:");
+    Show_Current_File(state);
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    kit::WindowOutStatusBar(8, Date_Text(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
+}
+
+void Show_Tool_Items(const Launcher_State& state)
+{
+    constexpr int items[Max_Tools] = {res::Cmd_Tool_1, res::Cmd_Tool_2, res::Cmd_Tool_3};
+    for (int t = 0; t < Max_Tools; ++t) {
+        const bool defined = t < state.Tool_Count;
+        kit::WMenuSetState(items[t], kit::Item_Enabled, defined ? 1 : 0);
+        kit::WMenuSetString(items[t], defined ? std::string(text::Trimmed(state.Tools[static_cast<std::size_t>(t)].Tool_Label))
+                                              : std::string("---- Not Defined ----"));
+    }
+}
+
+void Show_About_Box()
+{
+    kit::WDialogLoad(res::Dialog_About);
+    kit::WDialogPutString(res::About_Title, "Toolbar Bremtok Suite Program (3.00)");
+    kit::WDialogPutString(res::About_Date, "June-2015");
+    kit::WDialogShow(-1, -1, 0, kit::Modal);
+}
+
+namespace {
+
+bool Have_Code(const Launcher_State& state) { return !text::Is_Blank(state.Current_Code); }
+
+// A start on the current code from a command, or the program alone without a code.
+void Start_Or_Bare(const Launcher_State& state, void (*start)(const Launcher_State&, bool), std::string_view bare)
+{
+    if (Have_Code(state)) start(state, true);
+    else Run_Suite_Program(state, bare, 0);
+}
+
+void Run_Tool(const Launcher_State& state, int tool)
+{
+    if (tool >= state.Tool_Count) return;
+    const std::vector<std::string> words = kit::Split_Command_Words(state.Tools[static_cast<std::size_t>(tool)].Tool_Command);
+    Run_Program(state, words, 0);
+}
+
+}  // namespace
+
+void Dispatch_Command(Launcher_State& state, int command)
+{
+    switch (command) {
+        case res::Cmd_Search_Input_Files:
+            Select_Code_File(state);
+            Save_Settings(state, "");
+            break;
+        case res::Cmd_Editor: Edit_File(state, state.Current_File); break;
+        case res::Cmd_Exit: state.Quit_Requested = 1; break;
+        case res::Cmd_Pendrake:
+            if (state.Os_Tag != "WIND") halvane::message_boxes::Info_Message("Sorry, this version of Pendrake is not running under Linux/MacOS!");
+            else Start_Or_Bare(state, Start_Pendrake, "pendrake");
+            break;
+        case res::Cmd_Pendrake_2006: Start_Or_Bare(state, Start_Pendrake_2006, "pendrake-2006"); break;
+        case res::Cmd_Vistrom: Start_Or_Bare(state, Start_Vistrom, "vistrom"); break;
+        case res::Cmd_Quenmap: Start_Quenmap(state, true); break;
+        case res::Cmd_VESTA:
+            if (Have_Code(state)) Start_VESTA(state, true);
+            else Run_Program(state, kit::Split_Command_Words(state.VESTA), 0);
+            break;
+        case res::Cmd_Tool_1: Run_Tool(state, 0); break;
+        case res::Cmd_Tool_2: Run_Tool(state, 1); break;
+        case res::Cmd_Tool_3: Run_Tool(state, 2); break;
+        case res::Cmd_Run_Script: Run_Script_Dialog(state); break;
+        case res::Cmd_About: Show_About_Box(); break;
+        default: break;
+    }
+}
+
+bool Serve_Message(Launcher_State& state, int kind, const kit::Message& m)
+{
+    if (kind == kit::Menu_Select) {
+        Dispatch_Command(state, m.value1);
+        return state.Quit_Requested != 1;
+    }
+    if (kind != kit::Close_Request) return true;
+    if (state.Edit_Window > 0 && m.win == state.Edit_Window) {
+        kit::WindowCloseChild(state.Edit_Window);
+        state.Edit_Window = -1;
+        return true;
+    }
+    if (m.win != 0) return true;
+    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 1, Quit_Question, "Exit");
+    return kit::Exit_State() != kit::Common_Yes;
+}
+
+void Launcher_Event_Loop(Launcher_State& state)
+{
+    state.Quit_Requested = 0;
+    Update_File_Menus();
+    Show_Tool_Items(state);
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (!Serve_Message(state, kind, m)) return;
+    }
+}
+
+void Launcher_Main(int argc, char** argv)
+{
+    kit::WInitialise(argc, argv);
+    Launcher_State& state = Launcher();
+    Load_Settings(state);
+    std::vector<std::string> arguments;
+    for (int i = 1; i <= kit::IOsArgCount(); ++i) arguments.push_back(kit::IOsArgument(i));
+    Read_Command_Line(state, arguments);
+    Open_Main_Window(state);
+    Launcher_Event_Loop(state);
+    Save_Settings(state, "");
+    kit::WindowClose();
+}
+
+}  // namespace bremtok::launcher

@@ -1,0 +1,21 @@
+// A stand-in for every program the launcher starts (installed under each program's name): appends
+// one line to the file TVK_ARGV_LOG names, argv[0] as it was given and each argument after a "|". As
+// "fourier" with TVK_STUB_SLEEP set it first sleeps a second, so a caller's wait shows.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    const char* log = std::getenv("TVK_ARGV_LOG");
+    if (!log) return 97;
+    const std::string self = argv[0];
+    if (self.substr(self.rfind('/') + 1) == "fourier" && std::getenv("TVK_STUB_SLEEP"))
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::string line = self;
+    for (int i = 1; i < argc; ++i) line += std::string("|") + argv[i];
+    std::ofstream(log, std::ios::app) << line << '\n';
+    return 0;
+}

@@ -1,0 +1,140 @@
+// The launcher on real widgets (the offscreen platform): each dialog as its resource lays it out,
+// opened by the program's own call, with a picture kept in the test's output; the selector of
+// "Search Input Files" listing the files of its seven kinds; the tool bar's pictures and tips.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/model.h"
+#include "kit/script.h"
+#include "kit_session.h"
+#include "launcher/main_window.h"
+#include "launcher/runner.h"
+#include "launcher/selection.h"
+#include "launcher/settings.h"
+#include "resources/tvk/dialogs.h"
+#include "resources/tvk/toolbar_30101.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::tvk;
+using namespace bremtok::launcher;
+using Names = std::vector<std::string>;
+
+class Qt_Tvk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit_tests::Start_Kit();
+        dir_ = kit_tests::Test_Directory("tvk_qt");
+        fs::current_path(dir_);
+        Set_System(state_, kit::Os_Linux, '/');
+        Set_Defaults(state_, "");
+        Open_Main_Window(state_);
+        kit::script::Settle();
+    }
+    void TearDown() override { kit::script::Reset(); }
+    fs::path dir_;
+    Launcher_State state_;
+};
+
+std::vector<int> Resource_Order(const kit::Dialog_Template& d)
+{
+    std::vector<int> ids;
+    for (const auto& f : d.fields) ids.push_back(f.id);
+    return ids;
+}
+
+TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
+{
+    const fs::path pictures = kit_tests::Test_Directory("tvk_dialogs");
+    std::set<int> opened;
+    // Run a Script: semi-modeless, its label beside its field.
+    Open_Script_Dialog();
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Script), Resource_Order(res::Dialogs[1]));
+    EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Script, "Name of the Program/Script:"), res::Script_Name);
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Script), kit::Semi_Modeless);
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Script, (pictures / "dialog_103.png").string()));
+    opened.insert(res::Dialog_Script);
+    kit::script::Click(res::Dialog_Script, 2);
+    Serve_Script_Dialog(state_);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Script));
+    // About: modal, its texts put in, ended by its OK.
+    kit::Message ok;
+    ok.win = res::Dialog_About;
+    ok.value1 = 1;
+    kit::script::Queue(kit::Push_Button, ok);
+    Show_About_Box();
+    EXPECT_EQ(kit::Exit_State(), kit::Common_OK);
+    ASSERT_TRUE(kit::Dialog_Is_Loaded(res::Dialog_About));
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_About), Resource_Order(res::Dialogs[0]));
+    std::string title;
+    kit::WDialogGetString(res::About_Title, title);
+    EXPECT_EQ(title, "Toolbar Bremtok Suite Program (3.00)");
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_102.png").string()));
+    opened.insert(res::Dialog_About);
+    kit::WDialogUnload(res::Dialog_About);
+    std::set<int> registered;
+    for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
+    EXPECT_EQ(registered, opened);
+}
+
+TEST_F(Qt_Tvk, TheSearchSelectorListsItsSevenKinds)
+{
+    for (const char* name : {"a.pcr", "b.lfit", "c.kvf", "d.cif", "e.smb", "f.inp", "g.out", "h.dat", "notes.txt"})
+        std::ofstream(dir_ / name) << "x\n";
+    fs::create_directories(dir_ / "sub");
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_OK, (dir_ / "a.pcr").string());
+    Select_Code_File(state_);
+    EXPECT_EQ(state_.Current_Code, "a");
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Select Bremtok Suite Files");
+    const Names filters = {"Input Control Files (*.pcr)", "Layerfit Input Files (*.lfit)", "General Input Files (*.kvf)",
+                           "Cristallographic Information Files (*.cif)", "Input Modegen Files (*.smb)",
+                           "Fourier Input Files (*.inp)", "General Output Information (*.out)"};
+    EXPECT_EQ(seen[0].filters, filters);
+    const std::vector<Names> listed = {{"a.pcr", "sub/"}, {"b.lfit", "sub/"}, {"c.kvf", "sub/"}, {"d.cif", "sub/"},
+                                       {"e.smb", "sub/"}, {"f.inp", "sub/"}, {"g.out", "sub/"}};
+    EXPECT_EQ(seen[0].listed, listed);
+    EXPECT_TRUE(seen[0].existing_only);
+}
+
+TEST_F(Qt_Tvk, TheBuiltInEditorShowsAListingUnwrappedInAFixedFont)
+{
+    std::string line = "  h  k  l";
+    for (int i = 0; i < 40; ++i) line += "   12.3456";
+    std::ofstream(dir_ / "ab.out") << line << "\n" << line << "\n";
+    state_.Editor = "";
+    Edit_File(state_, "ab.out");
+    ASSERT_GT(state_.Edit_Window, 0);
+    const kit::script::Editor_View view = kit::script::Look_At_Editor(state_.Edit_Window);
+    EXPECT_EQ(view.lines, 2);
+    EXPECT_EQ(view.visual_lines, 2);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_GT(view.horizontal_range, 0);
+}
+
+TEST_F(Qt_Tvk, ToolBarButtonsShowTheirPictures)
+{
+    const std::vector<kit::script::Tool_Shown> bar = kit::script::Tool_Bar();
+    ASSERT_EQ(bar.size(), std::size(res::Tool_Bar_30101));
+    for (std::size_t k = 0; k < bar.size(); ++k) {
+        EXPECT_EQ(bar[k].command, res::Tool_Bar_30101[k].command) << k;
+        if (bar[k].command == 0) continue;
+        EXPECT_EQ(bar[k].width, 32) << bar[k].command;
+        EXPECT_EQ(bar[k].height, 32) << bar[k].command;
+        if (!res::Tool_Bar_30101[k].tip.empty()) EXPECT_EQ(bar[k].tip, res::Tool_Bar_30101[k].tip);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# tvk as a process under openbox on Xvfb, on a file of a fresh folder: the window's geometry, the
+# tool bar's pictures and the eight status fields read in pixels, at most 5 % of a core idle over
+# 5 s; the built-in editor's close box closes it alone (a second Run Editor opens it again); the
+# main window's close box: the quit question, Yes, the end within 2 s with status 0 and tvk.set
+# written with the folder as its last directory.
+#   run_tvk.sh TVK CHECK_PIXELS
+set -euo pipefail
+tvk="$1"
+check="$2"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+mkdir -p "$work/home" "$work/run"
+export HOME="$work/home"
+echo "COMM" > "$work/run/ab.pcr"
+start_window_manager
+(cd "$work/run" && exec "$tvk" ab.pcr > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+main="$(find_window "Bremtok Suite ToolBar")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+sleep 1  # the first paint
+width="$(xwininfo -id "$main" | sed -n 's/^ *Width: *//p')"
+height="$(xwininfo -id "$main" | sed -n 's/^ *Height: *//p')"
+echo "window: ${width} x ${height}"
+[[ $width -eq 1024 ]] || { echo "the window is $width pixels wide, not 1024"; exit 1; }
+[[ $height -le 160 ]] || { echo "the window is $height pixels high: more than its bars"; exit 1; }
+import -window "$main" "BMP3:$work/tvk.bmp"
+# The buttons' picture colours: grey 3, blue 5, red 8, green 5; of the purple ones only VESTA's is
+# enabled (no user tool is defined), the greyed ones are drawn in the disabled style.
+"$check" "$work/tvk.bmp" toolbar 414141=3 1f5f9f=5 8f2f1f=8 2f7f2f=5 6f3f8f=1
+"$check" "$work/tvk.bmp" status 1200 4350 650 1400 410 560 425 1005
+check_idle "$pid"
+# Run Editor, the second button (no Editor set: the kit's editor on ab.pcr); its close box.
+for round in 1 2; do
+  xdotool mousemove --window "$main" 62 40 click 1
+  editor="$(find_window "Bremtok Suite Editor")"
+  [[ -n "$editor" ]] || { echo "no editor window (round $round)"; cat "$work/err.txt"; exit 1; }
+  click_close_box "$editor"
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^Bremtok Suite Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the editor window stays after its close box"; exit 1; }
+  kill -0 "$pid" || { echo "the editor's close box ended tvk"; exit 1; }
+done
+click_close_box "$main"
+box="$(find_window "Exit")"
+[[ -n "$box" ]] || { echo "no quit question"; exit 1; }
+xdotool windowfocus --sync "$box" key Return
+timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "tvk still runs 2 s after Yes"; exit 1; }
+status=0
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "tvk ended with status $status"; cat "$work/err.txt"; exit 1; }
+grep -qx "  LastDirectory = $work/run" "$HOME/.bks/tvk.set" || { echo "tvk.set:"; cat "$HOME/.bks/tvk.set"; exit 1; }
+echo "tvk ok"
