@@ -1,20 +1,17 @@
 // Four doubles side by side (compiler vector extensions) for the rod quadrature and its
-// intensities: each lane takes exactly the operations of the scalar code. The vectors stay in
-// registers of inline functions, so the ABI note does not apply.
+// intensities, the vectors of the library's sine and cosine: each lane takes exactly the
+// operations of the scalar code.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "halvane/base/vector_sincos.h"
 #include "stacking/complex_lu.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace bremtok::stacking::lanes {
 
-using V4 = double __attribute__((vector_size(32)));
+using V4 = halvane::vector_sincos::V4;
 using Mask = std::int64_t __attribute__((vector_size(32)));
 inline constexpr int Width = 4;
 

@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/kernel_clones.h"
 #include "halvane/base/units.h"
+#include "halvane/base/vector_sincos.h"
 #include "stacking/complex_lu.h"
 #include "stacking/double_lanes.h"
 
@@ -123,7 +124,9 @@ void SET_HKL_MATRIX(int h, int k, double l, const Stacking_Model& m)
     const auto phase_of = [&](double x) {
         for (int q = 0; q < kept; ++q)
             if (kept_angle[q] == x) return kept_phase[q];
-        const Complex z = Cis(x);
+        double sn = 0.0, cs = 0.0;
+        halvane::vector_sincos::Sin_Cos(x, sn, cs);
+        const Complex z(cs, sn);
         if (kept < Kept) {
             kept_angle[kept] = x;
             kept_phase[kept++] = z;
@@ -273,7 +276,7 @@ template <int n>
     bool stacks[4] = {}, own_factor[4] = {};
     Complex hk[4];
     int phase_of[4] = {};
-    double heights[4], C33[4] = {}, C13[4] = {}, C23[4] = {};
+    double heights[4] = {}, C33[4] = {}, C13[4] = {}, C23[4] = {};
     int heights_kept = 0;
     const bool same = m.same_fault_factors, common_factor = same && !m.zero_fault_factors;
     for (int i = 1; i <= n; ++i)
@@ -303,13 +306,15 @@ template <int n>
         alignas(32) double f_re[2][Block], f_im[2][Block];
         int at[Block];
         for (int c = 0; c < Block; ++c) at[c] = std::min(q0 + c, count - 1);
-        for (int z = 0; z < heights_kept; ++z)
-            for (int c = 0; c < Block; ++c) {
-                const double psi = PI2 * l[at[c]];
-                const Complex e = Cis(psi * heights[z]);
-                ph_re[z][c] = e.real();
-                ph_im[z][c] = e.imag();
+        for (int c = 0; c < Block; c += Width) {
+            const V4 psi = PI2 * (q0 + Block <= count ? Load(l + q0 + c) : V4{l[at[c]], l[at[c + 1]], l[at[c + 2]], l[at[c + 3]]});
+            for (int z = 0; z < heights_kept; ++z) {
+                V4 sn, cs;
+                halvane::vector_sincos::Sin_Cos(psi * heights[z], sn, cs);
+                Store(ph_re[z] + c, cs);
+                Store(ph_im[z] + c, sn);
             }
+        }
         for (int c = 0; c < Block; ++c) {
             const double lq = l[at[c]];
             Complex common = 1.0;
