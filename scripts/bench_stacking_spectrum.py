@@ -8,7 +8,10 @@ best of the rounds), and checks that the peers calculate our numbers (run by han
   GLQ16 counts; numpy the same rods of the wedge with their weights, each angular step a fixed
   16-point Gauss-Legendre rule in l whose 2 x 2 systems (T - I) s = -f are solved in one batch
   per rod, with the Lorentz-polarisation factor; the two spectra compared by the areas of the
-  lines the faults broaden (a fixed rule misses the sharp ones).
+  lines the faults broaden (a fixed rule misses the sharp ones). numpy takes one rule a step,
+  ours at least three (the step and its halves, to test the bisection): numpy computes a third
+  of our intensities, each with exact form factors; both counts and the time per intensity are
+  printed.
 - B2 (six layer types of twenty atoms, 500 layers, uncertainty factors, -1): ours alone, with
   its counts.
 - PV over 20001 points and 200001 points (one bright source in a thousand): numpy the
@@ -85,8 +88,9 @@ def numpy_pv(c):
     return out
 
 
-def hcp_numpy(th2_min, th2_max, d):
-    """The B1 spectrum: the hcp stacking, fixed 16-point rules in l, batched 2 x 2 solves."""
+def hcp_numpy(th2_min, th2_max, d, nodes=None):
+    """The B1 spectrum: the hcp stacking, fixed 16-point rules in l, batched 2 x 2 solves; nodes,
+    when given, receives the count of intensities (one rule per step, where ours takes three)."""
     coef = [float(x) for x in next(ln for ln in open(FIX / "hcp_lines.txt") if ln.startswith("ni")).split()[1:]]
     lam, a, cz, B = 1.5406, 2.5, 2.05, 0.5
     a0 = 4 / (3 * a * a)
@@ -126,6 +130,8 @@ def hcp_numpy(th2_min, th2_max, d):
         lo = np.sqrt(np.maximum((2 / lam) ** 2 * np.sin(steps) ** 2 - q2, 0) / c0)
         hi = np.sqrt(np.maximum((2 / lam) ** 2 * np.sin(t1) ** 2 - q2, 0) / c0)
         l = (lo[:, None] + hi[:, None]) / 2 + (hi - lo)[:, None] / 2 * x16[None, :]
+        if nodes is not None:
+            nodes[0] += l.size
         s2 = (q2 + l * l * c0) / 4
         f = coef[8] + sum(coef[2 * g] * np.exp(-coef[2 * g + 1] * s2) for g in range(4))
         f = f * np.exp(-B * s2)
@@ -166,15 +172,17 @@ def main():
         t_np = min(t_np, bench_timing.time_best(lambda: hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"]), 1))
         for i, c in enumerate(pvs):
             t_pv[i] = min(t_pv[i], bench_timing.time_best(lambda c=c: numpy_pv(c), 1))
-    spec_np = hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"])
+    nodes = [0]
+    spec_np = hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"], nodes)
     # The lines that the faults broaden (h - k not a multiple of 3), a degree each side, relative
     # to 101: the others are sharp for a fixed rule to miss.
     centres = [41.683, 47.450, 62.326, 83.600, 94.776]
     a_ours = np.array([line_areas(b1["s"], b1["th2_min"], b1["d"], [c - 1, c + 1])[0] for c in centres])
     a_np = np.array([line_areas(spec_np, b1["th2_min"], b1["d"], [c - 1, c + 1])[0] for c in centres])
     rel = np.abs(a_ours / a_ours[1] - a_np / a_np[1]).max()
-    print("B1 hcp 10-120: ours %.3f s (INTENS %d, GLQ16 %d), numpy fixed rules %.3f s; faulted line areas agree"
-          " to %.2g" % (ours["BM_Spectrum/1"], b1["intens"], b1["glq16"], t_np, rel))
+    print("B1 hcp 10-120: ours %.3f s (INTENS %d, GLQ16 %d), numpy fixed rules %.3f s (%d intensities); faulted line"
+          " areas agree to %.2g" % (ours["BM_Spectrum/1"], b1["intens"], b1["glq16"], t_np, nodes[0], rel))
+    print("   per intensity: ours %.1f ns, numpy %.1f ns" % (1e9 * ours["BM_Spectrum/1"] / b1["intens"], 1e9 * t_np / nodes[0]))
     if 2 in models:
         print("B2 6 x 20 atoms, 500 layers, -1: ours %.3f s (INTENS %d, GLQ16 %d)"
               % (ours["BM_Spectrum/2"], models[2]["intens"], models[2]["glq16"]))

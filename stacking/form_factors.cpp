@@ -1,13 +1,24 @@
 // Layer form factors, summed per atom type so the Gaussian sums run once per type and point.
 #include "stacking/form_factors.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace bremtok::stacking {
 
 namespace {
 
 double atom_phase[MAX_L][MAX_A];
+
+// The last angle of each atom with its cosine, or its cosine and sine: an atom in the layer's
+// plane keeps one angle along the whole rod. Keyed by the angle's bits (-0 is not +0), set
+// for +0 at the start.
+struct Angle_Cache {
+    std::uint64_t bits = 0;
+    double c = 1.0, s = 0.0;
+};
+Angle_Cache cos_cache[MAX_L][MAX_A], cos_sin_cache[MAX_L][MAX_A];
 double type_sf[MAX_TA];
 double type_sum[MAX_TA];
 Complex type_sum_c[MAX_TA];
@@ -46,7 +57,9 @@ void CALC_FORM_FACTORS(Complex* f, double Q2, double l, const Stacking_Model& m)
                 const double phi = l * m.atom_pos(3, a, u) + atom_phase[u - 1][a - 1];
                 double w = m.atom_occ(a, u);
                 if (!uniform) w *= std::exp(-m.atom_dw(a, u) * s2);
-                type_sum[m.atom_type(a, u) - 1] += w * std::cos(phi);
+                Angle_Cache& cc = cos_cache[u - 1][a - 1];
+                if (std::bit_cast<std::uint64_t>(phi) != cc.bits) cc = {std::bit_cast<std::uint64_t>(phi), std::cos(phi), 0.0};
+                type_sum[m.atom_type(a, u) - 1] += w * cc.c;
             }
             double F = 0.0;
             for (int t = 0; t < nt; ++t) F += type_sf[t] * type_sum[t];
@@ -57,7 +70,12 @@ void CALC_FORM_FACTORS(Complex* f, double Q2, double l, const Stacking_Model& m)
                 const double phi = l * m.atom_pos(3, a, u) + atom_phase[u - 1][a - 1];
                 double w = m.atom_occ(a, u);
                 if (!uniform) w *= std::exp(-m.atom_dw(a, u) * s2);
-                type_sum_c[m.atom_type(a, u) - 1] += Complex(w * std::cos(phi), w * std::sin(phi));
+                Angle_Cache& cc = cos_sin_cache[u - 1][a - 1];
+                if (std::bit_cast<std::uint64_t>(phi) != cc.bits) {
+                    const double c = std::cos(phi), sn = std::sin(phi);
+                    cc = {std::bit_cast<std::uint64_t>(phi), c, sn};
+                }
+                type_sum_c[m.atom_type(a, u) - 1] += Complex(w * cc.c, w * cc.s);
             }
             double re = 0.0, im = 0.0;
             for (int t = 0; t < nt; ++t) {

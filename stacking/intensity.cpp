@@ -2,13 +2,16 @@
 // the inner loops carry no library checks for infinities.
 #include "stacking/intensity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "halvane/base/format.h"
 #include "halvane/base/kernel_clones.h"
 #include "halvane/base/units.h"
+#include "halvane/base/vector_sincos.h"
 #include "stacking/complex_lu.h"
+#include "stacking/double_lanes.h"
 
 namespace bremtok::stacking {
 
@@ -121,7 +124,9 @@ void SET_HKL_MATRIX(int h, int k, double l, const Stacking_Model& m)
     const auto phase_of = [&](double x) {
         for (int q = 0; q < kept; ++q)
             if (kept_angle[q] == x) return kept_phase[q];
-        const Complex z = Cis(x);
+        double sn = 0.0, cs = 0.0;
+        halvane::vector_sincos::Sin_Cos(x, sn, cs);
+        const Complex z(cs, sn);
         if (kept < Kept) {
             kept_angle[kept] = x;
             kept_phase[kept++] = z;
@@ -255,6 +260,150 @@ double INTENS(const Complex* f, int h, int k, double l, bool& ok, const Stacking
         ok = GET_S2(f, s, h, k, l, m);
     }
     return ok ? Sum_Intensity(f, s, m) : 0.0;
+}
+
+namespace {
+
+// INTENS_POINTS for n layer types, inlined into each build of it.
+template <int n>
+[[gnu::always_inline]] inline bool Points_Of(const Complex (*f)[MAX_L], int h, int k, const double* l, int count,
+                                             double* I, const Stacking_Model& m)
+{
+    using namespace lanes;
+    constexpr int Block = 16;
+    // Per pair (i, j) at 2 (i - 1) + j - 1: whether it stacks, its h,k entry, the phase it shares
+    // and whether it takes the common uncertainty factor, its own or none.
+    bool stacks[4] = {}, own_factor[4] = {};
+    Complex hk[4];
+    int phase_of[4] = {};
+    double heights[4] = {}, C33[4] = {}, C13[4] = {}, C23[4] = {};
+    int heights_kept = 0;
+    const bool same = m.same_fault_factors, common_factor = same && !m.zero_fault_factors;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const int p = 2 * (i - 1) + j - 1;
+            stacks[p] = m.can_stack(j, i);
+            if (!stacks[p]) continue;
+            hk[p] = stack_matrix_hk[At(i, j)];
+            // Equal heights give equal angles, hence equal phases.
+            const double z = m.stack_vec(3, j, i);
+            int q = 0;
+            while (q < heights_kept && !(heights[q] == z)) ++q;
+            if (q == heights_kept) heights[heights_kept++] = z;
+            phase_of[p] = q;
+            own_factor[p] = !same && !m.no_fault_factors(j, i);
+            C33[p] = m.C33(j, i);
+            C13[p] = m.C13(j, i);
+            C23[p] = m.C23(j, i);
+        }
+    const double c0 = m.c0, ca0 = m.ca0, bc0 = m.bc0;
+    const double cC33 = m.common_C33, cC13 = m.common_C13, cC23 = m.common_C23;
+    const bool centro = m.all_centrosymmetric;
+    const double g1 = m.exist_prob(1), g2 = n == 2 ? m.exist_prob(2) : 0.0;
+    for (int q0 = 0; q0 < count; q0 += Block) {
+        // The library calls first, point by point, then the algebra four points at a time.
+        alignas(32) double ph_re[4][Block], ph_im[4][Block], cm_re[Block], cm_im[Block], own[4][Block];
+        alignas(32) double f_re[2][Block], f_im[2][Block];
+        int at[Block];
+        for (int c = 0; c < Block; ++c) at[c] = std::min(q0 + c, count - 1);
+        for (int c = 0; c < Block; c += Width) {
+            const V4 psi = PI2 * (q0 + Block <= count ? Load(l + q0 + c) : V4{l[at[c]], l[at[c + 1]], l[at[c + 2]], l[at[c + 3]]});
+            for (int z = 0; z < heights_kept; ++z) {
+                V4 sn, cs;
+                halvane::vector_sincos::Sin_Cos(psi * heights[z], sn, cs);
+                Store(ph_re[z] + c, cs);
+                Store(ph_im[z] + c, sn);
+            }
+        }
+        for (int c = 0; c < Block; ++c) {
+            const double lq = l[at[c]];
+            Complex common = 1.0;
+            if (common_factor)
+                common = fault_factor_hk * std::exp(-lq * (0.25 * c0 * cC33 * lq + 0.5 * (ca0 * cC13 * h + bc0 * cC23 * k)));
+            cm_re[c] = common.real();
+            cm_im[c] = common.imag();
+        }
+        for (int p = 0; p < 4; ++p)
+            if (own_factor[p])
+                for (int c = 0; c < Block; ++c) {
+                    const double lq = l[at[c]];
+                    own[p][c] = std::exp(-lq * (0.25 * c0 * C33[p] * lq + 0.5 * (ca0 * C13[p] * h + bc0 * C23[p] * k)));
+                }
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < Block; ++c) {
+                f_re[i][c] = f[at[c]][i].real();
+                f_im[i][c] = f[at[c]][i].imag();
+            }
+        alignas(32) double sums[Block];
+        Mask singular{};
+        for (int c = 0; c < Block; c += Width) {
+            // T - I, as SET_HKL_MATRIX and the diagonal step of GET_S leave it.
+            Lane_Complex M[4];
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) {
+                    const int p = 2 * (i - 1) + j - 1;
+                    Lane_Complex t{Splat(0.0), Splat(0.0)};
+                    if (stacks[p]) {
+                        t = Mul(Splat(hk[p]), Lane_Complex{Load(ph_re[phase_of[p]] + c), Load(ph_im[phase_of[p]] + c)});
+                        if (same) {
+                            t = Mul(t, Lane_Complex{Load(cm_re + c), Load(cm_im + c)});
+                        } else if (own_factor[p]) {
+                            const V4 e = Load(own[p] + c);
+                            t = {t.re * e, t.im * e};
+                        }
+                    }
+                    if (i == j) t.re = t.re - 1.0;
+                    M[p] = t;
+                }
+            const V4 fr1 = Load(f_re[0] + c), fi1 = Load(f_im[0] + c);
+            Lane_Complex s1{-fr1, -fi1}, s2{};
+            V4 fr2{}, fi2{};
+            if constexpr (n == 2) {
+                fr2 = Load(f_re[1] + c);
+                fi2 = Load(f_im[1] + c);
+                s2 = {-fr2, -fi2};
+                const Lane_Complex det = Sub(Mul(M[0], M[3]), Mul(M[1], M[2]));
+                singular |= (det.re == 0.0) & (det.im == 0.0);
+                const Lane_Complex x1 = Div(Sub(Mul(M[3], s1), Mul(M[1], s2)), det);
+                const Lane_Complex x2 = Div(Sub(Mul(M[0], s2), Mul(M[2], s1)), det);
+                s1 = x1;
+                s2 = x2;
+            } else {
+                s1 = Div(s1, M[0]);
+            }
+            // Sum_Intensity, lane by lane.
+            V4 cross = Splat(0.0), self = Splat(0.0);
+            for (int i = 1; i <= n; ++i) {
+                const V4 g = Splat(i == 1 ? g1 : g2);
+                const V4 fr = i == 1 ? fr1 : fr2, sr = i == 1 ? s1.re : s2.re;
+                if (centro) {
+                    cross += g * fr * sr;
+                    self += g * fr * fr;
+                } else {
+                    const V4 fi = i == 1 ? fi1 : fi2, si = i == 1 ? s1.im : s2.im;
+                    cross += g * (fr * sr + fi * si);
+                    self += g * (fr * fr + fi * fi);
+                }
+            }
+            Store(sums + c, 2.0 * cross - self);
+        }
+        for (int w = 0; w < Width; ++w)
+            if (singular[w]) return false;
+        for (int c = 0; c < Block && q0 + c < count; ++c) I[q0 + c] = sums[c];
+    }
+    call_counts.intens += count;
+    return true;
+}
+
+}  // namespace
+
+BREMTOK_CLONES bool INTENS_POINTS(const Complex (*f)[MAX_L], int h, int k, const double* l, int count, double* I,
+                                  const Stacking_Model& m)
+{
+    if (!m.infinite_stacking || count < 1) return false;
+    if (m.n_layers == 1) return Points_Of<1>(f, h, k, l, count, I, m);
+    if (m.n_layers == 2) return Points_Of<2>(f, h, k, l, count, I, m);
+    return false;
 }
 
 double INTEN2(const Complex* f, int h, int k, double l, bool& ok, const Stacking_Model& m)

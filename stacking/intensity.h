@@ -44,6 +44,13 @@ void MATRIX_SQUARE(Complex* a, const Complex* b, int n);
 double INTENS(const Complex* f, int h, int k, double l, bool& ok, const Stacking_Model& m = Model());
 double INTEN2(const Complex* f, int h, int k, double l, bool& ok, const Stacking_Model& m = Model());
 
+// INTENS at count points l[q] of one rod, form factors f[q], into I[q], as the calls one by one
+// give them, for an infinite crystal of one or two layer types; false, with nothing counted or
+// reported (I partly written), for other models or when a system is singular (the calls one by
+// one report it).
+bool INTENS_POINTS(const Complex (*f)[MAX_L], int h, int k, const double* l, int count, double* I,
+                   const Stacking_Model& m = Model());
+
 // The intensity at (h, k, l) from scratch, form factors and X-ray polarisation included; leaves
 // the atom phases and the h,k matrix set for its own h, k.
 double PNTINT(int h, int k, double l, bool& ok, const Stacking_Model& m = Model());

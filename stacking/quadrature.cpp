@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "halvane/base/format.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/units.h"
+#include "stacking/double_lanes.h"
 #include "stacking/gauss_legendre16.h"
 #include "stacking/intensity.h"
 #include "stacking/layer_geometry.h"
@@ -86,6 +88,69 @@ bool Neville(const double* xa, int n, double x, int lanes, Values ya, Complex* y
     return true;
 }
 
+// Neville's tableau through three samples at all sixteen nodes, four nodes to a vector, for the
+// layers that head their fundamental layer (the others copy them): each lane takes the steps of
+// the tableau above at its node, its start point and branches chosen as there. False when a
+// denominator is 0, which the tableau above then reports.
+BREMTOK_CLONES bool Three_Point_Nodes(const double* xa, const double* l, const Stacking_Model& m, Complex (*f)[MAX_L])
+{
+    using namespace lanes;
+    const int n_layers = std::max(m.n_layers, 0);
+    int head[MAX_L];
+    int n_heads = 0;
+    for (int i = 0; i < n_layers; ++i) {
+        bool first = true;
+        for (int j = 0; j < i && first; ++j) first = m.fund_layer(j + 1) != m.fund_layer(i + 1);
+        if (first) head[n_heads++] = i;
+    }
+    const V4 xa0 = Splat(xa[0]), xa1 = Splat(xa[1]), xa2 = Splat(xa[2]);
+    constexpr std::int64_t Magnitude = 0x7fffffffffffffff;
+    const Mask magnitude{Magnitude, Magnitude, Magnitude, Magnitude};
+    const auto abs = [magnitude](V4 v) { return (V4)((Mask)v & magnitude); };
+    for (int g = 0; g < 16; g += Width) {
+        const V4 x = Load(l + g);
+        // The start: the first sample nearest x.
+        const V4 dif0 = abs(x - xa0), dif1 = abs(x - xa1), dif2 = abs(x - xa2);
+        const Mask to1 = dif1 < dif0;
+        const V4 dif01 = Select(to1, dif1, dif0);
+        const Mask to2 = dif2 < dif01;
+        const Mask at0 = ~to1 & ~to2, at1 = to1 & ~to2;
+        const V4 Ho1 = xa0 - x, Hp1 = xa1 - x, Den1 = Ho1 - Hp1;
+        const V4 Ho2 = xa1 - x, Hp2 = xa2 - x, Den2 = Ho2 - Hp2;
+        const V4 Ho3 = xa0 - x, Hp3 = xa2 - x, Den3 = Ho3 - Hp3;
+        const Mask zero = (Den1 == 0.0) | (Den2 == 0.0) | (Den3 == 0.0);
+        for (int c = 0; c < Width; ++c)
+            if (zero[c]) return false;
+        for (int h = 0; h < n_heads; ++h) {
+            const int p = head[h];
+            const Lane_Complex y0 = Splat(sample_ff[0][p]), y1 = Splat(sample_ff[1][p]), y2 = Splat(sample_ff[2][p]);
+            // First column: C(i) = D(i) = y(i).
+            const Lane_Complex q1 = {(y1.re - y0.re) / Den1, (y1.im - y0.im) / Den1};
+            const Lane_Complex D0{Hp1 * q1.re, Hp1 * q1.im}, C0{Ho1 * q1.re, Ho1 * q1.im};
+            const Lane_Complex q2 = {(y2.re - y1.re) / Den2, (y2.im - y1.im) / Den2};
+            const Lane_Complex D1{Hp2 * q2.re, Hp2 * q2.im}, C1{Ho2 * q2.re, Ho2 * q2.im};
+            const Lane_Complex q3 = {(C1.re - D0.re) / Den3, (C1.im - D0.im) / Den3};
+            const Lane_Complex DD0{Hp3 * q3.re, Hp3 * q3.im}, CC0{Ho3 * q3.re, Ho3 * q3.im};
+            // From sample 0 the tableau goes up twice, from 1 down then up, from 2 down twice.
+            const Lane_Complex y = Select(at0, y0, Select(at1, y1, y2));
+            const Lane_Complex dy1 = Select(at0, C0, Select(at1, D0, D1));
+            const Lane_Complex dy2 = Select(at0 | at1, CC0, DD0);
+            const Lane_Complex v = Add(Add(y, dy1), dy2);
+            alignas(32) double re[Width], im[Width];
+            Store(re, v.re);
+            Store(im, v.im);
+            for (int c = 0; c < Width; ++c) f[g + c][p] = Complex(re[c], im[c]);
+        }
+    }
+    for (int i = 0; i < n_layers; ++i) {
+        int j = 0;
+        while (m.fund_layer(j + 1) != m.fund_layer(i + 1)) ++j;
+        if (j != i)
+            for (int node = 0; node < 16; ++node) f[node][i] = f[node][j];
+    }
+    return true;
+}
+
 }  // namespace
 
 void POLINT(const double* xa, const Complex* ya, int n, double x, Complex& y, Complex& dy, bool& ok)
@@ -102,6 +167,12 @@ bool APPR_F(Complex (*f)[MAX_L], int h, int k, const double* ll, const double* l
 {
     if (n < 1 || n > MAX_POLINT) return false;
     for (int i = 0; i < n; ++i) CALC_FORM_FACTORS(sample_ff[i], Q2_Of(h, k, ll[i], m), ll[i], m);
+    if (n == 3 && Three_Point_Nodes(ll, l, m, f)) {
+        // The first sample of a node wins, as in the search below.
+        for (int i = n - 1; i >= 0; --i)
+            if (list[i] >= 1 && list[i] <= 16) std::copy(sample_ff[i], sample_ff[i] + m.n_layers, f[list[i] - 1]);
+        return true;
+    }
     for (int node = 1; node <= 16; ++node) {
         const int* hit = std::find(list, list + n, node);
         if (hit != list + n) {
@@ -147,14 +218,16 @@ double GLQ16(int h, int k, double a, double b, bool& ok, const Stacking_Model& m
         return 0.0;
     }
     double I[16];
-    for (int node = 0; node < 16; ++node) {
-        bool node_ok = true;
-        I[node] = m.recursive_stacking ? INTENS(node_ff[node], h, k, l[node], node_ok, m)
-                                       : INTEN2(node_ff[node], h, k, l[node], node_ok, m);
-        // A node that could not be computed would otherwise add 0 unnoticed.
-        if (!node_ok) ok = false;
+    if (!m.recursive_stacking || !INTENS_POINTS(node_ff, h, k, l, 16, I, m)) {
+        for (int node = 0; node < 16; ++node) {
+            bool node_ok = true;
+            I[node] = m.recursive_stacking ? INTENS(node_ff[node], h, k, l[node], node_ok, m)
+                                           : INTEN2(node_ff[node], h, k, l[node], node_ok, m);
+            // A node that could not be computed would otherwise add 0 unnoticed.
+            if (!node_ok) ok = false;
+        }
+        if (!ok) return 0.0;
     }
-    if (!ok) return 0.0;
     double sum = 0.0;
     for (int i = 1; i <= 8; ++i) sum += GLQ16_W[i - 1] * (I[8 - i] + I[7 + i]);
     return d * sum;

@@ -336,3 +336,53 @@ TEST(StackingIntensity, RodsOfFiniteCrystalsAsPyxrd)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StackingIntensity, PointsInLanesAreThePointsOneByOne)
+{
+    // 21 points: one block of sixteen and a part block; form factors that vary from point to point.
+    constexpr int count = 21;
+    double l[count];
+    Complex f[count][st::MAX_L];
+    for (int q = 0; q < count; ++q) {
+        l[q] = 0.05 + 0.113 * q;
+        for (int i = 0; i < st::MAX_L; ++i) f[q][i] = Complex(1.0 + 0.1 * q - 0.3 * i, 0.02 * q * (i + 1));
+    }
+    for (const auto& [name, served] : bremtok_test::stacking_models::LANE_MODELS) {
+        st::Stacking_Model& m = bremtok_test::stacking_models::Lane_Model_Of(name);
+        if (m.all_centrosymmetric)
+            for (auto& row : f)
+                for (auto& z : row) z = z.real();
+        for (const auto& [h, k] : std::vector<std::pair<int, int>>{{1, 0}, {2, -1}, {0, 0}}) {
+            st::SET_ATOM_PHASES(h, k, m);
+            st::SET_HK_MATRIX(h, k, m);
+            double lanes[count];
+            st::call_counts = {};
+            bremtok_test::Console_Capture console;
+            ASSERT_EQ(st::INTENS_POINTS(f, h, k, l, count, lanes, m), served) << name;
+            EXPECT_EQ(st::call_counts.intens, served ? count : 0) << name;
+            EXPECT_EQ(console.text(), "") << name;
+            if (!served) continue;
+            for (int q = 0; q < count; ++q) {
+                bool ok = false;
+                EXPECT_EQ(lanes[q], st::INTENS(f[q], h, k, l[q], ok, m)) << name << " " << h << " " << k << " " << l[q];
+                EXPECT_TRUE(ok);
+            }
+        }
+    }
+    // A singular system anywhere leaves every point to the calls one by one, which report it.
+    st::Stacking_Model& m = Random_Stacking({0.5, 0.5}, 0.0f);
+    m.alpha_ij(2, 1) = m.alpha_ij(1, 2) = 0.0;
+    m.alpha_ij(1, 1) = m.alpha_ij(2, 2) = 1.0;
+    m.can_stack(2, 1) = m.can_stack(1, 2) = false;
+    m.pair_factor(1, 1) = m.pair_factor(2, 2) = 1.0;
+    st::SET_HK_MATRIX(0, 0, m);
+    l[17] = 0.0;
+    double lanes[count];
+    bremtok_test::Console_Capture console;
+    EXPECT_FALSE(st::INTENS_POINTS(f, 0, 0, l, count, lanes, m));
+    EXPECT_EQ(console.text(), "");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <complex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,61 @@ TEST(StackingQuadrature, FailedNodesFailTheRule)
     EXPECT_NE(text.find(" GLQ16 returned an error to AGLQ16.\n   at: h =   0 k =   0 l1 =  0.10000     l2 =  0.40000    \n"),
               std::string::npos)
         << text;
+}
+
+}  // namespace
+
+namespace {
+
+// GLQ16 with its nodes taken one by one: form factors at nodes 1, 8 and 16, POLINT layer by
+// layer at the others, INTENS at each node.
+double Rule_Node_By_Node(int h, int k, double a, double b, const st::Stacking_Model& m)
+{
+    const double d = (b - a) / 2.0, c = a + d;
+    double l[16];
+    for (int i = 1; i <= 8; ++i) {
+        l[i - 1] = c - st::GLQ16_X[8 - i] * d;
+        l[7 + i] = c + st::GLQ16_X[i - 1] * d;
+    }
+    const double ll[3] = {l[0], l[7], l[15]};
+    Complex samples[3][st::MAX_L];
+    for (int s = 0; s < 3; ++s) st::CALC_FORM_FACTORS(samples[s], st::Q2_Of(h, k, ll[s], m), ll[s], m);
+    double I[16];
+    for (int node = 0; node < 16; ++node) {
+        Complex f[st::MAX_L];
+        for (int p = 0; p < m.n_layers; ++p) {
+            const Complex ya[3] = {samples[0][p], samples[1][p], samples[2][p]};
+            Complex dy;
+            bool ok = true;
+            if (node == 0 || node == 7 || node == 15)
+                f[p] = ya[node == 0 ? 0 : node == 7 ? 1 : 2];
+            else
+                st::POLINT(ll, ya, 3, l[node], f[p], dy, ok);
+            EXPECT_TRUE(ok);
+        }
+        bool ok = false;
+        I[node] = st::INTENS(f, h, k, l[node], ok, m);
+        EXPECT_TRUE(ok);
+    }
+    double sum = 0.0;
+    for (int i = 1; i <= 8; ++i) sum += st::GLQ16_W[i - 1] * (I[8 - i] + I[7 + i]);
+    return d * sum;
+}
+
+TEST(StackingQuadrature, RuleInLanesIsTheRuleNodeByNode)
+{
+    for (const auto& lane_model : bremtok_test::stacking_models::LANE_MODELS) {
+        const st::Stacking_Model& m = bremtok_test::stacking_models::Lane_Model_Of(lane_model.name);
+        for (const auto& [h, k, a, b] : std::vector<std::tuple<int, int, double, double>>{
+                 {1, 0, 0.0, 0.4}, {2, -1, 0.31, 0.3125}, {0, 0, 0.7, 1.9}, {1, 1, 2.2, 2.2001}}) {
+            st::SET_ATOM_PHASES(h, k, m);
+            st::SET_HK_MATRIX(h, k, m);
+            bool ok = false;
+            EXPECT_EQ(st::GLQ16(h, k, a, b, ok, m), Rule_Node_By_Node(h, k, a, b, m))
+                << lane_model.name << " " << h << " " << k << " " << a << " " << b;
+            EXPECT_TRUE(ok);
+        }
+    }
 }
 
 }  // namespace
