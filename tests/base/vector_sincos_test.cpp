@@ -22,7 +22,7 @@ double Ulps(double v, long double ref)
     return static_cast<double>(std::fabs(static_cast<long double>(v) - ref) / ulp);
 }
 
-TEST(VectorSinCos, WithinTwoUlpUpToTheLimitAndALaneIsADouble)
+TEST(VectorSinCos, WithinOneUlpUpToTheLimitAndALaneIsADouble)
 {
     // Evenly spread points with an irrational step, so every quadrant and fraction is met.
     for (const double range : {1.0, 7.0, 100.0, 1048576.0}) {
