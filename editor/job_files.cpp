@@ -350,8 +350,8 @@ void Save_Job_As(Editor_State& s)
 bool Settle_Modified_Job(Editor_State& s)
 {
     if (!Job_Modified(s)) return true;
-    boxes::Question_Message("The job has been modified. Save it first?");
-    // Yes saves, No drops the changes, the box's close cancels.
+    kit::WMessageBox(kit::Box_Yes_No_Cancel, kit::Icon_Question, 1, "The job has been modified. Save it first?", "");
+    // Yes saves, No drops the changes, Cancel or the box's close keeps the job as it is.
     switch (kit::Exit_State()) {
         case kit::Common_Yes: return Save_Job(s);
         case kit::Common_No: return true;

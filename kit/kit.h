@@ -318,6 +318,7 @@ std::string Tree_Label(int field, int item);
 inline constexpr int Box_OK = 0;
 inline constexpr int Box_OK_Cancel = 2;
 inline constexpr int Box_Yes_No = 3;
+inline constexpr int Box_Yes_No_Cancel = 4;  // Cancel answers as a closed box (exit state 0)
 inline constexpr int Icon_Stop = 1;
 inline constexpr int Icon_Question = 2;
 inline constexpr int Icon_Exclamation = 3;

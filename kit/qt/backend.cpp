@@ -1070,25 +1070,32 @@ Answer Box(int buttons, int icon, int default_button, const std::string& text, c
     QMessageBox box(icon == Icon_Question ? QMessageBox::Question : icon == Icon_Exclamation ? QMessageBox::Warning
                     : icon == Icon_Stop ? QMessageBox::Critical : QMessageBox::Information,
                     QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Main());
-    const auto first = buttons == Box_Yes_No ? QMessageBox::Yes : QMessageBox::Ok;
-    const auto second = buttons == Box_Yes_No ? QMessageBox::No : QMessageBox::Cancel;
+    const bool yes_no = buttons == Box_Yes_No || buttons == Box_Yes_No_Cancel;
+    const auto first = yes_no ? QMessageBox::Yes : QMessageBox::Ok;
+    const auto second = yes_no ? QMessageBox::No : QMessageBox::Cancel;
     box.addButton(first);
     if (buttons != Box_OK) box.addButton(second);
+    if (buttons == Box_Yes_No_Cancel) box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(default_button == 2 && buttons != Box_OK ? second : first);
-    if (buttons != Box_OK) box.setEscapeButton(second);
+    if (buttons == Box_Yes_No_Cancel) box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons != Box_OK) box.setEscapeButton(second);
     Answer canned;
     if (Take_Answer(canned)) {
         // The canned answer presses the real button once the box runs.
         QTimer::singleShot(0, &box, [&box, &canned, first, second] {
             if (canned.exit == Common_OK) box.button(first)->click();
             else if (canned.exit == Common_Cancel && box.button(second)) box.button(second)->click();
+            else if (box.button(QMessageBox::Cancel) && box.button(QMessageBox::Cancel) != box.button(second))
+                box.button(QMessageBox::Cancel)->click();
             else box.done(-1);
         });
     }
     box.exec();
     QAbstractButton* pressed = box.clickedButton();
     if (!pressed) return {Exit_Cancelled, {}};
-    return {pressed == box.button(first) ? Common_OK : Common_Cancel, {}};
+    if (pressed == box.button(first)) return {Common_OK, {}};
+    if (pressed == box.button(second)) return {Common_Cancel, {}};
+    return {Exit_Cancelled, {}};
 }
 
 namespace {

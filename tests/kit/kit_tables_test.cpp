@@ -337,6 +337,12 @@ TEST_F(Kit, ExitStatesOfDialogsAndBoxes) {
     script::Answer(Common_No);
     WMessageBox(Box_Yes_No, Icon_Question, 1, "Re-load PCR File?", "Question");
     EXPECT_EQ(Exit_State(), Common_No);
+    // A third button, Cancel, answers as the closed box.
+    for (const int exit : {Common_Yes, Common_No, Exit_Cancelled}) {
+        script::Answer(exit);
+        WMessageBox(Box_Yes_No_Cancel, Icon_Question, 1, "Save it first?", "");
+        EXPECT_EQ(Exit_State(), exit);
+    }
     std::string name = "old.pcr";
     script::Answer(Exit_Cancelled);
     WSelectFile("Control files|*.pcr|", Load_Dialog, name, "Open");
