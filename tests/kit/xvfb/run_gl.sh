@@ -78,7 +78,7 @@ if [[ "$mode" == messages ]]; then
     2 2 0000ff  -2 -2 0000ff  -2 2 0000ff > "$work/check.txt" || fail "$(cat "$work/check.txt")"
   echo "gl messages ok"
 else
-  xdotool windowactivate --sync "$window"
+  activate_window "$window"
   xdotool key --clearmodifiers alt+F4
   for _ in $(seq 50); do
     grep -q '^close ' "$work/out.txt" && break

@@ -39,11 +39,19 @@ check_idle() {
   echo "idle: $used ticks in 5 s (at most $limit)"
   [[ $used -le $limit ]] || { echo "the idle loop used $used ticks in 5 s"; exit 1; }
 }
+# Raises window $1; a loaded machine may miss one activation, so it is asked again.
+activate_window() {
+  local try=0
+  until timeout 10 xdotool windowactivate --sync "$1" 2> /dev/null; do
+    ((++try < 4)) || { echo "window $1 could not be raised"; exit 1; }
+    sleep 0.5
+  done
+}
 # Clicks the close box the window manager draws on the frame of window $1, raised first: at the
 # right end of the title bar, whose height is the frame's top extent.
 click_close_box() {
   local ax ay w extents right top
-  timeout 5 xdotool windowactivate --sync "$1" || { echo "window $1 could not be raised"; exit 1; }
+  activate_window "$1"
   ax="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')"
   ay="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')"
   w="$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')"
