@@ -2,7 +2,7 @@
 #include "refinement/engine/control_file/job_reset.h"
 
 #include <algorithm>
-
+#include <new>
 
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/reflections/laue_data.h"
@@ -207,6 +207,7 @@ void Init_Descriptors()
 void Store_Mag_Group_Line(int ph, int k, std::string_view line)
 {
     Phase_Setup& p = Job().Phases;
+    if (!p.Mag_Group_Lines.allocated() && !p.Mag_Group_Lines.allocate(NPHT, N_Mag_Group_Line_Max)) throw std::bad_alloc();
     p.Mag_Group_Lines(ph, k) = line;
     p.Mag_Group_Rows_Written = std::max<Integer>(p.Mag_Group_Rows_Written, k);
 }

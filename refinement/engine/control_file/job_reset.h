@@ -12,7 +12,7 @@ namespace bremtok::engine {
 void Init_Job();
 
 // Row k of the stored symmetry lines of phase ph; the reset blanks the rows written since the
-// last one only, so every writer goes through here.
+// last one only, so every writer goes through here. The first line stored brings the table.
 void Store_Mag_Group_Line(int ph, int k, std::string_view line);
 
 void Init_Job_Header();

@@ -388,8 +388,9 @@ struct Phase_Setup {
     Table<Integer, 1> Symmetry_Source{NPHT};    // 0 symbol, 1 Hall symbol, 2 operators in the file
     Table<halvane::symmetry::Space_Group_Type, 1> Spg{NPHT};
     Table<halvane::magnetic::Magnetic_Space_Group_Type, 1> MSpg{NPHT};
-    // 16 x 7680 lines, almost all unused: each holds its characters only once written.
-    Table<halvane::text::Lazy_Fixed_Text<256>, 2> Mag_Group_Lines{NPHT, N_Mag_Group_Line_Max};
+    // NPHT x N_Mag_Group_Line_Max lines, almost all unused: the table comes with the first line
+    // stored (Store_Mag_Group_Line), and each line holds its characters only once written.
+    Table<halvane::text::Lazy_Fixed_Text<256>, 2> Mag_Group_Lines;
     Table<Integer, 1> N_Mag_Group_Lines{NPHT};
     Integer Mag_Group_Rows_Written = 0;         // highest row of Mag_Group_Lines written since the reset
     Table<Real, 1> Symm_Factor{NPHT};

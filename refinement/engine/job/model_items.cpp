@@ -270,7 +270,7 @@ std::vector<Model_Item> Build()
         ITEM(Atoms, Angle_Read_In_Radians, A(1)), ITEM(Phase_Params, Phase_Par, H(1), P(3)),
         ITEM(Phase_Params, Phase_Par_Code, H(1), P(3)), ITEM(Phase_Params, Phase_Par_Number, H(1), P(3)),
         DYNAMIC(Phase_Params, Special_Hkl, H(3), P(4)), ITEM(Phases, Phase_Commands, H(2)),
-        ITEM(Phases, Mag_Group_Lines, H(1)), ITEM(Phases, Phase_Name, H(1)), ITEM(Phases, Spg_Symbol, H(1)),
+        DYNAMIC(Phases, Mag_Group_Lines, H(1)), ITEM(Phases, Phase_Name, H(1)), ITEM(Phases, Spg_Symbol, H(1)),
         ITEM(Phases, Nvk_Negative, H(1)), ITEM(Phase_Params, Furth_Label, H(2)), ITEM(Atoms, Atom, A(1)),
         ITEM(Atoms, Typ, A(1)), ITEM(Atoms, Atom_Comment, A(1)), ITEM(Phase_Params, Cell_Info, H(1)),
         // Further per-phase values of this job model: flags of the phase and its commands,

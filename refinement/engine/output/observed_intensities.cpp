@@ -9,6 +9,7 @@
 #include "refinement/engine/cycle/cw_pattern.h"
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/job/irefs.h"
+#include "refinement/engine/peak_shapes/axial_divergence.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
 
 namespace bremtok::engine {
@@ -16,6 +17,12 @@ namespace bremtok::engine {
 namespace {
 
 constexpr Real Eight_Ln2 = 5.5451775f;
+
+// The exponential of the point-by-point pseudo-Voigt (the library's expf), so that its value here
+// is the one the profile routine gives.
+struct Libm_Exp_Minus {
+    float operator()(float g) const { return std::exp(-g); }
+};
 
 // The sums of a pattern without observed counts make R-factors of 0.
 void Set_Calculated_Only(const Job_Model& m, Integer v, Integer n, Reflection_Values& r, Phase_Reflection_Sums& s)
@@ -105,19 +112,19 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         const Integer mr = m.Dimensions.MaxREFLX;
         const Real wdt2 = ps.Wdt(n) * ps.Wdt(n), floor = 1.0e-6f * ps.Ymax(n);
         Real c_sum = 0.0f, r_sum = 0.0f, s2 = 0.0f;
-        for (Integer i = r.i1; i <= r.i2; ++i) {
-            const Integer kr = m.Points.KR(i, n);
-            if (kr == 0 || kr == mr) continue;
-            const Real x = m.Points.TXV(i, n), delta = x - r.P;
-            const Real w = code == 11 && delta > 0.0f ? r.HR : r.H;
-            const Real h2 = w * w;
-            if (!(h2 > 0.0f)) continue;
-            const Real u = delta * delta / h2;
-            if (u > wdt2) continue;
-            a.Prof_X = x;
-            a.Prof_Delta = delta;
-            Real omega = Profile_Function(n, code, u, r.P);
-            if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, delta).a;
+        // The axial-divergence profile takes the points of the peak eight at a time in lanes,
+        // the numbers of the point-by-point routine; the sums still run in point order. Without
+        // the asymmetry it is the plain pseudo-Voigt, whose value alone is needed here.
+        const bool axial = code == 7 || code == 12;
+        const bool lanes = axial && static_cast<bool>(a.Prof_Asym_On);
+        const bool plain = axial && !lanes;
+        const Real plain_eta = a.ETA_CUR(a.Prof_Phase, n);
+        constexpr std::size_t Lane_Count = 8;
+        Integer points[Lane_Count];
+        float xs[Lane_Count];
+        Axial_Point_Terms terms[Lane_Count];
+        std::size_t held = 0;
+        const auto add_point = [&](Integer i, Real omega) {
             const Real c = Point_Step(n, i) * omega;
             c_sum += c;
             const Real b = Background_At_Point(i, n), D = m.Points.YC(i, n) - b;
@@ -128,7 +135,45 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
             }
             s2 += wt * wt * m.Points.VAR(i, n);
             r_sum += c * ratio;
+        };
+        const auto add_points = [&] {
+            if (held == 0) return;
+            Axial_Asymmetry_PseudoVoigt_Points(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL, xs, held,
+                                               a.Prof_Pos, static_cast<bool>(a.Prof_Asym_Mode), terms);
+            for (std::size_t k = 0; k < held; ++k) {
+                Real omega = terms[k].P;
+                if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, xs[k] - r.P).a;
+                add_point(points[k], omega);
+            }
+            // The point last evaluated, as the profile routine leaves it; its derivative fields
+            // belong to the cycle, which sets them before every use.
+            a.Prof_X = xs[held - 1];
+            a.Prof_Delta = xs[held - 1] - r.P;
+            held = 0;
+        };
+        for (Integer i = r.i1; i <= r.i2; ++i) {
+            const Integer kr = m.Points.KR(i, n);
+            if (kr == 0 || kr == mr) continue;
+            const Real x = m.Points.TXV(i, n), delta = x - r.P;
+            const Real w = code == 11 && delta > 0.0f ? r.HR : r.H;
+            const Real h2 = w * w;
+            if (!(h2 > 0.0f)) continue;
+            const Real u = delta * delta / h2;
+            if (u > wdt2) continue;
+            if (lanes) {
+                points[held] = i;
+                xs[held++] = x;
+                if (held == Lane_Count) add_points();
+                continue;
+            }
+            a.Prof_X = x;
+            a.Prof_Delta = delta;
+            Real omega = plain ? PV_Terms(x - a.Prof_Pos, plain_eta, a.Prof_H, Libm_Exp_Minus{}).P
+                               : Profile_Function(n, code, u, r.P);
+            if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, delta).a;
+            add_point(i, omega);
         }
+        add_points();
         r.P_sum = std::max(1.0e-8f, c_sum);
         r.s2 = std::abs(s2);
         if (r_sum <= 1.0e-8f) {

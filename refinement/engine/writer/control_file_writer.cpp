@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/findfmt.h"
@@ -272,10 +273,11 @@ std::string Unfit_Value(const std::vector<std::string>& records, int line)
 
 // The model the written records are read into. Building one costs more than the reading, so it
 // is built once and kept for the next call (a sequential run writes once a job); its job arrays
-// go after each reading.
-std::unique_ptr<Job_Model>& Check_Model()
+// go after each reading. It is never destroyed: the end of the process takes its memory back
+// whole, where the destructor would walk every table of a model nothing reads any more.
+Job_Model*& Check_Model()
 {
-    static std::unique_ptr<Job_Model> model;
+    static Job_Model* model = nullptr;
     return model;
 }
 
@@ -318,7 +320,7 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
         if (stream) std::fclose(stream);
         failure = "it could not be read";
     } else {
-        std::unique_ptr<Job_Model> check = std::move(Check_Model());
+        std::unique_ptr<Job_Model> check(std::exchange(Check_Model(), nullptr));
         if (!check) check = std::make_unique<Job_Model>();
         Prepare_Check_Model(*check, Job());
         int quiet = 0;  // the reader's own messages go nowhere: a unit not open
@@ -340,7 +342,7 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
                 failure = check->Error.N_Error_Lines >= 1 ? Trim(check->Error.Error_Lines(1).value)
                                                           : "line " + std::to_string(line) + " does not read";
         }
-        Check_Model() = std::move(check);
+        Check_Model() = check.release();
     }
     strings::Reset_FindFMT(0);
     if (!pcr_file.empty()) io::Open_Unit(Pcr_Unit, pcr_file, {io::Open_Status::Old, io::Open_Action::Read});

@@ -102,6 +102,8 @@ std::map<std::string, Reference> Numpy_Reference()
 Job_Model& Five_Phases()
 {
     Job_Model& m = New_Job_Model();
+    // The stored symmetry lines come with the first line read; here every one is filled.
+    m.Phases.Mag_Group_Lines.allocate(NPHT, N_Mag_Group_Line_Max);
     for (const Probe& p : Probes()) p.fill(m);
     m.Flags.Nph = 5;
     const int nat[] = {2, 3, 1, 2, 4};

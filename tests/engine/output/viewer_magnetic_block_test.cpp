@@ -14,6 +14,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "refinement/engine/control_file/job_reset.h"
 #include "refinement/engine/output/magnetic_operator_text.h"
 #include "refinement/engine/output/viewer_file.h"
 
@@ -69,7 +70,7 @@ void Store_Lines(const std::vector<std::string>& lines)
 {
     Phase_Setup& ph = Job().Phases;
     ph.N_Mag_Group_Lines(1) = static_cast<Integer>(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) ph.Mag_Group_Lines(1, static_cast<Integer>(k) + 1) = lines[k];
+    for (std::size_t k = 0; k < lines.size(); ++k) Store_Mag_Group_Line(1, static_cast<int>(k) + 1, lines[k]);
 }
 
 std::vector<std::string> Records(Integer mode)

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The end of a PbSO4 run beside one of its cycles, interleaved on one core, best of the rounds:
+# the end of the run as the benchmark repeats it plus the read-back model a single run builds
+# once, in cycles of the shipped job; and the save of the refined control file as a single run
+# pays it (fresh memory for its read-back model), the CPU of whole brk2k runs of the shipped job
+# with Pcr 1 less that with Pcr 0, in place of the benchmark's save with a kept model.
+#   bench/run_overheads_bench.sh [build dir] [core] [rounds]
+# The scratch folders are on a memory file system: a disk makes each round wait on the write-back
+# of the files the round before wrote under the same names, which a run does not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(realpath "${1:-build}")"
+root="$(pwd)"
+core="${2:-14}"
+rounds="${3:-5}"
+scratch="$(mktemp -d -p /dev/shm)"
+trap 'rm -rf "$scratch"' EXIT
+ours() {
+  TMPDIR="$scratch" taskset -c "$core" "$build/bench/run_overheads_bench" \
+    --benchmark_filter='BM_New_Job_Model|BM_Write_Control_File_PbSO4|BM_End_Of_Run_PbSO4' --benchmark_min_time=0.3 \
+    --benchmark_out="$scratch/end_$1.json" --benchmark_out_format=json > /dev/null 2>&1
+}
+cycle() {
+  TMPDIR="$scratch" taskset -c "$core" "$build/bench/refinement_cycle_bench" \
+    --benchmark_filter='BM_Whole_Cycle_PbSO4$' --benchmark_min_time=0.3 \
+    --benchmark_out="$scratch/cycle_$1.json" --benchmark_out_format=json > /dev/null 2>&1
+}
+mkdir -p "$scratch/job"
+cp examples/pbso4/pbso4.pcr examples/pbso4/pbso4.dat "$scratch/job/"
+chmod u+w "$scratch/job/"*
+# Pcr is the fifth item of the output-flags line.
+/usr/bin/python3 -c '
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+k = next(i for i, l in enumerate(lines) if l.startswith("!Ipr")) + 1
+lines[k] = lines[k][:16] + "   0" + lines[k][20:]
+open(sys.argv[2], "w").write("\n".join(lines))' examples/pbso4/pbso4.pcr "$scratch/nosave.pcr"
+runs() {
+  for ((k = 0; k < 5; ++k)); do
+    for kind in save nosave; do
+      if [[ $kind == save ]]; then cp examples/pbso4/pbso4.pcr "$scratch/job/pbso4.pcr"; else cp "$scratch/nosave.pcr" "$scratch/job/pbso4.pcr"; fi
+      chmod u+w "$scratch/job/pbso4.pcr"
+      (cd "$scratch/job" && /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/refinement/console/brk2k" pbso4) \
+        >> "$scratch/run_$kind.txt"
+    done
+  done
+}
+both() { ours "$1"; runs; }
+source bench/interleave.sh
+interleave "$rounds" both cycle > /dev/null
+/usr/bin/python3 - "$scratch" <<'EOF'
+import glob, sys
+sys.path.insert(0, "bench")
+from best_of import best_times
+best = best_times(glob.glob(sys.argv[1] + "/*.json"))
+model, end, cycle = best["BM_New_Job_Model"], best["BM_End_Of_Run_PbSO4"], best["BM_Whole_Cycle_PbSO4"]
+write = best["BM_Write_Control_File_PbSO4"]
+run = {k: sorted(float(x) for x in open(f"{sys.argv[1]}/run_{k}.txt")) for k in ("save", "nosave")}
+save = run["save"][0] - run["nosave"][0]
+print(f"cycle {cycle:.2f} ms, end of run {end:.2f} ms + read-back model {model:.2f} ms"
+      f" = {end + model:.2f} ms = {(end + model) / cycle:.2f} cycles")
+print(f"single run: {run['save'][0]:.1f} ms CPU, without the save {run['nosave'][0]:.1f} ms; the save {save:.1f} ms"
+      f" (benchmark's, kept model: {write:.2f} ms); end of run {end - write + save:.2f} ms"
+      f" = {(end - write + save) / cycle:.2f} cycles")
+EOF
