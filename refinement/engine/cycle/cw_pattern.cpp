@@ -430,12 +430,12 @@ template <int... Ix>
 
 // exp(-g) of the window's lanes: the vector exponential, and between exp(-87) and exp(-104), where
 // it gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
-// profile.
+// profile. Past 104 both give +0, so the far wings of a window stay in lanes.
 [[gnu::always_inline]] inline lanes::V8 Exp_Minus_Tail(lanes::V8 g, unsigned mask)
 {
     using namespace lanes;
     V8 v = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g);
-    if (Any(g >= 87.0f)) [[unlikely]]
+    if (Any((g >= 87.0f) & (g <= 104.0f))) [[unlikely]]
         for (std::size_t l = 0; l < Lanes; ++l)
             if (mask >> l & 1u) v[l] = Exp_Minus(g[l]);
     return v;
@@ -444,6 +444,23 @@ struct Tail_Exp_Minus {
     unsigned mask;
     [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const { return Exp_Minus_Tail(g, mask); }
 };
+
+// Bit l set where lane l of m is: a tree of shuffles, no branch on each lane.
+[[gnu::always_inline]] inline unsigned Lane_Mask(lanes::I8 m)
+{
+    using lanes::I8;
+    I8 b = m & I8{1, 2, 4, 8, 16, 32, 64, 128};
+#if defined(__clang__)
+    b |= __builtin_shufflevector(b, b, 4, 5, 6, 7, 0, 1, 2, 3);
+    b |= __builtin_shufflevector(b, b, 2, 3, 0, 1, 6, 7, 4, 5);
+    b |= __builtin_shufflevector(b, b, 1, 0, 3, 2, 5, 4, 7, 6);
+#else
+    b |= __builtin_shuffle(b, I8{4, 5, 6, 7, 0, 1, 2, 3});
+    b |= __builtin_shuffle(b, I8{2, 3, 0, 1, 6, 7, 4, 5});
+    b |= __builtin_shuffle(b, I8{1, 0, 3, 2, 5, 4, 7, 6});
+#endif
+    return static_cast<unsigned>(b[0]);
+}
 
 // Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point
 // (code 5, and code 7 beyond the asymmetry limit: PseudoVoigt_With_Derivs) and for code 7 with
@@ -482,9 +499,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         const V8 delta = x - shape.pos;
         const V8 xr = delta * delta / H2;
         const I8 in = xr <= wdt2;
-        unsigned mask = 0;
-        for (std::size_t l = 0; l < nl; ++l)
-            if (in[l] != 0) mask |= 1u << l;
+        const unsigned mask = Lane_Mask(in) & ((2u << (nl - 1)) - 1u);
         if (mask == 0) continue;
         const std::size_t top = static_cast<std::size_t>(31 - __builtin_clz(mask));
         last = j0 + top;
