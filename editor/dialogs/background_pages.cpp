@@ -177,8 +177,10 @@ bool Store_Points(int p)
 void Show_Background_Points_Page(int p)
 {
     engine::Job_Model& job = Job();
-    kit::Register_Dialogs(res::Refinement_Dialogs);
-    kit::WDialogLoad(res::Dialog_Background_Points);
+    Load_Page(res::Points_Template,
+              Pattern_Title(job.Patterns.Nba(p) < 1 ? "Interpolation by Cubic splines between a set of Background Points: "
+                                                    : "Linear interpolation between a set of Background Points: ",
+                            p));
     kit::WDialogColour(res::Points_Count, -1, 0xFFFF00);
     // Counts above what a pattern holds are refused at the spin.
     kit::WDialogRangeInteger(res::Points_Count, 2, engine::IBACP);
@@ -289,10 +291,10 @@ void Walk_Pairs(const res::Coefficient_Kind& k, Visit&& visit)
 void Show_Background_Coefficients_Page(int p)
 {
     engine::Job_Model& job = Job();
-    kit::Register_Dialogs(res::Refinement_Dialogs);
-    kit::WDialogLoad(res::Dialog_Background_Coefficients);
+    const res::Coefficient_Kind* kind = Kind_Of(p);
+    Load_Page(res::Coefficients_Template, kind ? Pattern_Title(kind->title, p) : res::Coefficients_Template.title);
     for (int grid : {res::Polynomial_Grid, res::Debye_Grid_1, res::Debye_Grid_2}) kit::WGridRows(grid, 1);
-    if (const res::Coefficient_Kind* k = Kind_Of(p)) {
+    if (const res::Coefficient_Kind* k = kind) {
         if (k->polynomial_slot == 0) kit::WDialogFieldState(res::Polynomial_Grid, kit::Field_Disabled);
         if (k->debye_1_slot == 0) kit::WDialogFieldState(res::Debye_Grid_1, kit::Field_Disabled);
         if (k->debye_2_slot == 0) kit::WDialogFieldState(res::Debye_Grid_2, kit::Field_Disabled);

@@ -1,11 +1,28 @@
 #include "editor/dialogs/page_loop.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
 
 namespace bremtok::editor {
+
+void Load_Page(const kit::Dialog_Template& page, std::string_view title)
+{
+    // Node-based, so the registered copies and their titles stay where they are.
+    static std::map<std::pair<const kit::Dialog_Template*, std::string>, kit::Dialog_Template> copies;
+    auto [it, made] = copies.try_emplace({&page, std::string(title)}, page);
+    if (made) it->second.title = it->first.second;
+    kit::Register_Dialogs({&it->second, 1});
+    kit::WDialogLoad(page.id);
+}
+
+std::string Pattern_Title(std::string_view text, int pattern)
+{
+    return std::string(text) + "Pattern " + std::to_string(pattern);
+}
 
 bool Same_Cell(int kind, const kit::Message& m)
 {

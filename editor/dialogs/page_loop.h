@@ -2,6 +2,7 @@
 // stays on one grid cell, the manual's pages and the read-back of a value cell.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "kit/kit.h"
@@ -26,6 +27,12 @@ void Serve_Page(int dialog, On_Message&& on_message)
     kit::WMessageEnable(kit::Field_Changed, false);
     kit::WDialogUnload(dialog);
 }
+
+// Loads a page from its template under a title of its own (the kit sets no title at run time):
+// a copy of the template with that title is registered for it, once per title.
+void Load_Page(const kit::Dialog_Template& page, std::string_view title);
+// A page's title: the text, "Pattern " and the pattern's number.
+std::string Pattern_Title(std::string_view text, int pattern);
 
 // A field-changed message of a grid whose old and new cell are the same cell.
 bool Same_Cell(int kind, const kit::Message& m);

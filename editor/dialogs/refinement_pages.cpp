@@ -265,9 +265,10 @@ constexpr std::array<int, 4> Cw_Slots = {1, 2, 3, 9};
 void Show_Instrumental_Page(int p)
 {
     engine::Job_Model& job = Job();
-    kit::Register_Dialogs(res::Refinement_Dialogs);
-    kit::WDialogLoad(res::Dialog_Instrumental);
     const Instrumental_Layout l = Layout_Of(p);
+    const int variant = l.uni == 0 ? 0 : l.uni == 2 ? 3 : l.thermal ? 2 : 1;
+    Load_Page(res::Instrumental_Dialogs[l.uni >= 0 && l.uni <= 2 ? variant : 0],
+              Pattern_Title("Instrumental Parameters Refinement: ", p));
     const Code_Counts counts = Count_Code_Numbers();
     auto& g = job.Globals;
     // The kit sets no dialog height: the lower group is hidden where the short dialog ends.
@@ -358,8 +359,7 @@ void Edit_Instrumental_Parameters(int pattern)
 void Show_Microabsorption_Page(int p)
 {
     engine::Job_Model& job = Job();
-    kit::Register_Dialogs(res::Refinement_Dialogs);
-    kit::WDialogLoad(res::Dialog_Microabsorption);
+    Load_Page(res::Microabsorption_Template, Pattern_Title("Micro-absorption parameters: ", p));
     kit::WGridRows(res::Microabsorption_Grid, 1);
     const int more = job.Patterns.MORE(p);
     // The pairs are drawn greyed as well, so that ticking the box and OK store what they show.

@@ -3,6 +3,8 @@
 // background coefficients 128.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "kit/kit.h"
@@ -105,11 +107,31 @@ inline constexpr int Instrumental_Grid = 1415;
 inline constexpr int Thermal_Group = 1050;
 inline constexpr int Thermal_Grid = 1416;
 
+// The upper grid's headings by kind of pattern: constant wavelength, time of flight, time of
+// flight with the epithermal-thermal conversion (profile function 10), energy dispersive.
+inline constexpr std::string_view Bank_Heading = "2Theta(\xC2\xBA)";
 inline constexpr kit::Column_Template Instrumental_Columns[] = {
     {kit::Column_Kind::Real, "Zero"},         {kit::Column_Kind::Check_Box, ""},
     {kit::Column_Kind::Real, "Displacement"}, {kit::Column_Kind::Check_Box, ""},
     {kit::Column_Kind::Real, "Transparency"}, {kit::Column_Kind::Check_Box, ""},
     {kit::Column_Kind::Real, "Wavelength"},   {kit::Column_Kind::Check_Box, ""},
+};
+inline constexpr kit::Column_Template Tof_Columns[] = {
+    {kit::Column_Kind::Real, "Zero"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dtt1"},
+    {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dtt2"}, {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, Bank_Heading}, {kit::Column_Kind::Check_Box, ""},
+};
+inline constexpr kit::Column_Template Epithermal_Columns[] = {
+    {kit::Column_Kind::Real, "Zero-epithermal"}, {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Dtt1-epithermal"}, {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Dtt2 (not used)"}, {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, Bank_Heading},      {kit::Column_Kind::Check_Box, ""},
+};
+inline constexpr kit::Column_Template Energy_Columns[] = {
+    {kit::Column_Kind::Real, "Zero"},         {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Energy Pos.1"}, {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Energy Pos.2"}, {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, Bank_Heading},   {kit::Column_Kind::Check_Box, ""},
 };
 inline constexpr kit::Column_Template Thermal_Columns[] = {
     {kit::Column_Kind::Real, "Zero-thermal"},     {kit::Column_Kind::Check_Box, ""},
@@ -121,17 +143,25 @@ inline constexpr kit::Column_Template Thermal_Columns[] = {
 
 inline constexpr std::string_view Thermal_Title = "T.O.F. (TOF vs D_Spacing -> epithermal-thermal crossover)";
 
-inline constexpr kit::Field_Template Dialog_131_Fields[] = {
-    {Instrumental_Group, kit::Field_Kind::Label, "2Theta/T.O.F. / Energy"},
-    {Instrumental_Grid, kit::Field_Kind::Grid, "", Instrumental_Columns},
-    {Thermal_Group, kit::Field_Kind::Label, Thermal_Title},
-    {Thermal_Grid, kit::Field_Kind::Grid, "", Thermal_Columns},
-    {Refine_All, kit::Field_Kind::Push_Button, "Refine All"},
-    {Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
-    {1, kit::Field_Kind::Push_Button, "OK"},
-    {2, kit::Field_Kind::Push_Button, "Cancel"},
-    {Help_Button, kit::Field_Kind::Push_Button, "Help"},
-};
+// The kit sets no heading at run time: each kind of pattern has its dialog 131 with its headings.
+constexpr std::array<kit::Field_Template, 9> Dialog_131_With(std::span<const kit::Column_Template> upper)
+{
+    return {{
+        {Instrumental_Group, kit::Field_Kind::Label, "2Theta/T.O.F. / Energy"},
+        {Instrumental_Grid, kit::Field_Kind::Grid, "", upper},
+        {Thermal_Group, kit::Field_Kind::Label, Thermal_Title},
+        {Thermal_Grid, kit::Field_Kind::Grid, "", Thermal_Columns},
+        {Refine_All, kit::Field_Kind::Push_Button, "Refine All"},
+        {Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+        {1, kit::Field_Kind::Push_Button, "OK"},
+        {2, kit::Field_Kind::Push_Button, "Cancel"},
+        {Help_Button, kit::Field_Kind::Push_Button, "Help"},
+    }};
+}
+inline constexpr auto Dialog_131_Fields = Dialog_131_With(Instrumental_Columns);
+inline constexpr auto Dialog_131_Tof_Fields = Dialog_131_With(Tof_Columns);
+inline constexpr auto Dialog_131_Epithermal_Fields = Dialog_131_With(Epithermal_Columns);
+inline constexpr auto Dialog_131_Energy_Fields = Dialog_131_With(Energy_Columns);
 
 // ---- Dialog 132: micro-absorption
 inline constexpr int Dialog_Microabsorption = 132;
@@ -256,6 +286,20 @@ inline constexpr kit::Dialog_Template Refinement_Dialogs[] = {
     {Dialog_Microabsorption, "Microabsorption (X-Rays)", Dialog_132_Fields},
     {Dialog_Background_Points, "Background Points", Dialog_127_Fields},
     {Dialog_Background_Coefficients, "Background Definition Parameters", Dialog_128_Fields},
+};
+
+inline constexpr const kit::Dialog_Template& Microabsorption_Template = Refinement_Dialogs[17];
+inline constexpr const kit::Dialog_Template& Points_Template = Refinement_Dialogs[18];
+inline constexpr const kit::Dialog_Template& Coefficients_Template = Refinement_Dialogs[19];
+static_assert(Microabsorption_Template.id == Dialog_Microabsorption && Points_Template.id == Dialog_Background_Points &&
+              Coefficients_Template.id == Dialog_Background_Coefficients);
+
+// Dialog 131 of each kind of pattern (Uni 0, 1, 1 with profile function 10, 2).
+inline constexpr kit::Dialog_Template Instrumental_Dialogs[] = {
+    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Fields},
+    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Tof_Fields},
+    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Epithermal_Fields},
+    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Energy_Fields},
 };
 
 }  // namespace bremtok::resources::lodsen

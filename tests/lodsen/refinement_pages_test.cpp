@@ -14,10 +14,13 @@
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
+#include "editor/main_program.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
 #include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 
 namespace {
@@ -126,6 +129,62 @@ TEST(RefinementPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
     }
 }
 
+// The title and upper headings of the instrumental page as loaded.
+std::vector<std::string> Instrumental_Shown()
+{
+    const kit::model::Dialog& d = *kit::model::S().dialogs.at(res::Dialog_Instrumental);
+    std::vector<std::string> shown{std::string(d.tmpl->title)};
+    for (const auto& c : d.fields.at(res::Instrumental_Grid).tmpl->columns)
+        if (!c.heading.empty()) shown.emplace_back(c.heading);
+    std::string group;
+    kit::WDialogGetString(res::Instrumental_Group, group);
+    shown.push_back(group);
+    shown.push_back(std::to_string(kit::Field_State(res::Thermal_Grid)));
+    return shown;
+}
+
+TEST(RefinementPages, TheInstrumentalPageShowsTheTermsOfItsKindOfPattern)
+{
+    Work_Dir dir("lodsen_pages_instrumental");
+    Load_Example();
+    const std::string title = "Instrumental Parameters Refinement: Pattern 1";
+    const std::string hidden = std::to_string(kit::Field_Hidden), shown = std::to_string(kit::Field_Enabled);
+    struct Case {
+        Variant v;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"cw", 0, 7, 0, 0}, {title, "Zero", "Displacement", "Transparency", "Wavelength", "2_Theta", hidden}},
+        {{"tof", 1, 9, 0, 0},
+         {title, "Zero", "Dtt1", "Dtt2", "2Theta(\u00BA)", "T.O.F. (TOF vs D_Spacing -> quadratic)", hidden}},
+        {{"tof npr 10", 1, 10, 0, 0},
+         {title, "Zero-epithermal", "Dtt1-epithermal", "Dtt2 (not used)", "2Theta(\u00BA)",
+          std::string(res::Thermal_Title), shown}},
+        {{"ed", 2, 7, 0, 0}, {title, "Zero", "Energy Pos.1", "Energy Pos.2", "2Theta(\u00BA)", "Energy", hidden}},
+    };
+    for (const Case& c : cases) {
+        Make(c.v);
+        Show_Instrumental_Page(1);
+        EXPECT_EQ(Instrumental_Shown(), c.expected) << c.v.name;
+        // The bank angle's box stays clear and read-only; Refine All ticks it, OK reads it not.
+        if (c.v.uni != 0) {
+            EXPECT_EQ(kit::WInfoGridCell(res::Instrumental_Grid, 8, 1), kit::Field_Read_Only);
+            std::string bank;
+            kit::WGridGetCellString(res::Instrumental_Grid, 7, 1, bank);
+            EXPECT_EQ(bank, "   90.0000") << c.v.name;
+        }
+        kit::script::Settle();
+        kit::script::Click(res::Dialog_Instrumental, res::Refine_All);
+        kit::script::Click(res::Dialog_Instrumental, 1);
+        const float code_before = Job().Globals.Pattern_Par_Code(4, 1);
+        Serve_Instrumental_Page(1);
+        EXPECT_FLOAT_EQ(Job().Globals.Pattern_Par_Code(1, 1), 1.0f) << c.v.name;
+        EXPECT_FLOAT_EQ(Job().Globals.Pattern_Par_Code(4, 1), c.v.npr == 10 ? 1.0f : code_before) << c.v.name;
+        // A numbered codeword stays as it is, ticked or not shown.
+        EXPECT_FLOAT_EQ(Job().Globals.Pattern_Par_Code(9, 1), 11.0f) << c.v.name;
+    }
+}
+
 TEST(RefinementPages, AnEditChangesOnlyItsOwnValueOrCodeword)
 {
     Work_Dir dir("lodsen_pages_edit");
@@ -193,6 +252,26 @@ TEST(RefinementPages, TheRefinementDialogStoresItsOwnFieldsAndGreysWhatDoesNotAp
     Serve_Refinement_Dialog();
     EXPECT_EQ(job.Flags.NCY, 7);
     EXPECT_EQ(job.Flags.Dum, 3);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
+}
+
+TEST(RefinementPages, TheMainDialogsRefinementButtonOpensTheDialog)
+{
+    Work_Dir dir("lodsen_pages_button");
+    Load_Example();
+    Job().Phases.Contributes(1, 1) = 0;
+    Job().Flags.NCY = 3;
+    kit::Message ok;
+    ok.win = res::Dialog_Refinement;
+    ok.value1 = 1;
+    kit::script::Queue(kit::Push_Button, ok);
+    kit::Message button;
+    button.win = res::Dialog_Main;
+    button.value1 = res::Button_Refinement;
+    EXPECT_TRUE(Serve_Message(kit::Push_Button, button));
+    // One pattern and one phase: the phase contributes; the dialog stored what it showed.
+    EXPECT_EQ(Job().Phases.Contributes(1, 1), 1);
+    EXPECT_EQ(Job().Flags.NCY, 3);
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
 }
 
