@@ -2,6 +2,7 @@
 // change check after every message.
 #include "editor/main_program.h"
 
+#include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -62,6 +63,8 @@ bool Serve_Message(int kind, const kit::Message& m)
         case kit::Push_Button:
             if (m.win == res::Dialog_Main && m.value1 == res::Main_Help)
                 kit::WHelpFile(Settings().manual_directory + "dialog_main.htm");
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
+                Refinement_Dialog();
             break;
         case kit::Resize:
         case kit::Expose:

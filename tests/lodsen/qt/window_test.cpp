@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/work_dir.h"
+#include "editor/dialogs/background_pages.h"
+#include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -19,7 +22,9 @@
 #include "kit/script.h"
 #include "kit_session.h"
 #include "refinement/engine/job/job_model.h"
+#include "lodsen/lodsen_session.h"
 #include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/refinement_dialogs.h"
 
 namespace {
 
@@ -72,6 +77,49 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Dialog_Modality(id), c.mode) << id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
+    }
+    // The refinement dialog with its tab pages, and its pattern pages, each by its own call on
+    // the example; each shown semi-modeless, then closed.
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    bremtok::engine::Job().Patterns.Nba(1) = 3;
+    for (int i = 1; i <= 3; ++i) bremtok::engine::Job().Patterns.Bkg_Pos(i, 1) = 30.0f * static_cast<float>(i);
+    struct Page {
+        std::function<void()> show;
+        int id;
+    };
+    const Page pages[] = {
+        {Show_Refinement_Dialog, res::Dialog_Refinement},
+        {[] { Show_Instrumental_Page(1); }, res::Dialog_Instrumental},
+        {[] { Show_Microabsorption_Page(1); }, res::Dialog_Microabsorption},
+        {[] { Show_Background_Points_Page(1); }, res::Dialog_Background_Points},
+        {[] { Show_Background_Coefficients_Page(1); }, res::Dialog_Background_Coefficients},
+    };
+    for (const Page& p : pages) {
+        p.show();
+        ASSERT_TRUE(kit::Dialog_Is_Loaded(p.id)) << p.id;
+        seen.insert(p.id);
+        const kit::Dialog_Template& t = *kit::model::S().dialog_templates.at(p.id);
+        // Hidden fields (the instrumental page's lower group) are left out.
+        std::vector<int> expected;
+        kit::WDialogSelect(p.id);
+        for (int id : Resource_Order(t))
+            if (kit::Field_State(id) != kit::Field_Hidden) expected.push_back(id);
+        EXPECT_EQ(kit::script::Field_Order(p.id), expected) << p.id;
+        EXPECT_EQ(kit::script::Dialog_Modality(p.id), kit::Semi_Modeless) << p.id;
+        const fs::path picture = pictures / ("dialog_" + std::to_string(p.id) + ".png");
+        EXPECT_TRUE(kit::script::Save_Dialog_Picture(p.id, picture.string())) << picture;
+        if (p.id == res::Dialog_Refinement) {
+            for (std::size_t k = 0; k < 7; ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Pattern_Tabs, static_cast<int>(k) + 1, res::Pattern_Pages[k]));
+                seen.insert(res::Pattern_Pages[k]);
+            }
+            for (std::size_t k = 0; k < 8; ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Phase_Tabs, static_cast<int>(k) + 1, res::Phase_Pages[k]));
+                seen.insert(res::Phase_Pages[k]);
+            }
+        }
+        kit::WDialogUnload(p.id);
     }
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);

@@ -1,0 +1,67 @@
+#include "editor/dialogs/page_loop.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "editor/settings.h"
+#include "halvane/fitting/message_boxes.h"
+
+namespace bremtok::editor {
+
+void Load_Page(const kit::Dialog_Template& page, std::string_view title)
+{
+    // Node-based, so the registered copies and their titles stay where they are.
+    static std::map<std::pair<const kit::Dialog_Template*, std::string>, kit::Dialog_Template> copies;
+    auto [it, made] = copies.try_emplace({&page, std::string(title)}, page);
+    if (made) it->second.title = it->first.second;
+    kit::Register_Dialogs({&it->second, 1});
+    kit::WDialogLoad(page.id);
+}
+
+std::string Pattern_Title(std::string_view text, int pattern)
+{
+    return std::string(text) + "Pattern " + std::to_string(pattern);
+}
+
+bool Same_Cell(int kind, const kit::Message& m)
+{
+    return kind == kit::Field_Changed && m.row > 0 && m.old_row == m.row && m.old_column == m.column;
+}
+
+void Open_Manual(std::string_view page) { kit::WHelpFile(Settings().manual_directory + std::string(page)); }
+
+namespace {
+
+bool Shows(float value, const std::string& text, std::string_view format)
+{
+    std::string shown;
+    kit::IRealToString(value, shown, format);
+    return text == shown;
+}
+
+}  // namespace
+
+bool Fields_Read()
+{
+    if (kit::Info_Error() == kit::Err_None) return true;
+    kit::Clear_Error();
+    halvane::message_boxes::Error_Message("Some fields are undefined");
+    return false;
+}
+
+void Get_Value_Cell(int grid, int column, int row, float& value, std::string_view format)
+{
+    std::string text;
+    kit::WGridGetCellString(grid, column, row, text);
+    if (!Shows(value, text, format)) kit::WGridGetCellReal(grid, column, row, value);
+}
+
+void Get_Real_Field(int field, float& value, std::string_view format)
+{
+    std::string text;
+    kit::WDialogGetString(field, text);
+    if (!Shows(value, text, format)) kit::WDialogGetReal(field, value);
+}
+
+}  // namespace bremtok::editor

@@ -1,0 +1,53 @@
+// What the editor's pages share: their message loop to OK or Cancel, the test for a click that
+// stays on one grid cell, the manual's pages and the read-back of a value cell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace bremtok::editor {
+
+// The message loop of a page: on_message answers each message of the page and gives true when
+// the page closes; a close request or Cancel closes it as well. The page is unloaded at the end.
+template <typename On_Message>
+void Serve_Page(int dialog, On_Message&& on_message)
+{
+    kit::WMessageEnable(kit::Field_Changed, true);
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (kind == kit::Close_Request && (m.win == dialog || m.win == 0)) break;
+        if (kind == kit::Push_Button && m.win == dialog && m.value1 == 2) break;
+        if (m.win != 0) kit::WDialogSelect(m.win);
+        if (on_message(kind, m)) break;
+    }
+    kit::WMessageEnable(kit::Field_Changed, false);
+    kit::WDialogUnload(dialog);
+}
+
+// Loads a page from its template under a title of its own (the kit sets no title at run time):
+// a copy of the template with that title is registered for it, once per title.
+void Load_Page(const kit::Dialog_Template& page, std::string_view title);
+// A page's title: the text, "Pattern " and the pattern's number.
+std::string Pattern_Title(std::string_view text, int pattern);
+
+// A field-changed message of a grid whose old and new cell are the same cell.
+bool Same_Cell(int kind, const kit::Message& m);
+
+// A page of the manual from the editor's manual directory.
+void Open_Manual(std::string_view page);
+
+// A value cell read into value, which stays as it is while the cell still shows the text the
+// format drew it with (so an OK without a change keeps the digits the format hides). A cell
+// that does not read sets the kit's error state.
+void Get_Value_Cell(int grid, int column, int row, float& value, std::string_view format);
+// After an OK's reads: true when every read succeeded, else the error box "Some fields are
+// undefined" and false (the page stays open).
+bool Fields_Read();
+// The same for a real field of the dialog.
+void Get_Real_Field(int field, float& value, std::string_view format);
+
+}  // namespace bremtok::editor
