@@ -33,12 +33,13 @@ struct Kept_Build {
 // A few records: each holds the Wyckoff orbits' texts, and a read meets few symbols and settings.
 constexpr std::size_t Kept_Builds = 8;
 
+thread_local std::array<Kept_Build, Kept_Builds> kept;
+thread_local std::size_t next = 0;
+
 }  // namespace
 
 const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<std::string_view> mode)
 {
-    thread_local std::array<Kept_Build, Kept_Builds> kept;
-    thread_local std::size_t next = 0;
     const std::uint32_t eps_bits = std::bit_cast<std::uint32_t>(mathgen::Math_Eps);
     for (const Kept_Build& k : kept) {
         if (!k.used || k.eps_bits != eps_bits || k.symbol != symbol || k.has_mode != mode.has_value() ||
@@ -64,6 +65,12 @@ const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<s
     k.eps_bits = eps_bits;
     k.message = Symmetry_Error_Message;
     return &k.spg;
+}
+
+void Forget_Kept_SpaceGroups()
+{
+    for (Kept_Build& k : kept) k = Kept_Build{};
+    next = 0;
 }
 
 }  // namespace halvane::symmetry

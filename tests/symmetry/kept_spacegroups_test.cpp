@@ -1,6 +1,6 @@
 // The kept builds against fresh ones: the same record, error pair and hexagonal flag on the
-// first call and on every later one, across more symbols than are kept, another Math_Eps and
-// freed tables.
+// first call and on every later one, across more symbols than are kept, another Math_Eps, freed
+// tables and forgotten builds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -112,4 +112,13 @@ TEST(KeptSpaceGroups, AKeptBuildLoadsFreedTables)
     Kept(c, false);
     EXPECT_TRUE(symtab::SpaceGroup_Table_Allocated());
     EXPECT_TRUE(symtab::Wyckoff_Table_Allocated());
+}
+
+TEST(KeptSpaceGroups, ForgottenBuildsAreBuiltAgainAlike)
+{
+    const Case c{"I 41/a m d", std::nullopt};
+    const Outcome kept = Kept(c, false);
+    Forget_Kept_SpaceGroups();
+    Expect_Same(Kept(c, false), kept, "after forgetting");
+    Expect_Same(Kept(c, false), Fresh(c, false), "kept again");
 }
