@@ -1,6 +1,6 @@
 // The kept builds against fresh ones: the same record, error pair and hexagonal flag on the
 // first call and on every later one, across more symbols than are kept, another Math_Eps, freed
-// tables and forgotten builds.
+// or written tables and forgotten builds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -121,4 +121,21 @@ TEST(KeptSpaceGroups, ForgottenBuildsAreBuiltAgainAlike)
     Forget_Kept_SpaceGroups();
     Expect_Same(Kept(c, false), kept, "after forgetting");
     Expect_Same(Kept(c, false), Fresh(c, false), "kept again");
+}
+
+// The builder reads the compiled rows: a caller's writes into the tables change no build, and a
+// build leaves the written tables as they are until they are loaded again.
+TEST(KeptSpaceGroups, WrittenTablesChangeNoBuild)
+{
+    const Case c{"F d -3 m", std::nullopt};
+    const Outcome before = Fresh(c, false);
+    symtab::Load_SpaceGroup_Table();
+    symtab::Load_Wyckoff_Table();
+    for (auto& e : symtab::SpaceGroup_Table) e.HM_Symbol = "spoiled";
+    for (auto& e : symtab::Wyckoff_Table) e.Num_Special = 0;
+    Expect_Same(Fresh(c, false), before, "written tables");
+    EXPECT_EQ(symtab::SpaceGroup_Table[0].HM_Symbol, "spoiled");
+    symtab::Load_SpaceGroup_Table();
+    symtab::Load_Wyckoff_Table();
+    EXPECT_NE(symtab::SpaceGroup_Table[0].HM_Symbol, "spoiled");
 }
