@@ -1,6 +1,8 @@
 // The CIF structure reader on each file of a corpus (scripts/make_cif_bench_file.py and the real
 // files of tests/structure/fixtures), file read included; bench/cif_reader_bench.sh runs it
-// interleaved with gemmi on the same files.
+// interleaved with gemmi on the same files. Each file is read twice over: as a program meets it,
+// once, with no space group kept from an earlier read (BM_First_Read_Cif), and read again and
+// again (BM_Read_Cif).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,12 +10,14 @@
 #include <string_view>
 
 #include "halvane/structure/structure_file_dispatch.h"
+#include "halvane/symmetry/kept_spacegroups.h"
 
 namespace {
 
-void Read_Cif_Block(benchmark::State& state, const std::string& file, int block)
+void Read_Cif_Block(benchmark::State& state, const std::string& file, int block, bool first)
 {
     for (auto _ : state) {
+        if (first) halvane::symmetry::Forget_Kept_SpaceGroups();
         halvane::cells::Cell_Type cell;
         halvane::symmetry::Space_Group_Type spg;
         halvane::atoms::Atom_List_Type atoms;
@@ -37,9 +41,11 @@ void Register_Corpus()
         if (eq == std::string_view::npos || at == std::string_view::npos || at < eq) continue;
         const std::string name(entry.substr(0, eq)), path(entry.substr(eq + 1, at - eq - 1));
         const int block = std::atoi(std::string(entry.substr(at + 1)).c_str());
-        benchmark::RegisterBenchmark(("BM_Read_Cif/" + name).c_str(),
-                                     [path, block](benchmark::State& s) { Read_Cif_Block(s, path, block); })
-            ->Unit(benchmark::kMillisecond);
+        for (const bool first : {true, false}) {
+            benchmark::RegisterBenchmark(((first ? "BM_First_Read_Cif/" : "BM_Read_Cif/") + name).c_str(),
+                                         [path, block, first](benchmark::State& s) { Read_Cif_Block(s, path, block, first); })
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 

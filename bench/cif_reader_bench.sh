@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Our CIF reader beside gemmi (python3-gemmi) on each file of the corpus, interleaved rounds on one
-# core, then the best of the rounds of each side and their ratio:
+# core, then the best of the rounds of each side and their ratios: ours as a program meets a file,
+# once (no space group kept from an earlier read; what one Linkval or Phasemill run pays), and ours
+# reading the same file again and again (gemmi keeps nothing between reads):
 #   bench/cif_reader_bench.sh [build dir] [core] [rounds]
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif (both written by
 # scripts/make_cif_bench_file.py) and real single-block files of tests/structure/fixtures.
@@ -23,7 +25,7 @@ done
 # shellcheck disable=SC2086
 ours() {
   BREMTOK_CIF_BENCH_CORPUS="$corpus" taskset -c "$core" "$build/bench/cif_reader_bench" --benchmark_min_time=0.3 \
-    | grep BM_Read
+    | grep -E 'BM_(First_)?Read'
 }
 # shellcheck disable=SC2086
 peer() { taskset -c "$core" /usr/bin/python3 bench/cif_reader_gemmi.py 40 $corpus; }
@@ -31,14 +33,17 @@ source bench/interleave.sh
 interleave "$rounds" ours peer | tee "$dir/rounds.txt"
 /usr/bin/python3 - "$dir/rounds.txt" <<'PY'
 import re, sys
-ours, peer = {}, {}
+first, ours, peer = {}, {}, {}
+def best(table, name, ms): table[name] = min(table.get(name, 1e99), float(ms))
 for line in open(sys.argv[1]):
-    m = re.match(r"BM_Read_Cif/(\S+)\s+([\d.]+) ms", line)
-    if m: ours[m[1]] = min(ours.get(m[1], 1e99), float(m[2]))
+    m = re.match(r"BM_(First_)?Read_Cif/(\S+)\s+([\d.]+) ms", line)
+    if m: best(first if m[1] else ours, m[2], m[3])
     m = re.match(r"gemmi (\S+): median ([\d.]+) ms", line)
-    if m: peer[m[1]] = min(peer.get(m[1], 1e99), float(m[2]))
-print("%-36s %10s %10s %8s" % ("file (best of rounds)", "ours ms", "gemmi ms", "ratio"))
+    if m: best(peer, m[1], m[2])
+nan = float("nan")
+print("%-36s %10s %10s %10s %8s %8s" % ("file (best of rounds)", "first ms", "again ms", "gemmi ms", "first/g", "again/g"))
 for name in ours:
-    p = peer.get(name)
-    print("%-36s %10.4f %10.4f %8.2f" % (name, ours[name], p or float("nan"), ours[name] / p if p else float("nan")))
+    p, f = peer.get(name), first.get(name, nan)
+    print("%-36s %10.4f %10.4f %10.4f %8.2f %8.2f" % (name, f, ours[name], p or nan, f / p if p else nan,
+                                                   ours[name] / p if p else nan))
 PY

@@ -31,8 +31,7 @@ const std::vector<Compact_Symbol>& Compact_Table()
 {
     static const std::vector<Compact_Symbol> compact = [] {
         std::vector<Compact_Symbol> c;
-        symtab::Load_SpaceGroup_Table();
-        for (const auto& e : symtab::SpaceGroup_Table)
+        for (const auto& e : symtab::Compiled_SpaceGroup_Rows())
             c.push_back({Without_Blanks(e.HM_Symbol.str()), std::string(e.HM_Symbol.trimmed())});
         return c;
     }();

@@ -1,10 +1,10 @@
 // The groups of the last symbols built, kept per thread.
 #include "halvane/symmetry/kept_spacegroups.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "halvane/base/math_state.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -33,12 +33,14 @@ struct Kept_Build {
 // A few records: each holds the Wyckoff orbits' texts, and a read meets few symbols and settings.
 constexpr std::size_t Kept_Builds = 8;
 
+// Made as the builds come: a program that meets one symbol makes one record, not all of them.
+thread_local std::vector<Kept_Build> kept;
+thread_local std::size_t next = 0;
+
 }  // namespace
 
 const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<std::string_view> mode)
 {
-    thread_local std::array<Kept_Build, Kept_Builds> kept;
-    thread_local std::size_t next = 0;
     const std::uint32_t eps_bits = std::bit_cast<std::uint32_t>(mathgen::Math_Eps);
     for (const Kept_Build& k : kept) {
         if (!k.used || k.eps_bits != eps_bits || k.symbol != symbol || k.has_mode != mode.has_value() ||
@@ -52,11 +54,22 @@ const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<s
         Hexagonal_Flag = k.spg.Hexagonal_Ops;
         return &k.spg;
     }
-    Kept_Build& k = kept[next];
+    // A record a failed build left unused first, then a new one, then the oldest kept.
+    std::size_t slot = 0;
+    while (slot < kept.size() && kept[slot].used) ++slot;
+    if (slot == kept.size()) {
+        if (kept.size() < Kept_Builds) {
+            kept.reserve(Kept_Builds);
+            kept.emplace_back();
+        } else {
+            slot = next;
+        }
+    }
+    Kept_Build& k = kept[slot];
     k.used = false;
     Set_SpaceGroup(symbol, k.spg, std::nullopt, std::nullopt, mode);
     if (Symmetry_Error) return nullptr;
-    next = (next + 1) % kept.size();
+    if (kept.size() == Kept_Builds && slot == next) next = (next + 1) % Kept_Builds;
     k.used = true;
     k.symbol = symbol;
     k.has_mode = mode.has_value();
@@ -64,6 +77,12 @@ const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<s
     k.eps_bits = eps_bits;
     k.message = Symmetry_Error_Message;
     return &k.spg;
+}
+
+void Forget_Kept_SpaceGroups()
+{
+    std::vector<Kept_Build>().swap(kept);
+    next = 0;
 }
 
 }  // namespace halvane::symmetry

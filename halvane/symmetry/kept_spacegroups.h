@@ -17,4 +17,8 @@ namespace halvane::symmetry {
 // not, as the builder leaves them. The record stays valid until the next call.
 const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<std::string_view> mode = std::nullopt);
 
+// Drops this thread's kept groups and their storage, so that the next call of each symbol builds
+// it as the first read of a program does (the benchmark of a first read).
+void Forget_Kept_SpaceGroups();
+
 }  // namespace halvane::symmetry

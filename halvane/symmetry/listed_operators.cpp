@@ -273,15 +273,12 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
                                 int number, Space_Group_Type& spg)
 {
     if (number >= 1) {
-        // Copies: each build reloads the table the symbols would point into. The settings are
-        // kept builds, so that a file of the same group tries them without building them again.
-        std::vector<std::string> halls;
-        if (!symtab::SpaceGroup_Table_Allocated()) symtab::Load_SpaceGroup_Table();
-        for (const auto& e : symtab::SpaceGroup_Table)
-            if (e.IT_Number == number) halls.push_back(e.Hall_Symbol.str());
-        for (const std::string& hall : halls) {
+        // The settings are kept builds, so that a file of the same group tries them without
+        // building them again.
+        for (const auto& e : symtab::Compiled_SpaceGroup_Rows()) {
+            if (e.IT_Number != number) continue;
             Clear_Symmetry_Error();
-            const Space_Group_Type* setting = Kept_SpaceGroup(hall, "HAL");
+            const Space_Group_Type* setting = Kept_SpaceGroup(e.Hall_Symbol.str(), "HAL");
             if (setting && Group_Is_Listed(*setting, ops)) {
                 spg = *setting;
                 return true;
@@ -305,14 +302,10 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
         const auto system = std::find_if(std::begin(systems), std::end(systems),
                                          [&](const auto& e) { return e.first == spg.Crystal_System.trimmed(); });
         if (system != std::end(systems)) {
-            std::vector<std::string> halls;
-            symtab::Load_SpaceGroup_Table();
-            for (std::size_t r = system->second.first; r <= system->second.last; ++r)
-                halls.push_back(symtab::SpaceGroup_Table[r - 1].Hall_Symbol.str());
             Space_Group_Type named;
-            for (const std::string& hall : halls) {
+            for (std::size_t r = system->second.first; r <= system->second.last; ++r) {
                 Clear_Symmetry_Error();
-                Set_SpaceGroup(hall, named, std::nullopt, std::nullopt, "HAL");
+                Set_SpaceGroup(symtab::Compiled_SpaceGroup_Rows()[r - 1].Hall_Symbol.str(), named, std::nullopt, std::nullopt, "HAL");
                 if (!Symmetry_Error && named.Multiplicity == spg.Multiplicity && Group_Is_Listed(named, ops)) {
                     spg = std::move(named);
                     return true;

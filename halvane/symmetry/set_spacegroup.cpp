@@ -55,32 +55,37 @@ Builder_State Work;
 // Positions of the entries whose Hermann-Mauguin symbol the interpreter would read otherwise.
 constexpr std::array<int, 7> Hall_Built_Entries = {211, 213, 215, 375, 429, 457, 463};
 
+const std::vector<symtab::SpaceGroup_Entry_Type>& Rows() { return symtab::Compiled_SpaceGroup_Rows(); }
+
 int Find_HM(std::string_view work_symbol)
 {
     const std::string_view key = work_symbol.substr(0, 12);
-    for (std::size_t i = 0; i < symtab::SpaceGroup_Table.size(); ++i)
-        if (text::Equal(symtab::SpaceGroup_Table[i].HM_Symbol.str(), key)) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < Rows().size(); ++i)
+        if (text::Equal(Rows()[i].HM_Symbol.str(), key)) return static_cast<int>(i) + 1;
     return -1;
 }
 
 int Find_Hall(std::string_view work_symbol)
 {
+    static const std::vector<std::string> upper = [] {
+        std::vector<std::string> u;
+        for (const auto& e : Rows()) u.push_back(strings::U_Case(e.Hall_Symbol.str()));
+        return u;
+    }();
     const std::string_view key = work_symbol.substr(0, 16);
-    for (std::size_t i = 0; i < symtab::SpaceGroup_Table.size(); ++i)
-        if (text::Equal(strings::U_Case(symtab::SpaceGroup_Table[i].Hall_Symbol.str()), key)) {
-            return static_cast<int>(i) + 1;
-        }
+    for (std::size_t i = 0; i < upper.size(); ++i)
+        if (text::Equal(upper[i], key)) return static_cast<int>(i) + 1;
     return -1;
 }
 
 int Find_Number(int number)
 {
-    for (std::size_t i = 0; i < symtab::SpaceGroup_Table.size(); ++i)
-        if (symtab::SpaceGroup_Table[i].IT_Number == number) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < Rows().size(); ++i)
+        if (Rows()[i].IT_Number == number) return static_cast<int>(i) + 1;
     return -1;
 }
 
-const symtab::SpaceGroup_Entry_Type& Entry(int index) { return symtab::SpaceGroup_Row(static_cast<std::size_t>(index)); }
+const symtab::SpaceGroup_Entry_Type& Entry(int index) { return Rows().at(static_cast<std::size_t>(index) - 1); }
 
 void Table_Fields(Space_Group_Type& spg, int index)
 {
@@ -318,8 +323,9 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
                     std::optional<std::string_view> hall_request)
 {
     Reset_SpaceGroup(spg);
-    symtab::Load_SpaceGroup_Table();
-    symtab::Load_Wyckoff_Table();
+    // The build reads the compiled rows; the tables are left loaded for the callers that read them.
+    if (!symtab::SpaceGroup_Table_Allocated()) symtab::Load_SpaceGroup_Table();
+    if (!symtab::Wyckoff_Table_Allocated()) symtab::Load_Wyckoff_Table();
     Work.mode = "   ";
     Work.index = -1;
     Work.system = 0;

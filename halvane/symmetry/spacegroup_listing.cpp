@@ -168,7 +168,9 @@ void Write_Wyckoff_Positions(const Wyckoff_Type& wyckoff, std::string_view symbo
             std::array<std::string_view, 3> s{blank, blank, blank};
             for (int c = 0; c < 3; ++c) {
                 const int p = 3 * l + c;
-                if (p < Max_Orbit_Positions) s[static_cast<std::size_t>(c)] = orbit.Positions[static_cast<std::size_t>(p)].str();
+                if (p >= Max_Orbit_Positions) continue;
+                const std::string& t = orbit.Positions[static_cast<std::size_t>(p)].str();
+                if (!t.empty()) s[static_cast<std::size_t>(c)] = t;  // an unwritten text is blank
             }
             if (l == 0) {
                 io::Write_Formatted(unit, "(4x,i3,t15,a,t30,a,t50,a,t70,a)", {orbit.Multp, letter, s[0], s[1], s[2]});

@@ -24,7 +24,7 @@ const std::array<text::Fixed_Text<5>, 41> Point_Group_Symbols = Symbol_List<41>(
 
 static_assert(data::Setting_Rows.size() == Num_SpaceGroup_Rows);
 
-void Load_SpaceGroup_Table()
+const std::vector<SpaceGroup_Entry_Type>& Compiled_SpaceGroup_Rows()
 {
     static const std::vector<SpaceGroup_Entry_Type> rows = [] {
         std::vector<SpaceGroup_Entry_Type> t;
@@ -39,8 +39,10 @@ void Load_SpaceGroup_Table()
         });
         return t;
     }();
-    Copy_In_Place(SpaceGroup_Table, rows);
+    return rows;
 }
+
+void Load_SpaceGroup_Table() { Copy_In_Place(SpaceGroup_Table, Compiled_SpaceGroup_Rows()); }
 
 void Deallocate_SpaceGroup_Table() { tables::Free_Table(SpaceGroup_Table); }
 

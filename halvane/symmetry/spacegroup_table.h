@@ -1,5 +1,5 @@
 // The table of the 612 named space-group settings and the Laue-class and point-group symbols
-// that its codes index; read directly by the space-group builder and the programs.
+// that its codes index; read by the programs, and by the space-group builder in its compiled rows.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +25,7 @@ struct SpaceGroup_Entry_Type {
 };
 
 // The table's load as Load_In_Place would write it, from rows made once by it: a copy into
-// texts of the same lengths allocates nothing, and the builder reloads the tables at every build.
+// texts of the same lengths allocates nothing.
 template <typename Entry>
 void Copy_In_Place(std::vector<Entry>& table, const std::vector<Entry>& rows)
 {
@@ -55,6 +55,10 @@ void Load_SpaceGroup_Table();
 
 // Frees the table when it is allocated; otherwise does nothing.
 void Deallocate_SpaceGroup_Table();
+
+// The 612 rows as every load writes them, made once and never changed: the space-group builder
+// reads these, so that it need not reload the table (which any caller may write) at every build.
+const std::vector<SpaceGroup_Entry_Type>& Compiled_SpaceGroup_Rows();
 
 inline bool SpaceGroup_Table_Allocated() { return !SpaceGroup_Table.empty(); }
 

@@ -24,8 +24,7 @@ const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at or
 
 void Reset_SpaceGroup(Space_Group_Type& spg)
 {
-    // Copied from a blank record, the texts reuse their storage: a fresh record would allocate
-    // each of the Wyckoff orbits' 1274 texts anew at every build.
+    // Copied from a blank record, the texts keep their storage for the next build.
     static const Space_Group_Type blank{};
     spg = blank;
     std::vector<math3d::Vec3_SP>().swap(spg.Centring_Vectors);

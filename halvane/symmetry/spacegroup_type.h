@@ -32,12 +32,14 @@ inline constexpr int Max_Lattice_Points = 192;
 inline constexpr int Max_Work_Operators = 384;
 inline constexpr std::size_t Op_Symbol_Length = 50;
 
+// The texts hold no characters until written (blank to every comparison): of the 26 x 49 in a
+// record a group fills few, and each record is reset and copied at every build and read.
 struct Wyckoff_Orbit_Type {
     std::int32_t Multp = 0;
     text::Fixed_Text<6> Site;
     std::int32_t Num_Positions = 0;
-    text::Fixed_Text<40> Origin_Text;
-    std::array<text::Fixed_Text<40>, Max_Orbit_Positions> Positions{};
+    text::Lazy_Fixed_Text<40> Origin_Text;
+    std::array<text::Lazy_Fixed_Text<40>, Max_Orbit_Positions> Positions{};
 };
 
 struct Wyckoff_Type {

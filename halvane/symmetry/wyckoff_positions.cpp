@@ -73,7 +73,7 @@ std::string Short_Monoclinic_Key(const std::string& full)
 
 const symtab::Wyckoff_Entry_Type* Find_Entry(const std::string& key)
 {
-    for (const symtab::Wyckoff_Entry_Type& e : symtab::Wyckoff_Table)
+    for (const symtab::Wyckoff_Entry_Type& e : symtab::Compiled_Wyckoff_Rows())
         if (e.HM_Symbol.str() == key) return &e;
     return nullptr;
 }
@@ -103,7 +103,7 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
         std::vector<Image_Bits> seen;
         for (int i = 0; i < count; ++i) {
             Wyckoff_Orbit_Type& orbit = spg.Wyckoff.Orbits[static_cast<std::size_t>(i)];
-            for (auto& p : orbit.Positions) p = "";
+            for (auto& p : orbit.Positions) p = text::Lazy_Fixed_Text<Position_Length>{};
             orbit.Num_Positions = 0;
             const std::string_view representative = entry->Representatives[static_cast<std::size_t>(i)].str();
             if (text::Is_Blank(representative)) {

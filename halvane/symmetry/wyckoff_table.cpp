@@ -10,7 +10,7 @@ namespace halvane::symtab {
 static_assert(data::Wyckoff_Rows.size() == Num_Wyckoff_Rows);
 static_assert(data::Wyckoff_Rows[0].texts.size() == Max_Special_Positions);
 
-void Load_Wyckoff_Table()
+const std::vector<Wyckoff_Entry_Type>& Compiled_Wyckoff_Rows()
 {
     static const std::vector<Wyckoff_Entry_Type> rows = [] {
         std::vector<Wyckoff_Entry_Type> t;
@@ -21,8 +21,10 @@ void Load_Wyckoff_Table()
         });
         return t;
     }();
-    Copy_In_Place(Wyckoff_Table, rows);
+    return rows;
 }
+
+void Load_Wyckoff_Table() { Copy_In_Place(Wyckoff_Table, Compiled_Wyckoff_Rows()); }
 
 void Deallocate_Wyckoff_Table() { tables::Free_Table(Wyckoff_Table); }
 

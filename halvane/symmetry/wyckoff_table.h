@@ -1,5 +1,5 @@
 // The table of special Wyckoff positions of 273 space-group settings, keyed by the setting
-// table's Hermann-Mauguin symbols; read directly by the space-group builder.
+// table's Hermann-Mauguin symbols; the space-group builder reads its compiled rows.
 #pragma once
 
 #include <array>
@@ -34,6 +34,10 @@ void Load_Wyckoff_Table();
 
 // Frees the table when it is allocated; otherwise does nothing.
 void Deallocate_Wyckoff_Table();
+
+// The 273 rows as every load writes them, made once and never changed; the space-group builder
+// reads these rather than the table.
+const std::vector<Wyckoff_Entry_Type>& Compiled_Wyckoff_Rows();
 
 inline bool Wyckoff_Table_Allocated() { return !Wyckoff_Table.empty(); }
 

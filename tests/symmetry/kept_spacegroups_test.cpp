@@ -1,6 +1,6 @@
 // The kept builds against fresh ones: the same record, error pair and hexagonal flag on the
-// first call and on every later one, across more symbols than are kept, another Math_Eps and
-// freed tables.
+// first call and on every later one, across more symbols than are kept, another Math_Eps, freed
+// or written tables and forgotten builds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -112,4 +112,30 @@ TEST(KeptSpaceGroups, AKeptBuildLoadsFreedTables)
     Kept(c, false);
     EXPECT_TRUE(symtab::SpaceGroup_Table_Allocated());
     EXPECT_TRUE(symtab::Wyckoff_Table_Allocated());
+}
+
+TEST(KeptSpaceGroups, ForgottenBuildsAreBuiltAgainAlike)
+{
+    const Case c{"I 41/a m d", std::nullopt};
+    const Outcome kept = Kept(c, false);
+    Forget_Kept_SpaceGroups();
+    Expect_Same(Kept(c, false), kept, "after forgetting");
+    Expect_Same(Kept(c, false), Fresh(c, false), "kept again");
+}
+
+// The builder reads the compiled rows: a caller's writes into the tables change no build, and a
+// build leaves the written tables as they are until they are loaded again.
+TEST(KeptSpaceGroups, WrittenTablesChangeNoBuild)
+{
+    const Case c{"F d -3 m", std::nullopt};
+    const Outcome before = Fresh(c, false);
+    symtab::Load_SpaceGroup_Table();
+    symtab::Load_Wyckoff_Table();
+    for (auto& e : symtab::SpaceGroup_Table) e.HM_Symbol = "spoiled";
+    for (auto& e : symtab::Wyckoff_Table) e.Num_Special = 0;
+    Expect_Same(Fresh(c, false), before, "written tables");
+    EXPECT_EQ(symtab::SpaceGroup_Table[0].HM_Symbol, "spoiled");
+    symtab::Load_SpaceGroup_Table();
+    symtab::Load_Wyckoff_Table();
+    EXPECT_NE(symtab::SpaceGroup_Table[0].HM_Symbol, "spoiled");
 }
