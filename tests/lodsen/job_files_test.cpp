@@ -148,7 +148,8 @@ TEST(EditorJob, AFailedReadKeepsTheOpenJobAndSaysWhy)
     EXPECT_EQ(Box_Texts().back(), "The required input file wasn't found");
 
     // An engine stop (arrays it cannot allocate) during a read: the old job stays, the box says why.
-    Write_File("bremtok.dim", "MaxPOINT = 2000000000 !\nMaxREFLX = 2000000000 !\nMaxPARAM = 2000000000 !\nMaxOVERL = 2000000000 !\n");
+    // The Jacobian of 50000 x 50000 is refused by its size, before any memory is asked for.
+    Write_File("bremtok.dim", "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n");
     EXPECT_FALSE(Load_Job(State(), "nacl"));
     EXPECT_NE(Box_Texts().back().find("Error allocating"), std::string::npos) << Box_Texts().back();
     EXPECT_EQ(State().code, "nacl");
