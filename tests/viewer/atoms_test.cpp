@@ -66,7 +66,9 @@ TEST_F(Atoms, CornersMoleculeModeAndAGrownBox) {
     Render_Scene();
     EXPECT_EQ(Spheres(1), 12);
     Settings().Molecule_Mode = true;
-    Set_Atom(1, {.Radius = 2.0f});
+    Atom_Changes bigger;
+    bigger.Radius = 2.0f;
+    Set_Atom(1, bigger);
     EXPECT_EQ(Spheres(1), 1);
 }
 
@@ -87,7 +89,10 @@ TEST_F(Atoms, HidingAndDialogTexts) {
     EXPECT_TRUE(none.Species_Colour_Used);
     EXPECT_EQ(Get_Atom(4).Colour, (Rgba{1, 0, 0, 1}));
     EXPECT_FALSE(Get_Atom(4).Species_Colour_Used);
-    Set_Atom(4, {.Colour = Rgba{0, 0, 1, 1}, .Species_Colour = true});
+    Atom_Changes both;
+    both.Colour = Rgba{0, 0, 1, 1};
+    both.Species_Colour = true;
+    Set_Atom(4, both);
     EXPECT_EQ(Get_Atom(4).Colour, (Rgba{0.45f, 0.45f, 0.59f, 1.0f}));
     bool found = false;
     EXPECT_EQ(Find_Atoms_By_Species("H", found).size(), 1u);
