@@ -22,8 +22,9 @@ struct Lists {
     int compiling = 0;
     std::vector<std::string> pending;
 };
+// Never destroyed: handles held in other statics free their numbers at exit.
 Lists& L() {
-    static Lists lists;
+    static Lists& lists = *new Lists;
     return lists;
 }
 

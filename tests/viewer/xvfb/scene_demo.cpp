@@ -6,6 +6,7 @@
 
 #include "kit/gl.h"
 #include "kit/kit.h"
+#include "../../kit/xvfb/demo_windows.h"
 #include "viewer/atoms.h"
 #include "viewer/scene.h"
 
@@ -36,19 +37,7 @@ void Paint(int window) {
 int main(int argc, char** argv) {
     using namespace kit;
     if (argc < 2) return 2;
-    WInitialise(argc, argv);
-    Window_Options o;
-    o.width = 160;
-    o.height = 120;
-    o.title = "Vistrom main";
-    WindowOpen(o);
-    Window_Options c;
-    c.x = 300;
-    c.y = 0;
-    c.width = 300;
-    c.height = 200;
-    c.title = "Vistrom scene";
-    const int window = WindowOpenChild(c, Child_OpenGL);
+    const int window = kit_tests::Open_Demo_Child(argc, argv, Child_OpenGL, 300, 200, "Vistrom scene");
     if (window == 0) {
         std::printf("no window %d\n", Info_Error());
         return 1;
