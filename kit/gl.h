@@ -1,7 +1,8 @@
 // Drawing in an OpenGL child window (compatibility profile). The painter runs on every repaint
 // with the window's context current; the headless back end records the calls instead. A GL
 // window posts the messages of a graphics window (pointer, wheel, resize, close request), and
-// IGrSaveImage with it as the target writes its framebuffer.
+// IGrSaveImage with it as the target writes its framebuffer. Display lists, the matrix stack,
+// lamps, materials, quadrics and text serve 3D scenes.
 #pragma once
 
 #include <string>
@@ -28,5 +29,85 @@ void Vertex(float x, float y, float z = 0.0f);
 void End();
 void Flush();
 const std::vector<std::string>& Recorded();  // the headless back end's record; empty under Qt
+
+// Capabilities for Enable and Disable, as OpenGL numbers them.
+inline constexpr int Lighting = 0x0B50;
+inline constexpr int Light0 = 0x4000;
+inline constexpr int Depth_Test = 0x0B71;
+inline constexpr int Line_Smooth = 0x0B20;
+inline constexpr int Blend = 0x0BE2;
+inline constexpr int Normalize = 0x0BA1;
+void Enable(int capability);
+void Disable(int capability);
+void Smooth_Shading();
+void Alpha_Blending();  // source alpha over one minus source alpha
+void Line_Width(float width);
+void Colour(float r, float g, float b, float a);
+
+// Display lists, compiled (not run) between New_List and End_List; Gen_Lists gives the first of
+// range fresh numbers, which Delete_Lists frees for GL to hand out again.
+int Gen_Lists(int range);
+void New_List(int list);
+void End_List();
+void Call_List(int list);
+void Delete_Lists(int list, int range);
+bool Is_List(int list);
+// One list number owned by its holder: reserved on first use, freed with the holder.
+class List {
+public:
+    List() = default;
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+    List(List&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    List& operator=(List&& o) noexcept;
+    ~List() { Release(); }
+    int Id();  // reserves the number when there is none
+    int Held() const { return id_; }  // 0 while none is reserved
+    void Release();
+private:
+    int id_ = 0;
+};
+
+// The matrix stack and its transforms (degrees for Rotate); Mult_Matrix takes column order.
+inline constexpr int Modelview = 0x1700;
+inline constexpr int Projection = 0x1701;
+void Matrix_Mode(int mode);
+void Load_Identity();
+void Push_Matrix();
+void Pop_Matrix();
+void Translate(float x, float y, float z);
+void Rotate(float angle, float x, float y, float z);
+void Scale(float x, float y, float z);
+void Mult_Matrix(const float (&m)[16]);
+// A perspective projection on the current matrix (field of view in degrees, as GLU's).
+void Perspective(double fovy, double aspect, double near_plane, double far_plane);
+
+// Lamps and materials.
+inline constexpr int Ambient = 0x1200;
+inline constexpr int Diffuse = 0x1201;
+inline constexpr int Specular = 0x1202;
+inline constexpr int Position = 0x1203;
+inline constexpr int Ambient_And_Diffuse = 0x1602;
+inline constexpr int Front = 0x0404;
+inline constexpr int Front_And_Back = 0x0408;
+void Light(int light, int parameter, const float (&values)[4]);
+void Material(int face, int parameter, const float (&values)[4]);
+void Shininess(int face, float value);
+
+// Quadrics with smooth normals and filled faces, along +z from the origin as GLU draws them;
+// inside turns their normals inwards.
+void Sphere(double radius, int slices, int stacks);
+void Cylinder(double base_radius, double top_radius, double height, int slices, int stacks, bool inside = false);
+void Disk(double inner_radius, double outer_radius, int slices, int loops, bool inside = false);
+
+// Text at the current raster position (bitmap) or as flat strokes in the xy plane of the current
+// transform, one unit a character height (outline).
+void Raster_Position(float x, float y, float z);
+void Bitmap_Text(const std::string& text);
+void Outline_Text(const std::string& text);
+
+// The headless back end's compiled lists: the lines a list holds, empty for a list never compiled
+// or freed; under Qt always empty.
+const std::vector<std::string>& Recorded_List(int list);
 
 }  // namespace kit::gl

@@ -1,6 +1,10 @@
 // OpenGL child windows on Qt: a QOpenGLWidget whose paintGL runs the program's painter, and the
 // kit's GL calls as the compatibility profile's own.
 #include <GL/gl.h>
+#include <GL/glu.h>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
 #include <QCloseEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -131,6 +135,96 @@ void Flush() { glFlush(); }
 const std::vector<std::string>& Recorded() {
     static const std::vector<std::string> none;
     return none;
+}
+const std::vector<std::string>& Recorded_List(int) { return Recorded(); }
+
+void Enable(int c) { glEnable(static_cast<GLenum>(c)); }
+void Disable(int c) { glDisable(static_cast<GLenum>(c)); }
+void Smooth_Shading() { glShadeModel(GL_SMOOTH); }
+void Alpha_Blending() { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+void Line_Width(float w) { glLineWidth(w); }
+void Colour(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+
+int Gen_Lists(int range) { return static_cast<int>(glGenLists(range)); }
+void New_List(int list) { glNewList(static_cast<GLuint>(list), GL_COMPILE); }
+void End_List() { glEndList(); }
+void Call_List(int list) { glCallList(static_cast<GLuint>(list)); }
+void Delete_Lists(int list, int range) { glDeleteLists(static_cast<GLuint>(list), range); }
+bool Is_List(int list) { return glIsList(static_cast<GLuint>(list)) == GL_TRUE; }
+
+void Matrix_Mode(int mode) { glMatrixMode(static_cast<GLenum>(mode)); }
+void Load_Identity() { glLoadIdentity(); }
+void Push_Matrix() { glPushMatrix(); }
+void Pop_Matrix() { glPopMatrix(); }
+void Translate(float x, float y, float z) { glTranslatef(x, y, z); }
+void Rotate(float a, float x, float y, float z) { glRotatef(a, x, y, z); }
+void Scale(float x, float y, float z) { glScalef(x, y, z); }
+void Mult_Matrix(const float (&m)[16]) { glMultMatrixf(m); }
+void Perspective(double fovy, double aspect, double n, double f) { gluPerspective(fovy, aspect, n, f); }
+
+void Light(int light, int parameter, const float (&v)[4]) {
+    glLightfv(static_cast<GLenum>(light), static_cast<GLenum>(parameter), v);
+}
+void Material(int face, int parameter, const float (&v)[4]) {
+    glMaterialfv(static_cast<GLenum>(face), static_cast<GLenum>(parameter), v);
+}
+void Shininess(int face, float value) { glMaterialf(static_cast<GLenum>(face), GL_SHININESS, value); }
+
+namespace {
+// One quadric for every context: it holds only drawing styles, no GL objects.
+GLUquadric* Quadric(bool inside) {
+    static GLUquadric* q = [] {
+        GLUquadric* n = gluNewQuadric();
+        gluQuadricNormals(n, GLU_SMOOTH);
+        gluQuadricDrawStyle(n, GLU_FILL);
+        return n;
+    }();
+    gluQuadricOrientation(q, inside ? GLU_INSIDE : GLU_OUTSIDE);
+    return q;
+}
+}  // namespace
+
+void Sphere(double r, int slices, int stacks) { gluSphere(Quadric(false), r, slices, stacks); }
+void Cylinder(double base, double top, double height, int slices, int stacks, bool inside) {
+    gluCylinder(Quadric(inside), base, top, height, slices, stacks);
+}
+void Disk(double inner, double outer, int slices, int loops, bool inside) {
+    gluDisk(Quadric(inside), inner, outer, slices, loops);
+}
+
+void Raster_Position(float x, float y, float z) { glRasterPos3f(x, y, z); }
+
+// The text drawn by Qt into an image, then copied to the raster position bottom row first.
+void Bitmap_Text(const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    QFont font("monospace");
+    font.setPixelSize(13);
+    const QFontMetrics fm(font);
+    QImage image(std::max(1, fm.horizontalAdvance(t)), fm.height(), QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        GLfloat c[4];
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        p.setPen(QColor::fromRgbF(c[0], c[1], c[2], c[3]));
+        p.drawText(0, fm.ascent(), t);
+    }
+    image = image.mirrored();
+    glDrawPixels(image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+}
+
+// The glyph outlines as line loops, one unit a character height, baseline at y = 0.
+void Outline_Text(const std::string& text) {
+    QFont font("sans");
+    font.setPixelSize(100);
+    QPainterPath path;
+    path.addText(0, 0, font, QString::fromStdString(text));
+    for (const QPolygonF& poly : path.toSubpathPolygons()) {
+        glBegin(GL_LINE_LOOP);
+        for (const QPointF& p : poly) glVertex3f(static_cast<float>(p.x() / 100), static_cast<float>(-p.y() / 100), 0.0f);
+        glEnd();
+    }
 }
 
 }  // namespace kit::gl

@@ -5,22 +5,11 @@
 #include <cstdio>
 
 #include "kit/kit.h"
+#include "demo_windows.h"
 
 int main(int argc, char** argv) {
     using namespace kit;
-    WInitialise(argc, argv);
-    Window_Options o;
-    o.width = 160;
-    o.height = 120;
-    o.title = "Kit main";
-    WindowOpen(o);
-    Window_Options c;
-    c.x = 300;  // apart from the main window: without a window manager it is at 0,0
-    c.y = 0;
-    c.width = 200;
-    c.height = 100;
-    c.title = "Kit 2D";
-    const int window = WindowOpenChild(c, Child_Graphics);
+    const int window = kit_tests::Open_Demo_Child(argc, argv, Child_Graphics, 200, 100, "Kit 2D");
     const int bitmap = WBitmapCreate(200, 100);
     IGrSelect(Target_Bitmap, bitmap);
     IGrUnits(0, 0, 100, 50);

@@ -12,6 +12,7 @@
 
 #include "kit/gl.h"
 #include "kit/kit.h"
+#include "demo_windows.h"
 
 namespace {
 
@@ -45,19 +46,7 @@ int main(int argc, char** argv) {
     using namespace kit;
     if (argc < 2) return 2;
     const bool close_mode = argc > 2 && std::string(argv[2]) == "close";
-    WInitialise(argc, argv);
-    Window_Options o;
-    o.width = 160;
-    o.height = 120;
-    o.title = "Kit main";
-    WindowOpen(o);
-    Window_Options c;
-    c.x = 300;  // apart from the main window: without a window manager it is at 0,0
-    c.y = 0;
-    c.width = 200;
-    c.height = 160;
-    c.title = "Kit GL";
-    const int window = WindowOpenChild(c, Child_OpenGL);
+    const int window = kit_tests::Open_Demo_Child(argc, argv, Child_OpenGL, 200, 160, "Kit GL");
     if (window == 0) {
         std::printf("no window %d\n", Info_Error());
         return 1;
