@@ -20,6 +20,7 @@ inline constexpr int Cmd_Check_Updates = 40013;
 inline constexpr int Cmd_About = 40014;
 inline constexpr int Cmd_News_Web = 40016;
 inline constexpr int Cmd_Working_Directory = 40043;
+inline constexpr int Cmd_File_Manager = 40122;
 inline constexpr int Cmd_Layerfit = 40053;
 inline constexpr int Cmd_Remove_File = 40055;
 inline constexpr int Cmd_Run_Script = 40070;
@@ -95,7 +96,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "Programs", 0},
     {Cmd_Editor, "Editor", 1},
     {Cmd_Terminal, "Open a terminal", 1},
-    {40122, "Explorer/File Manager", 1},
+    {Cmd_File_Manager, "Explorer/File Manager", 1},
     {Cmd_Normix, "Normix", 1},
     {Cmd_Sgprobe, "Sgprobe", 1},
     {Cmd_Dicvol, "Dicvol", 1},
