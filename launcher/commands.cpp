@@ -6,6 +6,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "launcher/help_commands.h"
 #include "launcher/main_window.h"
 #include "launcher/refinement_run.h"
 #include "launcher/runner.h"
@@ -185,7 +186,7 @@ bool File_Command(Launcher_State& state, int command)
 void Dispatch_Command(Launcher_State& state, int command)
 {
     if (command < 40003 || command > 40137) return;
-    if (File_Command(state, command)) return;
+    if (File_Command(state, command) || Help_Command(state, command)) return;
     if (const Program_Command* row = Find_Program_Command(command)) return Start_Program_Command(state, *row);
     switch (command) {
         case res::Cmd_Editor: Edit_File(state, state.Current_File); break;

@@ -96,6 +96,8 @@ void Set_Defaults(Launcher_State& state, std::string_view bremtok)
     }
     state.Help_Dir = state.Suite_Dir + (state.Os_Tag == "WIND" ? "Help" : "Html") + sep;
     state.Docs_Dir = state.Suite_Dir + "Docs" + sep;
+    state.Web_Site = "https://www.bremtok.org/";
+    state.Calculator_Site = "https://keltamc.bremtok.org/";
 }
 
 std::optional<std::string> Settings_File_Name(const Launcher_State& state, const std::optional<std::string>& home)
