@@ -6,6 +6,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "launcher/dimension_file.h"
 #include "launcher/help_commands.h"
 #include "launcher/main_window.h"
 #include "launcher/refinement_run.h"
@@ -208,6 +209,7 @@ void Dispatch_Command(Launcher_State& state, int command)
         case res::Cmd_Tool_1: Run_Tool(state, 0); break;
         case res::Cmd_Tool_2: Run_Tool(state, 1); break;
         case res::Cmd_Tool_3: Run_Tool(state, 2); break;
+        case res::Cmd_Dimensions: Edit_Dimensions(state); break;
         case res::Cmd_Run_Script: Run_Script_Dialog(state); break;
         case res::Cmd_About: Show_About_Box(); break;
         default: break;
