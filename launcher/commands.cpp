@@ -13,6 +13,7 @@
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/settings.h"
+#include "launcher/settings_dialog.h"
 #include "launcher/starts.h"
 #include "resources/tvk/file_filters.h"
 #include "resources/tvk/menu_30001.h"
@@ -209,6 +210,7 @@ void Dispatch_Command(Launcher_State& state, int command)
         case res::Cmd_Tool_1: Run_Tool(state, 0); break;
         case res::Cmd_Tool_2: Run_Tool(state, 1); break;
         case res::Cmd_Tool_3: Run_Tool(state, 2); break;
+        case res::Cmd_Settings: Settings_Dialog(state); break;
         case res::Cmd_Dimensions: Edit_Dimensions(state); break;
         case res::Cmd_Run_Script: Run_Script_Dialog(state); break;
         case res::Cmd_About: Show_About_Box(); break;

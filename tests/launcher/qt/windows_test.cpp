@@ -21,6 +21,7 @@
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/settings.h"
+#include "launcher/settings_dialog.h"
 #include "resources/tvk/dialogs.h"
 #include "resources/tvk/file_filters.h"
 #include "resources/tvk/menu_30001.h"
@@ -111,6 +112,21 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     Serve_Dimensions_Dialog(state_);
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Dimensions));
     EXPECT_FALSE(fs::exists(state_.Dim_File));
+    // The settings: semi-modeless, each label beside its field, the group captions in place.
+    Open_Settings_Dialog(state_);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Settings), Resource_Order(res::Dialog_Settings));
+    const std::pair<const char*, int> settings_beside[] = {
+        {"Editor:", res::Set_Editor}, {"Browser:", res::Set_Browser}, {"PDF Viewer:", res::Set_PDF_Viewer},
+        {"PS Viewer:", res::Set_PS_Viewer}, {"VESTA", res::Set_VESTA}, {"Program 1:", res::Set_Tool_Command[0]},
+        {"Prefix for console programs", res::Set_Prefix},
+    };
+    for (const auto& [label, field] : settings_beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Settings, label), field) << label;
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Settings), kit::Semi_Modeless);
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Settings, (pictures / "dialog_108.png").string()));
+    opened.insert(res::Dialog_Settings);
+    kit::script::Click(res::Dialog_Settings, 2);
+    Serve_Settings_Dialog(state_);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Settings));
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
     EXPECT_EQ(registered, opened);
