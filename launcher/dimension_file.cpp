@@ -9,6 +9,7 @@
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "launcher/records.h"
+#include "launcher/runner.h"
 #include "resources/tvk/dialogs.h"
 
 namespace bremtok::launcher {
@@ -125,13 +126,9 @@ void Open_Dimensions_Dialog(const Launcher_State& state)
 void Serve_Dimensions_Dialog(const Launcher_State& state)
 {
     for (;;) {
-        int kind = 0;
-        kit::Message m;
-        kit::WMessage(kind, m);
-        if (kind == kit::Close_Request && m.win == res::Dialog_Dimensions) break;
-        if (kind != kit::Push_Button || m.win != res::Dialog_Dimensions) continue;
-        if (m.value1 == 2) break;
-        if (m.value1 != 1) continue;
+        const int button = Next_Dialog_Button(res::Dialog_Dimensions);
+        if (button == 2) break;
+        if (button != 1) continue;
         Dimension_Values v;
         kit::WDialogSelect(res::Dialog_Dimensions);
         kit::WDialogGetInteger(res::Dim_Points, v.points);

@@ -7,6 +7,7 @@
 #include "halvane/base/fixed_text.h"
 #include "kit/kit.h"
 #include "launcher/main_window.h"
+#include "launcher/runner.h"
 #include "launcher/settings.h"
 #include "resources/tvk/dialogs.h"
 
@@ -146,23 +147,19 @@ void Apply_Settings_Dialog(Launcher_State& state)
 void Serve_Settings_Dialog(Launcher_State& state)
 {
     for (;;) {
-        int kind = 0;
-        kit::Message m;
-        kit::WMessage(kind, m);
-        if (kind == kit::Close_Request && m.win == res::Dialog_Settings) break;
-        if (kind != kit::Push_Button || m.win != res::Dialog_Settings) continue;
-        if (m.value1 == 2) break;
-        if (m.value1 == 1) {
+        const int button = Next_Dialog_Button(res::Dialog_Settings);
+        if (button == 2) break;
+        if (button == 1) {
             Apply_Settings_Dialog(state);
             break;
         }
-        if (m.value1 == res::Set_Save) {
+        if (button == res::Set_Save) {
             Apply_Settings_Dialog(state);
             Save_Settings(state, "dialog_box");
             continue;
         }
         for (const Browse_Row& row : Browse_Rows)
-            if (m.value1 == row.button) Browse(state, row);
+            if (button == row.button) Browse(state, row);
     }
     kit::WDialogUnload(res::Dialog_Settings);
 }
