@@ -24,6 +24,7 @@ struct Launcher_State {
     char Path_Sep = '/';
     std::string Suite_Dir;  // with its trailing separator, blank when BREMTOK is unset
     std::string Help_Dir, Docs_Dir, Dim_File, Settings_File;
+    std::string Web_Site, Calculator_Site;  // the web pages' hosts, with their trailing "/"
     std::string Editor, Browser, PDFViewer, PSViewer, Prefix, VESTA;
     std::string Behaviour;
     std::string Terminal, File_Manager;

@@ -6,6 +6,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
+#include "launcher/commands.h"
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/settings.h"
@@ -104,55 +105,6 @@ void Show_About_Box()
     kit::WDialogPutString(res::About_Title, "Toolbar Bremtok Suite Program (3.00)");
     kit::WDialogPutString(res::About_Date, "June-2015");
     kit::WDialogShow(-1, -1, 0, kit::Modal);
-}
-
-namespace {
-
-bool Have_Code(const Launcher_State& state) { return !text::Is_Blank(state.Current_Code); }
-
-// A start on the current code from a command, or the program alone without a code.
-void Start_Or_Bare(const Launcher_State& state, void (*start)(const Launcher_State&, bool), std::string_view bare)
-{
-    if (Have_Code(state)) start(state, true);
-    else Run_Suite_Program(state, bare, 0);
-}
-
-void Run_Tool(const Launcher_State& state, int tool)
-{
-    if (tool >= state.Tool_Count) return;
-    const std::vector<std::string> words = kit::Split_Command_Words(state.Tools[static_cast<std::size_t>(tool)].Tool_Command);
-    Run_Program(state, words, 0);
-}
-
-}  // namespace
-
-void Dispatch_Command(Launcher_State& state, int command)
-{
-    switch (command) {
-        case res::Cmd_Search_Input_Files:
-            Select_Code_File(state);
-            Save_Settings(state, "");
-            break;
-        case res::Cmd_Editor: Edit_File(state, state.Current_File); break;
-        case res::Cmd_Exit: state.Quit_Requested = 1; break;
-        case res::Cmd_Pendrake:
-            if (state.Os_Tag != "WIND") halvane::message_boxes::Info_Message("Sorry, this version of Pendrake is not running under Linux/MacOS!");
-            else Start_Or_Bare(state, Start_Pendrake, "pendrake");
-            break;
-        case res::Cmd_Pendrake_2006: Start_Or_Bare(state, Start_Pendrake_2006, "pendrake-2006"); break;
-        case res::Cmd_Vistrom: Start_Or_Bare(state, Start_Vistrom, "vistrom"); break;
-        case res::Cmd_Quenmap: Start_Quenmap(state, true); break;
-        case res::Cmd_VESTA:
-            if (Have_Code(state)) Start_VESTA(state, true);
-            else Run_Program(state, kit::Split_Command_Words(state.VESTA), 0);
-            break;
-        case res::Cmd_Tool_1: Run_Tool(state, 0); break;
-        case res::Cmd_Tool_2: Run_Tool(state, 1); break;
-        case res::Cmd_Tool_3: Run_Tool(state, 2); break;
-        case res::Cmd_Run_Script: Run_Script_Dialog(state); break;
-        case res::Cmd_About: Show_About_Box(); break;
-        default: break;
-    }
 }
 
 bool Serve_Message(Launcher_State& state, int kind, const kit::Message& m)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "launcher/commands.h"
 #include "launcher/launcher_state.h"
 
 namespace bremtok::launcher {
@@ -27,9 +28,6 @@ void Open_Main_Window(const Launcher_State& state);
 
 // The user tools' items: a defined tool's label, else "---- Not Defined ----" and greyed.
 void Show_Tool_Items(const Launcher_State& state);
-
-// One command from the menu or the tool bar.
-void Dispatch_Command(Launcher_State& state, int command);
 
 // One message; false when the launcher ends (Exit, or Yes to the quit question).
 bool Serve_Message(Launcher_State& state, int kind, const kit::Message& message);

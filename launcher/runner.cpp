@@ -110,15 +110,22 @@ void Run_Script_Dialog(Launcher_State& state)
     Serve_Script_Dialog(state);
 }
 
-void Serve_Script_Dialog(Launcher_State& state)
+int Next_Dialog_Button(int dialog)
 {
     for (;;) {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        if (kind == kit::Close_Request && m.win == res::Dialog_Script) break;
-        if (kind != kit::Push_Button || m.win != res::Dialog_Script) continue;
-        if (m.value1 == res::Script_Browse) {
+        if (kind == kit::Close_Request && m.win == dialog) return 2;
+        if (kind == kit::Push_Button && m.win == dialog) return m.value1;
+    }
+}
+
+void Serve_Script_Dialog(Launcher_State& state)
+{
+    for (;;) {
+        const int button = Next_Dialog_Button(res::Dialog_Script);
+        if (button == res::Script_Browse) {
             kit::WDialogSelect(res::Dialog_Script);
             std::string name;
             kit::WSelectFile("Programs/Scripts files|*.exe;*;*.bat|", kit::Load_Dialog, name, "Select Script/Program");
@@ -127,13 +134,13 @@ void Serve_Script_Dialog(Launcher_State& state)
                     kit::IOsDirChange(name.substr(0, sep + 1));
                 kit::WDialogPutString(res::Script_Name, name);
             }
-        } else if (m.value1 == 1) {
+        } else if (button == 1) {
             std::string script;
             kit::WDialogGetString(res::Script_Name, script);
             const std::vector<std::string> words = kit::Split_Command_Words(script);
             Run_Program(state, words, 0, {}, true);
             break;
-        } else if (m.value1 == 2) {
+        } else if (button == 2) {
             break;
         }
     }

@@ -39,6 +39,10 @@ void Open_In_Browser(const Launcher_State& state, std::string_view address);
 // kit's viewer. Writes the trace "WHelpfile: ...".
 void Open_Help_File(const Launcher_State& state, std::string_view name);
 
+// The next push button of a shown dialog, its close box counting as Cancel (2); a dialog's loop
+// passes over every other message.
+int Next_Dialog_Button(int dialog);
+
 // Dialog 103: a program or script the user names, started behind the Prefix.
 void Run_Script_Dialog(Launcher_State& state);
 void Open_Script_Dialog();

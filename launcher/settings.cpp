@@ -7,6 +7,7 @@
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "launcher/records.h"
 
 namespace bremtok::launcher {
 
@@ -95,6 +96,8 @@ void Set_Defaults(Launcher_State& state, std::string_view bremtok)
     }
     state.Help_Dir = state.Suite_Dir + (state.Os_Tag == "WIND" ? "Help" : "Html") + sep;
     state.Docs_Dir = state.Suite_Dir + "Docs" + sep;
+    state.Web_Site = "https://www.bremtok.org/";
+    state.Calculator_Site = "https://keltamc.bremtok.org/";
 }
 
 std::optional<std::string> Settings_File_Name(const Launcher_State& state, const std::optional<std::string>& home)
@@ -197,11 +200,9 @@ void Load_Settings(Launcher_State& state)
     Set_Defaults(state, bremtok);
     state.Settings_File = Settings_File_Name(state, Home()).value_or("");
     if (state.Settings_File.empty()) return;
-    int unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    if (io::Open_Unit(unit, state.Settings_File, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return;
-    for (std::string record; io::Read_Record(unit, record) == 0;) Apply_Settings_Line(state, record);
-    io::Close_Unit(unit);
+    const std::vector<std::string> records = Read_Records(state.Settings_File);
+    if (records.empty()) return;
+    Apply_Settings_Lines(state, records);
     if (!state.Working_Dir.empty()) kit::IOsDirChange(state.Working_Dir);
 }
 

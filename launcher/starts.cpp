@@ -7,7 +7,6 @@
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "launcher/runner.h"
-#include "launcher/selection.h"
 
 namespace bremtok::launcher {
 
@@ -161,7 +160,6 @@ void After_Run_Sequence(const Launcher_State& state)
     if (state.Run_Pendrake) Start_Pendrake(state, false);
     if (state.Run_Vistrom) Start_Vistrom(state, false);
     if (state.Run_VESTA) Start_VESTA(state, false);
-    Update_File_Menus();
 }
 
 }  // namespace bremtok::launcher

@@ -20,6 +20,7 @@ inline constexpr int Cmd_Check_Updates = 40013;
 inline constexpr int Cmd_About = 40014;
 inline constexpr int Cmd_News_Web = 40016;
 inline constexpr int Cmd_Working_Directory = 40043;
+inline constexpr int Cmd_File_Manager = 40122;
 inline constexpr int Cmd_Layerfit = 40053;
 inline constexpr int Cmd_Remove_File = 40055;
 inline constexpr int Cmd_Run_Script = 40070;
@@ -95,7 +96,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "Programs", 0},
     {Cmd_Editor, "Editor", 1},
     {Cmd_Terminal, "Open a terminal", 1},
-    {40122, "Explorer/File Manager", 1},
+    {Cmd_File_Manager, "Explorer/File Manager", 1},
     {Cmd_Normix, "Normix", 1},
     {Cmd_Sgprobe, "Sgprobe", 1},
     {Cmd_Dicvol, "Dicvol", 1},
@@ -150,7 +151,9 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40098, "Bremtok", 3},
     {40049, "Bremtok Flipping Ratios", 3},
     {40099, "Bremtok TOF", 3},
+    {40121, "Heatwalk", 3},
     {40008, "Pairdist", 3},
+    {40137, "PDF Refinements (Math)", 3},
     {40091, "Vistrom", 3},
     {40095, "Pendrake", 3},
     {0, "Text Files", 2},
@@ -168,8 +171,10 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "News...", 2},
     {40061, "Bremtok", 3},
     {40097, "Pendrake", 3},
+    {40100, "KELTAMc", 3},
     {40050, "Lodsen Manual (HTML)", 2},
     {40072, "KELTAMc (HTML)", 2},
+    {40106, "KELTAMc (HTML, Web)", 2},
     {40060, "Local Bremtok News (HTML)", 2},
     {40068, "Local Pendrake News (HTML)", 2},
     {Cmd_News_Web, "Bremtok News (Web)", 1},

@@ -19,6 +19,8 @@ namespace tvk_test {
 
 namespace fs = std::filesystem;
 using Argv = std::vector<std::string>;
+// The Linux default Prefix's words, before every console program.
+inline const Argv Console_Prefix = {"xterm", "-geometry", "140", "-bg", "black", "-fg", "green", "-e"};
 
 inline constexpr const char* Suite_Programs[] = {"wbrk2k", "brk2k", "fourier", "Vistrom", "Pendrake", "Quenmap", "Propfind"};
 inline constexpr const char* Outside_Programs[] = {"xterm", "firefox", "xdg-open", "vesta", "myeditor", "mytool"};
@@ -55,9 +57,20 @@ public:
         setenv("HOME", old_home_.c_str(), 1);
         unsetenv("BREMTOK");
         unsetenv("TVK_STUB_SLEEP");
+        unsetenv("TVK_STUB_EXIT");
         kit::script::Reset();
     }
     std::string Suite() const { return (root_ / "suite").string(); }
+    // The stand-in (or another program) in the suite folder under the file name the kit finds
+    // for a start name; its full name.
+    std::string Link_Suite_Program(const std::string& start_name, const std::string& target = TVK_ARGV_RECORDER)
+    {
+        const fs::path file = root_ / "suite" / fs::path(kit::Suite_Program(start_name)).filename();
+        if (fs::exists(fs::symlink_status(file)) && fs::read_symlink(file) == target) return file.string();
+        fs::remove(file);
+        fs::create_symlink(target, file);
+        return file.string();
+    }
     std::string Log() const { return (root_ / "argv.log").string(); }
     const fs::path& Root() const { return root_; }
     bremtok::launcher::Launcher_State& State() { return state_; }

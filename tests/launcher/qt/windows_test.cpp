@@ -3,6 +3,7 @@
 // "Search Input Files" listing the files of its seven kinds; the tool bar's pictures and tips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
@@ -14,11 +15,16 @@
 #include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
+#include "launcher/commands.h"
+#include "launcher/dimension_file.h"
 #include "launcher/main_window.h"
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/settings.h"
+#include "launcher/settings_dialog.h"
 #include "resources/tvk/dialogs.h"
+#include "resources/tvk/file_filters.h"
+#include "resources/tvk/menu_30001.h"
 #include "resources/tvk/toolbar_30101.h"
 
 namespace {
@@ -45,10 +51,12 @@ protected:
     Launcher_State state_;
 };
 
-std::vector<int> Resource_Order(const kit::Dialog_Template& d)
+std::vector<int> Resource_Order(int dialog)
 {
     std::vector<int> ids;
-    for (const auto& f : d.fields) ids.push_back(f.id);
+    for (const kit::Dialog_Template& d : res::Dialogs)
+        if (d.id == dialog)
+            for (const auto& f : d.fields) ids.push_back(f.id);
     return ids;
 }
 
@@ -58,7 +66,7 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     std::set<int> opened;
     // Run a Script: semi-modeless, its label beside its field.
     Open_Script_Dialog();
-    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Script), Resource_Order(res::Dialogs[1]));
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Script), Resource_Order(res::Dialog_Script));
     EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Script, "Name of the Program/Script:"), res::Script_Name);
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Script), kit::Semi_Modeless);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Script, (pictures / "dialog_103.png").string()));
@@ -75,13 +83,50 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::Exit_State(), kit::Common_OK);
     ASSERT_TRUE(kit::Dialog_Is_Loaded(res::Dialog_About));
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
-    EXPECT_EQ(kit::script::Field_Order(res::Dialog_About), Resource_Order(res::Dialogs[0]));
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_About), Resource_Order(res::Dialog_About));
     std::string title;
     kit::WDialogGetString(res::About_Title, title);
     EXPECT_EQ(title, "Toolbar Bremtok Suite Program (3.00)");
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_102.png").string()));
     opened.insert(res::Dialog_About);
     kit::WDialogUnload(res::Dialog_About);
+    // The dimensions: semi-modeless, each label beside its field, the values of the template.
+    state_.Dim_File = (dir_ / "bremtok.dim").string();
+    Open_Dimensions_Dialog(state_);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Dimensions), Resource_Order(res::Dialog_Dimensions));
+    const std::pair<const char*, int> beside[] = {
+        {"Maximum number of data points per pattern", res::Dim_Points},
+        {"Maximum number of reflections", res::Dim_Reflections},
+        {"Maximum number of free parameters", res::Dim_Parameters},
+        {"Maximum number of reflections contributing to a point", res::Dim_Overlaps},
+        {"Fractional size of the windows reserved for wbrk2k", res::Dim_Shorten},
+    };
+    for (const auto& [label, field] : beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Dimensions, label), field) << label;
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Dimensions), kit::Semi_Modeless);
+    int points = 0;
+    kit::WDialogGetInteger(res::Dim_Points, points);
+    EXPECT_EQ(points, 50000);
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Dimensions, (pictures / "dialog_101.png").string()));
+    opened.insert(res::Dialog_Dimensions);
+    kit::script::Click(res::Dialog_Dimensions, 2);
+    Serve_Dimensions_Dialog(state_);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Dimensions));
+    EXPECT_FALSE(fs::exists(state_.Dim_File));
+    // The settings: semi-modeless, each label beside its field, the group captions in place.
+    Open_Settings_Dialog(state_);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Settings), Resource_Order(res::Dialog_Settings));
+    const std::pair<const char*, int> settings_beside[] = {
+        {"Editor:", res::Set_Editor}, {"Browser:", res::Set_Browser}, {"PDF Viewer:", res::Set_PDF_Viewer},
+        {"PS Viewer:", res::Set_PS_Viewer}, {"VESTA", res::Set_VESTA}, {"Program 1:", res::Set_Tool_Command[0]},
+        {"Prefix for console programs", res::Set_Prefix},
+    };
+    for (const auto& [label, field] : settings_beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Settings, label), field) << label;
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Settings), kit::Semi_Modeless);
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Settings, (pictures / "dialog_108.png").string()));
+    opened.insert(res::Dialog_Settings);
+    kit::script::Click(res::Dialog_Settings, 2);
+    Serve_Settings_Dialog(state_);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Settings));
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
     EXPECT_EQ(registered, opened);
@@ -107,6 +152,56 @@ TEST_F(Qt_Tvk, TheSearchSelectorListsItsSevenKinds)
                                        {"e.smb", "sub/"}, {"f.inp", "sub/"}, {"g.out", "sub/"}};
     EXPECT_EQ(seen[0].listed, listed);
     EXPECT_TRUE(seen[0].existing_only);
+}
+
+TEST_F(Qt_Tvk, TheFileKindAndDataSelectorsListTheirExtensions)
+{
+    // One file of every extension the File menu's kinds and the data selector name, and others.
+    // The selectors open where the last one was: the test's folder, emptied.
+    const fs::path kinds = dir_;
+    for (const auto& e : fs::directory_iterator(kinds)) fs::remove_all(e.path());
+    std::set<std::string> extensions = {"txt", "acq", "uxd", "udf", "csv", "xrdml", "sup"};
+    for (const res::File_Filter& f : res::File_Filters)
+        for (std::size_t at = 0; (at = f.filter.find("*.", at)) != std::string_view::npos; at += 2)
+            extensions.insert(std::string(f.filter.substr(at + 2, f.filter.find_first_of(";|", at) - at - 2)));
+    for (const std::string& e : extensions) std::ofstream(kinds / ("a." + e)) << "x\n";
+    kit::script::Look_At_Selectors();
+    for (const res::File_Filter& f : res::File_Filters) {
+        kit::script::Answer(kit::Common_Cancel);
+        Dispatch_Command(state_, f.command);
+    }
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), std::size(res::File_Filters));
+    auto listed_of = [](std::string_view filter) {
+        Names names;
+        for (std::size_t at = 0; (at = filter.find("*.", at)) != std::string_view::npos; at += 2)
+            names.push_back("a." + std::string(filter.substr(at + 2, filter.find_first_of(";|", at) - at - 2)));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        const std::string_view filter = res::File_Filters[k].filter;
+        ASSERT_EQ(seen[k].listed.size(), 1u) << filter;
+        EXPECT_EQ(seen[k].listed[0], listed_of(filter)) << filter;
+        EXPECT_TRUE(seen[k].filters[0].starts_with(filter.substr(0, filter.find('|')))) << filter;
+        EXPECT_TRUE(seen[k].existing_only) << filter;
+    }
+    // The refinement's data selector, opened when the control file needs a data file.
+    std::ofstream(kinds / "ab.pcr") << "COMM\n!Job\n1\na\nb\nc\n";
+    for (const char* e : {"dat", "xys", "uxd", "udf", "csv", "xrdml", "int"}) fs::remove(kinds / ("a." + std::string(e)));
+    std::ofstream(kinds / "scan.dat") << "x\n";
+    std::ofstream(kinds / "scan.int") << "x\n";
+    state_.Current_Code = "ab";
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_Cancel);
+    Dispatch_Command(state_, res::Cmd_Bremtok);
+    ASSERT_EQ(kit::script::Selectors().size(), 1u);
+    const kit::script::Selector_Shown& data = kit::script::Selectors()[0];
+    EXPECT_EQ(data.title, "Select data file");
+    ASSERT_EQ(data.filters.size(), 1u);
+    EXPECT_TRUE(data.filters[0].starts_with("Data files"));
+    EXPECT_EQ(data.listed, (std::vector<Names>{{"a.acq", "scan.dat", "scan.int"}}));
+    EXPECT_TRUE(data.existing_only);
 }
 
 TEST_F(Qt_Tvk, TheBuiltInEditorShowsAListingUnwrappedInAFixedFont)

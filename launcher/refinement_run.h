@@ -1,0 +1,46 @@
+// The launcher's refinement run: whether the control file needs a data file named by the user,
+// the refinement program's arguments, the wait, the check of its outcome and the after-run starts.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/launcher_state.h"
+
+namespace bremtok::launcher {
+
+// A file of the code with one of these lies beside the control file: the run needs no question.
+inline constexpr std::string_view Data_Extensions[] = {".dat", ".xys", ".uxd", ".udf", ".csv", ".xrdml", ".int"};
+inline constexpr std::string_view Data_File_Filter = "Data files|*.dat; *.xys; *.uxd; *.int; *.acq; *.udf; *.csv; *.xrdml|";
+inline constexpr std::string_view Data_File_Title = "Select data file";
+// Records the scan may read: five lines and the line after each "!Job".
+inline constexpr std::size_t Scan_Records = 10;
+
+// The control file's first records say the run needs no data file: "NPATT" within the first 20
+// characters of one of its first 5 lines, or a "!Job" there followed by a line whose first integer
+// has a magnitude above 1. A file that ends first, or no integer after "!Job", ends the scan: false.
+bool Scan_Needs_No_Data_File(std::span<const std::string> records);
+// The same on the file (its first Scan_Records records); false when it cannot be read.
+bool Control_File_Needs_No_Data_File(const std::string& control_file);
+
+// The console build unless Refinement_Program begins with "w" or "W".
+bool Console_Refinement(const Launcher_State& state);
+
+// The refinement program's file arguments, one element each: the GUI build the code (and the
+// data file), the console build the code, the code or the data file, and "lprompt".
+std::vector<std::string> Refinement_Arguments(bool console, std::string_view code, std::string_view data_file);
+
+// What the box says when the run failed, nullopt when it did not: a non-zero status (the
+// listing's last error line added when there is one); behind a terminal Prefix, whose status is
+// the terminal's, also a profile file older than the start.
+std::optional<std::string> Run_Failure(const Launcher_State& state, int status, bool behind_terminal,
+                                       std::filesystem::file_time_type started);
+
+// Command 40104.
+void Run_Refinement(Launcher_State& state);
+
+}  // namespace bremtok::launcher

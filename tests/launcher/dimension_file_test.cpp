@@ -1,0 +1,153 @@
+// The dimension-file editor through dialog 101: the template written with the defaults, edits
+// that the refinement program's own reader takes back, the layouts it refuses, long files kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/model.h"
+#include "launcher/commands.h"
+#include "launcher/dimension_file.h"
+#include "launcher/main_window.h"
+#include "launcher_session.h"
+#include "refinement/engine/job/dimensions.h"
+#include "resources/tvk/dialogs.h"
+#include "resources/tvk/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::tvk;
+using namespace bremtok::launcher;
+using bremtok_test::Write_File;
+using tvk_test::Launcher_Test;
+
+// Types the values into the dialog the command opens and presses a button (OK or Cancel).
+void Answer_Dialog(Launcher_State& s, const std::vector<std::string>& values, int button)
+{
+    Open_Dimensions_Dialog(s);
+    const int fields[] = {res::Dim_Points, res::Dim_Reflections, res::Dim_Parameters, res::Dim_Overlaps, res::Dim_Shorten};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (values[k].empty()) continue;
+        if (k == 4) {
+            kit::script::Type(res::Dialog_Dimensions, fields[k], values[k]);
+            continue;
+        }
+        // A spin field steps from what it shows to the value.
+        int shown = 0;
+        kit::WDialogGetInteger(fields[k], shown);
+        kit::script::Step_Spinner(res::Dialog_Dimensions, fields[k], std::stoi(values[k]) - shown);
+    }
+    kit::script::Click(res::Dialog_Dimensions, button);
+    kit::script::Click(res::Dialog_Dimensions, 2);  // leaves a dialog a refusal kept open
+    Serve_Dimensions_Dialog(s);
+    kit::script::Settle();
+}
+
+TEST(Tvk_Dimensions, TheTemplateWithTheDefaultsAndEditsTheEngineReadsBack)
+{
+    Launcher_Test t("tvk_dimensions_edit");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    ASSERT_EQ(s.Dim_File, t.Suite() + "/bremtok.dim");
+    // No file: the dialog shows the defaults; Cancel writes nothing, OK the template.
+    Open_Dimensions_Dialog(s);
+    int points = 0;
+    double shorten = 0;
+    kit::WDialogGetInteger(res::Dim_Points, points);
+    kit::WDialogGetReal(res::Dim_Shorten, shorten);
+    EXPECT_EQ(points, 50000);
+    EXPECT_DOUBLE_EQ(shorten, 0.7);
+    kit::WDialogUnload(res::Dialog_Dimensions);
+    Answer_Dialog(s, {}, 2);
+    EXPECT_FALSE(fs::exists(s.Dim_File));
+    Answer_Dialog(s, {}, 1);
+    EXPECT_EQ(bremtok_test::Read_File(s.Dim_File),
+              "MaxPOINT  =  50000    ! Maximum number of data points per pattern\n"
+              "MaxREFLX  =  20000    ! Maximum number of reflections\n"
+              "MaxPARAM  =    300    ! Maximum number of free parameters\n"
+              "MaxOVERL  =   2000    ! Maximum number of reflections contributing to a point\n"
+              "shorten   =  0.700    ! Control the size of the window corresponding to the wbrk2k program\n");
+    // New values, read back by the refinement program's reader from the suite folder.
+    Answer_Dialog(s, {"120000", "35000", "1200", "4096", "0.55"}, 1);
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    fs::current_path(t.Root());
+    bremtok::engine::Read_Dim_File();
+    const auto& d = bremtok::engine::Job().Dimensions;
+    EXPECT_EQ(d.MaxPOINT, 120000);
+    EXPECT_EQ(d.MaxREFLX, 35000);
+    EXPECT_EQ(d.MaxPARAM, 1200);
+    EXPECT_EQ(d.MaxOVERL, 4096);
+    const std::vector<std::string> lines = Read_Dimension_Lines(s.Dim_File);
+    EXPECT_EQ(lines[0], "MaxPOINT  = 120000    ! Maximum number of data points per pattern");
+    EXPECT_DOUBLE_EQ(Dimension_Values_Of(lines).shorten, 0.55);
+    // By position: a file with the keys in another order takes the points into its first line.
+    Write_File(s.Dim_File, "MaxREFLX = 9000    ! r\nMaxPOINT = 8000    ! p\nMaxPARAM = 100    ! q\nMaxOVERL = 50     ! o\n");
+    EXPECT_EQ(Dimension_Values_Of(Read_Dimension_Lines(s.Dim_File)).points, 9000);
+    Answer_Dialog(s, {"77"}, 1);
+    EXPECT_EQ(Read_Dimension_Lines(s.Dim_File)[0], "MaxREFLX =     77  ! r");
+}
+
+TEST(Tvk_Dimensions, LayoutsThatCannotTakeTheirValuesAreRefusedByLine)
+{
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> lines;
+        Dimension_Values values;
+        std::string message;
+    };
+    const std::vector<std::string> good = Dimension_Template();
+    auto with = [&](std::size_t k, const std::string& line) {
+        std::vector<std::string> l = good;
+        l[k] = line;
+        return l;
+    };
+    const Refusal cases[] = {
+        {"no !", with(1, "MaxREFLX  = 20000"), {}, "line 2 of the dimension file has no \"=\" followed by \"!\""},
+        {"no =", with(2, "MaxPARAM    300 ! x"), {}, "line 3 of the dimension file has no \"=\" followed by \"!\""},
+        {"narrow span", with(3, "MaxOVERL=2000  ! x"), {}, "line 4 of the dimension file has no room for 7 digits between \"=\" and \"!\""},
+        {"too wide", good, {123456789, 20000, 300, 2000, 0.7}, "The value 123456789 is too wide for line 1 of the dimension file"},
+        {"shorten over a comment", with(4, "shorten =0.7 ! x"), {}, "line 5 of the dimension file has no room for the fraction before its \"!\""},
+        {"fraction too wide", good, {50000, 20000, 300, 2000, 123.0}, "The fraction is too wide for line 5 of the dimension file"},
+    };
+    for (const Refusal& c : cases) {
+        std::vector<std::string> lines = c.lines;
+        EXPECT_EQ(Rewrite_Dimension_Lines(lines, c.values), c.message) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+    // Through the dialog: the box names the line and the old file stays.
+    Launcher_Test t("tvk_dimensions_refused");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    const std::string old = "MaxPOINT=5 ! p\nMaxREFLX = 9000    ! r\nMaxPARAM = 100    ! q\nMaxOVERL = 50    ! o\n";
+    Write_File(s.Dim_File, old);
+    Answer_Dialog(s, {}, 1);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text,
+              "line 1 of the dimension file has no room for 7 digits between \"=\" and \"!\" (" + s.Dim_File + ")");
+    EXPECT_EQ(bremtok_test::Read_File(s.Dim_File), old);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Dimensions));
+}
+
+TEST(Tvk_Dimensions, ALongFileKeepsEveryLineAndAShortOneGetsTheTemplate)
+{
+    Launcher_Test t("tvk_dimensions_long");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    std::string body;
+    for (const std::string& l : Dimension_Template()) body += l + "\n";
+    for (int k = 6; k <= 40; ++k) body += "! note " + std::to_string(k) + (k == 38 ? std::string(600, 'x') : std::string()) + "\n";
+    Write_File(s.Dim_File, body);
+    Answer_Dialog(s, {"60000"}, 1);
+    const std::vector<std::string> lines = Read_Dimension_Lines(s.Dim_File);
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines[0], "MaxPOINT  =  60000    ! Maximum number of data points per pattern");
+    EXPECT_EQ(lines[37], "! note 38" + std::string(600, 'x'));
+    EXPECT_EQ(lines[39], "! note 40");
+    // Three lines: the template is offered and written over them.
+    Write_File(s.Dim_File, "MaxPOINT = 1 ! a\nMaxREFLX = 2 ! b\nMaxPARAM = 3 ! c\n");
+    EXPECT_EQ(Read_Dimension_Lines(s.Dim_File), Dimension_Template());
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The launcher's refinement run through its command: when the control file needs a data file,
+// the arguments of both builds, the wait, the after-run starts after the run, the failed run's
+// box; the scan's cases; the real refinement program on the lead sulphate example.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/model.h"
+#include "launcher/commands.h"
+#include "launcher/main_window.h"
+#include "launcher/refinement_run.h"
+#include "launcher_session.h"
+#include "resources/tvk/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::tvk;
+using namespace bremtok::launcher;
+using bremtok_test::Write_File;
+using tvk_test::Argv;
+using tvk_test::Console_Prefix;
+using tvk_test::Launcher_Test;
+
+// The processes the kit was asked to start since its last reset.
+int Commands_Started()
+{
+    int n = 0;
+    for (const std::string& call : kit::script::Calls()) n += call.starts_with("command ") ? 1 : 0;
+    return n;
+}
+
+TEST(Tvk_Refinement, ScanOfTheControlFile)
+{
+    struct Scan_Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool no_data_file;
+    };
+    const std::string five[] = {"COMM x", "COMM y", "COMM z", "COMM w", "COMM v"};
+    const Scan_Case cases[] = {
+        {"NPATT on line 3", {"COMM x", "COMM y", "NPATT 2 1 1", "a", "b", "c"}, true},
+        {"!Job 2", {"COMM x", "!Job Npr", "2 5 1", "a", "b", "c"}, true},
+        {"!Job -3", {"COMM x", "!Job Npr", " -3 5 1", "a", "b", "c"}, true},
+        {"!Job 1", {"COMM x", "!Job Npr", "1 5 1", "a", "b", "c"}, false},
+        {"!Job 0 then NPATT", {"!Job", "0", "a", "b", "c", "NPATT 1"}, true},
+        {"NPATT on line 6", {five[0], five[1], five[2], five[3], five[4], "NPATT 1"}, false},
+        {"NPATT past 20 characters", {std::string(16, ' ') + "COMM NPATT", "a", "b", "c", "d"}, false},
+        {"NPATT in lower case", {"npatt 1", "a", "b", "c", "d"}, false},
+        {"shorter than 5 lines", {"COMM x", "COMM y"}, false},
+        {"!Job on the last line", {"COMM x", "!Job"}, false},
+        {"!Job without an integer", {"!Job", "Npr 2", "NPATT 1", "a", "b"}, false},
+        {"!Job then a blank line", {"!Job", "", "NPATT", "a", "b"}, false},
+        {"empty", {}, false},
+    };
+    for (const Scan_Case& c : cases) EXPECT_EQ(Scan_Needs_No_Data_File(c.lines), c.no_data_file) << c.name;
+}
+
+struct Run_Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool console;
+    int selector;                 // -1: no selector; else its answer (OK or Cancel)
+    std::string data_file;        // the selector's answer below the test's folder
+    std::vector<std::string> arguments;  // blank first: nothing runs; "-" first: a bare start
+};
+
+TEST(Tvk_Refinement, ArgumentsOfBothBuildsAndTheDataFileQuestion)
+{
+    Launcher_Test t("tvk_refinement_cases");
+    const std::string npatt = "COMM x\nCOMM y\nNPATT 1 1\na\nb\n";
+    const std::string job1 = "COMM x\n!Job\n1 5\na\nb\nc\n";
+    const Run_Case cases[] = {
+        {"xrdml beside, GUI", {{"ab.pcr", job1}, {"ab.xrdml", "x"}}, false, -1, "", {"ab"}},
+        {"xrdml beside, console", {{"ab.pcr", job1}, {"ab.xrdml", "x"}}, true, -1, "", {"ab", "ab", "lprompt"}},
+        {"NPATT line 3", {{"ab.pcr", npatt}}, false, -1, "", {"ab"}},
+        {"!Job 2", {{"ab.pcr", "COMM\n!Job\n2\na\nb\nc\n"}}, true, -1, "", {"ab", "ab", "lprompt"}},
+        {"!Job -3", {{"ab.pcr", "COMM\n!Job\n-3\na\nb\nc\n"}}, false, -1, "", {"ab"}},
+        {"!Job 1 cancelled", {{"ab.pcr", job1}}, false, kit::Common_Cancel, "", {""}},
+        {"NPATT on line 6", {{"ab.pcr", "a\nb\nc\nd\ne\nNPATT\n"}}, false, kit::Common_Cancel, "", {""}},
+        {"data elsewhere, GUI", {{"ab.pcr", job1}}, false, kit::Common_OK, "elsewhere/scan7.dat", {"ab", "@elsewhere/scan7.dat"}},
+        {"data elsewhere, console", {{"ab.pcr", job1}}, true, kit::Common_OK, "elsewhere/scan7.dat",
+         {"ab", "@elsewhere/scan7.dat", "lprompt"}},
+        {"no control file", {{"ab.xrdml", "x"}}, false, -1, "", {"-"}},
+    };
+    for (const Run_Case& c : cases) {
+        const fs::path dir = t.Root() / "cases" / c.name;
+        fs::create_directories(dir / "elsewhere");
+        fs::current_path(dir);
+        for (const auto& [name, body] : c.files) Write_File(name, body);
+        Write_File(dir / "elsewhere" / "scan7.dat", "x\n");
+        Launcher_State& s = t.State();
+        s.Current_Code = "ab";
+        s.Data_File = "";
+        s.Refinement_Program = c.console ? "brk2k" : "wbrk2k";
+        const std::string program = t.Link_Suite_Program(s.Refinement_Program);
+        kit::script::Reset();
+        kit::script::Look_At_Selectors();
+        if (c.selector >= 0) kit::script::Answer(c.selector, (dir / c.data_file).string());
+        Dispatch_Command(s, res::Cmd_Bremtok);
+        // The run stays in the control file's folder.
+        EXPECT_EQ(fs::current_path(), dir) << c.name;
+        Argv want;
+        if (c.arguments[0] == "-") {
+            want = {program};
+            EXPECT_EQ(s.Current_Code, "") << c.name;
+        } else if (!c.arguments[0].empty()) {
+            want = c.console ? Console_Prefix : Argv{};
+            want.push_back(program);
+            for (const std::string& a : c.arguments) want.push_back(a[0] == '@' ? (dir / a.substr(1)).string() : a);
+        }
+        EXPECT_EQ(t.Started_After(want.empty() ? 0 : 1), want.empty() ? std::vector<Argv>{} : std::vector<Argv>{want}) << c.name;
+        if (c.selector == kit::Common_OK) {
+            EXPECT_EQ(s.Data_File, "scan7.dat") << c.name;
+        }
+        EXPECT_TRUE(kit::script::Boxes().empty()) << c.name;
+    }
+}
+
+TEST(Tvk_Refinement, AfterRunStartsFollowTheEndAndAFailedRunStartsNothing)
+{
+    Launcher_Test t("tvk_refinement_after");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    Write_File("ab.pcr", "COMM\nNPATT 1\na\nb\nc\n");
+    Write_File("ab.prf", "x\n");
+    Write_File("ab.vsr", "x\n");
+    const std::string wbrk2k = t.Link_Suite_Program("wbrk2k");
+    const std::string pendrake = t.Link_Suite_Program("pendrake-2006");
+    const std::string vistrom = t.Link_Suite_Program("vistrom");
+    s.Current_Code = "ab";
+    s.Run_Pendrake_2006 = s.Run_Vistrom = true;
+    setenv("TVK_STUB_SLEEP", "1", 1);
+    Dispatch_Command(s, res::Cmd_Bremtok);
+    // The refinement's line is written after its second of sleep, before either start.
+    const std::vector<Argv> seen = t.Started_After(3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (Argv{wbrk2k, "ab"}));
+    std::vector<Argv> later(seen.begin() + 1, seen.end());
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(later, (std::vector<Argv>{{pendrake, "ab.prf"}, {vistrom, "ab.vsr"}}));
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    // A run ending with 1: its box with the status and the listing's error, and nothing after it.
+    Write_File("ab.out", " => Start\n ERROR: the cell is singular\n => Program interrupted\n");
+    setenv("TVK_STUB_EXIT", "1", 1);
+    unsetenv("TVK_STUB_SLEEP");
+    kit::script::Reset();
+    Dispatch_Command(s, res::Cmd_Bremtok);
+    EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{wbrk2k, "ab"}}));
+    EXPECT_EQ(Commands_Started(), 1);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text,
+              "The refinement program ended with the status 1 (ab): ERROR: the cell is singular");
+    // Behind a terminal the status is the terminal's: a profile older than the start fails.
+    unsetenv("TVK_STUB_EXIT");
+    kit::script::Reset();
+    Open_Main_Window(s);
+    s.Refinement_Program = "brk2k";
+    s.Prefix = "xterm -e";
+    const std::string brk2k = t.Link_Suite_Program("brk2k");
+    fs::last_write_time("ab.prf", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Dispatch_Command(s, res::Cmd_Bremtok);
+    EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{"xterm", "-e", brk2k, "ab", "ab", "lprompt"}}));
+    EXPECT_EQ(Commands_Started(), 1);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text, "The refinement program wrote no new ab.prf (ab): ERROR: the cell is singular");
+}
+
+TEST(Tvk_Refinement, TheRefinementProgramOnTheLeadSulphateExampleFeedsThePlotter)
+{
+    Launcher_Test t("tvk_refinement_pbso4");
+    Launcher_State& s = t.State();
+    for (const char* f : {"pbso4.pcr", "pbso4.dat"})
+        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / f, f);
+    t.Link_Suite_Program("wbrk2k", BREMTOK_BRK2K);
+    const std::string pendrake = t.Link_Suite_Program("pendrake-2006");
+    s.Current_Code = "pbso4";
+    s.Run_Pendrake_2006 = true;
+    Dispatch_Command(s, res::Cmd_Bremtok);
+    EXPECT_TRUE(fs::exists("pbso4.prf"));
+    EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{pendrake, "pbso4.prf"}}));
+    EXPECT_TRUE(kit::script::Boxes().empty());
+}
+
+}  // namespace
