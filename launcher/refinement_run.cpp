@@ -72,7 +72,8 @@ bool Control_File_Needs_No_Data_File(const std::string& control_file)
 
 bool Console_Refinement(const Launcher_State& state)
 {
-    const std::string_view program = text::Trimmed(text::Adjust_Left(state.Refinement_Program));
+    const std::string left = text::Adjust_Left(state.Refinement_Program);
+    const std::string_view program = text::Trimmed(left);
     return program.empty() || (program[0] != 'w' && program[0] != 'W');
 }
 
