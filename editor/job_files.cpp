@@ -115,12 +115,6 @@ void Set_Group(std::span<const int> commands, bool on)
     for (int c : commands) kit::WMenuSetState(c, kit::Item_Enabled, on ? 1 : 0);
 }
 
-std::string Dir_Part(std::string_view path, char separator)
-{
-    const std::size_t cut = path.rfind(separator);
-    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
-}
-
 // The save selector, from the last directory: the chosen path, or blank when cancelled.
 std::string Choose_Save_Path()
 {
@@ -132,6 +126,27 @@ std::string Choose_Save_Path()
 }
 
 }  // namespace
+
+std::string Dir_Part(std::string_view path, char separator)
+{
+    const std::size_t cut = path.rfind(separator);
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+std::string Fresh_Job_Model(std::unique_ptr<eng::Job_Model>* previous)
+{
+    std::unique_ptr<eng::Job_Model> open = eng::Exchange_Job_Model(std::make_unique<eng::Job_Model>());
+    if (previous) *previous = std::move(open);
+    try {
+        eng::Read_Dim_File();
+        eng::Allocate_Job_Arrays();
+        eng::Init_Job();
+    } catch (const halvane::program::Program_Stop&) {
+        const std::string reason = Engine_Stop_Reason();
+        return reason.empty() ? std::string("The job could not be reset") : reason;
+    }
+    return {};
+}
 
 Editor_State& State()
 {
@@ -316,6 +331,11 @@ bool Save_Job(Editor_State& s)
         const std::string chosen = Choose_Save_Path();
         if (chosen.empty()) return false;
         code = Code_Of_Path(chosen, Settings().separator);
+        // A job that has no file yet never replaces one unasked.
+        if (kit::IOsFileSize(code + ".pcr") >= 0) {
+            boxes::Question_Message("The file " + code + ".pcr already exists\r\nReplace it?");
+            if (kit::Exit_State() != kit::Common_Yes) return false;
+        }
     }
     const std::string file = code + ".pcr";
     const std::string reason = Write_Job_To(file);
@@ -393,14 +413,8 @@ void New_Job(Editor_State& s)
     s = Editor_State{};
     s.new_job = true;
     s.job_open = true;
-    eng::Exchange_Job_Model(std::make_unique<eng::Job_Model>());
-    try {
-        eng::Read_Dim_File();
-        eng::Allocate_Job_Arrays();
-        eng::Init_Job();
-    } catch (const halvane::program::Program_Stop&) {
-        boxes::Error_Message(Engine_Stop_Reason());
-    }
+    const std::string reason = Fresh_Job_Model();
+    if (!reason.empty()) boxes::Error_Message(reason);
     eng::Job_Model& job = eng::Job();
     job.Patterns.Data_File_Name(1) = "";
     job.Flags.Title = "COMM ";

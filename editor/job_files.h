@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok::editor {
 
@@ -29,6 +32,14 @@ File_Stamp Stamp_Of(const std::string& file);
 // name is not one).
 std::string Code_Of_Path(std::string_view path, char separator);
 
+// The folder part of a path, blank without a separator.
+std::string Dir_Part(std::string_view path, char separator);
+
+// A fresh job model in place of the open one (given back through previous when asked), its
+// arrays read from the dimension file, allocated and reset. The reason when the engine stopped
+// on the way, else blank.
+std::string Fresh_Job_Model(std::unique_ptr<engine::Job_Model>* previous = nullptr);
+
 // The command line's file: its path with a ".pcr" at its end removed; blank without one.
 std::string Read_Command_Line(std::string_view argument);
 
@@ -46,7 +57,8 @@ bool Job_Modified(const Editor_State& s);
 // a box says why. True when loaded.
 bool Load_Job(Editor_State& s, const std::string& code);
 bool Reload_Job(Editor_State& s);
-// Writes the job into code.pcr (asked for when blank); false when cancelled or not written.
+// Writes the job into code.pcr; with a blank code the save selector names it, and an existing
+// file is replaced only after a Yes. False when cancelled or not written.
 bool Save_Job(Editor_State& s);
 void Save_Job_As(Editor_State& s);
 void Open_Job(Editor_State& s);

@@ -3,6 +3,7 @@
 #include "editor/main_program.h"
 
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -40,6 +41,9 @@ bool Serve_Menu(Editor_State& s, int command)
             Run_Refinement(s);
             Update_View_Menu(s);
             break;
+        case res::Menu_Ins_To_Pcr: Import_Shx_File(s); break;
+        case res::Menu_Cif_To_Pcr: Import_Cif_File(s); break;
+        case res::Menu_Free_Format_To_Pcr: Import_Free_Format_File(s); break;
         case res::Menu_Manual: kit::WHelpFile(Settings().manual_directory + "index.htm"); break;
         case res::Menu_About: Show_About(); break;
         case res::Menu_Exit:

@@ -318,6 +318,22 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
     atoms.Atoms = std::move(work);
 }
 
+std::vector<std::string_view> Shx_Latt_Generators(int latt)
+{
+    std::vector<std::string_view> extra;
+    if (latt > 0) extra.push_back("-X,-Y,-Z");
+    switch (std::abs(latt)) {
+    case 2: extra.push_back("X+1/2,Y+1/2,Z+1/2"); break;
+    case 3: extra.insert(extra.end(), {"X+2/3,Y+1/3,Z+1/3", "X+1/3,Y+2/3,Z+2/3"}); break;
+    case 4: extra.insert(extra.end(), {"X,Y+1/2,Z+1/2", "X+1/2,Y,Z+1/2", "X+1/2,Y+1/2,Z"}); break;
+    case 5: extra.push_back("X,Y+1/2,Z+1/2"); break;
+    case 6: extra.push_back("X+1/2,Y,Z+1/2"); break;
+    case 7: extra.push_back("X+1/2,Y+1/2,Z"); break;
+    default: break;
+    }
+    return extra;
+}
+
 void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::Cell_Type& cell,
                        symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
                        std::optional<std::string_view> frame)
@@ -338,17 +354,7 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     std::vector<std::string> ops(Max_Operators, std::string(60, ' '));
     int n_ops = 0;
     Get_Shx_Symm(lines, first, last, n_ops, ops);
-    std::vector<std::string_view> extra;
-    if (latt > 0) extra.push_back("-X,-Y,-Z");
-    switch (std::abs(latt)) {
-    case 2: extra.push_back("X+1/2,Y+1/2,Z+1/2"); break;
-    case 3: extra.insert(extra.end(), {"X+2/3,Y+1/3,Z+1/3", "X+1/3,Y+2/3,Z+2/3"}); break;
-    case 4: extra.insert(extra.end(), {"X,Y+1/2,Z+1/2", "X+1/2,Y,Z+1/2", "X+1/2,Y+1/2,Z"}); break;
-    case 5: extra.push_back("X,Y+1/2,Z+1/2"); break;
-    case 6: extra.push_back("X+1/2,Y,Z+1/2"); break;
-    case 7: extra.push_back("X+1/2,Y+1/2,Z"); break;
-    default: break;
-    }
+    const std::vector<std::string_view> extra = Shx_Latt_Generators(latt);
     if (static_cast<std::size_t>(n_ops) + extra.size() > Max_Operators) {
         return Set_Structure_File_Error(" => Too many symmetry operators in the SHX file (more than 192)");
     }

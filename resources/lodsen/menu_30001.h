@@ -1,5 +1,5 @@
 // The main window's menu of Lodsen: the job's files, the views of the job's files, the run of
-// the refinement program and the user tools, help.
+// the refinement program, the structure-file conversions and the user tools, help.
 #pragma once
 
 #include "kit/kit.h"
@@ -35,6 +35,9 @@ inline constexpr int Menu_View_Inp = 40035;
 inline constexpr int Menu_View_Unsaved = 40037;
 inline constexpr int Menu_Run = 40013;
 inline constexpr int Menu_Tool_Empty = 40043;
+inline constexpr int Menu_Cif_To_Pcr = 40015;
+inline constexpr int Menu_Ins_To_Pcr = 40017;
+inline constexpr int Menu_Free_Format_To_Pcr = 40018;
 inline constexpr int Menu_Manual = 40020;
 inline constexpr int Menu_About = 40021;
 
@@ -94,6 +97,10 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Menu_View_Unsaved, "Unsaved Input File", 1},
     {0, "&Tools", 0},
     {Menu_Run, "Bremtok", 1},
+    {0, "Conversions", 1},
+    {Menu_Ins_To_Pcr, "INS -> PCR", 2},
+    {Menu_Cif_To_Pcr, "CIF -> PCR", 2},
+    {Menu_Free_Format_To_Pcr, "Free Format -> PCR", 2},
     {0, "User Defined", 1},
     {Menu_Tool_Empty, "Empty", 2},
     {0, "&Help", 0},

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/job_phase_reference.h"
 #include "halvane/base/units.h"
 #include "phasemill/phasemill_files.h"
 #include "refinement/engine/control_file/job_reset.h"
@@ -30,22 +31,14 @@ using bremtok_test::Run_Phasemill;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
 
-struct Ref_Atom {
-    std::string label, element;
-    std::array<double, 3> x{};
-    double occ = 0, biso = 0;
-    int nt = 0;
-    std::array<double, 6> beta{};
-};
+using Ref_Atom = bremtok_test::Job_Atom_Reference;
 
 struct Ref_Phase {
     std::string file;
     std::array<double, 6> cell{};
-    std::set<std::array<long, 12>> ops;  // rotation, then translation in 1/1000
+    std::set<bremtok_test::Job_Operator> ops;
     std::vector<Ref_Atom> atoms;
 };
-
-long Thousandths(double t) { return std::lround(1000.0 * (t - std::floor(t + 1e-4))) % 1000; }
 
 std::vector<Ref_Phase> References()
 {
@@ -62,14 +55,7 @@ std::vector<Ref_Phase> References()
         } else if (tag == "CELL") {
             for (double& c : v.back().cell) s >> c;
         } else if (tag == "OP") {
-            std::array<long, 12> op{};
-            for (int k = 0; k < 9; ++k) s >> op[static_cast<std::size_t>(k)];
-            for (int k = 9; k < 12; ++k) {
-                double t = 0;
-                s >> t;
-                op[static_cast<std::size_t>(k)] = Thousandths(t);
-            }
-            v.back().ops.insert(op);
+            v.back().ops.insert(bremtok_test::Read_Job_Operator(s));
         } else if (tag == "ATOM") {
             Ref_Atom a;
             s >> a.label >> a.element >> a.x[0] >> a.x[1] >> a.x[2] >> a.occ >> a.biso >> a.nt;
@@ -89,22 +75,6 @@ const Ref_Phase& Reference(const std::string& file)
     return refs.front();
 }
 
-std::set<std::array<long, 12>> Operators_Read(const eng::Job_Model& m, int ph)
-{
-    std::set<std::array<long, 12>> ops;
-    const auto& g = m.Phases.Spg(ph);
-    for (int i = 0; i < g.Multiplicity && i < static_cast<int>(g.Ops.size()); ++i) {
-        const auto& o = g.Ops[static_cast<std::size_t>(i)];
-        std::array<long, 12> op{};
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) op[static_cast<std::size_t>(3 * r + c)] = o.Rot[r][c];
-            op[static_cast<std::size_t>(9 + r)] = Thousandths(o.Tr[r]);
-        }
-        ops.insert(op);
-    }
-    return ops;
-}
-
 // Phase ph of the model read back, its atoms from slot first + 1, against the reference.
 void Expect_Phase(const eng::Job_Model& m, int ph, int first, const Ref_Phase& r)
 {
@@ -112,22 +82,10 @@ void Expect_Phase(const eng::Job_Model& m, int ph, int first, const Ref_Phase& r
     EXPECT_EQ(m.Phases.Phase_Name(ph).trimmed(), r.file);
     for (int k = 0; k < 6; ++k)
         EXPECT_NEAR(m.Phase_Params.Cell_Pattern(k + 1, ph, 1), r.cell[static_cast<std::size_t>(k)], 1e-4);
-    EXPECT_EQ(Operators_Read(m, ph), r.ops);
+    EXPECT_EQ(bremtok_test::Job_Phase_Operators(m, ph), r.ops);
     ASSERT_EQ(m.Phases.Nat(ph), static_cast<int>(r.atoms.size()));
-    for (std::size_t i = 0; i < r.atoms.size(); ++i) {
-        const Ref_Atom& a = r.atoms[i];
-        const int s = first + static_cast<int>(i) + 1;
-        SCOPED_TRACE(a.label);
-        EXPECT_EQ(m.Atoms.Atom(s).trimmed(), a.label);
-        EXPECT_EQ(m.Atoms.Typ(s).trimmed(), a.element);
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.Atoms.Atom_Par(s, c + 1), a.x[static_cast<std::size_t>(c)], 1e-5);
-        EXPECT_NEAR(m.Atoms.Atom_Par(s, 5), a.occ, 1e-5);
-        EXPECT_NEAR(m.Atoms.Atom_Par(s, 4), a.biso, 1e-4 * std::max(1.0, a.biso));
-        EXPECT_EQ(m.Atoms.N_t(s), a.nt);
-        // The file holds betas with five decimals (f9.5).
-        for (int c = 0; c < 6; ++c)
-            EXPECT_NEAR(m.Atoms.Atom_Par(s, 13 + c), a.beta[static_cast<std::size_t>(c)], 5.01e-6) << "beta " << c + 1;
-    }
+    for (std::size_t i = 0; i < r.atoms.size(); ++i)
+        bremtok_test::Expect_Job_Atom(m, first + static_cast<int>(i) + 1, r.atoms[i]);
 }
 
 TEST(PhasemillImport, SingleFilesMatchGemmi)

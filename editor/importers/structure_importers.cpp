@@ -1,0 +1,169 @@
+// The structure importers: the file's lines read whole, its reading checked, then a fresh job
+// model reset by the engine and filled with one pattern and one phase.
+#include "editor/importers/structure_importers.h"
+
+#include <memory>
+#include <vector>
+
+#include "editor/importers/structure_readings.h"
+#include "editor/main_window.h"
+#include "editor/settings.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
+#include "refinement/engine/job/job_model.h"
+
+namespace bremtok::editor {
+
+namespace eng = bremtok::engine;
+namespace text = halvane::text;
+namespace boxes = halvane::message_boxes;
+
+namespace {
+
+bool Exists(const std::string& file) { return kit::IOsFileSize(file) >= 0; }
+
+void Store_Reading(const Structure_Reading& r)
+{
+    eng::Job_Model& job = eng::Job();
+    eng::Job_Flags& f = job.Flags;
+    f.Single_Pattern_Layout = true;
+    f.Aut = true;
+    f.Nph = 1;
+    f.N_Patterns = 1;
+    f.Pcr = 1;
+    job.Patterns.Data_File_Name(1) = "";
+    job.Phases.Contributes(1, 1) = 1;
+    f.Title = "COMM " + r.title;
+    if (r.names_phase) job.Phases.Phase_Name(1) = r.title;
+    if (r.cell_read)
+        for (int c = 1; c <= 6; ++c) job.Phase_Params.Cell_Pattern(c, 1, 1) = r.cell[static_cast<std::size_t>(c - 1)];
+    if (r.has_wavelength) {
+        job.Patterns.Lambda1(1) = r.wavelength;
+        job.Patterns.Lambda2(1) = r.wavelength;
+        job.Patterns.Lambda_Weight(2, 1) = 1.0f;
+    }
+    job.Phases.Spg_Symbol(1) = r.symbol;
+    job.Phases.Nat(1) = static_cast<int>(r.atoms.size());
+    eng::Phase_Atoms& at = job.Atoms;
+    for (int k = 1; k <= static_cast<int>(r.atoms.size()); ++k) {
+        const Imported_Atom& a = r.atoms[static_cast<std::size_t>(k - 1)];
+        at.Atom(k) = a.label;
+        at.Typ(k) = a.type;
+        for (int c = 1; c <= 3; ++c) at.Atom_Par(k, c) = a.x[static_cast<std::size_t>(c - 1)];
+        at.Atom_Par(k, 4) = a.biso;
+        at.Atom_Par(k, 5) = a.occ;
+        at.N_t(k) = a.n_t;
+        if (a.n_t == 2)
+            for (int c = 0; c < 6; ++c) at.Atom_Par(k, 13 + c) = a.beta[static_cast<std::size_t>(c)];
+    }
+}
+
+// The reading becomes the job: a new one, never saved, so that its first save chooses a file.
+bool Take_Reading(Editor_State& s, const Structure_Reading& r)
+{
+    if (!r.refusal.empty() && !r.reset_anyway) {
+        boxes::Error_Message(r.refusal);
+        return false;
+    }
+    std::unique_ptr<eng::Job_Model> open;
+    const std::string reason = Fresh_Job_Model(&open);
+    if (!reason.empty()) {
+        eng::Exchange_Job_Model(std::move(open));
+        boxes::Error_Message(reason);
+        return false;
+    }
+    Store_Reading(r);
+    s = Editor_State{};
+    s.new_job = true;
+    s.job_open = true;
+    const eng::Job_Flags& f = eng::Job().Flags;
+    const bool complete = f.N_Patterns >= 1 && f.Nph >= 1;
+    Enable_Main_Buttons(complete);
+    Enable_File_Menu(complete);
+    Update_View_Menu(s);
+    Update_Status_Bar(s);
+    Show_Default_Picture();
+    if (!r.refusal.empty()) {
+        boxes::Error_Message(r.refusal);
+        return false;
+    }
+    return true;
+}
+
+bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
+                  Structure_Reading (*read)(std::span<const std::string>))
+{
+    const std::vector<std::string> lines = Import_File_Lines(file, length);
+    if (lines.empty()) {
+        boxes::Error_Message("No lines could be read");
+        return false;
+    }
+    return Take_Reading(s, read(lines));
+}
+
+// The chosen file's path, the last directory moved to its folder; blank when cancelled.
+std::string Choose_File(std::string_view filter, std::string_view title)
+{
+    Editor_Settings& st = Settings();
+    std::string name = text::Is_Blank(st.last_directory) ? std::string() : st.last_directory + st.separator;
+    kit::WSelectFile(filter, kit::Load_Dialog, name, title);
+    if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
+    const std::string chosen(text::Trimmed(name));
+    st.last_directory = Dir_Part(chosen, st.separator);
+    return chosen;
+}
+
+}  // namespace
+
+bool Import_Shx(Editor_State& s, const std::string& code)
+{
+    if (text::Is_Blank(code)) return false;
+    const std::string stem(text::Trimmed(code));
+    std::string file = stem + ".ins";
+    if (!Exists(file)) file = stem + ".res";
+    if (!Exists(file)) {
+        boxes::Error_Message("The required input file wasn't found");
+        return false;
+    }
+    return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines);
+}
+
+bool Import_Cif(Editor_State& s, const std::string& code)
+{
+    if (text::Is_Blank(code)) return false;
+    const std::string file = std::string(text::Trimmed(code)) + ".cif";
+    if (!Exists(file)) {
+        boxes::Error_Message("The required input file wasn't found");
+        return false;
+    }
+    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines);
+}
+
+bool Import_Free_Format(Editor_State& s, const std::string& path)
+{
+    return Import_Lines(s, std::string(text::Trimmed(path)), Free_Format_Line_Length, Read_Free_Format_Lines);
+}
+
+void Import_Shx_File(Editor_State& s)
+{
+    if (!Settle_Modified_Job(s)) return;
+    const std::string chosen = Choose_File("SHX Input File|*.ins;*.res|", "SHX Files (INS, RES)");
+    if (!chosen.empty()) Import_Shx(s, Code_Of_Path(chosen, Settings().separator));
+}
+
+void Import_Cif_File(Editor_State& s)
+{
+    if (!Settle_Modified_Job(s)) return;
+    const std::string chosen = Choose_File("CIF Input File|*.cif|", "CIF Files (CIF)");
+    if (!chosen.empty()) Import_Cif(s, Code_Of_Path(chosen, Settings().separator));
+}
+
+void Import_Free_Format_File(Editor_State& s)
+{
+    if (!Settle_Modified_Job(s)) return;
+    const std::string chosen = Choose_File("Ascii Input File|*.*|", "Free Format Files");
+    if (!chosen.empty()) Import_Free_Format(s, chosen);
+}
+
+}  // namespace bremtok::editor

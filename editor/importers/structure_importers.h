@@ -1,0 +1,24 @@
+// The editor's structure importers: a new job of one pattern and one phase made from an SHX
+// (.ins, .res), CIF or free-format keyword file, left unsaved for the dialogs to complete.
+#pragma once
+
+#include <string>
+
+#include "editor/job_files.h"
+
+namespace bremtok::editor {
+
+// The file is code.ins, else code.res; code.cif; the path itself. True when a job was made; a
+// refused file changes nothing and a box says why. The job made has no file to rewrite yet:
+// its first save goes through the save selector.
+bool Import_Shx(Editor_State& s, const std::string& code);
+bool Import_Cif(Editor_State& s, const std::string& code);
+bool Import_Free_Format(Editor_State& s, const std::string& path);
+
+// The conversions of the Tools menu: a modified job settled first, then the file's selector
+// (from the last directory, which becomes the chosen one), then the import.
+void Import_Shx_File(Editor_State& s);
+void Import_Cif_File(Editor_State& s);
+void Import_Free_Format_File(Editor_State& s);
+
+}  // namespace bremtok::editor

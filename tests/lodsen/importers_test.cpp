@@ -1,0 +1,470 @@
+// The editor's structure importers on the headless kit: real CIF and SHX files against gemmi's
+// and cctbx's reading of them (fixture by scripts/make_lodsen_import_fixtures.py), each job
+// saved and read back by the engine, PbSO4's F^2 from brk2k against cctbx's; the free-format
+// keyword file; refused files that change nothing; the first save of an imported job.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/fixture_lines.h"
+#include "common/job_phase_reference.h"
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "editor/importers/structure_importers.h"
+#include "editor/importers/structure_readings.h"
+#include "editor/job_files.h"
+#include "editor/main_window.h"
+#include "editor/settings.h"
+#include "halvane/base/string_basics.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "lodsen/lodsen_session.h"
+#include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace eng = bremtok::engine;
+namespace res = bremtok::resources::lodsen;
+using namespace bremtok::editor;
+using bremtok::engine::Job;
+using bremtok_test::Read_File;
+using bremtok_test::Work_Dir;
+using bremtok_test::Words;
+using bremtok_test::Write_File;
+using lodsen_tests::Box_Texts;
+using lodsen_tests::Start;
+
+using Op = bremtok_test::Job_Operator;
+
+struct Ref_Atom : bremtok_test::Job_Atom_Reference {
+    double ueq = 0;
+};
+
+struct Reference {
+    std::string file;
+    std::array<double, 6> cell{};
+    std::set<Op> ops;
+    std::vector<Ref_Atom> atoms, sites;
+    std::map<std::array<int, 3>, double> f2;
+};
+
+std::vector<Reference> References()
+{
+    std::vector<Reference> v;
+    for (const std::string& line : bremtok_test::Fixture_Lines("import_references.txt")) {
+        std::istringstream s(line);
+        std::string tag;
+        s >> tag;
+        if (tag == "FILE") {
+            v.emplace_back();
+            s >> v.back().file;
+        } else if (tag == "CELL") {
+            for (double& c : v.back().cell) s >> c;
+        } else if (tag == "OP") {
+            v.back().ops.insert(bremtok_test::Read_Job_Operator(s));
+        } else if (tag == "ATOM") {
+            Ref_Atom a;
+            s >> a.label >> a.element >> a.x[0] >> a.x[1] >> a.x[2] >> a.occ >> a.biso >> a.nt;
+            for (double& b : a.beta) s >> b;
+            v.back().atoms.push_back(a);
+        } else if (tag == "SITE") {
+            Ref_Atom a;
+            s >> a.label >> a.x[0] >> a.x[1] >> a.x[2] >> a.ueq;
+            v.back().sites.push_back(a);
+        } else if (tag == "FCALC") {
+            std::array<int, 3> h{};
+            double f2 = 0;
+            s >> h[0] >> h[1] >> h[2] >> f2;
+            v.back().f2[h] = f2;
+        }
+    }
+    return v;
+}
+
+const Reference& Reference_Of(const std::string& file)
+{
+    static const std::vector<Reference> refs = References();
+    for (const Reference& r : refs)
+        if (r.file == file) return r;
+    ADD_FAILURE() << "no reference for " << file;
+    return refs.front();
+}
+
+std::string Source_Of(const std::string& name)
+{
+    const fs::path lodsen = bremtok_test::Fixture_Path(name);
+    return fs::exists(lodsen) ? lodsen.string() : std::string(BREMTOK_SOURCE) + "/tests/structure/fixtures/" + name;
+}
+
+// The file copied into the working folder; its code (the path without the extension).
+std::string Copy_In(const std::string& name)
+{
+    fs::copy_file(Source_Of(name), name, fs::copy_options::overwrite_existing);
+    fs::permissions(name, fs::perms::owner_write, fs::perm_options::add);
+    return (fs::current_path() / fs::path(name).stem()).string();
+}
+
+// The imported job saved under a new name through the save selector and read back by the
+// engine, which builds its group from the symbol the job holds.
+void Save_And_Read_Back(const std::string& code)
+{
+    kit::script::Answer(kit::Common_OK, code + "_job.pcr");
+    ASSERT_TRUE(Save_Job(State()));
+    EXPECT_EQ(State().code, code + "_job");
+    ASSERT_TRUE(Load_Job(State(), code + "_job")) << ::testing::PrintToString(Box_Texts());
+}
+
+void Expect_Cell(const std::array<double, 6>& cell)
+{
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(Job().Phase_Params.Cell_Pattern(k + 1, 1, 1), cell[static_cast<std::size_t>(k)],
+                    1e-5 * std::max(1.0, cell[static_cast<std::size_t>(k)]));
+}
+
+TEST(ImportCif, RealFilesGiveTheCellGroupAndAtomsGemmiAndCctbxRead)
+{
+    Work_Dir dir("lodsen_import_cif");
+    const char* files[] = {"PbSO4-Wyckoff.cif", "LiFePO4.cif", "garnet.cif", "V2O3.cif",
+                           "Fe3O4.cif", "Cod_4115344.cif", "cu3182sup1.cif"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        Start();
+        const Reference& r = Reference_Of(name);
+        const std::string code = Copy_In(name);
+        ASSERT_TRUE(Import_Cif(State(), code)) << ::testing::PrintToString(Box_Texts());
+        EXPECT_TRUE(kit::script::Boxes().empty());
+        EXPECT_TRUE(State().code.empty());
+        EXPECT_EQ(Job().Flags.N_Patterns, 1);
+        EXPECT_EQ(Job().Flags.Nph, 1);
+        EXPECT_TRUE(Job().Flags.Title.trimmed().starts_with("COMM"));
+        EXPECT_EQ(kit::WMenuGetState(res::Menu_Save, kit::Item_Enabled), 1);
+        Save_And_Read_Back(code);
+        const eng::Job_Model& m = Job();
+        Expect_Cell(r.cell);
+        EXPECT_EQ(bremtok_test::Job_Phase_Operators(m, 1), r.ops) << m.Phases.Spg_Symbol(1).value;
+        ASSERT_EQ(m.Phases.Nat(1), static_cast<int>(r.atoms.size()));
+        for (std::size_t i = 0; i < r.atoms.size(); ++i) bremtok_test::Expect_Job_Atom(m, static_cast<int>(i) + 1, r.atoms[i]);
+    }
+}
+
+TEST(ImportCif, PbSO4OnTheMirrorHasHalfOccupancyAndBrk2kGivesCctbxsStructureFactors)
+{
+    Work_Dir dir("lodsen_import_pbso4_f2");
+    Start();
+    const Reference& r = Reference_Of("PbSO4-Wyckoff.cif");
+    const std::string code = Copy_In("PbSO4-Wyckoff.cif");
+    ASSERT_TRUE(Import_Cif(State(), code));
+    // Pb on the mirror of P n m a (4c of 8): occupancy 1 becomes 0.5.
+    EXPECT_EQ(Job().Atoms.Atom(1).trimmed(), "Pb");
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 5), 0.5f);
+    EXPECT_EQ(Job().Phases.Spg_Symbol(1).trimmed(), "P n m a");
+    // The user's completion: an X-ray calculation at Cu Ka1 (Job 2, no data file) with the
+    // reflection file of F^2 (Hkl 5).
+    Job().Patterns.Job(1) = 2;
+    Job().Patterns.Hkl(1) = 5;
+    Job().Patterns.Lambda1(1) = 1.54056f;
+    Job().Patterns.Lambda2(1) = 1.54056f;
+    Job().Patterns.Thmin(1) = 5.0f;
+    Job().Patterns.Step(1) = 0.05f;
+    Job().Patterns.Thmax(1) = 120.0f;
+    kit::script::Answer(kit::Common_OK, "pbso4.pcr");
+    ASSERT_TRUE(Save_Job(State()));
+    bremtok_test::Process_Options options;
+    options.timeout_seconds = 120;
+    const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "pbso4"}, options);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::map<std::array<int, 3>, double> listed;
+    for (const std::string& line : bremtok_test::Lines_Of(Read_File("pbso4.hkl"))) {
+        const auto w = Words(line);
+        if (w.size() != 9 || line[0] == '>' || line[0] == '!' || w[0] == "h") continue;
+        const std::array<int, 3> h = {std::abs(std::stoi(w[0])), std::abs(std::stoi(w[1])), std::abs(std::stoi(w[2]))};
+        ASSERT_TRUE(r.f2.count(h)) << line;
+        listed[h] = std::stod(w[8]);
+    }
+    ASSERT_GT(listed.size(), 0.9 * static_cast<double>(r.f2.size()));
+    double num = 0, den = 0;
+    for (const auto& [h, f2] : listed) {
+        EXPECT_NEAR(f2, r.f2.at(h), 0.01 * r.f2.at(h) + 1.0) << h[0] << " " << h[1] << " " << h[2];
+        num += std::fabs(f2 - r.f2.at(h));
+        den += r.f2.at(h);
+    }
+    EXPECT_LT(num / den, 0.005);
+}
+
+TEST(ImportShx, InsAndResFilesGiveTheGroupGemmiFindsAndThppsAtoms)
+{
+    Work_Dir dir("lodsen_import_shx");
+    for (const char* name : {"thpp.ins", "sucrose_p1.res", "fdd2_latt.ins"}) {
+        SCOPED_TRACE(name);
+        Start();
+        const Reference& r = Reference_Of(name);
+        const std::string code = Copy_In(name);
+        ASSERT_TRUE(Import_Shx(State(), code)) << ::testing::PrintToString(Box_Texts());
+        EXPECT_TRUE(kit::script::Boxes().empty());
+        const float lambda = Job().Patterns.Lambda1(1);
+        EXPECT_EQ(Job().Patterns.Lambda2(1), lambda);
+        EXPECT_EQ(Job().Patterns.Lambda_Weight(2, 1), 1.0f);
+        Save_And_Read_Back(code);
+        Expect_Cell(r.cell);
+        EXPECT_EQ(bremtok_test::Job_Phase_Operators(Job(), 1), r.ops) << Job().Phases.Spg_Symbol(1).value;
+        EXPECT_NEAR(Job().Patterns.Lambda1(1), lambda, 1e-5);
+        for (const Ref_Atom& site : r.sites) {
+            SCOPED_TRACE(site.label);
+            int s = 0;
+            for (int k = 1; k <= Job().Phases.Nat(1); ++k)
+                if (halvane::strings::U_Case(Job().Atoms.Atom(k).trimmed()) == halvane::strings::U_Case(site.label)) s = k;
+            ASSERT_NE(s, 0);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(Job().Atoms.Atom_Par(s, c + 1), site.x[static_cast<std::size_t>(c)], 5e-4);
+            EXPECT_NEAR(Job().Atoms.Atom_Par(s, 4) / 78.956825, site.ueq, 0.001 * site.ueq);
+        }
+        if (!r.sites.empty()) {
+            EXPECT_EQ(Job().Phases.Nat(1), static_cast<int>(r.sites.size()));
+        }
+    }
+    // The synthetic file: occupancy as read (10.5 gives 0.5), Biso = 8 pi^2 U.
+    EXPECT_EQ(Job().Phases.Spg_Symbol(1).trimmed(), "F d d 2");
+    EXPECT_EQ(Job().Atoms.Typ(2).trimmed(), "O");
+    EXPECT_NEAR(Job().Atoms.Atom_Par(1, 4), 1.5791365, 1e-4);
+    EXPECT_NEAR(Job().Atoms.Atom_Par(2, 5), 0.5, 1e-6);
+    EXPECT_NEAR(Job().Patterns.Lambda1(1), 1.54056, 1e-6);
+}
+
+TEST(ImportShx, TheEdgeCasesOfTheReading)
+{
+    // LATT -4 with three SYMM lines: the group of the SYMM texts and the F centring alone.
+    const Structure_Reading f = Read_Shx_Lines(bremtok_test::Lines_Of(Read_File(Source_Of("fdd2_latt.ins"))));
+    EXPECT_EQ(f.symbol, "F d d 2");
+    // U_eq 0.025 gives Biso 1.9739; a negative product gives 1.0.
+    const std::vector<std::string> lines = {"TITL x", "CELL 0.7 5 6 7 90 90 90", "LATT -1", "SFAC C", "FVAR 1.0",
+                                            "C1 1 0.1 0.2 0.3 11.0 0.025", "C2 1 0.1 0.2 0.4 11.0 -0.01", "END"};
+    const Structure_Reading r = Read_Shx_Lines(lines);
+    ASSERT_EQ(r.atoms.size(), 2u) << r.refusal;
+    EXPECT_NEAR(r.atoms[0].biso, 1.9739, 1e-4);
+    EXPECT_EQ(r.symbol, "P 1");
+    EXPECT_EQ(r.title, "x");
+}
+
+TEST(ImportFreeFormat, KeywordsAreFirstWordsAndAtomLinesTakeThreeFourOrFiveNumbers)
+{
+    Work_Dir dir("lodsen_import_free");
+    Start();
+    Write_File("nacl.txt",
+               "! a free-format file: title Unit cell of NaCl is only a title\n"
+               "title Unit cell of NaCl\n"
+               "CELL 5.64 5.64 5.64 90 90 90\n"
+               "spgr F m -3 m\n"
+               "atom Na1 Na 0 0 0\n"
+               "! atom Cl9 Cl 0.1 0.1 0.1\n"
+               "Atom Cl1 Cl 0.5 0.5 0.5 0.8\n"
+               "atom O1 O2- 0.25 0.25 0.25 1.2 0.3 7 8\n"
+               "atom X1 X 0.1 0.2\n"
+               "comment a line whose atom word is not its first\n");
+    ASSERT_TRUE(Import_Free_Format(State(), "nacl.txt")) << ::testing::PrintToString(Box_Texts());
+    const eng::Job_Model& m = Job();
+    EXPECT_EQ(m.Flags.Title.trimmed(), "COMM Unit cell of NaCl");
+    EXPECT_TRUE(m.Phases.Phase_Name(1).blank());
+    Expect_Cell({5.64, 5.64, 5.64, 90, 90, 90});
+    EXPECT_EQ(m.Phases.Spg_Symbol(1).trimmed(), "F m -3 m");
+    ASSERT_EQ(m.Phases.Nat(1), 3);
+    struct Case {
+        const char* label;
+        const char* type;
+        float biso, occ;
+    };
+    const Case cases[] = {{"Na1", "Na", 1.0f, 1.0f}, {"Cl1", "Cl", 0.8f, 1.0f}, {"O1", "O2", 1.2f, 0.3f}};
+    for (int k = 1; k <= 3; ++k) {
+        const Case& c = cases[k - 1];
+        EXPECT_EQ(m.Atoms.Atom(k).trimmed(), c.label);
+        EXPECT_EQ(m.Atoms.Typ(k).trimmed(), c.type);
+        EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(k, 4), c.biso);
+        EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(k, 5), c.occ);
+        EXPECT_EQ(m.Atoms.N_t(k), 0);
+    }
+    EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(3, 1), 0.25f);
+    kit::script::Answer(kit::Common_OK, "nacl_free.pcr");
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl_free"));
+    EXPECT_EQ(Job().Phases.Nat(1), 3);
+    EXPECT_EQ(Job().Phases.Spg(1).Multiplicity, 192);
+}
+
+TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
+{
+    Work_Dir dir("lodsen_import_free_cell");
+    Start();
+    lodsen_tests::Copy_Example("nacl");
+    struct Case {
+        const char* text;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n", "Cannot read Cell parameters!"},
+        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!"},
+        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!"},
+        {"", "No lines could be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        kit::script::Reset();
+        ASSERT_TRUE(Load_Job(State(), "nacl"));
+        Write_File("free.txt", c.text);
+        EXPECT_FALSE(Import_Free_Format(State(), "free.txt"));
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
+        if (std::string(c.box) == "No lines could be read") {
+            EXPECT_EQ(State().code, "nacl");
+            EXPECT_EQ(Job().Phases.Nat(1), 2);
+        } else {
+            // One pattern and one phase without atoms, and no file of its own to overwrite.
+            EXPECT_EQ(Job().Flags.N_Patterns, 1);
+            EXPECT_EQ(Job().Flags.Nph, 1);
+            EXPECT_EQ(Job().Phases.Nat(1), 0);
+            EXPECT_TRUE(State().code.empty());
+        }
+    }
+}
+
+TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
+{
+    Work_Dir dir("lodsen_import_refused");
+    Start();
+    lodsen_tests::Copy_Example("nacl");
+    std::string symm = "TITL many\nCELL 1.5 5 5 5 90 90 90\n";
+    for (int k = 0; k < 49; ++k) symm += "SYMM X,Y,Z+" + std::to_string(k) + "/49\n";
+    std::string cif_ops = "data_x\n_cell_length_a 5\nloop_\n_symmetry_equiv_pos_as_xyz\n";
+    for (int k = 0; k < 193; ++k) cif_ops += "x,y,z\n";
+    cif_ops += "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n";
+    std::string atoms = "cell 5 5 5 90 90 90\n";
+    for (int k = 0; k < 831; ++k) atoms += "atom C" + std::to_string(k) + " C 0.1 0.2 0.3\n";
+    const std::string no_group =
+        "data_x\n_cell_length_a 5\n_symmetry_space_group_name_H-M 'P 99/q'\n"
+        "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n";
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"many.ins", symm, "The file holds more than 48 SYMM operators: it cannot be imported"},
+        {"ops.cif", cif_ops, "The file lists more than 192 symmetry operators: it cannot be imported"},
+        {"atoms.txt", atoms, "The file holds 831 atoms, more than the 830 a job holds: it cannot be imported"},
+        {"nogroup.cif", no_group, "This file cannot be imported: the space group P 99/q of this file cannot be built"},
+        {"missing.cif", "", "The required input file wasn't found"},
+        {"missing.ins", "", "The required input file wasn't found"},
+        {"empty.cif", "", "No lines could be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        kit::script::Reset();
+        ASSERT_TRUE(Load_Job(State(), "nacl"));
+        const std::string file = c.file;
+        if (!file.starts_with("missing")) Write_File(file, c.text);
+        const std::string code = file.substr(0, file.rfind('.'));
+        bool made = true;
+        if (file.ends_with(".cif")) made = Import_Cif(State(), code);
+        else if (file.ends_with(".ins")) made = Import_Shx(State(), code);
+        else made = Import_Free_Format(State(), file);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(State().code, "nacl");
+        EXPECT_EQ(Job().Phases.Nat(1), 2);
+    }
+}
+
+TEST(Imports, AnUnknownSymbolFallsThroughToTheHallSymbol)
+{
+    Work_Dir dir("lodsen_import_fall_through");
+    Start();
+    Write_File("hall.cif",
+               "data_x\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n"
+               "_symmetry_space_group_name_H-M 'P 99/q'\n_symmetry_space_group_name_Hall '-P 2ac 2n'\n"
+               "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+               "_atom_site_fract_z\n_atom_site_occupancy\n_atom_site_U_iso_or_equiv\n"
+               "Fe1 Fe3+ 0.1 0.25 0.3 1 0.01\nO1 ? 0.2 0.3 0.4 0.5 0.02\n");
+    ASSERT_TRUE(Import_Cif(State(), "hall")) << ::testing::PrintToString(Box_Texts());
+    EXPECT_EQ(Job().Phases.Spg_Symbol(1).trimmed(), "P n m a");
+    // Fe3+ is Fe; a type that says nothing takes the element of the label.
+    EXPECT_EQ(Job().Atoms.Typ(1).value, "Fe  ");
+    EXPECT_EQ(Job().Atoms.Typ(2).trimmed(), "O");
+    EXPECT_NEAR(Job().Atoms.Atom_Par(1, 5), 0.5, 1e-6);
+    EXPECT_NEAR(Job().Atoms.Atom_Par(2, 5), 0.5, 1e-6);
+    EXPECT_NEAR(Job().Atoms.Atom_Par(1, 4), 0.78956825, 1e-5);
+}
+
+TEST(Imports, AnImportedJobsFirstSaveChoosesItsFileAndReplacesOneOnlyAfterAYes)
+{
+    Work_Dir dir("lodsen_import_first_save");
+    Start();
+    const std::string code = Copy_In("PbSO4-Wyckoff.cif");
+    Write_File("PbSO4-Wyckoff.pcr", "an older control file\n");
+    ASSERT_TRUE(Import_Cif(State(), code));
+    EXPECT_TRUE(Job_Modified(State()));
+    // Save: the selector, then the question; No writes nothing.
+    kit::script::Answer(kit::Common_OK, code + ".pcr");
+    kit::script::Answer(kit::Common_No);
+    EXPECT_FALSE(Save_Job(State()));
+    EXPECT_EQ(Read_File("PbSO4-Wyckoff.pcr"), "an older control file\n");
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"The file " + code + ".pcr already exists\r\nReplace it?"});
+    // Close: the job is modified, so it asks; Yes goes through the selector, then the question.
+    kit::script::Reset();
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_Yes);
+    kit::script::Answer(kit::Common_OK, code + ".pcr");
+    kit::script::Answer(kit::Common_Yes);
+    Close_Job(State());
+    EXPECT_NE(Read_File("PbSO4-Wyckoff.pcr"), "an older control file\n");
+    EXPECT_TRUE(State().code.empty());
+    // Run: an imported job is saved through the selector before the program starts.
+    ASSERT_TRUE(Import_Cif(State(), code));
+    kit::script::Reset();
+    kit::script::Answer(kit::Exit_Cancelled);
+    Settings().bremtok = "false";
+    Run_Refinement(State());
+    EXPECT_TRUE(State().code.empty());
+    const auto& seen = kit::script::Calls();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "select file Bremtok Files (PCR)"), seen.end());
+    EXPECT_TRUE(kit::script::Boxes().empty());
+}
+
+TEST(Imports, TheConversionsChooseTheFileAndMoveTheLastDirectory)
+{
+    Work_Dir dir("lodsen_import_menu");
+    Start();
+    fs::create_directories("in");
+    fs::copy_file(Source_Of("thpp.ins"), "in/thpp.ins");
+    fs::copy_file(Source_Of("PbSO4-Wyckoff.cif"), "in/pbso4.cif");
+    Write_File("in/free.dat", "cell 4 4 4 90 90 90\natom C1 C 0 0 0\n");
+    struct Case {
+        void (*command)(Editor_State&);
+        const char* file;
+        const char* symbol;
+    };
+    const Case cases[] = {{Import_Shx_File, "in/thpp.ins", "P 1 21/n 1"},
+                          {Import_Cif_File, "in/pbso4.cif", "P n m a"},
+                          {Import_Free_Format_File, "in/free.dat", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Settings().last_directory = dir.path().string();
+        kit::script::Answer(kit::Common_OK, (dir.path() / c.file).string());
+        c.command(State());
+        const std::vector<std::string> asked = {"The job has been modified. Save it first?"};
+        EXPECT_EQ(Box_Texts(), c.command == Import_Shx_File ? std::vector<std::string>{} : asked);
+        kit::script::Reset();
+        EXPECT_EQ(Settings().last_directory, (dir.path() / "in").string());
+        EXPECT_EQ(Job().Phases.Spg_Symbol(1).trimmed(), c.symbol);
+        EXPECT_TRUE(State().job_open);
+        // The next conversion asks first about this unsaved job: No drops it.
+        kit::script::Answer(kit::Common_No);
+    }
+}
+
+}  // namespace
