@@ -14,6 +14,7 @@
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -198,6 +199,35 @@ TEST(LodsenQt, AListingShowsUnwrappedInAFixedFont)
     kit::script::Close_Window(id);
     Serve_Editor_Window(id);
     EXPECT_FALSE(kit::Window_Is_Open(id));
+    kit::WindowClose();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LodsenQt, EachConversionsSelectorListsTheFilesOfItsFilter)
+{
+    Work_Dir dir("lodsen_qt_import_selectors");
+    Start();
+    for (const char* name : {"a.ins", "b.res", "c.cif", "d.txt", "p.pcr"}) Write_File(name, "x\n");
+    fs::create_directory("sub");
+    Settings().last_directory = dir.path().string();
+    kit::script::Look_At_Selectors();
+    for (void (*conversion)(Editor_State&) : {Import_Shx_File, Import_Cif_File, Import_Free_Format_File}) {
+        kit::script::Answer(kit::Exit_Cancelled);
+        conversion(State());
+    }
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].title, "SHX Files (INS, RES)");
+    EXPECT_EQ(seen[0].listed, (std::vector<Names>{{"a.ins", "b.res", "sub/"}}));
+    EXPECT_EQ(seen[1].title, "CIF Files (CIF)");
+    EXPECT_EQ(seen[1].listed, (std::vector<Names>{{"c.cif", "sub/"}}));
+    EXPECT_EQ(seen[2].title, "Free Format Files");
+    EXPECT_EQ(seen[2].listed, (std::vector<Names>{{"a.ins", "b.res", "c.cif", "d.txt", "p.pcr", "sub/"}}));
+    for (const auto& s : seen) EXPECT_TRUE(s.existing_only) << s.title;
+    EXPECT_FALSE(State().job_open);
     kit::WindowClose();
 }
 
