@@ -203,8 +203,9 @@ void Show_About()
 
 void Run_Refinement(Editor_State& s)
 {
-    // A job made here but never saved is saved first, through the save selector.
-    if (s.job_open && text::Is_Blank(s.code) && !Save_Job(s)) return;
+    // A job imported here has patterns but no file yet: it is saved first, through the save
+    // selector.
+    if (s.job_open && text::Is_Blank(s.code) && eng::Job().Flags.N_Patterns >= 1 && !Save_Job(s)) return;
     std::string control = s.code;
     if (text::Is_Blank(control)) {
         std::string name;

@@ -17,10 +17,12 @@
 #include "common/fixture_lines.h"
 #include "common/job_phase_reference.h"
 #include "common/process.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 #include "editor/importers/structure_importers.h"
 #include "editor/importers/structure_readings.h"
 #include "editor/job_files.h"
+#include "editor/main_program.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "halvane/base/string_basics.h"
@@ -37,6 +39,7 @@ namespace eng = bremtok::engine;
 namespace res = bremtok::resources::lodsen;
 using namespace bremtok::editor;
 using bremtok::engine::Job;
+using bremtok_test::Edited;
 using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
 using bremtok_test::Words;
@@ -358,6 +361,8 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
         {"ops.cif", cif_ops, "The file lists more than 192 symmetry operators: it cannot be imported"},
         {"atoms.txt", atoms, "The file holds 831 atoms, more than the 830 a job holds: it cannot be imported"},
         {"nogroup.cif", no_group, "This file cannot be imported: the space group P 99/q of this file cannot be built"},
+        {"badops.cif", Edited(no_group, {{"loop_\n_atom", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\nx+1/3,y,z+1/7\nloop_\n_atom"}}),
+         "This file cannot be imported: the space group P 99/q of this file cannot be built"},
         {"missing.cif", "", "The required input file wasn't found"},
         {"missing.ins", "", "The required input file wasn't found"},
         {"empty.cif", "", "No lines could be read"},
@@ -435,7 +440,7 @@ TEST(Imports, AnImportedJobsFirstSaveChoosesItsFileAndReplacesOneOnlyAfterAYes)
     EXPECT_TRUE(kit::script::Boxes().empty());
 }
 
-TEST(Imports, TheConversionsChooseTheFileAndMoveTheLastDirectory)
+TEST(Imports, TheMenusConversionsChooseTheFileAndMoveTheLastDirectory)
 {
     Work_Dir dir("lodsen_import_menu");
     Start();
@@ -444,24 +449,31 @@ TEST(Imports, TheConversionsChooseTheFileAndMoveTheLastDirectory)
     fs::copy_file(Source_Of("PbSO4-Wyckoff.cif"), "in/pbso4.cif");
     Write_File("in/free.dat", "cell 4 4 4 90 90 90\natom C1 C 0 0 0\n");
     struct Case {
-        void (*command)(Editor_State&);
+        int command;
         const char* file;
         const char* symbol;
     };
-    const Case cases[] = {{Import_Shx_File, "in/thpp.ins", "P 1 21/n 1"},
-                          {Import_Cif_File, "in/pbso4.cif", "P n m a"},
-                          {Import_Free_Format_File, "in/free.dat", ""}};
+    const Case cases[] = {{res::Menu_Ins_To_Pcr, "in/thpp.ins", "P 1 21/n 1"},
+                          {res::Menu_Cif_To_Pcr, "in/pbso4.cif", "P n m a"},
+                          {res::Menu_Free_Format_To_Pcr, "in/free.dat", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Settings().last_directory = dir.path().string();
         kit::script::Answer(kit::Common_OK, (dir.path() / c.file).string());
-        c.command(State());
+        const std::size_t shown = kit::script::Boxes().size();
+        kit::Message m;
+        m.value1 = c.command;
+        EXPECT_TRUE(Serve_Message(kit::Menu_Select, m));
+        const std::vector<std::string> texts = Box_Texts();
         const std::vector<std::string> asked = {"The job has been modified. Save it first?"};
-        EXPECT_EQ(Box_Texts(), c.command == Import_Shx_File ? std::vector<std::string>{} : asked);
-        kit::script::Reset();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(shown), texts.end()),
+                  c.command == res::Menu_Ins_To_Pcr ? std::vector<std::string>{} : asked);
         EXPECT_EQ(Settings().last_directory, (dir.path() / "in").string());
         EXPECT_EQ(Job().Phases.Spg_Symbol(1).trimmed(), c.symbol);
         EXPECT_TRUE(State().job_open);
+        EXPECT_EQ(kit::WMenuGetState(res::Menu_Save, kit::Item_Enabled), 1);
+        EXPECT_EQ(kit::Status_Bar_Text(2), "Profiles:  1");
+        EXPECT_EQ(kit::Status_Bar_Text(3), "Phases:  1");
         // The next conversion asks first about this unsaved job: No drops it.
         kit::script::Answer(kit::Common_No);
     }
