@@ -71,7 +71,7 @@ bool Cell_Of(Structure_Reading& r, cells::Cell_Type& cell)
     const std::array<float, 6>& c = r.cell;
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell);
     if (!cells::Cell_Error) return true;
-    r.refusal = "The cell of this file cannot be used: " + Trim(cells::Cell_Error_Message.value);
+    r.refusal = "The cell of this file cannot be used: " + Reason_Of(cells::Cell_Error_Message.value);
     return false;
 }
 
@@ -140,7 +140,7 @@ Structure_Reading Read_Shx_Lines(std::span<const std::string> lines)
                              "gen");
     if (symmetry::Symmetry_Error || spg.Multiplicity <= 0) {
         r.refusal = "No space group can be built from the SYMM and LATT lines of this file: " +
-                    Trim(symmetry::Symmetry_Error_Message.value);
+                    Reason_Of(symmetry::Symmetry_Error_Message.value);
         symmetry::Clear_Symmetry_Error();
         return r;
     }
@@ -161,7 +161,7 @@ Structure_Reading Read_Shx_Lines(std::span<const std::string> lines)
     atoms::Atom_List_Type list;
     sf::Get_Shx_Atoms(lines, first, n, n_fvar, fvar, sfac, cell, list);
     if (sf::Structure_File_Error) {
-        r.refusal = Trim(sf::Structure_File_Message.value);
+        r.refusal = "This file cannot be imported: " + Reason_Of(sf::Structure_File_Message.value);
         sf::Clear_Structure_File_Error();
         return r;
     }
