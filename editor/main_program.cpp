@@ -43,7 +43,6 @@ bool Serve_Menu(Editor_State& s, int command)
             break;
         case res::Menu_Ins_To_Pcr: Import_Shx_File(s); break;
         case res::Menu_Cif_To_Pcr: Import_Cif_File(s); break;
-        case res::Menu_Free_Format_To_Pcr: Import_Free_Format_File(s); break;
         case res::Menu_Manual: kit::WHelpFile(Settings().manual_directory + "index.htm"); break;
         case res::Menu_About: Show_About(); break;
         case res::Menu_Exit:

@@ -37,7 +37,6 @@ inline constexpr int Menu_Run = 40013;
 inline constexpr int Menu_Tool_Empty = 40043;
 inline constexpr int Menu_Cif_To_Pcr = 40015;
 inline constexpr int Menu_Ins_To_Pcr = 40017;
-inline constexpr int Menu_Free_Format_To_Pcr = 40018;
 inline constexpr int Menu_Manual = 40020;
 inline constexpr int Menu_About = 40021;
 
@@ -100,7 +99,6 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "Conversions", 1},
     {Menu_Ins_To_Pcr, "INS -> PCR", 2},
     {Menu_Cif_To_Pcr, "CIF -> PCR", 2},
-    {Menu_Free_Format_To_Pcr, "Free Format -> PCR", 2},
     {0, "User Defined", 1},
     {Menu_Tool_Empty, "Empty", 2},
     {0, "&Help", 0},

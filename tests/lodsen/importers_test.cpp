@@ -452,15 +452,13 @@ TEST(Imports, TheMenusConversionsChooseTheFileAndMoveTheLastDirectory)
     fs::create_directories("in");
     fs::copy_file(Source_Of("thpp.ins"), "in/thpp.ins");
     fs::copy_file(Source_Of("PbSO4-Wyckoff.cif"), "in/pbso4.cif");
-    Write_File("in/free.dat", "cell 4 4 4 90 90 90\natom C1 C 0 0 0\n");
     struct Case {
         int command;
         const char* file;
         const char* symbol;
     };
     const Case cases[] = {{res::Menu_Ins_To_Pcr, "in/thpp.ins", "P 1 21/n 1"},
-                          {res::Menu_Cif_To_Pcr, "in/pbso4.cif", "P n m a"},
-                          {res::Menu_Free_Format_To_Pcr, "in/free.dat", ""}};
+                          {res::Menu_Cif_To_Pcr, "in/pbso4.cif", "P n m a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Settings().last_directory = dir.path().string();
