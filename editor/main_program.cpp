@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/constraint_pages.h"
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/dialogs/restraint_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -68,6 +69,8 @@ bool Serve_Message(int kind, const kit::Message& m)
                 Refinement_Dialog();
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Constraints)
                 Edit_Constraints();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Restraints)
+                Restraints_Dialog();
             break;
         case kit::Resize:
         case kit::Expose:

@@ -176,12 +176,6 @@ bool Renumber_Codes()
     return true;
 }
 
-en::Integer Refinable_Count()
-{
-    const en::Job_Flags& f = Job().Flags;
-    return f.Aut ? f.N_Refined_Params : f.Maximum_Lcode;
-}
-
 std::string Nampar(en::Integer n)
 {
     const auto& names = Job().Refined.NAMPAR;
@@ -287,14 +281,6 @@ int Selected_Item(int kind, std::string& label)
     return items[static_cast<std::size_t>(shown - 1)];
 }
 
-en::Real* Codeword_Of_Name(std::string_view name)
-{
-    Parameter_Place place;
-    en::Integer status = 0;
-    en::Decode_Parameter_Name(name, place, status);
-    return status == 0 ? Codeword_At(place) : nullptr;
-}
-
 // Dialog 246 offering the chosen entry of the tab's refined names with its present multiplier.
 void Offer_Factor(int kind)
 {
@@ -391,6 +377,20 @@ void Build_All_Constraint_Relations(en::Integer capacity)
     for (int kind = 0; kind < 4; ++kind) Build_Relations(kind, index);
 }
 
+en::Real* Codeword_Of_Name(std::string_view name)
+{
+    Parameter_Place place;
+    en::Integer status = 0;
+    en::Decode_Parameter_Name(name, place, status);
+    return status == 0 ? Codeword_At(place) : nullptr;
+}
+
+en::Integer Refinable_Parameter_Count()
+{
+    const en::Job_Flags& f = Job().Flags;
+    return f.Aut ? f.N_Refined_Params : f.Maximum_Lcode;
+}
+
 en::Real* Codeword_At(const Parameter_Place& p)
 {
     en::Job_Model& job = Job();
@@ -421,7 +421,7 @@ bool Open_Constraint_Relations()
     Dialog_State& s = D();
     Renumber_Codes();
     s.changed = false;
-    const en::Integer n = Refinable_Count();
+    const en::Integer n = Refinable_Parameter_Count();
     if (n >= 1) en::Parameter_Names(n);
     if (n < 1) {
         halvane::message_boxes::Error_Message("Nor refinable parameters were found!");

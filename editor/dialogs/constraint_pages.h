@@ -29,8 +29,11 @@ struct Constraint_Relation {
     std::array<std::string, Relation_Children_Max> Child_Text;  // 50 characters each when set
 };
 
-// The codeword a decoded place names (kinds 1 to 4), or none.
+// The codeword a decoded place names (kinds 1 to 4), or none; that of a name, or none.
 engine::Real* Codeword_At(const engine::Parameter_Place& place);
+engine::Real* Codeword_Of_Name(std::string_view name);
+// The number of refinable parameters the last decoding of the codes left.
+engine::Integer Refinable_Parameter_Count();
 
 // The codewords of a kind (0 pattern globals, 1 atoms, 2 phase-pattern slots, 3 vector
 // components) with their places, for one pattern or phase (0: all), in the order relations are
