@@ -3,6 +3,7 @@
 #include "editor/main_program.h"
 
 #include "editor/dialogs/constraint_pages.h"
+#include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/dialogs/restraint_pages.h"
 #include "editor/job_files.h"
@@ -71,6 +72,8 @@ bool Serve_Message(int kind, const kit::Message& m)
                 Edit_Constraints();
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Restraints)
                 Restraints_Dialog();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Output)
+                Output_Dialog();
             break;
         case kit::Resize:
         case kit::Expose:

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/process.h"
 #include "common/work_dir.h"
 #include "editor/code_cells.h"
 #include "editor/dialogs/constraint_pages.h"
@@ -30,12 +29,7 @@ using bremtok_test::Work_Dir;
 constexpr int Globals_Page = 279, Atoms_Page = 285, Profile_Page = 284, Vectors_Page = 281;
 constexpr int Atoms_Tree = 1448, Vectors_Tree = 1445;
 
-void Load_Example()
-{
-    lodsen_tests::Start();
-    lodsen_tests::Copy_Example("nacl");
-    ASSERT_TRUE(Load_Job(State(), "nacl"));
-}
+void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Example()); }
 
 // The NaCl codewords by what they refine: the two Biso and the scale.
 float& Na_Biso() { return Job().Atoms.Atom_Code(1, 4); }
@@ -193,9 +187,7 @@ TEST(ConstraintPages, AnAddedConstraintSharesItsParentsNumberAndTheRefinementRef
     ASSERT_TRUE(Save_Job(State()));
     const std::string saved = bremtok_test::Read_File("nacl.pcr");
     EXPECT_NE(saved.find("      7    !Number of refined parameters"), std::string::npos) << saved;
-    bremtok_test::Process_Options options;
-    options.timeout_seconds = 120;
-    const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+    const auto run = lodsen_tests::Refine_Example();
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
     EXPECT_NE(bremtok_test::Read_File("nacl.out").find("Number of Least-Squares parameters varied:     7"), std::string::npos);

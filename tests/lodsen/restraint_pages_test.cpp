@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/process.h"
 #include "common/work_dir.h"
 #include "editor/dialogs/restraint_pages.h"
 #include "editor/job_files.h"
@@ -26,23 +25,10 @@ using namespace bremtok::editor;
 using bremtok::engine::Job;
 using bremtok_test::Work_Dir;
 
-void Load_Example()
-{
-    lodsen_tests::Start();
-    lodsen_tests::Copy_Example("nacl");
-    ASSERT_TRUE(Load_Job(State(), "nacl"));
-}
+void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Example()); }
 
 // The queued messages answered one by one, as the dialog's loop would.
-void Pump()
-{
-    int kind = 0;
-    kit::Message m;
-    while (kit::WMessagePeek(kind, m)) {
-        if (m.win != 0) kit::WDialogSelect(m.win);
-        Restraints_Message(kind, m);
-    }
-}
+void Pump() { lodsen_tests::Pump(Restraints_Message); }
 
 std::string Cell(int page, int grid, int column, int row)
 {
@@ -197,9 +183,7 @@ TEST(RestraintPages, LimitsAndLinearRestraintsNeedARefinedParameterOnEveryUsedRo
     const std::string saved = bremtok_test::Read_File("nacl.pcr");
     EXPECT_NE(saved.find("! Limits for selected parameters :"), std::string::npos) << saved;
     EXPECT_NE(saved.find("!  Set of  1 linear restraints:"), std::string::npos) << saved;
-    bremtok_test::Process_Options options;
-    options.timeout_seconds = 120;
-    const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+    const auto run = lodsen_tests::Refine_Example();
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
 }
