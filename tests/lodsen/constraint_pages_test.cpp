@@ -125,6 +125,40 @@ TEST(ConstraintPages, ASharedNumberShowsOnEveryTabWhereOneOfItsCodewordsStands)
     EXPECT_FALSE(Constraints_Changed());
 }
 
+TEST(ConstraintPages, APhaseWithMinusKKeepsItsDoubledVectorsAndShowsThemOnTheFourthTab)
+{
+    Work_Dir dir("lodsen_constraints_minus_k");
+    Load_Example();
+    auto& p = Job().Phases;
+    // k = (1/2, 0, 0) refined, and -k added to the list with the opposite codeword.
+    p.Nvk(1) = 2;
+    p.Nvk_Negative(1) = "Y";
+    p.Kvec(1, 1, 1) = 0.5f;
+    p.Kvec_Code(1, 1, 1) = 91.0f;
+    p.Kvec(1, 2, 1) = -0.5f;
+    p.Kvec_Code(1, 2, 1) = -91.0f;
+    for (const int button : {1, 2}) {
+        ASSERT_TRUE(Show_Constraints_Dialog());
+        EXPECT_EQ(p.Nvk(1), 2);
+        kit::WDialogSelect(Vectors_Page);
+        EXPECT_EQ(kit::Field_State(Vectors_Tree), kit::Field_Enabled);
+        const auto& nv = Constraint_Relations("nv");
+        ASSERT_EQ(nv.size(), 1u);
+        EXPECT_EQ(nv[0].N_Children, 1);
+        EXPECT_NE(nv[0].Child_Text[0].find("Factor:      -1.0000"), std::string::npos) << nv[0].Child_Text[0];
+        // A change, so that OK renumbers.
+        Select(Vectors_Page, Vectors_Tree, 1001);
+        ASSERT_TRUE(Show_Modify_Constraint(Vectors_Page));
+        Answer_Choice(0, "-1.0");
+        Finish_Modify_Constraint(Vectors_Page);
+        EXPECT_TRUE(Constraints_Changed());
+        kit::script::Click(res::Dialog_Constraints, button);
+        Serve_Constraints_Dialog();
+        EXPECT_EQ(p.Nvk(1), 2) << button;
+        EXPECT_FLOAT_EQ(p.Kvec_Code(1, 2, 1), -p.Kvec_Code(1, 1, 1)) << button;
+    }
+}
+
 TEST(ConstraintPages, AJobWithoutRefinedParametersShowsOnlyTheBox)
 {
     Work_Dir dir("lodsen_constraints_none");
