@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "editor/code_cells.h"
+#include "editor/engine_reports.h"
 #include "editor/dialogs/page_loop.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
@@ -159,21 +160,28 @@ bool Any_Vectors()
     return false;
 }
 
-// The codes renumbered as a read leaves them: the flagged -k vectors are added again.
-bool Renumber_Codes()
+// The codes renumbered as a read leaves them: the flagged -k vectors are added again. The
+// engine's reason when it refuses the codes, else blank.
+std::string Renumber_Codes()
 {
     en::Job_Model& job = Job();
     for (int ph = 1; ph <= Phases(); ++ph)
         if (job.Phases.Nvk_Negative(ph) == "Y") job.Phases.Nvk(ph) = job.Phases.Nvk(ph) / 2;
+    Clear_Engine_Reports();
+    job.Error.Read_Error_Code = 0;
     try {
         bool debug = false;
         en::Symmetry_Constraints(debug);
         en::Decode_Codes();
         en::Sync_Codewords();
     } catch (const halvane::program::Program_Stop&) {
-        return false;
+        const std::string reason = Engine_Stop_Reason();
+        return reason.empty() ? "The refinement codes could not be numbered" : reason;
     }
-    return true;
+    if (job.Error.Read_Error_Code == 0) return {};
+    std::string lines;
+    for (int i = 1; i <= job.Error.N_Error_Lines; ++i) lines += (i > 1 ? "\r" : "") + Trimmed(job.Error.Error_Lines(i).value);
+    return lines.empty() ? "The refinement codes could not be numbered" : lines;
 }
 
 std::string Nampar(en::Integer n)
@@ -419,7 +427,10 @@ en::Real* Codeword_At(const Parameter_Place& p)
 bool Open_Constraint_Relations()
 {
     Dialog_State& s = D();
-    Renumber_Codes();
+    if (const std::string failure = Renumber_Codes(); !failure.empty()) {
+        halvane::message_boxes::Error_Message(failure);
+        return false;
+    }
     s.changed = false;
     const en::Integer n = Refinable_Parameter_Count();
     if (n >= 1) en::Parameter_Names(n);
@@ -485,8 +496,9 @@ void Serve_Constraints_Dialog()
     Serve_Page(res::Dialog_Constraints, [](int kind, const kit::Message& m) {
         if (kind != kit::Push_Button || m.win != res::Dialog_Constraints) return false;
         if (m.value1 == 1) {
-            if (D().changed) Renumber_Codes();
-            return true;
+            const std::string failure = D().changed ? Renumber_Codes() : std::string();
+            if (!failure.empty()) halvane::message_boxes::Error_Message(failure);
+            return failure.empty();
         }
         if (m.value1 == res::Constraints_Help) {
             Open_Manual("dialog_constraints.htm");

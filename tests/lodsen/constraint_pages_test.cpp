@@ -174,6 +174,17 @@ TEST(ConstraintPages, AJobWithoutRefinedParametersShowsOnlyTheBox)
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Constraints));
 }
 
+TEST(ConstraintPages, ACodeTheEngineRefusesShowsItsReasonInsteadOfTheDialog)
+{
+    Work_Dir dir("lodsen_constraints_refused");
+    Load_Example();
+    Na_Biso() = 10.0f * static_cast<float>(Job().Dimensions.MaxPARAM + 5) + 1.0f;
+    EXPECT_FALSE(Show_Constraints_Dialog());
+    ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
+    EXPECT_TRUE(lodsen_tests::Box_Texts()[0].starts_with("Error in a code")) << lodsen_tests::Box_Texts()[0];
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Constraints));
+}
+
 TEST(ConstraintPages, AnAddedConstraintSharesItsParentsNumberAndTheRefinementRefinesOneFewer)
 {
     Work_Dir dir("lodsen_constraints_add");
