@@ -50,7 +50,7 @@ Dialog_State& D()
     return s;
 }
 
-// The entry that names parameter n: the whole name matches (a part of a longer name does not).
+// The entry that names parameter n: the whole name matches (a name inside a longer one does not).
 std::string Entry_Of_Parameter(int n)
 {
     const auto& nampar = Job().Refined.NAMPAR;

@@ -147,7 +147,7 @@ TEST(RestraintPages, LimitsAndLinearRestraintsNeedARefinedParameterOnEveryUsedRo
     Put(res::Limits_Page, res::Limits_Grid, 4, 1, "0.0");
     kit::script::Click(res::Dialog_Restraints, 1);
     Pump();
-    // A name that is not a refined parameter whole (a part of one) is refused too.
+    // A name that is only the start of a refined parameter's name is refused too.
     Put(res::Limits_Page, res::Limits_Grid, 1, 1, "Biso_Na");
     kit::script::Click(res::Dialog_Restraints, 1);
     Pump();
