@@ -2,7 +2,10 @@
 // change check after every message.
 #include "editor/main_program.h"
 
+#include "editor/dialogs/constraint_pages.h"
+#include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/dialogs/restraint_pages.h"
 #include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
@@ -68,6 +71,12 @@ bool Serve_Message(int kind, const kit::Message& m)
                 kit::WHelpFile(Settings().manual_directory + "dialog_main.htm");
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
                 Refinement_Dialog();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Constraints)
+                Edit_Constraints();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Restraints)
+                Restraints_Dialog();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Output)
+                Output_Dialog();
             break;
         case kit::Resize:
         case kit::Expose:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/process.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -38,6 +39,36 @@ inline void Copy_Example(const std::filesystem::path& code)
         fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
     }
 }
+
+// A fresh start with the example loaded under its own code.
+inline bool Load_Example()
+{
+    Start();
+    Copy_Example("nacl");
+    return bremtok::editor::Load_Job(bremtok::editor::State(), "nacl");
+}
+
+// The queued messages answered one by one by a dialog's answer, as its loop would.
+template <typename Answer>
+void Pump(Answer&& answer)
+{
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) {
+        if (m.win != 0) kit::WDialogSelect(m.win);
+        answer(kind, m);
+    }
+}
+
+#ifdef BREMTOK_BRK2K
+// The refinement program run on the saved example, as the editor's user would.
+inline bremtok_test::Process_Result Refine_Example()
+{
+    bremtok_test::Process_Options options;
+    options.timeout_seconds = 120;
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+}
+#endif
 
 inline std::vector<std::string> Box_Texts()
 {

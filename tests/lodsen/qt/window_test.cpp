@@ -13,7 +13,10 @@
 
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
+#include "editor/dialogs/constraint_pages.h"
+#include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/dialogs/restraint_pages.h"
 #include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
@@ -24,8 +27,11 @@
 #include "kit_session.h"
 #include "refinement/engine/job/job_model.h"
 #include "lodsen/lodsen_session.h"
+#include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/output_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
+#include "resources/lodsen/restraint_dialogs.h"
 
 namespace {
 
@@ -95,6 +101,23 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {[] { Show_Microabsorption_Page(1); }, res::Dialog_Microabsorption},
         {[] { Show_Background_Points_Page(1); }, res::Dialog_Background_Points},
         {[] { Show_Background_Coefficients_Page(1); }, res::Dialog_Background_Coefficients},
+        {[] { ASSERT_TRUE(Show_Constraints_Dialog()); }, res::Dialog_Constraints},
+        {[] { ASSERT_TRUE(Show_New_Constraint_Relation(285)); }, res::Dialog_Parameter_Choice},
+        {Show_Restraints_Dialog, res::Dialog_Restraints},
+        {Show_Output_Dialog, res::Dialog_Output},
+    };
+    // Each tab and the page dialogs it holds, in tab order.
+    struct Tabs {
+        int shown, dialog, field;
+        std::vector<int> pages;
+    };
+    const Tabs tabs[] = {
+        {res::Dialog_Constraints, res::Dialog_Constraints, res::Constraint_Tabs, {279, 285, 284, 281}},
+        {res::Dialog_Restraints, res::Dialog_Restraints, res::Restraint_Tabs, {294, 296, 297, 311, 312}},
+        {res::Dialog_Output, res::Dialog_Output, res::Output_Tabs, {108, 327, 328}},
+        {res::Dialog_Output, res::General_Page, res::General_Tabs, {332, 340, 335}},
+        {res::Dialog_Output, res::Patterns_Page, res::Pattern_Output_Tabs, {156, 288, 157, 141, 155, 315, 352}},
+        {res::Dialog_Output, res::Phases_Page, res::Phase_Output_Tabs, {350, 250, 318, 317}},
     };
     for (const Page& p : pages) {
         p.show();
@@ -118,6 +141,14 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
             for (std::size_t k = 0; k < 8; ++k) {
                 EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Phase_Tabs, static_cast<int>(k) + 1, res::Phase_Pages[k]));
                 seen.insert(res::Phase_Pages[k]);
+            }
+        }
+        for (const Tabs& t : tabs) {
+            if (t.shown != p.id) continue;
+            for (std::size_t k = 0; k < t.pages.size(); ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(t.dialog, t.field, static_cast<int>(k) + 1, t.pages[k]))
+                    << t.dialog << " " << t.pages[k];
+                seen.insert(t.pages[k]);
             }
         }
         kit::WDialogUnload(p.id);
