@@ -13,6 +13,7 @@
 
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
+#include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
@@ -24,6 +25,7 @@
 #include "refinement/engine/job/job_model.h"
 #include "lodsen/lodsen_session.h"
 #include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/phase_pattern_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 
 namespace {
@@ -124,6 +126,63 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
     EXPECT_EQ(registered, seen);
+    kit::WindowClose();
+}
+
+// The pages of a phase in a pattern: the profile page in the layout of every kind of pattern and
+// profile function, with its three tab pages, and the intensity, further-parameter and
+// propagation-vector pages.
+TEST(LodsenQt, ThePhasePagesAsTheirResourcesLayThemOutForEveryLayout)
+{
+    Work_Dir dir("lodsen_qt_phase_pages");
+    Start();
+    const fs::path pictures = dir.path() / "pictures";
+    fs::create_directories(pictures);
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    auto& job = bremtok::engine::Job();
+    job.Patterns.Nor(1) = 2;
+    job.Phase_Params.PO_Naxes(1, 1) = 3;
+    auto check = [&](int id, const std::string& name) {
+        ASSERT_TRUE(kit::Dialog_Is_Loaded(id)) << name;
+        EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(*kit::model::S().dialog_templates.at(id))) << name;
+        EXPECT_EQ(kit::script::Dialog_Modality(id), kit::Semi_Modeless) << name;
+        const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + name + ".png");
+        EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
+    };
+    struct Layout {
+        const char* name;
+        int uni, npr;
+    };
+    const Layout layouts[] = {{"cw2", 0, 2},   {"cw4", 0, 4},    {"cw5", 0, 5},    {"cw6", 0, 6},   {"cw7", 0, 7},
+                              {"cw8", 0, 8},   {"cw11", 0, 11},  {"cw12", 0, 12},  {"cw13", 0, 13}, {"tof9", 1, 9},
+                              {"tof10", 1, 10}, {"tof13", 1, 13}, {"ed7", 2, 7}};
+    for (const Layout& l : layouts) {
+        job.Patterns.Uni(1) = l.uni;
+        job.Phases.Npr(1, 1) = l.npr;
+        Show_Profile_Page(1, 1);
+        check(res::Dialog_Profile, l.name);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Profile, res::Profile_Tabs, static_cast<int>(k) + 1,
+                                                    res::Profile_Pages[k]))
+                << l.name;
+            EXPECT_EQ(kit::script::Field_Order(res::Profile_Pages[k]),
+                      Resource_Order(*kit::model::S().dialog_templates.at(res::Profile_Pages[k])))
+                << l.name;
+        }
+        kit::WDialogUnload(res::Dialog_Profile);
+    }
+    Show_Intensities_Page(1, 1);
+    check(res::Dialog_Intensities, "intensities");
+    kit::WDialogUnload(res::Dialog_Intensities);
+    job.Phases.Furth(1) = 2;
+    Show_Further_Page(1, 1);
+    check(res::Dialog_Further, "further");
+    kit::WDialogUnload(res::Dialog_Further);
+    job.Phases.Nvk(1) = 2;
+    Show_Vectors_Page(1);
+    check(res::Dialog_Vectors, "vectors");
+    kit::WDialogUnload(res::Dialog_Vectors);
     kit::WindowClose();
 }
 
