@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/code_cells.h"
+#include "editor/dialogs/microstructure_pages.h"
 #include "editor/dialogs/page_loop.h"
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
@@ -27,6 +28,8 @@ std::string Number_Field(int n, std::string_view format, std::size_t width)
     return s;
 }
 
+}  // namespace
+
 std::string Phase_Title(std::string_view text, int f) { return std::string(text) + "Phase " + Number_Field(f, "(i2)", 4); }
 
 std::string Phase_Pattern_Title(std::string_view text, int f, int k, std::string_view gap)
@@ -34,7 +37,6 @@ std::string Phase_Pattern_Title(std::string_view text, int f, int k, std::string
     return Phase_Title(text, f) + std::string(gap) + "Pattern " + Number_Field(k, "(i1)", 2);
 }
 
-// After a group of reads: true when all read, else the group's error box.
 bool Group_Read(std::string_view message)
 {
     if (kit::Info_Error() == kit::Err_None) return true;
@@ -43,8 +45,8 @@ bool Group_Read(std::string_view message)
     return false;
 }
 
-Real& Value(int f, int s, int k) { return Job().Phase_Params.Phase_Par(f, s, k); }
-Real& Code(int f, int s, int k) { return Job().Phase_Params.Phase_Par_Code(f, s, k); }
+Real& Phase_Value(int f, int s, int k) { return Job().Phase_Params.Phase_Par(f, s, k); }
+Real& Phase_Code(int f, int s, int k) { return Job().Phase_Params.Phase_Par_Code(f, s, k); }
 
 void Put_Pair(int grid, int pair, int row, Real value, Real code, const Code_Counts& counts, std::string_view format)
 {
@@ -57,7 +59,6 @@ void Get_Pair(int grid, int pair, int row, Real& value, Real& code, std::string_
     Get_Code_Cell(grid, 2 * pair, row, code);
 }
 
-// Refine All or Fix All over the pairs of a grid's first row.
 void Redraw_Pairs(int grid, int pairs, std::string_view status, std::string_view format)
 {
     for (int p = 1; p <= pairs; ++p) Redraw_Code_Cells(grid, {2 * p - 1}, 1, 1, status, format);
@@ -68,8 +69,6 @@ void Label_Rows(int grid, int n, std::string_view text)
     kit::WGridRows(grid, n);
     for (int r = 1; r <= n; ++r) kit::WGridLabelRow(grid, r, std::string(text) + halvane::io::Format("(i3)", {r}));
 }
-
-}  // namespace
 
 // ---- Profile parameters
 
@@ -183,22 +182,22 @@ void Show_Profile_Page(int f, int k)
     const Code_Counts counts = Count_Code_Numbers();
     kit::WGridRows(res::Factors_Grid, 1);
     kit::WGridRows(res::Profile_Cell_Grid, 1);
-    for (int s = 1; s <= 2; ++s) Put_Pair(res::Factors_Grid, s, 1, Value(f, s, k), Code(f, s, k), counts, Factors_Format);
+    for (int s = 1; s <= 2; ++s) Put_Pair(res::Factors_Grid, s, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Factors_Format);
     for (int c = 1; c <= 6; ++c)
-        Put_Pair(res::Profile_Cell_Grid, c, 1, job.Phase_Params.Cell_Pattern(c, f, k), Code(f, 5 + c, k), counts,
+        Put_Pair(res::Profile_Cell_Grid, c, 1, job.Phase_Params.Cell_Pattern(c, f, k), Phase_Code(f, 5 + c, k), counts,
                  c <= 3 ? Length_Format : Angle_Format);
 
     kit::WDialogSelect(res::Page_Fwhm);
     for (int g : {res::Fwhm_Grid, res::Shape_Grid, res::Second_Grid}) kit::WGridRows(g, 1);
     if (const int first = res::Shape_Layouts[l.shape].first_read_only; first > 0)
         for (int c = first; c <= 8; ++c) kit::WGridStateCell(res::Shape_Grid, c, 1, kit::Field_Read_Only);
-    Walk_Fwhm(l, [&](int grid, int pair, int s) { Put_Pair(grid, pair, 1, Value(f, s, k), Code(f, s, k), counts, Profile_Format); });
+    Walk_Fwhm(l, [&](int grid, int pair, int s) { Put_Pair(grid, pair, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Profile_Format); });
     if (l.tof) {
         kit::WDialogFieldState(res::Second_Wavelength, kit::Field_Disabled);
         kit::WDialogFieldState(res::Second_Grid, kit::Field_Disabled);
     } else {
         // Drawn also while unticked, so that ticking the box and OK store what the pairs show.
-        for (int i = 1; i <= 3; ++i) Put_Pair(res::Second_Grid, i, 1, Value(f, 42 + i, k), Code(f, 42 + i, k), counts, Profile_Format);
+        for (int i = 1; i <= 3; ++i) Put_Pair(res::Second_Grid, i, 1, Phase_Value(f, 42 + i, k), Phase_Code(f, 42 + i, k), counts, Profile_Format);
         const bool second = job.Patterns.Ratio_Negative(k) == 1;
         kit::WDialogPutCheckBox(res::Second_Wavelength, second);
         if (!second) kit::WDialogFieldState(res::Second_Grid, kit::Field_Disabled);
@@ -208,7 +207,7 @@ void Show_Profile_Page(int f, int k)
     for (int g : {res::Asymmetry_Grid, res::Sl_Dl_Grid, res::Asymmetry_Grid_2}) kit::WGridRows(g, 1);
     if (!(l.tof && l.npr == 10)) kit::WDialogFieldState(res::Asymmetry_Grid_2, kit::Field_Disabled);
     if (l.npr != 7 && l.npr != 12) kit::WDialogFieldState(res::Sl_Dl_Grid, kit::Field_Disabled);
-    Walk_Asymmetry(l, [&](int grid, int pair, int s) { Put_Pair(grid, pair, 1, Value(f, s, k), Code(f, s, k), counts, Profile_Format); });
+    Walk_Asymmetry(l, [&](int grid, int pair, int s) { Put_Pair(grid, pair, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Profile_Format); });
 
     kit::WDialogSelect(res::Page_Orientation);
     kit::WGridRows(res::Orientation_Grid, 1);
@@ -222,8 +221,8 @@ void Show_Profile_Page(int f, int k)
         else kit::WDialogPutInteger(res::Orientation_Steps, pp.PO_Int_Steps(f, k));
         for (int r = 1; r <= naxes; ++r) {
             for (int c = 1; c <= 3; ++c) kit::WGridPutCellReal(res::Axes_Grid, c, r, pp.PO_Direction(c, r, f, k), Profile_Format);
-            Put_Code_Cell(res::Axes_Grid, 4, r, Value(f, 83 + 2 * r, k), Code_Status(Code(f, 83 + 2 * r, k), counts), Profile_Format);
-            Put_Code_Cell(res::Axes_Grid, 6, r, Value(f, 84 + 2 * r, k), Code_Status(Code(f, 84 + 2 * r, k), counts), Profile_Format);
+            Put_Code_Cell(res::Axes_Grid, 4, r, Phase_Value(f, 83 + 2 * r, k), Code_Status(Phase_Code(f, 83 + 2 * r, k), counts), Profile_Format);
+            Put_Code_Cell(res::Axes_Grid, 6, r, Phase_Value(f, 84 + 2 * r, k), Code_Status(Phase_Code(f, 84 + 2 * r, k), counts), Profile_Format);
         }
         Set_Axes_Rows(naxes);
     } else {
@@ -235,7 +234,7 @@ void Show_Profile_Page(int f, int k)
         Set_Axes_Rows(1);
         for (int c = 4; c <= 7; ++c) kit::WGridStateCell(res::Axes_Grid, c, 1, kit::Field_Read_Only);
     }
-    for (int s = 1; s <= 2; ++s) Put_Pair(res::Orientation_Grid, s, 1, Value(f, 11 + s, k), Code(f, 11 + s, k), counts, Profile_Format);
+    for (int s = 1; s <= 2; ++s) Put_Pair(res::Orientation_Grid, s, 1, Phase_Value(f, 11 + s, k), Phase_Code(f, 11 + s, k), counts, Profile_Format);
 
     kit::WDialogSelect(res::Dialog_Profile);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
@@ -250,28 +249,28 @@ bool Store_Profile(int f, int k, const Profile_Layout& l)
     auto& pp = job.Phase_Params;
     kit::WDialogSelect(res::Dialog_Profile);
     kit::Clear_Error();
-    for (int s = 1; s <= 2; ++s) Get_Pair(res::Factors_Grid, s, 1, Value(f, s, k), Code(f, s, k), Factors_Format);
+    for (int s = 1; s <= 2; ++s) Get_Pair(res::Factors_Grid, s, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), Factors_Format);
     if (!Group_Read("Undefine Scale or Overall Displacement parameters")) return false;
     kit::Clear_Error();
     for (int c = 1; c <= 6; ++c)
-        Get_Pair(res::Profile_Cell_Grid, c, 1, pp.Cell_Pattern(c, f, k), Code(f, 5 + c, k), c <= 3 ? Length_Format : Angle_Format);
+        Get_Pair(res::Profile_Cell_Grid, c, 1, pp.Cell_Pattern(c, f, k), Phase_Code(f, 5 + c, k), c <= 3 ? Length_Format : Angle_Format);
     if (!Group_Read("Undefine Cell parameters")) return false;
 
     kit::WDialogSelect(res::Page_Fwhm);
     kit::Clear_Error();
-    Walk_Fwhm(l, [&](int grid, int pair, int s) { Get_Pair(grid, pair, 1, Value(f, s, k), Code(f, s, k), Profile_Format); });
+    Walk_Fwhm(l, [&](int grid, int pair, int s) { Get_Pair(grid, pair, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), Profile_Format); });
     if (kit::Field_State(res::Second_Wavelength) != kit::Field_Disabled) {
         bool second = false;
         kit::WDialogGetCheckBox(res::Second_Wavelength, second);
         job.Patterns.Ratio_Negative(k) = second ? 1 : 0;
         if (second)
-            for (int i = 1; i <= 3; ++i) Get_Pair(res::Second_Grid, i, 1, Value(f, 42 + i, k), Code(f, 42 + i, k), Profile_Format);
+            for (int i = 1; i <= 3; ++i) Get_Pair(res::Second_Grid, i, 1, Phase_Value(f, 42 + i, k), Phase_Code(f, 42 + i, k), Profile_Format);
     }
     if (!Group_Read("Some fields are undefined (1)")) return false;
 
     kit::WDialogSelect(res::Page_Asymmetry);
     kit::Clear_Error();
-    Walk_Asymmetry(l, [&](int grid, int pair, int s) { Get_Pair(grid, pair, 1, Value(f, s, k), Code(f, s, k), Profile_Format); });
+    Walk_Asymmetry(l, [&](int grid, int pair, int s) { Get_Pair(grid, pair, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), Profile_Format); });
     if (!Group_Read("Some fields are undefined (2)")) return false;
 
     kit::WDialogSelect(res::Page_Orientation);
@@ -286,10 +285,10 @@ bool Store_Profile(int f, int k, const Profile_Layout& l)
         if (l.nor == 3) kit::WDialogGetInteger(res::Orientation_Steps, pp.PO_Int_Steps(f, k));
         for (int r = 1; r <= pp.PO_Naxes(f, k); ++r) {
             direction(r);
-            Get_Value_Cell(res::Axes_Grid, 4, r, Value(f, 83 + 2 * r, k), Profile_Format);
-            Get_Code_Cell(res::Axes_Grid, 5, r, Code(f, 83 + 2 * r, k));
-            Get_Value_Cell(res::Axes_Grid, 6, r, Value(f, 84 + 2 * r, k), Profile_Format);
-            Get_Code_Cell(res::Axes_Grid, 7, r, Code(f, 84 + 2 * r, k));
+            Get_Value_Cell(res::Axes_Grid, 4, r, Phase_Value(f, 83 + 2 * r, k), Profile_Format);
+            Get_Code_Cell(res::Axes_Grid, 5, r, Phase_Code(f, 83 + 2 * r, k));
+            Get_Value_Cell(res::Axes_Grid, 6, r, Phase_Value(f, 84 + 2 * r, k), Profile_Format);
+            Get_Code_Cell(res::Axes_Grid, 7, r, Phase_Code(f, 84 + 2 * r, k));
         }
     } else {
         direction(1);
@@ -299,7 +298,7 @@ bool Store_Profile(int f, int k, const Profile_Layout& l)
         job.Phases.Pr2(f, k) = pp.PO_Direction(2, 1, f, k);
         job.Phases.Pr3(f, k) = pp.PO_Direction(3, 1, f, k);
     }
-    for (int s = 1; s <= 2; ++s) Get_Pair(res::Orientation_Grid, s, 1, Value(f, 11 + s, k), Code(f, 11 + s, k), Profile_Format);
+    for (int s = 1; s <= 2; ++s) Get_Pair(res::Orientation_Grid, s, 1, Phase_Value(f, 11 + s, k), Phase_Code(f, 11 + s, k), Profile_Format);
     return Group_Read("Some fields are undefined (3)");
 }
 
@@ -389,9 +388,9 @@ void Show_Intensities_Page(int f, int k)
     const Code_Counts counts = Count_Code_Numbers();
     for (int i = 1; i <= 6; ++i) {
         const int s = Scale_Slots[i - 1];
-        Put_Pair(res::Scale_Grid, i, 1, Value(f, s, k), Code(f, s, k), counts, Intensity_Format);
+        Put_Pair(res::Scale_Grid, i, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Intensity_Format);
     }
-    for (int i = 1; i <= 7; ++i) Put_Pair(res::Extinction_Grid, i, 1, Value(f, 12 + i, k), Code(f, 12 + i, k), counts, Intensity_Format);
+    for (int i = 1; i <= 7; ++i) Put_Pair(res::Extinction_Grid, i, 1, Phase_Value(f, 12 + i, k), Phase_Code(f, 12 + i, k), counts, Intensity_Format);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
 }
 
@@ -418,10 +417,10 @@ void Serve_Intensities_Page(int f, int k)
         if (!Fields_Read()) return false;
         for (int i = 1; i <= 6; ++i) {
             const int s = Scale_Slots[i - 1];
-            Get_Pair(res::Scale_Grid, i, 1, Value(f, s, k), Code(f, s, k), Intensity_Format);
+            Get_Pair(res::Scale_Grid, i, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), Intensity_Format);
         }
         if (!Fields_Read()) return false;
-        for (int i = 1; i <= 7; ++i) Get_Pair(res::Extinction_Grid, i, 1, Value(f, 12 + i, k), Code(f, 12 + i, k), Intensity_Format);
+        for (int i = 1; i <= 7; ++i) Get_Pair(res::Extinction_Grid, i, 1, Phase_Value(f, 12 + i, k), Phase_Code(f, 12 + i, k), Intensity_Format);
         return Fields_Read();
     });
 }
@@ -480,7 +479,7 @@ void Show_Further_Page(int f, int k)
     const Code_Counts counts = Count_Code_Numbers();
     for (int r = 1; r <= n; ++r) {
         kit::WGridPutCellString(res::Further_Grid, 1, r, Trimmed(Further_Name(f, r).value));
-        Put_Code_Cell(res::Further_Grid, 2, r, Value(f, 97 + r, k), Code_Status(Code(f, 97 + r, k), counts), Further_Format);
+        Put_Code_Cell(res::Further_Grid, 2, r, Phase_Value(f, 97 + r, k), Code_Status(Phase_Code(f, 97 + r, k), counts), Further_Format);
     }
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
 }
@@ -498,8 +497,8 @@ bool Store_Further(int f, int k)
     for (int r = 1; r <= n; ++r) {
         const auto i = static_cast<std::size_t>(r - 1);
         kit::WGridGetCellString(res::Further_Grid, 1, r, names[i]);
-        values[i] = Value(f, 97 + r, k);
-        codes[i] = Code(f, 97 + r, k);
+        values[i] = Phase_Value(f, 97 + r, k);
+        codes[i] = Phase_Code(f, 97 + r, k);
         Get_Value_Cell(res::Further_Grid, 2, r, values[i], Further_Format);
         Get_Code_Cell(res::Further_Grid, 3, r, codes[i]);
     }
@@ -508,8 +507,8 @@ bool Store_Further(int f, int k)
     for (int r = 1; r <= n; ++r) {
         const auto i = static_cast<std::size_t>(r - 1);
         if (Trimmed(Further_Name(f, r).value) != Trimmed(names[i])) Further_Name(f, r) = names[i];
-        Value(f, 97 + r, k) = values[i];
-        Code(f, 97 + r, k) = codes[i];
+        Phase_Value(f, 97 + r, k) = values[i];
+        Phase_Code(f, 97 + r, k) = codes[i];
     }
     const int jbt = job.Phases.Jbt(f);
     if (std::abs(jbt) == 6) {
@@ -669,6 +668,8 @@ void Phase_Button(int button, int f)
     else if (button == res::Phase_Profile && std::abs(Job().Phases.Irf(f, k)) == 4) Edit_Integrated_Intensities(f, k);
     else if (button == res::Phase_Profile) Edit_Profile_Parameters(f, k);
     else if (button == res::Phase_Further) Further_Parameters_Page(f, k);
+    else if (button == res::Phase_Hkl_Shifts) Edit_Hkl_Shifts(f, k);
+    else if (button == res::Phase_Microstructure) Edit_Microstructure(f, k);
 }
 
 }  // namespace bremtok::editor

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/process.h"
+#include "common/work_dir.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
-#include "common/work_dir.h"
 #include "editor/settings.h"
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -57,6 +58,29 @@ inline std::vector<std::string> Lines_Changed(const std::string& a, const std::s
     for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
         if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
     return changed;
+}
+
+#ifdef BREMTOK_BRK2K
+// The refinement program run on a saved job, as the editor's tests give it time to.
+inline bremtok_test::Process_Result Run_Refinement_Program(const std::string& code)
+{
+    bremtok_test::Process_Options options;
+    options.timeout_seconds = 120;
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, code}, options);
+}
+#endif
+
+// A page shown, acted on while it shows (field changes reach it as while it serves), then its
+// buttons pressed in turn and served.
+template <typename Show, typename Serve, typename Act>
+void Run_Page(Show&& show, Serve&& serve, int dialog, Act&& act, const std::vector<int>& buttons)
+{
+    show();
+    kit::script::Settle();
+    kit::WMessageEnable(kit::Field_Changed, true);
+    act();
+    for (int b : buttons) kit::script::Click(dialog, b);
+    serve();
 }
 
 inline std::vector<std::string> Box_Texts()

@@ -67,13 +67,9 @@ using lodsen_tests::Lines_Changed;
 
 // A page shown, acted on while it shows, then its buttons pressed in turn and served.
 void Run_Page(const std::function<void()>& show, const std::function<void()>& serve, int dialog,
-         const std::function<void()>& act = {}, std::vector<int> buttons = {1})
+              const std::function<void()>& act = {}, std::vector<int> buttons = {1})
 {
-    show();
-    kit::script::Settle();
-    if (act) act();
-    for (int b : buttons) kit::script::Click(dialog, b);
-    serve();
+    lodsen_tests::Run_Page(show, serve, dialog, act ? act : [] {}, buttons);
 }
 
 void Run_Profile(const std::function<void()>& act = {}, std::vector<int> buttons = {1})
@@ -439,9 +435,7 @@ TEST(PhasePatternPages, ThePhasePagesProfileButtonEditsAJobTheRefinementProgramR
     // A new refined scale, saved and refined; the files of the other kinds read back.
     Run_Profile([] { kit::WGridPutCellString(res::Profile_Cell_Grid, 1, 1, "5.6400"); });
     ASSERT_TRUE(Save_Job(State()));
-    bremtok_test::Process_Options options;
-    options.timeout_seconds = 120;
-    const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+    const auto run = lodsen_tests::Run_Refinement_Program("nacl");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
     for (const Variant& v : Variants) {

@@ -374,9 +374,7 @@ TEST(RefinementPages, BackgroundFilesGiveTwoOrThreeNumberLinesAsPoints)
     Import_Points("nacl.bgr", 1);
     EXPECT_EQ(Job().Patterns.Nba(1), 4);
     ASSERT_TRUE(Save_Job(State()));
-    bremtok_test::Process_Options options;
-    options.timeout_seconds = 120;
-    const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+    const auto run = lodsen_tests::Run_Refinement_Program("nacl");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
 }

@@ -13,6 +13,7 @@
 
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
+#include "editor/dialogs/microstructure_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
@@ -183,6 +184,49 @@ TEST(LodsenQt, ThePhasePagesAsTheirResourcesLayThemOutForEveryLayout)
     Show_Vectors_Page(1);
     check(res::Dialog_Vectors, "vectors");
     kit::WDialogUnload(res::Dialog_Vectors);
+    // The shift and size-strain pages with their tab pages, each Laue-class page showing the
+    // grid of its class alone.
+    auto shown_order = [](int id) {
+        std::vector<int> expected;
+        kit::WDialogSelect(id);
+        for (int f : Resource_Order(*kit::model::S().dialog_templates.at(id)))
+            if (kit::Field_State(f) != kit::Field_Hidden) expected.push_back(f);
+        return expected;
+    };
+    struct Tabbed {
+        std::function<void()> show;
+        int id;
+        std::vector<std::pair<int, std::span<const int>>> tabs;
+        const char* name;
+    };
+    const Tabbed tabbed[] = {
+        {[&] { job.Phases.Sol(1) = 1, job.Phase_Params.ModS(1) = 102, Show_Shifts_Page(1, 1); }, res::Dialog_Shifts,
+         {{res::Shifts_Tabs, res::Shift_Pages}}, "102"},
+        {[&] { job.Phase_Params.ModS(1) = 114, Show_Shifts_Page(1, 1); }, res::Dialog_Shifts, {{res::Shifts_Tabs, res::Shift_Pages}},
+         "114"},
+        {[&] { job.Phases.Str(1) = 1, job.Phase_Params.Strain_Model(1) = 3, job.Phase_Params.Size_Model(1) = 17,
+               Show_Microstructure_Page(1, 1); },
+         res::Dialog_Microstructure,
+         {{res::Microstructure_Tabs, res::Microstructure_Pages}, {res::Strain_Tabs, res::Strain_Pages}, {res::Size_Tabs, res::Size_Pages}},
+         "quartic"},
+        {[&] { job.Phases.Str(1) = 0, job.Phase_Params.Strain_Model(1) = 9, job.Phase_Params.Size_Model(1) = -2,
+               Show_Microstructure_Page(1, 1); },
+         res::Dialog_Microstructure,
+         {{res::Microstructure_Tabs, res::Microstructure_Pages}, {res::Strain_Tabs, res::Strain_Pages}, {res::Size_Tabs, res::Size_Pages}},
+         "rules"},
+    };
+    for (const Tabbed& t : tabbed) {
+        t.show();
+        check(t.id, t.name);
+        for (const auto& [tab, pages] : t.tabs) {
+            const int holder = tab == res::Strain_Tabs ? res::Page_Strain : tab == res::Size_Tabs ? res::Page_Size : t.id;
+            for (std::size_t k = 0; k < pages.size(); ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(holder, tab, static_cast<int>(k) + 1, pages[k])) << t.name << pages[k];
+                EXPECT_EQ(kit::script::Field_Order(pages[k]), shown_order(pages[k])) << t.name << " " << pages[k];
+            }
+        }
+        kit::WDialogUnload(t.id);
+    }
     kit::WindowClose();
 }
 
