@@ -1,5 +1,6 @@
 // The start every editor test shares: a fresh kit with the main window open and no job, the
-// NaCl example copied under a code of the test's choice, and the texts of the boxes shown.
+// NaCl example copied under a code of the test's choice, and the texts of the boxes shown; a
+// page run through its show and serve steps, the lines a change left, the refinement program run.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +59,18 @@ inline std::vector<std::string> Lines_Changed(const std::string& a, const std::s
     for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
         if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
     return changed;
+}
+
+// The open job saved and read back, then saved and read again: empty when the engine read each
+// file (the first reading numbers new codewords) and the second kept it line for line; else
+// what went wrong, or the lines that changed.
+inline std::vector<std::string> Read_Back_Changes(const std::string& code)
+{
+    using namespace bremtok::editor;
+    if (!Save_Job(State()) || !Load_Job(State(), code) || !Save_Job(State())) return {"not saved or not read"};
+    const std::string saved = Writer_Text();
+    if (!Load_Job(State(), code)) return {"not read again"};
+    return Lines_Changed(saved, Writer_Text());
 }
 
 #ifdef BREMTOK_BRK2K

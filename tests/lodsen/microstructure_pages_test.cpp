@@ -137,6 +137,27 @@ TEST(MicrostructurePages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
         Microstructure();
         EXPECT_EQ(Lines_Changed(before, Writer_Text()), Texts{}) << v.name;
         EXPECT_TRUE(kit::script::Boxes().empty()) << v.name << testing::PrintToString(lodsen_tests::Box_Texts());
+        EXPECT_EQ(lodsen_tests::Read_Back_Changes("nacl"), Texts{}) << v.name;
+    }
+}
+
+// What the strain tab's OK makes of the models it does not show: none for the general size
+// formulation, the twelve general parameters for the general size and strain formulation.
+TEST(MicrostructurePages, TheStrainModelsAFormulationDoesNotShowAreStoredAsItsOwn)
+{
+    Work_Dir dir("lodsen_micro_others");
+    struct Case {
+        Model v;
+        int strain_after;
+    };
+    for (const Case& c : {Case{{"str 2 axial", 0, 0, 2, 7, 0}, 0}, Case{{"str 2 additional", 0, 0, 2, 9, 0}, 0},
+                          Case{{"str 3 axial", 0, 0, 3, 7, 0}, 0}, Case{{"str 3 additional", 0, 0, 3, 9, 0}, 0},
+                          Case{{"str 0 additional 12", 0, 0, 0, 12, 0}, 9}}) {
+        Load_Example();
+        Make(c.v);
+        Microstructure();
+        EXPECT_EQ(Job().Phase_Params.Strain_Model(1), c.strain_after) << c.v.name;
+        EXPECT_TRUE(kit::script::Boxes().empty()) << c.v.name << testing::PrintToString(lodsen_tests::Box_Texts());
     }
 }
 

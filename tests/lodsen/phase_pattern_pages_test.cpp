@@ -113,6 +113,35 @@ TEST(PhasePatternPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
         EXPECT_EQ(Lines_Changed(before, Writer_Text()), Texts{}) << v.name;
         EXPECT_TRUE(kit::script::Boxes().empty()) << v.name << testing::PrintToString(lodsen_tests::Box_Texts());
     }
+    // Further parameters of a phase that writes them, vectors with -k, an intensity block.
+    Load_Example();
+    auto& job = Job();
+    job.Phases.Jbt(1) = 4;
+    job.Phases.Furth(1) = 2;
+    for (int r = 1; r <= 2; ++r) {
+        job.Phase_Params.Furth_Label(r, 1) = "Par" + std::to_string(r);
+        job.Phase_Params.Phase_Par(1, 97 + r, 1) = 0.123456789f * static_cast<float>(r);
+        job.Phase_Params.Phase_Par_Code(1, 97 + r, 1) = r == 1 ? 0.0f : 91.0f;
+    }
+    job.Phase_Params.Phase_Par_Base(1) = 99;
+    job.Phases.Nvk(1) = 4;
+    job.Phases.Nvk_Negative(1) = "Y";
+    for (int v = 1; v <= 2; ++v)
+        for (int c = 1; c <= 3; ++c) {
+            job.Phases.Kvec(1, v, c) = 0.1234567f * static_cast<float>(v + c);
+            job.Phases.Kvec(1, v + 2, c) = -job.Phases.Kvec(1, v, c);
+        }
+    std::string before = Writer_Text();
+    Run_Page([] { Show_Further_Page(1, 1); }, [] { Serve_Further_Page(1, 1); }, res::Dialog_Further);
+    Run_Page([] { Show_Vectors_Page(1); }, [] { Serve_Vectors_Page(1); }, res::Dialog_Vectors);
+    EXPECT_EQ(Lines_Changed(before, Writer_Text()), Texts{});
+    job.Phases.Irf(1, 1) = 4;
+    for (int s = 1; s <= 19; ++s) job.Phase_Params.Phase_Par(1, s, 1) = 0.0123456789f * static_cast<float>(s);
+    before = Writer_Text();
+    EXPECT_NE(before.find("Scale, Extinction"), std::string::npos);
+    Run_Page([] { Show_Intensities_Page(1, 1); }, [] { Serve_Intensities_Page(1, 1); }, res::Dialog_Intensities);
+    EXPECT_EQ(Lines_Changed(before, Writer_Text()), Texts{});
+    EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(lodsen_tests::Box_Texts());
 }
 
 TEST(PhasePatternPages, TheProfilePageShowsTheHeadingsOfItsKindOfPatternAndProfile)
@@ -442,13 +471,7 @@ TEST(PhasePatternPages, ThePhasePagesProfileButtonEditsAJobTheRefinementProgramR
         Load_Example();
         Make(v);
         Run_Profile();
-        ASSERT_TRUE(Save_Job(State())) << v.name;
-        ASSERT_TRUE(Load_Job(State(), "nacl")) << v.name;
-        // Read once, the file numbers its new codewords; read again, it stays as it is.
-        ASSERT_TRUE(Save_Job(State())) << v.name;
-        const std::string saved = Writer_Text();
-        ASSERT_TRUE(Load_Job(State(), "nacl")) << v.name;
-        EXPECT_EQ(Lines_Changed(saved, Writer_Text()), Texts{}) << v.name;
+        EXPECT_EQ(lodsen_tests::Read_Back_Changes("nacl"), Texts{}) << v.name;
     }
 }
 
