@@ -702,7 +702,8 @@ void Serve_Microstructure_Page(int f, int k)
             Relabel(Harmonic_Set);
         } else if (m.win == res::Page_Size_Rules && Same_Cell(kind, m)) {
             On_Code_Cell_Clicked(m, 7, Micro_Click_Format);
-        } else if (m.win != res::Dialog_Microstructure && Same_Cell(kind, m)) {
+        } else if (m.win != res::Dialog_Microstructure && Same_Cell(kind, m) && m.value2 != res::Axial_Grid &&
+                   m.value2 != res::Platelet_Grid) {
             On_Code_Cell_Clicked(m, 2, Micro_Click_Format);
         } else if (m.win == res::Dialog_Microstructure && kind == kit::Push_Button) {
             if (m.value1 == res::Help_Button) Open_Manual("dialog_refphapatmicrostruct.htm");
