@@ -8,6 +8,7 @@
 #include "editor/code_cells.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/page_loop.h"
+#include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
 #include "refinement/engine/job/job_model.h"
@@ -224,6 +225,12 @@ void Serve_Refinement_Dialog()
         if (kind != kit::Push_Button) return false;
         if (Page_Index(res::Pattern_Pages, m.win) > 0) {
             Pattern_Button(m.value1, s.c);
+            return false;
+        }
+        if (const int f = Page_Index(res::Phase_Pages, m.win); f > 0) {
+            Phase_Button(m.value1, f);
+            kit::WMessageEnable(kit::Field_Changed, true);
+            kit::WDialogSelect(res::Dialog_Refinement);
             return false;
         }
         if (m.win != res::Dialog_Refinement) return false;

@@ -1,12 +1,15 @@
 // The start every editor test shares: a fresh kit with the main window open and no job, the
-// NaCl example copied under a code of the test's choice, and the texts of the boxes shown.
+// NaCl example copied under a code of the test's choice, and the texts of the boxes shown; a
+// page run through its show and serve steps, the lines a change left, the refinement program run.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/process.h"
+#include "common/work_dir.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -40,7 +43,7 @@ inline void Copy_Example(const std::filesystem::path& code)
     }
 }
 
-// A fresh start with the example loaded under its own code.
+// A fresh start with the NaCl example loaded under its own code.
 inline bool Load_Example()
 {
     Start();
@@ -60,15 +63,53 @@ void Pump(Answer&& answer)
     }
 }
 
+// The lines of b that differ from a's, line by line.
+inline std::vector<std::string> Lines_Changed(const std::string& a, const std::string& b)
+{
+    const auto la = bremtok_test::Lines_Of(a), lb = bremtok_test::Lines_Of(b);
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
+    return changed;
+}
+
+// The open job saved and read back, then saved and read again: empty when the engine read each
+// file (the first reading numbers new codewords) and the second kept it line for line; else
+// what went wrong, or the lines that changed.
+inline std::vector<std::string> Read_Back_Changes(const std::string& code)
+{
+    using namespace bremtok::editor;
+    if (!Save_Job(State()) || !Load_Job(State(), code) || !Save_Job(State())) return {"not saved or not read"};
+    const std::string saved = Writer_Text();
+    if (!Load_Job(State(), code)) return {"not read again"};
+    return Lines_Changed(saved, Writer_Text());
+}
+
 #ifdef BREMTOK_BRK2K
-// The refinement program run on the saved example, as the editor's user would.
-inline bremtok_test::Process_Result Refine_Example()
+// The refinement program run on a saved job, as the editor's tests give it time to.
+inline bremtok_test::Process_Result Run_Refinement_Program(const std::string& code)
 {
     bremtok_test::Process_Options options;
     options.timeout_seconds = 120;
-    return bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, code}, options);
 }
+
+// The refinement program run on the saved example, as the editor's user would.
+inline bremtok_test::Process_Result Refine_Example() { return Run_Refinement_Program("nacl"); }
 #endif
+
+// A page shown, acted on while it shows (field changes reach it as while it serves), then its
+// buttons pressed in turn and served.
+template <typename Show, typename Serve, typename Act>
+void Run_Page(Show&& show, Serve&& serve, int dialog, Act&& act, const std::vector<int>& buttons)
+{
+    show();
+    kit::script::Settle();
+    kit::WMessageEnable(kit::Field_Changed, true);
+    act();
+    for (int b : buttons) kit::script::Click(dialog, b);
+    serve();
+}
 
 inline std::vector<std::string> Box_Texts()
 {

@@ -52,12 +52,7 @@ void Run_Page(const Page& page, const std::function<void()>& act = {}, int butto
     page.serve(1);
 }
 
-void Load_Example()
-{
-    lodsen_tests::Start();
-    lodsen_tests::Copy_Example("nacl");
-    ASSERT_TRUE(Load_Job(State(), "nacl"));
-}
+void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Example()); }
 
 // The kind of pattern and background the job is made into before a page opens.
 struct Variant {
@@ -95,14 +90,7 @@ void Import_Points(const std::string& file, int button)
     Serve_Background_Points_Page(1);
 }
 
-std::vector<std::string> Lines_Changed(const std::string& a, const std::string& b)
-{
-    const auto la = bremtok_test::Lines_Of(a), lb = bremtok_test::Lines_Of(b);
-    std::vector<std::string> changed;
-    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
-        if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
-    return changed;
-}
+using lodsen_tests::Lines_Changed;
 
 TEST(RefinementPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
 {
@@ -386,9 +374,7 @@ TEST(RefinementPages, BackgroundFilesGiveTwoOrThreeNumberLinesAsPoints)
     Import_Points("nacl.bgr", 1);
     EXPECT_EQ(Job().Patterns.Nba(1), 4);
     ASSERT_TRUE(Save_Job(State()));
-    bremtok_test::Process_Options options;
-    options.timeout_seconds = 120;
-    const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+    const auto run = lodsen_tests::Run_Refinement_Program("nacl");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
 }

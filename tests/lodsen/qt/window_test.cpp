@@ -15,6 +15,8 @@
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/constraint_pages.h"
 #include "editor/dialogs/output_pages.h"
+#include "editor/dialogs/microstructure_pages.h"
+#include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/dialogs/restraint_pages.h"
 #include "editor/importers/structure_importers.h"
@@ -30,6 +32,7 @@
 #include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/output_dialogs.h"
+#include "resources/lodsen/phase_pattern_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 #include "resources/lodsen/restraint_dialogs.h"
 
@@ -156,6 +159,106 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
     EXPECT_EQ(registered, seen);
+    kit::WindowClose();
+}
+
+// The pages of a phase in a pattern: the profile page in the layout of every kind of pattern and
+// profile function, with its three tab pages, and the intensity, further-parameter and
+// propagation-vector pages.
+TEST(LodsenQt, ThePhasePagesAsTheirResourcesLayThemOutForEveryLayout)
+{
+    Work_Dir dir("lodsen_qt_phase_pages");
+    Start();
+    const fs::path pictures = dir.path() / "pictures";
+    fs::create_directories(pictures);
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    auto& job = bremtok::engine::Job();
+    job.Patterns.Nor(1) = 2;
+    job.Phase_Params.PO_Naxes(1, 1) = 3;
+    auto check = [&](int id, const std::string& name) {
+        ASSERT_TRUE(kit::Dialog_Is_Loaded(id)) << name;
+        EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(*kit::model::S().dialog_templates.at(id))) << name;
+        EXPECT_EQ(kit::script::Dialog_Modality(id), kit::Semi_Modeless) << name;
+        const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + name + ".png");
+        EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
+    };
+    struct Layout {
+        const char* name;
+        int uni, npr;
+    };
+    const Layout layouts[] = {{"cw2", 0, 2},   {"cw4", 0, 4},    {"cw5", 0, 5},    {"cw6", 0, 6},   {"cw7", 0, 7},
+                              {"cw8", 0, 8},   {"cw11", 0, 11},  {"cw12", 0, 12},  {"cw13", 0, 13}, {"tof9", 1, 9},
+                              {"tof10", 1, 10}, {"tof13", 1, 13}, {"ed7", 2, 7}};
+    for (const Layout& l : layouts) {
+        job.Patterns.Uni(1) = l.uni;
+        job.Phases.Npr(1, 1) = l.npr;
+        Show_Profile_Page(1, 1);
+        check(res::Dialog_Profile, l.name);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Profile, res::Profile_Tabs, static_cast<int>(k) + 1,
+                                                    res::Profile_Pages[k]))
+                << l.name;
+            EXPECT_EQ(kit::script::Field_Order(res::Profile_Pages[k]),
+                      Resource_Order(*kit::model::S().dialog_templates.at(res::Profile_Pages[k])))
+                << l.name;
+        }
+        kit::WDialogUnload(res::Dialog_Profile);
+    }
+    Show_Intensities_Page(1, 1);
+    check(res::Dialog_Intensities, "intensities");
+    kit::WDialogUnload(res::Dialog_Intensities);
+    job.Phases.Furth(1) = 2;
+    Show_Further_Page(1, 1);
+    check(res::Dialog_Further, "further");
+    kit::WDialogUnload(res::Dialog_Further);
+    job.Phases.Nvk(1) = 2;
+    Show_Vectors_Page(1);
+    check(res::Dialog_Vectors, "vectors");
+    kit::WDialogUnload(res::Dialog_Vectors);
+    // The shift and size-strain pages with their tab pages, each Laue-class page showing the
+    // grid of its class alone.
+    auto shown_order = [](int id) {
+        std::vector<int> expected;
+        kit::WDialogSelect(id);
+        for (int f : Resource_Order(*kit::model::S().dialog_templates.at(id)))
+            if (kit::Field_State(f) != kit::Field_Hidden) expected.push_back(f);
+        return expected;
+    };
+    struct Tabbed {
+        std::function<void()> show;
+        int id;
+        std::vector<std::pair<int, std::span<const int>>> tabs;
+        const char* name;
+    };
+    const Tabbed tabbed[] = {
+        {[&] { job.Phases.Sol(1) = 1, job.Phase_Params.ModS(1) = 102, Show_Shifts_Page(1, 1); }, res::Dialog_Shifts,
+         {{res::Shifts_Tabs, res::Shift_Pages}}, "102"},
+        {[&] { job.Phase_Params.ModS(1) = 114, Show_Shifts_Page(1, 1); }, res::Dialog_Shifts, {{res::Shifts_Tabs, res::Shift_Pages}},
+         "114"},
+        {[&] { job.Phases.Str(1) = 1, job.Phase_Params.Strain_Model(1) = 3, job.Phase_Params.Size_Model(1) = 17,
+               Show_Microstructure_Page(1, 1); },
+         res::Dialog_Microstructure,
+         {{res::Microstructure_Tabs, res::Microstructure_Pages}, {res::Strain_Tabs, res::Strain_Pages}, {res::Size_Tabs, res::Size_Pages}},
+         "quartic"},
+        {[&] { job.Phases.Str(1) = 0, job.Phase_Params.Strain_Model(1) = 9, job.Phase_Params.Size_Model(1) = -2,
+               Show_Microstructure_Page(1, 1); },
+         res::Dialog_Microstructure,
+         {{res::Microstructure_Tabs, res::Microstructure_Pages}, {res::Strain_Tabs, res::Strain_Pages}, {res::Size_Tabs, res::Size_Pages}},
+         "rules"},
+    };
+    for (const Tabbed& t : tabbed) {
+        t.show();
+        check(t.id, t.name);
+        for (const auto& [tab, pages] : t.tabs) {
+            const int holder = tab == res::Strain_Tabs ? res::Page_Strain : tab == res::Size_Tabs ? res::Page_Size : t.id;
+            for (std::size_t k = 0; k < pages.size(); ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(holder, tab, static_cast<int>(k) + 1, pages[k])) << t.name << pages[k];
+                EXPECT_EQ(kit::script::Field_Order(pages[k]), shown_order(pages[k])) << t.name << " " << pages[k];
+            }
+        }
+        kit::WDialogUnload(t.id);
+    }
     kit::WindowClose();
 }
 
