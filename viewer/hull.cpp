@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <deque>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "halvane/base/vector3d.h"
@@ -368,6 +370,24 @@ void Hull_Construct() {
     } while (H().vertices && v != H().vertices);
 }
 
+// Each edge once in each direction and V - E + F = 2. Coordinates so far apart that single
+// precision cannot tell the sides of a face apart can tear the surface.
+bool Hull_Closed() {
+    std::map<std::pair<const void*, const void*>, int> directed;
+    std::set<const void*> corners;
+    int faces = 0;
+    For_Each(H().faces, [&](Hull_Face_Type* f) {
+        ++faces;
+        for (int i = 0; i < 3; ++i) {
+            ++directed[{f->vertex[i], f->vertex[(i + 1) % 3]}];
+            corners.insert(f->vertex[i]);
+        }
+    });
+    for (const auto& [e, n] : directed)
+        if (n != 1 || !directed.contains({e.second, e.first})) return false;
+    return faces >= 4 && static_cast<long>(corners.size()) - static_cast<long>(directed.size() / 2) + faces == 2;
+}
+
 Vec3_SP Face_Normal(const Hull_Face_Type* f) {
     return math3d::Cross_Product_SP(math3d::Difference_SP(f->vertex[1]->v, f->vertex[0]->v),
                                     math3d::Difference_SP(f->vertex[2]->v, f->vertex[1]->v));
@@ -420,6 +440,7 @@ void chull3D(std::span<const float> points, int dimension, const std::array<floa
     Hull_Read_Points(points, dimension);
     if (H().status.Error || !Hull_Double_Triangle()) return;
     Hull_Construct();
+    if (!Hull_Closed()) return Hull_Error("The Hull is not closed.");
     Hull_Draw(colour, edges_on, edge_colour, edge_width);
 }
 

@@ -1,7 +1,8 @@
 // The convex hull of a point set, built point by point (a double triangle, a fourth point off
 // its plane, then each further point replacing the faces it sees by a cone), drawn into the
 // display list being compiled: filled triangles, and the edges between faces that are not
-// coplanar. The hull stays until the next call; an error leaves nothing drawn.
+// coplanar. The hull stays until the next call; an error leaves nothing drawn, and so does a
+// surface torn by rounding ("The Hull is not closed.").
 #pragma once
 
 #include <array>
