@@ -24,8 +24,9 @@ struct Centre {
     int placements;
 };
 
-// The structure of the fixture, with S-O bonds up to 1.7 A; its S positions.
-std::vector<Centre> Load_Pbso4() {
+// The structure of the fixture, with S-O bonds up to 1.7 A (by element, or by label for each
+// O, S then labelled S1 to differ from its element); its S positions.
+std::vector<Centre> Load_Pbso4(bool by_labels = false) {
     viewer_tests::Fresh_Viewer();
     std::vector<Centre> centres;
     for (const std::string& line : viewer_tests::Fixture_Rows("pbso4_poly.txt")) {
@@ -45,7 +46,7 @@ std::vector<Centre> Load_Pbso4() {
             std::string label, species;
             Vec3_SP x;
             s >> label >> species >> x[0] >> x[1] >> x[2];
-            Add_Atom(label, species, x, 0.5f, 1.0f, false);
+            Add_Atom(by_labels && label == "S" ? "S1" : label, species, x, 0.5f, 1.0f, false);
         } else {
             Centre c;
             std::string bar;
@@ -53,7 +54,10 @@ std::vector<Centre> Load_Pbso4() {
             centres.push_back(c);
         }
     }
-    Add_Bond_Rule_By_Species("S", "O", 0.0f, 1.7f, 1.0f, false);
+    if (by_labels)
+        for (const char* o : {"O1", "O2", "O3"}) Add_Bond_Rule_By_Labels("S1", o, 0.0f, 1.7f, 1.0f, false);
+    else
+        Add_Bond_Rule_By_Species("S", "O", 0.0f, 1.7f, 1.0f, false);
     return centres;
 }
 
@@ -132,6 +136,13 @@ TEST(Polyhedra, HiddenGroupsMissingLigandsAndColours) {
     ASSERT_EQ(Polyhedra().Groups.size(), 1u);
     EXPECT_EQ(Calls_Of(Polyhedra().Master_List.Held(), Polyhedra().Groups[0].Group_List.Held()), 0);
     EXPECT_EQ(Poly_Lines(), "POLY S          COLOR 0.100 0.200 0.300 0.500 NODISPLAY\n");
+}
+
+TEST(Polyhedra, BondsByLabelAloneAreEnough) {
+    Load_Pbso4(true);
+    Add_Polyhedron_Group("S1", false);
+    ASSERT_EQ(Polyhedra().Groups.size(), 1u);
+    for (const auto& ligands : Polyhedra().Groups[0].Polyhedra[0].Ligands) EXPECT_EQ(ligands.size(), 4u);
 }
 
 // Random adds and deletes of groups: every list the master list calls is live, and so is every
