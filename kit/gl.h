@@ -11,7 +11,10 @@
 namespace kit::gl {
 
 inline constexpr int Lines = 1;
+inline constexpr int Line_Loop = 2;
+inline constexpr int Line_Strip = 3;
 inline constexpr int Triangles = 4;
+inline constexpr int Triangle_Fan = 6;
 inline constexpr int Quads = 7;
 
 using Painter = void (*)(int window);
@@ -26,6 +29,7 @@ void Ortho(double left, double right, double bottom, double top, double near_pla
 void Colour(float r, float g, float b);
 void Begin(int primitive);
 void Vertex(float x, float y, float z = 0.0f);
+void Normal(float x, float y, float z);
 void End();
 void Flush();
 const std::vector<std::string>& Recorded();  // the headless back end's record; empty under Qt
@@ -43,6 +47,15 @@ void Smooth_Shading();
 void Alpha_Blending();  // source alpha over one minus source alpha
 void Line_Width(float width);
 void Colour(float r, float g, float b, float a);
+// Saves and restores the lighting state (the lighting switch, lamps, materials).
+inline constexpr int Lighting_Bit = 0x0040;
+void Push_Attrib(int mask);
+void Pop_Attrib();
+// The buffer read from and drawn to: Back is the window's back buffer (under Qt the widget's
+// framebuffer, into which it draws before it swaps).
+inline constexpr int Back = 0x0405;
+void Read_Buffer(int buffer);
+void Draw_Buffer(int buffer);
 
 // Display lists, compiled (not run) between New_List and End_List; Gen_Lists gives the first of
 // range fresh numbers, which Delete_Lists frees for GL to hand out again.
@@ -52,6 +65,23 @@ void End_List();
 void Call_List(int list);
 void Delete_Lists(int list, int range);
 bool Is_List(int list);
+// A run of consecutive list numbers owned by its holder, reserved at once and freed with it.
+class List_Block {
+public:
+    List_Block() = default;
+    explicit List_Block(int count);
+    List_Block(const List_Block&) = delete;
+    List_Block& operator=(const List_Block&) = delete;
+    List_Block(List_Block&& o) noexcept : first_(o.first_), count_(o.count_) { o.first_ = o.count_ = 0; }
+    List_Block& operator=(List_Block&& o) noexcept;
+    ~List_Block() { Release(); }
+    int First() const { return first_; }  // 0 while none is reserved
+    int Count() const { return count_; }
+    void Release();
+private:
+    int first_ = 0;
+    int count_ = 0;
+};
 // One list number owned by its holder: reserved on first use, freed with the holder.
 class List {
 public:
@@ -100,10 +130,14 @@ void Sphere(double radius, int slices, int stacks);
 void Cylinder(double base_radius, double top_radius, double height, int slices, int stacks, bool inside = false);
 void Disk(double inner_radius, double outer_radius, int slices, int loops, bool inside = false);
 
-// Text at the current raster position (bitmap) or as flat strokes in the xy plane of the current
-// transform, one unit a character height (outline).
+// Text at the current raster position (bitmap) or as solid glyphs of the outline font in the
+// xy plane of the current transform, one unit a character height, extruded by the font's depth
+// towards -z (outline). Text_Font chooses the outline font: a family code (102 sans serif,
+// 101 serif, 100 fixed pitch, any other sans serif) and the depth (0 flat, the start).
+inline constexpr int Sans_Serif_Family = 102;
 void Raster_Position(float x, float y, float z);
 void Bitmap_Text(const std::string& text);
+void Text_Font(int family, float depth);
 void Outline_Text(const std::string& text);
 
 // The headless back end's compiled lists: the lines a list holds, empty for a list never compiled

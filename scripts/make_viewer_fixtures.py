@@ -15,14 +15,26 @@
                     triangular search keeps them, from pymatgen get_neighbor_list (cut-offs
                     below the shortest cell edge, so the 26 neighbouring cells hold them all)
                     and the copies with both ends in the default box
+  hulls.txt         name | n | points | scipy.spatial.ConvexHull: triangles, sorted vertex
+                    numbers (1-based), volume, edges between non-coplanar triangles (unit
+                    normals differing by more than 0.01), the outward unit normals
+  pbso4_poly.txt    PbSO4 (shared/data/pbso4/PbSO4-Wyckoff.cif, read by pymatgen): cell, group,
+                    atoms; per S position its four O neighbours' scipy hull volume and the
+                    lattice translations int(min)-1 .. int(max) that keep it in the default box
+  moments.txt       magnetic atoms: lattice, k, operators with their moment operators, atom
+                    and components; numpy's orbit, coefficients per position, moments of some
+                    cells and the envelope points
 Inputs use a fixed seed and values exactly representable in float32.
+Run with a name (hulls, pbso4, moments, ...) to write only those files.
 """
 import itertools
 import os
+import sys
 
 import numpy as np
 from cctbx import crystal, sgtbx, uctbx
 from pymatgen.core import Lattice, Structure
+from scipy.spatial import ConvexHull
 from scipy.spatial.transform import Rotation
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "viewer", "fixtures")
@@ -148,9 +160,149 @@ def bond_counts():
           lines)
 
 
+def hull_row(name, pts):
+    pts = np.array(pts, dtype=np.float32).astype(np.float64)
+    h = ConvexHull(pts)
+    normals = h.equations[:, :3]
+    drawn = 0
+    for i, nb in enumerate(h.neighbors):
+        for j in nb:
+            if j > i and np.max(np.abs(normals[i] - normals[j])) > 0.01:
+                drawn += 1
+    verts = sorted(int(v) + 1 for v in h.vertices)
+    return "%s | %d | %s | %d | %s | %.9g | %d | %s" % (
+        name, len(pts), " ".join("%.9g" % v for v in pts.ravel()), len(h.simplices), " ".join(map(str, verts)),
+        h.volume, drawn, " ".join("%.7f" % v for v in normals.ravel()))
+
+
+def hulls():
+    r = np.random.default_rng(143)
+    phi = (1 + 5 ** 0.5) / 2
+    sets = [("tetrahedron", [(1, 1, 1), (1, -1, -1), (-1, 1, -1), (-1, -1, 1)]),
+            ("octahedron", [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]),
+            ("octahedron_centre", [(0, 0, 0), (1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]),
+            ("cube", list(itertools.product((0, 2), repeat=3))),
+            ("icosahedron", [p for a in (-1, 1) for b in (-phi, phi) for p in ((0, a, b), (a, b, 0), (b, 0, a))]),
+            ("twice", [(0, 0, 0), (2, 0, 0), (0, 2, 0), (2, 0, 0), (0, 0, 2), (1, 1, 1)])]
+    for i in range(8):
+        n = int(r.integers(5, 40))
+        sets.append(("random%d" % i, [tuple(f32(round(v, 3)) for v in r.uniform(-3, 3, 3)) for _ in range(n)]))
+    # Points on a sphere: every one a vertex.
+    v = r.normal(size=(30, 3))
+    v /= np.linalg.norm(v, axis=1)[:, None]
+    sets.append(("sphere30", [tuple(f32(round(x * 2, 4)) for x in p) for p in v]))
+    write("hulls.txt", ["scipy.spatial.ConvexHull: name | n | points | triangles | vertices | volume | drawn edges"
+                        " | outward normals"], [hull_row(n, p) for n, p in sets])
+
+
+def pbso4():
+    from pymatgen.core import Structure
+    cif = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "data", "pbso4",
+                       "PbSO4-Wyckoff.cif")
+    if not os.path.exists(cif):
+        cif = "/work/shared/data/pbso4/PbSO4-Wyckoff.cif"
+    st = Structure.from_file(cif)
+    lat = st.lattice
+    lines = ["cell %s" % " ".join("%g" % v for v in lat.abc + lat.angles), "group P_n_m_a",
+             "atom Pb Pb 0.1882 0.25 0.167", "atom S S 0.063 0.25 0.686", "atom O1 O -0.095 0.25 0.6",
+             "atom O2 O 0.181 0.25 0.543", "atom O3 O 0.085 0.026 0.806"]
+    for site in st:
+        if site.specie.symbol != "S":
+            continue
+        f = np.array([v - np.floor(v) for v in site.frac_coords])
+        nb = st.get_neighbors(site, 1.7)
+        assert len(nb) == 4
+        vol = ConvexHull(np.array([n.coords for n in nb])).volume
+        count = 0
+        for t in itertools.product(*[range(int(-0.15) - 1, int(1.15) + 1)] * 3):
+            if in_box(f + np.array(t)):
+                count += 1
+        lines.append("centre %.6f %.6f %.6f | %.7g | %d" % (*f, vol, count))
+    write("pbso4_poly.txt", ["pymatgen neighbours within 1.7 A and scipy ConvexHull volumes of the SO4 tetrahedra;"
+                             " placements in the box -0.15 .. 1.15"], lines)
+
+
+def op_matrix(text, letters):
+    m = np.zeros((3, 3))
+    t = np.zeros(3)
+    for i, field in enumerate(text.split(",")[:3]):
+        f = field.replace("-", "+-")
+        for term in filter(None, f.split("+")):
+            sign = -1.0 if term.startswith("-") else 1.0
+            term = term.lstrip("-")
+            if term in letters:
+                m[i, letters.index(term)] = sign
+            else:
+                num, _, den = term.partition("/")
+                t[i] += sign * float(num) / (float(den) if den else 1.0)
+    return m, t
+
+
+CENTRING = {"P": [(0, 0, 0)], "I": [(0, 0, 0), (0.5, 0.5, 0.5)]}
+
+
+def moment_case(name, lattice, k, ops, x0, scale, comps, cells, envelope):
+    k = np.array(k)
+    x0 = np.array(x0, dtype=np.float32).astype(float)
+    x = x0 - np.floor(x0)
+    out = ["case %s" % name, "lattice %s" % lattice, "k %s" % " ".join("%g" % v for v in k)]
+    out += ["op %s %s" % (o[0], " ".join(o[1])) for o in ops]
+    out.append("atom %s %g" % (" ".join("%g" % v for v in x0), scale))
+    for kc, mc, s, ph in comps:
+        out.append("comp %d %d %s %g" % (kc, mc, " ".join("%g %g" % (c.real, c.imag) for c in s), ph))
+    phases = [ph + k @ (x - x0) for _, _, _, ph in comps]
+    orbit, coeffs = [], []
+    for L in CENTRING[lattice]:
+        for xyz, msyms in ops:
+            R, t = op_matrix(xyz, "xyz")
+            p = R @ x + t
+            q = p + np.array(L)
+            red = q - np.floor(q)
+            delta = red - p
+            orbit.append(red)
+            cs = []
+            for _, mc, s, _ in comps:
+                M, _ = op_matrix(msyms[mc - 1], "uvw")
+                psi = float(msyms[mc - 1].split(",")[3])
+                cs.append((M @ np.array(s)) * np.exp(-2j * np.pi * (k @ delta + psi)))
+            coeffs.append(cs)
+    for p, cs in zip(orbit, coeffs):
+        out.append("pos %s | %s" % (" ".join("%.7f" % v for v in p),
+                                     " ".join("%.7f %.7f" % (c.real, c.imag) for s in cs for c in s)))
+    for t in cells:
+        t = np.array(t, dtype=float)
+        for ip, cs in enumerate(coeffs):
+            m = sum(np.real(s * np.exp(-2j * np.pi * (k @ t + ph))) for s, ph in zip(cs, phases))
+            out.append("moment %d %s | %s" % (ip + 1, " ".join("%g" % v for v in t), " ".join("%.7f" % v for v in m)))
+    if envelope:
+        for ip, cs in enumerate(coeffs):
+            pts = []
+            for j in range(201):
+                psi = -2 * np.pi * j / 200
+                m = sum(np.real(s * np.exp(1j * psi) * np.exp(-2j * np.pi * ph)) for s, ph in zip(cs, phases))
+                pts.append(0.5 * scale * m)
+            out.append("envelope %d | %s" % (ip + 1, " ".join("%.7f" % v for p in pts for v in p)))
+    out.append("end")
+    return out
+
+
+def moments():
+    lines = []
+    lines += moment_case("reversal", "P", (0.5, 0, 0), [("x,y,z", ["u,v,w,0.0"])], (0.25, 0.25, 0.25), 1.0,
+                         [(1, 1, (1, 0, 0), 0.0)], [(i, 0, 0) for i in range(-1, 3)], False)
+    lines += moment_case("helix", "P", (0, 0, 0.125), [("x,y,z", ["u,v,w,0.0"])], (0.5, 0.5, 0.5), 2.0,
+                         [(1, 1, (1, 1j, 0), 0.0)], [(0, 0, i) for i in range(0, 5)], True)
+    lines += moment_case("centred", "I", (0.25, 0, 0.5),
+                         [("x,y,z", ["u,v,w,0.0", "v,u,w,0.0"]), ("-x,y+1/2,-z", ["-u,v,-w,0.25", "u,-v,w,0.5"])], (-0.875, 0.25, 1.25), 1.5,
+                         [(1, 1, (1 + 0.5j, 0, 0.25j), 0.125), (1, 2, (0, 0.5, 0), 0.0)],
+                         [(0, 0, 0), (1, 0, -1)], True)
+    write("moments.txt", ["numpy: magnetic atoms, their orbits, coefficients per position, moments and envelopes"],
+          lines)
+
+
+ALL = {"rotations": rotations, "cartesian": cartesian, "orbits": orbits, "box_counts": box_counts,
+       "bond_counts": bond_counts, "hulls": hulls, "pbso4": pbso4, "moments": moments}
+
 if __name__ == "__main__":
-    rotations()
-    cartesian()
-    orbits()
-    box_counts()
-    bond_counts()
+    for name in sys.argv[1:] or list(ALL):
+        ALL[name]()

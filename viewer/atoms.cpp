@@ -100,18 +100,10 @@ void Build_Atom_List(Viewer_Atom_Type& atom) {
 }
 
 void Rebuild_Atoms_List() {
-    if (Atom_List().Atoms.empty()) {
-        // Nothing left to show: an empty list rather than calls of freed numbers.
-        if (Atom_List().Atoms_List.Held()) {
-            gl::New_List(Atom_List().Atoms_List.Held());
-            gl::End_List();
-        }
-        return;
-    }
-    gl::New_List(Atom_List().Atoms_List.Id());
+    std::vector<int> shown;
     for (const Viewer_Atom_Type& a : Atom_List().Atoms)
-        if (!a.Hidden) gl::Call_List(a.Atom_List.Held());
-    gl::End_List();
+        if (!a.Hidden) shown.push_back(a.Atom_List.Held());
+    Compile_Combined_List(Atom_List().Atoms_List, !Atom_List().Atoms.empty(), shown);
 }
 
 void Set_Atoms_Hidden(bool hidden) {

@@ -1,4 +1,5 @@
 // The viewer's element display defaults, in atomic-number order (alpha is always 1).
+// Written by scripts/make_viewer_element_defaults.py: change the rows there.
 #include "viewer/element_defaults.h"
 
 #include <array>

@@ -18,6 +18,13 @@ void Reset_Read_Settings() {
     s.View_Quaternion = {1.0f, 0.0f, 0.0f, 0.0f};
 }
 
+void Compile_Combined_List(kit::gl::List& combined, bool any_object, const std::vector<int>& shown) {
+    if (!any_object && !combined.Held()) return;
+    kit::gl::New_List(combined.Id());
+    for (int list : shown) kit::gl::Call_List(list);
+    kit::gl::End_List();
+}
+
 Magnetic_Symmetry_Store& Magnetic_Symmetry() {
     static Magnetic_Symmetry_Store m;
     return m;

@@ -52,6 +52,10 @@ struct Bond_Rule_Type {
     kit::gl::List Rule_List;
 };
 
+// A kind's combined list: one call of each shown object's list. With no object left it is
+// emptied (calls of freed numbers would remain), and it is not created for nothing.
+void Compile_Combined_List(kit::gl::List& combined, bool any_object, const std::vector<int>& shown);
+
 struct Magnetic_Symmetry_Store {
     text::Fixed_Text<1> Lattice;
     std::vector<math3d::Vec3_SP> Propagation_Vectors;

@@ -9,6 +9,8 @@
 #include "halvane/symmetry/symmetry_state.h"
 #include "viewer/atoms.h"
 #include "viewer/bonds.h"
+#include "viewer/magnetic.h"
+#include "viewer/polyhedra.h"
 #include "viewer/positions.h"
 #include "viewer/primitives.h"
 
@@ -125,6 +127,10 @@ void Draw_Axes() {
 int Box_Cell(float limit) { return static_cast<int>(std::trunc(limit)); }
 
 void Init_Scene() {
+    gl::Read_Buffer(gl::Back);
+    gl::Draw_Buffer(gl::Back);
+    gl::Enable(gl::Lighting);
+    gl::Enable(gl::Light0);
     Scene_State& s = Scene();
     s.Viewport_Origin = {0, 0};
     s.Zoom_Factor = 1.0f;
@@ -137,6 +143,7 @@ void Init_Scene() {
     gl::Enable(gl::Blend);
     gl::Enable(gl::Normalize);
     gl::Alpha_Blending();
+    gl::Text_Font(gl::Sans_Serif_Family, 0.1f);
 }
 
 void Set_Box_Limits(float xmin, float xmax, float ymin, float ymax, float zmin, float zmax) {
@@ -253,6 +260,8 @@ void Render_Scene() {
     }
     Draw_Atoms();
     Draw_Bond_Rules();
+    Draw_Moments();
+    Draw_Polyhedra();
     gl::Pop_Matrix();
     gl::Flush();
     s.Box_Changed = s.Cell_Changed = s.Group_Changed = false;

@@ -62,6 +62,7 @@ void Ortho(double l, double r, double b, double t, double n, double f) { Add("or
 void Colour(float r, float g, float b) { Add("colour %g %g %g", r, g, b); }
 void Begin(int primitive) { Add("begin %d", primitive); }
 void Vertex(float x, float y, float z) { Add("vertex %g %g %g", x, y, z); }
+void Normal(float x, float y, float z) { Add("normal %g %g %g", x, y, z); }
 void End() { Add("end"); }
 void Flush() { Add("flush"); }
 const std::vector<std::string>& Recorded() { return Log(); }
@@ -72,6 +73,10 @@ void Smooth_Shading() { Add("smooth shading"); }
 void Alpha_Blending() { Add("alpha blending"); }
 void Line_Width(float w) { Add("line width %g", w); }
 void Colour(float r, float g, float b, float a) { Add("colour %g %g %g %g", r, g, b, a); }
+void Push_Attrib(int mask) { Add("push attrib %d", mask); }
+void Pop_Attrib() { Add("pop attrib"); }
+void Read_Buffer(int buffer) { Add("read buffer %d", buffer); }
+void Draw_Buffer(int buffer) { Add("draw buffer %d", buffer); }
 
 int Gen_Lists(int range) {
     if (range <= 0) return 0;
@@ -135,7 +140,17 @@ void Disk(double inner, double outer, int slices, int loops, bool inside) {
 
 void Raster_Position(float x, float y, float z) { Add("raster position %g %g %g", x, y, z); }
 void Bitmap_Text(const std::string& text) { Add("bitmap text %s", text.c_str()); }
-void Outline_Text(const std::string& text) { Add("outline text %s", text.c_str()); }
+namespace {
+float& Text_Depth() {
+    static float depth = 0.0f;
+    return depth;
+}
+}  // namespace
+void Text_Font(int family, float depth) {
+    Text_Depth() = depth;
+    Add("text font %d %g", family, depth);
+}
+void Outline_Text(const std::string& text) { Add("outline text %s depth %g", text.c_str(), Text_Depth()); }
 
 }  // namespace kit::gl
 

@@ -11,7 +11,9 @@
 #include <QOpenGLWidget>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 
 #include "kit/gl.h"
@@ -129,6 +131,7 @@ void Ortho(double l, double r, double b, double t, double n, double f) {
 void Colour(float r, float g, float b) { glColor3f(r, g, b); }
 void Begin(int primitive) { glBegin(static_cast<GLenum>(primitive)); }
 void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+void Normal(float x, float y, float z) { glNormal3f(x, y, z); }
 void End() { glEnd(); }
 void Flush() { glFlush(); }
 
@@ -144,6 +147,19 @@ void Smooth_Shading() { glShadeModel(GL_SMOOTH); }
 void Alpha_Blending() { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
 void Line_Width(float w) { glLineWidth(w); }
 void Colour(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+void Push_Attrib(int mask) { glPushAttrib(static_cast<GLbitfield>(mask)); }
+void Pop_Attrib() { glPopAttrib(); }
+
+namespace {
+// A widget draws into its framebuffer object, which has a colour attachment, not a back buffer.
+GLenum Buffer_Of(int buffer) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return bound != 0 && buffer == Back ? GL_COLOR_ATTACHMENT0 : static_cast<GLenum>(buffer);
+}
+}  // namespace
+void Read_Buffer(int buffer) { glReadBuffer(Buffer_Of(buffer)); }
+void Draw_Buffer(int buffer) { glDrawBuffer(Buffer_Of(buffer)); }
 
 int Gen_Lists(int range) { return static_cast<int>(glGenLists(range)); }
 void New_List(int list) { glNewList(static_cast<GLuint>(list), GL_COMPILE); }
@@ -214,15 +230,88 @@ void Bitmap_Text(const std::string& text) {
     glDrawPixels(image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
 }
 
-// The glyph outlines as line loops, one unit a character height, baseline at y = 0.
+namespace {
+
+struct Outline_Font {
+    QString family = "sans";
+    float depth = 0.0f;
+};
+Outline_Font& Font() {
+    static Outline_Font f;
+    return f;
+}
+
+// The tessellator's pieces go straight to GL; points it makes where contours cross live until
+// the glyph is done.
+void GLAPIENTRY Tess_Begin(GLenum mode) { glBegin(mode); }
+void GLAPIENTRY Tess_Vertex(void* v) { glVertex3dv(static_cast<const GLdouble*>(v)); }
+void GLAPIENTRY Tess_End() { glEnd(); }
+std::deque<std::array<GLdouble, 3>>& Made_Points() {
+    static std::deque<std::array<GLdouble, 3>> points;
+    return points;
+}
+void GLAPIENTRY Tess_Combine(GLdouble c[3], void*[4], GLfloat[4], void** out) {
+    *out = Made_Points().emplace_back(std::array<GLdouble, 3>{c[0], c[1], c[2]}).data();
+}
+
+// One face of the glyphs at height z, filled by the odd winding rule.
+void Glyph_Face(const QList<QPolygonF>& contours, double z, double normal_z) {
+    GLUtesselator* t = gluNewTess();
+    gluTessCallback(t, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(Tess_Begin));
+    gluTessCallback(t, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(Tess_Vertex));
+    gluTessCallback(t, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(Tess_End));
+    gluTessCallback(t, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(Tess_Combine));
+    gluTessProperty(t, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+    gluTessNormal(t, 0, 0, normal_z);
+    glNormal3d(0, 0, normal_z);
+    std::deque<std::array<GLdouble, 3>> points;
+    gluTessBeginPolygon(t, nullptr);
+    for (const QPolygonF& poly : contours) {
+        gluTessBeginContour(t);
+        for (const QPointF& p : poly) {
+            GLdouble* v = points.emplace_back(std::array<GLdouble, 3>{p.x(), p.y(), z}).data();
+            gluTessVertex(t, v, v);
+        }
+        gluTessEndContour(t);
+    }
+    gluTessEndPolygon(t);
+    gluDeleteTess(t);
+    Made_Points().clear();
+}
+
+}  // namespace
+
+void Text_Font(int family, float depth) {
+    Font().family = family == 101 ? "serif" : family == 100 ? "monospace" : "sans";
+    Font().depth = std::max(depth, 0.0f);
+}
+
+// Solid glyphs, one unit a character height, baseline at y = 0: the front face at z = 0, and
+// with a depth the back face and the walls along every contour.
 void Outline_Text(const std::string& text) {
-    QFont font("sans");
+    QFont font(Font().family);
     font.setPixelSize(100);
     QPainterPath path;
     path.addText(0, 0, font, QString::fromStdString(text));
-    for (const QPolygonF& poly : path.toSubpathPolygons()) {
-        glBegin(GL_LINE_LOOP);
-        for (const QPointF& p : poly) glVertex3f(static_cast<float>(p.x() / 100), static_cast<float>(-p.y() / 100), 0.0f);
+    QList<QPolygonF> contours;
+    for (QPolygonF poly : path.toSubpathPolygons()) {
+        for (QPointF& p : poly) p = QPointF(p.x() / 100, -p.y() / 100);
+        if (poly.size() > 1 && poly.front() == poly.back()) poly.removeLast();
+        if (poly.size() >= 3) contours.push_back(poly);
+    }
+    Glyph_Face(contours, 0.0, 1.0);
+    const double d = Font().depth;
+    if (d <= 0.0) return;
+    Glyph_Face(contours, -d, -1.0);
+    for (const QPolygonF& poly : contours) {
+        glBegin(GL_QUAD_STRIP);
+        for (qsizetype i = 0; i <= poly.size(); ++i) {
+            const QPointF& p = poly[i % poly.size()];
+            const QPointF& q = poly[(i + 1) % poly.size()];
+            glNormal3d(q.y() - p.y(), p.x() - q.x(), 0.0);
+            glVertex3d(p.x(), p.y(), 0.0);
+            glVertex3d(p.x(), p.y(), -d);
+        }
         glEnd();
     }
 }

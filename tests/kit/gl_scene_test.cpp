@@ -58,6 +58,22 @@ TEST(GlScene, AHandleReservesOnFirstUseAndFreesItsNumber) {
     EXPECT_FALSE(gl::Is_List(id));
 }
 
+TEST(GlScene, ABlockReservesConsecutiveNumbersAndFreesThemAll) {
+    int first = 0;
+    {
+        gl::List_Block b(5);
+        first = b.First();
+        EXPECT_EQ(b.Count(), 5);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(gl::Is_List(first + i));
+        gl::List_Block moved = std::move(b);
+        EXPECT_EQ(b.First(), 0);
+        EXPECT_EQ(moved.First(), first);
+        gl::List_Block none(0);
+        EXPECT_EQ(none.First(), 0);
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(gl::Is_List(first + i));
+}
+
 TEST(GlScene, LampsMaterialsAndTransformsAreRecorded) {
     const float diffuse[4] = {0.9f, 0.9f, 0.9f, 1.0f};
     const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -71,8 +87,23 @@ TEST(GlScene, LampsMaterialsAndTransformsAreRecorded) {
     EXPECT_EQ(gl::Recorded().back(), "mult matrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1");
     gl::Perspective(45, 1.5, 0.1, 100);
     EXPECT_EQ(gl::Recorded().back(), "perspective 45 1.5 0.1 100");
+    gl::Text_Font(gl::Sans_Serif_Family, 0.1f);
+    EXPECT_EQ(gl::Recorded().back(), "text font 102 0.1");
     gl::Outline_Text("a");
-    EXPECT_EQ(gl::Recorded().back(), "outline text a");
+    EXPECT_EQ(gl::Recorded().back(), "outline text a depth 0.1");
+    gl::Text_Font(100, 0.0f);
+    gl::Outline_Text("b");
+    EXPECT_EQ(gl::Recorded().back(), "outline text b depth 0");
+    gl::Normal(0, 0, 1);
+    EXPECT_EQ(gl::Recorded().back(), "normal 0 0 1");
+    gl::Push_Attrib(gl::Lighting_Bit);
+    EXPECT_EQ(gl::Recorded().back(), "push attrib 64");
+    gl::Pop_Attrib();
+    EXPECT_EQ(gl::Recorded().back(), "pop attrib");
+    gl::Read_Buffer(gl::Back);
+    EXPECT_EQ(gl::Recorded().back(), "read buffer 1029");
+    gl::Draw_Buffer(gl::Back);
+    EXPECT_EQ(gl::Recorded().back(), "draw buffer 1029");
 }
 
 }  // namespace

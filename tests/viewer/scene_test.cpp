@@ -68,8 +68,23 @@ TEST_F(SceneTest, CubicCellFrameEdgesAndAxes) {
     EXPECT_EQ(r[25], "end");
     // The letters stand at the tips, 2 from the axes origin.
     const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
-    EXPECT_EQ(std::count(a.begin(), a.end(), "outline text a"), 1);
+    EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text a ", 0) == 0; }), 1);
     EXPECT_NE(std::find(a.begin(), a.end(), "translate 2 0 0"), a.end());
+}
+
+TEST_F(SceneTest, StartSelectsTheBackBuffersAndTheExtrudedFont) {
+    const std::size_t before = gl::Recorded().size();
+    Init_Scene();
+    const std::vector<std::string> calls(gl::Recorded().begin() + static_cast<std::ptrdiff_t>(before), gl::Recorded().end());
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls[0], "read buffer 1029");
+    EXPECT_EQ(calls[1], "draw buffer 1029");
+    EXPECT_EQ(calls[2], "enable 2896");
+    EXPECT_EQ(calls[3], "enable 16384");
+    EXPECT_EQ(calls.back(), "text font 102 0.1");
+    Set_Scene_Cell({10, 10, 10}, {90, 90, 90});
+    const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
+    EXPECT_EQ(std::count(a.begin(), a.end(), "outline text b depth 0.1"), 1);
 }
 
 TEST_F(SceneTest, CellsThatCannotExistAreRefused) {

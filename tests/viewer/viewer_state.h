@@ -9,12 +9,17 @@
 #include "kit/gl.h"
 #include "viewer/atoms.h"
 #include "viewer/bonds.h"
+#include "viewer/magnetic.h"
+#include "viewer/polyhedra.h"
 #include "viewer/model.h"
 #include "viewer/scene.h"
 
 namespace viewer_tests {
 
 inline void Fresh_Viewer() {
+    bremtok::vistrom::Clear_Polyhedra();
+    bremtok::vistrom::Clear_Magnetic_Atoms();
+    bremtok::vistrom::Clear_Magnetic_Symmetry();
     bremtok::vistrom::Clear_Bond_Rules();
     bremtok::vistrom::Clear_Atoms();
     bremtok::vistrom::Scene() = {};
@@ -26,6 +31,13 @@ inline int Calls_Of(int list, int called) {
     const std::string line = "call list " + std::to_string(called);
     const auto& r = kit::gl::Recorded_List(list);
     return static_cast<int>(std::count(r.begin(), r.end(), line));
+}
+
+// Every list a compiled list calls is live.
+inline bool Calls_Only_Live_Lists(int list) {
+    for (const std::string& line : kit::gl::Recorded_List(list))
+        if (line.rfind("call list ", 0) == 0 && !kit::gl::Is_List(std::stoi(line.substr(10)))) return false;
+    return true;
 }
 
 // The rows of a fixture, without its '#' lines.
