@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/dialogs/page_loop.h"
+#include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
 #include "refinement/engine/job/job_editing.h"
 #include "refinement/engine/job/job_model.h"
@@ -121,6 +122,8 @@ int Pattern_Shown() { return Shown(); }
 
 bool Choose_Input_File(std::string_view filter, std::string& name, const std::string& extension)
 {
+    // No file proposed: the selector opens in the editor's last directory.
+    name = Settings().last_directory;
     kit::WSelectFile(filter, kit::Load_Dialog, name, "Bremtok Input Files");
     if (kit::Exit_State() != kit::Common_OK) return false;
     const std::size_t slash = name.find_last_of("/\\");

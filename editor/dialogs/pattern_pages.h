@@ -14,8 +14,8 @@ void Edit_Patterns();
 // The pattern the dialog shows (0: none).
 int Pattern_Shown();
 
-// A file chosen in the kit's selector under the pages' title; extension is added to a name
-// without one. False when the user cancels.
+// A file chosen in the kit's selector under the pages' title, opened in the editor's last
+// directory; extension is added to a name without one. False when the user cancels.
 bool Choose_Input_File(std::string_view filter, std::string& name, const std::string& extension);
 
 void Show_Background_Kind_Page(int pattern);
