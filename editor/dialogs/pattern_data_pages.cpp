@@ -507,6 +507,8 @@ namespace {
 constexpr std::string_view Set_Format = "(f12.5)";
 constexpr int Most_Sets = engine::N_SPE;
 constexpr int Most_Points = engine::N_FORM - 1;  // the last place takes the end mark
+constexpr int Analytical_Rows = 60;
+constexpr int Tabulated_Rows = 600;
 
 bool Neutron_Cw(int p)
 {
@@ -569,13 +571,9 @@ void Show_Scattering_Sets_Page(int p)
     const int nsc = ps.Nsc(p), sets = std::min(std::abs(nsc), Most_Sets);
     kit::WDialogPutInteger(res::Sets_Total, std::abs(nsc));
     int analytical = 0, tabulated = 0, row = 0;
-    std::vector<int> analytical_rows;
-    // Rows first, so that the grids can be sized before they are filled.
-    int tabulated_rows = 0;
-    for (int s = 1; s <= sets; ++s)
-        if (nsc < 0) tabulated_rows += std::max<int>(std::min(ps.Scat_Count(s, p), Most_Points), 1);
-    kit::WGridRows(res::Sets_Analytical_Grid, nsc > 0 ? sets : 1);
-    kit::WGridRows(res::Sets_Tabulated_Grid, std::max(tabulated_rows, 1));
+    // The grids keep their rows whatever the spinners say; OK reads as many as they count.
+    kit::WGridRows(res::Sets_Analytical_Grid, Analytical_Rows);
+    kit::WGridRows(res::Sets_Tabulated_Grid, Tabulated_Rows);
     for (int s = 1; s <= sets; ++s) {
         const int type = ps.Scat_Type(s, p);
         const float df1 = ps.Scat_Value(1, s, p), df2 = ps.Scat_Value(2, s, p);

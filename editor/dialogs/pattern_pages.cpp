@@ -90,6 +90,8 @@ void Add_Pattern()
     job.Flags.N_Patterns = n + 1;
     Shown() = n + 1;
     job.Flags.W_PAT(n + 1) = 1.0f;
+    // Refined, as the reader's reset makes every pattern (a new job never ran that reset).
+    job.Flags.Pattern_Flag(n + 1) = 1;
 }
 
 void Delete_Shown_Pattern()

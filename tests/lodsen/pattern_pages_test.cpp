@@ -258,6 +258,7 @@ TEST(PatternPages, AddThenOkGivesAMultiPatternFileTheReaderTakes)
     });
     EXPECT_FALSE(job.Flags.Single_Pattern_Layout);
     EXPECT_FLOAT_EQ(job.Flags.W_PAT(2), 1.0f);
+    EXPECT_EQ(job.Flags.Pattern_Flag(2), 1);
     EXPECT_FLOAT_EQ(job.Patterns.Thmax(2), 150.0f);
     EXPECT_EQ(job.Patterns.Nex(2), 0);
     EXPECT_EQ(job.Patterns.Npr(2), 7);
@@ -325,6 +326,7 @@ TEST(PatternPages, DeletingPatternTwoOfThreeWritesItsLinesRemoved)
     kit::script::Click(res::Dialog_Patterns, 2);
     Serve_Patterns_Dialog();
     ASSERT_EQ(loaded.Flags.N_Patterns, 2);
+    EXPECT_EQ(Pattern_Shown(), 2);
     EXPECT_FLOAT_EQ(loaded.Flags.W_PAT(2), 0.5f);
     ASSERT_TRUE(Save_Job(State()));
     const std::string two = Read_File("nacl.pcr");
@@ -703,7 +705,6 @@ void Type_Analytical_Rows(const std::vector<Texts>& rows)
     kit::WDialogSelect(res::Dialog_Scattering_Sets);
     kit::WDialogPutCheckBox(res::Sets_Analytical, true);
     kit::WDialogPutInteger(res::Sets_Analytical_Count, static_cast<int>(rows.size()));
-    kit::WGridRows(res::Sets_Analytical_Grid, static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int c = 1; c <= 12; ++c)
             kit::WGridPutCellString(res::Sets_Analytical_Grid, c, static_cast<int>(r) + 1,
@@ -782,13 +783,15 @@ TEST(PatternPages, ATabulatedSetOfTwelvePointsEndsWithTheMark)
     int m = 0;
     kit::WDialogGetInteger(res::Sets_Tabulated_Count, m);
     EXPECT_EQ(m, 1);
-    EXPECT_EQ(kit::Grid_Rows(res::Sets_Tabulated_Grid), 12);
+    EXPECT_EQ(kit::Grid_Rows(res::Sets_Tabulated_Grid), 600);
+    std::string last;
+    kit::WGridGetCellString(res::Sets_Tabulated_Grid, 5, 12, last);
+    EXPECT_EQ(last, "     5.00000");
     EXPECT_EQ(kit::Field_State(res::Sets_Analytical_Grid), kit::Field_Disabled);
     kit::WDialogUnload(res::Dialog_Scattering_Sets);
     // A second set typed below the first: its symbol row begins it.
     Run_Page(Scattering, 1, [] {
         kit::WDialogPutInteger(res::Sets_Tabulated_Count, 2);
-        kit::WGridRows(res::Sets_Tabulated_Grid, 14);
         const Texts first = {"Na", "0.0", "0.0", "0.1", "10.0"}, second = {"", "", "", "0.2", "9.0"};
         for (int c = 1; c <= 5; ++c) {
             kit::WGridPutCellString(res::Sets_Tabulated_Grid, c, 13, first[static_cast<std::size_t>(c - 1)]);
