@@ -64,12 +64,12 @@ bool Serve_Message(int kind, const kit::Message& m)
         case kit::Push_Button:
             if (m.win == res::Dialog_Main && m.value1 == res::Main_Help)
                 kit::WHelpFile(Settings().manual_directory + "dialog_main.htm");
-            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
-                Refinement_Dialog();
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Patterns) {
                 Edit_Patterns();
                 Update_Status_Bar(s);
             }
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
+                Refinement_Dialog();
             break;
         case kit::Resize:
         case kit::Expose:

@@ -2,12 +2,10 @@
 // NaCl example copied under a code of the test's choice, and the texts of the boxes shown.
 #pragma once
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "common/work_dir.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -39,16 +37,6 @@ inline void Copy_Example(const std::filesystem::path& code)
                       fs::copy_options::overwrite_existing);
         fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
     }
-}
-
-// The lines of b that differ from the same lines of a (blank for a line b lacks).
-inline std::vector<std::string> Lines_Changed(const std::string& a, const std::string& b)
-{
-    const auto la = bremtok_test::Lines_Of(a), lb = bremtok_test::Lines_Of(b);
-    std::vector<std::string> changed;
-    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
-        if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
-    return changed;
 }
 
 inline std::vector<std::string> Box_Texts()

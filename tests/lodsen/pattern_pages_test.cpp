@@ -94,8 +94,6 @@ void Make_Three_Patterns()
     }
 }
 
-using lodsen_tests::Lines_Changed;
-
 
 // A combo's item chosen as the user would: the item shown, then the field-changed message.
 void Choose_Item(int dialog, int field, int item)
@@ -229,7 +227,7 @@ TEST(PatternPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
         for (int p = 1; p <= Job().Flags.N_Patterns; ++p)
             for (const Page* page : {&Background, &Regions, &Data_File, &Geometry, &Scattering}) Run_Page(*page, p);
         Run_Page(Patterns, 0);
-        EXPECT_EQ(Lines_Changed(before, Writer_Text()), Texts{}) << v.name;
+        EXPECT_EQ(Writer_Text(), before) << v.name;
         EXPECT_EQ(lodsen_tests::Box_Texts(), Texts{}) << v.name;
     }
 }
@@ -330,8 +328,7 @@ TEST(PatternPages, DeletingPatternTwoOfThreeWritesItsLinesRemoved)
     EXPECT_FLOAT_EQ(loaded.Flags.W_PAT(2), 0.5f);
     ASSERT_TRUE(Save_Job(State()));
     const std::string two = Read_File("nacl.pcr");
-    EXPECT_EQ(two, Without_Pattern_Two(three)) << two;
-    EXPECT_EQ(Lines_Changed(Without_Pattern_Two(three), two), Texts{});
+    EXPECT_EQ(two, Without_Pattern_Two(three));
 }
 
 TEST(PatternPages, ThePatternsDialogShowsWhatEachCountAllows)

@@ -95,7 +95,14 @@ void Import_Points(const std::string& file, int button)
     Serve_Background_Points_Page(1);
 }
 
-using lodsen_tests::Lines_Changed;
+std::vector<std::string> Lines_Changed(const std::string& a, const std::string& b)
+{
+    const auto la = bremtok_test::Lines_Of(a), lb = bremtok_test::Lines_Of(b);
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
+    return changed;
+}
 
 TEST(RefinementPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
 {

@@ -92,17 +92,17 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         int id;
     };
     const Page pages[] = {
-        {Show_Refinement_Dialog, res::Dialog_Refinement},
-        {[] { Show_Instrumental_Page(1); }, res::Dialog_Instrumental},
-        {[] { Show_Microabsorption_Page(1); }, res::Dialog_Microabsorption},
-        {[] { Show_Background_Points_Page(1); }, res::Dialog_Background_Points},
-        {[] { Show_Background_Coefficients_Page(1); }, res::Dialog_Background_Coefficients},
         {Show_Patterns_Dialog, res::Dialog_Patterns},
         {[] { Show_Background_Kind_Page(1); }, res::Dialog_Background_Kind},
         {[] { Show_Excluded_Regions_Page(1); }, res::Dialog_Excluded_Regions},
         {[] { Show_Data_File_Page(1); }, res::Dialog_Data_File},
         {[] { Show_Geometry_Page(1); }, res::Dialog_Geometry},
         {[] { Show_Scattering_Sets_Page(1); }, res::Dialog_Scattering_Sets},
+        {Show_Refinement_Dialog, res::Dialog_Refinement},
+        {[] { Show_Instrumental_Page(1); }, res::Dialog_Instrumental},
+        {[] { Show_Microabsorption_Page(1); }, res::Dialog_Microabsorption},
+        {[] { Show_Background_Points_Page(1); }, res::Dialog_Background_Points},
+        {[] { Show_Background_Coefficients_Page(1); }, res::Dialog_Background_Coefficients},
     };
     for (const Page& p : pages) {
         p.show();
@@ -118,16 +118,6 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Dialog_Modality(p.id), kit::Semi_Modeless) << p.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(p.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(p.id, picture.string())) << picture;
-        if (p.id == res::Dialog_Refinement) {
-            for (std::size_t k = 0; k < 7; ++k) {
-                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Pattern_Tabs, static_cast<int>(k) + 1, res::Pattern_Pages[k]));
-                seen.insert(res::Pattern_Pages[k]);
-            }
-            for (std::size_t k = 0; k < 8; ++k) {
-                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Phase_Tabs, static_cast<int>(k) + 1, res::Phase_Pages[k]));
-                seen.insert(res::Phase_Pages[k]);
-            }
-        }
         // The pattern pages' tabs.
         for (const auto& [dialog, tabs, tab_pages] :
              {std::tuple{res::Dialog_Data_File, res::Data_File_Tabs, std::span<const int>(res::Data_File_Pages)},
@@ -136,6 +126,16 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
             for (std::size_t k = 0; k < tab_pages.size(); ++k) {
                 EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, tabs, static_cast<int>(k) + 1, tab_pages[k])) << tab_pages[k];
                 seen.insert(tab_pages[k]);
+            }
+        }
+        if (p.id == res::Dialog_Refinement) {
+            for (std::size_t k = 0; k < 7; ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Pattern_Tabs, static_cast<int>(k) + 1, res::Pattern_Pages[k]));
+                seen.insert(res::Pattern_Pages[k]);
+            }
+            for (std::size_t k = 0; k < 8; ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Phase_Tabs, static_cast<int>(k) + 1, res::Phase_Pages[k]));
+                seen.insert(res::Phase_Pages[k]);
             }
         }
         kit::WDialogUnload(p.id);
