@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/constraint_pages.h"
 #include "editor/dialogs/output_pages.h"
+#include "editor/dialogs/pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/dialogs/restraint_pages.h"
 #include "editor/importers/structure_importers.h"
@@ -69,6 +70,10 @@ bool Serve_Message(int kind, const kit::Message& m)
         case kit::Push_Button:
             if (m.win == res::Dialog_Main && m.value1 == res::Main_Help)
                 kit::WHelpFile(Settings().manual_directory + "dialog_main.htm");
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Patterns) {
+                Edit_Patterns();
+                Update_Status_Bar(s);
+            }
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
                 Refinement_Dialog();
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Constraints)

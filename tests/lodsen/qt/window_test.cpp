@@ -9,13 +9,15 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/constraint_pages.h"
-#include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/microstructure_pages.h"
+#include "editor/dialogs/output_pages.h"
+#include "editor/dialogs/pattern_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/dialogs/restraint_pages.h"
@@ -27,11 +29,12 @@
 #include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
-#include "refinement/engine/job/job_model.h"
 #include "lodsen/lodsen_session.h"
+#include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/output_dialogs.h"
+#include "resources/lodsen/pattern_dialogs.h"
 #include "resources/lodsen/phase_pattern_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 #include "resources/lodsen/restraint_dialogs.h"
@@ -99,6 +102,12 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         int id;
     };
     const Page pages[] = {
+        {Show_Patterns_Dialog, res::Dialog_Patterns},
+        {[] { Show_Background_Kind_Page(1); }, res::Dialog_Background_Kind},
+        {[] { Show_Excluded_Regions_Page(1); }, res::Dialog_Excluded_Regions},
+        {[] { Show_Data_File_Page(1); }, res::Dialog_Data_File},
+        {[] { Show_Geometry_Page(1); }, res::Dialog_Geometry},
+        {[] { Show_Scattering_Sets_Page(1); }, res::Dialog_Scattering_Sets},
         {Show_Refinement_Dialog, res::Dialog_Refinement},
         {[] { Show_Instrumental_Page(1); }, res::Dialog_Instrumental},
         {[] { Show_Microabsorption_Page(1); }, res::Dialog_Microabsorption},
@@ -136,6 +145,16 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Dialog_Modality(p.id), kit::Semi_Modeless) << p.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(p.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(p.id, picture.string())) << picture;
+        // The pattern pages' tabs.
+        for (const auto& [dialog, tabs, tab_pages] :
+             {std::tuple{res::Dialog_Data_File, res::Data_File_Tabs, std::span<const int>(res::Data_File_Pages)},
+              std::tuple{res::Dialog_Geometry, res::Geometry_Tabs, std::span<const int>(res::Geometry_Pages)}}) {
+            if (p.id != dialog) continue;
+            for (std::size_t k = 0; k < tab_pages.size(); ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, tabs, static_cast<int>(k) + 1, tab_pages[k])) << tab_pages[k];
+                seen.insert(tab_pages[k]);
+            }
+        }
         if (p.id == res::Dialog_Refinement) {
             for (std::size_t k = 0; k < 7; ++k) {
                 EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Pattern_Tabs, static_cast<int>(k) + 1, res::Pattern_Pages[k]));
@@ -292,6 +311,52 @@ TEST(LodsenQt, EachSelectorListsTheFilesOfItsFilter)
     EXPECT_EQ(seen[2].title, "Bremtok Files (DAT, INT, etc)");
     EXPECT_EQ(seen[2].listed, (std::vector<Names>{{"c.csv", "d.dat", "i.int", "sub/"}}));
     for (const auto& s : seen) EXPECT_TRUE(s.existing_only) << s.title;
+    kit::WindowClose();
+}
+
+TEST(LodsenQt, ThePatternPagesSelectorsListTheFilesOfTheirFilters)
+{
+    Work_Dir dir("lodsen_qt_pattern_selectors");
+    Start();
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    fs::remove("nacl.pcr");
+    fs::remove("nacl.dat");
+    for (const char* name : {"a.dat", "b.csv", "c.xrdml", "d.irf", "e.bac", "f.xy", "notes.txt"}) Write_File(name, "x\n");
+    fs::create_directory("sub");
+    bremtok::engine::Job().Patterns.Nba(1) = 1;
+    bremtok::engine::Job().Patterns.Res(1) = 1;
+    Settings().last_directory = dir.path().string();
+    kit::script::Look_At_Selectors();
+    // Each page's Browse, cancelled, then the page cancelled.
+    struct Browse {
+        std::function<void()> show, serve;
+        int dialog, page, button;
+    };
+    const Browse browses[] = {
+        {[] { Show_Data_File_Page(1); }, [] { Serve_Data_File_Page(1); }, res::Dialog_Data_File, res::Page_Data_Format,
+         res::Data_File_Browse},
+        {[] { Show_Geometry_Page(1); }, [] { Serve_Geometry_Page(1); }, res::Dialog_Geometry, res::Page_Resolution,
+         res::Resolution_Browse},
+        {[] { Show_Background_Kind_Page(1); }, [] { Serve_Background_Kind_Page(1); }, res::Dialog_Background_Kind,
+         res::Dialog_Background_Kind, res::Background_Browse},
+    };
+    for (const Browse& b : browses) {
+        b.show();
+        kit::script::Answer(kit::Exit_Cancelled);
+        kit::script::Click(b.page, b.button);
+        kit::script::Click(b.dialog, 2);
+        b.serve();
+    }
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].listed, (std::vector<Names>{{"a.dat", "b.csv", "c.xrdml", "sub/"}}));
+    EXPECT_EQ(seen[1].listed, (std::vector<Names>{{"d.irf", "sub/"}}));
+    EXPECT_EQ(seen[2].listed, (std::vector<Names>{{"e.bac", "sub/"}}));
+    for (const auto& s : seen) {
+        EXPECT_EQ(s.title, "Bremtok Input Files");
+        EXPECT_TRUE(s.existing_only);
+    }
     kit::WindowClose();
 }
 

@@ -1,0 +1,45 @@
+// The patterns dialog and the pages of one pattern it opens: background kind, excluded regions,
+// data file and peak shape, diffraction geometry and resolution file, user scattering sets. Each
+// has a show step and a serve step (a script acts between them); the plain call does both.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bremtok::editor {
+
+void Show_Patterns_Dialog();
+void Serve_Patterns_Dialog();
+void Edit_Patterns();
+// The pattern the dialog shows (0: none).
+int Pattern_Shown();
+
+// A file chosen in the kit's selector under the pages' title, opened in the editor's last
+// directory; extension is added to a name without one. False when the user cancels.
+bool Choose_Input_File(std::string_view filter, std::string& name, const std::string& extension);
+
+void Show_Background_Kind_Page(int pattern);
+void Serve_Background_Kind_Page(int pattern);
+void Edit_Background(int pattern);
+
+void Show_Excluded_Regions_Page(int pattern);
+void Serve_Excluded_Regions_Page(int pattern);
+void Edit_Excluded_Regions(int pattern);
+
+void Show_Data_File_Page(int pattern);
+void Serve_Data_File_Page(int pattern);
+void Edit_Data_File(int pattern);
+
+// The first of ".dat", ".csv", ".xrdml" for which the control-file code names a file; blank
+// when none does.
+std::string Default_Data_Extension(const std::string& code);
+
+void Show_Geometry_Page(int pattern);
+void Serve_Geometry_Page(int pattern);
+void Edit_Geometry(int pattern);
+
+void Show_Scattering_Sets_Page(int pattern);
+void Serve_Scattering_Sets_Page(int pattern);
+void Edit_Scattering_Sets(int pattern);
+
+}  // namespace bremtok::editor
