@@ -9,6 +9,7 @@
 #include <istream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,32 @@ inline void Expect_Job_Atom(const bremtok::engine::Job_Model& m, int s, const Jo
     // The file holds betas with five decimals (f9.5).
     for (int c = 0; c < 6; ++c)
         EXPECT_NEAR(m.Atoms.Atom_Par(s, 13 + c), a.beta[static_cast<std::size_t>(c)], 5.01e-6) << "beta " << c + 1;
+}
+
+// The lines every reference fixture shares: FILE starts a phase, then its CELL, OP and ATOM lines.
+// False for any other tag, which the caller reads.
+template <typename Phase>
+bool Read_Job_Phase_Line(std::vector<Phase>& v, const std::string& tag, std::istream& s)
+{
+    if (tag == "FILE") {
+        v.emplace_back();
+        s >> v.back().file;
+        return true;
+    }
+    if (v.empty()) return false;
+    if (tag == "CELL") {
+        for (double& c : v.back().cell) s >> c;
+    } else if (tag == "OP") {
+        v.back().ops.insert(Read_Job_Operator(s));
+    } else if (tag == "ATOM") {
+        typename decltype(v.back().atoms)::value_type a;
+        s >> a.label >> a.element >> a.x[0] >> a.x[1] >> a.x[2] >> a.occ >> a.biso >> a.nt;
+        for (double& b : a.beta) s >> b;
+        v.back().atoms.push_back(a);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace bremtok_test

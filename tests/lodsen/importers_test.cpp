@@ -68,19 +68,8 @@ std::vector<Reference> References()
         std::istringstream s(line);
         std::string tag;
         s >> tag;
-        if (tag == "FILE") {
-            v.emplace_back();
-            s >> v.back().file;
-        } else if (tag == "CELL") {
-            for (double& c : v.back().cell) s >> c;
-        } else if (tag == "OP") {
-            v.back().ops.insert(bremtok_test::Read_Job_Operator(s));
-        } else if (tag == "ATOM") {
-            Ref_Atom a;
-            s >> a.label >> a.element >> a.x[0] >> a.x[1] >> a.x[2] >> a.occ >> a.biso >> a.nt;
-            for (double& b : a.beta) s >> b;
-            v.back().atoms.push_back(a);
-        } else if (tag == "SITE") {
+        if (bremtok_test::Read_Job_Phase_Line(v, tag, s)) continue;
+        if (tag == "SITE") {
             Ref_Atom a;
             s >> a.label >> a.x[0] >> a.x[1] >> a.x[2] >> a.ueq;
             v.back().sites.push_back(a);
