@@ -2,6 +2,8 @@
 // change check after every message.
 #include "editor/main_program.h"
 
+#include "editor/dialogs/general_pages.h"
+#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
@@ -65,6 +67,12 @@ bool Serve_Message(int kind, const kit::Message& m)
                 kit::WHelpFile(Settings().manual_directory + "dialog_main.htm");
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
                 Refinement_Dialog();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_General)
+                Edit_General();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Phases) {
+                Edit_Phases();
+                Update_Status_Bar(s);
+            }
             break;
         case kit::Resize:
         case kit::Expose:

@@ -39,6 +39,22 @@ inline void Copy_Example(const std::filesystem::path& code)
     }
 }
 
+// The example loaded as the job under its own code.
+inline bool Load_Nacl()
+{
+    Start();
+    Copy_Example("nacl");
+    return bremtok::editor::Load_Job(bremtok::editor::State(), "nacl");
+}
+
+// The text a dialog's field shows.
+inline std::string Field_Text(int field)
+{
+    std::string t;
+    kit::WDialogGetString(field, t);
+    return t;
+}
+
 inline std::vector<std::string> Box_Texts()
 {
     std::vector<std::string> t;
