@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
+#include "editor/dialogs/general_pages.h"
+#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
@@ -24,6 +27,8 @@
 #include "refinement/engine/job/job_model.h"
 #include "lodsen/lodsen_session.h"
 #include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/general_dialogs.h"
+#include "resources/lodsen/phase_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 
 namespace {
@@ -94,6 +99,11 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {[] { Show_Microabsorption_Page(1); }, res::Dialog_Microabsorption},
         {[] { Show_Background_Points_Page(1); }, res::Dialog_Background_Points},
         {[] { Show_Background_Coefficients_Page(1); }, res::Dialog_Background_Coefficients},
+        {Show_Phases_Dialog, res::Dialog_Phases},
+        {[] { Show_Symmetry_Page(1, 0); }, res::Dialog_Symmetry},
+        {[] { Show_Contribution_Page(1); }, res::Dialog_Contribution},
+        {Show_General_Dialog, res::Dialog_General},
+        {Show_Annealing_Options, res::Dialog_Annealing},
     };
     for (const Page& p : pages) {
         p.show();
@@ -119,6 +129,15 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
                 seen.insert(res::Phase_Pages[k]);
             }
         }
+        // The symmetry page's three tabs and a contribution tab for each pattern hold their pages.
+        const auto tabs = [&](int tab, std::span<const int> held) {
+            for (std::size_t k = 0; k < held.size(); ++k) {
+                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, tab, static_cast<int>(k) + 1, held[k])) << held[k];
+                seen.insert(held[k]);
+            }
+        };
+        if (p.id == res::Dialog_Symmetry) tabs(res::Symmetry_Tabs, res::Symmetry_Pages);
+        if (p.id == res::Dialog_Contribution) tabs(res::Contribution_Tabs, res::Contribution_Pages);
         kit::WDialogUnload(p.id);
     }
     std::set<int> registered;
