@@ -29,7 +29,7 @@ using namespace bremtok::editor;
 using bremtok::engine::Job;
 using bremtok_test::Work_Dir;
 
-void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Nacl()); }
+void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Example()); }
 
 std::string Shown(int field) { return lodsen_tests::Field_Text(field); }
 

@@ -39,8 +39,8 @@ inline void Copy_Example(const std::filesystem::path& code)
     }
 }
 
-// The example loaded as the job under its own code.
-inline bool Load_Nacl()
+// A fresh start with the NaCl example loaded under its own code.
+inline bool Load_Example()
 {
     Start();
     Copy_Example("nacl");

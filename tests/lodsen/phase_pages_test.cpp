@@ -35,7 +35,7 @@ using namespace bremtok::editor;
 using bremtok::engine::Job;
 using bremtok_test::Work_Dir;
 
-void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Nacl()); }
+void Load_Example() { ASSERT_TRUE(lodsen_tests::Load_Example()); }
 
 void Set_Lines(int f, const std::vector<std::string>& lines)
 {
