@@ -4,14 +4,16 @@ phase symmetry page's automatic mode must show for its symbol.
 
 Source: cctbx sgtbx.space_group_symbol_iterator (every tabulated setting), its Hall symbol and
 universal Hermann-Mauguin symbol; space_group.is_centric(), order_z() (the general
-multiplicity) and laue_group_type(). The Laue class is given as its number in the page's list
+multiplicity), order_p() (without the centring translations), is_origin_centric() and
+laue_group_type(). The operators a phase keeps are order_p(), halved for a group centric at
+the origin (the inversion gives the other half). The Laue class is given as its number in the page's list
 ("-1" 1 ... "m3m" 14): the rhombohedral groups in rhombohedral axes (an R reference symbol,
 no R centring in the setting) take "-3 R" and "-3m R"; in hexagonal axes (R centring) they take
 "-3" and "-3m1", their 2-fold or mirror standing across a; the other trigonal -3m groups take
 "-3m1" or "-31m" by the reference symbol, whose 2-fold or mirror stands in its third place
 ("P -3 m 1") or its fourth ("P -3 1 m").
 
-Line format: <hall> | <universal HM symbol> | <centric 0/1> | <Laue number> | <order_z>
+Line format: <hall> | <universal HM symbol> | <centric 0/1> | <Laue number> | <order_z> | <kept operators>
 Run: /usr/bin/python3 scripts/make_lodsen_symmetry_fixture.py
 """
 import os
@@ -46,8 +48,9 @@ def main():
     for s in sgtbx.space_group_symbol_iterator():
         hall = s.hall().strip()
         group = sgtbx.space_group(hall)
-        lines.append("%s | %s | %d | %d | %d" % (hall, s.universal_hermann_mauguin(), 1 if group.is_centric() else 0,
-                                                 laue_number(group), group.order_z()))
+        kept = group.order_p() // (2 if group.is_origin_centric() else 1)
+        lines.append("%s | %s | %d | %d | %d | %d" % (hall, s.universal_hermann_mauguin(), 1 if group.is_centric() else 0,
+                                                      laue_number(group), group.order_z(), kept))
     with open(OUT, "w") as f:
         f.write("".join(line + "\n" for line in lines))
 

@@ -270,6 +270,13 @@ bool Build_Group(const std::string& symbol, sym::Space_Group_Type& g, std::strin
     return false;
 }
 
+// The operators the engine keeps of a group, as it reads a phase of that symbol.
+int Kept_Operators(const sym::Space_Group_Type& g)
+{
+    const int lattice = std::max(1, static_cast<int>(g.Num_Centring));
+    return g.Multiplicity / lattice / (g.Centring_Kind == 2 ? 2 : 1);
+}
+
 int Mode_Of_Item(int item) { return item == 1 ? 0 : item == 2 ? -1 : item == 3 ? -2 : 1; }
 
 bool Keyword(std::string_view line, std::string_view word)
@@ -444,7 +451,7 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
         kit::WDialogSelect(res::Page_Operators);
         kit::WDialogPutInteger(res::Symmetry_Count, 0);
         if (built) {
-            nsym = g.Multiplicity;
+            nsym = Kept_Operators(g);
             cen = std::max(1, static_cast<int>(g.Centring_Kind));
             Put_Menu(res::Symmetry_Laue, Texts_Of(res::Laue_Classes), sym::Laue_Class_Number(g.Laue_Class.value));
             kit::WDialogPutCheckBox(res::Symmetry_Centric, g.Centring_Kind != 1);
@@ -581,7 +588,7 @@ bool Read_Symmetry_Page(Symmetry_Result& r)
             halvane::message_boxes::Error_Message(error);
             return false;
         }
-        r.nsym = g.Multiplicity;
+        r.nsym = Kept_Operators(g);
         r.cen = std::max(1, static_cast<int>(g.Centring_Kind));
     } else if (r.isy == -1 || r.isy == -2) {
         r.laue = n.laue;
@@ -792,6 +799,7 @@ Symbol_Group Group_Of_Symbol(const std::string& symbol)
     r.centric = g.Centring_Kind != 1;
     r.cen = std::max(1, static_cast<int>(g.Centring_Kind));
     r.multiplicity = g.Multiplicity;
+    r.operators = Kept_Operators(g);
     return r;
 }
 

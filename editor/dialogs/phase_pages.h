@@ -24,13 +24,16 @@ void Serve_Contribution_Page(int phase);
 void Edit_Pattern_Contribution(int phase);
 
 // What the automatic mode takes from a space-group symbol: its Laue class (1 to 14 in the
-// order of the page's list), whether it is centrosymmetric, the phase's Cen and its general
-// multiplicity; error: why the symbol makes no group (empty when it does).
+// order of the page's list), whether it is centrosymmetric, the phase's Cen, its general
+// multiplicity and the operators a phase keeps of it (Nsym: no centring translations, and
+// half of them when the group is centric at the origin); error: why the symbol makes no group
+// (empty when it does).
 struct Symbol_Group {
     int laue = 0;
     bool centric = false;
     int cen = 1;
     int multiplicity = 0;
+    int operators = 0;
     std::string error;
 };
 Symbol_Group Group_Of_Symbol(const std::string& symbol);

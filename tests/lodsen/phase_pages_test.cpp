@@ -179,10 +179,14 @@ TEST(PhasePages, AnOkWithoutAChangeWritesTheSameFileWhichTheEngineReadsAndRuns)
         Write_Fixture(fx);
         const std::string before = Writer_Text();
         const int kind = Job().Phases.Jbt(1);
+        const int nsym = Job().Phases.Nsym(1), cen = Job().Phases.Cen(1);
         Run_Phases_Ok();
         Run_Symmetry(1, kind);
         Run_Contribution(1);
         EXPECT_EQ(Writer_Text(), before) << fx.name;
+        // The operators and centre the engine took from the file, kept.
+        EXPECT_EQ(Job().Phases.Nsym(1), nsym) << fx.name;
+        EXPECT_EQ(Job().Phases.Cen(1), cen) << fx.name;
         // The lines the OK built: 2 representations x 4 operators of complex functions, 20 lines;
         // a modulated phase's displacement line before its moment line, as the engine reads them.
         const auto& p = Job().Phases;
@@ -313,7 +317,7 @@ TEST(PhasePages, TheAutomaticModeShowsWhatCctbxGivesForEverySetting)
             const std::size_t a = part.find_first_not_of(' '), b = part.find_last_not_of(' ');
             parts.push_back(part.substr(a, b - a + 1));
         }
-        ASSERT_EQ(parts.size(), 5u) << line;
+        ASSERT_EQ(parts.size(), 6u) << line;
         // The one cctbx symbol the library's table writes otherwise (Cmce in the setting "B b m b").
         const bool known = parts[1] != "B b m b";
         EXPECT_EQ(Group_Of_Symbol(parts[1]).error.empty(), known) << parts[1];
@@ -323,6 +327,7 @@ TEST(PhasePages, TheAutomaticModeShowsWhatCctbxGivesForEverySetting)
             EXPECT_EQ(g.centric, parts[2] == "1") << symbol;
             EXPECT_EQ(g.laue, std::stoi(parts[3])) << symbol;
             EXPECT_EQ(g.multiplicity, std::stoi(parts[4])) << symbol;
+            EXPECT_EQ(g.operators, std::stoi(parts[5])) << symbol;
         }
         // The page of a phase with that symbol (the Hall symbol, which every setting has).
         Job().Phases.Spg_Symbol(1) = parts[0];
@@ -334,7 +339,7 @@ TEST(PhasePages, TheAutomaticModeShowsWhatCctbxGivesForEverySetting)
         EXPECT_EQ(centric, parts[2] == "1") << parts[1];
         int n = 0;
         kit::WDialogGetInteger(res::Symmetry_Count, n);
-        EXPECT_EQ(n, std::stoi(parts[4])) << parts[1];
+        EXPECT_EQ(n, std::stoi(parts[5])) << parts[1];
         EXPECT_EQ(kit::Grid_Rows(res::Operator_Grid), std::min(24, (n + 1) / 2)) << parts[1];
         kit::WDialogUnload(res::Dialog_Symmetry);
         ++settings;
@@ -360,9 +365,10 @@ TEST(PhasePages, TheAutomaticPageListsTheGroupAndAMisspeltSymbolGivesTheBox)
     EXPECT_TRUE(centric);
     int n = 0;
     kit::WDialogGetInteger(res::Symmetry_Count, n);
-    EXPECT_EQ(n, 4);
-    EXPECT_EQ(kit::Grid_Rows(res::Operator_Grid), 2);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(kit::Grid_Rows(res::Operator_Grid), 1);
     EXPECT_EQ(Cell(res::Operator_Grid, 2, 1), "x,y,z");
+    EXPECT_EQ(Cell(res::Operator_Grid, 5, 1), "-x,y+1/2,-z+1/2");
     EXPECT_EQ(kit::WInfoGridCell(res::Operator_Grid, 2, 1), kit::Field_Read_Only);
     // The symbol changed only in case keeps the reflection list; a misspelt one is refused.
     kit::WDialogSelect(res::Dialog_Symmetry);
@@ -389,7 +395,7 @@ TEST(PhasePages, TheAutomaticPageListsTheGroupAndAMisspeltSymbolGivesTheBox)
     kit::script::Click(res::Dialog_Symmetry, 1);
     Serve_Symmetry_Page(1, -2);
     EXPECT_EQ(p.Irf(1, 1), 0);
-    EXPECT_EQ(p.Nsym(1), 8);
+    EXPECT_EQ(p.Nsym(1), 4);
     EXPECT_EQ(p.Cen(1), 2);
 }
 
@@ -400,7 +406,7 @@ TEST(PhasePages, TimeReversalOfNuclearAndMagneticPhases)
     auto& p = Job().Phases;
     p.Jbt(1) = 10;
     p.Mag_Symmetry_Below(1) = true;
-    p.Spg_Symbol(1) = "P -1";
+    p.Spg_Symbol(1) = "P 1 2/m 1";
     p.Time_Rev(1, 1) = 1;
     p.Time_Rev(1, 2) = -1;
     p.Time_Rev(1, 3) = -1;
