@@ -3,8 +3,10 @@
 #include "editor/main_program.h"
 
 #include "editor/dialogs/constraint_pages.h"
+#include "editor/dialogs/general_pages.h"
 #include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/pattern_pages.h"
+#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/dialogs/restraint_pages.h"
 #include "editor/importers/structure_importers.h"
@@ -82,6 +84,12 @@ bool Serve_Message(int kind, const kit::Message& m)
                 Restraints_Dialog();
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Output)
                 Output_Dialog();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_General)
+                Edit_General();
+            else if (m.win == res::Dialog_Main && m.value1 == res::Button_Phases) {
+                Edit_Phases();
+                Update_Status_Bar(s);
+            }
             break;
         case kit::Resize:
         case kit::Expose:

@@ -144,13 +144,6 @@ void Put_Menu(int field, std::span<const std::string_view> items, int selected)
     kit::WDialogPutMenu(field, texts, selected);
 }
 
-int Menu_Item(int field)
-{
-    int item = 0;
-    kit::WDialogGetMenu(field, item);
-    return item;
-}
-
 // Plain real cells 1..3 of a grid's first row, and their read-back.
 void Put_Vector(int grid, const engine::Table<Real, 2>& v, int f, std::string_view format)
 {

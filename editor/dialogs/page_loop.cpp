@@ -64,4 +64,27 @@ void Get_Real_Field(int field, float& value, std::string_view format)
     if (!Shows(value, text, format)) kit::WDialogGetReal(field, value);
 }
 
+bool Checked(int field)
+{
+    bool on = false;
+    kit::WDialogGetCheckBox(field, on);
+    return on;
+}
+
+int Spin_Value(int field)
+{
+    int n = 0;
+    kit::WDialogGetInteger(field, n);
+    return n;
+}
+
+int Menu_Item(int field)
+{
+    int item = 0;
+    kit::WDialogGetMenu(field, item);
+    return item;
+}
+
+void Enable_If(int field, bool on) { kit::WDialogFieldState(field, on ? kit::Field_Enabled : kit::Field_Disabled); }
+
 }  // namespace bremtok::editor

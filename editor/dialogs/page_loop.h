@@ -50,4 +50,11 @@ bool Fields_Read();
 // The same for a real field of the dialog.
 void Get_Real_Field(int field, float& value, std::string_view format);
 
+// What a dialog's field shows: a check box ticked, a spinner's value, a combo's item (0: none);
+// a field enabled or greyed.
+bool Checked(int field);
+int Spin_Value(int field);
+int Menu_Item(int field);
+void Enable_If(int field, bool on);
+
 }  // namespace bremtok::editor

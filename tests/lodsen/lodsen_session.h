@@ -111,6 +111,14 @@ void Run_Page(Show&& show, Serve&& serve, int dialog, Act&& act, const std::vect
     serve();
 }
 
+// The text a dialog's field shows.
+inline std::string Field_Text(int field)
+{
+    std::string t;
+    kit::WDialogGetString(field, t);
+    return t;
+}
+
 inline std::vector<std::string> Box_Texts()
 {
     std::vector<std::string> t;

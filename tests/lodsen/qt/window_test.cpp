@@ -8,16 +8,18 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/work_dir.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/constraint_pages.h"
+#include "editor/dialogs/general_pages.h"
 #include "editor/dialogs/microstructure_pages.h"
 #include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/pattern_pages.h"
+#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/dialogs/restraint_pages.h"
@@ -33,8 +35,10 @@
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/general_dialogs.h"
 #include "resources/lodsen/output_dialogs.h"
 #include "resources/lodsen/pattern_dialogs.h"
+#include "resources/lodsen/phase_dialogs.h"
 #include "resources/lodsen/phase_pattern_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 #include "resources/lodsen/restraint_dialogs.h"
@@ -117,13 +121,23 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {[] { ASSERT_TRUE(Show_New_Constraint_Relation(285)); }, res::Dialog_Parameter_Choice},
         {Show_Restraints_Dialog, res::Dialog_Restraints},
         {Show_Output_Dialog, res::Dialog_Output},
+        {Show_Phases_Dialog, res::Dialog_Phases},
+        {[] { Show_Symmetry_Page(1, 0); }, res::Dialog_Symmetry},
+        {[] { Show_Contribution_Page(1); }, res::Dialog_Contribution},
+        {Show_General_Dialog, res::Dialog_General},
+        {Show_Annealing_Options, res::Dialog_Annealing},
     };
-    // Each tab and the page dialogs it holds, in tab order.
+    // Each tab and the page dialogs it holds, in tab order (a contribution tab for each pattern).
     struct Tabs {
         int shown, dialog, field;
         std::vector<int> pages;
     };
+    const auto all = [](std::span<const int> held) { return std::vector<int>(held.begin(), held.end()); };
     const Tabs tabs[] = {
+        {res::Dialog_Data_File, res::Dialog_Data_File, res::Data_File_Tabs, all(res::Data_File_Pages)},
+        {res::Dialog_Geometry, res::Dialog_Geometry, res::Geometry_Tabs, all(res::Geometry_Pages)},
+        {res::Dialog_Symmetry, res::Dialog_Symmetry, res::Symmetry_Tabs, all(res::Symmetry_Pages)},
+        {res::Dialog_Contribution, res::Dialog_Contribution, res::Contribution_Tabs, all(res::Contribution_Pages)},
         {res::Dialog_Constraints, res::Dialog_Constraints, res::Constraint_Tabs, {279, 285, 284, 281}},
         {res::Dialog_Restraints, res::Dialog_Restraints, res::Restraint_Tabs, {294, 296, 297, 311, 312}},
         {res::Dialog_Output, res::Dialog_Output, res::Output_Tabs, {108, 327, 328}},
@@ -145,16 +159,6 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Dialog_Modality(p.id), kit::Semi_Modeless) << p.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(p.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(p.id, picture.string())) << picture;
-        // The pattern pages' tabs.
-        for (const auto& [dialog, tabs, tab_pages] :
-             {std::tuple{res::Dialog_Data_File, res::Data_File_Tabs, std::span<const int>(res::Data_File_Pages)},
-              std::tuple{res::Dialog_Geometry, res::Geometry_Tabs, std::span<const int>(res::Geometry_Pages)}}) {
-            if (p.id != dialog) continue;
-            for (std::size_t k = 0; k < tab_pages.size(); ++k) {
-                EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, tabs, static_cast<int>(k) + 1, tab_pages[k])) << tab_pages[k];
-                seen.insert(tab_pages[k]);
-            }
-        }
         if (p.id == res::Dialog_Refinement) {
             for (std::size_t k = 0; k < 7; ++k) {
                 EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Pattern_Tabs, static_cast<int>(k) + 1, res::Pattern_Pages[k]));
