@@ -1,0 +1,568 @@
+#include "editor/dialogs/atoms_pages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/code_cells.h"
+#include "editor/dialogs/page_loop.h"
+#include "halvane/base/format.h"
+#include "halvane/fitting/message_boxes.h"
+#include "refinement/engine/job/job_editing.h"
+#include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/model_items.h"
+#include "resources/lodsen/atoms_dialogs.h"
+
+namespace bremtok::editor {
+
+namespace res = resources::lodsen;
+namespace io = halvane::io;
+using engine::Job;
+
+namespace {
+
+constexpr std::string_view Pair_Format = "(f10.5)";
+
+std::string Numbered(std::string_view head, int n) { return std::string(head) + io::Format("(i3)", {n}); }
+
+std::string Atoms_Title(std::string_view text, int p)
+{
+    std::string number = io::Format("(i2)", {p});
+    number.resize(4, ' ');
+    return std::string(text) + "Phase " + number;
+}
+
+std::string Cell_Text(int grid, int column, int row)
+{
+    std::string text;
+    kit::WGridGetCellString(grid, column, row, text);
+    return std::string(halvane::text::Trimmed(text));
+}
+
+// Entry e cleared to a blank isotropic atom.
+void Clear_Atom(int e)
+{
+    engine::Phase_Atoms& at = Job().Atoms;
+    at.Atom(e) = "";
+    at.Typ(e) = "";
+    at.Atom_Comment(e) = "";
+    for (auto* t : {&at.Mag, &at.Vek, &at.N_t, &at.Spc, &at.In, &at.Fin, &at.Nki}) (*t)(e) = 0;
+    for (int k = 1; k <= engine::NAT_P; ++k) {
+        at.Atom_Par(e, k) = 0.0f;
+        at.Atom_Code(e, k) = 0.0f;
+        at.Atom_Par_Number(e, k) = 0;
+        at.Angle_Read_In_Radians(e, k) = false;
+    }
+    for (int k = 1; k <= engine::N_Harmonic_Max; ++k) at.Dep(e, k) = at.Dvek(e, k) = 0;
+}
+
+bool Is_Sash_Holder(int e)
+{
+    const engine::Phase_Atoms& at = Job().Atoms;
+    return at.Typ(e) == "SASH" && (std::abs(at.N_t(e)) == 4 || std::abs(at.N_t(e)) == 5);
+}
+
+// The special-form-factor records the writer numbers through the whole job, before entry e.
+int Sash_Records_Before(int e)
+{
+    int n = 0;
+    for (int a = 1; a < e; ++a) n += Is_Sash_Holder(a) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+bool Resize_Phase_Atoms(int p, int n)
+{
+    engine::Job_Model& m = Job();
+    const int old = m.Phases.Nat(p);
+    const engine::Phase_Atom_Range range = engine::Phase_Atoms_Of(p);
+    const int total = engine::Phase_Atoms_Of(std::max<int>(m.Flags.Nph, p)).through;
+    if (n < 0) return false;
+    if (total - old + n > engine::NATS) {
+        halvane::message_boxes::Error_Message(io::Format("(a,i4,a,i4)", {"The atoms of all phases would be", total - old + n,
+                                                                           ", more than the job holds:", engine::NATS}));
+        return false;
+    }
+    const int d = n - old;
+    if (d == 0) return true;
+    for (const engine::Model_Item& it : engine::Model_Items()) {
+        const engine::Slot_Axis* b = it.axis(engine::Slot_Kind::Atom);
+        if (b == nullptr) continue;
+        const engine::Index upper = it.bounds(m, b->dim).upper;
+        it.move(m, b->dim, range.through + 1, range.through + 1 + d, upper - range.through - std::max(d, 0));
+    }
+    for (int e = range.through + 1; e <= range.through + d; ++e) Clear_Atom(e);
+    m.Phases.Nat(p) = n;
+    return true;
+}
+
+// ---- Nuclear atoms
+
+namespace {
+
+// The kind code each nuclear choice stores, in the choices' order (a choice 0 is none).
+constexpr std::array<int, 4> Choice_Codes = {0, 2, 4, -2};
+constexpr int Choice_Isotropic = 1, Choice_Anisotropic = 2, Choice_Form_Factor = 3, Choice_Conversion = 4;
+
+int Choice_Of_Code(int nt)
+{
+    for (std::size_t k = 0; k < Choice_Codes.size(); ++k)
+        if (Choice_Codes[k] == nt) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+struct Nuclear_State {
+    int p = 0, s = 0, n = 0;  // the phase, the atoms before it, its atoms as stored
+    int sash_base = 0;        // records of the job before the phase's first
+    bool bvs = false;
+    int a = 0, f = 0, k = 0;  // anisotropic, form-factor and SASH rows last shown
+};
+Nuclear_State& Nuclear()
+{
+    static Nuclear_State s;
+    return s;
+}
+
+int Choice(int row)
+{
+    const std::string text = Cell_Text(res::Nuclear_Atoms_Grid, 13, row);
+    for (std::size_t k = 0; k < std::size(res::Thermal_Choices); ++k)
+        if (text == res::Thermal_Choices[k]) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+int Atom_Rows() { return kit::Grid_Rows(res::Nuclear_Atoms_Grid); }
+
+// The atom rows with a betas or form-factor row, and those with a special-form-factor triple.
+std::vector<int> Beta_Rows()
+{
+    std::vector<int> rows;
+    for (int r = 1; r <= Atom_Rows(); ++r)
+        if (const int c = Choice(r); c == Choice_Anisotropic || c == Choice_Form_Factor) rows.push_back(r);
+    return rows;
+}
+std::vector<int> Sash_Rows()
+{
+    std::vector<int> rows;
+    for (int r = 1; r <= Atom_Rows(); ++r)
+        if (Choice(r) == Choice_Form_Factor && Cell_Text(res::Nuclear_Atoms_Grid, 2, r) == "SASH") rows.push_back(r);
+    return rows;
+}
+void Count_Choices(Nuclear_State& st)
+{
+    st.a = st.f = 0;
+    for (int r = 1; r <= Atom_Rows(); ++r) {
+        st.a += Choice(r) == Choice_Anisotropic ? 1 : 0;
+        st.f += Choice(r) == Choice_Form_Factor ? 1 : 0;
+    }
+    st.k = static_cast<int>(Sash_Rows().size());
+}
+
+// The job-wide record of the phase's stored atom at row r, or 0.
+int Stored_Record(const Nuclear_State& st, int r)
+{
+    if (r > st.n || !Is_Sash_Holder(st.s + r)) return 0;
+    return Sash_Records_Before(st.s + r) + 1;
+}
+
+// A grid given rows rows, disabled when there are none: false then.
+bool Size_Grid(int grid, int rows)
+{
+    kit::WDialogFieldState(grid, rows > 0 ? kit::Field_Enabled : kit::Field_Disabled);
+    if (rows > 0) kit::WGridRows(grid, rows);
+    return rows > 0;
+}
+
+void Set_B_Cell(int r, bool anisotropic)
+{
+    const int g = res::Nuclear_Atoms_Grid;
+    if (anisotropic) {
+        Put_Code_Cell(g, 9, r, 0.0, Status_Fixed, Pair_Format);
+        kit::WGridStateCell(g, 9, r, kit::Field_Read_Only);
+        kit::WGridStateCell(g, 10, r, kit::Field_Read_Only);
+    } else {
+        kit::WGridStateCell(g, 9, r, kit::Field_Enabled);
+        kit::WGridStateCell(g, 10, r, kit::Field_Enabled);
+    }
+}
+
+// Grid 1354: one row per anisotropic or form-factor atom, refilled from the stored slots.
+void Build_Betas(const Nuclear_State& st, bool refill)
+{
+    const int g = res::Nuclear_Betas_Grid;
+    const std::vector<int> rows = Beta_Rows();
+    if (!Size_Grid(g, static_cast<int>(rows.size()))) return;
+    const engine::Phase_Atoms& at = Job().Atoms;
+    const Code_Counts counts = Count_Code_Numbers();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1, r = rows[i];
+        const bool aniso = Choice(r) == Choice_Anisotropic;
+        kit::WGridLabelRow(g, row, Numbered("Atom #", r));
+        for (int j = 1; j <= 14; ++j) {
+            const int state = aniso && j > 6 ? kit::Field_Read_Only : kit::Field_Enabled;
+            if (state == kit::Field_Read_Only) {
+                kit::WGridClearCell(g, 2 * j - 1, row);
+                kit::WGridPutCellCheckBox(g, 2 * j, row, false);
+            }
+            kit::WGridStateCell(g, 2 * j - 1, row, state);
+            kit::WGridStateCell(g, 2 * j, row, state);
+        }
+        if (!refill) continue;
+        const int e = st.s + r, first = aniso ? 13 : 19;
+        for (int j = 1; j <= (aniso ? 6 : 14); ++j) {
+            const int slot = first + j - 1;
+            const bool stored = r <= st.n;
+            Put_Code_Cell(g, 2 * j - 1, row, stored ? at.Atom_Par(e, slot) : 0.0f,
+                          stored ? Code_Status(at.Atom_Code(e, slot), counts) : Status_Fixed, Pair_Format);
+        }
+    }
+}
+
+// Grid 1355: three rows per SASH form-factor atom.
+void Build_Sash(const Nuclear_State& st, bool refill)
+{
+    const int g = res::Nuclear_Sash_Grid;
+    const std::vector<int> rows = Sash_Rows();
+    if (!Size_Grid(g, 3 * static_cast<int>(rows.size()))) return;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int top = 3 * static_cast<int>(i) + 1, r = rows[i];
+        kit::WGridLabelRow(g, top, Numbered("Atom #", r));
+        for (int q : {1, 2}) {
+            kit::WGridLabelRow(g, top + q, "");
+            for (int c : {1, 2, 6}) kit::WGridStateCell(g, c, top + q, kit::Field_Read_Only);
+        }
+        kit::WGridStateCell(g, 2, top, kit::Field_Read_Only);
+        if (!refill) continue;
+        engine::Sash_Term t;
+        t.Type = "ylmp";
+        for (int c = 0; c < 3; ++c) t.Matrix[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)] = 1.0f;
+        if (const int record = Stored_Record(st, r); record >= 1 && record <= engine::N_Sash_Max)
+            t = Job().Atoms.Sash_Terms(record);
+        const bool cubic = t.Type.value.compare(0, 3, "klj") == 0;
+        const int n = std::clamp<int>(t.N, 0, 12);
+        for (int q = 0; q < 3; ++q) {
+            kit::WGridPutCellString(g, 1, top + q, cubic ? "Cubic" : "Spherical");
+            for (int j = 0; j < 3; ++j)
+                kit::WGridPutCellReal(g, 3 + j, top + q, t.Matrix[static_cast<std::size_t>(j)][static_cast<std::size_t>(q)],
+                                      "(f8.4)");
+        }
+        kit::WGridPutCellInteger(g, 6, top, t.N);
+        kit::WGridPutCellString(g, 7, top, "l");
+        kit::WGridPutCellString(g, 7, top + 1, cubic ? "j" : "m");
+        if (cubic) kit::WGridStateCell(g, 7, top + 2, kit::Field_Read_Only);
+        else kit::WGridPutCellString(g, 7, top + 2, "m");
+        for (int c = 1; c <= 12; ++c)
+            for (int q = 0; q < 3; ++q) {
+                const bool used = c <= n && !(cubic && q == 2);
+                kit::WGridStateCell(g, 7 + c, top + q, used ? kit::Field_Enabled : kit::Field_Read_Only);
+                if (used)
+                    kit::WGridPutCellInteger(g, 7 + c, top + q,
+                                             t.Indices[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(q)]);
+            }
+    }
+}
+
+void Species_State(const Nuclear_State& st, int r)
+{
+    kit::WGridStateCell(res::Nuclear_Atoms_Grid, 14, r, st.bvs ? kit::Field_Enabled : kit::Field_Read_Only);
+}
+
+void Fill_Nuclear(Nuclear_State& st)
+{
+    const engine::Phase_Atoms& at = Job().Atoms;
+    const int g = res::Nuclear_Atoms_Grid;
+    kit::WDialogFieldState(res::Nuclear_Sash_Grid, kit::Field_Disabled);
+    kit::WDialogFieldState(res::Nuclear_Betas_Grid, kit::Field_Disabled);
+    kit::WDialogPutInteger(res::Atoms_Count, st.n);
+    if (st.n == 0) {
+        kit::WDialogFieldState(g, kit::Field_Disabled);
+        return;
+    }
+    kit::WGridRows(g, st.n);
+    const Code_Counts counts = Count_Code_Numbers();
+    for (int r = 1; r <= st.n; ++r) {
+        const int e = st.s + r;
+        kit::WGridLabelRow(g, r, Numbered("Atom #", r));
+        kit::WGridPutCellString(g, 1, r, at.Atom(e).trimmed());
+        kit::WGridPutCellString(g, 2, r, at.Typ(e).trimmed());
+        for (int k = 1; k <= 5; ++k)
+            Put_Code_Cell(g, 2 * k + 1, r, at.Atom_Par(e, k), Code_Status(at.Atom_Code(e, k), counts), Pair_Format);
+        const int choice = Choice_Of_Code(at.N_t(e));
+        kit::WGridPutCellString(g, 13, r, choice > 0 ? res::Thermal_Choices[static_cast<std::size_t>(choice - 1)] : "");
+        if (choice == Choice_Anisotropic) Set_B_Cell(r, true);
+        Species_State(st, r);
+        if (st.bvs) kit::WGridPutCellInteger(g, 14, r, at.Spc(e));
+    }
+    Count_Choices(st);
+    Build_Betas(st, true);
+    Build_Sash(st, true);
+}
+
+void On_Atom_Count(Nuclear_State& st)
+{
+    const int g = res::Nuclear_Atoms_Grid;
+    int n = 0;
+    kit::WDialogGetInteger(res::Atoms_Count, n);
+    if (n <= 0) {
+        for (int f : {g, res::Nuclear_Betas_Grid, res::Nuclear_Sash_Grid}) kit::WDialogFieldState(f, kit::Field_Disabled);
+        return;
+    }
+    const int rows = Atom_Rows();
+    kit::WGridRows(g, n);
+    for (int r = rows + 1; r <= n; ++r) {
+        for (int c = 1; c <= 13; ++c) kit::WGridClearCell(g, c, r);
+        for (int c = 4; c <= 12; c += 2) kit::WGridPutCellCheckBox(g, c, r, false);
+        kit::WGridLabelRow(g, r, Numbered("Atom #", r));
+        Species_State(st, r);
+    }
+    kit::WDialogFieldState(g, kit::Field_Enabled);
+    Count_Choices(st);
+    Build_Betas(st, false);
+    Build_Sash(st, false);
+}
+
+void On_Atoms_Changed(Nuclear_State& st)
+{
+    for (int r = 1; r <= Atom_Rows(); ++r) {
+        const int c = Choice(r);
+        if (c == Choice_Isotropic || c == Choice_Conversion) Set_B_Cell(r, false);
+        if (c == Choice_Anisotropic) Set_B_Cell(r, true);
+    }
+    const int af = st.a + st.f, k = st.k;
+    Count_Choices(st);
+    if (st.a + st.f != af) Build_Betas(st, true);
+    if (st.k != k) Build_Sash(st, false);
+}
+
+void Nuclear_Bulk(int button)
+{
+    const int g = res::Nuclear_Atoms_Grid, b = res::Nuclear_Betas_Grid;
+    const int rows = Atom_Rows();
+    const bool betas = kit::Field_State(b) == kit::Field_Enabled;
+    const int beta_rows = betas ? kit::Grid_Rows(b) : 0;
+    auto redraw = [](int grid, int column, int row, std::string_view status) {
+        Redraw_Code_Cells(grid, {column}, row, row, status, Pair_Format);
+    };
+    for (int r = 1; r <= rows; ++r) {
+        const int c = Choice(r);
+        if (button == res::Refine_Positions)
+            for (int col : {3, 5, 7}) redraw(g, col, r, Status_Refined);
+        if (button == res::Refine_Biso && (c == Choice_Isotropic || c == Choice_Conversion)) redraw(g, 9, r, Status_Refined);
+        if (button == res::Atoms_Fix_All)
+            for (int col : {3, 5, 7, 9, 11})
+                if (kit::WInfoGridCell(g, col, r) == kit::Field_Enabled) redraw(g, col, r, Status_Fixed);
+    }
+    if (button == res::Refine_Baniso || button == res::Atoms_Fix_All)
+        for (int row = 1; row <= beta_rows; ++row)
+            for (int col = 1; col <= 27; col += 2)
+                if (kit::WInfoGridCell(b, col, row) == kit::Field_Enabled)
+                    redraw(b, col, row, button == res::Refine_Baniso ? Status_Refined : Status_Fixed);
+}
+
+// One atom as the page reads it back before anything is stored.
+struct Atom_Read {
+    std::string label, typ;
+    std::array<Real, engine::NAT_P + 1> par{}, code{};
+    int nt = 0, spc = 0;
+    int record = 0;  // the stored record it had
+    bool has_triple = false;
+    engine::Sash_Term term;
+};
+
+void Read_Pair(int grid, int column, int row, Real& value, Real& code)
+{
+    Get_Value_Cell(grid, column, row, value, Pair_Format);
+    Get_Code_Cell(grid, column + 1, row, code);
+}
+
+// OK: every row read first; the job changes only when every cell read and the atoms fit.
+bool Store_Nuclear(Nuclear_State& st)
+{
+    engine::Job_Model& job = Job();
+    engine::Phase_Atoms& at = job.Atoms;
+    const int g = res::Nuclear_Atoms_Grid;
+    int n = 0;
+    kit::WDialogGetInteger(res::Atoms_Count, n);
+    n = std::max(n, 0);
+    std::vector<Atom_Read> atoms(static_cast<std::size_t>(n));
+    kit::Clear_Error();
+    int beta_row = 0;
+    for (int r = 1; r <= n && r <= Atom_Rows(); ++r) {
+        Atom_Read& a = atoms[static_cast<std::size_t>(r - 1)];
+        const int e = st.s + r;
+        if (r <= st.n) {
+            a.label = at.Atom(e).value, a.typ = at.Typ(e).value, a.nt = at.N_t(e), a.spc = at.Spc(e);
+            for (int k = 1; k <= engine::NAT_P; ++k) a.par[k] = at.Atom_Par(e, k), a.code[k] = at.Atom_Code(e, k);
+            a.record = Stored_Record(st, r);
+        }
+        kit::WGridGetCellString(g, 1, r, a.label, 6);
+        kit::WGridGetCellString(g, 2, r, a.typ, 4);
+        const int choice = Choice(r);
+        // An atom stored anisotropic keeps the Biso its read-only cell hides.
+        const bool hidden_b = choice == Choice_Anisotropic && r <= st.n && at.N_t(e) == 2;
+        for (int k = 1; k <= 5; ++k)
+            if (!(k == 4 && hidden_b)) Read_Pair(g, 2 * k + 1, r, a.par[k], a.code[k]);
+        if (st.bvs) kit::WGridGetCellInteger(g, 14, r, a.spc);
+        // An atom of a kind the page offers no choice for keeps its kind and its slots.
+        if (choice == 0) continue;
+        a.nt = Choice_Codes[static_cast<std::size_t>(choice - 1)];
+        if (choice != Choice_Anisotropic && choice != Choice_Form_Factor) continue;
+        ++beta_row;
+        const int first = choice == Choice_Anisotropic ? 13 : 19;
+        for (int j = 0; j < (choice == Choice_Anisotropic ? 6 : 14); ++j)
+            Read_Pair(res::Nuclear_Betas_Grid, 2 * j + 1, beta_row, a.par[first + j], a.code[first + j]);
+    }
+    if (kit::Info_Error() != kit::Err_None || n > Atom_Rows()) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some cells are undefined (II)");
+        return false;
+    }
+    // The triples, in atom order, of the SASH atoms now of the form-factor kind.
+    const int sg = res::Nuclear_Sash_Grid;
+    int top = 1;
+    bool bad = false;
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        Atom_Read& a = atoms[i];
+        if (!(halvane::text::Equal(a.typ, "SASH") && a.nt == 4)) continue;
+        a.has_triple = true;
+        engine::Sash_Term& t = a.term;
+        if (a.record >= 1 && a.record <= engine::N_Sash_Max) t = at.Sash_Terms(a.record);
+        else {
+            t.Type = "ylmp";
+            for (int c = 0; c < 3; ++c) t.Matrix[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)] = 1.0f;
+        }
+        const std::string type = Cell_Text(sg, 1, top);
+        if (type == "Spherical") t.Type = "ylmp";
+        if (type == "Cubic") t.Type = "klj";
+        for (int q = 0; q < 3; ++q)
+            for (int j = 0; j < 3; ++j) {
+                float& v = t.Matrix[static_cast<std::size_t>(j)][static_cast<std::size_t>(q)];
+                Get_Value_Cell(sg, 3 + j, top + q, v, "(f8.4)");
+            }
+        int count = 0;
+        kit::WGridGetCellInteger(sg, 6, top, count);
+        bad = bad || count < 0 || count > 12;
+        count = std::clamp(count, 0, 12);
+        t.N = count;
+        const bool cubic = t.Type.value.compare(0, 3, "klj") == 0;
+        for (int c = 1; c <= count; ++c)
+            for (int q = 0; q < (cubic ? 2 : 3); ++q)
+                kit::WGridGetCellInteger(sg, 7 + c, top + q, t.Indices[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(q)]);
+        top += 3;
+    }
+    if (bad || kit::Info_Error() != kit::Err_None || top - 1 > kit::Grid_Rows(sg)) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some cells are undefined (III)");
+        return false;
+    }
+    // The records of the phase's atoms in atom order, spliced into the job's table.
+    std::vector<engine::Sash_Term> records;
+    for (const Atom_Read& a : atoms) {
+        if (!(halvane::text::Equal(a.typ, "SASH") && (std::abs(a.nt) == 4 || std::abs(a.nt) == 5))) continue;
+        if (a.has_triple) records.push_back(a.term);
+        else if (a.record >= 1 && a.record <= engine::N_Sash_Max) records.push_back(at.Sash_Terms(a.record));
+        else records.emplace_back();
+    }
+    int old_records = 0;
+    for (int r = 1; r <= st.n; ++r) old_records += Is_Sash_Holder(st.s + r) ? 1 : 0;
+    const int after = at.N_Sash - st.sash_base - old_records;
+    const int total = st.sash_base + static_cast<int>(records.size()) + std::max(after, 0);
+    if (total > engine::N_Sash_Max) {
+        halvane::message_boxes::Error_Message(
+            io::Format("(a,i3)", {"More special form factors than the job holds:", engine::N_Sash_Max}));
+        return false;
+    }
+    if (!Resize_Phase_Atoms(st.p, n)) return false;
+    std::vector<engine::Sash_Term> later;
+    for (int k = 1; k <= after; ++k) later.push_back(at.Sash_Terms(st.sash_base + old_records + k));
+    int record = st.sash_base;
+    for (const engine::Sash_Term& t : records) at.Sash_Terms(++record) = t;
+    for (const engine::Sash_Term& t : later) at.Sash_Terms(++record) = t;
+    for (int k = record + 1; k <= at.N_Sash; ++k) at.Sash_Terms(k) = engine::Sash_Term{};
+    at.N_Sash = record;
+    for (int r = 1; r <= n; ++r) {
+        const Atom_Read& a = atoms[static_cast<std::size_t>(r - 1)];
+        const int e = st.s + r;
+        at.Atom(e) = a.label;
+        at.Typ(e) = a.typ;
+        at.N_t(e) = a.nt;
+        at.Spc(e) = a.spc;
+        for (int k = 1; k <= engine::NAT_P; ++k) at.Atom_Par(e, k) = a.par[k], at.Atom_Code(e, k) = a.code[k];
+    }
+    // A SASH atom's species is its record's number, as the reader gives it.
+    const int atoms_in_job = engine::Phase_Atoms_Of(std::max<int>(job.Flags.Nph, st.p)).through;
+    for (int e = 1, k = 0; e <= atoms_in_job; ++e)
+        if (Is_Sash_Holder(e)) at.Spc(e) = ++k;
+    return true;
+}
+
+}  // namespace
+
+void Show_Nuclear_Atoms_Page(int p)
+{
+    engine::Job_Model& job = Job();
+    Nuclear_State& st = Nuclear();
+    st = Nuclear_State{};
+    st.p = p;
+    st.s = engine::Phase_Atoms_Of(p).before;
+    st.n = job.Phases.Nat(p);
+    st.sash_base = Sash_Records_Before(st.s + 1);
+    const int jdi = job.Phases.Jdi(p);
+    st.bvs = (jdi == 3 || jdi == 4) && job.Phases.Bvs_Word(p) == "BVS";
+    int a = 0, f = 0;
+    for (int r = 1; r <= st.n; ++r) {
+        a += job.Atoms.N_t(st.s + r) == 2 ? 1 : 0;
+        f += job.Atoms.N_t(st.s + r) == 4 ? 1 : 0;
+    }
+    Load_Page(res::Nuclear_Atoms_Dialogs[f == 0 ? 0 : a == 0 ? 1 : 2], Atoms_Title("Atoms Information: ", p));
+    kit::WDialogColour(res::Atoms_Count, -1, 0xFFFF00);
+    kit::WDialogRangeInteger(res::Atoms_Count, 0, 500);
+    Fill_Nuclear(st);
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    // On from the show, so that a change made before the loop starts is answered in it.
+    kit::WMessageEnable(kit::Field_Changed, true);
+}
+
+bool Nuclear_Atoms_Message(int kind, const kit::Message& m)
+{
+    Nuclear_State& st = Nuclear();
+    if (m.win != res::Dialog_Nuclear_Atoms) return false;
+    if (kind == kit::Field_Changed) {
+        if (Same_Cell(kind, m) && m.value2 != res::Nuclear_Sash_Grid && m.column <= 28) On_Code_Cell_Clicked(m, 2, Pair_Format);
+        if (m.value2 == res::Atoms_Count) On_Atom_Count(st);
+        else if (m.value2 == res::Nuclear_Atoms_Grid || m.value1 == res::Nuclear_Atoms_Grid) On_Atoms_Changed(st);
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    if (m.value1 == 9) Open_Manual("dialog_refphaatm1.htm");
+    if (m.value1 == res::Refine_Positions || m.value1 == res::Refine_Biso || m.value1 == res::Refine_Baniso ||
+        m.value1 == res::Atoms_Fix_All)
+        Nuclear_Bulk(m.value1);
+    return m.value1 == 1 && Store_Nuclear(st);
+}
+
+void Serve_Nuclear_Atoms_Page(int p)
+{
+    (void)p;
+    Serve_Page(res::Dialog_Nuclear_Atoms, Nuclear_Atoms_Message);
+}
+
+void Nuclear_Atoms_Page(int p)
+{
+    Show_Nuclear_Atoms_Page(p);
+    Serve_Nuclear_Atoms_Page(p);
+}
+
+void Atoms_Page(int p)
+{
+    switch (std::abs(Job().Phases.Jbt(p))) {
+        case 0:
+        case 2: Nuclear_Atoms_Page(p); break;
+        default: break;
+    }
+}
+
+}  // namespace bremtok::editor

@@ -1,0 +1,446 @@
+// The atoms pages on the headless kit, over the NaCl example made into each kind of atom: an OK
+// without a change writes the same file as no visit, the page's own rules, the change of a
+// phase's atom count in the one list of all phases, and the saved jobs run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "editor/code_cells.h"
+#include "editor/dialogs/atoms_pages.h"
+#include "editor/job_files.h"
+#include "kit/kit.h"
+#include "kit/model.h"
+#include "kit/script.h"
+#include "lodsen/lodsen_session.h"
+#include "refinement/engine/job/job_editing.h"
+#include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/atoms_dialogs.h"
+
+namespace {
+
+namespace res = bremtok::resources::lodsen;
+using namespace bremtok::editor;
+using bremtok::engine::Job;
+using bremtok_test::Work_Dir;
+
+constexpr int Page = res::Dialog_Nuclear_Atoms;
+constexpr int Atoms = res::Nuclear_Atoms_Grid;
+constexpr int Betas = res::Nuclear_Betas_Grid;
+constexpr int Sash = res::Nuclear_Sash_Grid;
+
+void Load_Example()
+{
+    lodsen_tests::Start();
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+}
+
+// The job saved and read back by the engine's reader, as a fixture of its kind.
+void Save_And_Reload()
+{
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+}
+
+// The messages the acts so far posted, answered by the open page.
+void Answer_Posted(int count)
+{
+    for (int k = 0; k < count; ++k) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        Nuclear_Atoms_Message(kind, m);
+    }
+}
+
+// Phase 1's page opened, acted on while it shows, then its button pressed.
+void Run_Page(const std::function<void()>& act = {}, int button = 1, int p = 1)
+{
+    Show_Nuclear_Atoms_Page(p);
+    kit::script::Settle();
+    kit::WDialogSelect(Page);
+    if (act) act();
+    kit::script::Click(Page, button);
+    if (button == 1 && !kit::script::Boxes().empty()) kit::script::Click(Page, 2);
+    Serve_Nuclear_Atoms_Page(p);
+}
+
+// The atom kinds a fixture is made of: Na (atom 1) and Cl (atom 2) of NaCl.
+enum class Kind { Iso, Aniso, Ylmp, Klj, Both, Kept_5 };
+
+void Make(Kind kind)
+{
+    auto& at = Job().Atoms;
+    auto betas = [&](int e) {
+        at.N_t(e) = 2;
+        for (int k = 13; k <= 18; ++k) at.Atom_Par(e, k) = k < 16 ? 0.0123456f * static_cast<float>(k - 12) : 0.0f;
+        at.Atom_Code(e, 13) = 51.0f;
+    };
+    auto sash = [&](int e, const char* type) {
+        at.Typ(e) = "SASH";
+        at.N_t(e) = 4;
+        for (int k = 19; k <= 32; ++k) at.Atom_Par(e, k) = 0.25f * static_cast<float>(k - 18);
+        // Fixed, so that the short run of the test stays well posed.
+        at.Atom_Code(e, 4) = 0.0f;
+        bremtok::engine::Sash_Term t;
+        t.Type = type;
+        t.N = 2;
+        t.Indices[0] = {1, 0, 1};
+        t.Indices[1] = {2, 1, 1};
+        for (int c = 0; c < 3; ++c) t.Matrix[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)] = 1.0f;
+        at.N_Sash = 1;
+        at.Sash_Terms(1) = t;
+        at.Spc(e) = 1;
+    };
+    switch (kind) {
+        case Kind::Iso: break;
+        case Kind::Aniso: betas(1); break;
+        case Kind::Ylmp: sash(2, "ylmp"); break;
+        case Kind::Klj: sash(2, "klj"); break;
+        case Kind::Both:
+            betas(1), sash(2, "ylmp");
+            at.Atom_Code(1, 13) = 0.0f;
+            break;
+        case Kind::Kept_5:
+            betas(1);
+            at.N_t(1) = 5;
+            for (int k = 19; k <= 32; ++k) at.Atom_Par(1, k) = 0.5f;
+            break;
+    }
+    Job().Phases.Atom_Extra_Lines(1) = kind == Kind::Iso ? 0 : 1;
+}
+
+struct Fixture {
+    const char* name;
+    Kind kind;
+    bool runs;
+};
+const Fixture Fixtures[] = {
+    {"iso", Kind::Iso, true},   {"aniso", Kind::Aniso, true}, {"ylmp", Kind::Ylmp, true},
+    {"klj", Kind::Klj, true},  {"both", Kind::Both, true},  {"kept 5", Kind::Kept_5, true},
+};
+
+bremtok_test::Process_Result Run_Refinement()
+{
+    bremtok_test::Process_Options options;
+    options.timeout_seconds = 120;
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
+}
+
+TEST(AtomsPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisitAndTheJobRuns)
+{
+    Work_Dir dir("lodsen_atoms_same");
+    for (const Fixture& f : Fixtures) {
+        Load_Example();
+        Make(f.kind);
+        Save_And_Reload();
+        const std::string before = Writer_Text();
+        Run_Page();
+        EXPECT_TRUE(kit::script::Boxes().empty()) << f.name << testing::PrintToString(lodsen_tests::Box_Texts());
+        EXPECT_EQ(Writer_Text(), before) << f.name;
+        EXPECT_FALSE(kit::Dialog_Is_Loaded(Page)) << f.name;
+        if (!f.runs) continue;
+        ASSERT_TRUE(Save_Job(State()));
+        const auto run = Run_Refinement();
+        EXPECT_EQ(run.status, 0) << f.name << run.out << run.err;
+        EXPECT_NE(run.out.find("=> END"), std::string::npos) << f.name;
+    }
+}
+
+// The headings of the betas grid as loaded.
+std::vector<std::string> Beta_Headings()
+{
+    const kit::model::Dialog& d = *kit::model::S().dialogs.at(Page);
+    std::vector<std::string> h;
+    for (const auto& c : d.fields.at(Betas).tmpl->columns)
+        if (!c.heading.empty()) h.emplace_back(c.heading);
+    return h;
+}
+
+std::string Cell(int grid, int column, int row)
+{
+    std::string t;
+    kit::WGridGetCellString(grid, column, row, t);
+    return t;
+}
+
+TEST(AtomsPages, ThePageShowsEachKindOfAtomWithItsHeadingsAndRows)
+{
+    Work_Dir dir("lodsen_atoms_show");
+    Load_Example();
+    std::string title;
+    Show_Nuclear_Atoms_Page(1);
+    EXPECT_EQ(std::string(kit::model::S().dialogs.at(Page)->tmpl->title), "Atoms Information: Phase  1  ");
+    EXPECT_EQ(kit::Field_State(Betas), kit::Field_Disabled);
+    EXPECT_EQ(kit::Field_State(Sash), kit::Field_Disabled);
+    kit::WDialogUnload(Page);
+    // An anisotropic atom: a read-only B of 0.0, a row of six betas, the betas headings.
+    Make(Kind::Aniso);
+    Show_Nuclear_Atoms_Page(1);
+    EXPECT_EQ(Cell(Atoms, 13, 1), "Anisotropic");
+    EXPECT_EQ(Cell(Atoms, 9, 1), "   0.00000");
+    EXPECT_EQ(kit::WInfoGridCell(Atoms, 9, 1), kit::Field_Read_Only);
+    EXPECT_EQ(kit::WInfoGridCell(Atoms, 10, 1), kit::Field_Read_Only);
+    EXPECT_EQ(kit::Grid_Rows(Betas), 1);
+    EXPECT_EQ(Beta_Headings()[0], "B11");
+    EXPECT_EQ(Beta_Headings()[6], " ");
+    EXPECT_EQ(kit::WInfoGridCell(Betas, 13, 1), kit::Field_Read_Only);
+    EXPECT_EQ(Cell(Betas, 1, 1), "   0.01235");
+    kit::WDialogUnload(Page);
+    // One of each: both heading sets; the record's indices under "l" and "m".
+    Load_Example();
+    Make(Kind::Both);
+    Show_Nuclear_Atoms_Page(1);
+    EXPECT_EQ(Beta_Headings()[0], "B11/F1");
+    EXPECT_EQ(Beta_Headings()[6], "F 7");
+    EXPECT_EQ(kit::Grid_Rows(Betas), 2);
+    EXPECT_EQ(kit::Grid_Rows(Sash), 3);
+    EXPECT_EQ(Cell(Sash, 1, 1), "Spherical");
+    EXPECT_EQ(Cell(Sash, 7, 2), "m");
+    EXPECT_EQ(Cell(Sash, 9, 2), "1");
+    kit::WDialogUnload(Page);
+    // A cubic record: "l" and "j", and a read-only third row.
+    Load_Example();
+    Make(Kind::Klj);
+    Show_Nuclear_Atoms_Page(1);
+    EXPECT_EQ(Beta_Headings()[0], "F 1");
+    EXPECT_EQ(Cell(Sash, 1, 1), "Cubic");
+    EXPECT_EQ(Cell(Sash, 7, 1), "l");
+    EXPECT_EQ(Cell(Sash, 7, 2), "j");
+    EXPECT_EQ(kit::WInfoGridCell(Sash, 8, 3), kit::Field_Read_Only);
+    EXPECT_EQ(kit::WInfoGridCell(Sash, 10, 1), kit::Field_Read_Only);
+    kit::WDialogUnload(Page);
+}
+
+TEST(AtomsPages, ChoicesCountsAndBulkButtonsChangeTheAtomsOnOk)
+{
+    Work_Dir dir("lodsen_atoms_edit");
+    Load_Example();
+    auto& job = Job();
+    auto& at = job.Atoms;
+    for (int k = 13; k <= 18; ++k) at.Atom_Par(2, k) = 0.001f * static_cast<float>(k);
+    // Cl made anisotropic: its row joins the betas grid, refilled from its stored betas.
+    Run_Page([] {
+        kit::WGridPutCellString(Atoms, 13, 2, "Anisotropic");
+        kit::script::Click_Cell(Page, Atoms, 13, 2);
+        Answer_Posted(1);
+        EXPECT_EQ(kit::Grid_Rows(Betas), 1);
+        EXPECT_EQ(Cell(Betas, 1, 1), "   0.01300");
+        EXPECT_EQ(kit::Field_State(Betas), kit::Field_Enabled);
+    });
+    EXPECT_EQ(at.N_t(2), 2);
+    // A newly anisotropic atom's Biso is the fixed 0.0 its row shows.
+    EXPECT_FLOAT_EQ(at.Atom_Par(2, 4), 0.0f);
+    EXPECT_FLOAT_EQ(at.Atom_Code(2, 4), 0.0f);
+    // "BIso -> BAniso" stores -2 and reads no betas.
+    Run_Page([] {
+        kit::WGridPutCellString(Atoms, 13, 1, "BIso -> BAniso");
+        kit::script::Click_Cell(Page, Atoms, 13, 1);
+    });
+    EXPECT_EQ(at.N_t(1), -2);
+    // A third atom: a cleared row labelled "Atom #  3"; OK stores three atoms.
+    Run_Page([] {
+        kit::script::Step_Spinner(Page, res::Atoms_Count, 1);
+        Answer_Posted(1);
+        EXPECT_EQ(kit::Grid_Rows(Atoms), 3);
+        EXPECT_EQ(Cell(Atoms, 1, 3), "");
+        kit::WGridPutCellString(Atoms, 1, 3, "O");
+        kit::WGridPutCellString(Atoms, 2, 3, "O");
+        for (int c : {3, 5, 7, 9, 11}) kit::WGridPutCellString(Atoms, c, 3, "0.25");
+        kit::WGridPutCellString(Atoms, 13, 3, "Isotropic");
+    });
+    EXPECT_EQ(job.Phases.Nat(1), 3);
+    EXPECT_EQ(at.Atom(3), "O");
+    EXPECT_FLOAT_EQ(at.Atom_Par(3, 5), 0.25f);
+    // Refine Positions ticks X, Y, Z; Fix All clears every box.
+    Run_Page([] { kit::script::Click(Page, res::Refine_Positions); });
+    EXPECT_FLOAT_EQ(at.Atom_Code(3, 1), 1.0f);
+    EXPECT_FLOAT_EQ(at.Atom_Code(1, 4), 31.0f);
+    Run_Page([] { kit::script::Click(Page, res::Atoms_Fix_All); });
+    EXPECT_FLOAT_EQ(at.Atom_Code(3, 1), 0.0f);
+    EXPECT_FLOAT_EQ(at.Atom_Code(1, 4), 0.0f);
+    // The saved job is read and refined.
+    ASSERT_TRUE(Save_Job(State()));
+    const auto run = Run_Refinement();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+TEST(AtomsPages, AnUnreadableCellKeepsThePageOpenAndStoresNothing)
+{
+    Work_Dir dir("lodsen_atoms_refused");
+    Load_Example();
+    const std::string before = Writer_Text();
+    for (int grid_row : {1, 2}) {
+        Show_Nuclear_Atoms_Page(1);
+        kit::script::Settle();
+        kit::WDialogSelect(Page);
+        kit::WGridPutCellString(Atoms, 1, 1, "Xx");
+        kit::WGridPutCellString(Atoms, 3, grid_row, "a.b");
+        kit::script::Click(Page, 1);
+        kit::script::Click(Page, 2);
+        Serve_Nuclear_Atoms_Page(1);
+        EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{"Some cells are undefined (II)"});
+        EXPECT_EQ(Writer_Text(), before);
+        kit::script::Reset();
+    }
+}
+
+TEST(AtomsPages, AnAtomOfAKindWithoutAChoiceKeepsItsKindAndSlots)
+{
+    Work_Dir dir("lodsen_atoms_kept");
+    Load_Example();
+    Make(Kind::Kept_5);
+    Run_Page([] { EXPECT_EQ(Cell(Atoms, 13, 1), ""); });
+    EXPECT_EQ(Job().Atoms.N_t(1), 5);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 25), 0.5f);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 14), 0.0246912f);
+}
+
+// NaCl with two more copies of its phase.
+void Three_Phases()
+{
+    Load_Example();
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(bremtok::engine::Copy_Phase(1));
+        ++Job().Flags.Nph;
+    }
+    auto& at = Job().Atoms;
+    for (int e = 3; e <= 6; ++e) at.Atom(e) = (e % 2 ? "Na" : "Cl") + std::to_string(e);
+}
+
+std::vector<std::string> Labels()
+{
+    std::vector<std::string> l;
+    const int n = bremtok::engine::Phase_Atoms_Of(Job().Flags.Nph).through;
+    for (int e = 1; e <= n; ++e) l.emplace_back(Job().Atoms.Atom(e).trimmed());
+    return l;
+}
+
+TEST(AtomsPages, ANewCountOfOnePhaseKeepsTheAtomsOfTheOthers)
+{
+    Work_Dir dir("lodsen_atoms_three");
+    Three_Phases();
+    Save_And_Reload();
+    const std::string before = Writer_Text();
+    const auto labels = Labels();
+    Run_Page([] {
+        kit::script::Step_Spinner(Page, res::Atoms_Count, 1);
+        Answer_Posted(1);
+        kit::WGridPutCellString(Atoms, 1, 3, "O");
+        kit::WGridPutCellString(Atoms, 2, 3, "O");
+        for (int c : {3, 5, 7, 9, 11}) kit::WGridPutCellString(Atoms, c, 3, "0.25");
+    });
+    std::vector<std::string> expected = labels;
+    expected.insert(expected.begin() + 2, "O");
+    EXPECT_EQ(Labels(), expected);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(5, 1), 0.5f);  // phase 2's Cl, one entry down
+    // The written job: phase 1's count, and one atom line with its codes line more.
+    const auto a = bremtok_test::Lines_Of(before), b = bremtok_test::Lines_Of(Writer_Text());
+    EXPECT_EQ(b.size(), a.size() + 2);
+    std::vector<std::string> without;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (b[i].starts_with("O      O")) ++i;
+        else without.push_back(b[i]);
+    ASSERT_EQ(without.size(), a.size());
+    std::vector<std::string> differ;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != without[i]) differ.push_back(without[i]);
+    ASSERT_EQ(differ.size(), 1u) << testing::PrintToString(differ);
+    EXPECT_TRUE(differ[0].starts_with("   3   0")) << differ[0];
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    EXPECT_EQ(Labels(), expected);
+}
+
+TEST(AtomsPages, RandomCountChangesOverThreePhasesFollowAPlainListModel)
+{
+    Work_Dir dir("lodsen_atoms_random");
+    Three_Phases();
+    std::vector<std::vector<std::string>> model = {{"Na", "Cl"}, {"Na3", "Cl4"}, {"Na5", "Cl6"}};
+    std::mt19937 random(135);
+    int made = 0;
+    for (int step = 0; step < 300; ++step) {
+        const int p = static_cast<int>(random() % 3) + 1;
+        const int n = static_cast<int>(random() % 7);
+        ASSERT_TRUE(Resize_Phase_Atoms(p, n));
+        auto& list = model[static_cast<std::size_t>(p - 1)];
+        const int s = bremtok::engine::Phase_Atoms_Of(p).before;
+        while (static_cast<int>(list.size()) > n) list.pop_back();
+        while (static_cast<int>(list.size()) < n) {
+            const std::string label = "A" + std::to_string(++made % 10000);
+            EXPECT_TRUE(Job().Atoms.Atom(s + static_cast<int>(list.size()) + 1).blank());
+            Job().Atoms.Atom(s + static_cast<int>(list.size()) + 1) = label;
+            list.push_back(label);
+        }
+        std::vector<std::string> flat;
+        for (const auto& l : model) flat.insert(flat.end(), l.begin(), l.end());
+        ASSERT_EQ(Labels(), flat) << step;
+    }
+    // Above the list's size: refused with a box, nothing changed.
+    const auto labels = Labels();
+    EXPECT_FALSE(Resize_Phase_Atoms(2, bremtok::engine::NATS));
+    EXPECT_EQ(Labels(), labels);
+    EXPECT_EQ(kit::script::Boxes().size(), 1u);
+}
+
+TEST(AtomsPages, SpecialFormFactorRecordsAreNumberedThroughTheJob)
+{
+    Work_Dir dir("lodsen_atoms_sash");
+    Three_Phases();
+    // The model is made anew by each load: its atoms are looked up each time.
+    auto& at0 = Job().Atoms;
+    // Phase 2's Cl holds the job's one record, a cubic one.
+    at0.Typ(4) = "SASH";
+    at0.N_t(4) = 4;
+    bremtok::engine::Sash_Term t;
+    t.Type = "klj";
+    t.N = 1;
+    t.Indices[0] = {4, 1, 0};
+    for (int c = 0; c < 3; ++c) t.Matrix[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)] = 1.0f;
+    at0.N_Sash = 1;
+    at0.Sash_Terms(1) = t;
+    at0.Spc(4) = 1;
+    Job().Phases.Atom_Extra_Lines(2) = 1;
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    ASSERT_EQ(Job().Atoms.N_Sash, 1);
+    // Phase 2's page shows its own record.
+    Show_Nuclear_Atoms_Page(2);
+    EXPECT_EQ(Cell(Sash, 1, 1), "Cubic");
+    EXPECT_EQ(Cell(Sash, 8, 1), "4");
+    kit::WDialogUnload(Page);
+    // Phase 1's Na made a spherical-harmonics atom: its record comes first, phase 2's follows.
+    Run_Page([] {
+        kit::WGridPutCellString(Atoms, 2, 1, "SASH");
+        kit::WGridPutCellString(Atoms, 13, 1, "SpecFormFactor");
+        kit::script::Click_Cell(Page, Atoms, 13, 1);
+        Answer_Posted(1);
+        EXPECT_EQ(kit::Grid_Rows(Sash), 3);
+        kit::WGridPutCellString(Sash, 1, 1, "Spherical");
+        for (int q = 1; q <= 3; ++q)
+            for (int j = 1; j <= 3; ++j) kit::WGridPutCellString(Sash, 2 + j, q, q == j ? "1" : "0");
+        kit::WGridPutCellString(Sash, 6, 1, "1");
+        for (int q = 1; q <= 3; ++q) kit::WGridPutCellString(Sash, 8, q, std::to_string(q + 1));
+        for (int c = 1; c <= 27; c += 2) kit::WGridPutCellString(Betas, c, 1, "0.1");
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    ASSERT_EQ(Job().Atoms.N_Sash, 2);
+    EXPECT_EQ(Job().Atoms.Sash_Terms(1).Type, "ylmp");
+    EXPECT_EQ(Job().Atoms.Sash_Terms(1).Indices[0][2], 4);
+    EXPECT_EQ(Job().Atoms.Sash_Terms(2).Type, "klj");
+    EXPECT_EQ(Job().Atoms.Sash_Terms(2).Indices[0][0], 4);
+    Job().Phases.Atom_Extra_Lines(1) = 1;
+    Save_And_Reload();
+    ASSERT_EQ(Job().Atoms.N_Sash, 2);
+    EXPECT_EQ(Job().Atoms.Sash_Terms(1).Type, "ylmp");
+    EXPECT_EQ(Job().Atoms.Sash_Terms(2).Type, "klj");
+    EXPECT_EQ(Job().Atoms.Sash_Terms(2).Indices[0][1], 1);
+}
+
+}  // namespace
