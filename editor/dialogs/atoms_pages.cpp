@@ -72,6 +72,24 @@ int Sash_Records_Before(int e)
     return n;
 }
 
+// A page's phase, the atoms before it and its own.
+template <typename State>
+void Start_Page_State(State& st, int p)
+{
+    st.p = p;
+    st.s = engine::Phase_Atoms_Of(p).before;
+    st.n = Job().Phases.Nat(p);
+}
+
+// How many of the phase's stored atoms have each kind code 0 to 4.
+std::array<int, 5> Stored_Kinds(int s, int n)
+{
+    std::array<int, 5> count{};
+    for (int e = s + 1; e <= s + n; ++e)
+        if (const int nt = Job().Atoms.N_t(e); nt >= 0 && nt <= 4) ++count[static_cast<std::size_t>(nt)];
+    return count;
+}
+
 }  // namespace
 
 bool Resize_Phase_Atoms(int p, int n)
@@ -362,15 +380,39 @@ void Nuclear_Bulk(int button)
                     redraw(b, col, row, button == res::Refine_Baniso ? Status_Refined : Status_Fixed);
 }
 
-// One atom as the page reads it back before anything is stored.
+// One atom as a page reads it back before anything is stored.
 struct Atom_Read {
     std::string label, typ;
     std::array<Real, engine::NAT_P + 1> par{}, code{};
-    int nt = 0, spc = 0;
+    int nt = 0, spc = 0, mag = 0, vek = 0, nki = 0;
+    std::array<int, engine::N_Harmonic_Max> dep{}, dvek{};
     int record = 0;  // the stored record it had
     bool has_triple = false;
     engine::Sash_Term term;
 };
+
+Atom_Read Stored_Atom(int e)
+{
+    const engine::Phase_Atoms& at = Job().Atoms;
+    Atom_Read a;
+    a.label = at.Atom(e).value, a.typ = at.Typ(e).value;
+    a.nt = at.N_t(e), a.spc = at.Spc(e), a.mag = at.Mag(e), a.vek = at.Vek(e), a.nki = at.Nki(e);
+    for (int k = 1; k <= engine::NAT_P; ++k) a.par[static_cast<std::size_t>(k)] = at.Atom_Par(e, k), a.code[static_cast<std::size_t>(k)] = at.Atom_Code(e, k);
+    for (int w = 1; w <= engine::N_Harmonic_Max; ++w)
+        a.dep[static_cast<std::size_t>(w - 1)] = at.Dep(e, w), a.dvek[static_cast<std::size_t>(w - 1)] = at.Dvek(e, w);
+    return a;
+}
+
+void Store_Atom(int e, const Atom_Read& a)
+{
+    engine::Phase_Atoms& at = Job().Atoms;
+    at.Atom(e) = a.label;
+    at.Typ(e) = a.typ;
+    at.N_t(e) = a.nt, at.Spc(e) = a.spc, at.Mag(e) = a.mag, at.Vek(e) = a.vek, at.Nki(e) = a.nki;
+    for (int k = 1; k <= engine::NAT_P; ++k) at.Atom_Par(e, k) = a.par[static_cast<std::size_t>(k)], at.Atom_Code(e, k) = a.code[static_cast<std::size_t>(k)];
+    for (int w = 1; w <= engine::N_Harmonic_Max; ++w)
+        at.Dep(e, w) = a.dep[static_cast<std::size_t>(w - 1)], at.Dvek(e, w) = a.dvek[static_cast<std::size_t>(w - 1)];
+}
 
 void Read_Pair(int grid, int column, int row, Real& value, Real& code)
 {
@@ -394,8 +436,7 @@ bool Store_Nuclear(Nuclear_State& st)
         Atom_Read& a = atoms[static_cast<std::size_t>(r - 1)];
         const int e = st.s + r;
         if (r <= st.n) {
-            a.label = at.Atom(e).value, a.typ = at.Typ(e).value, a.nt = at.N_t(e), a.spc = at.Spc(e);
-            for (int k = 1; k <= engine::NAT_P; ++k) a.par[k] = at.Atom_Par(e, k), a.code[k] = at.Atom_Code(e, k);
+            a = Stored_Atom(e);
             a.record = Stored_Record(st, r);
         }
         kit::WGridGetCellString(g, 1, r, a.label, 6);
@@ -483,15 +524,7 @@ bool Store_Nuclear(Nuclear_State& st)
     for (const engine::Sash_Term& t : later) at.Sash_Terms(++record) = t;
     for (int k = record + 1; k <= at.N_Sash; ++k) at.Sash_Terms(k) = engine::Sash_Term{};
     at.N_Sash = record;
-    for (int r = 1; r <= n; ++r) {
-        const Atom_Read& a = atoms[static_cast<std::size_t>(r - 1)];
-        const int e = st.s + r;
-        at.Atom(e) = a.label;
-        at.Typ(e) = a.typ;
-        at.N_t(e) = a.nt;
-        at.Spc(e) = a.spc;
-        for (int k = 1; k <= engine::NAT_P; ++k) at.Atom_Par(e, k) = a.par[k], at.Atom_Code(e, k) = a.code[k];
-    }
+    for (int r = 1; r <= n; ++r) Store_Atom(st.s + r, atoms[static_cast<std::size_t>(r - 1)]);
     // A SASH atom's species is its record's number, as the reader gives it.
     const int atoms_in_job = engine::Phase_Atoms_Of(std::max<int>(job.Flags.Nph, st.p)).through;
     for (int e = 1, k = 0; e <= atoms_in_job; ++e)
@@ -506,17 +539,12 @@ void Show_Nuclear_Atoms_Page(int p)
     engine::Job_Model& job = Job();
     Nuclear_State& st = Nuclear();
     st = Nuclear_State{};
-    st.p = p;
-    st.s = engine::Phase_Atoms_Of(p).before;
-    st.n = job.Phases.Nat(p);
+    Start_Page_State(st, p);
     st.sash_base = Sash_Records_Before(st.s + 1);
     const int jdi = job.Phases.Jdi(p);
     st.bvs = (jdi == 3 || jdi == 4) && job.Phases.Bvs_Word(p) == "BVS";
-    int a = 0, f = 0;
-    for (int r = 1; r <= st.n; ++r) {
-        a += job.Atoms.N_t(st.s + r) == 2 ? 1 : 0;
-        f += job.Atoms.N_t(st.s + r) == 4 ? 1 : 0;
-    }
+    const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
+    const int a = kinds[2], f = kinds[4];
     Load_Page(res::Nuclear_Atoms_Dialogs[f == 0 ? 0 : a == 0 ? 1 : 2], Atoms_Title("Atoms Information: ", p));
     kit::WDialogColour(res::Atoms_Count, -1, 0xFFFF00);
     kit::WDialogRangeInteger(res::Atoms_Count, 0, 500);
@@ -556,11 +584,397 @@ void Nuclear_Atoms_Page(int p)
     Serve_Nuclear_Atoms_Page(p);
 }
 
+// ---- Magnetic atoms: kinds 1, 5, 10 and 15
+
+namespace {
+
+enum class Rows { Every, Moments, Betas, Waves };
+
+struct Sub_Grid {
+    int grid;
+    Rows rows;
+    int pairs;  // value pairs the grid has
+};
+
+struct Magnetic_Layout {
+    int dialog = 0, atoms = 0;
+    int first_pair = 5;  // the X pair's value column
+    bool mag_vek = true, choices = false;
+    std::vector<Sub_Grid> grids;
+    std::string_view help;
+};
+
+Magnetic_Layout Layout_Of_Kind(int kind)
+{
+    switch (kind) {
+        case 1:
+            return {res::Dialog_Magnetic_Atoms, res::Magnetic_Atoms_Grid, 5, true, false,
+                    {{res::Magnetic_Moments_Grid, Rows::Every, 7}, {res::Magnetic_Other_Grid, Rows::Every, 10}},
+                    "dialog_refphaatm2.htm"};
+        case 5:
+            return {res::Dialog_Conical_Atoms, res::Conical_Atoms_Grid, 3, false, false,
+                    {{res::Conical_Cone_Grid, Rows::Every, 5}}, "dialog_refphaatm4.htm"};
+        case 10:
+            return {res::Dialog_Nuclear_Magnetic_Atoms, res::Nuclear_Magnetic_Atoms_Grid, 5, true, true,
+                    {{res::Nuclear_Magnetic_Moments_Grid, Rows::Moments, 7}, {res::Nuclear_Magnetic_Betas_Grid, Rows::Betas, 14}},
+                    "dialog_refphaatm5.htm"};
+        default:
+            return {res::Dialog_Modulated_Atoms, res::Modulated_Atoms_Grid, 5, true, true,
+                    {{res::Modulated_Moments_Grid, Rows::Moments, 7}, {res::Modulated_Betas_Grid, Rows::Betas, 14},
+                     {res::Modulated_Waves_Grid, Rows::Waves, 7}},
+                    "dialog_refphaatm6.htm"};
+    }
+}
+
+// The kind code of each choice of kinds 10 and 15; "Biso -> BAniso" stores the engine's code for
+// that request, as the nuclear page does.
+constexpr std::array<int, 6> Magnetic_Choice_Codes = {0, 1, 2, 3, 4, -2};
+constexpr int Max_Waves = engine::N_Harmonic_Max;
+
+struct Row_Item {
+    int row = 0, wave = 0;
+    bool operator==(const Row_Item&) const = default;
+};
+
+struct Magnetic_State {
+    int p = 0, s = 0, n = 0, kind = 0, jbt = 0, isy = 0;
+    Magnetic_Layout l;
+    std::vector<std::vector<Row_Item>> shown;  // each sub grid's rows as last built
+};
+Magnetic_State& Magnetic()
+{
+    static Magnetic_State s;
+    return s;
+}
+
+int Magnetic_Choice(const Magnetic_State& st, int row)
+{
+    if (!st.l.choices) return 0;
+    const std::string text = Cell_Text(st.l.atoms, 15, row);
+    for (std::size_t k = 0; k < std::size(res::Magnetic_Thermal_Choices); ++k)
+        if (text == res::Magnetic_Thermal_Choices[k]) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+// The kind an atom row stands for now: its choice, else what is stored.
+int Row_Kind(const Magnetic_State& st, int row)
+{
+    if (const int c = Magnetic_Choice(st, row); c > 0) return Magnetic_Choice_Codes[static_cast<std::size_t>(c - 1)];
+    return row <= st.n ? Job().Atoms.N_t(st.s + row) : 0;
+}
+
+int Row_Waves(const Magnetic_State& st, int row)
+{
+    std::string text = Cell_Text(st.l.atoms, 16, row);
+    int n = 0;
+    if (kit::IStringToInteger(text, n) != 0) n = 0;
+    kit::Clear_Error();
+    return std::clamp(n, 0, Max_Waves);
+}
+
+int Magnetic_Rows(const Magnetic_State& st)
+{
+    return kit::Field_State(st.l.atoms) == kit::Field_Enabled ? kit::Grid_Rows(st.l.atoms) : 0;
+}
+
+std::vector<Row_Item> Items_Of(const Magnetic_State& st, const Sub_Grid& g)
+{
+    std::vector<Row_Item> items;
+    if (st.kind == 1 && st.isy == -2 && g.grid == res::Magnetic_Moments_Grid) return items;
+    for (int r = 1; r <= Magnetic_Rows(st); ++r) {
+        const int nt = Row_Kind(st, r);
+        switch (g.rows) {
+            case Rows::Every: items.push_back({r, 0}); break;
+            case Rows::Moments:
+                if (nt == 1 || nt == 3) items.push_back({r, 0});
+                break;
+            case Rows::Betas:
+                if (nt == 2 || nt == 3 || (st.kind == 10 && nt == 4)) items.push_back({r, 0});
+                break;
+            case Rows::Waves:
+                for (int w = 1; w <= Row_Waves(st, r); ++w) items.push_back({r, w});
+                break;
+        }
+    }
+    return items;
+}
+
+// The slot of each value pair of a sub grid's row.
+std::vector<int> Slots_Of(const Magnetic_State& st, const Sub_Grid& g, int nt, int wave)
+{
+    auto run = [](int first, int count) {
+        std::vector<int> v;
+        for (int k = 0; k < count; ++k) v.push_back(first + k);
+        return v;
+    };
+    switch (g.rows) {
+        case Rows::Moments: return run(6, 7);
+        case Rows::Betas: return st.kind == 10 && nt == 4 ? run(19, 14) : run(13, 6);
+        case Rows::Waves: return run(7 * wave + 12, 7);
+        case Rows::Every: break;
+    }
+    if (g.grid == res::Conical_Cone_Grid) return run(6, 5);
+    if (g.grid == res::Magnetic_Moments_Grid) return run(6, 7);
+    if (st.isy == -2) return {6, 7, 8, 9, 10, 11, 13, 14, 15, 12};
+    return run(13, 3);
+}
+
+void Build_Sub_Grid(Magnetic_State& st, std::size_t which)
+{
+    const Sub_Grid& g = st.l.grids[which];
+    const std::vector<Row_Item> items = Items_Of(st, g);
+    st.shown[which] = items;
+    if (!Size_Grid(g.grid, static_cast<int>(items.size()))) return;
+    const engine::Phase_Atoms& at = Job().Atoms;
+    const Code_Counts counts = Count_Code_Numbers();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int row = static_cast<int>(i) + 1, r = items[i].row, e = st.s + r;
+        const bool stored = r <= st.n;
+        kit::WGridLabelRow(g.grid, row, Numbered("Atom #", r));
+        const std::vector<int> slots = Slots_Of(st, g, Row_Kind(st, r), items[i].wave);
+        for (int j = 1; j <= g.pairs; ++j) {
+            const bool used = j <= static_cast<int>(slots.size());
+            for (int c : {2 * j - 1, 2 * j}) kit::WGridStateCell(g.grid, c, row, used ? kit::Field_Enabled : kit::Field_Read_Only);
+            if (!used) {
+                kit::WGridClearCell(g.grid, 2 * j - 1, row);
+                kit::WGridPutCellCheckBox(g.grid, 2 * j, row, false);
+                continue;
+            }
+            const int slot = slots[static_cast<std::size_t>(j - 1)];
+            Put_Code_Cell(g.grid, 2 * j - 1, row, stored ? at.Atom_Par(e, slot) : 0.0f,
+                          stored ? Code_Status(at.Atom_Code(e, slot), counts) : Status_Fixed, Pair_Format);
+        }
+        if (g.rows == Rows::Waves) {
+            const int w = items[i].wave;
+            kit::WGridPutCellInteger(g.grid, 15, row, stored ? at.Dep(e, w) : 0);
+            kit::WGridPutCellInteger(g.grid, 16, row, stored ? at.Dvek(e, w) : 0);
+        }
+    }
+}
+
+// The sub grids whose rows no longer match the atoms grid, built again from the stored values.
+void Rebuild_Changed(Magnetic_State& st)
+{
+    for (std::size_t k = 0; k < st.l.grids.size(); ++k)
+        if (Items_Of(st, st.l.grids[k]) != st.shown[k]) Build_Sub_Grid(st, k);
+}
+
+void Fill_Magnetic(Magnetic_State& st)
+{
+    const engine::Phase_Atoms& at = Job().Atoms;
+    const int g = st.l.atoms;
+    kit::WDialogPutInteger(res::Atoms_Count, st.n);
+    st.shown.assign(st.l.grids.size(), {});
+    if (st.n == 0) {
+        kit::WDialogFieldState(g, kit::Field_Disabled);
+        for (const Sub_Grid& sub : st.l.grids) kit::WDialogFieldState(sub.grid, kit::Field_Disabled);
+        return;
+    }
+    kit::WGridRows(g, st.n);
+    const Code_Counts counts = Count_Code_Numbers();
+    for (int r = 1; r <= st.n; ++r) {
+        const int e = st.s + r;
+        kit::WGridLabelRow(g, r, Numbered("Atom #", r));
+        kit::WGridPutCellString(g, 1, r, at.Atom(e).trimmed());
+        kit::WGridPutCellString(g, 2, r, at.Typ(e).trimmed());
+        if (st.l.mag_vek) {
+            kit::WGridPutCellInteger(g, 3, r, at.Mag(e));
+            kit::WGridPutCellInteger(g, 4, r, at.Vek(e));
+        }
+        for (int k = 1; k <= 5; ++k)
+            Put_Code_Cell(g, st.l.first_pair + 2 * k - 2, r, at.Atom_Par(e, k), Code_Status(at.Atom_Code(e, k), counts),
+                          Pair_Format);
+        if (!st.l.choices) continue;
+        const int nt = at.N_t(e);
+        int choice = 0;
+        for (std::size_t k = 0; k < Magnetic_Choice_Codes.size(); ++k)
+            if (Magnetic_Choice_Codes[k] == nt) choice = static_cast<int>(k) + 1;
+        kit::WGridPutCellString(g, 15, r, choice > 0 ? res::Magnetic_Thermal_Choices[static_cast<std::size_t>(choice - 1)] : "");
+        kit::WGridPutCellInteger(g, 16, r, st.kind == 10 ? at.Spc(e) : at.Nki(e));
+    }
+    for (std::size_t k = 0; k < st.l.grids.size(); ++k) Build_Sub_Grid(st, k);
+}
+
+void On_Magnetic_Count(Magnetic_State& st)
+{
+    const int g = st.l.atoms;
+    int n = 0;
+    kit::WDialogGetInteger(res::Atoms_Count, n);
+    if (n <= 0) {
+        kit::WDialogFieldState(g, kit::Field_Disabled);
+        for (std::size_t k = 0; k < st.l.grids.size(); ++k) {
+            kit::WDialogFieldState(st.l.grids[k].grid, kit::Field_Disabled);
+            st.shown[k].clear();
+        }
+        return;
+    }
+    const int rows = kit::Grid_Rows(g);
+    kit::WGridRows(g, n);
+    kit::WDialogFieldState(g, kit::Field_Enabled);
+    for (int r = rows + 1; r <= n; ++r) {
+        for (int c = 1; c <= (st.l.choices ? 16 : st.l.first_pair + 9); ++c) kit::WGridClearCell(g, c, r);
+        for (int c = st.l.first_pair + 1; c <= st.l.first_pair + 9; c += 2) kit::WGridPutCellCheckBox(g, c, r, false);
+        kit::WGridLabelRow(g, r, Numbered("Atom #", r));
+    }
+    Rebuild_Changed(st);
+}
+
+void Magnetic_Bulk(const Magnetic_State& st, int button)
+{
+    auto redraw = [](int grid, int column, int row, std::string_view status) {
+        if (kit::WInfoGridCell(grid, column, row) == kit::Field_Enabled)
+            Redraw_Code_Cells(grid, {column}, row, row, status, Pair_Format);
+    };
+    const int x = st.l.first_pair;
+    for (int r = 1; r <= Magnetic_Rows(st); ++r) {
+        if (button == res::Refine_Positions)
+            for (int c : {x, x + 2, x + 4}) redraw(st.l.atoms, c, r, Status_Refined);
+        if (button == res::Refine_Biso) redraw(st.l.atoms, x + 6, r, Status_Refined);
+        if (button == res::Atoms_Fix_All)
+            for (int c = x; c <= x + 8; c += 2) redraw(st.l.atoms, c, r, Status_Fixed);
+    }
+    for (const Sub_Grid& g : st.l.grids) {
+        const bool all = button == res::Atoms_Fix_All, betas = button == res::Refine_Baniso && g.rows == Rows::Betas;
+        if ((!all && !betas) || kit::Field_State(g.grid) != kit::Field_Enabled) continue;
+        for (int row = 1; row <= kit::Grid_Rows(g.grid); ++row)
+            for (int c = 1; c < 2 * g.pairs; c += 2) redraw(g.grid, c, row, all ? Status_Fixed : Status_Refined);
+    }
+}
+
+bool Store_Magnetic(Magnetic_State& st)
+{
+    const int g = st.l.atoms;
+    int n = 0;
+    kit::WDialogGetInteger(res::Atoms_Count, n);
+    n = std::max(n, 0);
+    std::vector<Atom_Read> atoms(static_cast<std::size_t>(n));
+    kit::Clear_Error();
+    bool fits = n <= Magnetic_Rows(st) || n == 0;
+    int waves = 0;
+    for (int r = 1; r <= n && fits; ++r) {
+        Atom_Read& a = atoms[static_cast<std::size_t>(r - 1)];
+        if (r <= st.n) a = Stored_Atom(st.s + r);
+        kit::WGridGetCellString(g, 1, r, a.label, 6);
+        kit::WGridGetCellString(g, 2, r, a.typ, 4);
+        if (st.l.mag_vek) {
+            kit::WGridGetCellInteger(g, 3, r, a.mag);
+            kit::WGridGetCellInteger(g, 4, r, a.vek);
+        }
+        for (int k = 1; k <= 5; ++k) Read_Pair(g, st.l.first_pair + 2 * k - 2, r, a.par[k], a.code[k]);
+        if (!st.l.choices) continue;
+        // An atom of a kind the page offers no choice for keeps its kind and its slots.
+        if (const int c = Magnetic_Choice(st, r); c > 0) a.nt = Magnetic_Choice_Codes[static_cast<std::size_t>(c - 1)];
+        kit::WGridGetCellInteger(g, 16, r, st.kind == 10 ? a.spc : a.nki);
+        if (st.kind == 15 && (a.nki < 0 || a.nki > Max_Waves)) waves = r;
+    }
+    if (waves > 0) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message(
+            io::Format("(a,i3,a,i2)", {"Atom", waves, ": the displacement waves of an atom are at most", Max_Waves}));
+        return false;
+    }
+    for (std::size_t k = 0; k < st.l.grids.size() && fits; ++k) {
+        const Sub_Grid& sub = st.l.grids[k];
+        const std::vector<Row_Item> items = Items_Of(st, sub);
+        if (items.empty()) continue;
+        if (kit::Field_State(sub.grid) != kit::Field_Enabled || kit::Grid_Rows(sub.grid) != static_cast<int>(items.size())) {
+            fits = false;
+            break;
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            Atom_Read& a = atoms[static_cast<std::size_t>(items[i].row - 1)];
+            const std::vector<int> slots = Slots_Of(st, sub, a.nt, items[i].wave);
+            for (std::size_t j = 0; j < slots.size(); ++j)
+                Read_Pair(sub.grid, 2 * static_cast<int>(j) + 1, row, a.par[static_cast<std::size_t>(slots[j])],
+                          a.code[static_cast<std::size_t>(slots[j])]);
+            if (sub.rows == Rows::Waves) {
+                const auto w = static_cast<std::size_t>(items[i].wave - 1);
+                kit::WGridGetCellInteger(sub.grid, 15, row, a.dep[w]);
+                kit::WGridGetCellInteger(sub.grid, 16, row, a.dvek[w]);
+            }
+        }
+    }
+    if (!fits || kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some Cells are undefined");
+        return false;
+    }
+    if (!Resize_Phase_Atoms(st.p, n)) return false;
+    for (int r = 1; r <= n; ++r) Store_Atom(st.s + r, atoms[static_cast<std::size_t>(r - 1)]);
+    return true;
+}
+
+}  // namespace
+
+void Show_Magnetic_Atoms_Page(int p)
+{
+    engine::Job_Model& job = Job();
+    Magnetic_State& st = Magnetic();
+    st = Magnetic_State{};
+    Start_Page_State(st, p);
+    st.jbt = job.Phases.Jbt(p);
+    st.kind = std::abs(st.jbt);
+    st.isy = job.Phases.Isy(p);
+    st.l = Layout_Of_Kind(st.kind);
+    const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
+    const int a = kinds[2] + kinds[3], f = kinds[4];
+    const kit::Dialog_Template* page = &res::Conical_Atoms_Dialog;
+    if (st.kind == 1) page = &res::Magnetic_Atoms_Dialogs[(st.jbt < 0 ? 1 : 0) + (st.isy == -2 ? 2 : 0)];
+    if (st.kind == 10) {
+        const int moments = st.jbt >= 1 ? 0 : st.isy == -2 ? 1 : 2, betas = f == 0 ? 0 : a == 0 ? 1 : 2;
+        page = &res::Nuclear_Magnetic_Atoms_Dialogs[3 * moments + betas];
+    }
+    if (st.kind == 15) page = &res::Modulated_Atoms_Dialogs[st.jbt < 1 ? 0 : 1];
+    Load_Page(*page, Atoms_Title("Atoms Information: ", p));
+    kit::WDialogColour(res::Atoms_Count, -1, 0xFFFF00);
+    kit::WDialogRangeInteger(res::Atoms_Count, 0, 500);
+    Fill_Magnetic(st);
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    kit::WMessageEnable(kit::Field_Changed, true);
+}
+
+bool Magnetic_Atoms_Message(int kind, const kit::Message& m)
+{
+    Magnetic_State& st = Magnetic();
+    if (m.win != st.l.dialog) return false;
+    if (kind == kit::Field_Changed) {
+        const bool atoms = m.value2 == st.l.atoms;
+        const int last = atoms ? st.l.first_pair + 9 : 28;
+        if (Same_Cell(kind, m) && m.column <= last && (!atoms || m.column > st.l.first_pair)) On_Code_Cell_Clicked(m, 2, Pair_Format);
+        if (m.value2 == res::Atoms_Count) On_Magnetic_Count(st);
+        else if (atoms || m.value1 == st.l.atoms) Rebuild_Changed(st);
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    if (m.value1 == 9) Open_Manual(st.l.help);
+    if (m.value1 == res::Refine_Positions || m.value1 == res::Refine_Biso || m.value1 == res::Refine_Baniso ||
+        m.value1 == res::Atoms_Fix_All)
+        Magnetic_Bulk(st, m.value1);
+    return m.value1 == 1 && Store_Magnetic(st);
+}
+
+void Serve_Magnetic_Atoms_Page(int p)
+{
+    (void)p;
+    Serve_Page(Magnetic().l.dialog, Magnetic_Atoms_Message);
+}
+
+void Magnetic_Atoms_Page(int p)
+{
+    Show_Magnetic_Atoms_Page(p);
+    Serve_Magnetic_Atoms_Page(p);
+}
+
 void Atoms_Page(int p)
 {
     switch (std::abs(Job().Phases.Jbt(p))) {
         case 0:
         case 2: Nuclear_Atoms_Page(p); break;
+        case 1:
+        case 5:
+        case 10:
+        case 15: Magnetic_Atoms_Page(p); break;
         default: break;
     }
 }

@@ -19,6 +19,13 @@ void Serve_Nuclear_Atoms_Page(int p);
 bool Nuclear_Atoms_Message(int kind, const kit::Message& m);
 void Nuclear_Atoms_Page(int p);
 
+// The pages of magnetic phases, by the phase's kind: 1 (Fourier components of the moments),
+// 5 (conical), 10 (nuclear and magnetic atoms), 15 (moment and displacement waves).
+void Show_Magnetic_Atoms_Page(int p);
+void Serve_Magnetic_Atoms_Page(int p);
+bool Magnetic_Atoms_Message(int kind, const kit::Message& m);
+void Magnetic_Atoms_Page(int p);
+
 // The page that fits the phase's kind; other kinds open none.
 void Atoms_Page(int p);
 

@@ -1,5 +1,6 @@
-// The atoms pages a phase page's "Atoms" button opens: the page of nuclear phases, dialog 174,
-// with its betas and form-factor grid in each of its heading sets.
+// The atoms pages a phase page's "Atoms" button opens: nuclear phases (dialog 174), magnetic
+// phases by Fourier components (178), conical (183), nuclear and magnetic (185) and modulated
+// (189), each in every heading set its grids can open with.
 #pragma once
 
 #include <array>
@@ -98,6 +99,200 @@ inline constexpr kit::Dialog_Template Nuclear_Atoms_Dialogs[] = {
     {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Betas_Fields},
     {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Form_Factor_Fields},
     {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Both_Fields},
+};
+
+// ---- The pages of magnetic phases
+inline constexpr int Dialog_Magnetic_Atoms = 178;
+inline constexpr int Dialog_Conical_Atoms = 183;
+inline constexpr int Dialog_Nuclear_Magnetic_Atoms = 185;
+inline constexpr int Dialog_Modulated_Atoms = 189;
+inline constexpr int Magnetic_Atoms_Grid = 1357, Magnetic_Moments_Grid = 1358, Magnetic_Other_Grid = 1272;
+inline constexpr int Magnetic_Moments_Label = 1406, Magnetic_Other_Label = 1397;
+inline constexpr int Conical_Atoms_Grid = 1360, Conical_Cone_Grid = 1440;
+inline constexpr int Nuclear_Magnetic_Atoms_Grid = 1362, Nuclear_Magnetic_Moments_Grid = 1363,
+                     Nuclear_Magnetic_Betas_Grid = 1364;
+inline constexpr int Modulated_Atoms_Grid = 1365, Modulated_Moments_Grid = 1366, Modulated_Betas_Grid = 1367,
+                     Modulated_Waves_Grid = 1368;
+
+// The "Therm. Fact." choices of kinds 10 and 15, in their order.
+inline constexpr std::string_view Magnetic_Thermal_Choices[] = {"Isotropic",   "Magnetic",    "Anisotropic",
+                                                                "Mag + Aniso", "Form Factor", "Biso -> BAniso"};
+
+// Label, type, the moment's matrix and vector, five pairs, and the last columns of kinds 10 and 15.
+constexpr std::array<kit::Column_Template, 16> Magnetic_Atom_Columns_With(std::string_view last)
+{
+    return {{{kit::Column_Kind::String, "Label"},     {kit::Column_Kind::String, "Ntyp"},
+             {kit::Column_Kind::Integer, "Mag. Rot."}, {kit::Column_Kind::Integer, "Prog. Vec."},
+             {kit::Column_Kind::Real, "X"},           {kit::Column_Kind::Check_Box, ""},
+             {kit::Column_Kind::Real, "Y"},           {kit::Column_Kind::Check_Box, ""},
+             {kit::Column_Kind::Real, "Z"},           {kit::Column_Kind::Check_Box, ""},
+             {kit::Column_Kind::Real, "B"},           {kit::Column_Kind::Check_Box, ""},
+             {kit::Column_Kind::Real, "Occ"},         {kit::Column_Kind::Check_Box, ""},
+             {kit::Column_Kind::String, "Therm. Fact."}, {kit::Column_Kind::Integer, last}}};
+}
+inline constexpr auto Nuclear_Magnetic_Atom_Columns = Magnetic_Atom_Columns_With("Species");
+inline constexpr auto Modulated_Atom_Columns = Magnetic_Atom_Columns_With("Ndvk");
+inline constexpr std::span<const kit::Column_Template> Magnetic_Atom_Columns{Nuclear_Magnetic_Atom_Columns.data(), 14};
+inline constexpr kit::Column_Template Conical_Atom_Columns[] = {
+    {kit::Column_Kind::String, "Label"}, {kit::Column_Kind::String, "NTyp"},
+    {kit::Column_Kind::Real, "X"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Y"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Z"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "B"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Occ"},     {kit::Column_Kind::Check_Box, ""},
+};
+
+// Seven value pairs: six moment headings and "MPhase".
+constexpr std::array<kit::Column_Template, 14> Moment_Columns(std::array<std::string_view, 6> h)
+{
+    std::array<kit::Column_Template, 14> c{};
+    for (std::size_t k = 0; k < 7; ++k) {
+        c[2 * k] = {kit::Column_Kind::Real, k < 6 ? h[k] : std::string_view("MPhase")};
+        c[2 * k + 1] = {kit::Column_Kind::Check_Box, ""};
+    }
+    return c;
+}
+inline constexpr auto Cartesian_Moments = Moment_Columns({"Rx", "Ry", "Rz", "Ix", "Iy", "Iz"});
+inline constexpr auto Spherical_Moments = Moment_Columns({"Re[M]", "Re[Phi]", "Re[Thet]", "Im[M]", "Im[Phi]", "Im[The]"});
+inline constexpr auto Complex_Moments = Moment_Columns({"Re[x]", "Re[y]", "Re[z]", "Im[x]", "Im[y]", "Im[z]"});
+inline constexpr auto Coefficient_Moments = Moment_Columns({"C1", "C2", "C3", "C4", "C5", "C6"});
+inline constexpr auto Polar_Moments = Moment_Columns({"Re[m]", "Re[Phi]", "Re[Thet]", "Im[m]", "Im[Phi]", "Im[Thet]"});
+
+// Grid 1272: betas only, or the basis-function coefficients with "MPhase".
+constexpr std::array<kit::Column_Template, 20> Other_Columns(std::array<std::string_view, 10> h)
+{
+    std::array<kit::Column_Template, 20> c{};
+    for (std::size_t k = 0; k < 10; ++k) {
+        c[2 * k] = {kit::Column_Kind::Real, h[k]};
+        c[2 * k + 1] = {kit::Column_Kind::Check_Box, ""};
+    }
+    return c;
+}
+inline constexpr auto Other_Betas = Other_Columns({"B11", "B22", "B33", " ", " ", " ", " ", " ", " ", " "});
+inline constexpr auto Other_Coefficients = Other_Columns({"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "MPhase"});
+
+inline constexpr kit::Column_Template Cone_Columns[] = {
+    {kit::Column_Kind::Real, "Moment"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Beta"},         {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Phase"},        {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Cone (Phi)"},   {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Cone (Theta)"}, {kit::Column_Kind::Check_Box, ""},
+};
+
+inline constexpr kit::Column_Template Wave_Columns[] = {
+    {kit::Column_Kind::Real, "Dx"},    {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dy"},
+    {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dz"},    {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Dxi"},   {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dyi"},
+    {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dzi"},   {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "DPhas"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Integer, "Dep"},
+    {kit::Column_Kind::Integer, "Dvek"},
+};
+
+constexpr kit::Field_Template Ok_Cancel_Help[] = {
+    {1, kit::Field_Kind::Push_Button, "OK"},
+    {2, kit::Field_Kind::Push_Button, "Cancel"},
+    {9, kit::Field_Kind::Push_Button, "Help"},
+};
+
+constexpr std::array<kit::Field_Template, 13> Dialog_178_With(std::span<const kit::Column_Template> moments,
+                                                              std::span<const kit::Column_Template> other,
+                                                              bool coefficients)
+{
+    return {{
+        {-1, kit::Field_Kind::Label, "List of Atoms"},
+        {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+        {Magnetic_Atoms_Grid, kit::Field_Kind::Grid, "", Magnetic_Atom_Columns},
+        {Magnetic_Moments_Label, kit::Field_Kind::Label, coefficients ? " " : "Magnetic Parameters"},
+        {Magnetic_Moments_Grid, kit::Field_Kind::Grid, "", moments},
+        {Magnetic_Other_Label, kit::Field_Kind::Label, coefficients ? "Basis Functions Coefficients" : "Other Parameters"},
+        {Magnetic_Other_Grid, kit::Field_Kind::Grid, "", other},
+        {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+        {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+        {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+        Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+    }};
+}
+// Jbt 1 or -1, each with Isy not -2 and with Isy -2.
+inline constexpr std::array<std::array<kit::Field_Template, 13>, 4> Dialog_178_Fields = {
+    Dialog_178_With(Cartesian_Moments, Other_Betas, false), Dialog_178_With(Spherical_Moments, Other_Betas, false),
+    Dialog_178_With(Cartesian_Moments, Other_Coefficients, true),
+    Dialog_178_With(Spherical_Moments, Other_Coefficients, true)};
+
+constexpr std::array<kit::Field_Template, 11> Dialog_183_Fields = {{
+    {-1, kit::Field_Kind::Label, "List of Atoms"},
+    {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+    {Conical_Atoms_Grid, kit::Field_Kind::Grid, "", Conical_Atom_Columns},
+    {Conical_Cone_Grid, kit::Field_Kind::Grid, "", Cone_Columns},
+    {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+    {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+    {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+    Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+}};
+
+constexpr std::array<kit::Field_Template, 12> Dialog_185_With(std::span<const kit::Column_Template> moments,
+                                                              std::span<const kit::Column_Template> betas)
+{
+    return {{
+        {-1, kit::Field_Kind::Label, "List of Atoms"},
+        {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+        {Nuclear_Magnetic_Atoms_Grid, kit::Field_Kind::Grid, "", Nuclear_Magnetic_Atom_Columns},
+        {Nuclear_Magnetic_Moments_Grid, kit::Field_Kind::Grid, "", moments},
+        {Nuclear_Magnetic_Betas_Grid, kit::Field_Kind::Grid, "", betas},
+        {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+        {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+        {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
+        {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+        Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+    }};
+}
+// Moments Re[x], C1 or Re[m], each with betas only, form factors only, or both.
+inline constexpr std::array<std::array<kit::Field_Template, 12>, 9> Dialog_185_Fields = {
+    Dialog_185_With(Complex_Moments, Betas_Columns),     Dialog_185_With(Complex_Moments, Form_Factor_Columns),
+    Dialog_185_With(Complex_Moments, Betas_Form_Factor_Columns), Dialog_185_With(Coefficient_Moments, Betas_Columns),
+    Dialog_185_With(Coefficient_Moments, Form_Factor_Columns),
+    Dialog_185_With(Coefficient_Moments, Betas_Form_Factor_Columns), Dialog_185_With(Polar_Moments, Betas_Columns),
+    Dialog_185_With(Polar_Moments, Form_Factor_Columns), Dialog_185_With(Polar_Moments, Betas_Form_Factor_Columns)};
+
+constexpr std::array<kit::Field_Template, 13> Dialog_189_With(std::span<const kit::Column_Template> moments)
+{
+    return {{
+        {-1, kit::Field_Kind::Label, "List of Atoms"},
+        {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+        {Modulated_Atoms_Grid, kit::Field_Kind::Grid, "", Modulated_Atom_Columns},
+        {Modulated_Moments_Grid, kit::Field_Kind::Grid, "", moments},
+        {Modulated_Betas_Grid, kit::Field_Kind::Grid, "", Betas_Columns},
+        {Modulated_Waves_Grid, kit::Field_Kind::Grid, "", Wave_Columns},
+        {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+        {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+        {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
+        {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+        Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+    }};
+}
+// Moments Re[m] (Jbt below 1) or Re[x].
+inline constexpr std::array<std::array<kit::Field_Template, 13>, 2> Dialog_189_Fields = {
+    Dialog_189_With(Polar_Moments), Dialog_189_With(Complex_Moments)};
+
+inline constexpr std::string_view Atoms_Caption = "Atoms Information";
+inline constexpr kit::Dialog_Template Magnetic_Atoms_Dialogs[] = {
+    {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[0]}, {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[1]},
+    {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[2]}, {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[3]},
+};
+inline constexpr kit::Dialog_Template Conical_Atoms_Dialog = {Dialog_Conical_Atoms, Atoms_Caption, Dialog_183_Fields};
+inline constexpr kit::Dialog_Template Nuclear_Magnetic_Atoms_Dialogs[] = {
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[0]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[1]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[2]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[3]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[4]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[5]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[6]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[7]},
+    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[8]},
+};
+inline constexpr kit::Dialog_Template Modulated_Atoms_Dialogs[] = {
+    {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields[0]},
+    {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields[1]},
 };
 
 }  // namespace bremtok::resources::lodsen

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -49,13 +50,13 @@ void Save_And_Reload()
 }
 
 // The messages the acts so far posted, answered by the open page.
-void Answer_Posted(int count)
+void Answer_Posted(int count, bool (*page)(int, const kit::Message&) = Nuclear_Atoms_Message)
 {
     for (int k = 0; k < count; ++k) {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        Nuclear_Atoms_Message(kind, m);
+        page(kind, m);
     }
 }
 
@@ -442,5 +443,185 @@ TEST(AtomsPages, SpecialFormFactorRecordsAreNumberedThroughTheJob)
     EXPECT_EQ(Job().Atoms.Sash_Terms(2).Type, "klj");
     EXPECT_EQ(Job().Atoms.Sash_Terms(2).Indices[0][1], 1);
 }
+
+// ---- The pages of magnetic phases
+
+namespace magnetic {
+
+constexpr int Kind_10 = res::Dialog_Nuclear_Magnetic_Atoms;
+
+// The antiferromagnet of the installed-suite test: a kind-10 phase, Mn magnetic, O nuclear.
+void Load_Antiferromagnet()
+{
+    lodsen_tests::Start();
+    std::filesystem::copy_file(std::filesystem::path(BREMTOK_EXAMPLES) / ".." / "tests" / "programs" / "fixtures" /
+                                   "mnx_magnetic.pcr",
+                               "mnx.pcr", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions("mnx.pcr", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ASSERT_TRUE(Load_Job(State(), "mnx"));
+}
+
+void Run_Magnetic(int dialog, const std::function<void()>& act = {}, int button = 1)
+{
+    Show_Magnetic_Atoms_Page(1);
+    kit::script::Settle();
+    kit::WDialogSelect(dialog);
+    if (act) act();
+    kit::script::Click(dialog, button);
+    if (button == 1) kit::script::Click(dialog, 2);  // a refused OK leaves the page to Cancel
+    Serve_Magnetic_Atoms_Page(1);
+}
+
+std::vector<std::string> Headings(int dialog, int grid)
+{
+    std::vector<std::string> h;
+    for (const auto& c : kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns)
+        if (c.kind == kit::Column_Kind::Real) h.emplace_back(c.heading);
+    return h;
+}
+
+TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
+{
+    Work_Dir dir("lodsen_atoms_kind10");
+    Load_Antiferromagnet();
+    const std::string before = Writer_Text();
+    Run_Magnetic(Kind_10);
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Writer_Text(), before);
+    // O made magnetic and anisotropic: a moment row and a betas row, both labelled with its number.
+    Run_Magnetic(Kind_10, [] {
+        EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Moments_Grid)[0], "Re[x]");
+        EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 1);
+        EXPECT_EQ(kit::Field_State(res::Nuclear_Magnetic_Betas_Grid), kit::Field_Disabled);
+        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Mag + Aniso");
+        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 3, 2, "1");
+        kit::script::Click_Cell(Kind_10, res::Nuclear_Magnetic_Atoms_Grid, 15, 2);
+        Answer_Posted(1, Magnetic_Atoms_Message);
+        EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 2);
+        EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Betas_Grid), 1);
+        kit::WGridPutCellString(res::Nuclear_Magnetic_Moments_Grid, 1, 2, "1.5");
+        kit::WGridPutCellString(res::Nuclear_Magnetic_Betas_Grid, 1, 1, "0.002");
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    auto& at = Job().Atoms;
+    EXPECT_EQ(at.N_t(2), 3);
+    EXPECT_EQ(at.Mag(2), 1);
+    EXPECT_FLOAT_EQ(at.Atom_Par(2, 6), 1.5f);
+    EXPECT_FLOAT_EQ(at.Atom_Par(2, 13), 0.002f);
+    EXPECT_FLOAT_EQ(at.Atom_Par(1, 6), 3.0f);
+    // The writer gives O its moment and betas lines. (The saved job names a data file of its
+    // calculated pattern, which the reader then asks for: the engine's matter, so no run here.)
+    const std::string text = Writer_Text();
+    EXPECT_NE(text.find("     1.50000   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000 <-MagPar"),
+              std::string::npos);
+    EXPECT_NE(text.find("     0.00200   0.00000   0.00000   0.00000   0.00000   0.00000 <-Betas"), std::string::npos);
+    // "Biso -> BAniso" stores the engine's code for the request.
+    Run_Magnetic(Kind_10, [] {
+        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Biso -> BAniso");
+        kit::script::Click_Cell(Kind_10, res::Nuclear_Magnetic_Atoms_Grid, 15, 2);
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Job().Atoms.N_t(2), -2);
+}
+
+// The antiferromagnet's phase made into another kind in memory.
+void Make_Kind(int jbt, int isy)
+{
+    Load_Antiferromagnet();
+    auto& job = Job();
+    job.Phases.Jbt(1) = jbt;
+    job.Phases.Isy(1) = isy;
+    auto& at = job.Atoms;
+    for (int e = 1; e <= 2; ++e)
+        for (int k = 6; k <= 15; ++k) {
+            at.Atom_Par(e, k) = 0.125f * static_cast<float>(k + e);
+            at.Atom_Code(e, k) = k == 7 ? 71.0f : 0.0f;
+        }
+    at.N_t(2) = 0;
+}
+
+TEST(MagneticAtomsPages, FourierComponentPagesShowTheirSetsAndStoreEachSlot)
+{
+    Work_Dir dir("lodsen_atoms_kind1");
+    constexpr int Kind_1 = res::Dialog_Magnetic_Atoms;
+    Make_Kind(-1, 0);
+    std::string before = Writer_Text();
+    Run_Magnetic(res::Dialog_Magnetic_Atoms, [] {
+        EXPECT_EQ(Headings(Kind_1, res::Magnetic_Moments_Grid),
+                  (std::vector<std::string>{"Re[M]", "Re[Phi]", "Re[Thet]", "Im[M]", "Im[Phi]", "Im[The]", "MPhase"}));
+        EXPECT_EQ(Headings(Kind_1, res::Magnetic_Other_Grid)[2], "B33");
+        EXPECT_EQ(Headings(Kind_1, res::Magnetic_Other_Grid)[3], " ");
+        EXPECT_EQ(kit::WInfoGridCell(res::Magnetic_Other_Grid, 7, 1), kit::Field_Read_Only);
+    });
+    EXPECT_EQ(Writer_Text(), before);
+    // Isy -2: no moment grid, ten pairs of coefficients with C7 to C9 and MPhase.
+    Make_Kind(1, -2);
+    before = Writer_Text();
+    Run_Magnetic(Kind_1, [] {
+        EXPECT_EQ(kit::Field_State(res::Magnetic_Moments_Grid), kit::Field_Disabled);
+        std::string label;
+        kit::WDialogGetString(res::Magnetic_Other_Label, label);
+        EXPECT_EQ(label, "Basis Functions Coefficients");
+        EXPECT_EQ(Cell(res::Magnetic_Other_Grid, 19, 1), "   1.62500");  // slot 12 of atom 1
+    });
+    EXPECT_EQ(Writer_Text(), before);
+    Run_Magnetic(Kind_1, [] {
+        kit::WGridPutCellString(res::Magnetic_Other_Grid, 13, 1, "7.5");
+        kit::WGridPutCellString(res::Magnetic_Other_Grid, 19, 1, "0.25");
+    });
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 13), 7.5f);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 12), 0.25f);
+    // Fix All clears the codeword of every pair the grids show.
+    Run_Magnetic(Kind_1, [] { kit::script::Click(res::Dialog_Magnetic_Atoms, res::Atoms_Fix_All); });
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Code(1, 7), 0.0f);
+}
+
+TEST(MagneticAtomsPages, ConicalAndModulatedPagesRefuseWhatDoesNotFit)
+{
+    Work_Dir dir("lodsen_atoms_kind5");
+    constexpr int Kind_5 = res::Dialog_Conical_Atoms, Kind_15 = res::Dialog_Modulated_Atoms;
+    Make_Kind(5, 0);
+    std::string before = Writer_Text();
+    Run_Magnetic(Kind_5);
+    EXPECT_EQ(Writer_Text(), before);
+    Run_Magnetic(Kind_5, [] { kit::WGridPutCellString(res::Conical_Cone_Grid, 1, 1, "?"); });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{"Some Cells are undefined"});
+    EXPECT_EQ(Writer_Text(), before);
+    // Two waves of Mn in slots 19 to 25 and 26 to 32; seven are refused.
+    Make_Kind(15, 0);
+    before = Writer_Text();
+    Run_Magnetic(Kind_15);
+    EXPECT_EQ(Writer_Text(), before);
+    Run_Magnetic(Kind_15, [] {
+        kit::WGridPutCellString(res::Modulated_Atoms_Grid, 16, 1, "2");
+        kit::script::Click_Cell(Kind_15, res::Modulated_Atoms_Grid, 16, 1);
+        Answer_Posted(1, Magnetic_Atoms_Message);
+        EXPECT_EQ(kit::Grid_Rows(res::Modulated_Waves_Grid), 2);
+        for (int row : {1, 2}) {
+            kit::WGridPutCellString(res::Modulated_Waves_Grid, 1, row, std::to_string(row) + ".5");
+            kit::WGridPutCellString(res::Modulated_Waves_Grid, 13, row, "0.75");
+            kit::WGridPutCellString(res::Modulated_Waves_Grid, 15, row, "1");
+        }
+        // A wave pair's box recolours its value as any pair does.
+        kit::script::Click_Cell(Kind_15, res::Modulated_Waves_Grid, 2, 2);
+        Answer_Posted(1, Magnetic_Atoms_Message);
+        EXPECT_EQ(Code_Cell_Colour(res::Modulated_Waves_Grid, 1, 2), Colour_Refined);
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    auto& at = Job().Atoms;
+    EXPECT_EQ(at.Nki(1), 2);
+    EXPECT_FLOAT_EQ(at.Atom_Par(1, 19), 1.5f);
+    EXPECT_FLOAT_EQ(at.Atom_Par(1, 25), 0.75f);
+    EXPECT_FLOAT_EQ(at.Atom_Par(1, 26), 2.5f);
+    EXPECT_FLOAT_EQ(at.Atom_Code(1, 26), 1.0f);
+    EXPECT_EQ(at.Dep(1, 2), 1);
+    before = Writer_Text();
+    Run_Magnetic(Kind_15, [] { kit::WGridPutCellString(res::Modulated_Atoms_Grid, 16, 2, "7"); });
+    ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
+    EXPECT_NE(lodsen_tests::Box_Texts()[0].find("at most 6"), std::string::npos);
+    EXPECT_EQ(Writer_Text(), before);
+}
+
+}  // namespace magnetic
 
 }  // namespace
