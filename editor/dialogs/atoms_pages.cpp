@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,38 @@ std::string Atoms_Title(std::string_view text, int p)
     std::string number = io::Format("(i2)", {p});
     number.resize(4, ' ');
     return std::string(text) + "Phase " + number;
+}
+
+// A page loaded under its title, its number field yellow and ranged 0 to 500.
+void Load_Atoms_Page(const kit::Dialog_Template& page, std::string_view title, int p)
+{
+    Load_Page(page, Atoms_Title(title, p));
+    kit::WDialogColour(res::Atoms_Count, -1, 0xFFFF00);
+    kit::WDialogRangeInteger(res::Atoms_Count, 0, 500);
+}
+
+// Shown, with field changes on from the show, so that a change made before the loop starts is
+// answered in it.
+void Show_Atoms_Page()
+{
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    kit::WMessageEnable(kit::Field_Changed, true);
+}
+
+// Row r of an atoms grid from entry e: label, type, the moment's matrix and vector when the
+// grid has them, and the pairs X, Y, Z, B, Occ from column x on.
+void Put_Atom_Row(int g, int r, int e, int x, bool mag_vek, const Code_Counts& counts)
+{
+    const engine::Phase_Atoms& at = Job().Atoms;
+    kit::WGridLabelRow(g, r, Numbered("Atom #", r));
+    kit::WGridPutCellString(g, 1, r, at.Atom(e).trimmed());
+    kit::WGridPutCellString(g, 2, r, at.Typ(e).trimmed());
+    if (mag_vek) {
+        kit::WGridPutCellInteger(g, 3, r, at.Mag(e));
+        kit::WGridPutCellInteger(g, 4, r, at.Vek(e));
+    }
+    for (int k = 1; k <= 5; ++k)
+        Put_Code_Cell(g, x + 2 * k - 2, r, at.Atom_Par(e, k), Code_Status(at.Atom_Code(e, k), counts), Pair_Format);
 }
 
 std::string Cell_Text(int grid, int column, int row)
@@ -134,6 +167,9 @@ int Choice_Of_Code(int nt)
 
 struct Nuclear_State {
     int p = 0, s = 0, n = 0;  // the phase, the atoms before it, its atoms as stored
+    // The page's dialog and grids: the nuclear page's, or the symmetry-mode page's (no records).
+    int dialog = res::Dialog_Nuclear_Atoms, atoms = res::Nuclear_Atoms_Grid, betas = res::Nuclear_Betas_Grid,
+        sash = res::Nuclear_Sash_Grid;
     int sash_base = 0;        // records of the job before the phase's first
     bool bvs = false;
     int a = 0, f = 0, k = 0;  // anisotropic, form-factor and SASH rows last shown
@@ -144,15 +180,30 @@ Nuclear_State& Nuclear()
     return s;
 }
 
+struct Nuclear_Ids {
+    int dialog = res::Dialog_Nuclear_Atoms, atoms = res::Nuclear_Atoms_Grid, betas = res::Nuclear_Betas_Grid,
+        sash = res::Nuclear_Sash_Grid;
+};
+
+void Start_Nuclear_State(Nuclear_State& st, int p, const Nuclear_Ids& ids)
+{
+    st = Nuclear_State{};
+    st.dialog = ids.dialog, st.atoms = ids.atoms, st.betas = ids.betas, st.sash = ids.sash;
+    Start_Page_State(st, p);
+    st.sash_base = Sash_Records_Before(st.s + 1);
+    const int jdi = Job().Phases.Jdi(p);
+    st.bvs = (jdi == 3 || jdi == 4) && Job().Phases.Bvs_Word(p) == "BVS";
+}
+
 int Choice(int row)
 {
-    const std::string text = Cell_Text(res::Nuclear_Atoms_Grid, 13, row);
+    const std::string text = Cell_Text(Nuclear().atoms, 13, row);
     for (std::size_t k = 0; k < std::size(res::Thermal_Choices); ++k)
         if (text == res::Thermal_Choices[k]) return static_cast<int>(k) + 1;
     return 0;
 }
 
-int Atom_Rows() { return kit::Grid_Rows(res::Nuclear_Atoms_Grid); }
+int Atom_Rows() { return kit::Grid_Rows(Nuclear().atoms); }
 
 // The atom rows with a betas or form-factor row, and those with a special-form-factor triple.
 std::vector<int> Beta_Rows()
@@ -166,7 +217,8 @@ std::vector<int> Sash_Rows()
 {
     std::vector<int> rows;
     for (int r = 1; r <= Atom_Rows(); ++r)
-        if (Choice(r) == Choice_Form_Factor && Cell_Text(res::Nuclear_Atoms_Grid, 2, r) == "SASH") rows.push_back(r);
+        if (Nuclear().sash != 0 && Choice(r) == Choice_Form_Factor && Cell_Text(Nuclear().atoms, 2, r) == "SASH")
+            rows.push_back(r);
     return rows;
 }
 void Count_Choices(Nuclear_State& st)
@@ -196,7 +248,7 @@ bool Size_Grid(int grid, int rows)
 
 void Set_B_Cell(int r, bool anisotropic)
 {
-    const int g = res::Nuclear_Atoms_Grid;
+    const int g = Nuclear().atoms;
     if (anisotropic) {
         Put_Code_Cell(g, 9, r, 0.0, Status_Fixed, Pair_Format);
         kit::WGridStateCell(g, 9, r, kit::Field_Read_Only);
@@ -210,7 +262,7 @@ void Set_B_Cell(int r, bool anisotropic)
 // Grid 1354: one row per anisotropic or form-factor atom, refilled from the stored slots.
 void Build_Betas(const Nuclear_State& st, bool refill)
 {
-    const int g = res::Nuclear_Betas_Grid;
+    const int g = Nuclear().betas;
     const std::vector<int> rows = Beta_Rows();
     if (!Size_Grid(g, static_cast<int>(rows.size()))) return;
     const engine::Phase_Atoms& at = Job().Atoms;
@@ -242,7 +294,8 @@ void Build_Betas(const Nuclear_State& st, bool refill)
 // Grid 1355: three rows per SASH form-factor atom.
 void Build_Sash(const Nuclear_State& st, bool refill)
 {
-    const int g = res::Nuclear_Sash_Grid;
+    const int g = Nuclear().sash;
+    if (g == 0) return;
     const std::vector<int> rows = Sash_Rows();
     if (!Size_Grid(g, 3 * static_cast<int>(rows.size()))) return;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -285,15 +338,15 @@ void Build_Sash(const Nuclear_State& st, bool refill)
 
 void Species_State(const Nuclear_State& st, int r)
 {
-    kit::WGridStateCell(res::Nuclear_Atoms_Grid, 14, r, st.bvs ? kit::Field_Enabled : kit::Field_Read_Only);
+    kit::WGridStateCell(Nuclear().atoms, 14, r, st.bvs ? kit::Field_Enabled : kit::Field_Read_Only);
 }
 
 void Fill_Nuclear(Nuclear_State& st)
 {
     const engine::Phase_Atoms& at = Job().Atoms;
-    const int g = res::Nuclear_Atoms_Grid;
-    kit::WDialogFieldState(res::Nuclear_Sash_Grid, kit::Field_Disabled);
-    kit::WDialogFieldState(res::Nuclear_Betas_Grid, kit::Field_Disabled);
+    const int g = Nuclear().atoms;
+    if (st.sash != 0) kit::WDialogFieldState(st.sash, kit::Field_Disabled);
+    kit::WDialogFieldState(st.betas, kit::Field_Disabled);
     kit::WDialogPutInteger(res::Atoms_Count, st.n);
     if (st.n == 0) {
         kit::WDialogFieldState(g, kit::Field_Disabled);
@@ -303,11 +356,7 @@ void Fill_Nuclear(Nuclear_State& st)
     const Code_Counts counts = Count_Code_Numbers();
     for (int r = 1; r <= st.n; ++r) {
         const int e = st.s + r;
-        kit::WGridLabelRow(g, r, Numbered("Atom #", r));
-        kit::WGridPutCellString(g, 1, r, at.Atom(e).trimmed());
-        kit::WGridPutCellString(g, 2, r, at.Typ(e).trimmed());
-        for (int k = 1; k <= 5; ++k)
-            Put_Code_Cell(g, 2 * k + 1, r, at.Atom_Par(e, k), Code_Status(at.Atom_Code(e, k), counts), Pair_Format);
+        Put_Atom_Row(g, r, e, 3, false, counts);
         const int choice = Choice_Of_Code(at.N_t(e));
         kit::WGridPutCellString(g, 13, r, choice > 0 ? res::Thermal_Choices[static_cast<std::size_t>(choice - 1)] : "");
         if (choice == Choice_Anisotropic) Set_B_Cell(r, true);
@@ -321,11 +370,12 @@ void Fill_Nuclear(Nuclear_State& st)
 
 void On_Atom_Count(Nuclear_State& st)
 {
-    const int g = res::Nuclear_Atoms_Grid;
+    const int g = Nuclear().atoms;
     int n = 0;
     kit::WDialogGetInteger(res::Atoms_Count, n);
     if (n <= 0) {
-        for (int f : {g, res::Nuclear_Betas_Grid, res::Nuclear_Sash_Grid}) kit::WDialogFieldState(f, kit::Field_Disabled);
+        for (int f : {g, st.betas, st.sash})
+            if (f != 0) kit::WDialogFieldState(f, kit::Field_Disabled);
         return;
     }
     const int rows = Atom_Rows();
@@ -357,7 +407,7 @@ void On_Atoms_Changed(Nuclear_State& st)
 
 void Nuclear_Bulk(int button)
 {
-    const int g = res::Nuclear_Atoms_Grid, b = res::Nuclear_Betas_Grid;
+    const int g = Nuclear().atoms, b = Nuclear().betas;
     const int rows = Atom_Rows();
     const bool betas = kit::Field_State(b) == kit::Field_Enabled;
     const int beta_rows = betas ? kit::Grid_Rows(b) : 0;
@@ -420,12 +470,14 @@ void Read_Pair(int grid, int column, int row, Real& value, Real& code)
     Get_Code_Cell(grid, column + 1, row, code);
 }
 
-// OK: every row read first; the job changes only when every cell read and the atoms fit.
-bool Store_Nuclear(Nuclear_State& st)
+// OK: every row read first; the job changes only when every cell read and the atoms fit. A
+// page with more grids reads them in read_more and stores them in store_more.
+bool Store_Nuclear(Nuclear_State& st, const std::function<bool()>& read_more = {},
+                   const std::function<void()>& store_more = {})
 {
     engine::Job_Model& job = Job();
     engine::Phase_Atoms& at = job.Atoms;
-    const int g = res::Nuclear_Atoms_Grid;
+    const int g = Nuclear().atoms;
     int n = 0;
     kit::WDialogGetInteger(res::Atoms_Count, n);
     n = std::max(n, 0);
@@ -454,7 +506,7 @@ bool Store_Nuclear(Nuclear_State& st)
         ++beta_row;
         const int first = choice == Choice_Anisotropic ? 13 : 19;
         for (int j = 0; j < (choice == Choice_Anisotropic ? 6 : 14); ++j)
-            Read_Pair(res::Nuclear_Betas_Grid, 2 * j + 1, beta_row, a.par[first + j], a.code[first + j]);
+            Read_Pair(Nuclear().betas, 2 * j + 1, beta_row, a.par[first + j], a.code[first + j]);
     }
     if (kit::Info_Error() != kit::Err_None || n > Atom_Rows()) {
         kit::Clear_Error();
@@ -462,12 +514,12 @@ bool Store_Nuclear(Nuclear_State& st)
         return false;
     }
     // The triples, in atom order, of the SASH atoms now of the form-factor kind.
-    const int sg = res::Nuclear_Sash_Grid;
+    const int sg = Nuclear().sash;
     int top = 1;
     bool bad = false;
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         Atom_Read& a = atoms[i];
-        if (!(halvane::text::Equal(a.typ, "SASH") && a.nt == 4)) continue;
+        if (sg == 0 || !(halvane::text::Equal(a.typ, "SASH") && a.nt == 4)) continue;
         a.has_triple = true;
         engine::Sash_Term& t = a.term;
         if (a.record >= 1 && a.record <= engine::N_Sash_Max) t = at.Sash_Terms(a.record);
@@ -494,7 +546,7 @@ bool Store_Nuclear(Nuclear_State& st)
                 kit::WGridGetCellInteger(sg, 7 + c, top + q, t.Indices[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(q)]);
         top += 3;
     }
-    if (bad || kit::Info_Error() != kit::Err_None || top - 1 > kit::Grid_Rows(sg)) {
+    if (bad || kit::Info_Error() != kit::Err_None || (sg != 0 && top - 1 > kit::Grid_Rows(sg))) {
         kit::Clear_Error();
         halvane::message_boxes::Error_Message("Some cells are undefined (III)");
         return false;
@@ -516,7 +568,9 @@ bool Store_Nuclear(Nuclear_State& st)
             io::Format("(a,i3)", {"More special form factors than the job holds:", engine::N_Sash_Max}));
         return false;
     }
+    if (read_more && !read_more()) return false;
     if (!Resize_Phase_Atoms(st.p, n)) return false;
+    if (store_more) store_more();
     std::vector<engine::Sash_Term> later;
     for (int k = 1; k <= after; ++k) later.push_back(at.Sash_Terms(st.sash_base + old_records + k));
     int record = st.sash_base;
@@ -536,32 +590,23 @@ bool Store_Nuclear(Nuclear_State& st)
 
 void Show_Nuclear_Atoms_Page(int p)
 {
-    engine::Job_Model& job = Job();
     Nuclear_State& st = Nuclear();
-    st = Nuclear_State{};
-    Start_Page_State(st, p);
-    st.sash_base = Sash_Records_Before(st.s + 1);
-    const int jdi = job.Phases.Jdi(p);
-    st.bvs = (jdi == 3 || jdi == 4) && job.Phases.Bvs_Word(p) == "BVS";
+    Start_Nuclear_State(st, p, {});
     const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
     const int a = kinds[2], f = kinds[4];
-    Load_Page(res::Nuclear_Atoms_Dialogs[f == 0 ? 0 : a == 0 ? 1 : 2], Atoms_Title("Atoms Information: ", p));
-    kit::WDialogColour(res::Atoms_Count, -1, 0xFFFF00);
-    kit::WDialogRangeInteger(res::Atoms_Count, 0, 500);
+    Load_Atoms_Page(res::Nuclear_Atoms_Dialogs[f == 0 ? 0 : a == 0 ? 1 : 2], "Atoms Information: ", p);
     Fill_Nuclear(st);
-    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
-    // On from the show, so that a change made before the loop starts is answered in it.
-    kit::WMessageEnable(kit::Field_Changed, true);
+    Show_Atoms_Page();
 }
 
 bool Nuclear_Atoms_Message(int kind, const kit::Message& m)
 {
     Nuclear_State& st = Nuclear();
-    if (m.win != res::Dialog_Nuclear_Atoms) return false;
+    if (m.win != Nuclear().dialog) return false;
     if (kind == kit::Field_Changed) {
-        if (Same_Cell(kind, m) && m.value2 != res::Nuclear_Sash_Grid && m.column <= 28) On_Code_Cell_Clicked(m, 2, Pair_Format);
+        if (Same_Cell(kind, m) && m.value2 != Nuclear().sash && m.column <= 28) On_Code_Cell_Clicked(m, 2, Pair_Format);
         if (m.value2 == res::Atoms_Count) On_Atom_Count(st);
-        else if (m.value2 == res::Nuclear_Atoms_Grid || m.value1 == res::Nuclear_Atoms_Grid) On_Atoms_Changed(st);
+        else if (m.value2 == Nuclear().atoms || m.value1 == Nuclear().atoms) On_Atoms_Changed(st);
         return false;
     }
     if (kind != kit::Push_Button) return false;
@@ -575,13 +620,218 @@ bool Nuclear_Atoms_Message(int kind, const kit::Message& m)
 void Serve_Nuclear_Atoms_Page(int p)
 {
     (void)p;
-    Serve_Page(res::Dialog_Nuclear_Atoms, Nuclear_Atoms_Message);
+    Serve_Page(Nuclear().dialog, Nuclear_Atoms_Message);
 }
 
 void Nuclear_Atoms_Page(int p)
 {
     Show_Nuclear_Atoms_Page(p);
     Serve_Nuclear_Atoms_Page(p);
+}
+
+// ---- Symmetry-mode atoms
+
+namespace {
+
+constexpr std::string_view Mode_Format = "(f11.6)";
+
+struct Mode_Amplitude {
+    std::string name;
+    Real value = 0.0f, code = 0.0f;
+    int flag = 0;
+};
+struct Mode_Read {
+    std::vector<engine::Mode_Vector> vectors;
+    std::vector<Mode_Amplitude> amplitudes;
+};
+Mode_Read& Modes_Read()
+{
+    static Mode_Read r;
+    return r;
+}
+
+engine::Mode_Vector Stored_Vector(int r, int p)
+{
+    const auto& t = Job().Atoms.Pol_Vector;
+    if (!t.allocated() || r > t.extent(1) || p > t.extent(2)) return {};
+    return t(r, p);
+}
+
+int Amplitude_Slot(int r) { return engine::First_Amplitude_Slot - 1 + r; }
+
+// A grid of a count's rows, labelled head and the row number; rows beyond the old ones cleared.
+void Count_Rows(int grid, int n, std::string_view head, int columns)
+{
+    const int old = kit::Grid_Rows(grid);
+    if (!Size_Grid(grid, n)) return;
+    for (int r = 1; r <= n; ++r) kit::WGridLabelRow(grid, r, Numbered(head, r));
+    for (int r = old + 1; r <= n; ++r)
+        for (int c = 1; c <= columns; ++c) kit::WGridClearCell(grid, c, r);
+}
+
+void Fill_Modes(int p)
+{
+    const engine::Job_Model& job = Job();
+    const int nv = job.Atoms.N_vector_modes(p), na = job.Atoms.N_Amp(p);
+    kit::WDialogRangeInteger(res::Mode_Vector_Count, 0, 500);
+    kit::WDialogRangeInteger(res::Mode_Amplitude_Count, 0, std::min(500, engine::N_Amplitude_Max));
+    kit::WDialogPutInteger(res::Mode_Vector_Count, nv);
+    kit::WDialogPutInteger(res::Mode_Amplitude_Count, na);
+    Count_Rows(res::Mode_Vector_Grid, nv, "Vector #", 7);
+    for (int r = 1; r <= nv; ++r) {
+        const engine::Mode_Vector v = Stored_Vector(r, p);
+        const int g = res::Mode_Vector_Grid;
+        kit::WGridPutCellInteger(g, 1, r, v.Nm);
+        kit::WGridPutCellString(g, 2, r, v.Atm.trimmed());
+        kit::WGridPutCellString(g, 3, r, v.Irrep.trimmed());
+        for (int k = 0; k < 3; ++k) kit::WGridPutCellReal(g, 4 + k, r, v.V[static_cast<std::size_t>(k)], Mode_Format);
+        kit::WGridPutCellReal(g, 7, r, v.Coeff, Mode_Format);
+    }
+    Count_Rows(res::Mode_Amplitude_Grid, na, "Mode #", 4);
+    const Code_Counts counts = Count_Code_Numbers();
+    for (int r = 1; r <= na; ++r) {
+        const int g = res::Mode_Amplitude_Grid, j = Amplitude_Slot(r);
+        kit::WGridPutCellString(g, 1, r, job.Atoms.Amp_Name(r, p).trimmed());
+        Put_Code_Cell(g, 2, r, job.Phase_Params.Phase_Par(p, j, 1), Code_Status(job.Phase_Params.Phase_Par_Code(p, j, 1), counts),
+                      Mode_Format);
+        kit::WGridPutCellInteger(g, 4, r, job.Atoms.Amp_Select(r, p));
+    }
+}
+
+// The vectors and amplitudes as the grids show them; false after the error box.
+bool Read_Modes(int p)
+{
+    Mode_Read& m = Modes_Read();
+    m = Mode_Read{};
+    kit::Clear_Error();
+    int nv = 0, na = 0;
+    kit::WDialogGetInteger(res::Mode_Vector_Count, nv);
+    bool fits = nv >= 0 && nv <= kit::Grid_Rows(res::Mode_Vector_Grid);
+    for (int r = 1; r <= nv && fits; ++r) {
+        const int g = res::Mode_Vector_Grid;
+        engine::Mode_Vector v = Stored_Vector(r, p);
+        std::string atm, irrep;
+        kit::WGridGetCellInteger(g, 1, r, v.Nm);
+        kit::WGridGetCellString(g, 2, r, atm, 6);
+        kit::WGridGetCellString(g, 3, r, irrep, 12);
+        v.Atm = atm, v.Irrep = irrep;
+        for (int k = 0; k < 3; ++k) Get_Value_Cell(g, 4 + k, r, v.V[static_cast<std::size_t>(k)], Mode_Format);
+        Get_Value_Cell(g, 7, r, v.Coeff, Mode_Format);
+        m.vectors.push_back(v);
+    }
+    if (!fits || kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some cells are undefined (III)");
+        return false;
+    }
+    const engine::Job_Model& job = Job();
+    kit::WDialogGetInteger(res::Mode_Amplitude_Count, na);
+    fits = na >= 0 && na <= engine::N_Amplitude_Max && na <= kit::Grid_Rows(res::Mode_Amplitude_Grid);
+    for (int r = 1; r <= na && fits; ++r) {
+        const int g = res::Mode_Amplitude_Grid, j = Amplitude_Slot(r);
+        Mode_Amplitude a;
+        a.value = job.Phase_Params.Phase_Par(p, j, 1);
+        a.code = job.Phase_Params.Phase_Par_Code(p, j, 1);
+        kit::WGridGetCellString(g, 1, r, a.name, 14);
+        Get_Value_Cell(g, 2, r, a.value, Mode_Format);
+        Get_Code_Cell(g, 3, r, a.code);
+        kit::WGridGetCellInteger(g, 4, r, a.flag);
+        m.amplitudes.push_back(a);
+    }
+    if (!fits || kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some cells are undefined (IV)");
+        return false;
+    }
+    return true;
+}
+
+// The vectors kept per phase: the table grows to the largest count, other phases' rows kept.
+bool Store_Modes(int p)
+{
+    engine::Job_Model& job = Job();
+    engine::Phase_Atoms& at = job.Atoms;
+    const Mode_Read& m = Modes_Read();
+    const int nv = static_cast<int>(m.vectors.size()), na = static_cast<int>(m.amplitudes.size());
+    auto& table = at.Pol_Vector;
+    const int rows = std::max<int>(nv, table.allocated() ? table.extent(1) : 0);
+    const int phases = std::max<int>({static_cast<int>(job.Flags.Nph), p, table.allocated() ? static_cast<int>(table.extent(2)) : 0});
+    if (!table.allocated() || rows > table.extent(1) || phases > table.extent(2))
+        if (!table.resize(rows, phases)) return false;
+    at.N_vector_modes(p) = nv;
+    for (int r = 1; r <= nv; ++r) table(r, p) = m.vectors[static_cast<std::size_t>(r - 1)];
+    at.N_Amp(p) = na;
+    job.Phases.Furth(p) = na;
+    for (int r = 1; r <= na; ++r) {
+        const Mode_Amplitude& a = m.amplitudes[static_cast<std::size_t>(r - 1)];
+        const int j = Amplitude_Slot(r);
+        at.Amp_Name(r, p) = a.name;
+        at.Amp_Value(r, p) = job.Phase_Params.Phase_Par(p, j, 1) = a.value;
+        at.Amp_Code(r, p) = job.Phase_Params.Phase_Par_Code(p, j, 1) = a.code;
+        at.Amp_Select(r, p) = a.flag;
+    }
+    job.Phase_Params.Phase_Par_Base(p) = Amplitude_Slot(na) + (job.Phases.Jbt(p) == -6 ? at.N_Mag_Amp(p) : 0);
+    return true;
+}
+
+}  // namespace
+
+void Show_Symmetry_Mode_Atoms_Page(int p)
+{
+    Nuclear_State& st = Nuclear();
+    Start_Nuclear_State(st, p, {res::Dialog_Mode_Atoms, res::Mode_Atoms_Grid, res::Mode_Betas_Grid, 0});
+    Load_Atoms_Page(res::Mode_Atoms_Dialog, "Atoms Information (Symmetry Modes): ", p);
+    Fill_Nuclear(st);
+    Fill_Modes(p);
+    Show_Atoms_Page();
+}
+
+bool Symmetry_Mode_Atoms_Message(int kind, const kit::Message& m)
+{
+    Nuclear_State& st = Nuclear();
+    if (m.win != res::Dialog_Mode_Atoms) return false;
+    if (kind == kit::Field_Changed) {
+        if (Same_Cell(kind, m) && m.value2 == res::Mode_Amplitude_Grid && m.column == 3) On_Code_Cell_Clicked(m, 1, Mode_Format);
+        if (Same_Cell(kind, m) && (m.value2 == st.atoms || m.value2 == st.betas) && m.column <= 28)
+            On_Code_Cell_Clicked(m, 2, Pair_Format);
+        int n = 0;
+        if (m.value2 == res::Atoms_Count) {
+            On_Atom_Count(st);
+            kit::WDialogGetInteger(res::Atoms_Count, n);
+            kit::WDialogFieldState(res::Mode_Vector_Grid, kit::Field_Disabled);
+            if (n <= 0) kit::WDialogFieldState(res::Mode_Amplitude_Grid, kit::Field_Disabled);
+        } else if (m.value2 == st.atoms || m.value1 == st.atoms) {
+            On_Atoms_Changed(st);
+        } else if (m.value2 == res::Mode_Vector_Count) {
+            kit::WDialogGetInteger(res::Mode_Vector_Count, n);
+            Count_Rows(res::Mode_Vector_Grid, n, "Vector #", 7);
+        } else if (m.value2 == res::Mode_Amplitude_Count) {
+            kit::WDialogGetInteger(res::Mode_Amplitude_Count, n);
+            Count_Rows(res::Mode_Amplitude_Grid, n, "Mode #", 4);
+        }
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    if (m.value1 == res::Refine_Biso || m.value1 == res::Refine_Baniso || m.value1 == res::Atoms_Fix_All)
+        Nuclear_Bulk(m.value1);
+    if (m.value1 == res::Refine_Amplitudes || m.value1 == res::Fix_Amplitudes) {
+        const int g = res::Mode_Amplitude_Grid;
+        const int rows = kit::Field_State(g) == kit::Field_Enabled ? kit::Grid_Rows(g) : 0;
+        Redraw_Code_Cells(g, {2}, 1, rows, m.value1 == res::Refine_Amplitudes ? Status_Refined : Status_Fixed, Mode_Format);
+    }
+    return m.value1 == 1 && Store_Nuclear(st, [&] { return Read_Modes(st.p); }, [&] { Store_Modes(st.p); });
+}
+
+void Serve_Symmetry_Mode_Atoms_Page(int p)
+{
+    (void)p;
+    Serve_Page(res::Dialog_Mode_Atoms, Symmetry_Mode_Atoms_Message);
+}
+
+void Symmetry_Mode_Atoms_Page(int p)
+{
+    Show_Symmetry_Mode_Atoms_Page(p);
+    Serve_Symmetry_Mode_Atoms_Page(p);
 }
 
 // ---- Magnetic atoms: kinds 1, 5, 10 and 15
@@ -774,16 +1024,7 @@ void Fill_Magnetic(Magnetic_State& st)
     const Code_Counts counts = Count_Code_Numbers();
     for (int r = 1; r <= st.n; ++r) {
         const int e = st.s + r;
-        kit::WGridLabelRow(g, r, Numbered("Atom #", r));
-        kit::WGridPutCellString(g, 1, r, at.Atom(e).trimmed());
-        kit::WGridPutCellString(g, 2, r, at.Typ(e).trimmed());
-        if (st.l.mag_vek) {
-            kit::WGridPutCellInteger(g, 3, r, at.Mag(e));
-            kit::WGridPutCellInteger(g, 4, r, at.Vek(e));
-        }
-        for (int k = 1; k <= 5; ++k)
-            Put_Code_Cell(g, st.l.first_pair + 2 * k - 2, r, at.Atom_Par(e, k), Code_Status(at.Atom_Code(e, k), counts),
-                          Pair_Format);
+        Put_Atom_Row(g, r, e, st.l.first_pair, st.l.mag_vek, counts);
         if (!st.l.choices) continue;
         const int nt = at.N_t(e);
         int choice = 0;
@@ -926,12 +1167,9 @@ void Show_Magnetic_Atoms_Page(int p)
         page = &res::Nuclear_Magnetic_Atoms_Dialogs[3 * moments + betas];
     }
     if (st.kind == 15) page = &res::Modulated_Atoms_Dialogs[st.jbt < 1 ? 0 : 1];
-    Load_Page(*page, Atoms_Title("Atoms Information: ", p));
-    kit::WDialogColour(res::Atoms_Count, -1, 0xFFFF00);
-    kit::WDialogRangeInteger(res::Atoms_Count, 0, 500);
+    Load_Atoms_Page(*page, "Atoms Information: ", p);
     Fill_Magnetic(st);
-    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
-    kit::WMessageEnable(kit::Field_Changed, true);
+    Show_Atoms_Page();
 }
 
 bool Magnetic_Atoms_Message(int kind, const kit::Message& m)
@@ -975,6 +1213,7 @@ void Atoms_Page(int p)
         case 5:
         case 10:
         case 15: Magnetic_Atoms_Page(p); break;
+        case 6: Symmetry_Mode_Atoms_Page(p); break;
         default: break;
     }
 }

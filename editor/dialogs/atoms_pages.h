@@ -26,6 +26,12 @@ void Serve_Magnetic_Atoms_Page(int p);
 bool Magnetic_Atoms_Message(int kind, const kit::Message& m);
 void Magnetic_Atoms_Page(int p);
 
+// The page of symmetry-mode phases (kind 6): atoms, polarisation vectors and mode amplitudes.
+void Show_Symmetry_Mode_Atoms_Page(int p);
+void Serve_Symmetry_Mode_Atoms_Page(int p);
+bool Symmetry_Mode_Atoms_Message(int kind, const kit::Message& m);
+void Symmetry_Mode_Atoms_Page(int p);
+
 // The page that fits the phase's kind; other kinds open none.
 void Atoms_Page(int p);
 

@@ -1,6 +1,6 @@
 // The atoms pages a phase page's "Atoms" button opens: nuclear phases (dialog 174), magnetic
-// phases by Fourier components (178), conical (183), nuclear and magnetic (185) and modulated
-// (189), each in every heading set its grids can open with.
+// phases by Fourier components (178), conical (183), nuclear and magnetic (185), modulated (189),
+// rigid bodies (167) and symmetry modes (115), each in every heading set its grids can open with.
 #pragma once
 
 #include <array>
@@ -28,15 +28,24 @@ inline constexpr int Nuclear_Sash_Grid = 1355;
 // The choices of the "Therm. Fact." column, in their order.
 inline constexpr std::string_view Thermal_Choices[] = {"Isotropic", "Anisotropic", "SpecFormFactor", "BIso -> BAniso"};
 
-inline constexpr kit::Column_Template Nuclear_Atom_Columns[] = {
-    {kit::Column_Kind::String, "Label"}, {kit::Column_Kind::String, "Ntyp"},
-    {kit::Column_Kind::Real, "X"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Y"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Z"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "B"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Occ"},     {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::String, "Therm. Fact."}, {kit::Column_Kind::Integer, "Species"},
-};
+// Label, type and the five pairs X, Y, Z, B and Occ, then the columns a page adds.
+template <std::size_t N>
+constexpr std::array<kit::Column_Template, 12 + N> Atom_Columns(std::string_view type,
+                                                               std::array<kit::Column_Template, N> more)
+{
+    std::array<kit::Column_Template, 12 + N> c{};
+    c[0] = {kit::Column_Kind::String, "Label"};
+    c[1] = {kit::Column_Kind::String, type};
+    constexpr std::string_view pairs[] = {"X", "Y", "Z", "B", "Occ"};
+    for (std::size_t k = 0; k < 5; ++k) {
+        c[2 + 2 * k] = {kit::Column_Kind::Real, pairs[k]};
+        c[3 + 2 * k] = {kit::Column_Kind::Check_Box, ""};
+    }
+    for (std::size_t k = 0; k < N; ++k) c[12 + k] = more[k];
+    return c;
+}
+inline constexpr auto Nuclear_Atom_Columns = Atom_Columns<2>(
+    "Ntyp", {{{kit::Column_Kind::String, "Therm. Fact."}, {kit::Column_Kind::Integer, "Species"}}});
 
 // Fourteen value pairs under the given headings.
 constexpr std::array<kit::Column_Template, 28> Pair_Columns(std::array<std::string_view, 14> headings)
@@ -133,14 +142,7 @@ constexpr std::array<kit::Column_Template, 16> Magnetic_Atom_Columns_With(std::s
 inline constexpr auto Nuclear_Magnetic_Atom_Columns = Magnetic_Atom_Columns_With("Species");
 inline constexpr auto Modulated_Atom_Columns = Magnetic_Atom_Columns_With("Ndvk");
 inline constexpr std::span<const kit::Column_Template> Magnetic_Atom_Columns{Nuclear_Magnetic_Atom_Columns.data(), 14};
-inline constexpr kit::Column_Template Conical_Atom_Columns[] = {
-    {kit::Column_Kind::String, "Label"}, {kit::Column_Kind::String, "NTyp"},
-    {kit::Column_Kind::Real, "X"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Y"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Z"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "B"},       {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Occ"},     {kit::Column_Kind::Check_Box, ""},
-};
+inline constexpr auto Conical_Atom_Columns = Atom_Columns<0>("NTyp", {});
 
 // Seven value pairs: six moment headings and "MPhase".
 constexpr std::array<kit::Column_Template, 14> Moment_Columns(std::array<std::string_view, 6> h)
@@ -294,5 +296,86 @@ inline constexpr kit::Dialog_Template Modulated_Atoms_Dialogs[] = {
     {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields[0]},
     {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields[1]},
 };
+
+// ---- Dialog 167: rigid bodies
+inline constexpr int Dialog_Rigid_Atoms = 167;
+inline constexpr int Rigid_Free_Count = 1411, Rigid_Free_Grid = 1361;
+inline constexpr int Rigid_Block_Count = 1409, Rigid_Block_Grid = 1407;
+inline constexpr int Rigid_Z_Matrix = 1311, Rigid_Internal_Grid = 1408;
+
+inline constexpr auto Free_Atom_Columns = Atom_Columns<0>("Ntyp", {});
+inline constexpr kit::Column_Template Block_Columns[] = {
+    {kit::Column_Kind::String, "Name"},  {kit::Column_Kind::Integer, "N. Atoms"},
+    {kit::Column_Kind::Real, "X"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Y"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Z"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Theta"},   {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Phi"},     {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Chi"},     {kit::Column_Kind::Check_Box, ""},
+};
+inline constexpr kit::Column_Template Internal_Columns[] = {
+    {kit::Column_Kind::String, "Type"}, {kit::Column_Kind::Real, "R"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Theta"},  {kit::Column_Kind::Check_Box, ""},   {kit::Column_Kind::Real, "Phi"},
+    {kit::Column_Kind::Check_Box, ""},  {kit::Column_Kind::Real, "B"},       {kit::Column_Kind::Check_Box, ""},
+    {kit::Column_Kind::Real, "Occ"},    {kit::Column_Kind::Check_Box, ""},   {kit::Column_Kind::Integer, "N"},
+};
+
+inline constexpr kit::Field_Template Dialog_167_Fields[] = {
+    {1015, kit::Field_Kind::Label, "Free Atoms"},
+    {Rigid_Free_Count, kit::Field_Kind::Spinner, "Number of free Atoms:"},
+    {Rigid_Free_Grid, kit::Field_Kind::Grid, "", Free_Atom_Columns},
+    {1050, kit::Field_Kind::Label, "Rigid Block Definition"},
+    {Rigid_Block_Count, kit::Field_Kind::Spinner, "Number of rigid blocks:"},
+    {Rigid_Block_Grid, kit::Field_Kind::Grid, "", Block_Columns},
+    {1010, kit::Field_Kind::Label, "Internal Coordinates"},
+    {Rigid_Z_Matrix, kit::Field_Kind::Check_Box, "Z Matrix Representation"},
+    {Rigid_Internal_Grid, kit::Field_Kind::Grid, "", Internal_Columns},
+    {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+    {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+    {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+    Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+};
+inline constexpr kit::Dialog_Template Rigid_Atoms_Dialog = {Dialog_Rigid_Atoms, Atoms_Caption, Dialog_167_Fields};
+
+// ---- Dialog 115: symmetry modes
+inline constexpr int Dialog_Mode_Atoms = 115;
+inline constexpr int Mode_Atoms_Grid = 1028, Mode_Betas_Grid = 1064;
+inline constexpr int Mode_Vector_Count = 1062, Mode_Vector_Grid = 1065;
+inline constexpr int Mode_Amplitude_Count = 1061, Mode_Amplitude_Grid = 1066;
+inline constexpr int Refine_Amplitudes = 1060, Fix_Amplitudes = 1063;
+
+inline constexpr auto Mode_Betas_Columns = Pair_Columns(
+    {"B11/F1", "B22/F2", "B33/F3", "B12/F4", "B13/F5", "B23/F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14"});
+inline constexpr kit::Column_Template Vector_Columns[] = {
+    {kit::Column_Kind::Integer, "Mode Number"}, {kit::Column_Kind::String, "Atom Label"},
+    {kit::Column_Kind::String, "Irrep Label"},  {kit::Column_Kind::Real, "Vx"},
+    {kit::Column_Kind::Real, "Vy"},             {kit::Column_Kind::Real, "Vz"},
+    {kit::Column_Kind::Real, "Coefficient"},
+};
+inline constexpr kit::Column_Template Amplitude_Columns[] = {
+    {kit::Column_Kind::String, "Label Amplitude"}, {kit::Column_Kind::Real, "Amplitude"},
+    {kit::Column_Kind::Check_Box, ""},             {kit::Column_Kind::Integer, "VSR Output"},
+};
+
+inline constexpr kit::Field_Template Dialog_115_Fields[] = {
+    {-1, kit::Field_Kind::Label, "List of Atoms"},
+    {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+    {Mode_Atoms_Grid, kit::Field_Kind::Grid, "", Nuclear_Atom_Columns},
+    {Nuclear_Betas_Label, kit::Field_Kind::Label, "Anisotropic Thermal Factors / Form Factors"},
+    {Mode_Betas_Grid, kit::Field_Kind::Grid, "", Mode_Betas_Columns},
+    {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+    {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
+    {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+    {-2, kit::Field_Kind::Label, "Symmetry Modes Information"},
+    {Mode_Vector_Count, kit::Field_Kind::Spinner, "Number of Polarisation Vectors"},
+    {Mode_Vector_Grid, kit::Field_Kind::Grid, "", Vector_Columns},
+    {Mode_Amplitude_Count, kit::Field_Kind::Spinner, "Number of Symmetry Modes"},
+    {Mode_Amplitude_Grid, kit::Field_Kind::Grid, "", Amplitude_Columns},
+    {Refine_Amplitudes, kit::Field_Kind::Push_Button, "Refine Mode Amplitudes"},
+    {Fix_Amplitudes, kit::Field_Kind::Push_Button, "Fix All"},
+    Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+};
+inline constexpr kit::Dialog_Template Mode_Atoms_Dialog = {Dialog_Mode_Atoms, "Atoms information (Symmetry Modes)",
+                                                           Dialog_115_Fields};
 
 }  // namespace bremtok::resources::lodsen

@@ -624,4 +624,138 @@ TEST(MagneticAtomsPages, ConicalAndModulatedPagesRefuseWhatDoesNotFit)
 
 }  // namespace magnetic
 
+// ---- The page of symmetry-mode phases
+
+namespace modes {
+
+constexpr int Modes = res::Dialog_Mode_Atoms;
+
+// Phase p of the job made a mode phase: two vectors moving Na and Cl, three amplitudes.
+void Make_Modes(int p, int vectors)
+{
+    auto& job = Job();
+    auto& at = job.Atoms;
+    job.Phases.Jbt(p) = 6;
+    auto& table = at.Pol_Vector;
+    if (!table.allocated() || table.extent(1) < vectors || table.extent(2) < job.Flags.Nph) {
+        ASSERT_TRUE(table.resize(std::max<int>(vectors, table.allocated() ? table.extent(1) : 0), job.Flags.Nph));
+    }
+    at.N_vector_modes(p) = vectors;
+    for (int r = 1; r <= vectors; ++r) {
+        bremtok::engine::Mode_Vector v;
+        v.Nm = r;
+        v.Atm = r % 2 ? "Na" : "Cl";
+        v.Irrep = "GM4-";
+        v.V = {0.125f * static_cast<float>(r), 0.0f, -0.25f};
+        v.Coeff = 1.0f;
+        table(r, p) = v;
+    }
+    at.N_Amp(p) = 3;
+    job.Phases.Furth(p) = 3;
+    for (int r = 1; r <= 3; ++r) {
+        at.Amp_Name(r, p) = "A" + std::to_string(r) + "_GM4-";
+        at.Amp_Select(r, p) = 1;
+        at.Amp_Value(r, p) = job.Phase_Params.Phase_Par(p, 97 + r, 1) = 0.0f;
+        at.Amp_Code(r, p) = job.Phase_Params.Phase_Par_Code(p, 97 + r, 1) = 0.0f;
+    }
+    job.Phase_Params.Phase_Par_Base(p) = 100;
+}
+
+void Answer(int count) { Answer_Posted(count, Symmetry_Mode_Atoms_Message); }
+
+void Run_Modes(int p, const std::function<void()>& act = {}, int button = 1)
+{
+    Show_Symmetry_Mode_Atoms_Page(p);
+    kit::script::Settle();
+    kit::WDialogSelect(Modes);
+    if (act) act();
+    kit::script::Click(Modes, button);
+    if (button == 1) kit::script::Click(Modes, 2);
+    Serve_Symmetry_Mode_Atoms_Page(p);
+}
+
+TEST(ModeAtomsPages, ThreeAmplitudesKeepTheirBytesCountsAndSlotEnd)
+{
+    Work_Dir dir("lodsen_atoms_modes");
+    Load_Example();
+    Make_Modes(1, 2);
+    Save_And_Reload();
+    ASSERT_EQ(Job().Atoms.N_Amp(1), 3);
+    const std::string before = Writer_Text();
+    Run_Modes(1, [] {
+        EXPECT_EQ(std::string(kit::model::S().dialogs.at(Modes)->tmpl->title), "Atoms Information (Symmetry Modes): Phase  1  ");
+        EXPECT_EQ(kit::Grid_Rows(res::Mode_Vector_Grid), 2);
+        EXPECT_EQ(Cell(res::Mode_Vector_Grid, 4, 1), "   0.125000");
+        EXPECT_EQ(Cell(res::Mode_Amplitude_Grid, 1, 3), "A3_GM4-");
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Writer_Text(), before);
+    EXPECT_EQ(Job().Phases.Furth(1), 3);
+    EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(1), 100);
+    ASSERT_TRUE(Save_Job(State()));
+    const auto run = Run_Refinement();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // A fourth amplitude typed and refined; the atoms' count changed greys the vectors, which
+    // OK still stores.
+    Run_Modes(1, [] {
+        kit::script::Step_Spinner(Modes, res::Mode_Amplitude_Count, 1);
+        Answer(1);
+        EXPECT_EQ(kit::Grid_Rows(res::Mode_Amplitude_Grid), 4);
+        kit::WGridPutCellString(res::Mode_Amplitude_Grid, 1, 4, "A4_X1");
+        kit::WGridPutCellString(res::Mode_Amplitude_Grid, 2, 4, "0.5");
+        kit::WGridPutCellString(res::Mode_Amplitude_Grid, 4, 4, "2");
+        kit::script::Click(Modes, res::Refine_Amplitudes);
+        kit::WGridPutCellString(res::Mode_Vector_Grid, 7, 2, "0.5");
+        kit::script::Step_Spinner(Modes, res::Atoms_Count, -1);
+        Answer(2);
+        EXPECT_EQ(kit::Field_State(res::Mode_Vector_Grid), kit::Field_Disabled);
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    auto& job = Job();
+    EXPECT_EQ(job.Atoms.N_Amp(1), 4);
+    EXPECT_EQ(job.Phases.Furth(1), 4);
+    EXPECT_EQ(job.Phase_Params.Phase_Par_Base(1), 101);
+    EXPECT_FLOAT_EQ(job.Phase_Params.Phase_Par(1, 101, 1), 0.5f);
+    EXPECT_FLOAT_EQ(job.Phase_Params.Phase_Par_Code(1, 101, 1), 1.0f);
+    EXPECT_EQ(job.Atoms.Amp_Select(4, 1), 2);
+    EXPECT_FLOAT_EQ(job.Atoms.Pol_Vector(2, 1).Coeff, 0.5f);
+    EXPECT_EQ(job.Phases.Nat(1), 1);
+    // An unreadable amplitude stores nothing.
+    const std::string kept = Writer_Text();
+    Run_Modes(1, [] { kit::WGridPutCellString(res::Mode_Amplitude_Grid, 2, 1, "x"); });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{"Some cells are undefined (IV)"});
+    EXPECT_EQ(Writer_Text(), kept);
+}
+
+TEST(ModeAtomsPages, EachPhaseKeepsItsOwnVectorsAndSlotEnd)
+{
+    Work_Dir dir("lodsen_atoms_modes_phases");
+    Three_Phases();
+    Make_Modes(1, 2);
+    Make_Modes(2, 1);
+    Job().Phase_Params.Phase_Par_Base(2) = 100;
+    // Phase 2 given more vectors than phase 1 has: the table grows, phase 1's rows stay.
+    Run_Modes(2, [] {
+        kit::script::Step_Spinner(Modes, res::Mode_Vector_Count, 2);
+        Answer(1);
+        for (int r = 2; r <= 3; ++r) {
+            kit::WGridPutCellString(res::Mode_Vector_Grid, 1, r, std::to_string(r));
+            kit::WGridPutCellString(res::Mode_Vector_Grid, 2, r, "Cl4");
+            kit::WGridPutCellString(res::Mode_Vector_Grid, 3, r, "GM1+");
+            for (int c = 4; c <= 7; ++c) kit::WGridPutCellString(res::Mode_Vector_Grid, c, r, "0.1");
+        }
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    const auto& at = Job().Atoms;
+    EXPECT_EQ(at.N_vector_modes(2), 3);
+    EXPECT_GE(at.Pol_Vector.extent(1), 3);
+    EXPECT_EQ(at.Pol_Vector(3, 2).Atm, "Cl4");
+    EXPECT_EQ(at.Pol_Vector(2, 1).Atm, "Cl");
+    EXPECT_FLOAT_EQ(at.Pol_Vector(2, 1).V[0], 0.25f);
+    EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(1), 100);
+    EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(2), 100);
+}
+
+}  // namespace modes
+
 }  // namespace
