@@ -834,6 +834,291 @@ void Symmetry_Mode_Atoms_Page(int p)
     Serve_Symmetry_Mode_Atoms_Page(p);
 }
 
+// ---- Rigid-body atoms
+
+namespace {
+
+// The number a label carries from its 2nd (else 3rd) character, and the name before it; -1
+// when it carries none or its digits run into a letter ("C1A").
+int Label_Number(std::string_view label, std::string& name)
+{
+    const std::string t(halvane::text::Trimmed(label));
+    auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    const std::size_t at = digit(1) ? 1 : digit(2) ? 2 : std::string::npos;
+    if (at == std::string::npos) return -1;
+    for (std::size_t i = at; i < t.size(); ++i)
+        if (!digit(i)) return -1;
+    name = t.substr(0, at);
+    return std::stoi(t.substr(at));
+}
+
+struct Rigid_Block {
+    std::string name;
+    std::vector<int> entries;  // its atoms in the list
+};
+struct Rigid_Split {
+    std::vector<int> free;
+    std::vector<Rigid_Block> blocks;
+};
+
+// Blocks start at a label numbered 1 and take the consecutive atoms numbered on under the same
+// name; every other atom is free.
+Rigid_Split Split_Rigid(int s, int n)
+{
+    Rigid_Split split;
+    bool open = false;
+    for (int e = s + 1; e <= s + n; ++e) {
+        std::string name;
+        const int k = Label_Number(Job().Atoms.Atom(e).value, name);
+        if (k == 1) {
+            split.blocks.push_back({name, {e}});
+            open = true;
+        } else if (k >= 2 && open && split.blocks.back().name == name) {
+            split.blocks.back().entries.push_back(e);
+        } else {
+            split.free.push_back(e);
+            open = false;
+        }
+    }
+    return split;
+}
+
+struct Rigid_State {
+    int p = 0, s = 0, n = 0;
+    Rigid_Split split;
+};
+Rigid_State& Rigid()
+{
+    static Rigid_State s;
+    return s;
+}
+
+// The block pairs X, Y, Z, Theta, Phi, Chi and the internal pairs R, Theta, Phi, B, Occ.
+constexpr std::array<int, 6> Block_Slots = {12, 13, 14, 7, 8, 15};
+constexpr std::array<int, 5> Internal_Slots = {9, 10, 11, 4, 5};
+
+bool Z_Matrix()
+{
+    bool on = false;
+    kit::WDialogGetCheckBox(res::Rigid_Z_Matrix, on);
+    return on;
+}
+
+int Rows_Of(int grid) { return kit::Field_State(grid) == kit::Field_Enabled ? kit::Grid_Rows(grid) : 0; }
+
+// The block atoms' grid sized by the blocks' counts, its rows labelled by block.
+void Internal_Rows()
+{
+    std::vector<int> counts;
+    for (int j = 1; j <= Rows_Of(res::Rigid_Block_Grid); ++j) {
+        int m = 0;
+        kit::WGridGetCellInteger(res::Rigid_Block_Grid, 2, j, m);
+        counts.push_back(std::max(m, 0));
+    }
+    kit::Clear_Error();
+    int total = 0;
+    for (int m : counts) total += m;
+    Count_Rows(res::Rigid_Internal_Grid, total, "#", 12);
+    for (int j = 1, row = 1; j <= static_cast<int>(counts.size()); ++j)
+        for (int k = 0; k < counts[static_cast<std::size_t>(j - 1)] && row <= total; ++k)
+            kit::WGridLabelRow(res::Rigid_Internal_Grid, row++, Numbered("#", j));
+}
+
+void Fill_Rigid(Rigid_State& st)
+{
+    const engine::Phase_Atoms& at = Job().Atoms;
+    for (int f : {res::Rigid_Free_Count, res::Rigid_Block_Count}) {
+        kit::WDialogColour(f, -1, 0xFFFF00);
+        kit::WDialogRangeInteger(f, 0, 500);
+    }
+    const int f = static_cast<int>(st.split.free.size()), b = static_cast<int>(st.split.blocks.size());
+    kit::WDialogPutInteger(res::Rigid_Free_Count, f);
+    kit::WDialogPutInteger(res::Rigid_Block_Count, b);
+    const Code_Counts counts = Count_Code_Numbers();
+    if (Size_Grid(res::Rigid_Free_Grid, f))
+        for (int r = 1; r <= f; ++r) Put_Atom_Row(res::Rigid_Free_Grid, r, st.split.free[static_cast<std::size_t>(r - 1)], 3, false, counts);
+    if (!Size_Grid(res::Rigid_Block_Grid, b)) {
+        for (int g : {res::Rigid_Internal_Grid, res::Rigid_Z_Matrix}) kit::WDialogFieldState(g, kit::Field_Disabled);
+        return;
+    }
+    for (int j = 1; j <= b; ++j) {
+        const Rigid_Block& block = st.split.blocks[static_cast<std::size_t>(j - 1)];
+        const int first = block.entries.front();
+        kit::WGridLabelRow(res::Rigid_Block_Grid, j, Numbered("#", j));
+        kit::WGridPutCellString(res::Rigid_Block_Grid, 1, j, block.name);
+        kit::WGridPutCellInteger(res::Rigid_Block_Grid, 2, j, static_cast<int>(block.entries.size()));
+        for (std::size_t k = 0; k < Block_Slots.size(); ++k)
+            Put_Code_Cell(res::Rigid_Block_Grid, 3 + 2 * static_cast<int>(k), j, at.Atom_Par(first, Block_Slots[k]),
+                          Code_Status(at.Atom_Code(first, Block_Slots[k]), counts), Pair_Format);
+    }
+    Internal_Rows();
+    int row = 0;
+    for (const Rigid_Block& block : st.split.blocks)
+        for (int e : block.entries) {
+            ++row;
+            kit::WGridPutCellString(res::Rigid_Internal_Grid, 1, row, at.Typ(e).trimmed());
+            for (std::size_t k = 0; k < Internal_Slots.size(); ++k)
+                Put_Code_Cell(res::Rigid_Internal_Grid, 2 + 2 * static_cast<int>(k), row, at.Atom_Par(e, Internal_Slots[k]),
+                              Code_Status(at.Atom_Code(e, Internal_Slots[k]), counts), Pair_Format);
+        }
+}
+
+void Rigid_Bulk(int button)
+{
+    auto redraw = [](int grid, std::initializer_list<int> columns, std::string_view status) {
+        for (int row = 1; row <= Rows_Of(grid); ++row)
+            for (int c : columns) Redraw_Code_Cells(grid, {c}, row, row, status, Pair_Format);
+    };
+    const bool z = Z_Matrix();
+    if (button == res::Refine_Positions) {
+        redraw(res::Rigid_Free_Grid, {3, 5, 7}, Status_Refined);
+        redraw(res::Rigid_Block_Grid, {3, 5, 7, 9, 11, 13}, Status_Refined);
+        redraw(res::Rigid_Internal_Grid, {2, 4, 6}, Status_Refined);
+    }
+    if (button == res::Refine_Biso) {
+        redraw(res::Rigid_Free_Grid, {9}, Status_Refined);
+        if (!z) redraw(res::Rigid_Internal_Grid, {8}, Status_Refined);
+    }
+    if (button == res::Atoms_Fix_All) {
+        redraw(res::Rigid_Free_Grid, {3, 5, 7, 9, 11}, Status_Fixed);
+        redraw(res::Rigid_Block_Grid, {3, 5, 7, 9, 11, 13}, Status_Fixed);
+        if (z) redraw(res::Rigid_Internal_Grid, {2, 4, 6}, Status_Fixed);
+        else redraw(res::Rigid_Internal_Grid, {2, 4, 6, 8, 10}, Status_Fixed);
+    }
+}
+
+// OK: free atoms, then each block's atoms named after it; an unchanged layout keeps the list's
+// order, any other is written free atoms first.
+bool Store_Rigid(Rigid_State& st)
+{
+    if (Z_Matrix()) {
+        halvane::message_boxes::Error_Message(
+            "The Z Matrix Representation is not stored: clear it to store the internal coordinates");
+        return false;
+    }
+    int f = 0, b = 0;
+    kit::WDialogGetInteger(res::Rigid_Free_Count, f);
+    kit::WDialogGetInteger(res::Rigid_Block_Count, b);
+    f = std::max(f, 0), b = std::max(b, 0);
+    std::vector<Atom_Read> atoms;
+    std::vector<int> places;  // each atom's entry when the layout is unchanged
+    kit::Clear_Error();
+    bool fits = f <= Rows_Of(res::Rigid_Free_Grid);
+    for (int r = 1; r <= f && fits; ++r) {
+        const bool stored = r <= static_cast<int>(st.split.free.size());
+        Atom_Read a = stored ? Stored_Atom(st.split.free[static_cast<std::size_t>(r - 1)]) : Atom_Read{};
+        places.push_back(stored ? st.split.free[static_cast<std::size_t>(r - 1)] : 0);
+        kit::WGridGetCellString(res::Rigid_Free_Grid, 1, r, a.label, 6);
+        kit::WGridGetCellString(res::Rigid_Free_Grid, 2, r, a.typ, 4);
+        for (int k = 1; k <= 5; ++k) Read_Pair(res::Rigid_Free_Grid, 2 * k + 1, r, a.par[static_cast<std::size_t>(k)], a.code[static_cast<std::size_t>(k)]);
+        atoms.push_back(a);
+    }
+    if (!fits || kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some Cells are undefined in free atoms area");
+        return false;
+    }
+    fits = b <= Rows_Of(res::Rigid_Block_Grid);
+    bool same = f == static_cast<int>(st.split.free.size()) && b == static_cast<int>(st.split.blocks.size());
+    int row = 0;
+    for (int j = 1; j <= b && fits; ++j) {
+        const int g = res::Rigid_Block_Grid;
+        int m = 0;
+        kit::WGridGetCellInteger(g, 2, j, m);
+        std::string name;
+        kit::WGridGetCellString(g, 1, j, name);
+        name = std::string(halvane::text::Trimmed(name)).substr(0, 3);
+        const Rigid_Block* stored = j <= static_cast<int>(st.split.blocks.size()) ? &st.split.blocks[static_cast<std::size_t>(j - 1)] : nullptr;
+        same = same && stored != nullptr && static_cast<int>(stored->entries.size()) == m;
+        fits = m >= 0 && row + m <= Rows_Of(res::Rigid_Internal_Grid);
+        for (int k = 1; k <= m && fits; ++k) {
+            const int e = stored == nullptr ? 0
+                          : k <= static_cast<int>(stored->entries.size()) ? stored->entries[static_cast<std::size_t>(k - 1)]
+                                                                          : stored->entries.front();
+            Atom_Read a = e > 0 ? Stored_Atom(e) : Atom_Read{};
+            places.push_back(e);
+            a.label = name + std::to_string(k);
+            ++row;
+            kit::WGridGetCellString(res::Rigid_Internal_Grid, 1, row, a.typ, 4);
+            for (std::size_t q = 0; q < Internal_Slots.size(); ++q) {
+                const auto slot = static_cast<std::size_t>(Internal_Slots[q]);
+                Read_Pair(res::Rigid_Internal_Grid, 2 + 2 * static_cast<int>(q), row, a.par[slot], a.code[slot]);
+            }
+            for (std::size_t q = 0; q < Block_Slots.size(); ++q) {
+                const auto slot = static_cast<std::size_t>(Block_Slots[q]);
+                Read_Pair(g, 3 + 2 * static_cast<int>(q), j, a.par[slot], a.code[slot]);
+            }
+            atoms.push_back(a);
+        }
+    }
+    if (!fits || kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        halvane::message_boxes::Error_Message("Some Cells are undefined in ridig blocks area");
+        return false;
+    }
+    const int n = static_cast<int>(atoms.size());
+    same = same && n == st.n;
+    if (!Resize_Phase_Atoms(st.p, n)) return false;
+    for (int i = 0; i < n; ++i) Store_Atom(same ? places[static_cast<std::size_t>(i)] : st.s + i + 1, atoms[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+}  // namespace
+
+void Show_Rigid_Body_Atoms_Page(int p)
+{
+    Rigid_State& st = Rigid();
+    st = Rigid_State{};
+    Start_Page_State(st, p);
+    st.split = Split_Rigid(st.s, st.n);
+    Load_Page(res::Rigid_Atoms_Dialog, Atoms_Title("Atoms Information: ", p));
+    if (st.n == 0)
+        for (int g : {res::Rigid_Free_Grid, res::Rigid_Block_Grid, res::Rigid_Internal_Grid, res::Rigid_Z_Matrix})
+            kit::WDialogFieldState(g, kit::Field_Disabled);
+    else Fill_Rigid(st);
+    Show_Atoms_Page();
+}
+
+bool Rigid_Body_Atoms_Message(int kind, const kit::Message& m)
+{
+    if (m.win != res::Dialog_Rigid_Atoms) return false;
+    if (kind == kit::Field_Changed) {
+        const bool same = Same_Cell(kind, m);
+        if (same && (m.value2 == res::Rigid_Free_Grid || m.value2 == res::Rigid_Block_Grid) && m.column >= 4)
+            On_Code_Cell_Clicked(m, 2, Pair_Format);
+        if (same && m.value2 == res::Rigid_Internal_Grid && m.column >= 3 && m.column <= 11 && m.column % 2 == 1)
+            On_Code_Cell_Clicked(m, 1, Pair_Format);
+        int n = 0;
+        if (m.value2 == res::Rigid_Free_Count) {
+            kit::WDialogGetInteger(res::Rigid_Free_Count, n);
+            Count_Rows(res::Rigid_Free_Grid, n, "Atom #", 12);
+        } else if (m.value2 == res::Rigid_Block_Count) {
+            kit::WDialogGetInteger(res::Rigid_Block_Count, n);
+            Count_Rows(res::Rigid_Block_Grid, n, "#", 14);
+            Internal_Rows();
+        } else if (m.value2 == res::Rigid_Block_Grid || m.value2 == res::Rigid_Z_Matrix) {
+            Internal_Rows();
+        }
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    if (m.value1 == 9) Open_Manual("dialog_refphaatm3.htm");
+    if (m.value1 == res::Refine_Positions || m.value1 == res::Refine_Biso || m.value1 == res::Atoms_Fix_All) Rigid_Bulk(m.value1);
+    return m.value1 == 1 && Store_Rigid(Rigid());
+}
+
+void Serve_Rigid_Body_Atoms_Page(int p)
+{
+    (void)p;
+    Serve_Page(res::Dialog_Rigid_Atoms, Rigid_Body_Atoms_Message);
+}
+
+void Rigid_Body_Atoms_Page(int p)
+{
+    Show_Rigid_Body_Atoms_Page(p);
+    Serve_Rigid_Body_Atoms_Page(p);
+}
+
 // ---- Magnetic atoms: kinds 1, 5, 10 and 15
 
 namespace {
@@ -1214,6 +1499,7 @@ void Atoms_Page(int p)
         case 10:
         case 15: Magnetic_Atoms_Page(p); break;
         case 6: Symmetry_Mode_Atoms_Page(p); break;
+        case 4: Rigid_Body_Atoms_Page(p); break;
         default: break;
     }
 }

@@ -32,6 +32,13 @@ void Serve_Symmetry_Mode_Atoms_Page(int p);
 bool Symmetry_Mode_Atoms_Message(int kind, const kit::Message& m);
 void Symmetry_Mode_Atoms_Page(int p);
 
+// The page of rigid-body phases (kind 4): free atoms, rigid blocks and their atoms' internal
+// coordinates, by the atoms' labels.
+void Show_Rigid_Body_Atoms_Page(int p);
+void Serve_Rigid_Body_Atoms_Page(int p);
+bool Rigid_Body_Atoms_Message(int kind, const kit::Message& m);
+void Rigid_Body_Atoms_Page(int p);
+
 // The page that fits the phase's kind; other kinds open none.
 void Atoms_Page(int p);
 

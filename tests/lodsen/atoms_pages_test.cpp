@@ -758,4 +758,125 @@ TEST(ModeAtomsPages, EachPhaseKeepsItsOwnVectorsAndSlotEnd)
 
 }  // namespace modes
 
+// ---- The page of rigid-body phases
+
+namespace rigid {
+
+constexpr int Rigid_Page = res::Dialog_Rigid_Atoms;
+
+// NaCl's phase made a rigid-body phase of the given atoms: block atoms at their internal
+// coordinates, each block's centre and angles in its atoms; saved and read back when the
+// engine's reader takes the labels.
+void Make_Rigid(const std::vector<std::pair<std::string, std::string>>& atoms, bool read_back = true)
+{
+    Load_Example();
+    auto& job = Job();
+    job.Phases.Jbt(1) = 4;
+    ASSERT_TRUE(Resize_Phase_Atoms(1, static_cast<int>(atoms.size())));
+    auto& at = job.Atoms;
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const int e = static_cast<int>(i) + 1;
+        at.Atom(e) = atoms[i].first;
+        at.Typ(e) = atoms[i].second;
+        at.Atom_Par(e, 1) = 0.1f * static_cast<float>(e);
+        at.Atom_Par(e, 4) = 0.5f;
+        at.Atom_Par(e, 5) = 1.0f;
+        at.Atom_Par(e, 9) = 1.2f + 0.1f * static_cast<float>(e);
+        at.Atom_Par(e, 10) = 90.0f;
+        at.Atom_Par(e, 11) = 10.0f * static_cast<float>(e);
+        for (int k : {12, 13, 14}) at.Atom_Par(e, k) = 0.25f;
+    }
+    if (read_back) Save_And_Reload();
+}
+
+void Run_Rigid(const std::function<void()>& act = {}, int button = 1)
+{
+    Show_Rigid_Body_Atoms_Page(1);
+    kit::script::Settle();
+    kit::WDialogSelect(Rigid_Page);
+    if (act) act();
+    kit::script::Click(Rigid_Page, button);
+    if (button == 1) kit::script::Click(Rigid_Page, 2);
+    Serve_Rigid_Body_Atoms_Page(1);
+}
+
+const std::vector<std::pair<std::string, std::string>> Labelled = {
+    {"O1", "O"}, {"C1", "C"}, {"C2", "C"}, {"C3", "C"}, {"H0", "H"}, {"Fe", "FE"}};
+
+TEST(RigidAtomsPages, LabelsSplitTheAtomsIntoFreeAtomsAndBlocksAndAnOkKeepsTheBytes)
+{
+    Work_Dir dir("lodsen_atoms_rigid");
+    Make_Rigid(Labelled);
+    const std::string before = Writer_Text();
+    Run_Rigid([] {
+        EXPECT_EQ(kit::Grid_Rows(res::Rigid_Free_Grid), 2);
+        EXPECT_EQ(Cell(res::Rigid_Free_Grid, 1, 1), "H0");
+        EXPECT_EQ(Cell(res::Rigid_Free_Grid, 1, 2), "Fe");
+        EXPECT_EQ(Cell(res::Rigid_Free_Grid, 3, 2), "   0.60000");
+        EXPECT_EQ(kit::Grid_Rows(res::Rigid_Block_Grid), 2);
+        EXPECT_EQ(Cell(res::Rigid_Block_Grid, 1, 2), "C");
+        EXPECT_EQ(Cell(res::Rigid_Block_Grid, 2, 1), "1");
+        EXPECT_EQ(Cell(res::Rigid_Block_Grid, 2, 2), "3");
+        EXPECT_EQ(kit::Grid_Rows(res::Rigid_Internal_Grid), 4);
+        EXPECT_EQ(Cell(res::Rigid_Internal_Grid, 2, 4), "   1.60000");
+        EXPECT_EQ(Cell(res::Rigid_Internal_Grid, 6, 4), "  40.00000");
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Writer_Text(), before);
+    ASSERT_TRUE(Save_Job(State()));
+    const auto run = Run_Refinement();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // One free atom fewer and a block of four: free atoms first, then O1 and C1 to C4.
+    Run_Rigid([] {
+        kit::script::Step_Spinner(Rigid_Page, res::Rigid_Free_Count, -1);
+        kit::WGridPutCellString(res::Rigid_Block_Grid, 2, 2, "4");
+        kit::script::Click_Cell(Rigid_Page, res::Rigid_Block_Grid, 2, 2);
+        Answer_Posted(2, Rigid_Body_Atoms_Message);
+        EXPECT_EQ(kit::Grid_Rows(res::Rigid_Internal_Grid), 5);
+        kit::WGridPutCellString(res::Rigid_Internal_Grid, 1, 5, "N");
+        for (int c = 2; c <= 10; c += 2) kit::WGridPutCellString(res::Rigid_Internal_Grid, c, 5, "1.5");
+        kit::WGridPutCellString(res::Rigid_Block_Grid, 3, 2, "0.375");
+    });
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"H0", "O1", "C1", "C2", "C3", "C4"}));
+    EXPECT_EQ(Job().Atoms.Typ(6), "N");
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(6, 9), 1.5f);
+    for (int e = 3; e <= 6; ++e) EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(e, 12), 0.375f) << e;
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(2, 12), 0.25f);
+}
+
+TEST(RigidAtomsPages, EachBlockListsItsOwnAtomsAndOddLabelsAreFree)
+{
+    Work_Dir dir("lodsen_atoms_rigid_labels");
+    // A numbered label before any "1" (which the engine's reader refuses: made in memory), one
+    // whose digit runs into a letter, and one numbered from its 4th character are free atoms.
+    Make_Rigid({{"C2", "C"}, {"C1A", "C"}, {"C1", "C"}, {"C2", "C"}, {"CA1", "C"}, {"CA2", "C"}, {"CAB1", "C"}}, false);
+    Run_Rigid([] {
+        EXPECT_EQ(kit::Grid_Rows(res::Rigid_Free_Grid), 3);
+        EXPECT_EQ(Cell(res::Rigid_Free_Grid, 1, 2), "C1A");
+        EXPECT_EQ(Cell(res::Rigid_Free_Grid, 1, 3), "CAB1");
+        EXPECT_EQ(Cell(res::Rigid_Block_Grid, 1, 2), "CA");
+        EXPECT_EQ(Cell(res::Rigid_Block_Grid, 2, 1), "2");
+        EXPECT_EQ(Cell(res::Rigid_Block_Grid, 2, 2), "2");
+        EXPECT_EQ(Cell(res::Rigid_Internal_Grid, 2, 3), "   1.70000");  // CA1 under block CA
+    });
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"C2", "C1A", "C1", "C2", "CA1", "CA2", "CAB1"}));
+    // Z-matrix ticked: OK refuses and stores nothing; the help page is the manual's.
+    const std::string before = Writer_Text();
+    Run_Rigid([] {
+        kit::script::Click(Rigid_Page, res::Rigid_Z_Matrix);
+        kit::script::Click(Rigid_Page, 9);
+        kit::WGridPutCellString(res::Rigid_Block_Grid, 3, 1, "0.5");
+    });
+    ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
+    EXPECT_NE(lodsen_tests::Box_Texts()[0].find("Z Matrix Representation"), std::string::npos);
+    EXPECT_EQ(Writer_Text(), before);
+    // An unreadable block cell stores nothing either.
+    Run_Rigid([] { kit::WGridPutCellString(res::Rigid_Internal_Grid, 2, 1, "?"); });
+    EXPECT_EQ(lodsen_tests::Box_Texts().back(), "Some Cells are undefined in ridig blocks area");
+    EXPECT_EQ(Writer_Text(), before);
+}
+
+}  // namespace rigid
+
 }  // namespace
