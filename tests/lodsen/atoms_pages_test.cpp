@@ -458,7 +458,16 @@ void Load_Antiferromagnet()
                                    "mnx_magnetic.pcr",
                                "mnx.pcr", std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions("mnx.pcr", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    // Saved, the job names the data file of its calculated pattern, which the reader then asks for.
+    bremtok_test::Write_File("mnx.int", "");
     ASSERT_TRUE(Load_Job(State(), "mnx"));
+}
+
+bremtok_test::Process_Result Run_Mnx()
+{
+    bremtok_test::Process_Options options;
+    options.timeout_seconds = 120;
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, "mnx"}, options);
 }
 
 void Run_Magnetic(int dialog, const std::function<void()>& act = {}, int button = 1)
@@ -488,7 +497,8 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     Run_Magnetic(Kind_10);
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
     EXPECT_EQ(Writer_Text(), before);
-    // O made magnetic and anisotropic: a moment row and a betas row, both labelled with its number.
+    // O made magnetic and anisotropic: a moment row and a betas row, both labelled with its
+    // number; OK stores its kind, matrix, moment and betas.
     Run_Magnetic(Kind_10, [] {
         EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Moments_Grid)[0], "Re[x]");
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 1);
@@ -499,6 +509,7 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
         Answer_Posted(1, Magnetic_Atoms_Message);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 2);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Betas_Grid), 1);
+        EXPECT_EQ(Cell(res::Nuclear_Magnetic_Betas_Grid, 1, 1), "   0.00000");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Moments_Grid, 1, 2, "1.5");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Betas_Grid, 1, 1, "0.002");
     });
@@ -509,12 +520,25 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     EXPECT_FLOAT_EQ(at.Atom_Par(2, 6), 1.5f);
     EXPECT_FLOAT_EQ(at.Atom_Par(2, 13), 0.002f);
     EXPECT_FLOAT_EQ(at.Atom_Par(1, 6), 3.0f);
-    // The writer gives O its moment and betas lines. (The saved job names a data file of its
-    // calculated pattern, which the reader then asks for: the engine's matter, so no run here.)
     const std::string text = Writer_Text();
     EXPECT_NE(text.find("     1.50000   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000 <-MagPar"),
               std::string::npos);
     EXPECT_NE(text.find("     0.00200   0.00000   0.00000   0.00000   0.00000   0.00000 <-Betas"), std::string::npos);
+    // Mn, which has a magnetic form factor, made anisotropic as well: read back and refined.
+    Load_Antiferromagnet();
+    Run_Magnetic(Kind_10, [] {
+        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 1, "Mag + Aniso");
+        kit::script::Click_Cell(Kind_10, res::Nuclear_Magnetic_Atoms_Grid, 15, 1);
+        Answer_Posted(1, Magnetic_Atoms_Message);
+        for (int c : {1, 3, 5}) kit::WGridPutCellString(res::Nuclear_Magnetic_Betas_Grid, c, 1, "0.002");
+    });
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "mnx")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    EXPECT_EQ(Job().Atoms.N_t(1), 3);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 15), 0.002f);
+    const auto run = Run_Mnx();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("=> END"), std::string::npos);
     // "Biso -> BAniso" stores the engine's code for the request.
     Run_Magnetic(Kind_10, [] {
         kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Biso -> BAniso");
@@ -524,10 +548,10 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     EXPECT_EQ(Job().Atoms.N_t(2), -2);
 }
 
-// The antiferromagnet's phase made into another kind in memory.
+// NaCl's phase made into another kind in memory (its reflections from the example's group).
 void Make_Kind(int jbt, int isy)
 {
-    Load_Antiferromagnet();
+    Load_Example();
     auto& job = Job();
     job.Phases.Jbt(1) = jbt;
     job.Phases.Isy(1) = isy;
@@ -554,6 +578,9 @@ TEST(MagneticAtomsPages, FourierComponentPagesShowTheirSetsAndStoreEachSlot)
         EXPECT_EQ(kit::WInfoGridCell(res::Magnetic_Other_Grid, 7, 1), kit::Field_Read_Only);
     });
     EXPECT_EQ(Writer_Text(), before);
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(2, 11), 1.625f);
     // Isy -2: no moment grid, ten pairs of coefficients with C7 to C9 and MPhase.
     Make_Kind(1, -2);
     before = Writer_Text();
@@ -584,6 +611,9 @@ TEST(MagneticAtomsPages, ConicalAndModulatedPagesRefuseWhatDoesNotFit)
     std::string before = Writer_Text();
     Run_Magnetic(Kind_5);
     EXPECT_EQ(Writer_Text(), before);
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    before = Writer_Text();
     Run_Magnetic(Kind_5, [] { kit::WGridPutCellString(res::Conical_Cone_Grid, 1, 1, "?"); });
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{"Some Cells are undefined"});
     EXPECT_EQ(Writer_Text(), before);
@@ -615,6 +645,17 @@ TEST(MagneticAtomsPages, ConicalAndModulatedPagesRefuseWhatDoesNotFit)
     EXPECT_FLOAT_EQ(at.Atom_Par(1, 26), 2.5f);
     EXPECT_FLOAT_EQ(at.Atom_Code(1, 26), 1.0f);
     EXPECT_EQ(at.Dep(1, 2), 1);
+    // Read back by the engine, and the calculated pattern of the modulated phase made (the wave
+    // slots fixed: a refined wave slot of a phase of no moments is singular).
+    Job().Flags.NCY = 0;
+    for (int e : {1, 2})
+        for (int k = 6; k <= 40; ++k) Job().Atoms.Atom_Code(e, k) = 0.0f;
+    ASSERT_TRUE(Save_Job(State()));
+    ASSERT_TRUE(Load_Job(State(), "nacl")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    EXPECT_EQ(Job().Atoms.Nki(1), 2);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Par(1, 26), 2.5f);
+    const auto run = Run_Refinement();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
     before = Writer_Text();
     Run_Magnetic(Kind_15, [] { kit::WGridPutCellString(res::Modulated_Atoms_Grid, 16, 2, "7"); });
     ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
