@@ -272,6 +272,33 @@ TEST(AtomsPages, ChoicesCountsAndBulkButtonsChangeTheAtomsOnOk)
     EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
+TEST(AtomsPages, TheBetasGridIsRebuiltOnlyWhenItsRowCountChangesAndSpeciesOnlyWithBondValences)
+{
+    Work_Dir dir("lodsen_atoms_rebuild");
+    Load_Example();
+    Make(Kind::Aniso);
+    Job().Atoms.N_t(2) = 4;
+    Run_Page([] {
+        EXPECT_EQ(kit::WInfoGridCell(Atoms, 14, 1), kit::Field_Read_Only);
+        // Na to form factors, Cl to betas: two rows still, the typed value kept.
+        kit::WGridPutCellString(Betas, 1, 1, "0.5");
+        kit::WGridPutCellString(Atoms, 13, 1, "SpecFormFactor");
+        kit::WGridPutCellString(Atoms, 13, 2, "Anisotropic");
+        kit::script::Click_Cell(Page, Atoms, 13, 2);
+        Answer_Posted(1);
+        EXPECT_EQ(kit::Grid_Rows(Betas), 2);
+        EXPECT_EQ(Cell(Betas, 1, 1), "0.5");
+    }, 2);
+    // A phase that computes bond valences shows and stores the species.
+    Job().Phases.Jdi(1) = 3;
+    Job().Phases.Bvs_Word(1) = "BVS";
+    Run_Page([] {
+        EXPECT_EQ(kit::WInfoGridCell(Atoms, 14, 1), kit::Field_Enabled);
+        kit::WGridPutCellString(Atoms, 14, 2, "2");
+    });
+    EXPECT_EQ(Job().Atoms.Spc(2), 2);
+}
+
 TEST(AtomsPages, AnUnreadableCellKeepsThePageOpenAndStoresNothing)
 {
     Work_Dir dir("lodsen_atoms_refused");
@@ -524,6 +551,12 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     EXPECT_NE(text.find("     1.50000   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000 <-MagPar"),
               std::string::npos);
     EXPECT_NE(text.find("     0.00200   0.00000   0.00000   0.00000   0.00000   0.00000 <-Betas"), std::string::npos);
+    // Jbt -10 with Isy -2 heads the moments by their basis-function coefficients.
+    Job().Phases.Jbt(1) = -10;
+    Job().Phases.Isy(1) = -2;
+    Show_Magnetic_Atoms_Page(1);
+    EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Moments_Grid)[5], "C6");
+    kit::WDialogUnload(Kind_10);
     // Mn, which has a magnetic form factor, made anisotropic as well: read back and refined.
     Load_Antiferromagnet();
     Run_Magnetic(Kind_10, [] {
