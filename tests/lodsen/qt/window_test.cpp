@@ -13,6 +13,8 @@
 
 #include "common/work_dir.h"
 #include "editor/dialogs/atoms_pages.h"
+// The atoms pages' resources, beside their pages.
+#include "resources/lodsen/atoms_dialogs.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
@@ -24,7 +26,6 @@
 #include "kit_session.h"
 #include "refinement/engine/job/job_model.h"
 #include "lodsen/lodsen_session.h"
-#include "resources/lodsen/atoms_dialogs.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
 
