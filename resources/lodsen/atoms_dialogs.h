@@ -145,7 +145,7 @@ inline constexpr std::span<const kit::Column_Template> Magnetic_Atom_Columns{Nuc
 inline constexpr auto Conical_Atom_Columns = Atom_Columns<0>("NTyp", {});
 
 // Seven value pairs: six moment headings and "MPhase".
-constexpr std::array<kit::Column_Template, 14> Moment_Columns(std::array<std::string_view, 6> h)
+constexpr std::array<kit::Column_Template, 14> Moment_Pair_Columns(std::array<std::string_view, 6> h)
 {
     std::array<kit::Column_Template, 14> c{};
     for (std::size_t k = 0; k < 7; ++k) {
@@ -154,11 +154,11 @@ constexpr std::array<kit::Column_Template, 14> Moment_Columns(std::array<std::st
     }
     return c;
 }
-inline constexpr auto Cartesian_Moments = Moment_Columns({"Rx", "Ry", "Rz", "Ix", "Iy", "Iz"});
-inline constexpr auto Spherical_Moments = Moment_Columns({"Re[M]", "Re[Phi]", "Re[Thet]", "Im[M]", "Im[Phi]", "Im[The]"});
-inline constexpr auto Complex_Moments = Moment_Columns({"Re[x]", "Re[y]", "Re[z]", "Im[x]", "Im[y]", "Im[z]"});
-inline constexpr auto Coefficient_Moments = Moment_Columns({"C1", "C2", "C3", "C4", "C5", "C6"});
-inline constexpr auto Polar_Moments = Moment_Columns({"Re[m]", "Re[Phi]", "Re[Thet]", "Im[m]", "Im[Phi]", "Im[Thet]"});
+inline constexpr auto Cartesian_Moments = Moment_Pair_Columns({"Rx", "Ry", "Rz", "Ix", "Iy", "Iz"});
+inline constexpr auto Spherical_Moments = Moment_Pair_Columns({"Re[M]", "Re[Phi]", "Re[Thet]", "Im[M]", "Im[Phi]", "Im[The]"});
+inline constexpr auto Complex_Moments = Moment_Pair_Columns({"Re[x]", "Re[y]", "Re[z]", "Im[x]", "Im[y]", "Im[z]"});
+inline constexpr auto Coefficient_Moments = Moment_Pair_Columns({"C1", "C2", "C3", "C4", "C5", "C6"});
+inline constexpr auto Polar_Moments = Moment_Pair_Columns({"Re[m]", "Re[Phi]", "Re[Thet]", "Im[m]", "Im[Phi]", "Im[Thet]"});
 
 // Grid 1272: betas only, or the basis-function coefficients with "MPhase".
 constexpr std::array<kit::Column_Template, 20> Other_Columns(std::array<std::string_view, 10> h)
