@@ -14,6 +14,7 @@
 #include "common/work_dir.h"
 #include "editor/code_cells.h"
 #include "editor/dialogs/atoms_pages.h"
+#include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "kit/kit.h"
 #include "kit/model.h"
@@ -22,6 +23,7 @@
 #include "refinement/engine/job/job_editing.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/atoms_dialogs.h"
+#include "resources/lodsen/refinement_dialogs.h"
 
 namespace {
 
@@ -297,6 +299,28 @@ TEST(AtomsPages, TheBetasGridIsRebuiltOnlyWhenItsRowCountChangesAndSpeciesOnlyWi
         kit::WGridPutCellString(Atoms, 14, 2, "2");
     });
     EXPECT_EQ(Job().Atoms.Spc(2), 2);
+}
+
+TEST(AtomsPages, ThePhasePagesAtomsButtonOpensThePageOfThePhasesKind)
+{
+    Work_Dir dir("lodsen_atoms_button");
+    Load_Example();
+    // The button of phase 1's page, then the atoms page's Fix All and OK, then the dialog's OK.
+    for (auto [win, button] : {std::pair{res::Phase_Pages[0], res::Phase_Atoms_Button}, std::pair{Page, res::Atoms_Fix_All},
+                               std::pair{Page, 1}, std::pair{res::Dialog_Refinement, 1}}) {
+        kit::Message m;
+        m.win = win;
+        m.value1 = button;
+        kit::script::Queue(kit::Push_Button, m);
+    }
+    Show_Refinement_Dialog();
+    Serve_Refinement_Dialog();
+    EXPECT_EQ(std::string(kit::model::S().dialog_templates.at(Page)->title), "Atoms Information: Phase  1  ");
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(Page));
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
+    EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Code(1, 4), 0.0f);
+    EXPECT_FLOAT_EQ(Job().Atoms.Atom_Code(2, 4), 0.0f);
 }
 
 TEST(AtomsPages, AnUnreadableCellKeepsThePageOpenAndStoresNothing)
