@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/code_cells.h"
+#include "editor/dialogs/atoms_pages.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/page_loop.h"
 #include "editor/dialogs/phase_pattern_pages.h"
@@ -223,6 +224,12 @@ void Serve_Refinement_Dialog()
             return false;
         }
         if (kind != kit::Push_Button) return false;
+        if (Page_Index(res::Phase_Pages, m.win) > 0 && m.value1 == res::Phase_Atoms_Button) {
+            Atoms_Page(s.f);
+            kit::WMessageEnable(kit::Field_Changed, true);
+            kit::WDialogSelect(res::Dialog_Refinement);
+            return false;
+        }
         if (Page_Index(res::Pattern_Pages, m.win) > 0) {
             Pattern_Button(m.value1, s.c);
             return false;

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "common/work_dir.h"
+#include "editor/dialogs/atoms_pages.h"
+// The atoms pages' resources, beside their pages.
+#include "resources/lodsen/atoms_dialogs.h"
 #include "editor/dialogs/background_pages.h"
 #include "editor/dialogs/constraint_pages.h"
 #include "editor/dialogs/general_pages.h"
@@ -178,6 +181,44 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
             }
         }
         kit::WDialogUnload(p.id);
+    }
+    // Every atoms page in each of its heading sets, on the example's phase made of each kind.
+    struct Atoms_Case {
+        int jbt, isy, nt1, nt2;
+        const kit::Dialog_Template& page;
+    };
+    std::vector<Atoms_Case> atoms_cases = {
+        {0, 0, 0, 0, res::Nuclear_Atoms_Dialogs[0]},   {0, 0, 4, 0, res::Nuclear_Atoms_Dialogs[1]},
+        {0, 0, 2, 4, res::Nuclear_Atoms_Dialogs[2]},   {1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[0]},
+        {-1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[1]}, {1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[2]},
+        {-1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[3]}, {5, 0, 0, 0, res::Conical_Atoms_Dialog},
+        {15, 0, 0, 0, res::Modulated_Atoms_Dialogs[1]}, {-15, 0, 0, 0, res::Modulated_Atoms_Dialogs[0]},
+        {4, 0, 0, 0, res::Rigid_Atoms_Dialog},          {6, 0, 0, 0, res::Mode_Atoms_Dialog},
+    };
+    const int jbt_10[] = {10, -10, -10}, isy_10[] = {0, -2, 0}, nt_10[][2] = {{0, 0}, {4, 0}, {2, 4}};
+    for (int k = 0; k < 9; ++k)
+        atoms_cases.push_back({jbt_10[k / 3], isy_10[k / 3], nt_10[k % 3][0], nt_10[k % 3][1],
+                               res::Nuclear_Magnetic_Atoms_Dialogs[k]});
+    for (const Atoms_Case& c : atoms_cases) {
+        auto& job = bremtok::engine::Job();
+        job.Phases.Jbt(1) = c.jbt;
+        job.Phases.Isy(1) = c.isy;
+        job.Atoms.N_t(1) = c.nt1;
+        job.Atoms.N_t(2) = c.nt2;
+        if (std::abs(c.jbt) == 6) Show_Symmetry_Mode_Atoms_Page(1);
+        else if (std::abs(c.jbt) == 4) Show_Rigid_Body_Atoms_Page(1);
+        else if (c.jbt == 0) Show_Nuclear_Atoms_Page(1);
+        else Show_Magnetic_Atoms_Page(1);
+        const int id = c.page.id;
+        ASSERT_TRUE(kit::Dialog_Is_Loaded(id)) << id;
+        seen.insert(id);
+        const kit::Dialog_Template& t = *kit::model::S().dialog_templates.at(id);
+        EXPECT_EQ(t.fields.data(), c.page.fields.data()) << id << " " << c.jbt;
+        EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(t)) << id;
+        EXPECT_EQ(kit::script::Dialog_Modality(id), kit::Semi_Modeless) << id;
+        const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + std::to_string(&c - atoms_cases.data()) + ".png");
+        EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
+        kit::WDialogUnload(id);
     }
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
