@@ -170,6 +170,13 @@ Integer Count_Code_Sharers(Real c)
     return n == 0 ? -1 : Scan_Count(n) - 1;
 }
 
+int Code_Cell_Colour(int grid, int column, int row)
+{
+    int foreground = -1, background = -1;
+    kit::Grid_Cell_Colour(grid, column, row, foreground, background);
+    return foreground;
+}
+
 void Put_Code_Cell(int grid, int column, int row, double value, std::string_view status, std::string_view format)
 {
     if (const int colour = Status_Colour(status); colour >= 0) kit::WGridColourCell(grid, column, row, colour, -1);

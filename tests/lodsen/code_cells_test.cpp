@@ -98,12 +98,13 @@ protected:
         kit::WGridGetCellString(res::Microabsorption_Grid, column, 1, t);
         return t;
     }
-    // The text colour of a value cell as the kit holds it (-1: never set).
+    // The text colour a value cell shows; its background is always the grid's own.
     static int Colour(int grid, int column, int row)
     {
         int foreground = 0, background = 0;
-        kit::Grid_Cell_Colour(grid, column, row, foreground, background);
+        kit::script::Cell_Colours(res::Dialog_Microabsorption, grid, column, row, foreground, background);
         EXPECT_EQ(background, -1);
+        EXPECT_EQ(foreground, Code_Cell_Colour(grid, column, row));
         return foreground;
     }
     static bool Ticked(int column)
