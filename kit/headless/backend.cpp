@@ -113,6 +113,21 @@ Dialog* Shown(int dialog) {
     return it == S().dialogs.end() ? nullptr : it->second.get();
 }
 
+// A dialog the user can act on: a page dialog only while the tab pages holding it are enabled.
+Dialog* Usable(int dialog) {
+    Dialog* d = Shown(dialog);
+    for (Dialog* page = d; page && page->parent;) {
+        Dialog* holder = Shown(page->parent);
+        if (!holder || !holder->fields.count(page->tab)) break;
+        const auto& states = holder->fields[page->tab].page_states;
+        if (page->page >= 1 && page->page <= static_cast<int>(states.size()) &&
+            states[static_cast<std::size_t>(page->page) - 1] != Field_Enabled)
+            return nullptr;
+        page = holder;
+    }
+    return d;
+}
+
 Message From(int dialog, int value1) {
     Message m;
     m.win = dialog;
@@ -143,7 +158,7 @@ void Resize_Window(int id, int width, int height) {
 void Close_Window(int id) { Post(Close_Request, From(id, 0)); }
 
 void Click(int dialog, int field) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (f.state != Field_Enabled) return;
@@ -166,7 +181,7 @@ void Click(int dialog, int field) {
 }
 
 void Type(int dialog, int field, std::string_view text) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field) || d->fields[field].state != Field_Enabled) return;
     d->fields[field].text = text;
     Message m = From(dialog, field);
@@ -175,7 +190,7 @@ void Type(int dialog, int field, std::string_view text) {
 }
 
 void Click_Cell(int dialog, int field, int column, int row) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (row < 1 || row > f.rows || column < 1 || column > static_cast<int>(f.tmpl->columns.size())) return;
@@ -190,7 +205,7 @@ void Click_Cell(int dialog, int field, int column, int row) {
 }
 
 void Step_Spinner(int dialog, int field, int steps) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (f.state != Field_Enabled) return;
@@ -203,7 +218,7 @@ void Step_Spinner(int dialog, int field, int steps) {
 }
 
 void Choose_Tab(int dialog, int field, int index) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (index < 1 || index > static_cast<int>(f.tmpl->pages.size()) || index == f.value) return;
@@ -215,7 +230,7 @@ void Choose_Tab(int dialog, int field, int index) {
 }
 
 void Choose_Tree_Item(int dialog, int field, int item) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (item < 1 || item > static_cast<int>(f.tree.size())) return;

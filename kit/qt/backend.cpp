@@ -282,6 +282,12 @@ void Changed(int dialog, int field) {
     Post(Field_Changed, m);
 }
 
+QStringList Headings(const Field& grid) {
+    QStringList headings;
+    for (int c = 1; c <= static_cast<int>(grid.tmpl->columns.size()); ++c) headings << QString::fromStdString(Heading(grid, c));
+    return headings;
+}
+
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     const int dialog = d.tmpl->id, id = f.tmpl->id;
     const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
@@ -357,9 +363,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         return new QProgressBar(parent);
     case Field_Kind::Grid: {
         auto* w = new QTableWidget(0, static_cast<int>(f.tmpl->columns.size()), parent);
-        QStringList headings;
-        for (int c = 1; c <= static_cast<int>(f.tmpl->columns.size()); ++c) headings << QString::fromStdString(Heading(f, c));
-        w->setHorizontalHeaderLabels(headings);
+        w->setHorizontalHeaderLabels(Headings(f));
         QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
             auto it = S().dialogs.find(dialog);
             if (it == S().dialogs.end()) return;
@@ -972,9 +976,7 @@ void Field_Put(Dialog& d, int field) {
         break;
     case Field_Kind::Grid: {
         auto* t = static_cast<QTableWidget*>(w);
-        QStringList headings;
-        for (int c = 1; c <= static_cast<int>(f.tmpl->columns.size()); ++c) headings << QString::fromStdString(Heading(f, c));
-        t->setHorizontalHeaderLabels(headings);
+        t->setHorizontalHeaderLabels(Headings(f));
         t->setRowCount(f.rows);
         QStringList labels;
         for (const auto& l : f.row_labels) labels << QString::fromStdString(l);

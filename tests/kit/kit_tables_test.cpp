@@ -321,7 +321,20 @@ TEST_F(Kit, TitlesHeadingsAndTabPagesChangeAtRunTime) {
     EXPECT_FALSE(WMessagePeek(kind, m));
     WDialogGetTab(1009, page);
     EXPECT_EQ(page, 301);
+    // Nor can the fields of its page take the user's input.
+    std::string typed;
+    script::Type(302, 2001, "typed");
+    WDialogSelect(302);
+    WDialogGetString(2001, typed);
+    EXPECT_EQ(typed, "");
+    WDialogSelect(200);
     WDialogTabState(1009, 302, Field_Enabled);
+    script::Type(302, 2001, "typed");
+    WDialogSelect(302);
+    WDialogGetString(2001, typed);
+    EXPECT_EQ(typed, "typed");
+    WDialogSelect(200);
+    script::Settle();
     script::Choose_Tab(200, 1009, 2);
     ASSERT_TRUE(WMessagePeek(kind, m));
     EXPECT_EQ(kind, Tab_Changed);
