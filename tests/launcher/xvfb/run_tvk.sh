@@ -50,7 +50,7 @@ used=$(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
 limit=$(($(getconf CLK_TCK) * 2 / 20))
 echo "waiting for the run: $used ticks in 2 s (at most $limit)"
 [[ $used -le $limit ]] || { echo "the wait for the run used $used ticks in 2 s"; exit 1; }
-# The resize was served during the wait: the status fields stand where 1200 pixels put them, the new part drawn.
+# The resize was served during the wait: the status fields stand where 1200 pixels put them, the widened strip drawn too.
 "$check" "$work/waiting.bmp" status 1200 4350 650 1400 410 560 425 1005
 timeout 5 bash -c "until [[ -e '$work/run/ended' ]]; do sleep 0.05; done" || { echo "the run did not end"; exit 1; }
 sleep 0.5
