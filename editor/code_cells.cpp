@@ -4,8 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "refinement/engine/names/param_names.h"
 
@@ -46,12 +44,6 @@ Integer Capped(double r)
 {
     if (!(r < static_cast<double>(engine::Codeword_Number_Limit))) return engine::Codeword_Number_Limit;
     return static_cast<Integer>(r);
-}
-
-std::map<std::tuple<int, int, int, int>, int>& Colours()
-{
-    static std::map<std::tuple<int, int, int, int>, int> c;
-    return c;
 }
 
 int Status_Colour(std::string_view status)
@@ -180,15 +172,14 @@ Integer Count_Code_Sharers(Real c)
 
 int Code_Cell_Colour(int grid, int column, int row)
 {
-    const auto it = Colours().find({kit::Dialog_Current(), grid, column, row});
-    return it == Colours().end() ? -1 : it->second;
+    int foreground = -1, background = -1;
+    kit::Grid_Cell_Colour(grid, column, row, foreground, background);
+    return foreground;
 }
-
-void Forget_Code_Cell_Colours() { Colours().clear(); }
 
 void Put_Code_Cell(int grid, int column, int row, double value, std::string_view status, std::string_view format)
 {
-    if (const int colour = Status_Colour(status); colour >= 0) Colours()[{kit::Dialog_Current(), grid, column, row}] = colour;
+    if (const int colour = Status_Colour(status); colour >= 0) kit::WGridColourCell(grid, column, row, colour, -1);
     kit::WGridPutCellReal(grid, column, row, value, format);
     kit::WGridPutCellCheckBox(grid, column + 1, row, status != Status_Fixed);
 }

@@ -44,9 +44,8 @@ std::string_view Code_Status(Real c, const Code_Counts& counts);
 std::string_view Code_Status(Real c);
 Integer Count_Code_Sharers(Real c);
 
-// The colour a value cell was last drawn in (the kit holds no colour per cell): -1 never drawn.
+// The text colour a value cell of the current dialog's grid shows: -1 never drawn.
 int Code_Cell_Colour(int grid, int column, int row);
-void Forget_Code_Cell_Colours();
 
 // The value cell at column, its check box at column + 1, of the current dialog's grid.
 void Put_Code_Cell(int grid, int column, int row, double value, std::string_view status, std::string_view format);

@@ -89,6 +89,7 @@ struct Field_Template {
     std::span<const Column_Template> columns = {};  // a grid's columns
     std::span<const int> pages = {};                // a tab's page dialogs, in tab order
     int group = 0;                                  // radio buttons of one group share it
+    int top = 0;                                    // its distance from the dialog's top, in the resource's units
 };
 
 struct Dialog_Template {
@@ -101,6 +102,7 @@ struct Menu_Item_Template {
     int command = 0;       // 0: a pop-up of the items that follow at depth + 1
     std::string_view text;
     int depth = 0;         // 0: the menu bar
+    int popup = 0;         // a pop-up's own identifier (0: none): greyed as an item, it sends nothing
 };
 
 struct Menu_Template {
@@ -199,7 +201,8 @@ std::string Edit_Text(int id = -1);
 // Inserts before the 1-based position of the current window's editor; length + 1 appends.
 void WEditPutTextPart(std::string_view text, int position);
 
-// ---- Menus and tool bars (what: 1 enable, 2 check)
+// ---- Menus and tool bars (what: 1 enable, 2 check). A pop-up with an identifier takes the
+// state and text calls as an item does; greyed, none of its items can be chosen.
 inline constexpr int Item_Enabled = 1;
 inline constexpr int Item_Checked = 2;
 void WMenu(int menu);
@@ -249,6 +252,10 @@ void WDialogLoad(int id);
 // pressed or it is closed (the exit state says which), the dialog hidden but loaded.
 void WDialogShow(int x = -1, int y = -1, int focus = 0, int mode = Semi_Modeless);
 void WDialogSelect(int id);
+void WDialogTitle(std::string_view title);  // the current dialog's, at run time
+// The current dialog's height in the resource's units: the fields whose top lies at it or below
+// do not show (their states are kept); 0, the start, shows the whole dialog.
+void WDialogHeight(int height);
 void WDialogHide();
 void WDialogUnload(int id = 0);  // 0: the current dialog
 int Dialog_Current();
@@ -282,6 +289,9 @@ void WDialogPutImage(int field, std::string_view file);
 void WDialogColour(int field, int foreground, int background);  // RGB, -1 default
 void WDialogSetTab(int field, int page);
 void WDialogGetTab(int field, int& page);
+// One page of a tab (its page dialog) enabled or disabled: a disabled one cannot be chosen.
+void WDialogTabState(int field, int page, int state);
+int Tab_State(int field, int page);
 
 // Texts and numbers through the format engine: 0 when read or written, else Err_Bad_Number
 // (also set as the error state) and a value of 0, or asterisks for a number too wide.
@@ -306,6 +316,10 @@ void WGridPutCellCheckBox(int field, int column, int row, bool on);
 void WGridGetCellCheckBox(int field, int column, int row, bool& on);
 void WGridStateCell(int field, int column, int row, int state);
 int WInfoGridCell(int field, int column, int row);  // the cell's state
+void WGridHeading(int field, int column, std::string_view heading);  // in place of the resource's
+// A cell's text and background colours, RGB; -1 the grid's own.
+void WGridColourCell(int field, int column, int row, int foreground, int background);
+void Grid_Cell_Colour(int field, int column, int row, int& foreground, int& background);  // as last set
 void WGridClearCell(int field, int column, int row);
 
 // ---- Trees: items numbered from 1 in insertion order; parent 0 is the root.

@@ -19,6 +19,7 @@ struct Cell {
     std::string text;
     bool on = false;
     int state = Field_Enabled;
+    int foreground = -1, background = -1;
 };
 
 struct Tree_Item {
@@ -39,6 +40,8 @@ struct Field {
     std::vector<std::string> row_labels;
     std::vector<std::vector<Cell>> cells;  // [row-1][column-1]
     std::vector<Tree_Item> tree;
+    std::vector<std::string> headings;  // a grid's headings set at run time (empty: the resource's)
+    std::vector<int> page_states;       // a tab's pages, Field_Enabled or Field_Disabled
     void* widget = nullptr;  // the back end's own
 };
 
@@ -50,8 +53,14 @@ struct Dialog {
     int x = -1, y = -1;
     // A tab's page dialog: loaded with the dialog that holds the tab, shown in its page.
     int parent = 0, tab = 0, page = 0;  // the holding dialog, its tab field, the 1-based page
+    std::string title;
+    int height = 0;  // in the resource's units, 0: the whole dialog
     void* widget = nullptr;
 };
+// A field below the dialog's height, which does not show.
+bool Beyond_Height(const Dialog& dialog, const Field_Template& field);
+// A grid column's heading as it shows.
+std::string Heading(const Field& grid, int column);
 
 // One row of a dialog as both back ends lay it out, in the resource's order: an input field with
 // its label beside it (a label field just before it, or its own caption), or one field alone.
@@ -119,6 +128,8 @@ struct Menu_Item {
     bool enabled = true;
     bool checked = false;
     int after = 0;  // inserted after this command (0: from the menu's table)
+    int popup = 0;  // the pop-up with an identifier that holds it, innermost (0: none)
+    bool is_popup = false;
     void* action = nullptr;
 };
 
@@ -181,6 +192,8 @@ Dialog* Current_Dialog();              // nullptr sets Err_No_Dialog
 Field* Find_Field(int field);          // in the current dialog; nullptr sets the error state
 Field* Find_Field(Dialog& dialog, int field);
 Surface& Current_Surface();
+// A command the user can choose: an enabled item, in no greyed pop-up, itself no pop-up.
+bool Command_Choosable(int command);
 void Record(std::string call);
 // A caller's fixed length: cut to length bytes, backing off to the start of a UTF-8 character;
 // length 0 or less keeps all.
@@ -218,6 +231,7 @@ void Dialog_Loaded(model::Dialog& dialog);
 void Dialog_Shown(model::Dialog& dialog);
 void Dialog_Hidden(model::Dialog& dialog);
 void Dialog_Unloaded(model::Dialog& dialog);
+void Dialog_Changed(model::Dialog& dialog);  // its title or height
 void Field_Put(model::Dialog& dialog, int field);  // the model's value onto the widget
 void Field_Get(model::Dialog& dialog, int field);  // the widget's value into the model
 void Cell_Put(model::Dialog& dialog, int field, int column, int row);

@@ -48,6 +48,13 @@ std::vector<Tool_Shown> Tool_Bar();
 bool Main_On_Top();
 bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field
+// A dialog's title, a grid column's heading and whether a tab's page (1-based) can be chosen,
+// as the widgets show them.
+std::string Dialog_Title(int dialog);
+std::string Column_Heading(int dialog, int field, int column);
+bool Tab_Enabled(int dialog, int field, int index);
+// The colours a grid cell is drawn in, RGB (-1: the grid's own), as the widget holds them.
+void Cell_Colours(int dialog, int field, int column, int row, int& foreground, int& background);
 // Lets the back end deliver what it has pending, then forgets every queued message.
 void Settle();
 

@@ -97,6 +97,7 @@ void Show_Tool_Items(const Launcher_State& state)
         kit::WMenuSetString(items[t], defined ? std::string(text::Trimmed(state.Tools[static_cast<std::size_t>(t)].Tool_Label))
                                               : std::string("---- Not Defined ----"));
     }
+    kit::WMenuSetState(res::Popup_External_Programs, kit::Item_Enabled, state.Tool_Count > 0 ? 1 : 0);
 }
 
 void Show_About_Box()

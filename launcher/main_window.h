@@ -26,7 +26,8 @@ std::string Date_Text(int year, int month, int day);
 // Opens the window (on top only for a Behaviour of exactly "onTop") and fills the status bar.
 void Open_Main_Window(const Launcher_State& state);
 
-// The user tools' items: a defined tool's label, else "---- Not Defined ----" and greyed.
+// The user tools' items: a defined tool's label, else "---- Not Defined ----" and greyed; their
+// submenu greyed when no tool is defined.
 void Show_Tool_Items(const Launcher_State& state);
 
 // One message; false when the launcher ends (Exit, or Yes to the quit question).

@@ -7,6 +7,7 @@
 
 #include "editor/code_cells.h"
 #include "editor/dialogs/page_loop.h"
+#include "editor/dialogs/refinement_pages.h"
 #include "editor/settings.h"
 #include "halvane/base/words.h"
 #include "halvane/fitting/message_boxes.h"
@@ -177,10 +178,11 @@ bool Store_Points(int p)
 void Show_Background_Points_Page(int p)
 {
     engine::Job_Model& job = Job();
-    Load_Page(res::Points_Template,
-              Pattern_Title(job.Patterns.Nba(p) < 1 ? "Interpolation by Cubic splines between a set of Background Points: "
-                                                    : "Linear interpolation between a set of Background Points: ",
-                            p));
+    Load_Refinement_Page(res::Dialog_Background_Points,
+                         Pattern_Title(job.Patterns.Nba(p) < 1
+                                           ? "Interpolation by Cubic splines between a set of Background Points: "
+                                           : "Linear interpolation between a set of Background Points: ",
+                                       p));
     kit::WDialogColour(res::Points_Count, -1, 0xFFFF00);
     // Counts above what a pattern holds are refused at the spin.
     kit::WDialogRangeInteger(res::Points_Count, 2, engine::IBACP);
@@ -292,7 +294,8 @@ void Show_Background_Coefficients_Page(int p)
 {
     engine::Job_Model& job = Job();
     const res::Coefficient_Kind* kind = Kind_Of(p);
-    Load_Page(res::Coefficients_Template, kind ? Pattern_Title(kind->title, p) : res::Coefficients_Template.title);
+    Load_Refinement_Page(res::Dialog_Background_Coefficients,
+                         kind ? Pattern_Title(kind->title, p) : res::Coefficients_Template.title);
     for (int grid : {res::Polynomial_Grid, res::Debye_Grid_1, res::Debye_Grid_2}) kit::WGridRows(grid, 1);
     if (const res::Coefficient_Kind* k = kind) {
         if (k->polynomial_slot == 0) kit::WDialogFieldState(res::Polynomial_Grid, kit::Field_Disabled);

@@ -51,14 +51,11 @@ int Page_Index(std::span<const int> pages, int page)
     return it == pages.end() ? 0 : static_cast<int>(it - pages.begin()) + 1;
 }
 
-// The kit greys no single tab: the fields of each page beyond the first count are greyed.
-void Grey_Pages(std::span<const int> pages, int count, std::span<const kit::Field_Template> fields)
+// The tab's pages beyond the first count are disabled.
+void Disable_Pages(int tab, std::span<const int> pages, int count)
 {
-    for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < pages.size(); ++k) {
-        kit::WDialogSelect(pages[k]);
-        for (const kit::Field_Template& t : fields)
-            if (t.id > 0) kit::WDialogFieldState(t.id, kit::Field_Disabled);
-    }
+    for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < pages.size(); ++k)
+        kit::WDialogTabState(tab, pages[k], kit::Field_Disabled);
 }
 
 struct Dialog_State {
@@ -71,6 +68,13 @@ Dialog_State& Refinement_State()
 }
 
 }  // namespace
+
+void Load_Refinement_Page(int dialog, std::string_view title)
+{
+    kit::Register_Dialogs(res::Refinement_Dialogs);
+    kit::WDialogLoad(dialog);
+    kit::WDialogTitle(title);
+}
 
 void Fill_Pattern_Page(int c)
 {
@@ -141,9 +145,8 @@ void Show_Refinement_Dialog()
     s.c = Pattern_Count() >= 1 ? 1 : 0;
     s.f = Phase_Count() >= 1 ? 1 : 0;
     if (Pattern_Count() == 1 && Phase_Count() == 1) job.Phases.Contributes(1, 1) = 1;
-    Grey_Pages(res::Pattern_Pages, Pattern_Count(), res::Pattern_Page_Fields);
-    Grey_Pages(res::Phase_Pages, Phase_Count(), res::Phase_Page_Fields);
-    kit::WDialogSelect(res::Dialog_Refinement);
+    Disable_Pages(res::Pattern_Tabs, res::Pattern_Pages, Pattern_Count());
+    Disable_Pages(res::Phase_Tabs, res::Phase_Pages, Phase_Count());
     kit::WDialogRangeInteger(res::Refinement_Cycles, 0, 100000);
     kit::WDialogPutInteger(res::Refinement_Cycles, job.Flags.NCY);
     for (const auto& [field, value] : Real_Fields) kit::WDialogPutReal(field, job.Flags.*value, "(f5.2)");
@@ -280,18 +283,16 @@ void Show_Instrumental_Page(int p)
 {
     engine::Job_Model& job = Job();
     const Instrumental_Layout l = Layout_Of(p);
-    const int variant = l.uni == 0 ? 0 : l.uni == 2 ? 3 : l.thermal ? 2 : 1;
-    Load_Page(res::Instrumental_Dialogs[l.uni >= 0 && l.uni <= 2 ? variant : 0],
-              Pattern_Title("Instrumental Parameters Refinement: ", p));
+    Load_Refinement_Page(res::Dialog_Instrumental, Pattern_Title("Instrumental Parameters Refinement: ", p));
     const Code_Counts counts = Count_Code_Numbers();
     auto& g = job.Globals;
-    // The kit sets no dialog height: the lower group is hidden where the short dialog ends.
-    if (!l.thermal) {
-        kit::WDialogFieldState(res::Thermal_Group, kit::Field_Hidden);
-        kit::WDialogFieldState(res::Thermal_Grid, kit::Field_Hidden);
-    }
+    kit::WDialogHeight(l.thermal ? res::Instrumental_Full : res::Instrumental_Short);
     kit::WGridRows(res::Instrumental_Grid, 1);
     kit::WGridRows(res::Thermal_Grid, 1);
+    if (l.uni == 1 || l.uni == 2) {
+        const auto& headings = l.uni == 2 ? res::Energy_Headings : l.thermal ? res::Epithermal_Headings : res::Tof_Headings;
+        for (int k = 0; k < 4; ++k) kit::WGridHeading(res::Instrumental_Grid, 2 * k + 1, headings[static_cast<std::size_t>(k)]);
+    }
     switch (l.uni) {
         case 0:
             kit::WDialogPutString(res::Instrumental_Group, "2_Theta");
@@ -373,7 +374,7 @@ void Edit_Instrumental_Parameters(int pattern)
 void Show_Microabsorption_Page(int p)
 {
     engine::Job_Model& job = Job();
-    Load_Page(res::Microabsorption_Template, Pattern_Title("Micro-absorption parameters: ", p));
+    Load_Refinement_Page(res::Dialog_Microabsorption, Pattern_Title("Micro-absorption parameters: ", p));
     kit::WGridRows(res::Microabsorption_Grid, 1);
     const int more = job.Patterns.MORE(p);
     // The pairs are drawn greyed as well, so that ticking the box and OK store what they show.

@@ -3,9 +3,14 @@
 // that a script can act between them; the plain call does both.
 #pragma once
 
+#include <string_view>
+
 #include "kit/kit.h"
 
 namespace bremtok::editor {
+
+// A page of the refinement dialogs loaded under its title of the moment.
+void Load_Refinement_Page(int dialog, std::string_view title);
 
 void Show_Refinement_Dialog();
 void Serve_Refinement_Dialog();

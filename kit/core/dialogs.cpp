@@ -90,6 +90,16 @@ Cell* Get_Cell(int id, int column, int row) {
 
 }  // namespace
 
+bool model::Beyond_Height(const Dialog& dialog, const Field_Template& field) {
+    return dialog.height > 0 && field.top >= dialog.height;
+}
+
+std::string model::Heading(const Field& grid, int column) {
+    if (column < 1 || column > static_cast<int>(grid.tmpl->columns.size())) return {};
+    if (static_cast<std::size_t>(column) <= grid.headings.size()) return grid.headings[static_cast<std::size_t>(column) - 1];
+    return std::string(grid.tmpl->columns[static_cast<std::size_t>(column) - 1].heading);
+}
+
 bool model::Caption_Is_Label(Field_Kind kind) {
     switch (kind) {
     case Field_Kind::String:
@@ -139,11 +149,13 @@ void Load(int id, int parent, int tab, int page) {
     auto d = std::make_unique<Dialog>();
     d->tmpl = t->second;
     d->parent = parent, d->tab = tab, d->page = page;
+    d->title = t->second->title;
     for (const auto& ft : t->second->fields) {
         Field& f = d->fields[ft.id];
         f.tmpl = &ft;
         if (!Caption_Is_Label(ft.kind)) f.text = ft.caption;
         if (ft.kind == Field_Kind::Tab && !ft.pages.empty()) f.value = 1;
+        if (ft.kind == Field_Kind::Tab) f.page_states.assign(ft.pages.size(), Field_Enabled);
     }
     Dialog& ref = *d;
     s.dialogs[id] = std::move(d);
@@ -223,6 +235,21 @@ void WDialogShow(int x, int y, int focus, int mode) {
 void WDialogSelect(int id) {
     if (!S().dialogs.count(id)) return Set_Error(Err_No_Dialog);
     S().current_dialog = id;
+}
+
+void WDialogTitle(std::string_view title) {
+    if (Dialog* d = Current_Dialog()) {
+        d->title = title;
+        backend::Dialog_Changed(*d);
+    }
+}
+
+void WDialogHeight(int height) {
+    if (height < 0) return Set_Error(Err_Bad_Argument);
+    if (Dialog* d = Current_Dialog()) {
+        d->height = height;
+        backend::Dialog_Changed(*d);
+    }
 }
 
 void WDialogHide() {
@@ -398,6 +425,30 @@ void WDialogSetTab(int field, int page) {
     });
 }
 
+namespace {
+// The 1-based place of a page dialog in a tab, 0 when the tab has no such page.
+int Page_Place(const Field& f, int page) {
+    const auto& p = f.tmpl->pages;
+    const auto it = std::find(p.begin(), p.end(), page);
+    return f.tmpl->kind == Field_Kind::Tab && it != p.end() ? static_cast<int>(it - p.begin()) + 1 : 0;
+}
+}  // namespace
+
+void WDialogTabState(int field, int page, int state) {
+    Put(field, [&](Field& f) {
+        const int k = Page_Place(f, page);
+        if (k == 0 || (state != Field_Enabled && state != Field_Disabled)) return Set_Error(Err_Bad_Argument);
+        f.page_states[static_cast<std::size_t>(k) - 1] = state;
+    });
+}
+
+int Tab_State(int field, int page) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    const int k = f ? Page_Place(*f, page) : 0;
+    return k ? f->page_states[static_cast<std::size_t>(k) - 1] : 0;
+}
+
 void WDialogGetTab(int field, int& page) {
     page = 0;
     if (Field* f = Get(field))
@@ -438,6 +489,16 @@ int Grid_Rows(int field) {
     Dialog* d = nullptr;
     Field* f = Field_Of(field, d);
     return f ? f->rows : 0;
+}
+
+void WGridHeading(int field, int column, std::string_view heading) {
+    Put(field, [&](Field& f) {
+        const int columns = f.tmpl->kind == Field_Kind::Grid ? static_cast<int>(f.tmpl->columns.size()) : 0;
+        if (column < 1 || column > columns) return Set_Error(Err_Bad_Argument);
+        if (f.headings.empty())
+            for (const auto& c : f.tmpl->columns) f.headings.emplace_back(c.heading);
+        f.headings[static_cast<std::size_t>(column) - 1] = heading;
+    });
 }
 
 void WGridLabelRow(int field, int row, std::string_view label) {
@@ -501,6 +562,20 @@ int WInfoGridCell(int field, int column, int row) {
     Field* f = Field_Of(field, d);
     Cell* c = f ? Cell_Of(*f, column, row) : nullptr;
     return c ? c->state : 0;
+}
+
+void WGridColourCell(int field, int column, int row, int foreground, int background) {
+    Put_Cell(field, column, row, [&](Cell& c) {
+        c.foreground = foreground;
+        c.background = background;
+    });
+}
+
+void Grid_Cell_Colour(int field, int column, int row, int& foreground, int& background) {
+    foreground = background = -1;
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    if (Cell* c = f ? Cell_Of(*f, column, row) : nullptr) foreground = c->foreground, background = c->background;
 }
 
 void WGridClearCell(int field, int column, int row) {

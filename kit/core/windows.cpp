@@ -27,8 +27,19 @@ void Build_Menu(int window, int menu) {
     auto it = s.menu_templates.find(menu);
     if (it == s.menu_templates.end()) return Set_Error(Err_Bad_Argument);
     s.windows[window].menu = menu;
-    for (const auto& item : it->second->items)
-        if (item.command != 0) s.menu_items[item.command] = Menu_Item{std::string(item.text)};
+    std::vector<int> open;  // the identifier of the pop-up open at each depth (0: none)
+    for (const auto& item : it->second->items) {
+        open.resize(static_cast<std::size_t>(item.depth));
+        int holder = 0;
+        for (int id : open) holder = id ? id : holder;
+        const int id = item.command ? item.command : item.popup;
+        if (id) {
+            Menu_Item& m = s.menu_items[id] = Menu_Item{std::string(item.text)};
+            m.popup = holder;
+            m.is_popup = item.command == 0;
+        }
+        if (item.command == 0) open.push_back(item.popup);
+    }
     backend::Menu_Built(window);
 }
 
@@ -311,6 +322,17 @@ void WMenuSetString(int command, std::string_view text) {
     backend::Menu_Changed(command);
 }
 
+bool model::Command_Choosable(int command) {
+    auto& items = S().menu_items;
+    auto it = items.find(command);
+    if (it == items.end() || it->second.is_popup) return false;
+    for (; it != items.end(); it = items.find(it->second.popup)) {
+        if (!it->second.enabled) return false;
+        if (!it->second.popup) break;
+    }
+    return true;
+}
+
 std::string Menu_Text(int command) {
     auto it = S().menu_items.find(command);
     return it == S().menu_items.end() ? std::string() : it->second.text;
@@ -320,6 +342,7 @@ void WMenuItemInsert(int after_command, int command, std::string_view text) {
     if (!S().menu_items.count(after_command) || S().menu_items.count(command)) return Set_Error(Err_Bad_Argument);
     Menu_Item item{std::string(text)};
     item.after = after_command;
+    item.popup = S().menu_items[after_command].popup;
     S().menu_items[command] = item;
     backend::Menu_Changed(command);
 }

@@ -55,6 +55,7 @@ void Dialog_Loaded(Dialog&) {}
 void Dialog_Shown(Dialog&) {}
 void Dialog_Hidden(Dialog&) {}
 void Dialog_Unloaded(Dialog&) {}
+void Dialog_Changed(Dialog&) {}
 void Field_Put(Dialog&, int) {}
 void Field_Get(Dialog&, int) {}
 void Cell_Put(Dialog&, int, int, int) {}
@@ -112,6 +113,21 @@ Dialog* Shown(int dialog) {
     return it == S().dialogs.end() ? nullptr : it->second.get();
 }
 
+// A dialog the user can act on: a page dialog only while the tab pages holding it are enabled.
+Dialog* Usable(int dialog) {
+    Dialog* d = Shown(dialog);
+    for (Dialog* page = d; page && page->parent;) {
+        Dialog* holder = Shown(page->parent);
+        if (!holder || !holder->fields.count(page->tab)) break;
+        const auto& states = holder->fields[page->tab].page_states;
+        if (page->page >= 1 && page->page <= static_cast<int>(states.size()) &&
+            states[static_cast<std::size_t>(page->page) - 1] != Field_Enabled)
+            return nullptr;
+        page = holder;
+    }
+    return d;
+}
+
 Message From(int dialog, int value1) {
     Message m;
     m.win = dialog;
@@ -124,8 +140,7 @@ Message From(int dialog, int value1) {
 void Queue(int kind, const Message& message) { Post(kind, message); }
 
 void Choose_Menu(int command) {
-    auto it = S().menu_items.find(command);
-    if (it != S().menu_items.end() && it->second.enabled) Post(Menu_Select, From(0, command));
+    if (Command_Choosable(command)) Post(Menu_Select, From(0, command));
 }
 
 void Expose_Window(int id) { Post(Expose, From(id, 0)); }
@@ -143,7 +158,7 @@ void Resize_Window(int id, int width, int height) {
 void Close_Window(int id) { Post(Close_Request, From(id, 0)); }
 
 void Click(int dialog, int field) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (f.state != Field_Enabled) return;
@@ -166,7 +181,7 @@ void Click(int dialog, int field) {
 }
 
 void Type(int dialog, int field, std::string_view text) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field) || d->fields[field].state != Field_Enabled) return;
     d->fields[field].text = text;
     Message m = From(dialog, field);
@@ -175,7 +190,7 @@ void Type(int dialog, int field, std::string_view text) {
 }
 
 void Click_Cell(int dialog, int field, int column, int row) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (row < 1 || row > f.rows || column < 1 || column > static_cast<int>(f.tmpl->columns.size())) return;
@@ -190,7 +205,7 @@ void Click_Cell(int dialog, int field, int column, int row) {
 }
 
 void Step_Spinner(int dialog, int field, int steps) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (f.state != Field_Enabled) return;
@@ -203,10 +218,11 @@ void Step_Spinner(int dialog, int field, int steps) {
 }
 
 void Choose_Tab(int dialog, int field, int index) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (index < 1 || index > static_cast<int>(f.tmpl->pages.size()) || index == f.value) return;
+    if (f.page_states[static_cast<std::size_t>(index) - 1] != Field_Enabled) return;
     f.value = index;
     Message m = From(dialog, field);
     m.value2 = f.tmpl->pages[index - 1];
@@ -214,7 +230,7 @@ void Choose_Tab(int dialog, int field, int index) {
 }
 
 void Choose_Tree_Item(int dialog, int field, int item) {
-    Dialog* d = Shown(dialog);
+    Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (item < 1 || item > static_cast<int>(f.tree.size())) return;
@@ -243,9 +259,38 @@ bool Widget_Exists(int dialog, int field) {
     return d && d->fields.count(field);
 }
 
+std::string Dialog_Title(int dialog) {
+    Dialog* d = Shown(dialog);
+    return d ? d->title : std::string();
+}
+
+std::string Column_Heading(int dialog, int field, int column) {
+    Dialog* d = Shown(dialog);
+    return d && d->fields.count(field) ? Heading(d->fields[field], column) : std::string();
+}
+
+bool Tab_Enabled(int dialog, int field, int index) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return false;
+    const auto& states = d->fields[field].page_states;
+    return index >= 1 && index <= static_cast<int>(states.size()) && states[static_cast<std::size_t>(index) - 1] == Field_Enabled;
+}
+
+void Cell_Colours(int dialog, int field, int column, int row, int& foreground, int& background) {
+    foreground = background = -1;
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    const Field& f = d->fields[field];
+    if (row < 1 || row > f.rows || column < 1 || column > static_cast<int>(f.tmpl->columns.size())) return;
+    foreground = f.cells[row - 1][column - 1].foreground;
+    background = f.cells[row - 1][column - 1].background;
+}
+
 namespace {
 
-bool Shows(Dialog& d, const Field_Template* f) { return f && d.fields[f->id].state != Field_Hidden; }
+bool Shows(Dialog& d, const Field_Template* f) {
+    return f && d.fields[f->id].state != Field_Hidden && !Beyond_Height(d, *f);
+}
 
 // A label as a reader sees it: without the blanks around it.
 std::string Read_As(std::string_view label) {

@@ -282,6 +282,12 @@ void Changed(int dialog, int field) {
     Post(Field_Changed, m);
 }
 
+QStringList Headings(const Field& grid) {
+    QStringList headings;
+    for (int c = 1; c <= static_cast<int>(grid.tmpl->columns.size()); ++c) headings << QString::fromStdString(Heading(grid, c));
+    return headings;
+}
+
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     const int dialog = d.tmpl->id, id = f.tmpl->id;
     const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
@@ -357,9 +363,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         return new QProgressBar(parent);
     case Field_Kind::Grid: {
         auto* w = new QTableWidget(0, static_cast<int>(f.tmpl->columns.size()), parent);
-        QStringList headings;
-        for (const auto& c : f.tmpl->columns) headings << QString::fromUtf8(c.heading.data(), static_cast<int>(c.heading.size()));
-        w->setHorizontalHeaderLabels(headings);
+        w->setHorizontalHeaderLabels(Headings(f));
         QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
             auto it = S().dialogs.find(dialog);
             if (it == S().dialogs.end()) return;
@@ -415,6 +419,18 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     return new QLabel(parent);
 }
 
+// A field shows unless it is hidden or below the dialog's height; its caption with it.
+void Show_As_State(const Dialog& d, const Field& f) {
+    auto* w = static_cast<QWidget*>(f.widget);
+    if (!w) return;
+    const bool shows = f.state != Field_Hidden && !Beyond_Height(d, *f.tmpl);
+    w->setVisible(shows);
+    if (auto* caption = qobject_cast<QWidget*>(w->property("kit_caption").value<QObject*>())) {
+        caption->setEnabled(f.state != Field_Disabled);
+        caption->setVisible(shows);
+    }
+}
+
 void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
     const Cell& c = f.cells[row - 1][column - 1];
     QTableWidgetItem* item = t->item(row - 1, column - 1);
@@ -429,6 +445,9 @@ void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
     item->setFlags(flags);
     if (check) item->setCheckState(c.on ? Qt::Checked : Qt::Unchecked);
     else item->setText(QString::fromStdString(c.text));
+    // Unset roles draw in the grid's own colours.
+    item->setData(Qt::ForegroundRole, c.foreground >= 0 ? QVariant(QBrush(qt::Colour(c.foreground))) : QVariant());
+    item->setData(Qt::BackgroundRole, c.background >= 0 ? QVariant(QBrush(qt::Colour(c.background))) : QVariant());
 }
 
 }  // namespace
@@ -709,6 +728,7 @@ void Menu_Built(int window) {
             if (entry.command == 0) {
                 QMenu* m = open.empty() ? main->menuBar()->addMenu(text) : open.back()->addMenu(text);
                 open.push_back(m);
+                if (entry.popup) s.menu_items[entry.popup].action = m->menuAction();
                 continue;
             }
             QAction* a = open.empty() ? main->menuBar()->addAction(text) : open.back()->addAction(text);
@@ -848,7 +868,7 @@ void Dialog_Loaded(Dialog& d) {
         holder->layout()->addWidget(dialog);
     } else {
         dialog = new QWidget(Main(), Qt::Dialog);
-        dialog->setWindowTitle(Text_Of(d.tmpl->title));
+        dialog->setWindowTitle(QString::fromStdString(d.title));
         dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
     }
     // Rows in the resource's order, each label beside the field it names.
@@ -956,6 +976,7 @@ void Field_Put(Dialog& d, int field) {
         break;
     case Field_Kind::Grid: {
         auto* t = static_cast<QTableWidget*>(w);
+        t->setHorizontalHeaderLabels(Headings(f));
         t->setRowCount(f.rows);
         QStringList labels;
         for (const auto& l : f.row_labels) labels << QString::fromStdString(l);
@@ -978,22 +999,31 @@ void Field_Put(Dialog& d, int field) {
         if (f.value >= 1) t->setCurrentItem(items[f.value - 1]);
         break;
     }
-    case Field_Kind::Tab:
-        static_cast<QTabWidget*>(w)->setCurrentIndex(f.value - 1);
+    case Field_Kind::Tab: {
+        auto* t = static_cast<QTabWidget*>(w);
+        for (int k = 0; k < t->count() && k < static_cast<int>(f.page_states.size()); ++k)
+            t->setTabEnabled(k, f.page_states[static_cast<std::size_t>(k)] == Field_Enabled);
+        t->setCurrentIndex(f.value - 1);
         break;
     }
-    w->setEnabled(f.state != Field_Disabled);
-    w->setVisible(f.state != Field_Hidden);
-    if (auto* caption = qobject_cast<QWidget*>(w->property("kit_caption").value<QObject*>())) {
-        caption->setEnabled(f.state != Field_Disabled);
-        caption->setVisible(f.state != Field_Hidden);
     }
+    w->setEnabled(f.state != Field_Disabled);
+    Show_As_State(d, f);
     if (f.foreground >= 0 || f.background >= 0) {
         QPalette pal = w->palette();
         if (f.foreground >= 0) pal.setColor(QPalette::Text, qt::Colour(f.foreground));
         if (f.background >= 0) pal.setColor(QPalette::Base, qt::Colour(f.background));
         w->setPalette(pal);
     }
+}
+
+void Dialog_Changed(Dialog& d) {
+    auto* w = static_cast<QWidget*>(d.widget);
+    if (!w) return;
+    if (w->isWindow()) w->setWindowTitle(QString::fromStdString(d.title));
+    for (auto& [id, f] : d.fields) Show_As_State(d, f);
+    // The dialog takes the height of what shows.
+    if (w->isWindow()) w->adjustSize();
 }
 
 void Field_Get(Dialog& d, int field) {

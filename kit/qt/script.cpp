@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -41,11 +42,21 @@ void Queue(int kind, const Message& message) {
     Post(kind, message);
 }
 
+namespace {
+// Qt triggers an enabled action inside a greyed pop-up too; a user could not reach it.
+bool Reachable(QAction* a) {
+    if (!a->isEnabled()) return false;
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o); m && !Reachable(m->menuAction())) return false;
+    return true;
+}
+}  // namespace
+
 void Choose_Menu(int command) {
     qt::Mark_Scripted();
     auto it = S().menu_items.find(command);
     if (it == S().menu_items.end()) return;
-    if (auto* a = static_cast<QAction*>(it->second.action); a && a->isEnabled()) a->trigger();
+    if (auto* a = static_cast<QAction*>(it->second.action); a && Reachable(a)) a->trigger();
 }
 
 void Expose_Window(int id) {
@@ -107,7 +118,7 @@ void Step_Spinner(int dialog, int field, int steps) {
 void Choose_Tab(int dialog, int field, int index) {
     qt::Mark_Scripted();
     auto* t = qobject_cast<QTabWidget*>(Field_Widget(dialog, field));
-    if (t && t->isEnabled() && index >= 1 && index <= t->count()) t->setCurrentIndex(index - 1);
+    if (t && t->isEnabled() && index >= 1 && index <= t->count() && t->isTabEnabled(index - 1)) t->setCurrentIndex(index - 1);
 }
 
 void Choose_Tree_Item(int dialog, int field, int item) {
@@ -133,6 +144,33 @@ void Settle() {
 }
 
 bool Widget_Exists(int dialog, int field) { return Field_Widget(dialog, field) != nullptr; }
+
+std::string Dialog_Title(int dialog) {
+    auto it = S().dialogs.find(dialog);
+    auto* w = it == S().dialogs.end() ? nullptr : static_cast<QWidget*>(it->second->widget);
+    return w ? w->windowTitle().toStdString() : std::string();
+}
+
+std::string Column_Heading(int dialog, int field, int column) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    QTableWidgetItem* item = t ? t->horizontalHeaderItem(column - 1) : nullptr;
+    return item ? item->text().toStdString() : std::string();
+}
+
+bool Tab_Enabled(int dialog, int field, int index) {
+    auto* t = qobject_cast<QTabWidget*>(Field_Widget(dialog, field));
+    return t && index >= 1 && index <= t->count() && t->isTabEnabled(index - 1);
+}
+
+void Cell_Colours(int dialog, int field, int column, int row, int& foreground, int& background) {
+    foreground = background = -1;
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    QTableWidgetItem* item = t ? t->item(row - 1, column - 1) : nullptr;
+    if (!item) return;
+    auto rgb = [](const QVariant& v) { return v.isValid() ? static_cast<int>(v.value<QBrush>().color().rgb() & 0xFFFFFF) : -1; };
+    foreground = rgb(item->data(Qt::ForegroundRole));
+    background = rgb(item->data(Qt::BackgroundRole));
+}
 
 bool Editor_Read_Only(int window) {
     auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));

@@ -107,8 +107,7 @@ inline constexpr int Instrumental_Grid = 1415;
 inline constexpr int Thermal_Group = 1050;
 inline constexpr int Thermal_Grid = 1416;
 
-// The upper grid's headings by kind of pattern: constant wavelength, time of flight, time of
-// flight with the epithermal-thermal conversion (profile function 10), energy dispersive.
+// The upper grid's default headings (constant wavelength); other kinds of pattern rename them.
 inline constexpr std::string_view Bank_Heading = "2Theta(\xC2\xBA)";
 inline constexpr kit::Column_Template Instrumental_Columns[] = {
     {kit::Column_Kind::Real, "Zero"},         {kit::Column_Kind::Check_Box, ""},
@@ -116,23 +115,12 @@ inline constexpr kit::Column_Template Instrumental_Columns[] = {
     {kit::Column_Kind::Real, "Transparency"}, {kit::Column_Kind::Check_Box, ""},
     {kit::Column_Kind::Real, "Wavelength"},   {kit::Column_Kind::Check_Box, ""},
 };
-inline constexpr kit::Column_Template Tof_Columns[] = {
-    {kit::Column_Kind::Real, "Zero"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dtt1"},
-    {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Dtt2"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, Bank_Heading}, {kit::Column_Kind::Check_Box, ""},
-};
-inline constexpr kit::Column_Template Epithermal_Columns[] = {
-    {kit::Column_Kind::Real, "Zero-epithermal"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Dtt1-epithermal"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Dtt2 (not used)"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, Bank_Heading},      {kit::Column_Kind::Check_Box, ""},
-};
-inline constexpr kit::Column_Template Energy_Columns[] = {
-    {kit::Column_Kind::Real, "Zero"},         {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Energy Pos.1"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Energy Pos.2"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, Bank_Heading},   {kit::Column_Kind::Check_Box, ""},
-};
+// The value columns' headings (1, 3, 5, 7) of time of flight, time of flight with the
+// epithermal-thermal conversion (profile function 10) and energy-dispersive patterns.
+inline constexpr std::array<std::string_view, 4> Tof_Headings = {"Zero", "Dtt1", "Dtt2", Bank_Heading};
+inline constexpr std::array<std::string_view, 4> Epithermal_Headings = {"Zero-epithermal", "Dtt1-epithermal",
+                                                                        "Dtt2 (not used)", Bank_Heading};
+inline constexpr std::array<std::string_view, 4> Energy_Headings = {"Zero", "Energy Pos.1", "Energy Pos.2", Bank_Heading};
 inline constexpr kit::Column_Template Thermal_Columns[] = {
     {kit::Column_Kind::Real, "Zero-thermal"},     {kit::Column_Kind::Check_Box, ""},
     {kit::Column_Kind::Real, "Dtt1-thermal"},     {kit::Column_Kind::Check_Box, ""},
@@ -143,25 +131,21 @@ inline constexpr kit::Column_Template Thermal_Columns[] = {
 
 inline constexpr std::string_view Thermal_Title = "T.O.F. (TOF vs D_Spacing -> epithermal-thermal crossover)";
 
-// The kit sets no heading at run time: each kind of pattern has its dialog 131 with its headings.
-constexpr std::array<kit::Field_Template, 9> Dialog_131_With(std::span<const kit::Column_Template> upper)
-{
-    return {{
-        {Instrumental_Group, kit::Field_Kind::Label, "2Theta/T.O.F. / Energy"},
-        {Instrumental_Grid, kit::Field_Kind::Grid, "", upper},
-        {Thermal_Group, kit::Field_Kind::Label, Thermal_Title},
-        {Thermal_Grid, kit::Field_Kind::Grid, "", Thermal_Columns},
-        {Refine_All, kit::Field_Kind::Push_Button, "Refine All"},
-        {Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
-        {1, kit::Field_Kind::Push_Button, "OK"},
-        {2, kit::Field_Kind::Push_Button, "Cancel"},
-        {Help_Button, kit::Field_Kind::Push_Button, "Help"},
-    }};
-}
-inline constexpr auto Dialog_131_Fields = Dialog_131_With(Instrumental_Columns);
-inline constexpr auto Dialog_131_Tof_Fields = Dialog_131_With(Tof_Columns);
-inline constexpr auto Dialog_131_Epithermal_Fields = Dialog_131_With(Epithermal_Columns);
-inline constexpr auto Dialog_131_Energy_Fields = Dialog_131_With(Energy_Columns);
+// Dialog 131 is 70 units high with the upper group, 140 with the lower one too (the tops of its
+// fields in the same units).
+inline constexpr int Instrumental_Short = 70;
+inline constexpr int Instrumental_Full = 140;
+inline constexpr kit::Field_Template Dialog_131_Fields[] = {
+    {Instrumental_Group, kit::Field_Kind::Label, "2Theta/T.O.F. / Energy", {}, {}, 0, 4},
+    {Instrumental_Grid, kit::Field_Kind::Grid, "", Instrumental_Columns, {}, 0, 14},
+    {Thermal_Group, kit::Field_Kind::Label, Thermal_Title, {}, {}, 0, 74},
+    {Thermal_Grid, kit::Field_Kind::Grid, "", Thermal_Columns, {}, 0, 84},
+    {Refine_All, kit::Field_Kind::Push_Button, "Refine All", {}, {}, 0, 6},
+    {Fix_All, kit::Field_Kind::Push_Button, "Fix All", {}, {}, 0, 20},
+    {1, kit::Field_Kind::Push_Button, "OK", {}, {}, 0, 34},
+    {2, kit::Field_Kind::Push_Button, "Cancel", {}, {}, 0, 46},
+    {Help_Button, kit::Field_Kind::Push_Button, "Help", {}, {}, 0, 58},
+};
 
 // ---- Dialog 132: micro-absorption
 inline constexpr int Dialog_Microabsorption = 132;
@@ -288,18 +272,7 @@ inline constexpr kit::Dialog_Template Refinement_Dialogs[] = {
     {Dialog_Background_Coefficients, "Background Definition Parameters", Dialog_128_Fields},
 };
 
-inline constexpr const kit::Dialog_Template& Microabsorption_Template = Refinement_Dialogs[17];
-inline constexpr const kit::Dialog_Template& Points_Template = Refinement_Dialogs[18];
 inline constexpr const kit::Dialog_Template& Coefficients_Template = Refinement_Dialogs[19];
-static_assert(Microabsorption_Template.id == Dialog_Microabsorption && Points_Template.id == Dialog_Background_Points &&
-              Coefficients_Template.id == Dialog_Background_Coefficients);
-
-// Dialog 131 of each kind of pattern (Uni 0, 1, 1 with profile function 10, 2).
-inline constexpr kit::Dialog_Template Instrumental_Dialogs[] = {
-    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Fields},
-    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Tof_Fields},
-    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Epithermal_Fields},
-    {Dialog_Instrumental, "Instrumental Parameters Refinement", Dialog_131_Energy_Fields},
-};
+static_assert(Coefficients_Template.id == Dialog_Background_Coefficients);
 
 }  // namespace bremtok::resources::lodsen

@@ -1,5 +1,5 @@
 // The launcher's main-window menu: the file kinds, the programs, the settings commands and help.
-// The kit's pop-ups carry no identifier of their own, so the submenus are texts only.
+// Each submenu has its identifier, so that it can be greyed whole.
 #pragma once
 
 #include "kit/kit.h"
@@ -45,12 +45,13 @@ inline constexpr int Cmd_Lodsen_2 = 40119;
 inline constexpr int Cmd_Heatwalk = 40120;
 inline constexpr int Cmd_Pairdist = 40133;
 inline constexpr int Cmd_Edit_Results = 40136;
+inline constexpr int Popup_External_Programs = 40044;  // the user tools' submenu
 
 inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
-    {0, "&File", 0},
+    {0, "&File", 0, 40001},
     {Cmd_Working_Directory, "Select Working Directory...", 1},
     {Cmd_Remove_File, "Remove current selected file from TB", 1},
-    {0, "Input Control Files of BKS", 1},
+    {0, "Input Control Files of BKS", 1, 40128},
     {40035, "KVF (General Input Files)", 2},
     {40126, "DIC (DicVol Input Files)", 2},
     {40048, "LFIT (Layerfit files)", 2},
@@ -60,12 +61,12 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40037, "RED ( Input Normix Files)", 2},
     {40065, "SAT (Input file for Propfind)", 2},
     {40033, "SMB (Input Modegen Files)", 2},
-    {0, "Input Data/Intensity Files", 1},
+    {0, "Input Data/Intensity Files", 1, 40134},
     {40019, "DAT (Input Data Files)", 2},
     {40027, "INT (Integrated Intensity Files)", 2},
     {40021, "SHP (Numerical Profile Files)", 2},
     {40059, "XY, XYS (XY or XYS files, Instr=10)", 2},
-    {0, "Ouput Files of BKS", 1},
+    {0, "Ouput Files of BKS", 1, 40127},
     {40029, "ATM (Atom List Files)", 2},
     {40017, "BAC (Background Files)", 2},
     {40032, "MDG (Output Modegen Information)", 2},
@@ -78,14 +79,14 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40066, "SUP (Output File of Propfind)", 2},
     {40026, "SUB (Profile Output Files)", 2},
     {40028, "SYM (Symmetry Output Files)", 2},
-    {0, "Information/tpcr/Correction/IRF Files", 1},
+    {0, "Information/tpcr/Correction/IRF Files", 1, 40129},
     {40034, "CIF (Crystallographic Information Files)", 2},
     {40135, "mCIF (Magnetic CIF)", 2},
     {40022, "COR (Intensity Correction Files)", 2},
     {40020, "IRF  (Instrumental Resolution Files)", 2},
     {40025, "SUM (Summary Information Files)", 2},
     {40131, "TPCR (Info to be pasted in PCR files)", 2},
-    {0, "Reflections Files", 1},
+    {0, "Reflections Files", 1, 40130},
     {40039, "COL (Reflections Files)", 2},
     {40042, "FOU ( Structure Factors Files)", 2},
     {40041, "FSQ ( Reflections Data Files)", 2},
@@ -93,7 +94,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40057, "MRG (Merged reflection Files)", 2},
     {40040, "REJ (Rejected Reflections Files )", 2},
     {Cmd_Exit, "&Exit", 1},
-    {0, "Programs", 0},
+    {0, "Programs", 0, 40002},
     {Cmd_Editor, "Editor", 1},
     {Cmd_Terminal, "Open a terminal", 1},
     {Cmd_File_Manager, "Explorer/File Manager", 1},
@@ -120,7 +121,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Linkval, "Linkval", 1},
     {Cmd_Modegen, "Modegen", 1},
     {Cmd_Keltam, "Keltam", 1},
-    {0, "External Programs", 1},
+    {0, "External Programs", 1, Popup_External_Programs},
     {Cmd_Tool_1, "---- Not Defined ----", 2},
     {Cmd_Tool_2, "---- Not Defined ----", 2},
     {Cmd_Tool_3, "---- Not Defined ----", 2},
@@ -128,9 +129,9 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Dimensions, "BRK Dimensions", 0},
     {Cmd_Run_Script, "Run a Script", 0},
     {Cmd_Edit_Results, "Edit Results", 0},
-    {0, "&Help", 0},
-    {0, "Manuals", 1},
-    {0, "Help Files", 2},
+    {0, "&Help", 0, 40004},
+    {0, "Manuals", 1, 40012},
+    {0, "Help Files", 2, 40045},
     {40074, "Modegen", 3},
     {40046, "Linkval", 3},
     {40047, "Normix", 3},
@@ -139,7 +140,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40092, "Lodsen", 3},
     {40062, "Fourier", 3},
     {40090, "Vistrom", 3},
-    {0, "PDF Files", 2},
+    {0, "PDF Files", 2, 40076},
     {40077, "Modegen", 3},
     {40080, "Linkval", 3},
     {40075, "Normix", 3},
@@ -156,7 +157,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40137, "PDF Refinements (Math)", 3},
     {40091, "Vistrom", 3},
     {40095, "Pendrake", 3},
-    {0, "Text Files", 2},
+    {0, "Text Files", 2, 40078},
     {40079, "Modegen", 3},
     {40081, "Linkval", 3},
     {40082, "Normix", 3},
@@ -168,7 +169,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {40015, "Ormsay", 3},
     {40073, "Treor90", 3},
     {40096, "Pendrake", 3},
-    {0, "News...", 2},
+    {0, "News...", 2, 40063},
     {40061, "Bremtok", 3},
     {40097, "Pendrake", 3},
     {40100, "KELTAMc", 3},

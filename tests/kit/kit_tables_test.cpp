@@ -40,15 +40,27 @@ constexpr Field_Template Main_Fields[] = {
     {1013, Field_Kind::Progress_Bar, ""},
 };
 constexpr Field_Template Page_Fields[] = {{2001, Field_Kind::String, "page"}};
+// Fields at their distances from the dialog's top, in the resource's units.
+constexpr Column_Template Pair_Columns[] = {{Column_Kind::Real, "Zero"}, {Column_Kind::Check_Box, ""}};
+constexpr Field_Template Sized_Fields[] = {
+    {1101, Field_Kind::Label, "Upper", {}, {}, 0, 4},   {1102, Field_Kind::Grid, "", Pair_Columns, {}, 0, 14},
+    {1103, Field_Kind::Label, "Lower", {}, {}, 0, 72},  {1104, Field_Kind::Grid, "", Pair_Columns, {}, 0, 84},
+    {1, Field_Kind::Push_Button, "OK", {}, {}, 0, 40},
+};
 constexpr Dialog_Template Dialogs[] = {
     {200, "Atoms", Main_Fields},
+    {210, "Sized", Sized_Fields},
     {301, "Pattern", Page_Fields},
     {302, "Phase", Page_Fields},
     {303, "Bank", Page_Fields},
 };
 constexpr Menu_Item_Template Menu_Items[] = {
     {0, "File", 0}, {101, "Open dialog", 1}, {102, "Refine", 1}, {103, "Exit", 1}};
-constexpr Menu_Template Menus[] = {{10, Menu_Items}};
+// Pop-ups with identifiers, one inside the other, and one without.
+constexpr Menu_Item_Template Tool_Menu_Items[] = {
+    {0, "Programs", 0, 500}, {201, "Editor", 1}, {0, "External", 1, 501}, {202, "Tool 1", 2},
+    {0, "Plain", 2},         {203, "Tool 2", 3}, {204, "After", 1},       {0, "Help", 0}, {205, "About", 1}};
+constexpr Menu_Template Menus[] = {{10, Menu_Items}, {11, Tool_Menu_Items}};
 
 class Kit : public ::testing::Test {
 protected:
@@ -250,6 +262,107 @@ TEST_F(Kit, GridCheckBoxClicksAreSameCellFieldChanges) {
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
+TEST_F(Kit, GridCellsTakeTheirOwnColours) {
+    Open_Dialog();
+    WGridRows(1008, 2);
+    WGridPutCellReal(1008, 3, 1, 0.25, "(f10.5)");
+    struct Case {
+        int column, row, foreground, background;
+    };
+    const Case cases[] = {{3, 1, 0xFF0000, -1}, {1, 2, 0x0000FF, 0xFFFF00}, {2, 1, 0x000000, -1}, {3, 2, -1, -1}};
+    for (const Case& c : cases) WGridColourCell(1008, c.column, c.row, c.foreground, c.background);
+    // A value put later keeps the cell's colours; a colour set back to -1 is the grid's own.
+    WGridPutCellReal(1008, 3, 1, 0.5, "(f10.5)");
+    WGridColourCell(1008, 1, 2, -1, 0xFFFF00);
+    const Case shown[] = {{3, 1, 0xFF0000, -1}, {1, 2, -1, 0xFFFF00}, {2, 1, 0x000000, -1}, {3, 2, -1, -1}, {1, 1, -1, -1}};
+    for (const Case& c : shown) {
+        int fg = 0, bg = 0;
+        Grid_Cell_Colour(1008, c.column, c.row, fg, bg);
+        EXPECT_EQ(fg, c.foreground) << c.column << "," << c.row;
+        EXPECT_EQ(bg, c.background) << c.column << "," << c.row;
+        fg = bg = 0;
+        script::Cell_Colours(200, 1008, c.column, c.row, fg, bg);
+        EXPECT_EQ(fg, c.foreground) << "shown " << c.column << "," << c.row;
+        EXPECT_EQ(bg, c.background) << "shown " << c.column << "," << c.row;
+    }
+    EXPECT_EQ(Info_Error(), Err_None);
+    WGridColourCell(1008, 4, 1, 0xFF0000, -1);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+TEST_F(Kit, TitlesHeadingsAndTabPagesChangeAtRunTime) {
+    Open_Dialog();
+    EXPECT_EQ(script::Dialog_Title(200), "Atoms");
+    WDialogTitle("Atoms: Phase 2");
+    EXPECT_EQ(script::Dialog_Title(200), "Atoms: Phase 2");
+    WGridRows(1008, 1);
+    WGridHeading(1008, 3, "x/a");
+    for (const auto& [column, heading] : {std::pair{1, "Label"}, {2, "Refine"}, {3, "x/a"}})
+        EXPECT_EQ(script::Column_Heading(200, 1008, column), heading) << column;
+    EXPECT_EQ(Info_Error(), Err_None);
+    WGridHeading(1008, 4, "none");
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    Clear_Error();
+    // A disabled page cannot be chosen; enabled again, it can.
+    WMessageEnable(Tab_Changed, true);
+    WDialogTabState(1009, 302, Field_Disabled);
+    EXPECT_EQ(Tab_State(1009, 302), Field_Disabled);
+    EXPECT_EQ(Tab_State(1009, 303), Field_Enabled);
+    struct Case {
+        int index;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}, Case{3, true}})
+        EXPECT_EQ(script::Tab_Enabled(200, 1009, c.index), c.enabled) << c.index;
+    script::Settle();
+    script::Choose_Tab(200, 1009, 2);
+    int kind = 0, page = 0;
+    Message m;
+    EXPECT_FALSE(WMessagePeek(kind, m));
+    WDialogGetTab(1009, page);
+    EXPECT_EQ(page, 301);
+    // Nor can the fields of its page take the user's input.
+    std::string typed;
+    script::Type(302, 2001, "typed");
+    WDialogSelect(302);
+    WDialogGetString(2001, typed);
+    EXPECT_EQ(typed, "");
+    WDialogSelect(200);
+    WDialogTabState(1009, 302, Field_Enabled);
+    script::Type(302, 2001, "typed");
+    WDialogSelect(302);
+    WDialogGetString(2001, typed);
+    EXPECT_EQ(typed, "typed");
+    WDialogSelect(200);
+    script::Settle();
+    script::Choose_Tab(200, 1009, 2);
+    ASSERT_TRUE(WMessagePeek(kind, m));
+    EXPECT_EQ(kind, Tab_Changed);
+    EXPECT_EQ(m.value2, 302);
+    EXPECT_EQ(Info_Error(), Err_None);
+    WDialogTabState(1009, 999, Field_Disabled);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+TEST_F(Kit, ADialogsHeightCutsTheFieldsBelowIt) {
+    WDialogLoad(210);
+    WGridRows(1102, 1);
+    WGridRows(1104, 1);
+    WDialogShow(-1, -1, 0, Semi_Modeless);
+    const std::vector<int> all = {1101, 1102, 1103, 1104, 1}, upper = {1101, 1102, 1}, label = {1101, 1102, 1103, 1};
+    struct Case {
+        int height;
+        const std::vector<int>& shown;
+    };
+    for (const Case& c : {Case{70, upper}, Case{140, all}, Case{72, upper}, Case{84, label}, Case{0, all}}) {
+        WDialogHeight(c.height);
+        EXPECT_EQ(script::Field_Order(210), c.shown) << c.height;
+        EXPECT_EQ(Field_State(1104), Field_Enabled) << c.height;
+    }
+    WDialogHeight(-1);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
 TEST_F(Kit, SpinnerStepsStayInRange) {
     Open_Dialog();
     WMessageEnable(Field_Changed, true);
@@ -392,6 +505,48 @@ TEST_F(Kit, MenuStatesAndDisabledCommands) {
     EXPECT_EQ(m.value1, 110);
     WMenuSetState(999, Item_Checked, 1);
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+}
+
+TEST_F(Kit, GreyedPopUpsHoldBackTheirItems) {
+    WMenu(11);
+    script::Settle();
+    auto chosen = [](int command) {
+        script::Choose_Menu(command);
+        int kind = 0;
+        Message m;
+        const bool sent = WMessagePeek(kind, m);
+        EXPECT_TRUE(!sent || (kind == Menu_Select && m.value1 == command)) << command;
+        return sent;
+    };
+    struct Case {
+        int popup, state;
+        bool editor, tool_1, tool_2, after, about;
+    };
+    const Case cases[] = {
+        {501, 0, true, false, false, true, true},
+        {501, 1, true, true, true, true, true},
+        {500, 0, false, false, false, false, true},
+        {500, 1, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        WMenuSetState(c.popup, Item_Enabled, c.state);
+        EXPECT_EQ(WMenuGetState(c.popup, Item_Enabled), c.state);
+        EXPECT_EQ(chosen(201), c.editor) << c.popup << " " << c.state;
+        EXPECT_EQ(chosen(202), c.tool_1) << c.popup << " " << c.state;
+        EXPECT_EQ(chosen(203), c.tool_2) << c.popup << " " << c.state;
+        EXPECT_EQ(chosen(204), c.after) << c.popup << " " << c.state;
+        EXPECT_EQ(chosen(205), c.about) << c.popup << " " << c.state;
+    }
+    // A pop-up's identifier is no command; an item inserted into it is greyed with it.
+    EXPECT_FALSE(chosen(501));
+    WMenuItemInsert(202, 206, "Tool 3");
+    WMenuSetState(501, Item_Enabled, 0);
+    EXPECT_FALSE(chosen(206));
+    WMenuSetState(501, Item_Enabled, 1);
+    EXPECT_TRUE(chosen(206));
+    WMenuSetString(501, "Tools");
+    EXPECT_EQ(Menu_Text(501), "Tools");
+    EXPECT_EQ(Info_Error(), Err_None);
 }
 
 // Two 4 x 3 pictures of two colours, as a program's resources hold them.

@@ -3,6 +3,7 @@
 // box; the scan's cases; the real refinement program on the lead sulphate example.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,6 +183,37 @@ TEST(Tvk_Refinement, TheRefinementProgramOnTheLeadSulphateExampleFeedsThePlotter
     EXPECT_TRUE(fs::exists("pbso4.prf"));
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{pendrake, "pbso4.prf"}}));
     EXPECT_TRUE(kit::script::Boxes().empty());
+}
+
+TEST(Tvk_Refinement, FoldersWithBlanksReachTheRefinementProgramWhole)
+{
+    Launcher_Test t("tvk_refinement_blanks");
+    Launcher_State& s = t.State();
+    const fs::path job = t.Root() / "job dir", data = t.Root() / "data dir";
+    fs::create_directories(job);
+    fs::create_directories(data);
+    fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.dat", data / "pbso4.dat");
+    // The console build waits for Enter at its end: its input ends at once.
+    ASSERT_TRUE(std::freopen("/dev/null", "r", stdin));
+    // No data file beside the control file: the one picked in the other folder, by its full name.
+    for (const bool console : {false, true}) {
+        // The shipped control file each time: a refined one names its data file itself.
+        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.pcr", job / "pbso4.pcr", fs::copy_options::overwrite_existing);
+        fs::permissions(job / "pbso4.pcr", fs::perms::owner_write, fs::perm_options::add);
+        fs::current_path(job);
+        fs::remove("pbso4.prf");
+        s.Refinement_Program = console ? "brk2k" : "wbrk2k";
+        s.Prefix = "";
+        t.Link_Suite_Program(s.Refinement_Program, BREMTOK_BRK2K);
+        s.Current_Code = "pbso4";
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_OK, (data / "pbso4.dat").string());
+        Dispatch_Command(s, res::Cmd_Bremtok);
+        EXPECT_EQ(kit::Last_Exit_Status(), 0) << console;
+        EXPECT_TRUE(fs::exists(job / "pbso4.prf")) << console;
+        EXPECT_TRUE(kit::script::Boxes().empty()) << console;
+        EXPECT_EQ(s.Data_File, "pbso4.dat") << console;
+    }
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(Tvk_Window, ToolItemsShowTheDefinedTools)
             EXPECT_EQ(kit::Menu_Text(items[k]), k < count ? s.Tools[static_cast<std::size_t>(k)].Tool_Label
                                                           : std::string("---- Not Defined ----"));
         }
+        EXPECT_EQ(kit::WMenuGetState(res::Popup_External_Programs, kit::Item_Enabled), count > 0 ? 1 : 0) << count;
     }
     // A tool's command is split into words, no shell.
     kit::script::Settle();

@@ -73,7 +73,6 @@ protected:
     void SetUp() override
     {
         lodsen_tests::Start();
-        Forget_Code_Cell_Colours();
         kit::Register_Dialogs(res::Refinement_Dialogs);
         kit::WDialogLoad(res::Dialog_Microabsorption);
         kit::WGridRows(res::Microabsorption_Grid, 1);
@@ -99,6 +98,15 @@ protected:
         kit::WGridGetCellString(res::Microabsorption_Grid, column, 1, t);
         return t;
     }
+    // The text colour a value cell shows; its background is always the grid's own.
+    static int Colour(int grid, int column, int row)
+    {
+        int foreground = 0, background = 0;
+        kit::script::Cell_Colours(res::Dialog_Microabsorption, grid, column, row, foreground, background);
+        EXPECT_EQ(background, -1);
+        EXPECT_EQ(foreground, Code_Cell_Colour(grid, column, row));
+        return foreground;
+    }
     static bool Ticked(int column)
     {
         bool on = false;
@@ -115,9 +123,9 @@ TEST_F(CodeCellGrid, PairsAreDrawnByStatusAndReadBackKeepingTheirCodewords)
     Put_Code_Cell(g, 1, 1, 0.5, Code_Status(21.0f, counts), "(f10.5)");
     Put_Code_Cell(g, 3, 1, 2.0, Code_Status(1.0f, counts), "(f10.5)");
     Put_Code_Cell(g, 5, 1, 3.0, Code_Status(0.0f, counts), "(f10.5)");
-    EXPECT_EQ(Code_Cell_Colour(g, 1, 1), 0xFF0000);
-    EXPECT_EQ(Code_Cell_Colour(g, 3, 1), 0x0000FF);
-    EXPECT_EQ(Code_Cell_Colour(g, 5, 1), 0x000000);
+    EXPECT_EQ(Colour(g, 1, 1), 0xFF0000);
+    EXPECT_EQ(Colour(g, 3, 1), 0x0000FF);
+    EXPECT_EQ(Colour(g, 5, 1), 0x000000);
     EXPECT_EQ(Cell(1), "   0.50000");
     EXPECT_TRUE(Ticked(2));
     EXPECT_FALSE(Ticked(6));
@@ -147,14 +155,14 @@ TEST_F(CodeCellGrid, AClickActsOnlyOnACheckBoxBesideAValue)
     On_Code_Cell_Clicked(Clicked(2), 2, "(g12.5)");
     EXPECT_FLOAT_EQ(Scratch().codeword, 1.0f);
     EXPECT_TRUE(Ticked(2));
-    EXPECT_EQ(Code_Cell_Colour(g, 1, 1), 0x0000FF);
+    EXPECT_EQ(Colour(g, 1, 1), 0x0000FF);
     EXPECT_NE(Cell(1), "   0.50000");
     // Beside an empty value cell: the scratch codeword changes, the grid does not.
     Scratch().codeword = 0.0f;
     On_Code_Cell_Clicked(Clicked(4), 2, "(g12.5)");
     EXPECT_FLOAT_EQ(Scratch().codeword, 1.0f);
     EXPECT_EQ(Cell(3), "");
-    EXPECT_EQ(Code_Cell_Colour(g, 3, 1), -1);
+    EXPECT_EQ(Colour(g, 3, 1), -1);
     // Refine All and Fix All redraw readable pairs only.
     Redraw_Code_Cells(g, {1, 3, 5}, 1, 1, Status_Fixed, "(f10.5)");
     EXPECT_FALSE(Ticked(2));

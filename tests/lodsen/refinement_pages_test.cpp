@@ -3,6 +3,7 @@
 // changes only its own value or codeword, the background file import, and the saved job runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,17 +118,18 @@ TEST(RefinementPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
     }
 }
 
-// The title and upper headings of the instrumental page as loaded.
+// The title, the upper headings and group text of the instrumental page as it shows, and
+// whether its height shows the lower grid.
 std::vector<std::string> Instrumental_Shown()
 {
-    const kit::model::Dialog& d = *kit::model::S().dialogs.at(res::Dialog_Instrumental);
-    std::vector<std::string> shown{std::string(d.tmpl->title)};
-    for (const auto& c : d.fields.at(res::Instrumental_Grid).tmpl->columns)
-        if (!c.heading.empty()) shown.emplace_back(c.heading);
+    const int d = res::Dialog_Instrumental;
+    std::vector<std::string> shown{kit::script::Dialog_Title(d)};
+    for (int column : {1, 3, 5, 7}) shown.push_back(kit::script::Column_Heading(d, res::Instrumental_Grid, column));
     std::string group;
     kit::WDialogGetString(res::Instrumental_Group, group);
     shown.push_back(group);
-    shown.push_back(std::to_string(kit::Field_State(res::Thermal_Grid)));
+    const std::vector<int> order = kit::script::Field_Order(d);
+    shown.push_back(std::count(order.begin(), order.end(), res::Thermal_Grid) ? "lower" : "upper");
     return shown;
 }
 
@@ -136,7 +138,7 @@ TEST(RefinementPages, TheInstrumentalPageShowsTheTermsOfItsKindOfPattern)
     Work_Dir dir("lodsen_pages_instrumental");
     Load_Example();
     const std::string title = "Instrumental Parameters Refinement: Pattern 1";
-    const std::string hidden = std::to_string(kit::Field_Hidden), shown = std::to_string(kit::Field_Enabled);
+    const std::string hidden = "upper", shown = "lower";
     struct Case {
         Variant v;
         std::vector<std::string> expected;
@@ -228,8 +230,15 @@ TEST(RefinementPages, TheRefinementDialogStoresItsOwnFieldsAndGreysWhatDoesNotAp
     kit::WDialogSelect(res::Pattern_Pages[0]);
     EXPECT_EQ(kit::Field_State(res::Pattern_Background), kit::Field_Disabled);
     EXPECT_EQ(kit::Field_State(res::Pattern_Instrumental), kit::Field_Enabled);
+    // One pattern and one phase: the other tabs' pages are disabled, their fields as they were.
     kit::WDialogSelect(res::Pattern_Pages[1]);
-    EXPECT_EQ(kit::Field_State(res::Pattern_Instrumental), kit::Field_Disabled);
+    EXPECT_EQ(kit::Field_State(res::Pattern_Instrumental), kit::Field_Enabled);
+    kit::WDialogSelect(res::Dialog_Refinement);
+    for (std::size_t k = 0; k < 7; ++k)
+        EXPECT_EQ(kit::Tab_State(res::Pattern_Tabs, res::Pattern_Pages[k]), k < 1 ? kit::Field_Enabled : kit::Field_Disabled) << k;
+    for (std::size_t k = 0; k < 8; ++k)
+        EXPECT_EQ(kit::Tab_State(res::Phase_Tabs, res::Phase_Pages[k]), k < 1 ? kit::Field_Enabled : kit::Field_Disabled) << k;
+    EXPECT_FALSE(kit::script::Tab_Enabled(res::Dialog_Refinement, res::Pattern_Tabs, 2));
     kit::WDialogSelect(res::Phase_Pages[0]);
     EXPECT_EQ(kit::Field_State(res::Phase_Pattern_Radio_1 + 1), kit::Field_Disabled);
     EXPECT_EQ(job.Phases.Contributes(1, 1), 1);

@@ -1,6 +1,7 @@
 // The main program: command line, prompt loop, log file and banner.
 #include "refinement/engine/shell/shell.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -90,9 +91,15 @@ void Write_Banner()
 
 void Join_Words(Shell_State& s, std::span<const std::string> words)
 {
-    for (const std::string& w : words) {
-        std::string word(text::Trimmed(w.substr(0, std::min<std::size_t>(w.size(), 512))));
-        if (word.find(' ') != std::string::npos) word = "\"" + word + "\"";
+    auto fetched = [](const std::string& w) { return std::string(text::Trimmed(w.substr(0, std::min<std::size_t>(w.size(), 512)))); };
+    // The cut takes the first quoted text for the code once the line holds a quote: a data file
+    // with blanks after a code without any quotes the code too (a sequential line keeps its word).
+    const bool quoted_later = std::any_of(words.begin() + std::min<std::size_t>(words.size(), 1), words.end(),
+                                          [&](const std::string& w) { return fetched(w).find(' ') != std::string::npos; });
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string word = fetched(words[i]);
+        const bool code = i == 0 && quoted_later && !Sequential_Word(word);
+        if (word.find(' ') != std::string::npos || code) word = "\"" + word + "\"";
         s.Cmd_Line = text::Pad(text::Adjust_Left(std::string(text::Trimmed(s.Cmd_Line)) + " " + word), Cmd_Length);
     }
     s.Given = text::Len_Trim(s.Cmd_Line) != 0;

@@ -137,12 +137,27 @@ TEST(Brk2kProcess, LogFileThatCannotBeCreated)
 
 TEST(Brk2kProcess, WordWithBlanks)
 {
-    const fs::path dir = Fresh_Dir("blanks");
-    Write_File(dir / "my dir" / "xx.pcr", Example_Control_File());
-    const Process_Result r = Run_Brk2k(dir, {"my dir/xx", "my data.dat"});
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(Has(r.out, " =>             - my data.dat\n => PCR  File  : my dir/xx\n")) << r.out;
-    EXPECT_TRUE(fs::exists(dir / "my dir" / "xx.out"));
+    // Either word with blanks, or both; a data file with blanks after a code without any is
+    // still the data file, and lprompt after it still the prompt.
+    struct Case {
+        std::vector<std::string> words;
+        std::string files, listing;
+    };
+    const Case cases[] = {
+        {{"my dir/xx", "my data.dat"}, " =>             - my data.dat\n => PCR  File  : my dir/xx\n", "my dir/xx.out"},
+        {{"xx", "my data.dat"}, " =>             - my data.dat\n => PCR  File  : xx\n", "xx.out"},
+        {{"xx", "my data.dat", "lprompt"}, " =>             - my data.dat\n => PCR  File  : xx\n", "xx.out"},
+        {{"my dir/xx", "yy.dat"}, " =>             - yy.dat\n => PCR  File  : my dir/xx\n", "my dir/xx.out"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = Fresh_Dir("blanks");
+        Write_File(dir / "my dir" / "xx.pcr", Example_Control_File());
+        const Process_Result r = Run_Brk2k(dir, c.words);
+        EXPECT_EQ(r.status, 0) << c.words[1] << r.out;
+        EXPECT_TRUE(Has(r.out, c.files)) << r.out;
+        EXPECT_TRUE(fs::exists(dir / c.listing)) << c.listing;
+        EXPECT_EQ(Has(r.out, "Please press <Enter>"), c.words.size() == 3) << r.out;
+    }
 }
 
 TEST(Brk2kProcess, PromptLoop)

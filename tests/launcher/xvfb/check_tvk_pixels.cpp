@@ -1,9 +1,12 @@
 // Reads a screenshot of the launcher's window (BMP): check_tvk_pixels FILE toolbar RRGGBB=N ...
 // finds at least 600 pixels of each colour per button (N buttons of that picture colour);
 // check_tvk_pixels FILE status W1 W2 ... finds ink (pixels far from the bar's own colour) near the
-// left end of each status field, the fields placed by their widths in ten-thousandths of the bar.
+// left end of each status field, the fields placed by their widths in ten-thousandths of the bar;
+// check_tvk_pixels FILE button RRGGBB N prints the centre "x y" of the Nth button (from the left)
+// whose picture is drawn in that colour.
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -37,6 +40,30 @@ int main(int argc, char** argv)
             if (count[colour] < 600 * buttons) ++bad;
         }
         return bad ? 1 : 0;
+    }
+    if (std::strcmp(argv[2], "button") == 0 && argc == 5) {
+        const int colour = static_cast<int>(std::strtol(argv[3], nullptr, 16));
+        const int wanted = std::atoi(argv[4]);
+        // Runs of columns holding the colour, a gap of a few columns between two buttons.
+        int runs = 0, first = -1, last = -10, top = b.height, bottom = -1;
+        for (int x = 0; x <= b.width; ++x) {
+            bool seen = false;
+            for (int y = 0; x < b.width && y < b.height; ++y)
+                if (b.Pixel(x, y) == colour) {
+                    seen = true;
+                    if (runs + (x > last + 3 ? 1 : 0) == wanted) top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            if (!seen) continue;
+            if (x > last + 3) {
+                if (runs == wanted) break;
+                ++runs;
+                if (runs == wanted) first = x;
+            }
+            last = x;
+        }
+        if (runs < wanted || first < 0 || bottom < 0) return 1;
+        std::printf("%d %d\n", (first + last) / 2, (top + bottom) / 2);
+        return 0;
     }
     // The status bar: the bottom rows; its own colour is the commonest there.
     const int top = b.height - 22, bottom = b.height - 3;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tvk as a process under openbox on Xvfb, on a file of a fresh folder: the window's geometry, the
 # tool bar's pictures and the eight status fields read in pixels, at most 5 % of a core idle over
-# 5 s; the built-in editor's close box closes it alone (a second Run Editor opens it again); the
+# 5 s, and as little while it waits for a refinement run (a stub that sleeps 3 s), serving a
+# resize meanwhile; the built-in editor's close box closes it alone (a second Run Editor opens it again); the
 # main window's close box: the quit question, Yes, the end within 2 s with status 0 and tvk.set
 # written with the folder as its last directory.
 #   run_tvk.sh TVK CHECK_PIXELS
@@ -12,6 +13,12 @@ source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run"
 export HOME="$work/home"
 echo "COMM" > "$work/run/ab.pcr"
+touch "$work/run/ab.dat"
+# The refinement program the run starts: a stub in the suite directory, marking its start and end.
+mkdir -p "$work/suite"
+printf '#!/bin/sh\ntouch started\nsleep 3\ntouch ended\n' > "$work/suite/wbrk2k"
+chmod +x "$work/suite/wbrk2k"
+export BREMTOK="$work/suite"
 start_window_manager
 (cd "$work/run" && exec "$tvk" ab.pcr > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
@@ -29,6 +36,25 @@ import -window "$main" "BMP3:$work/tvk.bmp"
 "$check" "$work/tvk.bmp" toolbar 414141=3 1f5f9f=5 8f2f1f=8 2f7f2f=5 6f3f8f=1
 "$check" "$work/tvk.bmp" status 1200 4350 650 1400 410 560 425 1005
 check_idle "$pid"
+# Run Bremtok (the third red button): ab.dat beside ab.pcr, so the stub starts at once.
+read -r bx by <<< "$("$check" "$work/tvk.bmp" button 8f2f1f 3)" || { echo "no Run Bremtok button"; exit 1; }
+xdotool mousemove --window "$main" "$bx" "$by" click 1
+timeout 5 bash -c "until [[ -e '$work/run/started' ]]; do sleep 0.05; done" || { echo "the run did not start"; exit 1; }
+before="$(awk '{ print $14 + $15 }' "/proc/$pid/stat")"
+xdotool windowsize --sync "$main" 1200 "$height"
+sleep 0.5
+import -window "$main" "BMP3:$work/waiting.bmp"
+sleep 1.5
+used=$(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
+[[ ! -e "$work/run/ended" ]] || { echo "the run ended before the wait was measured"; exit 1; }
+limit=$(($(getconf CLK_TCK) * 2 / 20))
+echo "waiting for the run: $used ticks in 2 s (at most $limit)"
+[[ $used -le $limit ]] || { echo "the wait for the run used $used ticks in 2 s"; exit 1; }
+# The resize was served during the wait: the status fields stand where 1200 pixels put them, the widened strip drawn too.
+"$check" "$work/waiting.bmp" status 1200 4350 650 1400 410 560 425 1005
+timeout 5 bash -c "until [[ -e '$work/run/ended' ]]; do sleep 0.05; done" || { echo "the run did not end"; exit 1; }
+sleep 0.5
+kill -0 "$pid" || { echo "tvk ended with the run"; exit 1; }
 # Run Editor, the second button (no Editor set: the kit's editor on ab.pcr); its close box.
 for round in 1 2; do
   xdotool mousemove --window "$main" 62 40 click 1

@@ -153,16 +153,26 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         ASSERT_TRUE(kit::Dialog_Is_Loaded(p.id)) << p.id;
         seen.insert(p.id);
         const kit::Dialog_Template& t = *kit::model::S().dialog_templates.at(p.id);
-        // Hidden fields (the instrumental page's lower group) are left out.
+        // Hidden fields and those below the dialog's height (the instrumental page's lower
+        // group) are left out.
         std::vector<int> expected;
         kit::WDialogSelect(p.id);
+        const kit::model::Dialog& shown = *kit::model::S().dialogs.at(p.id);
         for (int id : Resource_Order(t))
-            if (kit::Field_State(id) != kit::Field_Hidden) expected.push_back(id);
+            if (kit::Field_State(id) != kit::Field_Hidden && !kit::model::Beyond_Height(shown, *shown.fields.at(id).tmpl))
+                expected.push_back(id);
         EXPECT_EQ(kit::script::Field_Order(p.id), expected) << p.id;
         EXPECT_EQ(kit::script::Dialog_Modality(p.id), kit::Semi_Modeless) << p.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(p.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(p.id, picture.string())) << picture;
+        if (p.id == res::Dialog_Instrumental) {
+            EXPECT_EQ(kit::script::Dialog_Title(p.id), "Instrumental Parameters Refinement: Pattern 1");
+        }
         if (p.id == res::Dialog_Refinement) {
+            // The example's one pattern and one phase: the other tabs cannot be chosen.
+            EXPECT_TRUE(kit::script::Tab_Enabled(p.id, res::Pattern_Tabs, 1));
+            EXPECT_FALSE(kit::script::Tab_Enabled(p.id, res::Pattern_Tabs, 2));
+            EXPECT_FALSE(kit::script::Tab_Enabled(p.id, res::Phase_Tabs, 8));
             for (std::size_t k = 0; k < 7; ++k) {
                 EXPECT_TRUE(kit::script::Tab_Page_Holds(p.id, res::Pattern_Tabs, static_cast<int>(k) + 1, res::Pattern_Pages[k]));
                 seen.insert(res::Pattern_Pages[k]);
