@@ -287,36 +287,41 @@ bool Open_Spintab(Spintab_State& s)
     return true;
 }
 
+bool Serve_Spintab_Message(Spintab_State& s, int kind, const kit::Message& m)
+{
+    Follow_File_Box(s);
+    if (kind == kit::Close_Request) return false;
+    if (kind != kit::Push_Button || m.win != res::Dialog_Main) return true;
+    kit::WDialogSelect(res::Dialog_Main);
+    switch (m.value1) {
+    case res::Exit_Button: return false;
+    case res::Metrics_Button: Metrics(s); break;
+    case res::Orbit_Button: Orbit(s); break;
+    case res::Family_OG_Button:
+        if (Family(s, true)) Log(s);
+        break;
+    case res::Family_BNS_Button: Family(s, false); break;
+    case res::Go_Button: Go(s); break;
+    case res::Operators_Button:
+        Write_Operators(s.current, s.out);
+        Show(s);
+        Log(s);
+        break;
+    case res::List_Button: List_Groups(s); break;
+    case res::Full_Info_Button: Full_Info(s); break;
+    default: break;
+    }
+    return true;
+}
+
 void Run_Spintab(Spintab_State& s)
 {
     for (;;) {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        Follow_File_Box(s);
-        if (kind == kit::Close_Request) break;
-        if (kind != kit::Push_Button || m.win != res::Dialog_Main) continue;
-        kit::WDialogSelect(res::Dialog_Main);
-        switch (m.value1) {
-        case res::Exit_Button: goto done;
-        case res::Metrics_Button: Metrics(s); break;
-        case res::Orbit_Button: Orbit(s); break;
-        case res::Family_OG_Button:
-            if (Family(s, true)) Log(s);
-            break;
-        case res::Family_BNS_Button: Family(s, false); break;
-        case res::Go_Button: Go(s); break;
-        case res::Operators_Button:
-            Write_Operators(s.current, s.out);
-            Show(s);
-            Log(s);
-            break;
-        case res::List_Button: List_Groups(s); break;
-        case res::Full_Info_Button: Full_Info(s); break;
-        default: break;
-        }
+        if (!Serve_Spintab_Message(s, kind, m)) break;
     }
-done:
     if (s.write) io::Close_Unit(s.unit);
     s.write = false;
 }

@@ -6,6 +6,7 @@
 
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/magnetic_space_group_type.h"
+#include "kit/kit.h"
 #include "tools/spintab/output_text.h"
 
 namespace bremtok::spintab {
@@ -26,6 +27,9 @@ struct Spintab_State {
 // Opens the window and reads the database; false (the window closed again) when the database
 // cannot be read, after its error box.
 bool Open_Spintab(Spintab_State& s);
+// One message: the output file follows its check box, then a push button runs its action;
+// false for a close request or "Exit".
+bool Serve_Spintab_Message(Spintab_State& s, int kind, const kit::Message& m);
 // The message loop until a close request or "Exit"; the output file is then closed.
 void Run_Spintab(Spintab_State& s);
 // Both, then the window closed: the program.
