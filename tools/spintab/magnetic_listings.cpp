@@ -51,23 +51,30 @@ void Title(Output_Text& out, std::string_view title, std::string_view rule)
     Append(out, CR_LF);
 }
 
-// One group line of the family and type lists, then the transformation of a type-4 group.
 void Group_Line(Output_Text& out, int count, std::string_view number_text, int i, std::string_view type_text,
                 std::size_t og_width, std::size_t trn_width)
+{
+    Append_Line(out, Group_Line_Text(count, number_text, i, type_text, og_width));
+    if (mag::Db_Group_Of(i).Mag_Type == 4) Append_Line(out, Transformation_Line(i, trn_width));
+}
+
+}  // namespace
+
+std::string Group_Line_Text(int count, std::string_view number_text, int i, std::string_view type_text,
+                            std::size_t og_width)
 {
     const mag::Db_Group& g = mag::Db_Group_Of(i);
     const std::string bns = text::Pad(" BNS: " + g.BNS_Number.str() + " " + g.BNS_Symbol.str(), 33);
     const std::string og = text::Pad("  OG: " + g.OG_Number.str() + " " + g.OG_Symbol.str() + std::string(type_text), og_width);
     std::string line(140, ' ');
     io::Write_Internal(line, "(2(a,i4),a,a,i1)", {"  #", count, number_text, i, bns, og, g.Mag_Type});
-    Append_Line(out, line);
-    if (g.Mag_Type == 4) {
-        const std::string trn = text::Pad(Transformation_Text(i), trn_width);
-        Append_Line(out, "           OG-BNS transformation: " + T(trn));
-    }
+    return T(line);
 }
 
-}  // namespace
+std::string Transformation_Line(int group, std::size_t width)
+{
+    return "           OG-BNS transformation: " + T(text::Pad(Transformation_Text(group), width));
+}
 
 std::optional<Setting> Read_Setting(std::string_view text)
 {

@@ -35,6 +35,14 @@ const Crystal_System_Range& System_Range(int system);  // 1..7
 // The OG-BNS transformation of a type-4 group of the database, "(origin; axes)", trimmed.
 std::string Transformation_Text(int group);
 
+// A line of the family and type lists: "  #", the count, the number text, the group number, its
+// BNS label and symbol (33 characters), its OG label and symbol followed by the type text
+// (og_width characters) and the type; trailing blanks dropped.
+std::string Group_Line_Text(int count, std::string_view number_text, int group, std::string_view type_text,
+                            std::size_t og_width);
+// "           OG-BNS transformation: " and the transformation held in width characters.
+std::string Transformation_Line(int group, std::size_t width);
+
 void Write_General_Information(const Magnetic_Space_Group_Type& g, Output_Text& out);
 void Write_Operators(const Magnetic_Space_Group_Type& g, Output_Text& out);
 // Group 1..1651 of the loaded database, in the standard or the given setting; og asks the
