@@ -87,8 +87,8 @@ TEST(SpintabWindow, FailedGoShowsTheCurrentGroupAndTheFileFollowsItsBox)
     EXPECT_TRUE(w.Press(res::Metrics_Button));
     EXPECT_EQ(w.Field(res::Setting_Field), "a,b,c;0,0,0");
     const std::string metrics = Shown_Text(w.s.out);
-    EXPECT_FALSE(w.Press(res::Exit_Button));
-    Run_Spintab(w.s);  // the close request of the spent script: the file is closed
+    EXPECT_FALSE(w.Press(res::Exit_Button));  // the file is closed
+    EXPECT_FALSE(w.s.write);
     const std::string header = "  ---------------------------------------------\n        Output of the program Spintab\n";
     const std::string file = File_Text();
     ASSERT_EQ(file.substr(0, header.size()), header);

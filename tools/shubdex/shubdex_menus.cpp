@@ -230,7 +230,8 @@ void Transformations()
 void Shubdex_Main()
 {
     Line(" ... Reading database ....");
-    mag::Read_Magnetic_Database();
+    // Read once in a process, also when the menus run again in it (the fuzz target).
+    if (!mag::Db_Loaded) mag::Read_Magnetic_Database();
     if (mag::Db_Error) {
         Line(" ... Error reading the database ....");
         Line(mag::Db_Error_Message.trimmed());

@@ -290,11 +290,15 @@ bool Open_Spintab(Spintab_State& s)
 bool Serve_Spintab_Message(Spintab_State& s, int kind, const kit::Message& m)
 {
     Follow_File_Box(s);
-    if (kind == kit::Close_Request) return false;
+    const bool end = kind == kit::Close_Request || (kind == kit::Push_Button && m.win == res::Dialog_Main && m.value1 == res::Exit_Button);
+    if (end) {
+        if (s.write) io::Close_Unit(s.unit);
+        s.write = false;
+        return false;
+    }
     if (kind != kit::Push_Button || m.win != res::Dialog_Main) return true;
     kit::WDialogSelect(res::Dialog_Main);
     switch (m.value1) {
-    case res::Exit_Button: return false;
     case res::Metrics_Button: Metrics(s); break;
     case res::Orbit_Button: Orbit(s); break;
     case res::Family_OG_Button:
@@ -320,10 +324,8 @@ void Run_Spintab(Spintab_State& s)
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        if (!Serve_Spintab_Message(s, kind, m)) break;
+        if (!Serve_Spintab_Message(s, kind, m)) return;
     }
-    if (s.write) io::Close_Unit(s.unit);
-    s.write = false;
 }
 
 void Spintab_Main()

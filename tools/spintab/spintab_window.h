@@ -28,9 +28,9 @@ struct Spintab_State {
 // cannot be read, after its error box.
 bool Open_Spintab(Spintab_State& s);
 // One message: the output file follows its check box, then a push button runs its action;
-// false for a close request or "Exit".
+// false, the output file closed, for a close request or "Exit".
 bool Serve_Spintab_Message(Spintab_State& s, int kind, const kit::Message& m);
-// The message loop until a close request or "Exit"; the output file is then closed.
+// The message loop until a close request or "Exit".
 void Run_Spintab(Spintab_State& s);
 // Both, then the window closed: the program.
 void Spintab_Main();
