@@ -24,6 +24,7 @@ inline constexpr int Axes_Field = 1045;
 inline constexpr int Angles_Field = 1048;
 inline constexpr int Atom_Field = 1042;
 inline constexpr int Output_Field = 1036;
+inline constexpr int Output_Label = -1033;
 inline constexpr int File_Box = 1027;
 inline constexpr int Full_OG_Box = 1054;
 inline constexpr int Operators_Button = 1006;
@@ -74,7 +75,7 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Family_BNS_Button, kit::Field_Kind::Push_Button, "Family Groups (BNS)"},
     {Family_OG_Button, kit::Field_Kind::Push_Button, "Family Groups (OG)"},
     {Exit_Button, kit::Field_Kind::Push_Button, "Exit"},
-    {-1033, kit::Field_Kind::Label, "Output Information"},
+    {Output_Label, kit::Field_Kind::Label, "Output Information"},
     {Output_Field, kit::Field_Kind::Text, ""},
 };
 

@@ -160,7 +160,7 @@ TEST(SpintabWindow, CancelInTheSelectionStillLists)
     const auto lines = spintab_test::Lines(w.s.out.text);
     EXPECT_EQ(lines[1], " List of Magnetic Space Group of all types for Crystal System: Triclinic");
     EXPECT_EQ(lines.size(), 4u + 7u + 3u);  // seven groups, three of type 4 with their transformation
-    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Selection));
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Selection), kit::Modal);
 }
 
 }  // namespace

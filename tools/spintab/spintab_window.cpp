@@ -48,7 +48,12 @@ void Show(Spintab_State& s)
     kit::WindowSelect(s.pane);
     kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
                    kit::Edit_Fixed_Font);
-    kit::WEditPutTextPart(shown, 1);
+    // The editor ends its lines itself.
+    std::string lines;
+    lines.reserve(shown.size());
+    for (char c : shown)
+        if (c != '\r') lines.push_back(c);
+    kit::WEditPutTextPart(lines, 1);
     kit::WindowSelect(0);
 }
 
@@ -212,14 +217,18 @@ int Selected_Index(int first, std::span<const int> buttons)
 
 void List_Groups(Spintab_State& s)
 {
-    kit::WDialogLoad(res::Dialog_Selection);
-    kit::WDialogPutRadioButton(res::System_Buttons[0]);
-    kit::WDialogPutRadioButton(res::Type_Buttons[0]);
+    // Loaded once: a later list starts from the buttons chosen before.
+    if (!kit::Dialog_Is_Loaded(res::Dialog_Selection)) {
+        kit::WDialogLoad(res::Dialog_Selection);
+        kit::WDialogPutRadioButton(res::System_Buttons[0]);
+        kit::WDialogPutRadioButton(res::Type_Buttons[0]);
+    }
+    kit::WDialogSelect(res::Dialog_Selection);
     kit::WDialogShow(-1, -1, 0, kit::Modal);
     // OK and Cancel alike give the list of the buttons chosen.
+    kit::WDialogSelect(res::Dialog_Selection);
     const int system = Selected_Index(res::System_Buttons[0], res::System_Buttons);
     const int type = Selected_Index(res::Type_Buttons[0], res::Type_Buttons);
-    kit::WDialogUnload(res::Dialog_Selection);
     kit::WDialogSelect(res::Dialog_Main);
     Write_Group_List(system, type, s.out);
     Show(s);
@@ -276,6 +285,7 @@ bool Open_Spintab(Spintab_State& s)
         kit::WDialogFieldState(id, kit::Field_Read_Only);
     // The answer shows in the main window's pane, where its columns keep their place.
     kit::WDialogFieldState(res::Output_Field, kit::Field_Hidden);
+    kit::WDialogFieldState(res::Output_Label, kit::Field_Hidden);
     kit::WDialogShow(-1, -1, 0, kit::Modeless);
     mag::Read_Magnetic_Database();
     if (mag::Db_Error) {
