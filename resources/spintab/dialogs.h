@@ -99,7 +99,7 @@ inline constexpr kit::Field_Template Dialog_103_Fields[] = {
 };
 
 inline constexpr kit::Dialog_Template Dialogs[] = {
-    {Dialog_Main, "Magnetic Symmetry Calculator", Dialog_102_Fields},
+    {Dialog_Main, "Magnetic Space Group Calculations", Dialog_102_Fields},
     {Dialog_Selection, "Selection of Magnetic Groups", Dialog_103_Fields},
 };
 

@@ -286,7 +286,8 @@ bool Open_Spintab(Spintab_State& s)
     // The answer shows in the main window's pane, where its columns keep their place.
     kit::WDialogFieldState(res::Output_Field, kit::Field_Hidden);
     kit::WDialogFieldState(res::Output_Label, kit::Field_Hidden);
-    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    // Beside the main window, so that neither hides the other.
+    kit::WDialogShow(o.x + o.width + 20, 20, 0, kit::Modeless);
     mag::Read_Magnetic_Database();
     if (mag::Db_Error) {
         Error_Message(mag::Db_Error_Message.trimmed());
