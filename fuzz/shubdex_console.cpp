@@ -3,7 +3,6 @@
 // program must end at the end of the input with status 0, whatever it was given.
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
@@ -13,13 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // shubdex_results.txt goes to a directory of this process.
-    static const bool moved = [] {
-        static const bremtok_fuzz::Process_Temp_Dir dir;
-        std::filesystem::current_path(dir.path);
-        return true;
-    }();
-    (void)moved;
+    bremtok_fuzz::Work_In_Process_Temp_Dir();  // shubdex_results.txt, Shubdex.txt
     constexpr std::size_t most = 4096;
     const std::string_view input = bremtok_fuzz::As_Text(data, std::min(size, most));
     bremtok_fuzz::Memory_Unit in(halvane::io::Console_In, input);

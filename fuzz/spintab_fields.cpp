@@ -4,7 +4,6 @@
 // was typed; no line may crash the window or leave its loop.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,12 +17,7 @@ namespace res = bremtok::resources::spintab;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool moved = [] {
-        static const bremtok_fuzz::Process_Temp_Dir dir;
-        std::filesystem::current_path(dir.path);
-        return true;
-    }();
-    (void)moved;
+    bremtok_fuzz::Work_In_Process_Temp_Dir();  // shubdex_results.txt, Shubdex.txt
     constexpr std::size_t most = 2048;
     const std::string_view input = bremtok_fuzz::As_Text(data, std::min(size, most));
     bremtok_fuzz::Fresh_Kit();

@@ -75,6 +75,7 @@ TEST(MagneticListings, EverySystemAndTypeListAgreesWithSpglib)
     Load();
     const int bounds[8] = {1, 8, 99, 661, 1231, 1339, 1503, 1652};
     int type4_seen = 0, cut_lists = 0;
+    int per_type[5] = {};
     for (int system = 1; system <= 7; ++system) {
         EXPECT_EQ(System_Range(system).first, bounds[system - 1]);
         EXPECT_EQ(System_Range(system).last, bounds[system] - 1);
@@ -101,6 +102,7 @@ TEST(MagneticListings, EverySystemAndTypeListAgreesWithSpglib)
                 if (full && k + (r.type == 4 ? 2 : 1) > complete) break;
                 ASSERT_LT(k, lines.size());
                 Check_Group_Line(lines[k++], ++count, g, " -> Number: ", 40);
+                if (type > 1) ++per_type[type - 1];
                 if (r.type == 4) {
                     type4_seen += !full;
                     const std::string head = "           OG-BNS transformation: ";
@@ -116,6 +118,10 @@ TEST(MagneticListings, EverySystemAndTypeListAgreesWithSpglib)
     // Every type-4 group is checked in its type list; the "all" lists of the orthorhombic and
     // tetragonal systems pass the capacity.
     EXPECT_EQ(cut_lists, 2);
+    EXPECT_EQ(per_type[1], 230);
+    EXPECT_EQ(per_type[2], 230);
+    EXPECT_EQ(per_type[3], 674);
+    EXPECT_EQ(per_type[4], 517);
     EXPECT_GE(type4_seen, 517);
 }
 
@@ -145,6 +151,35 @@ TEST(MagneticListings, FamilyOf62HasNineOGAndSixteenBNSGroups)
         }
         EXPECT_EQ(count, c.groups) << c.name;
         EXPECT_EQ(k + 1, lines.size()) << c.name;
+    }
+}
+
+TEST(MagneticListings, GeneralInformationListsTheSettingAndTheCentrings)
+{
+    Load();
+    struct Case {
+        const char* group;
+        std::vector<std::string> lines;  // after the leading empty line
+    };
+    const Case cases[] = {
+        {"1", {"Setting: a,b,c;0,0,0", "", ""}},
+        {"448", {}},  // 54.350: type 4, an anti-centring vector
+    };
+    for (const Case& c : cases) {
+        mag::Magnetic_Space_Group_Type g;
+        mag::Set_Magnetic_Group_BNS(c.group, "", g);
+        Output_Text out;
+        Write_General_Information(g, out);
+        const auto lines = Lines(out.text);
+        EXPECT_TRUE(lines[0].empty());
+        EXPECT_EQ(lines[1].substr(0, 9), "Setting: ");
+        if (!c.lines.empty()) {
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.lines) << c.group;
+            continue;
+        }
+        ASSERT_EQ(g.Num_Anti_Centring, 1);
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[lines.size() - 2].substr(0, 32), "   Anti-centring vector #   1   ") << lines[lines.size() - 2];
     }
 }
 
