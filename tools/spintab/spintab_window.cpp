@@ -32,10 +32,11 @@ namespace {
 
 constexpr std::string_view Hyphens = "  ---------------------------------------------";
 
-std::string Field(int id)
+// A text field as the program reads it: its first length characters.
+std::string Field(int id, int length)
 {
     std::string t;
-    kit::WDialogGetString(id, t);
+    kit::WDialogGetString(id, t, length);
     return t;
 }
 
@@ -123,12 +124,12 @@ void General_Information(Spintab_State& s)
 
 void Go(Spintab_State& s)
 {
-    const std::string group = Field(res::Group_Field);
+    const std::string group = Field(res::Group_Field, 40);
     if (text::Is_Blank(group)) {
         Error_Message("The symbol or the number of a group must be given");
         return;
     }
-    const std::string setting = halvane::strings::Remove_Blanks(Field(res::Setting_Field));
+    const std::string setting = halvane::strings::Remove_Blanks(Field(res::Setting_Field, 90));
     mag::Set_Magnetic_Group_BNS(text::Trimmed(group), setting, s.working, std::nullopt, std::nullopt, true);
     if (mag::Mag_Error) Error_Message(mag::Mag_Error_Message.trimmed());
     else s.current = s.working;
@@ -138,7 +139,7 @@ void Go(Spintab_State& s)
 
 void Metrics(Spintab_State& s)
 {
-    const std::string axes = Field(res::Axes_Field);
+    const std::string axes = Field(res::Axes_Field, 40);
     if (text::Is_Blank(axes)) {
         Error_Message("The unit cell parameters must be given");
         return;
@@ -148,19 +149,21 @@ void Metrics(Spintab_State& s)
         Error_Message("Bad unit cell parameters!");
         return;
     }
-    const std::string angles_text = Field(res::Angles_Field);
+    const std::string angles_text = Field(res::Angles_Field, 40);
     if (text::Is_Blank(angles_text)) return;
     std::array<float, 3> angles{};
     if (!Read_Reals(angles_text, angles)) {
         Error_Message("Bad unit cell angles!");
         return;
     }
-    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {angles[0], angles[1], angles[2]}, s.cell);
+    cells::Cell_Type cell;
+    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {angles[0], angles[1], angles[2]}, cell);
     if (cells::Cell_Error) {
         Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
         return;
     }
-    std::string setting = Field(res::Setting_Field);
+    s.cell = cell;
+    std::string setting = Field(res::Setting_Field, 90);
     if (text::Is_Blank(setting)) {
         setting = res::Initial_Setting;
         kit::WDialogPutString(res::Setting_Field, setting);
@@ -185,7 +188,7 @@ void Metrics(Spintab_State& s)
 void Orbit(Spintab_State& s)
 {
     std::array<float, 6> v{};
-    if (!Read_Reals(Field(res::Atom_Field), v)) {
+    if (!Read_Reals(Field(res::Atom_Field, 90), v)) {
         Error_Message("The coordinates in (x,y,z)-field are not correct!");
         return;
     }
@@ -196,7 +199,7 @@ void Orbit(Spintab_State& s)
 
 bool Family(Spintab_State& s, bool og)
 {
-    const std::string name = Field(res::Group_Field);
+    const std::string name = Field(res::Group_Field, 40);
     if (text::Is_Blank(name)) {
         Error_Message("The symbol of a Crystallographic Space Group must be given!");
         return false;
@@ -245,7 +248,7 @@ void Full_Info(Spintab_State& s)
     }
     bool og = false;
     kit::WDialogGetCheckBox(res::Full_OG_Box, og);
-    const std::string setting = Field(res::Setting_Field);
+    const std::string setting = Field(res::Setting_Field, 90);
     std::optional<Setting> t;
     if (setting.substr(0, 11) != res::Initial_Setting) {
         t = Read_Setting(setting);
