@@ -242,6 +242,26 @@ TEST(ShubdexProgram, FamilyAnswerNeitherNumberNorSymbolListsNothing)
     EXPECT_EQ(listed, 9);  // Pnma: the OG family 62
 }
 
+TEST(ShubdexProgram, AnUnreadableDatabaseEndsAfterItsMessage)
+{
+    const fs::path dir = Fresh("no_database");
+    fs::create_directories(dir / "suite");
+    bremtok_test::Process_Options o;
+    o.directory = dir.string();
+    o.input = "\n1\n3\n";
+    o.timeout_seconds = 60;
+    o.env["BREMTOK"] = (dir / "suite").string();
+    const auto r = bremtok_test::Run_Process({BREMTOK_SHUBDEX}, o);
+    EXPECT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[0], " ... Reading database ....");
+    EXPECT_EQ(lines[1], " ... Error reading the database ....");
+    EXPECT_NE(lines[2].find("Error opening the data base: " + (dir / "suite").string()), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], " ... Press <cr> to finish");
+    EXPECT_FALSE(fs::exists(dir / "shubdex_results.txt"));
+}
+
 TEST(ShubdexProgram, EndOfInputEndsEveryPrompt)
 {
     for (const char* input : {"", "1\n", "1\n3\n", "1\n3\n55.4.444\n", "1\n3\n55.4.444\nb,c,a;0,0,1/2\n", "1\n6\n62\n", "1\n8\n"}) {
