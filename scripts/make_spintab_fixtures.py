@@ -9,7 +9,7 @@
                               bns_number, og_number
         nops, nprimed         spglib get_magnetic_symmetry_from_database(uni): the number of
                               operators and of those with time reversal
-        transformation        type 4 only: pymatgen MagneticSpaceGroup([bns parts])
+        transformation        type 4 only: pymatgen MagneticSpaceGroup([the two BNS numbers])
                               og_bns_transform "axes;origin", as "origin;axes" (no blanks)
   tests/spintab/fixtures/orbits.txt   for a few groups, a general position and moment and their
       orbit: "group uni x y z mx my mz" then one "x y z mx my mz" line per image, from spglib's
@@ -28,8 +28,8 @@ SPINTAB = os.path.join(ROOT, "tests", "spintab", "fixtures")
 
 
 def transformation(bns):
-    parts = [int(p) for p in bns.split(".")]
-    t = MagneticSpaceGroup(parts)._data["og_bns_transform"]
+    numbers = [int(p) for p in bns.split(".")]
+    t = MagneticSpaceGroup(numbers)._data["og_bns_transform"]
     axes, origin = t.split(";")
     return origin.replace(" ", "") + ";" + axes.replace(" ", "")
 

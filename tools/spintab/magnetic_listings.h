@@ -57,7 +57,7 @@ void Write_Family(std::string_view name, bool og, Output_Text& out);
 // system 1..7, type 1..5 (1: all types, else type - 1).
 void Write_Group_List(int system, int type, Output_Text& out);
 
-// The family number of an answer: its free-format integer, else the first part of the BNS (or
+// The family number of an answer: its free-format integer, else the first number of the BNS (or
 // OG) number of the first group whose symbol equals it; nullopt when neither.
 std::optional<int> Family_Number(std::string_view name, bool og);
 

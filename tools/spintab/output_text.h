@@ -1,5 +1,5 @@
 // The one answer text of the symmetry calculators: lines joined by CR LF, at most 65,500
-// characters, each piece appended after the text's trailing blanks are dropped.
+// characters, each addition appended after the text's trailing blanks are dropped.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +15,10 @@ struct Output_Text {
     std::string text;
 };
 
-// The text becomes the piece (cut at the capacity).
-void Set_Text(Output_Text& out, std::string_view piece);
-// The text without its trailing blanks, then the piece; what passes the capacity is lost.
-void Append(Output_Text& out, std::string_view piece);
+// The text becomes the addition (cut at the capacity).
+void Set_Text(Output_Text& out, std::string_view more);
+// The text without its trailing blanks, then the addition; what passes the capacity is lost.
+void Append(Output_Text& out, std::string_view more);
 // The line and CR LF.
 void Append_Line(Output_Text& out, std::string_view line);
 // The text without its trailing blanks: what the output field shows and the file logs.
