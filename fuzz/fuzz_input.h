@@ -100,6 +100,18 @@ struct Process_Temp_Dir {
     }
 };
 
+// Makes this process's temporary directory the working one, once: for the targets whose program
+// writes files of fixed names there.
+inline void Work_In_Process_Temp_Dir()
+{
+    static const bool moved = [] {
+        static const Process_Temp_Dir dir;
+        std::filesystem::current_path(dir.path);
+        return true;
+    }();
+    (void)moved;
+}
+
 // Writes the input to a file of this process's temporary directory; returns its path without
 // the extension (the readers join name and extension).
 inline std::string Input_File(const std::uint8_t* data, std::size_t size, const std::string& ext)

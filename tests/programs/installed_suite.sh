@@ -15,7 +15,7 @@ mkdir -p "$work/moved/opt"
 mv "$work/staged/usr" "$work/moved/opt/bremtok"
 rm -rf "$work/staged"
 prefix="$work/moved/opt/bremtok"
-for p in brk2k fourier Heatwalk Pairdist Layerfit Modegen Keltam Normix Pullscan Propfind Linkval Bodygen \
+for p in brk2k fourier Heatwalk Pairdist Layerfit Modegen Keltam Normix Pullscan Propfind Linkval Bodygen Shubdex \
          Phasemill Castplate; do
     [[ -x "$prefix/bin/$p" ]] || fail "no bin/$p under the prefix"
 done

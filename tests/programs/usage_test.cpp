@@ -46,6 +46,10 @@ const Program Programs[] = {
     {"Bodygen", BREMTOK_BODYGEN},
     {"Phasemill", BREMTOK_PHASEMILL},
     {"Castplate", BREMTOK_CASTPLATE},
+    {"Shubdex", BREMTOK_SHUBDEX},
+#ifdef BREMTOK_SPINTAB
+    {"Spintab", BREMTOK_SPINTAB},
+#endif
 };
 
 // The program in an empty folder of its own, with no input: one that prompts meets end of input.

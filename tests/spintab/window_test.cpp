@@ -1,0 +1,166 @@
+// Spintab's window on the headless kit: a failed "Go!" keeps and shows the current group, the
+// output file follows its check box (created once, its header once, a later setting appends),
+// "Metrics Data" fills a blank setting and "Full Info + Wyckoff" does not, Cancel still lists.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/work_dir.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "resources/spintab/dialogs.h"
+#include "spintab_test_lines.h"
+#include "tools/spintab/spintab_window.h"
+
+namespace {
+
+namespace res = bremtok::resources::spintab;
+using namespace bremtok::spintab;
+
+struct Window {
+    Spintab_State s;
+    Window()
+    {
+        kit::WInitialise();
+        kit::script::Reset();
+        kit::Clear_Error();
+        EXPECT_TRUE(Open_Spintab(s));
+    }
+    ~Window() { kit::WindowClose(); }
+    void Type(int field, std::string_view text)
+    {
+        kit::script::Type(res::Dialog_Main, field, text);
+        kit::script::Settle();
+    }
+    void Box() { kit::script::Click(res::Dialog_Main, res::File_Box); kit::script::Settle(); }
+    bool Press(int button)
+    {
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = button;
+        return Serve_Spintab_Message(s, kit::Push_Button, m);
+    }
+    std::string Field(int id)
+    {
+        std::string t;
+        kit::WDialogSelect(res::Dialog_Main);
+        kit::WDialogGetString(id, t);
+        return t;
+    }
+    std::string Last_Box() { return kit::script::Boxes().empty() ? "" : kit::script::Boxes().back().text; }
+};
+
+std::string File_Text()
+{
+    std::ifstream in(std::string(Output_File_Name), std::ios::binary);
+    std::stringstream t;
+    t << in.rdbuf();
+    return t.str();
+}
+
+TEST(SpintabWindow, FailedGoShowsTheCurrentGroupAndTheFileFollowsItsBox)
+{
+    bremtok_test::Work_Dir dir("spintab_window_go");
+    Window w;
+    w.Type(res::Group_Field, "546");
+    w.Box();
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    EXPECT_EQ(w.Field(res::Number_Field).find("546") != std::string::npos, true);
+    const std::string bns = w.Field(res::BNS_Field);
+    const std::string first = Shown_Text(w.s.out);
+    w.Type(res::Group_Field, "Qxyz");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    EXPECT_NE(w.Last_Box().find("Qxyz"), std::string::npos) << w.Last_Box();
+    EXPECT_EQ(w.Field(res::BNS_Field), bns);
+    EXPECT_EQ(Shown_Text(w.s.out), first);
+    EXPECT_EQ(w.s.current.Shubnikov_Number, 546);
+    // Off: the operators are not logged; on again: the next answer goes after what was written.
+    w.Box();
+    EXPECT_TRUE(w.Press(res::Operators_Button));
+    EXPECT_FALSE(w.s.write);
+    w.Box();
+    w.Type(res::Setting_Field, "");
+    w.Type(res::Axes_Field, "10 10 10");
+    w.Type(res::Angles_Field, "90 90 90");
+    EXPECT_TRUE(w.Press(res::Metrics_Button));
+    EXPECT_EQ(w.Field(res::Setting_Field), "a,b,c;0,0,0");
+    const std::string metrics = Shown_Text(w.s.out);
+    EXPECT_FALSE(w.Press(res::Exit_Button));  // the file is closed
+    EXPECT_FALSE(w.s.write);
+    const std::string header = "  ---------------------------------------------\n        Output of the program Spintab\n";
+    const std::string file = File_Text();
+    ASSERT_EQ(file.substr(0, header.size()), header);
+    EXPECT_EQ(file.find(header, 1), std::string::npos);
+    // The two successful answers and the repeated one of the failed Go!, in order, no operators.
+    const std::size_t a = file.find(first), b = file.find(first, a + 1), c = file.find(metrics);
+    EXPECT_NE(a, std::string::npos);
+    EXPECT_NE(b, std::string::npos);
+    EXPECT_GT(c, b);
+    EXPECT_EQ(file.find("Full List of Symmetry Operators"), std::string::npos);
+}
+
+TEST(SpintabWindow, FieldChecksAndTheirMessages)
+{
+    bremtok_test::Work_Dir dir("spintab_window_checks");
+    Window w;
+    struct Case {
+        int field;
+        std::string text;
+        int button;
+        std::string message;  // blank: no box
+    };
+    const Case cases[] = {
+        {res::Group_Field, "", res::Go_Button, "The symbol or the number of a group must be given"},
+        {res::Group_Field, "", res::Family_OG_Button, "The symbol of a Crystallographic Space Group must be given!"},
+        {res::Group_Field, "", res::Family_BNS_Button, "The symbol of a Crystallographic Space Group must be given!"},
+        {res::Atom_Field, "0.1 0.2 0.3 1", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        {res::Axes_Field, "", res::Metrics_Button, "The unit cell parameters must be given"},
+        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!"},
+        {res::Number_Field, "0", res::Full_Info_Button, "Bad Magnetic Space Group Number"},
+        {res::Number_Field, "1652", res::Full_Info_Button, "Bad Magnetic Space Group Number"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t boxes = kit::script::Boxes().size();
+        w.Type(c.field, c.text);
+        EXPECT_TRUE(w.Press(c.button));
+        ASSERT_EQ(kit::script::Boxes().size(), boxes + 1) << c.text;
+        EXPECT_EQ(w.Last_Box(), c.message) << c.text;
+    }
+    // Empty angles: nothing at all.
+    const std::size_t boxes = kit::script::Boxes().size();
+    w.Type(res::Axes_Field, "5 5 5");
+    w.Type(res::Angles_Field, "");
+    Set_Text(w.s.out, "before");
+    EXPECT_TRUE(w.Press(res::Metrics_Button));
+    EXPECT_EQ(w.s.out.text, "before");
+    EXPECT_EQ(kit::script::Boxes().size(), boxes);
+    // A blank setting is no standard one for the full listing: the parser's message, no listing.
+    w.Type(res::Number_Field, "546");
+    w.Type(res::Setting_Field, "");
+    EXPECT_TRUE(w.Press(res::Full_Info_Button));
+    EXPECT_EQ(kit::script::Boxes().size(), boxes + 1);
+    EXPECT_EQ(w.s.out.text, "before");
+    w.Type(res::Setting_Field, "a,b,c;0,0,0");
+    EXPECT_TRUE(w.Press(res::Full_Info_Button));
+    EXPECT_EQ(spintab_test::Lines(w.s.out.text)[1], " Full information on Magnetic Space Group: " + std::string("62.448"));
+}
+
+TEST(SpintabWindow, CancelInTheSelectionStillLists)
+{
+    bremtok_test::Work_Dir dir("spintab_window_cancel");
+    Window w;
+    kit::Message cancel;
+    cancel.win = res::Dialog_Selection;
+    cancel.value1 = kit::Common_Cancel;
+    kit::script::Queue(kit::Push_Button, cancel);
+    EXPECT_TRUE(w.Press(res::List_Button));
+    EXPECT_EQ(kit::Exit_State(), kit::Common_Cancel);
+    const auto lines = spintab_test::Lines(w.s.out.text);
+    EXPECT_EQ(lines[1], " List of Magnetic Space Group of all types for Crystal System: Triclinic");
+    EXPECT_EQ(lines.size(), 4u + 7u + 3u);  // seven groups, three of type 4 with their transformation
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Selection), kit::Modal);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The cell listing of the symmetry calculators.
+#include "tools/spintab/cell_information.h"
+
+#include <string_view>
+
+#include "halvane/base/format.h"
+
+namespace bremtok::spintab {
+
+namespace {
+
+using halvane::math3d::Mat3_SP;
+
+void Line(Output_Text& out, std::string_view format, std::initializer_list<halvane::io::Out_Item> items)
+{
+    Append_Line(out, halvane::io::Format(format, items));
+}
+
+// Three rows of two matrices side by side.
+void Matrix_Pair(Output_Text& out, std::string_view format, const Mat3_SP& left, const Mat3_SP& right)
+{
+    for (int i = 0; i < 3; ++i)
+        Line(out, format, {left[i][0], left[i][1], left[i][2], "      ", right[i][0], right[i][1], right[i][2]});
+}
+
+}  // namespace
+
+void Write_Cell_Information(const halvane::cells::Cell_Type& cell, Output_Text& out)
+{
+    const auto& l = cell.Cell_Lengths;
+    const auto& a = cell.Cell_Angles;
+    const auto& rl = cell.Recip_Lengths;
+    const auto& ra = cell.Recip_Angles;
+    Set_Text(out, " => Direct cell parameters:");
+    Append(out, CR_LF);
+    Line(out, "(3(a,f12.4))", {"         a = ", l[0], "      b = ", l[1], "      c = ", l[2]});
+    Line(out, "(3(a,f12.3))", {"     alpha = ", a[0], "   beta = ", a[1], "  gamma = ", a[2]});
+    Line(out, "(a,f12.4)", {"                        Direct Cell Volume = ", cell.Volume});
+    Append(out, CR_LF);
+    Append_Line(out, " => Reciprocal cell parameters:");
+    Line(out, "(3(a,f12.6))", {"         a*= ", rl[0], "      b*= ", rl[1], "      c*= ", rl[2]});
+    Line(out, "(3(a,f12.3))", {"     alpha*= ", ra[0], "   beta*= ", ra[1], "  gamma*= ", ra[2]});
+    Line(out, "(a,f12.8)", {"                    Reciprocal Cell Volume = ", cell.Recip_Volume});
+    Append(out, CR_LF);
+    Append_Line(out, " => Direct and Reciprocal Metric Tensors:");
+    Append_Line(out, "                   GD                                       GR");
+    Matrix_Pair(out, "(3f12.4,a,3f12.6)", cell.GD, cell.GR);
+    Append(out, CR_LF);
+    Append_Line(out, cell.Frame_Letter[0] == 'A'
+                         ? " =>  Cartesian frame: x // a; y is in the ab-plane; z is x ^ y   "
+                         : " =>  Cartesian frame: z // c; y is in the bc-plane; x is y ^ z   ");
+    Append_Line(out, "     Crystal_to_Orthonormal_Matrix              Orthonormal_to_Crystal Matrix");
+    Append_Line(out, "              Cr_Orth_cel                               Orth_Cr_cel  ");
+    Matrix_Pair(out, "(3f12.4,a,3f12.6)", cell.Cr_Orth_cel, cell.Orth_Cr_cel);
+    Append(out, CR_LF);
+    Append_Line(out, "     Busing-Levy B-matrix: Hc=B.H            Inverse of the Busing-Levy B-matrix");
+    Append_Line(out, "                BL_M                                      BL_Minv  ");
+    Matrix_Pair(out, "(3f12.6,a,3f12.4)", cell.BL_M, cell.BL_Minv);
+}
+
+}  // namespace bremtok::spintab

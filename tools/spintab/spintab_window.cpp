@@ -1,0 +1,353 @@
+// Spintab's window, message loop and output file.
+#include "tools/spintab/spintab_window.h"
+
+#include <array>
+#include <cmath>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/string_error.h"
+#include "halvane/base/units.h"
+#include "halvane/crystal/cell_transformations.h"
+#include "halvane/fitting/message_boxes.h"
+#include "halvane/magnetic/group_from_database.h"
+#include "halvane/magnetic/magnetic_database.h"
+#include "halvane/magnetic/magnetic_state.h"
+#include "kit/kit.h"
+#include "resources/spintab/dialogs.h"
+#include "tools/spintab/cell_information.h"
+#include "tools/spintab/magnetic_listings.h"
+
+namespace bremtok::spintab {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace mag = halvane::magnetic;
+namespace cells = halvane::cells;
+namespace res = bremtok::resources::spintab;
+using halvane::message_boxes::Error_Message;
+
+namespace {
+
+constexpr std::string_view Hyphens = "  ---------------------------------------------";
+
+// A text field as the program reads it: its first length characters.
+std::string Field(int id, int length)
+{
+    std::string t;
+    kit::WDialogGetString(id, t, length);
+    return t;
+}
+
+// Shows the answer: the dialog's field, and the main window's pane in a fixed font, unwrapped.
+void Show(Spintab_State& s)
+{
+    const std::string shown = Shown_Text(s.out);
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogPutString(res::Output_Field, shown);
+    kit::WindowSelect(s.pane);
+    kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
+                   kit::Edit_Fixed_Font);
+    // The editor ends its lines itself.
+    std::string lines;
+    lines.reserve(shown.size());
+    for (char c : shown)
+        if (c != '\r') lines.push_back(c);
+    kit::WEditPutTextPart(lines, 1);
+    kit::WindowSelect(0);
+}
+
+void Log(Spintab_State& s)
+{
+    if (!s.write) return;
+    io::Write_Record(s.unit, Shown_Text(s.out));
+    io::Flush_Unit(s.unit);
+}
+
+// The check box is read before every message.
+void Follow_File_Box(Spintab_State& s)
+{
+    bool on = false;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogGetCheckBox(res::File_Box, on);
+    if (!on) {
+        if (s.write) io::Close_Unit(s.unit);
+        s.write = false;
+        return;
+    }
+    if (s.write) return;
+    halvane::strings::Get_Free_Unit(s.unit);
+    // A later opening in the same run goes on after what the run wrote.
+    const bool create = s.first_opening;
+    const int status = io::Open_Unit(s.unit, Output_File_Name,
+                                     {create ? io::Open_Status::Replace : io::Open_Status::Unknown, io::Open_Action::Write,
+                                      create ? io::Open_Position::Asis : io::Open_Position::Append});
+    if (status != 0) {
+        Error_Message("The output file Shubdex.txt cannot be opened");
+        return;
+    }
+    s.write = true;
+    if (!create) return;
+    s.first_opening = false;
+    io::Write_Record(s.unit, Hyphens);
+    io::Write_Record(s.unit, "        Output of the program Spintab");
+    io::Write_Record(s.unit, "     (Version 1.0, December 2016, Bremtok)");
+    io::Write_Record(s.unit, Hyphens);
+    io::Write_Record(s.unit, "");
+    io::Flush_Unit(s.unit);
+}
+
+// Free-format reals: false when fewer than asked for read.
+template <std::size_t N>
+bool Read_Reals(std::string_view t, std::array<float, N>& v)
+{
+    std::vector<io::In_Item> items;
+    for (float& x : v) items.emplace_back(x);
+    return io::Read_List_Internal(t, items) == 0;
+}
+
+void General_Information(Spintab_State& s)
+{
+    const auto& g = s.current;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogPutInteger(res::Number_Field, g.Shubnikov_Number);
+    kit::WDialogPutString(res::BNS_Field, g.BNS_Symbol.trimmed());
+    kit::WDialogPutString(res::OG_Field, g.OG_Symbol.trimmed());
+    kit::WDialogPutString(res::System_Field, g.Crystal_System.trimmed());
+    kit::WDialogPutString(res::Lattice_Field, g.Lattice_Letter.trimmed());
+    kit::WDialogPutString(res::Centre_Field, g.Centre_Text.trimmed());
+    kit::WDialogPutInteger(res::Multiplicity_Field, g.Multiplicity);
+    Write_General_Information(g, s.out);
+    Show(s);
+}
+
+void Go(Spintab_State& s)
+{
+    const std::string group = Field(res::Group_Field, 40);
+    if (text::Is_Blank(group)) {
+        Error_Message("The symbol or the number of a group must be given");
+        return;
+    }
+    const std::string setting = halvane::strings::Remove_Blanks(Field(res::Setting_Field, 90));
+    mag::Set_Magnetic_Group_BNS(text::Trimmed(group), setting, s.working, std::nullopt, std::nullopt, true);
+    if (mag::Mag_Error) Error_Message(mag::Mag_Error_Message.trimmed());
+    else s.current = s.working;
+    General_Information(s);
+    Log(s);
+}
+
+void Metrics(Spintab_State& s)
+{
+    const std::string axes = Field(res::Axes_Field, 40);
+    if (text::Is_Blank(axes)) {
+        Error_Message("The unit cell parameters must be given");
+        return;
+    }
+    std::array<float, 3> abc{};
+    if (!Read_Reals(axes, abc)) {
+        Error_Message("Bad unit cell parameters!");
+        return;
+    }
+    const std::string angles_text = Field(res::Angles_Field, 40);
+    if (text::Is_Blank(angles_text)) return;
+    std::array<float, 3> angles{};
+    if (!Read_Reals(angles_text, angles)) {
+        Error_Message("Bad unit cell angles!");
+        return;
+    }
+    cells::Cell_Type cell;
+    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {angles[0], angles[1], angles[2]}, cell);
+    if (cells::Cell_Error) {
+        Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
+        return;
+    }
+    s.cell = cell;
+    std::string setting = Field(res::Setting_Field, 90);
+    if (text::Is_Blank(setting)) {
+        setting = res::Initial_Setting;
+        kit::WDialogPutString(res::Setting_Field, setting);
+    }
+    setting = halvane::strings::Remove_Blanks(setting);
+    if (setting.substr(0, 11) != res::Initial_Setting) {
+        if (const std::optional<Setting> t = Read_Setting(setting)) {
+            cells::Cell_Type changed;
+            cells::Clear_Cell_Error();
+            cells::Transform_Cell(s.cell, t->matrix, changed);
+            if (cells::Cell_Error) Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
+            else s.cell = changed;
+        } else {
+            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
+        }
+    }
+    Write_Cell_Information(s.cell, s.out);
+    Show(s);
+    Log(s);
+}
+
+void Orbit(Spintab_State& s)
+{
+    std::array<float, 6> v{};
+    if (!Read_Reals(Field(res::Atom_Field, 90), v)) {
+        Error_Message("The coordinates in (x,y,z)-field are not correct!");
+        return;
+    }
+    Write_Orbit(s.current, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, s.out);
+    Show(s);
+    Log(s);
+}
+
+bool Family(Spintab_State& s, bool og)
+{
+    const std::string name = Field(res::Group_Field, 40);
+    if (text::Is_Blank(name)) {
+        Error_Message("The symbol of a Crystallographic Space Group must be given!");
+        return false;
+    }
+    Write_Family(text::Pad(name, 40), og, s.out);
+    Show(s);
+    return true;
+}
+
+int Selected_Index(int first, std::span<const int> buttons)
+{
+    int selected = 0;
+    kit::WDialogGetRadioButton(first, selected);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == selected) return static_cast<int>(i) + 1;
+    return 1;
+}
+
+void List_Groups(Spintab_State& s)
+{
+    // Loaded once: a later list starts from the buttons chosen before.
+    if (!kit::Dialog_Is_Loaded(res::Dialog_Selection)) {
+        kit::WDialogLoad(res::Dialog_Selection);
+        kit::WDialogPutRadioButton(res::System_Buttons[0]);
+        kit::WDialogPutRadioButton(res::Type_Buttons[0]);
+    }
+    kit::WDialogSelect(res::Dialog_Selection);
+    kit::WDialogShow(-1, -1, 0, kit::Modal);
+    // OK and Cancel alike give the list of the buttons chosen.
+    kit::WDialogSelect(res::Dialog_Selection);
+    const int system = Selected_Index(res::System_Buttons[0], res::System_Buttons);
+    const int type = Selected_Index(res::Type_Buttons[0], res::Type_Buttons);
+    kit::WDialogSelect(res::Dialog_Main);
+    Write_Group_List(system, type, s.out);
+    Show(s);
+}
+
+void Full_Info(Spintab_State& s)
+{
+    int n = 0;
+    kit::WDialogGetInteger(res::Number_Field, n);
+    kit::Clear_Error();
+    if (n < 1 || n > mag::Num_Magnetic_Groups) {
+        Error_Message("Bad Magnetic Space Group Number");
+        return;
+    }
+    bool og = false;
+    kit::WDialogGetCheckBox(res::Full_OG_Box, og);
+    const std::string setting = Field(res::Setting_Field, 90);
+    std::optional<Setting> t;
+    if (setting.substr(0, 11) != res::Initial_Setting) {
+        t = Read_Setting(setting);
+        if (!t) {
+            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
+            return;
+        }
+    }
+    Write_Full_Information(n, t, og, s.out);
+    Show(s);
+    Log(s);
+}
+
+}  // namespace
+
+bool Open_Spintab(Spintab_State& s)
+{
+    kit::WInitialise();
+    s.system_tag = kit::Info_Op_System() == kit::Os_Windows ? "WIND" : "UNIX";
+    kit::Register_Dialogs(res::Dialogs);
+    kit::Register_Menus(res::Menus);
+    kit::Window_Options o;
+    o.x = 20;
+    o.y = 125;
+    o.title = "Magnetic Symmetry Calculator";
+    kit::WindowOpen(o);
+    const int kinds[] = {kit::Child_Editor};
+    kit::WindowSplit(1, {}, kinds);
+    s.pane = 1;
+    kit::WDialogLoad(res::Dialog_Main);
+    kit::WDialogPutString(res::Setting_Field, res::Initial_Setting);
+    kit::WDialogPutString(res::Atom_Field, res::Initial_Atom);
+    kit::WDialogRangeInteger(res::Number_Field, 0, mag::Num_Magnetic_Groups);
+    kit::WDialogRangeInteger(res::Multiplicity_Field, 0, 2147483647);
+    for (int id : {res::BNS_Field, res::OG_Field, res::Standard_Field, res::System_Field, res::Point_Group_Field,
+                   res::Lattice_Field, res::Multiplicity_Field, res::Centre_Field, res::Output_Field})
+        kit::WDialogFieldState(id, kit::Field_Read_Only);
+    // The answer shows in the main window's pane, where its columns keep their place.
+    kit::WDialogFieldState(res::Output_Field, kit::Field_Hidden);
+    kit::WDialogFieldState(res::Output_Label, kit::Field_Hidden);
+    // Beside the main window, so that neither hides the other.
+    kit::WDialogShow(o.x + o.width + 20, 20, 0, kit::Modeless);
+    mag::Read_Magnetic_Database();
+    if (mag::Db_Error) {
+        Error_Message(mag::Db_Error_Message.trimmed());
+        kit::WindowClose();
+        return false;
+    }
+    kit::WMessageEnable(kit::Field_Changed, true);
+    return true;
+}
+
+bool Serve_Spintab_Message(Spintab_State& s, int kind, const kit::Message& m)
+{
+    Follow_File_Box(s);
+    const bool end = kind == kit::Close_Request || (kind == kit::Push_Button && m.win == res::Dialog_Main && m.value1 == res::Exit_Button);
+    if (end) {
+        if (s.write) io::Close_Unit(s.unit);
+        s.write = false;
+        return false;
+    }
+    if (kind != kit::Push_Button || m.win != res::Dialog_Main) return true;
+    kit::WDialogSelect(res::Dialog_Main);
+    switch (m.value1) {
+    case res::Metrics_Button: Metrics(s); break;
+    case res::Orbit_Button: Orbit(s); break;
+    case res::Family_OG_Button:
+        if (Family(s, true)) Log(s);
+        break;
+    case res::Family_BNS_Button: Family(s, false); break;
+    case res::Go_Button: Go(s); break;
+    case res::Operators_Button:
+        Write_Operators(s.current, s.out);
+        Show(s);
+        Log(s);
+        break;
+    case res::List_Button: List_Groups(s); break;
+    case res::Full_Info_Button: Full_Info(s); break;
+    default: break;
+    }
+    return true;
+}
+
+void Run_Spintab(Spintab_State& s)
+{
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (!Serve_Spintab_Message(s, kind, m)) return;
+    }
+}
+
+void Spintab_Main()
+{
+    Spintab_State s;
+    if (!Open_Spintab(s)) return;
+    Run_Spintab(s);
+    kit::WindowClose();
+}
+
+}  // namespace bremtok::spintab
