@@ -18,12 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // symoper.dat and the other files a tool writes go to a directory of this process.
-    static const bool moved = [] {
-        static const bremtok_fuzz::Process_Temp_Dir dir;
-        std::filesystem::current_path(dir.path);
-        return true;
-    }();
-    (void)moved;
+    bremtok_fuzz::Work_In_Process_Temp_Dir();
     constexpr std::size_t most = 4096;
     const std::string_view input = bremtok_fuzz::As_Text(data, std::min(size, most));
     bremtok_fuzz::Memory_Unit in(halvane::io::Console_In, input);
