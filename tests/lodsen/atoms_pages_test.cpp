@@ -911,6 +911,14 @@ TEST(ModeAtomsPages, EachPhaseKeepsItsOwnVectorsAndSlotEnd)
     EXPECT_FLOAT_EQ(at.Pol_Vector(2, 1).V[0], 0.25f);
     EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(1), 100);
     EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(2), 100);
+    // The engine's reader takes no phase with more vectors than the phase before it: the save
+    // is refused with the reader's words, the control file kept and the records put beside it.
+    const std::string kept = bremtok_test::Read_File("nacl.pcr");
+    EXPECT_FALSE(Save_Job(State()));
+    ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
+    EXPECT_NE(lodsen_tests::Box_Texts()[0].find("The first phase must have the highest number of modes!"), std::string::npos);
+    EXPECT_EQ(bremtok_test::Read_File("nacl.pcr"), kept);
+    EXPECT_TRUE(std::filesystem::exists("nacl.new"));
 }
 
 }  // namespace modes
