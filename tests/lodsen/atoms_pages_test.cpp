@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "editor/code_cells.h"
@@ -720,6 +724,61 @@ TEST(MagneticAtomsPages, ConicalAndModulatedPagesRefuseWhatDoesNotFit)
     EXPECT_EQ(Writer_Text(), before);
 }
 
+// The reflections of a listing's table with a calculated intensity above 0 (its rows: number,
+// code, hkl, vector, multiplicity, widths, angle, Icalc, ...).
+int Calculated_Reflections(const std::string& listing)
+{
+    int n = 0;
+    for (const std::string& line : bremtok_test::Lines_Of(bremtok_test::Read_File(listing))) {
+        std::istringstream in(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+        if (words.size() == 18 && words[1] == "1" && std::strtod(words[10].c_str(), nullptr) > 0.0) ++n;
+    }
+    return n;
+}
+
+// Jobs of their own for the Fourier-component and cone kinds: a Mn antiferromagnet on the
+// propagation vector (0,0,1/2) in P -1, its moments taken through the group's operators (Isy 0),
+// through basis functions (Isy -2) or on a cone, each pattern calculated by the refinement program.
+TEST(MagneticAtomsPages, EachMagneticKindsJobKeepsItsBytesIsReadBackAndRuns)
+{
+    Work_Dir dir("lodsen_atoms_magnetic_jobs");
+    struct Case {
+        std::string code;
+        int dialog, jbt, isy;
+        bool intensity;  // Isy 0 reads no moment matrices: the engine gives the phase none
+    };
+    const Case cases[] = {{"mn_moments_group", res::Dialog_Magnetic_Atoms, 1, 0, false},
+                          {"mn_moments_basis", res::Dialog_Magnetic_Atoms, 1, -2, true},
+                          {"mn_cone", res::Dialog_Conical_Atoms, 5, -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        lodsen_tests::Start();
+        bremtok_test::Write_File(c.code + ".pcr", bremtok_test::Read_File(bremtok_test::Fixture_Path(c.code + ".pcr")));
+        // Saved, the job names the data file of its calculated pattern, which the reader asks for.
+        bremtok_test::Write_File(c.code + ".int", "");
+        ASSERT_TRUE(Load_Job(State(), c.code)) << testing::PrintToString(lodsen_tests::Box_Texts());
+        ASSERT_EQ(Job().Phases.Jbt(1), c.jbt);
+        ASSERT_EQ(Job().Phases.Isy(1), c.isy);
+        ASSERT_EQ(Job().Phases.Nvk(1), 1);
+        // In the writer's layout first, which names the data file with its extension.
+        ASSERT_TRUE(Save_Job(State()));
+        ASSERT_TRUE(Load_Job(State(), c.code)) << testing::PrintToString(lodsen_tests::Box_Texts());
+        const std::string before = Writer_Text();
+        Run_Magnetic(c.dialog, [&] { EXPECT_TRUE(kit::Dialog_Is_Loaded(c.dialog)); });
+        EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
+        EXPECT_EQ(Writer_Text(), before);
+        ASSERT_TRUE(Save_Job(State()));
+        EXPECT_EQ(bremtok_test::Read_File(c.code + ".pcr"), before);
+        ASSERT_TRUE(Load_Job(State(), c.code)) << testing::PrintToString(lodsen_tests::Box_Texts());
+        EXPECT_EQ(Writer_Text(), before);
+        const auto run = lodsen_tests::Run_Refinement_Program(c.code);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("=> END"), std::string::npos);
+        if (c.intensity) EXPECT_GT(Calculated_Reflections(c.code + ".out"), 0);
+    }
+}
+
 }  // namespace magnetic
 
 // ---- The page of symmetry-mode phases
@@ -852,6 +911,14 @@ TEST(ModeAtomsPages, EachPhaseKeepsItsOwnVectorsAndSlotEnd)
     EXPECT_FLOAT_EQ(at.Pol_Vector(2, 1).V[0], 0.25f);
     EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(1), 100);
     EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(2), 100);
+    // The engine's reader takes no phase with more vectors than the phase before it: the save
+    // is refused with the reader's words, the control file kept and the records put beside it.
+    const std::string kept = bremtok_test::Read_File("nacl.pcr");
+    EXPECT_FALSE(Save_Job(State()));
+    ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
+    EXPECT_NE(lodsen_tests::Box_Texts()[0].find("The first phase must have the highest number of modes!"), std::string::npos);
+    EXPECT_EQ(bremtok_test::Read_File("nacl.pcr"), kept);
+    EXPECT_TRUE(std::filesystem::exists("nacl.new"));
 }
 
 }  // namespace modes

@@ -1,6 +1,7 @@
 // The atom blocks of the refined control file by phase kind, with their form-factor, orbital,
 // multipole and symmetry-mode lines.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -197,6 +198,29 @@ void Write_Modulated_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     }
 }
 
+// The descriptors of the internal coordinates P9..P11: in degrees (DEG 1 or more, and always for
+// a group's first atom) the angles of the spherical and cylindrical kinds take f9.3.
+std::array<std::string_view, 3> Internal_Layout(int kind, bool degrees)
+{
+    if (degrees && (kind == 0 || kind == 3)) return {"f9.5", "f9.3", "f9.3"};
+    if (degrees && kind == 2) return {"f9.5", "f9.3", "f9.5"};
+    return {"f9.5", "f9.5", "f9.5"};
+}
+
+// A value that fills an f9.5 field (100 or more, -10 or less: an angle in degrees) would run into
+// the number before it, which the reader reads blank-separated: it takes f9.3, as angles in
+// degrees do. Values that leave the field a leading blank keep their layout.
+std::string Internal_Fields(int a, const std::array<std::string_view, 3>& layout)
+{
+    std::string fields;
+    for (int k = 0; k < 3; ++k) {
+        const std::string_view d = layout[static_cast<std::size_t>(k)];
+        const bool fills = d == "f9.5" && io::Format("(f9.5)", {P(a, 9 + k)}).front() != ' ';
+        fields += std::string(k ? "," : "") + std::string(fills ? "f9.3" : d);
+    }
+    return fields;
+}
+
 // The reader leaves the group angles in degrees and DEG, KIND in the forms written here, so
 // nothing is converted at writing: a second write gives the same file.
 void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
@@ -214,13 +238,10 @@ void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         const int kind = at.Mag(a);
         if (Suffix_Is_One(label)) {
             // Other kinds get the general layout: the reader reads the four lines whatever KIND is.
-            std::string format = "(a,1x,a,2x,8f9.5,i3,2x,a/13x,8f9.2/4x,8f9.5,2i6/ 4x,7f9.2)";
-            if (kind == 0 || kind == 3)
-                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,f9.5,2f9.3,3f9.5,2f9.3,2i6,/,4x,7f9.2)";
-            else if (kind == 1)
-                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,6f9.5,2f9.3,2i6,/,4x,7f9.2)";
-            else if (kind == 2)
-                format = "(a,1x,a,2x,6f9.5,2f9.3,i3,2x,a,/,13x,8f9.2,/,4x,f9.5,f9.3,4f9.5,2f9.3,2i6,/,4x,7f9.2)";
+            const bool known = kind >= 0 && kind <= 3;
+            const std::string format = "(a,1x,a,2x," + std::string(known ? "6f9.5,2f9.3" : "8f9.5") +
+                                       ",i3,2x,a,/,13x,8f9.2,/,4x," + Internal_Fields(a, Internal_Layout(kind, true)) +
+                                       (known ? ",3f9.5,2f9.3" : ",5f9.5") + ",2i6,/,4x,7f9.2)";
             Out_Items items{at.Atom(a), at.Typ(a)};
             Append_P(items, a, {1, 2, 3, 4, 5, 6, 7, 8});
             items.insert(items.end(), {at.Spc(a), info});
@@ -247,9 +268,8 @@ void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
             items.insert(items.end(), {at.Spc(a), info});
             out.Put("(a,1x,a,2x,5f9.5,8x,3i4,7x,i3,2x,a)", items);
             // Every kind gets its codes and internal coordinates: the reader reads them whatever KIND is.
-            std::string format = "(13x,5f9.2,/,4x,3f9.5,/,4x,3f9.2)";
-            if (at.Vek(a) >= 1 && (kind == 0 || kind == 3)) format = "(13x,5f9.2,/,4x,f9.5,2f9.3,/,4x,3f9.2)";
-            if (at.Vek(a) >= 1 && kind == 2) format = "(13x,5f9.2,/,4x,f9.5,f9.3,f9.5,/,4x,3f9.2)";
+            const std::string format =
+                "(13x,5f9.2,/,4x," + Internal_Fields(a, Internal_Layout(kind, at.Vek(a) >= 1)) + ",/,4x,3f9.2)";
             items.clear();
             Append_C(items, a, {1, 2, 3, 4, 5});
             Append_P(items, a, {9, 10, 11});

@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "C1 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 90 0 0 0 0 0 0 1 -1\n 0 0 0 0 0 0 0\n"
                   "C2 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 90 90 0 0 0 0 0\n 0 0 0 0 0 0 0\n",
                   "", "C2 "},
+        // Members of a group in degrees (DEG 0): angles that fill an f9.5 field take f9.3, so
+        // that they do not run into the value before them; those that fit keep f9.5.
+        Kind_Case{"rigid_body_wide_angles",
+                  "C6\n" + Flags + "   3   0   0 0.0 0.0 1.0   4   0   0   0   0       0.000   0   7   0\n"
+                  "F m -3 m\n"
+                  "C1 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 90 0 0 0 0 0 0 0 0\n 0 0 0 0 0 0 0\n"
+                  "C2 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 109.5 -120 0 0 0 0 0\n 0 0 0 0 0 0 0\n"
+                  "C3 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 99.99 -9.5 0 0 0 0 0\n 0 0 0 0 0 0 0\n",
+                  "", "\n      1.40000  109.500 -120.000\n"},
         Kind_Case{"symmetry_modes",
                   "BaTiO3\n" + Flags + "   2   0   0 0.0 0.0 1.0   6   0   0   0   0       0.000   0   7   0\n"
                   "P m -3 m\n"
