@@ -308,7 +308,7 @@ void Browse_Reflection_File(Sgprobe_Settings& s)
         Browse_Header(s, lines);
 }
 
-void Sgprobe_Dialog(Sgprobe_Settings& s)
+void Load_Sgprobe_Dialog(const Sgprobe_Settings& s)
 {
     kit::WDialogLoad(res::Dialog_Sgprobe);
     {
@@ -322,6 +322,10 @@ void Sgprobe_Dialog(Sgprobe_Settings& s)
     }
     kit::WDialogShow(-1, -1, 0, kit::Modeless);
     Put_Settings_To_Dialog(s);
+}
+
+void Serve_Sgprobe_Dialog(Sgprobe_Settings& s)
+{
     for (;;) {
         int kind = 0;
         kit::Message m;
@@ -383,7 +387,8 @@ int Sgprobe_Main(int argc, char** argv)
         kit::WindowClose();
         return 1;
     }
-    Sgprobe_Dialog(s);
+    Load_Sgprobe_Dialog(s);
+    Serve_Sgprobe_Dialog(s);
     halvane::symtab::Deallocate_SpaceGroup_Table();
     mb::Close_Info_Window();
     kit::WindowClose();

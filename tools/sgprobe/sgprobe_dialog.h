@@ -19,8 +19,10 @@ void Put_Settings_To_Dialog(const Sgprobe_Settings& s);
 bool Get_Settings_From_Dialog(Sgprobe_Settings& s);
 void Browse_Reflection_File(Sgprobe_Settings& s);
 
-// Loads and shows the dialog and serves it until Exit or the main window's close box.
-void Sgprobe_Dialog(Sgprobe_Settings& s);
+// Loads and shows the dialog with the settings; serves it until Exit or the main window's
+// close box, which unload it.
+void Load_Sgprobe_Dialog(const Sgprobe_Settings& s);
+void Serve_Sgprobe_Dialog(Sgprobe_Settings& s);
 
 // The whole program on the linked back end; its exit status.
 int Sgprobe_Main(int argc, char** argv);
