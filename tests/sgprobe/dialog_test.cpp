@@ -209,6 +209,42 @@ TEST(Sgprobe_Dialog, BrowseRunExitOnAPowderList)
     EXPECT_EQ(view.lines, view.visual_lines);
 }
 
+TEST(Sgprobe_Dialog, BrowseReadsAListsHeader)
+{
+    struct Header_Case {
+        const char* name;
+        const char* text;
+        int format;
+        const char* lambda;
+        const char* cell;
+        int system;
+    };
+    const Header_Case cases[] = {
+        {"powder with wavelength and cell", "Pattern of x  Lambda: 1.5406  CELL: 5.1 6.2 7.3 90 95 90\n12\n", 4,
+         "      1.5406", "5.1 6.2 7.3 90 95 90", 6},
+        {"cell before the wavelength is not found", "Pattern CELL: 5 6 7 90 90 90 Lambda: 0.7\n12\n", 4, "      0.7000",
+         "", 6},
+        {"single crystal with a group", "h k l I sigma\n12  SPGr: P n m a <- rest\n", 1, "0.0000000000000000", "", 2},
+        {"a group not read leaves the system", "x\n12  SPGr: Q 9 <-\n", 1, "0.0000000000000000", "", 6},
+    };
+    for (const Header_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session("sgprobe_browse_header");
+        bremtok_test::Write_File("list.hkl", c.text);
+        Sgprobe_Settings s = Started();
+        Load_Sgprobe_Dialog(s);
+        kit::WDialogPutOption(res::List_System, 6);
+        kit::script::Answer(kit::Common_OK, (fs::current_path() / "list.hkl").string());
+        Browse_Reflection_File(s);
+        EXPECT_EQ(Option(res::List_Format), c.format);
+        EXPECT_EQ(Powder_State_Shown(), c.format == 4);
+        EXPECT_EQ(Field(res::Field_Lambda), c.lambda);
+        EXPECT_EQ(Field(res::Field_Cell), c.cell);
+        EXPECT_EQ(Option(res::List_System), c.system);
+        EXPECT_EQ(Field(res::Field_Code), "list");
+    }
+}
+
 TEST(Sgprobe_Dialog, BrowseCifsGiveSystemCellAndWavelength)
 {
     struct Cif_Case {
