@@ -1,0 +1,377 @@
+// Sgprobe's window on the headless kit: start-up, the dialog's fill and enable groups, Browse,
+// Run, Exit, help and the close boxes, driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "halvane/fitting/message_boxes.h"
+#include "sgprobe_session.h"
+#include "tools/sgprobe/sgprobe_dialog.h"
+
+namespace {
+
+using namespace bremtok::sgprobe;
+namespace res = bremtok::resources::sgprobe;
+namespace mb = halvane::message_boxes;
+namespace fs = std::filesystem;
+using sgprobe_test::Box_Texts;
+using sgprobe_test::Fixture;
+using sgprobe_test::Session;
+
+kit::Message From_Dialog(int field)
+{
+    kit::Message m;
+    m.win = res::Dialog_Sgprobe;
+    m.value1 = field;
+    return m;
+}
+
+void Push(int button) { kit::script::Queue(kit::Push_Button, From_Dialog(button)); }
+
+std::string Field(int id)
+{
+    kit::WDialogSelect(res::Dialog_Sgprobe);
+    std::string t;
+    kit::WDialogGetString(id, t);
+    return t;
+}
+
+int Option(int id)
+{
+    kit::WDialogSelect(res::Dialog_Sgprobe);
+    int v = 0;
+    kit::WDialogGetMenu(id, v);
+    return v;
+}
+
+bool Powder_State_Shown()
+{
+    kit::WDialogSelect(res::Dialog_Sgprobe);
+    const bool powder = kit::Field_State(res::Field_Angle) == kit::Field_Enabled &&
+                        kit::Field_State(res::Label_Fwhm) == kit::Field_Enabled &&
+                        kit::Field_State(res::Field_Sigma) == kit::Field_Disabled;
+    const bool single = kit::Field_State(res::Field_Angle) == kit::Field_Disabled &&
+                        kit::Field_State(res::Field_Fwhm) == kit::Field_Disabled &&
+                        kit::Field_State(res::Label_Sigma) == kit::Field_Enabled;
+    EXPECT_NE(powder, single);
+    return powder;
+}
+
+Sgprobe_Settings Started(const std::vector<std::string>& args = {})
+{
+    std::vector<std::string> words = {"Sgprobe"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    kit::WInitialise(static_cast<int>(argv.size()), argv.data());
+    kit::Window_Options o;
+    kit::WindowOpen(o);
+    Sgprobe_Settings s;
+    Init_Sgprobe(s);
+    EXPECT_EQ(Start_From_Command_Line(s), "");
+    return s;
+}
+
+TEST(Sgprobe_Dialog, StartValuesFillTheDialog)
+{
+    Session session("sgprobe_start_values");
+    Sgprobe_Settings s = Started();
+    EXPECT_EQ(s.Os_Tag, "UNIX");
+    EXPECT_EQ(s.Work_Dir, fs::current_path().string() + "/");
+    Load_Sgprobe_Dialog(s);
+    EXPECT_EQ(Option(res::List_System), 1);
+    EXPECT_EQ(Option(res::List_Format), 1);
+    EXPECT_FALSE(Powder_State_Shown());
+    EXPECT_EQ(Field(res::Field_Threshold), "    3.00");
+    EXPECT_EQ(Field(res::Field_Sigma), "3.00");
+    EXPECT_EQ(Field(res::Field_Cell), "");
+    bool on = false;
+    kit::WDialogGetCheckBox(res::Box_Centred, on);
+    EXPECT_TRUE(on);
+    // Exit before any run writes nothing to an information window.
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_FALSE(mb::Info_Window_Open());
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
+}
+
+TEST(Sgprobe_Dialog, KeywordFileFillsTheDialog)
+{
+    Session session("sgprobe_keywords");
+    bremtok_test::Write_File("job/job.kvf", "TITL  Iron oxalate\nSYST o\nCENT n\nCELL 7.134 9.271 11.482 90 104.37 90\n"
+                                            "LAMB 1.5406\nFILE /data/p21c.hkl\nPOWD\nHKL_ 3\nANGM 55\nDFWH 2\nTHRE 2.5\n");
+    const fs::path start = fs::current_path();
+    Sgprobe_Settings s = Started({"job/job"});
+    EXPECT_EQ(fs::current_path(), start / "job");
+    EXPECT_EQ(s.Code, "job");
+    Load_Sgprobe_Dialog(s);
+    EXPECT_EQ(Field(res::Field_Code), "job");
+    EXPECT_EQ(Field(res::Field_Title), "Iron oxalate");
+    EXPECT_EQ(Field(res::Field_Cell), "  7.1340  9.2710 11.4820  90.000 104.370  90.000");
+    EXPECT_EQ(Field(res::Field_Lambda), "      1.5406");
+    EXPECT_EQ(Field(res::Field_File), "/data/p21c.hkl");
+    EXPECT_EQ(Option(res::List_System), 2);
+    EXPECT_EQ(Option(res::List_Format), 4);
+    EXPECT_TRUE(Powder_State_Shown());
+    EXPECT_EQ(Field(res::Field_Threshold), "    2.50");
+    bool on = true;
+    kit::WDialogGetCheckBox(res::Box_Centred, on);
+    EXPECT_FALSE(on);
+    fs::current_path(start);
+}
+
+TEST(Sgprobe_Dialog, PowderWithoutAnotherFormatStaysSingleCrystal)
+{
+    Session session("sgprobe_powd_alone");
+    bremtok_test::Write_File("a.kvf", "POWD\n");
+    Sgprobe_Settings s = Started({"a.kvf"});
+    Load_Sgprobe_Dialog(s);
+    EXPECT_EQ(Option(res::List_Format), 1);
+    EXPECT_FALSE(Powder_State_Shown());
+}
+
+TEST(Sgprobe_Dialog, FormatListSwitchesTheGroups)
+{
+    Session session("sgprobe_format_list");
+    Sgprobe_Settings s = Started();
+    Load_Sgprobe_Dialog(s);
+    kit::Message m = From_Dialog(res::List_Format);
+    m.value2 = res::List_Format;
+    kit::WDialogPutOption(res::List_Format, 4);
+    kit::script::Queue(kit::Field_Changed, m);
+    Push(12345);  // an unknown button is ignored
+    kit::script::Queue(kit::Close_Request, kit::Message{});
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_TRUE(s.Powder_Data);
+    // The close box unloaded the dialog; load it again to see the states the loop left.
+    Load_Sgprobe_Dialog(s);
+    kit::WDialogPutOption(res::List_Format, 2);
+    kit::script::Queue(kit::Field_Changed, m);
+    kit::script::Queue(kit::Close_Request, kit::Message{});
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_FALSE(s.Powder_Data);
+    EXPECT_EQ(s.Hkl_Format, 1);
+}
+
+TEST(Sgprobe_Dialog, RunRefusesBadFields)
+{
+    Session session("sgprobe_bad_fields");
+    Sgprobe_Settings s = Started();
+    Load_Sgprobe_Dialog(s);
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_Cell, "5 5 5 90 90");
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_File, "x.hkl");
+    EXPECT_FALSE(Get_Settings_From_Dialog(s));
+    EXPECT_EQ(s.Run_Error, 1);
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_Cell, "5 5 5 90 90 90");
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_Lambda, "abc");
+    EXPECT_FALSE(Get_Settings_From_Dialog(s));
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_Lambda, "1.5");
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_File, " ");
+    EXPECT_FALSE(Get_Settings_From_Dialog(s));
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_File, "x.hkl");
+    EXPECT_TRUE(Get_Settings_From_Dialog(s));
+    EXPECT_EQ(s.Run_Error, 0);
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"Bad Cell Parameters!",
+                                                     "Please, Check your Input Information. Try again!",
+                                                     "Please, Check your Input Information. Try again!"}));
+    EXPECT_EQ(kit::script::Boxes()[1].title, "Warning Message");
+}
+
+TEST(Sgprobe_Dialog, BrowseRunExitOnAPowderList)
+{
+    Session session("sgprobe_browse_powder");
+    // The list lies in another folder, as a chooser gives it: its path is kept.
+    Sgprobe_Settings s = Started();
+    Load_Sgprobe_Dialog(s);
+    kit::script::Answer(kit::Common_OK, Fixture("p21c_powder.hkl"));
+    Push(res::Button_Browse);
+    Push(res::Button_Run);
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_TRUE(Box_Texts().empty()) << Box_Texts().front();
+    EXPECT_EQ(s.Code, "p21c_powder");
+    EXPECT_EQ(s.Hkl_File, Fixture("p21c_powder.hkl"));
+    EXPECT_FLOAT_EQ(s.Wavelength, 1.5406f);
+    EXPECT_TRUE(s.Powder_Data);
+    EXPECT_EQ(s.Syst_Letter, 'M');
+    const auto listing = bremtok_test::Lines_Of(bremtok_test::Read_File("p21c_powder.spg"));
+    ASSERT_GT(listing.size(), 30u);
+    EXPECT_NE(std::find(listing.begin(), listing.end(),
+                        "     Number(IT)      Hermann-Mauguin Symbol     Hall Symbol         Merit "), listing.end());
+    // The information window has the run's lines and the closing lines, unwrapped in a fixed font.
+    ASSERT_TRUE(mb::Info_Window_Open());
+    const std::string info = kit::Edit_Text(mb::Info_Window_Handle());
+    EXPECT_NE(info.find(" => Title of the hkl file: Pattern of a random P 1 21/c 1 structure"), std::string::npos);
+    EXPECT_NE(info.find("\r\n => LIST OF POSSIBLE SPACE GROUPS, a total of"), std::string::npos);
+    EXPECT_TRUE(info.ends_with("\r\n Program finished OK!\r\n\r\n"));
+    const auto view = kit::script::Look_At_Editor(mb::Info_Window_Handle());
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_EQ(view.lines, view.visual_lines);
+}
+
+TEST(Sgprobe_Dialog, BrowseReadsAListsHeader)
+{
+    struct Header_Case {
+        const char* name;
+        const char* text;
+        int format;
+        const char* lambda;
+        const char* cell;
+        int system;
+    };
+    const Header_Case cases[] = {
+        {"powder with wavelength and cell", "Pattern of x  Lambda: 1.5406  CELL: 5.1 6.2 7.3 90 95 90\n12\n", 4,
+         "      1.5406", "5.1 6.2 7.3 90 95 90", 6},
+        {"cell before the wavelength is not found", "Pattern CELL: 5 6 7 90 90 90 Lambda: 0.7\n12\n", 4, "      0.7000",
+         "", 6},
+        {"single crystal with a group", "h k l I sigma\n12  SPGr: P n m a <- rest\n", 1, "0.0000000000000000", "", 2},
+        {"a group not read leaves the system", "x\n12  SPGr: Q 9 <-\n", 1, "0.0000000000000000", "", 6},
+    };
+    for (const Header_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session("sgprobe_browse_header");
+        bremtok_test::Write_File("list.hkl", c.text);
+        Sgprobe_Settings s = Started();
+        Load_Sgprobe_Dialog(s);
+        kit::WDialogPutOption(res::List_System, 6);
+        kit::script::Answer(kit::Common_OK, (fs::current_path() / "list.hkl").string());
+        Browse_Reflection_File(s);
+        EXPECT_EQ(Option(res::List_Format), c.format);
+        EXPECT_EQ(Powder_State_Shown(), c.format == 4);
+        EXPECT_EQ(Field(res::Field_Lambda), c.lambda);
+        EXPECT_EQ(Field(res::Field_Cell), c.cell);
+        EXPECT_EQ(Option(res::List_System), c.system);
+        EXPECT_EQ(Field(res::Field_Code), "list");
+    }
+}
+
+TEST(Sgprobe_Dialog, BrowseCifsGiveSystemCellAndWavelength)
+{
+    struct Cif_Case {
+        const char* file;
+        int system;
+        const char* lambda;
+        const char* cell_start;
+    };
+    const Cif_Case cases[] = {{"Cod_2100513.cif", 1, "     1.54030", "  "}, {"cu3182sup1.cif", 2, "     0.71073", "          7.20570         11.07920         41.23460   90.0000   90.0000   90.0000"}};
+    for (const Cif_Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Session session(std::string("sgprobe_browse_") + c.file);
+        Sgprobe_Settings s = Started();
+        Load_Sgprobe_Dialog(s);
+        kit::WDialogPutOption(res::List_System, 6);
+        kit::script::Answer(kit::Common_OK, std::string(BREMTOK_SOURCE) + "/tests/structure/fixtures/" + c.file);
+        Browse_Reflection_File(s);
+        EXPECT_TRUE(s.Cif_Input);
+        EXPECT_EQ(Option(res::List_System), c.system);
+        EXPECT_EQ(Option(res::List_Format), 3);
+        EXPECT_EQ(Field(res::Field_Lambda), c.lambda);
+        EXPECT_EQ(Field(res::Field_Cell).substr(0, std::string(c.cell_start).size()), c.cell_start);
+        // A .hkl chosen afterwards clears the CIF mark.
+        kit::script::Answer(kit::Common_OK, Fixture("p21c_fixed.hkl"));
+        Browse_Reflection_File(s);
+        EXPECT_FALSE(s.Cif_Input);
+        EXPECT_EQ(Option(res::List_Format), 1);
+    }
+}
+
+TEST(Sgprobe_Dialog, TooFewGoodReflectionsEndOnlyTheTest)
+{
+    Session session("sgprobe_too_few");
+    bremtok_test::Write_File("weak.hkl", "   1   0   0    1.00    1.00\n   0   1   0  100.00    1.00\n");
+    bremtok_test::Write_File("w.kvf", "CELL 5 5 5 90 90 90\nFILE weak.hkl\n");
+    Sgprobe_Settings s = Started({"w"});
+    Load_Sgprobe_Dialog(s);
+    // The loop goes on after the box: a second Run shows it again.
+    Push(res::Button_Run);
+    Push(res::Button_Run);
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    const std::string box = "Too few GOOD reflections! \r\nHumm..., re-measure your crystal!";
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{box, box}));
+    EXPECT_EQ(kit::script::Boxes()[0].icon, kit::Icon_Stop);
+    EXPECT_TRUE(fs::exists("w.spg"));
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
+}
+
+TEST(Sgprobe_Dialog, MissingReflectionFileMakesNoListing)
+{
+    Session session("sgprobe_missing_file");
+    bremtok_test::Write_File("m.kvf", "CELL 5 5 5 90 90 90\nFILE none\n");
+    Sgprobe_Settings s = Started({"m"});
+    Load_Sgprobe_Dialog(s);
+    Push(res::Button_Run);
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Sorry, not found the reflection file none.hkl"});
+    EXPECT_FALSE(fs::exists("m.spg"));
+}
+
+TEST(Sgprobe_Dialog, InfoWindowCloseBoxClosesOnlyIt)
+{
+    Session session("sgprobe_info_close");
+    fs::copy_file(Fixture("p21c_fixed.hkl"), "p21c_fixed.hkl");
+    bremtok_test::Write_File("i.kvf", "CELL 7.134 9.271 11.482 90 104.37 90\nFILE p21c_fixed.hkl\n");
+    Sgprobe_Settings s = Started({"i"});
+    Load_Sgprobe_Dialog(s);
+    Push(res::Button_Run);
+    Serve_Sgprobe_Dialog(s);  // the empty queue ends as the main window's close box
+    EXPECT_TRUE(Box_Texts().empty());
+    ASSERT_TRUE(mb::Info_Window_Open());
+    const int info = mb::Info_Window_Handle();
+    EXPECT_NE(kit::Edit_Text(info).find("        14                   P 1 21/c 1"), std::string::npos);
+    Load_Sgprobe_Dialog(s);
+    kit::Message close;
+    close.win = info;
+    kit::script::Queue(kit::Close_Request, close);
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_FALSE(kit::Window_Is_Open(info));
+    EXPECT_FALSE(mb::Info_Window_Open());
+    // Exit came after the close box: the loop went on, and wrote to no window.
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
+}
+
+TEST(Sgprobe_Dialog, HelpNeedsTheSuiteDirectory)
+{
+    Session session("sgprobe_help");
+    unsetenv("BREMTOK");
+    Sgprobe_Settings s = Started();
+    Load_Sgprobe_Dialog(s);
+    Push(res::Button_Help);
+    Serve_Sgprobe_Dialog(s);
+    setenv("BREMTOK", "/suite", 1);
+    s = Started();
+    unsetenv("BREMTOK");
+    Load_Sgprobe_Dialog(s);
+    Push(res::Button_Help);
+    Serve_Sgprobe_Dialog(s);
+    std::vector<std::string> helps;
+    for (const std::string& c : kit::script::Calls())
+        if (c.rfind("help ", 0) == 0) helps.push_back(c);
+    EXPECT_EQ(helps, std::vector<std::string>{"help /suite/Html/sgprobe.html"});
+}
+
+TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
+{
+    struct End_Case {
+        const char* file;
+        const char* text;
+        const char* box;
+    };
+    const End_Case cases[] = {{"x.kvf", "SYST x\n", "Illegal crystal system: X"},
+                              {"y.kvf", "SYST\n", "Crystallographic system was undefined!"},
+                              {"", "", "Error opening the file: z.kvf"}};
+    for (const End_Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Session session("sgprobe_bad_keywords");
+        if (*c.file) bremtok_test::Write_File(c.file, c.text);
+        std::string word = *c.file ? c.file : "z";
+        std::string name = "Sgprobe";
+        char* argv[] = {name.data(), word.data()};
+        EXPECT_EQ(Sgprobe_Main(2, argv), 1);
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
+    }
+}
+
+}  // namespace

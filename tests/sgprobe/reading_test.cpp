@@ -1,0 +1,170 @@
+// Sgprobe's reflection files: the powder list, fixed columns, free format and CIF loops, and the
+// CIF look-ups of Browse, against their layouts and against gemmi's reading.
+#include <gtest/gtest.h>
+
+#include "sgprobe_session.h"
+#include "tools/sgprobe/reflection_files.h"
+
+namespace {
+
+using namespace bremtok::sgprobe;
+using sgprobe_test::Fixture_Lines;
+using sgprobe_test::Fixture_Rows;
+
+std::vector<std::string> Split(const std::string& text)
+{
+    return bremtok_test::Lines_Of(text);
+}
+
+struct Reading_Case {
+    const char* name;
+    bool powder;
+    int format;
+    const char* text;
+    int n_refl;
+    float i_max;
+    const char* error;
+};
+
+const Reading_Case Reading_Cases[] = {
+    {"powder count with text after it", true, 0,
+     "Pattern x\n5 SPGr: P m m m <-\n1 0 0 2 10 1 10 0.1\n0 1 0 2 20 1 12 0.1\n0 0 1 2 30 1 14 0.1\n"
+     "1 1 0 2 40 1 16 0.1\n1 0 1 2 50 1 18 0.1\n", 5, 50, ""},
+    {"powder of four reflections", true, 0, "Pattern x\n4\n1 0 0 2 10 1 10 0.1\n", 0, 0,
+     "The number of reflections read  4 is too low!"},
+    {"powder count unreadable", true, 0, "Pattern x\nfive\n", 0, 0,
+     "Error reading the number of reflections in file f.hkl"},
+    {"powder of one line", true, 0, "Pattern x\n", 0, 0, "Error reading the number of reflections in file f.hkl"},
+    // The third lies beyond 40 + 1.5 x 0.1 and ends the list, its intensity already counted.
+    {"powder cut at the largest angle", true, 0,
+     "Pattern x\n6\n1 0 0 2 10 1 10 0.1\n0 1 0 2 20 1 12 0.1\n0 0 1 2 90 1 40.2 0.1\n1 1 0 2 40 1 16 0.1\n"
+     "1 1 0 2 40 1 16 0.1\n1 1 0 2 40 1 16 0.1\n", 2, 90, ""},
+    {"powder values across lines", true, 0,
+     "Pattern x\n5\n1 0 0 2\n 10 1 10 0.1\n0,1,0,2,20,1,12,0.1\n0 0 1 2 30 1 14 0.1\n1 1 0 2 40 1 16 0.1\n"
+     "1 0 1 2 50 1 18 0.1\n", 5, 50, ""},
+    {"powder stops at a bad line", true, 0,
+     "Pattern x\n5\n1 0 0 2 10 1 10 0.1\n0 1 0 2 20 1 12 0.1\nnone\n", 2, 20, ""},
+    {"fixed columns with implied decimals", false, 0, "   1   2   3   12345    1.5\n   0   0   0    2.00    1.0\n",
+     2, 123.45f, ""},
+    {"fixed columns end at a bad line", false, 0, "   1   2   3   12345    1.5\nxxxx\n   1   1   1    1.00    1.0\n",
+     1, 123.45f, ""},
+    {"free format across lines", false, 1, "1 2 3\n 40.5 2\n2,0,0,7,1, 9 9\n", 2, 40.5f, ""},
+    {"free format ends at a word", false, 1, "1 2 3 4 5\nend\n1 1 1 9 9\n", 1, 4, ""},
+    // A two-line loop: its second line is the rest of the row's items.
+    {"CIF two-line loop then a blank line", false, 2,
+     "data_x\nloop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n"
+     "_refln_F_squared_sigma\n_refln_nonius_diffracted_cos_cstar\n"
+     "1 0 0 10.5 1.0\n0.1\n2 0 0 11.5 1.0\n0.2\n3 0 0 12.5 1.0\n0.3\n\n_other 1\n", 3, 12.5f, ""},
+    {"CIF loop ends at 0 0 0", false, 2,
+     "loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_sigma\n_refln_F_squared_meas\n"
+     "1 0 0 1.0 10.5\n0 0 0 1.0 11.5\n3 0 0 1.0 12.5\n", 1, 10.5f, ""},
+    {"CIF without the loop", false, 2, "data_x\n_cell_length_a 5\n", 0, 0, ""},
+};
+
+TEST(Sgprobe_Reading, Layouts)
+{
+    for (const Reading_Case& c : Reading_Cases) {
+        SCOPED_TRACE(c.name);
+        Sgprobe_Settings s;
+        s.Powder_Data = c.powder;
+        s.Hkl_Format = c.format;
+        Reflection_Data d;
+        const std::vector<std::string> lines = Split(c.text);
+        EXPECT_EQ(Read_Reflections(lines, "f.hkl", s, d), c.error);
+        EXPECT_EQ(d.N_Refl, c.n_refl);
+        EXPECT_FLOAT_EQ(d.I_Max, c.i_max);
+        if (c.powder && !lines.empty()) EXPECT_EQ(s.Title, "Pattern x");
+    }
+}
+
+TEST(Sgprobe_Reading, FixedColumnsKeepTheirValues)
+{
+    Sgprobe_Settings s;
+    Reflection_Data d;
+    Read_Reflections(Split("  -5   0   210794.62  216.89\n   1   2   3   12345\n"), "f", s, d);
+    ASSERT_EQ(d.N_Refl, 2);
+    EXPECT_EQ(d.Hkl[0], (std::array<int, 3>{-5, 0, 2}));
+    EXPECT_FLOAT_EQ(d.Intensity[0], 10794.62f);
+    EXPECT_FLOAT_EQ(d.Sigma[0], 216.89f);
+    EXPECT_FLOAT_EQ(d.Intensity[1], 123.45f);
+    EXPECT_FLOAT_EQ(d.Sigma[1], 0.0f);
+}
+
+TEST(Sgprobe_Reading, CifLoopEqualsGemmi)
+{
+    Sgprobe_Settings s;
+    s.Hkl_Format = 2;
+    Reflection_Data d;
+    const std::vector<std::string> lines = Fixture_Lines("cu3182Isup2.hkl");
+    EXPECT_EQ(Read_Reflections(lines, "cu3182Isup2.hkl", s, d), "");
+    const auto rows = Fixture_Rows("cu3182_loop.txt");
+    ASSERT_EQ(rows.size(), 867u);
+    ASSERT_EQ(d.N_Refl, 867);
+    float i_max = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(d.Hkl[k], (std::array<int, 3>{std::stoi(rows[k][0]), std::stoi(rows[k][1]), std::stoi(rows[k][2])}));
+        EXPECT_FLOAT_EQ(d.Intensity[k], std::stof(rows[k][3]));
+        EXPECT_FLOAT_EQ(d.Sigma[k], std::stof(rows[k][4]));
+        i_max = std::max(i_max, std::stof(rows[k][3]));
+    }
+    EXPECT_FLOAT_EQ(d.I_Max, i_max);
+}
+
+TEST(Sgprobe_Reading, CifLookUpsEqualGemmi)
+{
+    for (const auto& row : Fixture_Rows("cif_lookups.txt")) {
+        SCOPED_TRACE(row[0]);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(Read_Text_Lines(std::string(BREMTOK_SOURCE) + "/tests/structure/fixtures/" + row[0], lines));
+        std::string wave = "x", setting = "x";
+        Read_CIF_Item(lines, "WAVE", wave);
+        Read_CIF_Item(lines, "symmetry", setting);
+        EXPECT_EQ(wave, row[1]);
+        EXPECT_EQ(setting, row[2]);
+    }
+}
+
+struct Lookup_Case {
+    const char* name;
+    const char* text;
+    const char* key;
+    const char* value;
+};
+
+const Lookup_Case Lookup_Cases[] = {
+    {"setting in apostrophes", "_symmetry_cell_setting 'monoclinic'\n", "symmetry", "monoclinic"},
+    {"setting unknown", "_symmetry_cell_setting ?\n", "symmetry", ""},
+    {"setting in a text field is not an item", ";\n_symmetry_cell_setting cubic\n;\n", "symmetry", ""},
+    {"indented wavelength", "   _diffrn_radiation_wavelength  1.5406\n", "wave", "1.5406"},
+    {"wavelength loop, identifier second",
+     "loop_\n_diffrn_radiation_wavelength\n_diffrn_radiation_wavelength_id\n0.71073 1\n", "wave", "0.71073"},
+    // The identifier first gives no wavelength: the value is blank and Browse keeps its own.
+    {"wavelength loop, identifier first",
+     "loop_\n_diffrn_radiation_wavelength_id\n_diffrn_radiation_wavelength\n1 0.71073\n", "wave", ""},
+    {"wavelength absent", "data_x\n", "wave", ""},
+    {"another key leaves the value", "_cell_length_a 5\n", "cell", "kept"},
+};
+
+TEST(Sgprobe_Reading, CifLookUps)
+{
+    for (const Lookup_Case& c : Lookup_Cases) {
+        SCOPED_TRACE(c.name);
+        std::string value = "kept";
+        Read_CIF_Item(Split(c.text), c.key, value);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST(Sgprobe_Reading, FileNameGetsItsExtension)
+{
+    Sgprobe_Settings s;
+    s.Hkl_File = "dir.x/data";
+    EXPECT_EQ(Reflection_File_Name(s), "dir.x/data");
+    s.Hkl_File = "data";
+    EXPECT_EQ(Reflection_File_Name(s), "data.hkl");
+    s.Cif_Input = true;
+    EXPECT_EQ(Reflection_File_Name(s), "data");
+}
+
+}  // namespace
