@@ -190,7 +190,7 @@ inline constexpr kit::Column_Template Wave_Columns[] = {
     {kit::Column_Kind::Integer, "Dvek"},
 };
 
-constexpr kit::Field_Template Ok_Cancel_Help[] = {
+inline constexpr kit::Field_Template Ok_Cancel_Help[] = {
     {1, kit::Field_Kind::Push_Button, "OK"},
     {2, kit::Field_Kind::Push_Button, "Cancel"},
     {9, kit::Field_Kind::Push_Button, "Help"},
@@ -220,7 +220,7 @@ inline constexpr std::array<std::array<kit::Field_Template, 13>, 4> Dialog_178_F
     Dialog_178_With(Cartesian_Moments, Other_Coefficients, true),
     Dialog_178_With(Spherical_Moments, Other_Coefficients, true)};
 
-constexpr std::array<kit::Field_Template, 11> Dialog_183_Fields = {{
+inline constexpr std::array<kit::Field_Template, 11> Dialog_183_Fields = {{
     {-1, kit::Field_Kind::Label, "List of Atoms"},
     {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
     {Conical_Atoms_Grid, kit::Field_Kind::Grid, "", Conical_Atom_Columns},
