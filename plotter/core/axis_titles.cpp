@@ -1,6 +1,8 @@
 // The present x-space's titles and menu marks, and the instrument-constant tests and dialogs.
 #include "plotter/core/axis_titles.h"
 
+#include <charconv>
+#include <string>
 #include <vector>
 
 #include "kit/kit.h"
@@ -110,6 +112,17 @@ void Check_Constants(int dialog, Profile_Test test, std::string_view heading, bo
     text::Assign(Message, text);
 }
 
+// The shortest text that reads back as the same single-precision value, so that an OK without
+// an edit changes no constant.
+std::string Shortest(float value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+void Put_Constant(int grid, int column, int row, float value) { kit::WGridPutCellString(grid, column, row, Shortest(value)); }
+
 int Grid_Of(int dialog) { return dialog == res::Dialog_Wavelengths ? res::Wavelengths_Grid : res::Dtt_Grid; }
 
 }  // namespace
@@ -181,8 +194,8 @@ void Open_Constants_Dialog(int dialog)
     for (int i = 0; i < l.nperfiles; ++i) {
         const auto& c = l.Profiles[i].Conversion_Constants;
         kit::WGridPutCellString(grid, 1, i + 1, l.Profile_Infos[i].File_Name.trimmed());
-        kit::WGridPutCellReal(grid, 2, i + 1, c[0]);
-        kit::WGridPutCellReal(grid, 3, i + 1, c[1]);
+        Put_Constant(grid, 2, i + 1, c[0]);
+        Put_Constant(grid, 3, i + 1, c[1]);
     }
     if (dialog == res::Dialog_Wavelengths) {
         kit::WDialogPutReal(res::Wavelengths_Value, 0.0, "(f12.4)");
@@ -209,13 +222,13 @@ bool Serve_Constants_Dialog(int dialog)
             float first = 0.0f, second = 0.0f;
             if (dialog == res::Dialog_Wavelengths) {
                 kit::WDialogGetReal(res::Wavelengths_Value, first);
-                for (int r = 1; r <= rows; ++r) kit::WGridPutCellReal(grid, 2, r, first);
+                for (int r = 1; r <= rows; ++r) Put_Constant(grid, 2, r, first);
             } else {
                 kit::WDialogGetReal(res::Dtt1_Value, first);
                 kit::WDialogGetReal(res::Dtt2_Value, second);
                 for (int r = 1; r <= rows; ++r) {
-                    kit::WGridPutCellReal(grid, 2, r, first);
-                    kit::WGridPutCellReal(grid, 3, r, second);
+                    Put_Constant(grid, 2, r, first);
+                    Put_Constant(grid, 3, r, second);
                 }
             }
         } else if (m.value1 == kit::Common_OK) {

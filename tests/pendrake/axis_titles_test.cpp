@@ -123,7 +123,7 @@ TEST(Pendrake_Axis_Titles, SetAllThenOk)
     EXPECT_TRUE(pd::Serve_Constants_Dialog(res::Dialog_Wavelengths));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Wavelengths));
     for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(pd::Loaded().Profiles[i].Conversion_Constants[0], 1.5406f);
-    EXPECT_FLOAT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);
+    EXPECT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);  // unedited: the same value
     // The dtt dialog sets both columns.
     pd::Open_Constants_Dialog(res::Dialog_Dtt);
     kit::script::Type(res::Dialog_Dtt, res::Dtt1_Value, "7476.91");

@@ -49,7 +49,7 @@ TEST(Pendrake_Start_Config, EachSystemsDefaults)
     }
 }
 
-class Directories : public ::testing::Test {
+class Pendrake_Directories : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
     std::string old_home_;
 };
 
-TEST_F(Directories, WithoutASuiteDirectoryNoFileIsRead)
+TEST_F(Pendrake_Directories, WithoutASuiteDirectoryNoFileIsRead)
 {
     Put("pendrake.dir", Data() + "\n");
     setenv("BREMTOK", (root_ / "missing").c_str(), 1);
@@ -91,7 +91,7 @@ TEST_F(Directories, WithoutASuiteDirectoryNoFileIsRead)
     EXPECT_EQ(fs::current_path(), root_ / "work");
 }
 
-TEST_F(Directories, SettingsDirectoryMadeUnderHomeAndUsedAgain)
+TEST_F(Pendrake_Directories, SettingsDirectoryMadeUnderHomeAndUsedAgain)
 {
     pd::Init_Directories();
     EXPECT_TRUE(fs::is_directory(Bks()));
@@ -100,7 +100,7 @@ TEST_F(Directories, SettingsDirectoryMadeUnderHomeAndUsedAgain)
     EXPECT_EQ(pd::Start_Config().Settings_Directory, Bks().string());
 }
 
-TEST_F(Directories, HomeUnsetIsReportedAndNoSettingsDirectoryUsed)
+TEST_F(Pendrake_Directories, HomeUnsetIsReportedAndNoSettingsDirectoryUsed)
 {
     unsetenv("HOME");
     Put("pendrake.dir", Data() + "\n");
@@ -114,7 +114,7 @@ TEST_F(Directories, HomeUnsetIsReportedAndNoSettingsDirectoryUsed)
     EXPECT_FALSE(fs::exists("/.bks/pendrake.dir"));
 }
 
-TEST_F(Directories, TvkSetsLastDirectoryByItsFirstLastdLine)
+TEST_F(Pendrake_Directories, TvkSetsLastDirectoryByItsFirstLastdLine)
 {
     Put("tvk.set", "! LastDirectory=/nowhere\n\n   lastdirectory =   " + Data() + "\nLASTD=/elsewhere\n");
     Put("pendrake.dir", "/not/read\n");
@@ -123,7 +123,7 @@ TEST_F(Directories, TvkSetsLastDirectoryByItsFirstLastdLine)
     EXPECT_EQ(fs::current_path(), root_ / "data");
 }
 
-TEST_F(Directories, PendrakeDirWithoutTvkSet)
+TEST_F(Pendrake_Directories, PendrakeDirWithoutTvkSet)
 {
     Put("pendrake.dir", Data() + "\nsecond line\n");
     pd::Init_Directories();
@@ -131,7 +131,7 @@ TEST_F(Directories, PendrakeDirWithoutTvkSet)
     EXPECT_EQ(fs::current_path(), root_ / "data");
 }
 
-TEST_F(Directories, BremtokDirJoinRule)
+TEST_F(Pendrake_Directories, BremtokDirJoinRule)
 {
     struct Case {
         std::string content, last;
