@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/work_dir.h"
+#include "halvane/base/program.h"
 #include "kit/model.h"
 #include "pendrake_session.h"
 #include "plotter/core/start_config.h"
@@ -47,6 +48,15 @@ TEST(Pendrake_Start_Config, EachSystemsDefaults)
         EXPECT_EQ(k.Program_Name, "Pendrake-2006");
         EXPECT_FALSE(k.Start_Directory.blank());
     }
+}
+
+TEST(Pendrake_Start_Config, UnknownSystemStops)
+{
+    Session s;
+    EXPECT_THROW(pd::Configure_For_System(0), halvane::program::Program_Stop);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text, "Fault: Unknown Operating System");
+    EXPECT_EQ(pd::Start_Config().OS_Tag, "UNKN");
 }
 
 class Pendrake_Directories : public ::testing::Test {
