@@ -75,6 +75,7 @@ declare -A max_len=(
   [kit_editor_file]=8192 [kit_hardcopy_text]=8192 [tvk_settings]=4096
   [convex_hull]=4096
   [sgprobe_input]=8192
+  [plotter_start_files]=4096
 )
 
 if $replay; then

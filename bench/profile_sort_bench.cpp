@@ -1,0 +1,35 @@
+// The plotter's sort of 2000 loaded profiles of 5000 points each by keys in reverse order with
+// ties (each key twice), timed over the sort alone; prints the time and the order reached (the
+// slot each profile came from). bench/profile_sort_bench.sh runs it beside Python's sorted.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plotter/core/profiles.h"
+
+namespace pd = bremtok::pendrake;
+
+int main()
+{
+    constexpr int n = pd::Max_Profiles;
+    constexpr int points = 5000;
+    pd::Loaded_Profiles& l = pd::Loaded();
+    std::vector<float> keys(n);
+    for (int i = 0; i < n; ++i) {
+        pd::Diffraction_Pattern_Type& p = l.Profiles[i];
+        p.Num_Points = points;
+        for (auto* a : {&p.X, &p.Y, &p.Ycalc, &p.Sigma}) a->assign(points, static_cast<float>(i));
+        p.X_Allocated = p.Y_Allocated = p.Ycalc_Allocated = p.Sigma_Allocated = true;
+        l.Profile_Infos[i].File_Name = std::to_string(i + 1);
+        keys[i] = static_cast<float>((n - 1 - i) / 2);
+    }
+    l.nperfiles = n;
+    const auto start = std::chrono::steady_clock::now();
+    pd::Sort_Profiles(1, keys);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("ours_sort_ms %.4f\norder", ms);
+    for (int i = 0; i < n; ++i) std::printf("%s%s", i ? "," : " ", std::string(l.Profile_Infos[i].File_Name.trimmed()).c_str());
+    std::printf("\n");
+    return 0;
+}
