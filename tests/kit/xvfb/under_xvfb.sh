@@ -9,7 +9,9 @@ if [[ -z "${XVFB_WORK:-}" ]]; then
   mkdir -m 700 "$work/xdg"
   export XDG_RUNTIME_DIR="$work/xdg" XVFB_WORK="$work" QT_QPA_PLATFORM=xcb
   status=0
-  xvfb-run -a -s "-screen 0 $1" bash "${@:2}" || status=$?
+  # -a alone starts every search at display 99, so cases started together can race for one
+  # display; a random start keeps them apart.
+  xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 $1" bash "${@:2}" || status=$?
   exit "$status"
 fi
 work="$XVFB_WORK"
