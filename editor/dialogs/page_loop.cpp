@@ -1,8 +1,6 @@
 #include "editor/dialogs/page_loop.h"
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
@@ -11,12 +9,9 @@ namespace bremtok::editor {
 
 void Load_Page(const kit::Dialog_Template& page, std::string_view title)
 {
-    // Node-based, so the registered copies and their titles stay where they are.
-    static std::map<std::pair<const kit::Dialog_Template*, std::string>, kit::Dialog_Template> copies;
-    auto [it, made] = copies.try_emplace({&page, std::string(title)}, page);
-    if (made) it->second.title = it->first.second;
-    kit::Register_Dialogs({&it->second, 1});
+    kit::Register_Dialogs({&page, 1});
     kit::WDialogLoad(page.id);
+    kit::WDialogTitle(title);
 }
 
 std::string Pattern_Title(std::string_view text, int pattern)

@@ -28,8 +28,7 @@ void Serve_Page(int dialog, On_Message&& on_message)
     kit::WDialogUnload(dialog);
 }
 
-// Loads a page from its template under a title of its own (the kit sets no title at run time):
-// a copy of the template with that title is registered for it, once per title.
+// Loads a page from its template (registered for its id) under a title of its own.
 void Load_Page(const kit::Dialog_Template& page, std::string_view title);
 // A page's title: the text, "Pattern " and the pattern's number.
 std::string Pattern_Title(std::string_view text, int pattern);

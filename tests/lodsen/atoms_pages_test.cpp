@@ -179,7 +179,7 @@ TEST(AtomsPages, ThePageShowsEachKindOfAtomWithItsHeadingsAndRows)
     Load_Example();
     std::string title;
     Show_Nuclear_Atoms_Page(1);
-    EXPECT_EQ(std::string(kit::model::S().dialogs.at(Page)->tmpl->title), "Atoms Information: Phase  1  ");
+    EXPECT_EQ(kit::script::Dialog_Title(Page), "Atoms Information: Phase  1  ");
     EXPECT_EQ(kit::Field_State(Betas), kit::Field_Disabled);
     EXPECT_EQ(kit::Field_State(Sash), kit::Field_Disabled);
     kit::WDialogUnload(Page);
@@ -315,7 +315,9 @@ TEST(AtomsPages, ThePhasePagesAtomsButtonOpensThePageOfThePhasesKind)
     }
     Show_Refinement_Dialog();
     Serve_Refinement_Dialog();
-    EXPECT_EQ(std::string(kit::model::S().dialog_templates.at(Page)->title), "Atoms Information: Phase  1  ");
+    const kit::Dialog_Template* opened = kit::model::S().dialog_templates.at(Page);
+    EXPECT_TRUE(std::any_of(std::begin(res::Nuclear_Atoms_Dialogs), std::end(res::Nuclear_Atoms_Dialogs),
+                            [&](const kit::Dialog_Template& t) { return &t == opened; }));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(Page));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
@@ -781,7 +783,7 @@ TEST(ModeAtomsPages, ThreeAmplitudesKeepTheirBytesCountsAndSlotEnd)
     ASSERT_EQ(Job().Atoms.N_Amp(1), 3);
     const std::string before = Writer_Text();
     Run_Modes(1, [] {
-        EXPECT_EQ(std::string(kit::model::S().dialogs.at(Modes)->tmpl->title), "Atoms Information (Symmetry Modes): Phase  1  ");
+        EXPECT_EQ(kit::script::Dialog_Title(Modes), "Atoms Information (Symmetry Modes): Phase  1  ");
         EXPECT_EQ(kit::Grid_Rows(res::Mode_Vector_Grid), 2);
         EXPECT_EQ(Cell(res::Mode_Vector_Grid, 4, 1), "   0.125000");
         EXPECT_EQ(Cell(res::Mode_Amplitude_Grid, 1, 3), "A3_GM4-");

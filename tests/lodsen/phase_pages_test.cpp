@@ -452,7 +452,7 @@ TEST(PhasePages, NavigationStoresTheShownPhaseFirst)
     auto& p = Job().Phases;
     Show_Phases_Dialog();
     kit::script::Settle();
-    EXPECT_EQ(kit::model::S().dialogs.at(res::Dialog_Phases)->tmpl->title, "Phase Information: Phase 1");
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Phases), "Phase Information: Phase 1");
     EXPECT_EQ(kit::Field_State(res::Phase_Previous), kit::Field_Disabled);
     EXPECT_EQ(Menu_Text(res::Phase_Calculation), "Structural Model (Rietveld Method)");
     kit::WDialogPutString(res::Phase_Name_Field, "Edited");
@@ -584,7 +584,7 @@ TEST(PhasePages, TheContributionTabsShowTheirPatternAndStoreOnLeaving)
     auto& p = Job().Phases;
     Show_Contribution_Page(1);
     kit::script::Settle();
-    EXPECT_EQ(kit::model::S().dialogs.at(res::Dialog_Contribution)->tmpl->title,
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Contribution),
               "Pattern Contribution Information for Phase   1");
     kit::WDialogSelect(res::Contribution_Pages[2]);
     EXPECT_EQ(kit::Field_State(res::Contributes_Box), kit::Field_Disabled);
