@@ -457,7 +457,12 @@ TEST(PhasePages, NavigationStoresTheShownPhaseFirst)
     EXPECT_EQ(Menu_Text(res::Phase_Calculation), "Structural Model (Rietveld Method)");
     kit::WDialogPutString(res::Phase_Name_Field, "Edited");
     Choose(res::Dialog_Phases, res::Phase_Calculation, 10);
+    // The dialog stays loaded and takes the title of the phase it shows.
     kit::script::Click(res::Dialog_Phases, res::Phase_Next);
+    lodsen_tests::Pump(Phases_Message);
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Phases), "Phase Information: Phase 2");
+    EXPECT_EQ(Shown(res::Phase_Name_Field), "Second");
+    EXPECT_EQ(kit::Field_State(res::Phase_Previous), kit::Field_Enabled);
     kit::script::Click(res::Dialog_Phases, res::Phase_Next);
     kit::script::Click(res::Dialog_Phases, 2);
     Serve_Phases_Dialog();
@@ -493,6 +498,18 @@ TEST(PhasePages, NavigationStoresTheShownPhaseFirst)
     kit::script::Click(res::Dialog_Phases, 1);
     Serve_Phases_Dialog();
     EXPECT_FLOAT_EQ(p.ATZ(1), 0.0f);
+    // The last phase deleted: no phase shown, its fields blank and greyed.
+    Show_Phases_Dialog();
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_Phases, res::Phase_Delete);
+    lodsen_tests::Pump(Phases_Message);
+    EXPECT_EQ(Job().Flags.Nph, 0);
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Phases), "Phase Information: Phase 0");
+    EXPECT_EQ(Shown(res::Phase_Name_Field), "");
+    for (int field : {res::Phase_Name_Field, res::Weight_Automatic, res::Weight_Coefficient})
+        EXPECT_EQ(kit::Field_State(field), kit::Field_Disabled) << field;
+    kit::script::Click(res::Dialog_Phases, 2);
+    Serve_Phases_Dialog();
 }
 
 TEST(PhasePages, AddStartsFromAResetSlotAndDeleteMovesTheLaterPhasesDown)
