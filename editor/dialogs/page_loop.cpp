@@ -82,4 +82,10 @@ int Menu_Item(int field)
 
 void Enable_If(int field, bool on) { kit::WDialogFieldState(field, on ? kit::Field_Enabled : kit::Field_Disabled); }
 
+void Enable_Tab_If(int dialog, int tabs, int page, bool on)
+{
+    kit::WDialogSelect(dialog);
+    kit::WDialogTabState(tabs, page, on ? kit::Field_Enabled : kit::Field_Disabled);
+}
+
 }  // namespace bremtok::editor

@@ -55,5 +55,7 @@ bool Checked(int field);
 int Spin_Value(int field);
 int Menu_Item(int field);
 void Enable_If(int field, bool on);
+// A page of a tab field of dialog enabled or disabled (dialog is left the current one).
+void Enable_Tab_If(int dialog, int tabs, int page, bool on);
 
 }  // namespace bremtok::editor

@@ -314,7 +314,7 @@ bool Same_Symbol(const std::string& a, const std::string& b)
     return halvane::strings::U_Case(Trimmed(a)) == halvane::strings::U_Case(Trimmed(b));
 }
 
-// The kit greys no single tab: every field of the page is greyed.
+// Every field of a page greyed, for the steps that follow to enable those they fill.
 void Grey_Page(int page, std::span<const kit::Field_Template> fields)
 {
     kit::WDialogSelect(page);
@@ -437,6 +437,9 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
     Put_Menu(res::Symmetry_Mode, Texts_Of(res::Symmetry_Modes), mode == 0 ? 1 : am == 1 ? 2 : am == 2 ? 3 : 0);
     Enable_If(res::Symmetry_Automatic, mode == 0);
     if (!text::Trimmed(symbol).empty()) kit::WDialogPutString(res::Symmetry_Symbol, Trimmed(symbol));
+    const bool magnetic = am == 1 || (am == 2 && a != 1), representations = am == 2 && (mode == -2 || a == 1);
+    Enable_Tab_If(res::Dialog_Symmetry, res::Symmetry_Tabs, res::Page_Magnetic, magnetic);
+    Enable_Tab_If(res::Dialog_Symmetry, res::Symmetry_Tabs, res::Page_Representations, representations);
     Grey_Page(res::Page_Operators, res::Page_145_Fields);
     Grey_Page(res::Page_Magnetic, res::Page_149_Fields);
     Grey_Page(res::Page_Representations, res::Page_150_Fields);
@@ -494,7 +497,7 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
     }
     s.operators = nsym;
 
-    if (am == 1 || (am == 2 && a != 1)) {
+    if (magnetic) {
         kit::WDialogSelect(res::Page_Magnetic);
         kit::WDialogFieldState(res::Rotation_Count, kit::Field_Enabled);
         kit::WDialogPutInteger(res::Rotation_Count, n.magmat);
@@ -505,7 +508,7 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
             Size_Numbered_Grid(res::Page_Magnetic, res::Displacement_Grid, n.depmat * nsym, res::Matrix_Rows);
         }
     }
-    if (am == 2 && (mode == -2 || a == 1)) {
+    if (representations) {
         kit::WDialogSelect(res::Page_Representations);
         Set_States({res::Irrep_Count, res::Irrep_Complex, res::Basis_Count}, kit::Field_Enabled);
         kit::WDialogPutInteger(res::Irrep_Count, std::abs(n.ireps));
@@ -927,8 +930,8 @@ void Show_Contribution_Page(int f)
     Load_Page(res::Contribution_Template,
               "Pattern Contribution Information for Phase " + halvane::io::Format("(i3)", {f}));
     const int n = Contribution_Patterns();
-    for (int p = n + 1; p <= static_cast<int>(std::size(res::Contribution_Pages)); ++p)
-        Grey_Page(res::Contribution_Pages[p - 1], res::Contribution_Page_Fields);
+    for (int p = 1; p <= static_cast<int>(std::size(res::Contribution_Pages)); ++p)
+        Enable_Tab_If(res::Dialog_Contribution, res::Contribution_Tabs, res::Contribution_Pages[p - 1], p <= n);
     for (int p = 1; p <= n; ++p) Show_Contribution_Tab(f, p);
     kit::WDialogSelect(res::Dialog_Contribution);
     kit::WDialogSetTab(res::Contribution_Tabs, res::Contribution_Pages[0]);

@@ -55,7 +55,7 @@ int Page_Index(std::span<const int> pages, int page)
 void Disable_Pages(int tab, std::span<const int> pages, int count)
 {
     for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < pages.size(); ++k)
-        kit::WDialogTabState(tab, pages[k], kit::Field_Disabled);
+        Enable_Tab_If(res::Dialog_Refinement, tab, pages[k], false);
 }
 
 struct Dialog_State {

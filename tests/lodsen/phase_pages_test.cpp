@@ -211,6 +211,15 @@ TEST(PhasePages, AnOkWithoutAChangeWritesTheSameFileWhichTheEngineReadsAndRuns)
     }
 }
 
+// Whether each tab of the symmetry page can be chosen, as the widgets show it.
+std::vector<bool> Symmetry_Tabs_Enabled()
+{
+    std::vector<bool> on;
+    for (int k = 1; k <= static_cast<int>(std::size(res::Symmetry_Pages)); ++k)
+        on.push_back(kit::script::Tab_Enabled(res::Dialog_Symmetry, res::Symmetry_Tabs, k));
+    return on;
+}
+
 TEST(PhasePages, UserOperatorsAreShownTwoARowAndWrittenBackAsLines)
 {
     Work_Dir dir("lodsen_phase_lines");
@@ -218,6 +227,7 @@ TEST(PhasePages, UserOperatorsAreShownTwoARowAndWrittenBackAsLines)
     Magnetic_User(15, 1);
     Show_Symmetry_Page(1, 15);
     kit::script::Settle();
+    EXPECT_EQ(Symmetry_Tabs_Enabled(), (std::vector<bool>{true, true, false}));
     kit::WDialogSelect(res::Page_Operators);
     EXPECT_EQ(kit::Grid_Rows(res::Operator_Grid), 1);
     EXPECT_EQ(Cell(res::Operator_Grid, 2, 1), "x,y,z");
@@ -358,6 +368,8 @@ TEST(PhasePages, TheAutomaticPageListsTheGroupAndAMisspeltSymbolGivesTheBox)
     p.Spg_Symbol(1) = "P 21/c";
     Show_Symmetry_Page(1, -2);
     kit::script::Settle();
+    // A group from its symbol: the operators alone can be chosen.
+    EXPECT_EQ(Symmetry_Tabs_Enabled(), (std::vector<bool>{true, false, false}));
     kit::WDialogSelect(res::Page_Operators);
     EXPECT_EQ(Menu_Text(res::Symmetry_Laue), "2/m");
     bool centric = false;
@@ -603,8 +615,9 @@ TEST(PhasePages, TheContributionTabsShowTheirPatternAndStoreOnLeaving)
     kit::script::Settle();
     EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Contribution),
               "Pattern Contribution Information for Phase   1");
-    kit::WDialogSelect(res::Contribution_Pages[2]);
-    EXPECT_EQ(kit::Field_State(res::Contributes_Box), kit::Field_Disabled);
+    // Two patterns: the tabs of patterns 3 to 7 cannot be chosen.
+    for (int k = 1; k <= static_cast<int>(std::size(res::Contribution_Pages)); ++k)
+        EXPECT_EQ(kit::script::Tab_Enabled(res::Dialog_Contribution, res::Contribution_Tabs, k), k <= 2) << k;
     kit::WDialogSelect(res::Contribution_Pages[1]);
     int selected = 0;
     kit::WDialogGetRadioButton(res::Pattern_Kind_1, selected);

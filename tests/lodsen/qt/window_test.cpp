@@ -130,23 +130,27 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {Show_General_Dialog, res::Dialog_General},
         {Show_Annealing_Options, res::Dialog_Annealing},
     };
-    // Each tab and the page dialogs it holds, in tab order (a contribution tab for each pattern).
+    // Each tab and the page dialogs it holds, in tab order (a contribution tab for each pattern),
+    // and which of them the example's job leaves enabled (empty: not checked).
     struct Tabs {
         int shown, dialog, field;
         std::vector<int> pages;
+        std::vector<bool> enabled = {};
     };
     const auto all = [](std::span<const int> held) { return std::vector<int>(held.begin(), held.end()); };
     const Tabs tabs[] = {
         {res::Dialog_Data_File, res::Dialog_Data_File, res::Data_File_Tabs, all(res::Data_File_Pages)},
         {res::Dialog_Geometry, res::Dialog_Geometry, res::Geometry_Tabs, all(res::Geometry_Pages)},
-        {res::Dialog_Symmetry, res::Dialog_Symmetry, res::Symmetry_Tabs, all(res::Symmetry_Pages)},
-        {res::Dialog_Contribution, res::Dialog_Contribution, res::Contribution_Tabs, all(res::Contribution_Pages)},
-        {res::Dialog_Constraints, res::Dialog_Constraints, res::Constraint_Tabs, {279, 285, 284, 281}},
-        {res::Dialog_Restraints, res::Dialog_Restraints, res::Restraint_Tabs, {294, 296, 297, 311, 312}},
+        {res::Dialog_Symmetry, res::Dialog_Symmetry, res::Symmetry_Tabs, all(res::Symmetry_Pages), {true, false, false}},
+        {res::Dialog_Contribution, res::Dialog_Contribution, res::Contribution_Tabs, all(res::Contribution_Pages),
+         {true, false, false, false, false, false, false}},
+        {res::Dialog_Constraints, res::Dialog_Constraints, res::Constraint_Tabs, {279, 285, 284, 281}, {true, true, true, false}},
+        {res::Dialog_Restraints, res::Dialog_Restraints, res::Restraint_Tabs, {294, 296, 297, 311, 312},
+         {true, true, true, true, false}},
         {res::Dialog_Output, res::Dialog_Output, res::Output_Tabs, {108, 327, 328}},
         {res::Dialog_Output, res::General_Page, res::General_Tabs, {332, 340, 335}},
         {res::Dialog_Output, res::Patterns_Page, res::Pattern_Output_Tabs, {156, 288, 157, 141, 155, 315, 352}},
-        {res::Dialog_Output, res::Phases_Page, res::Phase_Output_Tabs, {350, 250, 318, 317}},
+        {res::Dialog_Output, res::Phases_Page, res::Phase_Output_Tabs, {350, 250, 318, 317}, {true, false, true, true}},
     };
     for (const Page& p : pages) {
         p.show();
@@ -189,6 +193,9 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
                     << t.dialog << " " << t.pages[k];
                 seen.insert(t.pages[k]);
             }
+            for (std::size_t k = 0; k < t.enabled.size(); ++k)
+                EXPECT_EQ(kit::script::Tab_Enabled(t.dialog, t.field, static_cast<int>(k) + 1), t.enabled[k])
+                    << t.dialog << " " << t.pages[k];
         }
         kit::WDialogUnload(p.id);
     }
