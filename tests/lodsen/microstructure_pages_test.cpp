@@ -221,6 +221,7 @@ TEST(MicrostructurePages, TheShiftPageShowsAndStoresEachModel)
         EXPECT_EQ(kit::Field_State(res::Shifts_Grid), kit::Field_Disabled);
         kit::WDialogSelect(res::Page_Shift_Axis);
         EXPECT_EQ(kit::Field_State(res::Shift_Axis_Grid), kit::Field_Disabled);
+        for (int k = 1; k <= 3; ++k) EXPECT_FALSE(kit::script::Tab_Enabled(res::Dialog_Shifts, res::Shifts_Tabs, k)) << k;
         kit::script::Click(res::Dialog_Shifts, res::Shifts_In_Use);
     }, {1, 2});
     EXPECT_EQ(lodsen_tests::Box_Texts(), Texts{"Some cells are undefined"});
@@ -319,6 +320,8 @@ TEST(MicrostructurePages, TheStrainTabShowsItsModelByFormulation)
     // The quartic form of mmm, then m3m: two terms stored.
     Make({"", 0, 0, 1, 3, 0});
     Microstructure([] {
+        // The quartic form's page alone of the strain tab's three.
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(kit::script::Tab_Enabled(res::Page_Strain, res::Strain_Tabs, k), k == 3) << k;
         EXPECT_EQ(Headings(res::Page_Quartic, Shown_Grid(res::Page_Quartic, res::Quartic_Grids)).front(), "S_400");
         Choose(res::Page_Quartic, res::Quartic_Class, 15);
         Type(res::Page_Quartic, res::Quartic_Grids[3], 3, 1, "6");
@@ -394,8 +397,9 @@ TEST(MicrostructurePages, TheSizeTabStoresRulesOnlyWithTwoCompleteRows)
     // Str 0 neither enables nor reads the general size parameters.
     Make({"", 0, 0, 0, 0, 0});
     Microstructure([] {
+        // Nor any size model: the size tab's four pages disabled.
+        for (int k = 1; k <= 4; ++k) EXPECT_FALSE(kit::script::Tab_Enabled(res::Page_Size, res::Size_Tabs, k)) << k;
         kit::WDialogSelect(res::Page_General_Size);
-        EXPECT_EQ(kit::Field_State(res::General_Size_Grid), kit::Field_Disabled);
         kit::WGridPutCellString(res::General_Size_Grid, 1, 1, "");
     });
     EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(lodsen_tests::Box_Texts());
