@@ -81,8 +81,10 @@ void Run_Profile(const std::function<void()>& act = {}, std::vector<int> buttons
 Texts Headings(int dialog, int grid)
 {
     Texts h;
-    for (const auto& c : kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns)
-        if (c.kind != kit::Column_Kind::Check_Box) h.emplace_back(c.heading);
+    const auto& columns = kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind != kit::Column_Kind::Check_Box)
+            h.push_back(kit::script::Column_Heading(dialog, grid, static_cast<int>(c) + 1));
     return h;
 }
 

@@ -264,18 +264,27 @@ TEST(LodsenQt, ThePhasePagesAsTheirResourcesLayThemOutForEveryLayout)
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + name + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
     };
+    // With the headings the page sets as it opens: the shape grid's first, the asymmetry grid's
+    // fourth pair.
     struct Layout {
         const char* name;
         int uni, npr;
+        std::string shape, asymmetry;
     };
-    const Layout layouts[] = {{"cw2", 0, 2},   {"cw4", 0, 4},    {"cw5", 0, 5},    {"cw6", 0, 6},   {"cw7", 0, 7},
-                              {"cw8", 0, 8},   {"cw11", 0, 11},  {"cw12", 0, 12},  {"cw13", 0, 13}, {"tof9", 1, 9},
-                              {"tof10", 1, 10}, {"tof13", 1, 13}, {"ed7", 2, 7}};
+    const Layout layouts[] = {{"cw2", 0, 2, " ", "Asym4"},         {"cw4", 0, 4, "Eta_0", "Asym4"},
+                              {"cw5", 0, 5, "Eta_0", "Asym4"},     {"cw6", 0, 6, "m_0", "Asym4"},
+                              {"cw7", 0, 7, "X", "Asym4"},         {"cw8", 0, 8, "Shp1", "Asym4"},
+                              {"cw11", 0, 11, "Eta_0l", "Asym4"},  {"cw12", 0, 12, "Eta_0", "Asym4"},
+                              {"cw13", 0, 13, " ", "Asym4"},       {"tof9", 1, 9, "Extinc", "Beta1"},
+                              {"tof10", 1, 10, "Extinc", "Beta1"}, {"tof13", 1, 13, "Extinc", "kappa"},
+                              {"ed7", 2, 7, "X", "Asym4"}};
     for (const Layout& l : layouts) {
         job.Patterns.Uni(1) = l.uni;
         job.Phases.Npr(1, 1) = l.npr;
         Show_Profile_Page(1, 1);
         check(res::Dialog_Profile, l.name);
+        EXPECT_EQ(kit::script::Column_Heading(res::Page_Fwhm, res::Shape_Grid, 1), l.shape) << l.name;
+        EXPECT_EQ(kit::script::Column_Heading(res::Page_Asymmetry, res::Asymmetry_Grid, 7), l.asymmetry) << l.name;
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Profile, res::Profile_Tabs, static_cast<int>(k) + 1,
                                                     res::Profile_Pages[k]))
