@@ -35,12 +35,14 @@ bool Ticked(int grid, int column, int row)
     return on;
 }
 
-// Columns beyond the job's patterns or phases cannot be changed (the kit labels no column at
-// run time).
+// Columns beyond the job's patterns or phases (or of a phase that cannot use them) are
+// labelled "-" and cannot be changed.
 void Lock_Columns(int grid, int first, int last, int rows)
 {
-    for (int c = first; c <= last; ++c)
+    for (int c = first; c <= last; ++c) {
+        kit::WGridHeading(grid, c, "-");
         for (int r = 1; r <= rows; ++r) kit::WGridStateCell(grid, c, r, kit::Field_Read_Only);
+    }
 }
 
 template <typename Labels>

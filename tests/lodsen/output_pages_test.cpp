@@ -126,9 +126,12 @@ TEST(OutputPages, RowsAndBoxesThatExcludeEachOther)
     Pump();
     EXPECT_FALSE(Ticked(res::Bac_Page, res::Bac_Grid, 1, 1));
     EXPECT_TRUE(Ticked(res::Bac_Page, res::Bac_Grid, 1, 2));
-    // A column beyond the job's one pattern cannot be changed.
+    // The columns beyond the job's one pattern read "-" and cannot be changed.
     kit::WDialogSelect(res::Bac_Page);
     EXPECT_EQ(kit::WInfoGridCell(res::Bac_Grid, 2, 1), kit::Field_Read_Only);
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(kit::script::Column_Heading(res::Bac_Page, res::Bac_Grid, c), c == 1 ? "1" : "-") << c;
+    EXPECT_EQ(kit::script::Column_Heading(res::Sch_Page, res::Sch_Grid, 2), "-");
     Ok_And_Serve();
     EXPECT_EQ(job.Flags.Rpa, 2);
     EXPECT_EQ(job.Patterns.Ppl(1), 3);
