@@ -260,10 +260,21 @@ void Set_B_Cell(int r, bool anisotropic)
 }
 
 // Grid 1354: one row per anisotropic or form-factor atom, refilled from the stored slots.
+// The nuclear page's betas headings by the rows the grid holds.
+void Head_Betas(int grid, const std::vector<int>& rows)
+{
+    bool betas = false, form_factors = false;
+    for (int r : rows) (Choice(r) == Choice_Anisotropic ? betas : form_factors) = true;
+    const res::Beta_Headings& h =
+        !form_factors ? res::Betas_Headings : !betas ? res::Form_Factor_Headings : res::Betas_Form_Factor_Headings;
+    for (std::size_t j = 0; j < h.size(); ++j) kit::WGridHeading(grid, 2 * static_cast<int>(j) + 1, h[j]);
+}
+
 void Build_Betas(const Nuclear_State& st, bool refill)
 {
     const int g = Nuclear().betas;
     const std::vector<int> rows = Beta_Rows();
+    if (g == res::Nuclear_Betas_Grid) Head_Betas(g, rows);
     if (!Size_Grid(g, static_cast<int>(rows.size()))) return;
     const engine::Phase_Atoms& at = Job().Atoms;
     const Code_Counts counts = Count_Code_Numbers();
@@ -592,9 +603,7 @@ void Show_Nuclear_Atoms_Page(int p)
 {
     Nuclear_State& st = Nuclear();
     Start_Nuclear_State(st, p, {});
-    const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
-    const int a = kinds[2], f = kinds[4];
-    Load_Atoms_Page(res::Nuclear_Atoms_Dialogs[f == 0 ? 0 : a == 0 ? 1 : 2], "Atoms Information: ", p);
+    Load_Atoms_Page(res::Nuclear_Atoms_Dialog, "Atoms Information: ", p);
     Fill_Nuclear(st);
     Show_Atoms_Page();
 }

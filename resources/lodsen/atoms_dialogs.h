@@ -58,14 +58,19 @@ constexpr std::array<kit::Column_Template, 28> Pair_Columns(std::array<std::stri
     return c;
 }
 
-// The kit neither cuts a grid nor sets a heading at run time: each heading set is a grid of its
-// own, betas only (pairs 7 to 14 blank and read-only), form factors only, or both.
-inline constexpr auto Betas_Columns = Pair_Columns(
-    {"B11", "B22", "B33", "B12", "B13", "B23", " ", " ", " ", " ", " ", " ", " ", " "});
-inline constexpr auto Form_Factor_Columns = Pair_Columns(
-    {"F 1", "F 2", "F 3", "F 4", "F 5", "F 6", "F 7", "F 8", "F 9", "F10", "F11", "F12", "F13", "F14"});
-inline constexpr auto Betas_Form_Factor_Columns = Pair_Columns(
-    {"B11/F1", "B22/F2", "B33/F3", "B12/F4", "B13/F5", "B23/F6", "F 7", "F 8", "F 9", "F10", "F11", "F12", "F13", "F14"});
+// The headings of a betas grid: betas only (pairs 7 to 14 blank and read-only, as the kit sets no
+// column count at run time), form factors only, or both.
+using Beta_Headings = std::array<std::string_view, 14>;
+inline constexpr Beta_Headings Betas_Headings = {"B11", "B22", "B33", "B12", "B13", "B23", " ",
+                                                 " ",   " ",   " ",   " ",   " ",   " ",   " "};
+inline constexpr Beta_Headings Form_Factor_Headings = {"F 1", "F 2", "F 3", "F 4",  "F 5",  "F 6",  "F 7",
+                                                       "F 8", "F 9", "F10", "F11", "F12", "F13", "F14"};
+inline constexpr Beta_Headings Betas_Form_Factor_Headings = {"B11/F1", "B22/F2", "B33/F3", "B12/F4", "B13/F5",
+                                                             "B23/F6", "F 7",    "F 8",    "F 9",    "F10",
+                                                             "F11",    "F12",    "F13",    "F14"};
+inline constexpr auto Betas_Columns = Pair_Columns(Betas_Headings);
+inline constexpr auto Form_Factor_Columns = Pair_Columns(Form_Factor_Headings);
+inline constexpr auto Betas_Form_Factor_Columns = Pair_Columns(Betas_Form_Factor_Headings);
 
 inline constexpr kit::Column_Template Sash_Columns[] = {
     {kit::Column_Kind::String, "SASH-Type"}, {kit::Column_Kind::String, "Matrix"},
@@ -99,16 +104,10 @@ constexpr std::array<kit::Field_Template, 14> Dialog_174_With(std::span<const ki
         {9, kit::Field_Kind::Push_Button, "Help"},
     }};
 }
-inline constexpr auto Dialog_174_Betas_Fields = Dialog_174_With(Betas_Columns);
-inline constexpr auto Dialog_174_Form_Factor_Fields = Dialog_174_With(Form_Factor_Columns);
-inline constexpr auto Dialog_174_Both_Fields = Dialog_174_With(Betas_Form_Factor_Columns);
+inline constexpr auto Dialog_174_Fields = Dialog_174_With(Betas_Form_Factor_Columns);
 
-// Dialog 174 by the rows its betas grid opens with: betas only (or none), form factors only, both.
-inline constexpr kit::Dialog_Template Nuclear_Atoms_Dialogs[] = {
-    {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Betas_Fields},
-    {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Form_Factor_Fields},
-    {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Both_Fields},
-};
+// Dialog 174; the page heads its betas grid by the rows it holds.
+inline constexpr kit::Dialog_Template Nuclear_Atoms_Dialog = {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Fields};
 
 // ---- The pages of magnetic phases
 inline constexpr int Dialog_Magnetic_Atoms = 178;

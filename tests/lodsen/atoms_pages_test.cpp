@@ -156,13 +156,11 @@ TEST(AtomsPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisitAndTheJobRuns)
     }
 }
 
-// The headings of the betas grid as loaded.
+// The headings of the betas grid's value columns as it shows them.
 std::vector<std::string> Beta_Headings()
 {
-    const kit::model::Dialog& d = *kit::model::S().dialogs.at(Page);
     std::vector<std::string> h;
-    for (const auto& c : d.fields.at(Betas).tmpl->columns)
-        if (!c.heading.empty()) h.emplace_back(c.heading);
+    for (int c = 1; c <= 27; c += 2) h.push_back(kit::script::Column_Heading(Page, Betas, c));
     return h;
 }
 
@@ -299,6 +297,18 @@ TEST(AtomsPages, TheBetasGridIsRebuiltOnlyWhenItsRowCountChangesAndSpeciesOnlyWi
         kit::WGridPutCellString(Atoms, 14, 2, "2");
     });
     EXPECT_EQ(Job().Atoms.Spc(2), 2);
+    // A form-factor row beside the betas row: the grid rebuilt under the headings of both.
+    Load_Example();
+    Make(Kind::Aniso);
+    Run_Page([] {
+        EXPECT_EQ(Beta_Headings()[0], "B11");
+        kit::WGridPutCellString(Atoms, 13, 2, "SpecFormFactor");
+        kit::script::Click_Cell(Page, Atoms, 13, 2);
+        Answer_Posted(1);
+        EXPECT_EQ(kit::Grid_Rows(Betas), 2);
+        EXPECT_EQ(Beta_Headings()[0], "B11/F1");
+        EXPECT_EQ(Beta_Headings()[13], "F14");
+    }, 2);
 }
 
 TEST(AtomsPages, ThePhasePagesAtomsButtonOpensThePageOfThePhasesKind)
@@ -315,9 +325,7 @@ TEST(AtomsPages, ThePhasePagesAtomsButtonOpensThePageOfThePhasesKind)
     }
     Show_Refinement_Dialog();
     Serve_Refinement_Dialog();
-    const kit::Dialog_Template* opened = kit::model::S().dialog_templates.at(Page);
-    EXPECT_TRUE(std::any_of(std::begin(res::Nuclear_Atoms_Dialogs), std::end(res::Nuclear_Atoms_Dialogs),
-                            [&](const kit::Dialog_Template& t) { return &t == opened; }));
+    EXPECT_EQ(kit::model::S().dialog_templates.at(Page), &res::Nuclear_Atoms_Dialog);
     EXPECT_FALSE(kit::Dialog_Is_Loaded(Page));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});

@@ -205,8 +205,8 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         const kit::Dialog_Template& page;
     };
     std::vector<Atoms_Case> atoms_cases = {
-        {0, 0, 0, 0, res::Nuclear_Atoms_Dialogs[0]},   {0, 0, 4, 0, res::Nuclear_Atoms_Dialogs[1]},
-        {0, 0, 2, 4, res::Nuclear_Atoms_Dialogs[2]},   {1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[0]},
+        {0, 0, 0, 0, res::Nuclear_Atoms_Dialog},       {0, 0, 4, 0, res::Nuclear_Atoms_Dialog},
+        {0, 0, 2, 4, res::Nuclear_Atoms_Dialog},       {1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[0]},
         {-1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[1]}, {1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[2]},
         {-1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[3]}, {5, 0, 0, 0, res::Conical_Atoms_Dialog},
         {15, 0, 0, 0, res::Modulated_Atoms_Dialogs[1]}, {-15, 0, 0, 0, res::Modulated_Atoms_Dialogs[0]},
