@@ -267,7 +267,7 @@ void Head_Betas(int grid, const std::vector<int>& rows)
     for (int r : rows) (Choice(r) == Choice_Anisotropic ? betas : form_factors) = true;
     const res::Beta_Headings& h =
         !form_factors ? res::Betas_Headings : !betas ? res::Form_Factor_Headings : res::Betas_Form_Factor_Headings;
-    for (std::size_t j = 0; j < h.size(); ++j) kit::WGridHeading(grid, 2 * static_cast<int>(j) + 1, h[j]);
+    Head_Pairs(grid, h);
 }
 
 void Build_Betas(const Nuclear_State& st, bool refill)
@@ -1454,14 +1454,27 @@ void Show_Magnetic_Atoms_Page(int p)
     st.l = Layout_Of_Kind(st.kind);
     const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
     const int a = kinds[2] + kinds[3], f = kinds[4];
-    const kit::Dialog_Template* page = &res::Conical_Atoms_Dialog;
-    if (st.kind == 1) page = &res::Magnetic_Atoms_Dialogs[(st.jbt < 0 ? 1 : 0) + (st.isy == -2 ? 2 : 0)];
-    if (st.kind == 10) {
-        const int moments = st.jbt >= 1 ? 0 : st.isy == -2 ? 1 : 2, betas = f == 0 ? 0 : a == 0 ? 1 : 2;
-        page = &res::Nuclear_Magnetic_Atoms_Dialogs[3 * moments + betas];
-    }
-    if (st.kind == 15) page = &res::Modulated_Atoms_Dialogs[st.jbt < 1 ? 0 : 1];
+    const kit::Dialog_Template* page = st.kind == 1    ? &res::Magnetic_Atoms_Dialog
+                                       : st.kind == 10 ? &res::Nuclear_Magnetic_Atoms_Dialog
+                                       : st.kind == 15 ? &res::Modulated_Atoms_Dialog
+                                                       : &res::Conical_Atoms_Dialog;
     Load_Atoms_Page(*page, "Atoms Information: ", p);
+    if (st.kind == 1) {
+        const bool coefficients = st.isy == -2;
+        Head_Pairs(res::Magnetic_Moments_Grid, st.jbt < 0 ? res::Spherical_Headings : res::Cartesian_Headings);
+        Head_Pairs(res::Magnetic_Other_Grid, coefficients ? res::Other_Coefficient_Headings : res::Other_Betas_Headings);
+        kit::WDialogPutString(res::Magnetic_Moments_Label, coefficients ? res::Coefficient_Moments_Caption : res::Moments_Caption);
+        kit::WDialogPutString(res::Magnetic_Other_Label, coefficients ? res::Coefficients_Caption : res::Other_Caption);
+    }
+    if (st.kind == 10) {
+        Head_Pairs(res::Nuclear_Magnetic_Moments_Grid, st.jbt >= 1     ? res::Complex_Headings
+                                                       : st.isy == -2 ? res::Coefficient_Headings
+                                                                      : res::Polar_Headings);
+        Head_Pairs(res::Nuclear_Magnetic_Betas_Grid, f == 0 ? res::Betas_Headings
+                                                     : a == 0 ? res::Form_Factor_Headings
+                                                              : res::Betas_Form_Factor_Headings);
+    }
+    if (st.kind == 15) Head_Pairs(res::Modulated_Moments_Grid, st.jbt < 1 ? res::Polar_Headings : res::Complex_Headings);
     Fill_Magnetic(st);
     Show_Atoms_Page();
 }

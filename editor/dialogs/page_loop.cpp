@@ -82,6 +82,11 @@ int Menu_Item(int field)
 
 void Enable_If(int field, bool on) { kit::WDialogFieldState(field, on ? kit::Field_Enabled : kit::Field_Disabled); }
 
+void Head_Pairs(int grid, std::span<const std::string_view> headings)
+{
+    for (std::size_t i = 0; i < headings.size(); ++i) kit::WGridHeading(grid, 2 * static_cast<int>(i) + 1, headings[i]);
+}
+
 void Enable_Tab_If(int dialog, int tabs, int page, bool on)
 {
     kit::WDialogSelect(dialog);

@@ -2,6 +2,7 @@
 // stays on one grid cell, the manual's pages and the read-back of a value cell.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,8 @@ bool Checked(int field);
 int Spin_Value(int field);
 int Menu_Item(int field);
 void Enable_If(int field, bool on);
+// A grid of value and check-box pairs headed pair by pair (columns 1, 3, 5, ...).
+void Head_Pairs(int grid, std::span<const std::string_view> headings);
 // A page of a tab field of dialog enabled or disabled (dialog is left the current one).
 void Enable_Tab_If(int dialog, int tabs, int page, bool on);
 

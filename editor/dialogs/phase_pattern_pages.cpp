@@ -173,11 +173,6 @@ int Grid_Pairs(int grid, const Profile_Layout& l)
     }
 }
 
-void Head_Pairs(int grid, const res::Pair_Headings& headings)
-{
-    for (std::size_t i = 0; i < headings.size(); ++i) kit::WGridHeading(grid, 2 * static_cast<int>(i) + 1, headings[i]);
-}
-
 }  // namespace
 
 void Show_Profile_Page(int f, int k)

@@ -545,8 +545,9 @@ void Run_Magnetic(int dialog, const std::function<void()>& act = {}, int button 
 std::vector<std::string> Headings(int dialog, int grid)
 {
     std::vector<std::string> h;
-    for (const auto& c : kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns)
-        if (c.kind == kit::Column_Kind::Real) h.emplace_back(c.heading);
+    const auto& columns = kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind == kit::Column_Kind::Real) h.push_back(kit::script::Column_Heading(dialog, grid, static_cast<int>(c) + 1));
     return h;
 }
 

@@ -206,16 +206,16 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
     };
     std::vector<Atoms_Case> atoms_cases = {
         {0, 0, 0, 0, res::Nuclear_Atoms_Dialog},       {0, 0, 4, 0, res::Nuclear_Atoms_Dialog},
-        {0, 0, 2, 4, res::Nuclear_Atoms_Dialog},       {1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[0]},
-        {-1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[1]}, {1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[2]},
-        {-1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[3]}, {5, 0, 0, 0, res::Conical_Atoms_Dialog},
-        {15, 0, 0, 0, res::Modulated_Atoms_Dialogs[1]}, {-15, 0, 0, 0, res::Modulated_Atoms_Dialogs[0]},
+        {0, 0, 2, 4, res::Nuclear_Atoms_Dialog},       {1, 0, 0, 0, res::Magnetic_Atoms_Dialog},
+        {-1, 0, 0, 0, res::Magnetic_Atoms_Dialog},     {1, -2, 0, 0, res::Magnetic_Atoms_Dialog},
+        {-1, -2, 0, 0, res::Magnetic_Atoms_Dialog},    {5, 0, 0, 0, res::Conical_Atoms_Dialog},
+        {15, 0, 0, 0, res::Modulated_Atoms_Dialog},    {-15, 0, 0, 0, res::Modulated_Atoms_Dialog},
         {4, 0, 0, 0, res::Rigid_Atoms_Dialog},          {6, 0, 0, 0, res::Mode_Atoms_Dialog},
     };
     const int jbt_10[] = {10, -10, -10}, isy_10[] = {0, -2, 0}, nt_10[][2] = {{0, 0}, {4, 0}, {2, 4}};
     for (int k = 0; k < 9; ++k)
         atoms_cases.push_back({jbt_10[k / 3], isy_10[k / 3], nt_10[k % 3][0], nt_10[k % 3][1],
-                               res::Nuclear_Magnetic_Atoms_Dialogs[k]});
+                               res::Nuclear_Magnetic_Atoms_Dialog});
     for (const Atoms_Case& c : atoms_cases) {
         auto& job = bremtok::engine::Job();
         job.Phases.Jbt(1) = c.jbt;
