@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ namespace {
 
 using Value_Format = std::string_view;
 
-// The layouts of one combo box of Laue classes: the grid of each and its items.
+// The layouts of one combo box of Laue classes: the grid of each (layouts of one width share
+// theirs) and its items.
 struct Class_Set {
     int combo;
     std::span<const int> grids;
@@ -58,23 +60,23 @@ const res::Laue_Item* Selected_Item(const Class_Set& set)
 
 int Columns_Of(const Class_Set& set, int layout) { return static_cast<int>(set.layouts[static_cast<std::size_t>(layout)].columns.size()); }
 
-// The layout whose grid shows on the current page dialog; -1 none.
-int Shown_Layout(const Class_Set& set)
+// The layout the page of a combo shows (-1: none yet), by the combo's id.
+int& Shown_Layout_Of(const Class_Set& set)
 {
-    for (std::size_t i = 0; i < set.grids.size(); ++i)
-        if (kit::Field_State(set.grids[i]) != kit::Field_Hidden) return static_cast<int>(i);
-    return -1;
+    static std::map<int, int> shown;
+    return shown.try_emplace(set.combo, -1).first->second;
 }
+int Shown_Layout(const Class_Set& set) { return Shown_Layout_Of(set); }
 
-// The grid of a layout shown alone on the current page dialog, in the state of the class combo.
-// It takes over the cells of the one it replaces, as one grid relabelled keeps its cells; its
-// blank pairs are read-only.
+// The grid of a layout shown alone on the current page dialog, in the state of the class combo
+// and headed for the layout. A grid of another width takes over the cells of the one it
+// replaces, as one grid relabelled keeps its cells; the blank pairs are read-only.
 void Show_Layout(const Class_Set& set, int layout)
 {
     const int before = Shown_Layout(set);
     const int grid = set.grids[static_cast<std::size_t>(layout)];
     const int columns = Columns_Of(set, layout);
-    if (before >= 0 && before != layout) {
+    if (before >= 0 && set.grids[static_cast<std::size_t>(before)] != grid) {
         const int from = set.grids[static_cast<std::size_t>(before)];
         for (int c = 1; c <= std::min(columns, Columns_Of(set, before)); ++c) {
             if (c % 2 == 0) {
@@ -91,7 +93,11 @@ void Show_Layout(const Class_Set& set, int layout)
     for (std::size_t i = 0; i < set.grids.size(); ++i) kit::WDialogFieldState(set.grids[i], kit::Field_Hidden);
     kit::WDialogFieldState(grid, kit::Field_State(set.combo) == kit::Field_Disabled ? kit::Field_Disabled : kit::Field_Enabled);
     const res::Term_Layout& l = set.layouts[static_cast<std::size_t>(layout)];
-    for (int c = 2 * (l.first_terms + l.second_terms) + 1; c <= columns; ++c) kit::WGridStateCell(grid, c, 1, kit::Field_Read_Only);
+    for (int c = 1; c <= columns; ++c) {
+        kit::WGridHeading(grid, c, l.columns[static_cast<std::size_t>(c - 1)].heading);
+        kit::WGridStateCell(grid, c, 1, c <= 2 * (l.first_terms + l.second_terms) ? kit::Field_Enabled : kit::Field_Read_Only);
+    }
+    Shown_Layout_Of(set) = layout;
 }
 
 // The combo's items with one selected, each layout's grid one row, the model's layout shown.
@@ -105,6 +111,7 @@ void Fill_Classes(const Class_Set& set, int model)
         kit::WGridRows(g, 1);
         kit::WGridLabelRow(g, 1, "Coefficients");
     }
+    Shown_Layout_Of(set) = -1;
     Show_Layout(set, item > 0 ? set.items[static_cast<std::size_t>(item - 1)].layout : 0);
 }
 

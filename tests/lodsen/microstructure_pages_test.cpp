@@ -103,8 +103,10 @@ int Shown_Grid(int page, std::span<const int> grids)
 Texts Headings(int page, int grid)
 {
     Texts h;
-    for (const auto& c : kit::model::S().dialogs.at(page)->fields.at(grid).tmpl->columns)
-        if (c.kind != kit::Column_Kind::Check_Box) h.emplace_back(c.heading);
+    const auto& columns = kit::model::S().dialogs.at(page)->fields.at(grid).tmpl->columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind != kit::Column_Kind::Check_Box)
+            h.push_back(kit::script::Column_Heading(page, grid, static_cast<int>(c) + 1));
     return h;
 }
 
@@ -328,6 +330,16 @@ TEST(MicrostructurePages, TheStrainTabShowsItsModelByFormulation)
     });
     EXPECT_EQ(pp.Strain_Model(1), 14);
     EXPECT_FLOAT_EQ(Slot(19), 6.0f);
+    // Classes of one width share a grid, headed for the class shown, its cells kept on a switch.
+    Make({"", 0, 0, 1, 6, 0});
+    Microstructure([] {
+        EXPECT_EQ(Shown_Grid(res::Page_Quartic, res::Quartic_Grids), res::Quartic_Grids[4]);
+        EXPECT_EQ(Headings(res::Page_Quartic, res::Quartic_Grids[4]), (Texts{"S_400", "S_004", "S_112", "S_211"}));
+        Type(res::Page_Quartic, res::Quartic_Grids[4], 1, 1, "2");
+        Choose(res::Page_Quartic, res::Quartic_Class, 5);
+    });
+    EXPECT_EQ(pp.Strain_Model(1), 4);
+    EXPECT_FLOAT_EQ(Slot(18), 2.0f);
     EXPECT_FLOAT_EQ(Slot(20), 0.000123456789f * 20);
     // The mixing coefficient waits for a profile function of 7 or more.
     job.Phases.Npr(1, 1) = 5;
