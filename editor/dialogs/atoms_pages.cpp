@@ -114,15 +114,6 @@ void Start_Page_State(State& st, int p)
     st.n = Job().Phases.Nat(p);
 }
 
-// How many of the phase's stored atoms have each kind code 0 to 4.
-std::array<int, 5> Stored_Kinds(int s, int n)
-{
-    std::array<int, 5> count{};
-    for (int e = s + 1; e <= s + n; ++e)
-        if (const int nt = Job().Atoms.N_t(e); nt >= 0 && nt <= 4) ++count[static_cast<std::size_t>(nt)];
-    return count;
-}
-
 }  // namespace
 
 bool Resize_Phase_Atoms(int p, int n)
@@ -260,14 +251,17 @@ void Set_B_Cell(int r, bool anisotropic)
 }
 
 // Grid 1354: one row per anisotropic or form-factor atom, refilled from the stored slots.
-// The nuclear page's betas headings by the rows the grid holds.
+// A betas grid's headings by the rows it holds: betas, form factors or both.
+const res::Beta_Headings& Beta_Headings_For(bool betas, bool form_factors)
+{
+    return !form_factors ? res::Betas_Headings : !betas ? res::Form_Factor_Headings : res::Betas_Form_Factor_Headings;
+}
+
 void Head_Betas(int grid, const std::vector<int>& rows)
 {
     bool betas = false, form_factors = false;
     for (int r : rows) (Choice(r) == Choice_Anisotropic ? betas : form_factors) = true;
-    const res::Beta_Headings& h =
-        !form_factors ? res::Betas_Headings : !betas ? res::Form_Factor_Headings : res::Betas_Form_Factor_Headings;
-    Head_Pairs(grid, h);
+    Head_Pairs(grid, Beta_Headings_For(betas, form_factors));
 }
 
 void Build_Betas(const Nuclear_State& st, bool refill)
@@ -1268,6 +1262,11 @@ void Build_Sub_Grid(Magnetic_State& st, std::size_t which)
     const Sub_Grid& g = st.l.grids[which];
     const std::vector<Row_Item> items = Items_Of(st, g);
     st.shown[which] = items;
+    if (g.grid == res::Nuclear_Magnetic_Betas_Grid) {
+        bool betas = false, form_factors = false;
+        for (const Row_Item& item : items) (Slots_Of(st, g, Row_Kind(st, item.row), item.wave).size() > 6 ? form_factors : betas) = true;
+        Head_Pairs(g.grid, Beta_Headings_For(betas, form_factors));
+    }
     if (!Size_Grid(g.grid, static_cast<int>(items.size()))) return;
     const engine::Phase_Atoms& at = Job().Atoms;
     const Code_Counts counts = Count_Code_Numbers();
@@ -1452,8 +1451,6 @@ void Show_Magnetic_Atoms_Page(int p)
     st.kind = std::abs(st.jbt);
     st.isy = job.Phases.Isy(p);
     st.l = Layout_Of_Kind(st.kind);
-    const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
-    const int a = kinds[2] + kinds[3], f = kinds[4];
     const kit::Dialog_Template* page = st.kind == 1    ? &res::Magnetic_Atoms_Dialog
                                        : st.kind == 10 ? &res::Nuclear_Magnetic_Atoms_Dialog
                                        : st.kind == 15 ? &res::Modulated_Atoms_Dialog
@@ -1470,9 +1467,6 @@ void Show_Magnetic_Atoms_Page(int p)
         Head_Pairs(res::Nuclear_Magnetic_Moments_Grid, st.jbt >= 1     ? res::Complex_Headings
                                                        : st.isy == -2 ? res::Coefficient_Headings
                                                                       : res::Polar_Headings);
-        Head_Pairs(res::Nuclear_Magnetic_Betas_Grid, f == 0 ? res::Betas_Headings
-                                                     : a == 0 ? res::Form_Factor_Headings
-                                                              : res::Betas_Form_Factor_Headings);
     }
     if (st.kind == 15) Head_Pairs(res::Modulated_Moments_Grid, st.jbt < 1 ? res::Polar_Headings : res::Complex_Headings);
     Fill_Magnetic(st);

@@ -1,6 +1,6 @@
 // The atoms pages a phase page's "Atoms" button opens: nuclear phases (dialog 174), magnetic
 // phases by Fourier components (178), conical (183), nuclear and magnetic (185), modulated (189),
-// rigid bodies (167) and symmetry modes (115), each in every heading set its grids can open with.
+// rigid bodies (167) and symmetry modes (115); each page heads its grids as it opens.
 #pragma once
 
 #include <array>

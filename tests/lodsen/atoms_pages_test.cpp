@@ -571,6 +571,7 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
         Answer_Posted(1, Magnetic_Atoms_Message);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 2);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Betas_Grid), 1);
+        EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Betas_Grid)[0], "B11");
         EXPECT_EQ(Cell(res::Nuclear_Magnetic_Betas_Grid, 1, 1), "   0.00000");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Moments_Grid, 1, 2, "1.5");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Betas_Grid, 1, 1, "0.002");
