@@ -114,15 +114,6 @@ void Start_Page_State(State& st, int p)
     st.n = Job().Phases.Nat(p);
 }
 
-// How many of the phase's stored atoms have each kind code 0 to 4.
-std::array<int, 5> Stored_Kinds(int s, int n)
-{
-    std::array<int, 5> count{};
-    for (int e = s + 1; e <= s + n; ++e)
-        if (const int nt = Job().Atoms.N_t(e); nt >= 0 && nt <= 4) ++count[static_cast<std::size_t>(nt)];
-    return count;
-}
-
 }  // namespace
 
 bool Resize_Phase_Atoms(int p, int n)
@@ -260,10 +251,24 @@ void Set_B_Cell(int r, bool anisotropic)
 }
 
 // Grid 1354: one row per anisotropic or form-factor atom, refilled from the stored slots.
+// A betas grid's headings by the rows it holds: betas, form factors or both.
+const res::Beta_Headings& Beta_Headings_For(bool betas, bool form_factors)
+{
+    return !form_factors ? res::Betas_Headings : !betas ? res::Form_Factor_Headings : res::Betas_Form_Factor_Headings;
+}
+
+void Head_Betas(int grid, const std::vector<int>& rows)
+{
+    bool betas = false, form_factors = false;
+    for (int r : rows) (Choice(r) == Choice_Anisotropic ? betas : form_factors) = true;
+    Head_Pairs(grid, Beta_Headings_For(betas, form_factors));
+}
+
 void Build_Betas(const Nuclear_State& st, bool refill)
 {
     const int g = Nuclear().betas;
     const std::vector<int> rows = Beta_Rows();
+    if (g == res::Nuclear_Betas_Grid) Head_Betas(g, rows);
     if (!Size_Grid(g, static_cast<int>(rows.size()))) return;
     const engine::Phase_Atoms& at = Job().Atoms;
     const Code_Counts counts = Count_Code_Numbers();
@@ -592,9 +597,7 @@ void Show_Nuclear_Atoms_Page(int p)
 {
     Nuclear_State& st = Nuclear();
     Start_Nuclear_State(st, p, {});
-    const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
-    const int a = kinds[2], f = kinds[4];
-    Load_Atoms_Page(res::Nuclear_Atoms_Dialogs[f == 0 ? 0 : a == 0 ? 1 : 2], "Atoms Information: ", p);
+    Load_Atoms_Page(res::Nuclear_Atoms_Dialog, "Atoms Information: ", p);
     Fill_Nuclear(st);
     Show_Atoms_Page();
 }
@@ -1259,6 +1262,11 @@ void Build_Sub_Grid(Magnetic_State& st, std::size_t which)
     const Sub_Grid& g = st.l.grids[which];
     const std::vector<Row_Item> items = Items_Of(st, g);
     st.shown[which] = items;
+    if (g.grid == res::Nuclear_Magnetic_Betas_Grid) {
+        bool betas = false, form_factors = false;
+        for (const Row_Item& item : items) (Slots_Of(st, g, Row_Kind(st, item.row), item.wave).size() > 6 ? form_factors : betas) = true;
+        Head_Pairs(g.grid, Beta_Headings_For(betas, form_factors));
+    }
     if (!Size_Grid(g.grid, static_cast<int>(items.size()))) return;
     const engine::Phase_Atoms& at = Job().Atoms;
     const Code_Counts counts = Count_Code_Numbers();
@@ -1443,16 +1451,24 @@ void Show_Magnetic_Atoms_Page(int p)
     st.kind = std::abs(st.jbt);
     st.isy = job.Phases.Isy(p);
     st.l = Layout_Of_Kind(st.kind);
-    const std::array<int, 5> kinds = Stored_Kinds(st.s, st.n);
-    const int a = kinds[2] + kinds[3], f = kinds[4];
-    const kit::Dialog_Template* page = &res::Conical_Atoms_Dialog;
-    if (st.kind == 1) page = &res::Magnetic_Atoms_Dialogs[(st.jbt < 0 ? 1 : 0) + (st.isy == -2 ? 2 : 0)];
-    if (st.kind == 10) {
-        const int moments = st.jbt >= 1 ? 0 : st.isy == -2 ? 1 : 2, betas = f == 0 ? 0 : a == 0 ? 1 : 2;
-        page = &res::Nuclear_Magnetic_Atoms_Dialogs[3 * moments + betas];
-    }
-    if (st.kind == 15) page = &res::Modulated_Atoms_Dialogs[st.jbt < 1 ? 0 : 1];
+    const kit::Dialog_Template* page = st.kind == 1    ? &res::Magnetic_Atoms_Dialog
+                                       : st.kind == 10 ? &res::Nuclear_Magnetic_Atoms_Dialog
+                                       : st.kind == 15 ? &res::Modulated_Atoms_Dialog
+                                                       : &res::Conical_Atoms_Dialog;
     Load_Atoms_Page(*page, "Atoms Information: ", p);
+    if (st.kind == 1) {
+        const bool coefficients = st.isy == -2;
+        Head_Pairs(res::Magnetic_Moments_Grid, st.jbt < 0 ? res::Spherical_Headings : res::Cartesian_Headings);
+        Head_Pairs(res::Magnetic_Other_Grid, coefficients ? res::Other_Coefficient_Headings : res::Other_Betas_Headings);
+        kit::WDialogPutString(res::Magnetic_Moments_Label, coefficients ? res::Coefficient_Moments_Caption : res::Moments_Caption);
+        kit::WDialogPutString(res::Magnetic_Other_Label, coefficients ? res::Coefficients_Caption : res::Other_Caption);
+    }
+    if (st.kind == 10) {
+        Head_Pairs(res::Nuclear_Magnetic_Moments_Grid, st.jbt >= 1     ? res::Complex_Headings
+                                                       : st.isy == -2 ? res::Coefficient_Headings
+                                                                      : res::Polar_Headings);
+    }
+    if (st.kind == 15) Head_Pairs(res::Modulated_Moments_Grid, st.jbt < 1 ? res::Polar_Headings : res::Complex_Headings);
     Fill_Magnetic(st);
     Show_Atoms_Page();
 }

@@ -479,9 +479,7 @@ bool Show_Constraints_Dialog()
     const bool vectors = Any_Vectors();
     for (int kind = 0; kind < 4; ++kind) {
         if (kind == 3 && !vectors) {
-            // The kit greys no single tab: the page's tree is greyed instead.
-            kit::WDialogSelect(res::Constraint_Kinds[3].page);
-            kit::WDialogFieldState(res::Constraint_Kinds[3].tree, kit::Field_Disabled);
+            Enable_Tab_If(res::Dialog_Constraints, res::Constraint_Tabs, res::Constraint_Kinds[3].page, false);
             continue;
         }
         Fill_Tree(kind, 0);

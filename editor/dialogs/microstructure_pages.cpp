@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ namespace {
 
 using Value_Format = std::string_view;
 
-// The layouts of one combo box of Laue classes: the grid of each and its items.
+// The layouts of one combo box of Laue classes: the grid of each (layouts of one width share
+// theirs) and its items.
 struct Class_Set {
     int combo;
     std::span<const int> grids;
@@ -58,23 +60,23 @@ const res::Laue_Item* Selected_Item(const Class_Set& set)
 
 int Columns_Of(const Class_Set& set, int layout) { return static_cast<int>(set.layouts[static_cast<std::size_t>(layout)].columns.size()); }
 
-// The layout whose grid shows on the current page dialog; -1 none.
-int Shown_Layout(const Class_Set& set)
+// The layout the page of a combo shows (-1: none yet), by the combo's id.
+int& Shown_Layout_Of(const Class_Set& set)
 {
-    for (std::size_t i = 0; i < set.grids.size(); ++i)
-        if (kit::Field_State(set.grids[i]) != kit::Field_Hidden) return static_cast<int>(i);
-    return -1;
+    static std::map<int, int> shown;
+    return shown.try_emplace(set.combo, -1).first->second;
 }
+int Shown_Layout(const Class_Set& set) { return Shown_Layout_Of(set); }
 
-// The grid of a layout shown alone on the current page dialog, in the state of the class combo.
-// It takes over the cells of the one it replaces, as one grid relabelled keeps its cells; its
-// blank pairs are read-only.
+// The grid of a layout shown alone on the current page dialog, in the state of the class combo
+// and headed for the layout. A grid of another width takes over the cells of the one it
+// replaces, as one grid relabelled keeps its cells; the blank pairs are read-only.
 void Show_Layout(const Class_Set& set, int layout)
 {
     const int before = Shown_Layout(set);
     const int grid = set.grids[static_cast<std::size_t>(layout)];
     const int columns = Columns_Of(set, layout);
-    if (before >= 0 && before != layout) {
+    if (before >= 0 && set.grids[static_cast<std::size_t>(before)] != grid) {
         const int from = set.grids[static_cast<std::size_t>(before)];
         for (int c = 1; c <= std::min(columns, Columns_Of(set, before)); ++c) {
             if (c % 2 == 0) {
@@ -91,7 +93,11 @@ void Show_Layout(const Class_Set& set, int layout)
     for (std::size_t i = 0; i < set.grids.size(); ++i) kit::WDialogFieldState(set.grids[i], kit::Field_Hidden);
     kit::WDialogFieldState(grid, kit::Field_State(set.combo) == kit::Field_Disabled ? kit::Field_Disabled : kit::Field_Enabled);
     const res::Term_Layout& l = set.layouts[static_cast<std::size_t>(layout)];
-    for (int c = 2 * (l.first_terms + l.second_terms) + 1; c <= columns; ++c) kit::WGridStateCell(grid, c, 1, kit::Field_Read_Only);
+    for (int c = 1; c <= columns; ++c) {
+        kit::WGridHeading(grid, c, l.columns[static_cast<std::size_t>(c - 1)].heading);
+        kit::WGridStateCell(grid, c, 1, c <= 2 * (l.first_terms + l.second_terms) ? kit::Field_Enabled : kit::Field_Read_Only);
+    }
+    Shown_Layout_Of(set) = layout;
 }
 
 // The combo's items with one selected, each layout's grid one row, the model's layout shown.
@@ -105,6 +111,7 @@ void Fill_Classes(const Class_Set& set, int model)
         kit::WGridRows(g, 1);
         kit::WGridLabelRow(g, 1, "Coefficients");
     }
+    Shown_Layout_Of(set) = -1;
     Show_Layout(set, item > 0 ? set.items[static_cast<std::size_t>(item - 1)].layout : 0);
 }
 
@@ -127,8 +134,8 @@ void Redraw_Shown(const Class_Set& set, std::string_view status, std::string_vie
     if (const int l = Shown_Layout(set); l >= 0) Redraw_Pairs(set.grids[static_cast<std::size_t>(l)], Columns_Of(set, l) / 2, status, format);
 }
 
-// The fields of a page dialog greyed or enabled, its hidden layouts left hidden.
-void Page_State(int page, int state)
+// The controls of a page dialog greyed or enabled, its hidden layouts left hidden.
+void Page_Controls(int page, int state)
 {
     kit::WDialogSelect(page);
     for (const kit::Dialog_Template& t : res::Microstructure_Dialogs)
@@ -136,6 +143,12 @@ void Page_State(int page, int state)
             for (const kit::Field_Template& f : t.fields)
                 if (f.kind != kit::Field_Kind::Label && kit::Field_State(f.id) != kit::Field_Hidden)
                     kit::WDialogFieldState(f.id, state);
+}
+
+// The pages of a tab field disabled, but the one given (0: none).
+void Enable_Only(int dialog, int tabs, std::span<const int> pages, int page)
+{
+    for (int p : pages) Enable_Tab_If(dialog, tabs, p, p == page);
 }
 
 void Put_Menu(int field, std::span<const std::string_view> items, int selected)
@@ -200,7 +213,7 @@ void Set_Shift_Controls(int state)
     kit::WDialogSelect(res::Dialog_Shifts);
     kit::WDialogFieldState(res::Shifts_Grid, state);
     kit::WDialogFieldState(res::Shifts_Tabs, state);
-    for (int page : res::Shift_Pages) Page_State(page, state);
+    for (int page : res::Shift_Pages) Enable_Tab_If(res::Dialog_Shifts, res::Shifts_Tabs, page, state == kit::Field_Enabled);
     kit::WDialogSelect(res::Dialog_Shifts);
 }
 
@@ -283,6 +296,7 @@ void Show_Shifts_Page(int f, int k)
     if (job.Phases.Sol(f) == 0) {
         Set_Shift_Controls(kit::Field_Disabled);
         show(res::Page_Shift_Axis);
+        kit::WDialogFieldState(res::Shift_Axis_Grid, kit::Field_Disabled);
     } else {
         kit::WDialogSelect(res::Dialog_Shifts);
         kit::WDialogPutCheckBox(res::Shifts_In_Use, true);
@@ -323,9 +337,8 @@ void Serve_Shifts_Page(int f, int k)
             bool on = false;
             kit::WDialogGetCheckBox(res::Shifts_In_Use, on);
             const int state = on ? kit::Field_Enabled : kit::Field_Disabled;
-            kit::WDialogFieldState(res::Shifts_Grid, state);
-            kit::WDialogFieldState(res::Shifts_Tabs, state);
-            if (const int page = Shown_Tab(res::Dialog_Shifts, res::Shifts_Tabs); page != 0) Page_State(page, state);
+            Set_Shift_Controls(state);
+            if (const int page = Shown_Tab(res::Dialog_Shifts, res::Shifts_Tabs); page != 0) Page_Controls(page, state);
         } else if (m.win == res::Dialog_Shifts && Same_Cell(kind, m)) {
             On_Code_Cell_Clicked(m, 2, Shift_Format);
         } else if (m.win == res::Page_Shift_Rules && Same_Cell(kind, m)) {
@@ -407,21 +420,29 @@ void Show_Tab(int dialog, int tabs, int page)
 // Combo 1310's choice: its page alone enabled and shown.
 void Choose_Strain_Model(int item)
 {
-    for (int page : res::Strain_Pages) Page_State(page, kit::Field_Disabled);
     const int page = item == 2 ? res::Page_Axial : item == 3 ? res::Page_Additional : item == 4 ? res::Page_Quartic : res::Page_Axial;
-    if (item >= 2 && item <= 4) Page_State(page, kit::Field_Enabled);
+    Enable_Only(res::Page_Strain, res::Strain_Tabs, res::Strain_Pages, item >= 2 && item <= 4 ? page : 0);
     Show_Tab(res::Page_Strain, res::Strain_Tabs, page);
-    if (item == 4) Relabel(Quartic_Set);
+    if (item == 1 || item == 2) Enable_If(res::Axial_Grid, item == 2);
+    if (item == 3) Enable_If(res::Additional_Grid, true);
+    if (item == 4) {
+        Enable_If(res::Quartic_Class, true);
+        Relabel(Quartic_Set);
+    }
 }
 
 // Combo 1255's choice: its page alone of the three enabled and shown; page 286 keeps its state.
 void Choose_Size_Model(int item)
 {
-    for (int page : {res::Page_Platelet, res::Page_Size_Rules, res::Page_Harmonics}) Page_State(page, kit::Field_Disabled);
     const int page = item == 3 ? res::Page_Size_Rules : item == 4 ? res::Page_Harmonics : res::Page_Platelet;
-    if (item >= 2 && item <= 4) Page_State(page, kit::Field_Enabled);
+    Enable_Only(res::Page_Size, res::Size_Tabs, std::span(res::Size_Pages).first(3), item >= 2 && item <= 4 ? page : 0);
     Show_Tab(res::Page_Size, res::Size_Tabs, page);
-    if (item == 4) Relabel(Harmonic_Set);
+    if (item == 1 || item == 2) Enable_If(res::Platelet_Grid, item == 2);
+    if (item == 3) Enable_If(res::Size_Rules_Grid, true);
+    if (item == 4) {
+        Enable_If(res::Harmonic_Class, true);
+        Relabel(Harmonic_Set);
+    }
 }
 
 void Fill_Size_Tab(int f, int k, const Code_Counts& counts)
@@ -440,18 +461,18 @@ void Fill_Size_Tab(int f, int k, const Code_Counts& counts)
     kit::WDialogSelect(res::Page_General_Size);
     kit::WGridRows(res::General_Size_Grid, 1);
     kit::WGridLabelRow(res::General_Size_Grid, 1, "Coefficients");
-    for (int page : res::Size_Pages) Page_State(page, kit::Field_Disabled);
+    Enable_Only(res::Page_Size, res::Size_Tabs, res::Size_Pages, 0);
     kit::WDialogSelect(res::Page_Size);
     const bool rules = model >= -9 && model <= -2, platelet = std::abs(model) == 1, harmonics = model >= 15 && model <= 22;
     Put_Menu(res::Size_Model, res::Size_Model_Items, rules ? 3 : platelet ? 2 : harmonics ? 4 : 1);
     if (General_Size(str)) {
-        Page_State(res::Page_General_Size, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Size, res::Size_Tabs, res::Page_General_Size, true);
         Show_Tab(res::Page_Size, res::Size_Tabs, res::Page_General_Size);
         for (int i = 1; i <= 6; ++i)
             Put_Pair(res::General_Size_Grid, i, 1, Phase_Value(f, 50 + i, k), Phase_Code(f, 50 + i, k), counts, Micro_Open_Format);
     }
     if (rules) {
-        Page_State(res::Page_Size_Rules, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Size, res::Size_Tabs, res::Page_Size_Rules, true);
         Show_Tab(res::Page_Size, res::Size_Tabs, res::Page_Size_Rules);
         for (int r = 1; r <= -model; ++r) {
             for (int c = 1; c <= 5; ++c)
@@ -460,17 +481,18 @@ void Fill_Size_Tab(int f, int k, const Code_Counts& counts)
                           Micro_Open_Format);
         }
     } else if (platelet) {
-        Page_State(res::Page_Platelet, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Size, res::Size_Tabs, res::Page_Platelet, true);
         Show_Tab(res::Page_Size, res::Size_Tabs, res::Page_Platelet);
         Put_Vector(res::Platelet_Grid, pp.Platelet_Vector, f, Micro_Open_Format);
     } else if (harmonics) {
-        Page_State(res::Page_Harmonics, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Size, res::Size_Tabs, res::Page_Harmonics, true);
         Show_Tab(res::Page_Size, res::Size_Tabs, res::Page_Harmonics);
         Show_Layout(Harmonic_Set, Harmonic_Set.items[static_cast<std::size_t>(Item_Of(Harmonic_Set, model) - 1)].layout);
         Walk_Terms(Harmonic_Set, Shown_Layout(Harmonic_Set), [](const res::Term_Layout&, int j) { return Harmonic_Term_Slot(j); },
                    [&](int grid, int j, int s) { Put_Pair(grid, j, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Micro_Open_Format); });
     } else {
         Show_Tab(res::Page_Size, res::Size_Tabs, res::Page_Platelet);
+        kit::WDialogFieldState(res::Platelet_Grid, kit::Field_Disabled);
     }
 }
 
@@ -627,20 +649,25 @@ void Show_Microstructure_Page(int f, int k)
     kit::WGridLabelRow(res::Additional_Grid, 1, "Coefficents");
     kit::WDialogSelect(res::Page_Quartic);
     Fill_Classes(Quartic_Set, model);
-    for (int page : res::Strain_Pages) Page_State(page, kit::Field_Disabled);
+    Enable_Only(res::Page_Strain, res::Strain_Tabs, res::Strain_Pages, 0);
     const int item = Strain_Item(str, model);
+    kit::WDialogSelect(res::Page_Axial);
+    Enable_If(res::Axial_Grid, item == 2);
     kit::WDialogSelect(res::Page_Strain);
     Put_Menu(res::Strain_Model, res::Strain_Model_Items, item);
     if (item == 2) {
-        Page_State(res::Page_Axial, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Strain, res::Strain_Tabs, res::Page_Axial, true);
+        kit::WDialogSelect(res::Page_Axial);
         Put_Vector(res::Axial_Grid, pp.Strain_Axis, f, Axis_Format);
     } else if (item == 3) {
-        Page_State(res::Page_Additional, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Strain, res::Strain_Tabs, res::Page_Additional, true);
+        kit::WDialogSelect(res::Page_Additional);
         const bool general = General_Strain(str, model);
         for (int i = 1; i <= (general ? 12 : 5); ++i)
             Put_Pair(res::Additional_Grid, i, 1, Phase_Value(f, 20 + i, k), Phase_Code(f, 20 + i, k), counts, Micro_Open_Format);
     } else if (item == 4) {
-        Page_State(res::Page_Quartic, kit::Field_Enabled);
+        Enable_Tab_If(res::Page_Strain, res::Strain_Tabs, res::Page_Quartic, true);
+        kit::WDialogSelect(res::Page_Quartic);
         if (Item_Of(Quartic_Set, model) > 0)
             Walk_Terms(Quartic_Set, Shown_Layout(Quartic_Set), [](const res::Term_Layout&, int j) { return Quartic_Term_Slot(j); },
                        [&](int grid, int j, int s) { Put_Pair(grid, j, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Micro_Open_Format); });
@@ -684,7 +711,7 @@ void Serve_Microstructure_Page(int f, int k)
         if (m.win == res::Dialog_Microstructure && changed && m.value1 == res::Formulation) {
             const int item = Menu_Item(res::Formulation);
             const bool general = item >= 1 && item <= 5 && General_Size(res::Formulation_Values[item - 1]);
-            Page_State(res::Page_General_Size, general ? kit::Field_Enabled : kit::Field_Disabled);
+            Enable_Tab_If(res::Page_Size, res::Size_Tabs, res::Page_General_Size, general);
         } else if (m.win == res::Page_Strain && changed && m.value1 == res::Strain_Model) {
             Choose_Strain_Model(Menu_Item(res::Strain_Model));
         } else if (m.win == res::Page_Quartic && changed && m.value1 == res::Quartic_Class) {

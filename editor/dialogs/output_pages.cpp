@@ -35,12 +35,14 @@ bool Ticked(int grid, int column, int row)
     return on;
 }
 
-// Columns beyond the job's patterns or phases cannot be changed (the kit labels no column at
-// run time).
+// Columns beyond the job's patterns or phases (or of a phase that cannot use them) are
+// labelled "-" and cannot be changed.
 void Lock_Columns(int grid, int first, int last, int rows)
 {
-    for (int c = first; c <= last; ++c)
+    for (int c = first; c <= last; ++c) {
+        kit::WGridHeading(grid, c, "-");
         for (int r = 1; r <= rows; ++r) kit::WGridStateCell(grid, c, r, kit::Field_Read_Only);
+    }
 }
 
 template <typename Labels>
@@ -487,9 +489,7 @@ void Sav_State()
     bool summary = false, cif = false;
     kit::WDialogGetCheckBox(res::Output_Summary, summary);
     kit::WDialogGetCheckBox(res::Output_Cif, cif);
-    // The kit greys no single tab: the page's grid is greyed instead.
-    kit::WDialogSelect(res::Sav_Page);
-    kit::WDialogFieldState(res::Sav_Grid, summary || cif ? kit::Field_Disabled : kit::Field_Enabled);
+    Enable_Tab_If(res::Patterns_Page, res::Pattern_Output_Tabs, res::Sav_Page, !summary && !cif);
     kit::WDialogSelect(res::Dialog_Output);
 }
 
@@ -569,21 +569,11 @@ void Show_Output_Dialog()
     kit::WDialogPutCheckBox(res::Output_Symmetry, job.Flags.Sym >= 1);
     Output_General_Page('F');
     Output_Patterns_Page('F');
-    if (std::abs(job.Flags.Rpa) == 1) {
-        kit::WDialogSelect(res::Sav_Page);
-        kit::WDialogFieldState(res::Sav_Grid, kit::Field_Disabled);
-    }
+    if (std::abs(job.Flags.Rpa) == 1) Enable_Tab_If(res::Patterns_Page, res::Pattern_Output_Tabs, res::Sav_Page, false);
     Output_Phases_Page('F');
-    if (!Any_Atoms()) {
-        for (const auto& [page, grid] : {std::pair{res::Dis_Page, res::Dis_Grid}, std::pair{res::Atm_Page, res::Atm_Grid}}) {
-            kit::WDialogSelect(page);
-            kit::WDialogFieldState(grid, kit::Field_Disabled);
-        }
-    }
-    if (!Any_Kind_Two()) {
-        kit::WDialogSelect(res::Int_Page);
-        kit::WDialogFieldState(res::Int_Grid, kit::Field_Disabled);
-    }
+    if (!Any_Atoms())
+        for (int page : {res::Dis_Page, res::Atm_Page}) Enable_Tab_If(res::Phases_Page, res::Phase_Output_Tabs, page, false);
+    if (!Any_Kind_Two()) Enable_Tab_If(res::Phases_Page, res::Phase_Output_Tabs, res::Int_Page, false);
     kit::WDialogSelect(res::Dialog_Output);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
     kit::WMessageEnable(kit::Field_Changed, true);

@@ -1,8 +1,6 @@
 #include "editor/dialogs/page_loop.h"
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
@@ -11,12 +9,9 @@ namespace bremtok::editor {
 
 void Load_Page(const kit::Dialog_Template& page, std::string_view title)
 {
-    // Node-based, so the registered copies and their titles stay where they are.
-    static std::map<std::pair<const kit::Dialog_Template*, std::string>, kit::Dialog_Template> copies;
-    auto [it, made] = copies.try_emplace({&page, std::string(title)}, page);
-    if (made) it->second.title = it->first.second;
-    kit::Register_Dialogs({&it->second, 1});
+    kit::Register_Dialogs({&page, 1});
     kit::WDialogLoad(page.id);
+    kit::WDialogTitle(title);
 }
 
 std::string Pattern_Title(std::string_view text, int pattern)
@@ -86,5 +81,16 @@ int Menu_Item(int field)
 }
 
 void Enable_If(int field, bool on) { kit::WDialogFieldState(field, on ? kit::Field_Enabled : kit::Field_Disabled); }
+
+void Head_Pairs(int grid, std::span<const std::string_view> headings)
+{
+    for (std::size_t i = 0; i < headings.size(); ++i) kit::WGridHeading(grid, 2 * static_cast<int>(i) + 1, headings[i]);
+}
+
+void Enable_Tab_If(int dialog, int tabs, int page, bool on)
+{
+    kit::WDialogSelect(dialog);
+    kit::WDialogTabState(tabs, page, on ? kit::Field_Enabled : kit::Field_Disabled);
+}
 
 }  // namespace bremtok::editor

@@ -2,6 +2,7 @@
 // stays on one grid cell, the manual's pages and the read-back of a value cell.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,7 @@ void Serve_Page(int dialog, On_Message&& on_message)
     kit::WDialogUnload(dialog);
 }
 
-// Loads a page from its template under a title of its own (the kit sets no title at run time):
-// a copy of the template with that title is registered for it, once per title.
+// Loads a page from its template (registered for its id) under a title of its own.
 void Load_Page(const kit::Dialog_Template& page, std::string_view title);
 // A page's title: the text, "Pattern " and the pattern's number.
 std::string Pattern_Title(std::string_view text, int pattern);
@@ -56,5 +56,9 @@ bool Checked(int field);
 int Spin_Value(int field);
 int Menu_Item(int field);
 void Enable_If(int field, bool on);
+// A grid of value and check-box pairs headed pair by pair (columns 1, 3, 5, ...).
+void Head_Pairs(int grid, std::span<const std::string_view> headings);
+// A page of a tab field of dialog enabled or disabled (dialog is left the current one).
+void Enable_Tab_If(int dialog, int tabs, int page, bool on);
 
 }  // namespace bremtok::editor

@@ -124,26 +124,26 @@ void Set_Button_States(int c)
     if (nph == 0 || c == 0) Set_States({res::Weight_Automatic, res::Weight_Given, res::Weight_Coefficient}, kit::Field_Disabled);
 }
 
-// The dialog loaded again under the title of phase c and filled from the job model.
+// The dialog's title and fields set for phase c (0: none, the fields blank and greyed).
 void Show_Phase(int c)
 {
     const engine::Phase_Setup& p = Job().Phases;
-    kit::Register_Dialogs(res::Phase_Dialogs);
-    Load_Page(res::Phases_Template, "Phase Information: Phase " + std::to_string(c));
     kit::WDialogSelect(res::Dialog_Phases);
+    kit::WDialogTitle("Phase Information: Phase " + std::to_string(c));
     const std::vector<std::string> items = Texts_Of(res::Calculation_Items);
     if (c > 0) {
         kit::WDialogPutString(res::Phase_Name_Field, Trimmed(p.Phase_Name(c).value));
         // A code without an item (6) shows none and keeps its value.
         kit::WDialogPutMenu(res::Phase_Calculation, items,
                             Item_Of(res::Calculation_Items, static_cast<int>(p.Jbt(c)), &res::Calculation_Item::jbt));
+        Set_States({res::Weight_Automatic, res::Weight_Given}, kit::Field_Enabled);
         Show_Weight(c, std::abs(p.ATZ(c)) > 0.001f);
     } else {
+        kit::WDialogPutString(res::Phase_Name_Field, "");
         kit::WDialogPutMenu(res::Phase_Calculation, items, 1);
+        Show_Weight(c, false);
     }
     Set_Button_States(c);
-    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
-    kit::WMessageEnable(kit::Field_Changed, true);
 }
 
 void Store_Phase(int c)
@@ -181,68 +181,72 @@ void Show_Phases_Dialog()
 {
     Phases().c = Phase_Count() >= 1 ? 1 : 0;
     One_Phase_One_Pattern();
+    kit::Register_Dialogs(res::Phase_Dialogs);
+    kit::WDialogLoad(res::Dialog_Phases);
     Show_Phase(Phases().c);
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    kit::WMessageEnable(kit::Field_Changed, true);
 }
 
-void Serve_Phases_Dialog()
+bool Phases_Message(int kind, const kit::Message& m)
 {
     Phases_State& s = Phases();
     engine::Job_Model& job = Job();
-    Serve_Page(res::Dialog_Phases, [&](int kind, const kit::Message& m) {
-        if (m.win != res::Dialog_Phases) return false;
-        if (kind == kit::Field_Changed && (m.value1 == res::Weight_Automatic || m.value1 == res::Weight_Given)) {
-            Show_Weight(s.c, m.value1 == res::Weight_Given);
+    if (m.win != res::Dialog_Phases) return false;
+    if (kind == kit::Field_Changed && (m.value1 == res::Weight_Automatic || m.value1 == res::Weight_Given)) {
+        Show_Weight(s.c, m.value1 == res::Weight_Given);
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    const int nph = Phase_Count();
+    int next = s.c;
+    switch (m.value1) {
+        case res::Help_Button: Open_Manual("dialog_phases.htm"); return false;
+        case 1:
+            Store_Phase(s.c);
+            One_Phase_One_Pattern();
+            return true;
+        case res::Phase_First: next = 1; break;
+        case res::Phase_Previous: next = std::max(s.c - 1, 1); break;
+        case res::Phase_Next: next = std::min(s.c + 1, nph); break;
+        case res::Phase_Last: next = nph; break;
+        case res::Phase_Add:
+            Store_Phase(s.c);
+            if (nph < Max_Phases) {
+                Reset_Phase_Slot(nph + 1);
+                job.Flags.Nph = nph + 1;
+            }
+            s.c = Phase_Count();
+            Show_Phase(s.c);
+            return false;
+        case res::Phase_Delete:
+            if (nph == 0) return false;
+            if (s.c < nph && !engine::Delete_Phase(s.c)) return false;
+            job.Flags.Nph = nph - 1;
+            s.c = std::min(s.c, Phase_Count());
+            Show_Phase(s.c);
+            return false;
+        case res::Phase_Symmetry_Button:
+        case res::Phase_Contribution_Button: {
+            const int item = Menu_Item(res::Phase_Calculation);
+            const int code = item >= 1 ? res::Calculation_Items[static_cast<std::size_t>(item - 1)].jbt : job.Phases.Jbt(s.c);
+            if (m.value1 == res::Phase_Symmetry_Button) Edit_Symmetry(s.c, code);
+            else Edit_Pattern_Contribution(s.c);
+            kit::WMessageEnable(kit::Field_Changed, true);
+            kit::WDialogSelect(res::Dialog_Phases);
             return false;
         }
-        if (kind != kit::Push_Button) return false;
-        const int nph = Phase_Count();
-        int next = s.c;
-        switch (m.value1) {
-            case res::Help_Button: Open_Manual("dialog_phases.htm"); return false;
-            case 1:
-                Store_Phase(s.c);
-                One_Phase_One_Pattern();
-                return true;
-            case res::Phase_First: next = 1; break;
-            case res::Phase_Previous: next = std::max(s.c - 1, 1); break;
-            case res::Phase_Next: next = std::min(s.c + 1, nph); break;
-            case res::Phase_Last: next = nph; break;
-            case res::Phase_Add:
-                Store_Phase(s.c);
-                if (nph < Max_Phases) {
-                    Reset_Phase_Slot(nph + 1);
-                    job.Flags.Nph = nph + 1;
-                }
-                s.c = Phase_Count();
-                Show_Phase(s.c);
-                return false;
-            case res::Phase_Delete:
-                if (nph == 0) return false;
-                if (s.c < nph && !engine::Delete_Phase(s.c)) return false;
-                job.Flags.Nph = nph - 1;
-                s.c = std::min(s.c, Phase_Count());
-                Show_Phase(s.c);
-                return false;
-            case res::Phase_Symmetry_Button:
-            case res::Phase_Contribution_Button: {
-                const int item = Menu_Item(res::Phase_Calculation);
-                const int code = item >= 1 ? res::Calculation_Items[static_cast<std::size_t>(item - 1)].jbt : job.Phases.Jbt(s.c);
-                if (m.value1 == res::Phase_Symmetry_Button) Edit_Symmetry(s.c, code);
-                else Edit_Pattern_Contribution(s.c);
-                kit::WMessageEnable(kit::Field_Changed, true);
-                kit::WDialogSelect(res::Dialog_Phases);
-                return false;
-            }
-            default: return false;
-        }
-        if (next != s.c && next >= 1) {
-            Store_Phase(s.c);
-            s.c = next;
-            Show_Phase(s.c);
-        }
-        return false;
-    });
+        default: return false;
+    }
+    if (next != s.c && next >= 1) {
+        Store_Phase(s.c);
+        s.c = next;
+        Show_Phase(s.c);
+    }
+    return false;
 }
+
+void Serve_Phases_Dialog() { Serve_Page(res::Dialog_Phases, Phases_Message); }
 
 void Edit_Phases()
 {
@@ -310,7 +314,7 @@ bool Same_Symbol(const std::string& a, const std::string& b)
     return halvane::strings::U_Case(Trimmed(a)) == halvane::strings::U_Case(Trimmed(b));
 }
 
-// The kit greys no single tab: every field of the page is greyed.
+// Every field of a page greyed, for the steps that follow to enable those they fill.
 void Grey_Page(int page, std::span<const kit::Field_Template> fields)
 {
     kit::WDialogSelect(page);
@@ -433,6 +437,9 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
     Put_Menu(res::Symmetry_Mode, Texts_Of(res::Symmetry_Modes), mode == 0 ? 1 : am == 1 ? 2 : am == 2 ? 3 : 0);
     Enable_If(res::Symmetry_Automatic, mode == 0);
     if (!text::Trimmed(symbol).empty()) kit::WDialogPutString(res::Symmetry_Symbol, Trimmed(symbol));
+    const bool magnetic = am == 1 || (am == 2 && a != 1), representations = am == 2 && (mode == -2 || a == 1);
+    Enable_Tab_If(res::Dialog_Symmetry, res::Symmetry_Tabs, res::Page_Magnetic, magnetic);
+    Enable_Tab_If(res::Dialog_Symmetry, res::Symmetry_Tabs, res::Page_Representations, representations);
     Grey_Page(res::Page_Operators, res::Page_145_Fields);
     Grey_Page(res::Page_Magnetic, res::Page_149_Fields);
     Grey_Page(res::Page_Representations, res::Page_150_Fields);
@@ -490,7 +497,7 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
     }
     s.operators = nsym;
 
-    if (am == 1 || (am == 2 && a != 1)) {
+    if (magnetic) {
         kit::WDialogSelect(res::Page_Magnetic);
         kit::WDialogFieldState(res::Rotation_Count, kit::Field_Enabled);
         kit::WDialogPutInteger(res::Rotation_Count, n.magmat);
@@ -501,7 +508,7 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
             Size_Numbered_Grid(res::Page_Magnetic, res::Displacement_Grid, n.depmat * nsym, res::Matrix_Rows);
         }
     }
-    if (am == 2 && (mode == -2 || a == 1)) {
+    if (representations) {
         kit::WDialogSelect(res::Page_Representations);
         Set_States({res::Irrep_Count, res::Irrep_Complex, res::Basis_Count}, kit::Field_Enabled);
         kit::WDialogPutInteger(res::Irrep_Count, std::abs(n.ireps));
@@ -923,8 +930,8 @@ void Show_Contribution_Page(int f)
     Load_Page(res::Contribution_Template,
               "Pattern Contribution Information for Phase " + halvane::io::Format("(i3)", {f}));
     const int n = Contribution_Patterns();
-    for (int p = n + 1; p <= static_cast<int>(std::size(res::Contribution_Pages)); ++p)
-        Grey_Page(res::Contribution_Pages[p - 1], res::Contribution_Page_Fields);
+    for (int p = 1; p <= static_cast<int>(std::size(res::Contribution_Pages)); ++p)
+        Enable_Tab_If(res::Dialog_Contribution, res::Contribution_Tabs, res::Contribution_Pages[p - 1], p <= n);
     for (int p = 1; p <= n; ++p) Show_Contribution_Tab(f, p);
     kit::WDialogSelect(res::Dialog_Contribution);
     kit::WDialogSetTab(res::Contribution_Tabs, res::Contribution_Pages[0]);

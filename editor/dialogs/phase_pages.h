@@ -6,9 +6,13 @@
 
 #include <string>
 
+#include "kit/kit.h"
+
 namespace bremtok::editor {
 
 void Show_Phases_Dialog();
+// One message of the phases dialog, as its loop answers it: true when it closes the dialog.
+bool Phases_Message(int kind, const kit::Message& m);
 void Serve_Phases_Dialog();
 void Edit_Phases();
 // The phase the dialog shows (0: none).

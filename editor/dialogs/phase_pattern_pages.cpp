@@ -85,8 +85,10 @@ struct Profile_Layout {
     bool tof = false;
     int npr = 0;
     std::size_t shape = 0;      // into Shape_Layouts
-    std::size_t fwhm_page = 0;  // into Fwhm_Pages
-    std::size_t asymmetry_page = 0;
+    std::size_t fwhm_page = 0;       // into Fwhm_Pages
+    std::size_t asymmetry_page = 0;  // into Asymmetry_Pages
+    const res::Pair_Headings* asymmetry = &res::Asymmetry_Headings;
+    const res::Pair_Headings* asymmetry_2 = nullptr;  // the resource's
     int nor = 0;
 };
 
@@ -100,12 +102,14 @@ Profile_Layout Profile_Layout_Of(int f, int k)
     if (l.tof) {
         l.shape = 9;
         l.fwhm_page = res::Fwhm_Tof_Layout;
-        l.asymmetry_page = l.npr == 13 ? 2 : l.npr == 10 ? 3 : 1;
+        l.asymmetry_page = 1;
+        l.asymmetry = l.npr == 13 ? &res::Decay_Kappa_Headings : &res::Decay_Headings;
+        if (l.npr == 10) l.asymmetry_2 = &res::Thermal_Decay_Headings;
         return l;
     }
     for (std::size_t i = 0; i < 9; ++i)
         if (l.npr >= res::Shape_Layouts[i].npr_low && l.npr <= res::Shape_Layouts[i].npr_high) l.shape = i;
-    l.fwhm_page = l.npr == 11 ? res::Fwhm_Split_Layout : l.shape;
+    l.fwhm_page = l.npr == 11 ? res::Fwhm_Split_Layout : 0;
     return l;
 }
 
@@ -189,6 +193,8 @@ void Show_Profile_Page(int f, int k)
 
     kit::WDialogSelect(res::Page_Fwhm);
     for (int g : {res::Fwhm_Grid, res::Shape_Grid, res::Second_Grid}) kit::WGridRows(g, 1);
+    const auto& shape = res::Shape_Layouts[l.shape].columns;
+    for (std::size_t c = 0; c < shape.size(); ++c) kit::WGridHeading(res::Shape_Grid, static_cast<int>(c) + 1, shape[c].heading);
     if (const int first = res::Shape_Layouts[l.shape].first_read_only; first > 0)
         for (int c = first; c <= 8; ++c) kit::WGridStateCell(res::Shape_Grid, c, 1, kit::Field_Read_Only);
     Walk_Fwhm(l, [&](int grid, int pair, int s) { Put_Pair(grid, pair, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Profile_Format); });
@@ -205,6 +211,8 @@ void Show_Profile_Page(int f, int k)
 
     kit::WDialogSelect(res::Page_Asymmetry);
     for (int g : {res::Asymmetry_Grid, res::Sl_Dl_Grid, res::Asymmetry_Grid_2}) kit::WGridRows(g, 1);
+    Head_Pairs(res::Asymmetry_Grid, *l.asymmetry);
+    if (l.asymmetry_2) Head_Pairs(res::Asymmetry_Grid_2, *l.asymmetry_2);
     if (!(l.tof && l.npr == 10)) kit::WDialogFieldState(res::Asymmetry_Grid_2, kit::Field_Disabled);
     if (l.npr != 7 && l.npr != 12) kit::WDialogFieldState(res::Sl_Dl_Grid, kit::Field_Disabled);
     Walk_Asymmetry(l, [&](int grid, int pair, int s) { Put_Pair(grid, pair, 1, Phase_Value(f, s, k), Phase_Code(f, s, k), counts, Profile_Format); });

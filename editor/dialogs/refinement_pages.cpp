@@ -55,7 +55,7 @@ int Page_Index(std::span<const int> pages, int page)
 void Disable_Pages(int tab, std::span<const int> pages, int count)
 {
     for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < pages.size(); ++k)
-        kit::WDialogTabState(tab, pages[k], kit::Field_Disabled);
+        Enable_Tab_If(res::Dialog_Refinement, tab, pages[k], false);
 }
 
 struct Dialog_State {
@@ -291,7 +291,7 @@ void Show_Instrumental_Page(int p)
     kit::WGridRows(res::Thermal_Grid, 1);
     if (l.uni == 1 || l.uni == 2) {
         const auto& headings = l.uni == 2 ? res::Energy_Headings : l.thermal ? res::Epithermal_Headings : res::Tof_Headings;
-        for (int k = 0; k < 4; ++k) kit::WGridHeading(res::Instrumental_Grid, 2 * k + 1, headings[static_cast<std::size_t>(k)]);
+        Head_Pairs(res::Instrumental_Grid, headings);
     }
     switch (l.uni) {
         case 0:

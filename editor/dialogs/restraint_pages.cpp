@@ -137,13 +137,7 @@ void Put_Operator(int grid, int column, int row, int code)
     kit::WGridPutCellCheckBox(grid, column + 1, row, code < 0);
 }
 
-// The kit greys no single tab: the page's own fields are greyed instead.
-void Page_State(int page, int count, int grid, int state)
-{
-    kit::WDialogSelect(page);
-    kit::WDialogFieldState(count, state);
-    kit::WDialogFieldState(grid, state);
-}
+void Tab_Of(int page, bool on) { Enable_Tab_If(res::Dialog_Restraints, res::Restraint_Tabs, page, on); }
 
 bool Is_Magnetic(int ph)
 {
@@ -198,8 +192,7 @@ void Fill_Angles(int ph, bool shown)
         kit::WGridPutCellReal(g, 10, i, p.Ang_Value(ph, i), "(f8.4)");
         kit::WGridPutCellReal(g, 11, i, p.Ang_Sigma(ph, i), "(f8.4)");
     }
-    if (!shown) Page_State(res::Angle_Page, res::Angle_Count, res::Angle_Grid, kit::Field_Disabled);
-    else kit::WDialogFieldState(res::Angle_Count, kit::Field_Enabled);
+    Tab_Of(res::Angle_Page, shown);
 }
 
 void Fill_Moments(int ph, bool shown)
@@ -214,8 +207,7 @@ void Fill_Moments(int ph, bool shown)
         kit::WGridPutCellReal(res::Moment_Grid, 2, i, p.Mom_Value(ph, i), "(f8.5)");
         kit::WGridPutCellReal(res::Moment_Grid, 3, i, p.Mom_Sigma(ph, i), "(f8.5)");
     }
-    if (!shown) Page_State(res::Moment_Page, res::Moment_Count, res::Moment_Grid, kit::Field_Disabled);
-    else kit::WDialogFieldState(res::Moment_Count, kit::Field_Enabled);
+    Tab_Of(res::Moment_Page, shown);
 }
 
 void Fill_Phase(int ph)
@@ -565,13 +557,7 @@ void Show_Restraints_Dialog()
     Fill_Linear();
     s.phase = 0;
     if (Phases() == 0) {
-        Page_State(res::Distance_Page, res::Distance_Count, res::Distance_Grid, kit::Field_Disabled);
-        Page_State(res::Angle_Page, res::Angle_Count, res::Angle_Grid, kit::Field_Disabled);
-        Page_State(res::Moment_Page, res::Moment_Count, res::Moment_Grid, kit::Field_Disabled);
-        for (int pg : {res::Distance_Page, res::Angle_Page, res::Moment_Page}) {
-            kit::WDialogSelect(pg);
-            kit::WDialogFieldState(res::Restraint_Phase, kit::Field_Disabled);
-        }
+        for (int pg : {res::Distance_Page, res::Angle_Page, res::Moment_Page}) Tab_Of(pg, false);
     } else {
         Fill_Phase(1);
     }

@@ -1,6 +1,6 @@
 // The atoms pages a phase page's "Atoms" button opens: nuclear phases (dialog 174), magnetic
 // phases by Fourier components (178), conical (183), nuclear and magnetic (185), modulated (189),
-// rigid bodies (167) and symmetry modes (115), each in every heading set its grids can open with.
+// rigid bodies (167) and symmetry modes (115); each page heads its grids as it opens.
 #pragma once
 
 #include <array>
@@ -58,14 +58,18 @@ constexpr std::array<kit::Column_Template, 28> Pair_Columns(std::array<std::stri
     return c;
 }
 
-// The kit neither cuts a grid nor sets a heading at run time: each heading set is a grid of its
-// own, betas only (pairs 7 to 14 blank and read-only), form factors only, or both.
-inline constexpr auto Betas_Columns = Pair_Columns(
-    {"B11", "B22", "B33", "B12", "B13", "B23", " ", " ", " ", " ", " ", " ", " ", " "});
-inline constexpr auto Form_Factor_Columns = Pair_Columns(
-    {"F 1", "F 2", "F 3", "F 4", "F 5", "F 6", "F 7", "F 8", "F 9", "F10", "F11", "F12", "F13", "F14"});
-inline constexpr auto Betas_Form_Factor_Columns = Pair_Columns(
-    {"B11/F1", "B22/F2", "B33/F3", "B12/F4", "B13/F5", "B23/F6", "F 7", "F 8", "F 9", "F10", "F11", "F12", "F13", "F14"});
+// The headings of a betas grid: betas only (pairs 7 to 14 blank and read-only, as the kit sets no
+// column count at run time), form factors only, or both.
+using Beta_Headings = std::array<std::string_view, 14>;
+inline constexpr Beta_Headings Betas_Headings = {"B11", "B22", "B33", "B12", "B13", "B23", " ",
+                                                 " ",   " ",   " ",   " ",   " ",   " ",   " "};
+inline constexpr Beta_Headings Form_Factor_Headings = {"F 1", "F 2", "F 3", "F 4",  "F 5",  "F 6",  "F 7",
+                                                       "F 8", "F 9", "F10", "F11", "F12", "F13", "F14"};
+inline constexpr Beta_Headings Betas_Form_Factor_Headings = {"B11/F1", "B22/F2", "B33/F3", "B12/F4", "B13/F5",
+                                                             "B23/F6", "F 7",    "F 8",    "F 9",    "F10",
+                                                             "F11",    "F12",    "F13",    "F14"};
+inline constexpr auto Betas_Columns = Pair_Columns(Betas_Headings);
+inline constexpr auto Betas_Form_Factor_Columns = Pair_Columns(Betas_Form_Factor_Headings);
 
 inline constexpr kit::Column_Template Sash_Columns[] = {
     {kit::Column_Kind::String, "SASH-Type"}, {kit::Column_Kind::String, "Matrix"},
@@ -99,16 +103,10 @@ constexpr std::array<kit::Field_Template, 14> Dialog_174_With(std::span<const ki
         {9, kit::Field_Kind::Push_Button, "Help"},
     }};
 }
-inline constexpr auto Dialog_174_Betas_Fields = Dialog_174_With(Betas_Columns);
-inline constexpr auto Dialog_174_Form_Factor_Fields = Dialog_174_With(Form_Factor_Columns);
-inline constexpr auto Dialog_174_Both_Fields = Dialog_174_With(Betas_Form_Factor_Columns);
+inline constexpr auto Dialog_174_Fields = Dialog_174_With(Betas_Form_Factor_Columns);
 
-// Dialog 174 by the rows its betas grid opens with: betas only (or none), form factors only, both.
-inline constexpr kit::Dialog_Template Nuclear_Atoms_Dialogs[] = {
-    {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Betas_Fields},
-    {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Form_Factor_Fields},
-    {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Both_Fields},
-};
+// Dialog 174; the page heads its betas grid by the rows it holds.
+inline constexpr kit::Dialog_Template Nuclear_Atoms_Dialog = {Dialog_Nuclear_Atoms, "Atoms Information", Dialog_174_Fields};
 
 // ---- The pages of magnetic phases
 inline constexpr int Dialog_Magnetic_Atoms = 178;
@@ -154,11 +152,16 @@ constexpr std::array<kit::Column_Template, 14> Moment_Pair_Columns(std::array<st
     }
     return c;
 }
-inline constexpr auto Cartesian_Moments = Moment_Pair_Columns({"Rx", "Ry", "Rz", "Ix", "Iy", "Iz"});
-inline constexpr auto Spherical_Moments = Moment_Pair_Columns({"Re[M]", "Re[Phi]", "Re[Thet]", "Im[M]", "Im[Phi]", "Im[The]"});
-inline constexpr auto Complex_Moments = Moment_Pair_Columns({"Re[x]", "Re[y]", "Re[z]", "Im[x]", "Im[y]", "Im[z]"});
-inline constexpr auto Coefficient_Moments = Moment_Pair_Columns({"C1", "C2", "C3", "C4", "C5", "C6"});
-inline constexpr auto Polar_Moments = Moment_Pair_Columns({"Re[m]", "Re[Phi]", "Re[Thet]", "Im[m]", "Im[Phi]", "Im[Thet]"});
+// The six moment headings of each kind of moment; the pages head their moment grids with them.
+using Moment_Headings = std::array<std::string_view, 6>;
+inline constexpr Moment_Headings Cartesian_Headings = {"Rx", "Ry", "Rz", "Ix", "Iy", "Iz"};
+inline constexpr Moment_Headings Spherical_Headings = {"Re[M]", "Re[Phi]", "Re[Thet]", "Im[M]", "Im[Phi]", "Im[The]"};
+inline constexpr Moment_Headings Complex_Headings = {"Re[x]", "Re[y]", "Re[z]", "Im[x]", "Im[y]", "Im[z]"};
+inline constexpr Moment_Headings Coefficient_Headings = {"C1", "C2", "C3", "C4", "C5", "C6"};
+inline constexpr Moment_Headings Polar_Headings = {"Re[m]", "Re[Phi]", "Re[Thet]", "Im[m]", "Im[Phi]", "Im[Thet]"};
+inline constexpr auto Cartesian_Moments = Moment_Pair_Columns(Cartesian_Headings);
+inline constexpr auto Complex_Moments = Moment_Pair_Columns(Complex_Headings);
+inline constexpr auto Polar_Moments = Moment_Pair_Columns(Polar_Headings);
 
 // Grid 1272: betas only, or the basis-function coefficients with "MPhase".
 constexpr std::array<kit::Column_Template, 20> Other_Columns(std::array<std::string_view, 10> h)
@@ -170,8 +173,13 @@ constexpr std::array<kit::Column_Template, 20> Other_Columns(std::array<std::str
     }
     return c;
 }
-inline constexpr auto Other_Betas = Other_Columns({"B11", "B22", "B33", " ", " ", " ", " ", " ", " ", " "});
-inline constexpr auto Other_Coefficients = Other_Columns({"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "MPhase"});
+using Other_Headings = std::array<std::string_view, 10>;
+inline constexpr Other_Headings Other_Betas_Headings = {"B11", "B22", "B33", " ", " ", " ", " ", " ", " ", " "};
+inline constexpr Other_Headings Other_Coefficient_Headings = {"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "MPhase"};
+inline constexpr auto Other_Betas = Other_Columns(Other_Betas_Headings);
+// The labels over the moment and other grids: betas, or basis-function coefficients (Isy -2).
+inline constexpr std::string_view Moments_Caption = "Magnetic Parameters", Coefficient_Moments_Caption = " ";
+inline constexpr std::string_view Other_Caption = "Other Parameters", Coefficients_Caption = "Basis Functions Coefficients";
 
 inline constexpr kit::Column_Template Cone_Columns[] = {
     {kit::Column_Kind::Real, "Moment"},       {kit::Column_Kind::Check_Box, ""},
@@ -196,29 +204,20 @@ inline constexpr kit::Field_Template Ok_Cancel_Help[] = {
     {9, kit::Field_Kind::Push_Button, "Help"},
 };
 
-constexpr std::array<kit::Field_Template, 13> Dialog_178_With(std::span<const kit::Column_Template> moments,
-                                                              std::span<const kit::Column_Template> other,
-                                                              bool coefficients)
-{
-    return {{
-        {-1, kit::Field_Kind::Label, "List of Atoms"},
-        {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
-        {Magnetic_Atoms_Grid, kit::Field_Kind::Grid, "", Magnetic_Atom_Columns},
-        {Magnetic_Moments_Label, kit::Field_Kind::Label, coefficients ? " " : "Magnetic Parameters"},
-        {Magnetic_Moments_Grid, kit::Field_Kind::Grid, "", moments},
-        {Magnetic_Other_Label, kit::Field_Kind::Label, coefficients ? "Basis Functions Coefficients" : "Other Parameters"},
-        {Magnetic_Other_Grid, kit::Field_Kind::Grid, "", other},
-        {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
-        {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
-        {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
-        Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
-    }};
-}
-// Jbt 1 or -1, each with Isy not -2 and with Isy -2.
-inline constexpr std::array<std::array<kit::Field_Template, 13>, 4> Dialog_178_Fields = {
-    Dialog_178_With(Cartesian_Moments, Other_Betas, false), Dialog_178_With(Spherical_Moments, Other_Betas, false),
-    Dialog_178_With(Cartesian_Moments, Other_Coefficients, true),
-    Dialog_178_With(Spherical_Moments, Other_Coefficients, true)};
+// The page heads its grids and labels for Jbt and Isy as it opens.
+inline constexpr kit::Field_Template Dialog_178_Fields[] = {
+    {-1, kit::Field_Kind::Label, "List of Atoms"},
+    {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+    {Magnetic_Atoms_Grid, kit::Field_Kind::Grid, "", Magnetic_Atom_Columns},
+    {Magnetic_Moments_Label, kit::Field_Kind::Label, Moments_Caption},
+    {Magnetic_Moments_Grid, kit::Field_Kind::Grid, "", Cartesian_Moments},
+    {Magnetic_Other_Label, kit::Field_Kind::Label, Other_Caption},
+    {Magnetic_Other_Grid, kit::Field_Kind::Grid, "", Other_Betas},
+    {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+    {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+    {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+    Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+};
 
 inline constexpr std::array<kit::Field_Template, 11> Dialog_183_Fields = {{
     {-1, kit::Field_Kind::Label, "List of Atoms"},
@@ -231,71 +230,41 @@ inline constexpr std::array<kit::Field_Template, 11> Dialog_183_Fields = {{
     Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
 }};
 
-constexpr std::array<kit::Field_Template, 12> Dialog_185_With(std::span<const kit::Column_Template> moments,
-                                                              std::span<const kit::Column_Template> betas)
-{
-    return {{
-        {-1, kit::Field_Kind::Label, "List of Atoms"},
-        {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
-        {Nuclear_Magnetic_Atoms_Grid, kit::Field_Kind::Grid, "", Nuclear_Magnetic_Atom_Columns},
-        {Nuclear_Magnetic_Moments_Grid, kit::Field_Kind::Grid, "", moments},
-        {Nuclear_Magnetic_Betas_Grid, kit::Field_Kind::Grid, "", betas},
-        {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
-        {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
-        {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
-        {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
-        Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
-    }};
-}
-// Moments Re[x], C1 or Re[m], each with betas only, form factors only, or both.
-inline constexpr std::array<std::array<kit::Field_Template, 12>, 9> Dialog_185_Fields = {
-    Dialog_185_With(Complex_Moments, Betas_Columns),     Dialog_185_With(Complex_Moments, Form_Factor_Columns),
-    Dialog_185_With(Complex_Moments, Betas_Form_Factor_Columns), Dialog_185_With(Coefficient_Moments, Betas_Columns),
-    Dialog_185_With(Coefficient_Moments, Form_Factor_Columns),
-    Dialog_185_With(Coefficient_Moments, Betas_Form_Factor_Columns), Dialog_185_With(Polar_Moments, Betas_Columns),
-    Dialog_185_With(Polar_Moments, Form_Factor_Columns), Dialog_185_With(Polar_Moments, Betas_Form_Factor_Columns)};
+// The page heads its moment and betas grids for Jbt, Isy and the stored atoms as it opens.
+inline constexpr kit::Field_Template Dialog_185_Fields[] = {
+    {-1, kit::Field_Kind::Label, "List of Atoms"},
+    {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+    {Nuclear_Magnetic_Atoms_Grid, kit::Field_Kind::Grid, "", Nuclear_Magnetic_Atom_Columns},
+    {Nuclear_Magnetic_Moments_Grid, kit::Field_Kind::Grid, "", Complex_Moments},
+    {Nuclear_Magnetic_Betas_Grid, kit::Field_Kind::Grid, "", Betas_Form_Factor_Columns},
+    {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+    {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+    {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
+    {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+    Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+};
 
-constexpr std::array<kit::Field_Template, 13> Dialog_189_With(std::span<const kit::Column_Template> moments)
-{
-    return {{
-        {-1, kit::Field_Kind::Label, "List of Atoms"},
-        {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
-        {Modulated_Atoms_Grid, kit::Field_Kind::Grid, "", Modulated_Atom_Columns},
-        {Modulated_Moments_Grid, kit::Field_Kind::Grid, "", moments},
-        {Modulated_Betas_Grid, kit::Field_Kind::Grid, "", Betas_Columns},
-        {Modulated_Waves_Grid, kit::Field_Kind::Grid, "", Wave_Columns},
-        {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
-        {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
-        {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
-        {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
-        Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
-    }};
-}
-// Moments Re[m] (Jbt below 1) or Re[x].
-inline constexpr std::array<std::array<kit::Field_Template, 13>, 2> Dialog_189_Fields = {
-    Dialog_189_With(Polar_Moments), Dialog_189_With(Complex_Moments)};
+// The page heads its moment grid for Jbt as it opens.
+inline constexpr kit::Field_Template Dialog_189_Fields[] = {
+    {-1, kit::Field_Kind::Label, "List of Atoms"},
+    {Atoms_Count, kit::Field_Kind::Spinner, "Number of Atoms:"},
+    {Modulated_Atoms_Grid, kit::Field_Kind::Grid, "", Modulated_Atom_Columns},
+    {Modulated_Moments_Grid, kit::Field_Kind::Grid, "", Polar_Moments},
+    {Modulated_Betas_Grid, kit::Field_Kind::Grid, "", Betas_Columns},
+    {Modulated_Waves_Grid, kit::Field_Kind::Grid, "", Wave_Columns},
+    {Refine_Positions, kit::Field_Kind::Push_Button, "Refine Positions"},
+    {Refine_Biso, kit::Field_Kind::Push_Button, "Refine B_iso"},
+    {Refine_Baniso, kit::Field_Kind::Push_Button, "Refine B_aniso"},
+    {Atoms_Fix_All, kit::Field_Kind::Push_Button, "Fix All"},
+    Ok_Cancel_Help[0], Ok_Cancel_Help[1], Ok_Cancel_Help[2],
+};
 
 inline constexpr std::string_view Atoms_Caption = "Atoms Information";
-inline constexpr kit::Dialog_Template Magnetic_Atoms_Dialogs[] = {
-    {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[0]}, {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[1]},
-    {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[2]}, {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields[3]},
-};
+inline constexpr kit::Dialog_Template Magnetic_Atoms_Dialog = {Dialog_Magnetic_Atoms, Atoms_Caption, Dialog_178_Fields};
 inline constexpr kit::Dialog_Template Conical_Atoms_Dialog = {Dialog_Conical_Atoms, Atoms_Caption, Dialog_183_Fields};
-inline constexpr kit::Dialog_Template Nuclear_Magnetic_Atoms_Dialogs[] = {
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[0]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[1]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[2]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[3]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[4]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[5]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[6]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[7]},
-    {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption, Dialog_185_Fields[8]},
-};
-inline constexpr kit::Dialog_Template Modulated_Atoms_Dialogs[] = {
-    {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields[0]},
-    {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields[1]},
-};
+inline constexpr kit::Dialog_Template Nuclear_Magnetic_Atoms_Dialog = {Dialog_Nuclear_Magnetic_Atoms, Atoms_Caption,
+                                                                       Dialog_185_Fields};
+inline constexpr kit::Dialog_Template Modulated_Atoms_Dialog = {Dialog_Modulated_Atoms, Atoms_Caption, Dialog_189_Fields};
 
 // ---- Dialog 167: rigid bodies
 inline constexpr int Dialog_Rigid_Atoms = 167;

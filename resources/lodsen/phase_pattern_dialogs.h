@@ -1,5 +1,6 @@
 // The pages of a phase's refinable values that the refinement dialog's phase pages open: the
-// profile parameters 200 (with a variant of each tab page for every layout of headings), the
+// profile parameters 200 (with a variant of page 143 for each width of its FWHM grid and of page
+// 266 for each caption of its tab; other headings are set as the page opens), the
 // integrated intensities 194, the further parameters 172 and the propagation vectors 170.
 #pragma once
 
@@ -70,7 +71,8 @@ inline constexpr auto Fwhm_Split_Columns = Pairs<9>({"Ul", "Vl", "Wl", "IG", "U_
 inline constexpr auto Fwhm_Tof_Columns =
     Pairs<10>({"Sig_2", "Sig_1", "Sig_0", "Z1", "Gam_2", "Gam_1", "Gam_0", "LStr", "LSiz", " "});
 
-// The shape grid's four pairs by profile function, and the columns left read-only.
+// The shape grid's four pairs by profile function, and the columns left read-only; the page
+// heads the grid with them as it opens.
 struct Shape_Layout {
     int npr_low, npr_high;
     std::array<kit::Column_Template, 8> columns;
@@ -105,25 +107,23 @@ constexpr std::array<kit::Field_Template, 7> Page_143_With(std::span<const kit::
     }};
 }
 
-// Page 143 of each shape layout with the 8-column FWHM grid, then the split profile's, then
-// time of flight's.
-template <std::size_t... I>
-constexpr auto Fwhm_Page_Fields(std::index_sequence<I...>)
-{
-    return std::array{Page_143_With(Fwhm_Columns, Shape_Layouts[I].columns)...,
-                      Page_143_With(Fwhm_Split_Columns, Shape_Layouts[6].columns),
-                      Page_143_With(Fwhm_Tof_Columns, Shape_Layouts[9].columns)};
-}
-inline constexpr auto Page_143_Fields = Fwhm_Page_Fields(std::make_index_sequence<9>{});
-inline constexpr std::size_t Fwhm_Split_Layout = 9, Fwhm_Tof_Layout = 10;
+// Page 143 by the width of its FWHM grid (the kit sets no column count at run time): 8 columns,
+// 18 for the split profile, 20 for time of flight.
+inline constexpr std::array<std::array<kit::Field_Template, 7>, 3> Page_143_Fields = {
+    Page_143_With(Fwhm_Columns, Shape_Layouts[0].columns), Page_143_With(Fwhm_Split_Columns, Shape_Layouts[6].columns),
+    Page_143_With(Fwhm_Tof_Columns, Shape_Layouts[9].columns)};
+inline constexpr std::size_t Fwhm_Split_Layout = 1, Fwhm_Tof_Layout = 2;
 
-// Page 266: asymmetry (constant wavelength) or exponential decay (time of flight).
-inline constexpr auto Asymmetry_Columns = Pairs<4>({"Asym1", "Asym2", "Asym3", "Asym4"});
-inline constexpr auto Decay_Columns = Pairs<4>({"Alph0", "Beta0", "Alph1", "Beta1"});
-inline constexpr auto Decay_Kappa_Columns = Pairs<4>({"Alph0", "Beta0", "Alph1", "kappa"});
+// Page 266: asymmetry (constant wavelength) or exponential decay (time of flight); the headings
+// of its first and third grids by layout, set as the page opens.
+using Pair_Headings = std::array<std::string_view, 4>;
+inline constexpr Pair_Headings Asymmetry_Headings = {"Asym1", "Asym2", "Asym3", "Asym4"};
+inline constexpr Pair_Headings Decay_Headings = {"Alph0", "Beta0", "Alph1", "Beta1"};
+inline constexpr Pair_Headings Decay_Kappa_Headings = {"Alph0", "Beta0", "Alph1", "kappa"};
+inline constexpr Pair_Headings Thermal_Decay_Headings = {"Alph0T", "Beta0T", "Alph1T", "Beta1T"};
+inline constexpr auto Asymmetry_Columns = Pairs<4>(Asymmetry_Headings);
 inline constexpr auto Sl_Dl_Columns = Pairs<2>({"S_L", "D_L"});
 inline constexpr auto Asymmetry_2_Columns = Pairs<4>({"P5", "P6", "P7", "P8"});
-inline constexpr auto Thermal_Decay_Columns = Pairs<4>({"Alph0T", "Beta0T", "Alph1T", "Beta1T"});
 
 constexpr std::array<kit::Field_Template, 3> Page_266_With(std::span<const kit::Column_Template> first,
                                                            std::span<const kit::Column_Template> second)
@@ -135,9 +135,6 @@ constexpr std::array<kit::Field_Template, 3> Page_266_With(std::span<const kit::
     }};
 }
 inline constexpr auto Page_266_Fields = Page_266_With(Asymmetry_Columns, Asymmetry_2_Columns);
-inline constexpr auto Page_266_Decay_Fields = Page_266_With(Decay_Columns, Asymmetry_2_Columns);
-inline constexpr auto Page_266_Kappa_Fields = Page_266_With(Decay_Kappa_Columns, Asymmetry_2_Columns);
-inline constexpr auto Page_266_Thermal_Fields = Page_266_With(Decay_Columns, Thermal_Decay_Columns);
 
 inline constexpr auto Orientation_Columns = Pairs<2>({"G1", "G2"});
 inline constexpr kit::Column_Template Axes_Columns[] = {
@@ -161,14 +158,13 @@ constexpr auto Fwhm_Page_Templates(std::index_sequence<I...>)
 {
     return std::array{kit::Dialog_Template{Page_Fwhm, "FWHM / Shape Parameters", Page_143_Fields[I]}...};
 }
-// Page 143 by layout: Shape_Layouts 0..8, the split profile, time of flight.
+// Page 143 by the width of its FWHM grid: 8 columns, the split profile, time of flight.
 inline constexpr auto Fwhm_Pages = Fwhm_Page_Templates(std::make_index_sequence<Page_143_Fields.size()>{});
-// Page 266: constant wavelength, time of flight, with kappa (13), with the thermal terms (10).
+// Page 266 under the caption of its tab (the kit sets no tab caption at run time): constant
+// wavelength, time of flight.
 inline constexpr kit::Dialog_Template Asymmetry_Pages[] = {
     {Page_Asymmetry, Asymmetry_Caption, Page_266_Fields},
-    {Page_Asymmetry, Decay_Caption, Page_266_Decay_Fields},
-    {Page_Asymmetry, Decay_Caption, Page_266_Kappa_Fields},
-    {Page_Asymmetry, Decay_Caption, Page_266_Thermal_Fields},
+    {Page_Asymmetry, Decay_Caption, Page_266_Fields},
 };
 
 // ---- Dialog 194: integrated intensities

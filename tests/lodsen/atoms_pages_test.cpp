@@ -160,13 +160,11 @@ TEST(AtomsPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisitAndTheJobRuns)
     }
 }
 
-// The headings of the betas grid as loaded.
+// The headings of the betas grid's value columns as it shows them.
 std::vector<std::string> Beta_Headings()
 {
-    const kit::model::Dialog& d = *kit::model::S().dialogs.at(Page);
     std::vector<std::string> h;
-    for (const auto& c : d.fields.at(Betas).tmpl->columns)
-        if (!c.heading.empty()) h.emplace_back(c.heading);
+    for (int c = 1; c <= 27; c += 2) h.push_back(kit::script::Column_Heading(Page, Betas, c));
     return h;
 }
 
@@ -183,7 +181,7 @@ TEST(AtomsPages, ThePageShowsEachKindOfAtomWithItsHeadingsAndRows)
     Load_Example();
     std::string title;
     Show_Nuclear_Atoms_Page(1);
-    EXPECT_EQ(std::string(kit::model::S().dialogs.at(Page)->tmpl->title), "Atoms Information: Phase  1  ");
+    EXPECT_EQ(kit::script::Dialog_Title(Page), "Atoms Information: Phase  1  ");
     EXPECT_EQ(kit::Field_State(Betas), kit::Field_Disabled);
     EXPECT_EQ(kit::Field_State(Sash), kit::Field_Disabled);
     kit::WDialogUnload(Page);
@@ -303,6 +301,18 @@ TEST(AtomsPages, TheBetasGridIsRebuiltOnlyWhenItsRowCountChangesAndSpeciesOnlyWi
         kit::WGridPutCellString(Atoms, 14, 2, "2");
     });
     EXPECT_EQ(Job().Atoms.Spc(2), 2);
+    // A form-factor row beside the betas row: the grid rebuilt under the headings of both.
+    Load_Example();
+    Make(Kind::Aniso);
+    Run_Page([] {
+        EXPECT_EQ(Beta_Headings()[0], "B11");
+        kit::WGridPutCellString(Atoms, 13, 2, "SpecFormFactor");
+        kit::script::Click_Cell(Page, Atoms, 13, 2);
+        Answer_Posted(1);
+        EXPECT_EQ(kit::Grid_Rows(Betas), 2);
+        EXPECT_EQ(Beta_Headings()[0], "B11/F1");
+        EXPECT_EQ(Beta_Headings()[13], "F14");
+    }, 2);
 }
 
 TEST(AtomsPages, ThePhasePagesAtomsButtonOpensThePageOfThePhasesKind)
@@ -319,7 +329,7 @@ TEST(AtomsPages, ThePhasePagesAtomsButtonOpensThePageOfThePhasesKind)
     }
     Show_Refinement_Dialog();
     Serve_Refinement_Dialog();
-    EXPECT_EQ(std::string(kit::model::S().dialog_templates.at(Page)->title), "Atoms Information: Phase  1  ");
+    EXPECT_EQ(kit::model::S().dialog_templates.at(Page), &res::Nuclear_Atoms_Dialog);
     EXPECT_FALSE(kit::Dialog_Is_Loaded(Page));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
@@ -539,8 +549,9 @@ void Run_Magnetic(int dialog, const std::function<void()>& act = {}, int button 
 std::vector<std::string> Headings(int dialog, int grid)
 {
     std::vector<std::string> h;
-    for (const auto& c : kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns)
-        if (c.kind == kit::Column_Kind::Real) h.emplace_back(c.heading);
+    const auto& columns = kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind == kit::Column_Kind::Real) h.push_back(kit::script::Column_Heading(dialog, grid, static_cast<int>(c) + 1));
     return h;
 }
 
@@ -564,6 +575,7 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
         Answer_Posted(1, Magnetic_Atoms_Message);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 2);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Betas_Grid), 1);
+        EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Betas_Grid)[0], "B11");
         EXPECT_EQ(Cell(res::Nuclear_Magnetic_Betas_Grid, 1, 1), "   0.00000");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Moments_Grid, 1, 2, "1.5");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Betas_Grid, 1, 1, "0.002");
@@ -840,7 +852,7 @@ TEST(ModeAtomsPages, ThreeAmplitudesKeepTheirBytesCountsAndSlotEnd)
     ASSERT_EQ(Job().Atoms.N_Amp(1), 3);
     const std::string before = Writer_Text();
     Run_Modes(1, [] {
-        EXPECT_EQ(std::string(kit::model::S().dialogs.at(Modes)->tmpl->title), "Atoms Information (Symmetry Modes): Phase  1  ");
+        EXPECT_EQ(kit::script::Dialog_Title(Modes), "Atoms Information (Symmetry Modes): Phase  1  ");
         EXPECT_EQ(kit::Grid_Rows(res::Mode_Vector_Grid), 2);
         EXPECT_EQ(Cell(res::Mode_Vector_Grid, 4, 1), "   0.125000");
         EXPECT_EQ(Cell(res::Mode_Amplitude_Grid, 1, 3), "A3_GM4-");

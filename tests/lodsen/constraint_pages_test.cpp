@@ -114,11 +114,10 @@ TEST(ConstraintPages, ASharedNumberShowsOnEveryTabWhereOneOfItsCodewordsStands)
     EXPECT_EQ(profile[1].N_Children, 2);
     EXPECT_EQ(profile[1].Child_Item[1], 2002);
     EXPECT_TRUE(Constraint_Relations("gl").empty());
-    // The tree shows the records; without vectors the fourth tab's tree is greyed.
+    // The tree shows the records; without vectors the fourth tab is disabled.
     kit::WDialogSelect(Atoms_Page);
     EXPECT_EQ(kit::Tree_Label(Atoms_Tree, 2), Trim(Label(scale, 28, 1.0f)));
-    kit::WDialogSelect(Vectors_Page);
-    EXPECT_EQ(kit::Field_State(Vectors_Tree), kit::Field_Disabled);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(kit::script::Tab_Enabled(res::Dialog_Constraints, res::Constraint_Tabs, k), k != 4) << k;
     kit::script::Click(res::Dialog_Constraints, 2);
     Serve_Constraints_Dialog();
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Constraints));
@@ -141,7 +140,7 @@ TEST(ConstraintPages, APhaseWithMinusKKeepsItsDoubledVectorsAndShowsThemOnTheFou
         ASSERT_TRUE(Show_Constraints_Dialog());
         EXPECT_EQ(p.Nvk(1), 2);
         kit::WDialogSelect(Vectors_Page);
-        EXPECT_EQ(kit::Field_State(Vectors_Tree), kit::Field_Enabled);
+        EXPECT_TRUE(kit::script::Tab_Enabled(res::Dialog_Constraints, res::Constraint_Tabs, 4));
         const auto& nv = Constraint_Relations("nv");
         ASSERT_EQ(nv.size(), 1u);
         EXPECT_EQ(nv[0].N_Children, 1);

@@ -103,8 +103,10 @@ int Shown_Grid(int page, std::span<const int> grids)
 Texts Headings(int page, int grid)
 {
     Texts h;
-    for (const auto& c : kit::model::S().dialogs.at(page)->fields.at(grid).tmpl->columns)
-        if (c.kind != kit::Column_Kind::Check_Box) h.emplace_back(c.heading);
+    const auto& columns = kit::model::S().dialogs.at(page)->fields.at(grid).tmpl->columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind != kit::Column_Kind::Check_Box)
+            h.push_back(kit::script::Column_Heading(page, grid, static_cast<int>(c) + 1));
     return h;
 }
 
@@ -221,6 +223,7 @@ TEST(MicrostructurePages, TheShiftPageShowsAndStoresEachModel)
         EXPECT_EQ(kit::Field_State(res::Shifts_Grid), kit::Field_Disabled);
         kit::WDialogSelect(res::Page_Shift_Axis);
         EXPECT_EQ(kit::Field_State(res::Shift_Axis_Grid), kit::Field_Disabled);
+        for (int k = 1; k <= 3; ++k) EXPECT_FALSE(kit::script::Tab_Enabled(res::Dialog_Shifts, res::Shifts_Tabs, k)) << k;
         kit::script::Click(res::Dialog_Shifts, res::Shifts_In_Use);
     }, {1, 2});
     EXPECT_EQ(lodsen_tests::Box_Texts(), Texts{"Some cells are undefined"});
@@ -319,12 +322,24 @@ TEST(MicrostructurePages, TheStrainTabShowsItsModelByFormulation)
     // The quartic form of mmm, then m3m: two terms stored.
     Make({"", 0, 0, 1, 3, 0});
     Microstructure([] {
+        // The quartic form's page alone of the strain tab's three.
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(kit::script::Tab_Enabled(res::Page_Strain, res::Strain_Tabs, k), k == 3) << k;
         EXPECT_EQ(Headings(res::Page_Quartic, Shown_Grid(res::Page_Quartic, res::Quartic_Grids)).front(), "S_400");
         Choose(res::Page_Quartic, res::Quartic_Class, 15);
         Type(res::Page_Quartic, res::Quartic_Grids[3], 3, 1, "6");
     });
     EXPECT_EQ(pp.Strain_Model(1), 14);
     EXPECT_FLOAT_EQ(Slot(19), 6.0f);
+    // Classes of one width share a grid, headed for the class shown, its cells kept on a switch.
+    Make({"", 0, 0, 1, 6, 0});
+    Microstructure([] {
+        EXPECT_EQ(Shown_Grid(res::Page_Quartic, res::Quartic_Grids), res::Quartic_Grids[4]);
+        EXPECT_EQ(Headings(res::Page_Quartic, res::Quartic_Grids[4]), (Texts{"S_400", "S_004", "S_112", "S_211"}));
+        Type(res::Page_Quartic, res::Quartic_Grids[4], 1, 1, "2");
+        Choose(res::Page_Quartic, res::Quartic_Class, 5);
+    });
+    EXPECT_EQ(pp.Strain_Model(1), 4);
+    EXPECT_FLOAT_EQ(Slot(18), 2.0f);
     EXPECT_FLOAT_EQ(Slot(20), 0.000123456789f * 20);
     // The mixing coefficient waits for a profile function of 7 or more.
     job.Phases.Npr(1, 1) = 5;
@@ -394,8 +409,9 @@ TEST(MicrostructurePages, TheSizeTabStoresRulesOnlyWithTwoCompleteRows)
     // Str 0 neither enables nor reads the general size parameters.
     Make({"", 0, 0, 0, 0, 0});
     Microstructure([] {
+        // Nor any size model: the size tab's four pages disabled.
+        for (int k = 1; k <= 4; ++k) EXPECT_FALSE(kit::script::Tab_Enabled(res::Page_Size, res::Size_Tabs, k)) << k;
         kit::WDialogSelect(res::Page_General_Size);
-        EXPECT_EQ(kit::Field_State(res::General_Size_Grid), kit::Field_Disabled);
         kit::WGridPutCellString(res::General_Size_Grid, 1, 1, "");
     });
     EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(lodsen_tests::Box_Texts());

@@ -89,6 +89,9 @@ TEST(OutputPages, AnOkWithoutAChangeSavesTheSameFileAsNoVisitInBothLayouts)
     }
 }
 
+// The SAV tab (the sixth of the pattern tabs) can be chosen, as the widgets show it.
+bool Sav_Tab_Enabled() { return kit::script::Tab_Enabled(res::Patterns_Page, res::Pattern_Output_Tabs, 6); }
+
 TEST(OutputPages, RowsAndBoxesThatExcludeEachOther)
 {
     Work_Dir dir("lodsen_output_exclusive");
@@ -98,21 +101,18 @@ TEST(OutputPages, RowsAndBoxesThatExcludeEachOther)
     job.Flags.Dum = 1;
     Show_Output_Dialog();
     kit::script::Settle();
-    kit::WDialogSelect(res::Sav_Page);
-    EXPECT_EQ(kit::Field_State(res::Sav_Grid), kit::Field_Disabled);
-    // Ticking 1019 unticks 1020; unticking it leaves the SAV grid free again.
+    EXPECT_FALSE(Sav_Tab_Enabled());
+    // Ticking 1019 unticks 1020; unticking it enables the SAV tab again.
     kit::script::Click(res::Dialog_Output, res::Output_Summary);
     Pump();
     kit::WDialogSelect(res::Dialog_Output);
     bool cif = true;
     kit::WDialogGetCheckBox(res::Output_Cif, cif);
     EXPECT_FALSE(cif);
-    kit::WDialogSelect(res::Sav_Page);
-    EXPECT_EQ(kit::Field_State(res::Sav_Grid), kit::Field_Disabled);
+    EXPECT_FALSE(Sav_Tab_Enabled());
     kit::script::Click(res::Dialog_Output, res::Output_Summary);
     Pump();
-    kit::WDialogSelect(res::Sav_Page);
-    EXPECT_EQ(kit::Field_State(res::Sav_Grid), kit::Field_Enabled);
+    EXPECT_TRUE(Sav_Tab_Enabled());
     // The SAV switch ticks every pattern's row; BAC's rows exclude each other.
     kit::script::Click_Cell(res::Sav_Page, res::Sav_Grid, 1, 1);
     Pump();
@@ -126,9 +126,12 @@ TEST(OutputPages, RowsAndBoxesThatExcludeEachOther)
     Pump();
     EXPECT_FALSE(Ticked(res::Bac_Page, res::Bac_Grid, 1, 1));
     EXPECT_TRUE(Ticked(res::Bac_Page, res::Bac_Grid, 1, 2));
-    // A column beyond the job's one pattern cannot be changed.
+    // The columns beyond the job's one pattern read "-" and cannot be changed.
     kit::WDialogSelect(res::Bac_Page);
     EXPECT_EQ(kit::WInfoGridCell(res::Bac_Grid, 2, 1), kit::Field_Read_Only);
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(kit::script::Column_Heading(res::Bac_Page, res::Bac_Grid, c), c == 1 ? "1" : "-") << c;
+    EXPECT_EQ(kit::script::Column_Heading(res::Sch_Page, res::Sch_Grid, 2), "-");
     Ok_And_Serve();
     EXPECT_EQ(job.Flags.Rpa, 2);
     EXPECT_EQ(job.Patterns.Ppl(1), 3);
@@ -174,6 +177,9 @@ TEST(OutputPages, ThePhasePageStoresGeometricBondValenceAndAtomFileRequests)
     auto& p = Job().Phases;
     Show_Output_Dialog();
     kit::script::Settle();
+    // A phase with atoms and none of profile matching: the tab of integrated intensities disabled.
+    for (int k = 1; k <= static_cast<int>(std::size(res::Phase_Sub_Pages)); ++k)
+        EXPECT_EQ(kit::script::Tab_Enabled(res::Phases_Page, res::Phase_Output_Tabs, k), k != 2) << k;
     // One phase: three rows, two of them read-only; the distance cells closed until a box opens them.
     kit::WDialogSelect(res::Dis_Page);
     EXPECT_EQ(kit::Grid_Rows(res::Dis_Grid), 3);

@@ -211,6 +211,15 @@ TEST(PhasePages, AnOkWithoutAChangeWritesTheSameFileWhichTheEngineReadsAndRuns)
     }
 }
 
+// Whether each tab of the symmetry page can be chosen, as the widgets show it.
+std::vector<bool> Symmetry_Tabs_Enabled()
+{
+    std::vector<bool> on;
+    for (int k = 1; k <= static_cast<int>(std::size(res::Symmetry_Pages)); ++k)
+        on.push_back(kit::script::Tab_Enabled(res::Dialog_Symmetry, res::Symmetry_Tabs, k));
+    return on;
+}
+
 TEST(PhasePages, UserOperatorsAreShownTwoARowAndWrittenBackAsLines)
 {
     Work_Dir dir("lodsen_phase_lines");
@@ -218,6 +227,7 @@ TEST(PhasePages, UserOperatorsAreShownTwoARowAndWrittenBackAsLines)
     Magnetic_User(15, 1);
     Show_Symmetry_Page(1, 15);
     kit::script::Settle();
+    EXPECT_EQ(Symmetry_Tabs_Enabled(), (std::vector<bool>{true, true, false}));
     kit::WDialogSelect(res::Page_Operators);
     EXPECT_EQ(kit::Grid_Rows(res::Operator_Grid), 1);
     EXPECT_EQ(Cell(res::Operator_Grid, 2, 1), "x,y,z");
@@ -358,6 +368,8 @@ TEST(PhasePages, TheAutomaticPageListsTheGroupAndAMisspeltSymbolGivesTheBox)
     p.Spg_Symbol(1) = "P 21/c";
     Show_Symmetry_Page(1, -2);
     kit::script::Settle();
+    // A group from its symbol: the operators alone can be chosen.
+    EXPECT_EQ(Symmetry_Tabs_Enabled(), (std::vector<bool>{true, false, false}));
     kit::WDialogSelect(res::Page_Operators);
     EXPECT_EQ(Menu_Text(res::Symmetry_Laue), "2/m");
     bool centric = false;
@@ -452,12 +464,17 @@ TEST(PhasePages, NavigationStoresTheShownPhaseFirst)
     auto& p = Job().Phases;
     Show_Phases_Dialog();
     kit::script::Settle();
-    EXPECT_EQ(kit::model::S().dialogs.at(res::Dialog_Phases)->tmpl->title, "Phase Information: Phase 1");
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Phases), "Phase Information: Phase 1");
     EXPECT_EQ(kit::Field_State(res::Phase_Previous), kit::Field_Disabled);
     EXPECT_EQ(Menu_Text(res::Phase_Calculation), "Structural Model (Rietveld Method)");
     kit::WDialogPutString(res::Phase_Name_Field, "Edited");
     Choose(res::Dialog_Phases, res::Phase_Calculation, 10);
+    // The dialog stays loaded and takes the title of the phase it shows.
     kit::script::Click(res::Dialog_Phases, res::Phase_Next);
+    lodsen_tests::Pump(Phases_Message);
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Phases), "Phase Information: Phase 2");
+    EXPECT_EQ(Shown(res::Phase_Name_Field), "Second");
+    EXPECT_EQ(kit::Field_State(res::Phase_Previous), kit::Field_Enabled);
     kit::script::Click(res::Dialog_Phases, res::Phase_Next);
     kit::script::Click(res::Dialog_Phases, 2);
     Serve_Phases_Dialog();
@@ -493,6 +510,18 @@ TEST(PhasePages, NavigationStoresTheShownPhaseFirst)
     kit::script::Click(res::Dialog_Phases, 1);
     Serve_Phases_Dialog();
     EXPECT_FLOAT_EQ(p.ATZ(1), 0.0f);
+    // The last phase deleted: no phase shown, its fields blank and greyed.
+    Show_Phases_Dialog();
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_Phases, res::Phase_Delete);
+    lodsen_tests::Pump(Phases_Message);
+    EXPECT_EQ(Job().Flags.Nph, 0);
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Phases), "Phase Information: Phase 0");
+    EXPECT_EQ(Shown(res::Phase_Name_Field), "");
+    for (int field : {res::Phase_Name_Field, res::Weight_Automatic, res::Weight_Coefficient})
+        EXPECT_EQ(kit::Field_State(field), kit::Field_Disabled) << field;
+    kit::script::Click(res::Dialog_Phases, 2);
+    Serve_Phases_Dialog();
 }
 
 TEST(PhasePages, AddStartsFromAResetSlotAndDeleteMovesTheLaterPhasesDown)
@@ -584,10 +613,11 @@ TEST(PhasePages, TheContributionTabsShowTheirPatternAndStoreOnLeaving)
     auto& p = Job().Phases;
     Show_Contribution_Page(1);
     kit::script::Settle();
-    EXPECT_EQ(kit::model::S().dialogs.at(res::Dialog_Contribution)->tmpl->title,
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Contribution),
               "Pattern Contribution Information for Phase   1");
-    kit::WDialogSelect(res::Contribution_Pages[2]);
-    EXPECT_EQ(kit::Field_State(res::Contributes_Box), kit::Field_Disabled);
+    // Two patterns: the tabs of patterns 3 to 7 cannot be chosen.
+    for (int k = 1; k <= static_cast<int>(std::size(res::Contribution_Pages)); ++k)
+        EXPECT_EQ(kit::script::Tab_Enabled(res::Dialog_Contribution, res::Contribution_Tabs, k), k <= 2) << k;
     kit::WDialogSelect(res::Contribution_Pages[1]);
     int selected = 0;
     kit::WDialogGetRadioButton(res::Pattern_Kind_1, selected);

@@ -81,8 +81,10 @@ void Run_Profile(const std::function<void()>& act = {}, std::vector<int> buttons
 Texts Headings(int dialog, int grid)
 {
     Texts h;
-    for (const auto& c : kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns)
-        if (c.kind != kit::Column_Kind::Check_Box) h.emplace_back(c.heading);
+    const auto& columns = kit::model::S().dialogs.at(dialog)->fields.at(grid).tmpl->columns;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind != kit::Column_Kind::Check_Box)
+            h.push_back(kit::script::Column_Heading(dialog, grid, static_cast<int>(c) + 1));
     return h;
 }
 
@@ -172,7 +174,7 @@ TEST(PhasePatternPages, TheProfilePageShowsTheHeadingsOfItsKindOfPatternAndProfi
     for (const Case& c : cases) {
         Make(c.v);
         Show_Profile_Page(1, 1);
-        EXPECT_EQ(kit::model::S().dialogs.at(res::Dialog_Profile)->tmpl->title, "Profile Parameters: Phase  1   Pattern 1 ");
+        EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Profile), "Profile Parameters: Phase  1   Pattern 1 ");
         EXPECT_EQ(Headings(res::Page_Fwhm, res::Fwhm_Grid), c.fwhm) << c.v.name;
         EXPECT_EQ(Headings(res::Page_Fwhm, res::Shape_Grid), c.shape) << c.v.name;
         EXPECT_EQ(Headings(res::Page_Asymmetry, res::Asymmetry_Grid), c.asymmetry) << c.v.name;
@@ -418,7 +420,7 @@ TEST(PhasePatternPages, TheIntensitiesPageKeepsTheSixthScaleInSlot12)
     pp.Phase_Par(1, 6, 1) = 0.25f;
     pp.Phase_Par_Code(1, 15, 1) = 91.0f;
     Run_Page([] { Show_Intensities_Page(1, 1); }, [] { Serve_Intensities_Page(1, 1); }, res::Dialog_Intensities, [] {
-        EXPECT_EQ(kit::model::S().dialogs.at(res::Dialog_Intensities)->tmpl->title,
+        EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Intensities),
                   "Integrate Intensities: Phase  1    Pattern 1 ");
         kit::WGridPutCellString(res::Scale_Grid, 11, 1, "3.5");
         kit::WGridPutCellCheckBox(res::Extinction_Grid, 6, 1, false);

@@ -188,6 +188,15 @@ TEST(RestraintPages, LimitsAndLinearRestraintsNeedARefinedParameterOnEveryUsedRo
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
 }
 
+// Whether each page's tab can be chosen, as the widgets show it.
+std::vector<bool> Tabs_Enabled()
+{
+    std::vector<bool> on;
+    for (int k = 1; k <= static_cast<int>(std::size(res::Restraint_Pages)); ++k)
+        on.push_back(kit::script::Tab_Enabled(res::Dialog_Restraints, res::Restraint_Tabs, k));
+    return on;
+}
+
 TEST(RestraintPages, ThePhaseSpinShowsAndStoresThePhaseChosen)
 {
     Work_Dir dir("lodsen_restraints_phases");
@@ -200,6 +209,7 @@ TEST(RestraintPages, ThePhaseSpinShowsAndStoresThePhaseChosen)
     p.Mom(2) = 0;
     Show_Restraints_Dialog();
     kit::script::Settle();
+    EXPECT_EQ(Tabs_Enabled(), (std::vector<bool>{true, true, true, true, false}));
     // Phase 1 shown; its distance row edited, then phase 2 chosen: phase 1 is stored.
     Put(res::Distance_Page, res::Distance_Grid, 6, 1, "2.9");
     kit::script::Step_Spinner(res::Distance_Page, res::Restraint_Phase, 1);
@@ -209,11 +219,8 @@ TEST(RestraintPages, ThePhaseSpinShowsAndStoresThePhaseChosen)
     kit::WDialogSelect(res::Moment_Page);
     kit::WDialogGetString(res::Restraint_Phase_Name, name);
     EXPECT_EQ(name, "Second");
-    // A magnetic phase: its angle page greyed, its moment page in use.
-    kit::WDialogSelect(res::Angle_Page);
-    EXPECT_EQ(kit::Field_State(res::Angle_Count), kit::Field_Disabled);
-    kit::WDialogSelect(res::Moment_Page);
-    EXPECT_EQ(kit::Field_State(res::Moment_Count), kit::Field_Enabled);
+    // A magnetic phase: its angle tab disabled, its moment tab in use.
+    EXPECT_EQ(Tabs_Enabled(), (std::vector<bool>{true, true, true, false, true}));
     kit::script::Step_Spinner(res::Moment_Page, res::Moment_Count, 1);
     Pump();
     Put(res::Moment_Page, res::Moment_Grid, 1, 1, "Fe");

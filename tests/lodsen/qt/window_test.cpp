@@ -130,23 +130,27 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {Show_General_Dialog, res::Dialog_General},
         {Show_Annealing_Options, res::Dialog_Annealing},
     };
-    // Each tab and the page dialogs it holds, in tab order (a contribution tab for each pattern).
+    // Each tab and the page dialogs it holds, in tab order (a contribution tab for each pattern),
+    // and which of them the example's job leaves enabled (empty: not checked).
     struct Tabs {
         int shown, dialog, field;
         std::vector<int> pages;
+        std::vector<bool> enabled = {};
     };
     const auto all = [](std::span<const int> held) { return std::vector<int>(held.begin(), held.end()); };
     const Tabs tabs[] = {
         {res::Dialog_Data_File, res::Dialog_Data_File, res::Data_File_Tabs, all(res::Data_File_Pages)},
         {res::Dialog_Geometry, res::Dialog_Geometry, res::Geometry_Tabs, all(res::Geometry_Pages)},
-        {res::Dialog_Symmetry, res::Dialog_Symmetry, res::Symmetry_Tabs, all(res::Symmetry_Pages)},
-        {res::Dialog_Contribution, res::Dialog_Contribution, res::Contribution_Tabs, all(res::Contribution_Pages)},
-        {res::Dialog_Constraints, res::Dialog_Constraints, res::Constraint_Tabs, {279, 285, 284, 281}},
-        {res::Dialog_Restraints, res::Dialog_Restraints, res::Restraint_Tabs, {294, 296, 297, 311, 312}},
+        {res::Dialog_Symmetry, res::Dialog_Symmetry, res::Symmetry_Tabs, all(res::Symmetry_Pages), {true, false, false}},
+        {res::Dialog_Contribution, res::Dialog_Contribution, res::Contribution_Tabs, all(res::Contribution_Pages),
+         {true, false, false, false, false, false, false}},
+        {res::Dialog_Constraints, res::Dialog_Constraints, res::Constraint_Tabs, {279, 285, 284, 281}, {true, true, true, false}},
+        {res::Dialog_Restraints, res::Dialog_Restraints, res::Restraint_Tabs, {294, 296, 297, 311, 312},
+         {true, true, true, true, false}},
         {res::Dialog_Output, res::Dialog_Output, res::Output_Tabs, {108, 327, 328}},
         {res::Dialog_Output, res::General_Page, res::General_Tabs, {332, 340, 335}},
         {res::Dialog_Output, res::Patterns_Page, res::Pattern_Output_Tabs, {156, 288, 157, 141, 155, 315, 352}},
-        {res::Dialog_Output, res::Phases_Page, res::Phase_Output_Tabs, {350, 250, 318, 317}},
+        {res::Dialog_Output, res::Phases_Page, res::Phase_Output_Tabs, {350, 250, 318, 317}, {true, false, true, true}},
     };
     for (const Page& p : pages) {
         p.show();
@@ -189,6 +193,9 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
                     << t.dialog << " " << t.pages[k];
                 seen.insert(t.pages[k]);
             }
+            for (std::size_t k = 0; k < t.enabled.size(); ++k)
+                EXPECT_EQ(kit::script::Tab_Enabled(t.dialog, t.field, static_cast<int>(k) + 1), t.enabled[k])
+                    << t.dialog << " " << t.pages[k];
         }
         kit::WDialogUnload(p.id);
     }
@@ -198,17 +205,17 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         const kit::Dialog_Template& page;
     };
     std::vector<Atoms_Case> atoms_cases = {
-        {0, 0, 0, 0, res::Nuclear_Atoms_Dialogs[0]},   {0, 0, 4, 0, res::Nuclear_Atoms_Dialogs[1]},
-        {0, 0, 2, 4, res::Nuclear_Atoms_Dialogs[2]},   {1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[0]},
-        {-1, 0, 0, 0, res::Magnetic_Atoms_Dialogs[1]}, {1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[2]},
-        {-1, -2, 0, 0, res::Magnetic_Atoms_Dialogs[3]}, {5, 0, 0, 0, res::Conical_Atoms_Dialog},
-        {15, 0, 0, 0, res::Modulated_Atoms_Dialogs[1]}, {-15, 0, 0, 0, res::Modulated_Atoms_Dialogs[0]},
+        {0, 0, 0, 0, res::Nuclear_Atoms_Dialog},       {0, 0, 4, 0, res::Nuclear_Atoms_Dialog},
+        {0, 0, 2, 4, res::Nuclear_Atoms_Dialog},       {1, 0, 0, 0, res::Magnetic_Atoms_Dialog},
+        {-1, 0, 0, 0, res::Magnetic_Atoms_Dialog},     {1, -2, 0, 0, res::Magnetic_Atoms_Dialog},
+        {-1, -2, 0, 0, res::Magnetic_Atoms_Dialog},    {5, 0, 0, 0, res::Conical_Atoms_Dialog},
+        {15, 0, 0, 0, res::Modulated_Atoms_Dialog},    {-15, 0, 0, 0, res::Modulated_Atoms_Dialog},
         {4, 0, 0, 0, res::Rigid_Atoms_Dialog},          {6, 0, 0, 0, res::Mode_Atoms_Dialog},
     };
     const int jbt_10[] = {10, -10, -10}, isy_10[] = {0, -2, 0}, nt_10[][2] = {{0, 0}, {4, 0}, {2, 4}};
     for (int k = 0; k < 9; ++k)
         atoms_cases.push_back({jbt_10[k / 3], isy_10[k / 3], nt_10[k % 3][0], nt_10[k % 3][1],
-                               res::Nuclear_Magnetic_Atoms_Dialogs[k]});
+                               res::Nuclear_Magnetic_Atoms_Dialog});
     for (const Atoms_Case& c : atoms_cases) {
         auto& job = bremtok::engine::Job();
         job.Phases.Jbt(1) = c.jbt;
@@ -257,18 +264,27 @@ TEST(LodsenQt, ThePhasePagesAsTheirResourcesLayThemOutForEveryLayout)
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + name + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
     };
+    // With the headings the page sets as it opens: the shape grid's first, the asymmetry grid's
+    // fourth pair.
     struct Layout {
         const char* name;
         int uni, npr;
+        std::string shape, asymmetry;
     };
-    const Layout layouts[] = {{"cw2", 0, 2},   {"cw4", 0, 4},    {"cw5", 0, 5},    {"cw6", 0, 6},   {"cw7", 0, 7},
-                              {"cw8", 0, 8},   {"cw11", 0, 11},  {"cw12", 0, 12},  {"cw13", 0, 13}, {"tof9", 1, 9},
-                              {"tof10", 1, 10}, {"tof13", 1, 13}, {"ed7", 2, 7}};
+    const Layout layouts[] = {{"cw2", 0, 2, " ", "Asym4"},         {"cw4", 0, 4, "Eta_0", "Asym4"},
+                              {"cw5", 0, 5, "Eta_0", "Asym4"},     {"cw6", 0, 6, "m_0", "Asym4"},
+                              {"cw7", 0, 7, "X", "Asym4"},         {"cw8", 0, 8, "Shp1", "Asym4"},
+                              {"cw11", 0, 11, "Eta_0l", "Asym4"},  {"cw12", 0, 12, "Eta_0", "Asym4"},
+                              {"cw13", 0, 13, " ", "Asym4"},       {"tof9", 1, 9, "Extinc", "Beta1"},
+                              {"tof10", 1, 10, "Extinc", "Beta1"}, {"tof13", 1, 13, "Extinc", "kappa"},
+                              {"ed7", 2, 7, "X", "Asym4"}};
     for (const Layout& l : layouts) {
         job.Patterns.Uni(1) = l.uni;
         job.Phases.Npr(1, 1) = l.npr;
         Show_Profile_Page(1, 1);
         check(res::Dialog_Profile, l.name);
+        EXPECT_EQ(kit::script::Column_Heading(res::Page_Fwhm, res::Shape_Grid, 1), l.shape) << l.name;
+        EXPECT_EQ(kit::script::Column_Heading(res::Page_Asymmetry, res::Asymmetry_Grid, 7), l.asymmetry) << l.name;
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Profile, res::Profile_Tabs, static_cast<int>(k) + 1,
                                                     res::Profile_Pages[k]))
