@@ -78,7 +78,16 @@ struct Items {
     }
 };
 
-std::string Stored_Name(std::string_view name) { return std::string(text::Trimmed(name.substr(0, std::min(name.size(), Name_Length)))); }
+// True when nx * ny * nz items fit in `items`, the product never formed beyond it.
+bool Grid_Fits(const std::array<int, 3>& grid, std::uint64_t items)
+{
+    std::uint64_t n = 1;
+    for (int d : grid) {
+        if (d < 1 || static_cast<std::uint64_t>(d) > items / n) return false;
+        n *= static_cast<std::uint64_t>(d);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -191,10 +200,9 @@ void Read_Map_Header(int unit)
 void Allocate_Map_Arrays(int unit)
 {
     Map_Model& m = Model();
-    const auto n = static_cast<std::uint64_t>(m.Grid[0]) * static_cast<std::uint64_t>(m.Grid[1]) *
-                   static_cast<std::uint64_t>(m.Grid[2]);
     // The counts come from the file: its density must be there before anything is sized to them.
-    if (m.Grid[0] < 1 || m.Grid[1] < 1 || m.Grid[2] < 1 || !io::Unit_Holds(unit, n, 4))
+    const long long left = io::Bytes_Left(unit);
+    if (left < 0 || !Grid_Fits(m.Grid, static_cast<std::uint64_t>(left) / 4))
         return Fail("Error reading the binary file...(Density Map...)");
     auto fit = [](halvane::arrays::Array<float, 3>& a, int n1, int n2, int n3) {
         if (a.allocated() && (a.extent(1) != n1 || a.extent(2) != n2 || a.extent(3) != n3)) a.deallocate();
@@ -297,15 +305,14 @@ void Convert_Density_Map()
     ++at;
     if (at >= lines.size() || lines[at].compare(0, 11, "DENSITY_MAP") != 0) return Fail("Keyword DENSITY_MAP not provided!");
     ++at;
-    const auto n = static_cast<std::uint64_t>(m.Grid[0]) * static_cast<std::uint64_t>(m.Grid[1]) *
-                   static_cast<std::uint64_t>(m.Grid[2]);
     // Every density takes a character and a separator: a count the rest of the file cannot hold
     // is refused before the array is sized to it.
     std::uint64_t left = 0;
     for (std::size_t l = at; l < lines.size(); ++l) left += lines[l].size() + 1;
     std::vector<float> values;
     const std::span<const std::string> rest(lines.data() + at, lines.size() - at);
-    if (n > (left + 1) / 2 || !Read_Densities(rest, static_cast<std::size_t>(n), values))
+    const std::size_t n = static_cast<std::size_t>(m.Grid[0]) * static_cast<std::size_t>(m.Grid[1]) * static_cast<std::size_t>(m.Grid[2]);
+    if (!Grid_Fits(m.Grid, (left + 1) / 2) || !Read_Densities(rest, n, values))
         return Fail("Error reading the Ascii File in MAP format (data)");
     auto job = std::make_unique<fourier::Fourier_Job>();
     fourier::Init_Fourier_Job(*job);

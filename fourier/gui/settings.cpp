@@ -81,6 +81,13 @@ void Unpack_RGB(int rgb, int& red, int& green, int& blue)
     blue = (rgb >> 16) & 0xff;
 }
 
+int Kit_Colour(int rgb)
+{
+    int red = 0, green = 0, blue = 0;
+    Unpack_RGB(rgb, red, green, blue);
+    return (red << 16) | (green << 8) | blue;
+}
+
 void Set_Default_Levels(Quenmap_Environment& env)
 {
     Set_Level_Palette(env, Level_Table_A);
@@ -293,7 +300,7 @@ void Draw_Start_Screen()
     kit::IGrUnits(0.0f, 0.0f, 1.0f, 1.0f);
     kit::IGrAreaClear();
     // The kit clears to white; the background is palette entry 0.
-    kit::IGrColourN(env.Palette[Palette_Background]);
+    kit::IGrColourN(Kit_Colour(env.Palette[Palette_Background]));
     kit::IGrFillPattern(kit::Fill_Solid);
     kit::IGrRectangle(0.0f, 0.0f, 1.0f, 1.0f);
     kit::IGrFillPattern(kit::Fill_Hollow);

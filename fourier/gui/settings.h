@@ -46,6 +46,8 @@ Quenmap_Environment& Environment();
 // red + 256 green + 65536 blue, and back (red the lowest byte).
 int Pack_RGB(int red, int green, int blue);
 void Unpack_RGB(int rgb, int& red, int& green, int& blue);
+// A packed colour as the kit draws it (0xRRGGBB).
+int Kit_Colour(int rgb);
 
 // Red, green, blue of levels 1 to 20 (index 0 unused).
 extern const std::array<std::array<int, 3>, Levels + 1> Level_Table_A;

@@ -61,12 +61,16 @@ void Build_Work_Map()
     const bool whole_cell = std::abs(m.X_Lim[0]) <= Tolerance && std::abs(m.X_Lim[1] - 1.0f) <= Tolerance &&
                             std::abs(m.Y_Lim[0]) <= Tolerance && std::abs(m.Y_Lim[1] - 1.0f) <= Tolerance &&
                             std::abs(m.Z_Lim[0]) <= Tolerance && std::abs(m.Z_Lim[1] - 1.0f) <= Tolerance;
-    if (whole_cell) {
+    // Arrays not sized to the grid hold no points to fill.
+    const bool sized = nx >= 1 && ny >= 1 && nz >= 1 && rho.allocated() && work.allocated() && rho.extent(1) == nx &&
+                       rho.extent(2) == ny && rho.extent(3) == nz && work.extent(1) == nx + 1 && work.extent(2) == ny + 1 &&
+                       work.extent(3) == nz + 1;
+    if (sized && whole_cell) {
         for (int k = 1; k <= nz + 1; ++k)
             for (int j = 1; j <= ny + 1; ++j)
                 for (int i = 1; i <= nx + 1; ++i)
                     work(i, j, k) = rho(i <= nx ? i : 1, j <= ny ? j : 1, k <= nz ? k : 1);
-    } else {
+    } else if (sized) {
         const std::vector<Axis_Point> ax = Axis_Points(nx, m.X_Lim[0], m.Step[0]);
         const std::vector<Axis_Point> ay = Axis_Points(ny, m.Y_Lim[0], m.Step[1]);
         const std::vector<Axis_Point> az = Axis_Points(nz, m.Z_Lim[0], m.Step[2]);
