@@ -186,6 +186,8 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEGGEEE"},
         {"binary map", {"bin"}, "job.bin", {}, 1, 1, "EEEGEEE"},
         {"density map", {"map"}, "map.map", {}, 1, 3, "EEEGEEE"},
+        {"ASCII map beside its binary map", {"bin", "asc"}, "job.asc", {}, 1, 2, "EEEGEEE"},
+        {"ASCII map alone", {"asc"}, "job.asc", {"Error opening the binary file"}, 0, 2, "GGGGGGE"},
         {"missing file", {}, "none.bin", {"Input Control File Not Found"}, 0, 0, "GGGGGGE"},
         {"unknown kind", {"txt"}, "job.txt", {"Input file type is unknown"}, 0, 0, "GGGGGGE"},
     };
@@ -196,6 +198,7 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         for (const std::string& f : c.files) {
             if (f == "inp") quenmap_test::Write_Command_File(s.Work(), "job");
             if (f == "txt") quenmap_test::Write_Text(s.Work() / "job.txt", "x\n");
+            if (f == "asc") quenmap_test::Write_Text(s.Work() / "job.asc", "a section\n");
             if (f == "map") quenmap_test::Write_Text(s.Work() / "map.map", quenmap_test::Density_Map_Text(4, 3, 2));
             if (f == "bin") {
                 // The binary map of a run made beforehand, the command file gone.

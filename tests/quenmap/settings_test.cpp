@@ -128,6 +128,20 @@ TEST(Quenmap_Settings, WrittenWholeAndReadBackUnchanged)
     }
 }
 
+TEST(Quenmap_Settings, FileNamesOnEachSystem)
+{
+    Session s("quenmap_settings_names");
+    q::Quenmap_Environment env;
+    EXPECT_EQ(q::Settings_File_Name(env, "QUENMAP"), s.Home() + "/.bks/quenmap.set");
+    env.OS_Tag = "WIND";
+    env.Path_Sep = '\\';
+    EXPECT_EQ(q::Settings_File_Name(env, "QUENMAP"), "quenmap.set");  // QUENMAP unset: the bare name
+    EXPECT_EQ(q::Settings_File_Name(env, "BREMTOK"), (s.Root() / "suite").string() + "\\quenmap.set");
+    unsetenv("HOME");
+    env.OS_Tag = "UNIX";
+    EXPECT_EQ(q::Settings_File_Name(env, "QUENMAP"), std::nullopt);
+}
+
 TEST(Quenmap_Settings, AnUnwritableSettingsFileIsReported)
 {
     Session s("quenmap_settings_unwritable");
