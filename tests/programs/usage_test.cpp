@@ -33,6 +33,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_TVK
     {"tvk", BREMTOK_TVK},
 #endif
+#ifdef BREMTOK_QUENMAP
+    {"Quenmap", BREMTOK_QUENMAP},
+#endif
     {"fourier", BREMTOK_FOURIER},
     {"Heatwalk", BREMTOK_HEATWALK},
     {"Pairdist", BREMTOK_PAIRDIST},

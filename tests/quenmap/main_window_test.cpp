@@ -1,0 +1,285 @@
+// Quenmap's main program on the headless kit: the starts (bare, .inp, .bin, .map, a missing
+// file), the command states after each step against the program's table, the end questions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "fourier/gui/command_states.h"
+#include "quenmap_session.h"
+#include "resources/quenmap/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace q = bremtok::quenmap;
+namespace res = bremtok::resources::quenmap;
+using quenmap_test::Session;
+
+// Edit, Calculations, Fourier Program, Output Fourier, Plot, Save, Print File.
+constexpr int Columns[] = {res::Popup_Edit, res::Popup_Calculations, res::Cmd_Fourier_Program, res::Cmd_Output_Fourier,
+                           res::Cmd_Plot, res::Cmd_Save, res::Cmd_Print_File};
+
+std::string States()
+{
+    std::string s;
+    for (int c : Columns) s += q::Command_State(c) ? 'E' : 'G';
+    return s;
+}
+
+// Expected states over the last ones: E enabled, G greyed, - as it was.
+std::string Apply(const std::string& before, const std::string& change)
+{
+    std::string s = before;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (change[i] != '-') s[i] = change[i];
+    return s;
+}
+
+int Graphics_Windows = 0;
+int Inputs_Written = 0;
+bool Dialog_Confirms = true;
+std::vector<std::optional<int>> Tabs;
+
+void Count_Graphics_Window() { ++Graphics_Windows; }
+void Count_Written() { ++Inputs_Written; }
+void Stand_In_Dialog(std::optional<int> tab)
+{
+    Tabs.push_back(tab);
+    q::Main_State().Cancel_Flag = !Dialog_Confirms;
+    if (Dialog_Confirms) q::Main_State().Data_Changed = true;
+    if (!tab && Dialog_Confirms) {
+        q::Main_State().Work_Dir = fs::current_path().string();
+        q::Main_State().Code_Name = "job";
+    }
+}
+
+void Install_Stand_Ins()
+{
+    Graphics_Windows = Inputs_Written = 0;
+    Dialog_Confirms = true;
+    Tabs.clear();
+    q::Routines().Graphics_Window = Count_Graphics_Window;
+    q::Routines().Write_Input_File = Count_Written;
+    q::Routines().Input_Data_Dialog = Stand_In_Dialog;
+}
+
+void Start(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words = {"Quenmap"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    q::Quenmap_Main(static_cast<int>(argv.size()), argv.data());
+}
+
+std::vector<std::string> Box_Texts()
+{
+    std::vector<std::string> texts;
+    for (const auto& b : kit::script::Boxes()) texts.push_back(b.text);
+    return texts;
+}
+
+TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
+{
+    Session s("quenmap_states");
+    quenmap_test::Write_Command_File(s.Work(), "job");
+    Install_Stand_Ins();
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    std::string expected = "GGGGGGE";
+    EXPECT_EQ(States(), expected) << "start-up";
+    struct Step {
+        const char* name;
+        int command;
+        bool confirms;
+        const char* change;
+    };
+    const Step steps[] = {
+        {"New, the file saved", res::Cmd_New, true, "EEE----"},
+        // The run, then the load's own states (Fourier Program greyed for a command file).
+        {"Fourier Program, a successful run and load", res::Cmd_Fourier_Program, true, "EEG-EEE"},
+        {"Title cancelled", res::Cmd_Title, false, "-------"},
+        {"Cell Parameters cancelled", res::Cmd_Cell_Parameters, false, "-------"},
+        // A cancelled dialog leaves Cancel_Flag set: Fourier Program does nothing.
+        {"Fourier Program after a cancel", res::Cmd_Fourier_Program, true, "-------"},
+        {"Title confirmed", res::Cmd_Title, true, "--E--EE"},
+        {"Cell Parameters confirmed", res::Cmd_Cell_Parameters, true, "--E-GEE"},
+        {"Scan Peaks confirmed", res::Cmd_Scan_Peaks, true, "--E-GEE"},
+    };
+    for (const Step& step : steps) {
+        Dialog_Confirms = step.confirms;
+        q::Dispatch_Command(step.command);
+        expected = Apply(expected, step.change);
+        EXPECT_EQ(States(), expected) << step.name;
+        EXPECT_TRUE(kit::script::Boxes().empty()) << step.name << ": " << Box_Texts().front();
+    }
+    EXPECT_EQ(Inputs_Written, 1);  // by New
+    EXPECT_EQ(Graphics_Windows, 1);
+    EXPECT_EQ(q::Model().Input_File, "job.inp");
+    EXPECT_EQ(q::Model().Grid, (std::array<int, 3>{16, 16, 16}));
+    EXPECT_EQ(Tabs, (std::vector<std::optional<int>>{std::nullopt, -1, 103, -1, 103, 109}));
+    EXPECT_FALSE(q::Main_State().Run_Ok);
+    // The kit shows an item enabled only with its pop-up: Fourier Program and Output Fourier
+    // in the Calculations pop-up, the edit items in Edit.
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Fourier_Program, kit::Item_Enabled), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Output_Fourier, kit::Item_Enabled), 0);
+    q::Set_Command_State(res::Popup_Calculations, false);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Fourier_Program, kit::Item_Enabled), 0);
+    q::Set_Command_State(res::Popup_Calculations, true);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Fourier_Program, kit::Item_Enabled), 1);
+    // The plot window's save and restore of its five commands.
+    q::Save_Menu_State();
+    for (int c : {res::Popup_Edit, res::Cmd_Plot, res::Cmd_Save, res::Cmd_Print_File, res::Cmd_Fourier_Program})
+        q::Set_Command_State(c, false);
+    q::Restore_Menu_State();
+    EXPECT_EQ(States(), expected);
+}
+
+TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
+{
+    Session s("quenmap_failed_run");
+    quenmap_test::Write_Command_File(s.Work(), "job");
+    Install_Stand_Ins();
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    q::Dispatch_Command(res::Cmd_New);
+    fs::remove(s.Root() / "suite" / "fourier");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    q::Dispatch_Command(res::Cmd_Fourier_Program);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error executing Fourier Calculations"});
+    EXPECT_TRUE(q::Model().Error_Flag);
+    EXPECT_EQ(Graphics_Windows, 0);
+    fs::create_symlink(BREMTOK_FOURIER, s.Root() / "suite" / "fourier");
+    q::Dispatch_Command(res::Cmd_Fourier_Program);  // does nothing while the flag stands
+    EXPECT_EQ(Box_Texts().size(), 1u);
+    EXPECT_FALSE(q::Main_State().Run_Ok);
+    // A run that writes no binary map ends with the load's message.
+    q::Model().Error_Flag = false;
+    quenmap_test::Write_Text(s.Work() / "job.inp", "title no map\ncell 5 5 5 90 90 90\nspgr P 1\nend\n");
+    fs::remove(s.Work() / "job.bin");
+    q::Dispatch_Command(res::Cmd_Fourier_Program);
+    EXPECT_EQ(Box_Texts().back(), "Error opening the binary file");
+    EXPECT_EQ(Graphics_Windows, 0);
+}
+
+struct Start_Case {
+    const char* name;
+    std::vector<std::string> files;  // made in the working folder: job.inp (and p-1.fou), job.bin, map.map
+    std::string argument;
+    std::vector<std::string> boxes;
+    int graphics_windows;
+    int kind;
+    const char* states;
+};
+
+TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
+{
+    const Start_Case cases[] = {
+        {"bare", {}, "", {}, 0, 0, "GGGGGGE"},
+        {"command file", {"inp"}, "job.inp", {}, 1, 0, "EEGGEEE"},
+        {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEGGEEE"},
+        {"binary map", {"bin"}, "job.bin", {}, 1, 1, "EEEGEEE"},
+        {"density map", {"map"}, "map.map", {}, 1, 3, "EEEGEEE"},
+        {"ASCII map beside its binary map", {"bin", "asc"}, "job.asc", {}, 1, 2, "EEEGEEE"},
+        {"ASCII map alone", {"asc"}, "job.asc", {"Error opening the binary file"}, 0, 2, "GGGGGGE"},
+        {"missing file", {}, "none.bin", {"Input Control File Not Found"}, 0, 0, "GGGGGGE"},
+        {"unknown kind", {"txt"}, "job.txt", {"Input file type is unknown"}, 0, 0, "GGGGGGE"},
+    };
+    for (const Start_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("quenmap_start_") + std::to_string(&c - cases));
+        Install_Stand_Ins();
+        for (const std::string& f : c.files) {
+            if (f == "inp") quenmap_test::Write_Command_File(s.Work(), "job");
+            if (f == "txt") quenmap_test::Write_Text(s.Work() / "job.txt", "x\n");
+            if (f == "asc") quenmap_test::Write_Text(s.Work() / "job.asc", "a section\n");
+            if (f == "map") quenmap_test::Write_Text(s.Work() / "map.map", quenmap_test::Density_Map_Text(4, 3, 2));
+            if (f == "bin") {
+                // The binary map of a run made beforehand, the command file gone.
+                bremtok_test::Work_Dir other("quenmap_start_bin_source");
+                quenmap_test::Write_Command_File(other.path(), "job");
+                const std::vector<std::string> argv = {BREMTOK_FOURIER, "job.inp"};
+                bremtok_test::Run_Process(argv);
+                fs::copy_file(other.path() / "job.bin", s.Work() / "job.bin");
+            }
+        }
+        fs::current_path(s.Work());
+        Start(c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument});
+        EXPECT_EQ(Box_Texts(), c.boxes);
+        EXPECT_EQ(Graphics_Windows, c.graphics_windows);
+        EXPECT_EQ(q::Model().Input_Kind, c.kind);
+        EXPECT_EQ(States(), c.states);
+        // The loop ended on the close request: the last directory is written.
+        EXPECT_EQ(bremtok_test::Read_File(s.Home() + "/.quenmap_dir"), s.Work().string() + "\n");
+        if (c.graphics_windows == 1) {
+            const std::string bin = c.kind == 3 ? "map.bin" : "job.bin";
+            EXPECT_EQ(q::Model().Binary_File, bin);
+            EXPECT_TRUE(fs::exists(s.Work() / bin));
+            EXPECT_TRUE(q::Model().Work_Map.allocated());
+        }
+    }
+}
+
+TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
+{
+    struct End_Case {
+        const char* name;
+        bool data_changed, settings_changed;
+        std::vector<int> answers;
+        std::vector<std::string> questions;
+        int written;
+        bool settings_written;
+    };
+    const End_Case cases[] = {
+        {"nothing changed", false, false, {}, {}, 0, false},
+        {"both, yes and yes", true, true, {kit::Common_Yes, kit::Common_Yes},
+         {"Do you want to save the last modifications?", "Do you want to save the present settings?"}, 1, true},
+        {"both, no and no", true, true, {kit::Common_No, kit::Common_No},
+         {"Do you want to save the last modifications?", "Do you want to save the present settings?"}, 0, false},
+        {"settings, closed box", false, true, {kit::Exit_Cancelled}, {"Do you want to save the present settings?"}, 0, false},
+    };
+    for (const End_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("quenmap_end_") + std::to_string(&c - cases));
+        Install_Stand_Ins();
+        q::Reset_Map_Model();
+        q::Start_Up(0, nullptr);
+        q::Main_State().Data_Changed = c.data_changed;
+        q::Main_State().Settings_Changed = c.settings_changed;
+        for (int a : c.answers) kit::script::Answer(a);
+        kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Quit});
+        q::Main_Loop();
+        EXPECT_EQ(Box_Texts(), c.questions);
+        EXPECT_EQ(Inputs_Written, c.written);
+        EXPECT_EQ(fs::exists(s.Home() + "/.bks/quenmap.set"), c.settings_written);
+        EXPECT_TRUE(fs::exists(s.Home() + "/.quenmap_dir"));
+    }
+}
+
+TEST(Quenmap_Main_Window, ChildCloseBoxesAndRepaints)
+{
+    Session s("quenmap_children");
+    Install_Stand_Ins();
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    kit::Window_Options o;
+    o.title = "View of calculations";
+    q::Main_State().Output_Window = kit::WindowOpenChild(o, kit::Child_Editor);
+    const int child = q::Main_State().Output_Window;
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(q::Serve_Message(kit::Close_Request, kit::Message{child}));
+    EXPECT_FALSE(kit::Window_Is_Open(child));
+    EXPECT_EQ(q::Main_State().Output_Window, -1);
+    EXPECT_TRUE(q::Serve_Message(kit::Resize, kit::Message{0}));
+    EXPECT_TRUE(q::Serve_Message(kit::Expose, kit::Message{0}));
+    EXPECT_TRUE(q::Serve_Message(kit::Menu_Select, kit::Message{0, 12345}));  // not a command: ignored
+    EXPECT_FALSE(q::Serve_Message(kit::Close_Request, kit::Message{0}));
+}
+
+}  // namespace
