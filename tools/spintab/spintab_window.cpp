@@ -16,6 +16,7 @@
 #include "halvane/magnetic/magnetic_state.h"
 #include "kit/kit.h"
 #include "resources/spintab/dialogs.h"
+#include "tools/spintab/answer_pane.h"
 #include "tools/spintab/cell_information.h"
 #include "tools/spintab/magnetic_listings.h"
 
@@ -40,23 +41,7 @@ std::string Field(int id, int length)
     return t;
 }
 
-// Shows the answer: the dialog's field, and the main window's pane in a fixed font, unwrapped.
-void Show(Spintab_State& s)
-{
-    const std::string shown = Shown_Text(s.out);
-    kit::WDialogSelect(res::Dialog_Main);
-    kit::WDialogPutString(res::Output_Field, shown);
-    kit::WindowSelect(s.pane);
-    kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
-                   kit::Edit_Fixed_Font);
-    // The editor ends its lines itself.
-    std::string lines;
-    lines.reserve(shown.size());
-    for (char c : shown)
-        if (c != '\r') lines.push_back(c);
-    kit::WEditPutTextPart(lines, 1);
-    kit::WindowSelect(0);
-}
+void Show(Spintab_State& s) { Show_Answer(s.out, res::Dialog_Main, res::Output_Field, s.pane); }
 
 void Log(Spintab_State& s)
 {
