@@ -129,42 +129,21 @@ void Metrics(Spintab_State& s)
         Error_Message("The unit cell parameters must be given");
         return;
     }
-    std::array<float, 3> abc{};
-    if (!Read_Reals(axes, abc)) {
-        Error_Message("Bad unit cell parameters!");
+    std::string message;
+    const std::optional<cells::Cell_Type> cell = Cell_From_Fields(axes, Field(res::Angles_Field, 40), message);
+    if (!cell) {
+        if (!message.empty()) Error_Message(message);
         return;
     }
-    const std::string angles_text = Field(res::Angles_Field, 40);
-    if (text::Is_Blank(angles_text)) return;
-    std::array<float, 3> angles{};
-    if (!Read_Reals(angles_text, angles)) {
-        Error_Message("Bad unit cell angles!");
-        return;
-    }
-    cells::Cell_Type cell;
-    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {angles[0], angles[1], angles[2]}, cell);
-    if (cells::Cell_Error) {
-        Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
-        return;
-    }
-    s.cell = cell;
+    s.cell = *cell;
     std::string setting = Field(res::Setting_Field, 90);
     if (text::Is_Blank(setting)) {
         setting = res::Initial_Setting;
         kit::WDialogPutString(res::Setting_Field, setting);
     }
     setting = halvane::strings::Remove_Blanks(setting);
-    if (setting.substr(0, 11) != res::Initial_Setting) {
-        if (const std::optional<Setting> t = Read_Setting(setting)) {
-            cells::Cell_Type changed;
-            cells::Clear_Cell_Error();
-            cells::Transform_Cell(s.cell, t->matrix, changed);
-            if (cells::Cell_Error) Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
-            else s.cell = changed;
-        } else {
-            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
-        }
-    }
+    if (setting.substr(0, 11) != res::Initial_Setting)
+        if (const std::optional<std::string> refused = Cell_In_Setting(setting, s.cell)) Error_Message(*refused);
     Write_Cell_Information(s.cell, s.out);
     Show(s);
     Log(s);

@@ -2,13 +2,11 @@
 #include "tools/symview/symview_window.h"
 
 #include <algorithm>
-#include <array>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
-#include "halvane/crystal/cell_transformations.h"
 #include "halvane/fitting/message_boxes.h"
 #include "resources/symview/dialogs.h"
 #include "tools/spintab/answer_pane.h"
@@ -131,44 +129,20 @@ void From_Generators(Symview_State& s)
     Setting_Step(s);
 }
 
-// Free-format reals: false when fewer than three read.
-bool Read_Three(std::string_view t, std::array<float, 3>& v) { return io::Read_List_Internal(t, {v[0], v[1], v[2]}) == 0; }
-
 void Metrics(Symview_State& s)
 {
     const std::string axes = Field(res::Axes_Field, 40);
     if (text::Is_Blank(axes)) return;
-    std::array<float, 3> abc{};
-    if (!Read_Three(axes, abc)) {
-        Error_Message("Bad unit cell parameters!");
+    std::string message;
+    const std::optional<cells::Cell_Type> cell = spintab::Cell_From_Fields(axes, Field(res::Angles_Field, 40), message);
+    if (!cell) {
+        if (!message.empty()) Error_Message(message);
         return;
     }
-    const std::string angles_text = Field(res::Angles_Field, 40);
-    if (text::Is_Blank(angles_text)) return;
-    std::array<float, 3> angles{};
-    if (!Read_Three(angles_text, angles)) {
-        Error_Message("Bad unit cell angles!");
-        return;
-    }
-    cells::Cell_Type cell;
-    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {angles[0], angles[1], angles[2]}, cell);
-    if (cells::Cell_Error) {
-        Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
-        return;
-    }
-    s.cell = cell;
+    s.cell = *cell;
     const std::string setting = Setting();
-    if (!Is_Standard_Setting(setting)) {
-        if (const std::optional<spintab::Setting> t = spintab::Read_Setting(setting)) {
-            cells::Cell_Type changed;
-            cells::Clear_Cell_Error();
-            cells::Transform_Cell(s.cell, t->matrix, changed);
-            if (cells::Cell_Error) Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
-            else s.cell = changed;
-        } else {
-            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
-        }
-    }
+    if (!Is_Standard_Setting(setting))
+        if (const std::optional<std::string> refused = spintab::Cell_In_Setting(setting, s.cell)) Error_Message(*refused);
     spintab::Write_Cell_Information(s.cell, s.out);
     Show(s);
 }
