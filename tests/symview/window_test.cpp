@@ -278,4 +278,35 @@ TEST(SymviewWindow, ListingsAndMetricsShowInThePaneAndCloseEnds)
     EXPECT_FALSE(Serve_Symview_Message(w.s, kit::Close_Request, kit::Message{}));
 }
 
+TEST(SymviewWindow, TheLoopServesAWholeSessionUntilTheCloseBox)
+{
+    Window w;
+    const auto Push = [](int button) {
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = button;
+        kit::script::Queue(kit::Push_Button, m);
+    };
+    // Typing posts its own field-changed messages, which the loop passes over.
+    kit::script::Type(res::Dialog_Main, res::Group_Field, "P 63/m m c");
+    kit::script::Type(res::Dialog_Main, res::Setting_Field, "");
+    Push(res::Go_Button);
+    kit::script::Click(res::Dialog_Main, res::Reduced_Set_Button);
+    kit::Message radio;
+    radio.win = res::Dialog_Main;
+    radio.value1 = radio.value2 = res::Reduced_Set_Button;
+    kit::script::Queue(kit::Field_Changed, radio);
+    Push(res::Operators_Button);
+    kit::script::Close_Window(0);
+    Push(res::Wyckoff_Button);  // after the close request: never served
+    Run_Symview(w.s);
+    EXPECT_EQ(w.s.current.Spg_Number, 194);
+    EXPECT_EQ(w.Field(res::Setting_Field), "a,b,c;0,0,0");
+    kit::WDialogSelect(res::Dialog_Main);
+    EXPECT_EQ(kit::Grid_Rows(res::Operators_Grid), 12);
+    EXPECT_EQ(Lines(w.s.out.text).size(), 12u);
+    EXPECT_EQ(Lines(w.s.out.text)[0].substr(0, 6), "SymmOp");
+    EXPECT_EQ(w.Boxes(), 0u);
+}
+
 }  // namespace
