@@ -230,19 +230,9 @@ void Full_Info(Spintab_State& s)
 
 bool Open_Spintab(Spintab_State& s)
 {
-    kit::WInitialise();
-    s.system_tag = kit::Info_Op_System() == kit::Os_Windows ? "WIND" : "UNIX";
-    kit::Register_Dialogs(res::Dialogs);
-    kit::Register_Menus(res::Menus);
-    kit::Window_Options o;
-    o.x = 20;
-    o.y = 125;
-    o.title = "Magnetic Symmetry Calculator";
-    kit::WindowOpen(o);
-    const int kinds[] = {kit::Child_Editor};
-    kit::WindowSplit(1, {}, kinds);
-    s.pane = 1;
-    kit::WDialogLoad(res::Dialog_Main);
+    const Calculator_Window w = Open_Calculator_Window("Magnetic Symmetry Calculator", res::Dialogs, res::Menus, res::Dialog_Main);
+    s.system_tag = w.system_tag;
+    s.pane = w.pane;
     kit::WDialogPutString(res::Setting_Field, res::Initial_Setting);
     kit::WDialogPutString(res::Atom_Field, res::Initial_Atom);
     kit::WDialogRangeInteger(res::Number_Field, 0, mag::Num_Magnetic_Groups);
@@ -250,11 +240,7 @@ bool Open_Spintab(Spintab_State& s)
     for (int id : {res::BNS_Field, res::OG_Field, res::Standard_Field, res::System_Field, res::Point_Group_Field,
                    res::Lattice_Field, res::Multiplicity_Field, res::Centre_Field, res::Output_Field})
         kit::WDialogFieldState(id, kit::Field_Read_Only);
-    // The answer shows in the main window's pane, where its columns keep their place.
-    kit::WDialogFieldState(res::Output_Field, kit::Field_Hidden);
-    kit::WDialogFieldState(res::Output_Label, kit::Field_Hidden);
-    // Beside the main window, so that neither hides the other.
-    kit::WDialogShow(o.x + o.width + 20, 20, 0, kit::Modeless);
+    Show_Calculator_Dialog(w, res::Output_Field, res::Output_Label);
     mag::Read_Magnetic_Database();
     if (mag::Db_Error) {
         Error_Message(mag::Db_Error_Message.trimmed());

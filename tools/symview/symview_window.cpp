@@ -165,19 +165,9 @@ bool Is_Operator_Button(int id)
 
 void Open_Symview(Symview_State& s)
 {
-    kit::WInitialise();
-    s.system_tag = kit::Info_Op_System() == kit::Os_Windows ? "WIND" : "UNIX";
-    kit::Register_Dialogs(res::Dialogs);
-    kit::Register_Menus(res::Menus);
-    kit::Window_Options o;
-    o.x = 20;
-    o.y = 125;
-    o.title = "Symmetry Calculator";
-    kit::WindowOpen(o);
-    const int kinds[] = {kit::Child_Editor};
-    kit::WindowSplit(1, {}, kinds);
-    s.pane = 1;
-    kit::WDialogLoad(res::Dialog_Main);
+    const spintab::Calculator_Window w = spintab::Open_Calculator_Window("Symmetry Calculator", res::Dialogs, res::Menus, res::Dialog_Main);
+    s.system_tag = w.system_tag;
+    s.pane = w.pane;
     kit::WDialogPutString(res::Setting_Field, res::Initial_Setting);
     kit::WDialogPutString(res::Atom_Field, res::Initial_Atom);
     kit::WDialogPutRadioButton(res::Full_List_Button);
@@ -188,11 +178,7 @@ void Open_Symview(Symview_State& s)
                    res::Point_Group_Field, res::Lattice_Field, res::Reduced_Field, res::Multiplicity_Field, res::Centre_Field,
                    res::Output_Field})
         kit::WDialogFieldState(id, kit::Field_Read_Only);
-    // The answer shows in the main window's pane, where its columns keep their place.
-    kit::WDialogFieldState(res::Output_Field, kit::Field_Hidden);
-    kit::WDialogFieldState(res::Output_Label, kit::Field_Hidden);
-    // Beside the main window, so that neither hides the other.
-    kit::WDialogShow(o.x + o.width + 20, 20, 0, kit::Modeless);
+    spintab::Show_Calculator_Dialog(w, res::Output_Field, res::Output_Label);
     s.generator_error = false;
     kit::WMessageEnable(kit::Field_Changed, true);
 }
