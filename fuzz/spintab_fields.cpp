@@ -23,20 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bremtok_fuzz::Fresh_Kit();
     bremtok::spintab::Spintab_State s;
     if (!bremtok::spintab::Open_Spintab(s)) return 0;
-    std::size_t start = 0;
-    int lines = 0;
-    while (start < input.size() && ++lines <= 40) {
-        std::size_t end = input.find('\n', start);
-        if (end == std::string_view::npos) end = input.size();
-        const std::string_view line = input.substr(start, end - start);
-        start = end + 1;
-        const std::size_t blank = line.find(' ');
-        int id = 0;
-        for (char c : line.substr(0, blank)) {
-            if (c < '0' || c > '9' || id > 100000) break;
-            id = id * 10 + (c - '0');
-        }
-        const std::string_view text = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+    bremtok_fuzz::For_Each_Field_Line(input, 40, [&](int id, std::string_view text) {
         kit::Message m;
         m.win = res::Dialog_Main;
         m.value1 = id;
@@ -52,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kit::script::Type(res::Dialog_Main, id, text);
             kit::script::Settle();
         }
-        if (!bremtok::spintab::Serve_Spintab_Message(s, kit::Push_Button, m)) break;
-    }
+        return bremtok::spintab::Serve_Spintab_Message(s, kit::Push_Button, m);
+    });
     bremtok::spintab::Serve_Spintab_Message(s, kit::Close_Request, kit::Message{});
     kit::WindowClose();
     return 0;

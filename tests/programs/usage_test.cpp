@@ -53,6 +53,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_SPINTAB
     {"Spintab", BREMTOK_SPINTAB},
 #endif
+#ifdef BREMTOK_SYMVIEW
+    {"Symview", BREMTOK_SYMVIEW},
+#endif
 };
 
 // The program in an empty folder of its own, with no input: one that prompts meets end of input.

@@ -1,14 +1,20 @@
 // The cell listing of the symmetry calculators.
 #include "tools/spintab/cell_information.h"
 
+#include <array>
 #include <string_view>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/string_error.h"
+#include "halvane/crystal/cell_transformations.h"
+#include "tools/spintab/magnetic_listings.h"
 
 namespace bremtok::spintab {
 
 namespace {
 
+namespace cells = halvane::cells;
 using halvane::math3d::Mat3_SP;
 
 void Line(Output_Text& out, std::string_view format, std::initializer_list<halvane::io::Out_Item> items)
@@ -23,7 +29,47 @@ void Matrix_Pair(Output_Text& out, std::string_view format, const Mat3_SP& left,
         Line(out, format, {left[i][0], left[i][1], left[i][2], "      ", right[i][0], right[i][1], right[i][2]});
 }
 
+// Free-format reals: false when fewer than three read.
+bool Read_Three(std::string_view t, std::array<float, 3>& v)
+{
+    return halvane::io::Read_List_Internal(t, {v[0], v[1], v[2]}) == 0;
+}
+
 }  // namespace
+
+std::optional<cells::Cell_Type> Cell_From_Fields(std::string_view axes, std::string_view angles, std::string& message)
+{
+    message.clear();
+    std::array<float, 3> abc{}, ang{};
+    if (!Read_Three(axes, abc)) {
+        message = "Bad unit cell parameters!";
+        return std::nullopt;
+    }
+    if (halvane::text::Is_Blank(angles)) return std::nullopt;
+    if (!Read_Three(angles, ang)) {
+        message = "Bad unit cell angles!";
+        return std::nullopt;
+    }
+    cells::Cell_Type cell;
+    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {ang[0], ang[1], ang[2]}, cell);
+    if (cells::Cell_Error) {
+        message = halvane::text::Trimmed(cells::Cell_Error_Message.str());
+        return std::nullopt;
+    }
+    return cell;
+}
+
+std::optional<std::string> Cell_In_Setting(std::string_view setting, cells::Cell_Type& cell)
+{
+    const std::optional<Setting> t = Read_Setting(setting);
+    if (!t) return std::string(halvane::text::Trimmed(halvane::strings::String_Error_Message.str()));
+    cells::Cell_Type changed;
+    cells::Clear_Cell_Error();
+    cells::Transform_Cell(cell, t->matrix, changed);
+    if (cells::Cell_Error) return std::string(halvane::text::Trimmed(cells::Cell_Error_Message.str()));
+    cell = changed;
+    return std::nullopt;
+}
 
 void Write_Cell_Information(const halvane::cells::Cell_Type& cell, Output_Text& out)
 {

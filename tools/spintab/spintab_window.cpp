@@ -16,6 +16,7 @@
 #include "halvane/magnetic/magnetic_state.h"
 #include "kit/kit.h"
 #include "resources/spintab/dialogs.h"
+#include "tools/spintab/answer_pane.h"
 #include "tools/spintab/cell_information.h"
 #include "tools/spintab/magnetic_listings.h"
 
@@ -40,23 +41,7 @@ std::string Field(int id, int length)
     return t;
 }
 
-// Shows the answer: the dialog's field, and the main window's pane in a fixed font, unwrapped.
-void Show(Spintab_State& s)
-{
-    const std::string shown = Shown_Text(s.out);
-    kit::WDialogSelect(res::Dialog_Main);
-    kit::WDialogPutString(res::Output_Field, shown);
-    kit::WindowSelect(s.pane);
-    kit::WEditFile(" ", kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
-                   kit::Edit_Fixed_Font);
-    // The editor ends its lines itself.
-    std::string lines;
-    lines.reserve(shown.size());
-    for (char c : shown)
-        if (c != '\r') lines.push_back(c);
-    kit::WEditPutTextPart(lines, 1);
-    kit::WindowSelect(0);
-}
+void Show(Spintab_State& s) { Show_Answer(s.out, res::Dialog_Main, res::Output_Field, s.pane); }
 
 void Log(Spintab_State& s)
 {
@@ -144,42 +129,21 @@ void Metrics(Spintab_State& s)
         Error_Message("The unit cell parameters must be given");
         return;
     }
-    std::array<float, 3> abc{};
-    if (!Read_Reals(axes, abc)) {
-        Error_Message("Bad unit cell parameters!");
+    std::string message;
+    const std::optional<cells::Cell_Type> cell = Cell_From_Fields(axes, Field(res::Angles_Field, 40), message);
+    if (!cell) {
+        if (!message.empty()) Error_Message(message);
         return;
     }
-    const std::string angles_text = Field(res::Angles_Field, 40);
-    if (text::Is_Blank(angles_text)) return;
-    std::array<float, 3> angles{};
-    if (!Read_Reals(angles_text, angles)) {
-        Error_Message("Bad unit cell angles!");
-        return;
-    }
-    cells::Cell_Type cell;
-    cells::Set_Crystal_Cell({abc[0], abc[1], abc[2]}, {angles[0], angles[1], angles[2]}, cell);
-    if (cells::Cell_Error) {
-        Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
-        return;
-    }
-    s.cell = cell;
+    s.cell = *cell;
     std::string setting = Field(res::Setting_Field, 90);
     if (text::Is_Blank(setting)) {
         setting = res::Initial_Setting;
         kit::WDialogPutString(res::Setting_Field, setting);
     }
     setting = halvane::strings::Remove_Blanks(setting);
-    if (setting.substr(0, 11) != res::Initial_Setting) {
-        if (const std::optional<Setting> t = Read_Setting(setting)) {
-            cells::Cell_Type changed;
-            cells::Clear_Cell_Error();
-            cells::Transform_Cell(s.cell, t->matrix, changed);
-            if (cells::Cell_Error) Error_Message(text::Trimmed(cells::Cell_Error_Message.str()));
-            else s.cell = changed;
-        } else {
-            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
-        }
-    }
+    if (setting.substr(0, 11) != res::Initial_Setting)
+        if (const std::optional<std::string> refused = Cell_In_Setting(setting, s.cell)) Error_Message(*refused);
     Write_Cell_Information(s.cell, s.out);
     Show(s);
     Log(s);
@@ -266,19 +230,9 @@ void Full_Info(Spintab_State& s)
 
 bool Open_Spintab(Spintab_State& s)
 {
-    kit::WInitialise();
-    s.system_tag = kit::Info_Op_System() == kit::Os_Windows ? "WIND" : "UNIX";
-    kit::Register_Dialogs(res::Dialogs);
-    kit::Register_Menus(res::Menus);
-    kit::Window_Options o;
-    o.x = 20;
-    o.y = 125;
-    o.title = "Magnetic Symmetry Calculator";
-    kit::WindowOpen(o);
-    const int kinds[] = {kit::Child_Editor};
-    kit::WindowSplit(1, {}, kinds);
-    s.pane = 1;
-    kit::WDialogLoad(res::Dialog_Main);
+    const Calculator_Window w = Open_Calculator_Window("Magnetic Symmetry Calculator", res::Dialogs, res::Menus, res::Dialog_Main);
+    s.system_tag = w.system_tag;
+    s.pane = w.pane;
     kit::WDialogPutString(res::Setting_Field, res::Initial_Setting);
     kit::WDialogPutString(res::Atom_Field, res::Initial_Atom);
     kit::WDialogRangeInteger(res::Number_Field, 0, mag::Num_Magnetic_Groups);
@@ -286,11 +240,7 @@ bool Open_Spintab(Spintab_State& s)
     for (int id : {res::BNS_Field, res::OG_Field, res::Standard_Field, res::System_Field, res::Point_Group_Field,
                    res::Lattice_Field, res::Multiplicity_Field, res::Centre_Field, res::Output_Field})
         kit::WDialogFieldState(id, kit::Field_Read_Only);
-    // The answer shows in the main window's pane, where its columns keep their place.
-    kit::WDialogFieldState(res::Output_Field, kit::Field_Hidden);
-    kit::WDialogFieldState(res::Output_Label, kit::Field_Hidden);
-    // Beside the main window, so that neither hides the other.
-    kit::WDialogShow(o.x + o.width + 20, 20, 0, kit::Modeless);
+    Show_Calculator_Dialog(w, res::Output_Field, res::Output_Label);
     mag::Read_Magnetic_Database();
     if (mag::Db_Error) {
         Error_Message(mag::Db_Error_Message.trimmed());

@@ -1,0 +1,162 @@
+// Symview on real widgets (the offscreen platform): its dialog as its resource lays it out,
+// opened by the program's own calls, with a picture kept in the test's output; the operator
+// buttons choosing the grid's rows on the widgets; the listings unwrapped in a fixed font.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "kit_session.h"
+#include "resources/symview/dialogs.h"
+#include "tools/symview/symview_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::symview;
+using namespace bremtok::symview;
+
+class Qt_Symview : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit_tests::Start_Kit();
+        dir_ = kit_tests::Test_Directory("symview_qt");
+        fs::current_path(dir_);
+        Open_Symview(s_);
+        kit::script::Settle();
+    }
+    void TearDown() override
+    {
+        kit::WindowClose();
+        kit::script::Reset();
+    }
+    bool Press(int button)
+    {
+        kit::script::Settle();
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = button;
+        return Serve_Symview_Message(s_, kit::Push_Button, m);
+    }
+    void Type(int field, std::string_view text)
+    {
+        kit::script::Type(res::Dialog_Main, field, text);
+        kit::script::Settle();
+    }
+    // A click on the widget, then the message it sends: the button left and entered.
+    void Choose(int button)
+    {
+        kit::script::Click(res::Dialog_Main, button);
+        kit::script::Settle();
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = m.value2 = button;
+        ASSERT_TRUE(Serve_Symview_Message(s_, kit::Field_Changed, m));
+        kit::script::Settle();
+    }
+    fs::path dir_;
+    Symview_State s_;
+};
+
+TEST_F(Qt_Symview, TheDialogAsItsResourceLaysItOut)
+{
+    const fs::path pictures = kit_tests::Test_Directory("symview_dialogs");
+    // Modeless; the answer shows in the main window's pane, not in the dialog.
+    std::vector<int> order;
+    for (const auto& f : res::Dialog_102_Fields)
+        if (f.id != res::Output_Field && f.id != res::Output_Label) order.push_back(f.id);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), order);
+    struct Beside {
+        const char* label;
+        int field;
+    };
+    const Beside labels[] = {
+        {"Space Group:", res::Group_Field},
+        {"(Hermman-Mauguin, Hall, IT Number)   Setting:", res::Setting_Field},
+        {"Generators:", res::Generators_Field},
+        {"Number of Sp.Group:", res::Number_Field},
+        {"Hermann-Mauguin:", res::HM_Field},
+        {"Hall Symbol:", res::Hall_Field},
+        {"General Symbol:", res::General_Field},
+        {"Crystal System:", res::System_Field},
+        {"Laue class:", res::Laue_Field},
+        {"Point group:", res::Point_Group_Field},
+        {"Bravais Lattice:", res::Lattice_Field},
+        {"Reduced # of S.O.:", res::Reduced_Field},
+        {"General multiplicity:", res::Multiplicity_Field},
+        {"Centrosymmetry:", res::Centre_Field},
+        {"Cell axes", res::Axes_Field},
+        {"Cell angles", res::Angles_Field},
+        {"(x, y, z)", res::Atom_Field},
+    };
+    for (const Beside& b : labels) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Main, b.label), b.field) << b.label;
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Main), kit::Modeless);
+    EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Operators_Grid, 1), "Symmetry Operators");
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string t;
+    kit::WDialogGetString(res::Setting_Field, t);
+    EXPECT_EQ(t, res::Initial_Setting);
+    kit::WDialogGetString(res::Atom_Field, t);
+    EXPECT_EQ(t, res::Initial_Atom);
+    int selected = 0;
+    kit::WDialogGetRadioButton(res::Full_List_Button, selected);
+    EXPECT_EQ(selected, res::Full_List_Button);
+    for (int id : {res::Number_Field, res::HM_Field, res::Hall_Field, res::Multiplicity_Field, res::Centre_Field})
+        EXPECT_EQ(kit::Field_State(id), kit::Field_Read_Only) << id;
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
+}
+
+TEST_F(Qt_Symview, TheOperatorButtonsChooseTheGridsRows)
+{
+    Type(res::Group_Field, "I 41/a m d");
+    ASSERT_TRUE(Press(res::Go_Button));
+    kit::WDialogSelect(res::Dialog_Main);
+    EXPECT_EQ(kit::Grid_Rows(res::Operators_Grid), 32);
+    struct Case {
+        int button, rows;
+    };
+    for (const Case c : {Case{res::Reduced_Set_Button, 8}, Case{res::No_Centring_Button, 16}, Case{res::Full_List_Button, 32}}) {
+        Choose(c.button);
+        kit::WDialogSelect(res::Dialog_Main);
+        int selected = 0;
+        kit::WDialogGetRadioButton(res::Full_List_Button, selected);
+        EXPECT_EQ(selected, c.button);
+        EXPECT_EQ(kit::Grid_Rows(res::Operators_Grid), c.rows) << c.button;
+        std::string cell;
+        kit::WGridGetCellString(res::Operators_Grid, 1, c.rows, cell);
+        EXPECT_EQ(cell, s_.current.Op_Symbols[static_cast<std::size_t>(c.rows - 1)].str());
+    }
+    // Two operators: six rows, the four spare ones inactive.
+    Type(res::Group_Field, "P -1");
+    ASSERT_TRUE(Press(res::Go_Button));
+    kit::WDialogSelect(res::Dialog_Main);
+    EXPECT_EQ(kit::Grid_Rows(res::Operators_Grid), 6);
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_EQ(kit::WInfoGridCell(res::Operators_Grid, 1, row), row <= 2 ? kit::Field_Enabled : kit::Field_Disabled) << row;
+}
+
+TEST_F(Qt_Symview, ListingsShowUnwrappedInAFixedFont)
+{
+    Type(res::Group_Field, "F m -3 m");
+    ASSERT_TRUE(Press(res::Go_Button));
+    ASSERT_TRUE(Press(res::Wyckoff_Button));
+    kit::script::Settle();
+    kit::script::Editor_View view = kit::script::Look_At_Editor(s_.pane);
+    EXPECT_GT(view.lines, 10);
+    EXPECT_EQ(view.visual_lines, view.lines);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_GT(view.horizontal_range, 0);
+    EXPECT_TRUE(kit::script::Editor_Read_Only(s_.pane));
+    ASSERT_TRUE(Press(res::Operators_Button));
+    kit::script::Settle();
+    view = kit::script::Look_At_Editor(s_.pane);
+    EXPECT_EQ(view.lines, 192);
+    EXPECT_EQ(view.visual_lines, view.lines);
+    EXPECT_EQ(kit::Edit_Text(s_.pane).find('\r'), std::string::npos);
+}
+
+}  // namespace

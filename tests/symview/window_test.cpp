@@ -1,0 +1,312 @@
+// Symview's window on the headless kit, driven as a user does: "Go!" with its setting step, the
+// radio buttons redrawing the grid at once, "SG from Generators" with its field's cases, the
+// listings and the metrics shown in the pane, the boxes of refused input, and the close request.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "resources/symview/dialogs.h"
+#include "spintab/spintab_test_lines.h"
+#include "tools/symview/symview_window.h"
+
+namespace {
+
+namespace res = bremtok::resources::symview;
+using namespace bremtok::symview;
+using spintab_test::Lines;
+
+struct Window {
+    Symview_State s;
+    Window()
+    {
+        kit::WInitialise();
+        kit::script::Reset();
+        kit::Clear_Error();
+        Open_Symview(s);
+    }
+    ~Window() { kit::WindowClose(); }
+    void Type(int field, std::string_view text)
+    {
+        kit::script::Type(res::Dialog_Main, field, text);
+        kit::script::Settle();
+    }
+    bool Press(int button)
+    {
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = button;
+        return Serve_Symview_Message(s, kit::Push_Button, m);
+    }
+    // A click on a radio button: the field left and the field entered are the button.
+    void Choose(int button)
+    {
+        kit::script::Click(res::Dialog_Main, button);
+        kit::script::Settle();
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = m.value2 = button;
+        EXPECT_TRUE(Serve_Symview_Message(s, kit::Field_Changed, m));
+    }
+    std::string Field(int id)
+    {
+        std::string t;
+        kit::WDialogSelect(res::Dialog_Main);
+        kit::WDialogGetString(id, t);
+        return t;
+    }
+    int Number(int id)
+    {
+        int n = -1;
+        kit::WDialogSelect(res::Dialog_Main);
+        kit::WDialogGetInteger(id, n);
+        return n;
+    }
+    std::string Cell(int row)
+    {
+        std::string t;
+        kit::WDialogSelect(res::Dialog_Main);
+        kit::WGridGetCellString(res::Operators_Grid, 1, row, t);
+        return t;
+    }
+    int State(int row) { return kit::WInfoGridCell(res::Operators_Grid, 1, row); }
+    std::size_t Boxes() const { return kit::script::Boxes().size(); }
+    std::string Last_Box() { return kit::script::Boxes().empty() ? "" : kit::script::Boxes().back().text; }
+};
+
+// Rows 1..n active with the operators, the rest up to six blank and inactive.
+void Expect_Grid(Window& w, int n)
+{
+    kit::WDialogSelect(res::Dialog_Main);
+    ASSERT_EQ(kit::Grid_Rows(res::Operators_Grid), std::max(n, 6));
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(w.State(i), kit::Field_Enabled) << i;
+        EXPECT_EQ(w.Cell(i), w.s.current.Op_Symbols[static_cast<std::size_t>(i - 1)].str()) << i;
+    }
+    for (int i = n + 1; i <= 6; ++i) {
+        EXPECT_EQ(w.State(i), kit::Field_Disabled) << i;
+        EXPECT_EQ(halvane::text::Trimmed(w.Cell(i)), "") << i;
+    }
+}
+
+TEST(SymviewWindow, BeforeAnyGroupTheGridHasSixBlankRowsAndTheListingIsEmpty)
+{
+    Window w;
+    EXPECT_EQ(w.Field(res::Setting_Field), res::Initial_Setting);
+    EXPECT_EQ(w.Field(res::Atom_Field), res::Initial_Atom);
+    w.Choose(res::Reduced_Set_Button);
+    Expect_Grid(w, 0);
+    EXPECT_EQ(w.s.out.text, "Setting: \r\n\r\n");
+    EXPECT_TRUE(w.Press(res::Operators_Button));
+    EXPECT_EQ(w.s.out.text, "");
+    EXPECT_TRUE(w.Press(res::Wyckoff_Button));
+    EXPECT_EQ(w.s.out.text, "");
+    EXPECT_EQ(w.Boxes(), 0u);
+}
+
+TEST(SymviewWindow, GoShowsTheGroupAndTheRadioButtonsRedrawAtOnce)
+{
+    Window w;
+    w.Type(res::Group_Field, "P m -3 m");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    EXPECT_EQ(w.Boxes(), 0u) << w.Last_Box();
+    EXPECT_EQ(w.Number(res::Number_Field), 221);
+    EXPECT_EQ(w.Field(res::Hall_Field), "-P 4 2 3");
+    EXPECT_EQ(w.Number(res::Reduced_Field), 24);
+    EXPECT_EQ(w.Number(res::Multiplicity_Field), 48);
+    EXPECT_EQ(w.Field(res::Lattice_Field), "P");
+    Expect_Grid(w, 48);
+    w.Choose(res::Reduced_Set_Button);
+    Expect_Grid(w, 24);
+    w.Choose(res::No_Centring_Button);
+    Expect_Grid(w, 48);
+    // Output replaced by the setting text on each click.
+    Set_Text(w.s.out, "before");
+    w.Choose(res::Reduced_Set_Button);
+    EXPECT_EQ(Lines(w.s.out.text)[0].substr(0, 9), "Setting: ");
+    // A click that leaves a field for another redraws nothing.
+    kit::Message m;
+    m.win = res::Dialog_Main;
+    m.value1 = res::Full_List_Button;
+    m.value2 = res::Group_Field;
+    Set_Text(w.s.out, "before");
+    EXPECT_TRUE(Serve_Symview_Message(w.s, kit::Field_Changed, m));
+    EXPECT_EQ(w.s.out.text, "before");
+    // A one-operator group keeps six rows, five of them blank and inactive.
+    w.Type(res::Group_Field, "1");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    Expect_Grid(w, 1);
+    EXPECT_TRUE(w.Press(res::Operators_Button));
+    EXPECT_EQ(Lines(w.s.out.text).size(), 1u);
+    EXPECT_EQ(Lines(w.s.out.text)[0].substr(44), "Symbol: 1");
+}
+
+TEST(SymviewWindow, TheSettingStep)
+{
+    Window w;
+    struct Case {
+        std::string group, setting;
+        std::string box;           // blank: none
+        std::string setting_after; // the field after Go!
+        int centrings;             // of the group shown
+    };
+    const Case cases[] = {
+        // The standard setting written with blanks is no change of setting.
+        {"I 41/a m d", "a , b , c ; 0 , 0 , 0", "", "a , b , c ; 0 , 0 , 0", 2},
+        // A blank setting is filled in.
+        {"I 41/a m d", "", "", "a,b,c;0,0,0", 2},
+        // An unreadable one: its message, and the group in its standard setting.
+        {"I 41/a m d", "a,b;0,0,0", "?", "a,b;0,0,0", 2},
+        {"P 21/c", "-b,a,c;0,0,1/2", "", "-b,a,c;0,0,1/2", 1},
+        {"I 4 2 2", "a-b,a+b,c;0,0,0", "", "a-b,a+b,c;0,0,0", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group + " " + c.setting);
+        const std::size_t boxes = w.Boxes();
+        w.Type(res::Group_Field, c.group);
+        w.Type(res::Setting_Field, c.setting);
+        EXPECT_TRUE(w.Press(res::Go_Button));
+        EXPECT_EQ(w.Boxes(), boxes + (c.box.empty() ? 0 : 1)) << w.Last_Box();
+        EXPECT_EQ(w.Field(res::Setting_Field), c.setting_after);
+        EXPECT_EQ(w.s.current.Num_Centring, c.centrings);
+        EXPECT_EQ(Lines(w.s.out.text).size(), static_cast<std::size_t>(c.centrings) + 2);
+        Expect_Grid(w, w.s.current.Multiplicity);
+    }
+}
+
+TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
+{
+    Window w;
+    w.Type(res::Group_Field, "P 21/c");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    const std::string shown = w.s.out.text;
+    struct Case {
+        int field;
+        std::string text;
+        int button;
+        std::string box;  // "?": the library's message; blank: no box
+    };
+    const Case cases[] = {
+        {res::Group_Field, "", res::Go_Button, ""},
+        {res::Group_Field, "Q 7 7", res::Go_Button, "?"},
+        {res::Generators_Field, "   ", res::Generators_Button, "You need introduce generators separed by \";\" !"},
+        {res::Generators_Field, "x,y", res::Generators_Button, "?"},
+        {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        {res::Atom_Field, "0.1 0.2", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        {res::Axes_Field, "", res::Metrics_Button, ""},
+        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::size_t boxes = w.Boxes();
+        w.Type(c.field, c.text);
+        EXPECT_TRUE(w.Press(c.button));
+        ASSERT_EQ(w.Boxes(), boxes + (c.box.empty() ? 0 : 1));
+        if (!c.box.empty() && c.box != "?") EXPECT_EQ(w.Last_Box(), c.box);
+        EXPECT_EQ(w.s.current.Spg_Number, 14);
+        EXPECT_EQ(w.s.out.text, shown);
+        EXPECT_EQ(w.Number(res::Number_Field), 14);
+    }
+    EXPECT_TRUE(w.s.generator_error);
+    // Angles blank: nothing; angles unreadable: their box.
+    w.Type(res::Axes_Field, "5 6 7");
+    w.Type(res::Angles_Field, "");
+    const std::size_t boxes = w.Boxes();
+    EXPECT_TRUE(w.Press(res::Metrics_Button));
+    EXPECT_EQ(w.Boxes(), boxes);
+    w.Type(res::Angles_Field, "90 x");
+    EXPECT_TRUE(w.Press(res::Metrics_Button));
+    EXPECT_EQ(w.Last_Box(), "Bad unit cell angles!");
+    EXPECT_EQ(w.s.out.text, shown);
+}
+
+TEST(SymviewWindow, GeneratorsBuildTheGroupAfterAFailedTry)
+{
+    Window w;
+    struct Case {
+        std::string field;
+        int number, multiplicity;
+    };
+    const Case cases[] = {
+        {"x,y;", 0, 0},                                      // refused
+        {"-x,-y,-z;-x,y+1/2,-z+1/2", 14, 4},
+        {"-x,-y,-z;-x,y+1/2,-z+1/2", 14, 4},
+        {"-x,-y,-z;;-x,y+1/2,-z+1/2", 0, 0},                 // ";;" a blank generator, refused
+        {"-x,y+1/2,-z+1/2;-x,-y,-z;", 14, 4},                // the final ";" ends
+        // Eleven: the eleventh (a centring) is not used.
+        {"x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;-x,-y,-z;x+1/2,y+1/2,z+1/2", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        w.Type(res::Generators_Field, c.field);
+        EXPECT_TRUE(w.Press(res::Generators_Button));
+        EXPECT_EQ(w.s.generator_error, c.number == 0);
+        if (c.number == 0) {
+            EXPECT_FALSE(halvane::text::Is_Blank(w.Last_Box()));
+            continue;
+        }
+        EXPECT_EQ(w.s.current.Spg_Number, c.number);
+        EXPECT_EQ(w.s.current.Multiplicity, c.multiplicity);
+        EXPECT_EQ(w.Number(res::Multiplicity_Field), c.multiplicity);
+        Expect_Grid(w, c.multiplicity);
+    }
+}
+
+TEST(SymviewWindow, ListingsAndMetricsShowInThePaneAndCloseEnds)
+{
+    Window w;
+    w.Type(res::Group_Field, "F m -3 m");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    EXPECT_TRUE(w.Press(res::Wyckoff_Button));
+    EXPECT_EQ(Lines(w.s.out.text)[0], "Special Wyckoff Positions for F m -3 m");
+    EXPECT_TRUE(kit::script::Editor_Read_Only(w.s.pane));
+    const kit::script::Editor_View v = kit::script::Look_At_Editor(w.s.pane);
+    EXPECT_TRUE(v.fixed_pitch);
+    EXPECT_EQ(v.lines, v.visual_lines);
+    EXPECT_TRUE(w.Press(res::Extinctions_Button));
+    EXPECT_NE(w.s.out.text.find("F"), std::string::npos);
+    w.Type(res::Atom_Field, "0 0 0");
+    EXPECT_TRUE(w.Press(res::Orbit_Button));
+    EXPECT_EQ(Lines(w.s.out.text).size(), 4u + 4u);
+    w.Type(res::Setting_Field, "a,b,c;0,0,0");
+    w.Type(res::Axes_Field, "10 10 10");
+    w.Type(res::Angles_Field, "90,90,90");
+    EXPECT_TRUE(w.Press(res::Metrics_Button));
+    EXPECT_EQ(Lines(w.s.out.text)[0], " => Direct cell parameters:");
+    EXPECT_EQ(w.s.cell.Cell_Lengths[0], 10.0f);
+    EXPECT_FALSE(Serve_Symview_Message(w.s, kit::Close_Request, kit::Message{}));
+}
+
+TEST(SymviewWindow, TheLoopServesAWholeSessionUntilTheCloseBox)
+{
+    Window w;
+    const auto Push = [](int button) {
+        kit::Message m;
+        m.win = res::Dialog_Main;
+        m.value1 = button;
+        kit::script::Queue(kit::Push_Button, m);
+    };
+    // Typing posts its own field-changed messages, which the loop passes over.
+    kit::script::Type(res::Dialog_Main, res::Group_Field, "P 63/m m c");
+    kit::script::Type(res::Dialog_Main, res::Setting_Field, "");
+    Push(res::Go_Button);
+    kit::script::Click(res::Dialog_Main, res::Reduced_Set_Button);
+    kit::Message radio;
+    radio.win = res::Dialog_Main;
+    radio.value1 = radio.value2 = res::Reduced_Set_Button;
+    kit::script::Queue(kit::Field_Changed, radio);
+    Push(res::Operators_Button);
+    kit::script::Close_Window(0);
+    Push(res::Wyckoff_Button);  // after the close request: never served
+    Run_Symview(w.s);
+    EXPECT_EQ(w.s.current.Spg_Number, 194);
+    EXPECT_EQ(w.Field(res::Setting_Field), "a,b,c;0,0,0");
+    kit::WDialogSelect(res::Dialog_Main);
+    EXPECT_EQ(kit::Grid_Rows(res::Operators_Grid), 12);
+    EXPECT_EQ(Lines(w.s.out.text).size(), 12u);
+    EXPECT_EQ(Lines(w.s.out.text)[0].substr(0, 6), "SymmOp");
+    EXPECT_EQ(w.Boxes(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Symview's answers on a space group.
+#include "tools/symview/group_answers.h"
+
+#include <algorithm>
+#include <array>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/fractions.h"
+#include "halvane/base/string_error.h"
+#include "halvane/crystal/reflection_conditions.h"
+#include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/orbits.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/setting_change.h"
+#include "halvane/symmetry/spacegroup_copy.h"
+#include "halvane/symmetry/symmetry_elements.h"
+#include "tools/spintab/magnetic_listings.h"
+
+namespace bremtok::symview {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace sym = halvane::symmetry;
+using spintab::Append_Line;
+using spintab::CR_LF;
+
+namespace {
+
+std::string Cut(std::string line, std::size_t length)
+{
+    line.resize(std::min(line.size(), length));
+    return line;
+}
+
+}  // namespace
+
+int Operator_Count(const sym::Space_Group_Type& g, Operator_Choice choice)
+{
+    switch (choice) {
+    case Operator_Choice::Full_List: return g.Multiplicity;
+    case Operator_Choice::Reduced_Set: return g.Num_Reduced_Ops;
+    case Operator_Choice::No_Centring: return g.Centring_Kind == 1 ? g.Num_Reduced_Ops : 2 * g.Num_Reduced_Ops;
+    case Operator_Choice::None: break;
+    }
+    return 0;
+}
+
+std::optional<std::string> Build_Group(std::string_view symbol, const std::vector<std::string>* generators,
+                                       sym::Space_Group_Type& current)
+{
+    sym::Space_Group_Type built;
+    if (generators) {
+        const int count = static_cast<int>(generators->size());
+        sym::Set_SpaceGroup("", built, std::span<const std::string>(*generators), count, "gen");
+    } else {
+        sym::Set_SpaceGroup(symbol, built);
+    }
+    if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    current = std::move(built);
+    return std::nullopt;
+}
+
+std::vector<std::string> Split_Generators(std::string_view field)
+{
+    std::vector<std::string> gens;
+    std::string_view rest = field.substr(std::min(field.find_first_not_of(' '), field.size()));
+    while (static_cast<int>(gens.size()) < Max_Generators) {
+        const std::size_t semi = rest.find(';');
+        if (semi == std::string_view::npos) {
+            if (!text::Is_Blank(rest)) gens.push_back(text::Pad(rest.substr(0, Generator_Length), Generator_Length));
+            break;
+        }
+        gens.push_back(text::Pad(rest.substr(0, std::min(semi, Generator_Length)), Generator_Length));
+        rest = rest.substr(semi + 1);
+    }
+    return gens;
+}
+
+bool Is_Standard_Setting(std::string_view stripped) { return stripped.substr(0, 11) == "a,b,c;0,0,0"; }
+
+std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_Group_Type& current)
+{
+    const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped);
+    if (!t) return std::string(text::Trimmed(halvane::strings::String_Error_Message.str()));
+    sym::NonConv_Space_Group_Type moved;
+    sym::Setting_Change_NonConv(t->matrix, t->origin, current, moved);
+    if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    // The calculator's record holds integer rotations: a setting whose operators are not
+    // integral in the new cell is refused here with the library's message.
+    sym::Space_Group_Type copied;
+    sym::Copy_SpgN_To_Spg(moved, copied);
+    if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    current = std::move(copied);
+    return std::nullopt;
+}
+
+void Write_Setting_Information(const sym::Space_Group_Type& g, Output_Text& out)
+{
+    spintab::Set_Text(out, "Setting: " + std::string(g.Setting_Type.trimmed()) + std::string(CR_LF) + std::string(CR_LF));
+    const int n = std::min(g.Num_Centring, static_cast<int>(g.Centring_Vectors.size()));
+    for (int i = 2; i <= n; ++i) {
+        std::string v(90, ' ');
+        halvane::strings::Get_Vector_Text_Denom24(g.Centring_Vectors[static_cast<std::size_t>(i - 1)], v);
+        const std::string line = io::Format("(a,i3,a)", {"   Lattice centring vector # ", i - 1, "   " + std::string(text::Trimmed(v))});
+        Append_Line(out, Cut(line, 90));
+    }
+}
+
+void Write_Operator_Listing(const sym::Space_Group_Type& g, int n, Output_Text& out)
+{
+    spintab::Set_Text(out, "");
+    n = std::min(n, static_cast<int>(g.Op_Symbols.size()));
+    for (int i = 1; i <= n; ++i) {
+        const std::string& op = g.Op_Symbols[static_cast<std::size_t>(i - 1)].str();
+        bool valid = false;
+        std::string element(80, ' ');
+        sym::Get_Operator_Type_Xyz(op, valid, &element);
+        if (valid) sym::Get_Symmetry_Symbol_Xyz(op, element);
+        const std::string line =
+            io::Format("(a,i4,a,t14,a,t45,a)", {"SymmOp", i, ":", text::Pad(op, sym::Op_Symbol_Length),
+                                                "Symbol: " + std::string(text::Trimmed(element))});
+        if (!out.text.empty()) spintab::Append(out, CR_LF);
+        spintab::Append(out, text::Trimmed(Cut(line, 260)));
+    }
+    sym::Clear_Symmetry_Error();
+}
+
+void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, Output_Text& out)
+{
+    spintab::Set_Text(out, "");
+    const auto& w = g.Wyckoff;
+    if (w.Num_Orbits <= 0) return;
+    spintab::Append(out, "Special Wyckoff Positions for " + std::string(g.HM_Symbol.trimmed()));
+    spintab::Append(out, CR_LF);
+    Append_Line(out, "    Multp    Site           Representative Coordinates (centring translations excluded)");
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+    for (int j = std::min(w.Num_Orbits, sym::Max_Wyckoff_Orbits); j >= 1; --j) {
+        const auto& orbit = w.Orbits[static_cast<std::size_t>(j - 1)];
+        std::string multp = io::Format("(i3)", {orbit.Multp});
+        std::string site = text::Pad(letters.substr(static_cast<std::size_t>(j - 1), 1), 12);
+        const int positions = std::clamp(orbit.Num_Positions, 0, sym::Max_Orbit_Positions);
+        for (int first = 0; first < (positions + 2) / 3 * 3; first += 3) {
+            std::array<std::string, 3> xyz;
+            for (int k = 0; k < 3; ++k)
+                xyz[static_cast<std::size_t>(k)] =
+                    first + k < positions ? text::Pad(orbit.Positions[static_cast<std::size_t>(first + k)].str(), 40)
+                                          : std::string(40, ' ');
+            const std::string line = io::Format("(a,a,t15,a,t30,a,t50,a,t70,a)", {"    ", multp, site, xyz[0], xyz[1], xyz[2]});
+            Append_Line(out, Cut(line, 260));
+            multp = "   ";
+            site = std::string(12, ' ');
+        }
+    }
+}
+
+void Write_Reflection_Conditions(const sym::Space_Group_Type& g, Output_Text& out)
+{
+    std::vector<std::string> lines(100, std::string(132, ' '));
+    int k = 0;
+    halvane::reflections::Get_Reflection_Conditions(g, k, lines);
+    spintab::Set_Text(out, "");
+    for (int i = 0; i < k; ++i) Append_Line(out, lines[static_cast<std::size_t>(i)]);
+}
+
+bool Write_Orbit(const sym::Space_Group_Type& g, std::string_view field, Output_Text& out)
+{
+    std::array<float, 3> x{};
+    if (io::Read_List_Internal(field.substr(0, 90), {x[0], x[1], x[2]}) != 0) return false;
+    std::vector<halvane::math3d::Vec3_SP> images(Max_Orbit_Images);
+    int k = 0;
+    sym::Get_Point_Orbit({x[0], x[1], x[2]}, g, k, images);
+    spintab::Set_Text(out, "  Equivalent positions of the atom provided in Orbit of an Atom");
+    spintab::Append(out, CR_LF);
+    Append_Line(out, "  =============================================================");
+    spintab::Append(out, CR_LF);
+    for (int i = 1; i <= k; ++i) {
+        const auto& p = images[static_cast<std::size_t>(i - 1)];
+        Append_Line(out, Cut(io::Format("(i3,a,3f10.6)", {i, ": ", p[0], p[1], p[2]}), 90));
+    }
+    return true;
+}
+
+}  // namespace bremtok::symview
