@@ -74,6 +74,7 @@ declare -A max_len=(
   [wbrk2k_job_scan]=8192 [sequential_args]=512 [wbrk2k_last_directory]=1024 [lodsen_settings]=2048 [free_format_import]=4096
   [kit_editor_file]=8192 [kit_hardcopy_text]=8192 [tvk_settings]=4096
   [convex_hull]=4096
+  [vsr_reader]=8192
 )
 
 if $replay; then

@@ -122,7 +122,7 @@ struct Reader {
     float scale = 1.0f;
     bool group = false, spherical = false, in_block = false, list_mode = false, centric = false;
     bool group_given = false, generators_allowed = true, operators_allowed = true;
-    bool after_symm = false, stored = false;
+    bool after_symm = false, stored = false, list_read = false;
     int atoms_read = 0;
     std::string lattice;
     std::vector<Vec3_SP> k;
@@ -576,7 +576,11 @@ void Reader::Run() {
             after_symm = false;
             continue;
         }
-        if (list_mode && ops.empty()) Operator_List();
+        // Once: a list that found no operator would otherwise start again at its MATOM line.
+        if (list_mode && ops.empty() && !list_read) {
+            list_read = true;
+            Operator_List();
+        }
         if (Has(upper, "MATOM")) Matom();
         if (pending && Has(upper, "SKP")) Skp();
     }
