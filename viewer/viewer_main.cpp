@@ -52,6 +52,21 @@ std::string Structure_Name(std::string_view argument) {
 namespace {
 
 void Paint(int window) {
+    Viewer_State& v = Viewer();
+    if (!v.Painted) {
+        // The scene's own lists need the window's context: made on the first paint.
+        Init_Scene();
+        v.Painted = true;
+    }
+    if (v.Stale) {
+        // Lists compiled while no context was current are compiled again here.
+        if (Primitives().Fine)
+            Set_Fine_Primitives();
+        else
+            Set_Coarse_Primitives();
+        Scene().Box_Changed = Scene().Cell_Changed = Scene().Group_Changed = true;
+        v.Stale = false;
+    }
     kit::gl::Size(window, Scene().Window_Width, Scene().Window_Height);
     Render_Scene();
 }
@@ -184,6 +199,16 @@ void Mouse_Drag(int x, int y) {
 }
 
 }  // namespace
+
+void Select_Picture() {
+    Viewer_State& v = Viewer();
+    if (v.Picture_Window == 0 || !kit::Window_Is_Open(v.Picture_Window)) return;
+    kit::gl::Select(v.Picture_Window);
+    if (kit::Info_Error() != kit::Err_None) {
+        v.Stale = true;
+        kit::Clear_Error();
+    }
+}
 
 void Redraw() {
     const int w = Viewer().Picture_Window;
@@ -408,9 +433,14 @@ void Start_Viewer(int argc, char** argv) {
     kit::Window_Options picture;
     picture.width = 600;
     picture.height = 480;
-    picture.title = "Vistrom";
+    picture.title = "Vistrom view";
     v.Picture_Window = kit::WindowOpenChild(picture, kit::Child_OpenGL);
-    Init_Scene();
+    Redraw();
+    for (int i = 0; i < 200 && !v.Painted && v.Picture_Window != 0; ++i) {
+        kit::Serve_Repaints();
+        if (!v.Painted) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Select_Picture();
     if (!v.Structure_File.empty()) {
         Read_File(true);
         std::tie(v.Read_Size, v.Read_Time) = File_Stamp(v.Structure_File);
@@ -427,6 +457,7 @@ void Viewer_Main(int argc, char** argv) {
         kit::Message m;
         if (v.Read_Continuous) {
             if (!kit::WMessagePeek(kind, m)) {
+                Select_Picture();
                 const bool changed = Continuous_Turn();
                 if (changed) Redraw();
                 // An idle turn waits, so that a file left alone costs no processor time.
@@ -436,6 +467,7 @@ void Viewer_Main(int argc, char** argv) {
         } else {
             kit::WMessage(kind, m);
         }
+        Select_Picture();
         Viewer_Message(kind, m);
         Redraw();
     }

@@ -31,6 +31,8 @@ struct Viewer_State {
     std::int64_t Read_Time = 0;
     std::string Listing_Dir;  // private, made at the first listing and removed at the end
     bool Running = true;
+    bool Painted = false;  // the picture's context exists
+    bool Stale = false;    // lists were compiled without the picture's context
 };
 Viewer_State& Viewer();
 
@@ -47,6 +49,8 @@ void Viewer_Command(int command);
 // changed; true when it was.
 bool Continuous_Turn();
 void Redraw();
+// The picture's context made current for the model's list compilations (Stale when it cannot be).
+void Select_Picture();
 void Open_Help_File();
 // Ends the program's own things: the listing's private folder.
 void End_Viewer();
