@@ -168,9 +168,13 @@ TEST_F(Viewer_Session, ReadContinuousFollowsARewrittenFile) {
     const fs::path file = Tmp("continuous.vsr");
     fs::copy_file(Fixture("cscl1.vsr"), file, fs::copy_options::overwrite_existing);
     Start(file.string());
-    kit::WDialogSelect(res::Dialog_View);
-    kit::WDialogPutCheckBox(res::View_Continuous, true);
-    Viewer_Field_Changed(res::Dialog_View, res::View_Continuous, Viewer().Read_Continuous);
+    // The check box's click comes to the loop as a field change of the view panel.
+    kit::script::Click(res::Dialog_View, res::View_Continuous);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) {
+        Viewer_Message(kind, m);
+    }
     EXPECT_TRUE(Viewer().Read_Continuous);
     // Unchanged: no read (an atom added by hand stays).
     Add_Atom("X1", "O", {0.25f, 0.25f, 0.25f}, 0.5f, 1.0f, false);
