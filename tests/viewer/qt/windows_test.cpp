@@ -1,7 +1,8 @@
 // Vistrom on real widgets (the offscreen platform, where the GL picture is refused with the kit's
 // error): each dialog as its resource lays it out, with a picture kept in the test's output, the
-// About box modal and the tool dialogs modeless through the program's own commands; the Open
-// selector listing the structure files and the Export selector the bitmaps.
+// tool dialogs modeless through the program's own commands; the Open selector listing the
+// structure files and the Export selector the bitmaps; the READ CONTINUOUS check box reaching the
+// loop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +97,17 @@ TEST_F(Qt_Vistrom, SelectorsListTheirExtensions) {
     EXPECT_EQ(seen[1].title, "Save as Bitmap");
     EXPECT_EQ(seen[1].listed, (std::vector<Names>{{"d.bmp", "sub/"}}));
     EXPECT_FALSE(seen[1].existing_only);
+}
+
+// The READ CONTINUOUS check box switches the mode through the loop's field-change message.
+TEST_F(Qt_Vistrom, TheCheckBoxSwitchesReadContinuous) {
+    kit::script::Click(res::Dialog_View, res::View_Continuous);
+    int kind = 0;
+    kit::Message m;
+    for (int i = 0; i < 20 && kit::WMessagePeek(kind, m); ++i) {
+        Viewer_Message(kind, m);
+    }
+    EXPECT_TRUE(Viewer().Read_Continuous);
 }
 
 }  // namespace
