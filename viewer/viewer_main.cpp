@@ -452,22 +452,23 @@ void Start_Viewer(int argc, char** argv) {
 void Viewer_Main(int argc, char** argv) {
     Start_Viewer(argc, argv);
     Viewer_State& v = Viewer();
+    // READ CONTINUOUS turns come from a timer: the wait between them serves the windows and
+    // costs no processor time, and the loop still takes every message.
+    constexpr int Continuous_Timer = 7;
+    bool timer_on = false;
     while (v.Running) {
+        if (v.Read_Continuous != timer_on) {
+            timer_on = v.Read_Continuous;
+            kit::WMessageTimer(timer_on ? 50 : 0, Continuous_Timer, true);
+        }
         int kind = 0;
         kit::Message m;
-        if (v.Read_Continuous) {
-            if (!kit::WMessagePeek(kind, m)) {
-                Select_Picture();
-                const bool changed = Continuous_Turn();
-                if (changed) Redraw();
-                // An idle turn waits, so that a file left alone costs no processor time.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                continue;
-            }
-        } else {
-            kit::WMessage(kind, m);
-        }
+        kit::WMessage(kind, m);
         Select_Picture();
+        if (kind == kit::Timer_Expired && m.value1 == Continuous_Timer) {
+            if (v.Read_Continuous && Continuous_Turn()) Redraw();
+            continue;
+        }
         Viewer_Message(kind, m);
         Redraw();
     }

@@ -4,6 +4,7 @@
 // the square viewport and the orthographic box put them for the view the trackball gives.
 //   check_vistrom FILE                       the file's own view
 //   check_vistrom FILE X0 Y0 X1 Y1           after a drag from (X0, Y0) to (X1, Y1)
+//   ... --cl X                               a Cl at (X, 1/2, 1/2) too (the file rewritten)
 //   check_vistrom --same A B                 two pictures of the same size and pixels
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
         std::printf("%d pixels differ\n", differ);
         return differ == 0 ? 0 : 1;
     }
+    float cl_x = 0.5f;
+    if (argc >= 4 && std::string(argv[argc - 2]) == "--cl") {
+        cl_x = std::strtof(argv[argc - 1], nullptr);
+        argc -= 2;
+    }
     if (argc != 2 && argc != 6) return 2;
     const auto bmp = kit_tests::Read_Bmp(argv[1]);
     if (bmp.width != 600 || bmp.height != 480) {
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
             ++bad;
         }
     };
-    check(0.5f, 0.5f, 0.5f, 'g');
+    check(cl_x, 0.5f, 0.5f, 'g');
     for (float fx : {0.0f, 1.0f})
         for (float fy : {0.0f, 1.0f}) check(fx, fy, 1.0f, 'b');
     for (const auto& [x, y] : {std::pair{20, 20}, {580, 20}, {20, 460}, {580, 460}})

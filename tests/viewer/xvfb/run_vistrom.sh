@@ -3,8 +3,10 @@
 # temp.dat of the user's: the Cs and Cl hues at the pixels the viewport formulas give on the 0.9
 # grey background; a drag turns them as the trackball predicts; Export Graphics writes a 600 x 480
 # BMP equal to the screenshot of the picture; List magnetic moments leaves temp.dat as it was and
-# its window's close box closes it alone; at most 5 % of a core idle over 5 s; the main window's
-# close box ends the process within 2 s with status 0 (Vistrom keeps no settings file).
+# its window's close box closes it alone; at most 5 % of a core idle over 5 s; READ CONTINUOUS
+# shows the last of 20 rewrites of the file (its Cl moved) and, the file then left alone, uses at
+# most 5 % of a core too; the main window's close box ends the process within 2 s with status 0
+# (Vistrom keeps no settings file).
 #   run_vistrom.sh VISTROM CHECK_VISTROM CSCL_VSR
 set -euo pipefail
 vistrom="$1"
@@ -74,6 +76,33 @@ click_close_box "$listing"
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Vistrom Magnetic list\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   fail "the listing stays after its close box"
 kill -0 "$pid" || fail "the listing's close box ended Vistrom"
+check_idle "$pid"
+# READ CONTINUOUS: the check box of the view panel (the program's window that the kit names
+# after the suite, having no title of its own), at its place in the panel's rows; the panel is
+# then moved clear of the picture, and a writer rewrites the file 20 times.
+panel=""
+for w in $(xdotool search --pid "$pid" 2> /dev/null || true); do
+  name="$(xdotool getwindowname "$w" 2> /dev/null || true)"
+  if [[ "$name" == bremtok ]] && [[ "$(xwininfo -id "$w" | sed -n 's/^ *Height: *//p')" -gt 100 ]]; then
+    panel="$w"
+    break
+  fi
+done
+[[ -n "$panel" ]] || fail "no view panel"
+activate_window "$panel"
+xdotool mousemove --window "$panel" 18 146 click 1
+sleep 0.5
+xdotool windowmove "$panel" 900 0
+for i in $(seq 1 20); do
+  x="$(awk -v i="$i" 'BEGIN { printf "%.5f", 0.5 - i / 80 }')"
+  sed "s/^ATOM Cl .*/ATOM Cl      Cl-1    $x  0.50000  0.50000/" "$cscl" > "$work/run/cscl.new"
+  mv "$work/run/cscl.new" "$work/run/cscl.vsr"
+  sleep 0.05
+done
+activate_window "$picture"
+sleep 1
+import -window "$picture" "BMP3:$work/continuous.bmp"
+"$check" "$work/continuous.bmp" 300 240 360 240 --cl 0.25 || fail "READ CONTINUOUS does not show the last rewrite"
 check_idle "$pid"
 click_close_box "$main"
 timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || fail "Vistrom still runs 2 s after its close box"
