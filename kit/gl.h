@@ -19,6 +19,10 @@ inline constexpr int Quads = 7;
 
 using Painter = void (*)(int window);
 void Set_Painter(int window, Painter painter);
+// Makes the window's context current, so that GL calls made outside its painter (lists compiled
+// as a model changes) go to it. Not an open GL window: Err_No_Window; a context not made yet
+// (before the window's first paint): Err_No_OpenGL.
+void Select(int window);
 // The window's drawing size in device pixels, for the painter's viewport (headless: the model's
 // size); not an open GL window: Err_No_Window and 0 x 0.
 void Size(int window, int& width, int& height);

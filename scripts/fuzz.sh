@@ -76,6 +76,7 @@ declare -A max_len=(
   [convex_hull]=4096
   [sgprobe_input]=8192
   [plotter_start_files]=4096
+  [vsr_reader]=8192
 )
 
 if $replay; then

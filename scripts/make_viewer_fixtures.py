@@ -24,6 +24,12 @@
   moments.txt       magnetic atoms: lattice, k, operators with their moment operators, atom
                     and components; numpy's orbit, coefficients per position, moments of some
                     cells and the envelope points
+  vsr_counts.txt    the structure files brk2k wrote (scripts/make_vsr_fixtures.sh): cell, group
+                    and per atom its cctbx orbit and translations inside the default box
+  vsr_moments.txt   the hand-written magnetic structure files (mag_*.vsr) as moments.txt cases:
+                    the operator list's three forms (the time-reversal form's moment matrix
+                    det(R) theta R by numpy), a centric lattice's operators doubled by the
+                    inversion, and components given in spherical form
 Inputs use a fixed seed and values exactly representable in float32.
 Run with a name (hulls, pbso4, moments, ...) to write only those files.
 """
@@ -300,8 +306,73 @@ def moments():
           lines)
 
 
+def vsr_counts():
+    lines = []
+    for name in ("nacl1", "cscl1", "pbso41"):
+        symbol, cell, atoms = None, None, []
+        for l in open(os.path.join(HERE, name + ".vsr")):
+            w = l.split()
+            if not w or w[0].startswith("!"):
+                continue
+            if w[0] == "SPACEG":
+                symbol = l[len("SPACEG"):].strip()
+            elif w[0] == "CELL":
+                cell = [float(v) for v in w[1:7]]
+            elif w[0] == "ATOM":
+                atoms.append((w[1], tuple(float(v) for v in w[3:6])))
+        counts = []
+        for _, xyz in atoms:
+            sym = crystal.symmetry(unit_cell=cell, space_group_symbol=symbol)
+            sites = sgtbx.sym_equiv_sites(sym.special_position_settings().site_symmetry(xyz))
+            n = 0
+            for p in sites.coordinates():
+                p = [v - np.floor(v + 1e-7) if abs(v - round(v)) > 1e-7 else 0.0 for v in p]
+                for t in itertools.product(range(-2, 3), repeat=3):
+                    n += in_box([p[i] + t[i] for i in range(3)])
+            counts.append(n)
+        lines.append("%s.vsr | %s | %s | %s" % (name, symbol, " ".join("%g" % v for v in cell),
+                                                " ".join("%s %d" % (l, c) for (l, _), c in zip(atoms, counts))))
+    write("vsr_counts.txt", ["cctbx orbits and translations inside -0.15 .. 1.15 of brk2k's structure files:"
+                             " file | group | cell | label count ..."], lines)
+
+
+def theta_msym(xyz, theta):
+    R, _ = op_matrix(xyz, "xyz")
+    M = np.linalg.det(R) * theta * R
+    fields = []
+    for row in M:
+        f = "".join(("+" if c > 0 else "-") + l for c, l in zip(row, "uvw") if c != 0).lstrip("+")
+        fields.append(f)
+    return ",".join(fields) + ",0.0"
+
+
+def vsr_moments():
+    lines = []
+    mono = [("x,y,z", ["u,v,w,0.0"]), ("-x,y+1/2,-z", ["-u,v,-w,0.0"])]
+    cells = [(0, 0, 0), (1, 0, 0), (0, 1, 1)]
+    # The "u" and "mx" forms of mag_uvw.vsr and mag_mx.vsr.
+    lines += moment_case("list", "P", (0.5, 0, 0), mono, (0.1, 0.2, 0.3), 1.0,
+                         [(1, 1, (1, 0.5, 0), 0.0)], cells, False)
+    theta = [("x,y,z", [theta_msym("x,y,z", 1)]), ("-x,y+1/2,-z", [theta_msym("-x,y+1/2,-z", -1)])]
+    lines += moment_case("theta", "P", (0.5, 0, 0), theta, (0.1, 0.2, 0.3), 1.0,
+                         [(1, 1, (1, 0.5, 0), 0.0)], cells, False)
+    # -I: each operator followed, after the last, by its product with the inversion.
+    base = [("x,y,z", ["u,v,w,0.0"]), ("-x,y,-z", ["-u,v,-w,0.0"])]
+    doubled = base + [("-x,-y,-z", ["u,v,w,0.0"]), ("x,-y,z", ["-u,v,-w,0.0"])]
+    lines += moment_case("centric", "I", (0, 0, 0.5), doubled, (0.1, 0.2, 0.3), 1.0,
+                         [(1, 1, (0, 0, 1), 0.0)], cells, False)
+    # Spherical: modulus 2, phi 30, theta 60 in the orthorhombic cell 5 6 7 (axes along x, y, z).
+    r, phi, th = 2.0, np.radians(30.0), np.radians(60.0)
+    m = (r * np.sin(th) * np.cos(phi), r * np.sin(th) * np.sin(phi), r * np.cos(th))
+    lines += moment_case("spherical", "P", (0, 0, 0), [("x,y,z", ["u,v,w,0.0"])], (0.1, 0.2, 0.3), 1.0,
+                         [(1, 1, m, 0.0)], [(0, 0, 0)], False)
+    write("vsr_moments.txt", ["numpy: the magnetic structure files' orbits, coefficients per position and moments"],
+          lines)
+
+
 ALL = {"rotations": rotations, "cartesian": cartesian, "orbits": orbits, "box_counts": box_counts,
-       "bond_counts": bond_counts, "hulls": hulls, "pbso4": pbso4, "moments": moments}
+       "bond_counts": bond_counts, "hulls": hulls, "pbso4": pbso4, "moments": moments,
+       "vsr_counts": vsr_counts, "vsr_moments": vsr_moments}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or list(ALL):

@@ -110,4 +110,10 @@ void Set_Arrow_Head_Radius(int n) {
     Build_Moment_Arrow_List();
 }
 
+void Set_Arrow_Head_Length(int n) {
+    if (n < 5 || n > 95) return;
+    Primitives().Shaft_Fraction = 1.0 - n / 100.0;
+    Build_Moment_Arrow_List();
+}
+
 }  // namespace bremtok::vistrom

@@ -41,5 +41,7 @@ void Set_Coarse_Primitives();
 void Set_Primitive_Slices(int n);
 void Set_Arrow_Shaft_Radius(int n);
 void Set_Arrow_Head_Radius(int n);
+// The head's share of the arrow in hundredths: the shaft keeps the rest.
+void Set_Arrow_Head_Length(int n);
 
 }  // namespace bremtok::vistrom

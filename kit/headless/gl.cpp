@@ -47,6 +47,12 @@ void Set_Painter(int window, Painter painter) {
     if (painter) painter(window);
 }
 
+void Select(int window) {
+    auto it = model::S().windows.find(window);
+    if (it == model::S().windows.end() || it->second.kind != Child_OpenGL) return model::Set_Error(Err_No_Window);
+    Add("select %d", window);
+}
+
 void Size(int window, int& width, int& height) {
     width = height = 0;
     auto it = model::S().windows.find(window);

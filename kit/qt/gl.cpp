@@ -106,6 +106,13 @@ void Set_Painter(int window, Painter painter) {
     if (auto* w = static_cast<QWidget*>(it->second.widget)) w->update();
 }
 
+void Select(int window) {
+    qt::Gl_Canvas* w = qt::Gl_Widget(window);
+    if (!w) return model::Set_Error(Err_No_Window);
+    if (!w->isValid()) return model::Set_Error(Err_No_OpenGL);
+    w->makeCurrent();
+}
+
 void Size(int window, int& width, int& height) {
     width = height = 0;
     auto it = model::S().windows.find(window);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kit/gl.h"
+#include "kit/kit.h"
+#include "kit/script.h"
 
 namespace {
 
@@ -104,6 +106,30 @@ TEST(GlScene, LampsMaterialsAndTransformsAreRecorded) {
     EXPECT_EQ(gl::Recorded().back(), "read buffer 1029");
     gl::Draw_Buffer(gl::Back);
     EXPECT_EQ(gl::Recorded().back(), "draw buffer 1029");
+}
+
+// Select answers only an open GL window: a graphics window or a closed one is refused.
+TEST(GlScene, SelectTakesOnlyAnOpenGlWindow) {
+    WInitialise();
+    WindowOpen({});
+    Window_Options o;
+    const int gl_window = WindowOpenChild(o, Child_OpenGL);
+    const int graphics = WindowOpenChild(o, Child_Graphics);
+    ASSERT_NE(gl_window, 0);
+    const std::pair<int, int> rows[] = {{gl_window, Err_None}, {graphics, Err_No_Window}, {gl_window + 50, Err_No_Window}};
+    for (const auto& [window, error] : rows) {
+        Clear_Error();
+        gl::Select(window);
+        EXPECT_EQ(Info_Error(), error) << window;
+    }
+    Clear_Error();
+    gl::Select(gl_window);
+    EXPECT_EQ(gl::Recorded().back(), "select " + std::to_string(gl_window));
+    WindowCloseChild(gl_window);
+    gl::Select(gl_window);
+    EXPECT_EQ(Info_Error(), Err_No_Window);
+    Clear_Error();
+    script::Reset();
 }
 
 }  // namespace

@@ -73,13 +73,6 @@ const Mag_Atom_Type& Load(const Case& c, bool envelope, bool edge, bool group) {
     return Magnetic_Atoms().Atoms.back();
 }
 
-std::vector<float> Numbers(std::istringstream& s) {
-    std::vector<float> v;
-    for (std::string w; s >> w;)
-        if (w != "|") v.push_back(std::stof(w));
-    return v;
-}
-
 TEST(Magnetic, OrbitsCoefficientsMomentsAndEnvelopesMatchNumpy) {
     const std::vector<Case> cases = Cases();
     ASSERT_EQ(cases.size(), 3u);
@@ -91,7 +84,7 @@ TEST(Magnetic, OrbitsCoefficientsMomentsAndEnvelopesMatchNumpy) {
             std::string key;
             s >> key;
             if (key == "pos") {
-                const auto v = Numbers(s);
+                const auto v = viewer_tests::Row_Numbers(s);
                 ASSERT_LT(pos, a.Orbit.size()) << c.name;
                 for (int i = 0; i < 3; ++i) EXPECT_NEAR(a.Orbit[pos][i], v[i], 1e-6f) << c.name;
                 for (std::size_t q = 0; q < a.Components.size(); ++q)
@@ -102,11 +95,11 @@ TEST(Magnetic, OrbitsCoefficientsMomentsAndEnvelopesMatchNumpy) {
                     }
                 ++pos;
             } else if (key == "moment") {
-                const auto v = Numbers(s);
+                const auto v = viewer_tests::Row_Numbers(s);
                 const Vec3_SP m = Moment_At(a, static_cast<std::size_t>(v[0]) - 1, {v[1], v[2], v[3]});
                 for (int i = 0; i < 3; ++i) EXPECT_NEAR(m[i], v[4 + i], 2e-6f) << c.name << " " << line;
             } else if (key == "envelope") {
-                const auto v = Numbers(s);
+                const auto v = viewer_tests::Row_Numbers(s);
                 const auto e = Envelope_Points(a, static_cast<std::size_t>(v[0]) - 1);
                 ASSERT_EQ(e.size(), 201u);
                 for (std::size_t j = 0; j < 201; ++j)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ inline std::vector<std::string> Fixture_Rows(const std::string& name) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') rows.push_back(line);
     return rows;
+}
+
+// The numbers left in a fixture row, its "|" separators skipped.
+inline std::vector<float> Row_Numbers(std::istream& s) {
+    std::vector<float> v;
+    for (std::string w; s >> w;)
+        if (w != "|") v.push_back(std::stof(w));
+    return v;
 }
 
 }  // namespace viewer_tests

@@ -1,0 +1,248 @@
+// The viewer program on the headless kit: the command line's name rules, the file it opens,
+// zoom and rotation by drags, the command table, Close and Reload, the save refusal in a box,
+// READ CONTINUOUS over a rewritten file, the moment listing in a folder of its own, and the
+// dialogs as their resources lay them out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "kit/gl.h"
+#include "kit/script.h"
+#include "resources/vistrom/dialogs.h"
+#include "resources/vistrom/menu_30001.h"
+#include "viewer/primitives.h"
+#include "viewer/structure_file.h"
+#include "viewer/tool_dialogs.h"
+#include "viewer/viewer_main.h"
+#include "viewer_state.h"
+
+namespace {
+
+using namespace bremtok::vistrom;
+namespace res = bremtok::resources::vistrom;
+namespace fs = std::filesystem;
+
+fs::path Tmp(const std::string& name) {
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path p = fs::path(tmp ? tmp : "/tmp") / "vistrom_main" / name;
+    fs::create_directories(p.parent_path());
+    return p;
+}
+
+std::string Read_All(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Fixture(const std::string& name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
+
+class Viewer_Session : public ::testing::Test {
+protected:
+    void Start(const std::string& file) {
+        kit::script::Reset();
+        viewer_tests::Fresh_Viewer();
+        End_Viewer();
+        Viewer() = {};
+        std::string a0 = "Vistrom", a1 = file;
+        char* argv[] = {a0.data(), a1.data(), nullptr};
+        Start_Viewer(file.empty() ? 1 : 2, argv);
+    }
+    void TearDown() override { End_Viewer(); }
+    static void Drag(int kind, int x, int y) {
+        kit::Message m;
+        m.win = Viewer().Picture_Window;
+        m.x = x;
+        m.y = y;
+        m.button = 1;
+        Viewer_Message(kind, m);
+    }
+};
+
+TEST(ViewerNames, CommandLineNames) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"model", "model.vsr"},         {"model.kvf", "model.kvf"},   {"MODEL.VSR", "MODEL.VSR"},
+        {"\"my model\"", "my model.vsr"}, {"\"ab.vsr\"", "ab.vsr"},   {"  dir/x.Vsr", "dir/x.Vsr"},
+    };
+    for (const auto& [in, want] : rows) EXPECT_EQ(Structure_Name(in), want) << in;
+}
+
+TEST_F(Viewer_Session, OpensTheFileOfItsCommandLineAndDrawsIt) {
+    Start(Fixture("cscl1.vsr").substr(0, Fixture("cscl1.vsr").size() - 4));  // ".vsr" appended
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    ASSERT_NE(Viewer().Picture_Window, 0);
+    EXPECT_EQ(Scene().Window_Width, 600);
+    EXPECT_EQ(Scene().Window_Height, 480);
+    const auto& r = kit::gl::Recorded();
+    EXPECT_NE(std::find(r.begin(), r.end(), "viewport 0 -60 600 600"), r.end());
+    kit::WDialogSelect(res::Dialog_View);
+    std::string shown;
+    kit::WDialogGetString(res::View_File, shown);
+    EXPECT_EQ(shown, Viewer().Structure_File);
+    kit::WDialogSelect(res::Dialog_Symmetry);
+    kit::WDialogGetString(res::Sym_Symbol, shown);
+    EXPECT_EQ(shown, "P m -3 m");
+}
+
+TEST_F(Viewer_Session, DragsZoomAndRotate) {
+    Start(Fixture("cscl1.vsr"));
+    Viewer().Mouse_Mode = 2;
+    Drag(kit::Mouse_Button_Down, 100, 100);
+    EXPECT_FALSE(Primitives().Fine);
+    Drag(kit::Mouse_Move, 140, 100);  // horizontal: shrinks
+    Drag(kit::Mouse_Move, 140, 90);
+    Drag(kit::Mouse_Move, 140, 120);
+    Drag(kit::Mouse_Button_Up, 140, 120);
+    EXPECT_FLOAT_EQ(Scene().Zoom_Factor, 1.0f * 0.95f * 0.95f * 1.05f);
+    Viewer().Mouse_Mode = 1;
+    Drag(kit::Mouse_Button_Down, 300, 240);
+    Drag(kit::Mouse_Move, 360, 240);
+    Drag(kit::Mouse_Button_Up, 360, 240);
+    const Quaternion want = Trackball_Rotation(Trackball_Point(300, 240, 600, 480), Trackball_Point(360, 240, 600, 480));
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(Settings().View_Quaternion[i], want[i], 1e-6f);
+    // Reload keeps the turned view, Open takes the file's.
+    Viewer_Command(res::Cmd_Reload);
+    EXPECT_NEAR(Settings().View_Quaternion[0], want[0], 1e-6f);
+    kit::script::Answer(kit::Common_OK, Fixture("cscl1.vsr"));
+    Viewer_Command(res::Cmd_Open);
+    EXPECT_EQ(Settings().View_Quaternion, (Quaternion{1, 0, 0, 0}));
+}
+
+TEST_F(Viewer_Session, CommandTableSwitches) {
+    Start(Fixture("cscl1.vsr"));
+    struct Row {
+        int command;
+        std::function<bool()> holds;
+    };
+    const std::vector<Row> rows = {
+        {res::Cmd_Hide_Cell, [] { return Scene().Cell->Hide_Cell; }},
+        {res::Cmd_Multiple_Cells, [] { return !Scene().Cell->Hide_Cell && Scene().Cell->Multiple_Cells; }},
+        {res::Cmd_Single_Cell, [] { return !Scene().Cell->Hide_Cell && !Scene().Cell->Multiple_Cells; }},
+        {res::Cmd_Hide_Axes, [] { return Scene().Axes->Hide_Axes; }},
+        {res::Cmd_Show_Axes, [] { return !Scene().Axes->Hide_Axes; }},
+        {res::Cmd_Hide_Atoms, [] { return Atom_List().Atoms[0].Hidden && Atom_List().Atoms[1].Hidden; }},
+        {res::Cmd_Show_Atoms, [] { return !Atom_List().Atoms[0].Hidden; }},
+        {res::Cmd_New, [] { return Atom_List().Atoms.size() == 2; }},
+        {res::Cmd_Magnetic_Atoms, [] { return Atom_List().Atoms.size() == 2; }},
+        {res::Cmd_About, [] { return kit::script::Dialog_Modality(res::Dialog_About) == kit::Modal; }},
+        {res::Cmd_Atoms, [] { return kit::script::Dialog_Modality(res::Dialog_Atoms) == kit::Modeless; }},
+    };
+    for (const Row& r : rows) {
+        Viewer_Command(r.command);
+        EXPECT_TRUE(r.holds()) << r.command;
+    }
+    kit::script::Answer(kit::Common_OK, "255 0 0");
+    Viewer_Command(res::Cmd_Background);
+    EXPECT_EQ(Settings().Background_Colour, (Rgba{255 / 256.0f, 0, 0, 1}));
+    Viewer_Command(res::Cmd_Exit);
+    EXPECT_FALSE(Viewer().Running);
+}
+
+TEST_F(Viewer_Session, CloseWithYesSavesAndEmptiesThenReloadReadsItBack) {
+    const fs::path file = Tmp("close.vsr");
+    fs::copy_file(Fixture("cscl1.vsr"), file, fs::copy_options::overwrite_existing);
+    Start(file.string());
+    kit::script::Answer(kit::Common_Yes);
+    Viewer_Command(res::Cmd_Close);
+    EXPECT_TRUE(Atom_List().Atoms.empty());
+    EXPECT_EQ(Viewer().Structure_File, file.string());
+    ASSERT_FALSE(kit::script::Boxes().empty());
+    EXPECT_EQ(kit::script::Boxes().back().text, "Do you want to save the changes ?");
+    Viewer_Command(res::Cmd_Reload);
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    // Saving over the file the editor holds is refused in a box; the file stays.
+    Viewer_Command(res::Cmd_Edit_File);
+    ASSERT_TRUE(Viewer().Editor_Open);
+    const std::string before = Read_All(file);
+    Viewer_Command(res::Cmd_Save);
+    EXPECT_EQ(kit::script::Boxes().back().text, " The file is being edited! Please close the file before saving!");
+    EXPECT_EQ(Read_All(file), before);
+}
+
+TEST_F(Viewer_Session, ReadContinuousFollowsARewrittenFile) {
+    const fs::path file = Tmp("continuous.vsr");
+    fs::copy_file(Fixture("cscl1.vsr"), file, fs::copy_options::overwrite_existing);
+    Start(file.string());
+    // The check box's click comes to the loop as a field change of the view panel.
+    kit::script::Click(res::Dialog_View, res::View_Continuous);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) {
+        Viewer_Message(kind, m);
+    }
+    EXPECT_TRUE(Viewer().Read_Continuous);
+    // Unchanged: no read (an atom added by hand stays).
+    Add_Atom("X1", "O", {0.25f, 0.25f, 0.25f}, 0.5f, 1.0f, false);
+    EXPECT_FALSE(Continuous_Turn());
+    EXPECT_EQ(Atom_List().Atoms.size(), 3u);
+    for (int n = 1; n <= 20; ++n) {
+        std::ofstream out(file);
+        out << "CELL 5 5 5 90 90 90\n";
+        for (int i = 0; i < n; ++i) out << "ATOM A" << i << " O 0.1 0.1 " << i / 40.0 << "\n";
+        out.close();
+        EXPECT_TRUE(Continuous_Turn()) << n;
+    }
+    EXPECT_EQ(Atom_List().Atoms.size(), 20u);
+    std::string shown;
+    kit::WDialogSelect(res::Dialog_View);
+    kit::WDialogGetString(res::View_File, shown);
+    EXPECT_EQ(shown, "READ CONTINUOUS");
+}
+
+TEST_F(Viewer_Session, MomentListingLeavesTheUsersTempDat) {
+    const fs::path dir = Tmp("listing");
+    fs::create_directories(dir);
+    { std::ofstream(dir / "temp.dat") << "the user's own\n"; }
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    Start(Fixture("mag_centric.vsr"));
+    Viewer_Command(res::Cmd_List_Moments);
+    fs::current_path(before);
+    EXPECT_EQ(Read_All(dir / "temp.dat"), "the user's own\n");
+    ASSERT_NE(Viewer().Child_Window, 0);
+    ASSERT_FALSE(Viewer().Listing_Dir.empty());
+    const fs::path listing = fs::path(Viewer().Listing_Dir) / "temp.dat";
+    ASSERT_TRUE(fs::exists(listing));
+    const kit::script::Editor_View view = kit::script::Look_At_Editor(Viewer().Child_Window);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_EQ(view.lines, view.visual_lines);  // unwrapped
+    EXPECT_TRUE(kit::script::Editor_Read_Only(Viewer().Child_Window));
+    const std::string private_dir = Viewer().Listing_Dir;
+    End_Viewer();
+    EXPECT_FALSE(fs::exists(private_dir));
+}
+
+// Every dialog: its fields in the resource's order, each label beside its field, the tab pages.
+TEST_F(Viewer_Session, DialogsStandAsTheirResources) {
+    Start("");
+    for (const kit::Dialog_Template& d : res::Dialogs) {
+        if (!kit::Dialog_Is_Loaded(d.id)) kit::WDialogLoad(d.id);
+        std::vector<int> want;
+        for (const kit::Field_Template& f : d.fields) want.push_back(f.id);
+        EXPECT_EQ(kit::script::Field_Order(d.id), want) << d.id;
+        for (std::size_t i = 0; i + 1 < d.fields.size(); ++i) {
+            using K = kit::Field_Kind;
+            const K next = d.fields[i + 1].kind;
+            const bool value = next == K::String || next == K::Integer || next == K::Real || next == K::Spinner ||
+                               next == K::Trackbar || next == K::Menu || next == K::Text;
+            if (d.fields[i].kind == K::Label && !d.fields[i].caption.empty() && value) {
+                EXPECT_EQ(kit::script::Field_Beside(d.id, d.fields[i].caption), d.fields[i + 1].id)
+                    << d.id << " " << d.fields[i].caption;
+            }
+        }
+    }
+    EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Atoms, res::Atoms_Tabs, 2, res::Page_Atom_Display));
+    EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Bonds, res::Bonds_Tabs, 1, res::Page_Bond_General));
+    // The lists end with their new-entry items.
+    kit::WDialogSelect(res::Dialog_Atoms);
+    int n = 0;
+    kit::WDialogGetMenu(res::Atoms_List, n);
+    EXPECT_EQ(n, 1);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Vistrom as a process under openbox on Xvfb, on cscl.vsr in a fresh folder that also holds a
+# temp.dat of the user's: the Cs and Cl hues at the pixels the viewport formulas give on the 0.9
+# grey background; a drag turns them as the trackball predicts; Export Graphics writes a 600 x 480
+# BMP equal to the screenshot of the picture; List magnetic moments leaves temp.dat as it was and
+# its window's close box closes it alone; at most 5 % of a core idle over 5 s; READ CONTINUOUS
+# shows the last of 20 rewrites of the file (its Cl moved) and, the file then left alone, uses at
+# most 5 % of a core too; the main window's close box ends the process within 2 s with status 0
+# (Vistrom keeps no settings file).
+#   run_vistrom.sh VISTROM CHECK_VISTROM CSCL_VSR
+set -euo pipefail
+vistrom="$1"
+check="$2"
+cscl="$3"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+fail() {
+  echo "$1"
+  cat "$work/err.txt" 2> /dev/null || true
+  exit 1
+}
+mkdir -p "$work/run"
+cp "$cscl" "$work/run/cscl.vsr"
+echo "the user's own temp.dat" > "$work/run/temp.dat"
+start_window_manager
+(cd "$work/run" && exec "$vistrom" cscl) > "$work/out.txt" 2> "$work/err.txt" &
+pid=$!
+# A search fails when a window it walks (a menu that closes, the kit's probe of OpenGL) goes
+# away under it: asked again.
+find_again() {
+  local found=""
+  for _ in 1 2 3 4 5; do
+    found="$(find_window "$1" 2> /dev/null || true)"
+    [[ -n "$found" ]] && break
+    sleep 0.3
+  done
+  echo "$found"
+}
+picture="$(find_again "Vistrom view")"
+main="$(find_again "Vistrom Ver-2.0")"
+[[ -n "$picture" && -n "$main" ]] || fail "no picture or main window"
+sleep 1  # the first paint
+import -window "$picture" "BMP3:$work/screen.bmp"
+"$check" "$work/screen.bmp" || fail "the first picture"
+# A drag of 60 pixels to the right from the centre, in the rotate mode the program starts in.
+activate_window "$picture"
+xdotool mousemove --window "$picture" 300 240 mousedown 1 mousemove --window "$picture" 360 240 mouseup 1
+sleep 1
+import -window "$picture" "BMP3:$work/turned.bmp"
+"$check" "$work/turned.bmp" 300 240 360 240 || fail "the turned picture"
+# File, Export Graphics (the sixth item).
+activate_window "$main"
+xdotool key alt+f
+sleep 0.5
+for _ in 1 2 3 4 5; do xdotool key Down; done
+xdotool key Return
+selector="$(find_again "Save as Bitmap")"
+[[ -n "$selector" ]] || fail "no bitmap selector"
+activate_window "$selector"
+xdotool type "$work/export.bmp"
+xdotool key Return
+timeout 5 bash -c "until [[ -s '$work/export.bmp' ]]; do sleep 0.1; done" || fail "no export"
+identify "$work/export.bmp" | grep -q " 600x480 " || fail "export: $(identify "$work/export.bmp")"
+"$check" --same "$work/export.bmp" "$work/turned.bmp" || fail "the export is not the picture on the screen"
+# Magnetism, List magnetic moments (the fourth item).
+sleep 0.5
+activate_window "$main"
+sleep 0.5
+xdotool key alt+m
+sleep 0.5
+for _ in 1 2 3; do xdotool key Down; done
+xdotool key Return
+listing="$(find_again "Vistrom Magnetic list")"
+[[ -n "$listing" ]] || fail "no moment listing"
+[[ "$(cat "$work/run/temp.dat")" == "the user's own temp.dat" ]] || fail "temp.dat was replaced"
+click_close_box "$listing"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Vistrom Magnetic list\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  fail "the listing stays after its close box"
+kill -0 "$pid" || fail "the listing's close box ended Vistrom"
+check_idle "$pid"
+# READ CONTINUOUS: the check box of the view panel (the program's window that the kit names
+# after the suite, having no title of its own), at its place in the panel's rows; the panel is
+# then moved clear of the picture, and a writer rewrites the file 20 times.
+panel=""
+for w in $(xdotool search --pid "$pid" 2> /dev/null || true); do
+  name="$(xdotool getwindowname "$w" 2> /dev/null || true)"
+  if [[ "$name" == bremtok ]] && [[ "$(xwininfo -id "$w" | sed -n 's/^ *Height: *//p')" -gt 100 ]]; then
+    panel="$w"
+    break
+  fi
+done
+[[ -n "$panel" ]] || fail "no view panel"
+activate_window "$panel"
+xdotool mousemove --window "$panel" 18 146 click 1
+sleep 0.5
+xdotool windowmove "$panel" 900 0
+for i in $(seq 1 20); do
+  x="$(awk -v i="$i" 'BEGIN { printf "%.5f", 0.5 - i / 80 }')"
+  sed "s/^ATOM Cl .*/ATOM Cl      Cl-1    $x  0.50000  0.50000/" "$cscl" > "$work/run/cscl.new"
+  mv "$work/run/cscl.new" "$work/run/cscl.vsr"
+  sleep 0.05
+done
+activate_window "$picture"
+sleep 1
+import -window "$picture" "BMP3:$work/continuous.bmp"
+"$check" "$work/continuous.bmp" 300 240 360 240 --cl 0.25 || fail "READ CONTINUOUS does not show the last rewrite"
+check_idle "$pid"
+click_close_box "$main"
+timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || fail "Vistrom still runs 2 s after its close box"
+status=0
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || fail "Vistrom ended with status $status"
+echo "Vistrom ok"

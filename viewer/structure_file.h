@@ -1,0 +1,41 @@
+// The structure file (.vsr, also .kvf) read into the viewer: cell, group, atoms, bond rules,
+// polyhedra, box, view and the magnetic block, keyword by keyword as each line names them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halvane/base/error_pair.h"
+#include "halvane/crystal/cell_type.h"
+#include "viewer/quaternions.h"
+
+namespace bremtok::vistrom {
+
+// The reader's pair: set by each refused line (the last one's message is kept), cleared at a read.
+extern bool VSR_Error;
+extern halvane::Error_Message VSR_Error_Message;
+
+// Buffer limits of one file: operators (a centric lattice's doubling included), generators,
+// moment operators per operator, propagation vectors, components per magnetic atom.
+inline constexpr int Max_VSR_Operators = 384;
+inline constexpr int Max_VSR_Msym = 24;
+inline constexpr int Max_VSR_Vectors = 24;
+inline constexpr int Max_VSR_Components = 24;
+
+// The last cell record a CELL line built; it survives a file without a readable one.
+halvane::cells::Cell_Type& VSR_Cell();
+// The generator or operator texts the group was last built from (empty for a symbol).
+std::vector<std::string>& Viewer_Generators();
+
+// Groups "(...)" replaced by blanks; an unclosed "(" blanks to the end.
+std::string Blank_Parentheses(std::string_view text);
+
+// view receives the file's orientation (identity when it has none); retry tries the open up to
+// 10 times, pausing between attempts, for a file another program may be rewriting.
+void Read_VSR_File(std::string_view name, Quaternion* view = nullptr, std::optional<bool> retry = std::nullopt);
+// The same on lines already in memory (the fuzz target and the tests of single lines).
+void Read_VSR_Lines(const std::vector<std::string>& lines, Quaternion* view = nullptr);
+
+}  // namespace bremtok::vistrom

@@ -1,0 +1,479 @@
+// The viewer's main program, window and message loop.
+#include "viewer/viewer_main.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include <unistd.h>
+
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "kit/gl.h"
+#include "resources/vistrom/dialogs.h"
+#include "resources/vistrom/menu_30001.h"
+#include "viewer/atoms.h"
+#include "viewer/bonds.h"
+#include "viewer/magnetic.h"
+#include "viewer/model.h"
+#include "viewer/primitives.h"
+#include "viewer/quaternions.h"
+#include "viewer/scene.h"
+#include "viewer/structure_file.h"
+#include "viewer/structure_writer.h"
+#include "viewer/tool_dialogs.h"
+
+namespace bremtok::vistrom {
+
+namespace res = resources::vistrom;
+namespace fs = std::filesystem;
+
+Viewer_State& Viewer() {
+    static Viewer_State v;
+    return v;
+}
+
+std::string Structure_Name(std::string_view argument) {
+    std::string name(argument);
+    const std::string upper = halvane::strings::U_Case(name);
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first != std::string::npos && name[first] == '"') name[first] = ' ';
+    const std::size_t last = name.find_last_not_of(' ');
+    if (last != std::string::npos && name[last] == '"') name[last] = ' ';
+    const std::size_t b = name.find_first_not_of(' ');
+    name = b == std::string::npos ? std::string() : name.substr(b, name.find_last_not_of(' ') - b + 1);
+    if (upper.find(".VSR") == std::string::npos && upper.find(".KVF") == std::string::npos && !name.empty())
+        name += ".vsr";
+    return name;
+}
+
+namespace {
+
+void Paint(int window) {
+    Viewer_State& v = Viewer();
+    if (!v.Painted) {
+        // The scene's own lists need the window's context: made on the first paint.
+        Init_Scene();
+        v.Painted = true;
+    }
+    if (v.Stale) {
+        // Lists compiled while no context was current are compiled again here.
+        if (Primitives().Fine)
+            Set_Fine_Primitives();
+        else
+            Set_Coarse_Primitives();
+        Scene().Box_Changed = Scene().Cell_Changed = Scene().Group_Changed = true;
+        v.Stale = false;
+    }
+    kit::gl::Size(window, Scene().Window_Width, Scene().Window_Height);
+    Render_Scene();
+}
+
+void Read_File(bool take_view) {
+    Viewer_State& v = Viewer();
+    if (take_view) {
+        Quaternion q{};
+        Read_VSR_File(v.Structure_File, &q);
+        Settings().View_Quaternion = q;
+        Scene().Rotation_Matrix = Quaternion_To_Matrix(q);
+    } else {
+        Read_VSR_File(v.Structure_File);
+    }
+}
+
+// The size and modification time of the file, (-1, 0) when it cannot be asked.
+std::pair<std::int64_t, std::int64_t> File_Stamp(const std::string& name) {
+    std::error_code e;
+    const auto size = fs::file_size(name, e);
+    if (e) return {-1, 0};
+    const auto time = fs::last_write_time(name, e);
+    if (e) return {-1, 0};
+    return {static_cast<std::int64_t>(size), static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
+
+void Show_Write_Error() {
+    if (!VSR_Write_Error) return;
+    kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, std::string_view(VSR_Write_Message), "Save");
+    VSR_Write_Error = false;
+}
+
+void Save_File() {
+    Viewer_State& v = Viewer();
+    VSR_Write_Error = false;
+    Write_VSR_File(v.Structure_File, Settings().View_Quaternion,
+                   v.Editor_Open ? std::optional<std::string_view>(v.Structure_File) : std::nullopt);
+    Show_Write_Error();
+}
+
+void Close_Child() {
+    Viewer_State& v = Viewer();
+    if (v.Child_Window != 0 && kit::Window_Is_Open(v.Child_Window)) kit::WindowCloseChild(v.Child_Window);
+    v.Child_Window = 0;
+    v.Editor_Open = false;
+}
+
+// A text shown in the child window, unwrapped in a fixed font.
+void Show_In_Child(const std::string& title, const std::string& file, bool read_only) {
+    Close_Child();
+    Viewer_State& v = Viewer();
+    kit::Window_Options o;
+    o.width = 760;
+    o.height = 520;
+    o.title = title;
+    v.Child_Window = kit::WindowOpenChild(o, kit::Child_Editor);
+    if (v.Child_Window == 0) return;
+    kit::WEditFile(file, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar | (read_only ? kit::Edit_Read_Only : 0),
+                   kit::Edit_Fixed_Font);
+}
+
+void List_Moments() {
+    Viewer_State& v = Viewer();
+    // A folder of the program's own: a temp.dat of the user's in the working folder stays.
+    if (v.Listing_Dir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "vistrom-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "The moment listing has no folder to be written in",
+                             "Vistrom Magnetic list");
+            return;
+        }
+        v.Listing_Dir = pattern;
+    }
+    const std::string file = (fs::path(v.Listing_Dir) / "temp.dat").string();
+    int unit = -1;
+    halvane::strings::Get_Free_Unit(unit);
+    if (unit < 0 || halvane::io::Open_Unit(unit, file, {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}) != 0)
+        return;
+    Write_Moment_List(unit);
+    halvane::io::Close_Unit(unit);
+    Show_In_Child("Vistrom Magnetic list", file, true);
+}
+
+void Show_Dialog(int id, int mode = kit::Modeless) {
+    kit::WDialogSelect(id);
+    kit::WDialogShow(-1, -1, 0, mode);
+    kit::WDialogSelect(res::Dialog_View);
+}
+
+void Colour_From_Selector(Rgba& colour, bool keep_alpha) {
+    int rgb = static_cast<int>(colour[0] * 255) << 16 | static_cast<int>(colour[1] * 255) << 8 | static_cast<int>(colour[2] * 255);
+    kit::WSelectColour(rgb);
+    if (kit::Exit_State() != kit::Common_OK) return;
+    colour[0] = ((rgb >> 16) & 255) / 256.0f;
+    colour[1] = ((rgb >> 8) & 255) / 256.0f;
+    colour[2] = (rgb & 255) / 256.0f;
+    if (!keep_alpha) colour[3] = 1.0f;
+}
+
+void Export_Bitmap() {
+    std::string name;
+    kit::WSelectFile("Bitmap file|*.bmp|", kit::Save_Dialog, name, "Save as Bitmap");
+    if (kit::Exit_State() != kit::Common_OK) return;
+    // The picture is 600 x 480: its framebuffer is the bitmap.
+    kit::IGrSelect(kit::Target_Window, Viewer().Picture_Window);
+    kit::IGrSaveImage(name);
+    if (kit::Info_Error() != kit::Err_None) {
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "The picture could not be written: " + name, "Save as Bitmap");
+        kit::Clear_Error();
+    }
+}
+
+void Mouse_Drag(int x, int y) {
+    Viewer_State& v = Viewer();
+    Scene_State& s = Scene();
+    if (v.Mouse_Mode == 1) {
+        const auto p = Trackball_Point(x, y, s.Window_Width, s.Window_Height);
+        const Quaternion q = Trackball_Rotation(v.Last_Point, p);
+        Settings().View_Quaternion = Quaternion_Product(q, Settings().View_Quaternion);
+        s.Rotation_Matrix = Quaternion_To_Matrix(Settings().View_Quaternion);
+        v.Last_Point = p;
+    } else if (v.Mouse_Mode == 2) {
+        s.Zoom_Factor *= y > v.Last_Y ? 1.05f : 0.95f;
+        v.Last_Y = y;
+    } else {
+        Pan_View(v.Last_X, v.Last_Y, x, y);
+        v.Last_X = x;
+        v.Last_Y = y;
+    }
+}
+
+}  // namespace
+
+void Select_Picture() {
+    Viewer_State& v = Viewer();
+    if (v.Picture_Window == 0 || !kit::Window_Is_Open(v.Picture_Window)) return;
+    kit::gl::Select(v.Picture_Window);
+    if (kit::Info_Error() != kit::Err_None) {
+        v.Stale = true;
+        kit::Clear_Error();
+    }
+}
+
+void Redraw() {
+    const int w = Viewer().Picture_Window;
+    if (w != 0 && kit::Window_Is_Open(w)) kit::gl::Set_Painter(w, Paint);
+}
+
+void Open_Help_File() {
+    const Viewer_State& v = Viewer();
+    if (v.Suite_Dir.empty()) return;
+    const std::string sep(1, v.Path_Sep);
+    if (v.Os_Tag == "WIND")
+        kit::WHelpFile(v.Suite_Dir + sep + "Help" + sep + "vistrom.chm");
+    else
+        kit::WHelpFile(v.Suite_Dir + sep + "Html" + sep + "vistrom.html");
+}
+
+void Viewer_Command(int command) {
+    Viewer_State& v = Viewer();
+    Scene_State& s = Scene();
+    switch (command) {
+    case res::Cmd_Open:
+    case res::Cmd_Open_File:
+        kit::WSelectFile("Vistrom Input File (*.vsr or *.kvf))|*.vsr;*.kvf|", kit::Load_Dialog, v.Structure_File,
+                         "Open Vistrom files");
+        if (kit::Exit_State() == kit::Common_OK) {
+            Read_File(true);
+            Refresh_Viewer_Dialogs();
+        }
+        break;
+    case res::Cmd_Close:
+        if (v.Structure_File.empty()) break;
+        kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 1, "Do you want to save the changes ?", "Save");
+        if (kit::Exit_State() == kit::Common_Yes) Save_File();
+        Reset_Box();
+        Set_Default_SpaceGroup();
+        Clear_Atoms();
+        Clear_Bond_Rules();
+        Clear_Magnetic_Atoms();
+        v.Editor_Open = false;
+        break;
+    case res::Cmd_Save:
+    case res::Cmd_Save_File:
+        if (!v.Structure_File.empty()) {
+            Save_File();
+            break;
+        }
+        [[fallthrough]];
+    case res::Cmd_Save_As:
+    case res::Cmd_Save_File_As:
+        kit::WSelectFile("Vistrom Input File|*.vsr;*.kvf|", kit::Save_Dialog, v.Structure_File, "Save Vistrom files");
+        if (kit::Exit_State() == kit::Common_OK) Save_File();
+        break;
+    case res::Cmd_Export: Export_Bitmap(); break;
+    case res::Cmd_Exit: v.Running = false; break;
+    case res::Cmd_Symmetry: Show_Dialog(res::Dialog_Symmetry); break;
+    case res::Cmd_Lattice: Show_Dialog(res::Dialog_Cell); break;
+    case res::Cmd_Atoms: Show_Dialog(res::Dialog_Atoms); break;
+    case res::Cmd_Bonds: Show_Dialog(res::Dialog_Bonds); break;
+    case res::Cmd_K_Vectors: Show_Dialog(res::Dialog_K_Vectors); break;
+    case res::Cmd_Magnetic_Operators: Show_Dialog(res::Dialog_Magnetic_Operators); break;
+    case res::Cmd_List_Moments: List_Moments(); break;
+    case res::Cmd_Graphics: Show_Dialog(res::Dialog_Graphics); break;
+    case res::Cmd_Lamp: Show_Dialog(res::Dialog_Lamp); break;
+    case res::Cmd_Box: Show_Dialog(res::Dialog_Box); break;
+    case res::Cmd_Axes: Show_Dialog(res::Dialog_Axes); break;
+    case res::Cmd_Moment_Dialog: Show_Dialog(res::Dialog_Moment); break;
+    case res::Cmd_Manual: Open_Help_File(); break;
+    case res::Cmd_About: Show_Dialog(res::Dialog_About, kit::Modal); break;
+    case res::Cmd_Cell_Colour:
+        if (s.Cell) {
+            Colour_From_Selector(s.Cell->Cell_Colour, true);
+            s.Cell_Changed = true;
+        }
+        break;
+    case res::Cmd_Multiple_Cells:
+    case res::Cmd_Single_Cell:
+    case res::Cmd_Hide_Cell:
+        if (s.Cell) {
+            s.Cell->Hide_Cell = command == res::Cmd_Hide_Cell;
+            if (command != res::Cmd_Hide_Cell) s.Cell->Multiple_Cells = command == res::Cmd_Multiple_Cells;
+            s.Cell_Changed = true;
+        }
+        break;
+    case res::Cmd_Show_Axes:
+    case res::Cmd_Hide_Axes:
+        if (s.Axes) s.Axes->Hide_Axes = command == res::Cmd_Hide_Axes;
+        break;
+    case res::Cmd_Hide_Atoms:
+    case res::Cmd_Show_Atoms:
+        Set_Atoms_Hidden(command == res::Cmd_Hide_Atoms);
+        Show_Selected_Atom();
+        break;
+    case res::Cmd_Hide_H:
+    case res::Cmd_Show_H:
+        Set_Hydrogens_Hidden(command == res::Cmd_Hide_H);
+        Show_Selected_Atom();
+        break;
+    case res::Cmd_Background: Colour_From_Selector(Settings().Background_Colour, false); break;
+    case res::Cmd_Hide_Bonds:
+    case res::Cmd_Show_Bonds:
+        Set_Bond_Rules_Hidden(command == res::Cmd_Hide_Bonds);
+        Show_Selected_Bond_Rule();
+        break;
+    case res::Cmd_Show_Moments:
+    case res::Cmd_Hide_Moments: Set_Magnetic_Atoms_Hidden(command == res::Cmd_Hide_Moments); break;
+    case res::Cmd_Reload:
+        if (!v.Structure_File.empty()) {
+            Read_File(false);
+            Refresh_Viewer_Dialogs();
+        }
+        break;
+    case res::Cmd_Edit_File:
+        if (v.Structure_File.empty() || v.Editor_Open) break;
+        Show_In_Child("Edition of file: " + v.Structure_File, v.Structure_File, false);
+        v.Editor_Open = v.Child_Window != 0;
+        break;
+    default: break;
+    }
+}
+
+bool Continuous_Turn() {
+    Viewer_State& v = Viewer();
+    kit::WDialogSelect(res::Dialog_View);
+    bool ticked = false;
+    kit::WDialogGetCheckBox(res::View_Continuous, ticked);
+    if (!ticked) {
+        kit::WDialogPutString(res::View_File, v.Structure_File);
+        return false;
+    }
+    const auto [size, time] = File_Stamp(v.Structure_File);
+    if (size < 0 || (size == v.Read_Size && time == v.Read_Time)) return false;
+    Read_VSR_File(v.Structure_File, nullptr, true);
+    v.Read_Size = size;
+    v.Read_Time = time;
+    Apply_Box_Dialog();
+    kit::WDialogSelect(res::Dialog_View);
+    kit::WDialogPutString(res::View_File, "READ CONTINUOUS");
+    return true;
+}
+
+void Viewer_Message(int kind, const kit::Message& m) {
+    Viewer_State& v = Viewer();
+    Scene_State& s = Scene();
+    switch (kind) {
+    case kit::Menu_Select: Viewer_Command(m.value1); break;
+    case kit::Push_Button: Viewer_Push_Button(m.value1, m.win); break;
+    case kit::Mouse_Button_Down:
+        if (m.button == kit::Wheel_Forwards || m.button == kit::Wheel_Backwards) {
+            // A notch zooms as a drag downwards or upwards does; no release follows.
+            s.Zoom_Factor *= m.button == kit::Wheel_Backwards ? 1.05f : 0.95f;
+            break;
+        }
+        Set_Coarse_Primitives();
+        v.Last_Point = Trackball_Point(m.x, m.y, s.Window_Width, s.Window_Height);
+        v.Last_X = m.x;
+        v.Last_Y = m.y;
+        v.Dragging = true;
+        break;
+    case kit::Mouse_Button_Up:
+        v.Dragging = false;
+        Set_Fine_Primitives();
+        break;
+    case kit::Mouse_Move:
+        if (v.Dragging) Mouse_Drag(m.x, m.y);
+        break;
+    case kit::Resize:
+    case kit::Expose:
+        if (v.Picture_Window != 0) kit::gl::Size(v.Picture_Window, s.Window_Width, s.Window_Height);
+        break;
+    case kit::Close_Request:
+        if (m.win == 0) {
+            v.Running = false;
+        } else if (m.win == v.Child_Window) {
+            Close_Child();
+        } else if (m.win == v.Picture_Window) {
+            kit::WindowCloseChild(v.Picture_Window);
+            v.Picture_Window = 0;
+        } else if (kit::Window_Is_Open(m.win)) {
+            kit::WindowCloseChild(m.win);
+        }
+        break;
+    case kit::Field_Changed: Viewer_Field_Changed(m.win, m.value1, v.Read_Continuous); break;
+    default: break;
+    }
+}
+
+void End_Viewer() {
+    Viewer_State& v = Viewer();
+    if (!v.Listing_Dir.empty()) {
+        std::error_code e;
+        fs::remove_all(v.Listing_Dir, e);
+        v.Listing_Dir.clear();
+    }
+}
+
+void Start_Viewer(int argc, char** argv) {
+    Viewer_State& v = Viewer();
+    if (argc > 1) v.Structure_File = Structure_Name(argv[1]);
+    kit::WInitialise(argc, argv);
+    const int os = kit::Info_Op_System();
+    v.Os_Tag = os == kit::Os_Windows ? "WIND" : os == kit::Os_Linux ? "LINU" : "MACO";
+    v.Path_Sep = kit::Path_Separator();
+    if (!kit::IOsVariable("BREMTOK", v.Suite_Dir)) v.Suite_Dir.clear();
+    kit::Register_Menus(res::Menus);
+    kit::Window_Options main;
+    main.title = "Vistrom Ver-2.0";
+    main.menu = res::Menu_Main;
+    main.width = 420;
+    main.height = 200;
+    kit::WindowOpen(main);
+    kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bars));
+    Load_Viewer_Dialogs();
+    kit::WDialogLoad(res::Dialog_View);
+    kit::WDialogSelect(res::Dialog_View);
+    kit::WDialogPutRadioButton(res::View_Rotate);
+    Refresh_Viewer_Dialogs();
+    kit::WDialogSelect(res::Dialog_View);
+    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    for (int k : {kit::Mouse_Button_Up, kit::Mouse_Button_Down, kit::Mouse_Move, kit::Field_Changed})
+        kit::WMessageEnable(k, true);
+    // The picture: a GL window of the export's size beside the view panel.
+    kit::Window_Options picture;
+    picture.width = 600;
+    picture.height = 480;
+    picture.title = "Vistrom view";
+    v.Picture_Window = kit::WindowOpenChild(picture, kit::Child_OpenGL);
+    Redraw();
+    for (int i = 0; i < 200 && !v.Painted && v.Picture_Window != 0; ++i) {
+        kit::Serve_Repaints();
+        if (!v.Painted) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Select_Picture();
+    if (!v.Structure_File.empty()) {
+        Read_File(true);
+        std::tie(v.Read_Size, v.Read_Time) = File_Stamp(v.Structure_File);
+        Refresh_Viewer_Dialogs();
+    }
+    Redraw();
+}
+
+void Viewer_Main(int argc, char** argv) {
+    Start_Viewer(argc, argv);
+    Viewer_State& v = Viewer();
+    // READ CONTINUOUS turns come from a timer: the wait between them serves the windows and
+    // costs no processor time, and the loop still takes every message.
+    constexpr int Continuous_Timer = 7;
+    bool timer_on = false;
+    while (v.Running) {
+        if (v.Read_Continuous != timer_on) {
+            timer_on = v.Read_Continuous;
+            kit::WMessageTimer(timer_on ? 50 : 0, Continuous_Timer, true);
+        }
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        Select_Picture();
+        if (kind == kit::Timer_Expired && m.value1 == Continuous_Timer) {
+            if (v.Read_Continuous && Continuous_Turn()) Redraw();
+            continue;
+        }
+        Viewer_Message(kind, m);
+        Redraw();
+    }
+    End_Viewer();
+    kit::WindowClose();
+}
+
+}  // namespace bremtok::vistrom

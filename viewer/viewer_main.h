@@ -1,0 +1,58 @@
+// The viewer program: the file of its command line, the main window with its menu, tool bar,
+// view panel and GL picture, and the one message loop that turns drags into rotation, zoom or
+// panning, runs the commands and, in the READ CONTINUOUS mode, follows a file another program
+// rewrites.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "halvane/base/math3d.h"
+#include "kit/kit.h"
+
+namespace bremtok::vistrom {
+
+struct Viewer_State {
+    std::string Structure_File;
+    std::string Os_Tag;
+    char Path_Sep = '/';
+    std::string Suite_Dir;
+    int Mouse_Mode = 1;  // 1 rotate, 2 zoom, 3 pan
+    bool Read_Continuous = false;
+    bool Dragging = false;
+    int Last_X = 0, Last_Y = 0;
+    halvane::math3d::Vec3_SP Last_Point{};
+    bool Editor_Open = false;
+    int Child_Window = 0;    // the editor or the moment listing
+    int Picture_Window = 0;  // the GL picture
+    // The file as last read in the READ CONTINUOUS mode: size and modification time.
+    std::int64_t Read_Size = -1;
+    std::int64_t Read_Time = 0;
+    std::string Listing_Dir;  // private, made at the first listing and removed at the end
+    bool Running = true;
+    bool Painted = false;  // the picture's context exists
+    bool Stale = false;    // lists were compiled without the picture's context
+};
+Viewer_State& Viewer();
+
+// The command line's name: quotes and leading blanks dropped, ".vsr" appended unless the
+// upper-case name holds ".VSR" or ".KVF".
+std::string Structure_Name(std::string_view argument);
+void Viewer_Main(int argc, char** argv);
+// Everything before the loop: the kit, the windows, the dialogs and the file of the command line.
+void Start_Viewer(int argc, char** argv);
+// One message of the loop (after it the scene is drawn again).
+void Viewer_Message(int kind, const kit::Message& message);
+void Viewer_Command(int command);
+// An idle turn of the READ CONTINUOUS mode: the file is read again when its size or time
+// changed; true when it was.
+bool Continuous_Turn();
+void Redraw();
+// The picture's context made current for the model's list compilations (Stale when it cannot be).
+void Select_Picture();
+void Open_Help_File();
+// Ends the program's own things: the listing's private folder.
+void End_Viewer();
+
+}  // namespace bremtok::vistrom
