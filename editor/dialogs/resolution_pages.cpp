@@ -637,7 +637,7 @@ bool Answer_Resolution_Dialog(int kind, const kit::Message& m)
         if (kind != kit::Push_Button || m.win != res::Dialog_Resolution) return false;
         if (m.value1 == res::Irf_Exit) return true;
         if (m.value1 == res::Irf_Browse) {
-            std::string name;
+            std::string name = Blank_Proposal();
             kit::WSelectFile("Name of Instrumental Resolution File|*.irf|", kit::Load_Dialog, name,
                              "Template Files for Bremtok");
             std::string chosen;

@@ -92,36 +92,36 @@ inline constexpr std::string_view Irf_Geometry_Items[] = {"Bragg-Bretano (BB)", 
                                                           "Transmission bisecting Geometry",
                                                           "Transmission fixed Geometry"};
 
-inline constexpr kit::Column_Template Shape_Columns[] = {
+inline constexpr kit::Column_Template Irf_Shape_Columns[] = {
     {kit::Column_Kind::Real, "Shape_1"}, {kit::Column_Kind::Real, "Shape_2"}, {kit::Column_Kind::Real, "Shape_3"}};
-inline constexpr kit::Column_Template Wave_Columns[] = {
+inline constexpr kit::Column_Template Irf_Wave_Columns[] = {
     {kit::Column_Kind::Real, "Lambda1"}, {kit::Column_Kind::Real, "Lambda2"}, {kit::Column_Kind::Real, "Ratio"}};
-inline constexpr kit::Column_Template Thrg_Columns[] = {
+inline constexpr kit::Column_Template Irf_Thrg_Columns[] = {
     {kit::Column_Kind::Real, "Th_min"}, {kit::Column_Kind::Real, "Step"}, {kit::Column_Kind::Real, "Th_max"}};
-inline constexpr kit::Column_Template Asym_Columns[] = {{kit::Column_Kind::Real, "S_L"},
+inline constexpr kit::Column_Template Irf_Asym_Columns[] = {{kit::Column_Kind::Real, "S_L"},
                                                         {kit::Column_Kind::Real, "D_L"}};
-inline constexpr kit::Column_Template Uvw_Columns[] = {
+inline constexpr kit::Column_Template Irf_Uvw_Columns[] = {
     {kit::Column_Kind::Real, "U_ins"}, {kit::Column_Kind::Real, "V_ins"}, {kit::Column_Kind::Real, "W_ins"},
     {kit::Column_Kind::Real, "X_ins"}, {kit::Column_Kind::Real, "Y_ins"}, {kit::Column_Kind::Real, "Z_ins"}};
-inline constexpr kit::Column_Template Tofrg_Columns[] = {
+inline constexpr kit::Column_Template Irf_Tofrg_Columns[] = {
     {kit::Column_Kind::Real, "TOF_min"}, {kit::Column_Kind::Real, "Step"}, {kit::Column_Kind::Real, "TOF_max"}};
-inline constexpr kit::Column_Template D2tof_Columns[] = {{kit::Column_Kind::Real, "Dtt1_i"},
+inline constexpr kit::Column_Template Irf_D2tof_Columns[] = {{kit::Column_Kind::Real, "Dtt1_i"},
                                                          {kit::Column_Kind::Real, "Dtt2_i"}};
-inline constexpr kit::Column_Template Sigma_Columns[] = {
+inline constexpr kit::Column_Template Irf_Sigma_Columns[] = {
     {kit::Column_Kind::Real, "Sig2_i"}, {kit::Column_Kind::Real, "Sig1_i"}, {kit::Column_Kind::Real, "Sig0_i"}};
-inline constexpr kit::Column_Template Gamma_Columns[] = {{kit::Column_Kind::Real, "Gamma2_i"},
+inline constexpr kit::Column_Template Irf_Gamma_Columns[] = {{kit::Column_Kind::Real, "Gamma2_i"},
                                                          {kit::Column_Kind::Real, "Gamma1_i"},
                                                          {kit::Column_Kind::Real, "Gamma0_i"}};
-inline constexpr kit::Column_Template D2tot_Columns[] = {
+inline constexpr kit::Column_Template Irf_D2tot_Columns[] = {
     {kit::Column_Kind::Real, "Dtt1t_i"}, {kit::Column_Kind::Real, "Dtt2t_i"}, {kit::Column_Kind::Real, "Xcross_i"},
     {kit::Column_Kind::Real, "Width"}};
-inline constexpr kit::Column_Template Alfbe_Columns[] = {
+inline constexpr kit::Column_Template Irf_Alfbe_Columns[] = {
     {kit::Column_Kind::Real, "Alfa0_i"}, {kit::Column_Kind::Real, "Beta0_i"}, {kit::Column_Kind::Real, "Alfa1_i"},
     {kit::Column_Kind::Real, "Beta1_i"}};
-inline constexpr kit::Column_Template Alfbt_Columns[] = {
+inline constexpr kit::Column_Template Irf_Alfbt_Columns[] = {
     {kit::Column_Kind::Real, "Alfa0t_i"}, {kit::Column_Kind::Real, "Beta0t_i"}, {kit::Column_Kind::Real, "Alfa1t_i"},
     {kit::Column_Kind::Real, "Beta1t_i"}};
-inline constexpr kit::Column_Template Table_Columns[] = {
+inline constexpr kit::Column_Template Irf_Table_Columns[] = {
     {kit::Column_Kind::String, "N"}, {kit::Column_Kind::Real, "2Theta"}, {kit::Column_Kind::Real, "HG(2Th)"},
     {kit::Column_Kind::Real, "HL(2Th)"}, {kit::Column_Kind::String, "N"}, {kit::Column_Kind::Real, "2Theta"},
     {kit::Column_Kind::Real, "HG(2Th)"}, {kit::Column_Kind::Real, "HL(2Th)"}};
@@ -146,9 +146,9 @@ inline constexpr kit::Field_Template Page_310_Fields[] = {
     {Irf_Jobt, kit::Field_Kind::Menu, ""},
     {Irf_Prof_Box, kit::Field_Kind::Check_Box, "PROF"},
     {Irf_Prof, kit::Field_Kind::Menu, ""},
-    {Irf_Shapes, kit::Field_Kind::Grid, "", Shape_Columns},
+    {Irf_Shapes, kit::Field_Kind::Grid, "", Irf_Shape_Columns},
     {Irf_Wave_Box, kit::Field_Kind::Check_Box, "WAVE"},
-    {Irf_Wave, kit::Field_Kind::Grid, "", Wave_Columns},
+    {Irf_Wave, kit::Field_Kind::Grid, "", Irf_Wave_Columns},
     {Irf_Geom_Box, kit::Field_Kind::Check_Box, "GEOM"},
     {Irf_Geom, kit::Field_Kind::Menu, ""},
     {Irf_Geom_Value, kit::Field_Kind::Real, ""},
@@ -157,11 +157,11 @@ inline constexpr kit::Field_Template Page_310_Fields[] = {
     {Irf_Rkk_Box, kit::Field_Kind::Check_Box, "RKK"},
     {Irf_Rkk, kit::Field_Kind::Real, ""},
     {Irf_Thrg_Box, kit::Field_Kind::Check_Box, "THRG"},
-    {Irf_Thrg, kit::Field_Kind::Grid, "", Thrg_Columns},
+    {Irf_Thrg, kit::Field_Kind::Grid, "", Irf_Thrg_Columns},
     {Irf_Asym_Box, kit::Field_Kind::Check_Box, "ASYM"},
-    {Irf_Asym, kit::Field_Kind::Grid, "", Asym_Columns},
+    {Irf_Asym, kit::Field_Kind::Grid, "", Irf_Asym_Columns},
     {Irf_Uvw_Box, kit::Field_Kind::Check_Box, "UVW"},
-    {Irf_Uvw, kit::Field_Kind::Grid, "", Uvw_Columns},
+    {Irf_Uvw, kit::Field_Kind::Grid, "", Irf_Uvw_Columns},
 };
 
 inline constexpr kit::Field_Template Page_309_Fields[] = {
@@ -170,25 +170,25 @@ inline constexpr kit::Field_Template Page_309_Fields[] = {
     {Irf_Twoth_Box, kit::Field_Kind::Check_Box, "TWOTH"},
     {Irf_Twoth, kit::Field_Kind::Real, ""},
     {Irf_Tofrg_Box, kit::Field_Kind::Check_Box, "TOFRG"},
-    {Irf_Tofrg, kit::Field_Kind::Grid, "", Tofrg_Columns},
+    {Irf_Tofrg, kit::Field_Kind::Grid, "", Irf_Tofrg_Columns},
     {Irf_D2tof_Box, kit::Field_Kind::Check_Box, "D2TOF"},
-    {Irf_D2tof, kit::Field_Kind::Grid, "", D2tof_Columns},
+    {Irf_D2tof, kit::Field_Kind::Grid, "", Irf_D2tof_Columns},
     {Irf_Sigma_Box, kit::Field_Kind::Check_Box, "SIGMA"},
-    {Irf_Sigma, kit::Field_Kind::Grid, "", Sigma_Columns},
+    {Irf_Sigma, kit::Field_Kind::Grid, "", Irf_Sigma_Columns},
     {Irf_Gamma_Box, kit::Field_Kind::Check_Box, "GAMMA"},
-    {Irf_Gamma, kit::Field_Kind::Grid, "", Gamma_Columns},
+    {Irf_Gamma, kit::Field_Kind::Grid, "", Irf_Gamma_Columns},
     {Irf_D2tot_Box, kit::Field_Kind::Check_Box, "D2TOT"},
-    {Irf_D2tot, kit::Field_Kind::Grid, "", D2tot_Columns},
+    {Irf_D2tot, kit::Field_Kind::Grid, "", Irf_D2tot_Columns},
     {Irf_Alfbe_Box, kit::Field_Kind::Check_Box, "ALFBE"},
-    {Irf_Alfbe, kit::Field_Kind::Grid, "", Alfbe_Columns},
+    {Irf_Alfbe, kit::Field_Kind::Grid, "", Irf_Alfbe_Columns},
     {Irf_Alfbt_Box, kit::Field_Kind::Check_Box, "ALFBT"},
-    {Irf_Alfbt, kit::Field_Kind::Grid, "", Alfbt_Columns},
+    {Irf_Alfbt, kit::Field_Kind::Grid, "", Irf_Alfbt_Columns},
 };
 
 inline constexpr kit::Field_Template Page_308_Fields[] = {
     {-1, kit::Field_Kind::Label, "N. of Points:"},
     {Irf_Points, kit::Field_Kind::Spinner, ""},
-    {Irf_Table, kit::Field_Kind::Grid, "", Table_Columns},
+    {Irf_Table, kit::Field_Kind::Grid, "", Irf_Table_Columns},
 };
 
 inline constexpr kit::Dialog_Template Resolution_Dialogs[] = {
