@@ -70,7 +70,6 @@ bool Serve_Menu(Editor_State& s, int command)
             End_Import(s);
             break;
         case res::Menu_Simple_Calculations:
-            if (!Settle_Modified_Job(s)) break;
             Template_Dialog(false);
             End_Import(s);
             break;

@@ -55,6 +55,8 @@ bool Settle_Template()
 {
     Editor_State& s = State();
     if (!Structure_Shown) {
+        // The job in hand is replaced: an edited one is settled first (a cancel keeps the dialog).
+        if (!Settle_Modified_Job(s)) return false;
         const std::string reason = Fresh_Job_Model();
         if (!reason.empty()) {
             halvane::message_boxes::Error_Message(reason);

@@ -245,6 +245,20 @@ TEST(TemplateDialog, AJobLoadedBeforeIsLeftUnnamedForWriting)
     kit::script::Answer(kit::Common_No);
     EXPECT_FALSE(Save_Job(State()));
     EXPECT_EQ(Read_File("nacl.pcr"), before);
+
+    // An edited job is settled before the OK replaces it: a cancelled question keeps the dialog
+    // and the job, a No drops the edits.
+    ASSERT_TRUE(lodsen_tests::Load_Example());
+    Job().Flags.NCY = 3;
+    kit::script::Answer(kit::Exit_Cancelled);
+    EXPECT_TRUE(Menu_With_Buttons(res::Menu_Simple_Calculations, res::Dialog_Calculation_Template, {1, 2}));
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"The job has been modified. Save it first?"});
+    EXPECT_EQ(State().code, "nacl");
+    EXPECT_EQ(Job().Flags.NCY, 3);
+    kit::script::Answer(kit::Common_No);
+    EXPECT_TRUE(Menu_With_Buttons(res::Menu_Simple_Calculations, res::Dialog_Calculation_Template, {1}));
+    EXPECT_TRUE(State().code.empty());
+    EXPECT_EQ(Read_File("nacl.pcr"), before);
 }
 
 TEST(TemplateDialog, TheChoicesAndTheMagneticBoxOpenTheirFields)
