@@ -205,13 +205,6 @@ bool Stream_List(Integer p, std::string_view line, std::vector<Table<Real, 2>*> 
         Next(skipped);  // an empty stream still takes its line
         return true;
     }
-    // Comment lines before the rows (the editor writes a heading there) are passed over.
-    std::string head;
-    while (rows > 0 && Next(head))
-        if (!Comment(head)) {
-            io::Backspace_Unit(Unit);
-            break;
-        }
     std::vector<io::In_Item> items;
     for (Integer i = 1; i <= rows; ++i) {
         items.emplace_back(r.Irf_Pos(i, p));
