@@ -8,12 +8,15 @@
 #include "editor/dialogs/pattern_pages.h"
 #include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/dialogs/resolution_pages.h"
+#include "editor/dialogs/template_pages.h"
 #include "editor/dialogs/restraint_pages.h"
 #include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
+#include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
 
@@ -22,6 +25,17 @@ namespace bremtok::editor {
 namespace res = resources::lodsen;
 
 namespace {
+
+// After a template or an import: a job of a pattern and a phase opens the commands.
+void End_Import(Editor_State& s)
+{
+    kit::WDialogSelect(res::Dialog_Main);
+    const engine::Job_Flags& f = engine::Job().Flags;
+    if (f.N_Patterns < 1 || f.Nph < 1) return;
+    Enable_File_Menu(true);
+    Enable_Main_Buttons(true);
+    Update_Status_Bar(s);
+}
 
 // False when the program ends.
 bool Serve_Menu(Editor_State& s, int command)
@@ -47,14 +61,33 @@ bool Serve_Menu(Editor_State& s, int command)
             Run_Refinement(s);
             Update_View_Menu(s);
             break;
-        case res::Menu_Ins_To_Pcr: Import_Shx_File(s); break;
-        case res::Menu_Cif_To_Pcr: Import_Cif_File(s); break;
+        case res::Menu_Ins_To_Pcr:
+            Template_Dialog(Import_Shx_File(s));
+            End_Import(s);
+            break;
+        case res::Menu_Cif_To_Pcr:
+            Template_Dialog(Import_Cif_File(s));
+            End_Import(s);
+            break;
+        case res::Menu_Simple_Calculations:
+            Template_Dialog(false);
+            End_Import(s);
+            break;
+        case res::Menu_Resolution_File:
+            Resolution_File_Dialog();
+            kit::WDialogSelect(res::Dialog_Main);
+            break;
+        case res::Menu_Keltam:
+        case res::Menu_Sarlind: halvane::message_boxes::Info_Message("Sorry! This option is under construction!"); break;
+        case res::Menu_Modegen: Start_Command("gmodegen", {}, false); break;
+        case res::Menu_Quenmap: Start_Command("quenmap", {}, false); break;
         case res::Menu_Manual: kit::WHelpFile(Settings().manual_directory + "index.htm"); break;
         case res::Menu_About: Show_About(); break;
         case res::Menu_Exit:
         case res::Menu_Exit_2: return !Settle_Modified_Job(s);
-        default: Start_Tool(command); break;
+        default: break;
     }
+    Start_Tool(command);
     return true;
 }
 

@@ -38,6 +38,23 @@ std::string In_Folder(const std::string& folder, const std::string& name)
 
 bool Exists(const std::string& file) { return kit::IOsFileSize(file) >= 0; }
 
+// The tool bar's buttons, each with its command's status text as its tip.
+std::span<const kit::Tool_Item_Template> Tool_Bar_Items()
+{
+    static const std::vector<kit::Tool_Item_Template> items = [] {
+        std::vector<kit::Tool_Item_Template> v;
+        for (int c : res::Tool_Bar_Commands) {
+            kit::Tool_Item_Template t;
+            t.command = c;
+            for (const res::Command_Entry& e : res::Command_Entries)
+                if (e.command == c && c != 0) t.tip = e.status;
+            v.push_back(t);
+        }
+        return v;
+    }();
+    return items;
+}
+
 }  // namespace
 
 int Open_Editor_Window(const std::string& file)
@@ -95,6 +112,7 @@ void Open_Main_Window(const Editor_State& s)
     o.width = 720;
     o.height = 540;
     kit::WindowOpen(o);
+    kit::WMenuToolbar(Tool_Bar_Items());
     constexpr int parts[] = {1900, 384, 384, 384, 384};
     kit::WindowStatusBarParts(parts);
     kit::WDialogLoad(res::Dialog_Main);

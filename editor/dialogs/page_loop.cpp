@@ -24,6 +24,13 @@ bool Same_Cell(int kind, const kit::Message& m)
     return kind == kit::Field_Changed && m.row > 0 && m.old_row == m.row && m.old_column == m.column;
 }
 
+std::string Blank_Proposal()
+{
+    std::string here;
+    kit::IOsDirName(here);
+    return here + Settings().separator;
+}
+
 void Open_Manual(std::string_view page) { kit::WHelpFile(Settings().manual_directory + std::string(page)); }
 
 namespace {

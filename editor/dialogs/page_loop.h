@@ -37,6 +37,10 @@ std::string Pattern_Title(std::string_view text, int pattern);
 // A field-changed message of a grid whose old and new cell are the same cell.
 bool Same_Cell(int kind, const kit::Message& m);
 
+// A file selector's blank proposal: the kit's selector would open in the folder it last showed,
+// so it is given the working directory, where a blank name opens.
+std::string Blank_Proposal();
+
 // A page of the manual from the editor's manual directory.
 void Open_Manual(std::string_view page);
 

@@ -331,7 +331,9 @@ void Set_Resolution_File_State(bool on)
 // The values of each phase in pattern p that a resolution file gives for a new job.
 constexpr std::pair<int, int> Resolution_Slots[] = {{3, 5}, {14, 16}, {33, 37}, {43, 49}, {60, 63}};
 
-void Read_Resolution_For_New_Job(int p)
+}  // namespace
+
+void Read_Resolution_For_New_Job(int p, int phases)
 {
     engine::Job_Model& job = Job();
     // A failure left by an earlier call (a writer's check) would stop the read at once.
@@ -350,12 +352,10 @@ void Read_Resolution_For_New_Job(int p)
     // The editor reads one pattern at a time: the file is not kept open for the next one.
     if (halvane::io::Is_Unit_Open(13)) halvane::io::Close_Unit(13);
     job.Resolution.Irf_Open = false;
-    for (int phase = 1; phase <= engine::NPHT; ++phase)
+    for (int phase = 1; phase <= phases; ++phase)
         for (const auto& [first, last] : Resolution_Slots)
             for (int s = first; s <= last; ++s) job.Phase_Params.Phase_Par(phase, s, p) = 0.0f;
 }
-
-}  // namespace
 
 void Show_Geometry_Page(int p)
 {
@@ -439,7 +439,7 @@ bool Store_Geometry(int p)
     ps.Res(p) = kind;
     if (kind != 0) {
         ps.Irf_File(p) = halvane::text::Trimmed(file);
-        if (State().new_job) Read_Resolution_For_New_Job(p);
+        if (State().new_job) Read_Resolution_For_New_Job(p, engine::NPHT);
     }
     kit::WDialogSelect(res::Page_Corrections);
     Get_Radio(res::Correction_Radios, ps.Cor(p));

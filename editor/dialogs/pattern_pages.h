@@ -34,6 +34,10 @@ void Edit_Data_File(int pattern);
 // when none does.
 std::string Default_Data_Extension(const std::string& code);
 
+// Pattern p read from its resolution file (a box says why it failed), and the 22 profile values
+// the file gives cleared in phases 1 to phases of that pattern.
+void Read_Resolution_For_New_Job(int p, int phases);
+
 void Show_Geometry_Page(int pattern);
 void Serve_Geometry_Page(int pattern);
 void Edit_Geometry(int pattern);

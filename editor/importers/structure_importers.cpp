@@ -27,13 +27,7 @@ void Store_Reading(const Structure_Reading& r)
 {
     eng::Job_Model& job = eng::Job();
     eng::Job_Flags& f = job.Flags;
-    f.Single_Pattern_Layout = true;
-    f.Aut = true;
-    f.Nph = 1;
-    f.N_Patterns = 1;
-    f.Pcr = 1;
-    job.Patterns.Data_File_Name(1) = "";
-    job.Phases.Contributes(1, 1) = 1;
+    Set_New_Job_Shape();
     f.Title = "COMM " + r.title;
     if (r.names_phase) job.Phases.Phase_Name(1) = r.title;
     if (r.cell_read)
@@ -116,6 +110,19 @@ std::string Choose_File(std::string_view filter, std::string_view title)
 
 }  // namespace
 
+void Set_New_Job_Shape()
+{
+    eng::Job_Model& job = eng::Job();
+    eng::Job_Flags& f = job.Flags;
+    f.Single_Pattern_Layout = true;
+    f.Aut = true;
+    f.Nph = 1;
+    f.N_Patterns = 1;
+    f.Pcr = 1;
+    job.Patterns.Data_File_Name(1) = "";
+    job.Phases.Contributes(1, 1) = 1;
+}
+
 bool Import_Shx(Editor_State& s, const std::string& code)
 {
     if (text::Is_Blank(code)) return false;
@@ -145,25 +152,25 @@ bool Import_Free_Format(Editor_State& s, const std::string& path)
     return Import_Lines(s, std::string(text::Trimmed(path)), Free_Format_Line_Length, Read_Free_Format_Lines);
 }
 
-void Import_Shx_File(Editor_State& s)
+bool Import_Shx_File(Editor_State& s)
 {
-    if (!Settle_Modified_Job(s)) return;
+    if (!Settle_Modified_Job(s)) return false;
     const std::string chosen = Choose_File("SHX Input File|*.ins;*.res|", "SHX Files (INS, RES)");
-    if (!chosen.empty()) Import_Shx(s, Code_Of_Path(chosen, Settings().separator));
+    return !chosen.empty() && Import_Shx(s, Code_Of_Path(chosen, Settings().separator));
 }
 
-void Import_Cif_File(Editor_State& s)
+bool Import_Cif_File(Editor_State& s)
 {
-    if (!Settle_Modified_Job(s)) return;
+    if (!Settle_Modified_Job(s)) return false;
     const std::string chosen = Choose_File("CIF Input File|*.cif|", "CIF Files (CIF)");
-    if (!chosen.empty()) Import_Cif(s, Code_Of_Path(chosen, Settings().separator));
+    return !chosen.empty() && Import_Cif(s, Code_Of_Path(chosen, Settings().separator));
 }
 
-void Import_Free_Format_File(Editor_State& s)
+bool Import_Free_Format_File(Editor_State& s)
 {
-    if (!Settle_Modified_Job(s)) return;
+    if (!Settle_Modified_Job(s)) return false;
     const std::string chosen = Choose_File("Ascii Input File|*.*|", "Free Format Files");
-    if (!chosen.empty()) Import_Free_Format(s, chosen);
+    return !chosen.empty() && Import_Free_Format(s, chosen);
 }
 
 }  // namespace bremtok::editor

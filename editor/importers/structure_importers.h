@@ -17,8 +17,13 @@ bool Import_Free_Format(Editor_State& s, const std::string& path);
 
 // The conversions of the Tools menu: a modified job settled first, then the file's selector
 // (from the last directory, which becomes the chosen one), then the import.
-void Import_Shx_File(Editor_State& s);
-void Import_Cif_File(Editor_State& s);
-void Import_Free_Format_File(Editor_State& s);
+// True when a job was imported.
+bool Import_Shx_File(Editor_State& s);
+bool Import_Cif_File(Editor_State& s);
+bool Import_Free_Format_File(Editor_State& s);
+
+// The shape of a new job: one pattern, one phase contributing to it, the single-pattern layout
+// and automatic numbering.
+void Set_New_Job_Shape();
 
 }  // namespace bremtok::editor

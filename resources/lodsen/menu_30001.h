@@ -39,6 +39,13 @@ inline constexpr int Menu_Cif_To_Pcr = 40015;
 inline constexpr int Menu_Ins_To_Pcr = 40017;
 inline constexpr int Menu_Manual = 40020;
 inline constexpr int Menu_About = 40021;
+inline constexpr int Menu_Keltam = 40038;
+inline constexpr int Menu_Modegen = 40039;
+inline constexpr int Menu_Sarlind = 40040;
+inline constexpr int Menu_Quenmap = 40102;
+inline constexpr int Menu_Simple_Calculations = 40018;
+inline constexpr int Menu_Resolution_File = 40045;
+inline constexpr int Tool_Bar_Main = 30102;
 
 // A view entry of the Editor menu and the extension of the files it shows.
 struct View_Entry {
@@ -75,7 +82,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Menu_Save_As, "Save &As...", 1},
     {Menu_Reload, "&Reload", 1},
     {Menu_Print, "&Print", 1},
-    {Menu_Exit, "E&xit", 1},
+    {Menu_Exit_2, "E&xit", 1},
     {0, "&Editor", 0},
     {Menu_View_Pcr, View_Entries[0].text, 1},
     {Menu_View_Dat, View_Entries[1].text, 1},
@@ -94,17 +101,79 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Menu_View_Dis, View_Entries[14].text, 1},
     {Menu_View_Inp, View_Entries[15].text, 1},
     {Menu_View_Unsaved, "Unsaved Input File", 1},
-    {0, "&Tools", 0},
+    {0, "T&ools", 0},
+    {Menu_Keltam, "Keltam", 1},
+    {Menu_Modegen, "Modegen", 1},
     {Menu_Run, "Bremtok", 1},
+    {Menu_Sarlind, "Sarlind", 1},
     {0, "Conversions", 1},
     {Menu_Ins_To_Pcr, "INS -> PCR", 2},
     {Menu_Cif_To_Pcr, "CIF -> PCR", 2},
     {0, "User Defined", 1},
     {Menu_Tool_Empty, "Empty", 2},
+    {0, "&Templates", 0},
+    {Menu_Resolution_File, "Instrumental Resolution File", 1},
+    {Menu_Simple_Calculations, "Simple Calculations ...", 1},
     {0, "&Help", 0},
     {Menu_Manual, "Manual", 1},
     {Menu_About, "About...", 1},
+    {Menu_Exit, "E&xit", 0},
 };
+
+// Every command of the main window: its menu text (blank: the tool bar's only) and its status
+// text.
+struct Command_Entry {
+    int command;
+    std::string_view text;
+    std::string_view status;
+};
+
+inline constexpr Command_Entry Command_Entries[] = {
+    {Menu_New, "&New", "New File"},
+    {Menu_Open, "&Open ...", "Open File"},
+    {Menu_Close, "&Close", "Close file"},
+    {Menu_Save, "&Save", "Save File"},
+    {Menu_Save_As, "Save &As...", "Save File as..."},
+    {Menu_Reload, "&Reload", "Reload actual PCR File"},
+    {Menu_Print, "&Print", "Print PCR File"},
+    {Menu_Exit_2, "E&xit", "Exit"},
+    {Menu_Exit, "E&xit", "Exit"},
+    {Menu_View_Pcr, View_Entries[0].text, "PCR File"},
+    {Menu_View_Dat, View_Entries[1].text, "DAT File"},
+    {Menu_View_Irf, View_Entries[2].text, "IRF File"},
+    {Menu_View_Shp, View_Entries[3].text, "SHP File"},
+    {Menu_View_Cor, View_Entries[4].text, "COR File"},
+    {Menu_View_Mic, View_Entries[5].text, "MIC File"},
+    {Menu_View_Unsaved, "Unsaved Input File", "Edit Temporal PCR"},
+    {Menu_View_Out, View_Entries[6].text, "OUT File"},
+    {Menu_View_Sum, View_Entries[7].text, "SUM File"},
+    {Menu_View_Bac, View_Entries[8].text, "BAC File"},
+    {Menu_View_Sub, View_Entries[9].text, "SUB File"},
+    {Menu_View_Hkl, View_Entries[10].text, "HKL File"},
+    {Menu_View_Int, View_Entries[11].text, "INT File"},
+    {Menu_View_Sym, View_Entries[12].text, "SYM File"},
+    {Menu_View_Atm, View_Entries[13].text, "ATM File"},
+    {Menu_View_Dis, View_Entries[14].text, "DIS File"},
+    {Menu_View_Inp, View_Entries[15].text, "INP File"},
+    {Menu_Keltam, "Keltam", "Crystallographic Calculator"},
+    {Menu_Modegen, "Modegen", "Modegen Program"},
+    {Menu_Quenmap, "", "Quenmap Program"},
+    {Menu_Run, "Bremtok", "Bremtok Program"},
+    {Menu_Sarlind, "Sarlind", "Sarlind Program"},
+    {Menu_Tool_Empty, "Empty", ""},
+    {Menu_Cif_To_Pcr, "CIF -> PCR", "Cif to Pcr"},
+    {Menu_Ins_To_Pcr, "INS -> PCR", "Shelx to Pcr"},
+    {Menu_Simple_Calculations, "Simple Calculations ...", "Template for Simple Calculations"},
+    {Menu_Resolution_File, "Instrumental Resolution File", "Template for IRF Files"},
+    {Menu_Manual, "Manual", "Manual"},
+    {Menu_About, "About...", "About"},
+};
+
+// The tool bar's commands in order, 0 a separator.
+inline constexpr int Tool_Bar_Commands[] = {Menu_New,   Menu_Reload, Menu_Open,    Menu_Save,       Menu_Save_As, 0,
+                                            Menu_View_Pcr, Menu_View_Out, Menu_Print, 0,           Menu_Run,
+                                            Menu_Modegen, Menu_Sarlind, Menu_Quenmap, Menu_Keltam, 0,
+                                            Menu_Cif_To_Pcr, Menu_Ins_To_Pcr, 0, Menu_Manual, 0, Menu_Exit};
 
 inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
 

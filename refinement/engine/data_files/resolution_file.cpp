@@ -116,6 +116,13 @@ void Layout_List(Integer p)
     if (!Values(line, rows)) Fail("the number of rows of the list cannot be read: " + Quoted(line));
     if (rows < 0 || rows > N_Irf_Row_Max)
         Fail(io::Format("(a,i0,a,i0)", {"a list of ", rows, " rows; the rows must number 0 to ", N_Irf_Row_Max}));
+    // Comment lines before the rows (the editor writes a heading there) are passed over.
+    std::string head;
+    while (rows > 0 && Next(head))
+        if (!Comment(head)) {
+            io::Backspace_Unit(Unit);
+            break;
+        }
     std::vector<io::In_Item> items;
     for (Integer i = 1; i <= rows; ++i) {
         items.emplace_back(r.Irf_Pos(i, p));

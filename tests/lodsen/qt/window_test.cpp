@@ -25,7 +25,9 @@
 #include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
+#include "editor/dialogs/resolution_pages.h"
 #include "editor/dialogs/restraint_pages.h"
+#include "editor/dialogs/template_pages.h"
 #include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
 #include "editor/main_window.h"
@@ -44,7 +46,9 @@
 #include "resources/lodsen/phase_dialogs.h"
 #include "resources/lodsen/phase_pattern_dialogs.h"
 #include "resources/lodsen/refinement_dialogs.h"
+#include "resources/lodsen/resolution_dialogs.h"
 #include "resources/lodsen/restraint_dialogs.h"
+#include "resources/lodsen/template_dialogs.h"
 
 namespace {
 
@@ -129,6 +133,8 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {[] { Show_Contribution_Page(1); }, res::Dialog_Contribution},
         {Show_General_Dialog, res::Dialog_General},
         {Show_Annealing_Options, res::Dialog_Annealing},
+        {Show_Resolution_Dialog, res::Dialog_Resolution},
+        {[] { Show_Template_Dialog(false); }, res::Dialog_Calculation_Template},
     };
     // Each tab and the page dialogs it holds, in tab order (a contribution tab for each pattern),
     // and which of them the example's job leaves enabled (empty: not checked).
@@ -151,6 +157,8 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Output, res::General_Page, res::General_Tabs, {332, 340, 335}},
         {res::Dialog_Output, res::Patterns_Page, res::Pattern_Output_Tabs, {156, 288, 157, 141, 155, 315, 352}},
         {res::Dialog_Output, res::Phases_Page, res::Phase_Output_Tabs, {350, 250, 318, 317}, {true, false, true, true}},
+        {res::Dialog_Resolution, res::Dialog_Resolution, res::Irf_Tabs, all(res::Irf_Pages)},
+        {res::Dialog_Calculation_Template, res::Dialog_Calculation_Template, res::Template_Tabs, all(res::Template_Pages)},
     };
     for (const Page& p : pages) {
         p.show();
@@ -484,7 +492,7 @@ TEST(LodsenQt, EachConversionsSelectorListsTheFilesOfItsFilter)
     fs::create_directory("sub");
     Settings().last_directory = dir.path().string();
     kit::script::Look_At_Selectors();
-    for (void (*conversion)(Editor_State&) : {Import_Shx_File, Import_Cif_File, Import_Free_Format_File}) {
+    for (bool (*conversion)(Editor_State&) : {Import_Shx_File, Import_Cif_File, Import_Free_Format_File}) {
         kit::script::Answer(kit::Exit_Cancelled);
         conversion(State());
     }
@@ -498,6 +506,38 @@ TEST(LodsenQt, EachConversionsSelectorListsTheFilesOfItsFilter)
     EXPECT_EQ(seen[2].listed, (std::vector<Names>{{"a.ins", "b.res", "c.cif", "d.txt", "p.pcr", "sub/"}}));
     for (const auto& s : seen) EXPECT_TRUE(s.existing_only) << s.title;
     EXPECT_FALSE(State().job_open);
+    kit::WindowClose();
+}
+
+// The resolution-file dialog's Browse and the template dialog's, as their loops answer them.
+TEST(LodsenQt, TheResolutionFileSelectorsListTheFilesOfTheirFilter)
+{
+    Work_Dir dir("lodsen_qt_irf_selectors");
+    Start();
+    for (const char* name : {"a.irf", "b.dat", "c.pcr"}) Write_File(name, "x\n");
+    fs::create_directory("sub");
+    kit::script::Look_At_Selectors();
+    kit::Message browse;
+    browse.value1 = res::Irf_Browse;
+    Show_Resolution_Dialog();
+    browse.win = res::Dialog_Resolution;
+    kit::script::Answer(kit::Exit_Cancelled);
+    Answer_Resolution_Dialog(kit::Push_Button, browse);
+    kit::WDialogUnload(res::Dialog_Resolution);
+    Show_Template_Dialog(false);
+    browse.win = res::Dialog_Calculation_Template;
+    browse.value1 = res::Template_Browse;
+    kit::script::Answer(kit::Exit_Cancelled);
+    Answer_Template_Dialog(kit::Push_Button, browse);
+    kit::WDialogUnload(res::Dialog_Calculation_Template);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Template Files for Bremtok");
+    EXPECT_EQ(seen[1].title, "IRF Files");
+    for (const auto& s : seen) {
+        EXPECT_EQ(s.listed, (std::vector<Names>{{"a.irf", "sub/"}})) << s.title;
+        EXPECT_TRUE(s.existing_only) << s.title;
+    }
     kit::WindowClose();
 }
 

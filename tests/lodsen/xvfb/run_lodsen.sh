@@ -1,6 +1,7 @@
-# Lodsen as a process under openbox on Xvfb, on a copy of the NaCl example with a picture of its
-# own: the main window's title, the job's picture in the main dialog and the status bar's parts
-# where the layout puts them; idle in its loop at most 5 % of a core over 5 s; a touched control
+# Lodsen as a process under openbox on Xvfb, started from another folder on the full path of a
+# copy of the NaCl example named job.new.pcr, with a picture of its own: the main window's title,
+# the job's picture in the main dialog (which shows only once that file loaded) and the status
+# bar's parts where the layout puts them; idle in its loop at most 5 % of a core over 5 s; a touched control
 # file and a resize raise the reload question once; the close box of the main window's frame
 # ends it within 2 s with status 0 and lodsen.set written.
 #   run_lodsen.sh LODSEN PIXEL_REGIONS EXAMPLES
@@ -12,10 +13,12 @@ source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
 mkdir -p "$work/home" "$work/job"
 export HOME="$work/home"
 start_window_manager
-cp "$examples/nacl/nacl.pcr" "$examples/nacl/nacl.dat" "$work/job"
+cp "$examples/nacl/nacl.pcr" "$work/job/job.new.pcr"
+cp "$examples/nacl/nacl.dat" "$work/job/job.new.dat"
 chmod u+w "$work/job"/*
-convert -size 64x48 xc:'#c83214' "$work/job/nacl.png"
-(cd "$work/job" && exec "$lodsen" nacl.pcr > "$work/out.txt" 2> "$work/err.txt") &
+# The picture of the file's own code: shown only once that file was loaded.
+convert -size 64x48 xc:'#c83214' "$work/job/job.new.png"
+(cd "$work" && exec "$lodsen" "$work/job/job.new.pcr" > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
 main="$(find_window "Editor of PCR Files")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
@@ -59,7 +62,7 @@ expose() {
 # Another program rewrites the control file: the next message asks, once.
 windows_before="$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l)"
 sleep 1.1
-touch "$work/job/nacl.pcr"
+touch "$work/job/job.new.pcr"
 expose
 timeout 10 bash -c "until [[ \$(xdotool search --onlyvisible --pid $pid 2> /dev/null | wc -l) -gt $windows_before ]]; do sleep 0.05; done" ||
   { echo "no reload question after the file changed"; exit 1; }
@@ -79,6 +82,6 @@ timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Lodsen still runs 2 s
 status=0
 wait "$pid" || status=$?
 [[ $status -eq 0 ]] || { echo "the close box ended Lodsen with status $status"; cat "$work/err.txt"; exit 1; }
-grep -qx "  LastDirectory = $work/job" "$HOME/.bks/lodsen.set" ||
+grep -qx "  LastDirectory = $work" "$HOME/.bks/lodsen.set" ||
   { echo "lodsen.set:"; cat "$HOME/.bks/lodsen.set" 2> /dev/null; exit 1; }
 echo "Lodsen under openbox: picture, status bar, idle, reload question, close box and settings"
