@@ -220,22 +220,11 @@ constexpr std::pair<int, int> Angle_Boxes[] = {
     {res::Irf_Wave_Box, res::Irf_Wave}, {res::Irf_Asym_Box, res::Irf_Asym}, {res::Irf_Uvw_Box, res::Irf_Uvw},
     {res::Irf_Cthm_Box, res::Irf_Cthm}, {res::Irf_Rkk_Box, res::Irf_Rkk},   {res::Irf_Thrg_Box, res::Irf_Thrg},
     {res::Irf_Jobt_Box, res::Irf_Jobt}};
-constexpr int Angle_Check_Boxes[] = {res::Irf_Jobt_Box, res::Irf_Prof_Box, res::Irf_Wave_Box,
-                                     res::Irf_Geom_Box, res::Irf_Cthm_Box, res::Irf_Rkk_Box,
-                                     res::Irf_Thrg_Box, res::Irf_Asym_Box, res::Irf_Uvw_Box};
 
 bool Geometry_With_Value(int geom) { return geom == 3 || geom == 4 || geom == 6; }
 
-// The kit has no state for a tab's page: a page out of use has its fields greyed instead.
-void Enable_Page(int page, bool on)
-{
-    kit::WDialogSelect(page);
-    if (page == res::Page_Irf_Angle)
-        for (int b : Angle_Check_Boxes) Enable_If(b, on);
-    if (page == res::Page_Irf_Tof)
-        for (const auto& [box, field] : Tof_Boxes) Enable_If(box, on);
-    if (page == res::Page_Irf_Table) Enable_If(res::Irf_Points, on);
-}
+// A kind's page: the tab of any other kind cannot be chosen.
+void Enable_Page(int page, bool on) { Enable_Tab_If(res::Dialog_Resolution, res::Irf_Tabs, page, on); }
 
 void Show_Table_Rows(int n)
 {

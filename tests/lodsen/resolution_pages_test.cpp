@@ -482,10 +482,14 @@ TEST(ResolutionDialog, TheKindAndTheCountOpenTheirPages)
     kit::script::Settle();
     kit::WMessageEnable(kit::Field_Changed, true);
     auto answer = [](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); };
-    kit::WDialogSelect(res::Page_Irf_Tof);
-    EXPECT_EQ(kit::Field_State(res::Irf_Sigma_Box), kit::Field_Disabled);
+    const auto tab = [](int page) {
+        kit::WDialogSelect(res::Dialog_Resolution);
+        return kit::Tab_State(res::Irf_Tabs, page);
+    };
+    EXPECT_EQ(tab(res::Page_Irf_Angle), kit::Field_Enabled);
+    EXPECT_EQ(tab(res::Page_Irf_Tof), kit::Field_Disabled);
+    EXPECT_EQ(tab(res::Page_Irf_Table), kit::Field_Disabled);
     kit::WDialogSelect(res::Page_Irf_Angle);
-    EXPECT_EQ(kit::Field_State(res::Irf_Prof_Box), kit::Field_Enabled);
     EXPECT_EQ(kit::Field_State(res::Irf_Uvw), kit::Field_Disabled);
     kit::script::Click(res::Page_Irf_Angle, res::Irf_Uvw_Box);
     lodsen_tests::Pump(answer);
@@ -504,8 +508,8 @@ TEST(ResolutionDialog, TheKindAndTheCountOpenTheirPages)
     kit::WDialogSelect(res::Dialog_Resolution);
     kit::WDialogGetTab(res::Irf_Tabs, page);
     EXPECT_EQ(page, res::Page_Irf_Table);
-    kit::WDialogSelect(res::Page_Irf_Angle);
-    EXPECT_EQ(kit::Field_State(res::Irf_Prof_Box), kit::Field_Disabled);
+    EXPECT_EQ(tab(res::Page_Irf_Angle), kit::Field_Disabled);
+    EXPECT_EQ(tab(res::Page_Irf_Table), kit::Field_Enabled);
 
     // Five points take rows 1 to 3; row 3's second point is cleared and locked, rows past it too.
     kit::WDialogSelect(res::Page_Irf_Table);
