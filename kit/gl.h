@@ -1,8 +1,9 @@
-// Drawing in an OpenGL child window (compatibility profile). The painter runs on every repaint
-// with the window's context current; the headless back end records the calls instead. A GL
-// window posts the messages of a graphics window (pointer, wheel, resize, close request), and
-// IGrSaveImage with it as the target writes its framebuffer. Display lists, the matrix stack,
-// lamps, materials, quadrics and text serve 3D scenes.
+// Drawing in an OpenGL child window or a dialog's GL picture (its window: Dialog_Gl_Window), in
+// the compatibility profile. The painter runs on every repaint with the window's context
+// current; the headless back end records the calls instead. A GL window posts the messages of a
+// graphics window (pointer, wheel, resize, close request), and IGrSaveImage with it as the
+// target writes its framebuffer. Display lists, the matrix stack, lamps, materials, quadrics and
+// text serve 3D scenes.
 #pragma once
 
 #include <string>

@@ -74,7 +74,8 @@ int Exit_State();   // 1 OK/Yes, 2 Cancel/No, 0 cancelled
 
 // ---- Resources: constexpr tables in resources/<program>/, registered before loading.
 enum class Field_Kind { Label, String, Integer, Real, Check_Box, Radio_Button, Push_Button, Menu,
-                        Grid, Tree, Tab, Spinner, Trackbar, Progress_Bar, Image, Text };
+                        Grid, Tree, Tab, Spinner, Trackbar, Progress_Bar, Image, Text,
+                        Gl_Picture };
 enum class Column_Kind { String, Integer, Real, Check_Box };
 
 struct Column_Template {
@@ -90,6 +91,7 @@ struct Field_Template {
     std::span<const int> pages = {};                // a tab's page dialogs, in tab order
     int group = 0;                                  // radio buttons of one group share it
     int top = 0;                                    // its distance from the dialog's top, in the resource's units
+    int width = 0, height = 0;                      // a GL picture's size in pixels
 };
 
 struct Dialog_Template {
@@ -260,6 +262,11 @@ void WDialogHide();
 void WDialogUnload(int id = 0);  // 0: the current dialog
 int Dialog_Current();
 bool Dialog_Is_Loaded(int id);
+// A GL picture field is a GL window inside its dialog, open while the dialog is loaded: this id
+// takes the kit::gl calls, IGrSelect and IGrSaveImage, and its messages come as a GL window's.
+// A field of the current dialog that is no GL picture: Err_No_Field and 0; no GL: Err_No_OpenGL
+// at the load and 0 here.
+int Dialog_Gl_Window(int field);
 void WDialogPutString(int field, std::string_view text);
 void WDialogGetString(int field, std::string& text);
 void WDialogGetString(int field, std::string& text, int length);

@@ -42,6 +42,7 @@ struct Field {
     std::vector<Tree_Item> tree;
     std::vector<std::string> headings;  // a grid's headings set at run time (empty: the resource's)
     std::vector<int> page_states;       // a tab's pages, Field_Enabled or Field_Disabled
+    int window = 0;                     // a GL picture's window
     void* widget = nullptr;  // the back end's own
 };
 
@@ -120,6 +121,7 @@ struct Window {
     int edit_options = -1;  // -1: no editor with an option word (WEditFile's plain form)
     int edit_font = 0;
     std::string edit_text;  // such an editor's text
+    int dialog = 0;         // a dialog's GL picture: the dialog that holds it
     void* widget = nullptr;
 };
 
@@ -192,6 +194,10 @@ Dialog* Current_Dialog();              // nullptr sets Err_No_Dialog
 Field* Find_Field(int field);          // in the current dialog; nullptr sets the error state
 Field* Find_Field(Dialog& dialog, int field);
 Surface& Current_Surface();
+// A dialog's GL picture as a window of the given size (0 and Err_No_OpenGL without GL); its
+// widget is the dialog's to make, so the back end is not told of the opening.
+int Open_Dialog_Gl(int dialog, int width, int height);
+void Close_Child(int id);  // a child window, pane or dialog's GL picture with its widget and state
 // A command the user can choose: an enabled item, in no greyed pop-up, itself no pop-up.
 bool Command_Choosable(int command);
 void Record(std::string call);

@@ -170,7 +170,7 @@ void Export_Bitmap() {
     std::string name;
     kit::WSelectFile("Bitmap file|*.bmp|", kit::Save_Dialog, name, "Save as Bitmap");
     if (kit::Exit_State() != kit::Common_OK) return;
-    // The picture is 600 x 480: its framebuffer is the bitmap.
+    // The picture is the export's size: its framebuffer is the bitmap.
     kit::IGrSelect(kit::Target_Window, Viewer().Picture_Window);
     kit::IGrSaveImage(name);
     if (kit::Info_Error() != kit::Err_None) {
@@ -383,9 +383,6 @@ void Viewer_Message(int kind, const kit::Message& m) {
             v.Running = false;
         } else if (m.win == v.Child_Window) {
             Close_Child();
-        } else if (m.win == v.Picture_Window) {
-            kit::WindowCloseChild(v.Picture_Window);
-            v.Picture_Window = 0;
         } else if (kit::Window_Is_Open(m.win)) {
             kit::WindowCloseChild(m.win);
         }
@@ -416,6 +413,10 @@ void Start_Viewer(int argc, char** argv) {
     kit::Window_Options main;
     main.title = "Vistrom Ver-2.0";
     main.menu = res::Menu_Main;
+    // At the screen's corner with the view panel beside it: the panel, held above the main
+    // window, would hide its menu if both were centred.
+    main.x = 0;
+    main.y = 0;
     main.width = 420;
     main.height = 200;
     kit::WindowOpen(main);
@@ -426,15 +427,13 @@ void Start_Viewer(int argc, char** argv) {
     kit::WDialogPutRadioButton(res::View_Rotate);
     Refresh_Viewer_Dialogs();
     kit::WDialogSelect(res::Dialog_View);
-    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    constexpr int Frame_Room = 20;  // clear of the main window's frame
+    kit::WDialogShow(main.width + Frame_Room, 0, 0, kit::Modeless);
     for (int k : {kit::Mouse_Button_Up, kit::Mouse_Button_Down, kit::Mouse_Move, kit::Field_Changed})
         kit::WMessageEnable(k, true);
-    // The picture: a GL window of the export's size beside the view panel.
-    kit::Window_Options picture;
-    picture.width = 600;
-    picture.height = 480;
-    picture.title = "Vistrom view";
-    v.Picture_Window = kit::WindowOpenChild(picture, kit::Child_OpenGL);
+    // The picture: the view panel's GL field.
+    v.Picture_Window = kit::Dialog_Gl_Window(res::View_Picture);
+    kit::Clear_Error();
     Redraw();
     for (int i = 0; i < 200 && !v.Painted && v.Picture_Window != 0; ++i) {
         kit::Serve_Repaints();

@@ -1,7 +1,7 @@
-// The viewer program: the file of its command line, the main window with its menu, tool bar,
-// view panel and GL picture, and the one message loop that turns drags into rotation, zoom or
-// panning, runs the commands and, in the READ CONTINUOUS mode, follows a file another program
-// rewrites.
+// The viewer program: the file of its command line, the main window with its menu and tool bar,
+// the view panel that holds the GL picture, and the one message loop that turns drags into
+// rotation, zoom or panning, runs the commands and, in the READ CONTINUOUS mode, follows a file
+// another program rewrites.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ struct Viewer_State {
     halvane::math3d::Vec3_SP Last_Point{};
     bool Editor_Open = false;
     int Child_Window = 0;    // the editor or the moment listing
-    int Picture_Window = 0;  // the GL picture
+    int Picture_Window = 0;  // the view panel's GL picture, as a GL window
     // The file as last read in the READ CONTINUOUS mode: size and modification time.
     std::int64_t Read_Size = -1;
     std::int64_t Read_Time = 0;

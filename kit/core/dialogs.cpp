@@ -156,6 +156,7 @@ void Load(int id, int parent, int tab, int page) {
         if (!Caption_Is_Label(ft.kind)) f.text = ft.caption;
         if (ft.kind == Field_Kind::Tab && !ft.pages.empty()) f.value = 1;
         if (ft.kind == Field_Kind::Tab) f.page_states.assign(ft.pages.size(), Field_Enabled);
+        if (ft.kind == Field_Kind::Gl_Picture) f.window = Open_Dialog_Gl(id, ft.width, ft.height);
     }
     Dialog& ref = *d;
     s.dialogs[id] = std::move(d);
@@ -266,12 +267,25 @@ void WDialogUnload(int id) {
     if (it == s.dialogs.end()) return Set_Error(Err_No_Dialog);
     for (Dialog* p : Pages_Of(id)) WDialogUnload(p->tmpl->id);
     it = s.dialogs.find(id);
+    // The pictures' widgets before the dialog's, which holds them.
+    for (auto& [field, f] : it->second->fields)
+        if (f.tmpl->kind == Field_Kind::Gl_Picture && f.window) Close_Child(f.window);
     backend::Dialog_Unloaded(*it->second);
     s.dialogs.erase(it);
     if (s.current_dialog == id) s.current_dialog = 0;
 }
 
 int Dialog_Current() { return S().current_dialog; }
+
+int Dialog_Gl_Window(int field) {
+    Field* f = Find_Field(field);
+    if (!f) return 0;
+    if (f->tmpl->kind != Field_Kind::Gl_Picture) {
+        Set_Error(Err_No_Field);
+        return 0;
+    }
+    return f->window;
+}
 bool Dialog_Is_Loaded(int id) { return S().dialogs.count(id) != 0; }
 
 void WDialogPutString(int field, std::string_view text) {

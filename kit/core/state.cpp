@@ -23,6 +23,9 @@ void Default_Enabling() { Default_Enabling(S()); }
 
 void Reset() {
     State& s = S();
+    // Dialogs' GL pictures first: their widgets are the dialogs' to delete.
+    for (auto& [id, w] : s.windows)
+        if (w.dialog) backend::Window_Closed(id);
     for (auto& [id, d] : s.dialogs) backend::Dialog_Unloaded(*d);
     for (auto& [id, w] : s.windows)
         if (id != 0) backend::Window_Closed(id);

@@ -117,14 +117,40 @@ int WindowOpenChild(const Window_Options& options, int kind) {
     return Open_Child(id, options, kind, false);
 }
 
-void WindowCloseChild(int id) {
+int model::Open_Dialog_Gl(int dialog, int width, int height) {
     State& s = S();
-    if (id == 0 || !s.windows.count(id)) return Set_Error(Err_No_Window);
+    if (!backend::OpenGL_Available()) {
+        Set_Error(Err_No_OpenGL);
+        return 0;
+    }
+    int id = 1;
+    while (s.windows.count(id)) ++id;
+    Window& w = s.windows[id];
+    w.kind = Child_OpenGL;
+    w.dialog = dialog;
+    w.width = s.window_surfaces[id].width = width;
+    w.height = s.window_surfaces[id].height = height;
+    Message m;
+    m.win = id;
+    Post(Expose, m);
+    return id;
+}
+
+void model::Close_Child(int id) {
+    State& s = S();
+    if (!s.windows.count(id)) return;
     backend::Window_Closed(id);
     s.windows.erase(id);
     s.window_surfaces.erase(id);
     if (s.current_window == id) s.current_window = 0;
     if (s.target_kind == Target_Window && s.target == id) s.target = 0;
+}
+
+void WindowCloseChild(int id) {
+    State& s = S();
+    if (id == 0 || !s.windows.count(id)) return Set_Error(Err_No_Window);
+    if (s.windows[id].dialog) return Set_Error(Err_Bad_Argument);  // it goes with its dialog
+    Close_Child(id);
 }
 
 void WindowSelect(int id) {

@@ -295,6 +295,15 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Label:
     case Field_Kind::Image:
         return new QLabel(caption, parent);
+    case Field_Kind::Gl_Picture: {
+        // The picture's window (none without GL: an empty place of its size).
+        QWidget* w = f.window ? Make_Gl_Window(f.window, parent) : new QLabel(parent);
+        // At least the template's size; a larger dialog makes it larger, as a resize.
+        w->setMinimumSize(f.tmpl->width, f.tmpl->height);
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (f.window) S().windows[f.window].widget = w;
+        return w;
+    }
     case Field_Kind::String:
     case Field_Kind::Integer:
     case Field_Kind::Real: {
@@ -1006,6 +1015,8 @@ void Field_Put(Dialog& d, int field) {
         t->setCurrentIndex(f.value - 1);
         break;
     }
+    case Field_Kind::Gl_Picture:
+        break;
     }
     w->setEnabled(f.state != Field_Disabled);
     Show_As_State(d, f);

@@ -11,6 +11,8 @@ using kit::Field_Kind;
 
 inline constexpr int Dialog_View = 101;
 inline constexpr int View_Picture = 1001;
+// The picture's size is the export's: its framebuffer is the bitmap.
+inline constexpr int View_Picture_Width = 600, View_Picture_Height = 480;
 inline constexpr int View_Rotate = 1002, View_Zoom = 1003, View_Pan = 1004;
 inline constexpr int View_Recentre = 1005;
 inline constexpr int View_File = 1006;
@@ -67,7 +69,7 @@ inline constexpr int Moment_Length = 1202, Moment_Width = 1203, Moment_Radius = 
 inline constexpr int Button_OK = 1, Button_Cancel = 2, Button_Help = 9;
 
 inline constexpr kit::Field_Template View_Fields[] = {
-    {View_Picture, Field_Kind::Image, ""},
+    {View_Picture, Field_Kind::Gl_Picture, "", {}, {}, 0, 0, View_Picture_Width, View_Picture_Height},
     {View_Rotate, Field_Kind::Radio_Button, "Rotate", {}, {}, 1},
     {View_Zoom, Field_Kind::Radio_Button, "Zoom", {}, {}, 1},
     {View_Pan, Field_Kind::Radio_Button, "Pan", {}, {}, 1},

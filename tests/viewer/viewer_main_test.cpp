@@ -76,6 +76,8 @@ TEST_F(Viewer_Session, OpensTheFileOfItsCommandLineAndDrawsIt) {
     Start(Fixture("cscl1.vsr").substr(0, Fixture("cscl1.vsr").size() - 4));  // ".vsr" appended
     EXPECT_EQ(Atom_List().Atoms.size(), 2u);
     ASSERT_NE(Viewer().Picture_Window, 0);
+    kit::WDialogSelect(res::Dialog_View);
+    EXPECT_EQ(kit::Dialog_Gl_Window(res::View_Picture), Viewer().Picture_Window);  // the panel's picture
     EXPECT_EQ(Scene().Window_Width, 600);
     EXPECT_EQ(Scene().Window_Height, 480);
     const auto& r = kit::gl::Recorded();

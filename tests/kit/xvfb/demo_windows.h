@@ -7,7 +7,7 @@
 
 namespace kit_tests {
 
-inline int Open_Demo_Child(int argc, char** argv, int kind, int width, int height, const char* title) {
+inline void Open_Demo_Main(int argc, char** argv) {
     using namespace kit;
     WInitialise(argc, argv);
     Window_Options o;
@@ -15,6 +15,11 @@ inline int Open_Demo_Child(int argc, char** argv, int kind, int width, int heigh
     o.height = 120;
     o.title = "Kit main";
     WindowOpen(o);
+}
+
+inline int Open_Demo_Child(int argc, char** argv, int kind, int width, int height, const char* title) {
+    using namespace kit;
+    Open_Demo_Main(argc, argv);
     Window_Options c;
     c.x = 300;
     c.y = 0;

@@ -6,6 +6,8 @@
 // ("svg ERROR") and ends.
 // kit_gl_demo FILE close: a close request is printed with "open=1|0" and the window kept; the
 // next click closes the window and ends the program.
+// kit_gl_demo FILE field: as the first, the square in the GL picture of a dialog "Kit GL field"
+// (the picture alone, 200 x 160) at 300,0; the dialog unloaded at the end.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -40,13 +42,30 @@ const char* Kind_Name(int kind, const kit::Message& m) {
     }
 }
 
+constexpr int Field_Dialog = 10, Field_Picture = 11;
+constexpr kit::Field_Template Field_Fields[] = {
+    {Field_Picture, kit::Field_Kind::Gl_Picture, "", {}, {}, 0, 0, 200, 160},
+};
+constexpr kit::Dialog_Template Field_Dialogs[] = {{Field_Dialog, "Kit GL field", Field_Fields}};
+
+int Open_Field(int argc, char** argv) {
+    using namespace kit;
+    kit_tests::Open_Demo_Main(argc, argv);
+    Register_Dialogs(Field_Dialogs);
+    WDialogLoad(Field_Dialog);
+    WDialogShow(300, 0, 0, Modeless);
+    return Dialog_Gl_Window(Field_Picture);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kit;
     if (argc < 2) return 2;
     const bool close_mode = argc > 2 && std::string(argv[2]) == "close";
-    const int window = kit_tests::Open_Demo_Child(argc, argv, Child_OpenGL, 200, 160, "Kit GL");
+    const bool field_mode = argc > 2 && std::string(argv[2]) == "field";
+    const int window = field_mode ? Open_Field(argc, argv)
+                                  : kit_tests::Open_Demo_Child(argc, argv, Child_OpenGL, 200, 160, "Kit GL");
     if (window == 0) {
         std::printf("no window %d\n", Info_Error());
         return 1;
@@ -88,7 +107,10 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    WindowCloseChild(window);
+    if (field_mode)
+        WDialogUnload(Field_Dialog);
+    else
+        WindowCloseChild(window);
     std::printf("closed open=%d\n", Window_Is_Open(window) ? 1 : 0);
     WindowClose();
     return 0;

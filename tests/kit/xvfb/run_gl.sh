@@ -3,6 +3,9 @@
 #   run_gl.sh KIT_GL_DEMO CHECK_PIXELS messages
 #     a click, wheel notches and a resize reach the program as messages of the window, the size
 #     query answers the new size, and the exported PNG holds the square at that size;
+#   run_gl.sh KIT_GL_DEMO CHECK_PIXELS field
+#     the same for the GL picture of a dialog: the pointer's place in the picture, the dialog
+#     resized so that the picture takes the size asked;
 #   run_gl.sh KIT_GL_DEMO CHECK_PIXELS close
 #     under openbox, its close action is a close request, and the window stays until the program
 #     closes it (exit 77, skipped, without openbox).
@@ -46,18 +49,24 @@ start_program_args() {
   pid=$!
 }
 start_program_args "$work/gl.png" "$mode"
-window="$(find_window "Kit GL")"
+window="$(find_window "Kit GL$([[ "$mode" == field ]] && echo " field")")"
 [[ -n "$window" ]] || fail "no GL window"
+# The picture, alone in its dialog, stands inside the layout's margin, the same on every side.
+margin=0
+if [[ "$mode" == field ]]; then
+  width="$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')"
+  margin=$(((width - 200) / 2))
+fi
 for _ in $(seq 50); do
   grep -q '^ready 0$' "$work/out.txt" && break
   sleep 0.1
 done
 grep -q '^ready 0$' "$work/out.txt" || fail "the demo is not ready"
 
-if [[ "$mode" == messages ]]; then
-  xdotool mousemove --window "$window" 50 40 click 1
+if [[ "$mode" != close ]]; then
+  xdotool mousemove --window "$window" $((margin + 50)) $((margin + 40)) click 1
   xdotool click 4 click 5
-  xdotool windowsize "$window" 240 180
+  xdotool windowsize "$window" $((margin * 2 + 240)) $((margin * 2 + 180))
   wait_program
   [[ "$status" == 0 ]] || fail "status $status"
   out="$work/out.txt"
@@ -76,7 +85,7 @@ if [[ "$mode" == messages ]]; then
   # pixel that the old 200 x 160 viewport would leave blue, and the background at the corners.
   "$check" "$work/gl.bmp" 120 90 ffff00  170 90 ffff00  65 130 ffff00  50 90 0000ff  120 40 0000ff \
     2 2 0000ff  -2 -2 0000ff  -2 2 0000ff > "$work/check.txt" || fail "$(cat "$work/check.txt")"
-  echo "gl messages ok"
+  echo "gl $mode ok"
 else
   activate_window "$window"
   xdotool key --clearmodifiers alt+F4

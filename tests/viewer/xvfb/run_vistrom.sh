@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Vistrom as a process under openbox on Xvfb, on cscl.vsr in a fresh folder that also holds a
 # temp.dat of the user's: the Cs and Cl hues at the pixels the viewport formulas give on the 0.9
-# grey background; a drag turns them as the trackball predicts; Export Graphics writes a 600 x 480
-# BMP equal to the screenshot of the picture; List magnetic moments leaves temp.dat as it was and
+# grey background of the picture in the view panel; a drag turns them as the trackball predicts;
+# Export Graphics writes a 600 x 480 BMP equal to the screenshot of the picture; List magnetic moments leaves temp.dat as it was and
 # its window's close box closes it alone; at most 5 % of a core idle over 5 s; READ CONTINUOUS
 # shows the last of 20 rewrites of the file (its Cl moved) and, the file then left alone, uses at
 # most 5 % of a core too; the main window's close box ends the process within 2 s with status 0
@@ -35,17 +35,42 @@ find_again() {
   done
   echo "$found"
 }
-picture="$(find_again "Vistrom view")"
 main="$(find_again "Vistrom Ver-2.0")"
-[[ -n "$picture" && -n "$main" ]] || fail "no picture or main window"
+[[ -n "$main" ]] || fail "no main window"
+# The view panel: the program's window that the kit names after the suite, having no title of
+# its own, the one of more than 100 pixels' height.
+panel=""
+for _ in 1 2 3 4 5; do
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2> /dev/null || true); do
+    name="$(xdotool getwindowname "$w" 2> /dev/null || true)"
+    if [[ "$name" == bremtok ]] && [[ "$(xwininfo -id "$w" | sed -n 's/^ *Height: *//p')" -gt 100 ]]; then
+      panel="$w"
+      break 2
+    fi
+  done
+  sleep 0.3
+done
+[[ -n "$panel" ]] || fail "no view panel"
+# The picture is the panel's first row and spans it: it stands inside the layout's margin, which
+# is the same on every side, so the panel is the picture's 600 pixels and two margins wide.
+width="$(xwininfo -id "$panel" | sed -n 's/^ *Width: *//p')"
+margin=$(((width - 600) / 2))
+[[ $margin -ge 0 && $((margin * 2 + 600)) -eq $width ]] || fail "the panel is $width pixels wide, not 600 and two margins"
+# The panel's pixels of the picture's own.
+shoot() {
+  activate_window "$panel"
+  import -window "$panel" -crop "600x480+$margin+$margin" +repage "BMP3:$work/$1.bmp"
+}
 sleep 1  # the first paint
-import -window "$picture" "BMP3:$work/screen.bmp"
+shoot screen
 "$check" "$work/screen.bmp" || fail "the first picture"
-# A drag of 60 pixels to the right from the centre, in the rotate mode the program starts in.
-activate_window "$picture"
-xdotool mousemove --window "$picture" 300 240 mousedown 1 mousemove --window "$picture" 360 240 mouseup 1
+# A drag of 60 pixels to the right from the picture's centre, in the rotate mode the program
+# starts in.
+activate_window "$panel"
+xdotool mousemove --window "$panel" $((margin + 300)) $((margin + 240)) mousedown 1 \
+  mousemove --window "$panel" $((margin + 360)) $((margin + 240)) mouseup 1
 sleep 1
-import -window "$picture" "BMP3:$work/turned.bmp"
+shoot turned
 "$check" "$work/turned.bmp" 300 240 360 240 || fail "the turned picture"
 # File, Export Graphics (the sixth item).
 activate_window "$main"
@@ -77,31 +102,20 @@ timeout 5 bash -c "while xdotool search --onlyvisible --name '^Vistrom Magnetic 
   fail "the listing stays after its close box"
 kill -0 "$pid" || fail "the listing's close box ended Vistrom"
 check_idle "$pid"
-# READ CONTINUOUS: the check box of the view panel (the program's window that the kit names
-# after the suite, having no title of its own), at its place in the panel's rows; the panel is
-# then moved clear of the picture, and a writer rewrites the file 20 times.
-panel=""
-for w in $(xdotool search --pid "$pid" 2> /dev/null || true); do
-  name="$(xdotool getwindowname "$w" 2> /dev/null || true)"
-  if [[ "$name" == bremtok ]] && [[ "$(xwininfo -id "$w" | sed -n 's/^ *Height: *//p')" -gt 100 ]]; then
-    panel="$w"
-    break
-  fi
-done
-[[ -n "$panel" ]] || fail "no view panel"
+# READ CONTINUOUS: the check box of the view panel, in its row under the picture (the rows of
+# Rotate, Zoom, Pan and Centre between), 121 pixels below the picture's bottom edge; then a
+# writer rewrites the file 20 times.
 activate_window "$panel"
-xdotool mousemove --window "$panel" 18 146 click 1
+xdotool mousemove --window "$panel" 18 $((margin + 480 + 121)) click 1
 sleep 0.5
-xdotool windowmove "$panel" 900 0
 for i in $(seq 1 20); do
   x="$(awk -v i="$i" 'BEGIN { printf "%.5f", 0.5 - i / 80 }')"
   sed "s/^ATOM Cl .*/ATOM Cl      Cl-1    $x  0.50000  0.50000/" "$cscl" > "$work/run/cscl.new"
   mv "$work/run/cscl.new" "$work/run/cscl.vsr"
   sleep 0.05
 done
-activate_window "$picture"
 sleep 1
-import -window "$picture" "BMP3:$work/continuous.bmp"
+shoot continuous
 "$check" "$work/continuous.bmp" 300 240 360 240 --cl 0.25 || fail "READ CONTINUOUS does not show the last rewrite"
 check_idle "$pid"
 click_close_box "$main"
