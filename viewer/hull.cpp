@@ -2,6 +2,7 @@
 // stay in their pools until the next call, so a stale pointer never reads freed memory.
 #include "viewer/hull.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -370,8 +371,9 @@ void Hull_Construct() {
     } while (H().vertices && v != H().vertices);
 }
 
-// Each edge once in each direction and V - E + F = 2. Coordinates so far apart that single
-// precision cannot tell the sides of a face apart can tear the surface.
+// Each edge once in each direction, V - E + F = 2, and the edge list holding the faces' edges
+// once each. Coordinates so far apart that single precision cannot tell the sides of a face
+// apart can tear the surface, or leave a face on an edge the clean-up removed.
 bool Hull_Closed() {
     std::map<std::pair<const void*, const void*>, int> directed;
     std::set<const void*> corners;
@@ -385,6 +387,15 @@ bool Hull_Closed() {
     });
     for (const auto& [e, n] : directed)
         if (n != 1 || !directed.contains({e.second, e.first})) return false;
+    std::set<std::pair<const void*, const void*>> listed;
+    std::size_t edges = 0;
+    For_Each(H().edges, [&](Hull_Edge_Type* e) {
+        ++edges;
+        listed.insert(std::minmax<const void*>(e->endpts[0], e->endpts[1]));
+    });
+    if (edges != listed.size() || edges != directed.size() / 2) return false;
+    for (const auto& [e, n] : directed)
+        if (!listed.contains(std::minmax(e.first, e.second))) return false;
     return faces >= 4 && static_cast<long>(corners.size()) - static_cast<long>(directed.size() / 2) + faces == 2;
 }
 
