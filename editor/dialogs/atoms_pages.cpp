@@ -728,6 +728,14 @@ bool Read_Modes(int p)
         return false;
     }
     const engine::Job_Model& job = Job();
+    // The reader takes no phase with more vectors than the phase before it.
+    const auto vectors = [&](int q) { return q == p ? nv : static_cast<int>(job.Atoms.N_vector_modes(q)); };
+    for (int q = 2; q <= job.Flags.Nph; ++q)
+        if (vectors(q) > vectors(q - 1)) {
+            halvane::message_boxes::Error_Message(
+                "A phase cannot hold more polarisation vectors than the phase before it: change the order of the phases");
+            return false;
+        }
     kit::WDialogGetInteger(res::Mode_Amplitude_Count, na);
     fits = na >= 0 && na <= engine::N_Amplitude_Max && na <= kit::Grid_Rows(res::Mode_Amplitude_Grid);
     for (int r = 1; r <= na && fits; ++r) {

@@ -787,7 +787,9 @@ TEST(MagneticAtomsPages, EachMagneticKindsJobKeepsItsBytesIsReadBackAndRuns)
         const auto run = lodsen_tests::Run_Refinement_Program(c.code);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("=> END"), std::string::npos);
-        if (c.intensity) EXPECT_GT(Calculated_Reflections(c.code + ".out"), 0);
+        if (c.intensity) {
+            EXPECT_GT(Calculated_Reflections(c.code + ".out"), 0);
+        }
     }
 }
 
@@ -903,34 +905,40 @@ TEST(ModeAtomsPages, EachPhaseKeepsItsOwnVectorsAndSlotEnd)
     Make_Modes(1, 2);
     Make_Modes(2, 1);
     Job().Phase_Params.Phase_Par_Base(2) = 100;
-    // Phase 2 given more vectors than phase 1 has: the table grows, phase 1's rows stay.
-    Run_Modes(2, [] {
-        kit::script::Step_Spinner(Modes, res::Mode_Vector_Count, 2);
-        Answer(1);
-        for (int r = 2; r <= 3; ++r) {
-            kit::WGridPutCellString(res::Mode_Vector_Grid, 1, r, std::to_string(r));
-            kit::WGridPutCellString(res::Mode_Vector_Grid, 2, r, "Cl4");
-            kit::WGridPutCellString(res::Mode_Vector_Grid, 3, r, "GM1+");
-            for (int c = 4; c <= 7; ++c) kit::WGridPutCellString(res::Mode_Vector_Grid, c, r, "0.1");
-        }
-    });
+    const auto vectors = [](int p, int from, int to) {
+        return [=] {
+            kit::script::Step_Spinner(Modes, res::Mode_Vector_Count, to - from);
+            Answer(1);
+            for (int r = from + 1; r <= to; ++r) {
+                kit::WGridPutCellString(res::Mode_Vector_Grid, 1, r, std::to_string(r));
+                kit::WGridPutCellString(res::Mode_Vector_Grid, 2, r, "Cl" + std::to_string(p));
+                kit::WGridPutCellString(res::Mode_Vector_Grid, 3, r, "GM1+");
+                for (int c = 4; c <= 7; ++c) kit::WGridPutCellString(res::Mode_Vector_Grid, c, r, "0.1");
+            }
+        };
+    };
+    // Phase 1 given a third vector: the table grows, phase 2's row stays.
+    Run_Modes(1, vectors(1, 2, 3));
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
     const auto& at = Job().Atoms;
-    EXPECT_EQ(at.N_vector_modes(2), 3);
+    EXPECT_EQ(at.N_vector_modes(1), 3);
     EXPECT_GE(at.Pol_Vector.extent(1), 3);
-    EXPECT_EQ(at.Pol_Vector(3, 2).Atm, "Cl4");
-    EXPECT_EQ(at.Pol_Vector(2, 1).Atm, "Cl");
-    EXPECT_FLOAT_EQ(at.Pol_Vector(2, 1).V[0], 0.25f);
+    EXPECT_EQ(at.Pol_Vector(3, 1).Atm, "Cl1");
+    EXPECT_EQ(at.Pol_Vector(1, 2).Atm, "Na");
+    EXPECT_FLOAT_EQ(at.Pol_Vector(1, 2).V[0], 0.125f);
     EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(1), 100);
     EXPECT_EQ(Job().Phase_Params.Phase_Par_Base(2), 100);
-    // The engine's reader takes no phase with more vectors than the phase before it: the save
-    // is refused with the reader's words, the control file kept and the records put beside it.
-    const std::string kept = bremtok_test::Read_File("nacl.pcr");
-    EXPECT_FALSE(Save_Job(State()));
-    ASSERT_EQ(lodsen_tests::Box_Texts().size(), 1u);
-    EXPECT_NE(lodsen_tests::Box_Texts()[0].find("The first phase must have the highest number of modes!"), std::string::npos);
-    EXPECT_EQ(bremtok_test::Read_File("nacl.pcr"), kept);
-    EXPECT_TRUE(std::filesystem::exists("nacl.new"));
+    // The engine's reader takes no phase with more vectors than the phase before it: phase 2
+    // given four is refused on OK and keeps its one.
+    Run_Modes(2, vectors(2, 1, 4));
+    EXPECT_EQ(lodsen_tests::Box_Texts(),
+              std::vector<std::string>{"A phase cannot hold more polarisation vectors than the phase before it: change the order of the phases"});
+    EXPECT_EQ(at.N_vector_modes(2), 1);
+    // What the pages stored saves, and the engine reads it back.
+    EXPECT_TRUE(Save_Job(State()));
+    EXPECT_TRUE(Load_Job(State(), "nacl"));
+    EXPECT_EQ(Job().Atoms.N_vector_modes(1), 3);
+    EXPECT_EQ(Job().Atoms.Pol_Vector(3, 1).Atm, "Cl1");
 }
 
 }  // namespace modes
