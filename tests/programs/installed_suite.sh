@@ -58,7 +58,10 @@ fi
 grep -q "Error opening the data base: $work/no_suite/Docs/magnetic_data.txt" "$work/magnetic_env/console.txt" ||
     { cat "$work/magnetic_env/console.txt" >&2; fail "BREMTOK was not the first place looked in"; }
 # The database looked for is the one beside the program, not the build tree's.
-cp -r "$prefix" "$work/moved/stripped"
+# Only the program and the data beside it: the whole prefix is over a gigabyte in a sanitizer build.
+mkdir -p "$work/moved/stripped/bin"
+cp "$prefix/bin/brk2k" "$work/moved/stripped/bin/"
+cp -r "$prefix/share" "$work/moved/stripped/"
 rm "$work/moved/stripped/share/bremtok/Docs/magnetic_data.txt"
 if magnetic stripped "$work/moved/stripped/bin/brk2k"; then
     fail "brk2k found a magnetic database its prefix does not hold"
@@ -76,3 +79,5 @@ grep -q " => Layerfit ended normally" "$work/layerfit/console.txt" || fail "Laye
 grep -q "$prefix/share/bremtok/data.sfc" "$work/layerfit/console.txt" || fail "Layerfit: not the installed data.sfc"
 [[ -s "$work/layerfit/ht1.dat" && -s "$work/layerfit/ht1.out" ]] || fail "Layerfit: ht1.dat or ht1.out not written"
 echo "installed suite: brk2k (nacl, mnx_magnetic) and Layerfit (ht) ran from $prefix without BREMTOK"
+# The installed copies go once they have passed; a failure keeps them to look at.
+rm -rf "$work/moved"
