@@ -2,6 +2,7 @@
 // and the general column files of the refinement, optimiser and stacking-fault programs.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct Pairs_File {
     }
     bool Open(const std::string& name)
     {
+        // A device or a directory named there is no pairs file (and could be read for ever).
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) return false;
         halvane::strings::Get_Free_Unit(unit);
         if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
             unit = -1;
@@ -319,7 +323,7 @@ bool Read_General_Columns(int u, Diffraction_Pattern_Type& p, Profile_Info& info
     float y_top = -std::numeric_limits<float>::max();
     for (std::size_t j = 0; j < static_cast<std::size_t>(npts); ++j) y_top = std::max({y_top, p.Y[j], p.Ycalc[j]});
     const double scaled = std::trunc(static_cast<double>(y_top * 0.0625f));
-    const long long step = static_cast<long long>(std::clamp(scaled, -2.0e9, 2.0e9));
+    const long long step = std::isnan(scaled) ? 0 : static_cast<long long>(std::clamp(scaled, -2.0e9, 2.0e9));
     for (int i = 1; i <= P; ++i) s.Prf_Tick_Offset[static_cast<std::size_t>(i - 1)] = -(i - 1) * step;
     s.Prf_Current_Phase = 1;
     int carried = 1;
