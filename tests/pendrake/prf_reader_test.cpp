@@ -112,8 +112,35 @@ TEST(Pendrake_Prf_Reader, FilesAgainstTheirIndependentParse)
             EXPECT_EQ(r.info.Refl_Phase(i), e.phase[j]) << "reflection " << i;
             EXPECT_FLOAT_EQ(r.info.Refl_Pos(i), e.pos[j]) << "reflection " << i;
         }
+        // Phase 10 takes the code 8 - 10 in the phase bits.
+        if (f.starts_with("ten_phases")) EXPECT_EQ(r.info.Refl_Code(10) / (1 << 27), -2);
     }
     fs::current_path(previous);
+}
+
+// The propagation vector of the Mn cone job and the vector index of each reflection, read from
+// the classic and from the general file of the same job.
+TEST(Pendrake_Prf_Reader, PropagationVectorsOfBothLayouts)
+{
+    const Read classic = Read_File((Fixtures / "mn_cone_prf1.prf").string());
+    const Read general = Read_File((Fixtures / "mn_cone_prf3.prf").string());
+    ASSERT_FALSE(classic.failed) << classic.why();
+    ASSERT_FALSE(general.failed) << general.why();
+    for (const Read* r : {&classic, &general}) {
+        ASSERT_EQ(r->info.Phase_Num_Kvec(1), 1);
+        EXPECT_EQ(r->info.Phase_Kvec(3, 1, 1), 0.5f);
+    }
+    ASSERT_EQ(classic.info.Num_Refl, general.info.Num_Refl);
+    int magnetic = 0;
+    for (int i = 1; i <= classic.info.Num_Refl; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(classic.info.Refl_Kvec(i), general.info.Refl_Kvec(i));
+        if (classic.info.Refl_Kvec(i) == 0) continue;
+        ++magnetic;
+        EXPECT_NE(classic.info.Refl_Label(i).str().find(", nvk[ 0.0000 0.0000 0.5000]    Lambda:  1"), std::string::npos);
+        EXPECT_NE(general.info.Refl_Label(i).str().find(", nvk[ 0.0000 0.0000 0.5000]  Lambda:  1"), std::string::npos);
+    }
+    EXPECT_GT(magnetic, 0);
 }
 
 TEST(Pendrake_Prf_Reader, PositionsAgreeWithGemmiDSpacings)
@@ -239,6 +266,13 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
     wrong_phase.codes = Code(1, 1, 0, 2);
     Classic seventeen;
     seventeen.nph = " 17";
+    // Five phases, the fifth with a vector: every count in 5 columns, as the engine writes them.
+    Classic five;
+    five.nph = "  5";
+    five.counts = "    1    1    1    1    1    0    0    0    0    1";
+    five.codes = Code(1, 0, 0, 1) + Code(2, 0, 0, 2) + Code(3, 0, 0, 3) + Code(4, 0, 0, 4) + Code(5, 0, 0, 5);
+    five.positions = "  41.000  42.000  43.000  44.000  45.000";
+    five.tail = {"   0.00000   0.50000   0.00000", "  0  0  0  0  1"};
     Classic npts_zero;
     npts_zero.npts = "      0";
     const std::string pkl_head = Lines({"Fit", "pklt", "line 3", "Number of points: 3", "Number of peaks: 1", "heading"});
@@ -304,6 +338,14 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
          }},
         {"classic vector index beyond its phase", "vector2.prf", vector_beyond.Text(),
          "ERROR: propagation vector index beyond its phase's count", {}},
+        {"classic five phases, counts in 5 columns", "five.prf", five.Text(), nullptr,
+         [](const Read& r) {
+             ASSERT_EQ(r.info.Num_Refl, 5);
+             EXPECT_EQ(r.info.Phase_Num_Kvec(5), 1);
+             EXPECT_EQ(r.info.Refl_Phase(5), 5);
+             EXPECT_EQ(r.info.Refl_Label(5).trimmed(), " (  5  0  0) ph: 5, nvk[ 0.0000 0.5000 0.0000]    Lambda:  1");
+             EXPECT_EQ(r.info.Refl_Label(4).trimmed(), " (  4  0  0) ph: 4  Lambda:  1");
+         }},
         {"classic npts 0", "npts0.prf", npts_zero.Text(), "ERROR: npts <= 0", {}},
         {"classic 180.5 is TOF", "tof.prf", tof.Text(), nullptr,
          [](const Read& r) { EXPECT_EQ(r.p.Scattering_Variable.trimmed(), "TOF"); }},
@@ -400,6 +442,7 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
              EXPECT_EQ(r.info.Refl_Pos.size(), 2);
              EXPECT_FLOAT_EQ(r.info.Refl_Pos(2), 22.0f);
          }},
+        {"general: 101 regions", "g101.prf", General(Line2, "0 0 101", {}), "Error: more than 100 excluded regions", {}},
         {"general: 17 phases", "g17.prf", General(" 17      2     1.54060     1.54440     0.00000     0.00000     0.00000    0", "", {}),
          "ERROR Format Special: more than 16 phases", {}},
         {"pair distribution: data stop early, no pairs", "pdf.prf",
