@@ -3,7 +3,8 @@
 
 Sources:
 - brk2k (the path given as the first argument) run on the shipped PbSO4 example
-  (examples/pbso4, range cut to 10-25 degrees, a fixed SyCos of 0.02) with Prf 1, 3 and -3, on
+  (examples/pbso4, its data cut to 10-25 degrees, nothing refined, a fixed zero of -0.03 and
+  SyCos of 0.02) with Prf 1, 3 and -3, on
   the same job with a second phase of a 1 % larger cell (Prf 1 and 3) and on the Mn cone job
   with its propagation vector (tests/lodsen/fixtures/mn_cone.pcr, Prf 1 and 3).
 - An independent parse of each written file here: fixed columns of the classic layout, the
