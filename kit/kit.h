@@ -223,6 +223,9 @@ struct Tool_Item_Template {
     std::string_view tip;
 };
 void WMenuToolbar(std::span<const Tool_Item_Template> items);
+// The main window's bar-th tool bar (from 1), each bar in a row of its own under the bars before
+// it. The calls without a bar set bar 1 and drop the others; a bar that skips one: Err_Bad_Argument.
+void WMenuToolbar(std::span<const Tool_Item_Template> items, int bar);
 // The width and height an XPM image's first line gives; false when it gives none.
 bool Picture_Size(std::span<const char* const> picture, int& width, int& height);
 

@@ -158,7 +158,7 @@ struct State {
     std::map<int, const Dialog_Template*> dialog_templates;
     std::map<int, const Menu_Template*> menu_templates;
     std::map<int, Menu_Item> menu_items;
-    std::vector<Tool_Item_Template> toolbar;
+    std::vector<std::vector<Tool_Item_Template>> toolbars;  // the main window's bars, top down
     std::vector<std::string> status;
     std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;

@@ -333,15 +333,18 @@ int Dialog_Modality(int dialog) {
 
 bool Save_Dialog_Picture(int, const std::string&) { return false; }
 
-std::vector<Tool_Shown> Tool_Bar() {
+std::vector<Tool_Shown> Tool_Bar(int bar) {
     std::vector<Tool_Shown> shown;
-    for (const Tool_Item_Template& item : S().toolbar) {
+    if (bar < 1 || bar > Tool_Bar_Count()) return shown;
+    for (const Tool_Item_Template& item : S().toolbars[static_cast<std::size_t>(bar) - 1]) {
         Tool_Shown t{item.command, std::string(item.tip)};
         Picture_Size(item.picture, t.width, t.height);
         shown.push_back(t);
     }
     return shown;
 }
+
+int Tool_Bar_Count() { return static_cast<int>(S().toolbars.size()); }
 
 bool Main_On_Top() {
     auto it = S().windows.find(0);

@@ -750,14 +750,23 @@ void Menu_Built(int window) {
             s.menu_items[command].action = a;
         }
     }
-    if (!s.toolbar.empty()) {
-        for (QToolBar* old : main->findChildren<QToolBar*>()) delete old;
+    for (QToolBar* old : main->findChildren<QToolBar*>()) {
+        // The buttons no menu holds go with their bar.
+        for (auto& [command, item] : s.menu_items)
+            if (item.action && static_cast<QAction*>(item.action)->parent() == old) item.action = nullptr;
+        if (main->toolBarBreak(old)) main->removeToolBarBreak(old);
+        main->removeToolBar(old);
+        delete old;
+    }
+    for (std::size_t n = 0; n < s.toolbars.size(); ++n) {
+        if (n > 0) main->addToolBarBreak();
         QToolBar* bar = main->addToolBar("tools");
+        bar->setObjectName(QString("tools%1").arg(n + 1));
         bar->setMovable(false);
         // A button no larger than its picture, so that a long bar fits its window.
         bar->setStyleSheet("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }");
         bar->layout()->setSpacing(1);
-        for (const Tool_Item_Template& item : s.toolbar) {
+        for (const Tool_Item_Template& item : s.toolbars[n]) {
             if (item.command == 0) {
                 bar->addSeparator();
                 continue;
