@@ -20,7 +20,7 @@ void Close_Window(int id);
 void Click(int dialog, int field);                  // a push button, check box or radio button
 void Type(int dialog, int field, std::string_view text);
 void Click_Cell(int dialog, int field, int column, int row);  // a check-box cell toggles
-void Step_Spinner(int dialog, int field, int steps);
+void Step_Spinner(int dialog, int field, int steps, bool large = false);  // its small or large steps
 void Choose_Tab(int dialog, int field, int index);  // 1-based tab index
 void Choose_Tree_Item(int dialog, int field, int item);
 void Mouse(int window, int kind, int x, int y, int button = 1);

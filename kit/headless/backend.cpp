@@ -204,14 +204,17 @@ void Click_Cell(int dialog, int field, int column, int row) {
     Post(Field_Changed, m);
 }
 
-void Step_Spinner(int dialog, int field, int steps) {
+void Step_Spinner(int dialog, int field, int steps, bool large) {
     Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (f.state != Field_Enabled) return;
-    const int v = std::clamp(f.value + steps, f.low, f.high);
-    if (v == f.value) return;
-    f.value = v;
+    const double v = Stepped(f, steps, large);
+    if (v == (f.real ? f.number : f.value)) return;
+    if (f.real)
+        f.number = v;
+    else
+        f.value = static_cast<int>(v);
     Message m = From(dialog, field);
     m.value2 = field;
     Post(Field_Changed, m);

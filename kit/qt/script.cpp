@@ -22,7 +22,6 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QTimer>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -109,10 +108,10 @@ void Click_Cell(int dialog, int field, int column, int row) {
         emit t->itemChanged(item);
 }
 
-void Step_Spinner(int dialog, int field, int steps) {
+void Step_Spinner(int dialog, int field, int steps, bool large) {
     qt::Mark_Scripted();
-    auto* s = qobject_cast<QSpinBox*>(Field_Widget(dialog, field));
-    if (s && s->isEnabled()) s->stepBy(steps);
+    auto* s = dynamic_cast<qt::Spin_Box*>(Field_Widget(dialog, field));
+    if (s && s->isEnabled()) s->Step(steps, large);
 }
 
 void Choose_Tab(int dialog, int field, int index) {

@@ -363,6 +363,18 @@ TEST_F(Kit, ADialogsHeightCutsTheFieldsBelowIt) {
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
+// A spinner's step sends a field change from 1007 when it moved the value; the queue then emptied.
+void Expect_Step_Message(bool moved) {
+    int kind = 0;
+    Message m;
+    const bool got = WMessagePeek(kind, m);
+    EXPECT_EQ(got, moved);
+    if (got) {
+        EXPECT_EQ(m.value1, 1007);
+    }
+    script::Settle();
+}
+
 TEST_F(Kit, SpinnerStepsStayInRange) {
     Open_Dialog();
     WMessageEnable(Field_Changed, true);
@@ -379,15 +391,50 @@ TEST_F(Kit, SpinnerStepsStayInRange) {
         int v = 0;
         WDialogGetInteger(1007, v);
         EXPECT_EQ(v, s.value) << s.steps;
-        int kind = 0;
-        Message m;
-        const bool got = WMessagePeek(kind, m);
-        EXPECT_EQ(got, s.message) << s.steps;
-        if (got) {
-            EXPECT_EQ(m.value1, 1007);
-        }
-        script::Settle();
+        Expect_Step_Message(s.message);
     }
+    // Steps of whole numbers: 2 for the arrows, 3 for the page keys.
+    WDialogSpinnerStep(1007, 2, 3);
+    for (const auto& [large, value] : {std::pair{false, 3}, {true, 5}, {true, 5}}) {
+        script::Step_Spinner(200, 1007, 1, large);
+        int v = 0;
+        WDialogGetInteger(1007, v);
+        EXPECT_EQ(v, value) << large;
+    }
+}
+
+TEST_F(Kit, RealSpinnersStepByTheirStepsInTheirRange) {
+    Open_Dialog();
+    WMessageEnable(Field_Changed, true);
+    WDialogRangeReal(1007, -1.0, 1.0);
+    WDialogSpinnerStep(1007, 0.1, 0.5);
+    WDialogPutReal(1007, 0.25, "(f8.3)");
+    script::Settle();
+    struct Step {
+        int steps;
+        bool large;
+        double value;
+        bool message;
+    };
+    const Step steps[] = {{1, false, 0.35, true}, {1, true, 0.85, true},  {1, true, 1.0, true},
+                          {1, false, 1.0, false}, {-3, true, -0.5, true}, {-20, false, -1.0, true}};
+    for (const auto& s : steps) {
+        script::Step_Spinner(200, 1007, s.steps, s.large);
+        double v = 0;
+        WDialogGetReal(1007, v);
+        EXPECT_NEAR(v, s.value, 1e-9) << s.steps << " " << s.large;
+        Expect_Step_Message(s.message);
+    }
+    WDialogPutReal(1007, 7.5, "(f8.3)");  // held in the range
+    float v = 0;
+    WDialogGetReal(1007, v);
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_EQ(Info_Error(), Err_None);
+    WDialogSpinnerStep(1007, 0, 1);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    Clear_Error();
+    WDialogRangeReal(1001, 0, 1);  // a text field
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
 TEST_F(Kit, TabsReportThePageShownWhenEnabled) {
