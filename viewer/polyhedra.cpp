@@ -2,6 +2,8 @@
 // central position and placed by lattice translations only.
 #include "viewer/polyhedra.h"
 
+#include <algorithm>
+
 #include "halvane/base/format.h"
 #include "halvane/base/vector3d.h"
 #include "viewer/atoms.h"
@@ -126,12 +128,21 @@ void Draw_Polyhedra() {
 }
 
 void Write_Poly_Lines(int unit) {
-    for (const Polyhedron_Group_Type& g : Polyhedra().Groups)
-        for (const Polyhedron_Type& p : g.Polyhedra)
-            halvane::io::Write_Formatted(unit, "(3a,4f6.3,a)",
-                                         {"POLY ", std::string(std::string_view(g.Label)), " COLOR", p.Colour[0],
-                                          p.Colour[1], p.Colour[2], p.Colour[3],
-                                          g.Hidden ? " NODISPLAY" : "          "});
+    for (const Polyhedron_Group_Type& g : Polyhedra().Groups) {
+        // A line builds the group of every atom of its label: one line a group. Its colour is
+        // written when the polyhedra share one; otherwise each takes its atom's again.
+        const std::string label(std::string_view(g.Label));
+        const std::string hidden = g.Hidden ? " NODISPLAY" : "          ";
+        const bool shared = !g.Polyhedra.empty() && std::all_of(g.Polyhedra.begin(), g.Polyhedra.end(), [&](const Polyhedron_Type& p) {
+            return p.Colour == g.Polyhedra.front().Colour;
+        });
+        if (shared) {
+            const Rgba& c = g.Polyhedra.front().Colour;
+            halvane::io::Write_Formatted(unit, "(3a,4f6.3,a)", {"POLY ", label, " COLOR", c[0], c[1], c[2], c[3], hidden});
+        } else {
+            halvane::io::Write_Formatted(unit, "(3a)", {"POLY ", label, hidden});
+        }
+    }
 }
 
 }  // namespace bremtok::vistrom

@@ -50,7 +50,8 @@ void Rebuild_Polyhedra_Master_List();
 void Delete_Polyhedron_Group(int n);
 void Clear_Polyhedra();
 void Draw_Polyhedra();
-// One POLY line per polyhedron: label, COLOR and its four values, NODISPLAY when hidden.
+// One POLY line per group: label, COLOR and its four values when its polyhedra share them,
+// NODISPLAY when hidden.
 void Write_Poly_Lines(int unit);
 
 }  // namespace bremtok::vistrom

@@ -1,4 +1,5 @@
-// The structure-file writer: write, read, write gives the same bytes (magnetic block included),
+// The structure-file writer: write, read, write gives the same bytes (magnetic block and a group
+// of several polyhedra included),
 // GENR for groups from generators, the SKP and bond-rule formats, the refusals that leave the
 // old file, and the moment listing (translations inside the box, Mtot in the Cartesian frame).
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "halvane/base/units.h"
+#include "viewer/polyhedra.h"
 #include "viewer/structure_file.h"
 #include "viewer/structure_writer.h"
 #include "viewer_state.h"
@@ -57,6 +59,9 @@ TEST(StructureWriter, WriteReadWriteGivesTheSameBytes) {
          "GROUP", "MATOM Fe1 Fe 0.1 0.2 0.3 ENVELOP ENVELOPCOL 0 1 0 0.5 EDGE EDGECOL 1 0 0 RADIUS 2",
          "SCALE 1.5", "SKP 1 1 1 0 0 0 0.5 0 0.25 COLOR 0 0 1 1", "SKP 2 2 0 1 0 0 0 0 0.0", "}"},
         {"CELL 5 6 7 90 100 90", "GENR -x,y+1/2,-z", "GENR -x,-y,-z", "ATOM Fe1 Fe 0.1 0.2 0.3"},
+        // A group of two polyhedra, one for each atom of the label, in the colours of their atoms.
+        {"CELL 8.48 5.40 6.96 90 90 90", "SPACEG P n m a", "ATOM S S 0.06387 0.25 0.68411",
+         "ATOM S S 0.0 0.25 0.6 COLOR 0 1 0 1", "ATOM O1 O -0.09293 0.25 0.59455", "BOND S O1 0 1.7", "POLY S"},
     };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         viewer_tests::Fresh_Viewer();
@@ -89,6 +94,12 @@ TEST(StructureWriter, WriteReadWriteGivesTheSameBytes) {
             EXPECT_NE(first.find(" GROUP ENVELOP ENVELOPCOL  0.00 1.00 0.00 0.50 EDGE EDGECOL  1.00 0.00 0.00 1.00 RADIUS  2.00"),
                       std::string::npos)
                 << first;
+        } else if (i == 3) {
+            ASSERT_EQ(Polyhedra().Groups.size(), 1u);
+            EXPECT_EQ(Polyhedra().Groups[0].Polyhedra.size(), 2u);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("POLY", 0) == 0; }), 1)
+                << first;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "POLY S" + std::string(19, ' ')), 1) << first;
         } else {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "SPACEG P n m a             "), 1) << first;
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "{"), 1);
