@@ -223,6 +223,9 @@ struct Tool_Item_Template {
     std::string_view tip;
 };
 void WMenuToolbar(std::span<const Tool_Item_Template> items);
+// The main window's bar-th tool bar (from 1), each bar in a row of its own under the bars before
+// it. The calls without a bar set bar 1 and drop the others; a bar that skips one: Err_Bad_Argument.
+void WMenuToolbar(std::span<const Tool_Item_Template> items, int bar);
 // The width and height an XPM image's first line gives; false when it gives none.
 bool Picture_Size(std::span<const char* const> picture, int& width, int& height);
 
@@ -287,6 +290,12 @@ void WDialogFieldState(int field, int state);
 int Field_State(int field);
 void WDialogClearField(int field);
 void WDialogRangeInteger(int field, int low, int high);
+// A spinner of reals from low to high: WDialogPutReal and WDialogGetReal put and read its value,
+// shown with the decimals of its text or of its small step. Another kind of field: Err_Bad_Argument.
+void WDialogRangeReal(int field, double low, double high);
+// A spinner's steps, both above 0: the small one for its arrows, the large one for the page keys
+// (at the start 1 and 10); an integer spinner steps by whole numbers, at least 1.
+void WDialogSpinnerStep(int field, double small_step, double large_step);
 void WDialogPutTrackbar(int field, int value);
 void WDialogGetTrackbar(int field, int& value);
 void WDialogRangeTrackbar(int field, int low, int high);

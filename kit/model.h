@@ -33,6 +33,12 @@ struct Field {
     int value = 0;          // spinner, trackbar, progress bar, option, tab page index, tree item
     bool on = false;
     int low = 0, high = 100;
+    // A spinner of reals (WDialogRangeReal): its value, range and the decimals it shows; any
+    // spinner's small and large steps.
+    bool real = false;
+    double number = 0, real_low = 0, real_high = 0;
+    int decimals = 0;
+    double small_step = 1, large_step = 10;
     int state = Field_Enabled;
     int foreground = -1, background = -1;
     std::vector<std::string> options;
@@ -60,6 +66,9 @@ struct Dialog {
 };
 // A field below the dialog's height, which does not show.
 bool Beyond_Height(const Dialog& dialog, const Field_Template& field);
+// A spinner's value after steps (small or large ones), in its range: a real spinner's rounded to
+// the decimals it shows, an integer one's in value.
+double Stepped(const Field& spinner, int steps, bool large);
 // A grid column's heading as it shows.
 std::string Heading(const Field& grid, int column);
 
@@ -158,7 +167,7 @@ struct State {
     std::map<int, const Dialog_Template*> dialog_templates;
     std::map<int, const Menu_Template*> menu_templates;
     std::map<int, Menu_Item> menu_items;
-    std::vector<Tool_Item_Template> toolbar;
+    std::vector<std::vector<Tool_Item_Template>> toolbars;  // the main window's bars, top down
     std::vector<std::string> status;
     std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;

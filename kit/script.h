@@ -20,7 +20,7 @@ void Close_Window(int id);
 void Click(int dialog, int field);                  // a push button, check box or radio button
 void Type(int dialog, int field, std::string_view text);
 void Click_Cell(int dialog, int field, int column, int row);  // a check-box cell toggles
-void Step_Spinner(int dialog, int field, int steps);
+void Step_Spinner(int dialog, int field, int steps, bool large = false);  // its small or large steps
 void Choose_Tab(int dialog, int field, int index);  // 1-based tab index
 void Choose_Tree_Item(int dialog, int field, int item);
 void Mouse(int window, int kind, int x, int y, int button = 1);
@@ -36,7 +36,7 @@ struct Box_Shown {
     bool operator==(const Box_Shown&) const = default;
 };
 const std::vector<Box_Shown>& Boxes();
-// The main window's tool bar as it shows: each button's command (0 a separator), tip and the
+// The main window's bar-th tool bar (from 1) as it shows: each button's command (0 a separator), tip and the
 // size of its picture in pixels (0 x 0: the command's text); whether the window stays on top.
 struct Tool_Shown {
     int command = 0;
@@ -44,7 +44,8 @@ struct Tool_Shown {
     int width = 0, height = 0;
     bool operator==(const Tool_Shown&) const = default;
 };
-std::vector<Tool_Shown> Tool_Bar();
+std::vector<Tool_Shown> Tool_Bar(int bar = 1);
+int Tool_Bar_Count();  // the main window's bars that show
 bool Main_On_Top();
 bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field

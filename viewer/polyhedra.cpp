@@ -2,6 +2,8 @@
 // central position and placed by lattice translations only.
 #include "viewer/polyhedra.h"
 
+#include <algorithm>
+
 #include "halvane/base/format.h"
 #include "halvane/base/vector3d.h"
 #include "viewer/atoms.h"
@@ -125,13 +127,29 @@ void Draw_Polyhedra() {
     if (Polyhedra().Master_List.Held()) gl::Call_List(Polyhedra().Master_List.Held());
 }
 
-void Write_Poly_Lines(int unit) {
-    for (const Polyhedron_Group_Type& g : Polyhedra().Groups)
-        for (const Polyhedron_Type& p : g.Polyhedra)
-            halvane::io::Write_Formatted(unit, "(3a,4f6.3,a)",
-                                         {"POLY ", std::string(std::string_view(g.Label)), " COLOR", p.Colour[0],
-                                          p.Colour[1], p.Colour[2], p.Colour[3],
-                                          g.Hidden ? " NODISPLAY" : "          "});
+int Write_Poly_Lines(int unit) {
+    int status = 0;
+    for (const Polyhedron_Group_Type& g : Polyhedra().Groups) {
+        // A line builds the group of every atom of its label: one line a group. Its colour is
+        // written when the polyhedra share one; otherwise each takes its atom's again.
+        std::string line = "POLY " + std::string(std::string_view(g.Label));
+        const bool shared = !g.Polyhedra.empty() && std::all_of(g.Polyhedra.begin(), g.Polyhedra.end(), [&](const Polyhedron_Type& p) {
+            return p.Colour == g.Polyhedra.front().Colour;
+        });
+        if (shared) {
+            const Rgba& c = g.Polyhedra.front().Colour;
+            line += halvane::io::Format("(a,4f6.3)", {" COLOR", c[0], c[1], c[2], c[3]});
+        }
+        if (!g.Polyhedra.empty() && g.Polyhedra.front().Edges_On) {
+            const Polyhedron_Type& p = g.Polyhedra.front();
+            line += halvane::io::Format("(a,3f5.2,a,f5.2)", {" EDGE EDGECOL ", p.Edge_Colour[0], p.Edge_Colour[1], p.Edge_Colour[2],
+                                                             " RADIUS ", p.Edge_Width});
+        }
+        line += g.Hidden ? " NODISPLAY" : "          ";
+        const int written = halvane::io::Write_Formatted(unit, "(a)", {line});
+        if (status == 0) status = written;
+    }
+    return status;
 }
 
 }  // namespace bremtok::vistrom

@@ -50,7 +50,9 @@ void Rebuild_Polyhedra_Master_List();
 void Delete_Polyhedron_Group(int n);
 void Clear_Polyhedra();
 void Draw_Polyhedra();
-// One POLY line per polyhedron: label, COLOR and its four values, NODISPLAY when hidden.
-void Write_Poly_Lines(int unit);
+// One POLY line per group: label, COLOR and its four values when its polyhedra share them, the
+// edges' colour and width when they are drawn, NODISPLAY when hidden. 0, or the first failed
+// write's status.
+int Write_Poly_Lines(int unit);
 
 }  // namespace bremtok::vistrom

@@ -189,7 +189,7 @@ void Write_VSR_File(std::string_view name, const Quaternion& view, std::optional
     Write_Atoms(unit);
     Write_Bond_Rules(unit);
     Write_Magnetic_Section(unit);
-    Write_Poly_Lines(unit);
+    put(Write_Poly_Lines(unit));
     // Every write reaches the stream; the close reports the first that failed and then drops the file.
     if (io::Close_Unit(unit, !ok) != 0 || !ok) {
         VSR_Write_Error = true;

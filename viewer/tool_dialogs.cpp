@@ -35,6 +35,8 @@ int Selected(int dialog, int field) {
     return n;
 }
 
+constexpr double Widest_Radius = 100, Farthest_Lamp = 1000;
+
 int Hundredths(float v) { return static_cast<int>(v * 100.0f); }
 
 void Colour_Fields_State(std::span<const int> bars, std::span<const int> labels, bool active) {
@@ -72,7 +74,16 @@ void Load_Viewer_Dialogs() {
                    res::Dialog_Graphics, res::Dialog_Lamp, res::Dialog_Splash, res::Dialog_Moment})
         kit::WDialogLoad(id);
     kit::WDialogSelect(res::Dialog_Box);
-    for (int f : res::Box_Fields) kit::WDialogRangeInteger(f, -50, 50);
+    for (int f : res::Box_Fields) kit::WDialogRangeReal(f, -50, 50);
+    // Ranges the resources leave open: wide enough for any structure file's values.
+    kit::WDialogSelect(res::Page_Atom_Display);
+    kit::WDialogRangeReal(res::Atom_Radius, 0, Widest_Radius);
+    kit::WDialogSelect(res::Page_Bond_Display);
+    kit::WDialogRangeReal(res::Bond_Radius, 0, Widest_Radius);
+    kit::WDialogSelect(res::Page_Bond_General);
+    for (int f : {res::Bond_Min, res::Bond_Max}) kit::WDialogRangeReal(f, 0, 20);
+    kit::WDialogSelect(res::Dialog_Lamp);
+    for (int f : res::Lamp_Position) kit::WDialogRangeReal(f, -Farthest_Lamp, Farthest_Lamp);
     kit::WDialogSelect(res::Dialog_Graphics);
     kit::WDialogRangeTrackbar(res::Graphics_Quality, 0, 60);
     kit::WDialogRangeTrackbar(res::Graphics_Shininess, 0, 128);

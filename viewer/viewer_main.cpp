@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -11,6 +12,7 @@
 
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "kit/gl.h"
 #include "resources/vistrom/dialogs.h"
 #include "resources/vistrom/menu_30001.h"
@@ -21,6 +23,7 @@
 #include "viewer/primitives.h"
 #include "viewer/quaternions.h"
 #include "viewer/scene.h"
+#include "viewer/splash.h"
 #include "viewer/structure_file.h"
 #include "viewer/structure_writer.h"
 #include "viewer/tool_dialogs.h"
@@ -128,19 +131,24 @@ void Show_In_Child(const std::string& title, const std::string& file, bool read_
                    kit::Edit_Fixed_Font);
 }
 
-void List_Moments() {
+// The program's own folder, made at the first need ("" when it cannot be).
+const std::string& Own_Dir() {
     Viewer_State& v = Viewer();
-    // A folder of the program's own: a temp.dat of the user's in the working folder stays.
-    if (v.Listing_Dir.empty()) {
+    if (v.Own_Dir.empty()) {
         std::string pattern = (fs::temp_directory_path() / "vistrom-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "The moment listing has no folder to be written in",
-                             "Vistrom Magnetic list");
-            return;
-        }
-        v.Listing_Dir = pattern;
+        if (mkdtemp(pattern.data())) v.Own_Dir = pattern;
     }
-    const std::string file = (fs::path(v.Listing_Dir) / "temp.dat").string();
+    return v.Own_Dir;
+}
+
+void List_Moments() {
+    // A folder of the program's own: a temp.dat of the user's in the working folder stays.
+    if (Own_Dir().empty()) {
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "The moment listing has no folder to be written in",
+                         "Vistrom Magnetic list");
+        return;
+    }
+    const std::string file = (fs::path(Own_Dir()) / "temp.dat").string();
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || halvane::io::Open_Unit(unit, file, {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}) != 0)
@@ -154,6 +162,11 @@ void Show_Dialog(int id, int mode = kit::Modeless) {
     kit::WDialogSelect(id);
     kit::WDialogShow(-1, -1, 0, mode);
     kit::WDialogSelect(res::Dialog_View);
+}
+
+void Spinner_Steps(int dialog, std::span<const int> fields, double small_step, double large_step) {
+    kit::WDialogSelect(dialog);
+    for (int f : fields) kit::WDialogSpinnerStep(f, small_step, large_step);
 }
 
 void Colour_From_Selector(Rgba& colour, bool keep_alpha) {
@@ -177,6 +190,24 @@ void Export_Bitmap() {
         kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "The picture could not be written: " + name, "Save as Bitmap");
         kit::Clear_Error();
     }
+}
+
+// The splash picture at its place for two seconds, the windows served meanwhile; none when its
+// picture cannot be written.
+void Show_Splash() {
+    if (Own_Dir().empty()) return;
+    const std::string file = (fs::path(Own_Dir()) / "splash.xpm").string();
+    if (halvane::io::Write_Whole_File(file, Splash_Lines()) != 0) return;
+    kit::WDialogSelect(res::Dialog_Splash);
+    kit::WDialogPutImage(res::Splash_Picture, file);
+    kit::WDialogShow((kit::Screen_Width() - 483) / 2, (kit::Screen_Height() - 427) / 2 + 42, 0, kit::Modeless);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        kit::Serve_Repaints();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kit::WDialogSelect(res::Dialog_Splash);
+    kit::WDialogHide();
 }
 
 void Mouse_Drag(int x, int y) {
@@ -265,14 +296,23 @@ void Viewer_Command(int command) {
     case res::Cmd_Exit: v.Running = false; break;
     case res::Cmd_Symmetry: Show_Dialog(res::Dialog_Symmetry); break;
     case res::Cmd_Lattice: Show_Dialog(res::Dialog_Cell); break;
-    case res::Cmd_Atoms: Show_Dialog(res::Dialog_Atoms); break;
-    case res::Cmd_Bonds: Show_Dialog(res::Dialog_Bonds); break;
+    case res::Cmd_Atoms:
+        Spinner_Steps(res::Page_Atom_Display, std::span(&res::Atom_Radius, 1), 0.1, 0.5);
+        Show_Dialog(res::Dialog_Atoms);
+        break;
+    case res::Cmd_Bonds:
+        Spinner_Steps(res::Page_Bond_Display, std::span(&res::Bond_Radius, 1), 0.1, 0.3);
+        Show_Dialog(res::Dialog_Bonds);
+        break;
     case res::Cmd_K_Vectors: Show_Dialog(res::Dialog_K_Vectors); break;
     case res::Cmd_Magnetic_Operators: Show_Dialog(res::Dialog_Magnetic_Operators); break;
     case res::Cmd_List_Moments: List_Moments(); break;
     case res::Cmd_Graphics: Show_Dialog(res::Dialog_Graphics); break;
     case res::Cmd_Lamp: Show_Dialog(res::Dialog_Lamp); break;
-    case res::Cmd_Box: Show_Dialog(res::Dialog_Box); break;
+    case res::Cmd_Box:
+        Spinner_Steps(res::Dialog_Box, res::Box_Fields, 0.1, 0.5);
+        Show_Dialog(res::Dialog_Box);
+        break;
     case res::Cmd_Axes: Show_Dialog(res::Dialog_Axes); break;
     case res::Cmd_Moment_Dialog: Show_Dialog(res::Dialog_Moment); break;
     case res::Cmd_Manual: Open_Help_File(); break;
@@ -394,10 +434,10 @@ void Viewer_Message(int kind, const kit::Message& m) {
 
 void End_Viewer() {
     Viewer_State& v = Viewer();
-    if (!v.Listing_Dir.empty()) {
+    if (!v.Own_Dir.empty()) {
         std::error_code e;
-        fs::remove_all(v.Listing_Dir, e);
-        v.Listing_Dir.clear();
+        fs::remove_all(v.Own_Dir, e);
+        v.Own_Dir.clear();
     }
 }
 
@@ -420,12 +460,14 @@ void Start_Viewer(int argc, char** argv) {
     main.width = 420;
     main.height = 200;
     kit::WindowOpen(main);
-    kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bars));
+    kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102), 1);
+    kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101), 2);
     Load_Viewer_Dialogs();
     kit::WDialogLoad(res::Dialog_View);
     kit::WDialogSelect(res::Dialog_View);
     kit::WDialogPutRadioButton(res::View_Rotate);
     Refresh_Viewer_Dialogs();
+    Show_Splash();
     kit::WDialogSelect(res::Dialog_View);
     constexpr int Frame_Room = 20;  // clear of the main window's frame
     kit::WDialogShow(main.width + Frame_Room, 0, 0, kit::Modeless);

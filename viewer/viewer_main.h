@@ -1,5 +1,5 @@
-// The viewer program: the file of its command line, the main window with its menu and tool bar,
-// the view panel that holds the GL picture, and the one message loop that turns drags into
+// The viewer program: the file of its command line, the main window with its menu and two tool
+// bars, the splash picture, the view panel that holds the GL picture, and the one message loop that turns drags into
 // rotation, zoom or panning, runs the commands and, in the READ CONTINUOUS mode, follows a file
 // another program rewrites.
 #pragma once
@@ -29,7 +29,7 @@ struct Viewer_State {
     // The file as last read in the READ CONTINUOUS mode: size and modification time.
     std::int64_t Read_Size = -1;
     std::int64_t Read_Time = 0;
-    std::string Listing_Dir;  // private, made at the first listing and removed at the end
+    std::string Own_Dir;  // private, for the splash picture and the listing, removed at the end
     bool Running = true;
     bool Painted = false;  // the picture's context exists
     bool Stale = false;    // lists were compiled without the picture's context

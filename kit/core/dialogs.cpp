@@ -1,6 +1,7 @@
 // Dialogs from the registered tables: fields, grids and trees, numbers put and got through the
 // suite's format engine; boxes and selectors.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -89,6 +90,32 @@ Cell* Get_Cell(int id, int column, int row) {
 }
 
 }  // namespace
+
+namespace {
+
+// Digits after the point of a number's text, at most 6.
+int Decimals_Of(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return 0;
+    std::size_t end = point + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return static_cast<int>(std::min<std::size_t>(end - point - 1, 6));
+}
+
+int Step_Decimals(double step) {
+    for (int d = 0; d < 6; ++d, step *= 10)
+        if (std::abs(step - std::round(step)) < 1e-9 * std::max(1.0, std::abs(step))) return d;
+    return 6;
+}
+
+}  // namespace
+
+double model::Stepped(const Field& f, int steps, bool large) {
+    const double step = large ? f.large_step : f.small_step;
+    if (!f.real) return std::clamp(f.value + steps * static_cast<int>(step), f.low, f.high);
+    const double scale = std::pow(10.0, f.decimals);
+    return std::clamp(std::round((f.number + steps * step) * scale) / scale, f.real_low, f.real_high);
+}
 
 bool model::Beyond_Height(const Dialog& dialog, const Field_Template& field) {
     return dialog.height > 0 && field.top >= dialog.height;
@@ -323,17 +350,24 @@ void WDialogGetInteger(int field, int& value) {
 }
 
 void WDialogPutReal(int field, double value, std::string_view format) {
-    Put(field, [&](Field& f) { f.text = Real_Text(value, format); });
+    Put(field, [&](Field& f) {
+        if (f.real) {
+            value = std::clamp(value, f.real_low, f.real_high);
+            f.decimals = std::max(Decimals_Of(Real_Text(value, format)), Step_Decimals(f.small_step));
+            f.number = value;
+        }
+        f.text = Real_Text(value, format);
+    });
 }
 
 void WDialogGetReal(int field, double& value) {
     value = 0;
-    if (Field* f = Get(field)) value = Number_Of<double>(f->text);
+    if (Field* f = Get(field)) value = f->real ? f->number : Number_Of<double>(f->text);
 }
 
 void WDialogGetReal(int field, float& value) {
     value = 0;
-    if (Field* f = Get(field)) value = Number_Of<float>(f->text);
+    if (Field* f = Get(field)) value = f->real ? static_cast<float>(f->number) : Number_Of<float>(f->text);
 }
 
 void WDialogPutCheckBox(int field, bool on) {
@@ -411,6 +445,26 @@ void WDialogRangeInteger(int field, int low, int high) {
         f.low = low;
         f.high = std::max(low, high);
         f.value = std::clamp(f.value, f.low, f.high);
+    });
+}
+
+void WDialogRangeReal(int field, double low, double high) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Spinner) return Set_Error(Err_Bad_Argument);
+        f.real = true;
+        f.real_low = low;
+        f.real_high = std::max(low, high);
+        f.number = std::clamp(f.number, f.real_low, f.real_high);
+        f.decimals = std::max(f.decimals, Step_Decimals(f.small_step));
+    });
+}
+
+void WDialogSpinnerStep(int field, double small_step, double large_step) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Spinner || !(small_step > 0) || !(large_step > 0)) return Set_Error(Err_Bad_Argument);
+        f.small_step = f.real ? small_step : std::max(1.0, std::round(small_step));
+        f.large_step = f.real ? large_step : std::max(1.0, std::round(large_step));
+        if (f.real) f.decimals = std::max(f.decimals, Step_Decimals(f.small_step));
     });
 }
 

@@ -380,8 +380,15 @@ void WMenuToolbar(std::span<const int> commands) {
 }
 
 void WMenuToolbar(std::span<const Tool_Item_Template> items) {
+    S().toolbars.clear();
+    WMenuToolbar(items, 1);
+}
+
+void WMenuToolbar(std::span<const Tool_Item_Template> items, int bar) {
     State& s = S();
-    s.toolbar.assign(items.begin(), items.end());
+    if (bar < 1 || bar > static_cast<int>(s.toolbars.size()) + 1) return Set_Error(Err_Bad_Argument);
+    if (bar > static_cast<int>(s.toolbars.size())) s.toolbars.emplace_back();
+    s.toolbars[static_cast<std::size_t>(bar) - 1].assign(items.begin(), items.end());
     // A button's command answers WMenuSetState and WMenuSetString as a menu item's does.
     for (const auto& item : items)
         if (item.command != 0 && !s.menu_items.count(item.command)) s.menu_items[item.command] = Menu_Item{std::string(item.tip)};

@@ -204,14 +204,17 @@ void Click_Cell(int dialog, int field, int column, int row) {
     Post(Field_Changed, m);
 }
 
-void Step_Spinner(int dialog, int field, int steps) {
+void Step_Spinner(int dialog, int field, int steps, bool large) {
     Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field)) return;
     Field& f = d->fields[field];
     if (f.state != Field_Enabled) return;
-    const int v = std::clamp(f.value + steps, f.low, f.high);
-    if (v == f.value) return;
-    f.value = v;
+    const double v = Stepped(f, steps, large);
+    if (v == (f.real ? f.number : f.value)) return;
+    if (f.real)
+        f.number = v;
+    else
+        f.value = static_cast<int>(v);
     Message m = From(dialog, field);
     m.value2 = field;
     Post(Field_Changed, m);
@@ -333,15 +336,18 @@ int Dialog_Modality(int dialog) {
 
 bool Save_Dialog_Picture(int, const std::string&) { return false; }
 
-std::vector<Tool_Shown> Tool_Bar() {
+std::vector<Tool_Shown> Tool_Bar(int bar) {
     std::vector<Tool_Shown> shown;
-    for (const Tool_Item_Template& item : S().toolbar) {
+    if (bar < 1 || bar > Tool_Bar_Count()) return shown;
+    for (const Tool_Item_Template& item : S().toolbars[static_cast<std::size_t>(bar) - 1]) {
         Tool_Shown t{item.command, std::string(item.tip)};
         Picture_Size(item.picture, t.width, t.height);
         shown.push_back(t);
     }
     return shown;
 }
+
+int Tool_Bar_Count() { return static_cast<int>(S().toolbars.size()); }
 
 bool Main_On_Top() {
     auto it = S().windows.find(0);

@@ -37,7 +37,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSvgGenerator>
@@ -288,6 +287,19 @@ QStringList Headings(const Field& grid) {
     return headings;
 }
 
+}  // namespace
+
+void Spin_Box::stepBy(int steps) {
+    if (steps % 10 == 0)
+        Step(steps / 10, true);
+    else
+        Step(steps, false);
+}
+
+void Spin_Box::Step(int steps, bool large_steps) { setValue(value() + steps * (large_steps ? large : singleStep())); }
+
+namespace {
+
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     const int dialog = d.tmpl->id, id = f.tmpl->id;
     const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
@@ -353,9 +365,16 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         return w;
     }
     case Field_Kind::Spinner: {
-        auto* w = new QSpinBox(parent);
-        QObject::connect(w, &QSpinBox::valueChanged, [dialog, id](int v) {
-            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = v;
+        auto* w = new qt::Spin_Box(parent);
+        w->setDecimals(0);
+        QObject::connect(w, &QDoubleSpinBox::valueChanged, [dialog, id](double v) {
+            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) {
+                Field& g = it->second->fields[id];
+                if (g.real)
+                    g.number = v;
+                else
+                    g.value = static_cast<int>(std::lround(v));
+            }
             Changed(dialog, id);
         });
         return w;
@@ -750,14 +769,23 @@ void Menu_Built(int window) {
             s.menu_items[command].action = a;
         }
     }
-    if (!s.toolbar.empty()) {
-        for (QToolBar* old : main->findChildren<QToolBar*>()) delete old;
+    for (QToolBar* old : main->findChildren<QToolBar*>()) {
+        // The buttons no menu holds go with their bar.
+        for (auto& [command, item] : s.menu_items)
+            if (item.action && static_cast<QAction*>(item.action)->parent() == old) item.action = nullptr;
+        if (main->toolBarBreak(old)) main->removeToolBarBreak(old);
+        main->removeToolBar(old);
+        delete old;
+    }
+    for (std::size_t n = 0; n < s.toolbars.size(); ++n) {
+        if (n > 0) main->addToolBarBreak();
         QToolBar* bar = main->addToolBar("tools");
+        bar->setObjectName(QString("tools%1").arg(n + 1));
         bar->setMovable(false);
         // A button no larger than its picture, so that a long bar fits its window.
         bar->setStyleSheet("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }");
         bar->layout()->setSpacing(1);
-        for (const Tool_Item_Template& item : s.toolbar) {
+        for (const Tool_Item_Template& item : s.toolbars[n]) {
             if (item.command == 0) {
                 bar->addSeparator();
                 continue;
@@ -971,10 +999,18 @@ void Field_Put(Dialog& d, int field) {
         c->setCurrentIndex(f.value - 1);
         break;
     }
-    case Field_Kind::Spinner:
-        static_cast<QSpinBox*>(w)->setRange(f.low, f.high);
-        static_cast<QSpinBox*>(w)->setValue(f.value);
+    case Field_Kind::Spinner: {
+        auto* b = static_cast<qt::Spin_Box*>(w);
+        b->setDecimals(f.real ? f.decimals : 0);
+        if (f.real)
+            b->setRange(f.real_low, f.real_high);
+        else
+            b->setRange(f.low, f.high);
+        b->setSingleStep(f.small_step);
+        b->large = f.large_step;
+        b->setValue(f.real ? f.number : f.value);
         break;
+    }
     case Field_Kind::Trackbar:
         static_cast<QSlider*>(w)->setRange(f.low, f.high);
         static_cast<QSlider*>(w)->setValue(f.value);
@@ -1058,7 +1094,10 @@ void Field_Get(Dialog& d, int field) {
         f.value = static_cast<QComboBox*>(w)->currentIndex() + 1;
         break;
     case Field_Kind::Spinner:
-        f.value = static_cast<QSpinBox*>(w)->value();
+        if (f.real)
+            f.number = static_cast<qt::Spin_Box*>(w)->value();
+        else
+            f.value = static_cast<int>(std::lround(static_cast<qt::Spin_Box*>(w)->value()));
         break;
     case Field_Kind::Trackbar:
         f.value = static_cast<QSlider*>(w)->value();

@@ -22,7 +22,6 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QTimer>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -109,10 +108,10 @@ void Click_Cell(int dialog, int field, int column, int row) {
         emit t->itemChanged(item);
 }
 
-void Step_Spinner(int dialog, int field, int steps) {
+void Step_Spinner(int dialog, int field, int steps, bool large) {
     qt::Mark_Scripted();
-    auto* s = qobject_cast<QSpinBox*>(Field_Widget(dialog, field));
-    if (s && s->isEnabled()) s->stepBy(steps);
+    auto* s = dynamic_cast<qt::Spin_Box*>(Field_Widget(dialog, field));
+    if (s && s->isEnabled()) s->Step(steps, large);
 }
 
 void Choose_Tab(int dialog, int field, int index) {
@@ -330,26 +329,47 @@ void Look_At_Selectors() {
 
 const std::vector<Selector_Shown>& Selectors() { return selectors_shown; }
 
-std::vector<Tool_Shown> Tool_Bar() {
-    std::vector<Tool_Shown> shown;
+namespace {
+
+// The main window's bars that show, top down.
+std::vector<QToolBar*> Shown_Bars() {
+    std::vector<QToolBar*> bars;
     auto it = S().windows.find(0);
     auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
-    if (!main) return shown;
+    if (!main) return bars;
+    QCoreApplication::processEvents();
     for (QToolBar* bar : main->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions()) {
-            Tool_Shown t;
-            if (!a->isSeparator()) {
-                for (const auto& [command, item] : S().menu_items)
-                    if (item.action == a) t.command = command;
-                t.tip = a->toolTip().toStdString();
-                if (!a->icon().isNull()) {
-                    const QSize size = a->icon().actualSize(bar->iconSize());
-                    t.width = size.width();
-                    t.height = size.height();
-                }
+        if (!bar->isHidden() && main->toolBarArea(bar) != Qt::NoToolBarArea) bars.push_back(bar);
+    std::stable_sort(bars.begin(), bars.end(), [](QToolBar* a, QToolBar* b) {
+        return a->geometry().top() != b->geometry().top() ? a->geometry().top() < b->geometry().top()
+                                                          : a->geometry().left() < b->geometry().left();
+    });
+    return bars;
+}
+
+}  // namespace
+
+int Tool_Bar_Count() { return static_cast<int>(Shown_Bars().size()); }
+
+std::vector<Tool_Shown> Tool_Bar(int bar) {
+    std::vector<Tool_Shown> shown;
+    const std::vector<QToolBar*> bars = Shown_Bars();
+    if (bar < 1 || bar > static_cast<int>(bars.size())) return shown;
+    QToolBar* b = bars[static_cast<std::size_t>(bar) - 1];
+    for (QAction* a : b->actions()) {
+        Tool_Shown t;
+        if (!a->isSeparator()) {
+            for (const auto& [command, item] : S().menu_items)
+                if (item.action == a) t.command = command;
+            t.tip = a->toolTip().toStdString();
+            if (!a->icon().isNull()) {
+                const QSize size = a->icon().actualSize(b->iconSize());
+                t.width = size.width();
+                t.height = size.height();
             }
-            shown.push_back(t);
         }
+        shown.push_back(t);
+    }
     return shown;
 }
 

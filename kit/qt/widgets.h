@@ -1,6 +1,7 @@
 // The Qt back end's own widgets and helpers, shared by its two units only.
 #pragma once
 
+#include <QDoubleSpinBox>
 #include <QWidget>
 
 #include "kit/model.h"
@@ -24,6 +25,16 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+};
+
+// A spinner of integers or reals: the arrows step by its single step, the page keys (which ask
+// ten steps) by its large one.
+class Spin_Box : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    double large = 10;
+    void stepBy(int steps) override;
+    void Step(int steps, bool large_steps);
 };
 
 QWidget* Window_Widget(int id);

@@ -1,9 +1,10 @@
-// The viewer's main-window menu and its two tool bars, which the kit shows as one bar: 30102
-// (the file buttons) first, then 30101 with its separators; each button's tip is the string
-// table's text of its command. The kit's pop-ups carry no identifier, so they are texts only.
+// The viewer's main-window menu and its two tool bars, 30102 (the file buttons) above 30101 with
+// its separators; each button's tip is the string table's text of its command. The kit's pop-ups
+// carry no identifier, so they are texts only.
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/vistrom/tool_pictures.h"
 
 namespace bremtok::resources::vistrom {
 
@@ -87,36 +88,36 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
 
 inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
 
-inline constexpr kit::Tool_Item_Template Tool_Bars[] = {
-    // 30102
-    {Cmd_New_File, {}, "New File"},
-    {Cmd_Open_File, {}, "Open File"},
-    {Cmd_Reload, {}, "Reload File"},
-    {Cmd_Save_File, {}, "Save File"},
-    {Cmd_Save_File_As, {}, "Save as ..."},
-    {Cmd_Edit_File, {}, "Edit *.vsr file"},
+inline constexpr kit::Tool_Item_Template Tool_Bar_30102[] = {
+    {Cmd_New_File, New_File_Picture, "New File"},
+    {Cmd_Open_File, Open_File_Picture, "Open File"},
+    {Cmd_Reload, Reload_Picture, "Reload File"},
+    {Cmd_Save_File, Save_File_Picture, "Save File"},
+    {Cmd_Save_File_As, Save_File_As_Picture, "Save as ..."},
+    {Cmd_Edit_File, Edit_File_Picture, "Edit *.vsr file"},
+};
+
+inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
+    {Cmd_Background, Background_Picture, "Background color"},
     {0, {}, {}},
-    // 30101
-    {Cmd_Background, {}, "Background color"},
+    {Cmd_Hide_Cell, Hide_Cell_Picture, "Hide Cell"},
+    {Cmd_Single_Cell, Single_Cell_Picture, "Display single cell"},
+    {Cmd_Multiple_Cells, Multiple_Cells_Picture, "Display multiple cells"},
+    {Cmd_Cell_Colour, Cell_Colour_Picture, "Change cell color"},
     {0, {}, {}},
-    {Cmd_Hide_Cell, {}, "Hide Cell"},
-    {Cmd_Single_Cell, {}, "Display single cell"},
-    {Cmd_Multiple_Cells, {}, "Display multiple cells"},
-    {Cmd_Cell_Colour, {}, "Change cell color"},
+    {Cmd_Hide_Axes, Hide_Axes_Picture, "Hide axes"},
+    {Cmd_Show_Axes, Show_Axes_Picture, "Display axes"},
     {0, {}, {}},
-    {Cmd_Hide_Axes, {}, "Hide axes"},
-    {Cmd_Show_Axes, {}, "Display axes"},
+    {Cmd_Hide_Atoms, Hide_Atoms_Picture, "Hide atoms"},
+    {Cmd_Show_Atoms, Show_Atoms_Picture, "Display atoms"},
+    {Cmd_Show_H, Show_H_Picture, "Display H atoms"},
+    {Cmd_Hide_H, Hide_H_Picture, "Hide H atoms"},
     {0, {}, {}},
-    {Cmd_Hide_Atoms, {}, "Hide atoms"},
-    {Cmd_Show_Atoms, {}, "Display atoms"},
-    {Cmd_Show_H, {}, "Display H atoms"},
-    {Cmd_Hide_H, {}, "Hide H atoms"},
+    {Cmd_Hide_Bonds, Hide_Bonds_Picture, "Hide bonds"},
+    {Cmd_Show_Bonds, Show_Bonds_Picture, "Display bonds"},
     {0, {}, {}},
-    {Cmd_Hide_Bonds, {}, "Hide bonds"},
-    {Cmd_Show_Bonds, {}, "Display bonds"},
-    {0, {}, {}},
-    {Cmd_Hide_Moments, {}, "Hide moments"},
-    {Cmd_Show_Moments, {}, "Display moments"},
+    {Cmd_Hide_Moments, Hide_Moments_Picture, "Hide moments"},
+    {Cmd_Show_Moments, Show_Moments_Picture, "Display moments"},
 };
 
 }  // namespace bremtok::resources::vistrom

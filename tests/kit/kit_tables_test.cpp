@@ -363,6 +363,18 @@ TEST_F(Kit, ADialogsHeightCutsTheFieldsBelowIt) {
     EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
+// A spinner's step sends a field change from 1007 when it moved the value; the queue then emptied.
+void Expect_Step_Message(bool moved) {
+    int kind = 0;
+    Message m;
+    const bool got = WMessagePeek(kind, m);
+    EXPECT_EQ(got, moved);
+    if (got) {
+        EXPECT_EQ(m.value1, 1007);
+    }
+    script::Settle();
+}
+
 TEST_F(Kit, SpinnerStepsStayInRange) {
     Open_Dialog();
     WMessageEnable(Field_Changed, true);
@@ -379,15 +391,50 @@ TEST_F(Kit, SpinnerStepsStayInRange) {
         int v = 0;
         WDialogGetInteger(1007, v);
         EXPECT_EQ(v, s.value) << s.steps;
-        int kind = 0;
-        Message m;
-        const bool got = WMessagePeek(kind, m);
-        EXPECT_EQ(got, s.message) << s.steps;
-        if (got) {
-            EXPECT_EQ(m.value1, 1007);
-        }
-        script::Settle();
+        Expect_Step_Message(s.message);
     }
+    // Steps of whole numbers: 2 for the arrows, 3 for the page keys.
+    WDialogSpinnerStep(1007, 2, 3);
+    for (const auto& [large, value] : {std::pair{false, 3}, {true, 5}, {true, 5}}) {
+        script::Step_Spinner(200, 1007, 1, large);
+        int v = 0;
+        WDialogGetInteger(1007, v);
+        EXPECT_EQ(v, value) << large;
+    }
+}
+
+TEST_F(Kit, RealSpinnersStepByTheirStepsInTheirRange) {
+    Open_Dialog();
+    WMessageEnable(Field_Changed, true);
+    WDialogRangeReal(1007, -1.0, 1.0);
+    WDialogSpinnerStep(1007, 0.1, 0.5);
+    WDialogPutReal(1007, 0.25, "(f8.3)");
+    script::Settle();
+    struct Step {
+        int steps;
+        bool large;
+        double value;
+        bool message;
+    };
+    const Step steps[] = {{1, false, 0.35, true}, {1, true, 0.85, true},  {1, true, 1.0, true},
+                          {1, false, 1.0, false}, {-3, true, -0.5, true}, {-20, false, -1.0, true}};
+    for (const auto& s : steps) {
+        script::Step_Spinner(200, 1007, s.steps, s.large);
+        double v = 0;
+        WDialogGetReal(1007, v);
+        EXPECT_NEAR(v, s.value, 1e-9) << s.steps << " " << s.large;
+        Expect_Step_Message(s.message);
+    }
+    WDialogPutReal(1007, 7.5, "(f8.3)");  // held in the range
+    float v = 0;
+    WDialogGetReal(1007, v);
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_EQ(Info_Error(), Err_None);
+    WDialogSpinnerStep(1007, 0, 1);
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    Clear_Error();
+    WDialogRangeReal(1001, 0, 1);  // a text field
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
 }
 
 TEST_F(Kit, TabsReportThePageShownWhenEnabled) {
@@ -553,6 +600,16 @@ TEST_F(Kit, GreyedPopUpsHoldBackTheirItems) {
 constexpr const char* Red_Picture[] = {"4 3 2 1", ". c #ff0000", "# c #ffffff", "....", ".##.", "...."};
 constexpr const char* Blue_Picture[] = {"4 3 1 1", ". c #0000ff", "....", "....", "...."};
 
+// Choosing a command sends it as a menu selection.
+void Expect_Command_Sent(int command) {
+    script::Choose_Menu(command);
+    int kind = 0;
+    Message m;
+    ASSERT_TRUE(WMessagePeek(kind, m)) << command;
+    EXPECT_EQ(kind, Menu_Select);
+    EXPECT_EQ(m.value1, command);
+}
+
 TEST_F(Kit, ToolBarButtonsShowTheirPicturesAndTipsAndSendTheirCommands) {
     // 102 is a menu item too; 120 only a button; 103 a button without a picture.
     constexpr Tool_Item_Template items[] = {
@@ -562,14 +619,7 @@ TEST_F(Kit, ToolBarButtonsShowTheirPicturesAndTipsAndSendTheirCommands) {
     const std::vector<script::Tool_Shown> expected = {
         {102, "Refine now", 4, 3}, {0, "", 0, 0}, {120, "Run  tool", 4, 3}, {103, "Leave", 0, 0}};
     EXPECT_EQ(script::Tool_Bar(), expected);
-    for (int command : {102, 120}) {
-        script::Choose_Menu(command);
-        int kind = 0;
-        Message m;
-        ASSERT_TRUE(WMessagePeek(kind, m)) << command;
-        EXPECT_EQ(kind, Menu_Select);
-        EXPECT_EQ(m.value1, command);
-    }
+    for (int command : {102, 120}) Expect_Command_Sent(command);
     // A button's command is greyed as a menu item's.
     WMenuSetState(120, Item_Enabled, 0);
     EXPECT_EQ(WMenuGetState(120, Item_Enabled), 0);
@@ -582,6 +632,34 @@ TEST_F(Kit, ToolBarButtonsShowTheirPicturesAndTipsAndSendTheirCommands) {
     constexpr const char* broken[] = {"x 3 1 1"};
     EXPECT_FALSE(Picture_Size(broken, w, h));
     EXPECT_FALSE(script::Main_On_Top());
+}
+
+TEST_F(Kit, TwoToolBarsShowEachItsButtonsAndSendTheirCommands) {
+    constexpr Tool_Item_Template first[] = {{102, Red_Picture, "Refine now"}, {0, {}, {}}, {103, {}, "Leave"}};
+    constexpr Tool_Item_Template second[] = {{120, Blue_Picture, "Run  tool"}, {121, Red_Picture, "Stop tool"}};
+    WMenuToolbar(first);
+    WMenuToolbar(second, 3);  // bar 2 is still missing
+    EXPECT_EQ(Info_Error(), Err_Bad_Argument);
+    Clear_Error();
+    WMenuToolbar(second, 2);
+    script::Settle();
+    EXPECT_EQ(Info_Error(), Err_None);
+    ASSERT_EQ(script::Tool_Bar_Count(), 2);
+    const std::vector<script::Tool_Shown> top = {{102, "Refine now", 4, 3}, {0, "", 0, 0}, {103, "Leave", 0, 0}};
+    const std::vector<script::Tool_Shown> below = {{120, "Run  tool", 4, 3}, {121, "Stop tool", 4, 3}};
+    EXPECT_EQ(script::Tool_Bar(1), top);
+    EXPECT_EQ(script::Tool_Bar(2), below);
+    for (int command : {102, 121}) Expect_Command_Sent(command);
+    // A bar set again keeps its place; the form without a bar leaves one bar.
+    WMenuToolbar(first, 2);
+    script::Settle();
+    EXPECT_EQ(script::Tool_Bar(1), top);
+    EXPECT_EQ(script::Tool_Bar(2), top);
+    WMenuToolbar(second);
+    script::Settle();
+    EXPECT_EQ(script::Tool_Bar_Count(), 1);
+    EXPECT_EQ(script::Tool_Bar(1), below);
+    EXPECT_TRUE(script::Tool_Bar(2).empty());
 }
 
 TEST_F(Kit, TreeItemsAreNumberedInOrder) {

@@ -115,8 +115,8 @@ TEST(Polyhedra, Pbso4TetrahedraMatchScipyAndTheBox) {
         }
     }
     EXPECT_EQ(matched, 4);
-    // Without COLOR the polyhedron takes the central atom's colour.
-    EXPECT_EQ(Poly_Lines(), "POLY S          COLOR 0.900 0.900 0.050 1.000          \n");
+    // Without COLOR the polyhedron takes the central atom's colour; its edges are drawn.
+    EXPECT_EQ(Poly_Lines(), "POLY S          COLOR 0.900 0.900 0.050 1.000 EDGE EDGECOL  0.00 0.00 0.00 RADIUS  1.00          \n");
     // A wider box places more copies without rebuilding a hull.
     const int hull = p.Lists[0].Held();
     const auto before = gl::Recorded_List(hull);
@@ -135,7 +135,7 @@ TEST(Polyhedra, HiddenGroupsMissingLigandsAndColours) {
     Add_Polyhedron_Group("S", true, Rgba{0.1f, 0.2f, 0.3f, 0.5f});
     ASSERT_EQ(Polyhedra().Groups.size(), 1u);
     EXPECT_EQ(Calls_Of(Polyhedra().Master_List.Held(), Polyhedra().Groups[0].Group_List.Held()), 0);
-    EXPECT_EQ(Poly_Lines(), "POLY S          COLOR 0.100 0.200 0.300 0.500 NODISPLAY\n");
+    EXPECT_EQ(Poly_Lines(), "POLY S          COLOR 0.100 0.200 0.300 0.500 EDGE EDGECOL  0.00 0.00 0.00 RADIUS  1.00 NODISPLAY\n");
 }
 
 TEST(Polyhedra, BondsByLabelAloneAreEnough) {

@@ -1,4 +1,5 @@
-// The structure-file writer: write, read, write gives the same bytes (magnetic block included),
+// The structure-file writer: write, read, write gives the same bytes (magnetic block and a group
+// of several polyhedra included),
 // GENR for groups from generators, the SKP and bond-rule formats, the refusals that leave the
 // old file, and the moment listing (translations inside the box, Mtot in the Cartesian frame).
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "halvane/base/units.h"
+#include "viewer/polyhedra.h"
 #include "viewer/structure_file.h"
 #include "viewer/structure_writer.h"
 #include "viewer_state.h"
@@ -57,6 +59,11 @@ TEST(StructureWriter, WriteReadWriteGivesTheSameBytes) {
          "GROUP", "MATOM Fe1 Fe 0.1 0.2 0.3 ENVELOP ENVELOPCOL 0 1 0 0.5 EDGE EDGECOL 1 0 0 RADIUS 2",
          "SCALE 1.5", "SKP 1 1 1 0 0 0 0.5 0 0.25 COLOR 0 0 1 1", "SKP 2 2 0 1 0 0 0 0 0.0", "}"},
         {"CELL 5 6 7 90 100 90", "GENR -x,y+1/2,-z", "GENR -x,-y,-z", "ATOM Fe1 Fe 0.1 0.2 0.3"},
+        // A group of two polyhedra, one for each atom of the label, in the colours of their atoms,
+        // and a group of one with its edges drawn.
+        {"CELL 8.48 5.40 6.96 90 90 90", "SPACEG P n m a", "ATOM S S 0.06387 0.25 0.68411",
+         "ATOM S S 0.0 0.25 0.6 COLOR 0 1 0 1", "ATOM O1 O -0.09293 0.25 0.59455", "ATOM Pb Pb 0.18769 0.25 0.16753",
+         "BOND S O1 0 1.7", "BOND Pb O1 0 2.9", "POLY S", "POLY Pb EDGE EDGECOL 1 0 0 RADIUS 0.05"},
     };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         viewer_tests::Fresh_Viewer();
@@ -89,6 +96,15 @@ TEST(StructureWriter, WriteReadWriteGivesTheSameBytes) {
             EXPECT_NE(first.find(" GROUP ENVELOP ENVELOPCOL  0.00 1.00 0.00 0.50 EDGE EDGECOL  1.00 0.00 0.00 1.00 RADIUS  2.00"),
                       std::string::npos)
                 << first;
+        } else if (i == 3) {
+            ASSERT_EQ(Polyhedra().Groups.size(), 2u);
+            EXPECT_EQ(Polyhedra().Groups[0].Polyhedra.size(), 2u);
+            EXPECT_TRUE(Polyhedra().Groups[1].Polyhedra.front().Edges_On);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("POLY", 0) == 0; }), 2)
+                << first;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "POLY S" + std::string(19, ' ')), 1) << first;
+            EXPECT_NE(first.find("POLY Pb" + std::string(9, ' ') + "COLOR"), std::string::npos) << first;
+            EXPECT_NE(first.find(" EDGE EDGECOL  1.00 0.00 0.00 RADIUS  0.05          "), std::string::npos) << first;
         } else {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "SPACEG P n m a             "), 1) << first;
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "{"), 1);

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "kit/gl.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "resources/vistrom/dialogs.h"
 #include "resources/vistrom/menu_30001.h"
@@ -207,16 +209,76 @@ TEST_F(Viewer_Session, MomentListingLeavesTheUsersTempDat) {
     fs::current_path(before);
     EXPECT_EQ(Read_All(dir / "temp.dat"), "the user's own\n");
     ASSERT_NE(Viewer().Child_Window, 0);
-    ASSERT_FALSE(Viewer().Listing_Dir.empty());
-    const fs::path listing = fs::path(Viewer().Listing_Dir) / "temp.dat";
+    ASSERT_FALSE(Viewer().Own_Dir.empty());
+    const fs::path listing = fs::path(Viewer().Own_Dir) / "temp.dat";
     ASSERT_TRUE(fs::exists(listing));
     const kit::script::Editor_View view = kit::script::Look_At_Editor(Viewer().Child_Window);
     EXPECT_TRUE(view.fixed_pitch);
     EXPECT_EQ(view.lines, view.visual_lines);  // unwrapped
     EXPECT_TRUE(kit::script::Editor_Read_Only(Viewer().Child_Window));
-    const std::string private_dir = Viewer().Listing_Dir;
+    const std::string private_dir = Viewer().Own_Dir;
     End_Viewer();
     EXPECT_FALSE(fs::exists(private_dir));
+}
+
+// The two tool bars as their resources give them, each button with its 16 x 16 picture and tip.
+TEST_F(Viewer_Session, TwoToolBarsWithTheirPictures) {
+    Start("");
+    ASSERT_EQ(kit::script::Tool_Bar_Count(), 2);
+    const std::span<const kit::Tool_Item_Template> bars[] = {res::Tool_Bar_30102, res::Tool_Bar_30101};
+    for (int b = 1; b <= 2; ++b) {
+        std::vector<kit::script::Tool_Shown> want;
+        for (const kit::Tool_Item_Template& t : bars[b - 1])
+            want.push_back(t.command == 0 ? kit::script::Tool_Shown{} : kit::script::Tool_Shown{t.command, std::string(t.tip), 16, 16});
+        EXPECT_EQ(kit::script::Tool_Bar(b), want) << b;
+    }
+    EXPECT_EQ(res::Tool_Bar_30102[0].command, res::Cmd_New_File);
+    EXPECT_EQ(res::Tool_Bar_30101[0].command, res::Cmd_Background);
+}
+
+// The splash picture was shown at its place for the start and is hidden again.
+TEST_F(Viewer_Session, TheSplashShowsItsPictureAndGoes) {
+    Start("");
+    const kit::model::Dialog& splash = *kit::model::S().dialogs.at(res::Dialog_Splash);
+    EXPECT_EQ(splash.x, (kit::Screen_Width() - 483) / 2);
+    EXPECT_EQ(splash.y, (kit::Screen_Height() - 427) / 2 + 42);
+    EXPECT_FALSE(splash.shown);
+    EXPECT_TRUE(kit::model::S().dialogs.at(res::Dialog_View)->shown);
+    const std::string file = splash.fields.at(res::Splash_Picture).text;
+    EXPECT_EQ(fs::path(file).parent_path(), fs::path(Viewer().Own_Dir));
+    std::ifstream in(file);
+    std::string first, names, size;
+    std::getline(in, first);
+    std::getline(in, names);
+    std::getline(in, size);
+    EXPECT_EQ(first, "/* XPM */");
+    EXPECT_EQ(size, "\"480 424 9 1\",");
+}
+
+// The spinners of the box and of the radii step by what their commands set.
+TEST_F(Viewer_Session, SpinnersStepAsTheirCommandsSet) {
+    Start(Fixture("cscl1.vsr"));
+    const auto step = [](int command, int dialog, int field, int steps, bool large) {
+        Viewer_Command(command);
+        kit::script::Step_Spinner(dialog, field, steps, large);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) Viewer_Message(kind, m);
+        kit::WDialogSelect(dialog);
+        double v = 0;
+        kit::WDialogGetReal(field, v);
+        return v;
+    };
+    const float xmin = (*Scene().Box_Limits)[0];
+    EXPECT_NEAR(step(res::Cmd_Box, res::Dialog_Box, res::Box_Fields[0], 1, false), xmin + 0.1, 1e-6);
+    EXPECT_NEAR(step(res::Cmd_Box, res::Dialog_Box, res::Box_Fields[0], 1, true), xmin + 0.6, 1e-6);
+    EXPECT_NEAR((*Scene().Box_Limits)[0], xmin + 0.6f, 1e-6f);  // the box moved at each step
+    const double radius = step(res::Cmd_Atoms, res::Page_Atom_Display, res::Atom_Radius, 0, false);
+    EXPECT_NEAR(step(res::Cmd_Atoms, res::Page_Atom_Display, res::Atom_Radius, 1, true), radius + 0.5, 1e-6);
+    EXPECT_NEAR(Get_Atom(1).Radius, radius + 0.5, 1e-6);
+    const double bond = step(res::Cmd_Bonds, res::Page_Bond_Display, res::Bond_Radius, 0, false);
+    EXPECT_NEAR(step(res::Cmd_Bonds, res::Page_Bond_Display, res::Bond_Radius, 2, true), bond + 0.6, 1e-6);
+    EXPECT_NEAR(step(res::Cmd_Bonds, res::Page_Bond_Display, res::Bond_Radius, -1, false), bond + 0.5, 1e-6);
 }
 
 // Every dialog: its fields in the resource's order, each label beside its field, the tab pages.

@@ -1,8 +1,8 @@
 // Vistrom on real widgets (the offscreen platform, where the GL picture is refused with the kit's
-// error): each dialog as its resource lays it out, with a picture kept in the test's output, the
-// tool dialogs modeless through the program's own commands; the Open selector listing the
-// structure files and the Export selector the bitmaps; the READ CONTINUOUS check box reaching the
-// loop.
+// error): its two tool bars, the box spinners' steps, each dialog as its resource lays it out,
+// with a picture kept in the test's output, the tool dialogs modeless through the program's own
+// commands; the Open selector listing the structure files and the Export selector the bitmaps;
+// the READ CONTINUOUS check box reaching the loop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +75,29 @@ TEST_F(Qt_Vistrom, EveryDialogAsItsResourceLaysItOut) {
     EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Atoms, res::Atoms_Tabs, 1, res::Page_Atom_General));
     EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Atoms, res::Atoms_Tabs, 3, res::Page_Atom_Thermal));
     EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Bonds, res::Bonds_Tabs, 2, res::Page_Bond_Display));
+}
+
+// Both tool bars show on real widgets, every button with its 16 x 16 picture.
+TEST_F(Qt_Vistrom, BothToolBarsShowTheirPictures) {
+    ASSERT_EQ(kit::script::Tool_Bar_Count(), 2);
+    EXPECT_EQ(kit::script::Tool_Bar(1).size(), std::size(res::Tool_Bar_30102));
+    EXPECT_EQ(kit::script::Tool_Bar(2).size(), std::size(res::Tool_Bar_30101));
+    for (int b = 1; b <= 2; ++b)
+        for (const auto& t : kit::script::Tool_Bar(b))
+            if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(16, 16)) << t.command;
+}
+
+// The box dialog's spinners step by a tenth and, with the page keys, by a half.
+TEST_F(Qt_Vistrom, TheBoxSpinnersStepByTenthsAndHalves) {
+    Viewer_Command(res::Cmd_Box);
+    kit::WDialogSelect(res::Dialog_Box);
+    double before = 0, after = 0;
+    kit::WDialogGetReal(res::Box_Fields[1], before);
+    kit::script::Step_Spinner(res::Dialog_Box, res::Box_Fields[1], 1);
+    kit::script::Step_Spinner(res::Dialog_Box, res::Box_Fields[1], 1, true);
+    kit::WDialogSelect(res::Dialog_Box);
+    kit::WDialogGetReal(res::Box_Fields[1], after);
+    EXPECT_NEAR(after, before + 0.6, 1e-6);
 }
 
 TEST_F(Qt_Vistrom, SelectorsListTheirExtensions) {

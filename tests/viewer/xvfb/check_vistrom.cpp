@@ -6,6 +6,9 @@
 //   check_vistrom FILE X0 Y0 X1 Y1           after a drag from (X0, Y0) to (X1, Y1)
 //   ... --cl X                               a Cl at (X, 1/2, 1/2) too (the file rewritten)
 //   check_vistrom --same A B                 two pictures of the same size and pixels
+//   check_vistrom --tool-bars MAIN           the main window's two tool bars: the open button's
+//                                            yellow in one row, the moment buttons' purple below
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,6 +40,21 @@ int main(int argc, char** argv) {
             for (int x = 0; x < a.width; ++x) differ += a.Pixel(x, y) != b.Pixel(x, y);
         std::printf("%d pixels differ\n", differ);
         return differ == 0 ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--tool-bars") {
+        const auto main = kit_tests::Read_Bmp(argv[2]);
+        int count[2] = {0, 0}, top[2] = {main.height, main.height}, bottom[2] = {-1, -1};
+        for (int y = 0; y < main.height; ++y)
+            for (int x = 0; x < main.width; ++x)
+                for (int k = 0; k < 2; ++k)
+                    if (main.Pixel(x, y) == (k == 0 ? 0xe0b030 : 0xa040c0)) {
+                        ++count[k];
+                        top[k] = std::min(top[k], y);
+                        bottom[k] = std::max(bottom[k], y);
+                    }
+        std::printf("yellow %d pixels in rows %d-%d, purple %d in rows %d-%d\n", count[0], top[0], bottom[0], count[1], top[1],
+                    bottom[1]);
+        return count[0] >= 50 && count[1] >= 50 && top[1] > bottom[0] ? 0 : 1;
     }
     float cl_x = 0.5f;
     if (argc >= 4 && std::string(argv[argc - 2]) == "--cl") {

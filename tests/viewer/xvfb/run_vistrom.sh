@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Vistrom as a process under openbox on Xvfb, on cscl.vsr in a fresh folder that also holds a
-# temp.dat of the user's: the Cs and Cl hues at the pixels the viewport formulas give on the 0.9
+# temp.dat of the user's: the splash picture first, then the view panel and the main window's two
+# tool bars with their pictures; the Cs and Cl hues at the pixels the viewport formulas give on the 0.9
 # grey background of the picture in the view panel; a drag turns them as the trackball predicts;
 # Export Graphics writes a 600 x 480 BMP equal to the screenshot of the picture; List magnetic moments leaves temp.dat as it was and
 # its window's close box closes it alone; at most 5 % of a core idle over 5 s; READ CONTINUOUS
@@ -37,20 +38,38 @@ find_again() {
 }
 main="$(find_again "Vistrom Ver-2.0")"
 [[ -n "$main" ]] || fail "no main window"
-# The view panel: the program's window that the kit names after the suite, having no title of
-# its own, the one of more than 100 pixels' height.
-panel=""
-for _ in 1 2 3 4 5; do
+# The program's windows that the kit names after the suite, having no title of their own, at
+# least 100 pixels high: their ids and widths.
+untitled() {
   for w in $(xdotool search --onlyvisible --pid "$pid" 2> /dev/null || true); do
     name="$(xdotool getwindowname "$w" 2> /dev/null || true)"
-    if [[ "$name" == bremtok ]] && [[ "$(xwininfo -id "$w" | sed -n 's/^ *Height: *//p')" -gt 100 ]]; then
-      panel="$w"
-      break 2
+    info="$(xwininfo -id "$w" 2> /dev/null || true)"
+    if [[ "$name" == bremtok ]] && [[ "$(sed -n 's/^ *Height: *//p' <<< "$info")" -gt 100 ]]; then
+      echo "$w $(sed -n 's/^ *Width: *//p' <<< "$info")"
     fi
   done
-  sleep 0.3
-done
+}
+# The first of them whose width passes the awk test $1, asked for $2 times 0.1 s.
+untitled_wait() {
+  local found=""
+  for _ in $(seq 1 "$2"); do
+    found="$(untitled | awk "$1 { print \$1; exit }")"
+    [[ -n "$found" ]] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+# The splash picture (480 pixels wide in its margins) shows first, for two seconds.
+[[ -n "$(untitled_wait '$2 >= 480 && $2 < 600' 30)" ]] || fail "no splash picture"
+# The view panel, the one at least 600 pixels wide, once the splash has gone.
+panel="$(untitled_wait '$2 >= 600' 60)"
 [[ -n "$panel" ]] || fail "no view panel"
+untitled | awk '$2 < 600 { exit 1 }' || fail "the splash picture stays with the view panel"
+# Both tool bars, one under the other, with their pictures.
+activate_window "$main"
+sleep 0.3
+import -window "$main" "BMP3:$work/main.bmp"
+"$check" --tool-bars "$work/main.bmp" || fail "the two tool bars do not show"
 # The picture is the panel's first row and spans it: it stands inside the layout's margin, which
 # is the same on every side, so the panel is the picture's 600 pixels and two margins wide.
 width="$(xwininfo -id "$panel" | sed -n 's/^ *Width: *//p')"
