@@ -442,6 +442,7 @@ void Open_Gransim(Gransim_State& s)
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101));
     kit::WDialogLoad(res::Dialog_Main);
     kit::WDialogRangeInteger(res::Atom_Count_Field, 0, res::Atom_Rows);
+    for (const int g : {res::Cell_Grid, res::Fwhm_Grid, res::Range_Grid, res::Multiplier_Grid}) kit::WGridRows(g, 1);
     kit::WGridRows(res::Atoms_Grid, res::Atom_Rows);
     kit::WDialogPutRadioButton(res::Xray_Button);
     // Beside the main window's menu and tool bar, so that neither hides the other.
