@@ -180,19 +180,8 @@ void Calculation_Command(Gransim_State& s)
 
 void Results_Command(const Gransim_State& s)
 {
-    const std::string file = std::string(text::Trimmed(s.Code)) + ".powder";
-    if (kit::IOsFileSize(file) < 0) {
-        Info_Message("The file " + file + " does not exist!");
-        return;
-    }
-    kit::Window_Options o;
-    o.title = res::Editor_Title;
-    o.width = 900;
-    o.height = 600;
-    const int child = kit::WindowOpenChild(o, kit::Child_Editor);
+    const int child = Open_Results(s);
     if (child == 0) return;
-    kit::WindowSelect(child);
-    kit::WEditFile(file, kit::Edit_In_Window + kit::Edit_Read_Only, kit::Edit_Fixed_Font);
     // The editor holds the program until its close box.
     for (;;) {
         int kind = 0;
@@ -205,6 +194,24 @@ void Results_Command(const Gransim_State& s)
 }
 
 }  // namespace
+
+int Open_Results(const Gransim_State& s)
+{
+    const std::string file = std::string(text::Trimmed(s.Code)) + ".powder";
+    if (kit::IOsFileSize(file) < 0) {
+        Info_Message("The file " + file + " does not exist!");
+        return 0;
+    }
+    kit::Window_Options o;
+    o.title = res::Editor_Title;
+    o.width = 900;
+    o.height = 600;
+    const int child = kit::WindowOpenChild(o, kit::Child_Editor);
+    if (child == 0) return 0;
+    kit::WindowSelect(child);
+    kit::WEditFile(file, kit::Edit_In_Window + kit::Edit_Read_Only, kit::Edit_Fixed_Font);
+    return child;
+}
 
 void Enable_Groups(bool on)
 {

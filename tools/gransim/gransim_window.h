@@ -19,6 +19,8 @@ void Fill_Dialog(const Gransim_State& s);
 void New_Form(Gransim_State& s);
 
 void Run_Command(Gransim_State& s, int command);
+// View Results' editor on code.powder (its child window), or 0 and the box of a missing file.
+int Open_Results(const Gransim_State& s);
 // One message of the loop; false when the loop ends (Exit or a close request).
 bool Serve_Gransim_Message(Gransim_State& s, int kind, const kit::Message& m);
 
