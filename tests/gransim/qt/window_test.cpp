@@ -91,6 +91,21 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
 }
 
+TEST_F(Qt_Gransim, NewThenTemplateFillsAFormThatReadsBack)
+{
+    kit::script::Choose_Menu(res::Cmd_New);
+    kit::script::Answer(kit::Common_OK, (dir_ / "SrTiO3_Template.kvf").string());
+    kit::script::Choose_Menu(res::Cmd_Template);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) Serve_Gransim_Message(s_, kind, m);
+    kit::script::Settle();
+    EXPECT_TRUE(Read_Dialog(s_));
+    EXPECT_FLOAT_EQ(s_.Cell.Cell_Lengths[0], 3.9f);
+    EXPECT_FLOAT_EQ(s_.Cond.Thmax, 140.0f);
+    EXPECT_EQ(s_.Atoms.Num_Atoms, 3);
+}
+
 TEST_F(Qt_Gransim, TheJobAndStructureChoosersListTheirFilters)
 {
     for (const char* name : {"a.kvf", "b.cif", "c.dat", "d.powder", "e.txt"}) std::ofstream(dir_ / name) << "x\n";
