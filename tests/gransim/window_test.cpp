@@ -92,10 +92,18 @@ TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
     // The state holds the defaults the form does not show.
     EXPECT_EQ(s.Cond.Title, "Default Powder Pattern (neutrons)");
     EXPECT_FLOAT_EQ(s.Cond.Thmax, 140.0f);
-    // A form that cannot be read: its group's box, and Pattern Calculation writes nothing.
+    // A form that cannot be read: its group's box; Pattern Calculation and Close write nothing,
+    // and Close leaves the form as it is.
     Command(s, res::Cmd_Calculation);
-    EXPECT_EQ(gransim_test::Box_Texts(), std::vector<std::string>({"Problems reading cell parameters!"}));
+    script::Type(res::Dialog_Main, res::Title_Field, "kept");
+    Command(s, res::Cmd_Close);
+    EXPECT_EQ(gransim_test::Box_Texts(),
+              std::vector<std::string>({"Problems reading cell parameters!", "Problems reading cell parameters!"}));
     EXPECT_EQ(s.Status, 0);
+    kit::WDialogGetString(res::Title_Field, t);
+    EXPECT_EQ(t, "kept");
+    EXPECT_EQ(Menu_States(), std::vector<int>(5, 1));
+    EXPECT_TRUE(std::filesystem::is_empty(session.Path()));
 }
 
 TEST_F(GransimWindow, FieldRules)
