@@ -75,6 +75,7 @@ declare -A max_len=(
   [kit_editor_file]=8192 [kit_hardcopy_text]=8192 [tvk_settings]=4096 [quenmap_maps]=16384
   [convex_hull]=4096
   [sgprobe_input]=8192
+  [gransim_job]=4096
   [plotter_start_files]=4096 [prf_reader]=8192 [raw_two_axis]=4096
   [vsr_reader]=8192
 )

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Writes Gransim's test fixtures in tests/gransim/fixtures from outside references (run by
+hand, once):
+
+    /usr/bin/python3 scripts/make_gransim_fixtures.py
+
+- srtio3_neutrons.txt: the neutron pattern of the SrTiO3 template (P m -3 m, a = 3.9, Sr 1b,
+  Ti 1a, O 3c with the template's Biso) for the default conditions (lambda 1.56, U V W X
+  0.02 -0.02 0.12 0.0015, 2theta 1 to 140 in 0.05, sizes 4900): the reflections of cctbx
+  (miller.build_set, Friedel's law, sin(theta)/lambda up to sin(75)/1.56) with cctbx's
+  multiplicities and |F|^2 of its Neutron News 1992 lengths (fm, occupancies 1 per site), and
+  numpy's sum at every point of the Thompson-Cox-Hastings pseudo-Voigt (P. Thompson, D. E. Cox,
+  J. B. Hastings, J. Appl. Cryst. 20 (1987) 79: the width of the Gaussian and Lorentzian parts
+  and the mixing eta), times m |F|^2 / (2 cos(theta) sin^2(theta)) / V, each peak cut at 25,
+  45, 60 or 90 widths by nint(10 eta), in double precision.
+- uniform_box.txt: the Kolmogorov-Smirnov statistic that scipy.stats.kstwo gives at the
+  significance 0.001 for 100,000 draws, the bound of the uniform-box test.
+
+Layout of srtio3_neutrons.txt, after its comment lines ("#"):
+    reflections N, then N lines h k l mult stl F2
+    points N, then the N values, eight a line
+"""
+import math
+import os
+
+import numpy as np
+from cctbx import crystal, miller, xray
+from cctbx.array_family import flex
+from scipy import stats
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "tests", "gransim", "fixtures")
+
+LAMBDA = 1.56
+U, V, W, X = 0.02, -0.02, 0.12, 0.0015
+THMIN, STEP, THMAX = 1.0, 0.05, 140.0
+LS = GS = 4900.0
+A = 3.9
+ATOMS = [("Sr", (0.5, 0.5, 0.5), 0.44), ("Ti", (0.0, 0.0, 0.0), 0.34), ("O", (0.5, 0.0, 0.0), 0.53)]
+DEG = 180.0 / math.pi
+
+
+def reflections():
+    sym = crystal.symmetry(unit_cell=(A, A, A, 90, 90, 90), space_group_symbol="P m -3 m")
+    scatterers = flex.xray_scatterer()
+    for label, site, biso in ATOMS:
+        scatterers.append(xray.scatterer(label=label, site=site, b=biso, scattering_type=label))
+    structure = xray.structure(crystal_symmetry=sym, scatterers=scatterers)
+    structure.switch_to_neutron_scattering_dictionary()
+    stl_max = math.sin(math.radians(75.0)) / LAMBDA
+    ms = miller.build_set(sym, anomalous_flag=False, d_min=1.0 / (2.0 * stl_max))
+    f = ms.structure_factors_from_scatterers(structure, algorithm="direct").f_calc()
+    mult = ms.multiplicities().data()
+    stl = ms.sin_theta_over_lambda_sq().data()
+    rows = []
+    for i, h in enumerate(ms.indices()):
+        rows.append((h, mult[i], math.sqrt(stl[i]), abs(f.data()[i]) ** 2))
+    rows.sort(key=lambda r: r[2])
+    return rows, sym.unit_cell().volume()
+
+
+def pattern(rows, volume):
+    n = int((THMAX - THMIN) / STEP + 1.02)
+    tth = THMIN + np.arange(n) * STEP
+    y = np.zeros(n)
+    for _, m, s, f2 in rows:
+        sin_t = s * LAMBDA
+        cos_t = math.sqrt(abs(1.0 - sin_t * sin_t))
+        tan_t = sin_t / cos_t
+        t0 = 2.0 * math.degrees(math.asin(sin_t))
+        hg = math.sqrt(U * tan_t ** 2 + V * tan_t + W + (DEG * LAMBDA / GS) ** 2 / cos_t ** 2)
+        hl = DEG * LAMBDA / LS / cos_t + X * tan_t
+        h = (hg ** 5 + 2.69269 * hg ** 4 * hl + 2.42843 * hg ** 3 * hl ** 2 + 4.47163 * hg ** 2 * hl ** 3
+             + 0.07842 * hg * hl ** 4 + hl ** 5) ** 0.2
+        q = hl / h
+        eta = max(1.36603 * q - 0.47719 * q ** 2 + 0.11116 * q ** 3, 1e-6)
+        k = int(math.floor(10.0 * eta + 0.5))
+        r = 25.0 if k <= 2 else 45.0 if k <= 5 else 60.0 if k <= 7 else 90.0
+        # The grid point at or below each end, as the bisection finds it.
+        i1 = max(int(np.searchsorted(tth, t0 - r * h, side="left")) - 1, 0)
+        i2 = min(int(np.searchsorted(tth, t0 + r * h, side="left")) - 1, n - 1)
+        if t0 + r * h >= tth[-1]:
+            i2 = n - 1
+        x = tth[i1:i2 + 1] - t0
+        g = 2.0 * math.sqrt(math.log(2.0) / math.pi) / h * np.exp(-4.0 * math.log(2.0) * x ** 2 / h ** 2)
+        lor = 2.0 / (math.pi * h) / (1.0 + 4.0 * x ** 2 / h ** 2)
+        y[i1:i2 + 1] += m * f2 / volume / (2.0 * cos_t * sin_t ** 2) * ((1.0 - eta) * g + eta * lor)
+    return y
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    rows, volume = reflections()
+    y = pattern(rows, volume)
+    with open(os.path.join(OUT, "srtio3_neutrons.txt"), "w") as out:
+        out.write("# SrTiO3 template, neutrons, default conditions: cctbx reflections and |F|^2 (fm^2),\n")
+        out.write("# numpy pattern without background (scripts/make_gransim_fixtures.py)\n")
+        out.write("reflections %d\n" % len(rows))
+        for h, m, s, f2 in rows:
+            out.write("%d %d %d %d %.8f %.8e\n" % (h[0], h[1], h[2], m, s, f2))
+        out.write("points %d\n" % len(y))
+        for i in range(0, len(y), 8):
+            out.write(" ".join("%.9e" % v for v in y[i:i + 8]) + "\n")
+    bound = stats.kstwo.ppf(0.999, 100000)
+    with open(os.path.join(OUT, "uniform_box.txt"), "w") as out:
+        out.write("# scipy.stats.kstwo.ppf(0.999, 100000): the KS bound of 100000 uniform draws\n")
+        out.write("%.8f\n" % bound)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,254 @@
+// Gransim's job file on kit calls (its choosers and boxes) and the library's structure readers.
+#include "tools/gransim/job_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/whole_file.h"
+#include "halvane/fitting/message_boxes.h"
+#include "halvane/structure/structure_file_dispatch.h"
+#include "kit/kit.h"
+#include "resources/gransim/dialogs.h"
+
+namespace bremtok::gransim {
+
+namespace io = halvane::io;
+namespace text = halvane::text;
+namespace res = bremtok::resources::gransim;
+using halvane::message_boxes::Error_Message;
+
+namespace {
+
+// The line from a 1-based column on ("" past its end).
+std::string_view From_Column(std::string_view line, std::size_t column)
+{
+    return column - 1 < line.size() ? line.substr(column - 1) : std::string_view{};
+}
+
+std::string Left_Text(std::string_view line, std::size_t column, std::size_t length)
+{
+    return Cut(text::Adjust_Left(From_Column(line, column)), length);
+}
+
+// The first n characters of the upper-cased, left-adjusted line, trailing blanks off.
+std::string Key(std::string_view line, std::size_t n)
+{
+    const std::string left = halvane::strings::U_Case(text::Adjust_Left(line));
+    return Cut(left, n);
+}
+
+template <std::size_t N>
+bool Read_Values(std::string_view line, std::size_t column, std::array<float, N>& v)
+{
+    std::array<float, N> got{};
+    std::vector<io::In_Item> items;
+    for (float& x : got) items.emplace_back(x);
+    if (io::Read_List_Internal(From_Column(line, column), std::span<const io::In_Item>(items)) != 0) return false;
+    v = got;
+    return true;
+}
+
+// The kvf name of a chosen path; the code up to its last dot.
+void Take_Name(Gransim_State& s, const std::string& path)
+{
+    s.Input_File = Cut(After_Separator(path, s.Sep), Name_Length);
+    const std::size_t dot = s.Input_File.rfind('.');
+    s.Code = dot == std::string::npos ? s.Input_File : s.Input_File.substr(0, dot);
+}
+
+bool Write_Lines(const std::string& file, const std::vector<std::string>& lines)
+{
+    if (io::Write_Whole_File(file, lines) == 0) return true;
+    Error_Message("The file " + file + " could not be written!");
+    return false;
+}
+
+}  // namespace
+
+void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
+{
+    Pattern_Conditions& c = s.Cond;
+    for (const std::string& line : lines) {
+        if (Key(line, 4) == "ATOM") break;
+        const std::string key = Key(line, 7);
+        if (key == "TITLE") {
+            c.Title = Left_Text(line, 6, Title_Length);
+        } else if (key == "JOBTYPE") {
+            const std::string v = Left_Text(line, 8, 80);
+            c.Job = !v.empty() && (v[0] == 'N' || v[0] == 'n') ? 1 : 0;
+        } else if (key == "LAMBDA") {
+            std::array<float, 1> v{1.56f};
+            if (!Read_Values(line, 7, v)) v = {1.56f};
+            c.Lambda = v[0];
+        } else if (key == "UVWX") {
+            std::array<float, 4> v{};
+            if (!Read_Values(line, 7, v)) v = {0.02f, -0.02f, 0.12f, 0.0015f};
+            c.U = v[0], c.V = v[1], c.W = v[2], c.X = v[3];
+        } else if (key == "PATTERN") {
+            std::array<float, 3> v{};
+            if (!Read_Values(line, 8, v)) v = {1.0f, 0.05f, 140.0f};
+            c.Thmin = v[0], c.Step = v[1], c.Thmax = v[2];
+        } else if (key == "BACKGD") {
+            std::array<float, 1> v{};
+            if (!Read_Values(line, 7, v)) v = {20.0f};
+            c.Background = v[0];
+        } else if (key == "SIZE_LG") {
+            std::array<float, 2> v{};
+            if (!Read_Values(line, 8, v)) v = {4900.0f, 4900.0f};
+            c.Ls = v[0], c.Gs = v[1];
+        } else if (key == "REFLIST") {
+            s.Reflection_List = true;
+        } else if (key == "SUPCEL") {
+            int n1 = 0, n2 = 0, n3 = 0;
+            std::string answer(1, ' ');
+            if (io::Read_List_Internal(From_Column(line, 7), {n1, n2, n3, answer}) == 0) {
+                s.Supercell = true;
+                s.N1 = n1, s.N2 = n2, s.N3 = n3;
+                if (!answer.empty() && answer[0] == 'Y') s.Atom_List = true;
+            }
+        } else if (key == "RANDOMB") {
+            std::array<float, 1> v{};
+            if (!Read_Values(line, 8, v)) v = {0.5f};
+            s.Box_Side = v[0];
+        } else if (key == "POWFILE") {
+            s.Output_File = Left_Text(line, 8, Name_Length);
+            if (s.Output_File.empty()) s.Output_File = s.Code + "_gransim.dat";
+        }
+    }
+}
+
+void Read_Job_File(Gransim_State& s)
+{
+    s.Status = 0;
+    if (text::Is_Blank(s.Input_File)) {
+        s.Status = -1;
+        return;
+    }
+    std::string name(text::Trimmed(s.Input_File));
+    std::string kind;
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) {
+        const std::string ext = halvane::strings::L_Case(name.substr(dot + 1, 3));
+        if (ext == "cif" || ext == "kvf") kind = ext;
+    } else {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (const char* ext : {"cif", "kvf"})
+            if (fs::is_regular_file(name + "." + ext, ec)) {
+                kind = ext;
+                name += std::string(".") + ext;
+                break;
+            }
+    }
+    if (kind.empty()) {
+        Error_Message("Extention file unknown!");
+        s.Status = 1;
+        return;
+    }
+    // Read into copies: a refused file leaves the state as it was.
+    namespace sf = halvane::structure_files;
+    halvane::cells::Cell_Type cell;
+    halvane::symmetry::Space_Group_Type spg;
+    halvane::atoms::Atom_List_Type atoms;
+    sf::File_Lines_Type lines;
+    sf::Read_Structure_File(name, cell, spg, atoms, kind == "cif" ? "CIF" : "KVF", std::nullopt, nullptr,
+                            kind == "kvf" ? &lines : nullptr);
+    if (sf::Structure_File_Error) {
+        Error_Message(sf::Structure_File_Message.trimmed());
+        s.Status = 1;
+        return;
+    }
+    // An atom line the reader passes over leaves a record it did not count.
+    atoms.Num_Atoms = std::clamp(atoms.Num_Atoms, 0, static_cast<std::int32_t>(atoms.Atoms.size()));
+    atoms.Atoms.resize(static_cast<std::size_t>(atoms.Num_Atoms));
+    s.Input_File = name;
+    s.Cell = cell;
+    s.Spg = spg;
+    s.Atoms = std::move(atoms);
+    if (kind == "kvf") Scan_Job_Keywords(lines.Lines, s);
+    s.Cond.Stl_Max = Stl_Maximum(s.Cond.Thmax, s.Cond.Lambda);
+}
+
+std::vector<std::string> Job_File_Lines(const Gransim_State& s)
+{
+    const Pattern_Conditions& c = s.Cond;
+    const auto& l = s.Cell.Cell_Lengths;
+    const auto& a = s.Cell.Cell_Angles;
+    std::vector<std::string> out = {
+        "Title  " + std::string(text::Trimmed(c.Title)),
+        io::Format("(a,3f10.4,3f10.2)", {"Cell ", l[0], l[1], l[2], a[0], a[1], a[2]}),
+        "Spgr " + std::string(s.Spg.HM_Symbol.trimmed()),
+        c.Job != 0 ? "Jobtype   Neutrons" : "Jobtype   X-rays",
+        io::Format("(a,f12.5)", {"Lambda ", c.Lambda}),
+        io::Format("(a,4f15.5)", {"UVWX ", c.U, c.V, c.W, c.X}),
+        // Four decimals, as the dialog shows the step: two would turn a step of 0.025 into 0.03.
+        io::Format("(a,3f12.4)", {"Pattern ", c.Thmin, c.Step, c.Thmax}),
+        io::Format("(a,f12.3)", {"Backgd ", c.Background}),
+        io::Format("(a,2f10.2)", {"Size_LG ", c.Ls, c.Gs}),
+    };
+    if (s.Reflection_List) out.push_back("Reflist ");
+    if (s.Supercell) {
+        out.push_back(io::Format("(a,3i4,a)", {"SupCel ", s.N1, s.N2, s.N3, s.Atom_List ? "    Y" : "    N"}));
+        out.push_back(io::Format("(a,f12.3)", {"RandomB ", s.Box_Side}));
+    }
+    for (int i = 0; i < s.Atoms.Num_Atoms && i < static_cast<int>(s.Atoms.Atoms.size()); ++i) {
+        const auto& at = s.Atoms.Atoms[static_cast<std::size_t>(i)];
+        out.push_back(io::Format("(a,a8,a4,3f14.4,2f12.4)",
+                                 {"Atom ", at.Label.value, std::string(at.Chem_Symbol.trimmed()), at.X[0], at.X[1], at.X[2],
+                                  at.Biso, at.Occ}));
+    }
+    return out;
+}
+
+std::vector<std::string> Template_Lines(const Gransim_State& s)
+{
+    const Pattern_Conditions& c = s.Cond;
+    return {
+        "Title  Powder diffraction pattern calculation for SrTiO3",
+        "Cell     3.900   3.900  3.900   90.0  90.0  90.0",
+        "Spgr  P m -3 m",
+        "Jobtype   neutrons",
+        io::Format("(a,f12.5)", {"Lambda ", c.Lambda}),
+        io::Format("(a,4f15.5)", {"UVWX ", c.U, c.V, c.W, c.X}),
+        io::Format("(a,3f12.4)", {"Pattern ", c.Thmin, c.Step, c.Thmax}),
+        io::Format("(a,f12.3)", {"Backgd ", c.Background}),
+        io::Format("(a,2f10.2)", {"Size_LG ", c.Ls, c.Gs}),
+        "POWfile " + std::string(text::Trimmed(s.Output_File)),
+        "Atom   Sr   Sr   0.5000  0.5000  0.5000  0.4400   1.000",
+        "Atom   Ti   Ti   0.0000  0.0000  0.0000  0.3400   1.000",
+        "Atom   O    O    0.5000  0.0000  0.0000  0.5300   3.000",
+    };
+}
+
+void Write_Job_File(Gransim_State& s)
+{
+    std::string file;
+    if (!text::Is_Blank(s.Code)) {
+        file = std::string(text::Trimmed(s.Code)) + ".kvf";
+    } else {
+        std::string name;
+        kit::WSelectFile(res::Job_Filter, kit::Save_Dialog, name, res::Chooser_Title);
+        if (kit::Exit_State() != kit::Common_OK) return;
+        Take_Name(s, name);
+        file = s.Input_File;
+    }
+    if (!Write_Lines(file, Job_File_Lines(s))) s.Status = 1;
+}
+
+bool Write_Job_Template(Gransim_State& s)
+{
+    std::string name(res::Template_Name);
+    kit::WSelectFile(res::Template_Filter, kit::Save_Dialog, name, res::Template_Title);
+    if (kit::Exit_State() != kit::Common_OK) return false;
+    s.Input_File = Cut(After_Separator(name, s.Sep), Name_Length);
+    const std::size_t dot = s.Input_File.find('.');
+    s.Code = dot == std::string::npos ? std::string() : s.Input_File.substr(0, dot);
+    s.Output_File = s.Code + "_gransim.dat";
+    if (Write_Lines(name, Template_Lines(s))) return true;
+    s.Status = 1;
+    return false;
+}
+
+}  // namespace bremtok::gransim

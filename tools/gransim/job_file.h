@@ -1,0 +1,33 @@
+// Gransim's job file: a kvf file (the structure's Cell, Spgr and Atom lines and Gransim's own
+// keyword lines before the first atom) or a CIF file; its reader, its writer and the template.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/gransim/gransim_state.h"
+
+namespace bremtok::gransim {
+
+// Applies Gransim's keyword lines, up to the first ATOM line, to the state: a keyword absent
+// leaves its item, a value that cannot be read takes the keyword's fall-back, flags are only set.
+void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s);
+
+// Reads the file of the input file name into the state; Status 0, 1 on an error (shown in its
+// box), -1 for a blank name.
+void Read_Job_File(Gransim_State& s);
+
+// The lines Write_Job_File writes, and those of the template.
+std::vector<std::string> Job_File_Lines(const Gransim_State& s);
+std::vector<std::string> Template_Lines(const Gransim_State& s);
+
+// Writes the state to code.kvf, or (blank code) to a file the user chooses, which then gives
+// the input file name and the code; nothing when the chooser is cancelled.
+void Write_Job_File(Gransim_State& s);
+
+// Writes the template to a file the user chooses and takes its name, code and pattern file;
+// false when the chooser was cancelled or the file could not be written.
+bool Write_Job_Template(Gransim_State& s);
+
+}  // namespace bremtok::gransim
