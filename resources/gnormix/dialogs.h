@@ -96,7 +96,7 @@ inline constexpr kit::Field_Template Dialog_104_Fields[] = {
 };
 
 inline constexpr kit::Dialog_Template Dialogs[] = {
-    {Dialog_Main, "GUI Normix Program", Dialog_102_Fields},
+    {Dialog_Main, "Normix Input Data", Dialog_102_Fields},
     {Dialog_About, "About GUI Normix", Dialog_104_Fields},
 };
 
