@@ -16,6 +16,7 @@
 #include "kit_session.h"
 #include "resources/gnormix/dialogs.h"
 #include "resources/gnormix/menu_30001.h"
+#include "tools/gnormix/gnormix_state.h"
 #include "tools/gnormix/main_dialog.h"
 #include "tools/gnormix/main_window.h"
 #include "tools/gnormix/red_file.h"
@@ -129,6 +130,23 @@ TEST_F(Qt_Gnormix, AViewShowsUnwrappedInAFixedFont)
     EXPECT_FALSE(Serve_Text_Window(window));
     EXPECT_FALSE(kit::Window_Is_Open(window));
     EXPECT_TRUE(kit::Window_Is_Open(0));
+}
+
+// Print of the current file into the PDF file the print dialog names.
+TEST_F(Qt_Gnormix, PrintGivesAPdf)
+{
+    std::ofstream(dir_ / "x.red") << "TITLE Printed\nINPFIL x.hkl\nOUTFIL x\nHKL_T    1\n";
+    State().Red_File_Name = "x.red";
+    const fs::path pdf = dir_ / "x.pdf";
+    fs::remove(pdf);
+    kit::script::Answer(kit::Common_OK, pdf.string());
+    EXPECT_FALSE(Handle_Menu_Command(res::Cmd_Print));
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(5, ' ');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+    EXPECT_GT(fs::file_size(pdf), 500u);
+    EXPECT_EQ(kit::Info_Error(), kit::Err_None);
 }
 
 TEST_F(Qt_Gnormix, AFailedCheckDrawsItsFieldInRed)
