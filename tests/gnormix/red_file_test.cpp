@@ -84,6 +84,8 @@ const std::vector<Read_Case>& Read_Cases()
         {"scale a word", {"SCALE big"}, "Error reading the Input Normix File, item: SCALE", {}},
         {"epsilon missing", {"EPSIL"}, "Error reading the Input Normix File, item: EPSIL", {}},
         {"wave a word", {"WAVE x"}, "Error reading the Input Normix File, item: WAVE", {}},
+        {"epsilon infinite", {"EPSIL inf"}, "Error reading the Input Normix File, item: EPSIL", {}},
+        {"twin matrix NaN", {"TWIN", "TWIN_mat 1 0 0 0 nan 0 0 0 1"}, "Error reading the TWIN law file, item: TWIN_mat", {}},
         {"transformation of eight", {"TRANS 1 0 0 0 1 0 0 0"}, "Error reading the Input Normix File, item: TRANS", {}},
         {"data type a word", {"HKL_T x"}, "Error reading the Input Normix File, item: HKL_T", {}},
         {"data type beyond the list", {"HKL_T 10"}, "Error reading the Input Normix File, item: HKL_T", {}},
@@ -133,6 +135,16 @@ TEST(RedFile, ReadCases)
         }
         if (c.check) c.check(d);
     }
+}
+
+TEST(RedFile, ALawWithoutItsTypeIsWrittenWithoutOne)
+{
+    Red_Input_Type d, back;
+    std::string message;
+    ASSERT_TRUE(Read_Red_Lines({"TWIN", "TWIN_mat 1 0 0 0 1 0 0 0 1"}, d, message));
+    const std::vector<std::string> saved = Red_File_Lines(d, "t");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), "TWIN_typ    0"), 0);
+    EXPECT_TRUE(Read_Red_Lines(saved, back, message)) << message;
 }
 
 TEST(RedFile, MoreThan24DomainsFail)

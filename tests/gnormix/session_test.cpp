@@ -127,6 +127,18 @@ TEST(Session, TheViewsWindowIsAnUnwrappedFixedFontEditor)
     EXPECT_FALSE(kit::Window_Is_Open(window));
 }
 
+TEST(Session, AViewNameIsNotCut)
+{
+    Program_Session s("session_long_name", GNORMIX_NORMIX_STUB);
+    ASSERT_TRUE(s.Start({}));
+    const std::string name(90, 'n');
+    Red_Input().Output_Name = name;
+    Write_File(name + ".rej", "rejected\n");
+    kit::script::Close_Window(1);
+    EXPECT_FALSE(View_File(res::Cmd_View_Rejected));
+    EXPECT_TRUE(Called("edit " + name + ".rej"));
+}
+
 TEST(Session, ARunIsAnArgumentVectorNeverAShellLine)
 {
     Program_Session s("session_shell", GNORMIX_NORMIX_STUB);

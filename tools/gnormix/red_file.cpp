@@ -4,6 +4,7 @@
 #include "tools/gnormix/red_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 
@@ -45,7 +46,8 @@ std::string_view After_First_Blank(std::string_view line)
     return blank == std::string_view::npos ? std::string_view() : line.substr(blank);
 }
 
-// Free-format numbers: blanks or commas between them, what follows the last one ignored.
+// Free-format numbers: blanks or commas between them, what follows the last one ignored; each
+// a finite number.
 template <std::size_t N>
 bool Read_Numbers(std::string_view values, std::array<float, N>& out)
 {
@@ -53,6 +55,8 @@ bool Read_Numbers(std::string_view values, std::array<float, N>& out)
     std::vector<io::In_Item> items;
     for (float& x : v) items.emplace_back(x);
     if (io::Read_List_Internal(values, std::span<const io::In_Item>(items)) != 0) return false;
+    // An infinity or NaN would be written back as a field no reader takes.
+    if (!std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); })) return false;
     out = v;
     return true;
 }
@@ -283,7 +287,8 @@ std::vector<std::string> Red_File_Lines(const Red_Input_Type& d, std::string_vie
         const Twin_Law_Input& t = d.Twin_Law;
         put("TWIN ", "");
         put("TWIN_nam ", text::Trimmed(t.Twin_Name));
-        put("TWIN_typ ", io::Format("(i4)", {t.Twin_Type}));
+        // A law read without its type keeps none (0 is no type the reader takes).
+        if (t.Twin_Type != 0) put("TWIN_typ ", io::Format("(i4)", {t.Twin_Type}));
         if (t.UB_Transformation_Given) put("TWIN_trf ", Matrix_Text(t.UB_Transformation));
         const auto kept_after = [&](int n) {
             for (const Kept_Line& l : t.Kept)
