@@ -34,7 +34,7 @@ fi
 # Longest input per target: short for the format engine, whose run time grows with the
 # repeat counts a short text can hold; whole stored records for the record readers.
 declare -A max_len=(
-  [format_write]=128 [normix_red]=4096 [normix_hkl]=8192 [format_read]=192 [list_directed]=256
+  [format_write]=128 [normix_red]=4096 [normix_hkl]=8192 [gnormix_red]=4096 [format_read]=192 [list_directed]=256
   [spacegroup_record]=12000 [cell_record]=2048 [atom_record]=4096
   [findfmt]=512 [words]=512 [keywords]=1024 [set_spacegroup]=512
   [value_sigma]=256 [string_basics]=256 [fractions]=256 [operator_text]=256 [hall_symbol]=256 [hm_symbol]=256

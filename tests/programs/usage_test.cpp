@@ -59,6 +59,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_GRANSIM
     {"Gransim", BREMTOK_GRANSIM},
 #endif
+#ifdef BREMTOK_GNORMIX
+    {"gnormix", BREMTOK_GNORMIX},
+#endif
 };
 
 // The program in an empty folder of its own, with no input: one that prompts meets end of input.

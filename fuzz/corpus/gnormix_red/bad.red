@@ -1,0 +1,4 @@
+TITLE bad
+CELL 5 5 5 90 90
+TWIN
+TWIN_typ 4

@@ -1,0 +1,11 @@
+TITLE  Plain crystal
+INPFIL  data/crystal.hkl
+OUTFIL crystal
+CELL 5.43 5.43 5.43 90 90 90
+SPGR F m -3 m
+WAVE 0.8405
+HKL_T 1
+SCALE 12.5
+EPSIL 0.02
+NFRDL
+POWDER

@@ -1,0 +1,4 @@
+TITLE bad
+TWIN
+TWIN_mat 1 0 0 0 1 0 0 0 1
+TWIN_end

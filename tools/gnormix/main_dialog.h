@@ -1,0 +1,22 @@
+// gnormix's main dialog (102): the .red record shown in it, taken back with the checks of a
+// save, and its reactions to the user's edits. A failed check marks its field in red.
+#pragma once
+
+namespace bremtok::gnormix {
+
+// The background of a field whose check failed (RGB).
+inline constexpr int Failed_Field_Background = 0xFF8080;
+
+// Loads the dialog with its list entries, ranges and starting state (the resource's).
+void Load_Main_Dialog();
+
+void Fill_Main_Dialog();
+
+// False after the first failed check, its box shown and its field marked; the fields taken
+// before it stay in the data.
+bool Check_Main_Dialog();
+
+// A field-change message: the field left and the field entered.
+void Handle_Field_Change(int first, int second);
+
+}  // namespace bremtok::gnormix
