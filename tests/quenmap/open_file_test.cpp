@@ -96,6 +96,8 @@ TEST(Quenmap_Open, EachKindChosenInAnotherFolder)
         EXPECT_TRUE(q::Command_State(res::Popup_Edit));
         EXPECT_TRUE(q::Command_State(res::Popup_Calculations));
         if (c.kind == 0) EXPECT_EQ(q::Model().Grid[0], c.files[0] == "INP" ? 8 : 16);
+        // The map's group stands for the symbol the input dialog looks up.
+        if (c.kind == 1) EXPECT_EQ(q::Model().Spg_Symbol, "P -1");
     }
 }
 
