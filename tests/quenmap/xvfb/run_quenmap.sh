@@ -8,6 +8,7 @@
 # viewer's close box ends only it and a new one opens after; the input dialog's eight tabs,
 # switched by keys, show eight different pictures; at the main window's close box the question
 # on the confirmed edits, answered yes, and the save write the command file and end Quenmap.
+# Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core.
 #   run_quenmap.sh QUENMAP FOURIER P-1.FOU
 set -euo pipefail
 quenmap="$1"
@@ -112,4 +113,32 @@ wait "$pid" || status=$?
 grep -q "^ Title  xvfb job" "$work/job/saved.inp" && grep -q "^ File fou p-1.fou$" "$work/job/saved.inp" ||
   { echo "saved.inp:"; cat "$work/job/saved.inp"; exit 1; }
 [[ "$(cat "$HOME/.quenmap_dir")" == "$work/job" ]] || { echo ".quenmap_dir after the job:"; cat "$HOME/.quenmap_dir"; exit 1; }
+# ---- While fourier runs (a grid of 192 cubed, about a second), Quenmap's wait serves repaints
+# only: at most 5 % of a core over the child's life.
+printf 'title big\ncell 6.3 7.1 5.9 81 97 104\nspgr P -1\ngrid 192 192 192\nfourier patt fcsq\nfile fou p-1.fou\nfile bin\nend\n' \
+  > "$work/job/big.inp"
+(cd "$work/job" && exec "$quenmap" big.inp > "$work/out3.txt" 2> "$work/err3.txt") &
+pid=$!
+child=""
+for _ in $(seq 500); do
+  child="$(pgrep -P "$pid" -x fourier || true)"
+  [[ -n "$child" ]] && break
+  sleep 0.01
+done
+[[ -n "$child" ]] || { echo "fourier was not seen running"; cat "$work/err3.txt"; exit 1; }
+before="$(awk '{ print $14 + $15 }' "/proc/$pid/stat")"
+start="$(date +%s%N)"
+while kill -0 "$child" 2> /dev/null && [[ "$(awk '{ print $3 }' "/proc/$child/stat" 2> /dev/null)" != Z ]]; do sleep 0.01; done
+used=$(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
+elapsed_ticks=$((($(date +%s%N) - start) * $(getconf CLK_TCK) / 1000000000))
+limit=$((elapsed_ticks * 5 / 100 > 1 ? elapsed_ticks * 5 / 100 : 1))
+echo "waiting on fourier: $used ticks in $elapsed_ticks (at most $limit)"
+[[ $used -le $limit ]] || { echo "the wait on fourier used $used ticks of $elapsed_ticks"; exit 1; }
+main="$(find_window "Quenmap Program")"
+[[ -n "$main" ]] || { echo "no main window after the long run"; cat "$work/err3.txt"; exit 1; }
+click_close_box "$main"
+timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Quenmap still runs after the long run's close box"; exit 1; }
+status=0
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "Quenmap ended with status $status after the long run"; cat "$work/err3.txt"; exit 1; }
 echo "quenmap ok"
