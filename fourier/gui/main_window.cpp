@@ -180,9 +180,14 @@ bool End_Of_Program()
     if (w.Data_Changed) {
         halvane::message_boxes::Question_Message("Do you want to save the last modifications?");
         if (kit::Exit_State() == kit::Common_Yes) {
-            w.Cancel_Flag = false;
+            // A save cancelled or failed keeps the edits and the program.
+            Map_Model& m = Model();
+            const bool earlier_error = m.Error_Flag;
+            w.Cancel_Flag = m.Error_Flag = false;
             Call(Routines().Write_Input_File);
-            if (w.Cancel_Flag) return false;
+            const bool unsaved = w.Cancel_Flag || m.Error_Flag;
+            m.Error_Flag = earlier_error || m.Error_Flag;
+            if (unsaved) return false;
         }
     }
     if (w.Settings_Changed) {

@@ -29,7 +29,7 @@ void Dispatch_Command(int command);
 // One message; false when the program ends.
 bool Serve_Message(int kind, const kit::Message& message);
 // The questions (save the input, save the settings), the last directory written, the kit closed;
-// false, with nothing closed, when the save of the input was cancelled.
+// false, with nothing closed, when the save of the input was cancelled or failed.
 bool End_Of_Program();
 void Main_Loop();
 

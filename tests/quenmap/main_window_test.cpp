@@ -41,11 +41,17 @@ std::string Apply(const std::string& before, const std::string& change)
 
 int Graphics_Windows = 0;
 int Inputs_Written = 0;
+int Save_Ends = 0;  // 0 written, 1 cancelled, 2 failed
 bool Dialog_Confirms = true;
 std::vector<std::optional<int>> Tabs;
 
 void Count_Graphics_Window() { ++Graphics_Windows; }
-void Count_Written() { ++Inputs_Written; }
+void Count_Written()
+{
+    ++Inputs_Written;
+    if (Save_Ends == 1) q::Main_State().Cancel_Flag = true;
+    if (Save_Ends == 2) q::Model().Error_Flag = true;
+}
 void Stand_In_Dialog(std::optional<int> tab)
 {
     Tabs.push_back(tab);
@@ -59,7 +65,7 @@ void Stand_In_Dialog(std::optional<int> tab)
 
 void Install_Stand_Ins()
 {
-    Graphics_Windows = Inputs_Written = 0;
+    Graphics_Windows = Inputs_Written = Save_Ends = 0;
     Dialog_Confirms = true;
     Tabs.clear();
     q::Routines().Graphics_Window = Count_Graphics_Window;
@@ -241,6 +247,7 @@ TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
         std::vector<std::string> questions;
         int written;
         bool settings_written;
+        int save_ends = 0;
     };
     const End_Case cases[] = {
         {"nothing changed", false, false, {}, {}, 0, false},
@@ -249,6 +256,11 @@ TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
         {"both, no and no", true, true, {kit::Common_No, kit::Common_No},
          {"Do you want to save the last modifications?", "Do you want to save the present settings?"}, 0, false},
         {"settings, closed box", false, true, {kit::Exit_Cancelled}, {"Do you want to save the present settings?"}, 0, false},
+        // The save cancelled, or failed: Quenmap stays; the next close request asks again.
+        {"input, yes, the save cancelled", true, false, {kit::Common_Yes, kit::Common_No},
+         {"Do you want to save the last modifications?", "Do you want to save the last modifications?"}, 1, false, 1},
+        {"input, yes, the save failed", true, false, {kit::Common_Yes, kit::Common_No},
+         {"Do you want to save the last modifications?", "Do you want to save the last modifications?"}, 1, false, 2},
     };
     for (const End_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,8 +270,10 @@ TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
         q::Start_Up(0, nullptr);
         q::Main_State().Data_Changed = c.data_changed;
         q::Main_State().Settings_Changed = c.settings_changed;
+        Save_Ends = c.save_ends;
         for (int a : c.answers) kit::script::Answer(a);
         kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Quit});
+        if (c.save_ends) kit::script::Queue(kit::Close_Request, kit::Message{0});
         q::Main_Loop();
         EXPECT_EQ(Box_Texts(), c.questions);
         EXPECT_EQ(Inputs_Written, c.written);
