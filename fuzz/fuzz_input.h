@@ -255,4 +255,16 @@ struct Input_List {
 // The unit number the targets read from.
 inline constexpr int Fuzz_Unit = 42;
 
+// A fresh directory of the target's own under /tmp (prefix names it), made once per run.
+inline const std::filesystem::path& Scratch_Directory(const std::string& prefix)
+{
+    static std::filesystem::path dir;
+    if (dir.empty()) {
+        std::string name = "/tmp/" + prefix + "_XXXXXX";
+        if (!mkdtemp(name.data())) std::abort();
+        dir = name;
+    }
+    return dir;
+}
+
 }  // namespace bremtok_fuzz

@@ -24,15 +24,13 @@ namespace {
 
 const fs::path& Scratch()
 {
-    static fs::path dir;
-    if (dir.empty()) {
-        char name[] = "/tmp/bremtok_fuzz_quenmap_XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        dir = name;
-        setenv("HOME", name, 1);
-        fs::create_directories(dir / ".bks");
+    static const fs::path& dir = [] () -> const fs::path& {
+        const fs::path& d = bremtok_fuzz::Scratch_Directory("bremtok_fuzz_quenmap");
+        setenv("HOME", d.c_str(), 1);
+        fs::create_directories(d / ".bks");
         kit::WInitialise();
-    }
+        return d;
+    }();
     fs::current_path(dir);
     return dir;
 }

@@ -1,30 +1,42 @@
-// The command-line file's name splitting and kind.
+// Name splitting, kinds and the opening of the file Quenmap works on.
 #include "fourier/gui/argument_file.h"
 
 #include <filesystem>
 #include <string>
 
+#include "fourier/gui/command_states.h"
+#include "fourier/gui/input_file.h"
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/settings.h"
 #include "fourier/gui/text_lines.h"
+#include "fourier/gui/view_state.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "resources/quenmap/menu_30001.h"
 
 namespace bremtok::quenmap {
 
 namespace text = halvane::text;
+namespace io = halvane::io;
+namespace fs = std::filesystem;
+namespace res = resources::quenmap;
 
-void Check_Argument_File()
+namespace {
+
+// Code_Name split as the table of kinds needs it; true when the file exists, Work_Dir then its
+// directory (absolute) and the process in it. A missing file blanks the names and sets Error_Flag.
+bool Split_Code_Name()
 {
     Main_Window_State& w = Main_State();
     Map_Model& m = Model();
     const char sep = Environment().Path_Sep;
-    m.Error_Flag = false;
     std::string rest = Left_Adjusted(w.Code_Name);
+    std::string dir;
     if (const std::size_t at = rest.rfind(sep); at != std::string::npos) {
-        w.Work_Dir = rest.substr(0, at);
+        dir = rest.substr(0, at + (at == 0 ? 1 : 0));
         rest.erase(0, at + 1);
     }
     if (const std::size_t dot = rest.find('.'); dot != std::string::npos) {
@@ -34,19 +46,26 @@ void Check_Argument_File()
         m.Input_File = std::string(text::Trimmed(rest)) + ".inp";
         w.Code_Name = rest;
     }
-    const std::string full = w.Work_Dir.empty() ? m.Input_File : w.Work_Dir + sep + m.Input_File;
+    const std::string full = dir.empty() ? m.Input_File : dir + sep + m.Input_File;
     std::error_code error;
-    const bool exists = std::filesystem::is_regular_file(full, error);
-    kit::IOsDirName(w.Work_Dir);
-    if (!exists) {
+    if (!fs::is_regular_file(full, error)) {
         halvane::message_boxes::Error_Message("Input Control File Not Found");
         m.Input_File.clear();
         w.Code_Name.clear();
+        kit::IOsDirName(w.Work_Dir);
         m.Error_Flag = true;
-        return;
+        return false;
     }
-    const std::size_t dot = m.Input_File.find('.');
-    std::string kind = m.Input_File.substr(dot + 1, 3);
+    if (!dir.empty()) kit::IOsDirChange(fs::absolute(dir, error).lexically_normal().string());
+    kit::IOsDirName(w.Work_Dir);
+    return true;
+}
+
+// The kind from the three characters after the first "."; an unknown one blanks Input_File.
+void Take_Kind()
+{
+    Map_Model& m = Model();
+    std::string kind = m.Input_File.substr(m.Input_File.find('.') + 1, 3);
     for (char& c : kind) c = text::To_Lower(c);
     if (kind == "inp") {
         m.Input_Kind = Kind_Command_File;
@@ -64,6 +83,65 @@ void Check_Argument_File()
         m.Error_Flag = true;
     }
     m.Input_File.clear();
+}
+
+bool Can_Read(const std::string& file)
+{
+    const int unit = io::Lowest_Free_Unit();
+    if (unit < 0 || io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0)
+        return false;
+    io::Close_Unit(unit);
+    return true;
+}
+
+}  // namespace
+
+void Check_Argument_File()
+{
+    Model().Error_Flag = false;
+    if (Split_Code_Name()) Take_Kind();
+}
+
+void Open_Input_File()
+{
+    Main_Window_State& w = Main_State();
+    Map_Model& m = Model();
+    const std::string sep(1, Environment().Path_Sep);
+    std::string name = std::string(text::Trimmed(w.Work_Dir)) + sep;
+    kit::WSelectFile("Fourier Input File|*.inp;*.bin;*.asc;*.map|", kit::Load_Dialog, name, "Load Input File");
+    if (kit::Exit_State() != kit::Common_OK) {
+        w.Work_Dir.clear();
+        w.Cancel_Flag = true;
+        Draw_Start_Screen();
+        return;
+    }
+    Reset_Map_Model();
+    Reset_View_State();
+    w.Code_Name = Left_Adjusted(name);
+    if (Split_Code_Name()) Take_Kind();
+    if (!m.Error_Flag && m.Input_Kind == Kind_Command_File && !Can_Read(m.Input_File)) {
+        halvane::message_boxes::Error_Message("Error opening the input file");
+        m.Error_Flag = true;
+    }
+    Draw_Start_Screen();
+    if (m.Error_Flag) return;
+    std::string shown;
+    if (m.Input_Kind == Kind_Command_File) {
+        Read_Input_File(m.Input_File);
+        Set_Command_State(res::Cmd_Fourier_Program, true);
+        Set_Command_State(res::Cmd_Plot, false);
+        shown = m.Input_File;
+    } else {
+        Load_Binary_Map(false);
+        if (m.Error_Flag) return;
+        // A map opened has no command file to run.
+        Set_Command_State(res::Cmd_Fourier_Program, false);
+        Set_Command_State(res::Cmd_Plot, true);
+        shown = m.Input_Kind == Kind_Binary_Map ? m.Binary_File : m.Map_File;
+    }
+    kit::WindowOutStatusBar(2, "File: " + shown);
+    Set_Command_State(res::Popup_Edit, true);
+    Set_Command_State(res::Popup_Calculations, true);
 }
 
 }  // namespace bremtok::quenmap

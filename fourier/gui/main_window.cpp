@@ -5,6 +5,8 @@
 
 #include "fourier/gui/argument_file.h"
 #include "fourier/gui/command_states.h"
+#include "fourier/gui/input_dialog.h"
+#include "fourier/gui/input_file.h"
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/run_fourier.h"
@@ -68,6 +70,11 @@ void Edit_Command(int command, int tab)
 
 void Fourier_Program()
 {
+    // fourier runs the file on disk: confirmed edits are saved first, or nothing runs.
+    if (Main_State().Data_Changed && !Model().Error_Flag) {
+        Call(Routines().Write_Input_File);
+        if (Main_State().Cancel_Flag || Model().Error_Flag) return;
+    }
     Run_Fourier();
     if (!Main_State().Run_Ok) return;
     Load_Binary_Map(true);
@@ -77,6 +84,13 @@ void Fourier_Program()
 bool Ends;
 
 }  // namespace
+
+Quenmap_Routines::Quenmap_Routines()
+    : Input_Data_Dialog(quenmap::Input_Data_Dialog), Write_Input_File(quenmap::Write_Input_File),
+      Open_Input_File(quenmap::Open_Input_File), Print_Fourier_Files(quenmap::Print_Fourier_Files),
+      View_Fourier_Output(quenmap::View_Fourier_Output)
+{
+}
 
 Quenmap_Routines& Routines()
 {
@@ -157,16 +171,24 @@ bool Serve_Message(int kind, const kit::Message& m)
     default: break;
     }
     if (!Ends) return true;
-    End_Of_Program();
-    return false;
+    return !End_Of_Program();
 }
 
-void End_Of_Program()
+bool End_Of_Program()
 {
-    const Main_Window_State& w = Main_State();
+    Main_Window_State& w = Main_State();
     if (w.Data_Changed) {
         halvane::message_boxes::Question_Message("Do you want to save the last modifications?");
-        if (kit::Exit_State() == kit::Common_Yes) Call(Routines().Write_Input_File);
+        if (kit::Exit_State() == kit::Common_Yes) {
+            // A save cancelled or failed keeps the edits and the program.
+            Map_Model& m = Model();
+            const bool earlier_error = m.Error_Flag;
+            w.Cancel_Flag = m.Error_Flag = false;
+            Call(Routines().Write_Input_File);
+            const bool unsaved = w.Cancel_Flag || m.Error_Flag;
+            m.Error_Flag = earlier_error || m.Error_Flag;
+            if (unsaved) return false;
+        }
     }
     if (w.Settings_Changed) {
         halvane::message_boxes::Question_Message("Do you want to save the present settings?");
@@ -174,6 +196,7 @@ void End_Of_Program()
     }
     Last_Directory("write");
     kit::WindowClose();
+    return true;
 }
 
 void Main_Loop()

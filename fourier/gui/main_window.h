@@ -8,15 +8,16 @@
 
 namespace bremtok::quenmap {
 
-// The commands whose routines later parts of the program fill; an empty slot does nothing
-// (an empty input dialog counts as cancelled).
+// The routines of the commands, the program's own unless a test stands in for one; an empty
+// slot does nothing (an empty input dialog counts as cancelled). The graphics window comes later.
 struct Quenmap_Routines {
-    void (*Input_Data_Dialog)(std::optional<int> tab) = nullptr;  // nullopt: new mode; -1: no tab
-    void (*Write_Input_File)() = nullptr;
-    void (*Open_Input_File)() = nullptr;
-    void (*Print_Fourier_Files)() = nullptr;
-    void (*View_Fourier_Output)() = nullptr;
+    void (*Input_Data_Dialog)(std::optional<int> tab);  // nullopt: new mode; -1: no tab
+    void (*Write_Input_File)();
+    void (*Open_Input_File)();
+    void (*Print_Fourier_Files)();
+    void (*View_Fourier_Output)();
     void (*Graphics_Window)() = nullptr;
+    Quenmap_Routines();
 };
 
 Quenmap_Routines& Routines();
@@ -27,8 +28,9 @@ std::optional<int> Edit_Tab(int command);
 void Dispatch_Command(int command);
 // One message; false when the program ends.
 bool Serve_Message(int kind, const kit::Message& message);
-// The questions (save the input, save the settings), the last directory written, the kit closed.
-void End_Of_Program();
+// The questions (save the input, save the settings), the last directory written, the kit closed;
+// false, with nothing closed, when the save of the input was cancelled or failed.
+bool End_Of_Program();
 void Main_Loop();
 
 // The whole program from the command line.

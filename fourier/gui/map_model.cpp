@@ -18,6 +18,7 @@
 #include "fourier/gui/work_map.h"
 #include "halvane/base/binary_record.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
@@ -392,6 +393,8 @@ void Load_Binary_Map(bool just_run)
         }
     }
     io::Close_Unit(unit);
+    // The map's group stands for the command file's symbol, so that the input dialog finds it.
+    if (m.Spg_Symbol.empty()) m.Spg_Symbol = halvane::strings::U_Case(text::Trimmed(m.SpG.HM_Symbol.str()));
     for (int command : {res::Cmd_Plot, res::Popup_Calculations, res::Popup_Edit, res::Cmd_Save, res::Cmd_Print_File})
         Set_Command_State(command, true);
     Set_Command_State(res::Cmd_Fourier_Program, m.Input_Kind != Kind_Command_File);

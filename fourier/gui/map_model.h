@@ -26,6 +26,8 @@ struct Map_Model {
     halvane::cells::Cell_Type Cell;
     halvane::symmetry::Space_Group_Type SpG;
     halvane::atoms::Atom_List_Type Atoms;
+    std::string Spg_Symbol;      // of the command file: a Hermann-Mauguin or Hall symbol, upper case
+    bool Binary_Output = false;  // the command file had a File bin line
     std::string Input_File, Binary_File, Reflection_File, Atom_File, Map_File;
     std::array<int, 9> Column_Order{};
     int List_Mode = 0;

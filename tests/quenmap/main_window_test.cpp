@@ -41,11 +41,17 @@ std::string Apply(const std::string& before, const std::string& change)
 
 int Graphics_Windows = 0;
 int Inputs_Written = 0;
+int Save_Ends = 0;  // 0 written, 1 cancelled, 2 failed
 bool Dialog_Confirms = true;
 std::vector<std::optional<int>> Tabs;
 
 void Count_Graphics_Window() { ++Graphics_Windows; }
-void Count_Written() { ++Inputs_Written; }
+void Count_Written()
+{
+    ++Inputs_Written;
+    if (Save_Ends == 1) q::Main_State().Cancel_Flag = true;
+    if (Save_Ends == 2) q::Model().Error_Flag = true;
+}
 void Stand_In_Dialog(std::optional<int> tab)
 {
     Tabs.push_back(tab);
@@ -59,7 +65,7 @@ void Stand_In_Dialog(std::optional<int> tab)
 
 void Install_Stand_Ins()
 {
-    Graphics_Windows = Inputs_Written = 0;
+    Graphics_Windows = Inputs_Written = Save_Ends = 0;
     Dialog_Confirms = true;
     Tabs.clear();
     q::Routines().Graphics_Window = Count_Graphics_Window;
@@ -100,8 +106,9 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
     };
     const Step steps[] = {
         {"New, the file saved", res::Cmd_New, true, "EEE----"},
-        // The run, then the load's own states (Fourier Program greyed for a command file).
-        {"Fourier Program, a successful run and load", res::Cmd_Fourier_Program, true, "EEG-EEE"},
+        // The run (its listing now to be seen), then the load's own states (Fourier Program
+        // greyed for a command file).
+        {"Fourier Program, a successful run and load", res::Cmd_Fourier_Program, true, "EEGEEEE"},
         {"Title cancelled", res::Cmd_Title, false, "-------"},
         {"Cell Parameters cancelled", res::Cmd_Cell_Parameters, false, "-------"},
         // A cancelled dialog leaves Cancel_Flag set: Fourier Program does nothing.
@@ -117,7 +124,7 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
         EXPECT_EQ(States(), expected) << step.name;
         EXPECT_TRUE(kit::script::Boxes().empty()) << step.name << ": " << Box_Texts().front();
     }
-    EXPECT_EQ(Inputs_Written, 1);  // by New
+    EXPECT_EQ(Inputs_Written, 2);  // by New, and by Fourier Program for the edits New confirmed
     EXPECT_EQ(Graphics_Windows, 1);
     EXPECT_EQ(q::Model().Input_File, "job.inp");
     EXPECT_EQ(q::Model().Grid, (std::array<int, 3>{16, 16, 16}));
@@ -126,7 +133,7 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
     // The kit shows an item enabled only with its pop-up: Fourier Program and Output Fourier
     // in the Calculations pop-up, the edit items in Edit.
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Fourier_Program, kit::Item_Enabled), 1);
-    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Output_Fourier, kit::Item_Enabled), 0);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Output_Fourier, kit::Item_Enabled), 1);
     q::Set_Command_State(res::Popup_Calculations, false);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Fourier_Program, kit::Item_Enabled), 0);
     q::Set_Command_State(res::Popup_Calculations, true);
@@ -159,13 +166,18 @@ TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
     q::Dispatch_Command(res::Cmd_Fourier_Program);  // does nothing while the flag stands
     EXPECT_EQ(Box_Texts().size(), 1u);
     EXPECT_FALSE(q::Main_State().Run_Ok);
-    // A run that writes no binary map ends with the load's message.
+    // A run that fails is no run: its status and the listing's error line, nothing loaded, while
+    // an older map of the job stands beside it.
     q::Model().Error_Flag = false;
     quenmap_test::Write_Text(s.Work() / "job.inp", "title no map\ncell 5 5 5 90 90 90\nspgr P 1\nend\n");
-    fs::remove(s.Work() / "job.bin");
+    quenmap_test::Write_Text(s.Work() / "job.bin", "an older map");
     q::Dispatch_Command(res::Cmd_Fourier_Program);
-    EXPECT_EQ(Box_Texts().back(), "Error opening the binary file");
+    EXPECT_EQ(Box_Texts().back(), "Fourier Calculations failed: fourier ended with status 1\n"
+                                  "=> Message Error: You need give the type of Fourier synthesis");
+    EXPECT_TRUE(q::Model().Error_Flag);
+    EXPECT_FALSE(q::Main_State().Run_Ok);
     EXPECT_EQ(Graphics_Windows, 0);
+    EXPECT_FALSE(q::Model().Work_Map.allocated());
 }
 
 struct Start_Case {
@@ -182,8 +194,8 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
 {
     const Start_Case cases[] = {
         {"bare", {}, "", {}, 0, 0, "GGGGGGE"},
-        {"command file", {"inp"}, "job.inp", {}, 1, 0, "EEGGEEE"},
-        {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEGGEEE"},
+        {"command file", {"inp"}, "job.inp", {}, 1, 0, "EEGEEEE"},
+        {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEGEEEE"},
         {"binary map", {"bin"}, "job.bin", {}, 1, 1, "EEEGEEE"},
         {"density map", {"map"}, "map.map", {}, 1, 3, "EEEGEEE"},
         {"ASCII map beside its binary map", {"bin", "asc"}, "job.asc", {}, 1, 2, "EEEGEEE"},
@@ -235,6 +247,7 @@ TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
         std::vector<std::string> questions;
         int written;
         bool settings_written;
+        int save_ends = 0;
     };
     const End_Case cases[] = {
         {"nothing changed", false, false, {}, {}, 0, false},
@@ -243,6 +256,11 @@ TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
         {"both, no and no", true, true, {kit::Common_No, kit::Common_No},
          {"Do you want to save the last modifications?", "Do you want to save the present settings?"}, 0, false},
         {"settings, closed box", false, true, {kit::Exit_Cancelled}, {"Do you want to save the present settings?"}, 0, false},
+        // The save cancelled, or failed: Quenmap stays; the next close request asks again.
+        {"input, yes, the save cancelled", true, false, {kit::Common_Yes, kit::Common_No},
+         {"Do you want to save the last modifications?", "Do you want to save the last modifications?"}, 1, false, 1},
+        {"input, yes, the save failed", true, false, {kit::Common_Yes, kit::Common_No},
+         {"Do you want to save the last modifications?", "Do you want to save the last modifications?"}, 1, false, 2},
     };
     for (const End_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +270,10 @@ TEST(Quenmap_Main_Window, TheEndAsksItsQuestionsOnlyForWhatChanged)
         q::Start_Up(0, nullptr);
         q::Main_State().Data_Changed = c.data_changed;
         q::Main_State().Settings_Changed = c.settings_changed;
+        Save_Ends = c.save_ends;
         for (int a : c.answers) kit::script::Answer(a);
         kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Quit});
+        if (c.save_ends) kit::script::Queue(kit::Close_Request, kit::Message{0});
         q::Main_Loop();
         EXPECT_EQ(Box_Texts(), c.questions);
         EXPECT_EQ(Inputs_Written, c.written);

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fourier/gui/input_dialog.h"
+#include "fourier/gui/main_window.h"
 #include "fourier/gui/map_model.h"
+#include "fourier/gui/quenmap_state.h"
+#include "fourier/gui/run_fourier.h"
 #include "fourier/gui/settings.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "kit_session.h"
 #include "resources/quenmap/dialogs.h"
+#include "resources/quenmap/input_dialog.h"
 #include "resources/quenmap/menu_30001.h"
 
 namespace {
@@ -76,6 +82,30 @@ TEST_F(Qt_Quenmap, EveryDialogAsItsResourceLaysItOut)
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Running, (pictures / "dialog_107.png").string()));
     opened.insert(res::Dialog_Running);
     kit::WDialogUnload(res::Dialog_Running);
+    // The input dialog as New opens it: the title beside its field, each tab's page holding its
+    // page dialog, whose fields stand in their resource's order with each label beside its field.
+    q::Load_Input_Dialog(std::nullopt);
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Input), kit::Semi_Modeless);
+    EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Input, "Title"), res::Input_Title);
+    opened.insert(res::Dialog_Input);
+    for (std::size_t i = 0; i < std::size(res::Input_Pages); ++i) {
+        const int page = res::Input_Pages[i];
+        SCOPED_TRACE(page);
+        kit::WDialogSelect(res::Dialog_Input);
+        kit::WDialogSetTab(res::Input_Tabs, page);
+        kit::script::Settle();
+        EXPECT_TRUE(kit::script::Tab_Page_Holds(res::Dialog_Input, res::Input_Tabs, static_cast<int>(i) + 1, page));
+        EXPECT_EQ(kit::script::Field_Order(page), Resource_Order(page));
+        for (const kit::Dialog_Template& d : res::Dialogs)
+            if (d.id == page)
+                for (std::size_t f = 0; f + 1 < d.fields.size(); ++f)
+                    if (d.fields[f].kind == kit::Field_Kind::Label && d.fields[f + 1].caption.empty() &&
+                        d.fields[f + 1].kind != kit::Field_Kind::Label && d.fields[f + 1].kind != kit::Field_Kind::Radio_Button)
+                        EXPECT_EQ(kit::script::Field_Beside(page, d.fields[f].caption), d.fields[f + 1].id) << d.fields[f].caption;
+        EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Input, (pictures / ("dialog_116_" + std::to_string(page) + ".png")).string()));
+        opened.insert(page);
+    }
+    q::Unload_Input_Dialog();
     std::set<int> registered;
     for (const kit::Dialog_Template& d : res::Dialogs) registered.insert(d.id);
     EXPECT_EQ(opened, registered);
@@ -92,6 +122,68 @@ TEST_F(Qt_Quenmap, TheToolBarHoldsTheCommandsWithTheirHints)
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Plot, kit::Item_Enabled), 0);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Print_File, kit::Item_Enabled), 1);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Title, kit::Item_Enabled), 0);  // in the greyed Edit pop-up
+}
+
+std::vector<std::string> Listed(std::size_t selector)
+{
+    const auto& shown = kit::script::Selectors();
+    return selector < shown.size() && !shown[selector].listed.empty() ? shown[selector].listed[0] : std::vector<std::string>{};
+}
+
+// One file of each extension in a folder: each selector lists what its filter names.
+TEST_F(Qt_Quenmap, SelectorsListTheFilesTheirFiltersName)
+{
+    const fs::path folder = dir_ / "files";
+    fs::create_directories(folder);
+    for (const char* ext : {"inp", "bin", "asc", "map", "fou", "atm", "out", "fout", "pks", "txt"})
+        std::ofstream(folder / (std::string("x.") + ext)) << "x\n";
+    fs::current_path(folder);
+    q::Main_State().Work_Dir = folder.string();
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Exit_Cancelled);
+    q::Routines().Open_Input_File();
+    kit::script::Answer(kit::Exit_Cancelled);
+    q::View_Fourier_Output();
+    kit::script::Answer(kit::Exit_Cancelled);
+    q::Print_Fourier_Files();
+    q::Main_State().Work_Dir = folder.string();
+    q::Load_Input_Dialog(std::nullopt);
+    kit::script::Answer(kit::Exit_Cancelled);
+    q::Tab_Action(res::Page_Atoms, "button");
+    kit::script::Answer(kit::Exit_Cancelled);
+    q::Tab_Action(res::Page_Reflections, "button");
+    q::Unload_Input_Dialog();
+    kit::script::Answer(kit::Exit_Cancelled);
+    q::Model().Input_File = "x.inp";
+    q::Routines().Write_Input_File();
+    const auto& shown = kit::script::Selectors();
+    ASSERT_EQ(shown.size(), 6u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"x.asc", "x.bin", "x.inp", "x.map"}, {"x.fout", "x.out"}, {"x.fout", "x.inp", "x.out"}, {"x.atm"}, {"x.fou"}, {"x.inp"}};
+    const char* titles[] = {"Load Input File", "Load Output Fourier File", "Print Fourier Files", "Load Atoms File",
+                            "Load Reflections File", "Save Input Data"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(titles[i]);
+        EXPECT_EQ(shown[i].title, titles[i]);
+        EXPECT_EQ(Listed(i), expected[i]);
+        EXPECT_EQ(shown[i].existing_only, i < 5);
+    }
+}
+
+// The listing shows unwrapped in a fixed font, with a horizontal scroll bar.
+TEST_F(Qt_Quenmap, TheListingShowsUnwrappedInAFixedFont)
+{
+    std::ofstream("job.fout") << " => Message Error: " << std::string(300, '=') << "\n a second line\n";
+    q::Model().Input_File = "job.inp";
+    q::View_Fourier_Output();
+    const int viewer = q::Main_State().Output_Window;
+    ASSERT_GT(viewer, 0);
+    kit::script::Settle();
+    const kit::script::Editor_View view = kit::script::Look_At_Editor(viewer);
+    EXPECT_EQ(view.lines, 2);
+    EXPECT_EQ(view.visual_lines, 2);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_GT(view.horizontal_range, 0);
 }
 
 }  // namespace
