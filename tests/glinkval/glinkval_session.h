@@ -97,3 +97,35 @@ inline std::vector<std::string> Box_Texts()
 }
 
 }  // namespace glinkval_test
+
+namespace glinkval_test {
+
+// The program's start from its command line, without its loop.
+inline void Start_Up(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words = {"glinkval"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    bremtok::glinkval::Start_Up(static_cast<int>(argv.size()), argv.data());
+}
+
+// The loop's work on every message queued so far, the windows left open to be looked at; false
+// when one of them ended the program.
+inline bool Serve_Queued()
+{
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) {
+        if (!bremtok::glinkval::Serve_Message(kind, m.win, m.value1, m.value2)) return false;
+    }
+    return true;
+}
+
+// The close box of the text viewer the next command opens (the first child window).
+inline void Close_Next_Viewer() { kit::script::Queue(kit::Close_Request, kit::Message{1}); }
+
+// The stand-in's starts: one line each, "stdin=null|name|arguments...".
+inline std::vector<std::string> Starts(const Session& s) { return Read_Lines(s.Log()); }
+
+}  // namespace glinkval_test

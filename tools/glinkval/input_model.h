@@ -28,8 +28,9 @@ inline constexpr std::string_view Default_Dmax = "   3.200   0.000";
 inline constexpr std::string_view Default_Tol = "  30.000";
 inline constexpr std::string_view Default_Restr_File = "HLVN_Restraints.tpcr";
 
-// A line of an opened file that the model has no place for, written back unchanged on save: after
-// the atom line it followed (After_Atom, from 1) when it stood in the atom block, else at the end.
+// A line of an opened file that the model has no place for, written back unchanged on save:
+// before the atoms (After_Atom -1) when it stood before them, after the atom line it followed
+// (After_Atom from 1) when it stood in the atom block, else (0) at the end.
 struct Kept_Line {
     std::string Text;
     int After_Atom = 0;

@@ -135,7 +135,7 @@ int Read_Instruction_Lines(std::span<const std::string> lines, Input_Model& m)
         const std::string word = upper.substr(0, upper.find(' '));
         const auto keep = [&] {
             if (Own_Comment(line)) return;
-            m.Kept_Lines.push_back({std::string(text::Trimmed(line)), in_atoms ? atom : 0});
+            m.Kept_Lines.push_back({std::string(text::Trimmed(line)), in_atoms ? atom : atom == 0 ? -1 : 0});
         };
         if (upper[0] == '!' || upper[0] == '#') {
             keep();
@@ -216,6 +216,7 @@ std::vector<std::string> Kvf_Records(const Input_Model& m)
         for (const Kept_Line& l : m.Kept_Lines)
             if (l.After_Atom == k) r.push_back(l.Text);
     };
+    kept_after(-1);
     if (atoms >= 1) {
         r.emplace_back(Atom_Comment);
         for (int i = 1; i <= atoms; ++i) {

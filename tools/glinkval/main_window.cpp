@@ -256,7 +256,7 @@ void End_Of_Program()
     kit::WindowClose();
 }
 
-int Glinkval_Main(int argc, char** argv)
+void Start_Up(int argc, char** argv)
 {
     kit::WInitialise(argc, argv);
     halvane::symtab::Load_SpaceGroup_Table();
@@ -266,6 +266,11 @@ int Glinkval_Main(int argc, char** argv)
     Read_Settings_File();
     Load_Kvf_File();
     kit::WMessageEnable(kit::Field_Changed, true);
+}
+
+int Glinkval_Main(int argc, char** argv)
+{
+    Start_Up(argc, argv);
     Main_Loop();
     halvane::symtab::Deallocate_SpaceGroup_Table();
     return 0;

@@ -34,6 +34,8 @@ bool Serve_Message(int kind, int win, int value1, int value2);
 void Main_Loop();
 void End_Of_Program();
 
+// Everything before the loop: kit, command line, window, settings, the command line's file.
+void Start_Up(int argc, char** argv);
 int Glinkval_Main(int argc, char** argv);
 
 }  // namespace bremtok::glinkval

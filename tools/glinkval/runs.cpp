@@ -16,6 +16,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
+#include "halvane/structure/cif_atom_types.h"
 #include "halvane/structure/kvf_writers.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
@@ -110,8 +111,12 @@ bool Import_Cif_File(const std::string& name)
     Input_Model& m = Model();
     Derive_Names(name, false, m.Base_Path, m.Code);
     const std::string code = m.Code;
-    sf::Read_Structure_File(code + ".cif", m.Cell, m.Space_Group, m.Atoms, "CIF");
+    sf::File_Lines_Type lines;
+    sf::Read_Structure_File(code + ".cif", m.Cell, m.Space_Group, m.Atoms, "CIF", std::nullopt, nullptr, &lines);
     if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure();
+    // The charges Linkval itself takes from a CIF file, so that the imported job gets its
+    // bond-valence sums too.
+    sf::Get_Cif_Charges(lines.Lines, 1, lines.Num_Lines, m.Atoms);
     m.Num_Atoms = m.Atoms.Num_Atoms;
     const std::string kvf = code + "_kvf.kvf";
     int u = 0;
