@@ -1,6 +1,7 @@
 // glinkval's dialogs: the main dialog (101) with its grids, the running note (105) and the
 // operator list (107). The kit has no group box or banner picture: the structure part's frame
-// and the banner are left out, and each edit field's caption is the label beside it.
+// and the banner are left out, and each edit field's caption is the label beside it. The atom
+// example stands under the atom grid: above it, the kit would take it for the grid's label.
 #pragma once
 
 #include <string_view>
@@ -90,9 +91,9 @@ inline constexpr kit::Field_Template Dialog_101_Fields[] = {
     {Field_Dmax, kit::Field_Kind::String, "Dmax (Dist, Angl)"},
     {Field_Tol, kit::Field_Kind::String, "Tolerance(%)"},
     {Spinner_Atoms, kit::Field_Kind::Spinner, "Number of Atoms:"},
+    {Grid_Atoms, kit::Field_Kind::Grid, "", Atom_Columns},
     {Label_Atom_Example, kit::Field_Kind::Label,
      "Example of atom string:    Fe-a      Fe+3     0.2311(2)     0.00     0.1234(2)     0.45(1)      0.5"},
-    {Grid_Atoms, kit::Field_Kind::Grid, "", Atom_Columns},
     {Label_Map_Example, kit::Field_Kind::Label,
      "Example for BVS/BVEL Map:   50      50      70      Li+1    8.0/10.0    0.2/2.4"},
     {Radio_Bvs_Map, kit::Field_Kind::Radio_Button, "Bond-Valence Map", {}, {}, Map_Group},

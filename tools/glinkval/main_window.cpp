@@ -130,13 +130,13 @@ void Open_Main_Window()
     s.Line_End = s.Os_Tag == "WIND" ? "\r\n" : "\r ";
 }
 
-void View_Text_File(std::string_view extension, std::string_view file)
+int Open_Text_View(std::string_view extension, std::string_view file)
 {
     const std::string name = Cut(file.empty() ? Model().Code + "." + std::string(extension) : std::string(file), 80);
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) {
         mb::Info_Message("The file " + name + " does not exist!");
-        return;
+        return 0;
     }
     kit::Window_Options o;
     o.title = "Linkval Text Editor";
@@ -144,6 +144,11 @@ void View_Text_File(std::string_view extension, std::string_view file)
     o.height = 600;
     const int child = kit::WindowOpenChild(o, kit::Child_Editor);
     kit::WEditFile(name, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar, kit::Edit_Fixed_Font);
+    return child;
+}
+
+void Serve_Text_View(int child)
+{
     // The main window's commands wait: every other message is dropped until a close request.
     for (;;) {
         int kind = 0;
@@ -155,6 +160,11 @@ void View_Text_File(std::string_view extension, std::string_view file)
     }
     if (kit::Window_Is_Open(child)) kit::WindowCloseChild(child);
     kit::WindowSelect(0);
+}
+
+void View_Text_File(std::string_view extension, std::string_view file)
+{
+    if (const int child = Open_Text_View(extension, file)) Serve_Text_View(child);
 }
 
 void Help(bool help_button)

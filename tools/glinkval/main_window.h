@@ -23,8 +23,11 @@ void Open_Main_Window();
 void Read_Settings_File();
 
 // Shows the file in the kit's editor in a child window until it is closed; the name is the code
-// with the extension, or the given file.
+// with the extension, or the given file. Its two halves: the window opened (its id, 0 when the
+// file is missing, which is said in a box) and its loop until a close request.
 void View_Text_File(std::string_view extension, std::string_view file = {});
+int Open_Text_View(std::string_view extension, std::string_view file = {});
+void Serve_Text_View(int child);
 // help_button: the request came as push button 9 (its page name is in lower case).
 void Help(bool help_button);
 
