@@ -133,12 +133,17 @@ int Read_Instruction_Lines(std::span<const std::string> lines, Input_Model& m)
         if (text::Is_Blank(line)) continue;
         std::string upper = halvane::strings::U_Case(line.substr(0, std::min(line.size(), Scan_Length)));
         const std::string word = upper.substr(0, upper.find(' '));
-        const auto keep = [&] {
-            if (Own_Comment(line)) return;
-            m.Kept_Lines.push_back({std::string(text::Trimmed(line)), in_atoms ? atom : atom == 0 ? -1 : 0});
+        // A kept line stays with the atom line it follows; the writer's own comments end the atoms.
+        const auto keep = [&](bool in_place) {
+            if (Own_Comment(line)) {
+                in_atoms = false;
+                return;
+            }
+            const int after = !in_place ? 0 : in_atoms ? atom : atom == 0 ? -1 : 0;
+            m.Kept_Lines.push_back({std::string(text::Trimmed(line)), after});
         };
         if (upper[0] == '!' || upper[0] == '#') {
-            keep();
+            keep(true);
             continue;
         }
         bool atom_line = false;
@@ -155,10 +160,13 @@ int Read_Instruction_Lines(std::span<const std::string> lines, Input_Model& m)
                 m.Atom_Lines[static_cast<std::size_t>(atom - 1)] = From_Column(line, 5, Text_Length);
             else
                 ++extra;
-        } else if (word == "BVPARM" && m.Bvpar_Lines.size() < static_cast<std::size_t>(res::Max_Lines)) {
-            m.Bvpar_Lines.push_back(After_First_Blank(upper, List_Line_Length));
-        } else if (word == "VSR_CMD" && m.Vsr_Cmd_Lines.size() < static_cast<std::size_t>(res::Max_Lines)) {
-            m.Vsr_Cmd_Lines.push_back(After_First_Blank(line, List_Line_Length));
+        } else if (word == "BVPARM" || word == "VSR_CMD") {
+            auto& list = word == "BVPARM" ? m.Bvpar_Lines : m.Vsr_Cmd_Lines;
+            // A line past the 15 rows of its list is written back after the list, as it was.
+            if (list.size() < static_cast<std::size_t>(res::Max_Lines))
+                list.push_back(After_First_Blank(word == "BVPARM" ? upper : line, List_Line_Length));
+            else
+                keep(false);
         } else if (word == "DMAX") {
             m.Dmax_Text = Numbers_Text(upper, 5, Dmax_Format, {3.2f, 0.0f});
         } else if (word == "TOL") {
@@ -183,12 +191,15 @@ int Read_Instruction_Lines(std::span<const std::string> lines, Input_Model& m)
             m.Map_Kind = 2;
             m.Map_Text = From_Column(line, 6, Text_Length);
         } else if (!Structure_Keyword(word)) {
-            // Lines past the 15 of a list come here too: written back as they were.
-            keep();
+            keep(true);
             continue;
         }
         in_atoms = atom_line;
     }
+    // Without an atom line held there is no atom block to stand before.
+    if (m.Atom_Lines.empty())
+        for (Kept_Line& l : m.Kept_Lines)
+            if (l.After_Atom < 0) l.After_Atom = 0;
     m.Num_Bvpar = static_cast<int>(m.Bvpar_Lines.size());
     m.Num_Vsr_Cmd = static_cast<int>(m.Vsr_Cmd_Lines.size());
     if (m.Num_Bvpar > 0) m.Has_Bvpar = true;
@@ -216,8 +227,8 @@ std::vector<std::string> Kvf_Records(const Input_Model& m)
         for (const Kept_Line& l : m.Kept_Lines)
             if (l.After_Atom == k) r.push_back(l.Text);
     };
-    kept_after(-1);
     if (atoms >= 1) {
+        kept_after(-1);
         r.emplace_back(Atom_Comment);
         for (int i = 1; i <= atoms; ++i) {
             r.push_back("Atom " + m.Atom_Lines[static_cast<std::size_t>(i - 1)]);
@@ -252,7 +263,7 @@ std::vector<std::string> Kvf_Records(const Input_Model& m)
     if (m.Has_Vsr_Cmd)
         for (int i = 0; i < Vsr_Lines_Held(m); ++i) r.push_back("VSR_CMD " + m.Vsr_Cmd_Lines[static_cast<std::size_t>(i)]);
     for (const Kept_Line& l : m.Kept_Lines)
-        if (l.After_Atom == 0 || l.After_Atom > atoms) r.push_back(l.Text);
+        if (l.After_Atom == 0 || l.After_Atom > atoms || atoms == 0) r.push_back(l.Text);
     return r;
 }
 
@@ -266,10 +277,14 @@ void Select_Kvf_File()
     Enter_Folder_Of(std::string(text::Trimmed(name)));
 }
 
-bool Read_Kvf_Input(const std::string& file)
+bool Read_Kvf_Input(const std::string& file) { return Read_Kvf_Input(file, {}); }
+
+bool Read_Kvf_Input(const std::string& file, const std::vector<std::string>& lines)
 {
     Input_Model& m = Model();
     m.File_Lines = {};
+    for (const std::string& l : lines) m.File_Lines.Lines.push_back(sf::Whole_Line(l));
+    m.File_Lines.Num_Lines = static_cast<std::int32_t>(m.File_Lines.Lines.size());
     sf::Read_Structure_File(file, m.Cell, m.Space_Group, m.Atoms, "KVF", std::nullopt, nullptr, &m.File_Lines);
     if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure();
     const std::string hm = halvane::strings::L_Case(m.Space_Group.HM_Symbol.str());

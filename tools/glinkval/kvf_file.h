@@ -40,8 +40,10 @@ void Select_Kvf_File();
 void Load_Kvf_File();
 // The same for a named file (the file a run has just written).
 void Load_Kvf_Path(const std::string& file);
-// The reader proper on the named file; false after a reported failure.
+// The reader proper on the named file; false after a reported failure. The file's lines may be
+// given, already held (none: they are read from the file).
 bool Read_Kvf_Input(const std::string& file);
+bool Read_Kvf_Input(const std::string& file, const std::vector<std::string>& lines);
 // Writes the code's .kvf file whole; false when it could not be written (reported).
 bool Write_Kvf_Input();
 void Save_Kvf_As();
