@@ -111,7 +111,7 @@ TEST(Glinkval_Session, EditsRunAndTheViewerThroughTheLoop)
 {
     Session s("glinkval_script");
     glinkval_test::Write_Text("job.kvf", Job);
-    glinkval_test::Write_Text("edited_str.vesta", "#VESTA_FORMAT_VERSION 3\n");
+    glinkval_test::Write_Text("edited_str.vesta", "a structure file\n");
     fs::create_directories(s.Root() / "my viewer");
     fs::create_symlink(GLINKVAL_PROGRAM_STUB, s.Root() / "my viewer" / "view it");
     Write_Settings(s, "! the launcher's settings\nvesta=/no/such/program\nVESTA = " + (s.Root() / "my viewer" / "view it").string() + "\n");

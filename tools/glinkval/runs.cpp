@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <unistd.h>
 
@@ -41,36 +40,42 @@ namespace {
 // children with the program's own streams, so they are swapped around the start.
 class Child_Streams {
 public:
-    Child_Streams()
+    Child_Streams() : console_(std::tmpfile())
     {
-        const fs::path dir = fs::temp_directory_path(ec_);
-        std::string pattern = (dir / "glinkval_console_XXXXXX").string();
-        out_ = mkstemp(pattern.data());
-        if (out_ >= 0) name_ = pattern;
+        const int out = console_ ? fileno(console_) : -1;
         null_ = open("/dev/null", O_RDONLY);
         std::fflush(nullptr);
         for (int fd = 0; fd < 3; ++fd) saved_[fd] = dup(fd);
         if (null_ >= 0) dup2(null_, 0);
-        if (out_ >= 0) {
-            dup2(out_, 1);
-            dup2(out_, 2);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
         }
     }
     ~Child_Streams()
     {
         Restore();
-        if (!name_.empty()) fs::remove(name_, ec_);
+        if (console_) std::fclose(console_);
     }
+    Child_Streams(const Child_Streams&) = delete;
+    Child_Streams& operator=(const Child_Streams&) = delete;
     std::vector<std::string> Lines()
     {
         Restore();
         std::vector<std::string> lines;
-        if (name_.empty()) return lines;
-        std::ifstream in(name_);
-        for (std::string l; std::getline(in, l);) {
+        if (!console_) return lines;
+        std::rewind(console_);
+        std::string l;
+        for (int c; (c = std::fgetc(console_)) != EOF;) {
+            if (c != '\n') {
+                l += static_cast<char>(c);
+                continue;
+            }
             if (!l.empty() && l.back() == '\r') l.pop_back();
             lines.push_back(l);
+            l.clear();
         }
+        if (!l.empty()) lines.push_back(l);
         return lines;
     }
 
@@ -86,11 +91,9 @@ private:
                 close(saved_[fd]);
             }
         if (null_ >= 0) close(null_);
-        if (out_ >= 0) close(out_);
     }
-    std::error_code ec_;
-    std::string name_;
-    int out_ = -1, null_ = -1;
+    std::FILE* console_;
+    int null_ = -1;
     int saved_[3] = {-1, -1, -1};
     bool restored_ = false;
 };

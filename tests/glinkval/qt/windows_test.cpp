@@ -110,7 +110,7 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
 
 TEST_F(Qt_Glinkval, TheSelectorsListTheFilesOfTheirFilters)
 {
-    for (const char* name : {"a.kvf", "b.cif", "c.bvs", "d.vesta", "e.txt"}) std::ofstream(dir_ / name) << "x\n";
+    for (const char* name : {"a.kvf", "b.cif", "c.bvs", "d_str.vesta", "e.txt"}) std::ofstream(dir_ / name) << "x\n";
     fs::create_directories(dir_ / "sub");
     kit::script::Look_At_Selectors();
     kit::script::Answer(kit::Common_Cancel);
