@@ -67,6 +67,7 @@ declare -A max_len=(
   [keltam_console]=4096 [keltam_unlisted_tools]=1024
   [bodygen_input]=4096
   [linkval_input]=8192
+  [glinkval_kvf]=8192
   [castplate_inst]=4096
   [modegen_input]=4096 [propfind_sat]=4096 [phasemill_arguments]=1024 [pullscan_args]=4096
   [optimiser_observed_reflections]=4096 [optimiser_observation_groups]=4096 [optimiser_profile_points]=8192

@@ -62,6 +62,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_GNORMIX
     {"gnormix", BREMTOK_GNORMIX},
 #endif
+#ifdef BREMTOK_GLINKVAL
+    {"glinkval", BREMTOK_GLINKVAL},
+#endif
 };
 
 // The program in an empty folder of its own, with no input: one that prompts meets end of input.

@@ -1,0 +1,64 @@
+// glinkval's main-window menu (30001) and tool bar (30101): the commands, their texts and the
+// tool bar's tips. The kit's menus have no separators; its buttons show the commands' texts.
+#pragma once
+
+#include "kit/kit.h"
+
+namespace bremtok::resources::glinkval {
+
+inline constexpr int Menu_Main = 30001;
+inline constexpr int Tool_Bar_Main = 30101;
+
+inline constexpr int Cmd_Run = 40002;
+inline constexpr int Cmd_Help = 40003;
+inline constexpr int Cmd_Exit = 40004;
+inline constexpr int Cmd_New = 40005;
+inline constexpr int Cmd_Open = 40006;
+inline constexpr int Cmd_Bvs_Files = 40007;
+inline constexpr int Cmd_Save = 40008;
+inline constexpr int Cmd_Save_As = 40009;
+inline constexpr int Cmd_Restraints_File = 40010;
+inline constexpr int Cmd_File_Exit = 40011;
+inline constexpr int Cmd_View_Results = 40012;
+inline constexpr int Cmd_Import_Cif = 40013;
+inline constexpr int Cmd_Summary_File = 40014;
+inline constexpr int Cmd_Run_Viewer = 40015;
+inline constexpr int Cmd_Edit_Input = 40102;
+
+inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
+    {0, "File", 0},
+    {Cmd_New, "New", 1},
+    {Cmd_Open, "Open...", 1},
+    {Cmd_Import_Cif, "Import CIF", 1},
+    {Cmd_Save, "Save", 1},
+    {Cmd_Save_As, "Save as ...", 1},
+    {Cmd_File_Exit, "Exit", 1},
+    {Cmd_Run, "Run", 0},
+    {Cmd_Run_Viewer, "Run-VESTA", 0},
+    {0, "Results", 0},
+    {Cmd_Bvs_Files, "BVS Files", 1},
+    {Cmd_Restraints_File, "Restraints File", 1},
+    {Cmd_Summary_File, "Summary File", 1},
+    {Cmd_Help, "Help", 0},
+    {Cmd_Exit, "Exit", 0},
+};
+
+inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
+
+inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
+    {Cmd_New, {}, "New Data"},
+    {Cmd_Open, {}, "Open File"},
+    {Cmd_Import_Cif, {}, "Import a CIF file"},
+    {Cmd_Save, {}, "Save data on File"},
+    {Cmd_Save_As, {}, "Save Data File as..."},
+    {0, {}, {}},
+    {Cmd_Run, {}, "Run Linkval program"},
+    {Cmd_View_Results, {}, "View results of Linkval calculations"},
+    {0, {}, {}},
+    {Cmd_Help, {}, "Help"},
+    {Cmd_Edit_Input, {}, "Edit current input file"},
+    {0, {}, {}},
+    {Cmd_Exit, {}, "Quit of program"},
+};
+
+}  // namespace bremtok::resources::glinkval

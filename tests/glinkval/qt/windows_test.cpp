@@ -1,0 +1,164 @@
+// glinkval on real widgets (the offscreen platform): its dialogs as their resources lay them out,
+// opened by the program's own calls, with a picture of each kept in the test's output; the Open
+// and Import CIF selectors listing the files their filters name; the listing viewer unwrapped in a
+// fixed font with a horizontal scroll bar; the tool bar's tips.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/model.h"
+#include "kit/script.h"
+#include "kit_session.h"
+#include "halvane/symmetry/spacegroup_table.h"
+#include "resources/glinkval/dialogs.h"
+#include "resources/glinkval/menu_30001.h"
+#include "tools/glinkval/input_model.h"
+#include "tools/glinkval/kvf_file.h"
+#include "tools/glinkval/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace gl = bremtok::glinkval;
+namespace res = bremtok::resources::glinkval;
+using Names = std::vector<std::string>;
+
+class Qt_Glinkval : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit_tests::Start_Kit();
+        halvane::symtab::Load_SpaceGroup_Table();
+        dir_ = kit_tests::Test_Directory("glinkval_qt");
+        fs::current_path(dir_);
+        gl::Model() = {};
+        gl::Reset_Input_Model();
+        gl::Open_Main_Window();
+        kit::script::Settle();
+    }
+    void TearDown() override { kit::script::Reset(); }
+    fs::path dir_;
+};
+
+std::vector<int> Ids(std::span<const kit::Field_Template> fields)
+{
+    std::vector<int> ids;
+    for (const auto& f : fields) ids.push_back(f.id);
+    return ids;
+}
+
+TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
+{
+    const fs::path pictures = kit_tests::Test_Directory("glinkval_dialogs");
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), Ids(res::Dialog_101_Fields));
+    const std::pair<const char*, int> beside[] = {
+        {"Code of files:", res::Field_Code},
+        {"Restraints File:", res::Field_Restr_File},
+        {"Working Directory:", res::Field_Work_Dir},
+        {"Title:", res::Field_Title},
+        {"SpaceGroup (HM or Hall symbol):", res::Field_Spgr},
+        {"Cell parameters: (Sigmas are optional)", res::Field_Cell},
+        {"Dmax (Dist, Angl)", res::Field_Dmax},
+        {"Tolerance(%)", res::Field_Tol},
+        {"Number of Atoms:", res::Spinner_Atoms},
+        {"Number of Divisions along x,y,z, Atom Species, Drmax & delta", res::Field_Map},
+        {"Number of user-given Bond-Valence parameters", res::Spinner_Bvpar},
+        {"Number of VSR/VESTA commands", res::Spinner_Vsr},
+    };
+    for (const auto& [label, field] : beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Main, label), field) << label;
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Main), kit::Modeless);
+    EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Grid_Atoms, 1),
+              "Write as follows: Label  Spec.   x/a    y/b   z/c   Biso   Occ");
+    EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Grid_Vsr, 1), "Ex: conn Fe O 0.0 2.4");
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_101.png").string()));
+    // As the resource leaves it: no map, no ASCII map, five, seven and seven rows.
+    kit::WDialogSelect(res::Dialog_Main);
+    int selected = 0;
+    kit::WDialogGetRadioButton(res::Radio_Bvs_Map, selected);
+    EXPECT_EQ(selected, res::Radio_No_Map);
+    kit::WDialogGetRadioButton(res::Radio_No_Ascii, selected);
+    EXPECT_EQ(selected, res::Radio_No_Ascii);
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Atoms), 5);
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Bvpar), 7);
+    // The running note, shown as Run shows it.
+    kit::WDialogLoad(res::Dialog_Running);
+    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    kit::script::Settle();
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Running), Ids(res::Dialog_105_Fields));
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Running), "Running program Linkval");
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Running, (pictures / "dialog_105.png").string()));
+    kit::WDialogUnload(res::Dialog_Running);
+    // The operator list, modal, shown by View List and ended by its OK.
+    kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Operators, kit::Common_OK});
+    gl::Show_Operator_List();
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Operators));
+    kit::WDialogLoad(res::Dialog_Operators);
+    kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Operators, kit::Common_OK});
+    kit::WDialogShow(-1, -1, 0, kit::Modal);
+    EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Operators), kit::Modal);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Operators), Ids(res::Dialog_107_Fields));
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Operators, (pictures / "dialog_107.png").string()));
+    std::set<int> registered;
+    for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
+    EXPECT_EQ(registered, (std::set<int>{res::Dialog_Main, res::Dialog_Running, res::Dialog_Operators}));
+}
+
+TEST_F(Qt_Glinkval, TheSelectorsListTheFilesOfTheirFilters)
+{
+    for (const char* name : {"a.kvf", "b.cif", "c.bvs", "d_str.vesta", "e.txt"}) std::ofstream(dir_ / name) << "x\n";
+    fs::create_directories(dir_ / "sub");
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_Cancel);
+    gl::Dispatch_Command(res::Cmd_Open);
+    kit::script::Answer(kit::Common_Cancel);
+    gl::Dispatch_Command(res::Cmd_Import_Cif);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& s : seen) {
+        EXPECT_EQ(s.title, "Linkval GU-Interface");
+        EXPECT_TRUE(s.existing_only);
+        ASSERT_EQ(s.listed.size(), 1u);
+    }
+    EXPECT_EQ(seen[0].listed[0], (Names{"a.kvf", "sub/"}));
+    EXPECT_EQ(seen[1].listed[0], (Names{"b.cif", "sub/"}));
+    EXPECT_EQ(gl::Model().Code, "");
+}
+
+TEST_F(Qt_Glinkval, TheListingShowsUnwrappedInAFixedFont)
+{
+    std::ofstream out(dir_ / "job.bvs");
+    for (int i = 0; i < 40; ++i)
+        out << " => Line " << i << " of a listing wider than its window:" << std::string(150, '-') << "|\n";
+    out.close();
+    gl::Model().Code = "job";
+    const int child = gl::Open_Text_View("bvs");
+    ASSERT_GT(child, 0);
+    kit::script::Resize_Window(child, 400, 300);
+    kit::script::Settle();
+    const kit::script::Editor_View view = kit::script::Look_At_Editor(child);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_EQ(view.lines, 40);
+    EXPECT_EQ(view.visual_lines, view.lines);
+    EXPECT_GT(view.horizontal_range, 0);
+    // Its close box ends its loop and closes it alone.
+    kit::script::Close_Window(child);
+    gl::Serve_Text_View(child);
+    EXPECT_FALSE(kit::Window_Is_Open(child));
+    EXPECT_TRUE(kit::Window_Is_Open(0));
+}
+
+TEST_F(Qt_Glinkval, TheToolBarsTips)
+{
+    std::vector<std::string> tips;
+    for (const auto& t : kit::script::Tool_Bar()) tips.push_back(t.tip);
+    EXPECT_EQ(tips, (Names{"New Data", "Open File", "Import a CIF file", "Save data on File", "Save Data File as...", "",
+                           "Run Linkval program", "View results of Linkval calculations", "", "Help",
+                           "Edit current input file", "", "Quit of program"}));
+}
+
+}  // namespace

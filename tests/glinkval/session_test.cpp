@@ -1,0 +1,352 @@
+// glinkval driven as its user drives it, on the headless kit: started with a file, fields typed,
+// the checks failing, Run with a stand-in for Linkval that records how it was started, Run-VESTA
+// with a stand-in reached through paths with blanks and quotes, the grids resized by their
+// spinners, the settings file read and left alone, the result views and the real Linkval run on
+// an imported job.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "glinkval_session.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "resources/glinkval/dialogs.h"
+#include "resources/glinkval/menu_30001.h"
+#include "tools/glinkval/input_model.h"
+#include "tools/glinkval/kvf_file.h"
+#include "tools/glinkval/main_window.h"
+#include "tools/glinkval/runs.h"
+
+namespace {
+
+namespace gl = bremtok::glinkval;
+namespace res = bremtok::resources::glinkval;
+namespace fs = std::filesystem;
+using glinkval_test::Box_Texts;
+using glinkval_test::Session;
+using Lines = std::vector<std::string>;
+
+const std::string Job =
+    "Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\n"
+    "Atom Na Na+1 0.0 0.0 0.0 1.0 1.0\nAtom Cl Cl-1 0.5 0.5 0.5 1.0 1.0\nDISTANCE\nVDIST\n";
+
+std::string Field(int field)
+{
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string t;
+    kit::WDialogGetString(field, t);
+    return t;
+}
+
+std::string Cell(int grid, int row)
+{
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string t;
+    kit::WGridGetCellString(grid, 1, row, t);
+    return t;
+}
+
+void Write_Settings(const Session& s, const std::string& text)
+{
+    fs::create_directories(fs::path(s.Home()) / ".bks");
+    glinkval_test::Write_Text(fs::path(s.Home()) / ".bks" / "tvk.set", text);
+}
+
+// The test's own standard input a file for its lifetime, so that a child's /dev/null is its own.
+class Stdin_From_File {
+public:
+    explicit Stdin_From_File(const std::string& file) : saved_(dup(0))
+    {
+        const int fd = open(file.c_str(), O_RDONLY);
+        dup2(fd, 0);
+        close(fd);
+    }
+    ~Stdin_From_File()
+    {
+        dup2(saved_, 0);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+bool Edited(const std::string& file)
+{
+    for (const std::string& c : kit::script::Calls())
+        if (c == "edit " + file) return true;
+    return false;
+}
+
+TEST(Glinkval_Session, StartsOnTheCommandLineFileCutAtItsFirstDot)
+{
+    Session s("glinkval_start");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Start_Up({"job.old.cif"});
+    EXPECT_EQ(Box_Texts(), Lines{});
+    EXPECT_EQ(gl::Model().Code, "job");
+    EXPECT_EQ(Field(res::Field_Code), "job");
+    EXPECT_EQ(Field(res::Field_Title), "Rock salt");
+    EXPECT_EQ(Field(res::Field_Work_Dir), s.Work().string());
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Atoms), 2);
+    EXPECT_EQ(Cell(res::Grid_Atoms, 2), "Cl Cl-1 0.5 0.5 0.5 1.0 1.0");
+    kit::WDialogSelect(res::Dialog_Main);
+    bool on = false;
+    kit::WDialogGetCheckBox(res::Box_Distances, on);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(kit::Field_State(res::Grid_Bvpar), kit::Field_Disabled);
+    // A name whose kvf file is missing.
+    kit::script::Close_Window(0);
+    EXPECT_FALSE(glinkval_test::Serve_Queued());
+    kit::script::Reset();
+    glinkval_test::Start_Up({"test.cif"});
+    EXPECT_EQ(Box_Texts(), Lines{std::string(gl::No_File_Message)});
+}
+
+TEST(Glinkval_Session, EditsRunAndTheViewerThroughTheLoop)
+{
+    Session s("glinkval_script");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Write_Text("edited_str.vesta", "a structure file\n");
+    fs::create_directories(s.Root() / "my viewer");
+    fs::create_symlink(GLINKVAL_PROGRAM_STUB, s.Root() / "my viewer" / "view it");
+    Write_Settings(s, "! the launcher's settings\nvesta=/no/such/program\nVESTA = " + (s.Root() / "my viewer" / "view it").string() + "\n");
+    const auto settings_time = fs::last_write_time(fs::path(s.Home()) / ".bks" / "tvk.set");
+    glinkval_test::Start_Up({"job.kvf"});
+    const Stdin_From_File stdin_a_file("job.kvf");
+    kit::script::Type(res::Dialog_Main, res::Field_Title, "Rock salt, edited");
+    kit::script::Step_Spinner(res::Dialog_Main, res::Spinner_Vsr, 1);
+    kit::script::Choose_Menu(res::Cmd_Run);  // fails: the new viewer row is empty
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    kit::script::Type(res::Dialog_Main, res::Field_Code, "edited");
+    kit::script::Step_Spinner(res::Dialog_Main, res::Spinner_Vsr, -1);
+    kit::script::Choose_Menu(res::Cmd_Run);
+    kit::script::Choose_Menu(res::Cmd_Run);  // dropped: the listing's viewer is open
+    kit::script::Close_Window(1);            // the viewer's close box
+    kit::script::Choose_Menu(res::Cmd_Run_Viewer);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    for (int i = 0; i < 500 && glinkval_test::Starts(s).size() < 2; ++i) usleep(10000);
+    EXPECT_EQ(Box_Texts(), Lines{"Maybe some cells of the VSR commands grids are not defined"});
+    EXPECT_EQ(glinkval_test::Starts(s), (Lines{"stdin=null|Linkval|edited", "stdin=other|view it|edited_str.vesta"}));
+    EXPECT_TRUE(Edited("edited.bvs"));
+    // The run wrote the code's file from the dialog and reloaded it; the first file is as it was.
+    const Lines written = glinkval_test::Read_Lines("edited.kvf");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), "Title Rock salt, edited");
+    EXPECT_EQ(std::count(written.begin(), written.end(), "VDIST"), 1);
+    EXPECT_EQ(glinkval_test::Read_Text("job.kvf"), Job);
+    EXPECT_EQ(gl::Model().Title, "Rock salt, edited");
+    EXPECT_EQ(Field(res::Field_Code), "edited");
+    kit::script::Close_Window(0);
+    EXPECT_FALSE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(fs::last_write_time(fs::path(s.Home()) / ".bks" / "tvk.set"), settings_time);
+}
+
+TEST(Glinkval_Session, FailedChecksWriteAndRunNothingAndKeepTheEdits)
+{
+    Session s("glinkval_checks");
+    gl::Dispatch_Command(res::Cmd_New);
+    gl::Dispatch_Command(res::Cmd_Run);
+    EXPECT_EQ(Box_Texts(), (Lines{"Codefil is not defined", "Space Group is not defined"}));
+    EXPECT_TRUE(fs::is_empty(s.Work()));
+    EXPECT_FALSE(fs::exists(s.Log()));
+    // One empty cell among filled ones is reported once; the typed title stays in the dialog.
+    glinkval_test::Write_Text("job.kvf", Job);
+    gl::Model().Base_Path = gl::Model().Code = "job";
+    gl::Load_Kvf_File();
+    kit::script::Type(res::Dialog_Main, res::Field_Title, "kept");
+    kit::script::Settle();
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogPutInteger(res::Spinner_Atoms, 3);
+    gl::Resize_Grids(res::Spinner_Atoms);
+    kit::WGridPutCellString(res::Grid_Atoms, 1, 1, "Na Na+1 0 0 0 1 1");
+    kit::WGridPutCellString(res::Grid_Atoms, 1, 2, "");
+    kit::WGridPutCellString(res::Grid_Atoms, 1, 3, "K K+1 0.25 0.25 0.25 1 1");
+    gl::Dispatch_Command(res::Cmd_Run);
+    EXPECT_EQ(Box_Texts().back(), "Maybe some cells of the Atom information lines are not defined");
+    EXPECT_EQ(Box_Texts().size(), 3u);
+    EXPECT_EQ(Field(res::Field_Title), "kept");
+    EXPECT_EQ(glinkval_test::Read_Text("job.kvf"), Job);
+    EXPECT_FALSE(fs::exists(s.Log()));
+}
+
+TEST(Glinkval_Session, AFailedLinkvalIsReportedWithItsLastLineAndNoOldListing)
+{
+    Session s("glinkval_failed_run");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Write_Text("job.bvs", "an old listing\n");
+    gl::Model().Base_Path = gl::Model().Code = "job";
+    gl::Load_Kvf_File();
+    setenv("GLINKVAL_STUB_EXIT", "3", 1);
+    const Stdin_From_File stdin_a_file("job.kvf");
+    gl::Dispatch_Command(res::Cmd_Run);
+    EXPECT_EQ(Box_Texts(), Lines{"Linkval finished with status 3: => The stub was asked to fail"});
+    EXPECT_FALSE(Edited("job.bvs"));
+    EXPECT_EQ(glinkval_test::Read_Text("job.bvs"), "an old listing\n");
+    // A code that a shell would split into two commands is one argument, and runs nothing else.
+    unsetenv("GLINKVAL_STUB_EXIT");
+    kit::script::Type(res::Dialog_Main, res::Field_Code, "a;touch pwned");
+    kit::script::Settle();
+    glinkval_test::Close_Next_Viewer();
+    gl::Dispatch_Command(res::Cmd_Run);
+    EXPECT_TRUE(Edited("a;touch pwned.bvs"));
+    EXPECT_EQ(glinkval_test::Starts(s).back(), "stdin=null|Linkval|a;touch pwned");
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_FALSE(fs::exists(s.Root() / "pwned"));
+    EXPECT_TRUE(fs::exists("a;touch pwned.kvf"));
+}
+
+TEST(Glinkval_Session, TheViewerCommandLine)
+{
+    const struct {
+        const char* path;
+        Lines words;
+    } cases[] = {
+        {"/opt/my viewer/bin/viewer", {"/opt/my viewer/bin/viewer", "job_str.vesta"}},
+        {"  /usr/bin/viewer", {"/usr/bin/viewer", "job_str.vesta"}},
+        {"\"/opt/my viewer/bin/viewer\" --new", {"/opt/my viewer/bin/viewer", "--new", "job_str.vesta"}},
+        {"\"/opt/it's here/viewer\"", {"/opt/it's here/viewer", "job_str.vesta"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gl::Viewer_Command(c.path, "job"), c.words) << c.path;
+    Session s("glinkval_viewer");
+    fs::create_directories(s.Root() / "a \"quoted\" dir");
+    gl::Model().Code = "job";
+    gl::Settings().Viewer_Path = "/bin/true";
+    gl::Dispatch_Command(res::Cmd_Run_Viewer);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0],
+              (kit::script::Box_Shown{kit::Box_OK, kit::Icon_Information, 1, "The file: job_str.vesta does not exist!",
+                                      "Info_Message"}));
+    glinkval_test::Write_Text("job_str.vesta", "x\n");
+    fs::create_directories(s.Root() / "it's here");
+    fs::create_symlink(GLINKVAL_PROGRAM_STUB, s.Root() / "it's here" / "viewer");
+    gl::Settings().Viewer_Path = "\"" + (s.Root() / "it's here" / "viewer").string() + "\" --new";
+    const Stdin_From_File stdin_a_file("job_str.vesta");
+    gl::Dispatch_Command(res::Cmd_Run_Viewer);
+    gl::Settings().Viewer_Path.clear();
+    gl::Dispatch_Command(res::Cmd_Run_Viewer);
+    // The viewer is not waited for: its line comes when it has run.
+    for (int i = 0; i < 500 && glinkval_test::Starts(s).empty(); ++i) usleep(10000);
+    EXPECT_EQ(glinkval_test::Starts(s), Lines{"stdin=other|viewer|--new|job_str.vesta"});
+}
+
+TEST(Glinkval_Session, TheSettingsFileAndItsViewerKey)
+{
+    const struct {
+        Lines lines;
+        const char* path;
+    } cases[] = {
+        {{"VESTA=/opt/viewer/run"}, "/opt/viewer/run"},
+        {{"   VESTA_PATH =  /opt/viewer/run  "}, "/opt/viewer/run"},
+        {{"! VESTA=/commented", "vesta=/lower/case", "VESTA=/taken", "VESTA=/second"}, "/taken"},
+        {{"", "Editor=kate", "VESTA /no/equals"}, "VESTA /no/equals"},
+        {{"Editor=kate"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gl::Viewer_Path_From_Lines(c.lines), c.path) << c.lines.back();
+    Session s("glinkval_settings");
+    EXPECT_EQ(gl::Settings().Settings_File, s.Home() + "/.bks/tvk.set");
+    gl::Read_Settings_File();
+    EXPECT_EQ(gl::Settings().Viewer_Path, "");
+    Write_Settings(s, "VESTA=\"/opt/a b/viewer\"\r\n");
+    gl::Read_Settings_File();
+    EXPECT_EQ(gl::Settings().Viewer_Path, "\"/opt/a b/viewer\"");
+    gl::Settings().Os_Tag = "WIND";
+    gl::Settings().Suite_Dir = "C:\\Suite  ";
+    gl::Settings().Path_Sep = '\\';
+    EXPECT_EQ(gl::Settings_File_Name(""), "C:\\Suite\\tvk.set");
+    gl::Settings().Suite_Dir.clear();
+    EXPECT_EQ(gl::Settings_File_Name(""), "tvk.set");
+}
+
+TEST(Glinkval_Session, TheSpinnersResizeTheGrids)
+{
+    Session s("glinkval_grids");
+    glinkval_test::Write_Text("job.kvf", Job + "BVPARM Na+1 Cl-1 2.15 0.37\n");
+    gl::Model().Base_Path = gl::Model().Code = "job";
+    gl::Load_Kvf_File();
+    kit::WMessageEnable(kit::Field_Changed, true);
+    kit::script::Step_Spinner(res::Dialog_Main, res::Spinner_Atoms, -2);
+    kit::script::Step_Spinner(res::Dialog_Main, res::Spinner_Bvpar, -1);
+    kit::script::Step_Spinner(res::Dialog_Main, res::Spinner_Vsr, 3);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    kit::WDialogSelect(res::Dialog_Main);
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Atoms), 3);
+    EXPECT_EQ(kit::Field_State(res::Grid_Atoms), kit::Field_Disabled);
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Bvpar), 2);
+    EXPECT_EQ(kit::Field_State(res::Grid_Bvpar), kit::Field_Disabled);
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Vsr), 3);
+    EXPECT_EQ(kit::Field_State(res::Grid_Vsr), kit::Field_Enabled);
+    EXPECT_EQ(gl::Model().Num_Bvpar, 0);
+    EXPECT_EQ(gl::Model().Num_Vsr_Cmd, 3);
+    EXPECT_EQ(gl::Row_Label("Vsr", 3, true), "Vsr # 3");
+    EXPECT_EQ(gl::Row_Label("Vsr", 15, true), "Vsr #15");
+    EXPECT_EQ(gl::Row_Label("Atom", 2), "Atom #           2");
+    EXPECT_EQ(gl::Row_Label("Vsr", 2), "Vsr #            2");
+    EXPECT_EQ(gl::Row_Label("BVSpar", 12), "BVSpar #          12");
+    // With no atoms the written file has no atom lines.
+    gl::Collect_Input();
+    EXPECT_EQ(gl::Model().Num_Atoms, 0);
+    const Lines records = gl::Kvf_Records(gl::Model());
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const std::string& r) { return r.starts_with("Atom "); }), 0);
+}
+
+TEST(Glinkval_Session, BrowseAndTheResultViews)
+{
+    Session s("glinkval_browse");
+    fs::create_directories(s.Root() / "elsewhere");
+    gl::Dispatch_Command(res::Cmd_New);
+    kit::script::Answer(kit::Common_OK, (s.Root() / "elsewhere").string());
+    gl::Serve_Message(kit::Push_Button, res::Dialog_Main, res::Button_Browse, 0);
+    EXPECT_EQ(Field(res::Field_Work_Dir), (s.Root() / "elsewhere").string());
+    EXPECT_EQ(fs::current_path(), s.Root() / "elsewhere");
+    kit::script::Answer(kit::Common_Cancel);
+    gl::Serve_Message(kit::Push_Button, res::Dialog_Main, res::Button_Browse, 0);
+    EXPECT_EQ(Field(res::Field_Work_Dir), "");
+    EXPECT_EQ(fs::current_path(), s.Root() / "elsewhere");
+    gl::Model().Code = "job";
+    gl::Dispatch_Command(res::Cmd_Summary_File);
+    gl::Dispatch_Command(res::Cmd_Restraints_File);
+    EXPECT_EQ(Box_Texts(), (Lines{"The file job_sum.bvs does not exist!", "The file HLVN_Restraints.tpcr does not exist!"}));
+    // Help wants the suite directory; push button 9 asks for the lower-case page.
+    gl::Settings().Suite_Dir = "/suite";
+    gl::Dispatch_Command(res::Cmd_Help);
+    gl::Serve_Message(kit::Push_Button, res::Dialog_Main, res::Button_Help, 0);
+    const Lines& calls = kit::script::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "help /suite/Html/Linkval.html"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "help /suite/Html/linkval.html"), 1);
+    // Save as cancelled writes nothing.
+    glinkval_test::Write_Text("job.kvf", Job);
+    gl::Model().Base_Path = gl::Model().Code = "job";
+    gl::Load_Kvf_File();
+    kit::script::Answer(kit::Common_Cancel);
+    gl::Dispatch_Command(res::Cmd_Save_As);
+    EXPECT_EQ(glinkval_test::Read_Text("job.kvf"), Job);
+    kit::script::Answer(kit::Common_OK, (s.Root() / "saved.as.kvf").string());
+    gl::Dispatch_Command(res::Cmd_Save_As);
+    EXPECT_EQ(gl::Model().Code, "saved.as");
+    EXPECT_TRUE(fs::exists(s.Root() / "saved.as.kvf"));
+}
+
+TEST(Glinkval_Session, TheRealLinkvalRunsOnAnImportedJob)
+{
+    Session s("glinkval_real_run", BREMTOK_LINKVAL);
+    fs::copy_file(glinkval_test::Structure_Fixture("garnet.cif"), "garnet.cif");
+    kit::script::Answer(kit::Common_OK, (s.Work() / "garnet.cif").string());
+    gl::Dispatch_Command(res::Cmd_Import_Cif);
+    glinkval_test::Close_Next_Viewer();
+    gl::Dispatch_Command(res::Cmd_Run);
+    EXPECT_EQ(Box_Texts(), Lines{});
+    EXPECT_TRUE(Edited("garnet_kvf.bvs"));
+    const std::string listing = glinkval_test::Read_Text("garnet_kvf.bvs");
+    EXPECT_NE(listing.find("PROGRAM Linkval"), std::string::npos);
+    EXPECT_NE(listing.find("Normal End of: PROGRAM Linkval"), std::string::npos);
+    EXPECT_NE(listing.find("Bond-Valence"), std::string::npos);
+    EXPECT_EQ(gl::Model().Code, "garnet_kvf");
+    EXPECT_TRUE(gl::Model().Distances);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# glinkval as a process under openbox on Xvfb, with the real Linkval in its suite folder. Started
+# bare, then on a kvf file of two atoms: the atom grid's cells stand empty, then hold the atom
+# lines, read in pixels; at most 5 % of a core idle over 5 s. Import CIF (by the keyboard, through
+# the kit's file selector) on garnet.cif, then Run: Linkval's listing opens in the text viewer,
+# whose pixels show it; the viewer's close box closes it alone. The main window's close box ends
+# the program within 2 s with status 0, tvk.set left as it was.
+#   run_glinkval.sh GLINKVAL LINKVAL CHECK_TEXT_PIXELS GARNET_CIF
+set -euo pipefail
+glinkval="$1"
+linkval="$2"
+check_text="$3"
+garnet="$4"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+mkdir -p "$work/home/.bks" "$work/suite" "$work/job"
+export HOME="$work/home"
+export BREMTOK="$work/suite"
+ln -s "$linkval" "$work/suite/Linkval"
+printf '! the launcher'"'"'s settings\nVESTA=/bin/true\n' > "$HOME/.bks/tvk.set"
+cp "$HOME/.bks/tvk.set" "$work/settings.before"
+cp "$garnet" "$work/job/garnet.cif"
+printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAtom Na Na+1 0.0 0.0 0.0 1.0 1.0\nAtom Cl Cl-1 0.5 0.5 0.5 1.0 1.0\nDISTANCE\n' \
+  > "$work/job/salt.kvf"
+start_window_manager
+
+# The dialog's atom grid cells: their part of the dialog, in percent of its picture.
+cells=(14 48 29 50)
+# A window's picture, kept also in $GLINKVAL_KEEP when that names a folder.
+shot() {
+  import -window "$2" "BMP3:$work/$1.bmp"
+  [[ -z "${GLINKVAL_KEEP:-}" ]] || cp "$work/$1.bmp" "$GLINKVAL_KEEP"/
+}
+# find_window again when a menu's pop-up vanished in the middle of its search (an X error).
+find_after_menu() {
+  local id=""
+  for _ in 1 2 3; do
+    sleep 0.3
+    id="$(find_window "$1" 2> /dev/null || true)"
+    [[ -z "$id" ]] || break
+  done
+  echo "$id"
+}
+run() {
+  (cd "$work/job" && exec "$glinkval" "$@" > "$work/out.txt" 2> "$work/err.txt") &
+  pid=$!
+  main="$(find_window "Linkval GUI-Interface")"
+  [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+  dialog="$(find_window "Linkval Input")"
+  [[ -n "$dialog" ]] || { echo "no input dialog"; cat "$work/err.txt"; exit 1; }
+  sleep 1  # the first paint
+}
+end_by_close_box() {
+  click_close_box "$main"
+  timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "glinkval still runs 2 s after its close box"; exit 1; }
+  status=0
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || { echo "the close box ended glinkval with status $status"; cat "$work/err.txt"; exit 1; }
+  cmp -s "$HOME/.bks/tvk.set" "$work/settings.before" || { echo "tvk.set was changed"; exit 1; }
+}
+
+run
+shot bare "$dialog"
+if "$check_text" "$work/bare.bmp" "${cells[@]}" 100; then echo "the atom cells hold text before any file"; exit 1; fi
+end_by_close_box
+
+run salt.kvf
+shot salt "$dialog"
+"$check_text" "$work/salt.bmp" "${cells[@]}" 100 || { echo "the atom cells show no atom lines after the load"; exit 1; }
+check_idle "$pid"
+
+# Import CIF: the third item of the File menu, then the selector's name field.
+activate_window "$main"
+xdotool key alt
+sleep 0.3
+xdotool key Return Down Down Return
+selector="$(find_after_menu "Linkval GU-Interface")"
+[[ -n "$selector" ]] || { echo "no selector for Import CIF"; cat "$work/err.txt"; exit 1; }
+sleep 0.3
+activate_window "$selector"
+xdotool type "garnet.cif"
+xdotool key Return
+timeout 5 bash -c "until [[ -s '$work/job/garnet_kvf.kvf' ]]; do sleep 0.05; done" || { echo "no garnet_kvf.kvf after Import CIF"; exit 1; }
+sleep 0.5
+# Run, the menu bar's second item.
+activate_window "$main"
+xdotool key alt
+sleep 0.3
+xdotool key Right Return
+viewer="$(find_after_menu "Linkval Text Editor")"
+[[ -n "$viewer" ]] || { echo "no listing after Run"; cat "$work/err.txt"; exit 1; }
+grep -q "Normal End of: PROGRAM Linkval" "$work/job/garnet_kvf.bvs" || { echo "Linkval wrote no whole listing"; exit 1; }
+sleep 0.5
+shot listing "$viewer"
+"$check_text" "$work/listing.bmp" 2 2 60 90 2000 || { echo "the viewer shows no listing"; exit 1; }
+click_close_box "$viewer"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Linkval Text Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the viewer is still shown after its close box"; exit 1; }
+sleep 0.3
+kill -0 "$pid" 2> /dev/null || { echo "glinkval ended with its viewer"; exit 1; }
+end_by_close_box
+echo "glinkval under openbox: the atom grid in pixels, idle, Import CIF, Run's listing, both close boxes, tvk.set kept"

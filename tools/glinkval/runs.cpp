@@ -1,0 +1,230 @@
+// The CIF import, Linkval started and waited for (its console kept for the reason of a failure),
+// and the structure viewer started on the code's file without waiting.
+#include "tools/glinkval/runs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
+#include "halvane/fitting/message_boxes.h"
+#include "halvane/structure/cif_atom_types.h"
+#include "halvane/structure/kvf_writers.h"
+#include "halvane/structure/structure_file_dispatch.h"
+#include "halvane/structure/structure_file_state.h"
+#include "kit/kit.h"
+#include "resources/glinkval/dialogs.h"
+#include "tools/glinkval/input_model.h"
+#include "tools/glinkval/kvf_file.h"
+#include "tools/linkval/linkval_run.h"
+
+namespace bremtok::glinkval {
+
+namespace res = resources::glinkval;
+namespace text = halvane::text;
+namespace io = halvane::io;
+namespace sf = halvane::structure_files;
+namespace mb = halvane::message_boxes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The child's standard input is /dev/null and its console goes to a file of ours: the kit starts
+// children with the program's own streams, so they are swapped around the start.
+class Child_Streams {
+public:
+    Child_Streams() : console_(std::tmpfile())
+    {
+        const int out = console_ ? fileno(console_) : -1;
+        null_ = open("/dev/null", O_RDONLY);
+        std::fflush(nullptr);
+        for (int fd = 0; fd < 3; ++fd) saved_[fd] = dup(fd);
+        if (null_ >= 0) dup2(null_, 0);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+    }
+    ~Child_Streams()
+    {
+        Restore();
+        if (console_) std::fclose(console_);
+    }
+    Child_Streams(const Child_Streams&) = delete;
+    Child_Streams& operator=(const Child_Streams&) = delete;
+    std::vector<std::string> Lines()
+    {
+        Restore();
+        std::vector<std::string> lines;
+        if (!console_) return lines;
+        std::rewind(console_);
+        std::string l;
+        for (int c; (c = std::fgetc(console_)) != EOF;) {
+            if (c != '\n') {
+                l += static_cast<char>(c);
+                continue;
+            }
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+            l.clear();
+        }
+        if (!l.empty()) lines.push_back(l);
+        return lines;
+    }
+
+private:
+    void Restore()
+    {
+        if (restored_) return;
+        restored_ = true;
+        std::fflush(nullptr);
+        for (int fd = 0; fd < 3; ++fd)
+            if (saved_[fd] >= 0) {
+                dup2(saved_[fd], fd);
+                close(saved_[fd]);
+            }
+        if (null_ >= 0) close(null_);
+    }
+    std::FILE* console_;
+    int null_ = -1;
+    int saved_[3] = {-1, -1, -1};
+    bool restored_ = false;
+};
+
+std::optional<fs::file_time_type> Written_At(const std::string& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const auto t = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+bool Import_Cif_File(const std::string& name)
+{
+    Input_Model& m = Model();
+    Derive_Names(name, false, m.Base_Path, m.Code);
+    const std::string code = m.Code;
+    sf::File_Lines_Type lines;
+    sf::Read_Structure_File(code + ".cif", m.Cell, m.Space_Group, m.Atoms, "CIF", std::nullopt, nullptr, &lines);
+    if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure();
+    // The charges Linkval itself takes from a CIF file, so that the imported job gets its
+    // bond-valence sums too.
+    sf::Get_Cif_Charges(lines.Lines, 1, lines.Num_Lines, m.Atoms);
+    m.Num_Atoms = m.Atoms.Num_Atoms;
+    const std::string kvf = code + "_kvf.kvf";
+    int u = 0;
+    halvane::strings::Get_Free_Unit(u);
+    if (io::Open_Whole_File(u, kvf) != 0) {
+        mb::Error_Message("The file " + kvf + " cannot be opened");
+        return false;
+    }
+    bool written = io::Write_Record(u, "Title   KVF-file imported from CIF-file:" + code + ".cif") == 0;
+    sf::Write_KVF(u, m.Cell, m.Space_Group, m.Atoms);
+    written = written && io::Write_Record(u, "DISTANCE") == 0 && io::Write_Record(u, "DMAX   3.200  0.000") == 0;
+    if (io::Close_Unit(u, !written) != 0 || !written) {
+        mb::Error_Message("The file " + kvf + " could not be written");
+        return false;
+    }
+    m.Code = code + "_kvf";
+    m.Base_Path = m.Code;
+    return true;
+}
+
+void Import_Cif()
+{
+    std::string name;
+    kit::WSelectFile(res::Cif_Filter, kit::Load_Dialog, name, res::Selector_Title, 250);
+    if (kit::Exit_State() != kit::Common_OK) {
+        Model().Code.clear();
+        return;
+    }
+    const std::string chosen(text::Trimmed(name));
+    Enter_Folder_Of(chosen);
+    Import_Cif_File(chosen);
+}
+
+std::string Last_Error_Line(const std::vector<std::string>& console_lines)
+{
+    for (auto it = console_lines.rbegin(); it != console_lines.rend(); ++it) {
+        const std::string_view l = text::Trimmed(*it);
+        if (l.empty() || text::Equal(l, text::Trimmed(linkval::Failed_End))) continue;
+        return std::string(text::Trimmed(text::Adjust_Left(l)));
+    }
+    return {};
+}
+
+bool Run_Linkval(std::string_view program)
+{
+    const Input_Model& m = Model();
+    const std::string run_name = Cut(text::Is_Blank(m.Code) ? m.Base_Path : m.Code, 80);
+    const std::string listing = run_name + ".bvs";
+    const auto before = Written_At(listing);
+    kit::WCursorShape(kit::Cursor_Wait);
+    kit::WindowOutStatusBar(1, "Linkval Program is running...");
+    kit::WDialogLoad(res::Dialog_Running);
+    kit::WDialogColour(res::Label_Running, res::Running_Colour, -1);
+    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    const std::vector<std::string> argv = {kit::Suite_Program(program), run_name};
+    kit::Clear_Error();
+    std::vector<std::string> console;
+    bool not_started = false;
+    int status = -1;
+    {
+        Child_Streams streams;
+        kit::IOsCommand(argv, kit::Process_Hide | kit::Process_Wait);
+        not_started = kit::Info_Error() == kit::Err_OS_Command;
+        status = kit::Last_Exit_Status();
+        console = streams.Lines();
+    }
+    kit::Clear_Error();
+    kit::WDialogUnload(res::Dialog_Running);
+    kit::WCursorShape(kit::Cursor_Arrow);
+    kit::WindowOutStatusBar(1, " ");
+    if (not_started) {
+        mb::Error_Message("The program Linkval could not be started (" + argv[0] + ")");
+        return false;
+    }
+    if (status == 0) return true;
+    std::string box = "Linkval finished with status " + std::to_string(status);
+    if (const std::string last = Last_Error_Line(console); !last.empty()) box += ": " + last;
+    mb::Error_Message(box);
+    // Only a listing this run wrote is shown.
+    const auto after = Written_At(listing);
+    return after && (!before || *after != *before);
+}
+
+std::vector<std::string> Viewer_Command(std::string_view viewer_path, std::string_view code)
+{
+    const std::string path(text::Trimmed(text::Adjust_Left(viewer_path)));
+    std::vector<std::string> words = path.find('"') == std::string::npos ? std::vector<std::string>{path}
+                                                                          : kit::Split_Command_Words(path);
+    words.push_back(std::string(text::Trimmed(code)) + "_str.vesta");
+    return words;
+}
+
+void Run_Structure_Viewer()
+{
+    const Input_Model& m = Model();
+    const std::string file = std::string(text::Trimmed(m.Code)) + "_str.vesta";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Information, 1, "The file: " + file + " does not exist!", "Info_Message");
+        return;
+    }
+    const std::vector<std::string> argv = Viewer_Command(Settings().Viewer_Path, m.Code);
+    if (argv.size() < 2 || argv[0].empty()) return;
+    kit::IOsCommand(argv, 0);
+    kit::Clear_Error();
+}
+
+}  // namespace bremtok::glinkval
