@@ -465,11 +465,16 @@ int Display_List_Size();                   // drawing operations kept for the cu
 inline constexpr int Process_Hide = 1;
 inline constexpr int Process_Wait = 2;
 inline constexpr int Process_Interpreter = 4;  // refused: nothing runs through a shell
+// The child reads an empty input (a console program's closing prompt ends at once) and its output
+// and errors are kept, not mixed into the program's own: Last_Console gives them after a wait.
+inline constexpr int Process_Console = 8;
 // Starts argv[0] (looked up on PATH) with the arguments as given, never through a shell.
 // Process_Wait waits, serving repaints only (Serve_Repaints); a time-out (ms, 0 none) kills the child.
 // Nothing started (no such program, an interpreter flag) gives error 13.
 void IOsCommand(std::span<const std::string> argv, int flags = 0, int timeout_ms = 0);
 int Last_Exit_Status();  // of the last waited child; -1 none or killed
+// The lines the last waited Process_Console child wrote (none otherwise), without their ends.
+std::vector<std::string> Last_Console();
 // A settings text into words by its quotes: "a 'b c' \"d e\"" is a, b c, d e.
 std::vector<std::string> Split_Command_Words(std::string_view text);
 // A suite program's start name to its executable: BREMTOK, the program's directory, then PATH.

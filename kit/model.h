@@ -192,6 +192,7 @@ struct State {
     Draw_Op pen;  // the state the next operation takes
     float pen_x = 0, pen_y = 0;
     int last_exit_status = -1;
+    std::vector<std::string> last_console;  // of the last waited Process_Console child
 };
 
 State& S();

@@ -2,9 +2,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <vector>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -37,6 +42,56 @@ void Reap_Unwaited() {
     std::erase_if(pids, [](pid_t p) { int st = 0; return waitpid(p, &st, WNOHANG) != 0; });
 }
 
+// A Process_Console child's streams: input from /dev/null, output and errors into an unnamed
+// file of ours when it is waited for (to nowhere when not).
+class Console_Capture {
+public:
+    Console_Capture(bool on, bool keep) : on_(on) {
+        if (!on_) return;
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        file_ = keep ? std::tmpfile() : nullptr;
+        if (file_) {
+            posix_spawn_file_actions_adddup2(&actions_, fileno(file_), 1);
+            posix_spawn_file_actions_adddup2(&actions_, fileno(file_), 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_adddup2(&actions_, 1, 2);
+        }
+    }
+    ~Console_Capture() {
+        if (file_) std::fclose(file_);
+        if (on_) posix_spawn_file_actions_destroy(&actions_);
+    }
+    Console_Capture(const Console_Capture&) = delete;
+    Console_Capture& operator=(const Console_Capture&) = delete;
+    const posix_spawn_file_actions_t* Actions() const { return on_ ? &actions_ : nullptr; }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        if (!file_) return lines;
+        std::rewind(file_);
+        std::string l;
+        bool open = false;
+        for (int c; (c = std::fgetc(file_)) != EOF;) {
+            open = c != '\n';
+            if (open) {
+                l += static_cast<char>(c);
+                continue;
+            }
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(std::move(l));
+            l.clear();
+        }
+        if (open) lines.push_back(std::move(l));
+        return lines;
+    }
+
+private:
+    bool on_;
+    posix_spawn_file_actions_t actions_{};
+    std::FILE* file_ = nullptr;
+};
+
 }  // namespace
 
 void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
@@ -47,8 +102,11 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    s.last_console.clear();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return Set_Error(Err_OS_Command);
+    Console_Capture console(flags & Process_Console, flags & Process_Wait);
+    if (posix_spawnp(&pid, args[0], console.Actions(), nullptr, args.data(), environ) != 0)
+        return Set_Error(Err_OS_Command);
     Record("command " + argv[0]);
     if (!(flags & Process_Wait)) {
         Unwaited().push_back(pid);
@@ -72,9 +130,11 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
     }
     Serve_Repaints();
     s.last_exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    s.last_console = console.Lines();
 }
 
 int Last_Exit_Status() { return S().last_exit_status; }
+std::vector<std::string> Last_Console() { return S().last_console; }
 
 namespace {
 

@@ -60,6 +60,22 @@ TEST_F(Process, ExitStatusOfAWaitedChild) {
     EXPECT_EQ(Info_Error(), Err_None);
 }
 
+TEST_F(Process, AConsoleChildReadsNothingAndItsOutputIsKept) {
+    // The child's input is empty (cat ends at once), its output and errors come back in order
+    // and not on the program's own streams; the next start forgets them.
+    const std::vector<std::string> argv = {"/bin/sh", "-c", "cat; echo out; echo err >&2; printf last; exit 4"};
+    testing::internal::CaptureStdout();
+    IOsCommand(argv, Process_Wait | Process_Console);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_EQ(Last_Exit_Status(), 4);
+    EXPECT_EQ(Last_Console(), (std::vector<std::string>{"out", "err", "last"}));
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "0"}, Process_Wait);
+    EXPECT_TRUE(Last_Console().empty());
+    IOsCommand(argv, Process_Console);  // not waited for: its output goes nowhere
+    EXPECT_TRUE(Last_Console().empty());
+}
+
 TEST_F(Process, HideIsAcceptedAndTheChildRuns) {
     // Console children have no window on Linux: the flag is taken and the child runs as asked.
     const fs::path out = dir / "hidden.txt";

@@ -139,7 +139,7 @@ TEST(Quenmap_Input_Dialog, NewSaveRunLoadAndTheGraphicsWindow)
     const std::vector<std::string> lines = File_Lines(s.Work() / "p1job.inp");
     EXPECT_EQ(lines, q::Command_File_Lines(q::Model(), s.Work().string()));
     EXPECT_EQ(q::Model().Title, "P-1 Patterson");
-    for (const std::string line : {" Spgr P -1" + std::string(16, ' '), std::string(" Fourier patterson fcsq"),
+    for (const std::string& line : {" Spgr P -1" + std::string(16, ' '), std::string(" Fourier patterson fcsq"),
                                    std::string(" Grid   16  16  16"), std::string(" File fou p-1.fou"),
                                    std::string(" Form h k l fo fc ph a b"),
                                    std::string(" Cell   6.3000  7.1000  5.9000   81.00   97.00  104.00")})

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "fourier/gui/command_states.h"
@@ -34,9 +36,12 @@ std::vector<std::string> Box_Texts()
 // A binary map fourier writes for the P-1 job, copied into dir under name.
 void Make_Binary_Map(const fs::path& dir, const std::string& name)
 {
-    bremtok_test::Work_Dir source("quenmap_open_bin_source");
+    // Named by the process: two of this file's tests make one at the same time under ctest -j.
+    bremtok_test::Work_Dir source("quenmap_open_bin_source_" + std::to_string(::getpid()));
     quenmap_test::Write_Command_File(source.path(), "job");
-    bremtok_test::Run_Process({BREMTOK_FOURIER, "job.inp"}, {.directory = source.path().string()});
+    bremtok_test::Process_Options o;
+    o.directory = source.path().string();
+    bremtok_test::Run_Process({BREMTOK_FOURIER, "job.inp"}, o);
     fs::copy_file(source.path() / "job.bin", dir / name, fs::copy_options::overwrite_existing);
 }
 

@@ -4,10 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -35,68 +33,6 @@ namespace mb = halvane::message_boxes;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The child's standard input is /dev/null and its console goes to a file of ours: the kit starts
-// children with the program's own streams, so they are swapped around the start.
-class Child_Streams {
-public:
-    Child_Streams() : console_(std::tmpfile())
-    {
-        const int out = console_ ? fileno(console_) : -1;
-        null_ = open("/dev/null", O_RDONLY);
-        std::fflush(nullptr);
-        for (int fd = 0; fd < 3; ++fd) saved_[fd] = dup(fd);
-        if (null_ >= 0) dup2(null_, 0);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-    }
-    ~Child_Streams()
-    {
-        Restore();
-        if (console_) std::fclose(console_);
-    }
-    Child_Streams(const Child_Streams&) = delete;
-    Child_Streams& operator=(const Child_Streams&) = delete;
-    std::vector<std::string> Lines()
-    {
-        Restore();
-        std::vector<std::string> lines;
-        if (!console_) return lines;
-        std::rewind(console_);
-        std::string l;
-        for (int c; (c = std::fgetc(console_)) != EOF;) {
-            if (c != '\n') {
-                l += static_cast<char>(c);
-                continue;
-            }
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines.push_back(l);
-            l.clear();
-        }
-        if (!l.empty()) lines.push_back(l);
-        return lines;
-    }
-
-private:
-    void Restore()
-    {
-        if (restored_) return;
-        restored_ = true;
-        std::fflush(nullptr);
-        for (int fd = 0; fd < 3; ++fd)
-            if (saved_[fd] >= 0) {
-                dup2(saved_[fd], fd);
-                close(saved_[fd]);
-            }
-        if (null_ >= 0) close(null_);
-    }
-    std::FILE* console_;
-    int null_ = -1;
-    int saved_[3] = {-1, -1, -1};
-    bool restored_ = false;
-};
 
 std::optional<fs::file_time_type> Written_At(const std::string& file)
 {
@@ -176,16 +112,10 @@ bool Run_Linkval(std::string_view program)
     kit::WDialogShow(-1, -1, 0, kit::Modeless);
     const std::vector<std::string> argv = {kit::Suite_Program(program), run_name};
     kit::Clear_Error();
-    std::vector<std::string> console;
-    bool not_started = false;
-    int status = -1;
-    {
-        Child_Streams streams;
-        kit::IOsCommand(argv, kit::Process_Hide | kit::Process_Wait);
-        not_started = kit::Info_Error() == kit::Err_OS_Command;
-        status = kit::Last_Exit_Status();
-        console = streams.Lines();
-    }
+    kit::IOsCommand(argv, kit::Process_Hide | kit::Process_Wait | kit::Process_Console);
+    const bool not_started = kit::Info_Error() == kit::Err_OS_Command;
+    const int status = kit::Last_Exit_Status();
+    const std::vector<std::string> console = kit::Last_Console();
     kit::Clear_Error();
     kit::WDialogUnload(res::Dialog_Running);
     kit::WCursorShape(kit::Cursor_Arrow);

@@ -4,10 +4,8 @@
 #include "tools/gnormix/run_normix.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -26,65 +24,19 @@ namespace mb = halvane::message_boxes;
 namespace res = resources::gnormix;
 namespace text = halvane::text;
 
-// While it lives, standard input reads /dev/null and standard output goes to a temporary file,
-// which the child inherits; Finish puts the output back where it was going and returns its last
-// line that is not blank.
-class Child_Console {
-public:
-    Child_Console()
-    {
-        std::fflush(stdout);
-        saved_in_ = dup(STDIN_FILENO);
-        saved_out_ = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0) {
-            dup2(null, STDIN_FILENO);
-            close(null);
-        }
-        capture_ = std::tmpfile();
-        if (capture_) dup2(fileno(capture_), STDOUT_FILENO);
+// The last line of the run's console that is not blank, which names why a run failed; the
+// console itself is passed on to ours.
+std::string Last_Console_Line()
+{
+    std::string last;
+    for (const std::string& line : kit::Last_Console()) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        if (!text::Is_Blank(line)) last = std::string(text::Trimmed(text::Adjust_Left(line)));
     }
-    ~Child_Console() { Restore(); }
-
-    std::string Finish()
-    {
-        Restore();
-        std::string all;
-        if (capture_) {
-            std::rewind(capture_);
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture_)) > 0;) all.append(buffer, n);
-            std::fclose(capture_);
-            capture_ = nullptr;
-        }
-        std::fwrite(all.data(), 1, all.size(), stdout);
-        std::fflush(stdout);
-        std::string last;
-        std::size_t start = 0;
-        while (start < all.size()) {
-            std::size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
-            std::string line = all.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!text::Is_Blank(line)) last = std::string(text::Trimmed(text::Adjust_Left(line)));
-            start = end + 1;
-        }
-        return last;
-    }
-
-private:
-    void Restore()
-    {
-        for (auto [saved, fd] : {std::pair{&saved_in_, STDIN_FILENO}, std::pair{&saved_out_, STDOUT_FILENO}}) {
-            if (*saved < 0) continue;
-            dup2(*saved, fd);
-            close(*saved);
-            *saved = -1;
-        }
-    }
-    int saved_in_ = -1, saved_out_ = -1;
-    std::FILE* capture_ = nullptr;
-};
+    std::fflush(stdout);
+    return last;
+}
 
 std::string Result_Name(std::string_view extension)
 {
@@ -103,12 +55,11 @@ void Run_Normix()
     kit::WCursorShape(kit::Cursor_Wait);
     kit::Clear_Error();
     const std::vector<std::string> argv = {kit::Suite_Program("normix"), std::string(text::Trimmed(s.Code))};
-    Child_Console console;
-    kit::IOsCommand(argv, kit::Process_Wait);
+    kit::IOsCommand(argv, kit::Process_Wait | kit::Process_Console);
     const bool started = kit::Info_Error() != kit::Err_OS_Command;
     kit::Clear_Error();
     const int status = kit::Last_Exit_Status();
-    const std::string last = console.Finish();
+    const std::string last = Last_Console_Line();
     kit::WCursorShape(kit::Cursor_Arrow);
     if (!started || status != 0) {
         s.Run_Failed = true;
