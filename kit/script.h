@@ -36,6 +36,12 @@ struct Box_Shown {
     bool operator==(const Box_Shown&) const = default;
 };
 const std::vector<Box_Shown>& Boxes();
+// Their texts alone, in order.
+inline std::vector<std::string> Box_Texts() {
+    std::vector<std::string> texts;
+    for (const Box_Shown& b : Boxes()) texts.push_back(b.text);
+    return texts;
+}
 // The main window's bar-th tool bar (from 1) as it shows: each button's command (0 a separator), tip and the
 // size of its picture in pixels (0 x 0: the command's text); whether the window stays on top.
 struct Tool_Shown {

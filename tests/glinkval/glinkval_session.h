@@ -89,12 +89,7 @@ inline std::vector<std::string> Read_Lines(const fs::path& file)
     return lines;
 }
 
-inline std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> v;
-    for (const auto& b : kit::script::Boxes()) v.push_back(b.text);
-    return v;
-}
+using kit::script::Box_Texts;
 
 }  // namespace glinkval_test
 

@@ -30,12 +30,7 @@ private:
 };
 
 // The texts of the boxes shown since the last reset.
-inline std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> texts;
-    for (const auto& b : kit::script::Boxes()) texts.push_back(b.text);
-    return texts;
-}
+using kit::script::Box_Texts;
 
 }  // namespace gnormix_test
 

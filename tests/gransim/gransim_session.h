@@ -38,12 +38,7 @@ private:
     bremtok_test::Work_Dir dir_;
 };
 
-inline std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> v;
-    for (const auto& b : kit::script::Boxes()) v.push_back(b.text);
-    return v;
-}
+using kit::script::Box_Texts;
 
 // The template written as name (the defaults' conditions) and read back into a fresh state.
 inline bremtok::gransim::Gransim_State Template_State(const std::string& name = "SrTiO3_Template.kvf")

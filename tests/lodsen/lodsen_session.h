@@ -119,11 +119,6 @@ inline std::string Field_Text(int field)
     return t;
 }
 
-inline std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> t;
-    for (const auto& b : kit::script::Boxes()) t.push_back(b.text);
-    return t;
-}
+using kit::script::Box_Texts;
 
 }  // namespace lodsen_tests

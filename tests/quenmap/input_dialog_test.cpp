@@ -61,12 +61,7 @@ void Start(Session&)
     q::Routines().Graphics_Window = Count_Graphics_Window;
 }
 
-std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> texts;
-    for (const auto& b : script::Boxes()) texts.push_back(b.text);
-    return texts;
-}
+using kit::script::Box_Texts;
 
 int Tab_Index(int page)
 {

@@ -82,12 +82,7 @@ void Start(const std::vector<std::string>& arguments)
     q::Quenmap_Main(static_cast<int>(argv.size()), argv.data());
 }
 
-std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> texts;
-    for (const auto& b : kit::script::Boxes()) texts.push_back(b.text);
-    return texts;
-}
+using kit::script::Box_Texts;
 
 TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
 {

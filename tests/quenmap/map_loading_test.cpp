@@ -23,12 +23,7 @@ namespace q = bremtok::quenmap;
 namespace io = halvane::io;
 using quenmap_test::Session;
 
-std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> texts;
-    for (const auto& b : kit::script::Boxes()) texts.push_back(b.text);
-    return texts;
-}
+using kit::script::Box_Texts;
 
 void Load_Bin(const std::string& file)
 {

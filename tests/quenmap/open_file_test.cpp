@@ -26,12 +26,7 @@ using quenmap_test::Session;
 int Graphics_Windows = 0;
 void Count_Graphics_Window() { ++Graphics_Windows; }
 
-std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> texts;
-    for (const auto& b : script::Boxes()) texts.push_back(b.text);
-    return texts;
-}
+using kit::script::Box_Texts;
 
 // A binary map fourier writes for the P-1 job, copied into dir under name.
 void Make_Binary_Map(const fs::path& dir, const std::string& name)

@@ -65,11 +65,6 @@ private:
     bremtok_test::Work_Dir dir_;
 };
 
-inline std::vector<std::string> Box_Texts()
-{
-    std::vector<std::string> v;
-    for (const auto& b : kit::script::Boxes()) v.push_back(b.text);
-    return v;
-}
+using kit::script::Box_Texts;
 
 }  // namespace sgprobe_test
