@@ -155,7 +155,7 @@ bool Read_Twin_Block(const std::vector<std::string>& lines, std::size_t& next, T
 
 std::string Matrix_Text(const Matrix& m)
 {
-    return io::Format("(9f12.4)", {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]});
+    return io::Format("(9(1x,f11.4))", {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]});
 }
 
 }  // namespace
@@ -262,6 +262,8 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
 
 std::string Scale_Text(float scale) { return io::Format("(g12.4)", {scale}); }
 
+// The numbers of a line keep a blank between them: one filling its whole field ran into the next
+// and the line no longer read; one too wide now shows as asterisks, which a later Open refuses.
 std::vector<std::string> Red_File_Lines(const Red_Input_Type& d, std::string_view code)
 {
     std::vector<std::string> out;
@@ -270,7 +272,7 @@ std::vector<std::string> Red_File_Lines(const Red_Input_Type& d, std::string_vie
     put("INPFIL ", text::Trimmed(d.Reflection_File));
     put("OUTFIL ", text::Trimmed(code));
     const auto& c = d.Cell;
-    if (d.Cell_Given) put("CELL ", io::Format("(3f12.6,3f12.4)", {c[0], c[1], c[2], c[3], c[4], c[5]}));
+    if (d.Cell_Given) put("CELL ", io::Format("(3(1x,f11.6),3(1x,f11.4))", {c[0], c[1], c[2], c[3], c[4], c[5]}));
     if (!text::Is_Blank(d.Space_Group)) put("SPGR ", text::Trimmed(d.Space_Group));
     if (d.Wavelength_Given) put("WAVE ", io::Format("(f12.5)", {d.Wavelength}));
     put("HKL_T ", io::Format("(i4)", {d.Data_Type}));
@@ -280,7 +282,7 @@ std::vector<std::string> Red_File_Lines(const Red_Input_Type& d, std::string_vie
     if (d.Powder_Output) put("POWDER ", "");
     if (d.Epsilon_Given) put("EPSIL ", io::Format("(f12.4)", {d.Epsilon}));
     const auto& k = d.K_Vector;
-    if (d.K_Vector_Given) put("KVEC ", io::Format("(3f12.4)", {k[0], k[1], k[2]}));
+    if (d.K_Vector_Given) put("KVEC ", io::Format("(3(1x,f11.4))", {k[0], k[1], k[2]}));
     if (d.Domain_Average) put("DOMAIN ", "");
     for (const std::string& line : d.Kept) out.push_back(line);
     if (d.Twin) {
