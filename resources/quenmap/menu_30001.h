@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/quenmap/tool_pictures.h"
 
 namespace bremtok::resources::quenmap {
 
@@ -76,20 +77,20 @@ inline constexpr int Popup_Edit_Items[] = {Cmd_Title, Cmd_Data_Files, Cmd_Cell_P
 inline constexpr int Popup_Calculations_Items[] = {Cmd_Fourier_Program, Cmd_Output_Fourier};
 inline constexpr int Popup_Help_Items[] = {Cmd_Help, Cmd_About};
 
-// The tool bar: the hints of the same identifiers; empty slots are separators.
+// The tool bar: its pictures and the hints of the same identifiers; empty slots are separators.
 inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
-    {Cmd_New, {}, "Interactive Input Data"},
-    {Cmd_Open, {}, "Open an Input Data File"},
-    {Cmd_Save, {}, "Save the Current Data in a File"},
+    {Cmd_New, New_File_Picture, "Interactive Input Data"},
+    {Cmd_Open, Open_File_Picture, "Open an Input Data File"},
+    {Cmd_Save, Save_File_Picture, "Save the Current Data in a File"},
     {0, {}, {}},
-    {Cmd_Fourier_Program, {}, "Fourier Calculations"},
-    {Cmd_Output_Fourier, {}, "View the Fourier Calculations Output"},
+    {Cmd_Fourier_Program, Fourier_Picture, "Fourier Calculations"},
+    {Cmd_Output_Fourier, Listing_Picture, "View the Fourier Calculations Output"},
     {0, {}, {}},
-    {Cmd_Plot, {}, "Plot the Fourier Maps"},
+    {Cmd_Plot, Plot_Picture, "Plot the Fourier Maps"},
     {0, {}, {}},
-    {Cmd_Help, {}, "Help File"},
+    {Cmd_Help, Help_Picture, "Help File"},
     {0, {}, {}},
-    {Cmd_Quit, {}, "Exit of the Graphic Part"},
+    {Cmd_Quit, Exit_Picture, "Exit of the Graphic Part"},
 };
 
 }  // namespace bremtok::resources::quenmap

@@ -1,54 +1,14 @@
 // The viewer's tool-bar pictures: 16 x 16 XPM images drawn for it, one per button.
 #pragma once
 
+#include "resources/common/file_pictures.h"
+
 namespace bremtok::resources::vistrom {
 
-inline constexpr const char* New_File_Picture[] = {
-    "16 16 4 1",
-    ". c None",
-    "# c #000000",
-    "w c #ffffff",
-    "l c #c8c8c8",
-    "................",
-    "...######.......",
-    "...#wwww#l......",
-    "...#wwww#ll.....",
-    "...#wwww#lll....",
-    "...#wwww#####...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...#wwwwwwww#...",
-    "...##########...",
-    "................",
-};
-
-inline constexpr const char* Open_File_Picture[] = {
-    "16 16 3 1",
-    ". c None",
-    "# c #000000",
-    "y c #e0b030",
-    "................",
-    "................",
-    ".######.........",
-    ".#yyyy#.........",
-    ".##############.",
-    ".#yyyyyyyyyyyy#.",
-    ".#yyyyyyyyyyyy#.",
-    ".#y#############",
-    ".#yyyyyyyyyyyy#.",
-    ".#yyyyyyyyyyyy#.",
-    ".#yyyyyyyyyyyy#.",
-    ".#yyyyyyyyyyyy#.",
-    ".#yyyyyyyyyyyy#.",
-    ".##############.",
-    "................",
-    "................",
-};
+// New, Open and Save look alike in every program.
+using common::New_File_Picture;
+using common::Open_File_Picture;
+using common::Save_File_Picture;
 
 inline constexpr const char* Reload_Picture[] = {
     "16 16 2 1",
@@ -69,32 +29,6 @@ inline constexpr const char* Reload_Picture[] = {
     "....gggggggg....",
     "......gggg......",
     "................",
-    "................",
-};
-
-inline constexpr const char* Save_File_Picture[] = {
-    "16 16 6 1",
-    ". c None",
-    "# c #000000",
-    "w c #ffffff",
-    "b c #2050d0",
-    "s c #808080",
-    "l c #c8c8c8",
-    "................",
-    ".##############.",
-    ".#bb#lllssl#bb#.",
-    ".#bb#lllssl#bb#.",
-    ".#bb#lllssl#bb#.",
-    ".#bb#lllssl#bb#.",
-    ".#bb########bb#.",
-    ".#bbbbbbbbbbbb#.",
-    ".#bbbbbbbbbbbb#.",
-    ".#b##########b#.",
-    ".#b#wwwwwwww#b#.",
-    ".#b#wwwwwwww#b#.",
-    ".#b#wwwwwwww#b#.",
-    ".#b#wwwwwwww#b#.",
-    ".##############.",
     "................",
 };
 

@@ -111,13 +111,13 @@ TEST_F(Qt_Quenmap, EveryDialogAsItsResourceLaysItOut)
     EXPECT_EQ(opened, registered);
 }
 
-TEST_F(Qt_Quenmap, TheToolBarHoldsTheCommandsWithTheirHints)
+TEST_F(Qt_Quenmap, TheToolBarHoldsTheCommandsWithTheirHintsAndPictures)
 {
+    // Every button shows its 16 x 16 picture; separators have none.
     std::vector<kit::script::Tool_Shown> expected;
-    for (const kit::Tool_Item_Template& t : res::Tool_Bar_30101) expected.push_back({t.command, std::string(t.tip), 0, 0});
-    std::vector<kit::script::Tool_Shown> shown = kit::script::Tool_Bar();
-    for (auto& t : shown) t.width = t.height = 0;
-    EXPECT_EQ(shown, expected);
+    for (const kit::Tool_Item_Template& t : res::Tool_Bar_30101)
+        expected.push_back({t.command, std::string(t.tip), t.command ? 16 : 0, t.command ? 16 : 0});
+    EXPECT_EQ(kit::script::Tool_Bar(), expected);
     EXPECT_EQ(kit::Menu_Text(res::Cmd_Plot), "&Plot");
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Plot, kit::Item_Enabled), 0);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Print_File, kit::Item_Enabled), 1);
