@@ -38,14 +38,6 @@ std::string Key_Of(std::string_view word)
     return k;
 }
 
-// Takes the first word off the line, leaving the rest left-adjusted.
-std::string Take_Word(std::string& line)
-{
-    std::string word(line.size(), ' ');
-    strings::Cut_String(line, nullptr, &word);
-    return std::string(text::Trimmed(word));
-}
-
 std::string First_Word(std::string_view line)
 {
     std::string l(line);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/atom_labels.h"
@@ -36,6 +37,13 @@ Line_Numbers Read_Numbers(std::string_view line)
     Line_Numbers n;
     halvane::strings::GETNUM(line, n.value, n.ivalue, n.count);
     return n;
+}
+
+std::string Take_Word(std::string& line)
+{
+    std::string word(line.size(), ' ');
+    halvane::strings::Cut_String(line, nullptr, &word);
+    return std::string(halvane::text::Trimmed(word));
 }
 
 bool Has_Infinite_Number(std::string_view line)

@@ -144,6 +144,8 @@ struct Line_Numbers {
     int count = 0;
 };
 Line_Numbers Read_Numbers(std::string_view line);
+// Takes the first word off the line, leaving the rest left-adjusted.
+std::string Take_Word(std::string& line);
 
 // True when a word of the line reads as a number beyond the single-precision range (GETNUM
 // turns it into an infinity).

@@ -69,13 +69,7 @@ std::string Column_Text(const std::array<int, 9>& order)
 
 // ---- Reading
 
-// The first word off the line (the rest left-adjusted), as the line has it.
-std::string Take_Word(std::string& line)
-{
-    std::string word(line.size(), ' ');
-    strings::Cut_String(line, nullptr, &word);
-    return std::string(text::Trimmed(word));
-}
+using fourier::Take_Word;
 
 // The first four characters of a word in lower case, blank-padded.
 std::string Key_Of(std::string_view word) { return strings::L_Case(Padded(word, 4)); }
