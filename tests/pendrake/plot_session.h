@@ -4,6 +4,7 @@
 
 #include "kit/model.h"
 #include "pendrake_session.h"
+#include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 
