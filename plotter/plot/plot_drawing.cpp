@@ -130,9 +130,11 @@ bool In_Excluded(const Profile_Info& info, float x)
     return false;
 }
 
-// The drawing target: the plot bitmap made afresh at the main window's size.
+// The drawing target: the plot bitmap made afresh at the main window's size. A hard copy takes
+// the drawing instead and leaves the bitmap as the screen shows it.
 void New_Bitmap()
 {
+    if (kit::Hardcopy_Open()) return;
     Main_Plot_Type& p = Main_Plot();
     kit::IGrSelect(kit::Target_Window, 0);
     if (p.plot_bitmap != 0) kit::WBitmapDestroy(p.plot_bitmap);
@@ -142,6 +144,7 @@ void New_Bitmap()
 
 void Show_Bitmap()
 {
+    if (kit::Hardcopy_Open()) return;
     kit::IGrSelect(kit::Target_Window, 0);
     kit::WBitmapPut(Main_Plot().plot_bitmap, 0);
 }
