@@ -374,7 +374,7 @@ inline constexpr int Orientation_Portrait = 2;
 // Graph hard copies. The device selected takes the next copy (the printer until one is chosen).
 inline constexpr int Hardcopy_PostScript = 2;
 inline constexpr int Hardcopy_SVG = 3;
-inline constexpr int Hardcopy_Bitmap = 6;  // BMP, PNG, JPEG or PCX by the file's extension
+inline constexpr int Hardcopy_Bitmap = 6;  // BMP, PNG or JPEG by the file's extension
 inline constexpr int Hardcopy_DXF = 8;
 inline constexpr int Hardcopy_CGM = 9;
 inline constexpr int Hardcopy_Printer = 10;  // a named file gets a PDF
@@ -442,7 +442,7 @@ void Units_From_Pixel(int px, int py, float& x, float& y);
 int WBitmapCreate(int width, int height);
 void WBitmapPut(int bitmap, int window = -1);  // copies a bitmap's drawing onto a window
 void WBitmapDestroy(int bitmap);
-// Writes the current target as a picture, chosen by the extension (.png, .jpg, .bmp, .pcx, .svg, .pdf);
+// Writes the current target as a picture, chosen by the extension (.png, .jpg, .bmp, .svg, .pdf);
 // a GL window its framebuffer (.png, .jpg, .bmp). Nothing is written for a target that is gone
 // (Err_No_Window), a GL window without a framebuffer to read (Err_No_OpenGL) or a format or
 // device that cannot write (Err_Export).

@@ -1,6 +1,7 @@
 // The kit's vector hard-copy devices, PostScript, DXF and CGM (clear text), which replay a
-// display list into their file on either back end, and the PCX encoding of the bitmap device.
-// Not for programs: they select the devices through kit.h.
+// display list into their file on either back end, and the PCX encoding that the bitmap device
+// and IGrSaveImage use for a ".pcx" file on real widgets. Not for programs: they select the
+// devices through kit.h.
 #pragma once
 
 #include <cstdint>
