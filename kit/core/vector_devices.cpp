@@ -30,7 +30,7 @@ struct Place {
 struct Rgb {
     int r, g, b;
 };
-Rgb Split(int c) { return {c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff}; }
+Rgb Split(int c) { return {(c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff}; }
 
 constexpr double Marker_Radius = 3;
 
@@ -168,7 +168,7 @@ void Entity(std::ostringstream& o, const char* kind, int colour) {
     Group(o, 0, std::string(kind));
     Group(o, 8, std::string("0"));
     Group(o, 62, 7);
-    Group(o, 420, ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff));  // 0xRRGGBB
+    Group(o, 420, colour & 0xffffff);  // true colour 0xRRGGBB, as the kit's
 }
 
 void Dxf_Polyline(std::ostringstream& o, const std::vector<std::pair<double, double>>& v, int colour, bool closed) {

@@ -88,7 +88,7 @@ TEST_F(Vector_Devices, DxfEntitiesAndTheCurvesVertices) {
     while (std::getline(in, code) && std::getline(in, value)) groups.emplace_back(std::stoi(code), value);
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(groups.back().second, "EOF");
-    // Entities and the vertices of the polyline: the kit's colour 0x0000ff is red, true colour 0xff0000.
+    // Entities and the vertices of the blue polyline (true colour 0x0000ff).
     std::map<std::string, int> kinds;
     std::vector<std::pair<double, double>> vertices;
     bool in_entities = false, in_curve = false;
@@ -99,7 +99,7 @@ TEST_F(Vector_Devices, DxfEntitiesAndTheCurvesVertices) {
         if (c == 2 && v == "ENTITIES") in_entities = true;
         if (!in_entities) continue;
         if (c == 0) {
-            if (kind == "POLYLINE") in_curve = colour == 0xff0000;
+            if (kind == "POLYLINE") in_curve = colour == 0x0000ff;
             kind = v;
             ++kinds[v];
             colour = -1;
