@@ -37,6 +37,8 @@ constexpr std::array<int, 19> Distance_Colours = {
     RGB(249, 87, 9),   RGB(206, 86, 0),  RGB(28, 209, 67), RGB(179, 21, 0),  RGB(7, 178, 1),   RGB(41, 130, 0),
     RGB(75, 46, 10)};
 
+void Pen(int colour) { kit::IGrColourN(Kit_Colour(colour)); }
+
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::string_view Kind_Of(const Profile_Info& info) { return info.File_Kind.trimmed(); }
@@ -87,7 +89,7 @@ void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int co
 {
     const int n = Points(p, y);
     if (n < 1) return;
-    kit::IGrColourN(colour);
+    Pen(colour);
     kit::IGrLineType(Kit_Line(style));
     kit::IGrLineWidth(static_cast<float>(std::max(1, pitch)));
     kit::IGrMoveTo(p.X[0], y[0] + shift);
@@ -100,7 +102,7 @@ void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int co
 void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int marker, float shift = 0.0f)
 {
     if (Kit_Marker(marker) == 0) return;
-    kit::IGrColourN(colour);
+    Pen(colour);
     kit::IGrLineWidth(1);
     const int n = Points(p, y);
     for (int i = 0; i < n; ++i)
@@ -152,7 +154,7 @@ void Show_Bitmap()
 void Clear_In(int colour)
 {
     const Drawing_Space& s = Space();
-    kit::IGrColourN(colour);
+    Pen(colour);
     kit::IGrFillPattern(kit::Fill_Solid);
     kit::IGrRectangle(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
     kit::IGrFillPattern(kit::Fill_Hollow);
@@ -182,9 +184,9 @@ void Widen(float& lo, float& hi)
 void Mark(float x, float y, float s)
 {
     kit::IGrFillPattern(kit::Fill_Solid);
-    kit::IGrColourN(RGB(128, 128, 0));
+    Pen(RGB(128, 128, 0));
     kit::IGrCircle(x, y, 1.2f * s);
-    kit::IGrColourN(RGB(0, 0, 200));
+    Pen(RGB(0, 0, 200));
     kit::IGrCircle(x, y, s);
     kit::IGrFillPattern(kit::Fill_Hollow);
 }
@@ -217,7 +219,7 @@ void Draw_Profile(int c, float xmin, float xmax)
     Marks(pat, pat.Y, st.Marker_Colour, st.Marker);
     if (mono) {
         const int n = std::min(Points(pat, pat.Y), static_cast<int>(pat.Sigma.size()));
-        kit::IGrColourN(st.Colour);
+        Pen(st.Colour);
         for (int i = 0; i < n; ++i) {
             const auto k = static_cast<std::size_t>(i);
             kit::IGrMoveTo(pat.X[k], pat.Y[k] - pat.Sigma[k]);
@@ -289,7 +291,7 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
         } else if (magnetic) {
             colour = Contains(name, "Nuc.+Mag.") ? RGB(0, 0, 255) : RGB(255, 0, 0);
         }
-        kit::IGrColourN(colour);
+        Pen(colour);
         const float x = info.Refl_Pos(k);
         kit::IGrMoveTo(x, s.dif_base + s.tick_top[static_cast<std::size_t>(h - 1)]);
         kit::IGrLineTo(x, s.dif_base + s.tick_bot[static_cast<std::size_t>(h - 1)]);
@@ -310,9 +312,9 @@ void Draw_Legend(int n)
     for (int c = 1; c <= n; ++c) {
         const Line_Pref& st = pr.Profile_Line[static_cast<std::size_t>((c - 1) % Profile_Line_Styles)];
         const float y = (0.8f - 0.02f * static_cast<float>(c - 1)) * sp.gr_height;
-        kit::IGrColourN(st.Marker_Colour);
+        Pen(st.Marker_Colour);
         kit::IGrMarker(x, y, std::max(221, Kit_Marker(st.Marker)));
-        kit::IGrColourN(st.Colour);
+        Pen(st.Colour);
         kit::IGrCharOut(x + 0.01f * sp.gr_width, y, Info_Of(c).File_Name.trimmed());
     }
 }
@@ -451,7 +453,7 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     s.xmin_drawn = xmin, s.xmax_drawn = xmax, s.ymin_drawn = ymin, s.ymax_drawn = ymax;
     Whole_Drawable();
     Clear_In(pr.G2D_Background);
-    kit::IGrColourN(pr.G2D_Foreground);
+    Pen(pr.G2D_Foreground);
     kit::IGrFillPattern(kit::Fill_Solid);
     kit::IGrRectangle(sp.area_x1 * sp.gr_width, sp.area_y1 * sp.gr_height, sp.area_x2 * sp.gr_width,
                       sp.area_y2 * sp.gr_height);
@@ -471,14 +473,14 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     const std::string y_title = pr.G2D_Label_Y.Position != 1 ? std::string(x.Plot_Y_Title.trimmed()) : std::string();
     const std::string x_title = pr.G2D_Label_X.Position != 1 ? std::string(x.Plot_X_Title.trimmed()) : std::string();
     Graph_Area(xmin, xmax, ymin, ymax);
-    kit::IGrColourN(pr.G2D_Scale_X.Colour);
+    Pen(pr.G2D_Scale_X.Colour);
     Font(pr.G2D_Scale_X.Font, pr.G2D_Scale_X.Size);
     kit::IGrAxes(8, 6, x_title, y_title, "");
     if (s.PRF_loaded && pr.Hide_Negative_Y && ymax > ymin) {
         const float gy = sp.area_y1 * sp.gr_height + (0.0f - ymin) / (ymax - ymin) * (sp.area_y2 - sp.area_y1) * sp.gr_height;
         if (gy > sp.area_y1 * sp.gr_height) {
             Whole_Drawable();
-            kit::IGrColourN(pr.G2D_Background);
+            Pen(pr.G2D_Background);
             kit::IGrFillPattern(kit::Fill_Solid);
             kit::IGrRectangle(0, 0.9f * sp.area_y1 * sp.gr_height, sp.area_x1 * sp.gr_width * 0.9f, 0.9f * gy);
             kit::IGrFillPattern(kit::Fill_Hollow);
@@ -493,7 +495,7 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
         const float label_half = 0.5f * Font_Height_From_Size(pr.G2D_Scale_Y.Size) * sp.gr_height;
         const float y = sp.area_y2 * sp.gr_height + label_half + 0.3f * Font_Height_From_Size(pr.G2D_Title.Size) * sp.gr_height;
         const float xt = letter == 'L' ? sp.area_x1 * sp.gr_width : letter == 'R' ? sp.area_x2 * sp.gr_width : 0.5f * sp.gr_width;
-        kit::IGrColourN(pr.G2D_Title.Colour);
+        Pen(pr.G2D_Title.Colour);
         Font(pr.G2D_Title.Font, pr.G2D_Title.Size);
         kit::IGrCharJustify(letter);
         kit::IGrCharOut(xt, y, title);
@@ -503,7 +505,7 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     if (s.view_target) {
         kit::IGrLineWidth(1);
         kit::IGrFillPattern(kit::Fill_Hollow);
-        kit::IGrColourN(Black);
+        Pen(Black);
         kit::IGrMoveTo(0.5f * sp.gr_width, sp.area_y1 * sp.gr_height);
         kit::IGrLineTo(0.5f * sp.gr_width, sp.area_y2 * sp.gr_height);
         kit::IGrMoveTo(sp.area_x1 * sp.gr_width, 0.5f * sp.gr_height);
@@ -511,7 +513,7 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
         kit::IGrRectangle(500, 320, 700, 480);
         kit::IGrRectangle(400, 240, 800, 560);
     }
-    kit::IGrColourN(Black);
+    Pen(Black);
     kit::IGrLineWidth(2);
     kit::IGrRectangle(sp.area_x1 * sp.gr_width, sp.area_y1 * sp.gr_height, sp.area_x2 * sp.gr_width,
                       sp.area_y2 * sp.gr_height);
@@ -533,7 +535,7 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
         kit::IGrLineWidth(1);
         const Background_Points& b = Background();
         for (int i = 0; i < b.nbkg; ++i) Mark(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)], s);
-        kit::IGrColourN(RGB(0, 0, 200));
+        Pen(RGB(0, 0, 200));
         for (int i = 1; i < b.nbkg; ++i) {
             kit::IGrMoveTo(b.bkg_x[static_cast<std::size_t>(i - 1)], b.bkg_y[static_cast<std::size_t>(i - 1)]);
             kit::IGrLineTo(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)]);
@@ -541,13 +543,13 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
         for (const Fit_Peak& f : t.peaks) {
             if (!f.in_use) break;
             Mark(f.x, f.height, s);
-            kit::IGrColourN(RGB(0, 0, 255));
+            Pen(RGB(0, 0, 255));
             kit::IGrMoveTo(f.x, f.height);
             kit::IGrLineTo(f.x, Background_At(f.x));
             if (f.has_width) {
                 Mark(f.x_half, f.y_half, s);
                 Mark(2 * f.x - f.x_half, f.y_half, s);
-                kit::IGrColourN(RGB(0, 0, 255));
+                Pen(RGB(0, 0, 255));
                 kit::IGrMoveTo(f.x_half, f.y_half);
                 kit::IGrLineTo(2 * f.x - f.x_half, f.y_half);
             }
@@ -568,7 +570,7 @@ void Draw_Calculation_Overlay()
         const Peak_List& p = Peaks();
         if (p.npeaks < 1) break;
         Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
-        kit::IGrColourN(Black);
+        Pen(Black);
         kit::IGrLineWidth(2);
         for (int i = 0; i < std::min(p.npeaks, Max_Picks); ++i) {
             kit::IGrMoveTo(p.peak_x[static_cast<std::size_t>(i)], s.ymin_win);
@@ -582,7 +584,7 @@ void Draw_Calculation_Overlay()
         if (b.nbkg < 2) break;
         Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
         const float m = 0.005f * (s.xmax_win - s.xmin_win);
-        kit::IGrColourN(RGB(0, 0, 255));
+        Pen(RGB(0, 0, 255));
         kit::IGrLineWidth(2);
         kit::IGrMoveTo(b.bkg_x[0], b.bkg_y[0]);
         for (int i = 1; i < std::min(b.nbkg, Max_Picks); ++i)
@@ -613,7 +615,7 @@ void Draw_Welcome_Screen()
     New_Bitmap();
     Whole_Drawable();
     Clear_In(pr.Win_Background);
-    kit::IGrColourN(pr.Win_Foreground);
+    Pen(pr.Win_Foreground);
     kit::IGrCharJustify('C');
     const float x = 0.5f * sp.gr_width;
     kit::WGrTextFont(Font_Family(1), 0.07f);

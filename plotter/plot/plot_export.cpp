@@ -110,8 +110,13 @@ void Export_Plot(int device)
     kit::WSelectFile(format->filter, kit::Save_Dialog, name, "Exporting Graphics");
     if (kit::Exit_State() != kit::Common_OK) return;
     if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename ");
+    Export_Plot_To(device, std::string(text::Trimmed(name)));
+}
+
+void Export_Plot_To(int device, const std::string& file)
+{
     kit::IGrHardcopySelect(device);
-    Copy_Plot(std::string(text::Trimmed(name)));
+    Copy_Plot(file);
 }
 
 void Print_Plot()

@@ -2,6 +2,8 @@
 // plot sent to a graphics file of a chosen format or printed, with the program label.
 #pragma once
 
+#include <string>
+
 namespace bremtok::pendrake {
 
 void Restore_Plot_Bitmap();
@@ -17,5 +19,7 @@ void Open_Export_Format_Dialog();
 int Serve_Export_Format_Dialog();
 // The export to a device after the format dialog: the selector, then the copy.
 void Export_Plot(int device);
+// The copy alone, into a named file.
+void Export_Plot_To(int device, const std::string& file);
 
 }  // namespace bremtok::pendrake

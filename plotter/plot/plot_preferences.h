@@ -12,6 +12,8 @@ namespace bremtok::pendrake {
 namespace text = halvane::text;
 
 constexpr int RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+// A stored colour as the kit takes it, 0xRRGGBB.
+constexpr int Kit_Colour(int rgb) { return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff); }
 
 struct Line_Pref {
     int Colour = 0;

@@ -92,17 +92,8 @@ void Apply_Column(int column)
 }
 
 // The kit shows one tool bar: a mode's bar with the side bar after it where the mode has one.
-// The buttons of every bar are made known once, so that their states can be set before their bar.
 void Show_Toolbar(std::span<const kit::Tool_Item_Template> bar, bool side)
 {
-    if (!Main_Plot().bar_items_known) {
-        Main_Plot().bar_items_known = true;
-        std::vector<kit::Tool_Item_Template> all;
-        for (auto b : {std::span<const kit::Tool_Item_Template>(res::Toolbar_30101), std::span<const kit::Tool_Item_Template>(res::Toolbar_30102),
-                       std::span<const kit::Tool_Item_Template>(res::Toolbar_30103), std::span<const kit::Tool_Item_Template>(res::Toolbar_30104)})
-            all.insert(all.end(), b.begin(), b.end());
-        kit::WMenuToolbar(all);
-    }
     std::vector<kit::Tool_Item_Template> items(bar.begin(), bar.end());
     if (side) {
         items.push_back({});
@@ -110,8 +101,6 @@ void Show_Toolbar(std::span<const kit::Tool_Item_Template> bar, bool side)
     }
     kit::WMenuToolbar(items);
 }
-
-void Make_Bar_Items_Known() { Show_Toolbar({}, false); }
 
 void Mouse_And_Status(bool mouse)
 {
@@ -137,7 +126,6 @@ void Set_Graph_Mode(std::string_view mode, int column)
 
 void Set_Mode_Calculation(int tool)
 {
-    Make_Bar_Items_Known();
     Main_Plot_Type& p = Main_Plot();
     const bool was_multi = p.mode == "multi";
     p.calc_tool = tool;
@@ -183,7 +171,6 @@ void Set_Mode_None()
 
 void Set_Mode_Single(std::optional<bool> keep_fit_peaks)
 {
-    Make_Bar_Items_Known();
     Main_Plot_Type& p = Main_Plot();
     if (p.mode != "single") Show_Toolbar(res::Toolbar_30102, true);
     p.mode = "single";
@@ -195,7 +182,6 @@ void Set_Mode_Single(std::optional<bool> keep_fit_peaks)
 
 void Set_Mode_Multi()
 {
-    Make_Bar_Items_Known();
     Main_Plot_Type& p = Main_Plot();
     if (p.mode != "multi") Show_Toolbar(res::Toolbar_30103, true);
     p.mode = "multi";

@@ -38,7 +38,6 @@ struct Main_Plot_Type {
     float tick_step = 0, dif_base = 0, dif_span = 0;
     // The calculation and graph modes hold here the states of the items they disable.
     std::vector<int> held_items;
-    bool bar_items_known = false;
 };
 Main_Plot_Type& Main_Plot();
 

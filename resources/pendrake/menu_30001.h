@@ -35,7 +35,8 @@ inline constexpr int Cmd_Peak_Enable = 40096, Cmd_Peak_Disabled = 40097, Cmd_Pea
 inline constexpr int Cmd_Peak_Satellites = 40180, Cmd_Peak_Clear = 40147, Cmd_Peak_Insert = 40093, Cmd_Peak_Delete = 40094;
 inline constexpr int Cmd_Bkg_Enable = 40138, Cmd_Bkg_Disabled = 40139, Cmd_Bkg_Auto = 40159, Cmd_Bkg_Clear = 40148;
 inline constexpr int Cmd_Bkg_Insert = 40144, Cmd_Bkg_Delete = 40145, Cmd_Bkg_Save = 40002;
-// Tool-bar buttons of no menu: the panning's start and end.
+// The panning's start and end, tool-bar buttons that the View menu also holds, so that the
+// modes can set their states whichever bar shows.
 inline constexpr int Cmd_Shift_Graphically = 40105, Cmd_Shift_End = 40113;
 
 inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
@@ -57,6 +58,8 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Focus, "Focus", 1},
     {Cmd_Show, "Show", 1},
     {Cmd_View_Target, "View target at centre", 1},
+    {Cmd_Shift_Graphically, "Shift all profiles graphically", 1},
+    {Cmd_Shift_End, "End the shift", 1},
     {Cmd_Playing, "Playing", 1},
     {Cmd_Graph_2D, "Graph 2D", 1},
     {Cmd_Graph_3D, "Graph 3D", 1},

@@ -54,7 +54,7 @@ TEST(Pendrake_Plot_Drawing, RemakeLimitsModeAndBitmap)
     EXPECT_EQ(kit::WMenuGetState(40042, kit::Item_Enabled), 1);
     EXPECT_EQ(kit::WMenuGetState(40043, kit::Item_Enabled), 0);
     // The profile is one polyline through its points, in the first line style's colour.
-    const auto lines = Polylines(Bitmap_Ops(), pd::RGB(255, 0, 0));
+    const auto lines = Polylines(Bitmap_Ops(), Shown(255, 0, 0));
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0]->points.size(), 3u);
     EXPECT_FLOAT_EQ(lines[0]->points[2].y, 31);
@@ -134,13 +134,13 @@ TEST(Pendrake_Plot_Drawing, PrfTickRowsDifferenceAndFocus)
     // Ticks: one line per reflection at its phase's row, in the reflection colour.
     std::vector<const kit::model::Draw_Op*> ticks;
     for (const auto& op : Bitmap_Ops())
-        if ((op.kind == Kind::Line || op.kind == Kind::Polyline) && op.colour == pd::RGB(0, 128, 0)) ticks.push_back(&op);
+        if ((op.kind == Kind::Line || op.kind == Kind::Polyline) && op.colour == Shown(0, 128, 0)) ticks.push_back(&op);
     ASSERT_EQ(ticks.size(), 6u);
     EXPECT_FLOAT_EQ(ticks[4]->x1, 12.2f);
     EXPECT_NEAR(ticks[4]->y1, m.dif_base + m.tick_top[2], 1e-4);
     EXPECT_NEAR(ticks[4]->y2, m.dif_base + m.tick_bot[2], 1e-4);
     // The difference (-0.5 everywhere) is zero inside the excluded region, at dif_base.
-    const auto dif = Polylines(Bitmap_Ops(), pd::RGB(0, 0, 255));
+    const auto dif = Polylines(Bitmap_Ops(), Shown(0, 0, 255));
     ASSERT_EQ(dif.size(), 1u);
     ASSERT_EQ(dif[0]->points.size(), 5u);
     const float expected[] = {-0.5f, -0.5f, -0.5f, 0, -0.5f};  // 13 lies in 12.5 .. 13
@@ -170,7 +170,7 @@ TEST(Pendrake_Plot_Drawing, PhasesOutsideTheTableDrawNoTick)
     pd::Plot_ReMake();
     int ticks = 0;
     for (const auto& op : Bitmap_Ops())
-        if ((op.kind == Kind::Line || op.kind == Kind::Polyline) && op.colour == pd::RGB(0, 128, 0)) ++ticks;
+        if ((op.kind == Kind::Line || op.kind == Kind::Polyline) && op.colour == Shown(0, 128, 0)) ++ticks;
     EXPECT_EQ(ticks, 3);
 }
 
@@ -183,11 +183,11 @@ TEST(Pendrake_Plot_Drawing, MonoErrorBarsAreTheStoredValue)
     // Sigma is the point's index: bars from y - i to y + i in the profile's colour.
     std::vector<const kit::model::Draw_Op*> bars;
     for (const auto& op : Bitmap_Ops())
-        if (op.kind == Kind::Line && op.colour == pd::RGB(255, 0, 0)) bars.push_back(&op);
+        if (op.kind == Kind::Line && op.colour == Shown(255, 0, 0)) bars.push_back(&op);
     ASSERT_EQ(bars.size(), 5u);
     EXPECT_FLOAT_EQ(bars[2]->y1, 121 - 3);
     EXPECT_FLOAT_EQ(bars[2]->y2, 121 + 3);
-    EXPECT_TRUE(Polylines(Bitmap_Ops(), pd::RGB(255, 0, 0)).empty()) << "no line through a MONO profile";
+    EXPECT_TRUE(Polylines(Bitmap_Ops(), Shown(255, 0, 0)).empty()) << "no line through a MONO profile";
 }
 
 std::vector<std::string> Texts(int colour)
@@ -206,12 +206,12 @@ TEST(Pendrake_Plot_Drawing, TitleCutAtCellAndMultiTitle)
     pd::Set_Mode_None();
     Load_Ranged(p, Info("a.dat"));
     pd::Plot_ReMake();
-    EXPECT_EQ(Texts(pd::RGB(128, 0, 64)), std::vector<std::string>{"PbSO4 room temperature"});
+    EXPECT_EQ(Texts(Shown(128, 0, 64)), std::vector<std::string>{"PbSO4 room temperature"});
     Load_Ranged(Pattern("2theta", {1, 2}), Info("b.dat"));
     pd::Plot_ReMake();
-    EXPECT_EQ(Texts(pd::RGB(128, 0, 64)), std::vector<std::string>{"Plot multi file"});
+    EXPECT_EQ(Texts(Shown(128, 0, 64)), std::vector<std::string>{"Plot multi file"});
     // The legend: each file in its line style's colour.
-    EXPECT_EQ(Texts(pd::RGB(0, 0, 255)), std::vector<std::string>{"b.dat"});
+    EXPECT_EQ(Texts(Shown(0, 0, 255)), std::vector<std::string>{"b.dat"});
 }
 
 TEST(Pendrake_Plot_Drawing, NoLegendFrom33Profiles)
@@ -223,7 +223,7 @@ TEST(Pendrake_Plot_Drawing, NoLegendFrom33Profiles)
     for (const auto& op : Bitmap_Ops()) ASSERT_NE(op.text.substr(0, 1), "p") << op.text;
     pd::Loaded().nperfiles = 32;
     pd::Plot_Redraw();
-    EXPECT_EQ(Texts(pd::RGB(255, 0, 0)).size(), 6u);  // entries 1, 7, 13, 19, 25, 31
+    EXPECT_EQ(Texts(Shown(255, 0, 0)).size(), 6u);  // entries 1, 7, 13, 19, 25, 31
 }
 
 TEST(Pendrake_Plot_Drawing, OverlayStaysOutOfTheBitmap)
@@ -243,7 +243,7 @@ TEST(Pendrake_Plot_Drawing, OverlayStaysOutOfTheBitmap)
     pd::Plot_Redraw();
     auto Segments = [](const std::vector<kit::model::Draw_Op>& ops) {
         return std::count_if(ops.begin(), ops.end(),
-                             [](const auto& op) { return op.kind == Kind::Line && op.colour == pd::RGB(0, 0, 255); });
+                             [](const auto& op) { return op.kind == Kind::Line && op.colour == Shown(0, 0, 255); });
     };
     EXPECT_EQ(Segments(Bitmap_Ops()), 0);
     EXPECT_EQ(Segments(Window_Ops()), 1);

@@ -22,6 +22,9 @@ struct Plot_Session {
     }
 };
 
+// A colour as the display list holds it, 0xRRGGBB.
+constexpr int Shown(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
+
 inline void Ranged(pd::Diffraction_Pattern_Type& p) { halvane::patterns::Set_Intensity_Range(p); }
 
 inline const std::vector<kit::model::Draw_Op>& Bitmap_Ops()
