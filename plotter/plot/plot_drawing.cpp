@@ -482,7 +482,7 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
             Whole_Drawable();
             Pen(pr.G2D_Background);
             kit::IGrFillPattern(kit::Fill_Solid);
-            kit::IGrRectangle(0, 0.9f * sp.area_y1 * sp.gr_height, sp.area_x1 * sp.gr_width * 0.9f, 0.9f * gy);
+            kit::IGrRectangle(0, 0.9f * sp.area_y1 * sp.gr_height, sp.area_x1 * sp.gr_width, 0.9f * gy);
             kit::IGrFillPattern(kit::Fill_Hollow);
         }
     }

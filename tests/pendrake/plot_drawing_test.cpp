@@ -146,6 +146,18 @@ TEST(Pendrake_Plot_Drawing, PrfTickRowsDifferenceAndFocus)
     const float expected[] = {-0.5f, -0.5f, -0.5f, 0, -0.5f};  // 13 lies in 12.5 .. 13
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(dif[0]->points[static_cast<std::size_t>(i)].y, m.dif_base + expected[i]) << i;
 
+    // In a window from -50 to 150 the left margin beside the negative part is covered: from 0.9
+    // of the frame's bottom up to 0.9 of the height of ordinate 0, in graphics units.
+    pd::plot_graph2d(1, 10, 14, -50, 150);
+    const float gy = 120 + 50.0f / 200 * 560;
+    const auto cover = std::find_if(Bitmap_Ops().begin(), Bitmap_Ops().end(), [](const auto& op) {
+        return op.kind == Kind::Rectangle && op.fill == kit::Fill_Solid && op.colour == Shown(150, 200, 150) && op.x1 == 0 &&
+               op.x2 == 180;
+    });
+    ASSERT_NE(cover, Bitmap_Ops().end());
+    EXPECT_FLOAT_EQ(cover->y1, 108);
+    EXPECT_NEAR(cover->y2, 0.9f * gy, 1e-3);
+
     // Focus with the difference hidden and the ticks shown: the bottom of the phase-3 row.
     pd::Main_Plot().show_diff = false;
     pd::Main_Plot().xmin_win = 10.5f;
