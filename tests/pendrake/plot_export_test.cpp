@@ -29,7 +29,9 @@ struct Export_Session : Plot_Session {
     {
         pd::Configure_For_System(kit::Os_Linux);
         const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-        dir = fs::path(tmp ? tmp : "/tmp") / "pendrake_plot_export";
+        // One directory a test: ctest runs the tests of this file side by side.
+        dir = fs::path(tmp ? tmp : "/tmp") /
+              ("pendrake_plot_export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         pd::Set_Mode_None();
