@@ -4,6 +4,7 @@
 
 #include "kit/model.h"
 #include "kit/script.h"
+#include "kit/vector_devices.h"
 
 namespace kit::model {
 
@@ -113,6 +114,7 @@ void WInitialise(int argc, char** argv) {
         s.initialised = true;
         Default_Enabling();
         backend::Init();
+        devices::Register_Devices();
     }
     s.arguments.clear();
     for (int i = 0; i < argc; ++i) s.arguments.emplace_back(argv[i]);

@@ -59,6 +59,7 @@
 #include <map>
 
 #include "kit/qt/widgets.h"
+#include "kit/vector_devices.h"
 
 namespace kit::qt {
 
@@ -1295,11 +1296,19 @@ bool Write_Picture(const Surface& surface, const std::string& format, const std:
         Page_Replay(p, surface);
         return p.end();
     }
-    if (format != "png" && format != "jpg" && format != "jpeg" && format != "bmp") return false;
+    if (format != "png" && format != "jpg" && format != "jpeg" && format != "bmp" && format != "pcx") return false;
     QImage image(surface.width, surface.height, QImage::Format_RGB32);
     QPainter p(&image);
     Replay(p, surface, surface.width, surface.height);
     p.end();
+    if (format == "pcx") {
+        // Qt has no PCX writer: the kit's encoder takes the pixels.
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y) & 0xffffffu);
+        return devices::Write_PCX(pixels, image.width(), image.height(), path);
+    }
     return image.save(name, QByteArray::fromStdString(format).constData());
 }
 

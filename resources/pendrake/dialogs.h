@@ -1,5 +1,6 @@
 // Pendrake's dialogs of the x-space: the wavelength (124) and dtt1/dtt2 (134) of a profile being
-// loaded, and the instrument constants of every loaded profile (129 wavelengths, 135 dtt1/dtt2).
+// loaded, and the instrument constants of every loaded profile (129 wavelengths, 135 dtt1/dtt2);
+// and the format of a graphic export (122).
 // Static texts have no id of their own in the resources; negative ids keep them apart.
 #pragma once
 
@@ -80,7 +81,25 @@ inline constexpr kit::Field_Template Dialog_135_Fields[] = {
     {Set_All, kit::Field_Kind::Push_Button, "Set all"},
 };
 
+inline constexpr int Dialog_Export_Format = 122;
+inline constexpr int Export_Group = 1001;
+inline constexpr int Export_PostScript = 1020, Export_SVG = 1021, Export_Bitmap = 1022, Export_DXF = 1023;
+inline constexpr int Export_CGM = 1024, Export_Metafile = 1285;
+
+inline constexpr kit::Field_Template Dialog_122_Fields[] = {
+    {Export_Group, kit::Field_Kind::Label, "Format to export"},
+    {Export_PostScript, kit::Field_Kind::Radio_Button, "PostScript (PS)", {}, {}, Export_Group},
+    {Export_SVG, kit::Field_Kind::Radio_Button, "Scalable Vector Graphics (SVG)", {}, {}, Export_Group},
+    {Export_Bitmap, kit::Field_Kind::Radio_Button, "BMP, PCX or PNG", {}, {}, Export_Group},
+    {Export_DXF, kit::Field_Kind::Radio_Button, "Autocad (DXF)", {}, {}, Export_Group},
+    {Export_CGM, kit::Field_Kind::Radio_Button, "Computer Graphics Metafile (CGM)", {}, {}, Export_Group},
+    {Export_Metafile, kit::Field_Kind::Radio_Button, "Windows Metafile (XMF, EMF)", {}, {}, Export_Group},
+    {1, kit::Field_Kind::Push_Button, "OK"},
+    {2, kit::Field_Kind::Push_Button, "Cancel"},
+};
+
 inline constexpr kit::Dialog_Template Dialogs[] = {
+    {Dialog_Export_Format, "Select Graphic Format File", Dialog_122_Fields},
     {Dialog_Set_Lambda, "Set lambda to...", Dialog_124_Fields},
     {Dialog_Wavelengths, "Convert Xspace", Dialog_129_Fields},
     {Dialog_Set_Dtt, "Set dtt1/dtt2 to...", Dialog_134_Fields},

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "kit/vector_devices.h"
 #include "bmp_reader.h"
 #include "kit_session.h"
 
@@ -94,13 +95,16 @@ TEST_F(Hardcopy, EachDeviceWritesItsFileOrSaysItCannot) {
         int device;
         const char* file;
         const char* shows;  // in the written file under Qt; blank: no writer here
+        bool everywhere = false;  // the kit's own writer, on either back end
     };
     const Case cases[] = {
-        {Hardcopy_Printer, "plot.pdf", "%PDF"}, {Hardcopy_SVG, "plot.svg", "<svg"},
-        {Hardcopy_Bitmap, "plot.bmp", "BM"},    {Hardcopy_Bitmap, "plot.png", "PNG"},
-        {Hardcopy_Bitmap, "plot.pcx", ""},      {Hardcopy_PostScript, "plot.ps", ""},
-        {Hardcopy_CGM, "plot.cgm", ""},         {Hardcopy_Metafile, "plot.emf", ""},
+        {Hardcopy_Printer, "plot.pdf", "%PDF"},          {Hardcopy_SVG, "plot.svg", "<svg"},
+        {Hardcopy_Bitmap, "plot.bmp", "BM"},             {Hardcopy_Bitmap, "plot.png", "PNG"},
+        {Hardcopy_Bitmap, "plot.pcx", "\x0a\x05\x01\x08"}, {Hardcopy_PostScript, "plot.ps", "%!PS", true},
+        {Hardcopy_CGM, "plot.cgm", "BEGMF", true},       {Hardcopy_DXF, "plot.dxf", "ENTITIES", true},
+        {Hardcopy_Metafile, "plot.emf", ""},
     };
+    devices::Register_Devices();  // in place of the test device of the other cases
     for (const Case& c : cases) {
         const fs::path file = dir / c.file;
         std::ofstream(file) << "old";
@@ -112,7 +116,7 @@ TEST_F(Hardcopy, EachDeviceWritesItsFileOrSaysItCannot) {
 #ifdef KIT_QT_BACKEND
         const bool written = *c.shows != '\0';
 #else
-        const bool written = false;  // nothing is written without real widgets
+        const bool written = c.everywhere;  // nothing else is written without real widgets
 #endif
         EXPECT_EQ(Info_Error(), written ? Err_None : Err_Export) << c.file;
         const std::string text = Text_Of(file);

@@ -17,45 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "../../kit/bmp_reader.h"
+#include "../../kit/plot_frame.h"
 
 namespace {
 
-constexpr int Black = 0x000000, Green = 0x008000, White = 0xffffff;
+constexpr int Green = 0x008000, White = 0xffffff;
 constexpr int Tolerance = 2;
 
-struct Frame {
-    int left = -1, right = -1, top = -1, bottom = -1;
-};
-
-int Longest_Run(const kit_tests::Bitmap& b, bool column, int at)
-{
-    int best = 0, run = 0;
-    const int n = column ? b.height : b.width;
-    for (int i = 0; i < n; ++i) {
-        const int p = column ? b.Pixel(at, i) : b.Pixel(i, at);
-        run = p == Black ? run + 1 : 0;
-        best = std::max(best, run);
-    }
-    return best;
-}
-
-// The frame's sides are the only long black lines of the window.
-Frame Find_Frame(const kit_tests::Bitmap& b)
-{
-    Frame f;
-    for (int x = 0; x < b.width; ++x) {
-        if (Longest_Run(b, true, x) < b.height / 4) continue;
-        if (f.left < 0) f.left = x;
-        f.right = x;
-    }
-    for (int y = 0; y < b.height; ++y) {
-        if (Longest_Run(b, false, y) < (f.right - f.left) * 3 / 4) continue;
-        if (f.top < 0) f.top = y;
-        f.bottom = y;
-    }
-    return f;
-}
+using kit_tests::Find_Frame;
+using kit_tests::Frame;
 
 // The pane is the white area around the frame: followed from the frame's sides along a row of
 // the bottom margin, below the axis labels.

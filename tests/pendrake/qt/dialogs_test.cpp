@@ -16,6 +16,7 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/plot/plot_export.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
          {{"Set wavelength", res::Wavelengths_Value}}},
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
+        {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {

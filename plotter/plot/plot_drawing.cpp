@@ -1,0 +1,645 @@
+// The main plot's limits, layout and drawing on kit calls: one data window and one pair of kit
+// axes for every profile, curves as polylines and marker runs, the PRF curves and tick rows.
+#include "plotter/plot/plot_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit.h"
+#include "plotter/core/axis_titles.h"
+#include "plotter/core/start_config.h"
+#include "plotter/plot/plot_preferences.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/menu_30001.h"
+
+namespace bremtok::pendrake {
+
+namespace res = bremtok::resources::pendrake;
+
+Drawing_Space& Space()
+{
+    static Drawing_Space s;
+    return s;
+}
+
+namespace {
+
+constexpr int Black = 0;
+constexpr int Max_Legend = 33;
+
+// Tick colours of a "Distance" pattern, by reflection code.
+constexpr std::array<int, 19> Distance_Colours = {
+    RGB(0, 255, 0),    RGB(255, 0, 0),   RGB(0, 0, 255),   RGB(255, 255, 0), RGB(255, 0, 255), RGB(0, 255, 255),
+    RGB(0, 0, 0),      RGB(31, 131, 184), RGB(0, 0, 191),  RGB(234, 234, 0), RGB(255, 62, 62), RGB(255, 0, 0),
+    RGB(249, 87, 9),   RGB(206, 86, 0),  RGB(28, 209, 67), RGB(179, 21, 0),  RGB(7, 178, 1),   RGB(41, 130, 0),
+    RGB(75, 46, 10)};
+
+void Pen(int colour) { kit::IGrColourN(Kit_Colour(colour)); }
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string_view Kind_Of(const Profile_Info& info) { return info.File_Kind.trimmed(); }
+bool Is_Prf(const Profile_Info& info) { return Kind_Of(info) == "PRF" || Kind_Of(info) == "MONO"; }
+bool Is_Mono(const Profile_Info& info) { return Kind_Of(info) == "MONO"; }
+
+const Diffraction_Pattern_Type& Pattern_Of(int c) { return Loaded().Profiles[static_cast<std::size_t>(c - 1)]; }
+const Profile_Info& Info_Of(int c) { return Loaded().Profile_Infos[static_cast<std::size_t>(c - 1)]; }
+
+int Points(const Diffraction_Pattern_Type& p, const std::vector<float>& values)
+{
+    return std::max(0, std::min({p.Num_Points, static_cast<int>(p.X.size()), static_cast<int>(values.size())}));
+}
+
+void Whole_Drawable()
+{
+    const Drawing_Space& s = Space();
+    kit::IGrArea(0, 0, 1, 1);
+    kit::IGrUnits(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
+}
+
+void Graph_Area(float xmin, float xmax, float ymin, float ymax)
+{
+    const Drawing_Space& s = Space();
+    kit::IGrArea(s.area_x1, s.area_y1, s.area_x2, s.area_y2);
+    kit::IGrUnits(xmin, ymin, xmax, ymax);
+}
+
+void Font(int font, int size)
+{
+    kit::WGrTextFont(Font_Family(font), Font_Height_From_Size(size));
+}
+
+int Kit_Line(int style)
+{
+    switch (style) {
+    case 1: return kit::Line_Dotted;
+    case 2:
+    case 3:
+    case 4: return kit::Line_Dashed;  // the kit has no dot-dash lines
+    default: return kit::Line_Solid;
+    }
+}
+
+// A curve y + shift over the points of p, one polyline.
+void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int style, int pitch,
+          float shift = 0.0f)
+{
+    const int n = Points(p, y);
+    if (n < 1) return;
+    Pen(colour);
+    kit::IGrLineType(Kit_Line(style));
+    kit::IGrLineWidth(static_cast<float>(std::max(1, pitch)));
+    kit::IGrMoveTo(p.X[0], y[0] + shift);
+    for (int i = 1; i < n; ++i) kit::IGrLineTo(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift);
+    kit::IGrLineType(kit::Line_Solid);
+    kit::IGrLineWidth(1);
+}
+
+// Markers at the points of p, one run; index 1 ("-none-") and indexes outside the list draw none.
+void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int marker, float shift = 0.0f)
+{
+    if (Kit_Marker(marker) == 0) return;
+    Pen(colour);
+    kit::IGrLineWidth(1);
+    const int n = Points(p, y);
+    for (int i = 0; i < n; ++i)
+        kit::IGrMarker(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift, Kit_Marker(marker));
+}
+
+// The points of p with lo <= X <= hi, as a pattern of their own.
+Diffraction_Pattern_Type Cut(const Diffraction_Pattern_Type& p, float lo, float hi)
+{
+    Diffraction_Pattern_Type c;
+    const int n = Points(p, p.Y);
+    int first = 0, last = n - 1;
+    while (first < n && p.X[static_cast<std::size_t>(first)] < lo) ++first;
+    while (last >= 0 && p.X[static_cast<std::size_t>(last)] > hi) --last;
+    for (int i = first; i <= last; ++i) {
+        c.X.push_back(p.X[static_cast<std::size_t>(i)]);
+        c.Y.push_back(p.Y[static_cast<std::size_t>(i)]);
+    }
+    c.Num_Points = static_cast<int>(c.X.size());
+    return c;
+}
+
+bool In_Excluded(const Profile_Info& info, float x)
+{
+    for (int j = 0; j < std::min(info.Num_Excl, Max_Excluded_Regions); ++j)
+        if (x >= info.Excl_Min[j] && x <= info.Excl_Max[j]) return true;
+    return false;
+}
+
+// The drawing target: the plot bitmap made afresh at the main window's size. A hard copy takes
+// the drawing instead and leaves the bitmap as the screen shows it.
+void New_Bitmap()
+{
+    if (kit::Hardcopy_Open()) return;
+    Main_Plot_Type& p = Main_Plot();
+    kit::IGrSelect(kit::Target_Window, 0);
+    if (p.plot_bitmap != 0) kit::WBitmapDestroy(p.plot_bitmap);
+    p.plot_bitmap = kit::WBitmapCreate(std::max(1, kit::Window_Width(0)), std::max(1, kit::Window_Height(0)));
+    kit::IGrSelect(kit::Target_Bitmap, p.plot_bitmap);
+}
+
+void Show_Bitmap()
+{
+    if (kit::Hardcopy_Open()) return;
+    kit::IGrSelect(kit::Target_Window, 0);
+    kit::WBitmapPut(Main_Plot().plot_bitmap, 0);
+}
+
+void Clear_In(int colour)
+{
+    const Drawing_Space& s = Space();
+    Pen(colour);
+    kit::IGrFillPattern(kit::Fill_Solid);
+    kit::IGrRectangle(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
+    kit::IGrFillPattern(kit::Fill_Hollow);
+}
+
+// The tick rows of nphases phases in a band of the given span.
+void Tick_Rows(float span)
+{
+    Main_Plot_Type& s = Main_Plot();
+    if (s.nphases_prf < 1) return;
+    s.tick_step = span / static_cast<float>(8 * s.nphases_prf + 20);
+    for (int i = 1; i <= std::min(s.nphases_prf, Max_Tick_Rows); ++i) {
+        s.tick_top[static_cast<std::size_t>(i - 1)] = span - static_cast<float>(8 * (i - 1) + 10) * s.tick_step;
+        s.tick_bot[static_cast<std::size_t>(i - 1)] = span - static_cast<float>(8 * (i - 1) + 17) * s.tick_step;
+    }
+}
+
+// A constant profile or a single abscissa leaves no room to draw in.
+void Widen(float& lo, float& hi)
+{
+    if (hi > lo) return;
+    lo -= 0.5f;
+    hi += 0.5f;
+}
+
+// A mark: an olive disc under a dark blue one.
+void Mark(float x, float y, float s)
+{
+    kit::IGrFillPattern(kit::Fill_Solid);
+    Pen(RGB(128, 128, 0));
+    kit::IGrCircle(x, y, 1.2f * s);
+    Pen(RGB(0, 0, 200));
+    kit::IGrCircle(x, y, s);
+    kit::IGrFillPattern(kit::Fill_Hollow);
+}
+
+void End_Overlay()
+{
+    kit::IGrLineWidth(1);
+    Whole_Drawable();
+}
+
+std::string Graph_Title(int n)
+{
+    const Plot_Preferences& pr = Preferences();
+    if (n >= 2) return std::string(pr.G2D_Title_Multi.trimmed());
+    if (pr.G2D_Title_Single.trimmed().size() >= 5) return std::string(pr.G2D_Title_Single.trimmed());
+    if (n < 1) return {};
+    std::string t(Pattern_Of(n).Title.trimmed());
+    const std::size_t cell = t.find("CELL:");
+    if (cell != std::string::npos) t.resize(cell);
+    return std::string(text::Trimmed(t));
+}
+
+void Draw_Profile(int c, float xmin, float xmax)
+{
+    const Plot_Preferences& pr = Preferences();
+    const Diffraction_Pattern_Type& pat = Pattern_Of(c);
+    const Profile_Info& info = Info_Of(c);
+    const Line_Pref& st = pr.Profile_Line[static_cast<std::size_t>((c - 1) % Profile_Line_Styles)];
+    const bool mono = Is_Mono(info);
+    Marks(pat, pat.Y, st.Marker_Colour, st.Marker);
+    if (mono) {
+        const int n = std::min(Points(pat, pat.Y), static_cast<int>(pat.Sigma.size()));
+        Pen(st.Colour);
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            kit::IGrMoveTo(pat.X[k], pat.Y[k] - pat.Sigma[k]);
+            kit::IGrLineTo(pat.X[k], pat.Y[k] + pat.Sigma[k]);
+        }
+    }
+    if (st.Style >= 0 && !mono) Line(pat, pat.Y, st.Colour, st.Style, st.Pitch);
+    if (Main_Plot().ProfileCalcShown[static_cast<std::size_t>(c - 1)])
+        Line(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Style, pr.Ycalc_Curve.Pitch);
+    if (!pr.Excl_Show || pat.Num_Points < 1 || pat.X.empty()) return;
+    for (int j = 0; j < std::min(info.Num_Excl, Max_Excluded_Regions); ++j) {
+        const float lo = info.Excl_Min[j], hi = info.Excl_Max[j];
+        if (!(lo <= hi && lo < xmax && hi > xmin && lo <= pat.X[static_cast<std::size_t>(Points(pat, pat.Y) - 1)] &&
+              hi >= pat.X[0]))
+            continue;
+        const Diffraction_Pattern_Type cut = Cut(pat, lo, hi);
+        Marks(cut, cut.Y, pr.Excl_Colour, st.Marker);
+        if (st.Style >= 0 && !mono) Line(cut, cut.Y, pr.Excl_Colour, st.Style, st.Pitch);
+    }
+}
+
+void Draw_Prf_Curves(int n)
+{
+    const Plot_Preferences& pr = Preferences();
+    const Main_Plot_Type& s = Main_Plot();
+    const int p = Loaded().ProfilePRFactive;
+    if (p < 1) Plot_Fault("Fault /pdrk_graphics/plot_graph2d/034");
+    if (p > n) Plot_Fault("Fault /pdrk_graphics/plot_graph2d/035");
+    const Diffraction_Pattern_Type& pat = Pattern_Of(p);
+    const Profile_Info& info = Info_Of(p);
+    const bool mono = Is_Mono(info);
+    if (s.show_calc) {
+        if (!mono) Line(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Style, pr.Ycalc_Curve.Pitch);
+        else Marks(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Marker);
+    }
+    if (s.show_diff) {
+        std::vector<float> d(static_cast<std::size_t>(Points(pat, pat.Ycalc)));
+        for (std::size_t i = 0; i < d.size(); ++i)
+            d[i] = !mono && In_Excluded(info, pat.X[i]) ? 0.0f : pat.Y[i] - pat.Ycalc[i];
+        if (!mono) Line(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Style, pr.Ydif_Curve.Pitch, s.dif_base);
+        else Marks(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, s.dif_base);
+    }
+    if (s.show_bgr) Marks(pat, pat.Background, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker);
+}
+
+void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
+{
+    const Plot_Preferences& pr = Preferences();
+    const Main_Plot_Type& s = Main_Plot();
+    const int p = Loaded().ProfilePRFactive;
+    const Diffraction_Pattern_Type& pat = Pattern_Of(p);
+    const Profile_Info& info = Info_Of(p);
+    if (!s.show_ticks || info.Num_Phases < 1) return;
+    Graph_Area(xmin, xmax, ymin, ymax);
+    kit::IGrLineWidth(static_cast<float>(std::max(1, pr.Refl_Pitch)));
+    const bool distance = pat.Scattering_Variable.trimmed() == "Distance" && !Contains(pat.X_Label.str(), "ixel");
+    // The record keeps one phase name; it stands for every phase.
+    const std::string_view name = info.Phase_Name.trimmed();
+    const bool magnetic = info.Num_Refl >= 1 && Contains(name, "Mag.");
+    const int rows = std::min({s.nphases_prf, Max_Tick_Rows, info.Num_Phases});
+    const int nrefl = std::min({info.Num_Refl, static_cast<int>(info.Refl_Pos.size()), static_cast<int>(info.Refl_Phase.size())});
+    for (int k = 1; k <= nrefl; ++k) {
+        const int h = info.Refl_Phase(k);
+        if (h < 1 || h > rows) continue;
+        int colour = pr.Refl_Colour;
+        if (distance) {
+            const int code = k <= static_cast<int>(info.Refl_Code.size()) ? info.Refl_Code(k) : 0;
+            colour = Distance_Colours[static_cast<std::size_t>(std::max(1, code % 20) - 1)];
+        } else if (magnetic) {
+            colour = Contains(name, "Nuc.+Mag.") ? RGB(0, 0, 255) : RGB(255, 0, 0);
+        }
+        Pen(colour);
+        const float x = info.Refl_Pos(k);
+        kit::IGrMoveTo(x, s.dif_base + s.tick_top[static_cast<std::size_t>(h - 1)]);
+        kit::IGrLineTo(x, s.dif_base + s.tick_bot[static_cast<std::size_t>(h - 1)]);
+    }
+    kit::IGrLineWidth(1);
+}
+
+void Draw_Legend(int n)
+{
+    const Plot_Preferences& pr = Preferences();
+    const Drawing_Space& sp = Space();
+    const int position = pr.G2D_Legend.Position;
+    if (position < 2 || position > 4 || Loaded().nperfiles >= Max_Legend) return;
+    static constexpr float xs[] = {0.18f, 0.7f, 0.87f};
+    const float x = xs[position - 2] * sp.gr_width;
+    Font(pr.G2D_Legend.Font, pr.G2D_Legend.Size);
+    kit::IGrCharJustify('L');
+    for (int c = 1; c <= n; ++c) {
+        const Line_Pref& st = pr.Profile_Line[static_cast<std::size_t>((c - 1) % Profile_Line_Styles)];
+        const float y = (0.8f - 0.02f * static_cast<float>(c - 1)) * sp.gr_height;
+        Pen(st.Marker_Colour);
+        kit::IGrMarker(x, y, std::max(221, Kit_Marker(st.Marker)));
+        Pen(st.Colour);
+        kit::IGrCharOut(x + 0.01f * sp.gr_width, y, Info_Of(c).File_Name.trimmed());
+    }
+}
+
+}  // namespace
+
+void Reset_X_Limits()
+{
+    Main_Plot_Type& s = Main_Plot();
+    const Loaded_Profiles& l = Loaded();
+    const bool narrow = Preferences().Excl_Ignore_Sides;
+    float lo_all = 0, hi_all = 0, lo_cut = 0, hi_cut = 0;
+    for (int c = 1; c <= l.nperfiles; ++c) {
+        const Diffraction_Pattern_Type& p = Pattern_Of(c);
+        const int np = Points(p, p.X);
+        if (np < 1) continue;
+        const float a0 = p.X[0], b0 = p.X[static_cast<std::size_t>(np - 1)];
+        float a = a0, b = b0;
+        if (narrow) {
+            const Profile_Info& info = Info_Of(c);
+            for (int j = 0; j < std::min(info.Num_Excl, Max_Excluded_Regions); ++j) {
+                if (info.Excl_Min[j] <= 0.0f || info.Excl_Min[j] <= a) a = std::max(a, info.Excl_Max[j]);
+                if (info.Excl_Max[j] >= b) b = std::min(b, info.Excl_Min[j]);
+            }
+        }
+        const bool first = c == 1;
+        lo_all = first ? a0 : std::min(lo_all, a0);
+        hi_all = first ? b0 : std::max(hi_all, b0);
+        lo_cut = first ? a : std::min(lo_cut, a);
+        hi_cut = first ? b : std::max(hi_cut, b);
+    }
+    s.xmin_dat = lo_cut < hi_cut ? lo_cut : lo_all;
+    s.xmax_dat = lo_cut < hi_cut ? hi_cut : hi_all;
+    Widen(s.xmin_dat, s.xmax_dat);
+    s.xmin_win = s.xmin_dat;
+    s.xmax_win = s.xmax_dat;
+}
+
+void Plot_ReMake()
+{
+    Main_Plot_Type& s = Main_Plot();
+    Loaded_Profiles& l = Loaded();
+    const std::string_view mode = s.mode.trimmed();
+    if (mode != "none" && mode != "single" && mode != "multi")
+        Plot_Fault("Fault /pdrk_graphics/Plot_ReMake/02 mode invalid por this subroutine");
+    if (l.nperfiles == 0) return Draw_Welcome_Screen();
+    Reset_X_Limits();
+    s.ymin_dat = Pattern_Of(1).Y_Min;
+    s.ymax_dat = Pattern_Of(1).Y_Max;
+    for (int c = 2; c <= l.nperfiles; ++c) {
+        s.ymin_dat = std::min(s.ymin_dat, Pattern_Of(c).Y_Min);
+        s.ymax_dat = std::max(s.ymax_dat, Pattern_Of(c).Y_Max);
+    }
+    const float r = s.ymax_dat - s.ymin_dat;
+    s.ymax_win = s.ymax_dat + 0.05f * r;
+    s.ymin_win = s.ymin_dat - 0.05f * r;
+    s.first_prof = 1;
+    s.last_prof = l.nperfiles;
+    s.dif_span = 0.14f * r;
+    s.dif_base = s.ymin_dat - 0.14f * r;
+    s.ybot_prf = s.ymin_dat - 0.2f * r;
+    kit::WMenuSetState(res::Cmd_Open_Prf, kit::Item_Enabled, 1);
+    s.PRF_loaded = false;
+    l.ProfilePRFactive = 0;
+    for (int c = 1; c <= l.nperfiles && !s.PRF_loaded; ++c)
+        if (Is_Prf(Info_Of(c))) {
+            l.ProfilePRFactive = c;
+            s.PRF_loaded = true;
+        }
+    if (s.PRF_loaded) {
+        s.ymin_win = s.ybot_prf;
+        s.nphases_prf = Info_Of(l.ProfilePRFactive).Num_Phases;
+        Tick_Rows(s.dif_span);
+    }
+    Widen(s.ymin_win, s.ymax_win);
+    Plot_State_Type& x = Plot_State();
+    x.Mixed_Scat_Var = false;
+    const std::string_view first = Pattern_Of(1).Scattering_Variable.trimmed();
+    for (int c = 2; c <= l.nperfiles; ++c)
+        if (Pattern_Of(c).Scattering_Variable.trimmed() != first) x.Mixed_Scat_Var = true;
+    kit::WMenuSetState(res::Cmd_2Theta, kit::Item_Enabled, !x.Mixed_Scat_Var && first == "2theta");
+    kit::WMenuSetState(res::Cmd_TOF, kit::Item_Enabled, !x.Mixed_Scat_Var && first == "TOF");
+    if (l.nperfiles == 1) {
+        Set_Mode_Calculation(0);
+        Set_Mode_Single();
+        Peaks().npeaks = 0;
+        Background().nbkg = 0;
+        if (s.PRF_loaded)
+            for (int c : {res::Cmd_Fit_Enable, res::Cmd_Fit_Disabled, res::Cmd_HKL_Gen})
+                kit::WMenuSetState(c, kit::Item_Enabled, 0);
+    } else {
+        Set_Mode_Multi();
+    }
+    plot_graph2d(l.nperfiles, s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+}
+
+void Focus_Plot_Limits()
+{
+    Main_Plot_Type& s = Main_Plot();
+    const Loaded_Profiles& l = Loaded();
+    float lo = s.ymax_dat, hi = s.ymin_dat;
+    for (int c = 1; c <= l.nperfiles; ++c) {
+        const Diffraction_Pattern_Type& p = Pattern_Of(c);
+        const int n = Points(p, p.Y);
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (p.X[k] > s.xmin_win && p.X[k] < s.xmax_win) {
+                lo = std::min(lo, p.Y[k]);
+                hi = std::max(hi, p.Y[k]);
+            }
+        }
+    }
+    if (lo >= hi) return;
+    const float f = 0.05f * (hi - lo);
+    s.ymax_win = hi + f;
+    const float low = lo - f, r = s.ymax_win - low;
+    if (!s.PRF_loaded) {
+        s.ymin_win = low;
+        return;
+    }
+    s.dif_base = low - 0.14f * r;
+    s.ybot_prf = low - 0.2f * r;
+    Tick_Rows(0.14f * r);
+    const int last = std::clamp(s.nphases_prf, 1, Max_Tick_Rows);
+    s.ymin_win = s.show_diff                           ? s.ybot_prf
+                 : s.show_ticks && s.nphases_prf >= 1 ? s.dif_base + s.tick_bot[static_cast<std::size_t>(last - 1)]
+                                                       : low;
+}
+
+void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
+{
+    Main_Plot_Type& s = Main_Plot();
+    const Plot_Preferences& pr = Preferences();
+    const Drawing_Space& sp = Space();
+    New_Bitmap();
+    s.xmin_drawn = xmin, s.xmax_drawn = xmax, s.ymin_drawn = ymin, s.ymax_drawn = ymax;
+    Whole_Drawable();
+    Clear_In(pr.G2D_Background);
+    Pen(pr.G2D_Foreground);
+    kit::IGrFillPattern(kit::Fill_Solid);
+    kit::IGrRectangle(sp.area_x1 * sp.gr_width, sp.area_y1 * sp.gr_height, sp.area_x2 * sp.gr_width,
+                      sp.area_y2 * sp.gr_height);
+    kit::IGrFillPattern(kit::Fill_Hollow);
+    Graph_Area(xmin, xmax, ymin, ymax);
+    kit::IGrClip(true);
+    for (int c = 1; c <= n; ++c)
+        if (s.ProfileShown[static_cast<std::size_t>(c - 1)]) Draw_Profile(c, xmin, xmax);
+    if (s.PRF_loaded) Draw_Prf_Curves(n);
+    if (s.PRF_loaded) Draw_Ticks(xmin, xmax, ymin, ymax);
+    kit::IGrClip(false);
+
+    // Axes, tick labels and the axis titles in the scales' pen: the kit places them apart.
+    Plot_State_Type& x = Plot_State();
+    if (pr.G2D_Label_Y.Position != 1 && n >= 1 && !Pattern_Of(1).Y_Label.trimmed().empty() && !s.PRF_loaded)
+        x.Plot_Y_Title = Pattern_Of(1).Y_Label;
+    const std::string y_title = pr.G2D_Label_Y.Position != 1 ? std::string(x.Plot_Y_Title.trimmed()) : std::string();
+    const std::string x_title = pr.G2D_Label_X.Position != 1 ? std::string(x.Plot_X_Title.trimmed()) : std::string();
+    Graph_Area(xmin, xmax, ymin, ymax);
+    Pen(pr.G2D_Scale_X.Colour);
+    Font(pr.G2D_Scale_X.Font, pr.G2D_Scale_X.Size);
+    kit::IGrAxes(8, 6, x_title, y_title, "");
+    if (s.PRF_loaded && pr.Hide_Negative_Y && ymax > ymin) {
+        const float gy = sp.area_y1 * sp.gr_height + (0.0f - ymin) / (ymax - ymin) * (sp.area_y2 - sp.area_y1) * sp.gr_height;
+        if (gy > sp.area_y1 * sp.gr_height) {
+            Whole_Drawable();
+            Pen(pr.G2D_Background);
+            kit::IGrFillPattern(kit::Fill_Solid);
+            kit::IGrRectangle(0, 0.9f * sp.area_y1 * sp.gr_height, sp.area_x1 * sp.gr_width, 0.9f * gy);
+            kit::IGrFillPattern(kit::Fill_Hollow);
+        }
+    }
+
+    // The graph title over the frame, clear of the top tick label.
+    Whole_Drawable();
+    const char letter = Title_Position_Letter(pr.G2D_Title.Position);
+    const std::string title = Graph_Title(n);
+    if (letter != 'N' && !title.empty()) {
+        const float label_half = 0.5f * Font_Height_From_Size(pr.G2D_Scale_Y.Size) * sp.gr_height;
+        const float y = sp.area_y2 * sp.gr_height + label_half + 0.3f * Font_Height_From_Size(pr.G2D_Title.Size) * sp.gr_height;
+        const float xt = letter == 'L' ? sp.area_x1 * sp.gr_width : letter == 'R' ? sp.area_x2 * sp.gr_width : 0.5f * sp.gr_width;
+        Pen(pr.G2D_Title.Colour);
+        Font(pr.G2D_Title.Font, pr.G2D_Title.Size);
+        kit::IGrCharJustify(letter);
+        kit::IGrCharOut(xt, y, title);
+        kit::IGrCharJustify('L');
+    }
+
+    if (s.view_target) {
+        kit::IGrLineWidth(1);
+        kit::IGrFillPattern(kit::Fill_Hollow);
+        Pen(Black);
+        kit::IGrMoveTo(0.5f * sp.gr_width, sp.area_y1 * sp.gr_height);
+        kit::IGrLineTo(0.5f * sp.gr_width, sp.area_y2 * sp.gr_height);
+        kit::IGrMoveTo(sp.area_x1 * sp.gr_width, 0.5f * sp.gr_height);
+        kit::IGrLineTo(sp.area_x2 * sp.gr_width, 0.5f * sp.gr_height);
+        kit::IGrRectangle(500, 320, 700, 480);
+        kit::IGrRectangle(400, 240, 800, 560);
+    }
+    Pen(Black);
+    kit::IGrLineWidth(2);
+    kit::IGrRectangle(sp.area_x1 * sp.gr_width, sp.area_y1 * sp.gr_height, sp.area_x2 * sp.gr_width,
+                      sp.area_y2 * sp.gr_height);
+    kit::IGrLineWidth(1);
+    Draw_Legend(n);
+    Show_Bitmap();
+}
+
+void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
+{
+    const Fit_Peak_Table& t = Fit_Peaks();
+    const Fit_Region& r = t.region;
+    Graph_Area(xmin, xmax, ymin, ymax);
+    const float s = 0.003f * (xmax - xmin);
+    const float slope = r.xr_fit != r.xl_fit ? (r.yr_fit - r.yl_fit) / (r.xr_fit - r.xl_fit) : 0.0f;
+    auto Background_At = [&](float x) { return r.yl_fit + (x - r.xl_fit) * slope; };
+    if (r.left_set) Mark(r.xl_fit, r.yl_fit, s);
+    if (r.left_set && r.right_set) {
+        kit::IGrLineWidth(1);
+        const Background_Points& b = Background();
+        for (int i = 0; i < b.nbkg; ++i) Mark(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)], s);
+        Pen(RGB(0, 0, 200));
+        for (int i = 1; i < b.nbkg; ++i) {
+            kit::IGrMoveTo(b.bkg_x[static_cast<std::size_t>(i - 1)], b.bkg_y[static_cast<std::size_t>(i - 1)]);
+            kit::IGrLineTo(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)]);
+        }
+        for (const Fit_Peak& f : t.peaks) {
+            if (!f.in_use) break;
+            Mark(f.x, f.height, s);
+            Pen(RGB(0, 0, 255));
+            kit::IGrMoveTo(f.x, f.height);
+            kit::IGrLineTo(f.x, Background_At(f.x));
+            if (f.has_width) {
+                Mark(f.x_half, f.y_half, s);
+                Mark(2 * f.x - f.x_half, f.y_half, s);
+                Pen(RGB(0, 0, 255));
+                kit::IGrMoveTo(f.x_half, f.y_half);
+                kit::IGrLineTo(2 * f.x - f.x_half, f.y_half);
+            }
+        }
+    }
+    End_Overlay();
+}
+
+void Draw_Calculation_Overlay()
+{
+    const Main_Plot_Type& s = Main_Plot();
+    kit::IGrSelect(kit::Target_Window, 0);
+    switch (s.calc_tool) {
+    case 1:
+        if (!s.fit_shown) Draw_Fit_Selection(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        break;
+    case 2: {
+        const Peak_List& p = Peaks();
+        if (p.npeaks < 1) break;
+        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Pen(Black);
+        kit::IGrLineWidth(2);
+        for (int i = 0; i < std::min(p.npeaks, Max_Picks); ++i) {
+            kit::IGrMoveTo(p.peak_x[static_cast<std::size_t>(i)], s.ymin_win);
+            kit::IGrLineTo(p.peak_x[static_cast<std::size_t>(i)], p.peak_y[static_cast<std::size_t>(i)]);
+        }
+        End_Overlay();
+        break;
+    }
+    case 3: {
+        const Background_Points& b = Background();
+        if (b.nbkg < 2) break;
+        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        const float m = 0.005f * (s.xmax_win - s.xmin_win);
+        Pen(RGB(0, 0, 255));
+        kit::IGrLineWidth(2);
+        kit::IGrMoveTo(b.bkg_x[0], b.bkg_y[0]);
+        for (int i = 1; i < std::min(b.nbkg, Max_Picks); ++i)
+            kit::IGrLineTo(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < std::min(b.nbkg, Max_Picks); ++i) Mark(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)], m);
+        End_Overlay();
+        break;
+    }
+    default: break;  // the reflections of tool 4 come with the HKL generator
+    }
+}
+
+void Plot_Redraw()
+{
+    const Main_Plot_Type& s = Main_Plot();
+    const std::string_view mode = s.mode.trimmed();
+    if (mode == "none") return Draw_Welcome_Screen();
+    if (mode == "single" || mode == "multi" || mode == "calculation")
+        plot_graph2d(Loaded().nperfiles, s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+    if (mode == "calculation") Draw_Calculation_Overlay();
+}
+
+void Draw_Welcome_Screen()
+{
+    const Plot_Preferences& pr = Preferences();
+    const Start_Config_Type& c = Start_Config();
+    const Drawing_Space& sp = Space();
+    New_Bitmap();
+    Whole_Drawable();
+    Clear_In(pr.Win_Background);
+    Pen(pr.Win_Foreground);
+    kit::IGrCharJustify('C');
+    const float x = 0.5f * sp.gr_width;
+    kit::WGrTextFont(Font_Family(1), 0.07f);
+    kit::IGrCharOut(x, 0.6f * sp.gr_height, c.Program_Name.trimmed());
+    kit::WGrTextFont(Font_Family(1), 0.04f);
+    kit::IGrCharOut(x, 0.5f * sp.gr_height, c.Subtitle_1.trimmed());
+    kit::IGrCharOut(x, 0.45f * sp.gr_height, c.Subtitle_2.trimmed());
+    kit::WGrTextFont(Font_Family(1), 0.03f);
+    kit::IGrCharOut(x, 0.2f * sp.gr_height, std::string(c.Version_Text.trimmed()) + " " + std::string(c.Date_Text.trimmed()));
+    kit::IGrCharJustify('L');
+    Show_Bitmap();
+}
+
+void Draw_Program_Label()
+{
+    const Start_Config_Type& c = Start_Config();
+    const Drawing_Space& sp = Space();
+    Whole_Drawable();
+    kit::IGrColour("Blue");
+    kit::IGrCharJustify('R');
+    kit::WGrTextFont(Font_Family(1), 0.015f);
+    kit::IGrCharOut(sp.gr_width - 0.01f * (sp.gr_width - sp.gr_x0), sp.gr_y0 + 0.02f * (sp.gr_height - sp.gr_y0),
+                    std::string(c.Program_Name.trimmed()) + " " + std::string(c.Version_Text.trimmed()));
+    kit::IGrCharJustify('L');
+}
+
+}  // namespace bremtok::pendrake

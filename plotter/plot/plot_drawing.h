@@ -1,0 +1,27 @@
+// Pendrake's main plot: the limits and PRF layout after a change of the profile set, the y focus,
+// the redraw of the present mode, the 2D graph of the profiles with the curves of a PRF profile,
+// the calculation overlays, the start screen and the program label. Every picture is composed in
+// the plot bitmap and then copied to the main window.
+#pragma once
+
+namespace bremtok::pendrake {
+
+// The drawing space: graphics units over the whole drawable and the graph area's fractions.
+struct Drawing_Space {
+    float gr_x0 = 0, gr_y0 = 0, gr_width = 1200, gr_height = 800;
+    float area_x1 = 0.15f, area_x2 = 0.85f, area_y1 = 0.15f, area_y2 = 0.85f;
+};
+Drawing_Space& Space();
+
+void Plot_ReMake();
+void Reset_X_Limits();
+void Focus_Plot_Limits();
+void Plot_Redraw();
+void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax);
+void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax);
+void Draw_Welcome_Screen();
+void Draw_Program_Label();
+// The overlay of the present calculation tool, straight onto the main window.
+void Draw_Calculation_Overlay();
+
+}  // namespace bremtok::pendrake

@@ -1,0 +1,142 @@
+// Export and printing redraw the present plot into the kit's hard copy, which writes beside the
+// target and renames; a device that cannot write says so in a box and leaves the file as it was.
+#include "plotter/plot/plot_export.h"
+
+#include <string>
+
+#include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
+#include "plotter/core/start_config.h"
+#include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/dialogs.h"
+
+namespace bremtok::pendrake {
+
+namespace res = bremtok::resources::pendrake;
+namespace boxes = halvane::message_boxes;
+
+namespace {
+
+struct Format {
+    int button, device;
+    const char* filter;
+};
+constexpr Format Formats[] = {
+    {res::Export_PostScript, kit::Hardcopy_PostScript, "PostScript (*.ps)|*.ps|All files|*.*"},
+    {res::Export_SVG, kit::Hardcopy_SVG, "Scalable Vector Graphics (*.svg)|*.svg|All files|*.*"},
+    {res::Export_Bitmap, kit::Hardcopy_Bitmap, "PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|PCX (*.pcx)|*.pcx|All files|*.*"},
+    {res::Export_DXF, kit::Hardcopy_DXF, "Autocad (*.dxf)|*.dxf|All files|*.*"},
+    {res::Export_CGM, kit::Hardcopy_CGM, "Computer Graphics Metafile (*.cgm)|*.cgm|All files|*.*"},
+    {res::Export_Metafile, kit::Hardcopy_Metafile, "Windows Metafile (*.emf)|*.emf|All files|*.*"},
+};
+
+// The present plot and the label into the copy; what the kit could not write is said.
+void Copy_Plot(const std::string& file)
+{
+    kit::Clear_Error();
+    kit::IGrSelect(kit::Target_Window, 0);
+    kit::IGrHardcopy(file);
+    Plot_Redraw();
+    Draw_Program_Label();
+    kit::IGrHardcopyEnd();
+    if (kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        boxes::Error_Message(file.empty() ? std::string("The plot could not be printed")
+                                          : "The graphic could not be written to " + file);
+    }
+}
+
+}  // namespace
+
+void Restore_Plot_Bitmap()
+{
+    const Main_Plot_Type& s = Main_Plot();
+    kit::IGrSelect(kit::Target_Window, 0);
+    if (s.plot_bitmap != 0) kit::WBitmapPut(s.plot_bitmap, 0);
+    if (s.mode == "calculation") Draw_Calculation_Overlay();
+}
+
+void Open_Export_Format_Dialog()
+{
+    kit::WDialogLoad(res::Dialog_Export_Format);
+    kit::WDialogPutRadioButton(res::Export_PostScript);
+    if (Start_Config().OS_Tag != "WIND") kit::WDialogFieldState(res::Export_Metafile, kit::Field_Disabled);
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+}
+
+int Serve_Export_Format_Dialog()
+{
+    bool ok = false;
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (m.win != res::Dialog_Export_Format) continue;
+        if (kind == kit::Close_Request) break;
+        if (kind == kit::Push_Button && (m.value1 == 1 || m.value1 == 2)) {
+            ok = m.value1 == 1;
+            break;
+        }
+    }
+    kit::WDialogSelect(res::Dialog_Export_Format);
+    int selected = 0;
+    kit::WDialogGetRadioButton(res::Export_PostScript, selected);
+    kit::WDialogUnload(res::Dialog_Export_Format);
+    if (!ok) return 0;
+    for (const Format& f : Formats)
+        if (f.button == selected) return f.device;
+    return 0;
+}
+
+void Save_Graphic_To_File()
+{
+    Open_Export_Format_Dialog();
+    Export_Plot(Serve_Export_Format_Dialog());
+}
+
+void Export_Plot(int device)
+{
+    const Format* format = nullptr;
+    for (const Format& f : Formats)
+        if (f.device == device) format = &f;
+    if (!format) return;
+    if (device == kit::Hardcopy_Metafile) {
+        // The metafile device is not in the kit yet.
+        boxes::Error_Message("The Windows Metafile format is not available");
+        return;
+    }
+    std::string name = "filename";
+    kit::WSelectFile(format->filter, kit::Save_Dialog, name, "Exporting Graphics");
+    if (kit::Exit_State() != kit::Common_OK) return;
+    if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename ");
+    Export_Plot_To(device, std::string(text::Trimmed(name)));
+}
+
+void Export_Plot_To(int device, const std::string& file)
+{
+    kit::IGrHardcopySelect(device);
+    Copy_Plot(file);
+}
+
+void Print_Plot()
+{
+    const std::string_view tag = Start_Config().OS_Tag.trimmed();
+    if (tag == "LINU" || tag == "MACO") {
+        kit::IGrHardcopySelect(kit::Hardcopy_PostScript);
+        std::string name = "filename.ps";
+        kit::WHardcopyOptions(name);
+        if (kit::Exit_State() != kit::Common_OK) return;
+        if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename");
+        Copy_Plot(std::string(text::Trimmed(name)));
+    } else if (tag == "WIND") {
+        kit::IGrHardcopySelect(kit::Hardcopy_Printer);
+        kit::WHardcopyOptions();
+        if (kit::Exit_State() != kit::Common_OK) return;
+        Copy_Plot(kit::Hardcopy_File());
+    } else {
+        boxes::Error_Message("Error detecting the Operating System");
+    }
+}
+
+}  // namespace bremtok::pendrake

@@ -1,0 +1,25 @@
+// The main plot's bitmap put back on an expose with the calculation overlay over it, and the
+// plot sent to a graphics file of a chosen format or printed, with the program label.
+#pragma once
+
+#include <string>
+
+namespace bremtok::pendrake {
+
+void Restore_Plot_Bitmap();
+// Menu 40044: the format dialog, the file selector and the export.
+void Save_Graphic_To_File();
+// Menu 40122: a PostScript file on Linux and Mac, the printer on Windows.
+void Print_Plot();
+
+// The format dialog in two halves, so that a user's steps can come between: loaded (the Windows
+// metafile disabled except on Windows) and shown; then served until OK, Cancel or its close, and
+// unloaded: the kit's hard-copy device of the format chosen, 0 when cancelled.
+void Open_Export_Format_Dialog();
+int Serve_Export_Format_Dialog();
+// The export to a device after the format dialog: the selector, then the copy.
+void Export_Plot(int device);
+// The copy alone, into a named file.
+void Export_Plot_To(int device, const std::string& file);
+
+}  // namespace bremtok::pendrake

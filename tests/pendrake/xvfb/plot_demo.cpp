@@ -1,0 +1,76 @@
+// Pendrake's main plot on real widgets: a profile file drawn as the program draws it after
+// loading, then exported in every format the kit writes into a directory, then the message loop
+// (an expose puts the bitmap back) until the window is closed.
+//   pendrake_plot_demo PRF_FILE EXPORT_DIRECTORY
+#include <cstdio>
+#include <string>
+
+#include "halvane/base/program.h"
+#include "kit/kit.h"
+#include "plotter/core/axis_titles.h"
+#include "plotter/core/prf_reader.h"
+#include "plotter/core/start_config.h"
+#include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_preferences.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/dialogs.h"
+#include "resources/pendrake/menu_30001.h"
+
+namespace pd = bremtok::pendrake;
+namespace res = bremtok::resources::pendrake;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: pendrake_plot_demo PRF_FILE EXPORT_DIRECTORY\n");
+        return 2;
+    }
+    return halvane::program::Run_Program([&] {
+        kit::WInitialise(argc, argv);
+        kit::Register_Menus(res::Menus);
+        kit::Register_Dialogs(res::Dialogs);
+        pd::init_configure();
+        pd::Set_Default_Preferences();
+        kit::WindowOpen({.x = 0, .y = 0, .width = 800, .height = 500, .menu = res::Menu_Main, .title = "Pendrake plot"});
+        kit::WindowStatusBarParts(std::vector<int>{2000, 2000, 2000, 2000, 0});
+        pd::Clear_All_Profiles();
+        pd::Set_Mode_None();
+        pd::Loaded_Profiles& l = pd::Loaded();
+        bool failed = false;
+        std::string message(500, ' ');
+        pd::Read_Prf_File(argv[1], l.Profiles[0], l.Profile_Infos[0], failed, message);
+        if (failed) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            halvane::program::Stop_Program(1);
+        }
+        l.nperfiles = 1;
+        pd::Set_Axis_Titles(l.Profiles[0].Scattering_Variable.trimmed());
+        // The window's first resize gives its drawing area's size, as the loop's would.
+        for (int i = 0; i < 50 && kit::Window_Height(0) == 500; ++i) {
+            kit::Serve_Repaints();
+            int kind = 0;
+            kit::Message m;
+            while (kit::WMessagePeek(kind, m)) {
+            }
+        }
+        pd::Plot_ReMake();
+        const std::string dir = argv[2];
+        for (const auto& [device, name] : {std::pair{kit::Hardcopy_Bitmap, "plot.png"}, std::pair{kit::Hardcopy_Bitmap, "plot.bmp"},
+                                           std::pair{kit::Hardcopy_Bitmap, "plot.pcx"}, std::pair{kit::Hardcopy_SVG, "plot.svg"},
+                                           std::pair{kit::Hardcopy_PostScript, "plot.ps"}, std::pair{kit::Hardcopy_DXF, "plot.dxf"},
+                                           std::pair{kit::Hardcopy_CGM, "plot.cgm"}})
+            pd::Export_Plot_To(device, dir + "/" + name);
+        std::printf("drawn %d %d\n", kit::Window_Width(0), kit::Window_Height(0));
+        std::fflush(stdout);
+        for (;;) {
+            int kind = 0;
+            kit::Message m;
+            kit::WMessage(kind, m);
+            if (kind == kit::Close_Request && m.win == 0) break;
+            if (kind == kit::Expose) pd::Restore_Plot_Bitmap();
+            if (kind == kit::Resize) pd::Plot_Redraw();
+        }
+        kit::WindowClose();
+    });
+}
