@@ -97,7 +97,9 @@ int main(int argc, char** argv)
         const kit_tests::Bitmap picture = kit_tests::Read_Bmp(argv[3]);
         const Frame g = Find_Frame(picture);
         if (g.left < 0 || g.right - g.left != f.right - f.left || g.bottom - g.top != f.bottom - f.top)
-            return Fail("frames differ");
+            return Fail("frames differ: " + std::to_string(f.right - f.left) + "x" + std::to_string(f.bottom - f.top) +
+                        " on the screen, " + std::to_string(g.right - g.left) + "x" + std::to_string(g.bottom - g.top) +
+                        " in the picture");
         const int ox = f.left - g.left, oy = f.top - g.top;
         long differ = 0, compared = 0;
         for (int y = 0; y < picture.height; ++y)
