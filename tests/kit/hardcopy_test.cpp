@@ -40,13 +40,7 @@ protected:
     void SetUp() override {
         kit_tests::Start_Kit();
         dir = kit_tests::Test_Directory("kit_hardcopy");
-        Window_Options o;
-        o.width = 100;
-        o.height = 50;
-        WindowOpen(o);
-        script::Resize_Window(0, 100, 50);
-        script::Settle();
-        IGrSelect(Target_Window, 0);
+        kit_tests::Open_Drawing_Window(100, 50);
         IGrUnits(0, 0, 100, 50);
         IGrAreaClear();
         IGrFillPattern(Fill_Solid);

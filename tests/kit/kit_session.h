@@ -27,4 +27,15 @@ inline std::filesystem::path Test_Directory(const std::string& name) {
     return dir;
 }
 
+// A main window of width x height pixels, settled at that size, as the drawing target.
+inline void Open_Drawing_Window(int width, int height) {
+    kit::Window_Options o;
+    o.width = width;
+    o.height = height;
+    kit::WindowOpen(o);
+    kit::script::Resize_Window(0, width, height);
+    kit::script::Settle();
+    kit::IGrSelect(kit::Target_Window, 0);
+}
+
 }  // namespace kit_tests

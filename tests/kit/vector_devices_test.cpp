@@ -39,13 +39,7 @@ protected:
     void SetUp() override {
         kit_tests::Start_Kit();
         dir = kit_tests::Test_Directory("kit_vector_devices");
-        Window_Options o;
-        o.width = 200;
-        o.height = 100;
-        WindowOpen(o);
-        script::Resize_Window(0, 200, 100);
-        script::Settle();
-        IGrSelect(Target_Window, 0);
+        kit_tests::Open_Drawing_Window(200, 100);
     }
     void TearDown() override {
         fs::remove_all(dir);
