@@ -11,6 +11,7 @@
 #include "kit/script.h"
 #include "plotter/core/axis_titles.h"
 #include "plotter/core/profiles.h"
+#include "resources/pendrake/calculation_dialogs.h"
 #include "resources/pendrake/dialogs.h"
 #include "resources/pendrake/menu_30001.h"
 
@@ -29,6 +30,7 @@ public:
         kit::Clear_Error();
         kit::Register_Menus(bremtok::resources::pendrake::Menus);
         kit::Register_Dialogs(bremtok::resources::pendrake::Dialogs);
+        kit::Register_Dialogs(bremtok::resources::pendrake::Calculation_Dialogs);
         kit::WindowOpen({.menu = bremtok::resources::pendrake::Menu_Main, .title = "Pendrake"});
         pd::Loaded_Profiles& l = pd::Loaded();
         for (int i = 0; i < l.nperfiles; ++i) {

@@ -1,11 +1,13 @@
 // Every dialog of Pendrake on real widgets (the offscreen platform), opened by the program's own
 // call: its fields stand in the resource's order, each label beside the field it names, each
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
-// wavelengths dialog is filled by its labels, Set all and OK.
+// wavelengths dialog is filled by its labels, Set all and OK, and the efficiency selector lists
+// its files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/plot_export.h"
 
 namespace {
@@ -28,6 +31,7 @@ struct Dialog_Case {
     int id;
     std::function<void()> open;  // the program's own call that shows it
     std::vector<std::pair<std::string, int>> labels;
+    int mode = kit::Semi_Modeless;
 };
 
 std::vector<int> Resource_Order(int id)
@@ -67,6 +71,9 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
         {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        {res::Dialog_Multiply, [] { pd::Open_Multiply_Shift_Dialog(); },
+         {{"Multiply-Y / Shift-X patterns by user given values", res::Multiply_Grid}},
+         kit::Modeless},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -75,12 +82,13 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         opened.insert(c.id);
         EXPECT_EQ(kit::script::Field_Order(c.id), Resource_Order(c.id)) << c.id;
         for (const auto& [label, field] : c.labels) EXPECT_EQ(kit::script::Field_Beside(c.id, label), field) << label;
-        // Nothing else takes input while it is up.
-        EXPECT_EQ(kit::script::Dialog_Modality(c.id), kit::Semi_Modeless) << c.id;
+        // Nothing else takes input while it is up, but for the multiply grid beside the plot.
+        EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
         kit::WDialogUnload(c.id);
+        kit::WMessageEnable(kit::Field_Changed, false);
     }
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
@@ -98,6 +106,30 @@ TEST_F(Qt_Pendrake, WavelengthsFilledByTheirLabels)
     ASSERT_TRUE(pd::Serve_Constants_Dialog(res::Dialog_Wavelengths));
     for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(pd::Loaded().Profiles[i].Conversion_Constants[0], 1.5406f);
     EXPECT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);  // unedited: the same value
+}
+
+// The efficiency selector lists the .eff and .xy files and takes only existing ones.
+TEST_F(Qt_Pendrake, TheEfficiencySelectorListsItsExtensions)
+{
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path files = fs::path(tmp ? tmp : "/tmp") / "pendrake_eff_selector";
+    fs::remove_all(files);
+    fs::create_directories(files / "sub");
+    const fs::path here = fs::current_path();
+    fs::current_path(files);
+    for (const char* name : {"a.eff", "b.xy", "c.dat", "d.prf"}) std::ofstream(files / name) << "1 0.0 1.0\n";
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Exit_Cancelled);
+    bool failed = false;
+    std::string message(500, ' ');
+    pd::Apply_Efficiency_Correction(failed, message);
+    fs::current_path(here);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Select Eff files to open");
+    EXPECT_EQ(seen[0].listed, (std::vector<std::vector<std::string>>{{"a.eff", "b.xy", "sub/"}}));
+    EXPECT_TRUE(seen[0].existing_only);
+    EXPECT_FALSE(failed);
 }
 
 }  // namespace

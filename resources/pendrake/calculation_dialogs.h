@@ -1,0 +1,45 @@
+// Pendrake's dialogs of the calculations: the multiply/shift grid (159).
+// Static texts have no id of their own in the resources; negative ids keep them apart.
+#pragma once
+
+#include "kit/kit.h"
+
+namespace bremtok::resources::pendrake {
+
+inline constexpr int Dialog_Multiply = 159;
+// The select buttons of the multiply grid.
+inline constexpr int Select_All = 1332, Deselect_All = 1333;
+inline constexpr int Multiply_Grid = 1527;
+inline constexpr int Multiply_Shift_Value = 1530, Multiply_Set_Shift = 1528;
+inline constexpr int Multiply_Factor_Value = 1531, Multiply_Set_Factor = 1529;
+inline constexpr int Multiply_Maximum_Value = 1666, Multiply_Set_Maximum = 1665;
+inline constexpr int Multiply_Apply = 1532, Multiply_Save = 1534, Multiply_Close = 1533;
+
+inline constexpr kit::Column_Template Multiply_Columns[] = {
+    {kit::Column_Kind::String, "File name"},
+    {kit::Column_Kind::Check_Box, "Select"},
+    {kit::Column_Kind::Real, "X-Shift"},
+    {kit::Column_Kind::Real, "Y-Multiplier"},
+};
+
+inline constexpr kit::Field_Template Dialog_159_Fields[] = {
+    {-1, kit::Field_Kind::Label, "Multiply-Y / Shift-X patterns by user given values"},
+    {Multiply_Grid, kit::Field_Kind::Grid, "", Multiply_Columns},
+    {Select_All, kit::Field_Kind::Push_Button, "Selec. All"},
+    {Deselect_All, kit::Field_Kind::Push_Button, "Deselec. All"},
+    {Multiply_Shift_Value, kit::Field_Kind::Real, ""},
+    {Multiply_Set_Shift, kit::Field_Kind::Push_Button, "Set X-Shift"},
+    {Multiply_Factor_Value, kit::Field_Kind::Real, ""},
+    {Multiply_Set_Factor, kit::Field_Kind::Push_Button, "Set Y-Multiplier"},
+    {Multiply_Maximum_Value, kit::Field_Kind::Real, ""},
+    {Multiply_Set_Maximum, kit::Field_Kind::Push_Button, "Set Y-Multipliers to normalize maxima to the given value"},
+    {Multiply_Apply, kit::Field_Kind::Push_Button, "Apply"},
+    {Multiply_Save, kit::Field_Kind::Push_Button, "Save Shifts/Mult"},
+    {Multiply_Close, kit::Field_Kind::Push_Button, "Close"},
+};
+
+inline constexpr kit::Dialog_Template Calculation_Dialogs[] = {
+    {Dialog_Multiply, "Multiply Y / Shift X", Dialog_159_Fields},
+};
+
+}  // namespace bremtok::resources::pendrake
