@@ -1,10 +1,28 @@
-// Pendrake's dialogs of the calculations: the multiply/shift grid (159).
+// Pendrake's dialogs of the calculations: the smoothing filters (140) and the multiply/shift
+// grid (159).
 // Static texts have no id of their own in the resources; negative ids keep them apart.
 #pragma once
 
 #include "kit/kit.h"
 
 namespace bremtok::resources::pendrake {
+
+inline constexpr int Dialog_Smoothing = 140;
+inline constexpr int Smoothing_Prompt = 1329, Smoothing_Value = 1282, Smoothing_Group = 1001;
+inline constexpr int Smoothing_First = 1020, Smoothing_All = 1021;
+inline constexpr int Smoothing_New_Profile = 1330, Smoothing_Efficiency = 1647;
+
+inline constexpr kit::Field_Template Dialog_140_Fields[] = {
+    {Smoothing_Prompt, kit::Field_Kind::Label, "Select order polynomial"},
+    {Smoothing_Value, kit::Field_Kind::Spinner, ""},
+    {Smoothing_Group, kit::Field_Kind::Label, "Apply over"},
+    {Smoothing_First, kit::Field_Kind::Radio_Button, "First profile", {}, {}, Smoothing_Group},
+    {Smoothing_All, kit::Field_Kind::Radio_Button, "All profiles", {}, {}, Smoothing_Group},
+    {Smoothing_New_Profile, kit::Field_Kind::Check_Box, "Create a new smoothed profile"},
+    {Smoothing_Efficiency, kit::Field_Kind::Check_Box, "Efficiency file: Raw/Smoothed"},
+    {1, kit::Field_Kind::Push_Button, "OK"},
+    {2, kit::Field_Kind::Push_Button, "Cancel"},
+};
 
 inline constexpr int Dialog_Multiply = 159;
 // The select buttons of the multiply grid.
@@ -39,6 +57,7 @@ inline constexpr kit::Field_Template Dialog_159_Fields[] = {
 };
 
 inline constexpr kit::Dialog_Template Calculation_Dialogs[] = {
+    {Dialog_Smoothing, "Smoothing / filtering", Dialog_140_Fields},
     {Dialog_Multiply, "Multiply Y / Shift X", Dialog_159_Fields},
 };
 

@@ -20,6 +20,7 @@
 #include "plotter/core/xspace_loading.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/plot/profile_smoothing.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
         {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        {res::Dialog_Smoothing, [] { pd::Open_Smoothing_Dialog(false); },
+         {{"Select order polynomial", res::Smoothing_Value}}},
         {res::Dialog_Multiply, [] { pd::Open_Multiply_Shift_Dialog(); },
          {{"Multiply-Y / Shift-X patterns by user given values", res::Multiply_Grid}},
          kit::Modeless},
