@@ -21,6 +21,7 @@
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/profile_smoothing.h"
+#include "plotter/plot/profile_sums.h"
 
 namespace {
 
@@ -72,8 +73,17 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
         {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        {res::Dialog_Difference,
+         [] {
+             pd::Open_Difference_Dialog();
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Difference, kit::Common_OK});
+             kit::WDialogShow(-1, -1, 0, kit::Modal);
+         },
+         {{"Profile A", res::Difference_A}, {"Profile B", res::Difference_B}},
+         kit::Modal},
         {res::Dialog_Smoothing, [] { pd::Open_Smoothing_Dialog(false); },
          {{"Select order polynomial", res::Smoothing_Value}}},
+        {res::Dialog_Sum, [] { pd::Open_Sum_Dialog(0); }, {{"Sum of profiles", res::Sum_Grid}}},
         {res::Dialog_Multiply, [] { pd::Open_Multiply_Shift_Dialog(); },
          {{"Multiply-Y / Shift-X patterns by user given values", res::Multiply_Grid}},
          kit::Modeless},
