@@ -89,7 +89,7 @@ def fourier_filter(rng):
     cases.append((120, 7.0, (200 + 80 * np.exp(-((i - 60) / 6.0) ** 2) + 5 * rng.normal(size=120)).astype(f32)))
     i = np.arange(333)
     cases.append((333, 20.0, (1000 + 300 * np.sin(i / 9.0) + 20 * rng.normal(size=333)).astype(f32)))
-    # A window below 2 keeps part of the Nyquist term, which the alternation makes large.
+    # A window below 2 keeps some of the Nyquist term, which the alternation makes large.
     cases.append((64, 1.0, (10 + 3 * (-1.0) ** np.arange(64) + rng.normal(size=64)).astype(f32)))
     lines = ["# case n w, then n rows i y filtered"]
     for n, w, y in cases:
