@@ -17,6 +17,9 @@ Into tests/pendrake/fixtures/detection/:
   most prominent peaks of D1A5.dat (its x, y from tests/patterns/fixtures/h97_xyconv.txt) and of
   PBSO4.XRA (GSAS STD counts from 10 degrees by 0.025): per set "set <name> <count>" and the
   positions, one per line.
+- markers.txt: the spectral-line markers of a pointer at 2theta 30, 60 and 90: per line the
+  pointer's x and 2 asin(lambda / lambda1 sin(x / 2)) for Cu K-alpha2, Cu K-beta and the fixed
+  W L-alpha1 line 1.4763 A, from numpy in double precision.
 """
 
 import math
@@ -65,12 +68,12 @@ def resample_cases():
 
 
 def cu_wavelengths():
-    row = re.search(r'\{"CU", ([0-9.]+)f, ([0-9.]+)f', TUBES.read_text())
-    return float(row.group(1)), float(row.group(2))
+    row = re.search(r'\{"CU", ([0-9.]+)f, ([0-9.]+)f, ([0-9.]+)f', TUBES.read_text())
+    return float(row.group(1)), float(row.group(2)), float(row.group(3))
 
 
 def synthetic():
-    l1, l2 = cu_wavelengths()
+    l1, l2, _ = cu_wavelengths()
     rng = np.random.default_rng(2013)
     start, step, n = 10.0, 0.01, 7001
     x = start + step * np.arange(n)
@@ -125,6 +128,12 @@ def main():
         out.append(f"set {name} {len(positions)}")
         out += [repr(p) for p in positions]
     (OUT / "find_peaks.txt").write_text("\n".join(out) + "\n")
+    l1, l2, kb = cu_wavelengths()
+    rows = []
+    for x in (30.0, 60.0, 90.0):
+        shifted = [np.degrees(2 * np.arcsin(l / l1 * np.sin(np.radians(x / 2)))) for l in (l2, kb, 1.4763)]
+        rows.append(" ".join(repr(float(v)) for v in [x] + shifted))
+    (OUT / "markers.txt").write_text("\n".join(rows) + "\n")
 
 
 if __name__ == "__main__":
