@@ -1,7 +1,8 @@
 // Every dialog of Pendrake on real widgets (the offscreen platform), opened by the program's own
 // call: its fields stand in the resource's order, each label beside the field it names, each
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
-// wavelengths dialog is filled by its labels, Set all and OK.
+// wavelengths dialog is filled by its labels, Set all and OK, and the detection parameters by
+// their labels and a radio button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +17,10 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/plot/detection_dialogs.h"
+#include "plotter/plot/peak_detection.h"
 #include "plotter/plot/plot_export.h"
+#include "resources/pendrake/picking_dialogs.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ struct Dialog_Case {
     int id;
     std::function<void()> open;  // the program's own call that shows it
     std::vector<std::pair<std::string, int>> labels;
+    int mode = kit::Semi_Modeless;
 };
 
 std::vector<int> Resource_Order(int id)
@@ -67,6 +72,24 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
         {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        // Modal: its OK is pressed before the call that waits for it.
+        {res::Dialog_Peak_Detection,
+         [] {
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Peak_Detection, kit::Common_OK});
+             pd::Open_Detection_Dialog(res::Dialog_Peak_Detection);
+         },
+         {{": peak_threshold", res::Detect_Peak_Threshold},
+          {": shoulder_threshold", res::Detect_Shoulder_Threshold},
+          {": bkg_threshold", res::Detect_Bkg_Threshold},
+          {": Iterations", res::Detect_Iterations}},
+         kit::Modal},
+        {res::Dialog_Background_Detection,
+         [] {
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Background_Detection, kit::Common_OK});
+             pd::Open_Detection_Dialog(res::Dialog_Background_Detection);
+         },
+         {{": bkg_threshold", res::Detect_Bkg_Threshold}, {": Iterations", res::Detect_Iterations}},
+         kit::Modal},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -76,7 +99,7 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(c.id), Resource_Order(c.id)) << c.id;
         for (const auto& [label, field] : c.labels) EXPECT_EQ(kit::script::Field_Beside(c.id, label), field) << label;
         // Nothing else takes input while it is up.
-        EXPECT_EQ(kit::script::Dialog_Modality(c.id), kit::Semi_Modeless) << c.id;
+        EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
@@ -98,6 +121,21 @@ TEST_F(Qt_Pendrake, WavelengthsFilledByTheirLabels)
     ASSERT_TRUE(pd::Serve_Constants_Dialog(res::Dialog_Wavelengths));
     for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(pd::Loaded().Profiles[i].Conversion_Constants[0], 1.5406f);
     EXPECT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);  // unedited: the same value
+}
+
+TEST_F(Qt_Pendrake, DetectionParametersFilledByTheirLabels)
+{
+    pd::Detection() = pd::Detection_Parameters{};
+    kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Peak_Detection, kit::Common_OK});
+    pd::Open_Detection_Dialog(res::Dialog_Peak_Detection);
+    const int field = kit::script::Field_Beside(res::Dialog_Peak_Detection, ": shoulder_threshold");
+    ASSERT_NE(field, 0);
+    kit::script::Type(res::Dialog_Peak_Detection, field, "3.5");
+    kit::script::Click(res::Dialog_Peak_Detection, res::Detect_Cu);
+    ASSERT_TRUE(pd::Take_Detection_Dialog(res::Dialog_Peak_Detection));
+    EXPECT_FLOAT_EQ(pd::Detection().shoulder_threshold, 3.5f);
+    EXPECT_EQ(pd::Detection().peak_type, 2);
+    EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 0.02f);
 }
 
 }  // namespace
