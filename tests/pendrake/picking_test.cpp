@@ -91,6 +91,28 @@ TEST(Pendrake_Picking, FitRangeThenPeaksAddedAndDeleted)
     EXPECT_EQ(kit::script::Boxes().back().icon, kit::Icon_Information);
 }
 
+TEST(Pendrake_Picking, OverlayDrawsNoPlaceADeletionLeft)
+{
+    Picking_Session s;
+    pd::Plot_ReMake();
+    pd::Set_Mode_Calculation(1);
+    for (float x : {29.0f, 31.0f}) pd::Pick_Fit_Peak(x, 10.0f, false);
+    pd::Pick_Fit_Peak(30.0f, 110.0f, false);
+    pd::Pick_Fit_Peak(29.5f, 60.0f, false);
+    pd::Pick_Fit_Peak(29.5f, 60.0f, false);  // deleted: its place keeps it
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    ASSERT_TRUE(pd::Fit_Peaks().peaks[1].in_use);
+    pd::Plot_Redraw();
+    int at_deleted = 0, at_kept = 0;
+    for (const auto& op : Window_Ops()) {
+        if (op.kind != kit::model::Draw_Op::Kind::Circle) continue;
+        at_deleted += op.x1 == 29.5f;
+        at_kept += op.x1 == 30.0f;
+    }
+    EXPECT_EQ(at_deleted, 0);
+    EXPECT_EQ(at_kept, 2);  // the peak's mark: two discs
+}
+
 TEST(Pendrake_Picking, TimeOfFlightPeakHasNoWidth)
 {
     Picking_Session s("TOF");
