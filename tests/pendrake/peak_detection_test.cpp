@@ -325,6 +325,48 @@ TEST(Pendrake_Detection, UnevenSpacingTakesEachBackgroundPointOnce)
     EXPECT_TRUE(std::adjacent_find(out.Position.begin(), out.Position.end()) == out.Position.end());
 }
 
+TEST(Pendrake_Detection, SegmentsAreTheSquareRootOfTheWindow)
+{
+    bremtok_test::Work_Dir dir("pendrake_detection_segments");
+    for (int n : {100, 99, 16, 4}) {
+        std::vector<float> x, y;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(static_cast<float>(i));
+            y.push_back(50.0f + static_cast<float>((i * 7) % 5));
+        }
+        pd::Detection() = pd::Detection_Parameters{};
+        pd::Detection().bkg_threshold = 1e30f;  // every candidate flat enough
+        pd::Detected_Peaks out;
+        pd::Detect_Peaks_Background(Pattern_Of(x, y), 0, 1000, "background", out);
+        ASSERT_FALSE(pd::Detect_Error) << n;
+        EXPECT_EQ(out.Num, static_cast<int>(std::sqrt(static_cast<double>(n)))) << n;
+    }
+}
+
+TEST(Pendrake_Detection, PeaksBeforeTheFirstBackgroundPointAreDropped)
+{
+    bremtok_test::Work_Dir dir("pendrake_detection_first_point");
+    std::vector<float> x, y;
+    for (int i = 0; i < 400; ++i) {
+        x.push_back(0.05f * static_cast<float>(i));
+        y.push_back(10.0f + 1000.0f * std::exp(-0.5f * std::pow((x.back() - 0.4f) / 0.1f, 2.0f)));
+    }
+    pd::Detected_Peaks out;
+    out.Num = 4;
+    pd::Detection() = pd::Detection_Parameters{};
+    pd::Detect_Peaks_Background(Pattern_Of(x, y), 0, 100, " ", out);
+    EXPECT_FALSE(pd::Detect_Error) << pd::Detect_Error_Text.str();
+    EXPECT_EQ(out.Num, 4);
+    EXPECT_FALSE(fs::exists("peak.aps"));
+    // The same peak later in the window is kept.
+    std::vector<float> later(y.rbegin(), y.rend());
+    pd::Detect_Peaks_Background(Pattern_Of(x, later), 0, 100, " ", out);
+    ASSERT_FALSE(pd::Detect_Error) << pd::Detect_Error_Text.str();
+    ASSERT_EQ(out.Num, 1);
+    EXPECT_NEAR(out.Position[0], 19.95f - 0.4f, 0.05f);
+    EXPECT_TRUE(fs::exists("peak.aps"));
+}
+
 TEST(Pendrake_Detection, SortNeverExchangesEqualPositions)
 {
     std::vector<float> x = {3, 1, 2, 1}, v = {30, 10, 20, 11}, e = {0.3f, 0.1f, 0.2f, 0.11f};
