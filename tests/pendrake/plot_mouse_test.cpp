@@ -1,6 +1,6 @@
 // The main plot's mouse on the display lists: the read-out fields, two exclusive-or rectangles
 // a move and no profile redrawn, the zoom only beyond 0.002 in x, the flat drag, the right
-// click by mode, the spectral-line markers against numpy, the pattern under the pointer and
+// click by mode, the zoomed tick labels apart, the spectral-line markers against numpy, the pattern under the pointer and
 // the clicks handed to the picking tools.
 #include <gtest/gtest.h>
 
@@ -127,6 +127,14 @@ TEST(Pendrake_Mouse, DragDrawsTwoXorRectanglesAMoveThenZooms)
         EXPECT_NEAR(m.ymax_win, 300, 2);
         EXPECT_EQ(m.xmin_drawn, m.xmin_win);
         EXPECT_EQ(Window_Ops().front().kind, Kind::Bitmap);  // the band is gone with the redraw
+        // The zoomed axes keep their tick labels apart.
+        const auto& bitmap = kit::model::S().bitmaps[m.plot_bitmap];
+        std::vector<Box> labels;
+        for (const auto& op : bitmap.ops)
+            if (op.kind == Kind::Text) labels.push_back(Text_Box(op, bitmap.width, bitmap.height));
+        ASSERT_GE(labels.size(), 6u);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(labels[i].Meets(labels[j])) << i << " / " << j;
     }
 }
 
