@@ -76,12 +76,16 @@ void On_Window(bool data_units)
     }
 }
 
-void Band(float gx, float gy)
+// Exclusive-or only while the band or the markers are drawn: an expose during a drag puts the
+// bitmap back in the normal mode.
+void Band(float gx, float gy, int mode = kit::Plot_Xor)
 {
     const Plot_Mouse_State& m = Mouse_State();
     On_Window(false);
+    kit::IGrPlotMode(mode);
     kit::IGrFillPattern(kit::Fill_Hollow);
     kit::IGrRectangle(m.gx_start, m.gy_start, gx, gy);
+    kit::IGrPlotMode(kit::Plot_Normal);
 }
 
 // The enabled markers for the pointer at gx: the same x for K-alpha1, the other lines moved by
@@ -103,12 +107,14 @@ void Markers(float gx, float gy)
                           {l.show_kb, "Green", Shifted(l.Lambda_Kb)},
                           {l.show_la1w, "cyan", Shifted(Lambda_La1_W)}};
     On_Window(true);
+    kit::IGrPlotMode(kit::Plot_Xor);
     for (const Line& m : lines) {
         if (m.shown != 1) continue;
         kit::IGrColour(m.colour);
         kit::IGrMoveTo(m.at, p.ymin_drawn);
         kit::IGrLineTo(m.at, p.ymax_drawn);
     }
+    kit::IGrPlotMode(kit::Plot_Normal);
 }
 
 std::string Trimmed(const std::string& s) { return std::string(halvane::text::Trimmed(s)); }
@@ -145,7 +151,6 @@ void Press(int button, float gx, float gy)
         m.drag_active = 1;
         m.gx_start = m.gx_last = gx;
         m.gy_start = m.gy_last = gy;
-        kit::IGrPlotMode(kit::Plot_Xor);
         if (Spectral().lines_enabled) return Markers(gx, gy);
         kit::IGrColour("Yellow");
         return Band(gx, gy);
@@ -182,16 +187,9 @@ void Release(int button, float gx, float gy)
     if (button != Left_Button) return;
     m.drag_active = 0;
     kit::WMessageEnable(kit::Mouse_Button_Up, false);
-    if (Spectral().lines_enabled) {
-        kit::IGrPlotMode(kit::Plot_Xor);
-        Markers(m.gx_last, m.gy_last);
-        kit::IGrPlotMode(kit::Plot_Normal);
-        return;
-    }
-    kit::IGrPlotMode(kit::Plot_Xor);
+    if (Spectral().lines_enabled) return Markers(m.gx_last, m.gy_last);
     Band(m.gx_last, m.gy_last);
-    kit::IGrPlotMode(kit::Plot_Normal);
-    Band(gx, gy);
+    Band(gx, gy, kit::Plot_Normal);
     m.gx_last = gx, m.gy_last = gy;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     Data_Point(m.gx_start, m.gy_start, x0, y0);
@@ -245,7 +243,6 @@ void MouseMovement_Plot(int kind, const kit::Message& message)
     Read_Out(x, y);
     // With no drag the reflection searches under the pointer run here, once they are built.
     if (m.drag_active != 1) return;
-    kit::IGrPlotMode(kit::Plot_Xor);
     if (Spectral().lines_enabled) {
         const Main_Plot_Type& p = Main_Plot();
         if (x < std::min(p.xmin_drawn, p.xmax_drawn) || x > std::max(p.xmin_drawn, p.xmax_drawn)) return;

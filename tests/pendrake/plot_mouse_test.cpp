@@ -116,6 +116,7 @@ TEST(Pendrake_Mouse, DragDrawsTwoXorRectanglesAMoveThenZooms)
                 EXPECT_EQ(op.colour, Shown(255, 255, 0));
             }
             EXPECT_EQ(pd::Main_Plot().plot_bitmap != 0 ? Bitmap_Ops().size() : 0u, profile_ops);
+            EXPECT_EQ(kit::model::S().pen.mode, kit::Plot_Normal);  // an expose between moves puts the bitmap back plainly
         }
         Mouse(kit::Mouse_Button_Up, Px(c.x1), Py(c.y1));
         EXPECT_FALSE(kit::model::S().enabled[kit::Mouse_Button_Up]);
