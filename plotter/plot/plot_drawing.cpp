@@ -540,7 +540,9 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
             kit::IGrMoveTo(b.bkg_x[static_cast<std::size_t>(i - 1)], b.bkg_y[static_cast<std::size_t>(i - 1)]);
             kit::IGrLineTo(b.bkg_x[static_cast<std::size_t>(i)], b.bkg_y[static_cast<std::size_t>(i)]);
         }
-        for (const Fit_Peak& f : t.peaks) {
+        // A deletion leaves the last place as it was: the count ends the table.
+        for (int i = 0; i < std::min(t.npeaks_fit, Max_Picks); ++i) {
+            const Fit_Peak& f = t.peaks[static_cast<std::size_t>(i)];
             if (!f.in_use) break;
             Mark(f.x, f.height, s);
             Pen(RGB(0, 0, 255));

@@ -1,8 +1,8 @@
 // Every dialog of Pendrake on real widgets (the offscreen platform), opened by the program's own
 // call: its fields stand in the resource's order, each label beside the field it names, each
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
-// wavelengths dialog is filled by its labels, Set all and OK, and the efficiency selector lists
-// its files.
+// wavelengths dialog is filled by its labels, Set all and OK, the detection parameters by their
+// labels and a radio button, and the efficiency selector lists its files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,10 +18,13 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/plot/detection_dialogs.h"
 #include "plotter/plot/efficiency_correction.h"
+#include "plotter/plot/peak_detection.h"
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
+#include "resources/pendrake/picking_dialogs.h"
 
 namespace {
 
@@ -87,6 +90,24 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Multiply, [] { pd::Open_Multiply_Shift_Dialog(); },
          {{"Multiply-Y / Shift-X patterns by user given values", res::Multiply_Grid}},
          kit::Modeless},
+        // Modal: its OK is pressed before the call that waits for it.
+        {res::Dialog_Peak_Detection,
+         [] {
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Peak_Detection, kit::Common_OK});
+             pd::Open_Detection_Dialog(res::Dialog_Peak_Detection);
+         },
+         {{": peak_threshold", res::Detect_Peak_Threshold},
+          {": shoulder_threshold", res::Detect_Shoulder_Threshold},
+          {": bkg_threshold", res::Detect_Bkg_Threshold},
+          {": Iterations", res::Detect_Iterations}},
+         kit::Modal},
+        {res::Dialog_Background_Detection,
+         [] {
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Background_Detection, kit::Common_OK});
+             pd::Open_Detection_Dialog(res::Dialog_Background_Detection);
+         },
+         {{": bkg_threshold", res::Detect_Bkg_Threshold}, {": Iterations", res::Detect_Iterations}},
+         kit::Modal},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -143,6 +164,21 @@ TEST_F(Qt_Pendrake, TheEfficiencySelectorListsItsExtensions)
     EXPECT_EQ(seen[0].listed, (std::vector<std::vector<std::string>>{{"a.eff", "b.xy", "sub/"}}));
     EXPECT_TRUE(seen[0].existing_only);
     EXPECT_FALSE(failed);
+}
+
+TEST_F(Qt_Pendrake, DetectionParametersFilledByTheirLabels)
+{
+    pd::Detection() = pd::Detection_Parameters{};
+    kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Peak_Detection, kit::Common_OK});
+    pd::Open_Detection_Dialog(res::Dialog_Peak_Detection);
+    const int field = kit::script::Field_Beside(res::Dialog_Peak_Detection, ": shoulder_threshold");
+    ASSERT_NE(field, 0);
+    kit::script::Type(res::Dialog_Peak_Detection, field, "3.5");
+    kit::script::Click(res::Dialog_Peak_Detection, res::Detect_Cu);
+    ASSERT_TRUE(pd::Take_Detection_Dialog(res::Dialog_Peak_Detection));
+    EXPECT_FLOAT_EQ(pd::Detection().shoulder_threshold, 3.5f);
+    EXPECT_EQ(pd::Detection().peak_type, 2);
+    EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 0.02f);
 }
 
 }  // namespace

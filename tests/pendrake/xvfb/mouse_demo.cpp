@@ -1,0 +1,86 @@
+// Pendrake's main plot under the mouse on real widgets: one Gaussian peak (height 1000 at 2theta
+// 25, FWHM 0.5, on 100 counts) from 10 to 40 drawn as the program draws it after loading, then
+// the message loop handing the plot's mouse messages to the mouse routine. Each drawing says its
+// drawn limits on the output: "drawn" at the start, "released" after a left release, "restored"
+// after a right click. The profile is drawn without markers.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "halvane/base/program.h"
+#include "kit/kit.h"
+#include "plotter/core/axis_titles.h"
+#include "plotter/core/start_config.h"
+#include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_mouse.h"
+#include "plotter/plot/plot_preferences.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/dialogs.h"
+#include "resources/pendrake/menu_30001.h"
+
+namespace pd = bremtok::pendrake;
+namespace res = bremtok::resources::pendrake;
+
+namespace {
+
+void Say(const char* what)
+{
+    const pd::Main_Plot_Type& m = pd::Main_Plot();
+    std::printf("%s %.6f %.6f %.6f %.6f\n", what, m.xmin_drawn, m.xmax_drawn, m.ymin_drawn, m.ymax_drawn);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return halvane::program::Run_Program([&] {
+        kit::WInitialise(argc, argv);
+        kit::Register_Menus(res::Menus);
+        kit::Register_Dialogs(res::Dialogs);
+        pd::init_configure();
+        pd::Set_Default_Preferences();
+        pd::Preferences().Profile_Line[0].Marker = 1;  // the line alone: its top is the maximum
+        kit::WindowOpen({.x = 0, .y = 0, .width = 800, .height = 500, .menu = res::Menu_Main, .title = "Pendrake mouse"});
+        kit::WindowStatusBarParts(std::vector<int>{2000, 2000, 2000, 2000, 0});
+        pd::Clear_All_Profiles();
+        pd::Set_Mode_None();
+        pd::Diffraction_Pattern_Type& p = pd::Loaded().Profiles[0];
+        p.Scattering_Variable = "2theta";
+        for (int i = 0; i <= 3000; ++i) {
+            const float x = 10.0f + 0.01f * static_cast<float>(i);
+            p.X.push_back(x);
+            p.Y.push_back(100.0f + 1000.0f * std::exp(-4.0f * std::log(2.0f) * std::pow((x - 25.0f) / 0.5f, 2.0f)));
+        }
+        p.Num_Points = static_cast<int>(p.X.size());
+        p.X_Min = p.X.front(), p.X_Max = p.X.back();
+        p.X_Allocated = p.Y_Allocated = p.Y_Given = true;
+        halvane::patterns::Set_Intensity_Range(p);
+        pd::Loaded().nperfiles = 1;
+        pd::Set_Axis_Titles("2theta");
+        // The window's first resize gives its drawing area's size, as the loop's would.
+        for (int i = 0; i < 50 && kit::Window_Height(0) == 500; ++i) {
+            kit::Serve_Repaints();
+            int kind = 0;
+            kit::Message m;
+            while (kit::WMessagePeek(kind, m)) {
+            }
+        }
+        pd::Plot_ReMake();
+        Say("drawn");
+        for (;;) {
+            int kind = 0;
+            kit::Message m;
+            kit::WMessage(kind, m);
+            if (kind == kit::Close_Request && m.win == 0) break;
+            if (kind == kit::Expose) pd::Restore_Plot_Bitmap();
+            if (kind == kit::Resize) pd::Plot_Redraw();
+            if (kind != kit::Mouse_Button_Down && kind != kit::Mouse_Button_Up && kind != kit::Mouse_Move) continue;
+            pd::MouseMovement_Plot(kind, m);
+            if (kind == kit::Mouse_Button_Up && m.button == pd::Left_Button) Say("released");
+            if (kind == kit::Mouse_Button_Down && m.button == pd::Right_Button) Say("restored");
+        }
+        kit::WindowClose();
+    });
+}
