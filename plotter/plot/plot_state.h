@@ -31,6 +31,7 @@ struct Main_Plot_Type {
     int plot_bitmap = 0;
     bool show_calc = true, show_diff = true, show_bgr = false, show_ticks = true;
     bool fit_shown = false;
+    int Peak_Type = 1;  // the picked peaks: 1 single, 2 Cu, 3 Mo, 4 Co K-alpha doublets
     std::vector<bool> ProfileShown = std::vector<bool>(Max_Profiles, true);
     std::vector<bool> ProfileCalcShown = std::vector<bool>(Max_Profiles, false);
     int nphases_prf = 0;
