@@ -86,10 +86,11 @@ void Export_Xys_File()
     const Diffraction_Pattern_Type* p = Exported();
     if (!p) return;
     Load_File_Dialog(res::Dialog_Export_Xys);
-    kit::WDialogPutReal(res::Xys_Min, p->X_Min);
-    kit::WDialogPutReal(res::Xys_Max, p->X_Max);
-    kit::WDialogPutReal(res::Xys_A, 0.0);
-    kit::WDialogPutReal(res::Xys_B, 0.0);
+    // Six decimals keep every point of the whole range inside it when read back.
+    kit::WDialogPutReal(res::Xys_Min, p->X_Min, "(f16.6)");
+    kit::WDialogPutReal(res::Xys_Max, p->X_Max, "(f16.6)");
+    kit::WDialogPutReal(res::Xys_A, 0.0, "(f10.4)");
+    kit::WDialogPutReal(res::Xys_B, 0.0, "(f10.4)");
     const bool ok = Show_File_Dialog(res::Dialog_Export_Xys);
     float xmin = 0, xmax = 0, a = 0, b = 0;
     kit::WDialogGetReal(res::Xys_Min, xmin);

@@ -2,6 +2,7 @@
 // decimals rule, the resampling spline (exact on a straight line and at the knots of an even
 // grid), the extension, the x window and background, and the refusals.
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -110,6 +111,55 @@ TEST(Pendrake_Exports, ResampledOntoTheEvenGrid)
     }
 }
 
+// The values read back from an export's value lines, each field of 8.
+std::vector<double> Values(const std::vector<std::string>& lines)
+{
+    std::vector<double> v;
+    for (std::size_t k = 1; k < lines.size(); ++k)
+        for (std::size_t c = 0; c + 8 <= lines[k].size(); c += 8) v.push_back(std::stod(lines[k].substr(c, 8)));
+    return v;
+}
+
+// An uneven profile opened from its file resamples to scipy's spline with the chord end slopes.
+TEST(Pendrake_Exports, SplineEqualsScipy)
+{
+    Files_Session s;
+    const std::string fixtures = std::string(BREMTOK_FIXTURES) + "/exports/";
+    pd::Open_Data_Files(fixtures + "uneven.xy");
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    kit::script::Answer(kit::Common_OK, s.Path("uneven.dat"));
+    pd::Export_Dat_File();
+    const std::vector<double> got = Values(Lines(s.Path("uneven.dat")));
+    std::ifstream in(fixtures + "uneven_spline.txt");
+    std::vector<double> want;
+    for (double v; in >> v;) want.push_back(v);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 5e-4 + 2e-6 * want[i]) << i;
+}
+
+// The DMC example exported: xyconv's grid and counts, within the field's rounding.
+TEST(Pendrake_Exports, DmcExportKeepsXyconvPoints)
+{
+    Files_Session s;
+    const std::string patterns = std::string(BREMTOK_SOURCE) + "/tests/engine/fixtures/patterns/";
+    Choose_In(bremtok::resources::pendrake::Dialog_Data_Format, 1008);
+    pd::Open_Data_Files(patterns + "PSI_DMC.dat");
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    kit::script::Answer(kit::Common_OK, s.Path("dmc.dat"));
+    pd::Export_Dat_File();
+    const std::vector<std::string> lines = Lines(s.Path("dmc.dat"));
+    std::ifstream in(patterns + "PSI_DMC.xy");
+    std::vector<std::pair<double, double>> xy;
+    for (double x, y; in >> x >> y;) xy.emplace_back(x, y);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NEAR(std::stod(lines[0].substr(1, 14)), xy.front().first, 1e-4);
+    EXPECT_NEAR(std::stod(lines[0].substr(16, 14)), (xy.back().first - xy.front().first) / double(xy.size() - 1), 1e-5);
+    EXPECT_NEAR(std::stod(lines[0].substr(31, 14)), xy.back().first, 1e-4);
+    const std::vector<double> got = Values(lines);
+    ASSERT_EQ(got.size(), xy.size());
+    for (std::size_t i = 0; i < xy.size(); ++i) ASSERT_NEAR(got[i], xy[i].second, 0.05 + 1e-6 * xy[i].second) << i;
+}
+
 TEST(Pendrake_Exports, ExportedIsTheFirstShown)
 {
     Files_Session s;
@@ -174,6 +224,12 @@ TEST(Pendrake_Exports, XyWindowAndBackground)
     kit::script::Answer(kit::Common_OK, s.Path("v.xys"));
     pd::Export_Xys_File();
     EXPECT_EQ(Lines(s.Path("v.xys")).at(7), "        3.0000          -12.0000          3.0000");
+    // The proposed window is the whole profile.
+    pd::Set_File_Dialog_Steps([](int dialog) { Press(dialog, 1); });
+    kit::script::Answer(kit::Common_OK, s.Path("all.xys"));
+    pd::Export_Xys_File();
+    EXPECT_EQ(Lines(s.Path("all.xys")).size(), 11u);
+    fs::remove(s.Path("all.xys"));
     pd::Set_File_Dialog_Steps([](int dialog) { Press(dialog, 2); });
     pd::Export_Xys_File();
     EXPECT_FALSE(kit::Dialog_Is_Loaded(bremtok::resources::pendrake::Dialog_Export_Xys));
