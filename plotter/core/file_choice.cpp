@@ -20,6 +20,12 @@ std::function<void(int)>& Steps()
     return steps;
 }
 
+std::function<void(int)>& Check()
+{
+    static std::function<void(int)> check;
+    return check;
+}
+
 }  // namespace
 
 void Load_File_Dialog(int dialog)
@@ -33,11 +39,14 @@ bool Show_File_Dialog(int dialog)
     if (Steps()) Steps()(dialog);
     kit::WDialogSelect(dialog);
     kit::WDialogShow(-1, -1, 0, kit::Modal);
+    const bool ok = kit::Exit_State() == kit::Common_OK;
+    if (Check()) Check()(dialog);
     kit::WDialogSelect(dialog);
-    return kit::Exit_State() == kit::Common_OK;
+    return ok;
 }
 
 void Set_File_Dialog_Steps(std::function<void(int dialog)> steps) { Steps() = std::move(steps); }
+void Set_File_Dialog_Check(std::function<void(int dialog)> check) { Check() = std::move(check); }
 
 bool File_Exists(std::string_view name)
 {

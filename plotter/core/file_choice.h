@@ -15,6 +15,8 @@ void Load_File_Dialog(int dialog);
 // dialog stays loaded). Steps set by a test run first, as a user's inside the shown dialog.
 bool Show_File_Dialog(int dialog);
 void Set_File_Dialog_Steps(std::function<void(int dialog)> steps);
+// A test's look at the dialog once its modal show returned, before it is read and unloaded.
+void Set_File_Dialog_Check(std::function<void(int dialog)> check);
 
 // The save selector proposing name (the choice replaces it), then, for an existing file, the
 // question "The file exist," CR "Do you want overwrite it?" under its title. A name without any

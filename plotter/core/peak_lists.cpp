@@ -203,7 +203,7 @@ bool Dicvol_Lines(std::vector<std::string>& lines)
     if (Plot_State().XSpace == "d-space") kit::WDialogPutRadioButton(res::Dicvol_Spacing[2]);
     for (int i = 0; i < 6; ++i) kit::WDialogPutCheckBox(res::Dicvol_Systems[i], i < 4);
     const double reals[] = {25.0, 25.0, 25.0, 90.0, 125.0, 0.0, 2500.0, w.proposed, 0.0, 0.0, 0.0, 0.03, 10.0};
-    for (int i = 0; i < 13; ++i) kit::WDialogPutReal(res::Dicvol_Reals[i], reals[i]);
+    for (int i = 0; i < 13; ++i) kit::WDialogPutReal(res::Dicvol_Reals[i], reals[i], i == 7 ? "(f10.5)" : "(f10.3)");
     kit::WDialogPutInteger(res::Dicvol_Impurities, 0);
     kit::WDialogPutCheckBox(res::Dicvol_Zero_Search, false);
     kit::WDialogPutCheckBox(res::Dicvol_Zero_Refinement, true);
@@ -260,8 +260,8 @@ bool Ito_Lines(std::vector<std::string>& lines)
     const float proposed = type == 1 ? Lambda1() : type == 3 ? 0.71354f : type == 4 ? 1.79278f : 1.540599f;
     Load_File_Dialog(res::Dialog_Ito);
     kit::WDialogPutString(res::Ito_Title, First().Title.trimmed());
-    kit::WDialogPutReal(res::Ito_Wavelength, proposed);
-    kit::WDialogPutReal(res::Ito_Zero, 0.0);
+    kit::WDialogPutReal(res::Ito_Wavelength, proposed, "(f10.5)");
+    kit::WDialogPutReal(res::Ito_Zero, 0.0, "(f10.5)");
     if (!Confirmed(res::Dialog_Ito)) return false;
     std::string title = Text_Field(res::Ito_Title);
     State().Indexing_Title = text::Is_Blank(title) ? "ITO input parameters" : title;
@@ -286,12 +286,12 @@ bool Treor_Lines(std::vector<std::string>& lines)
     Load_File_Dialog(res::Dialog_Treor);
     kit::WDialogPutString(res::Treor_Title, First().Title.trimmed());
     kit::WDialogPutRadioButton(res::Treor_Spacing[Plot_State().XSpace == "d-space" ? 2 : 1]);
-    kit::WDialogPutReal(res::Treor_Cell_Edge, 20.0);
-    kit::WDialogPutReal(res::Treor_Volume, 1500.0);
-    kit::WDialogPutReal(res::Treor_Beta, 125.0);
-    kit::WDialogPutReal(res::Treor_Wavelength, Doublet().proposed);
-    kit::WDialogPutReal(res::Treor_Zero, 0.0);
-    kit::WDialogPutReal(res::Treor_Merit, 10.0);
+    kit::WDialogPutReal(res::Treor_Cell_Edge, 20.0, "(f10.2)");
+    kit::WDialogPutReal(res::Treor_Volume, 1500.0, "(f10.2)");
+    kit::WDialogPutReal(res::Treor_Beta, 125.0, "(f10.2)");
+    kit::WDialogPutReal(res::Treor_Wavelength, Doublet().proposed, "(f10.5)");
+    kit::WDialogPutReal(res::Treor_Zero, 0.0, "(f10.5)");
+    kit::WDialogPutReal(res::Treor_Merit, 10.0, "(f10.2)");
     if (!Confirmed(res::Dialog_Treor)) return false;
     std::string title = Text_Field(res::Treor_Title);
     State().Indexing_Title = text::Is_Blank(title) ? "Treor input parameters" : title;

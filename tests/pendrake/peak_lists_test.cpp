@@ -134,7 +134,6 @@ TEST(Pendrake_Peak_Lists, DicvolInput)
         kit::script::Type(dialog, res::Dicvol_Lines, "20");
         Press(dialog, 1);
     });
-    kit::script::Look_At_Selectors();
     const auto r = s.Save("DicvolFormat", "run.1.dic");
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_EQ(Lines(s.Path("run.1.dic")),
