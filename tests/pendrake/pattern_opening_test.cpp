@@ -7,6 +7,7 @@
 
 #include "files_session.h"
 #include "halvane/patterns/pattern_file.h"
+#include "plotter/core/raw_two_axis.h"
 
 namespace {
 
@@ -251,6 +252,87 @@ TEST(Pendrake_Opening, RecentFilesSwapAndShift)
     EXPECT_EQ(r[1], "second");
     EXPECT_EQ(r[2], "-");
     EXPECT_EQ(r[4], "-");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pendrake_test;
+namespace res = bremtok::resources::pendrake;
+
+// Four columns make the fourth the calculated profile: values 2 to 10 above 1e-4 in all make a
+// refinement output, drawn with its calculated curve, while at most 20 profiles are loaded.
+TEST(Pendrake_Opening, CalculatedProfileMakesRietveldKind)
+{
+    Files_Session s;
+    std::string calculated, zero;
+    for (int i = 0; i < 12; ++i) {
+        calculated += std::to_string(10 + i) + " 100 10 " + (i == 4 ? "0.001" : "0") + "\n";
+        zero += std::to_string(10 + i) + " 100 10 " + (i == 0 || i == 11 ? "5" : "0") + "\n";
+    }
+    s.Write("calc.xy", calculated);
+    s.Write("zero.xy", zero);
+    pd::Open_Data_Files(s.Path("zero.xy"));
+    pd::Open_Data_Files(s.Path("calc.xy"));
+    ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    EXPECT_EQ(pd::Loaded().Profile_Infos[0].File_Kind, "DATA");
+    EXPECT_EQ(pd::Loaded().Profile_Infos[1].File_Kind, "RIETV");
+    EXPECT_FALSE(pd::Main_Plot().ProfileCalcShown[0]);
+    EXPECT_TRUE(pd::Main_Plot().ProfileCalcShown[1]);
+    pd::Loaded().nperfiles = 20;
+    pd::Open_Data_Files(s.Path("calc.xy"));
+    EXPECT_EQ(pd::Loaded().Profile_Infos[20].File_Kind, "DATA");
+    pd::Loaded().nperfiles = 0;
+}
+
+// An ISIS file gives a profile a bank, each named after the file; a reversed bank is dropped
+// alone, and a file of more banks than seven is refused and the next file follows.
+TEST(Pendrake_Opening, IsisBanksEachAProfile)
+{
+    Files_Session s;
+    s.Write("three.dat", "title\nBANK 1\n1000 1 1\n1010 2 1\nBANK 2\n1020 1 1\n1010 2 1\nBANK 3\n1000 3 1\n1010 4 1\n");
+    std::string eight = "title\n";
+    for (int b = 1; b <= 8; ++b) eight += "BANK " + std::to_string(b) + "\n1000 1 1\n1010 2 1\n";
+    s.Write("eight.dat", eight);
+    pd::Plot_State().XSpace = "TOF";
+    Choose_In(res::Dialog_Data_Format, 1602);
+    kit::script::Answer_Files({s.Path("three.dat"), s.Path("eight.dat")});
+    pd::Open_Data_Files("");
+    ASSERT_EQ(pd::Loaded().nperfiles, 2) << (kit::script::Box_Texts().empty() ? "" : kit::script::Box_Texts()[0]);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(Name_Of(k), "three.dat");
+        EXPECT_EQ(Info_Of(k).Format_Name, "ISIS");
+        EXPECT_EQ(Slot(k).File_Name, s.Path("three.dat"));
+    }
+    EXPECT_EQ(Slot(2).Y[0], 3000.0f);  // the counts scaled as the file's default factor says
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].rfind("ERROR in file: eight.dat\r", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "ERROR Opening file: three.dat\rxmin value >= xmax value");
+}
+
+// The detectors by the name (.h93 70, .9k5p 20, any other 50) and the correction as chosen.
+TEST(Pendrake_Opening, RawFilesByTheirName)
+{
+    Files_Session s;
+    const fs::path raw = fs::path(BREMTOK_FIXTURES) / "prf";
+    struct Case {
+        const char *fixture, *name;
+        int button, detectors;
+        bool corrected;
+    } cases[] = {{"raw.9k5", "run.h93", res::Raw_Correct, 70, true},
+                 {"raw.h93", "run.9k5", res::Raw_Do_Not_Correct, 50, false},
+                 {"raw.9k5p", "run.9k5p", res::Raw_Correct, 20, true}};
+    for (const Case& c : cases) {
+        pd::Clear_All_Profiles();
+        fs::copy_file(raw / c.fixture, s.dir / c.name, fs::copy_options::overwrite_existing);
+        Choose_In(res::Dialog_Raw_Efficiency, c.button);
+        pd::Open_Raw_Data_File(s.Path(c.name));
+        EXPECT_EQ(pd::Loaded().nperfiles, c.detectors) << c.name;
+        EXPECT_EQ(pd::Efficiency_Correction(), c.corrected) << c.name;
+        EXPECT_EQ(pd::Start_Config().Recent_Files[0], "-");
+    }
 }
 
 }  // namespace
