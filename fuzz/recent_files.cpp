@@ -1,6 +1,6 @@
 // Fuzz target: the plotter's recent-files file pendrake.mlf. Whatever it holds, up to five
-// entries are read, each keeping its length, the others stay "-", and the list written and read
-// again is the list written.
+// entries are read, each keeping its length, the others stay "-", and once written and read the
+// list reads back as it was written.
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (k >= lines) Check(r[k] == "-", "an entry beyond the file's lines changed");
     }
     pd::Write_Recent_Files();
-    const std::array<halvane::text::Fixed_Text<200>, 5> written = r;
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();
     pd::Write_Recent_Files();
@@ -50,6 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();
     for (std::size_t k = 0; k < r.size(); ++k) Check(r[k] == again[k], "the list written does not read back");
-    (void)written;
     return 0;
 }
