@@ -4,6 +4,7 @@
 
 #include "kit/model.h"
 #include "pendrake_session.h"
+#include "plotter/plot/peak_detection.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
@@ -18,6 +19,7 @@ struct Plot_Session {
         pd::Background() = pd::Background_Points{};
         pd::Peaks() = pd::Peak_List{};
         pd::Fit_Peaks() = pd::Fit_Peak_Table{};
+        pd::Detection() = pd::Detection_Parameters{};
         pd::Set_Default_Preferences();
     }
 };

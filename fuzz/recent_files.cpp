@@ -1,0 +1,53 @@
+// Fuzz target: the plotter's recent-files file pendrake.mlf. Whatever it holds, up to five
+// entries are read, each keeping its length, the others stay "-", and once written and read the
+// list reads back as it was written.
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "kit/kit.h"
+#include "plotter/core/pattern_opening.h"
+#include "plotter/core/start_config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    namespace pd = bremtok::pendrake;
+    using bremtok_fuzz::Check;
+    static const bremtok_fuzz::Process_Temp_Dir dir;
+    static const bool ready = [] {
+        kit::WInitialise();
+        pd::Configure_For_System(kit::Os_Linux);
+        return true;
+    }();
+    (void)ready;
+    pd::Start_Config().Start_Directory = dir.path.string();
+    {
+        std::ofstream out(dir.path / "pendrake.mlf", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    auto& r = pd::Start_Config().Recent_Files;
+    for (auto& e : r) e = "-";
+    pd::Read_Recent_Files();
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+    if (size > 0 && data[size - 1] != '\n') ++lines;
+    for (std::size_t k = 0; k < r.size(); ++k) {
+        Check(r[k].str().size() == 200, "an entry of another length");
+        if (k >= lines) Check(r[k] == "-", "an entry beyond the file's lines changed");
+    }
+    pd::Write_Recent_Files();
+    for (auto& e : r) e = "-";
+    pd::Read_Recent_Files();
+    pd::Write_Recent_Files();
+    for (auto& e : r) e = "-";
+    pd::Read_Recent_Files();
+    // A record's ends (a carriage return, trailing blanks) settle after one round.
+    const std::array<halvane::text::Fixed_Text<200>, 5> again = r;
+    pd::Write_Recent_Files();
+    for (auto& e : r) e = "-";
+    pd::Read_Recent_Files();
+    for (std::size_t k = 0; k < r.size(); ++k) Check(r[k] == again[k], "the list written does not read back");
+    return 0;
+}
