@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -1208,7 +1209,8 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
         const QString label = parts[i].trimmed();
         filters << (label.endsWith("(" + patterns + ")") ? label : label + " (" + patterns + ")");
     }
-    QFileDialog dialog(Main(), QString::fromStdString(title));
+    // The working folder, not the one Qt last visited: programs change to their data's folder.
+    QFileDialog dialog(Main(), QString::fromStdString(title), QDir::currentPath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     const bool save = flags & Save_Dialog;
@@ -1220,7 +1222,7 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
     while (proposal.endsWith(' ')) proposal.chop(1);
     if (!proposal.isEmpty()) {
         if (QFileInfo(proposal).isDir()) dialog.setDirectory(proposal);
-        else dialog.selectFile(proposal);
+        else dialog.selectFile(QDir::current().absoluteFilePath(proposal));
     }
     return Run_Selector(dialog, [&] { return dialog.selectedFiles().join(QChar(0)).toStdString(); });
 }
