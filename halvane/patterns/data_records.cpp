@@ -84,6 +84,11 @@ int Open_Data_File(std::string_view name, std::string_view open_error)
         Set_Patterns_Error(" The file " + trimmed + " doesn't exist");
         return 0;
     }
+    // A folder or a device (a list naming /dev/zero, say) would be read without end.
+    if (!std::filesystem::is_regular_file(std::filesystem::path(trimmed), ec)) {
+        Set_Patterns_Error(std::string(open_error) + trimmed);
+        return 0;
+    }
     int unit = 0;
     strings::Get_Free_Unit(unit);
     if (unit < 1 ||

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 
 #include "halvane/base/fixed_text.h"
@@ -115,6 +116,14 @@ TEST(PatternFileNames, MissingFileLeavesThePatternAlone)
     EXPECT_TRUE(pt::Patterns_Error);
     EXPECT_EQ(Message(), " The file absent.dat doesn't exist");
     EXPECT_EQ(p.File_Name, "kept");
+    // Neither a folder nor a device is read: a device would never end.
+    std::filesystem::create_directory("folder.dat");
+    for (const char* name : {"folder.dat", "/dev/zero"}) {
+        pt::Read_Pattern_File(name, p, "XYSIGMA");
+        EXPECT_TRUE(pt::Patterns_Error) << name;
+        EXPECT_EQ(Message(), std::string(" Error opening the file: ") + name);
+        EXPECT_EQ(p.File_Name, "kept");
+    }
 }
 
 TEST(PatternFileTable, ReaderErrorsKeepTheRowTexts)

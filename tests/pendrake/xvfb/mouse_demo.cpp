@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "first_resize.h"
 #include "halvane/base/program.h"
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
@@ -59,14 +60,7 @@ int main(int argc, char** argv)
         halvane::patterns::Set_Intensity_Range(p);
         pd::Loaded().nperfiles = 1;
         pd::Set_Axis_Titles("2theta");
-        // The window's first resize gives its drawing area's size, as the loop's would.
-        for (int i = 0; i < 50 && kit::Window_Height(0) == 500; ++i) {
-            kit::Serve_Repaints();
-            int kind = 0;
-            kit::Message m;
-            while (kit::WMessagePeek(kind, m)) {
-            }
-        }
+        pendrake_test::Wait_For_First_Resize(500);
         pd::Plot_ReMake();
         Say("drawn");
         for (;;) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "first_resize.h"
 #include "halvane/base/program.h"
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
@@ -46,14 +47,7 @@ int main(int argc, char** argv)
         }
         l.nperfiles = 1;
         pd::Set_Axis_Titles(l.Profiles[0].Scattering_Variable.trimmed());
-        // The window's first resize gives its drawing area's size, as the loop's would.
-        for (int i = 0; i < 50 && kit::Window_Height(0) == 500; ++i) {
-            kit::Serve_Repaints();
-            int kind = 0;
-            kit::Message m;
-            while (kit::WMessagePeek(kind, m)) {
-            }
-        }
+        pendrake_test::Wait_For_First_Resize(500);
         pd::Plot_ReMake();
         const std::string dir = argv[2];
         for (const auto& [device, name] : {std::pair{kit::Hardcopy_Bitmap, "plot.png"}, std::pair{kit::Hardcopy_Bitmap, "plot.bmp"},
