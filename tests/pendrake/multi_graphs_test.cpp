@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,45 @@ TEST(Pendrake_Multi_Grid, ValuesAreTheProfilesSlicesXFastestAndAFailureKeepsThem
     EXPECT_EQ(pd::Graph_Grid().grid_z, g.grid_z);
 }
 
+TEST(Pendrake_Multi_Grid, GridsMatchTheNumpySlices)
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/plot/multi_grid.txt");
+    ASSERT_TRUE(in) << "multi_grid.txt";
+    Plot_Session ps;
+    int n = 0, points = 0;
+    in >> n >> points;
+    std::vector<float> t(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(points));
+    for (float& v : t) in >> v;
+    for (float& v : x) in >> v;
+    for (int c = 1; c <= n; ++c) {
+        pd::Diffraction_Pattern_Type p = Pattern("2THETA", {});
+        p.X = x;
+        p.Y.resize(x.size());
+        for (float& v : p.Y) in >> v;
+        p.Num_Points = points;
+        p.T_Sample = t[static_cast<std::size_t>(c - 1)];
+        Load(p, Info("p.dat"));
+    }
+    pd::Plot_State().XSpace = "2theta";
+    int cases = 0;
+    in >> cases;
+    for (int k = 0; k < cases; ++k) {
+        float xmin = 0, xmax = 0;
+        int first = 0, last = 0, nx = 0, ny = 0;
+        in >> xmin >> xmax >> first >> last >> nx >> ny;
+        std::vector<float> gx(static_cast<std::size_t>(nx)), gy(static_cast<std::size_t>(ny)), gz(static_cast<std::size_t>(nx * ny));
+        for (float& v : gx) in >> v;
+        for (float& v : gy) in >> v;
+        for (float& v : gz) in >> v;
+        ASSERT_TRUE(in);
+        ASSERT_EQ(Build(xmin, xmax, first, last), "built");
+        EXPECT_EQ(pd::Graph_Grid().grid_x, gx);
+        EXPECT_EQ(pd::Graph_Grid().grid_y, gy);
+        EXPECT_EQ(pd::Graph_Grid().grid_z, gz);
+        EXPECT_EQ(pd::Graph_Grid().grid_ylabel.trimmed(), "Temperature");
+    }
+}
+
 std::vector<const Draw_Op*> Texts()
 {
     std::vector<const Draw_Op*> out;
@@ -160,48 +200,51 @@ TEST(Pendrake_Contour_Graph, CustomFillWritesBackItsLevelsAndKeysTheBands)
 
 TEST(Pendrake_Contour_Graph, AxesSpanTheGridAndLabelsStandApart)
 {
-    Plot_Session ps;
-    Load_Patterns(5, 41, 0, 0.5f);  // x = 0 .. 20
-    pd::Preferences().Contour_Type = 1;
-    pd::Main_Plot_Type& s = pd::Main_Plot();
-    s.xmin_win = 10, s.xmax_win = 20, s.first_prof = 1, s.last_prof = 5;
-    pd::Graph_2D_Contour_Command();
-    ASSERT_TRUE(kit::script::Boxes().empty());
-    bool found = false;
-    for (const Draw_Op& op : Bitmap_Ops())
-        if (op.kind == Draw_Op::Kind::Rectangle && op.fill == kit::Fill_Hollow && op.ux1 == 10.5f) {
-            EXPECT_FLOAT_EQ(op.ux2, 19.5f);
-            EXPECT_FLOAT_EQ(op.uy1, 1.0f);
-            EXPECT_FLOAT_EQ(op.uy2, 5.0f);
-            found = true;
+    for (int type : {1, 5}) {
+        SCOPED_TRACE(type);
+        Plot_Session ps;
+        Load_Patterns(5, 41, 0, 0.5f);  // x = 0 .. 20
+        pd::Preferences().Contour_Type = type;
+        pd::Main_Plot_Type& s = pd::Main_Plot();
+        s.xmin_win = 10, s.xmax_win = 20, s.first_prof = 1, s.last_prof = 5;
+        pd::Graph_2D_Contour_Command();
+        ASSERT_TRUE(kit::script::Boxes().empty());
+        bool found = false;
+        for (const Draw_Op& op : Bitmap_Ops())
+            if (op.kind == Draw_Op::Kind::Rectangle && op.fill == kit::Fill_Hollow && op.ux1 == 10.5f) {
+                EXPECT_FLOAT_EQ(op.ux2, 19.5f);
+                EXPECT_FLOAT_EQ(op.uy1, 1.0f);
+                EXPECT_FLOAT_EQ(op.uy2, 5.0f);
+                found = true;
+            }
+        EXPECT_TRUE(found);
+        // Lines of ten levels in graded colours, each a polyline.
+        int lines = 0;
+        for (const Draw_Op& op : Bitmap_Ops()) lines += op.kind == Draw_Op::Kind::Polyline && op.ux1 == 10.5f;
+        EXPECT_GE(lines, type == 1 ? 10 : 0);
+        // Every text of the picture clear of every other (boxes from the font metrics).
+        const auto& sf = kit::model::S().bitmaps[s.plot_bitmap];
+        struct B {
+            double x0, y0, x1, y1;
+        };
+        std::vector<B> boxes;
+        std::vector<std::string> words;
+        for (const Draw_Op* t : Texts()) {
+            const double px = (t->ax1 + (t->x1 - t->ux1) / (t->ux2 - t->ux1) * (t->ax2 - t->ax1)) * sf.width;
+            const double py = (1 - t->ay1 - (t->y1 - t->uy1) / (t->uy2 - t->uy1) * (t->ay2 - t->ay1)) * sf.height;
+            const double w = kit::backend::Text_Width(t->font, t->font_height, t->text, sf.width, sf.height);
+            double a = 0, d = 0;
+            kit::backend::Font_Extent(t->font, t->font_height, sf.width, sf.height, a, d);
+            const double shift = t->justify == 'R' ? w : t->justify == 'C' ? w / 2 : 0;
+            boxes.push_back(t->angle == 90 ? B{px - a, py + shift - w, px + d, py + shift} : B{px - shift, py - a, px - shift + w, py + d});
+            words.push_back(t->text);
         }
-    EXPECT_TRUE(found);
-    // Lines of ten levels in graded colours, each a polyline.
-    int lines = 0;
-    for (const Draw_Op& op : Bitmap_Ops()) lines += op.kind == Draw_Op::Kind::Polyline && op.ux1 == 10.5f;
-    EXPECT_GE(lines, 10);
-    // Every text of the picture clear of every other (boxes from the font metrics).
-    const auto& sf = kit::model::S().bitmaps[s.plot_bitmap];
-    struct B {
-        double x0, y0, x1, y1;
-    };
-    std::vector<B> boxes;
-    std::vector<std::string> words;
-    for (const Draw_Op* t : Texts()) {
-        const double px = (t->ax1 + (t->x1 - t->ux1) / (t->ux2 - t->ux1) * (t->ax2 - t->ax1)) * sf.width;
-        const double py = (1 - t->ay1 - (t->y1 - t->uy1) / (t->uy2 - t->uy1) * (t->ay2 - t->ay1)) * sf.height;
-        const double w = kit::backend::Text_Width(t->font, t->font_height, t->text, sf.width, sf.height);
-        double a = 0, d = 0;
-        kit::backend::Font_Extent(t->font, t->font_height, sf.width, sf.height, a, d);
-        const double shift = t->justify == 'R' ? w : t->justify == 'C' ? w / 2 : 0;
-        boxes.push_back(t->angle == 90 ? B{px - a, py + shift - w, px + d, py + shift} : B{px - shift, py - a, px - shift + w, py + d});
-        words.push_back(t->text);
+        EXPECT_NE(std::find(words.begin(), words.end(), "Pattern"), words.end());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].x0 < boxes[j].x1 && boxes[j].x0 < boxes[i].x1 && boxes[i].y0 < boxes[j].y1 && boxes[j].y0 < boxes[i].y1)
+                    << words[i] << " meets " << words[j];
     }
-    EXPECT_NE(std::find(words.begin(), words.end(), "Pattern"), words.end());
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_FALSE(boxes[i].x0 < boxes[j].x1 && boxes[j].x0 < boxes[i].x1 && boxes[i].y0 < boxes[j].y1 && boxes[j].y0 < boxes[i].y1)
-                << words[i] << " meets " << words[j];
 }
 
 TEST(Pendrake_Contour_Graph, EqualIntensitiesDrawFlat)
