@@ -459,6 +459,46 @@ void IGrSaveImage(std::string_view file);
 void IGrLoadImage(std::string_view file);  // draws a picture over the current area
 int Display_List_Size();                   // drawing operations kept for the current target
 
+// ---- Contour and 3D graphs (library kit_graphs, over the drawing calls above: lines as
+// polylines in the current target's display list). A grid of values z(i, j) over x(i), y(j),
+// i fastest; levels increasing.
+struct Value_Grid {
+    std::span<const float> x, y, z;
+};
+// Contour lines at each level under the current units: level k in colours[k] and line_types[k]
+// (empty: the current colour, solid); the pen's width and type stay as they were.
+void IGrContourLines(const Value_Grid& grid, std::span<const float> levels, std::span<const int> colours,
+                     std::span<const int> line_types = {});
+// Band of a value among N levels: 1 + the levels below it, at most N (so band k holds
+// L(k-1) < v <= L(k), band 1 anything up to L(1)).
+int Contour_Band(std::span<const float> levels, float value);
+// Filled bands, band k in colours[k - 1]: each cell cut into granularity x granularity parts
+// (at least 1), each part in the band of the value at its centre, interpolated bilinearly.
+void IGrContourFill(const Value_Grid& grid, std::span<const float> levels, std::span<const int> colours,
+                    int granularity);
+// A key of filled boxes, first at the bottom, right of the current area, labelled in the
+// current font; the area and units are left as they were.
+void IGrContourKey(std::span<const int> colours, std::span<const std::string> labels);
+// An oblique view of the box x1..x2 by y1..y2 (horizontal) by z1..z2 (vertical) in the current
+// area: rotation about the vertical (360 or more, or -360 or less, counts as 0; below 0 as
+// rotation + 360), elevation of the eye within 0..45, the box's sides as fractions of the area.
+struct View_3D {
+    float x1 = 0, x2 = 1, y1 = 0, y2 = 1, z1 = 0, z2 = 1;
+    float rotation = 0, elevation = 22;
+    float x_side = 0.6f, y_side = 0.6f, z_side = 0.8f;
+};
+// A point's place in the current area (fractions, y up); a zero range draws flat.
+void Project_3D(const View_3D& view, float x, float y, float z, float& fx, float& fy);
+// The box's back walls and floor (colours -1: none drawn), its edges, and ticks every 1, 2 or 5
+// times a power of ten labelled along the front edges, with the three titles beside them.
+void IGrBox3D(const View_3D& view, std::span<const int> wall_colours, std::string_view x_title,
+              std::string_view y_title, std::string_view z_title);
+// One line through points (x(i), y(i), z(i)) in the current colour.
+void IGrLine3D(const View_3D& view, std::span<const float> x, std::span<const float> y, std::span<const float> z);
+// The surface of a grid, far cells first: each cell filled in the colour graded from low to
+// high by its mean value (graded false: low), its edges in the lattice colour (-1: none).
+void IGrSurface3D(const View_3D& view, const Value_Grid& grid, int low, int high, bool graded, int lattice);
+
 // ---- Processes
 // Hide: no window for the child where the system shows one; Linux starts console children
 // without one, so there is nothing to hide.

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
 #include "plotter/core/start_config.h"
+#include "plotter/plot/multi_graphs.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/menu_30001.h"
@@ -132,6 +133,8 @@ bool In_Excluded(const Profile_Info& info, float x)
     return false;
 }
 
+}  // namespace
+
 // The drawing target: the plot bitmap made afresh at the main window's size. A hard copy takes
 // the drawing instead and leaves the bitmap as the screen shows it.
 void New_Bitmap()
@@ -159,6 +162,8 @@ void Clear_In(int colour)
     kit::IGrRectangle(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
     kit::IGrFillPattern(kit::Fill_Hollow);
 }
+
+namespace {
 
 // The tick rows of nphases phases in a band of the given span.
 void Tick_Rows(float span)
@@ -487,20 +492,7 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
         }
     }
 
-    // The graph title over the frame, clear of the top tick label.
-    Whole_Drawable();
-    const char letter = Title_Position_Letter(pr.G2D_Title.Position);
-    const std::string title = Graph_Title(n);
-    if (letter != 'N' && !title.empty()) {
-        const float label_half = 0.5f * Font_Height_From_Size(pr.G2D_Scale_Y.Size) * sp.gr_height;
-        const float y = sp.area_y2 * sp.gr_height + label_half + 0.3f * Font_Height_From_Size(pr.G2D_Title.Size) * sp.gr_height;
-        const float xt = letter == 'L' ? sp.area_x1 * sp.gr_width : letter == 'R' ? sp.area_x2 * sp.gr_width : 0.5f * sp.gr_width;
-        Pen(pr.G2D_Title.Colour);
-        Font(pr.G2D_Title.Font, pr.G2D_Title.Size);
-        kit::IGrCharJustify(letter);
-        kit::IGrCharOut(xt, y, title);
-        kit::IGrCharJustify('L');
-    }
+    Draw_Graph_Title(Graph_Title(n));
 
     if (s.view_target) {
         kit::IGrLineWidth(1);
@@ -520,6 +512,24 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     kit::IGrLineWidth(1);
     Draw_Legend(n);
     Show_Bitmap();
+}
+
+void Draw_Graph_Title(std::string_view title)
+{
+    // Over the frame, clear of the top tick label, in the title's setting and place.
+    const Plot_Preferences& pr = Preferences();
+    const Drawing_Space& sp = Space();
+    Whole_Drawable();
+    const char letter = Title_Position_Letter(pr.G2D_Title.Position);
+    if (letter == 'N' || title.empty()) return;
+    const float label_half = 0.5f * Font_Height_From_Size(pr.G2D_Scale_Y.Size) * sp.gr_height;
+    const float y = sp.area_y2 * sp.gr_height + label_half + 0.3f * Font_Height_From_Size(pr.G2D_Title.Size) * sp.gr_height;
+    const float xt = letter == 'L' ? sp.area_x1 * sp.gr_width : letter == 'R' ? sp.area_x2 * sp.gr_width : 0.5f * sp.gr_width;
+    Pen(pr.G2D_Title.Colour);
+    Font(pr.G2D_Title.Font, pr.G2D_Title.Size);
+    kit::IGrCharJustify(letter);
+    kit::IGrCharOut(xt, y, title);
+    kit::IGrCharJustify('L');
 }
 
 void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
@@ -607,6 +617,10 @@ void Plot_Redraw()
     if (mode == "single" || mode == "multi" || mode == "calculation")
         plot_graph2d(Loaded().nperfiles, s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
     if (mode == "calculation") Draw_Calculation_Overlay();
+    if (mode == "graph2dcontour") plot_graph2dcontour(s.xmin_win, s.xmax_win, s.first_prof, s.last_prof);
+    if (mode == "graph3d")
+        plot_graph3d(Loaded().nperfiles, s.xmin_dat, s.xmax_dat, s.ymin_dat, s.ymax_dat, Angles().rotation_3d, Angles().elevation_3d);
+    if (mode == "graph3dsurf") plot_graph3dsurf(Angles().rotation_3d, Angles().elevation_3d);
 }
 
 void Draw_Welcome_Screen()

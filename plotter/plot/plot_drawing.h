@@ -4,6 +4,8 @@
 // the plot bitmap and then copied to the main window.
 #pragma once
 
+#include <string_view>
+
 namespace bremtok::pendrake {
 
 // The drawing space: graphics units over the whole drawable and the graph area's fractions.
@@ -12,6 +14,14 @@ struct Drawing_Space {
     float area_x1 = 0.15f, area_x2 = 0.85f, area_y1 = 0.15f, area_y2 = 0.85f;
 };
 Drawing_Space& Space();
+
+// The plot bitmap made afresh as the drawing target, shown in the main window, and the whole
+// drawable cleared in a stored colour: the frame of every picture of the main window.
+void New_Bitmap();
+void Show_Bitmap();
+void Clear_In(int colour);
+// A graph's title over the frame in the Graph 2D title setting, where its position is not "-none-".
+void Draw_Graph_Title(std::string_view title);
 
 void Plot_ReMake();
 void Reset_X_Limits();

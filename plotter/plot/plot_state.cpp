@@ -10,6 +10,8 @@
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
+#include "plotter/plot/plot_preferences.h"
+#include "plotter/plot/quick_view.h"
 #include "resources/pendrake/plot_modes.h"
 
 namespace bremtok::pendrake {
@@ -225,6 +227,8 @@ void Clear_All_Profiles()
     for (int dialog : {156, 128})
         if (kit::Dialog_Is_Loaded(dialog)) kit::WDialogUnload(dialog);
     halvane::message_boxes::Close_Info_Window();
+    Quick_View().qv_open = false;
+    Preferences().QV_Show_Excluded = true;
 }
 
 }  // namespace bremtok::pendrake

@@ -27,6 +27,7 @@ struct Main_Plot_Type {
     float xmin_drawn = 0, xmax_drawn = 0, ymin_drawn = 0, ymax_drawn = 0;
     float ybot_prf = 0;
     int first_prof = 0, last_prof = 0;
+    int first_drawn = 0, last_drawn = 0;  // the pattern range of the last contour graph
     bool view_target = false;
     int plot_bitmap = 0;
     bool show_calc = true, show_diff = true, show_bgr = false, show_ticks = true;

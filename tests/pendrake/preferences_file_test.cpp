@@ -1,5 +1,6 @@
 // The preferences file: written and read back byte for byte, its place on each system, the
 // older layouts of the environment lines, and the message of every run of lines by cutting.
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace {
 using namespace pendrake_test;
 
 struct Prefs_Session : Files_Session {
-    Prefs_Session() { setenv("HOME", dir.c_str(), 1); }
-    ~Prefs_Session() { setenv("HOME", "/tmp", 1); }
+    Prefs_Session() : old(std::getenv("HOME") ? std::getenv("HOME") : "") { setenv("HOME", dir.c_str(), 1); }
+    ~Prefs_Session() { setenv("HOME", old.c_str(), 1); }
+    std::string old;
     std::string File() const { return (dir / ".bks" / "pdrk050.set").string(); }
 };
 

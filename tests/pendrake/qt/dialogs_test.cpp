@@ -17,6 +17,7 @@
 #include "kit/model.h"
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
+#include "plotter/core/preferences_dialog.h"
 #include "plotter/core/xspace_loading.h"
 #include "plotter/plot/detection_dialogs.h"
 #include "plotter/plot/efficiency_correction.h"
@@ -25,6 +26,7 @@
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
 #include "resources/pendrake/picking_dialogs.h"
+#include "resources/pendrake/preferences_dialogs.h"
 
 namespace {
 
@@ -66,6 +68,16 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
     fs::create_directories(pictures);
     const pd::Diffraction_Pattern_Type& p = pd::Loaded().Profiles[0];
     const pd::Profile_Info& info = pd::Loaded().Profile_Infos[0];
+    kit::Register_Dialogs(res::Preferences_Dialogs);
+    // A page is laid out when its tab shows it.
+    const auto preferences = [](int page) {
+        return [page] {
+            if (!kit::Dialog_Is_Loaded(res::Dialog_Preferences)) pd::Open_Preferences_Dialog();
+            kit::WDialogSelect(res::Dialog_Preferences);
+            if (page != res::Dialog_Preferences) kit::WDialogSetTab(res::Preferences_Tab, page);
+            kit::script::Settle();
+        };
+    };
     const Dialog_Case cases[] = {
         {res::Dialog_Set_Lambda, [&] { pd::Open_Load_Constants_Dialog(res::Dialog_Set_Lambda, p, info); },
          {{"Filename :", res::Load_File_Name}, {"Lambda :", res::Load_Lambda}}},
@@ -108,6 +120,16 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
          },
          {{": bkg_threshold", res::Detect_Bkg_Threshold}, {": Iterations", res::Detect_Iterations}},
          kit::Modal},
+        // The preferences dialog's pages in its tab, then the dialog itself.
+        {res::Page_Environment, preferences(res::Page_Environment), {{"Path Bremtok", 1232}, {"Prefix command for invoking console programs", 1576}}},
+        {res::Page_Graph_2D, preferences(res::Page_Graph_2D), {{"Single", 1301}, {"Multi", 1283}}},
+        {res::Page_Graph_3D, preferences(res::Page_Graph_3D), {{"Title", 1284}}},
+        {res::Page_Surface, preferences(res::Page_Surface), {{"Type graph", 1222}}},
+        {res::Page_Profiles, preferences(res::Page_Profiles), {}},
+        {res::Page_Prf, preferences(res::Page_Prf), {{"Filename :", 1241}}},
+        {res::Page_Quick_View, preferences(res::Page_Quick_View), {}},
+        {res::Page_Contour, preferences(res::Page_Contour), {{"# Levels", 1442}, {"Granularity", 1484}}},
+        {res::Dialog_Preferences, preferences(res::Dialog_Preferences), {}},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -121,7 +143,8 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
-        kit::WDialogUnload(c.id);
+        // A tab's page goes with the dialog that holds it.
+        if (kit::model::S().dialogs.at(c.id)->parent == 0) kit::WDialogUnload(c.id);
         kit::WMessageEnable(kit::Field_Changed, false);
     }
     std::set<int> registered;

@@ -1,0 +1,27 @@
+// Pendrake's Quick View window: its menu entry, the commands of its tool bar (30105) and the
+// progress dialog (120) of a directory scan.
+#pragma once
+
+#include "kit/kit.h"
+
+namespace bremtok::resources::pendrake {
+
+inline constexpr int Cmd_Quick_View = 40030;
+inline constexpr int Toolbar_Quick_View = 30105;
+inline constexpr int Cmd_QV_Directory = 40127, Cmd_QV_Previous = 40103, Cmd_QV_Next = 40131;
+inline constexpr int Cmd_QV_To_Main = 40126, Cmd_QV_Close = 40114;
+inline constexpr int QV_Commands[] = {Cmd_QV_Directory, Cmd_QV_Previous, Cmd_QV_Next, Cmd_QV_To_Main, Cmd_QV_Close};
+
+inline constexpr int Dialog_Progress = 120;
+inline constexpr int Progress_Bar = 1221;
+
+inline constexpr kit::Field_Template Dialog_120_Fields[] = {
+    {-1, kit::Field_Kind::Label, "Reading files ..."},
+    {Progress_Bar, kit::Field_Kind::Progress_Bar, ""},
+};
+
+inline constexpr kit::Dialog_Template Quick_View_Dialogs[] = {
+    {Dialog_Progress, "Progress", Dialog_120_Fields},
+};
+
+}  // namespace bremtok::resources::pendrake
