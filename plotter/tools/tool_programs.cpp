@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "plotter/core/prf_reader.h"
 #include "plotter/core/profiles.h"
+#include "plotter/plot/plot_export.h"
 
 namespace bremtok::pendrake {
 
@@ -80,16 +81,22 @@ std::string Last_Listing_Error(const std::string& listing)
     return last;
 }
 
-std::optional<std::string> Run_For_Profile(const std::vector<std::string>& argv, const Run_Outputs& outputs,
-                                           const std::string& listing)
+bool Start_Waiting(const std::vector<std::string>& argv)
 {
     kit::Clear_Error();
     kit::IOsCommand(argv, kit::Process_Wait);
+    if (kit::Info_Error() != kit::Err_OS_Command) return true;
+    kit::Clear_Error();
+    boxes::Error_Message("The program " + argv.front() + " could not be started");
+    return false;
+}
+
+std::optional<std::string> Run_For_Profile(const std::vector<std::string>& argv, const Run_Outputs& outputs,
+                                           const std::string& listing)
+{
+    if (!Start_Waiting(argv)) return std::nullopt;
     std::string why;
-    if (kit::Info_Error() == kit::Err_OS_Command) {
-        kit::Clear_Error();
-        why = "The program " + argv.front() + " could not be started";
-    } else if (const int status = kit::Last_Exit_Status(); status != 0) {
+    if (const int status = kit::Last_Exit_Status(); status != 0) {
         why = status < 0 ? "The program " + argv.front() + " did not end normally"
                          : "The program " + argv.front() + " ended with status " + std::to_string(status);
     } else if (std::string fresh = Fresh_Output(outputs); !fresh.empty()) {
@@ -100,6 +107,18 @@ std::optional<std::string> Run_For_Profile(const std::vector<std::string>& argv,
     if (const std::string error = Last_Listing_Error(listing); !error.empty()) why += "\r" + error;
     boxes::Error_Message(why);
     return std::nullopt;
+}
+
+int Next_Dialog_Button(int dialog)
+{
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        if (kind == kit::Expose && m.win == 0) Restore_Plot_Bitmap();
+        if (kind == kit::Close_Request && m.win == dialog) return kit::Common_Cancel;
+        if (kind == kit::Push_Button && m.win == dialog) return m.value1;
+    }
 }
 
 bool Load_Run_Profile(const std::string& file)
