@@ -77,7 +77,7 @@ declare -A max_len=(
   [convex_hull]=4096
   [sgprobe_input]=8192
   [gransim_job]=4096
-  [plotter_start_files]=4096 [prf_reader]=8192 [raw_two_axis]=4096 [pdrk_pcr_probe]=4096
+  [plotter_start_files]=4096 [prf_reader]=8192 [raw_two_axis]=4096 [pdrk_pcr_probe]=4096 [pdrk_atoms_panel]=16384
   [vsr_reader]=8192
 )
 

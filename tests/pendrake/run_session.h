@@ -42,6 +42,7 @@ public:
         p.Console_Prefix = "xterm -e";
         pd::Start_Config().Separator = '/';
         pd::Start_Config().OS_Tag = "LINU";
+        pd::Start_Config().Pdf_Program = "Pairdist";
     }
     ~Run_Session()
     {
