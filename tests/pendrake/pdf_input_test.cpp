@@ -273,6 +273,15 @@ TEST_F(Pendrake_Pdf_Dialog, RunOnTheFileInItsFolderLoadsItsProfile)
     EXPECT_EQ(status, -1);
     EXPECT_EQ(pd::Loaded().nperfiles, 0);
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The program xterm wrote no new profile file run1.prf"});
+    // A full store takes nothing more.
+    kit::script::Reset();
+    setenv("PDRK_STUB_WRITE", "run1.prf", 1);
+    pd::Loaded().nperfiles = pd::Max_Profiles;
+    pd::Run_PDF_Program(name, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(pd::Loaded().nperfiles, pd::Max_Profiles);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"profile table full"});
+    pd::Loaded().nperfiles = 0;
 }
 
 }  // namespace
