@@ -3,9 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "plotter/core/start_config.h"
@@ -33,6 +36,15 @@ bool Exists(const std::string& name)
 {
     std::error_code ec;
     return fs::is_regular_file(name, ec);
+}
+
+// The control file replaced only by a whole copy, never left half-written.
+bool Copy_Whole(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return io::Write_Whole_Bytes(to, bytes) == 0;
 }
 
 }  // namespace
@@ -104,8 +116,12 @@ void Run_Refinement_Program(int& status)
     if (dot != std::string::npos && dot < base_at) dot = std::string::npos;
     if (dot != std::string::npos) {
         const std::string_view ext = std::string_view(name).substr(dot);
-        if (ext.find("new") != std::string_view::npos || ext.find("NEW") != std::string_view::npos)
-            kit::IOsCopyFile(name, name.substr(0, dot + 1) + "pcr");
+        const std::string pcr = name.substr(0, dot + 1) + "pcr";
+        if ((ext.find("new") != std::string_view::npos || ext.find("NEW") != std::string_view::npos) &&
+            !Copy_Whole(name, pcr)) {
+            boxes::Error_Message("The file " + name + " could not be copied to " + pcr);
+            return;
+        }
     }
     const std::string code_path = name.substr(0, dot);
     const std::string folder = name.substr(0, base_at);

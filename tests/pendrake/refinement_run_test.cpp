@@ -110,6 +110,16 @@ TEST(Pendrake_Refinement_Run, NewCopyAndDataFileKept)
     int status = -1;
     pd::Run_Refinement_Program(status);
     EXPECT_EQ(Read_File(s.Root() / "n.pcr"), "t\nNPATT 2\n");
+    EXPECT_EQ(status, 0);
+    // A copy that cannot be made runs nothing.
+    fs::create_directories(s.Root() / "locked.pcr");
+    Write_File("locked.new", "t\nNPATT 2\n");
+    kit::script::Answer(kit::Common_OK, (s.Root() / "locked.new").string());
+    pd::Run_Refinement_Program(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file " + (s.Root() / "locked.new").string() +
+                                                                 " could not be copied to " + (s.Root() / "locked.pcr").string()});
+    s.Starts();
     // The data selector's answer becomes its next proposal; a cancelled one runs nothing.
     Write_File("d.pcr", "t\n");
     kit::script::Answer(kit::Common_OK, (s.Root() / "d.pcr").string());
