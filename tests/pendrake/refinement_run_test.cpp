@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+
 #include "plotter/core/prf_reader.h"
 #include "plotter/tools/refinement_run.h"
 #include "run_session.h"
@@ -182,6 +184,36 @@ TEST(Pendrake_Refinement_Run, BlankSuitePathFindsTheProgramOnPath)
     if (suite) setenv("BREMTOK", saved_suite.c_str(), 1);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.Starts(), (std::vector<Argv>{{s.Root().string(), (s.Suite() / "wbrk2k").string(), "b"}}));
+}
+
+// The plot's own processor time while it waits for a second's run: at most 5 %, and the
+// commands that come meanwhile wait for its loop.
+TEST(Pendrake_Refinement_Run, WaitServesRepaintsOnlyAndStaysIdle)
+{
+    Run_Session s("pendrake_refinement_idle");
+    Write_File("w.pcr", "t\nNPATT 2\n");
+    setenv("PDRK_STUB_WRITE", "w.prf", 1);
+    setenv("PDRK_STUB_SLEEP_MS", "1000", 1);
+    kit::Message command;
+    command.value1 = 40135;
+    kit::script::Queue(kit::Menu_Select, command);  // a command during the run waits for the loop
+    auto used = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+    };
+    kit::script::Answer(kit::Common_OK, (s.Root() / "w.pcr").string());
+    const double before = used();
+    int status = -1;
+    pd::Run_Refinement_Program(status);
+    const double microseconds = used() - before;
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(microseconds, 50000.0);
+    int kind = 0;
+    kit::Message m;
+    ASSERT_TRUE(kit::WMessagePeek(kind, m));
+    EXPECT_EQ(kind, kit::Menu_Select);
+    EXPECT_EQ(m.value1, 40135);
 }
 
 TEST(Pendrake_Refinement_Run, RealRefinementOnTheLeadSulphateExample)

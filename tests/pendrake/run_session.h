@@ -47,7 +47,7 @@ public:
     ~Run_Session()
     {
         setenv("PATH", path_.c_str(), 1);
-        for (const char* v : {"PDRK_STUB_LOG", "PDRK_STUB_PRF", "PDRK_STUB_WRITE", "PDRK_STUB_EXIT"}) unsetenv(v);
+        for (const char* v : {"PDRK_STUB_LOG", "PDRK_STUB_PRF", "PDRK_STUB_WRITE", "PDRK_STUB_EXIT", "PDRK_STUB_SLEEP_MS"}) unsetenv(v);
     }
     const fs::path& Root() const { return dir_.path(); }
     const fs::path& Suite() const { return suite_; }
