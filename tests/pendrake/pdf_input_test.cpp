@@ -103,7 +103,7 @@ class Pendrake_Pdf_Dialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session_ = std::make_unique<Run_Session>("pendrake_pdf");
+        session_ = std::make_unique<Run_Session>(std::string("pendrake_pdf_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         kit::Register_Dialogs(res::Run_Dialogs);
         pd::Pdf_Input() = pd::Pdf_Input_State{};
     }

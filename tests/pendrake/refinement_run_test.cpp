@@ -104,7 +104,7 @@ TEST(Pendrake_Refinement_Run, BothBuildsFromTheGuiRunDataWordAndProfile)
 
 TEST(Pendrake_Refinement_Run, NewCopyAndDataFileKept)
 {
-    Run_Session s("pendrake_refinement_new");
+    Run_Session s("pendrake_refinement_copy");
     Write_File("n.new", "t\nNPATT 2\n");
     Write_File("n.pcr", "old\n");
     setenv("PDRK_STUB_WRITE", "n.prf", 1);

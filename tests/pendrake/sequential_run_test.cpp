@@ -35,7 +35,7 @@ class Pendrake_Sequential_Dialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session_ = std::make_unique<Run_Session>("pendrake_sequential");
+        session_ = std::make_unique<Run_Session>(std::string("pendrake_sequential_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         kit::Register_Dialogs(res::Run_Dialogs);
         Write_File(session_->Root() / "run" / "abc.pcr", "t\n");
     }
