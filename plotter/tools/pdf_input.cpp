@@ -111,15 +111,15 @@ bool Split_Atoms_Panel(std::string_view text, std::vector<std::string>& lines, s
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);
-        std::string_view piece = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        std::string_view segment = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         at = end == std::string_view::npos ? text.size() : end + 1;
-        if (piece.ends_with('\r')) piece.remove_suffix(1);
+        if (segment.ends_with('\r')) segment.remove_suffix(1);
         if (++count > Max_Atoms_Panel_Lines) {
             error = "The atoms panel holds more than " + std::to_string(Max_Atoms_Panel_Lines) + " lines";
             lines.clear();
             return false;
         }
-        std::string line = text::Pad(piece.substr(0, Panel_Line_Width), Panel_Line_Width);
+        std::string line = text::Pad(segment.substr(0, Panel_Line_Width), Panel_Line_Width);
         if (!text::Is_Blank(line)) lines.push_back(std::move(line));
     }
     return true;

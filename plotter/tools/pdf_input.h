@@ -37,7 +37,7 @@ Pdf_Input_State& Pdf_Input();
 // lines: false with the reason.
 bool Split_Atoms_Panel(std::string_view text, std::vector<std::string>& lines, std::string& error);
 // The panel read as a structure: six cell numbers, a known group, the ATOM lines. false with
-// the box's text (nothing changed) when any part fails.
+// the box's text (nothing changed) when one of the three fails.
 bool Read_Structure_Panel(std::string_view cell_text, std::string_view spg_text, std::string_view atoms_text,
                           Pdf_Input_State& into, std::string& error);
 // The three texts of a structure: cell (3f12.5, 3f10.4), the group's symbol, one "Atom" line

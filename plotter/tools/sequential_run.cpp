@@ -36,7 +36,7 @@ bool Plain_Word(std::string_view w)
 
 std::string Quoted(std::string_view word, bool windows)
 {
-    // The numbers' leading blanks only part words, as in the arguments' line.
+    // The numbers' leading blanks only separate words, as in the arguments' line.
     const std::size_t at = word.find_first_not_of(' ');
     const std::string_view lead = word.substr(0, at == std::string_view::npos ? word.size() : at);
     const std::string_view w = word.substr(lead.size());

@@ -15,7 +15,7 @@ namespace bremtok::pendrake {
 // Suite_Path when it runs from there, else the kit's search (BREMTOK, the program's folder, PATH).
 std::string Tool_Program(std::string_view suite_path, std::string_view exe);
 
-// The console prefix's words (a terminal) before the program, each quoted part one word.
+// The console prefix's words (a terminal) before the program, each quoted text one word.
 std::vector<std::string> Console_Words(std::string_view prefix);
 
 // A text without what precedes its last separator.
