@@ -17,7 +17,7 @@ namespace res = bremtok::resources::pendrake;
 
 TEST(Pendrake_Sequential_Run, WordsLineAndScript)
 {
-    pd::Sequential_Settings s{"abc", "abc_", 1, 20, true};
+    pd::Sequential_Settings s{.control = "abc", .data_code = "abc_", .first = 1, .last = 20, .save_prf = true, .temperatures = ""};
     const std::vector<std::string> w = pd::Sequential_Words(s);
     EXPECT_EQ(pd::Sequential_Text(w), "seq abc abc_      1     20 Y N N N N");
     s = {"/home/u/run/abc", "d.dat", 3, 4, false, true, false, true, true, "temps.txt"};

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         kit::script::Answer(kit::Common_OK, code + ".pcr");
         pd::Run_Refinement_Program(status);
     }
-    pd::Run_Sequential_Refinement(pd::Sequential_Words({code, code + "_", 1, 3}));
+    pd::Run_Sequential_Refinement(pd::Sequential_Words({.control = code, .data_code = code + "_", .first = 1, .last = 3, .temperatures = ""}));
     std::string kvf = code + ".kvf";
     pd::Run_PDF_Program(kvf, status);
     return 0;
