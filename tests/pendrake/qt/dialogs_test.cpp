@@ -2,7 +2,8 @@
 // call: its fields stand in the resource's order, each label beside the field it names, each
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
 // wavelengths dialog is filled by its labels, Set all and OK, the detection parameters by their
-// labels and a radio button, and the efficiency selector lists its files.
+// labels and a radio button, the efficiency selector lists its files and the refinement run's
+// selectors the files their filters name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/preferences_dialog.h"
+#include "plotter/core/start_config.h"
 #include "plotter/core/xspace_loading.h"
 #include "plotter/plot/detection_dialogs.h"
 #include "plotter/plot/efficiency_correction.h"
@@ -25,8 +27,12 @@
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
+#include "plotter/tools/pdf_input.h"
+#include "plotter/tools/refinement_run.h"
+#include "plotter/tools/sequential_run.h"
 #include "resources/pendrake/picking_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
+#include "resources/pendrake/run_dialogs.h"
 
 namespace {
 
@@ -54,6 +60,7 @@ protected:
     {
         kit_tests::Start_Kit();
         session_ = std::make_unique<Session>();
+        kit::Register_Dialogs(res::Run_Dialogs);
         Load(Pattern("2theta", {10, 20}, 0.0f), Info("first.dat"));
         Load(Pattern("2theta", {10, 20}, 1.2f, 1.3f), Info("second.dat"));
     }
@@ -130,6 +137,16 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Page_Quick_View, preferences(res::Page_Quick_View), {}},
         {res::Page_Contour, preferences(res::Page_Contour), {{"# Levels", 1442}, {"Granularity", 1484}}},
         {res::Dialog_Preferences, preferences(res::Dialog_Preferences), {}},
+        {res::Dialog_Sequential, [] { pd::Open_Sequential_Dialog(); },
+         {{"Enter PCR filename :", res::Seq_Control}, {"Data file code [.ext] :", res::Seq_Data_Code},
+          {"Enter first number :", res::Seq_First}, {"Enter last number :", res::Seq_Last},
+          {"File with temperatures (if needed)", res::Seq_Temperatures}}},
+        {res::Dialog_Pdf_Input, [] { pd::Open_Pdf_Input_Dialog(); },
+         {{"a b c alpha beta gamma", res::Pdf_Cell}, {"Space Group:", res::Pdf_Space_Group}, {"Rmin", res::Pdf_Rmin},
+          {"Rmax", res::Pdf_Rmax}, {"step", res::Pdf_Rstep}, {"Qmax", res::Pdf_Qmax}, {"Qdamp", res::Pdf_Qdamp},
+          {"Qbroad", res::Pdf_Qbroad}, {"Linear correlation sharpening coefficient", res::Pdf_Linear},
+          {"Quadratic correlation sharpening coefficient", res::Pdf_Quadratic},
+          {"Name of the output KVF file", res::Pdf_Output}}},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -202,6 +219,33 @@ TEST_F(Qt_Pendrake, DetectionParametersFilledByTheirLabels)
     EXPECT_FLOAT_EQ(pd::Detection().shoulder_threshold, 3.5f);
     EXPECT_EQ(pd::Detection().peak_type, 2);
     EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 0.02f);
+}
+
+TEST_F(Qt_Pendrake, RefinementRunSelectorsListWhatTheirFiltersName)
+{
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / "pendrake_run_selectors";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A control file that needs a data file, none of its code beside it, and one file of each kind.
+    std::ofstream(dir / "ab.pcr") << "t\n!Job\n1\n";
+    for (const char* e : {"new", "dat", "xy", "xys", "uxd", "int", "acq", "udf", "csv", "xrdml", "txt", "out"})
+        std::ofstream(dir / (std::string("s.") + e)) << "x\n";
+    pd::Start_Config().Last_Control_File = (dir / "ab.pcr").string();
+    pd::Last_Data_File() = (dir / "s.dat").string();
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_OK, (dir / "ab.pcr").string());
+    kit::script::Answer(kit::Common_Cancel);
+    int status = 0;
+    pd::Run_Refinement_Program(status);
+    EXPECT_EQ(status, -1);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Bremtok Program");
+    EXPECT_EQ(seen[0].listed, (std::vector<std::vector<std::string>>{{"ab.pcr", "s.new"}}));
+    EXPECT_EQ(seen[1].listed, (std::vector<std::vector<std::string>>{
+                                  {"s.acq", "s.csv", "s.dat", "s.int", "s.udf", "s.uxd", "s.xrdml", "s.xy", "s.xys"}}));
+    for (const auto& s : seen) EXPECT_TRUE(s.existing_only);
 }
 
 }  // namespace
