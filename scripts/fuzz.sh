@@ -78,6 +78,7 @@ declare -A max_len=(
   [sgprobe_input]=8192
   [gransim_job]=4096
   [plotter_start_files]=4096 [prf_reader]=8192 [raw_two_axis]=4096
+  [gdf_reader]=8192 [seq_reader]=8192
   [vsr_reader]=8192
 )
 
