@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -17,6 +18,9 @@
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/xspace_loading.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/generic/generic_mode.h"
+#include "plotter/generic/seq_reader.h"
+#include "resources/pendrake/generic_dialogs.h"
 
 namespace {
 
@@ -35,6 +39,20 @@ std::vector<int> Resource_Order(int id)
     std::vector<int> ids;
     for (const auto& f : kit::model::S().dialog_templates.at(id)->fields) ids.push_back(f.id);
     return ids;
+}
+
+// The curve dialog of the generic graphs mode on the quantities of a one-block summary.
+void Open_Generic_Plots()
+{
+    pd::Register_Generic_Resources();
+    std::vector<std::string> lines = {"NEW_REFINEMENT a", "NUMPAR 1", "N_PATT 1", "NPHASE 1", "PARVAL 1 300.0 7",
+                                      "GLOBAL_CHI_2 1.5", "1 R_Bragg(%): 5 4", "1 Unit_Cell_Volume: 317 0.01",
+                                      "1 Weight_Fraction: 100 0", "1 Scale 1.2 0.1"};
+    for (std::string& l : lines) l.resize(pd::Generic_Line_Length, ' ');
+    std::string message;
+    pd::Generic() = pd::Generic_Graph_State{};
+    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(lines, pd::Generic(), message)) << message;
+    pd::Open_Curve_Dialog(pd::Generic());
 }
 
 class Qt_Pendrake : public ::testing::Test {
@@ -67,6 +85,9 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
         {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        {res::Dialog_Generic_Plots, [] { Open_Generic_Plots(); },
+         {{"Title:", res::Generic_Title}, {"X axis:", res::Generic_X_Axis}, {"Y axis:", res::Generic_Y_Axis},
+          {"X Axis Plot", res::Generic_X_Grid}, {"Y Axis Plot", res::Generic_Y_Grid}}},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -98,6 +119,31 @@ TEST_F(Qt_Pendrake, WavelengthsFilledByTheirLabels)
     ASSERT_TRUE(pd::Serve_Constants_Dialog(res::Dialog_Wavelengths));
     for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(pd::Loaded().Profiles[i].Conversion_Constants[0], 1.5406f);
     EXPECT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);  // unedited: the same value
+}
+
+// The generic graphs mode's opener lists the data files and summaries of the working directory.
+TEST_F(Qt_Pendrake, TheGenericOpenerListsGdfAndSeqFiles)
+{
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / "pendrake_generic_opener";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    for (const char* name : {"a.gdf", "b.seq", "c.dat", "d.txt"}) std::ofstream(dir / name) << "x\n";
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_Cancel);
+    int status = 0;
+    pd::Open_Generic_File(status);
+    fs::current_path(here);
+    EXPECT_EQ(status, 1);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Generic Data Files");
+    EXPECT_TRUE(seen[0].existing_only);
+    ASSERT_EQ(seen[0].listed.size(), 1u);
+    EXPECT_EQ(seen[0].listed[0], (std::vector<std::string>{"a.gdf", "b.seq", "sub/"}));
+    fs::remove_all(dir);
 }
 
 }  // namespace
