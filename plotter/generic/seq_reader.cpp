@@ -34,6 +34,17 @@ std::vector<std::string> Words_Of(const std::vector<std::string>& lines, long lo
     for (int k = 0; k < std::min(count, static_cast<int>(dire.size())); ++k)
         words.emplace_back(text::Trimmed(dire[static_cast<std::size_t>(k)]));
     if (count > static_cast<int>(dire.size())) words.resize(static_cast<std::size_t>(count));
+    // The refinement program writes a parameter's number (I6) right against its name: the
+    // digits that open the first word are a word of their own.
+    if (words.size() == 3) {
+        const std::string& first = words[0];
+        const std::size_t digits = first.find_first_not_of("0123456789");
+        if (digits > 0 && digits != std::string::npos) {
+            const std::string name = first.substr(digits);
+            words[0] = first.substr(0, digits);
+            words.insert(words.begin() + 1, name);
+        }
+    }
     return words;
 }
 
