@@ -3,9 +3,12 @@
 // with their forced extensions written beside and renamed, the screen kept as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "generic_session.h"
@@ -136,6 +139,38 @@ TEST(Pendrake_Generic_Mode, ExportNames)
         {"/tmp/a.b/c.d.e  ", "emf", "/tmp/a.b/c.d.emf"},
     };
     for (const Case& c : cases) EXPECT_EQ(pd::Export_File_Name(c.name, c.kind), c.file) << c.name;
+}
+
+// The metafile export converted by emf2svg-conv (Debian's emf2svg): the first set's curve is a
+// path through its points at the pixels the frame area and the data's ranges put them.
+TEST(Pendrake_Generic_Mode, TheMetafilesCurveConvertsToTheSamePixels)
+{
+    Generic_Session s;
+    kit::script::Answer(kit::Common_OK, s.Write("g.gdf", Example_Gdf));
+    ASSERT_EQ(Command(gres::Cmd_Generic_Open), 0);
+    const fs::path emf = s.dir / "graph.emf", svg = s.dir / "graph.svg";
+    pd::Export_Generic_Graph_To("emf", emf.string());
+    ASSERT_TRUE(kit::script::Boxes().empty());
+    const std::string command = "emf2svg-conv -i '" + emf.string() + "' -o '" + svg.string() + "' -w 1000 -h 600";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = Text_Of(svg);
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%06X", pd::Kit_Colour(pd::Preferences().Profile_Line[0].Colour));
+    // The curve: a path of three points, in the set's colour.
+    const std::regex path("<path[^>]*d=\"M ([-0-9.]+),([-0-9.]+) L ([-0-9.]+),([-0-9.]+) L ([-0-9.]+),([-0-9.]+) *\"[^>]*stroke=\"" +
+                          std::string(colour) + "\"", std::regex::icase);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, path)) << colour << "\n" << text.substr(0, 3000);
+    const double xmin = 10, xmax = 200, ymin = 5.4301 - 0.0003, ymax = 5.4335 + 0.0003;
+    const double xs[] = {10, 100, 200}, ys[] = {5.4301, 5.4310, 5.4335};
+    const pd::Drawing_Space& sp = pd::Space();
+    for (int i = 0; i < 3; ++i) {
+        const double px = (sp.area_x1 + (xs[i] - xmin) / (xmax - xmin) * (sp.area_x2 - sp.area_x1)) * 1000;
+        const double py = (1 - (sp.area_y1 + (ys[i] - ymin) / (ymax - ymin) * (sp.area_y2 - sp.area_y1))) * 600;
+        // The converter stretches the inclusive bounds, 0..999, over the width asked.
+        EXPECT_NEAR(std::stod(m[1 + 2 * i]) * 999 / 1000, px, 0.6) << i;
+        EXPECT_NEAR(std::stod(m[2 + 2 * i]) * 999 / 1000, py, 0.6) << i;
+    }
 }
 
 TEST(Pendrake_Generic_Mode, ExportsWriteTheGraphAndKeepTheScreen)
