@@ -14,7 +14,7 @@ sanitize="${BREMTOK_SANITIZE:-OFF}"
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libfftw3-dev libcminpack-dev
           ncompress p7zip-full tmux libxy-bin
           qt6-base-dev qt6-svg-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils openbox
-          imagemagick ghostscript librsvg2-bin)
+          imagemagick ghostscript librsvg2-bin emf2svg)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

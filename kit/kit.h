@@ -387,7 +387,10 @@ inline constexpr int Hardcopy_Bitmap = 6;  // BMP, PNG or JPEG by the file's ext
 inline constexpr int Hardcopy_DXF = 8;
 inline constexpr int Hardcopy_CGM = 9;
 inline constexpr int Hardcopy_Printer = 10;  // a named file gets a PDF
-inline constexpr int Hardcopy_Metafile = 11;
+inline constexpr int Hardcopy_Metafile = 11;  // an enhanced metafile (EMF)
+// The metafile's kind option: the one kind written is the enhanced one.
+inline constexpr int Hardcopy_Metafile_Kind = 27;
+inline constexpr int Metafile_Enhanced = 2;
 void IGrHardcopySelect(int device);  // another number: Err_Bad_Argument, the device stays
 int Hardcopy_Device();
 // The selected device's options dialog (exit state as for the text one): the printer choice, or

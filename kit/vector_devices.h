@@ -12,7 +12,7 @@
 
 namespace kit::devices {
 
-// The three vector devices registered with the kit (at its start).
+// The three vector devices and the metafile (kit/metafile.h) registered with the kit (at its start).
 void Register_Devices();
 bool Write_PostScript(const model::Surface& picture, const std::string& path);
 bool Write_DXF(const model::Surface& picture, const std::string& path);

@@ -2,6 +2,8 @@
 // one device unit a pixel, so a copy matches the picture the window shows.
 #include "kit/vector_devices.h"
 
+#include "kit/metafile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -379,6 +381,7 @@ void Register_Devices() {
     model::Register_Hardcopy_Device(Hardcopy_PostScript, Write_PostScript);
     model::Register_Hardcopy_Device(Hardcopy_DXF, Write_DXF);
     model::Register_Hardcopy_Device(Hardcopy_CGM, Write_CGM);
+    model::Register_Hardcopy_Device(Hardcopy_Metafile, Write_Metafile);
 }
 
 }  // namespace kit::devices

@@ -101,11 +101,6 @@ void Export_Plot(int device)
     for (const Format& f : Formats)
         if (f.device == device) format = &f;
     if (!format) return;
-    if (device == kit::Hardcopy_Metafile) {
-        // The metafile device is not in the kit yet.
-        boxes::Error_Message("The Windows Metafile format is not available");
-        return;
-    }
     std::string name = "filename";
     kit::WSelectFile(format->filter, kit::Save_Dialog, name, "Exporting Graphics");
     if (kit::Exit_State() != kit::Common_OK) return;

@@ -96,7 +96,7 @@ TEST_F(Hardcopy, EachDeviceWritesItsFileOrSaysItCannot) {
         {Hardcopy_Bitmap, "plot.bmp", "BM"},             {Hardcopy_Bitmap, "plot.png", "PNG"},
         {Hardcopy_Bitmap, "plot.pcx", "\x0a\x05\x01\x08"}, {Hardcopy_PostScript, "plot.ps", "%!PS", true},
         {Hardcopy_CGM, "plot.cgm", "BEGMF", true},       {Hardcopy_DXF, "plot.dxf", "ENTITIES", true},
-        {Hardcopy_Metafile, "plot.emf", ""},
+        {Hardcopy_Metafile, "plot.emf", " EMF", true},
     };
     devices::Register_Devices();  // in place of the test device of the other cases
     for (const Case& c : cases) {

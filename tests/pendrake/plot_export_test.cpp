@@ -78,9 +78,11 @@ TEST(Pendrake_Plot_Export, FormatDialogByButtonAndSystem)
     kit::script::Click(res::Dialog_Export_Format, res::Export_Metafile);
     kit::script::Click(res::Dialog_Export_Format, 1);
     EXPECT_EQ(pd::Serve_Export_Format_Dialog(), kit::Hardcopy_Metafile);
+    const fs::path emf = s.dir / "plot.emf";
+    kit::script::Answer(kit::Common_OK, emf.string());
     pd::Export_Plot(kit::Hardcopy_Metafile);
-    ASSERT_FALSE(kit::script::Boxes().empty());
-    EXPECT_EQ(kit::script::Boxes().back().text, "The Windows Metafile format is not available");
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    EXPECT_EQ(Text_Of(emf).substr(40, 4), " EMF");
 }
 
 TEST(Pendrake_Plot_Export, ExportsCarryTheLabelTheScreenDoesNot)

@@ -2,8 +2,8 @@
 // call: its fields stand in the resource's order, each label beside the field it names, each
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
 // wavelengths dialog is filled by its labels, Set all and OK, the detection parameters by their
-// labels and a radio button, the efficiency selector lists its files and the refinement run's
-// selectors the files their filters name.
+// labels and a radio button; the efficiency selector, the refinement run's selectors and the
+// generic graphs' opener list the files their filters name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +21,8 @@
 #include "plotter/core/preferences_dialog.h"
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/generic/generic_mode.h"
+#include "plotter/generic/seq_reader.h"
 #include "plotter/plot/detection_dialogs.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/peak_detection.h"
@@ -30,6 +32,7 @@
 #include "plotter/tools/pdf_input.h"
 #include "plotter/tools/refinement_run.h"
 #include "plotter/tools/sequential_run.h"
+#include "resources/pendrake/generic_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/run_dialogs.h"
@@ -52,6 +55,20 @@ std::vector<int> Resource_Order(int id)
     std::vector<int> ids;
     for (const auto& f : kit::model::S().dialog_templates.at(id)->fields) ids.push_back(f.id);
     return ids;
+}
+
+// The curve dialog of the generic graphs mode on the quantities of a one-block summary.
+void Open_Generic_Plots()
+{
+    pd::Register_Generic_Resources();
+    std::vector<std::string> lines = {"NEW_REFINEMENT a", "NUMPAR 1", "N_PATT 1", "NPHASE 1", "PARVAL 1 300.0 7",
+                                      "GLOBAL_CHI_2 1.5", "1 R_Bragg(%): 5 4", "1 Unit_Cell_Volume: 317 0.01",
+                                      "1 Weight_Fraction: 100 0", "1 Scale 1.2 0.1"};
+    for (std::string& l : lines) l.resize(pd::Generic_Line_Length, ' ');
+    std::string message;
+    pd::Generic() = pd::Generic_Graph_State{};
+    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(lines, pd::Generic(), message)) << message;
+    pd::Open_Curve_Dialog(pd::Generic());
 }
 
 class Qt_Pendrake : public ::testing::Test {
@@ -147,6 +164,9 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
           {"Qbroad", res::Pdf_Qbroad}, {"Linear correlation sharpening coefficient", res::Pdf_Linear},
           {"Quadratic correlation sharpening coefficient", res::Pdf_Quadratic},
           {"Name of the output KVF file", res::Pdf_Output}}},
+        {res::Dialog_Generic_Plots, [] { Open_Generic_Plots(); },
+         {{"Title:", res::Generic_Title}, {"X axis:", res::Generic_X_Axis}, {"Y axis:", res::Generic_Y_Axis},
+          {"X Axis Plot", res::Generic_X_Grid}, {"Y Axis Plot", res::Generic_Y_Grid}}},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -246,6 +266,31 @@ TEST_F(Qt_Pendrake, RefinementRunSelectorsListWhatTheirFiltersName)
     EXPECT_EQ(seen[1].listed, (std::vector<std::vector<std::string>>{
                                   {"s.acq", "s.csv", "s.dat", "s.int", "s.udf", "s.uxd", "s.xrdml", "s.xy", "s.xys"}}));
     for (const auto& s : seen) EXPECT_TRUE(s.existing_only);
+}
+
+// The generic graphs mode's opener lists the data files and summaries of the working directory.
+TEST_F(Qt_Pendrake, TheGenericOpenerListsGdfAndSeqFiles)
+{
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / "pendrake_generic_opener";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    for (const char* name : {"a.gdf", "b.seq", "c.dat", "d.txt"}) std::ofstream(dir / name) << "x\n";
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_Cancel);
+    int status = 0;
+    pd::Open_Generic_File(status);
+    fs::current_path(here);
+    EXPECT_EQ(status, 1);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Generic Data Files");
+    EXPECT_TRUE(seen[0].existing_only);
+    ASSERT_EQ(seen[0].listed.size(), 1u);
+    EXPECT_EQ(seen[0].listed[0], (std::vector<std::string>{"a.gdf", "b.seq", "sub/"}));
+    fs::remove_all(dir);
 }
 
 }  // namespace
