@@ -20,15 +20,15 @@ struct Plane {
     double x = 0, y = 0, depth = 0;  // before the fit into the area; depth grows away from the eye
 };
 
-double Part(double v, double lo, double hi) { return hi != lo ? (v - lo) / (hi - lo) : 0.0; }
+double Fraction(double v, double lo, double hi) { return hi != lo ? (v - lo) / (hi - lo) : 0.0; }
 
 Plane Turned(const View_3D& v, double x, double y, double z) {
     double r = v.rotation;
     if (r >= 360 || r <= -360) r = 0;
     if (r < 0) r += 360;
     const double e = std::clamp(static_cast<double>(v.elevation), 0.0, 45.0) * Pi / 180, rad = r * Pi / 180;
-    const double u = v.x_side * (Part(x, v.x1, v.x2) - 0.5), w = v.y_side * (Part(y, v.y1, v.y2) - 0.5);
-    const double h = v.z_side * Part(z, v.z1, v.z2);
+    const double u = v.x_side * (Fraction(x, v.x1, v.x2) - 0.5), w = v.y_side * (Fraction(y, v.y1, v.y2) - 0.5);
+    const double h = v.z_side * Fraction(z, v.z1, v.z2);
     const double ur = u * std::cos(rad) - w * std::sin(rad), wr = u * std::sin(rad) + w * std::cos(rad);
     return {ur, h * std::cos(e) + wr * std::sin(e), wr};
 }

@@ -269,7 +269,7 @@ void Open_Prf_File(std::string_view name)
     Main_Plot_Type& plot = Main_Plot();
     if (plot.PRF_loaded) {
         if (l.ProfilePRFactive < 1 || l.ProfilePRFactive >= l.nperfiles) {
-            // The Part stops here; a file is a poor reason to lose the session.
+            // A bad file is a poor reason to end the session: refuse it and go on.
             Error_Message(file + "\rFault /pdrk_io_files/Open_Prf_File/37: a profile file is marked loaded, "
                                  "but none is recorded");
             Give_Back();
