@@ -153,7 +153,7 @@ bool Serve_Message(int kind, const kit::Message& message)
     }
 }
 
-void Run_Message_Loop()
+void Begin_Message_Loop()
 {
     View().Exit_Requested = 0;
     Reset_Program_State();
@@ -164,6 +164,11 @@ void Run_Message_Loop()
     Draw_Splash();
     for (int command : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D})
         kit::WMenuSetState(command, kit::Item_Enabled, 0);
+}
+
+void Run_Message_Loop()
+{
+    Begin_Message_Loop();
     for (;;) {
         int kind = 0;
         kit::Message message;

@@ -11,6 +11,9 @@ namespace bremtok::latview {
 void Open_Main_Window();
 // One message of the loop; false when the program is to end.
 bool Serve_Message(int kind, const kit::Message& message);
+// The loop's start: the state reset, its messages enabled, the title page, the items of an
+// open file disabled.
+void Begin_Message_Loop();
 void Run_Message_Loop();
 // The settings, the command line, the window, the loop, the settings written, the kit closed.
 void Latview_Main(int argc, char** argv);

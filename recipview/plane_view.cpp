@@ -341,6 +341,8 @@ void Set_Plane_Units()
 void Draw_Plane_View()
 {
     const Drawing_State& d = Drawing();
+    // Selecting a target resets its units: the last fit's are put back.
+    Restore_Units();
     kit::IGrColourN(0);
     kit::IGrAreaClear();
     if (d.Show_Reciprocal_Cell) Draw_Cell_Grid();

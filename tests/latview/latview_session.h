@@ -45,6 +45,7 @@ public:
         fs::current_path(root_ / "work");
         if (open_window) {
             bremtok::latview::Open_Main_Window();
+            bremtok::latview::Begin_Message_Loop();
             kit::script::Settle();
         }
     }
