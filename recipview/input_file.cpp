@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ namespace refl = halvane::reflections;
 
 constexpr std::size_t Data_Line_Length = 80;
 constexpr const char* Not_Found = "Reflection file not found. Please check it!";
+constexpr double Largest_Box = 16.0e6;  // index-box points of generated reflections
 using Reals = std::array<float, 20>;
 using Integers = std::array<int, 20>;
 
@@ -199,7 +201,11 @@ void Calculate(bool file_read, bool five_numbers, float s_max)
         return;
     }
     const halvane::symmetry::Space_Group_Type& g = m.Space_Group;
-    // The library's generator sizes its own list (the whole index box).
+    // The library's generator sizes its list by the whole index box: a box beyond any view is
+    // refused here, before it is allocated.
+    double box = 1.0;
+    for (float length : m.Cells[0].Cell_Lengths) box *= 2.0 * std::lround(2.0 * length * s_max + 1.0) + 1.0;
+    if (!(box <= Largest_Box)) Fail("Too many reflections to generate up to the minimum d-spacing");
     int count = 0;
     refl::Generate_Sxtal_Reflections(m.Cells[0], g, 0.0001f, s_max, count, m.Model_Reflections);
     if (refl::Reflection_Error) Fail(std::string(refl::Reflection_Error_Message.trimmed()));

@@ -79,6 +79,7 @@ declare -A max_len=(
   [gransim_job]=4096
   [plotter_start_files]=4096 [prf_reader]=8192 [raw_two_axis]=4096
   [vsr_reader]=8192
+  [latview_input]=8192 [latview_settings]=2048
 )
 
 if $replay; then

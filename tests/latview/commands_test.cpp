@@ -49,7 +49,7 @@ fs::path Open_Silicon(const Session& session)
     return dir;
 }
 
-TEST(Commands, StartStatesAndOpenIntoThePlaneView)
+TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
 {
     Session session("latview_open");
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) EXPECT_FALSE(Enabled(c)) << c;
@@ -89,7 +89,7 @@ TEST(Commands, StartStatesAndOpenIntoThePlaneView)
     EXPECT_EQ(kit::script::Box_Texts().size(), 1u);
 }
 
-TEST(Commands, DirectionsLayersAndToggles)
+TEST(LatviewCommands, DirectionsLayersAndToggles)
 {
     Session session("latview_views");
     Open_Silicon(session);
@@ -143,7 +143,7 @@ TEST(Commands, DirectionsLayersAndToggles)
     }
 }
 
-TEST(Commands, CloseExitAndTheEditorWindow)
+TEST(LatviewCommands, CloseExitAndTheEditorWindow)
 {
     Session session("latview_close");
     Open_Silicon(session);
@@ -173,7 +173,7 @@ TEST(Commands, CloseExitAndTheEditorWindow)
     EXPECT_FALSE(lv::Serve_Message(kit::Close_Request, close)) << "so does the main window's close box";
 }
 
-TEST(Commands, AFileWithAGeometryIsRefusedUntilTheSpaceViewExists)
+TEST(LatviewCommands, AFileWithAGeometryIsRefusedUntilTheSpaceViewExists)
 {
     Session session("latview_geometry");
     latview_test::Write_Text("geo.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\nDIFGEOM 1\n");
@@ -211,7 +211,7 @@ Picture Read_Ppm(const fs::path& file)
     return p;
 }
 
-TEST(Commands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
+TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
 {
     Session session("latview_export");
     const fs::path dir = Open_Silicon(session);
@@ -240,7 +240,7 @@ TEST(Commands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0xffffff) << "the background between the nodes";
 }
 
-TEST(Commands, TheMetafileDeviceThatCannotWriteSaysSo)
+TEST(LatviewCommands, TheMetafileDeviceThatCannotWriteSaysSo)
 {
     Session session("latview_metafile");
     const fs::path dir = Open_Silicon(session);

@@ -21,7 +21,7 @@ void Read(const std::string& name)
     lv::Read_Visualiser_Input();
 }
 
-TEST(InputFile, EveryReaderErrorIsShownAndStopsTheRead)
+TEST(LatviewInputFile, EveryReaderErrorIsShownAndStopsTheRead)
 {
     struct Case {
         std::string lines, message;
@@ -44,6 +44,7 @@ TEST(InputFile, EveryReaderErrorIsShownAndStopsTheRead)
         {"DIFGEOM 4\nANGFIL three.ref\n", "Error reading the angles for (NB+2D)"},
         {"DIFGEOM 9\nANGFIL three.ref\n", "Diffractometer Geometry not known!"},
         {"D_MIN 0\n", "The minimum d-spacing must be a positive number"},
+        {std::string(Atom) + "D_MIN 0.01\n", "Too many reflections to generate up to the minimum d-spacing"},
     };
     for (const Case& c : cases) {
         Session session("latview_reader_errors", false);
@@ -58,7 +59,7 @@ TEST(InputFile, EveryReaderErrorIsShownAndStopsTheRead)
     }
 }
 
-TEST(InputFile, AFileTheStructureReaderCannotReadIsAnError)
+TEST(LatviewInputFile, AFileTheStructureReaderCannotReadIsAnError)
 {
     Session session("latview_reader_missing", false);
     Read("nothing.kvf");
@@ -71,7 +72,7 @@ TEST(InputFile, AFileTheStructureReaderCannotReadIsAnError)
     EXPECT_TRUE(kit::script::Box_Texts().empty());
 }
 
-TEST(InputFile, KeywordsTheirDefaultsAndCells)
+TEST(LatviewInputFile, KeywordsTheirDefaultsAndCells)
 {
     Session session("latview_reader_keywords", false);
     lv::Visualiser_Model& m = lv::Model();
@@ -107,7 +108,7 @@ TEST(InputFile, KeywordsTheirDefaultsAndCells)
     EXPECT_EQ(m.N_Cells, 1);
 }
 
-TEST(InputFile, RadiationCodesAndWhatCarriesOver)
+TEST(LatviewInputFile, RadiationCodesAndWhatCarriesOver)
 {
     struct Case {
         std::string radiation, code;
@@ -128,7 +129,7 @@ TEST(InputFile, RadiationCodesAndWhatCarriesOver)
     EXPECT_EQ(m.Model_Reflections.Ref.size(), generated) << "no atoms, no HKLFIL: the reflections before";
 }
 
-TEST(InputFile, ReflectionFileLinesAndTheirCalculatedValues)
+TEST(LatviewInputFile, ReflectionFileLinesAndTheirCalculatedValues)
 {
     Session session("latview_reader_hkl", false);
     lv::Visualiser_Model& m = lv::Model();
@@ -160,7 +161,7 @@ TEST(InputFile, ReflectionFileLinesAndTheirCalculatedValues)
     EXPECT_EQ(m.Model_Reflections.Ref[1].Hkl, (halvane::math3d::Vec3_I{0, 0, 0})) << "the blank line: a zero reflection";
 }
 
-TEST(InputFile, ObservedPointsAnglesAndIndexLimits)
+TEST(LatviewInputFile, ObservedPointsAnglesAndIndexLimits)
 {
     Session session("latview_reader_points", false);
     lv::Visualiser_Model& m = lv::Model();

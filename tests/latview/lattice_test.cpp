@@ -122,7 +122,7 @@ void Expect_Frame(const Reference& r)
     EXPECT_GT(halvane::math3d::Determinant_3x3_R(m), 0.0f) << r.name;
 }
 
-TEST(LatticeNodes, SectionsAndLatticesMatchTheReferences)
+TEST(LatviewLatticeNodes, SectionsAndLatticesMatchTheReferences)
 {
     const std::vector<Reference> refs = References();
     ASSERT_EQ(refs.size(), 8u);
@@ -140,7 +140,7 @@ TEST(LatticeNodes, SectionsAndLatticesMatchTheReferences)
     }
 }
 
-TEST(LatticeNodes, SiliconAbsencesAndStructureFactorsFollowCctbx)
+TEST(LatviewLatticeNodes, SiliconAbsencesAndStructureFactorsFollowCctbx)
 {
     for (const Reference& r : References()) {
         if (r.name.rfind("si_", 0) != 0) continue;
@@ -167,7 +167,7 @@ TEST(LatticeNodes, SiliconAbsencesAndStructureFactorsFollowCctbx)
     }
 }
 
-TEST(LatticeNodes, CubicSectionOfTheEdgeCase)
+TEST(LatviewLatticeNodes, CubicSectionOfTheEdgeCase)
 {
     Session session("latview_cubic", false);
     lv::Visualiser_Model& m = lv::Model();
@@ -193,7 +193,7 @@ TEST(LatticeNodes, CubicSectionOfTheEdgeCase)
     EXPECT_TRUE(rounded);
 }
 
-TEST(LatticeNodes, UnusableVectorsAreRefusedWithTheBuildersMessage)
+TEST(LatviewLatticeNodes, UnusableVectorsAreRefusedWithTheBuildersMessage)
 {
     struct Case {
         lv::Vec3_SP u1, u2;
@@ -217,7 +217,7 @@ TEST(LatticeNodes, UnusableVectorsAreRefusedWithTheBuildersMessage)
     }
 }
 
-TEST(LatticeNodes, CellAxesAreTheFramesOfEachCell)
+TEST(LatviewLatticeNodes, CellAxesAreTheFramesOfEachCell)
 {
     Session session("latview_axes", false);
     lv::Visualiser_Model& m = lv::Model();

@@ -47,7 +47,7 @@ std::vector<kit::model::Draw_Op> Ops(Kind kind, float radius = -1.0f)
     return ops;
 }
 
-TEST(PlaneView, TheFitFillsNinetyPercentWithOneUnitAPixel)
+TEST(LatviewPlaneView, TheFitFillsNinetyPercentWithOneUnitAPixel)
 {
     Session session("latview_fit");
     Silicon_Section();
@@ -81,7 +81,7 @@ TEST(PlaneView, TheFitFillsNinetyPercentWithOneUnitAPixel)
     EXPECT_TRUE(std::isfinite(lv::Drawing().Plot_Scale));
 }
 
-TEST(PlaneView, NodesWithoutTheirAbsencesInEachLayer)
+TEST(LatviewPlaneView, NodesWithoutTheirAbsencesInEachLayer)
 {
     struct Case {
         int view, layer;
@@ -111,7 +111,7 @@ TEST(PlaneView, NodesWithoutTheirAbsencesInEachLayer)
     }
 }
 
-TEST(PlaneView, CellGridOfTheSection)
+TEST(LatviewPlaneView, CellGridOfTheSection)
 {
     Session session("latview_grid");
     Silicon_Section();
@@ -131,7 +131,7 @@ TEST(PlaneView, CellGridOfTheSection)
     EXPECT_EQ(blue, 2) << "the cell at the origin";
 }
 
-TEST(PlaneView, IntensityClassesFromSmallestToLargest)
+TEST(LatviewPlaneView, IntensityClassesFromSmallestToLargest)
 {
     Session session("latview_classes");
     Silicon_Section();
@@ -164,7 +164,7 @@ TEST(PlaneView, IntensityClassesFromSmallestToLargest)
     EXPECT_EQ(Ops(Kind::Circle, 18 * unit).size(), 1u);
 }
 
-TEST(PlaneView, ResolutionCirclesPassThroughTheNearestNode)
+TEST(LatviewPlaneView, ResolutionCirclesPassThroughTheNearestNode)
 {
     Session session("latview_circles");
     Silicon_Section();

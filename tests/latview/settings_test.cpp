@@ -24,7 +24,7 @@ std::string Read_File(const fs::path& file)
     return s.str();
 }
 
-TEST(Settings, LastDirectoryLines)
+TEST(LatviewSettings, LastDirectoryLines)
 {
     const std::vector<std::string> lines = {
         "! LastDirectory = /comment",
@@ -37,7 +37,7 @@ TEST(Settings, LastDirectoryLines)
     EXPECT_EQ(lv::Last_Directories(lines), (std::vector<std::string>{"/first", "/second=with=signs", ""}));
 }
 
-TEST(Settings, ReadEntersTheLastDirectoryAndWriteRecordsTheWorkingOne)
+TEST(LatviewSettings, ReadEntersTheLastDirectoryAndWriteRecordsTheWorkingOne)
 {
     Session session("latview_settings", false);
     const fs::path a = session.Work() / "a", b = session.Work() / "b";
@@ -59,7 +59,7 @@ TEST(Settings, ReadEntersTheLastDirectoryAndWriteRecordsTheWorkingOne)
     EXPECT_EQ(fs::current_path(), session.Work()) << "back in the start directory";
 }
 
-TEST(Settings, WithoutHomeNothingIsReadOrWritten)
+TEST(LatviewSettings, WithoutHomeNothingIsReadOrWritten)
 {
     Session session("latview_settings_nohome", false);
     unsetenv("HOME");
@@ -71,7 +71,7 @@ TEST(Settings, WithoutHomeNothingIsReadOrWritten)
     EXPECT_EQ(fs::current_path(), session.Work());
 }
 
-TEST(Settings, TheCommandLineSetsOnlyTheDirectory)
+TEST(LatviewSettings, TheCommandLineSetsOnlyTheDirectory)
 {
     Session session("latview_command_line", false);
     fs::create_directories(session.Work() / "data");
