@@ -224,7 +224,6 @@ void Show_About_Box()
     kit::WDialogPutString(res::About_Date, "June - 2013");
     kit::WDialogPutString(res::About_Credit, "The Bremtok developers");
     kit::WDialogShow(-1, -1, 0, kit::Modal);
-    kit::WDialogUnload(res::Dialog_About);
 }
 
 }  // namespace bremtok::latview

@@ -30,6 +30,16 @@ std::array<float, 4> Plot_Units = {0.0f, 0.0f, 1.0f, 1.0f};
 
 void Colour(int value) { kit::IGrColourN(Kit_Colour(value)); }
 
+// The kit clears to white: the area is then filled with colour value 0 over the given units.
+void Clear_Black(const std::array<float, 4>& units)
+{
+    kit::IGrAreaClear();
+    kit::IGrColourN(0);
+    kit::IGrFillPattern(kit::Fill_Solid);
+    kit::IGrRectangle(units[0], units[1], units[2], units[3]);
+    kit::IGrFillPattern(kit::Fill_Hollow);
+}
+
 void Whole_Area_Units() { kit::IGrUnits(0.0f, 0.0f, 1.0f, 1.0f); }
 void Restore_Units() { kit::IGrUnits(Plot_Units[0], Plot_Units[1], Plot_Units[2], Plot_Units[3]); }
 
@@ -252,18 +262,15 @@ void Write_View_Title()
 
 void Reset_Graphics_Area()
 {
-    kit::IGrColourN(0);
     kit::IGrArea(0.0f, 0.0f, 1.0f, 1.0f);
-    kit::IGrAreaClear();
     kit::IGrUnits(0.0f, 0.0f, 1.0f, 1.0f);
     Plot_Units = {0.0f, 0.0f, 1.0f, 1.0f};
-    kit::IGrAreaClear();
+    Clear_Black(Plot_Units);
 }
 
 void Draw_Splash()
 {
-    kit::IGrColourN(0);
-    kit::IGrAreaClear();
+    Clear_Black({0.0f, 0.0f, 1.0f, 1.0f});
     kit::IGrColour("Yellow");
     kit::IGrCharJustify('C');
     kit::WGrTextFont("", 0.06f);
@@ -343,8 +350,7 @@ void Draw_Plane_View()
     const Drawing_State& d = Drawing();
     // Selecting a target resets its units: the last fit's are put back.
     Restore_Units();
-    kit::IGrColourN(0);
-    kit::IGrAreaClear();
+    Clear_Black(Plot_Units);
     if (d.Show_Reciprocal_Cell) Draw_Cell_Grid();
     Draw_Points();
     if (d.Show_Intensities && !Model().Model_Reflections.Ref.empty()) Draw_Intensity_Symbols(d.Intensity_Kind);

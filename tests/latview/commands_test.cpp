@@ -10,6 +10,7 @@
 
 #include "common/process.h"
 #include "latview_session.h"
+#include "ppm_picture.h"
 #include "recipview/commands.h"
 #include "resources/latview/menu_30001.h"
 
@@ -184,33 +185,6 @@ TEST(LatviewCommands, AFileWithAGeometryIsRefusedUntilTheSpaceViewExists)
     EXPECT_FALSE(Enabled(res::Cmd_Close));
 }
 
-// A P6 picture's pixels, 0xRRGGBB, rows from the top.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<int> pixels;
-    int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Picture Read_Ppm(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    Picture p;
-    std::string magic;
-    in >> magic;
-    int numbers[3] = {};
-    for (int& n : numbers) {
-        while ((in >> std::ws).peek() == '#') in.ignore(1 << 20, '\n');  // comment lines
-        in >> n;
-    }
-    p.width = numbers[0];
-    p.height = numbers[1];
-    in.get();
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(3 * p.width * p.height));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) p.pixels.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
-    return p;
-}
-
 TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
 {
     Session session("latview_export");
@@ -223,7 +197,8 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     const auto r = bremtok_test::Run_Process({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw",
                                               "-r72", "-sOutputFile=" + (dir / "si.ppm").string(), (dir / "si.ps").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    const Picture picture = Read_Ppm(dir / "si.ppm");
+    latview_test::Picture picture;
+    ASSERT_TRUE(latview_test::Read_Ppm((dir / "si.ppm").string(), picture));
     ASSERT_EQ(picture.width, kit::Window_Width(0));
     ASSERT_EQ(picture.height, kit::Window_Height(0));
     // Every intensity disc of 3 pixels or more, at its centre in the window's pixels, in its colour.
@@ -236,8 +211,7 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
         ++discs;
     }
     EXPECT_GE(discs, 12);
-    // The kit's PostScript device prints the window's background as white paper.
-    EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0xffffff) << "the background between the nodes";
+    EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0) << "the black background between the nodes";
 }
 
 TEST(LatviewCommands, TheMetafileDeviceThatCannotWriteSaysSo)
@@ -245,8 +219,20 @@ TEST(LatviewCommands, TheMetafileDeviceThatCannotWriteSaysSo)
     Session session("latview_metafile");
     const fs::path dir = Open_Silicon(session);
     Command(res::Cmd_Metafile);
-    if (fs::exists(dir / "si.emf")) GTEST_SKIP() << "the kit's metafile device writes";
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot could not be written to si.emf"});
+    if (!fs::exists(dir / "si.emf")) {
+        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot could not be written to si.emf"});
+        return;
+    }
+    // Once the kit's device writes: the file converts into as many ellipses as the window's circles.
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    if (!fs::exists("/usr/bin/emf2svg-conv")) GTEST_SKIP() << "no emf2svg-conv here";
+    const auto r = bremtok_test::Run_Process({"/usr/bin/emf2svg-conv", "-i", (dir / "si.emf").string(), "-o", (dir / "si.svg").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dir / "si.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int ellipses = 0;
+    for (std::size_t at = svg.find("<ellipse"); at != std::string::npos; at = svg.find("<ellipse", at + 1)) ++ellipses;
+    EXPECT_EQ(ellipses, latview_test::Count(Kind::Circle));
 }
 
 }  // namespace
