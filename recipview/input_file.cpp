@@ -193,6 +193,7 @@ void Calculate(bool file_read, bool five_numbers, float s_max)
     if (file_read) {
         if (!five_numbers) return;
         sfac::Setup_Scattering_Factors(m.Model_Atoms, m.Radiation_Code, lambda);
+        if (sfac::SFac_Error) Fail(std::string(sfac::SFac_Error_Message.trimmed()));
         for (refl::Reflection_Type& r : m.Model_Reflections.Ref) {
             float f2 = 0.0f;
             sfac::Calc_Hkl_Structure_Factor("S", m.Radiation_Code, r.Hkl, r.Stl * r.Stl, m.Model_Atoms, m.Space_Group, f2);

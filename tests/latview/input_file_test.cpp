@@ -45,6 +45,7 @@ TEST(LatviewInputFile, EveryReaderErrorIsShownAndStopsTheRead)
         {"DIFGEOM 9\nANGFIL three.ref\n", "Diffractometer Geometry not known!"},
         {"D_MIN 0\n", "The minimum d-spacing must be a positive number"},
         {std::string(Atom) + "D_MIN 0.01\n", "Too many reflections to generate up to the minimum d-spacing"},
+        {"ATOM Q1 Qz 0.0 0.0 0.0 0.5 1.0\n", "The Species qz   was not found"},  // the library's text
     };
     for (const Case& c : cases) {
         Session session("latview_reader_errors", false);
