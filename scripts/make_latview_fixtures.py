@@ -101,6 +101,10 @@ def main():
     brute_section(lines, "triclinic_oblique", triclinic, (1, 1, 0), (0, 1, 1), 0.9)
     brute_section(lines, "hexagonal_001", hexagonal, (1, 0, 0), (0, 1, 0), 0.6)
     brute_section(lines, "hexagonal_1m10", hexagonal, (1, 1, 0), (0, 0, 1), 0.6)
+    # Acute in-plane angles and a cell of small angles: the loops the lengths alone bound miss nodes here.
+    brute_section(lines, "hexagonal_acute", hexagonal, (1, 0, 0), (1, 1, 0), 0.6)
+    brute_section(lines, "triclinic_acute", triclinic, (1, 0, 0), (2, 1, 0), 0.9)
+    brute_lattice(lines, "oblique_all", (4.0, 4.5, 5.0, 40.0, 45.0, 50.0), 0.8)
     brute_lattice(lines, "triclinic_all", triclinic, 1.6)
     brute_lattice(lines, "hexagonal_all", hexagonal, 1.1)
     with open(OUT, "w") as f:

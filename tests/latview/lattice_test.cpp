@@ -125,7 +125,7 @@ void Expect_Frame(const Reference& r)
 TEST(LatviewLatticeNodes, SectionsAndLatticesMatchTheReferences)
 {
     const std::vector<Reference> refs = References();
-    ASSERT_EQ(refs.size(), 8u);
+    ASSERT_EQ(refs.size(), 11u);
     for (const Reference& r : refs) {
         Session session("latview_lattice_" + r.name, false);
         Load_Cell(r);
