@@ -82,6 +82,7 @@ declare -A max_len=(
   [pdrk_pcr_probe]=4096 [pdrk_atoms_panel]=16384
   [gdf_reader]=8192 [seq_reader]=8192
   [vsr_reader]=8192
+  [latview_input]=8192 [latview_settings]=2048
 )
 
 if $replay; then

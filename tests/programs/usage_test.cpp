@@ -65,6 +65,9 @@ const Program Programs[] = {
 #ifdef BREMTOK_GLINKVAL
     {"glinkval", BREMTOK_GLINKVAL},
 #endif
+#ifdef BREMTOK_LATVIEW
+    {"Latview", BREMTOK_LATVIEW},
+#endif
 };
 
 // The program in an empty folder of its own, with no input: one that prompts meets end of input.

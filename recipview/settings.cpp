@@ -1,0 +1,118 @@
+// Latview's settings file and command line.
+#include "recipview/settings.h"
+
+#include <vector>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/keywords.h"
+#include "halvane/base/string_basics.h"
+#include "halvane/base/whole_file.h"
+#include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
+#include "recipview/latview_state.h"
+
+namespace bremtok::latview {
+
+namespace {
+
+namespace text = halvane::text;
+
+constexpr std::size_t Line_Length = 80;
+
+std::string Variable(std::string_view name)
+{
+    std::string value;
+    if (!kit::IOsVariable(name, value, 150)) return {};
+    return std::string(text::Trimmed(value));
+}
+
+std::string Working_Directory()
+{
+    std::string dir;
+    kit::IOsDirName(dir);
+    return std::string(text::Trimmed(dir));
+}
+
+}  // namespace
+
+std::string Settings_File_Name(bool writing)
+{
+    const Run_State& r = Run();
+    const std::string sep(1, r.Path_Separator);
+    if (r.OS_Tag == "WIND") {
+        const std::string name = writing ? "latv.set" : "LatV.set";
+        const std::string dir = text::Is_Blank(r.Suite_Directory) ? Working_Directory() : std::string(text::Trimmed(r.Suite_Directory));
+        return dir + sep + name;
+    }
+    const std::string home = Variable("HOME");
+    if (home.empty()) return {};
+    return home + sep + ".bks" + sep + "latv.set";
+}
+
+std::vector<std::string> Last_Directories(std::span<const std::string> lines)
+{
+    std::vector<std::string> values;
+    for (const std::string& raw : lines) {
+        const std::string line = text::Adjust_Left(raw.substr(0, std::min(raw.size(), Line_Length)));
+        if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
+        if (halvane::strings::L_Case(line.substr(0, 5)) != "lastd") continue;
+        const std::size_t equal = line.find('=');
+        values.push_back(equal == std::string::npos ? std::string()
+                                                    : std::string(text::Trimmed(text::Adjust_Left(line.substr(equal + 1)))));
+    }
+    return values;
+}
+
+void Read_Settings()
+{
+    Run_State& r = Run();
+    r.Suite_Directory = Variable("BREMTOK");
+    r.OS_Tag = kit::Info_Op_System() == kit::Os_Windows ? "WIND" : "UNIX";
+    r.Path_Separator = kit::Path_Separator();
+    r.Settings_Path = Settings_File_Name(false);
+    r.Start_Directory = Working_Directory();
+    if (r.Settings_Path.empty() || kit::IOsFileSize(r.Settings_Path) < 0) return;
+    std::vector<std::string> lines;
+    halvane::strings::Read_All_File_Lines(r.Settings_Path, Line_Length, lines);
+    for (const std::string& value : Last_Directories(lines)) {
+        r.Last_Directory = value;
+        if (!value.empty()) kit::IOsDirChange(value);
+    }
+}
+
+void Write_Settings()
+{
+    Run_State& r = Run();
+    r.Settings_Path = Settings_File_Name(true);
+    r.Last_Directory = Working_Directory();
+    if (!r.Settings_Path.empty()) {
+        if (r.OS_Tag != "WIND") {
+            const std::string bks = Variable("HOME") + r.Path_Separator + ".bks";
+            if (kit::IOsFileSize(bks) < 0) kit::IOsDirMake(bks);
+        }
+        const std::vector<std::string> lines = {"! Last Working Directory ", "  LastDirectory = " + r.Last_Directory, "   "};
+        if (halvane::io::Write_Whole_File(r.Settings_Path, lines) != 0)
+            halvane::message_boxes::Error_Message("The settings file " + r.Settings_Path + " could not be written");
+    }
+    if (!text::Is_Blank(r.Start_Directory)) kit::IOsDirChange(text::Trimmed(r.Start_Directory));
+}
+
+void Read_Command_Line()
+{
+    Run_State& r = Run();
+    r.Command_File.clear();
+    r.Command_Directory.clear();
+    r.Settings_Path.clear();
+    if (kit::IOsArgCount() < 1) return;
+    const std::string word(text::Trimmed(kit::IOsArgument(1, 512)));
+    const std::size_t sep = word.rfind(r.Path_Separator);
+    if (sep == std::string::npos) {
+        r.Command_File = word;
+    } else {
+        r.Command_Directory = word.substr(0, sep);
+        r.Command_File = word.substr(sep + 1);
+    }
+    if (!r.Command_Directory.empty()) kit::IOsDirChange(r.Command_Directory);
+}
+
+}  // namespace bremtok::latview

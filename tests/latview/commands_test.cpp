@@ -1,0 +1,238 @@
+// Latview's commands by their ids, through the loop's own handling: Open into the c* plane view
+// with its menu, tool-bar and status states, a failed read that changes nothing, the directions
+// and layers, the toggles, Close and Exit, the editor window, and the exports: the PostScript
+// rendered by ghostscript with the intensity discs where the window has them, and the metafile
+// device that cannot write yet saying so.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "common/process.h"
+#include "latview_session.h"
+#include "ppm_picture.h"
+#include "recipview/commands.h"
+#include "resources/latview/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace lv = bremtok::latview;
+namespace res = bremtok::resources::latview;
+using Kind = kit::model::Draw_Op::Kind;
+using latview_test::Command;
+using latview_test::Session;
+
+bool Checked(int c) { return kit::WMenuGetState(c, kit::Item_Checked) == 1; }
+bool Enabled(int c) { return kit::WMenuGetState(c, kit::Item_Enabled) == 1; }
+
+std::vector<int> Bar(int bar)
+{
+    std::vector<int> commands;
+    for (const auto& t : kit::script::Tool_Bar(bar)) commands.push_back(t.command);
+    return commands;
+}
+
+std::vector<int> Commands_Of(std::span<const kit::Tool_Item_Template> items)
+{
+    std::vector<int> commands;
+    for (const auto& t : items) commands.push_back(t.command);
+    return commands;
+}
+
+// si.kvf in a folder of its own, opened through the selector.
+fs::path Open_Silicon(const Session& session)
+{
+    const fs::path dir = session.Work() / "data";
+    fs::create_directories(dir);
+    fs::copy_file(latview_test::Fixture("si.kvf"), dir / "si.kvf", fs::copy_options::overwrite_existing);
+    latview_test::Open((dir / "si.kvf").string());
+    return dir;
+}
+
+TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
+{
+    Session session("latview_open");
+    for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) EXPECT_FALSE(Enabled(c)) << c;
+    EXPECT_EQ(kit::script::Tool_Bar_Count(), 1);
+    EXPECT_EQ(Bar(1), Commands_Of(res::Tool_Bar_30101));
+    EXPECT_EQ(kit::Status_Bar_Text(1), "Cell Parameters:");
+    EXPECT_EQ(kit::Status_Bar_Text(5), "HKL:");
+    const fs::path dir = Open_Silicon(session);
+    const lv::Visualiser_Model& m = lv::Model();
+    ASSERT_EQ(m.Reader_Status, 0);
+    EXPECT_EQ(fs::current_path(), dir) << "the chosen file's directory";
+    EXPECT_EQ(m.Input_File_Name, "si.kvf");
+    EXPECT_EQ(lv::Run().Command_File, "si");
+    EXPECT_TRUE(lv::View().Mode_2D);
+    EXPECT_EQ(lv::Drawing().View_Direction, 3);
+    for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) EXPECT_TRUE(Enabled(c)) << c;
+    for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Obs}) EXPECT_TRUE(Checked(c)) << c;
+    EXPECT_FALSE(Checked(res::Cmd_View_3D));
+    EXPECT_FALSE(Enabled(res::Cmd_ED_Angles));
+    EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
+    EXPECT_EQ(Bar(2), Commands_Of(res::Tool_Bar_30102));
+    EXPECT_EQ(kit::Status_Bar_Text(2), "      5.4310      5.4310      5.4310   90.00   90.00   90.00");
+    EXPECT_EQ(kit::Status_Bar_Text(4), "F d -3 m");
+    EXPECT_TRUE(lv::Drawing().Show_Intensities);
+    EXPECT_EQ(latview_test::Count(Kind::Circle), 40) << "the 20 allowed nodes of hk0 and their intensity symbols";
+
+    // A failed read leaves menus, tool bars and view as they were.
+    latview_test::Write_Text(dir / "bad.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\nWAVE 1 2\n");
+    latview_test::Open((dir / "bad.kvf").string());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Error reading the Wavelength"});
+    EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
+    EXPECT_TRUE(Checked(res::Cmd_View_C));
+    // A cancelled selector reads nothing.
+    kit::script::Answer(kit::Exit_Cancelled);
+    Command(res::Cmd_Open);
+    EXPECT_EQ(lv::Run().Command_File, "");
+    EXPECT_EQ(kit::script::Box_Texts().size(), 1u);
+}
+
+TEST(LatviewCommands, DirectionsLayersAndToggles)
+{
+    Session session("latview_views");
+    Open_Silicon(session);
+    lv::Drawing_State& d = lv::Drawing();
+    const lv::Visualiser_Model& m = lv::Model();
+    struct Case {
+        int command, view;
+        lv::Vec3_SP u1, u2;
+    };
+    for (const Case& c : {Case{res::Cmd_View_A, 1, {0, 1, 0}, {0, 0, 1}}, Case{res::Cmd_View_B, 2, {1, 0, 0}, {0, 0, 1}},
+                          Case{res::Cmd_View_C, 3, {1, 0, 0}, {0, 1, 0}}}) {
+        Command(c.command);
+        EXPECT_EQ(d.View_Direction, c.view);
+        EXPECT_EQ(d.Plane_Basis[0], c.u1);
+        EXPECT_EQ(d.Plane_Basis[1], c.u2);
+        for (int other : {res::Cmd_View_A, res::Cmd_View_B, res::Cmd_View_C}) EXPECT_EQ(Checked(other), other == c.command);
+        for (int e : {res::Cmd_Up, res::Cmd_Down, res::Cmd_Reciprocal_Cell}) EXPECT_TRUE(Enabled(e));
+        // Pressed again, the checked direction does nothing.
+        const std::size_t ops = latview_test::Window_Ops().size();
+        d.View_Direction = 0;
+        Command(c.command);
+        EXPECT_EQ(d.View_Direction, 0);
+        EXPECT_EQ(latview_test::Window_Ops().size(), ops);
+        d.View_Direction = c.view;
+    }
+    // Up and down stop at the reflections' limits of l.
+    const int l_max = m.Index_Limits[5], l_min = m.Index_Limits[4];
+    for (int i = 0; i < l_max + 3; ++i) Command(res::Cmd_Up);
+    EXPECT_EQ(m.Layer_Index[2], l_max);
+    for (int i = 0; i < l_max - l_min + 3; ++i) Command(res::Cmd_Down);
+    EXPECT_EQ(m.Layer_Index[2], l_min);
+    struct Toggle {
+        int command;
+        bool* flag;
+    };
+    for (const Toggle& t : {Toggle{res::Cmd_Observed, &d.Show_Intensities}, Toggle{res::Cmd_Absences, &d.Show_Absences},
+                            Toggle{res::Cmd_Circles, &d.Show_Resolution_Circles},
+                            Toggle{res::Cmd_Reciprocal_Cell, &d.Show_Reciprocal_Cell}}) {
+        const bool before = *t.flag;
+        Command(t.command);
+        EXPECT_EQ(*t.flag, !before) << t.command;
+        EXPECT_EQ(Checked(t.command), !before);
+        Command(t.command);
+        EXPECT_EQ(*t.flag, before);
+    }
+    for (int kind : {2, 1, 0}) {
+        const int commands[] = {res::Cmd_I_Obs, res::Cmd_I_Calc, res::Cmd_I_Difference};
+        Command(commands[kind]);
+        EXPECT_EQ(d.Intensity_Kind, kind);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(Checked(commands[k]), k == kind);
+    }
+}
+
+TEST(LatviewCommands, CloseExitAndTheEditorWindow)
+{
+    Session session("latview_close");
+    Open_Silicon(session);
+    Command(res::Cmd_Edit_Input);
+    int editor = 0;
+    for (int id = 1; id < 10; ++id)
+        if (kit::Window_Is_Open(id)) editor = id;
+    ASSERT_NE(editor, 0);
+    EXPECT_NE(kit::Edit_Text(editor).find("F d -3 m :2"), std::string::npos);
+    // Its close box closes only it.
+    kit::Message close;
+    close.win = editor;
+    EXPECT_TRUE(lv::Serve_Message(kit::Close_Request, close));
+    EXPECT_FALSE(kit::Window_Is_Open(editor));
+
+    Command(res::Cmd_Close);
+    EXPECT_FALSE(lv::View().Mode_2D);
+    EXPECT_EQ(kit::script::Tool_Bar_Count(), 1);
+    for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) EXPECT_FALSE(Enabled(c)) << c;
+    for (int part : {2, 4, 6}) EXPECT_EQ(kit::Status_Bar_Text(part), " ");
+    bool splash = false;
+    for (const auto& op : latview_test::Window_Ops()) splash = splash || op.text == "Latview Program";
+    EXPECT_TRUE(splash);
+    EXPECT_TRUE(lv::Model().Plane_Points.Ref.empty());
+    EXPECT_FALSE(Command(res::Cmd_Exit)) << "Exit ends the loop";
+    close.win = 0;
+    EXPECT_FALSE(lv::Serve_Message(kit::Close_Request, close)) << "so does the main window's close box";
+}
+
+TEST(LatviewCommands, AFileWithAGeometryIsRefusedUntilTheSpaceViewExists)
+{
+    Session session("latview_geometry");
+    latview_test::Write_Text("geo.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\nDIFGEOM 1\n");
+    latview_test::Open((session.Work() / "geo.kvf").string());
+    EXPECT_EQ(lv::Model().Reader_Status, -1);
+    EXPECT_EQ(kit::script::Box_Texts(),
+              std::vector<std::string>{"The 3D view of a file with a diffractometer geometry is not available in this version"});
+    EXPECT_FALSE(Enabled(res::Cmd_Close));
+}
+
+TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
+{
+    Session session("latview_export");
+    const fs::path dir = Open_Silicon(session);
+    Command(res::Cmd_I_Calc);  // a file without observed values: the calculated ones have sizes
+    Command(res::Cmd_PostScript);
+    ASSERT_TRUE(fs::exists(dir / "si.ps")) << "named after the input file";
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    if (!fs::exists("/usr/bin/gs")) GTEST_SKIP() << "no ghostscript here";
+    const auto r = bremtok_test::Run_Process({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw",
+                                              "-r72", "-sOutputFile=" + (dir / "si.ppm").string(), (dir / "si.ps").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    latview_test::Picture picture;
+    ASSERT_TRUE(latview_test::Read_Ppm((dir / "si.ppm").string(), picture));
+    ASSERT_EQ(picture.width, kit::Window_Width(0));
+    ASSERT_EQ(picture.height, kit::Window_Height(0));
+    // Every intensity disc of 3 pixels or more, at its centre in the window's pixels, in its colour.
+    int discs = 0;
+    for (const auto& op : latview_test::Window_Ops()) {
+        if (op.kind != Kind::Circle || op.fill != kit::Fill_Solid || op.x2 < 3.0f) continue;
+        const int px = static_cast<int>(std::lround((op.x1 - op.ux1) / (op.ux2 - op.ux1) * picture.width - 0.5));
+        const int py = static_cast<int>(std::lround((op.uy2 - op.y1) / (op.uy2 - op.uy1) * picture.height - 0.5));
+        EXPECT_EQ(picture.At(px, py), op.colour) << op.x1 << " " << op.y1;
+        ++discs;
+    }
+    EXPECT_GE(discs, 12);
+    EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0) << "the black background between the nodes";
+}
+
+TEST(LatviewCommands, TheMetafileDeviceThatCannotWriteSaysSo)
+{
+    Session session("latview_metafile");
+    const fs::path dir = Open_Silicon(session);
+    Command(res::Cmd_Metafile);
+    if (!fs::exists(dir / "si.emf")) {
+        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot could not be written to si.emf"});
+        return;
+    }
+    // Once the kit's device writes: the file converts into as many ellipses as the window's circles.
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    if (!fs::exists("/usr/bin/emf2svg-conv")) GTEST_SKIP() << "no emf2svg-conv here";
+    const auto r = bremtok_test::Run_Process({"/usr/bin/emf2svg-conv", "-i", (dir / "si.emf").string(), "-o", (dir / "si.svg").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dir / "si.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int ellipses = 0;
+    for (std::size_t at = svg.find("<ellipse"); at != std::string::npos; at = svg.find("<ellipse", at + 1)) ++ellipses;
+    EXPECT_EQ(ellipses, latview_test::Count(Kind::Circle));
+}
+
+}  // namespace
