@@ -214,17 +214,17 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0) << "the black background between the nodes";
 }
 
-TEST(LatviewCommands, TheMetafileDeviceThatCannotWriteSaysSo)
+TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
 {
     Session session("latview_metafile");
     const fs::path dir = Open_Silicon(session);
     Command(res::Cmd_Metafile);
-    if (!fs::exists(dir / "si.emf")) {
-        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot could not be written to si.emf"});
-        return;
-    }
-    // Once the kit's device writes: the file converts into as many ellipses as the window's circles.
+    ASSERT_TRUE(fs::exists(dir / "si.emf"));
+    // The file converts into one ellipse for each of the window's circles and markers.
     EXPECT_TRUE(kit::script::Box_Texts().empty());
+    std::size_t shown = 0;
+    for (const auto& op : latview_test::Window_Ops())
+        shown += op.kind == Kind::Markers ? op.points.size() : op.kind == Kind::Circle || op.kind == Kind::Marker ? 1 : 0;
     if (!fs::exists("/usr/bin/emf2svg-conv")) GTEST_SKIP() << "no emf2svg-conv here";
     const auto r = bremtok_test::Run_Process({"/usr/bin/emf2svg-conv", "-i", (dir / "si.emf").string(), "-o", (dir / "si.svg").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -232,7 +232,7 @@ TEST(LatviewCommands, TheMetafileDeviceThatCannotWriteSaysSo)
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int ellipses = 0;
     for (std::size_t at = svg.find("<ellipse"); at != std::string::npos; at = svg.find("<ellipse", at + 1)) ++ellipses;
-    EXPECT_EQ(ellipses, latview_test::Count(Kind::Circle));
+    EXPECT_EQ(static_cast<std::size_t>(ellipses), shown);
 }
 
 }  // namespace
