@@ -10,6 +10,7 @@
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
+#include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/plot_modes.h"
 
 namespace bremtok::pendrake {
@@ -224,6 +225,8 @@ void Clear_All_Profiles()
     kit::WindowOutStatusBar(4, "");
     for (int dialog : {156, 128})
         if (kit::Dialog_Is_Loaded(dialog)) kit::WDialogUnload(dialog);
+    HKLGen_List().clear();
+    HKLGen().hkl_window_open = false;
     halvane::message_boxes::Close_Info_Window();
 }
 

@@ -28,8 +28,6 @@ Reflection_Searches& Searches()
 
 namespace {
 
-bool clipboard_open = false;
-
 // A new list equal to the first entries of a longer previous one counts as unchanged.
 void Decide(Label_Source& src, int nfound, const Found_List& found, bool& draw_labels, bool& erase_labels,
             std::string_view fault)
@@ -123,11 +121,11 @@ void Show_Reflection_List(int nfound, const Found_List& found)
 {
     if (nfound < 1) return;
     const Profile_Info& info = PRF_Info();
-    if (!clipboard_open) {
+    // Loaded is open: a close unloads it, so the next click starts an empty one.
+    if (!Clipboard_Open()) {
         kit::Register_Dialogs(res::HKL_Dialogs);
         kit::WDialogLoad(res::Dialog_Clipboard);
         kit::WDialogShow(200, 100, 0, kit::Modeless);
-        clipboard_open = true;
     }
     kit::WDialogSelect(res::Dialog_Clipboard);
     std::string previous;
@@ -152,10 +150,9 @@ void Clipboard_Message(int kind, const kit::Message& message)
     }
     if (kind == kit::Close_Request || (kind == kit::Push_Button && message.value1 == res::Clipboard_Close)) {
         kit::WDialogUnload(res::Dialog_Clipboard);
-        clipboard_open = false;
     }
 }
 
-bool Clipboard_Open() { return clipboard_open; }
+bool Clipboard_Open() { return kit::Dialog_Is_Loaded(res::Dialog_Clipboard); }
 
 }  // namespace bremtok::pendrake

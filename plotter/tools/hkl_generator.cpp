@@ -316,17 +316,14 @@ float HKLGen_Slider_Value(int k, int p)
     return (static_cast<float>(p) / s.hkl_div[i] + 1.0f) * s.hkl_base[i];
 }
 
-void HKLGen_Dialog(bool& failed, std::string& message)
+bool Open_HKLGen_Setup(std::string& message)
 {
-    failed = true;
-    message.clear();
-    HKLGen_Settings& s = HKLGen();
     Diffraction_Pattern_Type& first = Loaded().Profiles[0];
-    auto& c = first.Conversion_Constants;
+    const auto& c = first.Conversion_Constants;
     kit::Register_Dialogs(res::HKL_Dialogs);
     kit::WDialogLoad(res::Dialog_HKLGen_Setup);
-    kit::WDialogPutString(res::Setup_Symbol, s.hkl_spg_symbol.trimmed());
-    const std::string xspace(XSpace());
+    kit::WDialogPutString(res::Setup_Symbol, HKLGen().hkl_spg_symbol.trimmed());
+    const std::string_view xspace = XSpace();
     const int all[] = {res::Setup_2Theta, res::Setup_Wavelength, res::Setup_TOF, res::Setup_Dtt1, res::Setup_Dtt2};
     for (int f : all) kit::WDialogFieldState(f, kit::Field_Disabled);
     const std::string_view scat = first.Scattering_Variable.trimmed();
@@ -348,9 +345,20 @@ void HKLGen_Dialog(bool& failed, std::string& message)
     } else {
         message = "xspace not permitted for this operation";
         kit::WDialogUnload(res::Dialog_HKLGen_Setup);
-        return;
+        return false;
     }
     kit::WDialogShow(-1, -1, 0, kit::Modal);
+    return true;
+}
+
+void HKLGen_Dialog(bool& failed, std::string& message)
+{
+    failed = true;
+    message.clear();
+    HKLGen_Settings& s = HKLGen();
+    auto& c = Loaded().Profiles[0].Conversion_Constants;
+    const std::string xspace(XSpace());
+    if (!Open_HKLGen_Setup(message)) return;
     kit::WDialogSelect(res::Dialog_HKLGen_Setup);
     if (kit::Exit_State() != kit::Common_OK) {
         message = Cancelled;

@@ -56,6 +56,9 @@ float HKLGen_Slider_Value(int k, int p);
 // Menu 40154 "HKL Gen": the set-up, then the window in calculation mode with tool 4.
 void HKLGen_Open();
 void HKLGen_Dialog(bool& failed, std::string& message);
+// Its first half: dialog 157 loaded for the x-space and run modal (left loaded); false with the
+// message when the x-space has no set-up.
+bool Open_HKLGen_Setup(std::string& message);
 void HKLGen_Generate(bool& failed, std::string& message);
 void HKLGen_Cell_Fields();
 void HKLGen_Put_Cell();

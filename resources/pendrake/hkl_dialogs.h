@@ -13,7 +13,8 @@ inline constexpr int Dialog_HKLGen_Setup = 157;
 inline constexpr int Dialog_Clipboard = 128;
 
 inline constexpr int Setup_Symbol = 1424;
-inline constexpr int Setup_Space_Group = 1001;
+// The kit keys a radio group by dialog * 1000 + group: a group below 1000 is let go on unload.
+inline constexpr int Setup_Space_Group = 1;
 inline constexpr int Setup_2Theta = 1020, Setup_TOF = 1021;
 inline constexpr int Setup_Wavelength = 1421, Setup_Dtt1 = 1422, Setup_Dtt2 = 1435;
 
@@ -30,7 +31,7 @@ inline constexpr int Clipboard_Text = 1264, Clipboard_Close = 1267, Clipboard_Cl
 
 inline constexpr kit::Field_Template Dialog_157_Fields[] = {
     {Setup_Symbol, kit::Field_Kind::String, "Sp. group"},
-    {Setup_Space_Group, kit::Field_Kind::Label, "X space"},
+    {-1, kit::Field_Kind::Label, "X space"},
     {Setup_2Theta, kit::Field_Kind::Radio_Button, "2theta", {}, {}, Setup_Space_Group},
     {Setup_TOF, kit::Field_Kind::Radio_Button, "TOF", {}, {}, Setup_Space_Group},
     {Setup_Wavelength, kit::Field_Kind::Real, ": Wavelength"},
