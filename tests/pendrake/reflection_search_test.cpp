@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "labelled_prf.h"
 #include "mouse_pixels.h"
 #include "plot_session.h"
 #include "plotter/core/prf_reader.h"
@@ -50,28 +51,12 @@ void Load_PbSO4()
     ASSERT_TRUE(pd::Main_Plot().PRF_loaded);
 }
 
-// One phase of reflections at the given positions, labelled "(  j)", on a profile of 0..100.
+// One phase of reflections at the given positions on a line of 0..100.
 void Load_Small_Prf(const std::vector<float>& positions)
 {
-    pd::Diffraction_Pattern_Type p = Pattern("2theta", {});
-    for (int i = 0; i <= 100; ++i) p.X.push_back(static_cast<float>(i));
-    for (float x : p.X) p.Y.push_back(10.0f * x + 1.0f), p.Ycalc.push_back(10.0f * x + 1.0f);
-    p.Num_Points = static_cast<int>(p.X.size());
-    p.X_Min = 0, p.X_Max = 100;
-    Ranged(p);
-    pd::Profile_Info info = Info("small.prf");
-    info.Num_Refl = static_cast<int>(positions.size());
-    info.Refl_Pos.deallocate();
-    info.Refl_Pos.allocate(info.Num_Refl);
-    info.File_Kind = "PRF";
-    info.Num_Phases = 1;
-    info.Refl_Phase.allocate(info.Num_Refl);
-    info.Refl_Label.allocate(info.Num_Refl);
-    for (int j = 1; j <= info.Num_Refl; ++j) {
-        info.Refl_Pos(j) = positions[static_cast<std::size_t>(j - 1)];
-        info.Refl_Phase(j) = 1;
-        info.Refl_Label(j) = "(" + std::to_string(j) + ")";
-    }
+    pd::Diffraction_Pattern_Type p;
+    pd::Profile_Info info;
+    Labelled_Prf(p, info, 0, 100, 100, positions);
     Load(p, info);
     pd::Set_Axis_Titles("2theta");
     pd::Plot_ReMake();
@@ -186,8 +171,8 @@ TEST(Pendrake_Reflection_Search, RedTicksAndTheLabelBoxUntilTheBitmapIsBack)
     for (const auto* op = box; op != Window_Ops().data() + Window_Ops().size(); ++op)
         if (op->kind == Kind::Text) texts.emplace_back(op->text, op->y1);
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], (std::pair<std::string, float>{"(2)", 0.5f}));  // the first found stands lowest
-    EXPECT_EQ(texts[2], (std::pair<std::string, float>{"(4)", 2.5f}));
+    EXPECT_EQ(texts[0], (std::pair<std::string, float>{" (  2  0  0)", 0.5f}));  // the first found stands lowest
+    EXPECT_EQ(texts[2], (std::pair<std::string, float>{" (  4  0  0)", 2.5f}));
     // Nothing found: the bitmap back, the marks gone.
     Mouse(kit::Mouse_Move, Px(80.0f), Py(Band_Y()));
     EXPECT_TRUE(Lines(Window_Ops(), Shown(255, 0, 0)).empty());
