@@ -516,10 +516,11 @@ void ihand_winhklgen(int kind, const kit::Message& message)
         default: return;
         }
     }
-    if (kind != kit::Field_Changed || message.value1 != message.value2) return;
+    if (kind != kit::Field_Changed) return;
     kit::WDialogSelect(res::Dialog_HKLGen);
-    if (const int k = Index_In(res::HKLGen_Slider, message.value1); k >= 0) return Slider_Moved(k);
     if (const int k = Index_In(res::HKLGen_Fine, message.value1); k >= 0) return Fine_Changed(k);
+    if (message.value1 != message.value2) return;
+    if (const int k = Index_In(res::HKLGen_Slider, message.value1); k >= 0) return Slider_Moved(k);
 }
 
 }  // namespace bremtok::pendrake

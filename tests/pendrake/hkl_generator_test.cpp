@@ -371,7 +371,12 @@ TEST(Pendrake_HKLGen, SlidersCoupledByCrystalSystemWithFineDivisors)
         const std::size_t k = static_cast<std::size_t>(c.k);
         if (c.fine) {
             kit::script::Click(res::Dialog_HKLGen, res::HKLGen_Fine[k]);
-            pd::ihand_winhklgen(kit::Field_Changed, kit::Message{res::Dialog_HKLGen, res::HKLGen_Fine[k], res::HKLGen_Fine[k]});
+            // The box's own change message, as the loop hands it on.
+            int kind = 0, changes = 0;
+            kit::Message message;
+            while (kit::WMessagePeek(kind, message))
+                if (kind == kit::Field_Changed && message.win == res::Dialog_HKLGen) ++changes, pd::ihand_winhklgen(kind, message);
+            EXPECT_EQ(changes, 1);
         }
         EXPECT_EQ(Label(res::HKLGen_Left[k]), std::string("-") + c.range);
         EXPECT_EQ(Label(res::HKLGen_Right[k]), std::string("+") + c.range);
