@@ -12,6 +12,7 @@
 #include "mouse_pixels.h"
 #include "plot_session.h"
 #include "plotter/core/prf_reader.h"
+#include "plotter/core/start_config.h"
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/plot_mouse.h"
 #include "plotter/plot/reflection_search.h"
@@ -34,6 +35,7 @@ struct Search_Session : Plot_Session {
         pd::HKLGen() = pd::HKLGen_Settings{};
         pd::HKLGen_List().clear();
         pd::Preferences().Refl_Live = true;
+        pd::Start_Config().Line_End = "\r\n";  // as the start-up configures it on every system
     }
 };
 
