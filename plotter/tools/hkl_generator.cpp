@@ -318,7 +318,7 @@ float HKLGen_Slider_Value(int k, int p)
 
 bool Open_HKLGen_Setup(std::string& message)
 {
-    Diffraction_Pattern_Type& first = Loaded().Profiles[0];
+    const Diffraction_Pattern_Type& first = Loaded().Profiles[0];
     const auto& c = first.Conversion_Constants;
     kit::Register_Dialogs(res::HKL_Dialogs);
     kit::WDialogLoad(res::Dialog_HKLGen_Setup);

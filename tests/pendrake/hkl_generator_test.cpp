@@ -41,7 +41,7 @@ Reference Read_Reference(const std::string& name)
         std::istringstream s(line);
         std::string word;
         s >> word;
-        if (word == "#" || word.empty() || word[0] == '#') continue;
+        if (word.empty() || word[0] == '#') continue;
         if (word == "group") std::getline(s >> std::ws, r.group);
         else if (word == "cell") for (float& v : r.cell) s >> v;
         else if (word == "lambda") s >> r.lambda;
@@ -53,7 +53,8 @@ Reference Read_Reference(const std::string& name)
             if (u) s >> h;
             else h = std::stoi(word);
             s >> k >> l >> tt;
-            (u ? r.unique.emplace_back(Hkl{h, k, l}, tt), void() : void(r.every[{h, k, l}] = tt));
+            if (u) r.unique.emplace_back(Hkl{h, k, l}, tt);
+            else r.every[{h, k, l}] = tt;
         }
     }
     return r;
@@ -271,7 +272,9 @@ TEST(Pendrake_HKLGen, SetUpMessagesByXSpace)
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(failed, !std::string_view(c.message).empty());
         EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_HKLGen_Setup));
-        if (!failed) EXPECT_EQ(pd::HKLGen().hkl_crystal_system.trimmed(), c.system);
+        if (!failed) {
+            EXPECT_EQ(pd::HKLGen().hkl_crystal_system.trimmed(), c.system);
+        }
         kit::script::Settle();
     }
 }

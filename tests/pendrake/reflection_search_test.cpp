@@ -246,4 +246,25 @@ TEST(Pendrake_Reflection_Search, TwoClicksStackTwoBlocksInTheClipboard)
     EXPECT_FALSE(pd::Clipboard_Open());
 }
 
+TEST(Pendrake_Reflection_Search, ABlockIsCutAt2000Characters)
+{
+    Search_Session s;
+    std::vector<float> positions(28, 50.0f);
+    Load_Small_Prf(positions);
+    pd::Profile_Info& info = pd::Loaded().Profile_Infos[0];
+    pd::Found_List found{};
+    for (int j = 1; j <= 28; ++j) {
+        info.Refl_Label(j) = std::string(79, 'h') + "|";  // 28 lines of 97 characters
+        found[static_cast<std::size_t>(j - 1)] = j;
+    }
+    pd::Show_Reflection_List(28, found);
+    kit::WDialogSelect(res::Dialog_Clipboard);
+    std::string text;
+    kit::WDialogGetString(res::Clipboard_Text, text);
+    const std::size_t rule = text.find("---------");
+    ASSERT_NE(rule, std::string::npos);
+    EXPECT_EQ(rule, 2000u);
+    EXPECT_EQ(text.substr(0, 5), "  28)");  // the last found on top
+}
+
 }  // namespace
