@@ -14,6 +14,7 @@
 #include "plotter/plot/multi_graphs.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
+#include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/menu_30001.h"
 
 namespace bremtok::pendrake {
@@ -605,7 +606,20 @@ void Draw_Calculation_Overlay()
         End_Overlay();
         break;
     }
-    default: break;  // the reflections of tool 4 come with the HKL generator
+    case 4: {
+        const std::vector<HKLGen_Reflection>& hkl = HKLGen_List();
+        if (hkl.empty()) break;
+        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Pen(RGB(0, 128, 0));
+        kit::IGrLineWidth(1);
+        for (const HKLGen_Reflection& r : hkl) {
+            kit::IGrMoveTo(r.pos, s.ymin_win);
+            kit::IGrLineTo(r.pos, r.top);
+        }
+        End_Overlay();
+        break;
+    }
+    default: break;
     }
 }
 

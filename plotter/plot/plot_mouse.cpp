@@ -17,6 +17,7 @@
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
+#include "plotter/plot/reflection_search.h"
 
 namespace bremtok::pendrake {
 
@@ -204,9 +205,8 @@ void Release(int button, float gx, float gy)
     }
     p.xmin_win = p.xmin_drawn, p.xmax_win = p.xmax_drawn, p.ymin_win = p.ymin_drawn, p.ymax_win = p.ymax_drawn;
     if (calculation) return Calculation_Click(x0, y0);
-    // The reflection list of a live click comes with the reflection search; until then the
-    // profiles are drawn again.
     if (!Preferences().Refl_Live) Restore_Plot_Bitmap();
+    else if (p.PRF_loaded && p.show_ticks) Show_Reflection_List(Searches().prf_found.nfound, Searches().prf_found.found);
     else plot_graph2d(Loaded().nperfiles, p.xmin_win, p.xmax_win, p.ymin_win, p.ymax_win);
     if (p.mode == "multi")
         kit::WindowOutStatusBar(2, "Pointed Pattern " + halvane::io::Format("(I4)", {Pointed_Pattern(x0, y0)}));
@@ -241,7 +241,7 @@ void MouseMovement_Plot(int kind, const kit::Message& message)
     float x = 0, y = 0;
     Data_Point(gx, gy, x, y);
     Read_Out(x, y);
-    // With no drag the reflection searches under the pointer run here, once they are built.
+    if (m.drag_active == 0) return Label_Reflections_Under_Pointer(x, y);
     if (m.drag_active != 1) return;
     if (Spectral().lines_enabled) {
         const Main_Plot_Type& p = Main_Plot();

@@ -12,6 +12,7 @@
 #include "plotter/core/axis_titles.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/quick_view.h"
+#include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/plot_modes.h"
 
 namespace bremtok::pendrake {
@@ -226,6 +227,8 @@ void Clear_All_Profiles()
     kit::WindowOutStatusBar(4, "");
     for (int dialog : {156, 128})
         if (kit::Dialog_Is_Loaded(dialog)) kit::WDialogUnload(dialog);
+    HKLGen_List().clear();
+    HKLGen().hkl_window_open = false;
     halvane::message_boxes::Close_Info_Window();
     Quick_View().qv_open = false;
     Preferences().QV_Show_Excluded = true;

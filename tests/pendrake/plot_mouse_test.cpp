@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mouse_pixels.h"
 #include "plot_session.h"
 #include "plotter/plot/picking.h"
 #include "plotter/plot/plot_mouse.h"
@@ -19,8 +20,6 @@ namespace {
 using namespace pendrake_test;
 using Kind = kit::model::Draw_Op::Kind;
 namespace res = bremtok::resources::pendrake;
-
-constexpr int Width = 1000, Height = 800;
 
 // Profiles of the given x ranges (step 1 unless given), y = 10 x + 1.
 struct Mouse_Session : Plot_Session {
@@ -47,25 +46,6 @@ struct Mouse_Session : Plot_Session {
         pd::Plot_ReMake();
     }
 };
-
-// The pixel of a data point under the drawn limits.
-int Px(float x)
-{
-    const pd::Main_Plot_Type& m = pd::Main_Plot();
-    return static_cast<int>(std::lround(Width * (0.15 + 0.7 * (x - m.xmin_drawn) / (m.xmax_drawn - m.xmin_drawn))));
-}
-int Py(float y)
-{
-    const pd::Main_Plot_Type& m = pd::Main_Plot();
-    return static_cast<int>(std::lround(Height * (1 - (0.15 + 0.7 * (y - m.ymin_drawn) / (m.ymax_drawn - m.ymin_drawn)))));
-}
-
-void Mouse(int kind, int px, int py, int button = pd::Left_Button)
-{
-    kit::Message m;
-    m.x = px, m.y = py, m.button = button;
-    pd::MouseMovement_Plot(kind, m);
-}
 
 // The window operations drawn from index from on.
 std::vector<kit::model::Draw_Op> Since(std::size_t from)

@@ -44,6 +44,15 @@ inline std::vector<const kit::model::Draw_Op*> Polylines(const std::vector<kit::
     return out;
 }
 
+// The straight lines of one colour in a display list.
+inline std::vector<const kit::model::Draw_Op*> Lines(const std::vector<kit::model::Draw_Op>& ops, int colour)
+{
+    std::vector<const kit::model::Draw_Op*> out;
+    for (const auto& op : ops)
+        if (op.kind == kit::model::Draw_Op::Kind::Line && op.colour == colour) out.push_back(&op);
+    return out;
+}
+
 // A text's box in the pixels of its target, as the back end measures it.
 struct Box {
     double x0, y0, x1, y1;

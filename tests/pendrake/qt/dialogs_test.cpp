@@ -29,10 +29,13 @@
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
+#include "plotter/plot/reflection_search.h"
+#include "plotter/tools/hkl_generator.h"
 #include "plotter/tools/pdf_input.h"
 #include "plotter/tools/refinement_run.h"
 #include "plotter/tools/sequential_run.h"
 #include "resources/pendrake/generic_dialogs.h"
+#include "resources/pendrake/hkl_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/run_dialogs.h"
@@ -167,6 +170,38 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Generic_Plots, [] { Open_Generic_Plots(); },
          {{"Title:", res::Generic_Title}, {"X axis:", res::Generic_X_Axis}, {"Y axis:", res::Generic_Y_Axis},
           {"X Axis Plot", res::Generic_X_Grid}, {"Y Axis Plot", res::Generic_Y_Grid}}},
+        // The HKL generator's set-up with its OK pressed, then its window after the set-up.
+        {res::Dialog_HKLGen_Setup,
+         [] {
+             pd::Set_Axis_Titles("2theta");
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_HKLGen_Setup, kit::Common_OK});
+             std::string message;
+             pd::Open_HKLGen_Setup(message);
+         },
+         {{"Sp. group", res::Setup_Symbol}, {": Wavelength", res::Setup_Wavelength}, {": dtt1", res::Setup_Dtt1},
+          {": dtt2", res::Setup_Dtt2}},
+         kit::Modal},
+        {res::Dialog_HKLGen,
+         [] {
+             pd::Set_Axis_Titles("2theta");
+             pd::HKLGen().hkl_window_open = false;
+             pd::Loaded().Profiles[0].Conversion_Constants[0] = 1.5406f;
+             kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_HKLGen_Setup, kit::Common_OK});
+             pd::HKLGen_Open();
+         },
+         {{"a", res::HKLGen_Cell[0]}, {"b", res::HKLGen_Cell[1]}, {"c", res::HKLGen_Cell[2]},
+          {"alpha", res::HKLGen_Cell[3]}, {"beta", res::HKLGen_Cell[4]}, {"gamma", res::HKLGen_Cell[5]}},
+         kit::Modeless},
+        {res::Dialog_Clipboard,
+         [] {
+             pd::Loaded().Profile_Infos[0] = Info("first.prf", {12.5f});
+             pd::Loaded().Profile_Infos[0].Refl_Label.allocate(1);
+             pd::Loaded().Profile_Infos[0].Refl_Label(1) = " (  1  1  1)";
+             pd::Loaded().ProfilePRFactive = 1;
+             pd::Show_Reflection_List(1, pd::Found_List{1});
+         },
+         {},
+         kit::Modeless},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {

@@ -2,12 +2,16 @@
 // 25, FWHM 0.5, on 100 counts) from 10 to 40 drawn as the program draws it after loading, then
 // the message loop handing the plot's mouse messages to the mouse routine. Each drawing says its
 // drawn limits on the output: "drawn" at the start, "released" after a left release, "restored"
-// after a right click. The profile is drawn without markers.
+// after a right click, with the tick band's bottom and top. The profile is drawn without markers.
+// With the argument "labels" the pattern is a profile file's instead, a line from 10 to 40 with one
+// phase of reflections at 20, 25, 25.3, 25.6 and 35, and the reflections are labelled live.
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "first_resize.h"
+#include "../labelled_prf.h"
 #include "halvane/base/program.h"
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
@@ -28,7 +32,8 @@ namespace {
 void Say(const char* what)
 {
     const pd::Main_Plot_Type& m = pd::Main_Plot();
-    std::printf("%s %.6f %.6f %.6f %.6f\n", what, m.xmin_drawn, m.xmax_drawn, m.ymin_drawn, m.ymax_drawn);
+    std::printf("%s %.6f %.6f %.6f %.6f %.6f %.6f\n", what, m.xmin_drawn, m.xmax_drawn, m.ymin_drawn, m.ymax_drawn,
+                m.dif_base + m.tick_bot[0], m.dif_base + m.tick_top[0]);
     std::fflush(stdout);
 }
 
@@ -58,6 +63,10 @@ int main(int argc, char** argv)
         p.X_Min = p.X.front(), p.X_Max = p.X.back();
         p.X_Allocated = p.Y_Allocated = p.Y_Given = true;
         halvane::patterns::Set_Intensity_Range(p);
+        if (argc > 1 && std::string(argv[1]) == "labels") {
+            pendrake_test::Labelled_Prf(p, pd::Loaded().Profile_Infos[0], 10, 40, 300, {20.0f, 25.0f, 25.3f, 25.6f, 35.0f});
+            pd::Preferences().Refl_Live = true;
+        }
         pd::Loaded().nperfiles = 1;
         pd::Set_Axis_Titles("2theta");
         pendrake_test::Wait_For_First_Resize(500);
