@@ -69,7 +69,7 @@ using namespace model;
 namespace {
 
 bool scripted = false;
-std::map<int, QButtonGroup*> radio_groups_of_dialog;  // keyed by dialog * 1000 + group
+std::map<std::pair<int, int>, QButtonGroup*> radio_groups_of_dialog;  // keyed by (dialog, group)
 
 QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S().windows[0].widget : nullptr); }
 
@@ -336,7 +336,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         QAbstractButton* w = f.tmpl->kind == Field_Kind::Check_Box ? static_cast<QAbstractButton*>(new QCheckBox(caption, parent))
                                                                    : new QRadioButton(caption, parent);
         if (f.tmpl->kind == Field_Kind::Radio_Button) {
-            QButtonGroup*& g = radio_groups_of_dialog[dialog * 1000 + f.tmpl->group];
+            QButtonGroup*& g = radio_groups_of_dialog[{dialog, f.tmpl->group}];
             if (!g) g = new QButtonGroup(parent);
             g->addButton(w);
         }
@@ -958,7 +958,7 @@ void Dialog_Hidden(Dialog& d) {
 
 void Dialog_Unloaded(Dialog& d) {
     for (auto it = radio_groups_of_dialog.begin(); it != radio_groups_of_dialog.end();)
-        it = it->first / 1000 == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
+        it = it->first.first == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
     Forget_Page_Widgets(d.tmpl->id);
     delete static_cast<QWidget*>(d.widget);
     d.widget = nullptr;

@@ -47,8 +47,15 @@ constexpr Field_Template Sized_Fields[] = {
     {1103, Field_Kind::Label, "Lower", {}, {}, 0, 72},  {1104, Field_Kind::Grid, "", Pair_Columns, {}, 0, 84},
     {1, Field_Kind::Push_Button, "OK", {}, {}, 0, 40},
 };
+// Radio groups numbered like fields, as some programs' resources number them.
+constexpr Field_Template High_Group_Fields[] = {
+    {1, Field_Kind::Push_Button, "OK"},
+    {1201, Field_Kind::Radio_Button, "Single", {}, {}, 1001},
+    {1202, Field_Kind::Radio_Button, "Doublet", {}, {}, 1001},
+};
 constexpr Dialog_Template Dialogs[] = {
     {200, "Atoms", Main_Fields},
+    {220, "Grouped", High_Group_Fields},
     {210, "Sized", Sized_Fields},
     {301, "Pattern", Page_Fields},
     {302, "Phase", Page_Fields},
@@ -373,6 +380,20 @@ void Expect_Step_Message(bool moved) {
         EXPECT_EQ(m.value1, 1007);
     }
     script::Settle();
+}
+
+// A group numbered 1001 is its dialog's own: loaded again after an unload, it works as before.
+TEST_F(Kit, RadioGroupsOfAnyNumberSurviveAReload) {
+    for (int round = 0; round < 3; ++round) {
+        WDialogLoad(220);
+        WDialogShow(-1, -1, 0, Semi_Modeless);
+        WDialogPutRadioButton(round % 2 ? 1201 : 1202);
+        script::Click(220, round % 2 ? 1202 : 1201);
+        int selected = 0;
+        WDialogGetRadioButton(1201, selected);
+        EXPECT_EQ(selected, round % 2 ? 1202 : 1201) << round;
+        WDialogUnload(220);
+    }
 }
 
 TEST_F(Kit, SpinnerStepsStayInRange) {
