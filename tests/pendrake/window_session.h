@@ -53,7 +53,7 @@ public:
         c.Browser = bin + "firefox";
         c.PDF_Reader = bin + "evince";
         c.Terminal = bin + "xterm";
-        c.Prefix = bin + "xterm -e";
+        c.Prefix = "xterm -e";  // the field holds 30 characters: found on PATH
     }
     ~Window_Session()
     {
