@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
+#include "plotter/core/numor_files.h"
 #include "plotter/core/pending_entries.h"
 #include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
@@ -149,6 +150,7 @@ void Start_Up()
 void Route_Message(int kind, const kit::Message& m)
 {
     if (m.win == 0) return Ihand_WinRoot(kind, m);
+    if (m.win == Numor_Viewer() && kind == kit::Close_Request) return Close_Numor_Viewer();
     if (m.win == Editor_Window() && kit::Window_Is_Open(m.win)) {
         kit::WindowSelect(m.win);
         if ((kind == kit::Push_Button && m.value1 == kit::Common_Cancel) || kind == kit::Close_Request)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "halvane/fitting/message_boxes.h"
+#include "plotter/core/profiles.h"
 
 namespace bremtok::pendrake {
 
@@ -26,6 +27,14 @@ void Open_File_By_Extension(std::string_view) { Refuse_Pending("Open_File_By_Ext
 void Add_Recent_File(std::string_view) { Refuse_Quietly("Add_Recent_File"); }
 void Read_Recent_Files() { Refuse_Quietly("Read_Recent_Files"); }
 void Write_Recent_Files() { Refuse_Quietly("Write_Recent_Files"); }
+
+bool Register_Read_Profile(std::string_view, std::string_view, std::string_view, std::string_view, std::string_view,
+                           std::string_view)
+{
+    Refuse_Pending("Register_Read_Profile");
+    --Loaded().nperfiles;  // taken back, as a refused registration does
+    return false;
+}
 
 void Read_Preferences(std::string_view, bool& failed, std::string& message)
 {

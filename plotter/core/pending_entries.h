@@ -21,6 +21,10 @@ void Open_File_By_Extension(std::string_view name);
 void Add_Recent_File(std::string_view name);
 void Read_Recent_Files();
 void Write_Recent_Files();
+// The registration of profile nperfiles just read (its checks with the points prefix, the info
+// record, the x-space); false when refused, the profile then taken back.
+bool Register_Read_Profile(std::string_view name, std::string_view points_prefix, std::string_view file_name,
+                           std::string_view directory, std::string_view file_kind, std::string_view format_name);
 // The preferences file: failed and the message as the readers give them.
 void Read_Preferences(std::string_view path, bool& failed, std::string& message);
 // The peak lists: status -1 and the message on failure, else 0 and the file written.

@@ -15,6 +15,7 @@
 #include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
 #include "plotter/core/win_root.h"
+#include "resources/pendrake/window_dialogs.h"
 
 namespace pendrake_test {
 
@@ -42,6 +43,7 @@ public:
         setenv("TVK_ARGV_LOG", Log_Path().c_str(), 1);
         old_cwd_ = fs::current_path();
         fs::current_path(dir_ / "job");
+        kit::Register_Dialogs(bremtok::resources::pendrake::Window_Dialogs);
         pd::Win_Root() = pd::Win_Root_State{};
         pd::Configure_For_System(kit::Os_Linux);
         pd::Start_Config_Type& c = pd::Start_Config();
