@@ -22,6 +22,7 @@
 #include "kit/kit.h"
 #include "plotter/core/pending_entries.h"
 #include "plotter/core/profiles.h"
+#include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/window_dialogs.h"
@@ -399,20 +400,31 @@ void Serve_Numors_Dialog(Numor_Request& r)
 
 std::string Select_Numor_Instrument()
 {
+    Open_Instrument_Dialog();
+    return Serve_Instrument_Dialog();
+}
+
+void Open_Instrument_Dialog()
+{
     kit::WDialogLoad(res::Dialog_Instrument);
     std::vector<std::string> groups;
     for (const Instrument_Group& g : Instrument_Tree()) groups.emplace_back(g.group);
+    Put_Menu(res::Instrument_Group, groups);
+    Put_Menu(res::Instrument_Type, {Instrument_Tree()[0].types[0], Instrument_Tree()[0].types[1]});
+    Put_Menu(res::Instrument_Name, Names_Of(0, 1));
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    kit::WMessageEnable(kit::Field_Changed, true);
+}
+
+std::string Serve_Instrument_Dialog()
+{
+    const std::size_t groups = Instrument_Tree().size();
     std::size_t group = 0;
     int type = 1;
     auto fill_types = [&] {
         Put_Menu(res::Instrument_Type, {Instrument_Tree()[group].types[0], Instrument_Tree()[group].types[1]});
         type = 1;
     };
-    Put_Menu(res::Instrument_Group, groups);
-    fill_types();
-    Put_Menu(res::Instrument_Name, Names_Of(group, type));
-    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
-    kit::WMessageEnable(kit::Field_Changed, true);
     std::string name;
     for (;;) {
         int kind = 0;
@@ -424,7 +436,7 @@ std::string Select_Numor_Instrument()
         if (kind == kit::Field_Changed && m.value1 == res::Instrument_Group) {
             int chosen = 1;
             kit::WDialogGetMenu(res::Instrument_Group, chosen);
-            group = static_cast<std::size_t>(std::clamp(chosen, 1, static_cast<int>(groups.size())) - 1);
+            group = static_cast<std::size_t>(std::clamp(chosen, 1, static_cast<int>(groups)) - 1);
             fill_types();
             Put_Menu(res::Instrument_Name, Names_Of(group, type));
         } else if (kind == kit::Field_Changed && m.value1 == res::Instrument_Type) {
@@ -553,15 +565,8 @@ void View_Numor_Headers()
         }
     }
     io::Close_Unit(unit);
-    kit::Window_Options o;
-    o.width = 800;
-    o.height = 500;
-    o.title = "Internal Viewer Window";
-    const int viewer = kit::WindowOpenChild(o, kit::Child_Editor);
+    const int viewer = Open_Text_Window("Internal Viewer Window", 800, 500, listing, true);
     if (viewer == 0) return;
-    kit::WindowSelect(viewer);
-    kit::WEditFile(listing, kit::Edit_In_Window | kit::Edit_Read_Only | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
-                   kit::Edit_Fixed_Font);
     kit::WindowSelect(0);
     Viewer().window = viewer;
     Viewer().listing = std::move(listing_dir);

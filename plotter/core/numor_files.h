@@ -36,6 +36,10 @@ void Serve_Numors_Dialog(Numor_Request& request);
 void Load_Instrument_Numors(const Numor_Request& request);
 // Dialog 180's instrument, its first four characters; blank after Cancel.
 std::string Select_Numor_Instrument();
+// The same in two halves: loaded with the first group's types and names and shown; then served
+// until OK or Cancel and unloaded.
+void Open_Instrument_Dialog();
+std::string Serve_Instrument_Dialog();
 
 // The data-tree rule: the path component after one equal to "data" or "data-1" or of three
 // characters reading as a positive integer (a cycle), cut to four characters; blank when none.

@@ -209,18 +209,24 @@ int& Editor_Window()
     return id;
 }
 
-void Open_Editor_Window(std::string_view file)
+int Open_Text_Window(std::string_view title, int width, int height, std::string_view file, bool read_only)
 {
     kit::Window_Options o;
-    o.width = 600;
-    o.height = 400;
-    o.title = "Pendrake text editor";
+    o.width = width;
+    o.height = height;
+    o.title = title;
     const int id = kit::WindowOpenChild(o, kit::Child_Editor);
-    if (id == 0) return;
-    Editor_Window() = id;
+    if (id == 0) return 0;
     kit::WindowSelect(id);
-    kit::WEditFile(text::Trimmed(file), kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
+    kit::WEditFile(text::Trimmed(file),
+                   kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar | (read_only ? kit::Edit_Read_Only : 0),
                    kit::Edit_Fixed_Font);
+    return id;
+}
+
+void Open_Editor_Window(std::string_view file)
+{
+    if (const int id = Open_Text_Window("Pendrake text editor", 600, 400, file, false)) Editor_Window() = id;
 }
 
 void Text_Editor_Command(int command)

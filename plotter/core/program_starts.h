@@ -45,6 +45,9 @@ void Save_Peaks_For_Program(int command);
 // The refinement GUI on the file the sequential-refinement dialog gave, waited for.
 void Start_Sequential_Refinement(std::string_view file);
 
+// A child window of that title whose editor holds the file (none on a blank name), in a fixed
+// font; its id, 0 when it could not open.
+int Open_Text_Window(std::string_view title, int width, int height, std::string_view file, bool read_only);
 // The editor child window ("Pendrake text editor") on a file, or empty on a blank name.
 void Open_Editor_Window(std::string_view file);
 int& Editor_Window();  // its id, 41 before the first opening

@@ -21,6 +21,7 @@
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/menu_30001.h"
 #include "resources/pendrake/window_commands.h"
+#include "resources/pendrake/window_dialogs.h"
 
 namespace bremtok::pendrake {
 
@@ -280,12 +281,9 @@ void Run_Radimo(int)
 
 void About(int)
 {
-    const Start_Config_Type& c = Start_Config();
-    kit::WDialogLoad(103);
-    kit::WDialogPutString(1230, c.Program_Name.trimmed());
-    kit::WDialogPutString(1231, std::string(c.Version_Text.trimmed()) + " " + std::string(c.Date_Text.trimmed()));
+    Load_About_Dialog();
     kit::WDialogShow(-1, -1, 0, kit::Modal);
-    kit::WDialogUnload(103);
+    kit::WDialogUnload(res::Dialog_About);
 }
 
 // ---- Tools: the spectral lines.
@@ -495,6 +493,14 @@ void Refuse_Mouse_Once(std::string_view name)
 }  // namespace
 
 std::span<const Command_Entry> Command_Table() { return Commands; }
+
+void Load_About_Dialog()
+{
+    const Start_Config_Type& c = Start_Config();
+    kit::WDialogLoad(res::Dialog_About);
+    kit::WDialogPutString(res::About_Name, c.Program_Name.trimmed());
+    kit::WDialogPutString(res::About_Version, std::string(c.Version_Text.trimmed()) + " " + std::string(c.Date_Text.trimmed()));
+}
 
 bool Dispatch_Command(int id)
 {

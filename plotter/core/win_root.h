@@ -38,6 +38,10 @@ std::span<const Command_Entry> Command_Table();
 // The command's action; false (nothing done) for an id the table does not hold.
 bool Dispatch_Command(int id);
 
+// The About dialog (103) loaded with the program's name, version and date; the command shows it
+// modal.
+void Load_About_Dialog();
+
 // One message of window 0.
 void Ihand_WinRoot(int kind, const kit::Message& message);
 // The mouse operation a mouse message reaches in the present mode and MoveMode ("" none); the

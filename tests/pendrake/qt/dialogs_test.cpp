@@ -15,6 +15,9 @@
 #include "kit/model.h"
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
+#include "resources/pendrake/window_dialogs.h"
+#include "plotter/core/numor_files.h"
+#include "plotter/core/win_root.h"
 #include "plotter/core/xspace_loading.h"
 #include "plotter/plot/plot_export.h"
 
@@ -28,6 +31,7 @@ struct Dialog_Case {
     int id;
     std::function<void()> open;  // the program's own call that shows it
     std::vector<std::pair<std::string, int>> labels;
+    int mode = kit::Semi_Modeless;  // -1: shown modal by its command, so only loaded here
 };
 
 std::vector<int> Resource_Order(int id)
@@ -43,6 +47,7 @@ protected:
     {
         kit_tests::Start_Kit();
         session_ = std::make_unique<Session>();
+        kit::Register_Dialogs(res::Window_Dialogs);
         Load(Pattern("2theta", {10, 20}, 0.0f), Info("first.dat"));
         Load(Pattern("2theta", {10, 20}, 1.2f, 1.3f), Info("second.dat"));
     }
@@ -67,6 +72,12 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
         {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        {res::Dialog_Numors, [] { pd::Open_Numors_Dialog(); },
+         {{"Initial Numor", res::Numors_First}, {"Final Numor", res::Numors_Last},
+          {"Monitor for normalization in Pullscan", res::Numors_Monitor}, {"Data Directory", res::Numors_Directory}}},
+        {res::Dialog_Instrument, [] { pd::Open_Instrument_Dialog(); },
+         {{"Group", res::Instrument_Group}, {"Type", res::Instrument_Type}, {"Instrument", res::Instrument_Name}}},
+        {res::Dialog_About, [] { pd::Load_About_Dialog(); }, {}, -1},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -76,8 +87,9 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(c.id), Resource_Order(c.id)) << c.id;
         for (const auto& [label, field] : c.labels) EXPECT_EQ(kit::script::Field_Beside(c.id, label), field) << label;
         // Nothing else takes input while it is up.
-        EXPECT_EQ(kit::script::Dialog_Modality(c.id), kit::Semi_Modeless) << c.id;
+        if (c.mode >= 0) EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
+        if (c.mode < 0) kit::WDialogShow(-1, -1, 0, kit::Modeless);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
         kit::WDialogUnload(c.id);
