@@ -1,5 +1,5 @@
 // Writes the R7M numors of the given numbers into a folder, for the compressed fixtures that
-// scripts/pendrake_numor_fixtures.sh makes of them.
+// scripts/make_pendrake_numor_fixtures.sh makes of them.
 //   pendrake_numor_writer FOLDER NUMOR...
 #include <cstdio>
 #include <fstream>

@@ -4,6 +4,7 @@
 // for a start that fails; the indexing runs after a peak list wait, the menu's runs do not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "plotter/plot/plot_preferences.h"
@@ -119,9 +120,15 @@ TEST(Pendrake_Program_Starts, TheOfferAfterAPeakListRunsTheBareProgramAndWaitsFo
 {
     Job j("offer");
     const std::string list = (j.w.Dir() / "job" / "peaks.dic").string();
+    auto repainted = [] {
+        const auto& calls = kit::script::Calls();
+        return std::find(calls.begin(), calls.end(), "repaint 0") != calls.end();
+    };
+    kit::script::Queue(kit::Expose, kit::Message{});
     kit::script::Answer(kit::Common_Yes);
     pd::Offer_Indexing_Run(res::Cmd_Save_Peaks_Dicvol, list);
     EXPECT_EQ(kit::Last_Exit_Status(), 0) << "waited for";
+    EXPECT_TRUE(repainted()) << "the window repaints while it waits";
     EXPECT_EQ(j.w.Starts(), std::vector<std::string>{"dicvol06|" + list});
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_EQ(kit::script::Boxes()[0],
@@ -129,6 +136,15 @@ TEST(Pendrake_Program_Starts, TheOfferAfterAPeakListRunsTheBareProgramAndWaitsFo
     kit::script::Answer(kit::Common_No);
     pd::Offer_Indexing_Run(res::Cmd_Save_Peaks_Treor, list);
     EXPECT_TRUE(j.w.Starts_After(0).empty());
+    // The menu's run of the same program does not wait.
+    kit::script::Reset();
+    kit::WindowOpen({.menu = res::Menu_Main, .title = "Pendrake"});
+    kit::script::Queue(kit::Expose, kit::Message{});
+    kit::script::Answer(kit::Common_OK, list);
+    pd::Dispatch_Command(res::Cmd_Run_Dicvol);
+    EXPECT_EQ(kit::Last_Exit_Status(), -1);
+    EXPECT_FALSE(repainted());
+    EXPECT_EQ(j.w.Starts_After(1), std::vector<std::string>{j.w.Suite("dicvol06") + "|" + list});
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Pendrake's compressed numor fixtures: R7M numors 5 to 7 from the tests' numor writer, each
 # compressed by compress(1) (Debian's ncompress) into tests/pendrake/fixtures/numors/00000N.Z.
-#   scripts/pendrake_numor_fixtures.sh BUILD_DIR
+#   scripts/make_pendrake_numor_fixtures.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:?usage: pendrake_numor_fixtures.sh BUILD_DIR}"
+build="${1:?usage: make_pendrake_numor_fixtures.sh BUILD_DIR}"
 make -C "$build" -j3 pendrake_numor_writer > /dev/null
 out=tests/pendrake/fixtures/numors
 mkdir -p "$out"
