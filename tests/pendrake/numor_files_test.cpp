@@ -166,6 +166,28 @@ TEST(Pendrake_Numor_Files, TheCommandFileAloneIsWrittenAndNoNumorLoaded)
     EXPECT_EQ(pd::Loaded().nperfiles, 1);
 }
 
+TEST(Pendrake_Numor_Files, ChosenNumorsTakeTheirInstrumentFromTheTreeOrDialog180)
+{
+    Numor_Job j("chosen");
+    j.Write_Plain();
+    j.Copy_Compressed();
+    kit::script::Answer_Files({(j.data / "000005").string(), (j.data / "000006.Z").string()});
+    pd::Dispatch_Command(res::Cmd_Open_Numors);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>(2, Refused));
+    EXPECT_EQ(pd::Loaded().nperfiles, 0);
+    EXPECT_EQ(pd::Loaded().Profiles[0].Y[0], 60.0f) << "numor 6, expanded";
+    // Outside the data tree dialog 180 asks; its first powder instrument cannot read an R7M numor.
+    const fs::path scans = j.w.Dir() / "scans";
+    fs::create_directories(scans);
+    fs::copy_file(j.data / "000005", scans / "000005");
+    kit::script::Reset();
+    kit::WindowOpen({.menu = res::Menu_Main, .title = "Pendrake"});
+    kit::script::Answer_Files({(scans / "000005").string()});
+    Press(res::Dialog_Instrument, kit::Common_OK);
+    pd::Dispatch_Command(res::Cmd_Open_Numors);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"This numor does not correspond with W4K Format"});
+}
+
 TEST(Pendrake_Numor_Files, HeadersOfChosenNumorsShowInAViewerThatTakesItsListingAlong)
 {
     Window_Session w("headers");
