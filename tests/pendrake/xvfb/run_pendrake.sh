@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pendrake as a process under openbox on Xvfb. Started without a preferences file on a name
 # without a point and a size: the preferences box, then the format box, one main window of the
-# program's title at 1024x768, at most 5 % of a core idle over 5 s; its close box ends it within
+# program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
+# editor closed alone by its close box; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory. Given a pixel
 # fixture, it is started again on a profile file, whose curve shows where the frame puts it, and
 # pendrake.mlf is written beside it at the close.
@@ -51,6 +52,23 @@ size="$(xwininfo -id "$main" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2
 [[ "$size" == 1024x768 ]] || { echo "the main window is $size, not 1024x768"; exit 1; }
 sleep 0.5
 check_idle "$pid"
+# Text editor, the third item of Ext. Applications (the eighth menu): the editor child window,
+# whose close box closes it alone.
+activate_window "$main"
+xdotool key alt
+sleep 0.3
+xdotool key Right Right Right Right Right Right Right Return Down Down Return
+editor=""
+for _ in 1 2 3; do
+  sleep 0.3
+  editor="$(find_window "Pendrake text editor" 2> /dev/null || true)"
+  [[ -z "$editor" ]] || break
+done
+[[ -n "$editor" ]] || { echo "no editor window after Text editor"; cat "$work/err.txt"; exit 1; }
+click_close_box "$editor"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Pendrake text editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the editor window is still shown after its close box"; exit 1; }
+kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its editor window"; exit 1; }
 end_by_close_box
 
 if [[ -n "$pixels" ]]; then
@@ -64,4 +82,4 @@ if [[ -n "$pixels" ]]; then
   end_by_close_box
   [[ -s "$work/job/pendrake.mlf" ]] || { echo "no pendrake.mlf"; exit 1; }
 fi
-echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the close box, pendrake.dir written"
+echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's and the main close box, pendrake.dir written"
