@@ -149,7 +149,8 @@ void Purge_Last()
 bool Chosen_Numors(std::string& directory, std::vector<std::string>& names, std::string& instrument, int length)
 {
     std::string chosen;
-    kit::WSelectFile("Numor Data File |*.*;*.Z|", kit::Load_Dialog | kit::Multi_File, chosen, "Select Numors to open",
+    // Numor files have no extension, which "*.*" would not list.
+    kit::WSelectFile("Numor Data File |*;*.Z|", kit::Load_Dialog | kit::Multi_File, chosen, "Select Numors to open",
                      length);
     if (kit::Exit_State() != kit::Common_OK) return false;
     chosen = Trim_Copy(chosen);
