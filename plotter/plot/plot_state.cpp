@@ -94,15 +94,12 @@ void Apply_Column(int column)
     }
 }
 
-// The kit shows one tool bar: a mode's bar with the side bar after it where the mode has one.
+// The mode's bar, and the navigation bar in a row of its own under it where the mode has one;
+// the drawing area then shrinks, and the resize that follows redraws the plot.
 void Show_Toolbar(std::span<const kit::Tool_Item_Template> bar, bool side)
 {
-    std::vector<kit::Tool_Item_Template> items(bar.begin(), bar.end());
-    if (side) {
-        items.push_back({});
-        items.insert(items.end(), std::begin(res::Toolbar_30104), std::end(res::Toolbar_30104));
-    }
-    kit::WMenuToolbar(items);
+    kit::WMenuToolbar(bar);
+    if (side) kit::WMenuToolbar(res::Toolbar_30104, 2);
 }
 
 void Mouse_And_Status(bool mouse)

@@ -65,7 +65,9 @@ inline constexpr kit::Tool_Item_Template Toolbar_30101[] = {
     {Cmd_Open_Pattern, {}, "Open Pattern file"}, {Cmd_Open_Prf, {}, "Open Rietveld/Profile file"},
     {Cmd_Open_Buffer, {}, "Open Buffer file"}, {Cmd_Open_Raw, {}, "Open Raw Data file"}, {0, {}, {}},
     {Cmd_Save_Graphic, {}, "Save Graphic into file"}, {Cmd_Print, {}, "Print"}, {0, {}, {}},
-    {Cmd_Reset, {}, "Reset"}};
+    {Cmd_Reset, {}, "Reset"}, {0, {}, {}}, {Cmd_Edit_Pcr, {}, "Edit a PCR file"},
+    {Cmd_Run_Sequential, {}, "Run Bremtok sequential refinement"},
+    {Cmd_Sequential_Results, {}, "View result of sequential refinements"}};
 inline constexpr kit::Tool_Item_Template Toolbar_30102[] = {
     {Cmd_Open_Pattern, {}, "Open Pattern file"}, {Cmd_Open_Prf, {}, "Open Rietveld/Profile file"},
     {Cmd_Open_Buffer, {}, "Open Buffer file"}, {Cmd_Open_Raw, {}, "Open Raw Data file"}, {0, {}, {}},
@@ -73,14 +75,18 @@ inline constexpr kit::Tool_Item_Template Toolbar_30102[] = {
     {Cmd_Fit_Enable, {}, "Profile fitting: Enable"}, {Cmd_Fit_Disabled, {}, "Profile fitting: Disabled"},
     {Cmd_Peak_Enable, {}, "Peak detection: Enable"}, {Cmd_Peak_Disabled, {}, "Peak detection: Disabled"},
     {Cmd_Bkg_Enable, {}, "Background: Enable"}, {Cmd_Bkg_Disabled, {}, "Background: Disabled"},
-    {Cmd_Select_Excluded, {}, "Select excluded regions"}, {0, {}, {}}, {Cmd_Reset, {}, "Reset"}};
+    {Cmd_Select_Excluded, {}, "Select excluded regions"}, {0, {}, {}}, {Cmd_Reset, {}, "Reset"}, {0, {}, {}},
+    {Cmd_Edit_Pcr, {}, "Edit a PCR file"}, {Cmd_Run_Sequential, {}, "Run Bremtok sequential refinement"},
+    {Cmd_Sequential_Results, {}, "View result of sequential refinements"}};
 inline constexpr kit::Tool_Item_Template Toolbar_30103[] = {
     {Cmd_Open_Pattern, {}, "Open Pattern file"}, {Cmd_Open_Prf, {}, "Open Rietveld/Profile file"},
     {Cmd_Open_Buffer, {}, "Open Buffer file"}, {Cmd_Open_Raw, {}, "Open Raw Data file"}, {0, {}, {}},
     {Cmd_Save_Graphic, {}, "Save Graphic into file"}, {Cmd_Print, {}, "Print"}, {0, {}, {}},
     {Cmd_Graph_2D, {}, "Graph 2D"}, {Cmd_Graph_3D, {}, "Graph 3D"}, {Cmd_Graph_Contour, {}, "Graph 2D Contour"},
     {Cmd_Graph_Surface, {}, "Graph 3D Surface"}, {Cmd_OpenGL_Model, {}, "OpenGL 3D model"}, {0, {}, {}},
-    {Cmd_Reset, {}, "Reset"}};
+    {Cmd_Reset, {}, "Reset"}, {0, {}, {}}, {Cmd_Edit_Pcr, {}, "Edit a PCR file"},
+    {Cmd_Run_Sequential, {}, "Run Bremtok sequential refinement"},
+    {Cmd_Sequential_Results, {}, "View result of sequential refinements"}};
 inline constexpr kit::Tool_Item_Template Toolbar_30104[] = {
     {40133, {}, "All left"}, {40106, {}, "Left"}, {40109, {}, "Right"}, {40116, {}, "Right"},
     {40118, {}, "Go Up"}, {40119, {}, "Go Down"}, {40136, {}, "Contract graph"}, {40137, {}, "Expand graph"},

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/pendrake/window_commands.h"
 
 namespace bremtok::resources::pendrake {
 
-inline constexpr int Cmd_Preferences = 40033;
 inline constexpr int Dialog_Preferences = 115, Preferences_Tab = 1075;
 inline constexpr int Pref_Apply = 1, Pref_Exit = 2, Pref_Save_Global = 1076, Pref_Save_Local = 1321, Pref_Load_Local = 1393;
 inline constexpr int Page_Environment = 118, Page_Graph_2D = 111, Page_Graph_3D = 112, Page_Surface = 114;

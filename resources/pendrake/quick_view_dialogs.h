@@ -3,10 +3,10 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/pendrake/window_commands.h"
 
 namespace bremtok::resources::pendrake {
 
-inline constexpr int Cmd_Quick_View = 40030;
 inline constexpr int Toolbar_Quick_View = 30105;
 inline constexpr int Cmd_QV_Directory = 40127, Cmd_QV_Previous = 40103, Cmd_QV_Next = 40131;
 inline constexpr int Cmd_QV_To_Main = 40126, Cmd_QV_Close = 40114;

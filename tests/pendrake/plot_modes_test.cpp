@@ -86,29 +86,29 @@ TEST(Pendrake_Plot_Modes, EnabledItemsByModeToolAndPrf)
 
 TEST(Pendrake_Plot_Modes, ToolBarsOnlyOnEntryAndMouseMessages)
 {
-    // The buttons of the one bar shown (the side bar follows the mode's in its row).
-    const auto bar = [] {
-        const auto& bars = kit::model::S().toolbars;
-        EXPECT_LE(bars.size(), 1u);
-        return bars.empty() ? std::size_t{0} : bars[0].size();
+    // The buttons of each bar shown: the mode's, then the navigation bar in a row of its own.
+    const auto bars = [] {
+        std::vector<std::size_t> sizes;
+        for (const auto& b : kit::model::S().toolbars) sizes.push_back(b.size());
+        return sizes;
     };
+    using Sizes = std::vector<std::size_t>;
     Plot_Session s;
     pd::Set_Mode_None();
-    EXPECT_EQ(bar(), std::size(res::Toolbar_30101));
+    EXPECT_EQ(bars(), Sizes{std::size(res::Toolbar_30101)});
     EXPECT_FALSE(kit::model::S().enabled[kit::Mouse_Button_Down]);
     pd::Set_Mode_Single();
-    const std::size_t single = std::size(res::Toolbar_30102) + 1 + std::size(res::Toolbar_30104);
-    EXPECT_EQ(bar(), single);
+    EXPECT_EQ(bars(), (Sizes{std::size(res::Toolbar_30102), std::size(res::Toolbar_30104)}));
     EXPECT_TRUE(kit::model::S().enabled[kit::Mouse_Button_Down]);
     EXPECT_TRUE(kit::model::S().enabled[kit::Mouse_Move]);
     EXPECT_FALSE(kit::model::S().enabled[kit::Mouse_Button_Up]);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>{});
     pd::Set_Mode_Single();
-    EXPECT_TRUE(bar() == 0) << "a second Set_Mode_Single sets no tool bar";
+    EXPECT_EQ(bars(), Sizes{0}) << "a second Set_Mode_Single sets no tool bar";
     pd::Set_Mode_Multi();
-    EXPECT_EQ(bar(), std::size(res::Toolbar_30103) + 1 + std::size(res::Toolbar_30104));
+    EXPECT_EQ(bars(), (Sizes{std::size(res::Toolbar_30103), std::size(res::Toolbar_30104)}));
     pd::Set_Mode_Graph3D();
-    EXPECT_EQ(bar(), std::size(res::Toolbar_30103));
+    EXPECT_EQ(bars(), Sizes{std::size(res::Toolbar_30103)});
 }
 
 TEST(Pendrake_Plot_Modes, HeldItemsComeBackAsTheyWere)

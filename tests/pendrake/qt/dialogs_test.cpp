@@ -18,8 +18,10 @@
 #include "kit/model.h"
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
+#include "plotter/core/numor_files.h"
 #include "plotter/core/preferences_dialog.h"
 #include "plotter/core/start_config.h"
+#include "plotter/core/win_root.h"
 #include "plotter/core/xspace_loading.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/generic/seq_reader.h"
@@ -39,6 +41,7 @@
 #include "resources/pendrake/picking_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/run_dialogs.h"
+#include "resources/pendrake/window_dialogs.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ struct Dialog_Case {
     int id;
     std::function<void()> open;  // the program's own call that shows it
     std::vector<std::pair<std::string, int>> labels;
-    int mode = kit::Semi_Modeless;
+    int mode = kit::Semi_Modeless;  // -1: shown modal by its command, so only loaded here
 };
 
 std::vector<int> Resource_Order(int id)
@@ -81,6 +84,7 @@ protected:
         kit_tests::Start_Kit();
         session_ = std::make_unique<Session>();
         kit::Register_Dialogs(res::Run_Dialogs);
+        kit::Register_Dialogs(res::Window_Dialogs);
         Load(Pattern("2theta", {10, 20}, 0.0f), Info("first.dat"));
         Load(Pattern("2theta", {10, 20}, 1.2f, 1.3f), Info("second.dat"));
     }
@@ -202,6 +206,12 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
          },
          {},
          kit::Modeless},
+        {res::Dialog_Numors, [] { pd::Open_Numors_Dialog(); },
+         {{"Initial Numor", res::Numors_First}, {"Final Numor", res::Numors_Last},
+          {"Monitor for normalization in Pullscan", res::Numors_Monitor}, {"Data Directory", res::Numors_Directory}}},
+        {res::Dialog_Instrument, [] { pd::Open_Instrument_Dialog(); },
+         {{"Group", res::Instrument_Group}, {"Type", res::Instrument_Type}, {"Instrument", res::Instrument_Name}}},
+        {res::Dialog_About, [] { pd::Load_About_Dialog(); }, {}, -1},
     };
     std::set<int> opened;
     for (const Dialog_Case& c : cases) {
@@ -211,8 +221,9 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(c.id), Resource_Order(c.id)) << c.id;
         for (const auto& [label, field] : c.labels) EXPECT_EQ(kit::script::Field_Beside(c.id, label), field) << label;
         // Nothing else takes input while it is up, but for the multiply grid beside the plot.
-        EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
+        if (c.mode >= 0) EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
+        if (c.mode < 0) kit::WDialogShow(-1, -1, 0, kit::Modeless);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
         // A tab's page goes with the dialog that holds it.

@@ -1,9 +1,12 @@
 // Pendrake's main plot on real widgets: a profile file drawn as the program draws it after
-// loading, then exported in every format the kit writes into a directory, then the message loop
-// (an expose puts the bitmap back) until the window is closed.
+// loading, redrawn in single mode after its second tool bar shrank the drawing area, then
+// exported in every format the kit writes into a directory, then the message loop (an expose
+// puts the bitmap back) until the window is closed.
 //   pendrake_plot_demo PRF_FILE EXPORT_DIRECTORY
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "first_resize.h"
 #include "halvane/base/program.h"
@@ -49,6 +52,23 @@ int main(int argc, char** argv)
         pd::Set_Axis_Titles(l.Profiles[0].Scattering_Variable.trimmed());
         pendrake_test::Wait_For_First_Resize(500);
         pd::Plot_ReMake();
+        // Single mode adds the navigation bar in a row of its own after the first plot: the
+        // drawing area shrinks, and its resize redraws the plot as the program's loop does.
+        const int before = kit::Window_Height(0);
+        pd::Set_Mode_Single();
+        for (int i = 0; i < 300 && kit::Window_Height(0) == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            kit::Serve_Repaints();
+            int kind = 0;
+            kit::Message m;
+            while (kit::WMessagePeek(kind, m))
+                if (kind == kit::Resize) pd::Plot_Redraw();
+        }
+        if (kit::Window_Height(0) == before) {
+            std::fprintf(stderr, "the navigation bar left the drawing area as it was\n");
+            halvane::program::Stop_Program(1);
+        }
+        pd::Plot_Redraw();
         const std::string dir = argv[2];
         for (const auto& [device, name] : {std::pair{kit::Hardcopy_Bitmap, "plot.png"}, std::pair{kit::Hardcopy_Bitmap, "plot.bmp"},
                                            std::pair{kit::Hardcopy_Bitmap, "plot.pcx"}, std::pair{kit::Hardcopy_SVG, "plot.svg"},

@@ -1,0 +1,192 @@
+// Pendrake's main program and message loop.
+#include "plotter/core/main_program.h"
+
+#include <filesystem>
+#include <string>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
+#include "plotter/core/buffer_file.h"
+#include "plotter/core/numor_files.h"
+#include "plotter/core/pattern_opening.h"
+#include "plotter/core/preferences_file.h"
+#include "plotter/core/program_starts.h"
+#include "plotter/core/start_config.h"
+#include "plotter/core/win_root.h"
+#include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_preferences.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/dialogs.h"
+#include "resources/pendrake/menu_30001.h"
+#include "resources/pendrake/window_dialogs.h"
+
+namespace bremtok::pendrake {
+
+namespace res = bremtok::resources::pendrake;
+namespace text = halvane::text;
+
+namespace {
+
+// The windows the loop routes beside the main window.
+constexpr int Quick_View_Window = 40, Clipboard_Dialog = 128, HKL_Dialog = 156;
+constexpr int Clipboard_Text = 1264, Clipboard_Clear = 1266, Clipboard_Close = 1267;
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The preferences file where the system keeps it; blank when there is none.
+std::string Preferences_Path()
+{
+    const Start_Config_Type& c = Start_Config();
+    const std::string sep(1, c.Separator), name(c.Preferences_File.trimmed());
+    if (c.OS_Tag == "WIND") {
+        std::string here;
+        kit::IOsDirName(here);
+        if (Exists(here + sep + name)) return here + sep + name;
+        const std::string suite = std::string(c.Suite_Directory.trimmed()) + sep + name;
+        return Exists(suite) ? suite : std::string();
+    }
+    std::string home;
+    if (!kit::IOsVariable("HOME", home)) return {};
+    const std::string path = std::string(text::Trimmed(home)) + sep + ".bks" + sep + name;
+    return Exists(path) ? path : std::string();
+}
+
+// An argument read as a whole integer, else the value kept.
+int Dimension(int argument, int value)
+{
+    int read = 0;
+    const std::string word(text::Trimmed(kit::IOsArgument(argument, 30)));
+    if (word.empty() || kit::IStringToInteger(word, read) != 0) {
+        kit::Clear_Error();
+        return value;
+    }
+    return read;
+}
+
+std::string Unquoted(std::string name)
+{
+    if (!name.empty() && name.front() == '"') name.front() = ' ';
+    const std::size_t last = name.find_last_not_of(' ');
+    if (last != std::string::npos && name[last] == '"') name[last] = ' ';
+    return std::string(text::Trimmed(text::Adjust_Left(name)));
+}
+
+constexpr const char* Data_Extensions[] = {"dat", "xys", "xy", "uxd", "xrdml", "csv", "xye", "udf"};
+
+}  // namespace
+
+void Open_Command_Line_File(std::string_view name)
+{
+    const Start_Config_Type& c = Start_Config();
+    if (!c.Start_Directory.blank()) kit::IOsDirChange(c.Start_Directory.trimmed());
+    const std::size_t point = name.rfind('.');
+    if (point == std::string_view::npos) {
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "ERROR: Unkown Data File format", "Pendrake-2006");
+        return;
+    }
+    const std::string extension(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
+    if (extension == "prf" || extension == "pkl") {
+        Open_Prf_File(name);
+        Plot_ReMake();
+        return;
+    }
+    for (const char* e : Data_Extensions)
+        if (extension == e) {
+            Open_Data_Files(name);
+            Plot_ReMake();
+            return;
+        }
+}
+
+void Start_Up()
+{
+    const int arguments = kit::IOsArgCount();
+    const std::string file = arguments >= 1 ? Unquoted(kit::IOsArgument(1, 256)) : std::string();
+    init_configure();
+    std::string start;
+    kit::IOsDirName(start);
+    Init_Directories();
+    Start_Config().Start_Directory = start;
+    Set_Default_Preferences();
+    Set_Start_Up_Preferences();
+    const std::string preferences = Preferences_Path();
+    bool failed = false;
+    std::string message(500, ' ');
+    if (!preferences.empty()) {
+        int status = -1;
+        Read_Preferences(preferences, status, message);
+        failed = status != 0;
+        if (failed) Set_Default_Preferences();
+    }
+    int width = Preferences().Win_Width, height = Preferences().Win_Height;
+    if (arguments >= 3) width = Dimension(2, width), height = Dimension(3, height);
+    const Start_Config_Type& c = Start_Config();
+    const std::string title =
+        std::string(c.Program_Name.trimmed()) + " " + std::string(c.Version_Text.trimmed()) + "-2012";
+    kit::WindowOpen({.width = width, .height = height, .menu = res::Menu_Main, .title = title});
+    kit::WindowStatusBarParts(std::vector<int>{4500, 1500, 1500, 1500, -1});
+    kit::WMenu(res::Menu_Main);
+    Read_Recent_Files();
+    Update_Recent_Files_Menu();
+    if (preferences.empty())
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1,
+                         "WARNING: No preferences file.\rDefault preferences will be used\r"
+                         "Go to <Options> menu, click on <Preferences>\rand then on <Save global preferences>",
+                         "Loading preferences file");
+    else if (failed)
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1,
+                         "ERROR: loading preferences file.\r" + std::string(text::Trimmed(message)) +
+                             "\rDefault preferences will be used",
+                         "Loading preferences file");
+    Draw_Welcome_Screen();
+    Clear_All_Profiles();
+    Set_Mode_None();
+    Draw_Welcome_Screen();
+    kit::WindowSelect(0);
+    if (!file.empty()) Open_Command_Line_File(file);
+}
+
+void Route_Message(int kind, const kit::Message& m)
+{
+    if (m.win == 0) return Ihand_WinRoot(kind, m);
+    if (m.win == Numor_Viewer() && kind == kit::Close_Request) return Close_Numor_Viewer();
+    if (m.win == Editor_Window() && kit::Window_Is_Open(m.win)) {
+        kit::WindowSelect(m.win);
+        if ((kind == kit::Push_Button && m.value1 == kit::Common_Cancel) || kind == kit::Close_Request)
+            kit::WindowCloseChild(m.win);
+        return;
+    }
+    if (m.win == Clipboard_Dialog && kit::Dialog_Is_Loaded(Clipboard_Dialog)) {
+        kit::WDialogSelect(Clipboard_Dialog);
+        if ((kind == kit::Push_Button && m.value1 == Clipboard_Close) || kind == kit::Close_Request) {
+            kit::WDialogUnload(Clipboard_Dialog);
+            Start_Config().Clipboard_Dialog_Open = false;
+        } else if (kind == kit::Push_Button && m.value1 == Clipboard_Clear) {
+            kit::WDialogPutString(Clipboard_Text, " ");
+        }
+        return;
+    }
+    // The Quick View window and the HKL generator's dialog have their own handlers.
+    (void)Quick_View_Window, (void)HKL_Dialog;
+}
+
+void Pendrake_Main(int argc, char** argv)
+{
+    kit::WInitialise(argc, argv);
+    kit::Register_Menus(res::Menus);
+    kit::Register_Dialogs(res::Dialogs);
+    kit::Register_Dialogs(res::Window_Dialogs);
+    Start_Up();
+    for (;;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        Route_Message(kind, m);
+    }
+}
+
+}  // namespace bremtok::pendrake

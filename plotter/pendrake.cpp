@@ -1,0 +1,24 @@
+// Pendrake: the pattern plotting program.
+#include "halvane/base/program.h"
+#include "plotter/core/main_program.h"
+
+namespace {
+
+constexpr const char* Usage_Lines[] = {
+    "Usage:",
+    "  Pendrake                        opens the window with its start screen",
+    "  Pendrake file.ext [width height] opens the window on a profile (prf, pkl) or pattern file",
+    "  Pendrake --help | -h            prints this text (no window)",
+    "  Pendrake --version              prints the suite's version (no window)",
+    "Settings: $HOME/.bks/pdrk050.set and pendrake.dir; pendrake.mlf in the start directory.",
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return halvane::program::Run_Program([&] {
+        halvane::program::Answer_Usage_Words("Pendrake", argc, argv, Usage_Lines);
+        bremtok::pendrake::Pendrake_Main(argc, argv);
+    });
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Pendrake's compressed numor fixtures: R7M numors 5 to 7 from the tests' numor writer, each
+# compressed by compress(1) (Debian's ncompress) into tests/pendrake/fixtures/numors/00000N.Z.
+#   scripts/make_pendrake_numor_fixtures.sh BUILD_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:?usage: make_pendrake_numor_fixtures.sh BUILD_DIR}"
+make -C "$build" -j3 pendrake_numor_writer > /dev/null
+out=tests/pendrake/fixtures/numors
+mkdir -p "$out"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+"$build/tests/pendrake_numor_writer" "$tmp" 5 6 7
+for n in 000005 000006 000007; do
+  compress -c "$tmp/$n" > "$out/$n.Z"
+done
+ls -l "$out"

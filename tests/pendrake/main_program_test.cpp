@@ -1,0 +1,92 @@
+// Pendrake's start-up on its command line: the preferences boxes, the main window's title and
+// size from the arguments, the command-line file by its extension; and the loop's routing of the
+// editor window's close box.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "halvane/base/program.h"
+#include "kit/model.h"
+#include "plotter/core/main_program.h"
+#include "window_session.h"
+
+namespace {
+
+using namespace pendrake_test;
+
+const std::string No_Preferences =
+    "WARNING: No preferences file.\rDefault preferences will be used\r"
+    "Go to <Options> menu, click on <Preferences>\rand then on <Save global preferences>";
+
+struct Start {
+    std::vector<std::string> arguments;
+    int width, height;
+    std::vector<std::string> boxes;  // after the preferences box
+};
+
+TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
+{
+    const Start starts[] = {
+        {{}, 800, 500, {}},
+        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unkown Data File format"}},
+        {{"f.txt", "wide", "768"}, 800, 768, {}},
+        {{"f.txt", "1024"}, 800, 500, {}},
+        // Named files are opened by the file openers, whose messages name them.
+        // "@" stands for the job's folder.
+        {{"\"a b.XRDML\""}, 800, 500, {"ERROR in file: a b.XRDML\r The file @/a b.XRDML doesn't exist"}},
+        {{"f.xy"}, 800, 500, {"ERROR in file: f.xy\r The file @/f.xy doesn't exist"}},
+        {{"f.xye"}, 800, 500, {"ERROR in file: f.xye\r The file @/f.xye doesn't exist"}},
+        {{"f.xyz"}, 800, 500, {}},
+        {{"f.PKL"}, 800, 500, {"ERROR 00: File not found"}},
+    };
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.arguments.empty() ? "" : s.arguments[0]);
+        Window_Session w("start");
+        setenv("HOME", w.Dir().c_str(), 1);
+        kit::model::S().arguments = {"Pendrake"};
+        for (const std::string& a : s.arguments) kit::model::S().arguments.push_back(a);
+        pd::Start_Up();
+        EXPECT_EQ(kit::model::S().windows[0].title, "Pendrake-2006 Version: 0.50-2012");
+        EXPECT_EQ(kit::Window_Width(0), s.width);
+        EXPECT_EQ(kit::Window_Height(0), s.height);
+        EXPECT_EQ(pd::Main_Plot().mode, "none");
+        ASSERT_FALSE(kit::script::Boxes().empty());
+        EXPECT_EQ(kit::script::Boxes()[0].title, "Loading preferences file");
+        EXPECT_EQ(kit::script::Boxes()[0].text, No_Preferences);
+        std::vector<std::string> rest = kit::script::Box_Texts();
+        rest.erase(rest.begin());
+        std::vector<std::string> want = s.boxes;
+        for (std::string& b : want)
+            if (const auto at = b.find('@'); at != std::string::npos) b.replace(at, 1, (w.Dir() / "job").string());
+        EXPECT_EQ(rest, want);
+    }
+}
+
+TEST(Pendrake_Main_Program, AnUnreadablePreferencesFileKeepsTheDefaultsAndSaysWhy)
+{
+    Window_Session w("preferences");
+    setenv("HOME", w.Dir().c_str(), 1);
+    std::filesystem::create_directories(w.Dir() / ".bks");
+    std::ofstream(w.Dir() / ".bks" / "pdrk050.set") << "not a preferences file\n";
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    const std::string text = kit::script::Boxes()[0].text;
+    EXPECT_EQ(text.substr(0, 33), "ERROR: loading preferences file.\r");
+    EXPECT_EQ(text.substr(text.size() - 33), "\rDefault preferences will be used");
+    EXPECT_EQ(pd::Preferences().Win_Width, 800);
+}
+
+TEST(Pendrake_Main_Program, TheLoopClosesTheEditorWindowOnItsCloseBox)
+{
+    Window_Session w("editor");
+    pd::Open_Editor_Window({});
+    const int editor = pd::Editor_Window();
+    ASSERT_TRUE(kit::Window_Is_Open(editor));
+    EXPECT_EQ(kit::model::S().windows[editor].title, "Pendrake text editor");
+    pd::Route_Message(kit::Close_Request, kit::Message{.win = editor});
+    EXPECT_FALSE(kit::Window_Is_Open(editor));
+    EXPECT_TRUE(kit::Window_Is_Open(0));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Pendrake as a process under openbox on Xvfb. Started without a preferences file on a name
+# without a point and a size: the preferences box, then the format box, one main window of the
+# program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
+# editor closed alone by its close box; the main window's close box ends it within
+# 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory. Given a pixel
+# fixture, it is started again on a profile file, whose curve shows where the frame puts it, and
+# pendrake.mlf is written beside it at the close.
+#   run_pendrake.sh PENDRAKE CHECK_PLOT PRF [PIXELS]
+set -euo pipefail
+pendrake="$1"
+check="$2"
+prf="$3"
+pixels="${4:-}"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+mkdir -p "$work/home" "$work/suite" "$work/job"
+export HOME="$work/home" BREMTOK="$work/suite"
+cp "$prf" "$work/job/f.prf"
+start_window_manager
+title="Pendrake-2006 Version: 0.50-2012"
+
+run() {
+  (cd "$work/job" && exec "$pendrake" "$@" > "$work/out.txt" 2> "$work/err.txt") &
+  pid=$!
+}
+# Answers the box of that title with its default button.
+answer_box() {
+  local box
+  box="$(find_window "$1")"
+  [[ -n "$box" ]] || { echo "no box \"$1\""; cat "$work/err.txt"; exit 1; }
+  activate_window "$box"
+  xdotool key Return
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^$1\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the box \"$1\" stays"; exit 1; }
+}
+end_by_close_box() {
+  click_close_box "$main"
+  timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Pendrake still runs 2 s after its close box"; exit 1; }
+  status=0
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || { echo "the close box ended Pendrake with status $status"; cat "$work/err.txt"; exit 1; }
+  [[ "$(cat "$HOME/.bks/pendrake.dir")" == "$work/job" ]] || { echo "pendrake.dir does not hold $work/job"; exit 1; }
+}
+
+run noext 1024 768
+answer_box "Loading preferences file"
+answer_box "Pendrake-2006"
+main="$(find_window "$title")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+[[ "$(xdotool search --onlyvisible --name "^$title\$" | wc -l)" -eq 1 ]] || { echo "more than one main window"; exit 1; }
+size="$(xwininfo -id "$main" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')"
+[[ "$size" == 1024x768 ]] || { echo "the main window is $size, not 1024x768"; exit 1; }
+sleep 0.5
+check_idle "$pid"
+# Text editor, the third item of Ext. Applications (the eighth menu): the editor child window,
+# whose close box closes it alone.
+activate_window "$main"
+xdotool key alt
+sleep 0.3
+xdotool key Right Right Right Right Right Right Right Return Down Down Return
+editor=""
+for _ in 1 2 3; do
+  sleep 0.3
+  editor="$(find_window "Pendrake text editor" 2> /dev/null || true)"
+  [[ -z "$editor" ]] || break
+done
+[[ -n "$editor" ]] || { echo "no editor window after Text editor"; cat "$work/err.txt"; exit 1; }
+click_close_box "$editor"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Pendrake text editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the editor window is still shown after its close box"; exit 1; }
+kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its editor window"; exit 1; }
+end_by_close_box
+
+if [[ -n "$pixels" ]]; then
+  rm -f "$HOME/.bks/pendrake.dir"
+  run f.prf 1024 768
+  answer_box "Loading preferences file"
+  main="$(find_window "$title")"
+  sleep 1
+  import -window "$main" "BMP3:$work/shot.bmp"
+  "$check" curves "$work/shot.bmp" "$pixels"
+  end_by_close_box
+  [[ -s "$work/job/pendrake.mlf" ]] || { echo "no pendrake.mlf"; exit 1; }
+fi
+echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's and the main close box, pendrake.dir written"
