@@ -16,8 +16,18 @@
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
+#include "plotter/plot/quick_view.h"
+#include "plotter/plot/reflection_search.h"
+#include "plotter/tools/hkl_generator.h"
+#include "resources/pendrake/calculation_dialogs.h"
 #include "resources/pendrake/dialogs.h"
+#include "resources/pendrake/file_dialogs.h"
+#include "resources/pendrake/hkl_dialogs.h"
 #include "resources/pendrake/menu_30001.h"
+#include "resources/pendrake/picking_dialogs.h"
+#include "resources/pendrake/preferences_dialogs.h"
+#include "resources/pendrake/quick_view_dialogs.h"
+#include "resources/pendrake/run_dialogs.h"
 #include "resources/pendrake/window_dialogs.h"
 
 namespace bremtok::pendrake {
@@ -28,7 +38,6 @@ namespace text = halvane::text;
 namespace {
 
 // The windows the loop routes beside the main window.
-constexpr int Quick_View_Window = 40, Clipboard_Dialog = 128, HKL_Dialog = 156;
 constexpr int Clipboard_Text = 1264, Clipboard_Clear = 1266, Clipboard_Close = 1267;
 
 bool Exists(const std::string& path)
@@ -160,18 +169,9 @@ void Route_Message(int kind, const kit::Message& m)
             kit::WindowCloseChild(m.win);
         return;
     }
-    if (m.win == Clipboard_Dialog && kit::Dialog_Is_Loaded(Clipboard_Dialog)) {
-        kit::WDialogSelect(Clipboard_Dialog);
-        if ((kind == kit::Push_Button && m.value1 == Clipboard_Close) || kind == kit::Close_Request) {
-            kit::WDialogUnload(Clipboard_Dialog);
-            Start_Config().Clipboard_Dialog_Open = false;
-        } else if (kind == kit::Push_Button && m.value1 == Clipboard_Clear) {
-            kit::WDialogPutString(Clipboard_Text, " ");
-        }
-        return;
-    }
-    // The Quick View window and the HKL generator's dialog have their own handlers.
-    (void)Quick_View_Window, (void)HKL_Dialog;
+    if (m.win == res::Dialog_Clipboard) return Clipboard_Message(kind, m);
+    if (m.win == res::Dialog_HKLGen) return ihand_winhklgen(kind, m);
+    if (Quick_View().qv_window != 0 && m.win == Quick_View().qv_window) return ihand_winqvprf(kind, m);
 }
 
 void Pendrake_Main(int argc, char** argv)
@@ -179,7 +179,11 @@ void Pendrake_Main(int argc, char** argv)
     kit::WInitialise(argc, argv);
     kit::Register_Menus(res::Menus);
     kit::Register_Dialogs(res::Dialogs);
-    kit::Register_Dialogs(res::Window_Dialogs);
+    for (const auto& dialogs : {std::span<const kit::Dialog_Template>(res::Window_Dialogs), std::span<const kit::Dialog_Template>(res::Calculation_Dialogs),
+                                std::span<const kit::Dialog_Template>(res::Detection_Dialogs), std::span<const kit::Dialog_Template>(res::File_Dialogs),
+                                std::span<const kit::Dialog_Template>(res::HKL_Dialogs), std::span<const kit::Dialog_Template>(res::Preferences_Dialogs),
+                                std::span<const kit::Dialog_Template>(res::Quick_View_Dialogs), std::span<const kit::Dialog_Template>(res::Run_Dialogs)})
+        kit::Register_Dialogs(dialogs);
     Start_Up();
     for (;;) {
         int kind = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
@@ -16,14 +17,26 @@
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/peak_lists.h"
 #include "plotter/core/pending_entries.h"
+#include "plotter/core/preferences_dialog.h"
 #include "plotter/core/preferences_file.h"
 #include "plotter/core/profiles.h"
 #include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_conversion.h"
+#include "plotter/generic/generic_mode.h"
+#include "plotter/plot/efficiency_correction.h"
+#include "plotter/plot/multi_graphs.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_mouse.h"
 #include "plotter/plot/plot_state.h"
+#include "plotter/plot/profile_smoothing.h"
+#include "plotter/plot/profile_sums.h"
+#include "plotter/plot/quick_view.h"
+#include "plotter/tools/hkl_generator.h"
+#include "plotter/tools/pdf_input.h"
+#include "plotter/tools/refinement_run.h"
+#include "plotter/tools/sequential_run.h"
 #include "resources/pendrake/menu_30001.h"
 #include "resources/pendrake/window_commands.h"
 #include "resources/pendrake/window_dialogs.h"
@@ -276,12 +289,112 @@ void Peaks_Free_Format(int)
     if (status != 0) Report_Failure(message);
 }
 
+// ---- Calculations and runs of the other parts.
+// A failure's message in a box, unless the user cancelled.
+void Unless_Cancelled(bool failed, const std::string& message)
+{
+    const std::string_view why = text::Trimmed(message);
+    if (failed && !why.empty() && why != "Cancelled") Report_Failure(why);
+}
+
+void Save_Background(int)
+{
+    int status = 0;
+    std::string message(500, ' ');
+    Write_Background_Points(status, message);
+    if (status != 0) Report_Failure(message);
+}
+
+void Smoothed(int id)
+{
+    id == res::Cmd_Fourier ? Smooth_Fourier() : Smooth_Polynomial();
+    if (Loaded().nperfiles > 1) Set_Mode_Multi();
+    Plot_Redraw();
+}
+
+void Sums(int id)
+{
+    bool failed = false;
+    std::string message;
+    if (id == res::Cmd_Difference)
+        Difference_Profiles(failed, message);
+    else
+        Sum_Average_Profiles(id == res::Cmd_Average ? 1 : 0, failed, message);
+    Unless_Cancelled(failed, message);
+    if (!failed) Plot_ReMake();
+}
+
+void Multiply_Shift(int)
+{
+    bool failed = false;
+    std::string message;
+    Multiply_Shift_Profiles(failed, message);  // redraws as it applies
+    Unless_Cancelled(failed, message);
+}
+
+void Efficiency(int)
+{
+    bool failed = false;
+    std::string message;
+    Apply_Efficiency_Correction(failed, message);
+    Unless_Cancelled(failed, message);
+    Plot_ReMake();
+}
+
+// After a run that loads its profile file: the plot shows it, or stays as it was.
+void After_Run(int status)
+{
+    if (status == 0) Set_Mode_Single();
+    Plot_ReMake();
+}
+
+void Run_Bremtok(int)
+{
+    Set_Mode_None();
+    int status = 0;
+    Run_Refinement_Program(status);
+    After_Run(status);
+}
+
+void Run_Sequential(int)
+{
+    std::vector<std::string> words;
+    int status = 0;
+    std::string message;
+    Sequential_Refinement_Dialog(words, status, message);
+    if (status == 0) return Run_Sequential_Refinement(words);
+    Unless_Cancelled(true, message);
+}
+
+void Prepare_Kvf(int)
+{
+    std::string name;
+    int status = 0;
+    Prepare_PDF_Input_File(name, status);
+    if (status != -1) return;  // saved or cancelled: no run
+    Set_Mode_None();
+    Run_PDF_Program(name, status);
+    After_Run(status);
+}
+
+void Generic_Graphs(int)
+{
+    Generic_Graphs_Main();
+    kit::WindowSelect(0);
+    Plot_Redraw();
+}
+
 // ---- Ext. Applications and Help.
 void Run_Radimo(int)
 {
     std::string name;
     kit::WSelectFile("Select a KVF file (*.kvf)|*.kvf|", kit::Load_Dialog, name, "Run Radimo program");
-    if (kit::Exit_State() == kit::Common_OK) Refuse_Pending("Run_PDF_Program");
+    if (kit::Exit_State() != kit::Common_OK) return;
+    Set_Mode_None();
+    int status = 0;
+    name = std::string(text::Trimmed(name));
+    Run_PDF_Program(name, status);
+    After_Run(status);
 }
 
 void About(int)
@@ -338,9 +451,9 @@ void Shift_End(int)
 }
 
 constexpr Command_Entry Commands[] = {
-    {res::Cmd_Bkg_Save, [](int) { Refuse_Pending("Write_Background_Points"); }},
+    {res::Cmd_Bkg_Save, Save_Background},
     {res::Cmd_Exit, Exit},
-    {res::Cmd_Save_Buffer, [](int) { Refuse_Pending("Write_Buffer_File"); }},
+    {res::Cmd_Save_Buffer, [](int) { Write_Buffer_File(); }},
     {res::Cmd_Save_Peaks_Free, Peaks_Free_Format},
     {res::Cmd_Open_Pattern, Open_Pattern},
     {res::Cmd_Open_Buffer, Open_Buffer},
@@ -348,17 +461,17 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_D_Space, Convert},
     {res::Cmd_About, About},
     {res::Cmd_Reset, Reset},
-    {res::Cmd_Fourier, [](int) { Refuse_Pending("Smooth_Fourier"); }},
+    {res::Cmd_Fourier, Smoothed},
     {res::Cmd_Focus, Focus},
     {res::Cmd_OpenGL_Model, [](int) { Refuse_Pending("Build_Multi_Pattern_Grid"); }},
     {res::Cmd_Show, [](int) { Refuse_Pending("ShowProfile_Config"); }},
     {res::Cmd_Sorting, [](int) { Refuse_Pending("Sort_Profiles_Dialog"); }},
     {res::Cmd_Normalize, [](int) { Refuse_Pending("Normalize_Monitor_Dialog"); }},
     {res::Cmd_Graph_2D, Graph_2D},
-    {res::Cmd_Graph_3D, [](int) { Refuse_Pending("plot_graph3d"); }},
-    {res::Cmd_Quick_View, [](int) { Refuse_Pending("Open_QuickView_Window"); }},
-    {res::Cmd_Graph_Contour, [](int) { Refuse_Pending("Build_Multi_Pattern_Grid"); }},
-    {res::Cmd_Preferences, [](int) { Refuse_Pending("Preferences_Dialog"); }},
+    {res::Cmd_Graph_3D, [](int) { Graph_3D_Command(); }},
+    {res::Cmd_Quick_View, [](int) { Quick_View_Command(); }},
+    {res::Cmd_Graph_Contour, [](int) { Graph_2D_Contour_Command(); }},
+    {res::Cmd_Preferences, [](int) { Preferences_Dialog(); }},
     {res::Cmd_Admin_Excluded, [](int) { Refuse_Pending("Admin_Excluded_Regions"); }},
     {res::Cmd_Focus_Profile, [](int) { Refuse_Pending("Plot_Limits_Dialog"); }},
     {res::Cmd_Delete, [](int) { Refuse_Pending("Delete_Profiles"); }},
@@ -381,7 +494,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Change_Wavelength, Wavelengths},
     {res::Cmd_Change_Dtt, Dtt},
     {res::Cmd_Q_Space, Convert},
-    {res::Cmd_Polynomial, [](int) { Refuse_Pending("Smooth_Polynomial"); }},
+    {res::Cmd_Polynomial, Smoothed},
     {res::Cmd_Peak_Auto, [](int) { Refuse_Pending("Auto_Detect_Peaks"); }},
     {res::Cmd_Peak_Insert, Pick},
     {res::Cmd_Peak_Delete, Pick},
@@ -390,8 +503,8 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Peak_Disabled, Tool_Off},
     {res::Cmd_Save_Peaks_Dicvol, Save_Peaks_For_Program},
     {res::Cmd_Fit_Disabled, Fit_Disabled},
-    {res::Cmd_Summation, [](int) { Refuse_Pending("Sum_Average_Profiles"); }},
-    {res::Cmd_Difference, [](int) { Refuse_Pending("Difference_Profiles"); }},
+    {res::Cmd_Summation, Sums},
+    {res::Cmd_Difference, Sums},
     {res::Cmd_Copy_Profile, Copy_Profile},
     {res::Cmd_Edit_Pcr, Text_Editor_Command},
     {res::Cmd_Shift_Graphically, Shift_Graphically},
@@ -409,16 +522,16 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Go_Down, Navigate},
     {res::Cmd_Brk_News_Text, Open_Document},
     {res::Cmd_Print, Print},
-    {res::Cmd_Average, [](int) { Refuse_Pending("Sum_Average_Profiles"); }},
+    {res::Cmd_Average, Sums},
     {res::Cmd_Scaling_X, [](int) { Refuse_Pending("Scaling_X_Dialog"); }},
-    {res::Cmd_Graph_Surface, [](int) { Refuse_Pending("Build_Multi_Pattern_Grid"); }},
+    {res::Cmd_Graph_Surface, [](int) { Graph_3D_Surface_Command(); }},
     {res::Cmd_Cmd_Window, Start_Without_File},
     {res::Cmd_Run_GLinkval, Start_On_Control_File},
     {res::Cmd_Web_Site, Open_Web_Page},
     {res::Cmd_Explorer, Start_Without_File},
     {res::Cmd_All_Left, Navigate},
     {res::Cmd_Run_Quenmap, Start_On_Control_File},
-    {res::Cmd_Run_Bremtok, [](int) { Refuse_Pending("Run_Refinement_Program"); }},
+    {res::Cmd_Run_Bremtok, Run_Bremtok},
     {res::Cmd_Contract, Navigate},
     {res::Cmd_Expand, Navigate},
     {res::Cmd_Bkg_Enable, Bkg_Enable},
@@ -433,20 +546,20 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Offset_Align, [](int) { Refuse_Pending("Offset_Align_Dialog"); }},
     {res::Cmd_Fit_Start, Fit_Start},
     {res::Cmd_Insert_Excluded, [](int) { Refuse_Pending("Add_Excluded_Region"); }},
-    {res::Cmd_HKL_Gen, [](int) { Refuse_Pending("HKLGen_Dialog"); }},
-    {res::Cmd_Sequential_Results, [](int) { Refuse_Pending("Generic_Graphs_Main"); }},
+    {res::Cmd_HKL_Gen, [](int) { HKLGen_Open(); }},
+    {res::Cmd_Sequential_Results, [](int) { Generic_Graphs_Main(true); }},
     {res::Cmd_Brk_News_Html, Open_Document},
     {res::Cmd_Open_Raw, Open_Raw},
     {res::Cmd_Playing, [](int) { Refuse_Pending("Play_Profiles"); }},
     {res::Cmd_Bkg_Auto, [](int) { Refuse_Pending("Auto_Detect_Background"); }},
     {res::Cmd_Save_Peaks_Ito, Save_Peaks_For_Program},
-    {res::Cmd_Run_Sequential, [](int) { Refuse_Pending("Sequential_Refinement_Dialog"); }},
-    {res::Cmd_Multiply_Shift, [](int) { Refuse_Pending("Multiply_Shift_Profiles"); }},
-    {res::Cmd_Efficiency, [](int) { Refuse_Pending("Apply_Efficiency_Correction"); }},
+    {res::Cmd_Run_Sequential, Run_Sequential},
+    {res::Cmd_Multiply_Shift, Multiply_Shift},
+    {res::Cmd_Efficiency, Efficiency},
     {res::Cmd_Pendrake_2D, [](int) { Refuse_Pending("Detector2D_Main"); }},
     {res::Cmd_Save_Peaks_Propfind, Save_Peaks_For_Program},
     {res::Cmd_Run_Propfind, Run_After_Selector},
-    {res::Cmd_Generic_Graphs, [](int) { Refuse_Pending("Generic_Graphs_Main"); }},
+    {res::Cmd_Generic_Graphs, Generic_Graphs},
     {res::Cmd_Peak_Satellites, [](int) { Refuse_Pending("Auto_Detect_Satellites"); }},
     {res::Cmd_Run_Dicvol, Run_After_Selector},
     {res::Cmd_Save_Peaks_Treor, Save_Peaks_For_Program},
@@ -455,12 +568,12 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Fit_Auto, [](int) { Refuse_Pending("Auto_Detect_Fit_Peaks"); }},
     {res::Cmd_Run_Pullscan, Run_After_Selector},
     {res::Cmd_Run_Radimo, Run_Radimo},
-    {res::Cmd_Export_Dat, [](int) { Refuse_Pending("Export_Dat_File"); }},
-    {res::Cmd_Export_Xys, [](int) { Refuse_Pending("Export_Xys_File"); }},
+    {res::Cmd_Export_Dat, [](int) { Export_Dat_File(); }},
+    {res::Cmd_Export_Xys, [](int) { Export_Xys_File(); }},
     {res::Cmd_View_Numor_Headers, Numors},
     {res::Cmd_Open_Instrument_Numors, Numors},
     {res::Cmd_Open_Numors, Numors},
-    {res::Cmd_Prepare_Kvf, [](int) { Refuse_Pending("Prepare_PDF_Input_File"); }},
+    {res::Cmd_Prepare_Kvf, Prepare_Kvf},
     {res::Cmd_Line_K_Alpha1, Line_Toggle},
     {res::Cmd_Line_K_Alpha2, Line_Toggle},
     {res::Cmd_Line_K_Beta, Line_Toggle},
@@ -515,7 +628,7 @@ bool Dispatch_Command(int id)
     return true;
 }
 
-std::string_view Route_Mouse(int, const kit::Message&)
+std::string_view Route_Mouse(int kind, const kit::Message& message)
 {
     const Main_Plot_Type& p = Main_Plot();
     std::string_view operation;
@@ -533,7 +646,14 @@ std::string_view Route_Mouse(int, const kit::Message&)
     } else if (In_Mode({"graph3d", "graph3dsurf"})) {
         operation = "MouseMovement_graph3d";
     }
-    if (!operation.empty()) Refuse_Mouse_Once(operation);
+    if (operation == "MouseMovement_Plot")
+        MouseMovement_Plot(kind, message);
+    else if (operation == "MouseMovement_graph2dcontour")
+        MouseMovement_graph2dcontour(kind, message);
+    else if (operation == "MouseMovement_graph3d")
+        MouseMovement_graph3d(kind, message);
+    else if (!operation.empty())
+        Refuse_Mouse_Once(operation);
     return operation;
 }
 
