@@ -27,7 +27,8 @@ inline constexpr int Panel_Shown_Frame = 1586, Panel_First_Frame = 2022, Panel_P
                      Panel_Next_Frame = 2018, Panel_Last_Frame = 2020, Panel_Maximum_Frame = 2024;
 inline constexpr int Panel_Header = 1587, Panel_Title = 1588, Panel_Reflection = 1641, Panel_Angles = 1589;
 inline constexpr int Panel_Frames = 1596, Panel_Scan_Type = 1590, Panel_Wavelength = 1591;
-inline constexpr int Panel_View = 1648, Panel_View_Group = 1647, Panel_H_View = 1649, Panel_K_View = 1650,
+// The kit keys a radio group by dialog x 1000 + group: the group's id stays below 1000.
+inline constexpr int Panel_View = 1648, Panel_View_Group = 900, Panel_H_View = 1649, Panel_K_View = 1650,
                      Panel_L_View = 1651, Panel_Accept_View = 1652;
 inline constexpr int Panel_Projection = 1653, Panel_Read_UB = 1654, Panel_Preferences = 1597;
 
