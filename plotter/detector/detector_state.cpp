@@ -84,6 +84,15 @@ void Draw_2D_Welcome()
     kit::IGrCharJustify('L');
 }
 
+void Clear_2D_Window()
+{
+    const Drawing_Space& s = Space();
+    kit::IGrArea(0, 0, 1, 1);
+    kit::IGrUnits(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
+    kit::IGrColourN(0xC0C0C0);
+    kit::IGrAreaClear();
+}
+
 void Init_2D_Graphics()
 {
     const Drawing_Space& s = Space();
@@ -91,12 +100,7 @@ void Init_2D_Graphics()
     static constexpr int widths[] = {4500, 2500, 1500, -1};
     kit::WindowStatusBarParts(widths);
     kit::IGrSelect(kit::Target_Window, state.Window2D);
-    kit::IGrArea(0, 0, 1, 1);
-    kit::IGrUnits(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
-    kit::IGrColourN(0xC0C0C0);
-    kit::IGrFillPattern(kit::Fill_Solid);
-    kit::IGrRectangle(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
-    kit::IGrFillPattern(kit::Fill_Hollow);
+    Clear_2D_Window();
     Reset_View_State(1);
     View_State_Words units;
     units.units = std::array<float, 4>{s.gr_x0, s.gr_y0, s.gr_width, s.gr_height};

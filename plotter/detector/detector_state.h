@@ -102,6 +102,9 @@ void Reset_View_State(int n);
 View_State_Words Get_View_State(int n);
 void Set_View_State(int n, const View_State_Words& words);
 
+// The selected window all light grey, in the main window's units; a whole clear, so the kit
+// forgets what was drawn before.
+void Clear_2D_Window();
 // Draws the mode's start screen on the selected window.
 void Draw_2D_Welcome();
 void Init_2D_Graphics();

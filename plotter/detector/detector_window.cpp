@@ -67,8 +67,7 @@ void Repaint(bool with_area)
     Detector2D_State& s = Detector2D();
     kit::IGrSelect(kit::Target_Window, s.Window2D);
     if (!s.PlotDone2D) {
-        kit::IGrArea(0, 0, 1, 1);
-        kit::IGrUnits(Space().gr_x0, Space().gr_y0, Space().gr_width, Space().gr_height);
+        Clear_2D_Window();
         Draw_2D_Welcome();
     } else if (s.DisplayMode2D == 0) {
         Draw_Picture(with_area);

@@ -1,18 +1,11 @@
 // Pendrake's 2D-detector mode: its numor panel (165) beside the graphics, the progress of a read
-// of numors (166), the UB-matrix dialog (181) and the commands of its tool bar (30107).
+// of numors (166) and the UB-matrix dialog (181).
 // Static texts have no id of their own in the resources; negative ids keep them apart.
 #pragma once
 
 #include "kit/kit.h"
 
 namespace bremtok::resources::pendrake {
-
-inline constexpr int Cmd_Pendrake_2D = 40169;  // File menu item "Pendrake 2D"
-inline constexpr int Toolbar_2D = 30107;
-// The tool bar's commands: child views, intensity scales, selection kinds, picture kinds.
-inline constexpr int Cmd_2D_Cross_Section = 40181, Cmd_2D_Surface = 40182, Cmd_2D_Linear = 40183,
-                     Cmd_2D_Square_Root = 40184, Cmd_2D_Logarithmic = 40185, Cmd_2D_Rectangle = 40186,
-                     Cmd_2D_Line = 40187, Cmd_2D_Contour = 40189, Cmd_2D_Omega_Scan = 40190;
 
 inline constexpr int Dialog_Numor_Panel = 165;
 inline constexpr int Panel_Instrument = 1577, Panel_Use_File = 1656, Panel_Instrument_File = 1657,

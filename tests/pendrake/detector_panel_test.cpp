@@ -54,7 +54,14 @@ TEST(Detector2D, LeavingPutsTheMainWindowBack)
     sp.area_x1 = 0.5f;  // the mode's own drawing changes it
     kit::Message m;
     m.win = s.ModeWindow;
+    // Before any picture an expose draws the start screen again, in place of the last one.
+    kit::IGrSelect(kit::Target_Window, s.Window2D);
+    const int drawn = kit::Display_List_Size();
+    EXPECT_GT(drawn, 3);
     EXPECT_TRUE(pd::Detector2D_Message(kit::Expose, m));
+    EXPECT_TRUE(pd::Detector2D_Message(kit::Expose, m));
+    kit::IGrSelect(kit::Target_Window, s.Window2D);
+    EXPECT_EQ(kit::Display_List_Size(), drawn);
     EXPECT_FALSE(pd::Detector2D_Message(kit::Close_Request, m));
     EXPECT_EQ(kit::script::Box_Texts(), (std::vector<std::string>{" Leaving 2D mode"}));
     EXPECT_FALSE(kit::Window_Is_Open(s.ModeWindow));
