@@ -13,17 +13,22 @@ numors="${4:-100}"
 source "$root/tests/kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$build" "$core" "$rounds" "$numors"
 bench="$build/bench/detector_read_bench"
 "$bench" write "$work/tree" "$numors"
-plain() { taskset -c "$core" "$bench" plain "$work/tree" "$numors"; }
-window() { taskset -c "$core" "$bench" window "$work/tree" "$numors" 2> /dev/null; }
 least() { printf '%s\n' "$@" | sort -g | head -1; }
 best_plain=""
 best_window=""
-for ((r = 1; r <= rounds; ++r)); do
-  p="$(plain)"
-  w="$(window)"
-  printf 'round %d  reader %.3f s  window %.3f s\n' "$r" "$p" "$w"
-  best_plain="$(least "$p" $best_plain)"
-  best_window="$(least "$w" $best_window)"
-done
+plain() {
+  local t
+  t="$(taskset -c "$core" "$bench" plain "$work/tree" "$numors")"
+  echo "  reader $t s"
+  best_plain="$(least "$t" $best_plain)"
+}
+window() {
+  local t
+  t="$(taskset -c "$core" "$bench" window "$work/tree" "$numors" 2> /dev/null)"
+  echo "  window $t s"
+  best_window="$(least "$t" $best_window)"
+}
+source "$root/bench/interleave.sh"
+interleave "$rounds" plain window
 printf 'best of %d, %d numors: reader %.3f s  window %.3f s  window/reader %.2f\n' "$rounds" "$numors" "$best_plain" \
   "$best_window" "$(echo "$best_window / $best_plain" | bc -l)"
