@@ -20,6 +20,7 @@
 #include "plotter/plot/reflection_search.h"
 #include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/calculation_dialogs.h"
+#include "resources/pendrake/detector_dialogs.h"
 #include "resources/pendrake/dialogs.h"
 #include "resources/pendrake/file_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
@@ -180,7 +181,7 @@ void Pendrake_Main(int argc, char** argv)
     kit::Register_Menus(res::Menus);
     kit::Register_Dialogs(res::Dialogs);
     for (const auto& dialogs : {std::span<const kit::Dialog_Template>(res::Window_Dialogs), std::span<const kit::Dialog_Template>(res::Calculation_Dialogs),
-                                std::span<const kit::Dialog_Template>(res::Detection_Dialogs), std::span<const kit::Dialog_Template>(res::File_Dialogs),
+                                std::span<const kit::Dialog_Template>(res::Detection_Dialogs), std::span<const kit::Dialog_Template>(res::Detector_Dialogs), std::span<const kit::Dialog_Template>(res::File_Dialogs),
                                 std::span<const kit::Dialog_Template>(res::HKL_Dialogs), std::span<const kit::Dialog_Template>(res::Preferences_Dialogs),
                                 std::span<const kit::Dialog_Template>(res::Quick_View_Dialogs), std::span<const kit::Dialog_Template>(res::Run_Dialogs)})
         kit::Register_Dialogs(dialogs);

@@ -23,6 +23,7 @@
 #include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_conversion.h"
+#include "plotter/detector/detector_window.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/multi_graphs.h"
@@ -556,7 +557,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Run_Sequential, Run_Sequential},
     {res::Cmd_Multiply_Shift, Multiply_Shift},
     {res::Cmd_Efficiency, Efficiency},
-    {res::Cmd_Pendrake_2D, [](int) { Refuse_Pending("Detector2D_Main"); }},
+    {res::Cmd_Pendrake_2D, [](int) { Detector2D_Main(); }},
     {res::Cmd_Save_Peaks_Propfind, Save_Peaks_For_Program},
     {res::Cmd_Run_Propfind, Run_After_Selector},
     {res::Cmd_Generic_Graphs, Generic_Graphs},

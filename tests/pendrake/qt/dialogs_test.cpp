@@ -23,6 +23,8 @@
 #include "plotter/core/start_config.h"
 #include "plotter/core/win_root.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/detector/detector_state.h"
+#include "plotter/detector/detector_window.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/generic/seq_reader.h"
 #include "plotter/plot/detection_dialogs.h"
@@ -36,6 +38,7 @@
 #include "plotter/tools/pdf_input.h"
 #include "plotter/tools/refinement_run.h"
 #include "plotter/tools/sequential_run.h"
+#include "resources/pendrake/detector_dialogs.h"
 #include "resources/pendrake/generic_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
@@ -337,6 +340,67 @@ TEST_F(Qt_Pendrake, TheGenericOpenerListsGdfAndSeqFiles)
     ASSERT_EQ(seen[0].listed.size(), 1u);
     EXPECT_EQ(seen[0].listed[0], (std::vector<std::string>{"a.gdf", "b.seq", "sub/"}));
     fs::remove_all(dir);
+}
+
+// The numor panel beside the 2D-detector mode's graphics, as the mode shows it on entering.
+TEST_F(Qt_Pendrake, TheNumorPanelAsItsResourceLaysItOut)
+{
+    kit::Register_Dialogs(res::Detector_Dialogs);
+    pd::Reset_Detector2D();
+    pd::Enter_Detector2D();
+    const int id = res::Dialog_Numor_Panel;
+    ASSERT_TRUE(kit::Dialog_Is_Loaded(id));
+    EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(id));
+    const std::pair<std::string, int> labels[] = {
+        {"Instrument Selection", res::Panel_Instrument}, {"Numor:", res::Panel_Numor}, {"Year:", res::Panel_Year},
+        {"Cycle:", res::Panel_Cycle}, {"Data Directory", res::Panel_Directory},
+        {"Read Numors from:", res::Panel_Read_From}, {"to:", res::Panel_Read_To},
+        {"Display Numor", res::Panel_Shown_Numor}, {"Display Frames", res::Panel_Shown_Frame},
+        {"Header:", res::Panel_Header}, {"Angles:", res::Panel_Angles}, {"Wavelength:", res::Panel_Wavelength}};
+    for (const auto& [label, field] : labels) EXPECT_EQ(kit::script::Field_Beside(id, label), field) << label;
+    EXPECT_EQ(kit::script::Dialog_Modality(id), kit::Modeless);
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path picture = fs::path(tmp ? tmp : "/tmp") / "pendrake_dialogs" / "dialog_165.png";
+    fs::create_directories(picture.parent_path());
+    EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string()));
+    kit::script::Answer(kit::Common_OK);  // the leaving box
+    pd::Leave_Detector2D();
+    // Entered again, the panel is built anew.
+    pd::Enter_Detector2D();
+    EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(id));
+    kit::script::Answer(kit::Common_OK);
+    pd::Leave_Detector2D();
+}
+
+// The instrument-file chooser lists the files its filter "*.*" names and takes only existing ones.
+TEST_F(Qt_Pendrake, TheInstrumentFileSelectorListsEveryFile)
+{
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path files = fs::path(tmp ? tmp : "/tmp") / "pendrake_instrument_selector";
+    fs::remove_all(files);
+    fs::create_directories(files / "sub");
+    const fs::path here = fs::current_path();
+    fs::current_path(files);
+    for (const char* name : {"d19.geom", "j7.cfg", "notes"}) std::ofstream(files / name) << "INFO x\n";
+    kit::Register_Dialogs(res::Detector_Dialogs);
+    pd::Reset_Detector2D();
+    pd::Enter_Detector2D();
+    pd::Detector2D().InstrumentFile2D = (files / "j7.cfg").string();  // the proposal
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Exit_Cancelled);
+    kit::Message m;
+    m.win = res::Dialog_Numor_Panel;
+    m.value1 = res::Panel_Choose_File;
+    pd::Detector2D_Message(kit::Push_Button, m);
+    fs::current_path(here);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Open instrument file");
+    EXPECT_EQ(seen[0].listed, (std::vector<std::vector<std::string>>{{"d19.geom", "j7.cfg", "sub/"}}));
+    EXPECT_TRUE(seen[0].existing_only);
+    EXPECT_EQ(pd::Detector2D().InstrumentFile2D.trimmed(), (files / "j7.cfg").string());
+    kit::script::Answer(kit::Common_OK);
+    pd::Leave_Detector2D();
 }
 
 }  // namespace

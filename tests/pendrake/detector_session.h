@@ -1,0 +1,117 @@
+// What the tests of Pendrake's 2D-detector mode share: the main window, the mode entered, a data
+// tree of its own (NRFDATA) with an instrument folder, J7 scans written there, and the user's
+// acts on the numor panel delivered through the mode's own dispatch.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "halvane/patterns/numor_directories.h"
+#include "pendrake/pendrake_session.h"
+#include "plotter/detector/detector_state.h"
+#include "plotter/detector/detector_window.h"
+#include "pullscan/j7_scan.h"
+#include "resources/pendrake/detector_dialogs.h"
+
+namespace pendrake_test {
+
+namespace fs = std::filesystem;
+namespace res2d = bremtok::resources::pendrake;
+
+class Detector_Session : public Session {
+public:
+    explicit Detector_Session(const std::string& name) : here(fs::current_path())
+    {
+        const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+        tree = fs::path(tmp ? tmp : "/tmp") / ("detector2d_" + name);
+        fs::remove_all(tree);
+        fs::create_directories(tree / "data" / "J7");
+        const std::string root = tree.string() + "/";
+        halvane::patterns::Set_Numor_Environment([root](std::string_view v) -> std::optional<std::string> {
+            if (v == "NRFDATA") return root;
+            return std::nullopt;
+        });
+        halvane::patterns::Initialize_Data_Directory();
+        halvane::patterns::Instrument_Dir = "";
+        kit::Register_Dialogs(res2d::Detector_Dialogs);
+        pd::Reset_Detector2D();
+        pd::Drawing2D() = pd::Detector2D_Drawing{};
+        pd::Drawing2D().Redraw_2D = [this] { ++redraws; };
+        pd::Enter_Detector2D();
+    }
+    // The catalogue scan makes the data directory the current one.
+    ~Detector_Session()
+    {
+        fs::current_path(here);
+        halvane::patterns::Set_Numor_Environment({});
+        pd::Drawing2D() = pd::Detector2D_Drawing{};
+    }
+
+    fs::path Folder() const { return tree / "data" / "J7"; }
+    void Write(const std::string& file, const std::string& content) const { std::ofstream(Folder() / file) << content; }
+    // A J7 scan of the given numor into the instrument folder, its counts p + 10 k but for one
+    // pixel of one frame that counts 5000.
+    void Write_Scan(bremtok_test::J7_Scan scan, int peak_pixel = 7, int peak_frame = 2) const
+    {
+        Write(std::to_string(scan.numor), scan.Text([&](int p, int k) {
+            return p == peak_pixel && k == peak_frame ? 5000 : p % 97 + 10 * k;
+        }));
+    }
+
+    // The user's acts: a list entry chosen, a number typed, a button pressed, each dispatched.
+    static void Send(int kind, int field)
+    {
+        kit::Message m;
+        m.win = res2d::Dialog_Numor_Panel;
+        m.value1 = m.value2 = field;
+        pd::Detector2D_Message(kind, m);
+    }
+    static void Choose(int field, int entry)
+    {
+        kit::WDialogSelect(res2d::Dialog_Numor_Panel);
+        kit::WDialogPutOption(field, entry);
+        Send(kit::Field_Changed, field);
+    }
+    static void Put(int field, int value)
+    {
+        kit::WDialogSelect(res2d::Dialog_Numor_Panel);
+        kit::WDialogPutInteger(field, value);
+        Send(kit::Field_Changed, field);
+    }
+    static void Press(int field) { Send(kit::Push_Button, field); }
+    static int Integer(int field)
+    {
+        int v = 0;
+        kit::WDialogSelect(res2d::Dialog_Numor_Panel);
+        kit::WDialogGetInteger(field, v);
+        return v;
+    }
+    static std::string String(int field)
+    {
+        std::string v;
+        kit::WDialogSelect(res2d::Dialog_Numor_Panel);
+        kit::WDialogGetString(field, v);
+        return v;
+    }
+    static int State(int field)
+    {
+        kit::WDialogSelect(res2d::Dialog_Numor_Panel);
+        return kit::Field_State(field);
+    }
+    // Reads the range after choosing J7.
+    void Read_J7(int first, int last)
+    {
+        Choose(res2d::Panel_Instrument, 3);
+        Put(res2d::Panel_Read_From, first);
+        Put(res2d::Panel_Read_To, last);
+        Press(res2d::Panel_Read);
+    }
+
+    fs::path here, tree;
+    int redraws = 0;
+};
+
+}  // namespace pendrake_test

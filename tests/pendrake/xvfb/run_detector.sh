@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Pendrake's 2D-detector mode entered from the main window and left by its close box, under
+# openbox: the mode's window shows and idles, its leaving box is acknowledged, and the main
+# window has its drawing space and its start-screen pixels back; the main close box then ends
+# the program with status 0.
+#   run_detector.sh DEMO
+set -euo pipefail
+demo="$1"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+start_window_manager
+start_program "$demo"
+trap 'kill "$pid" 2> /dev/null || true; kill "$wm_pid" 2> /dev/null || true' EXIT
+main="$(find_window "Pendrake")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+timeout 20 bash -c "until grep -q '^drawn' '$work/out.txt'; do sleep 0.05; done" || { cat "$work/err.txt"; exit 1; }
+sleep 0.5
+import -window "$main" "BMP3:$work/before.bmp"
+
+activate_window "$main"
+xdotool mousemove --window "$main" 400 250 click 1
+mode="$(find_window "Graphics in 2D")"
+[[ -n "$mode" ]] || { echo "the mode's window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+sleep 0.5
+check_idle "$pid"
+click_close_box "$mode"
+box="$(find_window "Information Message")"
+[[ -n "$box" ]] || { echo "no leaving box"; exit 1; }
+sleep 0.3
+activate_window "$box"
+xdotool key Return
+timeout 10 bash -c "until grep -q '^left' '$work/out.txt'; do sleep 0.05; done" || { echo "the mode was not left"; cat "$work/err.txt"; exit 1; }
+drawn="$(sed -n 's/^drawn //p' "$work/out.txt")"
+left="$(sed -n 's/^left //p' "$work/out.txt")"
+[[ "$drawn" == "$left" ]] || { echo "drawing space before: $drawn, after: $left"; exit 1; }
+sleep 0.5
+import -window "$main" "BMP3:$work/after.bmp"
+differ="$(compare -metric AE "$work/before.bmp" "$work/after.bmp" null: 2>&1 || true)"
+[[ "$differ" == "0" ]] || { echo "$differ pixels of the start screen differ"; exit 1; }
+
+start="$(date +%s%N)"
+click_close_box "$main"
+status=0
+timeout 2 tail --pid="$pid" -f /dev/null || { echo "the program did not end within 2 s"; exit 1; }
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "exit status $status"; cat "$work/err.txt"; exit 1; }
+echo "ended in $(( ($(date +%s%N) - start) / 1000000 )) ms"
+echo "pendrake detector mode ok"
