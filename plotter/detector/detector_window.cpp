@@ -141,8 +141,9 @@ bool Detector2D_Message(int kind, const kit::Message& m)
         }
         break;
     case kit::Close_Request:
-        // The panel stands for the pane of the mode's window it would be in.
-        if (m.win == s.ModeWindow || m.win == res::Dialog_Numor_Panel) {
+        // The panel stands for the pane of the mode's window it would be in; the main window's
+        // close box leaves the mode first.
+        if (m.win == s.ModeWindow || m.win == res::Dialog_Numor_Panel || m.win == 0) {
             Leave_Detector2D();
             return false;
         }

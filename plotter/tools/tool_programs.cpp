@@ -116,7 +116,8 @@ int Next_Dialog_Button(int dialog)
         kit::Message m;
         kit::WMessage(kind, m);
         if (kind == kit::Expose && m.win == 0) Restore_Plot_Bitmap();
-        if (kind == kit::Close_Request && m.win == dialog) return kit::Common_Cancel;
+        // The main window's close box too: the dialog goes first, as its Cancel.
+        if (kind == kit::Close_Request && (m.win == dialog || m.win == 0)) return kit::Common_Cancel;
         if (kind == kit::Push_Button && m.win == dialog) return m.value1;
     }
 }
