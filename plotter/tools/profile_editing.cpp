@@ -64,8 +64,9 @@ void Unload(int dialog)
     if (kit::Dialog_Is_Loaded(dialog)) kit::WDialogUnload(dialog);
 }
 
-// X := X t + o over a profile's points, limits and excluded regions.
-void Map_X(int k, float t, float o)
+}  // namespace
+
+void Map_Profile_X(int k, float t, float o)
 {
     Diffraction_Pattern_Type& p = Pattern(k);
     Profile_Info& info = Info(k);
@@ -78,8 +79,7 @@ void Map_X(int k, float t, float o)
     }
 }
 
-// Y := Y t + o over a profile's points and limits, Variance times t squared.
-void Map_Y(int k, float t, float o)
+void Map_Profile_Y(int k, float t, float o)
 {
     Diffraction_Pattern_Type& p = Pattern(k);
     for (std::size_t i = 0; i < Points(p); ++i) {
@@ -89,6 +89,8 @@ void Map_Y(int k, float t, float o)
     const float lo = p.Y_Min * t + o, hi = p.Y_Max * t + o;
     p.Y_Min = std::min(lo, hi), p.Y_Max = std::max(lo, hi);
 }
+
+namespace {
 
 // Limits from the values; an empty profile gets the widest reversed ones.
 void Recompute_Limits(Diffraction_Pattern_Type& p)
@@ -295,7 +297,7 @@ bool Apply_Values(Selection_Dialog which, const std::vector<int>& rows, std::str
     for (int i = 0; i < 3; ++i)
         if (d.values[i] != 0) kit::WDialogGetReal(d.values[i], v[i]);
     if (which == Selection_Dialog::Offset_Align) {
-        for (int k : rows) Map_X(k, 1.0f, v[0]), Map_Y(k, 1.0f, v[1]);
+        for (int k : rows) Map_Profile_X(k, 1.0f, v[0]), Map_Profile_Y(k, 1.0f, v[1]);
         return true;
     }
     const float r = v[0], p = v[1], n = v[2];
@@ -309,7 +311,7 @@ bool Apply_Values(Selection_Dialog which, const std::vector<int>& rows, std::str
         text::Assign(message, "ERROR: an X factor of 0 or below would collapse or reverse X. Operation cancelled");
         return false;
     }
-    for (int k : rows) which == Selection_Dialog::Scaling_X ? Map_X(k, t, o) : Map_Y(k, t, o);
+    for (int k : rows) which == Selection_Dialog::Scaling_X ? Map_Profile_X(k, t, o) : Map_Profile_Y(k, t, o);
     return true;
 }
 
@@ -422,8 +424,8 @@ void Take_Shift_Profiles(int& status, std::string& message)
     const float dx = x - plot.Last_Shift_X, dy = y - plot.Last_Shift_Y;
     for (int k = 2; k <= Loaded().nperfiles; ++k) {
         const float step = static_cast<float>(k - 1);
-        Map_X(k, 1.0f, step * dx);
-        Map_Y(k, 1.0f, step * dy);
+        Map_Profile_X(k, 1.0f, step * dx);
+        Map_Profile_Y(k, 1.0f, step * dy);
         Recompute_Limits(Pattern(k));
     }
     plot.Last_Shift_X = x;
@@ -481,7 +483,7 @@ void Take_Normalize_Monitor(int& status, std::string& message)
     Unload(res::Dialog_Normalize_Monitor);
     if (target < 1.0f) target = average;
     for (int k = 1; k <= Loaded().nperfiles; ++k) {
-        Map_Y(k, target / Pattern(k).Monitor, 0.0f);
+        Map_Profile_Y(k, target / Pattern(k).Monitor, 0.0f);
         Recompute_Limits(Pattern(k));
     }
     status = 0;

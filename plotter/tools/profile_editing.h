@@ -37,6 +37,11 @@ void Normalize_Monitor_Dialog(bool uniform, int& status, std::string& message);
 bool Open_Normalize_Monitor(bool uniform, int& status, std::string& message);
 void Take_Normalize_Monitor(int& status, std::string& message);
 
+// Profile k (from 1) mapped: X := X t + o with its limits and excluded regions, or Y := Y t + o
+// with its limits and Variance times t squared.
+void Map_Profile_X(int k, float t, float o);
+void Map_Profile_Y(int k, float t, float o);
+
 // What the plot keeps per slot (shown flags, the PRF profile) after the store was reordered:
 // moved_from gives for each new slot (from 0) its old one; the slots behind it lose their flags.
 void Follow_Reordered_Profiles(const std::vector<std::size_t>& moved_from);
