@@ -440,6 +440,18 @@ void Shift_Profiles_Dialog(int& status, std::string& message)
 
 // ---- Normalisation
 
+namespace {
+
+float Average_Monitor()
+{
+    const int n = Loaded().nperfiles;
+    double sum = 0;
+    for (int k = 1; k <= n; ++k) sum += Pattern(k).Monitor;
+    return std::max(1.0f, n > 0 ? static_cast<float>(sum / n) : 0.0f);
+}
+
+}  // namespace
+
 bool Open_Normalize_Monitor(bool uniform, int& status, std::string& message)
 {
     const Loaded_Profiles& l = Loaded();
@@ -452,15 +464,12 @@ bool Open_Normalize_Monitor(bool uniform, int& status, std::string& message)
         text::Assign(message, "Normalization impossible: non-uniform profiles");
         return false;
     }
-    double sum = 0;
-    for (int k = 1; k <= l.nperfiles; ++k) {
+    for (int k = 1; k <= l.nperfiles; ++k)
         if (Pattern(k).Monitor < 1.0f) {
             text::Assign(message, "Normalization impossible: some profile has no valid monitor");
             return false;
         }
-        sum += Pattern(k).Monitor;
-    }
-    const float average = std::max(1.0f, l.nperfiles > 0 ? static_cast<float>(sum / l.nperfiles) : 0.0f);
+    const float average = Average_Monitor();
     kit::Register_Dialogs(res::Editing_Dialogs);
     kit::WDialogLoad(res::Dialog_Normalize_Monitor);
     kit::WDialogPutReal(res::Normalize_Average, average);
@@ -477,11 +486,10 @@ void Take_Normalize_Monitor(int& status, std::string& message)
         text::Assign(message, "Cancelled");
         return Unload(res::Dialog_Normalize_Monitor);
     }
-    float average = 1, target = 0;
-    kit::WDialogGetReal(res::Normalize_Average, average);
+    float target = 0;
     kit::WDialogGetReal(res::Normalize_Target, target);
     Unload(res::Dialog_Normalize_Monitor);
-    if (target < 1.0f) target = average;
+    if (target < 1.0f) target = Average_Monitor();
     for (int k = 1; k <= Loaded().nperfiles; ++k) {
         Map_Profile_Y(k, target / Pattern(k).Monitor, 0.0f);
         Recompute_Limits(Pattern(k));

@@ -170,6 +170,7 @@ TEST(Pendrake_Profile_Editing, DialogsMatchNumpy)
         float proposed = 0;
         kit::WDialogGetReal(res::Normalize_Target, proposed);
         EXPECT_EQ(proposed, 2000.0f);
+        kit::script::Type(res::Dialog_Normalize_Monitor, res::Normalize_Target, "0.5");  // below 1: the average
         pd::Take_Normalize_Monitor(status, message);
         EXPECT_EQ(status, 0);
         Expect_As_Fixture("normalise", 2);
