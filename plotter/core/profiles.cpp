@@ -136,12 +136,17 @@ void Permute(std::span<T> a, const std::vector<std::size_t>& order)
 
 }  // namespace
 
-void Sort_Profiles(int mode, std::span<float> keys)
+void Sort_Profiles(int mode, std::span<float> keys, std::vector<std::size_t>* moved_from)
 {
     Loaded_Profiles& l = Loaded();
     const auto n = static_cast<std::size_t>(std::clamp(l.nperfiles, 0, Max_Profiles));
+    if (moved_from) {
+        moved_from->resize(n);
+        std::iota(moved_from->begin(), moved_from->end(), std::size_t{0});
+    }
     if ((mode != 1 && mode != 2) || n < 2 || keys.size() < n) return;
     const std::vector<std::size_t> order = Sorted_Order(mode, keys.first(n));
+    if (moved_from) *moved_from = order;
     Permute(std::span(l.Profiles).first(n), order);
     Permute(std::span(l.Profile_Infos).first(n), order);
     Permute(keys.first(n), order);

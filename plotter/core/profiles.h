@@ -62,7 +62,9 @@ void Free_Profile_Info(Profile_Info& info);
 // X, Y and Ycalc, where allocated, cut to Num_Points values (each must hold that many).
 void Trim_Profile_Arrays(Diffraction_Pattern_Type& pattern);
 // Mode 1 ascending, 2 descending keys (one per loaded profile, reordered with them); equal keys
-// keep their order; any other mode, or fewer than two profiles, changes nothing.
-void Sort_Profiles(int mode, std::span<float> keys);
+// keep their order; any other mode, or fewer than two profiles, changes nothing. moved_from,
+// when given, gets for each new slot (from 0) the slot its profile came from (all of them kept
+// when nothing moves), so that what the plot keeps per slot can follow.
+void Sort_Profiles(int mode, std::span<float> keys, std::vector<std::size_t>* moved_from = nullptr);
 
 }  // namespace bremtok::pendrake

@@ -26,6 +26,7 @@
 #include "plotter/detector/detector_window.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/plot/efficiency_correction.h"
+#include "plotter/plot/mouse_operations.h"
 #include "plotter/plot/multi_graphs.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
@@ -34,8 +35,11 @@
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
 #include "plotter/plot/quick_view.h"
+#include "plotter/tools/excluded_regions.h"
 #include "plotter/tools/hkl_generator.h"
 #include "plotter/tools/pdf_input.h"
+#include "plotter/tools/profile_editing.h"
+#include "plotter/tools/profile_views.h"
 #include "plotter/tools/refinement_run.h"
 #include "plotter/tools/sequential_run.h"
 #include "resources/pendrake/menu_30001.h"
@@ -146,8 +150,65 @@ void Graph_2D(int)
 // ---- Profiles and Options.
 void Select_Excluded(int)
 {
-    Main_Plot().mouse_action = 2;
+    Start_Excluded_Band();
     kit::WMenuSetState(res::Cmd_Select_Excluded, kit::Item_Enabled, 0);
+}
+
+// A dialog's failure in a box, unless the user cancelled; the plot redrawn after a change.
+void After_Dialog(int status, const std::string& message)
+{
+    const std::string_view why = text::Trimmed(message);
+    if (status != 0 && !why.empty() && why != "Cancelled") Report_Failure(why);
+    if (status == 0) Plot_Redraw();
+}
+
+void Add_Region(int)
+{
+    int status = 0;
+    std::string message(500, ' ');
+    Add_Excluded_Region(0, 0, status, message);
+    After_Dialog(status, message);
+}
+
+void Limits(int)
+{
+    int status = 0;
+    std::string message(500, ' ');
+    Plot_Limits_Dialog(status, message);
+    After_Dialog(status, message);
+}
+
+void Shift_Profiles(int)
+{
+    int status = 0;
+    std::string message(500, ' ');
+    Shift_Profiles_Dialog(status, message);
+    After_Dialog(status, message);
+}
+
+void Normalize(int)
+{
+    int status = 0;
+    std::string message(500, ' ');
+    Normalize_Monitor_Dialog(Openers().Uniform_Profiles, status, message);
+    After_Dialog(status, message);
+}
+
+// Offsets and scalings: the values typed, or by the mouse when the dialog hands over to it.
+void Selection(int id)
+{
+    bool manual = false;
+    int status = 0;
+    std::string message(500, ' ');
+    std::vector<int>& chosen = Profile_Selection();
+    if (id == res::Cmd_Offset_Align) Offset_Align_Dialog(manual, chosen, status, message);
+    if (id == res::Cmd_Scaling_X) Scaling_X_Dialog(manual, chosen, status, message);
+    if (id == res::Cmd_Scaling_Y) Scaling_Y_Dialog(manual, chosen, status, message);
+    if (status == 0 && manual) {
+        if (id == res::Cmd_Offset_Align) return Start_Offset_Align();
+        return id == res::Cmd_Scaling_X ? Start_Scaling_X() : Start_Scaling_Y();
+    }
+    After_Dialog(status, message);
 }
 
 // ---- X space.
@@ -408,7 +469,9 @@ void About(int)
 // ---- Tools: the spectral lines.
 void Lines_Enable(int)
 {
-    Win_Root().spectral_lines = true;
+    Win_Root().spectral_lines = Spectral().lines_enabled = true;
+    // Wavelengths not set yet are asked for first.
+    if (Spectral().Lambda1 < 0.1f || Spectral().Lambda2 < 0.1f) Spectral_Lines_Settings();
     kit::WMenuSetState(res::Cmd_Lines_Enable, kit::Item_Enabled, 0);
     kit::WMenuSetState(res::Cmd_Lines_Disabled, kit::Item_Enabled, 1);
     for (int c = res::Cmd_Line_K_Alpha1; c <= res::Cmd_Line_L_Alpha1; ++c) kit::WMenuSetState(c, kit::Item_Enabled, 1);
@@ -417,7 +480,7 @@ void Lines_Enable(int)
 void Lines_Disabled(int)
 {
     Win_Root_State& w = Win_Root();
-    w.spectral_lines = false;
+    w.spectral_lines = Spectral().lines_enabled = false;
     kit::WMenuSetState(res::Cmd_Lines_Enable, kit::Item_Enabled, 1);
     kit::WMenuSetState(res::Cmd_Lines_Disabled, kit::Item_Enabled, 0);
     for (int c = res::Cmd_Line_K_Alpha1; c <= res::Cmd_Line_L_Alpha1; ++c) {
@@ -440,7 +503,7 @@ void Shift_Graphically(int)
     kit::WCursorShape(kit::Cursor_Cross);
     kit::WMenuSetState(res::Cmd_Shift_End, kit::Item_Enabled, 1);
     kit::WMenuSetState(res::Cmd_Shift_Graphically, kit::Item_Enabled, 0);
-    Main_Plot().mouse_action = 1;
+    Start_Pan();
 }
 
 void Shift_End(int)
@@ -448,7 +511,7 @@ void Shift_End(int)
     kit::WCursorShape(kit::Cursor_Arrow);
     kit::WMenuSetState(res::Cmd_Shift_End, kit::Item_Enabled, 0);
     kit::WMenuSetState(res::Cmd_Shift_Graphically, kit::Item_Enabled, 1);
-    Main_Plot().mouse_action = 0;
+    End_Pan();
 }
 
 constexpr Command_Entry Commands[] = {
@@ -465,17 +528,17 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Fourier, Smoothed},
     {res::Cmd_Focus, Focus},
     {res::Cmd_OpenGL_Model, [](int) { Refuse_Pending("Build_Multi_Pattern_Grid"); }},
-    {res::Cmd_Show, [](int) { Refuse_Pending("ShowProfile_Config"); }},
-    {res::Cmd_Sorting, [](int) { Refuse_Pending("Sort_Profiles_Dialog"); }},
-    {res::Cmd_Normalize, [](int) { Refuse_Pending("Normalize_Monitor_Dialog"); }},
+    {res::Cmd_Show, [](int) { ShowProfile_Config(); }},
+    {res::Cmd_Sorting, [](int) { Sort_Profiles_Dialog(); }},
+    {res::Cmd_Normalize, Normalize},
     {res::Cmd_Graph_2D, Graph_2D},
     {res::Cmd_Graph_3D, [](int) { Graph_3D_Command(); }},
     {res::Cmd_Quick_View, [](int) { Quick_View_Command(); }},
     {res::Cmd_Graph_Contour, [](int) { Graph_2D_Contour_Command(); }},
     {res::Cmd_Preferences, [](int) { Preferences_Dialog(); }},
-    {res::Cmd_Admin_Excluded, [](int) { Refuse_Pending("Admin_Excluded_Regions"); }},
-    {res::Cmd_Focus_Profile, [](int) { Refuse_Pending("Plot_Limits_Dialog"); }},
-    {res::Cmd_Delete, [](int) { Refuse_Pending("Delete_Profiles"); }},
+    {res::Cmd_Admin_Excluded, [](int) { Admin_Excluded_Regions(), Plot_Redraw(); }},
+    {res::Cmd_Focus_Profile, Limits},
+    {res::Cmd_Delete, [](int) { if (Delete_Profiles()) Plot_ReMake(); }},
     {res::Cmd_Recent_File[0], Recent},
     {res::Cmd_2Theta, Convert},
     {res::Cmd_TOF, Convert},
@@ -516,7 +579,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Select_Excluded, Select_Excluded},
     {res::Cmd_View_Target, View_Target},
     {res::Cmd_Shift_End, Shift_End},
-    {res::Cmd_Scaling_Y, [](int) { Refuse_Pending("Scaling_Y_Dialog"); }},
+    {res::Cmd_Scaling_Y, Selection},
     {res::Cmd_All_Right, Navigate},
     {res::Cmd_Run_Lodsen, Start_On_Control_File},
     {res::Cmd_Go_Up, Navigate},
@@ -524,7 +587,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Brk_News_Text, Open_Document},
     {res::Cmd_Print, Print},
     {res::Cmd_Average, Sums},
-    {res::Cmd_Scaling_X, [](int) { Refuse_Pending("Scaling_X_Dialog"); }},
+    {res::Cmd_Scaling_X, Selection},
     {res::Cmd_Graph_Surface, [](int) { Graph_3D_Surface_Command(); }},
     {res::Cmd_Cmd_Window, Start_Without_File},
     {res::Cmd_Run_GLinkval, Start_On_Control_File},
@@ -537,21 +600,21 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Expand, Navigate},
     {res::Cmd_Bkg_Enable, Bkg_Enable},
     {res::Cmd_Bkg_Disabled, Tool_Off},
-    {res::Cmd_Shift, [](int) { Refuse_Pending("Shift_Profiles_Dialog"); }},
+    {res::Cmd_Shift, Shift_Profiles},
     {res::Cmd_Run_Modegen, Start_Without_File},
     {res::Cmd_Bkg_Insert, Pick},
     {res::Cmd_Bkg_Delete, Pick},
     {res::Cmd_Fit_Clear, Fit_Clear},
     {res::Cmd_Peak_Clear, Peak_Clear},
     {res::Cmd_Bkg_Clear, Bkg_Clear},
-    {res::Cmd_Offset_Align, [](int) { Refuse_Pending("Offset_Align_Dialog"); }},
+    {res::Cmd_Offset_Align, Selection},
     {res::Cmd_Fit_Start, Fit_Start},
-    {res::Cmd_Insert_Excluded, [](int) { Refuse_Pending("Add_Excluded_Region"); }},
+    {res::Cmd_Insert_Excluded, Add_Region},
     {res::Cmd_HKL_Gen, [](int) { HKLGen_Open(); }},
     {res::Cmd_Sequential_Results, [](int) { Generic_Graphs_Main(true); }},
     {res::Cmd_Brk_News_Html, Open_Document},
     {res::Cmd_Open_Raw, Open_Raw},
-    {res::Cmd_Playing, [](int) { Refuse_Pending("Play_Profiles"); }},
+    {res::Cmd_Playing, [](int) { Play_Profiles(); }},
     {res::Cmd_Bkg_Auto, [](int) { Refuse_Pending("Auto_Detect_Background"); }},
     {res::Cmd_Save_Peaks_Ito, Save_Peaks_For_Program},
     {res::Cmd_Run_Sequential, Run_Sequential},
@@ -581,7 +644,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Line_L_Alpha1, Line_Toggle},
     {res::Cmd_Lines_Enable, Lines_Enable},
     {res::Cmd_Lines_Disabled, Lines_Disabled},
-    {res::Cmd_Lines_Settings, [](int) { Refuse_Pending("Spectral_Lines_Settings"); }},
+    {res::Cmd_Lines_Settings, [](int) { Spectral_Lines_Settings(); }},
     {res::Cmd_Fit_Load_Pik, [](int) { Refuse_Pending("Read_Pik_File"); }},
     {res::Cmd_Fit_Edit_Pik, Text_Editor_Command},
 };
@@ -647,7 +710,8 @@ std::string_view Route_Mouse(int kind, const kit::Message& message)
     } else if (In_Mode({"graph3d", "graph3dsurf"})) {
         operation = "MouseMovement_graph3d";
     }
-    if (operation == "MouseMovement_Plot")
+    // The drags of MoveMode 1 to 5 are the plot's own, handed over from its mouse routine.
+    if (std::find(std::begin(Move_Operations), std::end(Move_Operations), operation) != std::end(Move_Operations))
         MouseMovement_Plot(kind, message);
     else if (operation == "MouseMovement_graph2dcontour")
         MouseMovement_graph2dcontour(kind, message);

@@ -12,6 +12,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
 #include "halvane/crystal/tube_wavelengths.h"
+#include "plotter/plot/mouse_operations.h"
 #include "plotter/plot/picking.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
@@ -214,6 +215,20 @@ void Release(int button, float gx, float gy)
 
 }  // namespace
 
+void Pointer_Graphics(const kit::Message& message, float& gx, float& gy) { Graphics_Point(message, gx, gy); }
+void Graphics_To_Data(float gx, float gy, float& x, float& y) { Data_Point(gx, gy, x, y); }
+void Plot_Window_Units(bool data_units) { On_Window(data_units); }
+
+void Data_To_Graphics(float x, float y, float& gx, float& gy)
+{
+    const Drawing_Space& s = Space();
+    const Main_Plot_Type& p = Main_Plot();
+    const float fx = s.area_x1 + (x - p.xmin_drawn) / (p.xmax_drawn - p.xmin_drawn) * (s.area_x2 - s.area_x1);
+    const float fy = s.area_y1 + (y - p.ymin_drawn) / (p.ymax_drawn - p.ymin_drawn) * (s.area_y2 - s.area_y1);
+    gx = s.gr_x0 + fx * (s.gr_width - s.gr_x0);
+    gy = s.gr_y0 + fy * (s.gr_height - s.gr_y0);
+}
+
 int Pointed_Pattern(float x, float y)
 {
     const Loaded_Profiles& l = Loaded();
@@ -232,6 +247,7 @@ int Pointed_Pattern(float x, float y)
 
 void MouseMovement_Plot(int kind, const kit::Message& message)
 {
+    if (Mouse_Operation(kind, message)) return;
     Plot_Mouse_State& m = Mouse_State();
     float gx = 0, gy = 0;
     Graphics_Point(message, gx, gy);

@@ -32,6 +32,13 @@ inline constexpr float Lambda_La1_W = 1.4763f;
 // A mouse message of the plot window: kind Mouse_Button_Down, Mouse_Button_Up or Mouse_Move.
 void MouseMovement_Plot(int kind, const kit::Message& message);
 
+// The pointer of a message in graphics units, graphics units to data units of the drawn limits
+// and back, and the window set up for drawing in either (what the other mouse routines share).
+void Pointer_Graphics(const kit::Message& message, float& gx, float& gy);
+void Graphics_To_Data(float gx, float gy, float& x, float& y);
+void Data_To_Graphics(float x, float y, float& gx, float& gy);
+void Plot_Window_Units(bool data_units);
+
 // The profile (1..nperfiles) whose ordinate at x lies nearest y among those covering x; 0 none.
 int Pointed_Pattern(float x, float y);
 

@@ -217,6 +217,7 @@ void Clear_All_Profiles()
     p.ProfileShown.assign(Max_Profiles, true);
     p.ProfileCalcShown.assign(Max_Profiles, false);
     p.show_calc = p.show_diff = p.show_ticks = true;
+    p.Last_Shift_X = p.Last_Shift_Y = 0;
     Background().nbkg = 0;
     p.view_target = false;
     kit::WMenuSetState(res::Cmd_View_Target, kit::Item_Checked, 0);

@@ -37,6 +37,8 @@ struct Main_Plot_Type {
     int nphases_prf = 0;
     std::array<float, Max_Tick_Rows> tick_top{}, tick_bot{};
     float tick_step = 0, dif_base = 0, dif_span = 0;
+    // The per-profile steps of the last shift dialog.
+    float Last_Shift_X = 0, Last_Shift_Y = 0;
     // The calculation and graph modes hold here the states of the items they disable.
     std::vector<int> held_items;
 };

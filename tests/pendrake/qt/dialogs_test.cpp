@@ -3,7 +3,8 @@
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
 // wavelengths dialog is filled by its labels, Set all and OK, the detection parameters by their
 // labels and a radio button; the efficiency selector, the refinement run's selectors and the
-// generic graphs' opener list the files their filters name.
+// generic graphs' opener list the files their filters name. The editing and view dialogs are
+// among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,11 +35,15 @@
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
 #include "plotter/plot/reflection_search.h"
+#include "plotter/tools/excluded_regions.h"
 #include "plotter/tools/hkl_generator.h"
 #include "plotter/tools/pdf_input.h"
+#include "plotter/tools/profile_editing.h"
+#include "plotter/tools/profile_views.h"
 #include "plotter/tools/refinement_run.h"
 #include "plotter/tools/sequential_run.h"
 #include "resources/pendrake/detector_dialogs.h"
+#include "resources/pendrake/editing_dialogs.h"
 #include "resources/pendrake/generic_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
@@ -78,6 +83,54 @@ void Open_Generic_Plots()
     pd::Generic() = pd::Generic_Graph_State{};
     ASSERT_TRUE(pd::Read_Sequential_Lines_Into(lines, pd::Generic(), message)) << message;
     pd::Open_Curve_Dialog(pd::Generic());
+}
+
+// The editing and view dialogs; the modal ones get their OK before the call that waits for it.
+std::vector<Dialog_Case> Editing_Cases()
+{
+    static int status = 0;
+    static std::string message(500, ' ');
+    const auto Ok_First = [](int id) { kit::script::Queue(kit::Push_Button, kit::Message{id, kit::Common_OK}); };
+    return {
+        {res::Dialog_Add_Excluded, [] { pd::Open_Add_Excluded_Region(15.0f, 12.5f); },
+         {{"New excluded region:  from", res::Add_Excluded_From}, {"to", res::Add_Excluded_To}}},
+        {res::Dialog_Admin_Excluded, [] { pd::Open_Admin_Excluded_Regions(); }, {}},
+        {res::Dialog_Delete_Profiles, [] { pd::Open_Delete_Profiles(); }, {}},
+        {res::Dialog_Sort_Profiles, [] { pd::Open_Sort_Profiles(); }, {}},
+        {res::Dialog_Offset_Align, [] { pd::Open_Selection_Dialog(pd::Selection_Dialog::Offset_Align); },
+         {{"Offset X", res::Offset_X}, {"Offset Y", res::Offset_Y}}},
+        {res::Dialog_Scaling_X, [] { pd::Open_Selection_Dialog(pd::Selection_Dialog::Scaling_X); },
+         {{"X reference (fixe) :", res::Scaling_X_Reference}, {"Present X value :", res::Scaling_X_Present},
+          {"New X value :", res::Scaling_X_New}}},
+        {res::Dialog_Scaling_Y, [] { pd::Open_Selection_Dialog(pd::Selection_Dialog::Scaling_Y); },
+         {{"Y reference (fixe) :", res::Scaling_Y_Reference}, {"Present Y value :", res::Scaling_Y_Present},
+          {"New Y value :", res::Scaling_Y_New}}},
+        {res::Dialog_Shift_Profiles,
+         [=] {
+             Ok_First(res::Dialog_Shift_Profiles);
+             pd::Open_Shift_Profiles(status, message);
+         },
+         {},
+         kit::Modal},
+        {res::Dialog_Normalize_Monitor,
+         [=] {
+             for (int k = 0; k < pd::Loaded().nperfiles; ++k) pd::Loaded().Profiles[static_cast<std::size_t>(k)].Monitor = 1000;
+             Ok_First(res::Dialog_Normalize_Monitor);
+             pd::Open_Normalize_Monitor(true, status, message);
+         },
+         {{"Average Monitor:", res::Normalize_Average}, {"Normalization Monitor:", res::Normalize_Target}},
+         kit::Modal},
+        {res::Dialog_Focus,
+         [=] {
+             Ok_First(res::Dialog_Focus);
+             pd::Open_Plot_Limits();
+         },
+         {{"Xmin =", res::Focus_Xmin}, {"Xmax =", res::Focus_Xmax}, {"Ymin", res::Focus_Ymin}, {"Ymax", res::Focus_Ymax}},
+         kit::Modal},
+        {res::Dialog_Show_Profiles, [] { pd::Open_Show_Profiles(); }, {}},
+        {res::Dialog_Player, [] { pd::Open_Player(); }, {}},
+        {res::Dialog_Spectral_Settings, [] { pd::Open_Spectral_Settings(); }, {{"Wavelength:", res::Spectral_Anode}}},
+    };
 }
 
 class Qt_Pendrake : public ::testing::Test {
@@ -216,8 +269,10 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
          {{"Group", res::Instrument_Group}, {"Type", res::Instrument_Type}, {"Instrument", res::Instrument_Name}}},
         {res::Dialog_About, [] { pd::Load_About_Dialog(); }, {}, -1},
     };
+    std::vector<Dialog_Case> all(std::begin(cases), std::end(cases));
+    for (Dialog_Case& c : Editing_Cases()) all.push_back(std::move(c));
     std::set<int> opened;
-    for (const Dialog_Case& c : cases) {
+    for (const Dialog_Case& c : all) {
         c.open();
         ASSERT_TRUE(kit::Dialog_Is_Loaded(c.id)) << c.id;
         opened.insert(c.id);

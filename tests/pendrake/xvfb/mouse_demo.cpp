@@ -42,16 +42,8 @@ void Say(const char* what)
 int main(int argc, char** argv)
 {
     return halvane::program::Run_Program([&] {
-        kit::WInitialise(argc, argv);
-        kit::Register_Menus(res::Menus);
-        kit::Register_Dialogs(res::Dialogs);
-        pd::init_configure();
-        pd::Set_Default_Preferences();
+        pendrake_test::Open_Plot_Window(argc, argv, "Pendrake mouse");
         pd::Preferences().Profile_Line[0].Marker = 1;  // the line alone: its top is the maximum
-        kit::WindowOpen({.x = 0, .y = 0, .width = 800, .height = 500, .menu = res::Menu_Main, .title = "Pendrake mouse"});
-        kit::WindowStatusBarParts(std::vector<int>{2000, 2000, 2000, 2000, 0});
-        pd::Clear_All_Profiles();
-        pd::Set_Mode_None();
         pd::Diffraction_Pattern_Type& p = pd::Loaded().Profiles[0];
         p.Scattering_Variable = "2theta";
         for (int i = 0; i <= 3000; ++i) {
@@ -72,18 +64,11 @@ int main(int argc, char** argv)
         pendrake_test::Wait_For_First_Resize(500);
         pd::Plot_ReMake();
         Say("drawn");
-        for (;;) {
-            int kind = 0;
-            kit::Message m;
-            kit::WMessage(kind, m);
-            if (kind == kit::Close_Request && m.win == 0) break;
-            if (kind == kit::Expose) pd::Restore_Plot_Bitmap();
-            if (kind == kit::Resize) pd::Plot_Redraw();
-            if (kind != kit::Mouse_Button_Down && kind != kit::Mouse_Button_Up && kind != kit::Mouse_Move) continue;
+        pendrake_test::Serve_Plot_Window([](int kind, const kit::Message& m) {
+            if (kind != kit::Mouse_Button_Down && kind != kit::Mouse_Button_Up && kind != kit::Mouse_Move) return;
             pd::MouseMovement_Plot(kind, m);
             if (kind == kit::Mouse_Button_Up && m.button == pd::Left_Button) Say("released");
             if (kind == kit::Mouse_Button_Down && m.button == pd::Right_Button) Say("restored");
-        }
-        kit::WindowClose();
+        });
     });
 }

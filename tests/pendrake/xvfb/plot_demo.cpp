@@ -31,15 +31,7 @@ int main(int argc, char** argv)
         return 2;
     }
     return halvane::program::Run_Program([&] {
-        kit::WInitialise(argc, argv);
-        kit::Register_Menus(res::Menus);
-        kit::Register_Dialogs(res::Dialogs);
-        pd::init_configure();
-        pd::Set_Default_Preferences();
-        kit::WindowOpen({.x = 0, .y = 0, .width = 800, .height = 500, .menu = res::Menu_Main, .title = "Pendrake plot"});
-        kit::WindowStatusBarParts(std::vector<int>{2000, 2000, 2000, 2000, 0});
-        pd::Clear_All_Profiles();
-        pd::Set_Mode_None();
+        pendrake_test::Open_Plot_Window(argc, argv, "Pendrake plot");
         pd::Loaded_Profiles& l = pd::Loaded();
         bool failed = false;
         std::string message(500, ' ');
@@ -77,14 +69,6 @@ int main(int argc, char** argv)
             pd::Export_Plot_To(device, dir + "/" + name);
         std::printf("drawn %d %d\n", kit::Window_Width(0), kit::Window_Height(0));
         std::fflush(stdout);
-        for (;;) {
-            int kind = 0;
-            kit::Message m;
-            kit::WMessage(kind, m);
-            if (kind == kit::Close_Request && m.win == 0) break;
-            if (kind == kit::Expose) pd::Restore_Plot_Bitmap();
-            if (kind == kit::Resize) pd::Plot_Redraw();
-        }
-        kit::WindowClose();
+        pendrake_test::Serve_Plot_Window([](int, const kit::Message&) {});
     });
 }
