@@ -1,0 +1,48 @@
+// Pendrake's OpenGL 3D model: all loaded patterns as a lit surface over the multi-pattern grid,
+// with two rulers, numeric labels and axis titles, in a window of its own that turns it with
+// the mouse, animates it, relights it, rescales and smooths it, prints it and saves it as .w3d.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bremtok::pendrake {
+
+struct Model3D_State_Type {
+    int window = 0;
+    int render_method = 4;
+    float light_elevation = 45, light_rotation = 0, light_distance = 12;
+    float view_elevation = 22.5f, view_rotation = -45, view_distance = 20;
+    float sx = 1, sy = 1, sz = 1;
+    float eye[3] = {0, 0, 0};
+    float light[3] = {0, 0, 0};
+    // The trackbars' whole degrees: view rotation, elevation, distance; light elevation, rotation.
+    int view_rotation_i = 0, view_elevation_i = 0, view_distance_i = 0;
+    int light_elevation_i = 0, light_rotation_i = 0;
+    int light_picture = 0, view_picture = 0;
+    float animation_step = 4.0f;  // degrees a tick; positive turns "Clockwise"
+    int model_colour = 160 + 256 * 50 + 65536 * 192;
+    int edge_colour = 0;
+    bool dragging = false;
+    float last_x = 0, last_y = 0;
+    std::vector<float> vx, vy, vz;
+    std::string w3d_name;  // 250 characters in the selector, kept between uses
+};
+Model3D_State_Type& Model3D_State();
+
+// The model's geometry at the present scale factors.
+struct Model3D_Extent {
+    float lx, lz, h;  // length of the x axis, depth of the pattern axis, height range
+};
+Model3D_Extent Model3D_Size();
+
+// The radius and height profile of a ruler of length l: a rod with five tick discs.
+void Model3D_Ruler_Profile(float l, std::vector<float>& radius, std::vector<float>& height);
+
+void Model3D_LowPass();  // along x, then across the patterns, in place
+void Model3D_Build();
+void Model3D_View_From_Angles();
+void Model3D_Light_From_Angles();
+
+}  // namespace bremtok::pendrake
