@@ -46,3 +46,31 @@ void Model3D_View_From_Angles();
 void Model3D_Light_From_Angles();
 
 }  // namespace bremtok::pendrake
+
+namespace bremtok::pendrake {
+
+// The window (menu 30002; its command ids in resources/pendrake/model3d_dialogs.h). Model3D_Main
+// opens it over the present grid and returns when it is left, the main window's menus restored.
+void Model3D_Main();
+void Model3D_Redraw();
+// One command of menu 30002; leave is set by "Exit 3D OpenGL Model".
+void Model3D_Command(int command, bool& leave);
+void Model3D_Wheel(bool forwards);
+void Model3D_Turn(float x, float y);  // a move while dragging, in the main plot's units
+void Model3D_Animation_Step();
+void Model3D_Light_Dialog();
+void Model3D_View_Dialog();
+void Model3D_Scale_Dialog();
+// Each factor in 0.2..5.0: stored, the model rebuilt; else the error box and nothing changed.
+bool Model3D_Set_Scale(float x, float y, float z);
+void Model3D_Info_Dialog();
+void Model3D_About_Dialog();
+void Model3D_Print();
+void Model3D_Save_As_Notice();
+void Model3D_Save_W3D();
+void Model3D_Light_Preview();
+void Model3D_View_Preview();
+// The file a chosen name saves to: the extension of its file part becomes w3d, or .w3d is added.
+std::string Model3D_W3d_Name(std::string_view chosen);
+
+}  // namespace bremtok::pendrake
