@@ -345,6 +345,121 @@ void W3dDraw(int method, int background_rgb, int edge_rgb, int width, int height
 
 namespace {
 
+// Model point to the 0..1 units of the area and its distance along the view, as W3dDraw sees it.
+struct Projector {
+    Vec eye, s, u, f;
+    float focal, aspect;
+    bool At(Vec p, float& x, float& y, float& depth) const {
+        const Vec d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
+        depth = Dot(d, f);
+        if (depth <= 0.1f) return false;
+        x = 0.5f + 0.5f * focal * Dot(d, s) / (aspect * depth);
+        y = 0.5f + 0.5f * focal * Dot(d, u) / depth;
+        return true;
+    }
+};
+
+Projector View_Projector(const float (&e)[3], float aspect) {
+    Projector p;
+    p.eye = {e[0], e[1], e[2]};
+    p.f = Unit({-e[0], -e[1], -e[2]});
+    p.s = Unit(Cross(p.f, {0, 1, 0}));
+    p.u = Cross(p.s, p.f);
+    p.focal = static_cast<float>(1 / std::tan(15 * std::numbers::pi / 180));  // the 30 degrees of W3dDraw
+    p.aspect = aspect > 0 ? aspect : 1;
+    return p;
+}
+
+// The model's colours (red in the low byte) as the drawing calls take them (red in the high byte).
+int Pen(int rgb) { return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff); }
+
+int Shaded(int rgb, float light) {
+    const auto part = [&](int shift) {
+        return std::clamp(static_cast<int>(static_cast<float>((rgb >> shift) & 255) * light + 0.5f), 0, 255) << shift;
+    };
+    return part(0) | part(8) | part(16);
+}
+
+}  // namespace
+
+void W3dDrawFlat(int method, int background_rgb, int edge_rgb, float aspect) {
+    const W3d_Session& ses = Session();
+    const W3d_Model& m = ses.model;
+    if (method == W3d_Hidden_Lines) method = W3d_Wireframe;
+    const bool lit = method >= W3d_Lit_Flat;
+    const Projector view = View_Projector(ses.eye, aspect);
+    IGrColourN(Pen(background_rgb));
+    IGrFillPattern(Fill_Solid);
+    IGrRectangle(0, 0, 1, 1);
+    struct Shown {
+        float depth;
+        std::size_t facet;
+    };
+    std::vector<Shown> order;
+    for (std::size_t k = 0; k < m.facets.size(); ++k) {
+        float depth = 0, x, y, d;
+        bool seen = true;
+        const W3d_Facet& f = m.facets[k];
+        for (std::size_t i = 0; i < Corners(f); ++i) {
+            seen = seen && view.At(Vertex_Of(m, f.vertices[i]), x, y, d);
+            depth += d;
+        }
+        if (seen) order.push_back({depth / static_cast<float>(Corners(f)), k});
+    }
+    std::sort(order.begin(), order.end(), [](const Shown& a, const Shown& b) { return a.depth > b.depth; });
+    const Vec light = Unit({ses.light[0], ses.light[1], ses.light[2]});
+    for (const Shown& o : order) {
+        const W3d_Facet& f = m.facets[o.facet];
+        std::vector<float> px(Corners(f)), py(Corners(f));
+        float d;
+        for (std::size_t i = 0; i < Corners(f); ++i) view.At(Vertex_Of(m, f.vertices[i]), px[i], py[i], d);
+        if (method != W3d_Wireframe) {
+            int rgb = f.material >= 1 && f.material <= static_cast<int>(m.material_rgb.size())
+                          ? m.material_rgb[static_cast<std::size_t>(f.material - 1)]
+                          : 0;
+            if (lit) rgb = Shaded(rgb, 0.2f + 0.8f * std::abs(Dot(Facet_Normal(m, f), light)));
+            IGrColourN(Pen(rgb));
+            IGrFillPattern(Fill_Solid);
+            for (std::size_t i = 1; i + 1 < px.size(); ++i) IGrTriangle(px[0], py[0], px[i], py[i], px[i + 1], py[i + 1]);
+        }
+        if (method == W3d_Wireframe || method == W3d_Solid_Unlit) {
+            IGrColourN(Pen(edge_rgb));
+            IGrMoveTo(px.back(), py.back());
+            for (std::size_t i = 0; i < px.size(); ++i) IGrLineTo(px[i], py[i]);
+        }
+    }
+    IGrFillPattern(Fill_Hollow);
+    const auto Material_Colour = [&](int material) {
+        return material >= 1 && material <= static_cast<int>(m.material_rgb.size())
+                   ? m.material_rgb[static_cast<std::size_t>(material - 1)]
+                   : 0;
+    };
+    for (const W3d_Solid& solid : m.solids) {
+        const auto Place = [&](float h) {
+            const W3d_Matrix& t = solid.transform;
+            return Vec{t[4] * h + t[12], t[5] * h + t[13], t[6] * h + t[14]};
+        };
+        float x0, y0, x1, y1, d;
+        if (view.At(Place(solid.height.front()), x0, y0, d) && view.At(Place(solid.height.back()), x1, y1, d)) {
+            IGrColourN(Pen(Material_Colour(solid.material)));
+            IGrMoveTo(x0, y0);
+            IGrLineTo(x1, y1);
+        }
+    }
+    const char justify[] = {'L', 'C', 'R'};
+    for (const W3d_Text& t : m.texts) {
+        float x, y, d;
+        if (!view.At({t.x, t.y, t.z}, x, y, d)) continue;
+        IGrColourN(Pen(Material_Colour(t.material)));
+        WGrTextFont("Helvetica", std::clamp(0.5f * t.height * view.focal / d, 0.005f, 0.2f));
+        IGrCharJustify(justify[t.justification]);
+        IGrCharOut(x, y, t.text);
+    }
+    IGrCharJustify('L');
+}
+
+namespace {
+
 std::string Numbers(std::span<const float> v) {
     std::string line;
     for (float x : v) line += halvane::io::Format("(1x,es15.8)", {x});

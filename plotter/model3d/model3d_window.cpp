@@ -14,6 +14,7 @@
 #include "plotter/core/start_config.h"
 #include "plotter/model3d/model3d.h"
 #include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/model3d_dialogs.h"
 
@@ -24,7 +25,7 @@ namespace boxes = halvane::message_boxes;
 
 namespace {
 
-constexpr int Background = 192 + 256 * 192 + 65536 * 192;
+constexpr int Window_Background = 192 + 256 * 192 + 65536 * 192;
 
 // The window's menu and dialogs, registered by each entry that loads one.
 void Register_Resources() {
@@ -38,7 +39,7 @@ void Paint(int window) {
     const Model3D_State_Type& s = Model3D_State();
     kit::W3dLight(s.light[0], s.light[1], s.light[2]);
     kit::W3dEye(s.eye[0], s.eye[1], s.eye[2]);
-    kit::W3dDraw(s.render_method, Background, s.edge_colour, width, height);
+    kit::W3dDraw(s.render_method, Window_Background, s.edge_colour, width, height);
 }
 
 void Main_Units() {
@@ -65,10 +66,10 @@ void Play(float step) {
 }
 
 void Choose_Colour(int& colour) {
-    int rgb = colour;
+    int rgb = Kit_Colour(colour);
     kit::WSelectColour(rgb);
     if (kit::Exit_State() != kit::Common_OK) return;
-    colour = rgb;
+    colour = Kit_Colour(rgb);
     Model3D_Build();
     Model3D_Redraw();
 }
@@ -85,11 +86,11 @@ void Preview(int picture_field, int background, int marker, float rotation, floa
     kit::IGrSelect(kit::Target_Bitmap, bitmap);
     kit::IGrArea(0, 0, 1, 1);
     kit::IGrUnits(0, 0, 300, 100);
-    kit::IGrColourN(background);
+    kit::IGrColourN(Kit_Colour(background));
     kit::IGrFillPattern(1);
     kit::IGrRectangle(0, 0, 300, 100);
     kit::IGrFillPattern(0);
-    kit::IGrColourN(0);
+    kit::IGrColourN(Kit_Colour(0));
     kit::IGrRectangle(0, 0, 150, 100);
     kit::IGrRectangle(150, 0, 300, 100);
     kit::IGrMoveTo(75, 5), kit::IGrLineTo(75, 95);
@@ -107,21 +108,21 @@ void Preview(int picture_field, int background, int marker, float rotation, floa
         kit::IGrLineTo(225 + 40 * std::cos(a), 50 + 40 * std::sin(a));
     }
     for (float x : {75.0f, 225.0f}) {
-        kit::IGrColourN(Model3D_State().model_colour);
+        kit::IGrColourN(Kit_Colour(Model3D_State().model_colour));
         kit::IGrFillPattern(1);
         kit::IGrRectangle(x - 6, 46, x + 6, 54);
         kit::IGrFillPattern(0);
-        kit::IGrColourN(65536 * 255);
+        kit::IGrColourN(Kit_Colour(65536 * 255));
         kit::IGrRectangle(x - 6, 46, x + 6, 54);
     }
     const float r = rotation * 0.017453292f, e = elevation * 0.017453292f;
     for (const auto& [x, y] : {std::pair{75 + 40 * std::sin(r), 50 - 40 * std::cos(r)},
                               std::pair{225 + 40 * std::cos(e), 50 + 40 * std::sin(e)}}) {
-        kit::IGrColourN(marker);
+        kit::IGrColourN(Kit_Colour(marker));
         kit::IGrFillPattern(1);
         kit::IGrCircle(x, y, 5);
         kit::IGrFillPattern(0);
-        kit::IGrColourN(65536 * 255);
+        kit::IGrColourN(Kit_Colour(65536 * 255));
         kit::IGrCircle(x, y, 5);
     }
     // The picture field shows a picture file: the bitmap goes through a temporary one.
@@ -272,8 +273,42 @@ void Model3D_Save_W3D() {
 }
 
 void Model3D_Print() {
-    // Printing the model needs a 3D drawing in the hard-copy devices, which the kit does not have.
-    boxes::Info_Message("Printing the 3D model is not available yet");
+    const std::string_view tag = Start_Config().OS_Tag.trimmed();
+    std::string name = "filename.ps";
+    if (tag == "LINU" || tag == "MACO") {
+        kit::IGrHardcopySelect(kit::Hardcopy_PostScript);
+        kit::WHardcopyOptions(name);
+        if (kit::Exit_State() != kit::Common_OK) return;
+        if (halvane::text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename ");
+        name = std::string(halvane::text::Trimmed(name));
+    } else if (tag == "WIND") {
+        kit::IGrHardcopySelect(kit::Hardcopy_Printer);
+        kit::WHardcopyOptions();
+        if (kit::Exit_State() != kit::Common_OK) return;
+        name = kit::Hardcopy_File();
+    } else {
+        return boxes::Error_Message("Error detecting the Operating System");
+    }
+    // The copy is drawn in the kit's 2D calls over the main window's target, at the 3D window's size.
+    const Model3D_State_Type& s = Model3D_State();
+    int width = 800, height = 600;
+    kit::gl::Size(s.window, width, height);
+    kit::Clear_Error();
+    kit::IGrSelect(kit::Target_Window, 0);
+    kit::IGrHardcopy(name, width, height);
+    kit::IGrArea(0, 0, 1, 1);
+    kit::IGrUnits(0, 0, 1, 1);
+    kit::W3dLight(s.light[0], s.light[1], s.light[2]);
+    kit::W3dEye(s.eye[0], s.eye[1], s.eye[2]);
+    kit::W3dDrawFlat(s.render_method, Window_Background, s.edge_colour,
+                     height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    Draw_Program_Label();
+    kit::IGrHardcopyEnd();
+    if (kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        boxes::Error_Message("The 3D model could not be printed");
+    }
+    Select_Model_Window();
 }
 
 void Model3D_Light_Preview() {

@@ -10,6 +10,7 @@
 
 #include "kit/gl.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/w3d.h"
 
 namespace {
@@ -89,6 +90,39 @@ TEST(W3d, EachRenderMethodDrawsItsParts) {
         // The closing repeat of the first vertex is not sent; the front faces +y (clockwise from above).
         EXPECT_EQ(Count(log, from, "normal 0 1 0"), c.fans == 0 ? 0 : c.normal_per_vertex ? 4 : 1) << c.method;
         EXPECT_EQ(Count(log, from, "clear colour 0.752941 0.752941 0.752941 1"), 1) << c.method;
+    }
+}
+
+TEST(W3d, TheFlatCopyFillsFarFacetsFirstShadedByTheLight) {
+    W3dStorage(8, 2, 2);
+    const float x[] = {0, 1, 1, 0, 0, 1, 1, 0}, y[] = {0, 0, 0, 0, 0, 0, 0, 0}, z[] = {0, 0, 1, 1, -3, -3, -2, -2};
+    W3dVertices(x, y, z);
+    W3dMaterial(1, 160 + 256 * 50 + 65536 * 192);
+    W3dMaterial(2, 30 + 256 * 212 + 65536 * 192);
+    const int near_facet[] = {1, 2, 3, 4, 1}, far_facet[] = {5, 6, 7, 8, 5};
+    W3dFacet(near_facet, 1);
+    W3dFacet(far_facet, 2);
+    W3dEye(0, 5, 10);
+    struct Case {
+        float light_y, light_z;
+        int near_rgb;  // as the display list holds it, 0xRRGGBB
+    };
+    // Straight above: full colour; at 60 degrees from the normal: 0.2 + 0.8 cos 60 = 0.6 of it.
+    for (const Case& c : {Case{10, 0, 0xA032C0}, Case{1, 1.7320508f, 0x601E73}}) {
+        W3dLight(0, c.light_y, c.light_z);
+        const int bitmap = WBitmapCreate(100, 100);
+        IGrSelect(Target_Bitmap, bitmap);
+        IGrArea(0, 0, 1, 1);
+        IGrUnits(0, 0, 1, 1);
+        W3dDrawFlat(W3d_Lit_Flat, 0xC0C0C0, 0, 1);
+        std::vector<int> triangles;
+        for (const model::Draw_Op& op : model::S().bitmaps[bitmap].ops)
+            if (op.kind == model::Draw_Op::Kind::Triangle) triangles.push_back(op.colour);
+        ASSERT_EQ(triangles.size(), 4u);
+        EXPECT_EQ(triangles[2], c.near_rgb);  // the far facet's two triangles come first
+        EXPECT_EQ(triangles[3], c.near_rgb);
+        EXPECT_NE(triangles[0], c.near_rgb);
+        WBitmapDestroy(bitmap);
     }
 }
 

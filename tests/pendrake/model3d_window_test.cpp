@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "kit/script.h"
 #include "kit/w3d.h"
 #include "pendrake_session.h"
+#include "plotter/core/start_config.h"
 #include "plotter/model3d/model3d.h"
 #include "plotter/plot/multi_graphs.h"
 #include "plotter/plot/plot_state.h"
@@ -162,6 +164,41 @@ TEST(Model3D_Window, ScaleFactorsOutsideTheirRangeAreRefused) {
             EXPECT_EQ(kit::script::Boxes().back().text, "Invalid value. Try again.");
         }
     }
+}
+
+TEST(Model3D_Window, PrintingWritesPostScriptOrRefusesWithTheBoxes) {
+    Window_Session w;
+    pd::Model3D_Build();
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_print";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "model.ps").string();
+    struct Case {
+        const char* tag;
+        std::string name;
+        std::string box;  // none: the file written
+    };
+    const std::vector<Case> cases = {{"LINU", file, ""}, {"LINU", "   ", "Incorrect Filename"}  /* the box shows it trimmed */,
+                                     {"SOLA", file, "Error detecting the Operating System"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        pd::Start_Config().OS_Tag = c.tag;
+        kit::script::Answer(kit::Common_OK, c.name);
+        const std::size_t boxes = kit::script::Boxes().size();
+        pd::Model3D_Print();
+        if (c.box.empty()) {
+            EXPECT_EQ(kit::script::Boxes().size(), boxes);
+            std::ifstream in(file);
+            std::string head;
+            std::getline(in, head);
+            EXPECT_EQ(head.substr(0, 4), "%!PS");
+        } else {
+            ASSERT_EQ(kit::script::Boxes().size(), boxes + 1) << c.tag;
+            EXPECT_EQ(kit::script::Boxes().back().text, c.box);
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Model3D_Window, AChosenNameGetsTheW3dExtensionOfItsFilePart) {
