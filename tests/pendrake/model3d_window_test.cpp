@@ -230,7 +230,31 @@ TEST(Model3D_Window, SavingWritesTheModelThatReadsBack) {
     EXPECT_EQ(back.material_rgb, kit::W3d_Current().material_rgb);
     EXPECT_EQ(back.texts.size(), kit::W3d_Current().texts.size());
     EXPECT_EQ(std::string(pd::Model3D_State().w3d_name), (dir / "surface.old").string());
+    const auto& calls = kit::script::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "select file Save 3D model file"), calls.end());
+    ASSERT_FALSE(kit::script::Boxes().empty());
+    EXPECT_EQ(kit::script::Boxes().back().title, "Information");
+    // Cancelled: nothing written, the name kept.
+    std::filesystem::remove(dir / "surface.w3d");
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_Cancel, (dir / "other").string());
+    pd::Model3D_Command(res::Cmd_M3_Save_W3D, leave);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_EQ(std::string(pd::Model3D_State().w3d_name), (dir / "surface.old").string());
     std::filesystem::remove_all(dir);
+}
+
+TEST(Model3D_Window, AChosenModelColourRebuildsTheSurfaceMaterial) {
+    Window_Session w;
+    pd::Model3D_Build();
+    bool leave = false;
+    kit::script::Answer(kit::Common_OK, "30 40 50");
+    pd::Model3D_Command(res::Cmd_M3_Model_Colour, leave);
+    EXPECT_EQ(pd::Model3D_State().model_colour, 30 + 256 * 40 + 65536 * 50);
+    EXPECT_EQ(kit::W3d_Current().material_rgb.front(), 30 + 256 * 40 + 65536 * 50);
+    kit::script::Answer(kit::Common_Cancel, "1 2 3");
+    pd::Model3D_Command(res::Cmd_M3_Edge_Colour, leave);
+    EXPECT_EQ(pd::Model3D_State().edge_colour, 0);
 }
 
 TEST(Model3D_Window, OpensDrawsAndLeavesWithTheMenusOfThePlotMode) {
