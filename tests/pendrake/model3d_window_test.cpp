@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +243,28 @@ TEST(Model3D_Window, SavingWritesTheModelThatReadsBack) {
     pd::Model3D_Command(res::Cmd_M3_Save_W3D, leave);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     EXPECT_EQ(std::string(pd::Model3D_State().w3d_name), (dir / "surface.old").string());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Model3D_Window, TheWebSiteStartsTheBrowserWordsWithTheAddressAsOneArgument) {
+    Window_Session w;
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_browser";
+    std::filesystem::create_directories(dir);
+    const std::string log = (dir / "argv.txt").string();
+    setenv("PDRK_STUB_LOG", log.c_str(), 1);
+    pd::Start_Config().Browser = std::string("'") + PENDRAKE_RUN_STUB + "' --new-window";
+    pd::Start_Config().Web_Site = "https://example.org/a b";
+    bool leave = false;
+    pd::Model3D_Command(res::Cmd_M3_Web_Site, leave);
+    std::string line;
+    for (int i = 0; i < 100 && line.empty(); ++i) {  // detached: it writes when it runs
+        std::ifstream in(log);
+        std::getline(in, line);
+        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(line.substr(line.find('|') + 1), std::string(PENDRAKE_RUN_STUB) + "|--new-window|https://example.org/a b");
+    unsetenv("PDRK_STUB_LOG");
     std::filesystem::remove_all(dir);
 }
 
