@@ -13,6 +13,13 @@ fail() {
   cat "$work/out.txt" "$work/err.txt"
   exit 1
 }
+# Waits (at most 5 s) for the program to print a line that starts as $1.
+wait_line() {
+  for _ in $(seq 50); do
+    grep -q "^$1" "$work/out.txt" && return
+    sleep 0.1
+  done
+}
 start_program_args() {
   "$demo" "$@" > "$work/out.txt" 2>"$work/err.txt" &
   pid=$!
@@ -21,10 +28,7 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 start_program_args "$work/near.png"
 window="$(find_window "Kit W3d")"
 [[ -n "$window" ]] || fail "no window"
-for _ in $(seq 50); do
-  grep -q '^ready 0$' "$work/out.txt" && break
-  sleep 0.1
-done
+wait_line 'ready '
 grep -q '^ready 0$' "$work/out.txt" || fail "the demo is not ready"
 sleep 0.5
 import -window "$window" "BMP3:$work/far.bmp"
@@ -32,10 +36,7 @@ import -window "$window" "BMP3:$work/far.bmp"
 "$check" "$work/far.bmp" 120 90 a032c0  150 90 a032c0  120 60 a032c0  160 90 c0c0c0  120 40 c0c0c0 \
   2 2 c0c0c0  -2 -2 c0c0c0 > "$work/check.txt" || fail "far: $(cat "$work/check.txt")"
 xdotool mousemove --window "$window" 120 90 click 4
-for _ in $(seq 50); do
-  grep -q '^saved ' "$work/out.txt" && break
-  sleep 0.1
-done
+wait_line 'saved '
 grep -qx 'saved 0' "$work/out.txt" || fail "not saved"
 sleep 0.5
 import -window "$window" "BMP3:$work/shot.bmp"
