@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace bremtok::pendrake {
 
 struct Model3D_State_Type {
@@ -55,6 +57,9 @@ void Model3D_Main();
 void Model3D_Redraw();
 // One command of menu 30002; leave is set by "Exit 3D OpenGL Model".
 void Model3D_Command(int command, bool& leave);
+// One message of the window's loop: timer 1 steps the animation, messages of other windows
+// are dropped, a close request (of this window or the main one) sets leave.
+void Model3D_Message(int kind, const kit::Message& message, bool& leave);
 void Model3D_Wheel(bool forwards);
 void Model3D_Turn(float x, float y);  // a move while dragging, in the main plot's units
 void Model3D_Animation_Step();

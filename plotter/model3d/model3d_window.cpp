@@ -450,6 +450,44 @@ void Model3D_Command(int command, bool& leave) {
     }
 }
 
+void Model3D_Message(int kind, const kit::Message& m, bool& leave) {
+    Model3D_State_Type& s = Model3D_State();
+    leave = false;
+    if (kind == kit::Timer_Expired) {
+        if (m.value1 == 1) Model3D_Animation_Step();
+        return;
+    }
+    // The menu is the 3D window's while it is open; the main window's close ends it too.
+    if (kind == kit::Menu_Select) return Model3D_Command(m.value1, leave);
+    if (kind == kit::Close_Request && m.win == 0) {
+        leave = true;
+        return;
+    }
+    if (m.win != s.window) return;
+    switch (kind) {
+    case kit::Resize:
+    case kit::Expose: return Model3D_Redraw();
+    case kit::Mouse_Button_Down:
+        if (m.button == kit::Wheel_Forwards || m.button == kit::Wheel_Backwards) {
+            Model3D_Wheel(m.button == kit::Wheel_Forwards);
+        } else if (m.button == 1) {
+            kit::WMessageEnable(kit::Mouse_Button_Up, true);
+            s.last_x = m.gx, s.last_y = m.gy;
+            s.dragging = true;
+        }
+        return;
+    case kit::Mouse_Button_Up:
+        kit::WMessageEnable(kit::Mouse_Button_Up, false);
+        s.dragging = false;
+        return;
+    case kit::Mouse_Move:
+        if (s.dragging) Model3D_Turn(m.gx, m.gy);
+        return;
+    case kit::Close_Request: leave = true; return;
+    default: return;
+    }
+}
+
 void Model3D_Main() {
     Register_Resources();
     Model3D_State_Type& s = Model3D_State();
@@ -487,41 +525,8 @@ void Model3D_Main() {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        if (kind == kit::Timer_Expired) {
-            if (m.value1 == 1) Model3D_Animation_Step();
-            continue;
-        }
         bool leave = false;
-        // The menu is the 3D window's while it is open; the main window's close ends it too.
-        if (kind == kit::Menu_Select) {
-            Model3D_Command(m.value1, leave);
-            if (leave) break;
-            continue;
-        }
-        if (kind == kit::Close_Request && m.win == 0) break;
-        if (m.win != s.window) continue;
-        switch (kind) {
-        case kit::Resize:
-        case kit::Expose: Model3D_Redraw(); break;
-        case kit::Mouse_Button_Down:
-            if (m.button == kit::Wheel_Forwards || m.button == kit::Wheel_Backwards) {
-                Model3D_Wheel(m.button == kit::Wheel_Forwards);
-            } else if (m.button == 1) {
-                kit::WMessageEnable(kit::Mouse_Button_Up, true);
-                s.last_x = m.gx, s.last_y = m.gy;
-                s.dragging = true;
-            }
-            break;
-        case kit::Mouse_Button_Up:
-            kit::WMessageEnable(kit::Mouse_Button_Up, false);
-            s.dragging = false;
-            break;
-        case kit::Mouse_Move:
-            if (s.dragging) Model3D_Turn(m.gx, m.gy);
-            break;
-        case kit::Close_Request: leave = true; break;
-        default: break;
-        }
+        Model3D_Message(kind, m, leave);
         if (leave) break;
     }
     kit::WMessageEnable(kit::Mouse_Button_Down, false);

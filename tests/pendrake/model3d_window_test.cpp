@@ -98,6 +98,40 @@ TEST(Model3D_Window, TheAnimationWrapsAsStepMinusOrPlusHalfATurn) {
     }
 }
 
+TEST(Model3D_Window, ItsMessagesDragTurnWheelAndAnimateAndOthersAreDropped) {
+    Window_Session w;
+    pd::Model3D_State_Type& s = pd::Model3D_State();
+    s.window = kit::WindowOpenChild(kit::Window_Options{}, kit::Child_OpenGL);
+    const auto at = [&](int kind, int button, float gx, float gy, int win = -1) {
+        kit::Message m{win < 0 ? s.window : win};
+        m.button = button, m.value1 = button, m.gx = gx, m.gy = gy;
+        bool leave = false;
+        pd::Model3D_Message(kind, m, leave);
+        return leave;
+    };
+    at(kit::Mouse_Move, 0, 0, 0);  // no drag yet: nothing turns
+    EXPECT_FLOAT_EQ(s.view_rotation, -45);
+    at(kit::Mouse_Button_Down, 1, 5, 50);
+    EXPECT_TRUE(s.dragging);
+    at(kit::Mouse_Move, 0, 2.5f, 50);  // a quarter of the width to the left
+    EXPECT_FLOAT_EQ(s.view_rotation, 0);
+    at(kit::Mouse_Move, 0, 2.5f, 50, s.window + 100);  // another window's: dropped
+    at(kit::Mouse_Button_Up, 1, 2.5f, 50);
+    at(kit::Mouse_Move, 0, 0, 50);
+    EXPECT_FLOAT_EQ(s.view_rotation, 0);
+    EXPECT_FALSE(s.dragging);
+    at(kit::Mouse_Button_Down, kit::Wheel_Backwards, 0, 0);
+    EXPECT_FLOAT_EQ(s.view_distance, 19);
+    s.animation_step = 2;
+    at(kit::Timer_Expired, 1, 0, 0, 0);  // timers come whatever window
+    EXPECT_FLOAT_EQ(s.view_rotation, 2);
+    at(kit::Timer_Expired, 2, 0, 0, 0);  // not the animation's
+    EXPECT_FLOAT_EQ(s.view_rotation, 2);
+    EXPECT_FALSE(at(kit::Close_Request, 0, 0, 0, s.window + 100));
+    EXPECT_TRUE(at(kit::Close_Request, 0, 0, 0));
+    EXPECT_TRUE(at(kit::Close_Request, 0, 0, 0, 0));  // the main window's
+}
+
 bool Timer_Running() { return kit::model::S().timers.count(1) && kit::model::S().timers.at(1).ms == 30; }
 
 TEST(Model3D_Window, DirectionsChangeTheSignOnlyAndSpeedsStartClockwise) {
