@@ -25,6 +25,7 @@
 #include "plotter/core/xspace_conversion.h"
 #include "plotter/detector/detector_window.h"
 #include "plotter/generic/generic_mode.h"
+#include "plotter/model3d/model3d.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/mouse_operations.h"
 #include "plotter/plot/multi_graphs.h"
@@ -439,6 +440,17 @@ void Prepare_Kvf(int)
     After_Run(status);
 }
 
+// The 3D model over the grid of every loaded pattern in the window's range.
+void Model_3D(int)
+{
+    const Main_Plot_Type& p = Main_Plot();
+    bool failed = false;
+    std::string message(500, ' ');
+    Build_Multi_Pattern_Grid(p.xmin_win, p.xmax_win, 1, Loaded().nperfiles, failed, message);
+    if (failed) return boxes::Error_Message("ERROR: " + std::string(text::Trimmed(message)));
+    Model3D_Main();
+}
+
 void Generic_Graphs(int)
 {
     Generic_Graphs_Main();
@@ -527,7 +539,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Reset, Reset},
     {res::Cmd_Fourier, Smoothed},
     {res::Cmd_Focus, Focus},
-    {res::Cmd_OpenGL_Model, [](int) { Refuse_Pending("Build_Multi_Pattern_Grid"); }},
+    {res::Cmd_OpenGL_Model, Model_3D},
     {res::Cmd_Show, [](int) { ShowProfile_Config(); }},
     {res::Cmd_Sorting, [](int) { Sort_Profiles_Dialog(); }},
     {res::Cmd_Normalize, Normalize},
