@@ -12,36 +12,12 @@
 #include "fourier/gui/view_state.h"
 #include "fourier/gui/work_map.h"
 #include "halvane/crystal/cell_type.h"
+#include "analytic_map.h"
 #include "quenmap_session.h"
 
 namespace {
 
 namespace q = bremtok::quenmap;
-
-float Density(double x, double y, double z)
-{
-    constexpr double tau = 2 * std::numbers::pi;
-    return static_cast<float>(std::cos(tau * x) + 0.5 * std::cos(tau * (y + 2 * z)) + 0.3 * std::sin(tau * (x - z)));
-}
-
-// A whole-cell map of the analytic density on a cell, its working map built.
-void Set_Map(const halvane::cells::Vec3_SP& lengths, const halvane::cells::Vec3_SP& angles, int nx, int ny, int nz)
-{
-    q::Map_Model& m = q::Model();
-    halvane::cells::Set_Crystal_Cell(lengths, angles, m.Cell);
-    m.Grid = {nx, ny, nz};
-    m.X_Lim = m.Y_Lim = m.Z_Lim = {0.0f, 1.0f};
-    m.Step = {1.0f / nx, 1.0f / ny, 1.0f / nz};
-    m.Rho.deallocate();
-    m.Work_Map.deallocate();
-    ASSERT_TRUE(m.Rho.allocate(nx, ny, nz));
-    ASSERT_TRUE(m.Work_Map.allocate(nx + 1, ny + 1, nz + 1));
-    for (int k = 1; k <= nz; ++k)
-        for (int j = 1; j <= ny; ++j)
-            for (int i = 1; i <= nx; ++i)
-                m.Rho(i, j, k) = Density(double(i - 1) / nx, double(j - 1) / ny, double(k - 1) / nz);
-    q::Build_Work_Map();
-}
 
 TEST(Quenmap_Sections, MatchNumpyAndScipyOnMonoclinicAndHexagonalCells)
 {
@@ -59,7 +35,7 @@ TEST(Quenmap_Sections, MatchNumpyAndScipyOnMonoclinicAndHexagonalCells)
             v.View_Axis >> layer >> plane >> add >> v.N_Ranges >> v.Range_From[0] >> v.Range_To[0] >> v.Range_From[1] >>
             v.Range_To[1] >> sign >> v.Plane_Angle_Y >> v.Plane_Angle_Z >> v.Plane_U_Min >> v.Plane_U_Max >>
             v.Plane_V_Min >> v.Plane_V_Max >> v.Plane_Depth >> v.Slab_Below >> v.Slab_Above;
-        Set_Map(lengths, angles, nx, ny, nz);
+        quenmap_test::Set_Map(lengths, angles, nx, ny, nz);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
                 double e = 0;
@@ -100,7 +76,7 @@ TEST(Quenmap_Sections, MatchNumpyAndScipyOnMonoclinicAndHexagonalCells)
 TEST(Quenmap_Sections, SnappingDepthColoursPlaneFrameAndLayerRanges)
 {
     quenmap_test::Reset_Program();
-    Set_Map({10.0f, 10.0f, 10.0f}, {90.0f, 90.0f, 90.0f}, 4, 4, 4);
+    quenmap_test::Set_Map({10.0f, 10.0f, 10.0f}, {90.0f, 90.0f, 90.0f}, 4, 4, 4);
     EXPECT_EQ(q::Map_Frac_To_Cart({0.000005f, 0.0f, 0.0f}), (q::Point3{0.0f, 0.0f, 0.0f}));
     EXPECT_NEAR(q::Map_Frac_To_Cart({0.00005f, 0.0f, 0.0f})[0], 0.0005f, 1e-9f);
     EXPECT_EQ(q::Map_Cart_To_Frac({0.0005f, 5.0f, -10.0f}), (q::Point3{0.0f, 0.5f, -1.0f}));
