@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,49 @@ TEST(Quenmap_Graphics_Window, IsosurfaceGroupsByCodeAndCutGroupsSkipped)
     EXPECT_EQ(Count(kit::model::Draw_Op::Kind::Triangle, q::Kit_Colour(q::Environment().Palette[95])), 1);
     EXPECT_EQ(Count(kit::model::Draw_Op::Kind::Triangle, q::Kit_Colour(q::Environment().Palette[83])), 1);
     EXPECT_NE(q::Environment().Palette[95], q::Environment().Palette[83]);
+}
+
+TEST(Quenmap_Graphics_Window, ContourLinesMatchSkimage)
+{
+    Session s("quenmap_graphics_contours");
+    q::Start_Up(0, nullptr);
+    quenmap_test::Set_Map({7.0f, 5.0f, 6.0f}, {90.0f, 90.0f, 90.0f}, 24, 20, 8);
+    q::Graphics() = {};
+    q::View().Layer = {1, 1, 2};
+    q::View().N_Levels = 5;
+    q::Enter_Graphics_Window();
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/contours.txt");
+    std::string word;
+    int n_levels = 0;
+    in >> word >> n_levels;
+    ASSERT_EQ(n_levels, 5);
+    for (int l = 0; l < n_levels; ++l) {
+        float level = 0;
+        in >> level;
+        EXPECT_NEAR(q::View().Level_Value[l], level, 1e-6f);
+    }
+    for (int l = 1; l <= n_levels; ++l) {
+        int n = 0, vertices = 0;
+        double length = 0;
+        in >> word >> n >> length >> vertices;
+        const int colour = q::Kit_Colour(q::Environment().Palette[q::Environment().Level_Style[l].Colour]);
+        std::vector<kit::model::Draw_Point> drawn;
+        double drawn_length = 0;
+        for (const kit::model::Draw_Op& o : Picture()) {
+            if (o.kind != kit::model::Draw_Op::Kind::Polyline || o.colour != colour) continue;
+            drawn.insert(drawn.end(), o.points.begin(), o.points.end());
+            for (std::size_t i = 1; i < o.points.size(); ++i)
+                drawn_length += std::hypot(o.points[i].x - o.points[i - 1].x, o.points[i].y - o.points[i - 1].y);
+        }
+        for (int p = 0; p < vertices; ++p) {
+            float u = 0, v = 0;
+            in >> u >> v;
+            float best = 1e9f;
+            for (const auto& d : drawn) best = std::min(best, std::hypot(d.x - u, d.y - v));
+            EXPECT_LT(best, 1e-5f) << "level " << l << " vertex " << u << " " << v;
+        }
+        if (length > 1e-3) EXPECT_NEAR(drawn_length, length, 0.02 * length) << "level " << l;
+    }
 }
 
 }  // namespace

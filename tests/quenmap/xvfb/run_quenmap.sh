@@ -9,7 +9,8 @@
 # viewer's close box ends only it and a new one opens after; the input dialog's eight tabs,
 # switched by keys, show eight different pictures; at the main window's close box the question
 # on the confirmed edits, answered yes, and the save write the command file and end Quenmap.
-# Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core.
+# Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core; after it, one close
+# box leaves the graphics window and a second ends Quenmap.
 #   run_quenmap.sh QUENMAP FOURIER P-1.FOU
 set -euo pipefail
 quenmap="$1"
@@ -145,6 +146,11 @@ echo "waiting on fourier: $used ticks in $elapsed_ticks (at most $limit)"
 [[ $used -le $limit ]] || { echo "the wait on fourier used $used ticks of $elapsed_ticks"; exit 1; }
 main="$(find_window "Quenmap Program")"
 [[ -n "$main" ]] || { echo "no main window after the long run"; cat "$work/err3.txt"; exit 1; }
+# The first close box leaves the graphics window, the second ends Quenmap.
+sleep 1
+click_close_box "$main"
+sleep 1
+kill -0 "$pid" || { echo "Quenmap ended at the graphics window's close box after the long run"; exit 1; }
 click_close_box "$main"
 timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Quenmap still runs after the long run's close box"; exit 1; }
 status=0
