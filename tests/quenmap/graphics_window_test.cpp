@@ -180,6 +180,52 @@ TEST(Quenmap_Graphics_Window, IsosurfaceGroupsByCodeAndCutGroupsSkipped)
     EXPECT_NE(q::Environment().Palette[95], q::Environment().Palette[83]);
 }
 
+// A text's box in pixels as the replay sets it (turned texts read upwards).
+struct Box {
+    double x1, y1, x2, y2;
+    bool Overlaps(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+Box Text_Box(const kit::model::Draw_Op& o, int w, int h)
+{
+    const double px = (o.ax1 + (o.x1 - o.ux1) / (o.ux2 - o.ux1) * (o.ax2 - o.ax1)) * w;
+    const double py = (1.0 - (o.ay1 + (o.y1 - o.uy1) / (o.uy2 - o.uy1) * (o.ay2 - o.ay1))) * h;
+    const double width = kit::backend::Text_Width(o.font, o.font_height, o.text, w, h);
+    double ascent = 0, descent = 0;
+    kit::backend::Font_Extent(o.font, o.font_height, w, h, ascent, descent);
+    const double shift = o.justify == 'C' ? width / 2 : o.justify == 'R' ? width : 0.0;
+    if (std::abs(o.angle - 90.0f) < 1e-3f) return {px - ascent, py - width + shift, px + descent, py + shift};
+    return {px - shift, py - ascent, px - shift + width, py + descent};
+}
+
+TEST(Quenmap_Graphics_Window, LabelsOfAxesAndLegendKeepApartAndOffTheFrame)
+{
+    Session s("quenmap_graphics_labels");
+    q::Start_Up(0, nullptr);
+    quenmap_test::Set_Map({7.0f, 5.0f, 6.0f}, {90.0f, 90.0f, 90.0f}, 24, 20, 8);
+    q::Graphics() = {};
+    q::View().Legends_On = true;
+    q::Enter_Graphics_Window();
+    const int w = kit::Window_Width(0), h = kit::Window_Height(0);
+    const auto& a = q::View().Plot_Area;
+    const Box frame{a[0] * w, (1 - a[3]) * h, a[2] * w, (1 - a[1]) * h};
+    std::vector<Box> boxes;
+    std::vector<std::string> texts;
+    for (const kit::model::Draw_Op& o : Picture())
+        if (o.kind == kit::model::Draw_Op::Kind::Text && !o.text.empty() && o.text != q::Model().Title) {
+            boxes.push_back(Text_Box(o, w, h));
+            texts.push_back(o.text);
+        }
+    ASSERT_GE(boxes.size(), 20u + 4u);  // the twenty legend labels, tick labels and titles
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        // Off the frame's lines: wholly inside or wholly outside it.
+        const Box& b = boxes[i];
+        const bool inside = b.x1 > frame.x1 && b.x2 < frame.x2 && b.y1 > frame.y1 && b.y2 < frame.y2;
+        EXPECT_TRUE(inside || !b.Overlaps(frame)) << texts[i];
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(b.Overlaps(boxes[j])) << texts[i] << " / " << texts[j];
+    }
+}
+
 TEST(Quenmap_Graphics_Window, ContourLinesMatchSkimage)
 {
     Session s("quenmap_graphics_contours");
