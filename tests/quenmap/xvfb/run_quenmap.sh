@@ -4,11 +4,13 @@
 # at most 5 % of a core idle over 5 s; the main window's close box ends it within 2 s with
 # status 0 (nothing changed: no question), .quenmap_dir written with the folder and quenmap.set
 # left as it was.
-# Then on a job in another folder: the argument's folder is where fourier runs; the listing
+# Then on a job in another folder: the argument's folder is where fourier runs, its map opens
+# the graphics window (black, with contour lines) whose close box leaves it for the menu; the listing
 # viewer's close box ends only it and a new one opens after; the input dialog's eight tabs,
 # switched by keys, show eight different pictures; at the main window's close box the question
 # on the confirmed edits, answered yes, and the save write the command file and end Quenmap.
-# Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core.
+# Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core; after it, one close
+# box leaves the graphics window and a second ends Quenmap.
 #   run_quenmap.sh QUENMAP FOURIER P-1.FOU
 set -euo pipefail
 quenmap="$1"
@@ -55,7 +57,15 @@ pid=$!
 main="$(find_window "Quenmap Program")"
 [[ -n "$main" ]] || { echo "no main window on the job"; cat "$work/err2.txt"; exit 1; }
 [[ -f "$work/job/job.bin" && -f "$work/job/job.fout" ]] || { echo "fourier did not run in the job's folder"; ls "$work/job"; exit 1; }
-sleep 0.5
+sleep 1
+import -window "$main" "BMP3:$work/graphics.bmp"
+total="$(convert "$work/graphics.bmp" -format "%[fx:w*h]" info:)"
+dark="$(convert "$work/graphics.bmp" -fill white +opaque "#000000" -fill black -opaque "#000000" -negate -format "%[fx:mean*w*h]" info:)"
+awk -v d="$dark" -v t="$total" 'BEGIN { exit !(d > 0.4 * t && d < 0.995 * t) }' ||
+  { echo "the graphics window shows $dark black pixels of $total"; exit 1; }
+click_close_box "$main"
+sleep 1
+kill -0 "$pid" || { echo "Quenmap ended at the graphics window's close box"; cat "$work/err2.txt"; exit 1; }
 menu() { activate_window "$main"; xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.5; }
 # Output Fourier, the second item of Calculations: its child window, then its close box.
 menu alt+c Down Return
@@ -136,6 +146,11 @@ echo "waiting on fourier: $used ticks in $elapsed_ticks (at most $limit)"
 [[ $used -le $limit ]] || { echo "the wait on fourier used $used ticks of $elapsed_ticks"; exit 1; }
 main="$(find_window "Quenmap Program")"
 [[ -n "$main" ]] || { echo "no main window after the long run"; cat "$work/err3.txt"; exit 1; }
+# The first close box leaves the graphics window, the second ends Quenmap.
+sleep 1
+click_close_box "$main"
+sleep 1
+kill -0 "$pid" || { echo "Quenmap ended at the graphics window's close box after the long run"; exit 1; }
 click_close_box "$main"
 timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Quenmap still runs after the long run's close box"; exit 1; }
 status=0
