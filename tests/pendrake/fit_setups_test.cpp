@@ -1,10 +1,12 @@
 // The two fit set-ups on the headless back end: the entry refusals, the background rebuilt from
 // the range and every other detected peak, the grids as offered (areas from height and width,
 // locked spare rows), the vary/fix buttons, the read-back with its doublet rule and the vector,
-// bad cells row by row, the resolution-file entries, and the time-of-flight starting rules.
+// bad cells row by row, the resolution-file entries, the time-of-flight starting rules, and the
+// fit commands' dispatch by the pattern's kind with a job file loaded first.
 #include <vector>
 
 #include "files_session.h"
+#include "plotter/fitting/fit_commands.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/fitting/fit_setups.h"
 #include "resources/pendrake/fitting_dialogs.h"
@@ -293,6 +295,52 @@ TEST(Fit_Setups, Time_Of_Flight_Starting_Rules)
     EXPECT_FALSE(pd::Open_Tomvik_Setup(cancel));
     EXPECT_TRUE(cancel);
     EXPECT_EQ(kit::script::Box_Texts().back(), "ERROR: The fitting range is empty!");
+}
+
+TEST(Fit_Setups, Commands_Dispatch_By_The_Pattern_Kind)
+{
+    Setup_Session s(2);
+    const auto pattern = [](const char* kind) {
+        pd::Loaded() = pd::Loaded_Profiles{};
+        Load(Pattern(kind, {20, 21, 22, 23}), Info("p.dat"));
+    };
+    pattern("Q");
+    EXPECT_EQ(pd::Start_Fit_Setup(), pd::Fit_Kind::None);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Fitting procedure is not available for this type of data"});
+
+    // A job file of this job, then loaded and confirmed.
+    pattern("2theta");
+    bool cancel = false;
+    ASSERT_TRUE(pd::Open_Peklor_Setup(cancel));
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    pd::Serve_Peklor_Setup(cancel);
+    const pd::Pik_Written w = pd::Write_Pik_CW(1.0f, s.Path("p.dat"), "p");
+    ASSERT_TRUE(w.written);
+    kit::script::Reset();
+    kit::script::Answer(kit::Common_Cancel, w.file);
+    EXPECT_EQ(pd::Load_Pik_Setup(), pd::Fit_Kind::None);
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    kit::script::Answer(kit::Common_OK, s.Write("bad.pik", "title only\n"));
+    EXPECT_EQ(pd::Load_Pik_Setup(), pd::Fit_Kind::None);
+    EXPECT_EQ(kit::script::Box_Texts().back(), "Error Reading the PIK file!");
+    pd::Job() = pd::Fit_Job{};
+    kit::script::Answer(kit::Common_OK, w.file);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    EXPECT_EQ(pd::Load_Pik_Setup(), pd::Fit_Kind::Constant_Wavelength);
+    EXPECT_TRUE(pd::Job().job_ready && pd::Job().from_pik);
+    // Two background points are rebuilt with the level under the first of the file's two peaks;
+    // the peak's area is the stored one, not made again from its width.
+    EXPECT_EQ(pd::Job().nbac, 3);
+    EXPECT_NEAR(pd::Fit_Vector().Value[13], 32.129f, 1e-4f);
+
+    // No selection yet: the fit peaks are taken from the detected ones first.
+    Setup_Session t(2, 1000.0f, 1000.0f);
+    pattern("TOF");
+    pd::Peaks().npeaks = 3;
+    Press(res::Dialog_Setup_TOF, kit::Common_Cancel);
+    EXPECT_EQ(pd::Start_Fit_Setup(), pd::Fit_Kind::None);
+    EXPECT_TRUE(pd::Job().job_ready);
+    EXPECT_EQ(pd::Fit_Peaks().npeaks_fit, 3);
 }
 
 }  // namespace
