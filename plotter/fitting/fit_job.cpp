@@ -1,6 +1,7 @@
 // The fit job's record, its vector layout and its .pik job file.
 #include "plotter/fitting/fit_job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,10 @@ Job_Records& Records()
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
+// The job's counts as the tables can hold them.
+int Job_Background() { return std::clamp(Job().nbac, 0, Max_Job_Background); }
+int Fit_Peak_Count() { return std::clamp(Fit_Peaks().npeaks_fit, 0, Max_Picks); }
+
 // Vector entry k (from 1) set to a value, a code and a name.
 void Put(int k, float value, int code, std::string_view name)
 {
@@ -53,18 +58,19 @@ void Put_Background_And_Peaks(int globals, const std::array<const char*, N>& nam
 {
     const Fit_Job& j = Job();
     const Background_Points& b = Background();
-    for (int i = 1; i <= j.nbac; ++i)
+    const int nbac = Job_Background();
+    for (int i = 1; i <= nbac; ++i)
         Put(globals + i, b.bkg_y[Index(i - 1)], j.bg_code[Index(i - 1)], "background_" + std::to_string(i));
     const Fit_Peak_Table& t = Fit_Peaks();
     int k = 0;
-    for (int i = 0; i < t.npeaks_fit; ++i) {
+    for (int i = 0; i < Fit_Peak_Count(); ++i) {
         const Fit_Peak& p = t.peaks[Index(i)];
         if (p.use == 0) continue;
-        const int first = globals + j.nbac + static_cast<int>(N) * k;
+        const int first = globals + nbac + static_cast<int>(N) * k;
         ++k;
         for (std::size_t c = 0; c < N; ++c) Put(first + static_cast<int>(c) + 1, value(p, c), code(p, c), names[c] + std::to_string(k));
     }
-    Fit_Vector().Num_Par = globals + j.nbac + static_cast<int>(N) * k;
+    Fit_Vector().Num_Par = globals + nbac + static_cast<int>(N) * k;
 }
 
 std::vector<std::string> Lines_Of(std::ifstream& in)
@@ -161,6 +167,7 @@ std::string Read_Pik(const std::string& name)
 std::vector<std::string> Job_Lines(bool cw, float chi2, std::string_view title)
 {
     const Fit_Job& j = Job();
+    const int nbac = Job_Background();
     const Fit_Region& g = Fit_Peaks().region;
     const halvane::lsq::LSQ_Conditions_Type& c = Fit_Conditions();
     const halvane::lsq::LSQ_State_Vector_Type& v = Fit_Vector();
@@ -178,7 +185,7 @@ std::vector<std::string> Job_Lines(bool cw, float chi2, std::string_view title)
     out.emplace_back(cw ? "! Ang_init   Ang_fin  Nbac Npeak  Ncyc   Inte  Inst  Jobt  Cont Weight Corr Constr   Percent"
                         : "!    TOF_init       TOF_fin      Nbac Npeak  Ncyc  Inst  Jobt  Cont Weight Corr Constr Percent ");
     out.push_back(io::Format(cw ? "(2f10.4,10i6)" : "(2f15.4,10i6)",
-                             {g.xl_fit, g.xr_fit, j.nbac, used, c.Maxfun, 0, 0, 0, c.Weight, c.Corrmax,
+                             {g.xl_fit, g.xr_fit, nbac, used, c.Maxfun, 0, 0, 0, c.Weight, c.Corrmax,
                               c.Constr ? 1 : 0, percent}));
     if (cw)
         out.push_back(io::Format("(2f12.6,a)", {j.lambda[0], j.lambda[1], "  <=  Lambda1 & Lambda2"}));
@@ -197,13 +204,13 @@ std::vector<std::string> Job_Lines(bool cw, float chi2, std::string_view title)
                                  {value(k), code(k), cw ? cw_labels[Index(k - 1)] : tof_labels[Index(k - 1)]}));
     out.emplace_back("!  Background Parameters:");
     out.emplace_back(cw ? "!     2Theta        Background   Flag " : "!       TOF        Background   Flag ");
-    for (int i = 1; i <= j.nbac; ++i)
+    for (int i = 1; i <= nbac; ++i)
         out.push_back(io::Format("(2f14.4,i6)", {b.bkg_x[Index(i - 1)], value(globals + i), code(globals + i)}));
     out.emplace_back("!  Reflection Parameters:");
     out.emplace_back(cw ? "!       2Theta     Intensity    Shift-FWHM     Shift-Eta    Flags "
                         : "!    TOF-Bragg     Intensity   Shift-sigma   Shift-alpha    Shift-beta    Shift-eta   Flags");
     for (int k = 0; k < used; ++k) {
-        const int f = globals + j.nbac + block * k;
+        const int f = globals + nbac + block * k;
         if (cw)
             out.push_back(io::Format("(f14.6,f14.3,2f14.6,4i3)", {value(f + 1), value(f + 2), value(f + 3), value(f + 4),
                                                                  code(f + 1), code(f + 2), code(f + 3), code(f + 4)}));
@@ -253,7 +260,7 @@ int Used_Fit_Peaks()
 {
     const Fit_Peak_Table& t = Fit_Peaks();
     int used = 0;
-    for (int i = 0; i < t.npeaks_fit; ++i) used += t.peaks[Index(i)].use != 0 ? 1 : 0;
+    for (int i = 0; i < Fit_Peak_Count(); ++i) used += t.peaks[Index(i)].use != 0 ? 1 : 0;
     return used;
 }
 
@@ -318,10 +325,10 @@ std::string Pik_Stem(std::string_view source)
 
 Pik_Written Write_Pik_CW(float chi2, std::string_view source, std::string_view title)
 {
-    const Fit_Job& j = Job();
     const Fit_Region& g = Fit_Peaks().region;
     // A job without background points is named as a low-angle one.
-    const bool wide = j.nbac >= 1 && Background().bkg_x[Index(j.nbac - 1)] > 180.0f;
+    const int nbac = Job_Background();
+    const bool wide = nbac >= 1 && Background().bkg_x[Index(nbac - 1)] > 180.0f;
     const float factor = wide ? 1.0f : 10.0f;
     const std::string file =
         Pik_Stem(source) + "-" + Range_Digits(g.xl_fit, factor) + "-" + Range_Digits(g.xr_fit, factor) + ".pik";

@@ -21,6 +21,8 @@
 #include "plotter/core/preferences_dialog.h"
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_loading.h"
+#include "plotter/fitting/fit_setups.h"
+#include "plotter/plot/plot_state.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/generic/seq_reader.h"
 #include "plotter/plot/detection_dialogs.h"
@@ -32,6 +34,7 @@
 #include "plotter/tools/pdf_input.h"
 #include "plotter/tools/refinement_run.h"
 #include "plotter/tools/sequential_run.h"
+#include "resources/pendrake/fitting_dialogs.h"
 #include "resources/pendrake/generic_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
@@ -69,6 +72,17 @@ void Open_Generic_Plots()
     pd::Generic() = pd::Generic_Graph_State{};
     ASSERT_TRUE(pd::Read_Sequential_Lines_Into(lines, pd::Generic(), message)) << message;
     pd::Open_Curve_Dialog(pd::Generic());
+}
+
+void Open_Fit_Setup(bool cw)
+{
+    pd::Background().nbkg = 2;
+    pd::Peaks().npeaks = 0;
+    pd::Fit_Peaks().npeaks_fit = 1;
+    pd::Fit_Peaks().region.xl_fit = 1000;
+    pd::Fit_Peaks().region.xr_fit = 2000;
+    bool cancel = false;
+    cw ? pd::Open_Peklor_Setup(cancel) : pd::Open_Tomvik_Setup(cancel);
 }
 
 class Qt_Pendrake : public ::testing::Test {
@@ -126,6 +140,11 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Multiply, [] { pd::Open_Multiply_Shift_Dialog(); },
          {{"Multiply-Y / Shift-X patterns by user given values", res::Multiply_Grid}},
          kit::Modeless},
+        // The fit set-ups on two background points and one fit peak.
+        {res::Dialog_Setup_CW, [] { Open_Fit_Setup(true); },
+         {{"Number of Cycles:", res::Setup_CW_Cycles}, {"Wavelength", res::Setup_Wavelength}}},
+        {res::Dialog_Setup_TOF, [] { Open_Fit_Setup(false); },
+         {{"Number of Cycles:", res::Setup_TOF_Cycles}, {"d to TOF Coeff:", res::Setup_D2tof}}},
         // Modal: its OK is pressed before the call that waits for it.
         {res::Dialog_Peak_Detection,
          [] {
