@@ -49,7 +49,7 @@ halvane::lsq::LSQ_State_Vector_Type& Fit_Vector();
 // values and codes 0, job_ready false. Called beside Reset_Fit_Peaks.
 void Reset_Fit_Job();
 
-// Peaks of the fitting table that take part (use not 0), in table order.
+// Peaks of the fitting table in the fit (use not 0), in table order.
 int Used_Fit_Peaks();
 
 // The parameter vector of the job: the globals (constant wavelength ratio, asym, glob; time of
