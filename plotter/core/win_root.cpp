@@ -24,6 +24,9 @@
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_conversion.h"
 #include "plotter/detector/detector_window.h"
+#include "plotter/fitting/detection_commands.h"
+#include "plotter/fitting/fit_commands.h"
+#include "plotter/fitting/fit_job.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/model3d/model3d.h"
 #include "plotter/plot/efficiency_correction.h"
@@ -245,7 +248,7 @@ void Dtt(int)
 void Fit_Enable(int)
 {
     Win_Root_State& w = Win_Root();
-    if (w.fit_reset) Reset_Fit_Peaks(), w.fit_reset = false;
+    if (w.fit_reset) Reset_Fit_Peaks(), Reset_Fit_Job(), w.fit_reset = false;
     Set_Mode_Calculation(1);
     Prompt("Select the range for fitting procedure on two Background points");
     Plot_Redraw();
@@ -278,20 +281,36 @@ void Fit_Clear(int)
     Background().nbkg = 0;
     boxes::Close_Info_Window();
     Reset_Fit_Peaks();
+    Reset_Fit_Job();
+    Job().tof_first = false;
     w.fit_reset = true;
     Prompt("Select the range for fitting procedure on two Background points");
     Plot_Redraw();
 }
 
-void Fit_Start(int)
+// The set-up of the pattern's kind; the fit it names comes later.
+void Fit_Kind_Set_Up(Fit_Kind kind)
 {
-    Win_Root_State& w = Win_Root();
-    if (!w.fit_peaks_prepared && Background().nbkg >= 2 && Peaks().npeaks >= 1)
-        return Refuse_Pending("Auto_Detect_Fit_Peaks");
-    const std::string variable = halvane::strings::L_Case(Loaded().Profiles[0].Scattering_Variable.trimmed());
-    if (variable == "2theta" || variable == "distance") return Refuse_Pending("Setup_Peklor_Fit");
-    if (variable == "tof") return Refuse_Pending("Setup_Tomvik_Fit");
-    boxes::Error_Message("Fitting procedure is not available for this type of data");
+    if (kind == Fit_Kind::Constant_Wavelength) Refuse_Pending("Run_Peklor");
+    if (kind == Fit_Kind::Time_Of_Flight) Refuse_Pending("Run_Tomvik");
+    Plot_Redraw();
+}
+
+void Fit_Start(int) { Fit_Kind_Set_Up(Start_Fit_Setup()); }
+void Load_Pik(int) { Fit_Kind_Set_Up(Load_Pik_Setup()); }
+
+// The automatic detections: the message unless cancelled, the plot redrawn.
+void Detect(int id)
+{
+    bool failed = false;
+    std::string message(500, ' ');
+    if (id == res::Cmd_Peak_Auto) Auto_Detect_Peaks_Command(failed, message);
+    if (id == res::Cmd_Peak_Satellites) Auto_Detect_Satellites(failed, message);
+    if (id == res::Cmd_Bkg_Auto) Auto_Detect_Background(failed, message);
+    if (id == res::Cmd_Fit_Auto) Auto_Detect_Fit_Peaks_Command();
+    const std::string_view why = text::Trimmed(message);
+    if (failed && !why.empty() && why != "Cancelled") Report_Failure(why);
+    Plot_Redraw();
 }
 
 void Tool_Off(int)
@@ -313,6 +332,7 @@ void Peak_Enable(int)
 
 void Peak_Clear(int)
 {
+    Job().tof_first = false;
     Peaks().npeaks = 0;
     Win_Root().peak_detection_done = false;
     Plot_Redraw();
@@ -571,7 +591,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Change_Dtt, Dtt},
     {res::Cmd_Q_Space, Convert},
     {res::Cmd_Polynomial, Smoothed},
-    {res::Cmd_Peak_Auto, [](int) { Refuse_Pending("Auto_Detect_Peaks"); }},
+    {res::Cmd_Peak_Auto, Detect},
     {res::Cmd_Peak_Insert, Pick},
     {res::Cmd_Peak_Delete, Pick},
     {res::Cmd_Fit_Enable, Fit_Enable},
@@ -627,7 +647,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Brk_News_Html, Open_Document},
     {res::Cmd_Open_Raw, Open_Raw},
     {res::Cmd_Playing, [](int) { Play_Profiles(); }},
-    {res::Cmd_Bkg_Auto, [](int) { Refuse_Pending("Auto_Detect_Background"); }},
+    {res::Cmd_Bkg_Auto, Detect},
     {res::Cmd_Save_Peaks_Ito, Save_Peaks_For_Program},
     {res::Cmd_Run_Sequential, Run_Sequential},
     {res::Cmd_Multiply_Shift, Multiply_Shift},
@@ -636,12 +656,12 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Save_Peaks_Propfind, Save_Peaks_For_Program},
     {res::Cmd_Run_Propfind, Run_After_Selector},
     {res::Cmd_Generic_Graphs, Generic_Graphs},
-    {res::Cmd_Peak_Satellites, [](int) { Refuse_Pending("Auto_Detect_Satellites"); }},
+    {res::Cmd_Peak_Satellites, Detect},
     {res::Cmd_Run_Dicvol, Run_After_Selector},
     {res::Cmd_Save_Peaks_Treor, Save_Peaks_For_Program},
     {res::Cmd_Run_Ito, Run_After_Selector},
     {res::Cmd_Run_Treor, Run_After_Selector},
-    {res::Cmd_Fit_Auto, [](int) { Refuse_Pending("Auto_Detect_Fit_Peaks"); }},
+    {res::Cmd_Fit_Auto, Detect},
     {res::Cmd_Run_Pullscan, Run_After_Selector},
     {res::Cmd_Run_Radimo, Run_Radimo},
     {res::Cmd_Export_Dat, [](int) { Export_Dat_File(); }},
@@ -657,7 +677,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Lines_Enable, Lines_Enable},
     {res::Cmd_Lines_Disabled, Lines_Disabled},
     {res::Cmd_Lines_Settings, [](int) { Spectral_Lines_Settings(); }},
-    {res::Cmd_Fit_Load_Pik, [](int) { Refuse_Pending("Read_Pik_File"); }},
+    {res::Cmd_Fit_Load_Pik, Load_Pik},
     {res::Cmd_Fit_Edit_Pik, Text_Editor_Command},
 };
 

@@ -26,12 +26,14 @@
 #include "plotter/core/xspace_loading.h"
 #include "plotter/detector/detector_state.h"
 #include "plotter/detector/detector_window.h"
+#include "plotter/fitting/fit_setups.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/generic/seq_reader.h"
 #include "plotter/plot/detection_dialogs.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/peak_detection.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_state.h"
 #include "plotter/plot/profile_smoothing.h"
 #include "plotter/plot/profile_sums.h"
 #include "plotter/plot/reflection_search.h"
@@ -44,6 +46,7 @@
 #include "plotter/tools/sequential_run.h"
 #include "resources/pendrake/detector_dialogs.h"
 #include "resources/pendrake/editing_dialogs.h"
+#include "resources/pendrake/fitting_dialogs.h"
 #include "resources/pendrake/generic_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
@@ -133,6 +136,17 @@ std::vector<Dialog_Case> Editing_Cases()
     };
 }
 
+void Open_Fit_Setup(bool cw)
+{
+    pd::Background().nbkg = 2;
+    pd::Peaks().npeaks = 0;
+    pd::Fit_Peaks().npeaks_fit = 1;
+    pd::Fit_Peaks().region.xl_fit = 1000;
+    pd::Fit_Peaks().region.xr_fit = 2000;
+    bool cancel = false;
+    cw ? pd::Open_Peklor_Setup(cancel) : pd::Open_Tomvik_Setup(cancel);
+}
+
 class Qt_Pendrake : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,6 +203,11 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Multiply, [] { pd::Open_Multiply_Shift_Dialog(); },
          {{"Multiply-Y / Shift-X patterns by user given values", res::Multiply_Grid}},
          kit::Modeless},
+        // The fit set-ups on two background points and one fit peak.
+        {res::Dialog_Setup_CW, [] { Open_Fit_Setup(true); },
+         {{"Number of Cycles:", res::Setup_CW_Cycles}, {"Wavelength", res::Fit_Setup_Wavelength}}},
+        {res::Dialog_Setup_TOF, [] { Open_Fit_Setup(false); },
+         {{"Number of Cycles:", res::Setup_TOF_Cycles}, {"d to TOF Coeff:", res::Setup_D2tof}}},
         // Modal: its OK is pressed before the call that waits for it.
         {res::Dialog_Peak_Detection,
          [] {
