@@ -58,14 +58,14 @@ std::string Number(float value, std::string_view format)
     return io::Format(format, {value});
 }
 
-// The plane equation: each piece after the last non-blank character and one blank.
+// The plane equation: each term after the last non-blank character and one blank.
 std::string Plane_Equation()
 {
     const auto& c = View().Plane_Coef;
     std::string t = "Plane " + Number(c[0], "(F10.3)");
-    auto add = [&](const std::string& piece) {
+    auto add = [&](const std::string& term) {
         t.erase(t.find_last_not_of(' ') + 1);
-        t += " " + piece;
+        t += " " + term;
     };
     auto coefficient = [&](float value, std::string_view plain, std::string_view signed_format) {
         add(value < 0.0f ? Number(value, plain) : io::Format(signed_format, {"+", value}));

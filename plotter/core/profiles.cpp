@@ -93,7 +93,7 @@ void Trim_Profile_Arrays(Diffraction_Pattern_Type& p)
 
 namespace {
 
-// The order the Part's passes of neighbour exchanges reach: strict tests keep equal keys in
+// The order that passes of neighbour exchanges reach: strict tests keep equal keys in
 // their order, so with comparable keys it is the stable sort's; a key that compares with
 // nothing (NaN) is met only by the passes themselves, run over indices.
 std::vector<std::size_t> Sorted_Order(int mode, std::span<const float> keys)
