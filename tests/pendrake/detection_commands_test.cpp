@@ -3,6 +3,7 @@
 // ten steps and their half-width markers, unmeasurable widths given the mean, the wavelengths set
 // by the peak type even when the detection fails, and what a cancel leaves.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/work_dir.h"
@@ -26,8 +27,10 @@ const std::vector<Peak> Truth = {{15.0f, 1000.0f, 0.1f}, {22.0f, 800.0f, 0.2f}, 
 struct Detect_Session {
     Session session;
     bremtok_test::Work_Dir dir;
-    explicit Detect_Session(const char* variable = "2theta", const char* name = "pendrake_detect_commands")
-        : dir(name)
+    // One folder a test: ctest runs them side by side, and each writes peak.aps.
+    explicit Detect_Session(const char* variable = "2theta")
+        : dir(std::string("pendrake_detect_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+              variable)
     {
         pd::Main_Plot() = pd::Main_Plot_Type{};
         pd::Background() = pd::Background_Points{};
