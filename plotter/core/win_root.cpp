@@ -398,7 +398,7 @@ void Smoothed(int id)
 void Sums(int id)
 {
     bool failed = false;
-    std::string message;
+    std::string message(500, ' ');  // the entries fill a text of its length
     if (id == res::Cmd_Difference)
         Difference_Profiles(failed, message);
     else
@@ -410,7 +410,7 @@ void Sums(int id)
 void Multiply_Shift(int)
 {
     bool failed = false;
-    std::string message;
+    std::string message(500, ' ');
     Multiply_Shift_Profiles(failed, message);  // redraws as it applies
     Unless_Cancelled(failed, message);
 }
@@ -418,7 +418,7 @@ void Multiply_Shift(int)
 void Efficiency(int)
 {
     bool failed = false;
-    std::string message;
+    std::string message(500, ' ');
     Apply_Efficiency_Correction(failed, message);
     Unless_Cancelled(failed, message);
     Plot_ReMake();
@@ -443,7 +443,7 @@ void Run_Sequential(int)
 {
     std::vector<std::string> words;
     int status = 0;
-    std::string message;
+    std::string message(500, ' ');
     Sequential_Refinement_Dialog(words, status, message);
     if (status == 0) return Run_Sequential_Refinement(words);
     Unless_Cancelled(true, message);

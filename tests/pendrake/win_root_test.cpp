@@ -77,6 +77,15 @@ TEST(Pendrake_Win_Root, EveryCommandDispatchesAndOtherIdsAreIgnored)
     EXPECT_TRUE(w.Starts_After(0).empty());
 }
 
+// A part's failure reaches the user whole: its message is not lost on the way to the box.
+TEST(Pendrake_Win_Root, APartsFailureShowsItsMessage)
+{
+    Window_Session w("failure");
+    pd::Loaded().nperfiles = 0;
+    EXPECT_TRUE(pd::Dispatch_Command(res::Cmd_Efficiency));
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"ERROR zero points in profiles!"});
+}
+
 TEST(Pendrake_Win_Root, MouseReachesTheOperationOfItsModeAndMoveMode)
 {
     Window_Session w("mouse");
