@@ -126,7 +126,8 @@ void Open_File_By_Extension(std::string_view name)
 {
     const std::string trimmed = Trim(name);
     if (trimmed.empty()) return Error_Message("Bad name: len_trim=0");
-    const std::size_t point = trimmed.rfind('.');
+    // The file's own name holds the extension: a folder such as "v1.2/" has none to give.
+    const std::size_t point = halvane::strings::Extension_Dot(trimmed);
     if (point == std::string::npos) return Error_Message("Bad name: without extension");
     const std::string extension = Cut(std::string_view(trimmed).substr(point), 10);
     const auto is = [&](std::initializer_list<const char*> names) {

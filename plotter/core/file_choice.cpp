@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
 #include "kit/kit.h"
 #include "resources/pendrake/file_dialogs.h"
 
@@ -61,7 +62,8 @@ bool Choose_Output_File(std::string_view filter, std::string_view title, std::st
     kit::WSelectFile(filter, kit::Save_Dialog, chosen, title);
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(chosen)) return false;
     chosen = std::string(text::Trimmed(chosen));
-    if (!extension.empty() && chosen.find('.') == std::string::npos) chosen += extension;
+    // Only the file's own name decides: "v1.2/pic" still gets its extension.
+    if (!extension.empty() && halvane::strings::Extension_Dot(chosen) == std::string::npos) chosen += extension;
     name = chosen;
     if (!File_Exists(chosen)) return true;
     kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file exist,\rDo you want overwrite it?",

@@ -54,13 +54,13 @@ TEST(Pendrake_Exports, DatHeaderValueLinesAndExtension)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "      10.000000       2.500000      20.000000  A title");
     EXPECT_EQ(lines[1], "  1.0000  2.0000  3.0000  4.0000  5.0000");
-    // Three lines of 10, 10 and 5 values; a directory with a point adds no extension.
+    // Three lines of 10, 10 and 5 values; a folder with a point still gets the extension.
     pd::Loaded().nperfiles = 0;
     Load_Points(Even(1, 1, 25), std::vector<float>(25, 7.0f));
     fs::create_directories(s.dir / "d.x");
     kit::script::Answer(kit::Common_OK, (s.dir / "d.x" / "plain").string());
     pd::Export_Dat_File();
-    lines = Lines((s.dir / "d.x" / "plain").string());
+    lines = Lines((s.dir / "d.x" / "plain.dat").string());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1].size(), 80u);
     EXPECT_EQ(lines[3].size(), 40u);
