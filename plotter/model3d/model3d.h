@@ -66,6 +66,12 @@ void Model3D_Animation_Step();
 void Model3D_Light_Dialog();
 void Model3D_View_Dialog();
 void Model3D_Scale_Dialog();
+// The dialogs' open halves: the light and observer controls shown with their previews, the
+// scale and info dialogs loaded with their values; the entries above then run their loops.
+void Open_Model3D_Light_Dialog();
+void Open_Model3D_View_Dialog();
+void Load_Model3D_Scale_Dialog();
+void Load_Model3D_Info_Dialog();
 // Each factor in 0.2..5.0: stored, the model rebuilt; else the error box and nothing changed.
 bool Model3D_Set_Scale(float x, float y, float z);
 void Model3D_Info_Dialog();

@@ -1,8 +1,9 @@
 // The 3D model window: its opening, event loop, commands and dialogs.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <span>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -147,10 +148,8 @@ struct Bar {
     float lowest = -1e9f, highest = 1e9f;
 };
 
-// Loads the dialog with its trackbars and runs its semi-modeless loop until the close button;
-// each change sets its value, recomputes the position and redraws the preview and the model.
-// Timer messages wait meanwhile.
-void Control_Dialog(int dialog, std::span<Bar> bars, void (*recompute)(), void (*preview)()) {
+// Loads the dialog with its trackbars and shows it semi-modeless with its preview.
+void Open_Control_Dialog(int dialog, std::span<Bar> bars, void (*recompute)(), void (*preview)()) {
     Register_Resources();
     kit::WDialogLoad(dialog);
     for (Bar& b : bars) {
@@ -161,6 +160,11 @@ void Control_Dialog(int dialog, std::span<Bar> bars, void (*recompute)(), void (
     recompute();
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
     preview();
+}
+
+// Runs the open dialog's loop until the close button; each change sets its value, recomputes
+// the position and redraws the preview and the model. Timer messages wait meanwhile.
+void Run_Control_Dialog(int dialog, std::span<Bar> bars, void (*recompute)(), void (*preview)()) {
     kit::WMessageEnable(kit::Field_Changed, true);
     for (;;) {
         int kind = 0;
@@ -182,6 +186,19 @@ void Control_Dialog(int dialog, std::span<Bar> bars, void (*recompute)(), void (
     kit::WDialogSelect(dialog);
     kit::WDialogUnload();
     kit::WMessageEnable(kit::Field_Changed, false);
+}
+
+std::array<Bar, 2> Light_Bars() {
+    Model3D_State_Type& s = Model3D_State();
+    return {Bar{res::Light_Elevation, -89, 89, s.light_elevation_i, s.light_elevation},
+            Bar{res::Light_Rotation, -180, 180, s.light_rotation_i, s.light_rotation}};
+}
+
+std::array<Bar, 3> View_Bars() {
+    Model3D_State_Type& s = Model3D_State();
+    return {Bar{res::View_Rotation, -180, 180, s.view_rotation_i, s.view_rotation},
+            Bar{res::View_Elevation, -89, 89, s.view_elevation_i, s.view_elevation, -89.9f, 89.9f},
+            Bar{res::View_Distance, 2, 30, s.view_distance_i, s.view_distance}};
 }
 
 void Leave() {
@@ -335,28 +352,40 @@ void Model3D_View_Preview() {
             s.view_elevation, s.view_picture);
 }
 
+void Open_Model3D_Light_Dialog() {
+    auto bars = Light_Bars();
+    Open_Control_Dialog(res::Dialog_Light, bars, Model3D_Light_From_Angles, Model3D_Light_Preview);
+}
+
 void Model3D_Light_Dialog() {
-    Model3D_State_Type& s = Model3D_State();
-    Bar bars[] = {{res::Light_Elevation, -89, 89, s.light_elevation_i, s.light_elevation},
-                  {res::Light_Rotation, -180, 180, s.light_rotation_i, s.light_rotation}};
-    Control_Dialog(res::Dialog_Light, bars, Model3D_Light_From_Angles, Model3D_Light_Preview);
+    Open_Model3D_Light_Dialog();
+    auto bars = Light_Bars();
+    Run_Control_Dialog(res::Dialog_Light, bars, Model3D_Light_From_Angles, Model3D_Light_Preview);
+}
+
+void Open_Model3D_View_Dialog() {
+    auto bars = View_Bars();
+    Open_Control_Dialog(res::Dialog_Observer, bars, Model3D_View_From_Angles, Model3D_View_Preview);
 }
 
 void Model3D_View_Dialog() {
-    Model3D_State_Type& s = Model3D_State();
-    Bar bars[] = {{res::View_Rotation, -180, 180, s.view_rotation_i, s.view_rotation},
-                  {res::View_Elevation, -89, 89, s.view_elevation_i, s.view_elevation, -89.9f, 89.9f},
-                  {res::View_Distance, 2, 30, s.view_distance_i, s.view_distance}};
-    Control_Dialog(res::Dialog_Observer, bars, Model3D_View_From_Angles, Model3D_View_Preview);
+    Open_Model3D_View_Dialog();
+    auto bars = View_Bars();
+    Run_Control_Dialog(res::Dialog_Observer, bars, Model3D_View_From_Angles, Model3D_View_Preview);
 }
 
-void Model3D_Scale_Dialog() {
-    Model3D_State_Type& s = Model3D_State();
+void Load_Model3D_Scale_Dialog() {
+    const Model3D_State_Type& s = Model3D_State();
     Register_Resources();
     kit::WDialogLoad(res::Dialog_Scale);
     kit::WDialogPutReal(res::Scale_X, s.sx, "(F4.2)");
     kit::WDialogPutReal(res::Scale_Y, s.sy, "(F4.2)");
     kit::WDialogPutReal(res::Scale_Z, s.sz, "(F4.2)");
+}
+
+void Model3D_Scale_Dialog() {
+    const Model3D_State_Type& s = Model3D_State();
+    Load_Model3D_Scale_Dialog();
     kit::WDialogShow(-1, -1, 0, kit::Modal);
     if (kit::Exit_State() == kit::Common_OK) {
         float v[3] = {s.sx, s.sy, s.sz};
@@ -384,13 +413,17 @@ bool Model3D_Set_Scale(float x, float y, float z) {
     return true;
 }
 
-void Model3D_Info_Dialog() {
+void Load_Model3D_Info_Dialog() {
     Register_Resources();
     kit::WDialogLoad(res::Dialog_Model_Info);
     kit::WDialogPutInteger(res::Info_Vertices, kit::W3d_Vertex_Count());
     kit::WDialogPutInteger(res::Info_Facets, kit::W3d_Facet_Count());
     kit::WDialogPutInteger(res::Info_Max_Vertices, kit::W3d_Current().max_vertices);
     kit::WDialogPutInteger(res::Info_Max_Facets, kit::W3d_Current().max_facets);
+}
+
+void Model3D_Info_Dialog() {
+    Load_Model3D_Info_Dialog();
     kit::WDialogShow(-1, -1, 0, kit::Modal);
     kit::WDialogUnload(res::Dialog_Model_Info);
 }

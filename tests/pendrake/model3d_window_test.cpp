@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/bmp_reader.h"
 #include "kit/gl.h"
 #include "kit/model.h"
 #include "kit/script.h"
@@ -205,6 +206,8 @@ TEST(Model3D_Window, ScaleFactorsOutsideTheirRangeAreRefused) {
 TEST(Model3D_Window, PrintingWritesPostScriptOrRefusesWithTheBoxes) {
     Window_Session w;
     pd::Model3D_Build();
+    pd::Model3D_View_From_Angles();  // the eye and the light where the window starts them
+    pd::Model3D_Light_From_Angles();
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
     const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_print";
     std::filesystem::create_directories(dir);
@@ -228,6 +231,21 @@ TEST(Model3D_Window, PrintingWritesPostScriptOrRefusesWithTheBoxes) {
             std::string head;
             std::getline(in, head);
             EXPECT_EQ(head.substr(0, 4), "%!PS");
+            // Ghostscript reads the page: the window's grey around the model, the model's own
+            // colour inside it.
+            const std::string page = (dir / "page.bmp").string();
+            const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=bmp16m -r72 -sOutputFile='" +
+                                   page + "' '" + file + "'";
+            ASSERT_EQ(std::system(gs.c_str()), 0) << gs;
+            const kit_tests::Bitmap b = kit_tests::Read_Bmp(page);
+            ASSERT_GT(b.width, 100);
+            ASSERT_GT(b.height, 100);
+            EXPECT_EQ(b.Pixel(3, b.height / 2), 0xc0c0c0);
+            std::size_t grey = 0, other = 0;
+            for (int y = 0; y < b.height; y += 2)
+                for (int x = 0; x < b.width; x += 2) ++(b.Pixel(x, y) == 0xc0c0c0 ? grey : other);
+            EXPECT_GT(grey, other) << "the background fills most of the page";
+            EXPECT_GT(other, (grey + other) / 50) << "the model shows on it";
         } else {
             ASSERT_EQ(kit::script::Boxes().size(), boxes + 1) << c.tag;
             EXPECT_EQ(kit::script::Boxes().back().text, c.box);

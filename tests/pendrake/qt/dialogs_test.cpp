@@ -3,8 +3,8 @@
 // shows in the mode the program asks; a picture of each is kept in the test's output. Then the
 // wavelengths dialog is filled by its labels, Set all and OK, the detection parameters by their
 // labels and a radio button; the efficiency selector, the refinement run's selectors and the
-// generic graphs' opener list the files their filters name. The editing and view dialogs are
-// among them.
+// generic graphs' opener list the files their filters name. The editing and view dialogs and
+// the 3D model's are among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,6 +29,7 @@
 #include "plotter/fitting/fit_setups.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/generic/seq_reader.h"
+#include "plotter/model3d/model3d.h"
 #include "plotter/plot/detection_dialogs.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "plotter/plot/peak_detection.h"
@@ -49,6 +50,7 @@
 #include "resources/pendrake/fitting_dialogs.h"
 #include "resources/pendrake/generic_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
+#include "resources/pendrake/model3d_dialogs.h"
 #include "resources/pendrake/picking_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/run_dialogs.h"
@@ -287,6 +289,14 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         {res::Dialog_Instrument, [] { pd::Open_Instrument_Dialog(); },
          {{"Group", res::Instrument_Group}, {"Type", res::Instrument_Type}, {"Instrument", res::Instrument_Name}}},
         {res::Dialog_About, [] { pd::Load_About_Dialog(); }, {}, -1},
+        {res::Dialog_Observer, [] { pd::Open_Model3D_View_Dialog(); },
+         {{"Rotation", res::View_Rotation}, {"Distance", res::View_Distance}}},
+        {res::Dialog_Light, [] { pd::Open_Model3D_Light_Dialog(); },
+         {{"Rotation", res::Light_Rotation}}},
+        {res::Dialog_Scale, [] { pd::Load_Model3D_Scale_Dialog(); },
+         {{"X Axis (Right/Left)", res::Scale_X}, {"Z Axis (Front/Back)", res::Scale_Z}}, -1},
+        {res::Dialog_Model_Info, [] { pd::Load_Model3D_Info_Dialog(); },
+         {{"Vertices :", res::Info_Vertices}, {"Max. Facets :", res::Info_Max_Facets}}, -1},
     };
     std::vector<Dialog_Case> all(std::begin(cases), std::end(cases));
     for (Dialog_Case& c : Editing_Cases()) all.push_back(std::move(c));

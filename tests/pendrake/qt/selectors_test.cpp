@@ -10,6 +10,7 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/win_root.h"
+#include "plotter/model3d/model3d.h"
 #include "resources/pendrake/menu_30001.h"
 #include "resources/pendrake/window_dialogs.h"
 
@@ -65,6 +66,15 @@ TEST(Qt_Pendrake_Selectors, EachListsTheFilesOfItsFilter)
     Names all = files;
     all.push_back("sub/");
     EXPECT_EQ(kit::script::Selectors()[0].listed[0], all);
+    // The 3D model's save chooser, after its notice, lists the model files only.
+    std::ofstream(dir / "o.w3d") << "x\n";
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_Cancel);
+    pd::Model3D_Save_W3D();
+    ASSERT_EQ(kit::script::Selectors().size(), 1u);
+    EXPECT_FALSE(kit::script::Selectors()[0].existing_only);
+    EXPECT_EQ(kit::script::Selectors()[0].listed[0], (Names{"o.w3d", "sub/"}));
     fs::current_path(back);
 }
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Pendrake's OpenGL 3D model opened from the main window under openbox: the model window shows
+# and idles; a drag of a quarter of its width to the right turns the view by -45 degrees and
+# changes its pixels; its close box closes it alone (the main window stays, the program runs);
+# the main close box then ends the program with status 0.
+#   run_model3d.sh DEMO
+set -euo pipefail
+demo="$1"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+start_window_manager
+start_program "$demo"
+trap 'kill "$pid" 2> /dev/null || true; kill "$wm_pid" 2> /dev/null || true' EXIT
+main="$(find_window "Pendrake")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+timeout 20 bash -c "until grep -q '^drawn' '$work/out.txt'; do sleep 0.05; done" || { cat "$work/err.txt"; exit 1; }
+sleep 0.5
+activate_window "$main"
+xdotool mousemove --window "$main" 400 250 click 1
+model=""
+for _ in $(seq 1 50); do
+  model="$(xdotool search --onlyvisible --name '^Pendrake-' 2> /dev/null | grep -vx "$main" | head -1 || true)"
+  [[ -z "$model" ]] || break
+  sleep 0.1
+done
+[[ -n "$model" ]] || { echo "the model window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+sleep 1
+check_idle "$pid"
+import -window "$model" "BMP3:$work/before.bmp"
+width="$(xwininfo -id "$model" | sed -n 's/^ *Width: *//p')"
+height="$(xwininfo -id "$model" | sed -n 's/^ *Height: *//p')"
+activate_window "$model"
+x0=$((width / 4)) y0=$((height / 2))
+xdotool mousemove --window "$model" --sync "$x0" "$y0" mousedown 1
+for k in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --window "$model" --sync $((x0 + k * width / 40)) "$y0"
+  sleep 0.03
+done
+xdotool mouseup 1
+sleep 0.5
+import -window "$model" "BMP3:$work/after.bmp"
+differ="$(compare -metric AE "$work/before.bmp" "$work/after.bmp" null: 2>&1 || true)"
+[[ "$differ" != "0" ]] || { echo "the drag left the model's pixels as they were"; exit 1; }
+
+click_close_box "$model"
+timeout 10 bash -c "until grep -q '^left' '$work/out.txt'; do sleep 0.05; done" ||
+  { echo "the model window was not left by its close box"; cat "$work/err.txt"; exit 1; }
+kill -0 "$pid" 2> /dev/null || { echo "the program ended with its model window"; exit 1; }
+# Qt gives the main window a native window of another kind once an OpenGL one has opened: it is
+# found again by its title, the one window of it.
+main="$(find_window "Pendrake")"
+[[ -n "$main" && "$(xdotool search --onlyvisible --name '^Pendrake$' | wc -l)" -eq 1 ]] ||
+  { echo "the main window went with the model"; exit 1; }
+read -r rotation elevation <<< "$(sed -n 's/^left //p' "$work/out.txt")"
+# From -45: a quarter of the width is 45 degrees; the elevation stays 22.5 on a level drag.
+awk -v r="$rotation" -v e="$elevation" 'BEGIN { exit !((r > -93 && r < -87) && (e > 20.5 && e < 24.5)) }' ||
+  { echo "after the drag: rotation $rotation, elevation $elevation (expected about -90 and 22.5)"; exit 1; }
+
+click_close_box "$main"
+status=0
+timeout 2 tail --pid="$pid" -f /dev/null || { echo "the program did not end within 2 s"; exit 1; }
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "exit status $status"; cat "$work/err.txt"; exit 1; }
+echo "pendrake 3D model ok: rotation $rotation, elevation $elevation"
