@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,7 @@ TEST(Model3D_Window, PrintingWritesPostScriptOrRefusesWithTheBoxes) {
     pd::Model3D_Build();
     pd::Model3D_View_From_Angles();  // the eye and the light where the window starts them
     pd::Model3D_Light_From_Angles();
+    pd::init_configure();  // the program's name and version, which the page's label shows
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
     const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_print";
     std::filesystem::create_directories(dir);
@@ -246,6 +248,17 @@ TEST(Model3D_Window, PrintingWritesPostScriptOrRefusesWithTheBoxes) {
                 for (int x = 0; x < b.width; x += 2) ++(b.Pixel(x, y) == 0xc0c0c0 ? grey : other);
             EXPECT_GT(grey, other) << "the background fills most of the page";
             EXPECT_GT(other, (grey + other) / 50) << "the model shows on it";
+            // and the program's label is text on the page.
+            const std::string text_page = (dir / "page.txt").string();
+            const std::string words = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile='" + text_page +
+                                      "' '" + file + "'";
+            ASSERT_EQ(std::system(words.c_str()), 0) << words;
+            std::ifstream page_text(text_page);
+            const std::string read((std::istreambuf_iterator<char>(page_text)), std::istreambuf_iterator<char>());
+            const pd::Start_Config_Type& sc = pd::Start_Config();
+            const std::string label = std::string(sc.Program_Name.trimmed()) + " " + std::string(sc.Version_Text.trimmed());
+            ASSERT_GT(label.size(), 3u);
+            EXPECT_NE(read.find(label), std::string::npos) << read;
         } else {
             ASSERT_EQ(kit::script::Boxes().size(), boxes + 1) << c.tag;
             EXPECT_EQ(kit::script::Boxes().back().text, c.box);
