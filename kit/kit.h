@@ -424,6 +424,9 @@ void IGrArea(float x1, float y1, float x2, float y2);   // fractions of the targ
 void IGrClip(bool on);
 void IGrUnits(float x1, float y1, float x2, float y2);  // user units over the area
 void IGrColourN(int rgb);
+// The programs store a colour as red + 256 green + 65536 blue (their settings, GDI's order); the
+// kit takes 0xRRGGBB. Each is the other with red and blue exchanged: one call converts either way.
+constexpr int Swap_Red_Blue(int colour) { return ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff); }
 void IGrColour(std::string_view name);  // "Black", "White", "Red", "Green", "Blue", "Yellow", ...
 void IGrLineType(int type);
 void IGrLineWidth(float width);

@@ -1,6 +1,8 @@
 // Latview's module state and its reset.
 #include "recipview/latview_state.h"
 
+#include "kit/kit.h"
+
 namespace bremtok::latview {
 
 namespace {
@@ -30,8 +32,7 @@ int Value(const std::array<int, 3>& rgb) { return Colour_Value(rgb[0], rgb[1], r
 
 int Kit_Colour(int value)
 {
-    const int red = value & 0xff, green = (value >> 8) & 0xff, blue = (value >> 16) & 0xff;
-    return (red << 16) | (green << 8) | blue;
+    return kit::Swap_Red_Blue(value);
 }
 
 Visualiser_Model& Model()

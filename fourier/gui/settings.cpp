@@ -83,9 +83,7 @@ void Unpack_RGB(int rgb, int& red, int& green, int& blue)
 
 int Kit_Colour(int rgb)
 {
-    int red = 0, green = 0, blue = 0;
-    Unpack_RGB(rgb, red, green, blue);
-    return (red << 16) | (green << 8) | blue;
+    return kit::Swap_Red_Blue(rgb);
 }
 
 void Set_Default_Levels(Quenmap_Environment& env)

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace kit::devices {
 
 using model::Draw_Op;
@@ -86,7 +88,7 @@ public:
 
 // 0xRRGGBB as GDI's 0x00BBGGRR.
 std::uint32_t Colour_Ref(int c) {
-    return static_cast<std::uint32_t>(((c >> 16) & 0xff) | (c & 0xff00) | ((c & 0xff) << 16));
+    return static_cast<std::uint32_t>(Swap_Red_Blue(c));
 }
 
 std::vector<std::uint16_t> Utf16(const std::string& t) {

@@ -371,7 +371,7 @@ Projector View_Projector(const float (&e)[3], float aspect) {
 }
 
 // The model's colours (red in the low byte) as the drawing calls take them (red in the high byte).
-int Pen(int rgb) { return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff); }
+int Pen(int rgb) { return Swap_Red_Blue(rgb); }
 
 int Shaded(int rgb, float light) {
     const auto part = [&](int shift) {

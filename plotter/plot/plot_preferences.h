@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "halvane/base/fixed_text.h"
+#include "kit/kit.h"
 
 namespace bremtok::pendrake {
 
@@ -13,7 +14,7 @@ namespace text = halvane::text;
 
 constexpr int RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 // A stored colour as the kit takes it, 0xRRGGBB.
-constexpr int Kit_Colour(int rgb) { return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff); }
+constexpr int Kit_Colour(int rgb) { return kit::Swap_Red_Blue(rgb); }
 
 struct Line_Pref {
     int Colour = 0;
