@@ -11,6 +11,7 @@
 #include "recipview/latview_state.h"
 #include "recipview/plane_view.h"
 #include "recipview/settings.h"
+#include "recipview/view_mouse.h"
 #include "resources/latview/menu_30001.h"
 
 namespace bremtok::latview {
@@ -52,13 +53,13 @@ void Start_Drag(const kit::Message& message)
 void Button_Down(const kit::Message& message)
 {
     const View_State& v = View();
-    if (message.value1 == 1) {
+    if (message.button == 1) {
         if (v.Mode_3D) Start_Drag(message);
         if (v.Mode_2D) {
             if (message.win == Drawing().Map_Window) Start_Drag(message);
             Pick(message.gx, message.gy);
         }
-    } else if (message.value1 == 3) {
+    } else if (message.button == 2) {
         if (v.Mode_3D) Start_Drag(message);
         // The intensity map of the picked node belongs to the map window, not built yet.
     }
@@ -130,6 +131,8 @@ bool Serve_Message(int kind, const kit::Message& message)
         return true;
     case kit::Mouse_Button_Down: Button_Down(message); return true;
     case kit::Mouse_Button_Up: Button_Up(message); return true;
+    case kit::Mouse_Move: Handle_Mouse_Move(message); return true;
+    case kit::Timer_Expired: Serve_Drag_Timer(message); return true;
     case kit::Expose: Repaint(false); return true;
     case kit::Resize: Repaint(true); return true;
     case kit::Close_Request:
