@@ -242,7 +242,8 @@ void Generate_ED_Spots(std::span<ED_Plane> planes, int n_planes, float d_min, co
         const double sin_g = mg::Sind_DP(plane.Angle);
         int m1 = 0, m2 = 0;
         if (!(s > 0.0) || !std::isfinite(s) || !Node_Bound(s, plane.U1_Length, std::fabs(sin_g), m1) ||
-            !Node_Bound(s, plane.U2_Length, std::fabs(sin_g), m2)) {
+            !Node_Bound(s, plane.U2_Length, std::fabs(sin_g), m2) ||
+            (2.0 * m1 + 3.0) * (2.0 * m2 + 3.0) > Largest_Plane_Box) {
             Console(" => Plane #" + io::Format("(i3)", {static_cast<int>(p + 1)}) +
                     " gives no spots: a basis vector of no length, parallel basis vectors or too many nodes");
             continue;
