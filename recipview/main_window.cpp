@@ -11,6 +11,7 @@
 #include "recipview/latview_state.h"
 #include "recipview/plane_view.h"
 #include "recipview/settings.h"
+#include "recipview/space_view.h"
 #include "recipview/view_mouse.h"
 #include "resources/latview/menu_30001.h"
 
@@ -86,6 +87,7 @@ void Repaint(bool resized)
         if (resized && d.View_Bitmap != 0) {
             kit::WBitmapDestroy(d.View_Bitmap);
             d.View_Bitmap = kit::WBitmapCreate(kit::Window_Width(0), kit::Window_Height(0));
+            Draw_Space_View();
         }
         if (d.View_Bitmap != 0) kit::WBitmapPut(d.View_Bitmap, 0);
     } else {
@@ -162,6 +164,7 @@ void Begin_Message_Loop()
     Reset_Program_State();
     kit::WMessageEnable(kit::Mouse_Move, true);
     kit::WMessageEnable(kit::Field_Changed, true);
+    kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::IGrSelect(kit::Target_Window, 0);
     Reset_Graphics_Area();
     Draw_Splash();

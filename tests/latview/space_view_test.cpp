@@ -253,10 +253,13 @@ TEST(LatviewSpaceCommands, ElectronDiffractionFileOpensInThe3DView)
     EXPECT_EQ(lv::Drawing().Plot_Scale, std::min(0.9f * kit::Window_Width(0), 0.9f * kit::Window_Height(0)) / 2.5f)
         << "the units of +-1/d_min";
 
-    // A left drag through the loop turns the spots; the release ends it.
+    // A left drag through the loop turns the spots (the press reaches the loop); the release ends it.
+    kit::script::Mouse(0, kit::Mouse_Button_Down, 100, 100, 1);
+    int kind = 0;
     kit::Message down;
-    down.button = 1, down.x = 100, down.y = 100;
-    lv::Serve_Message(kit::Mouse_Button_Down, down);
+    ASSERT_TRUE(kit::WMessagePeek(kind, down)) << "button presses are enabled";
+    ASSERT_EQ(kind, kit::Mouse_Button_Down);
+    lv::Serve_Message(kind, down);
     EXPECT_TRUE(lv::View().Dragging);
     const auto before = lv::Model().Spot_Table[0];
     kit::Message move = down;
