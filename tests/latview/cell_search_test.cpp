@@ -243,4 +243,23 @@ TEST(LatviewCellSearch, TwentyThousandSpotsInBoundedMemory)
     EXPECT_NE(console.text().find(" shortest vectors are kept"), std::string::npos);
 }
 
+TEST(LatviewCellSearch, ConventionalCellFromThreeIndexedVectors)
+{
+    // The reciprocal axes of a cubic P cell of 4 A, indexed (1,0,0), (0,1,0), (0,0,1).
+    halvane::cells::Cell_Type cell;
+    halvane::math3d::Mat3_SP matrix{};
+    bool ok = false;
+    std::string text;
+    lv::Conventional_Cell_From_Basis({0.25f, 0.25f, 0.25f}, {90, 90, 90}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, cell, matrix, ok,
+                                     text);
+    ASSERT_TRUE(ok);
+    Expect_Cell(Parameters(cell), {4, 4, 4, 90, 90, 90}, 1e-3, 1e-2, "cubic");
+    EXPECT_NE(text.find("Cubic"), std::string::npos) << text;
+    // A triclinic basis keeps its Niggli cell and its own text.
+    lv::Conventional_Cell_From_Basis({0.21f, 0.17f, 0.13f}, {80, 70, 100}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, cell, matrix, ok,
+                                     text);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(text, "Triclinic cell (Niggli Cell)");
+}
+
 }  // namespace

@@ -314,4 +314,40 @@ TEST(LatviewSpaceCommands, PlaneViewTo3DAndTheHover)
     EXPECT_EQ(lv::Drawing().View_Bitmap, 0);
 }
 
+TEST(LatviewViewMouse, MapDragTurnsTheSurfaceByTwoDegrees)
+{
+    Session session("latview_map_drag");
+    lv::View_State& v = lv::View();
+    lv::Drawing_State& d = lv::Drawing();
+    v.Mode_2D = true;
+    struct Case {
+        float ex, ey;
+        float azimuth, elevation;  // after the move, from 0 and 22.5
+    };
+    const Case cases[] = {{3, 2, 2, 24.5f}, {0, 0, -2, 20.5f}, {-1, -4, -2, 20.5f}};
+    for (const Case& c : cases) {
+        d.Map_Azimuth = 0.0f, d.Map_Elevation = 22.5f;
+        v.Dragging = true;
+        v.Press_Point = {10, 10};
+        kit::Message m;
+        m.gx = 10 + c.ex, m.gy = 10 + c.ey;
+        lv::Handle_Mouse_Move(m);
+        EXPECT_FLOAT_EQ(d.Map_Azimuth, c.azimuth) << c.ex;
+        EXPECT_FLOAT_EQ(d.Map_Elevation, c.elevation) << c.ey;
+        EXPECT_FLOAT_EQ(v.Press_Point[0], m.gx);
+    }
+    // Kept within 0..45, and modulo 360 with the sign of the dividend.
+    d.Map_Elevation = 1.0f, d.Map_Azimuth = 359.0f;
+    kit::Message up;
+    up.gx = 20, up.gy = 0;
+    v.Press_Point = {10, 10};
+    lv::Handle_Mouse_Move(up);
+    EXPECT_FLOAT_EQ(d.Map_Elevation, 0.0f);
+    EXPECT_FLOAT_EQ(d.Map_Azimuth, 1.0f);
+    v.Dragging = false;
+    d.Map_Elevation = 10.0f;
+    lv::Handle_Mouse_Move(up);
+    EXPECT_FLOAT_EQ(d.Map_Elevation, 10.0f) << "no drag, no turn";
+}
+
 }  // namespace

@@ -91,13 +91,13 @@ TEST_F(Qt_Latview, TheToolBarsHoldTheCommandsWithTheirTips)
     EXPECT_EQ(kit::Menu_Text(res::Cmd_Resolution_Circles), "Resolucion circles");
 }
 
-// One file of each extension: Open lists the kvf files only and takes only existing ones, the
-// editor's selector every file.
+// One file of each extension (the electron-diffraction and angle files among them): Open lists
+// the kvf files only and takes only existing ones, the editor's selector every file.
 TEST_F(Qt_Latview, SelectorsListTheFilesTheirFiltersName)
 {
     const fs::path folder = dir_ / "files";
     fs::create_directories(folder);
-    for (const char* ext : {"kvf", "hkl", "ref", "txt"}) std::ofstream(folder / (std::string("x.") + ext)) << "x\n";
+    for (const char* ext : {"kvf", "hkl", "ref", "txt", "eld", "ang"}) std::ofstream(folder / (std::string("x.") + ext)) << "x\n";
     fs::current_path(folder);
     kit::script::Look_At_Selectors();
     kit::script::Answer(kit::Exit_Cancelled);
@@ -110,7 +110,7 @@ TEST_F(Qt_Latview, SelectorsListTheFilesTheirFiltersName)
     EXPECT_EQ(shown[0].listed.at(0), (std::vector<std::string>{"x.kvf"}));
     EXPECT_TRUE(shown[0].existing_only);
     EXPECT_EQ(shown[1].title, "Editing-a-File");
-    EXPECT_EQ(shown[1].listed.at(0), (std::vector<std::string>{"x.hkl", "x.kvf", "x.ref", "x.txt"}));
+    EXPECT_EQ(shown[1].listed.at(0), (std::vector<std::string>{"x.ang", "x.eld", "x.hkl", "x.kvf", "x.ref", "x.txt"}));
 }
 
 // The input file in its editor window: unwrapped, fixed font, a horizontal scroll bar.
