@@ -23,6 +23,7 @@ namespace {
 
 namespace lv = bremtok::latview;
 using latview_test::Session;
+namespace res = bremtok::resources::latview;
 
 void Expect_Cell(const std::array<float, 6>& p, const std::vector<double>& ref, double length_tol, double angle_tol,
                  const std::string& what)
@@ -95,6 +96,7 @@ TEST(LatviewCellSearch, TiltSeriesGivesItsCellSystemAndZones)
     Session session("latview_tilt_series");
     bremtok_test::Console_Capture console;
     latview_test::Open_Fixtures(session, "tilt.kvf", "tilt.eld");
+    kit::Message message;
     ASSERT_EQ(lv::Model().Reader_Status, 0);
     ASSERT_TRUE(lv::View().Mode_3D);
     ASSERT_TRUE(lv::Model().ED_Loaded);
@@ -105,10 +107,18 @@ TEST(LatviewCellSearch, TiltSeriesGivesItsCellSystemAndZones)
     EXPECT_NE(out.find(" -> Cell #   1: "), std::string::npos) << out;
     EXPECT_NE(out.find("  Reciprocal plane #  1  basis indices: ("), std::string::npos);
 
-    // A zoom of the view scales the spots; the search divides it out.
-    lv::View().Zoom_Factor = 1.1f;
-    for (auto& s : lv::Model().Spot_Table)
-        for (std::size_t c = 0; c < 4; ++c) s[c] *= 1.1f;
+    // A zoom of the view (a drag upwards in the zoom mode) scales the spots; the search divides
+    // it out.
+    latview_test::Command(res::Cmd_Zoom);
+    for (const auto& [kind, y] : {std::pair{kit::Mouse_Button_Down, 200}, std::pair{kit::Mouse_Move, 190},
+                                  std::pair{kit::Mouse_Button_Up, 190}}) {
+        kit::script::Mouse(0, kind, 200, y, 1);
+        int got = 0;
+        ASSERT_TRUE(kit::WMessagePeek(got, message)) << kind;
+        lv::Serve_Message(got, message);
+    }
+    ASSERT_FLOAT_EQ(lv::View().Zoom_Factor, 1.1f);
+    ASSERT_FALSE(lv::View().Dragging);
     Expect_Tilt_Series_Cell("after a zoom of 1.1");
 }
 
