@@ -25,7 +25,7 @@ namespace text = halvane::text;
 constexpr std::size_t Line_Length = 132;
 constexpr std::size_t Label_Length = 80;
 // Nodes of one plane's index box beyond any measured section: such a plane is refused.
-constexpr double Largest_Plane_Box = 250000.0;
+constexpr double Largest_Plane_Box = 100000.0;
 
 std::string Cut(const std::string& record) { return record.substr(0, std::min(record.size(), Line_Length)); }
 
