@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "halvane/base/format.h"
 #include "halvane/base/tolerance.h"
 
 #include "common/capture.h"
@@ -237,18 +238,43 @@ long Peak_Memory_Kb()
     return -1;
 }
 
-TEST(LatviewCellSearch, TwentyThousandSpotsInBoundedMemory)
+// The bisecting settings of every node of the orthorhombic cell 3, 4, 5 A (a*, b*, c* along x,
+// y, z) with d >= d_min, one ANGFIL line each.
+int Write_Bisecting_File(const std::string& file, double lambda, double d_min)
+{
+    std::ofstream out(file);
+    const double deg = 180.0 / 3.14159265358979323846;
+    int lines = 0;
+    for (int h = -15; h <= 15; ++h)
+        for (int k = -20; k <= 20; ++k)
+            for (int l = -25; l <= 25; ++l) {
+                const double z[3] = {h / 3.0, k / 4.0, l / 5.0};
+                const double q = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+                if (q == 0.0 || q > 1.0 / d_min) continue;
+                const double omega = std::asin(lambda * q / 2.0) * deg;
+                const double phi = std::atan2(-z[1], z[0]) * deg + 180.0;
+                const double chi = std::atan2(-z[2], std::hypot(z[0], z[1])) * deg;
+                out << halvane::io::Format("(3f14.7)", {omega, chi, phi}) << "\n";
+                ++lines;
+            }
+    return lines;
+}
+
+TEST(LatviewCellSearch, TwentyThousandAngleSpotsInBoundedMemory)
 {
     Session session("latview_many_spots");
     bremtok_test::Console_Capture console;
-    Set_Lattice_Spots({{{1.0f / 3, 0, 0}, {0, 0.25f, 0}, {0, 0, 0.2f}}}, 0.23f, 20);
+    const std::filesystem::path dir = session.Work() / "many";
+    std::filesystem::create_directories(dir);
+    ASSERT_GE(Write_Bisecting_File((dir / "many.ang").string(), 0.4, 0.23), 20000);
+    latview_test::Write_Text(dir / "many.kvf", "CELL 3 4 5 90 90 90\nSPGR P 1\nWAVE 0.4\nD_MIN 0.23\nDIFGEOM 0\nANGFIL many.ang\n");
+    latview_test::Open((dir / "many.kvf").string());
+    ASSERT_EQ(lv::Model().Reader_Status, 0);
     ASSERT_GE(lv::Model().N_Spots, 20000);
+    lv::Model().Cells[0] = {};
     const long before = Peak_Memory_Kb();
-    bool ok = false;
-    std::vector<lv::Found_Cell> found;
-    lv::Determine_Cell(ok, &found);
-    ASSERT_TRUE(ok);
-    Expect_Cell(found[0].Parameters, {3, 4, 5, 90, 90, 90}, 1e-3, 1e-2, "orthorhombic");
+    latview_test::Command(res::Cmd_Determine_Cell);
+    Expect_Cell(Parameters(lv::Model().Cells[0]), {3, 4, 5, 90, 90, 90}, 1e-3, 1e-2, "orthorhombic");
     EXPECT_LT(Peak_Memory_Kb() - before, 100 * 1024) << "every pair's vector kept would take gigabytes";
     EXPECT_NE(console.text().find(" shortest vectors are kept"), std::string::npos);
 }
