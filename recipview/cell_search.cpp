@@ -14,6 +14,7 @@
 #include "halvane/base/vector3d.h"
 #include "halvane/crystal/conventional_cells.h"
 #include "halvane/crystal/niggli.h"
+#include "halvane/fitting/message_boxes.h"
 #include "halvane/fitting/diffractometer/ub_matrix.h"
 #include "recipview/ed_planes.h"
 
@@ -37,7 +38,24 @@ constexpr int Max_Candidates = 50;
 // many spots would fill the memory, and the directions they add are long ones the bases never use.
 constexpr std::size_t Max_Vectors = 200000;
 
-void Console(const std::string& line) { io::Write_Record(6, line); }
+// The search's listing: on the console as it goes, and whole in the information window at the
+// end, where it shows unwrapped in a fixed font.
+std::string Listing;
+
+void Console(const std::string& line)
+{
+    io::Write_Record(6, line);
+    Listing += (Listing.empty() ? "" : "\r\n") + line;
+}
+
+struct Listing_To_Window {
+    Listing_To_Window() { Listing.clear(); }
+    ~Listing_To_Window()
+    {
+        if (!Listing.empty()) halvane::message_boxes::Write_Info_Window(Listing);
+        Listing.clear();
+    }
+};
 
 struct Vector {
     Vec3_SP v{};
@@ -294,6 +312,7 @@ void Index_Planes(const std::vector<Vec3_SP>& spots)
 void Determine_Cell(bool& ok, std::vector<Found_Cell>* found)
 {
     ok = false;
+    const Listing_To_Window listing;
     Visualiser_Model& m = Model();
     const ED_State& e = ED();
     float r_max = 1.0f / m.D_Min;

@@ -14,6 +14,7 @@
 #include "halvane/base/tolerance.h"
 
 #include "common/capture.h"
+#include "halvane/fitting/message_boxes.h"
 #include "latview_reference.h"
 #include "recipview/cell_search.h"
 #include "recipview/ed_planes.h"
@@ -107,6 +108,11 @@ TEST(LatviewCellSearch, TiltSeriesGivesItsCellSystemAndZones)
     EXPECT_NE(out.find(" => Printing the list of distinct cells"), std::string::npos);
     EXPECT_NE(out.find(" -> Cell #   1: "), std::string::npos) << out;
     EXPECT_NE(out.find("  Reciprocal plane #  1  basis indices: ("), std::string::npos);
+    // The same listing in the information window.
+    ASSERT_TRUE(halvane::message_boxes::Info_Window_Open());
+    const std::string shown = kit::Edit_Text(halvane::message_boxes::Info_Window_Handle());
+    EXPECT_NE(shown.find(" => Printing the list of distinct cells"), std::string::npos);
+    EXPECT_NE(shown.find(" -> Cell #   1: "), std::string::npos);
 
     // A zoom of the view (a drag upwards in the zoom mode) scales the spots; the search divides
     // it out.
@@ -114,9 +120,7 @@ TEST(LatviewCellSearch, TiltSeriesGivesItsCellSystemAndZones)
     for (const auto& [kind, y] : {std::pair{kit::Mouse_Button_Down, 200}, std::pair{kit::Mouse_Move, 190},
                                   std::pair{kit::Mouse_Button_Up, 190}}) {
         kit::script::Mouse(0, kind, 200, y, 1);
-        int got = 0;
-        ASSERT_TRUE(kit::WMessagePeek(got, message)) << kind;
-        lv::Serve_Message(got, message);
+        for (int got = 0; kit::WMessagePeek(got, message);) lv::Serve_Message(got, message);
     }
     ASSERT_FLOAT_EQ(lv::View().Zoom_Factor, 1.1f);
     ASSERT_FALSE(lv::View().Dragging);
