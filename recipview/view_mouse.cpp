@@ -20,6 +20,8 @@ constexpr auto Redraw_Interval = std::chrono::milliseconds(33);
 Drag_Clock Now = &Clock::now;
 Clock::time_point Last_Draw{};
 bool Redraw_Pending = false;
+// Moves of the window system do not say which button is held.
+int Drag_Button = 1;
 
 enum class Axis { X, Y, Z };
 
@@ -142,8 +144,10 @@ void Map_Drag(const kit::Message& message)
 int Held_Code(const kit::Message& message)
 {
     if (message.value2 != 0) return message.value2;
-    return message.button == 2 ? 16 : message.button == 3 ? 8 : 4;
+    return Drag_Button == 2 ? 16 : Drag_Button == 3 ? 8 : 4;
 }
+
+void Note_Drag_Button(int button) { Drag_Button = button; }
 
 void Handle_Mouse_Move(const kit::Message& message)
 {

@@ -268,6 +268,13 @@ TEST(LatviewSpaceCommands, ElectronDiffractionFileOpensInThe3DView)
     EXPECT_NE(lv::Model().Spot_Table[0][0], before[0]);
     lv::Serve_Message(kit::Mouse_Button_Up, move);
     EXPECT_FALSE(lv::View().Dragging);
+    // A drag with the right button never turns, whatever its moves say of their button.
+    down.button = 2;
+    lv::Serve_Message(kit::Mouse_Button_Down, down);
+    const auto kept = lv::Model().Spot_Table[0];
+    lv::Serve_Message(kit::Mouse_Move, move);
+    EXPECT_EQ(lv::Model().Spot_Table[0], kept);
+    lv::Serve_Message(kit::Mouse_Button_Up, move);
 
     // Translate, then Locate new center: the shift back to zero and the rotate mode.
     latview_test::Command(res::Cmd_Translate);
