@@ -11,6 +11,8 @@
 #include "recipview/latview_state.h"
 #include "recipview/main_window.h"
 #include "recipview/plane_view.h"
+#include "recipview/space_view.h"
+#include "recipview/cell_search.h"
 #include "resources/latview/menu_30001.h"
 
 namespace bremtok::latview {
@@ -34,7 +36,7 @@ void Redraw_2D()
 void Redraw_View()
 {
     if (View().Mode_2D) Redraw_2D();
-    // The 3D view is drawn by its own module, not built yet.
+    if (View().Mode_3D) Draw_Space_View();
 }
 
 void Plane_From_Basis()
@@ -115,12 +117,7 @@ void Open_File()
     if (text::Is_Blank(m.Input_File_Name)) return;
     Read_Visualiser_Input();
     if (m.Reader_Status == -1) return;
-    if (m.Geometry_Code != -1) {
-        // The 3D view (spots from angles or electron-diffraction planes) is not built yet.
-        boxes::Error_Message("The 3D view of a file with a diffractometer geometry is not available in this version");
-        m.Reader_Status = -1;
-        return;
-    }
+    if (m.Geometry_Code != -1) return Open_In_Space_View();
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) Enable(c, true);
     Check(res::Cmd_View_2D, true);
     Show_Plane_Tool_Bar();
@@ -307,6 +304,9 @@ void Dispatch_Command(int command)
         if (!text::Is_Blank(Model().Input_File_Name)) Editor_Window(std::string(text::Trimmed(Model().Input_File_Name)));
         return;
     case res::Cmd_View_2D: return View_2D();
+    case res::Cmd_View_3D: return View_3D();
+    case res::Cmd_New_Centre: return Locate_New_Centre();
+    case res::Cmd_Determine_Cell: { bool ok = false; return Determine_Cell(ok); }
     case res::Cmd_Rotate_XY:
     case res::Cmd_Rotate_Z:
     case res::Cmd_Zoom:

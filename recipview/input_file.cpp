@@ -23,6 +23,7 @@
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "kit/kit.h"
+#include "recipview/ed_planes.h"
 #include "recipview/latview_state.h"
 
 namespace bremtok::latview {
@@ -290,9 +291,8 @@ void Read_Keywords()
 
     if (Find(lines, "ELDFIL", rest) && !Adjusted(rest).empty()) {
         m.ED_File_Name = Adjusted(rest);
-        if (kit::IOsFileSize(m.ED_File_Name) < 0) Fail("Electron diffraction file not found. Please check it!");
-        // The planes of the file are read by the electron-diffraction reader, not built yet.
-        Fail("The electron-diffraction planes of " + m.ED_File_Name + " cannot be read by this version");
+        if (kit::IOsFileSize(m.ED_File_Name) < 0 || !Read_ED_File(m.ED_File_Name))
+            Fail("Electron diffraction file not found. Please check it!");
     }
 
     if (Find(lines, "ANGFIL", rest) && !Adjusted(rest).empty()) Read_Angle_File(Adjusted(rest));

@@ -75,6 +75,8 @@ void Reset_Program_State()
     m.Layer_Index = {};
     m.Plane_Coordinates.clear();
     m.Spot_Table.clear();
+    m.Spot_In_Box.clear();
+    m.Spot_Indices.clear();
     m.Observed_Points.clear();
     m.Angle_Records.clear();
     m.Cell_Frames = {};

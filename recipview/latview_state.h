@@ -50,6 +50,8 @@ struct Visualiser_Model {
     std::array<int, 4> Layer_Index{};   // views along a*, b*, c*, the zone axis
     int N_Spots = 0;
     std::vector<std::array<float, 5>> Spot_Table;
+    std::vector<bool> Spot_In_Box;
+    std::vector<Vec3_I> Spot_Indices;
     // The nodes of the layer (or the lattice) drawn, their Cartesian coordinates and the frames.
     halvane::reflections::Reflection_List_Type Plane_Points;
     std::vector<Vec3_SP> Plane_Coordinates;

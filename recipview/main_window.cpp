@@ -11,6 +11,8 @@
 #include "recipview/latview_state.h"
 #include "recipview/plane_view.h"
 #include "recipview/settings.h"
+#include "recipview/space_view.h"
+#include "recipview/view_mouse.h"
 #include "resources/latview/menu_30001.h"
 
 namespace bremtok::latview {
@@ -47,18 +49,19 @@ void Start_Drag(const kit::Message& message)
     v.Dragging = true;
     v.Press_Point = {message.gx, message.gy};
     v.Press_Pixel = {message.x, message.y};
+    Note_Drag_Button(message.button);
 }
 
 void Button_Down(const kit::Message& message)
 {
     const View_State& v = View();
-    if (message.value1 == 1) {
+    if (message.button == 1) {
         if (v.Mode_3D) Start_Drag(message);
         if (v.Mode_2D) {
             if (message.win == Drawing().Map_Window) Start_Drag(message);
             Pick(message.gx, message.gy);
         }
-    } else if (message.value1 == 3) {
+    } else if (message.button == 2) {
         if (v.Mode_3D) Start_Drag(message);
         // The intensity map of the picked node belongs to the map window, not built yet.
     }
@@ -85,6 +88,7 @@ void Repaint(bool resized)
         if (resized && d.View_Bitmap != 0) {
             kit::WBitmapDestroy(d.View_Bitmap);
             d.View_Bitmap = kit::WBitmapCreate(kit::Window_Width(0), kit::Window_Height(0));
+            Draw_Space_View();
         }
         if (d.View_Bitmap != 0) kit::WBitmapPut(d.View_Bitmap, 0);
     } else {
@@ -130,6 +134,8 @@ bool Serve_Message(int kind, const kit::Message& message)
         return true;
     case kit::Mouse_Button_Down: Button_Down(message); return true;
     case kit::Mouse_Button_Up: Button_Up(message); return true;
+    case kit::Mouse_Move: Handle_Mouse_Move(message); return true;
+    case kit::Timer_Expired: Serve_Drag_Timer(message); return true;
     case kit::Expose: Repaint(false); return true;
     case kit::Resize: Repaint(true); return true;
     case kit::Close_Request:
@@ -159,6 +165,7 @@ void Begin_Message_Loop()
     Reset_Program_State();
     kit::WMessageEnable(kit::Mouse_Move, true);
     kit::WMessageEnable(kit::Field_Changed, true);
+    kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::IGrSelect(kit::Target_Window, 0);
     Reset_Graphics_Area();
     Draw_Splash();

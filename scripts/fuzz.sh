@@ -84,6 +84,7 @@ declare -A max_len=(
   [gdf_reader]=8192 [seq_reader]=8192
   [vsr_reader]=8192
   [latview_input]=8192 [latview_settings]=2048
+  [latview_ed_block]=4096
 )
 
 if $replay; then

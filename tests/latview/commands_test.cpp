@@ -174,15 +174,17 @@ TEST(LatviewCommands, CloseExitAndTheEditorWindow)
     EXPECT_FALSE(lv::Serve_Message(kit::Close_Request, close)) << "so does the main window's close box";
 }
 
-TEST(LatviewCommands, AFileWithAGeometryIsRefusedUntilTheSpaceViewExists)
+TEST(LatviewCommands, AFileWithAGeometryOpensInThe3DView)
 {
     Session session("latview_geometry");
     latview_test::Write_Text("geo.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\nDIFGEOM 1\n");
     latview_test::Open((session.Work() / "geo.kvf").string());
-    EXPECT_EQ(lv::Model().Reader_Status, -1);
-    EXPECT_EQ(kit::script::Box_Texts(),
-              std::vector<std::string>{"The 3D view of a file with a diffractometer geometry is not available in this version"});
-    EXPECT_FALSE(Enabled(res::Cmd_Close));
+    EXPECT_EQ(lv::Model().Reader_Status, 0);
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    EXPECT_TRUE(lv::View().Mode_3D);
+    EXPECT_EQ(lv::Model().N_Spots, 0) << "no angle file, no spots";
+    EXPECT_TRUE(Enabled(res::Cmd_Close));
+    EXPECT_FALSE(Enabled(res::Cmd_View_2D));
 }
 
 TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)

@@ -3,10 +3,12 @@
 // lists and its editor window, unwrapped in a fixed font.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "kit_session.h"
@@ -91,13 +93,13 @@ TEST_F(Qt_Latview, TheToolBarsHoldTheCommandsWithTheirTips)
     EXPECT_EQ(kit::Menu_Text(res::Cmd_Resolution_Circles), "Resolucion circles");
 }
 
-// One file of each extension: Open lists the kvf files only and takes only existing ones, the
-// editor's selector every file.
+// One file of each extension (the electron-diffraction and angle files among them): Open lists
+// the kvf files only and takes only existing ones, the editor's selector every file.
 TEST_F(Qt_Latview, SelectorsListTheFilesTheirFiltersName)
 {
     const fs::path folder = dir_ / "files";
     fs::create_directories(folder);
-    for (const char* ext : {"kvf", "hkl", "ref", "txt"}) std::ofstream(folder / (std::string("x.") + ext)) << "x\n";
+    for (const char* ext : {"kvf", "hkl", "ref", "txt", "eld", "ang"}) std::ofstream(folder / (std::string("x.") + ext)) << "x\n";
     fs::current_path(folder);
     kit::script::Look_At_Selectors();
     kit::script::Answer(kit::Exit_Cancelled);
@@ -110,7 +112,7 @@ TEST_F(Qt_Latview, SelectorsListTheFilesTheirFiltersName)
     EXPECT_EQ(shown[0].listed.at(0), (std::vector<std::string>{"x.kvf"}));
     EXPECT_TRUE(shown[0].existing_only);
     EXPECT_EQ(shown[1].title, "Editing-a-File");
-    EXPECT_EQ(shown[1].listed.at(0), (std::vector<std::string>{"x.hkl", "x.kvf", "x.ref", "x.txt"}));
+    EXPECT_EQ(shown[1].listed.at(0), (std::vector<std::string>{"x.ang", "x.eld", "x.hkl", "x.kvf", "x.ref", "x.txt"}));
 }
 
 // The input file in its editor window: unwrapped, fixed font, a horizontal scroll bar.
@@ -127,6 +129,32 @@ TEST_F(Qt_Latview, TheEditorShowsTheFileUnwrappedInAFixedFont)
     const kit::script::Editor_View view = kit::script::Look_At_Editor(editor);
     EXPECT_EQ(view.lines, 2);
     EXPECT_EQ(view.visual_lines, 2);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_GT(view.horizontal_range, 0);
+}
+
+// The cell search's listing in the information window: unwrapped, fixed font, a horizontal
+// scroll bar for its long lines.
+TEST_F(Qt_Latview, TheCellSearchListingShowsUnwrappedInAFixedFont)
+{
+    lv::Visualiser_Model& m = lv::Model();
+    m.D_Min = 1.0f;
+    m.View_Box = {-1, -1, -1, 1, 1, 1};
+    for (int h = -4; h <= 4; ++h)
+        for (int k = -4; k <= 4; ++k)
+            for (int l = -4; l <= 4; ++l) {
+                const float x = 0.25f * h, y = 0.2f * k, z = 0.125f * l;
+                const float q = std::sqrt(x * x + y * y + z * z);
+                if (q > 0.0f && q <= 1.0f) m.Spot_Table.push_back({x, y, z, 100.0f, 1.0f / q});
+            }
+    m.N_Spots = static_cast<int>(m.Spot_Table.size());
+    m.Spot_In_Box.assign(m.Spot_Table.size(), true);
+    Command(res::Cmd_Determine_Cell);
+    ASSERT_TRUE(halvane::message_boxes::Info_Window_Open());
+    kit::script::Settle();
+    const kit::script::Editor_View view = kit::script::Look_At_Editor(halvane::message_boxes::Info_Window_Handle());
+    EXPECT_GT(view.lines, 10);
+    EXPECT_EQ(view.visual_lines, view.lines);
     EXPECT_TRUE(view.fixed_pitch);
     EXPECT_GT(view.horizontal_range, 0);
 }

@@ -26,23 +26,12 @@ int main(int argc, char** argv)
         std::printf("no picture in %s\n", argv[1]);
         return 1;
     }
-    // The drawing area: the rows and columns that are mostly black.
-    int x0 = shot.width, x1 = -1, y0 = shot.height, y1 = -1;
-    for (int y = 0; y < shot.height; ++y) {
-        int black = 0;
-        for (int x = 0; x < shot.width; ++x) black += shot.At(x, y) == 0;
-        if (black > shot.width / 2) y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    for (int x = 0; x < shot.width; ++x) {
-        int black = 0;
-        for (int y = y0; y <= y1; ++y) black += shot.At(x, y) == 0;
-        if (black > (y1 - y0) / 2) x0 = std::min(x0, x), x1 = std::max(x1, x);
-    }
-    if (x1 <= x0 || y1 <= y0) {
+    latview_test::Area area;
+    if (!latview_test::Drawing_Area(shot, area)) {
         std::printf("no drawing area in the picture\n");
         return 1;
     }
-    const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+    const int x0 = area.x0, y0 = area.y0, width = area.width, height = area.height;
     std::printf("drawing area %d x %d at %d,%d\n", width, height, x0, y0);
 
     kit::WInitialise();
