@@ -4,6 +4,7 @@
 #include <string>
 
 #include "halvane/base/format.h"
+#include "plotter/detector/detector_mouse.h"
 #include "plotter/detector/detector_state.h"
 #include "plotter/detector/frame_image.h"
 #include "plotter/detector/panel_fields.h"
@@ -135,6 +136,7 @@ void Install_Detector_Pictures()
     Detector2D_Drawing& d = Drawing2D();
     d.Contour_Plot_2D = Contour_Plot_2D;
     d.Draw_Frame_Image = Draw_Frame_Image;
+    d.Mouse_2D_Handler = Mouse_2D_Handler;
 }
 
 }  // namespace bremtok::pendrake

@@ -15,7 +15,7 @@ void Scale_Image_2D();
 // values above 0, the others 0; 0 leaves it as it is.
 void Apply_Intensity_Scale();
 
-// The picture and its drawing given to the mode.
+// The picture, its drawing and the mouse given to the mode.
 void Install_Detector_Pictures();
 
 }  // namespace bremtok::pendrake

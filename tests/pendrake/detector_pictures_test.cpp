@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "kit/model.h"
-#include "pendrake/detector_session.h"
+#include "pendrake/detector_cases.h"
 #include "plotter/detector/detector_pictures.h"
 #include "plotter/detector/frame_image.h"
 #include "plotter/detector/panel_fields.h"
@@ -373,12 +373,7 @@ TEST(Detector2D_Picture, ReciprocalMapsCutAndProjectByView)
         SCOPED_TRACE(c.title);
         Picture_Session d("maps");
         pd::Detector2D_State& s = pd::Detector2D();
-        s.SectionsH = 3, s.SectionsK = 4, s.SectionsL = 2;
-        s.QH_Values = {-1, 0, 1}, s.QK_Values = {2, 2.5f, 3, 3.5f}, s.QL_Values = {0.25f, 0.75f};
-        s.RecVolume = halvane::arrays::Array<float, 3>(3, 4, 2);
-        for (int l = 1; l <= 2; ++l)
-            for (int k = 1; k <= 4; ++k)
-                for (int h = 1; h <= 3; ++h) s.RecVolume(h, k, l) = static_cast<float>(100 * h + 10 * k + l);
+        Small_Grid();
         s.ReciprocalView = true, s.ProjectionOn = c.projection, s.FrameShown = c.plane;
         s.ViewH = c.view == 'H', s.ViewK = c.view == 'K', s.ViewL = c.view == 'L';
         pd::Contour_Plot_2D();
