@@ -23,7 +23,6 @@ Mouse_2D_State mouse;
 // The kit's right button is the other button of the band.
 constexpr int Band_Button = 1;
 constexpr int Other_Button = 2;
-constexpr kit::Window_Options Child_Options{.width = 220, .height = 280, .title = "Graphics in 2D"};
 
 std::array<float, 4> Graphics_Units()
 {
@@ -116,9 +115,9 @@ std::array<float, 4> Whole_Picture()
     return {c.front(), c.back(), r.front(), r.back()};
 }
 
-void Open_Child(int& handle, int kind)
+void Open_Child(int& handle, int kind, std::string_view title)
 {
-    if (handle < 1) handle = kit::WindowOpenChild(Child_Options, kind);
+    if (handle < 1) handle = kit::WindowOpenChild({.width = 220, .height = 280, .title = title}, kind);
 }
 
 void Close_Child(int& handle)
@@ -175,7 +174,7 @@ void Released(const kit::Message& m, float x, float y)
         for (int k = 0; k < Cross_Section_Points; ++k)
             mouse.CrossSectionPoints[static_cast<std::size_t>(k)] = {p[static_cast<std::size_t>(2 * k)],
                                                                      p[static_cast<std::size_t>(2 * k + 1)]};
-        Open_Child(s.CrossSectionWindow, kit::Child_Graphics);
+        Open_Child(s.CrossSectionWindow, kit::Child_Graphics, "Cross Section Plot");
         Call_2D(d.Redraw_2D);
         return;
     }
@@ -190,7 +189,7 @@ void Released(const kit::Message& m, float x, float y)
     }
     if (s.ChildView2D == 0) return Draw_Zone(zone, true);
     Draw_Zone(zone, false);
-    Open_Child(s.Surface3DWindow, kit::Child_OpenGL);
+    Open_Child(s.Surface3DWindow, kit::Child_OpenGL, "3D Plot");
     Call_2D(d.Redraw_2D);
 }
 

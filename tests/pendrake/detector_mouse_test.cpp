@@ -104,6 +104,7 @@ TEST(Detector2D_Mouse, DragsZoomWithinTheDrawnLimitsAndThePicture)
         {"top to bottom", {1, 40, 1, 32}, {30, 28}, {10, 3}, {10, 30, 3, 28}},
         {"rows clipped to the picture", {0, 41, 0, 33}, {0.3f, 0.4f}, {40.7f, 32.8f}, {0.3f, 40.7f, 1, 32}},
         {"a vertical drag keeps the limits", {3, 30, 2, 25}, {12, 5}, {12, 24}, {3, 30, 2, 25}},
+        {"a horizontal drag gives one height", {1, 40, 1, 32}, {6, 9}, {30, 9}, {6, 30, 9, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +122,7 @@ TEST(Detector2D_Mouse, DragsZoomWithinTheDrawnLimitsAndThePicture)
         EXPECT_EQ(pd::Mouse2D().DragActive, 0);
         Expect_Near(Zone(), c.zone, 0.07f);
         EXPECT_EQ(pd::Drawn_Limits_2D(), Zone());
+        EXPECT_EQ(kit::Info_Error(), kit::Err_None);
     }
 }
 
@@ -192,6 +194,8 @@ TEST(Detector2D_Mouse, ALineOpensTheCrossSectionOnceWithFiftyPoints)
     const int window = s.CrossSectionWindow;
     EXPECT_GT(window, 0);
     EXPECT_TRUE(kit::Window_Is_Open(window));
+    EXPECT_EQ(kit::Window_Width(window), 220);
+    EXPECT_EQ(kit::Window_Height(window), 280);
     EXPECT_EQ(d.redraws, 1);
     // The zone stays; a second line reuses the window.
     EXPECT_EQ(pd::Drawn_Limits_2D(), (std::array<float, 4>{1, 40, 1, 32}));

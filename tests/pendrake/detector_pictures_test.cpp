@@ -148,6 +148,14 @@ TEST(Detector2D_Picture, TheZoneSetsTheBlockLimitsAndRecord)
     EXPECT_EQ(*w.graph_units, (std::array<float, 4>{10.4f, 2.5f, 20.6f, 7.49f}));
     EXPECT_EQ(*w.units, (std::array<float, 4>{sp.gr_x0, sp.gr_y0, sp.gr_width, sp.gr_height}));
     EXPECT_EQ(*w.intensity, (std::array<float, 2>{310.0f, 721.0f}));
+    // A zone of one row draws its frame and axes over units widened by half a row each way.
+    pd::Draw_Frame_Image(4, 9, 6, 6);
+    EXPECT_EQ(kit::Info_Error(), kit::Err_None);
+    EXPECT_EQ(*pd::Get_View_State(1).intensity, (std::array<float, 2>{604.0f, 609.0f}));
+    bool widened = false;
+    for (const Draw_Op& op : Window_Ops()) widened = widened || (op.ux1 == 4 && op.uy1 == 5.5f && op.uy2 == 6.5f);
+    EXPECT_TRUE(widened);
+    pd::Draw_Frame_Image(10.4f, 20.6f, 2.5f, 7.49f);
     // Composed in a bitmap and copied onto the window whole, framed in black.
     ASSERT_FALSE(Window_Ops().empty());
     EXPECT_EQ(Window_Ops().front().kind, Draw_Op::Kind::Bitmap);
