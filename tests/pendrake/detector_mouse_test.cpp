@@ -82,10 +82,10 @@ void Expect_Near(const std::array<float, 4>& got, const std::array<float, 4>& wa
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)], tolerance) << k;
 }
 
-std::string Part(int part)
+std::string Status(int field)
 {
     kit::WindowSelect(pd::Detector2D().ModeWindow);
-    return kit::Status_Bar_Text(part);
+    return kit::Status_Bar_Text(field);
 }
 
 const std::vector<Draw_Op>& Window_Ops() { return kit::model::S().window_surfaces[pd::Detector2D().Window2D].ops; }
@@ -245,11 +245,11 @@ TEST(Detector2D_Mouse, TheOmegaScanRedrawsOnReleaseAndReadsFrames)
     EXPECT_EQ(d.profiles, 1);
     EXPECT_EQ(Zone(), (std::array<float, 4>{}));
     pd::Detector2D_Message(kit::Mouse_Move, At(3.1f, 50));
-    EXPECT_EQ(Part(1), " Numor=     1234");
-    EXPECT_EQ(Part(2), " Frame=    3");
-    EXPECT_EQ(Part(3).substr(0, 6), " Int= ");
-    EXPECT_NEAR(std::stof(Part(3).substr(6)), 50, 0.2);
-    EXPECT_EQ(Part(3).size(), 16u);
+    EXPECT_EQ(Status(1), " Numor=     1234");
+    EXPECT_EQ(Status(2), " Frame=    3");
+    EXPECT_EQ(Status(3).substr(0, 6), " Int= ");
+    EXPECT_NEAR(std::stof(Status(3).substr(6)), 50, 0.2);
+    EXPECT_EQ(Status(3).size(), 16u);
 }
 
 TEST(Detector2D_Mouse, TheReadOutShowsPositionValueAndBlanksOutside)
@@ -266,12 +266,12 @@ TEST(Detector2D_Mouse, TheReadOutShowsPositionValueAndBlanksOutside)
     pd::Cursor_In_Graph(m, x, y);
     EXPECT_NEAR(x, 12.2f, 0.07f);
     namespace io = halvane::io;
-    EXPECT_EQ(Part(3), " X= " + io::Format("(F10.4)", {x}));
-    EXPECT_EQ(Part(4), " Y= " + io::Format("(F10.4)", {y}));
-    EXPECT_EQ(Part(2), " Int=     712.00");
-    EXPECT_EQ(Part(1), "kept");
+    EXPECT_EQ(Status(3), " X= " + io::Format("(F10.4)", {x}));
+    EXPECT_EQ(Status(4), " Y= " + io::Format("(F10.4)", {y}));
+    EXPECT_EQ(Status(2), " Int=     712.00");
+    EXPECT_EQ(Status(1), "kept");
     pd::Detector2D_Message(kit::Mouse_Move, At(45, 7));
-    for (int part = 1; part <= 4; ++part) EXPECT_EQ(Part(part), " ") << part;
+    for (int part = 1; part <= 4; ++part) EXPECT_EQ(Status(part), " ") << part;
     // In reciprocal space the plane shown gives the third index, the cursor the other two.
     Small_Grid();
     s.ReciprocalView = true, s.ViewH = true, s.ViewL = false, s.FrameShown = 2, s.HasGeometry2D = true;
@@ -280,8 +280,8 @@ TEST(Detector2D_Mouse, TheReadOutShowsPositionValueAndBlanksOutside)
     pd::Detector2D_Message(kit::Mouse_Move, m);
     pd::Cursor_In_Graph(m, x, y);
     // Column 2 (K 2.5 .. 3), row 1 (L 0.25 .. 0.75) of plane 2, H = 0.
-    EXPECT_EQ(Part(2), " Int=     221.00");
-    EXPECT_EQ(Part(1), " Last (h,k,l)-real :" + io::Format("(3F10.3)", {0.0f, x, y}));
+    EXPECT_EQ(Status(2), " Int=     221.00");
+    EXPECT_EQ(Status(1), " Last (h,k,l)-real :" + io::Format("(3F10.3)", {0.0f, x, y}));
     EXPECT_EQ(pd::Mouse2D().LastHKL, (std::array<float, 3>{0, x, y}));
 }
 
@@ -302,7 +302,7 @@ TEST(Detector2D_Mouse, TheIndicesUnderTheCursorAgreeWithNumpy)
         const int n = c.Pixels_Across();
         const auto Inward = [&](int p) { return static_cast<float>(p) + (p == 1 ? 0.3f : p == n ? -0.3f : 0.0f); };
         pd::Detector2D_Message(kit::Mouse_Move, At(Inward(c.column), Inward(c.row)));
-        const std::string p = Part(1);
+        const std::string p = Status(1);
         ASSERT_EQ(p.substr(0, 20), " Last (h,k,l)-real :");
         ASSERT_EQ(p.size(), 50u);
         for (int i = 0; i < 3; ++i) {

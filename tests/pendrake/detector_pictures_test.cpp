@@ -13,11 +13,13 @@
 
 #include "kit/model.h"
 #include "pendrake/detector_cases.h"
+#include "plotter/core/win_root.h"
 #include "plotter/detector/detector_pictures.h"
 #include "plotter/detector/frame_image.h"
 #include "plotter/detector/panel_fields.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_preferences.h"
+#include "resources/pendrake/window_commands.h"
 
 namespace {
 
@@ -397,6 +399,21 @@ TEST(Detector2D_Picture, ReciprocalMapsCutAndProjectByView)
         EXPECT_EQ(s.ImageAxisY.back(), c.limits[3]);
         EXPECT_TRUE(s.PlotDone2D);
     }
+}
+
+// "Pendrake 2D" of the File menu enters the mode with its pictures and mouse; the spent
+// script's close request leaves it.
+TEST(Detector2D_Picture, TheMainWindowsCommandGivesTheModeItsPictures)
+{
+    Session main;
+    kit::Register_Dialogs(res2d::Detector_Dialogs);
+    pd::Reset_Detector2D();
+    pd::Drawing2D() = pd::Detector2D_Drawing{};
+    EXPECT_TRUE(pd::Dispatch_Command(bremtok::resources::pendrake::Cmd_Pendrake_2D));
+    EXPECT_EQ(kit::script::Box_Texts(), (std::vector<std::string>{" Leaving 2D mode"}));
+    const pd::Detector2D_Drawing& d = pd::Drawing2D();
+    EXPECT_TRUE(d.Contour_Plot_2D && d.Draw_Frame_Image && d.Mouse_2D_Handler);
+    pd::Drawing2D() = pd::Detector2D_Drawing{};
 }
 
 }  // namespace
