@@ -165,6 +165,59 @@ void Build_Multi_Pattern_Grid(float xmin, float xmax, int first, int last, bool&
     failed = false;
 }
 
+namespace {
+
+// Equal values lie on every level, in the first band, and no line crosses them; interpolated,
+// they would fall either side of the levels part by part.
+void Fill_Bands(const kit::Value_Grid& values, const std::vector<float>& levels, const std::vector<int>& colours,
+                int granularity, float span)
+{
+    if (span > 0) return kit::IGrContourFill(values, levels, colours, granularity);
+    kit::IGrColourN(colours.front());
+    kit::IGrFillPattern(kit::Fill_Solid);
+    kit::IGrRectangle(values.x.front(), values.y.front(), values.x.back(), values.y.back());
+    kit::IGrFillPattern(kit::Fill_Hollow);
+}
+
+}  // namespace
+
+void Draw_Contour_Values(const kit::Value_Grid& values, float zmin, float span)
+{
+    Plot_Preferences& pr = Preferences();
+    const int type = pr.Contour_Type;
+    if (type >= 1 && type <= 4) {
+        // Ten graded levels inside the range for the lines, ten graded bands for the fills.
+        const int n = 10;
+        std::vector<float> levels;
+        std::vector<int> colours;
+        for (int k = 1; k <= n; ++k) {
+            const float t = type <= 2 ? static_cast<float>(k) / (n + 1) : static_cast<float>(k) / n;
+            levels.push_back(zmin + t * span);
+            colours.push_back(Graded(pr.Contour_Min_Colour, pr.Contour_Max_Colour, static_cast<float>(k - 1) / (n - 1)));
+        }
+        kit::IGrLineWidth(type == 2 ? 2.0f : 1.0f);
+        if (type > 2) Fill_Bands(values, levels, colours, type == 3 ? 3 : 9, span);
+        else if (span > 0) kit::IGrContourLines(values, levels, colours);
+        kit::IGrLineWidth(1);
+    } else if (type == 5) {
+        pr.Contour_Levels = std::clamp(pr.Contour_Levels, 4, 20) / 4 * 4;
+        pr.Contour_Granularity = std::clamp(pr.Contour_Granularity, 3, 50);
+        const int n = pr.Contour_Levels;
+        std::vector<float> levels;
+        std::vector<int> colours;
+        std::vector<std::string> labels;
+        for (int k = 1; k <= n; ++k) {
+            levels.push_back(zmin + static_cast<float>(k) * span / static_cast<float>(n));
+            colours.push_back(Kit_Colour(pr.Contour_Palette[static_cast<std::size_t>(k - 1)]));
+            labels.push_back(k == 1 ? "1 Min" : k == n ? std::to_string(n) + " Max" : std::to_string(k));
+        }
+        Fill_Bands(values, levels, colours, pr.Contour_Granularity, span);
+        Pen(pr.G2D_Scale_Y.Colour);
+        kit::WGrTextFont(Font_Family(pr.G2D_Scale_Y.Font), 0.8f * Font_Height_From_Size(pr.G2D_Scale_Y.Size));
+        kit::IGrContourKey(colours, labels);
+    }
+}
+
 void plot_graph2dcontour(float xmin, float xmax, int first, int last)
 {
     Main_Plot_Type& s = Main_Plot();
@@ -187,40 +240,7 @@ void plot_graph2dcontour(float xmin, float xmax, int first, int last)
     const float zmin = *z0, span = *z1 - *z0;  // no division by it: equal values draw flat
     Plot_Area();
     Units(*x0, *x1, *y0, *y1);
-    const kit::Value_Grid values{g.grid_x, g.grid_y, g.grid_z};
-    const int type = pr.Contour_Type;
-    if (type >= 1 && type <= 4) {
-        // Ten graded levels inside the range for the lines, ten graded bands for the fills.
-        const int n = 10;
-        std::vector<float> levels;
-        std::vector<int> colours;
-        for (int k = 1; k <= n; ++k) {
-            const float t = type <= 2 ? static_cast<float>(k) / (n + 1) : static_cast<float>(k) / n;
-            levels.push_back(zmin + t * span);
-            colours.push_back(Graded(pr.Contour_Min_Colour, pr.Contour_Max_Colour, static_cast<float>(k - 1) / (n - 1)));
-        }
-        kit::IGrLineWidth(type == 2 ? 2.0f : 1.0f);
-        if (type <= 2) kit::IGrContourLines(values, levels, colours);
-        else kit::IGrContourFill(values, levels, colours, type == 3 ? 3 : 9);
-        kit::IGrLineWidth(1);
-    } else if (type == 5) {
-        pr.Contour_Levels = std::clamp(pr.Contour_Levels, 4, 20) / 4 * 4;
-        pr.Contour_Granularity = std::clamp(pr.Contour_Granularity, 3, 50);
-        const int n = pr.Contour_Levels;
-        std::vector<float> levels;
-        std::vector<int> colours;
-        std::vector<std::string> labels;
-        for (int k = 1; k <= n; ++k) {
-            levels.push_back(zmin + static_cast<float>(k) * span / static_cast<float>(n));
-            colours.push_back(Kit_Colour(pr.Contour_Palette[static_cast<std::size_t>(k - 1)]));
-            labels.push_back(k == 1 ? "1 Min" : k == n ? std::to_string(n) + " Max" : std::to_string(k));
-        }
-        kit::IGrContourFill(values, levels, colours, pr.Contour_Granularity);
-        Pen(pr.G2D_Scale_Y.Colour);
-        kit::WGrTextFont(Font_Family(pr.G2D_Scale_Y.Font), 0.8f * Font_Height_From_Size(pr.G2D_Scale_Y.Size));
-        kit::IGrContourKey(colours, labels);
-    }
-
+    Draw_Contour_Values({g.grid_x, g.grid_y, g.grid_z}, zmin, span);
     Draw_Graph_Title(pr.Contour_Title.trimmed());
     // Axes over the grid itself, not the range asked for.
     const std::string x_title = pr.G2D_Label_X.Position != 1 ? std::string(Plot_State().Plot_X_Title.trimmed()) : "";

@@ -25,6 +25,12 @@ Graph_Grid_Type& Graph_Grid();
 // failed and the reason in message (cut or padded to its length), the grid kept as it was.
 void Build_Multi_Pattern_Grid(float xmin, float xmax, int first, int last, bool& failed, std::string& message);
 
+// Values in the kind of the contour preferences under the current area and units: lines (1, 2)
+// or fills (3, 4) on ten graded levels, or the custom fill (5, its levels and granularity
+// clamped and written back) with its key; another kind draws nothing. Levels step from zmin by
+// span / their count, so equal values (span 0) give equal levels: one band's colour, no lines.
+void Draw_Contour_Values(const kit::Value_Grid& values, float zmin, float span);
+
 // The contour graph of the present grid in the plot bitmap, shown; the range is kept as drawn.
 void plot_graph2dcontour(float xmin, float xmax, int first, int last);
 

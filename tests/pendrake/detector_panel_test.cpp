@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "halvane/patterns/numor_instrument.h"
-#include "pendrake/detector_session.h"
+#include "pendrake/detector_cases.h"
 #include "plotter/detector/numor_info.h"
 #include "plotter/detector/numor_panel.h"
 #include "plotter/plot/plot_drawing.h"
@@ -380,39 +380,17 @@ TEST(Detector2D, InformationLines)
 // against numpy's UB^-1 z1 with z1 from the stated geometry.
 TEST(Detector2D, PixelIndicesAgreeWithNumpy)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/detector2d/pixel_hkl.txt");
-    ASSERT_TRUE(in);
-    std::string line;
-    int checked = 0;
-    while (std::getline(in, line)) {
-        std::istringstream w(line);
-        std::string kind, entry;
-        double lambda, gamma, omega0, step;
-        int frames, column, row, frame;
-        std::array<std::array<double, 3>, 3> ub{};
-        std::array<double, 3> hkl{};
-        w >> kind >> entry >> lambda >> gamma >> omega0 >> step >> frames;
-        for (auto& r : ub)
-            for (double& v : r) w >> v;
-        w >> column >> row >> frame >> hkl[0] >> hkl[1] >> hkl[2];
-        ASSERT_TRUE(w) << line;
+    const std::vector<Pixel_HKL_Case> cases = Pixel_HKL_Cases();
+    for (const Pixel_HKL_Case& c : cases) {
+        SCOPED_TRACE(c.line);
         Detector_Session d("hkl");
-        bremtok_test::J7_Scan s = Scan(1000, frames);
-        s.ub = ub;
-        s.wavelength = lambda, s.gamma = gamma, s.omega0 = omega0, s.step = step;
-        s.pixels = entry == "J7alt" ? 128 * 128 : 32 * 32;
-        d.Write_Scan(s);
-        d.Choose(res::Panel_Instrument, entry == "J7alt" ? 4 : 3);
-        d.Put(res::Panel_Read_From, 1000);
-        d.Put(res::Panel_Read_To, 1000);
-        d.Press(res::Panel_Read);
-        ASSERT_EQ(pd::Detector2D().NumorIndex, 1) << line;
+        Read_Case(d, c, Scan(1000));
+        ASSERT_EQ(pd::Detector2D().NumorIndex, 1);
         halvane::math3d::Vec3_SP got{};
-        ASSERT_TRUE(pd::Pixel_HKL(column, row, frame, got)) << line;
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], hkl[i], 2e-4 * (1 + std::abs(hkl[i]))) << line;
-        ++checked;
+        ASSERT_TRUE(pd::Pixel_HKL(c.column, c.row, c.frame, got));
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.hkl[i], 2e-4 * (1 + std::abs(c.hkl[i])));
     }
-    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(cases.size(), 8u);
 }
 
 }  // namespace
