@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fourier/gui/atom_cluster.h"
 #include "fourier/gui/command_states.h"
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
@@ -354,6 +355,7 @@ void Draw_Isosurface_View()
     View_State& v = View();
     Start_Drawing();
     kit::IGrUnits(v.Box_U_Min, v.Box_V_Min, v.Box_U_Max, v.Box_V_Max);
+    Draw_Cluster_Bonds();
     const int count = std::clamp(v.Iso_Count, 0, static_cast<int>(v.Iso_Points.size()));
     float lo = 0.0f, hi = 0.0f;
     for (int i = 0; i < count; ++i) {
