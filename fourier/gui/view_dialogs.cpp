@@ -149,6 +149,13 @@ void End_Level_Types()
     }
 }
 
+// A modal dialog, shown until it is done.
+void Until_Done(void (*open)(), bool (*take)())
+{
+    open();
+    while (!take()) {}
+}
+
 void Run(bool (*serve)(int, const kit::Message&))
 {
     for (;;) {
@@ -176,6 +183,11 @@ Mesh_Routine& Isosurface_Mesh()
 {
     static Mesh_Routine routine = nullptr;
     return routine;
+}
+
+int Kit_Line_Type(int line_type)
+{
+    return line_type == 2 ? kit::Line_Dotted : line_type == 3 || line_type == 4 ? kit::Line_Dashed : kit::Line_Solid;
 }
 
 float Limit_Step(float minimum, float maximum, int grid)
@@ -279,11 +291,9 @@ bool Take_Iso_Limits_Dialog()
 void Limits_Dialog()
 {
     if (View().Draw_Style == 4) {
-        Open_Iso_Limits_Dialog();
-        while (!Take_Iso_Limits_Dialog()) {}
+        Until_Done(Open_Iso_Limits_Dialog, Take_Iso_Limits_Dialog);
     } else {
-        Open_Limits_Dialog();
-        while (!Take_Limits_Dialog()) {}
+        Until_Done(Open_Limits_Dialog, Take_Limits_Dialog);
     }
 }
 
@@ -358,8 +368,7 @@ bool Take_Plane_Dialog()
 
 void Plane_Dialog()
 {
-    Open_Plane_Dialog();
-    while (!Take_Plane_Dialog()) {}
+    Until_Done(Open_Plane_Dialog, Take_Plane_Dialog);
 }
 
 // ---- Level Density (114)
@@ -470,8 +479,7 @@ bool Take_Iso_Level_Dialog()
 void Levels_Dialog()
 {
     if (View().Draw_Style == 4) {
-        Open_Iso_Level_Dialog();
-        while (!Take_Iso_Level_Dialog()) {}
+        Until_Done(Open_Iso_Level_Dialog, Take_Iso_Level_Dialog);
     } else {
         Open_Level_Density_Dialog();
         Run(Serve_Level_Density);
@@ -645,8 +653,7 @@ bool Take_Adding_Layers_Dialog()
 
 void Adding_Layers_Dialog()
 {
-    Open_Adding_Layers_Dialog();
-    while (!Take_Adding_Layers_Dialog()) {}
+    Until_Done(Open_Adding_Layers_Dialog, Take_Adding_Layers_Dialog);
 }
 
 void Install_View_Dialogs()

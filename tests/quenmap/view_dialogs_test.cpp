@@ -1,11 +1,12 @@
 // The graphics window's dialogs on the headless kit: the adding-layers ranges and the limits'
 // steps over tables, the plane frame against numpy (committed fixture), the level density's
-// remember and restore, the colours (Set #1 is the start-up table), the line types, and the
-// isosurface limits and level over a mesh the test stands in for.
+// remember and restore, the colours (Set #1 is the start-up table), the line types with the
+// contours' line types, and the isosurface limits and level over a mesh the test stands in for.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -494,6 +495,22 @@ TEST(Quenmap_View_Dialogs, LevelTypesOkKeepsTheDialogOpenAndFinishApplies)
     Serve_Until_End(q::Serve_Level_Types);
     EXPECT_EQ(styles[20].Line_Type, 4);
     EXPECT_TRUE(q::Main_State().Settings_Changed);
+    // The contours draw level 3 dashed and level 5 solid; the kit has no dot-dash: dashes.
+    q::View().Draw_Style = 1;
+    q::Draw_Section();
+    const auto colour_of = [](int level) { return q::Kit_Colour(q::Environment().Palette[static_cast<std::size_t>(196 + level)]); };
+    std::set<int> seen;
+    for (const auto& o : kit::model::S().bitmaps[q::View().View_Bitmap].ops) {
+        if (o.kind != kit::model::Draw_Op::Kind::Polyline && o.kind != kit::model::Draw_Op::Kind::Line) continue;
+        for (const auto& [level, line] : {std::pair{3, kit::Line_Dashed}, {5, kit::Line_Solid}})
+            if (o.colour == colour_of(level)) {
+                EXPECT_EQ(o.line, line) << level;
+                seen.insert(level);
+            }
+    }
+    EXPECT_EQ(seen, (std::set<int>{3, 5}));
+    EXPECT_EQ(q::Kit_Line_Type(4), kit::Line_Dashed);
+    EXPECT_EQ(q::Kit_Line_Type(0), kit::Line_Solid);
 }
 
 // The test's mesh: four points of a square of side 2 about (1, 2, 3) angstrom, and the box asked.
