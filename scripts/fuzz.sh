@@ -74,6 +74,7 @@ declare -A max_len=(
   [optimiser_cost_lines]=2048 [optimiser_restraint_file]=4096
   [wbrk2k_job_scan]=8192 [sequential_args]=512 [wbrk2k_last_directory]=1024 [lodsen_settings]=2048 [free_format_import]=4096
   [kit_editor_file]=8192 [kit_hardcopy_text]=8192 [tvk_settings]=4096 [quenmap_maps]=16384 [quenmap_command]=8192
+  [quenmap_cluster]=4096
   [convex_hull]=4096
   [sgprobe_input]=8192
   [gransim_job]=4096

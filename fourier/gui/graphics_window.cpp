@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "fourier/gui/atom_cluster.h"
 #include "fourier/gui/command_states.h"
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/section_geometry.h"
 #include "fourier/gui/section_overlays.h"
 #include "fourier/gui/settings.h"
+#include "fourier/gui/view_dialogs.h"
 #include "fourier/gui/view_state.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/maps/density_maps.h"
@@ -306,7 +308,7 @@ void Draw_Section()
     for (int i = 1; i <= v.N_Levels; ++i) {
         const Level_Style_Type& style = env.Level_Style[static_cast<std::size_t>(i)];
         colours.push_back(Kit_Colour(env.Palette[static_cast<std::size_t>(std::clamp(style.Colour, 0, 255))]));
-        types.push_back(style.Line_Type);
+        types.push_back(Kit_Line_Type(style.Line_Type));
     }
     kit::IGrArea(v.Plot_Area[0], v.Plot_Area[1], v.Plot_Area[2], v.Plot_Area[3]);
     const int va = std::clamp(v.View_Axis, 1, 3);
@@ -354,6 +356,7 @@ void Draw_Isosurface_View()
     View_State& v = View();
     Start_Drawing();
     kit::IGrUnits(v.Box_U_Min, v.Box_V_Min, v.Box_U_Max, v.Box_V_Max);
+    Draw_Cluster_Bonds();
     const int count = std::clamp(v.Iso_Count, 0, static_cast<int>(v.Iso_Points.size()));
     float lo = 0.0f, hi = 0.0f;
     for (int i = 0; i < count; ++i) {

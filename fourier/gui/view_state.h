@@ -56,6 +56,14 @@ struct View_State {
     bool Iso_Box_Fixed = false;
     bool Cluster_Loaded = false;
     std::string Metafile_Name, PostScript_Name;
+    // The isosurface scene: the centre taken off the mesh and the cluster, the columns of its turn.
+    std::array<float, 3> Cluster_Centre{};
+    std::array<std::array<float, 3>, 3> Scene_Axis{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+    // The atom cluster's entries: per entry its atom, its number of neighbours and their entries
+    // (the rest 0), its fractional place and its Cartesian one about Cluster_Centre.
+    int Cluster_Count = 0;
+    std::vector<std::array<int, 12>> Cluster_Links;
+    std::vector<std::array<float, 3>> Cluster_Frac, Cluster_Cart;
 };
 
 View_State& View();
