@@ -1,6 +1,7 @@
 // Quenmap: the window front end of fourier (command files, runs, maps).
 #include "fourier/gui/graphics_window.h"
 #include "fourier/gui/main_window.h"
+#include "fourier/gui/view_commands.h"
 #include "halvane/base/program.h"
 
 namespace {
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     return halvane::program::Run_Program([&] {
         halvane::program::Answer_Usage_Words("Quenmap", argc, argv, Usage_Lines);
         bremtok::quenmap::Routines().Graphics_Window = bremtok::quenmap::Graphics_Window;
+        bremtok::quenmap::Install_View_Commands();
         bremtok::quenmap::Quenmap_Main(argc, argv);
     });
 }
