@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,59 @@ TEST(Quenmap_View_Commands, HardcopySizesAndTheDarkBackground)
     };
     for (const Dark& d : {Dark{0, true}, {16777215, false}, {0x3D3D3C, true}, {0x3D3D3D, false}, {-1, false}})
         EXPECT_EQ(q::Dark_Background(d.rgb), d.dark) << d.rgb;
+}
+
+// The filled section hands the kit the section's values, the levels and the levels' colours:
+// every part of every cell is filled in the colour of the band that its bilinear value takes
+// among the levels skimage's fixture lists, the values the analytic density at the nodes.
+TEST(Quenmap_View_Commands, FilledSectionBandsFollowValuesLevelsAndColours)
+{
+    Session s("quenmap_view_filled");
+    q::Start_Up(0, nullptr);
+    quenmap_test::Set_Map({7.0f, 5.0f, 6.0f}, {90.0f, 90.0f, 90.0f}, 24, 20, 8);
+    q::View().Layer = {1, 1, 2};
+    q::View().N_Levels = 5;
+    q::Install_View_Commands();
+    q::Enter_Graphics_Window();
+    Command(res::Cmd_Fill_Contour_2D);
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/contours.txt");
+    std::string word;
+    int n = 0;
+    in >> word >> n;
+    std::vector<float> levels(static_cast<std::size_t>(n));
+    for (float& l : levels) in >> l;
+    const q::Quenmap_Environment& env = q::Environment();
+    // The filled runs of each row of parts, ten rows and columns of parts a cell.
+    constexpr int parts = 10, nu = 25, nv = 21;
+    std::map<long, std::vector<const kit::model::Draw_Op*>> rows;
+    for (const auto& o : kit::model::S().bitmaps[q::View().View_Bitmap].ops)
+        if (o.kind == kit::model::Draw_Op::Kind::Rectangle && o.fill == kit::Fill_Solid && o.ax1 > 0.0f)
+            rows[std::lround(std::min(o.y1, o.y2) * (nv - 1) * parts)].push_back(&o);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>((nv - 1) * parts));
+    auto node = [](int i, int j) { return static_cast<double>(quenmap_test::Density(double(i) / 24, double(j) / 20, 1.0 / 8)); };
+    int checked = 0;
+    for (int j = 0; j + 1 < nv; ++j)
+        for (int b = 0; b < parts; ++b)
+            for (int i = 0; i + 1 < nu; ++i)
+                for (int a = 0; a < parts; ++a) {
+                    const double t = (b + 0.5) / parts, u = (a + 0.5) / parts;
+                    const double value = (1 - u) * (1 - t) * node(i, j) + u * (1 - t) * node(i + 1, j) + (1 - u) * t * node(i, j + 1) +
+                                         u * t * node(i + 1, j + 1);
+                    int band = 1;
+                    bool tie = false;
+                    for (int k = 0; k < n; ++k) {
+                        if (levels[static_cast<std::size_t>(k)] < value) band = std::min(n, k + 2);
+                        tie = tie || std::abs(levels[static_cast<std::size_t>(k)] - value) < 1e-4;
+                    }
+                    if (tie) continue;
+                    const double x = (i + u) / (nu - 1);
+                    int colour = -1;
+                    for (const auto* o : rows[long(j) * parts + b])
+                        if (std::min(o->x1, o->x2) <= x && x <= std::max(o->x1, o->x2)) colour = o->colour;
+                    EXPECT_EQ(colour, q::Kit_Colour(env.Palette[env.Level_Style[band].Colour])) << i << " " << j << " " << a << " " << b;
+                    ++checked;
+                }
+    EXPECT_GT(checked, 40000);
 }
 
 }  // namespace
