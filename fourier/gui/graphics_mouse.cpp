@@ -126,6 +126,8 @@ void Mouse_Move_Handler(const kit::Message& m)
     float gx = 0.0f, gy = 0.0f;
     Graphics_Position(m, gx, gy);
     if (v.Draw_Style == 1 || v.Draw_Style == 2) {
+        // Motion left enabled by a window left in a 3D view reads nothing without the pointer.
+        if (!v.Pointer_On) return;
         float x = 0, y = 0, z = 0, rho = 0;
         if (Pointer_Read_Out(gx, gy, x, y, z, rho)) kit::WindowOutStatusBar(1, Read_Out_Text(x, y, z, rho));
         else Show_Section_Status();

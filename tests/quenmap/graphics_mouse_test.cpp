@@ -97,6 +97,10 @@ TEST(Quenmap_Graphics_Mouse, PointerReadOutOverSectionStates)
     // Without the pointer the motion is not delivered.
     Mouse(kit::Mouse_Move, 300, 200);
     EXPECT_EQ(kit::Status_Bar_Text(1).find("X:"), std::string::npos);
+    // Nor does motion still enabled from a 3D view read anything.
+    q::Enable_Mouse_Events(true);
+    Mouse(kit::Mouse_Move, 300, 200);
+    EXPECT_EQ(kit::Status_Bar_Text(1).find("X:"), std::string::npos);
     Command(res::Cmd_Pointer);
     q::View_State& v = q::View();
     struct Case {
