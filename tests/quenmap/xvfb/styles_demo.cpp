@@ -134,8 +134,8 @@ std::vector<Crossing> Crossings(Place place)
     return out;
 }
 
-// Crossings with no other within 4 pixels and off the frame by 3.
-std::vector<Expected> Apart(const std::vector<Crossing>& all, double x1, double y1, double x2, double y2)
+// Crossings with no other within the spacing (pixels) and off the frame by 3.
+std::vector<Expected> Apart(const std::vector<Crossing>& all, double x1, double y1, double x2, double y2, double spacing)
 {
     std::vector<Expected> out;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -143,7 +143,7 @@ std::vector<Expected> Apart(const std::vector<Crossing>& all, double x1, double 
         if (c.px < x1 + 3 || c.px > x2 - 3 || c.py < y1 + 3 || c.py > y2 - 3) continue;
         bool alone = true;
         for (std::size_t k = 0; k < all.size() && alone; ++k)
-            alone = k == i || std::hypot(all[k].px - c.px, all[k].py - c.py) > 4.0;
+            alone = k == i || std::hypot(all[k].px - c.px, all[k].py - c.py) > spacing;
         if (alone) out.push_back({static_cast<int>(c.px), static_cast<int>(c.py), c.colour});
     }
     return out;
@@ -155,7 +155,7 @@ std::vector<Expected> Lines_2D()
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     map.Pixel(map.u1, map.v2, x1, y1);
     map.Pixel(map.u2, map.v1, x2, y2);
-    return Apart(Crossings([&](double u, double v, double, double& px, double& py) { map.Pixel(u, v, px, py); }), x1, y1, x2, y2);
+    return Apart(Crossings([&](double u, double v, double, double& px, double& py) { map.Pixel(u, v, px, py); }), x1, y1, x2, y2, 4.0);
 }
 
 // The band of the bilinear value at part centres, where the band holds 2 pixels around.
@@ -212,7 +212,8 @@ std::vector<Expected> Lines_3D()
         px = (map.a0 + fx * (map.a2 - map.a0)) * map.w;
         py = (1 - (map.a1 + fy * (map.a3 - map.a1))) * map.h;
     };
-    return Apart(Crossings(place), map.a0 * map.w, (1 - map.a3) * map.h, map.a2 * map.w, (1 - map.a1) * map.h);
+    // The 3D lines lie closer together: 3 pixels apart.
+    return Apart(Crossings(place), map.a0 * map.w, (1 - map.a3) * map.h, map.a2 * map.w, (1 - map.a1) * map.h, 3.0);
 }
 
 // The isosurface, drawn as the outlines of its triangles and its groups' lines, each in its
