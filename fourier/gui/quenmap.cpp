@@ -2,6 +2,7 @@
 #include "fourier/gui/graphics_window.h"
 #include "fourier/gui/main_window.h"
 #include "fourier/gui/view_dialogs.h"
+#include "fourier/gui/view_commands.h"
 #include "halvane/base/program.h"
 
 namespace {
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         halvane::program::Answer_Usage_Words("Quenmap", argc, argv, Usage_Lines);
         bremtok::quenmap::Routines().Graphics_Window = bremtok::quenmap::Graphics_Window;
         bremtok::quenmap::Install_View_Dialogs();
+        bremtok::quenmap::Install_View_Commands();
         bremtok::quenmap::Quenmap_Main(argc, argv);
     });
 }

@@ -12,6 +12,7 @@
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/section_geometry.h"
 #include "fourier/gui/settings.h"
+#include "fourier/gui/view_commands.h"
 #include "fourier/gui/view_state.h"
 #include "fourier/gui/work_map.h"
 #include "halvane/base/fixed_text.h"
@@ -663,6 +664,7 @@ void Install_View_Dialogs()
     g.Plane_Dialog = Plane_Dialog;
     g.Levels_Dialog = Levels_Dialog;
     g.Adding_Layers_Dialog = Adding_Layers_Dialog;
+    Isosurface_Mesh() = Prepare_Isosurface_Mesh;
 }
 
 }  // namespace bremtok::quenmap

@@ -56,6 +56,9 @@ struct View_State {
     bool Iso_Box_Fixed = false;
     bool Cluster_Loaded = false;
     std::string Metafile_Name, PostScript_Name;
+    // The mouse of the graphics window: the button held and where it was pressed (graphics units).
+    int Mouse_Button = 0;
+    float Mouse_X = 0.0f, Mouse_Y = 0.0f;
     // The isosurface scene: the centre taken off the mesh and the cluster, the columns of its turn.
     std::array<float, 3> Cluster_Centre{};
     std::array<std::array<float, 3>, 3> Scene_Axis{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
