@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -272,7 +273,12 @@ void Run_Tomvik(std::string_view code, Diffraction_Pattern_Type& profile, int& f
     v.Num_Par = Tof_Globals + j.nbac + Tof_Peak_Block * r.npk;
     c.Num_Free = static_cast<int>(std::count_if(v.Code.begin(), v.Code.begin() + v.Num_Par, [](auto k) { return k != 0; }));
     r.stopped = Refusal(j, g, std::span<const float>(v.Value.data(), U(v.Num_Par)));
-    if (r.stopped.empty() && !Gather_Observations(profile, g)) r.stopped = "ERROR: The fitting range is empty!";
+    try {
+        if (r.stopped.empty() && !Gather_Observations(profile, g)) r.stopped = "ERROR: The fitting range is empty!";
+    } catch (const std::bad_alloc&) {
+        Tomvik_Observations() = Tof_Observations{};
+        r.stopped = "Error allocating Space for TOF Fitting Procedure!";
+    }
     if (!r.stopped.empty()) {
         boxes::Error_Message(r.stopped);
         failed = 1;
