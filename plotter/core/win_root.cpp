@@ -28,6 +28,7 @@
 #include "plotter/fitting/detection_commands.h"
 #include "plotter/fitting/fit_commands.h"
 #include "plotter/fitting/fit_job.h"
+#include "plotter/fitting/tof_fit.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/model3d/model3d.h"
 #include "plotter/plot/efficiency_correction.h"
@@ -293,7 +294,7 @@ void Fit_Clear(int)
 void Fit_Kind_Set_Up(Fit_Kind kind)
 {
     if (kind == Fit_Kind::Constant_Wavelength) Refuse_Pending("Run_Peklor");
-    if (kind == Fit_Kind::Time_Of_Flight) Refuse_Pending("Run_Tomvik");
+    if (kind == Fit_Kind::Time_Of_Flight) return Run_Tomvik_Command();
     Plot_Redraw();
 }
 

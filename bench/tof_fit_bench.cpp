@@ -1,0 +1,57 @@
+// Pendrake's time-of-flight fit of a case (a fixture of tests/pendrake/fixtures/tof_fit by name,
+// or a file of that layout by its path ending in .txt), N times
+// from the same starts, each showing its iteration lines and its result: built on the headless
+// back end (tof_fit_bench) and on real widgets (tof_fit_window_bench, under Xvfb, with the main
+// window and the information window repainting at the kit's pace). Prints the seconds of the N
+// fits (plain timing, no benchmark library). bench/tof_fit_bench.sh runs both beside
+// scipy's fit of the same pattern.   tof_fit_bench CASE|FILE N
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "pendrake/tof_fit_case.h"
+#include "plotter/fitting/tof_fit.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/dialogs.h"
+#include "resources/pendrake/menu_30001.h"
+
+namespace pd = bremtok::pendrake;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tof_fit_bench CASE N\n");
+        return 2;
+    }
+    const std::string name = argv[1];
+    const pendrake_test::Tof_Case c = name.ends_with(".txt") ? pendrake_test::Read_Tof_Case(name)
+                                                             : pendrake_test::Fixture_Case(BREMTOK_FIXTURES, name);
+    const int n = std::stoi(argv[2]);
+    kit::WInitialise(argc, argv);
+    kit::Register_Menus(bremtok::resources::pendrake::Menus);
+    kit::Register_Dialogs(bremtok::resources::pendrake::Dialogs);
+    kit::WindowOpen({.x = 0, .y = 0, .width = 800, .height = 500, .menu = bremtok::resources::pendrake::Menu_Main,
+                     .title = "Pendrake"});
+    pd::Main_Plot().mode = "calculation";
+    double seconds = 0;
+    bool reached = true;
+    // Fit 0 is not timed: it makes the least squares' workspace, once a program run.
+    for (int k = 0; k <= n; ++k) {
+        pendrake_test::Load_Tof_Case(c);
+        // Every fit shows its own lines in a fresh information window, as the first of a run does.
+        pd::Tomvik_Best_Chi2() = 1e30f;
+        halvane::message_boxes::Close_Info_Window();
+        kit::script::Answer(kit::Common_Cancel);  // a question box, if any, is answered No
+        int failed = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        pd::Run_Tomvik(pd::Loaded().Profile_Infos[0].File_Name.trimmed(), pd::Loaded().Profiles[0], failed);
+        if (k > 0) seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        reached = reached && failed == 0 && pd::Last_Tomvik_Fit().reached;
+    }
+    std::printf("%.6f\n", seconds);
+    halvane::message_boxes::Close_Info_Window();
+    return reached ? 0 : 1;
+}
