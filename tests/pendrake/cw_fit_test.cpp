@@ -12,15 +12,18 @@
 #include "halvane/base/tch_widths.h"
 #include "halvane/fitting/message_boxes.h"
 #include "pendrake_session.h"
+#include "plotter/core/win_root.h"
 #include "plotter/fitting/cw_fit.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "refinement/engine/peak_shapes/axial_divergence.h"
+#include "resources/pendrake/fitting_dialogs.h"
 
 namespace {
 
 using namespace pendrake_test;
+namespace res = bremtok::resources::pendrake;
 namespace mb = halvane::message_boxes;
 
 struct Reference {
@@ -306,6 +309,23 @@ TEST(Cw_Fit, A_Single_Wavelength_Job_Fixes_The_Ratio_And_Shows_Single_Peaks)
     const auto xyy = Lines_Of("peklor_obscalc.xyy");
     ASSERT_EQ(xyy.size(), 1501u);
     EXPECT_EQ(xyy[0].size(), 12u + 5u * 12u);
+}
+
+// The main window's "Start/Repeat Refinement": the set-up confirmed, then the fit of profile 1,
+// drawn with its calculated curve.
+TEST(Cw_Fit, The_Main_Window_Fits_After_The_Set_Up)
+{
+    Fit_Session s;
+    pd::Job().job_ready = true;
+    pd::Job().from_pik = true;  // the table holds intensities
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    EXPECT_TRUE(pd::Dispatch_Command(res::Cmd_Fit_Start));
+    EXPECT_TRUE(pd::Main_Plot().fit_shown);
+    EXPECT_TRUE(pd::Fit_Conditions().Reached);
+    EXPECT_NEAR(Value(18), s.ref[17].value, 0.02f * s.ref[17].esd);
+    EXPECT_TRUE(std::filesystem::exists(s.File("cw_doublet-0200-0500.pik")));
+    EXPECT_EQ(pd::Main_Plot().xmin_drawn, 20.0f);
+    EXPECT_EQ(pd::Main_Plot().xmax_drawn, 50.0f);
 }
 
 TEST(Cw_Fit, Refusals_Leave_No_Files)
