@@ -120,14 +120,10 @@ def model(x, p):
     return y
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    x = np.array([float(f32("%.2f" % (20.0 + 0.02 * i))) for i in range(1501)])
-    rng = np.random.default_rng(154)
-    counts = rng.poisson(model(x, np.array(TRUE, dtype=float))).astype(float)
-    with open(os.path.join(OUT, "cw_doublet.dat"), "w") as f:
-        for xi, yi in zip(x, counts):
-            f.write("%.2f %d\n" % (xi, yi))
+def refine(x, counts, tol):
+    """least_squares ("lm", the exact Jacobian) from START over the free parameters, on the points
+    strictly inside the nodes: the result, the residuals' Jacobian at it, the observations' x, the
+    free indexes and the map from free values to the whole vector."""
     inside = (x > NODES[0]) & (x < NODES[-1])
     xo, yo = x[inside], counts[inside]
     so = np.sqrt(np.where(yo > 0, yo, 1.0))
@@ -138,17 +134,25 @@ def main():
         p[free] = q
         return p
 
-    def residuals(q):
-        return (yo - model(xo, full(q))) / so
-
     def residual_jacobian(q):
         return -jacobian(xo, full(q), free) / so[:, None]
 
-    fit = least_squares(residuals, np.array(START)[free], jac=residual_jacobian, method="lm", xtol=1e-14, ftol=1e-14,
-                        gtol=1e-14)
-    j = residual_jacobian(fit.x)
+    fit = least_squares(lambda q: (yo - model(xo, full(q))) / so, np.array(START)[free], jac=residual_jacobian,
+                        method="lm", xtol=tol, ftol=tol, gtol=min(tol, 1e-8))
+    return fit, residual_jacobian(fit.x), xo, free, full
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    x = np.array([float(f32("%.2f" % (20.0 + 0.02 * i))) for i in range(1501)])
+    rng = np.random.default_rng(154)
+    counts = rng.poisson(model(x, np.array(TRUE, dtype=float))).astype(float)
+    with open(os.path.join(OUT, "cw_doublet.dat"), "w") as f:
+        for xi, yi in zip(x, counts):
+            f.write("%.2f %d\n" % (xi, yi))
+    fit, j, xo, free, full = refine(x, counts, 1e-14)
     esd = np.sqrt(np.diag(np.linalg.inv(j.T @ j)))
-    chi2 = float(np.sum(fit.fun ** 2) / (len(yo) - len(free)))
+    chi2 = float(np.sum(fit.fun ** 2) / (len(xo) - len(free)))
     p = full(fit.x)
     s = np.zeros(len(p))
     s[free] = esd

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/work_dir.h"
+#include "cw_fit_job.h"
 #include "halvane/base/tch_widths.h"
 #include "halvane/fitting/message_boxes.h"
 #include "pendrake_session.h"
@@ -26,103 +27,23 @@ using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 namespace mb = halvane::message_boxes;
 
-struct Reference {
-    float start = 0, value = 0, esd = 0;
-    int code = 0;
-};
+std::vector<std::string> File_Lines(const std::string& file) { return bremtok_test::Lines_Of(bremtok_test::Read_File(file)); }
 
-std::vector<Reference> Scipy_Fit(float& chi2)
-{
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/fitting/cw_doublet_fit.txt");
-    std::vector<Reference> r;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        int k = 0;
-        Reference e;
-        if (s >> k >> e.start >> e.code >> e.value >> e.esd) r.push_back(e);
-        else chi2 = std::stof(line);
-    }
-    return r;
-}
-
-std::vector<std::string> Lines_Of(const std::string& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-// The fixture's pattern as profile 1 and its job: nodes 20, 35, 50, three doublet peaks, the
-// starting values and codes of the fixture, 100 calls at most.
+// The fixture's job in a folder of the test's own, with the preferences at their defaults and
+// the information window closed.
 struct Fit_Session {
     Session session;
     bremtok_test::Work_Dir dir;
-    std::vector<Reference> ref;
+    std::vector<Cw_Reference> ref;
     float scipy_chi2 = 0;
     explicit Fit_Session(bool doublet = true)
         : dir(std::string("pendrake_cw_fit_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
     {
-        pd::Main_Plot() = pd::Main_Plot_Type{};
-        pd::Main_Plot().mode = "single";
         pd::Set_Default_Preferences();
-        pd::Background() = pd::Background_Points{};
-        pd::Peaks() = pd::Peak_List{};
-        pd::Fit_Peaks() = pd::Fit_Peak_Table{};
-        pd::Job() = pd::Fit_Job{};
-        pd::Fit_Vector() = halvane::lsq::LSQ_State_Vector_Type{};
-        pd::Fit_Conditions() = halvane::lsq::LSQ_Conditions_Type{};
         mb::Close_Info_Window();
-        ref = Scipy_Fit(scipy_chi2);
-
-        pd::Diffraction_Pattern_Type p;
-        p.Title = "Three doublets";
-        p.Scattering_Variable = "2theta";
-        std::ifstream in(std::string(BREMTOK_FIXTURES) + "/fitting/cw_doublet.dat");
-        for (float x, y; in >> x >> y;) {
-            p.X.push_back(x);
-            p.Y.push_back(y);
-            p.Sigma.push_back(y);
-        }
-        p.Num_Points = static_cast<int>(p.X.size());
-        p.X_Allocated = p.Y_Allocated = p.Sigma_Allocated = true;
-        halvane::patterns::Set_Intensity_Range(p);
-        p.X_Min = p.X.front();
-        p.X_Max = p.X.back();
-        Load(p, Info((dir.path() / "cw_doublet.dat").string()));
-
-        pd::Fit_Job& j = pd::Job();
-        j.lambda = {1.54056f, 1.54439f};
-        j.jobt = doublet ? 1 : 0;
-        j.lambda_ratio = j.lambda[1] / j.lambda[0];
-        j.ratio = ref[0].start;
-        j.ratio_code = ref[0].code;
-        j.asym = {ref[1].start, ref[2].start};
-        for (std::size_t i = 0; i < 6; ++i) {
-            j.glob[i] = ref[3 + i].start;
-            j.glob_code[i] = ref[3 + i].code;
-        }
-        j.nbac = 3;
-        pd::Background_Points& b = pd::Background();
-        b.nbkg = 3;
-        for (std::size_t k = 0; k < 3; ++k) {
-            b.bkg_x[k] = 20.0f + 15.0f * static_cast<float>(k);
-            b.bkg_y[k] = ref[9 + k].start;
-            j.bg_code[k] = ref[9 + k].code;
-        }
-        pd::Fit_Peak_Table& t = pd::Fit_Peaks();
-        t.region = {20.0f, b.bkg_y[0], true, 50.0f, b.bkg_y[2], true};
-        t.npeaks_fit = 3;
-        for (std::size_t m = 0; m < 3; ++m) {
-            const Reference* e = &ref[12 + 4 * m];
-            pd::Fit_Peak& k = t.peaks[m];
-            k = pd::Fit_Peak{};
-            k.x = e[0].start, k.height = e[1].start, k.fwhm = e[2].start, k.eta = e[3].start;
-            k.code_x = e[0].code, k.code_int = e[1].code, k.code_width = e[2].code, k.code_4 = e[3].code;
-        }
-        pd::Set_Fit_Vector_CW();
-        pd::Fit_Conditions().Maxfun = 100;
+        const Cw_Doublet_Job job = Load_Cw_Doublet(BREMTOK_FIXTURES, (dir.path() / "cw_doublet.dat").string(), doublet);
+        ref = job.ref;
+        scipy_chi2 = job.scipy_chi2;
     }
     int Run()
     {
@@ -145,7 +66,7 @@ TEST(Cw_Fit, Refines_A_Doublet_Pattern_As_Scipy_Does)
     EXPECT_TRUE(c.Reached);
     EXPECT_EQ(c.Num_Free, 12);
     for (int k = 1; k <= static_cast<int>(s.ref.size()); ++k) {
-        const Reference& e = s.ref[static_cast<std::size_t>(k - 1)];
+        const Cw_Reference& e = s.ref[static_cast<std::size_t>(k - 1)];
         if (e.code == 0) {
             EXPECT_EQ(Value(k), e.start) << k;
             continue;
@@ -172,13 +93,13 @@ TEST(Cw_Fit, Refines_A_Doublet_Pattern_As_Scipy_Does)
 
     // The files: listing, job file (range times 10) and resolution lines whose widths give
     // back the fitted FWHM and fraction through the library's relations.
-    const auto listing = Lines_Of(s.File("cw_doublet_pf.out"));
+    const auto listing = File_Lines(s.File("cw_doublet_pf.out"));
     ASSERT_GT(listing.size(), 60u);
     EXPECT_EQ(listing[3], "     --- PROGRAM: Peklor (Embedded in Pendrake-2006 ---");
-    const auto pik = Lines_Of(s.File("cw_doublet-0200-0500.pik"));
+    const auto pik = File_Lines(s.File("cw_doublet-0200-0500.pik"));
     ASSERT_EQ(pik.size(), 25u);
     EXPECT_EQ(pik[0], "Three doublets");
-    const auto irf = Lines_Of(s.File("cw_doublet_pf.irf"));
+    const auto irf = File_Lines(s.File("cw_doublet_pf.irf"));
     ASSERT_EQ(irf.size(), 5u);
     EXPECT_EQ(irf[1], "       3    <<<< Include number of points in the following list");
     for (int m = 0; m < 3; ++m) {
@@ -306,7 +227,7 @@ TEST(Cw_Fit, A_Single_Wavelength_Job_Fixes_The_Ratio_And_Shows_Single_Peaks)
                        : Value(11) + (Value(12) - Value(11)) * (x - 35.0f) / 15.0f;
         EXPECT_NEAR(sum - 2.0f * b, l.Profiles[0].Ycalc[i], 1e-3f * l.Profiles[0].Ycalc[i]) << i;
     }
-    const auto xyy = Lines_Of("peklor_obscalc.xyy");
+    const auto xyy = File_Lines("peklor_obscalc.xyy");
     ASSERT_EQ(xyy.size(), 1501u);
     EXPECT_EQ(xyy[0].size(), 12u + 5u * 12u);
 }

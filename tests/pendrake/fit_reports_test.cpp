@@ -19,13 +19,7 @@ namespace {
 using namespace pendrake_test;
 namespace mb = halvane::message_boxes;
 
-std::vector<std::string> Lines_Of(const std::string& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
+std::vector<std::string> File_Lines(const std::string& file) { return bremtok_test::Lines_Of(bremtok_test::Read_File(file)); }
 
 // A job of two background points and one used peak (a second, unused, is left out) in the
 // vector of its kind, values and deviations as a fit leaves them.
@@ -99,7 +93,7 @@ TEST(Fit_Reports, Peklor_Listing_Banner_And_Summary)
         "      Position      Intensity      D-Gamma         D-Eta          Flags", "",
         "     33.500000        498.50      0.000000      0.000000       1  1  0  0", "",
         " => Total number of refined parameters:    8", ""};
-    EXPECT_EQ(Lines_Of("job_pf.out"), expected);
+    EXPECT_EQ(File_Lines("job_pf.out"), expected);
 }
 
 TEST(Fit_Reports, Tomvik_Listing_Banner_And_Summary)
@@ -121,7 +115,7 @@ TEST(Fit_Reports, Tomvik_Listing_Banner_And_Summary)
         "    Position       Intensity    Shift-Sigma   Shift-alpha    Shift-beta    Shift-Eta       Flags", "",
         "  12000.500000        498.50      0.000000      0.000000      0.000000      0.000000      1 1 0 0 0 0", "",
         " => Total number of refined parameters:    8", ""};
-    EXPECT_EQ(Lines_Of("tof_pf.out"), expected);
+    EXPECT_EQ(File_Lines("tof_pf.out"), expected);
 }
 
 TEST(Fit_Reports, Iteration_Line)
@@ -223,7 +217,7 @@ TEST(Fit_Reports, Resolution_File_Created_Grown_And_Recounted)
     bremtok_test::Work_Dir dir("pendrake_fit_reports_irf");
     ASSERT_TRUE(pd::Write_Resolution_File("run", lines, 0.01f, 0.0f).written);
     ASSERT_TRUE(pd::Write_Resolution_File("run", lines, 0.01f, 0.0f).written);
-    EXPECT_EQ(Lines_Of("run_pf.irf"), grown);
+    EXPECT_EQ(File_Lines("run_pf.irf"), grown);
 }
 
 }  // namespace
