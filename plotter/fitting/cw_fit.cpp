@@ -348,7 +348,7 @@ void Copy_Back(int npk)
     int m = 0;
     for (int i = 0; i < std::clamp(t.npeaks_fit, 0, Max_Picks) && m < npk; ++i) {
         Fit_Peak& p = t.peaks[Index(i)];
-        if (p.use <= 0) continue;
+        if (p.use == 0) continue;
         const std::size_t f = Index(Cw_Globals + nbac + Cw_Peak_Block * m++);
         p.x = v.Value[f];
         p.height = v.Value[f + 1];
@@ -373,9 +373,8 @@ void Run_Peklor(std::string_view code, Diffraction_Pattern_Type& profile, int& f
     c.Reached = false;
     c.Corrmax = 70;
     c.Tol = 1.0e-5f;
-    // Only peaks the table marks as used (use above 0) have blocks in the vector.
-    int npk = 0;
-    for (int i = 0; i < std::clamp(Fit_Peaks().npeaks_fit, 0, Max_Picks); ++i) npk += Fit_Peaks().peaks[Index(i)].use > 0 ? 1 : 0;
+    // The peaks the set-up gave blocks in the vector.
+    const int npk = Used_Fit_Peaks();
     int nobs = 0;
     for (int i = 0; i < profile.Num_Points; ++i) nobs += Inside(profile.X[Index(i)], g) ? 1 : 0;
     // Refused before any file is touched: the model needs points and two background nodes.

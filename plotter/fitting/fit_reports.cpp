@@ -288,7 +288,8 @@ Pik_Written Write_Single_Peak_File()
 {
     const Loaded_Profiles& l = Loaded();
     const Diffraction_Pattern_Type& p = l.Profiles[0];
-    const int profiles = std::clamp(l.nperfiles, 1, 18);
+    // Profile 1 and at most 15 single peaks: 17 values after the abscissa.
+    const int profiles = std::clamp(l.nperfiles, 1, 16);
     std::vector<std::string> lines;
     lines.reserve(Index(std::max(p.Num_Points, 0)));
     for (int i = 0; i < p.Num_Points; ++i) {

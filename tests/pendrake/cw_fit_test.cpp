@@ -247,6 +247,29 @@ TEST(Cw_Fit, The_Main_Window_Fits_After_The_Set_Up)
     EXPECT_TRUE(std::filesystem::exists(s.File("cw_doublet-0200-0500.pik")));
     EXPECT_EQ(pd::Main_Plot().xmin_drawn, 20.0f);
     EXPECT_EQ(pd::Main_Plot().xmax_drawn, 50.0f);
+    // The report shows unwrapped in a fixed font.
+    const auto view = kit::script::Look_At_Editor(mb::Info_Window_Handle());
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_EQ(view.lines, view.visual_lines);
+}
+
+// A fit that stops short asks whether to go on: Yes refines again, No keeps what it reached and
+// the outputs follow as after a converged fit.
+TEST(Cw_Fit, A_Fit_Short_Of_Convergence_Asks_To_Go_On)
+{
+    Fit_Session s;
+    pd::Fit_Conditions().Maxfun = 2;
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_Cancel);
+    ASSERT_EQ(s.Run(), 0);
+    const auto boxes = kit::script::Box_Texts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], "Convergence not reached!. Do you want continue?");
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_NE(boxes[2].find("Convergence NOT reached"), std::string::npos);
+    EXPECT_FALSE(pd::Fit_Conditions().Reached);
+    EXPECT_TRUE(std::filesystem::exists(s.File("cw_doublet-0200-0500.pik")));
+    EXPECT_TRUE(pd::Main_Plot().fit_shown);
 }
 
 TEST(Cw_Fit, Refusals_Leave_No_Files)
