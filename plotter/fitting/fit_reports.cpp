@@ -237,9 +237,14 @@ std::vector<std::string> Fit_Report_Lines(Fit_Kind kind)
 }
 
 namespace {
+// The lines in one append, each ended as the window ends its lines: the same text as a call per
+// line, without the window's refresh after every one of them.
 void Report(Fit_Kind kind)
 {
-    for (const std::string& line : Fit_Report_Lines(kind)) boxes::Write_Info_Window(line);
+    const std::vector<std::string> lines = Fit_Report_Lines(kind);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\r\n") + lines[i];
+    boxes::Write_Info_Window(text);
     Job().int_fitted = true;
 }
 }  // namespace

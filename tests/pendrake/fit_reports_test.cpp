@@ -144,7 +144,10 @@ TEST(Fit_Reports, Report_Lines_With_And_Without_The_Intensity_Scale)
         EXPECT_EQ(pd::Fit_Report_Lines(pd::Fit_Kind::Constant_Wavelength), expected);
         pd::Report_Peklor_Results();
         EXPECT_TRUE(pd::Job().int_fitted);
-        EXPECT_NE(kit::Edit_Text(mb::Info_Window_Handle()).find("\r\n 33.5000(4)        499(4)"), std::string::npos);
+        // The window holds the lines, each ended as its own lines are.
+        std::string shown;
+        for (const std::string& line : expected) shown += line + "\r\n";
+        EXPECT_TRUE(kit::Edit_Text(mb::Info_Window_Handle()).ends_with(shown));
     }
     {
         // The largest intensity 40000: every intensity and its deviation reported divided by 4.
