@@ -29,8 +29,8 @@ namespace mb = halvane::message_boxes;
 
 std::vector<std::string> File_Lines(const std::string& file) { return bremtok_test::Lines_Of(bremtok_test::Read_File(file)); }
 
-// The fixture's job in a folder of the test's own, with the preferences at their defaults and
-// the information window closed.
+// The fixture's job in a folder of the test's own, with the preferences at their defaults, the
+// information window closed and no iteration line shown yet.
 struct Fit_Session {
     Session session;
     bremtok_test::Work_Dir dir;
@@ -41,6 +41,7 @@ struct Fit_Session {
     {
         pd::Set_Default_Preferences();
         mb::Close_Info_Window();
+        pd::Peklor_Best_Chi2() = 1.0e30f;  // as at the program's start
         const Cw_Doublet_Job job = Load_Cw_Doublet(BREMTOK_FIXTURES, (dir.path() / "cw_doublet.dat").string(), doublet);
         ref = job.ref;
         scipy_chi2 = job.scipy_chi2;
@@ -270,6 +271,28 @@ TEST(Cw_Fit, A_Fit_Short_Of_Convergence_Asks_To_Go_On)
     EXPECT_FALSE(pd::Fit_Conditions().Reached);
     EXPECT_TRUE(std::filesystem::exists(s.File("cw_doublet-0200-0500.pik")));
     EXPECT_TRUE(pd::Main_Plot().fit_shown);
+}
+
+// The iteration lines of a program run go on from the best chi-square any earlier fit showed:
+// a fit that never comes down to it shows none and leaves the count where it was.
+TEST(Cw_Fit, Iteration_Lines_Only_At_A_New_Best_Of_The_Program_Run)
+{
+    for (const float best : {1.0e30f, 0.5f}) {
+        Fit_Session s;
+        pd::Peklor_Best_Chi2() = best;
+        pd::Fit_Conditions().Fun_Calls = 40;
+        ASSERT_EQ(s.Run(), 0);
+        const std::string window = mb::Info_Window_Open() ? kit::Edit_Text(mb::Info_Window_Handle()) : "";
+        if (best < 1.0f) {
+            EXPECT_EQ(window.find(" => Iteration number:"), std::string::npos);
+            EXPECT_EQ(pd::Fit_Conditions().Fun_Calls, 40);
+            EXPECT_EQ(pd::Peklor_Best_Chi2(), 0.5f);
+        } else {
+            EXPECT_EQ(window.rfind(" => Iteration number:     41  Chi2=", 0), 0u) << window.substr(0, 80);
+            EXPECT_GT(pd::Fit_Conditions().Fun_Calls, 41);
+            EXPECT_LT(pd::Peklor_Best_Chi2(), 1.0f);
+        }
+    }
 }
 
 TEST(Cw_Fit, Refusals_Leave_No_Files)
