@@ -82,6 +82,7 @@ declare -A max_len=(
   [pdrk_preferences]=8192 [recent_files]=2048 [buffer_file]=4096
   [pdrk_pcr_probe]=4096 [pdrk_atoms_panel]=16384
   [pdrk_pik]=8192
+  [pdrk_irf]=4096
   [gdf_reader]=8192 [seq_reader]=8192
   [vsr_reader]=8192
   [latview_input]=8192 [latview_settings]=2048

@@ -26,6 +26,7 @@
 #include "plotter/detector/detector_pictures.h"
 #include "plotter/detector/detector_window.h"
 #include "plotter/fitting/detection_commands.h"
+#include "plotter/fitting/cw_fit.h"
 #include "plotter/fitting/fit_commands.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/fitting/tof_fit.h"
@@ -290,10 +291,10 @@ void Fit_Clear(int)
     Plot_Redraw();
 }
 
-// The set-up of the pattern's kind; the fit it names comes later.
+// The set-up of the pattern's kind, then its fit.
 void Fit_Kind_Set_Up(Fit_Kind kind)
 {
-    if (kind == Fit_Kind::Constant_Wavelength) Refuse_Pending("Run_Peklor");
+    if (kind == Fit_Kind::Constant_Wavelength) return Run_Peklor_Command();  // draws its result
     if (kind == Fit_Kind::Time_Of_Flight) return Run_Tomvik_Command();
     Plot_Redraw();
 }

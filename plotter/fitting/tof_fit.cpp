@@ -86,13 +86,6 @@ bool Lorentz_Wanted(std::span<const float> pv)
     return false;
 }
 
-void Show_Iteration(int nfev, float chi2)
-{
-    std::string line = io::Format("(a,i6,a,f16.6)", {" => Iteration number: ", nfev, "  Chi2=", chi2});
-    boxes::Write_Info_Window(text::Trimmed(line.substr(0, 132)));
-    kit::Serve_Repaints();
-}
-
 // The working copy of the vector with the free parameters put in, in ascending index order.
 std::vector<float>& Working_Copy(std::span<const float> xfree)
 {
@@ -152,6 +145,16 @@ void Refine(Tof_Fit_Result& r)
     }
     r.reached = c.Reached;
     if (!r.stopped.empty()) boxes::Error_Message(r.stopped);
+}
+
+// The curve of the refined values, whatever trial point the least squares evaluated last.
+void Final_Sweep()
+{
+    Tof_Observations& o = Tomvik_Observations();
+    const lsq::LSQ_State_Vector_Type& v = Fit_Vector();
+    const std::span<const float> pv(v.Value.data(), U(v.Num_Par));
+    std::vector<float> dpv(pv.size(), 0.0f);
+    for (int i = 0; i < o.Count(); ++i) Tomvik_Profile_Point(i + 1, o.x[U(i)], o.yc[U(i)], pv, dpv, false);
 }
 
 // The calculated curve, the difference band and one tick per peak, then profile 1 drawn alone.
@@ -284,7 +287,11 @@ void Run_Tomvik(std::string_view code, Diffraction_Pattern_Type& profile, int& f
         failed = 1;
         return;
     }
+    Fit_Listing listing = Open_Fit_Listing(Fit_Kind::Time_Of_Flight, r.stem, profile.Title.str(), r.npk);
+    if (listing.unit < 0) boxes::Error_Message(listing.message);
     Refine(r);
+    Final_Sweep();
+    Close_Fit_Report(Fit_Kind::Time_Of_Flight, listing, r.lsq_message, r.chi2, Tomvik_Observations());
     Show_Result(profile, r.npk);
     Copy_Back(r.npk);
     r.pik = Write_Pik_TOF(r.chi2, code, profile.Title.trimmed());

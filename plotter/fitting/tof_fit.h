@@ -14,15 +14,13 @@
 
 #include "halvane/base/matrix_ref.h"
 #include "plotter/fitting/fit_job.h"
+#include "plotter/fitting/fit_reports.h"
 
 namespace bremtok::pendrake {
 
 // The observations of the present fit, one entry per point strictly inside the fit range:
 // abscissa, count, standard deviation, weight (1/variance) and the value last calculated.
-struct Tof_Observations {
-    std::vector<float> x, y, sw, w, yc;
-    int Count() const { return static_cast<int>(x.size()); }
-};
+using Tof_Observations = Fit_Observations;
 Tof_Observations& Tomvik_Observations();
 
 // A used peak as the model last computed it at the first observation of a sweep: intensity,

@@ -3,8 +3,11 @@
 // through the set-up, against scipy's least squares on the same model; the result in the plot,
 // the profile and the job file; the iteration lines; every derivative column against central
 // differences; the asymmetric cut-off; the refusals and the stop of a sweep.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,8 +63,15 @@ TEST(Tof_Fit, Fits_As_Scipy_Least_Squares_From_The_Main_Window)
         Load(Pattern("TOF", {1, 2, 3}), Info("other.dat"));  // a second profile stays loaded
         Press(res::Dialog_Setup_TOF, kit::Common_OK);
         pd::Dispatch_Command(res::Cmd_Fit_Start);
-        EXPECT_TRUE(kit::script::Box_Texts().empty());
         const pd::Tof_Fit_Result& r = pd::Last_Tomvik_Fit();
+        // The one box is the closing one: the least squares' verdict and the final chi2.
+        ASSERT_EQ(kit::script::Box_Texts().size(), 1u);
+        EXPECT_NE(kit::script::Box_Texts()[0].find(" => Final   Chi2:"), std::string::npos);
+        // The listing beside the pattern's name holds the same final chi2 as the box.
+        std::ifstream listing(std::string(name) + "_pf.out");
+        const std::string listed((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+        const std::size_t final_line = kit::script::Box_Texts()[0].find(" => Final   Chi2:");
+        EXPECT_NE(listed.find(kit::script::Box_Texts()[0].substr(final_line, 32)), std::string::npos);
         EXPECT_TRUE(r.reached) << r.lsq_message;
         EXPECT_NEAR(r.chi2, s.c.chi2, 0.01 * s.c.chi2);
         EXPECT_EQ(halvane::tof::Use_Lorentzian, s.c.lorentz);
@@ -106,7 +116,12 @@ TEST(Tof_Fit, Iteration_Lines_At_Each_New_Best_Counting_On)
     int failed = 1;
     pd::Run_Tomvik("gauss.dat", pd::Loaded().Profiles[0], failed);
     EXPECT_EQ(failed, 0);
-    const std::vector<std::string> lines = Info_Lines();
+    // The iteration lines come first; the report follows them.
+    std::vector<std::string> lines = Info_Lines();
+    const auto report = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return !l.starts_with(" => Iteration number: "); });
+    ASSERT_NE(report, lines.end());
+    lines.erase(report, lines.end());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(static_cast<int>(lines.size()), pd::Fit_Conditions().Fun_Calls);
     float previous = 1e30f;
@@ -122,7 +137,8 @@ TEST(Tof_Fit, Iteration_Lines_At_Each_New_Best_Counting_On)
     // A second fit from the refined values shows a line only at a new best, numbered on.
     const int before = pd::Fit_Conditions().Fun_Calls;
     pd::Run_Tomvik("gauss.dat", pd::Loaded().Profiles[0], failed);
-    const std::vector<std::string> more = Info_Lines();
+    std::vector<std::string> more = Info_Lines();
+    std::erase_if(more, [](const std::string& l) { return !l.starts_with(" => Iteration number: "); });
     EXPECT_EQ(static_cast<int>(more.size()), pd::Fit_Conditions().Fun_Calls);
     for (std::size_t i = lines.size(); i < more.size(); ++i) {
         EXPECT_EQ(std::stoi(more[i].substr(22, 6)), before + static_cast<int>(i - lines.size()) + 1);
