@@ -1,0 +1,163 @@
+// Latview's modeless dialog events.
+#include "recipview/modeless_events.h"
+
+#include "halvane/base/format.h"
+#include "halvane/fitting/message_boxes.h"
+#include "recipview/cell_dialogs.h"
+#include "recipview/commands.h"
+#include "recipview/dynamic_cell.h"
+#include "resources/latview/dialogs_3.h"
+#include "resources/latview/menu_30001.h"
+
+namespace bremtok::latview {
+
+namespace {
+
+namespace res = resources::latview;
+
+void Read_Cell_Checks(int grid, std::array<bool, 3>& flags)
+{
+    kit::WDialogSelect(res::Dialog_Cell_Settings);
+    for (int i = 1; i <= std::min(Model().N_Cells, 3); ++i) {
+        bool on = false;
+        kit::WGridGetCellCheckBox(grid, i, 1, on);
+        flags[static_cast<std::size_t>(i - 1)] = on;
+    }
+}
+
+void Check_Plane_Rows(bool on)
+{
+    for (int i = 1; i <= N_ED_Planes(); ++i) kit::WGridPutCellCheckBox(res::ED_Planes_Grid, 3, i, on);
+}
+
+void Calculate_Cell()
+{
+    if (!Space_Calls().Determine_Cell || !Space_Calls().Determine_Cell()) {
+        halvane::message_boxes::Error_Message(" Problem! The unit cell has not been determined! ");
+        return;
+    }
+    kit::WDialogSelect(res::Dialog_ED_Planes);
+    for (int i = 1; i <= N_ED_Planes(); ++i) {
+        const ED_Plane_Row p = Space_Calls().Get_ED_Plane(i);
+        if (!p.Indexed) continue;
+        const auto& a = p.U1_Indices;
+        const auto& b = p.U2_Indices;
+        const auto& z = p.Zone;
+        kit::WGridPutCellString(res::ED_Planes_Grid, 5, i,
+                                halvane::io::Format("(2(a,3i4),a)", {"(", a[0], a[1], a[2], ")  (", b[0], b[1], b[2], ")"}));
+        kit::WGridPutCellString(res::ED_Planes_Grid, 6, i, halvane::io::Format("(a,3i4,a)", {"[", z[0], z[1], z[2], "]"}));
+    }
+}
+
+}  // namespace
+
+Space_View_Calls& Space_Calls()
+{
+    static Space_View_Calls calls;
+    return calls;
+}
+
+void Draw_Space_View()
+{
+    if (Space_Calls().Draw_Space_View) Space_Calls().Draw_Space_View();
+}
+
+int N_ED_Planes()
+{
+    if (!Space_Calls().N_ED_Planes || !Space_Calls().Get_ED_Plane) return 0;
+    return std::min(Space_Calls().N_ED_Planes(), 40);
+}
+
+void Rebuild_Current_View()
+{
+    if (View().Mode_2D) Rebuild_Plane_View();
+    else if (View().Mode_3D && Space_Calls().Rebuild_Space_View) Space_Calls().Rebuild_Space_View();
+}
+
+void Handle_Dialog_Button(const kit::Message& message)
+{
+    const int control = message.value1;
+    if (control == 1 || control == 2 || control == res::Exit_Button) {
+        kit::WDialogSelect(message.win);
+        kit::WDialogUnload();
+        Drawing_State& d = Drawing();
+        if (message.win == res::Dialog_ED_Planes) {
+            d.ED_Dialog_Open = false;
+        } else if (message.win == res::Dialog_Cell_Settings) {
+            d.Cell_Dialog_Open = false;
+            kit::WMenuSetState(res::Cmd_Reciprocal_Cell, kit::Item_Checked, 0);
+            d.Show_Reciprocal_Cell = false;
+            for (int i = 0; i < std::min(Model().N_Cells, 3); ++i) d.Move_Cell[static_cast<std::size_t>(i)] = true;
+        }
+    } else if (control == res::Calculate_Cell) {
+        Calculate_Cell();
+    }
+}
+
+bool Close_Modeless_Dialog(const kit::Message& message)
+{
+    if (message.win != res::Dialog_ED_Planes && message.win != res::Dialog_Cell_Settings &&
+        message.win != res::Dialog_Dynamic_Cell)
+        return false;
+    if (!kit::Dialog_Is_Loaded(message.win)) return true;
+    kit::Message close = message;
+    close.value1 = 2;
+    Handle_Dialog_Button(close);
+    return true;
+}
+
+void Handle_Field_Change(const kit::Message& message)
+{
+    if (message.value1 != message.value2) return;
+    Drawing_State& d = Drawing();
+    const int field = message.value1;
+    const bool ed = message.win == res::Dialog_ED_Planes, cells = message.win == res::Dialog_Cell_Settings,
+               dynamic = message.win == res::Dialog_Dynamic_Cell;
+    if (cells && field == res::Plot_Cells_Grid) {
+        Read_Cell_Checks(field, d.Plot_Cell);
+    } else if (cells && field == res::Move_Cells_Grid) {
+        Read_Cell_Checks(field, d.Move_Cell);
+    } else if (cells && field == res::Cell_Ranges_Grid) {
+        kit::WDialogSelect(res::Dialog_Cell_Settings);
+        Read_Cell_Ranges();
+    } else if (ed && field == res::ED_Planes_Grid) {
+        kit::WDialogSelect(res::Dialog_ED_Planes);
+        Apply_ED_Plane_Angles();
+    } else if (ed && field == res::Check_All) {
+        kit::WDialogSelect(res::Dialog_ED_Planes);
+        bool on = false;
+        kit::WDialogGetCheckBox(res::Check_All, on);
+        if (on) {
+            kit::WDialogPutCheckBox(res::Uncheck_All_Except, false);
+            Check_Plane_Rows(true);
+        }
+        Apply_ED_Plane_Angles();
+    } else if (ed && field == res::Uncheck_All_Except) {
+        kit::WDialogSelect(res::Dialog_ED_Planes);
+        bool on = false;
+        kit::WDialogGetCheckBox(res::Uncheck_All_Except, on);
+        if (on) {
+            kit::WDialogPutCheckBox(res::Check_All, false);
+            Check_Plane_Rows(false);
+            int k = 0;
+            kit::Clear_Error();
+            kit::WDialogGetInteger(res::Plane_Number, k);
+            kit::Clear_Error();
+            // A number beyond the planes names no plane: no row is checked.
+            if (k >= 1 && k <= N_ED_Planes()) kit::WGridPutCellCheckBox(res::ED_Planes_Grid, 3, k, true);
+        }
+        Apply_ED_Plane_Angles();
+    } else if (dynamic && field == res::Dynamic_Group) {
+        // Applied before the fields are refreshed, which would put the old symbol over the typed one.
+        Apply_Dynamic_Cell();
+        Set_Dynamic_Cell_Fields();
+    } else if (dynamic && Dynamic_Parameter_Of_Trackbar(field) >= 0) {
+        Move_Dynamic_Trackbar(Dynamic_Parameter_Of_Trackbar(field));
+        Apply_Dynamic_Cell();
+    } else if (dynamic && Dynamic_Parameter_Of_Fine_Box(field) >= 0) {
+        Toggle_Fine_Range(Dynamic_Parameter_Of_Fine_Box(field));
+    }
+    Draw_Space_View();
+}
+
+}  // namespace bremtok::latview
