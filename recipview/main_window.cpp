@@ -55,13 +55,13 @@ void Start_Drag(const kit::Message& message)
 void Button_Down(const kit::Message& message)
 {
     const View_State& v = View();
-    if (message.value1 == 1) {
+    if (message.button == 1) {  // the kit's buttons: 1 left, 2 right
         if (v.Mode_3D) Start_Drag(message);
         if (v.Mode_2D) {
             if (message.win == Drawing().Map_Window) Start_Drag(message);
             Pick(message.gx, message.gy);
         }
-    } else if (message.value1 == 3) {
+    } else if (message.button == 2) {
         if (v.Mode_3D) Start_Drag(message);
         if (v.Mode_2D) Show_Intensity_Map(v.Picked_HKL);
     }
@@ -166,6 +166,7 @@ void Begin_Message_Loop()
     Reset_Program_State();
     kit::WMessageEnable(kit::Mouse_Move, true);
     kit::WMessageEnable(kit::Field_Changed, true);
+    kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::IGrSelect(kit::Target_Window, 0);
     Reset_Graphics_Area();
     Draw_Splash();

@@ -59,7 +59,8 @@ Space_View_Calls& Space_Calls()
 
 void Draw_Space_View()
 {
-    if (Space_Calls().Draw_Space_View) Space_Calls().Draw_Space_View();
+    // The plane view has no 3D view to follow the dynamic cell.
+    if (View().Mode_3D && Space_Calls().Draw_Space_View) Space_Calls().Draw_Space_View();
 }
 
 int N_ED_Planes()

@@ -34,6 +34,7 @@ struct Space_View_Calls {
 };
 Space_View_Calls& Space_Calls();
 
+// The 3D view drawn when it is the view shown.
 void Draw_Space_View();
 int N_ED_Planes();
 

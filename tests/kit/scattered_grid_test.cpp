@@ -57,6 +57,18 @@ TEST(Scattered_Grid, CasesAsATable)
         EXPECT_NEAR(z[0], c.expected, 1e-5) << c.what;
         EXPECT_EQ(Info_Error(), Err_None) << c.what;
     }
+    // A regular grid, its points cocircular in fours: every node inside takes the plane.
+    std::vector<float> rx, ry, rv, g;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 6; ++j) {
+            rx.push_back(0.5f * static_cast<float>(i)), ry.push_back(0.5f * static_cast<float>(j));
+            rv.push_back(1 + 2 * rx.back() - 3 * ry.back());
+        }
+    for (int k = 0; k <= 30; ++k) g.push_back(0.1f * static_cast<float>(k));
+    const std::vector<float> rz = Grid(rx, ry, rv, 0.01f, 0.01f, g, g);
+    for (std::size_t j = 0; j < g.size(); ++j)
+        for (std::size_t i = 0; i < g.size(); ++i)
+            EXPECT_NEAR(rz[j * g.size() + i], 1 + 2 * g[i] - 3 * g[j], 1e-4) << g[i] << " " << g[j];
     // Unequal lengths, a short grid, a negative step: refused, the grid untouched.
     std::vector<float> z(4, 3.0f);
     const std::vector<float> two = {0, 1}, three = {0, 1, 2};

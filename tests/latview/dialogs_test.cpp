@@ -234,6 +234,9 @@ TEST(LatviewCellDialogs, CellSettingsReadForTheCellsThereAreAndExitFreesThem)
     lv::View().Mode_3D = true;
     lv::Drawing().Move_Cell = {false, false, false};
     lv::Cell_Ranges() = {};
+    static int draws = 0;
+    draws = 0;
+    lv::Space_Calls().Draw_Space_View = [] { ++draws; };
     lv::Show_Cell_Settings_Dialog();
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Cell_Settings), kit::Modeless);
     kit::WGridPutCellInteger(res::Cell_Ranges_Grid, 1, 2, 4);
@@ -244,6 +247,7 @@ TEST(LatviewCellDialogs, CellSettingsReadForTheCellsThereAreAndExitFreesThem)
     EXPECT_EQ(lv::Cell_Ranges()[0][0][1], 4);
     EXPECT_EQ(lv::Cell_Ranges()[1][1][0], 0);
     EXPECT_TRUE(lv::Drawing().Plot_Cell[0]);
+    EXPECT_EQ(draws, 2) << "the 3D view follows each change";
     // A field message whose two fields differ is ignored.
     kit::Message m;
     m.win = res::Dialog_Cell_Settings;
@@ -253,6 +257,8 @@ TEST(LatviewCellDialogs, CellSettingsReadForTheCellsThereAreAndExitFreesThem)
     kit::script::Queue(kit::Field_Changed, m);
     Serve_Queue();
     EXPECT_TRUE(lv::Drawing().Plot_Cell[0]);
+    EXPECT_EQ(draws, 2);
+    lv::Space_Calls() = {};
     kit::WMenuSetState(res::Cmd_Reciprocal_Cell, kit::Item_Checked, 1);
     lv::Drawing().Show_Reciprocal_Cell = true;
     kit::script::Click(res::Dialog_Cell_Settings, res::Exit_Button);
@@ -441,7 +447,7 @@ TEST(LatviewDialogCommands, EachCommandOpensItsDialog)
     EXPECT_TRUE(kit::script::Box_Texts().empty());
     // A right click on a node opens the intensity map of the node picked.
     kit::Message right;
-    right.value1 = 3;
+    right.button = 2;
     lv::View().Picked_HKL = {2, 2, 0};
     lv::Serve_Message(kit::Mouse_Button_Down, right);
     ASSERT_GT(lv::Drawing().Map_Window, 0);
