@@ -7,12 +7,12 @@
 #include <array>
 
 #include "recipview/latview_state.h"
+#include "recipview/modeless_events.h"
 
 namespace bremtok::latview {
 
-// Per cell and axis (a, b, c) the smallest and largest index of the 3D view's edge lattice.
-using Cell_Ranges_Type = std::array<std::array<std::array<int, 2>, 3>, 3>;
-Cell_Ranges_Type& Cell_Ranges();
+// The cell ranges the 3D view draws (its own table once linked, -3 to 3 at the start).
+Cell_Ranges_Type& Drawn_Cell_Ranges();
 
 // -1 cancelled, 0 OK.
 int Edit_Unit_Cells();

@@ -57,7 +57,7 @@ Space_View_Calls& Space_Calls()
     return calls;
 }
 
-void Draw_Space_View()
+void Follow_In_Space_View()
 {
     // The plane view has no 3D view to follow the dynamic cell.
     if (View().Mode_3D && Space_Calls().Draw_Space_View) Space_Calls().Draw_Space_View();
@@ -158,7 +158,7 @@ void Handle_Field_Change(const kit::Message& message)
     } else if (dynamic && Dynamic_Parameter_Of_Fine_Box(field) >= 0) {
         Toggle_Fine_Range(Dynamic_Parameter_Of_Fine_Box(field));
     }
-    Draw_Space_View();
+    Follow_In_Space_View();
 }
 
 }  // namespace bremtok::latview

@@ -4,12 +4,16 @@
 // search that these dialogs use, set where those parts are linked.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "kit/kit.h"
 #include "recipview/latview_state.h"
 
 namespace bremtok::latview {
+
+// Per cell and axis (a, b, c) the smallest and largest index of the 3D view's edge lattice.
+using Cell_Ranges_Type = std::array<std::array<std::array<int, 2>, 3>, 3>;
 
 // One electron-diffraction plane as the plane-angles dialog shows and changes it.
 struct ED_Plane_Row {
@@ -21,8 +25,9 @@ struct ED_Plane_Row {
 };
 
 // The 3D view's drawing, the cell search (true: a cell was installed as cell 1), the planes
-// (numbered from 1) and their spots rebuilt with an orientation, and the 3D view rebuilt after a
-// change of the model. A call left unset does nothing (the cell search then finds no cell).
+// (numbered from 1) and their spots rebuilt with an orientation, the 3D view rebuilt after a
+// change of the model, and the table of cell ranges it draws. A call left unset does nothing
+// (the cell search then finds no cell, the ranges are the dialog's own).
 struct Space_View_Calls {
     void (*Draw_Space_View)() = nullptr;
     bool (*Determine_Cell)() = nullptr;
@@ -31,11 +36,12 @@ struct Space_View_Calls {
     void (*Put_ED_Plane)(int plane, bool used, float reference_angle) = nullptr;
     void (*Generate_ED_Spots)(const Mat3_SP& orientation) = nullptr;
     void (*Rebuild_Space_View)() = nullptr;
+    Cell_Ranges_Type& (*Cell_Ranges)() = nullptr;
 };
 Space_View_Calls& Space_Calls();
 
 // The 3D view drawn when it is the view shown.
-void Draw_Space_View();
+void Follow_In_Space_View();
 int N_ED_Planes();
 
 // A push button of a modeless dialog (message type 3).
