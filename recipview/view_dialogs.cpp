@@ -208,7 +208,8 @@ void Serve_Circles_Dialog()
         int kind = 0;
         kit::Message message;
         kit::WMessage(kind, message);
-        if (kind == kit::Close_Request && message.win == res::Dialog_Circles) break;
+        // Its close box, or the main window's, leaves it as Cancel does.
+        if (kind == kit::Close_Request && (message.win == res::Dialog_Circles || message.win == 0)) break;
         if (kind == kit::Push_Button && message.win == res::Dialog_Circles && (message.value1 == 1 || message.value1 == 2)) {
             button = message.value1;
             break;

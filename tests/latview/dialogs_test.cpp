@@ -66,6 +66,15 @@ TEST(LatviewViewDialogs, CancelledCirclesAndARefusedDMinChangeNothing)
     kit::script::Click(res::Dialog_Circles, 2);
     lv::Serve_Circles_Dialog();
     EXPECT_EQ(lv::Drawing().N_Circles, 1);
+    // Closed by its close box: as Cancel.
+    lv::Fill_Circles_Dialog();
+    kit::script::Click_Cell(res::Dialog_Circles, res::Circles_Grid, 2, 1);
+    kit::Message close;
+    close.win = res::Dialog_Circles;
+    kit::script::Queue(kit::Close_Request, close);
+    lv::Serve_Circles_Dialog();
+    EXPECT_EQ(lv::Drawing().N_Circles, 1);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Circles));
     lv::Fill_Circles_Dialog();
     kit::WDialogPutReal(res::Circles_D_Min, 0.0);
     kit::script::Click(res::Dialog_Circles, 1);
