@@ -2,7 +2,7 @@
 // each set drawn in its own style (line type, colour, width, marker, fill), over the current
 // target's drawing calls, so a copy or an export shows the same graph. XY lines and markers,
 // error bars, bars, polar points and a pie, with axes (the frame, ticks and numbers through
-// IGrAxes), polar rings and a key.
+// IGrAxes), polar rings and a key; and the gridding of scattered points for contour and surface graphs.
 #pragma once
 
 #include <span>
@@ -46,5 +46,14 @@ void IPgPiePlot(std::span<const float> values, float start);
 // current font, inside the key area (fractions of the target).
 void IPgKeyArea(float x1, float y1, float x2, float y2);
 void IPgKey(std::span<const std::string> names);
+
+// Scattered points (x, y, value) onto the grid nodes grid_x(i), grid_y(j), z(i, j) at
+// (j - 1) * nx + i - 1: a node inside the points' Delaunay triangles takes the linear value of
+// its triangle; outside them, the nearest point within half the search steps in x and y, else
+// missing. Non-finite points are left out and a second point in the same place counts for
+// nothing. Spans of unequal lengths, a short grid_z or a negative step: Err_Bad_Argument.
+void IPgGridScattered(std::span<const float> x, std::span<const float> y, std::span<const float> values,
+                      float search_x, float search_y, float missing, std::span<const float> grid_x,
+                      std::span<const float> grid_y, std::span<float> grid_z);
 
 }  // namespace kit

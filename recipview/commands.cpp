@@ -7,6 +7,9 @@
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "recipview/input_file.h"
+#include "recipview/cell_dialogs.h"
+#include "recipview/dynamic_cell.h"
+#include "recipview/view_dialogs.h"
 #include "recipview/lattice_points.h"
 #include "recipview/latview_state.h"
 #include "recipview/main_window.h"
@@ -195,6 +198,7 @@ void Reciprocal_Cell()
     if (View().Mode_3D) {
         d.Plot_Cell[0] = on;
         d.Cell_Dialog_Open = on;
+        if (on) Show_Cell_Settings_Dialog();
     }
     Redraw_View();
 }
@@ -307,6 +311,14 @@ void Dispatch_Command(int command)
     case res::Cmd_View_3D: return View_3D();
     case res::Cmd_New_Centre: return Locate_New_Centre();
     case res::Cmd_Determine_Cell: { bool ok = false; return Determine_Cell(ok); }
+    case res::Cmd_Resolution_Circles: return Command_Resolution_Circles();
+    case res::Cmd_Change_Cells: return Command_Change_Cells();
+    case res::Cmd_Change_Space_Group: return Command_Change_Space_Group();
+    case res::Cmd_Change_D_Min: return Command_Change_D_Min();
+    case res::Cmd_ED_Angles: return Command_ED_Angles();
+    case res::Cmd_Dynamic_Cell: return Open_Dynamic_Cell_Dialog();
+    case res::Cmd_XYZ_Limits: return Command_XYZ_Limits();
+    case res::Cmd_View_User: return Command_User_Plane();
     case res::Cmd_Rotate_XY:
     case res::Cmd_Rotate_Z:
     case res::Cmd_Zoom:

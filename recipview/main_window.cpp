@@ -8,11 +8,14 @@
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
 #include "recipview/commands.h"
+#include "recipview/intensity_map.h"
+#include "recipview/modeless_events.h"
 #include "recipview/latview_state.h"
 #include "recipview/plane_view.h"
 #include "recipview/settings.h"
 #include "recipview/space_view.h"
 #include "recipview/view_mouse.h"
+#include "resources/latview/dialogs_3.h"
 #include "resources/latview/menu_30001.h"
 
 namespace bremtok::latview {
@@ -55,7 +58,7 @@ void Start_Drag(const kit::Message& message)
 void Button_Down(const kit::Message& message)
 {
     const View_State& v = View();
-    if (message.button == 1) {
+    if (message.button == 1) {  // the kit's buttons: 1 left, 2 right
         if (v.Mode_3D) Start_Drag(message);
         if (v.Mode_2D) {
             if (message.win == Drawing().Map_Window) Start_Drag(message);
@@ -63,7 +66,7 @@ void Button_Down(const kit::Message& message)
         }
     } else if (message.button == 2) {
         if (v.Mode_3D) Start_Drag(message);
-        // The intensity map of the picked node belongs to the map window, not built yet.
+        if (v.Mode_2D) Show_Intensity_Map(v.Picked_HKL);
     }
 }
 
@@ -108,6 +111,7 @@ void Open_Main_Window()
 {
     kit::Register_Menus(res::Menus);
     kit::Register_Dialogs(res::Dialogs);
+    kit::Register_Dialogs(res::Dialogs_3);
     kit::Window_Options options;
     options.title = "Latview Program";
     options.menu = res::Menu_Main;
@@ -132,6 +136,8 @@ bool Serve_Message(int kind, const kit::Message& message)
             return false;
         }
         return true;
+    case kit::Push_Button: Handle_Dialog_Button(message); return true;
+    case kit::Field_Changed: Handle_Field_Change(message); return true;
     case kit::Mouse_Button_Down: Button_Down(message); return true;
     case kit::Mouse_Button_Up: Button_Up(message); return true;
     case kit::Mouse_Move: Handle_Mouse_Move(message); return true;
@@ -139,6 +145,7 @@ bool Serve_Message(int kind, const kit::Message& message)
     case kit::Expose: Repaint(false); return true;
     case kit::Resize: Repaint(true); return true;
     case kit::Close_Request:
+        if (Close_Modeless_Dialog(message)) return true;
         if (message.win == Drawing().Map_Window && message.win > 0) {
             kit::WindowCloseChild(message.win);
             Drawing().Map_Window = -1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "halvane/base/vector3d.h"
+#include "recipview/intensity_map.h"
 #include "recipview/latview_state.h"
 #include "recipview/main_window.h"
 #include "recipview/space_view.h"
@@ -137,6 +138,7 @@ void Map_Drag(const kit::Message& message)
     d.Map_Azimuth = std::fmod(ex > 0.0f ? d.Map_Azimuth + 2.0f : d.Map_Azimuth - 2.0f, 360.0f);
     d.Map_Elevation = std::clamp(ey > 0.0f ? d.Map_Elevation + 2.0f : d.Map_Elevation - 2.0f, 0.0f, 45.0f);
     v.Press_Point = {message.gx, message.gy};
+    Show_Intensity_Map(v.Hover_HKL, 1);  // the open map of that node, turned
 }
 
 }  // namespace

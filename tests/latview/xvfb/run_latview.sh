@@ -49,6 +49,13 @@ button 17 59
 (cd "$work/data" && shot 1)
 button 45 59
 (cd "$work/data" && shot 2)
+# A right click on the plane view opens the intensity map of 0 0 0; its close box closes it alone.
+activate_window "$main"; xdotool mousemove --window "$main" 30 590 click 3; sleep 0.5
+map="$(find_window "HKL 0  0  0")"
+[[ -n "$map" ]] || { echo "no intensity map window"; exit 1; }
+click_close_box "$map"
+timeout 2 bash -c "while xdotool search --onlyvisible --name '^HKL 0  0  0\$' > /dev/null; do sleep 0.1; done" ||
+  { echo "the map's close box did not close it"; exit 1; }
 # Edit input KVF file, the main tool bar's third button: its own window, closed by its close box.
 button 165 32
 editor="$(find_window "Latview ASCII Editor")"
