@@ -23,6 +23,7 @@
 #include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_conversion.h"
+#include "plotter/detector/detector_toolbar.h"
 #include "plotter/detector/detector_window.h"
 #include "plotter/fitting/detection_commands.h"
 #include "plotter/fitting/fit_commands.h"
@@ -652,7 +653,7 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Run_Sequential, Run_Sequential},
     {res::Cmd_Multiply_Shift, Multiply_Shift},
     {res::Cmd_Efficiency, Efficiency},
-    {res::Cmd_Pendrake_2D, [](int) { Detector2D_Main(); }},
+    {res::Cmd_Pendrake_2D, [](int) { Install_Toolbar_2D(); Detector2D_Main(); }},
     {res::Cmd_Save_Peaks_Propfind, Save_Peaks_For_Program},
     {res::Cmd_Run_Propfind, Run_After_Selector},
     {res::Cmd_Generic_Graphs, Generic_Graphs},
