@@ -13,6 +13,7 @@
 #include "halvane/patterns/numor_instrument.h"
 #include "kit/gl.h"
 #include "kit/w3d.h"
+#include "pendrake/detector_scans.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/detector/cross_sections.h"
 #include "plotter/detector/detector_state.h"
@@ -321,40 +322,23 @@ TEST(DetectorSurface, TheWheelKeepsItsLimitsAndADragTurnsTheEye)
     EXPECT_NEAR(t.view[10], std::cos(0.25 * M_PI), 1e-5);
 }
 
-// A J7alt-like flat detector of 64 x 64 pixels at 488 mm, cubic a = 5 (UB = 0.2 I), lambda 1,
-// gamma 35 (the Bragg angle of |h| = 3): an omega scan of frames at omega0 + step (k - 1) whose
-// counts are Gaussian spots of sigma 0.04 at every integer (h, k, l). The spots some reading
-// comes within 0.03 of are listed.
+// The shared scan on a 64 x 64 detector, its counts Gaussian spots of sigma 0.04 at every integer
+// (h, k, l); the spots some reading comes within 0.03 of are listed.
 constexpr int Grid_Pixels = 64;
 
 std::vector<std::array<int, 3>> Spot_Numor(int frames, float omega0, float step)
 {
     std::vector<std::array<int, 3>> near;
-    pd::Detector2D_State& s = pd::Detector2D();
-    patterns::Set_Current_UB_Matrix(1.0f, {{{0.2f, 0, 0}, {0, 0.2f, 0}, {0, 0, 0.2f}}});
-    halvane::sxtal::Set_Detector_Geometry(488.0f, 1.0f, 1.0f, Grid_Pixels, Grid_Pixels, 2);
-    s.Numors2D.assign(1, patterns::SXTAL_Numor_Type{});
-    patterns::SXTAL_Numor_Type& n = s.Numors2D[0];
-    patterns::Init_SXTAL_Numor(n, 4, Grid_Pixels * Grid_Pixels, frames);
-    n.Numor = 1;
-    n.N_Frames = frames;
-    n.Scan_Type = "omega";
-    n.Angles = {0.0f, 0.0f, 0.0f, 35.0f, 0.0f};
-    s.NumorIndex = 1;
-    for (int k = 1; k <= frames; ++k) n.Frame_Values(4, k) = omega0 + step * static_cast<float>(k - 1);
-    n.HKL_Min = n.HKL_Max = {0, 0, 0};
-    for (int k = 1; k <= frames; ++k)
-        for (int y = 1; y <= Grid_Pixels; ++y)
-            for (int x = 1; x <= Grid_Pixels; ++x) {
-                halvane::math3d::Vec3_SP h{};
-                EXPECT_TRUE(pd::Pixel_HKL(x, y, k, h));
-                double d2 = 0;
-                for (int c = 0; c < 3; ++c) d2 += std::pow(h[c] - std::round(h[c]), 2);
-                n.Counts((y - 1) * Grid_Pixels + x, k) = static_cast<float>(1000.0 * std::exp(-d2 / (2 * 0.04 * 0.04)));
-                const std::array<int, 3> spot = {static_cast<int>(std::lround(h[0])), static_cast<int>(std::lround(h[1])),
-                                                 static_cast<int>(std::lround(h[2]))};
-                if (d2 < 0.03 * 0.03 && std::find(near.begin(), near.end(), spot) == near.end()) near.push_back(spot);
-            }
+    detector_test::Shown_Omega_Scan(Grid_Pixels, frames, omega0, step, [&](int x, int y, int k) {
+        halvane::math3d::Vec3_SP h{};
+        EXPECT_TRUE(pd::Pixel_HKL(x, y, k, h));
+        double d2 = 0;
+        for (int c = 0; c < 3; ++c) d2 += std::pow(h[c] - std::round(h[c]), 2);
+        const std::array<int, 3> spot = {static_cast<int>(std::lround(h[0])), static_cast<int>(std::lround(h[1])),
+                                         static_cast<int>(std::lround(h[2]))};
+        if (d2 < 0.03 * 0.03 && std::find(near.begin(), near.end(), spot) == near.end()) near.push_back(spot);
+        return static_cast<float>(1000.0 * std::exp(-d2 / (2 * 0.04 * 0.04)));
+    });
     return near;
 }
 
