@@ -70,7 +70,9 @@ void Draw()
     if (w > 0 && kit::Window_Is_Open(w)) kit::gl::Set_Painter(w, Paint);
 }
 
-void Close_Surface_Window()
+}  // namespace
+
+void End_Surface_3D()
 {
     Detector2D_State& s = Detector2D();
     if (s.Surface3DWindow > 0 && kit::Window_Is_Open(s.Surface3DWindow)) kit::WindowCloseChild(s.Surface3DWindow);
@@ -80,8 +82,7 @@ void Close_Surface_Window()
     kit::IGrSelect(kit::Target_Window, s.Window2D);
 }
 
-// Handles one message of the surface's loop; false when the loop ends.
-bool Surface_Message(int kind, const kit::Message& m)
+bool Surface_3D_Message(int kind, const kit::Message& m)
 {
     const Detector2D_State& s = Detector2D();
     const int win = s.Surface3DWindow;
@@ -125,8 +126,6 @@ bool Surface_Message(int kind, const kit::Message& m)
     }
     return true;
 }
-
-}  // namespace
 
 Surface_View_State& Surface_View() { return view_state; }
 
@@ -172,10 +171,10 @@ void Set_Surface_View(float distance)
     kit::W3dEye(Eye_Units * v.view[8], Eye_Units * v.view[9], Eye_Units * v.view[10]);
 }
 
-void Plot_Surface_3D()
+bool Start_Surface_3D()
 {
     Detector2D_State& s = Detector2D();
-    if (s.Surface3DWindow < 1 || !kit::Window_Is_Open(s.Surface3DWindow)) return;
+    if (s.Surface3DWindow < 1 || !kit::Window_Is_Open(s.Surface3DWindow)) return false;
     kit::gl::Select(s.Surface3DWindow);
     kit::Clear_Error();  // a context not made yet: the painter makes it
     kit::W3dStorage(0, 0, 0);
@@ -198,7 +197,7 @@ void Plot_Surface_3D()
         halvane::message_boxes::Info_Message(res::Surface_Zone_Too_Small);
         zone_x.clear(), zone_y.clear(), zone_z.clear();
         kit::IGrSelect(kit::Target_Window, s.Window2D);
-        return;
+        return false;
     }
     kit::W3dMaterial(1, Surface_Blue);
     const int across = nx + 1;
@@ -217,13 +216,19 @@ void Plot_Surface_3D()
     Draw();
     kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::WMessageEnable(kit::Mouse_Move, true);
+    return true;
+}
+
+void Plot_Surface_3D()
+{
+    if (!Start_Surface_3D()) return;
     for (;;) {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        if (!Surface_Message(kind, m)) break;
+        if (!Surface_3D_Message(kind, m)) break;
     }
-    Close_Surface_Window();
+    End_Surface_3D();
 }
 
 }  // namespace bremtok::pendrake

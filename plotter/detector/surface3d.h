@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "kit/kit.h"
 #include "kit/w3d.h"
 
 namespace bremtok::pendrake {
@@ -35,5 +36,11 @@ void Wheel_Surface(Surface_View_State& v, int button);
 void Set_Surface_View(float distance);
 // Runs the surface's loop; returns when its window is closed, or at once for a zone too small.
 void Plot_Surface_3D();
+// Its steps, for a caller that runs the loop itself: the surface built and drawn (false when
+// the window is not open or the zone too small), one message (false once the loop ends: the
+// surface's, the mode's or the main window's close), and the window closed.
+bool Start_Surface_3D();
+bool Surface_3D_Message(int kind, const kit::Message& message);
+void End_Surface_3D();
 
 }  // namespace bremtok::pendrake
