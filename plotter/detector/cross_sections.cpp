@@ -30,7 +30,7 @@ float Scaled(float counts, int scale)
 
 void Compute_Cross_Section()
 {
-    for (int i = 0; i < Cross_Section_Points; ++i) {
+    for (int i = 0; i < Profile_Points; ++i) {
         const auto& p = profiles.CrossSectionPoints[static_cast<std::size_t>(i)];
         profiles.ProfileValues[static_cast<std::size_t>(i)] = Picture_Value_At(p[0], p[1]);
     }

@@ -9,12 +9,12 @@
 
 namespace bremtok::pendrake {
 
-inline constexpr int Cross_Section_Points = 50;
+inline constexpr int Profile_Points = 50;
 
 struct Profile_2D_State {
     // Points in picture coordinates, set by the mouse on the line it drew.
-    std::array<std::array<float, 2>, Cross_Section_Points> CrossSectionPoints{};
-    std::array<float, Cross_Section_Points> ProfileValues{};
+    std::array<std::array<float, 2>, Profile_Points> CrossSectionPoints{};
+    std::array<float, Profile_Points> ProfileValues{};
     std::vector<float> OmegaProfile;  // one value per frame
     // xmin, xmax, ymin, ymax of the omega scan as drawn, for the mouse read-out over it.
     std::array<float, 4> OmegaLimits{};

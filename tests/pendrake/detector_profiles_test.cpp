@@ -170,8 +170,12 @@ TEST(DetectorToolbar, GroupsShowTheirChoiceAndChildViewsSwitchTheSelection)
         pd::Detector2D_Message(kit::Menu_Select, m);
     };
     std::vector<int> tools;
-    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar()) tools.push_back(t.command);
+    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar()) {
+        tools.push_back(t.command);
+        if (t.command != 0) EXPECT_EQ(t.width * 100 + t.height, 1616) << t.tip;
+    }
     EXPECT_EQ(tools, (std::vector<int>{40189, 40190, 0, 40181, 40182, 0, 40183, 40184, 40185, 0, 40186, 40187}));
+    EXPECT_EQ(kit::script::Tool_Bar()[0].tip, "Contour Plot");
     EXPECT_TRUE(Checked(res::Cmd_2D_Contour) && Checked(res::Cmd_2D_Linear) && Checked(res::Cmd_2D_Rectangle));
     press(res::Cmd_2D_Cross_Section);
     EXPECT_EQ(s.ChildView2D, 1);
