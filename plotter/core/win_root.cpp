@@ -24,6 +24,7 @@
 #include "plotter/core/start_config.h"
 #include "plotter/core/xspace_conversion.h"
 #include "plotter/detector/detector_pictures.h"
+#include "plotter/detector/detector_toolbar.h"
 #include "plotter/detector/detector_window.h"
 #include "plotter/fitting/detection_commands.h"
 #include "plotter/fitting/cw_fit.h"
@@ -655,7 +656,11 @@ constexpr Command_Entry Commands[] = {
     {res::Cmd_Run_Sequential, Run_Sequential},
     {res::Cmd_Multiply_Shift, Multiply_Shift},
     {res::Cmd_Efficiency, Efficiency},
-    {res::Cmd_Pendrake_2D, [](int) { Install_Detector_Pictures(); Detector2D_Main(); }},
+    {res::Cmd_Pendrake_2D, [](int) {
+         Install_Detector_Pictures();
+         Install_Toolbar_2D();
+         Detector2D_Main();
+     }},
     {res::Cmd_Save_Peaks_Propfind, Save_Peaks_For_Program},
     {res::Cmd_Run_Propfind, Run_After_Selector},
     {res::Cmd_Generic_Graphs, Generic_Graphs},

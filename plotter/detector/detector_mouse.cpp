@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/segment.h"
+#include "plotter/detector/cross_sections.h"
 #include "plotter/detector/detector_state.h"
 #include "plotter/detector/frame_image.h"
 #include "plotter/detector/numor_info.h"
@@ -168,12 +169,13 @@ void Released(const kit::Message& m, float x, float y)
     }
     if (s.DisplayMode2D != 0) return;
     if (s.ChildView2D == 1) {
-        std::array<float, 2 * Cross_Section_Points> p{};
-        halvane::mathgen::Get_Points_On_Segment_2D({x0, y0}, {x, y}, Cross_Section_Points,
-                                                   halvane::mathgen::Matrix_Ref<float>(p, 2, Cross_Section_Points));
-        for (int k = 0; k < Cross_Section_Points; ++k)
-            mouse.CrossSectionPoints[static_cast<std::size_t>(k)] = {p[static_cast<std::size_t>(2 * k)],
-                                                                     p[static_cast<std::size_t>(2 * k + 1)]};
+        // The section's points go where its computation reads them.
+        std::array<float, 2 * Profile_Points> p{};
+        halvane::mathgen::Get_Points_On_Segment_2D({x0, y0}, {x, y}, Profile_Points,
+                                                   halvane::mathgen::Matrix_Ref<float>(p, 2, Profile_Points));
+        for (int k = 0; k < Profile_Points; ++k)
+            Profile2D().CrossSectionPoints[static_cast<std::size_t>(k)] = {p[static_cast<std::size_t>(2 * k)],
+                                                                           p[static_cast<std::size_t>(2 * k + 1)]};
         Open_Child(s.CrossSectionWindow, kit::Child_Graphics, "Cross Section Plot");
         Call_2D(d.Redraw_2D);
         return;

@@ -10,15 +10,11 @@
 
 namespace bremtok::pendrake {
 
-inline constexpr int Cross_Section_Points = 50;
-
 struct Mouse_2D_State {
     int DragActive = 0;
     // Window positions (graphics units) of the band's fixed and moving corner.
     std::array<float, 2> DragStart{}, DragEnd{};
     std::array<float, 3> LastHKL{};
-    // Points (x, y) of the last line drawn, in picture coordinates.
-    std::array<std::array<float, 2>, Cross_Section_Points> CrossSectionPoints{};
 };
 Mouse_2D_State& Mouse2D();
 

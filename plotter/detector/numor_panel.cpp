@@ -51,25 +51,6 @@ void Show_Module_Error(bool error_box)
     patterns::Clear_Numor_Error();
 }
 
-// The first largest count of the shown numor: frames in order, pixels in order in a frame.
-void Find_Largest_Count()
-{
-    Detector2D_State& s = Detector2D();
-    const patterns::SXTAL_Numor_Type& n = Record(s.NumorIndex);
-    s.MaxPixel = s.MaxFrame = 1;
-    if (!n.Counts.allocated()) return;
-    float largest = 0.0f;
-    bool any = false;
-    for (int k = n.Counts.lower(2); k <= n.Counts.upper(2); ++k)
-        for (int p = n.Counts.lower(1); p <= n.Counts.upper(1); ++p)
-            if (!any || n.Counts(p, k) > largest) {
-                largest = n.Counts(p, k);
-                s.MaxPixel = p;
-                s.MaxFrame = k;
-                any = true;
-            }
-}
-
 void Find_Largest_Cell()
 {
     Detector2D_State& s = Detector2D();
@@ -350,6 +331,24 @@ void Toggle_Projection()
 }
 
 }  // namespace
+
+void Find_Largest_Count()
+{
+    Detector2D_State& s = Detector2D();
+    const patterns::SXTAL_Numor_Type& n = Record(s.NumorIndex);
+    s.MaxPixel = s.MaxFrame = 1;
+    if (!n.Counts.allocated()) return;
+    float largest = 0.0f;
+    bool any = false;
+    for (int k = n.Counts.lower(2); k <= n.Counts.upper(2); ++k)
+        for (int p = n.Counts.lower(1); p <= n.Counts.upper(1); ++p)
+            if (!any || n.Counts(p, k) > largest) {
+                largest = n.Counts(p, k);
+                s.MaxPixel = p;
+                s.MaxFrame = k;
+                any = true;
+            }
+}
 
 void Allocate_Read_Numors()
 {

@@ -13,6 +13,9 @@ void Allocate_Read_Numors();
 // The numor's position in the loaded list (0: not loaded); when found, its frames become the
 // frame range, shown from frame 1.
 void Find_Loaded_Numor(int numor, int& index);
+// The shown numor's first largest count (frames in order, pixels in order in a frame) into
+// MaxPixel and MaxFrame.
+void Find_Largest_Count();
 void Enable_Numor_Fields(bool on);
 void Fill_Year_List();
 

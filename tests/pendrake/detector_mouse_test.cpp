@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "kit/model.h"
 #include "pendrake/detector_cases.h"
+#include "plotter/detector/cross_sections.h"
 #include "plotter/detector/detector_mouse.h"
 #include "plotter/detector/detector_pictures.h"
 #include "plotter/detector/frame_image.h"
@@ -182,7 +183,7 @@ TEST(Detector2D_Mouse, ALineOpensTheCrossSectionOnceWithFiftyPoints)
     pd::Detector2D_Message(kit::Mouse_Button_Down, At(5, 6));
     EXPECT_EQ(Window_Ops().back().kind, Draw_Op::Kind::Line);
     pd::Detector2D_Message(kit::Mouse_Button_Up, At(25, 16));
-    const auto& p = pd::Mouse2D().CrossSectionPoints;
+    const auto& p = pd::Profile2D().CrossSectionPoints;
     EXPECT_NEAR(p.front()[0], 5, 0.07);
     EXPECT_NEAR(p.front()[1], 6, 0.07);
     EXPECT_NEAR(p.back()[0], 25, 0.07);
@@ -202,7 +203,7 @@ TEST(Detector2D_Mouse, ALineOpensTheCrossSectionOnceWithFiftyPoints)
     Drag({30, 3}, {8, 20});
     EXPECT_EQ(s.CrossSectionWindow, window);
     EXPECT_EQ(d.redraws, 2);
-    EXPECT_NEAR(pd::Mouse2D().CrossSectionPoints.front()[0], 30, 0.07);
+    EXPECT_NEAR(pd::Profile2D().CrossSectionPoints.front()[0], 30, 0.07);
     // The other button inside it closes it.
     pd::Detector2D_Message(kit::Mouse_Button_Down, At(10, 10, 2, window));
     EXPECT_EQ(s.CrossSectionWindow, -1);

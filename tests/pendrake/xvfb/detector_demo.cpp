@@ -1,6 +1,10 @@
 // Pendrake's main window with its start screen; a click on it enters the 2D-detector mode as the
 // File menu's "Pendrake 2D" does, and after the mode is left the main window's drawing space is
 // written next to the one it had before. The main window's close box ends the program.
+// In the mode, a press in its window stands in for the mouse's band: it writes the handles of
+// the cross-section and 3D windows ("children C S"), then the first button opens the cross
+// section, the right one the 3D surface of a 32 x 32 bump, whose loop runs until its close
+// ("surface ended S").
 //   pendrake_detector_demo
 #include <cstdio>
 #include <string>
@@ -10,6 +14,7 @@
 #include "plotter/core/start_config.h"
 #include "plotter/detector/detector_state.h"
 #include "plotter/detector/detector_window.h"
+#include "plotter/detector/surface3d.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
 #include "plotter/plot/plot_preferences.h"
@@ -29,6 +34,30 @@ void Say_Space(const char* when)
     std::printf("%s %g %g %g %g %g %g %g %g\n", when, s.gr_x0, s.gr_y0, s.gr_width, s.gr_height, s.area_x1, s.area_y1,
                 s.area_x2, s.area_y2);
     std::fflush(stdout);
+}
+
+void Open_Children(int kind, const kit::Message& m)
+{
+    pd::Detector2D_State& s = pd::Detector2D();
+    if (kind != kit::Mouse_Button_Down || m.win != s.Window2D) return;
+    std::printf("children %d %d\n", s.CrossSectionWindow, s.Surface3DWindow);
+    std::fflush(stdout);
+    if (m.button == 1 && s.CrossSectionWindow < 1) {
+        s.CrossSectionWindow = kit::WindowOpenChild({.width = 220, .height = 280, .title = "Cross Section"});
+    } else if (m.button == 2 && s.Surface3DWindow < 1) {
+        s.Image2D = halvane::arrays::Array<float, 2>(32, 32);
+        for (int j = 1; j <= 32; ++j)
+            for (int i = 1; i <= 32; ++i) s.Image2D(i, j) = 100.0f / (1.0f + 0.02f * static_cast<float>((i - 16) * (i - 16) + (j - 16) * (j - 16)));
+        pd::Main_Plot_Type& p = pd::Main_Plot();
+        const pd::Main_Plot_Type kept = p;
+        p.xmin_win = 1, p.xmax_win = 32, p.ymin_win = 1, p.ymax_win = 32;
+        s.Surface3DWindow =
+            kit::WindowOpenChild({.width = 220, .height = 280, .title = "3D Surface"}, kit::Child_OpenGL);
+        pd::Plot_Surface_3D();
+        p = kept;
+        std::printf("surface ended %d\n", s.Surface3DWindow);
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace
@@ -64,6 +93,7 @@ int main(int argc, char** argv)
             if (kind == kit::Mouse_Button_Down && m.win == 0) {
                 std::printf("entering\n");
                 std::fflush(stdout);
+                pd::Drawing2D().Mouse_2D_Handler = Open_Children;
                 pd::Detector2D_Main();
                 kit::WMessageEnable(kit::Mouse_Button_Down, true);
                 Say_Space("left");

@@ -2,7 +2,8 @@
 # Pendrake's 2D-detector mode entered from the main window and left by its close box, under
 # openbox: the mode's window shows and idles, its leaving box is acknowledged, and the main
 # window has its drawing space and its start-screen pixels back; the main close box then ends
-# the program with status 0.
+# the program with status 0. Inside the mode the close boxes of the cross-section and 3D windows
+# each close only their own window, whose handle goes back to -1.
 #   run_detector.sh DEMO
 set -euo pipefail
 demo="$1"
@@ -22,6 +23,30 @@ mode="$(find_window "Graphics in 2D")"
 [[ -n "$mode" ]] || { echo "the mode's window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 sleep 0.5
 check_idle "$pid"
+wait_lines() { timeout 10 bash -c "until [[ \$(grep -c '^$1' '$work/out.txt') -ge $2 ]]; do sleep 0.05; done" ||
+  { echo "no line $1 ($2)"; cat "$work/out.txt" "$work/err.txt"; exit 1; }; }
+gone() { ! xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
+activate_window "$mode"
+xdotool mousemove --window "$mode" 600 300 click 1
+section="$(find_window "Cross Section")"
+[[ -n "$section" ]] || { echo "the cross-section window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+sleep 0.3
+click_close_box "$section"
+timeout 5 bash -c "until ! xdotool search --onlyvisible --name '^Cross Section\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the cross-section window stayed"; exit 1; }
+activate_window "$mode"
+xdotool mousemove --window "$mode" 600 300 click 3
+wait_lines "children" 2
+[[ "$(sed -n '/^children/p' "$work/out.txt" | sed -n 2p)" == "children -1 -1" ]] ||
+  { echo "the cross section's handle: $(grep '^children' "$work/out.txt")"; exit 1; }
+surface="$(find_window "3D Surface")"
+[[ -n "$surface" ]] || { echo "the 3D window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+sleep 0.5
+click_close_box "$surface"
+wait_lines "surface ended" 1
+grep -qx "surface ended -1" "$work/out.txt" || { echo "the 3D window's handle: $(grep '^surface' "$work/out.txt")"; exit 1; }
+gone "3D Surface" || { echo "the 3D window stayed"; exit 1; }
+[[ -n "$(find_window "Graphics in 2D")" ]] || { echo "a child's close box closed the mode"; exit 1; }
 click_close_box "$mode"
 box="$(find_window "Information Message")"
 [[ -n "$box" ]] || { echo "no leaving box"; exit 1; }
@@ -33,6 +58,8 @@ drawn="$(sed -n 's/^drawn //p' "$work/out.txt")"
 left="$(sed -n 's/^left //p' "$work/out.txt")"
 [[ "$drawn" == "$left" ]] || { echo "drawing space before: $drawn, after: $left"; exit 1; }
 sleep 0.5
+# Once a GL window has opened, the main window may stand under a new id: it is looked up again.
+main="$(find_window "Pendrake")"
 import -window "$main" "BMP3:$work/after.bmp"
 differ="$(compare -metric AE "$work/before.bmp" "$work/after.bmp" null: 2>&1 || true)"
 [[ "$differ" == "0" ]] || { echo "$differ pixels of the start screen differ"; exit 1; }
