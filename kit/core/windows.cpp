@@ -317,7 +317,11 @@ void WEditPutTextPart(std::string_view text, int position) {
     if (!w) return;
     backend::Editor_Get(S().current_window);
     if (position < 1 || position > static_cast<int>(w->edit_text.size()) + 1) return Set_Error(Err_Bad_Argument);
+    const bool at_end = position == static_cast<int>(w->edit_text.size()) + 1;
     w->edit_text.insert(static_cast<std::size_t>(position - 1), text);
+    // Text added at the end goes to the widget alone: setting the whole text again costs time
+    // that grows with the text, which a window fed line by line pays on every line.
+    if (at_end) return backend::Editor_Appended(S().current_window, std::string(text));
     backend::Window_Changed(S().current_window);
 }
 
