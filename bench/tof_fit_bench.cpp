@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     const pendrake_test::Tof_Case c = name.ends_with(".txt") ? pendrake_test::Read_Tof_Case(name)
                                                              : pendrake_test::Fixture_Case(BREMTOK_FIXTURES, name);
     const int n = std::stoi(argv[2]);
+    // The fit's console lines would mix with the seconds this prints.
+    halvane::io::Open_Unit(halvane::io::Console_Out, "/dev/null", {halvane::io::Open_Status::Unknown, halvane::io::Open_Action::Write});
     kit::WInitialise(argc, argv);
     kit::Register_Menus(bremtok::resources::pendrake::Menus);
     kit::Register_Dialogs(bremtok::resources::pendrake::Dialogs);
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
         // Every fit shows its own lines in a fresh information window, as the first of a run does.
         pd::Tomvik_Best_Chi2() = 1e30f;
         halvane::message_boxes::Close_Info_Window();
-        kit::script::Answer(kit::Common_Cancel);  // a question box, if any, is answered No
+        kit::script::Answer(kit::Common_OK);  // the closing box, as a user's click
         int failed = 0;
         const auto t0 = std::chrono::steady_clock::now();
         pd::Run_Tomvik(pd::Loaded().Profile_Infos[0].File_Name.trimmed(), pd::Loaded().Profiles[0], failed);

@@ -3,15 +3,13 @@
 bench/tof_fit_bench.sh: the same model and starts (scripts/make_pendrake_tof_fit_fixtures.py),
 N times; prints the seconds of the N fits.   tof_fit_scipy.py CASE|FILE N"""
 
-import importlib.util
 import sys
 import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-spec = importlib.util.spec_from_file_location("tof_fixtures", ROOT / "scripts/make_pendrake_tof_fit_fixtures.py")
-fixtures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(fixtures)
+sys.path.insert(0, str(ROOT / "scripts"))
+import make_pendrake_tof_fit_fixtures as fixtures  # noqa: E402  (the model and starts of the fixtures)
 
 
 def main():
