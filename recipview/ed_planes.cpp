@@ -151,7 +151,8 @@ void Sort_Planes()
 bool Node_Bound(double s, float length, double sin_g, int& m)
 {
     const double x = s / (static_cast<double>(length) * sin_g);
-    if (!(length > 0.0f) || !(sin_g > 1e-6) || !std::isfinite(x) || x > Largest_Plane_Box) return false;
+    if (!(length > 0.0f) || !std::isfinite(length) || !(sin_g > 1e-6) || !std::isfinite(x) || x > Largest_Plane_Box)
+        return false;
     m = static_cast<int>(std::lround(x));
     return true;
 }
@@ -258,7 +259,8 @@ void Generate_ED_Spots(std::span<ED_Plane> planes, int n_planes, float d_min, co
                 if (i1 == 0 && i2 == 0) continue;
                 const float x = i1 * a1x + i2 * a2x, y = i2 * a2y;
                 const float q = x * x + y * y;
-                if (q > s2) continue;
+                // Beyond the sphere, or a node whose coordinates overflowed to no number.
+                if (!(q > 0.0f && q <= s2)) continue;
                 const Vec3_SP v = halvane::math3d::Matrix_Times_Vector_SP(r, {x, y, 0.0f});
                 m.Spot_Table.push_back({v[0], v[1], v[2], 10.0f * static_cast<float>(p + 1), 1.0f / std::sqrt(q)});
                 m.Spot_In_Box.push_back(In_View_Box(v));

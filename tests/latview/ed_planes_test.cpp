@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "common/capture.h"
 #include "latview_session.h"
@@ -157,12 +158,15 @@ TEST(LatviewEDSpots, PlanesWithoutSpotsAreRefusedOnTheConsole)
     Fresh();
     bremtok_test::Console_Capture console;
     Box(1.0f);
-    std::array<lv::ED_Plane, 3> planes = {Plane(0.0f, 0.5f, 90.0f, 0.0f), Plane(0.5f, 0.5f, 180.0f, 0.0f),
-                                          Plane(1e-9f, 1e-9f, 90.0f, 0.0f)};
-    lv::Generate_ED_Spots(planes, 3, 1.0f);
+    // A length read as no finite number (a huge one in the file) is refused too, never a spot
+    // at no distance.
+    const float huge = std::numeric_limits<float>::infinity();
+    std::array<lv::ED_Plane, 4> planes = {Plane(0.0f, 0.5f, 90.0f, 0.0f), Plane(0.5f, 0.5f, 180.0f, 0.0f),
+                                          Plane(1e-9f, 1e-9f, 90.0f, 0.0f), Plane(huge, huge, 60.0f, 0.0f)};
+    lv::Generate_ED_Spots(planes, 4, 1.0f);
     EXPECT_EQ(lv::Model().N_Spots, 0);
     const std::string out = console.text();
-    for (const char* p : {"#  1", "#  2", "#  3"}) EXPECT_NE(out.find(std::string(" => Plane ") + p + " gives no spots"), std::string::npos) << p;
+    for (const char* p : {"#  1", "#  2", "#  3", "#  4"}) EXPECT_NE(out.find(std::string(" => Plane ") + p + " gives no spots"), std::string::npos) << p;
     // An oblique plane runs its loops far enough to reach every node within the sphere.
     planes[0] = Plane(0.3f, 0.3f, 20.0f, 0.0f);
     lv::Generate_ED_Spots(planes, 1, 1.0f);
