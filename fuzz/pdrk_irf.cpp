@@ -19,7 +19,7 @@ std::vector<std::string> Records_Of(const std::string& file)
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
+        while (!l.empty() && l.back() == '\r') l.pop_back();
         lines.push_back(l);
     }
     return lines;

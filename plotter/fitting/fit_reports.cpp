@@ -281,7 +281,8 @@ Pik_Written Write_Resolution_File(std::string_view stem, std::span<const Resolut
     std::vector<std::string> old;
     if (std::ifstream in(file, std::ios::binary); in)
         for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
+            // Every carriage return that ends a line is its end, not text kept.
+            while (!l.empty() && l.back() == '\r') l.pop_back();
             old.push_back(std::move(l));
         }
     if (io::Write_Whole_File(file, Resolution_Records(old, lines, s_l, d_l)) != 0)
