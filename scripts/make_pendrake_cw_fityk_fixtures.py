@@ -25,6 +25,10 @@ Cases:
   2theta 20 to 30 by 0.02, Poisson counts (numpy's generator, seed 154). A width of 0.3 or more
   keeps every point within the fit's 80-half-width cut, so the two models are the same function.
 - doublet: the same peaks as Ka1/Ka2 pairs, area ratio 0.5 (seed 155).
+- pbso4: three well separated peaks of /work/shared/data/pbso4/PBSO4.XRA (Cu Ka X-ray data:
+  a title line, then "BANK 1 N records CONST start step" with start and step in centidegrees,
+  then N counts in fields of 8, ten a line), 2theta 31.6 to 34.9 (every point within the cut of
+  each line), as Ka1/Ka2 pairs of ratio 0.5.
 
 Run: /usr/bin/python3 scripts/make_pendrake_cw_fityk_fixtures.py
 """
@@ -38,6 +42,7 @@ import numpy as np
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "pendrake", "fixtures", "fitting")
+PBSO4 = "/work/shared/data/pbso4/PBSO4.XRA"
 K_RATIO = float(np.float32(1.54439) / np.float32(1.54056))
 SHAPE_G = math.sqrt(math.pi / math.log(2.0))
 
@@ -64,6 +69,20 @@ def generated(seed, ratio):
     job = dict(range=(20.0, 30.0), ratio=ratio, W=0.09, eta0=0.5, bkg=(125.0, 105.0),
                peaks=[(22.51, 135.0), (25.01, 270.0), (27.51, 180.0)])
     return x, counts, job
+
+
+def pbso4():
+    lines = open(PBSO4).read().splitlines()
+    bank = lines[1].split()
+    assert bank[0] == "BANK" and bank[4] == "CONST", bank
+    n, start, step = int(bank[2]), float(bank[5]) / 100.0, float(bank[6]) / 100.0
+    counts = [int(l[i:i + 8]) for l in lines[2:] for i in range(0, len(l.rstrip()), 8)][:n]
+    x = np.array([start + step * i for i in range(n)])
+    y = np.array(counts, dtype=float)
+    inside = (x > 31.6 - 1e-6) & (x < 34.9 + 1e-6)
+    job = dict(range=(31.6, 34.9), ratio=0.5, W=0.01, eta0=0.5, bkg=(125.0, 125.0),
+               peaks=[(32.32, 700.0), (33.12, 1000.0), (34.17, 200.0)])
+    return x[inside], y[inside], job
 
 
 def fityk_fit(data_file, job):
@@ -105,7 +124,7 @@ def fityk_fit(data_file, job):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    cases = {"three": generated(154, 0.0), "doublet": generated(155, 0.5)}
+    cases = {"three": generated(154, 0.0), "doublet": generated(155, 0.5), "pbso4": pbso4()}
     for name, (x, counts, job) in cases.items():
         data = os.path.join(OUT, "cw_fityk_%s.dat" % name)
         with open(data, "w") as f:

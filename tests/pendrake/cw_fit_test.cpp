@@ -1,8 +1,9 @@
 // The constant-wavelength fit: a generated Ka1/Ka2 pattern of three pseudo-Voigt peaks refined
 // as scipy's least squares refines the same model (fixture), what the run leaves (curve, ticks,
-// job, files, report), the same fits as cfityk's of three pseudo-Voigts (fixtures), every
-// derivative column against central differences, the refusals, the single-peak curves, and the
-// Thompson-Cox-Hastings split against the library's widths.
+// job, files, report), the same fits as cfityk's of three generated pseudo-Voigts and of three
+// measured PbSO4 peaks (fixtures), every derivative column against central differences, the
+// refusals, the single-peak curves, and the Thompson-Cox-Hastings split against the library's
+// widths.
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -170,15 +171,15 @@ Fityk_Case Read_Fityk_Case(const std::string& name)
     return c;
 }
 
-// Centres within a fraction of cfityk's error, areas within 0.5 %, FWHM 1 %, mixing 0.02,
-// chi-square 1 %.
+// Centres within a fraction of cfityk's error (0.2 on generated counts, 1 on measured ones), areas
+// within 0.5 %, FWHM 1 %, mixing 0.02, chi-square 1 %.
 TEST(Cw_Fit, Fits_As_Cfityk_Does)
 {
     struct Case {
         const char* name;
         float centre_esd;
     };
-    for (const Case& t : std::vector<Case>{{"three", 0.2f}, {"doublet", 0.2f}}) {
+    for (const Case& t : std::vector<Case>{{"three", 0.2f}, {"doublet", 0.2f}, {"pbso4", 1.0f}}) {
         SCOPED_TRACE(t.name);
         Fit_Session s;
         const Fityk_Case c = Read_Fityk_Case(t.name);
