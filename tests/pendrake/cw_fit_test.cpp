@@ -1,7 +1,9 @@
 // The constant-wavelength fit: a generated Ka1/Ka2 pattern of three pseudo-Voigt peaks refined
 // as scipy's least squares refines the same model (fixture), what the run leaves (curve, ticks,
-// job, files, report), every derivative column against central differences, the refusals, the
-// single-peak curves, and the Thompson-Cox-Hastings split against the library's widths.
+// job, files, report), the same fits as cfityk's of three generated pseudo-Voigts and of three
+// measured PbSO4 peaks (fixtures), every derivative column against central differences, the
+// refusals, the single-peak curves, and the Thompson-Cox-Hastings split against the library's
+// widths.
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -122,6 +124,85 @@ TEST(Cw_Fit, Refines_A_Doublet_Pattern_As_Scipy_Does)
     EXPECT_NE(boxes[0].find("Convergence reached"), std::string::npos);
     EXPECT_NE(boxes[0].find("\n => Final   Chi2:"), std::string::npos);
     EXPECT_NEAR(std::stof(boxes[0].substr(boxes[0].rfind(':') + 1)), s.scipy_chi2, 1e-3f * s.scipy_chi2);
+}
+
+// cfityk's fit of the same pattern from the same starts (tests/pendrake/fixtures/fitting, made by
+// scripts/make_pendrake_cw_fityk_fixtures.py): per peak position, intensity, FWHM shift and
+// mixing shift free on a two-node background, the globals fixed.
+struct Fityk_Case {
+    Cw_Start start;
+    struct Peak {
+        float x, esd, area, fwhm, eta;
+    };
+    std::vector<Peak> fityk;
+    float chi2 = 0;
+};
+
+Fityk_Case Read_Fityk_Case(const std::string& name)
+{
+    Fityk_Case c;
+    Cw_Start& s = c.start;
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/fitting/cw_fityk_" + name + ".txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string key;
+        f >> key;
+        if (key == "range") {
+            s.node_x.resize(2);
+            f >> s.node_x[0] >> s.node_x[1];
+            s.node_code = {1, 1};
+        } else if (key == "job") {
+            s.node_y.resize(2);
+            f >> s.ratio >> s.glob[2] >> s.glob[4] >> s.node_y[0] >> s.node_y[1];
+            s.doublet = s.ratio > 0;
+        } else if (key == "peak") {
+            Cw_Start::Peak p;
+            p.code = {1, 1, 1, 1};
+            f >> p.value[0] >> p.value[1];
+            s.peaks.push_back(p);
+        } else if (key == "fityk") {
+            Fityk_Case::Peak p{};
+            f >> p.x >> p.esd >> p.area >> p.fwhm >> p.eta;
+            c.fityk.push_back(p);
+        } else if (key == "chi2") {
+            f >> c.chi2;
+        }
+    }
+    return c;
+}
+
+// Centres within a fraction of cfityk's error (0.2 on generated counts, 1 on measured ones), areas
+// within 0.5 %, FWHM 1 %, mixing 0.02, chi-square 1 %.
+TEST(Cw_Fit, Fits_As_Cfityk_Does)
+{
+    struct Case {
+        const char* name;
+        float centre_esd;
+    };
+    for (const Case& t : std::vector<Case>{{"three", 0.2f}, {"doublet", 0.2f}, {"pbso4", 1.0f}}) {
+        SCOPED_TRACE(t.name);
+        Fit_Session s;
+        const Fityk_Case c = Read_Fityk_Case(t.name);
+        ASSERT_EQ(c.fityk.size(), 3u);
+        ASSERT_EQ(c.start.peaks.size(), 3u);
+        Set_Cw_Job(std::string(BREMTOK_FIXTURES) + "/fitting/cw_fityk_" + t.name + ".dat", t.name,
+                   s.File(std::string(t.name) + ".dat"), c.start);
+        ASSERT_EQ(s.Run(), 0);
+        EXPECT_TRUE(pd::Fit_Conditions().Reached);
+        EXPECT_EQ(pd::Fit_Conditions().Num_Free, 14);
+        for (std::size_t m = 0; m < c.fityk.size(); ++m) {
+            const Fityk_Case::Peak& e = c.fityk[m];
+            const int k = 12 + 4 * static_cast<int>(m);
+            EXPECT_NEAR(Value(k), e.x, t.centre_esd * e.esd) << m;
+            EXPECT_NEAR(Value(k + 1), e.area, 5e-3f * e.area) << m;
+            EXPECT_NEAR(std::sqrt(c.start.glob[2]) + Value(k + 2), e.fwhm, 1e-2f * e.fwhm) << m;
+            EXPECT_NEAR(c.start.glob[4] + Value(k + 3), e.eta, 0.02f) << m;
+        }
+        const auto boxes = kit::script::Box_Texts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("\n => Final   Chi2:"), std::string::npos);
+        EXPECT_NEAR(std::stof(boxes.back().substr(boxes.back().rfind(':') + 1)), c.chi2, 1e-2f * c.chi2);
+    }
 }
 
 // Every column of the Jacobian the model gives against central differences of its residuals.
