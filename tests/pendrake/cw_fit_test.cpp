@@ -247,7 +247,9 @@ TEST(Cw_Fit, Derivative_Columns_Match_Central_Differences)
                 x.push_back(v.Value[static_cast<std::size_t>(k)]);
             }
         const int n = static_cast<int>(free.size());
-        if (!t.doublet) EXPECT_EQ(v.Code[0], 0);
+        if (!t.doublet) {
+            EXPECT_EQ(v.Code[0], 0);
+        }
         const int m = 1499;
         std::vector<float> jac_data(static_cast<std::size_t>(m * n)), fp(static_cast<std::size_t>(m)), fm(fp);
         halvane::mathgen::Matrix_Ref<float> jac(std::span<float>(jac_data), static_cast<std::size_t>(m), static_cast<std::size_t>(n));
