@@ -9,73 +9,23 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/model.h"
-#include "latview/ppm_picture.h"
+#include "latview/xvfb/view_discs.h"
 #include "recipview/angle_spots.h"
-#include "recipview/input_file.h"
-#include "recipview/lattice_points.h"
 #include "recipview/latview_state.h"
-#include "recipview/plane_view.h"
-#include "recipview/space_view.h"
 #include "recipview/view_mouse.h"
 
 namespace lv = bremtok::latview;
-
-namespace {
-
-struct Spot_Pixel {
-    int x, y, colour;
-};
-
-// The discs of the view's bitmap at their pixels in the screenshot (one unit a pixel, y up).
-std::vector<Spot_Pixel> Discs(const latview_test::Area& area)
-{
-    std::vector<Spot_Pixel> discs;
-    for (const auto& op : kit::model::S().bitmaps[lv::Drawing().View_Bitmap].ops)
-        if (op.kind == kit::model::Draw_Op::Kind::Circle)
-            discs.push_back({area.x0 + static_cast<int>(std::floor(op.x1 - op.ux1)),
-                             area.y0 + static_cast<int>(std::floor(op.uy2 - op.y1)), op.colour});
-    return discs;
-}
-
-bool Shown(const latview_test::Picture& shot, const Spot_Pixel& d)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (shot.At(d.x + dx, d.y + dy) == d.colour) return true;
-    return false;
-}
-
-}  // namespace
+using latview_test::Spot_Pixel;
 
 int main(int argc, char** argv)
 {
     if (argc != 4) return 2;
     latview_test::Picture shot;
     latview_test::Area area;
-    if (!latview_test::Read_Ppm(argv[1], shot) || !latview_test::Drawing_Area(shot, area)) {
-        std::printf("no drawing area in %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("drawing area %d x %d at %d,%d\n", area.width, area.height, area.x0, area.y0);
-    kit::WInitialise();
-    kit::Window_Options options;
-    options.width = area.width;
-    options.height = area.height;
-    kit::WindowOpen(options);
-    lv::Reset_Program_State();
-    lv::Model().Input_File_Name = argv[2];
-    lv::Read_Visualiser_Input();
-    if (lv::Model().Reader_Status != 0 || !lv::Model().Angles_Loaded) return 1;
-    lv::View().Mode_3D = true;
-    lv::View().Mouse_Rotate_XY = true;
-    lv::Drawing().Show_Intensities = true;
+    if (!latview_test::Read_For_View(argv[1], shot, area, argv[2]) || !lv::Model().Angles_Loaded) return 1;
     lv::Angles_To_Spots();
-    lv::Set_Cell_Axes();
-    kit::IGrSelect(kit::Target_Window, 0);
-    lv::Set_Plane_Units();
-    lv::Draw_Space_View();
-    const std::vector<Spot_Pixel> before = Discs(area);
+    latview_test::Draw_Fitted();
+    const std::vector<Spot_Pixel> before = latview_test::Discs(area);
     lv::View().Dragging = true;
     lv::View().Press_Pixel = {100, 100};
     kit::Message move;
@@ -83,10 +33,10 @@ int main(int argc, char** argv)
     move.y = 100;
     move.button = 1;
     lv::Handle_Mouse_Move(move);
-    const std::vector<Spot_Pixel> after = Discs(area);
+    const std::vector<Spot_Pixel> after = latview_test::Discs(area);
     int found = 0, moved = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
-        if (Shown(shot, after[i])) ++found;
+        if (latview_test::Shown(shot, after[i])) ++found;
         else std::printf("spot at %d,%d: %06x not shown\n", after[i].x, after[i].y, after[i].colour);
         if (i < before.size() && std::abs(after[i].x - before[i].x) + std::abs(after[i].y - before[i].y) > 3) ++moved;
     }

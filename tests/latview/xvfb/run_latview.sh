@@ -10,34 +10,19 @@ set -euo pipefail
 latview="$1"
 check="$2"
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1024x768x24 "$0" "$@"
-mkdir -p "$work/home/.bks" "$work/first" "$work/data" "$work/start"
-export HOME="$work/home"
-unset BREMTOK
+source "$(dirname "$0")/latview_steps.sh"
+latview_home
+mkdir -p "$work/first" "$work/start"
 printf '! Last Working Directory \n  LastDirectory = %s\n   \n' "$work/first" > "$HOME/.bks/latv.set"
 printf 'TITLE silicon section\nCELL 5.431 5.431 5.431 90 90 90\nSPGR F d -3 m\nD_MIN 0.70\nHKLFIL si.hkl\n' > "$work/data/si.kvf"
 # Observed values that differ from node to node, so that the discs take many sizes.
 for h in $(seq -7 7); do for k in $(seq -7 7); do for l in $(seq -7 7); do
   echo "$h $k $l $(((h * h + 2 * k * k + 3 * l * l) % 37 + 1)).0 1.0"
 done; done; done > "$work/data/si.hkl"
-start_window_manager
-(cd "$work/start" && exec "$latview" > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
-main="$(find_window "Latview Program")"
-[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-sleep 1
+start_latview "$latview" "$work/start"
 [[ "$(readlink "/proc/$pid/cwd")" == "$work/first" ]] || { echo "the last directory was not entered: $(readlink "/proc/$pid/cwd")"; exit 1; }
 check_idle "$pid"
-menu() { activate_window "$main"; xdotool mousemove --window "$main" 14 6 click 1; sleep 0.4; xdotool key --delay 120 "$@"; sleep 0.8; }
-# Open, the File menu's first item, named in its selector.
-menu Down Return
-selector="$(find_window "Latview Files")"
-[[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
-activate_window "$selector"
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/data/si.kvf"
-xdotool key Return
-sleep 1.5
+open_input "$work/data/si.kvf"
 shot() {
   import -window "$main" -depth 8 "PPM:$work/view$1.ppm"
   "$check" "$work/view$1.ppm" "$work/data/si.kvf" "$1" || { echo "view $1 differs from the prediction"; exit 1; }

@@ -8,35 +8,14 @@ latview="$1"
 check="$2"
 fixtures="$3"
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1024x768x24 "$0" "$@"
-mkdir -p "$work/home/.bks" "$work/data"
-export HOME="$work/home"
-unset BREMTOK
+source "$(dirname "$0")/latview_steps.sh"
+latview_home
 cp "$fixtures/mono.kvf" "$fixtures/mono.ang" "$work/data/"
-start_window_manager
-(cd "$work/data" && exec "$latview" > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
-main="$(find_window "Latview Program")"
-[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-sleep 1
-# Open, the File menu's first item, named in its selector; twice, as the first one brings the 3D
-# tool bar, whose row resizes the view after it was fitted.
-open_file() {
-  activate_window "$main"
-  xdotool mousemove --window "$main" 14 6 click 1
-  sleep 0.4
-  xdotool key --delay 120 Down Return
-  sleep 0.8
-  selector="$(find_window "Latview Files")"
-  [[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
-  activate_window "$selector"
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$work/data/mono.kvf"
-  xdotool key Return
-  sleep 1.5
-}
-open_file
-open_file
+start_latview "$latview" "$work/data"
+# Opened twice, as the first one brings the 3D tool bar, whose row resizes the view after it was
+# fitted.
+open_input "$work/data/mono.kvf"
+open_input "$work/data/mono.kvf"
 # The drag: pressed inside the view, moved right by 120 pixels, released.
 dx=120
 activate_window "$main"

@@ -8,9 +8,8 @@ set -euo pipefail
 latview="$1"
 check="$2"
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1024x768x24 "$0" "$@"
-mkdir -p "$work/home/.bks" "$work/data"
-export HOME="$work/home"
-unset BREMTOK
+source "$(dirname "$0")/latview_steps.sh"
+latview_home
 printf '! Last Working Directory \n  LastDirectory = %s\n   \n' "$work/data" > "$HOME/.bks/latv.set"
 printf 'TITLE map\nCELL 5 5 5 90 90 90\nSPGR P m -3 m\nD_MIN 1.0\nREFFIL pts.ref\n' > "$work/data/map.kvf"
 # A slab of points about the origin (z within 0.05), a peak off the centre over a slope.
@@ -18,22 +17,8 @@ awk 'BEGIN { for (i = 0; i <= 20; i++) for (j = 0; j <= 20; j++) {
   x = -0.5 + i / 20 + 0.004 * ((i * 7 + j * 3) % 5 - 2); y = -0.5 + j / 20 + 0.004 * ((i * 3 + j * 5) % 5 - 2)
   w = 100 * exp(-((x - 0.1) ^ 2 + (y + 0.1) ^ 2) / 0.05) + 20 * x + 30
   printf "%.4f %.4f %.3f %.3f\n", x, y, 0.01 * ((i + j) % 3 - 1), w } }' > "$work/data/pts.ref"
-start_window_manager
-(cd "$work/data" && exec "$latview" > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
-main="$(find_window "Latview Program")"
-[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-sleep 1
-menu() { activate_window "$main"; xdotool mousemove --window "$main" "$1" 6 click 1; sleep 0.4; xdotool key --delay 120 "${@:2}"; sleep 0.8; }
-menu 14 Down Return
-selector="$(find_window "Latview Files")"
-[[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
-activate_window "$selector"
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/data/map.kvf"
-xdotool key Return
-sleep 1.5
+start_latview "$latview" "$work/data"
+open_input "$work/data/map.kvf"
 # Settings, the third menu: its first item opens the circles dialog, left by its OK.
 menu 112 Down Return
 circles="$(find_window "Resolution Circles Plot")"
