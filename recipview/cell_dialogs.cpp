@@ -73,11 +73,6 @@ int Edit_Space_Group()
     return Take_Space_Group_Dialog();
 }
 
-Cell_Ranges_Type& Drawn_Cell_Ranges()
-{
-    return Cell_Ranges();
-}
-
 void Fill_Unit_Cells_Dialog()
 {
     const Visualiser_Model& m = Model();
@@ -169,7 +164,7 @@ void Show_Cell_Settings_Dialog()
         kit::WGridPutCellCheckBox(res::Plot_Cells_Grid, i, 1, d.Plot_Cell[static_cast<std::size_t>(i - 1)]);
         kit::WGridPutCellCheckBox(res::Move_Cells_Grid, i, 1, d.Move_Cell[static_cast<std::size_t>(i - 1)]);
     }
-    const Cell_Ranges_Type& r = Drawn_Cell_Ranges();
+    const Cell_Range_Table& r = Cell_Ranges();
     for (int i = 1; i <= 3; ++i)
         for (int axis = 1; axis <= 3; ++axis)
             for (int end = 0; end < 2; ++end)
@@ -181,7 +176,7 @@ void Show_Cell_Settings_Dialog()
 
 void Read_Cell_Ranges()
 {
-    Cell_Ranges_Type& r = Drawn_Cell_Ranges();
+    Cell_Range_Table& r = Cell_Ranges();
     kit::Clear_Error();
     for (int axis = 1; axis <= 3; ++axis)
         for (int row = 1; row <= 2 * std::min(Model().N_Cells, 3); ++row) {

@@ -11,9 +11,6 @@
 
 namespace bremtok::latview {
 
-// The cell ranges the 3D view draws (its own table once linked, -3 to 3 at the start).
-Cell_Ranges_Type& Drawn_Cell_Ranges();
-
 // -1 cancelled, 0 OK.
 int Edit_Unit_Cells();
 // -1 cancelled, 0 OK (also when the symbol was refused).

@@ -13,9 +13,6 @@
 
 namespace bremtok::latview {
 
-// Per cell and axis (a, b, c) the smallest and largest index of the 3D view's edge lattice.
-using Cell_Ranges_Type = Cell_Range_Table;
-
 // One electron-diffraction plane as the plane-angles dialog shows and changes it.
 struct ED_Plane_Row {
     std::string Label;

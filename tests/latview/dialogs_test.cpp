@@ -242,7 +242,7 @@ TEST(LatviewCellDialogs, CellSettingsReadForTheCellsThereAreAndExitFreesThem)
     Cubic_Model();
     lv::View().Mode_3D = true;
     lv::Drawing().Move_Cell = {false, false, false};
-    lv::Drawn_Cell_Ranges() = {};
+    lv::Cell_Ranges() = {};
     static int draws = 0;
     draws = 0;
     lv::Space_Calls().Draw_Space_View = [] { ++draws; };
@@ -253,8 +253,8 @@ TEST(LatviewCellDialogs, CellSettingsReadForTheCellsThereAreAndExitFreesThem)
     kit::script::Click_Cell(res::Dialog_Cell_Settings, res::Cell_Ranges_Grid, 1, 2);
     kit::script::Click_Cell(res::Dialog_Cell_Settings, res::Plot_Cells_Grid, 1, 1);
     Serve_Queue();
-    EXPECT_EQ(lv::Drawn_Cell_Ranges()[0][0][1], 4);
-    EXPECT_EQ(lv::Drawn_Cell_Ranges()[1][1][0], 0);
+    EXPECT_EQ(lv::Cell_Ranges()[0][0][1], 4);
+    EXPECT_EQ(lv::Cell_Ranges()[1][1][0], 0);
     EXPECT_TRUE(lv::Drawing().Plot_Cell[0]);
     EXPECT_EQ(draws, 2) << "the 3D view follows each change";
     // A field message whose two fields differ is ignored.
