@@ -111,8 +111,8 @@ bool Load_Numor(const std::string& shown, const std::string& read_from, const st
     hp::Clear_Numor_Error();
     hp::Read_Powder_Numor(read_from, instrument, numor);
     if (hp::Numor_Error) {
-        const std::string message = Trim_Copy(hp::Numor_Error_Message.trimmed());
-        boxes::Error_Message(message.substr(0, std::min<std::size_t>(150, message.size())));
+        // Whole: a cut at a fixed length drops the numor's name from a long path.
+        boxes::Error_Message(Trim_Copy(hp::Numor_Error_Message.trimmed()));
         return false;
     }
     Loaded_Profiles& l = Loaded();
