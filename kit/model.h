@@ -255,7 +255,8 @@ using halvane::io::Write_Beside;
 std::string Extension(const std::string& file);  // lower case, without the dot
 
 // A device a later writer adds (PostScript, DXF, ...): it writes the picture into the file it is
-// given (the kit renames that over the target), true when written. Used in both back ends.
+// given (the kit renames that over the target), true when written. Used in both back ends; a
+// null writer gives the device back to the back end.
 using Hardcopy_Writer = bool (*)(const Surface& picture, const std::string& path);
 void Register_Hardcopy_Device(int device, Hardcopy_Writer write);
 

@@ -40,7 +40,10 @@ std::string model::Extension(const std::string& file) {
     return low;
 }
 
-void model::Register_Hardcopy_Device(int device, Hardcopy_Writer write) { Writers()[device] = write; }
+void model::Register_Hardcopy_Device(int device, Hardcopy_Writer write) {
+    if (write) Writers()[device] = write;
+    else Writers().erase(device);
+}
 
 void WHardcopyOptionsText() {
     Record("print options");
