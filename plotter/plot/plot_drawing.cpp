@@ -662,6 +662,7 @@ void Draw_Welcome_Screen()
     kit::WGrTextFont(Font_Family(1), 0.03f, kit::Font_Bold);
     kit::IGrCharOut(x, 0.2f * sp.gr_height, std::string(c.Version_Text.trimmed()) + " " + std::string(c.Date_Text.trimmed()));
     kit::IGrCharJustify('L');
+    kit::WGrTextFont({}, 0);
     Show_Bitmap();
 }
 

@@ -128,10 +128,12 @@ TEST(Pendrake_Plot_Styles, TheWheelExpandsAndContractsThePlot)
     Start_And_Open(w);
     const pd::Main_Plot_Type& p = pd::Main_Plot();
     const float lo = p.xmin_win, hi = p.xmax_win, width = hi - lo;
+    const float start = pd::Mouse_State().gx_start;
     Wheel(1);
     EXPECT_FLOAT_EQ(p.xmin_win, lo + 0.05f * width);
     EXPECT_FLOAT_EQ(p.xmax_win, hi - 0.05f * width);
-    EXPECT_FLOAT_EQ(pd::Mouse_State().gx_start, 0) << "a notch starts no drag";
+    EXPECT_EQ(pd::Mouse_State().drag_active, 0) << "a notch starts no drag";
+    EXPECT_EQ(pd::Mouse_State().gx_start, start);
     Wheel(-2);
     const float narrowed = 0.9f * width;
     EXPECT_NEAR(p.xmax_win - p.xmin_win, narrowed * 1.1f * 1.1f, 1e-3f * width);
