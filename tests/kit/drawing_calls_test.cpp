@@ -185,7 +185,9 @@ TEST_F(Drawing_Calls, HatchLinesLieInsideTheShapeAtTheirSpacingAndAngle) {
     // A hole (an even-odd crossing) holds no line: an "L" crossed by a line through its notch.
     const std::vector<model::Pixel_Point> ell = {{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 60}, {0, 60}};
     for (const auto& l : model::Hatch_Lines(ell, Fill_Hatched, 4, Hatch_Horizontal, false))
-        if (l.a.y > 20) EXPECT_LE(std::max(l.a.x, l.b.x), 20 + 1e-9);
+        if (l.a.y > 20) {
+            EXPECT_LE(std::max(l.a.x, l.b.x), 20 + 1e-9);
+        }
     // The same shape twice has the same lines, so exclusive-or takes them away again.
     EXPECT_EQ(model::Hatch_Lines(ell, Fill_Hatched, 3, Hatch_Diagonal_Up, false).size(),
               model::Hatch_Lines(ell, Fill_Hatched, 3, Hatch_Diagonal_Up, false).size());

@@ -160,7 +160,9 @@ void Check_Scene(const Picture& p, const std::string& device, Shows shows) {
     EXPECT_TRUE(White(p.At(50, 110)));
     EXPECT_TRUE(White(p.At(60, 100)));
     EXPECT_TRUE(Near(p.At(200, 100), 0x00a000)) << std::hex << p.At(200, 100);
-    if (shows.even_odd) EXPECT_TRUE(White(p.At(200, 120))) << std::hex << p.At(200, 120);
+    if (shows.even_odd) {
+        EXPECT_TRUE(White(p.At(200, 120))) << std::hex << p.At(200, 120);
+    }
     // Hatch lines across row 120 of the rectangle, rising to the right, white between them.
     int runs = 0, white = 0;
     bool in = false;
@@ -206,8 +208,9 @@ void Check_Scene(const Picture& p, const std::string& device, Shows shows) {
     };
     for (std::size_t k = 0; k < markers.size(); ++k)
         for (const Probe& q : markers[k]) {
-            if (q.drawn) EXPECT_TRUE(Drawn(p, q.x, q.y)) << "marker " << k << " at " << q.x << " " << q.y;
-            else EXPECT_TRUE(White(p.At(q.x, q.y))) << "marker " << k << " at " << q.x << " " << q.y << " " << std::hex << p.At(q.x, q.y);
+            const bool seen = q.drawn ? Drawn(p, q.x, q.y) : White(p.At(q.x, q.y));
+            EXPECT_TRUE(seen) << "marker " << k << " at " << q.x << " " << q.y << (q.drawn ? " drawn " : " blank ") << std::hex
+                              << p.At(q.x, q.y);
         }
     // The arrow's shaft and filled head, nothing above the head.
     EXPECT_TRUE(Drawn(p, 40, 10));

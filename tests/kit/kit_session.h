@@ -62,7 +62,9 @@ inline void Expect_Pointer_Messages(int window, std::initializer_list<Pointer_Ex
         EXPECT_EQ(m.win, window);
         EXPECT_EQ(m.button, e.button) << e.kind;
         EXPECT_EQ(m.value2, e.held) << e.kind << " " << e.button;
-        if (e.x >= 0) EXPECT_EQ(m.x, e.x) << e.kind;
+        if (e.x >= 0) {
+            EXPECT_EQ(m.x, e.x) << e.kind;
+        }
     }
     int kind = 0;
     kit::Message m;
