@@ -49,7 +49,7 @@ case "$mode" in
   run)
     # The shipped examples are refined in a copy, so the originals stay as shipped.
     run_dir="$build_dir/examples-run"
-    brk2k="$(pwd)/$build_dir/refinement/console/brk2k"
+    brk2k="$(pwd)/$build_dir/bin/brk2k"
     rm -rf "$run_dir"
     mkdir -p "$run_dir"
     cp -r examples/nacl examples/pbso4 "$run_dir"/
@@ -70,3 +70,9 @@ case "$mode" in
     exit 2
     ;;
 esac
+
+# Every program of the build stands in one folder, where each finds the others.
+bin_dir="$(cd "$build_dir/bin" && pwd)"
+echo
+echo "The programs are in $bin_dir; to run them by name:"
+echo "  export PATH=\"$bin_dir:\$PATH\""

@@ -40,7 +40,7 @@ runs() {
     for kind in save nosave; do
       if [[ $kind == save ]]; then cp examples/pbso4/pbso4.pcr "$scratch/job/pbso4.pcr"; else cp "$scratch/nosave.pcr" "$scratch/job/pbso4.pcr"; fi
       chmod u+w "$scratch/job/pbso4.pcr"
-      (cd "$scratch/job" && /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/refinement/console/brk2k" pbso4) \
+      (cd "$scratch/job" && /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bin/brk2k" pbso4) \
         >> "$scratch/run_$kind.txt"
     done
   done

@@ -26,14 +26,14 @@ console() {
   fresh
   local t0
   t0="$(now)"
-  taskset -c "$core" "$build/refinement/console/brk2k" pbso4 pbso4.dat > /dev/null
+  taskset -c "$core" "$build/bin/brk2k" pbso4 pbso4.dat > /dev/null
   echo "$(now) - $t0" | bc
 }
 window() {
   fresh
   local t0 t1 pid
   t0="$(now)"
-  taskset -c "$core" "$build/refinement/gui/wbrk2k" pbso4.pcr > /dev/null 2>&1 &
+  taskset -c "$core" "$build/bin/wbrk2k" pbso4.pcr > /dev/null 2>&1 &
   pid=$!
   until grep -q 'Run finished at' pbso4.sum 2> /dev/null; do
     kill -0 "$pid" 2> /dev/null || { echo "wbrk2k ended before its job did"; exit 1; }

@@ -96,7 +96,7 @@ bool Start_Command(std::string_view command, const std::vector<std::string>& fil
     kit::IOsCommand(argv, wait ? kit::Process_Wait : 0);
     if (kit::Info_Error() == kit::Err_OS_Command) {
         kit::Clear_Error();
-        boxes::Error_Message("The program " + program + " could not be started");
+        boxes::Error_Message("The program " + program + " could not be started\n" + kit::Last_Start_Failure());
         return false;
     }
     return true;

@@ -601,7 +601,11 @@ int Last_Exit_Status();  // of the last waited child; -1 none or killed
 std::vector<std::string> Last_Console();
 // A settings text into words by its quotes: "a 'b c' \"d e\"" is a, b c, d e.
 std::vector<std::string> Split_Command_Words(std::string_view text);
-// A suite program's start name to its executable: BREMTOK, the program's directory, then PATH.
+// A suite program's start name to its executable: BREMTOK's folder, the running program's own
+// folder (build/bin, bin/ of an install), then PATH; the bare file name when none has it.
 std::string Suite_Program(std::string_view start_name);
+// Why the last IOsCommand started nothing, for the box that says so: the program and where it
+// was looked for, or the system's reason; empty after a start.
+std::string Last_Start_Failure();
 
 }  // namespace kit

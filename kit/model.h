@@ -225,6 +225,9 @@ struct State {
     float pen_x = 0, pen_y = 0;
     int last_exit_status = -1;
     std::vector<std::string> last_console;  // of the last waited Process_Console child
+    std::string last_start_failure;         // why the last IOsCommand started nothing
+    // The last suite program Suite_Program did not find, and where it was looked for.
+    std::string suite_miss_name, suite_miss_places;
 };
 
 State& S();

@@ -135,6 +135,10 @@ void Run_Refinement(Launcher_State& state)
     const bool behind_terminal = console && !kit::Split_Command_Words(state.Prefix).empty();
     const fs::file_time_type started = fs::file_time_type::clock::now();
     Start_Refinement(state, kit::Process_Wait, arguments);
+    if (!kit::Last_Start_Failure().empty()) {  // the start's own box said why
+        Update_File_Menus();
+        return;
+    }
     if (const std::optional<std::string> failure = Run_Failure(state, kit::Last_Exit_Status(), behind_terminal, started)) {
         halvane::message_boxes::Error_Message(*failure);
     } else {

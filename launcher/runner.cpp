@@ -3,6 +3,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
+#include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "resources/tvk/dialogs.h"
 
@@ -37,6 +38,8 @@ void Run_Program(const Launcher_State& state, std::span<const std::string> progr
 {
     if (program.empty() || text::Is_Blank(program[0])) return;
     kit::IOsCommand(Program_Argv(state, program, files, console), flags);
+    if (const std::string failure = kit::Last_Start_Failure(); !failure.empty())
+        halvane::message_boxes::Error_Message(failure);
 }
 
 void Run_Suite_Program(const Launcher_State& state, std::string_view start_name, int flags,

@@ -23,7 +23,7 @@ Each NAME.prf (or other file) has NAME.expected:
   points N  refl M  phases P  var TEXT
   N lines "x y ycalc"     (x as written by float32 repr)
   M lines "h k l phase pos"
-Run from the repository root: /usr/bin/python3 scripts/make_prf_reader_fixtures.py build/refinement/console/brk2k
+Run from the repository root: /usr/bin/python3 scripts/make_prf_reader_fixtures.py build/bin/brk2k
 """
 import math
 import os

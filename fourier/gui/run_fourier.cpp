@@ -65,7 +65,7 @@ void Run_Fourier()
     kit::WindowOutStatusBar(1, " ");
     kit::WCursorShape(kit::Cursor_Arrow);
     if (not_started) {
-        halvane::message_boxes::Error_Message("Error executing Fourier Calculations");
+        halvane::message_boxes::Error_Message("Error executing Fourier Calculations\n" + kit::Last_Start_Failure());
         m.Error_Flag = true;
     } else {
         // Its listing holds what it did, also when it failed.

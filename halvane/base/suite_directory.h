@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace halvane::suite {
 
@@ -17,5 +19,17 @@ std::string Installed_Suite_Directory();
 // The value of BREMTOK without trailing blanks when it is not blank, else the installed
 // directory, else Build_Suite_Directory; empty when none is known.
 std::string Suite_Directory();
+
+// Where a program of the suite starts another, in this order: the folder BREMTOK names (a suite
+// laid out in one folder), the folder of the running program's own executable (build/bin of a
+// build, bin/ of an install), then each folder of PATH. Repeats and blanks are left out.
+std::vector<std::string> Program_Folders();
+
+// The executable file_name in the first of the Program_Folders that holds it; empty when none does.
+std::string Find_Program(std::string_view file_name);
+
+// The folders Find_Program searches, for a message: "beside this program (/x/bin) or on PATH
+// (/usr/bin:/bin)", with "in BREMTOK's folder (...), " before them when it is set.
+std::string Program_Folders_Text();
 
 }  // namespace halvane::suite

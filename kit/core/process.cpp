@@ -1,10 +1,11 @@
 // Starting other programs: an argument vector through posix_spawnp, never a shell.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "halvane/base/suite_directory.h"
 #include "kit/model.h"
 
 extern char** environ;
@@ -22,7 +24,6 @@ extern char** environ;
 namespace kit {
 
 using namespace model;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -94,19 +95,44 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The program of a start that failed with the system's error, and where it was looked for.
+std::string Start_Failure_Text(const std::string& program, int error) {
+    const State& s = S();
+    if (error == ENOENT && program == s.suite_miss_name) return program + " was not found " + s.suite_miss_places;
+    if (error == ENOENT && program.find('/') == std::string::npos) {
+        const char* path = std::getenv("PATH");
+        return program + " was not found on PATH (" + (path ? path : "") + ")";
+    }
+    return program + " could not be started: " + std::strerror(error);
+}
+
+}  // namespace
+
 void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
     State& s = S();
     s.last_exit_status = -1;
+    s.last_start_failure.clear();
     Reap_Unwaited();
-    if (argv.empty() || argv[0].empty() || (flags & Process_Interpreter)) return Set_Error(Err_OS_Command);
+    if (argv.empty() || argv[0].empty()) {
+        s.last_start_failure = "No program was named to start";
+        return Set_Error(Err_OS_Command);
+    }
+    if (flags & Process_Interpreter) {
+        s.last_start_failure = argv[0] + " was not started: nothing runs through a shell";
+        return Set_Error(Err_OS_Command);
+    }
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     s.last_console.clear();
     pid_t pid = 0;
     Console_Capture console(flags & Process_Console, flags & Process_Wait);
-    if (posix_spawnp(&pid, args[0], console.Actions(), nullptr, args.data(), environ) != 0)
+    if (const int error = posix_spawnp(&pid, args[0], console.Actions(), nullptr, args.data(), environ); error != 0) {
+        s.last_start_failure = Start_Failure_Text(argv[0], error);
         return Set_Error(Err_OS_Command);
+    }
     Record("command " + argv[0]);
     if (!(flags & Process_Wait)) {
         Unwaited().push_back(pid);
@@ -134,6 +160,7 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
 }
 
 int Last_Exit_Status() { return S().last_exit_status; }
+std::string Last_Start_Failure() { return S().last_start_failure; }
 std::vector<std::string> Last_Console() { return S().last_console; }
 
 namespace {
@@ -242,25 +269,11 @@ std::string Suite_Program(std::string_view start_name) {
     };
     for (std::string_view f : files)
         if (lower(std::string(f)) == lower(name)) name = f;
-    auto runnable = [](const fs::path& p) { return access(p.c_str(), X_OK) == 0 && !fs::is_directory(p); };
-    if (const char* suite = std::getenv("BREMTOK"); suite && *suite) {
-        if (fs::path p = fs::path(suite) / name; runnable(p)) return p.string();
-    }
-    std::error_code ec;
-    if (auto self = fs::read_symlink("/proc/self/exe", ec); !ec) {
-        if (fs::path p = self.parent_path() / name; runnable(p)) return p.string();
-    }
-    if (const char* path = std::getenv("PATH")) {
-        std::string_view rest(path);
-        while (!rest.empty()) {
-            const auto colon = rest.find(':');
-            const std::string dir(rest.substr(0, colon));
-            if (!dir.empty())
-                if (fs::path p = fs::path(dir) / name; runnable(p)) return p.string();
-            if (colon == std::string_view::npos) break;
-            rest.remove_prefix(colon + 1);
-        }
-    }
+    if (name.find('/') != std::string::npos) return name;  // a path of the user's own
+    if (std::string found = halvane::suite::Find_Program(name); !found.empty()) return found;
+    State& s = S();
+    s.suite_miss_name = name;
+    s.suite_miss_places = halvane::suite::Program_Folders_Text();
     return name;
 }
 

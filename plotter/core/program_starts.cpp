@@ -90,13 +90,15 @@ std::vector<std::string> With_Prefix(std::vector<std::string> argv)
 void Start_Argv(const std::vector<std::string>& argv, int flags, std::string_view target)
 {
     if (Started(argv, flags)) return;
+    const std::string failure = kit::Last_Start_Failure();
     std::vector<std::string> shown = argv;
     if (!target.empty()) {
         const std::vector<std::string> opener = {"xdg-open", std::string(target)};
         if (Started(opener, flags)) return;
         if (shown.empty()) shown = opener;
     }
-    halvane::message_boxes::Error_Message("Unable to start: " + Shown_Command(shown));
+    halvane::message_boxes::Error_Message("Unable to start: " + Shown_Command(shown) +
+                                          (failure.empty() ? std::string() : "\n" + failure));
 }
 
 std::string Derived_Control_File(std::string_view suffix)

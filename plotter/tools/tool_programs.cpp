@@ -87,7 +87,7 @@ bool Start_Waiting(const std::vector<std::string>& argv)
     kit::IOsCommand(argv, kit::Process_Wait);
     if (kit::Info_Error() != kit::Err_OS_Command) return true;
     kit::Clear_Error();
-    boxes::Error_Message("The program " + argv.front() + " could not be started");
+    boxes::Error_Message("The program " + argv.front() + " could not be started\n" + kit::Last_Start_Failure());
     return false;
 }
 

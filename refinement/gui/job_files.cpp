@@ -275,7 +275,7 @@ void Edit_Control_File(std::string_view code, int flags)
     kit::Clear_Error();
     kit::IOsCommand(Edit_Command(code), flags);
     if (kit::Info_Error() == kit::Err_OS_Command) {
-        Show_Error_Message("! The editor Lodsen could not be started !");
+        Show_Error_Message("! The editor Lodsen could not be started !\n" + kit::Last_Start_Failure());
         kit::Clear_Error();
     }
 }

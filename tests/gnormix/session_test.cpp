@@ -186,7 +186,10 @@ TEST(Session, BlankCodeOrNoProgramStartsNothing)
     kit::script::Answer(kit::Common_OK);
     Run_Normix();
     EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"The input file passed to Normix program was empty!",
-                                                     "Normix could not be started: Normix"}));
+                                                     "Normix could not be started: Normix was not found in BREMTOK's "
+                                                     "folder (" + s.suite.string() + "), beside this program (" +
+                                                         fs::read_symlink("/proc/self/exe").parent_path().string() +
+                                                         ") or on PATH (/nonexistent)"}));
     EXPECT_FALSE(fs::exists("normix_argv.txt"));
 }
 

@@ -42,10 +42,11 @@ protected:
         s.working_directory = dir.string() + "/";
         return s;
     }
+    // A box whose text begins so.
     static bool Boxed(std::string_view text)
     {
         for (const std::string& c : kit::script::Calls())
-            if (c == "box " + std::string(text)) return true;
+            if (c.starts_with("box " + std::string(text))) return true;
         return false;
     }
 };
@@ -255,7 +256,8 @@ TEST_F(GuiJobFiles, EditorStartsWithoutShell)
     setenv("BREMTOK", (dir.path() / "none").c_str(), 1);
     setenv("PATH", (dir.path() / "none").c_str(), 1);
     Edit_Control_File("run");
-    EXPECT_TRUE(Boxed("! The editor Lodsen could not be started !"));
+    EXPECT_TRUE(Boxed("! The editor Lodsen could not be started !\nLodsen was not found in BREMTOK's folder (" +
+                      (dir.path() / "none").string() + "), beside this program ("));
     EXPECT_EQ(kit::Info_Error(), kit::Err_None);
     setenv("PATH", kept_path.c_str(), 1);
     if (old_suite) setenv("BREMTOK", kept_suite.c_str(), 1);

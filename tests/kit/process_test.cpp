@@ -171,6 +171,51 @@ TEST_F(Process, SuiteProgramsAreLookedUpInTheSuiteDirectoryFirst) {
     else unsetenv("BREMTOK");
 }
 
+// Beside the running program (build/bin, bin/ of an install) before PATH; a start that fails says
+// which program and where it was looked for, or the system's reason.
+TEST_F(Process, SuiteProgramsBesideThisProgramComeBeforePathAndAFailedStartSaysWhy) {
+    const char* old_suite = std::getenv("BREMTOK");
+    const std::string keep_suite = old_suite ? old_suite : "";
+    const std::string keep_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    unsetenv("BREMTOK");
+    const fs::path on_path = dir / "on_path";
+    fs::create_directories(on_path);
+    for (const char* name : {"kit_argv_stub", "only_on_path"}) {
+        std::ofstream(on_path / name) << "#!/bin/true\n";
+        fs::permissions(on_path / name, fs::perms::owner_all);
+    }
+    std::ofstream(dir / "plain") << "not a program\n";
+    setenv("PATH", on_path.c_str(), 1);
+    const std::string own = fs::path(KIT_ARGV_STUB).parent_path().string();
+
+    EXPECT_EQ(Suite_Program("kit_argv_stub"), KIT_ARGV_STUB);
+    EXPECT_EQ(Suite_Program("only_on_path"), (on_path / "only_on_path").string());
+    struct Case {
+        std::vector<std::string> argv;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{Suite_Program("normix"), "job"},
+         "Normix was not found beside this program (" + own + ") or on PATH (" + on_path.string() + ")"},
+        {{"no_such_tool"}, "no_such_tool was not found on PATH (" + on_path.string() + ")"},
+        {{(dir / "plain").string()}, (dir / "plain").string() + " could not be started: Permission denied"},
+        {{}, "No program was named to start"},
+    };
+    for (const Case& c : cases) {
+        Clear_Error();
+        IOsCommand(c.argv, Process_Wait);
+        EXPECT_EQ(Info_Error(), Err_OS_Command);
+        EXPECT_EQ(Last_Start_Failure(), c.why);
+    }
+    Clear_Error();
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "0"}, Process_Wait);
+    EXPECT_EQ(Info_Error(), Err_None);
+    EXPECT_EQ(Last_Start_Failure(), "");
+
+    setenv("PATH", keep_path.c_str(), 1);
+    if (old_suite) setenv("BREMTOK", keep_suite.c_str(), 1);
+}
+
 TEST_F(Process, FilesAndDirectories) {
     const fs::path a = dir / "a.pcr";
     std::ofstream(a) << "12345";

@@ -102,8 +102,12 @@ TEST(EditorCommands, ToolsAndOutsideProgramsStartTheirArgumentVectorsWithoutAShe
     EXPECT_TRUE(Menu(res::Menu_Modegen));
     EXPECT_TRUE(Menu(res::Menu_Quenmap));
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"The program gmodegen could not be started",
-                                                     "The program quenmap could not be started"}));
+    // Each box says where the program was looked for.
+    const std::vector<std::string> boxes = Box_Texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].starts_with("The program gmodegen could not be started\ngmodegen was not found ")) << boxes[0];
+    EXPECT_TRUE(boxes[1].starts_with("The program quenmap could not be started\nQuenmap was not found ")) << boxes[1];
+    for (const std::string& box : boxes) EXPECT_TRUE(box.ends_with(" or on PATH (" + dir.path().string() + ")")) << box;
     kit::script::Reset();
     EXPECT_TRUE(Menu(res::Menu_Keltam));
     EXPECT_TRUE(Menu(res::Menu_Sarlind));

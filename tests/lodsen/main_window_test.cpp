@@ -142,8 +142,12 @@ TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
     kit::script::Answer(kit::Common_OK);
     kit::script::Answer(kit::Common_No);
     Run_Refinement(State());
-    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"The program no_such_program_of_the_suite could not be started",
-                                                     "Re-load PCR File?"}));
+    const std::vector<std::string> boxes = Box_Texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].starts_with("The program no_such_program_of_the_suite could not be started\n"
+                                     "no_such_program_of_the_suite was not found "))
+        << boxes[0];
+    EXPECT_EQ(boxes[1], "Re-load PCR File?");
 }
 
 TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)

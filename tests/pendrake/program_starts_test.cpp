@@ -72,7 +72,9 @@ TEST(Pendrake_Program_Starts, BlankOrMissingOutsideProgramsOpenTheirFileAndFaile
     EXPECT_EQ(j.w.Starts_After(1), std::vector<std::string>{"xdg-open|" + j.control});
     pd::Start_Config().Viewer_3D = "/no/such/vistrom";
     pd::Dispatch_Command(res::Cmd_Run_Vistrom);
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Unable to start: /no/such/vistrom " + j.In_Job("job1.vsr")});
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Unable to start: /no/such/vistrom " + j.In_Job("job1.vsr") +
+                                                                 "\n/no/such/vistrom could not be started: No such file "
+                                                                 "or directory"});
 }
 
 TEST(Pendrake_Program_Starts, SelectedFilesAreOneArgumentAndTheConsolePrefixOnlyWhenSet)

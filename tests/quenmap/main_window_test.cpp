@@ -154,7 +154,11 @@ TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
     setenv("PATH", "/nonexistent", 1);
     q::Dispatch_Command(res::Cmd_Fourier_Program);
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error executing Fourier Calculations"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error executing Fourier Calculations\nfourier was not found in "
+                                                    "BREMTOK's folder (" + (s.Root() / "suite").string() +
+                                                    "), beside this program (" +
+                                                    fs::read_symlink("/proc/self/exe").parent_path().string() +
+                                                    ") or on PATH (/nonexistent)"});
     EXPECT_TRUE(q::Model().Error_Flag);
     EXPECT_EQ(Graphics_Windows, 0);
     fs::create_symlink(BREMTOK_FOURIER, s.Root() / "suite" / "fourier");

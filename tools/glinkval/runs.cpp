@@ -121,7 +121,7 @@ bool Run_Linkval(std::string_view program)
     kit::WCursorShape(kit::Cursor_Arrow);
     kit::WindowOutStatusBar(1, " ");
     if (not_started) {
-        mb::Error_Message("The program Linkval could not be started (" + argv[0] + ")");
+        mb::Error_Message("The program Linkval could not be started (" + kit::Last_Start_Failure() + ")");
         return false;
     }
     if (status == 0) return true;

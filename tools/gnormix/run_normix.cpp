@@ -63,7 +63,7 @@ void Run_Normix()
     kit::WCursorShape(kit::Cursor_Arrow);
     if (!started || status != 0) {
         s.Run_Failed = true;
-        mb::Error_Message(!started ? "Normix could not be started: " + argv[0]
+        mb::Error_Message(!started ? "Normix could not be started: " + kit::Last_Start_Failure()
                                    : "Normix stopped with status " + std::to_string(status) +
                                          (last.empty() ? std::string() : ": " + last));
         return;

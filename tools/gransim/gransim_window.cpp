@@ -174,7 +174,8 @@ void Calculation_Command(Gransim_State& s)
     kit::IOsCommand(argv);
     if (kit::Info_Error() != kit::Err_None) {
         kit::Clear_Error();
-        Error_Message("The plotting program could not be started on " + file);
+        const std::string failure = kit::Last_Start_Failure();
+        Error_Message("The plotting program could not be started on " + file + (failure.empty() ? "" : "\n" + failure));
     }
 }
 
