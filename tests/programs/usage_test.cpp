@@ -1,9 +1,12 @@
-// Every program of the suite answers --help, -h and --version as a process: usage lines or the
-// suite's version on the console, status 0, and no file read or written, also where the word
-// stands where a code or a file name would.
+// Every program of the README answers --help, -h and --version as a process started from the
+// build's program folder without a display: usage lines or the suite's version on the console,
+// status 0, no window and no file read or written, also where the word stands where a code or a
+// file name would.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,63 +21,34 @@ using bremtok_test::Process_Result;
 using bremtok_test::Run_Process;
 
 struct Program {
-    const char* name;
-    const char* path;
+    std::string name;
+    std::string path;
 };
 
-const Program Programs[] = {
-    {"brk2k", BREMTOK_BRK2K},
-#ifdef BREMTOK_WBRK2K
-    {"wbrk2k", BREMTOK_WBRK2K},
-#endif
-#ifdef BREMTOK_LODSEN
-    {"Lodsen", BREMTOK_LODSEN},
-#endif
-#ifdef BREMTOK_TVK
-    {"tvk", BREMTOK_TVK},
-#endif
-#ifdef BREMTOK_QUENMAP
-    {"Quenmap", BREMTOK_QUENMAP},
-#endif
-    {"fourier", BREMTOK_FOURIER},
-    {"Heatwalk", BREMTOK_HEATWALK},
-    {"Pairdist", BREMTOK_PAIRDIST},
-    {"Layerfit", BREMTOK_LAYERFIT},
-    {"Modegen", BREMTOK_MODEGEN},
-    {"Keltam", BREMTOK_KELTAM},
-    {"Normix", BREMTOK_NORMIX},
-    {"Pullscan", BREMTOK_PULLSCAN},
-    {"Propfind", BREMTOK_PROPFIND},
-    {"Linkval", BREMTOK_LINKVAL},
-    {"Bodygen", BREMTOK_BODYGEN},
-    {"Phasemill", BREMTOK_PHASEMILL},
-    {"Castplate", BREMTOK_CASTPLATE},
-    {"Shubdex", BREMTOK_SHUBDEX},
-#ifdef BREMTOK_SPINTAB
-    {"Spintab", BREMTOK_SPINTAB},
-#endif
-#ifdef BREMTOK_SYMVIEW
-    {"Symview", BREMTOK_SYMVIEW},
-#endif
-#ifdef BREMTOK_GRANSIM
-    {"Gransim", BREMTOK_GRANSIM},
-#endif
-#ifdef BREMTOK_GNORMIX
-    {"gnormix", BREMTOK_GNORMIX},
-#endif
-#ifdef BREMTOK_GLINKVAL
-    {"glinkval", BREMTOK_GLINKVAL},
-#endif
-#ifdef BREMTOK_LATVIEW
-    {"Latview", BREMTOK_LATVIEW},
-#endif
-};
+// The programs of the README's table, each in the build's one program folder; a window program
+// (built where Qt 6 is) only where the build has the kit's Qt back end.
+std::vector<Program> Readme_Programs()
+{
+    std::ifstream in(fs::path(BREMTOK_SOURCE) / "README.md");
+    std::vector<Program> programs;
+    bool table = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) table = line == "## The programs";
+        if (!table || !line.starts_with("| `")) continue;
+        const std::size_t end = line.find('`', 3);
+        if (end == std::string::npos) continue;
+        const std::string name = line.substr(3, end - 3);
+        if (!BREMTOK_HAVE_QT && line.find("built where Qt 6 is") != std::string::npos) continue;
+        programs.push_back({name, (fs::path(BREMTOK_PROGRAM_DIR) / name).string()});
+    }
+    return programs;
+}
 
 // The program in an empty folder of its own, with no input: one that prompts meets end of input.
 Process_Result Run_In_Empty_Folder(const Program& p, const std::string& tag, const std::vector<std::string>& words,
                                    bool& folder_empty)
 {
-    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "program_usage" / (std::string(p.name) + "_" + tag);
+    const fs::path dir = fs::path(bremtok_test::Temp_Dir()) / "program_usage" / (p.name + "_" + tag);
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::vector<std::string> argv{p.path};
@@ -92,18 +66,30 @@ Process_Result Run_In_Empty_Folder(const Program& p, const std::string& tag, con
 
 }  // namespace
 
+// The build's program folder holds the README's programs and nothing else.
+TEST(ProgramUsage, TheProgramFolderHoldsEveryProgramOfTheReadme)
+{
+    std::set<std::string> listed, built;
+    for (const Program& p : Readme_Programs()) listed.insert(p.name);
+    EXPECT_GE(listed.size(), 15u);
+    for (const auto& e : fs::directory_iterator(BREMTOK_PROGRAM_DIR))
+        if (e.is_regular_file()) built.insert(e.path().filename().string());
+    for (const std::string& name : listed) EXPECT_TRUE(built.count(name)) << name << " is not in " << BREMTOK_PROGRAM_DIR;
+    for (const std::string& name : built) EXPECT_TRUE(listed.count(name)) << name << " is not in the README's table";
+}
+
 TEST(ProgramUsage, EveryProgramAnswersHelpAndVersionWithoutTouchingAFile)
 {
     const std::string version_line_tail = std::string(" (Bremtok suite) version ") + BREMTOK_VERSION + "\n";
-    for (const Program& p : Programs) {
+    for (const Program& p : Readme_Programs()) {
         SCOPED_TRACE(p.name);
         bool empty = false;
 
         const Process_Result help = Run_In_Empty_Folder(p, "help", {"--help"}, empty);
         EXPECT_EQ(help.status, 0) << help.out << help.err;
         EXPECT_EQ(help.out.rfind("Usage:\n", 0), 0u) << help.out;
-        EXPECT_NE(help.out.find("\n  " + std::string(p.name) + " "), std::string::npos) << help.out;
-        EXPECT_NE(help.out.find(std::string(p.name) + " --version"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n  " + p.name + " "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find(p.name + " --version"), std::string::npos) << help.out;
         EXPECT_EQ(help.err, "");
         EXPECT_TRUE(empty);
 
