@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "halvane/base/program.h"
+
 namespace bremtok::gui {
 
-// The version the window build shows in its banners.
-inline constexpr std::string_view Window_Version = "5.80";
+// The version the window build shows in its banners: the suite's one version.
+inline const std::string_view Window_Version = halvane::program::Suite_Version();
 
 inline constexpr int Pane_Unit = 6;  // the message unit that means the output pane
 

@@ -228,7 +228,7 @@ TEST_F(GuiMainLoop, LoadInNormalModeRunsTheJobAndRunWritesTheLastDirectory)
     ASSERT_GT(pane.size(), 20u);
     EXPECT_EQ(pane[0], "");
     EXPECT_EQ(pane[1], " => " + std::string(58, '*'));
-    EXPECT_EQ(pane[2], " => ** PROGRAM Bremtok.2k (Version 5.80) **");
+    EXPECT_EQ(pane[2], " => ** PROGRAM Bremtok.2k (Version 5.90) **");
     EXPECT_EQ(pane[4], " => M U L T I -- P A T T E R N");
     EXPECT_EQ(pane[7], " => (Multi_Pattern:  Linux-version)");
     EXPECT_EQ(pane[8], "");
@@ -245,7 +245,7 @@ TEST_F(GuiMainLoop, LoadInNormalModeRunsTheJobAndRunWritesTheLastDirectory)
     Message_Loop(GUI());
     EXPECT_EQ(Read_File(".bremtok_dir"), dir.path().string() + "/\npbso4\n");
     EXPECT_GT(Pane_Lines().size(), after_load + 20);
-    EXPECT_EQ(Pane_Lines()[after_load + 2], " => ** PROGRAM Bremtok.2k (Version 5.80) **");
+    EXPECT_EQ(Pane_Lines()[after_load + 2], " => ** PROGRAM Bremtok.2k (Version 5.90) **");
 
 }
 

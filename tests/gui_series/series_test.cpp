@@ -98,7 +98,7 @@ std::vector<std::string> Pane_Head(const std::string& command)
 {
     std::vector<std::string> v = {"",
                                   " => " + Stars,
-                                  " => ** PROGRAM Bremtok.2k (Version 5.80 - Dec2016) **",
+                                  " => ** PROGRAM Bremtok.2k (Version 5.90 - Dec2016) **",
                                   " => " + Stars,
                                   " => M U L T I -- P A T T E R N",
                                   " => Rietveld, Profile Matching & Integrated Intensity",
@@ -107,7 +107,7 @@ std::vector<std::string> Pane_Head(const std::string& command)
                                   "",
                                   "",
                                   " => " + Dashes,
-                                  " => -- Running Bremtok (Version 5.80 - Dec2016) in sequential mode ...",
+                                  " => -- Running Bremtok (Version 5.90 - Dec2016) in sequential mode ...",
                                   " => " + Dashes,
                                   ""};
     if (!command.empty()) {
@@ -122,7 +122,7 @@ std::vector<std::string> Log_Head(const std::string& base, const std::string& ra
     return {"",
             "",
             "        " + Stars,
-            "        ** PROGRAM Bremtok.2k (Version 5.80 - Dec2016) **",
+            "        ** PROGRAM Bremtok.2k (Version 5.90 - Dec2016) **",
             "        " + Stars,
             "           Rietveld, Profile Matching & Integrated Intensity",
             "                Refinement of X-ray and/or Neutron Data",

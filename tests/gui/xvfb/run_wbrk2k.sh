@@ -71,7 +71,7 @@ import -window "$main" "BMP3:$work/main.bmp"
 xdotool mousemove --window "$main" 100 300 click 1
 xdotool windowfocus --sync "$main" key ctrl+a ctrl+c
 "$clipboard" > "$work/pane.txt"
-for line in " => ** PROGRAM Bremtok.2k (Version 5.80) **" " => (Multi_Pattern:  Linux-version)" \
+for line in " => ** PROGRAM Bremtok.2k (Version 5.90) **" " => (Multi_Pattern:  Linux-version)" \
     " => Reading control file *.PCR ..." " => Convergence reached at this CYCLE" " => END   Date:"; do
   grep -qF -- "$line" "$work/pane.txt" || { echo "the pane does not show \"$line\""; head -20 "$work/pane.txt"; exit 1; }
 done
