@@ -1,7 +1,9 @@
 // The logical-unit table: unit numbers mapped onto C streams, with record positions for backspace.
 #include "halvane/base/units.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -64,6 +66,19 @@ Unit* Find(int unit)
 
 bool Valid_Unit(int unit) { return unit >= 0 && unit <= 999999; }
 
+std::string& Failure_Reason()
+{
+    static std::string reason;
+    return reason;
+}
+
+// A failed open keeps the system's reason for the caller's message.
+int Open_Failed(int status, int error)
+{
+    Failure_Reason() = std::strerror(error);
+    return status;
+}
+
 bool Seekable(std::FILE* f) { return f != stdin && f != stdout && f != stderr; }
 
 // A unit about to be opened lets go of what it had.
@@ -78,7 +93,8 @@ void Release(int unit)
 
 int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
 {
-    if (!Valid_Unit(unit)) return Iostat_Bad_Unit;
+    Failure_Reason().clear();
+    if (!Valid_Unit(unit)) return Open_Failed(Iostat_Bad_Unit, EBADF);
     Release(unit);
 
     Unit u;
@@ -93,13 +109,13 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
         u.stream = std::tmpfile();
         u.scratch = true;
         u.can_read = u.can_write = true;
-        if (!u.stream) return Iostat_Open_Failed;
+        if (!u.stream) return Open_Failed(Iostat_Open_Failed, errno);
         u.owned = true;
         Table()[unit] = u;
         return 0;
     }
-    if (options.status == Open_Status::Old && !exists) return Iostat_Missing;
-    if (options.status == Open_Status::New && exists) return Iostat_Exists;
+    if (options.status == Open_Status::Old && !exists) return Open_Failed(Iostat_Missing, ENOENT);
+    if (options.status == Open_Status::New && exists) return Open_Failed(Iostat_Exists, EEXIST);
 
     // A sequential file written from its start ends after its last record written.
     const bool truncate = options.status == Open_Status::Replace || options.status == Open_Status::New ||
@@ -109,9 +125,9 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     else if (options.position == Open_Position::Append) mode = u.can_read ? "a+b" : "ab";
     else if (truncate || !exists) mode = u.can_read ? "w+b" : "wb";
     else mode = "r+b";
-    if (!u.can_write && !exists) return Iostat_Missing;
+    if (!u.can_write && !exists) return Open_Failed(Iostat_Missing, ENOENT);
     u.stream = std::fopen(u.name.c_str(), mode);
-    if (!u.stream) return Iostat_Open_Failed;
+    if (!u.stream) return Open_Failed(Iostat_Open_Failed, errno);
     // An appending stream reports offset 0 until its first write: stand it at the end, where
     // the unit is positioned, so that the first record's offset is true.
     if (options.position == Open_Position::Append) std::fseek(u.stream, 0, SEEK_END);
@@ -123,23 +139,27 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
 // The unit form of whole_file.h stands here, beside the table it fills.
 int Open_Whole_File(int unit, std::string_view file_name)
 {
-    if (!Valid_Unit(unit)) return Iostat_Bad_Unit;
+    Failure_Reason().clear();
+    if (!Valid_Unit(unit)) return Open_Failed(Iostat_Bad_Unit, EBADF);
     Release(unit);
     Unit u;
     u.name = std::string(file_name);
     u.can_read = false;
     const int fd = Begin_Beside(u.name, u.temp_name);
-    if (fd < 0) return Iostat_Open_Failed;
+    if (fd < 0) return Open_Failed(Iostat_Open_Failed, errno);
     u.stream = fdopen(fd, "w");
     if (!u.stream) {
+        const int error = errno;
         ::close(fd);
         End_Beside(u.temp_name, u.name, false);
-        return Iostat_Open_Failed;
+        return Open_Failed(Iostat_Open_Failed, error);
     }
     u.owned = true;
     Table()[unit] = u;
     return 0;
 }
+
+std::string Open_Failure_Reason() { return Failure_Reason(); }
 
 int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name)
 {

@@ -45,6 +45,10 @@ struct Open_Options {
 // Connects a unit to a named file. Returns 0 or a positive status.
 int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);
 
+// The system's reason the last Open_Unit or Open_Whole_File gave when it failed ("Permission
+// denied", "No such file or directory"); blank after one that succeeded.
+std::string Open_Failure_Reason();
+
 // Connects a unit to a stream the caller already has (internal files, tests). With owned set,
 // the stream is closed when the unit is closed.
 int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name = {});

@@ -13,6 +13,8 @@ namespace halvane::io {
 
 int Begin_Beside(const std::string& target, std::string& temp)
 {
+    // A file the user made read-only is not replaced behind its back: the rename would.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return -1;
     std::string tmpl = target + ".tmpXXXXXX";
     const int fd = mkstemp(tmpl.data());
     if (fd < 0) return -1;

@@ -17,7 +17,8 @@ namespace halvane::io {
 
 // Creates a unique temporary "<target>.tmpXXXXXX" in the target's folder with the target's
 // permissions (a new file gets the umask's, not a temporary's private mode) and returns its open
-// descriptor, or -1 when it cannot be made; temp receives its name.
+// descriptor, or -1 (errno set) when it cannot be made or the target exists and may not be
+// written; temp receives its name.
 int Begin_Beside(const std::string& target, std::string& temp);
 
 // With commit, renames temp over target: 0, or Iostat_Write_Failed (temp then removed) when the

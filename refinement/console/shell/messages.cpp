@@ -55,8 +55,10 @@ void Read_Keyboard_Line(std::string& t)
 
 void Open_Failure_Stop(Integer unit, std::string_view file_name)
 {
+    const std::string reason = io::Open_Failure_Reason();
     io::Write_Record(io::Error_Unit, io::Format("(a,i0,a,a,a)", {"Cannot open unit ", unit, ", file '",
-                                                                  text::Trimmed(file_name), "'"}));
+                                                                  text::Trimmed(file_name), "'"}) +
+                                         (reason.empty() ? "" : ": " + reason));
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
@@ -104,21 +105,41 @@ Interpolation Read_Inter_Line(Line_Reader& in)
     return r;
 }
 
-// The first line that gives two numbers is the first data line: it is put back.
+// A line that gives two numbers (a lone "!" or "#" gives none): a data line.
+bool Reads_As_Data(std::string_view line)
+{
+    const std::string adjusted = text::Adjust_Left(line);
+    const std::string_view t = text::Trimmed(adjusted);
+    if (t == "!" || t == "#") return false;
+    float a = 0.0f, b = 0.0f;
+    return io::Read_List_Internal(adjusted, {a, b}) == 0;
+}
+
+// The first data line is put back.
 void Skip_To_Data(Line_Reader& in)
 {
     std::string line;
     for (;;) {
         if (!in.Next(line)) Data_Stop(" => The X,Y,sigma data file holds no data point after its heading");
-        const std::string adjusted = text::Adjust_Left(line);
-        const std::string_view t = text::Trimmed(adjusted);
-        if (t == "!" || t == "#") continue;
-        float a = 0.0f, b = 0.0f;
-        if (io::Read_List_Internal(adjusted, {a, b}) == 0) {
+        if (Reads_As_Data(line)) {
             in.Step_Back();
             return;
         }
     }
+}
+
+// The heading's lines that read as data, as "line 2" or "lines 1 to 6" or "lines 1, 3 to 4".
+std::string Line_List(const std::vector<int>& lines)
+{
+    std::string t;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+        t += (t.empty() ? "" : ", ") + std::to_string(lines[i]);
+        if (j > i) t += " to " + std::to_string(lines[j]);
+        i = j + 1;
+    }
+    return (lines.size() == 1 ? "line " : "lines ") + t;
 }
 
 Interpolation Read_Heading(Integer n, Line_Reader& in)
@@ -131,11 +152,20 @@ Interpolation Read_Heading(Integer n, Line_Reader& in)
                             {" -> No recognizable heading in input data file X,Y,sigma",
                              "    First 6 lines are considered as COMMENTS (except for TSAMP keyword)"});
         io::Write_Formatted(Listing, "(a,a)", {" -> COMMENT: ", line});
+        std::vector<int> data_lines;
+        if (Reads_As_Data(line)) data_lines.push_back(in.count);
         for (int k = 0; k < 5; ++k) {
             line = in.Heading();
             Apply_TSAMP_Keyword(line, n);
             io::Write_Formatted(Listing, "(a,a)", {" -> COMMENT: ", line});
+            if (Reads_As_Data(line)) data_lines.push_back(in.count);
         }
+        // Points alone, without a heading, lose their first six in silence otherwise.
+        if (!data_lines.empty())
+            io::Write_Record(Listing, " -> Skipped as comments, although they read as data points: " +
+                                          Line_List(data_lines) + " of " +
+                                          std::string(m.Patterns.Data_File_Name(n).trimmed()) +
+                                          std::string(m.Patterns.Data_File_Ext(n).trimmed()));
         return interp;
     }
 

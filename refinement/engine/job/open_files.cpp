@@ -25,8 +25,10 @@ using namespace open_table;
 // ---- The table -----------------------------------------------------------------------------
 
 constexpr Try Bac_Update[] = {{"{C}{S}.bac", Mode::Unknown_Readwrite}, {"{D}.bac", Mode::Unknown_Readwrite}};
-constexpr Try Refined_Control[] = {{"{C}.new", Mode::Old_Readwrite}};
-constexpr Try Control[] = {{"{C}.pcr", Mode::Old_Readwrite}};
+// A control file the user made read-only is still read: only a job that rewrites it needs more,
+// and the writer says so.
+constexpr Try Refined_Control[] = {{"{C}.new", Mode::Old_Readwrite}, {"{C}.new", Mode::Old_Read}};
+constexpr Try Control[] = {{"{C}.pcr", Mode::Old_Readwrite}, {"{C}.pcr", Mode::Old_Read}};
 constexpr Try Symmetry[] = {{"{C}.sym", Mode::Replace_Write}};
 constexpr Try Results[] = {{"{C}.rpa", Mode::Append_Or_Create}};
 constexpr Try Data[] = {
@@ -73,14 +75,14 @@ constexpr Try Edma[] = {{"edma.input", Mode::Replace_Write}};
 // An option with two rows opens both files in order.
 constexpr Option Options[] = {
     {-12, 12, Bac_Update, Failure::Own_Text, " => Error opening a BAC-file: {D}.bac"},
-    {-1, 1, Refined_Control},
-    {1, 1, Control},
+    {-1, 1, Refined_Control, Failure::Generic, {}, true},
+    {1, 1, Control, Failure::Generic, {}, true},
     {2, 7, Listing, Failure::Stop},
-    {2, 8, Summary},
+    {2, 8, Summary, Failure::Generic, {}, true},
     {3, 3, Symmetry},
     {4, 2, Results},
     {5, 4, Data, Failure::Own_Text,
-     " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL={D} Unit: 4"},
+     " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL={D} Unit: 4", true},
     {6, 15, Reflections_In, Failure::Own_Text,
      " => Error opening a (hkl)-file: {C}{P}.hkl,hkl{P}.hkl,{D}{S}.int Unit:15"},
     {7, 9, Fourier},
@@ -212,6 +214,7 @@ void Open_Row(const Option& row, const Call& c)
 {
     Job_Model& m = Job();
     m.Flags.Last_Unit = row.unit;
+    std::string first_name, first_reason;
     for (const Try& t : row.tries) {
         if (!Applies(t.when, c)) continue;
         if (!Parts_Valid(t.name, c)) {
@@ -224,12 +227,21 @@ void Open_Row(const Option& row, const Call& c)
         const std::string name = Expand(t.name, c);
         m.Error.Last_File_Name = name;
         if (Open_One(row.unit, name, t.mode)) return;
+        if (first_name.empty()) {
+            first_name = name;
+            first_reason = io::Open_Failure_Reason();
+        }
     }
     switch (row.failure) {
         case Failure::Generic: Set_Open_Error(row.unit); break;
         case Failure::Own_Text: Set_Error(Expand(row.error_text, c)); break;
         case Failure::Stop: Open_Failure_Stop(row.unit, m.Error.Last_File_Name.trimmed()); break;
     }
+    if (!row.with_reason || first_reason.empty()) return;
+    // The last try's reason where the text names that file, else the first name's.
+    const bool named = row.failure == Failure::Generic;
+    const std::string reason = named ? io::Open_Failure_Reason() : first_name + ": " + first_reason;
+    m.Error.Error_Text = std::string(m.Error.Error_Text.trimmed()) + " (" + reason + ")";
 }
 
 }  // namespace

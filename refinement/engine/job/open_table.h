@@ -61,6 +61,9 @@ struct Option {
     std::span<const Try> tries;
     Failure failure = Failure::Generic;
     std::string_view error_text = {};
+    // The failure's text is followed by the system's reason (and by the first name tried when
+    // the text names none), for the files a user names: " (nacl.dat: No such file or directory)".
+    bool with_reason = false;
 };
 
 // The names of the listing and the summary, the same in every build's rows.

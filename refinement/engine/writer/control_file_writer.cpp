@@ -74,6 +74,15 @@ void Report_Failure(const std::string& line)
     Write_Message(line);
 }
 
+// Why the target could not be opened: the system's reason, for a file that exists also that
+// it is that file which cannot be replaced.
+std::string Open_Failure(const std::string& name)
+{
+    const std::string reason = io::Open_Failure_Reason();
+    if (reason.empty()) return "Error opening file: " + name;
+    return "Error opening file: " + name + " (" + (File_Exists(name) ? "cannot replace it: " : "") + reason + ")";
+}
+
 // Opens the target for an atomic rewrite; the unit written and the name, or false.
 bool Open_Target(int& unit, std::string& name)
 {
@@ -85,7 +94,7 @@ bool Open_Target(int& unit, std::string& name)
         if (name.empty()) name = code + ".pcr";
         io::Close_Unit(Pcr_Unit);
         if (io::Open_Whole_File(unit, name) == 0) return true;
-        Report_Failure("Error opening file: " + name);
+        Report_Failure(Open_Failure(name));
         return false;
     }
     unit = New_Control_Unit;
@@ -93,7 +102,7 @@ bool Open_Target(int& unit, std::string& name)
     job.Error.Error_Flag = false;
     Open_Files(16, 1, 1);
     if (!job.Error.Error_Flag && io::Is_Unit_Open(unit)) return true;
-    Report_Failure("Error opening file: " + name);
+    Report_Failure(Open_Failure(name));
     return false;
 }
 

@@ -68,7 +68,7 @@ TEST(OpenFiles, OptionTable)
 {
     const Case cases[] = {
         {"control file", 1, 1, 1, {"cc.pcr"}, false, "", false, false, 1, "cc.pcr"},
-        {"control file missing", 1, 1, 1, {}, false, "", false, false, 0, "", " => Error opening file: cc.pcr Unit: 1"},
+        {"control file missing", 1, 1, 1, {}, false, "", false, false, 0, "", " => Error opening file: cc.pcr Unit: 1 (No such file or directory)"},
         {"refined control file", -1, 1, 1, {"cc.new"}, false, "", false, false, 1, "cc.new"},
         {"summary of option 2", 2, 1, 1, {}, false, "", false, false, 8, "cc.sum"},
         {"symmetry file", 3, 1, 1, {}, false, "", false, false, 3, "cc.sym"},
@@ -78,7 +78,8 @@ TEST(OpenFiles, OptionTable)
         {"data file found late", 5, 1, 1, {"dd.jcp"}, false, "", false, false, 4, "dd.jcp", "", ".jcp"},
         {"data file of pattern 3", 5, 3, 1, {"dd.csv"}, true, "", false, false, 4, "dd.csv", "", ".csv"},
         {"data file missing", 5, 1, 1, {}, false, "", false, false, 0, "",
-         " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL=dd Unit: 4", ".xrdml"},
+         " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL=dd Unit: 4 (dd.dat: No such file or "
+         "directory)", ".xrdml"},
         {"reflections of a phase", 6, 1, 2, {"cc2.hkl"}, false, "", false, true, 15, "cc2.hkl", "", "", 0},
         {"reflections: the pattern's .int", 6, 3, 2, {"dd_3.int"}, true, "", false, false, 15, "dd_3.int", "", "", 1},
         {"reflections: hkl + phase", 6, 1, 1, {"hkl1.hkl"}, false, "", false, false, 15, "hkl1.hkl", "", "", 1},

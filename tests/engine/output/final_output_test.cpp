@@ -94,9 +94,9 @@ TEST(FinalOutput, FailedSaveIsReported)
     m.Patterns.Prf(1) = 0;  // a profile file there would stop the run before the listings
     const Outputs o = Final();
     EXPECT_TRUE(m.Error.Save_Failed);
-    EXPECT_EQ(m.Error.Save_Failure, "Error opening file: no_such_directory/nacl.new");
+    EXPECT_EQ(m.Error.Save_Failure, "Error opening file: no_such_directory/nacl.new (No such file or directory)");
     for (const std::string* text : {&o.out, &o.sum}) {
-        EXPECT_NE(text->find("\n => Error opening file: no_such_directory/nacl.new\n"
+        EXPECT_NE(text->find("\n => Error opening file: no_such_directory/nacl.new (No such file or directory)\n"
                              " => The refined parameters have not been saved\n"),
                   std::string::npos)
             << *text;

@@ -334,7 +334,7 @@ TEST(Brk2kProcess, StopPath)
 {
     struct Case { const char* what; std::string pcr; std::string dim; std::vector<std::string> lines; };
     const Case cases[] = {
-        {"missing control file", "", "", {" => Error opening file: nofile.pcr Unit: 1\n"}},
+        {"missing control file", "", "", {" => Error opening file: nofile.pcr Unit: 1 (No such file or directory)\n"}},
         {"empty control file", "\x01", "",
          {" =>  Error reading the PCR file:\n =>   Error reading the *.PCR at the first line\n"
           " =>  Program interrupted\n"}},

@@ -999,7 +999,7 @@ TEST(ControlFileWriter, FailedOpeningChangesNothing)
         console = capture.text();
     }
     EXPECT_FALSE(written);
-    Expect_Reported(m, console, "Error opening file: nacl.new");
+    Expect_Reported(m, console, "Error opening file: nacl.new (cannot replace it: Too many open files)");
     EXPECT_EQ(Read_File("nacl.new"), "an earlier refined file\n");
     EXPECT_EQ(m.Patterns.Nba(1), 3);
     EXPECT_TRUE(m.Flags.Single_Pattern_Layout);
