@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
 
 const fs::path Example = fs::path(BREMTOK_EXAMPLES) / "nacl";
 
