@@ -349,6 +349,9 @@ void WEditFile(std::string_view file, int options, int font) {
             backend::Window_Closed(id);
             it->second.kind = Child_Editor;
             backend::Window_Opened(id);
+            // The new widget's frame takes the window's bars again.
+            if (it->second.menu || !it->second.toolbars.empty()) backend::Menu_Built(id);
+            backend::Bars_Changed(id);
         }
     } else {
         Window_Options o;
