@@ -135,7 +135,7 @@ void Show_Default_Picture()
 {
     if (!kit::Dialog_Is_Loaded(res::Dialog_Main)) return;
     kit::WDialogSelect(res::Dialog_Main);
-    kit::WDialogPutImage(res::Main_Picture, "");
+    kit::WDialogPutImage(res::Main_Picture, res::Picture_1287);
 }
 
 std::vector<std::string> View_Files(const std::string& code, std::string_view ext)

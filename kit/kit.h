@@ -102,6 +102,9 @@ struct Field_Template {
     int group = 0;                                  // radio buttons of one group share it
     int top = 0;                                    // its distance from the dialog's top, in the resource's units
     int width = 0, height = 0;                      // a GL picture's size in pixels
+    // A picture field's picture, or a push or radio button's in place of its caption (which
+    // becomes its tool tip): the lines of an XPM image from the program's resources.
+    std::span<const char* const> picture = {};
 };
 
 struct Dialog_Template {
@@ -110,11 +113,17 @@ struct Dialog_Template {
     std::span<const Field_Template> fields;
 };
 
+// A menu item's command that draws a line between the items before and after it.
+inline constexpr int Menu_Separator = -1;
+
 struct Menu_Item_Template {
-    int command = 0;       // 0: a pop-up of the items that follow at depth + 1
+    int command = 0;       // 0: a pop-up of the items that follow at depth + 1; Menu_Separator: a line
     std::string_view text;
     int depth = 0;         // 0: the menu bar
     int popup = 0;         // a pop-up's own identifier (0: none): greyed as an item, it sends nothing
+    // Shown in the first field of the window's status bar while the item (or a tool-bar button
+    // of its command) is pointed at; the field's own text comes back after.
+    std::string_view hint = {};
 };
 
 struct Menu_Template {
@@ -181,9 +190,19 @@ bool Window_Is_Open(int id);
 void WindowSplit(int panes, std::span<const int> sizes = {}, std::span<const int> kinds = {});
 int Window_Width(int id = -1);   // -1: the current window
 int Window_Height(int id = -1);
+// The current window's title (a pane's: Err_Bad_Argument).
+void WindowTitle(std::string_view title);
+// Menus, tool bars and status bars belong to the current window: the main window, or a child
+// window of its own (a pane's are the main window's). A child without a status bar writes its
+// texts into the main window's.
 // The status bar's fields, left to right: each width in ten-thousandths of the bar's width, 0 or
-// less the rest of it (the widths' sum beyond the bar: the last fields get nothing).
+// less the rest of it; a field is never narrower than its text (the bar then grows, the window
+// with it, up to the screen's width).
 void WindowStatusBarParts(std::span<const int> widths);
+// With each field's style (no style given: Status_Flat).
+inline constexpr int Status_Flat = 0;    // a label: no frame
+inline constexpr int Status_Sunken = 1;  // a value: a sunken frame
+void WindowStatusBarParts(std::span<const int> widths, std::span<const int> styles);
 void WindowOutStatusBar(int part, std::string_view text);
 std::string Status_Bar_Text(int part);
 inline constexpr int Cursor_Arrow = 0;
@@ -221,7 +240,7 @@ void WEditPutTextPart(std::string_view text, int position);
 // state and text calls as an item does; greyed, none of its items can be chosen.
 inline constexpr int Item_Enabled = 1;
 inline constexpr int Item_Checked = 2;
-void WMenu(int menu);
+void WMenu(int menu);  // 0: the current window loses its menu bar
 void WMenuSetState(int command, int what, int value);
 int WMenuGetState(int command, int what);
 void WMenuSetString(int command, std::string_view text);
@@ -235,11 +254,14 @@ struct Tool_Item_Template {
     int command = 0;
     std::span<const char* const> picture = {};
     std::string_view tip;
+    std::string_view hint = {};  // a command no menu holds: its status-bar hint, as a menu item's
 };
 void WMenuToolbar(std::span<const Tool_Item_Template> items);
 // The main window's bar-th tool bar (from 1), each bar in a row of its own under the bars before
 // it. The calls without a bar set bar 1 and drop the others; a bar that skips one: Err_Bad_Argument.
 void WMenuToolbar(std::span<const Tool_Item_Template> items, int bar);
+// The bar-th tool bar taken away, the bars under it moving up (no such bar: Err_Bad_Argument).
+void WMenuToolbarRemove(int bar);
 // The width and height an XPM image's first line gives; false when it gives none.
 bool Picture_Size(std::span<const char* const> picture, int& width, int& height);
 
@@ -316,6 +338,9 @@ void WDialogRangeTrackbar(int field, int low, int high);
 void WDialogRangeProgressBar(int field, int low, int high);
 void WDialogPutProgressBar(int field, int value);
 void WDialogPutImage(int field, std::string_view file);
+// A picture from the resources (the lines of an XPM image) in a picture field, or on a push or
+// radio button in place of its caption; one without a size in its first line: Err_Bad_Argument.
+void WDialogPutImage(int field, std::span<const char* const> picture);
 void WDialogColour(int field, int foreground, int background);  // RGB, -1 default
 void WDialogSetTab(int field, int page);
 void WDialogGetTab(int field, int& page);

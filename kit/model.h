@@ -49,6 +49,7 @@ struct Field {
     std::vector<std::string> headings;  // a grid's headings set at run time (empty: the resource's)
     std::vector<int> page_states;       // a tab's pages, Field_Enabled or Field_Disabled
     int window = 0;                     // a GL picture's window
+    std::span<const char* const> picture;  // the XPM picture it shows (a file in text instead: none)
     void* widget = nullptr;  // the back end's own
 };
 
@@ -162,7 +163,14 @@ struct Window {
     int edit_font = 0;
     std::string edit_text;  // such an editor's text
     int dialog = 0;         // a dialog's GL picture: the dialog that holds it
+    // Its tool bars (top down) and status bar: the main window's, or a child window's own.
+    std::vector<std::vector<Tool_Item_Template>> toolbars;
+    std::vector<std::string> status;
+    std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
+    std::vector<int> status_styles;
+    std::string hint;      // a menu item's hint, shown in the first status field while it is pointed at
     void* widget = nullptr;
+    void* frame = nullptr;  // the back end's frame of a child window with bars of its own
 };
 
 struct Menu_Item {
@@ -172,7 +180,11 @@ struct Menu_Item {
     int after = 0;  // inserted after this command (0: from the menu's table)
     int popup = 0;  // the pop-up with an identifier that holds it, innermost (0: none)
     bool is_popup = false;
+    int window = 0;          // the window whose menu or tool bar holds it
+    bool from_menu = false;  // an item of the window's menu (else a tool-bar button's command)
+    std::string hint = {};
     void* action = nullptr;
+    std::vector<void*> tool_actions;  // its buttons on tool bars beside its own action
 };
 
 struct Timer {
@@ -198,9 +210,6 @@ struct State {
     std::map<int, const Dialog_Template*> dialog_templates;
     std::map<int, const Menu_Template*> menu_templates;
     std::map<int, Menu_Item> menu_items;
-    std::vector<std::vector<Tool_Item_Template>> toolbars;  // the main window's bars, top down
-    std::vector<std::string> status;
-    std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;
     int held_buttons = 0;  // what a script's user holds down (Held_Left ...)
     std::deque<std::pair<int, Message>> queue;
@@ -242,6 +251,15 @@ int Open_Dialog_Gl(int dialog, int width, int height);
 void Close_Child(int id);  // a child window, pane or dialog's GL picture with its widget and state
 // A command the user can choose: an enabled item, in no greyed pop-up, itself no pop-up.
 bool Command_Choosable(int command);
+// The window whose menu, tool bars and status bar the calls set: the current window when it is
+// a child of its own (no pane, no dialog's picture), else the main window.
+int Bar_Window();
+// The window whose status bar the texts go to: the bar window when it has one, else the main.
+int Status_Window();
+// The status fields' widths in pixels on a bar that wide: each as asked, at least its text's
+// width (text_widths), the rest fields taking what is left; on a bar too narrow for them all,
+// the widest fields narrowed until they fit.
+std::vector<int> Status_Layout(std::span<const int> asked, std::span<const int> text_widths, int bar_width);
 void Record(std::string call);
 // The buttons a script's user holds after a pointer message of the kind with the button (1
 // left, 2 right, 3 middle): a press adds it, a release takes it away; the message's Held_ bits.
@@ -270,6 +288,7 @@ void Screen_Size(int& width, int& height);
 void Window_Opened(int id);
 void Window_Closed(int id);
 void Window_Changed(int id);  // title, text lines, status bar, cursor
+void Bars_Changed(int id);    // a window's title and status bar (its menu and tool bars: Menu_Built)
 void Editor_Get(int id);      // the text the user typed into an editor, into the model
 void Editor_Appended(int id, const std::string& text);  // text added at the end of an editor's
 void Pane_Kind_Changed(int id);  // a new widget of the pane's kind in the pane's place

@@ -54,8 +54,8 @@ struct Tool_Shown {
     int width = 0, height = 0;
     bool operator==(const Tool_Shown&) const = default;
 };
-std::vector<Tool_Shown> Tool_Bar(int bar = 1);
-int Tool_Bar_Count();  // the main window's bars that show
+std::vector<Tool_Shown> Tool_Bar(int bar = 1, int window = 0);  // a child window's own bars by its id
+int Tool_Bar_Count(int window = 0);  // the window's bars that show
 bool Main_On_Top();
 bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field
@@ -104,5 +104,31 @@ struct Editor_View {
     int horizontal_range = 0;
 };
 Editor_View Look_At_Editor(int window);
+
+// ---- Windows, menus, status bars and pictures as they show.
+std::string Window_Title(int window);  // 0 the main window
+// A window's menu bar, entry by entry in order: its depth (0 the bar), its command (0 a pop-up,
+// Menu_Separator a line), text and hint; empty when the window has no menu bar.
+struct Menu_Shown {
+    int depth = 0;
+    int command = 0;
+    std::string text, hint;
+    bool operator==(const Menu_Shown&) const = default;
+};
+std::vector<Menu_Shown> Menu_Bar(int window = 0);
+// The pointer on a menu item or tool-bar button of the command, as the mouse puts it there
+// (0: on neither, so that a hint shown goes).
+void Point_At_Menu(int command);
+// A window's status bar as it shows (headless: 7 pixels a character): each field's text, width
+// in pixels, the width its text needs and its style; empty when the window has none.
+struct Status_Shown {
+    std::string text;
+    int width = 0, needed = 0;
+    int style = Status_Flat;
+};
+std::vector<Status_Shown> Status_Bar(int window = 0);
+// Whether a dialog field (a picture field or a button) shows a picture, and its size in pixels
+// (headless: a picture file's is 0 x 0, its pixels unread).
+bool Field_Picture(int dialog, int field, int& width, int& height);
 
 }  // namespace kit::script

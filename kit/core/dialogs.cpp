@@ -180,6 +180,7 @@ void Load(int id, int parent, int tab, int page) {
     for (const auto& ft : t->second->fields) {
         Field& f = d->fields[ft.id];
         f.tmpl = &ft;
+        f.picture = ft.picture;
         if (!Caption_Is_Label(ft.kind)) f.text = ft.caption;
         if (ft.kind == Field_Kind::Tab && !ft.pages.empty()) f.value = 1;
         if (ft.kind == Field_Kind::Tab) f.page_states.assign(ft.pages.size(), Field_Enabled);
@@ -475,7 +476,22 @@ void WDialogGetTrackbar(int field, int& value) { WDialogGetInteger(field, value)
 void WDialogPutProgressBar(int field, int value) { WDialogPutInteger(field, value); }
 
 void WDialogPutImage(int field, std::string_view file) {
-    Put(field, [&](Field& f) { f.text = file; });
+    Put(field, [&](Field& f) {
+        f.text = file;
+        f.picture = {};
+    });
+}
+
+void WDialogPutImage(int field, std::span<const char* const> picture) {
+    Put(field, [&](Field& f) {
+        int width = 0, height = 0;
+        const Field_Kind k = f.tmpl->kind;
+        if ((k != Field_Kind::Image && k != Field_Kind::Push_Button && k != Field_Kind::Radio_Button) ||
+            !Picture_Size(picture, width, height))
+            return Set_Error(Err_Bad_Argument);
+        if (k == Field_Kind::Image) f.text.clear();
+        f.picture = picture;
+    });
 }
 
 void WDialogColour(int field, int foreground, int background) {

@@ -23,6 +23,7 @@ void Screen_Size(int& width, int& height) {
 void Window_Opened(int) {}
 void Window_Closed(int) {}
 void Window_Changed(int) {}
+void Bars_Changed(int) {}
 void Editor_Get(int) {}
 void Editor_Appended(int, const std::string&) {}
 void Pane_Kind_Changed(int) {}
@@ -158,7 +159,7 @@ Message From(int dialog, int value1) {
 void Queue(int kind, const Message& message) { Post(kind, message); }
 
 void Choose_Menu(int command) {
-    if (Command_Choosable(command)) Post(Menu_Select, From(0, command));
+    if (Command_Choosable(command)) Post(Menu_Select, From(S().menu_items[command].window, command));
 }
 
 void Expose_Window(int id) { Post(Expose, From(id, 0)); }
@@ -365,10 +366,10 @@ int Dialog_Modality(int dialog) {
 
 bool Save_Dialog_Picture(int, const std::string&) { return false; }
 
-std::vector<Tool_Shown> Tool_Bar(int bar) {
+std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     std::vector<Tool_Shown> shown;
-    if (bar < 1 || bar > Tool_Bar_Count()) return shown;
-    for (const Tool_Item_Template& item : S().toolbars[static_cast<std::size_t>(bar) - 1]) {
+    if (bar < 1 || bar > Tool_Bar_Count(window)) return shown;
+    for (const Tool_Item_Template& item : S().windows[window].toolbars[static_cast<std::size_t>(bar) - 1]) {
         Tool_Shown t{item.command, std::string(item.tip)};
         Picture_Size(item.picture, t.width, t.height);
         shown.push_back(t);
@@ -376,7 +377,10 @@ std::vector<Tool_Shown> Tool_Bar(int bar) {
     return shown;
 }
 
-int Tool_Bar_Count() { return static_cast<int>(S().toolbars.size()); }
+int Tool_Bar_Count(int window) {
+    auto it = S().windows.find(window);
+    return it == S().windows.end() ? 0 : static_cast<int>(it->second.toolbars.size());
+}
 
 bool Main_On_Top() {
     auto it = S().windows.find(0);
@@ -388,6 +392,69 @@ void Look_At_Selectors() {}
 const std::vector<Selector_Shown>& Selectors() {
     static const std::vector<Selector_Shown> none;
     return none;
+}
+
+std::string Window_Title(int window) {
+    auto it = S().windows.find(window);
+    return it == S().windows.end() ? std::string() : it->second.title;
+}
+
+std::vector<Menu_Shown> Menu_Bar(int window) {
+    std::vector<Menu_Shown> shown;
+    auto w = S().windows.find(window);
+    auto t = w == S().windows.end() ? S().menu_templates.end() : S().menu_templates.find(w->second.menu);
+    if (t == S().menu_templates.end()) return shown;
+    auto& items = S().menu_items;
+    // An inserted item stands after the one it was inserted after, with the depth of that one.
+    auto inserted_after = [&](int command, int depth, auto&& self) -> void {
+        for (const auto& [id, item] : items)
+            if (item.after == command && item.window == window) {
+                shown.push_back({depth, id, item.text, item.hint});
+                self(id, depth, self);
+            }
+    };
+    for (const Menu_Item_Template& e : t->second->items) {
+        const int id = e.command > 0 ? e.command : e.popup;
+        const auto it = id ? items.find(id) : items.end();
+        const std::string text = it != items.end() ? it->second.text : std::string(e.text);
+        shown.push_back({e.depth, e.command, e.command == Menu_Separator ? std::string() : text, std::string(e.hint)});
+        if (e.command > 0) inserted_after(e.command, e.depth, inserted_after);
+    }
+    return shown;
+}
+
+void Point_At_Menu(int command) {
+    for (auto& [id, w] : S().windows) w.hint.clear();
+    auto it = S().menu_items.find(command);
+    if (command == 0 || it == S().menu_items.end()) return;
+    const int window = S().windows.count(it->second.window) && !S().windows[it->second.window].status.empty() ? it->second.window : 0;
+    S().windows[window].hint = it->second.hint;
+}
+
+std::vector<Status_Shown> Status_Bar(int window) {
+    std::vector<Status_Shown> shown;
+    auto it = S().windows.find(window);
+    if (it == S().windows.end()) return shown;
+    const Window& w = it->second;
+    std::vector<int> texts;
+    for (std::size_t i = 0; i < w.status.size(); ++i) {
+        const std::string& t = i == 0 && !w.hint.empty() ? w.hint : w.status[i];
+        // The fields keep their widths while a hint shows.
+        texts.push_back(7 * static_cast<int>(w.status[i].size()) + 8);
+        shown.push_back({t, 0, texts.back(), i < w.status_styles.size() ? w.status_styles[i] : Status_Flat});
+    }
+    const std::vector<int> widths = Status_Layout(w.status_widths, texts, w.width);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i].width = widths[i];
+    return shown;
+}
+
+bool Field_Picture(int dialog, int field, int& width, int& height) {
+    width = height = 0;
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return false;
+    const Field& f = d->fields[field];
+    if (!f.picture.empty()) return Picture_Size(f.picture, width, height);
+    return f.tmpl->kind == Field_Kind::Image && !halvane::text::Is_Blank(f.text) && IOsFileSize(f.text) >= 0;
 }
 
 Editor_View Look_At_Editor(int window) {

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -74,26 +76,58 @@ std::map<std::pair<int, int>, QButtonGroup*> radio_groups_of_dialog;  // keyed b
 
 QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S().windows[0].widget : nullptr); }
 
-// The status bar's fields at the widths the program gave, in ten-thousandths of the bar's width.
+// The main window, or the frame of a child window that has bars of its own.
+QMainWindow* Frame(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return nullptr;
+    return static_cast<QMainWindow*>(id == 0 ? it->second.widget : it->second.frame);
+}
+
+// A label's width for its text, with the room its frame and margins take.
+int Text_Room(const QLabel* label, const std::string& text) {
+    return label->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + 2 * label->frameWidth() + 8;
+}
+
+// A window's status bar fields at the widths the program gave, in ten-thousandths of the bar's
+// width, each at least as wide as its text.
 class Status_Fields : public QWidget {
 public:
-    explicit Status_Fields(QWidget* parent) : QWidget(parent) {
+    Status_Fields(QWidget* parent, int window) : QWidget(parent), window(window) {
         setMinimumHeight(fontMetrics().height() + 4);
     }
     void Lay_Out() {
+        auto it = S().windows.find(window);
+        if (it == S().windows.end()) return;
+        const Window& w = it->second;
         const auto labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        const auto& widths = S().status_widths;
+        std::vector<int> texts;
+        for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+            texts.push_back(i < static_cast<int>(w.status.size()) ? Text_Room(labels[i], w.status[i]) : 0);
+        // The bar holds every text; the window grows for it, but not beyond the screen.
+        int needed = 0;
+        for (int t : texts) needed += t;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setMinimumWidth(std::min(needed, screen ? screen->availableGeometry().width() - 40 : needed));
+        const std::vector<int> widths = Status_Layout(w.status_widths, texts, width());
         int x = 0;
         for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
-            const int asked = i < static_cast<int>(widths.size()) ? widths[i] : 0;
-            const int w = std::max(0, asked > 0 ? static_cast<int>(static_cast<long long>(asked) * width() / 10000) : width() - x);
-            labels[i]->setGeometry(x, 0, std::min(w, std::max(0, width() - x)), height());
-            x += w;
+            labels[i]->setGeometry(x, 0, std::min(widths[i], std::max(0, width() - x)), height());
+            x += widths[i];
         }
     }
+    int window;
 
 protected:
     void resizeEvent(QResizeEvent*) override { Lay_Out(); }
+};
+
+// A menu item's hint comes as a status tip: it shows in the first field of the window's status
+// bar (the main window's when the window has none) until an empty tip takes it away.
+class Status_Tip_Filter : public QObject {
+public:
+    Status_Tip_Filter(int id, QObject* parent) : QObject(parent), id(id) {}
+    bool eventFilter(QObject*, QEvent* e) override;
+    int id;
 };
 
 QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
@@ -435,13 +469,46 @@ void Spin_Box::Step(int steps, bool large_steps) { setValue(value() + steps * (l
 
 namespace {
 
+// A field's picture onto its label or button: a button shows it in place of its caption, which
+// becomes its tool tip.
+void Show_Picture(const Field& f, QWidget* w) {
+    int width = 0, height = 0;
+    const bool has = Picture_Size(f.picture, width, height);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (has) label->setPixmap(QPixmap(f.picture.data()));
+        else label->setPixmap(QPixmap(QString::fromStdString(f.text)));
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button) return;
+    const QString caption = QString::fromStdString(f.tmpl->kind == Field_Kind::Push_Button ? f.text : std::string(f.tmpl->caption));
+    if (has) {
+        button->setIcon(QIcon(QPixmap(f.picture.data())));
+        button->setIconSize(QSize(width, height));
+        button->setText(QString());
+        button->setToolTip(caption);
+    } else {
+        // Only a picture of its own is taken away: other icons are not this call's.
+        if (button->property("kit_picture").toBool()) {
+            button->setIcon(QIcon());
+            button->setToolTip(QString());
+        }
+        button->setText(caption);
+    }
+    button->setProperty("kit_picture", has);
+}
+
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     const int dialog = d.tmpl->id, id = f.tmpl->id;
     const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
     switch (f.tmpl->kind) {
     case Field_Kind::Label:
-    case Field_Kind::Image:
         return new QLabel(caption, parent);
+    case Field_Kind::Image: {
+        auto* w = new QLabel(caption, parent);
+        if (!f.picture.empty()) Show_Picture(f, w);
+        return w;
+    }
     case Field_Kind::Gl_Picture: {
         // The picture's window (none without GL: an empty place of its size).
         QWidget* w = f.window ? Make_Gl_Window(f.window, parent) : new QLabel(parent);
@@ -474,6 +541,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
             g->addButton(w);
         }
         const bool radio = f.tmpl->kind == Field_Kind::Radio_Button;
+        if (!f.picture.empty()) Show_Picture(f, w);
         QObject::connect(w, &QAbstractButton::toggled, [dialog, id, radio](bool on) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].on = on;
             if (!radio || on) Changed(dialog, id);
@@ -483,6 +551,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Push_Button: {
         auto* w = new QPushButton(caption, parent);
         w->setAutoDefault(false);
+        if (!f.picture.empty()) Show_Picture(f, w);
         QObject::connect(w, &QPushButton::clicked, [dialog, id] {
             Message m;
             m.win = dialog;
@@ -636,6 +705,45 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) { Post(Mouse_Button_Up, Window_Me
 void Canvas::mouseMoveEvent(QMouseEvent* e) { Post(Mouse_Move, Window_Message(id, e)); }
 void Canvas::wheelEvent(QWheelEvent* e) { Post_Wheel(id, e, wheel); }
 
+// A frame's drawing area as its layout gives it now. A bar just added shows only when the
+// events come round: it is shown at once, so that the layout counts it.
+QSize Drawing_Size(QMainWindow* frame) {
+    for (QToolBar* bar : frame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (!bar->isVisibleTo(frame) && frame->toolBarArea(bar) != Qt::NoToolBarArea) bar->show();
+    if (auto* status = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); status && !status->isVisibleTo(frame))
+        status->show();
+    if (frame->layout()) frame->layout()->activate();
+    return frame->centralWidget() ? frame->centralWidget()->size() : QSize();
+}
+
+// A child window keeps the drawing area it had as bars come to its frame or go.
+void Keep_Drawing_Size(QMainWindow* frame, QSize keep) {
+    const QSize now = Drawing_Size(frame);
+    if (keep.isValid() && now.isValid() && now != keep) frame->resize(frame->size() + keep - now);
+}
+
+// A child window's frame (the main window's kind), where its menu, tool bars and status bar go:
+// made with the window, so that the window system sees one window from the start.
+QMainWindow* Framed(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end() || id == 0 || it->second.pane || it->second.dialog) return nullptr;
+    Window& w = it->second;
+    if (w.frame) return static_cast<QMainWindow*>(w.frame);
+    auto* widget = static_cast<QWidget*>(w.widget);
+    if (!widget) return nullptr;
+    auto* frame = new QMainWindow(Main());
+    frame->setWindowFlag(Qt::Window);
+    frame->installEventFilter(new Close_Filter(id, frame));
+    frame->installEventFilter(new Status_Tip_Filter(id, frame));
+    frame->setWindowTitle(QString::fromStdString(w.title));
+    frame->setCentralWidget(widget);
+    w.frame = frame;
+    frame->resize(w.width, w.height);
+    Keep_Drawing_Size(frame, QSize(w.width, w.height));
+    if (w.x >= 0 && w.y >= 0) frame->move(w.x, w.y);
+    return frame;
+}
+
 QWidget* Window_Widget(int id) {
     auto it = S().windows.find(id);
     if (it == S().windows.end()) return nullptr;
@@ -683,6 +791,7 @@ void Window_Opened(int id) {
             main = new QMainWindow;
             main->setCentralWidget(new Canvas(0, main));
             main->installEventFilter(new Close_Filter(0, main));
+            main->installEventFilter(new Status_Tip_Filter(0, main));
             w.widget = main;
         }
         main->setWindowTitle(QString::fromStdString(w.title));
@@ -712,12 +821,9 @@ void Window_Opened(int id) {
         widget->installEventFilter(new Close_Filter(id, widget));
     } else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
     else widget = new Canvas(id, Main());
-    widget->setWindowFlag(Qt::Window);
-    widget->setWindowTitle(QString::fromStdString(w.title));
     widget->resize(w.width, w.height);
-    if (w.x >= 0 && w.y >= 0) widget->move(w.x, w.y);
-    widget->show();
     w.widget = widget;
+    Framed(id)->show();
 }
 
 void Window_Closed(int id) {
@@ -727,7 +833,10 @@ void Window_Closed(int id) {
         delete static_cast<QMainWindow*>(it->second.widget);
     } else {
         if (it->second.kind == Child_OpenGL) Forget_Gl_Window(id);
-        delete static_cast<QWidget*>(it->second.widget);
+        // A frame holds its window's widget.
+        if (it->second.frame) delete static_cast<QMainWindow*>(it->second.frame);
+        else delete static_cast<QWidget*>(it->second.widget);
+        it->second.frame = nullptr;
         // With its last pane gone the main window draws, and reports resizes, again itself.
         if (auto* split = Main() ? qobject_cast<QSplitter*>(Main()->centralWidget()) : nullptr; split && !split->count())
             Main()->setCentralWidget(new Canvas(0, Main()));
@@ -735,7 +844,12 @@ void Window_Closed(int id) {
     it->second.widget = nullptr;
 }
 
+}  // namespace kit::backend
+
+namespace kit::qt {
+
 namespace {
+
 // The pointer's shape over every window of the program.
 void Apply_Cursor() {
     static constexpr Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::CrossCursor, Qt::OpenHandCursor,
@@ -745,32 +859,75 @@ void Apply_Cursor() {
         if (auto* widget = static_cast<QWidget*>(w.widget)) widget->setCursor(shape);
     if (Main()) Main()->setCursor(shape);
 }
+
+// A window's title, status bar and (the main window's) cursor onto its frame.
+void Show_Bars(int id) {
+    State& s = S();
+    auto it = s.windows.find(id);
+    QMainWindow* frame = Frame(id);
+    if (it == s.windows.end()) return;
+    Window& w = it->second;
+    if (!frame && id != 0 && !w.status.empty()) frame = Framed(id);
+    if (!frame) {
+        if (auto* widget = static_cast<QWidget*>(w.widget); widget && widget->isWindow() && widget->windowTitle() != QString::fromStdString(w.title))
+            widget->setWindowTitle(QString::fromStdString(w.title));
+        return;
+    }
+    if (frame->windowTitle() != QString::fromStdString(w.title)) frame->setWindowTitle(QString::fromStdString(w.title));
+    if (id == 0) Apply_Cursor();
+    // A child's bar only once it has fields; the main window's as soon as the program writes to it.
+    if (id != 0 && w.status.empty() && !frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    const bool new_bar = !frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize keep = id != 0 && new_bar ? Drawing_Size(frame) : QSize();
+    QStatusBar* bar = frame->statusBar();
+    // Found by its name: without a meta-object of its own, a class lookup would take any child.
+    auto* fields = static_cast<Status_Fields*>(bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly));
+    if (!fields) {
+        fields = new Status_Fields(bar, id);
+        fields->setObjectName("kit status fields");
+        bar->addWidget(fields, 1);
+        // The fields take the bar's whole width; the window's frame resizes it.
+        bar->setSizeGripEnabled(false);
+    }
+    auto labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = static_cast<int>(labels.size()); i < static_cast<int>(w.status.size()); ++i) new QLabel(fields);
+    labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        const bool used = i < static_cast<int>(w.status.size());
+        const int style = i < static_cast<int>(w.status_styles.size()) ? w.status_styles[i] : Status_Flat;
+        labels[i]->setFrameStyle(style == Status_Sunken ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+        labels[i]->setText(QString::fromStdString(!used ? std::string() : i == 0 && !w.hint.empty() ? w.hint : w.status[i]));
+        labels[i]->setVisible(used);
+    }
+    fields->Lay_Out();
+    if (new_bar) Keep_Drawing_Size(frame, keep);
+}
+
 }  // namespace
+
+bool Status_Tip_Filter::eventFilter(QObject*, QEvent* e) {
+    if (e->type() != QEvent::StatusTip) return false;
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return true;
+    // A window without a status bar of its own shows the hint in the main window's.
+    const int shown = it->second.status.empty() ? 0 : id;
+    const std::string tip = static_cast<QStatusTipEvent*>(e)->tip().toStdString();
+    if (S().windows[shown].hint != tip) {
+        S().windows[shown].hint = tip;
+        Show_Bars(shown);
+    }
+    return true;
+}
+
+}  // namespace kit::qt
+
+namespace kit::backend {
+
+void Bars_Changed(int id) { Show_Bars(id); }
 
 void Window_Changed(int id) {
     State& s = S();
-    if (id == 0 && Main()) {
-        QStatusBar* bar = Main()->statusBar();
-        // Found by its name: without a meta-object of its own, a class lookup would take any child.
-        auto* fields = static_cast<Status_Fields*>(bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly));
-        if (!fields) {
-            fields = new Status_Fields(bar);
-            fields->setObjectName("kit status fields");
-            bar->addWidget(fields, 1);
-            // The fields take the bar's whole width; the window's frame resizes it.
-            bar->setSizeGripEnabled(false);
-        }
-        auto labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (int i = static_cast<int>(labels.size()); i < static_cast<int>(s.status.size()); ++i) new QLabel(fields);
-        labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (int i = 0; i < static_cast<int>(s.status.size()) && i < static_cast<int>(labels.size()); ++i) {
-            labels[i]->setText(QString::fromStdString(s.status[i]));
-            labels[i]->show();
-        }
-        fields->Lay_Out();
-        Apply_Cursor();
-        return;
-    }
+    if (id == 0) return Show_Bars(0);
     auto it = s.windows.find(id);
     if (it == s.windows.end() || it->second.kind != Child_Editor) return;
     auto* edit = static_cast<QPlainTextEdit*>(it->second.widget);
@@ -862,96 +1019,122 @@ bool OpenGL_Available() {
     return ok;
 }
 
+namespace {
+
+QAction* Command_Action(QObject* parent, const QString& text, int command, int window) {
+    auto* a = new QAction(text, parent);
+    a->setData(command);
+    QObject::connect(a, &QAction::triggered, [command, window] {
+        Message m;
+        m.win = window;
+        m.value1 = command;
+        Post(Menu_Select, m);
+    });
+    return a;
+}
+
+}  // namespace
+
 void Menu_Changed(int command) {
     auto it = S().menu_items.find(command);
     if (it == S().menu_items.end()) return;
     Menu_Item& item = it->second;
     auto* action = static_cast<QAction*>(item.action);
-    if (!action && item.after && Main()) {
+    if (!action && item.after && Frame(item.window)) {
         auto* before = static_cast<QAction*>(S().menu_items[item.after].action);
         if (!before || before->associatedObjects().isEmpty()) return;
         auto* menu = qobject_cast<QMenu*>(before->associatedObjects().front());
         if (!menu) return;
         const auto actions = menu->actions();
         const qsizetype i = actions.indexOf(before);
-        action = new QAction(menu);
+        action = Command_Action(menu, QString(), command, item.window);
         menu->insertAction(i + 1 < actions.size() ? actions[i + 1] : nullptr, action);
-        QObject::connect(action, &QAction::triggered, [command] {
-            Message m;
-            m.value1 = command;
-            Post(Menu_Select, m);
-        });
         item.action = action;
     }
-    if (!action) return;
-    action->setText(QString::fromStdString(item.text));
-    action->setEnabled(item.enabled);
-    action->setCheckable(item.checked || action->isCheckable());
-    action->setChecked(item.checked);
+    std::vector<QAction*> actions = {action};
+    for (void* t : item.tool_actions) actions.push_back(static_cast<QAction*>(t));
+    for (QAction* a : actions) {
+        if (!a) continue;
+        a->setText(QString::fromStdString(item.text));
+        a->setEnabled(item.enabled);
+        a->setCheckable(item.checked || a->isCheckable());
+        a->setChecked(item.checked);
+    }
 }
 
 void Menu_Built(int window) {
     State& s = S();
-    QMainWindow* main = Main();
-    if (window != 0 || !main) return;
-    auto t = s.menu_templates.find(s.windows[0].menu);
+    if (!s.windows.count(window)) return;
+    Window& w = s.windows[window];
+    QMainWindow* frame = window == 0 ? Main() : Framed(window);
+    if (!frame) return;
+    const QSize keep = window != 0 ? Drawing_Size(frame) : QSize();
+    auto t = s.menu_templates.find(w.menu);
     if (t != s.menu_templates.end()) {
-        main->menuBar()->clear();
+        QMenuBar* menu_bar = frame->menuBar();
+        menu_bar->clear();
+        menu_bar->show();
         std::vector<QMenu*> open;  // the pop-up at each depth
         for (const auto& entry : t->second->items) {
             const QString text = QString::fromUtf8(entry.text.data(), static_cast<int>(entry.text.size()));
+            const QString hint = QString::fromUtf8(entry.hint.data(), static_cast<int>(entry.hint.size()));
             open.resize(static_cast<std::size_t>(entry.depth));
+            if (entry.command == Menu_Separator) {
+                if (open.empty()) menu_bar->addSeparator();
+                else open.back()->addSeparator();
+                continue;
+            }
             if (entry.command == 0) {
-                QMenu* m = open.empty() ? main->menuBar()->addMenu(text) : open.back()->addMenu(text);
+                QMenu* m = open.empty() ? menu_bar->addMenu(text) : open.back()->addMenu(text);
+                m->menuAction()->setStatusTip(hint);
                 open.push_back(m);
                 if (entry.popup) s.menu_items[entry.popup].action = m->menuAction();
                 continue;
             }
-            QAction* a = open.empty() ? main->menuBar()->addAction(text) : open.back()->addAction(text);
-            const int command = entry.command;
-            QObject::connect(a, &QAction::triggered, [command] {
-                Message m;
-                m.value1 = command;
-                Post(Menu_Select, m);
-            });
-            s.menu_items[command].action = a;
+            QAction* a = Command_Action(open.empty() ? static_cast<QObject*>(menu_bar) : open.back(), text, entry.command, window);
+            a->setStatusTip(hint);
+            if (open.empty()) menu_bar->addAction(a);
+            else open.back()->addAction(a);
+            s.menu_items[entry.command].action = a;
         }
+    } else if (QMenuBar* menu_bar = frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // No menu: the bar goes, and the drawing area takes its room.
+        menu_bar->clear();
+        menu_bar->hide();
     }
-    for (QToolBar* old : main->findChildren<QToolBar*>()) {
-        // The buttons no menu holds go with their bar.
-        for (auto& [command, item] : s.menu_items)
+    for (QToolBar* old : frame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        // The buttons go with their bar.
+        for (auto& [command, item] : s.menu_items) {
             if (item.action && static_cast<QAction*>(item.action)->parent() == old) item.action = nullptr;
-        if (main->toolBarBreak(old)) main->removeToolBarBreak(old);
-        main->removeToolBar(old);
+            std::erase_if(item.tool_actions, [old](void* t) { return static_cast<QAction*>(t)->parent() == old; });
+        }
+        if (frame->toolBarBreak(old)) frame->removeToolBarBreak(old);
+        frame->removeToolBar(old);
         delete old;
     }
-    for (std::size_t n = 0; n < s.toolbars.size(); ++n) {
-        if (n > 0) main->addToolBarBreak();
-        QToolBar* bar = main->addToolBar("tools");
+    for (std::size_t n = 0; n < w.toolbars.size(); ++n) {
+        if (n > 0) frame->addToolBarBreak();
+        QToolBar* bar = frame->addToolBar("tools");
         bar->setObjectName(QString("tools%1").arg(n + 1));
         bar->setMovable(false);
         // A button no larger than its picture, so that a long bar fits its window.
         bar->setStyleSheet("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }");
         bar->layout()->setSpacing(1);
-        for (const Tool_Item_Template& item : s.toolbars[n]) {
+        for (const Tool_Item_Template& item : w.toolbars[n]) {
             if (item.command == 0) {
                 bar->addSeparator();
                 continue;
             }
+            // A button has an action of its own, in the state of the command's item: a menu
+            // item's picture would show in the menu bar in place of its words.
             Menu_Item& m = s.menu_items[item.command];
-            auto* a = static_cast<QAction*>(m.action);
-            if (!a) {
-                // A button no menu holds: its own action, as a menu item's.
-                a = new QAction(QString::fromStdString(m.text), bar);
-                const int command = item.command;
-                QObject::connect(a, &QAction::triggered, [command] {
-                    Message msg;
-                    msg.value1 = command;
-                    Post(Menu_Select, msg);
-                });
-                a->setEnabled(m.enabled);
-                m.action = a;
-            }
+            auto* a = Command_Action(bar, QString::fromStdString(m.text), item.command, window);
+            a->setStatusTip(QString::fromStdString(m.hint));
+            a->setEnabled(m.enabled);
+            a->setCheckable(m.checked);
+            a->setChecked(m.checked);
+            if (m.action) m.tool_actions.push_back(a);
+            else m.action = a;
             int width = 0, height = 0;
             if (Picture_Size(item.picture, width, height)) {
                 a->setIcon(QIcon(QPixmap(item.picture.data())));
@@ -961,6 +1144,7 @@ void Menu_Built(int window) {
             bar->addAction(a);
         }
     }
+    if (window != 0) Keep_Drawing_Size(frame, keep);
 }
 
 void Wait() {
@@ -1122,7 +1306,7 @@ void Field_Put(Dialog& d, int field) {
         static_cast<QLabel*>(w)->setText(text);
         break;
     case Field_Kind::Image:
-        static_cast<QLabel*>(w)->setPixmap(QPixmap(text));
+        Show_Picture(f, w);
         break;
     case Field_Kind::String:
     case Field_Kind::Integer:
@@ -1136,9 +1320,10 @@ void Field_Put(Dialog& d, int field) {
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button:
         static_cast<QAbstractButton*>(w)->setChecked(f.on);
+        if (f.tmpl->kind == Field_Kind::Radio_Button) Show_Picture(f, w);
         break;
     case Field_Kind::Push_Button:
-        static_cast<QAbstractButton*>(w)->setText(text);
+        Show_Picture(f, w);
         break;
     case Field_Kind::Menu: {
         auto* c = static_cast<QComboBox*>(w);

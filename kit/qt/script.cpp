@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -71,7 +74,8 @@ void Resize_Window(int id, int width, int height) {
     qt::Mark_Scripted();
     // The main window's drawing area follows its frame's layout, so the frame is resized.
     if (QWidget* w = qt::Window_Widget(id)) {
-        QWidget* outer = id == 0 ? w->window() : w;
+        // So is a child's frame of its own.
+        QWidget* outer = id == 0 || S().windows[id].frame ? w->window() : w;
         outer->resize(outer->size() + QSize(width, height) - w->size());
     }
     QCoreApplication::processEvents();
@@ -83,7 +87,7 @@ void Close_Window(int id) {
         if (auto* w = static_cast<QWidget*>(it->second->widget)) w->close();
         return;
     }
-    if (QWidget* w = qt::Window_Widget(id)) (id == 0 ? w->window() : w)->close();
+    if (QWidget* w = qt::Window_Widget(id)) (id == 0 || S().windows[id].frame ? w->window() : w)->close();
 }
 
 void Click(int dialog, int field) {
@@ -351,14 +355,20 @@ const std::vector<Selector_Shown>& Selectors() { return selectors_shown; }
 
 namespace {
 
-// The main window's bars that show, top down.
-std::vector<QToolBar*> Shown_Bars() {
+// The frame that holds a window's bars: the main window, or a child's own (nullptr: none).
+QMainWindow* Frame_Of(int window) {
+    auto it = S().windows.find(window);
+    if (it == S().windows.end()) return nullptr;
+    return static_cast<QMainWindow*>(window == 0 ? it->second.widget : it->second.frame);
+}
+
+// A window's bars that show, top down.
+std::vector<QToolBar*> Shown_Bars(int window) {
     std::vector<QToolBar*> bars;
-    auto it = S().windows.find(0);
-    auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
+    QMainWindow* main = Frame_Of(window);
     if (!main) return bars;
     QCoreApplication::processEvents();
-    for (QToolBar* bar : main->findChildren<QToolBar*>())
+    for (QToolBar* bar : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (!bar->isHidden() && main->toolBarArea(bar) != Qt::NoToolBarArea) bars.push_back(bar);
     std::stable_sort(bars.begin(), bars.end(), [](QToolBar* a, QToolBar* b) {
         return a->geometry().top() != b->geometry().top() ? a->geometry().top() < b->geometry().top()
@@ -369,18 +379,17 @@ std::vector<QToolBar*> Shown_Bars() {
 
 }  // namespace
 
-int Tool_Bar_Count() { return static_cast<int>(Shown_Bars().size()); }
+int Tool_Bar_Count(int window) { return static_cast<int>(Shown_Bars(window).size()); }
 
-std::vector<Tool_Shown> Tool_Bar(int bar) {
+std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     std::vector<Tool_Shown> shown;
-    const std::vector<QToolBar*> bars = Shown_Bars();
+    const std::vector<QToolBar*> bars = Shown_Bars(window);
     if (bar < 1 || bar > static_cast<int>(bars.size())) return shown;
     QToolBar* b = bars[static_cast<std::size_t>(bar) - 1];
     for (QAction* a : b->actions()) {
         Tool_Shown t;
         if (!a->isSeparator()) {
-            for (const auto& [command, item] : S().menu_items)
-                if (item.action == a) t.command = command;
+            t.command = a->data().toInt();
             t.tip = a->toolTip().toStdString();
             if (!a->icon().isNull()) {
                 const QSize size = a->icon().actualSize(b->iconSize());
@@ -397,6 +406,113 @@ bool Main_On_Top() {
     auto it = S().windows.find(0);
     auto* main = it == S().windows.end() ? nullptr : static_cast<QWidget*>(it->second.widget);
     return main && (main->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+std::string Window_Title(int window) {
+    if (QMainWindow* frame = Frame_Of(window)) return frame->windowTitle().toStdString();
+    QWidget* w = qt::Window_Widget(window);
+    return w ? w->window()->windowTitle().toStdString() : std::string();
+}
+
+namespace {
+
+int Command_Of(const QAction* a) {
+    for (const auto& [command, item] : S().menu_items)
+        if (item.action == a && !item.is_popup) return command;
+    return 0;
+}
+
+void Walk_Menu(const QList<QAction*>& actions, int depth, std::vector<Menu_Shown>& shown) {
+    for (QAction* a : actions) {
+        Menu_Shown e;
+        e.depth = depth;
+        e.hint = a->statusTip().toStdString();
+        if (a->isSeparator()) {
+            e.command = Menu_Separator;
+            e.hint.clear();
+            shown.push_back(e);
+            continue;
+        }
+        e.text = a->text().toStdString();
+        e.command = a->menu() ? 0 : Command_Of(a);
+        shown.push_back(e);
+        if (a->menu()) Walk_Menu(a->menu()->actions(), depth + 1, shown);
+    }
+}
+
+}  // namespace
+
+std::vector<Menu_Shown> Menu_Bar(int window) {
+    std::vector<Menu_Shown> shown;
+    QMainWindow* frame = Frame_Of(window);
+    QMenuBar* bar = frame ? frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || bar->isHidden()) return shown;
+    Walk_Menu(bar->actions(), 0, shown);
+    return shown;
+}
+
+void Point_At_Menu(int command) {
+    qt::Mark_Scripted();
+    auto it = S().menu_items.find(command);
+    auto* a = it == S().menu_items.end() ? nullptr : static_cast<QAction*>(it->second.action);
+    // The tip goes up from the bar that holds the item, as it does from the mouse on it.
+    for (const auto& [id, w] : S().windows)
+        if (QMainWindow* frame = Frame_Of(id)) {
+            QStatusTipEvent none{QString()};
+            QApplication::sendEvent(frame, &none);
+        }
+    if (!a) return;
+    QWidget* holder = nullptr;
+    for (QObject* o : a->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) holder = qobject_cast<QWidget*>(menu->parent());
+        else if (auto* bar = qobject_cast<QToolBar*>(o); bar && !holder) holder = bar->widgetForAction(a);
+        else if (auto* w = qobject_cast<QWidget*>(o); w && !holder) holder = w;  // the menu bar itself
+    }
+    if (!holder) return;
+    // A pop-up's own parent is the menu bar or the pop-up above it: up to the bar.
+    while (qobject_cast<QMenu*>(holder) && holder->parentWidget()) holder = holder->parentWidget();
+    QStatusTipEvent tip(a->statusTip());
+    QApplication::sendEvent(holder, &tip);
+    QCoreApplication::processEvents();
+}
+
+std::vector<Status_Shown> Status_Bar(int window) {
+    std::vector<Status_Shown> shown;
+    QMainWindow* frame = Frame_Of(window);
+    QStatusBar* bar = frame ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    QWidget* fields = bar ? bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly) : nullptr;
+    if (!fields) return shown;
+    QCoreApplication::processEvents();
+    const auto& status = S().windows[window].status;
+    for (QLabel* l : fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->isHidden()) continue;
+        Status_Shown p;
+        p.text = l->text().toStdString();
+        p.width = l->width();
+        const std::string own = shown.size() < status.size() ? status[shown.size()] : std::string();
+        p.needed = l->fontMetrics().horizontalAdvance(QString::fromStdString(own)) + 2 * l->frameWidth();
+        p.style = l->frameShadow() == QFrame::Sunken && l->frameShape() != QFrame::NoFrame ? Status_Sunken : Status_Flat;
+        shown.push_back(p);
+    }
+    return shown;
+}
+
+bool Field_Picture(int dialog, int field, int& width, int& height) {
+    width = height = 0;
+    QWidget* w = Field_Widget(dialog, field);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QPixmap p = label->pixmap();
+        if (p.isNull()) return false;
+        width = p.width();
+        height = p.height();
+        return true;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || button->icon().isNull()) return false;
+    const QSize size = button->icon().actualSize(button->iconSize());
+    width = size.width();
+    height = size.height();
+    return true;
 }
 
 Editor_View Look_At_Editor(int window) {

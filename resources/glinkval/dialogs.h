@@ -1,12 +1,13 @@
-// glinkval's dialogs: the main dialog (101) with its grids, the running note (105) and the
-// operator list (107). The kit has no group box or banner picture: the structure part's frame
-// and the banner are left out, and each edit field's caption is the label beside it. The atom
-// example stands under the atom grid: above it, the kit would take it for the grid's label.
+// glinkval's dialogs: the main dialog (101) with its banner and grids, the running note (105)
+// and the operator list (107). The kit has no group box: the structure part's frame is left
+// out, and each edit field's caption is the label beside it. The atom example stands under the
+// atom grid: above it, the kit would take it for the grid's label.
 #pragma once
 
 #include <string_view>
 
 #include "kit/kit.h"
+#include "resources/glinkval/pictures.h"
 
 namespace bremtok::resources::glinkval {
 
@@ -14,6 +15,7 @@ inline constexpr int Dialog_Main = 101;
 inline constexpr int Dialog_Running = 105;
 inline constexpr int Dialog_Operators = 107;
 
+inline constexpr int Picture_Banner = 1024;
 inline constexpr int Field_Code = 1002;
 inline constexpr int Field_Restr_File = 1041;
 inline constexpr int Field_Work_Dir = 1022;
@@ -75,6 +77,7 @@ inline constexpr kit::Column_Template Bvpar_Columns[] = {{kit::Column_Kind::Stri
 inline constexpr kit::Column_Template Vsr_Columns[] = {{kit::Column_Kind::String, "Ex: conn Fe O 0.0 2.4"}};
 
 inline constexpr kit::Field_Template Dialog_101_Fields[] = {
+    {.id = Picture_Banner, .kind = kit::Field_Kind::Image, .caption = "", .picture = Picture_1024},
     {Field_Code, kit::Field_Kind::String, "Code of files:"},
     {Field_Restr_File, kit::Field_Kind::String, "Restraints File:"},
     {Field_Work_Dir, kit::Field_Kind::String, "Working Directory:"},

@@ -265,6 +265,11 @@ TEST(LatviewIntensityMap, WindowTitledByTheNodeAndEmptyWithoutPoints)
     EXPECT_EQ(kit::model::S().windows[w].title, "HKL 1  0  2");
     for (const auto& op : kit::model::S().window_surfaces[w].ops)
         EXPECT_NE(op.kind, kit::model::Draw_Op::Kind::Line) << "an empty map has no lines";
+    // Another node: the same window, retitled, and the main window current again.
+    lv::Show_Intensity_Map({2, 0, 0});
+    EXPECT_EQ(lv::Drawing().Map_Window, w);
+    EXPECT_EQ(kit::script::Window_Title(w), "HKL 2  0  0");
+    EXPECT_EQ(kit::Window_Current(), 0);
     // Its close box closes it alone.
     kit::Message close;
     close.win = w;

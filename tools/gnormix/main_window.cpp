@@ -31,6 +31,9 @@ constexpr std::string_view Red_Filter = "Normix Input Files (*.red) |*.red|";
 constexpr std::string_view Reflection_Filter = "Reflection Files (*.hkl) |*.hkl;*.int|";
 constexpr int Window_X = 15, Window_Y = 15, Window_Width = 900, Window_Height = 110;
 constexpr int Status_Widths[] = {1000, 5500, 650, 1400, 420, 0};
+// The labels plain, the values they name sunken.
+constexpr int Status_Styles[] = {kit::Status_Flat, kit::Status_Sunken, kit::Status_Flat,
+                                 kit::Status_Sunken, kit::Status_Flat, kit::Status_Sunken};
 
 std::string Cut(std::string_view s, std::size_t length)
 {
@@ -172,7 +175,7 @@ bool Start_Gnormix()
     o.title = "GUI Normix Program";
     kit::WindowOpen(o);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101));
-    kit::WindowStatusBarParts(Status_Widths);
+    kit::WindowStatusBarParts(Status_Widths, Status_Styles);
     kit::WindowOutStatusBar(1, "Work Directory:");
     kit::WindowOutStatusBar(3, "Code File:");
     kit::WindowOutStatusBar(5, "Date:");

@@ -23,8 +23,9 @@ printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAto
   > "$work/job/salt.kvf"
 start_window_manager
 
-# The dialog's atom grid cells: their part of the dialog, in percent of its picture.
-cells=(14 48 29 50)
+# The dialog's atom grid cells: their part of the dialog, in percent of its picture (the
+# banner across its top included).
+cells=(14 53 29 55)
 # A window's picture, kept also in $GLINKVAL_KEEP when that names a folder.
 shot() {
   import -window "$2" "BMP3:$work/$1.bmp"

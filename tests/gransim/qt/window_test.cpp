@@ -78,6 +78,9 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     for (const auto& t : kit::script::Tool_Bar()) tools.push_back(t.command);
     EXPECT_EQ(tools, (std::vector<int>{res::Cmd_New, res::Cmd_Open, res::Cmd_Close, res::Cmd_Save, res::Cmd_Print, 0,
                                        res::Cmd_Calculation, 0, res::Cmd_Manual, 0, res::Cmd_Exit}));
+    // Each button shows its 24 x 24 picture, its words as its tip.
+    for (const auto& t : kit::script::Tool_Bar())
+        if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip;
     // New on the real widgets: the held fields stay disabled; a picture of the form.
     kit::script::Choose_Menu(res::Cmd_New);
     int kind = 0;

@@ -122,10 +122,10 @@ timeout 5 bash -c "while xdotool search --onlyvisible --name '^Vistrom Magnetic 
 kill -0 "$pid" || fail "the listing's close box ended Vistrom"
 check_idle "$pid"
 # READ CONTINUOUS: the check box of the view panel, in its row under the picture (the rows of
-# Rotate, Zoom, Pan and Centre between), 121 pixels below the picture's bottom edge; then a
-# writer rewrites the file 20 times.
+# Rotate, Zoom, Pan and Centre between, each showing its 24-pixel picture), 157 pixels below the
+# picture's bottom edge; then a writer rewrites the file 20 times.
 activate_window "$panel"
-xdotool mousemove --window "$panel" 18 $((margin + 480 + 121)) click 1
+xdotool mousemove --window "$panel" 18 $((margin + 480 + 157)) click 1
 sleep 0.5
 for i in $(seq 1 20); do
   x="$(awk -v i="$i" 'BEGIN { printf "%.5f", 0.5 - i / 80 }')"
