@@ -100,9 +100,11 @@ bremtok_test::CW_Description Synthetic_Spec(int npr)
     s.globals = {{1, 0.01f}, {14, 40.0f}, {15, 4.0f}};
     s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f}, {17, 0.3f},
                {14, 0.03f}, {35, 0.01f}, {36, 0.01f}, {37, 0.005f}, {41, 0.02f}, {42, 0.03f}};
+    // Zero with SyCos and SySin is singular over this range: the two places go to the third
+    // background coefficient and the O3 displacement.
     s.refined = {Slot_Param("Scale", 1, 0),      Slot_Param("Cell_A", 6, 0),     Slot_Param("Cell_B", 7, 0),
-                 Slot_Param("Cell_C", 8, 0),     Global_Param("Zero", 1, 0),     Global_Param("SyCos", 2, 0),
-                 Global_Param("SySin", 3, 0),
+                 Slot_Param("Cell_C", 8, 0),     Global_Param("Zero", 1, 0),     Global_Param("Bck_2", 16, 0),
+                 Atom_Param("O3_B", 5, 4, 0),
                  Slot_Param("U", 3, 0),          Slot_Param("V", 4, 0),          Slot_Param("W", 5, 0),
                  Slot_Param("X", 15, 0),         Slot_Param("Y", 16, 0),         Atom_Param("Pb_x", 1, 1, 0),
                  Atom_Param("Pb_z", 1, 3, 0),    Atom_Param("Pb_B", 1, 4, 0),    Atom_Param("S_x", 2, 1, 0),
@@ -144,8 +146,9 @@ bremtok_test::CW_Description Synthetic_Tof_Spec()
     s.globals = {{1, 5.0f}, {2, 7000.0f}, {3, -2.0f}, {9, 1.9074f}, {14, 40.0f}, {15, 4.0f}};
     s.slots = {{1, 1.0f}, {3, 1.0f}, {4, 20.0f}, {5, 10.0f}, {47, 2.0f}, {48, 0.5f},
                {36, 0.6f}, {35, 0.03f}, {37, 0.004f}};
+    // Dtt1 scales every d as the three cell lengths together do: Dtt2 takes its place.
     s.refined = {Slot_Param("Scale", 1, 0),   Slot_Param("Cell_A", 6, 0),  Slot_Param("Cell_B", 7, 0),
-                 Slot_Param("Cell_C", 8, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt1", 2, 0),
+                 Slot_Param("Cell_C", 8, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt2", 3, 0),
                  Slot_Param("Sig-1", 4, 0),   Slot_Param("Sig-0", 5, 0),   Slot_Param("Gam-1", 47, 0),
                  Slot_Param("Alpha1", 36, 0), Slot_Param("Beta0", 35, 0),  Slot_Param("Beta1", 37, 0),
                  Atom_Param("Pb_x", 1, 1, 0), Atom_Param("Pb_z", 1, 3, 0), Atom_Param("Pb_B", 1, 4, 0),
@@ -193,6 +196,14 @@ void Report(benchmark::State& state, CW_Counts c)
     state.counters["derivs/cycle"] = static_cast<double>(c.derivative_points) / cycles;
 }
 
+// A cycle that stopped fails the benchmark with the job's last words.
+bool Ended_Abnormally(benchmark::State& state, Integer abort)
+{
+    if (abort == 0) return false;
+    state.SkipWithError(("the cycle ended abnormally: " + bench::Console_Tail()).c_str());
+    return true;
+}
+
 // Cycles run one per iteration with the given routines after a first cycle, which orders the
 // reflections.
 void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r, Integer ncy)
@@ -204,14 +215,12 @@ void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r
     Job().Flags.NCY = ncy;
     Integer abort = 0;
     Run_Refinement_Cycles(abort, 1, r);
+    if (Ended_Abnormally(state, abort)) return;
     CW_Pattern_Counts() = CW_Counts{};
     TOF_Pattern_Counts() = TOF_Counts{};
     for (auto _ : state) {
         Run_Refinement_Cycles(abort, 1, r);
-        if (abort != 0) {
-            state.SkipWithError("the cycle ended abnormally");
-            break;
-        }
+        if (Ended_Abnormally(state, abort)) break;
     }
     Report(state, CW_Pattern_Counts());
 }
@@ -295,6 +304,7 @@ void Reference(benchmark::State& state, bool (*load)())
     Job().Flags.NCY = 1;
     Integer abort = 0;
     Run_Refinement_Cycles(abort, 1, One_Cycle_Routines());  // ordering and the first background
+    if (Ended_Abnormally(state, abort)) return;
     // The calculated pattern of the cycle, which the reference has to give again.
     Job_Model& m = Job();
     std::vector<Real> yc(static_cast<std::size_t>(m.Patterns.NPTS(1)));
@@ -364,7 +374,7 @@ bool Synthetic_Energy()
     s.globals = {{1, 0.02f}, {2, 71.1f}, {3, 0.05f}, {14, 40.0f}, {15, 4.0f}};
     s.slots = {{1, 1e-4f}, {2, 0.3f}, {3, 2e-5f}, {4, 1e-3f}, {5, 0.01f}, {15, 2e-3f}, {16, 0.05f}};
     s.refined.erase(s.refined.end() - 2, s.refined.end());  // S_L and D_L have no part here
-    s.refined[5] = bremtok_test::Global_Param("Dtt1", 2, 0);
+    // Dtt1 scales the energies as the cell lengths do: Dtt2 alone.
     s.refined[6] = bremtok_test::Global_Param("Dtt2", 3, 0);
     bremtok_test::Build_CW_Job(s);
     return true;
