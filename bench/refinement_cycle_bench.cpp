@@ -4,18 +4,22 @@
 // parameters (codes 5 and 7 with asymmetry), a synthetic time-of-flight bank of 6,001 points
 // and 30 parameters (back-to-back exponentials, code 9), a synthetic energy pattern (6,001
 // points, TCH), and PbSO4 in the pseudo-Voigt calculation mode (routed to the general pair),
-// with the evaluation counts of the cycle; beside
+// with the evaluation counts of the cycle and each stage's share of it; the shipped example
+// also after its refinement (its widths as refined), without the results stage; beside
 // them a plain reference of the same points, each reflection's profile evaluated again at every
 // point and its derivatives distributed by the per-parameter search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <x86intrin.h>
 
 #include "common/cw_job.h"
 #include "structure_text.h"
@@ -73,6 +77,20 @@ bool Load_PbSO4_Job(const fs::path& pcr, const char* folder)
 bool Load_PbSO4()
 {
     return Load_PbSO4_Job(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.pcr", "bremtok_cycle_bench");
+}
+
+// The shipped example after its refinement, as brk2k leaves it at its last cycle: the widths
+// grown from the control file's narrow start to the refined ones, so that every peak's window
+// holds nearly twice the points (159k profile points a cycle against the start's 89k).
+bool Load_PbSO4_Refined()
+{
+    if (!Load_PbSO4()) return false;
+    Cycle_Routines r = Standard_Cycle_Routines();
+    r.Plot = [](Integer&) {};
+    r.Stop_Request = [](Integer&) {};
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, Job().Flags.NCY, r);
+    return abort == 0;
 }
 
 // The same model, data and 21 of its parameters with a plain pseudo-Voigt of fixed mixing and no
@@ -196,6 +214,91 @@ void Report(benchmark::State& state, CW_Counts c)
     state.counters["derivs/cycle"] = static_cast<double>(c.derivative_points) / cycles;
 }
 
+// Where a cycle's time goes, by the stages the driver calls through its routines: each routine
+// wrapped by a clock of the time-stamp counter (a few nanoseconds a call, next to a point's
+// microsecond), the rest (structure-factor tables, chi2, the solution, the headers) what the
+// cycle took beyond them.
+struct Stage_Ticks {
+    std::uint64_t order = 0, background = 0, prepare = 0, points = 0, results = 0;
+};
+Stage_Ticks& Ticks()
+{
+    static Stage_Ticks t;
+    return t;
+}
+Cycle_Routines& Timed_Inner()
+{
+    static Cycle_Routines r;
+    return r;
+}
+struct Tick_Scope {
+    std::uint64_t& sum;
+    std::uint64_t start = __rdtsc();
+    ~Tick_Scope() { sum += __rdtsc() - start; }
+};
+template <Cycle_Routines::Prepare Cycle_Routines::*M>
+void Timed_Prepare(Integer k, Integer n, bool& g, bool& l)
+{
+    const Tick_Scope t{Ticks().prepare};
+    (Timed_Inner().*M)(k, n, g, l);
+}
+template <Cycle_Routines::Accumulate Cycle_Routines::*M>
+void Timed_Accumulate(Integer i, Integer n, Real x)
+{
+    const Tick_Scope t{Ticks().points};
+    (Timed_Inner().*M)(i, n, x);
+}
+void Timed_Order(Integer n, Integer npts)
+{
+    const Tick_Scope t{Ticks().order};
+    Timed_Inner().Order(n, npts);
+}
+void Timed_Background(Integer n)
+{
+    const Tick_Scope t{Ticks().background};
+    Timed_Inner().Background(n);
+}
+void Timed_Results(Integer cycle, Integer status)
+{
+    const Tick_Scope t{Ticks().results};
+    Timed_Inner().Results(cycle, status);
+}
+
+// Ten more cycles with the routines under the clocks, after the timed ones: each stage's share
+// of the cycle in percent, as counters.
+void Stage_Shares(benchmark::State& state, const Cycle_Routines& r)
+{
+    using R = Cycle_Routines;
+    Timed_Inner() = r;
+    Cycle_Routines t = r;
+    t.Prepare_CW = Timed_Prepare<&R::Prepare_CW>;
+    t.Prepare_Fast = Timed_Prepare<&R::Prepare_Fast>;
+    t.Prepare_PV = Timed_Prepare<&R::Prepare_PV>;
+    t.Prepare_TOF = Timed_Prepare<&R::Prepare_TOF>;
+    t.Prepare_Energy = Timed_Prepare<&R::Prepare_Energy>;
+    t.Accumulate_CW = Timed_Accumulate<&R::Accumulate_CW>;
+    t.Accumulate_Fast = Timed_Accumulate<&R::Accumulate_Fast>;
+    t.Accumulate_PV = Timed_Accumulate<&R::Accumulate_PV>;
+    t.Accumulate_TOF = Timed_Accumulate<&R::Accumulate_TOF>;
+    t.Accumulate_Energy = Timed_Accumulate<&R::Accumulate_Energy>;
+    t.Order = Timed_Order;
+    t.Background = Timed_Background;
+    t.Results = Timed_Results;
+    Ticks() = Stage_Ticks{};
+    Integer abort = 0;
+    const std::uint64_t start = __rdtsc();
+    for (int c = 0; c < 10 && abort == 0; ++c) Run_Refinement_Cycles(abort, 1, t);
+    const double total = static_cast<double>(__rdtsc() - start);
+    const Stage_Ticks& k = Ticks();
+    auto share = [&](std::uint64_t v) { return 100.0 * static_cast<double>(v) / total; };
+    state.counters["%order"] = share(k.order);
+    state.counters["%background"] = share(k.background);
+    state.counters["%prepare"] = share(k.prepare);
+    state.counters["%points"] = share(k.points);
+    state.counters["%results"] = share(k.results);
+    state.counters["%rest"] = 100.0 - share(k.order + k.background + k.prepare + k.points + k.results);
+}
+
 // A cycle that stopped fails the benchmark with the job's last words.
 bool Ended_Abnormally(benchmark::State& state, Integer abort)
 {
@@ -220,9 +323,10 @@ void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r
     TOF_Pattern_Counts() = TOF_Counts{};
     for (auto _ : state) {
         Run_Refinement_Cycles(abort, 1, r);
-        if (Ended_Abnormally(state, abort)) break;
+        if (Ended_Abnormally(state, abort)) return;
     }
     Report(state, CW_Pattern_Counts());
+    Stage_Shares(state, r);
 }
 
 // One cycle as the driver runs it: ordering (first cycle only), background, lazy preparation,
@@ -400,6 +504,7 @@ void BM_Whole_Cycle_PbSO4_PV(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4_PV
 void BM_Pattern_PbSO4_PV(benchmark::State& s) { Pattern(s, PbSO4_PV_Pattern_Only); }
 void BM_Pattern_PbSO4_PV_Wide(benchmark::State& s) { Pattern(s, PbSO4_PV_Wide_Pattern_Only); }
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
+void BM_Cycle_PbSO4_Refined(benchmark::State& s) { Cycle(s, Load_PbSO4_Refined); }
 void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
 void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
 void BM_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Cycle(s, PbSO4_PV_Mode); }
@@ -415,6 +520,7 @@ BENCHMARK(BM_Whole_Cycle_PbSO4_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pattern_PbSO4_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pattern_PbSO4_PV_Wide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_PbSO4_Refined)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_PV)->Unit(benchmark::kMillisecond);
