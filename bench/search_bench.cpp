@@ -1,5 +1,6 @@
 // The searches' inner loop: the fast structure factors of a standard and of a symmetry-mode phase
-// (atom-reflection-operator terms per second) and whole annealing-cost evaluations per second
+// with every atom moved between passes (atom-reflection-operator terms per second) and whole
+// annealing-cost evaluations per second
 // (the model as it was, one atom moved, every atom moved since the last), on
 // P 21/c with 10 atoms and 500 reflections, single precision. scripts/bench_cctbx_searches.py
 // times cctbx's direct summation of the same structure and reflections (--dump=DIR) beside it.
@@ -123,7 +124,19 @@ void Fast(benchmark::State& state, int jbt)
     }
     const Integer nsym = m.Phases.Nsym(1), cen = m.Phases.Cen(1);
     double sum = 0.0;
+    auto& P = m.Atoms.Atom_Par;
+    long call = 0;
     for (auto _ : state) {
+        // Every atom moved since the last pass (by its x, or by the mode amplitude, whose
+        // positions are then built again): the kernel forms every atom's sums.
+        const Real step = (call & 1) != 0 ? 1e-3f : -1e-3f;
+        if (jbt == 6) {
+            Mode_Amplitude(1, 1) += step;
+            m.Phases.Mode_Positions_Ready(1) = 0;
+        } else {
+            for (int a = 1; a <= Atoms; ++a) P(a, 1) += step;
+        }
+        ++call;
         for (int i = 0; i < Reflections; ++i) {
             Real f2 = 0.0f;
             const Integer r = Reflections - i;
