@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "halvane/base/fft.h"
+#include "bench/benchmark_main.h"
 
 #if defined(BREMTOK_HAVE_FFTW) && defined(BREMTOK_HAVE_FFTW3F)
 #include <fftw3.h>
@@ -170,4 +171,4 @@ BENCHMARK(BM_FFTW_3D)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -20,6 +20,7 @@
 #include "refinement/engine/structure_factors/scattering_factors.h"
 #include "refinement/engine/structure_factors/structure_factors.h"
 #include "tests/common/engine_phases.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -166,4 +167,4 @@ BENCHMARK(BM_Reference_Operator_Tables)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

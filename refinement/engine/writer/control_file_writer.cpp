@@ -296,7 +296,11 @@ void Prepare_Check_Model(Job_Model& check, const Job_Model& job)
     p.Fix_Line.fill(Text<512>());
     p.Has_Vary.fill(false);
     p.Has_Fix.fill(false);
+    // The reader checks the parameters against MaxPARAM and never reaches the points, the
+    // reflections or their overlaps: one of each spares the read-back their arrays.
     check.Dimensions = job.Dimensions;
+    check.Dimensions.MaxPOINT = check.Dimensions.MaxREFLX = check.Dimensions.MaxOVERL = 1;
+    check.Dimensions.Sizes_Given = true;
     p.Data_File_Name(0) = job.Patterns.Data_File_Name(0);
     p.Data_File_Name(1) = job.Patterns.Data_File_Name(1);
     check.Flags.Seq_Mode = job.Flags.Seq_Mode;

@@ -4,7 +4,9 @@
 // ranges, tabulated and electron form factors.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -125,6 +127,38 @@ TEST(StructureFactors, AgreeWithDirectSummation)
     }
 }
 
+// The search table of the structure's reflections (slot r holds reflection r, from the top);
+// the largest F^2 of the fixture.
+double Fill_Search_Table(Job_Model& m, const Fixture_Structure& s)
+{
+    const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
+    auto& table = Search_Table();
+    table.nuclear.assign(static_cast<std::size_t>(nat * nr), 0.0f);
+    double top = 0.0;
+    for (int r = 1; r <= nr; ++r) {
+        const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+        top = std::max(top, f.f2_average);
+        const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+        for (int j = 1; j <= nat; ++j) {
+            Real fr = 0, fpp = 0;
+            Atom_Scattering(1, 1, m.Scattering.Atom_Species(j, 1), bremtok_test::S2_Of(m, 1, h), fr, fpp);
+            table.nuclear[static_cast<std::size_t>((nr - r) * nat + j - 1)] = fr;
+        }
+    }
+    return top;
+}
+
+// The fast form of slot r (reflection r of the fixture).
+Real Fast_F2(Job_Model& m, const Fixture_Structure& s, int r)
+{
+    const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+    const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+    Real f2 = 0;
+    Fast_Structure_Factors(1, static_cast<int>(s.refls.size()), r, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0,
+                           m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), f2);
+    return f2;
+}
+
 // The searches' fast form against the same direct summation: F(h) alone (Irf 4) and the
 // Friedel average (Irf 0), with the scattering factors taken from the search table.
 TEST(StructureFactors, FastFormAgreesWithDirectSummation)
@@ -133,31 +167,58 @@ TEST(StructureFactors, FastFormAgreesWithDirectSummation)
     for (const Fixture_Structure& s : structures) {
         SCOPED_TRACE(s.name);
         Job_Model& m = Load(s);
-        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
-        auto& table = Search_Table();
-        table.nuclear.assign(static_cast<std::size_t>(nat * nr), 0.0f);
-        double top = 0.0;
-        for (int r = 1; r <= nr; ++r) {
-            const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-            top = std::max(top, f.f2_average);
-            const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
-            for (int j = 1; j <= nat; ++j) {
-                Real fr = 0, fpp = 0;
-                Atom_Scattering(1, 1, m.Scattering.Atom_Species(j, 1), bremtok_test::S2_Of(m, 1, h), fr, fpp);
-                table.nuclear[static_cast<std::size_t>((nr - r) * nat + j - 1)] = fr;
-            }
-        }
+        const int nr = static_cast<int>(s.refls.size());
+        const double top = Fill_Search_Table(m, s);
         for (int irf : {4, 0}) {
             m.Phases.Irf(1, 1) = irf;
             for (int r = 1; r <= nr; ++r) {
                 const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-                const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
-                Real f2 = 0;
-                Fast_Structure_Factors(1, nr, r, 1, m.Phases.Nsym(1), nat, 0, m.Phases.Cen(1), h,
-                                       bremtok_test::S2_Of(m, 1, h), f2);
+                const Real f2 = Fast_F2(m, s, r);
                 const double want = irf == 4 ? f.f2_plus : f.f2_average;
                 EXPECT_NEAR(f2, want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
             }
+        }
+    }
+}
+
+// A search moves one atom, then another's displacement, then makes an atom anisotropic: the
+// fast form's kept sums and weights give, after each move, the bits of a form made afresh.
+TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
+{
+    const auto structures = Read_Fixture();
+    for (const Fixture_Structure& s : structures) {
+        SCOPED_TRACE(s.name);
+        Job_Model& m = Load(s);
+        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
+        if (nat < 2) continue;
+        Fill_Search_Table(m, s);
+        m.Phases.Irf(1, 1) = 4;
+        auto all = [&] {
+            std::vector<float> v;
+            for (int r = 1; r <= nr; ++r) {
+                const Real f2 = Fast_F2(m, s, r);
+                v.insert(v.end(), {f2, m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
+            }
+            return v;
+        };
+        auto& P = m.Atoms.Atom_Par;
+        const std::vector<std::function<void()>> moves = {
+            [&] { P(2, 1) += 0.0123f; },                    // a coordinate of one atom
+            [&] { P(1, 4) += 0.25f; },                      // a Biso
+            [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },  // betas: atom 1 in the other block
+            [&] { P(nat, 3) -= 0.031f; },                   // a coordinate of an anisotropic phase's atom
+        };
+        Forget_Kept_Operator_Sums();
+        all();
+        for (std::size_t k = 0; k < moves.size(); ++k) {
+            moves[k]();
+            const std::vector<float> kept = all();
+            Forget_Kept_Operator_Sums();
+            const std::vector<float> fresh = all();
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(kept[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                    << "move " << k << " value " << i << ": " << kept[i] << " against " << fresh[i];
         }
     }
 }
