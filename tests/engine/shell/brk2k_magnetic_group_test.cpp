@@ -1,12 +1,15 @@
 // brk2k on phases described by a magnetic space group, run as a process: an antiferromagnet in
-// P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated (Job 3, Dum 1: the
-// pattern with Poisson counts), then refined from a displaced start against that pattern; once
+// P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated (Job 3), its
+// calculated profile given Poisson counts from a fixed seed, then refined from a displaced
+// start against that pattern; once
 // with its moment given directly (Jbt 10, Isy 2), once as a reference structure with a
 // structural and a magnetic symmetry mode (Jbt -6).
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Job_Values {
-    int job = 1, dum = 0, refined = 0;
+    int job = 1, refined = 0;
     int npr = 5;  // the profile function (5 pseudo-Voigt, 7 Thompson-Cox-Hastings)
     bool modes = false;  // Jbt -6: O at z = 0.2 moved by amplitude A1, the Mn z moment by MA1
     double a1 = 0.0, ma1 = 0.0;
@@ -65,7 +68,7 @@ std::string Control_File(const Job_Values& v)
                 : "";
     return "MnX antiferromagnet on a magnetic space group: neutron powder pattern\n"
            "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
-           "   " + std::to_string(v.job) + "   " + std::to_string(v.npr) + "   1   0   0   0   0   " + std::to_string(v.dum) +
+           "   " + std::to_string(v.job) + "   " + std::to_string(v.npr) + "   1   0   0   0   0   0"
            "   0   0   0   0   0   0   0   0   0   0   0\n"
            "!\n"
            "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
@@ -146,22 +149,45 @@ std::pair<double, double> Intensities(const std::string& listing, int h, int k, 
     return {std::stod(m[1].str()), std::stod(m[2].str())};
 }
 
-// The simulation of `truth` in its own directory, then the refinement of `start` against it:
-// exit 0, convergence, chi2 near 1 and each refined value (number, true value) within 3.5 sigma.
-// Returns the listings of both runs.
+// The counts of a simulated profile (the first block of the .prf of a Job 3 run, whose observed
+// column is the calculated profile) drawn from a Poisson generator of a fixed seed, written as the
+// .sim layout brk2k reads: Thmin, Step, Thmax and the title, then the counts eight a line.
+std::string Seeded_Counts(const std::string& prf, unsigned seed)
+{
+    std::istringstream in(prf);
+    std::string title, line;
+    std::getline(in, title);
+    for (int i = 0; i < 2; ++i) std::getline(in, line);
+    std::getline(in, line);
+    int pattern = 0, npts = 0;
+    std::istringstream(line) >> pattern >> npts;
+    std::getline(in, line);
+    std::mt19937 random(seed);
+    std::ostringstream out;
+    out << "       10.000000        0.050000      120.000000  " << title.substr(0, 60) << "\n";
+    double y = 0.0;
+    for (int i = 0; i < npts && in >> y; ++i) {
+        std::poisson_distribution<int> counts(y);
+        out << std::setw(10) << counts(random) << ((i % 8 == 7 || i == npts - 1) ? "\n" : "");
+    }
+    return out.str();
+}
+
+// The simulation of `truth` in its own directory, then the refinement of `start` against its
+// seeded counts: exit 0, convergence, chi2 near 1 and each refined value (number, true value)
+// within 3.5 sigma. Returns the listings of both runs.
 std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
                                                         const std::vector<std::pair<int, double>>& expected)
 {
     bremtok_test::Work_Dir work("brk2k_magnetic_group_" + tag + "_" + std::to_string(::getpid()));
     const fs::path dir = work.path();
     truth.job = 3;
-    truth.dum = 1;
     bremtok_test::Write_File("mnx.pcr", Control_File(truth));
     const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
     EXPECT_EQ(sim.status, 0) << sim.out << sim.err;
-    EXPECT_TRUE(fs::exists(dir / "mnx.sim")) << sim.out;
-    if (!fs::exists(dir / "mnx.sim")) return {};
-    fs::copy_file(dir / "mnx.sim", dir / "fit.dat");
+    EXPECT_TRUE(fs::exists(dir / "mnx.prf")) << sim.out;
+    if (!fs::exists(dir / "mnx.prf")) return {};
+    bremtok_test::Write_File("fit.dat", Seeded_Counts(bremtok_test::Read_File(dir / "mnx.prf"), 20250611u));
     bremtok_test::Write_File("fit.pcr", Control_File(start));
     const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
     EXPECT_EQ(fit.status, 0) << fit.out << fit.err;
