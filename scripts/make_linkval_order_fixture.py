@@ -14,7 +14,7 @@ atom rows, which the test swaps.
 
 Rows: file label bvs.
 """
-import re
+import sys
 import warnings
 from math import exp
 from pathlib import Path
@@ -22,20 +22,13 @@ from pathlib import Path
 from pymatgen.io.cif import CifParser
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "scripts"))
+from make_linkval_catio3_fixture import program_parameters  # noqa: E402  the program's R0 and b
 FIX = ROOT / "tests/linkval/fixtures"
 DMAX = 3.2
 FILES = {"catio3.cif": {"Ca": "Ca1", "Ti": "Ti1", "O": "O1"}, "hematite.cif": {"Fe": "Fe1", "O": "O1"},
          "la_deficient_tio3.cif": {"La": "La1", "Ti": "Ti1", "O": "O1"}}
 CHARGES = {"Ca": 2, "Ti": 4, "Fe": 3, "La": 3, "O": -2}
-
-
-def program_parameters(cation):
-    """R0 and b of the cation with O-2, the first anion column of the program's table."""
-    text = (ROOT / "halvane/bondvalence/bv_pair_table.cpp").read_text()
-    m = re.search(r'\{"' + re.escape(cation) + r'", \{([^}]*)\},\s*\{([^}]*)\}', text)
-    r0 = float(m.group(1).split(",")[0].rstrip("f"))
-    b = float(m.group(2).split(",")[0].rstrip("f"))
-    return r0, b
 
 
 def main():
