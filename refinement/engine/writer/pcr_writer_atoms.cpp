@@ -210,14 +210,27 @@ std::array<std::string_view, 3> Internal_Layout(int kind, bool degrees)
 // A value that fills an f9.5 field (100 or more, -10 or less: an angle in degrees) would run into
 // the number before it, which the reader reads blank-separated: it takes f9.3, as angles in
 // degrees do. Values that leave the field a leading blank keep their layout.
+// f9.5, or f9.3 for a value that would fill the f9.5 field.
+std::string Field_For(float value, std::string_view d)
+{
+    const bool fills = d == "f9.5" && io::Format("(f9.5)", {value}).front() != ' ';
+    return std::string(fills ? "f9.3" : d);
+}
+
 std::string Internal_Fields(int a, const std::array<std::string_view, 3>& layout)
 {
     std::string fields;
-    for (int k = 0; k < 3; ++k) {
-        const std::string_view d = layout[static_cast<std::size_t>(k)];
-        const bool fills = d == "f9.5" && io::Format("(f9.5)", {P(a, 9 + k)}).front() != ' ';
-        fields += std::string(k ? "," : "") + std::string(fills ? "f9.3" : d);
-    }
+    for (int k = 0; k < 3; ++k) fields += std::string(k ? "," : "") + Field_For(P(a, 9 + k), layout[static_cast<std::size_t>(k)]);
+    return fields;
+}
+
+// The general layout (a KIND outside 0 to 3) writes every value in f9.5, the angles THETA, PHI
+// (P7, P8) and CHI (P15) among them: by the same rule, one that fills its field takes f9.3.
+std::string General_Fields(const Out_Items& items, std::size_t first, std::size_t count)
+{
+    std::string fields;
+    for (std::size_t i = first; i < first + count; ++i)
+        fields += std::string(i > first ? "," : "") + Field_For(static_cast<float>(items[i].x), "f9.5");
     return fields;
 }
 
@@ -239,9 +252,6 @@ void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         if (Suffix_Is_One(label)) {
             // Other kinds get the general layout: the reader reads the four lines whatever KIND is.
             const bool known = kind >= 0 && kind <= 3;
-            const std::string format = "(a,1x,a,2x," + std::string(known ? "6f9.5,2f9.3" : "8f9.5") +
-                                       ",i3,2x,a,/,13x,8f9.2,/,4x," + Internal_Fields(a, Internal_Layout(kind, true)) +
-                                       (known ? ",3f9.5,2f9.3" : ",5f9.5") + ",2i6,/,4x,7f9.2)";
             Out_Items items{at.Atom(a), at.Typ(a)};
             Append_P(items, a, {1, 2, 3, 4, 5, 6, 7, 8});
             items.insert(items.end(), {at.Spc(a), info});
@@ -250,6 +260,11 @@ void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
             for (int j = 12; j <= 16; ++j) items.emplace_back(P(a, j) * s.Coord_Factor[static_cast<std::size_t>(j - 12)]);
             items.insert(items.end(), {at.Vek(a), kind});
             Append_C(items, a, {9, 10, 11, 12, 13, 14, 15});
+            // P1..P8 are items 2 to 9, P12..P16 items 23 to 27.
+            const std::string format = "(a,1x,a,2x," + (known ? std::string("6f9.5,2f9.3") : General_Fields(items, 2, 8)) +
+                                       ",i3,2x,a,/,13x,8f9.2,/,4x," + Internal_Fields(a, Internal_Layout(kind, true)) +
+                                       (known ? std::string(",3f9.5,2f9.3") : "," + General_Fields(items, 23, 5)) +
+                                       ",2i6,/,4x,7f9.2)";
             out.Put(format, items);
         } else if (Has_No_Digit(label)) {
             const int nt = at.N_t(a);
