@@ -85,6 +85,13 @@ void Put_Object_Block(Pcr_Lines& out, Phase_Writer_State& s, int a, bool betas, 
     if (betas) Put_Betas(out, a, "(4x,5f9.5,f10.5,a,/,4x,5f9.2,f10.2)", " <- Betas 11,22,33,12,13,21");
 }
 
+// f9.5, or f9.3 for a value that would fill the f9.5 field.
+std::string Field_For(float value, std::string_view d)
+{
+    const bool fills = d == "f9.5" && io::Format("(f9.5)", {value}).front() != ' ';
+    return std::string(fills ? "f9.3" : d);
+}
+
 void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
 {
     const Job_Model& job = Job();
@@ -92,7 +99,6 @@ void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     out.Put("(a,a)", {"!Atom   Typ       X        Y        Z     Biso", "       Occ     In Fin N_t Spc /Codes"});
     if (job.Phases.Atom_Extra_Lines(s.Phase) != 0)
         out.Put("(a,a)", {"!    beta11   beta22   beta33   beta12", "   beta13   beta23  /Codes"});
-    const std::string format = "(a,1x,a,2x,4f9.5,f10.5,3i4,i5,2x,a/13x,4f9.2,f10.2)";
     for (int k = 1; k <= s.Atom_Count; ++k) {
         const int a = s.Atom_Offset + k;
         const std::string info = Trim(at.Atom_Comment(a).value);
@@ -100,7 +106,10 @@ void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         Append_Scaled(items, s, a);
         items.insert(items.end(), {at.In(a), at.Fin(a), at.N_t(a), at.Spc(a), info});
         Append_C(items, a, {1, 2, 3, 4, 5});
-        out.Put(format, items);
+        // A Biso of 100 or more (item 5) would fill its f9.5 field and run into z.
+        out.Put("(a,1x,a,2x,3f9.5," + Field_For(static_cast<float>(items[5].x), "f9.5") +
+                    ",f10.5,3i4,i5,2x,a/13x,4f9.2,f10.2)",
+                items);
         const int nt = at.N_t(a);
         // Betas only for N_t 2: the reader reads no beta lines for -2.
         if (nt == 2) Put_Betas(out, a, "(4x,5f9.5,f10.5,/,4x,5f9.2,f10.2)", "");
@@ -210,13 +219,6 @@ std::array<std::string_view, 3> Internal_Layout(int kind, bool degrees)
 // A value that fills an f9.5 field (100 or more, -10 or less: an angle in degrees) would run into
 // the number before it, which the reader reads blank-separated: it takes f9.3, as angles in
 // degrees do. Values that leave the field a leading blank keep their layout.
-// f9.5, or f9.3 for a value that would fill the f9.5 field.
-std::string Field_For(float value, std::string_view d)
-{
-    const bool fills = d == "f9.5" && io::Format("(f9.5)", {value}).front() != ' ';
-    return std::string(fills ? "f9.3" : d);
-}
-
 std::string Internal_Fields(int a, const std::array<std::string_view, 3>& layout)
 {
     std::string fields;
