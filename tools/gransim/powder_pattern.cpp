@@ -187,7 +187,7 @@ std::string Compute_Powder_Pattern(Gransim_State& s, Calculation_Type& calc)
         if (status != 0) return "Error allocating the atom list";
         calc.Atoms = s.Atoms;
         // Room for every lattice point of the sphere: the estimate per set of equivalents runs
-        // short for small cells, and a full list would end the generation quietly.
+        // short for small cells, where a full list would refuse the pattern.
         const int room = refl::Estimate_Num_Reflections(c.Stl_Max, cell->Volume, std::nullopt, 1);
         refl::Generate_Sorted_Reflection_List(*cell, *spg, true, 0.0f, c.Stl_Max, "s", room, calc.Reflections);
     }
