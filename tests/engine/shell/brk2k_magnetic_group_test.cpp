@@ -175,8 +175,12 @@ std::string Seeded_Counts(const std::string& prf, unsigned seed)
 
 // The simulation of `truth` in its own directory, then the refinement of `start` against its
 // seeded counts: exit 0, convergence, chi2 near 1 and each refined value (number, true value)
-// within 3.5 sigma. Returns the listings of both runs.
-std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
+// within 3.5 sigma. Returns the listings of both runs and the simulation's magnetic CIF.
+struct Runs {
+    std::string listing, fit, mcif;  // the simulation's listing and magnetic CIF, the refinement's listing
+};
+
+Runs Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
                                                         const std::vector<std::pair<int, double>>& expected)
 {
     bremtok_test::Work_Dir work("brk2k_magnetic_group_" + tag + "_" + std::to_string(::getpid()));
@@ -208,14 +212,15 @@ std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, 
         EXPECT_GT(sigma, 0.0) << number;
         EXPECT_NEAR(got, value, 3.5 * sigma) << number;
     }
-    return {bremtok_test::Read_File(dir / "mnx.out"), listing};
+    const std::string mcif = bremtok_test::Read_File(dir / "mnx1.mcif");
+    return {bremtok_test::Read_File(dir / "mnx.out"), listing, mcif};
 }
 
 TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
 {
     // From moment (1.5, 0, 3.5) and scale 4 back to (2, 0, 3) and 5, with the background and
     // the Mn Biso free.
-    const auto [listing, fit] = Simulate_And_Refine("direct", {}, {.refined = 5,
+    const auto [listing, fit, mcif] = Simulate_And_Refine("direct", {}, {.refined = 5,
                                                                   .background = 190.0,
                                                                   .rx = 1.5,
                                                                   .rz = 3.5,
@@ -237,6 +242,10 @@ TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
     const auto [i011, m011] = Intensities(listing, 0, 1, 1);
     EXPECT_GT(i011, 1.0);
     EXPECT_DOUBLE_EQ(i011, m011);
+    // The magnetic CIF as gemmi reads it (scripts/check_magnetic_group_mcif_fixture.py): the BNS
+    // number without the "<" of the arrow that follows it on the group's line.
+    EXPECT_EQ(mcif, bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "mnx_p_c-1.mcif"));
+    EXPECT_NE(mcif.find("\n_space_group.magn_number_BNS  2.7\n"), std::string::npos) << mcif;
 }
 
 TEST(Brk2kMagneticGroup, EachReflectionListedOnceInTheMagneticLayout)
@@ -284,7 +293,7 @@ TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
 {
     // Reference moment (2, 0, 0) plus MA1 = 3 along c, O moved by A1 = 0.015 along c; refined
     // from A1 = 0 and MA1 = 2.5. The amplitudes carry their names into the listing.
-    const auto [listing, fit] = Simulate_And_Refine(
+    const auto [listing, fit, mcif] = Simulate_And_Refine(
         "modes", {.modes = true, .a1 = 0.015, .ma1 = 3.0, .rz = 0.0},
         {.refined = 5, .modes = true, .a1 = 0.0, .ma1 = 2.5, .a1_code = "21.00", .ma1_code = "31.00",
          .background = 190.0, .rz = 0.0, .scale = 4.0, .background_code = "11.00", .scale_code = "41.00",
