@@ -304,3 +304,53 @@ TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
 }
 
 }  // namespace
+
+namespace {
+
+// A magnetic phase built from its space-group symbol (Isy 0) with no time-reversal line: its
+// magnetic atoms keep their moments under every operator of the group, so the ferromagnet in
+// P -1 scatters as the same moments on the magnetic group P-1 (BNS 2.4, Isy 2) do, where it
+// once had no moment matrices and no magnetic intensity at all.
+TEST(Brk2kMagneticGroup, SymbolPhaseWithoutTimeReversalKeepsItsMoments)
+{
+    const std::string group = "P_c-1  number: 2.7  <-- Magnetic Space Group\n"
+                              "! Nsym  Cen  N_Clat  N_Ant\n"
+                              "   1  2  0  1\n"
+                              "Anti-Centring vectors\n"
+                              "  0 0 0.5\n"
+                              "SYMM  x,y,z      u,v,w   1\n";
+    const std::string o_line = "0.25000  0.50000  0.50000   0   0\n";
+    std::map<std::string, std::string> listings;
+    for (const bool symbol : {true, false}) {
+        std::string pcr = Control_File({.job = 3});
+        pcr.replace(pcr.find(group), group.size(),
+                    symbol ? "P -1                     <--Space group symbol\n"
+                           : "P-1  number: 2.4  <-- Magnetic Space Group\n! Nsym  Cen  N_Clat  N_Ant\n   1  2  0  0\n"
+                             "SYMM  x,y,z      u,v,w   1\n");
+        pcr.replace(pcr.find(o_line), o_line.size(), "0.25000  0.50000  1.00000   0   0\n");
+        if (symbol) {
+            const std::string isy = "   0   2   0   0       0.000";
+            pcr.replace(pcr.find(isy), isy.size(), "   0   0   0   0       0.000");
+        }
+        bremtok_test::Work_Dir work(std::string("brk2k_magnetic_symbol_") + (symbol ? "isy0" : "isy2") + "_" +
+                                    std::to_string(::getpid()));
+        bremtok_test::Write_File("mnx.pcr", pcr);
+        const bremtok_test::Process_Result r = Run_Brk2k(work.path(), "mnx");
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        if (symbol) EXPECT_NE(r.out.find("no time reversal given, the moments follow every operator"), std::string::npos) << r.out;
+        listings[symbol ? "symbol" : "group"] = bremtok_test::Read_File(work.path() / "mnx.out");
+    }
+    int magnetic = 0;
+    for (const std::array<int, 3>& h : std::vector<std::array<int, 3>>{{0, 0, 2}, {0, 1, 0}, {1, 0, 0}, {0, 1, 1}, {1, 1, 2}}) {
+        const auto [icalc, imag] = Intensities(listings["symbol"], h[0], h[1], h[2]);
+        const auto [gcalc, gmag] = Intensities(listings["group"], h[0], h[1], h[2]);
+        SCOPED_TRACE(std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]));
+        ASSERT_GE(gmag, 0.0);
+        EXPECT_NEAR(imag, gmag, 1e-3 * gmag + 1e-3);
+        EXPECT_NEAR(icalc, gcalc, 1e-3 * gcalc + 1e-3);
+        if (gmag > 1.0) ++magnetic;
+    }
+    EXPECT_GE(magnetic, 3);
+}
+
+}  // namespace
