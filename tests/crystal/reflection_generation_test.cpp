@@ -252,9 +252,10 @@ TEST(ReflectionGeneration, CapacityKeepsTheFirstInLoopOrder)
         EXPECT_EQ(list.Nref, std::min(room, n));
         EXPECT_EQ(list.Ref.size(), static_cast<std::size_t>(std::min(room, n)));
         EXPECT_EQ(Reflection_Error, room < n);
-        if (room < n)
+        if (room < n) {
             EXPECT_EQ(Reflection_Error_Message.trimmed(), " The reflection list is full: more than" + std::to_string(room) +
                                                               " reflections lie in the range");
+        }
     }
     Clear_Reflection_Error();
 }

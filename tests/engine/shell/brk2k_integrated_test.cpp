@@ -591,7 +591,9 @@ TEST(Brk2kIntegrated, LeadSulphateAtTheWavelengthOfItsData)
         const std::string listing = Read_File((dir / "pbso4.out").string());
         const bool tabulated = listing.find("    Dfp, Dfpp of PB   at lambda = " + c.lambda + "000 A: Sasaki") != std::string::npos;
         EXPECT_EQ(tabulated, !c.given) << c.name;
-        if (c.given) EXPECT_NE(listing.find(" -> For pb   Dfp= -5.000000 Dfpp=  2.000000"), std::string::npos);
+        if (c.given) {
+            EXPECT_NE(listing.find(" -> For pb   Dfp= -5.000000 Dfpp=  2.000000"), std::string::npos);
+        }
         const auto& want = cctbx.at(c.name);
         double top = 0.0;
         for (const auto& [h, f2] : want) top = std::max(top, f2);

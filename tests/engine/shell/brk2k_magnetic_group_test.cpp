@@ -337,7 +337,9 @@ TEST(Brk2kMagneticGroup, SymbolPhaseWithoutTimeReversalKeepsItsMoments)
         bremtok_test::Write_File("mnx.pcr", pcr);
         const bremtok_test::Process_Result r = Run_Brk2k(work.path(), "mnx");
         ASSERT_EQ(r.status, 0) << r.out << r.err;
-        if (symbol) EXPECT_NE(r.out.find("no time reversal given, the moments follow every operator"), std::string::npos) << r.out;
+        if (symbol) {
+            EXPECT_NE(r.out.find("no time reversal given, the moments follow every operator"), std::string::npos) << r.out;
+        }
         listings[symbol ? "symbol" : "group"] = bremtok_test::Read_File(work.path() / "mnx.out");
     }
     int magnetic = 0;
