@@ -74,7 +74,7 @@ void Load(int jbt)
     bremtok_test::Set_Phase_Group(m, 1, g);
     bremtok_test::Set_Phase_Cell(m, 1, Cell);
     for (int i = 0; i < Atoms; ++i) bremtok_test::Set_Atom(m, i + 1, s.atoms[static_cast<std::size_t>(i)], 0);
-    Set_Scattering_Factors(1, 1, Atoms, 0, 0, 0);
+    Set_Scattering_Factors(1, 1, Atoms, 0, std::nullopt, 0);
     const auto& G = m.Phases.Phase_Cell(1).GR;
     auto& pp = m.Phase_Params.Phase_Par;
     pp(1, 1, 1) = 1.0f;

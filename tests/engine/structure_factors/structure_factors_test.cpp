@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_phases.h"
+#include "common/tube_lines.h"
 #include "halvane/base/vector_exp.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
@@ -85,7 +86,9 @@ Job_Model& Load(const Fixture_Structure& s)
     m.Phases.Jtyp(1, 1) = jtyp;
     m.Patterns.Job(1) = jtyp;
     for (std::size_t i = 0; i < s.atoms.size(); ++i) bremtok_test::Set_Atom(m, static_cast<int>(i + 1), s.atoms[i]);
-    Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, s.anode, jtyp);
+    std::optional<Real> lambda;
+    if (s.anode > 0) lambda = halvane::scattering::Tube_Wavelength_Table[static_cast<std::size_t>(s.anode - 1)].Kalpha1;
+    Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, lambda, jtyp);
     bremtok_test::Allocate_Reflection_Arrays(m, static_cast<int>(s.refls.size()) + 1, 64);
     return m;
 }
@@ -290,7 +293,7 @@ Job_Model& Acentric_Phase()
     bremtok_test::Set_Atom(m, 1, {"Fe1", "Fe", {0.11f, 0.23f, 0.37f, 0.6f, 0.9f}, {0.004f, 0.003f, 0.002f, 0.0005f, -0.0004f, 0.0003f}});
     bremtok_test::Set_Atom(m, 2, {"O1", "O", {0.31f, 0.07f, 0.62f, 1.1f, 1.0f}, {}}, 0);
     bremtok_test::Set_Atom(m, 3, {"S1", "S", {0.71f, 0.44f, 0.15f, 0.8f, 0.7f}, {0.006f, 0.005f, 0.004f, -0.001f, 0.0006f, 0.0008f}});
-    Set_Scattering_Factors(1, 1, 3, 0, 3, 0);  // Cu: f'' of Fe and S are large
+    Set_Scattering_Factors(1, 1, 3, 0, bremtok_test::Cu_Kalpha1(), 0);  // Cu: f'' of Fe and S are large
     bremtok_test::Allocate_Reflection_Arrays(m, 4, 40);
     return m;
 }
@@ -408,7 +411,7 @@ TEST(StructureFactors, OneAtomAtTheOriginOfACentricPhase)
     m.Phases.Symm_Factor_Sq(1) = 16;
     bremtok_test::Set_Phase_Cell(m, 1, {4, 4, 4, 90, 90, 90});
     bremtok_test::Set_Atom(m, 1, {"Cu", "Cu", {0, 0, 0, 0.7f, 0.5f}, {}});
-    Set_Scattering_Factors(1, 1, 1, 0, 4, 0);
+    Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Mo_Kalpha1(), 0);
     m.Scattering.Scatt_Imag(1, 1) = 0.0f;
     bremtok_test::Allocate_Reflection_Arrays(m, 2, 4);
     const std::array<float, 3> h{1, 1, 0};
@@ -470,7 +473,7 @@ TEST(StructureFactors, TabulatedAndElectronFormFactors)
     m.Patterns.Nsc(1) = 0;
     m.Atoms.Typ(1) = "Si";
     m.Phases.Jtyp(1, 1) = 4;
-    Set_Scattering_Factors(1, 1, 1, 0, 3, 4);
+    Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 4);
     const float s2 = bremtok_test::S2_Of(m, 1, h);
     const auto& c = m.Scattering.Form_Coeff;
     const int sp = m.Scattering.Atom_Species(1, 1);
@@ -518,7 +521,7 @@ TEST(StructureFactors, ShapeColumnsAgainstCentralDifferences)
         t.Indices[0] = {0, 0, 1};
         t.Indices[1] = {2, 1, 1};
         t.Matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-        Set_Scattering_Factors(1, 1, 1, 0, 3, 0);
+        Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 0);
         ASSERT_LT(m.Scattering.Atom_Species(1, 1), 0);
         bremtok_test::Allocate_Reflection_Arrays(m, 2, 40);
         std::vector<Parameter> params;
@@ -755,7 +758,7 @@ TEST(StructureFactors, SeveralAgreeBitForBitWithSingleCalls)
             const std::array<float, 5> p{0.11f + u, 0.23f + 1.7f * u, 0.37f + 2.3f * u, 0.5f + u, 1.0f};
             bremtok_test::Set_Atom(m, j + 1, {typ[j % 3], typ[j % 3], p, {}});
         }
-        Set_Scattering_Factors(1, 1, nat, 0, 3, 0);
+        Set_Scattering_Factors(1, 1, nat, 0, bremtok_test::Cu_Kalpha1(), 0);
         bremtok_test::Allocate_Reflection_Arrays(m, 4, 40);
         for (const std::array<float, 3>& h : std::vector<std::array<float, 3>>{{1, 2, 3}, {4, 1, 0}})
             check(m, h, "many atoms");
