@@ -59,6 +59,12 @@ void WindowOpen(const Window_Options& options) {
     s.current_window = 0;
     backend::Window_Opened(0);
     if (options.menu) Build_Menu(0, options.menu);
+    if (s.client_dialog && s.client_dialog != options.dialog && s.dialogs.count(s.client_dialog)) WDialogUnload(s.client_dialog);
+    s.client_dialog = options.dialog;
+    if (options.dialog) {
+        WDialogLoad(options.dialog);
+        WDialogShow(-1, -1, 0, Modeless);
+    }
     Post(Expose, Message{});
 }
 
@@ -74,6 +80,7 @@ void WindowClose() {
     }
     s.window_surfaces.clear();
     s.current_window = 0;
+    s.client_dialog = 0;
 }
 
 namespace {
