@@ -57,11 +57,12 @@ void WindowOpen(const Window_Options& options) {
     s.window_surfaces[0].width = options.width;
     s.window_surfaces[0].height = options.height;
     s.current_window = 0;
+    if (s.client_dialog && s.client_dialog != options.dialog && s.dialogs.count(s.client_dialog)) WDialogUnload(s.client_dialog);
+    // The back end shows a window with a client area once the dialog in it gives its size.
+    s.client_dialog = options.dialog && s.dialog_templates.count(options.dialog) ? options.dialog : 0;
     backend::Window_Opened(0);
     if (options.menu) Build_Menu(0, options.menu);
-    if (s.client_dialog && s.client_dialog != options.dialog && s.dialogs.count(s.client_dialog)) WDialogUnload(s.client_dialog);
-    s.client_dialog = options.dialog;
-    if (options.dialog) {
+    if (s.client_dialog) {
         WDialogLoad(options.dialog);
         WDialogShow(-1, -1, 0, Modeless);
     }

@@ -38,7 +38,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
@@ -648,7 +650,8 @@ void Window_Opened(int id) {
         main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
         main->resize(w.width, w.height);
         if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
-        main->show();
+        // A window with a client area shows at the size its dialog asks (Dialog_Shown).
+        if (!S().client_dialog) main->show();
         return;
     }
     QWidget* widget = nullptr;
@@ -980,6 +983,24 @@ bool Is_Client(const Dialog& d) {
     return !d.parent && d.tmpl->id == S().client_dialog && Main() && !qobject_cast<QSplitter*>(Main()->centralWidget());
 }
 
+// The main window's client area holding a dialog: a scroll area, so that a form taller than the
+// screen still fits it.
+QScrollArea* Client_Area() {
+    auto* area = Main() ? qobject_cast<QScrollArea*>(Main()->centralWidget()) : nullptr;
+    return area && area->objectName() == "kit client area" ? area : nullptr;
+}
+bool In_Client_Area(const Dialog& d) { return d.widget && !d.parent && Client_Area() && Client_Area()->widget() == d.widget; }
+
+// The client area reports the main window's resizes, as its drawing area did.
+class Client_Resize_Filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize) Window_Resized(0, static_cast<QWidget*>(o)->width(), static_cast<QWidget*>(o)->height());
+        return false;
+    }
+};
+
 // The page of the holding dialog's tab that a page dialog fills; nullptr for other dialogs.
 QWidget* Page_Holder(const Dialog& d) {
     if (!d.parent) return nullptr;
@@ -1007,8 +1028,15 @@ void Dialog_Loaded(Dialog& d) {
         holder->layout()->addWidget(dialog);
     } else if (Is_Client(d)) {
         // The main window's client area: its drawing area gives way to the dialog.
-        dialog = new QWidget(Main());
-        Main()->setCentralWidget(dialog);
+        auto* area = new QScrollArea(Main());
+        area->setObjectName("kit client area");
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);  // the form's first field takes the focus, as in a dialog
+        area->installEventFilter(new Client_Resize_Filter(area));
+        dialog = new QWidget;
+        area->setWidget(dialog);
+        Main()->setCentralWidget(area);
     } else {
         dialog = new QWidget(Main(), Qt::Dialog);
         dialog->setWindowTitle(QString::fromStdString(d.title));
@@ -1053,14 +1081,19 @@ void Dialog_Loaded(Dialog& d) {
 
 void Dialog_Shown(Dialog& d) {
     auto* widget = static_cast<QWidget*>(d.widget);
-    if (widget && !d.parent && Main() && Main()->centralWidget() == widget) {
-        // The window as large as its dialog, menus and bars want, within the screen.
+    if (In_Client_Area(d)) {
+        // The window as large as its dialog, menus and bars want, within the screen and room for
+        // the window manager's frame (not known before the window shows it).
         QMainWindow* main = Main();
         widget->show();
-        QSize size = main->size().expandedTo(main->sizeHint());
-        if (const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableGeometry().size());
+        const QSize margins = Client_Area()->size() - Client_Area()->viewport()->size();
+        QSize size = main->size().expandedTo(main->sizeHint() + widget->sizeHint() - Client_Area()->sizeHint() + margins);
+        if (const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen()) {
+            const int title = main->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            size = size.boundedTo(screen->availableGeometry().size() - QSize(2 * title, 3 * title));
+        }
         main->resize(size);
+        main->show();
         return;
     }
     if (auto* w = widget) {
@@ -1088,8 +1121,9 @@ void Dialog_Unloaded(Dialog& d) {
         it = it->first.first == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
     Forget_Page_Widgets(d.tmpl->id);
     // A client area gone leaves the main window its drawing area again.
-    if (d.widget && !d.parent && Main() && Main()->centralWidget() == d.widget) {
-        Main()->takeCentralWidget();
+    if (In_Client_Area(d)) {
+        delete Client_Area()->takeWidget();
+        d.widget = nullptr;
         Main()->setCentralWidget(new Canvas(0, Main()));
     }
     delete static_cast<QWidget*>(d.widget);

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QLabel>
 #include <QLayout>
@@ -225,8 +226,9 @@ int Client_Dialog() {
     auto it = S().windows.find(0);
     auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
     if (!main) return 0;
+    auto* area = qobject_cast<QScrollArea*>(main->centralWidget());
     for (const auto& [id, d] : S().dialogs)
-        if (d->widget && d->widget == main->centralWidget()) return id;
+        if (d->widget && area && d->widget == area->widget()) return id;
     return 0;
 }
 

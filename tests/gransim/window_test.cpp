@@ -74,7 +74,7 @@ TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
 {
     EXPECT_EQ(Menu_States(), std::vector<int>(5, 0));
     EXPECT_EQ(Field_States(res::Field_Group), std::vector<int>(std::size(res::Field_Group), D));
-    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Main), "Powder Pattern Calculation");
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);  // the form fills the main window
     Command(s, res::Cmd_New);
     EXPECT_EQ(Menu_States(), std::vector<int>(5, 1));
     std::vector<int> want(std::size(res::Field_Group), E);
