@@ -365,7 +365,7 @@ void WGridGetCellOption(int field, int column, int row, int& option);
 // A cell's text and background colours, RGB; -1 the grid's own.
 void WGridColourCell(int field, int column, int row, int foreground, int background);
 void Grid_Cell_Colour(int field, int column, int row, int& foreground, int& background);  // as last set
-void WGridClearCell(int field, int column, int row);
+void WGridClearCell(int field, int column, int row);  // blank, a choice cell on no entry
 
 // ---- Trees: items numbered from 1 in insertion order; parent 0 is the root.
 // The new item is its parent's last child.

@@ -495,7 +495,7 @@ void WDialogClearField(int field) {
         f.tree.clear();
         f.tree_children.clear();
         for (auto& row : f.cells)
-            for (auto& c : row) c.text.clear(), c.on = false;
+            for (auto& c : row) c.text.clear(), c.on = false, c.option = 0;
     });
 }
 
@@ -813,6 +813,7 @@ void WGridClearCell(int field, int column, int row) {
     Put_Cell(field, column, row, [](Cell& c) {
         c.text.clear();
         c.on = false;
+        c.option = 0;
     });
 }
 
