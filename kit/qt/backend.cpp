@@ -357,6 +357,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     }
     case Field_Kind::Text: {
         auto* w = new QPlainTextEdit(QString::fromStdString(f.text), parent);
+        QObject::connect(w, &QPlainTextEdit::textChanged, [dialog, id] { Changed(dialog, id); });
         if (f.tmpl->fixed_font) {
             // Columns of figures keep their places: unwrapped lines scroll sideways.
             w->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -98,9 +98,16 @@ void Click(int dialog, int field) {
 
 void Type(int dialog, int field, std::string_view text) {
     qt::Mark_Scripted();
+    const QString typed = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    if (auto* t = qobject_cast<QPlainTextEdit*>(Field_Widget(dialog, field))) {
+        if (!t->isEnabled() || t->isReadOnly()) return;
+        t->setPlainText(typed);
+        t->document()->setModified(true);
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(Field_Widget(dialog, field));
     if (!e || !e->isEnabled() || e->isReadOnly()) return;
-    e->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    e->setText(typed);
     emit e->editingFinished();  // the user goes on to the next field
 }
 
