@@ -26,13 +26,23 @@ inline constexpr int Tab_Changed = 11;
 inline constexpr int Timer_Expired = 12;
 inline constexpr int Message_Kinds = 12;
 
-// A GL window's mouse wheel comes as Mouse_Button_Down, one message a notch: button 4 turned
-// forwards (away from the user), 5 backwards; no Mouse_Button_Up follows.
+// The mouse wheel over a graphics window, a pane or a GL window comes as Mouse_Button_Down, one
+// message a notch: button 4 turned forwards (away from the user), 5 backwards; no
+// Mouse_Button_Up follows.
 inline constexpr int Wheel_Forwards = 4;
 inline constexpr int Wheel_Backwards = 5;
 
+// A pointer message's value2: the keys and buttons held as it came, the sum of these (a press
+// counts its own button, a release no longer does).
+inline constexpr int Held_Ctrl = 1;
+inline constexpr int Held_Shift = 2;
+inline constexpr int Held_Left = 4;
+inline constexpr int Held_Middle = 8;
+inline constexpr int Held_Right = 16;
+
 // The record of one message. win: the window, or the dialog whose control sent it. value1: the command, button, timer or field left; value2: the field
-// entered (field changed) or the page shown (tab changed); row and column: the grid cell entered,
+// entered (field changed), the page shown (tab changed) or the keys and buttons held (pointer
+// messages, Held_Ctrl ...); row and column: the grid cell entered,
 // old_row and old_column the cell left. x, y in pixels; gx, gy in the window's user units.
 struct Message {
     int win = 0;
@@ -189,6 +199,10 @@ std::string Status_Bar_Text(int part);
 inline constexpr int Cursor_Arrow = 0;
 inline constexpr int Cursor_Wait = 1;
 inline constexpr int Cursor_Cross = 2;
+inline constexpr int Cursor_Hand = 3;  // an open hand: what it is over can be dragged
+inline constexpr int Cursor_Move = 4;  // arrows to all four sides
+// The pointer's shape over every window of the program; another number: Err_Bad_Argument, the
+// shape kept.
 void WCursorShape(int shape);
 int Cursor_Shape();
 void WHelpFile(std::string_view file, std::string_view topic = {});
@@ -444,6 +458,11 @@ void WHardcopyOptions(std::string& file);
 void IGrHardcopy(std::string_view file = {}, int width = 0, int height = 0);
 void IGrHardcopyEnd();  // without a start: Err_Bad_Argument
 bool Hardcopy_Open();
+// The page of the selected device, in the orientation the options ask (0: the printer's own,
+// portrait for the files): the printer's printable area in its pixels; for the files an A4 page,
+// in points (PostScript, SVG, DXF, CGM) or in pixels at 96 an inch (metafile, bitmap). A copy of
+// that size (IGrHardcopy) fills the page.
+void Hardcopy_Extent(int& width, int& height);
 
 // ---- Graphics. Targets: a window or pane (its id) or a bitmap (a WBitmapCreate id).
 inline constexpr int Target_Window = 1;
@@ -453,8 +472,34 @@ inline constexpr int Plot_Xor = 1;
 inline constexpr int Line_Solid = 0;
 inline constexpr int Line_Dashed = 1;
 inline constexpr int Line_Dotted = 2;
+inline constexpr int Line_Dash_Dot = 3;
+inline constexpr int Line_Dash_Dot_Dot = 4;
 inline constexpr int Fill_Hollow = 0;
 inline constexpr int Fill_Solid = 1;
+inline constexpr int Fill_Hatched = 2;        // parallel lines over the shape, with its outline
+inline constexpr int Fill_Cross_Hatched = 3;  // the lines and the lines square to them
+// Hatch lines: density 1 (sparse) to 4 (dense); the angle as the lines show on the target.
+inline constexpr int Hatch_Diagonal_Up = 1;    // "/"
+inline constexpr int Hatch_Diagonal_Down = 2;  // "\"
+inline constexpr int Hatch_Horizontal = 3;
+inline constexpr int Hatch_Vertical = 4;
+// Markers (IGrMarker): the shape of a number; any other number is a circle.
+inline constexpr int Marker_Plus = 1;
+inline constexpr int Marker_Circle = 221;
+inline constexpr int Marker_Square = 222;
+inline constexpr int Marker_Triangle = 223;  // its point upwards
+inline constexpr int Marker_Diamond = 224;
+inline constexpr int Marker_Cross = 225;     // an "x"
+inline constexpr int Marker_Star = 226;      // a plus and a cross
+inline constexpr int Marker_Triangle_Down = 227;
+// Arrow heads (IGrArrowJoin).
+inline constexpr int Arrow_Open = 1;    // two strokes back from the point
+inline constexpr int Arrow_Filled = 2;  // a filled triangle
+// Text styles (WGrTextFont), the sum of these: opaque text stands on a box of the clear colour.
+inline constexpr int Font_Bold = 1;
+inline constexpr int Font_Italic = 2;
+inline constexpr int Font_Underline = 4;
+inline constexpr int Font_Opaque = 8;
 
 void IGrSelect(int target_kind, int id);
 void IGrArea(float x1, float y1, float x2, float y2);   // fractions of the target
@@ -470,15 +515,34 @@ void IGrColour(std::string_view name);  // "Black", "White", "Red", "Green", "Bl
 void IGrLineType(int type);
 void IGrLineWidth(float width);
 void IGrFillPattern(int fill);
+// A hatched fill's density and angle (kept for the other fills); out of range: Err_Bad_Argument
+// and nothing changes.
+void IGrFillPattern(int fill, int density, int angle);
 void IGrPlotMode(int mode);
+// The colour IGrAreaClear paints (white at the start).
+void IGrClearColourN(int rgb);
 void IGrAreaClear();
 void IGrMoveTo(float x, float y);
 void IGrLineTo(float x, float y);
 void IGrRectangle(float x1, float y1, float x2, float y2);
 void IGrCircle(float x, float y, float radius);
 void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+// A polygon through the points (x(i), y(i)), closed, filled as the fill pattern says (a point
+// inside where a line from it crosses the outline an odd number of times); fewer than three
+// points or spans of unequal lengths: Err_Bad_Argument and nothing drawn.
+void IGrPolygon(std::span<const float> x, std::span<const float> y);
 void IGrMarker(float x, float y, int marker);
+// The markers' width and height in fractions of the target's (both 0, the start: 7 pixels);
+// a negative one: Err_Bad_Argument.
+void IGrMarkerSize(float width, float height);
+// A line from (x1, y1) to (x2, y2) with a head at (x2, y2), 10 pixels long and 7 wide.
+void IGrArrowJoin(float x1, float y1, float x2, float y2, int head);
+// The texts' font: "Courier" (fixed pitch), "Helvetica" or "Arial", "Times", "Symbol" (Latin
+// letters shown as the Greek ones of their place), or a family the system knows; its height in
+// fractions of the target's (0: 12 pixels).
 void WGrTextFont(std::string_view family, float height);
+// The same with a style (Font_Bold ...); a style beyond the bits: Err_Bad_Argument.
+void WGrTextFont(std::string_view family, float height, int style);
 // Where the texts that follow stand on their point: 'L' (from it, the start), 'C' centred on it,
 // 'R' ending at it; another letter: Err_Bad_Argument, the alignment kept.
 void IGrCharJustify(char justify);
@@ -491,6 +555,20 @@ void IGrCharOut(float x, float y, std::string_view text);
 // the y labels, the title over the frame.
 void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title,
              std::string_view title);
+// A text's own font, style and colour: a blank family, a height of 0 or a colour of -1 takes
+// the current one, and a style left as it starts with them the current style too.
+struct Text_Style {
+    std::string_view family;
+    float height = 0;
+    int style = 0;
+    int colour = -1;
+};
+struct Axes_Styles {
+    Text_Style x_labels, y_labels, x_title, y_title, title;
+};
+// The same, each kind of text in its style and measured in its font.
+void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title,
+             std::string_view title, const Axes_Styles& styles);
 // Pixel of the current target <-> user units.
 void Units_From_Pixel(int px, int py, float& x, float& y);
 int WBitmapCreate(int width, int height);

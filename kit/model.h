@@ -111,15 +111,21 @@ struct Draw_Point {
 // drawn one after the other with one pen) and a run of markers of one pen keep their points in
 // points, so a curve is one record.
 struct Draw_Op {
-    enum class Kind { Clear, Line, Rectangle, Circle, Triangle, Marker, Text, Bitmap, Image, Polyline, Markers } kind;
+    enum class Kind { Clear, Line, Rectangle, Circle, Triangle, Marker, Text, Bitmap, Image, Polyline, Markers, Polygon,
+                      Arrow } kind;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
     int colour = 0;
     int line = Line_Solid;
     float width = 1.0f;
     int fill = Fill_Hollow;
+    int hatch_density = 2, hatch_angle = Hatch_Diagonal_Up;
     int mode = Plot_Normal;
     int marker = 0;
+    float marker_width = 0.0f, marker_height = 0.0f;  // fractions of the target, 0: the default
+    int head = Arrow_Open;
+    int clear_colour = 0xffffff;
     float font_height = 0.0f;
+    int font_style = 0;
     char justify = 'L';  // a text's point is its left end, centre ('C') or right end ('R')
     bool clip = false;   // drawn only inside its area
     std::string text;  // text or picture file
@@ -136,6 +142,31 @@ struct Surface {
     int width = 640, height = 480;
     std::vector<Draw_Op> ops;
 };
+
+// Geometry every device draws alike, in the pixels of a picture of the given size (y as the
+// device counts it; y_up when it grows upwards).
+struct Pixel_Point {
+    double x = 0, y = 0;
+};
+// A marker: a circle in its box, or an outline (closed) or strokes (pairs of points) over the
+// box's half-sizes hx and hy about its centre.
+struct Marker_Shape {
+    bool circle = false, closed = false;
+    std::vector<Pixel_Point> points;
+};
+Marker_Shape Marker_Outline(int marker, double cx, double cy, double hx, double hy, bool y_up);
+void Marker_Half_Size(const Draw_Op& op, int width, int height, double& hx, double& hy);
+// The lines of a hatched fill over a polygon, clipped to it (even-odd).
+struct Pixel_Segment {
+    Pixel_Point a, b;
+};
+std::vector<Pixel_Segment> Hatch_Lines(const std::vector<Pixel_Point>& polygon, int fill, int density, int angle, bool y_up);
+// An arrow's head at the end b of the line from a: its point, then the two back corners.
+std::vector<Pixel_Point> Arrow_Head(Pixel_Point a, Pixel_Point b);
+// The Latin letters of a text in the Symbol font turned into the Greek ones of their place
+// (UTF-8), for the devices whose fonts have no Symbol encoding.
+std::string Symbol_Text(const std::string& text);
+bool Is_Symbol_Font(const std::string& family);
 
 struct Window {
     std::string title;
@@ -192,6 +223,7 @@ struct State {
     std::vector<std::string> status;
     std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;
+    int held_buttons = 0;  // what a script's user holds down (Held_Left ...)
     std::deque<std::pair<int, Message>> queue;
     bool enabled[Message_Kinds + 1] = {};
     std::map<int, Timer> timers;
@@ -232,6 +264,9 @@ void Close_Child(int id);  // a child window, pane or dialog's GL picture with i
 // A command the user can choose: an enabled item, in no greyed pop-up, itself no pop-up.
 bool Command_Choosable(int command);
 void Record(std::string call);
+// The buttons a script's user holds after a pointer message of the kind with the button (1
+// left, 2 right, 3 middle): a press adds it, a release takes it away; the message's Held_ bits.
+int Held_Buttons(int kind, int button);
 // A caller's fixed length: cut to length bytes, backing off to the start of a UTF-8 character;
 // length 0 or less keeps all.
 void Cut_To(std::string& text, int length);
@@ -241,7 +276,8 @@ using halvane::io::Write_Beside;
 std::string Extension(const std::string& file);  // lower case, without the dot
 
 // A device a later writer adds (PostScript, DXF, ...): it writes the picture into the file it is
-// given (the kit renames that over the target), true when written. Used in both back ends.
+// given (the kit renames that over the target), true when written. Used in both back ends; a
+// null writer gives the device back to the back end.
 using Hardcopy_Writer = bool (*)(const Surface& picture, const std::string& path);
 void Register_Hardcopy_Device(int device, Hardcopy_Writer write);
 
@@ -295,4 +331,11 @@ int Save_Gl_Image(int window, const std::string& path, const std::string& format
 // the text, and how far the font reaches above and below the base line.
 double Text_Width(const std::string& font, float font_height, const std::string& text, int surface_width, int surface_height);
 void Font_Extent(const std::string& font, float font_height, int surface_width, int surface_height, double& ascent, double& descent);
+// The same for a text of a style (Font_Bold ...).
+double Text_Width(const std::string& font, float font_height, int style, const std::string& text, int surface_width,
+                  int surface_height);
+void Font_Extent(const std::string& font, float font_height, int style, int surface_width, int surface_height,
+                 double& ascent, double& descent);
+// The printer's printable area in its pixels, in the orientation the options ask.
+void Printable_Extent(int& width, int& height);
 }  // namespace kit::backend

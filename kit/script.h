@@ -33,7 +33,11 @@ void Step_Trackbar(int dialog, int field, int steps, bool page = false);  // its
 void Expand_Tree_Item(int dialog, int field, int item, bool expanded);  // its branch opened or closed
 void Choose_Tab(int dialog, int field, int index);  // 1-based tab index
 void Choose_Tree_Item(int dialog, int field, int item);
-void Mouse(int window, int kind, int x, int y, int button = 1);
+// keys: Held_Ctrl and Held_Shift held with it; the message's value2 holds them and the buttons
+// the script holds down (a press holds its button until its release).
+void Mouse(int window, int kind, int x, int y, int button = 1, int keys = 0);
+// The wheel turned by notches (forwards above 0) over a window at a pixel, with keys held.
+void Wheel(int window, int x, int y, int notches, int keys = 0);
 // The answer the next box or selector gets: exit state and, for selectors, the name or "r g b".
 void Answer(int exit, std::string_view text = {});
 // A confirmed file selector's answer naming several files by their paths.

@@ -52,7 +52,6 @@ void Start_Drag(const kit::Message& message)
     v.Dragging = true;
     v.Press_Point = {message.gx, message.gy};
     v.Press_Pixel = {message.x, message.y};
-    Note_Drag_Button(message.button);
 }
 
 void Button_Down(const kit::Message& message)

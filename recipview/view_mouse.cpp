@@ -21,8 +21,6 @@ constexpr auto Redraw_Interval = std::chrono::milliseconds(33);
 Drag_Clock Now = &Clock::now;
 Clock::time_point Last_Draw{};
 bool Redraw_Pending = false;
-// Moves of the window system do not say which button is held.
-int Drag_Button = 1;
 
 enum class Axis { X, Y, Z };
 
@@ -143,13 +141,11 @@ void Map_Drag(const kit::Message& message)
 
 }  // namespace
 
-int Held_Code(const kit::Message& message)
-{
-    if (message.value2 != 0) return message.value2;
-    return Drag_Button == 2 ? 16 : Drag_Button == 3 ? 8 : 4;
-}
+// The kit's bits are the codes the views act on.
+static_assert(kit::Held_Ctrl == 1 && kit::Held_Shift == 2 && kit::Held_Left == 4 && kit::Held_Middle == 8 &&
+              kit::Held_Right == 16);
 
-void Note_Drag_Button(int button) { Drag_Button = button; }
+int Held_Code(const kit::Message& message) { return message.value2; }
 
 void Handle_Mouse_Move(const kit::Message& message)
 {

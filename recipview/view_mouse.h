@@ -13,11 +13,9 @@ namespace bremtok::latview {
 // The timer of a redraw the drag put off.
 inline constexpr int Drag_Redraw_Timer = 45;
 
-// The code of buttons and keys held (1 Ctrl, 2 Shift, 4 left, 8 middle, 16 right) is the move's
-// value2; a move without one counts as the button that started the drag, alone.
+// The code of buttons and keys held (1 Ctrl, 2 Shift, 4 left, 8 middle, 16 right): the kit's
+// Held_ bits of the move, its value2.
 int Held_Code(const kit::Message& message);
-// The button (kit numbering: 1 left, 2 right, 3 middle) of the press that starts a drag.
-void Note_Drag_Button(int button);
 
 void Handle_Mouse_Move(const kit::Message& message);
 // The timer message of a put-off redraw: the view drawn as the drag left it.

@@ -114,6 +114,8 @@ std::string Read_Out_Text(float x, float y, float z, float rho)
 void Mouse_Button_Down(const kit::Message& m)
 {
     View_State& v = View();
+    // A wheel notch presses no button: a drag under way goes on.
+    if (m.button == kit::Wheel_Forwards || m.button == kit::Wheel_Backwards) return;
     v.Mouse_Button = m.button;
     Graphics_Position(m, v.Mouse_X, v.Mouse_Y);
 }

@@ -46,16 +46,13 @@ void Colour(int entry)
     kit::IGrColourN(Kit_Colour(Environment().Palette[static_cast<std::size_t>(std::clamp(entry, 0, 255))]));
 }
 
-// The kit clears to white; the background is palette entry 0.
+// Cleared in the background, palette entry 0.
 void Clear_Target()
 {
     kit::IGrArea(0.0f, 0.0f, 1.0f, 1.0f);
     kit::IGrUnits(0.0f, 0.0f, 1.0f, 1.0f);
+    kit::IGrClearColourN(Kit_Colour(Environment().Palette[Palette_Background]));
     kit::IGrAreaClear();
-    Colour(Palette_Background);
-    kit::IGrFillPattern(kit::Fill_Solid);
-    kit::IGrRectangle(0.0f, 0.0f, 1.0f, 1.0f);
-    kit::IGrFillPattern(kit::Fill_Hollow);
 }
 
 void Start_Drawing()
@@ -393,10 +390,9 @@ void Draw_Isosurface_View()
             if (g.sizes[k] == 3) {
                 kit::IGrTriangle(a[0], a[1], b[0], b[1], c[0], c[1]);
             } else {
-                // The kit has no polygon call: a quadrangle is two triangles on its diagonal.
                 const auto& d = p[static_cast<std::size_t>(at + 3)];
-                kit::IGrTriangle(a[0], a[1], b[0], b[1], c[0], c[1]);
-                kit::IGrTriangle(a[0], a[1], c[0], c[1], d[0], d[1]);
+                const float x[] = {a[0], b[0], c[0], d[0]}, y[] = {a[1], b[1], c[1], d[1]};
+                kit::IGrPolygon(x, y);
             }
             kit::IGrMoveTo(a[0], a[1]);
             at += g.sizes[k];

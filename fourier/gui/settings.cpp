@@ -296,12 +296,9 @@ void Draw_Start_Screen()
     kit::IGrSelect(kit::Target_Window, 0);
     kit::IGrArea(0.0f, 0.0f, 1.0f, 1.0f);
     kit::IGrUnits(0.0f, 0.0f, 1.0f, 1.0f);
+    // Cleared in the background, palette entry 0.
+    kit::IGrClearColourN(Kit_Colour(env.Palette[Palette_Background]));
     kit::IGrAreaClear();
-    // The kit clears to white; the background is palette entry 0.
-    kit::IGrColourN(Kit_Colour(env.Palette[Palette_Background]));
-    kit::IGrFillPattern(kit::Fill_Solid);
-    kit::IGrRectangle(0.0f, 0.0f, 1.0f, 1.0f);
-    kit::IGrFillPattern(kit::Fill_Hollow);
     kit::IGrCharJustify('C');
     kit::WGrTextFont("", 0.1f);
     kit::IGrColour("Blue");

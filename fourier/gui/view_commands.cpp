@@ -27,10 +27,6 @@ namespace {
 
 constexpr int Style_Items[] = {res::Cmd_Contour_2D, res::Cmd_Fill_Contour_2D, res::Cmd_Contour_3D, res::Cmd_Isosurface};
 
-// The kit reports neither a printer's printable extent nor a file device's picture size: an A4
-// page in points stands in (the printer's shorter side; landscape for the files).
-constexpr int Printer_Extent = 595;
-constexpr int Picture_Width = 842, Picture_Height = 595;
 constexpr int Hardcopy_Dark_Option = 6;
 
 void Item(int command, int what, bool on) { kit::WMenuSetState(command, what, on ? 1 : 0); }
@@ -319,9 +315,13 @@ void Refresh_View()
 
 Hardcopy_Size Hardcopy_Extent(int device, int window_width, int window_height)
 {
+    // The printer's printable extent, or a file device's picture, as the kit reports it.
+    kit::IGrHardcopySelect(device);
+    int page_width = 0, page_height = 0;
+    kit::Hardcopy_Extent(page_width, page_height);
     const double w = std::max(1, window_width), h = std::max(1, window_height);
-    const double s = device == kit::Hardcopy_Printer ? std::min(Printer_Extent / w, Printer_Extent / h)
-                                                     : std::min(Picture_Width / w, Picture_Height / h);
+    const double m = std::min(page_width, page_height);
+    const double s = device == kit::Hardcopy_Printer ? std::min(m / w, m / h) : std::min(page_width / w, page_height / h);
     return {static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
 }
 

@@ -188,7 +188,12 @@ Mesh_Routine& Isosurface_Mesh()
 
 int Kit_Line_Type(int line_type)
 {
-    return line_type == 2 ? kit::Line_Dotted : line_type == 3 || line_type == 4 ? kit::Line_Dashed : kit::Line_Solid;
+    switch (line_type) {
+    case 2: return kit::Line_Dotted;
+    case 3: return kit::Line_Dashed;
+    case 4: return kit::Line_Dash_Dot;
+    default: return kit::Line_Solid;
+    }
 }
 
 float Limit_Step(float minimum, float maximum, int grid)

@@ -48,8 +48,8 @@ bool Serve_Level_Colours(int kind, const kit::Message& message);
 void Open_Level_Types_Dialog();
 bool Serve_Level_Types(int kind, const kit::Message& message);
 
-// A level's line type as the kit draws it: 1 (and 0, the start's) solid, 2 dots, 3 dashes; the
-// kit has no dot-dash line, so 4 is drawn dashed.
+// A level's line type as the kit draws it: 1 (and 0, the start's) solid, 2 dots, 3 dashes, 4
+// dot-dash.
 int Kit_Line_Type(int line_type);
 
 // The step of an axis over its limits: |maximum - minimum| / grid, or 1 when that is 1e-4 or less.

@@ -29,7 +29,8 @@ namespace {
 
 bool Same_Pen(const Draw_Op& a, const Draw_Op& b) {
     return a.colour == b.colour && a.line == b.line && a.width == b.width && a.fill == b.fill && a.mode == b.mode &&
-           a.clip == b.clip && a.ax1 == b.ax1 && a.ay1 == b.ay1 && a.ax2 == b.ax2 &&
+           a.clip == b.clip && a.marker_width == b.marker_width && a.marker_height == b.marker_height &&
+           a.ax1 == b.ax1 && a.ay1 == b.ay1 && a.ax2 == b.ax2 &&
            a.ay2 == b.ay2 && a.ux1 == b.ux1 && a.uy1 == b.uy1 && a.ux2 == b.ux2 && a.uy2 == b.uy2;
 }
 
@@ -147,7 +148,17 @@ void IGrColour(std::string_view name) {
 void IGrLineType(int type) { S().pen.line = type; }
 void IGrLineWidth(float width) { S().pen.width = width; }
 void IGrFillPattern(int fill) { S().pen.fill = fill; }
+
+void IGrFillPattern(int fill, int density, int angle) {
+    if (fill < Fill_Hollow || fill > Fill_Cross_Hatched || density < 1 || density > 4 || angle < Hatch_Diagonal_Up ||
+        angle > Hatch_Vertical)
+        return Set_Error(Err_Bad_Argument);
+    Draw_Op& p = S().pen;
+    p.fill = fill, p.hatch_density = density, p.hatch_angle = angle;
+}
+
 void IGrPlotMode(int mode) { S().pen.mode = mode; }
+void IGrClearColourN(int rgb) { S().pen.clear_colour = rgb & 0xffffff; }
 void IGrAreaClear() { Add(Pen(Draw_Op::Kind::Clear)); }
 
 void IGrMoveTo(float x, float y) {
@@ -182,6 +193,14 @@ void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
     Add(op);
 }
 
+void IGrPolygon(std::span<const float> x, std::span<const float> y) {
+    if (x.size() != y.size() || x.size() < 3) return Set_Error(Err_Bad_Argument);
+    Draw_Op op = Pen(Draw_Op::Kind::Polygon);
+    op.points.reserve(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) op.points.push_back({x[i], y[i]});
+    Add(std::move(op));
+}
+
 void IGrMarker(float x, float y, int marker) {
     if (Joined_Here(Draw_Op::Kind::Marker, marker, x, y, 0, 0)) return;
     Draw_Op op = Pen(Draw_Op::Kind::Marker);
@@ -189,9 +208,26 @@ void IGrMarker(float x, float y, int marker) {
     Add(op);
 }
 
-void WGrTextFont(std::string_view family, float height) {
+void IGrMarkerSize(float width, float height) {
+    if (!(width >= 0) || !(height >= 0)) return Set_Error(Err_Bad_Argument);
+    S().pen.marker_width = width;
+    S().pen.marker_height = height;
+}
+
+void IGrArrowJoin(float x1, float y1, float x2, float y2, int head) {
+    if (head != Arrow_Open && head != Arrow_Filled) return Set_Error(Err_Bad_Argument);
+    Draw_Op op = Pen(Draw_Op::Kind::Arrow);
+    op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.head = head;
+    Add(op);
+}
+
+void WGrTextFont(std::string_view family, float height) { WGrTextFont(family, height, 0); }
+
+void WGrTextFont(std::string_view family, float height, int style) {
+    if (style < 0 || style > (Font_Bold | Font_Italic | Font_Underline | Font_Opaque)) return Set_Error(Err_Bad_Argument);
     S().pen.font = family;
     S().pen.font_height = height;
+    S().pen.font_style = style;
 }
 
 void IGrCharJustify(char justify) {
@@ -260,22 +296,52 @@ struct Label {
     Box box;
 };
 
-// The texts drawn by the axes: at a point of the target's pixels, justified, turned.
+// One kind of the axes' texts: its pen and its font's extent in the target's pixels.
+struct Axes_Font {
+    std::string family;
+    float height = 0;
+    int style = 0, colour = 0;
+    double ascent = 0, descent = 0, em = 0;
+    int width = 1, target_height = 1;
+    double Width(const std::string& text) const {
+        return backend::Text_Width(family, height, style, text, width, target_height);
+    }
+};
+
+Axes_Font Resolve(const Text_Style& t, const Draw_Op& pen, int width, int height) {
+    Axes_Font f;
+    f.family = t.family.empty() ? pen.font : std::string(t.family);
+    f.height = t.height > 0 ? t.height : pen.font_height;
+    f.style = t.family.empty() && t.height <= 0 && t.style == 0 ? pen.font_style : t.style;
+    f.colour = t.colour >= 0 ? t.colour & 0xffffff : pen.colour;
+    f.width = width, f.target_height = height;
+    backend::Font_Extent(f.family, f.height, f.style, width, height, f.ascent, f.descent);
+    f.em = f.ascent + f.descent;
+    return f;
+}
+
+// The texts drawn by the axes: at a point of the target's pixels, justified, turned, in a font.
 struct Axes_Text {
     double px = 0, py = 0;
     char justify = 'C';
     float angle = 0;
     std::string text;
+    const Axes_Font* font = nullptr;
 };
 
 }  // namespace
 
 void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title, std::string_view title) {
+    IGrAxes(x_ticks, y_ticks, x_title, y_title, title, Axes_Styles{});
+}
+
+void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_view y_title, std::string_view title,
+             const Axes_Styles& styles) {
     const Draw_Op p = S().pen;
     IGrRectangle(p.ux1, p.uy1, p.ux2, p.uy2);
     const float tx = (p.uy2 - p.uy1) * 0.02f, ty = (p.ux2 - p.ux1) * 0.02f;
     // The frame in the pixels of the target the drawing goes to (a copy being made, or the
-    // target), and the font's extent there.
+    // target), and the fonts' extents there.
     const State& s = S();
     const Surface& target = s.hardcopy_open ? s.hardcopy : Current_Surface();
     const int width = std::max(1, target.width), height = std::max(1, target.height);
@@ -285,16 +351,17 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
     auto PY = [&](double y) { return frame.y1 - (y - p.uy1) / (p.uy2 - p.uy1) * fh; };
     auto UX = [&](double px) { return p.ux1 + (px - frame.x0) / fw * (p.ux2 - p.ux1); };
     auto UY = [&](double py) { return p.uy1 + (frame.y1 - py) / fh * (p.uy2 - p.uy1); };
-    double ascent = 0, descent = 0;
-    backend::Font_Extent(p.font, p.font_height, width, height, ascent, descent);
-    const double em = ascent + descent, gap = std::max(2.0, 0.3 * em);
-    auto Width = [&](const std::string& text) { return backend::Text_Width(p.font, p.font_height, text, width, height); };
+    const Axes_Font xf = Resolve(styles.x_labels, p, width, height), yf = Resolve(styles.y_labels, p, width, height);
+    const Axes_Font xtf = Resolve(styles.x_title, p, width, height), ytf = Resolve(styles.y_title, p, width, height);
+    const Axes_Font tf = Resolve(styles.title, p, width, height);
+    const double gap = std::max(2.0, 0.3 * std::max({xf.em, yf.em, xtf.em, ytf.em, tf.em}));
 
     // Ticks every nice step near the count asked for, labelled. Where labels would touch they
     // go on every 2nd, 5th, ... tick (a nice step still); a coarser step that is no multiple of
     // the ticks' takes the ticks with it.
     auto Axis = [&](bool x_axis, int count) {
         std::vector<Label> labels;
+        const Axes_Font& lf = x_axis ? xf : yf;
         const double a = x_axis ? p.ux1 : p.uy1, b = x_axis ? p.ux2 : p.uy2;
         const double lo = std::min(a, b), hi = std::max(a, b);
         if (!(hi > lo) || !std::isfinite(hi - lo)) return labels;
@@ -319,19 +386,19 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
                 Label t;
                 t.value = ticks.Times(k);
                 t.text = Tick_Label(t.value, l, largest);
-                const double w = Width(t.text);
+                const double w = lf.Width(t.text);
                 if (x_axis) {
                     const double c = PX(t.value);
-                    t.box = {c - w / 2, frame.y1 + gap, c + w / 2, frame.y1 + gap + em};
+                    t.box = {c - w / 2, frame.y1 + gap, c + w / 2, frame.y1 + gap + lf.em};
                 } else {
                     const double c = PY(t.value);
-                    t.box = {frame.x0 - gap - w, c - em / 2, frame.x0 - gap, c + em / 2};
+                    t.box = {frame.x0 - gap - w, c - lf.em / 2, frame.x0 - gap, c + lf.em / 2};
                 }
                 labels.push_back(t);
             }
             bool apart = true;
             for (std::size_t i = 1; i < labels.size() && apart; ++i)
-                apart = !labels[i].box.Meets(labels[i - 1].box, x_axis ? 0.5 * em : 0.2 * em);
+                apart = !labels[i].box.Meets(labels[i - 1].box, x_axis ? 0.5 * lf.em : 0.2 * lf.em);
             if (apart) break;
         }
         Multiples();
@@ -355,22 +422,24 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
     std::vector<Box> titles;
     const double cx = (frame.x0 + frame.x1) / 2, cy = (frame.y0 + frame.y1) / 2;
     if (!x_title.empty()) {
-        const double top = std::min(height - em, frame.y1 + gap + (xs.empty() ? 0.0 : em + gap)), w = Width(std::string(x_title));
-        texts.push_back({cx, top + ascent, 'C', 0, std::string(x_title)});
-        titles.push_back({cx - w / 2, top, cx + w / 2, top + em});
+        const double top = std::min(height - xtf.em, frame.y1 + gap + (xs.empty() ? 0.0 : xf.em + gap));
+        const double w = xtf.Width(std::string(x_title));
+        texts.push_back({cx, top + xtf.ascent, 'C', 0, std::string(x_title), &xtf});
+        titles.push_back({cx - w / 2, top, cx + w / 2, top + xtf.em});
     }
     if (!y_title.empty()) {
         double widest = 0;
         for (const Label& l : ys) widest = std::max(widest, l.box.x1 - l.box.x0);
         // Kept on the target: the labels it would then meet give way.
-        const double right = std::max(em, frame.x0 - gap - (ys.empty() ? 0.0 : widest + gap)), w = Width(std::string(y_title));
-        texts.push_back({right - descent, cy, 'C', 90, std::string(y_title)});
-        titles.push_back({right - em, cy - w / 2, right, cy + w / 2});
+        const double right = std::max(ytf.em, frame.x0 - gap - (ys.empty() ? 0.0 : widest + gap));
+        const double w = ytf.Width(std::string(y_title));
+        texts.push_back({right - ytf.descent, cy, 'C', 90, std::string(y_title), &ytf});
+        titles.push_back({right - ytf.em, cy - w / 2, right, cy + w / 2});
     }
     if (!title.empty()) {
-        const double bottom = std::max(em, frame.y0 - gap), w = Width(std::string(title));
-        texts.push_back({cx, bottom - descent, 'C', 0, std::string(title)});
-        titles.push_back({cx - w / 2, bottom - em, cx + w / 2, bottom});
+        const double bottom = std::max(tf.em, frame.y0 - gap), w = tf.Width(std::string(title));
+        texts.push_back({cx, bottom - tf.descent, 'C', 0, std::string(title), &tf});
+        titles.push_back({cx - w / 2, bottom - tf.em, cx + w / 2, bottom});
     }
     auto Clear_Of = [&](const Label& l, const std::vector<Label>& others) {
         for (const Box& t : titles)
@@ -383,18 +452,30 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
     for (const Label& l : ys) {
         if (!Clear_Of(l, {})) continue;
         kept_y.push_back(l);
-        texts.push_back({l.box.x1, PY(l.value) + (ascent - descent) / 2, 'R', 0, l.text});
+        texts.push_back({l.box.x1, PY(l.value) + (yf.ascent - yf.descent) / 2, 'R', 0, l.text, &yf});
     }
     for (const Label& l : xs)
-        if (Clear_Of(l, kept_y)) texts.push_back({PX(l.value), frame.y1 + gap + ascent, 'C', 0, l.text});
+        if (Clear_Of(l, kept_y)) texts.push_back({PX(l.value), frame.y1 + gap + xf.ascent, 'C', 0, l.text, &xf});
     for (const Axes_Text& t : texts) {
         Draw_Op op = Pen(Draw_Op::Kind::Text);
         op.x1 = static_cast<float>(UX(t.px)), op.y1 = static_cast<float>(UY(t.py));
         op.justify = t.justify;
         op.angle = t.angle;
         op.text = t.text;
+        op.font = t.font->family;
+        op.font_height = t.font->height;
+        op.font_style = t.font->style;
+        op.colour = t.font->colour;
         Add(op);
     }
+}
+
+int model::Held_Buttons(int kind, int button) {
+    int& held = S().held_buttons;
+    const int bit = button == 1 ? Held_Left : button == 2 ? Held_Right : button == 3 ? Held_Middle : 0;
+    if (kind == Mouse_Button_Down) held |= bit;
+    if (kind == Mouse_Button_Up) held &= ~bit;
+    return held;
 }
 
 void Units_From_Pixel(int px, int py, float& x, float& y) {

@@ -1,10 +1,12 @@
 // Hard copies: text files and graphs onto the printer or into files. A graph's copy collects the
 // drawing a program does between its start and end, so a print is the program's own redraw.
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "halvane/base/fixed_text.h"
 #include "kit/model.h"
@@ -38,7 +40,10 @@ std::string model::Extension(const std::string& file) {
     return low;
 }
 
-void model::Register_Hardcopy_Device(int device, Hardcopy_Writer write) { Writers()[device] = write; }
+void model::Register_Hardcopy_Device(int device, Hardcopy_Writer write) {
+    if (write) Writers()[device] = write;
+    else Writers().erase(device);
+}
 
 void WHardcopyOptionsText() {
     Record("print options");
@@ -124,5 +129,16 @@ void IGrHardcopyEnd() {
 }
 
 bool Hardcopy_Open() { return S().hardcopy_open; }
+
+void Hardcopy_Extent(int& width, int& height) {
+    const int device = S().hardcopy_device;
+    if (device == Hardcopy_Printer) return backend::Printable_Extent(width, height);
+    // A4, 210 by 297 mm (ISO 216): in points for the vector devices, in pixels at 96 an inch for
+    // the others.
+    const double per_inch = device == Hardcopy_Metafile || device == Hardcopy_Bitmap ? 96 : 72;
+    width = static_cast<int>(std::lround(210 / 25.4 * per_inch));
+    height = static_cast<int>(std::lround(297 / 25.4 * per_inch));
+    if (Hardcopy_Option(Hardcopy_Orientation) == Orientation_Landscape) std::swap(width, height);
+}
 
 }  // namespace kit

@@ -21,13 +21,13 @@ namespace {
 // Record types and the GDI constants the records carry.
 enum : std::uint32_t {
     Emr_Header = 1, Emr_Polygon = 3, Emr_Polyline = 4, Emr_Eof = 14, Emr_Set_Map_Mode = 17, Emr_Set_Bk_Mode = 18,
-    Emr_Set_Text_Align = 22, Emr_Set_Text_Color = 24, Emr_Intersect_Clip_Rect = 30, Emr_Save_Dc = 33,
+    Emr_Set_Poly_Fill_Mode = 19,
+    Emr_Set_Text_Align = 22, Emr_Set_Text_Color = 24, Emr_Set_Bk_Color = 25, Emr_Intersect_Clip_Rect = 30, Emr_Save_Dc = 33,
     Emr_Restore_Dc = 34, Emr_Select_Object = 37, Emr_Create_Pen = 38, Emr_Create_Brush = 39, Emr_Delete_Object = 40,
     Emr_Ellipse = 42, Emr_Rectangle = 43, Emr_Create_Font = 82, Emr_Ext_Text_Out_W = 84,
 };
 constexpr std::uint32_t Stock_Null_Brush = 0x80000005, Stock_Null_Pen = 0x80000008, Stock_System_Font = 0x8000000d;
 constexpr std::uint32_t Pen_Handle = 1, Brush_Handle = 2, Font_Handle = 3;
-constexpr int Marker_Radius = 3;
 
 struct Point {
     std::int32_t x, y;
@@ -115,8 +115,7 @@ std::vector<std::uint16_t> Utf16(const std::string& t) {
 const char* Face_Name(const std::string& family) {
     if (family.rfind("Courier", 0) == 0) return "Courier New";
     if (family.rfind("Times", 0) == 0) return "Times New Roman";
-    if (family.rfind("Symbol", 0) == 0) return "Symbol";
-    return "Arial";
+    return "Arial";  // Symbol texts too, turned into the letters they show
 }
 
 // The objects in use, made anew only when an operation needs others.
@@ -125,6 +124,7 @@ struct Objects {
     bool pen_made = false, brush_made = false, font_made = false;
     std::uint32_t pen[3] = {}, brush[2] = {};
     std::int32_t font_height = 0, font_angle = 0;
+    int font_style = 0;
     std::string font_face;
 
     void Replace(std::uint32_t handle, std::uint32_t stock, bool& made) {
@@ -134,7 +134,10 @@ struct Objects {
         made = false;
     }
     void Pen(const Draw_Op& op) {
-        const std::uint32_t style = op.line == Line_Dashed ? 1u : op.line == Line_Dotted ? 2u : 0u;
+        // GDI's pen styles: solid, dash, dot, dash-dot, dash-dot-dot.
+        const std::uint32_t style = op.line == Line_Dashed ? 1u : op.line == Line_Dotted ? 2u : op.line == Line_Dash_Dot ? 3u
+                                    : op.line == Line_Dash_Dot_Dot                       ? 4u
+                                                                                         : 0u;
         const auto width = static_cast<std::uint32_t>(std::max(1L, std::lround(op.width)));
         const std::uint32_t key[3] = {style, width, Colour_Ref(op.colour)};
         if (pen_made && std::equal(key, key + 3, pen)) return;
@@ -157,19 +160,22 @@ struct Objects {
         std::copy(key, key + 2, brush);
         brush_made = true;
     }
-    void Font(const std::string& face, std::int32_t height, std::int32_t angle) {
-        if (font_made && face == font_face && height == font_height && angle == font_angle) return;
+    void Font(const std::string& face, std::int32_t height, std::int32_t angle, int style) {
+        if (font_made && face == font_face && height == font_height && angle == font_angle && style == font_style) return;
         Replace(Font_Handle, Stock_System_Font, font_made);
         const std::size_t at = emf.Begin(Emr_Create_Font);
         emf.U32(Font_Handle);
-        emf.I32(-height), emf.I32(0), emf.I32(angle), emf.I32(angle), emf.I32(400);
-        emf.U32(0), emf.U32(0);  // italic .. pitch and family, eight bytes
+        emf.I32(-height), emf.I32(0), emf.I32(angle), emf.I32(angle), emf.I32(style & Font_Bold ? 700 : 400);
+        // Italic, underline, strike-out, character set .. pitch and family: eight bytes.
+        emf.bytes.push_back(style & Font_Italic ? 1 : 0);
+        emf.bytes.push_back(style & Font_Underline ? 1 : 0);
+        for (int k = 0; k < 6; ++k) emf.bytes.push_back(0);
         std::vector<std::uint16_t> name = Utf16(face);
         name.resize(32, 0);
         for (std::uint16_t c : name) emf.U16(c);
         emf.End(at);
         emf.Simple(Emr_Select_Object, {Font_Handle});
-        font_face = face, font_height = height, font_angle = angle;
+        font_face = face, font_height = height, font_angle = angle, font_style = style;
         font_made = true;
     }
 };
@@ -195,8 +201,9 @@ bool Write_Metafile(const Surface& s, const std::string& path) {
     emf.End(head);
     emf.Simple(Emr_Set_Map_Mode, {1});
     emf.Simple(Emr_Set_Bk_Mode, {1});
+    emf.Simple(Emr_Set_Poly_Fill_Mode, {1});  // alternate: inside where the outline is crossed an odd number of times
 
-    Objects objects{emf, false, false, false, {}, {}, 0, 0, {}};
+    Objects objects{emf, false, false, false, {}, {}, 0, 0, 0, {}};
     for (const Draw_Op& op : s.ops) {
         const double ax = op.ax1 * width, aw = (op.ax2 - op.ax1) * width, ay = op.ay1 * height, ah = (op.ay2 - op.ay1) * height;
         const auto X = [&](float x) { return static_cast<std::int32_t>(std::lround(ax + (x - op.ux1) / (op.ux2 - op.ux1) * aw)); };
@@ -211,23 +218,39 @@ bool Write_Metafile(const Surface& s, const std::string& path) {
         if (op.kind == Draw_Op::Kind::Bitmap || op.kind == Draw_Op::Kind::Image) continue;  // as the other devices
         if (op.kind == Draw_Op::Kind::Clear) {
             Draw_Op white = op;
-            white.colour = 0xffffff;
+            white.colour = op.clear_colour;
+            white.line = Line_Solid;
             objects.Pen(white);
-            objects.Brush(true, 0xffffff);
+            objects.Brush(true, op.clear_colour);
             const std::size_t at = emf.Begin(Emr_Rectangle);
             Area();
             emf.End(at);
             continue;
         }
-        objects.Pen(op);
+        const bool marks = op.kind == Draw_Op::Kind::Marker || op.kind == Draw_Op::Kind::Markers;
+        const bool hatched = op.fill == Fill_Hatched || op.fill == Fill_Cross_Hatched;
+        // Markers keep their shape whatever the line type.
+        Draw_Op solid = op;
+        solid.line = Line_Solid;
+        objects.Pen(marks ? solid : op);
         if (op.kind == Draw_Op::Kind::Text) {
             const auto size = static_cast<std::int32_t>(
                 op.font_height > 0 ? std::max(6.0, std::floor(static_cast<double>(op.font_height) * height)) : 12.0);
-            objects.Font(Face_Name(op.font), size, static_cast<std::int32_t>(std::lround(op.angle * 10)));
+            objects.Font(Face_Name(op.font), size, static_cast<std::int32_t>(std::lround(op.angle * 10)), op.font_style);
         } else {
-            objects.Brush(op.fill == Fill_Solid && op.kind != Draw_Op::Kind::Marker && op.kind != Draw_Op::Kind::Markers,
-                          op.colour);
+            objects.Brush(op.fill == Fill_Solid, op.colour);
         }
+        // A hatched shape: its outline, then its lines.
+        const auto Hatch = [&](const std::vector<Point>& outline) {
+            std::vector<model::Pixel_Point> v;
+            for (const Point& q : outline) v.push_back({static_cast<double>(q.x), static_cast<double>(q.y)});
+            objects.Brush(false, 0);
+            emf.Points(Emr_Polygon, outline);
+            objects.Pen(solid);
+            for (const model::Pixel_Segment& l : model::Hatch_Lines(v, op.fill, op.hatch_density, op.hatch_angle, false))
+                emf.Points(Emr_Polyline, {{static_cast<std::int32_t>(std::lround(l.a.x)), static_cast<std::int32_t>(std::lround(l.a.y))},
+                                          {static_cast<std::int32_t>(std::lround(l.b.x)), static_cast<std::int32_t>(std::lround(l.b.y))}});
+        };
         if (op.clip) {
             emf.Simple(Emr_Save_Dc, {});
             const std::size_t at = emf.Begin(Emr_Intersect_Clip_Rect);
@@ -243,16 +266,66 @@ bool Write_Metafile(const Surface& s, const std::string& path) {
             break;
         }
         case Draw_Op::Kind::Rectangle: {
+            const std::int32_t x0 = std::min(X(op.x1), X(op.x2)), y0 = std::min(Y(op.y1), Y(op.y2));
+            const std::int32_t x1 = std::max(X(op.x1), X(op.x2)), y1 = std::max(Y(op.y1), Y(op.y2));
+            if (hatched) {
+                Hatch({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+                break;
+            }
             const std::size_t at = emf.Begin(Emr_Rectangle);
-            emf.Rect(std::min(X(op.x1), X(op.x2)), std::min(Y(op.y1), Y(op.y2)), std::max(X(op.x1), X(op.x2)),
-                     std::max(Y(op.y1), Y(op.y2)));
+            emf.Rect(x0, y0, x1, y1);
             emf.End(at);
             break;
         }
-        case Draw_Op::Kind::Triangle:
-            emf.Points(Emr_Polygon, {{X(op.x1), Y(op.y1)}, {X(op.x2), Y(op.y2)}, {X(op.x3), Y(op.y3)}});
+        case Draw_Op::Kind::Triangle: {
+            const std::vector<Point> v = {{X(op.x1), Y(op.y1)}, {X(op.x2), Y(op.y2)}, {X(op.x3), Y(op.y3)}};
+            if (hatched) Hatch(v);
+            else emf.Points(Emr_Polygon, v);
             break;
-        case Draw_Op::Kind::Circle:
+        }
+        case Draw_Op::Kind::Polygon: {
+            std::vector<Point> v;
+            for (const auto& q : op.points) v.push_back({X(q.x), Y(q.y)});
+            if (hatched) Hatch(v);
+            else emf.Points(Emr_Polygon, v);
+            break;
+        }
+        case Draw_Op::Kind::Circle: {
+            const Point c{X(op.x1), Y(op.y1)};
+            const auto r = static_cast<std::int32_t>(std::lround(Radius(op.x2)));
+            if (hatched) {
+                std::vector<Point> v;
+                for (int k = 0; k < 72; ++k) {
+                    const double t = k * 3.14159265358979323846 / 36;
+                    v.push_back({static_cast<std::int32_t>(std::lround(c.x + r * std::cos(t))),
+                                 static_cast<std::int32_t>(std::lround(c.y + r * std::sin(t)))});
+                }
+                Hatch(v);
+                break;
+            }
+            const std::size_t at = emf.Begin(Emr_Ellipse);
+            emf.Rect(c.x - r, c.y - r, c.x + r, c.y + r);
+            emf.End(at);
+            break;
+        }
+        case Draw_Op::Kind::Arrow: {
+            const model::Pixel_Point a{static_cast<double>(X(op.x1)), static_cast<double>(Y(op.y1))};
+            const model::Pixel_Point b{static_cast<double>(X(op.x2)), static_cast<double>(Y(op.y2))};
+            emf.Points(Emr_Polyline, {{X(op.x1), Y(op.y1)}, {X(op.x2), Y(op.y2)}});
+            const std::vector<model::Pixel_Point> head = model::Arrow_Head(a, b);
+            if (head.empty()) break;
+            const auto At = [](const model::Pixel_Point& q) {
+                return Point{static_cast<std::int32_t>(std::lround(q.x)), static_cast<std::int32_t>(std::lround(q.y))};
+            };
+            objects.Pen(solid);
+            if (op.head == Arrow_Filled) {
+                objects.Brush(true, op.colour);
+                emf.Points(Emr_Polygon, {At(head[0]), At(head[1]), At(head[2])});
+            } else {
+                emf.Points(Emr_Polyline, {At(head[1]), At(head[0]), At(head[2])});
+            }
+            break;
+        }
         case Draw_Op::Kind::Marker:
         case Draw_Op::Kind::Markers: {
             std::vector<Point> centres;
@@ -260,21 +333,43 @@ bool Write_Metafile(const Surface& s, const std::string& path) {
                 for (const auto& q : op.points) centres.push_back({X(q.x), Y(q.y)});
             else
                 centres.push_back({X(op.x1), Y(op.y1)});
-            const auto r = static_cast<std::int32_t>(
-                op.kind == Draw_Op::Kind::Circle ? std::lround(Radius(op.x2)) : Marker_Radius);
+            double hx = 0, hy = 0;
+            model::Marker_Half_Size(op, width, height, hx, hy);
+            const auto rx = static_cast<std::int32_t>(std::lround(hx)), ry = static_cast<std::int32_t>(std::lround(hy));
+            const auto At = [](const model::Pixel_Point& q) {
+                return Point{static_cast<std::int32_t>(std::lround(q.x)), static_cast<std::int32_t>(std::lround(q.y))};
+            };
             for (const Point& c : centres) {
-                const std::size_t at = emf.Begin(Emr_Ellipse);
-                emf.Rect(c.x - r, c.y - r, c.x + r, c.y + r);
-                emf.End(at);
+                const model::Marker_Shape m = model::Marker_Outline(op.marker, c.x, c.y, hx, hy, false);
+                if (m.circle) {
+                    const std::size_t at = emf.Begin(Emr_Ellipse);
+                    emf.Rect(c.x - rx, c.y - ry, c.x + rx, c.y + ry);
+                    emf.End(at);
+                } else if (m.closed) {
+                    std::vector<Point> v;
+                    for (const model::Pixel_Point& q : m.points) v.push_back(At(q));
+                    emf.Points(Emr_Polygon, v);
+                } else {
+                    for (std::size_t i = 0; i + 1 < m.points.size(); i += 2)
+                        emf.Points(Emr_Polyline, {At(m.points[i]), At(m.points[i + 1])});
+                }
             }
             break;
         }
         case Draw_Op::Kind::Text: {
             emf.Simple(Emr_Set_Text_Color, {Colour_Ref(op.colour)});
             emf.Simple(Emr_Set_Text_Align, {24u | (op.justify == 'R' ? 2u : op.justify == 'C' ? 6u : 0u)});
-            const std::vector<std::uint16_t> chars = Utf16(op.text);
+            // Opaque text stands on its cell in the clear colour.
+            if (op.font_style & Font_Opaque) {
+                emf.Simple(Emr_Set_Bk_Color, {Colour_Ref(op.clear_colour)});
+                emf.Simple(Emr_Set_Bk_Mode, {2});
+            }
+            // Symbol texts as the Greek letters they show, in a face that has them.
+            const std::string shown = model::Is_Symbol_Font(op.font) ? model::Symbol_Text(op.text) : op.text;
+            const std::vector<std::uint16_t> chars = Utf16(shown);
             const auto n = static_cast<std::uint32_t>(chars.size());
-            const double advance = chars.empty() ? 0 : backend::Text_Width(op.font, op.font_height, op.text, width, height) / n;
+            const double advance =
+                chars.empty() ? 0 : backend::Text_Width(op.font, op.font_height, op.font_style, op.text, width, height) / n;
             const std::size_t at = emf.Begin(Emr_Ext_Text_Out_W);
             emf.Rect(-1, -1, -1, -1);  // bounds not given
             emf.U32(1), emf.F32(0), emf.F32(0);
@@ -285,6 +380,7 @@ bool Write_Metafile(const Surface& s, const std::string& path) {
             while ((emf.bytes.size() - at) % 4) emf.bytes.push_back(0);
             for (std::uint32_t k = 0; k < n; ++k) emf.U32(static_cast<std::uint32_t>(std::lround(advance)));
             emf.End(at);
+            if (op.font_style & Font_Opaque) emf.Simple(Emr_Set_Bk_Mode, {1});
             break;
         }
         case Draw_Op::Kind::Clear:

@@ -34,8 +34,6 @@ struct Rgb {
 };
 Rgb Split(int c) { return {(c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff}; }
 
-constexpr double Marker_Radius = 3;
-
 std::vector<std::pair<double, double>> Points_Of(const Draw_Op& op, const Place& p) {
     std::vector<std::pair<double, double>> v;
     if (op.kind == Draw_Op::Kind::Line) {
@@ -46,12 +44,41 @@ std::vector<std::pair<double, double>> Points_Of(const Draw_Op& op, const Place&
     return v;
 }
 
-// The centres of a circle, a marker or a run of markers.
-std::vector<std::pair<double, double>> Centres_Of(const Draw_Op& op, const Place& p) {
+// The centres of a marker or a run of markers.
+std::vector<model::Pixel_Point> Centres_Of(const Draw_Op& op, const Place& p) {
     if (op.kind != Draw_Op::Kind::Markers) return {{p.X(op.x1), p.Y(op.y1)}};
-    std::vector<std::pair<double, double>> v;
-    for (const auto& q : op.points) v.emplace_back(p.X(q.x), p.Y(q.y));
+    std::vector<model::Pixel_Point> v;
+    for (const auto& q : op.points) v.push_back({p.X(q.x), p.Y(q.y)});
     return v;
+}
+
+bool Hatched(const Draw_Op& op) { return op.fill == Fill_Hatched || op.fill == Fill_Cross_Hatched; }
+
+// The outline of a filled shape in the picture's pixels, y upwards (a circle as 72 sides).
+std::vector<model::Pixel_Point> Outline_Of(const Draw_Op& op, const Place& p) {
+    switch (op.kind) {
+    case Draw_Op::Kind::Rectangle:
+        return {{p.X(op.x1), p.Y(op.y1)}, {p.X(op.x2), p.Y(op.y1)}, {p.X(op.x2), p.Y(op.y2)}, {p.X(op.x1), p.Y(op.y2)}};
+    case Draw_Op::Kind::Triangle: return {{p.X(op.x1), p.Y(op.y1)}, {p.X(op.x2), p.Y(op.y2)}, {p.X(op.x3), p.Y(op.y3)}};
+    case Draw_Op::Kind::Circle: {
+        std::vector<model::Pixel_Point> v;
+        const double r = p.Radius(op.x2);
+        for (int k = 0; k < 72; ++k) {
+            const double t = k * 3.14159265358979323846 / 36;
+            v.push_back({p.X(op.x1) + r * std::cos(t), p.Y(op.y1) + r * std::sin(t)});
+        }
+        return v;
+    }
+    default: {
+        std::vector<model::Pixel_Point> v;
+        for (const auto& q : op.points) v.push_back({p.X(q.x), p.Y(q.y)});
+        return v;
+    }
+    }
+}
+
+std::vector<model::Pixel_Segment> Hatch_Of(const Draw_Op& op, const Place& p) {
+    return model::Hatch_Lines(Outline_Of(op, p), op.fill, op.hatch_density, op.hatch_angle, true);
 }
 
 double Font_Pixels(const Draw_Op& op, const Surface& s) {
@@ -74,11 +101,50 @@ std::string PS_String(const std::string& t) {
     return o + ")";
 }
 
-std::string PS_Font(const std::string& family) {
-    if (family.rfind("Courier", 0) == 0) return "/Courier";
-    if (family.rfind("Times", 0) == 0) return "/Times-Roman";
+// The standard font of a family and a style.
+std::string PS_Font(const std::string& family, int style) {
+    const bool bold = style & Font_Bold, italic = style & Font_Italic;
     if (family.rfind("Symbol", 0) == 0) return "/Symbol";
-    return "/Helvetica";
+    if (family.rfind("Courier", 0) == 0)
+        return bold && italic ? "/Courier-BoldOblique" : bold ? "/Courier-Bold" : italic ? "/Courier-Oblique" : "/Courier";
+    if (family.rfind("Times", 0) == 0)
+        return bold && italic ? "/Times-BoldItalic" : bold ? "/Times-Bold" : italic ? "/Times-Italic" : "/Times-Roman";
+    return bold && italic ? "/Helvetica-BoldOblique" : bold ? "/Helvetica-Bold" : italic ? "/Helvetica-Oblique" : "/Helvetica";
+}
+
+const char* PS_Dash(int line) {
+    switch (line) {
+    case Line_Dashed: return "[6 3]";
+    case Line_Dotted: return "[1 3]";
+    case Line_Dash_Dot: return "[6 3 1 3]";
+    case Line_Dash_Dot_Dot: return "[6 3 1 3 1 3]";
+    default: return "[]";
+    }
+}
+
+std::string PS_Rgb(int colour) {
+    const Rgb c = Split(colour);
+    char b[64];
+    std::snprintf(b, sizeof b, "%.4f %.4f %.4f setrgbcolor", c.r / 255.0, c.g / 255.0, c.b / 255.0);
+    return b;
+}
+
+void PS_Path(std::ostringstream& o, const std::vector<model::Pixel_Point>& v, bool closed) {
+    char b[96];
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::snprintf(b, sizeof b, "%.2f %.2f %s\n", v[i].x, v[i].y, i == 0 ? "moveto" : "lineto");
+        o << b;
+    }
+    if (closed) o << "closepath\n";
+}
+
+// A shape's outline with its hatch lines, in solid strokes.
+void PS_Hatched(std::ostringstream& o, const Draw_Op& op, const Place& p) {
+    o << "newpath\n";
+    PS_Path(o, Outline_Of(op, p), true);
+    o << "stroke gsave [] 0 setdash\n";
+    for (const model::Pixel_Segment& l : Hatch_Of(op, p)) PS_Path(o, {l.a, l.b}, false), o << "stroke\n";
+    o << "grestore\n";
 }
 
 }  // namespace
@@ -91,8 +157,9 @@ bool Write_PostScript(const Surface& s, const std::string& path) {
     for (const Draw_Op& op : s.ops) {
         const Place p(op, s);
         const Rgb c = Split(op.colour);
-        std::snprintf(b, sizeof b, "%.4f %.4f %.4f setrgbcolor %.2f setlinewidth %s 0 setdash\n", c.r / 255.0, c.g / 255.0,
-                      c.b / 255.0, op.width, op.line == Line_Dashed ? "[6 3]" : op.line == Line_Dotted ? "[1 3]" : "[]");
+        // Dashes end square, so a dot stays a dot; solid lines keep their round ends and joins.
+        std::snprintf(b, sizeof b, "%.4f %.4f %.4f setrgbcolor %.2f setlinewidth %s 0 setdash %d setlinecap\n", c.r / 255.0,
+                      c.g / 255.0, c.b / 255.0, op.width, PS_Dash(op.line), op.line == Line_Solid ? 1 : 0);
         if (op.kind != Draw_Op::Kind::Bitmap && op.kind != Draw_Op::Kind::Image) o << b;
         if (op.clip) {
             std::snprintf(b, sizeof b, "gsave %.2f %.2f %.2f %.2f rectclip\n", p.ax, p.ay, p.aw, p.ah);
@@ -100,7 +167,8 @@ bool Write_PostScript(const Surface& s, const std::string& path) {
         }
         switch (op.kind) {
         case Draw_Op::Kind::Clear:
-            std::snprintf(b, sizeof b, "gsave 1 1 1 setrgbcolor %.2f %.2f %.2f %.2f rectfill grestore\n", p.ax, p.ay, p.aw, p.ah);
+            std::snprintf(b, sizeof b, "gsave %s %.2f %.2f %.2f %.2f rectfill grestore\n", PS_Rgb(op.clear_colour).c_str(),
+                          p.ax, p.ay, p.aw, p.ah);
             o << b;
             break;
         case Draw_Op::Kind::Line:
@@ -114,36 +182,94 @@ bool Write_PostScript(const Surface& s, const std::string& path) {
             break;
         }
         case Draw_Op::Kind::Rectangle:
+            if (Hatched(op)) {
+                PS_Hatched(o, op, p);
+                break;
+            }
             std::snprintf(b, sizeof b, "%.2f %.2f %.2f %.2f %s\n", std::min(p.X(op.x1), p.X(op.x2)),
                           std::min(p.Y(op.y1), p.Y(op.y2)), std::fabs(p.X(op.x2) - p.X(op.x1)),
                           std::fabs(p.Y(op.y2) - p.Y(op.y1)), op.fill == Fill_Solid ? "rectfill" : "rectstroke");
             o << b;
             break;
         case Draw_Op::Kind::Circle:
+            if (Hatched(op)) {
+                PS_Hatched(o, op, p);
+                break;
+            }
             std::snprintf(b, sizeof b, "newpath %.2f %.2f %.2f 0 360 arc %s\n", p.X(op.x1), p.Y(op.y1), p.Radius(op.x2),
                           op.fill == Fill_Solid ? "fill" : "stroke");
             o << b;
             break;
         case Draw_Op::Kind::Triangle:
-            std::snprintf(b, sizeof b, "newpath %.2f %.2f moveto %.2f %.2f lineto %.2f %.2f lineto closepath %s\n",
-                          p.X(op.x1), p.Y(op.y1), p.X(op.x2), p.Y(op.y2), p.X(op.x3), p.Y(op.y3),
-                          op.fill == Fill_Solid ? "fill" : "stroke");
-            o << b;
+        case Draw_Op::Kind::Polygon:
+            if (Hatched(op)) {
+                PS_Hatched(o, op, p);
+                break;
+            }
+            o << "newpath\n";
+            PS_Path(o, Outline_Of(op, p), true);
+            o << (op.fill == Fill_Solid ? "eofill\n" : "stroke\n");
             break;
+        case Draw_Op::Kind::Arrow: {
+            const model::Pixel_Point a{p.X(op.x1), p.Y(op.y1)}, e{p.X(op.x2), p.Y(op.y2)};
+            o << "newpath\n";
+            PS_Path(o, {a, e}, false);
+            o << "stroke\n";
+            const std::vector<model::Pixel_Point> head = model::Arrow_Head(a, e);
+            if (head.empty()) break;
+            o << "gsave [] 0 setdash newpath\n";
+            if (op.head == Arrow_Filled) PS_Path(o, head, true), o << "fill\n";
+            else PS_Path(o, {head[1], head[0], head[2]}, false), o << "stroke\n";
+            o << "grestore\n";
+            break;
+        }
         case Draw_Op::Kind::Marker:
         case Draw_Op::Kind::Markers: {
-            for (const auto& [x, y] : Centres_Of(op, p)) {
-                std::snprintf(b, sizeof b, "newpath %.2f %.2f %.1f 0 360 arc stroke\n", x, y, Marker_Radius);
-                o << b;
+            double hx = 0, hy = 0;
+            model::Marker_Half_Size(op, s.width, s.height, hx, hy);
+            const char* paint = op.fill == Fill_Solid ? "fill" : "stroke";
+            o << "gsave [] 0 setdash\n";
+            for (const model::Pixel_Point& q : Centres_Of(op, p)) {
+                const model::Marker_Shape m = model::Marker_Outline(op.marker, q.x, q.y, hx, hy, true);
+                if (m.circle && hx == hy) {
+                    std::snprintf(b, sizeof b, "newpath %.2f %.2f %.1f 0 360 arc %s\n", q.x, q.y, hx, paint);
+                    o << b;
+                } else if (m.circle) {
+                    std::snprintf(b, sizeof b, "newpath matrix currentmatrix %.2f %.2f translate %.2f %.2f scale 0 0 1 0 360 arc setmatrix %s\n",
+                                  q.x, q.y, hx, hy, paint);
+                    o << b;
+                } else if (m.closed) {
+                    o << "newpath\n";
+                    PS_Path(o, m.points, true);
+                    o << paint << '\n';
+                } else {
+                    for (std::size_t i = 0; i + 1 < m.points.size(); i += 2)
+                        o << "newpath\n", PS_Path(o, {m.points[i], m.points[i + 1]}, false), o << "stroke\n";
+                }
             }
+            o << "grestore\n";
             break;
         }
         case Draw_Op::Kind::Text: {
             const double size = Font_Pixels(op, s);
+            const double k = op.justify == 'R' ? -1 : op.justify == 'C' ? -0.5 : 0;
             std::snprintf(b, sizeof b, "gsave %s findfont %.1f scalefont setfont %.2f %.2f translate %.1f rotate\n",
-                          PS_Font(op.font).c_str(), size, p.X(op.x1), p.Y(op.y1), op.angle);
-            o << b << PS_String(op.text) << " dup stringwidth pop "
-              << (op.justify == 'R' ? "neg" : op.justify == 'C' ? "-2 div" : "pop 0") << " 0 moveto show grestore\n";
+                          PS_Font(op.font, op.font_style).c_str(), size, p.X(op.x1), p.Y(op.y1), op.angle);
+            o << b << PS_String(op.text) << " dup stringwidth pop /kw exch def\n";
+            // Opaque text on a box of the clear colour, as high as the font; underlined beneath.
+            if (op.font_style & Font_Opaque) {
+                std::snprintf(b, sizeof b, "gsave %s kw %.2f mul %.2f kw %.2f rectfill grestore\n", PS_Rgb(op.clear_colour).c_str(),
+                              k, -0.25 * size, 1.2 * size);
+                o << b;
+            }
+            std::snprintf(b, sizeof b, "kw %.2f mul 0 moveto show\n", k);
+            o << b;
+            if (op.font_style & Font_Underline) {
+                std::snprintf(b, sizeof b, "newpath kw %.2f mul %.2f moveto kw 0 rlineto %.2f setlinewidth [] 0 setdash stroke\n", k,
+                              -0.12 * size, std::max(0.5, 0.06 * size));
+                o << b;
+            }
+            o << "grestore\n";
             break;
         }
         case Draw_Op::Kind::Bitmap:
@@ -185,6 +311,33 @@ void Dxf_Polyline(std::ostringstream& o, const std::vector<std::pair<double, dou
     Group(o, 0, std::string("SEQEND"));
 }
 
+void Dxf_Polyline(std::ostringstream& o, const std::vector<model::Pixel_Point>& v, int colour, bool closed) {
+    std::vector<std::pair<double, double>> w;
+    for (const model::Pixel_Point& q : v) w.emplace_back(q.x, q.y);
+    Dxf_Polyline(o, w, colour, closed);
+}
+
+void Dxf_Line(std::ostringstream& o, model::Pixel_Point a, model::Pixel_Point b, int colour) {
+    Entity(o, "LINE", colour);
+    Group(o, 10, a.x);
+    Group(o, 20, a.y);
+    Group(o, 11, b.x);
+    Group(o, 21, b.y);
+}
+
+void Dxf_Circle(std::ostringstream& o, double x, double y, double r, int colour) {
+    Entity(o, "CIRCLE", colour);
+    Group(o, 10, x);
+    Group(o, 20, y);
+    Group(o, 40, r);
+}
+
+// A hatched shape: its outline and its lines.
+void Dxf_Hatched(std::ostringstream& o, const Draw_Op& op, const Place& p) {
+    Dxf_Polyline(o, Outline_Of(op, p), op.colour, true);
+    for (const model::Pixel_Segment& l : Hatch_Of(op, p)) Dxf_Line(o, l.a, l.b, op.colour);
+}
+
 }  // namespace
 
 bool Write_DXF(const Surface& s, const std::string& path) {
@@ -202,15 +355,13 @@ bool Write_DXF(const Surface& s, const std::string& path) {
     Group(o, 2, std::string("ENTITIES"));
     for (const Draw_Op& op : s.ops) {
         const Place p(op, s);
-        switch (op.kind) {
-        case Draw_Op::Kind::Line: {
-            Entity(o, "LINE", op.colour);
-            Group(o, 10, p.X(op.x1));
-            Group(o, 20, p.Y(op.y1));
-            Group(o, 11, p.X(op.x2));
-            Group(o, 21, p.Y(op.y2));
-            break;
+        if (Hatched(op) && (op.kind == Draw_Op::Kind::Rectangle || op.kind == Draw_Op::Kind::Triangle ||
+                            op.kind == Draw_Op::Kind::Circle || op.kind == Draw_Op::Kind::Polygon)) {
+            Dxf_Hatched(o, op, p);
+            continue;
         }
+        switch (op.kind) {
+        case Draw_Op::Kind::Line: Dxf_Line(o, {p.X(op.x1), p.Y(op.y1)}, {p.X(op.x2), p.Y(op.y2)}, op.colour); break;
         case Draw_Op::Kind::Polyline: Dxf_Polyline(o, Points_Of(op, p), op.colour, false); break;
         case Draw_Op::Kind::Rectangle: {
             const double x1 = p.X(op.x1), y1 = p.Y(op.y1), x2 = p.X(op.x2), y2 = p.Y(op.y2);
@@ -222,23 +373,32 @@ bool Write_DXF(const Surface& s, const std::string& path) {
                     Group(o, 20 + k, corners[k][1]);
                 }
             } else {
-                Dxf_Polyline(o, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, op.colour, true);
+                Dxf_Polyline(o, std::vector<std::pair<double, double>>{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, op.colour, true);
             }
             break;
         }
         case Draw_Op::Kind::Triangle:
-            Dxf_Polyline(o, {{p.X(op.x1), p.Y(op.y1)}, {p.X(op.x2), p.Y(op.y2)}, {p.X(op.x3), p.Y(op.y3)}}, op.colour, true);
+        case Draw_Op::Kind::Polygon: Dxf_Polyline(o, Outline_Of(op, p), op.colour, true); break;
+        case Draw_Op::Kind::Circle: Dxf_Circle(o, p.X(op.x1), p.Y(op.y1), p.Radius(op.x2), op.colour); break;
+        case Draw_Op::Kind::Arrow: {
+            const model::Pixel_Point a{p.X(op.x1), p.Y(op.y1)}, e{p.X(op.x2), p.Y(op.y2)};
+            Dxf_Line(o, a, e, op.colour);
+            const std::vector<model::Pixel_Point> head = model::Arrow_Head(a, e);
+            if (head.empty()) break;
+            if (op.head == Arrow_Filled) Dxf_Polyline(o, head, op.colour, true);
+            else Dxf_Polyline(o, std::vector<model::Pixel_Point>{head[1], head[0], head[2]}, op.colour, false);
             break;
-        case Draw_Op::Kind::Circle:
+        }
         case Draw_Op::Kind::Marker:
         case Draw_Op::Kind::Markers: {
-            const auto v = Centres_Of(op, p);
-            const double r = op.kind == Draw_Op::Kind::Circle ? p.Radius(op.x2) : Marker_Radius;
-            for (const auto& [x, y] : v) {
-                Entity(o, "CIRCLE", op.colour);
-                Group(o, 10, x);
-                Group(o, 20, y);
-                Group(o, 40, r);
+            double hx = 0, hy = 0;
+            model::Marker_Half_Size(op, s.width, s.height, hx, hy);
+            for (const model::Pixel_Point& q : Centres_Of(op, p)) {
+                const model::Marker_Shape m = model::Marker_Outline(op.marker, q.x, q.y, hx, hy, true);
+                if (m.circle) Dxf_Circle(o, q.x, q.y, hx, op.colour);
+                else if (m.closed) Dxf_Polyline(o, m.points, op.colour, true);
+                else
+                    for (std::size_t i = 0; i + 1 < m.points.size(); i += 2) Dxf_Line(o, m.points[i], m.points[i + 1], op.colour);
             }
             break;
         }
@@ -272,10 +432,26 @@ std::string Cgm_Point(double x, double y) {
     return b;
 }
 
+std::string Cgm_Points(const std::vector<model::Pixel_Point>& v) {
+    std::string o;
+    for (const model::Pixel_Point& q : v) o += Cgm_Point(q.x, q.y);
+    return o;
+}
+
 std::string Cgm_String(const std::string& t) {
     std::string o = "'";
     for (char c : t) o += c == '\'' ? std::string("''") : std::string(1, c);
     return o + "'";
+}
+
+int Cgm_Line_Type(int line) {
+    switch (line) {
+    case Line_Dashed: return 2;
+    case Line_Dotted: return 3;
+    case Line_Dash_Dot: return 4;
+    case Line_Dash_Dot_Dot: return 5;
+    default: return 1;
+    }
 }
 
 }  // namespace
@@ -289,10 +465,19 @@ bool Write_CGM(const Surface& s, const std::string& path) {
         const Rgb c = Split(op.colour);
         const std::string colour = " " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
         char b[128];
-        std::snprintf(b, sizeof b, "LINECOLR%s;\nLINEWIDTH %.2f;\nLINETYPE %d;\n", colour.c_str(), op.width,
-                      op.line == Line_Dashed ? 2 : op.line == Line_Dotted ? 3 : 1);
+        std::snprintf(b, sizeof b, "LINECOLR%s;\nLINEWIDTH %.2f;\nLINETYPE %d;\n", colour.c_str(), op.width, Cgm_Line_Type(op.line));
         const std::string pen = b;
+        const std::string solid_pen = "LINECOLR" + colour + ";\nLINETYPE 1;\n";
         const std::string fill = "FILLCOLR" + colour + ";\nINTSTYLE " + (op.fill == Fill_Solid ? "SOLID" : "HOLLOW") + ";\n";
+        const bool shape = op.kind == Draw_Op::Kind::Rectangle || op.kind == Draw_Op::Kind::Triangle ||
+                           op.kind == Draw_Op::Kind::Circle || op.kind == Draw_Op::Kind::Polygon;
+        if (shape && Hatched(op)) {
+            // The outline and its hatch lines, as on the screen.
+            o << pen << "INTSTYLE HOLLOW;\nEDGEVIS ON;\nEDGECOLR" << colour << ";\nPOLYGON" << Cgm_Points(Outline_Of(op, p))
+              << ";\n" << solid_pen;
+            for (const model::Pixel_Segment& l : Hatch_Of(op, p)) o << "LINE" << Cgm_Points({l.a, l.b}) << ";\n";
+            continue;
+        }
         switch (op.kind) {
         case Draw_Op::Kind::Line:
         case Draw_Op::Kind::Polyline: {
@@ -306,18 +491,42 @@ bool Write_CGM(const Surface& s, const std::string& path) {
               << Cgm_Point(p.X(op.x1), p.Y(op.y1)) << Cgm_Point(p.X(op.x2), p.Y(op.y2)) << ";\n";
             break;
         case Draw_Op::Kind::Triangle:
-            o << fill << "POLYGON" << Cgm_Point(p.X(op.x1), p.Y(op.y1)) << Cgm_Point(p.X(op.x2), p.Y(op.y2))
-              << Cgm_Point(p.X(op.x3), p.Y(op.y3)) << ";\n";
+        case Draw_Op::Kind::Polygon:
+            o << fill << "EDGEVIS " << (op.fill == Fill_Solid ? "OFF" : "ON") << ";\nEDGECOLR" << colour << ";\nPOLYGON"
+              << Cgm_Points(Outline_Of(op, p)) << ";\n";
             break;
         case Draw_Op::Kind::Circle:
+            std::snprintf(b, sizeof b, " %.2f;\n", p.Radius(op.x2));
+            o << fill << "EDGEVIS ON;\nEDGECOLR" << colour << ";\nCIRCLE" << Cgm_Point(p.X(op.x1), p.Y(op.y1)) << b;
+            break;
+        case Draw_Op::Kind::Arrow: {
+            const model::Pixel_Point a{p.X(op.x1), p.Y(op.y1)}, e{p.X(op.x2), p.Y(op.y2)};
+            o << pen << "LINE" << Cgm_Points({a, e}) << ";\n";
+            const std::vector<model::Pixel_Point> head = model::Arrow_Head(a, e);
+            if (head.empty()) break;
+            if (op.head == Arrow_Filled)
+                o << "FILLCOLR" << colour << ";\nINTSTYLE SOLID;\nEDGEVIS OFF;\nPOLYGON" << Cgm_Points(head) << ";\n";
+            else
+                o << solid_pen << "LINE" << Cgm_Points({head[1], head[0], head[2]}) << ";\n";
+            break;
+        }
         case Draw_Op::Kind::Marker:
         case Draw_Op::Kind::Markers: {
-            const auto v = Centres_Of(op, p);
-            const double r = op.kind == Draw_Op::Kind::Circle ? p.Radius(op.x2) : Marker_Radius;
-            o << (op.kind == Draw_Op::Kind::Circle ? fill : "INTSTYLE HOLLOW;\n") << "EDGEVIS ON;\nEDGECOLR" << colour << ";\n";
-            for (const auto& [x, y] : v) {
-                std::snprintf(b, sizeof b, " %.2f;\n", r);
-                o << "CIRCLE" << Cgm_Point(x, y) << b;
+            double hx = 0, hy = 0;
+            model::Marker_Half_Size(op, s.width, s.height, hx, hy);
+            o << solid_pen << (op.fill == Fill_Solid ? "FILLCOLR" + colour + ";\nINTSTYLE SOLID;\n" : "INTSTYLE HOLLOW;\n")
+              << "EDGEVIS ON;\nEDGECOLR" << colour << ";\n";
+            for (const model::Pixel_Point& q : Centres_Of(op, p)) {
+                const model::Marker_Shape m = model::Marker_Outline(op.marker, q.x, q.y, hx, hy, true);
+                if (m.circle) {
+                    std::snprintf(b, sizeof b, " %.2f;\n", hx);
+                    o << "CIRCLE" << Cgm_Point(q.x, q.y) << b;
+                } else if (m.closed) {
+                    o << "POLYGON" << Cgm_Points(m.points) << ";\n";
+                } else {
+                    for (std::size_t i = 0; i + 1 < m.points.size(); i += 2)
+                        o << "LINE" << Cgm_Points({m.points[i], m.points[i + 1]}) << ";\n";
+                }
             }
             break;
         }

@@ -217,6 +217,7 @@ std::string Status_Bar_Text(int part) {
 }
 
 void WCursorShape(int shape) {
+    if (shape < Cursor_Arrow || shape > Cursor_Move) return Set_Error(Err_Bad_Argument);
     S().cursor = shape;
     backend::Window_Changed(0);
 }

@@ -2,6 +2,7 @@
 // the canned answers (cancelled when none is left), and a loop whose script is spent gets a
 // close request, so no test ever waits.
 #include <algorithm>
+#include <cstdlib>
 
 #include "halvane/base/fixed_text.h"
 #include "kit/model.h"
@@ -99,6 +100,23 @@ double Text_Width(const std::string&, float font_height, const std::string& text
 void Font_Extent(const std::string&, float font_height, int, int surface_height, double& ascent, double& descent) {
     ascent = 0.95 * Pixel_Size(font_height, surface_height);
     descent = 0.25 * Pixel_Size(font_height, surface_height);
+}
+
+// The pitch stands for every style.
+double Text_Width(const std::string& font, float font_height, int, const std::string& text, int surface_width,
+                  int surface_height) {
+    return Text_Width(font, font_height, text, surface_width, surface_height);
+}
+
+void Font_Extent(const std::string& font, float font_height, int, int surface_width, int surface_height, double& ascent,
+                 double& descent) {
+    Font_Extent(font, font_height, surface_width, surface_height, ascent, descent);
+}
+
+// The recorded printer: an A4 page at 300 pixels an inch, less a quarter inch on each side.
+void Printable_Extent(int& width, int& height) {
+    width = 2330, height = 3358;
+    if (Hardcopy_Option(Hardcopy_Orientation) == Orientation_Landscape) std::swap(width, height);
 }
 
 }  // namespace kit::backend
@@ -311,11 +329,22 @@ void Choose_Tree_Item(int dialog, int field, int item) {
     Post(Field_Changed, m);
 }
 
-void Mouse(int window, int kind, int x, int y, int button) {
+void Mouse(int window, int kind, int x, int y, int button, int keys) {
     Message m = From(window, 0);
     m.x = x, m.y = y, m.button = button;
     Units_From_Pixel(x, y, m.gx, m.gy);
+    m.value2 = keys | Held_Buttons(kind, button);
     Post(kind, m);
+}
+
+void Wheel(int window, int x, int y, int notches, int keys) {
+    for (int k = 0; k < std::abs(notches); ++k) {
+        Message m = From(window, 0);
+        m.x = x, m.y = y, m.button = notches > 0 ? Wheel_Forwards : Wheel_Backwards;
+        Units_From_Pixel(x, y, m.gx, m.gy);
+        m.value2 = keys | Held_Buttons(Mouse_Move, 0);
+        Post(Mouse_Button_Down, m);
+    }
 }
 
 void Settle() { S().queue.clear(); }

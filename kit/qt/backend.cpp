@@ -51,6 +51,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QIcon>
 #include <QPixmap>
@@ -101,11 +102,67 @@ protected:
 
 QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
-// A text's font as a replay draws it on a target height pixels high.
-QFont Text_Font(const std::string& font, float font_height, int height) {
-    QFont f(font.empty() ? QString("Sans") : QString::fromStdString(font));
+// A text's font as a replay draws it on a target height pixels high: the family the program
+// names, or the kind of face it stands for where the system has no such family.
+QFont Text_Font(const std::string& font, float font_height, int style, int height) {
+    std::string low;
+    for (char c : font) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool symbol = Is_Symbol_Font(font);
+    // Symbol texts are drawn as Unicode Greek, which the default face holds.
+    QFont f(font.empty() || symbol ? QString("Sans") : QString::fromStdString(font));
+    if (low.rfind("courier", 0) == 0) {
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+    } else if (low.rfind("times", 0) == 0) {
+        f.setStyleHint(QFont::Serif);
+    } else if (low.rfind("helvetica", 0) == 0 || low.rfind("arial", 0) == 0 || symbol) {
+        f.setStyleHint(QFont::SansSerif);
+    }
     if (font_height > 0) f.setPixelSize(std::max(6, static_cast<int>(font_height * height)));
+    f.setBold(style & Font_Bold);
+    f.setItalic(style & Font_Italic);
+    f.setUnderline(style & Font_Underline);
     return f;
+}
+
+QString Shown_Text(const Draw_Op& op) {
+    return QString::fromStdString(Is_Symbol_Font(op.font) ? Symbol_Text(op.text) : op.text);
+}
+
+Qt::PenStyle Pen_Style(int line) {
+    switch (line) {
+    case Line_Dashed: return Qt::DashLine;
+    case Line_Dotted: return Qt::DotLine;
+    case Line_Dash_Dot: return Qt::DashDotLine;
+    case Line_Dash_Dot_Dot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+// A shape of the pixels given in its fill: solid, hollow, or its outline with hatch lines.
+void Fill_Shape(QPainter& p, const Draw_Op& op, const std::vector<Pixel_Point>& outline) {
+    QPolygonF polygon;
+    for (const Pixel_Point& q : outline) polygon << QPointF(q.x, q.y);
+    const bool hatched = op.fill == Fill_Hatched || op.fill == Fill_Cross_Hatched;
+    if (hatched) p.setBrush(Qt::NoBrush);
+    p.drawPolygon(polygon, Qt::OddEvenFill);
+    if (!hatched) return;
+    const QPen keep = p.pen();
+    QPen lines = keep;
+    lines.setStyle(Qt::SolidLine);
+    p.setPen(lines);
+    for (const Pixel_Segment& l : Hatch_Lines(outline, op.fill, op.hatch_density, op.hatch_angle, false))
+        p.drawLine(QPointF(l.a.x, l.a.y), QPointF(l.b.x, l.b.y));
+    p.setPen(keep);
+}
+
+std::vector<Pixel_Point> Circle_Outline(double cx, double cy, double rx, double ry) {
+    std::vector<Pixel_Point> v;
+    for (int k = 0; k < 72; ++k) {
+        const double t = k * 3.14159265358979323846 / 36;
+        v.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
+    }
+    return v;
 }
 
 // One replay of a display list onto any paint device: windows, pictures and prints alike.
@@ -118,7 +175,7 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
         auto Y = [&](float y) { return ay + (1 - (y - op.uy1) / (op.uy2 - op.uy1)) * ah; };
         QPen pen(Colour(op.colour));
         pen.setWidthF(op.width);
-        pen.setStyle(op.line == Line_Dashed ? Qt::DashLine : op.line == Line_Dotted ? Qt::DotLine : Qt::SolidLine);
+        pen.setStyle(Pen_Style(op.line));
         p.setPen(pen);
         p.setBrush(op.fill == Fill_Solid ? QBrush(Colour(op.colour)) : Qt::NoBrush);
         const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
@@ -126,42 +183,95 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
                                                            : QPainter::CompositionMode_SourceOver);
         if (op.clip) p.setClipRect(QRectF(ax, ay, aw, ah));
         else p.setClipping(false);
+        // Markers and arrow heads keep their shape whatever the line type.
+        QPen solid = pen;
+        solid.setStyle(Qt::SolidLine);
+        auto Markers = [&](const std::vector<Pixel_Point>& centres) {
+            double hx = 0, hy = 0;
+            Marker_Half_Size(op, width, height, hx, hy);
+            p.setPen(solid);
+            for (const Pixel_Point& c : centres) {
+                const Marker_Shape m = Marker_Outline(op.marker, c.x, c.y, hx, hy, false);
+                if (m.circle) {
+                    p.drawEllipse(QPointF(c.x, c.y), hx, hy);
+                } else if (m.closed) {
+                    QPolygonF v;
+                    for (const Pixel_Point& q : m.points) v << QPointF(q.x, q.y);
+                    p.drawPolygon(v);
+                } else {
+                    for (std::size_t i = 0; i + 1 < m.points.size(); i += 2)
+                        p.drawLine(QPointF(m.points[i].x, m.points[i].y), QPointF(m.points[i + 1].x, m.points[i + 1].y));
+                }
+            }
+        };
         switch (op.kind) {
         case Draw_Op::Kind::Clear:
-            p.fillRect(QRectF(ax, ay, aw, ah), Qt::white);
+            p.fillRect(QRectF(ax, ay, aw, ah), Colour(op.clear_colour));
             break;
         case Draw_Op::Kind::Line:
             p.drawLine(QPointF(X(op.x1), Y(op.y1)), QPointF(X(op.x2), Y(op.y2)));
             break;
-        case Draw_Op::Kind::Rectangle:
-            p.drawRect(QRectF(QPointF(X(op.x1), Y(op.y1)), QPointF(X(op.x2), Y(op.y2))).normalized());
+        case Draw_Op::Kind::Rectangle: {
+            const QRectF r = QRectF(QPointF(X(op.x1), Y(op.y1)), QPointF(X(op.x2), Y(op.y2))).normalized();
+            if (op.fill == Fill_Hatched || op.fill == Fill_Cross_Hatched)
+                Fill_Shape(p, op, {{r.left(), r.top()}, {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}});
+            else
+                p.drawRect(r);
             break;
+        }
         case Draw_Op::Kind::Circle: {
             const double rx = op.x2 / std::abs(op.ux2 - op.ux1) * aw;
-            p.drawEllipse(QPointF(X(op.x1), Y(op.y1)), rx, rx);
+            if (op.fill == Fill_Hatched || op.fill == Fill_Cross_Hatched)
+                Fill_Shape(p, op, Circle_Outline(X(op.x1), Y(op.y1), rx, rx));
+            else
+                p.drawEllipse(QPointF(X(op.x1), Y(op.y1)), rx, rx);
             break;
         }
         case Draw_Op::Kind::Triangle: {
             const QPointF pts[3] = {{X(op.x1), Y(op.y1)}, {X(op.x2), Y(op.y2)}, {X(op.x3), Y(op.y3)}};
-            p.drawPolygon(pts, 3);
+            if (op.fill == Fill_Hatched || op.fill == Fill_Cross_Hatched)
+                Fill_Shape(p, op, {{pts[0].x(), pts[0].y()}, {pts[1].x(), pts[1].y()}, {pts[2].x(), pts[2].y()}});
+            else
+                p.drawPolygon(pts, 3);
+            break;
+        }
+        case Draw_Op::Kind::Polygon: {
+            std::vector<Pixel_Point> v;
+            for (const Draw_Point& q : op.points) v.push_back({X(q.x), Y(q.y)});
+            Fill_Shape(p, op, v);
+            break;
+        }
+        case Draw_Op::Kind::Arrow: {
+            const Pixel_Point a{X(op.x1), Y(op.y1)}, b{X(op.x2), Y(op.y2)};
+            p.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+            const std::vector<Pixel_Point> head = Arrow_Head(a, b);
+            if (head.empty()) break;
+            p.setPen(solid);
+            if (op.head == Arrow_Filled) {
+                p.setBrush(QBrush(Colour(op.colour)));
+                const QPointF v[3] = {{head[0].x, head[0].y}, {head[1].x, head[1].y}, {head[2].x, head[2].y}};
+                p.drawPolygon(v, 3);
+            } else {
+                for (int k : {1, 2}) p.drawLine(QPointF(head[0].x, head[0].y), QPointF(head[k].x, head[k].y));
+            }
             break;
         }
         case Draw_Op::Kind::Marker:
-            p.drawEllipse(QPointF(X(op.x1), Y(op.y1)), 3, 3);
+            Markers({{X(op.x1), Y(op.y1)}});
             break;
         case Draw_Op::Kind::Text: {
-            const QFont f = Text_Font(op.font, op.font_height, height);
+            const QFont f = Text_Font(op.font, op.font_height, op.font_style, height);
             p.setFont(f);
-            const QString text = QString::fromStdString(op.text);
-            const double advance = op.justify == 'L' ? 0.0 : QFontMetricsF(f, p.device()).horizontalAdvance(text);
-            const double shift = op.justify == 'R' ? advance : advance / 2;
-            if (op.angle == 0) {
-                p.drawText(QPointF(X(op.x1) - shift, Y(op.y1)), text);
-                break;
-            }
+            const QString text = Shown_Text(op);
+            const QFontMetricsF metrics(f, p.device());
+            const double advance = op.justify == 'L' && !(op.font_style & Font_Opaque) ? 0.0 : metrics.horizontalAdvance(text);
+            const double shift = op.justify == 'R' ? advance : op.justify == 'C' ? advance / 2 : 0.0;
             p.save();
             p.translate(X(op.x1), Y(op.y1));
-            p.rotate(-op.angle);
+            if (op.angle != 0) p.rotate(-op.angle);
+            // Opaque text stands on a box of the clear colour, its advance by the font's height.
+            if (op.font_style & Font_Opaque)
+                p.fillRect(QRectF(-shift, -metrics.ascent(), advance, metrics.ascent() + metrics.descent()), Colour(op.clear_colour));
             p.drawText(QPointF(-shift, 0), text);
             p.restore();
             break;
@@ -176,9 +286,13 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
             p.drawLines(segments.data(), static_cast<int>(segments.size()));
             break;
         }
-        case Draw_Op::Kind::Markers:
-            for (const Draw_Point& q : op.points) p.drawEllipse(QPointF(X(q.x), Y(q.y)), 3, 3);
+        case Draw_Op::Kind::Markers: {
+            std::vector<Pixel_Point> centres;
+            centres.reserve(op.points.size());
+            for (const Draw_Point& q : op.points) centres.push_back({X(q.x), Y(q.y)});
+            Markers(centres);
             break;
+        }
         case Draw_Op::Kind::Image:
             p.drawImage(QRectF(ax, ay, aw, ah), QImage(QString::fromStdString(op.text)));
             break;
@@ -221,11 +335,30 @@ Message Window_Message(int id, QMouseEvent* e) {
     m.x = static_cast<int>(e->position().x());
     m.y = static_cast<int>(e->position().y());
     m.button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 3 : 1;
+    m.value2 = Held(e->modifiers(), e->buttons());
     const int kind = S().target_kind, target = S().target;
     S().target_kind = Target_Window, S().target = id;
     Units_From_Pixel(m.x, m.y, m.gx, m.gy);
     S().target_kind = kind, S().target = target;
     return m;
+}
+
+int Held(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons) {
+    return (keys & Qt::ControlModifier ? Held_Ctrl : 0) | (keys & Qt::ShiftModifier ? Held_Shift : 0) |
+           (buttons & Qt::LeftButton ? Held_Left : 0) | (buttons & Qt::MiddleButton ? Held_Middle : 0) |
+           (buttons & Qt::RightButton ? Held_Right : 0);
+}
+
+void Post_Wheel(int id, QWheelEvent* e, int& rest) {
+    // One message a notch (120 eighths of a degree); a fine wheel adds up to notches.
+    rest += e->angleDelta().y();
+    QMouseEvent at(QEvent::MouseButtonPress, e->position(), e->globalPosition(), Qt::NoButton, e->buttons(), e->modifiers());
+    for (; rest >= 120 || rest <= -120; rest -= rest > 0 ? 120 : -120) {
+        Message m = Window_Message(id, &at);
+        m.button = rest > 0 ? Wheel_Forwards : Wheel_Backwards;
+        Post(Mouse_Button_Down, m);
+    }
+    e->accept();
 }
 
 void Window_Resized(int id, int width, int height) {
@@ -576,6 +709,7 @@ void Canvas::closeEvent(QCloseEvent* e) {
 void Canvas::mousePressEvent(QMouseEvent* e) { Post(Mouse_Button_Down, Window_Message(id, e)); }
 void Canvas::mouseReleaseEvent(QMouseEvent* e) { Post(Mouse_Button_Up, Window_Message(id, e)); }
 void Canvas::mouseMoveEvent(QMouseEvent* e) { Post(Mouse_Move, Window_Message(id, e)); }
+void Canvas::wheelEvent(QWheelEvent* e) { Post_Wheel(id, e, wheel); }
 
 QFont Fixed_Font() {
     static const QFont chosen = [] {
@@ -698,6 +832,18 @@ void Window_Closed(int id) {
     it->second.widget = nullptr;
 }
 
+namespace {
+// The pointer's shape over every window of the program.
+void Apply_Cursor() {
+    static constexpr Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::CrossCursor, Qt::OpenHandCursor,
+                                                 Qt::SizeAllCursor};
+    const Qt::CursorShape shape = shapes[std::clamp(S().cursor, Cursor_Arrow, Cursor_Move)];
+    for (const auto& [id, w] : S().windows)
+        if (auto* widget = static_cast<QWidget*>(w.widget)) widget->setCursor(shape);
+    if (Main()) Main()->setCursor(shape);
+}
+}  // namespace
+
 void Window_Changed(int id) {
     State& s = S();
     if (id == 0 && Main()) {
@@ -719,7 +865,7 @@ void Window_Changed(int id) {
             labels[i]->show();
         }
         fields->Lay_Out();
-        Main()->setCursor(s.cursor == Cursor_Wait ? Qt::WaitCursor : s.cursor == Cursor_Cross ? Qt::CrossCursor : Qt::ArrowCursor);
+        Apply_Cursor();
         return;
     }
     auto it = s.windows.find(id);
@@ -1604,21 +1750,41 @@ bool Save_Image(const Surface& surface, const std::string& path, const std::stri
 namespace {
 // Texts are measured on a picture as they are drawn into one; a pixel size does not depend on
 // the device's resolution.
-QFontMetricsF Replay_Metrics(const std::string& font, float font_height, int surface_height) {
+QFontMetricsF Replay_Metrics(const std::string& font, float font_height, int style, int surface_height) {
     if (!QGuiApplication::instance()) Init();
     static QImage device(1, 1, QImage::Format_RGB32);
-    return QFontMetricsF(Text_Font(font, font_height, surface_height), &device);
+    return QFontMetricsF(Text_Font(font, font_height, style, surface_height), &device);
 }
 }  // namespace
 
-double Text_Width(const std::string& font, float font_height, const std::string& text, int, int surface_height) {
-    return Replay_Metrics(font, font_height, surface_height).horizontalAdvance(QString::fromStdString(text));
+double Text_Width(const std::string& font, float font_height, const std::string& text, int width, int surface_height) {
+    return Text_Width(font, font_height, 0, text, width, surface_height);
 }
 
-void Font_Extent(const std::string& font, float font_height, int, int surface_height, double& ascent, double& descent) {
-    const QFontMetricsF m = Replay_Metrics(font, font_height, surface_height);
+void Font_Extent(const std::string& font, float font_height, int width, int surface_height, double& ascent, double& descent) {
+    Font_Extent(font, font_height, 0, width, surface_height, ascent, descent);
+}
+
+double Text_Width(const std::string& font, float font_height, int style, const std::string& text, int, int surface_height) {
+    const std::string shown = Is_Symbol_Font(font) ? Symbol_Text(text) : text;
+    return Replay_Metrics(font, font_height, style, surface_height).horizontalAdvance(QString::fromStdString(shown));
+}
+
+void Font_Extent(const std::string& font, float font_height, int style, int, int surface_height, double& ascent,
+                 double& descent) {
+    const QFontMetricsF m = Replay_Metrics(font, font_height, style, surface_height);
     ascent = m.ascent();
     descent = m.descent();
+}
+
+void Printable_Extent(int& width, int& height) {
+    QPrinter& printer = Printer();
+    QPageLayout layout = printer.pageLayout();
+    const int orientation = Hardcopy_Option(Hardcopy_Orientation);
+    if (orientation == Orientation_Landscape) layout.setOrientation(QPageLayout::Landscape);
+    else if (orientation == Orientation_Portrait) layout.setOrientation(QPageLayout::Portrait);
+    const QRect area = layout.paintRectPixels(printer.resolution());
+    width = area.width(), height = area.height();
 }
 
 }  // namespace kit::backend

@@ -54,18 +54,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { Post(Mouse_Button_Down, Window_Message(id, e)); }
     void mouseReleaseEvent(QMouseEvent* e) override { Post(Mouse_Button_Up, Window_Message(id, e)); }
     void mouseMoveEvent(QMouseEvent* e) override { Post(Mouse_Move, Window_Message(id, e)); }
-    void wheelEvent(QWheelEvent* e) override {
-        // One message a notch (120 eighths of a degree); a fine wheel adds up to notches.
-        wheel += e->angleDelta().y();
-        QMouseEvent at(QEvent::MouseButtonPress, e->position(), e->globalPosition(), Qt::NoButton, Qt::NoButton,
-                       e->modifiers());
-        for (; wheel >= 120 || wheel <= -120; wheel -= wheel > 0 ? 120 : -120) {
-            Message m = Window_Message(id, &at);
-            m.button = wheel > 0 ? Wheel_Forwards : Wheel_Backwards;
-            Post(Mouse_Button_Down, m);
-        }
-        e->accept();
-    }
+    void wheelEvent(QWheelEvent* e) override { Post_Wheel(id, e, wheel); }
     int wheel = 0;
 };
 

@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "kit/qt/widgets.h"
@@ -186,13 +187,32 @@ void Choose_Tree_Item(int dialog, int field, int item) {
         if ((*it)->data(0, Qt::UserRole).toInt() == item) t->setCurrentItem(*it);
 }
 
-void Mouse(int window, int kind, int x, int y, int button) {
+void Mouse(int window, int kind, int x, int y, int button, int keys) {
     qt::Mark_Scripted();
     Message m;
     m.win = window;
     m.x = x, m.y = y, m.button = button;
     Units_From_Pixel(x, y, m.gx, m.gy);
+    m.value2 = keys | Held_Buttons(kind, button);
     Post(kind, m);
+}
+
+void Wheel(int window, int x, int y, int notches, int keys) {
+    qt::Mark_Scripted();
+    // Through the widget, as the window system gives it: 120 eighths of a degree a notch.
+    QWidget* w = qt::Window_Widget(window);
+    if (!w) return;
+    Qt::KeyboardModifiers modifiers;
+    if (keys & Held_Ctrl) modifiers |= Qt::ControlModifier;
+    if (keys & Held_Shift) modifiers |= Qt::ShiftModifier;
+    Qt::MouseButtons buttons;
+    const int held = S().held_buttons;
+    if (held & Held_Left) buttons |= Qt::LeftButton;
+    if (held & Held_Middle) buttons |= Qt::MiddleButton;
+    if (held & Held_Right) buttons |= Qt::RightButton;
+    const QPointF at(x, y);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), buttons, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 void Settle() {

@@ -9,6 +9,7 @@
 
 class QFileDialog;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace kit::qt {
 
@@ -26,6 +27,8 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    int wheel = 0;  // eighths of a degree short of a notch
 };
 
 // A spinner of integers or reals: the arrows step by its single step, the page keys (which ask
@@ -48,6 +51,10 @@ QWidget* Make_Gl_Window(int id, QWidget* parent);
 void Forget_Gl_Window(int id);
 // The message of a pointer event on a window: its button, the pixel and the user units.
 Message Window_Message(int id, QMouseEvent* e);
+// The keys and buttons held (Held_Ctrl ...).
+int Held(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
+// A wheel event as Mouse_Button_Down messages, one a whole notch; rest keeps what is short of one.
+void Post_Wheel(int id, QWheelEvent* e, int& rest);
 // A window's new size into the model, and a Resize message when it changed.
 void Window_Resized(int id, int width, int height);
 void Mark_Scripted();  // a script drives the loop: a spent script ends it as the headless one does

@@ -735,6 +735,13 @@ bool Dispatch_Command(int id)
 std::string_view Route_Mouse(int kind, const kit::Message& message)
 {
     const Main_Plot_Type& p = Main_Plot();
+    // A wheel notch presses no button: forwards it acts as "Expand graph", backwards as
+    // "Contract graph", in the modes those commands serve and while no drag is under way.
+    if (kind == kit::Mouse_Button_Down && (message.button == kit::Wheel_Forwards || message.button == kit::Wheel_Backwards)) {
+        if (!Drawn_Mode() || p.mouse_action != 0 || Mouse_State().drag_active != 0) return {};
+        Navigate(message.button == kit::Wheel_Forwards ? res::Cmd_Expand : res::Cmd_Contract);
+        return "Navigate";
+    }
     std::string_view operation;
     if (In_Mode({"single", "multi"})) {
         if (p.mouse_action < 0 || p.mouse_action > 5) {

@@ -77,11 +77,12 @@ void Draw_2D_Welcome()
     kit::IGrCharJustify('C');
     kit::WGrTextFont(Font_Family(1), 0.07f);
     kit::IGrCharOut(x, y(0.6f), c.Program_Name.trimmed());
-    kit::WGrTextFont(Font_Family(1), 0.04f);
+    kit::WGrTextFont(Font_Family(1), 0.04f, kit::Font_Bold | kit::Font_Italic);  // the kit's font type 3
     kit::IGrCharOut(x, y(0.5f), "2D/3D Image Visualisation of 2D-detectors");
     kit::WGrTextFont(Font_Family(1), 0.03f);
     kit::IGrCharOut(x, y(0.2f), std::string(c.Version_Text.trimmed()) + "  " + std::string(c.Date_Text.trimmed()));
     kit::IGrCharJustify('L');
+    kit::WGrTextFont({}, 0);
 }
 
 void Clear_2D_Window()
@@ -89,7 +90,7 @@ void Clear_2D_Window()
     const Drawing_Space& s = Space();
     kit::IGrArea(0, 0, 1, 1);
     kit::IGrUnits(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
-    kit::IGrColourN(0xC0C0C0);
+    kit::IGrClearColourN(0xC0C0C0);  // the mode's grey background
     kit::IGrAreaClear();
 }
 

@@ -24,11 +24,6 @@ const Line_Pref& Style_Of_Set(int j)
     return Preferences().Profile_Line[static_cast<std::size_t>((j - 1) % Profile_Line_Styles)];
 }
 
-int Kit_Line_Of(int style)
-{
-    return style == 1 ? kit::Line_Dotted : style >= 2 && style <= 4 ? kit::Line_Dashed : kit::Line_Solid;
-}
-
 void Text_Pen(const Text_Pref& t)
 {
     kit::IGrColourN(Kit_Colour(t.Colour));
@@ -179,7 +174,7 @@ void Plot_XY_Graph(Generic_Limits limits)
         const bool marked = g.MarkerFlags[s] || g.NoLineFlags[s];
         // A set shown by markers shows some, where its style names none.
         const int marker = marked ? (Kit_Marker(st.Marker) != 0 ? Kit_Marker(st.Marker) : 221) : 0;
-        kit::IPgStyle(j, Kit_Line_Of(st.Style), Kit_Colour(st.Colour), marker, Kit_Colour(st.Marker_Colour),
+        kit::IPgStyle(j, Kit_Line_Style(st.Style), Kit_Colour(st.Colour), marker, Kit_Colour(st.Marker_Colour),
                       static_cast<float>(std::max(1, st.Pitch)), kit::Fill_Hollow);
         const int n = Points_Of(g, j);
         const std::vector<float> x = Column(g.XValues, j, n), y = Column(g.YValues, j, n);

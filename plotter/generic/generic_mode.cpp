@@ -64,12 +64,14 @@ void Draw_Generic_Welcome()
     kit::IGrAreaClear();
     kit::IGrColour("Blue");
     kit::IGrCharJustify('C');
-    kit::WGrTextFont(Font_Family(1), 0.07f);
+    // The kit's font types: 1 bold, 3 bold italic, back to 0 at the end.
+    kit::WGrTextFont(Font_Family(1), 0.07f, kit::Font_Bold);
     kit::IGrCharOut(0.5f, 0.6f, c.Program_Name.trimmed());
-    kit::WGrTextFont(Font_Family(1), 0.04f);
+    kit::WGrTextFont(Font_Family(1), 0.04f, kit::Font_Bold | kit::Font_Italic);
     kit::IGrCharOut(0.5f, 0.5f, "Generic Graphics Mode");
-    kit::WGrTextFont(Font_Family(1), 0.03f);
+    kit::WGrTextFont(Font_Family(1), 0.03f, kit::Font_Bold);
     kit::IGrCharOut(0.5f, 0.2f, std::string(c.Version_Text.trimmed()) + "  " + std::string(c.Date_Text.trimmed()));
+    kit::WGrTextFont(Font_Family(1), 0.03f, 0);
     kit::IGrCharJustify('L');
 }
 

@@ -114,23 +114,11 @@ bool Start_Drag(float gx, float gy)
     return true;
 }
 
-// The kit has no arrow: a line with a short head at its end.
-void Arrow(float x0, float y0, float x1, float y1)
-{
-    kit::IGrMoveTo(x0, y0);
-    kit::IGrLineTo(x1, y1);
-    const float dx = x1 - x0, dy = y1 - y0, d = std::hypot(dx, dy);
-    if (d <= 0) return;
-    const float ux = dx / d * 12, uy = dy / d * 12;
-    kit::IGrMoveTo(x1, y1);
-    kit::IGrLineTo(x1 - ux - uy * 0.5f, y1 - uy + ux * 0.5f);
-    kit::IGrMoveTo(x1, y1);
-    kit::IGrLineTo(x1 - ux + uy * 0.5f, y1 - uy - ux * 0.5f);
-}
+void Arrow(float x0, float y0, float x1, float y1) { kit::IGrArrowJoin(x0, y0, x1, y1, kit::Arrow_Open); }
 
 void Set_Pan_Buttons(bool panning)
 {
-    kit::WCursorShape(panning ? kit::Cursor_Cross : kit::Cursor_Arrow);
+    kit::WCursorShape(panning ? kit::Cursor_Hand : kit::Cursor_Arrow);
     kit::WMenuSetState(res::Cmd_Shift_End, kit::Item_Enabled, panning ? 1 : 0);
     kit::WMenuSetState(res::Cmd_Shift_Graphically, kit::Item_Enabled, panning ? 0 : 1);
 }
@@ -164,6 +152,13 @@ float Band_Edge(float gx, float x)
     }
     if (x > p.xmax_drawn) edge = Area_Right;
     return edge;
+}
+
+// The excluded region's band: hatched (style 2, density 3, angle 1) in exclusive-or.
+void Band_Pen()
+{
+    Xor_On(kit::Line_Solid);
+    kit::IGrFillPattern(kit::Fill_Hatched, 3, kit::Hatch_Diagonal_Up);
 }
 
 void Band()
@@ -398,8 +393,7 @@ void MouseMovement_SelExclReg(int kind, const kit::Message& message)
     if (kind == kit::Mouse_Move) {
         Read_Out(x, y);
         if (o.excl_active != 1) return;
-        Xor_On(kit::Line_Solid);
-        kit::IGrFillPattern(kit::Fill_Solid);  // the kit has no hatching
+        Band_Pen();
         Band();
         o.excl_gx2 = Band_Edge(gx, x);
         Band();
@@ -408,8 +402,7 @@ void MouseMovement_SelExclReg(int kind, const kit::Message& message)
     }
     if (kind == kit::Mouse_Button_Down && message.button == Right_Button) {
         if (o.excl_active == 1) {
-            Xor_On(kit::Line_Solid);
-            kit::IGrFillPattern(kit::Fill_Solid);
+            Band_Pen();
             Band();
         }
         o.excl_active = 0;
@@ -422,8 +415,7 @@ void MouseMovement_SelExclReg(int kind, const kit::Message& message)
         kit::WMessageEnable(kit::Mouse_Button_Up, true);
         o.excl_active = 1;
         o.excl_gx1 = o.excl_gx2 = Band_Edge(gx, x);
-        Xor_On(kit::Line_Solid);
-        kit::IGrFillPattern(kit::Fill_Solid);
+        Band_Pen();
         Band();
         kit::IGrPlotMode(kit::Plot_Normal);
         return kit::IGrFillPattern(kit::Fill_Hollow);

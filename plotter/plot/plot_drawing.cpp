@@ -69,20 +69,15 @@ void Graph_Area(float xmin, float xmax, float ymin, float ymax)
     kit::IGrUnits(xmin, ymin, xmax, ymax);
 }
 
-void Font(int font, int size)
+void Font(int font, int style, int size)
 {
-    kit::WGrTextFont(Font_Family(font), Font_Height_From_Size(size));
+    kit::WGrTextFont(Font_Family(font), Font_Height_From_Size(size), Font_Style_Bits(style));
 }
 
-int Kit_Line(int style)
+// A text preference as the axes take it.
+kit::Text_Style Axes_Text(const Text_Pref& t)
 {
-    switch (style) {
-    case 1: return kit::Line_Dotted;
-    case 2:
-    case 3:
-    case 4: return kit::Line_Dashed;  // the kit has no dot-dash lines
-    default: return kit::Line_Solid;
-    }
+    return {Font_Family(t.Font), Font_Height_From_Size(t.Size), Font_Style_Bits(t.Style), Kit_Colour(t.Colour)};
 }
 
 // A curve y + shift over the points of p, one polyline.
@@ -92,7 +87,7 @@ void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int co
     const int n = Points(p, y);
     if (n < 1) return;
     Pen(colour);
-    kit::IGrLineType(Kit_Line(style));
+    kit::IGrLineType(Kit_Line_Style(style));
     kit::IGrLineWidth(static_cast<float>(std::max(1, pitch)));
     kit::IGrMoveTo(p.X[0], y[0] + shift);
     for (int i = 1; i < n; ++i) kit::IGrLineTo(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift);
@@ -100,15 +95,19 @@ void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int co
     kit::IGrLineWidth(1);
 }
 
-// Markers at the points of p, one run; index 1 ("-none-") and indexes outside the list draw none.
-void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int marker, float shift = 0.0f)
+// Markers of a size at the points of p, one run; index 1 ("-none-") and indexes outside the
+// list draw none.
+void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int marker, int size,
+           float shift = 0.0f)
 {
     if (Kit_Marker(marker) == 0) return;
     Pen(colour);
     kit::IGrLineWidth(1);
+    kit::IGrMarkerSize(Font_Width_From_Size(size), Font_Height_From_Size(size));
     const int n = Points(p, y);
     for (int i = 0; i < n; ++i)
         kit::IGrMarker(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift, Kit_Marker(marker));
+    kit::IGrMarkerSize(0, 0);
 }
 
 // The points of p with lo <= X <= hi, as a pattern of their own.
@@ -157,11 +156,9 @@ void Show_Bitmap()
 
 void Clear_In(int colour)
 {
-    const Drawing_Space& s = Space();
-    Pen(colour);
-    kit::IGrFillPattern(kit::Fill_Solid);
-    kit::IGrRectangle(s.gr_x0, s.gr_y0, s.gr_width, s.gr_height);
-    kit::IGrFillPattern(kit::Fill_Hollow);
+    // Kept as the clear colour, which opaque texts stand on too.
+    kit::IGrClearColourN(Kit_Colour(colour));
+    kit::IGrAreaClear();
 }
 
 namespace {
@@ -222,7 +219,7 @@ void Draw_Profile(int c, float xmin, float xmax)
     const Profile_Info& info = Info_Of(c);
     const Line_Pref& st = pr.Profile_Line[static_cast<std::size_t>((c - 1) % Profile_Line_Styles)];
     const bool mono = Is_Mono(info);
-    Marks(pat, pat.Y, st.Marker_Colour, st.Marker);
+    Marks(pat, pat.Y, st.Marker_Colour, st.Marker, st.Marker_Size);
     if (mono) {
         const int n = std::min(Points(pat, pat.Y), static_cast<int>(pat.Sigma.size()));
         Pen(st.Colour);
@@ -242,7 +239,7 @@ void Draw_Profile(int c, float xmin, float xmax)
               hi >= pat.X[0]))
             continue;
         const Diffraction_Pattern_Type cut = Cut(pat, lo, hi);
-        Marks(cut, cut.Y, pr.Excl_Colour, st.Marker);
+        Marks(cut, cut.Y, pr.Excl_Colour, st.Marker, st.Marker_Size);
         if (st.Style >= 0 && !mono) Line(cut, cut.Y, pr.Excl_Colour, st.Style, st.Pitch);
     }
 }
@@ -259,16 +256,16 @@ void Draw_Prf_Curves(int n)
     const bool mono = Is_Mono(info);
     if (s.show_calc) {
         if (!mono) Line(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Style, pr.Ycalc_Curve.Pitch);
-        else Marks(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Marker);
+        else Marks(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Marker, pr.Ycalc_Curve.Marker_Size);
     }
     if (s.show_diff) {
         std::vector<float> d(static_cast<std::size_t>(Points(pat, pat.Ycalc)));
         for (std::size_t i = 0; i < d.size(); ++i)
             d[i] = !mono && In_Excluded(info, pat.X[i]) ? 0.0f : pat.Y[i] - pat.Ycalc[i];
         if (!mono) Line(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Style, pr.Ydif_Curve.Pitch, s.dif_base);
-        else Marks(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, s.dif_base);
+        else Marks(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, pr.Ydif_Curve.Marker_Size, s.dif_base);
     }
-    if (s.show_bgr) Marks(pat, pat.Background, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker);
+    if (s.show_bgr) Marks(pat, pat.Background, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, pr.Ydif_Curve.Marker_Size);
 }
 
 void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
@@ -313,13 +310,15 @@ void Draw_Legend(int n)
     if (position < 2 || position > 4 || Loaded().nperfiles >= Max_Legend) return;
     static constexpr float xs[] = {0.18f, 0.7f, 0.87f};
     const float x = xs[position - 2] * sp.gr_width;
-    Font(pr.G2D_Legend.Font, pr.G2D_Legend.Size);
+    Font(pr.G2D_Legend.Font, pr.G2D_Legend.Style, pr.G2D_Legend.Size);
     kit::IGrCharJustify('L');
     for (int c = 1; c <= n; ++c) {
         const Line_Pref& st = pr.Profile_Line[static_cast<std::size_t>((c - 1) % Profile_Line_Styles)];
         const float y = (0.8f - 0.02f * static_cast<float>(c - 1)) * sp.gr_height;
         Pen(st.Marker_Colour);
+        kit::IGrMarkerSize(Font_Width_From_Size(st.Marker_Size), Font_Height_From_Size(st.Marker_Size));
         kit::IGrMarker(x, y, std::max(221, Kit_Marker(st.Marker)));
+        kit::IGrMarkerSize(0, 0);
         Pen(st.Colour);
         kit::IGrCharOut(x + 0.01f * sp.gr_width, y, Info_Of(c).File_Name.trimmed());
     }
@@ -472,7 +471,8 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     if (s.PRF_loaded) Draw_Ticks(xmin, xmax, ymin, ymax);
     kit::IGrClip(false);
 
-    // Axes, tick labels and the axis titles in the scales' pen: the kit places them apart.
+    // Axes, tick labels and the axis titles each in its own font, style and colour: the kit
+    // places them apart.
     Plot_State_Type& x = Plot_State();
     if (pr.G2D_Label_Y.Position != 1 && n >= 1 && !Pattern_Of(1).Y_Label.trimmed().empty() && !s.PRF_loaded)
         x.Plot_Y_Title = Pattern_Of(1).Y_Label;
@@ -480,8 +480,13 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     const std::string x_title = pr.G2D_Label_X.Position != 1 ? std::string(x.Plot_X_Title.trimmed()) : std::string();
     Graph_Area(xmin, xmax, ymin, ymax);
     Pen(pr.G2D_Scale_X.Colour);
-    Font(pr.G2D_Scale_X.Font, pr.G2D_Scale_X.Size);
-    kit::IGrAxes(8, 6, x_title, y_title, "");
+    Font(pr.G2D_Scale_X.Font, pr.G2D_Scale_X.Style, pr.G2D_Scale_X.Size);
+    kit::Axes_Styles styles;
+    styles.x_labels = Axes_Text(pr.G2D_Scale_X);
+    styles.y_labels = Axes_Text(pr.G2D_Scale_Y);
+    styles.x_title = Axes_Text(pr.G2D_Label_X);
+    styles.y_title = Axes_Text(pr.G2D_Label_Y);
+    kit::IGrAxes(8, 6, x_title, y_title, "", styles);
     if (s.PRF_loaded && pr.Hide_Negative_Y && ymax > ymin) {
         const float gy = sp.area_y1 * sp.gr_height + (0.0f - ymin) / (ymax - ymin) * (sp.area_y2 - sp.area_y1) * sp.gr_height;
         if (gy > sp.area_y1 * sp.gr_height) {
@@ -527,7 +532,7 @@ void Draw_Graph_Title(std::string_view title)
     const float y = sp.area_y2 * sp.gr_height + label_half + 0.3f * Font_Height_From_Size(pr.G2D_Title.Size) * sp.gr_height;
     const float xt = letter == 'L' ? sp.area_x1 * sp.gr_width : letter == 'R' ? sp.area_x2 * sp.gr_width : 0.5f * sp.gr_width;
     Pen(pr.G2D_Title.Colour);
-    Font(pr.G2D_Title.Font, pr.G2D_Title.Size);
+    Font(pr.G2D_Title.Font, pr.G2D_Title.Style, pr.G2D_Title.Size);
     kit::IGrCharJustify(letter);
     kit::IGrCharOut(xt, y, title);
     kit::IGrCharJustify('L');
@@ -648,14 +653,16 @@ void Draw_Welcome_Screen()
     Pen(pr.Win_Foreground);
     kit::IGrCharJustify('C');
     const float x = 0.5f * sp.gr_width;
-    kit::WGrTextFont(Font_Family(1), 0.07f);
+    // The kit's style codes: 1 bold, 3 bold and italic.
+    kit::WGrTextFont(Font_Family(1), 0.07f, kit::Font_Bold);
     kit::IGrCharOut(x, 0.6f * sp.gr_height, c.Program_Name.trimmed());
-    kit::WGrTextFont(Font_Family(1), 0.04f);
+    kit::WGrTextFont(Font_Family(1), 0.04f, kit::Font_Bold | kit::Font_Italic);
     kit::IGrCharOut(x, 0.5f * sp.gr_height, c.Subtitle_1.trimmed());
     kit::IGrCharOut(x, 0.45f * sp.gr_height, c.Subtitle_2.trimmed());
-    kit::WGrTextFont(Font_Family(1), 0.03f);
+    kit::WGrTextFont(Font_Family(1), 0.03f, kit::Font_Bold);
     kit::IGrCharOut(x, 0.2f * sp.gr_height, std::string(c.Version_Text.trimmed()) + " " + std::string(c.Date_Text.trimmed()));
     kit::IGrCharJustify('L');
+    kit::WGrTextFont({}, 0);
     Show_Bitmap();
 }
 
@@ -666,7 +673,7 @@ void Draw_Program_Label()
     Whole_Drawable();
     kit::IGrColour("Blue");
     kit::IGrCharJustify('R');
-    kit::WGrTextFont(Font_Family(1), 0.015f);
+    kit::WGrTextFont(Font_Family(1), 0.015f, 0);
     kit::IGrCharOut(sp.gr_width - 0.01f * (sp.gr_width - sp.gr_x0), sp.gr_y0 + 0.02f * (sp.gr_height - sp.gr_y0),
                     std::string(c.Program_Name.trimmed()) + " " + std::string(c.Version_Text.trimmed()));
     kit::IGrCharJustify('L');

@@ -41,6 +41,17 @@ int Font_Style_Bits(int style) { return Entry(Style_Bits, style); }
 char Title_Position_Letter(int position) { return Entry(Title_Letters, position); }
 std::string_view Y_Label_Code(int position) { return Entry(Y_Codes, position); }
 int Kit_Marker(int marker) { return Entry(Markers, marker); }
+
+int Kit_Line_Style(int style)
+{
+    switch (style) {
+    case 1: return kit::Line_Dotted;
+    case 2: return kit::Line_Dashed;
+    case 3: return kit::Line_Dash_Dot;
+    case 4: return kit::Line_Dash_Dot_Dot;
+    default: return kit::Line_Solid;
+    }
+}
 float Font_Width_From_Size(int size) { return static_cast<float>(size) / 1000.0f; }
 float Font_Height_From_Size(int size) { return 2.0f * static_cast<float>(size) / 1000.0f; }
 

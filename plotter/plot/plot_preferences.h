@@ -97,6 +97,8 @@ int Font_Style_Bits(int style);               // 0, 1, 2, 4, 8, 3, 7, 6, 5
 char Title_Position_Letter(int position);     // 'N', 'L', 'C', 'R'
 std::string_view Y_Label_Code(int position);  // "--", "TV", ... "B9"
 int Kit_Marker(int marker);                   // 0, 221 .. 227
+// A stored line style (0 solid, 1 dotted, 2 dashed, 3 dot-dash, 4 dot-dot-dash) as the kit's.
+int Kit_Line_Style(int style);
 // Character width and height, in fractions of the drawable, of a size in thousandths.
 float Font_Width_From_Size(int size);
 float Font_Height_From_Size(int size);

@@ -249,7 +249,8 @@ void Mouse(int kind, const kit::Message& m)
         q.band = {m.gx, m.gy, m.gx, m.gy};
         return Band();
     }
-    if (kind == kit::Mouse_Button_Down) {
+    // The other buttons show the whole profile; a wheel notch is no button.
+    if (kind == kit::Mouse_Button_Down && m.button != kit::Wheel_Forwards && m.button != kit::Wheel_Backwards) {
         q.qv_view = q.qv_full;
         return Draw_QuickView_Profile(q.qv_view[0], q.qv_view[1], q.qv_view[2], q.qv_view[3]);
     }

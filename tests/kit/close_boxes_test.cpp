@@ -9,14 +9,11 @@
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "kit_session.h"
+#include "qt_windows.h"
 
 namespace {
 
-QWidget* Shown(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == title && w->isVisible()) return w;
-    return nullptr;
-}
+using kit_tests::Shown;
 
 TEST(Close_Boxes, ATopLevelWindowsCloseBoxAsksTheProgram) {
     kit_tests::Start_Kit();

@@ -2,6 +2,8 @@
 // private runtime directory), and each test begins with a fresh kit state and a directory of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,6 +38,37 @@ inline void Open_Drawing_Window(int width, int height) {
     kit::script::Resize_Window(0, width, height);
     kit::script::Settle();
     kit::IGrSelect(kit::Target_Window, 0);
+}
+
+// A pointer message as a program pulls it: its kind, button, keys and buttons held, and its x
+// (-1: any).
+struct Pointer_Expected {
+    int kind, button, held, x = -1;
+};
+
+// The queue's pointer messages, whatever the window system sends besides, are those expected
+// from the window, and no more.
+inline void Expect_Pointer_Messages(int window, std::initializer_list<Pointer_Expected> expected) {
+    auto Next = [](int& kind, kit::Message& m) {
+        while (kit::WMessagePeek(kind, m))
+            if (kind == kit::Mouse_Button_Down || kind == kit::Mouse_Button_Up || kind == kit::Mouse_Move) return true;
+        return false;
+    };
+    for (const Pointer_Expected& e : expected) {
+        int kind = 0;
+        kit::Message m;
+        ASSERT_TRUE(Next(kind, m)) << e.kind << " " << e.button;
+        EXPECT_EQ(kind, e.kind);
+        EXPECT_EQ(m.win, window);
+        EXPECT_EQ(m.button, e.button) << e.kind;
+        EXPECT_EQ(m.value2, e.held) << e.kind << " " << e.button;
+        if (e.x >= 0) {
+            EXPECT_EQ(m.x, e.x) << e.kind;
+        }
+    }
+    int kind = 0;
+    kit::Message m;
+    EXPECT_FALSE(Next(kind, m));
 }
 
 }  // namespace kit_tests

@@ -88,6 +88,41 @@ TEST_F(Polylines, ACurveIsOneRecordHoweverItIsDrawn) {
     WindowClose();
 }
 
+// A segment joins the record before it only where it starts at that record's last point: the
+// x and the y both, whether that record is a line or a polyline already.
+TEST_F(Polylines, OnlySegmentsThatMeetEndToEndJoin) {
+    struct Case {
+        const char* what;
+        float dx, dy;  // the second segment's start from the last point
+        bool joins;
+    };
+    const Case cases[] = {{"end to end", 0, 0, true}, {"the same x only", 0, 10, false}, {"the same y only", 5, 0, false},
+                          {"neither", 5, 10, false}};
+    for (const Case& c : cases) {
+        for (bool polyline : {false, true}) {
+            Fresh();
+            const std::size_t before = Ops().size();
+            IGrMoveTo(10, 10);
+            IGrLineTo(20, 30);
+            if (polyline) IGrLineTo(25, 35);
+            const float x = (polyline ? 25 : 20) + c.dx, y = (polyline ? 35 : 30) + c.dy;
+            IGrMoveTo(x, y);
+            IGrLineTo(60, 70);
+            const Draw_Op& last = Ops().back();
+            ASSERT_EQ(Ops().size() - before, c.joins ? 1u : 2u) << c.what << " " << polyline;
+            if (c.joins) {
+                ASSERT_EQ(last.kind, Draw_Op::Kind::Polyline) << c.what;
+                EXPECT_EQ(last.points.size(), polyline ? 4u : 3u) << c.what;
+                EXPECT_EQ(last.points.back().y, 70) << c.what;
+            } else {
+                EXPECT_EQ(last.kind, Draw_Op::Kind::Line) << c.what;
+                EXPECT_EQ(last.x1, x) << c.what;
+                EXPECT_EQ(last.y1, y) << c.what;
+            }
+        }
+    }
+}
+
 #ifdef KIT_QT_BACKEND
 
 // The same curve kept as one polyline and as single segments, with each kind of pen, clipped

@@ -222,11 +222,15 @@ TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
     const fs::path dir = Open_Silicon(session);
     Command(res::Cmd_Metafile);
     ASSERT_TRUE(fs::exists(dir / "si.emf"));
-    // The file converts into one ellipse for each of the window's circles and markers.
+    // The file converts into one ellipse for each of the window's circles and round markers (the
+    // origin's marker is a plus).
     EXPECT_TRUE(kit::script::Box_Texts().empty());
     std::size_t shown = 0;
-    for (const auto& op : latview_test::Window_Ops())
-        shown += op.kind == Kind::Markers ? op.points.size() : op.kind == Kind::Circle || op.kind == Kind::Marker ? 1 : 0;
+    for (const auto& op : latview_test::Window_Ops()) {
+        const bool round = kit::model::Marker_Outline(op.marker, 0, 0, 1, 1, false).circle;
+        shown += op.kind == Kind::Markers ? (round ? op.points.size() : 0)
+                 : op.kind == Kind::Circle || (op.kind == Kind::Marker && round) ? 1 : 0;
+    }
     if (!fs::exists("/usr/bin/emf2svg-conv")) GTEST_SKIP() << "no emf2svg-conv here";
     const auto r = bremtok_test::Run_Process({"/usr/bin/emf2svg-conv", "-i", (dir / "si.emf").string(), "-o", (dir / "si.svg").string()});
     ASSERT_EQ(r.status, 0) << r.err;

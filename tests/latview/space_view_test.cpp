@@ -231,6 +231,55 @@ TEST(LatviewViewMouse, ADragRedrawsAtMostAboutThirtyTimesASecond)
     lv::Set_Drag_Clock(nullptr);
 }
 
+// Drags of the 3D view as the user makes them, each message through the program's loop: Ctrl
+// turns only the movable cells' current frames, Shift the spots and the base frames, a plain
+// drag all three.
+TEST(LatviewViewMouse, CtrlAndShiftDragsTurnWhatTheirKeysChoose)
+{
+    Session session("latview_held_keys");
+    bremtok_test::Console_Capture console;
+    latview_test::Open_Fixtures(session, "tilt.kvf", "tilt.eld");
+    ASSERT_TRUE(lv::View().Mode_3D);
+    ASSERT_TRUE(lv::View().Mouse_Rotate_XY);
+    ASSERT_GT(lv::Model().N_Spots, 0);
+    ASSERT_GE(lv::Model().N_Cells, 1);
+    ASSERT_TRUE(lv::Drawing().Move_Cell[0]);
+    // One pointer message as the user gives it, served before the next comes (a press enables
+    // the releases).
+    auto Pointer = [](int kind, int x, int y, int keys) {
+        kit::script::Mouse(0, kind, x, y, 1, keys);
+        int k = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(k, m)) lv::Serve_Message(k, m);
+    };
+    struct Case {
+        const char* what;
+        int keys;
+        bool spots, base, current;
+    };
+    for (const Case& c : {Case{"Ctrl", kit::Held_Ctrl, false, false, true}, Case{"Shift", kit::Held_Shift, true, true, false},
+                          Case{"plain", 0, true, true, true}}) {
+        const auto spot = lv::Model().Spot_Table[0];
+        const auto base = lv::Model().Cell_Frames[0][1], current = lv::Model().Current_Frames[0][1];
+        Pointer(kit::Mouse_Button_Down, 300, 200, c.keys);
+        Pointer(kit::Mouse_Move, 340, 230, c.keys);
+        Pointer(kit::Mouse_Button_Up, 340, 230, c.keys);
+        EXPECT_FALSE(lv::View().Dragging) << c.what;
+        EXPECT_EQ(lv::Model().Spot_Table[0] != spot, c.spots) << c.what;
+        EXPECT_EQ(lv::Model().Cell_Frames[0][1] != base, c.base) << c.what;
+        EXPECT_EQ(lv::Model().Current_Frames[0][1] != current, c.current) << c.what;
+    }
+    // Both keys held: no code the view acts on, nothing turns.
+    const auto spot = lv::Model().Spot_Table[0];
+    const auto current = lv::Model().Current_Frames[0][1];
+    Pointer(kit::Mouse_Button_Down, 300, 200, kit::Held_Ctrl | kit::Held_Shift);
+    Pointer(kit::Mouse_Move, 340, 230, kit::Held_Ctrl | kit::Held_Shift);
+    Pointer(kit::Mouse_Button_Up, 340, 230, 0);
+    EXPECT_FALSE(lv::View().Dragging);
+    EXPECT_EQ(lv::Model().Spot_Table[0], spot);
+    EXPECT_EQ(lv::Model().Current_Frames[0][1], current);
+}
+
 TEST(LatviewSpaceCommands, ElectronDiffractionFileOpensInThe3DView)
 {
     Session session("latview_open_3d");
@@ -268,13 +317,22 @@ TEST(LatviewSpaceCommands, ElectronDiffractionFileOpensInThe3DView)
     EXPECT_NE(lv::Model().Spot_Table[0][0], before[0]);
     lv::Serve_Message(kit::Mouse_Button_Up, move);
     EXPECT_FALSE(lv::View().Dragging);
-    // A drag with the right button never turns, whatever its moves say of their button.
-    down.button = 2;
-    lv::Serve_Message(kit::Mouse_Button_Down, down);
+    // A drag with the right button never turns: its moves hold the right button.
+    auto Pull = [](int expected) {
+        int kind = 0;
+        kit::Message m;
+        EXPECT_TRUE(kit::WMessagePeek(kind, m));
+        EXPECT_EQ(kind, expected);
+        return m;
+    };
+    kit::script::Mouse(0, kit::Mouse_Button_Down, 100, 100, 2);
+    lv::Serve_Message(kit::Mouse_Button_Down, Pull(kit::Mouse_Button_Down));
     const auto kept = lv::Model().Spot_Table[0];
-    lv::Serve_Message(kit::Mouse_Move, move);
+    kit::script::Mouse(0, kit::Mouse_Move, 140, 100, 2);
+    lv::Serve_Message(kit::Mouse_Move, Pull(kit::Mouse_Move));
     EXPECT_EQ(lv::Model().Spot_Table[0], kept);
-    lv::Serve_Message(kit::Mouse_Button_Up, move);
+    kit::script::Mouse(0, kit::Mouse_Button_Up, 140, 100, 2);
+    lv::Serve_Message(kit::Mouse_Button_Up, Pull(kit::Mouse_Button_Up));
 
     // Translate, then Locate new center: the shift back to zero and the rotate mode.
     latview_test::Command(res::Cmd_Translate);

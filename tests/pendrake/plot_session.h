@@ -63,9 +63,9 @@ inline Box Text_Box(const kit::model::Draw_Op& op, int width, int height)
 {
     const double px = (op.ax1 + (op.x1 - op.ux1) / (op.ux2 - op.ux1) * (op.ax2 - op.ax1)) * width;
     const double py = (1 - (op.ay1 + (op.y1 - op.uy1) / (op.uy2 - op.uy1) * (op.ay2 - op.ay1))) * height;
-    const double w = kit::backend::Text_Width(op.font, op.font_height, op.text, width, height);
+    const double w = kit::backend::Text_Width(op.font, op.font_height, op.font_style, op.text, width, height);
     double ascent = 0, descent = 0;
-    kit::backend::Font_Extent(op.font, op.font_height, width, height, ascent, descent);
+    kit::backend::Font_Extent(op.font, op.font_height, op.font_style, width, height, ascent, descent);
     const double shift = op.justify == 'L' ? 0 : op.justify == 'R' ? w : w / 2;
     if (op.angle == 90) return {px - ascent, py - (w - shift), px + descent, py + shift};
     return {px - shift, py - ascent, px - shift + w, py + descent};

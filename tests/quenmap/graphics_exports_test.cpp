@@ -202,6 +202,36 @@ TEST(Quenmap_Graphics_Exports, DarkOptionPrintAndADeviceThatCannotWrite)
     EXPECT_FALSE(fs::exists(s.Work() / "no"));
 }
 
+// The size of the last copy the printer took.
+int Printed_Width = 0, Printed_Height = 0;
+bool Take_Print(const kit::model::Surface& picture, const std::string& path)
+{
+    Printed_Width = picture.width, Printed_Height = picture.height;
+    return static_cast<bool>(std::ofstream(path) << "printed\n");
+}
+
+// Print takes the printer's printable extent: the window's shape in the square of its shorter
+// side, whichever way the page is turned (the scripted printer's page: 2330 x 3358 pixels).
+TEST(Quenmap_Graphics_Exports, PrintFillsThePrintableExtent)
+{
+    Session s("quenmap_export_extent");
+    Start();
+    kit::model::Register_Hardcopy_Device(kit::Hardcopy_Printer, Take_Print);
+    const double w = kit::Window_Width(0), h = kit::Window_Height(0);
+    ASSERT_GT(w, h);
+    for (int orientation : {kit::Orientation_Portrait, kit::Orientation_Landscape}) {
+        kit::IGrHardcopyOptions(kit::Hardcopy_Orientation, orientation);
+        Printed_Width = Printed_Height = 0;
+        kit::script::Answer(kit::Common_OK, (s.Work() / "view.pdf").string());
+        Command(res::Cmd_Print_View);
+        EXPECT_TRUE(kit::script::Boxes().empty());
+        EXPECT_EQ(Printed_Width, 2330) << orientation;
+        EXPECT_EQ(Printed_Height, std::lround(h * 2330 / w)) << orientation;
+    }
+    kit::IGrHardcopyOptions(kit::Hardcopy_Orientation, 0);
+    kit::model::Register_Hardcopy_Device(kit::Hardcopy_Printer, nullptr);
+}
+
 std::vector<std::string> Lines_Of(const fs::path& file)
 {
     std::ifstream in(file);

@@ -157,11 +157,11 @@ TEST(Quenmap_Graphics_Window, IsosurfaceGroupsByCodeAndCutGroupsSkipped)
     struct Case {
         std::vector<int> codes;  // a code per group, each group's points following its first
         int count_cut;           // points in use taken off the end
-        int triangles, lines;
+        int triangles, quadrangles, lines;
     };
     const int sizes[] = {1, 3, 4, 7, 10, 4, 7, 1};
-    for (const Case& c : {Case{{1}, 0, 1, 0}, {{2}, 0, 2, 0}, {{3}, 0, 3, 0}, {{4}, 0, 4, 0}, {{5}, 0, 1, 1}, {{6}, 0, 2, 1},
-                          {{0, 7, 1}, 0, 1, 0}, {{1, 4}, 1, 1, 0}, {{2, 2, 1}, 0, 5, 0}}) {
+    for (const Case& c : {Case{{1}, 0, 1, 0, 0}, {{2}, 0, 0, 1, 0}, {{3}, 0, 1, 1, 0}, {{4}, 0, 2, 1, 0}, {{5}, 0, 1, 0, 1},
+                          {{6}, 0, 2, 0, 1}, {{0, 7, 1}, 0, 1, 0, 0}, {{1, 4}, 1, 1, 0, 0}, {{2, 2, 1}, 0, 1, 2, 0}}) {
         v.Iso_Points.clear();
         for (int code : c.codes)
             for (int p = 0; p < sizes[code]; ++p)
@@ -169,6 +169,7 @@ TEST(Quenmap_Graphics_Window, IsosurfaceGroupsByCodeAndCutGroupsSkipped)
         v.Iso_Count = static_cast<int>(v.Iso_Points.size()) - c.count_cut;
         q::Draw_View();
         EXPECT_EQ(Count(kit::model::Draw_Op::Kind::Triangle), c.triangles) << c.codes.size() << " " << c.codes[0];
+        EXPECT_EQ(Count(kit::model::Draw_Op::Kind::Polygon), c.quadrangles) << c.codes.size() << " " << c.codes[0];
         EXPECT_EQ(Count(kit::model::Draw_Op::Kind::Line) + Count(kit::model::Draw_Op::Kind::Polyline), c.lines) << c.codes[0];
     }
     // Depth colours: 95 for the group at the lowest point, 83 for the one at the highest.

@@ -234,7 +234,7 @@ TEST(Quenmap_Settings, StartUpReadsTheSettingsAndShowsTheStartScreen)
     int background = -1;
     for (const auto& op : ops) {
         if (op.kind == kit::model::Draw_Op::Kind::Text) texts.push_back(op.text);
-        if (op.kind == kit::model::Draw_Op::Kind::Rectangle && op.fill == kit::Fill_Solid) background = op.colour;
+        if (op.kind == kit::model::Draw_Op::Kind::Clear) background = op.clear_colour;
     }
     EXPECT_EQ(background, 0x0080ff);  // the kit's colours are 0xRRGGBB
     EXPECT_EQ(texts, (std::vector<std::string>{"Quenmap Program 04.06", "A graphical tool for Fourier Maps",

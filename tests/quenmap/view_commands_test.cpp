@@ -314,10 +314,13 @@ TEST(Quenmap_View_Commands, HardcopySizesAndTheDarkBackground)
     struct Case {
         int device, w, h, width, height;
     };
-    // The window's shape into the printer's 595-point square or the files' 842 x 595 page.
-    const Case cases[] = {{kit::Hardcopy_Printer, 1024, 768, 595, 446},   {kit::Hardcopy_Printer, 600, 800, 446, 595},
-                          {kit::Hardcopy_PostScript, 1024, 768, 793, 595}, {kit::Hardcopy_Metafile, 1684, 595, 842, 298},
-                          {kit::Hardcopy_Metafile, 421, 595, 421, 595},     {kit::Hardcopy_PostScript, 842, 595, 842, 595}};
+    // The window's shape into the square of the printable extent's shorter side (the scripted
+    // printer's page: 2330 x 3358 pixels), or into the files' A4 page (595 x 842 points for
+    // PostScript, 794 x 1123 pixels for the metafile).
+    const Case cases[] = {{kit::Hardcopy_Printer, 1024, 768, 2330, 1748},  {kit::Hardcopy_Printer, 600, 800, 1748, 2330},
+                          {kit::Hardcopy_PostScript, 1024, 768, 595, 446}, {kit::Hardcopy_Metafile, 1684, 595, 794, 281},
+                          {kit::Hardcopy_Metafile, 421, 595, 794, 1122},   {kit::Hardcopy_PostScript, 842, 595, 595, 420},
+                          {kit::Hardcopy_PostScript, 300, 900, 281, 842}};
     for (const Case& c : cases) {
         const q::Hardcopy_Size size = q::Hardcopy_Extent(c.device, c.w, c.h);
         EXPECT_EQ(size.width, c.width) << c.device << " " << c.w << "x" << c.h;

@@ -477,8 +477,13 @@ TEST(Quenmap_View_Dialogs, LevelTypesOkKeepsTheDialogOpenAndFinishApplies)
     Press(res::Dialog_Level_Types, res::View_OK);
     EXPECT_TRUE(Serve_Next(q::Serve_Level_Types));
     EXPECT_TRUE(kit::Dialog_Is_Loaded(res::Dialog_Level_Types));
+    // Level 4 dot/dash.
+    script::Step_Spinner(res::Dialog_Level_Types, res::Type_Level, 1);
+    script::Click(res::Dialog_Level_Types, res::Type_Buttons[3]);
+    Press(res::Dialog_Level_Types, res::View_OK);
+    EXPECT_TRUE(Serve_Next(q::Serve_Level_Types));
     // Level 5 solid at width 1, its own width already: only the type changes.
-    script::Step_Spinner(res::Dialog_Level_Types, res::Type_Level, 2);
+    script::Step_Spinner(res::Dialog_Level_Types, res::Type_Level, 1);
     script::Step_Spinner(res::Dialog_Level_Types, res::Type_Width, -3);
     script::Click(res::Dialog_Level_Types, res::Type_Buttons[0]);
     Press(res::Dialog_Level_Types, res::Type_Finish);
@@ -489,7 +494,7 @@ TEST(Quenmap_View_Dialogs, LevelTypesOkKeepsTheDialogOpenAndFinishApplies)
     EXPECT_EQ(styles[3].Line_Type, 3);
     EXPECT_EQ(styles[5].Line_Width, 1);
     EXPECT_EQ(styles[5].Line_Type, 1);
-    EXPECT_EQ(styles[4].Line_Type, 0);
+    EXPECT_EQ(styles[4].Line_Type, 4);
     EXPECT_TRUE(q::Main_State().Settings_Changed);
     // Cancel after an OK keeps what OK confirmed.
     q::Main_State().Settings_Changed = false;
@@ -501,21 +506,21 @@ TEST(Quenmap_View_Dialogs, LevelTypesOkKeepsTheDialogOpenAndFinishApplies)
     Serve_Until_End(q::Serve_Level_Types);
     EXPECT_EQ(styles[20].Line_Type, 4);
     EXPECT_TRUE(q::Main_State().Settings_Changed);
-    // The contours draw level 3 dashed and level 5 solid; the kit has no dot-dash: dashes.
+    // The contours draw level 3 dashed, level 4 dot-dash and level 5 solid.
     q::View().Draw_Style = 1;
     q::Draw_Section();
     const auto colour_of = [](int level) { return q::Kit_Colour(q::Environment().Palette[static_cast<std::size_t>(196 + level)]); };
     std::set<int> seen;
     for (const auto& o : kit::model::S().bitmaps[q::View().View_Bitmap].ops) {
         if (o.kind != kit::model::Draw_Op::Kind::Polyline && o.kind != kit::model::Draw_Op::Kind::Line) continue;
-        for (const auto& [level, line] : {std::pair{3, kit::Line_Dashed}, {5, kit::Line_Solid}})
+        for (const auto& [level, line] : {std::pair{3, kit::Line_Dashed}, {4, kit::Line_Dash_Dot}, {5, kit::Line_Solid}})
             if (o.colour == colour_of(level)) {
                 EXPECT_EQ(o.line, line) << level;
                 seen.insert(level);
             }
     }
-    EXPECT_EQ(seen, (std::set<int>{3, 5}));
-    EXPECT_EQ(q::Kit_Line_Type(4), kit::Line_Dashed);
+    EXPECT_EQ(seen, (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(q::Kit_Line_Type(2), kit::Line_Dotted);
     EXPECT_EQ(q::Kit_Line_Type(0), kit::Line_Solid);
 }
 

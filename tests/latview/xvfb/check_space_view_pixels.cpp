@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     move.x = 100 + std::stoi(argv[3]);
     move.y = 100;
     move.button = 1;
+    move.value2 = kit::Held_Left;  // the left button held, as the window system says
     lv::Handle_Mouse_Move(move);
     const std::vector<Spot_Pixel> after = latview_test::Discs(area);
     int found = 0, moved = 0;

@@ -239,8 +239,8 @@ std::vector<Expected> Isosurface()
         const float z = v.Iso_Points[static_cast<std::size_t>(i)][2];
         lo = i == 0 ? z : std::min(lo, z), hi = i == 0 ? z : std::max(hi, z);
     }
-    // Points a group takes: triangles (3), quadrangles (4, two triangles on a diagonal) and for
-    // codes 5 and 6 a line from the last polygon's first point to one more point.
+    // Points a group takes: triangles (3), quadrangles (4) and for codes 5 and 6 a line from the
+    // last polygon's first point to one more point.
     const std::vector<std::vector<int>> polygons = {{}, {3}, {4}, {3, 4}, {3, 3, 4}, {3}, {3, 3}};
     for (int i = 0; i < count;) {
         const int code = static_cast<int>(std::lround(v.Iso_Points[static_cast<std::size_t>(i)][3]));
@@ -255,15 +255,9 @@ std::vector<Expected> Isosurface()
             q::Environment().Palette[static_cast<std::size_t>(q::Depth_Colour(v.Iso_Points[static_cast<std::size_t>(i)][2], lo, hi))]);
         int at = i;
         P first{};
-        auto triangle = [&](int a, int b, int c) {
-            segs.push_back({pixel(a), pixel(b), colour});
-            segs.push_back({pixel(b), pixel(c), colour});
-            segs.push_back({pixel(c), pixel(a), colour});
-        };
         for (int s : polygons[static_cast<std::size_t>(code)]) {
             first = pixel(at);
-            triangle(at, at + 1, at + 2);
-            if (s == 4) triangle(at, at + 2, at + 3);
+            for (int k = 0; k < s; ++k) segs.push_back({pixel(at + k), pixel(at + (k + 1) % s), colour});
             at += s;
         }
         if (code >= 5) segs.push_back({first, pixel(at), colour});
