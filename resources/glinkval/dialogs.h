@@ -1,5 +1,5 @@
 // glinkval's dialogs: the main dialog (101), which fills the main window, with its grids and the
-// frame of its structure part, the running note (105) and the operator list (107). The banner is
+// frame round its structure, the running note (105) and the operator list (107). The banner is
 // left out, and each edit field's caption is the label beside it. The atom example stands under
 // the atom grid: above it, the kit would take it for the grid's label.
 #pragma once
@@ -81,7 +81,7 @@ inline constexpr kit::Field_Template Dialog_101_Fields[] = {
     {Field_Work_Dir, kit::Field_Kind::String, "Working Directory:"},
     {Button_Browse, kit::Field_Kind::Push_Button, "Browse..."},
     {Field_Title, kit::Field_Kind::String, "Title:"},
-    // The structure part: the space group, the cell, the distance settings and the atoms.
+    // The structure: the space group, the cell, the distance settings and the atoms.
     {.id = Group_Structure, .kind = kit::Field_Kind::Group_Box, .framed = 13},
     {Field_Spgr, kit::Field_Kind::String, "SpaceGroup (HM or Hall symbol):"},
     {Label_Or, kit::Field_Kind::Label, "or"},

@@ -56,7 +56,7 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
 {
     const fs::path pictures = kit_tests::Test_Directory("glinkval_dialogs");
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), Ids(res::Dialog_101_Fields));
-    // The form fills the main window; one frame holds the structure part.
+    // The form fills the main window; one frame holds the structure.
     EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
     const std::pair<int, int> framed[] = {{res::Field_Title, 0},
                                           {res::Field_Spgr, res::Group_Structure},

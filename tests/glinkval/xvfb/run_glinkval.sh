@@ -23,7 +23,7 @@ printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAto
   > "$work/job/salt.kvf"
 start_window_manager
 
-# The form's atom grid cells: their part of the main window, in percent of its picture.
+# The form's atom grid cells: where they stand in the main window, in percent of its picture.
 cells=(21 55 28 57)
 # A window's picture, kept also in $GLINKVAL_KEEP when that names a folder.
 shot() {
