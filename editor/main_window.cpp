@@ -111,12 +111,12 @@ void Open_Main_Window(const Editor_State& s)
     o.menu = res::Menu_Main;
     o.width = 720;
     o.height = 540;
+    // The main panel is the window's content.
+    o.dialog = res::Dialog_Main;
     kit::WindowOpen(o);
     kit::WMenuToolbar(Tool_Bar_Items());
     constexpr int parts[] = {1900, 384, 384, 384, 384};
     kit::WindowStatusBarParts(parts);
-    kit::WDialogLoad(res::Dialog_Main);
-    kit::WDialogShow(-1, -1, 0, kit::Modeless);
     Update_Status_Bar(s);
     Show_Job_Picture(s);
 }

@@ -18,6 +18,7 @@ namespace kit::model {
 struct Cell {
     std::string text;
     bool on = false;
+    int option = 0;  // a choice cell's entry, 1-based (0: none)
     int state = Field_Enabled;
     int foreground = -1, background = -1;
 };
@@ -25,6 +26,7 @@ struct Cell {
 struct Tree_Item {
     int parent = 0;
     std::string label;
+    bool expanded = false;
 };
 
 struct Field {
@@ -46,6 +48,13 @@ struct Field {
     std::vector<std::string> row_labels;
     std::vector<std::vector<Cell>> cells;  // [row-1][column-1]
     std::vector<Tree_Item> tree;
+    std::vector<std::vector<int>> tree_children;  // [item] its children in the order shown; [0] the top items
+    // A real field's range (WDialogRangeReal): what the user types outside it is refused.
+    bool limited = false;
+    int tick_interval = 0;  // a trackbar's ticks (0: none); its steps are small_step and large_step
+    // A grid's columns set at run time (empty: the resource's) and its choice columns' entries.
+    std::vector<Column_Kind> column_kinds;
+    std::vector<std::vector<std::string>> column_options;
     std::vector<std::string> headings;  // a grid's headings set at run time (empty: the resource's)
     std::vector<int> page_states;       // a tab's pages, Field_Enabled or Field_Disabled
     int window = 0;                     // a GL picture's window
@@ -72,6 +81,15 @@ bool Beyond_Height(const Dialog& dialog, const Field_Template& field);
 double Stepped(const Field& spinner, int steps, bool large);
 // A grid column's heading as it shows.
 std::string Heading(const Field& grid, int column);
+// A grid's columns as it has them now (the resource's until set at run time), and one's kind.
+int Column_Count(const Field& grid);
+Column_Kind Kind_Of_Column(const Field& grid, int column);
+// A choice cell's entry as text (blank when it holds none).
+std::string Option_Text(const Field& grid, int column, const Cell& cell);
+// A tree's items in the order shown, each with its depth from 0.
+std::vector<std::pair<int, int>> Tree_Order(const Field& tree);
+// A typed text a limited real field refuses: a number outside its range.
+bool Refused(const Field& field, const std::string& text);
 
 // One row of a dialog as both back ends lay it out, in the resource's order: an input field with
 // its label beside it (a label field just before it, or its own caption), or one field alone.
@@ -83,6 +101,8 @@ struct Dialog_Row {
 // Kinds whose caption is a label beside the field, not the field's own text.
 bool Caption_Is_Label(Field_Kind kind);
 std::vector<Dialog_Row> Dialog_Rows(const Dialog_Template& dialog);
+// The group box whose frame holds a field of the dialog (0: none).
+int Framing_Group_Box(const Dialog_Template& dialog, int field);
 
 struct Draw_Point {
     float x = 0, y = 0;
@@ -205,6 +225,7 @@ struct State {
     int exit = Exit_Cancelled;
     int current_window = 0;
     int current_dialog = 0;
+    int client_dialog = 0;  // the dialog in the main window's client area (0: none)
     std::map<int, Window> windows;
     std::map<int, std::unique_ptr<Dialog>> dialogs;
     std::map<int, const Dialog_Template*> dialog_templates;

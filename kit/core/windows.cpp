@@ -84,8 +84,15 @@ void WindowOpen(const Window_Options& options) {
     s.window_surfaces[0].width = options.width;
     s.window_surfaces[0].height = options.height;
     s.current_window = 0;
+    if (s.client_dialog && s.client_dialog != options.dialog && s.dialogs.count(s.client_dialog)) WDialogUnload(s.client_dialog);
+    // The back end shows a window with a client area once the dialog in it gives its size.
+    s.client_dialog = options.dialog && s.dialog_templates.count(options.dialog) ? options.dialog : 0;
     backend::Window_Opened(0);
     if (options.menu) Build_Menu(0, options.menu);
+    if (s.client_dialog) {
+        WDialogLoad(options.dialog);
+        WDialogShow(-1, -1, 0, Modeless);
+    }
     Post(Expose, Message{});
 }
 
@@ -101,6 +108,7 @@ void WindowClose() {
     }
     s.window_surfaces.clear();
     s.current_window = 0;
+    s.client_dialog = 0;
 }
 
 namespace {

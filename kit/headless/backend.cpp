@@ -48,6 +48,7 @@ void Wait() {
     ticks = 0;
     Message m;
     m.win = s.current_dialog && s.dialogs.count(s.current_dialog) && s.dialogs[s.current_dialog]->shown ? s.current_dialog : 0;
+    if (m.win == s.client_dialog) m.win = 0;  // the main window's own close box
     s.queue.emplace_back(Close_Request, m);
 }
 
@@ -154,6 +155,40 @@ Message From(int dialog, int value1) {
     return m;
 }
 
+// A field of a kind the user can act on, enabled (0: none).
+Field* Usable_Field(int dialog, int field, Field_Kind kind) {
+    Dialog* d = Usable(dialog);
+    if (!d || !d->fields.count(field)) return nullptr;
+    Field& f = d->fields[field];
+    return f.tmpl->kind == kind && f.state == Field_Enabled ? &f : nullptr;
+}
+
+// A field change of a field left and entered at once.
+Message Both_Ids(int dialog, int field) {
+    Message m = From(dialog, field);
+    m.value2 = field;
+    return m;
+}
+
+// A grid's cell the user can change: in the grid, the grid and the cell enabled.
+Cell* Usable_Cell(int dialog, int field, int column, int row, Field*& grid) {
+    Dialog* d = Usable(dialog);
+    if (!d || !d->fields.count(field)) return nullptr;
+    Field& f = d->fields[field];
+    if (f.tmpl->kind != Field_Kind::Grid || row < 1 || row > f.rows || column < 1 || column > Column_Count(f)) return nullptr;
+    Cell& c = f.cells[row - 1][column - 1];
+    if (c.state != Field_Enabled || f.state != Field_Enabled) return nullptr;
+    grid = &f;
+    return &c;
+}
+
+Message Cell_Message(int dialog, int field, int column, int row) {
+    Message m = Both_Ids(dialog, field);
+    m.row = m.old_row = row;
+    m.column = m.old_column = column;
+    return m;
+}
+
 }  // namespace
 
 void Queue(int kind, const Message& message) { Post(kind, message); }
@@ -174,7 +209,7 @@ void Resize_Window(int id, int width, int height) {
     Post(Resize, From(id, 0));
 }
 
-void Close_Window(int id) { Post(Close_Request, From(id, 0)); }
+void Close_Window(int id) { Post(Close_Request, From(id && id == S().client_dialog ? 0 : id, 0)); }
 
 void Click(int dialog, int field) {
     Dialog* d = Usable(dialog);
@@ -187,12 +222,12 @@ void Click(int dialog, int field) {
         break;
     case Field_Kind::Check_Box:
         f.on = !f.on;
-        Post(Field_Changed, From(dialog, field));
+        Post(Field_Changed, Both_Ids(dialog, field));
         break;
     case Field_Kind::Radio_Button:
         for (auto& [id, other] : d->fields)
             if (other.tmpl->kind == Field_Kind::Radio_Button && other.tmpl->group == f.tmpl->group) other.on = id == field;
-        Post(Field_Changed, From(dialog, field));
+        Post(Field_Changed, Both_Ids(dialog, field));
         break;
     default:
         break;
@@ -202,25 +237,58 @@ void Click(int dialog, int field) {
 void Type(int dialog, int field, std::string_view text) {
     Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field) || d->fields[field].state != Field_Enabled) return;
-    d->fields[field].text = text;
-    Message m = From(dialog, field);
-    m.value2 = field;
-    Post(Field_Changed, m);
+    Field& f = d->fields[field];
+    if (!Refused(f, std::string(text))) f.text = text;
+    Post(Field_Changed, Both_Ids(dialog, field));
 }
 
 void Click_Cell(int dialog, int field, int column, int row) {
-    Dialog* d = Usable(dialog);
-    if (!d || !d->fields.count(field)) return;
-    Field& f = d->fields[field];
-    if (row < 1 || row > f.rows || column < 1 || column > static_cast<int>(f.tmpl->columns.size())) return;
-    Cell& c = f.cells[row - 1][column - 1];
-    if (c.state != Field_Enabled || f.state != Field_Enabled) return;
-    if (f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box) c.on = !c.on;
-    Message m = From(dialog, field);
-    m.value2 = field;
-    m.row = m.old_row = row;
-    m.column = m.old_column = column;
-    Post(Field_Changed, m);
+    Field* f = nullptr;
+    Cell* c = Usable_Cell(dialog, field, column, row, f);
+    if (!c) return;
+    if (Kind_Of_Column(*f, column) == Column_Kind::Check_Box) c->on = !c->on;
+    Post(Field_Changed, Cell_Message(dialog, field, column, row));
+}
+
+void Type_Cell(int dialog, int field, int column, int row, std::string_view text) {
+    Field* f = nullptr;
+    Cell* c = Usable_Cell(dialog, field, column, row, f);
+    const Column_Kind k = c ? Kind_Of_Column(*f, column) : Column_Kind::Check_Box;
+    if (k == Column_Kind::Check_Box || k == Column_Kind::Choice) return;
+    c->text = text;
+    Post(Field_Changed, Cell_Message(dialog, field, column, row));
+}
+
+void Choose_Cell_Option(int dialog, int field, int column, int row, int option) {
+    Field* f = nullptr;
+    Cell* c = Usable_Cell(dialog, field, column, row, f);
+    if (!c || Kind_Of_Column(*f, column) != Column_Kind::Choice) return;
+    const auto k = static_cast<std::size_t>(column) - 1;
+    if (k >= f->column_options.size() || option < 1 || option > static_cast<int>(f->column_options[k].size()) || option == c->option)
+        return;
+    c->option = option;
+    Post(Field_Changed, Cell_Message(dialog, field, column, row));
+}
+
+void Choose_Option(int dialog, int field, int option) {
+    Field* f = Usable_Field(dialog, field, Field_Kind::Menu);
+    if (!f || option < 1 || option > static_cast<int>(f->options.size()) || option == f->value) return;
+    f->value = option;
+    Post(Field_Changed, Both_Ids(dialog, field));
+}
+
+void Step_Trackbar(int dialog, int field, int steps, bool page) {
+    Field* f = Usable_Field(dialog, field, Field_Kind::Trackbar);
+    if (!f) return;
+    const int v = std::clamp(f->value + steps * static_cast<int>(page ? f->large_step : f->small_step), f->low, f->high);
+    if (v == f->value) return;
+    f->value = v;
+    Post(Field_Changed, Both_Ids(dialog, field));
+}
+
+void Expand_Tree_Item(int dialog, int field, int item, bool expanded) {
+    Field* f = Usable_Field(dialog, field, Field_Kind::Tree);
+    if (f && item >= 1 && item <= static_cast<int>(f->tree.size())) f->tree[static_cast<std::size_t>(item) - 1].expanded = expanded;
 }
 
 void Step_Spinner(int dialog, int field, int steps, bool large) {
@@ -294,7 +362,8 @@ bool Widget_Exists(int dialog, int field) {
 
 std::string Dialog_Title(int dialog) {
     Dialog* d = Shown(dialog);
-    return d ? d->title : std::string();
+    // The client area has no title bar of its own.
+    return d && dialog != S().client_dialog ? d->title : std::string();
 }
 
 std::string Column_Heading(int dialog, int field, int column) {
@@ -314,9 +383,102 @@ void Cell_Colours(int dialog, int field, int column, int row, int& foreground, i
     Dialog* d = Shown(dialog);
     if (!d || !d->fields.count(field)) return;
     const Field& f = d->fields[field];
-    if (row < 1 || row > f.rows || column < 1 || column > static_cast<int>(f.tmpl->columns.size())) return;
+    if (row < 1 || row > f.rows || column < 1 || column > Column_Count(f)) return;
     foreground = f.cells[row - 1][column - 1].foreground;
     background = f.cells[row - 1][column - 1].background;
+}
+
+int Client_Dialog() {
+    const int id = S().client_dialog;
+    return id && S().dialogs.count(id) ? id : 0;
+}
+
+int Group_Box_Of(int dialog, int field) {
+    Dialog* d = Shown(dialog);
+    return d && d->fields.count(field) ? Framing_Group_Box(*d->tmpl, field) : 0;
+}
+
+std::string Group_Box_Caption(int dialog, int box) {
+    Dialog* d = Shown(dialog);
+    return d && d->fields.count(box) && d->fields[box].tmpl->kind == Field_Kind::Group_Box ? d->fields[box].text : std::string();
+}
+
+int Column_Count(int dialog, int field) {
+    Dialog* d = Shown(dialog);
+    return d && d->fields.count(field) && d->fields[field].tmpl->kind == Field_Kind::Grid ? Column_Count(d->fields[field]) : 0;
+}
+
+namespace {
+const Cell* Shown_Cell(int dialog, int field, int column, int row, const Field*& grid) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return nullptr;
+    const Field& f = d->fields[field];
+    if (f.tmpl->kind != Field_Kind::Grid || row < 1 || row > f.rows || column < 1 || column > Column_Count(f)) return nullptr;
+    grid = &f;
+    return &f.cells[row - 1][column - 1];
+}
+}  // namespace
+
+std::string Cell_Text(int dialog, int field, int column, int row) {
+    const Field* f = nullptr;
+    const Cell* c = Shown_Cell(dialog, field, column, row, f);
+    if (!c) return {};
+    return Kind_Of_Column(*f, column) == Column_Kind::Choice ? Option_Text(*f, column, *c) : c->text;
+}
+
+std::vector<std::string> Cell_Choices(int dialog, int field, int column, int row) {
+    const Field* f = nullptr;
+    const Cell* c = Shown_Cell(dialog, field, column, row, f);
+    const auto k = static_cast<std::size_t>(column) - 1;
+    if (!c || Kind_Of_Column(*f, column) != Column_Kind::Choice || k >= f->column_options.size()) return {};
+    return f->column_options[k];
+}
+
+void Field_Colours(int dialog, int field, int& foreground, int& background) {
+    foreground = background = -1;
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return;
+    foreground = d->fields[field].foreground;
+    background = d->fields[field].background;
+}
+
+Trackbar_Shown Look_At_Trackbar(int dialog, int field) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field) || d->fields[field].tmpl->kind != Field_Kind::Trackbar) return {};
+    const Field& f = d->fields[field];
+    return {f.low, f.high, f.value, static_cast<int>(f.small_step), static_cast<int>(f.large_step), f.tick_interval};
+}
+
+std::vector<std::string> Tree_Shown(int dialog, int field) {
+    std::vector<std::string> shown;
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return shown;
+    const Field& f = d->fields[field];
+    for (const auto& [item, depth] : Tree_Order(f))
+        shown.push_back(std::string(2 * static_cast<std::size_t>(depth), ' ') + f.tree[static_cast<std::size_t>(item) - 1].label);
+    return shown;
+}
+
+bool Tree_Item_Expanded(int dialog, int field, int item) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field)) return false;
+    const Field& f = d->fields[field];
+    return item >= 1 && item <= static_cast<int>(f.tree.size()) && f.tree[static_cast<std::size_t>(item) - 1].expanded;
+}
+
+Editor_View Look_At_Field(int dialog, int field) {
+    Dialog* d = Shown(dialog);
+    if (!d || !d->fields.count(field) || d->fields[field].tmpl->kind != Field_Kind::Text) return {};
+    const Field& f = d->fields[field];
+    Editor_View v;
+    for (std::size_t at = 0; at < f.text.size();) {
+        const std::size_t end = std::min(f.text.find('\n', at), f.text.size());
+        if (end > at && f.text.substr(at, end - at) != "\r") ++v.lines;
+        at = end + 1;
+    }
+    v.visual_lines = v.lines;  // nothing is drawn, so nothing wraps
+    v.fixed_pitch = f.tmpl->fixed_font;
+    return v;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -38,7 +40,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
@@ -452,8 +456,23 @@ void Changed(int dialog, int field) {
 
 QStringList Headings(const Field& grid) {
     QStringList headings;
-    for (int c = 1; c <= static_cast<int>(grid.tmpl->columns.size()); ++c) headings << QString::fromStdString(Heading(grid, c));
+    for (int c = 1; c <= Column_Count(grid); ++c) headings << QString::fromStdString(Heading(grid, c));
     return headings;
+}
+
+Field* Field_Of(int dialog, int id) {
+    auto it = S().dialogs.find(dialog);
+    return it == S().dialogs.end() ? nullptr : &it->second->fields[id];
+}
+
+// A cell's field change: the cell left and entered at once.
+void Cell_Changed(int dialog, int id, int row, int column) {
+    Message m;
+    m.win = dialog;
+    m.value1 = m.value2 = id;
+    m.row = m.old_row = row;
+    m.column = m.old_column = column;
+    Post(Field_Changed, m);
 }
 
 }  // namespace
@@ -524,13 +543,30 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         // The caption is the label beside the field (Dialog_Loaded); the field holds the model's text.
         auto* w = new QLineEdit(QString::fromStdString(f.text), parent);
         QObject::connect(w, &QLineEdit::textChanged, [dialog, id](const QString& t) {
-            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].text = t.toStdString();
+            // A limited real field keeps what it held until a number in its range comes.
+            if (Field* g = Field_Of(dialog, id); g && !Refused(*g, t.toStdString())) g->text = t.toStdString();
             Changed(dialog, id);
+        });
+        QObject::connect(w, &QLineEdit::editingFinished, [w, dialog, id] {
+            Field* g = Field_Of(dialog, id);
+            if (!g || !g->limited || w->text().toStdString() == g->text) return;
+            const QSignalBlocker block(w);
+            w->setText(QString::fromStdString(g->text));
         });
         return w;
     }
-    case Field_Kind::Text:
-        return new QPlainTextEdit(QString::fromStdString(f.text), parent);
+    case Field_Kind::Text: {
+        auto* w = new QPlainTextEdit(QString::fromStdString(f.text), parent);
+        QObject::connect(w, &QPlainTextEdit::textChanged, [dialog, id] { Changed(dialog, id); });
+        if (f.tmpl->fixed_font) {
+            // Columns of figures keep their places: unwrapped lines scroll sideways.
+            w->setLineWrapMode(QPlainTextEdit::NoWrap);
+            w->setFont(qt::Fixed_Font());
+        }
+        return w;
+    }
+    case Field_Kind::Group_Box:
+        return new QGroupBox(caption, parent);
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button: {
         QAbstractButton* w = f.tmpl->kind == Field_Kind::Check_Box ? static_cast<QAbstractButton*>(new QCheckBox(caption, parent))
@@ -594,29 +630,33 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Progress_Bar:
         return new QProgressBar(parent);
     case Field_Kind::Grid: {
-        auto* w = new QTableWidget(0, static_cast<int>(f.tmpl->columns.size()), parent);
+        auto* w = new QTableWidget(0, Column_Count(f), parent);
+        w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
         QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
             auto it = S().dialogs.find(dialog);
             if (it == S().dialogs.end()) return;
             Field& g = it->second->fields[id];
             const int r = item->row() + 1, c = item->column() + 1;
-            if (r > g.rows || c > static_cast<int>(g.tmpl->columns.size())) return;
+            if (r > g.rows || c > Column_Count(g) || Kind_Of_Column(g, c) == Column_Kind::Choice) return;
             Cell& cell = g.cells[r - 1][c - 1];
             cell.text = item->text().toStdString();
             cell.on = item->checkState() == Qt::Checked;
-            Message m;
-            m.win = dialog;
-            m.value1 = m.value2 = id;
-            m.row = m.old_row = r;
-            m.column = m.old_column = c;
-            Post(Field_Changed, m);
+            Cell_Changed(dialog, id, r, c);
         });
         return w;
     }
     case Field_Kind::Tree: {
         auto* w = new QTreeWidget(parent);
         w->setHeaderHidden(true);
+        // The user's opening and closing of branches is kept, so that a refill can restore it.
+        const auto expanded = [dialog, id](QTreeWidgetItem* item, bool on) {
+            Field* g = Field_Of(dialog, id);
+            const int n = item->data(0, Qt::UserRole).toInt();
+            if (g && n >= 1 && n <= static_cast<int>(g->tree.size())) g->tree[static_cast<std::size_t>(n) - 1].expanded = on;
+        };
+        QObject::connect(w, &QTreeWidget::itemExpanded, [expanded](QTreeWidgetItem* item) { expanded(item, true); });
+        QObject::connect(w, &QTreeWidget::itemCollapsed, [expanded](QTreeWidgetItem* item) { expanded(item, false); });
         QObject::connect(w, &QTreeWidget::currentItemChanged, [dialog, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end())
                 it->second->fields[id].value = item ? item->data(0, Qt::UserRole).toInt() : 0;
@@ -663,14 +703,49 @@ void Show_As_State(const Dialog& d, const Field& f) {
     }
 }
 
+// A choice cell: a drop-down list of its column's entries in the cell.
+void Put_Choice_Cell(QTableWidget* t, const Field& f, int column, int row) {
+    const Cell& c = f.cells[row - 1][column - 1];
+    auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1));
+    if (!combo) {
+        combo = new QComboBox;
+        const int dialog = static_cast<int>(t->property("kit_dialog").toInt()), id = f.tmpl->id;
+        QObject::connect(combo, &QComboBox::currentIndexChanged, [dialog, id, row, column](int i) {
+            Field* g = Field_Of(dialog, id);
+            if (!g || row > g->rows || column > Column_Count(*g)) return;
+            g->cells[row - 1][column - 1].option = i + 1;
+            Cell_Changed(dialog, id, row, column);
+        });
+        t->setCellWidget(row - 1, column - 1, combo);
+    }
+    const QSignalBlocker block(combo);
+    const auto k = static_cast<std::size_t>(column) - 1;
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& options = k < f.column_options.size() ? f.column_options[k] : none;
+    bool same = combo->count() == static_cast<int>(options.size());
+    for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i).toStdString() == options[static_cast<std::size_t>(i)];
+    if (!same) {
+        combo->clear();
+        for (const std::string& o : options) combo->addItem(QString::fromStdString(o));
+    }
+    combo->setCurrentIndex(c.option - 1);
+    combo->setEnabled(c.state == Field_Enabled);
+    QPalette pal = combo->palette();
+    if (c.foreground >= 0) pal.setColor(QPalette::ButtonText, qt::Colour(c.foreground));
+    if (c.background >= 0) pal.setColor(QPalette::Button, qt::Colour(c.background));
+    combo->setPalette(pal);
+}
+
 void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
     const Cell& c = f.cells[row - 1][column - 1];
+    if (Kind_Of_Column(f, column) == Column_Kind::Choice) return Put_Choice_Cell(t, f, column, row);
+    if (t->cellWidget(row - 1, column - 1)) t->removeCellWidget(row - 1, column - 1);
     QTableWidgetItem* item = t->item(row - 1, column - 1);
     if (!item) {
         item = new QTableWidgetItem;
         t->setItem(row - 1, column - 1, item);
     }
-    const bool check = f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box;
+    const bool check = Kind_Of_Column(f, column) == Column_Kind::Check_Box;
     Qt::ItemFlags flags = Qt::ItemIsSelectable;
     if (c.state != Field_Disabled) flags |= Qt::ItemIsEnabled;
     if (c.state == Field_Enabled) flags |= check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
@@ -744,6 +819,27 @@ QMainWindow* Framed(int id) {
     return frame;
 }
 
+QFont Fixed_Font() {
+    static const QFont chosen = [] {
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (QFontInfo(system).fixedPitch()) return system;
+        // Some "monospace" fonts (Noto Sans Mono) hold glyphs of double width, so Qt calls them
+        // proportional: a family Qt answers as fixed, of the system's size, takes their place.
+        QStringList families = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS", "Courier New", "Courier"};
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family) && !families.contains(family)) families << family;
+        for (const QString& family : families) {
+            QFont f(family);
+            f.setStyleHint(QFont::TypeWriter);
+            f.setFixedPitch(true);
+            if (system.pointSizeF() > 0) f.setPointSizeF(system.pointSizeF());
+            if (QFontInfo(f).fixedPitch()) return f;
+        }
+        return system;
+    }();
+    return chosen;
+}
+
 QWidget* Window_Widget(int id) {
     auto it = S().windows.find(id);
     if (it == S().windows.end()) return nullptr;
@@ -798,7 +894,8 @@ void Window_Opened(int id) {
         main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
         main->resize(w.width, w.height);
         if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
-        main->show();
+        // A window with a client area shows at the size its dialog asks (Dialog_Shown).
+        if (!S().client_dialog) main->show();
         return;
     }
     QWidget* widget = nullptr;
@@ -936,7 +1033,7 @@ void Window_Changed(int id) {
     // file editor and the editors that ask for it write in a fixed-pitch font.
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const bool fixed = it->second.edit_options < 0 || it->second.edit_font == Edit_Fixed_Font;
-    const QFont font = fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    const QFont font = fixed ? qt::Fixed_Font() : QApplication::font();
     if (edit->font() != font) edit->setFont(font);
     if (it->second.edit_options >= 0) {
         // The model holds CR LF line ends; the widget shows plain lines, scrolled to the end.
@@ -1158,6 +1255,7 @@ void Wait() {
             if (!S().queue.empty()) return;
             Message m;
             m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+            if (m.win == S().client_dialog) m.win = 0;  // the main window's own close box
             S().queue.emplace_back(Close_Request, m);
         });
         spent.start(1000);
@@ -1177,6 +1275,7 @@ void Wait() {
         S().queue.clear();
         Message m;
         m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+        if (m.win == S().client_dialog) m.win = 0;
         S().queue.emplace_back(Close_Request, m);
     }
 }
@@ -1210,6 +1309,29 @@ namespace {
 
 QString Text_Of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
+// The dialog that fills the main window's client area (beside panes, it floats as the others).
+bool Is_Client(const Dialog& d) {
+    return !d.parent && d.tmpl->id == S().client_dialog && Main() && !qobject_cast<QSplitter*>(Main()->centralWidget());
+}
+
+// The main window's client area holding a dialog: a scroll area, so that a form taller than the
+// screen still fits it.
+QScrollArea* Client_Area() {
+    auto* area = Main() ? qobject_cast<QScrollArea*>(Main()->centralWidget()) : nullptr;
+    return area && area->objectName() == "kit client area" ? area : nullptr;
+}
+bool In_Client_Area(const Dialog& d) { return d.widget && !d.parent && Client_Area() && Client_Area()->widget() == d.widget; }
+
+// The client area reports the main window's resizes, as its drawing area did.
+class Client_Resize_Filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize) Window_Resized(0, static_cast<QWidget*>(o)->width(), static_cast<QWidget*>(o)->height());
+        return false;
+    }
+};
+
 // The page of the holding dialog's tab that a page dialog fills; nullptr for other dialogs.
 QWidget* Page_Holder(const Dialog& d) {
     if (!d.parent) return nullptr;
@@ -1235,38 +1357,77 @@ void Dialog_Loaded(Dialog& d) {
     if (holder) {
         dialog = new QWidget(holder);
         holder->layout()->addWidget(dialog);
+    } else if (Is_Client(d)) {
+        // The main window's client area: its drawing area gives way to the dialog.
+        auto* area = new QScrollArea(Main());
+        area->setObjectName("kit client area");
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);  // the form's first field takes the focus, as in a dialog
+        area->installEventFilter(new Client_Resize_Filter(area));
+        dialog = new QWidget;
+        area->setWidget(dialog);
+        Main()->setCentralWidget(area);
     } else {
         dialog = new QWidget(Main(), Qt::Dialog);
         dialog->setWindowTitle(QString::fromStdString(d.title));
         dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
     }
-    // Rows in the resource's order, each label beside the field it names.
+    // Rows in the resource's order, each label beside the field it names; the rows a group box
+    // frames stand in its own form.
     auto* layout = new QFormLayout(dialog);
+    QFormLayout* group = nullptr;
+    int group_id = 0;
     for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
         Field& f = d.fields[row.field->id];
-        QWidget* w = Make_Field(d, f, dialog);
+        const int framing = Framing_Group_Box(*d.tmpl, row.label ? row.label->id : row.field->id);
+        QFormLayout* into = framing && framing == group_id ? group : layout;
+        QWidget* parent = into->parentWidget();
+        QWidget* w = Make_Field(d, f, parent);
         f.widget = w;
+        if (f.tmpl->kind == Field_Kind::Group_Box) {
+            layout->addRow(w);
+            group = new QFormLayout(w);
+            group_id = f.tmpl->id;
+            continue;
+        }
         QLabel* label = nullptr;
         if (row.label) {
             Field& l = d.fields[row.label->id];
-            label = static_cast<QLabel*>(Make_Field(d, l, dialog));
+            label = static_cast<QLabel*>(Make_Field(d, l, parent));
             l.widget = label;
         } else if (!row.caption.empty()) {
-            label = new QLabel(Text_Of(row.caption), dialog);
+            label = new QLabel(Text_Of(row.caption), parent);
             w->setProperty("kit_caption", QVariant::fromValue(static_cast<QObject*>(label)));
         }
         if (label) {
             label->setBuddy(w);
-            layout->addRow(label, w);
+            into->addRow(label, w);
         } else {
-            layout->addRow(w);
+            into->addRow(w);
         }
     }
     d.widget = dialog;
 }
 
 void Dialog_Shown(Dialog& d) {
-    if (auto* w = static_cast<QWidget*>(d.widget)) {
+    auto* widget = static_cast<QWidget*>(d.widget);
+    if (In_Client_Area(d)) {
+        // The window as large as its dialog, menus and bars want, within the screen and room for
+        // the window manager's frame (not known before the window shows it).
+        QMainWindow* main = Main();
+        widget->show();
+        const QSize margins = Client_Area()->size() - Client_Area()->viewport()->size();
+        QSize size = main->size().expandedTo(main->sizeHint() + widget->sizeHint() - Client_Area()->sizeHint() + margins);
+        if (const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen()) {
+            const int title = main->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            size = size.boundedTo(screen->availableGeometry().size() - QSize(2 * title, 3 * title));
+        }
+        main->resize(size);
+        main->show();
+        return;
+    }
+    if (auto* w = widget) {
         if (w->isWindow()) {
             // Semi-modeless keeps input from the program's other windows; modal from every other.
             const Qt::WindowModality modality = d.mode == Modal           ? Qt::ApplicationModal
@@ -1290,6 +1451,12 @@ void Dialog_Unloaded(Dialog& d) {
     for (auto it = radio_groups_of_dialog.begin(); it != radio_groups_of_dialog.end();)
         it = it->first.first == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
     Forget_Page_Widgets(d.tmpl->id);
+    // A client area gone leaves the main window its drawing area again.
+    if (In_Client_Area(d)) {
+        delete Client_Area()->takeWidget();
+        d.widget = nullptr;
+        Main()->setCentralWidget(new Canvas(0, Main()));
+    }
     delete static_cast<QWidget*>(d.widget);
     d.widget = nullptr;
     for (auto& [id, f] : d.fields) f.widget = nullptr;
@@ -1314,8 +1481,17 @@ void Field_Put(Dialog& d, int field) {
         static_cast<QLineEdit*>(w)->setText(text);
         static_cast<QLineEdit*>(w)->setReadOnly(f.state == Field_Read_Only);
         break;
-    case Field_Kind::Text:
-        static_cast<QPlainTextEdit*>(w)->setPlainText(text);
+    case Field_Kind::Text: {
+        // Lines shown as lines whatever their ends; the model keeps the program's text until the
+        // user edits it.
+        auto* e = static_cast<QPlainTextEdit*>(w);
+        e->setPlainText(QString(text).replace("\r\n", "\n"));
+        e->document()->setModified(false);
+        e->setReadOnly(f.state == Field_Read_Only);
+        break;
+    }
+    case Field_Kind::Group_Box:
+        static_cast<QGroupBox*>(w)->setTitle(text);
         break;
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button:
@@ -1344,37 +1520,47 @@ void Field_Put(Dialog& d, int field) {
         b->setValue(f.real ? f.number : f.value);
         break;
     }
-    case Field_Kind::Trackbar:
-        static_cast<QSlider*>(w)->setRange(f.low, f.high);
-        static_cast<QSlider*>(w)->setValue(f.value);
+    case Field_Kind::Trackbar: {
+        auto* b = static_cast<QSlider*>(w);
+        b->setRange(f.low, f.high);
+        b->setSingleStep(static_cast<int>(f.small_step));
+        b->setPageStep(static_cast<int>(f.large_step));
+        b->setTickInterval(f.tick_interval);
+        b->setTickPosition(f.tick_interval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+        b->setValue(f.value);
         break;
+    }
     case Field_Kind::Progress_Bar:
         static_cast<QProgressBar*>(w)->setRange(f.low, f.high);
         static_cast<QProgressBar*>(w)->setValue(f.value);
         break;
     case Field_Kind::Grid: {
         auto* t = static_cast<QTableWidget*>(w);
+        t->setColumnCount(Column_Count(f));
         t->setHorizontalHeaderLabels(Headings(f));
         t->setRowCount(f.rows);
         QStringList labels;
         for (const auto& l : f.row_labels) labels << QString::fromStdString(l);
         t->setVerticalHeaderLabels(labels);
         for (int r = 1; r <= f.rows; ++r)
-            for (int c = 1; c <= static_cast<int>(f.tmpl->columns.size()); ++c) Put_Cell_Item(t, f, c, r);
+            for (int c = 1; c <= Column_Count(f); ++c) Put_Cell_Item(t, f, c, r);
         break;
     }
     case Field_Kind::Tree: {
         auto* t = static_cast<QTreeWidget*>(w);
         t->clear();
-        std::vector<QTreeWidgetItem*> items;
-        for (std::size_t i = 0; i < f.tree.size(); ++i) {
-            const Tree_Item& ti = f.tree[i];
-            auto* item = ti.parent == 0 ? new QTreeWidgetItem(t) : new QTreeWidgetItem(items[ti.parent - 1]);
+        std::vector<QTreeWidgetItem*> items(f.tree.size(), nullptr);
+        // Parents come before their children in the order shown.
+        for (const auto& [n, depth] : Tree_Order(f)) {
+            const Tree_Item& ti = f.tree[static_cast<std::size_t>(n) - 1];
+            auto* item = ti.parent == 0 ? new QTreeWidgetItem(t) : new QTreeWidgetItem(items[static_cast<std::size_t>(ti.parent) - 1]);
             item->setText(0, QString::fromStdString(ti.label));
-            item->setData(0, Qt::UserRole, static_cast<int>(i + 1));
-            items.push_back(item);
+            item->setData(0, Qt::UserRole, n);
+            items[static_cast<std::size_t>(n) - 1] = item;
         }
-        if (f.value >= 1) t->setCurrentItem(items[f.value - 1]);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i]) items[i]->setExpanded(f.tree[i].expanded);
+        if (f.value >= 1 && items[static_cast<std::size_t>(f.value) - 1]) t->setCurrentItem(items[static_cast<std::size_t>(f.value) - 1]);
         break;
     }
     case Field_Kind::Tab: {
@@ -1389,7 +1575,24 @@ void Field_Put(Dialog& d, int field) {
     }
     w->setEnabled(f.state != Field_Disabled);
     Show_As_State(d, f);
-    if (f.foreground >= 0 || f.background >= 0) {
+    if (f.tmpl->kind == Field_Kind::Push_Button) {
+        // A style draws a button's own face: the colour shows as a swatch on it.
+        auto* b = static_cast<QPushButton*>(w);
+        if (f.background >= 0) {
+            const int side = std::max(8, b->fontMetrics().height());
+            QPixmap swatch(side, side);
+            swatch.fill(qt::Colour(f.background));
+            b->setIcon(QIcon(swatch));
+            b->setIconSize(swatch.size());
+        } else if (b->property("kit_picture").toBool()) {
+            Show_Picture(f, b);  // a picture button keeps its picture
+        } else {
+            b->setIcon(QIcon());
+        }
+        QPalette pal = b->palette();
+        if (f.foreground >= 0) pal.setColor(QPalette::ButtonText, qt::Colour(f.foreground));
+        b->setPalette(pal);
+    } else if (f.foreground >= 0 || f.background >= 0) {
         QPalette pal = w->palette();
         if (f.foreground >= 0) pal.setColor(QPalette::Text, qt::Colour(f.foreground));
         if (f.background >= 0) pal.setColor(QPalette::Base, qt::Colour(f.background));
@@ -1417,7 +1620,8 @@ void Field_Get(Dialog& d, int field) {
         f.text = static_cast<QLineEdit*>(w)->text().toStdString();
         break;
     case Field_Kind::Text:
-        f.text = static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
+        if (static_cast<QPlainTextEdit*>(w)->document()->isModified())
+            f.text = static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
         break;
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button:
@@ -1460,10 +1664,14 @@ void Cell_Get(Dialog& d, int field, int column, int row) {
     Field& f = d.fields[field];
     auto* t = static_cast<QTableWidget*>(f.widget);
     if (!t) return;
+    Cell& c = f.cells[row - 1][column - 1];
+    if (auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1))) {
+        c.option = combo->currentIndex() + 1;
+        return;
+    }
     if (QTableWidgetItem* item = t->item(row - 1, column - 1)) {
-        Cell& c = f.cells[row - 1][column - 1];
-        if (f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box) c.on = item->checkState() == Qt::Checked;
-        else c.text = item->text().toStdString();
+        if (Kind_Of_Column(f, column) == Column_Kind::Check_Box) c.on = item->checkState() == Qt::Checked;
+        else if (Kind_Of_Column(f, column) != Column_Kind::Choice) c.text = item->text().toStdString();
     }
 }
 
@@ -1546,8 +1754,11 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     const bool save = flags & Save_Dialog;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A load takes only files that exist: a typed pattern or a missing name is no answer.
-    dialog.setFileMode(save ? QFileDialog::AnyFile : flags & Multi_File ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // A load takes only files that exist (a typed pattern or a missing name is no answer), unless
+    // it may take a new name.
+    dialog.setFileMode(save || (flags & Load_New_Name) ? QFileDialog::AnyFile
+                       : flags & Multi_File            ? QFileDialog::ExistingFiles
+                                                       : QFileDialog::ExistingFile);
     // A proposed folder opens as the folder shown; a proposed file is selected in its own.
     QString proposal = QString::fromStdString(name);
     while (proposal.endsWith(' ')) proposal.chop(1);
@@ -1673,7 +1884,7 @@ Answer Hardcopy_Options(int device, const std::string& file) {
 
 bool Print_Text(const std::string& text, const std::string& path) {
     QTextDocument document;
-    document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    document.setDefaultFont(qt::Fixed_Font());
     document.setPlainText(QString::fromStdString(text));
     QPrinter* printer = Printer_For(path);
     if (!printer) return false;

@@ -8,7 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -84,7 +89,8 @@ void Resize_Window(int id, int width, int height) {
 void Close_Window(int id) {
     qt::Mark_Scripted();
     if (auto it = S().dialogs.find(id); it != S().dialogs.end()) {
-        if (auto* w = static_cast<QWidget*>(it->second->widget)) w->close();
+        // A page's or the client area's close box is its window's.
+        if (auto* w = static_cast<QWidget*>(it->second->widget)) w->window()->close();
         return;
     }
     if (QWidget* w = qt::Window_Widget(id)) (id == 0 || S().windows[id].frame ? w->window() : w)->close();
@@ -97,8 +103,60 @@ void Click(int dialog, int field) {
 
 void Type(int dialog, int field, std::string_view text) {
     qt::Mark_Scripted();
+    const QString typed = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    if (auto* t = qobject_cast<QPlainTextEdit*>(Field_Widget(dialog, field))) {
+        if (!t->isEnabled() || t->isReadOnly()) return;
+        t->setPlainText(typed);
+        t->document()->setModified(true);
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(Field_Widget(dialog, field));
-    if (e && e->isEnabled() && !e->isReadOnly()) e->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    if (!e || !e->isEnabled() || e->isReadOnly()) return;
+    e->setText(typed);
+    emit e->editingFinished();  // the user goes on to the next field
+}
+
+namespace {
+// The enabled item of an enabled grid's cell, with the grid.
+QTableWidget* Usable_Grid(int dialog, int field) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    return t && t->isEnabled() ? t : nullptr;
+}
+}  // namespace
+
+void Type_Cell(int dialog, int field, int column, int row, std::string_view text) {
+    qt::Mark_Scripted();
+    QTableWidget* t = Usable_Grid(dialog, field);
+    QTableWidgetItem* item = t && !t->cellWidget(row - 1, column - 1) ? t->item(row - 1, column - 1) : nullptr;
+    if (!item || !(item->flags() & Qt::ItemIsEnabled) || !(item->flags() & Qt::ItemIsEditable)) return;
+    item->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
+void Choose_Cell_Option(int dialog, int field, int column, int row, int option) {
+    qt::Mark_Scripted();
+    QTableWidget* t = Usable_Grid(dialog, field);
+    auto* combo = t ? qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1)) : nullptr;
+    if (combo && combo->isEnabled() && option >= 1 && option <= combo->count()) combo->setCurrentIndex(option - 1);
+}
+
+void Choose_Option(int dialog, int field, int option) {
+    qt::Mark_Scripted();
+    auto* combo = qobject_cast<QComboBox*>(Field_Widget(dialog, field));
+    if (combo && combo->isEnabled() && option >= 1 && option <= combo->count()) combo->setCurrentIndex(option - 1);
+}
+
+void Step_Trackbar(int dialog, int field, int steps, bool page) {
+    qt::Mark_Scripted();
+    auto* b = qobject_cast<QSlider*>(Field_Widget(dialog, field));
+    if (b && b->isEnabled()) b->setValue(b->value() + steps * (page ? b->pageStep() : b->singleStep()));
+}
+
+void Expand_Tree_Item(int dialog, int field, int item, bool expanded) {
+    qt::Mark_Scripted();
+    auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
+    if (!t) return;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == item) (*it)->setExpanded(expanded);
 }
 
 void Click_Cell(int dialog, int field, int column, int row) {
@@ -195,6 +253,100 @@ void Cell_Colours(int dialog, int field, int column, int row, int& foreground, i
     background = rgb(item->data(Qt::BackgroundRole));
 }
 
+int Client_Dialog() {
+    auto it = S().windows.find(0);
+    auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
+    if (!main) return 0;
+    auto* area = qobject_cast<QScrollArea*>(main->centralWidget());
+    for (const auto& [id, d] : S().dialogs)
+        if (d->widget && area && d->widget == area->widget()) return id;
+    return 0;
+}
+
+int Group_Box_Of(int dialog, int field) {
+    QWidget* w = Field_Widget(dialog, field);
+    auto it = S().dialogs.find(dialog);
+    if (!w || it == S().dialogs.end()) return 0;
+    auto* top = static_cast<QWidget*>(it->second->widget);
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p))
+            for (const auto& [id, f] : it->second->fields)
+                if (f.widget == p) return id;
+    return 0;
+}
+
+std::string Group_Box_Caption(int dialog, int box) {
+    auto* b = qobject_cast<QGroupBox*>(Field_Widget(dialog, box));
+    return b ? b->title().toStdString() : std::string();
+}
+
+int Column_Count(int dialog, int field) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    return t ? t->columnCount() : 0;
+}
+
+std::string Cell_Text(int dialog, int field, int column, int row) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    if (!t) return {};
+    if (auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1))) return combo->currentText().toStdString();
+    QTableWidgetItem* item = t->item(row - 1, column - 1);
+    return item ? item->text().toStdString() : std::string();
+}
+
+std::vector<std::string> Cell_Choices(int dialog, int field, int column, int row) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    auto* combo = t ? qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1)) : nullptr;
+    std::vector<std::string> choices;
+    if (combo)
+        for (int i = 0; i < combo->count(); ++i) choices.push_back(combo->itemText(i).toStdString());
+    return choices;
+}
+
+void Field_Colours(int dialog, int field, int& foreground, int& background) {
+    foreground = background = -1;
+    QWidget* w = Field_Widget(dialog, field);
+    if (!w) return;
+    const auto rgb = [](const QColor& c) { return static_cast<int>(c.rgb() & 0xFFFFFF); };
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        // The swatch as it is painted: the middle of the button's picture.
+        if (!b->icon().isNull()) {
+            const QImage picture = b->icon().pixmap(b->iconSize()).toImage();
+            background = rgb(picture.pixelColor(picture.width() / 2, picture.height() / 2));
+        }
+        if (b->palette().isBrushSet(QPalette::Active, QPalette::ButtonText)) foreground = rgb(b->palette().color(QPalette::ButtonText));
+        return;
+    }
+    if (w->palette().isBrushSet(QPalette::Active, QPalette::Text)) foreground = rgb(w->palette().color(QPalette::Text));
+    if (w->palette().isBrushSet(QPalette::Active, QPalette::Base)) background = rgb(w->palette().color(QPalette::Base));
+}
+
+Trackbar_Shown Look_At_Trackbar(int dialog, int field) {
+    auto* b = qobject_cast<QSlider*>(Field_Widget(dialog, field));
+    if (!b) return {};
+    return {b->minimum(), b->maximum(), b->value(), b->singleStep(), b->pageStep(),
+            b->tickPosition() == QSlider::NoTicks ? 0 : b->tickInterval()};
+}
+
+std::vector<std::string> Tree_Shown(int dialog, int field) {
+    std::vector<std::string> shown;
+    auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
+    if (!t) return shown;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        std::size_t depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        shown.push_back(std::string(2 * depth, ' ') + (*it)->text(0).toStdString());
+    }
+    return shown;
+}
+
+bool Tree_Item_Expanded(int dialog, int field, int item) {
+    auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
+    if (!t) return false;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == item) return (*it)->isExpanded();
+    return false;
+}
+
 bool Editor_Read_Only(int window) {
     auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
     return edit && edit->isReadOnly();
@@ -222,8 +374,11 @@ std::vector<Box> Field_Boxes(Dialog& d) {
     if (top->layout()) top->layout()->activate();
     std::vector<Box> boxes;
     for (auto& [id, f] : d.fields)
-        if (auto* w = static_cast<QWidget*>(f.widget); w && w->isVisibleTo(top))
-            boxes.push_back({id, QRect(w->mapTo(top, QPoint(0, 0)), w->size())});
+        if (auto* w = static_cast<QWidget*>(f.widget); w && w->isVisibleTo(top)) {
+            // A group box is read where its caption stands, above what it frames.
+            const QSize size = qobject_cast<QGroupBox*>(w) ? QSize(w->width(), w->fontMetrics().height()) : w->size();
+            boxes.push_back({id, QRect(w->mapTo(top, QPoint(0, 0)), size)});
+        }
     return boxes;
 }
 
@@ -515,8 +670,8 @@ bool Field_Picture(int dialog, int field, int& width, int& height) {
     return true;
 }
 
-Editor_View Look_At_Editor(int window) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
+namespace {
+Editor_View Look_At(QPlainTextEdit* edit) {
     if (!edit) return {};
     QCoreApplication::processEvents();
     Editor_View v;
@@ -531,6 +686,11 @@ Editor_View Look_At_Editor(int window) {
     v.horizontal_range = edit->horizontalScrollBar()->maximum() - edit->horizontalScrollBar()->minimum();
     return v;
 }
+}  // namespace
+
+Editor_View Look_At_Editor(int window) { return Look_At(qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window))); }
+
+Editor_View Look_At_Field(int dialog, int field) { return Look_At(qobject_cast<QPlainTextEdit*>(Field_Widget(dialog, field))); }
 
 }  // namespace kit::script
 

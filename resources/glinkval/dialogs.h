@@ -1,7 +1,7 @@
-// glinkval's dialogs: the main dialog (101) with its banner and grids, the running note (105)
-// and the operator list (107). The kit has no group box: the structure part's frame is left
-// out, and each edit field's caption is the label beside it. The atom example stands under the
-// atom grid: above it, the kit would take it for the grid's label.
+// glinkval's dialogs: the main dialog (101), which fills the main window, with its banner, its
+// grids and the frame round its structure, the running note (105) and the operator list (107).
+// Each edit field's caption is the label beside it. The atom example stands under the atom grid:
+// above it, the kit would take it for the grid's label.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,7 @@ inline constexpr int Field_Restr_File = 1041;
 inline constexpr int Field_Work_Dir = 1022;
 inline constexpr int Button_Browse = 1023;
 inline constexpr int Field_Title = 1004;
+inline constexpr int Group_Structure = 1018;
 inline constexpr int Field_Spgr = 1006;
 inline constexpr int Label_Or = 1045;
 inline constexpr int Box_Symm_List = 1044;
@@ -83,6 +84,8 @@ inline constexpr kit::Field_Template Dialog_101_Fields[] = {
     {Field_Work_Dir, kit::Field_Kind::String, "Working Directory:"},
     {Button_Browse, kit::Field_Kind::Push_Button, "Browse..."},
     {Field_Title, kit::Field_Kind::String, "Title:"},
+    // The structure: the space group, the cell, the distance settings and the atoms.
+    {.id = Group_Structure, .kind = kit::Field_Kind::Group_Box, .framed = 13},
     {Field_Spgr, kit::Field_Kind::String, "SpaceGroup (HM or Hall symbol):"},
     {Label_Or, kit::Field_Kind::Label, "or"},
     {Box_Symm_List, kit::Field_Kind::Check_Box, "List of Symmetry Operators"},

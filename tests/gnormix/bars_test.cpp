@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,15 +27,22 @@ protected:
     void SetUp() override
     {
         bremtok_test::Start_Offscreen_Kit();
-        const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-        dir_ = fs::path(tmp ? tmp : "/tmp") / "gnormix_bars";
+        // A short folder: the status bar shows it whole beside the other parts' texts, which a
+        // long build path would not leave room for in the form's width.
+        dir_ = fs::temp_directory_path() / ("gnb" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         fs::current_path(dir_);
         Clear_Red_Input(Red_Input());
         ASSERT_TRUE(Start_Gnormix());
         kit::script::Settle();
     }
-    void TearDown() override { kit::script::Reset(); }
+    void TearDown() override
+    {
+        kit::script::Reset();
+        std::error_code ec;
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(dir_, ec);
+    }
     fs::path dir_;
 };
 

@@ -56,6 +56,16 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
 {
     const fs::path pictures = kit_tests::Test_Directory("glinkval_dialogs");
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), Ids(res::Dialog_101_Fields));
+    // The form fills the main window; one frame holds the structure.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
+    const std::pair<int, int> framed[] = {{res::Field_Title, 0},
+                                          {res::Field_Spgr, res::Group_Structure},
+                                          {res::Field_Tol, res::Group_Structure},
+                                          {res::Grid_Atoms, res::Group_Structure},
+                                          {res::Label_Atom_Example, res::Group_Structure},
+                                          {res::Label_Map_Example, 0},
+                                          {res::Grid_Vsr, 0}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
     const std::pair<const char*, int> beside[] = {
         {"Code of files:", res::Field_Code},
         {"Restraints File:", res::Field_Restr_File},

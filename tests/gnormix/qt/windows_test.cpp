@@ -49,8 +49,16 @@ TEST_F(Qt_Gnormix, TheDialogsAsTheirResourcesLayThemOut)
     std::vector<int> order;
     for (const auto& f : res::Dialog_102_Fields) order.push_back(f.id);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), order);
+    // The form fills the main window, its group boxes round their fields.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
+    const std::pair<int, int> framed[] = {{res::Field_Code, -1},
+                                                  {res::Box_Powder, -1},
+                                                  {res::Field_Wavelength, -2},
+                                                  {res::Field_Scale, -3},
+                                                  {res::Box_Domains, -4},
+                                                  {res::Field_UB_Transformation, -5}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
     const std::pair<const char*, int> beside[] = {
-        {"CodeFile", res::Field_Code},
         {"Title:", res::Field_Title},
         {"Cell Parameters:", res::Field_Cell},
         {"Wavelength:", res::Field_Wavelength},

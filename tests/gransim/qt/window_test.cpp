@@ -67,7 +67,8 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     };
     for (const auto& [label, field] : beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Main, label), field) << label;
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Main), kit::Modeless);
-    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Main), "Powder Pattern Calculation");
+    // The form fills the main window, whose title stands over it.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
     const Names headings = {"Label", "Chem", "x/a", "y/b", "z/c", "Biso", "Occ"};
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Atoms_Grid, c), headings[static_cast<std::size_t>(c - 1)]);

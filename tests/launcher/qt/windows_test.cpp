@@ -151,7 +151,9 @@ TEST_F(Qt_Tvk, TheSearchSelectorListsItsSevenKinds)
     const std::vector<Names> listed = {{"a.pcr", "sub/"}, {"b.lfit", "sub/"}, {"c.kvf", "sub/"}, {"d.cif", "sub/"},
                                        {"e.smb", "sub/"}, {"f.inp", "sub/"}, {"g.out", "sub/"}};
     EXPECT_EQ(seen[0].listed, listed);
-    EXPECT_TRUE(seen[0].existing_only);
+    // A name of no file yet may be typed there.
+    EXPECT_FALSE(seen[0].existing_only);
+    EXPECT_TRUE(seen[0].took_missing);
 }
 
 TEST_F(Qt_Tvk, TheFileKindAndDataSelectorsListTheirExtensions)
@@ -184,7 +186,7 @@ TEST_F(Qt_Tvk, TheFileKindAndDataSelectorsListTheirExtensions)
         ASSERT_EQ(seen[k].listed.size(), 1u) << filter;
         EXPECT_EQ(seen[k].listed[0], listed_of(filter)) << filter;
         EXPECT_TRUE(seen[k].filters[0].starts_with(filter.substr(0, filter.find('|')))) << filter;
-        EXPECT_TRUE(seen[k].existing_only) << filter;
+        EXPECT_FALSE(seen[k].existing_only) << filter;  // a new name may be typed, as in the search
     }
     // The refinement's data selector, opened when the control file needs a data file.
     std::ofstream(kinds / "ab.pcr") << "COMM\n!Job\n1\na\nb\nc\n";

@@ -88,9 +88,15 @@ TEST(Qt_Quenmap_View_Dialogs, EveryViewDialogAsItsResourceLaysItOut)
         Check_Layout(dialog, pictures);
         opened.insert(dialog);
     }
-    // The swatches painted through entry 217, the last one level 20's.
+    // The swatches painted through entry 217, the last one level 20's; each button shows its
+    // level's colour on the widget.
     EXPECT_TRUE(kit::script::Widget_Exists(res::Dialog_Level_Colours, res::First_Swatch + 19));
     EXPECT_EQ(q::Environment().Palette[217], q::Pack_RGB(200, 0, 0));
+    for (int level : {1, 7, 20}) {
+        int foreground = 0, background = 0;
+        kit::script::Field_Colours(res::Dialog_Level_Colours, res::First_Swatch + level - 1, foreground, background);
+        EXPECT_EQ(background, (10 * level) << 16) << level;
+    }
     for (int dialog : {res::Dialog_Level_Types, res::Dialog_Level_Colours, res::Dialog_Level_Density}) kit::WDialogUnload(dialog);
     kit::WMessageEnable(kit::Field_Changed, false);
     std::set<int> registered;
