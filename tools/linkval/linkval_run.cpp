@@ -105,8 +105,13 @@ void First_Cif_Block(const std::vector<std::string>& lines, int& first, int& las
     if (sf::Find_Cif_Item(lines, next, n, "data_", rest, true)) last = next - 1;
 }
 
+// The neighbour table holds at most 2^24 entries, at least one per pair of atoms: a list of more
+// atoms than this can never be treated, and is refused by the reader before it is kept.
+constexpr int Max_Atoms = 4096;
+
 void Read_Input(Linkval_Run& run)
 {
+    sf::Structure_Atom_Limit = Max_Atoms;
     const std::string kvf = run.Code + ".kvf";
     const bool have_kvf = File_Exists(kvf);
     run.Start_Time = std::clock();
