@@ -125,6 +125,7 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         iso = Columns(loop, names);
     }
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
+    if (!loop.names.empty() && Atom_Count_Refused(static_cast<long long>(loop.values.size() / loop.names.size()))) return;
     std::vector<Read_Value> read;
     if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);

@@ -116,7 +116,7 @@ void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     int count = 0;
     for (int k = first; k <= last; ++k)
         if (Lower_Left(lines[static_cast<std::size_t>(k - 1)]).starts_with("atom")) ++count;
-    if (count == 0) return;
+    if (count == 0 || Atom_Count_Refused(count)) return;
     atoms::Allocate_Atom_List(count, atoms);
     Get_Atoms_From_Lines(lines, first, last, atoms);
     if (Structure_File_Error || atoms.Num_Atoms == 0) return;
