@@ -11,6 +11,7 @@
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/cif_atoms.h"
 #include "halvane/structure/cif_items.h"
+#include "halvane/structure/origin_shift.h"
 #include "halvane/symmetry/kept_spacegroups.h"
 #include "halvane/symmetry/listed_operators.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -101,8 +102,9 @@ void Take_Rhombohedral_Axes(const std::array<float, 6>& cell, symmetry::Space_Gr
 // centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
 // operators. False, with the error set, when nothing builds.
 bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token> tokens, int first, int last,
-                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg)
+                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg, math3d::Vec3_SP& shift)
 {
+    shift = {};
     std::string hm(80, ' '), hall(80, ' ');
     int i = first;
     Get_Cif_HM(lines, i, last, hm);
@@ -141,7 +143,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         if (!listed || (group && symmetry::Group_Is_Listed(spg, ops))) return true;
         if (group && !symmetry::Group_Holds_Operators(spg, ops)) {
             thread_local symmetry::Space_Group_Type from_ops;
-            if (symmetry::Set_SpaceGroup_From_Listed(texts, ops, spg.Spg_Number, from_ops)) {
+            if (symmetry::Identify_Listed_Group(texts, ops, spg.Spg_Number, from_ops, shift)) {
                 std::swap(spg, from_ops);
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
                                       " gives another group";
@@ -161,7 +163,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
     }
     if (listed) {
         // A complete list keeps its setting; any other list generates its group.
-        if (!(group && symmetry::Set_SpaceGroup_From_Listed(texts, ops, 0, spg))) {
+        if (!(group && symmetry::Identify_Listed_Group(texts, ops, 0, spg, shift))) {
             symmetry::Clear_Symmetry_Error();
             symmetry::Set_SpaceGroup(" ", spg, texts, n_ops, "GEN");
         }
@@ -251,25 +253,19 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);
     if (Structure_File_Error) return;
 
-    if (!Cif_Symmetry(lines, tokens, first, last, c, spg)) return;
+    math3d::Vec3_SP shift{};
+    if (!Cif_Symmetry(lines, tokens, first, last, c, spg, shift)) return;
+    Move_To_Setting_Origin(atoms, shift, spg);
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     for (atoms::Atom_Type& a : atoms.Atoms) {
         a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
-        const float q = a.Occ * static_cast<float>(a.Mult) / m;
-        a.Occ = q < 1.0e-5f ? static_cast<float>(a.Mult) / m : q;
+        // A site of occupancy 0 (a vacancy) stays empty; a file without occupancies gives 1.
+        a.Occ = a.Occ * static_cast<float>(a.Mult) / m;
         if (a.Thermal_Kind == "isotr") {
             a.Biso = Eight_Pi2 * a.U_Equiv;
         } else if (a.Thermal_Kind == "aniso") {
-            // Each component scales by its own positive factor: the deviations convert with the values.
-            if (a.U_Kind == "u_ij") {
-                a.U = cells::Convert_U_To_Beta(a.U, cell);
-                a.U_Std = cells::Convert_U_To_Beta(a.U_Std, cell);
-            } else if (a.U_Kind == "b_ij") {
-                a.U = cells::Convert_B_To_Beta(a.U, cell);
-                a.U_Std = cells::Convert_B_To_Beta(a.U_Std, cell);
-            }
-            a.U_Kind = "beta";
+            Convert_Tensor_To_Beta(a, cell);
         } else {
             a.Biso = Eight_Pi2 * a.U_Equiv;
             a.Thermal_Kind = "isotr";

@@ -156,7 +156,8 @@ TEST(KvfStructure, AnisotropicAtomsBecomeBeta)
     // beta_ii = 2 pi^2 a*_i^2 U_ii in an orthogonal cell; B_ii a*_i^2 / 4.
     EXPECT_NEAR(a[0].U[0], 2 * M_PI * M_PI * 0.01 / 16, 1e-7);
     EXPECT_NEAR(a[0].U[2], 2 * M_PI * M_PI * 0.03 / 36, 1e-7);
-    EXPECT_FLOAT_EQ(a[0].U_Std[0], 0.01f);
+    // The deviations convert with the values.
+    EXPECT_NEAR(a[0].U_Std[0], 2 * M_PI * M_PI * 0.01 / 16, 1e-7);
     EXPECT_FLOAT_EQ(a[1].U[1], 0.002f);
     EXPECT_NEAR(a[2].U[1], 1.0 / 25 / 4, 1e-7);
     for (const auto& atom : a) EXPECT_EQ(atom.U_Kind.str(), "beta");
