@@ -168,8 +168,8 @@ TEST(KvfStructure, IndentedAtomsAndNoAtoms)
     Read_Result r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1", "ATOM O1 O 0.1 0.2 0.3", "  ATOM O2 O 0 0 0"}));
     EXPECT_FALSE(Structure_File_Error);
     EXPECT_EQ(r.atoms.Num_Atoms, 1);
-    ASSERT_EQ(r.atoms.Atoms.size(), 2u);
-    EXPECT_EQ(r.atoms.Atoms[1], atoms::Atom_Type{});
+    // The list holds no record it does not count.
+    EXPECT_EQ(r.atoms.Atoms.size(), 1u);
 
     r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1"}));
     EXPECT_FALSE(Structure_File_Error);
@@ -178,7 +178,7 @@ TEST(KvfStructure, IndentedAtomsAndNoAtoms)
     // A failing last ATOM line leaves its message and the atoms uncompleted.
     r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1", "ATOM O1 O 0.1 0.2 0.3", "ATOM O2 O 0.1"}));
     EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Message(), "Error reading Coordinates of atom:O2");
+    EXPECT_EQ(Message(), "Error reading Coordinates of atom:O2 (line 4)");
     EXPECT_EQ(r.atoms.Num_Atoms, 1);
     EXPECT_EQ(r.atoms.Atoms[0].Mult, 0);
 }
