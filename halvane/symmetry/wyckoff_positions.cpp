@@ -136,8 +136,9 @@ Carried_Position Plain_Triplet(math3d::Mat3_SP m, math3d::Vec3_SP t)
 const symtab::Wyckoff_Entry_Type* Carried_Representatives(const std::string& key, std::vector<Carried_Position>& out)
 {
     out.clear();
+    const std::string_view name = text::Trimmed(key);
     for (const auto& row : symtab::data::Derived_Wyckoff_Rows) {
-        if (text::Pad(row.hm, 12) != key) continue;
+        if (name != row.hm) continue;
         const symtab::Wyckoff_Entry_Type* reference = Find_Entry(text::Pad(row.reference, 12));
         if (reference == nullptr) return nullptr;
         const float d = static_cast<float>(symtab::data::Derived_Wyckoff_Denominator);
