@@ -161,7 +161,9 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         for (int k = 0; k < 3; ++k) take_read(iso[X + k], a.X[k], a.X_Std[k], label);
         a.Occ = 1.0f;
         a.Occ_Std = 0.0f;
-        if (iso[Occupancy] > 0) take_read(iso[Occupancy], a.Occ, a.Occ_Std, label);
+        // "?" and "." give no occupancy: the site is full, as without the column.
+        if (iso[Occupancy] > 0 && row(iso[Occupancy]) != "?" && row(iso[Occupancy]) != ".")
+            take_read(iso[Occupancy], a.Occ, a.Occ_Std, label);
         float v = 0.0f, s = 0.0f;
         if (iso[U_Iso] > 0) {
             take_read(iso[U_Iso], v, s, label);

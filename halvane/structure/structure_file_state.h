@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "halvane/base/error_pair.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_type.h"
 
 namespace halvane::structure_files {
 
@@ -44,6 +46,10 @@ inline bool Atom_Count_Refused(long long count)
                              std::to_string(Structure_Atom_Limit) + " this program can use");
     return true;
 }
+
+// An anisotropic atom's U or B tensor and its standard deviations as betas (U_Kind "beta"): each
+// component scales by its own positive factor, so the deviations convert with the values.
+void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell);
 
 // 8 pi^2 in single precision, as the readers turn U into B.
 inline constexpr float Eight_Pi2 = 78.95683f;

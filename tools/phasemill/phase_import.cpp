@@ -85,6 +85,12 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
         return Fail(s, sf::Structure_File_Message.trimmed());
     }
 
+    // The control file names its group by a table symbol: a group no symbol names would be
+    // written as "Unknown", which no run reads.
+    if (spg.Spg_Number < 1)
+        return Fail(s, "The operators of " + std::string(name) +
+                           " form a group that no space-group symbol names: it cannot be written as a phase");
+
     const int n = std::max(0, list.Num_Atoms);
     if (first + n > eng::NATS || static_cast<std::size_t>(n) > list.Atoms.size())
         return Fail(s, Slots_Message(n, name, first));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -376,8 +377,10 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records)
             Report_Failure("Error writing file: " + name + " (the file is left as it was)");
             return false;
         }
+        // A job made from nothing (Phasemill's) has no control file to keep.
+        const std::string kept = std::filesystem::exists(original) ? original + " kept" : original + " not written";
         Report_Failure("Refined file unreadable: " + unfit + "; " +
-                       (job.Flags.Pcr == 1 ? original + " kept, refined values in " + name : "written to " + name + " as it is"));
+                       (job.Flags.Pcr == 1 ? kept + ", refined values in " + name : "written to " + name + " as it is"));
         return false;
     }
     if (Write_Records_And_Close(unit, records) == 0) return true;
