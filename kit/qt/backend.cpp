@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -502,6 +503,27 @@ void Canvas::mousePressEvent(QMouseEvent* e) { Post(Mouse_Button_Down, Window_Me
 void Canvas::mouseReleaseEvent(QMouseEvent* e) { Post(Mouse_Button_Up, Window_Message(id, e)); }
 void Canvas::mouseMoveEvent(QMouseEvent* e) { Post(Mouse_Move, Window_Message(id, e)); }
 
+QFont Fixed_Font() {
+    static const QFont chosen = [] {
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (QFontInfo(system).fixedPitch()) return system;
+        // Some "monospace" fonts (Noto Sans Mono) hold glyphs of double width, so Qt calls them
+        // proportional: a family Qt answers as fixed, of the system's size, takes their place.
+        QStringList families = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS", "Courier New", "Courier"};
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family) && !families.contains(family)) families << family;
+        for (const QString& family : families) {
+            QFont f(family);
+            f.setStyleHint(QFont::TypeWriter);
+            f.setFixedPitch(true);
+            if (system.pointSizeF() > 0) f.setPointSizeF(system.pointSizeF());
+            if (QFontInfo(f).fixedPitch()) return f;
+        }
+        return system;
+    }();
+    return chosen;
+}
+
 QWidget* Window_Widget(int id) {
     auto it = S().windows.find(id);
     if (it == S().windows.end()) return nullptr;
@@ -633,7 +655,7 @@ void Window_Changed(int id) {
     // file editor and the editors that ask for it write in a fixed-pitch font.
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const bool fixed = it->second.edit_options < 0 || it->second.edit_font == Edit_Fixed_Font;
-    const QFont font = fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    const QFont font = fixed ? qt::Fixed_Font() : QApplication::font();
     if (edit->font() != font) edit->setFont(font);
     if (it->second.edit_options >= 0) {
         // The model holds CR LF line ends; the widget shows plain lines, scrolled to the end.
@@ -1342,7 +1364,7 @@ Answer Hardcopy_Options(int device, const std::string& file) {
 
 bool Print_Text(const std::string& text, const std::string& path) {
     QTextDocument document;
-    document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    document.setDefaultFont(qt::Fixed_Font());
     document.setPlainText(QString::fromStdString(text));
     QPrinter* printer = Printer_For(path);
     if (!printer) return false;

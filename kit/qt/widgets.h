@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QWidget>
 
 #include "kit/model.h"
@@ -36,6 +37,10 @@ public:
     void stepBy(int steps) override;
     void Step(int steps, bool large_steps);
 };
+
+// The font of listings and other fixed-column text: one Qt answers as fixed pitch, whatever the
+// machine's fontconfig takes for "monospace".
+QFont Fixed_Font();
 
 QWidget* Window_Widget(int id);
 QWidget* Field_Widget(int dialog, int field);
