@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -361,6 +362,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     }
     case Field_Kind::Menu: {
         auto* w = new QComboBox(parent);
+        w->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its options come after the first show
         QObject::connect(w, &QComboBox::currentIndexChanged, [dialog, id](int i) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = i + 1;
             Changed(dialog, id);
@@ -395,6 +397,10 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Grid: {
         auto* w = new QTableWidget(0, static_cast<int>(f.tmpl->columns.size()), parent);
         w->setHorizontalHeaderLabels(Headings(f));
+        // As large as its rows and columns where the dialog has room; it scrolls beyond.
+        w->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        w->horizontalHeader()->setStretchLastSection(true);
+        qt::Contents_Changed(w);
         QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
             auto it = S().dialogs.find(dialog);
             if (it == S().dialogs.end()) return;
@@ -558,7 +564,7 @@ void Init() {
 void Shutdown() {}
 
 void Screen_Size(int& width, int& height) {
-    const QScreen* s = QGuiApplication::primaryScreen();
+    const QScreen* s = Home_Screen();
     width = s ? s->size().width() : 0;
     height = s ? s->size().height() : 0;
 }
@@ -575,8 +581,10 @@ void Window_Opened(int id) {
         }
         main->setWindowTitle(QString::fromStdString(w.title));
         main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
-        main->resize(w.width, w.height);
-        if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
+        // No larger than the screen's room; the frame on the screen where it stands.
+        main->resize(QSize(w.width, w.height).boundedTo(Client_Room(Home_Screen())));
+        if ((w.x >= 0 && w.y >= 0) || Kit_Places_Windows()) Place_Window(main, w.x, w.y);
+        else Keep_Frame_On_Screen(main);
         main->show();
         return;
     }
@@ -602,8 +610,9 @@ void Window_Opened(int id) {
     else widget = new Canvas(id, Main());
     widget->setWindowFlag(Qt::Window);
     widget->setWindowTitle(QString::fromStdString(w.title));
-    widget->resize(w.width, w.height);
-    if (w.x >= 0 && w.y >= 0) widget->move(w.x, w.y);
+    widget->resize(QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen())));
+    if (w.x >= 0 && w.y >= 0) Place_Window(widget, w.x, w.y);
+    else Keep_Frame_On_Screen(widget);
     widget->show();
     w.widget = widget;
 }
@@ -932,19 +941,42 @@ void Dialog_Loaded(Dialog& d) {
         dialog->setWindowTitle(QString::fromStdString(d.title));
         dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
     }
-    // Rows in the resource's order, each label beside the field it names.
-    auto* layout = new QFormLayout(dialog);
+    // Rows in the resource's order, each label beside the field it names, in a part that scrolls
+    // where the screen has no room for them all; a closing row that begins or ends the dialog
+    // stands outside it, so it stays in view.
+    auto* outer = new QVBoxLayout(dialog);
+    if (holder) outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new qt::Fit_Scroll(dialog);
+    // The body in its window before the fields: the focus moves through them in their order.
+    auto* body = new QWidget;
+    auto* layout = new QFormLayout(body);
+    scroll->setWidget(body);
+    QWidget* bottom = nullptr;
     for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
+        QWidget* parent = row.place == Row_Place::Scrolled ? body : dialog;
         Field& f = d.fields[row.field->id];
-        QWidget* w = Make_Field(d, f, dialog);
+        QWidget* w = Make_Field(d, f, parent);
         f.widget = w;
+        if (f.tmpl->kind == Field_Kind::Push_Button) {
+            std::vector<QWidget*> buttons = {w};
+            for (const Field_Template* b : row.buttons) {
+                Field& g = d.fields[b->id];
+                g.widget = Make_Field(d, g, parent);
+                buttons.push_back(static_cast<QWidget*>(g.widget));
+            }
+            QWidget* rows = qt::Button_Rows(buttons, parent);
+            if (row.place == Row_Place::Top) outer->addWidget(rows);
+            else if (row.place == Row_Place::Bottom) bottom = rows;
+            else layout->addRow(rows);
+            continue;
+        }
         QLabel* label = nullptr;
         if (row.label) {
             Field& l = d.fields[row.label->id];
-            label = static_cast<QLabel*>(Make_Field(d, l, dialog));
+            label = static_cast<QLabel*>(Make_Field(d, l, body));
             l.widget = label;
         } else if (!row.caption.empty()) {
-            label = new QLabel(Text_Of(row.caption), dialog);
+            label = new QLabel(Text_Of(row.caption), body);
             w->setProperty("kit_caption", QVariant::fromValue(static_cast<QObject*>(label)));
         }
         if (label) {
@@ -954,6 +986,8 @@ void Dialog_Loaded(Dialog& d) {
             layout->addRow(w);
         }
     }
+    outer->addWidget(scroll, 1);
+    if (bottom) outer->addWidget(bottom);
     d.widget = dialog;
 }
 
@@ -968,8 +1002,14 @@ void Dialog_Shown(Dialog& d) {
                 w->hide();  // Qt takes a new modality at the next show
                 w->setWindowModality(modality);
             }
+            // Where the program asked no place, the window manager chooses one; a dialog shown
+            // again stays where the user left it.
+            const bool placed = w->property("kit_placed").toBool();
+            qt::Fit_Dialog(w, placed);
+            if ((d.x >= 0 && d.y >= 0) || (!placed && qt::Kit_Places_Windows())) qt::Place_Window(w, d.x, d.y);
+            else if (!placed) qt::Keep_Frame_On_Screen(w);
+            w->setProperty("kit_placed", true);
         }
-        if (d.x >= 0 && d.y >= 0) w->move(d.x, d.y);
         w->show();
     }
 }
@@ -1080,6 +1120,7 @@ void Field_Put(Dialog& d, int field) {
     }
     w->setEnabled(f.state != Field_Disabled);
     Show_As_State(d, f);
+    qt::Contents_Changed(w);
     if (f.foreground >= 0 || f.background >= 0) {
         QPalette pal = w->palette();
         if (f.foreground >= 0) pal.setColor(QPalette::Text, qt::Colour(f.foreground));
@@ -1094,7 +1135,7 @@ void Dialog_Changed(Dialog& d) {
     if (w->isWindow()) w->setWindowTitle(QString::fromStdString(d.title));
     for (auto& [id, f] : d.fields) Show_As_State(d, f);
     // The dialog takes the height of what shows.
-    if (w->isWindow()) w->adjustSize();
+    if (w->isWindow()) qt::Fit_Dialog(w, false);
 }
 
 void Field_Get(Dialog& d, int field) {
@@ -1145,6 +1186,7 @@ void Cell_Put(Dialog& d, int field, int column, int row) {
     if (!t) return;
     const QSignalBlocker block(t);
     Put_Cell_Item(t, f, column, row);
+    qt::Contents_Changed(t);
 }
 
 void Cell_Get(Dialog& d, int field, int column, int row) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/model.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/numor_files.h"
@@ -311,6 +312,7 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         if (c.mode >= 0) EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
         if (c.mode < 0) kit::WDialogShow(-1, -1, 0, kit::Modeless);
+        kit_tests::Expect_Dialog_Fits(c.id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
         // A tab's page goes with the dialog that holds it.
@@ -446,6 +448,7 @@ TEST_F(Qt_Pendrake, TheNumorPanelAsItsResourceLaysItOut)
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
     const fs::path picture = fs::path(tmp ? tmp : "/tmp") / "pendrake_dialogs" / "dialog_165.png";
     fs::create_directories(picture.parent_path());
+    kit_tests::Expect_Dialog_Fits(id);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string()));
     kit::script::Answer(kit::Common_OK);  // the leaving box
     pd::Leave_Detector2D();

@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "resources/spintab/dialogs.h"
 #include "tools/spintab/spintab_window.h"
@@ -98,6 +99,7 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::WDialogGetString(res::Atom_Field, t);
     EXPECT_EQ(t, "Enter coordinates & moments in this field as 6 real numbers");
     EXPECT_EQ(kit::Field_State(res::BNS_Field), kit::Field_Read_Only);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
     // The selection: modal, opened by "List Magnetic Groups"; Cancel still lists.
     kit::Message cancel;
@@ -111,6 +113,7 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::WDialogSelect(res::Dialog_Selection);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
     kit::script::Settle();
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Selection);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Selection, (pictures / "dialog_103.png").string()));
 }
 

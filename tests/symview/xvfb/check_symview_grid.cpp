@@ -1,7 +1,7 @@
 // Reads two screenshots of Symview's dialog (BMP) of one size, after "Go!" on a group of 48
 // operators and on a group of one: the grid is the lowest band of pixel rows where they differ
-// (the buttons below it never change); there the first picture shows one row of text more than
-// the second, whose second row is a blank spare one.
+// (the buttons below it never change); there the first picture shows more rows of text than the
+// second, whose rows after the first are blank spare ones.
 //   check_symview_grid GRID48 GRID1
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +45,8 @@ int main(int argc, char** argv)
         std::printf("the pictures do not differ\n");
         return 1;
     }
-    // Rows of text in the band: the heading and the first operator in both, the second
-    // operator only where there are 48 (the columns fit their texts, so the band holds them all).
+    // Rows of text in the band: the first operator in both, the rows after it as far as the grid
+    // has room only where there are 48 (the columns fit their texts, so the band holds them all).
     const auto Text_Rows = [&](const kit_tests::Bitmap& b) {
         int rows = 0, last = -10;
         for (int y = top; y <= bottom; ++y) {
@@ -61,5 +61,5 @@ int main(int argc, char** argv)
     const int rows_full = Text_Rows(full), rows_one = Text_Rows(one);
     std::printf("grid at y %d-%d, x %d-%d: %d rows of text with 48 operators, %d with one\n", top, bottom, left, right,
                 rows_full, rows_one);
-    return rows_full == rows_one + 1 && rows_one >= 1 ? 0 : 1;
+    return rows_full > rows_one && rows_one >= 1 ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Symview as a process under openbox on Xvfb, driven from the keyboard: idle in its loop at most
 # 5 % of a core over 5 s; after Go! on a group of 48 operators and on one of a single operator,
-# the grid's second row in the dialog's pixels (an operator, then a blank spare row); the main
+# the grid's rows after the first in the dialog's pixels (operators, then blank spare rows); the main
 # window's close box ends it within 2 s with status 0, and it wrote no file.
 #   run_symview.sh SYMVIEW CHECK_GRID
 set -euo pipefail
