@@ -950,6 +950,7 @@ void Dialog_Loaded(Dialog& d) {
     // The body in its window before the fields: the focus moves through them in their order.
     auto* body = new QWidget;
     auto* layout = new QFormLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);  // the dialog's own margins hold it
     scroll->setWidget(body);
     QWidget* bottom = nullptr;
     for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
@@ -1009,6 +1010,9 @@ void Dialog_Shown(Dialog& d) {
             if ((d.x >= 0 && d.y >= 0) || (!placed && qt::Kit_Places_Windows())) qt::Place_Window(w, d.x, d.y);
             else if (!placed) qt::Keep_Frame_On_Screen(w);
             w->setProperty("kit_placed", true);
+            w->show();
+            qt::Fit_Dialog(w, true);  // laid out, it widens where a part that scrolls needs its bar
+            return;
         }
         w->show();
     }

@@ -2,7 +2,6 @@
 // and scrolling beyond it, grids and text fields as wide as what the program puts in them, and
 // every frame, title bar included, on the screen.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,15 +41,11 @@ QPoint Inside(QRect frame, const QRect& area) {
 
 // A window moved before the window manager framed it may still be put where its client area
 // was asked for (a resize before the frame is known does it), which lifts the title bar above
-// the screen. The first moments after a placement hold the whole frame on the screen; a title
-// bar above the screen's top, which no user could grab, is never kept.
+// the screen, where no user could grab it: such a frame is moved down onto the screen.
 class Frame_Keeper : public QObject {
 public:
-    explicit Frame_Keeper(QWidget* window) : QObject(window), window(window) { placed.start(); }
-    void Placed(QPoint asked) {
-        this->asked = asked;
-        placed.restart();
-    }
+    explicit Frame_Keeper(QWidget* window) : QObject(window), window(window) {}
+    void Placed(QPoint asked) { this->asked = asked; }
     bool eventFilter(QObject*, QEvent* e) override {
         if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && !queued) {
             queued = true;
@@ -65,16 +60,13 @@ private:
         if (!window->isVisible()) return;
         const QRect frame = window->frameGeometry();
         const QRect area = window->screen()->availableGeometry();
-        const bool settling = placed.elapsed() < 3000;
-        if (frame.top() >= area.top() && (!settling || area.contains(frame))) return;
-        // The place asked for, where it lies on the screen; else the nearest one inside.
-        const QRect wanted = asked.x() >= 0 ? QRect(asked, frame.size()) : frame;
-        const QPoint at = Inside(wanted, area);
+        if (frame.top() >= area.top()) return;
+        // The place asked for, where it lies on the screen; else the frame straight down.
+        const QPoint at = asked.x() >= 0 ? Inside(QRect(asked, frame.size()), area) : QPoint(frame.left(), area.top());
         if (at != frame.topLeft()) window->move(at);
     }
     QWidget* window;
     QPoint asked{-1, -1};
-    QElapsedTimer placed;
     bool queued = false;
 };
 
@@ -256,12 +248,22 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
                                         room.width() * 4 / 5));
     Settle_Layouts(window);
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
-    // What scrolls needs room for its bar.
-    if (want.height() > room.height()) want.rwidth() += Scroll_Bar_Extent(window);
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
+    // Laid out, a part that scrolls up and down may take its bar's width from its contents: the
+    // dialog widens by what would scroll sideways, where the screen has room.
+    if (window->isVisible()) {
+        for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int sideways = 0;
+        for (QScrollArea* s : window->findChildren<QScrollArea*>())
+            if (s->widget()) sideways = std::max(sideways, s->horizontalScrollBar()->maximum());
+        if (sideways > 0 && want.width() < room.width()) {
+            want.setWidth(std::min(want.width() + sideways, room.width()));
+            window->resize(want);
+        }
+    }
     // Grown on its screen, the frame stays on it.
     if (window->isVisible()) {
         const QRect area = window->screen()->availableGeometry();

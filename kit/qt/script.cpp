@@ -367,6 +367,8 @@ void Grid_Misfits(QTableWidget* t, const std::string& name, QSize room, bool tal
     int few = 0;
     for (int r = 0; r < std::min(t->rowCount(), 3); ++r) few += t->rowHeight(r);
     if (shown_rows < std::min(few, rows)) misfits.push_back(name + " shows less than its first rows");
+    if (wide_room && t->horizontalScrollBar()->maximum() > 0)
+        misfits.push_back(name + " scrolls sideways though its screen has room");
     if (wide_room && shown_columns < columns)
         misfits.push_back(name + " shows " + std::to_string(shown_columns) + " of its columns' " + std::to_string(columns) + " px");
 }
@@ -414,6 +416,12 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
                 misfits.push_back("the tab strip of " + name(id) + " shows " + std::to_string(bar->width()) + " of " +
                                   std::to_string(bar->sizeHint().width()) + " px");
     }
+    if (top->isWindow() && wide_room)
+        for (QScrollArea* s : top->findChildren<QScrollArea*>())
+            if (s->widget() && s->horizontalScrollBar()->maximum() > 0) {
+                misfits.push_back("it scrolls sideways though its screen has room");
+                break;
+            }
     // Buttons that follow one another stand in one row, unless the screen is too narrow for it.
     for (const Dialog_Row& row : Dialog_Rows(*d->tmpl)) {
         if (row.buttons.empty()) continue;

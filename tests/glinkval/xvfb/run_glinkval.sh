@@ -24,7 +24,7 @@ printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAto
 start_window_manager
 
 # The dialog's atom grid cells: their part of the dialog, in percent of its picture.
-cells=(14 48 29 50)
+cells=(14 47 29 49)
 # A window's picture, kept also in $GLINKVAL_KEEP when that names a folder.
 shot() {
   import -window "$2" "BMP3:$work/$1.bmp"
@@ -50,6 +50,9 @@ run() {
   sleep 1  # the first paint
 }
 end_by_close_box() {
+  # The form, as large as the screen allows, stands over the main window's title bar: moved
+  # down as a user would, so the main window's close box can be clicked.
+  xdotool windowmove --sync "$dialog" 400 300
   click_close_box "$main"
   timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "glinkval still runs 2 s after its close box"; exit 1; }
   status=0

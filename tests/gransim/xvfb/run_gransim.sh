@@ -24,6 +24,9 @@ main="$(find_window "Powder Pattern Calculator")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
 form="$(find_window "Powder Pattern Calculation")"
 [[ -n "$form" ]] || { echo "no form"; cat "$work/err.txt"; exit 1; }
+# The form, as tall as the screen, stands where the window manager centred it over the main
+# window: moved aside as a user would, so the main window's tool bar can be clicked.
+xdotool windowmove --sync "$form" 600 40
 sleep 1  # the first paint
 shot() { sleep 0.5; import -window "$form" "BMP3:$work/$1.bmp"; }
 rows() { "$check" "$work/$1.bmp" | awk '{ print $2 }' | tr '\n' ' '; }
@@ -33,7 +36,7 @@ expect_rows() {
 # The form's rows of text, top to bottom: Title, Space Group, Crystallographic parameters,
 # X-Rays, Neutrons, Wavelength, FWHM, Range, Background level, Size, Lorentzian, Gaussian, the
 # supercell box, Random distortion, Ormsay, Number of Atoms, Atoms Information, the two list
-# boxes, Work Directory, the Browse button's frame, Output Data File. The group captions
+# boxes, Work Directory, the Browse button, Output Data File. The group captions
 # (Title, Crystallographic parameters, Size, Atoms Information) are never greyed.
 shot start
 expect_rows start "dark grey dark grey grey grey grey grey grey dark grey grey grey grey grey grey dark grey grey grey grey grey "
@@ -42,7 +45,7 @@ check_idle "$pid"
 activate_window "$main"
 xdotool mousemove --window "$main" 23 32 click 1
 shot new
-expect_rows new "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark dark dark grey dark "
+expect_rows new "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark dark dark dark dark "
 read -r grid _ <<< "$("$check" "$work/new.bmp" 17)"
 [[ "$grid" == grey ]] || { echo "the atoms grid is not greyed after New"; exit 1; }
 read -r _ x y <<< "$("$check" "$work/new.bmp" 16)"
@@ -65,7 +68,7 @@ xdotool key Return
 timeout 5 bash -c "until [[ -f '$work/run/srtio3.kvf' ]]; do sleep 0.1; done" || { echo "no template written"; exit 1; }
 # Filled from a job without a supercell: its atom-list box is off too.
 shot template
-expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark grey dark "
+expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark dark dark "
 # Pattern Calculation: the menu bar's second item.
 activate_window "$main"
 xdotool mousemove --window "$main" 90 6 click 1
