@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "kit/qt/widgets.h"
@@ -47,7 +48,8 @@ public:
     explicit Frame_Keeper(QWidget* window) : QObject(window), window(window) {}
     void Placed(QPoint asked) { this->asked = asked; }
     bool eventFilter(QObject*, QEvent* e) override {
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && !queued) {
+        const auto kind = e->type();
+        if ((kind == QEvent::Move || kind == QEvent::Show || kind == QEvent::Expose) && !queued) {
             queued = true;
             QTimer::singleShot(0, this, [this] { Check(); });
         }
@@ -58,16 +60,25 @@ private:
     void Check() {
         queued = false;
         if (!window->isVisible()) return;
-        const QRect frame = window->frameGeometry();
+        // The window learns of its frame when it shows on the screen, framed by then.
+        QWindow* handle = window->windowHandle();
+        if (handle && !watching) {
+            handle->installEventFilter(this);
+            watching = true;
+        }
+        // The frame as the window system has it now: the widget's own record of it may predate
+        // the window manager's frame.
+        const QRect frame = handle ? window->geometry().marginsAdded(handle->frameMargins()) : window->frameGeometry();
         const QRect area = window->screen()->availableGeometry();
         if (frame.top() >= area.top()) return;
         // The place asked for, where it lies on the screen; else the frame straight down.
         const QPoint at = asked.x() >= 0 ? Inside(QRect(asked, frame.size()), area) : QPoint(frame.left(), area.top());
-        if (at != frame.topLeft()) window->move(at);
+        // A move of the client area by the frame's offset: the widget's frame record may be stale.
+        if (at != frame.topLeft()) window->move(window->pos() + (at - frame.topLeft()));
     }
     QWidget* window;
     QPoint asked{-1, -1};
-    bool queued = false;
+    bool queued = false, watching = false;
 };
 
 Frame_Keeper* Keeper(QWidget* window) {

@@ -337,6 +337,22 @@ TEST_F(Qt_Pendrake, WavelengthsFilledByTheirLabels)
     EXPECT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);  // unedited: the same value
 }
 
+// The close box of either constants dialog leaves it as Cancel does: the conversion stops and
+// the profiles keep their constants.
+TEST_F(Qt_Pendrake, TheConstantsDialogsCloseByTheirCloseBoxes)
+{
+    for (const int dialog : {res::Dialog_Wavelengths, res::Dialog_Dtt}) {
+        const auto before = pd::Loaded().Profiles[0].Conversion_Constants;
+        pd::Open_Constants_Dialog(dialog);
+        kit::script::Type(dialog, kit::script::Field_Beside(dialog, dialog == res::Dialog_Dtt ? "dtt1" : "Set wavelength"), "2.5");
+        kit::script::Click(dialog, res::Set_All);
+        kit::script::Close_Window(dialog);
+        EXPECT_FALSE(pd::Serve_Constants_Dialog(dialog)) << dialog;
+        EXPECT_FALSE(kit::Dialog_Is_Loaded(dialog)) << dialog;
+        EXPECT_EQ(pd::Loaded().Profiles[0].Conversion_Constants, before) << dialog;
+    }
+}
+
 // The efficiency selector lists the .eff and .xy files and takes only existing ones.
 TEST_F(Qt_Pendrake, TheEfficiencySelectorListsItsExtensions)
 {
