@@ -216,6 +216,8 @@ QRect Rect_In(QWidget* w, QWidget* top) {
 // contents only when it hears of its own size.
 void Lay_Out(QWidget* top) {
     QCoreApplication::processEvents();
+    // Each level of nested layouts settles in a round of its own.
+    for (int round = 0; round < 16; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (top->layout()) top->layout()->activate();
     if (top->isVisible()) return;
     // A hidden widget hears of the size its layout gave it only once it shows: each is told,
