@@ -92,14 +92,22 @@ std::vector<std::pair<int, int>> Tree_Order(const Field& tree);
 bool Refused(const Field& field, const std::string& text);
 
 // One row of a dialog as both back ends lay it out, in the resource's order: an input field with
-// its label beside it (a label field just before it, or its own caption), or one field alone.
+// its label beside it (a label field just before it, or its own caption), push buttons that
+// follow one another, or one field alone. A dialog taller than its screen scrolls; a row of
+// buttons that holds a closing button and begins or ends the dialog stands above or below the
+// part that scrolls, so it stays in view.
+enum class Row_Place { Scrolled, Top, Bottom };
 struct Dialog_Row {
     const Field_Template* label = nullptr;  // a label field, else the caption below is the label
     std::string_view caption;
-    const Field_Template* field = nullptr;
+    const Field_Template* field = nullptr;         // the row's first field
+    std::vector<const Field_Template*> buttons;    // the push buttons after it in its row
+    Row_Place place = Row_Place::Scrolled;
 };
 // Kinds whose caption is a label beside the field, not the field's own text.
 bool Caption_Is_Label(Field_Kind kind);
+// A button that ends or steps the dialog: OK, Cancel (the common ids), Apply, Help, Close, Exit.
+bool Is_Closing_Button(const Field_Template& field);
 std::vector<Dialog_Row> Dialog_Rows(const Dialog_Template& dialog);
 // The group box whose frame holds a field of the dialog (0: none).
 int Framing_Group_Box(const Dialog_Template& dialog, int field);

@@ -112,6 +112,17 @@ bool Tab_Page_Holds(int dialog, int field, int page, int page_dialog);
 int Dialog_Modality(int dialog);
 // A picture of the dialog as it shows, written as a PNG file; false where there is none.
 bool Save_Dialog_Picture(int dialog, const std::string& file);
+// The screen of that size in pixels that the program's windows open on from now on: its main
+// window and shown dialogs are moved there and fitted to it as at their first show. False where
+// there is no such screen (the headless back end takes any size).
+bool Use_Screen(int width, int height);
+// What does not fit in a shown dialog as its screen lays it out, each fault in a line (none on
+// the headless back end, which draws nothing): a frame beyond the screen's available area, a
+// closing button out of view, buttons that follow one another in different rows, a grid column
+// narrower than its heading or values, a grid that hides rows or columns its screen had room
+// for, a text field narrower than its text, a tab strip that hides tabs, a clipped label or
+// field. A tab's page is measured while it is the page shown.
+std::vector<std::string> Dialog_Misfits(int dialog);
 
 // What each file selector opened after Look_At_Selectors showed before its canned answer took
 // it (the headless back end shows none): per filter, the names its list showed, folders with a

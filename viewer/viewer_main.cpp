@@ -419,6 +419,9 @@ void Viewer_Message(int kind, const kit::Message& m) {
             v.Running = false;
         } else if (m.win == v.Child_Window) {
             Close_Child();
+        } else if (kit::Dialog_Is_Loaded(m.win)) {
+            // A dialog's close box, the view panel's too, hides it as its Cancel does.
+            Viewer_Push_Button(res::Button_Cancel, m.win);
         } else if (kit::Window_Is_Open(m.win)) {
             kit::WindowCloseChild(m.win);
         }

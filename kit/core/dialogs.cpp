@@ -187,6 +187,17 @@ bool model::Caption_Is_Label(Field_Kind kind) {
     }
 }
 
+bool model::Is_Closing_Button(const Field_Template& field) {
+    if (field.kind != Field_Kind::Push_Button) return false;
+    if (field.id == Common_OK || field.id == Common_Cancel) return true;
+    std::string caption;
+    for (char c : field.caption)
+        if (c != '&' && c != ' ') caption += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* closing : {"ok", "cancel", "apply", "help", "close", "exit"})
+        if (caption == closing) return true;
+    return false;
+}
+
 std::vector<Dialog_Row> model::Dialog_Rows(const Dialog_Template& dialog) {
     std::vector<Dialog_Row> rows;
     const auto& f = dialog.fields;
@@ -201,8 +212,38 @@ std::vector<Dialog_Row> model::Dialog_Rows(const Dialog_Template& dialog) {
         } else {
             row.field = &f[i];
             if (Caption_Is_Label(f[i].kind)) row.caption = f[i].caption;
+            while (f[i].kind == Field_Kind::Push_Button && i + 1 < f.size() && f[i + 1].kind == Field_Kind::Push_Button)
+                row.buttons.push_back(&f[++i]);
         }
         rows.push_back(row);
+    }
+    // The closing buttons at the end of the dialog, and the buttons after the first of them, stand
+    // below the part that scrolls; those at its start, up to the last of them, above it.
+    auto split = [](const Dialog_Row& row, bool at_end, Dialog_Row& pinned, Dialog_Row& rest) {
+        std::vector<const Field_Template*> run = {row.field};
+        run.insert(run.end(), row.buttons.begin(), row.buttons.end());
+        const auto closing = [](const Field_Template* b) { return Is_Closing_Button(*b); };
+        const auto first = std::find_if(run.begin(), run.end(), closing);
+        if (first == run.end() || row.field->kind != Field_Kind::Push_Button) return false;
+        const auto cut = at_end ? first : std::find_if(run.rbegin(), run.rend(), closing).base();
+        const auto fill = [](Dialog_Row& r, auto from, auto to, Row_Place place) {
+            r = Dialog_Row{};
+            r.field = from == to ? nullptr : *from;
+            if (from != to) r.buttons.assign(std::next(from), to);
+            r.place = place;
+        };
+        fill(pinned, at_end ? cut : run.begin(), at_end ? run.end() : cut, at_end ? Row_Place::Bottom : Row_Place::Top);
+        fill(rest, at_end ? run.begin() : cut, at_end ? cut : run.end(), Row_Place::Scrolled);
+        return true;
+    };
+    Dialog_Row pinned, rest;
+    if (!rows.empty() && split(rows.back(), true, pinned, rest)) {
+        rows.back() = pinned;
+        if (rest.field) rows.insert(std::prev(rows.end()), rest);
+    }
+    if (rows.size() > 1 && split(rows.front(), false, pinned, rest)) {
+        rows.front() = pinned;
+        if (rest.field) rows.insert(std::next(rows.begin()), rest);
     }
     return rows;
 }

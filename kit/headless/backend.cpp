@@ -15,9 +15,13 @@ using namespace model;
 void Init() {}
 void Shutdown() {}
 
+namespace {
+int screen_width = 1920, screen_height = 1080;
+}  // namespace
+
 void Screen_Size(int& width, int& height) {
-    width = 1920;
-    height = 1080;
+    width = screen_width;
+    height = screen_height;
 }
 
 void Window_Opened(int) {}
@@ -498,9 +502,12 @@ std::vector<int> Field_Order(int dialog) {
     Dialog* d = Shown(dialog);
     std::vector<int> order;
     if (!d) return order;
-    for (const Dialog_Row& row : Dialog_Rows(*d->tmpl))
+    for (const Dialog_Row& row : Dialog_Rows(*d->tmpl)) {
         for (const Field_Template* f : {row.label, row.field})
             if (Shows(*d, f)) order.push_back(f->id);
+        for (const Field_Template* f : row.buttons)
+            if (Shows(*d, f)) order.push_back(f->id);
+    }
     return order;
 }
 
@@ -527,6 +534,15 @@ int Dialog_Modality(int dialog) {
 }
 
 bool Save_Dialog_Picture(int, const std::string&) { return false; }
+
+bool Use_Screen(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    backend::screen_width = width;
+    backend::screen_height = height;
+    return true;
+}
+
+std::vector<std::string> Dialog_Misfits(int) { return {}; }
 
 std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     std::vector<Tool_Shown> shown;

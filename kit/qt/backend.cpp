@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -598,6 +599,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     }
     case Field_Kind::Menu: {
         auto* w = new QComboBox(parent);
+        w->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its options come after the first show
         QObject::connect(w, &QComboBox::currentIndexChanged, [dialog, id](int i) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = i + 1;
             Changed(dialog, id);
@@ -633,6 +635,10 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         auto* w = new QTableWidget(0, Column_Count(f), parent);
         w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
+        // As large as its rows and columns where the dialog has room; it scrolls beyond.
+        w->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        w->horizontalHeader()->setStretchLastSection(true);
+        qt::Contents_Changed(w);
         QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
             auto it = S().dialogs.find(dialog);
             if (it == S().dialogs.end()) return;
@@ -813,9 +819,12 @@ QMainWindow* Framed(int id) {
     frame->setWindowTitle(QString::fromStdString(w.title));
     frame->setCentralWidget(widget);
     w.frame = frame;
-    frame->resize(w.width, w.height);
-    Keep_Drawing_Size(frame, QSize(w.width, w.height));
-    if (w.x >= 0 && w.y >= 0) frame->move(w.x, w.y);
+    // No larger than the screen's room; the frame on the screen where it stands.
+    const QSize size = QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen()));
+    frame->resize(size);
+    Keep_Drawing_Size(frame, size);
+    if (w.x >= 0 && w.y >= 0) Place_Window(frame, w.x, w.y);
+    else Keep_Frame_On_Screen(frame);
     return frame;
 }
 
@@ -874,7 +883,7 @@ void Init() {
 void Shutdown() {}
 
 void Screen_Size(int& width, int& height) {
-    const QScreen* s = QGuiApplication::primaryScreen();
+    const QScreen* s = Home_Screen();
     width = s ? s->size().width() : 0;
     height = s ? s->size().height() : 0;
 }
@@ -892,8 +901,10 @@ void Window_Opened(int id) {
         }
         main->setWindowTitle(QString::fromStdString(w.title));
         main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
-        main->resize(w.width, w.height);
-        if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
+        // No larger than the screen's room; the frame on the screen where it stands.
+        main->resize(QSize(w.width, w.height).boundedTo(Client_Room(Home_Screen())));
+        if ((w.x >= 0 && w.y >= 0) || Kit_Places_Windows()) Place_Window(main, w.x, w.y);
+        else Keep_Frame_On_Screen(main);
         // A window with a client area shows at the size its dialog asks (Dialog_Shown).
         if (!S().client_dialog) main->show();
         return;
@@ -918,7 +929,7 @@ void Window_Opened(int id) {
         widget->installEventFilter(new Close_Filter(id, widget));
     } else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
     else widget = new Canvas(id, Main());
-    widget->resize(w.width, w.height);
+    widget->resize(QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen())));
     w.widget = widget;
     Framed(id)->show();
 }
@@ -1373,22 +1384,45 @@ void Dialog_Loaded(Dialog& d) {
         dialog->setWindowTitle(QString::fromStdString(d.title));
         dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
     }
-    // Rows in the resource's order, each label beside the field it names; the rows a group box
-    // frames stand in its own form.
-    auto* layout = new QFormLayout(dialog);
+    // Rows in the resource's order, each label beside the field it names, in a part that scrolls
+    // where the screen has no room for them all; a closing row that begins or ends the dialog
+    // stands outside it, so it stays in view. The rows a group box frames stand in its own form.
+    auto* outer = new QVBoxLayout(dialog);
+    if (holder) outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new qt::Fit_Scroll(dialog);
+    // The body in its window before the fields: the focus moves through them in their order.
+    auto* body = new QWidget;
+    auto* layout = new QFormLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);  // the dialog's own margins hold it
+    scroll->setWidget(body);
+    QWidget* bottom = nullptr;
     QFormLayout* group = nullptr;
     int group_id = 0;
     for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
         Field& f = d.fields[row.field->id];
+        const bool scrolled = row.place == Row_Place::Scrolled;
         const int framing = Framing_Group_Box(*d.tmpl, row.label ? row.label->id : row.field->id);
-        QFormLayout* into = framing && framing == group_id ? group : layout;
-        QWidget* parent = into->parentWidget();
+        QFormLayout* into = scrolled && framing && framing == group_id ? group : layout;
+        QWidget* parent = scrolled ? into->parentWidget() : dialog;
         QWidget* w = Make_Field(d, f, parent);
         f.widget = w;
         if (f.tmpl->kind == Field_Kind::Group_Box) {
             layout->addRow(w);
             group = new QFormLayout(w);
             group_id = f.tmpl->id;
+            continue;
+        }
+        if (f.tmpl->kind == Field_Kind::Push_Button) {
+            std::vector<QWidget*> buttons = {w};
+            for (const Field_Template* b : row.buttons) {
+                Field& g = d.fields[b->id];
+                g.widget = Make_Field(d, g, parent);
+                buttons.push_back(static_cast<QWidget*>(g.widget));
+            }
+            QWidget* rows = qt::Button_Rows(buttons, parent);
+            if (row.place == Row_Place::Top) outer->addWidget(rows);
+            else if (row.place == Row_Place::Bottom) bottom = rows;
+            else into->addRow(rows);
             continue;
         }
         QLabel* label = nullptr;
@@ -1407,23 +1441,48 @@ void Dialog_Loaded(Dialog& d) {
             into->addRow(w);
         }
     }
+    outer->addWidget(scroll, 1);
+    if (bottom) outer->addWidget(bottom);
     d.widget = dialog;
 }
+
+}  // namespace kit::backend
+
+namespace kit::qt {
+
+QSize Client_Window_Size() {
+    QMainWindow* main = Main();
+    QScrollArea* area = backend::Client_Area();
+    if (!main || !area || !area->widget()) return {};
+    // As large as its dialog, menus and bars want, within the screen's room for the window and
+    // the window manager's frame.
+    Settle_Layouts(area->widget());  // hints of contents the program changed
+    const QSize margins = area->size() - area->viewport()->size();
+    const QSize size = main->size().expandedTo(main->sizeHint() + area->widget()->sizeHint() - area->sizeHint() + margins);
+    return size.boundedTo(Client_Room(Home_Screen()));
+}
+
+void Fit_Client_Window() {
+    QMainWindow* main = Main();
+    const QSize size = Client_Window_Size();
+    if (!main || !size.isValid() || !main->isVisible() || size == main->size()) return;
+    main->resize(size);
+    Keep_Frame_On_Screen(main);
+}
+
+}  // namespace kit::qt
+
+namespace kit::backend {
 
 void Dialog_Shown(Dialog& d) {
     auto* widget = static_cast<QWidget*>(d.widget);
     if (In_Client_Area(d)) {
-        // The window as large as its dialog, menus and bars want, within the screen and room for
-        // the window manager's frame (not known before the window shows it).
         QMainWindow* main = Main();
         widget->show();
-        const QSize margins = Client_Area()->size() - Client_Area()->viewport()->size();
-        QSize size = main->size().expandedTo(main->sizeHint() + widget->sizeHint() - Client_Area()->sizeHint() + margins);
-        if (const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen()) {
-            const int title = main->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-            size = size.boundedTo(screen->availableGeometry().size() - QSize(2 * title, 3 * title));
-        }
-        main->resize(size);
+        main->resize(qt::Client_Window_Size());
+        const Window& mw = S().windows[0];
+        if ((mw.x >= 0 && mw.y >= 0) || qt::Kit_Places_Windows()) qt::Place_Window(main, mw.x, mw.y);
+        else qt::Keep_Frame_On_Screen(main);
         main->show();
         return;
     }
@@ -1437,8 +1496,17 @@ void Dialog_Shown(Dialog& d) {
                 w->hide();  // Qt takes a new modality at the next show
                 w->setWindowModality(modality);
             }
+            // Where the program asked no place, the window manager chooses one; a dialog shown
+            // again stays where the user left it.
+            const bool placed = w->property("kit_placed").toBool();
+            qt::Fit_Dialog(w, placed);
+            if ((d.x >= 0 && d.y >= 0) || (!placed && qt::Kit_Places_Windows())) qt::Place_Window(w, d.x, d.y);
+            else if (!placed) qt::Keep_Frame_On_Screen(w);
+            w->setProperty("kit_placed", true);
+            w->show();
+            qt::Fit_Dialog(w, true);  // laid out, it widens where a part that scrolls needs its bar
+            return;
         }
-        if (d.x >= 0 && d.y >= 0) w->move(d.x, d.y);
         w->show();
     }
 }
@@ -1575,6 +1643,7 @@ void Field_Put(Dialog& d, int field) {
     }
     w->setEnabled(f.state != Field_Disabled);
     Show_As_State(d, f);
+    qt::Contents_Changed(w);
     if (f.tmpl->kind == Field_Kind::Push_Button) {
         // A style draws a button's own face: the colour shows as a swatch on it.
         auto* b = static_cast<QPushButton*>(w);
@@ -1606,7 +1675,7 @@ void Dialog_Changed(Dialog& d) {
     if (w->isWindow()) w->setWindowTitle(QString::fromStdString(d.title));
     for (auto& [id, f] : d.fields) Show_As_State(d, f);
     // The dialog takes the height of what shows.
-    if (w->isWindow()) w->adjustSize();
+    if (w->isWindow()) qt::Fit_Dialog(w, false);
 }
 
 void Field_Get(Dialog& d, int field) {
@@ -1658,6 +1727,7 @@ void Cell_Put(Dialog& d, int field, int column, int row) {
     if (!t) return;
     const QSignalBlocker block(t);
     Put_Cell_Item(t, f, column, row);
+    qt::Contents_Changed(t);
 }
 
 void Cell_Get(Dialog& d, int field, int column, int row) {

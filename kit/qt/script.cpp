@@ -11,9 +11,14 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTabBar>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -366,23 +371,54 @@ struct Box {
 
 bool Same_Row(const QRect& a, const QRect& b) { return a.top() < b.y() + b.height() && b.top() < a.y() + a.height(); }
 
+// Where a widget stands in the dialog as if every part that scrolls showed its contents whole:
+// what stands below such a part (a closing row) comes after all of its contents.
+QRect Rect_In(QWidget* w, QWidget* top) {
+    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (QScrollArea* s : top->findChildren<QScrollArea*>()) {
+        if (!s->widget()) continue;
+        if (s->isAncestorOf(w)) {
+            r.translate(s->horizontalScrollBar()->value(), s->verticalScrollBar()->value());
+            continue;
+        }
+        const QRect at(s->mapTo(top, QPoint(0, 0)), s->size());
+        if (r.top() >= at.y() + at.height()) r.translate(0, std::max(0, s->widget()->height() - s->viewport()->height()));
+    }
+    return r;
+}
+
+// A dialog laid out as it would show, also while it is hidden: each part that scrolls sizes its
+// contents only when it hears of its own size.
+void Lay_Out(QWidget* top) {
+    QCoreApplication::processEvents();
+    // Each level of nested layouts settles in a round of its own.
+    for (int round = 0; round < 16; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (top->layout()) top->layout()->activate();
+    if (top->isVisible()) return;
+    // A hidden widget hears of the size its layout gave it only once it shows: each is told,
+    // those that hold others first.
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        QResizeEvent resized(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &resized);
+        if (QLayout* l = w->layout()) l->activate();
+    }
+}
+
 // The dialog's fields where they stand in its widget, laid out as now.
 std::vector<Box> Field_Boxes(Dialog& d) {
     auto* top = static_cast<QWidget*>(d.widget);
     if (!top) return {};
-    QCoreApplication::processEvents();
-    if (top->layout()) top->layout()->activate();
+    Lay_Out(top);
     std::vector<Box> boxes;
     for (auto& [id, f] : d.fields)
         if (auto* w = static_cast<QWidget*>(f.widget); w && w->isVisibleTo(top)) {
+            QRect r = Rect_In(w, top);
             // A group box is read where its caption stands, above what it frames.
-            const QSize size = qobject_cast<QGroupBox*>(w) ? QSize(w->width(), w->fontMetrics().height()) : w->size();
-            boxes.push_back({id, QRect(w->mapTo(top, QPoint(0, 0)), size)});
+            if (qobject_cast<QGroupBox*>(w)) r.setHeight(w->fontMetrics().height());
+            boxes.push_back({id, r});
         }
     return boxes;
 }
-
-QRect Rect_In(QWidget* w, QWidget* top) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); }
 
 }  // namespace
 
@@ -456,6 +492,134 @@ int Dialog_Modality(int dialog) {
     default:
         return Modeless;
     }
+}
+
+bool Use_Screen(int width, int height) {
+    QScreen* screen = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->size() == QSize(width, height)) screen = s;
+    if (!screen) return false;
+    qt::Set_Home_Screen(screen);
+    if (auto it = S().windows.find(0); it != S().windows.end() && it->second.widget) {
+        auto* main = static_cast<QWidget*>(it->second.widget);
+        main->resize(main->size().boundedTo(qt::Client_Room(screen)));
+        // A window whose client area holds a dialog takes the size that shows it on this screen.
+        if (const QSize fit = qt::Client_Window_Size(); fit.isValid()) main->resize(fit);
+        qt::Place_Window(main, it->second.x, it->second.y);
+        QCoreApplication::processEvents();
+    }
+    for (auto& [id, d] : S().dialogs)
+        if (auto* w = static_cast<QWidget*>(d->widget); w && w->isWindow() && w->isVisible()) {
+            qt::Fit_Dialog(w, false);
+            qt::Place_Window(w, d->x, d->y);
+        }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+namespace {
+
+std::string Size_Text(QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); }
+
+std::string Rect_Text(QRect r) {
+    return Size_Text(r.size()) + " at (" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ")";
+}
+
+// The part of a widget that shows: inside each widget that holds it, up to its window.
+bool Wholly_In_View(QWidget* w) {
+    QWidget* window = w->window();
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget* a = w->parentWidget(); a && a != window; a = a->parentWidget())
+        if (!QRect(a->mapTo(window, QPoint(0, 0)), a->size()).contains(r)) return false;
+    return window->rect().contains(r);
+}
+
+void Grid_Misfits(QTableWidget* t, const std::string& name, QSize room, bool tall_room, bool wide_room,
+                  std::vector<std::string>& misfits) {
+    const int cap = room.width() * 3 / 5;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        if (t->isColumnHidden(c)) continue;
+        const int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c), static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        if (t->columnWidth(c) + 1 < need)
+            misfits.push_back(name + " column " + std::to_string(c + 1) + " is " + std::to_string(t->columnWidth(c)) +
+                              " px wide for a heading and values of " + std::to_string(need) + " px");
+    }
+    const int rows = t->verticalHeader()->length(), columns = t->horizontalHeader()->length();
+    const int shown_rows = t->viewport()->height(), shown_columns = t->viewport()->width();
+    if (tall_room && shown_rows < rows)
+        misfits.push_back(name + " shows " + std::to_string(shown_rows) + " of its rows' " + std::to_string(rows) + " px");
+    int few = 0;
+    for (int r = 0; r < std::min(t->rowCount(), 3); ++r) few += t->rowHeight(r);
+    if (shown_rows < std::min(few, rows)) misfits.push_back(name + " shows less than its first rows");
+    if (wide_room && t->horizontalScrollBar()->maximum() > 0)
+        misfits.push_back(name + " scrolls sideways though its screen has room");
+    if (wide_room && shown_columns < columns)
+        misfits.push_back(name + " shows " + std::to_string(shown_columns) + " of its columns' " + std::to_string(columns) + " px");
+}
+
+}  // namespace
+
+std::vector<std::string> Dialog_Misfits(int dialog) {
+    Dialog* d = Loaded(dialog);
+    auto* top = d ? static_cast<QWidget*>(d->widget) : nullptr;
+    if (!top || !top->isVisible()) return {"the dialog does not show"};
+    Lay_Out(top);
+    std::vector<std::string> misfits;
+    QWidget* window = top->window();
+    const QRect area = window->screen()->availableGeometry();
+    QRect frame = window->frameGeometry();
+    if (frame == window->geometry()) frame = frame.marginsAdded(qt::Frame_Allowance());  // no window manager
+    if (top->isWindow() && !area.contains(frame))
+        misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
+    const QSize room = qt::Client_Room(window->screen());
+    // Where the dialog is not at its screen's limits, it shows its contents whole.
+    const bool tall_room = window->height() < room.height(), wide_room = window->width() < room.width();
+    auto name = [](int id) { return "field " + std::to_string(id); };
+    for (auto& [id, f] : d->fields) {
+        auto* w = static_cast<QWidget*>(f.widget);
+        if (!w || !w->isVisibleTo(window)) continue;
+        const QSize least = w->minimumSizeHint();
+        const bool scrolls = qobject_cast<QAbstractScrollArea*>(w) != nullptr;
+        if (!scrolls && f.tmpl->kind != Field_Kind::Gl_Picture && (w->width() < least.width() || w->height() < least.height()))
+            misfits.push_back(name(id) + " is clipped: " + Size_Text(w->size()) + " of " + Size_Text(least));
+        if (auto* caption = qobject_cast<QLabel*>(w->property("kit_caption").value<QObject*>());
+            caption && caption->isVisibleTo(window) && caption->width() < caption->minimumSizeHint().width())
+            misfits.push_back("the label of " + name(id) + " is clipped: " + Size_Text(caption->size()) + " of " +
+                              Size_Text(caption->minimumSizeHint()));
+        if (Is_Closing_Button(*f.tmpl) && !Wholly_In_View(w)) misfits.push_back("the closing button " + name(id) + " is out of view");
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QFontMetrics fm = e->fontMetrics();
+            const int text = std::min(fm.horizontalAdvance(e->text()), room.width() / 2 - 16);
+            if (e->contentsRect().width() < text)
+                misfits.push_back(name(id) + " is " + std::to_string(e->width()) + " px wide for its text of " + std::to_string(text) + " px");
+        }
+        if (auto* t = qobject_cast<QTableWidget*>(w)) Grid_Misfits(t, "grid " + name(id), room, tall_room, wide_room, misfits);
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            if (QTabBar* bar = t->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+                bar && wide_room && bar->width() < bar->sizeHint().width())
+                misfits.push_back("the tab strip of " + name(id) + " shows " + std::to_string(bar->width()) + " of " +
+                                  std::to_string(bar->sizeHint().width()) + " px");
+    }
+    if (top->isWindow() && wide_room)
+        for (QScrollArea* s : top->findChildren<QScrollArea*>())
+            if (s->widget() && s->horizontalScrollBar()->maximum() > 0) {
+                misfits.push_back("it scrolls sideways though its screen has room");
+                break;
+            }
+    // Buttons that follow one another stand in one row, unless the screen is too narrow for it.
+    for (const Dialog_Row& row : Dialog_Rows(*d->tmpl)) {
+        if (row.buttons.empty()) continue;
+        std::vector<QWidget*> shown;
+        for (const Field_Template* b : row.buttons) shown.push_back(static_cast<QWidget*>(d->fields[b->id].widget));
+        shown.insert(shown.begin(), static_cast<QWidget*>(d->fields[row.field->id].widget));
+        std::erase_if(shown, [&](QWidget* w) { return !w || !w->isVisibleTo(window); });
+        for (std::size_t k = 1; k < shown.size(); ++k)
+            if (!Same_Row(Rect_In(shown[k], top), Rect_In(shown[0], top)) && qt::Buttons_Fit_One_Row(shown)) {
+                misfits.push_back("the buttons from " + name(row.field->id) + " stand in more than one row");
+                break;
+            }
+    }
+    return misfits;
 }
 
 bool Save_Dialog_Picture(int dialog, const std::string& file) {

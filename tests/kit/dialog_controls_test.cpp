@@ -241,8 +241,9 @@ TEST_F(Dialog_Controls, GroupBoxesFrameTheirFields) {
     struct Case {
         int field, box;
     };
+    // The closing OK is left out: it stands in its row below the part that scrolls, in view.
     const Case cases[] = {{1001, 1000}, {1002, 1000}, {1003, 1000}, {1011, 1010}, {-1, 1010},
-                          {1012, 1010}, {1013, 0},    {1021, 1020}, {1024, 1020}, {Common_OK, 1020}};
+                          {1012, 1010}, {1013, 0},    {1021, 1020}, {1024, 1020}};
     for (const Case& c : cases) EXPECT_EQ(script::Group_Box_Of(901, c.field), c.box) << c.field;
     for (const auto& [box, caption] : {std::pair{1000, "Atoms"}, std::pair{1010, "Weights"}, std::pair{1020, "Output"}})
         EXPECT_EQ(script::Group_Box_Caption(901, box), caption) << box;

@@ -24,7 +24,7 @@ printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAto
 start_window_manager
 
 # The form's atom grid cells: where they stand in the main window, in percent of its picture.
-cells=(21 55 28 57)
+cells=(17 60 34 61)
 # A window's picture, kept also in $GLINKVAL_KEEP when that names a folder.
 shot() {
   import -window "$2" "BMP3:$work/$1.bmp"

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "resources/gransim/dialogs.h"
@@ -92,6 +93,7 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::Field_State(res::Atoms_Grid), kit::Field_Disabled);
     EXPECT_EQ(kit::Field_State(res::Title_Field), kit::Field_Enabled);
     const fs::path pictures = kit_tests::Test_Directory("gransim_dialogs");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
 }
 

@@ -41,7 +41,8 @@ import -window "$main" "BMP3:$work/main.bmp"
 w="$(xwininfo -id "$main" | sed -n 's/^ *Width: *//p')"
 code_text="$("$regions" dark "$work/main.bmp" 0 -20 $((w / 24)) -4)"
 other_text="$("$regions" dark "$work/main.bmp" $((w / 24 + 2)) -20 $((w * 3 / 5)) -4)"
-above="$("$regions" dark "$work/main.bmp" 0 -40 $((w / 5)) -24)"
+# Above the bar, right of the dialog's Help button (its closing row, pinned at the bottom).
+above="$("$regions" dark "$work/main.bmp" $((w / 10)) -40 $((w / 5)) -24)"
 echo "status bar: $code_text dark pixels under the code, $other_text under the other parts, $above above the bar"
 [[ $code_text -ge 20 && $other_text -ge 150 && $above -eq 0 ]] || { echo "the status bar does not show its parts"; exit 1; }
 

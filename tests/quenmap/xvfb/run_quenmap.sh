@@ -97,12 +97,11 @@ done
 distinct="$(for i in 1 2 3 4 5 6 7 8; do convert "$work/tab$i.bmp" rgb:- | md5sum; done | sort -u | wc -l)"
 echo "tab pictures: $distinct distinct of 8"
 [[ $distinct -eq 8 ]] || { echo "the tabs do not each show their own fields"; exit 1; }
-# OK, the wide button above Cancel at the dialog's foot: the edits confirmed.
+# OK, the first button of the row at the dialog's foot, from its left margin: the edits confirmed.
 dx="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left X: *//p')"
 dy="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left Y: *//p')"
-dw="$(xwininfo -id "$dialog" | sed -n 's/^ *Width: *//p')"
 dh="$(xwininfo -id "$dialog" | sed -n 's/^ *Height: *//p')"
-xdotool mousemove --sync $((dx + dw / 2)) $((dy + dh - 51)) click 1
+xdotool mousemove --sync $((dx + 40)) $((dy + dh - 22)) click 1
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Input Data\$' > /dev/null; do sleep 0.1; done" ||
   { echo "OK did not close the input dialog"; exit 1; }
 # The close box asks to save the edits: yes, and the save selector takes a new name.

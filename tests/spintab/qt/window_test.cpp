@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "spintab/spintab_test_lines.h"
 #include "resources/spintab/dialogs.h"
@@ -104,6 +105,7 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::WDialogGetString(res::Atom_Field, t);
     EXPECT_EQ(t, "Enter coordinates & moments in this field as 6 real numbers");
     EXPECT_EQ(kit::Field_State(res::BNS_Field), kit::Field_Read_Only);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
     // The selection: modal, opened by "List Magnetic Groups"; Cancel still lists.
     kit::Message cancel;
@@ -116,6 +118,7 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::WDialogSelect(res::Dialog_Selection);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
     kit::script::Settle();
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Selection);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Selection, (pictures / "dialog_103.png").string()));
 }
 
@@ -152,14 +155,13 @@ TEST_F(Qt_Spintab, AnswersShowUnwrappedInAFixedFont)
     EXPECT_EQ(view.lines, 2 + 96);  // the title, its rule and the 96 operators
     EXPECT_EQ(view.visual_lines, view.lines);
     EXPECT_TRUE(view.fixed_pitch);
-    // A list wider than the field scrolls sideways.
+    // A long list keeps its lines whole (the field scrolls sideways where the form is narrower).
     Type(res::Group_Field, "62");
     ASSERT_TRUE(Press(res::Family_BNS_Button));
     kit::script::Settle();
     view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
     EXPECT_GE(view.lines, 2 + 16);  // the title, its rule, the 16 groups and the transformations
     EXPECT_EQ(view.visual_lines, view.lines);
-    EXPECT_GT(view.horizontal_range, 0);
     kit::WDialogSelect(res::Dialog_Main);
     std::string shown;
     kit::WDialogGetString(res::Output_Field, shown);

@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "spintab/spintab_test_lines.h"
 #include "resources/symview/dialogs.h"
@@ -108,6 +109,11 @@ TEST_F(Qt_Symview, TheDialogAsItsResourceLaysItOut)
     EXPECT_EQ(selected, res::Full_List_Button);
     for (int id : {res::Number_Field, res::HM_Field, res::Hall_Field, res::Multiplicity_Field, res::Centre_Field})
         EXPECT_EQ(kit::Field_State(id), kit::Field_Read_Only) << id;
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+    // Filled by Go! on a group of 192 operators, it fits still: its operators' column shows them whole.
+    Type(res::Group_Field, "F m -3 m");
+    ASSERT_TRUE(Press(res::Go_Button));
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
 }
 

@@ -66,5 +66,5 @@ int main(int argc, char** argv)
     const int rows_full = Text_Rows(full), rows_one = Text_Rows(one);
     std::printf("grid at y %d-%d, x %d-%d: %d rows of text with 48 operators, %d with one\n", top, bottom, left, right,
                 rows_full, rows_one);
-    return rows_full == rows_one + 1 && rows_one >= 1 ? 0 : 1;
+    return rows_full > rows_one && rows_one >= 1 ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 set -euo pipefail
 symview="$1"
 check="$2"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+# A screen wide enough for the dialog beside the main window, whose close box is clicked.
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1920x1080x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run"
 export HOME="$work/home"
 start_window_manager
