@@ -13,7 +13,7 @@ sanitize="${BREMTOK_SANITIZE:-OFF}"
 # Debian packages the build and the tests need.
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libfftw3-dev libcminpack-dev
           ncompress p7zip-full tmux libxy-bin
-          qt6-base-dev qt6-svg-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils openbox
+          qt6-base-dev qt6-svg-dev fonts-dejavu-core libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth xdotool x11-utils openbox
           imagemagick ghostscript librsvg2-bin emf2svg)
 missing=()
 for p in "${packages[@]}"; do

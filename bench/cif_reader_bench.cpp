@@ -11,6 +11,7 @@
 
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/symmetry/kept_spacegroups.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -54,8 +55,5 @@ void Register_Corpus()
 int main(int argc, char** argv)
 {
     Register_Corpus();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bremtok_bench::Benchmark_Main(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/fitting/maps/density_maps.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -66,4 +67,4 @@ BENCHMARK(BM_Search_Density_Peaks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -1,5 +1,6 @@
 // Speed of the FFT module beside FFTW (single precision, same data): 1D at the lengths Pairdist
-// uses (1009, 3801, 9981), a mixed prime length (20001) and lengths without prime factors above 5,
+// uses (1009, 3801, 9981), a mixed prime length (20001), lengths without prime factors above 5
+// and lengths of factors 7, 11 and 13 (27027 = 3^3 7 11 13, 8008, 21952, 4719),
 // the 3D density-map transform and the mixed-radix transform of a 3D array. The 1D cases also
 // give their error against FFTW's double-precision transform (counter "err": the rms of the
 // error over the rms of the values).
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "halvane/base/fft.h"
+#include "bench/benchmark_main.h"
 
 #if defined(BREMTOK_HAVE_FFTW) && defined(BREMTOK_HAVE_FFTW3F)
 #include <fftw3.h>
@@ -39,7 +41,9 @@ std::vector<Complex> Data(std::size_t n)
 
 void Lengths(benchmark::internal::Benchmark* b)
 {
-    for (int n : {1009, 3801, 9981, 20001, 1000, 1024, 4096, 3 * 4096, 20000, 65536}) b->Arg(n);
+    for (int n : {1009, 3801, 9981, 20001, 1000, 1024, 4096, 3 * 4096, 20000, 65536, 27027, 7 * 11 * 13 * 8, 7 * 7 * 7 * 64,
+                  11 * 11 * 13 * 3})
+        b->Arg(n);
 }
 
 #ifdef BREMTOK_BENCH_FFTW
@@ -170,4 +174,4 @@ BENCHMARK(BM_FFTW_3D)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "halvane/base/format.h"
+#include "bench/benchmark_main.h"
 
 namespace io = halvane::io;
 
@@ -147,4 +148,4 @@ BENCHMARK(BM_Read_Internal_Line);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -64,7 +64,8 @@ double Rate(std::vector<float>& state, int moved, double seconds)
     return static_cast<double>(calls) / elapsed;
 }
 
-void Measure(const std::string& opti, double seconds)
+// False when the cost function could not be set up.
+bool Measure(const std::string& opti, double seconds)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("heatwalk_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -110,6 +111,7 @@ void Measure(const std::string& opti, double seconds)
     std::printf("  last costs C1 %.4f C5 %.4f C9 %.4f\n", c.Cost_Value[1], c.Cost_Value[5], c.Cost_Value[9]);
     std::printf("  full evaluations per second:        %12.1f\n", full);
     std::printf("  incremental evaluations per second: %12.1f  (x%.2f)\n", incremental, incremental / full);
+    return !c.Cost_Error;
 }
 
 }  // namespace
@@ -117,7 +119,8 @@ void Measure(const std::string& opti, double seconds)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
-    Measure("opti fobs-fcal 1", seconds);
-    Measure("opti fobs-fcal 1 bond-valence 1 anti_bump 1", seconds);
-    return 0;
+    bool ok = Measure("opti fobs-fcal 1", seconds);
+    ok = Measure("opti fobs-fcal 1 bond-valence 1 anti_bump 1", seconds) && ok;
+    if (!ok) std::fprintf(stderr, "the cost function could not be set up\n");
+    return ok ? 0 : 1;
 }

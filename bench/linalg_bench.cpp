@@ -11,6 +11,7 @@
 
 #include "halvane/base/eigen.h"
 #include "halvane/base/lu.h"
+#include "bench/benchmark_main.h"
 
 #ifdef BREMTOK_HAVE_LAPACK
 extern "C" {
@@ -124,4 +125,4 @@ BENCHMARK(BM_LAPACK_dgetrf_dgetri)->Apply(Large_Order);
 BENCHMARK(BM_LAPACK_dsyev)->Apply(Large_Order);
 #endif
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

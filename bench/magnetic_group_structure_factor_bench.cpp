@@ -20,6 +20,7 @@
 #include "refinement/engine/structure_factors/scattering_factors.h"
 #include "refinement/engine/structure_factors/structure_factors.h"
 #include "tests/common/engine_phases.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ Setup Load(bool derivatives)
         if (fe)
             for (int c = 6; c <= 8; ++c) m.Atoms.Atom_Par(j, c) = 4.0f * r.next() - 2.0f;
     }
-    Set_Scattering_Factors(1, 1, N_Atoms, 0, 0, 1);
+    Set_Scattering_Factors(1, 1, N_Atoms, 0, std::nullopt, 1);
     halvane::cells::Cell_Type cell;
     halvane::cells::Set_Crystal_Cell({Cell[0], Cell[1], Cell[2]}, {Cell[3], Cell[4], Cell[5]}, cell, "A");
     const float s_max = 0.5f / 1.0f;  // d_min 1 A
@@ -166,4 +167,4 @@ BENCHMARK(BM_Reference_Operator_Tables)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -16,6 +16,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/coordination.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -88,4 +89,4 @@ BENCHMARK_CAPTURE(BM_Set_Coordination_List, forsterite, 3, 0.0f);
 BENCHMARK_CAPTURE(BM_Set_Coordination_List, corundum_6A, 0, 6.0f);
 BENCHMARK_CAPTURE(BM_Set_Coordination_List, forsterite_6A, 3, 6.0f);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -7,6 +7,7 @@
 
 #include "refinement/engine/cycle/normal_equations.h"
 #include "refinement/engine/job/job_arrays.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -59,4 +60,4 @@ BENCHMARK(BM_Solve_Normal_Equations)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmar
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

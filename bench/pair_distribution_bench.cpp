@@ -25,6 +25,7 @@
 #include "pairdist/pdf_job.h"
 #include "pairdist/pdf_parameter_update.h"
 #include "pairdist/phase_pdf.h"
+#include "bench/benchmark_main.h"
 
 #ifdef BREMTOK_HAVE_FFTW3F
 #include <fftw3.h>
@@ -251,4 +252,4 @@ BENCHMARK(BM_Model_Filter_FFTW)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -6,6 +6,7 @@
 // beside the numpy direct pair sum of the same G(r).
 //   pairdist_fit_bench [iterations]
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -100,5 +101,10 @@ int main(int argc, char** argv)
                 1e3 * model / its, static_cast<double>(model_calls) / its, 1e3 * jacobian / its, 1e3 * filter,
                 1e3 * (total - model - jacobian) / its);
     io::Close_Unit(io::Console_Out);
+    // A fit that formed no Jacobian or no finite chi2 timed nothing.
+    if (jacobian_calls == 0 || !std::isfinite(chi2)) {
+        std::fprintf(stderr, "the fit did not run: %s\n", info.c_str());
+        return 1;
+    }
     return 0;
 }

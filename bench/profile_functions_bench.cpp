@@ -11,6 +11,7 @@
 #include "halvane/fitting/tof/tof_profiles.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
+#include "bench/benchmark_main.h"
 
 namespace engine = bremtok::engine;
 
@@ -137,4 +138,4 @@ BENCHMARK(BM_Reference_Complex_Exp_E1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -10,6 +10,7 @@
 #include "halvane/base/units.h"
 #include "tools/propfind/k_search.h"
 #include "tools/propfind/sat_file.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -57,4 +58,4 @@ BENCHMARK(BM_Propfind_40_Satellites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -4,18 +4,22 @@
 // parameters (codes 5 and 7 with asymmetry), a synthetic time-of-flight bank of 6,001 points
 // and 30 parameters (back-to-back exponentials, code 9), a synthetic energy pattern (6,001
 // points, TCH), and PbSO4 in the pseudo-Voigt calculation mode (routed to the general pair),
-// with the evaluation counts of the cycle; beside
+// with the evaluation counts of the cycle and each stage's share of it; the shipped example
+// also after its refinement (its widths as refined), without the results stage; beside
 // them a plain reference of the same points, each reflection's profile evaluated again at every
 // point and its derivatives distributed by the per-parameter search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <x86intrin.h>
 
 #include "common/cw_job.h"
 #include "structure_text.h"
@@ -75,6 +79,20 @@ bool Load_PbSO4()
     return Load_PbSO4_Job(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.pcr", "bremtok_cycle_bench");
 }
 
+// The shipped example after its refinement, as brk2k leaves it at its last cycle: the widths
+// grown from the control file's narrow start to the refined ones, so that every peak's window
+// holds nearly twice the points (159k profile points a cycle against the start's 89k).
+bool Load_PbSO4_Refined()
+{
+    if (!Load_PbSO4()) return false;
+    Cycle_Routines r = Standard_Cycle_Routines();
+    r.Plot = [](Integer&) {};
+    r.Stop_Request = [](Integer&) {};
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, Job().Flags.NCY, r);
+    return abort == 0;
+}
+
 // The same model, data and 21 of its parameters with a plain pseudo-Voigt of fixed mixing and no
 // asymmetry (bench/pbso4_pv.pcr), the job pyobjcryst is timed on beside this.
 bool Load_PbSO4_PV()
@@ -100,9 +118,11 @@ bremtok_test::CW_Description Synthetic_Spec(int npr)
     s.globals = {{1, 0.01f}, {14, 40.0f}, {15, 4.0f}};
     s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f}, {17, 0.3f},
                {14, 0.03f}, {35, 0.01f}, {36, 0.01f}, {37, 0.005f}, {41, 0.02f}, {42, 0.03f}};
+    // Zero with SyCos and SySin is singular over this range: the two places go to the third
+    // background coefficient and the O3 displacement.
     s.refined = {Slot_Param("Scale", 1, 0),      Slot_Param("Cell_A", 6, 0),     Slot_Param("Cell_B", 7, 0),
-                 Slot_Param("Cell_C", 8, 0),     Global_Param("Zero", 1, 0),     Global_Param("SyCos", 2, 0),
-                 Global_Param("SySin", 3, 0),
+                 Slot_Param("Cell_C", 8, 0),     Global_Param("Zero", 1, 0),     Global_Param("Bck_2", 16, 0),
+                 Atom_Param("O3_B", 5, 4, 0),
                  Slot_Param("U", 3, 0),          Slot_Param("V", 4, 0),          Slot_Param("W", 5, 0),
                  Slot_Param("X", 15, 0),         Slot_Param("Y", 16, 0),         Atom_Param("Pb_x", 1, 1, 0),
                  Atom_Param("Pb_z", 1, 3, 0),    Atom_Param("Pb_B", 1, 4, 0),    Atom_Param("S_x", 2, 1, 0),
@@ -144,8 +164,9 @@ bremtok_test::CW_Description Synthetic_Tof_Spec()
     s.globals = {{1, 5.0f}, {2, 7000.0f}, {3, -2.0f}, {9, 1.9074f}, {14, 40.0f}, {15, 4.0f}};
     s.slots = {{1, 1.0f}, {3, 1.0f}, {4, 20.0f}, {5, 10.0f}, {47, 2.0f}, {48, 0.5f},
                {36, 0.6f}, {35, 0.03f}, {37, 0.004f}};
+    // Dtt1 scales every d as the three cell lengths together do: Dtt2 takes its place.
     s.refined = {Slot_Param("Scale", 1, 0),   Slot_Param("Cell_A", 6, 0),  Slot_Param("Cell_B", 7, 0),
-                 Slot_Param("Cell_C", 8, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt1", 2, 0),
+                 Slot_Param("Cell_C", 8, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt2", 3, 0),
                  Slot_Param("Sig-1", 4, 0),   Slot_Param("Sig-0", 5, 0),   Slot_Param("Gam-1", 47, 0),
                  Slot_Param("Alpha1", 36, 0), Slot_Param("Beta0", 35, 0),  Slot_Param("Beta1", 37, 0),
                  Atom_Param("Pb_x", 1, 1, 0), Atom_Param("Pb_z", 1, 3, 0), Atom_Param("Pb_B", 1, 4, 0),
@@ -193,6 +214,99 @@ void Report(benchmark::State& state, CW_Counts c)
     state.counters["derivs/cycle"] = static_cast<double>(c.derivative_points) / cycles;
 }
 
+// Where a cycle's time goes, by the stages the driver calls through its routines: each routine
+// wrapped by a clock of the time-stamp counter (a few nanoseconds a call, next to a point's
+// microsecond), the rest (structure-factor tables, chi2, the solution, the headers) what the
+// cycle took beyond them.
+struct Stage_Ticks {
+    std::uint64_t order = 0, background = 0, prepare = 0, points = 0, results = 0;
+};
+Stage_Ticks& Ticks()
+{
+    static Stage_Ticks t;
+    return t;
+}
+Cycle_Routines& Timed_Inner()
+{
+    static Cycle_Routines r;
+    return r;
+}
+struct Tick_Scope {
+    std::uint64_t& sum;
+    std::uint64_t start = __rdtsc();
+    ~Tick_Scope() { sum += __rdtsc() - start; }
+};
+template <Cycle_Routines::Prepare Cycle_Routines::*M>
+void Timed_Prepare(Integer k, Integer n, bool& g, bool& l)
+{
+    const Tick_Scope t{Ticks().prepare};
+    (Timed_Inner().*M)(k, n, g, l);
+}
+template <Cycle_Routines::Accumulate Cycle_Routines::*M>
+void Timed_Accumulate(Integer i, Integer n, Real x)
+{
+    const Tick_Scope t{Ticks().points};
+    (Timed_Inner().*M)(i, n, x);
+}
+void Timed_Order(Integer n, Integer npts)
+{
+    const Tick_Scope t{Ticks().order};
+    Timed_Inner().Order(n, npts);
+}
+void Timed_Background(Integer n)
+{
+    const Tick_Scope t{Ticks().background};
+    Timed_Inner().Background(n);
+}
+void Timed_Results(Integer cycle, Integer status)
+{
+    const Tick_Scope t{Ticks().results};
+    Timed_Inner().Results(cycle, status);
+}
+
+// Ten more cycles with the routines under the clocks, after the timed ones: each stage's share
+// of the cycle in percent, as counters.
+void Stage_Shares(benchmark::State& state, const Cycle_Routines& r)
+{
+    using R = Cycle_Routines;
+    Timed_Inner() = r;
+    Cycle_Routines t = r;
+    t.Prepare_CW = Timed_Prepare<&R::Prepare_CW>;
+    t.Prepare_Fast = Timed_Prepare<&R::Prepare_Fast>;
+    t.Prepare_PV = Timed_Prepare<&R::Prepare_PV>;
+    t.Prepare_TOF = Timed_Prepare<&R::Prepare_TOF>;
+    t.Prepare_Energy = Timed_Prepare<&R::Prepare_Energy>;
+    t.Accumulate_CW = Timed_Accumulate<&R::Accumulate_CW>;
+    t.Accumulate_Fast = Timed_Accumulate<&R::Accumulate_Fast>;
+    t.Accumulate_PV = Timed_Accumulate<&R::Accumulate_PV>;
+    t.Accumulate_TOF = Timed_Accumulate<&R::Accumulate_TOF>;
+    t.Accumulate_Energy = Timed_Accumulate<&R::Accumulate_Energy>;
+    t.Order = Timed_Order;
+    t.Background = Timed_Background;
+    t.Results = Timed_Results;
+    Ticks() = Stage_Ticks{};
+    Integer abort = 0;
+    const std::uint64_t start = __rdtsc();
+    for (int c = 0; c < 10 && abort == 0; ++c) Run_Refinement_Cycles(abort, 1, t);
+    const double total = static_cast<double>(__rdtsc() - start);
+    const Stage_Ticks& k = Ticks();
+    auto share = [&](std::uint64_t v) { return 100.0 * static_cast<double>(v) / total; };
+    state.counters["%order"] = share(k.order);
+    state.counters["%background"] = share(k.background);
+    state.counters["%prepare"] = share(k.prepare);
+    state.counters["%points"] = share(k.points);
+    state.counters["%results"] = share(k.results);
+    state.counters["%rest"] = 100.0 - share(k.order + k.background + k.prepare + k.points + k.results);
+}
+
+// A cycle that stopped fails the benchmark with the job's last words.
+bool Ended_Abnormally(benchmark::State& state, Integer abort)
+{
+    if (abort == 0) return false;
+    state.SkipWithError(("the cycle ended abnormally: " + bench::Console_Tail()).c_str());
+    return true;
+}
+
 // Cycles run one per iteration with the given routines after a first cycle, which orders the
 // reflections.
 void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r, Integer ncy)
@@ -204,16 +318,15 @@ void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r
     Job().Flags.NCY = ncy;
     Integer abort = 0;
     Run_Refinement_Cycles(abort, 1, r);
+    if (Ended_Abnormally(state, abort)) return;
     CW_Pattern_Counts() = CW_Counts{};
     TOF_Pattern_Counts() = TOF_Counts{};
     for (auto _ : state) {
         Run_Refinement_Cycles(abort, 1, r);
-        if (abort != 0) {
-            state.SkipWithError("the cycle ended abnormally");
-            break;
-        }
+        if (Ended_Abnormally(state, abort)) return;
     }
     Report(state, CW_Pattern_Counts());
+    Stage_Shares(state, r);
 }
 
 // One cycle as the driver runs it: ordering (first cycle only), background, lazy preparation,
@@ -295,6 +408,7 @@ void Reference(benchmark::State& state, bool (*load)())
     Job().Flags.NCY = 1;
     Integer abort = 0;
     Run_Refinement_Cycles(abort, 1, One_Cycle_Routines());  // ordering and the first background
+    if (Ended_Abnormally(state, abort)) return;
     // The calculated pattern of the cycle, which the reference has to give again.
     Job_Model& m = Job();
     std::vector<Real> yc(static_cast<std::size_t>(m.Patterns.NPTS(1)));
@@ -364,7 +478,7 @@ bool Synthetic_Energy()
     s.globals = {{1, 0.02f}, {2, 71.1f}, {3, 0.05f}, {14, 40.0f}, {15, 4.0f}};
     s.slots = {{1, 1e-4f}, {2, 0.3f}, {3, 2e-5f}, {4, 1e-3f}, {5, 0.01f}, {15, 2e-3f}, {16, 0.05f}};
     s.refined.erase(s.refined.end() - 2, s.refined.end());  // S_L and D_L have no part here
-    s.refined[5] = bremtok_test::Global_Param("Dtt1", 2, 0);
+    // Dtt1 scales the energies as the cell lengths do: Dtt2 alone.
     s.refined[6] = bremtok_test::Global_Param("Dtt2", 3, 0);
     bremtok_test::Build_CW_Job(s);
     return true;
@@ -390,6 +504,7 @@ void BM_Whole_Cycle_PbSO4_PV(benchmark::State& s) { Whole_Cycle(s, Load_PbSO4_PV
 void BM_Pattern_PbSO4_PV(benchmark::State& s) { Pattern(s, PbSO4_PV_Pattern_Only); }
 void BM_Pattern_PbSO4_PV_Wide(benchmark::State& s) { Pattern(s, PbSO4_PV_Wide_Pattern_Only); }
 void BM_Cycle_PbSO4(benchmark::State& s) { Cycle(s, Load_PbSO4); }
+void BM_Cycle_PbSO4_Refined(benchmark::State& s) { Cycle(s, Load_PbSO4_Refined); }
 void BM_Cycle_Synthetic_TOF(benchmark::State& s) { Cycle(s, Synthetic_Tof); }
 void BM_Cycle_Synthetic_Energy(benchmark::State& s) { Cycle(s, Synthetic_Energy); }
 void BM_Cycle_PbSO4_PV_Mode(benchmark::State& s) { Cycle(s, PbSO4_PV_Mode); }
@@ -405,6 +520,7 @@ BENCHMARK(BM_Whole_Cycle_PbSO4_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pattern_PbSO4_PV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pattern_PbSO4_PV_Wide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cycle_PbSO4_Refined)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_PbSO4_PV_Mode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cycle_Synthetic_PV)->Unit(benchmark::kMillisecond);

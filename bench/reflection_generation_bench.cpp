@@ -8,6 +8,7 @@
 #include "halvane/crystal/reflection_generation.h"
 #include "halvane/crystal/reflection_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "bench/benchmark_main.h"
 
 namespace {
 
@@ -76,4 +77,4 @@ BENCHMARK(BM_Generate_Sorted_Hkl_Entries)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 BENCHMARK(BM_Generate_Hkl_Entries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate_Sxtal_Reflections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

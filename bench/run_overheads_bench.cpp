@@ -21,6 +21,7 @@
 #include "refinement/engine/shell/standard_cycles.h"
 #include "refinement/engine/writer/control_file_writer.h"
 #include "bench/quiet_units.h"
+#include "bench/benchmark_main.h"
 
 #ifndef BREMTOK_EXAMPLES
 #error "BREMTOK_EXAMPLES names the examples folder"
@@ -180,4 +181,4 @@ BENCHMARK(BM_Profile_CIF_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_End_Of_Run_NaCl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_End_Of_Run_PbSO4)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

@@ -1,5 +1,7 @@
 // The searches' inner loop: the fast structure factors of a standard and of a symmetry-mode phase
-// (atom-reflection-operator terms per second) and whole annealing-cost evaluations per second, on
+// with every atom moved between passes (atom-reflection-operator terms per second) and whole
+// annealing-cost evaluations per second
+// (the model as it was, one atom moved, every atom moved since the last), on
 // P 21/c with 10 atoms and 500 reflections, single precision. scripts/bench_cctbx_searches.py
 // times cctbx's direct summation of the same structure and reflections (--dump=DIR) beside it.
 #include <benchmark/benchmark.h>
@@ -72,7 +74,7 @@ void Load(int jbt)
     bremtok_test::Set_Phase_Group(m, 1, g);
     bremtok_test::Set_Phase_Cell(m, 1, Cell);
     for (int i = 0; i < Atoms; ++i) bremtok_test::Set_Atom(m, i + 1, s.atoms[static_cast<std::size_t>(i)], 0);
-    Set_Scattering_Factors(1, 1, Atoms, 0, 0, 0);
+    Set_Scattering_Factors(1, 1, Atoms, 0, std::nullopt, 0);
     const auto& G = m.Phases.Phase_Cell(1).GR;
     auto& pp = m.Phase_Params.Phase_Par;
     pp(1, 1, 1) = 1.0f;
@@ -122,7 +124,19 @@ void Fast(benchmark::State& state, int jbt)
     }
     const Integer nsym = m.Phases.Nsym(1), cen = m.Phases.Cen(1);
     double sum = 0.0;
+    auto& P = m.Atoms.Atom_Par;
+    long call = 0;
     for (auto _ : state) {
+        // Every atom moved since the last pass (by its x, or by the mode amplitude, whose
+        // positions are then built again): the kernel forms every atom's sums.
+        const Real step = (call & 1) != 0 ? 1e-3f : -1e-3f;
+        if (jbt == 6) {
+            Mode_Amplitude(1, 1) += step;
+            m.Phases.Mode_Positions_Ready(1) = 0;
+        } else {
+            for (int a = 1; a <= Atoms; ++a) P(a, 1) += step;
+        }
+        ++call;
         for (int i = 0; i < Reflections; ++i) {
             Real f2 = 0.0f;
             const Integer r = Reflections - i;
@@ -144,19 +158,33 @@ void Fast(benchmark::State& state, int jbt)
 void BM_Fast_Structure_Factors(benchmark::State& state) { Fast(state, 0); }
 void BM_Fast_Structure_Factors_Modes(benchmark::State& state) { Fast(state, 6); }
 
-void BM_Annealing_Cost(benchmark::State& state)
+// Evaluations with moved atoms of the model between them, as a search makes them: none, one
+// (x of the next atom in turn, to and fro), or every atom.
+void Annealing(benchmark::State& state, int moved)
 {
     Load(0);
+    Forget_Kept_Operator_Sums();
+    auto& P = Job().Atoms.Atom_Par;
     double sum = 0.0;
-    for (auto _ : state) sum += Annealing_Cost(1, 1, 0, Reflections, 1, 100.0f * Reflections);
+    long call = 0;
+    for (auto _ : state) {
+        for (int a = 0; a < moved; ++a) P((call + a) % Atoms + 1, 1) += (call & 1) != 0 ? 1e-3f : -1e-3f;
+        ++call;
+        sum += Annealing_Cost(1, 1, 0, Reflections, 1, 100.0f * Reflections);
+    }
     benchmark::DoNotOptimize(sum);
     state.counters["evaluations_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::string("P21/c ") + sf_kernel::Kernel_Target());
 }
+void BM_Annealing_Cost(benchmark::State& state) { Annealing(state, 0); }
+void BM_Annealing_Cost_One_Atom_Moved(benchmark::State& state) { Annealing(state, 1); }
+void BM_Annealing_Cost_All_Atoms_Moved(benchmark::State& state) { Annealing(state, Atoms); }
 
 BENCHMARK(BM_Fast_Structure_Factors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fast_Structure_Factors_Modes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Annealing_Cost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Annealing_Cost_One_Atom_Moved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Annealing_Cost_All_Atoms_Moved)->Unit(benchmark::kMicrosecond);
 
 void Dump(const std::string& dir)
 {

@@ -117,7 +117,7 @@ Setup Load(int which, bool derivatives)
     bremtok_test::Set_Phase_Group(m, 1, g);
     bremtok_test::Set_Phase_Cell(m, 1, u.c->cell);
     for (int i = 0; i < u.c->nat; ++i) bremtok_test::Set_Atom(m, i + 1, u.s.atoms[static_cast<std::size_t>(i)]);
-    Set_Scattering_Factors(1, 1, u.c->nat, 0, 0, 0);  // X-rays without dispersion terms
+    Set_Scattering_Factors(1, 1, u.c->nat, 0, std::nullopt, 0);  // X-rays without dispersion terms
     const int nparam = 11 * u.c->nat;
     bremtok_test::Allocate_Reflection_Arrays(m, static_cast<int>(u.s.hkl.size()), nparam);
     if (derivatives) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "halvane/fitting/tof/tof_profiles.h"
+#include "bench/benchmark_main.h"
 
 namespace tof = halvane::tof;
 
@@ -73,4 +74,4 @@ BENCHMARK(BM_Direct_Exp_Erfc);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

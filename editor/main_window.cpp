@@ -111,12 +111,12 @@ void Open_Main_Window(const Editor_State& s)
     o.menu = res::Menu_Main;
     o.width = 720;
     o.height = 540;
+    // The main panel is the window's content.
+    o.dialog = res::Dialog_Main;
     kit::WindowOpen(o);
     kit::WMenuToolbar(Tool_Bar_Items());
     constexpr int parts[] = {1900, 384, 384, 384, 384};
     kit::WindowStatusBarParts(parts);
-    kit::WDialogLoad(res::Dialog_Main);
-    kit::WDialogShow(-1, -1, 0, kit::Modeless);
     Update_Status_Bar(s);
     Show_Job_Picture(s);
 }
@@ -135,7 +135,7 @@ void Show_Default_Picture()
 {
     if (!kit::Dialog_Is_Loaded(res::Dialog_Main)) return;
     kit::WDialogSelect(res::Dialog_Main);
-    kit::WDialogPutImage(res::Main_Picture, "");
+    kit::WDialogPutImage(res::Main_Picture, res::Picture_1287);
 }
 
 std::vector<std::string> View_Files(const std::string& code, std::string_view ext)

@@ -1,7 +1,7 @@
 // Fuzz target: the bond-valence program's input, a kvf file read by the structure reader and
 // scanned for its instructions, then, for a small structure, its bond distributions, polyhedra
-// and VESTA file. Input: the file; each line cut to 132 characters as the reader cuts it and
-// padded to 256 as it hands lines on.
+// and VESTA file. Input: the file; each line kept whole and padded to 256 as the reader hands
+// lines on.
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
@@ -93,12 +94,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lv::Set_Instruction_Defaults(ins);
     lv::Read_Instructions(lines.Lines, ins, u);
     halvane::io::Close_Unit(u);
-    for (const auto* list : {&ins.Bvpar_Lines, &ins.Bvelpar_Lines, &ins.Vsr_Cmd_Lines}) {
+    // The parameter lists hold 15 lines; the viewer's commands are all kept, one per VSR_CMD line.
+    // Every text is at least 80 characters and never cut.
+    for (const auto* list : {&ins.Bvpar_Lines, &ins.Bvelpar_Lines})
         bremtok_fuzz::Check(list->size() <= lv::Max_Instruction_Lines, "more than 15 lines in a list");
-        for (const std::string& t : *list) bremtok_fuzz::Check(t.size() == lv::Instruction_Text_Length, "list text not of 80");
+    std::size_t commands = 0;
+    for (const std::string& l : lines.Lines) {
+        const std::size_t b = l.find_first_not_of(' ');
+        if (b != std::string::npos && halvane::strings::U_Case(l.substr(b, 7)) == "VSR_CMD") ++commands;
     }
-    bremtok_fuzz::Check(ins.Title.size() == lv::Long_Text_Length && ins.Restr_File.size() == lv::Long_Text_Length,
-                        "title or restraints file not of 256");
+    bremtok_fuzz::Check(ins.Vsr_Cmd_Lines.size() == commands, "a VSR_CMD line not kept");
+    for (const auto* list : {&ins.Bvpar_Lines, &ins.Bvelpar_Lines, &ins.Vsr_Cmd_Lines})
+        for (const std::string& t : *list) bremtok_fuzz::Check(t.size() >= lv::Instruction_Text_Length, "list text below 80");
+    // Kept whole as well, however long the line.
+    bremtok_fuzz::Check(ins.Title.size() >= lv::Long_Text_Length && ins.Restr_File.size() >= lv::Long_Text_Length,
+                        "title or restraints file below 256");
     bremtok_fuzz::Check(ins.Probe_Species.size() == 4 && ins.Probe_Symbol.size() == 2, "probe texts not of 4 and 2");
     bremtok_fuzz::Check(ins.Tol >= 0.001f, "tolerance below 0.001");
     bremtok_fuzz::Check(ins.Bvpar_Given == !ins.Bvpar_Lines.empty() && ins.Bvelpar_Given == !ins.Bvelpar_Lines.empty(),

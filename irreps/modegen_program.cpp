@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/keywords.h"
 #include "halvane/base/program.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "irreps/modegen_state.h"
@@ -29,6 +30,57 @@ bool Exists(const std::string& name)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);
+}
+
+// Longer lines are cut, as the keyword lines are read in this many columns.
+constexpr std::size_t Input_Line_Length = 2530;
+
+bool Is_Kvec_Line(std::string_view line)
+{
+    const std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string_view::npos || line.size() - b < 4) return false;
+    const std::string_view word = line.substr(b, std::min(line.find(' ', b), line.size()) - b);
+    return halvane::strings::U_Case(word) == "KVEC";
+}
+
+// The input's lines, trailing blanks off; a comment line ("!" or "#" first) is kept as "!", so that
+// a file of comments costs no memory. "" when the lines can give a run, else why not.
+std::string Read_Input_Lines(const std::string& name, std::vector<std::string>& lines)
+{
+    lines.clear();
+    int unit = io::Lowest_Free_Unit();
+    if (unit < 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+        const std::string why = io::File_Reading_Problem(name);
+        return why.empty() ? "The input file " + name + " cannot be opened" : why;
+    }
+    std::string rec;
+    int status = 0;
+    bool text = true, kvec = false, blank = true;
+    while ((status = io::Read_Record(unit, rec)) == 0) {
+        if (rec.find('\0') != std::string::npos) text = false;
+        if (rec.size() > Input_Line_Length) rec.resize(Input_Line_Length);
+        const std::size_t b = rec.find_first_not_of(' ');
+        if (b != std::string::npos && (rec[b] == '!' || rec[b] == '#')) {
+            lines.emplace_back("!");
+            continue;
+        }
+        const std::size_t e = rec.find_last_not_of(' ');
+        rec.resize(e == std::string::npos ? 0 : e + 1);
+        if (!rec.empty()) blank = false;
+        if (Is_Kvec_Line(rec)) kvec = true;
+        lines.push_back(rec);
+    }
+    io::Close_Unit(unit);
+    if (status > 0) {
+        lines.clear();
+        const std::string why = io::File_Reading_Problem(name);
+        return why.empty() ? "The input file " + name + " cannot be read" : why;
+    }
+    if (lines.empty()) return "The input file " + name + " is empty";
+    if (!text) return "The input file " + name + " is not a text file (it holds a zero byte)";
+    if (blank) return "The input file " + name + " holds only blank and comment lines";
+    if (!kvec) return "Calculation of IRreps omitted ... no KVEC keyword given in the input file " + name;
+    return "";
 }
 
 void Open_Output(int unit, const std::string& name)
@@ -86,14 +138,15 @@ void Modegen_Main(const std::vector<std::string>& words)
     st.code = code;
     std::vector<std::string> lines;
     if (!Exists(input_file)) {
+        const std::string why = io::File_Reading_Problem(input_file);
         io::Write_Formatted(con, "(a,a)", {"  => Error opening the input file of code: ", code});
+        if (std::filesystem::exists(input_file)) io::Write_Formatted(con, "(a,a)", {"  => ", why});
         halvane::program::Stop_Program(1);
-    } else {
-        halvane::strings::Read_All_File_Lines(input_file, 2530, lines);
-        for (auto& l : lines) {
-            const auto e = l.find_last_not_of(' ');
-            l.resize(e == std::string::npos ? 0 : e + 1);
-        }
+    }
+    // Nothing is written, and no earlier result replaced, unless the input can give one.
+    if (const std::string why = Read_Input_Lines(input_file, lines); !why.empty()) {
+        io::Write_Formatted(con, "(a,a)", {"  => ", why});
+        halvane::program::Stop_Program(1);
     }
     const std::string listing_file = code + ".mdg";
     Open_Output(Listing_Unit, listing_file);
@@ -121,11 +174,12 @@ void Write_Blocks(int con, const std::string& listing_file, const std::vector<st
         io::Write_Formatted(Control_Unit, "(a)", {std::string(l).empty() ? hy : std::string(l)});
     }
     Read_Representation_Input(lines);
+    // An error: the blocks of an earlier good run stay.
     if (!st.kvec_given) {
         const std::string m = " => Calculation of IRreps omitted ... no KVEC keyword given! ";
         io::Write_Formatted(con, "(a)", {m});
         io::Write_Formatted(Listing_Unit, "(a)", {m});
-        halvane::program::Stop_Program(0);
+        halvane::program::Stop_Program(1);
     }
     if (st.atom_given) {
         for (int s = 1; s <= st.nsites; ++s) {

@@ -275,7 +275,8 @@ void Read_Kvec(const std::vector<std::string>& lines, std::size_t at)
     st.k_label = (t.size() >= 2 ? t.substr(t.size() - 2) : t) + "   ";
     io::Write_Formatted(u, "(a,3f8.4,/,a,a2)", {" => Propagation vector: ", k[0], k[1], k[2], " => BZ-point labelled as ", st.k_label.substr(0, 2)});
     if (!st.generators_known && !st.spgr_given) {
-        io::Write_Formatted(u, "(a)", {" => No information on space group is given, please provide SPGR/GEN before KVEC !"});
+        for (const int unit : {u, static_cast<int>(io::Console_Out)})
+            io::Write_Formatted(unit, "(a)", {" => No information on space group is given, please provide SPGR/GEN before KVEC !"});
         halvane::program::Stop_Program(1);
     }
     if (st.given_group) {

@@ -139,13 +139,16 @@ void Check_Given_Sublattices(int s)
         }
     }
     if (found == n) return;
-    io::Write_Formatted(Listing_Unit, "(/,/,a,i2)", {" Fatal error: analysis for site ", s});
+    // On the console too: the stopped run's listing does not replace an earlier one.
     const Vec3_SP& x1 = site.position[1];
-    for (int i = 1; i <= n; ++i) {
-        if (!open[static_cast<std::size_t>(i)]) continue;
-        const Vec3_SP& xi = site.position[static_cast<std::size_t>(i)];
-        io::Write_Formatted(Listing_Unit, "(2(a,3f8.4),a)", {" => The atom at (", xi[0], xi[1], xi[2],
-                                                             ") does not belong to the same sublattice as that of (", x1[0], x1[1], x1[2], ")"});
+    for (const int u : {Listing_Unit, io::Console_Out}) {
+        io::Write_Formatted(u, "(/,/,a,i2)", {" Fatal error: analysis for site ", s});
+        for (int i = 1; i <= n; ++i) {
+            if (!open[static_cast<std::size_t>(i)]) continue;
+            const Vec3_SP& xi = site.position[static_cast<std::size_t>(i)];
+            io::Write_Formatted(u, "(2(a,3f8.4),a)", {" => The atom at (", xi[0], xi[1], xi[2],
+                                                      ") does not belong to the same sublattice as that of (", x1[0], x1[1], x1[2], ")"});
+        }
     }
     io::Write_Formatted(io::Console_Out, "(a)", {" => The program has finished with errors!"});
     halvane::program::Stop_Program(1);

@@ -85,8 +85,9 @@ int Exit_State();   // 1 OK/Yes, 2 Cancel/No, 0 cancelled
 // ---- Resources: constexpr tables in resources/<program>/, registered before loading.
 enum class Field_Kind { Label, String, Integer, Real, Check_Box, Radio_Button, Push_Button, Menu,
                         Grid, Tree, Tab, Spinner, Trackbar, Progress_Bar, Image, Text,
-                        Gl_Picture };
-enum class Column_Kind { String, Integer, Real, Check_Box };
+                        Gl_Picture, Group_Box };
+// A choice cell holds one of its column's entries (WGridColumnOptions).
+enum class Column_Kind { String, Integer, Real, Check_Box, Choice };
 
 struct Column_Template {
     Column_Kind kind = Column_Kind::String;
@@ -102,6 +103,14 @@ struct Field_Template {
     int group = 0;                                  // radio buttons of one group share it
     int top = 0;                                    // its distance from the dialog's top, in the resource's units
     int width = 0, height = 0;                      // a GL picture's size in pixels
+    // A picture field's picture, or a push or radio button's in place of its caption (which
+    // becomes its tool tip): the lines of an XPM image from the program's resources.
+    std::span<const char* const> picture = {};
+    // A text field's lines in a fixed-pitch font, never wrapped, with a horizontal scroll bar.
+    bool fixed_font = false;
+    // A group box's caption over a frame round the fields after it: this many (0: those up to
+    // the next group box or the dialog's end).
+    int framed = 0;
 };
 
 struct Dialog_Template {
@@ -110,11 +119,17 @@ struct Dialog_Template {
     std::span<const Field_Template> fields;
 };
 
+// A menu item's command that draws a line between the items before and after it.
+inline constexpr int Menu_Separator = -1;
+
 struct Menu_Item_Template {
-    int command = 0;       // 0: a pop-up of the items that follow at depth + 1
+    int command = 0;       // 0: a pop-up of the items that follow at depth + 1; Menu_Separator: a line
     std::string_view text;
     int depth = 0;         // 0: the menu bar
     int popup = 0;         // a pop-up's own identifier (0: none): greyed as an item, it sends nothing
+    // Shown in the first field of the window's status bar while the item (or a tool-bar button
+    // of its command) is pointed at; the field's own text comes back after.
+    std::string_view hint = {};
 };
 
 struct Menu_Template {
@@ -169,6 +184,10 @@ struct Window_Options {
     int menu = 0;                                  // a registered menu, 0 none
     std::string_view title;
     bool on_top = false;                           // the main window stays above every other
+    // A registered dialog that fills the main window's client area under its menu and bars
+    // (0: none): loaded anew by the opening, current, shown modeless. Its close box is the main
+    // window's, whose close request comes from window 0.
+    int dialog = 0;
 };
 
 void WindowOpen(const Window_Options& options);
@@ -181,9 +200,19 @@ bool Window_Is_Open(int id);
 void WindowSplit(int panes, std::span<const int> sizes = {}, std::span<const int> kinds = {});
 int Window_Width(int id = -1);   // -1: the current window
 int Window_Height(int id = -1);
+// The current window's title (a pane's: Err_Bad_Argument).
+void WindowTitle(std::string_view title);
+// Menus, tool bars and status bars belong to the current window: the main window, or a child
+// window of its own (a pane's are the main window's). A child without a status bar writes its
+// texts into the main window's.
 // The status bar's fields, left to right: each width in ten-thousandths of the bar's width, 0 or
-// less the rest of it (the widths' sum beyond the bar: the last fields get nothing).
+// less the rest of it; a field is never narrower than its text (the bar then grows, the window
+// with it, up to the screen's width).
 void WindowStatusBarParts(std::span<const int> widths);
+// With each field's style (no style given: Status_Flat).
+inline constexpr int Status_Flat = 0;    // a label: no frame
+inline constexpr int Status_Sunken = 1;  // a value: a sunken frame
+void WindowStatusBarParts(std::span<const int> widths, std::span<const int> styles);
 void WindowOutStatusBar(int part, std::string_view text);
 std::string Status_Bar_Text(int part);
 inline constexpr int Cursor_Arrow = 0;
@@ -221,7 +250,7 @@ void WEditPutTextPart(std::string_view text, int position);
 // state and text calls as an item does; greyed, none of its items can be chosen.
 inline constexpr int Item_Enabled = 1;
 inline constexpr int Item_Checked = 2;
-void WMenu(int menu);
+void WMenu(int menu);  // 0: the current window loses its menu bar
 void WMenuSetState(int command, int what, int value);
 int WMenuGetState(int command, int what);
 void WMenuSetString(int command, std::string_view text);
@@ -235,11 +264,14 @@ struct Tool_Item_Template {
     int command = 0;
     std::span<const char* const> picture = {};
     std::string_view tip;
+    std::string_view hint = {};  // a command no menu holds: its status-bar hint, as a menu item's
 };
 void WMenuToolbar(std::span<const Tool_Item_Template> items);
 // The main window's bar-th tool bar (from 1), each bar in a row of its own under the bars before
 // it. The calls without a bar set bar 1 and drop the others; a bar that skips one: Err_Bad_Argument.
 void WMenuToolbar(std::span<const Tool_Item_Template> items, int bar);
+// The bar-th tool bar taken away, the bars under it moving up (no such bar: Err_Bad_Argument).
+void WMenuToolbarRemove(int bar);
 // The width and height an XPM image's first line gives; false when it gives none.
 bool Picture_Size(std::span<const char* const> picture, int& width, int& height);
 
@@ -305,7 +337,9 @@ int Field_State(int field);
 void WDialogClearField(int field);
 void WDialogRangeInteger(int field, int low, int high);
 // A spinner of reals from low to high: WDialogPutReal and WDialogGetReal put and read its value,
-// shown with the decimals of its text or of its small step. Another kind of field: Err_Bad_Argument.
+// shown with the decimals of its text or of its small step. On a real field, the numbers the user
+// may type: one outside the range is refused as the user leaves the field, which shows again what
+// it held (the program's own puts are kept as given). Another kind of field: Err_Bad_Argument.
 void WDialogRangeReal(int field, double low, double high);
 // A spinner's steps, both above 0: the small one for its arrows, the large one for the page keys
 // (at the start 1 and 10); an integer spinner steps by whole numbers, at least 1.
@@ -313,10 +347,19 @@ void WDialogSpinnerStep(int field, double small_step, double large_step);
 void WDialogPutTrackbar(int field, int value);
 void WDialogGetTrackbar(int field, int& value);
 void WDialogRangeTrackbar(int field, int low, int high);
+// A trackbar's steps, both at least 1: the line one for the arrow keys, the page one for the page
+// keys and clicks beside the handle (at the start 1 and 10); another kind: Err_Bad_Argument.
+void WDialogTrackbarSteps(int field, int line, int page);
+// A tick mark every interval positions from its low end (0, the start: none).
+void WDialogTrackbarTicks(int field, int interval);
 void WDialogRangeProgressBar(int field, int low, int high);
 void WDialogPutProgressBar(int field, int value);
 void WDialogPutImage(int field, std::string_view file);
-void WDialogColour(int field, int foreground, int background);  // RGB, -1 default
+// A picture from the resources (the lines of an XPM image) in a picture field, or on a push or
+// radio button in place of its caption; one without a size in its first line: Err_Bad_Argument.
+void WDialogPutImage(int field, std::span<const char* const> picture);
+// RGB, -1 default. A push button shows its background as a swatch of that colour beside its text.
+void WDialogColour(int field, int foreground, int background);
 void WDialogSetTab(int field, int page);
 void WDialogGetTab(int field, int& page);
 // One page of a tab (its page dialog) enabled or disabled: a disabled one cannot be chosen.
@@ -347,13 +390,31 @@ void WGridGetCellCheckBox(int field, int column, int row, bool& on);
 void WGridStateCell(int field, int column, int row, int state);
 int WInfoGridCell(int field, int column, int row);  // the cell's state
 void WGridHeading(int field, int column, std::string_view heading);  // in place of the resource's
+// The grid's columns at run time, in place of the resource's: their kinds and headings (copied),
+// or the resource's first count. Rows stay; a column kept at its place and kind keeps its cells,
+// the others start blank. Beyond the resource's columns, or no grid: Err_Bad_Argument.
+void WGridColumns(int field, std::span<const Column_Template> columns);
+void WGridColumns(int field, int count);
+int Grid_Columns(int field);
+// The entries of a choice column's cells; every cell of it then holds entry 1 (0 with none).
+void WGridColumnOptions(int field, int column, std::span<const std::string> options);
+// A choice cell's entry, 1-based (0: none); WGridGetCellString reads its text.
+void WGridPutCellOption(int field, int column, int row, int option);
+void WGridGetCellOption(int field, int column, int row, int& option);
 // A cell's text and background colours, RGB; -1 the grid's own.
 void WGridColourCell(int field, int column, int row, int foreground, int background);
 void Grid_Cell_Colour(int field, int column, int row, int& foreground, int& background);  // as last set
-void WGridClearCell(int field, int column, int row);
+void WGridClearCell(int field, int column, int row);  // blank, a choice cell on no entry
 
 // ---- Trees: items numbered from 1 in insertion order; parent 0 is the root.
+// The new item is its parent's last child.
 int WDialogInsertTreeViewItem(int field, int parent, std::string_view label);
+// The new item stands right after item after, under the same parent.
+int WDialogInsertTreeViewItemAfter(int field, int after, std::string_view label);
+void WDialogPutTreeViewLabel(int field, int item, std::string_view label);
+// An item's children shown (expanded) or hidden; Tree_Expanded as the user or the program left it.
+void WDialogExpandTreeViewItem(int field, int item, bool expanded);
+bool Tree_Expanded(int field, int item);
 void WDialogGetTreeView(int field, int& item);
 void WDialogPutTreeView(int field, int item);
 std::string Tree_Label(int field, int item);
@@ -373,6 +434,9 @@ void WMessageBox(int buttons, int icon, int default_button, std::string_view tex
 inline constexpr int Load_Dialog = 0;
 inline constexpr int Save_Dialog = 1;
 inline constexpr int Multi_File = 4;  // a load selector that takes several files
+// A load selector that also takes a typed name of no file. A load without it takes only existing
+// files, whatever other bits the caller's flags carry.
+inline constexpr int Load_New_Name = 512;
 // filter "Label|*.pcr|All files|*.*"; name in: the proposal, out: the choice (kept when cancelled).
 // Several files come as the directory, a NUL and the names separated by NULs; one file as its path.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);

@@ -18,6 +18,7 @@ namespace kit::model {
 struct Cell {
     std::string text;
     bool on = false;
+    int option = 0;  // a choice cell's entry, 1-based (0: none)
     int state = Field_Enabled;
     int foreground = -1, background = -1;
 };
@@ -25,6 +26,7 @@ struct Cell {
 struct Tree_Item {
     int parent = 0;
     std::string label;
+    bool expanded = false;
 };
 
 struct Field {
@@ -46,9 +48,17 @@ struct Field {
     std::vector<std::string> row_labels;
     std::vector<std::vector<Cell>> cells;  // [row-1][column-1]
     std::vector<Tree_Item> tree;
+    std::vector<std::vector<int>> tree_children;  // [item] its children in the order shown; [0] the top items
+    // A real field's range (WDialogRangeReal): what the user types outside it is refused.
+    bool limited = false;
+    int tick_interval = 0;  // a trackbar's ticks (0: none); its steps are small_step and large_step
+    // A grid's columns set at run time (empty: the resource's) and its choice columns' entries.
+    std::vector<Column_Kind> column_kinds;
+    std::vector<std::vector<std::string>> column_options;
     std::vector<std::string> headings;  // a grid's headings set at run time (empty: the resource's)
     std::vector<int> page_states;       // a tab's pages, Field_Enabled or Field_Disabled
     int window = 0;                     // a GL picture's window
+    std::span<const char* const> picture;  // the XPM picture it shows (a file in text instead: none)
     void* widget = nullptr;  // the back end's own
 };
 
@@ -71,17 +81,36 @@ bool Beyond_Height(const Dialog& dialog, const Field_Template& field);
 double Stepped(const Field& spinner, int steps, bool large);
 // A grid column's heading as it shows.
 std::string Heading(const Field& grid, int column);
+// A grid's columns as it has them now (the resource's until set at run time), and one's kind.
+int Column_Count(const Field& grid);
+Column_Kind Kind_Of_Column(const Field& grid, int column);
+// A choice cell's entry as text (blank when it holds none).
+std::string Option_Text(const Field& grid, int column, const Cell& cell);
+// A tree's items in the order shown, each with its depth from 0.
+std::vector<std::pair<int, int>> Tree_Order(const Field& tree);
+// A typed text a limited real field refuses: a number outside its range.
+bool Refused(const Field& field, const std::string& text);
 
 // One row of a dialog as both back ends lay it out, in the resource's order: an input field with
-// its label beside it (a label field just before it, or its own caption), or one field alone.
+// its label beside it (a label field just before it, or its own caption), push buttons that
+// follow one another, or one field alone. A dialog taller than its screen scrolls; a row of
+// buttons that holds a closing button and begins or ends the dialog stands above or below the
+// part that scrolls, so it stays in view.
+enum class Row_Place { Scrolled, Top, Bottom };
 struct Dialog_Row {
     const Field_Template* label = nullptr;  // a label field, else the caption below is the label
     std::string_view caption;
-    const Field_Template* field = nullptr;
+    const Field_Template* field = nullptr;         // the row's first field
+    std::vector<const Field_Template*> buttons;    // the push buttons after it in its row
+    Row_Place place = Row_Place::Scrolled;
 };
 // Kinds whose caption is a label beside the field, not the field's own text.
 bool Caption_Is_Label(Field_Kind kind);
+// A button that ends or steps the dialog: OK, Cancel (the common ids), Apply, Help, Close, Exit.
+bool Is_Closing_Button(const Field_Template& field);
 std::vector<Dialog_Row> Dialog_Rows(const Dialog_Template& dialog);
+// The group box whose frame holds a field of the dialog (0: none).
+int Framing_Group_Box(const Dialog_Template& dialog, int field);
 
 struct Draw_Point {
     float x = 0, y = 0;
@@ -162,7 +191,14 @@ struct Window {
     int edit_font = 0;
     std::string edit_text;  // such an editor's text
     int dialog = 0;         // a dialog's GL picture: the dialog that holds it
+    // Its tool bars (top down) and status bar: the main window's, or a child window's own.
+    std::vector<std::vector<Tool_Item_Template>> toolbars;
+    std::vector<std::string> status;
+    std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
+    std::vector<int> status_styles;
+    std::string hint;      // a menu item's hint, shown in the first status field while it is pointed at
     void* widget = nullptr;
+    void* frame = nullptr;  // the back end's frame of a child window with bars of its own
 };
 
 struct Menu_Item {
@@ -172,7 +208,11 @@ struct Menu_Item {
     int after = 0;  // inserted after this command (0: from the menu's table)
     int popup = 0;  // the pop-up with an identifier that holds it, innermost (0: none)
     bool is_popup = false;
+    int window = 0;          // the window whose menu or tool bar holds it
+    bool from_menu = false;  // an item of the window's menu (else a tool-bar button's command)
+    std::string hint = {};
     void* action = nullptr;
+    std::vector<void*> tool_actions;  // its buttons on tool bars beside its own action
 };
 
 struct Timer {
@@ -193,14 +233,12 @@ struct State {
     int exit = Exit_Cancelled;
     int current_window = 0;
     int current_dialog = 0;
+    int client_dialog = 0;  // the dialog in the main window's client area (0: none)
     std::map<int, Window> windows;
     std::map<int, std::unique_ptr<Dialog>> dialogs;
     std::map<int, const Dialog_Template*> dialog_templates;
     std::map<int, const Menu_Template*> menu_templates;
     std::map<int, Menu_Item> menu_items;
-    std::vector<std::vector<Tool_Item_Template>> toolbars;  // the main window's bars, top down
-    std::vector<std::string> status;
-    std::vector<int> status_widths;  // ten-thousandths of the bar, 0 or less: the rest
     int cursor = Cursor_Arrow;
     int held_buttons = 0;  // what a script's user holds down (Held_Left ...)
     std::deque<std::pair<int, Message>> queue;
@@ -245,6 +283,15 @@ int Open_Dialog_Gl(int dialog, int width, int height);
 void Close_Child(int id);  // a child window, pane or dialog's GL picture with its widget and state
 // A command the user can choose: an enabled item, in no greyed pop-up, itself no pop-up.
 bool Command_Choosable(int command);
+// The window whose menu, tool bars and status bar the calls set: the current window when it is
+// a child of its own (no pane, no dialog's picture), else the main window.
+int Bar_Window();
+// The window whose status bar the texts go to: the bar window when it has one, else the main.
+int Status_Window();
+// The status fields' widths in pixels on a bar that wide: each as asked, at least its text's
+// width (text_widths), the rest fields taking what is left; on a bar too narrow for them all,
+// the widest fields narrowed until they fit.
+std::vector<int> Status_Layout(std::span<const int> asked, std::span<const int> text_widths, int bar_width);
 void Record(std::string call);
 // The buttons a script's user holds after a pointer message of the kind with the button (1
 // left, 2 right, 3 middle): a press adds it, a release takes it away; the message's Held_ bits.
@@ -273,6 +320,7 @@ void Screen_Size(int& width, int& height);
 void Window_Opened(int id);
 void Window_Closed(int id);
 void Window_Changed(int id);  // title, text lines, status bar, cursor
+void Bars_Changed(int id);    // a window's title and status bar (its menu and tool bars: Menu_Built)
 void Editor_Get(int id);      // the text the user typed into an editor, into the model
 void Editor_Appended(int id, const std::string& text);  // text added at the end of an editor's
 void Pane_Kind_Changed(int id);  // a new widget of the pane's kind in the pane's place

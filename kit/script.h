@@ -17,10 +17,20 @@ void Choose_Menu(int command);                      // a menu or tool-bar comman
 void Expose_Window(int id);
 void Resize_Window(int id, int width, int height);
 void Close_Window(int id);
-void Click(int dialog, int field);                  // a push button, check box or radio button
+// A push button, check box or radio button; a check box's or radio button's field change names
+// it as the field left and the field entered.
+void Click(int dialog, int field);
+// Typing into a field and leaving it (a limited real field refuses a number outside its range).
 void Type(int dialog, int field, std::string_view text);
 void Click_Cell(int dialog, int field, int column, int row);  // a check-box cell toggles
+// Typing into a text or number cell, and choosing entry option (1-based) of a choice cell or of a
+// drop-down list: the field change names the cell (and the field) as left and entered.
+void Type_Cell(int dialog, int field, int column, int row, std::string_view text);
+void Choose_Cell_Option(int dialog, int field, int column, int row, int option);
+void Choose_Option(int dialog, int field, int option);
 void Step_Spinner(int dialog, int field, int steps, bool large = false);  // its small or large steps
+void Step_Trackbar(int dialog, int field, int steps, bool page = false);  // its line or page steps
+void Expand_Tree_Item(int dialog, int field, int item, bool expanded);  // its branch opened or closed
 void Choose_Tab(int dialog, int field, int index);  // 1-based tab index
 void Choose_Tree_Item(int dialog, int field, int item);
 // keys: Held_Ctrl and Held_Shift held with it; the message's value2 holds them and the buttons
@@ -54,8 +64,8 @@ struct Tool_Shown {
     int width = 0, height = 0;
     bool operator==(const Tool_Shown&) const = default;
 };
-std::vector<Tool_Shown> Tool_Bar(int bar = 1);
-int Tool_Bar_Count();  // the main window's bars that show
+std::vector<Tool_Shown> Tool_Bar(int bar = 1, int window = 0);  // a child window's own bars by its id
+int Tool_Bar_Count(int window = 0);  // the window's bars that show
 bool Main_On_Top();
 bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field
@@ -69,6 +79,28 @@ void Cell_Colours(int dialog, int field, int column, int row, int& foreground, i
 // Lets the back end deliver what it has pending, then forgets every queued message.
 void Settle();
 
+// The dialog the main window's client area shows (0: none), as the widgets hold it.
+int Client_Dialog();
+// The group box that frames a field (0: none) and a box's caption; a grid's columns as they
+// show; a cell's text (a choice cell's entry) and the entries its list offers; a field's colours
+// as shown (a push button's: its swatch as background), RGB or -1.
+int Group_Box_Of(int dialog, int field);
+std::string Group_Box_Caption(int dialog, int box);
+int Column_Count(int dialog, int field);
+std::string Cell_Text(int dialog, int field, int column, int row);
+std::vector<std::string> Cell_Choices(int dialog, int field, int column, int row);
+void Field_Colours(int dialog, int field, int& foreground, int& background);
+// A trackbar as it shows: range, position, its line and page steps and its tick interval (0 none).
+struct Trackbar_Shown {
+    int low = 0, high = 0, value = 0, line = 0, page = 0, ticks = 0;
+    bool operator==(const Trackbar_Shown&) const = default;
+};
+Trackbar_Shown Look_At_Trackbar(int dialog, int field);
+// A tree's items in the order shown (closed branches too), each label after two blanks per level
+// below the top; and whether an item's children show.
+std::vector<std::string> Tree_Shown(int dialog, int field);
+bool Tree_Item_Expanded(int dialog, int field, int item);
+
 // How the back end shows a dialog (Qt: read from the real widgets' geometry; headless: from the
 // rows both lay out). The fields in the order a reader meets them, rows from the top and left to
 // right in a row, hidden ones left out; the field a label stands beside, to its right in its row
@@ -80,6 +112,17 @@ bool Tab_Page_Holds(int dialog, int field, int page, int page_dialog);
 int Dialog_Modality(int dialog);
 // A picture of the dialog as it shows, written as a PNG file; false where there is none.
 bool Save_Dialog_Picture(int dialog, const std::string& file);
+// The screen of that size in pixels that the program's windows open on from now on: its main
+// window and shown dialogs are moved there and fitted to it as at their first show. False where
+// there is no such screen (the headless back end takes any size).
+bool Use_Screen(int width, int height);
+// What does not fit in a shown dialog as its screen lays it out, each fault in a line (none on
+// the headless back end, which draws nothing): a frame beyond the screen's available area, a
+// closing button out of view, buttons that follow one another in different rows, a grid column
+// narrower than its heading or values, a grid that hides rows or columns its screen had room
+// for, a text field narrower than its text, a tab strip that hides tabs, a clipped label or
+// field. A tab's page is measured while it is the page shown.
+std::vector<std::string> Dialog_Misfits(int dialog);
 
 // What each file selector opened after Look_At_Selectors showed before its canned answer took
 // it (the headless back end shows none): per filter, the names its list showed, folders with a
@@ -104,5 +147,33 @@ struct Editor_View {
     int horizontal_range = 0;
 };
 Editor_View Look_At_Editor(int window);
+// The same for a dialog's text field.
+Editor_View Look_At_Field(int dialog, int field);
+
+// ---- Windows, menus, status bars and pictures as they show.
+std::string Window_Title(int window);  // 0 the main window
+// A window's menu bar, entry by entry in order: its depth (0 the bar), its command (0 a pop-up,
+// Menu_Separator a line), text and hint; empty when the window has no menu bar.
+struct Menu_Shown {
+    int depth = 0;
+    int command = 0;
+    std::string text, hint;
+    bool operator==(const Menu_Shown&) const = default;
+};
+std::vector<Menu_Shown> Menu_Bar(int window = 0);
+// The pointer on a menu item or tool-bar button of the command, as the mouse puts it there
+// (0: on neither, so that a hint shown goes).
+void Point_At_Menu(int command);
+// A window's status bar as it shows (headless: 7 pixels a character): each field's text, width
+// in pixels, the width its text needs and its style; empty when the window has none.
+struct Status_Shown {
+    std::string text;
+    int width = 0, needed = 0;
+    int style = Status_Flat;
+};
+std::vector<Status_Shown> Status_Bar(int window = 0);
+// Whether a dialog field (a picture field or a button) shows a picture, and its size in pixels
+// (headless: a picture file's is 0 x 0, its pixels unread).
+bool Field_Picture(int dialog, int field, int& width, int& height);
 
 }  // namespace kit::script

@@ -156,7 +156,7 @@ void Edit_Results(Launcher_State& state)
     std::string filter = "Results Files|" + std::string(text::Trimmed(state.Current_Code)) + "*.*|";
     if (filter.size() > 256) filter.resize(256);
     std::string name = std::string(text::Trimmed(state.Current_Code)) + ".out";
-    kit::WSelectFile(filter, kit::Load_Dialog, name, res::Results_Title, 512);
+    kit::WSelectFile(filter, kit::Load_Dialog | kit::Load_New_Name, name, res::Results_Title, 512);
     if (kit::Exit_State() != kit::Common_OK) return;
     // The chosen file's folder becomes current, as the selector's option asks.
     if (const std::size_t sep = name.rfind(state.Path_Sep); sep != std::string::npos) kit::IOsDirChange(name.substr(0, sep + 1));

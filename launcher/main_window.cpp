@@ -76,7 +76,10 @@ void Open_Main_Window(const Launcher_State& state)
     kit::WMenu(res::Menu_Main);
     kit::WMenuToolbar(res::Tool_Bar_30101);
     constexpr int widths[] = {1200, 4350, 650, 1400, 410, 560, 425, -1};
-    kit::WindowStatusBarParts(widths);
+    // Labels and the values they name alternate, in the kit's two styles.
+    constexpr int styles[] = {kit::Status_Flat, kit::Status_Sunken, kit::Status_Flat, kit::Status_Sunken,
+                              kit::Status_Flat, kit::Status_Sunken, kit::Status_Flat, kit::Status_Sunken};
+    kit::WindowStatusBarParts(widths, styles);
     kit::WindowOutStatusBar(1, "Working Directory:");
     kit::WindowOutStatusBar(3, "Code File:");
     kit::WindowOutStatusBar(5, "Type:");

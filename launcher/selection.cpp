@@ -64,7 +64,8 @@ namespace {
 void Select(Launcher_State& state, std::string_view filter, int length)
 {
     std::string name;
-    kit::WSelectFile(filter, kit::Load_Dialog, name, "Select Bremtok Suite Files", length);
+    // A name of no file yet may be typed: the programs started on it make it.
+    kit::WSelectFile(filter, kit::Load_Dialog | kit::Load_New_Name, name, "Select Bremtok Suite Files", length);
     if (kit::Exit_State() != kit::Common_OK) return;
     Take_Selected_File(state, name);
 }

@@ -82,8 +82,10 @@ void Read_Observations()
     const auto hkl = Hkl_Obs_File(Kvf_Lines);
     std::error_code ec;
     // A named file that is not there would leave the observation costs at 0 for the whole run.
-    if (hkl && !std::filesystem::is_regular_file(*hkl, ec))
-        Fail(" => Error reading observations", "  The hkl-file " + *hkl + " cannot be found");
+    if (hkl)
+        if (const std::string why = io::File_Reading_Problem(*hkl, "  The hkl-file " + *hkl + " cannot be found");
+            !why.empty())
+            Fail(" => Error reading observations", why);
     if (!hkl) {
         io::Write_Record(Con, " => No hkl-file (or wrong name!) has been provided! ");
         Switch_Off({0, 1, 7, 10, 11});
@@ -105,7 +107,9 @@ void Read_Observations()
 
     if (Any_Active({10, 11})) {
         const auto prf = Profile_Obs_File(Kvf_Lines);
-        if (prf && std::filesystem::is_regular_file(*prf, ec)) {
+        if (prf && std::filesystem::exists(*prf, ec)) {
+            if (const std::string why = io::File_Reading_Problem(*prf); !why.empty())
+                Fail(" => Error reading powder profile file", why);
             Read_Profile_Points(*prf);
         } else {
             io::Write_Record(Con, " => No profile-file (or wrong name!) has been provided! ");

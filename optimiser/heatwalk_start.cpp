@@ -116,11 +116,12 @@ void Start_Heatwalk(std::span<const std::string> words)
     Write_Banner(Listing_Unit);
 
     const std::string kvf = Code + ".kvf";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(kvf, ec)) Fail(" File: " + Code + ".cif (or .kvf) does'nt exist!");
+    if (const std::string why = io::File_Reading_Problem(kvf, " File: " + Code + ".cif (or .kvf) does'nt exist!");
+        !why.empty())
+        Fail(why);
     sf::Read_Structure_File(kvf, Cell, Space_Group, Atoms, "KVF", std::nullopt, nullptr, &Kvf_Lines);
     if (sf::Structure_File_Error) {
-        io::Close_Unit(Listing_Unit);
+        io::Close_Unit(Listing_Unit, true);
         Fail(sf::Structure_File_Message.str());
     }
     // A repeated atom would multiply every neighbour list that each move of the search rebuilds.

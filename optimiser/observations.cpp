@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,20 +39,39 @@ void Unreadable_Line(std::size_t k, std::string_view file_name)
     Set_Obs_Error(" Unreadable observation in line " + std::to_string(k + 1) + " of the file: " + Name_Of(file_name));
 }
 
-// The file's lines through a free unit; false when it cannot be opened.
-bool Read_Lines(std::string_view file_name, std::vector<std::string>& lines, bool announce)
+// A value that is no finite number (NaN, an infinity, or beyond single precision) refuses its
+// line: it would spoil the order of the list and every sum, and end the reading unseen.
+bool Finite_Line(std::size_t k, std::string_view file_name, std::initializer_list<float> values)
+{
+    for (const float v : values)
+        if (!std::isfinite(v)) {
+            Set_Obs_Error(" A value that is not a finite number in line " + std::to_string(k + 1) +
+                          " of the file: " + Name_Of(file_name));
+            return false;
+        }
+    return true;
+}
+
+// The file's lines through a free unit; false, with the reason in the error pair, when it cannot
+// be opened or read.
+bool Read_Lines(std::string_view file_name, std::vector<std::string>& lines, std::string_view failure)
 {
     lines.clear();
     int u = 0;
     halvane::strings::Get_Free_Unit(u);
-    if (announce) io::Write_List(io::Console_Out, {"  Logical unit ", u});
-    if (u < 0) return false;
     io::Open_Options o{io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind};
-    if (io::Open_Unit(u, Name_Of(file_name), o) != 0) return false;
-    std::string rec;
-    while (io::Read_Record(u, rec) == 0) lines.push_back(rec);
-    io::Close_Unit(u);
-    return true;
+    int status = u < 0 ? io::Iostat_Bad_Unit : io::Open_Unit(u, Name_Of(file_name), o);
+    if (status == 0) {
+        std::string rec;
+        while ((status = io::Read_Record(u, rec)) == 0) lines.push_back(rec);
+        io::Close_Unit(u);
+        if (status < 0) return true;
+        lines.clear();
+    }
+    // A missing file is said by the failure's own text.
+    const std::string why = io::File_Reading_Problem(file_name, "");
+    Set_Obs_Error(std::string(failure) + Name_Of(file_name) + (why.empty() ? std::string() : " (" + why + ")"));
+    return false;
 }
 
 // Lines 1 and 2 of a .int file are not used; line 3 holds the wavelength, which divides later.
@@ -98,10 +118,7 @@ void Read_Observed_Reflections(std::string_view file_name, const halvane::cells:
     Refl_Position.clear();
     Data_Wavelength = 0.0f;
     std::vector<std::string> lines;
-    if (!Read_Lines(file_name, lines, true)) {
-        Set_Obs_Error("  Error opening the file: " + Name_Of(file_name));
-        return;
-    }
+    if (!Read_Lines(file_name, lines, "  Error opening the file: ")) return;
     Int_Format = text::Index(file_name, ".int") > 0;
     std::size_t first = 0;
     if (Int_Format) {
@@ -117,20 +134,18 @@ void Read_Observed_Reflections(std::string_view file_name, const halvane::cells:
         if (Int_Format) {
             if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, x1, x2, x3, tt}) != 0)
                 return Unreadable_Line(k, file_name);
+            if (!Finite_Line(k, file_name, {f, sf, tt})) return;
             if (f < 0.0f) f = 1.0e-5f;
             stl.push_back(halvane::mathgen::Sind_SP(tt / 2.0f) / Data_Wavelength);
         } else {
             if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf}) != 0) return Unreadable_Line(k, file_name);
             // Files of this layout end with a 0 0 0 line: it is no reflection.
             if (h[0] == 0 && h[1] == 0 && h[2] == 0) break;
+            if (!Finite_Line(k, file_name, {f, sf})) return;
             stl.push_back(halvane::reflections::Get_Hkl_S_I(h, cell));
         }
-        // Values that are no finite numbers end the reading: a NaN would leave the list unsorted,
-        // and the resolution cut relies on its order.
-        if (!std::isfinite(f) || !std::isfinite(sf) || std::isnan(stl.back())) {
-            stl.pop_back();
-            break;
-        }
+        // A NaN would leave the list unsorted, and the resolution cut relies on its order.
+        if (!Finite_Line(k, file_name, {stl.back()})) return;
         hkl.push_back(h);
         fobs.push_back(f);
         sigma.push_back(sf);
@@ -157,10 +172,7 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
     // Groups left from another file would point into a list they were not merged into.
     groups = Observation_Group_List_Type{};
     std::vector<std::string> lines;
-    if (!Read_Lines(file_name, lines, false)) {
-        Set_Obs_Error("  Error opening the file: " + Name_Of(file_name));
-        return;
-    }
+    if (!Read_Lines(file_name, lines, "  Error opening the file: ")) return;
     Int_Format = text::Index(file_name, ".int") > 0 || text::Index(file_name, ".INT") > 0;
     std::size_t first = 0;
     Data_Wavelength = 0.0f;
@@ -183,6 +195,7 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
         int code = 0;
         if (text::Is_Blank(lines[k])) continue;
         if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, code}) != 0) return Unreadable_Line(k, file_name);
+        if (!Finite_Line(k, file_name, {f, sf})) return;
         open.Member_Hkl.push_back(h);
         open.Member_Code.push_back(code);
         if (!(f > 0.0f)) continue;
@@ -228,10 +241,7 @@ void Read_Profile_Points(std::string_view file_name)
     Mean_Profile_Var = 0.0f;
     std::vector<std::string> lines;
     int n = 0;
-    if (!Read_Lines(name, lines, false)) {
-        Set_Obs_Error(" Error reading the profile intensity file: " + name);
-        return;
-    }
+    if (!Read_Lines(name, lines, " Error reading the profile intensity file: ")) return;
     if (lines.size() < 2 || io::Read_List_Internal(lines[1], {n, Profile_Num_Refl}) != 0) {
         Set_Obs_Error(" Error reading the number of points (line 2) of the profile intensity file: " + name);
         return;
@@ -256,6 +266,12 @@ void Read_Profile_Points(std::string_view file_name)
         if (io::Read_List_Internal(lines[k++], {run, index, p.First_Refl, p.Last_Refl, p.Y_Obs, p.Y_Var, p.Y_Calc,
                                                 p.Y_Back, p.X_Point}) != 0) {
             Set_Obs_Error(" Unreadable point in line " + line_no + " of the profile intensity file: " + name);
+            kept = i - 1;
+            break;
+        }
+        if (!std::isfinite(p.Y_Obs) || !std::isfinite(p.Y_Var) || !std::isfinite(p.Y_Calc) || !std::isfinite(p.Y_Back) ||
+            !std::isfinite(p.X_Point)) {
+            Set_Obs_Error(" A value that is not a finite number in line " + line_no + " of the profile intensity file: " + name);
             kept = i - 1;
             break;
         }
@@ -289,7 +305,16 @@ void Read_Profile_Points(std::string_view file_name)
                               " of the profile intensity file: " + name);
                 break;
             }
-            for (int j = 0; j < 8 && c + j < p.Num_Contrib; ++j) p.Contrib[static_cast<std::size_t>(c + j)] = v[j];
+            for (int j = 0; j < 8 && c + j < p.Num_Contrib; ++j) {
+                if (!std::isfinite(v[j])) {
+                    Set_Obs_Error(" A value that is not a finite number in line " + at +
+                                  " of the profile intensity file: " + name);
+                    ok = false;
+                    break;
+                }
+                p.Contrib[static_cast<std::size_t>(c + j)] = v[j];
+            }
+            if (!ok) break;
         }
         if (!ok) {
             kept = i - 1;

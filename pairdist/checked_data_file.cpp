@@ -1,6 +1,7 @@
 // Checked reading of plain numeric column files.
 #include "pairdist/checked_data_file.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,13 +30,24 @@ void Warning(std::string_view message)
 
 enum class Line_Class { Blank, Comment, Data };
 
+// A first word of "nan", "inf" or "infinity" is a value, not the start of a heading: the line is
+// data, and refused as such, rather than skipped unseen.
+bool Starts_With_Non_Finite(std::string line)
+{
+    Compact_Blanks(line);
+    const std::string word = halvane::strings::L_Case(line.substr(0, line.find_first_of(" ,")));
+    if (word.rfind("nan", 0) == 0) return word.size() == 3 || word[3] == '(';
+    return word == "inf" || word == "infinity";
+}
+
 Line_Class Classify(const std::string& line, std::string_view comments)
 {
     std::string s = line;
     Strip_Blanks(s);
     const char c = s.empty() ? ' ' : s[0];
     // A blank given as the extra comment character makes blank lines comments as well.
-    const bool comment = comments.find(c) != std::string_view::npos || Is_Letter(c);
+    const bool comment =
+        comments.find(c) != std::string_view::npos || (Is_Letter(c) && !Starts_With_Non_Finite(line));
     if (text::Is_Blank(s)) return comment ? Line_Class::Comment : Line_Class::Blank;
     return comment ? Line_Class::Comment : Line_Class::Data;
 }
@@ -87,9 +99,14 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
         std::string line(Checked_Line_Length, ' ');
         text::Assign(line, rec);
         if (status > 0) {
+            // The read goes no further: what follows the failure is not known, so nothing is taken.
             Warning("Warning: there is something wrong during reading of the file !!!");
             Warning("ios = " + io::Format("(i3)", {status}));
-            Warning("junk line: " + line);
+            io::Close_Unit(u);
+            const std::string why = io::File_Reading_Problem(name);
+            Warning("Error: the file '" + name + "' cannot be read after line " + std::to_string(c) +
+                    (why.empty() ? std::string() : ": " + why));
+            return;
         }
         ++c;
         const Line_Class kind = Classify(line, comments);
@@ -128,11 +145,14 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
             float v = 0.0f;
             int status = 0;
             Text_To_Value_SP(work, v, status);
-            // A field that is no number must not enter the data as 0.
-            if (status != 0) {
+            // A field that is no number must not enter the data as 0, nor a NaN or an infinity
+            // (or a value beyond single precision) spread over the whole fit.
+            if (status != 0 || !std::isfinite(v)) {
                 const auto& [number, line] = rows[static_cast<std::size_t>(i - 1)];
+                const bool number_text = status == 0 || status == Value_Out_Of_Range;
                 Warning("Error: column " + std::to_string(j) + " of line " + std::to_string(number) + " of the file '" +
-                        name + "' is not a number: " + std::string(text::Trimmed(line)));
+                        name + (number_text ? "' is not a finite number: " : "' is not a number: ") +
+                        std::string(text::Trimmed(line)));
                 dims = {0, columns};
                 data.deallocate();
                 data.allocate(0, columns);
@@ -160,7 +180,10 @@ int Open_Data_File(std::string_view file_name)
     io::Open_Options o;
     o.status = io::Open_Status::Old;
     o.action = io::Open_Action::Read;
-    if (u < 1 || io::Open_Unit(u, name, o) != 0) Terminate_Program("Error opening the file: " + name);
+    if (u < 1 || io::Open_Unit(u, name, o) != 0) {
+        const std::string why = io::File_Reading_Problem(name);
+        Terminate_Program("Error opening the file: " + name + (why.empty() ? std::string() : " (" + why + ")"));
+    }
     return u;
 }
 

@@ -177,6 +177,15 @@ bool Read_Pattern_Block(int k, int first, int last, bool& ok)
             if (!(points < static_cast<float>(std::numeric_limits<std::int32_t>::max())))
                 return Fail(" => PDF_RANGE gives more points than can be held: " + Trim(b.working), ok);
             p.Num_Points = static_cast<std::int32_t>(points);
+            // The calculated grid takes no finer step (Calculation_Grid): said where it is given.
+            if (p.Rstep < Finest_Calculation_Step) {
+                const std::string note = " => The PDF_RANGE step in line " + std::to_string(n) + " is below " +
+                                         io::Format("(f5.3)", {Finest_Calculation_Step}) +
+                                         ": a calculated G(r) takes the step " +
+                                         io::Format("(f4.2)", {Coarse_Calculation_Step});
+                Console(note);
+                Listing(note);
+            }
         } else if (key == "SCALE_FACTOR" || key == "DAMP" || key == "BROAD") {
             std::array<float, 1> v{}, s{};
             Read_Sigmas(b, v, s);
@@ -554,7 +563,7 @@ void Read_PDF_Kvf_Lines(std::string_view code, std::string_view mode, bool& ok)
     const int nl = std::min<int>(job.Input_Lines.Num_Lines, static_cast<int>(job.Input_Lines.Lines.size()));
     job.Input_Lines.Num_Lines = nl;
     if (nl < 1) {
-        Fail("The file " + Trim(code) + ".kvf contains nothing", ok);
+        Fail(io::Nothing_Read_Message(Trim(code) + ".kvf"), ok);
         return;
     }
     // The list-directed reading takes NaN and infinities, which would run on into the sums.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -39,17 +40,27 @@ std::vector<std::string> File_Lines(const std::string& name)
     const int u = Open_Data_File(name);
     std::vector<std::string> lines;
     std::string rec;
-    while (io::Read_Record(u, rec) == 0) {
+    int status = 0;
+    while ((status = io::Read_Record(u, rec)) == 0) {
         if (rec.size() > Observed_Line_Length) rec.resize(Observed_Line_Length);
         lines.push_back(rec);
     }
     io::Close_Unit(u);
+    if (status > 0) {
+        const std::string why = io::File_Reading_Problem(name);
+        Terminate_Program("The file " + name + " cannot be read after line " + std::to_string(lines.size()) +
+                          (why.empty() ? std::string() : ": " + why));
+    }
     return lines;
 }
 
-bool Read_Numbers(const std::string& line, std::initializer_list<io::In_Item> items)
+// The numbers of a data line; a NaN or an infinity reads as no number.
+bool Read_Numbers(const std::string& line, std::initializer_list<std::reference_wrapper<float>> items)
 {
-    return io::Read_List_Internal(line, items) == 0;
+    std::vector<io::In_Item> in;
+    for (float& x : items) in.emplace_back(x);
+    if (io::Read_List_Internal(line, in) != 0) return false;
+    return std::all_of(items.begin(), items.end(), [](float x) { return std::isfinite(x); });
 }
 
 // A data line that reads as no point: said with its number, so that no point after it is lost unseen.

@@ -36,6 +36,10 @@ inline constexpr int Max_Orbit_Images = 192;
 inline constexpr int Max_Parent_Label = 8;
 inline constexpr std::size_t Kvf_Line_Length = 256;
 inline constexpr std::size_t Kvf_Keyword_Length = 140;
+// A calculated G(r) (no observed pattern) takes no finer step than this: a finer one becomes the
+// coarse step.
+inline constexpr float Finest_Calculation_Step = 0.005f;
+inline constexpr float Coarse_Calculation_Step = 0.01f;
 
 struct PDF_Pattern {
     Fixed_Text<180> Title;

@@ -81,7 +81,7 @@ void Calculation_Grid(Pairdist_Run& run)
     PDF_Pattern& p = job.Patterns[0];
     if (p.Rmax < 1.01f) p.Rmax = 20.0f;
     p.Rmin = std::max(p.Rmin, 0.1f);
-    if (p.Rstep < 0.005f) p.Rstep = 0.01f;
+    if (p.Rstep < Finest_Calculation_Step) p.Rstep = Coarse_Calculation_Step;
     Allocate_Pattern_Points(p, static_cast<int>(std::lround((p.Rmax - p.Rmin) / p.Rstep)) + 1);
     for (int i = 0; i < p.Num_Points; ++i)
         p.R[static_cast<std::size_t>(i)] = p.Rmin + static_cast<float>(i) * p.Rstep;

@@ -209,9 +209,28 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
         cd::Read_Atom_Refinement_Codes(src, first, last, job.Asym_Atoms[fi], job.Space_Groups[fi]);
         Report_Error(failed);
     };
+    // The restraints of a phase are those its lines gave, not its lines: a line may name two
+    // groups, and a refused one gives none (and stops the run, naming it).
     const auto restraint_codes = [&](int k) {
         const auto ik = static_cast<std::size_t>(k);
-        if (job.Use_Restraints[ik]) read_atoms(k, job.Restraint_Lines[ik], 1, job.Restraint_Lines[ik].Num_Lines);
+        const auto fi = ik - 1;
+        const int d0 = cd::Distance_Restraint_Count, a0 = cd::Angle_Restraint_Count, t0 = cd::Torsion_Restraint_Count;
+        if (job.Use_Restraints[ik]) {
+            const auto& block = job.Restraint_Lines[ik];
+            for (int i = 1; i <= block.Num_Lines; ++i) {
+                cd::Read_Atom_Refinement_Codes(block, i, i, job.Asym_Atoms[fi], job.Space_Groups[fi]);
+                if (cd::Codes_Error)
+                    Terminate_Program("Line " + std::to_string(i) + " of the restraint file " +
+                                      std::string(tx::Trimmed(job.Restraint_File[ik].str())) + ": " +
+                                      std::string(tx::Trimmed(cd::Codes_Error_Message.str())));
+            }
+        }
+        st.First_Distance[fi] = d0 + 1;
+        st.First_Angle[fi] = a0 + 1;
+        st.First_Torsion[fi] = t0 + 1;
+        st.Distance_Count[fi] = cd::Distance_Restraint_Count - d0;
+        st.Angle_Count[fi] = cd::Angle_Restraint_Count - a0;
+        st.Torsion_Count[fi] = cd::Torsion_Restraint_Count - t0;
     };
     if (job.Num_Patterns == 1 && job.Num_Phases == 1) {
         cd::Clear_Refinement_Codes(&job.Asym_Atoms[0]);

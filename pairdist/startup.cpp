@@ -53,9 +53,9 @@ void Start_Pairdist(const std::vector<std::string>& words, Pairdist_Run& run)
     const std::string code(run.File_Code.trimmed());
 
     run.Job_File = code + ".kvf";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::string(run.Job_File.trimmed()), ec))
-        Abort_Program(" File: " + std::string(run.Job_File.trimmed()) + " doesn't exist!");
+    const std::string missing = " File: " + std::string(run.Job_File.trimmed()) + " doesn't exist!";
+    if (const std::string why = io::File_Reading_Problem(run.Job_File.trimmed(), missing); !why.empty())
+        Abort_Program(why);
 
     run.Output_Code = Output_Code_Of(code);
     const std::string output(run.Output_Code.trimmed());

@@ -107,7 +107,10 @@ void Open_Dynamic_Cell_Dialog()
     for (int x = 0; x < 6; ++x) {
         Put_Range_Labels(x, x < 3 ? dc.Length_Range_Text : dc.Angle_Range_Text);
         kit::WDialogPutCheckBox(res::Dynamic_Fine[x], false);
+        // Positions -50 to 50, a tick every 10, line step 1 and page step 10.
         kit::WDialogRangeTrackbar(res::Dynamic_Trackbars[x], -50, 50);
+        kit::WDialogTrackbarSteps(res::Dynamic_Trackbars[x], 1, 10);
+        kit::WDialogTrackbarTicks(res::Dynamic_Trackbars[x], 10);
         kit::WDialogPutTrackbar(res::Dynamic_Trackbars[x], 0);
     }
     dc.Percent_Ranges.fill(100.0f);

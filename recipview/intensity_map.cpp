@@ -17,31 +17,22 @@ namespace {
 
 namespace text = halvane::text;
 
-// The title of the open map window: the kit sets a window's title only when it opens it.
-std::string& Map_Title()
-{
-    static std::string title;
-    return title;
-}
-
 std::string Index_Text(int i) { return std::string(text::Trimmed(text::Adjust_Left(halvane::io::Format("(i5)", {i})))); }
 
-// The map window for the title, opened (or opened again under a new title) and selected.
+// The map window, opened or the open one selected, under the node's title.
 int Map_Window_For(const std::string& title)
 {
     Drawing_State& d = Drawing();
     if (d.Map_Window > 0 && !kit::Window_Is_Open(d.Map_Window)) d.Map_Window = -1;
-    if (d.Map_Window > 0 && title != Map_Title()) {
-        kit::WindowCloseChild(d.Map_Window);
-        d.Map_Window = -1;
-    }
     if (d.Map_Window < 0) {
         kit::Window_Options options;
         options.width = options.height = 400;
         options.title = title;
         d.Map_Window = kit::WindowOpenChild(options, kit::Child_Graphics);
         if (d.Map_Window < 1) d.Map_Window = -1;
-        Map_Title() = title;
+    } else {
+        kit::WindowSelect(d.Map_Window);
+        kit::WindowTitle(title);
     }
     return d.Map_Window;
 }
@@ -128,6 +119,7 @@ void Show_Intensity_Map(const Vec3_I& hkl, std::optional<int> kind)
     // Nothing gathered: the window stays empty, no ranges from the largest reals.
     if (g.Z.empty()) {
         kit::IGrSelect(kit::Target_Window, 0);
+        kit::WindowSelect(0);
         return;
     }
     // Nodes beyond the points lie under the lowest band.
@@ -163,6 +155,8 @@ void Show_Intensity_Map(const Vec3_I& hkl, std::optional<int> kind)
         kit::IGrAxes(5, 5, u_title, v_title, "");
     }
     kit::IGrSelect(kit::Target_Window, 0);
+    // The main window's commands set its own bars.
+    kit::WindowSelect(0);
 }
 
 }  // namespace bremtok::latview

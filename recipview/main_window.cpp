@@ -26,6 +26,9 @@ namespace res = resources::latview;
 namespace text = halvane::text;
 
 constexpr int Status_Widths[] = {900, 5000, 720, 850, 290, 600, 0};
+// The values (the second, fourth and sixth fields) sunken beside their plain labels.
+constexpr int Status_Styles[] = {kit::Status_Flat, kit::Status_Sunken, kit::Status_Flat, kit::Status_Sunken,
+                                 kit::Status_Flat, kit::Status_Sunken, kit::Status_Flat};
 
 // The first node whose plot position lies within 5 units of the mouse in x and in y.
 void Pick(float gx, float gy)
@@ -118,7 +121,7 @@ void Open_Main_Window()
     options.height = 640;
     kit::WindowOpen(options);
     kit::WMenuToolbar(res::Tool_Bar_30101);
-    kit::WindowStatusBarParts(Status_Widths);
+    kit::WindowStatusBarParts(Status_Widths, Status_Styles);
     kit::WindowOutStatusBar(1, "Cell Parameters:");
     kit::WindowOutStatusBar(3, "Space group:");
     kit::WindowOutStatusBar(5, "HKL:");

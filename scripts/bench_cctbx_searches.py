@@ -8,8 +8,9 @@ The structure comes from the benchmark (--dump=DIR); cctbx gets the X-ray coeffi
 table and no dispersion terms, as the benchmark has, and builds its structure-factor object inside
 the timed loop (the engine's table is built once, as the searches build it). Rates are
 atom-reflection-operator terms per second over the reduced operator set both sums run over
-(cctbx's n_smx, the engine's Nsym: 2 here); cost evaluations per second are the engine's alone
-(cctbx's rate over 500 reflections is given beside them for scale).
+(cctbx's n_smx, the engine's Nsym: 2 here); cost evaluations per second are the engine's alone,
+with the model as it was, one atom moved and every atom moved (cctbx's rate over 500 reflections
+is given beside them for scale).
 """
 
 import json
@@ -28,7 +29,7 @@ def main():
     env = dict(os.environ, OMP_NUM_THREADS="1")
     with tempfile.TemporaryDirectory() as d:
         subprocess.run([str(bench), "--dump=" + d], check=True, env=env)
-        xs, ms = base.load(Path(d) / "P21c.txt")
+        xs, ms, _ = base.load(Path(d) / "P21c.txt")
         nat, nref, nops = xs.scatterers().size(), ms.size(), xs.space_group().n_smx()
         terms = nat * nref * nops
         engine = {}
@@ -48,9 +49,10 @@ def main():
         print("%-34s %14s %14s %7s" % ("routine", "engine/s", "cctbx/s", "ratio"))
         for name in ("BM_Fast_Structure_Factors", "BM_Fast_Structure_Factors_Modes"):
             print("%-34s %14.4g %14.4g %7.1f  terms" % (name, engine[name], c, engine[name] / c))
-        ev = engine["BM_Annealing_Cost"]
-        print("%-34s %14.4g %14.4g %7.1f  evaluations (cctbx: one F^2 set)" % ("BM_Annealing_Cost", ev, c / terms,
-                                                                               ev / (c / terms)))
+        # The model as it was, one atom moved or every atom moved since the evaluation before.
+        for name in ("BM_Annealing_Cost", "BM_Annealing_Cost_One_Atom_Moved", "BM_Annealing_Cost_All_Atoms_Moved"):
+            ev = engine[name]
+            print("%-34s %14.4g %14.4g %7.1f  evaluations (cctbx: one F^2 set)" % (name, ev, c / terms, ev / (c / terms)))
 
 
 if __name__ == "__main__":

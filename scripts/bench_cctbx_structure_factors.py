@@ -50,7 +50,7 @@ def load(path):
             atoms.append((w[1], w[2], [float(v) for v in w[3:8]], [float(v) for v in w[8:14]]))
         elif w[0] == "refl":
             hkl.append(tuple(int(float(v)) for v in w[1:4]))
-            f2.append(float(w[4]))
+            f2.append(float(w[4]) if len(w) > 4 else 0.0)  # the searches' structures carry none
     cs = crystal.symmetry(unit_cell=cell, space_group_symbol="Hall: " + hall)
     # Only exact special positions count as special (the random atoms stay general).
     sps = cs.special_position_settings(min_distance_sym_equiv=1e-3)

@@ -5,10 +5,10 @@ factors by the Mott-Bethe relation in numpy over cctbx's expanded cell (run by h
 
     /usr/bin/python3 scripts/make_annealing_sf_fixtures.py
 
-f' and f'' are our own table's values at the anode (read from
-halvane/crystal/anomalous_dispersion_table.cpp), handed to cctbx per scatterer, so that the
-comparison tests the sums; the form factors and Fermi lengths are cctbx's own (it1992,
-Neutron News 1992 in fm, written here / 10 as 1e-12 cm).
+f' and f'' are our dispersion curves' values at the wavelength (interpolated as our routine does
+it by scripts/make_dispersion_curve_fixture.py; tests/crystal checks the curves against cctbx),
+handed to cctbx per scatterer, so that the comparison tests the sums; the form factors and Fermi
+lengths are cctbx's own (it1992, Neutron News 1992 in fm, written here / 10 as 1e-12 cm).
 
 Structures (cells and positions from the usual descriptions; PbSO4 from
 /work/shared/data/pbso4/PbSO4-Wyckoff.cif):
@@ -21,6 +21,7 @@ Structures (cells and positions from the usual descriptions; PbSO4 from
     Rutile-aniso P42/mnm with anisotropic displacements, neutrons
     P21c-aniso   P21/c, one anisotropic atom in a general position, X-rays, Cu K-alpha1
     PbSO4        Pnma, X-rays, Cu K-alpha1
+    PbSO4-0.95   the same at 0.95 Angstrom, between the tube lines just short of the Pb L3 edge
 
 File layout, one record per line:
     structure NAME
@@ -46,18 +47,19 @@ from cctbx.array_family import flex
 from cctbx.eltbx import tiny_pse, xray_scattering
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_structure_factor_fixtures import DISP, pbso4_atoms  # noqa: E402  our dispersion rows, the CIF atoms
-from make_scattering_tables import dispersion_wavelengths  # noqa: E402  the tube-line table's K-alpha1
+from make_dispersion_curve_fixture import ours  # noqa: E402  f', f'' as our routine gives them
+from make_structure_factor_fixtures import ANODES, pbso4_atoms  # noqa: E402  the tube lines' K-alpha1, the CIF atoms
 
-TUBE = dispersion_wavelengths()
+TUBE = ANODES
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "tests" / "annealing" / "fixtures" / "structure_factors.txt"
-# K-alpha1 of the anodes, as the tube-line table holds them; column of the dispersion table.
+# The wavelength of each case: none, K-alpha1 of Cu or Mo as the tube-line table holds them, or
+# between the lines just short of the Pb L3 edge.
 # The same groups as our builder reads them.
 SYMBOLS = {"Fm-3m": "F m -3 m", "P42/mnm": "P 42/m n m", "P212121": "P 21 21 21", "I41md": "I 41 m d",
            "Fd-3m:1": "F d -3 m:1", "P4/n:1": "P 4/n:1", "P21/c": "P 1 21/c 1", "Pnma": "P n m a"}
-LINES = {0: (0.0, 0), 3: (TUBE[2], 3), 4: (TUBE[3], 4)}
+LINES = {0: 0.0, 3: TUBE[2], 4: TUBE[3], "pb-l3": 0.95}
 
 
 def structures():
@@ -94,6 +96,8 @@ def structures():
                     a("O1", "O", 0.6104, 0.3901, 0.0826, 0.9, 1.0, None)], dmin=1.0),
         dict(name="PbSO4", group="Pnma", cell=(pb_cell[0], pb_cell[1], pb_cell[2], 90, 90, 90), rad="xray", line=3,
              atoms=[(l, t, x, y, z, b, o, None) for (l, t, x, y, z, o, b) in pb_atoms], dmin=1.2),
+        dict(name="PbSO4-0.95", group="Pnma", cell=(pb_cell[0], pb_cell[1], pb_cell[2], 90, 90, 90), rad="xray",
+             line="pb-l3", atoms=[(l, t, x, y, z, b, o, None) for (l, t, x, y, z, o, b) in pb_atoms], dmin=1.2),
     ]
 
 
@@ -119,7 +123,7 @@ def main():
     for st in structures():
         cs = crystal.symmetry(unit_cell=st["cell"], space_group_symbol=st["group"])
         sg = cs.space_group()
-        lam, col = LINES[st["line"]]
+        lam = LINES[st["line"]]
         scatterers = flex.xray_scatterer()
         rows = []
         for (label, typ, x, y, z, biso, occ, betas) in st["atoms"]:
@@ -130,9 +134,9 @@ def main():
                 sc = xray.scatterer(label=label, site=(x, y, z), u=tuple(b / (2 * math.pi ** 2) for b in betas),
                                     occupancy=occ, scattering_type=typ)
             fp = fdp = 0.0
-            if st["rad"] == "xray" and col:
+            if st["rad"] == "xray" and lam:
                 zn = tiny_pse.table(typ).atomic_number()
-                fp, fdp = DISP[zn - 1][0][col - 1], DISP[zn - 1][1][col - 1]
+                fp, fdp = ours(zn, lam)
             sc.fp, sc.fdp = fp, fdp
             scatterers.append(sc)
             rows.append((label, typ, x, y, z, biso, occ, betas, fp, fdp))

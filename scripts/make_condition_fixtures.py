@@ -8,7 +8,7 @@ Every one of the 530 settings of cctbx.sgtbx.space_group_symbol_iterator() is de
 space_group_info(number).group():
 
   conditions_groups.txt  one line per setting:
-      number standard | hall | system hexagonal laue6 | absent | rows
+      number standard | hall | system hexagonal laue6 | absent | rows | screws
         standard   1 for the standard setting of the number, else 0
         hall       the setting's Hall symbol, symbols.hall()
         system     space_group.crystal_system()
@@ -20,6 +20,11 @@ space_group_info(number).group():
                    each found by asking is_sys_absent of every violator of the condition in the
                    box |h_i| <= 6 (a condition holds when every violator is absent); which
                    conditions are put to the test depends on system, hexagonal and laue6 only
+        screws     the serial rows among them that a screw axis of the group gives: some
+                   operator is a rotation about the row's axis (rot_mx_info ev) whose intrinsic
+                   translation along it (translation_part_info) is p/m of the axis, p and m
+                   coprime, m the modulus of the row's condition; the other serial rows follow
+                   from a centring or a glide plane
 
 The violators and the rules of which are tested are written out below from the description of
 the analysis, independently of the C++ code.
@@ -147,6 +152,29 @@ def rows_of(sg, system, hexagonal, laue6):
     return rows
 
 
+# Serial row -> (axis, modulus of its condition).
+SERIAL_AXES = {40: (0, 2), 41: (0, 2), 42: (0, 4), 43: (0, 4), 44: (1, 2), 45: (1, 2), 46: (1, 4), 47: (1, 4),
+               48: (2, 2), 49: (2, 2), 50: (2, 4), 51: (2, 4), 52: (2, 2), 53: (2, 3), 54: (2, 3), 55: (2, 3),
+               56: (2, 3), 57: (2, 6), 58: (2, 6)}
+
+
+def has_screw(sg, axis, modulus):
+    from fractions import Fraction
+    from math import gcd
+    want = [0, 0, 0]
+    want[axis] = 1
+    for op in sg.all_ops():
+        info = op.r().info()
+        if info.type() < 2 or list(info.ev()) not in (want, [-v for v in want]):
+            continue
+        part = sgtbx.translation_part_info(op).intrinsic_part()
+        tau = Fraction(part.num()[axis], part.den()) % 1
+        p = tau * modulus
+        if tau != 0 and p.denominator == 1 and gcd(int(p), modulus) == 1:
+            return True
+    return False
+
+
 def check_counts():
     # The trial counts the analysis is described with.
     counts = {r: len(v) for r, v in INTEGRAL}
@@ -165,13 +193,14 @@ def line_of(number, hall, standard):
     laue6 = sg.laue_group_type() in ("6/m", "6/mmm")
     absent = sum(1 for h in R for k in R for l in R if sg.is_sys_absent((h, k, l)))
     rows = rows_of(sg, system, hexagonal, laue6)
+    screws = [r for r in rows if r >= 40 and has_screw(sg, *SERIAL_AXES[r])]
     return (f"{number} {int(standard)} | {hall} | {system} {int(hexagonal)} {int(laue6)} | "
-            f"{absent} | {' '.join(map(str, rows))}")
+            f"{absent} | {' '.join(map(str, rows))} | {' '.join(map(str, screws))}")
 
 
 def main():
     check_counts()
-    lines = ["# number standard | hall | system hexagonal laue6 | absent in |h_i| <= 6 | reported rows",
+    lines = ["# number standard | hall | system hexagonal laue6 | absent in |h_i| <= 6 | reported rows | screw rows",
              "# made by scripts/make_condition_fixtures.py from cctbx sgtbx"]
     standard = {}
     for number in range(1, 231):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes tests/engine/fixtures/dispersion_sasaki.txt: f' and f'' of the thpp test job's elements
-at the single-crystal wavelengths its test runs (Mo 0.7107 and Ag 0.5609 Angstrom).
+at the single-crystal wavelengths its test runs (Mo 0.7107 and Ag 0.5609 Angstrom, and 0.95 and
+1.3 Angstrom between the tube lines).
 
     /usr/bin/python3 scripts/make_dispersion_fixture.py
 
@@ -13,7 +14,7 @@ from pathlib import Path
 from cctbx.eltbx import sasaki
 
 OUT = Path(__file__).resolve().parent.parent / "tests/engine/fixtures/dispersion_sasaki.txt"
-WAVELENGTHS = (0.7107, 0.5609)
+WAVELENGTHS = (0.7107, 0.5609, 0.95, 1.3)
 ELEMENTS = ("F", "Fe", "N", "C")
 
 

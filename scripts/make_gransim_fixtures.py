@@ -13,6 +13,14 @@ hand, once):
   J. B. Hastings, J. Appl. Cryst. 20 (1987) 79: the width of the Gaussian and Lorentzian parts
   and the mixing eta), times m |F|^2 / (2 cos(theta) sin^2(theta)) / V, each peak cut at 25,
   45, 60 or 90 widths by nint(10 eta), in double precision.
+- srtio3_xray_pymatgen.txt: the X-ray pattern of the same structure at the template's 1.56
+  Angstrom as pymatgen's XRDCalculator gives it (its form factors, its Lorentz-polarisation
+  factor (1 + cos^2 2theta) / (sin^2 theta cos theta), the template's Biso as Debye-Waller
+  factors), 2theta from 10 to 140. pymatgen leaves out anomalous dispersion, which Gransim
+  applies: each peak is also given times sum m |F|^2 with f' and f'' over the same sum without
+  them, both by cctbx (it1992, cctbx.eltbx.sasaki at 1.56 A) over the peak's hkl families. One
+  line per peak: 2theta, pymatgen's intensity and the one with dispersion, each relative to its
+  strongest (100).
 - uniform_box.txt: the Kolmogorov-Smirnov statistic that scipy.stats.kstwo gives at the
   significance 0.001 for 100,000 draws, the bound of the uniform-box test.
 
@@ -88,6 +96,39 @@ def pattern(rows, volume):
     return y
 
 
+def xray_peaks():
+    from cctbx.eltbx import sasaki
+    from pymatgen.analysis.diffraction.xrd import XRDCalculator
+    from pymatgen.core import Lattice, Structure
+
+    structure = Structure.from_spacegroup("Pm-3m", Lattice.cubic(A), [a[0] for a in ATOMS], [a[1] for a in ATOMS])
+    calc = XRDCalculator(wavelength=LAMBDA, debye_waller_factors={a[0]: a[2] for a in ATOMS})
+    p = calc.get_pattern(structure, scaled=True, two_theta_range=(10, 140))
+    sym = crystal.symmetry(unit_cell=(A, A, A, 90, 90, 90), space_group_symbol="P m -3 m")
+
+    def f2(families, dispersion):
+        scatterers = flex.xray_scatterer()
+        for label, site, biso in ATOMS:
+            sc = xray.scatterer(label=label, site=site, b=biso, scattering_type=label)
+            if dispersion:
+                v = sasaki.table(label).at_angstrom(LAMBDA)
+                sc.fp, sc.fdp = v.fp(), v.fdp()
+            scatterers.append(sc)
+        xs = xray.structure(crystal_symmetry=sym, scatterers=scatterers)
+        xs.scattering_type_registry(table="it1992")
+        ms = miller.set(sym, flex.miller_index([tuple(f["hkl"]) for f in families]), anomalous_flag=False)
+        f = ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().data()
+        return sum(fam["multiplicity"] * abs(v) ** 2 for fam, v in zip(families, f))
+
+    corrected = [y * f2(h, True) / f2(h, False) for y, h in zip(p.y, p.hkls)]
+    top = max(corrected)
+    with open(os.path.join(OUT, "srtio3_xray_pymatgen.txt"), "w") as out:
+        out.write("# SrTiO3 template, X-rays at %.2f A: 2theta, pymatgen XRDCalculator's intensity, the same with\n" % LAMBDA)
+        out.write("# cctbx's dispersion ratio, each strongest 100 (scripts/make_gransim_fixtures.py)\n")
+        for x, y, c in zip(p.x, p.y, corrected):
+            out.write("%.5f %.5f %.5f\n" % (x, y, 100.0 * c / top))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rows, volume = reflections()
@@ -101,6 +142,7 @@ def main():
         out.write("points %d\n" % len(y))
         for i in range(0, len(y), 8):
             out.write(" ".join("%.9e" % v for v in y[i:i + 8]) + "\n")
+    xray_peaks()
     bound = stats.kstwo.ppf(0.999, 100000)
     with open(os.path.join(OUT, "uniform_box.txt"), "w") as out:
         out.write("# scipy.stats.kstwo.ppf(0.999, 100000): the KS bound of 100000 uniform draws\n")

@@ -41,25 +41,30 @@ def program_parameters(cation):
     return r0, b
 
 
-warnings.filterwarnings("ignore")
-structure = CifParser(str(FIX / "catio3.cif")).get_structures(primitive=False)[0]
-valences = BVAnalyzer().get_valences(structure)
-params = {"Ca": program_parameters("CA+2"), "Ti": program_parameters("TI+4")}
-rows = ["# made by scripts/make_linkval_catio3_fixture.py: label valence bonds bvs pymatgen",
-        f"# program R0, b: Ca-O {params['Ca'][0]} {params['Ca'][1]}, Ti-O {params['Ti'][0]} {params['Ti'][1]}"]
-seen = set()
-for site, valence in zip(structure, valences):
-    el = site.specie.symbol
-    if el in seen:
-        continue
-    seen.add(el)
-    neighbours = [n for n in structure.get_neighbors(site, DMAX)
-                  if (n.specie.oxi_state > 0) != (site.specie.oxi_state > 0)]
-    total = 0.0
-    for n in neighbours:
-        r0, b = params[el] if el != "O" else params[n.specie.symbol]
-        total += exp((r0 - n.nn_distance) / b)
-    rows.append(f"{LABELS[el]} {valence} {len(neighbours)} {total:.5f} "
-                f"{calculate_bv_sum(site, structure.get_neighbors(site, DMAX)):.5f}")
-(FIX / "catio3_bvs.txt").write_text("\n".join(rows) + "\n")
-print("\n".join(rows))
+def main():
+    warnings.filterwarnings("ignore")
+    structure = CifParser(str(FIX / "catio3.cif")).get_structures(primitive=False)[0]
+    valences = BVAnalyzer().get_valences(structure)
+    params = {"Ca": program_parameters("CA+2"), "Ti": program_parameters("TI+4")}
+    rows = ["# made by scripts/make_linkval_catio3_fixture.py: label valence bonds bvs pymatgen",
+            f"# program R0, b: Ca-O {params['Ca'][0]} {params['Ca'][1]}, Ti-O {params['Ti'][0]} {params['Ti'][1]}"]
+    seen = set()
+    for site, valence in zip(structure, valences):
+        el = site.specie.symbol
+        if el in seen:
+            continue
+        seen.add(el)
+        neighbours = [n for n in structure.get_neighbors(site, DMAX)
+                      if (n.specie.oxi_state > 0) != (site.specie.oxi_state > 0)]
+        total = 0.0
+        for n in neighbours:
+            r0, b = params[el] if el != "O" else params[n.specie.symbol]
+            total += exp((r0 - n.nn_distance) / b)
+        rows.append(f"{LABELS[el]} {valence} {len(neighbours)} {total:.5f} "
+                    f"{calculate_bv_sum(site, structure.get_neighbors(site, DMAX)):.5f}")
+    (FIX / "catio3_bvs.txt").write_text("\n".join(rows) + "\n")
+    print("\n".join(rows))
+
+
+if __name__ == "__main__":
+    main()

@@ -271,7 +271,7 @@ def f2_lines(atoms, ucart=None):
             if kind == "xray":
                 z_num, a, b, c = SF["XRAY"][typ.lower().ljust(4)]
                 custom[typ] = xray_scattering.gaussian(tuple(a), tuple(b), c)
-                sc.fp, sc.fdp = SF["DISP"][z_num - 1][0][ANODE - 1], SF["DISP"][z_num - 1][1][ANODE - 1]
+                sc.fp, sc.fdp = SF["ours"](z_num, SF["ANODES"][ANODE - 1])
             else:
                 custom[typ] = xray_scattering.gaussian(SF["NEUT"][typ.upper().ljust(2)])
             scatterers.append(sc)

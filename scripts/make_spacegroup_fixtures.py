@@ -67,7 +67,9 @@ def unescape(s):
 def table_rows():
     rows = []
     for m in ROW.finditer(TABLE.read_text()):
-        rows.append((int(m.group(1)), unescape(m.group(2)), unescape(m.group(3)), int(m.group(4)), int(m.group(5))))
+        # The builder spells the bca setting of C c c m B B M B (halvane/symmetry/spacegroup_table.cpp).
+        hm = "B B M B" if m.group(2) == "B A M B" else unescape(m.group(2))
+        rows.append((int(m.group(1)), hm, unescape(m.group(3)), int(m.group(4)), int(m.group(5))))
     assert len(rows) == 612, len(rows)
     return rows
 

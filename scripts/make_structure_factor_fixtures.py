@@ -5,8 +5,10 @@ summation (run by hand, once):
     /usr/bin/python3 scripts/make_structure_factor_fixtures.py
 
 The scattering data given to cctbx are the numbers of our own compiled-in tables, read from
-halvane/crystal/*_table.cpp (X-ray coefficients a1..a4, b1..b4, c; f' and f'' at the anode;
-neutron scattering lengths), so that the comparison tests the sums and not the tables.
+halvane/crystal/*_table.cpp (X-ray coefficients a1..a4, b1..b4, c; f' and f'' of the dispersion
+curves at the anode's K-alpha1, interpolated as our routine does it by
+scripts/make_dispersion_curve_fixture.py; neutron scattering lengths), so that the comparison
+tests the sums and not the tables (tests/crystal checks the curves against cctbx).
 
 Structures (cells and positions from the usual descriptions; PbSO4 from
 /work/shared/data/pbso4/PbSO4-Wyckoff.cif):
@@ -32,11 +34,15 @@ File layout, one record per line:
 
 import math
 import re
+import sys
 from pathlib import Path
 
 from cctbx import crystal, miller, xray
 from cctbx.array_family import flex
 from cctbx.eltbx import xray_scattering
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_dispersion_curve_fixture import ours  # noqa: E402  f', f'' as our routine gives them
 
 ROOT = Path(__file__).resolve().parent.parent
 CRYSTAL = ROOT / "halvane" / "crystal"
@@ -56,13 +62,12 @@ def xray_rows():
     return rows
 
 
-def dispersion_rows():
-    rows = []
-    pat = re.compile(r'\{"(..)", \{' + ", ".join([NUM] * 5) + r"\}, \{" + ", ".join([NUM] * 5) + r"\}\}")
-    for m in pat.finditer((CRYSTAL / "anomalous_dispersion_table.cpp").read_text()):
-        v = [float(x) for x in m.groups()[1:]]
-        rows.append((v[0:5], v[5:10]))
-    return rows
+def anode_wavelengths():
+    """K-alpha1 of the first five lines (Cr, Fe, Cu, Mo, Ag) of the generated tube-line table."""
+    text = (CRYSTAL / "tube_wavelengths_table.cpp").read_text()
+    rows = re.findall(r'\{"([A-Z]{2})", ([0-9.]+)f, ', text)
+    assert [r[0] for r in rows[:5]] == ["CR", "FE", "CU", "MO", "AG"], rows
+    return tuple(float(r[1]) for r in rows[:5])
 
 
 def neutron_lengths():
@@ -74,9 +79,9 @@ def neutron_lengths():
 
 
 XRAY = xray_rows()
-DISP = dispersion_rows()
+ANODES = anode_wavelengths()
 NEUT = neutron_lengths()
-assert len(XRAY) >= 200 and len(DISP) == 98 and len(NEUT) >= 100
+assert len(XRAY) >= 200 and len(NEUT) >= 100
 
 
 def pbso4_atoms():
@@ -125,7 +130,7 @@ def main():
             if kind == "xray":
                 z_num, a, b, c = XRAY[typ.lower().ljust(4)]
                 custom[typ] = xray_scattering.gaussian(tuple(a), tuple(b), c)
-                fp, fpp = DISP[z_num - 1][0][anode - 1], DISP[z_num - 1][1][anode - 1]
+                fp, fpp = ours(z_num, ANODES[anode - 1])
                 sc.fp, sc.fdp = fp, fpp
             else:
                 custom[typ] = xray_scattering.gaussian(NEUT[typ.upper().ljust(2)])

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes tests/structure/fixtures/real_structures.txt: the structures of the real CIF and SHX
-files in tests/structure/fixtures/ (copied unchanged from the shared reference data) as two
-independent readers see them, for the structure-file reader tests.
+files in tests/structure/fixtures/ (copied unchanged from the shared reference data, but for
+quoted_labels.cif, written for the tests) as two independent readers see them, for the
+structure-file reader tests.
 
 Sources, per column:
 - CIF files: gemmi (python3-gemmi), gemmi.cif.read and make_small_structure_from_block: cell,
@@ -52,6 +53,7 @@ CIF_CASES = [
     ("Li10GeP2S12.cif", "VESTA_phase_1", 1, True, "origin choice 1 operators under a bare 'P 42/n m c'"),
     ("OneLineSymmP1.cif", "2002297", 1, True, "one unquoted operator on its item line"),
     ("Fe.cif", "53802-ICSD", 1, True, "96 operators numbered, tab-separated"),
+    ("quoted_labels.cif", "quoted", 1, False, "atom labels and operator names with a quote inside their quotes"),
 ]
 SHX_CASES = [
     ("thpp.ins", "LATT/SYMM, free variables, 10-word anisotropic atoms"),

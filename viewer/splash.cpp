@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bremtok::vistrom {
 
@@ -41,9 +43,8 @@ void Sphere(Canvas& c, Point p, double r, std::string_view tones) {
         }
 }
 
-}  // namespace
-
-std::vector<std::string> Splash_Lines() {
+// The lines of the XPM image: its size, its colours and its rows.
+std::vector<std::string> Splash_Image() {
     Canvas c(Splash_Height, std::string(Splash_Width, '.'));
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) {
@@ -57,14 +58,25 @@ std::vector<std::string> Splash_Lines() {
         for (int x = 0; x < 2; ++x)
             for (int y = 0; y < 2; ++y) Sphere(c, Project(x, y, z), 26, "wcbB");
     }
-    std::vector<std::string> lines = {"/* XPM */", "static const char* splash[] = {",
-                                      "\"" + std::to_string(Splash_Width) + " " + std::to_string(Splash_Height) + " 9 1\","};
+    std::vector<std::string> lines = {std::to_string(Splash_Width) + " " + std::to_string(Splash_Height) + " 9 1"};
     constexpr std::array<std::string_view, 9> colours = {". c #e6e6e6", "k c #203050", "w c #ffffff", "c c #a0b8f0", "b c #3862d8",
                                                          "B c #1c347c", "h c #a8e8b8", "g c #30b050", "G c #186828"};
-    for (std::string_view colour : colours) lines.push_back("\"" + std::string(colour) + "\",");
-    for (const std::string& row : c) lines.push_back("\"" + row + "\",");
-    lines.push_back("};");
+    for (std::string_view colour : colours) lines.emplace_back(colour);
+    lines.insert(lines.end(), c.begin(), c.end());
     return lines;
+}
+
+}  // namespace
+
+std::span<const char* const> Splash_Picture() {
+    // Drawn once; the kit keeps pointers to its lines for as long as the picture shows.
+    static const std::vector<std::string> lines = Splash_Image();
+    static const std::vector<const char*> picture = [] {
+        std::vector<const char*> p;
+        for (const std::string& l : lines) p.push_back(l.c_str());
+        return p;
+    }();
+    return picture;
 }
 
 }  // namespace bremtok::vistrom

@@ -192,14 +192,10 @@ void Export_Bitmap() {
     }
 }
 
-// The splash picture at its place for two seconds, the windows served meanwhile; none when its
-// picture cannot be written.
+// The splash picture at its place for two seconds, the windows served meanwhile.
 void Show_Splash() {
-    if (Own_Dir().empty()) return;
-    const std::string file = (fs::path(Own_Dir()) / "splash.xpm").string();
-    if (halvane::io::Write_Whole_File(file, Splash_Lines()) != 0) return;
     kit::WDialogSelect(res::Dialog_Splash);
-    kit::WDialogPutImage(res::Splash_Picture, file);
+    kit::WDialogPutImage(res::Splash_Picture, Splash_Picture());
     kit::WDialogShow((kit::Screen_Width() - 483) / 2, (kit::Screen_Height() - 427) / 2 + 42, 0, kit::Modeless);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < end) {
@@ -423,6 +419,9 @@ void Viewer_Message(int kind, const kit::Message& m) {
             v.Running = false;
         } else if (m.win == v.Child_Window) {
             Close_Child();
+        } else if (kit::Dialog_Is_Loaded(m.win)) {
+            // A dialog's close box, the view panel's too, hides it as its Cancel does.
+            Viewer_Push_Button(res::Button_Cancel, m.win);
         } else if (kit::Window_Is_Open(m.win)) {
             kit::WindowCloseChild(m.win);
         }

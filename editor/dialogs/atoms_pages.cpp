@@ -188,10 +188,9 @@ void Start_Nuclear_State(Nuclear_State& st, int p, const Nuclear_Ids& ids)
 
 int Choice(int row)
 {
-    const std::string text = Cell_Text(Nuclear().atoms, 13, row);
-    for (std::size_t k = 0; k < std::size(res::Thermal_Choices); ++k)
-        if (text == res::Thermal_Choices[k]) return static_cast<int>(k) + 1;
-    return 0;
+    int option = 0;
+    kit::WGridGetCellOption(Nuclear().atoms, 13, row, option);
+    return option;
 }
 
 int Atom_Rows() { return kit::Grid_Rows(Nuclear().atoms); }
@@ -257,10 +256,13 @@ const res::Beta_Headings& Beta_Headings_For(bool betas, bool form_factors)
     return !form_factors ? res::Betas_Headings : !betas ? res::Form_Factor_Headings : res::Betas_Form_Factor_Headings;
 }
 
+// Betas alone take seven pairs, form factors fourteen.
 void Head_Betas(int grid, const std::vector<int>& rows)
 {
     bool betas = false, form_factors = false;
     for (int r : rows) (Choice(r) == Choice_Anisotropic ? betas : form_factors) = true;
+    const int columns = form_factors ? 28 : 14;
+    if (kit::Grid_Columns(grid) != columns) kit::WGridColumns(grid, columns);
     Head_Pairs(grid, Beta_Headings_For(betas, form_factors));
 }
 
@@ -276,7 +278,7 @@ void Build_Betas(const Nuclear_State& st, bool refill)
         const int row = static_cast<int>(i) + 1, r = rows[i];
         const bool aniso = Choice(r) == Choice_Anisotropic;
         kit::WGridLabelRow(g, row, Numbered("Atom #", r));
-        for (int j = 1; j <= 14; ++j) {
+        for (int j = 1; j <= kit::Grid_Columns(g) / 2; ++j) {
             const int state = aniso && j > 6 ? kit::Field_Read_Only : kit::Field_Enabled;
             if (state == kit::Field_Read_Only) {
                 kit::WGridClearCell(g, 2 * j - 1, row);
@@ -320,7 +322,7 @@ void Build_Sash(const Nuclear_State& st, bool refill)
         const bool cubic = t.Type.value.compare(0, 3, "klj") == 0;
         const int n = std::clamp<int>(t.N, 0, 12);
         for (int q = 0; q < 3; ++q) {
-            kit::WGridPutCellString(g, 1, top + q, cubic ? "Cubic" : "Spherical");
+            kit::WGridPutCellOption(g, 1, top + q, cubic ? 2 : 1);
             for (int j = 0; j < 3; ++j)
                 kit::WGridPutCellReal(g, 3 + j, top + q, t.Matrix[static_cast<std::size_t>(j)][static_cast<std::size_t>(q)],
                                       "(f8.4)");
@@ -352,6 +354,8 @@ void Fill_Nuclear(Nuclear_State& st)
     const int g = Nuclear().atoms;
     if (st.sash != 0) kit::WDialogFieldState(st.sash, kit::Field_Disabled);
     kit::WDialogFieldState(st.betas, kit::Field_Disabled);
+    Choices_Of_Column(g, 13, res::Thermal_Choices);
+    if (st.sash != 0) Choices_Of_Column(st.sash, 1, res::Sash_Choices);
     kit::WDialogPutInteger(res::Atoms_Count, st.n);
     if (st.n == 0) {
         kit::WDialogFieldState(g, kit::Field_Disabled);
@@ -362,8 +366,8 @@ void Fill_Nuclear(Nuclear_State& st)
     for (int r = 1; r <= st.n; ++r) {
         const int e = st.s + r;
         Put_Atom_Row(g, r, e, 3, false, counts);
+        kit::WGridPutCellOption(g, 13, r, Choice_Of_Code(at.N_t(e)));
         const int choice = Choice_Of_Code(at.N_t(e));
-        kit::WGridPutCellString(g, 13, r, choice > 0 ? res::Thermal_Choices[static_cast<std::size_t>(choice - 1)] : "");
         if (choice == Choice_Anisotropic) Set_B_Cell(r, true);
         Species_State(st, r);
         if (st.bvs) kit::WGridPutCellInteger(g, 14, r, at.Spc(e));
@@ -430,7 +434,7 @@ void Nuclear_Bulk(int button)
     }
     if (button == res::Refine_Baniso || button == res::Atoms_Fix_All)
         for (int row = 1; row <= beta_rows; ++row)
-            for (int col = 1; col <= 27; col += 2)
+            for (int col = 1; col < kit::Grid_Columns(b); col += 2)
                 if (kit::WInfoGridCell(b, col, row) == kit::Field_Enabled)
                     redraw(b, col, row, button == res::Refine_Baniso ? Status_Refined : Status_Fixed);
 }
@@ -1196,10 +1200,9 @@ Magnetic_State& Magnetic()
 int Magnetic_Choice(const Magnetic_State& st, int row)
 {
     if (!st.l.choices) return 0;
-    const std::string text = Cell_Text(st.l.atoms, 15, row);
-    for (std::size_t k = 0; k < std::size(res::Magnetic_Thermal_Choices); ++k)
-        if (text == res::Magnetic_Thermal_Choices[k]) return static_cast<int>(k) + 1;
-    return 0;
+    int option = 0;
+    kit::WGridGetCellOption(st.l.atoms, 15, row, option);
+    return option;
 }
 
 // The kind an atom row stands for now: its choice, else what is stored.
@@ -1315,6 +1318,7 @@ void Fill_Magnetic(Magnetic_State& st)
     const engine::Phase_Atoms& at = Job().Atoms;
     const int g = st.l.atoms;
     kit::WDialogPutInteger(res::Atoms_Count, st.n);
+    if (st.l.choices) Choices_Of_Column(g, 15, res::Magnetic_Thermal_Choices);
     st.shown.assign(st.l.grids.size(), {});
     if (st.n == 0) {
         kit::WDialogFieldState(g, kit::Field_Disabled);
@@ -1331,7 +1335,7 @@ void Fill_Magnetic(Magnetic_State& st)
         int choice = 0;
         for (std::size_t k = 0; k < Magnetic_Choice_Codes.size(); ++k)
             if (Magnetic_Choice_Codes[k] == nt) choice = static_cast<int>(k) + 1;
-        kit::WGridPutCellString(g, 15, r, choice > 0 ? res::Magnetic_Thermal_Choices[static_cast<std::size_t>(choice - 1)] : "");
+        kit::WGridPutCellOption(g, 15, r, choice);
         kit::WGridPutCellInteger(g, 16, r, st.kind == 10 ? at.Spc(e) : at.Nki(e));
     }
     for (std::size_t k = 0; k < st.l.grids.size(); ++k) Build_Sub_Grid(st, k);

@@ -358,6 +358,29 @@ void Changed(int kind, int select_item)
     Fill_Tree(kind, select_item);
 }
 
+// The kit's item of a relation's or child's item number on the tab's tree (0: none); the tab's
+// page made current.
+int Kit_Item(int kind, int number)
+{
+    const res::Constraint_Kind& k = res::Constraint_Kinds[static_cast<std::size_t>(kind)];
+    kit::WDialogSelect(k.page);
+    const std::vector<int>& shown = D().shown[static_cast<std::size_t>(kind)];
+    const auto it = std::find(shown.begin(), shown.end(), number);
+    return it == shown.end() ? 0 : static_cast<int>(it - shown.begin()) + 1;
+}
+
+// A new item on the tab's tree, placed by place(tree) and selected: the relations' and the other
+// items' branches stay as the user left them.
+template <typename Place>
+void Insert_Item(int kind, int number, Place&& place)
+{
+    const int tree = res::Constraint_Kinds[static_cast<std::size_t>(kind)].tree;
+    const int item = place(tree);
+    D().shown[static_cast<std::size_t>(kind)].push_back(number);
+    kit::WDialogPutTreeView(tree, item);
+    D().changed = true;
+}
+
 // The relation an item number belongs to (0: none).
 int Relation_Of(int item) { return item > 1000 ? item / 1000 : item; }
 
@@ -549,7 +572,12 @@ void Finish_New_Constraint_Relation(int page)
     r.Number = static_cast<en::Integer>(list.size()) + 1;
     r.Text = label.substr(0, Label_Length);
     list.push_back(std::move(r));
-    Changed(kind, list.back().Number);
+    // After the relation before it, as the last top item.
+    const int after = Kit_Item(kind, list.back().Number - 1), number = list.back().Number;
+    const std::string text = Shown_Label(list.back().Text);
+    Insert_Item(kind, number, [&](int tree) {
+        return after ? kit::WDialogInsertTreeViewItemAfter(tree, after, text) : kit::WDialogInsertTreeViewItem(tree, 0, text);
+    });
 }
 
 bool Show_Add_Constraint(int page)
@@ -607,7 +635,11 @@ void Finish_Add_Constraint(int page)
     r.Child_Item[static_cast<std::size_t>(n - 1)] = r.Number * 1000 + n;
     r.Child_Text[static_cast<std::size_t>(n - 1)] = label.substr(0, Label_Length);
     if (en::Real* c = Codeword_Of_Name(child)) *c = Make_Codeword(s.parent_number, factor);
-    Changed(kind, r.Child_Item[static_cast<std::size_t>(n - 1)]);
+    // The relation's last child.
+    const int parent = Kit_Item(kind, r.Number);
+    const std::string text = Shown_Label(r.Child_Text[static_cast<std::size_t>(n - 1)]);
+    Insert_Item(kind, r.Child_Item[static_cast<std::size_t>(n - 1)],
+                [&](int tree) { return kit::WDialogInsertTreeViewItem(tree, parent, text); });
 }
 
 bool Show_Modify_Constraint(int page)
@@ -651,14 +683,19 @@ void Finish_Modify_Constraint(int page)
     if (!taken) return;
     const int relation = Relation_Of(s.item);
     std::vector<Constraint_Relation>& list = s.lists[static_cast<std::size_t>(kind)];
+    std::string label;
     if (relation >= 1 && relation <= static_cast<int>(list.size())) {
         Constraint_Relation& r = list[static_cast<std::size_t>(relation - 1)];
         const int k = s.item > 1000 ? s.item % 1000 : 0;
         std::string& text = k == 0 ? r.Text : r.Child_Text[static_cast<std::size_t>(k - 1)];
-        if (k == 0 || k <= r.N_Children) text = Factor_Label(s.parent_name, k == 0 ? 30 : 28, factor, Label_Length);
+        if (k == 0 || k <= r.N_Children) label = text = Factor_Label(s.parent_name, k == 0 ? 30 : 28, factor, Label_Length);
     }
     if (en::Real* c = Codeword_Of_Name(s.parent_name)) *c = Make_Codeword(s.parent_number, factor);
-    Changed(kind, s.item);
+    // The item takes its new label in place.
+    const int item = Kit_Item(kind, s.item);
+    if (item == 0 || label.empty()) return Changed(kind, s.item);
+    kit::WDialogPutTreeViewLabel(res::Constraint_Kinds[static_cast<std::size_t>(kind)].tree, item, Shown_Label(label));
+    s.changed = true;
 }
 
 void New_Constraint_Relation(int page)
@@ -691,6 +728,9 @@ void Delete_Constraint(int page)
     if (en::Real* c = Codeword_Of_Name(Item_Name(label))) *c = 1.0f;
     Constraint_Relation& r = list[static_cast<std::size_t>(relation - 1)];
     const int k = item > 1000 ? item % 1000 : 0;
+    const int tree = res::Constraint_Kinds[static_cast<std::size_t>(kind)].tree;
+    const int shown = Kit_Item(kind, r.Number);
+    const bool open = shown != 0 && kit::Tree_Expanded(tree, shown);
     int select = 0;
     if (k >= 1 && r.N_Children >= 2) {
         for (int j = k; j < r.N_Children; ++j)
@@ -707,6 +747,8 @@ void Delete_Constraint(int page)
         }
     }
     Changed(kind, select);
+    // A relation that lost a child shows its branch as it was.
+    if (const int again = select != 0 ? Kit_Item(kind, select) : 0; again != 0) kit::WDialogExpandTreeViewItem(tree, again, open);
 }
 
 }  // namespace bremtok::editor

@@ -29,17 +29,17 @@ namespace {
 
 using Value_Format = std::string_view;
 
-// The layouts of one combo box of Laue classes: the grid of each (layouts of one width share
-// theirs) and its items.
+// The layouts of one combo box of Laue classes: the grid that takes the columns of the one
+// chosen, and its items.
 struct Class_Set {
     int combo;
-    std::span<const int> grids;
+    int grid;
     std::span<const res::Term_Layout> layouts;
     std::span<const res::Laue_Item> items;
 };
-const Class_Set Shift_Set{res::Shift_Class, res::Shift_Class_Grids, res::Shift_Layouts, res::Shift_Classes};
-const Class_Set Quartic_Set{res::Quartic_Class, res::Quartic_Grids, res::Quartic_Layouts, res::Quartic_Classes};
-const Class_Set Harmonic_Set{res::Harmonic_Class, res::Harmonic_Grids, res::Harmonic_Layouts, res::Harmonic_Classes};
+const Class_Set Shift_Set{res::Shift_Class, res::Shift_Class_Grid, res::Shift_Layouts, res::Shift_Classes};
+const Class_Set Quartic_Set{res::Quartic_Class, res::Quartic_Grid, res::Quartic_Layouts, res::Quartic_Classes};
+const Class_Set Harmonic_Set{res::Harmonic_Class, res::Harmonic_Grid, res::Harmonic_Layouts, res::Harmonic_Classes};
 
 // The first item of a model value; 0 for none.
 int Item_Of(const Class_Set& set, int model)
@@ -68,31 +68,16 @@ int& Shown_Layout_Of(const Class_Set& set)
 }
 int Shown_Layout(const Class_Set& set) { return Shown_Layout_Of(set); }
 
-// The grid of a layout shown alone on the current page dialog, in the state of the class combo
-// and headed for the layout. A grid of another width takes over the cells of the one it
-// replaces, as one grid relabelled keeps its cells; the blank pairs are read-only.
+// The grid in the state of the class combo, with the columns and headings of the layout (its
+// column count changed only when it differs: the pairs kept keep their cells); the blank pairs
+// are read-only.
 void Show_Layout(const Class_Set& set, int layout)
 {
-    const int before = Shown_Layout(set);
-    const int grid = set.grids[static_cast<std::size_t>(layout)];
-    const int columns = Columns_Of(set, layout);
-    if (before >= 0 && set.grids[static_cast<std::size_t>(before)] != grid) {
-        const int from = set.grids[static_cast<std::size_t>(before)];
-        for (int c = 1; c <= std::min(columns, Columns_Of(set, before)); ++c) {
-            if (c % 2 == 0) {
-                bool on = false;
-                kit::WGridGetCellCheckBox(from, c, 1, on);
-                kit::WGridPutCellCheckBox(grid, c, 1, on);
-            } else {
-                std::string text;
-                kit::WGridGetCellString(from, c, 1, text);
-                kit::WGridPutCellString(grid, c, 1, text);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < set.grids.size(); ++i) kit::WDialogFieldState(set.grids[i], kit::Field_Hidden);
-    kit::WDialogFieldState(grid, kit::Field_State(set.combo) == kit::Field_Disabled ? kit::Field_Disabled : kit::Field_Enabled);
+    const int grid = set.grid;
     const res::Term_Layout& l = set.layouts[static_cast<std::size_t>(layout)];
+    const int columns = Columns_Of(set, layout);
+    if (kit::Grid_Columns(grid) != columns) kit::WGridColumns(grid, l.columns);
+    kit::WDialogFieldState(grid, kit::Field_State(set.combo) == kit::Field_Disabled ? kit::Field_Disabled : kit::Field_Enabled);
     for (int c = 1; c <= columns; ++c) {
         kit::WGridHeading(grid, c, l.columns[static_cast<std::size_t>(c - 1)].heading);
         kit::WGridStateCell(grid, c, 1, c <= 2 * (l.first_terms + l.second_terms) ? kit::Field_Enabled : kit::Field_Read_Only);
@@ -107,10 +92,8 @@ void Fill_Classes(const Class_Set& set, int model)
     for (const res::Laue_Item& i : set.items) texts.emplace_back(i.text);
     const int item = Item_Of(set, model);
     kit::WDialogPutMenu(set.combo, texts, item);
-    for (int g : set.grids) {
-        kit::WGridRows(g, 1);
-        kit::WGridLabelRow(g, 1, "Coefficients");
-    }
+    kit::WGridRows(set.grid, 1);
+    kit::WGridLabelRow(set.grid, 1, "Coefficients");
     Shown_Layout_Of(set) = -1;
     Show_Layout(set, item > 0 ? set.items[static_cast<std::size_t>(item - 1)].layout : 0);
 }
@@ -126,15 +109,15 @@ template <typename Slot, typename Visit>
 void Walk_Terms(const Class_Set& set, int layout, Slot&& slot, Visit&& visit)
 {
     const res::Term_Layout& l = set.layouts[static_cast<std::size_t>(layout)];
-    for (int j = 1; j <= l.first_terms + l.second_terms; ++j) visit(set.grids[static_cast<std::size_t>(layout)], j, slot(l, j));
+    for (int j = 1; j <= l.first_terms + l.second_terms; ++j) visit(set.grid, j, slot(l, j));
 }
 
 void Redraw_Shown(const Class_Set& set, std::string_view status, std::string_view format)
 {
-    if (const int l = Shown_Layout(set); l >= 0) Redraw_Pairs(set.grids[static_cast<std::size_t>(l)], Columns_Of(set, l) / 2, status, format);
+    if (const int l = Shown_Layout(set); l >= 0) Redraw_Pairs(set.grid, Columns_Of(set, l) / 2, status, format);
 }
 
-// The controls of a page dialog greyed or enabled, its hidden layouts left hidden.
+// The controls of a page dialog greyed or enabled, its hidden fields left hidden.
 void Page_Controls(int page, int state)
 {
     kit::WDialogSelect(page);

@@ -298,9 +298,9 @@ Geometry_State& G()
 }
 
 constexpr int Gc = 1, Distance = 2, Angle_Distance = 3, Bvs = 4, Cations = 5, Anions = 6, Tolerance = 7;
+// The name columns as the grid has them now: the cations' after the fixed ones, the anions' next.
 int Cation_Column(int k) { return res::Geometry_Fixed_Columns + k; }
-int Anion_Column(int k) { return res::Geometry_Fixed_Columns + res::Geometry_Names_Max + k; }
-constexpr int Last_Column = res::Geometry_Fixed_Columns + 2 * res::Geometry_Names_Max;
+int Anion_Column(int k) { return res::Geometry_Fixed_Columns + G().cations + k; }
 
 bool Any_Atoms()
 {
@@ -329,12 +329,72 @@ void Geometry_Row_States(int row)
     const auto state = [](bool open) { return open ? kit::Field_Enabled : kit::Field_Read_Only; };
     kit::WGridStateCell(g, Distance, row, state(gc || bvs));
     kit::WGridStateCell(g, Angle_Distance, row, state(gc || bvs));
-    for (int c = Cations; c <= Tolerance; ++c) kit::WGridStateCell(g, c, row, state(bvs));
+    for (int c = Cations; c <= std::min(Tolerance, kit::Grid_Columns(g)); ++c) kit::WGridStateCell(g, c, row, state(bvs));
     const int nc = bvs ? Count_Cell(row, Cations) : 0, na = bvs ? Count_Cell(row, Anions) : 0;
-    for (int k = 1; k <= res::Geometry_Names_Max; ++k) {
-        kit::WGridStateCell(g, Cation_Column(k), row, state(bvs && k <= std::min(nc, G().cations)));
-        kit::WGridStateCell(g, Anion_Column(k), row, state(bvs && k <= std::min(na, G().anions)));
+    for (int k = 1; k <= G().cations; ++k) kit::WGridStateCell(g, Cation_Column(k), row, state(bvs && k <= nc));
+    for (int k = 1; k <= G().anions; ++k) kit::WGridStateCell(g, Anion_Column(k), row, state(bvs && k <= na));
+}
+
+// A geometric row as the grid shows it, for a rebuild under other column counts.
+struct Geometry_Row {
+    bool gc = false, bvs = false;
+    float distance = -1, angle = -1, tolerance = -1;  // -1: an empty cell
+    int cations = 0, anions = 0;
+    std::vector<std::string> cation_names, anion_names;
+};
+
+float Cell_Value(int grid, int column, int row)
+{
+    std::string text;
+    kit::WGridGetCellString(grid, column, row, text);
+    if (text.find_first_not_of(' ') == std::string::npos) return -1;
+    float v = -1;
+    Get_Value_Cell(grid, column, row, v, "(f8.4)");
+    kit::Clear_Error();
+    return v;
+}
+
+Geometry_Row Read_Geometry_Row(int r)
+{
+    const int g = res::Dis_Grid;
+    Geometry_Row row;
+    row.gc = Ticked(g, Gc, r), row.bvs = Ticked(g, Bvs, r);
+    if (row.gc || row.bvs) row.distance = Cell_Value(g, Distance, r), row.angle = Cell_Value(g, Angle_Distance, r);
+    if (!row.bvs) return row;
+    row.cations = Count_Cell(r, Cations), row.anions = Count_Cell(r, Anions);
+    if (row.cations + row.anions >= 1) row.tolerance = Cell_Value(g, Tolerance, r);
+    const auto names = [&](int count, int (*column)(int), std::vector<std::string>& into) {
+        for (int k = 1; k <= count; ++k) {
+            std::string name;
+            kit::WGridGetCellString(g, column(k), r, name);
+            into.push_back(name);
+        }
+    };
+    names(G().cations, Cation_Column, row.cation_names);
+    names(G().anions, Anion_Column, row.anion_names);
+    return row;
+}
+
+void Write_Geometry_Row(int r, const Geometry_Row& row)
+{
+    const int g = res::Dis_Grid;
+    kit::WGridPutCellCheckBox(g, Gc, r, row.gc);
+    kit::WGridPutCellCheckBox(g, Bvs, r, row.bvs);
+    const auto value = [&](int column, float v, std::string_view format) {
+        if (v > -0.0001f) kit::WGridPutCellReal(g, column, r, v, format);
+        else kit::WGridClearCell(g, column, r);
+    };
+    if (row.gc || row.bvs) value(Distance, row.distance, "(f8.4)"), value(Angle_Distance, row.angle, "(f8.4)");
+    if (row.bvs) {
+        kit::WGridPutCellInteger(g, Cations, r, row.cations);
+        kit::WGridPutCellInteger(g, Anions, r, row.anions);
+        if (row.cations + row.anions >= 1 && kit::Grid_Columns(g) >= Tolerance) value(Tolerance, row.tolerance, "(f8.4)");
+        for (int k = 1; k <= std::min<int>(G().cations, static_cast<int>(row.cation_names.size())); ++k)
+            kit::WGridPutCellString(g, Cation_Column(k), r, row.cation_names[static_cast<std::size_t>(k) - 1]);
+        for (int k = 1; k <= std::min<int>(G().anions, static_cast<int>(row.anion_names.size())); ++k)
+            kit::WGridPutCellString(g, Anion_Column(k), r, row.anion_names[static_cast<std::size_t>(k) - 1]);
     }
+    Geometry_Row_States(r);
 }
 
 void Fill_Phases()
@@ -434,14 +494,15 @@ bool Store_Phases()
             Get_Value_Cell(g, Tolerance, ph, p.Bvs_Tolerance(ph), "(f8.3)");
             kit::Clear_Error();
             p.Bvs_Tolerance(ph) = std::max(p.Bvs_Tolerance(ph), 0.0f);
+            // A name the grid has no column for (a count typed past the columns) stays blank.
             for (int k = 1; k <= p.N_Cations(ph); ++k) {
                 std::string name;
-                kit::WGridGetCellString(g, Cation_Column(k), ph, name, 4);
+                if (k <= G().cations) kit::WGridGetCellString(g, Cation_Column(k), ph, name, 4);
                 p.Cation_Names(k, ph) = name;
             }
             for (int k = 1; k <= p.N_Anions(ph); ++k) {
                 std::string name;
-                kit::WGridGetCellString(g, Anion_Column(k), ph, name, 4);
+                if (k <= G().anions) kit::WGridGetCellString(g, Anion_Column(k), ph, name, 4);
                 p.Anion_Names(k, ph) = name;
             }
         }
@@ -500,18 +561,26 @@ bool Starts_With_Comm(const en::Job_Flags& f) { return f.Title.value.compare(0, 
 void Rebuild_Geometry_Grid(int ncat, int nan, int nrows, std::optional<std::string_view> mode)
 {
     const bool initial = mode.value_or("ini").substr(0, 3) == "ini";
+    const int g = res::Dis_Grid;
+    std::vector<Geometry_Row> rows;
+    if (!initial)
+        for (int r = 1; r <= std::min(nrows, kit::Grid_Rows(g)); ++r) rows.push_back(Read_Geometry_Row(r));
     G().cations = std::clamp(ncat, 0, res::Geometry_Names_Max);
     G().anions = std::clamp(nan, 0, res::Geometry_Names_Max);
-    const int g = res::Dis_Grid;
-    const int rows = std::max(nrows, 3);
-    kit::WGridRows(g, rows);
-    for (int r = nrows + 1; r <= rows; ++r) {
+    // The six columns up to the counts without names; else the seven, then a column a name.
+    const std::span<const kit::Column_Template> all = res::Geometry_Columns;
+    std::vector<kit::Column_Template> columns(all.begin(), all.begin() + (G().cations + G().anions == 0 ? 6 : 7));
+    columns.insert(columns.end(), static_cast<std::size_t>(G().cations), all[static_cast<std::size_t>(res::Geometry_Fixed_Columns)]);
+    columns.insert(columns.end(), static_cast<std::size_t>(G().anions),
+                   all[static_cast<std::size_t>(res::Geometry_Fixed_Columns + res::Geometry_Names_Max)]);
+    kit::WGridColumns(g, columns);
+    const int shown = std::max(nrows, 3);
+    kit::WGridRows(g, shown);
+    for (int r = nrows + 1; r <= shown; ++r) {
         kit::WGridLabelRow(g, r, " ");
-        for (int c = 1; c <= Last_Column; ++c) kit::WGridStateCell(g, c, r, kit::Field_Read_Only);
+        for (int c = 1; c <= kit::Grid_Columns(g); ++c) kit::WGridStateCell(g, c, r, kit::Field_Read_Only);
     }
-    // The cells keep their contents: only what the new counts open changes.
-    if (!initial)
-        for (int r = 1; r <= nrows; ++r) Geometry_Row_States(r);
+    for (std::size_t i = 0; i < rows.size(); ++i) Write_Geometry_Row(static_cast<int>(i) + 1, rows[i]);
 }
 
 bool Output_General_Page(char mode, const kit::Message* changed)

@@ -91,7 +91,15 @@ void Enable_If(int field, bool on) { kit::WDialogFieldState(field, on ? kit::Fie
 
 void Head_Pairs(int grid, std::span<const std::string_view> headings)
 {
-    for (std::size_t i = 0; i < headings.size(); ++i) kit::WGridHeading(grid, 2 * static_cast<int>(i) + 1, headings[i]);
+    const int columns = kit::Grid_Columns(grid);
+    for (std::size_t i = 0; i < headings.size() && 2 * static_cast<int>(i) + 1 <= columns; ++i)
+        kit::WGridHeading(grid, 2 * static_cast<int>(i) + 1, headings[i]);
+}
+
+void Choices_Of_Column(int grid, int column, std::span<const std::string_view> choices)
+{
+    const std::vector<std::string> entries(choices.begin(), choices.end());
+    kit::WGridColumnOptions(grid, column, entries);
 }
 
 void Enable_Tab_If(int dialog, int tabs, int page, bool on)

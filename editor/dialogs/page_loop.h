@@ -62,6 +62,8 @@ int Menu_Item(int field);
 void Enable_If(int field, bool on);
 // A grid of value and check-box pairs headed pair by pair (columns 1, 3, 5, ...).
 void Head_Pairs(int grid, std::span<const std::string_view> headings);
+// The entries of a grid's choice column.
+void Choices_Of_Column(int grid, int column, std::span<const std::string_view> choices);
 // A page of a tab field of dialog enabled or disabled (dialog is left the current one).
 void Enable_Tab_If(int dialog, int tabs, int page, bool on);
 

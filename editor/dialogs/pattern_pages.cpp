@@ -57,7 +57,8 @@ void Show_Pattern()
     else kit::WDialogClearField(res::Patterns_Weight);
 }
 
-// The weight typed for the pattern shown; one outside 0 to 1, or that does not read, is not taken.
+// The weight typed for the pattern shown; one that does not read is not taken (the field refuses
+// one outside 0 to 1).
 void Store_Weight()
 {
     const int c = Shown();
@@ -137,6 +138,8 @@ void Show_Patterns_Dialog()
 {
     kit::Register_Dialogs(res::Pattern_Dialogs);
     kit::WDialogLoad(res::Dialog_Patterns);
+    // A weight lies within 0 to 1: the field refuses another.
+    kit::WDialogRangeReal(res::Patterns_Weight, 0.0, 1.0);
     Shown() = Pattern_Count() >= 1 ? 1 : 0;
     Show_Pattern();
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);

@@ -362,8 +362,9 @@ void Size_Basis_Grid(int irreps, int operators)
 void Size_Coefficient_Grid(int f, int n)
 {
     Size_Numbered_Grid(res::Page_Representations, res::Coefficient_Grid, n, res::Coefficient_Rows);
+    Choices_Of_Column(res::Coefficient_Grid, 2, res::Coefficient_Types);
     for (int j = 1; j <= std::min(n, res::Coefficient_Rows); ++j)
-        kit::WGridPutCellCheckBox(res::Coefficient_Grid, 2, j, j <= engine::NBASIS && Job().Phases.Bas_Imag_Flag(j, f) != 0);
+        kit::WGridPutCellOption(res::Coefficient_Grid, 2, j, j <= engine::NBASIS && Job().Phases.Bas_Imag_Flag(j, f) != 0 ? 2 : 1);
 }
 
 // The counts a fill shows: from the job model at opening, from the spinners afterwards.
@@ -646,9 +647,9 @@ bool Read_Symmetry_Page(Symmetry_Result& r)
             r.nbas = std::clamp(n.nbas, 0, res::Coefficient_Rows);
             r.flags_read = true;
             for (int j = 1; j <= r.nbas; ++j) {
-                bool on = false;
-                kit::WGridGetCellCheckBox(res::Coefficient_Grid, 2, j, on);
-                r.flags[static_cast<std::size_t>(j - 1)] = on ? 1 : 0;
+                int type = 0;
+                kit::WGridGetCellOption(res::Coefficient_Grid, 2, j, type);
+                r.flags[static_cast<std::size_t>(j - 1)] = type == 2 ? 1 : 0;
             }
         }
         if (!read) {

@@ -50,16 +50,27 @@ Dialog_State& D()
     return s;
 }
 
-// The entry that names parameter n: the whole name matches (a name inside a longer one does not).
-std::string Entry_Of_Parameter(int n)
+// The entry that names parameter n: the whole name matches (a name inside a longer one does not);
+// none leaves the blank entry, the first.
+int Entry_Of_Parameter(int n)
 {
     const auto& nampar = Job().Refined.NAMPAR;
-    if (n < 1 || n > nampar.extent(1)) return {};
+    if (n < 1 || n > nampar.extent(1)) return 1;
     const std::string name = Trimmed(nampar(n).value);
-    if (name.empty()) return {};
+    if (name.empty()) return 1;
     for (std::size_t i = 1; i < D().names.size(); ++i)
-        if (Trimmed(D().names[i]) == name) return name;
-    return {};
+        if (Trimmed(D().names[i]) == name) return static_cast<int>(i) + 1;
+    return 1;
+}
+
+// The refined names as the entries of a grid's "Variable" column, every row on the blank one.
+void Load_Names(int grid, int column) { kit::WGridColumnOptions(grid, column, D().names); }
+
+// The rotations as the entries of a "Rotation Part" column.
+void Load_Rotations(int grid, int column)
+{
+    static const std::vector<std::string> rotations(res::Rotation_Options.begin(), res::Rotation_Options.end());
+    kit::WGridColumnOptions(grid, column, rotations);
 }
 
 // The parameter number a Variable cell's text names; 0 when it names none.
@@ -121,10 +132,8 @@ bool Read_Translation(const std::string& text, std::array<float, 3>& t)
 // The operator code of a "Rotation Part" cell and its "C" box; 0 for no valid option.
 int Operator_Code(int grid, int column, int row)
 {
-    const std::string text = Trimmed(Cell_Text(grid, column, row));
     int option = 0;
-    for (std::size_t k = 0; k < res::Rotation_Options.size(); ++k)
-        if (Trimmed(res::Rotation_Options[k]) == text) option = static_cast<int>(k) + 1;
+    kit::WGridGetCellOption(grid, column, row, option);
     const int code = Rotation_Code(option);
     bool centre = false;
     kit::WGridGetCellCheckBox(grid, column + 1, row, centre);
@@ -133,7 +142,7 @@ int Operator_Code(int grid, int column, int row)
 
 void Put_Operator(int grid, int column, int row, int code)
 {
-    kit::WGridPutCellString(grid, column, row, res::Rotation_Options[static_cast<std::size_t>(Rotation_Option(code) - 1)]);
+    kit::WGridPutCellOption(grid, column, row, Rotation_Option(code));
     kit::WGridPutCellCheckBox(grid, column + 1, row, code < 0);
 }
 
@@ -162,6 +171,7 @@ void Fill_Distances(int ph)
     kit::WDialogFieldState(res::Distance_Count, kit::Field_Enabled);
     Size_Grid(res::Distance_Grid, c);
     const int g = res::Distance_Grid;
+    Load_Rotations(g, 3);
     for (int i = 1; i <= c; ++i) {
         kit::WGridPutCellString(g, 1, i, Trimmed(p.Dis_Labels(1, ph, i).value));
         kit::WGridPutCellString(g, 2, i, Trimmed(p.Dis_Labels(2, ph, i).value));
@@ -181,6 +191,7 @@ void Fill_Angles(int ph, bool shown)
     Count_Field(res::Angle_Count, std::min(c, Count_Max));
     Size_Grid(res::Angle_Grid, c);
     const int g = res::Angle_Grid;
+    for (int column : {4, 6}) Load_Rotations(g, column);
     for (int i = 1; i <= c; ++i) {
         for (int a = 1; a <= 3; ++a) kit::WGridPutCellString(g, a, i, Trimmed(p.Ang_Labels(a, ph, i).value));
         Put_Operator(g, 4, i, p.Ang_Rot(1, ph, i));
@@ -226,10 +237,11 @@ void Fill_Limits()
     Count_Field(res::Limits_Count, c);
     Size_Grid(res::Limits_Grid, c);
     Label_Relations(res::Limits_Grid, c);
+    Load_Names(res::Limits_Grid, 1);
     const auto& rp = job.Refined;
     for (int i = 1; i <= c && i <= rp.ILI.extent(1); ++i) {
         const int n = rp.ILI(i);
-        kit::WGridPutCellString(res::Limits_Grid, 1, i, Entry_Of_Parameter(n));
+        kit::WGridPutCellOption(res::Limits_Grid, 1, i, Entry_Of_Parameter(n));
         if (n >= 1 && n <= rp.VLIM1.extent(1)) {
             kit::WGridPutCellReal(res::Limits_Grid, 2, i, rp.VLIM1(n), "(f10.5)");
             kit::WGridPutCellReal(res::Limits_Grid, 3, i, rp.VLIM2(n), "(f10.5)");
@@ -248,6 +260,7 @@ void Fill_Linear()
     Size_Grid(res::Linear_Grid, c);
     Label_Relations(res::Linear_Grid, c);
     const int g = res::Linear_Grid;
+    for (int k = 1; k <= 10; ++k) Load_Names(g, 4 + 2 * k);
     for (int i = 1; i <= c; ++i) {
         const int m = std::clamp<int>(f.Lres_Count(i), 0, 10);
         kit::WGridPutCellString(g, 1, i, Trimmed(f.Lres_Name(i).value));
@@ -261,7 +274,7 @@ void Fill_Linear()
                 continue;
             }
             kit::WGridPutCellReal(g, 3 + 2 * k, i, f.Lres_Coef(k, i), "(f10.5)");
-            kit::WGridPutCellString(g, 4 + 2 * k, i, Entry_Of_Parameter(f.Lres_Par(k, i)));
+            kit::WGridPutCellOption(g, 4 + 2 * k, i, Entry_Of_Parameter(f.Lres_Par(k, i)));
         }
     }
 }
@@ -494,11 +507,10 @@ void On_Count_Changed(int field)
         const int grid = field == res::Limits_Count ? res::Limits_Grid : res::Linear_Grid;
         Size_Grid(grid, c);
         Label_Relations(grid, c);
-        for (int i = 1; i <= c; ++i) {
-            if (grid == res::Limits_Grid) kit::WGridPutCellString(grid, 1, i, "");
-            else
-                for (int k = 1; k <= 10; ++k) kit::WGridPutCellString(grid, 4 + 2 * k, i, "");
-        }
+        // Every row back on the blank entry.
+        if (grid == res::Limits_Grid) Load_Names(grid, 1);
+        else
+            for (int k = 1; k <= 10; ++k) Load_Names(grid, 4 + 2 * k);
         return;
     }
     if (field == res::Distance_Count) Size_Grid(res::Distance_Grid, c);

@@ -63,6 +63,13 @@ bool Is_Input_File(Fourier_Job& job, const std::string& name)
     return true;
 }
 
+// Why a data file could not be taken, after its name: " (...)", or nothing.
+std::string Reason(const std::string& name)
+{
+    const std::string why = halvane::io::File_Reading_Problem(name);
+    return why.empty() ? std::string() : " (" + why + ")";
+}
+
 bool Has_Point(std::string_view name)
 {
     const std::size_t slash = name.find_last_of('/');
@@ -113,16 +120,17 @@ void Command_Spgr(Fourier_Job& job, std::string_view rest)
     job.Given[Given_Spgr] = 1;
 }
 
-void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest)
+void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest, std::size_t line_number)
 {
     const std::string line = "atom " + std::string(text::Trimmed(raw_rest));
+    const std::string where = " in line " + std::to_string(line_number) + " of the input file: " + line;
     std::string label = Take_Word(raw_rest);
     if (label.size() > 4) label.resize(4);
-    if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found");
+    if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found" + where);
     std::string after(rest);
     Take_Word(after);
     const Numbers n = Read_Numbers(after);
-    if (n.count < 3) return Job_Error(job, "Coordinates of the atom are wrong");
+    if (n.count < 3) return Job_Error(job, "Coordinates of the atom are wrong" + where);
     for (int a = 0; a < 3; ++a)
         if (!(std::fabs(n.value[a]) <= Max_Coordinate))
             return Job_Error(job, "Coordinate of the atom beyond 1000 in line: " + line);
@@ -272,7 +280,8 @@ void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view 
     } else if (sub == "fou ") {
         if (!name.empty()) job.Reflection_File = name;
         if (!Is_Input_File(job, job.Reflection_File) || !Read_Text_Lines(job.Reflection_File, job.Reflection_Lines))
-            return Job_Error(job, "Opening the HKL - F's Data File: " + std::string(text::Trimmed(job.Reflection_File)));
+            return Job_Error(job, "Opening the HKL - F's Data File: " + std::string(text::Trimmed(job.Reflection_File)) +
+                                      Reason(job.Reflection_File));
         job.Reflection_Open = true;
         job.File_State |= 1;
     } else if (sub == "atom") {
@@ -280,7 +289,7 @@ void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view 
             if (job.Given[Given_Atom] != 0) return Job_Error(job, "Atom command incompatible with atoms file");
             job.Atom_File = name;
             if (!Is_Input_File(job, name) || !Read_Text_Lines(name, job.Atom_Lines))
-                return Job_Error(job, "Opening the ATM Data File: " + name);
+                return Job_Error(job, "Opening the ATM Data File: " + name + Reason(name));
             job.Atom_Open = true;
         }
         job.File_State |= 2;
@@ -329,7 +338,7 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
     } else if (key == "spgr") {
         Command_Spgr(job, rest);
     } else if (key == "atom") {
-        Command_Atom(job, raw_rest, rest);
+        Command_Atom(job, raw_rest, rest, src.next);
     } else if (key == "four") {
         Command_Four(job, raw_rest, rest);
     } else if (key == "tran") {
@@ -402,7 +411,7 @@ void Read_Command_File(Fourier_Job& job)
     if (status != halvane::io::Iostat_End) {
         // Lines up to the one that failed are still commands.
         Read_Command_Lines(job, lines);
-        if (!job.Run_Error) Job_Error(job, "Reading instructions on Input File");
+        if (!job.Run_Error) Job_Error(job, "Reading instructions on Input File " + job.Input_File + Reason(job.Input_File));
     } else {
         Read_Command_Lines(job, lines);
     }

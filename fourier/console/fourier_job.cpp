@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/messages.h"
+#include "halvane/base/units.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/atom_labels.h"
 
@@ -24,6 +25,8 @@ void Job_Error(Fourier_Job& job, std::string_view text)
     job.Run_Error = true;
     job.Last_Message = std::string(text);
     if (job.Listing_Unit > 0) halvane::messages::Report_Error(text, job.Listing_Unit);
+    // The console too: a run from a terminal or a front end must say why it failed.
+    halvane::messages::Report_Error(text, halvane::io::Console_Out);
 }
 
 void Job_Info(Fourier_Job& job, std::string_view text)

@@ -132,7 +132,8 @@ struct Fourier_Job {
 // The initial state of a run.
 void Init_Fourier_Job(Fourier_Job& job);
 
-// An error of a step: " => Message Error: " and the text in the listing, Run_Error set.
+// An error of a step: " => Message Error: " and the text in the listing and on the console,
+// Run_Error set.
 void Job_Error(Fourier_Job& job, std::string_view text);
 // An information line: " => " and the text in the listing.
 void Job_Info(Fourier_Job& job, std::string_view text);

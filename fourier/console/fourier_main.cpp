@@ -94,7 +94,9 @@ void Open_Job_Files(Fourier_Job& job)
     const int cu = io::Lowest_Free_Unit();
     if (cu < 0 || std::filesystem::is_directory(job.Input_File, ec) ||
         io::Open_Unit(cu, job.Input_File, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0) {
-        io::Write_Record(io::Console_Out, "Opening the Input Control File: " + std::string(text::Trimmed(job.Input_File)));
+        const std::string why = io::File_Reading_Problem(job.Input_File);
+        io::Write_Record(io::Console_Out, "Opening the Input Control File: " + std::string(text::Trimmed(job.Input_File)) +
+                                              (why.empty() ? std::string() : " (" + why + ")"));
         job.Run_Error = true;
         return;
     }

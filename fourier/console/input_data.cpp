@@ -9,6 +9,7 @@
 #include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/reflection_tests.h"
@@ -23,6 +24,12 @@ namespace {
 
 using Numbers = Line_Numbers;
 
+bool Is_Atom_File_Heading(std::string_view word)
+{
+    const std::string w = strings::U_Case(word);
+    return w == "TITLE" || w == "CELL" || w == "SPGR";
+}
+
 void Read_Atom_File(Fourier_Job& job)
 {
     job.Atoms.Num_Atoms = 0;
@@ -35,10 +42,12 @@ void Read_Atom_File(Fourier_Job& job)
             std::string word(line.size(), ' ');
             strings::Cut_String(line, nullptr, &word);
             std::string label(text::Trimmed(word));
+            // The heading the refinement program writes before the atoms of its .atm file.
+            if (Is_Atom_File_Heading(label)) continue;
             if (label.size() > 10) label.resize(10);
-            if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found");
+            if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found" + where);
             const Numbers n = Read_Numbers(line);
-            if (n.count < 3) return Job_Error(job, "In coordinates of the atom");
+            if (n.count < 3) return Job_Error(job, "In coordinates of the atom" + where);
             for (int a = 0; a < 3; ++a)
                 if (!(std::fabs(n.value[a]) <= Max_Coordinate)) return Job_Error(job, "Coordinate of the atom beyond 1000" + where);
             Append_Atom(job, label, n, "You have exceeded the maximum number of atoms");
@@ -115,6 +124,9 @@ void Read_Reflections(Fourier_Job& job)
         ++job.Num_Reflections;
     }
     if (bad > 0) Job_Info(job, "Unreadable lines skipped in the reflections file: " + std::to_string(bad));
+    // An empty list would give an empty map that looks like a result.
+    if (job.Num_Reflections == 0 && !job.Run_Error)
+        Job_Error(job, "No reflection read from the reflections file " + std::string(text::Trimmed(job.Reflection_File)));
 }
 
 void Fix_Limits(Fourier_Job& job)

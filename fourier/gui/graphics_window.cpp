@@ -27,8 +27,6 @@ namespace res = resources::quenmap;
 namespace {
 
 constexpr int Palette_Scale_3D = 60;
-// The kit has no call to take the menu bar away: an empty menu stands in for none.
-constexpr kit::Menu_Template No_Menu[] = {{30002, {}}};
 
 // The entries the drawings name beyond the settings' own: atoms in, below and above the layer,
 // the 3D scale, and the depth colours from near (83, light) to deep (95, dark).
@@ -164,8 +162,10 @@ void Enter_Graphics_Window()
     View_State& v = View();
     kit::WindowSelect(0);
     Save_Menu_State();
-    kit::Register_Menus(No_Menu);
-    kit::WMenu(No_Menu[0].id);
+    kit::WMenuToolbarRemove(1);
+    kit::WMenu(0);
+    // The map's title of 80 characters; its trailing blanks do not show.
+    kit::WindowTitle("Quenmap Program: " + std::string(halvane::text::Trimmed(std::string_view(Model().Title).substr(0, 80))));
     kit::WMenuToolbar(res::Tool_Bar_30102);
     kit::WMenuToolbar(res::Tool_Bar_30103, 2);
     kit::WMenuSetState(res::Cmd_Disabled, kit::Item_Enabled, 0);
@@ -215,9 +215,13 @@ void Leave_Graphics_Window()
     if (v.View_Bitmap != 0) kit::WBitmapDestroy(v.View_Bitmap);
     v.View_Bitmap = 0;
     kit::WCursorShape(kit::Cursor_Arrow);
-    kit::WMenuToolbar(res::Tool_Bar_30101);
+    kit::WindowSelect(0);
+    kit::WMenuToolbarRemove(2);
+    kit::WMenuToolbarRemove(1);
     kit::WMenu(res::Menu_Main);
+    kit::WMenuToolbar(res::Tool_Bar_30101);
     Restore_Menu_State();
+    kit::WindowTitle("Quenmap Program");
     kit::WindowOutStatusBar(1, std::string(14, ' '));
     kit::IGrSelect(kit::Target_Window, 0);
     Clear_Target();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fft_plan_cache.h"
@@ -65,10 +66,17 @@ struct Stage {
     std::vector<float> lanes;
 };
 
+// The largest half of an odd radix above 5 (13): its cosines and sines.
+constexpr int Max_Half = 6;
+
 struct Constants {
     float js[2];                  // j (forward) or -j (inverse) as (-1, 1) or (1, -1) on a swap
     float s3, c51, c52, s51, s52;  // sin 120; cos 72, cos 144, sin 72, sin 144
+    // Radices 7, 11 and 13 (at 0, 1, 2): cos and sin of 2 pi j k / r, j and k from 1 to (r - 1) / 2.
+    float cg[3][Max_Half][Max_Half], sg[3][Max_Half][Max_Half];
 };
+
+constexpr int Odd_Index(int r) { return r == 7 ? 0 : r == 11 ? 1 : 2; }
 
 }  // namespace
 
@@ -91,6 +99,51 @@ struct Lane_Constants {
     {
     }
 };
+
+// Those of an odd radix above 5, beside them.
+template <int R, class T>
+struct Odd_Constants {
+    static constexpr int H = (R - 1) / 2;
+    T c[H][H], s[H][H];
+    explicit Odd_Constants(const Constants& k)
+    {
+        for (int j = 0; j < H; ++j)
+            for (int m = 0; m < H; ++m) {
+                c[j][m] = Both<T>(k.cg[Odd_Index(R)][j][m]);
+                s[j][m] = Both<T>(k.sg[Odd_Index(R)][j][m]);
+            }
+    }
+};
+
+// The transform of an odd prime radix by its symmetric sums: y(k) and y(r - k) from the same
+// sums of the pairs a(j) + a(r - j) and differences a(j) - a(r - j).
+template <int R, class T>
+[[gnu::always_inline]] inline void Odd_Dft(const Lane_Constants<T>& k, const Odd_Constants<R, T>& o, T* a)
+{
+    constexpr int H = (R - 1) / 2;
+    T t[H], d[H];
+    T y0 = a[0];
+#pragma GCC unroll 8
+    for (int j = 0; j < H; ++j) {
+        t[j] = a[j + 1] + a[R - 1 - j];
+        d[j] = a[j + 1] - a[R - 1 - j];
+        y0 = y0 + t[j];
+    }
+#pragma GCC unroll 8
+    for (int m = 0; m < H; ++m) {
+        T u = a[0], v = d[0] * o.s[0][m];
+        u = u + t[0] * o.c[0][m];
+#pragma GCC unroll 8
+        for (int j = 1; j < H; ++j) {
+            u = u + t[j] * o.c[j][m];
+            v = v + d[j] * o.s[j][m];
+        }
+        v = Swap(v) * k.js;
+        a[m + 1] = u - v;
+        a[R - 1 - m] = u + v;
+    }
+    a[0] = y0;
+}
 
 template <int R, class T>
 [[gnu::always_inline]] inline void Dft(const Lane_Constants<T>& k, T* a)
@@ -131,23 +184,30 @@ template <int R, class T>
 
 // One butterfly of legs xs floats apart into outputs ys floats apart, rotated by (cc, ss)
 // unless rotate is false (butterfly 0).
+// The odd constants a radix takes: none up to 5.
+template <int R, class T>
+using Odd_Of = std::conditional_t<(R > 5), Odd_Constants<R, T>, Lane_Constants<T>>;
+
 template <int R, class T, bool Scaled>
-[[gnu::always_inline]] inline void Butterfly(const Lane_Constants<T>& k, const float* x, I64 xs, float* y, I64 ys,
-                                             bool rotate, const T* cc, const T* ss, T sc)
+[[gnu::always_inline]] inline void Butterfly(const Lane_Constants<T>& k, const Odd_Of<R, T>& o, const float* x, I64 xs,
+                                             float* y, I64 ys, bool rotate, const T* cc, const T* ss, T sc)
 {
     T a[R];
-#pragma GCC unroll 8
+#pragma GCC unroll 16
     for (int j = 0; j < R; ++j) {
         a[j] = Ld<T>(x + j * xs);
         if constexpr (Scaled) a[j] = a[j] * sc;
     }
-    Dft<R, T>(k, a);
+    if constexpr (R > 5)
+        Odd_Dft<R, T>(k, o, a);
+    else
+        Dft<R, T>(k, a);
     St(y, a[0]);
     if (rotate) {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
         for (int j = 1; j < R; ++j) St(y + j * ys, Rot(a[j], cc[j - 1], ss[j - 1]));
     } else {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
         for (int j = 1; j < R; ++j) St(y + j * ys, a[j]);
     }
 }
@@ -157,7 +217,7 @@ template <int R, class T>
 [[gnu::always_inline]] inline void Factors(const Stage& st, I64 p, T* cc, T* ss)
 {
     const float* tw = st.tw.data() + 4 * (R - 1) * p;
-#pragma GCC unroll 8
+#pragma GCC unroll 16
     for (int j = 0; j < R - 1; ++j) {
         cc[j] = Pair_At<T>(tw + 4 * j);
         ss[j] = Pair_At<T>(tw + 4 * j + 2);
@@ -172,6 +232,8 @@ BREMTOK_FFT_CLONES void Stride_Stage(const Constants& k, const Stage& st, const 
     const I64 xs = 2 * s * m, ys = 2 * s;
     const Lane_Constants<V> kv(k);
     const Lane_Constants<Z> kz(k);
+    const Odd_Of<R, V> ov(k);
+    const Odd_Of<R, Z> oz(k);
     const V scv = simd::Splat(scale);
     const Z scz{scale, scale};
     for (I64 p = 0; p < m; ++p) {
@@ -183,12 +245,12 @@ BREMTOK_FFT_CLONES void Stride_Stage(const Constants& k, const Stage& st, const 
             V cc[R - 1], ss[R - 1];
             Factors<R>(st, p, cc, ss);
             for (; q + CW <= s; q += CW)
-                Butterfly<R, V, Scaled>(kv, xp + 2 * q, xs, yp + 2 * q, ys, rotate, cc, ss, scv);
+                Butterfly<R, V, Scaled>(kv, ov, xp + 2 * q, xs, yp + 2 * q, ys, rotate, cc, ss, scv);
         }
         if (q < s) {
             Z cc[R - 1], ss[R - 1];
             Factors<R>(st, p, cc, ss);
-            for (; q < s; ++q) Butterfly<R, Z, Scaled>(kz, xp + 2 * q, xs, yp + 2 * q, ys, rotate, cc, ss, scz);
+            for (; q < s; ++q) Butterfly<R, Z, Scaled>(kz, oz, xp + 2 * q, xs, yp + 2 * q, ys, rotate, cc, ss, scz);
         }
     }
 }
@@ -232,7 +294,7 @@ BREMTOK_FFT_CLONES void First_Stage4(const Constants& k, const Stage& st, const 
     for (I64 p = CW * groups; p < m; ++p) {
         Z cc[3], ss[3];
         Factors<4>(st, p, cc, ss);
-        Butterfly<4, Z, Scaled>(kz, x + 2 * p, 2 * m, y + 8 * p, 2, p != 0, cc, ss, Z{scale, scale});
+        Butterfly<4, Z, Scaled>(kz, kz, x + 2 * p, 2 * m, y + 8 * p, 2, p != 0, cc, ss, Z{scale, scale});
     }
 }
 
@@ -245,7 +307,10 @@ void Run_Stage(const Plan& plan, const Stage& st, const float* x, float* y, floa
     case 2: return Stride_Stage<2, Scaled>(k, st, x, y, scale);
     case 3: return Stride_Stage<3, Scaled>(k, st, x, y, scale);
     case 4: return Stride_Stage<4, Scaled>(k, st, x, y, scale);
-    default: return Stride_Stage<5, Scaled>(k, st, x, y, scale);
+    case 5: return Stride_Stage<5, Scaled>(k, st, x, y, scale);
+    case 7: return Stride_Stage<7, Scaled>(k, st, x, y, scale);
+    case 11: return Stride_Stage<11, Scaled>(k, st, x, y, scale);
+    default: return Stride_Stage<13, Scaled>(k, st, x, y, scale);
     }
 }
 
@@ -282,10 +347,12 @@ std::unique_ptr<Plan> Make_Plan(int n, bool inverse)
         radices.push_back(3);
         rest /= 3;
     }
-    while (rest % 5 == 0) {
-        radices.push_back(5);
-        rest /= 5;
-    }
+    // Radices 7, 11 and 13 keep lengths such as 27027 = 3^3 7 11 13 off the chirp-z transform.
+    for (int r : {5, 7, 11, 13})
+        while (rest % r == 0) {
+            radices.push_back(r);
+            rest /= r;
+        }
     if (rest != 1) return nullptr;
     for (int i = 0; i < twos; ++i) radices.push_back(2);
 
@@ -302,6 +369,13 @@ std::unique_ptr<Plan> Make_Plan(int n, bool inverse)
     k.c52 = static_cast<float>(std::cos(4.0 * pi / 5.0));
     k.s51 = static_cast<float>(std::sin(2.0 * pi / 5.0));
     k.s52 = static_cast<float>(std::sin(4.0 * pi / 5.0));
+    for (int r : {7, 11, 13})
+        for (int j = 1; j <= (r - 1) / 2; ++j)
+            for (int m = 1; m <= (r - 1) / 2; ++m) {
+                const double a = 2.0 * pi * static_cast<double>((j * m) % r) / r;
+                k.cg[Odd_Index(r)][j - 1][m - 1] = static_cast<float>(std::cos(a));
+                k.sg[Odd_Index(r)][j - 1][m - 1] = static_cast<float>(std::sin(a));
+            }
 
     I64 len = n, stride = 1;
     for (std::size_t i = 0; i < radices.size(); ++i) {

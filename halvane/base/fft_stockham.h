@@ -1,5 +1,5 @@
 // Self-sorting (Stockham) transform of contiguous vectors whose length has no prime factor
-// above 5: the fast path of the mixed-radix family's passes over a whole dimension. Unscaled,
+// above 13 (radices 2, 3, 4, 5, 7, 11 and 13): the fast path of the mixed-radix family's passes over a whole dimension. Unscaled,
 // kernel exp(-2 pi i jk/n) forward and exp(+2 pi i jk/n) inverse, like the passes it replaces.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace halvane::fft::stockham {
 struct Plan;
 
 // The plan of length n in this thread's cache, made on first use; nullptr when the length has
-// a prime factor above 5 or lies outside 2 .. 2^21. Throws std::bad_alloc when its tables cannot
+// a prime factor above 13 or lies outside 2 .. 2^21. Throws std::bad_alloc when its tables cannot
 // be allocated.
 const Plan* Plan_For(int n, bool inverse);
 

@@ -37,6 +37,13 @@ int Open_For_Reading(std::string_view file_name)
     return unit;
 }
 
+// A read that failed part-way: nothing of the file is taken, and the pair says why.
+void Read_Failed(std::string_view file_name)
+{
+    const std::string why = io::File_Reading_Problem(file_name);
+    Set_String_Error(why.empty() ? "The file " + std::string(text::Trimmed(file_name)) + " cannot be read" : why);
+}
+
 }  // namespace
 
 void Count_File_Lines(std::string_view file_name, int& count, std::optional<std::string_view> start)
@@ -49,13 +56,18 @@ void Count_File_Lines(std::string_view file_name, int& count, std::optional<std:
 
     const std::string head = start ? U_Case(text::Pad(*start, nl)) : std::string();
     std::string record;
-    while (io::Read_Record(unit, record) == 0) {
+    int status = 0;
+    while ((status = io::Read_Record(unit, record)) == 0) {
         // Lines are read as 256-character texts; a longer start text then never matches.
         const std::string line = text::Adjust_Left(text::Pad(record, 256));
         if (start && U_Case(text::Pad(line, nl)) == head) break;
         ++count;
     }
     io::Close_Unit(unit);
+    if (status > 0) {
+        count = 0;
+        Read_Failed(file_name);
+    }
 }
 
 void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::string> lines)
@@ -72,12 +84,15 @@ void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::str
     const std::size_t n = std::min(wanted, lines.size());
     std::string record;
     std::size_t k = 0;
+    int status = 0;
     for (; k < n; ++k) {
-        if (io::Read_Record(unit, record) != 0) break;
+        if ((status = io::Read_Record(unit, record)) != 0) break;
         text::Assign(lines[k], record);
     }
     io::Close_Unit(unit);
-    if (k < n)
+    if (status > 0)
+        Read_Failed(file_name);
+    else if (k < n)
         Set_String_Error("The file " + std::string(text::Trimmed(file_name)) + " holds fewer lines than asked for ");
     else if (n < wanted)
         Set_String_Error("Dimension of lines array exceeded in Read_File_Lines");
@@ -92,9 +107,14 @@ void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std:
     const int unit = Open_For_Reading(file_name);
     if (unit < 0) return;
     std::string record;
-    while (io::Read_Record(unit, record) == 0)
+    int status = 0;
+    while ((status = io::Read_Record(unit, record)) == 0)
         lines.push_back(whole && record.size() > length ? record : text::Pad(record, length));
     io::Close_Unit(unit);
+    if (status > 0) {
+        lines.clear();
+        Read_Failed(file_name);
+    }
 }
 
 }  // namespace

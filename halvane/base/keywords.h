@@ -20,7 +20,7 @@ namespace halvane::strings {
 
 // Lines of the file, or of the lines before the first one that, left-adjusted, begins with
 // the start text (case ignored). A missing file gives 0 without error; a file that cannot be
-// opened gives 0 with the error pair set.
+// opened or read gives 0 with the error pair set.
 void Count_File_Lines(std::string_view file_name, int& count,
                       std::optional<std::string_view> start = std::nullopt);
 
@@ -32,7 +32,8 @@ void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::str
 
 // Every line of the file in one pass, each cut or padded to length characters (lines is
 // emptied first). A missing file or one that cannot be opened leaves it empty, with the error
-// pair set by the opening only.
+// pair set by the opening only; a read that fails part-way leaves it empty too, with the pair
+// set to io::File_Reading_Problem's message.
 void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines);
 
 // The same, but a line longer than length is kept whole: only shorter ones are padded.

@@ -22,7 +22,8 @@ int Run_Program(const std::function<void()>& body)
         io::Write_Record(io::Console_Out, " => Not enough memory: the program stops here.");
         status = 2;
     }
-    io::Close_All_Units();
+    // A stop in error leaves the old files of whatever was being written whole.
+    io::Close_All_Units(status != 0);
     return status;
 }
 

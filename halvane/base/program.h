@@ -17,7 +17,9 @@ struct Program_Stop {
 [[noreturn]] void Stop_Program(int status);
 
 // Runs a program's body; returns the exit status (0, or the status of a stop). Every unit is
-// flushed and closed at the end, also after a stop or an exhausted memory.
+// flushed and closed at the end, also after a stop or an exhausted memory; after a stop with a
+// non-zero status (or an exhausted memory) a file still being written whole is dropped, so that
+// the file of an earlier run stays as it was.
 int Run_Program(const std::function<void()>& body);
 
 // The suite's version, the same for every program.

@@ -27,6 +27,7 @@ struct Unit {
     // Offset of the next transfer, counted from the bytes passed so that no record needs a seek
     // (a system call) of its own; -1 when unknown (not yet asked, or after a failed transfer).
     long position = -1;
+    bool read_failed = false;  // a failed read: the unit stands at its end until a rewind
 };
 
 // The line buffer of Read_Record, kept between calls.
@@ -62,6 +63,13 @@ Unit* Find(int unit)
         return &t.emplace(unit, u).first->second;
     }
     return nullptr;
+}
+
+std::string_view Trimmed_Name(std::string_view name)
+{
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
 bool Valid_Unit(int unit) { return unit >= 0 && unit <= 999999; }
@@ -115,6 +123,8 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
         return 0;
     }
     if (options.status == Open_Status::Old && !exists) return Open_Failed(Iostat_Missing, ENOENT);
+    // A directory opens for reading on some systems and then fails every read.
+    if (exists && fs::is_directory(u.name, ec)) return Open_Failed(Iostat_Open_Failed, EISDIR);
     if (options.status == Open_Status::New && exists) return Open_Failed(Iostat_Exists, EEXIST);
 
     // A sequential file written from its start ends after its last record written.
@@ -197,11 +207,15 @@ int Close_Unit(int unit, bool delete_file)
     return status;
 }
 
-void Close_All_Units()
+void Close_All_Units(bool drop_whole_files)
 {
     std::vector<int> units;
     for (auto& [n, u] : Table()) units.push_back(n);
-    for (int n : units) Close_Unit(n);
+    for (int n : units) {
+        const auto it = Table().find(n);
+        const bool whole = it != Table().end() && !it->second.temp_name.empty();
+        Close_Unit(n, drop_whole_files && whole);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
 }
@@ -249,14 +263,16 @@ int Read_Record(int unit, std::string& record)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_read) return Iostat_Wrong_Action;
     std::FILE* f = u->stream;
+    record.clear();
+    if (u->read_failed) return Iostat_End;
     const bool seekable = Seekable(f);
     if (seekable && u->position < 0) u->position = std::ftell(f);
-    record.clear();
     thread_local Line_Buffer buffer;
     const ssize_t n = ::getline(&buffer.data, &buffer.size, f);
     if (n <= 0) {
         const bool failed = std::ferror(f) != 0;
         std::clearerr(f);
+        u->read_failed = failed;
         return failed ? Iostat_Read_Failed : Iostat_End;
     }
     std::size_t len = static_cast<std::size_t>(n);
@@ -357,6 +373,7 @@ int Rewind_Unit(int unit)
     std::rewind(u->stream);
     u->record_starts.clear();
     u->position = 0;
+    u->read_failed = false;
     return 0;
 }
 
@@ -382,6 +399,34 @@ int Flush_Unit(int unit)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     return std::fflush(u->stream) == 0 ? 0 : Iostat_Write_Failed;
+}
+
+std::string File_Reading_Problem(std::string_view file_name, std::optional<std::string_view> when_missing)
+{
+    namespace fs = std::filesystem;
+    const std::string name(Trimmed_Name(file_name));
+    std::error_code ec;
+    const fs::file_status st = fs::status(name, ec);
+    if (name.empty() || !fs::exists(st))
+        return when_missing ? std::string(*when_missing) : "The file " + name + " does not exist";
+    if (fs::is_directory(st)) return name + " is a directory, not a file";
+    // Only a regular file is tried: opening a pipe would wait for a writer.
+    if (!fs::is_regular_file(st)) return name + " is not a regular file";
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return "The file " + name + " cannot be opened (" + std::strerror(errno) + ")";
+    unsigned char byte = 0;
+    errno = 0;
+    const bool failed = std::fread(&byte, 1, 1, f) != 1 && std::ferror(f) != 0;
+    const int why = errno;
+    std::fclose(f);
+    if (failed) return "The file " + name + " cannot be read (" + std::strerror(why != 0 ? why : EIO) + ")";
+    return "";
+}
+
+std::string Nothing_Read_Message(std::string_view file_name)
+{
+    const std::string problem = File_Reading_Problem(file_name);
+    return problem.empty() ? "The file " + std::string(Trimmed_Name(file_name)) + " contains nothing" : problem;
 }
 
 void Flush_All_Units()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,12 +43,24 @@ struct Open_Options {
 // A file written whole (a temporary beside it, renamed over it at the close): Open_Whole_File
 // of halvane/base/whole_file.h.
 
-// Connects a unit to a named file. Returns 0 or a positive status.
+// Connects a unit to a named file. Returns 0 or a positive status (a directory is never opened:
+// Iostat_Open_Failed).
 int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);
 
 // The system's reason the last Open_Unit or Open_Whole_File gave when it failed ("Permission
 // denied", "No such file or directory"); blank after one that succeeded.
 std::string Open_Failure_Reason();
+
+// What keeps a file from being read, as a message naming it: "The file <name> does not exist"
+// (or the caller's own text for a missing file), "<name> is a directory, not a file", "<name> is
+// not a regular file", "The file <name> cannot be opened (<the system's reason>)" or "... cannot
+// be read (<reason>)"; "" for a regular file whose first byte reads, or that is empty. Reads at
+// most one byte.
+std::string File_Reading_Problem(std::string_view file_name,
+                                 std::optional<std::string_view> when_missing = std::nullopt);
+
+// Why a file gave no line: File_Reading_Problem's message, else "The file <name> contains nothing".
+std::string Nothing_Read_Message(std::string_view file_name);
 
 // Connects a unit to a stream the caller already has (internal files, tests). With owned set,
 // the stream is closed when the unit is closed.
@@ -56,8 +69,9 @@ int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name =
 // Disconnects a unit; the console units return to the console. With delete_file the file is removed.
 int Close_Unit(int unit, bool delete_file = false);
 
-// Flushes and closes every unit, as at the end of a program.
-void Close_All_Units();
+// Flushes and closes every unit, as at the end of a program. With drop_whole_files (a program
+// that stops in error) a file written whole is dropped, not renamed over the old one.
+void Close_All_Units(bool drop_whole_files = false);
 
 bool Is_Unit_Open(int unit);
 
@@ -71,7 +85,9 @@ int Lowest_Free_Unit();
 // Unit numbers a program uses by fixed number are kept out of Lowest_Free_Unit.
 void Reserve_Units(const std::vector<int>& units);
 
-// Reads one record without its line end; a trailing carriage return is removed.
+// Reads one record without its line end; a trailing carriage return is removed. A read that
+// fails (Iostat_Read_Failed) leaves the unit at its end: every later read gives Iostat_End until
+// a rewind, so that no loop over the records can turn on one failing read for ever.
 int Read_Record(int unit, std::string& record);
 
 // Writes one record and ends it; Write_Text writes without ending the record (a prompt).

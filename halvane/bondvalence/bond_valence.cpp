@@ -90,17 +90,16 @@ void Set_Species_List(Bond_Valence_Config_Type& config, const Species_Options& o
     if (options.tolerance) config.Tolerance = *options.tolerance;
     auto& at = config.Atoms;
     const int n = config.Num_Atoms;
-    // Without a usable first atom there is no scale: occupancies are taken as they stand.
-    float f1 = 0.0f;
-    if (options.multiplicity && at[0].Mult != 0)
-        f1 = at[0].Occ * static_cast<float>(*options.multiplicity) / static_cast<float>(at[0].Mult);
+    // The control-file convention (site occupation times Mult / G) back to site occupations,
+    // atom by atom: scaling them all by the first atom's made every sum depend on which atom
+    // came first.
     config.Total_Atoms = 0.0f;
     for (int i = 0; i < n; ++i) {
         auto& a = at[i];
-        if (f1 != 0.0f && a.Mult != 0) {
+        if (options.multiplicity && a.Mult != 0) {
             const float g = static_cast<float>(*options.multiplicity) / static_cast<float>(a.Mult);
-            a.Free_Vars[0] = a.Occ * g / f1;
-            a.Free_Vars[1] = a.Occ_Std * g / f1;
+            a.Free_Vars[0] = a.Occ * g;
+            a.Free_Vars[1] = a.Occ_Std * g;
         } else {
             a.Free_Vars[0] = a.Occ;
             a.Free_Vars[1] = a.Occ_Std;

@@ -1,6 +1,9 @@
 // The condition texts and the probing of integral, zonal and serial reflection conditions.
 #include "halvane/crystal/reflection_conditions.h"
 
+#include <cmath>
+#include <numeric>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -152,11 +155,10 @@ struct Section_Lines {
     }
 };
 
-void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
+// Rows 1 to 6 (at 0 to 5): the centrings' conditions that hold.
+std::array<bool, 6> Integral_Holds(const Space_Group_Type& spg)
 {
-    Section_Lines p{out};
-    p.Header(" >>> Integral reflections conditions for centred lattices:", 58);
-    const std::array<bool, 6> holds = {
+    return {
         All_Absent_3(spg, [](int h, int k, int) { return Odd(h + k); }),
         All_Absent_3(spg, [](int, int k, int l) { return Odd(k + l); }),
         All_Absent_3(spg, [](int h, int, int l) { return Odd(h + l); }),
@@ -164,6 +166,13 @@ void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
         All_Absent_3(spg, [](int h, int k, int l) { return !(Odd(h) == Odd(k) && Odd(k) == Odd(l)); }),
         All_Absent_3(spg, [](int h, int k, int l) { return Not_Multiple(-h + k + l, 3); }),
     };
+}
+
+void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
+{
+    Section_Lines p{out};
+    p.Header(" >>> Integral reflections conditions for centred lattices:", 58);
+    const std::array<bool, 6> holds = Integral_Holds(spg);
     bool any = false;
     for (int row = 1; row <= 6; ++row)
         if (holds[row - 1]) {
@@ -173,7 +182,8 @@ void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
     if (!any) p.Free("     =====>>> no general reflection condition");
 }
 
-void Zonal_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
+// Rows 8 to 40 (at 7 to 39): the glide planes' conditions that hold.
+std::array<bool, 40> Zonal_Holds(const Space_Group_Type& spg)
 {
     const Group_Kind g = Kind_Of(spg);
     const bool mono_to_cubic = g.monoclinic || g.tetragonal || g.orthorhombic || g.cubic;
@@ -243,7 +253,12 @@ void Zonal_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
         holds[38] = All_Absent_2(spg, mh_kh, second_odd);
         holds[39] = All_Absent_2(spg, mh_kh, twice_first_plus_second_not_4n);
     }
+    return holds;
+}
 
+void Zonal_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
+{
+    const std::array<bool, 40> holds = Zonal_Holds(spg);
     Section_Lines p{out};
     p.Header(" >>> Zonal reflections conditions for glide planes:", 51);
     bool any = false;
@@ -253,6 +268,96 @@ void Zonal_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
             any = true;
         }
     if (!any) p.Free("     =====>>> no zonal reflection condition");
+}
+
+// The axis (0 a, 1 b, 2 c) and the modulus of the index of a serial row (41 to 59).
+struct Serial_Row {
+    int axis, modulus;
+};
+
+Serial_Row Serial_Row_Of(int row)
+{
+    if (row <= 47) {
+        const int in_axis = (row - 40) % 4;  // 21, 42, 41, 43
+        return {(row - 40) / 4, in_axis < 2 ? 2 : 4};
+    }
+    if (row <= 51) return {2, row <= 49 ? 2 : 4};
+    if (row == 52) return {2, 2};
+    if (row <= 56) return {2, 3};
+    return {2, 6};
+}
+
+// Whether some operator of the group is a rotation about the axis whose screw translation along
+// it is p/modulus with p and modulus coprime: a screw axis that makes the serial condition.
+bool Has_Screw(const Space_Group_Type& spg, int axis, int modulus)
+{
+    for (const auto& op : spg.Ops) {
+        const auto& r = op.Rot;
+        const int det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                        r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+        if (det != 1) continue;
+        bool fixes = true, identity = true;
+        for (int i = 0; i < 3; ++i) {
+            fixes = fixes && r[i][axis] == (i == axis ? 1 : 0);
+            for (int j = 0; j < 3; ++j) identity = identity && r[i][j] == (i == j ? 1 : 0);
+        }
+        if (!fixes || identity) continue;
+        // The screw part: the mean of the translation's images under the rotation's powers.
+        math3d::Mat3_I power{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        double sum = 0.0;
+        int order = 0;
+        do {
+            double t = 0.0;
+            for (int j = 0; j < 3; ++j) t += power[axis][j] * op.Tr[j];
+            sum += t;
+            math3d::Mat3_I next{};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int k = 0; k < 3; ++k) next[i][j] += r[i][k] * power[k][j];
+            power = next;
+            ++order;
+        } while (order < 6 && !(power[0][0] == 1 && power[1][1] == 1 && power[2][2] == 1 && power[0][1] == 0 &&
+                                power[0][2] == 0 && power[1][0] == 0 && power[1][2] == 0 && power[2][0] == 0 &&
+                                power[2][1] == 0));
+        const double tau = sum / order;
+        const double p = (tau - std::floor(tau)) * modulus;
+        const long whole = std::lround(p);
+        if (std::fabs(p - static_cast<double>(whole)) > 1e-3 || whole == 0) continue;
+        if (std::gcd(whole, static_cast<long>(modulus)) == 1) return true;
+    }
+    return false;
+}
+
+// The zonal or integral condition, among those that hold, that gives the serial row: its text
+// after the indices ("(010) glide plane with c/2 translation (c)").
+std::string Cause_Of(const Serial_Row& r, const std::array<bool, 6>& integral, const std::array<bool, 40>& zonal)
+{
+    // Row as the report numbers it, the axes it restricts with modulus 2 (bits 1 a, 2 b, 4 c),
+    // then those it restricts with modulus 4.
+    struct Implies {
+        int row, axes2, axes4;
+    };
+    static constexpr Implies table[] = {
+        {1, 3, 0},  {2, 6, 0},  {3, 5, 0},  {4, 7, 0},  {5, 7, 0},  {7, 2, 0},  {8, 4, 0},  {9, 6, 0},  {10, 0, 6},
+        {11, 1, 0}, {12, 4, 0}, {13, 5, 0}, {14, 0, 5}, {15, 1, 0}, {16, 2, 0}, {17, 3, 0}, {18, 0, 3}, {19, 4, 0},
+        {20, 4, 0}, {21, 4, 0}, {22, 4, 0}, {23, 4, 0}, {24, 4, 0}, {25, 4, 0}, {26, 1, 0}, {27, 2, 0}, {28, 4, 0},
+        {29, 0, 4}, {30, 4, 0}, {31, 0, 4}, {32, 1, 0}, {33, 0, 1}, {34, 1, 0}, {35, 0, 1}, {36, 2, 0}, {37, 0, 2},
+        {38, 2, 0}, {39, 0, 2}};
+    const int bit = 1 << r.axis;
+    for (const Implies& e : table) {
+        // The integral rows stand at row - 1, the zonal ones at their row.
+        const bool holds = e.row <= 6 ? integral[static_cast<std::size_t>(e.row - 1)] : zonal[static_cast<std::size_t>(e.row)];
+        if (!holds || !((r.modulus == 2 ? e.axes2 : r.modulus == 4 ? e.axes4 : 0) & bit)) continue;
+        const std::string_view t = Condition_Texts[e.row - 1].trimmed();
+        const std::size_t colon = t.find(" : ");
+        return std::string(colon == std::string_view::npos ? t : t.substr(colon + 3));
+    }
+    // A rhombohedral centring gives 000l: l=3n on hexagonal axes.
+    if (r.modulus == 3 && integral[5]) {
+        const std::string_view t = Condition_Texts[5].trimmed();
+        return std::string(t.substr(t.find(" : ") + 3));
+    }
+    return "symmetry as a whole";
 }
 
 void Serial_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
@@ -287,7 +392,29 @@ void Serial_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
 
     Section_Lines p{out};
     p.Header(" >>> Serial reflections conditions for screw axes:", 51);
-    for (int row : rows) p.Condition(row);
+    // A serial condition that no screw axis of the group gives follows from a centring or a glide
+    // plane (00l: l=2n of P 21/c from its c glide): the line names that cause, not a screw axis.
+    std::array<bool, 6> integral{};
+    std::array<bool, 40> zonal{};
+    bool causes_known = false;
+    for (int row : rows) {
+        const Serial_Row r = Serial_Row_Of(row);
+        if (Has_Screw(spg, r.axis, r.modulus)) {
+            p.Condition(row);
+            continue;
+        }
+        if (!causes_known) {
+            integral = Integral_Holds(spg);
+            zonal = Zonal_Holds(spg);
+            causes_known = true;
+        }
+        const std::string cause = Cause_Of(r, integral, zonal);
+        const std::string_view own = Condition_Texts[row - 1].trimmed();
+        const std::size_t colon = own.find(" : ");
+        const std::string line = std::string(own.substr(0, colon == std::string_view::npos ? own.size() : colon + 3)) +
+                                 "no screw axis: from the " + cause;
+        out.push_back(io::Format("(a,i2,a,a)", {"     #", row, ": ", line}));
+    }
     if (rows.empty()) p.Free("     =====>>> no serial reflection condition");
 }
 

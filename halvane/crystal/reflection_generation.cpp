@@ -92,10 +92,11 @@ struct Powder_Pass {
 };
 
 // Scans the powder box (h outermost, l innermost) and hands each accepted reflection, with the
-// indices to enter and its s, to accept; stops at the capacity. Returns the count.
+// indices to enter and its s, to accept; stops at the capacity (*full then set when another
+// reflection was still to come). Returns the count.
 template <class Accept>
 int Powder_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg, Powder_Pass pass, float s_lo,
-                float s_hi, std::int64_t capacity, Accept accept)
+                float s_hi, std::int64_t capacity, Accept accept, bool* full = nullptr)
 {
     Index_Box box;
     if (!Make_Box(cell, s_hi, box)) return 0;
@@ -124,7 +125,10 @@ int Powder_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& 
                     if (!pass.bijvoet || Is_Hkl_Equivalent_I(h, r, spg)) continue;
                     entered = h;
                 }
-                if (count >= capacity) return count;
+                if (count >= capacity) {
+                    if (full) *full = true;
+                    return count;
+                }
                 ++count;
                 accept(entered, s);
             }
@@ -137,6 +141,7 @@ struct Found {
     std::vector<float> s;
     std::vector<std::int32_t> mult;
     std::vector<int> order;  // 1-based positions, ascending s unless unsorted
+    bool full = false;       // the capacity was reached with reflections left in the range
 };
 
 bool Sorted_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg, bool friedel, float value1,
@@ -154,7 +159,7 @@ bool Sorted_Scan(const cells::Cell_Type& cell, const symmetry::Space_Group_Type&
         f.hkl.push_back(h);
         f.s.push_back(s);
         f.mult.push_back(Get_Hkl_Multiplicity(h, spg, friedel));
-    });
+    }, &f.full);
     f.order.resize(static_cast<std::size_t>(n));
     if (no_sort.value_or(false)) {
         for (int i = 0; i < n; ++i) f.order[static_cast<std::size_t>(i)] = i + 1;
@@ -286,6 +291,11 @@ void Generate_Sorted_Reflection_List(const cells::Cell_Type& cell, const symmetr
     list = Reflection_List_Type{};
     Found f;
     if (!Sorted_Scan(cell, spg, friedel, value1, value2, code, std::max(maximum, 0), no_sort, f)) return;
+    // A list cut at its capacity would leave out reflections of the range, taken in loop order:
+    // the caller is told.
+    if (f.full)
+        Fail(" The reflection list is full: more than" + std::to_string(std::max(maximum, 0)) +
+             " reflections lie in the range");
     list.Ref.reserve(f.order.size());
     for (int p : f.order) {
         const std::size_t j = static_cast<std::size_t>(p - 1);

@@ -51,7 +51,8 @@ void Generate_Sorted_Reflections(const cells::Cell_Type& cell, const symmetry::S
                                  std::span<Reflection_Type> reflections, std::optional<bool> no_sort = std::nullopt);
 
 // The same into a list released first and allocated with the count of records found (capacity
-// maximum), each holding Hkl, Mult and Stl and zero elsewhere.
+// maximum), each holding Hkl, Mult and Stl and zero elsewhere. When the range holds more than
+// maximum reflections, the error pair says so (the list holds the first maximum of the loop).
 void Generate_Sorted_Reflection_List(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg,
                                      bool friedel, float value1, float value2, std::string_view code, int maximum,
                                      Reflection_List_Type& list, std::optional<bool> no_sort = std::nullopt);

@@ -99,7 +99,13 @@ bool Explicit_Form(const Block& b, Magnetic_Space_Group_Type& g, bool uvw_asked)
     if (i == 0) return Fail(No_Symbol);
     const std::size_t j = text::Index(head, "number:");
     g.BNS_Symbol = text::Trimmed(j > 1 ? head.substr(0, j - 1) : std::string());
-    if (i >= j + 11) g.BNS_Number = text::Trimmed(Columns_Of(head, j + 7, i - 4));
+    // The number ends at the arrow "<--" before "Magnetic Space", however many blanks stand
+    // around it: the arrow is no part of it.
+    if (i >= j + 11) {
+        std::string number = Columns_Of(head, j + 7, i - 1);
+        if (const std::size_t arrow = number.find('<'); arrow != std::string::npos) number.resize(arrow);
+        g.BNS_Number = text::Trimmed(number);
+    }
 
     if (b.last < b.first + 1) return Fail(No_Operators);
     int nsym = 0, cen = 0, n_clat = 0, n_ant = 0;

@@ -450,8 +450,11 @@ void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magne
                        atoms::Magnetic_Atom_List_Type& atom_list)
 {
     structure_files::File_Lines_Type file;
+    structure_files::Clear_Structure_File_Error();
     structure_files::File_To_Line_List(file_name, file);
     Read_Magnetic_Cif_Lines(file.Lines, file_name, cell, g, atom_list);
+    // A file that gave no line says why, rather than what its lines lack.
+    if (structure_files::Structure_File_Error) Set_Magnetic_Error(structure_files::Structure_File_Message.trimmed());
 }
 
 void Read_Magnetic_Cif_Lines(std::span<const std::string> lines, std::string_view file_name, cells::Cell_Type& cell,

@@ -125,6 +125,7 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         iso = Columns(loop, names);
     }
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
+    if (!loop.names.empty() && Atom_Count_Refused(static_cast<long long>(loop.values.size() / loop.names.size()))) return;
     std::vector<Read_Value> read;
     if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);
@@ -160,7 +161,9 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         for (int k = 0; k < 3; ++k) take_read(iso[X + k], a.X[k], a.X_Std[k], label);
         a.Occ = 1.0f;
         a.Occ_Std = 0.0f;
-        if (iso[Occupancy] > 0) take_read(iso[Occupancy], a.Occ, a.Occ_Std, label);
+        // "?" and "." give no occupancy: the site is full, as without the column.
+        if (iso[Occupancy] > 0 && row(iso[Occupancy]) != "?" && row(iso[Occupancy]) != ".")
+            take_read(iso[Occupancy], a.Occ, a.Occ_Std, label);
         float v = 0.0f, s = 0.0f;
         if (iso[U_Iso] > 0) {
             take_read(iso[U_Iso], v, s, label);

@@ -11,6 +11,7 @@
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/cif_atoms.h"
 #include "halvane/structure/cif_items.h"
+#include "halvane/structure/origin_shift.h"
 #include "halvane/symmetry/kept_spacegroups.h"
 #include "halvane/symmetry/listed_operators.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -57,19 +58,16 @@ std::string Setting_Suffix(std::string s)
     return std::string(text::Trimmed(out));
 }
 
-// Builds the group from a symbol; false, with the symmetry error cleared, when it cannot.
-bool Build_From_Symbol(const std::string& symbol, symmetry::Space_Group_Type& spg)
+// The kept group of a symbol, or nullptr, with the symmetry error cleared, when it cannot be
+// built. The reader copies the group it takes once, at the end: a record copy is dear.
+const symmetry::Space_Group_Type* Build_From_Symbol(const std::string& symbol)
 {
-    if (text::Is_Blank(symbol)) return false;
+    if (text::Is_Blank(symbol)) return nullptr;
     symmetry::Clear_Symmetry_Error();
     const symmetry::Space_Group_Type* built = symmetry::Kept_SpaceGroup(symbol);
-    if (built && built->Multiplicity > 0) {
-        spg = *built;
-        return true;
-    }
+    if (built && built->Multiplicity > 0) return built;
     symmetry::Clear_Symmetry_Error();
-    symmetry::Reset_SpaceGroup(spg);
-    return false;
+    return nullptr;
 }
 
 // Rhombohedral axes: a = b = c and alpha = beta = gamma, away from 90 degrees.
@@ -83,17 +81,18 @@ bool Rhombohedral_Cell(const std::array<float, 6>& c)
 }
 
 // A bare R symbol builds the hexagonal axes; a cell on rhombohedral axes means the other ones.
-void Take_Rhombohedral_Axes(const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg)
+// spg is the kept group of symbol; a build of another symbol may take its place among the kept
+// ones, so it is looked up again when it is still the answer.
+const symmetry::Space_Group_Type* Take_Rhombohedral_Axes(const std::array<float, 6>& cell,
+                                                         const symmetry::Space_Group_Type* spg, const std::string& symbol)
 {
-    if (spg.Lattice_Letter.str() != "R" || !Rhombohedral_Cell(cell)) return;
-    const std::string hexagonal(spg.HM_Symbol.trimmed());
-    // Kept per thread, like the scratch of the listed operators: a fresh record allocates its
-    // Wyckoff texts.
-    thread_local symmetry::Space_Group_Type r;
-    if (!Build_From_Symbol(hexagonal + ":R", r)) return;
-    std::swap(spg, r);
-    Structure_File_Note = "Rhombohedral axes of " + hexagonal + " (" + std::string(spg.HM_Symbol.trimmed()) +
+    if (spg->Lattice_Letter.str() != "R" || !Rhombohedral_Cell(cell)) return spg;
+    const std::string hexagonal(spg->HM_Symbol.trimmed());
+    const symmetry::Space_Group_Type* r = Build_From_Symbol(hexagonal + ":R");
+    if (r == nullptr) return Build_From_Symbol(symbol);
+    Structure_File_Note = "Rhombohedral axes of " + hexagonal + " (" + std::string(r->HM_Symbol.trimmed()) +
                           "), as the cell has a = b = c and alpha = beta = gamma";
+    return r;
 }
 
 // The group of the block. The listed operators are what a file means: a symbol whose group
@@ -101,8 +100,9 @@ void Take_Rhombohedral_Axes(const std::array<float, 6>& cell, symmetry::Space_Gr
 // centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
 // operators. False, with the error set, when nothing builds.
 bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token> tokens, int first, int last,
-                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg)
+                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg, math3d::Vec3_SP& shift)
 {
+    shift = {};
     std::string hm(80, ' '), hall(80, ' ');
     int i = first;
     Get_Cif_HM(lines, i, last, hm);
@@ -127,10 +127,9 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
     const bool group = listed && symmetry::Operators_Form_Group(ops);
 
     std::string source = hm_text;
-    bool built = Build_From_Symbol(hm_text, spg);
-    if (built) Take_Rhombohedral_Axes(cell, spg);
-    if (!built && Build_From_Symbol(hall_text, spg)) {
-        built = true;
+    const symmetry::Space_Group_Type* built = Build_From_Symbol(hm_text);
+    if (built) built = Take_Rhombohedral_Axes(cell, built, hm_text);
+    if (!built && (built = Build_From_Symbol(hall_text)) != nullptr) {
         source = hall_text;
         if (!hm_text.empty() && !listed) {
             Structure_File_Note = "Symmetry built from the Hall symbol " + hall_text + ": the symbol " + hm_text +
@@ -138,16 +137,26 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         }
     }
     if (built) {
-        if (!listed || (group && symmetry::Group_Is_Listed(spg, ops))) return true;
-        if (group && !symmetry::Group_Holds_Operators(spg, ops)) {
-            thread_local symmetry::Space_Group_Type from_ops;
-            if (symmetry::Set_SpaceGroup_From_Listed(texts, ops, spg.Spg_Number, from_ops)) {
-                std::swap(spg, from_ops);
+        if (!listed || (group && symmetry::Group_Is_Listed(*built, ops))) {
+            spg = *built;
+            return true;
+        }
+        if (group && !symmetry::Group_Holds_Operators(*built, ops)) {
+            // Identify_Listed_Group may build groups and so move the kept ones: the number first.
+            const int number = built->Spg_Number;
+            if (symmetry::Identify_Listed_Group(texts, ops, number, spg, shift)) {
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
                                       " gives another group";
                 return true;
             }
+            built = Build_From_Symbol(source);
+            if (built && source == hm_text) built = Take_Rhombohedral_Axes(cell, built, hm_text);
+            if (!built) {
+                Set_Structure_File_Error(" => The space group " + source + " of this file cannot be built");
+                return false;
+            }
         }
+        spg = *built;
         Structure_File_Note = group ? "The operators of the file are part of the group of the symbol " + source +
                                           ": the symbol's group is kept"
                                     : "The operators of the file do not form a group: the group of the symbol " +
@@ -161,7 +170,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
     }
     if (listed) {
         // A complete list keeps its setting; any other list generates its group.
-        if (!(group && symmetry::Set_SpaceGroup_From_Listed(texts, ops, 0, spg))) {
+        if (!(group && symmetry::Identify_Listed_Group(texts, ops, 0, spg, shift))) {
             symmetry::Clear_Symmetry_Error();
             symmetry::Set_SpaceGroup(" ", spg, texts, n_ops, "GEN");
         }
@@ -251,25 +260,19 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);
     if (Structure_File_Error) return;
 
-    if (!Cif_Symmetry(lines, tokens, first, last, c, spg)) return;
+    math3d::Vec3_SP shift{};
+    if (!Cif_Symmetry(lines, tokens, first, last, c, spg, shift)) return;
+    Move_To_Setting_Origin(atoms, shift, spg);
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     for (atoms::Atom_Type& a : atoms.Atoms) {
         a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
-        const float q = a.Occ * static_cast<float>(a.Mult) / m;
-        a.Occ = q < 1.0e-5f ? static_cast<float>(a.Mult) / m : q;
+        // A site of occupancy 0 (a vacancy) stays empty; a file without occupancies gives 1.
+        a.Occ = a.Occ * static_cast<float>(a.Mult) / m;
         if (a.Thermal_Kind == "isotr") {
             a.Biso = Eight_Pi2 * a.U_Equiv;
         } else if (a.Thermal_Kind == "aniso") {
-            // Each component scales by its own positive factor: the deviations convert with the values.
-            if (a.U_Kind == "u_ij") {
-                a.U = cells::Convert_U_To_Beta(a.U, cell);
-                a.U_Std = cells::Convert_U_To_Beta(a.U_Std, cell);
-            } else if (a.U_Kind == "b_ij") {
-                a.U = cells::Convert_B_To_Beta(a.U, cell);
-                a.U_Std = cells::Convert_B_To_Beta(a.U_Std, cell);
-            }
-            a.U_Kind = "beta";
+            Convert_Tensor_To_Beta(a, cell);
         } else {
             a.Biso = Eight_Pi2 * a.U_Equiv;
             a.Thermal_Kind = "isotr";

@@ -5,6 +5,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/units.h"
 
 namespace halvane::structure_files {
 
@@ -13,7 +14,7 @@ void File_To_Line_List(std::string_view file_name, File_Lines_Type& file)
     file = File_Lines_Type{};
     strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, file.Lines);
     if (file.Lines.empty()) {
-        Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
+        Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
         return;
     }
     file.Num_Lines = static_cast<std::int32_t>(file.Lines.size());

@@ -21,8 +21,8 @@ struct File_Lines_Type {
 };
 
 // Frees the record and fills it with the lines of the file (trailing carriage returns off).
-// An empty file, and one that does not exist, leave the record empty with the error
-// "The file <name> contains nothing".
+// An empty file, and one that cannot be read, leave the record empty with the error
+// io::Nothing_Read_Message gives ("The file <name> contains nothing", or why it cannot be read).
 void File_To_Line_List(std::string_view file_name, File_Lines_Type& file);
 
 // A line padded to at least width characters, never cut.

@@ -111,8 +111,17 @@ void Read_Aniso_Line(std::string_view line, atoms::Atom_Type& atom, std::string_
 
 namespace {
 
+// The reader's message with the number of the line it could not read.
+void Name_The_Line(long line)
+{
+    const std::string message = Structure_File_Message.str();
+    Set_Structure_File_Error(message.substr(0, text::Len_Trim(message)) + " (line " + std::to_string(line) + ")");
+}
+
 // The walk shared by both overloads: each ATOM line read (with its anisotropic line when
-// wanted) goes to take(atom), which returns false when there is no room for it.
+// wanted) goes to take(atom), which returns false when there is no room for it. A line that
+// does not read ends the walk with the error and its line number: an atom dropped in silence
+// would change the structure without a word.
 template <class Take>
 void Walk_Atom_Lines(std::span<const std::string> lines, int first, int last, bool aniso, Take&& take)
 {
@@ -123,13 +132,13 @@ void Walk_Atom_Lines(std::span<const std::string> lines, int first, int last, bo
         if (Head4(raw) != "ATOM") continue;
         atoms::Atom_Type a;
         Read_Atom_Line(raw, a);
-        if (Structure_File_Error) continue;
+        if (Structure_File_Error) return Name_The_Line(i);
         if (aniso && i < nl) {
             const std::string next = text::Adjust_Left(lines[static_cast<std::size_t>(i)]);
             const std::string key = Head4(next);
             if (key == "U_IJ" || key == "B_IJ" || key == "BETA") {
                 Read_Aniso_Line(next, a, strings::L_Case(key));
-                if (Structure_File_Error) continue;
+                if (Structure_File_Error) return Name_The_Line(i + 1);
             }
         }
         if (!take(a)) return;
@@ -149,7 +158,9 @@ void Get_Atoms_From_Lines(std::span<const std::string> lines, int first, int las
         list.Atoms[count++] = a;
         return true;
     });
+    // The list holds the atoms it counts, also after an error.
     list.Num_Atoms = static_cast<std::int32_t>(count);
+    list.Atoms.resize(count);
 }
 
 void Get_Atoms_From_Lines(std::span<const std::string> lines, int first, int last, Point_List_Type& points)

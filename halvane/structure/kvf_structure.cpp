@@ -116,7 +116,7 @@ void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     int count = 0;
     for (int k = first; k <= last; ++k)
         if (Lower_Left(lines[static_cast<std::size_t>(k - 1)]).starts_with("atom")) ++count;
-    if (count == 0) return;
+    if (count == 0 || Atom_Count_Refused(count)) return;
     atoms::Allocate_Atom_List(count, atoms);
     Get_Atoms_From_Lines(lines, first, last, atoms);
     if (Structure_File_Error || atoms.Num_Atoms == 0) return;
@@ -127,11 +127,7 @@ void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_T
         atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(k)];
         a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
         if (a.Occ < 1.0e-5f) a.Occ = static_cast<float>(a.Mult) / multiplicity;
-        if (a.Thermal_Kind == "aniso") {
-            if (a.U_Kind == "u_ij") a.U = cells::Convert_U_To_Beta(a.U, cell);
-            else if (a.U_Kind == "b_ij") a.U = cells::Convert_B_To_Beta(a.U, cell);
-            a.U_Kind = "beta";
-        }
+        if (a.Thermal_Kind == "aniso") Convert_Tensor_To_Beta(a, cell);
     }
 }
 

@@ -10,6 +10,9 @@
 #include "halvane/base/words.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/atom_symbols.h"
+#include "halvane/structure/origin_shift.h"
+#include "halvane/symmetry/listed_operators.h"
+#include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 
@@ -91,6 +94,72 @@ bool Residual_Peak(std::string_view word)
            std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The group of the SYMM texts (at: their line numbers) and the lattice number: the group they
+// generate with the inversion and the centring translations, whichever coset representatives
+// the file lists, named by the table setting it is, moved there when its origin differs (shift).
+// False, with the error set, for a text that is not an operator or a list that is no space group.
+bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, int latt,
+               symmetry::Space_Group_Type& spg, math3d::Vec3_SP& shift)
+{
+    std::vector<symmetry::Symmetry_Operator_Type> generators;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        bool valid = false;
+        symmetry::Get_Operator_Type_Xyz(texts[k], valid);
+        symmetry::Symmetry_Operator_Type op;
+        if (valid) symmetry::Read_Xyz_Operator(texts[k], 1, op.Rot, &op.Tr);
+        if (!valid || symmetry::Symmetry_Error) {
+            symmetry::Clear_Symmetry_Error();
+            Set_Structure_File_Error(" => Line " + std::to_string(k < at.size() ? at[k] : 0) +
+                                     " of the SHX file: SYMM " + std::string(text::Trimmed(texts[k])) +
+                                     " is not a symmetry operator");
+            return false;
+        }
+        generators.push_back(op);
+    }
+    for (std::string_view e : Shx_Latt_Generators(latt)) {
+        symmetry::Symmetry_Operator_Type op;
+        symmetry::Read_Xyz_Operator(e, 1, op.Rot, &op.Tr);
+        generators.push_back(op);
+    }
+    std::vector<symmetry::Symmetry_Operator_Type> group;
+    const std::string with_latt = " with LATT " + std::to_string(latt);
+    if (!symmetry::Close_Listed_Operators(generators, Max_Operators, group)) {
+        Set_Structure_File_Error(" => The SYMM operators of the SHX file" + with_latt + " do not form a space group");
+        return false;
+    }
+    // Coset representatives times the centrings and the inversion give the group; a list whose
+    // products bring new rotations or lattice translations is not one, and says so.
+    const auto rotations_of = [](std::span<const symmetry::Symmetry_Operator_Type> ops, bool with_inverse) {
+        std::vector<math3d::Mat3_I> r{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+        for (const auto& op : ops) {
+            r.push_back(op.Rot);
+            if (with_inverse) {
+                math3d::Mat3_I m = op.Rot;
+                for (auto& row : m)
+                    for (int& e : row) e = -e;
+                r.push_back(m);
+            }
+        }
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+        return r;
+    };
+    const std::size_t listed_rotations = rotations_of(std::span(generators).first(texts.size()), latt > 0).size();
+    const std::size_t lattice_points = 1 + Shx_Latt_Generators(latt).size() - (latt > 0 ? 1 : 0);
+    const std::size_t rotations = rotations_of(group, false).size();
+    if (rotations * lattice_points != group.size() || rotations != listed_rotations)
+        Structure_File_Note = "The SYMM operators with LATT " + std::to_string(latt) + " are not a whole group: read as the " +
+                              std::to_string(group.size()) + " operators they generate";
+    std::vector<std::string> group_texts(group.size(), std::string(60, ' '));
+    for (std::size_t k = 0; k < group.size(); ++k) symmetry::Build_Xyz_String(group[k].Rot, group[k].Tr, group_texts[k]);
+    if (!symmetry::Identify_Listed_Group(group_texts, group, 0, spg, shift)) {
+        symmetry::Clear_Symmetry_Error();
+        Set_Structure_File_Error(" => The space group of the SYMM operators of the SHX file" + with_latt + " cannot be built");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Get_Shx_Title(std::span<const std::string> lines, int& first, int last, std::string& title)
@@ -123,10 +192,12 @@ void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int&
     if (Key_Numbers(lines, first, last, "LATT", v) == 1) latt = static_cast<int>(v[0]);
 }
 
-void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm)
+void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm,
+                  std::vector<int>* symm_lines)
 {
     n_symm = 0;
     for (std::string& s : symm) text::Assign(s, "");
+    if (symm_lines) symm_lines->clear();
     for (;;) {
         std::string text(80, ' ');
         strings::Find_Key_Text_Values(lines, first, last, "SYMM", text);
@@ -136,6 +207,7 @@ void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int&
             break;
         }
         text::Assign(symm[static_cast<std::size_t>(n_symm++)], text);
+        if (symm_lines) symm_lines->push_back(first);
         ++first;
     }
     if (n_symm == 0) first = 1;
@@ -339,6 +411,7 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
                        std::optional<std::string_view> frame)
 {
     Clear_Structure_File_Error();
+    Clear_Structure_File_Note();
     atoms = atoms::Atom_List_Type{};
     symmetry::Reset_SpaceGroup(spg);
     int first = 1;
@@ -351,15 +424,15 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     int latt = 1;
     Get_Shx_Latt(lines, first, last, latt);
 
-    std::vector<std::string> ops(Max_Operators, std::string(60, ' '));
-    int n_ops = 0;
-    Get_Shx_Symm(lines, first, last, n_ops, ops);
-    const std::vector<std::string_view> extra = Shx_Latt_Generators(latt);
-    if (static_cast<std::size_t>(n_ops) + extra.size() > Max_Operators) {
+    std::vector<std::string> texts(Max_Operators, std::string(80, ' '));
+    std::vector<int> at;
+    int n_texts = 0;
+    Get_Shx_Symm(lines, first, last, n_texts, texts, &at);
+    if (n_texts > static_cast<int>(Max_Operators))
         return Set_Structure_File_Error(" => Too many symmetry operators in the SHX file (more than 192)");
-    }
-    for (std::string_view e : extra) text::Assign(ops[static_cast<std::size_t>(n_ops++)], e);
-    symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(ops), n_ops, "gen");
+    math3d::Vec3_SP shift{};
+    if (!Shx_Group(std::span<const std::string>(texts).first(static_cast<std::size_t>(n_texts)), at, latt, spg, shift))
+        return;
 
     std::vector<std::string> names(Max_Sfac, std::string(2, ' '));
     int n_sfac = 0;
@@ -374,6 +447,7 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
 
     Get_Shx_Atoms(lines, first, last, n_fvar, fvar, names, cell, atoms);
     if (Structure_File_Error) return;
+    Move_To_Setting_Origin(atoms, shift, spg);
     for (atoms::Atom_Type& a : atoms.Atoms) {
         a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
         if (a.Thermal_Kind == "isotr") {
@@ -381,9 +455,7 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
         } else if (a.Thermal_Kind == "aniso") {
             a.U_Equiv = cells::Get_U_Equivalent(cell, a.U);
             a.Biso = Eight_Pi2 * a.U_Equiv;
-            if (a.U_Kind == "u_ij") a.U = cells::Convert_U_To_Beta(a.U, cell);
-            else if (a.U_Kind == "b_ij") a.U = cells::Convert_B_To_Beta(a.U, cell);
-            a.U_Kind = "beta";
+            Convert_Tensor_To_Beta(a, cell);
         }
     }
 }

@@ -33,9 +33,10 @@ void Get_Shx_Cell(std::span<const std::string> lines, int& first, int last, std:
 // The lattice number of "LATT" (exactly one number); 1 otherwise.
 void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int& latt);
 
-// The operator texts (80 characters) of every "SYMM" line in file order; first ends below the
-// last of them, or at 1 when there is none.
-void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm);
+// The operator texts (80 characters) of every "SYMM" line in file order, and when asked the
+// line number of each; first ends below the last of them, or at 1 when there is none.
+void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm,
+                  std::vector<int>* symm_lines = nullptr);
 
 // The "SFAC" names (cut to the element length of the array) and, when asked, the numbers of
 // the "UNIT" line after it (zero beyond those read).

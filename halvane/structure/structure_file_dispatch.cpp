@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "halvane/base/keywords.h"
+#include "halvane/base/units.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/structure/cif_structure.h"
 #include "halvane/structure/kvf_molecules.h"
@@ -46,7 +47,7 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
     if (!file_lines && !kvf) {
         strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work);
         if (work.empty()) {
-            Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
+            Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
             return false;
         }
         return true;
@@ -55,7 +56,7 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
     std::vector<std::string> whole;
     strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, whole);
     if (whole.empty()) {
-        Set_Structure_File_Error("The file " + std::string(text::Trimmed(file_name)) + " contains nothing");
+        Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
         return false;
     }
     work.reserve(whole.size());

@@ -22,7 +22,8 @@ namespace halvane::structure_files {
 // phase; the SHX reader takes none), the job information (read by the general-input reader,
 // only reset otherwise) and the frame code are passed on when given. The space group, the atoms
 // and the job information are reset and the error pair cleared first; the cell is built by the
-// reader. An empty or missing file: "The file <name> contains nothing", and no reader runs.
+// reader. A file that gives no line: io::Nothing_Read_Message (why it cannot be read, else "The
+// file <name> contains nothing"), and no reader runs.
 void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, symmetry::Space_Group_Type& spg,
                          atoms::Atom_List_Type& atoms, std::optional<std::string_view> mode = std::nullopt,
                          std::optional<int> phase = std::nullopt, Job_Info_Type* job = nullptr,

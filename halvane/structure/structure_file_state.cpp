@@ -1,7 +1,8 @@
-// The listing line of the structure-file module's note.
+// The listing line of the structure-file module's note, and the readers' conversion of tensors.
 #include "halvane/structure/structure_file_state.h"
 
 #include "halvane/base/format.h"
+#include "halvane/crystal/cell_vectors.h"
 
 namespace halvane::structure_files {
 
@@ -9,6 +10,18 @@ void Write_Structure_File_Note(int unit)
 {
     if (Structure_File_Note.blank()) return;
     io::Write_Formatted(unit, "(a,a)", {" => ", std::string(Structure_File_Note.trimmed())});
+}
+
+void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell)
+{
+    if (a.U_Kind == "u_ij") {
+        a.U = cells::Convert_U_To_Beta(a.U, cell);
+        a.U_Std = cells::Convert_U_To_Beta(a.U_Std, cell);
+    } else if (a.U_Kind == "b_ij") {
+        a.U = cells::Convert_B_To_Beta(a.U, cell);
+        a.U_Std = cells::Convert_B_To_Beta(a.U_Std, cell);
+    }
+    a.U_Kind = "beta";
 }
 
 }  // namespace halvane::structure_files

@@ -2,9 +2,12 @@
 // control files reports through it, and the caller tests the flag after each call.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "halvane/base/error_pair.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_type.h"
 
 namespace halvane::structure_files {
 
@@ -28,6 +31,25 @@ inline void Clear_Structure_File_Note() { Structure_File_Note = ""; }
 
 // Writes the note as one record of the unit through the formatter; nothing when it is blank.
 void Write_Structure_File_Note(int unit);
+
+// The most atoms the caller can use: a file that gives more is refused with their number before
+// any atom is kept, so that a huge list costs no memory. 0 (the default) sets no limit. The
+// number of a refused list stays in Refused_Atom_Count (0 when none was refused).
+inline int Structure_Atom_Limit = 0;
+inline long long Refused_Atom_Count = 0;
+inline bool Atom_Count_Refused(long long count)
+{
+    Refused_Atom_Count = 0;
+    if (Structure_Atom_Limit <= 0 || count <= Structure_Atom_Limit) return false;
+    Refused_Atom_Count = count;
+    Set_Structure_File_Error("The file gives " + std::to_string(count) + " atoms: more than the " +
+                             std::to_string(Structure_Atom_Limit) + " this program can use");
+    return true;
+}
+
+// An anisotropic atom's U or B tensor and its standard deviations as betas (U_Kind "beta"): each
+// component scales by its own positive factor, so the deviations convert with the values.
+void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell);
 
 // 8 pi^2 in single precision, as the readers turn U into B.
 inline constexpr float Eight_Pi2 = 78.95683f;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -218,6 +219,93 @@ bool All_Keyed(const std::vector<std::pair<std::uint64_t, std::size_t>>& of,
                        [&](const auto& k) { return Find_Key(in, k.first) != Not_Found; });
 }
 
+Symmetry_Operator_Type Operator_Of(const Exact_Operator& e)
+{
+    Symmetry_Operator_Type op;
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < 3; ++k) op.Rot[i][k] = e.r[3 * i + k];
+        op.Tr[i] = static_cast<float>(e.t[i]) / 24.0f;
+    }
+    return op;
+}
+
+// The rotations of a list, each once, sorted.
+std::vector<std::array<int, 9>> Rotations_Of(const std::vector<Exact_Operator>& ops)
+{
+    std::vector<std::array<int, 9>> r;
+    r.reserve(ops.size());
+    for (const Exact_Operator& e : ops) r.push_back(e.r);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+// Origin shifts in 24ths, each component in -11..12, the smallest first (by the sum of the
+// components' sizes, then by their order), so that the shift found is the one a reader expects.
+const std::vector<std::array<int, 3>>& Shift_Candidates()
+{
+    static const std::vector<std::array<int, 3>> shifts = [] {
+        std::vector<std::array<int, 3>> v;
+        for (int a = -11; a <= 12; ++a)
+            for (int b = -11; b <= 12; ++b)
+                for (int c = -11; c <= 12; ++c) v.push_back({a, b, c});
+        const auto size = [](const std::array<int, 3>& s) { return std::abs(s[0]) + std::abs(s[1]) + std::abs(s[2]); };
+        std::stable_sort(v.begin(), v.end(), [&](const auto& x, const auto& y) { return size(x) < size(y); });
+        return v;
+    }();
+    return shifts;
+}
+
+// The shift (24ths) that moves every listed operator into the group of keys, if any.
+bool Shift_Into(const std::vector<Exact_Operator>& ops, const std::unordered_set<std::uint64_t>& group,
+                std::array<int, 3>& found)
+{
+    // Operators with a rotation other than the identity constrain the shift; translations do not.
+    std::vector<const Exact_Operator*> moving;
+    for (const Exact_Operator& e : ops) {
+        if (e.r != std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) {
+            moving.push_back(&e);
+            continue;
+        }
+        std::uint64_t key = 0;
+        if (!Key(e, key) || !group.contains(key)) return false;
+    }
+    for (const std::array<int, 3>& s : Shift_Candidates()) {
+        bool all = true;
+        for (const Exact_Operator* e : moving) {
+            Exact_Operator m = *e;
+            for (std::size_t i = 0; i < 3; ++i) {
+                int t = e->t[i] + s[i];
+                for (std::size_t k = 0; k < 3; ++k) t -= e->r[3 * i + k] * s[k];
+                m.t[i] = ((t % 24) + 24) % 24;
+            }
+            std::uint64_t key = 0;
+            if (!Key(m, key) || !group.contains(key)) {
+                all = false;
+                break;
+            }
+        }
+        if (all) {
+            found = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rows of a crystal system's name; all rows for a name the table does not use.
+symtab::Row_Range Rows_Of_System(std::string_view system)
+{
+    static constexpr std::pair<std::string_view, symtab::Row_Range> systems[] = {
+        {"Triclinic", symtab::Triclinic_Rows},       {"Monoclinic", symtab::Monoclinic_Rows},
+        {"Orthorhombic", symtab::Orthorhombic_Rows}, {"Tetragonal", symtab::Tetragonal_Rows},
+        {"Trigonal", symtab::Trigonal_Rows},         {"Rhombohedral", symtab::Trigonal_Rows},
+        {"Hexagonal", symtab::Hexagonal_Rows},       {"Cubic", symtab::Cubic_Rows}};
+    for (const auto& e : systems)
+        if (e.first == system) return e.second;
+    return {1, symtab::Num_SpaceGroup_Rows};
+}
+
 }  // namespace
 
 bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symmetry_Operator_Type>& ops)
@@ -294,16 +382,10 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
     // Without a number, the table setting of the list's crystal system whose operators they are
     // names the group.
     if (number < 1 && spg.Spg_Number < 1) {
-        static constexpr std::pair<std::string_view, symtab::Row_Range> systems[] = {
-            {"Triclinic", symtab::Triclinic_Rows},   {"Monoclinic", symtab::Monoclinic_Rows},
-            {"Orthorhombic", symtab::Orthorhombic_Rows}, {"Tetragonal", symtab::Tetragonal_Rows},
-            {"Trigonal", symtab::Trigonal_Rows},     {"Rhombohedral", symtab::Trigonal_Rows},
-            {"Hexagonal", symtab::Hexagonal_Rows},   {"Cubic", symtab::Cubic_Rows}};
-        const auto system = std::find_if(std::begin(systems), std::end(systems),
-                                         [&](const auto& e) { return e.first == spg.Crystal_System.trimmed(); });
-        if (system != std::end(systems)) {
+        const symtab::Row_Range rows = Rows_Of_System(spg.Crystal_System.trimmed());
+        if (rows.last - rows.first + 1 < symtab::Num_SpaceGroup_Rows) {
             Space_Group_Type named;
-            for (std::size_t r = system->second.first; r <= system->second.last; ++r) {
+            for (std::size_t r = rows.first; r <= rows.last; ++r) {
                 Clear_Symmetry_Error();
                 Set_SpaceGroup(symtab::Compiled_SpaceGroup_Rows()[r - 1].Hall_Symbol.str(), named, std::nullopt, std::nullopt, "HAL");
                 if (!Symmetry_Error && named.Multiplicity == spg.Multiplicity && Group_Is_Listed(named, ops)) {
@@ -315,6 +397,91 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
         }
     }
     return true;
+}
+
+bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
+                            std::vector<Symmetry_Operator_Type>& group)
+{
+    group.clear();
+    std::vector<Exact_Operator> gens(generators.size());
+    for (std::size_t k = 0; k < generators.size(); ++k)
+        if (!Exact_Form(generators[k], gens[k])) return false;
+    std::vector<Exact_Operator> elements{Exact_Operator{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}};
+    std::unordered_set<std::uint64_t> keys;
+    std::uint64_t key = 0;
+    Key(elements[0], key);
+    keys.insert(key);
+    for (std::size_t p = 0; p < elements.size(); ++p)
+        for (const Exact_Operator& g : gens) {
+            const Exact_Operator e = Product(elements[p], g);
+            if (!Key(e, key)) return false;
+            if (!keys.insert(key).second) continue;
+            if (elements.size() == limit) return false;
+            elements.push_back(e);
+        }
+    group.reserve(elements.size());
+    for (const Exact_Operator& e : elements) group.push_back(Operator_Of(e));
+    return true;
+}
+
+namespace {
+
+// Find_Shifted_Setting over the table rows of a range.
+bool Shifted_Setting_In(std::span<const Symmetry_Operator_Type> ops, int number, symtab::Row_Range rows,
+                        Space_Group_Type& spg, math3d::Vec3_SP& shift)
+{
+    std::vector<Exact_Operator> exact;
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    if (ops.empty() || !Exact_Keys(ops, &exact, keys)) return false;
+    const std::vector<std::array<int, 9>> rotations = Rotations_Of(exact);
+    const auto& table = symtab::Compiled_SpaceGroup_Rows();
+    for (std::size_t r = rows.first; r <= rows.last && r <= table.size(); ++r) {
+        const auto& row = table[r - 1];
+        if (number >= 1 && row.IT_Number != number) continue;
+        Clear_Symmetry_Error();
+        const Space_Group_Type* setting = Kept_SpaceGroup(row.Hall_Symbol.str(), "HAL");
+        if (!setting || setting->Ops.size() != ops.size()) continue;
+        std::vector<Exact_Operator> own(setting->Ops.size());
+        std::unordered_set<std::uint64_t> group;
+        bool exact_form = true;
+        for (std::size_t k = 0; k < own.size() && exact_form; ++k) {
+            std::uint64_t key = 0;
+            exact_form = Exact_Form(setting->Ops[k], own[k]) && Key(own[k], key);
+            group.insert(key);
+        }
+        if (!exact_form || Rotations_Of(own) != rotations) continue;
+        std::array<int, 3> s{};
+        if (!Shift_Into(exact, group, s)) continue;
+        spg = *setting;
+        shift = {static_cast<float>(s[0]) / 24.0f, static_cast<float>(s[1]) / 24.0f, static_cast<float>(s[2]) / 24.0f};
+        Clear_Symmetry_Error();
+        return true;
+    }
+    Clear_Symmetry_Error();
+    return false;
+}
+
+}  // namespace
+
+bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
+                          math3d::Vec3_SP& shift)
+{
+    return Shifted_Setting_In(ops, number, {1, symtab::Num_SpaceGroup_Rows}, spg, shift);
+}
+
+bool Identify_Listed_Group(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
+                           int number, Space_Group_Type& spg, math3d::Vec3_SP& shift)
+{
+    shift = {};
+    const bool generated = Set_SpaceGroup_From_Listed(texts, ops, number, spg);
+    if (generated && spg.Spg_Number >= 1) return true;
+    // The generated group's crystal system narrows the search; a number the list does not bear
+    // out (a symbol of another group) is no guide.
+    const symtab::Row_Range rows = Rows_Of_System(generated ? spg.Crystal_System.trimmed() : std::string_view());
+    if (number >= 1 && Shifted_Setting_In(ops, number, rows, spg, shift)) return true;
+    if (Shifted_Setting_In(ops, 0, rows, spg, shift)) return true;
+    if (!generated) Reset_SpaceGroup(spg);
+    return generated;
 }
 
 }  // namespace halvane::symmetry

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/math3d.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::symmetry {
@@ -31,5 +32,27 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
 // neither gives exactly the listed operators.
 bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
                                 int number, Space_Group_Type& spg);
+
+// The group the operators generate together with the lattice translations, each operator once
+// modulo whole cells, the identity first: a file's coset representatives of any choice, with or
+// without the centrings' own copies, give the whole group. False, with group empty, when a
+// product leaves the grid of 24ths or the group would hold more than limit operators (the texts
+// do not describe a space group).
+bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
+                            std::vector<Symmetry_Operator_Type>& group);
+
+// A table setting (of IT number `number`; 0: of any number) whose group is that of the list
+// after a change of origin: the list's operator (R, t) is the setting's (R, t + (I - R) shift),
+// so a point x of the list's frame lies at x + shift in the setting's. The smallest such shift
+// is taken. False, with spg and shift untouched, when no setting is the list's group so moved.
+bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
+                          math3d::Vec3_SP& shift);
+
+// The group of a list that forms a group, named as the table names it: the table setting whose
+// operators they are (Set_SpaceGroup_From_Listed), else the setting they are about another
+// origin (Find_Shifted_Setting: shift non-zero), else the group generated from the list, which
+// no table symbol names (Spg_Number 0). False, with spg reset, when nothing builds.
+bool Identify_Listed_Group(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
+                           int number, Space_Group_Type& spg, math3d::Vec3_SP& shift);
 
 }  // namespace halvane::symmetry

@@ -62,7 +62,8 @@ int Find_HM(std::string_view work_symbol)
     const std::string_view key = work_symbol.substr(0, 12);
     for (std::size_t i = 0; i < Rows().size(); ++i)
         if (text::Equal(Rows()[i].HM_Symbol.str(), key)) return static_cast<int>(i) + 1;
-    return -1;
+    const int misspelt = symtab::Misspelt_HM_Row(key);
+    return misspelt > 0 ? misspelt : -1;
 }
 
 int Find_Hall(std::string_view work_symbol)

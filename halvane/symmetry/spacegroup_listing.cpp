@@ -141,6 +141,24 @@ void Write_SpaceGroup_Info(const Space_Group_Type& spg, std::optional<int> unit_
     for (std::size_t l = 0; l < list.count; ++l) Line(unit, text::Trimmed(list.lines[l]));
 }
 
+int Wyckoff_Column_Width(const Wyckoff_Type& wyckoff)
+{
+    std::size_t longest = 0;
+    for (int k = 0; k < std::clamp(wyckoff.Num_Orbits, 0, Max_Wyckoff_Orbits); ++k) {
+        const Wyckoff_Orbit_Type& orbit = wyckoff.Orbits[static_cast<std::size_t>(k)];
+        for (int p = 0; p < std::clamp(orbit.Num_Positions, 0, Max_Orbit_Positions); ++p)
+            longest = std::max(longest, text::Len_Trim(orbit.Positions[static_cast<std::size_t>(p)].str()));
+    }
+    return std::max(20, static_cast<int>(longest) + 2);
+}
+
+std::string Wyckoff_Line_Format(const Wyckoff_Type& wyckoff, bool first_line)
+{
+    const int w = Wyckoff_Column_Width(wyckoff);
+    const std::string columns = "t30,a,t" + std::to_string(30 + w) + ",a,t" + std::to_string(30 + 2 * w) + ",a)";
+    return first_line ? "(4x,i3,t15,a," + columns : "(" + columns;
+}
+
 void Write_Wyckoff_Positions(const Wyckoff_Type& wyckoff, std::string_view symbol, std::optional<int> unit_arg,
                              std::optional<bool> sort)
 {
@@ -159,6 +177,7 @@ void Write_Wyckoff_Positions(const Wyckoff_Type& wyckoff, std::string_view symbo
     Line(unit, " ");
     Line(unit, "    Multp     Site        Representative Coordinates (centring translations excluded)");
     const std::string blank(40, ' ');
+    const std::string first_format = Wyckoff_Line_Format(wyckoff, true), next_format = Wyckoff_Line_Format(wyckoff, false);
     for (int k = n; k >= 1; --k) {
         const Wyckoff_Orbit_Type& orbit = wyckoff.Orbits[static_cast<std::size_t>(order[static_cast<std::size_t>(k - 1)] - 1)];
         const int positions = std::clamp(orbit.Num_Positions, 0, Max_Orbit_Positions);
@@ -173,9 +192,9 @@ void Write_Wyckoff_Positions(const Wyckoff_Type& wyckoff, std::string_view symbo
                 if (!t.empty()) s[static_cast<std::size_t>(c)] = t;  // an unwritten text is blank
             }
             if (l == 0) {
-                io::Write_Formatted(unit, "(4x,i3,t15,a,t30,a,t50,a,t70,a)", {orbit.Multp, letter, s[0], s[1], s[2]});
+                io::Write_Formatted(unit, first_format, {orbit.Multp, letter, s[0], s[1], s[2]});
             } else {
-                io::Write_Formatted(unit, "(t30,a,t50,a,t70,a)", {s[0], s[1], s[2]});
+                io::Write_Formatted(unit, next_format, {s[0], s[1], s[2]});
             }
         }
         Line(unit, " ");

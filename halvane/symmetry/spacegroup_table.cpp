@@ -30,7 +30,10 @@ const std::vector<SpaceGroup_Entry_Type>& Compiled_SpaceGroup_Rows()
         std::vector<SpaceGroup_Entry_Type> t;
         tables::Load_In_Place(t, data::Setting_Rows, [](const data::Setting_Row& d, SpaceGroup_Entry_Type& e) {
             e.IT_Number = d.it;
-            e.HM_Symbol = d.hm;
+            // The bca setting of C c c m is B b m b (cctbx's and International Tables' symbol);
+            // the rows' "B A M B" would put an a glide perpendicular to a. Readers still take
+            // the old spelling (Misspelt_HM_Row).
+            e.HM_Symbol = std::string_view(d.hm) == "B A M B" ? "B B M B" : d.hm;
             e.Hall_Symbol = d.hall;
             e.Laue_Code = d.laue;
             e.Point_Group_Code = d.point_group;
@@ -40,6 +43,11 @@ const std::vector<SpaceGroup_Entry_Type>& Compiled_SpaceGroup_Rows()
         return t;
     }();
     return rows;
+}
+
+int Misspelt_HM_Row(std::string_view symbol)
+{
+    return text::Equal(symbol.substr(0, std::min<std::size_t>(symbol.size(), 12)), "B A M B") ? 375 : 0;
 }
 
 void Load_SpaceGroup_Table() { Copy_In_Place(SpaceGroup_Table, Compiled_SpaceGroup_Rows()); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -59,6 +60,10 @@ void Deallocate_SpaceGroup_Table();
 // The 612 rows as every load writes them, made once and never changed: the space-group builder
 // reads these, so that it need not reload the table (which any caller may write) at every build.
 const std::vector<SpaceGroup_Entry_Type>& Compiled_SpaceGroup_Rows();
+
+// The row (from 1) of a symbol the rows once spelt otherwise ("B A M B", row 375, now B B M B),
+// so that files written with it still read; 0 for any other symbol.
+int Misspelt_HM_Row(std::string_view symbol);
 
 inline bool SpaceGroup_Table_Allocated() { return !SpaceGroup_Table.empty(); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/symmetry_state.h"
+#include "halvane/symmetry/wyckoff_settings_data.h"
 #include "halvane/symmetry/wyckoff_table.h"
 
 namespace halvane::symmetry {
@@ -78,12 +81,105 @@ const symtab::Wyckoff_Entry_Type* Find_Entry(const std::string& key)
     return nullptr;
 }
 
+// The triplet x' = m u + t in its plain form: the parameters renamed and scaled so that each
+// one's first coordinate (x, y or z) carries it with coefficient 1 and no other parameter
+// (reduced column echelon form), the constants in [0,1). "z,x,1/4" reads "x,y,1/4".
+struct Carried_Position {
+    std::string text;  // blank: no position
+    math3d::Mat3_SP m{};
+    math3d::Vec3_SP t{};
+};
+
+Carried_Position Plain_Triplet(math3d::Mat3_SP m, math3d::Vec3_SP t)
+{
+    std::array<std::array<double, 3>, 3> a{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) a[i][j] = m[i][j];
+    std::array<double, 3> column_of_row{-1, -1, -1};  // the parameter a row is named by
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < 3 && next < 3; ++row) {
+        std::size_t pivot = 3;
+        for (std::size_t j = next; j < 3; ++j)
+            if (std::fabs(a[row][j]) > 1e-6 && (pivot == 3 || std::fabs(a[row][j]) > std::fabs(a[row][pivot]))) pivot = j;
+        if (pivot == 3) continue;
+        for (std::size_t i = 0; i < 3; ++i) std::swap(a[i][pivot], a[i][next]);
+        const double p = a[row][next];
+        for (std::size_t i = 0; i < 3; ++i) a[i][next] /= p;
+        for (std::size_t j = 0; j < 3; ++j) {
+            if (j == next) continue;
+            const double f = a[row][j];
+            for (std::size_t i = 0; i < 3; ++i) a[i][j] -= f * a[i][next];
+        }
+        column_of_row[row] = static_cast<double>(next++);
+    }
+    // Each parameter is named by the coordinate its pivot stands in.
+    math3d::Mat3_SP named{};
+    for (std::size_t row = 0; row < 3; ++row) {
+        if (column_of_row[row] < 0) continue;
+        const std::size_t c = static_cast<std::size_t>(column_of_row[row]);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double v = std::round(a[i][c] * 24.0) / 24.0;
+            named[i][row] = static_cast<float>(v);
+        }
+    }
+    for (float& x : t) {
+        x -= std::floor(x);
+        if (x > 1.0f - 1e-5f) x = 0.0f;
+    }
+    std::string text(Position_Length, ' ');
+    Build_Xyz_String_Real(named, t, text);
+    return {std::string(text::Trimmed(text)), named, t};
+}
+
+// The representatives of a setting the table does not list, carried from its listed reference
+// by cctbx's change of basis: none when the setting is not among the carried ones.
+const symtab::Wyckoff_Entry_Type* Carried_Representatives(const std::string& key, std::vector<Carried_Position>& out)
+{
+    out.clear();
+    const std::string_view name = text::Trimmed(key);
+    for (const auto& row : symtab::data::Derived_Wyckoff_Rows) {
+        if (name != row.hm) continue;
+        const symtab::Wyckoff_Entry_Type* reference = Find_Entry(text::Pad(row.reference, 12));
+        if (reference == nullptr) return nullptr;
+        const float d = static_cast<float>(symtab::data::Derived_Wyckoff_Denominator);
+        for (int k = 0; k < std::clamp(reference->Num_Special, 0, Max_Wyckoff_Orbits); ++k) {
+            const std::string_view text = reference->Representatives[static_cast<std::size_t>(k)].str();
+            if (text::Is_Blank(text)) {
+                out.emplace_back();
+                continue;
+            }
+            math3d::Mat3_I r0{};
+            math3d::Vec3_SP t0{};
+            Read_Xyz_Operator(text, 1, r0, &t0, false);
+            Symmetry_Error = false;
+            math3d::Mat3_SP m{};
+            math3d::Vec3_SP t{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                float s = static_cast<float>(row.t[i]) / d;
+                for (std::size_t j = 0; j < 3; ++j) {
+                    const float rij = static_cast<float>(row.r[3 * i + j]) / d;
+                    s += rij * t0[j];
+                    for (std::size_t k2 = 0; k2 < 3; ++k2) m[i][k2] += rij * static_cast<float>(r0[j][k2]);
+                }
+                t[i] = s;
+            }
+            out.push_back(Plain_Triplet(m, t));
+        }
+        return reference;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Fill_Wyckoff_Positions(Space_Group_Type& spg)
 {
     const std::string key = text::Pad(spg.HM_Symbol.str().substr(0, 12), 12);
-    const symtab::Wyckoff_Entry_Type* entry = Find_Entry(key);
+    // A setting the table does not list, or lists with letters of its own, takes its reference's
+    // positions through the change of basis (P 1 1 2, P b n m, A -1, P 1 21/n 1, ...).
+    std::vector<Carried_Position> carried;
+    const symtab::Wyckoff_Entry_Type* entry = Carried_Representatives(key, carried);
+    if (entry == nullptr) entry = Find_Entry(key);
     // Built by number or by a full monoclinic symbol, a group carries the full symbol; without
     // this second look-up P 21/c by number would list no special positions.
     if (entry == nullptr) {
@@ -105,17 +201,27 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
             Wyckoff_Orbit_Type& orbit = spg.Wyckoff.Orbits[static_cast<std::size_t>(i)];
             for (auto& p : orbit.Positions) p = text::Lazy_Fixed_Text<Position_Length>{};
             orbit.Num_Positions = 0;
-            const std::string_view representative = entry->Representatives[static_cast<std::size_t>(i)].str();
+            const std::string_view representative =
+                carried.empty() ? entry->Representatives[static_cast<std::size_t>(i)].str()
+                                : std::string_view(carried[static_cast<std::size_t>(i)].text);
             if (text::Is_Blank(representative)) {
                 orbit.Multp = 0;
                 continue;
             }
             orbit.Num_Positions = 1;
             orbit.Positions[0] = text::Adjust_Left(representative);
-            math3d::Mat3_I r0{};
+            math3d::Mat3_SP r0{};
             math3d::Vec3_SP t0{};
-            Read_Xyz_Operator(representative, 1, r0, &t0);
-            Symmetry_Error = false;  // the triplet's matrix is singular by nature
+            if (carried.empty()) {
+                math3d::Mat3_I r{};
+                Read_Xyz_Operator(representative, 1, r, &t0);
+                Symmetry_Error = false;  // the triplet's matrix is singular by nature
+                for (std::size_t a = 0; a < 3; ++a)
+                    for (std::size_t b = 0; b < 3; ++b) r0[a][b] = static_cast<float>(r[a][b]);
+            } else {
+                r0 = carried[static_cast<std::size_t>(i)].m;
+                t0 = carried[static_cast<std::size_t>(i)].t;
+            }
             seen.clear();
 
             for (int k = 1; k < without_centring; ++k) {
@@ -125,9 +231,9 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
                 for (std::size_t a = 0; a < 3; ++a) {
                     float s = 0.0f;
                     for (std::size_t b = 0; b < 3; ++b) {
-                        int e = 0;
-                        for (std::size_t c = 0; c < 3; ++c) e += op.Rot[a][c] * r0[c][b];
-                        m[a][b] = static_cast<float>(e);
+                        float e = 0.0f;
+                        for (std::size_t c = 0; c < 3; ++c) e += static_cast<float>(op.Rot[a][c]) * r0[c][b];
+                        m[a][b] = e;
                         s += static_cast<float>(op.Rot[a][b]) * t0[b];
                     }
                     t[a] = s + op.Tr[a];

@@ -50,7 +50,7 @@ Field* Field_Of(int id, Dialog*& dialog) {
 
 Cell* Cell_Of(Field& f, int column, int row) {
     if (!f.tmpl || f.tmpl->kind != Field_Kind::Grid || row < 1 || row > f.rows || column < 1 ||
-        column > static_cast<int>(f.tmpl->columns.size())) {
+        column > Column_Count(f)) {
         Set_Error(Err_Bad_Argument);
         return nullptr;
     }
@@ -122,9 +122,51 @@ bool model::Beyond_Height(const Dialog& dialog, const Field_Template& field) {
 }
 
 std::string model::Heading(const Field& grid, int column) {
-    if (column < 1 || column > static_cast<int>(grid.tmpl->columns.size())) return {};
+    if (column < 1 || column > Column_Count(grid)) return {};
     if (static_cast<std::size_t>(column) <= grid.headings.size()) return grid.headings[static_cast<std::size_t>(column) - 1];
     return std::string(grid.tmpl->columns[static_cast<std::size_t>(column) - 1].heading);
+}
+
+int model::Column_Count(const Field& grid) {
+    if (!grid.column_kinds.empty()) return static_cast<int>(grid.column_kinds.size());
+    return grid.tmpl ? static_cast<int>(grid.tmpl->columns.size()) : 0;
+}
+
+Column_Kind model::Kind_Of_Column(const Field& grid, int column) {
+    const auto c = static_cast<std::size_t>(column) - 1;
+    if (!grid.column_kinds.empty()) return grid.column_kinds.at(c);
+    return grid.tmpl->columns[c].kind;
+}
+
+std::string model::Option_Text(const Field& grid, int column, const Cell& cell) {
+    const auto c = static_cast<std::size_t>(column) - 1;
+    if (c >= grid.column_options.size() || cell.option < 1 ||
+        cell.option > static_cast<int>(grid.column_options[c].size()))
+        return {};
+    return grid.column_options[c][static_cast<std::size_t>(cell.option) - 1];
+}
+
+std::vector<std::pair<int, int>> model::Tree_Order(const Field& tree) {
+    std::vector<std::pair<int, int>> order;
+    if (tree.tree_children.empty()) return order;
+    // Depth first, each item before its children.
+    std::vector<std::pair<int, int>> stack;
+    for (auto it = tree.tree_children[0].rbegin(); it != tree.tree_children[0].rend(); ++it) stack.emplace_back(*it, 0);
+    while (!stack.empty()) {
+        const auto [item, depth] = stack.back();
+        stack.pop_back();
+        order.emplace_back(item, depth);
+        const auto& children = tree.tree_children[static_cast<std::size_t>(item)];
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, depth + 1);
+    }
+    return order;
+}
+
+bool model::Refused(const Field& field, const std::string& text) {
+    if (!field.limited) return false;
+    double v = 0;
+    if (Trimmed(text).empty() || io::Read_List_Internal(text, {v}) != 0) return false;  // no number: the program's to read
+    return v < field.real_low || v > field.real_high;
 }
 
 bool model::Caption_Is_Label(Field_Kind kind) {
@@ -145,6 +187,17 @@ bool model::Caption_Is_Label(Field_Kind kind) {
     }
 }
 
+bool model::Is_Closing_Button(const Field_Template& field) {
+    if (field.kind != Field_Kind::Push_Button) return false;
+    if (field.id == Common_OK || field.id == Common_Cancel) return true;
+    std::string caption;
+    for (char c : field.caption)
+        if (c != '&' && c != ' ') caption += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* closing : {"ok", "cancel", "apply", "help", "close", "exit"})
+        if (caption == closing) return true;
+    return false;
+}
+
 std::vector<Dialog_Row> model::Dialog_Rows(const Dialog_Template& dialog) {
     std::vector<Dialog_Row> rows;
     const auto& f = dialog.fields;
@@ -159,10 +212,56 @@ std::vector<Dialog_Row> model::Dialog_Rows(const Dialog_Template& dialog) {
         } else {
             row.field = &f[i];
             if (Caption_Is_Label(f[i].kind)) row.caption = f[i].caption;
+            while (f[i].kind == Field_Kind::Push_Button && i + 1 < f.size() && f[i + 1].kind == Field_Kind::Push_Button)
+                row.buttons.push_back(&f[++i]);
         }
         rows.push_back(row);
     }
+    // The closing buttons at the end of the dialog, and the buttons after the first of them, stand
+    // below the part that scrolls; those at its start, up to the last of them, above it.
+    auto split = [](const Dialog_Row& row, bool at_end, Dialog_Row& pinned, Dialog_Row& rest) {
+        std::vector<const Field_Template*> run = {row.field};
+        run.insert(run.end(), row.buttons.begin(), row.buttons.end());
+        const auto closing = [](const Field_Template* b) { return Is_Closing_Button(*b); };
+        const auto first = std::find_if(run.begin(), run.end(), closing);
+        if (first == run.end() || row.field->kind != Field_Kind::Push_Button) return false;
+        const auto cut = at_end ? first : std::find_if(run.rbegin(), run.rend(), closing).base();
+        const auto fill = [](Dialog_Row& r, auto from, auto to, Row_Place place) {
+            r = Dialog_Row{};
+            r.field = from == to ? nullptr : *from;
+            if (from != to) r.buttons.assign(std::next(from), to);
+            r.place = place;
+        };
+        fill(pinned, at_end ? cut : run.begin(), at_end ? run.end() : cut, at_end ? Row_Place::Bottom : Row_Place::Top);
+        fill(rest, at_end ? run.begin() : cut, at_end ? cut : run.end(), Row_Place::Scrolled);
+        return true;
+    };
+    Dialog_Row pinned, rest;
+    if (!rows.empty() && split(rows.back(), true, pinned, rest)) {
+        rows.back() = pinned;
+        if (rest.field) rows.insert(std::prev(rows.end()), rest);
+    }
+    if (rows.size() > 1 && split(rows.front(), false, pinned, rest)) {
+        rows.front() = pinned;
+        if (rest.field) rows.insert(std::next(rows.begin()), rest);
+    }
     return rows;
+}
+
+int model::Framing_Group_Box(const Dialog_Template& dialog, int field) {
+    int box = 0, left = 0;  // the open box and the fields it still frames (-1: up to the next box)
+    for (const Field_Template& f : dialog.fields) {
+        if (f.kind == Field_Kind::Group_Box) {
+            box = f.id;
+            left = f.framed > 0 ? f.framed : -1;
+            if (f.id == field) return 0;
+            continue;
+        }
+        const int holder = left != 0 ? box : 0;
+        if (left > 0) --left;
+        if (f.id == field) return holder;
+    }
+    return 0;
 }
 
 namespace {
@@ -180,6 +279,7 @@ void Load(int id, int parent, int tab, int page) {
     for (const auto& ft : t->second->fields) {
         Field& f = d->fields[ft.id];
         f.tmpl = &ft;
+        f.picture = ft.picture;
         if (!Caption_Is_Label(ft.kind)) f.text = ft.caption;
         if (ft.kind == Field_Kind::Tab && !ft.pages.empty()) f.value = 1;
         if (ft.kind == Field_Kind::Tab) f.page_states.assign(ft.pages.size(), Field_Enabled);
@@ -435,8 +535,9 @@ void WDialogClearField(int field) {
         f.value = 0;
         f.options.clear();
         f.tree.clear();
+        f.tree_children.clear();
         for (auto& row : f.cells)
-            for (auto& c : row) c.text.clear(), c.on = false;
+            for (auto& c : row) c.text.clear(), c.on = false, c.option = 0;
     });
 }
 
@@ -450,6 +551,12 @@ void WDialogRangeInteger(int field, int low, int high) {
 
 void WDialogRangeReal(int field, double low, double high) {
     Put(field, [&](Field& f) {
+        if (f.tmpl->kind == Field_Kind::Real) {
+            f.limited = true;
+            f.real_low = low;
+            f.real_high = std::max(low, high);
+            return;
+        }
         if (f.tmpl->kind != Field_Kind::Spinner) return Set_Error(Err_Bad_Argument);
         f.real = true;
         f.real_low = low;
@@ -469,13 +576,43 @@ void WDialogSpinnerStep(int field, double small_step, double large_step) {
 }
 
 void WDialogRangeTrackbar(int field, int low, int high) { WDialogRangeInteger(field, low, high); }
+
+void WDialogTrackbarSteps(int field, int line, int page) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Trackbar || line < 1 || page < 1) return Set_Error(Err_Bad_Argument);
+        f.small_step = line;
+        f.large_step = page;
+    });
+}
+
+void WDialogTrackbarTicks(int field, int interval) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Trackbar || interval < 0) return Set_Error(Err_Bad_Argument);
+        f.tick_interval = interval;
+    });
+}
 void WDialogRangeProgressBar(int field, int low, int high) { WDialogRangeInteger(field, low, high); }
 void WDialogPutTrackbar(int field, int value) { WDialogPutInteger(field, value); }
 void WDialogGetTrackbar(int field, int& value) { WDialogGetInteger(field, value); }
 void WDialogPutProgressBar(int field, int value) { WDialogPutInteger(field, value); }
 
 void WDialogPutImage(int field, std::string_view file) {
-    Put(field, [&](Field& f) { f.text = file; });
+    Put(field, [&](Field& f) {
+        f.text = file;
+        f.picture = {};
+    });
+}
+
+void WDialogPutImage(int field, std::span<const char* const> picture) {
+    Put(field, [&](Field& f) {
+        int width = 0, height = 0;
+        const Field_Kind k = f.tmpl->kind;
+        if ((k != Field_Kind::Image && k != Field_Kind::Push_Button && k != Field_Kind::Radio_Button) ||
+            !Picture_Size(picture, width, height))
+            return Set_Error(Err_Bad_Argument);
+        if (k == Field_Kind::Image) f.text.clear();
+        f.picture = picture;
+    });
 }
 
 void WDialogColour(int field, int foreground, int background) {
@@ -544,13 +681,92 @@ int IStringToInteger(std::string_view text, int& value) { return String_To(text,
 int IStringToReal(std::string_view text, double& value) { return String_To(text, value); }
 int IStringToReal(std::string_view text, float& value) { return String_To(text, value); }
 
+namespace {
+// A new row's cells: blank, a choice cell on its column's first entry.
+std::vector<Cell> New_Row(const Field& f) {
+    std::vector<Cell> row(static_cast<std::size_t>(Column_Count(f)));
+    for (std::size_t c = 0; c < row.size() && c < f.column_options.size(); ++c)
+        if (!f.column_options[c].empty()) row[c].option = 1;
+    return row;
+}
+}  // namespace
+
 void WGridRows(int field, int rows) {
     Put(field, [&](Field& f) {
         if (f.tmpl->kind != Field_Kind::Grid || rows < 0) return Set_Error(Err_Bad_Argument);
         f.rows = rows;
-        f.cells.resize(rows, std::vector<Cell>(f.tmpl->columns.size()));
+        f.cells.resize(rows, New_Row(f));
         f.row_labels.resize(rows);
     });
+}
+
+void WGridColumns(int field, std::span<const Column_Template> columns) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Grid || columns.size() > f.tmpl->columns.size()) return Set_Error(Err_Bad_Argument);
+        const int before = Column_Count(f);
+        std::vector<Column_Kind> old_kinds;
+        for (int c = 1; c <= before; ++c) old_kinds.push_back(Kind_Of_Column(f, c));
+        f.column_kinds.clear();
+        f.headings.clear();
+        for (const Column_Template& c : columns) {
+            f.column_kinds.push_back(c.kind);
+            f.headings.emplace_back(c.heading);
+        }
+        const auto kept = [&](std::size_t c) { return c < old_kinds.size() && old_kinds[c] == f.column_kinds[c]; };
+        f.column_options.resize(std::min(f.column_options.size(), columns.size()));
+        for (std::size_t c = 0; c < f.column_options.size(); ++c)
+            if (!kept(c)) f.column_options[c].clear();
+        for (auto& row : f.cells) {
+            row.resize(columns.size());
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (!kept(c)) row[c] = Cell{};
+        }
+    });
+}
+
+void WGridColumns(int field, int count) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    if (!f) return;
+    if (f->tmpl->kind != Field_Kind::Grid || count < 0 || count > static_cast<int>(f->tmpl->columns.size()))
+        return Set_Error(Err_Bad_Argument);
+    WGridColumns(field, f->tmpl->columns.first(static_cast<std::size_t>(count)));
+}
+
+int Grid_Columns(int field) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    return f && f->tmpl->kind == Field_Kind::Grid ? Column_Count(*f) : 0;
+}
+
+void WGridColumnOptions(int field, int column, std::span<const std::string> options) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Grid || column < 1 || column > Column_Count(f) ||
+            Kind_Of_Column(f, column) != Column_Kind::Choice)
+            return Set_Error(Err_Bad_Argument);
+        const auto c = static_cast<std::size_t>(column) - 1;
+        if (f.column_options.size() <= c) f.column_options.resize(c + 1);
+        f.column_options[c].assign(options.begin(), options.end());
+        for (auto& row : f.cells) row[c].option = options.empty() ? 0 : 1;
+    });
+}
+
+void WGridPutCellOption(int field, int column, int row, int option) {
+    Dialog* d = nullptr;
+    Field* f = Field_Of(field, d);
+    if (!f) return;
+    Cell* c = Cell_Of(*f, column, row);
+    if (!c) return;
+    const auto k = static_cast<std::size_t>(column) - 1;
+    const int entries = k < f->column_options.size() ? static_cast<int>(f->column_options[k].size()) : 0;
+    if (Kind_Of_Column(*f, column) != Column_Kind::Choice || option < 0 || option > entries) return Set_Error(Err_Bad_Argument);
+    c->option = option;
+    backend::Cell_Put(*d, field, column, row);
+}
+
+void WGridGetCellOption(int field, int column, int row, int& option) {
+    option = 0;
+    if (Cell* c = Get_Cell(field, column, row)) option = c->option;
 }
 
 int Grid_Rows(int field) {
@@ -561,7 +777,7 @@ int Grid_Rows(int field) {
 
 void WGridHeading(int field, int column, std::string_view heading) {
     Put(field, [&](Field& f) {
-        const int columns = f.tmpl->kind == Field_Kind::Grid ? static_cast<int>(f.tmpl->columns.size()) : 0;
+        const int columns = f.tmpl->kind == Field_Kind::Grid ? Column_Count(f) : 0;
         if (column < 1 || column > columns) return Set_Error(Err_Bad_Argument);
         if (f.headings.empty())
             for (const auto& c : f.tmpl->columns) f.headings.emplace_back(c.heading);
@@ -581,7 +797,11 @@ void WGridPutCellString(int field, int column, int row, std::string_view text) {
 }
 
 void WGridGetCellString(int field, int column, int row, std::string& text) {
-    if (Cell* c = Get_Cell(field, column, row)) text = c->text;
+    if (Cell* c = Get_Cell(field, column, row)) {
+        Dialog* d = Current_Dialog();
+        const Field& f = d->fields[field];
+        text = Kind_Of_Column(f, column) == Column_Kind::Choice ? Option_Text(f, column, *c) : c->text;
+    }
 }
 
 void WGridGetCellString(int field, int column, int row, std::string& text, int length) {
@@ -650,18 +870,68 @@ void WGridClearCell(int field, int column, int row) {
     Put_Cell(field, column, row, [](Cell& c) {
         c.text.clear();
         c.on = false;
+        c.option = 0;
     });
 }
+
+namespace {
+// A new tree item under parent, at place in its children (-1: the last).
+int Insert_Item(Field& f, int parent, std::string_view label, long place) {
+    f.tree.push_back({parent, std::string(label)});
+    const int item = static_cast<int>(f.tree.size());
+    f.tree_children.resize(f.tree.size() + 1);
+    auto& siblings = f.tree_children[static_cast<std::size_t>(parent)];
+    siblings.insert(place < 0 ? siblings.end() : siblings.begin() + place, item);
+    return item;
+}
+
+bool Is_Item(const Field& f, int item) { return item >= 1 && item <= static_cast<int>(f.tree.size()); }
+}  // namespace
 
 int WDialogInsertTreeViewItem(int field, int parent, std::string_view label) {
     int item = 0;
     Put(field, [&](Field& f) {
         if (f.tmpl->kind != Field_Kind::Tree || parent < 0 || parent > static_cast<int>(f.tree.size()))
             return Set_Error(Err_Bad_Argument);
-        f.tree.push_back({parent, std::string(label)});
-        item = static_cast<int>(f.tree.size());
+        item = Insert_Item(f, parent, label, -1);
     });
     return item;
+}
+
+int WDialogInsertTreeViewItemAfter(int field, int after, std::string_view label) {
+    int item = 0;
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Tree || !Is_Item(f, after)) return Set_Error(Err_Bad_Argument);
+        const int parent = f.tree[static_cast<std::size_t>(after) - 1].parent;
+        const auto& siblings = f.tree_children[static_cast<std::size_t>(parent)];
+        const long place = std::find(siblings.begin(), siblings.end(), after) - siblings.begin() + 1;
+        item = Insert_Item(f, parent, label, place);
+    });
+    return item;
+}
+
+void WDialogPutTreeViewLabel(int field, int item, std::string_view label) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Tree || !Is_Item(f, item)) return Set_Error(Err_Bad_Argument);
+        f.tree[static_cast<std::size_t>(item) - 1].label = label;
+    });
+}
+
+void WDialogExpandTreeViewItem(int field, int item, bool expanded) {
+    Put(field, [&](Field& f) {
+        if (f.tmpl->kind != Field_Kind::Tree || !Is_Item(f, item)) return Set_Error(Err_Bad_Argument);
+        f.tree[static_cast<std::size_t>(item) - 1].expanded = expanded;
+    });
+}
+
+bool Tree_Expanded(int field, int item) {
+    Field* f = Get(field);
+    if (!f) return false;
+    if (f->tmpl->kind != Field_Kind::Tree || !Is_Item(*f, item)) {
+        Set_Error(Err_Bad_Argument);
+        return false;
+    }
+    return f->tree[static_cast<std::size_t>(item) - 1].expanded;
 }
 
 void WDialogGetTreeView(int field, int& item) {

@@ -45,7 +45,14 @@ void Reset() {
     s.arguments = std::move(args);
     s.dialog_templates = std::move(dialogs);
     s.menu_templates = std::move(menus);
-    if (main_window) s.windows[0] = *main_window;
+    if (main_window) {
+        s.windows[0] = *main_window;
+        s.windows[0].toolbars.clear();
+        s.windows[0].status.clear();
+        s.windows[0].status_widths.clear();
+        s.windows[0].status_styles.clear();
+        s.windows[0].hint.clear();
+    }
     Default_Enabling(s);
 }
 

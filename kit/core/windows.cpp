@@ -1,4 +1,5 @@
 // Windows, panes, child windows, the status bar, the cursor, help and menus.
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -22,14 +23,36 @@ Window* Find_Window(int id) {
     return &it->second;
 }
 
+// The window's tool-bar buttons answer the state calls as menu items do, also those whose
+// command no menu of the window holds.
+void Keep_Tool_Commands(int window) {
+    State& s = S();
+    for (const auto& bar : s.windows[window].toolbars)
+        for (const auto& item : bar)
+            if (item.command > 0 && !s.menu_items.count(item.command)) {
+                Menu_Item& m = s.menu_items[item.command] = Menu_Item{std::string(item.tip)};
+                m.window = window;
+                m.hint = item.hint;
+            }
+}
+
+// The items of the window's menu before a new one (or none) takes its place.
+void Drop_Menu_Items(int window) {
+    auto& items = S().menu_items;
+    for (auto it = items.begin(); it != items.end();)
+        it = it->second.window == window && it->second.from_menu ? items.erase(it) : std::next(it);
+}
+
 void Build_Menu(int window, int menu) {
     State& s = S();
     auto it = s.menu_templates.find(menu);
-    if (it == s.menu_templates.end()) return Set_Error(Err_Bad_Argument);
+    if (menu != 0 && it == s.menu_templates.end()) return Set_Error(Err_Bad_Argument);
+    Drop_Menu_Items(window);
     s.windows[window].menu = menu;
     std::vector<int> open;  // the identifier of the pop-up open at each depth (0: none)
-    for (const auto& item : it->second->items) {
+    for (const auto& item : menu ? it->second->items : std::span<const Menu_Item_Template>()) {
         open.resize(static_cast<std::size_t>(item.depth));
+        if (item.command == Menu_Separator) continue;
         int holder = 0;
         for (int id : open) holder = id ? id : holder;
         const int id = item.command ? item.command : item.popup;
@@ -37,9 +60,13 @@ void Build_Menu(int window, int menu) {
             Menu_Item& m = s.menu_items[id] = Menu_Item{std::string(item.text)};
             m.popup = holder;
             m.is_popup = item.command == 0;
+            m.window = window;
+            m.from_menu = true;
+            m.hint = item.hint;
         }
         if (item.command == 0) open.push_back(item.popup);
     }
+    Keep_Tool_Commands(window);
     backend::Menu_Built(window);
 }
 
@@ -57,8 +84,15 @@ void WindowOpen(const Window_Options& options) {
     s.window_surfaces[0].width = options.width;
     s.window_surfaces[0].height = options.height;
     s.current_window = 0;
+    if (s.client_dialog && s.client_dialog != options.dialog && s.dialogs.count(s.client_dialog)) WDialogUnload(s.client_dialog);
+    // The back end shows a window with a client area once the dialog in it gives its size.
+    s.client_dialog = options.dialog && s.dialog_templates.count(options.dialog) ? options.dialog : 0;
     backend::Window_Opened(0);
     if (options.menu) Build_Menu(0, options.menu);
+    if (s.client_dialog) {
+        WDialogLoad(options.dialog);
+        WDialogShow(-1, -1, 0, Modeless);
+    }
     Post(Expose, Message{});
 }
 
@@ -74,6 +108,7 @@ void WindowClose() {
     }
     s.window_surfaces.clear();
     s.current_window = 0;
+    s.client_dialog = 0;
 }
 
 namespace {
@@ -88,10 +123,13 @@ int Open_Child(int id, const Window_Options& options, int kind, bool pane) {
     w.y = options.y;
     w.width = options.width;
     w.height = options.height;
+    // A child's own menu: the back end frames it at the opening.
+    if (!pane && s.menu_templates.count(options.menu)) w.menu = options.menu;
     s.window_surfaces[id].width = options.width;
     s.window_surfaces[id].height = options.height;
     s.current_window = id;
     backend::Window_Opened(id);
+    if (w.menu) Build_Menu(id, w.menu);
     Message m;
     m.win = id;
     Post(Expose, m);
@@ -140,6 +178,9 @@ void model::Close_Child(int id) {
     State& s = S();
     if (!s.windows.count(id)) return;
     backend::Window_Closed(id);
+    // Its menu's and tool bars' commands go with it.
+    for (auto it = s.menu_items.begin(); it != s.menu_items.end();)
+        it = it->second.window == id ? s.menu_items.erase(it) : std::next(it);
     s.windows.erase(id);
     s.window_surfaces.erase(id);
     if (s.current_window == id) s.current_window = 0;
@@ -189,29 +230,80 @@ int Window_Height(int id) {
     return w ? w->height : 0;
 }
 
-void WindowStatusBarParts(std::span<const int> widths) {
-    S().status.assign(widths.size(), std::string());
-    S().status_widths.assign(widths.begin(), widths.end());
-    backend::Window_Changed(0);
+int model::Bar_Window() {
+    const State& s = S();
+    auto it = s.windows.find(s.current_window);
+    return it != s.windows.end() && !it->second.pane && !it->second.dialog ? it->first : 0;
+}
+
+int model::Status_Window() {
+    const int id = Bar_Window();
+    return id != 0 && S().windows[id].status.empty() ? 0 : id;
+}
+
+std::vector<int> model::Status_Layout(std::span<const int> asked, std::span<const int> text_widths, int bar_width) {
+    std::vector<int> widths(text_widths.size(), 0);
+    int taken = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int a = i < asked.size() ? asked[i] : 0;
+        const int wanted = a > 0 ? static_cast<int>(static_cast<long long>(a) * bar_width / 10000) : bar_width - taken;
+        widths[i] = std::max({0, wanted, text_widths[i]});
+        taken += widths[i];
+    }
+    // A bar too narrow for every text: the widest fields give up room, so that the others keep
+    // theirs whole rather than fall off its end.
+    while (taken > bar_width) {
+        const auto widest = std::max_element(widths.begin(), widths.end());
+        if (*widest <= 0) break;
+        int second = 0;
+        for (auto it = widths.begin(); it != widths.end(); ++it)
+            if (it != widest) second = std::max(second, *it);
+        const int give = std::min(taken - bar_width, std::max(1, *widest - second));
+        *widest -= give;
+        taken -= give;
+    }
+    return widths;
+}
+
+void WindowTitle(std::string_view title) {
+    Window* w = Find_Window(-1);
+    if (!w) return;
+    if (w->pane || w->dialog) return Set_Error(Err_Bad_Argument);
+    w->title = title;
+    backend::Bars_Changed(S().current_window);
+}
+
+void WindowStatusBarParts(std::span<const int> widths) { WindowStatusBarParts(widths, {}); }
+
+void WindowStatusBarParts(std::span<const int> widths, std::span<const int> styles) {
+    for (int style : styles)
+        if (style != Status_Flat && style != Status_Sunken) return Set_Error(Err_Bad_Argument);
+    const int id = Bar_Window();
+    Window& w = S().windows[id];
+    w.status.assign(widths.size(), std::string());
+    w.status_widths.assign(widths.begin(), widths.end());
+    w.status_styles.assign(styles.begin(), styles.end());
+    backend::Bars_Changed(id);
 }
 
 void WindowOutStatusBar(int part, std::string_view text) {
-    auto& st = S().status;
     if (part < 1) return Set_Error(Err_Bad_Argument);
+    const int id = Status_Window();
+    auto& st = S().windows[id].status;
     if (part > static_cast<int>(st.size())) st.resize(part);
     st[part - 1] = text;
-    backend::Window_Changed(0);
+    backend::Bars_Changed(id);
 }
 
 std::string Status_Bar_Text(int part) {
-    const auto& st = S().status;
+    const auto& st = S().windows[Status_Window()].status;
     return part >= 1 && part <= static_cast<int>(st.size()) ? st[part - 1] : std::string();
 }
 
 void WCursorShape(int shape) {
     if (shape < Cursor_Arrow || shape > Cursor_Move) return Set_Error(Err_Bad_Argument);
     S().cursor = shape;
-    backend::Window_Changed(0);
+    backend::Bars_Changed(0);
 }
 
 int Cursor_Shape() { return S().cursor; }
@@ -266,6 +358,9 @@ void WEditFile(std::string_view file, int options, int font) {
             backend::Window_Closed(id);
             it->second.kind = Child_Editor;
             backend::Window_Opened(id);
+            // The new widget's frame takes the window's bars again.
+            if (it->second.menu || !it->second.toolbars.empty()) backend::Menu_Built(id);
+            backend::Bars_Changed(id);
         }
     } else {
         Window_Options o;
@@ -326,7 +421,7 @@ void WEditPutTextPart(std::string_view text, int position) {
     backend::Window_Changed(S().current_window);
 }
 
-void WMenu(int menu) { Build_Menu(0, menu); }
+void WMenu(int menu) { Build_Menu(Bar_Window(), menu); }
 
 void WMenuSetState(int command, int what, int value) {
     auto it = S().menu_items.find(command);
@@ -357,6 +452,13 @@ bool model::Command_Choosable(int command) {
     auto& items = S().menu_items;
     auto it = items.find(command);
     if (it == items.end() || it->second.is_popup) return false;
+    // A button's command only while a bar of its window holds it.
+    if (!it->second.from_menu && S().windows.count(it->second.window)) {
+        bool held = false;
+        for (const auto& bar : S().windows[it->second.window].toolbars)
+            for (const auto& b : bar) held = held || b.command == command;
+        if (!held) return false;
+    }
     for (; it != items.end(); it = items.find(it->second.popup)) {
         if (!it->second.enabled) return false;
         if (!it->second.popup) break;
@@ -374,6 +476,8 @@ void WMenuItemInsert(int after_command, int command, std::string_view text) {
     Menu_Item item{std::string(text)};
     item.after = after_command;
     item.popup = S().menu_items[after_command].popup;
+    item.window = S().menu_items[after_command].window;
+    item.from_menu = true;
     S().menu_items[command] = item;
     backend::Menu_Changed(command);
 }
@@ -385,19 +489,26 @@ void WMenuToolbar(std::span<const int> commands) {
 }
 
 void WMenuToolbar(std::span<const Tool_Item_Template> items) {
-    S().toolbars.clear();
+    S().windows[Bar_Window()].toolbars.clear();
     WMenuToolbar(items, 1);
 }
 
 void WMenuToolbar(std::span<const Tool_Item_Template> items, int bar) {
-    State& s = S();
-    if (bar < 1 || bar > static_cast<int>(s.toolbars.size()) + 1) return Set_Error(Err_Bad_Argument);
-    if (bar > static_cast<int>(s.toolbars.size())) s.toolbars.emplace_back();
-    s.toolbars[static_cast<std::size_t>(bar) - 1].assign(items.begin(), items.end());
-    // A button's command answers WMenuSetState and WMenuSetString as a menu item's does.
-    for (const auto& item : items)
-        if (item.command != 0 && !s.menu_items.count(item.command)) s.menu_items[item.command] = Menu_Item{std::string(item.tip)};
-    backend::Menu_Built(0);
+    const int id = Bar_Window();
+    auto& bars = S().windows[id].toolbars;
+    if (bar < 1 || bar > static_cast<int>(bars.size()) + 1) return Set_Error(Err_Bad_Argument);
+    if (bar > static_cast<int>(bars.size())) bars.emplace_back();
+    bars[static_cast<std::size_t>(bar) - 1].assign(items.begin(), items.end());
+    Keep_Tool_Commands(id);
+    backend::Menu_Built(id);
+}
+
+void WMenuToolbarRemove(int bar) {
+    const int id = Bar_Window();
+    auto& bars = S().windows[id].toolbars;
+    if (bar < 1 || bar > static_cast<int>(bars.size())) return Set_Error(Err_Bad_Argument);
+    bars.erase(bars.begin() + (bar - 1));
+    backend::Menu_Built(id);
 }
 
 bool Picture_Size(std::span<const char* const> picture, int& width, int& height) {

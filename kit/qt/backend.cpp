@@ -10,13 +10,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -27,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -36,7 +41,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
@@ -74,26 +81,58 @@ std::map<std::pair<int, int>, QButtonGroup*> radio_groups_of_dialog;  // keyed b
 
 QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S().windows[0].widget : nullptr); }
 
-// The status bar's fields at the widths the program gave, in ten-thousandths of the bar's width.
+// The main window, or the frame of a child window that has bars of its own.
+QMainWindow* Frame(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return nullptr;
+    return static_cast<QMainWindow*>(id == 0 ? it->second.widget : it->second.frame);
+}
+
+// A label's width for its text, with the room its frame and margins take.
+int Text_Room(const QLabel* label, const std::string& text) {
+    return label->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + 2 * label->frameWidth() + 8;
+}
+
+// A window's status bar fields at the widths the program gave, in ten-thousandths of the bar's
+// width, each at least as wide as its text.
 class Status_Fields : public QWidget {
 public:
-    explicit Status_Fields(QWidget* parent) : QWidget(parent) {
+    Status_Fields(QWidget* parent, int window) : QWidget(parent), window(window) {
         setMinimumHeight(fontMetrics().height() + 4);
     }
     void Lay_Out() {
+        auto it = S().windows.find(window);
+        if (it == S().windows.end()) return;
+        const Window& w = it->second;
         const auto labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        const auto& widths = S().status_widths;
+        std::vector<int> texts;
+        for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+            texts.push_back(i < static_cast<int>(w.status.size()) ? Text_Room(labels[i], w.status[i]) : 0);
+        // The bar holds every text; the window grows for it, but not beyond the screen.
+        int needed = 0;
+        for (int t : texts) needed += t;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setMinimumWidth(std::min(needed, screen ? screen->availableGeometry().width() - 40 : needed));
+        const std::vector<int> widths = Status_Layout(w.status_widths, texts, width());
         int x = 0;
         for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
-            const int asked = i < static_cast<int>(widths.size()) ? widths[i] : 0;
-            const int w = std::max(0, asked > 0 ? static_cast<int>(static_cast<long long>(asked) * width() / 10000) : width() - x);
-            labels[i]->setGeometry(x, 0, std::min(w, std::max(0, width() - x)), height());
-            x += w;
+            labels[i]->setGeometry(x, 0, std::min(widths[i], std::max(0, width() - x)), height());
+            x += widths[i];
         }
     }
+    int window;
 
 protected:
     void resizeEvent(QResizeEvent*) override { Lay_Out(); }
+};
+
+// A menu item's hint comes as a status tip: it shows in the first field of the window's status
+// bar (the main window's when the window has none) until an empty tip takes it away.
+class Status_Tip_Filter : public QObject {
+public:
+    Status_Tip_Filter(int id, QObject* parent) : QObject(parent), id(id) {}
+    bool eventFilter(QObject*, QEvent* e) override;
+    int id;
 };
 
 QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
@@ -418,8 +457,23 @@ void Changed(int dialog, int field) {
 
 QStringList Headings(const Field& grid) {
     QStringList headings;
-    for (int c = 1; c <= static_cast<int>(grid.tmpl->columns.size()); ++c) headings << QString::fromStdString(Heading(grid, c));
+    for (int c = 1; c <= Column_Count(grid); ++c) headings << QString::fromStdString(Heading(grid, c));
     return headings;
+}
+
+Field* Field_Of(int dialog, int id) {
+    auto it = S().dialogs.find(dialog);
+    return it == S().dialogs.end() ? nullptr : &it->second->fields[id];
+}
+
+// A cell's field change: the cell left and entered at once.
+void Cell_Changed(int dialog, int id, int row, int column) {
+    Message m;
+    m.win = dialog;
+    m.value1 = m.value2 = id;
+    m.row = m.old_row = row;
+    m.column = m.old_column = column;
+    Post(Field_Changed, m);
 }
 
 }  // namespace
@@ -435,13 +489,46 @@ void Spin_Box::Step(int steps, bool large_steps) { setValue(value() + steps * (l
 
 namespace {
 
+// A field's picture onto its label or button: a button shows it in place of its caption, which
+// becomes its tool tip.
+void Show_Picture(const Field& f, QWidget* w) {
+    int width = 0, height = 0;
+    const bool has = Picture_Size(f.picture, width, height);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (has) label->setPixmap(QPixmap(f.picture.data()));
+        else label->setPixmap(QPixmap(QString::fromStdString(f.text)));
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button) return;
+    const QString caption = QString::fromStdString(f.tmpl->kind == Field_Kind::Push_Button ? f.text : std::string(f.tmpl->caption));
+    if (has) {
+        button->setIcon(QIcon(QPixmap(f.picture.data())));
+        button->setIconSize(QSize(width, height));
+        button->setText(QString());
+        button->setToolTip(caption);
+    } else {
+        // Only a picture of its own is taken away: other icons are not this call's.
+        if (button->property("kit_picture").toBool()) {
+            button->setIcon(QIcon());
+            button->setToolTip(QString());
+        }
+        button->setText(caption);
+    }
+    button->setProperty("kit_picture", has);
+}
+
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     const int dialog = d.tmpl->id, id = f.tmpl->id;
     const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
     switch (f.tmpl->kind) {
     case Field_Kind::Label:
-    case Field_Kind::Image:
         return new QLabel(caption, parent);
+    case Field_Kind::Image: {
+        auto* w = new QLabel(caption, parent);
+        if (!f.picture.empty()) Show_Picture(f, w);
+        return w;
+    }
     case Field_Kind::Gl_Picture: {
         // The picture's window (none without GL: an empty place of its size).
         QWidget* w = f.window ? Make_Gl_Window(f.window, parent) : new QLabel(parent);
@@ -457,13 +544,30 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         // The caption is the label beside the field (Dialog_Loaded); the field holds the model's text.
         auto* w = new QLineEdit(QString::fromStdString(f.text), parent);
         QObject::connect(w, &QLineEdit::textChanged, [dialog, id](const QString& t) {
-            if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].text = t.toStdString();
+            // A limited real field keeps what it held until a number in its range comes.
+            if (Field* g = Field_Of(dialog, id); g && !Refused(*g, t.toStdString())) g->text = t.toStdString();
             Changed(dialog, id);
+        });
+        QObject::connect(w, &QLineEdit::editingFinished, [w, dialog, id] {
+            Field* g = Field_Of(dialog, id);
+            if (!g || !g->limited || w->text().toStdString() == g->text) return;
+            const QSignalBlocker block(w);
+            w->setText(QString::fromStdString(g->text));
         });
         return w;
     }
-    case Field_Kind::Text:
-        return new QPlainTextEdit(QString::fromStdString(f.text), parent);
+    case Field_Kind::Text: {
+        auto* w = new QPlainTextEdit(QString::fromStdString(f.text), parent);
+        QObject::connect(w, &QPlainTextEdit::textChanged, [dialog, id] { Changed(dialog, id); });
+        if (f.tmpl->fixed_font) {
+            // Columns of figures keep their places: unwrapped lines scroll sideways.
+            w->setLineWrapMode(QPlainTextEdit::NoWrap);
+            w->setFont(qt::Fixed_Font());
+        }
+        return w;
+    }
+    case Field_Kind::Group_Box:
+        return new QGroupBox(caption, parent);
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button: {
         QAbstractButton* w = f.tmpl->kind == Field_Kind::Check_Box ? static_cast<QAbstractButton*>(new QCheckBox(caption, parent))
@@ -474,6 +578,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
             g->addButton(w);
         }
         const bool radio = f.tmpl->kind == Field_Kind::Radio_Button;
+        if (!f.picture.empty()) Show_Picture(f, w);
         QObject::connect(w, &QAbstractButton::toggled, [dialog, id, radio](bool on) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].on = on;
             if (!radio || on) Changed(dialog, id);
@@ -483,6 +588,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Push_Button: {
         auto* w = new QPushButton(caption, parent);
         w->setAutoDefault(false);
+        if (!f.picture.empty()) Show_Picture(f, w);
         QObject::connect(w, &QPushButton::clicked, [dialog, id] {
             Message m;
             m.win = dialog;
@@ -493,6 +599,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     }
     case Field_Kind::Menu: {
         auto* w = new QComboBox(parent);
+        w->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its options come after the first show
         QObject::connect(w, &QComboBox::currentIndexChanged, [dialog, id](int i) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end()) it->second->fields[id].value = i + 1;
             Changed(dialog, id);
@@ -525,29 +632,37 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Progress_Bar:
         return new QProgressBar(parent);
     case Field_Kind::Grid: {
-        auto* w = new QTableWidget(0, static_cast<int>(f.tmpl->columns.size()), parent);
+        auto* w = new QTableWidget(0, Column_Count(f), parent);
+        w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
+        // As large as its rows and columns where the dialog has room; it scrolls beyond.
+        w->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        w->horizontalHeader()->setStretchLastSection(true);
+        qt::Contents_Changed(w);
         QObject::connect(w, &QTableWidget::itemChanged, [dialog, id](QTableWidgetItem* item) {
             auto it = S().dialogs.find(dialog);
             if (it == S().dialogs.end()) return;
             Field& g = it->second->fields[id];
             const int r = item->row() + 1, c = item->column() + 1;
-            if (r > g.rows || c > static_cast<int>(g.tmpl->columns.size())) return;
+            if (r > g.rows || c > Column_Count(g) || Kind_Of_Column(g, c) == Column_Kind::Choice) return;
             Cell& cell = g.cells[r - 1][c - 1];
             cell.text = item->text().toStdString();
             cell.on = item->checkState() == Qt::Checked;
-            Message m;
-            m.win = dialog;
-            m.value1 = m.value2 = id;
-            m.row = m.old_row = r;
-            m.column = m.old_column = c;
-            Post(Field_Changed, m);
+            Cell_Changed(dialog, id, r, c);
         });
         return w;
     }
     case Field_Kind::Tree: {
         auto* w = new QTreeWidget(parent);
         w->setHeaderHidden(true);
+        // The user's opening and closing of branches is kept, so that a refill can restore it.
+        const auto expanded = [dialog, id](QTreeWidgetItem* item, bool on) {
+            Field* g = Field_Of(dialog, id);
+            const int n = item->data(0, Qt::UserRole).toInt();
+            if (g && n >= 1 && n <= static_cast<int>(g->tree.size())) g->tree[static_cast<std::size_t>(n) - 1].expanded = on;
+        };
+        QObject::connect(w, &QTreeWidget::itemExpanded, [expanded](QTreeWidgetItem* item) { expanded(item, true); });
+        QObject::connect(w, &QTreeWidget::itemCollapsed, [expanded](QTreeWidgetItem* item) { expanded(item, false); });
         QObject::connect(w, &QTreeWidget::currentItemChanged, [dialog, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end())
                 it->second->fields[id].value = item ? item->data(0, Qt::UserRole).toInt() : 0;
@@ -594,14 +709,49 @@ void Show_As_State(const Dialog& d, const Field& f) {
     }
 }
 
+// A choice cell: a drop-down list of its column's entries in the cell.
+void Put_Choice_Cell(QTableWidget* t, const Field& f, int column, int row) {
+    const Cell& c = f.cells[row - 1][column - 1];
+    auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1));
+    if (!combo) {
+        combo = new QComboBox;
+        const int dialog = static_cast<int>(t->property("kit_dialog").toInt()), id = f.tmpl->id;
+        QObject::connect(combo, &QComboBox::currentIndexChanged, [dialog, id, row, column](int i) {
+            Field* g = Field_Of(dialog, id);
+            if (!g || row > g->rows || column > Column_Count(*g)) return;
+            g->cells[row - 1][column - 1].option = i + 1;
+            Cell_Changed(dialog, id, row, column);
+        });
+        t->setCellWidget(row - 1, column - 1, combo);
+    }
+    const QSignalBlocker block(combo);
+    const auto k = static_cast<std::size_t>(column) - 1;
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& options = k < f.column_options.size() ? f.column_options[k] : none;
+    bool same = combo->count() == static_cast<int>(options.size());
+    for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i).toStdString() == options[static_cast<std::size_t>(i)];
+    if (!same) {
+        combo->clear();
+        for (const std::string& o : options) combo->addItem(QString::fromStdString(o));
+    }
+    combo->setCurrentIndex(c.option - 1);
+    combo->setEnabled(c.state == Field_Enabled);
+    QPalette pal = combo->palette();
+    if (c.foreground >= 0) pal.setColor(QPalette::ButtonText, qt::Colour(c.foreground));
+    if (c.background >= 0) pal.setColor(QPalette::Button, qt::Colour(c.background));
+    combo->setPalette(pal);
+}
+
 void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
     const Cell& c = f.cells[row - 1][column - 1];
+    if (Kind_Of_Column(f, column) == Column_Kind::Choice) return Put_Choice_Cell(t, f, column, row);
+    if (t->cellWidget(row - 1, column - 1)) t->removeCellWidget(row - 1, column - 1);
     QTableWidgetItem* item = t->item(row - 1, column - 1);
     if (!item) {
         item = new QTableWidgetItem;
         t->setItem(row - 1, column - 1, item);
     }
-    const bool check = f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box;
+    const bool check = Kind_Of_Column(f, column) == Column_Kind::Check_Box;
     Qt::ItemFlags flags = Qt::ItemIsSelectable;
     if (c.state != Field_Disabled) flags |= Qt::ItemIsEnabled;
     if (c.state == Field_Enabled) flags |= check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
@@ -635,6 +785,69 @@ void Canvas::mousePressEvent(QMouseEvent* e) { Post(Mouse_Button_Down, Window_Me
 void Canvas::mouseReleaseEvent(QMouseEvent* e) { Post(Mouse_Button_Up, Window_Message(id, e)); }
 void Canvas::mouseMoveEvent(QMouseEvent* e) { Post(Mouse_Move, Window_Message(id, e)); }
 void Canvas::wheelEvent(QWheelEvent* e) { Post_Wheel(id, e, wheel); }
+
+// A frame's drawing area as its layout gives it now. A bar just added shows only when the
+// events come round: it is shown at once, so that the layout counts it.
+QSize Drawing_Size(QMainWindow* frame) {
+    for (QToolBar* bar : frame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (!bar->isVisibleTo(frame) && frame->toolBarArea(bar) != Qt::NoToolBarArea) bar->show();
+    if (auto* status = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); status && !status->isVisibleTo(frame))
+        status->show();
+    if (frame->layout()) frame->layout()->activate();
+    return frame->centralWidget() ? frame->centralWidget()->size() : QSize();
+}
+
+// A child window keeps the drawing area it had as bars come to its frame or go.
+void Keep_Drawing_Size(QMainWindow* frame, QSize keep) {
+    const QSize now = Drawing_Size(frame);
+    if (keep.isValid() && now.isValid() && now != keep) frame->resize(frame->size() + keep - now);
+}
+
+// A child window's frame (the main window's kind), where its menu, tool bars and status bar go:
+// made with the window, so that the window system sees one window from the start.
+QMainWindow* Framed(int id) {
+    auto it = S().windows.find(id);
+    if (it == S().windows.end() || id == 0 || it->second.pane || it->second.dialog) return nullptr;
+    Window& w = it->second;
+    if (w.frame) return static_cast<QMainWindow*>(w.frame);
+    auto* widget = static_cast<QWidget*>(w.widget);
+    if (!widget) return nullptr;
+    auto* frame = new QMainWindow(Main());
+    frame->setWindowFlag(Qt::Window);
+    frame->installEventFilter(new Close_Filter(id, frame));
+    frame->installEventFilter(new Status_Tip_Filter(id, frame));
+    frame->setWindowTitle(QString::fromStdString(w.title));
+    frame->setCentralWidget(widget);
+    w.frame = frame;
+    // No larger than the screen's room; the frame on the screen where it stands.
+    const QSize size = QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen()));
+    frame->resize(size);
+    Keep_Drawing_Size(frame, size);
+    if (w.x >= 0 && w.y >= 0) Place_Window(frame, w.x, w.y);
+    else Keep_Frame_On_Screen(frame);
+    return frame;
+}
+
+QFont Fixed_Font() {
+    static const QFont chosen = [] {
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (QFontInfo(system).fixedPitch()) return system;
+        // Some "monospace" fonts (Noto Sans Mono) hold glyphs of double width, so Qt calls them
+        // proportional: a family Qt answers as fixed, of the system's size, takes their place.
+        QStringList families = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS", "Courier New", "Courier"};
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family) && !families.contains(family)) families << family;
+        for (const QString& family : families) {
+            QFont f(family);
+            f.setStyleHint(QFont::TypeWriter);
+            f.setFixedPitch(true);
+            if (system.pointSizeF() > 0) f.setPointSizeF(system.pointSizeF());
+            if (QFontInfo(f).fixedPitch()) return f;
+        }
+        return system;
+    }();
+    return chosen;
+}
 
 QWidget* Window_Widget(int id) {
     auto it = S().windows.find(id);
@@ -670,7 +883,7 @@ void Init() {
 void Shutdown() {}
 
 void Screen_Size(int& width, int& height) {
-    const QScreen* s = QGuiApplication::primaryScreen();
+    const QScreen* s = Home_Screen();
     width = s ? s->size().width() : 0;
     height = s ? s->size().height() : 0;
 }
@@ -683,13 +896,17 @@ void Window_Opened(int id) {
             main = new QMainWindow;
             main->setCentralWidget(new Canvas(0, main));
             main->installEventFilter(new Close_Filter(0, main));
+            main->installEventFilter(new Status_Tip_Filter(0, main));
             w.widget = main;
         }
         main->setWindowTitle(QString::fromStdString(w.title));
         main->setWindowFlag(Qt::WindowStaysOnTopHint, w.on_top);
-        main->resize(w.width, w.height);
-        if (w.x >= 0 && w.y >= 0) main->move(w.x, w.y);
-        main->show();
+        // No larger than the screen's room; the frame on the screen where it stands.
+        main->resize(QSize(w.width, w.height).boundedTo(Client_Room(Home_Screen())));
+        if ((w.x >= 0 && w.y >= 0) || Kit_Places_Windows()) Place_Window(main, w.x, w.y);
+        else Keep_Frame_On_Screen(main);
+        // A window with a client area shows at the size its dialog asks (Dialog_Shown).
+        if (!S().client_dialog) main->show();
         return;
     }
     QWidget* widget = nullptr;
@@ -712,12 +929,9 @@ void Window_Opened(int id) {
         widget->installEventFilter(new Close_Filter(id, widget));
     } else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
     else widget = new Canvas(id, Main());
-    widget->setWindowFlag(Qt::Window);
-    widget->setWindowTitle(QString::fromStdString(w.title));
-    widget->resize(w.width, w.height);
-    if (w.x >= 0 && w.y >= 0) widget->move(w.x, w.y);
-    widget->show();
+    widget->resize(QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen())));
     w.widget = widget;
+    Framed(id)->show();
 }
 
 void Window_Closed(int id) {
@@ -727,7 +941,10 @@ void Window_Closed(int id) {
         delete static_cast<QMainWindow*>(it->second.widget);
     } else {
         if (it->second.kind == Child_OpenGL) Forget_Gl_Window(id);
-        delete static_cast<QWidget*>(it->second.widget);
+        // A frame holds its window's widget.
+        if (it->second.frame) delete static_cast<QMainWindow*>(it->second.frame);
+        else delete static_cast<QWidget*>(it->second.widget);
+        it->second.frame = nullptr;
         // With its last pane gone the main window draws, and reports resizes, again itself.
         if (auto* split = Main() ? qobject_cast<QSplitter*>(Main()->centralWidget()) : nullptr; split && !split->count())
             Main()->setCentralWidget(new Canvas(0, Main()));
@@ -735,7 +952,12 @@ void Window_Closed(int id) {
     it->second.widget = nullptr;
 }
 
+}  // namespace kit::backend
+
+namespace kit::qt {
+
 namespace {
+
 // The pointer's shape over every window of the program.
 void Apply_Cursor() {
     static constexpr Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::CrossCursor, Qt::OpenHandCursor,
@@ -745,32 +967,75 @@ void Apply_Cursor() {
         if (auto* widget = static_cast<QWidget*>(w.widget)) widget->setCursor(shape);
     if (Main()) Main()->setCursor(shape);
 }
+
+// A window's title, status bar and (the main window's) cursor onto its frame.
+void Show_Bars(int id) {
+    State& s = S();
+    auto it = s.windows.find(id);
+    QMainWindow* frame = Frame(id);
+    if (it == s.windows.end()) return;
+    Window& w = it->second;
+    if (!frame && id != 0 && !w.status.empty()) frame = Framed(id);
+    if (!frame) {
+        if (auto* widget = static_cast<QWidget*>(w.widget); widget && widget->isWindow() && widget->windowTitle() != QString::fromStdString(w.title))
+            widget->setWindowTitle(QString::fromStdString(w.title));
+        return;
+    }
+    if (frame->windowTitle() != QString::fromStdString(w.title)) frame->setWindowTitle(QString::fromStdString(w.title));
+    if (id == 0) Apply_Cursor();
+    // A child's bar only once it has fields; the main window's as soon as the program writes to it.
+    if (id != 0 && w.status.empty() && !frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    const bool new_bar = !frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize keep = id != 0 && new_bar ? Drawing_Size(frame) : QSize();
+    QStatusBar* bar = frame->statusBar();
+    // Found by its name: without a meta-object of its own, a class lookup would take any child.
+    auto* fields = static_cast<Status_Fields*>(bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly));
+    if (!fields) {
+        fields = new Status_Fields(bar, id);
+        fields->setObjectName("kit status fields");
+        bar->addWidget(fields, 1);
+        // The fields take the bar's whole width; the window's frame resizes it.
+        bar->setSizeGripEnabled(false);
+    }
+    auto labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = static_cast<int>(labels.size()); i < static_cast<int>(w.status.size()); ++i) new QLabel(fields);
+    labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        const bool used = i < static_cast<int>(w.status.size());
+        const int style = i < static_cast<int>(w.status_styles.size()) ? w.status_styles[i] : Status_Flat;
+        labels[i]->setFrameStyle(style == Status_Sunken ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+        labels[i]->setText(QString::fromStdString(!used ? std::string() : i == 0 && !w.hint.empty() ? w.hint : w.status[i]));
+        labels[i]->setVisible(used);
+    }
+    fields->Lay_Out();
+    if (new_bar) Keep_Drawing_Size(frame, keep);
+}
+
 }  // namespace
+
+bool Status_Tip_Filter::eventFilter(QObject*, QEvent* e) {
+    if (e->type() != QEvent::StatusTip) return false;
+    auto it = S().windows.find(id);
+    if (it == S().windows.end()) return true;
+    // A window without a status bar of its own shows the hint in the main window's.
+    const int shown = it->second.status.empty() ? 0 : id;
+    const std::string tip = static_cast<QStatusTipEvent*>(e)->tip().toStdString();
+    if (S().windows[shown].hint != tip) {
+        S().windows[shown].hint = tip;
+        Show_Bars(shown);
+    }
+    return true;
+}
+
+}  // namespace kit::qt
+
+namespace kit::backend {
+
+void Bars_Changed(int id) { Show_Bars(id); }
 
 void Window_Changed(int id) {
     State& s = S();
-    if (id == 0 && Main()) {
-        QStatusBar* bar = Main()->statusBar();
-        // Found by its name: without a meta-object of its own, a class lookup would take any child.
-        auto* fields = static_cast<Status_Fields*>(bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly));
-        if (!fields) {
-            fields = new Status_Fields(bar);
-            fields->setObjectName("kit status fields");
-            bar->addWidget(fields, 1);
-            // The fields take the bar's whole width; the window's frame resizes it.
-            bar->setSizeGripEnabled(false);
-        }
-        auto labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (int i = static_cast<int>(labels.size()); i < static_cast<int>(s.status.size()); ++i) new QLabel(fields);
-        labels = fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        for (int i = 0; i < static_cast<int>(s.status.size()) && i < static_cast<int>(labels.size()); ++i) {
-            labels[i]->setText(QString::fromStdString(s.status[i]));
-            labels[i]->show();
-        }
-        fields->Lay_Out();
-        Apply_Cursor();
-        return;
-    }
+    if (id == 0) return Show_Bars(0);
     auto it = s.windows.find(id);
     if (it == s.windows.end() || it->second.kind != Child_Editor) return;
     auto* edit = static_cast<QPlainTextEdit*>(it->second.widget);
@@ -779,7 +1044,7 @@ void Window_Changed(int id) {
     // file editor and the editors that ask for it write in a fixed-pitch font.
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const bool fixed = it->second.edit_options < 0 || it->second.edit_font == Edit_Fixed_Font;
-    const QFont font = fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    const QFont font = fixed ? qt::Fixed_Font() : QApplication::font();
     if (edit->font() != font) edit->setFont(font);
     if (it->second.edit_options >= 0) {
         // The model holds CR LF line ends; the widget shows plain lines, scrolled to the end.
@@ -862,96 +1127,122 @@ bool OpenGL_Available() {
     return ok;
 }
 
+namespace {
+
+QAction* Command_Action(QObject* parent, const QString& text, int command, int window) {
+    auto* a = new QAction(text, parent);
+    a->setData(command);
+    QObject::connect(a, &QAction::triggered, [command, window] {
+        Message m;
+        m.win = window;
+        m.value1 = command;
+        Post(Menu_Select, m);
+    });
+    return a;
+}
+
+}  // namespace
+
 void Menu_Changed(int command) {
     auto it = S().menu_items.find(command);
     if (it == S().menu_items.end()) return;
     Menu_Item& item = it->second;
     auto* action = static_cast<QAction*>(item.action);
-    if (!action && item.after && Main()) {
+    if (!action && item.after && Frame(item.window)) {
         auto* before = static_cast<QAction*>(S().menu_items[item.after].action);
         if (!before || before->associatedObjects().isEmpty()) return;
         auto* menu = qobject_cast<QMenu*>(before->associatedObjects().front());
         if (!menu) return;
         const auto actions = menu->actions();
         const qsizetype i = actions.indexOf(before);
-        action = new QAction(menu);
+        action = Command_Action(menu, QString(), command, item.window);
         menu->insertAction(i + 1 < actions.size() ? actions[i + 1] : nullptr, action);
-        QObject::connect(action, &QAction::triggered, [command] {
-            Message m;
-            m.value1 = command;
-            Post(Menu_Select, m);
-        });
         item.action = action;
     }
-    if (!action) return;
-    action->setText(QString::fromStdString(item.text));
-    action->setEnabled(item.enabled);
-    action->setCheckable(item.checked || action->isCheckable());
-    action->setChecked(item.checked);
+    std::vector<QAction*> actions = {action};
+    for (void* t : item.tool_actions) actions.push_back(static_cast<QAction*>(t));
+    for (QAction* a : actions) {
+        if (!a) continue;
+        a->setText(QString::fromStdString(item.text));
+        a->setEnabled(item.enabled);
+        a->setCheckable(item.checked || a->isCheckable());
+        a->setChecked(item.checked);
+    }
 }
 
 void Menu_Built(int window) {
     State& s = S();
-    QMainWindow* main = Main();
-    if (window != 0 || !main) return;
-    auto t = s.menu_templates.find(s.windows[0].menu);
+    if (!s.windows.count(window)) return;
+    Window& w = s.windows[window];
+    QMainWindow* frame = window == 0 ? Main() : Framed(window);
+    if (!frame) return;
+    const QSize keep = window != 0 ? Drawing_Size(frame) : QSize();
+    auto t = s.menu_templates.find(w.menu);
     if (t != s.menu_templates.end()) {
-        main->menuBar()->clear();
+        QMenuBar* menu_bar = frame->menuBar();
+        menu_bar->clear();
+        menu_bar->show();
         std::vector<QMenu*> open;  // the pop-up at each depth
         for (const auto& entry : t->second->items) {
             const QString text = QString::fromUtf8(entry.text.data(), static_cast<int>(entry.text.size()));
+            const QString hint = QString::fromUtf8(entry.hint.data(), static_cast<int>(entry.hint.size()));
             open.resize(static_cast<std::size_t>(entry.depth));
+            if (entry.command == Menu_Separator) {
+                if (open.empty()) menu_bar->addSeparator();
+                else open.back()->addSeparator();
+                continue;
+            }
             if (entry.command == 0) {
-                QMenu* m = open.empty() ? main->menuBar()->addMenu(text) : open.back()->addMenu(text);
+                QMenu* m = open.empty() ? menu_bar->addMenu(text) : open.back()->addMenu(text);
+                m->menuAction()->setStatusTip(hint);
                 open.push_back(m);
                 if (entry.popup) s.menu_items[entry.popup].action = m->menuAction();
                 continue;
             }
-            QAction* a = open.empty() ? main->menuBar()->addAction(text) : open.back()->addAction(text);
-            const int command = entry.command;
-            QObject::connect(a, &QAction::triggered, [command] {
-                Message m;
-                m.value1 = command;
-                Post(Menu_Select, m);
-            });
-            s.menu_items[command].action = a;
+            QAction* a = Command_Action(open.empty() ? static_cast<QObject*>(menu_bar) : open.back(), text, entry.command, window);
+            a->setStatusTip(hint);
+            if (open.empty()) menu_bar->addAction(a);
+            else open.back()->addAction(a);
+            s.menu_items[entry.command].action = a;
         }
+    } else if (QMenuBar* menu_bar = frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // No menu: the bar goes, and the drawing area takes its room.
+        menu_bar->clear();
+        menu_bar->hide();
     }
-    for (QToolBar* old : main->findChildren<QToolBar*>()) {
-        // The buttons no menu holds go with their bar.
-        for (auto& [command, item] : s.menu_items)
+    for (QToolBar* old : frame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        // The buttons go with their bar.
+        for (auto& [command, item] : s.menu_items) {
             if (item.action && static_cast<QAction*>(item.action)->parent() == old) item.action = nullptr;
-        if (main->toolBarBreak(old)) main->removeToolBarBreak(old);
-        main->removeToolBar(old);
+            std::erase_if(item.tool_actions, [old](void* t) { return static_cast<QAction*>(t)->parent() == old; });
+        }
+        if (frame->toolBarBreak(old)) frame->removeToolBarBreak(old);
+        frame->removeToolBar(old);
         delete old;
     }
-    for (std::size_t n = 0; n < s.toolbars.size(); ++n) {
-        if (n > 0) main->addToolBarBreak();
-        QToolBar* bar = main->addToolBar("tools");
+    for (std::size_t n = 0; n < w.toolbars.size(); ++n) {
+        if (n > 0) frame->addToolBarBreak();
+        QToolBar* bar = frame->addToolBar("tools");
         bar->setObjectName(QString("tools%1").arg(n + 1));
         bar->setMovable(false);
         // A button no larger than its picture, so that a long bar fits its window.
         bar->setStyleSheet("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }");
         bar->layout()->setSpacing(1);
-        for (const Tool_Item_Template& item : s.toolbars[n]) {
+        for (const Tool_Item_Template& item : w.toolbars[n]) {
             if (item.command == 0) {
                 bar->addSeparator();
                 continue;
             }
+            // A button has an action of its own, in the state of the command's item: a menu
+            // item's picture would show in the menu bar in place of its words.
             Menu_Item& m = s.menu_items[item.command];
-            auto* a = static_cast<QAction*>(m.action);
-            if (!a) {
-                // A button no menu holds: its own action, as a menu item's.
-                a = new QAction(QString::fromStdString(m.text), bar);
-                const int command = item.command;
-                QObject::connect(a, &QAction::triggered, [command] {
-                    Message msg;
-                    msg.value1 = command;
-                    Post(Menu_Select, msg);
-                });
-                a->setEnabled(m.enabled);
-                m.action = a;
-            }
+            auto* a = Command_Action(bar, QString::fromStdString(m.text), item.command, window);
+            a->setStatusTip(QString::fromStdString(m.hint));
+            a->setEnabled(m.enabled);
+            a->setCheckable(m.checked);
+            a->setChecked(m.checked);
+            if (m.action) m.tool_actions.push_back(a);
+            else m.action = a;
             int width = 0, height = 0;
             if (Picture_Size(item.picture, width, height)) {
                 a->setIcon(QIcon(QPixmap(item.picture.data())));
@@ -961,6 +1252,7 @@ void Menu_Built(int window) {
             bar->addAction(a);
         }
     }
+    if (window != 0) Keep_Drawing_Size(frame, keep);
 }
 
 void Wait() {
@@ -974,6 +1266,7 @@ void Wait() {
             if (!S().queue.empty()) return;
             Message m;
             m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+            if (m.win == S().client_dialog) m.win = 0;  // the main window's own close box
             S().queue.emplace_back(Close_Request, m);
         });
         spent.start(1000);
@@ -993,6 +1286,7 @@ void Wait() {
         S().queue.clear();
         Message m;
         m.win = S().current_dialog && S().dialogs.count(S().current_dialog) ? S().current_dialog : 0;
+        if (m.win == S().client_dialog) m.win = 0;
         S().queue.emplace_back(Close_Request, m);
     }
 }
@@ -1026,6 +1320,29 @@ namespace {
 
 QString Text_Of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
+// The dialog that fills the main window's client area (beside panes, it floats as the others).
+bool Is_Client(const Dialog& d) {
+    return !d.parent && d.tmpl->id == S().client_dialog && Main() && !qobject_cast<QSplitter*>(Main()->centralWidget());
+}
+
+// The main window's client area holding a dialog: a scroll area, so that a form taller than the
+// screen still fits it.
+QScrollArea* Client_Area() {
+    auto* area = Main() ? qobject_cast<QScrollArea*>(Main()->centralWidget()) : nullptr;
+    return area && area->objectName() == "kit client area" ? area : nullptr;
+}
+bool In_Client_Area(const Dialog& d) { return d.widget && !d.parent && Client_Area() && Client_Area()->widget() == d.widget; }
+
+// The client area reports the main window's resizes, as its drawing area did.
+class Client_Resize_Filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize) Window_Resized(0, static_cast<QWidget*>(o)->width(), static_cast<QWidget*>(o)->height());
+        return false;
+    }
+};
+
 // The page of the holding dialog's tab that a page dialog fills; nullptr for other dialogs.
 QWidget* Page_Holder(const Dialog& d) {
     if (!d.parent) return nullptr;
@@ -1051,38 +1368,125 @@ void Dialog_Loaded(Dialog& d) {
     if (holder) {
         dialog = new QWidget(holder);
         holder->layout()->addWidget(dialog);
+    } else if (Is_Client(d)) {
+        // The main window's client area: its drawing area gives way to the dialog.
+        auto* area = new QScrollArea(Main());
+        area->setObjectName("kit client area");
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);  // the form's first field takes the focus, as in a dialog
+        area->installEventFilter(new Client_Resize_Filter(area));
+        dialog = new QWidget;
+        area->setWidget(dialog);
+        Main()->setCentralWidget(area);
     } else {
         dialog = new QWidget(Main(), Qt::Dialog);
         dialog->setWindowTitle(QString::fromStdString(d.title));
         dialog->installEventFilter(new Dialog_Filter(d.tmpl->id, dialog));
     }
-    // Rows in the resource's order, each label beside the field it names.
-    auto* layout = new QFormLayout(dialog);
+    // Rows in the resource's order, each label beside the field it names, in a part that scrolls
+    // where the screen has no room for them all; a closing row that begins or ends the dialog
+    // stands outside it, so it stays in view. The rows a group box frames stand in its own form.
+    auto* outer = new QVBoxLayout(dialog);
+    if (holder) outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new qt::Fit_Scroll(dialog);
+    // The body in its window before the fields: the focus moves through them in their order.
+    auto* body = new QWidget;
+    auto* layout = new QFormLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);  // the dialog's own margins hold it
+    scroll->setWidget(body);
+    QWidget* bottom = nullptr;
+    QFormLayout* group = nullptr;
+    int group_id = 0;
     for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
         Field& f = d.fields[row.field->id];
-        QWidget* w = Make_Field(d, f, dialog);
+        const bool scrolled = row.place == Row_Place::Scrolled;
+        const int framing = Framing_Group_Box(*d.tmpl, row.label ? row.label->id : row.field->id);
+        QFormLayout* into = scrolled && framing && framing == group_id ? group : layout;
+        QWidget* parent = scrolled ? into->parentWidget() : dialog;
+        QWidget* w = Make_Field(d, f, parent);
         f.widget = w;
+        if (f.tmpl->kind == Field_Kind::Group_Box) {
+            layout->addRow(w);
+            group = new QFormLayout(w);
+            group_id = f.tmpl->id;
+            continue;
+        }
+        if (f.tmpl->kind == Field_Kind::Push_Button) {
+            std::vector<QWidget*> buttons = {w};
+            for (const Field_Template* b : row.buttons) {
+                Field& g = d.fields[b->id];
+                g.widget = Make_Field(d, g, parent);
+                buttons.push_back(static_cast<QWidget*>(g.widget));
+            }
+            QWidget* rows = qt::Button_Rows(buttons, parent);
+            if (row.place == Row_Place::Top) outer->addWidget(rows);
+            else if (row.place == Row_Place::Bottom) bottom = rows;
+            else into->addRow(rows);
+            continue;
+        }
         QLabel* label = nullptr;
         if (row.label) {
             Field& l = d.fields[row.label->id];
-            label = static_cast<QLabel*>(Make_Field(d, l, dialog));
+            label = static_cast<QLabel*>(Make_Field(d, l, parent));
             l.widget = label;
         } else if (!row.caption.empty()) {
-            label = new QLabel(Text_Of(row.caption), dialog);
+            label = new QLabel(Text_Of(row.caption), parent);
             w->setProperty("kit_caption", QVariant::fromValue(static_cast<QObject*>(label)));
         }
         if (label) {
             label->setBuddy(w);
-            layout->addRow(label, w);
+            into->addRow(label, w);
         } else {
-            layout->addRow(w);
+            into->addRow(w);
         }
     }
+    outer->addWidget(scroll, 1);
+    if (bottom) outer->addWidget(bottom);
     d.widget = dialog;
 }
 
+}  // namespace kit::backend
+
+namespace kit::qt {
+
+QSize Client_Window_Size() {
+    QMainWindow* main = Main();
+    QScrollArea* area = backend::Client_Area();
+    if (!main || !area || !area->widget()) return {};
+    // As large as its dialog, menus and bars want, within the screen's room for the window and
+    // the window manager's frame.
+    Settle_Layouts(area->widget());  // hints of contents the program changed
+    const QSize margins = area->size() - area->viewport()->size();
+    const QSize size = main->size().expandedTo(main->sizeHint() + area->widget()->sizeHint() - area->sizeHint() + margins);
+    return size.boundedTo(Client_Room(Home_Screen()));
+}
+
+void Fit_Client_Window() {
+    QMainWindow* main = Main();
+    const QSize size = Client_Window_Size();
+    if (!main || !size.isValid() || !main->isVisible() || size == main->size()) return;
+    main->resize(size);
+    Keep_Frame_On_Screen(main);
+}
+
+}  // namespace kit::qt
+
+namespace kit::backend {
+
 void Dialog_Shown(Dialog& d) {
-    if (auto* w = static_cast<QWidget*>(d.widget)) {
+    auto* widget = static_cast<QWidget*>(d.widget);
+    if (In_Client_Area(d)) {
+        QMainWindow* main = Main();
+        widget->show();
+        main->resize(qt::Client_Window_Size());
+        const Window& mw = S().windows[0];
+        if ((mw.x >= 0 && mw.y >= 0) || qt::Kit_Places_Windows()) qt::Place_Window(main, mw.x, mw.y);
+        else qt::Keep_Frame_On_Screen(main);
+        main->show();
+        return;
+    }
+    if (auto* w = widget) {
         if (w->isWindow()) {
             // Semi-modeless keeps input from the program's other windows; modal from every other.
             const Qt::WindowModality modality = d.mode == Modal           ? Qt::ApplicationModal
@@ -1092,8 +1496,17 @@ void Dialog_Shown(Dialog& d) {
                 w->hide();  // Qt takes a new modality at the next show
                 w->setWindowModality(modality);
             }
+            // Where the program asked no place, the window manager chooses one; a dialog shown
+            // again stays where the user left it.
+            const bool placed = w->property("kit_placed").toBool();
+            qt::Fit_Dialog(w, placed);
+            if ((d.x >= 0 && d.y >= 0) || (!placed && qt::Kit_Places_Windows())) qt::Place_Window(w, d.x, d.y);
+            else if (!placed) qt::Keep_Frame_On_Screen(w);
+            w->setProperty("kit_placed", true);
+            w->show();
+            qt::Fit_Dialog(w, true);  // laid out, it widens where a part that scrolls needs its bar
+            return;
         }
-        if (d.x >= 0 && d.y >= 0) w->move(d.x, d.y);
         w->show();
     }
 }
@@ -1106,6 +1519,12 @@ void Dialog_Unloaded(Dialog& d) {
     for (auto it = radio_groups_of_dialog.begin(); it != radio_groups_of_dialog.end();)
         it = it->first.first == d.tmpl->id ? radio_groups_of_dialog.erase(it) : std::next(it);
     Forget_Page_Widgets(d.tmpl->id);
+    // A client area gone leaves the main window its drawing area again.
+    if (In_Client_Area(d)) {
+        delete Client_Area()->takeWidget();
+        d.widget = nullptr;
+        Main()->setCentralWidget(new Canvas(0, Main()));
+    }
     delete static_cast<QWidget*>(d.widget);
     d.widget = nullptr;
     for (auto& [id, f] : d.fields) f.widget = nullptr;
@@ -1122,7 +1541,7 @@ void Field_Put(Dialog& d, int field) {
         static_cast<QLabel*>(w)->setText(text);
         break;
     case Field_Kind::Image:
-        static_cast<QLabel*>(w)->setPixmap(QPixmap(text));
+        Show_Picture(f, w);
         break;
     case Field_Kind::String:
     case Field_Kind::Integer:
@@ -1130,15 +1549,25 @@ void Field_Put(Dialog& d, int field) {
         static_cast<QLineEdit*>(w)->setText(text);
         static_cast<QLineEdit*>(w)->setReadOnly(f.state == Field_Read_Only);
         break;
-    case Field_Kind::Text:
-        static_cast<QPlainTextEdit*>(w)->setPlainText(text);
+    case Field_Kind::Text: {
+        // Lines shown as lines whatever their ends; the model keeps the program's text until the
+        // user edits it.
+        auto* e = static_cast<QPlainTextEdit*>(w);
+        e->setPlainText(QString(text).replace("\r\n", "\n"));
+        e->document()->setModified(false);
+        e->setReadOnly(f.state == Field_Read_Only);
+        break;
+    }
+    case Field_Kind::Group_Box:
+        static_cast<QGroupBox*>(w)->setTitle(text);
         break;
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button:
         static_cast<QAbstractButton*>(w)->setChecked(f.on);
+        if (f.tmpl->kind == Field_Kind::Radio_Button) Show_Picture(f, w);
         break;
     case Field_Kind::Push_Button:
-        static_cast<QAbstractButton*>(w)->setText(text);
+        Show_Picture(f, w);
         break;
     case Field_Kind::Menu: {
         auto* c = static_cast<QComboBox*>(w);
@@ -1159,37 +1588,47 @@ void Field_Put(Dialog& d, int field) {
         b->setValue(f.real ? f.number : f.value);
         break;
     }
-    case Field_Kind::Trackbar:
-        static_cast<QSlider*>(w)->setRange(f.low, f.high);
-        static_cast<QSlider*>(w)->setValue(f.value);
+    case Field_Kind::Trackbar: {
+        auto* b = static_cast<QSlider*>(w);
+        b->setRange(f.low, f.high);
+        b->setSingleStep(static_cast<int>(f.small_step));
+        b->setPageStep(static_cast<int>(f.large_step));
+        b->setTickInterval(f.tick_interval);
+        b->setTickPosition(f.tick_interval > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+        b->setValue(f.value);
         break;
+    }
     case Field_Kind::Progress_Bar:
         static_cast<QProgressBar*>(w)->setRange(f.low, f.high);
         static_cast<QProgressBar*>(w)->setValue(f.value);
         break;
     case Field_Kind::Grid: {
         auto* t = static_cast<QTableWidget*>(w);
+        t->setColumnCount(Column_Count(f));
         t->setHorizontalHeaderLabels(Headings(f));
         t->setRowCount(f.rows);
         QStringList labels;
         for (const auto& l : f.row_labels) labels << QString::fromStdString(l);
         t->setVerticalHeaderLabels(labels);
         for (int r = 1; r <= f.rows; ++r)
-            for (int c = 1; c <= static_cast<int>(f.tmpl->columns.size()); ++c) Put_Cell_Item(t, f, c, r);
+            for (int c = 1; c <= Column_Count(f); ++c) Put_Cell_Item(t, f, c, r);
         break;
     }
     case Field_Kind::Tree: {
         auto* t = static_cast<QTreeWidget*>(w);
         t->clear();
-        std::vector<QTreeWidgetItem*> items;
-        for (std::size_t i = 0; i < f.tree.size(); ++i) {
-            const Tree_Item& ti = f.tree[i];
-            auto* item = ti.parent == 0 ? new QTreeWidgetItem(t) : new QTreeWidgetItem(items[ti.parent - 1]);
+        std::vector<QTreeWidgetItem*> items(f.tree.size(), nullptr);
+        // Parents come before their children in the order shown.
+        for (const auto& [n, depth] : Tree_Order(f)) {
+            const Tree_Item& ti = f.tree[static_cast<std::size_t>(n) - 1];
+            auto* item = ti.parent == 0 ? new QTreeWidgetItem(t) : new QTreeWidgetItem(items[static_cast<std::size_t>(ti.parent) - 1]);
             item->setText(0, QString::fromStdString(ti.label));
-            item->setData(0, Qt::UserRole, static_cast<int>(i + 1));
-            items.push_back(item);
+            item->setData(0, Qt::UserRole, n);
+            items[static_cast<std::size_t>(n) - 1] = item;
         }
-        if (f.value >= 1) t->setCurrentItem(items[f.value - 1]);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i]) items[i]->setExpanded(f.tree[i].expanded);
+        if (f.value >= 1 && items[static_cast<std::size_t>(f.value) - 1]) t->setCurrentItem(items[static_cast<std::size_t>(f.value) - 1]);
         break;
     }
     case Field_Kind::Tab: {
@@ -1204,7 +1643,25 @@ void Field_Put(Dialog& d, int field) {
     }
     w->setEnabled(f.state != Field_Disabled);
     Show_As_State(d, f);
-    if (f.foreground >= 0 || f.background >= 0) {
+    qt::Contents_Changed(w);
+    if (f.tmpl->kind == Field_Kind::Push_Button) {
+        // A style draws a button's own face: the colour shows as a swatch on it.
+        auto* b = static_cast<QPushButton*>(w);
+        if (f.background >= 0) {
+            const int side = std::max(8, b->fontMetrics().height());
+            QPixmap swatch(side, side);
+            swatch.fill(qt::Colour(f.background));
+            b->setIcon(QIcon(swatch));
+            b->setIconSize(swatch.size());
+        } else if (b->property("kit_picture").toBool()) {
+            Show_Picture(f, b);  // a picture button keeps its picture
+        } else {
+            b->setIcon(QIcon());
+        }
+        QPalette pal = b->palette();
+        if (f.foreground >= 0) pal.setColor(QPalette::ButtonText, qt::Colour(f.foreground));
+        b->setPalette(pal);
+    } else if (f.foreground >= 0 || f.background >= 0) {
         QPalette pal = w->palette();
         if (f.foreground >= 0) pal.setColor(QPalette::Text, qt::Colour(f.foreground));
         if (f.background >= 0) pal.setColor(QPalette::Base, qt::Colour(f.background));
@@ -1218,7 +1675,7 @@ void Dialog_Changed(Dialog& d) {
     if (w->isWindow()) w->setWindowTitle(QString::fromStdString(d.title));
     for (auto& [id, f] : d.fields) Show_As_State(d, f);
     // The dialog takes the height of what shows.
-    if (w->isWindow()) w->adjustSize();
+    if (w->isWindow()) qt::Fit_Dialog(w, false);
 }
 
 void Field_Get(Dialog& d, int field) {
@@ -1232,7 +1689,8 @@ void Field_Get(Dialog& d, int field) {
         f.text = static_cast<QLineEdit*>(w)->text().toStdString();
         break;
     case Field_Kind::Text:
-        f.text = static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
+        if (static_cast<QPlainTextEdit*>(w)->document()->isModified())
+            f.text = static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
         break;
     case Field_Kind::Check_Box:
     case Field_Kind::Radio_Button:
@@ -1269,16 +1727,21 @@ void Cell_Put(Dialog& d, int field, int column, int row) {
     if (!t) return;
     const QSignalBlocker block(t);
     Put_Cell_Item(t, f, column, row);
+    qt::Contents_Changed(t);
 }
 
 void Cell_Get(Dialog& d, int field, int column, int row) {
     Field& f = d.fields[field];
     auto* t = static_cast<QTableWidget*>(f.widget);
     if (!t) return;
+    Cell& c = f.cells[row - 1][column - 1];
+    if (auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1))) {
+        c.option = combo->currentIndex() + 1;
+        return;
+    }
     if (QTableWidgetItem* item = t->item(row - 1, column - 1)) {
-        Cell& c = f.cells[row - 1][column - 1];
-        if (f.tmpl->columns[column - 1].kind == Column_Kind::Check_Box) c.on = item->checkState() == Qt::Checked;
-        else c.text = item->text().toStdString();
+        if (Kind_Of_Column(f, column) == Column_Kind::Check_Box) c.on = item->checkState() == Qt::Checked;
+        else if (Kind_Of_Column(f, column) != Column_Kind::Choice) c.text = item->text().toStdString();
     }
 }
 
@@ -1361,8 +1824,11 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     const bool save = flags & Save_Dialog;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A load takes only files that exist: a typed pattern or a missing name is no answer.
-    dialog.setFileMode(save ? QFileDialog::AnyFile : flags & Multi_File ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // A load takes only files that exist (a typed pattern or a missing name is no answer), unless
+    // it may take a new name.
+    dialog.setFileMode(save || (flags & Load_New_Name) ? QFileDialog::AnyFile
+                       : flags & Multi_File            ? QFileDialog::ExistingFiles
+                                                       : QFileDialog::ExistingFile);
     // A proposed folder opens as the folder shown; a proposed file is selected in its own.
     QString proposal = QString::fromStdString(name);
     while (proposal.endsWith(' ')) proposal.chop(1);
@@ -1488,7 +1954,7 @@ Answer Hardcopy_Options(int device, const std::string& file) {
 
 bool Print_Text(const std::string& text, const std::string& path) {
     QTextDocument document;
-    document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    document.setDefaultFont(qt::Fixed_Font());
     document.setPlainText(QString::fromStdString(text));
     QPrinter* printer = Printer_For(path);
     if (!printer) return false;

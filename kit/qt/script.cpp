@@ -8,12 +8,25 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabBar>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -71,7 +84,8 @@ void Resize_Window(int id, int width, int height) {
     qt::Mark_Scripted();
     // The main window's drawing area follows its frame's layout, so the frame is resized.
     if (QWidget* w = qt::Window_Widget(id)) {
-        QWidget* outer = id == 0 ? w->window() : w;
+        // So is a child's frame of its own.
+        QWidget* outer = id == 0 || S().windows[id].frame ? w->window() : w;
         outer->resize(outer->size() + QSize(width, height) - w->size());
     }
     QCoreApplication::processEvents();
@@ -80,10 +94,11 @@ void Resize_Window(int id, int width, int height) {
 void Close_Window(int id) {
     qt::Mark_Scripted();
     if (auto it = S().dialogs.find(id); it != S().dialogs.end()) {
-        if (auto* w = static_cast<QWidget*>(it->second->widget)) w->close();
+        // A page's or the client area's close box is its window's.
+        if (auto* w = static_cast<QWidget*>(it->second->widget)) w->window()->close();
         return;
     }
-    if (QWidget* w = qt::Window_Widget(id)) (id == 0 ? w->window() : w)->close();
+    if (QWidget* w = qt::Window_Widget(id)) (id == 0 || S().windows[id].frame ? w->window() : w)->close();
 }
 
 void Click(int dialog, int field) {
@@ -93,8 +108,60 @@ void Click(int dialog, int field) {
 
 void Type(int dialog, int field, std::string_view text) {
     qt::Mark_Scripted();
+    const QString typed = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    if (auto* t = qobject_cast<QPlainTextEdit*>(Field_Widget(dialog, field))) {
+        if (!t->isEnabled() || t->isReadOnly()) return;
+        t->setPlainText(typed);
+        t->document()->setModified(true);
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(Field_Widget(dialog, field));
-    if (e && e->isEnabled() && !e->isReadOnly()) e->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    if (!e || !e->isEnabled() || e->isReadOnly()) return;
+    e->setText(typed);
+    emit e->editingFinished();  // the user goes on to the next field
+}
+
+namespace {
+// The enabled item of an enabled grid's cell, with the grid.
+QTableWidget* Usable_Grid(int dialog, int field) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    return t && t->isEnabled() ? t : nullptr;
+}
+}  // namespace
+
+void Type_Cell(int dialog, int field, int column, int row, std::string_view text) {
+    qt::Mark_Scripted();
+    QTableWidget* t = Usable_Grid(dialog, field);
+    QTableWidgetItem* item = t && !t->cellWidget(row - 1, column - 1) ? t->item(row - 1, column - 1) : nullptr;
+    if (!item || !(item->flags() & Qt::ItemIsEnabled) || !(item->flags() & Qt::ItemIsEditable)) return;
+    item->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
+void Choose_Cell_Option(int dialog, int field, int column, int row, int option) {
+    qt::Mark_Scripted();
+    QTableWidget* t = Usable_Grid(dialog, field);
+    auto* combo = t ? qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1)) : nullptr;
+    if (combo && combo->isEnabled() && option >= 1 && option <= combo->count()) combo->setCurrentIndex(option - 1);
+}
+
+void Choose_Option(int dialog, int field, int option) {
+    qt::Mark_Scripted();
+    auto* combo = qobject_cast<QComboBox*>(Field_Widget(dialog, field));
+    if (combo && combo->isEnabled() && option >= 1 && option <= combo->count()) combo->setCurrentIndex(option - 1);
+}
+
+void Step_Trackbar(int dialog, int field, int steps, bool page) {
+    qt::Mark_Scripted();
+    auto* b = qobject_cast<QSlider*>(Field_Widget(dialog, field));
+    if (b && b->isEnabled()) b->setValue(b->value() + steps * (page ? b->pageStep() : b->singleStep()));
+}
+
+void Expand_Tree_Item(int dialog, int field, int item, bool expanded) {
+    qt::Mark_Scripted();
+    auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
+    if (!t) return;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == item) (*it)->setExpanded(expanded);
 }
 
 void Click_Cell(int dialog, int field, int column, int row) {
@@ -191,6 +258,100 @@ void Cell_Colours(int dialog, int field, int column, int row, int& foreground, i
     background = rgb(item->data(Qt::BackgroundRole));
 }
 
+int Client_Dialog() {
+    auto it = S().windows.find(0);
+    auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
+    if (!main) return 0;
+    auto* area = qobject_cast<QScrollArea*>(main->centralWidget());
+    for (const auto& [id, d] : S().dialogs)
+        if (d->widget && area && d->widget == area->widget()) return id;
+    return 0;
+}
+
+int Group_Box_Of(int dialog, int field) {
+    QWidget* w = Field_Widget(dialog, field);
+    auto it = S().dialogs.find(dialog);
+    if (!w || it == S().dialogs.end()) return 0;
+    auto* top = static_cast<QWidget*>(it->second->widget);
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p))
+            for (const auto& [id, f] : it->second->fields)
+                if (f.widget == p) return id;
+    return 0;
+}
+
+std::string Group_Box_Caption(int dialog, int box) {
+    auto* b = qobject_cast<QGroupBox*>(Field_Widget(dialog, box));
+    return b ? b->title().toStdString() : std::string();
+}
+
+int Column_Count(int dialog, int field) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    return t ? t->columnCount() : 0;
+}
+
+std::string Cell_Text(int dialog, int field, int column, int row) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    if (!t) return {};
+    if (auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1))) return combo->currentText().toStdString();
+    QTableWidgetItem* item = t->item(row - 1, column - 1);
+    return item ? item->text().toStdString() : std::string();
+}
+
+std::vector<std::string> Cell_Choices(int dialog, int field, int column, int row) {
+    auto* t = qobject_cast<QTableWidget*>(Field_Widget(dialog, field));
+    auto* combo = t ? qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1)) : nullptr;
+    std::vector<std::string> choices;
+    if (combo)
+        for (int i = 0; i < combo->count(); ++i) choices.push_back(combo->itemText(i).toStdString());
+    return choices;
+}
+
+void Field_Colours(int dialog, int field, int& foreground, int& background) {
+    foreground = background = -1;
+    QWidget* w = Field_Widget(dialog, field);
+    if (!w) return;
+    const auto rgb = [](const QColor& c) { return static_cast<int>(c.rgb() & 0xFFFFFF); };
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        // The swatch as it is painted: the middle of the button's picture.
+        if (!b->icon().isNull()) {
+            const QImage picture = b->icon().pixmap(b->iconSize()).toImage();
+            background = rgb(picture.pixelColor(picture.width() / 2, picture.height() / 2));
+        }
+        if (b->palette().isBrushSet(QPalette::Active, QPalette::ButtonText)) foreground = rgb(b->palette().color(QPalette::ButtonText));
+        return;
+    }
+    if (w->palette().isBrushSet(QPalette::Active, QPalette::Text)) foreground = rgb(w->palette().color(QPalette::Text));
+    if (w->palette().isBrushSet(QPalette::Active, QPalette::Base)) background = rgb(w->palette().color(QPalette::Base));
+}
+
+Trackbar_Shown Look_At_Trackbar(int dialog, int field) {
+    auto* b = qobject_cast<QSlider*>(Field_Widget(dialog, field));
+    if (!b) return {};
+    return {b->minimum(), b->maximum(), b->value(), b->singleStep(), b->pageStep(),
+            b->tickPosition() == QSlider::NoTicks ? 0 : b->tickInterval()};
+}
+
+std::vector<std::string> Tree_Shown(int dialog, int field) {
+    std::vector<std::string> shown;
+    auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
+    if (!t) return shown;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        std::size_t depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        shown.push_back(std::string(2 * depth, ' ') + (*it)->text(0).toStdString());
+    }
+    return shown;
+}
+
+bool Tree_Item_Expanded(int dialog, int field, int item) {
+    auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
+    if (!t) return false;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == item) return (*it)->isExpanded();
+    return false;
+}
+
 bool Editor_Read_Only(int window) {
     auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
     return edit && edit->isReadOnly();
@@ -210,20 +371,54 @@ struct Box {
 
 bool Same_Row(const QRect& a, const QRect& b) { return a.top() < b.y() + b.height() && b.top() < a.y() + a.height(); }
 
+// Where a widget stands in the dialog as if every part that scrolls showed its contents whole:
+// what stands below such a part (a closing row) comes after all of its contents.
+QRect Rect_In(QWidget* w, QWidget* top) {
+    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (QScrollArea* s : top->findChildren<QScrollArea*>()) {
+        if (!s->widget()) continue;
+        if (s->isAncestorOf(w)) {
+            r.translate(s->horizontalScrollBar()->value(), s->verticalScrollBar()->value());
+            continue;
+        }
+        const QRect at(s->mapTo(top, QPoint(0, 0)), s->size());
+        if (r.top() >= at.y() + at.height()) r.translate(0, std::max(0, s->widget()->height() - s->viewport()->height()));
+    }
+    return r;
+}
+
+// A dialog laid out as it would show, also while it is hidden: each part that scrolls sizes its
+// contents only when it hears of its own size.
+void Lay_Out(QWidget* top) {
+    QCoreApplication::processEvents();
+    // Each level of nested layouts settles in a round of its own.
+    for (int round = 0; round < 16; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (top->layout()) top->layout()->activate();
+    if (top->isVisible()) return;
+    // A hidden widget hears of the size its layout gave it only once it shows: each is told,
+    // those that hold others first.
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        QResizeEvent resized(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &resized);
+        if (QLayout* l = w->layout()) l->activate();
+    }
+}
+
 // The dialog's fields where they stand in its widget, laid out as now.
 std::vector<Box> Field_Boxes(Dialog& d) {
     auto* top = static_cast<QWidget*>(d.widget);
     if (!top) return {};
-    QCoreApplication::processEvents();
-    if (top->layout()) top->layout()->activate();
+    Lay_Out(top);
     std::vector<Box> boxes;
     for (auto& [id, f] : d.fields)
-        if (auto* w = static_cast<QWidget*>(f.widget); w && w->isVisibleTo(top))
-            boxes.push_back({id, QRect(w->mapTo(top, QPoint(0, 0)), w->size())});
+        if (auto* w = static_cast<QWidget*>(f.widget); w && w->isVisibleTo(top)) {
+            QRect r = Rect_In(w, top);
+            // A group box is read where its caption stands, above what it frames.
+            if (qobject_cast<QGroupBox*>(w)) r.setHeight(w->fontMetrics().height());
+            boxes.push_back({id, r});
+        }
     return boxes;
 }
-
-QRect Rect_In(QWidget* w, QWidget* top) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); }
 
 }  // namespace
 
@@ -299,6 +494,134 @@ int Dialog_Modality(int dialog) {
     }
 }
 
+bool Use_Screen(int width, int height) {
+    QScreen* screen = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->size() == QSize(width, height)) screen = s;
+    if (!screen) return false;
+    qt::Set_Home_Screen(screen);
+    if (auto it = S().windows.find(0); it != S().windows.end() && it->second.widget) {
+        auto* main = static_cast<QWidget*>(it->second.widget);
+        main->resize(main->size().boundedTo(qt::Client_Room(screen)));
+        // A window whose client area holds a dialog takes the size that shows it on this screen.
+        if (const QSize fit = qt::Client_Window_Size(); fit.isValid()) main->resize(fit);
+        qt::Place_Window(main, it->second.x, it->second.y);
+        QCoreApplication::processEvents();
+    }
+    for (auto& [id, d] : S().dialogs)
+        if (auto* w = static_cast<QWidget*>(d->widget); w && w->isWindow() && w->isVisible()) {
+            qt::Fit_Dialog(w, false);
+            qt::Place_Window(w, d->x, d->y);
+        }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+namespace {
+
+std::string Size_Text(QSize s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); }
+
+std::string Rect_Text(QRect r) {
+    return Size_Text(r.size()) + " at (" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ")";
+}
+
+// The part of a widget that shows: inside each widget that holds it, up to its window.
+bool Wholly_In_View(QWidget* w) {
+    QWidget* window = w->window();
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget* a = w->parentWidget(); a && a != window; a = a->parentWidget())
+        if (!QRect(a->mapTo(window, QPoint(0, 0)), a->size()).contains(r)) return false;
+    return window->rect().contains(r);
+}
+
+void Grid_Misfits(QTableWidget* t, const std::string& name, QSize room, bool tall_room, bool wide_room,
+                  std::vector<std::string>& misfits) {
+    const int cap = room.width() * 3 / 5;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        if (t->isColumnHidden(c)) continue;
+        const int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c), static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        if (t->columnWidth(c) + 1 < need)
+            misfits.push_back(name + " column " + std::to_string(c + 1) + " is " + std::to_string(t->columnWidth(c)) +
+                              " px wide for a heading and values of " + std::to_string(need) + " px");
+    }
+    const int rows = t->verticalHeader()->length(), columns = t->horizontalHeader()->length();
+    const int shown_rows = t->viewport()->height(), shown_columns = t->viewport()->width();
+    if (tall_room && shown_rows < rows)
+        misfits.push_back(name + " shows " + std::to_string(shown_rows) + " of its rows' " + std::to_string(rows) + " px");
+    int few = 0;
+    for (int r = 0; r < std::min(t->rowCount(), 3); ++r) few += t->rowHeight(r);
+    if (shown_rows < std::min(few, rows)) misfits.push_back(name + " shows less than its first rows");
+    if (wide_room && t->horizontalScrollBar()->maximum() > 0)
+        misfits.push_back(name + " scrolls sideways though its screen has room");
+    if (wide_room && shown_columns < columns)
+        misfits.push_back(name + " shows " + std::to_string(shown_columns) + " of its columns' " + std::to_string(columns) + " px");
+}
+
+}  // namespace
+
+std::vector<std::string> Dialog_Misfits(int dialog) {
+    Dialog* d = Loaded(dialog);
+    auto* top = d ? static_cast<QWidget*>(d->widget) : nullptr;
+    if (!top || !top->isVisible()) return {"the dialog does not show"};
+    Lay_Out(top);
+    std::vector<std::string> misfits;
+    QWidget* window = top->window();
+    const QRect area = window->screen()->availableGeometry();
+    QRect frame = window->frameGeometry();
+    if (frame == window->geometry()) frame = frame.marginsAdded(qt::Frame_Allowance());  // no window manager
+    if (top->isWindow() && !area.contains(frame))
+        misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
+    const QSize room = qt::Client_Room(window->screen());
+    // Where the dialog is not at its screen's limits, it shows its contents whole.
+    const bool tall_room = window->height() < room.height(), wide_room = window->width() < room.width();
+    auto name = [](int id) { return "field " + std::to_string(id); };
+    for (auto& [id, f] : d->fields) {
+        auto* w = static_cast<QWidget*>(f.widget);
+        if (!w || !w->isVisibleTo(window)) continue;
+        const QSize least = w->minimumSizeHint();
+        const bool scrolls = qobject_cast<QAbstractScrollArea*>(w) != nullptr;
+        if (!scrolls && f.tmpl->kind != Field_Kind::Gl_Picture && (w->width() < least.width() || w->height() < least.height()))
+            misfits.push_back(name(id) + " is clipped: " + Size_Text(w->size()) + " of " + Size_Text(least));
+        if (auto* caption = qobject_cast<QLabel*>(w->property("kit_caption").value<QObject*>());
+            caption && caption->isVisibleTo(window) && caption->width() < caption->minimumSizeHint().width())
+            misfits.push_back("the label of " + name(id) + " is clipped: " + Size_Text(caption->size()) + " of " +
+                              Size_Text(caption->minimumSizeHint()));
+        if (Is_Closing_Button(*f.tmpl) && !Wholly_In_View(w)) misfits.push_back("the closing button " + name(id) + " is out of view");
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QFontMetrics fm = e->fontMetrics();
+            const int text = std::min(fm.horizontalAdvance(e->text()), room.width() / 2 - 16);
+            if (e->contentsRect().width() < text)
+                misfits.push_back(name(id) + " is " + std::to_string(e->width()) + " px wide for its text of " + std::to_string(text) + " px");
+        }
+        if (auto* t = qobject_cast<QTableWidget*>(w)) Grid_Misfits(t, "grid " + name(id), room, tall_room, wide_room, misfits);
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            if (QTabBar* bar = t->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+                bar && wide_room && bar->width() < bar->sizeHint().width())
+                misfits.push_back("the tab strip of " + name(id) + " shows " + std::to_string(bar->width()) + " of " +
+                                  std::to_string(bar->sizeHint().width()) + " px");
+    }
+    if (top->isWindow() && wide_room)
+        for (QScrollArea* s : top->findChildren<QScrollArea*>())
+            if (s->widget() && s->horizontalScrollBar()->maximum() > 0) {
+                misfits.push_back("it scrolls sideways though its screen has room");
+                break;
+            }
+    // Buttons that follow one another stand in one row, unless the screen is too narrow for it.
+    for (const Dialog_Row& row : Dialog_Rows(*d->tmpl)) {
+        if (row.buttons.empty()) continue;
+        std::vector<QWidget*> shown;
+        for (const Field_Template* b : row.buttons) shown.push_back(static_cast<QWidget*>(d->fields[b->id].widget));
+        shown.insert(shown.begin(), static_cast<QWidget*>(d->fields[row.field->id].widget));
+        std::erase_if(shown, [&](QWidget* w) { return !w || !w->isVisibleTo(window); });
+        for (std::size_t k = 1; k < shown.size(); ++k)
+            if (!Same_Row(Rect_In(shown[k], top), Rect_In(shown[0], top)) && qt::Buttons_Fit_One_Row(shown)) {
+                misfits.push_back("the buttons from " + name(row.field->id) + " stand in more than one row");
+                break;
+            }
+    }
+    return misfits;
+}
+
 bool Save_Dialog_Picture(int dialog, const std::string& file) {
     Dialog* d = Loaded(dialog);
     auto* w = d ? static_cast<QWidget*>(d->widget) : nullptr;
@@ -351,14 +674,20 @@ const std::vector<Selector_Shown>& Selectors() { return selectors_shown; }
 
 namespace {
 
-// The main window's bars that show, top down.
-std::vector<QToolBar*> Shown_Bars() {
+// The frame that holds a window's bars: the main window, or a child's own (nullptr: none).
+QMainWindow* Frame_Of(int window) {
+    auto it = S().windows.find(window);
+    if (it == S().windows.end()) return nullptr;
+    return static_cast<QMainWindow*>(window == 0 ? it->second.widget : it->second.frame);
+}
+
+// A window's bars that show, top down.
+std::vector<QToolBar*> Shown_Bars(int window) {
     std::vector<QToolBar*> bars;
-    auto it = S().windows.find(0);
-    auto* main = it == S().windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
+    QMainWindow* main = Frame_Of(window);
     if (!main) return bars;
     QCoreApplication::processEvents();
-    for (QToolBar* bar : main->findChildren<QToolBar*>())
+    for (QToolBar* bar : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (!bar->isHidden() && main->toolBarArea(bar) != Qt::NoToolBarArea) bars.push_back(bar);
     std::stable_sort(bars.begin(), bars.end(), [](QToolBar* a, QToolBar* b) {
         return a->geometry().top() != b->geometry().top() ? a->geometry().top() < b->geometry().top()
@@ -369,18 +698,17 @@ std::vector<QToolBar*> Shown_Bars() {
 
 }  // namespace
 
-int Tool_Bar_Count() { return static_cast<int>(Shown_Bars().size()); }
+int Tool_Bar_Count(int window) { return static_cast<int>(Shown_Bars(window).size()); }
 
-std::vector<Tool_Shown> Tool_Bar(int bar) {
+std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     std::vector<Tool_Shown> shown;
-    const std::vector<QToolBar*> bars = Shown_Bars();
+    const std::vector<QToolBar*> bars = Shown_Bars(window);
     if (bar < 1 || bar > static_cast<int>(bars.size())) return shown;
     QToolBar* b = bars[static_cast<std::size_t>(bar) - 1];
     for (QAction* a : b->actions()) {
         Tool_Shown t;
         if (!a->isSeparator()) {
-            for (const auto& [command, item] : S().menu_items)
-                if (item.action == a) t.command = command;
+            t.command = a->data().toInt();
             t.tip = a->toolTip().toStdString();
             if (!a->icon().isNull()) {
                 const QSize size = a->icon().actualSize(b->iconSize());
@@ -399,8 +727,115 @@ bool Main_On_Top() {
     return main && (main->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-Editor_View Look_At_Editor(int window) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
+std::string Window_Title(int window) {
+    if (QMainWindow* frame = Frame_Of(window)) return frame->windowTitle().toStdString();
+    QWidget* w = qt::Window_Widget(window);
+    return w ? w->window()->windowTitle().toStdString() : std::string();
+}
+
+namespace {
+
+int Command_Of(const QAction* a) {
+    for (const auto& [command, item] : S().menu_items)
+        if (item.action == a && !item.is_popup) return command;
+    return 0;
+}
+
+void Walk_Menu(const QList<QAction*>& actions, int depth, std::vector<Menu_Shown>& shown) {
+    for (QAction* a : actions) {
+        Menu_Shown e;
+        e.depth = depth;
+        e.hint = a->statusTip().toStdString();
+        if (a->isSeparator()) {
+            e.command = Menu_Separator;
+            e.hint.clear();
+            shown.push_back(e);
+            continue;
+        }
+        e.text = a->text().toStdString();
+        e.command = a->menu() ? 0 : Command_Of(a);
+        shown.push_back(e);
+        if (a->menu()) Walk_Menu(a->menu()->actions(), depth + 1, shown);
+    }
+}
+
+}  // namespace
+
+std::vector<Menu_Shown> Menu_Bar(int window) {
+    std::vector<Menu_Shown> shown;
+    QMainWindow* frame = Frame_Of(window);
+    QMenuBar* bar = frame ? frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || bar->isHidden()) return shown;
+    Walk_Menu(bar->actions(), 0, shown);
+    return shown;
+}
+
+void Point_At_Menu(int command) {
+    qt::Mark_Scripted();
+    auto it = S().menu_items.find(command);
+    auto* a = it == S().menu_items.end() ? nullptr : static_cast<QAction*>(it->second.action);
+    // The tip goes up from the bar that holds the item, as it does from the mouse on it.
+    for (const auto& [id, w] : S().windows)
+        if (QMainWindow* frame = Frame_Of(id)) {
+            QStatusTipEvent none{QString()};
+            QApplication::sendEvent(frame, &none);
+        }
+    if (!a) return;
+    QWidget* holder = nullptr;
+    for (QObject* o : a->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) holder = qobject_cast<QWidget*>(menu->parent());
+        else if (auto* bar = qobject_cast<QToolBar*>(o); bar && !holder) holder = bar->widgetForAction(a);
+        else if (auto* w = qobject_cast<QWidget*>(o); w && !holder) holder = w;  // the menu bar itself
+    }
+    if (!holder) return;
+    // A pop-up's own parent is the menu bar or the pop-up above it: up to the bar.
+    while (qobject_cast<QMenu*>(holder) && holder->parentWidget()) holder = holder->parentWidget();
+    QStatusTipEvent tip(a->statusTip());
+    QApplication::sendEvent(holder, &tip);
+    QCoreApplication::processEvents();
+}
+
+std::vector<Status_Shown> Status_Bar(int window) {
+    std::vector<Status_Shown> shown;
+    QMainWindow* frame = Frame_Of(window);
+    QStatusBar* bar = frame ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    QWidget* fields = bar ? bar->findChild<QWidget*>("kit status fields", Qt::FindDirectChildrenOnly) : nullptr;
+    if (!fields) return shown;
+    QCoreApplication::processEvents();
+    const auto& status = S().windows[window].status;
+    for (QLabel* l : fields->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->isHidden()) continue;
+        Status_Shown p;
+        p.text = l->text().toStdString();
+        p.width = l->width();
+        const std::string own = shown.size() < status.size() ? status[shown.size()] : std::string();
+        p.needed = l->fontMetrics().horizontalAdvance(QString::fromStdString(own)) + 2 * l->frameWidth();
+        p.style = l->frameShadow() == QFrame::Sunken && l->frameShape() != QFrame::NoFrame ? Status_Sunken : Status_Flat;
+        shown.push_back(p);
+    }
+    return shown;
+}
+
+bool Field_Picture(int dialog, int field, int& width, int& height) {
+    width = height = 0;
+    QWidget* w = Field_Widget(dialog, field);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QPixmap p = label->pixmap();
+        if (p.isNull()) return false;
+        width = p.width();
+        height = p.height();
+        return true;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || button->icon().isNull()) return false;
+    const QSize size = button->icon().actualSize(button->iconSize());
+    width = size.width();
+    height = size.height();
+    return true;
+}
+
+namespace {
+Editor_View Look_At(QPlainTextEdit* edit) {
     if (!edit) return {};
     QCoreApplication::processEvents();
     Editor_View v;
@@ -415,6 +850,11 @@ Editor_View Look_At_Editor(int window) {
     v.horizontal_range = edit->horizontalScrollBar()->maximum() - edit->horizontalScrollBar()->minimum();
     return v;
 }
+}  // namespace
+
+Editor_View Look_At_Editor(int window) { return Look_At(qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window))); }
+
+Editor_View Look_At_Field(int dialog, int field) { return Look_At(qobject_cast<QPlainTextEdit*>(Field_Widget(dialog, field))); }
 
 }  // namespace kit::script
 

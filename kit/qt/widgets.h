@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QFont>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "kit/model.h"
@@ -9,6 +11,8 @@
 class QFileDialog;
 class QMouseEvent;
 class QWheelEvent;
+class QScreen;
+class QTableWidget;
 
 namespace kit::qt {
 
@@ -39,6 +43,56 @@ public:
     void stepBy(int steps) override;
     void Step(int steps, bool large_steps);
 };
+
+// The part of a dialog that scrolls where the dialog is larger than its screen allows. It asks
+// for its contents' whole size, so a dialog is as large as its contents where the screen has room.
+class Fit_Scroll : public QScrollArea {
+public:
+    explicit Fit_Scroll(QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
+
+// The screen the program's windows open on (the primary one unless a script chose another);
+// positions a program asks count from its top left corner.
+QScreen* Home_Screen();
+void Set_Home_Screen(QScreen* screen);
+// The screen a dialog shows on: its main window's, else the home one.
+QScreen* Dialog_Screen();
+// Where no window manager places windows (the offscreen platform) or a script chose a screen
+// other than the primary one, the kit places those whose program asked no place.
+bool Kit_Places_Windows();
+// What a window's frame adds around its client area: the main window's once the window manager
+// framed it, else room for a title bar.
+QMargins Frame_Allowance();
+// The room of a window's client area on a screen: the available area less the frame.
+QSize Client_Room(QScreen* screen);
+// A top-level window at the frame position asked (-1: centred over its parent, else on the
+// screen), kept with its frame, title bar included, inside the screen's available area.
+void Place_Window(QWidget* window, int x, int y);
+// A window the system places, kept with its frame on the screen.
+void Keep_Frame_On_Screen(QWidget* window);
+// A dialog window as large as its contents where its screen has room, scrolling beyond; a dialog
+// that shows already only grows.
+void Fit_Dialog(QWidget* window, bool grow_only);
+// After the program changed what a dialog's widget holds: its grids' columns as wide as their
+// headings and values, its text fields as wide as their texts, then the dialog fitted again.
+void Contents_Changed(QWidget* field);
+// Every layout in a window laid out again, so that size hints follow what the program changed.
+void Settle_Layouts(QWidget* window);
+// The main window holding a dialog as its client area: the size that shows it whole where the
+// screen has room, and that size given to the window once it shows (after its contents changed).
+QSize Client_Window_Size();
+void Fit_Client_Window();
+// Push buttons that follow one another, in rows that fit the screen: one row where the room a
+// row of buttons has there holds them all.
+QWidget* Button_Rows(const std::vector<QWidget*>& buttons, QWidget* parent);
+int Button_Room();
+bool Buttons_Fit_One_Row(const std::vector<QWidget*>& buttons);
+
+// The font of listings and other fixed-column text: one Qt answers as fixed pitch, whatever the
+// machine's fontconfig takes for "monospace".
+QFont Fixed_Font();
 
 QWidget* Window_Widget(int id);
 QWidget* Field_Widget(int dialog, int field);

@@ -215,6 +215,8 @@ bool Serve_Constants_Dialog(int dialog)
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
+        // The close box leaves as Cancel does.
+        if (kind == kit::Close_Request && m.win == dialog) break;
         if (kind != kit::Push_Button || m.win != dialog) continue;
         kit::WDialogSelect(dialog);
         if (m.value1 == res::Set_All) {

@@ -162,7 +162,11 @@ void Start_Up()
 
 void Route_Message(int kind, const kit::Message& m)
 {
-    if (m.win == 0) return Ihand_WinRoot(kind, m);
+    if (m.win == 0) {
+        // The main window's commands set its own bars, whichever child was selected last.
+        kit::WindowSelect(0);
+        return Ihand_WinRoot(kind, m);
+    }
     if (m.win == Numor_Viewer() && kind == kit::Close_Request) return Close_Numor_Viewer();
     if (m.win == Editor_Window() && kit::Window_Is_Open(m.win)) {
         kit::WindowSelect(m.win);

@@ -89,7 +89,7 @@ void Reset_Detector2D();
 // nothing.
 struct Detector2D_Drawing {
     std::function<void()> Redraw_2D, Contour_Plot_2D, Profile_2D, Build_Reciprocal_Grid, Reset_Toolbar_2D,
-        Plot_Surface_3D, Preferences_Dialog;
+        Plot_Surface_3D, Preferences_Dialog, Show_Toolbar_2D;
     std::function<void(float xmin, float xmax, float ymin, float ymax)> Draw_Frame_Image;
     std::function<void(const kit::Message&)> Toolbar_2D_Handler;
     std::function<void(int kind, const kit::Message&)> Mouse_2D_Handler;

@@ -177,12 +177,18 @@ void Reset_Toolbar_2D()
         Check(c, false);
 }
 
-void Install_Toolbar_2D()
+// The mode's tool bar on the mode's own window, its groups at their first choices.
+void Show_Toolbar_2D()
 {
-    kit::WindowSelect(0);
+    kit::WindowSelect(Detector2D().ModeWindow);
     kit::WMenuToolbar(res::Toolbar_30107_Items);
     Reset_Toolbar_2D();
+}
+
+void Install_Toolbar_2D()
+{
     Detector2D_Drawing& d = Drawing2D();
+    d.Show_Toolbar_2D = Show_Toolbar_2D;
     d.Redraw_2D = Redraw_2D;
     d.Reset_Toolbar_2D = Reset_Toolbar_2D;
     d.Profile_2D = Refresh_Profile_2D;

@@ -104,6 +104,7 @@ void Enter_Detector2D()
     Fill_Panel_Lists();
     Fill_Year_List();
     Init_2D_Graphics();
+    Call_2D(Drawing2D().Show_Toolbar_2D);
     Draw_2D_Welcome();
     kit::WMessageEnable(kit::Field_Changed, true);
     kit::WMessageEnable(kit::Mouse_Button_Down, true);

@@ -165,7 +165,7 @@ void Generic_Menu_Command(int command, int& status)
     }
 }
 
-void Generic_Graphs_Main(std::optional<bool> open_now)
+bool Enter_Generic_Mode(std::optional<bool> open_now)
 {
     Register_Generic_Resources();
     kit::Window_Options o;
@@ -175,8 +175,12 @@ void Generic_Graphs_Main(std::optional<bool> open_now)
     o.title = "Generic Graphics on Pendrake";
     Generic_Graph_State& g = Generic();
     g.WindowHandle = kit::WindowOpenChild(o, kit::Child_Graphics);
-    if (g.WindowHandle == 0) return boxes::Error_Message("The generic graphics window could not be opened");
+    if (g.WindowHandle == 0) {
+        boxes::Error_Message("The generic graphics window could not be opened");
+        return false;
+    }
     Select_Window();
+    kit::WMenuToolbar(res::Toolbar_30108_Items);
     Reset_Generic_State();
     if (!open_now) {
         Draw_Generic_Welcome();
@@ -185,21 +189,35 @@ void Generic_Graphs_Main(std::optional<bool> open_now)
         Open_Generic_File(status);
         if (status == 0) Repaint();
     }
+    return true;
+}
+
+bool Generic_Mode_Message(int kind, const kit::Message& m)
+{
+    Generic_Graph_State& g = Generic();
+    if (kind == kit::Menu_Select) {
+        int status = 0;
+        Generic_Menu_Command(m.value1, status);
+        return status != -1;
+    }
+    if ((kind == kit::Resize || kind == kit::Expose) && m.win == g.WindowHandle) {
+        Repaint();
+    } else if (kind == kit::Close_Request && (m.win == g.WindowHandle || m.win == 0)) {
+        // The main window's close ends the mode too, so its own loop can serve it.
+        kit::WindowCloseChild(g.WindowHandle);
+        return false;
+    }
+    return true;
+}
+
+void Generic_Graphs_Main(std::optional<bool> open_now)
+{
+    if (!Enter_Generic_Mode(open_now)) return;
     for (;;) {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
-        if (kind == kit::Menu_Select) {
-            int status = 0;
-            Generic_Menu_Command(m.value1, status);
-            if (status == -1) return;
-        } else if ((kind == kit::Resize || kind == kit::Expose) && m.win == g.WindowHandle) {
-            Repaint();
-        } else if (kind == kit::Close_Request && (m.win == g.WindowHandle || m.win == 0)) {
-            // The main window's close ends the mode too, so its own loop can serve it.
-            kit::WindowCloseChild(g.WindowHandle);
-            return;
-        }
+        if (!Generic_Mode_Message(kind, m)) return;
     }
 }
 

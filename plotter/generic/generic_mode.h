@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/kit.h"
+
 namespace bremtok::pendrake {
 
 // Registers the mode's menu and dialog with the kit (once is enough, again is harmless).
@@ -13,6 +15,10 @@ void Register_Generic_Resources();
 // The mode's window and loop until the user leaves it. Absent: the start screen; true: the open
 // selector at once; false: an empty window until the first repaint.
 void Generic_Graphs_Main(std::optional<bool> open_now = std::nullopt);
+// Its two halves: the window opened with its menu and tool bar (false: it could not open, and
+// the box said so), and one message of its loop (false: the mode is left).
+bool Enter_Generic_Mode(std::optional<bool> open_now = std::nullopt);
+bool Generic_Mode_Message(int kind, const kit::Message& m);
 // One command of the mode's menu or tool bar; status -1 ends the loop, 1 an Open or Reload
 // that failed or was cancelled, else 0.
 void Generic_Menu_Command(int command, int& status);

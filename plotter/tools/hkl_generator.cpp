@@ -485,7 +485,10 @@ void HKLGen_Open()
     HKLGen_List().clear();
     Set_Mode_Calculation(4);
     kit::WDialogLoad(res::Dialog_HKLGen);
-    for (int slider : res::HKLGen_Slider) kit::WDialogRangeTrackbar(slider, -40, 40);
+    for (int slider : res::HKLGen_Slider) {
+        kit::WDialogRangeTrackbar(slider, -40, 40);
+        kit::WDialogTrackbarSteps(slider, 1, 10);
+    }
     HKLGen_Reset_Ranges();
     HKLGen_Cell_Fields();
     HKLGen_Put_Cell();

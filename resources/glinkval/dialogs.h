@@ -1,12 +1,13 @@
-// glinkval's dialogs: the main dialog (101) with its grids, the running note (105) and the
-// operator list (107). The kit has no group box or banner picture: the structure part's frame
-// and the banner are left out, and each edit field's caption is the label beside it. The atom
-// example stands under the atom grid: above it, the kit would take it for the grid's label.
+// glinkval's dialogs: the main dialog (101), which fills the main window, with its banner, its
+// grids and the frame round its structure, the running note (105) and the operator list (107).
+// Each edit field's caption is the label beside it. The atom example stands under the atom grid:
+// above it, the kit would take it for the grid's label.
 #pragma once
 
 #include <string_view>
 
 #include "kit/kit.h"
+#include "resources/glinkval/pictures.h"
 
 namespace bremtok::resources::glinkval {
 
@@ -14,11 +15,13 @@ inline constexpr int Dialog_Main = 101;
 inline constexpr int Dialog_Running = 105;
 inline constexpr int Dialog_Operators = 107;
 
+inline constexpr int Picture_Banner = 1024;
 inline constexpr int Field_Code = 1002;
 inline constexpr int Field_Restr_File = 1041;
 inline constexpr int Field_Work_Dir = 1022;
 inline constexpr int Button_Browse = 1023;
 inline constexpr int Field_Title = 1004;
+inline constexpr int Group_Structure = 1018;
 inline constexpr int Field_Spgr = 1006;
 inline constexpr int Label_Or = 1045;
 inline constexpr int Box_Symm_List = 1044;
@@ -75,11 +78,14 @@ inline constexpr kit::Column_Template Bvpar_Columns[] = {{kit::Column_Kind::Stri
 inline constexpr kit::Column_Template Vsr_Columns[] = {{kit::Column_Kind::String, "Ex: conn Fe O 0.0 2.4"}};
 
 inline constexpr kit::Field_Template Dialog_101_Fields[] = {
+    {.id = Picture_Banner, .kind = kit::Field_Kind::Image, .caption = "", .picture = Picture_1024},
     {Field_Code, kit::Field_Kind::String, "Code of files:"},
     {Field_Restr_File, kit::Field_Kind::String, "Restraints File:"},
     {Field_Work_Dir, kit::Field_Kind::String, "Working Directory:"},
     {Button_Browse, kit::Field_Kind::Push_Button, "Browse..."},
     {Field_Title, kit::Field_Kind::String, "Title:"},
+    // The structure: the space group, the cell, the distance settings and the atoms.
+    {.id = Group_Structure, .kind = kit::Field_Kind::Group_Box, .framed = 13},
     {Field_Spgr, kit::Field_Kind::String, "SpaceGroup (HM or Hall symbol):"},
     {Label_Or, kit::Field_Kind::Label, "or"},
     {Box_Symm_List, kit::Field_Kind::Check_Box, "List of Symmetry Operators"},

@@ -1,5 +1,5 @@
-// glinkval's main-window menu (30001) and tool bar (30101): the commands, their texts and the
-// tool bar's tips. The kit's menus have no separators; its buttons show the commands' texts.
+// glinkval's main-window menu (30001) and tool bar (30101): the commands, their texts, their
+// status-bar hints and the tool bar's tips. The buttons show the commands' texts.
 #pragma once
 
 #include "kit/kit.h"
@@ -27,20 +27,22 @@ inline constexpr int Cmd_Edit_Input = 40102;
 
 inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "File", 0},
-    {Cmd_New, "New", 1},
-    {Cmd_Open, "Open...", 1},
+    {Cmd_New, "New", 1, 0, "New Data"},
+    {Cmd_Open, "Open...", 1, 0, "Open file"},
     {Cmd_Import_Cif, "Import CIF", 1},
-    {Cmd_Save, "Save", 1},
-    {Cmd_Save_As, "Save as ...", 1},
-    {Cmd_File_Exit, "Exit", 1},
-    {Cmd_Run, "Run", 0},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Save, "Save", 1, 0, "Save data"},
+    {Cmd_Save_As, "Save as ...", 1, 0, "Save data as..."},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_File_Exit, "Exit", 1, 0, "Exit of the  program"},
+    {Cmd_Run, "Run", 0, 0, "Run Calculations"},
     {Cmd_Run_Viewer, "Run-VESTA", 0},
     {0, "Results", 0},
-    {Cmd_Bvs_Files, "BVS Files", 1},
-    {Cmd_Restraints_File, "Restraints File", 1},
+    {Cmd_Bvs_Files, "BVS Files", 1, 0, "View a BVS extension files"},
+    {Cmd_Restraints_File, "Restraints File", 1, 0, "View a Restraint file"},
     {Cmd_Summary_File, "Summary File", 1},
-    {Cmd_Help, "Help", 0},
-    {Cmd_Exit, "Exit", 0},
+    {Cmd_Help, "Help", 0, 0, "Help"},
+    {Cmd_Exit, "Exit", 0, 0, "Quit of the Program"},
 };
 
 inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
@@ -53,7 +55,7 @@ inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
     {Cmd_Save_As, {}, "Save Data File as..."},
     {0, {}, {}},
     {Cmd_Run, {}, "Run Linkval program"},
-    {Cmd_View_Results, {}, "View results of Linkval calculations"},
+    {Cmd_View_Results, {}, "View results of Linkval calculations", "View Calculations"},
     {0, {}, {}},
     {Cmd_Help, {}, "Help"},
     {Cmd_Edit_Input, {}, "Edit current input file"},

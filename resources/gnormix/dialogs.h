@@ -1,6 +1,6 @@
-// gnormix's dialogs: the main dialog (102) that holds the whole .red input, with the entries of
-// its two drop-down lists, and the About box (104). The kit has no group box: the group captions
-// are labels of their own; static texts without an id of their own get negative ids.
+// gnormix's dialogs: the main dialog (102) that holds the whole .red input and fills the main
+// window, with the entries of its two drop-down lists, and the About box (104). Group boxes and
+// static texts without an id of their own get negative ids.
 #pragma once
 
 #include <array>
@@ -47,25 +47,25 @@ inline constexpr int Button_Help = 9;
 inline constexpr kit::Column_Template Domain_Columns[] = {{kit::Column_Kind::String, "Matrix (row by row)"}};
 
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
-    {-1, kit::Field_Kind::Label, "CodeFile"},
+    {-1, kit::Field_Kind::Group_Box, "CodeFile"},
     {Field_Code, kit::Field_Kind::String, ""},
     {Box_Powder, kit::Field_Kind::Check_Box, "Create Output File for Powder Pattern Simulation in Bremtok"},
-    {-2, kit::Field_Kind::Label, "General Information"},
+    {-2, kit::Field_Kind::Group_Box, "General Information"},
     {Field_Title, kit::Field_Kind::String, "Title:"},
     {Field_Cell, kit::Field_Kind::String, "Cell Parameters:"},
     {Field_Space_Group, kit::Field_Kind::String, "Space Group:"},
     {Field_Wavelength, kit::Field_Kind::Real, "Wavelength:"},
-    {-3, kit::Field_Kind::Label, "Reflections Information"},
+    {-3, kit::Field_Kind::Group_Box, "Reflections Information"},
     {Field_File, kit::Field_Kind::String, "File:"},
     {Button_Browse, kit::Field_Kind::Push_Button, "Browse..."},
     {List_Format, kit::Field_Kind::Menu, "Format:"},
     {Field_Transformation, kit::Field_Kind::String, "Transf. Matrix:"},
     {Box_Friedel, kit::Field_Kind::Check_Box, "Friedel Law is satisfied"},
     {Field_Scale, kit::Field_Kind::Real, "Scale Factor:"},
-    {-4, kit::Field_Kind::Label, "Magnetic Information"},
+    {-4, kit::Field_Kind::Group_Box, "Magnetic Information"},
     {Field_K_Vector, kit::Field_Kind::String, "K-vector:"},
     {Box_Domains, kit::Field_Kind::Check_Box, "Average K-domains"},
-    {-5, kit::Field_Kind::Label, "TWIN Information"},
+    {-5, kit::Field_Kind::Group_Box, "TWIN Information"},
     {Box_Twin, kit::Field_Kind::Check_Box, "Twin"},
     {Label_Twin_Name, kit::Field_Kind::Label, "Name:"},
     {Field_Twin_Name, kit::Field_Kind::String, ""},

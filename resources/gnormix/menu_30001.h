@@ -1,5 +1,5 @@
-// gnormix's main-window menu (30001), tool bar (30101) and the string table's tool tips. The
-// kit's menus have no separators: the items follow one another.
+// gnormix's main-window menu (30001), tool bar (30101) and the string table's texts, which are
+// the buttons' tool tips and the commands' status-bar hints.
 #pragma once
 
 #include "kit/kit.h"
@@ -25,12 +25,14 @@ inline constexpr int Cmd_View_Intensities = 40015;
 
 inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "File", 0},
-    {Cmd_New, "New", 1},
+    {Cmd_New, "New", 1, 0, "New Data"},
     {Cmd_Open, "Open", 1},
-    {Cmd_Save, "Save", 1},
-    {Cmd_Print, "Print", 1},
-    {Cmd_Exit, "Exit", 1},
-    {Cmd_Run, "Run", 0},
+    {Cmd_Save, "Save", 1, 0, "Save a Normix File"},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Print, "Print", 1, 0, "Print a Normix File"},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Exit, "Exit", 1, 0, "Quit of the Program"},
+    {Cmd_Run, "Run", 0, 0, "Run a calculation task"},
     {0, "View", 0},
     {Cmd_View_Output, "Output File *.out", 1},
     {Cmd_View_Input, "Input file *.red", 1},
@@ -38,6 +40,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_View_Rejected, "Rejected reflections *.rej", 1},
     {0, "Help", 0},
     {Cmd_Manual, "Manual", 1},
+    {kit::Menu_Separator, "", 1},
     {Cmd_About, "About ...", 1},
 };
 
@@ -51,7 +54,7 @@ inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
     {Cmd_Print, {}, "Print a Normix File"},
     {0, {}, {}},
     {Cmd_Run, {}, "Run a calculation task"},
-    {Cmd_View_Report, {}, "View the final Output Information"},
+    {Cmd_View_Report, {}, "View the final Output Information", "View the final Output Information"},
     {0, {}, {}},
     {Cmd_Exit, {}, "Quit of the Program"},
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "resources/gransim/tool_pictures.h"
 
 namespace bremtok::resources::gransim {
 
@@ -150,17 +151,17 @@ inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
 
 // The tool bar's buttons show their commands' texts; the tips are the menu-string texts.
 inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
-    {Cmd_New, {}, "New File"},
-    {Cmd_Open, {}, "Open File"},
-    {Cmd_Close, {}, "Close File"},
-    {Cmd_Save, {}, "Save file"},
-    {Cmd_Print, {}, "Print file"},
+    {Cmd_New, New_Picture, "New File"},
+    {Cmd_Open, Open_Picture, "Open File"},
+    {Cmd_Close, Close_Picture, "Close File"},
+    {Cmd_Save, Save_Picture, "Save file"},
+    {Cmd_Print, Print_Picture, "Print file"},
     {0, {}, {}},
-    {Cmd_Calculation, {}, "Pattern calculation"},
+    {Cmd_Calculation, Calculation_Picture, "Pattern calculation"},
     {0, {}, {}},
-    {Cmd_Manual, {}, "Manual"},
+    {Cmd_Manual, Manual_Picture, "Manual"},
     {0, {}, {}},
-    {Cmd_Exit, {}, "Exit"},
+    {Cmd_Exit, Exit_Picture, "Exit"},
 };
 
 }  // namespace bremtok::resources::gransim

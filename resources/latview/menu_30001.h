@@ -1,9 +1,10 @@
 // Latview's main-window menu (30001), its three tool bars (30101 main, 30102 plane view, 30103
-// 3D view) with their tips, and the about box (122). The kit's menus have no separators and no
-// accelerators: the items follow one another.
+// 3D view) with their tips, and the about box (122) with its picture. The kit's menus have no
+// accelerators.
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/latview/pictures.h"
 
 namespace bremtok::resources::latview {
 
@@ -59,20 +60,24 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Edit_Input, "Edit input KVF file", 1},
     {Cmd_Open_In_Editor, "Open a file in editor", 1},
     {Cmd_Close, "Close", 1},
+    {kit::Menu_Separator, "", 1},
     {Cmd_Print, "Print", 1},
     {0, "Export Plot", 1},
     {Cmd_PostScript, "PostScript File", 2},
     {Cmd_Metafile, "Enhanced Windows Metafile", 2},
+    {kit::Menu_Separator, "", 1},
     {Cmd_Exit, "Exit", 1},
     {0, "View", 0},
     {0, "Direction", 1},
     {Cmd_View_A, "a*", 2},
     {Cmd_View_B, "b*", 2},
     {Cmd_View_C, "c*", 2},
+    {kit::Menu_Separator, "", 1},
     {0, "Intensities", 1},
     {Cmd_I_Obs, "I_Obs", 2},
     {Cmd_I_Calc, "I_Calc", 2},
     {Cmd_I_Difference, "( I_Obs - I_Calc)", 2},
+    {kit::Menu_Separator, "", 1},
     {Cmd_List_Reflections, "List Reflections", 1},
     {0, "Settings", 0},
     {Cmd_Resolution_Circles, "Resolucion circles", 1},
@@ -144,7 +149,10 @@ inline constexpr int About_Credit = 1179;
 inline constexpr int About_Version = 1180;
 inline constexpr int About_Date = 1181;
 
+inline constexpr int About_Picture_Field = -2;
+
 inline constexpr kit::Field_Template Dialog_122_Fields[] = {
+    {.id = About_Picture_Field, .kind = kit::Field_Kind::Image, .caption = "", .picture = About_Picture},
     {-1, kit::Field_Kind::Label, "Latview", {}, {}, 0, 10},
     {About_Version, kit::Field_Kind::String, "Version", {}, {}, 0, 30},
     {About_Date, kit::Field_Kind::String, "Date", {}, {}, 0, 50},

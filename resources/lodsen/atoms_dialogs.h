@@ -25,8 +25,9 @@ inline constexpr int Nuclear_Betas_Grid = 1354;
 inline constexpr int Nuclear_Sash_Label = 1011;
 inline constexpr int Nuclear_Sash_Grid = 1355;
 
-// The choices of the "Therm. Fact." column, in their order.
+// The choices of the "Therm. Fact." column, in their order, and of the "SASH-Type" column.
 inline constexpr std::string_view Thermal_Choices[] = {"Isotropic", "Anisotropic", "SpecFormFactor", "BIso -> BAniso"};
+inline constexpr std::string_view Sash_Choices[] = {"Spherical", "Cubic"};
 
 // Label, type and the five pairs X, Y, Z, B and Occ, then the columns a page adds.
 template <std::size_t N>
@@ -45,7 +46,7 @@ constexpr std::array<kit::Column_Template, 12 + N> Atom_Columns(std::string_view
     return c;
 }
 inline constexpr auto Nuclear_Atom_Columns = Atom_Columns<2>(
-    "Ntyp", {{{kit::Column_Kind::String, "Therm. Fact."}, {kit::Column_Kind::Integer, "Species"}}});
+    "Ntyp", {{{kit::Column_Kind::Choice, "Therm. Fact."}, {kit::Column_Kind::Integer, "Species"}}});
 
 // Fourteen value pairs under the given headings.
 constexpr std::array<kit::Column_Template, 28> Pair_Columns(std::array<std::string_view, 14> headings)
@@ -58,8 +59,8 @@ constexpr std::array<kit::Column_Template, 28> Pair_Columns(std::array<std::stri
     return c;
 }
 
-// The headings of a betas grid: betas only (pairs 7 to 14 blank and read-only, as the kit sets no
-// column count at run time), form factors only, or both.
+// The headings of a betas grid: betas only (the grid cut to seven pairs, the seventh blank and
+// read-only), form factors only, or both.
 using Beta_Headings = std::array<std::string_view, 14>;
 inline constexpr Beta_Headings Betas_Headings = {"B11", "B22", "B33", "B12", "B13", "B23", " ",
                                                  " ",   " ",   " ",   " ",   " ",   " ",   " "};
@@ -72,7 +73,7 @@ inline constexpr auto Betas_Columns = Pair_Columns(Betas_Headings);
 inline constexpr auto Betas_Form_Factor_Columns = Pair_Columns(Betas_Form_Factor_Headings);
 
 inline constexpr kit::Column_Template Sash_Columns[] = {
-    {kit::Column_Kind::String, "SASH-Type"}, {kit::Column_Kind::String, "Matrix"},
+    {kit::Column_Kind::Choice, "SASH-Type"}, {kit::Column_Kind::String, "Matrix"},
     {kit::Column_Kind::Real, "j=1"},        {kit::Column_Kind::Real, "j=2"},
     {kit::Column_Kind::Real, "j=3"},        {kit::Column_Kind::Integer, "N. Coeff."},
     {kit::Column_Kind::String, "Indices"},  {kit::Column_Kind::Integer, "#1"},
@@ -135,7 +136,7 @@ constexpr std::array<kit::Column_Template, 16> Magnetic_Atom_Columns_With(std::s
              {kit::Column_Kind::Real, "Z"},           {kit::Column_Kind::Check_Box, ""},
              {kit::Column_Kind::Real, "B"},           {kit::Column_Kind::Check_Box, ""},
              {kit::Column_Kind::Real, "Occ"},         {kit::Column_Kind::Check_Box, ""},
-             {kit::Column_Kind::String, "Therm. Fact."}, {kit::Column_Kind::Integer, last}}};
+             {kit::Column_Kind::Choice, "Therm. Fact."}, {kit::Column_Kind::Integer, last}}};
 }
 inline constexpr auto Nuclear_Magnetic_Atom_Columns = Magnetic_Atom_Columns_With("Species");
 inline constexpr auto Modulated_Atom_Columns = Magnetic_Atom_Columns_With("Ndvk");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/lodsen/pictures.h"
 
 namespace bremtok::resources::lodsen {
 
@@ -22,7 +23,7 @@ inline constexpr int Main_Buttons[] = {Button_General, Button_Patterns, Button_P
 
 // Static texts have no id of their own in the resources; negative ids keep them apart.
 inline constexpr kit::Field_Template Dialog_181_Fields[] = {
-    {Main_Picture, kit::Field_Kind::Image, ""},
+    {.id = Main_Picture, .kind = kit::Field_Kind::Image, .caption = "", .picture = Picture_1287},
     {Button_General, kit::Field_Kind::Push_Button, "General"},
     {-1, kit::Field_Kind::Label, "Title, kind of job and general options"},
     {Button_Patterns, kit::Field_Kind::Push_Button, "Patterns"},
@@ -46,7 +47,7 @@ inline constexpr int About_Date = 1312;
 inline constexpr int About_Picture = 1289;
 
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
-    {About_Picture, kit::Field_Kind::Image, ""},
+    {.id = About_Picture, .kind = kit::Field_Kind::Image, .caption = "", .picture = Picture_1289},
     {About_Version, kit::Field_Kind::Label, ""},
     {About_Date, kit::Field_Kind::Label, ""},
     {1, kit::Field_Kind::Push_Button, "OK"},

@@ -1,7 +1,6 @@
 // The pages of a phase's hkl-dependent shifts (dialog 199) and of its size and strain (dialog
-// 198 with its strain and size tabs), with the layouts of their Laue classes. The kit sets no
-// column count at run time: each width of layout is a grid of its own, shown alone and headed
-// for the class chosen.
+// 198 with its strain and size tabs), with the layouts of their Laue classes: one grid takes the
+// columns and headings of the class chosen.
 #pragma once
 
 #include <array>
@@ -68,8 +67,8 @@ inline constexpr Term_Layout Shift_Layouts[] = {
     {Shift_Columns_101, 6, 15}, {Shift_Columns_102, 4, 9}, {Shift_Columns_Minus_102, 4, 9}, {Shift_Columns_103, 3, 6},
     {Shift_Columns_104, 2, 4},  {Shift_Columns_106, 2, 4}, {Shift_Columns_108, 2, 3},       {Shift_Columns_113, 1, 2},
 };
-// The grid of each layout on page 261, one for each width: the first has the resource's id.
-inline constexpr int Shift_Class_Grids[] = {1412, 41201, 41201, 41203, 41204, 41204, 41206, 41207};
+// The grid of page 261, as wide as its widest layout.
+inline constexpr int Shift_Class_Grid = 1412;
 
 inline constexpr Laue_Item Shift_Classes[] = {
     {"-1", 101, 0},   {"1 2/m 1", 102, 1}, {"1 1 2/m", -102, 2}, {"mmm", 103, 3},  {"4/m", 104, 4},
@@ -98,12 +97,7 @@ inline constexpr kit::Field_Template Page_207_Fields[] = {
 inline constexpr kit::Field_Template Page_261_Fields[] = {
     {1010, kit::Field_Kind::Label, "Laue Class:"},
     {Shift_Class, kit::Field_Kind::Menu, ""},
-    {Shift_Class_Grids[0], kit::Field_Kind::Grid, "", Shift_Columns_101},
-    {Shift_Class_Grids[1], kit::Field_Kind::Grid, "", Shift_Columns_102},
-    {Shift_Class_Grids[3], kit::Field_Kind::Grid, "", Shift_Columns_103},
-    {Shift_Class_Grids[4], kit::Field_Kind::Grid, "", Shift_Columns_104},
-    {Shift_Class_Grids[6], kit::Field_Kind::Grid, "", Shift_Columns_108},
-    {Shift_Class_Grids[7], kit::Field_Kind::Grid, "", Shift_Columns_113},
+    {Shift_Class_Grid, kit::Field_Kind::Grid, "", Shift_Columns_101},
 };
 
 // ---- Dialog 198: size and strain
@@ -172,7 +166,7 @@ inline constexpr Term_Layout Quartic_Layouts[] = {
     {Quartic_Columns_1, 15, 0}, {Quartic_Columns_2, 9, 0}, {Quartic_Columns_Minus_2, 9, 0}, {Quartic_Columns_3, 6, 0},
     {Quartic_Columns_4, 4, 0},  {Quartic_Columns_6, 4, 0}, {Quartic_Columns_8, 3, 0},       {Quartic_Columns_13, 2, 0},
 };
-inline constexpr int Quartic_Grids[] = {1402, 40201, 40201, 40203, 40204, 40204, 40204, 40204};
+inline constexpr int Quartic_Grid = 1402;
 inline constexpr Laue_Item Quartic_Classes[] = {
     {"-1", 1, 0},    {"1 2/m 1", 2, 1}, {"1 1 2/m", -2, 2}, {"mmm", 3, 3},    {"4/m", 4, 4},   {"4/mmm", 5, 4},
     {"-3R", 6, 5},   {"-3mR", 7, 5},    {"-3", 8, 6},       {"-3m1", 9, 6},   {"-31m", 10, 6}, {"6/m", 11, 6},
@@ -201,7 +195,7 @@ inline constexpr Term_Layout Harmonic_Layouts[] = {
     {Harmonic_Columns_22, 6, 0}, {Harmonic_Columns_15, 9, 0}, {Harmonic_Columns_16, 7, 0}, {Harmonic_Columns_17, 5, 0},
     {Harmonic_Columns_18, 6, 0}, {Harmonic_Columns_19, 6, 0}, {Harmonic_Columns_20, 5, 0}, {Harmonic_Columns_21, 8, 0},
 };
-inline constexpr int Harmonic_Grids[] = {1391, 39101, 39102, 39103, 1391, 1391, 39103, 39107};
+inline constexpr int Harmonic_Grid = 1391;
 inline constexpr Laue_Item Harmonic_Classes[] = {
     {"-1", 22, 0},  {"2/m", 15, 1},   {"-3mH", 16, 2}, {"m3", 17, 3},  {"m3m", 17, 3},   {"mmm", 18, 4},
     {"6/m", 19, 5}, {"6/mmm", 19, 5}, {"-3H", 20, 6},  {"4/m", 21, 7}, {"4/mmm", 21, 7}, {" ", 0, -1},
@@ -234,10 +228,7 @@ inline constexpr kit::Field_Template Page_244_General_Fields[] = {
 inline constexpr kit::Field_Template Page_269_Fields[] = {
     {1027, kit::Field_Kind::Label, "Laue class:"},
     {Quartic_Class, kit::Field_Kind::Menu, ""},
-    {Quartic_Grids[0], kit::Field_Kind::Grid, "", Quartic_Columns_1},
-    {Quartic_Grids[1], kit::Field_Kind::Grid, "", Quartic_Columns_2},
-    {Quartic_Grids[3], kit::Field_Kind::Grid, "", Quartic_Columns_3},
-    {Quartic_Grids[4], kit::Field_Kind::Grid, "", Quartic_Columns_4},
+    {Quartic_Grid, kit::Field_Kind::Grid, "", Quartic_Columns_1},
 };
 inline constexpr kit::Field_Template Page_134_Fields[] = {
     {1010, kit::Field_Kind::Label, "Model:"},
@@ -252,11 +243,7 @@ inline constexpr kit::Field_Template Page_265_Fields[] = {
 inline constexpr kit::Field_Template Page_280_Fields[] = {
     {1024, kit::Field_Kind::Label, "Laue class:"},
     {Harmonic_Class, kit::Field_Kind::Menu, ""},
-    {Harmonic_Grids[0], kit::Field_Kind::Grid, "", Harmonic_Columns_22},
-    {Harmonic_Grids[1], kit::Field_Kind::Grid, "", Harmonic_Columns_15},
-    {Harmonic_Grids[2], kit::Field_Kind::Grid, "", Harmonic_Columns_16},
-    {Harmonic_Grids[3], kit::Field_Kind::Grid, "", Harmonic_Columns_17},
-    {Harmonic_Grids[7], kit::Field_Kind::Grid, "", Harmonic_Columns_21},
+    {Harmonic_Grid, kit::Field_Kind::Grid, "", Harmonic_Columns_15},
 };
 inline constexpr kit::Field_Template Page_286_Fields[] = {{General_Size_Grid, kit::Field_Kind::Grid, "", General_Size_Columns}};
 

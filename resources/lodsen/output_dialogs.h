@@ -58,8 +58,8 @@ inline constexpr kit::Column_Template Phase_Columns[] = {
 inline constexpr kit::Column_Template Range_Columns[] = {
     {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "TH_min"}, {kit::Column_Kind::Real, "TH_max"}};
 
-// The kit sets no columns at run time: the geometric grid holds every cation and anion column
-// the job model can fill (16 of each), those beyond the counts read-only.
+// The geometric grid's column definitions: the seven fixed columns, then the cation and the anion
+// columns, of which the page shows as many as the phases name (at most 16 of each).
 inline constexpr int Geometry_Fixed_Columns = 7;
 inline constexpr int Geometry_Names_Max = 16;
 inline constexpr kit::Column_Template Geometry_Columns[] = {

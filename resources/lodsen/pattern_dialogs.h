@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "resources/lodsen/pictures.h"
 
 namespace bremtok::resources::lodsen {
 
@@ -263,15 +264,16 @@ inline constexpr Radio_Value Resolution_Radios[] = {
     {Resolution_Tof_D, 6},
 };
 
-// The kit shows no bitmap on a radio button: the bitmaps' resource texts stand for them.
+// The resolution kinds' radio buttons show the bitmaps of their numbers; the bitmaps' resource
+// texts are their tips.
 inline constexpr kit::Field_Template Dialog_121_Fields[] = {
     {-1, kit::Field_Kind::Label, "Instrumental Resolution Function"},
     {Resolution_None, kit::Field_Kind::Radio_Button, "None", {}, {}, 1},
-    {1295, kit::Field_Kind::Radio_Button, "Ireso1", {}, {}, 1},
-    {20001, kit::Field_Kind::Radio_Button, "Ireso2", {}, {}, 1},
-    {1296, kit::Field_Kind::Radio_Button, "Ireso3", {}, {}, 1},
-    {20002, kit::Field_Kind::Radio_Button, "Ireso4", {}, {}, 1},
-    {1297, kit::Field_Kind::Radio_Button, "Ireso5", {}, {}, 1},
+    {.id = 1295, .kind = kit::Field_Kind::Radio_Button, .caption = "Ireso1", .group = 1, .picture = Picture_1295},
+    {.id = 20001, .kind = kit::Field_Kind::Radio_Button, .caption = "Ireso2", .group = 1, .picture = Picture_20001},
+    {.id = 1296, .kind = kit::Field_Kind::Radio_Button, .caption = "Ireso3", .group = 1, .picture = Picture_1296},
+    {.id = 20002, .kind = kit::Field_Kind::Radio_Button, .caption = "Ireso4", .group = 1, .picture = Picture_20002},
+    {.id = 1297, .kind = kit::Field_Kind::Radio_Button, .caption = "Ireso5", .group = 1, .picture = Picture_1297},
     {Resolution_Tof, kit::Field_Kind::Radio_Button, "T.O.F. p-Voigt * B-to-b exponentials (or * Ikeda-Carpenter)", {},
      {}, 1},
     {Resolution_Tof_D, kit::Field_Kind::Radio_Button,

@@ -118,9 +118,10 @@ inline constexpr kit::Column_Template Displacement_Columns[] = {
     {kit::Column_Kind::Integer, "Num"}, {kit::Column_Kind::String, "Displacement"}, {kit::Column_Kind::Real, "Phase"}};
 inline constexpr kit::Column_Template Basis_Columns[] = {
     {kit::Column_Kind::Integer, "Num"}, {kit::Column_Kind::String, "Expresion"}};
-// The kit has no menu cells: the type of coefficient Ci is a box, ticked for imaginary.
+// The type of coefficient Ci: its list's first entry real, the second imaginary.
 inline constexpr kit::Column_Template Coefficient_Columns[] = {
-    {kit::Column_Kind::Integer, "Num"}, {kit::Column_Kind::Check_Box, "Coefficient Ci Type"}};
+    {kit::Column_Kind::Integer, "Num"}, {kit::Column_Kind::Choice, "Coefficient Ci Type"}};
+inline constexpr std::string_view Coefficient_Types[] = {"Real", "Imaginary"};
 
 inline constexpr kit::Field_Template Dialog_148_Fields[] = {
     {Symmetry_Symbol, kit::Field_Kind::String, "Spacegroup:"},

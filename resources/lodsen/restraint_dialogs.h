@@ -24,35 +24,35 @@ inline constexpr int Angle_Count = 1257, Angle_Grid = 1319;
 inline constexpr int Moment_Count = 1258, Moment_Grid = 1261;
 inline constexpr int Restraint_Phase = 1507, Restraint_Phase_Name = 1254;
 
-// The kit has no combo cells: a "Variable" or "Rotation Part" cell holds the text of its entry.
+// A "Variable" cell chooses among the refined names, a "Rotation Part" cell among the rotations.
 inline constexpr kit::Column_Template Limits_Columns[] = {
-    {kit::Column_Kind::String, "Variable"}, {kit::Column_Kind::Real, "Low Limit"}, {kit::Column_Kind::Real, "High Limit"},
+    {kit::Column_Kind::Choice, "Variable"}, {kit::Column_Kind::Real, "Low Limit"}, {kit::Column_Kind::Real, "High Limit"},
     {kit::Column_Kind::Real, "Step"},       {kit::Column_Kind::Check_Box, "BP"},
 };
 inline constexpr kit::Column_Template Linear_Columns[] = {
     {kit::Column_Kind::String, "Name"},      {kit::Column_Kind::Integer, "N. Coeff"},
     {kit::Column_Kind::Real, "Value"},       {kit::Column_Kind::Real, "Sigma"},
-    {kit::Column_Kind::Real, "Coeff 1"},     {kit::Column_Kind::String, "Variable 1"},
-    {kit::Column_Kind::Real, "Coeff 2"},     {kit::Column_Kind::String, "Variable 2"},
-    {kit::Column_Kind::Real, "Coeff 3"},     {kit::Column_Kind::String, "Variable 3"},
-    {kit::Column_Kind::Real, "Coeff 4"},     {kit::Column_Kind::String, "Variable 4"},
-    {kit::Column_Kind::Real, "Coeff 5"},     {kit::Column_Kind::String, "Variable 5"},
-    {kit::Column_Kind::Real, "Coeff 6"},     {kit::Column_Kind::String, "Variable 6"},
-    {kit::Column_Kind::Real, "Coeff 7"},     {kit::Column_Kind::String, "Variable 7"},
-    {kit::Column_Kind::Real, "Coeff 8"},     {kit::Column_Kind::String, "Variable 8"},
-    {kit::Column_Kind::Real, "Coeff 9"},     {kit::Column_Kind::String, "Variable 9"},
-    {kit::Column_Kind::Real, "Coeff 10"},    {kit::Column_Kind::String, "Variable 10"},
+    {kit::Column_Kind::Real, "Coeff 1"},     {kit::Column_Kind::Choice, "Variable 1"},
+    {kit::Column_Kind::Real, "Coeff 2"},     {kit::Column_Kind::Choice, "Variable 2"},
+    {kit::Column_Kind::Real, "Coeff 3"},     {kit::Column_Kind::Choice, "Variable 3"},
+    {kit::Column_Kind::Real, "Coeff 4"},     {kit::Column_Kind::Choice, "Variable 4"},
+    {kit::Column_Kind::Real, "Coeff 5"},     {kit::Column_Kind::Choice, "Variable 5"},
+    {kit::Column_Kind::Real, "Coeff 6"},     {kit::Column_Kind::Choice, "Variable 6"},
+    {kit::Column_Kind::Real, "Coeff 7"},     {kit::Column_Kind::Choice, "Variable 7"},
+    {kit::Column_Kind::Real, "Coeff 8"},     {kit::Column_Kind::Choice, "Variable 8"},
+    {kit::Column_Kind::Real, "Coeff 9"},     {kit::Column_Kind::Choice, "Variable 9"},
+    {kit::Column_Kind::Real, "Coeff 10"},    {kit::Column_Kind::Choice, "Variable 10"},
 };
 inline constexpr kit::Column_Template Distance_Columns[] = {
     {kit::Column_Kind::String, "Atom #1"},       {kit::Column_Kind::String, "Atom #2"},
-    {kit::Column_Kind::String, "Rotation Part #2"}, {kit::Column_Kind::Check_Box, "C"},
+    {kit::Column_Kind::Choice, "Rotation Part #2"}, {kit::Column_Kind::Check_Box, "C"},
     {kit::Column_Kind::String, "Traslation #2"}, {kit::Column_Kind::Real, "Distance"},
     {kit::Column_Kind::Real, "Sigma"},
 };
 inline constexpr kit::Column_Template Angle_Columns[] = {
     {kit::Column_Kind::String, "Atom #1"},          {kit::Column_Kind::String, "Atom #2"},
-    {kit::Column_Kind::String, "Atom #3"},          {kit::Column_Kind::String, "Rotation Part #2"},
-    {kit::Column_Kind::Check_Box, "C"},             {kit::Column_Kind::String, "Rotarion Part #3"},
+    {kit::Column_Kind::String, "Atom #3"},          {kit::Column_Kind::Choice, "Rotation Part #2"},
+    {kit::Column_Kind::Check_Box, "C"},             {kit::Column_Kind::Choice, "Rotarion Part #3"},
     {kit::Column_Kind::Check_Box, "C"},             {kit::Column_Kind::String, "Traslation #2"},
     {kit::Column_Kind::String, "Traslation #3"},    {kit::Column_Kind::Real, "Angle"},
     {kit::Column_Kind::Real, "Sigma"},

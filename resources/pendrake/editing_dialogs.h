@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/pendrake/player_pictures.h"
 
 namespace bremtok::resources::pendrake {
 
@@ -244,11 +245,12 @@ inline constexpr kit::Field_Template Dialog_147_Fields[] = {
     {Player_Repeat, kit::Field_Kind::Check_Box, "Auto repeat"},
     {Player_Reverse, kit::Field_Kind::Check_Box, "Reverse"},
     {Player_Keep, kit::Field_Kind::Check_Box, "Keep"},
-    {Player_Play, kit::Field_Kind::Push_Button, "Play"},
-    {Player_Stop, kit::Field_Kind::Push_Button, "Stop"},
-    {Player_First, kit::Field_Kind::Push_Button, "First"},
-    {Player_Step, kit::Field_Kind::Push_Button, "Step"},
-    {Player_Close, kit::Field_Kind::Push_Button, "Close"},
+    // The image buttons, each with its image of the resources (its words are its tip).
+    {.id = Player_Play, .kind = kit::Field_Kind::Push_Button, .caption = "Play", .picture = Picture_2002},
+    {.id = Player_Stop, .kind = kit::Field_Kind::Push_Button, .caption = "Stop", .picture = Picture_2004},
+    {.id = Player_First, .kind = kit::Field_Kind::Push_Button, .caption = "First", .picture = Picture_2003},
+    {.id = Player_Step, .kind = kit::Field_Kind::Push_Button, .caption = "Step", .picture = Picture_2006},
+    {.id = Player_Close, .kind = kit::Field_Kind::Push_Button, .caption = "Close", .picture = Picture_2005},
 };
 
 inline constexpr int Dialog_Spectral_Settings = 191;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/pendrake/generic_pictures.h"
 
 namespace bremtok::resources::pendrake {
 
@@ -13,15 +14,21 @@ inline constexpr int Cmd_Generic_Open = 40200, Cmd_Generic_Close = 40203, Cmd_Ge
 inline constexpr int Cmd_Generic_Export_PS = 40195, Cmd_Generic_Export_EMF = 40196, Cmd_Generic_Exit = 40205;
 inline constexpr int Cmd_Generic_Preferences = 40206, Cmd_Generic_Reload = 40198;
 
+// Separators between Open, Close, Print, the Export sub-menu and Exit; the status texts are the
+// items' hints.
 inline constexpr kit::Menu_Item_Template Menu_30004_Items[] = {
     {0, "&File", 0},
-    {Cmd_Generic_Open, "Open ...", 1},
-    {Cmd_Generic_Close, "Close", 1},
-    {Cmd_Generic_Print, "Print", 1},
+    {Cmd_Generic_Open, "Open ...", 1, 0, "Open a generic graphics file"},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Generic_Close, "Close", 1, 0, "Close a generic graphics file"},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Generic_Print, "Print", 1, 0, "Print the plot"},
+    {kit::Menu_Separator, "", 1},
     {0, "Export Graphics as...", 1},
-    {Cmd_Generic_Export_PS, "PostScript File (.ps)", 2},
+    {Cmd_Generic_Export_PS, "PostScript File (.ps)", 2, 0, "Save plot as postscript format"},
     {Cmd_Generic_Export_EMF, "Enhanced Windows Metafile (.emf)", 2},
-    {Cmd_Generic_Exit, "Exit", 1},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Generic_Exit, "Exit", 1, 0, "Exit from generic graphics mode"},
     {0, "&Options", 0},
     {Cmd_Generic_Preferences, "Preferences", 1},
 };
@@ -30,15 +37,15 @@ inline constexpr kit::Menu_Template Generic_Menus[] = {
     {Menu_Generic, Menu_30004_Items},
 };
 
-// The tool bar's buttons in order, 0 a gap, with their tool tips.
+// The tool bar's buttons in order, 0 a gap, with their tool tips; Reload is a button only.
 inline constexpr kit::Tool_Item_Template Toolbar_30108_Items[] = {
-    {Cmd_Generic_Open, {}, "Open a generic graphics file"},
-    {Cmd_Generic_Close, {}, "Close a generic graphics file"},
-    {Cmd_Generic_Reload, {}, "Reload Information for plots"},
+    {Cmd_Generic_Open, Generic_Open_Picture, "Open a generic graphics file"},
+    {Cmd_Generic_Close, Generic_Close_Picture, "Close a generic graphics file"},
+    {Cmd_Generic_Reload, Generic_Reload_Picture, "Reload Information for plots", "Reload Information for plots"},
     {0, {}, ""},
-    {Cmd_Generic_Print, {}, "Print the plot"},
+    {Cmd_Generic_Print, Generic_Print_Picture, "Print the plot"},
     {0, {}, ""},
-    {Cmd_Generic_Exit, {}, "Exit from generic graphics mode"},
+    {Cmd_Generic_Exit, Generic_Exit_Picture, "Exit from generic graphics mode"},
 };
 
 inline constexpr int Dialog_Generic_Plots = 175;

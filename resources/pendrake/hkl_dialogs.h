@@ -81,7 +81,7 @@ inline constexpr kit::Field_Template Dialog_156_Fields[] = {
 };
 
 inline constexpr kit::Field_Template Dialog_128_Fields[] = {
-    {Clipboard_Text, kit::Field_Kind::Text, ""},
+    {.id = Clipboard_Text, .kind = kit::Field_Kind::Text, .fixed_font = true},
     {Clipboard_Close, kit::Field_Kind::Push_Button, "Close"},
     {Clipboard_Clear, kit::Field_Kind::Push_Button, "Clear"},
 };

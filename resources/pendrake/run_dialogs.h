@@ -72,7 +72,7 @@ inline constexpr kit::Field_Template Dialog_184_Fields[] = {
     {Pdf_X_Rays, kit::Field_Kind::Radio_Button, "X-rays", {}, {}, Pdf_Radiation_Group},
     {-4, kit::Field_Kind::Label,
      "Atoms window.        Enter atom strings as:     Label     Species       x/a     y/b     z/c     Biso    Occ"},
-    {Pdf_Atoms, kit::Field_Kind::Text, ""},
+    {.id = Pdf_Atoms, .kind = kit::Field_Kind::Text, .fixed_font = true},
     {-5, kit::Field_Kind::Label, "Rmin"},
     {Pdf_Rmin, kit::Field_Kind::Real, ""},
     {-6, kit::Field_Kind::Label, "Rmax"},

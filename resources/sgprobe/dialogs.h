@@ -1,6 +1,5 @@
-// Sgprobe's one dialog (102): the job, the reflection file and the test settings, with the
-// entries its two drop-down lists start with. The kit has no group box: the three group
-// captions are labels of their own.
+// Sgprobe's one dialog (102): the job, the reflection file and the test settings in their group
+// boxes, with the entries its two drop-down lists start with.
 #pragma once
 
 #include <array>
@@ -36,21 +35,21 @@ inline constexpr int Button_Exit = 1029;
 inline constexpr int Button_Help = 9;
 
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
-    {Group_General, kit::Field_Kind::Label, "General Information"},
+    {.id = Group_General, .kind = kit::Field_Kind::Group_Box, .caption = "General Information", .framed = 6},
     {Field_Code, kit::Field_Kind::String, "CodeFile:"},
     {Field_Title, kit::Field_Kind::String, "Title:"},
     {Field_Cell, kit::Field_Kind::String, "Cell Parameters:"},
     {Field_Lambda, kit::Field_Kind::Real, "Lambda:"},
     {List_System, kit::Field_Kind::Menu, "Crystallographic System:"},
     {Box_Centred, kit::Field_Kind::Check_Box, "Check centred lattices"},
-    {Group_File, kit::Field_Kind::Label, "Reflection File"},
+    {.id = Group_File, .kind = kit::Field_Kind::Group_Box, .caption = "Reflection File", .framed = 3},
     {Field_File, kit::Field_Kind::String, "File:"},
     {Button_Browse, kit::Field_Kind::Push_Button, "Browse..."},
     {List_Format, kit::Field_Kind::Menu, "Format:"},
-    {Group_Setting, kit::Field_Kind::Label, "Setting Parameters"},
+    {.id = Group_Setting, .kind = kit::Field_Kind::Group_Box, .caption = "Setting Parameters", .framed = 7},
     {Field_Threshold, kit::Field_Kind::Real, "Intensity observed Def. (% Max. Intensity):"},
     {Label_Sigma, kit::Field_Kind::Label, "Intensities > n * Sigma (Intensities) :"},
-    {Field_Sigma, kit::Field_Kind::Real, ""},
+    {Field_Sigma, kit::Field_Kind::Spinner, ""},
     {Label_Angle, kit::Field_Kind::Label, "Max. Scattering Variable:"},
     {Field_Angle, kit::Field_Kind::Real, ""},
     {Label_Fwhm, kit::Field_Kind::Label, "Min. FWHM distance between 2 adjacent reflections:"},
@@ -73,6 +72,8 @@ inline constexpr std::array<std::string_view, 4> Format_Entries = {
     "Integrated Intensities (Powder data)"};
 
 inline constexpr std::string_view Format_Threshold = "(f8.2)";
+// Fields 1012 and 1027 take only what lies from 0 up to this.
+inline constexpr double Largest_Setting = 0.34028e39;
 inline constexpr std::string_view Format_Sigma = "(f4.2)";
 inline constexpr std::string_view Reflection_Filter = "Reflections File|*.hkl;*.cif|";
 

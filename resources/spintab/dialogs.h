@@ -1,6 +1,6 @@
-// Spintab's dialogs: the calculator (102) and the selection of magnetic groups (103); its menu
-// 30001, which the window opens without.
-// Group boxes and static texts have no field of their own in the kit; negative ids keep them apart.
+// Spintab's dialogs: the calculator (102), which fills the main window, and the selection of
+// magnetic groups (103); its menu 30001, which the window opens without. Static texts have no id
+// of their own; negative ids keep them apart.
 #pragma once
 
 #include "kit/kit.h"
@@ -24,7 +24,9 @@ inline constexpr int Axes_Field = 1045;
 inline constexpr int Angles_Field = 1048;
 inline constexpr int Atom_Field = 1042;
 inline constexpr int Output_Field = 1036;
-inline constexpr int Output_Label = -1033;
+inline constexpr int General_Group = 1010;
+inline constexpr int Calculations_Group = 1003;
+inline constexpr int Output_Group = 1033;
 inline constexpr int File_Box = 1027;
 inline constexpr int Full_OG_Box = 1054;
 inline constexpr int Operators_Button = 1006;
@@ -48,7 +50,7 @@ inline constexpr std::string_view Initial_Setting = "a,b,c;0,0,0";
 inline constexpr std::string_view Initial_Atom = "Enter coordinates & moments in this field as 6 real numbers";
 
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
-    {-1010, kit::Field_Kind::Label, "General Information"},
+    {General_Group, kit::Field_Kind::Group_Box, "General Information"},
     {Group_Field, kit::Field_Kind::String, "Magnetic Space Group:"},
     {Setting_Field, kit::Field_Kind::String, "(BNS symbol, OG symbol, number)          Setting:"},
     {Go_Button, kit::Field_Kind::Push_Button, "Go!"},
@@ -61,7 +63,7 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Lattice_Field, kit::Field_Kind::String, "Lattice Type:"},
     {Multiplicity_Field, kit::Field_Kind::Integer, "General multiplicity:"},
     {Centre_Field, kit::Field_Kind::String, "Centrosymmetry:"},
-    {-1003, kit::Field_Kind::Label, "Calculations"},
+    {Calculations_Group, kit::Field_Kind::Group_Box, "Calculations"},
     {Axes_Field, kit::Field_Kind::String, "Cell axes"},
     {Angles_Field, kit::Field_Kind::String, "Cell angles"},
     {Atom_Field, kit::Field_Kind::String, "x  y  z    mx  my mz"},
@@ -75,8 +77,8 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Family_BNS_Button, kit::Field_Kind::Push_Button, "Family Groups (BNS)"},
     {Family_OG_Button, kit::Field_Kind::Push_Button, "Family Groups (OG)"},
     {Exit_Button, kit::Field_Kind::Push_Button, "Exit"},
-    {Output_Label, kit::Field_Kind::Label, "Output Information"},
-    {Output_Field, kit::Field_Kind::Text, ""},
+    {Output_Group, kit::Field_Kind::Group_Box, "Output Information"},
+    {.id = Output_Field, .kind = kit::Field_Kind::Text, .fixed_font = true},
 };
 
 inline constexpr kit::Field_Template Dialog_103_Fields[] = {

@@ -1,5 +1,5 @@
 // Symview's dialog 102, the calculator that fills the main window, and its menu 30001, which the
-// window opens without. Group boxes have no field of their own in the kit; negative ids keep them apart.
+// window opens without. Group boxes the resource leaves unnumbered take negative ids.
 #pragma once
 
 #include "kit/kit.h"
@@ -31,7 +31,11 @@ inline constexpr int Axes_Field = 1045;
 inline constexpr int Angles_Field = 1048;
 inline constexpr int Atom_Field = 1042;
 inline constexpr int Output_Field = 1036;
-inline constexpr int Output_Label = -1050;
+inline constexpr int Group_Group = 1038;
+inline constexpr int General_Group = 1010;
+inline constexpr int Operators_Group = -1033;
+inline constexpr int Calculations_Group = 1003;
+inline constexpr int Output_Group = -1050;
 inline constexpr int Operators_Button = 1006;
 inline constexpr int Wyckoff_Button = 1002;
 inline constexpr int Extinctions_Button = 1039;
@@ -53,13 +57,13 @@ inline constexpr kit::Column_Template Operator_Columns[] = {
 };
 
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
-    {-1001, kit::Field_Kind::Label, "Space Group Information"},
+    {Group_Group, kit::Field_Kind::Group_Box, "Space Group Information"},
     {Group_Field, kit::Field_Kind::String, "Space Group:"},
     {Go_Button, kit::Field_Kind::Push_Button, "Go!"},
     {Setting_Field, kit::Field_Kind::String, "(Hermman-Mauguin, Hall, IT Number)   Setting:"},
     {Generators_Field, kit::Field_Kind::String, "Generators:"},
     {Generators_Button, kit::Field_Kind::Push_Button, "SG from Generators"},
-    {-1010, kit::Field_Kind::Label, "General Information"},
+    {General_Group, kit::Field_Kind::Group_Box, "General Information"},
     {Number_Field, kit::Field_Kind::Integer, "Number of Sp.Group:"},
     {HM_Field, kit::Field_Kind::String, "Hermann-Mauguin:"},
     {Hall_Field, kit::Field_Kind::String, "Hall Symbol:"},
@@ -71,12 +75,12 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Reduced_Field, kit::Field_Kind::Integer, "Reduced # of S.O.:"},
     {Multiplicity_Field, kit::Field_Kind::Integer, "General multiplicity:"},
     {Centre_Field, kit::Field_Kind::String, "Centrosymmetry:"},
-    {-1033, kit::Field_Kind::Label, "Symmetry Operators"},
+    {Operators_Group, kit::Field_Kind::Group_Box, "Symmetry Operators"},
     {Operators_Grid, kit::Field_Kind::Grid, "", Operator_Columns},
     {Full_List_Button, kit::Field_Kind::Radio_Button, "Full List", {}, {}, 1},
     {Reduced_Set_Button, kit::Field_Kind::Radio_Button, "Reduced set", {}, {}, 1},
     {No_Centring_Button, kit::Field_Kind::Radio_Button, "No centring", {}, {}, 1},
-    {-1003, kit::Field_Kind::Label, "Calculations"},
+    {Calculations_Group, kit::Field_Kind::Group_Box, "Calculations"},
     {Axes_Field, kit::Field_Kind::String, "Cell axes"},
     {Angles_Field, kit::Field_Kind::String, "Cell angles"},
     {Atom_Field, kit::Field_Kind::String, "(x, y, z)"},
@@ -85,8 +89,8 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Extinctions_Button, kit::Field_Kind::Push_Button, "Systematic Extinctions"},
     {Orbit_Button, kit::Field_Kind::Push_Button, "Orbit of an Atom"},
     {Metrics_Button, kit::Field_Kind::Push_Button, "Metrics Data"},
-    {Output_Label, kit::Field_Kind::Label, "Other Information"},
-    {Output_Field, kit::Field_Kind::Text, ""},
+    {Output_Group, kit::Field_Kind::Group_Box, "Other Information"},
+    {.id = Output_Field, .kind = kit::Field_Kind::Text, .fixed_font = true},
 };
 
 inline constexpr kit::Dialog_Template Dialogs[] = {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/vistrom/panel_pictures.h"
 
 namespace bremtok::resources::vistrom {
 
@@ -70,10 +71,11 @@ inline constexpr int Button_OK = 1, Button_Cancel = 2, Button_Help = 9;
 
 inline constexpr kit::Field_Template View_Fields[] = {
     {View_Picture, Field_Kind::Gl_Picture, "", {}, {}, 0, 0, View_Picture_Width, View_Picture_Height},
-    {View_Rotate, Field_Kind::Radio_Button, "Rotate", {}, {}, 1},
-    {View_Zoom, Field_Kind::Radio_Button, "Zoom", {}, {}, 1},
-    {View_Pan, Field_Kind::Radio_Button, "Pan", {}, {}, 1},
-    {View_Recentre, Field_Kind::Push_Button, "Centre"},
+    // Pictures 1002 to 1005 on the mouse modes and the recentre button; their words the tips.
+    {.id = View_Rotate, .kind = Field_Kind::Radio_Button, .caption = "Rotate", .group = 1, .picture = Picture_1002},
+    {.id = View_Zoom, .kind = Field_Kind::Radio_Button, .caption = "Zoom", .group = 1, .picture = Picture_1003},
+    {.id = View_Pan, .kind = Field_Kind::Radio_Button, .caption = "Pan", .group = 1, .picture = Picture_1004},
+    {.id = View_Recentre, .kind = Field_Kind::Push_Button, .caption = "Centre", .picture = Picture_1005},
     {View_Continuous, Field_Kind::Check_Box, "READ CONTINUOUS"},
     {View_File, Field_Kind::Text, ""},
 };

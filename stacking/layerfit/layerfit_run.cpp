@@ -236,8 +236,9 @@ void Layerfit_Main(const std::vector<std::string>& words)
     Lfit_State& s = Lfit();
     const bool read_ok = Read_Stacking_Input(input, s);
     // A refused input makes no listing: with REPLACE_FILES it would take the place of a good one.
-    if (s.input_error) {
-        Say(" => ERROR in " + input + ": " + std::string(tx::Trimmed(s.input_error_message)));
+    // (Some refusals have said their reason on the console already.)
+    if (s.input_error || !read_ok) {
+        if (s.input_error) Say(" => ERROR in " + input + ": " + std::string(tx::Trimmed(s.input_error_message)));
         Stop_With_Prompt(1);
     }
 
@@ -250,6 +251,7 @@ void Layerfit_Main(const std::vector<std::string>& words)
         Stop_With_Prompt(1);
     }
     st::WRITE_BANNER(LISTING);
+    if (!s.step_note.empty()) io::Write_Record(LISTING, s.step_note);
     const std::string base = listing.substr(0, listing.size() - 4);
     Say(" => Structure input file read in");
 

@@ -17,6 +17,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "stacking/stacking_model.h"
 
 namespace bremtok::layerfit {
 
@@ -28,6 +29,7 @@ using namespace sections;
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
+namespace st = bremtok::stacking;
 constexpr const char* HEADINGS[8] = {"TITLE",      "INSTRUMENTAL", "STRUCTURAL",  "LAYER",
                                      "STACKING",   "TRANSITIONS",  "CALCULATION", "EXPERIMENTAL"};
 int Words(std::string_view text, std::vector<std::string>& w)
@@ -103,11 +105,16 @@ bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
     std::fill(std::begin(s.glb_code), std::end(s.glb_code), 0.0f);
     std::fill(std::begin(s.glb_ref), std::end(s.glb_ref), 0);
     const std::string name(tx::Trimmed(file_name));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(name, ec))
-        return Fail(s, "ERROR :  The file " + name + " doesn't exist");
-    hs::Read_All_File_Lines(name, LINE_LENGTH, s.lines);
-    if (s.lines.empty()) return Fail(s, "ERROR :  The file " + name + " contains nothing");
+    if (const std::string why = io::File_Reading_Problem(name, "The file " + name + " doesn't exist"); !why.empty())
+        return Fail(s, "ERROR :  " + why);
+    // Lines are read in 132 columns, but a viewer command is kept whole.
+    hs::Read_All_File_Lines_Whole(name, LINE_LENGTH, s.lines);
+    if (s.lines.empty()) return Fail(s, "ERROR :  " + io::Nothing_Read_Message(name));
+    for (std::string& l : s.lines)
+        if (l.size() > LINE_LENGTH && hs::U_Case(Left(l)).rfind("VSR_CMD", 0) != 0) l.resize(LINE_LENGTH);
+    if (s.lines.front().rfind("\xEF\xBB\xBF", 0) == 0)
+        return Fail(s, "ERROR :  The file " + name +
+                           " begins with a UTF-8 byte-order mark (bytes EF BB BF): save it as plain text without one");
     Find_Sections(s);
     // The list-directed reading takes NaN and infinities, which would run on into the results.
     for (int i = std::max(s.sections[INSTRUMENTAL], 1); i <= static_cast<int>(s.lines.size()); ++i) {
@@ -246,7 +253,7 @@ bool Read_Structural_Section(Lfit_State& s)
             if (Has(r, "SEQ")) s.vsr_seq = true;
             const std::string o = w.Original();
             std::string t = o.size() > 7 ? Left(o.substr(7)) : std::string();
-            t.resize(180, ' ');
+            if (t.size() < 180) t.resize(180, ' ');
             s.vsr_cmd.push_back(t);
         } else if (k == "CALCAVERCELL") {
             Console(" => An average cell will be calculated at the end of the refinement.");
@@ -658,6 +665,19 @@ bool Read_Calculation_Section(Lfit_State& s)
             if (d <= 0) return refuse(" => ERROR: Negative (or zero) value for 2theta increment.");
             if (hi <= lo) return refuse(" => ERROR: 2theta min is larger than 2theta max.");
             if (hi - lo < d) return refuse(" => ERROR: 2theta increment is larger than 2theta max - 2theta min.");
+            // The pattern file and the refined input give the step in four decimals.
+            if (d < Finest_Powder_Step)
+                return refuse(" => ERROR: 2theta increment below 0.0001 degrees, the finest step the output files state.");
+            s.step_note.clear();
+            if (std::round((hi - lo) / d + 1.0) > st::MAX_SPEC) {
+                // The coarsening the calculation would make, on a step the files can state.
+                double coarse = std::ceil((hi - lo) / (st::MAX_SPEC - 1) / Finest_Powder_Step) * Finest_Powder_Step;
+                if (std::round((hi - lo) / coarse + 1.0) > st::MAX_SPEC) coarse += Finest_Powder_Step;
+                s.step_note = io::Format("(a,f10.4,a,i0,a,f10.4,a)", {" => The 2theta step", d, " gives more than ",
+                                                                       st::MAX_SPEC, " points: the step", coarse, " is used"});
+                Console(s.step_note);
+                d = coarse;
+            }
             s.th2_min_deg = static_cast<float>(lo), s.th2_max_deg = static_cast<float>(hi);
             s.step_deg = static_cast<float>(d);
             s.n_points = static_cast<int>(std::min(std::round((hi - lo) / d + 1.0), 2.0e9));

@@ -27,6 +27,9 @@ inline constexpr int MAX_PARAMETERS = 3000;
 inline constexpr int MAX_PARAMETER_NUMBER = 32767;
 inline constexpr int N_GLB = 56;
 inline constexpr int MAX_VSR_CMD = 40;
+// The finest 2theta step of a POWDER line: the pattern file and the refined input give it in
+// four decimals.
+inline constexpr double Finest_Powder_Step = 0.0001;
 inline constexpr int MAX_AVER_SEQ = 32;
 
 struct Layered_Crystal_Type {
@@ -98,6 +101,9 @@ struct Lfit_State {
     double th2_min = 0, th2_max = 0, d_theta = 0;
     float th2_min_deg = 0, th2_max_deg = 0, step_deg = 0;
     int n_points = 0;
+    // The POWDER line's step made coarser to fit the calculated pattern, as said to the console
+    // and the listing ("" when the step is the one given).
+    std::string step_note;
     int i_plane = 0, loglin = 0;
     double l_upper = 0, brightness = 0;
     int n_streaks = 0, adapt_quad = 0;

@@ -117,7 +117,7 @@ void Write_Structure(const Lfit_State& s, const st::Stacking_Model& m, Writer& w
     if (s.vsr_seq) {
         w.Put("(/,A,/)", {"!    Vistrom commands "});
         for (int q = 0; q < std::min<int>(s.n_vsr_cmd, static_cast<int>(s.vsr_cmd.size())); ++q)
-            w.Line("VSR_CMD  " + Trim(std::string_view(s.vsr_cmd[q]).substr(0, 180)));
+            w.Line("VSR_CMD  " + Trim(s.vsr_cmd[q]));
         w.Line(" ");
     }
     w.Line("!         a            b            c          gamma ");

@@ -30,7 +30,7 @@ void Say(std::string_view t) { io::Write_Record(io::Console_Out, t); }
 std::string Command(const Lfit_State& s, int k)
 {
     std::string line = k < static_cast<int>(s.vsr_cmd.size()) ? s.vsr_cmd[k] : std::string();
-    line.resize(180, ' ');
+    if (line.size() < 180) line.resize(180, ' ');
     return line;
 }
 
@@ -66,7 +66,7 @@ bool Scan_Commands(const Lfit_State& s, Viewer_Commands& v)
             v.seq.insert(v.seq.end(), values.begin() + 1, values.end());
         }
         if (head.find("BOX") != std::string::npos) {
-            v.box_line = line.substr(0, 132);
+            v.box_line = line;
             v.box_given = true;
         }
         if (const std::size_t p = head.find("STACK_VECT"); p != std::string::npos) {

@@ -43,7 +43,7 @@ void Expect_F(const Model& m, std::size_t i, double f, double phase, const std::
 TEST(ReferenceStructureFactors, FixtureHoldsEveryModel)
 {
     const auto models = Models();
-    bremtok_test::Expect_Cases(models, 11, "structure_factors.txt");
+    bremtok_test::Expect_Cases(models, 12, "structure_factors.txt");
     for (const Model& m : models) EXPECT_FALSE(m.expected.empty()) << m.name;
 }
 
@@ -55,8 +55,9 @@ TEST(ReferenceStructureFactors, ReflectionListMatchesDirectSums)
         ASSERT_FALSE(SFac_Error) << m.name << ": " << SFac_Error_Message.trimmed();
         if (m.mode() == "XRA")
             for (int j = 1; j <= m.atoms.Num_Atoms; ++j) {
-                EXPECT_FLOAT_EQ(AFP(j), m.fp[j - 1]) << m.name << " atom " << j;
-                EXPECT_FLOAT_EQ(AFPP(j), m.fpp[j - 1] * Symmetry_Factor(spg)) << m.name << " atom " << j;
+                // The fixture gives the curves' f' and f'' to four decimals.
+                EXPECT_NEAR(AFP(j), m.fp[j - 1], 6e-5f) << m.name << " atom " << j;
+                EXPECT_NEAR(AFPP(j), m.fpp[j - 1] * Symmetry_Factor(spg), 6e-5f * Symmetry_Factor(spg)) << m.name << " atom " << j;
             }
         Calc_Structure_Factors(m.atoms, spg, m.reflections, m.mode(), Lambda(m));
         ASSERT_FALSE(SFac_Error) << m.name;

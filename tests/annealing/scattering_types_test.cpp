@@ -6,14 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include "annealing/dispersion_reference.h"
 #include "annealing/sf_models.h"
 #include "common/capture.h"
 #include "halvane/annealing/structure_factors/scattering_types.h"
 #include "halvane/annealing/structure_factors/scatterer_factors.h"
+#include "halvane/base/format.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/xray_form_factors.h"
 
 namespace {
+
+// Dfp and Dfpp as the listing writes them at 0.70932 A (their values are checked against cctbx
+// below; here the layout).
+std::string Dispersion_Columns(int z)
+{
+    const halvane::scattering::Dispersion_Value d = halvane::scattering::Dispersion_At_Wavelength(z, 0.70932f);
+    return halvane::io::Format("(2f9.5)", {d.Fp, d.Fpp});
+}
 
 const std::string GOLDEN_SPECIES =
     "\n"
@@ -41,8 +52,12 @@ const std::string GOLDEN_SPECIES =
     "   Number of chemically different species:   2\n"
     "\n"
     " Atom(ScF)  Atom(ScFX)           a1       b1       a2       b2       a3       b3       a4       b4        c      Dfp     Dfpp\n"
-    "  Fe            fe           11.76950  4.76110  7.35730  0.30720  3.52220 15.35350  2.30450 76.88050  1.03690  0.30100  0.84500\n"
-    "  O             o             3.04850 13.27710  2.28680  5.70110  1.54630  0.32390  0.86700 32.90890  0.25080  0.00800  0.00600\n"
+    "  Fe            fe           11.76950  4.76110  7.35730  0.30720  3.52220 15.35350  2.30450 76.88050  1.03690" +
+    Dispersion_Columns(26) + "\n"
+    "  O             o             3.04850 13.27710  2.28680  5.70110  1.54630  0.32390  0.86700 32.90890  0.25080" +
+    Dispersion_Columns(8) + "\n"
+    "   Dfp, Dfpp of FE at lambda = 0.70932 A: Sasaki (1989), Cromer-Liberman\n"
+    "   Dfp, Dfpp of O at lambda = 0.70932 A: Sasaki (1989), Cromer-Liberman\n"
     "\n"
     "\n"
     "\n";
@@ -186,8 +201,9 @@ TEST(ScatteringSpecies, AtomsAreMarkedAndTheLastAtomNamesItsSpecies)
     EXPECT_EQ(t.Symbol[0].value, "Fe+3  ");
     EXPECT_EQ(t.Xray[0].Code.trimmed(), "fe");  // sought with the first atom's symbol
     EXPECT_EQ(t.Xray[0].Z, 26);
-    EXPECT_FLOAT_EQ(t.Dfp[0], -1.179f);
-    EXPECT_FLOAT_EQ(t.Dfpp[0], 3.204f);
+    const auto [fp, fpp] = bremtok_test::Reference_Dispersion("Fe", 1.54059);
+    EXPECT_NEAR(t.Dfp[0], fp, bremtok_test::Dispersion_Tolerance);
+    EXPECT_NEAR(t.Dfpp[0], fpp, bremtok_test::Dispersion_Tolerance);
     float b = 0;
     halvane::scattering::Get_Neutron_Scattering_Length("FE", b);
     EXPECT_FLOAT_EQ(t.Br[0], b);
@@ -212,7 +228,8 @@ TEST(ScatteringSpecies, AdditionalValuesOverrideOnlyWhereNonZero)
     Set_Scattering_Species(atoms, t, ok, message, 1.54059f, std::nullopt, &extra);
     ASSERT_TRUE(ok);
     EXPECT_FLOAT_EQ(t.Br[0], 0.9f);
-    EXPECT_FLOAT_EQ(t.Dfp[0], -1.179f);  // f' 0 and f'' 0 change nothing
+    EXPECT_NEAR(t.Dfp[0], bremtok_test::Reference_Dispersion("Fe", 1.54059).first,
+                bremtok_test::Dispersion_Tolerance);  // f' 0 and f'' 0 change nothing
     EXPECT_FLOAT_EQ(t.Dfp[1], 0.5f);
     EXPECT_FLOAT_EQ(t.Dfpp[1], 0.25f);
     EXPECT_NE(t.Xray[1].c, 9.0f);  // |a1 + .. + a4| = 0: coefficients kept
@@ -238,12 +255,15 @@ TEST(ScatteringSpecies, SetupScatteringFactorsByRadiation)
         bremtok_test::Console_Capture out;
         Setup_Scattering_Factors(atoms, "XRA", 0.71f, 6);
         EXPECT_FALSE(SFac_Error);
-        EXPECT_FLOAT_EQ(AFP(1), 0.301f);  // the Mo column
-        EXPECT_FLOAT_EQ(AFPP(3), 0.845f);
+        const auto [fp, fpp] = bremtok_test::Reference_Dispersion("Fe", 0.71);
+        EXPECT_NEAR(AFP(1), fp, bremtok_test::Dispersion_Tolerance);
+        EXPECT_NEAR(AFPP(3), fpp, bremtok_test::Dispersion_Tolerance);
         EXPECT_EQ(Num_Scatt_Species, 2);
         EXPECT_EQ(Atom_Species(3), 1);
         EXPECT_NE(out.text().find("\n     Fe 11.76950"), std::string::npos);
-        EXPECT_NE(out.text().find("  0.30100  0.84500\n"), std::string::npos);
+        EXPECT_NE(out.text().find(halvane::io::Format("(2f9.5)", {AFP(1), AFPP(1)}) + "\n"), std::string::npos);
+        EXPECT_NE(out.text().find("   Dfp, Dfpp of Fe at lambda = 0.71000 A: Sasaki (1989), Cromer-Liberman\n"),
+                  std::string::npos);
     }
     {
         bremtok_test::Console_Capture out;

@@ -9,13 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "common/capture.h"
+#include "annealing/dispersion_reference.h"
 #include "annealing/sf_models.h"
 #include "common/space_groups.h"
 #include "halvane/annealing/structure_factors/reflection_structure_factors.h"
 #include "halvane/annealing/structure_factors/structure_factor_tables.h"
+#include "halvane/base/format.h"
 #include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
-#include "halvane/crystal/tube_wavelengths.h"
 #include "halvane/crystal/xray_form_factors.h"
 
 namespace {
@@ -69,13 +71,13 @@ const std::string GOLDEN_NEUTRON =
     "\n"
     "\n";
 // The reflection listing: its title (two empty lines first unless no mode is given), then the
-// same heading and rows.
+// same heading and rows (the values are checked against cctbx in reference_structure_factors_test).
 const std::string LIST_BODY =
     "\n"
     "   H   K   L   Mult    SinTh/Lda       dspc          |Fc|         Phase          F-Real        F-Imag       |Fc|^2      Num\n"
     "\n"
-    "   1   0   0    6       0.10000       5.00000      22.61765      44.10299      16.24151      15.74076       511.558       1\n"
-    "   1  -2   3    6       0.37000       1.35135      12.93519     229.37413      -8.42232      -9.81752       167.319       2\n";
+    "   1   0   0    6       0.10000       5.00000      22.60952      44.08983      16.23928      15.73137       511.190       1\n"
+    "   1  -2   3    6       0.37000       1.35135      12.92715     229.35576      -8.42023      -9.80872       167.111       2\n";
 const std::string XRAY_TITLE =
     "    LIST OF REFLECTIONS AND STRUCTURE FACTORS(X-RAYS)\n"
     "    =================================================\n";
@@ -164,26 +166,28 @@ TEST(StructureFactorTables, SymmetryFactorStandsForWhatTheSumsLeaveOut)
         Setup_Structure_Factor_Tables(refl, atoms, g, "XRA", 1.54059f);
         EXPECT_EQ(HR.extent(1), c.operators) << c.group;
         EXPECT_FLOAT_EQ(AF0(1, 1), c.factor * (Fe_F0(0.2f) + AFP(1))) << c.group;
-        EXPECT_FLOAT_EQ(AFPP(1), c.factor * 3.204f) << c.group;  // f'' of Fe at Cu K-alpha1
+        EXPECT_FLOAT_EQ(AFPP(1), c.factor * halvane::scattering::Dispersion_At_Wavelength(26, 1.54059f).Fpp) << c.group;
         Setup_Structure_Factor_Tables(refl, atoms, g, "NUC");
         EXPECT_FLOAT_EQ(AFP(1), c.factor * Fe_Length()) << c.group;
     }
 }
 
-TEST(StructureFactorTables, NearestTubeLineTiesKeepTheEarlier)
+// f' and f'' at the wavelength given, not at a tube line's: Fe at 1.3 A (between Cu and Mo) and
+// Pb on both sides of its L3 edge, against cctbx's Sasaki values; the listing names the table.
+TEST(StructureFactorTables, DispersionAtTheWavelengthGiven)
 {
-    using halvane::scattering::Nearest_Dispersion_Line;
-    using halvane::scattering::Tube_Wavelength_Table;
-    const float cu = Tube_Wavelength_Table[2].Kalpha1, mo = Tube_Wavelength_Table[3].Kalpha1;
-    const std::vector<std::pair<float, std::optional<int>>> cases{
-        {1.5406f, 3}, {1.0f, 4}, {2.28988f, 1}, {1.93631f, 2}, {0.5f, 5}, {0.5f * (cu + mo), 3}, {1002.3f, std::nullopt}, {1001.0f, 1},
-        {-1000.0f, std::nullopt}};
-    for (const auto& [lambda, line] : cases) EXPECT_EQ(Nearest_Dispersion_Line(lambda), line) << lambda;
-    // No line: f' and f'' stay zero.
-    Setup_Structure_Factor_Tables(Reflections({{{1, 0, 0}, 0.1f}}), List({Atom("Fe1", "Fe", "Fe", {0, 0, 0})}),
-                                  bremtok_test::Group("P 1"), "XRA", 2000.0f);
-    EXPECT_EQ(AFP(1), 0.0f);
-    EXPECT_EQ(AFPP(1), 0.0f);
+    for (const auto& [symbol, lambda] : std::vector<std::pair<std::string, float>>{{"Fe", 1.3f}, {"Pb", 0.95f}, {"Pb", 0.96f}}) {
+        bremtok_test::Console_Capture out;
+        Setup_Structure_Factor_Tables(Reflections({{{1, 0, 0}, 0.1f}}), List({Atom("A1", symbol.c_str(), symbol.c_str(), {0, 0, 0})}),
+                                      bremtok_test::Group("P 1"), "XRA", lambda, 6);
+        const auto [fp, fpp] = bremtok_test::Reference_Dispersion(symbol, lambda);
+        EXPECT_NEAR(AFP(1), fp, bremtok_test::Dispersion_Tolerance) << symbol << " " << lambda;
+        EXPECT_NEAR(AFPP(1), fpp, bremtok_test::Dispersion_Tolerance) << symbol << " " << lambda;
+        EXPECT_NE(out.text().find("   Dfp, Dfpp of " + symbol + " at lambda =" + halvane::io::Format("(f8.5)", {lambda}) +
+                                  " A: Sasaki (1989), Cromer-Liberman\n"),
+                  std::string::npos)
+            << out.text();
+    }
 }
 
 TEST(StructureFactorTables, ElectronFactorIsMottBethe)

@@ -245,13 +245,15 @@ TEST(MixedRadix, KeptPlansChangeNoValue)
 
 TEST(MixedRadix, SelfSortingPathAgreesWithTheDefinition)
 {
-    // Lengths with no prime factor above 5 take the self-sorting transform on a whole vector
-    // (every radix first, odd and even stage counts, ragged vector tails). Against the sum of
+    // Lengths with no prime factor above 13 take the self-sorting transform on a whole vector
+    // (every radix first, odd and even stage counts, ragged vector tails; 7, 11 and 13 alone,
+    // squared and beside the others, and 27027 = 3^3 7 11 13). Against the sum of
     // the definition in double precision it errs by a few roundoffs; against the recurrence
     // passes (a vector whose elements lie two apart still takes them) by no more than those
     // passes' own error, which is the drift of their recurrence-generated rotations.
     for (int n : {2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 20, 25, 30, 36, 50, 60, 64, 72, 96, 100, 250, 360, 750, 1000,
-                  1024, 1536, 3000, 4096, 4800, 12288, 15625, 65536}) {
+                  1024, 1536, 3000, 4096, 4800, 12288, 15625, 65536, 7, 11, 13, 14, 22, 26, 49, 77, 91, 121, 143,
+                  169, 7 * 64, 3 * 7 * 11 * 13, 1001 * 4, 27027}) {
         for (bool inv : {false, true}) {
             const std::vector<Complex> x = Lcg_Input(31 + n, n);
             const std::vector<Complex> y = FFT_1D(x, std::nullopt, inv);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -339,4 +341,19 @@ TEST(FileLines, ReadFailures)
 
     Read_File_Lines(path, 0, one);
     EXPECT_FALSE(String_Error);
+
+    // A file that fails on read gives no line, and the pair says why; so does a count of its lines.
+    const std::string failing = bremtok_test::Temp_Dir() + "/failing.txt";
+    std::filesystem::remove(failing);
+    std::filesystem::create_symlink("/proc/self/mem", failing);
+    std::vector<std::string> all{"old"};
+    Clear_String_Error();
+    Read_All_File_Lines(failing, 8, all);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(String_Error_Message.str(), Stored("The file " + failing + " cannot be read (Input/output error)"));
+    int count = 7;
+    Clear_String_Error();
+    Count_File_Lines(failing, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(String_Error);
 }

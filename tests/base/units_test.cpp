@@ -154,3 +154,45 @@ TEST(Units, FreeUnitsSkipOpenAndReservedNumbers)
     EXPECT_TRUE(io::Is_Unit_Open(io::Console_In));
     EXPECT_TRUE(io::Is_Unit_Open(io::Console_Out));
 }
+
+// A directory is never opened as a file; a file that opens but fails on read reports the failure
+// once and then stands at its end, so that no loop over its records goes on for ever.
+TEST(Units, DirectoriesAndFailingReads)
+{
+    const std::string folder = Tmp("a_folder");
+    fs::create_directories(folder);
+    for (const io::Open_Action action : {io::Open_Action::Read, io::Open_Action::Readwrite, io::Open_Action::Write})
+        EXPECT_EQ(io::Open_Unit(40, folder, {io::Open_Status::Old, action}), io::Iostat_Open_Failed);
+    EXPECT_FALSE(io::Is_Unit_Open(40));
+
+    const std::string failing = Tmp("failing");
+    fs::remove(failing);
+    fs::create_symlink("/proc/self/mem", failing);
+    ASSERT_EQ(io::Open_Unit(40, failing, {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    std::string rec = "kept?";
+    EXPECT_EQ(io::Read_Record(40, rec), io::Iostat_Read_Failed);
+    EXPECT_EQ(io::Read_Record(40, rec), io::Iostat_End);
+    EXPECT_EQ(io::Read_Record(40, rec), io::Iostat_End);
+    EXPECT_TRUE(rec.empty());
+    io::Close_Unit(40);
+}
+
+// What keeps a file from being read, in words that name it; nothing for a file that reads.
+TEST(Units, FileReadingProblems)
+{
+    const std::string dir = Tmp("problems");
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/sub");
+    fs::create_symlink("/proc/self/mem", dir + "/failing");
+    std::ofstream(dir + "/empty");
+    std::ofstream(dir + "/text") << "one line\n";
+    EXPECT_EQ(io::File_Reading_Problem(dir + "/none"), "The file " + dir + "/none does not exist");
+    EXPECT_EQ(io::File_Reading_Problem(dir + "/none", "not there"), "not there");
+    EXPECT_EQ(io::File_Reading_Problem(dir + "/sub"), dir + "/sub is a directory, not a file");
+    EXPECT_EQ(io::File_Reading_Problem(dir + "/failing"), "The file " + dir + "/failing cannot be read (Input/output error)");
+    EXPECT_EQ(io::File_Reading_Problem("/dev/null"), "/dev/null is not a regular file");
+    EXPECT_EQ(io::File_Reading_Problem(dir + "/empty  "), "");
+    EXPECT_EQ(io::File_Reading_Problem(dir + "/text"), "");
+    EXPECT_EQ(io::Nothing_Read_Message(dir + "/empty"), "The file " + dir + "/empty contains nothing");
+    EXPECT_EQ(io::Nothing_Read_Message(dir + "/sub"), dir + "/sub is a directory, not a file");
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/work_dir.h"
+#include "halvane/base/program.h"
 #include "halvane/base/units.h"
 
 namespace io = halvane::io;
@@ -114,4 +115,22 @@ TEST(Whole_File, AFolderThatDoesNotExistIsAnOpenFailureInEveryForm)
     EXPECT_EQ(io::Write_Whole_Bytes(f, std::vector<unsigned char>{1}), io::Iostat_Open_Failed);
     EXPECT_FALSE(io::Write_Beside(f, [](const std::string& p) { return fs::exists(fs::path(p).parent_path()); }));
     EXPECT_TRUE(Entries(dir).empty());
+}
+
+// A program that stops in error drops what it was still writing whole: the earlier file stays. A
+// stop with status 0 is a normal end, which renames it into place.
+TEST(Whole_File, AStopInErrorDropsTheFilesBeingWritten)
+{
+    bremtok_test::Work_Dir dir("whole_file_stop");
+    for (const int status : {1, 0}) {
+        Write_File("out.txt", "the good file\n");
+        const int ended = halvane::program::Run_Program([&] {
+            ASSERT_EQ(io::Open_Whole_File(30, "out.txt"), 0);
+            io::Write_Record(30, "half of a new file");
+            halvane::program::Stop_Program(status);
+        });
+        EXPECT_EQ(ended, status);
+        EXPECT_EQ(Read_File("out.txt"), status == 0 ? "half of a new file\n" : "the good file\n");
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+    }
 }

@@ -106,17 +106,44 @@ Vec Angstrom(const std::string& label)
     return {x[0] * Chain_Cell[0], x[1] * Chain_Cell[1], x[2] * Chain_Cell[2]};
 }
 
-TEST(BodygenProgram, ZmatrixLinesKeepEachAtomsOwnPositionWhenBondsReorderTheAtoms)
+// The chain's kvf, each atom under the label `label` gives it.
+std::string Chain_Kvf(std::string (*label)(const std::string&))
 {
-    bremtok_test::Work_Dir dir("bodygen_prog_chain");
     std::string kvf = "TITLE chain\nCELL 10 11 12 90 90 90\nMOLE 6 chain F\n";
     for (const char* l : Chain_Order) {
         const auto& x = Chain.at(l);
-        kvf += halvane::io::Format("(a,1x,a,3f11.6,a,2f6.2)", {l, std::string(1, l[0]), static_cast<float>(x[0]),
+        kvf += halvane::io::Format("(a,1x,a,3f11.6,a,2f6.2)", {label(l), std::string(1, l[0]), static_cast<float>(x[0]),
                                                              static_cast<float>(x[1]), static_cast<float>(x[2]),
                                                              " 0 0 0", static_cast<float>(x[3]), 1.0f}) + "\n";
     }
-    kvf += "XYZ_Frame 0.310000 0.381818 0.441667  0.503739 0.512074 0.441667  0.453000 0.381818 0.441667\n";
+    return kvf + "XYZ_Frame 0.310000 0.381818 0.441667  0.503739 0.512074 0.441667  0.453000 0.381818 0.441667\n";
+}
+
+// Each Z-matrix line's distance, angle and torsion (IUPAC with the opposite sign) against those
+// of the positions at (Angstrom, one per line) of it and its references.
+void Expect_Internal_Coordinates(const std::vector<bremtok_test::bodygen::Block_Atom>& z, const std::vector<Vec>& at,
+                                 double distance, double degrees)
+{
+    for (std::size_t k = 1; k < z.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Vec& x = at[k];
+        const auto ref = [&](std::size_t q) { return at.at(static_cast<std::size_t>(z[k].refs[q] - 1)); };
+        const Vec a = ref(0);
+        EXPECT_NEAR(z[k].c[0], std::sqrt(Dot(Sub(x, a), Sub(x, a))), distance);
+        if (k < 2) continue;
+        const Vec b = ref(1), u = Sub(x, a), w = Sub(b, a);
+        EXPECT_NEAR(z[k].c[1], Degrees(std::acos(Dot(u, w) / std::sqrt(Dot(u, u) * Dot(w, w)))), degrees);
+        if (k < 3) continue;
+        const Vec c = ref(2), b1 = Sub(b, a), n1 = Cross(Sub(a, x), b1), n2 = Cross(b1, Sub(c, b));
+        const double iupac = Degrees(std::atan2(std::sqrt(Dot(b1, b1)) * Dot(Sub(a, x), n2), Dot(n1, n2)));
+        EXPECT_NEAR(std::remainder(z[k].c[2] + iupac, 360.0), 0.0, degrees) << iupac;
+    }
+}
+
+TEST(BodygenProgram, ZmatrixLinesKeepEachAtomsOwnPositionWhenBondsReorderTheAtoms)
+{
+    bremtok_test::Work_Dir dir("bodygen_prog_chain");
+    const std::string kvf = Chain_Kvf([](const std::string& l) { return l; });
     Write_File("chain.kvf", kvf);
     const auto p = Bodygen(dir.path(), {"chain"});
     ASSERT_EQ(p.status, 0) << p.out;
@@ -135,22 +162,40 @@ TEST(BodygenProgram, ZmatrixLinesKeepEachAtomsOwnPositionWhenBondsReorderTheAtom
     std::vector<std::string> order;
     for (const auto& a : z) order.push_back(label(a));
     ASSERT_NE(order, std::vector<std::string>(std::begin(Chain_Order), std::end(Chain_Order)));
-    // Each atom's distance, angle and torsion (IUPAC with the opposite sign) to its references.
-    for (std::size_t k = 1; k < z.size(); ++k) {
-        SCOPED_TRACE(order[k]);
-        const Vec x = Angstrom(order[k]);
-        const auto ref = [&](std::size_t q) { return Angstrom(order.at(static_cast<std::size_t>(z[k].refs[q] - 1))); };
-        const Vec a = ref(0);
-        EXPECT_NEAR(z[k].c[0], std::sqrt(Dot(Sub(x, a), Sub(x, a))), 2e-5);
-        if (k < 2) continue;
-        const Vec b = ref(1), u = Sub(x, a), w = Sub(b, a);
-        EXPECT_NEAR(z[k].c[1], Degrees(std::acos(Dot(u, w) / std::sqrt(Dot(u, u) * Dot(w, w)))), 2e-3);
-        if (k < 3) continue;
-        const Vec c = ref(2), b1 = Sub(b, a), n1 = Cross(Sub(a, x), b1), n2 = Cross(b1, Sub(c, b));
-        const double iupac =
-            Degrees(std::atan2(std::sqrt(Dot(b1, b1)) * Dot(Sub(a, x), n2), Dot(n1, n2)));
-        EXPECT_NEAR(std::remainder(z[k].c[2] + iupac, 360.0), 0.0, 2e-3) << iupac;
+    std::vector<Vec> at;
+    for (const std::string& l : order) at.push_back(Angstrom(l));
+    Expect_Internal_Coordinates(z, at, 2e-5, 2e-3);
+}
+
+// The same chain with two atoms under one label (C4 and C2 both "C"): pairing the Z-matrix lines
+// with the fractional atoms by label must take each of them once, so every line keeps its own
+// atom's position. Round trip: the block's positions are the kvf's, and each line's distance,
+// angle and torsion are those its own position and its references' give.
+TEST(BodygenProgram, ZmatrixLinesOfTwoAtomsOfOneLabelKeepTheirOwnPositions)
+{
+    bremtok_test::Work_Dir dir("bodygen_prog_same_label");
+    const std::string kvf = Chain_Kvf([](const std::string& l) { return l == "C4" || l == "C2" ? std::string("C") : l; });
+    Write_File("chain.kvf", kvf);
+    const auto p = Bodygen(dir.path(), {"chain"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    const auto blocks = bremtok_test::bodygen::Read_Blocks(Read_File("chain.tpcr"));
+    ASSERT_EQ(blocks.size(), 3u);
+    const auto& z = blocks[2].atoms;
+    ASSERT_EQ(z.size(), 6u);
+    std::vector<Vec> at;  // each line's own position, in Angstrom
+    for (const auto& a : z) at.push_back({a.x[0] * Chain_Cell[0], a.x[1] * Chain_Cell[1], a.x[2] * Chain_Cell[2]});
+    // The positions are the kvf's, each once.
+    std::vector<bool> used(z.size(), false);
+    for (const char* l : Chain_Order) {
+        const Vec want = Angstrom(l);
+        bool found = false;
+        for (std::size_t k = 0; k < at.size() && !found; ++k) {
+            if (used[k] || std::sqrt(Dot(Sub(at[k], want), Sub(at[k], want))) > 1e-4) continue;
+            used[k] = found = true;
+        }
+        EXPECT_TRUE(found) << l;
     }
+    Expect_Internal_Coordinates(z, at, 2e-4, 2e-2);
 }
 
 TEST(BodygenProgram, FailedRunsKeepTheOldFile)

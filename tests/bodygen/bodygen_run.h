@@ -2,6 +2,7 @@
 // .tpcr text read back by their columns.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -44,7 +45,8 @@ inline Bodygen_Run Run_Bodygen(const std::string& kvf, bool convert = true)
 }
 
 struct Block_Atom {
-    std::string label;
+    std::string label;        // the kvf's, from the remark when the block's own differs
+    std::string block_label;  // the one brk2k reads, in the first four columns
     std::array<double, 3> x{}, c{};
     std::array<int, 3> refs{};
 };
@@ -76,7 +78,10 @@ inline std::vector<Block> Read_Blocks(const std::string& tpcr)
         for (; k + 2 < lines.size() && !lines[k].empty() && lines[k][0] != ' '; k += 4) {
             const std::string &l1 = lines[k], &l3 = lines[k + 2];
             Block_Atom a;
-            a.label = l1.substr(0, 4);
+            a.block_label = l1.substr(0, 4);
+            const std::size_t remark = l1.find("! ");
+            a.label = remark == std::string::npos ? a.block_label : l1.substr(remark + 2) + "    ";
+            a.label = a.label.substr(0, std::max<std::size_t>(4, a.label.find_last_not_of(' ') + 1));
             for (std::size_t q = 0; q < 3; ++q) a.x[q] = Field(l1, 12 + 9 * q, 9);
             for (std::size_t q = 0; q < 3; ++q) a.c[q] = Field(l3, 3 + 9 * q, 9);
             if (b.atoms.empty()) {

@@ -1,5 +1,5 @@
-// The block writer: exact columns against golden text, which blocks a failure leaves out, and
-// the number of lines a molecule adds.
+// The block writer: exact columns against golden text (labels brk2k reads, the kvf's as remarks),
+// which blocks a failure leaves out, and the number of lines a molecule adds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ TEST(BodygenBlocks, ColumnsOfEveryBlock)
         "\n => Spherical internal coordinates r,the,phi\n\n"
         "!Atom Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc\n"
         "!  r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND\n"
-        "C1AB C     " "  0.10000" "  0.20000" "  0.30000" "  0.50000" "  1.00000" "  1.00000" "   20.000" "   10.000" "  0\n" +
+        "C1   C     " "  0.10000" "  0.20000" "  0.30000" "  0.50000" "  1.00000" "  1.00000" "   20.000" "   10.000" "  0  ! C1ABCDEF\n" +
         Zeros8 +
         "  " "  0.00000" "    0.000" "    0.000" "  0.25000" "  0.50000" "  0.75000" "   30.000" "    0.000" "     1" "     0\n" +
         Zeros7 +
@@ -79,7 +79,7 @@ TEST(BodygenBlocks, ColumnsOfEveryBlock)
         "\n => Cartesian internal coordinates xc,yc,zc\n\n"
         "!Atom Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc\n"
         "!  r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND\n"
-        "C1AB C     " "  0.10000" "  0.20000" "  0.30000" "  0.50000" "  1.00000" "  1.00000" "   21.000" "   11.000" "  0\n" +
+        "C1   C     " "  0.10000" "  0.20000" "  0.30000" "  0.50000" "  1.00000" "  1.00000" "   21.000" "   11.000" "  0  ! C1ABCDEF\n" +
         Zeros8 +
         "  " "  0.00000" "    0.000" "    0.000" "  0.10000" "  0.20000" "  0.30000" "   31.000" "    0.000" "     1" "     1\n" +
         Zeros7 +
@@ -90,7 +90,7 @@ TEST(BodygenBlocks, ColumnsOfEveryBlock)
         "\n => Z-matrix type: distance - bond angle - torsion angle\n\n"
         "!Atom Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc\n"
         "!   dist   Bond-ang  Torsion-ang  X0       Y0       Z0      CHI    Connectiv DEG  KIND\n"
-        "C1AB C     " "  0.10000" "  0.20000" "  0.30000" "  0.50000" "  1.00000" "  4.00000" "   22.000" "   12.000" "  0\n" +
+        "C1   C     " "  0.10000" "  0.20000" "  0.30000" "  0.50000" "  1.00000" "  4.00000" "   22.000" "   12.000" "  0  ! C1ABCDEF\n" +
         Zeros8 +
         "  " "  0.00000" "    0.000" "    0.000" "  0.00000" "  0.00000" "  0.00000" "   32.000" "    0.000" "     1" "     3\n" +
         Zeros7 +

@@ -68,4 +68,59 @@ TEST(RefinementToFourier, MapPeaksOnTheRefinedHeavyAtoms)
     EXPECT_GT(peaks[0].second, 3.0 * peaks[1].second);  // Z = 82 against Z = 16
 }
 
+// The phase's atom file (Jdi 1) read by fourier as its atom list: every position brk2k wrote,
+// negative coordinates included, stands in the map listing as written, and the file's heading
+// (title, cell, group) is no atom.
+TEST(RefinementToFourier, TheAtomFileOfThePhaseIsFouriersAtomList)
+{
+    Work_Dir dir("chain_fourier_atoms_" + std::to_string(::getpid()));
+    const std::string more = "   5   0   0 0.0 0.0 1.0   0   0   0   0   0    1213.040   0   7   1\n"
+                             "!Jvi Jdi Hel Sol Mom Ter  Brind   RMua    RMub    RMuc   Jtyp  Nsp_Ref Ph_Shift N_Domains\n"
+                             "   0   1   0   0   0   0  1.0000  0.0000  0.0000  0.0000    0      0      0      0\n";
+    const Process_Result refined = Refine_PbSO4_Example(
+        {{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0",
+          "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   4   0   0"},
+         {"   5   0   0 0.0 0.0 1.0   0   0   0   0   0    1213.040   0   7   0\n", more}});
+    ASSERT_EQ(refined.status, 0) << refined.out << refined.err;
+    ASSERT_TRUE(std::filesystem::exists("pbso41.atm"));
+
+    // The positions of the file, label x y z after its three heading lines.
+    std::map<std::string, Site> written;
+    bool negative = false;
+    const std::vector<std::string> atm = Lines_Of(Read_File("pbso41.atm"));
+    ASSERT_GT(atm.size(), 3u);
+    for (std::size_t k = 3; k < atm.size(); ++k) {
+        const auto w = Words(atm[k]);
+        ASSERT_EQ(w.size(), 4u) << atm[k];
+        written[w[0]] = {std::stod(w[1]), std::stod(w[2]), std::stod(w[3])};
+        for (int i = 1; i <= 3; ++i) negative = negative || std::stod(w[i]) < 0;
+    }
+    EXPECT_EQ(written.size(), 20u);  // the four reduced operators of P n m a on five sites
+    EXPECT_TRUE(negative);
+
+    // fourier's own command file, its atoms taken from the atom file instead of its atom lines.
+    std::string commands;
+    for (const std::string& line : Lines_Of(Read_File("pbso4.inp")))
+        if (line.rfind("Atom ", 0) != 0) commands += (line.rfind("End", 0) == 0 ? "File atom pbso41.atm\nList atom\n" : "") + line + "\n";
+    Write_File("atoms.inp", commands);
+    Write_File("atoms.fou", Read_File("pbso4.fou"));
+    const Process_Result map = Run_Program(BREMTOK_CHAIN_FOURIER, {"atoms"});
+    ASSERT_EQ(map.status, 0) << map.out << map.err;
+
+    // The first atom table of the listing: label, x, y, z, Biso, Occ, Mult, symbol.
+    std::map<std::string, Site> listed;
+    bool table = false;
+    for (const std::string& line : Lines_Of(Read_File("atoms.fout"))) {
+        if (line.find("Atoms information:") != std::string::npos) {
+            if (table) break;
+            table = true;
+        }
+        const auto w = Words(line);
+        if (table && w.size() == 8 && written.count(w[0])) listed[w[0]] = {std::stod(w[1]), std::stod(w[2]), std::stod(w[3])};
+    }
+    ASSERT_EQ(listed.size(), written.size());
+    for (const auto& [label, x] : written)
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(listed[label][i], x[i], 5.1e-5) << label;
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_phases.h"
+#include "tube_lines.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "refinement/engine/peak_shapes/axial_divergence.h"
 #include "refinement/engine/cycle/cycle_stages.h"
@@ -248,7 +249,7 @@ inline bremtok::engine::Job_Model& Build_CW_Job(const CW_Description& s)
     ph.Nat(1) = static_cast<eng::Integer>(s.atoms.size());
     for (std::size_t i = 0; i < s.atoms.size(); ++i) Set_Atom(m, static_cast<int>(i + 1), s.atoms[i], 0);
     for (auto [slot, v] : s.slots) m.Phase_Params.Phase_Par(1, slot, 1) = v;
-    if (ph.Nat(1) > 0) eng::Set_Scattering_Factors(1, 1, ph.Nat(1), 0, 3, ph.Jtyp(1, 1));
+    if (ph.Nat(1) > 0) eng::Set_Scattering_Factors(1, 1, ph.Nat(1), 0, Cu_Kalpha1(), ph.Jtyp(1, 1));
 
     for (std::size_t q = 0; q < s.refined.size(); ++q)
         for (const CW_Place& pl : s.refined[q].places) Set_Place(pl, static_cast<int>(q + 1));

@@ -46,9 +46,22 @@ inline Good_Then_Damaged Run_Good_Then_Damaged(const std::vector<std::string>& a
     return r;
 }
 
+// Contents of an input that is no text file: a directory of that name, or a file that opens
+// but fails on its first read (a link to the reading process's own memory at address 0).
+inline const std::string As_Directory = std::string("\0directory", 10);
+inline const std::string Failing_On_Read = std::string("\0failing on read", 16);
+
+// Writes the input: its text, or the directory or failing file the contents above stand for.
+inline void Write_Input(const std::string& name, const std::string& text)
+{
+    if (text == As_Directory) std::filesystem::create_directory(name);
+    else if (text == Failing_On_Read) std::filesystem::create_symlink("/proc/self/mem", name);
+    else Write_File(name, text);
+}
+
 struct Damaged_Case {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> inputs;  // file name, content
+    std::vector<std::pair<std::string, std::string>> inputs;  // file name, content (or the two above)
     std::vector<std::string> args;
     std::string message;  // a part of the console output naming what was refused
 };
@@ -62,7 +75,7 @@ inline void Check_Damaged_Run(const std::string& program, const Damaged_Case& c,
 {
     SCOPED_TRACE(c.name);
     Work_Dir dir("damaged_" + std::filesystem::path(program).filename().string() + "_" + c.name);
-    for (const auto& [name, text] : c.inputs) Write_File(name, text);
+    for (const auto& [name, text] : c.inputs) Write_Input(name, text);
     for (const auto& [name, text] : earlier) Write_File(name, text);
     const std::vector<std::string> before = Directory_Names();
     std::vector<std::string> argv{program};

@@ -153,7 +153,7 @@ TEST(Reflection_Conditions, WorkedLayouts)
     const std::vector<Case> cases = {
         {"-F 4 2 3", {1, 2, 3, 5}, {7, 8, 9, 11, 12, 13, 15, 16, 17}, {40, 41, 44, 45, 48, 49}, 31},
         {"-I 4 2 3", {4}, {9, 13, 17, 25, 26, 27, 28, 30, 32, 34, 36, 38}, {40, 41, 44, 45, 48, 49}, 31},
-        {"-P 2ybc", {}, {12}, {44, 48}, 16},
+
         {"P 4w", {}, {}, {49, 50, 51}, 17},
         {"P 4c", {}, {}, {49}, 15},
         {"P 61", {}, {}, {52, 53, 54, 55, 56, 57, 58}, 21},
@@ -166,6 +166,9 @@ TEST(Reflection_Conditions, WorkedLayouts)
         EXPECT_EQ(report.size(), c.lines) << c.hall;
     }
     EXPECT_EQ(Row(1), "     # 1: (h k l)    h+k=2n : xy0 centred face (C)");
+    // P 21/c has no screw axis along c: its 00l condition comes from the c glide.
+    EXPECT_EQ(Report(Group("-P 2ybc")).back(),
+              "     #48: (0 0 l)      l=2n : no screw axis: from the (010) glide plane with c/2 translation (c)");
     EXPECT_EQ(Row(12), "     #12: (  h  0  l)     l=2n : (010) glide plane with c/2 translation (c)");
 }
 
@@ -175,7 +178,7 @@ TEST(Reflection_Conditions, EverySettingAgreesWithCctbxAbsences)
     std::set<int> standard_numbers;
     for (const std::string& line : bremtok_test::Fixture_Lines("conditions_groups.txt", 530)) {
         const std::vector<std::string> f = bremtok_test::Split(line, '|');
-        ASSERT_EQ(f.size(), 5u) << line;
+        ASSERT_EQ(f.size(), 6u) << line;
         std::istringstream head(f[0]);
         int number = 0, standard = 0;
         head >> number >> standard;
@@ -186,11 +189,14 @@ TEST(Reflection_Conditions, EverySettingAgreesWithCctbxAbsences)
         int hexagonal = 0, laue6 = 0;
         kind >> system >> hexagonal >> laue6;
         const int absent = std::stoi(f[3]);
-        std::vector<int> rows;
+        std::vector<int> rows, screws;
         std::istringstream rs(f[4]);
         for (int r; rs >> r;) rows.push_back(r);
+        std::istringstream ss(f[5]);
+        for (int r; ss >> r;) screws.push_back(r);
 
-        const Space_Group_Type g = Group(hall);
+        // By its Hall symbol: "A 2" read as a symbol would be the table's A 1 2 1, not cctbx's group.
+        const Space_Group_Type g = bremtok_test::Group_From_Hall(hall);
         SCOPED_TRACE(f[0] + hall);
         // The record's texts decide which conditions are tested: they must be cctbx's.
         EXPECT_EQ(g.Crystal_System.trimmed(), system);
@@ -206,7 +212,24 @@ TEST(Reflection_Conditions, EverySettingAgreesWithCctbxAbsences)
         EXPECT_EQ(Reported_Rows(report), rows);
         std::vector<int> integral, zonal, serial;
         for (int r : rows) (r <= 6 ? integral : r <= 39 ? zonal : serial).push_back(r);
-        EXPECT_EQ(report, Expected(integral, zonal, serial));
+        // A serial row that no screw axis of the group gives (cctbx's screw rows) names a
+        // centring or glide plane the report lists instead of a screw axis.
+        std::vector<std::string> expected = Expected(integral, zonal, serial);
+        for (std::string& l : expected) {
+            if (l.rfind("     #", 0) != 0) continue;
+            const int r = std::stoi(l.substr(6, 2));
+            if (r < 40 || std::find(screws.begin(), screws.end(), r) != screws.end()) continue;
+            const auto at = std::find_if(report.begin(), report.end(), [&](const std::string& x) { return x.rfind(l.substr(0, 9), 0) == 0; });
+            ASSERT_NE(at, report.end()) << l;
+            const std::string prefix = l.substr(0, l.find(" : ") + 3) + "no screw axis: from the ";
+            ASSERT_EQ(at->rfind(prefix, 0), 0u) << *at;
+            const std::string cause = at->substr(prefix.size());
+            EXPECT_TRUE(std::any_of(integral.begin(), integral.end(), [&](int c) { return Row(c).ends_with(" : " + cause); }) ||
+                        std::any_of(zonal.begin(), zonal.end(), [&](int c) { return Row(c).ends_with(" : " + cause); }))
+                << *at;
+            l = *at;
+        }
+        EXPECT_EQ(report, expected);
     }
     EXPECT_EQ(standard_numbers.size(), 230u);
     EXPECT_EQ(*standard_numbers.begin(), 1);

@@ -242,10 +242,22 @@ TEST(ReflectionGeneration, CapacityKeepsTheFirstInLoopOrder)
     for (int i = n; i < n + 3; ++i) EXPECT_TRUE(Same_Entry(spare[i], Reflection_Entry_Type{}));
     Generate_Hkl_Entries(cell, g, true, 0.0f, 0.3f, m, std::span<Reflection_Entry_Type>{});
     EXPECT_EQ(m, 0);
-    Reflection_List_Type list;
-    Generate_Sorted_Reflection_List(cell, g, true, 0.0f, 0.3f, "s", 0, list);
-    EXPECT_EQ(list.Nref, 0);
-    EXPECT_TRUE(list.Ref.empty());
+    // A list whose capacity the range exceeds holds what fitted, and says that it is full; with
+    // room for every reflection it says nothing.
+    for (const int room : {0, n - 1, n, n + 5}) {
+        SCOPED_TRACE(room);
+        Clear_Reflection_Error();
+        Reflection_List_Type list;
+        Generate_Sorted_Reflection_List(cell, g, true, 0.0f, 0.3f, "s", room, list);
+        EXPECT_EQ(list.Nref, std::min(room, n));
+        EXPECT_EQ(list.Ref.size(), static_cast<std::size_t>(std::min(room, n)));
+        EXPECT_EQ(Reflection_Error, room < n);
+        if (room < n) {
+            EXPECT_EQ(Reflection_Error_Message.trimmed(), " The reflection list is full: more than" + std::to_string(room) +
+                                                              " reflections lie in the range");
+        }
+    }
+    Clear_Reflection_Error();
 }
 
 TEST(ReflectionGeneration, SortedOrderIsTheIndexSortOfTheLoopOrder)

@@ -201,7 +201,12 @@ const std::vector<Example>& Examples()
              const std::size_t z = tpcr.find(" => Z-matrix type:");
              ASSERT_NE(z, std::string::npos);
              const std::string block = tpcr.substr(z);
-             const std::size_t o1 = block.find("\nO1 "), o2 = block.find("\nO2 ");
+             // The kvf's labels S, O1 ... follow the block's own (S1, O2 ...) as remarks.
+             const auto line_of = [&](const std::string& remark) {
+                 const std::size_t at = block.find(remark + "\n");
+                 return at == std::string::npos ? at : block.rfind('\n', at);
+             };
+             const std::size_t o1 = line_of("  ! O1"), o2 = line_of("  ! O2");
              ASSERT_NE(o1, std::string::npos);
              ASSERT_NE(o2, std::string::npos);
              const auto row = [&](std::size_t at) {

@@ -219,9 +219,15 @@ TEST_F(Fourier_Input, AtomFile)
     };
     const std::vector<Case> cases{
         {"two atoms", "Fe1 0 0 0\nOxygen_long_label 0.1 0.2 0.3 0.5\n", "", 2},
-        {"blank line", "Fe1 0 0 0\n\n", "In coordinates of the atom", 1},
-        {"numeric label", "12 0 0 0\n", "Name of the atom not found", 0},
-        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom", 0},
+        {"blank line", "Fe1 0 0 0\n\n", "In coordinates of the atom in line 2 of the atom file", 1},
+        {"numeric label", "12 0 0 0\n", "Name of the atom not found in line 1 of the atom file", 0},
+        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom in line 1 of the atom file", 0},
+        // The heading of the refinement program's atom file is passed over; its positions stand
+        // apart however negative.
+        {"refinement heading", "TITLE  Atom coordinates of phase no:  1\n"
+                               "CELL    5.000000   5.000000   5.000000  90.000000  90.000000  90.000000\n"
+                               "SPGR P m -3 m            \nFe1_1    -0.10000 -0.20000 -0.30000\n",
+         "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,6 +51,7 @@ inline void Open_Main_Dialog()
     kit::Window_Options o;
     o.menu = res::Menu_Main;
     o.title = "GUI Normix Program";
+    o.dialog = res::Dialog_Main;
     kit::WindowOpen(o);
     kit::WMessageEnable(kit::Field_Changed, true);
     bremtok::gnormix::State() = bremtok::gnormix::Gnormix_State{};

@@ -113,6 +113,22 @@ TEST(Session, StartsFromAPathSavesRunsAndViews)
     EXPECT_TRUE(Called("edit y.red"));
 }
 
+// A code of more than forty characters with blanks in it reaches Normix whole, as one argument.
+TEST(Session, ALongCodeWithBlanksIsOneWholeArgument)
+{
+    Program_Session s("session_long_code", GNORMIX_NORMIX_STUB);
+    const std::string code = "rutile data of the second crystal at 300 K, merged";
+    ASSERT_GT(code.size(), 40u);
+    Write_File(s.path() / (code + ".red"), Plain_Red);
+    ASSERT_TRUE(s.Start({(s.path() / (code + ".red")).string()}));
+    EXPECT_EQ(kit::Status_Bar_Text(4), code);
+    kit::script::Choose_Menu(res::Cmd_Run);
+    kit::script::Close_Window(1);  // the report's window
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Lines_Of(Read_File("normix_argv.txt")),
+              (std::vector<std::string>{(s.suite / "Normix").string(), code, "stdin: end"}));
+}
+
 TEST(Session, TheViewsWindowIsAnUnwrappedFixedFontEditor)
 {
     Program_Session s("session_view", GNORMIX_NORMIX_STUB);

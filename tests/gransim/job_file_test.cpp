@@ -194,3 +194,31 @@ TEST(GransimJobFile, TheReaderChoosesTheKindByTheExtension)
 }
 
 }  // namespace
+
+// A kvf ATOM line that does not read is refused by its line, wherever it stands, and the job
+// keeps the structure it had: no atom is dropped in silence.
+TEST(GransimJobFile, AnUnreadableAtomLineIsRefusedByItsLine)
+{
+    gransim_test::Session session("gransim_atom_line");
+    const std::string head = "TITLE rutile\nCELL 4.5937 4.5937 2.9587 90 90 90\nSPGR P 42/m n m\n";
+    const struct {
+        std::string atoms;
+        const char* message;
+    } cases[] = {
+        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "Error reading Coordinates of atom:Ti (line 4)"},
+        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "Error reading Coordinates of atom:O (line 5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        kit::script::Reset();
+        Write_File("r.kvf", head + c.atoms);
+        Gransim_State s;
+        Set_Defaults(s);
+        halvane::atoms::Allocate_Atom_List(7, s.Atoms);
+        s.Input_File = "r.kvf";
+        Read_Job_File(s);
+        EXPECT_EQ(s.Status, 1);
+        EXPECT_EQ(s.Atoms.Num_Atoms, 7);
+        EXPECT_EQ(gransim_test::Box_Texts(), std::vector<std::string>({c.message}));
+    }
+}

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "common/fixture_lines.h"
 #include "gransim/gransim_session.h"
 #include "halvane/base/fixed_text.h"
 #include "tools/gransim/powder_pattern.h"
@@ -55,6 +58,38 @@ TEST(GransimPattern, TemplateAgreesWithNumpyOverCctbxNeutronFactors)
     for (std::size_t i = 0; i < ref.values.size(); ++i)
         worst = std::max(worst, std::fabs(calc.Pattern.Ycalc[i] / (ratio * ref.values[i]) - 1.0));
     EXPECT_LT(worst, 2e-3);
+}
+
+// X-rays carry the polarisation factor: the template's peak areas relative to the strongest
+// against pymatgen's XRDCalculator (its own form factors, hence a few per cent; the dispersion
+// it leaves out applied as cctbx's ratio), which 1 / (2 cos(theta) sin^2(theta)) alone misses by
+// up to 2 / (1 + cos^2 2theta).
+TEST(GransimPattern, XrayPeaksFollowPymatgenRelativeIntensities)
+{
+    gransim_test::Session session("gransim_srtio3_xray");
+    Gransim_State s = gransim_test::Template_State();
+    ASSERT_EQ(s.Status, 0);
+    s.Cond.Job = 0;
+    // Narrow Gaussian peaks on a fine grid, so that each window holds its whole peak.
+    s.Cond.U = s.Cond.V = s.Cond.X = 0.0f;
+    s.Cond.W = 0.0004f;
+    s.Cond.Ls = s.Cond.Gs = 100000.0f;
+    s.Cond.Thmin = 10.0f, s.Cond.Step = 0.005f, s.Cond.Thmax = 140.0f;
+    s.Cond.Stl_Max = Stl_Maximum(s.Cond.Thmax, s.Cond.Lambda);
+    Calculation_Type calc;
+    ASSERT_EQ(Compute_Powder_Pattern(s, calc), "");
+    std::vector<std::pair<double, double>> peaks;  // 2theta, pymatgen's intensity with dispersion
+    for (const auto& w : bremtok_test::Fixture_Words("srtio3_xray_pymatgen.txt", 20)) peaks.emplace_back(std::stod(w[0]), std::stod(w[2]));
+    std::vector<double> area;
+    for (const auto& [tth, ref] : peaks) {
+        double a = 0.0;
+        for (int i = 0; i < calc.Pattern.Num_Points; ++i)
+            if (std::fabs(calc.Pattern.X[static_cast<std::size_t>(i)] - tth) < 0.25) a += calc.Pattern.Ycalc[static_cast<std::size_t>(i)];
+        area.push_back(a);
+    }
+    const double top = *std::max_element(area.begin(), area.end());
+    for (std::size_t k = 0; k < peaks.size(); ++k)
+        EXPECT_NEAR(100.0 * area[k] / top, peaks[k].second, 0.03 * peaks[k].second + 0.3) << "2theta " << peaks[k].first;
 }
 
 TEST(GransimPattern, IdealSupercellGivesEightTimesThePattern)

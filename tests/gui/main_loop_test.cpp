@@ -68,7 +68,7 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-// The example up to 40 degrees with the cycle line's start (NCY and Eps) and pattern 1's Ls2
+// The example up to 100 degrees with the cycle line's start (NCY and Eps) and pattern 1's Ls2
 // replaced; one cycle by default: a whole job, quickly.
 void Write_Example(const fs::path& dir, const std::string& cycles = "  1  0.10", int ls2 = 4)
 {
@@ -82,7 +82,7 @@ void Write_Example(const fs::path& dir, const std::string& cycles = "  1  0.10",
     pcr.replace(pcr.find(switches), switches.size(), "\n   0   0   1   0   1   0" + Field(ls2) + "   0");
     const std::string range = "0.025000   160.0000";
     ASSERT_NE(pcr.find(range), std::string::npos);
-    pcr.replace(pcr.find(range), range.size(), "0.025000    40.0000");
+    pcr.replace(pcr.find(range), range.size(), "0.025000   100.0000");
     Write_File(dir / "pbso4.pcr", pcr);
     fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.dat", dir / "pbso4.dat",
                   fs::copy_options::overwrite_existing);

@@ -104,8 +104,9 @@ TEST(ModegenProcess, FailuresEndWithAMessageAndANonZeroStatus)
     };
     const Case cases[] = {
         {"badgroup", "SPGR Q 9 z\nKVEC 0 0 0 GM\n", " => Error in the space group \"Q 9 z\"", 1},
-        {"nogroup", "KVEC 0 0 0 GM\nSPGR P n m a\n", "", 1},
-        {"nokvec", "SPGR P n m a\n", " => Calculation of IRreps omitted ... no KVEC keyword given!", 0},
+        {"nogroup", "KVEC 0 0 0 GM\nSPGR P n m a\n",
+         " => No information on space group is given, please provide SPGR/GEN before KVEC !", 1},
+        {"nokvec", "SPGR P n m a\n", "  => Calculation of IRreps omitted ... no KVEC keyword given in the input file nokvec.smb", 1},
         {"shortkvec", "SPGR P n m a\nKVEC 0.5\n", " => A KVEC line needs three components", 1},
         {"hugekvec", "SPGR P n m a\nKVEC 0.5 1e30 0 X\n", " => A KVEC component is not a usable number", 1},
         {"subl", "SPGR P n m a\nKVEC 0 0 0 GM\nSUBL Mn 2\nMn1 0.1 0.25 0.2\nMn2 0.3 0.3 0.3\n", "", 1},
@@ -133,11 +134,12 @@ TEST(ModegenProcess, SublatticesOutsideTheOrbitNameTheAtom)
     const auto r = bremtok_test::Run_Process({BREMTOK_MODEGEN, "s"}, o);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find(" => The program has finished with errors!"), std::string::npos);
-    const std::string mdg = Slurp(dir.path() / "s.mdg");
-    EXPECT_NE(mdg.find(" Fatal error: analysis for site  1\n => The atom at (  0.3000  0.3000  0.3000) does not belong to the same "
-                       "sublattice as that of (  0.1000  0.2500  0.2000)"),
+    // Said on the console; the stopped run leaves no listing.
+    EXPECT_NE(r.out.find(" Fatal error: analysis for site  1\n => The atom at (  0.3000  0.3000  0.3000) does not belong to the same "
+                         "sublattice as that of (  0.1000  0.2500  0.2000)"),
               std::string::npos)
-        << mdg;
+        << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "s.mdg"));
 }
 
 }  // namespace

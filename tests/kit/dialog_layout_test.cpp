@@ -3,10 +3,13 @@
 // three modes of a show.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "dialog_fit.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
 
@@ -106,6 +109,113 @@ TEST_F(Dialog_Layout, EachModeShowsAsItSays) {
         EXPECT_EQ(kind, Expose);
         EXPECT_FALSE(WMessagePeek(kind, m));
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kit;
+
+// Dialogs a program may bring that a screen cannot hold as they come: sixty values above a
+// closing row, a closing row at the top, a run of buttons, a grid and a text the program fills,
+// and a tab whose page is taller than the screen.
+constexpr auto Tall_Fields = [] {
+    std::array<Field_Template, 64> f{};
+    for (int i = 0; i < 60; ++i) f[static_cast<std::size_t>(i)] = {2000 + i, Field_Kind::Real, "Refined value:"};
+    f[60] = {3001, Field_Kind::Push_Button, "Save global preferences"};
+    f[61] = {Common_OK, Field_Kind::Push_Button, "OK"};
+    f[62] = {Common_Cancel, Field_Kind::Push_Button, "Cancel"};
+    f[63] = {3002, Field_Kind::Push_Button, "Help"};
+    return f;
+}();
+constexpr Column_Template Grid_Columns[] = {{Column_Kind::String, "Symmetry Operators"}, {Column_Kind::Real, "x"},
+                                            {Column_Kind::Check_Box, ""}};
+constexpr int Long_Pages[] = {804};
+constexpr Field_Template Filled_Fields[] = {
+    {Common_OK, Field_Kind::Push_Button, "OK"},
+    {Common_Cancel, Field_Kind::Push_Button, "Cancel"},
+    {3101, Field_Kind::String, "Centrosymmetry:"},
+    {3102, Field_Kind::Grid, "Operators", Grid_Columns},
+    {3103, Field_Kind::Push_Button, "Symbol Operators"},
+    {3104, Field_Kind::Push_Button, "Full Info + Wyckoff"},
+    {3105, Field_Kind::Push_Button, "Orbit of an Atom"},
+    {3106, Field_Kind::Push_Button, "Metrics Data"},
+    {3107, Field_Kind::Tab, "", {}, Long_Pages},
+};
+constexpr auto Page_Fields = [] {
+    std::array<Field_Template, 50> f{};
+    for (int i = 0; i < 50; ++i) f[static_cast<std::size_t>(i)] = {4000 + i, Field_Kind::Integer, "Count:"};
+    return f;
+}();
+constexpr Dialog_Template Fit_Dialogs[] = {
+    {801, "Preferences", Tall_Fields}, {803, "Space Group Calculations", Filled_Fields}, {804, "Profiles Data", Page_Fields}};
+
+class Dialog_Fit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit_tests::Start_Kit();
+        Register_Dialogs(Fit_Dialogs);
+        Window_Options o;
+        o.title = "Dialog fit";
+        WindowOpen(o);
+        script::Settle();
+    }
+    void TearDown() override { script::Reset(); }
+};
+
+const Dialog_Template& S_Template(int id) { return *model::S().dialog_templates.at(id); }
+
+std::vector<int> Ids(std::span<const Field_Template> fields) {
+    std::vector<int> ids;
+    for (const auto& f : fields) ids.push_back(f.id);
+    return ids;
+}
+
+TEST(Dialog_Rows, ClosingButtonsAtAnEndStandOutsideWhatScrollsAndButtonsInARow) {
+    // A run that ends the dialog: the buttons from its first closing one stand below what
+    // scrolls; a run that begins it, up to its last closing one, above.
+    const std::vector<model::Dialog_Row> tall = model::Dialog_Rows(Fit_Dialogs[0]);
+    ASSERT_EQ(tall.size(), 62u);
+    EXPECT_EQ(tall[60].field->id, 3001);
+    EXPECT_TRUE(tall[60].buttons.empty());
+    EXPECT_EQ(tall[60].place, model::Row_Place::Scrolled);
+    EXPECT_EQ(tall[61].field->id, Common_OK);
+    ASSERT_EQ(tall[61].buttons.size(), 2u);
+    EXPECT_EQ(tall[61].place, model::Row_Place::Bottom);
+    const std::vector<model::Dialog_Row> filled = model::Dialog_Rows(Fit_Dialogs[1]);
+    ASSERT_EQ(filled.size(), 5u);
+    EXPECT_EQ(filled[0].place, model::Row_Place::Top);
+    EXPECT_EQ(filled[0].buttons.size(), 1u);
+    EXPECT_EQ(filled[3].field->id, 3103);
+    EXPECT_EQ(filled[3].buttons.size(), 3u);  // four buttons that follow one another: one row
+    EXPECT_EQ(filled[3].place, model::Row_Place::Scrolled);
+    const std::pair<std::string_view, bool> closing[] = {{"OK", true}, {"&Cancel", true}, {"Apply", true}, {"Help", true},
+                                                          {"Exit", true}, {"Close", true}, {"Save", false}, {"Okay", false}};
+    for (const auto& [caption, is] : closing)
+        EXPECT_EQ(model::Is_Closing_Button(Field_Template{77, Field_Kind::Push_Button, caption}), is) << caption;
+}
+
+// On each screen the tests know, every dialog fits and its fields still stand in the resource's
+// order, the closing rows included; filled by the program, it fits still.
+TEST_F(Dialog_Fit, TallAndFilledDialogsFitBothScreensInTheirResourcesOrder) {
+    for (const int id : {801, 803}) {
+        WDialogLoad(id);
+        WDialogShow(-1, -1, 0, Semi_Modeless);
+        EXPECT_EQ(script::Field_Order(id), Ids(S_Template(id).fields)) << id;
+        kit_tests::Expect_Dialog_Fits(id);
+    }
+    WDialogSelect(803);
+    WDialogPutString(3101, "Centrosymmetric, -1 at the origin of the setting chosen above");
+    WGridRows(3102, 48);
+    for (int r = 1; r <= 48; ++r) {
+        WGridPutCellString(3102, 1, r, "-x+1/2,y+1/2,-z+1/2");
+        WGridPutCellReal(3102, 2, r, 0.125 * r, "(f10.5)");
+    }
+    kit_tests::Expect_Dialog_Fits(803);
+    EXPECT_EQ(script::Field_Order(803), Ids(Filled_Fields));
+    script::Choose_Tab(803, 3107, 1);
+    EXPECT_EQ(script::Field_Order(804), Ids(Page_Fields));
 }
 
 }  // namespace

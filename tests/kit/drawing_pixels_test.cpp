@@ -311,7 +311,7 @@ TEST(Pointer_Events, QtsEventsHoldKeysButtonsAndNotches) {
     const int child = WindowOpenChild({.width = 200, .height = 100, .title = "Pointer child"});
     script::Settle();
     for (int kind : {Mouse_Button_Down, Mouse_Button_Up, Mouse_Move}) WMessageEnable(kind, true);
-    QWidget* w = Shown("Pointer child");
+    QWidget* w = kit_tests::Drawing_Area("Pointer child");
     ASSERT_NE(w, nullptr);
     const QPointF at(30, 40);
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);

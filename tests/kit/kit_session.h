@@ -11,11 +11,12 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "offscreen.h"
 
 namespace kit_tests {
 
 inline void Start_Kit() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kit_tests::Use_Offscreen_Platform();
     setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
     kit::WInitialise();
     kit::script::Reset();

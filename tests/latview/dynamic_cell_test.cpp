@@ -91,6 +91,26 @@ TEST(LatviewDynamicCell, TrackbarsActByCrystalSystem)
     }
 }
 
+TEST(LatviewDynamicCell, TrackbarsStepByLinesAndPagesWithATickEveryTen)
+{
+    Session session("latview_trackbar_steps");
+    Model_Of({5, 5, 5, 90, 90, 90}, "P m -3 m");
+    lv::Open_Dynamic_Cell_Dialog();
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(kit::script::Look_At_Trackbar(res::Dialog_Dynamic_Cell, res::Dynamic_Trackbars[x]),
+                  (kit::script::Trackbar_Shown{-50, 50, 0, 1, 10, 10}))
+            << x;
+    // The user's page step on a, then two line steps: 1.1 and 1.12 times a on a, b and c.
+    kit::script::Step_Trackbar(res::Dialog_Dynamic_Cell, res::Dynamic_Trackbars[0], 1, true);
+    Serve_Queue();
+    EXPECT_NEAR(lv::Dynamic().Dynamic_Cell[2], 5.5f, 1e-4);
+    kit::script::Step_Trackbar(res::Dialog_Dynamic_Cell, res::Dynamic_Trackbars[0], 2);
+    Serve_Queue();
+    EXPECT_EQ(Trackbar(0), 12);
+    EXPECT_EQ(Trackbar(1), 12);
+    EXPECT_NEAR(lv::Dynamic().Dynamic_Cell[1], 5.6f, 1e-4);
+}
+
 TEST(LatviewDynamicCell, FineRecentresAndNarrowsTheRange)
 {
     Session session("latview_fine");
@@ -265,6 +285,11 @@ TEST(LatviewIntensityMap, WindowTitledByTheNodeAndEmptyWithoutPoints)
     EXPECT_EQ(kit::model::S().windows[w].title, "HKL 1  0  2");
     for (const auto& op : kit::model::S().window_surfaces[w].ops)
         EXPECT_NE(op.kind, kit::model::Draw_Op::Kind::Line) << "an empty map has no lines";
+    // Another node: the same window, retitled, and the main window current again.
+    lv::Show_Intensity_Map({2, 0, 0});
+    EXPECT_EQ(lv::Drawing().Map_Window, w);
+    EXPECT_EQ(kit::script::Window_Title(w), "HKL 2  0  0");
+    EXPECT_EQ(kit::Window_Current(), 0);
     // Its close box closes it alone.
     kit::Message close;
     close.win = w;

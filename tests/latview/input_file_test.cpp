@@ -65,7 +65,7 @@ TEST(LatviewInputFile, AFileTheStructureReaderCannotReadIsAnError)
     Session session("latview_reader_missing", false);
     Read("nothing.kvf");
     EXPECT_EQ(lv::Model().Reader_Status, -1);
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file nothing.kvf contains nothing"});
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file nothing.kvf does not exist"});
     // A blank name only writes the banner.
     kit::script::Reset();
     Read("");

@@ -3,6 +3,7 @@
 // ending with a failure status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -166,3 +167,53 @@ TEST(LinkvalCifCharges, AtomTypeLoopOrNoChargesAtAll)
 }
 
 }  // namespace
+
+// The sums do not depend on the order of the atom rows: each file as given and with its rows
+// reversed against pymatgen's neighbours weighted by their occupancies
+// (scripts/make_linkval_order_fixture.py). The La-deficient perovskite lists its two-thirds
+// occupied La site first, which once scaled every occupancy of the file by 3/2.
+TEST(LinkvalCifCharges, SumsDoNotDependOnTheOrderOfTheAtoms)
+{
+    std::map<std::string, std::map<std::string, double>> want;
+    for (const std::string& l : Lines_Of(Fixture("bvs_any_order.txt"))) {
+        if (l.empty() || l[0] == '#') continue;
+        std::istringstream w(l);
+        std::string file, label;
+        double sum = 0.0;
+        ASSERT_TRUE(w >> file >> label >> sum) << l;
+        want[file][label] = sum;
+    }
+    ASSERT_EQ(want.size(), 3u);
+    for (const auto& [file, sums] : want) {
+        const std::string text = Fixture(file);
+        // The atom-site rows: from the line after the loop's last header to the loop's end.
+        std::vector<std::string> lines = Lines_Of(text);
+        std::size_t first = 0, end = lines.size();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("_atom_site_occupancy", 0) == 0) first = i + 1;
+        ASSERT_GT(first, 0u) << file;
+        for (std::size_t i = first; i < lines.size(); ++i)
+            if (lines[i].empty() || lines[i][0] == '_' || lines[i].rfind("loop_", 0) == 0) {
+                end = i;
+                break;
+            }
+        ASSERT_GT(end, first + 1) << file;
+        std::vector<std::string> reversed = lines;
+        std::reverse(reversed.begin() + static_cast<std::ptrdiff_t>(first), reversed.begin() + static_cast<std::ptrdiff_t>(end));
+        for (const bool swap : {false, true}) {
+            SCOPED_TRACE(file + (swap ? " reversed" : " as given"));
+            bremtok_test::Work_Dir dir("linkval_order_" + std::to_string(swap));
+            std::string body;
+            for (const std::string& l : swap ? reversed : lines) body += l + "\n";
+            Write_File("s.cif", body);
+            const auto p = linkval_test::Run_Linkval({"s.cif"});
+            ASSERT_EQ(p.status, 0) << p.out;
+            const auto got = linkval_test::Summary_Sums("s");
+            ASSERT_EQ(got.size(), sums.size());
+            for (const auto& [label, sum] : sums) {
+                ASSERT_TRUE(got.count(label)) << label;
+                EXPECT_NEAR(got.at(label), sum, 0.0015) << label;
+            }
+        }
+    }
+}

@@ -47,4 +47,24 @@ TEST(LinkvalDamagedInput, RepeatedAtomsAndValuesThatAreNoNumberAreRefused)
                                         {{"x.bvs", "good listing\n"}, {"x_gen.cif", "good cif\n"}, {"KVF_file.kvf", "good kvf\n"}});
 }
 
+// A file that cannot be read says why, not that it is missing; more atoms than the neighbour
+// table can ever hold are refused with their number before the reader keeps them.
+TEST(LinkvalDamagedInput, UnreadableFilesAndListsBeyondTheNeighbourTable)
+{
+    std::string many = linkval_test::Fixture("garnet.kvf");
+    for (int k = 0; k < 5000; ++k)
+        many += "ATOM  X" + std::to_string(k) + "  O  " + std::to_string(0.0001 * k) + " 0.1 0.2 0.5 1.0 0.0 -2.0\n";
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"kvf_a_directory", {{"x.kvf", bremtok_test::As_Directory}}, {"x"}, "x.kvf is a directory, not a file"},
+        {"kvf_fails_on_read", {{"x.kvf", bremtok_test::Failing_On_Read}}, {"x"},
+         "The file x.kvf cannot be read (Input/output error)"},
+        {"cif_fails_on_read", {{"x.cif", bremtok_test::Failing_On_Read}}, {"x"},
+         "The file x.cif cannot be read (Input/output error)"},
+        {"more_atoms_than_the_table_holds", {{"x.kvf", many}}, {"x"},
+         "The file gives 5004 atoms: more than the 4096 this program can use"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_LINKVAL, c, {{"x.bvs", "good listing\n"}, {"x_gen.cif", "good cif\n"}});
+}
+
 }  // namespace

@@ -57,7 +57,8 @@ TEST(LinkvalRuns, BlankAnswerAndMissingOrBadInputStop)
     EXPECT_FALSE(fs::exists("empty.bvs"));
 }
 
-// Stops after the listing is open: the text on the listing and the console, status 1.
+// Stops after the listing is open: the text on the console, status 1, and no listing of the
+// stopped run (an earlier one would stay).
 TEST(LinkvalRuns, DistanceAndTableFailuresStop)
 {
     bremtok_test::Work_Dir dir("linkval_runs_setup_stops");
@@ -78,7 +79,7 @@ TEST(LinkvalRuns, DistanceAndTableFailuresStop)
         const auto p = linkval_test::Run_Linkval({c.code});
         EXPECT_EQ(p.status, 1);
         EXPECT_TRUE(Has(p.out, c.text)) << p.out;
-        EXPECT_TRUE(Has(Read_File(std::string(c.code) + ".bvs"), c.text));
+        EXPECT_FALSE(fs::exists(std::string(c.code) + ".bvs"));
         EXPECT_FALSE(Has(p.out, "Normal End"));
     }
 }
@@ -101,8 +102,11 @@ TEST(LinkvalRuns, AtomWithoutChargeSkipsOrStopsTheBondValence)
     no_charge.replace(no_charge.rfind("-2.0"), 4, " 0.0");
     Write_File("q.kvf", no_charge + "DISTAN\n");
     auto p = linkval_test::Run_Linkval({"q"});
-    // The distances are listed, but the run could not do its calculation: a failure status.
+    // The distances are listed, but the run could not do its calculation: a failure status, and an
+    // end line that says so.
     EXPECT_EQ(p.status, 1) << p.out;
+    EXPECT_FALSE(Has(p.out, "Normal End"));
+    EXPECT_TRUE(Has(p.out, "\n => PROGRAM Linkval finished in error! (no bond-valence sums: ionic charges must be provided)\n"));
     const std::string bvs = Read_File("q.bvs");
     EXPECT_TRUE(Has(bvs, " => Bond-Valence calculations imposible: ionic charges must be provided!"));
     EXPECT_FALSE(Has(bvs, "Weighted positive charge"));
@@ -114,7 +118,7 @@ TEST(LinkvalRuns, AtomWithoutChargeSkipsOrStopsTheBondValence)
     p = linkval_test::Run_Linkval({"v"});
     EXPECT_EQ(p.status, 1);
     EXPECT_TRUE(Has(p.out, "\n    Species on list:  The Atom O                   has not charge\n" + Failed));
-    EXPECT_TRUE(Has(Read_File("v.bvs"), "    Species on list:  The Atom O"));
+    EXPECT_FALSE(fs::exists("v.bvs"));
 
     // A probe without a sign is an uncharged ion: the same clean stop.
     Write_File("p.kvf", Rutile + "MAP 8 8 8 LI1 4.0\n");

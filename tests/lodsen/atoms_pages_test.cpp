@@ -164,8 +164,14 @@ TEST(AtomsPages, AnOkWithoutAChangeWritesTheSameFileAsNoVisitAndTheJobRuns)
 std::vector<std::string> Beta_Headings()
 {
     std::vector<std::string> h;
-    for (int c = 1; c <= 27; c += 2) h.push_back(kit::script::Column_Heading(Page, Betas, c));
+    for (int c = 1; c < kit::script::Column_Count(Page, Betas); c += 2) h.push_back(kit::script::Column_Heading(Page, Betas, c));
     return h;
+}
+
+// The user picks the entry of that text from a choice cell of the page.
+void Choose(int grid, int column, int row, std::string_view entry, int dialog = Page)
+{
+    lodsen_tests::Choose_Entry(dialog, grid, column, row, entry);
 }
 
 std::string Cell(int grid, int column, int row)
@@ -195,7 +201,11 @@ TEST(AtomsPages, ThePageShowsEachKindOfAtomWithItsHeadingsAndRows)
     EXPECT_EQ(kit::Grid_Rows(Betas), 1);
     EXPECT_EQ(Beta_Headings()[0], "B11");
     EXPECT_EQ(Beta_Headings()[6], " ");
+    // Betas alone: the grid cut to seven pairs, the seventh read-only.
+    EXPECT_EQ(kit::script::Column_Count(Page, Betas), 14);
     EXPECT_EQ(kit::WInfoGridCell(Betas, 13, 1), kit::Field_Read_Only);
+    EXPECT_EQ(kit::script::Cell_Choices(Page, Atoms, 13, 1),
+              (std::vector<std::string>{"Isotropic", "Anisotropic", "SpecFormFactor", "BIso -> BAniso"}));
     EXPECT_EQ(Cell(Betas, 1, 1), "   0.01235");
     kit::WDialogUnload(Page);
     // One of each: both heading sets; the record's indices under "l" and "m".
@@ -204,6 +214,7 @@ TEST(AtomsPages, ThePageShowsEachKindOfAtomWithItsHeadingsAndRows)
     Show_Nuclear_Atoms_Page(1);
     EXPECT_EQ(Beta_Headings()[0], "B11/F1");
     EXPECT_EQ(Beta_Headings()[6], "F 7");
+    EXPECT_EQ(kit::script::Column_Count(Page, Betas), 28);
     EXPECT_EQ(kit::Grid_Rows(Betas), 2);
     EXPECT_EQ(kit::Grid_Rows(Sash), 3);
     EXPECT_EQ(Cell(Sash, 1, 1), "Spherical");
@@ -216,6 +227,7 @@ TEST(AtomsPages, ThePageShowsEachKindOfAtomWithItsHeadingsAndRows)
     Show_Nuclear_Atoms_Page(1);
     EXPECT_EQ(Beta_Headings()[0], "F 1");
     EXPECT_EQ(Cell(Sash, 1, 1), "Cubic");
+    EXPECT_EQ(kit::script::Cell_Text(Page, Sash, 1, 1), "Cubic");
     EXPECT_EQ(Cell(Sash, 7, 1), "l");
     EXPECT_EQ(Cell(Sash, 7, 2), "j");
     EXPECT_EQ(kit::WInfoGridCell(Sash, 8, 3), kit::Field_Read_Only);
@@ -232,8 +244,7 @@ TEST(AtomsPages, ChoicesCountsAndBulkButtonsChangeTheAtomsOnOk)
     for (int k = 13; k <= 18; ++k) at.Atom_Par(2, k) = 0.001f * static_cast<float>(k);
     // Cl made anisotropic: its row joins the betas grid, refilled from its stored betas.
     Run_Page([] {
-        kit::WGridPutCellString(Atoms, 13, 2, "Anisotropic");
-        kit::script::Click_Cell(Page, Atoms, 13, 2);
+        Choose(Atoms, 13, 2, "Anisotropic");
         Answer_Posted(1);
         EXPECT_EQ(kit::Grid_Rows(Betas), 1);
         EXPECT_EQ(Cell(Betas, 1, 1), "   0.01300");
@@ -245,8 +256,7 @@ TEST(AtomsPages, ChoicesCountsAndBulkButtonsChangeTheAtomsOnOk)
     EXPECT_FLOAT_EQ(at.Atom_Code(2, 4), 0.0f);
     // "BIso -> BAniso" stores -2 and reads no betas.
     Run_Page([] {
-        kit::WGridPutCellString(Atoms, 13, 1, "BIso -> BAniso");
-        kit::script::Click_Cell(Page, Atoms, 13, 1);
+        Choose(Atoms, 13, 1, "BIso -> BAniso");
     });
     EXPECT_EQ(at.N_t(1), -2);
     // A third atom: a cleared row labelled "Atom #  3"; OK stores three atoms.
@@ -258,7 +268,7 @@ TEST(AtomsPages, ChoicesCountsAndBulkButtonsChangeTheAtomsOnOk)
         kit::WGridPutCellString(Atoms, 1, 3, "O");
         kit::WGridPutCellString(Atoms, 2, 3, "O");
         for (int c : {3, 5, 7, 9, 11}) kit::WGridPutCellString(Atoms, c, 3, "0.25");
-        kit::WGridPutCellString(Atoms, 13, 3, "Isotropic");
+        Choose(Atoms, 13, 3, "Isotropic");
     });
     EXPECT_EQ(job.Phases.Nat(1), 3);
     EXPECT_EQ(at.Atom(3), "O");
@@ -286,10 +296,9 @@ TEST(AtomsPages, TheBetasGridIsRebuiltOnlyWhenItsRowCountChangesAndSpeciesOnlyWi
         EXPECT_EQ(kit::WInfoGridCell(Atoms, 14, 1), kit::Field_Read_Only);
         // Na to form factors, Cl to betas: two rows still, the typed value kept.
         kit::WGridPutCellString(Betas, 1, 1, "0.5");
-        kit::WGridPutCellString(Atoms, 13, 1, "SpecFormFactor");
-        kit::WGridPutCellString(Atoms, 13, 2, "Anisotropic");
-        kit::script::Click_Cell(Page, Atoms, 13, 2);
-        Answer_Posted(1);
+        Choose(Atoms, 13, 1, "SpecFormFactor");
+        Choose(Atoms, 13, 2, "Anisotropic");
+        Answer_Posted(2);
         EXPECT_EQ(kit::Grid_Rows(Betas), 2);
         EXPECT_EQ(Cell(Betas, 1, 1), "0.5");
     }, 2);
@@ -306,10 +315,10 @@ TEST(AtomsPages, TheBetasGridIsRebuiltOnlyWhenItsRowCountChangesAndSpeciesOnlyWi
     Make(Kind::Aniso);
     Run_Page([] {
         EXPECT_EQ(Beta_Headings()[0], "B11");
-        kit::WGridPutCellString(Atoms, 13, 2, "SpecFormFactor");
-        kit::script::Click_Cell(Page, Atoms, 13, 2);
+        Choose(Atoms, 13, 2, "SpecFormFactor");
         Answer_Posted(1);
         EXPECT_EQ(kit::Grid_Rows(Betas), 2);
+        EXPECT_EQ(kit::script::Column_Count(Page, Betas), 28);
         EXPECT_EQ(Beta_Headings()[0], "B11/F1");
         EXPECT_EQ(Beta_Headings()[13], "F14");
     }, 2);
@@ -484,11 +493,10 @@ TEST(AtomsPages, SpecialFormFactorRecordsAreNumberedThroughTheJob)
     // Phase 1's Na made a spherical-harmonics atom: its record comes first, phase 2's follows.
     Run_Page([] {
         kit::WGridPutCellString(Atoms, 2, 1, "SASH");
-        kit::WGridPutCellString(Atoms, 13, 1, "SpecFormFactor");
-        kit::script::Click_Cell(Page, Atoms, 13, 1);
+        Choose(Atoms, 13, 1, "SpecFormFactor");
         Answer_Posted(1);
         EXPECT_EQ(kit::Grid_Rows(Sash), 3);
-        kit::WGridPutCellString(Sash, 1, 1, "Spherical");
+        Choose(Sash, 1, 1, "Spherical");
         for (int q = 1; q <= 3; ++q)
             for (int j = 1; j <= 3; ++j) kit::WGridPutCellString(Sash, 2 + j, q, q == j ? "1" : "0");
         kit::WGridPutCellString(Sash, 6, 1, "1");
@@ -569,9 +577,8 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
         EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Moments_Grid)[0], "Re[x]");
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 1);
         EXPECT_EQ(kit::Field_State(res::Nuclear_Magnetic_Betas_Grid), kit::Field_Disabled);
-        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Mag + Aniso");
         kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 3, 2, "1");
-        kit::script::Click_Cell(Kind_10, res::Nuclear_Magnetic_Atoms_Grid, 15, 2);
+        Choose(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Mag + Aniso", Kind_10);
         Answer_Posted(1, Magnetic_Atoms_Message);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Moments_Grid), 2);
         EXPECT_EQ(kit::Grid_Rows(res::Nuclear_Magnetic_Betas_Grid), 1);
@@ -600,8 +607,7 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     // Mn, which has a magnetic form factor, made anisotropic as well: read back and refined.
     Load_Antiferromagnet();
     Run_Magnetic(Kind_10, [] {
-        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 1, "Mag + Aniso");
-        kit::script::Click_Cell(Kind_10, res::Nuclear_Magnetic_Atoms_Grid, 15, 1);
+        Choose(res::Nuclear_Magnetic_Atoms_Grid, 15, 1, "Mag + Aniso", Kind_10);
         Answer_Posted(1, Magnetic_Atoms_Message);
         for (int c : {1, 3, 5}) kit::WGridPutCellString(res::Nuclear_Magnetic_Betas_Grid, c, 1, "0.002");
     });
@@ -614,8 +620,7 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
     // "Biso -> BAniso" stores the engine's code for the request.
     Run_Magnetic(Kind_10, [] {
-        kit::WGridPutCellString(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Biso -> BAniso");
-        kit::script::Click_Cell(Kind_10, res::Nuclear_Magnetic_Atoms_Grid, 15, 2);
+        Choose(res::Nuclear_Magnetic_Atoms_Grid, 15, 2, "Biso -> BAniso", Kind_10);
     });
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
     EXPECT_EQ(Job().Atoms.N_t(2), -2);

@@ -312,6 +312,47 @@ TEST(ConstraintPages, ModifyAndDeleteRewriteCodewordsAndRenumberTheRecords)
     EXPECT_FLOAT_EQ(Cl_Biso(), 1.0f);
 }
 
+// The user's click on the tree item of a relation's or child's item number.
+void Pick(int page, int tree, int item) { kit::script::Choose_Tree_Item(page, tree, Constraint_Tree_Item(page, item)); }
+
+TEST(ConstraintPages, TheTreeKeepsTheBranchesTheUserOpenedThroughNewModifyAndDelete)
+{
+    Work_Dir dir("lodsen_constraints_tree");
+    Load_Example();
+    Na_Biso() = 41.0f;
+    Scale() = 41.0f;
+    Cl_Biso() = 40.5f;
+    ASSERT_TRUE(Show_Constraints_Dialog());
+    kit::script::Choose_Tab(res::Dialog_Constraints, res::Constraint_Tabs, 2);
+    const std::string na = Trim(Label("Biso_Na_ph1", 30, 1.0f));
+    EXPECT_EQ(kit::script::Tree_Shown(Atoms_Page, Atoms_Tree),
+              (std::vector<std::string>{na, "  " + Trim(Label("Scale_ph1_pat1", 28, 1.0f)), "  " + Trim(Label("Biso_Cl_ph1", 28, 0.5f))}));
+    // The user opens the relation's branch; a new relation goes after it, the branch still open.
+    kit::script::Expand_Tree_Item(Atoms_Page, Atoms_Tree, Constraint_Tree_Item(Atoms_Page, 1), true);
+    ASSERT_TRUE(Show_New_Constraint_Relation(Atoms_Page));
+    Answer_Choice(Entry_Of("xl", "Biso_Cl_ph1"), "0.5");
+    Finish_New_Constraint_Relation(Atoms_Page);
+    const auto shown = kit::script::Tree_Shown(Atoms_Page, Atoms_Tree);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.back(), Trim(Label("Biso_Cl_ph1", 30, 0.5f)));
+    EXPECT_TRUE(kit::script::Tree_Item_Expanded(Atoms_Page, Atoms_Tree, Constraint_Tree_Item(Atoms_Page, 1)));
+    // Modify relabels the child in place.
+    Pick(Atoms_Page, Atoms_Tree, 1002);
+    ASSERT_TRUE(Show_Modify_Constraint(Atoms_Page));
+    Answer_Choice(0, "2.0");
+    Finish_Modify_Constraint(Atoms_Page);
+    EXPECT_EQ(kit::script::Tree_Shown(Atoms_Page, Atoms_Tree)[2], "  " + Trim(Label("Biso_Cl_ph1", 28, 2.0f)));
+    EXPECT_TRUE(kit::script::Tree_Item_Expanded(Atoms_Page, Atoms_Tree, Constraint_Tree_Item(Atoms_Page, 1)));
+    // Delete of a child refills the tree and opens the relation's branch again, as it was.
+    Pick(Atoms_Page, Atoms_Tree, 1001);
+    Delete_Constraint(Atoms_Page);
+    EXPECT_EQ(kit::script::Tree_Shown(Atoms_Page, Atoms_Tree),
+              (std::vector<std::string>{na, "  " + Trim(Label("Biso_Cl_ph1", 28, 2.0f)), Trim(Label("Biso_Cl_ph1", 30, 0.5f))}));
+    EXPECT_TRUE(kit::script::Tree_Item_Expanded(Atoms_Page, Atoms_Tree, Constraint_Tree_Item(Atoms_Page, 1)));
+    kit::script::Click(res::Dialog_Constraints, 2);
+    Serve_Constraints_Dialog();
+}
+
 TEST(ConstraintPages, ARelationOfFiftyChildrenTakesNoMore)
 {
     Work_Dir dir("lodsen_constraints_fifty");

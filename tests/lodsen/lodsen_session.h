@@ -3,9 +3,12 @@
 // page run through its show and serve steps, the lines a change left, the refinement program run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/process.h"
@@ -13,6 +16,7 @@
 #include "editor/job_files.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
+#include "halvane/base/fixed_text.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "refinement/engine/job/job_model.h"
@@ -120,5 +124,15 @@ inline std::string Field_Text(int field)
 }
 
 using kit::script::Box_Texts;
+
+// The user picks the entry of that text (its blanks aside) from a choice cell's list.
+inline void Choose_Entry(int dialog, int grid, int column, int row, std::string_view text)
+{
+    const std::vector<std::string> entries = kit::script::Cell_Choices(dialog, grid, column, row);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (std::string(halvane::text::Trimmed(entries[i])) == text)
+            return kit::script::Choose_Cell_Option(dialog, grid, column, row, static_cast<int>(i) + 1);
+    ADD_FAILURE() << "no entry " << text << " in column " << column;
+}
 
 }  // namespace lodsen_tests

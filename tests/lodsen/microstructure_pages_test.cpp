@@ -92,21 +92,11 @@ void Choose(int page, int combo, int item)
 }
 
 // The headings of the grid a page shows, its blank pairs included, and the first row's values.
-int Shown_Grid(int page, std::span<const int> grids)
-{
-    kit::WDialogSelect(page);
-    for (int g : grids)
-        if (kit::Field_State(g) != kit::Field_Hidden) return g;
-    return 0;
-}
-
+// The headings of a grid of value pairs as it shows them, one a pair.
 Texts Headings(int page, int grid)
 {
     Texts h;
-    const auto& columns = kit::model::S().dialogs.at(page)->fields.at(grid).tmpl->columns;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].kind != kit::Column_Kind::Check_Box)
-            h.push_back(kit::script::Column_Heading(page, grid, static_cast<int>(c) + 1));
+    for (int c = 1; c < kit::script::Column_Count(page, grid); c += 2) h.push_back(kit::script::Column_Heading(page, grid, c));
     return h;
 }
 
@@ -256,7 +246,7 @@ TEST(MicrostructurePages, TheShiftPageShowsAndStoresEachModel)
     kit::script::Reset();
     Make({"", 1, 102, 0, 0, 0});
     Shifts([] {
-        const int grid = Shown_Grid(res::Page_Shift_General, res::Shift_Class_Grids);
+        const int grid = res::Shift_Class_Grid;
         const Texts h = Headings(res::Page_Shift_General, grid);
         ASSERT_EQ(h.size(), 13u);
         EXPECT_EQ(h.front(), "D2_200");
@@ -270,7 +260,7 @@ TEST(MicrostructurePages, TheShiftPageShowsAndStoresEachModel)
     Make({"", 1, 103, 0, 0, 0});
     Shifts([] {
         Choose(res::Page_Shift_General, res::Shift_Class, 15);
-        Type(res::Page_Shift_General, res::Shift_Class_Grids[3], 1, 1, "9");
+        Type(res::Page_Shift_General, res::Shift_Class_Grid, 1, 1, "9");
     });
     EXPECT_EQ(pp.ModS(1), 114);
     EXPECT_FLOAT_EQ(Slot(64), 9.0f);
@@ -279,8 +269,10 @@ TEST(MicrostructurePages, TheShiftPageShowsAndStoresEachModel)
     EXPECT_NEAR(Slot(71), 0.000123456789f * 66, 1e-5);
     Show_Shifts_Page(1, 1);
     {
-        const int grid = Shown_Grid(res::Page_Shift_General, res::Shift_Class_Grids);
+        const int grid = res::Shift_Class_Grid;
+        kit::WDialogSelect(res::Page_Shift_General);
         EXPECT_EQ(Headings(res::Page_Shift_General, grid), (Texts{"D2_200", "D4_400", "D4_220", " "}));
+        EXPECT_EQ(kit::script::Column_Count(res::Page_Shift_General, grid), 8);
         EXPECT_EQ(kit::WInfoGridCell(grid, 7, 1), kit::Field_Read_Only);
         EXPECT_EQ(kit::WInfoGridCell(grid, 8, 1), kit::Field_Read_Only);
     }
@@ -324,18 +316,18 @@ TEST(MicrostructurePages, TheStrainTabShowsItsModelByFormulation)
     Microstructure([] {
         // The quartic form's page alone of the strain tab's three.
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(kit::script::Tab_Enabled(res::Page_Strain, res::Strain_Tabs, k), k == 3) << k;
-        EXPECT_EQ(Headings(res::Page_Quartic, Shown_Grid(res::Page_Quartic, res::Quartic_Grids)).front(), "S_400");
+        EXPECT_EQ(Headings(res::Page_Quartic, res::Quartic_Grid).front(), "S_400");
         Choose(res::Page_Quartic, res::Quartic_Class, 15);
-        Type(res::Page_Quartic, res::Quartic_Grids[3], 3, 1, "6");
+        Type(res::Page_Quartic, res::Quartic_Grid, 3, 1, "6");
     });
     EXPECT_EQ(pp.Strain_Model(1), 14);
     EXPECT_FLOAT_EQ(Slot(19), 6.0f);
     // Classes of one width share a grid, headed for the class shown, its cells kept on a switch.
     Make({"", 0, 0, 1, 6, 0});
     Microstructure([] {
-        EXPECT_EQ(Shown_Grid(res::Page_Quartic, res::Quartic_Grids), res::Quartic_Grids[4]);
-        EXPECT_EQ(Headings(res::Page_Quartic, res::Quartic_Grids[4]), (Texts{"S_400", "S_004", "S_112", "S_211"}));
-        Type(res::Page_Quartic, res::Quartic_Grids[4], 1, 1, "2");
+        EXPECT_EQ(kit::script::Column_Count(res::Page_Quartic, res::Quartic_Grid), 8);
+        EXPECT_EQ(Headings(res::Page_Quartic, res::Quartic_Grid), (Texts{"S_400", "S_004", "S_112", "S_211"}));
+        Type(res::Page_Quartic, res::Quartic_Grid, 1, 1, "2");
         Choose(res::Page_Quartic, res::Quartic_Class, 5);
     });
     EXPECT_EQ(pp.Strain_Model(1), 4);
@@ -386,7 +378,7 @@ TEST(MicrostructurePages, TheSizeTabStoresRulesOnlyWithTwoCompleteRows)
     // m3 shows K00 to K81; m3m stores 17 again.
     Make({"", 0, 0, 0, 0, 17});
     Microstructure([] {
-        const int grid = Shown_Grid(res::Page_Harmonics, res::Harmonic_Grids);
+        const int grid = res::Harmonic_Grid;
         EXPECT_EQ(Headings(res::Page_Harmonics, grid), (Texts{"K00", "K41", "K61", "K62", "K81"}));
         Choose(res::Page_Harmonics, res::Harmonic_Class, 5);
     });
@@ -394,7 +386,7 @@ TEST(MicrostructurePages, TheSizeTabStoresRulesOnlyWithTwoCompleteRows)
     // 2/m to -3H: five pairs kept from the nine, 20 stored with slots 51 to 55.
     Make({"", 0, 0, 0, 0, 15});
     Microstructure([] {
-        Type(res::Page_Harmonics, res::Harmonic_Grids[1], 9, 1, "8");
+        Type(res::Page_Harmonics, res::Harmonic_Grid, 9, 1, "8");
         Choose(res::Page_Harmonics, res::Harmonic_Class, 9);
     });
     EXPECT_EQ(pp.Size_Model(1), 20);
@@ -402,7 +394,7 @@ TEST(MicrostructurePages, TheSizeTabStoresRulesOnlyWithTwoCompleteRows)
     // General size over harmonics in the same slots: the general values are kept.
     Make({"", 0, 0, 2, 0, 18});
     Microstructure([] {
-        Type(res::Page_Harmonics, res::Harmonic_Grids[4], 1, 1, "1");
+        Type(res::Page_Harmonics, res::Harmonic_Grid, 1, 1, "1");
         Type(res::Page_General_Size, res::General_Size_Grid, 1, 1, "2");
     });
     EXPECT_FLOAT_EQ(Slot(51), 2.0f);

@@ -198,17 +198,25 @@ TEST(OutputPages, ThePhasePageStoresGeometricBondValenceAndAtomFileRequests)
     Pump();
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{"At most 16 cations and 16 anions can be named"});
     EXPECT_EQ(p.Jdi(1), 0);
-    // Raising the cations opens their name cells.
-    kit::WDialogSelect(res::Dis_Page);
-    kit::WGridPutCellString(res::Dis_Grid, 5, 1, "1");
-    kit::script::Click_Cell(res::Dis_Page, res::Dis_Grid, 5, 1);
+    // Typed counts give the grid a column a name: one cation, then one anion after it.
+    EXPECT_EQ(kit::script::Column_Count(res::Dis_Page, res::Dis_Grid), 6);
+    kit::script::Type_Cell(res::Dis_Page, res::Dis_Grid, 5, 1, "1");
     Pump();
+    EXPECT_EQ(kit::script::Column_Count(res::Dis_Page, res::Dis_Grid), 8);
+    EXPECT_EQ(kit::script::Column_Heading(res::Dis_Page, res::Dis_Grid, 8), "Cation");
     kit::WDialogSelect(res::Dis_Page);
     EXPECT_EQ(kit::WInfoGridCell(res::Dis_Grid, 8, 1), kit::Field_Enabled);
-    EXPECT_EQ(kit::WInfoGridCell(res::Dis_Grid, 9, 1), kit::Field_Read_Only);
-    kit::WGridPutCellString(res::Dis_Grid, 7, 1, "5");
-    kit::WGridPutCellString(res::Dis_Grid, 8, 1, "Na+1");
-    kit::WGridPutCellString(res::Dis_Grid, 24, 1, "Cl-1");
+    kit::script::Type_Cell(res::Dis_Page, res::Dis_Grid, 8, 1, "Na+1");
+    kit::script::Type_Cell(res::Dis_Page, res::Dis_Grid, 6, 1, "1");
+    Pump();
+    EXPECT_EQ(kit::script::Column_Count(res::Dis_Page, res::Dis_Grid), 9);
+    EXPECT_EQ(kit::script::Column_Heading(res::Dis_Page, res::Dis_Grid, 9), "Anion");
+    // The rebuild keeps what the row showed: the cation's name, the distances.
+    EXPECT_EQ(kit::script::Cell_Text(res::Dis_Page, res::Dis_Grid, 8, 1), "Na+1");
+    EXPECT_EQ(kit::script::Cell_Text(res::Dis_Page, res::Dis_Grid, 3, 1), "  3.5000");
+    kit::script::Type_Cell(res::Dis_Page, res::Dis_Grid, 7, 1, "5");
+    kit::script::Type_Cell(res::Dis_Page, res::Dis_Grid, 9, 1, "Cl-1");
+    Pump();
     Ok_And_Serve();
     // GC and BVS both: Jdi 3 with the word; a negative distance stored as 0.
     EXPECT_EQ(p.Jdi(1), 3);

@@ -367,9 +367,15 @@ TEST(PatternPages, ThePatternsDialogShowsWhatEachCountAllows)
     Show_Patterns_Dialog();
     kit::script::Settle();
     EXPECT_EQ(State_Of(res::Dialog_Patterns, res::Patterns_Add), kit::Field_Disabled);
-    // A typed weight is kept; one above 1 is not taken; the last deleted moves c to the new last.
+    // A weight typed above 1 is refused, the field showing again what it held; a typed 0.4 is
+    // kept; the last deleted moves c to the new last.
     kit::WDialogSelect(res::Dialog_Patterns);
-    kit::WDialogPutString(res::Patterns_Weight, "0.4");
+    std::string before, after;
+    kit::WDialogGetString(res::Patterns_Weight, before);
+    kit::script::Type(res::Dialog_Patterns, res::Patterns_Weight, "1.5");
+    kit::WDialogGetString(res::Patterns_Weight, after);
+    EXPECT_EQ(after, before);
+    kit::script::Type(res::Dialog_Patterns, res::Patterns_Weight, "0.4");
     kit::script::Click(res::Dialog_Patterns, res::Patterns_Last);
     kit::script::Click(res::Dialog_Patterns, res::Patterns_Delete);
     kit::script::Click(res::Dialog_Patterns, 1);

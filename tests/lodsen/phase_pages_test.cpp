@@ -328,8 +328,8 @@ TEST(PhasePages, TheAutomaticModeShowsWhatCctbxGivesForEverySetting)
             parts.push_back(part.substr(a, b - a + 1));
         }
         ASSERT_EQ(parts.size(), 6u) << line;
-        // The one cctbx symbol the library's table writes otherwise (Cmce in the setting "B b m b").
-        const bool known = parts[1] != "B b m b";
+        // Every cctbx symbol names its group, "B b m b" (the table's old B A M B) among them.
+        const bool known = true;
         EXPECT_EQ(Group_Of_Symbol(parts[1]).error.empty(), known) << parts[1];
         for (const std::string& symbol : known ? std::vector<std::string>{parts[1], parts[0]} : std::vector<std::string>{parts[0]}) {
             const Symbol_Group g = Group_Of_Symbol(symbol);

@@ -38,10 +38,16 @@ std::string Cell(int page, int grid, int column, int row)
     return t;
 }
 
-void Put(int page, int grid, int column, int row, const std::string& text)
+// The user types into a cell of a page's grid.
+void Type(int page, int grid, int column, int row, const std::string& text)
 {
-    kit::WDialogSelect(page);
-    kit::WGridPutCellString(grid, column, row, text);
+    kit::script::Type_Cell(page, grid, column, row, text);
+}
+
+// The user picks the entry of that text from a choice cell's list.
+void Choose(int page, int grid, int column, int row, std::string_view text)
+{
+    lodsen_tests::Choose_Entry(page, grid, column, row, text);
 }
 
 void Ok_And_Serve()
@@ -92,17 +98,18 @@ TEST(RestraintPages, ADistanceRestraintsOperatorRoundTripsThroughTheSavedFile)
     EXPECT_TRUE(centre);
     EXPECT_EQ(Cell(res::Distance_Page, res::Distance_Grid, 5, 1), "   0.5000   0.0000   0.0000");
     // A header option and a translation of two numbers are refused, each with its box.
-    Put(res::Distance_Page, res::Distance_Grid, 3, 1, "Hexagonal Frames");
+    EXPECT_EQ(kit::script::Cell_Choices(res::Distance_Page, res::Distance_Grid, 3, 1).size(), res::Rotation_Options.size());
+    Choose(res::Distance_Page, res::Distance_Grid, 3, 1, "Hexagonal Frames");
     kit::script::Click(res::Dialog_Restraints, 1);
     Pump();
-    Put(res::Distance_Page, res::Distance_Grid, 3, 1, "(-x+y,-x  , z)");
-    Put(res::Distance_Page, res::Distance_Grid, 5, 1, "0.5 0.5");
+    Choose(res::Distance_Page, res::Distance_Grid, 3, 1, "(-x+y,-x  , z)");
+    Type(res::Distance_Page, res::Distance_Grid, 5, 1, "0.5 0.5");
     kit::script::Click(res::Dialog_Restraints, 1);
     Pump();
     EXPECT_EQ(lodsen_tests::Box_Texts(), (std::vector<std::string>{"Option no valid", "Three reals are expected"}));
     EXPECT_EQ(Job().Phases.Dis_Rot(1, 1), -5);
     // Option 30 with "C" ticked and a blank translation: -27 and 0, 0, 0.
-    Put(res::Distance_Page, res::Distance_Grid, 5, 1, "");
+    Type(res::Distance_Page, res::Distance_Grid, 5, 1, "");
     Ok_And_Serve();
     EXPECT_EQ(Job().Phases.Dis_Rot(1, 1), -27);
     EXPECT_FLOAT_EQ(Job().Phases.Dis_Trans(1, 1, 1), 0.0f);
@@ -142,19 +149,18 @@ TEST(RestraintPages, LimitsAndLinearRestraintsNeedARefinedParameterOnEveryUsedRo
     Pump();
     kit::WDialogSelect(res::Limits_Page);
     EXPECT_EQ(kit::Grid_Rows(res::Limits_Grid), 1);
-    Put(res::Limits_Page, res::Limits_Grid, 2, 1, "0.1");
-    Put(res::Limits_Page, res::Limits_Grid, 3, 1, "2.0");
-    Put(res::Limits_Page, res::Limits_Grid, 4, 1, "0.0");
-    kit::script::Click(res::Dialog_Restraints, 1);
-    Pump();
-    // A name that is only the start of a refined parameter's name is refused too.
-    Put(res::Limits_Page, res::Limits_Grid, 1, 1, "Biso_Na");
+    Type(res::Limits_Page, res::Limits_Grid, 2, 1, "0.1");
+    Type(res::Limits_Page, res::Limits_Grid, 3, 1, "2.0");
+    Type(res::Limits_Page, res::Limits_Grid, 4, 1, "0.0");
+    // The row's Variable left on the blank entry is refused.
+    EXPECT_EQ(Cell(res::Limits_Page, res::Limits_Grid, 1, 1), std::string(20, ' '));
     kit::script::Click(res::Dialog_Restraints, 1);
     Pump();
     const std::string refused = "A used row needs a refined parameter as its Variable";
-    EXPECT_EQ(lodsen_tests::Box_Texts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(lodsen_tests::Box_Texts(), (std::vector<std::string>{refused}));
     EXPECT_EQ(Job().Flags.Nre, 0);
-    Put(res::Limits_Page, res::Limits_Grid, 1, 1, "Biso_Na_ph1");
+    Choose(res::Limits_Page, res::Limits_Grid, 1, 1, "Biso_Na_ph1");
+    Pump();
     // Linear restraints: more than 30 are refused; one of two terms is stored.
     kit::script::Step_Spinner(res::Linear_Page, res::Linear_Count, 31);
     Pump();
@@ -163,10 +169,12 @@ TEST(RestraintPages, LimitsAndLinearRestraintsNeedARefinedParameterOnEveryUsedRo
     EXPECT_EQ(lodsen_tests::Box_Texts().back(), "At most 30 linear restraints can be given");
     kit::script::Step_Spinner(res::Linear_Page, res::Linear_Count, -30);
     Pump();
-    kit::WDialogSelect(res::Linear_Page);
     for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{
-             {1, "SUMB"}, {2, "2"}, {3, "2.1"}, {4, "0.01"}, {5, "1.0"}, {6, "Biso_Na_ph1"}, {7, "1.0"}, {8, "Biso_Cl_ph1"}})
-        kit::WGridPutCellString(res::Linear_Grid, column, 1, text);
+             {1, "SUMB"}, {2, "2"}, {3, "2.1"}, {4, "0.01"}, {5, "1.0"}, {7, "1.0"}})
+        Type(res::Linear_Page, res::Linear_Grid, column, 1, text);
+    Choose(res::Linear_Page, res::Linear_Grid, 6, 1, "Biso_Na_ph1");
+    Choose(res::Linear_Page, res::Linear_Grid, 8, 1, "Biso_Cl_ph1");
+    Pump();
     Ok_And_Serve();
     const auto& job = Job();
     EXPECT_EQ(job.Flags.Nre, 1);
@@ -211,7 +219,7 @@ TEST(RestraintPages, ThePhaseSpinShowsAndStoresThePhaseChosen)
     kit::script::Settle();
     EXPECT_EQ(Tabs_Enabled(), (std::vector<bool>{true, true, true, true, false}));
     // Phase 1 shown; its distance row edited, then phase 2 chosen: phase 1 is stored.
-    Put(res::Distance_Page, res::Distance_Grid, 6, 1, "2.9");
+    Type(res::Distance_Page, res::Distance_Grid, 6, 1, "2.9");
     kit::script::Step_Spinner(res::Distance_Page, res::Restraint_Phase, 1);
     Pump();
     EXPECT_FLOAT_EQ(p.Dis_Value(1, 1), 2.9f);
@@ -223,13 +231,13 @@ TEST(RestraintPages, ThePhaseSpinShowsAndStoresThePhaseChosen)
     EXPECT_EQ(Tabs_Enabled(), (std::vector<bool>{true, true, true, false, true}));
     kit::script::Step_Spinner(res::Moment_Page, res::Moment_Count, 1);
     Pump();
-    Put(res::Moment_Page, res::Moment_Grid, 1, 1, "Fe");
-    Put(res::Moment_Page, res::Moment_Grid, 2, 1, "4.5");
-    Put(res::Moment_Page, res::Moment_Grid, 3, 1, "x");
+    Type(res::Moment_Page, res::Moment_Grid, 1, 1, "Fe");
+    Type(res::Moment_Page, res::Moment_Grid, 2, 1, "4.5");
+    Type(res::Moment_Page, res::Moment_Grid, 3, 1, "x");
     kit::script::Click(res::Dialog_Restraints, 1);
     Pump();
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{"Fields undefined"});
-    Put(res::Moment_Page, res::Moment_Grid, 3, 1, "0.1");
+    Type(res::Moment_Page, res::Moment_Grid, 3, 1, "0.1");
     Ok_And_Serve();
     EXPECT_EQ(p.Mom(2), 1);
     EXPECT_FLOAT_EQ(p.Mom_Value(2, 1), 4.5f);

@@ -77,6 +77,21 @@ TEST(GroupFromPcr, CentredGroupWithFourOperators)
     EXPECT_EQ(g.MOps[6].Rot, g.MOps[2].Rot);
 }
 
+// The number is what stands between "number:" and the arrow before "Magnetic Space", the arrow
+// written with or without blanks around it.
+TEST(GroupFromPcr, NumberEndsBeforeTheArrow)
+{
+    for (const char* head : {"P_c-1  number: 2.7  <-- Magnetic Space Group", "P_c-1  number: 2.7<-- Magnetic Space Group",
+                             "P_c-1  number: 2.7 <--Magnetic Space Group", "P_c-1  number: 2.7   <--   Magnetic Space Group"}) {
+        SCOPED_TRACE(head);
+        const auto g = From_Lines({head, " N_Clat", "   1  1  0  1", "Anti-Centring vectors", "  0 0 0.5",
+                                   "SYMM  x,y,z      u,v,w   1"});
+        ASSERT_FALSE(Mag_Error) << Mag_Error_Message.trimmed();
+        EXPECT_EQ(text::Trimmed(text::Adjust_Left(g.BNS_Number.value)), "2.7");
+        EXPECT_EQ(g.BNS_Symbol.trimmed(), "P_c-1");
+    }
+}
+
 TEST(GroupFromPcr, InversionAndAntiTranslation)
 {
     // Cen 2, N_Clat 0, N_Ant 1, two operators written with u,v,w and a time inversion (layout 4);

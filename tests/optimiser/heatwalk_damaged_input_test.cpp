@@ -1,11 +1,13 @@
 // Heatwalk on damaged copies of a job: a repeated atom line, which every move of the search
-// would count again in its neighbour lists, ends the run at once with status 1.
+// would count again in its neighbour lists, an observation that is no finite number and a file
+// that cannot be read end the run at once with status 1.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/damaged_input.h"
+#include "common/text_edits.h"
 #include "optimiser/optimiser_files.h"
 
 namespace {
@@ -27,6 +29,37 @@ TEST(HeatwalkDamagedInput, RepeatedAtomsAreRefused)
         {"site_under_another_label",
          {{"rut.kvf", rutile + "ATOM  O2     O     0.30479   0.30479   0.00000  0.500 0.250000  0.0  -2.0\n" + Job_Lines}},
          {"rut"}, " => The ATOM line 6 repeats the atom of line 5"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
+}
+
+// Observed moduli of rutile, h k l F sigma, ending with 0 0 0.
+const std::string Rutile_Hkl = " 1 1 0 40.0 1.0\n 1 0 1 30.0 1.0\n 2 0 0 20.0 1.0\n 1 1 1 25.0 1.0\n"
+                               " 2 1 0 10.0 1.0\n 2 1 1 35.0 1.0\n 2 2 0 15.0 1.0\n 0 0 2 18.0 1.0\n 0 0 0\n";
+
+std::string Hkl_With(const std::string& from, const std::string& to) { return bremtok_test::Edited(Rutile_Hkl, {{from, to}}); }
+
+// An observation that is no finite number, and an observation file or job that cannot be read,
+// refuse the run with the file and line: no reflection is dropped in silence.
+TEST(HeatwalkDamagedInput, ObservationsThatCannotBeReadAreRefusedWithTheirLine)
+{
+    using bremtok_test::As_Directory;
+    using bremtok_test::Failing_On_Read;
+    const std::string job = optimiser_test::Rutile + "opti fobs-fcal 1\nHKL-OBS rut.hkl\nvary x_O 0.2 0.4 0.01\n" +
+                            optimiser_test::Sim_Ann;
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"nan_modulus", {{"rut.kvf", job}, {"rut.hkl", Hkl_With(" 1 1 1 25.0", " 1 1 1 NaN")}}, {"rut"},
+         " A value that is not a finite number in line 4 of the file: rut.hkl"},
+        {"infinite_sigma", {{"rut.kvf", job}, {"rut.hkl", Hkl_With("25.0 1.0", "25.0 Inf")}}, {"rut"},
+         " A value that is not a finite number in line 4 of the file: rut.hkl"},
+        {"modulus_beyond_single_precision", {{"rut.kvf", job}, {"rut.hkl", Hkl_With(" 2 1 0 10.0", " 2 1 0 1e308")}}, {"rut"},
+         " A value that is not a finite number in line 5 of the file: rut.hkl"},
+        {"hkl_is_a_directory", {{"rut.kvf", job}, {"rut.hkl", As_Directory}}, {"rut"}, "rut.hkl is a directory, not a file"},
+        {"hkl_fails_on_read", {{"rut.kvf", job}, {"rut.hkl", Failing_On_Read}}, {"rut"},
+         "The file rut.hkl cannot be read (Input/output error)"},
+        {"job_is_a_directory", {{"rut.kvf", As_Directory}}, {"rut"}, "rut.kvf is a directory, not a file"},
+        {"job_fails_on_read", {{"rut.kvf", Failing_On_Read}}, {"rut"}, "The file rut.kvf cannot be read (Input/output error)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});

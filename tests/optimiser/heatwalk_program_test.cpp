@@ -87,7 +87,7 @@ TEST(HeatwalkProgram, FatalStops)
         {{"none"}, " File: none.cif (or .kvf) does'nt exist!"},
         // Not cut: the program looks for XX.KVF.kvf.
         {{"XX.KVF"}, " File: XX.KVF.cif (or .kvf) does'nt exist!"},
-        {{"rut"}, "The file Missing.Restr contains nothing"},
+        {{"rut"}, "The file Missing.Restr does not exist"},
     };
     for (const auto& c : cases) {
         const auto r = Run_Heatwalk(c.words);
@@ -95,7 +95,8 @@ TEST(HeatwalkProgram, FatalStops)
         EXPECT_TRUE(Has(r.out, c.message)) << r.out;
         EXPECT_TRUE(Ends_With_Prompt(r.out)) << r.out;
     }
-    EXPECT_TRUE(Has(Read_File("none.out"), "H E A T W A L K"));
+    // A stopped run leaves no listing of its own.
+    EXPECT_FALSE(std::filesystem::exists("none.out"));
     // The restraint file is named as written, in its own case.
     Write_File("Missing.Restr", "dfix 1.95 0.02 Ti O\n");
     auto r = Run_Heatwalk({"rut"});

@@ -2,6 +2,8 @@
 // variants, and the shared thpp data against cctbx.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -65,7 +67,7 @@ TEST(ObservedReflections, FreeLayoutSortedWithMultiplicities)
     ASSERT_FALSE(opt::Obs_Error) << Message();
     EXPECT_FALSE(opt::Int_Format);
     EXPECT_FLOAT_EQ(opt::Data_Wavelength, 0.0f);
-    EXPECT_TRUE(optimiser_test::Has(con.text(), "  Logical unit "));
+    EXPECT_FALSE(optimiser_test::Has(con.text(), "Logical unit"));
     const auto& r = opt::Obs_Reflections;
     ASSERT_EQ(r.Nref, 4);
     // sorted by s: 110 (0.154), 001 (0.169), 211 (0.297), 321 (0.428)
@@ -130,8 +132,12 @@ TEST(ObservedReflections, BadFiles)
         {"blank.hkl", " 1 1 0 5 1\n\n 2 0 0 5 1\n", "", 2},
         {"cut.hkl", " 1 1 0 5 1\n 2 0 0 5\n 2 1 0 5 1\n", " Unreadable observation in line 2 of the file: cut.hkl", 0},
         {"empty.hkl", "", "", 0},
-        {"inf.int", "t\nf\n 1.5\n 1 1 0 5 1 0 0 0 20\n 2 0 0 5 1 0 0 0 Inf\n 2 1 0 5 1 0 0 0 30\n", "", 1},
-        {"nan.hkl", " 1 1 0 5 1\n 2 0 0 NaN 1\n 2 1 0 5 1\n", "", 1},
+        // A value that is no finite number refuses its line: no reflection after it is lost unseen.
+        {"inf.int", "t\nf\n 1.5\n 1 1 0 5 1 0 0 0 20\n 2 0 0 5 1 0 0 0 Inf\n 2 1 0 5 1 0 0 0 30\n",
+         " A value that is not a finite number in line 5 of the file: inf.int", 0},
+        {"nan.hkl", " 1 1 0 5 1\n 2 0 0 NaN 1\n 2 1 0 5 1\n", " A value that is not a finite number in line 2 of the file: nan.hkl", 0},
+        {"huge.hkl", " 1 1 0 5 1\n 2 0 0 5 1e308\n 2 1 0 5 1\n",
+         " A value that is not a finite number in line 2 of the file: huge.hkl", 0},
     };
     for (const auto& c : cases) {
         Write_File(c.name, c.text);
@@ -144,6 +150,16 @@ TEST(ObservedReflections, BadFiles)
     Reset();
     opt::Read_Observed_Reflections("missing.hkl", s.cell, s.spg, true, opt::Obs_Reflections);
     EXPECT_EQ(Message(), "  Error opening the file: missing.hkl");
+    // A directory, and a file that opens but fails on read, say so.
+    std::filesystem::create_directory("folder.hkl");
+    std::filesystem::create_symlink("/proc/self/mem", "unreadable.hkl");
+    Reset();
+    opt::Read_Observed_Reflections("folder.hkl", s.cell, s.spg, true, opt::Obs_Reflections);
+    EXPECT_EQ(Message(), "  Error opening the file: folder.hkl (folder.hkl is a directory, not a file)");
+    Reset();
+    opt::Read_Observed_Reflections("unreadable.hkl", s.cell, s.spg, true, opt::Obs_Reflections);
+    EXPECT_EQ(Message(), "  Error opening the file: unreadable.hkl (The file unreadable.hkl cannot be read (Input/output error))");
+    EXPECT_EQ(opt::Obs_Reflections.Nref, 0);
 }
 
 TEST(ObservationGroups, GroupsClosedByPositiveFAndMerged)

@@ -116,8 +116,9 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
          {" => A single observed point kept from the file 'obs.gr': no step"}},
         {"sigma_zero", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 2 0 0\n", 0, 10, false, 2, 1, 2, 1, 1, 2, 3, {},
          {" => Standard deviation not positive at r =    2.00000 in the file 'obs.gr'"}},
-        {"not_finite", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 nan 0 0.1\n3 3 0 0.1\n", 0, 10, false, 3, 1, 3, 1,
-         std::nanf(""), std::nanf(""), std::nanf(""), {}, {" => Observed point 2 of the file 'obs.gr' is not a finite number"}},
+        // A NaN is refused with its line, before any point is kept.
+        {"not_finite", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 nan 0 0.1\n3 3 0 0.1\n", 0, 10, false, 0, 0, 10, -1,
+         0, 0, 0, {}, {" => Unreadable data in line 3 of the file 'obs.gr': 2 nan 0 0.1"}},
         {"xysigma_three_columns", Reader::XYSigma, "! title\n# more\n" + Ramp(35, true), 0.5f, 5.0f, true, 35, 1.1f,
          4.5f, 0.1f, 1, 35, 630, {0.01f, 0.02f}, {" => Numer of lines read in the file 'obs.gr' :    37"}},
         // Cut as the other readers cut: r 1.3 .. 2.0 of 1.1 .. 4.5, the limits those of the kept r.

@@ -1,6 +1,7 @@
 // Pairdist on damaged copies of a job: a NaN or an infinity, which the list-directed reading
 // takes as written, is refused with its line, status 1 and the earlier results as they were;
-// a Qmax beyond anything the grid holds cuts nothing, as no Qmax does.
+// so is an observed curve or a restraint file that cannot be read or holds no data where data
+// stand; a Qmax beyond anything the grid holds cuts nothing, as no Qmax does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +35,72 @@ TEST(PairdistDamagedInput, ValuesThatAreNoNumberAreRefusedWithTheirLine)
         bremtok_test::Check_Damaged_Run(BREMTOK_PAIRDIST, c,
                                         {{"cu_pdf.out", "good listing\n"}, {"cu.prf", "good profile\n"},
                                          {"cu_pairs.lst", "good pairs\n"}});
+}
+
+// r and G(r) of a short curve, one point a line.
+std::string Curve()
+{
+    std::string text = "# r G\n";
+    for (int k = 0; k < 40; ++k) text += std::to_string(1.0 + 0.05 * k) + " " + std::to_string(0.1 * (k % 7)) + "\n";
+    return text;
+}
+
+// Without calc the job fits its structure to cu.gr.
+const std::string& Fit_Job = Cu_Job;
+
+std::string With_Line(int line, const std::string& text)
+{
+    std::vector<std::string> lines = bremtok_test::Lines_Of(Curve());
+    lines[static_cast<std::size_t>(line - 1)] = text;
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The observed curve, the job and its restraint file when they cannot be read, or hold a line
+// that is no data: each refused with its file and line, never skipped or read for ever.
+TEST(PairdistDamagedInput, ColumnFilesAndRestraintsAreRefusedWithTheirLine)
+{
+    using bremtok_test::As_Directory;
+    using bremtok_test::Failing_On_Read;
+    const std::string restrained = Fit_Job + "RESTR_FILE r.txt\n";
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"nan_as_first_word", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(4, "nan 1")}}, {"cu"},
+         "Error: column 1 of line 4 of the file 'cu.gr' is not a finite number: nan 1"},
+        {"inf_as_first_word", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(7, "inf 2")}}, {"cu"},
+         "Error: column 1 of line 7 of the file 'cu.gr' is not a finite number: inf 2"},
+        {"nan_in_g", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(5, "5.93 nan")}}, {"cu"},
+         "Error: column 2 of line 5 of the file 'cu.gr' is not a finite number: 5.93 nan"},
+        {"g_beyond_single_precision", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(5, "5.93 1e308")}}, {"cu"},
+         "Error: column 2 of line 5 of the file 'cu.gr' is not a finite number: 5.93 1e308"},
+        {"curve_is_a_directory", {{"cu.kvf", Fit_Job}, {"cu.gr", As_Directory}}, {"cu"},
+         " => Error opening the file: cu.gr (cu.gr is a directory, not a file)"},
+        {"curve_fails_on_read", {{"cu.kvf", Fit_Job}, {"cu.gr", Failing_On_Read}}, {"cu"},
+         "Error: the file 'cu.gr' cannot be read after line 0: The file cu.gr cannot be read (Input/output error)"},
+        {"job_is_a_directory", {{"cu.kvf", As_Directory}}, {"cu"}, " => cu.kvf is a directory, not a file"},
+        {"job_fails_on_read", {{"cu.kvf", Failing_On_Read}}, {"cu"}, "The file cu.kvf cannot be read (Input/output error)"},
+        {"restraint_refused", {{"cu.kvf", restrained}, {"cu.gr", Curve()}, {"r.txt", "DFIX 2.55 0.02 Cu1 Cu1\nDFIX 2.5 0.02 Cu1 Zn9\n"}},
+         {"cu"}, " => Line 2 of the restraint file r.txt: "},
+        {"restraint_file_fails_on_read", {{"cu.kvf", restrained}, {"cu.gr", Curve()}, {"r.txt", Failing_On_Read}}, {"cu"},
+         "The file r.txt cannot be read (Input/output error)"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_PAIRDIST, c,
+                                        {{"cu_pdf.out", "good listing\n"}, {"cu.prf", "good profile\n"},
+                                         {"cu_pairs.lst", "good pairs\n"}, {"cu.cif", "good structure\n"}});
+}
+
+// A calculation grid finer than the program calculates is said with its line.
+TEST(PairdistDamagedInput, AFinerStepThanTheGridTakesIsSaid)
+{
+    bremtok_test::Work_Dir dir("pairdist_damaged_step");
+    bremtok_test::Write_File("cu.kvf", Edit("PDF_RANGE 1 0.01 20", "PDF_RANGE 1 0.001 20"));
+    const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string note = " => The PDF_RANGE step in line 4 is below 0.005: a calculated G(r) takes the step 0.01";
+    EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+    EXPECT_NE(bremtok_test::Read_File("cu_pdf.out").find(note), std::string::npos);
+    EXPECT_EQ(bremtok_test::Lines_Of(bremtok_test::Read_File("cu.prf")).size(), 6u + 1901u);
 }
 
 // The calculated column of a .prf file, after its six heading lines.

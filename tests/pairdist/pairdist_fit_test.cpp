@@ -235,6 +235,25 @@ TEST(PairdistFitCallback, JacobianRowsAgainstCentralDifferences)
     }
 }
 
+// A phase's restraints are those its lines give: a DFIX line of two groups gives two, each
+// phase's rows start after those of the phases before it.
+TEST(PairdistFitSetUp, RestraintsCountedNotTheirLines)
+{
+    ASSERT_TRUE(Load("restraint_count",
+                     "PATTERN_1 1\nJOBTYPE X\nPDF_RANGE 1.5 0.05 3.5\nGVARY scalef\n" + Oxide_Phase(1, "") + Oxide_Phase(2, ""),
+                     {{"r1.txt", "DFIX 2.1 0.02 O1 O2_2.555 O1 O3\nAFIX 100.0 0.5 O1 O2 O3\n"}, {"r2.txt", Restraints}}));
+    Set_Up();
+    const PDF_Fit_State& st = Fit_State();
+    EXPECT_EQ(st.Distance_Count[0], 2);
+    EXPECT_EQ(st.Distance_Count[1], 1);
+    EXPECT_EQ(st.First_Distance[1], 3);
+    EXPECT_EQ(st.Angle_Count[0], 1);
+    EXPECT_EQ(st.Torsion_Count[0], 0);
+    EXPECT_EQ(st.First_Torsion[1], 1);
+    // Every row the fit reads is one the restraint lines filled.
+    for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(cd::Distance_Restraints(k).Dobs, 2.1f) << k;
+}
+
 TEST(PairdistRefinedKvf, ReducedInstructionsDropWholeNames)
 {
     struct Case {

@@ -67,7 +67,7 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
         {"three_words", {"cu", "calc", "x"}, "", {{"cu.kvf", Cu_Job}}, 1,
          {" => You need 0, 1 (kvf file) or 2 (kvf file and 'calc' keyword) variables\n => Program terminated! "}, {}},
         {"wrong_keyword", {"cu", "fit"}, "", {{"cu.kvf", Cu_Job}}, 1,
-         {" => ERROR! the keyword is wrong. Try again.\n => Program terminated! "}, {"cu_pdf.out"}},
+         {" => ERROR! the keyword is wrong. Try again.\n => Program terminated! "}, {}},
         {"no_atoms", {"bad"}, "", {{"bad.kvf", "PHASE_1 1\nCell 4 4 4 90 90 90\nSpgr P m -3 m\n"}}, 1,
          {" => No atoms in the structure of phase 1\n", " => Error reading the KVF file!\n => Pairdist aborted! "}, {}},
         {"species", {"bad"}, "", {{"bad.kvf", "PHASE_1 1\nCHEM_FORM CuO\n" + Cu_Job.substr(Cu_Job.find("Cell"))}}, 1,
@@ -76,7 +76,7 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
          {}},
         {"sphsize", {"bad"}, "", {{"bad.kvf", Cu_Job + "SPHSIZE 4\n"}}, 1,
          {" => The instruction SPHSIZE should be given as: SPHSIZE  n  D Given as: SPHSIZE 4\n => Program terminated! "},
-         {"bad_pdf.out"}},
+         {}},
     };
     for (const Program_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +97,7 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
             ASSERT_TRUE(fs::exists(dir / l)) << l;
             EXPECT_NE(bremtok_test::Read_File(dir / l).find("------ PROGRAM: Pairdist  ------"), std::string::npos);
         }
-        // No listing before the code is known and its job file found.
+        // No listing before the code is known and its job file found, nor of a run that stopped.
         if (c.listings.empty()) {
             for (const auto& e : fs::recursive_directory_iterator(dir))
                 EXPECT_EQ(e.path().string().find("_pdf.out"), std::string::npos) << e.path();
@@ -126,7 +126,8 @@ TEST(PairdistProgram, ListingReplacesTheOldOneWhole)
     EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf", "cu.prf", "cu_pairs.lst", "cu_pdf.out"}));
 }
 
-// A refused observed file stops the run with its message and leaves no output file of the run.
+// A refused observed file stops the run with its message and leaves no output file of the run,
+// its listing neither.
 TEST(PairdistProgram, RefusedObservedFileStopsTheRun)
 {
     struct Refusal {
@@ -161,7 +162,7 @@ TEST(PairdistProgram, RefusedObservedFileStopsTheRun)
         std::vector<std::string> parts = c.console;
         parts.push_back(" => Error reading the PDF experimental data file: cu.gr\n => Pairdist aborted! ");
         for (const std::string& part : parts) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
-        EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf", "cu_pdf.out"}));
+        EXPECT_EQ(Names_In(dir), (std::vector<std::string>{"cu.gr", "cu.kvf"}));
     }
 }
 

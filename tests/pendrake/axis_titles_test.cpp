@@ -116,9 +116,6 @@ TEST(Pendrake_Axis_Titles, SetAllThenOk)
     EXPECT_EQ(shown, "two.dat");
     kit::script::Type(res::Dialog_Wavelengths, res::Wavelengths_Value, "1.5406");
     kit::script::Click(res::Dialog_Wavelengths, res::Set_All);
-    kit::Message close;
-    close.win = res::Dialog_Wavelengths;
-    kit::script::Queue(kit::Close_Request, close);  // ignored
     kit::script::Click(res::Dialog_Wavelengths, 1);
     EXPECT_TRUE(pd::Serve_Constants_Dialog(res::Dialog_Wavelengths));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Wavelengths));

@@ -169,13 +169,23 @@ TEST(DetectorToolbar, GroupsShowTheirChoiceAndChildViewsSwitchTheSelection)
         m.value1 = command;
         pd::Detector2D_Message(kit::Menu_Select, m);
     };
+    // The bar is the mode window's own: the main window keeps its bars.
     std::vector<int> tools;
-    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar()) {
+    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar(1, s.ModeWindow)) {
         tools.push_back(t.command);
         if (t.command != 0) EXPECT_EQ(t.width * 100 + t.height, 1616) << t.tip;
     }
     EXPECT_EQ(tools, (std::vector<int>{40189, 40190, 0, 40181, 40182, 0, 40183, 40184, 40185, 0, 40186, 40187}));
-    EXPECT_EQ(kit::script::Tool_Bar()[0].tip, "Contour Plot");
+    EXPECT_EQ(kit::script::Tool_Bar(1, s.ModeWindow)[0].tip, "Contour Plot");
+    EXPECT_EQ(kit::script::Tool_Bar_Count(0), 0);
+    // Its commands come from its window, through the mode's loop.
+    kit::script::Settle();
+    kit::script::Choose_Menu(res::Cmd_2D_Omega);
+    int kind = 0;
+    kit::Message sent;
+    ASSERT_TRUE(kit::WMessagePeek(kind, sent));
+    EXPECT_EQ(sent.win, s.ModeWindow);
+    EXPECT_EQ(sent.value1, res::Cmd_2D_Omega);
     EXPECT_TRUE(Checked(res::Cmd_2D_Contour) && Checked(res::Cmd_2D_Linear) && Checked(res::Cmd_2D_Rectangle));
     press(res::Cmd_2D_Cross_Section);
     EXPECT_EQ(s.ChildView2D, 1);

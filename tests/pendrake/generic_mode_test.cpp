@@ -10,7 +10,9 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "common/kit_bars.h"
 #include "generic_session.h"
 #include "plotter/core/start_config.h"
 #include "plotter/generic/generic_export.h"
@@ -68,6 +70,53 @@ TEST(Pendrake_Generic_Mode, EnteredOpensReadsAndLeaves)
     pd::Generic_Graphs_Main(true);  // the spent script closes it
     EXPECT_EQ(pd::Generic().CurveCount, 0);
     EXPECT_FALSE(kit::Window_Is_Open(pd::Generic().WindowHandle));
+}
+
+// The window's own menu and tool bar, reached as the user reaches them: Open from the menu,
+// Reload from its button (the file is read again from disk), Exit from the menu.
+TEST(Pendrake_Generic_Mode, ItsWindowHasItsMenuAndToolBarAndReloadReadsAgain)
+{
+    Generic_Session s;
+    kit::WindowCloseChild(pd::Generic().WindowHandle);
+    const std::string file = s.Write("example.gdf", Example_Gdf);
+    ASSERT_TRUE(pd::Enter_Generic_Mode());
+    const int w = pd::Generic().WindowHandle;
+    EXPECT_EQ(bremtok_test::Menu_Entries("&File", w), (std::vector<std::string>{"Open ...", "|", "Close", "|", "Print", "|",
+                                                                                 "Export Graphics as...", "|", "Exit"}));
+    std::vector<int> buttons;
+    for (const auto& t : kit::script::Tool_Bar(1, w)) {
+        buttons.push_back(t.command);
+        if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(16, 16)) << t.tip;
+    }
+    EXPECT_EQ(buttons, (std::vector<int>{gres::Cmd_Generic_Open, gres::Cmd_Generic_Close, gres::Cmd_Generic_Reload, 0,
+                                         gres::Cmd_Generic_Print, 0, gres::Cmd_Generic_Exit}));
+    EXPECT_EQ(kit::script::Tool_Bar_Count(0), 0) << "the main window's bars are its own";
+    const auto serve = [] {
+        bool open = true;
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) open = pd::Generic_Mode_Message(kind, m) && open;
+        return open;
+    };
+    kit::script::Answer(kit::Common_OK, file);
+    kit::script::Choose_Menu(gres::Cmd_Generic_Open);
+    EXPECT_TRUE(serve());
+    EXPECT_EQ(pd::Generic().CurveCount, 2);
+    // One set fewer on disk: Reload shows what the file holds now.
+    std::vector<std::string> one = Example_Gdf;
+    one.resize(12);
+    one[4] = "N_PLOTS 1";
+    s.Write("example.gdf", one);
+    kit::script::Choose_Menu(gres::Cmd_Generic_Reload);
+    EXPECT_TRUE(serve());
+    EXPECT_EQ(pd::Generic().CurveCount, 1);
+    kit::script::Choose_Menu(gres::Cmd_Generic_Exit);
+    EXPECT_FALSE(serve());
+    EXPECT_FALSE(kit::Window_Is_Open(w));
+    kit::script::Choose_Menu(gres::Cmd_Generic_Reload);
+    int kind = 0;
+    kit::Message m;
+    EXPECT_FALSE(kit::WMessagePeek(kind, m)) << "its buttons went with it";
 }
 
 TEST(Pendrake_Generic_Mode, ReadersByTheNamesExtension)

@@ -321,6 +321,17 @@ TEST(Pendrake_HKLGen, WindowGeneratesDrawsAndReturnsToSingleMode)
     EXPECT_EQ(kit::Field_State(res::HKLGen_Cell[0]), kit::Field_Read_Only);
     EXPECT_EQ(kit::Field_State(res::HKLGen_Start), kit::Field_Disabled);
     EXPECT_EQ(kit::Field_State(res::HKLGen_Change), kit::Field_Disabled);
+    // The sliders step by 1 and page by 10 within -40 to 40: the user's page step moves a by 5 %
+    // (the divisor 200), and back.
+    EXPECT_EQ(kit::script::Look_At_Trackbar(res::Dialog_HKLGen, res::HKLGen_Slider[0]),
+              (kit::script::Trackbar_Shown{-40, 40, 0, 1, 10, 0}));
+    for (const auto& [pages, position] : {std::pair{1, 10}, std::pair{-1, 0}}) {
+        kit::script::Step_Trackbar(res::Dialog_HKLGen, res::HKLGen_Slider[0], pages, true);
+        for (auto [kind, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(kind, m);) pd::ihand_winhklgen(kind, m);
+        EXPECT_EQ(Slider(0), position);
+        EXPECT_NEAR(Field(0), 5.43102f * (1.0f + static_cast<float>(position) / 200.0f), 2e-3f) << position;
+    }
+    EXPECT_EQ(pd::nhkl_gen(), 9);
     // A slider to a cell that refuses the window stays silent.
     pd::Main_Plot().xmin_win = 0;
     Slide(0, 10);

@@ -126,6 +126,8 @@ TEST_F(Pendrake_Pdf_Dialog, ResourceValuesWrittenAndKeptForTheNextOpening)
     kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Cell, "5.43 5.43 5.43 90 90 90");
     kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Space_Group, "F d -3 m");
     kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Atoms, "Atom Si Si 0.125 0.125 0.125 0.5 1.0\n");
+    // The atom strings stand in columns under the heading: a fixed font.
+    EXPECT_TRUE(kit::script::Look_At_Field(res::Dialog_Pdf_Input, res::Pdf_Atoms).fixed_pitch);
     kit::script::Click(res::Dialog_Pdf_Input, res::Pdf_X_Rays);
     Press(res::Dialog_Pdf_Input, res::Pdf_Run);
     EXPECT_EQ(Serve(), (std::pair<std::string, int>{"PDF_KVF_File.kvf", -1}));

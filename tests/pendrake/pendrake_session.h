@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/offscreen.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "plotter/core/axis_titles.h"
@@ -24,7 +25,7 @@ class Session {
 public:
     Session()
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        kit_tests::Use_Offscreen_Platform();
         kit::WInitialise();
         kit::script::Reset();
         kit::Clear_Error();

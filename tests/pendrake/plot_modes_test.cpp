@@ -89,7 +89,7 @@ TEST(Pendrake_Plot_Modes, ToolBarsOnlyOnEntryAndMouseMessages)
     // The buttons of each bar shown: the mode's, then the navigation bar in a row of its own.
     const auto bars = [] {
         std::vector<std::size_t> sizes;
-        for (const auto& b : kit::model::S().toolbars) sizes.push_back(b.size());
+        for (const auto& b : kit::model::S().windows[0].toolbars) sizes.push_back(b.size());
         return sizes;
     };
     using Sizes = std::vector<std::size_t>;

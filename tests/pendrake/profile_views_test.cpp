@@ -169,6 +169,24 @@ TEST(Pendrake_Profile_Views, PlayerStepsByItsTimerAndGivesBackWhatItChanged)
     EXPECT_EQ(pd::Preferences().Profile_Line[2].Colour, 0x00ff00);
 }
 
+TEST(Pendrake_Profile_Views, ThePlayersButtonsShowTheirImagesAndAClickPlays)
+{
+    Views_Session s;
+    pd::Open_Player();
+    for (int button : {res::Player_Play, res::Player_Stop, res::Player_First, res::Player_Step, res::Player_Close}) {
+        int w = 0, h = 0;
+        EXPECT_TRUE(kit::script::Field_Picture(res::Dialog_Player, button, w, h)) << button;
+        EXPECT_EQ(std::pair(w, h), std::pair(24, 24)) << button;
+    }
+    // The play button clicked as the user does.
+    kit::script::Click(res::Dialog_Player, res::Player_Play);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) pd::Player_Message(kind, m);
+    EXPECT_TRUE(pd::Player().playing);
+    Send(kit::Push_Button, res::Player_Close);
+}
+
 std::vector<std::string> Lines_Shown()
 {
     kit::WDialogSelect(res::Dialog_Spectral_Settings);

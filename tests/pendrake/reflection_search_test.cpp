@@ -238,6 +238,11 @@ TEST(Pendrake_Reflection_Search, TwoClicksStackTwoBlocksInTheClipboard)
     const std::string block = "   2)    20.8622 (  0  1  1) ph: 1  Lambda:  2\r\n"
                               "   1)    20.8099 (  0  1  1) ph: 1  Lambda:  1\r\n---------\r\n";
     EXPECT_EQ(text, block + block);
+    // Its columns keep their places: a fixed font, no line wrapped.
+    const kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Clipboard, res::Clipboard_Text);
+    EXPECT_TRUE(view.fixed_pitch);
+    EXPECT_EQ(view.lines, 6);
+    EXPECT_EQ(view.visual_lines, view.lines);
     pd::Clipboard_Message(kit::Push_Button, kit::Message{res::Dialog_Clipboard, res::Clipboard_Clear});
     kit::WDialogGetString(res::Clipboard_Text, text);
     EXPECT_EQ(text, " ");

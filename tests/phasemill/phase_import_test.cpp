@@ -99,7 +99,7 @@ TEST(PhasemillImport, ListWithMissingSecondFile)
     Write_File("three.buf", "Cod_2100513.cif\nmissing.cif\ngarnet.cif\ncif_implicit_hydrogens_cod_1011130.cif\n");
     const auto p = Run_Phasemill({"three.buf"});
     ASSERT_EQ(p.status, 1) << p.out;
-    EXPECT_NE(p.out.find(" => ERROR: The file missing.cif contains nothing"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find(" => ERROR: The file missing.cif does not exist"), std::string::npos) << p.out;
     EXPECT_EQ(p.out.find(" => ERROR: ", p.out.find(" => ERROR: ") + 1), std::string::npos) << p.out;
     EXPECT_NE(p.out.find(" => No control file has been written"), std::string::npos) << p.out;
     EXPECT_FALSE(std::filesystem::exists("three.pcr"));

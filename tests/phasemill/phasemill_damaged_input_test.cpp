@@ -41,4 +41,20 @@ TEST(PhasemillDamagedInput, ValuesThatAreNoNumberEndTheRun)
         bremtok_test::Check_Damaged_Run(BREMTOK_PHASEMILL, c, {{"r.pcr", "good control file\n"}, {"two.pcr", "good\n"}});
 }
 
+// A file that cannot be read says why; an atom list longer than a job holds is refused with its
+// number before the reader keeps it.
+TEST(PhasemillDamagedInput, UnreadableFilesAndListsBeyondTheJob)
+{
+    std::string many = Rutile_Cif;
+    for (int k = 0; k < 900; ++k) many += "O" + std::to_string(k + 2) + " O 0.1 0.2 " + std::to_string(0.001 * k) + " 1 0.006\n";
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"a_directory", {{"r.cif", bremtok_test::As_Directory}}, {"r.cif"}, " => ERROR: r.cif is a directory, not a file"},
+        {"fails_on_read", {{"r.cif", bremtok_test::Failing_On_Read}}, {"r.cif"},
+         " => ERROR: The file r.cif cannot be read (Input/output error)"},
+        {"more_atoms_than_a_job_holds", {{"r.cif", many}}, {"r.cif"},
+         " => ERROR: The 902 atoms of r.cif do not fit into the 830 atom slots left"},
+    };
+    for (const auto& c : cases) bremtok_test::Check_Damaged_Run(BREMTOK_PHASEMILL, c, {{"r.pcr", "good control file\n"}});
+}
+
 }  // namespace

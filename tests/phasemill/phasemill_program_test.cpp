@@ -228,3 +228,27 @@ TEST(PhasemillProgram, AnataseFromUnquotedOperators)
 }
 
 }  // namespace
+
+namespace {
+
+// A Biso of 100 or more fills the f9.5 field: it is written in f9.3 so that it does not run into
+// z, and the control file reads back with every atom's values.
+TEST(PhasemillProgram, LargeBisoReadsBack)
+{
+    Work_Dir dir("phasemill_large_biso");
+    Write_File("a.cif", "data_wide\n_cell_length_a 5.0\n_cell_length_b 5.0\n_cell_length_c 5.0\n"
+                        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                        "_symmetry_space_group_name_H-M 'P 1'\n"
+                        "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                        "_atom_site_fract_z\n_atom_site_B_iso_or_equiv\n_atom_site_occupancy\n"
+                        "C1 C 0.1 0.2 0.3 123.5 1\nO1 O 0.4 0.5 0.6 1.5 1\n");
+    const auto p = Run_Phasemill({"a.cif"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    const eng::Job_Model& m = Read_Back("a");
+    ASSERT_EQ(m.Phases.Nat(1), 2);
+    EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(1, 3), 0.3f);
+    EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(1, 4), 123.5f);
+    EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(2, 4), 1.5f);
+}
+
+}  // namespace

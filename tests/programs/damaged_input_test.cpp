@@ -108,7 +108,7 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"phasemill_coordinate", BREMTOK_PHASEMILL, {{"nacl.cif", Nacl_Cif}}, "nacl.cif", "Cl 0.5 0.5", "Cl 0.5 zz",
          {"nacl.cif"}, " => ERROR:  Error reading _atom_site_fract_y of atom Cl1 in line 17: zz", {"nacl.pcr"}},
         {"phasemill_missing", BREMTOK_PHASEMILL, {}, "", "", "", {"nonexist.cif"},
-         " => ERROR: The file nonexist.cif contains nothing", {"nonexist.pcr"}},
+         " => ERROR: The file nonexist.cif does not exist", {"nonexist.pcr"}},
         {"normix_number", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "d.hkl",
          "   0   0   1  100.00", "   0   0   1  1O0.00", {"job"}, " => Unreadable reflection in line 3 of the reflection file",
          {"res.int", "res.out"}},

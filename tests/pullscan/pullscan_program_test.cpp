@@ -314,7 +314,8 @@ TEST(PullscanProgram, RefusedOptionsShowTheUsage)
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.out.find("  List of possible arguments\n"), std::string::npos);
     EXPECT_NE(p.out.find(" => The input cmdline was: -ins r7m -num 1 2 3 4 5 -dir .\n"), std::string::npos);
-    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"pullscan.log"}));
+    // A refused run leaves no log of its own.
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{}));
     p = Run_Pullscan({});
     EXPECT_EQ(p.status, 0);
     EXPECT_NE(p.out.find("  Pullscan PROGRAM\n  ================\n"), std::string::npos);
@@ -327,7 +328,7 @@ TEST(PullscanProgram, FailedBuildersWriteNothing)
     // No numor read: nothing to add.
     auto p = Run_Pullscan({"-ins", "r7m", "-num", "1", "2", "-dir", "data", "-add"});
     EXPECT_EQ(p.status, 1);
-    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data", "pullscan.log"}));
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data"}));
     // An H6W numor without its 128 x 128 cells, and a calibration that cannot be read.
     R7M_Numors("data", {{5, 1}});
     Write_File("bad.cal", "not a calibration\n");

@@ -54,7 +54,11 @@ TEST(Quenmap_Graphics_Window, EntryDispatchAndBothWaysOut)
     q::Graphics().Levels_Dialog = [] { Mark(40047); };
     q::Graphics().Mouse_Button_Down = [](const kit::Message&) { Mark(4); };
     q::View().Draw_Style = 2;
+    q::Model().Title = "PbSO4 Fourier map";
     q::Enter_Graphics_Window();
+    // The menu bar gives way to the two tool bars; the title names the map.
+    EXPECT_TRUE(kit::script::Menu_Bar().empty());
+    EXPECT_EQ(kit::script::Window_Title(0), "Quenmap Program: PbSO4 Fourier map");
     EXPECT_EQ(q::Environment().Palette[0], 0);
     EXPECT_EQ(q::Environment().Palette[120], 16777215);
     ASSERT_EQ(kit::script::Tool_Bar_Count(), 2);
@@ -95,6 +99,8 @@ TEST(Quenmap_Graphics_Window, EntryDispatchAndBothWaysOut)
         EXPECT_EQ(kit::script::Tool_Bar_Count(), 1);
         EXPECT_EQ(kit::script::Tool_Bar(1)[0].command, res::Cmd_New);
         EXPECT_EQ(kit::model::S().windows[0].menu, res::Menu_Main);
+        EXPECT_FALSE(kit::script::Menu_Bar().empty());
+        EXPECT_EQ(kit::script::Window_Title(0), "Quenmap Program");
         EXPECT_EQ(kit::Status_Bar_Text(1), std::string(14, ' '));
         EXPECT_EQ(q::View().View_Bitmap, 0);
         EXPECT_FALSE(q::View().Cell_Atoms_Ready);

@@ -404,6 +404,14 @@ TEST(Quenmap_View_Dialogs, LevelDensityShowsItsPairsAndCancelRestoresThem)
 
 int Palette_Of_Level(int level) { return q::Environment().Palette[static_cast<std::size_t>(196 + level)]; }
 
+// The colour level's swatch button shows, RGB.
+int Swatch(int level)
+{
+    int foreground = 0, background = 0;
+    script::Field_Colours(res::Dialog_Level_Colours, res::First_Swatch + level - 1, foreground, background);
+    return background;
+}
+
 TEST(Quenmap_View_Dialogs, LevelColoursSetOneIsTheStartUpTableAndUserSwatchesPaint)
 {
     Session s("quenmap_level_colours");
@@ -438,7 +446,7 @@ TEST(Quenmap_View_Dialogs, LevelColoursSetOneIsTheStartUpTableAndUserSwatchesPai
     script::Answer(kit::Exit_Cancelled);
     Press(res::Dialog_Level_Colours, res::First_Swatch + 4);
     EXPECT_TRUE(Serve_Next(q::Serve_Level_Colours));
-    EXPECT_EQ(kit::model::S().dialogs[res::Dialog_Level_Colours]->fields[res::First_Swatch + 2].background, 0x0a141e);
+    EXPECT_EQ(Swatch(3), 0x0a141e);
     EXPECT_EQ(q::Environment().Palette[217], q::Pack_RGB(10, 20, 30));
     EXPECT_TRUE(Serve_Next(q::Serve_Level_Colours));
     Press(res::Dialog_Level_Colours, res::View_OK);
@@ -453,10 +461,8 @@ TEST(Quenmap_View_Dialogs, LevelColoursSetOneIsTheStartUpTableAndUserSwatchesPai
     EXPECT_EQ(kit::model::S().target_kind, kit::Target_Window);
     // Opened again, every user swatch shows its colour.
     q::Open_Level_Colours_Dialog();
-    const auto& fields = kit::model::S().dialogs[res::Dialog_Level_Colours]->fields;
-    EXPECT_EQ(fields.at(res::First_Swatch + 2).background, 0x0a141e);
-    EXPECT_EQ(fields.at(res::First_Swatch).background,
-              q::Kit_Colour(q::Pack_RGB(env.Level_Red[1], env.Level_Green[1], env.Level_Blue[1])));
+    EXPECT_EQ(Swatch(3), 0x0a141e);
+    EXPECT_EQ(Swatch(1), q::Kit_Colour(q::Pack_RGB(env.Level_Red[1], env.Level_Green[1], env.Level_Blue[1])));
     Serve_Until_End(q::Serve_Level_Colours);
 }
 

@@ -135,22 +135,50 @@ TEST(Sgprobe_Dialog, FormatListSwitchesTheGroups)
     Session session("sgprobe_format_list");
     Sgprobe_Settings s = Started();
     Load_Sgprobe_Dialog(s);
-    kit::Message m = From_Dialog(res::List_Format);
-    m.value2 = res::List_Format;
-    kit::WDialogPutOption(res::List_Format, 4);
-    kit::script::Queue(kit::Field_Changed, m);
+    // The user picks the powder entry: its field change names the list left and entered.
+    kit::script::Choose_Option(res::Dialog_Sgprobe, res::List_Format, 4);
     Push(12345);  // an unknown button is ignored
     kit::script::Queue(kit::Close_Request, kit::Message{});
     Serve_Sgprobe_Dialog(s);
     EXPECT_TRUE(s.Powder_Data);
     // The close box unloaded the dialog; load it again to see the states the loop left.
     Load_Sgprobe_Dialog(s);
-    kit::WDialogPutOption(res::List_Format, 2);
-    kit::script::Queue(kit::Field_Changed, m);
+    kit::script::Choose_Option(res::Dialog_Sgprobe, res::List_Format, 2);
     kit::script::Queue(kit::Close_Request, kit::Message{});
     Serve_Sgprobe_Dialog(s);
     EXPECT_FALSE(s.Powder_Data);
     EXPECT_EQ(s.Hkl_Format, 1);
+}
+
+TEST(Sgprobe_Dialog, TheSettingsTakeNoNegativeValueInTheirGroupsAndTheSigmaSpins)
+{
+    Session session("sgprobe_settings_fields");
+    Sgprobe_Settings s = Started();
+    Load_Sgprobe_Dialog(s);
+    // 1012 and 1027 accept 0 and up: a negative value typed is refused, the field as it was.
+    struct Typed {
+        const char* text;
+        float held;
+    };
+    for (const Typed& t : {Typed{"-2.5", 3.0f}, Typed{"4.5", 4.5f}, Typed{"0", 0.0f}}) {
+        kit::script::Type(res::Dialog_Sgprobe, res::Field_Threshold, t.text);
+        kit::WDialogSelect(res::Dialog_Sgprobe);
+        float v = -1;
+        kit::WDialogGetReal(res::Field_Threshold, v);
+        EXPECT_FLOAT_EQ(v, t.held) << t.text;
+    }
+    // The sigma is a spin field: its arrows step it, never below 0.
+    for (const auto& [steps, value] : {std::pair{1, 4.0f}, std::pair{-9, 0.0f}}) {
+        kit::script::Step_Spinner(res::Dialog_Sgprobe, res::Field_Sigma, steps);
+        kit::WDialogSelect(res::Dialog_Sgprobe);
+        float v = -1;
+        kit::WDialogGetReal(res::Field_Sigma, v);
+        EXPECT_FLOAT_EQ(v, value) << steps;
+    }
+    const std::pair<int, int> framed[] = {{res::Field_Code, res::Group_General}, {res::Box_Centred, res::Group_General},
+                                          {res::List_Format, res::Group_File},   {res::Field_Sigma, res::Group_Setting},
+                                          {res::Field_Fwhm, res::Group_Setting}, {res::Button_Run, 0}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Sgprobe, field), box) << field;
 }
 
 TEST(Sgprobe_Dialog, RunRefusesBadFields)

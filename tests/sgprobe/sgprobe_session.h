@@ -10,6 +10,7 @@
 #include "common/work_dir.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/symmetry/spacegroup_table.h"
+#include "kit/offscreen.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "resources/sgprobe/dialogs.h"
@@ -51,7 +52,7 @@ class Session {
 public:
     explicit Session(const std::string& name) : dir_(name)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        kit_tests::Use_Offscreen_Platform();
         kit::WInitialise();
         kit::script::Reset();
         kit::Clear_Error();

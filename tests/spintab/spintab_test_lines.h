@@ -1,6 +1,8 @@
-// What the Spintab tests share: an answer text cut into its CR LF lines, and the lines of a
-// fixture file without its comments.
+// What the Spintab and Symview tests share: an answer text cut into its CR LF lines, the lines of
+// a fixture file without its comments, and a click on the calculator's form served as its loop does.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
@@ -9,7 +11,29 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/kit.h"
+#include "kit/script.h"
+
 namespace spintab_test {
+
+// A click on a field of the dialog, and the first message of the kind wanted that it sent
+// served as the program's loop serves it; for a modal dialog that opens, then, the message that
+// ends it. The service's answer (false: the loop ends).
+template <class Serve>
+bool Click_And_Serve(int dialog, int field, int wanted, Serve&& serve, const kit::Message* then = nullptr)
+{
+    kit::script::Settle();
+    kit::script::Click(dialog, field);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m))
+        if (kind == wanted) {
+            if (then) kit::script::Queue(kit::Push_Button, *then);
+            return serve(kind, m);
+        }
+    ADD_FAILURE() << "no message from " << field;
+    return false;
+}
 
 inline std::vector<std::string> Lines(std::string_view text)
 {

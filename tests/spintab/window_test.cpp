@@ -35,12 +35,13 @@ struct Window {
         kit::script::Settle();
     }
     void Box() { kit::script::Click(res::Dialog_Main, res::File_Box); kit::script::Settle(); }
-    bool Press(int button)
+    // A click on a button of the form, and its message served as the loop does; then, for a
+    // modal dialog it opens, the message that ends it.
+    bool Press(int button, const kit::Message* then = nullptr)
     {
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = button;
-        return Serve_Spintab_Message(s, kit::Push_Button, m);
+        return spintab_test::Click_And_Serve(
+            res::Dialog_Main, button, kit::Push_Button,
+            [this](int kind, const kit::Message& m) { return Serve_Spintab_Message(s, kind, m); }, then);
     }
     std::string Field(int id)
     {
@@ -154,8 +155,7 @@ TEST(SpintabWindow, CancelInTheSelectionStillLists)
     kit::Message cancel;
     cancel.win = res::Dialog_Selection;
     cancel.value1 = kit::Common_Cancel;
-    kit::script::Queue(kit::Push_Button, cancel);
-    EXPECT_TRUE(w.Press(res::List_Button));
+    EXPECT_TRUE(w.Press(res::List_Button, &cancel));
     EXPECT_EQ(kit::Exit_State(), kit::Common_Cancel);
     const auto lines = spintab_test::Lines(w.s.out.text);
     EXPECT_EQ(lines[1], " List of Magnetic Space Group of all types for Crystal System: Triclinic");

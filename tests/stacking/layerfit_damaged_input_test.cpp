@@ -31,6 +31,13 @@ TEST(LayerfitDamagedInput, ValuesThatAreNoNumberAreRefusedWithTheirLine)
          "ERROR: line 5 holds a value that is not a finite number: 1e39"},
         {"occupancy_repeat_count", {{"x.lfit", Edit("0 0 0 0.0 1.0", "0 0 0 0.0 1*-inf")}}, {"x.lfit"},
          "ERROR: line 16 holds a value that is not a finite number: -inf"},
+        {"step_below_what_the_files_state", {{"x.lfit", Edit("POWDER 20 24 0.5", "POWDER 20 24 0.0000001")}}, {"x.lfit"},
+         " => ERROR: 2theta increment below 0.0001 degrees, the finest step the output files state."},
+        {"byte_order_mark", {{"x.lfit", "\xEF\xBB\xBF" + Input}}, {"x.lfit"},
+         "ERROR :  The file x.lfit begins with a UTF-8 byte-order mark (bytes EF BB BF)"},
+        {"a_directory", {{"x.lfit", bremtok_test::As_Directory}}, {"x.lfit"}, "ERROR :  x.lfit is a directory, not a file"},
+        {"fails_on_read", {{"x.lfit", bremtok_test::Failing_On_Read}}, {"x.lfit"},
+         "ERROR :  The file x.lfit cannot be read (Input/output error)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_LAYERFIT, c, {{"x.out", "good listing\n"}, {"x.dat", "good pattern\n"}}, "\n",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,8 @@ TEST(LfitInput, SectionMessages)
          " => ERROR: 2theta min is larger than 2theta max.", true},
         {"powder past 180", &Parts::calculation, "CALCULATION\n SIMULATION\n POWDER 5 180.5 0.02\n",
          " => ERROR: 2theta max exceeds 180 degrees.", true},
+        {"powder step below what the files state", &Parts::calculation, "CALCULATION\n SIMULATION\n POWDER 20 24 0.0000001\n",
+         " => ERROR: 2theta increment below 0.0001 degrees, the finest step the output files state.", true},
         {"sadp plane 5", &Parts::calculation, "CALCULATION\n SIMULATION\n SADP 5 1 0 1\n",
          " => ERROR: Illegal reciprocal plane choice", true},
         {"streak step 0", &Parts::calculation, "CALCULATION\n STREAK 0 1 0 0 5 0\n", "ERROR reading STREAK information"},
@@ -249,6 +252,43 @@ TEST(LfitInput, MissingAndEmptyFiles)
     Write_File("empty.lfit", "");
     EXPECT_FALSE(lf::Read_Stacking_Input("empty.lfit"));
     EXPECT_EQ(Message(), "ERROR :  The file empty.lfit contains nothing");
+    std::filesystem::create_directory("folder.lfit");
+    EXPECT_FALSE(lf::Read_Stacking_Input("folder.lfit"));
+    EXPECT_EQ(Message(), "ERROR :  folder.lfit is a directory, not a file");
+    std::filesystem::create_symlink("/proc/self/mem", "unreadable.lfit");
+    EXPECT_FALSE(lf::Read_Stacking_Input("unreadable.lfit"));
+    EXPECT_EQ(Message(), "ERROR :  The file unreadable.lfit cannot be read (Input/output error)");
+    // An editor's byte-order mark is named as what it is.
+    Write_File("marked.lfit", "\xEF\xBB\xBF" + Parts().Text());
+    EXPECT_FALSE(lf::Read_Stacking_Input("marked.lfit"));
+    EXPECT_EQ(Message(), "ERROR :  The file marked.lfit begins with a UTF-8 byte-order mark (bytes EF BB BF): save it "
+                         "as plain text without one");
+}
+
+// A range finer than the calculation holds takes the coarser step the pattern file can state,
+// and says so; a viewer command is kept whole however long, the other lines read in 132 columns.
+TEST(LfitInput, CoarsenedStepAndLongViewerCommands)
+{
+    bremtok_test::Work_Dir dir("lfit_step");
+    Parts p;
+    p.calculation = "CALCULATION\n SIMULATION\n POWDER 0.5 179.5 0.0001\n";
+    const std::string command = "color Fe 1 0 0;" + std::string(150, ' ') + "radius Fe 0.5";
+    p.structural += " VSR_CMD " + command + "\n";
+    const Reading r = Read(p.Text());
+    ASSERT_TRUE(r.ok) << Message();
+    const lf::Lfit_State& s = lf::Lfit();
+    const std::string note = " => The 2theta step    0.0001 gives more than 200001 points: the step    0.0009 is used";
+    EXPECT_EQ(s.step_note, note);
+    EXPECT_NE(r.console.find(note), std::string::npos) << r.console;
+    EXPECT_FLOAT_EQ(s.step_deg, 0.0009f);
+    EXPECT_EQ(s.n_points, 198890);
+    ASSERT_EQ(s.vsr_cmd.size(), 2u);
+    EXPECT_EQ(std::string(halvane::text::Trimmed(s.vsr_cmd[1])), command);
+    // A step the calculation holds is kept, with no note.
+    p.calculation = "CALCULATION\n SIMULATION\n POWDER 20 24 0.0001\n";
+    ASSERT_TRUE(Read(p.Text()).ok) << Message();
+    EXPECT_TRUE(lf::Lfit().step_note.empty());
+    EXPECT_EQ(lf::Lfit().n_points, 40001);
 }
 
 TEST(LfitInput, StackingKinds)

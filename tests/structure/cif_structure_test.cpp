@@ -162,7 +162,8 @@ TEST(CifStructure, OccupanciesAndDisplacements)
     ASSERT_EQ(s.spg.Multiplicity, 4);
     const auto& a = s.atoms.Atoms;
     const int mult[] = {4, 2, 4, 4, 2};
-    const float occ[] = {0.5f, 0.5f, 1.0f, 1.0f, 0.125f};
+    // An occupancy of 0 is a vacancy and stays one; "?" gives none, a full site.
+    const float occ[] = {0.5f, 0.5f, 0.0f, 1.0f, 0.125f};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(a[k].Mult, mult[k]) << k;
         EXPECT_FLOAT_EQ(a[k].Occ, occ[k]) << k;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/work_dir.h"
 
 using namespace halvane::structure_files;
@@ -40,18 +42,27 @@ TEST(FileToLineList, LinesPastAColumnAndTheirRefusal)
     EXPECT_EQ(Line_Too_Long(7, "", 120), " => Line 7 holds more than 120 characters: it is not read cut");
 }
 
-TEST(FileToLineList, EmptyAndMissingFilesContainNothing)
+// A file that gives no line says why: empty, missing, a directory, or failing on read.
+TEST(FileToLineList, EmptyMissingAndUnreadableFilesSayWhy)
 {
     Work_Dir dir("structure_file_lines_empty");
     Write_File("empty.txt", "");
-    for (const char* name : {"empty.txt", "missing.txt"}) {
+    std::filesystem::create_directory("folder.txt");
+    std::filesystem::create_symlink("/proc/self/mem", "unreadable.txt");
+    const std::pair<const char*, const char*> cases[] = {
+        {"empty.txt", "The file empty.txt contains nothing"},
+        {"missing.txt", "The file missing.txt does not exist"},
+        {"folder.txt", "folder.txt is a directory, not a file"},
+        {"unreadable.txt", "The file unreadable.txt cannot be read (Input/output error)"},
+    };
+    for (const auto& [name, message] : cases) {
         File_Lines_Type f;
         f.Num_Lines = 1;
         f.Lines.assign(1, "x");
         Clear_Structure_File_Error();
         File_To_Line_List(name, f);
         EXPECT_TRUE(Structure_File_Error);
-        EXPECT_EQ(Structure_File_Message.str(), halvane::text::Pad(std::string("The file ") + name + " contains nothing", 150));
+        EXPECT_EQ(Structure_File_Message.str(), halvane::text::Pad(message, 150));
         EXPECT_EQ(f.Num_Lines, 0);
         EXPECT_TRUE(f.Lines.empty());
     }

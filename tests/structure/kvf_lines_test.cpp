@@ -111,29 +111,45 @@ TEST(KvfAtomsFromLines, WalkOfAtomLines)
         "ATOM Si1 Si 0 0 0",
         "   u_ij 0.01 0.01 0.01 0 0 0",
         " ATOM O9 O 0 0 0",          // indented: not an ATOM line here
-        "ATOM O1 O 0.1 0.1",         // fails
         "ATOM O2 O 0.2 0.2 0.2",
-        "BETA 1 2 3 4 5",            // the atom before is dropped
         "ATOM O3 O 0.3 0.3 0.3",
         "B_IJ 1 2 3 4 5 6",          // past the last line of the range: still read
     });
     atoms::Atom_List_Type list;
     atoms::Allocate_Atom_List(6, list);
-    Get_Atoms_From_Lines(lines, 1, 8, list);
+    Get_Atoms_From_Lines(lines, 1, 6, list);
     EXPECT_FALSE(Structure_File_Error);
-    ASSERT_EQ(list.Num_Atoms, 2);
+    ASSERT_EQ(list.Num_Atoms, 3);
+    EXPECT_EQ(list.Atoms.size(), 3u);
     EXPECT_EQ(list.Atoms[0].Label.trimmed(), "Si1");
     EXPECT_EQ(list.Atoms[0].Thermal_Kind.str(), "aniso");
-    EXPECT_EQ(list.Atoms[1].Label.trimmed(), "O3");
-    EXPECT_EQ(list.Atoms[1].U_Kind.str(), "b_ij");
+    EXPECT_EQ(list.Atoms[2].Label.trimmed(), "O3");
+    EXPECT_EQ(list.Atoms[2].U_Kind.str(), "b_ij");
 
-    // Without the last atom, the anisotropic failure stays in the error pair.
-    atoms::Atom_List_Type short_list;
-    atoms::Allocate_Atom_List(6, short_list);
-    Get_Atoms_From_Lines(lines, 1, 7, short_list);
-    EXPECT_EQ(short_list.Num_Atoms, 1);
-    EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Message(), "  Error reading the anisotropic thermal parameters of atom:O2");
+    // A line that does not read ends the walk with its number, wherever it stands; the list
+    // holds the atoms before it and counts them.
+    const struct {
+        std::initializer_list<std::string_view> lines;
+        const char* message;
+        int atoms;
+    } damaged[] = {
+        {{"ATOM Ti1 Ti 0.1 0.1", "ATOM O1 O 0.3 0.3 0"}, "Error reading Coordinates of atom:Ti1 (line 1)", 0},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"}, "Error reading parameters of atom:Ti1 (line 2)", 1},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM O2 O 0 0 0", "BETA 1 2 3 4 5"},
+         "  Error reading the anisotropic thermal parameters of atom:O2 (line 3)", 1},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti 0 0.5"}, "Error reading Coordinates of atom:Ti1 (line 2)", 1},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.message);
+        const std::vector<std::string> l = Padded_Lines(c.lines);
+        atoms::Atom_List_Type a;
+        atoms::Allocate_Atom_List(static_cast<int>(l.size()), a);
+        Get_Atoms_From_Lines(l, 1, static_cast<int>(l.size()), a);
+        EXPECT_TRUE(Structure_File_Error);
+        EXPECT_EQ(Message(), c.message);
+        EXPECT_EQ(a.Num_Atoms, c.atoms);
+        EXPECT_EQ(a.Atoms.size(), static_cast<std::size_t>(c.atoms));
+    }
 
     // An ATOM line on the last line of the array gets no anisotropic line.
     const std::vector<std::string> last = Padded_Lines({"ATOM O1 O 0 0 0"});

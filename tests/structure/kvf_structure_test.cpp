@@ -156,7 +156,8 @@ TEST(KvfStructure, AnisotropicAtomsBecomeBeta)
     // beta_ii = 2 pi^2 a*_i^2 U_ii in an orthogonal cell; B_ii a*_i^2 / 4.
     EXPECT_NEAR(a[0].U[0], 2 * M_PI * M_PI * 0.01 / 16, 1e-7);
     EXPECT_NEAR(a[0].U[2], 2 * M_PI * M_PI * 0.03 / 36, 1e-7);
-    EXPECT_FLOAT_EQ(a[0].U_Std[0], 0.01f);
+    // The deviations convert with the values.
+    EXPECT_NEAR(a[0].U_Std[0], 2 * M_PI * M_PI * 0.01 / 16, 1e-7);
     EXPECT_FLOAT_EQ(a[1].U[1], 0.002f);
     EXPECT_NEAR(a[2].U[1], 1.0 / 25 / 4, 1e-7);
     for (const auto& atom : a) EXPECT_EQ(atom.U_Kind.str(), "beta");
@@ -167,8 +168,8 @@ TEST(KvfStructure, IndentedAtomsAndNoAtoms)
     Read_Result r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1", "ATOM O1 O 0.1 0.2 0.3", "  ATOM O2 O 0 0 0"}));
     EXPECT_FALSE(Structure_File_Error);
     EXPECT_EQ(r.atoms.Num_Atoms, 1);
-    ASSERT_EQ(r.atoms.Atoms.size(), 2u);
-    EXPECT_EQ(r.atoms.Atoms[1], atoms::Atom_Type{});
+    // The list holds no record it does not count.
+    EXPECT_EQ(r.atoms.Atoms.size(), 1u);
 
     r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1"}));
     EXPECT_FALSE(Structure_File_Error);
@@ -177,7 +178,7 @@ TEST(KvfStructure, IndentedAtomsAndNoAtoms)
     // A failing last ATOM line leaves its message and the atoms uncompleted.
     r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1", "ATOM O1 O 0.1 0.2 0.3", "ATOM O2 O 0.1"}));
     EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Message(), "Error reading Coordinates of atom:O2");
+    EXPECT_EQ(Message(), "Error reading Coordinates of atom:O2 (line 4)");
     EXPECT_EQ(r.atoms.Num_Atoms, 1);
     EXPECT_EQ(r.atoms.Atoms[0].Mult, 0);
 }

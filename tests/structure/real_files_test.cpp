@@ -113,7 +113,7 @@ bool Same_Operator(const symmetry::Symmetry_Operator_Type& op, const std::array<
 TEST(RealStructureFiles, MatchTheIndependentReaders)
 {
     const std::vector<Reference_Structure> refs = Read_Reference();
-    bremtok_test::Expect_Cases(refs, 19, "real_structures.txt");
+    bremtok_test::Expect_Cases(refs, 20, "real_structures.txt");
     for (const Reference_Structure& ref : refs) {
         SCOPED_TRACE(ref.file + " block " + std::to_string(ref.block));
         cells::Cell_Type cell;

@@ -136,7 +136,8 @@ TEST(ShxStructure, LatticeTypesGiveTheirGroups)
         {"LATT 2", {}, 4, "I"},
         {"LATT -3", {}, 3, "R"},
         {"LATT 4", {"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM Z,X,Y"}, 96, "F"},
-        {"LATT -5", {"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM Z,X,Y"}, 24, "A"},
+        // A three-fold turns the A centring into F: the list is not a group, its group is F 2 3.
+        {"LATT -5", {"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM Z,X,Y"}, 48, "F"},
         {"LATT -6", {}, 2, "B"},
         {"LATT 7", {"SYMM -X,Y,1/2-Z"}, 8, "C"},
     };
@@ -222,10 +223,42 @@ TEST(ShxAtoms, ShapesByWordCount)
     for (const auto& atom : a) EXPECT_EQ(atom.U_Kind.str(), "u_ij");
 }
 
+// A SYMM line is an operator or the file is refused by its line; a list that is no whole group
+// is read as the group it generates, and says so.
+TEST(ShxStructure, SymmLinesAreOperatorsOfAGroup)
+{
+    const struct {
+        std::vector<std::string> symm;
+        const char* message;  // "" none
+        const char* note;     // "" none
+        int multiplicity = 0;
+    } cases[] = {
+        {{"SYMM -X,-Y,Z", "SYMM hello world"}, " => Line 4 of the SHX file: SYMM hello world is not a symmetry operator", ""},
+        {{"SYMM X,X,Z"}, " => Line 3 of the SHX file: SYMM X,X,Z is not a symmetry operator", ""},
+        {{"SYMM 2X,Y,Z"}, " => Line 3 of the SHX file: SYMM 2X,Y,Z is not a symmetry operator", ""},
+        {{"SYMM -X,-Y,Z", "SYMM Z,X,Y"}, "", "The SYMM operators with LATT -5 are not a whole group: read as the 48 operators they generate", 48},
+        {{"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM X,-Y,-Z"}, "", "", 8},
+        // The centring's own images add nothing.
+        {{"SYMM -X,-Y,Z", "SYMM X,Y+1/2,Z+1/2", "SYMM -X,-Y+1/2,Z+1/2"}, "", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symm.back());
+        std::vector<std::string> lines = {"CELL 1.54 5 6 7 90 90 90", "LATT -5"};
+        lines.insert(lines.end(), c.symm.begin(), c.symm.end());
+        lines.insert(lines.end(), {"SFAC C", "FVAR 1", "C1 1 0.1 0.2 0.3 11 0.02"});
+        const Structure s = Read(lines);
+        EXPECT_EQ(Structure_File_Error, *c.message != '\0');
+        EXPECT_EQ(Structure_File_Message.trimmed(), c.message);
+        if (*c.message) continue;
+        EXPECT_EQ(Structure_File_Note.trimmed(), c.note);
+        EXPECT_EQ(s.spg.Multiplicity, c.multiplicity);
+    }
+}
+
 TEST(ShxStructure, FixedCapacitiesAreChecked)
 {
     std::vector<std::string> symm = {"CELL 1 5 5 5 90 90 90", "LATT 4"};
-    for (int k = 0; k < 189; ++k) symm.push_back("SYMM X,Y,Z");
+    for (int k = 0; k < 193; ++k) symm.push_back("SYMM X,Y,Z");
     Read(symm);
     EXPECT_TRUE(Structure_File_Error);
     EXPECT_EQ(Structure_File_Message.trimmed(), " => Too many symmetry operators in the SHX file (more than 192)");

@@ -67,7 +67,8 @@ TEST(StructureFileDispatch, EmptyAndMissingFiles)
 {
     Work_Dir dir("structure_dispatch_empty");
     Write_File("empty.kvf", "");
-    for (const char* name : {"empty.kvf", "missing.kvf"}) {
+    for (const auto& [name, why] : {std::pair<const char*, const char*>{"empty.kvf", " contains nothing"},
+                                    {"missing.kvf", " does not exist"}}) {
         Job_Info_Type job;
         job.Num_Phases = 4;
         Structure s;
@@ -76,7 +77,7 @@ TEST(StructureFileDispatch, EmptyAndMissingFiles)
         s.spg.Multiplicity = 2;
         Read_Structure_File(name, s.cell, s.spg, s.atoms, "KVF", std::nullopt, &job);
         EXPECT_TRUE(Structure_File_Error);
-        EXPECT_EQ(Structure_File_Message.trimmed(), std::string("The file ") + name + " contains nothing");
+        EXPECT_EQ(Structure_File_Message.trimmed(), std::string("The file ") + name + why);
         EXPECT_EQ(s.atoms.Num_Atoms, 0);
         EXPECT_EQ(s.spg.Multiplicity, 0);
         EXPECT_EQ(job.Num_Phases, 0);

@@ -229,9 +229,19 @@ TEST(SetSpaceGroup, SymbolResolution)
     }
     Set_SpaceGroup("P M N 21", g);
     EXPECT_EQ(g.Setting_Type, "IT (Generated from Hermann-Mauguin symbol)");
-    for (const char* s : {"B A M B", "C 4 2 21", "C -4 B 2", "F -4 D 2", "P 21 N M", "P M 21 N"}) {
+    for (const char* s : {"B B M B", "C 4 2 21", "C -4 B 2", "F -4 D 2", "P 21 N M", "P M 21 N"}) {
         Set_SpaceGroup(s, g);
         EXPECT_EQ(g.Setting_Type, "Generated from Hall symbol") << s;
+    }
+    // B b m b, the bca setting of C c c m (cctbx's "-C 2 2c (y,z,x)", the table's -B 2b 2b), and
+    // its old spelling B a m b, which puts an a glide perpendicular to a: both name the group.
+    for (const char* s : {"B b m b", "B B M B", "B a m b", "B A M B"}) {
+        Set_SpaceGroup(s, g);
+        EXPECT_FALSE(Symmetry_Error) << s;
+        EXPECT_EQ(g.Spg_Number, 66) << s;
+        EXPECT_EQ(g.Multiplicity, 16) << s;
+        EXPECT_EQ(g.HM_Symbol.trimmed(), "B b m b") << s;
+        EXPECT_EQ(g.Hall_Symbol.trimmed(), "-B 2b 2b") << s;
     }
 
     // An origin choice: from the entry's Hall symbol.

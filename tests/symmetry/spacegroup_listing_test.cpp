@@ -11,6 +11,7 @@
 #include "halvane/base/units.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_listing.h"
+#include "halvane/symmetry/spacegroup_table.h"
 
 using namespace halvane;
 using namespace halvane::symmetry;
@@ -198,4 +199,46 @@ TEST(SpaceGroupListing, WyckoffSection)
 
     Wyckoff_Type none;
     EXPECT_TRUE(Records([&](int u) { Write_Wyckoff_Positions(none, "P 1", u); }).empty());
+}
+
+namespace {
+
+// The texts of a listing record from column 30 on, split at blanks.
+std::vector<std::string> Texts_From_Column_30(const std::string& record)
+{
+    std::vector<std::string> words;
+    std::string w;
+    for (std::size_t k = 29; k <= record.size(); ++k) {
+        if (k == record.size() || record[k] == ' ') {
+            if (!w.empty()) words.push_back(w);
+            w.clear();
+        } else {
+            w += record[k];
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+// In every setting each text of the Wyckoff listing stands apart from the next, however long:
+// the columns widen for a group whose texts fill 20 characters or more.
+TEST(SpaceGroupListing, WyckoffTextsNeverRunTogether)
+{
+    int wide = 0;
+    for (const auto& row : halvane::symtab::Compiled_SpaceGroup_Rows()) {
+        const Space_Group_Type g = bremtok_test::Group_From_Hall(row.Hall_Symbol.str());
+        SCOPED_TRACE(row.HM_Symbol.str());
+        if (Wyckoff_Column_Width(g.Wyckoff) > 20) ++wide;
+        const auto r = Records([&](int u) { Write_Wyckoff_Positions(g.Wyckoff, g.HM_Symbol.str(), u); });
+        std::vector<std::string> listed, stored;
+        for (std::size_t k = 4; k < r.size(); ++k)
+            for (const std::string& t : Texts_From_Column_30(r[k])) listed.push_back(t);
+        for (int k = g.Wyckoff.Num_Orbits; k >= 1; --k) {
+            const auto& orbit = g.Wyckoff.Orbits[static_cast<std::size_t>(k - 1)];
+            for (int p = 0; p < orbit.Num_Positions; ++p) stored.emplace_back(orbit.Positions[static_cast<std::size_t>(p)].trimmed());
+        }
+        EXPECT_EQ(listed, stored);
+    }
+    EXPECT_GT(wide, 0);
 }

@@ -131,7 +131,7 @@ TEST_F(SpacegroupTableLoaded, FixedPositionsAndCrystalSystems)
 {
     const std::map<std::size_t, std::string> fixed = {
         {1, "P 1"}, {111, "P 1 2/C 1"}, {113, "P 1 2/C 1"}, {125, "P 1 21/C 1"}, {126, "P 21/C"},
-        {211, "P N M 21"}, {213, "P 21 N M"}, {215, "P M 21 N"}, {375, "B A M B"},
+        {211, "P N M 21"}, {213, "P 21 N M"}, {215, "P M 21 N"}, {375, "B B M B"},
         {429, "C 4 2 21"}, {457, "C -4 B 2"}, {463, "F -4 D 2"}, {612, "I A 3 D"}};
     for (const auto& [pos, hm] : fixed) EXPECT_EQ(SpaceGroup_Row(pos).HM_Symbol.trimmed(), hm) << pos;
     EXPECT_EQ(SpaceGroup_Row(1).Hall_Symbol.trimmed(), "P 1");
@@ -175,7 +175,7 @@ TEST_F(SpacegroupTableLoaded, KeyBySymbol)
     struct Case { const char* text; const char* hm; const char* code; };
     const Case found[] = {
         {"P N N N", "P N N N", "2"}, {"P N N N:1", "P N N N:1", "1"}, {"R 3:R", "R 3:R", "R"},
-        {"  p 21/c", "P 21/C", "b1"}, {"P 1 2/C 1", "P 1 2/C 1", "b1"}, {"B A M B", "B A M B", "bca"},
+        {"  p 21/c", "P 21/C", "b1"}, {"P 1 2/C 1", "P 1 2/C 1", "b1"}, {"B B M B", "B B M B", "bca"},
         {"P 42/N B C:1", "P 42/N B C:1", "1"}, {"P 42/N B C:1 and more", "P 42/N B C:1", "1"},
         {"I 1 2 1", "I 1 2 1", "b3"}, {"I 2", "I 2", "b3"}, {"I 1 M 1", "I 1 M 1", "b3"},
         {"A 1 2 1", "A 1 2 1", "b2"}};
@@ -186,9 +186,9 @@ TEST_F(SpacegroupTableLoaded, KeyBySymbol)
         EXPECT_EQ(SpaceGroup_Row(p).Setting_Code.trimmed(), c.code) << c.text;
     }
     EXPECT_EQ(Key_Symbol("P 1 2/C 1"), 111u);
-    EXPECT_EQ(Key_Symbol("B A M B"), 375u);
+    EXPECT_EQ(Key_Symbol("B B M B"), 375u);
     EXPECT_EQ(SpaceGroup_Row(Key_Symbol("P M 3")).Hall_Symbol.str(), SpaceGroup_Row(Key_Symbol("P M -3")).Hall_Symbol.str());
-    for (const char* none : {"R 3:H", "P N N N:2", "P 1 2 1:2", "B B M B", "P21/C", "P 21 /C"})
+    for (const char* none : {"R 3:H", "P N N N:2", "P 1 2 1:2", "B A M B", "P21/C", "P 21 /C"})
         EXPECT_EQ(Key_Symbol(none), 0u) << none;
 }
 
@@ -197,7 +197,7 @@ TEST_F(SpacegroupTableLoaded, KeyByHallTakesTheFirstSharingRow)
     for (const char* hall : {"-P 2ybc", "-p 2YBC", "-P 2YBC", "-p 2ybc"}) EXPECT_EQ(Key_Hall(hall), 125u) << hall;
     struct Case { const char* hall; const char* hm; };
     const Case cases[] = {{"C 2 2 -1bc", "C C C A:1"}, {"A 2 2 -1ac", "A B A A:1"}, {"B 2 2 -1bc", "B B C B:1"},
-                          {"-B 2b 2b", "B A M B"}, {"C -4 2b", "C -4 B 2"}, {"-P 2 2 3", "P M -3"},
+                          {"-B 2b 2b", "B B M B"}, {"C -4 2b", "C -4 B 2"}, {"-P 2 2 3", "P M -3"},
                           {"-P 2yc", "P 1 2/C 1"}};
     for (const Case& c : cases) EXPECT_EQ(SpaceGroup_Row(Key_Hall(c.hall)).HM_Symbol.trimmed(), c.hm) << c.hall;
     EXPECT_EQ(Key_Hall("-P 2yc"), 111u);

@@ -440,4 +440,39 @@ TEST(SymviewListings, UnreadablePositionsAndRefusedSymbolsLeaveThingsAsTheyWere)
     EXPECT_FALSE(Is_Standard_Setting("-b,a,c;0,0,1/2"));
 }
 
+// Long coordinates ("-x+1/2,-x+1/2,-x+1/2") stand apart from the next in Symview's listing too.
+TEST(SymviewListings, WyckoffTextsStandApart)
+{
+    int checked = 0;
+    for (const char* symbol : {"I a -3 d", "F d -3 m", "P 42/n n m:1", "I 41/a c d", "R -3 c"}) {
+        SCOPED_TRACE(symbol);
+        const sym::Space_Group_Type g = Group(symbol);
+        Output_Text out;
+        Write_Wyckoff_Positions(g, out);
+        std::vector<std::string> listed, stored;
+        const std::vector<std::string> lines = Lines(out.text);
+        for (std::size_t k = 2; k < lines.size(); ++k) {
+            std::string w;
+            const std::string& l = lines[k];
+            for (std::size_t c = 29; c <= l.size(); ++c) {
+                if (c == l.size() || l[c] == ' ') {
+                    if (!w.empty()) listed.push_back(w);
+                    w.clear();
+                } else {
+                    w += l[c];
+                }
+            }
+        }
+        for (int k = g.Wyckoff.Num_Orbits; k >= 1; --k) {
+            const auto& orbit = g.Wyckoff.Orbits[static_cast<std::size_t>(k - 1)];
+            for (int p = 0; p < orbit.Num_Positions; ++p) {
+                stored.emplace_back(orbit.Positions[static_cast<std::size_t>(p)].trimmed());
+                checked += stored.back().size() >= 20 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(listed, stored);
+    }
+    EXPECT_GT(checked, 0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Symview's window on the headless kit, driven as a user does: "Go!" with its setting step, the
 // radio buttons redrawing the grid at once, "SG from Generators" with its field's cases, the
-// listings and the metrics shown in the pane, the boxes of refused input, and the close request.
+// listings and the metrics shown in the output field, the boxes of refused input, and the close request.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,23 +32,16 @@ struct Window {
         kit::script::Type(res::Dialog_Main, field, text);
         kit::script::Settle();
     }
-    bool Press(int button)
+    // A click on a field of the form, and the message of that kind it sent served as the loop does.
+    bool Serve_Click(int field, int wanted)
     {
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = button;
-        return Serve_Symview_Message(s, kit::Push_Button, m);
+        return spintab_test::Click_And_Serve(res::Dialog_Main, field, wanted, [this](int kind, const kit::Message& m) {
+            return Serve_Symview_Message(s, kind, m);
+        });
     }
+    bool Press(int button) { return Serve_Click(button, kit::Push_Button); }
     // A click on a radio button: the field left and the field entered are the button.
-    void Choose(int button)
-    {
-        kit::script::Click(res::Dialog_Main, button);
-        kit::script::Settle();
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = m.value2 = button;
-        EXPECT_TRUE(Serve_Symview_Message(s, kit::Field_Changed, m));
-    }
+    void Choose(int button) { EXPECT_TRUE(Serve_Click(button, kit::Field_Changed)); }
     std::string Field(int id)
     {
         std::string t;
@@ -253,17 +246,19 @@ TEST(SymviewWindow, GeneratorsBuildTheGroupAfterAFailedTry)
     }
 }
 
-TEST(SymviewWindow, ListingsAndMetricsShowInThePaneAndCloseEnds)
+TEST(SymviewWindow, ListingsAndMetricsShowInTheOutputFieldAndCloseEnds)
 {
     Window w;
     w.Type(res::Group_Field, "F m -3 m");
     EXPECT_TRUE(w.Press(res::Go_Button));
     EXPECT_TRUE(w.Press(res::Wyckoff_Button));
     EXPECT_EQ(Lines(w.s.out.text)[0], "Special Wyckoff Positions for F m -3 m");
-    EXPECT_TRUE(kit::script::Editor_Read_Only(w.s.pane));
-    const kit::script::Editor_View v = kit::script::Look_At_Editor(w.s.pane);
+    EXPECT_EQ(kit::Field_State(res::Output_Field), kit::Field_Read_Only);
+    EXPECT_EQ(w.Field(res::Output_Field), bremtok::spintab::Shown_Text(w.s.out));
+    const kit::script::Editor_View v = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
     EXPECT_TRUE(v.fixed_pitch);
     EXPECT_EQ(v.lines, v.visual_lines);
+    EXPECT_GT(v.lines, 3);
     EXPECT_TRUE(w.Press(res::Extinctions_Button));
     EXPECT_NE(w.s.out.text.find("F"), std::string::npos);
     w.Type(res::Atom_Field, "0 0 0");
@@ -281,23 +276,14 @@ TEST(SymviewWindow, ListingsAndMetricsShowInThePaneAndCloseEnds)
 TEST(SymviewWindow, TheLoopServesAWholeSessionUntilTheCloseBox)
 {
     Window w;
-    const auto Push = [](int button) {
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = button;
-        kit::script::Queue(kit::Push_Button, m);
-    };
+    const auto Push = [](int button) { kit::script::Click(res::Dialog_Main, button); };
     // Typing posts its own field-changed messages, which the loop passes over.
     kit::script::Type(res::Dialog_Main, res::Group_Field, "P 63/m m c");
     kit::script::Type(res::Dialog_Main, res::Setting_Field, "");
     Push(res::Go_Button);
     kit::script::Click(res::Dialog_Main, res::Reduced_Set_Button);
-    kit::Message radio;
-    radio.win = res::Dialog_Main;
-    radio.value1 = radio.value2 = res::Reduced_Set_Button;
-    kit::script::Queue(kit::Field_Changed, radio);
     Push(res::Operators_Button);
-    kit::script::Close_Window(0);
+    kit::script::Close_Window(res::Dialog_Main);  // the form's close box is the main window's
     Push(res::Wyckoff_Button);  // after the close request: never served
     Run_Symview(w.s);
     EXPECT_EQ(w.s.current.Spg_Number, 194);

@@ -236,6 +236,23 @@ TEST_F(Viewer_Session, TwoToolBarsWithTheirPictures) {
     EXPECT_EQ(res::Tool_Bar_30101[0].command, res::Cmd_Background);
 }
 
+// The view panel's mouse modes and its recentre button show their pictures; a click on one
+// still chooses its mode.
+TEST_F(Viewer_Session, TheViewPanelsButtonsShowTheirPictures) {
+    Start("");
+    for (int field : {res::View_Rotate, res::View_Zoom, res::View_Pan, res::View_Recentre}) {
+        int w = 0, h = 0;
+        EXPECT_TRUE(kit::script::Field_Picture(res::Dialog_View, field, w, h)) << field;
+        EXPECT_EQ(std::pair(w, h), std::pair(24, 24)) << field;
+    }
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_View, res::View_Zoom);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) Viewer_Message(kind, m);
+    EXPECT_EQ(Viewer().Mouse_Mode, 2);
+}
+
 // The splash picture was shown at its place for the start and is hidden again.
 TEST_F(Viewer_Session, TheSplashShowsItsPictureAndGoes) {
     Start("");
@@ -244,15 +261,11 @@ TEST_F(Viewer_Session, TheSplashShowsItsPictureAndGoes) {
     EXPECT_EQ(splash.y, (kit::Screen_Height() - 427) / 2 + 42);
     EXPECT_FALSE(splash.shown);
     EXPECT_TRUE(kit::model::S().dialogs.at(res::Dialog_View)->shown);
-    const std::string file = splash.fields.at(res::Splash_Picture).text;
-    EXPECT_EQ(fs::path(file).parent_path(), fs::path(Viewer().Own_Dir));
-    std::ifstream in(file);
-    std::string first, names, size;
-    std::getline(in, first);
-    std::getline(in, names);
-    std::getline(in, size);
-    EXPECT_EQ(first, "/* XPM */");
-    EXPECT_EQ(size, "\"480 424 9 1\",");
+    // The picture from memory: no file of it is left in the viewer's directory.
+    int w = 0, h = 0;
+    EXPECT_TRUE(kit::script::Field_Picture(res::Dialog_Splash, res::Splash_Picture, w, h));
+    EXPECT_EQ(std::pair(w, h), std::pair(480, 424));
+    EXPECT_FALSE(fs::exists(fs::path(Viewer().Own_Dir) / "splash.xpm"));
 }
 
 // The spinners of the box and of the radii step by what their commands set.

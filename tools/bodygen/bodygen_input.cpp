@@ -174,8 +174,10 @@ int Non_Finite_Molecule(const Bodygen_Job& job)
 bool Read_Input_Molecules(Bodygen_Job& job)
 {
     const std::string in = Trim(job.Input_File.str()), out = Trim(job.Output_File.str());
-    if (io::Open_Unit(Input_Unit, in, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        io::Write_Record(io::Console_Out, " => The input file " + in + " cannot be opened");
+    // A file that opens but cannot be read is said as such, not as a file without a molecule.
+    const std::string why = io::File_Reading_Problem(in, "");
+    if (!why.empty() || io::Open_Unit(Input_Unit, in, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+        io::Write_Record(io::Console_Out, " => The input file " + in + " cannot be opened" + (why.empty() ? "" : ": " + why));
         return false;
     }
     // The derived name of an input called *.tpcr is the input itself.

@@ -110,10 +110,10 @@ void Open_Main_Window()
     kit::Window_Options o;
     o.title = "Linkval GUI-Interface";
     o.menu = res::Menu_Main;
-    o.width = 800;
-    o.height = 120;
     o.x = 0;
     o.y = 0;
+    // The form fills the window: its close box is the window's.
+    o.dialog = res::Dialog_Main;
     kit::WindowOpen(o);
     kit::WMenuToolbar(res::Tool_Bar_30101);
     const int parts[] = {6000, 0};
@@ -240,7 +240,7 @@ bool Serve_Message(int kind, int win, int value1, int value2)
         if (win == res::Dialog_Main) Resize_Grids(value2);
         break;
     case kit::Close_Request:
-        if (win == 0 || win == res::Dialog_Main) Ends = true;
+        if (win == 0) Ends = true;
         break;
     default: break;
     }

@@ -9,7 +9,8 @@
 
 namespace bremtok::gnormix {
 
-inline constexpr std::size_t Code_Length = 40;
+// As long as a file name: a code is the name of the .red file without its extension, never cut.
+inline constexpr std::size_t Code_Length = 256;
 inline constexpr std::size_t Work_Directory_Length = 512;
 inline constexpr std::size_t Suite_Directory_Length = 150;
 

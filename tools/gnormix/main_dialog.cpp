@@ -257,8 +257,8 @@ void Handle_Field_Change(int first, int second)
         d.K_Vector_Given = Numbers_Of(Field_Text(res::Field_K_Vector, Number_Field_Length), v) == 3;
     }
     Enable_Save_Run();
-    // A click of a check box may come without a field entered (the headless back end's).
-    if (first != second && second != 0) return;
+    // A click names its field as left and entered; a move from one field to another acts on neither.
+    if (first != second) return;
     if (first == res::Box_Domains) {
         if (Check_Box(res::Box_Domains) && !d.K_Vector_Given) kit::WDialogPutCheckBox(res::Box_Domains, false);
     } else if (first == res::Box_Twin) {

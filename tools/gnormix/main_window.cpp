@@ -1,5 +1,5 @@
-// gnormix's main window and commands. The kit has no dialog as a window's client area: the
-// main dialog stands below the menu, tool bar and status bar, and its close box is the window's.
+// gnormix's main window and commands: the main dialog fills its client area under the menu,
+// tool bar and status bar, so its close box is the window's.
 #include "tools/gnormix/main_window.h"
 
 #include <string>
@@ -29,8 +29,11 @@ namespace text = halvane::text;
 constexpr std::string_view Red_Filter = "Normix Input Files (*.red) |*.red|";
 // The kit's filters pair a label with its patterns: the .hkl and .int files under one label.
 constexpr std::string_view Reflection_Filter = "Reflection Files (*.hkl) |*.hkl;*.int|";
-constexpr int Window_X = 15, Window_Y = 15, Window_Width = 900, Window_Height = 110;
+constexpr int Window_X = 15, Window_Y = 15;
 constexpr int Status_Widths[] = {1000, 5500, 650, 1400, 420, 0};
+// The labels plain, the values they name sunken.
+constexpr int Status_Styles[] = {kit::Status_Flat, kit::Status_Sunken, kit::Status_Flat,
+                                 kit::Status_Sunken, kit::Status_Flat, kit::Status_Sunken};
 
 std::string Cut(std::string_view s, std::size_t length)
 {
@@ -166,13 +169,12 @@ bool Start_Gnormix()
     kit::Window_Options o;
     o.x = Window_X;
     o.y = Window_Y;
-    o.width = Window_Width;
-    o.height = Window_Height;
     o.menu = res::Menu_Main;
     o.title = "GUI Normix Program";
+    o.dialog = res::Dialog_Main;
     kit::WindowOpen(o);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101));
-    kit::WindowStatusBarParts(Status_Widths);
+    kit::WindowStatusBarParts(Status_Widths, Status_Styles);
     kit::WindowOutStatusBar(1, "Work Directory:");
     kit::WindowOutStatusBar(3, "Code File:");
     kit::WindowOutStatusBar(5, "Date:");
@@ -183,7 +185,7 @@ bool Start_Gnormix()
     s.Suite_Directory = std::string(text::Trimmed(suite));
     kit::WMessageEnable(kit::Field_Changed, true);
     Load_Main_Dialog();
-    kit::WDialogShow(Window_X, Window_Y + Window_Height + 40, 0, kit::Modeless);
+    kit::WDialogShow(-1, -1, 0, kit::Modeless);
     Set_Save_Print_Run(false);
     if (!s.Red_File_Name.empty()) {
         if (!Read_Red_File(s.Red_File_Name, Red_Input())) {
@@ -240,7 +242,7 @@ bool Dispatch_Message(int kind, const kit::Message& m)
     } else if (kind == kit::Push_Button) {
         Handle_Push_Button(m.value1);
     } else if (kind == kit::Close_Request) {
-        return m.win == 0 || m.win == res::Dialog_Main;
+        return m.win == 0;
     }
     return false;
 }

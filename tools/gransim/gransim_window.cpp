@@ -422,8 +422,8 @@ bool Serve_Gransim_Message(Gransim_State& s, int kind, const kit::Message& m)
         if (m.value1 == res::Browse_Button) Browse_Directory();
         return true;
     case kit::Field_Changed:
-        // The headless kit reports a check box's click with no field entered.
-        if (m.value1 == m.value2 || m.value2 == 0) {
+        // A click names its field as left and entered.
+        if (m.value1 == m.value2) {
             kit::WDialogSelect(res::Dialog_Main);
             Field_Rule(s, m.value1);
         }
@@ -442,19 +442,16 @@ void Open_Gransim(Gransim_State& s)
     kit::Window_Options o;
     o.x = 20;
     o.y = 20;
-    o.width = 560;
-    o.height = 120;
     o.menu = res::Menu_Main;
     o.title = res::Window_Title;
+    // The form fills the window under its menu and tool bar.
+    o.dialog = res::Dialog_Main;
     kit::WindowOpen(o);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101));
-    kit::WDialogLoad(res::Dialog_Main);
     kit::WDialogRangeInteger(res::Atom_Count_Field, 0, res::Atom_Rows);
     for (const int g : {res::Cell_Grid, res::Fwhm_Grid, res::Range_Grid, res::Multiplier_Grid}) kit::WGridRows(g, 1);
     kit::WGridRows(res::Atoms_Grid, res::Atom_Rows);
     kit::WDialogPutRadioButton(res::Xray_Button);
-    // Beside the main window's menu and tool bar, so that neither hides the other.
-    kit::WDialogShow(o.x, o.y + o.height + 40, 0, kit::Modeless);
     s.Status = 0;
     Set_Defaults(s);
     Enable_Groups(false);

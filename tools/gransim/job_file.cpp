@@ -160,9 +160,6 @@ void Read_Job_File(Gransim_State& s)
         s.Status = 1;
         return;
     }
-    // An atom line the reader passes over leaves a record it did not count.
-    atoms.Num_Atoms = std::clamp(atoms.Num_Atoms, 0, static_cast<std::int32_t>(atoms.Atoms.size()));
-    atoms.Atoms.resize(static_cast<std::size_t>(atoms.Num_Atoms));
     s.Input_File = name;
     s.Cell = cell;
     s.Spg = spg;

@@ -143,7 +143,11 @@ std::string Sum_Pattern_Profiles(const Pattern_Conditions& c, const refl::Reflec
         const float reach = (ke <= 2 ? 25.0f : ke <= 5 ? 45.0f : ke <= 7 ? 60.0f : 90.0f) * width;
         const int i1 = std::max(mg::Locate_Interval_N(grid, n, tth - reach), 1);
         const int i2 = std::min(mg::Locate_Interval_N(grid, n, tth + reach), n);
-        const float intensity = static_cast<float>(h.Mult) * c.Scale * h.Fcalc * h.Fcalc /
+        // X-rays are polarised by the scattering: (1 + cos^2 2theta) / 2 of an unpolarised beam
+        // (the form gives no monochromator); neutrons are not.
+        const float cos_2t = 1.0f - 2.0f * sin_t * sin_t;
+        const float polarisation = c.Job == 0 ? 0.5f * (1.0f + cos_2t * cos_2t) : 1.0f;
+        const float intensity = static_cast<float>(h.Mult) * c.Scale * h.Fcalc * h.Fcalc * polarisation /
                                 (2.0f * cos_t * sin_t * sin_t);
         const float par[2] = {width, eta};
         for (int i = i1; i <= i2; ++i) {
@@ -183,7 +187,7 @@ std::string Compute_Powder_Pattern(Gransim_State& s, Calculation_Type& calc)
         if (status != 0) return "Error allocating the atom list";
         calc.Atoms = s.Atoms;
         // Room for every lattice point of the sphere: the estimate per set of equivalents runs
-        // short for small cells, and a full list would end the generation quietly.
+        // short for small cells, where a full list would refuse the pattern.
         const int room = refl::Estimate_Num_Reflections(c.Stl_Max, cell->Volume, std::nullopt, 1);
         refl::Generate_Sorted_Reflection_List(*cell, *spg, true, 0.0f, c.Stl_Max, "s", room, calc.Reflections);
     }

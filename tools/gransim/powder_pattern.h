@@ -26,7 +26,9 @@ struct Calculation_Type {
 // Why the conditions give no pattern, or an empty text.
 std::string Check_Conditions(const Pattern_Conditions& c);
 
-// Fills the pattern from the reflections (|F| in Fcalc); an empty text, or why it was refused.
+// Fills the pattern from the reflections (|F| in Fcalc), each peak m |F|^2 scale / (2 cos(theta)
+// sin^2(theta)), times the polarisation (1 + cos^2 2theta) / 2 for X-rays; an empty text, or why
+// it was refused.
 std::string Sum_Pattern_Profiles(const Pattern_Conditions& c, const halvane::reflections::Reflection_List_Type& r,
                                  halvane::patterns::Diffraction_Pattern_Type& p);
 

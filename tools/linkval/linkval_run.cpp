@@ -105,8 +105,13 @@ void First_Cif_Block(const std::vector<std::string>& lines, int& first, int& las
     if (sf::Find_Cif_Item(lines, next, n, "data_", rest, true)) last = next - 1;
 }
 
+// The neighbour table holds at most 2^24 entries, at least one per pair of atoms: a list of more
+// atoms than this can never be treated, and is refused by the reader before it is kept.
+constexpr int Max_Atoms = 4096;
+
 void Read_Input(Linkval_Run& run)
 {
+    sf::Structure_Atom_Limit = Max_Atoms;
     const std::string kvf = run.Code + ".kvf";
     const bool have_kvf = File_Exists(kvf);
     run.Start_Time = std::clock();
@@ -117,7 +122,10 @@ void Read_Input(Linkval_Run& run)
     } else {
         const std::string cif = run.Code + ".cif";
         if (!File_Exists(cif)) {
-            io::Write_Record(Con, " File: " + run.Code + ".kvf (or .cif) does'nt exist!");
+            // A name that is there but cannot be read is said as such, not as missing.
+            const std::string missing = " File: " + run.Code + ".kvf (or .cif) does'nt exist!";
+            const std::string why = io::File_Reading_Problem(std::filesystem::exists(kvf) ? kvf : cif, missing);
+            io::Write_Record(Con, why.empty() ? missing : why);
             Stop();
         }
         sf::Read_Structure_File(cif, run.Crystal_Cell, run.Space_Group, run.Structure_Atoms, "CIF", std::nullopt,
@@ -235,8 +243,12 @@ void List_Distances(Linkval_Run& run)
 void Closing_Lines(Linkval_Run& run)
 {
     const Linkval_Instructions& ins = run.Instructions;
+    // Without charges the run lists its distances but cannot make its bond-valence sums: it ends
+    // in error (status 1), and its end line says so.
+    const std::string end_line = run.Charges_Given ? std::string(" => Normal End of: PROGRAM Linkval ")
+                                                   : std::string(Failed_End) + " (no bond-valence sums: ionic charges must be provided)";
     io::Write_Record(Con, "");
-    io::Write_Record(Con, " => Normal End of: PROGRAM Linkval ");
+    io::Write_Record(Con, end_line);
     io::Write_Record(Con, " => Global results in File: " + run.Code + ".bvs");
     // A file the calculation did not write is not named.
     if (run.Charges_Given) {
@@ -263,7 +275,7 @@ void Closing_Lines(Linkval_Run& run)
     }
     const float cpu = static_cast<float>(std::clock() - run.Start_Time) / static_cast<float>(CLOCKS_PER_SEC);
     io::Write_Record(Listing_Unit, "");
-    io::Write_Record(Listing_Unit, " => Normal End of: PROGRAM Linkval ");
+    io::Write_Record(Listing_Unit, end_line);
     for (int u : {Con, Listing_Unit}) io::Write_Formatted(u, "(a,f8.4,a)", {" => CPU-time: ", cpu, " seconds"});
 }
 

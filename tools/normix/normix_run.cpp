@@ -38,6 +38,14 @@ constexpr const char* Banner[5] = {"       ===============================", "  
     halvane::program::Stop_Program(1);
 }
 
+// Why a file cannot be read: " => File: <name> not found!" when it is missing.
+std::string Not_Readable(const std::string& name)
+{
+    const std::string missing = " => File: " + std::string(text::Trimmed(name)) + " not found!";
+    const std::string why = io::File_Reading_Problem(name, missing);
+    return why == missing || why.empty() ? missing : " => " + why;
+}
+
 std::string Answer()
 {
     std::string a;
@@ -102,16 +110,16 @@ void Run_Normix(std::span<const std::string> words)
     Normix_Settings& s = job.settings;
     std::vector<std::string> lines;
     if (!words.empty() && !text::Is_Blank(words[0])) {
-        const std::string& w = words[0];
-        const std::size_t b = w.find_first_not_of(' ');
-        const std::size_t e = w.find(' ', b);
-        s.control_file = w.substr(b, e == std::string::npos ? std::string::npos : e - b) + ".red";
+        // The code is the whole word: a path may hold blanks.
+        s.control_file = std::string(text::Trimmed(text::Adjust_Left(words[0]))) + ".red";
         const int u = io::Lowest_Free_Unit();
         if (u < 0 || io::Open_Unit(u, s.control_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
-            Stop(job, " => File: " + s.control_file + " not found!");
+            Stop(job, Not_Readable(s.control_file));
         std::string rec;
-        while (io::Read_Record(u, rec) == 0) lines.push_back(rec);
+        int status = 0;
+        while ((status = io::Read_Record(u, rec)) == 0) lines.push_back(rec);
         io::Close_Unit(u);
+        if (status > 0) Stop(job, Not_Readable(s.control_file));
         s.title = text::Pad(lines.empty() ? std::string() : lines[0], Line_Length);
         s.control_mode = true;
     }
@@ -135,7 +143,7 @@ void Run_Normix(std::span<const std::string> words)
     }
     const int in = io::Lowest_Free_Unit();
     if (in < 0 || io::Open_Unit(in, s.input_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
-        Stop(job, " => File: " + s.input_file + " not found!");
+        Stop(job, Not_Readable(s.input_file));
     if (!s.scale_given) s.scale = 1.0f;
     const std::string code(text::Trimmed(s.output_code));
     job.out = Open_Output(job, code + ".out");

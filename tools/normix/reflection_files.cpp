@@ -45,10 +45,13 @@ struct Reader {
 
     int line_number = 0;  // of the last record read, from the file's start
     std::string last;     // that record
+    bool read_failed = false;
 
     bool Next(std::string& rec)
     {
-        if (io::Read_Record(unit, rec) != 0) return false;
+        const int status = io::Read_Record(unit, rec);
+        if (status > 0) read_failed = true;
+        if (status != 0) return false;
         ++line_number;
         last = rec;
         return true;
@@ -167,19 +170,22 @@ struct Reader {
         return true;
     }
 
+    // Free format: the five values of an observation may run over several lines, which are read
+    // one by one so that a refusal names the line it ends on.
     bool Layout_1()
     {
-        for (;;) {
+        std::string rec, values;
+        while (Next(rec)) {
+            values += rec;
+            values += ' ';
             Raw r;
-            const int status = io::Read_List(unit, {r.h[0], r.h[1], r.h[2], r.inten, r.sigma});
-            if (status == io::Iostat_End) return true;
-            if (status != 0) {
-                message = " => Unreadable reflection after observation " + std::to_string(obs.size()) +
-                          " of the reflection file";
-                return false;
-            }
+            const int status = io::Read_List_Internal(values, {r.h[0], r.h[1], r.h[2], r.inten, r.sigma});
+            if (status == io::Iostat_End) continue;
+            values.clear();
+            if (status != 0) return Unreadable("Unreadable reflection");
             if (!Add(r)) return false;
         }
+        return true;
     }
 
     bool Layout_2()
@@ -388,6 +394,13 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
     default: break;
     }
     if (!ok) return false;
+    // A read that failed is no end of the file: what follows it is not known.
+    if (r.read_failed) {
+        const std::string why = io::File_Reading_Problem(s.input_file);
+        message = " => The reflection file " + std::string(text::Trimmed(s.input_file)) + " cannot be read after line " +
+                  std::to_string(r.line_number) + (why.empty() ? std::string() : ": " + why);
+        return false;
+    }
     io::Write_Formatted(io::Console_Out, "(a,i6)", {" => Total number of reflections read: ", obs.size()});
     if (obs.size() <= 2) {
         message = " => The number of reflections is TOO LOW! ... there is a problem!\n => Last read line: " +

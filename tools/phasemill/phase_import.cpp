@@ -39,6 +39,12 @@ cells::Tensor6_SP Betas_Of(const atoms::Atom_Type& a, const cells::Cell_Type& ce
     return cells::Convert_U_To_Beta(a.U, cell);
 }
 
+std::string Slots_Message(long long n, std::string_view name, int first)
+{
+    return "The " + std::to_string(n) + " atoms of " + std::string(name) + " do not fit into the " +
+           std::to_string(eng::NATS - first) + " atom slots left";
+}
+
 }  // namespace
 
 std::string_view Structure_Mode(std::string_view name)
@@ -64,19 +70,30 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
     cells::Cell_Type cell;
     halvane::symmetry::Space_Group_Type spg;
     atoms::Atom_List_Type list;
-    sf::Read_Structure_File(name, cell, spg, list, mode);
-    if (sf::Structure_File_Error) {
-        return Fail(s, sf::Structure_File_Message.trimmed());
-    }
-
     eng::Job_Model& job = eng::Job();
     eng::Phase_Setup& ph = job.Phases;
     int first = 0;
     for (int q = 1; q < k; ++q) first += ph.Nat(q);
+    // A list the job cannot hold is refused by the reader before it keeps any atom.
+    sf::Structure_Atom_Limit = std::max(eng::NATS - first, 1);
+    sf::Refused_Atom_Count = 0;
+    sf::Read_Structure_File(name, cell, spg, list, mode);
+    sf::Structure_Atom_Limit = 0;
+    const long long refused = sf::Refused_Atom_Count;
+    if (sf::Structure_File_Error && refused > 0) return Fail(s, Slots_Message(refused, name, first));
+    if (sf::Structure_File_Error) {
+        return Fail(s, sf::Structure_File_Message.trimmed());
+    }
+
+    // The control file names its group by a table symbol: a group no symbol names would be
+    // written as "Unknown", which no run reads.
+    if (spg.Spg_Number < 1)
+        return Fail(s, "The operators of " + std::string(name) +
+                           " form a group that no space-group symbol names: it cannot be written as a phase");
+
     const int n = std::max(0, list.Num_Atoms);
     if (first + n > eng::NATS || static_cast<std::size_t>(n) > list.Atoms.size())
-        return Fail(s, "The " + std::to_string(n) + " atoms of " + std::string(name) + " do not fit into the " +
-                           std::to_string(eng::NATS - first) + " atom slots left");
+        return Fail(s, Slots_Message(n, name, first));
 
     ph.Phase_Name(k) = name;
     ph.Nat(k) = n;

@@ -260,14 +260,16 @@ int Read_Sat_File(std::string_view file_name, Sat_Job& job, int listing_unit)
     const std::string name = Trimmed(file_name);
     const int u = io::Lowest_Free_Unit();
     if (u < 0 || io::Open_Unit(u, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        io::Write_Record(io::Console_Out, " => Warning! ... File: " + name + ", not found! ");
+        const std::string missing = " => Warning! ... File: " + name + ", not found! ";
+        const std::string why = io::File_Reading_Problem(name, missing);
+        io::Write_Record(io::Console_Out, why == missing || why.empty() ? missing : " => " + why);
         return 1;
     }
     io::Close_Unit(u);
     int count = 0;
     halvane::strings::Count_File_Lines(name, count);
     if (count <= 0) {
-        io::Write_Record(io::Console_Out, " => The file " + name + " contains nothing");
+        io::Write_Record(io::Console_Out, " => " + io::Nothing_Read_Message(name));
         return 1;
     }
     std::vector<std::string> lines(static_cast<std::size_t>(count), std::string(Line_Length, ' '));

@@ -161,7 +161,8 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
         if (!Exists(file)) {
             const std::string compressed = file + ".Z";
             if (!Exists(compressed)) {
-                Report_Error("The Numor " + file + " doesn't exist");
+                // A numor that is there but no file (a directory) is said as such.
+                Report_Error(halvane::io::File_Reading_Problem(file, "The Numor " + file + " doesn't exist"));
                 --k;
                 continue;
             }

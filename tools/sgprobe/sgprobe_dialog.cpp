@@ -317,6 +317,7 @@ void Load_Sgprobe_Dialog(const Sgprobe_Settings& s)
         kit::WDialogPutMenu(res::List_System, systems, 1);
         kit::WDialogPutMenu(res::List_Format, formats, 1);
         kit::WDialogPutCheckBox(res::Box_Centred, true);
+        for (const int f : {res::Field_Threshold, res::Field_Sigma}) kit::WDialogRangeReal(f, 0.0, res::Largest_Setting);
         kit::WDialogPutReal(res::Field_Threshold, 3.0, res::Format_Threshold);
         kit::WDialogPutReal(res::Field_Sigma, 3.0, res::Format_Sigma);
     }

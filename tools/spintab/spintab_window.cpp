@@ -41,7 +41,7 @@ std::string Field(int id, int length)
     return t;
 }
 
-void Show(Spintab_State& s) { Show_Answer(s.out, res::Dialog_Main, res::Output_Field, s.pane); }
+void Show(Spintab_State& s) { Show_Answer(s.out, res::Dialog_Main, res::Output_Field); }
 
 void Log(Spintab_State& s)
 {
@@ -232,7 +232,6 @@ bool Open_Spintab(Spintab_State& s)
 {
     const Calculator_Window w = Open_Calculator_Window("Magnetic Symmetry Calculator", res::Dialogs, res::Menus, res::Dialog_Main);
     s.system_tag = w.system_tag;
-    s.pane = w.pane;
     kit::WDialogPutString(res::Setting_Field, res::Initial_Setting);
     kit::WDialogPutString(res::Atom_Field, res::Initial_Atom);
     kit::WDialogRangeInteger(res::Number_Field, 0, mag::Num_Magnetic_Groups);
@@ -240,7 +239,6 @@ bool Open_Spintab(Spintab_State& s)
     for (int id : {res::BNS_Field, res::OG_Field, res::Standard_Field, res::System_Field, res::Point_Group_Field,
                    res::Lattice_Field, res::Multiplicity_Field, res::Centre_Field, res::Output_Field})
         kit::WDialogFieldState(id, kit::Field_Read_Only);
-    Show_Calculator_Dialog(w, res::Output_Field, res::Output_Label);
     mag::Read_Magnetic_Database();
     if (mag::Db_Error) {
         Error_Message(mag::Db_Error_Message.trimmed());

@@ -21,7 +21,6 @@ struct Spintab_State {
     halvane::magnetic::Magnetic_Space_Group_Type working, current;
     halvane::cells::Cell_Type cell;
     std::string system_tag;      // "WIND" or "UNIX"
-    int pane = 0;                // the main window's pane that shows the answer
 };
 
 // Opens the window and reads the database; false (the window closed again) when the database

@@ -13,6 +13,7 @@
 #include "halvane/symmetry/orbits.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/setting_change.h"
+#include "halvane/symmetry/spacegroup_listing.h"
 #include "halvane/symmetry/spacegroup_copy.h"
 #include "halvane/symmetry/symmetry_elements.h"
 #include "tools/spintab/magnetic_listings.h"
@@ -135,6 +136,10 @@ void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, Output_Text& out)
     spintab::Append(out, CR_LF);
     Append_Line(out, "    Multp    Site           Representative Coordinates (centring translations excluded)");
     constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+    // Columns as wide as the longest text needs, so that long coordinates do not run together.
+    const int width = sym::Wyckoff_Column_Width(w);
+    const std::string format =
+        "(a,a,t15,a,t30,a,t" + std::to_string(30 + width) + ",a,t" + std::to_string(30 + 2 * width) + ",a)";
     for (int j = std::min(w.Num_Orbits, sym::Max_Wyckoff_Orbits); j >= 1; --j) {
         const auto& orbit = w.Orbits[static_cast<std::size_t>(j - 1)];
         std::string multp = io::Format("(i3)", {orbit.Multp});
@@ -146,7 +151,7 @@ void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, Output_Text& out)
                 xyz[static_cast<std::size_t>(k)] =
                     first + k < positions ? text::Pad(orbit.Positions[static_cast<std::size_t>(first + k)].str(), 40)
                                           : std::string(40, ' ');
-            const std::string line = io::Format("(a,a,t15,a,t30,a,t50,a,t70,a)", {"    ", multp, site, xyz[0], xyz[1], xyz[2]});
+            const std::string line = io::Format(format, {"    ", multp, site, xyz[0], xyz[1], xyz[2]});
             Append_Line(out, Cut(line, 260));
             multp = "   ";
             site = std::string(12, ' ');

@@ -34,7 +34,7 @@ std::string Field(int id, int length)
     return t;
 }
 
-void Show(Symview_State& s) { spintab::Show_Answer(s.out, res::Dialog_Main, res::Output_Field, s.pane); }
+void Show(Symview_State& s) { spintab::Show_Answer(s.out, res::Dialog_Main, res::Output_Field); }
 
 Operator_Choice Choice()
 {
@@ -167,7 +167,6 @@ void Open_Symview(Symview_State& s)
 {
     const spintab::Calculator_Window w = spintab::Open_Calculator_Window("Symmetry Calculator", res::Dialogs, res::Menus, res::Dialog_Main);
     s.system_tag = w.system_tag;
-    s.pane = w.pane;
     kit::WDialogPutString(res::Setting_Field, res::Initial_Setting);
     kit::WDialogPutString(res::Atom_Field, res::Initial_Atom);
     kit::WDialogPutRadioButton(res::Full_List_Button);
@@ -178,7 +177,6 @@ void Open_Symview(Symview_State& s)
                    res::Point_Group_Field, res::Lattice_Field, res::Reduced_Field, res::Multiplicity_Field, res::Centre_Field,
                    res::Output_Field})
         kit::WDialogFieldState(id, kit::Field_Read_Only);
-    spintab::Show_Calculator_Dialog(w, res::Output_Field, res::Output_Label);
     s.generator_error = false;
     kit::WMessageEnable(kit::Field_Changed, true);
 }

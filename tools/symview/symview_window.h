@@ -17,7 +17,6 @@ struct Symview_State {
     halvane::cells::Cell_Type cell;
     bool generator_error = false;  // the last "SG from Generators" was refused
     std::string system_tag;        // "WIND" or "UNIX"
-    int pane = 0;                  // the main window's pane that shows the answer
 };
 
 void Open_Symview(Symview_State& s);

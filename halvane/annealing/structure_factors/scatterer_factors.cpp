@@ -8,10 +8,9 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
-#include "halvane/crystal/anomalous_dispersion.h"
 #include "halvane/crystal/atom_labels.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
-#include "halvane/crystal/tube_wavelengths.h"
 #include "halvane/crystal/xray_form_factors.h"
 
 namespace halvane::sfac {
@@ -103,6 +102,7 @@ void Set_Species_Xray_Factors(const Atom_List_Type& atoms, std::optional<float> 
             Atom_Dispersion(atoms, *lambda, std::span<float>(AFP.data(), nf), std::span<float>(AFPP.data(), nf));
         }
         if (unit) Write_Xray_Coefficients(*unit, atoms, sp);
+        if (unit && lambda) Write_Dispersion_Sources(*unit, *lambda, Chemical_Symbols(atoms));
     }
     scattering::Free_Xray_Form_Factor_Table();
 }
@@ -144,16 +144,10 @@ void Set_Scattering_Species(atoms::Atom_List_Type& atoms, Species_Scattering_Typ
     Allocate_Scattering_Species(ns, table);
     for (int u = 0; u < ns; ++u) table.Br[u] = lengths[u];
     if (lambda) {
-        if (const std::optional<int> line = scattering::Nearest_Dispersion_Line(*lambda)) {
-            scattering::Set_Dispersion_Table();
-            for (int u = 0; u < ns; ++u)
-                for (const scattering::Dispersion_Type& d : scattering::Dispersion_Table)
-                    if (text::Pad(d.Symbol.value, 4) == Lower4(keys[u])) {
-                        table.Dfp[u] = d.Dfp[*line - 1];
-                        table.Dfpp[u] = d.Dfpp[*line - 1];
-                        break;
-                    }
-            scattering::Free_Dispersion_Table();
+        for (int u = 0; u < ns; ++u) {
+            const scattering::Dispersion_Value d = scattering::Dispersion_At_Wavelength(keys[u], *lambda);
+            table.Dfp[u] = d.Fp;
+            table.Dfpp[u] = d.Fpp;
         }
     }
     scattering::Set_Xray_Form_Factor_Table();
@@ -226,6 +220,7 @@ void Set_Scattering_Species(atoms::Atom_List_Type& atoms, Species_Scattering_Typ
                             {table.Symbol[u], x.Code, x.a[0], x.b[0], x.a[1], x.b[1], x.a[2], x.b[2], x.a[3], x.b[3], x.c,
                              table.Dfp[u], table.Dfpp[u]});
     }
+    if (lambda) Write_Dispersion_Sources(w, *lambda, keys);
     Write_Empty_Lines(w, 3);
 }
 

@@ -9,11 +9,10 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
-#include "halvane/crystal/anomalous_dispersion.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/reflection_tests.h"
 #include "halvane/crystal/structure_factor_kernel.h"
-#include "halvane/crystal/tube_wavelengths.h"
 #include "halvane/crystal/xray_form_factors.h"
 
 namespace halvane::sfac {
@@ -68,6 +67,13 @@ std::string Radiation_Code(std::optional<std::string_view> mode)
 int Atom_Count(const Atom_List_Type& atoms)
 {
     return std::clamp<int>(atoms.Num_Atoms, 0, static_cast<int>(atoms.Atoms.size()));
+}
+
+std::vector<std::string> Chemical_Symbols(const Atom_List_Type& atoms)
+{
+    std::vector<std::string> out;
+    for (int j = 0; j < Atom_Count(atoms); ++j) out.push_back(atoms.Atoms[j].Chem_Symbol.value);
+    return out;
 }
 
 int Reflection_Count(const Reflection_List_Type& reflections)
@@ -125,20 +131,29 @@ Xray_Species Find_Xray_Species(const Atom_List_Type& atoms)
 
 void Atom_Dispersion(const Atom_List_Type& atoms, float lambda, std::span<float> fp, std::span<float> fpp)
 {
-    const std::optional<int> line = scattering::Nearest_Dispersion_Line(lambda);
-    if (!line) return;
-    scattering::Set_Dispersion_Table();
     const int na = std::min<int>(Atom_Count(atoms), static_cast<int>(std::min(fp.size(), fpp.size())));
     for (int j = 0; j < na; ++j) {
-        const std::string key = Lower4(atoms.Atoms[j].Chem_Symbol.value);
-        for (const scattering::Dispersion_Type& d : scattering::Dispersion_Table) {
-            if (text::Pad(d.Symbol.value, 4) != key) continue;
-            fp[j] = d.Dfp[*line - 1];
-            fpp[j] = d.Dfpp[*line - 1];
-            break;
-        }
+        const scattering::Dispersion_Value d = scattering::Dispersion_At_Wavelength(atoms.Atoms[j].Chem_Symbol.value, lambda);
+        if (d.Source == scattering::Dispersion_Source::None) continue;
+        fp[j] = d.Fp;
+        fpp[j] = d.Fpp;
     }
-    scattering::Free_Dispersion_Table();
+}
+
+void Write_Dispersion_Sources(int unit, float lambda, std::span<const std::string> symbols)
+{
+    std::vector<std::string> seen;
+    for (const std::string& s : symbols) {
+        const std::string sym(text::Trimmed(s));
+        if (std::find(seen.begin(), seen.end(), sym) != seen.end()) continue;
+        seen.push_back(sym);
+        const scattering::Dispersion_Value d = scattering::Dispersion_At_Wavelength(sym, lambda);
+        if (d.Source == scattering::Dispersion_Source::None) continue;
+        std::string line = io::Format("(a,a,a,f8.5,a,a)", {"   Dfp, Dfpp of ", sym, " at lambda =", lambda, " A: ",
+                                                            scattering::Dispersion_Source_Name(d.Source)});
+        if (d.Outside) line += " (beyond the tables: the value at their nearer end)";
+        io::Write_Formatted(unit, "(a)", {line});
+    }
 }
 
 void Write_Empty_Lines(int unit, int count)
@@ -309,6 +324,7 @@ void Fill_Xray_Factors(const Reflection_List_Type& reflections, const Atom_List_
         }
     }
     if (unit) Write_Xray_Coefficients(*unit, atoms, sp);
+    if (unit && lambda) Write_Dispersion_Sources(*unit, *lambda, Chemical_Symbols(atoms));
     scattering::Free_Xray_Form_Factor_Table();
 }
 

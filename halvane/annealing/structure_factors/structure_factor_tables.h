@@ -55,6 +55,8 @@ std::string Radiation_Code(std::optional<std::string_view> mode);
 // Counts a list really holds (never more than its records, never below 0).
 int Atom_Count(const Atom_List_Type& atoms);
 int Reflection_Count(const Reflection_List_Type& reflections);
+// The chemical symbols of the atoms the list holds, in order.
+std::vector<std::string> Chemical_Symbols(const Atom_List_Type& atoms);
 
 void Setup_Structure_Factor_Tables(const Reflection_List_Type& reflections, const Atom_List_Type& atoms,
                                    const Space_Group_Type& spg, std::optional<std::string_view> mode = std::nullopt,
@@ -111,8 +113,11 @@ struct Xray_Species {
     int missing = -1;  // the first atom without a row, or -1
 };
 Xray_Species Find_Xray_Species(const Atom_List_Type& atoms);
-// f' and f'' of every atom at the tube line nearest lambda (zero without a line or a row).
+// f' and f'' of every atom at lambda, from the dispersion curve of its chemical symbol (zero for a
+// symbol that is no element).
 void Atom_Dispersion(const Atom_List_Type& atoms, float lambda, std::span<float> fp, std::span<float> fpp);
+// One line per distinct chemical symbol: the wavelength and the table its f' and f'' came from.
+void Write_Dispersion_Sources(int unit, float lambda, std::span<const std::string> symbols);
 
 // The parts of the X-ray coefficient listing: the title, the two notes without a wavelength,
 // and the coefficients with AFP and AFPP of each species' first atom as Dfp and Dfpp.

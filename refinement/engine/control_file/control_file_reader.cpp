@@ -220,7 +220,7 @@ void Size_And_Reset_Job()
 {
     Deallocate_Job_Arrays();
     Release_Reader_Tables();
-    Read_Dim_File();
+    if (!Job().Dimensions.Sizes_Given) Read_Dim_File();
     Allocate_Job_Arrays();
     Init_Job();
     Job_Model& job = Job();

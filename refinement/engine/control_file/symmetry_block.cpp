@@ -399,6 +399,8 @@ void Index_Entry_Terms(const Block& b, int j, const Entry_Terms& terms)
             index_of(terms.mag[static_cast<std::size_t>(k - 1)], p.Mag_Rot_Index(ph, k, j));
 }
 
+void Apply_Time_Reversal(const Block& b, const std::vector<int>& signs);
+
 bool Read_Time_Reversal(const Block& b)
 {
     Phase_Setup& p = Job().Phases;
@@ -414,13 +416,27 @@ bool Read_Time_Reversal(const Block& b)
     std::array<int, Time_Rev_Items> signs{};
     std::vector<io::In_Item> items(signs.begin(), signs.end());
     if (!Read_Pcr_Values(std::string(Time_Rev_Items, 'i'), items)) return false;
-    for (int i = 1; i <= Time_Rev_Items; ++i) p.Time_Rev(ph, i) = signs[static_cast<std::size_t>(i - 1)];
     if (std::any_of(signs.begin(), signs.begin() + n, [](int s) { return s == 0; })) {
+        for (int i = 1; i <= Time_Rev_Items; ++i) p.Time_Rev(ph, i) = signs[static_cast<std::size_t>(i - 1)];
         Set_Pcr_Error(
             {io::Format("(a,i2,a)", {" Error Reading time reversal symbols! ...please provide +1 or -1 for the first ",
                                      n, " symmetry operators"})});
         return false;
     }
+    Apply_Time_Reversal(b, std::vector<int>(signs.begin(), signs.end()));
+    return true;
+}
+
+// The moment matrices of the group's operators from their time-reversal signs: each operator's
+// rotation as an axial vector (times its determinant), reversed where the sign is -1.
+void Apply_Time_Reversal(const Block& b, const std::vector<int>& signs)
+{
+    Phase_Setup& p = Job().Phases;
+    const int ph = b.ph;
+    const int nsym = p.Nsym(ph);
+    const int n = p.Cen(ph) != 1 ? nsym + 1 : nsym;
+    p.MagMat(ph) = 1;
+    for (int i = 1; i <= static_cast<int>(signs.size()) && i <= N_EQ + 1; ++i) p.Time_Rev(ph, i) = signs[static_cast<std::size_t>(i - 1)];
     for (int i = 1; i <= nsym; ++i) {
         const int s = p.Sym_Rot_Index(ph, i);
         int d = 0;
@@ -435,7 +451,6 @@ bool Read_Time_Reversal(const Block& b)
             p.Mag_Phase(ph, 1, i) = 0.0f;
             p.Mag_Rot_Index(ph, 1, i) = -p.Mag_Rot_Index(ph, 1, i - nsym);
         }
-    return true;
 }
 
 }  // namespace
@@ -532,7 +547,16 @@ void Read_Symmetry_Block(int ph, std::string_view symbol)
     }
     p.Nsym(ph) = n;
 
-    if ((b.a == 10 || b.a == 15) && b.isy == 0 && p.Mag_Symmetry_Below(ph)) Read_Time_Reversal(b);
+    if ((b.a == 10 || b.a == 15) && b.isy == 0 && p.Mag_Symmetry_Below(ph)) {
+        Read_Time_Reversal(b);
+    } else if (b.magnetic && b.isy == 0) {
+        // A magnetic phase built from its symbol with no time reversal given: without moment
+        // matrices its magnetic atoms would scatter nothing, so every operator keeps the
+        // moments (time reversal +1 throughout), as the same symbol with such a line would.
+        Apply_Time_Reversal(b, std::vector<int>(N_EQ + 1, 1));
+        Write_Message(io::Format("(a,i2,a)", {" => Phase", ph,
+                                              ": no time reversal given, the moments follow every operator of the group"}));
+    }
 }
 
 }  // namespace bremtok::engine

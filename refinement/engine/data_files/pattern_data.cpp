@@ -118,6 +118,27 @@ void Drop_Negative_Angles(Integer n)
     Write_Message(line);
 }
 
+// A Thmax that the control file gives inside the data's range ends the points used: those above
+// it are left out, as the range the user asked for. Zero or a value beyond the data asks nothing.
+void Keep_Points_Up_To(Integer n, Real asked)
+{
+    Pattern_Setup& p = Job().Patterns;
+    const Pattern_Points& pt = Job().Points;
+    const Integer npts = p.NPTS(n);
+    if (!(asked > 0.0f) || npts < 2 || !(asked < pt.TXV(npts, n)) || asked < pt.TXV(1, n)) return;
+    // Half a step of slack: a Thmax written from the last point it kept keeps that point.
+    const Real slack = 0.5f * std::fabs(p.Step(n) > 0.0f ? p.Step(n) : pt.TXV(2, n) - pt.TXV(1, n));
+    Integer kept = 0;
+    while (kept < npts && pt.TXV(kept + 1, n) <= asked + slack) ++kept;
+    if (kept >= npts || kept < 1) return;
+    const std::string line = io::Format("(a,i0,a,f12.4,a,i0,a,i0,a)",
+                                        {" => Pattern ", n, ": the points above Thmax =", asked, " of the control file are left out (",
+                                         kept, " of ", npts, " kept)"});
+    p.NPTS(n) = kept;
+    p.Thmax(n) = pt.TXV(kept, n);
+    io::Write_Record(Listing, line);
+}
+
 void Finish_Pattern(Integer n)
 {
     Job_Model& m = Job();
@@ -310,6 +331,7 @@ void Read_Pattern_Data(Integer n)
     io::Write_Formatted(Listing, "(/,a,/)", {" => Reading Intensity data  =>>"});
     for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
 
+    const Real asked_thmax = p.Thmax(n);
     switch (p.Ins(n)) {
         case 0: Read_Free_Format_File(n); break;
         case 1: Read_W4K_File(n); break;
@@ -335,6 +357,7 @@ void Read_Pattern_Data(Integer n)
         default: Data_Stop(" Invalid INSTR parameter ");
     }
     Finish_Pattern(n);
+    Keep_Points_Up_To(n, asked_thmax);
 }
 
 }  // namespace bremtok::engine

@@ -146,6 +146,8 @@ struct Job_Dimensions {
     Integer MaxREFLX = Standard_MaxREFLX;   // reflections of one pattern, all phases together
     Integer MaxPARAM = Standard_MaxPARAM;   // refinable parameters
     Integer MaxOVERL = Standard_MaxOVERL;   // reflections contributing to one point
+    // Set by a caller that sizes the arrays itself: the reader then reads no dimension file.
+    bool Sizes_Given = false;
     // Bytes held by the job arrays, counted from the fixed part; never reset.
     std::int64_t Allocated_Memory = Fixed_Model_Bytes;
 };
@@ -342,7 +344,8 @@ struct Pattern_Points {
 struct Pattern_Reflections {
     Table<Logical, 2> SPEC_REF;
     Table<Integer, 2> IREFS;
-    Table<Text<60>, 2> extraSXinfo;
+    // Written only for single-crystal data: empty (blank) until then, a few bytes a reflection.
+    Table<halvane::text::Lazy_Fixed_Text<60>, 2> extraSXinfo;
     Table<Integer, 2> MLT, ICOD, IHKL;
     Table<std::int8_t, 2> Code_ph;
     Table<Real, 2> FF, FHASEN, HALFL, HALFG, GAM, GGI, CCI, ALFI, BETI, SL_I, DL_I;

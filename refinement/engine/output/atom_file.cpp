@@ -28,6 +28,9 @@ namespace sym = halvane::symmetry;
 namespace {
 
 constexpr Integer Atm_Unit = 22;
+// A blank before each coordinate: negative ones would otherwise run together (3f8.5), and the
+// fourier program reads the positions as words.
+constexpr std::string_view Position_Format = "(a8,3(1x,f8.5))";
 constexpr Real Same_Position = 0.0002f;
 
 using V3 = m3::Vec3_SP;
@@ -231,14 +234,14 @@ std::vector<std::string> Atom_File_Records(Integer n, Integer iat)
                 r.push_back(io::Format("(6f8.3,f8.5)", {n2[0], n2[1], n2[2], par(13), par(14), par(15), phase}));
                 r.push_back(io::Format("(7f8.2)", {code(9), code(10), code(11), code(13), code(14), code(15), code(12)}));
             } else {
-                r.push_back(io::Format("(a8,1x,3f8.5)", {Numbered(label, kept.size()), y[0], y[1], y[2]}));
+                r.push_back(io::Format(Position_Format, {Numbered(label, kept.size()), y[0], y[1], y[2]}));
             }
         }
         if (std::abs(jdi) != 2 || magnetic) continue;
         auto add = [&](const V3& p) {
             if (Kept(kept, p)) return;
             kept.push_back(p);
-            r.push_back(io::Format("(a8,1x,3f8.5)", {Numbered(label, kept.size()), p[0], p[1], p[2]}));
+            r.push_back(io::Format(Position_Format, {Numbered(label, kept.size()), p[0], p[1], p[2]}));
         };
         if (ph.Cen(n) == 2) {
             const std::size_t count0 = kept.size();

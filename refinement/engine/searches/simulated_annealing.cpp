@@ -27,6 +27,7 @@
 #include "refinement/engine/searches/search_random.h"
 #include "refinement/engine/searches/search_structure_files.h"
 #include "refinement/engine/searches/searches.h"
+#include "refinement/engine/searches/snapshot_pace.h"
 #include "refinement/engine/searches/solution_files.h"
 #include "refinement/engine/structure_factors/magnetic_structure_factors.h"
 
@@ -288,6 +289,7 @@ void Simulated_Annealing(Integer pattern, Integer nre)
         Blocks(x, {}, true);
 
         Integer trials = 0;
+        Snapshot_Pace pace;
         Real T = st.Anneal != 0.0f ? st.T_ini / st.Anneal : st.T_ini;
         Move_Record record;
         for (Integer NT = 1; NT <= st.NumTemps; ++NT) {
@@ -347,7 +349,8 @@ void Simulated_Annealing(Integer pattern, Integer nre)
                     io::Close_Unit(Snl_Unit);
                     snl = crystal_frames = magnetic_frames = false;
                 }
-                if (snapshots) Write_Snapshot(ph, offset);
+                // Replaced whole each time: at every cycle the renames cost more than the search.
+                if (snapshots && pace.Due(Snapshot_Pace::Clock::now())) Write_Snapshot(ph, offset);
                 if (mc > st.NumThCyc)
                     for (std::size_t q = 0; q < x.size(); ++q) {
                         s1[q] += x[q];
@@ -451,6 +454,8 @@ void Simulated_Annealing(Integer pattern, Integer nre)
             std::fill(a.begin(), a.end(), 0);
         }
 
+        // The viewer's file ends with the last cycle's configuration.
+        if (snapshots && pace.Finish()) Write_Snapshot(ph, offset);
         // The best configuration over all reflections of the phase.
         Restore_Best_Solution(pattern, ph, offset, nat);
         ++m.Flags.Cycle_Number;

@@ -45,7 +45,8 @@ void Check_Point_Limit(Integer p);
 Integer Anode_From_Wavelength(Real lambda);
 
 // Anode_Index of every pattern: from Lambda1 for X-ray and electron patterns (Job 0 or 2,
-// |Job| 4), 0 for the others.
+// |Job| 4), 0 for the others. It marks the patterns whose f' and f'' the set-up takes, at the
+// wavelength itself (dispersion_curves.h), not at the anode's line.
 void Set_Anode_Indices();
 
 }  // namespace bremtok::engine

@@ -3,6 +3,7 @@
 // decoding of the codes after the phase loop.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -247,15 +248,15 @@ void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p)
     if (start <= 0.0f || start < s) start = s;
     if (end <= 0.0f || end > e) end = e;
 
-    // Integrated X-ray data are measured at the phase's own wavelength (its .int file or the
-    // single-crystal line), which the pattern's Lambda1 (by default Cu) need not be. A Laue
-    // phase has no single wavelength and keeps the pattern's anode.
-    Integer anode = ps.Anode_Index(p);
+    // f' and f'' at the wavelength of the data: the pattern's Lambda1 for X-ray patterns, and
+    // for integrated X-ray data the phase's own wavelength (its .int file or the single-crystal
+    // line), which Lambda1 (by default Cu) need not be. A Laue phase has no single wavelength
+    // and keeps the pattern's.
+    std::optional<Real> lambda;
+    if (ps.Anode_Index(p) > 0 && ps.Lambda1(p) > 0.0f) lambda = ps.Lambda1(p);
     const Integer jt = std::abs(phs.Jtyp(ph, p));
     const Real own_lambda = m.Xtal.Phase_Lambda(ph, p);
-    if (Abs_Is(phs.Irf(ph, p), 4) && (jt == 0 || jt == 2 || jt == 4) && own_lambda > 0.0f)
-        anode = Anode_From_Wavelength(own_lambda);
-    anode = std::clamp<Integer>(anode, 0, 5);
+    if (Abs_Is(phs.Irf(ph, p), 4) && (jt == 0 || jt == 2 || jt == 4) && own_lambda > 0.0f) lambda = own_lambda;
     const Integer jbt = phs.Jbt(ph), nat = phs.Nat(ph);
     if (!Abs_Is(jbt, 3) && !(Abs_Is(jbt, 2) && nat == 0)) {
         if (Abs_Above(ps.Nsc(p), N_SPE)) {
@@ -266,7 +267,7 @@ void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p)
         }
         const Integer nsc = ps.Nsc(p) < 0 ? -ps.Nsc(p) : ps.Nsc(p);
         const Integer jtyp = phs.Jtyp(ph, p) < 0 ? -phs.Jtyp(ph, p) : phs.Jtyp(ph, p);
-        Set_Scattering_Factors(p, ph, nat, nsc, anode, jtyp);
+        Set_Scattering_Factors(p, ph, nat, nsc, lambda, jtyp);
     }
 
     // The initial magnetic form factors of orbital and multipole atoms. Only the flipping-ratio

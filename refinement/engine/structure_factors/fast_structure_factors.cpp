@@ -29,6 +29,9 @@ namespace k = sf_kernel;
 struct Fast_Work {
     std::vector<float> oh[3], oht, oq[6];
     std::vector<float> x[2][3], beta[6], cr[2], sr[2], w[2], w2[2], fpp;
+    // The work of the kept sums: the moved atoms of a block, as a block of their own.
+    std::vector<float> sub_x[3], sub_beta[6], sub_cr, sub_sr;
+    std::vector<int> moved;
     void Reserve(std::size_t ns, std::size_t na)
     {
         if (oht.size() < ns) {
@@ -55,6 +58,172 @@ Fast_Work& Work()
 {
     static Fast_Work w;
     return w;
+}
+
+// What the kernel's operator sums of a slot were formed from and gave, atom by atom: a search
+// that moves one atom has the others' sums again without their sines and cosines. The sums of
+// an atom depend only on the operators (h R and h . t), its position, its block and its betas,
+// and the kernel forms each atom's in its own lane with the same operations whatever the block
+// around it, so a kept sum is the one the kernel would form again, to the bit. One run of floats
+// a slot: the operators (4 each), then per block in block order the positions (and the betas
+// of the anisotropic block) the sums were formed from, then the sums Cr and Sr.
+struct Slot_Sums {
+    int ns = -1, n[2] = {-1, -1};
+    bool sine = false;
+    std::vector<float> v;
+    std::vector<float> weights;  // Kept_Weights
+    float* ops() { return v.data(); }
+    float* x(int b, int c) { return v.data() + 4 * ns + (b == 0 ? 3 * n[0] * 0 + c * n[0] : 3 * n[0] + c * n[1]); }
+    float* beta(int c) { return v.data() + 4 * ns + 3 * n[0] + (3 + c) * n[1]; }
+    float* cr(int b) { return v.data() + 4 * ns + 3 * n[0] + 9 * n[1] + (b == 0 ? 0 : 2 * n[0]); }
+    float* sr(int b) { return cr(b) + n[b]; }
+    static std::size_t Size(int ns, const int (&n)[2]) { return static_cast<std::size_t>(4 * ns + 5 * n[0] + 11 * n[1]); }
+};
+// The kept sums stop growing at 8M floats (32 MB); slots beyond are formed in full each time.
+constexpr std::size_t Max_Kept_Floats = std::size_t{1} << 23;
+
+struct Kept_Sums {
+    std::vector<Slot_Sums> slots;  // by slot number
+    std::size_t floats = 0;
+};
+
+Kept_Sums& Kept()
+{
+    static Kept_Sums k;
+    return k;
+}
+
+inline bool Same_Bits(float a, float b) { return __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b); }
+
+// The weights kept for slot r (s2, then per atom: occupancy, Biso, f, f'', w, w2), emptied of
+// their atoms when s2 or the atom count differ; none without room.
+std::vector<float>* Kept_Weights(Integer r, Integer nat, Real s2)
+{
+    Kept_Sums& kept = Kept();
+    if (r < 1) return nullptr;
+    const std::size_t at = static_cast<std::size_t>(r), need = 1 + 6 * static_cast<std::size_t>(nat);
+    const std::size_t had = at < kept.slots.size() ? kept.slots[at].weights.size() : 0;
+    if (kept.floats - had + need > Max_Kept_Floats) return nullptr;
+    if (at >= kept.slots.size()) kept.slots.resize(at + 1);
+    std::vector<float>& k = kept.slots[at].weights;
+    if (k.size() != need || !Same_Bits(k[0], s2)) {
+        // NaN bits in every key: no atom matches them.
+        k.assign(need, __builtin_bit_cast(float, 0x7FC00001u));
+        k[0] = s2;
+        kept.floats = kept.floats - had + need;
+    }
+    return &k;
+}
+
+// The kernel over n atoms of block b into cr and sr.
+void Block_Sums(const k::Operator_Terms& ops, bool sine, int b, int n, const Real* const (&x)[3], const Real* const (&beta)[6],
+                float* cr, float* sr)
+{
+    k::Atom_Block ab;
+    ab.n = n;
+    for (int c = 0; c < 3; ++c) ab.x[c] = x[c];
+    for (int c = 0; c < 6; ++c) ab.beta[c] = beta[c];
+    ab.Cr = cr;
+    ab.Sr = sr;
+    k::Accumulate(ops, ab, (sine ? k::Sine : 0) | (b == 1 ? k::Aniso : 0));
+}
+
+// Cr and Sr of every atom of slot r, block by block: cr[b] and sr[b] point at them. The kernel
+// forms those of the atoms whose position or betas differ from the slot's kept sums (all of
+// them when the operators or the blocks differ), the kept sums give the rest, and then hold
+// this call's. Without room to keep them, the work blocks take the kernel's sums in full.
+void Form_Operator_Sums(const k::Operator_Terms& ops, Integer r, bool sine, const int (&n_block)[2],
+                        const Real* const (&block_x)[2][3], const float* (&cr)[2], const float* (&sr)[2])
+{
+    Fast_Work& w = Work();
+    Kept_Sums& kept = Kept();
+    const Real* const beta[6] = {w.beta[0].data(), w.beta[1].data(), w.beta[2].data(),
+                                 w.beta[3].data(), w.beta[4].data(), w.beta[5].data()};
+    const int ns = ops.n;
+    const std::size_t need = Slot_Sums::Size(ns, n_block);
+    const std::size_t at = static_cast<std::size_t>(std::max<Integer>(r, 0));
+    const std::size_t had = at < kept.slots.size() ? kept.slots[at].v.size() : 0;
+    if (r < 1 || kept.floats - had + need > Max_Kept_Floats) {
+        for (int b = 0; b < 2; ++b) {
+            if (n_block[b] > 0) Block_Sums(ops, sine, b, n_block[b], block_x[b], beta, w.cr[b].data(), w.sr[b].data());
+            cr[b] = w.cr[b].data();
+            sr[b] = w.sr[b].data();
+        }
+        return;
+    }
+    if (at >= kept.slots.size()) kept.slots.resize(at + 1);
+    Slot_Sums& slot = kept.slots[at];
+    bool same = slot.sine == sine && slot.ns == ns && slot.n[0] == n_block[0] && slot.n[1] == n_block[1];
+    if (same) {
+        const float* o = slot.ops();
+        for (int s = 0; same && s < ns; ++s, o += 4)
+            same = Same_Bits(o[0], ops.h[0][s]) && Same_Bits(o[1], ops.h[1][s]) && Same_Bits(o[2], ops.h[2][s]) &&
+                   Same_Bits(o[3], ops.ht[s]);
+    } else {
+        slot.ns = ns;
+        slot.n[0] = n_block[0];
+        slot.n[1] = n_block[1];
+        slot.sine = sine;
+        slot.v.assign(need, 0.0f);
+        kept.floats = kept.floats - had + need;
+    }
+    if (!same) {
+        float* o = slot.ops();
+        for (int s = 0; s < ns; ++s, o += 4) {
+            o[0] = ops.h[0][s];
+            o[1] = ops.h[1][s];
+            o[2] = ops.h[2][s];
+            o[3] = ops.ht[s];
+        }
+    }
+    for (int b = 0; b < 2; ++b) {
+        const int n = n_block[b];
+        cr[b] = slot.cr(b);
+        sr[b] = slot.sr(b);
+        if (n == 0) continue;
+        float* const kx[3] = {slot.x(b, 0), slot.x(b, 1), slot.x(b, 2)};
+        // The atoms that moved since the sums were kept, their new keys written.
+        std::vector<int>& moved = w.moved;
+        moved.clear();
+        for (int i = 0; i < n; ++i) {
+            bool kept_atom = same && Same_Bits(kx[0][i], block_x[b][0][i]) && Same_Bits(kx[1][i], block_x[b][1][i]) &&
+                             Same_Bits(kx[2][i], block_x[b][2][i]);
+            if (b == 1)
+                for (int c = 0; c < 6 && kept_atom; ++c) kept_atom = Same_Bits(slot.beta(c)[i], beta[c][i]);
+            if (kept_atom) continue;
+            moved.push_back(i);
+            for (int c = 0; c < 3; ++c) kx[c][i] = block_x[b][c][i];
+            if (b == 1)
+                for (int c = 0; c < 6; ++c) slot.beta(c)[i] = beta[c][i];
+        }
+        if (moved.empty()) continue;
+        if (static_cast<int>(moved.size()) == n) {
+            const Real* const x[3] = {kx[0], kx[1], kx[2]};
+            Block_Sums(ops, sine, b, n, x, beta, slot.cr(b), slot.sr(b));
+            continue;
+        }
+        // The moved atoms as a block of their own.
+        const std::size_t m = moved.size();
+        for (auto& v : w.sub_x) v.resize(m);
+        for (auto& v : w.sub_beta) v.resize(m);
+        w.sub_cr.resize(m);
+        w.sub_sr.resize(m);
+        for (std::size_t q = 0; q < m; ++q) {
+            for (int c = 0; c < 3; ++c) w.sub_x[c][q] = kx[c][moved[q]];
+            if (b == 1)
+                for (int c = 0; c < 6; ++c) w.sub_beta[c][q] = beta[c][moved[q]];
+        }
+        const Real* const x[3] = {w.sub_x[0].data(), w.sub_x[1].data(), w.sub_x[2].data()};
+        const Real* const bt[6] = {w.sub_beta[0].data(), w.sub_beta[1].data(), w.sub_beta[2].data(),
+                                   w.sub_beta[3].data(), w.sub_beta[4].data(), w.sub_beta[5].data()};
+        Block_Sums(ops, sine, b, static_cast<int>(m), x, bt, w.sub_cr.data(), w.sub_sr.data());
+        float* const kc = slot.cr(b);
+        float* const ks = slot.sr(b);
+        for (std::size_t q = 0; q < m; ++q) {
+            kc[moved[q]] = w.sub_cr[q];
+            if (sine) ks[moved[q]] = w.sub_sr[q];
+        }
+    }
 }
 
 void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat, Integer atom_offset,
@@ -121,13 +290,33 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
         }
     const Real* fpp = own_fpp ? table.fpp.data() : w.fpp.data();
     if (!any_aniso) {
-        // One straight loop over the columns (it vectorises).
         float* const w0 = w.w[0].data();
         float* const w1 = w.w2[0].data();
-        for (Integer j = 0; j < nat; ++j) {
-            const Real t = occ[j] * halvane::vector_exp::Exp_Minus(s2 * biso[j]);
-            w0[j] = (f_row ? f_row[j] : 0.0f) * t;
-            w1[j] = fpp[j] * t;
+        // A search that moves atoms leaves their weights as they were: the slot's kept ones serve
+        // where s2, occupancy, Biso, f and f'' are those they were formed from.
+        std::vector<float>* kept_w = Kept_Weights(r, nat, s2);
+        if (kept_w != nullptr) {
+            float* k = kept_w->data() + 1;
+            for (Integer j = 0; j < nat; ++j, k += 6) {
+                const Real f = f_row ? f_row[j] : 0.0f;
+                if (!(Same_Bits(k[0], occ[j]) && Same_Bits(k[1], biso[j]) && Same_Bits(k[2], f) && Same_Bits(k[3], fpp[j]))) {
+                    const Real t = occ[j] * halvane::vector_exp::Exp_Minus(s2 * biso[j]);
+                    k[0] = occ[j];
+                    k[1] = biso[j];
+                    k[2] = f;
+                    k[3] = fpp[j];
+                    k[4] = f * t;
+                    k[5] = fpp[j] * t;
+                }
+                w0[j] = k[4];
+                w1[j] = k[5];
+            }
+        } else {
+            for (Integer j = 0; j < nat; ++j) {
+                const Real t = occ[j] * halvane::vector_exp::Exp_Minus(s2 * biso[j]);
+                w0[j] = (f_row ? f_row[j] : 0.0f) * t;
+                w1[j] = fpp[j] * t;
+            }
         }
     } else {
         for (Integer j = 0; j < nat; ++j) {
@@ -153,18 +342,14 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
     for (int c = 0; c < 3; ++c) ops.h[c] = w.oh[c].data();
     ops.ht = w.oht.data();
     for (int c = 0; c < 6; ++c) ops.q[c] = w.oq[c].data();
+    const float* cr[2] = {};
+    const float* sr[2] = {};
+    Form_Operator_Sums(ops, r, sine, n_block, block_x, cr, sr);
     Real A = 0.0f, B = 0.0f, A2 = 0.0f, B2 = 0.0f;
     for (int b = 0; b < 2; ++b) {
         if (n_block[b] == 0) continue;
-        k::Atom_Block ab;
-        ab.n = n_block[b];
-        for (int c = 0; c < 3; ++c) ab.x[c] = block_x[b][c];
-        for (int c = 0; c < 6; ++c) ab.beta[c] = w.beta[c].data();
-        ab.Cr = w.cr[b].data();
-        ab.Sr = w.sr[b].data();
-        k::Accumulate(ops, ab, (sine ? k::Sine : 0) | (b == 1 ? k::Aniso : 0));
         float sums[4];
-        k::Phase_Sums(n_block[b], w.w[b].data(), w.w2[b].data(), w.cr[b].data(), w.sr[b].data(), sine, sums);
+        k::Phase_Sums(n_block[b], w.w[b].data(), w.w2[b].data(), cr[b], sr[b], sine, sums);
         A += sums[0];
         B += sums[1];
         A2 += sums[2];
@@ -186,6 +371,8 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
 }
 
 }  // namespace
+
+void Forget_Kept_Operator_Sums() { Kept() = Kept_Sums{}; }
 
 void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,
                             Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& intensity)

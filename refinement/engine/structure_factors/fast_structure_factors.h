@@ -16,6 +16,11 @@ namespace bremtok::engine {
 void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,
                             Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& intensity);
 
+// Both keep, per slot, each atom's operator sums with what they were formed from, and form
+// again only those of the atoms that moved (a search's move of one atom costs one atom's sines
+// and cosines), with the same numbers as in full. Forget_Kept_Operator_Sums lets them go.
+void Forget_Kept_Operator_Sums();
+
 // The same for a phase described by symmetry modes (Jbt +-6): positions displaced by the
 // phase's displacement modes, built once while Mode_Positions_Ready of the phase is set.
 void Fast_Structure_Factors_Modes(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,

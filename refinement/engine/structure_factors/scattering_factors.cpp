@@ -10,7 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "halvane/crystal/anomalous_dispersion.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
@@ -103,9 +103,9 @@ struct Species_List {
     }
 };
 
-// Form_Coeff(1..11), f' and f'' of species sp from X-ray row r.
-void Fill_From_Xray_Row(Scattering_Tables& t, Integer sp, Integer pattern, std::size_t r, Integer anode,
-                        bool dispersion)
+// Form_Coeff(1..11), f' and f'' of species sp from X-ray row r; f' and f'' at lambda, when
+// positive, from the dispersion curve of the row's element (whose source the result names).
+sc::Dispersion_Value Fill_From_Xray_Row(Scattering_Tables& t, Integer sp, Integer pattern, std::size_t r, Real lambda)
 {
     const sc::Xray_Coeff_Type& x = sc::Xray_Coeff_Row(r);
     for (int k = 0; k < 4; ++k) {
@@ -116,16 +116,24 @@ void Fill_From_Xray_Row(Scattering_Tables& t, Integer sp, Integer pattern, std::
     t.Species_Name(sp, pattern) = x.Code.value;
     t.Form_Coeff(11, sp, pattern) = static_cast<Real>(x.Z);
     t.Form_Coeff(10, sp, pattern) = x.a[1] + x.a[0] + x.a[2] + x.a[3] + x.c;
-    Real fp = 0.0f, fpp = 0.0f;
-    if (dispersion && anode >= 1 && anode <= 5) {
-        if (!sc::Dispersion_Table_Allocated()) sc::Set_Dispersion_Table();
-        if (x.Z >= 1 && static_cast<std::size_t>(x.Z) <= sc::Dispersion_Table.size()) {
-            fp = sc::Dispersion_Row(static_cast<std::size_t>(x.Z)).Dfp[static_cast<std::size_t>(anode - 1)];
-            fpp = sc::Dispersion_Row(static_cast<std::size_t>(x.Z)).Dfpp[static_cast<std::size_t>(anode - 1)];
-        }
-    }
-    t.Scatt_Real(sp, pattern) = fp;
-    t.Scatt_Imag(sp, pattern) = fpp;
+    const sc::Dispersion_Value d = lambda > 0.0f ? sc::Dispersion_At_Wavelength(x.Z, lambda) : sc::Dispersion_Value{};
+    t.Scatt_Real(sp, pattern) = d.Fp;
+    t.Scatt_Imag(sp, pattern) = d.Fpp;
+    return d;
+}
+
+// Which f' and f'' a species took: the wavelength and the table, or the table's end beyond it.
+void Write_Dispersion_Source(std::string_view name, Real lambda, const sc::Dispersion_Value& d)
+{
+    if (!(lambda > 0.0f) || d.Source == sc::Dispersion_Source::None) return;
+    std::string line = io::Format("(a,a,a,f8.5,a,a)", {"    Dfp, Dfpp of ", U_Case(Four(name)),  " at lambda =", lambda,
+                                                        " A: ", sc::Dispersion_Source_Name(d.Source)});
+    if (d.Outside)
+        line += io::Format("(a,f4.1,a)", {" (beyond the tables: their value at",
+                                          lambda < sc::Dispersion_First_Lambda ? sc::Dispersion_First_Lambda
+                                                                                : sc::Dispersion_Last_Lambda,
+                                          " A)"});
+    Listing_Line(line);
 }
 
 void Write_Xray_Line(const Scattering_Tables& t, Integer sp, Integer pattern, std::string_view name)
@@ -326,7 +334,8 @@ void Neutron_Magnetic_Part(Job_Model& m, Species_List& s, Integer offset, Intege
     }
 }
 
-void Xray_Part(Job_Model& m, Species_List& s, Integer phase, Integer offset, Integer nat, Integer anode, bool electrons)
+void Xray_Part(Job_Model& m, Species_List& s, Integer phase, Integer offset, Integer nat, std::optional<Real> lambda,
+               bool electrons)
 {
     Scattering_Tables& t = m.Scattering;
     const Integer p = s.pattern;
@@ -342,6 +351,8 @@ void Xray_Part(Job_Model& m, Species_List& s, Integer phase, Integer offset, Int
                      "Sum{a(i)exp(-b(i)*s^2)}+c  ");
         Listing_Line("");
     }
+    // Electron form factors come from the X-ray ones without dispersion.
+    const Real at = electrons || !lambda ? 0.0f : *lambda;
     for (Integer j = 1; j <= nat; ++j) {
         const Integer a = offset + j;
         s.Raise();
@@ -357,8 +368,9 @@ void Xray_Part(Job_Model& m, Species_List& s, Integer phase, Integer offset, Int
             const Integer n = s.New_Species();
             Clear_Species(t, n, p);
             t.Atom_Species(a, p) = n;
-            Fill_From_Xray_Row(t, n, p, r, anode, !electrons);
+            const sc::Dispersion_Value d = Fill_From_Xray_Row(t, n, p, r, at);
             Write_Xray_Line(t, n, p, t.Species_Name(n, p).value);
+            Write_Dispersion_Source(t.Species_Name(n, p).value, at, d);
             continue;
         }
         const Integer k = Object_Keyword_Index(typ);
@@ -380,12 +392,14 @@ void Xray_Part(Job_Model& m, Species_List& s, Integer phase, Integer offset, Int
         Clear_Species(t, n, p);
         t.Scatt_Real(n, p) = 1.0f;
         const std::size_t r = Find_Xray(label_key);
-        if (r > 0) Fill_From_Xray_Row(t, n, p, r, anode, true);
+        sc::Dispersion_Value d;
+        if (r > 0) d = Fill_From_Xray_Row(t, n, p, r, at);
         t.Atom_Species(a, p) = -n;
         Listing_Line(io::Format("(1x,a,1x,a)", {keyword, "  Form-factor of an user-supplied object"}));
         if (r > 0) {
             Listing_Line(" => X-ray chemical Species form-factor associated to the object:");
             Write_Xray_Line(t, n, p, label_key);
+            Write_Dispersion_Source(label_key, at, d);
         }
     }
 }
@@ -423,7 +437,8 @@ void Set_User_Scattering_Entries(Integer pattern)
     }
 }
 
-void Set_Scattering_Factors(Integer pattern, Integer phase, Integer nat, Integer nsc, Integer anode, Integer jtyp)
+void Set_Scattering_Factors(Integer pattern, Integer phase, Integer nat, Integer nsc, std::optional<Real> lambda,
+                            Integer jtyp)
 {
     Job_Model& m = Job();
     Integer offset = 0;
@@ -437,7 +452,7 @@ void Set_Scattering_Factors(Integer pattern, Integer phase, Integer nat, Integer
         if (!magnetic_only) Neutron_Nuclear_Part(m, s, phase, offset, nat);
         if (magnetic_only || Mixed_Phase(jbt)) Neutron_Magnetic_Part(m, s, offset, nat);
     } else {
-        Xray_Part(m, s, phase, offset, nat, anode, jtyp == 4);
+        Xray_Part(m, s, phase, offset, nat, lambda, jtyp == 4);
     }
     m.Scattering.Species_Count(pattern) = s.n;
 }
@@ -454,7 +469,7 @@ void Set_Xray_Form_Factor(Integer entry, Integer pattern)
         return;
     }
     const Real fp = t.Scatt_Real(entry, pattern), fpp = t.Scatt_Imag(entry, pattern);
-    Fill_From_Xray_Row(t, entry, pattern, r, 0, false);
+    Fill_From_Xray_Row(t, entry, pattern, r, 0.0f);
     t.Species_Name(entry, pattern) = key;
     t.Scatt_Real(entry, pattern) = fp;
     t.Scatt_Imag(entry, pattern) = fpp;

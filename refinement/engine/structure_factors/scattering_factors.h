@@ -2,6 +2,8 @@
 // the element, X-ray, dispersion and magnetic tables, and the form factor of a species.
 #pragma once
 
+#include <concepts>
+#include <optional>
 #include <string_view>
 
 #include "refinement/engine/job/job_model.h"
@@ -24,9 +26,14 @@ void Set_User_Scattering_Entries(Integer pattern);
 
 // Assigns a species to every atom of the phase in the pattern (nuclear or X-ray, and magnetic
 // in neutron patterns), creating species from the internal tables; lists them on unit 7. A
-// missing species or a 17th species stops the run. nsc is abs(Nsc) of the pattern, anode 1 to
-// 5 (Cr, Fe, Cu, Mo, Ag) for X-rays, jtyp abs(Jtyp) of the phase in the pattern.
-void Set_Scattering_Factors(Integer pattern, Integer phase, Integer nat, Integer nsc, Integer anode, Integer jtyp);
+// missing species or a 17th species stops the run. nsc is abs(Nsc) of the pattern, lambda the
+// X-ray wavelength at which f' and f'' are interpolated (none: no dispersion), jtyp abs(Jtyp) of
+// the phase in the pattern.
+void Set_Scattering_Factors(Integer pattern, Integer phase, Integer nat, Integer nsc, std::optional<Real> lambda,
+                            Integer jtyp);
+// A whole number there would be taken as a wavelength: refused, so that no anode index gets in.
+template <std::integral T>
+void Set_Scattering_Factors(Integer, Integer, Integer, Integer, T, Integer) = delete;
 
 // Completes user entry `entry` of the pattern from the X-ray table (coefficients, f(0), Z);
 // f' and f'' keep the user's values. An unknown name stops the run.

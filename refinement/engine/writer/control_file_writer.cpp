@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -305,7 +306,11 @@ void Prepare_Check_Model(Job_Model& check, const Job_Model& job)
     p.Fix_Line.fill(Text<512>());
     p.Has_Vary.fill(false);
     p.Has_Fix.fill(false);
+    // The reader checks the parameters against MaxPARAM and never reaches the points, the
+    // reflections or their overlaps: one of each spares the read-back their arrays.
     check.Dimensions = job.Dimensions;
+    check.Dimensions.MaxPOINT = check.Dimensions.MaxREFLX = check.Dimensions.MaxOVERL = 1;
+    check.Dimensions.Sizes_Given = true;
     p.Data_File_Name(0) = job.Patterns.Data_File_Name(0);
     p.Data_File_Name(1) = job.Patterns.Data_File_Name(1);
     check.Flags.Seq_Mode = job.Flags.Seq_Mode;
@@ -381,8 +386,10 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records)
             Report_Failure("Error writing file: " + name + " (the file is left as it was)");
             return false;
         }
+        // A job made from nothing (Phasemill's) has no control file to keep.
+        const std::string kept = std::filesystem::exists(original) ? original + " kept" : original + " not written";
         Report_Failure("Refined file unreadable: " + unfit + "; " +
-                       (job.Flags.Pcr == 1 ? original + " kept, refined values in " + name : "written to " + name + " as it is"));
+                       (job.Flags.Pcr == 1 ? kept + ", refined values in " + name : "written to " + name + " as it is"));
         return false;
     }
     if (Write_Records_And_Close(unit, records) == 0) return true;

@@ -85,6 +85,13 @@ void Put_Object_Block(Pcr_Lines& out, Phase_Writer_State& s, int a, bool betas, 
     if (betas) Put_Betas(out, a, "(4x,5f9.5,f10.5,a,/,4x,5f9.2,f10.2)", " <- Betas 11,22,33,12,13,21");
 }
 
+// f9.5, or f9.3 for a value that would fill the f9.5 field.
+std::string Field_For(float value, std::string_view d)
+{
+    const bool fills = d == "f9.5" && io::Format("(f9.5)", {value}).front() != ' ';
+    return std::string(fills ? "f9.3" : d);
+}
+
 void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
 {
     const Job_Model& job = Job();
@@ -92,7 +99,6 @@ void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
     out.Put("(a,a)", {"!Atom   Typ       X        Y        Z     Biso", "       Occ     In Fin N_t Spc /Codes"});
     if (job.Phases.Atom_Extra_Lines(s.Phase) != 0)
         out.Put("(a,a)", {"!    beta11   beta22   beta33   beta12", "   beta13   beta23  /Codes"});
-    const std::string format = "(a,1x,a,2x,4f9.5,f10.5,3i4,i5,2x,a/13x,4f9.2,f10.2)";
     for (int k = 1; k <= s.Atom_Count; ++k) {
         const int a = s.Atom_Offset + k;
         const std::string info = Trim(at.Atom_Comment(a).value);
@@ -100,7 +106,10 @@ void Write_Standard_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         Append_Scaled(items, s, a);
         items.insert(items.end(), {at.In(a), at.Fin(a), at.N_t(a), at.Spc(a), info});
         Append_C(items, a, {1, 2, 3, 4, 5});
-        out.Put(format, items);
+        // A Biso of 100 or more (item 5) would fill its f9.5 field and run into z.
+        out.Put("(a,1x,a,2x,3f9.5," + Field_For(static_cast<float>(items[5].x), "f9.5") +
+                    ",f10.5,3i4,i5,2x,a/13x,4f9.2,f10.2)",
+                items);
         const int nt = at.N_t(a);
         // Betas only for N_t 2: the reader reads no beta lines for -2.
         if (nt == 2) Put_Betas(out, a, "(4x,5f9.5,f10.5,/,4x,5f9.2,f10.2)", "");
@@ -213,11 +222,17 @@ std::array<std::string_view, 3> Internal_Layout(int kind, bool degrees)
 std::string Internal_Fields(int a, const std::array<std::string_view, 3>& layout)
 {
     std::string fields;
-    for (int k = 0; k < 3; ++k) {
-        const std::string_view d = layout[static_cast<std::size_t>(k)];
-        const bool fills = d == "f9.5" && io::Format("(f9.5)", {P(a, 9 + k)}).front() != ' ';
-        fields += std::string(k ? "," : "") + std::string(fills ? "f9.3" : d);
-    }
+    for (int k = 0; k < 3; ++k) fields += std::string(k ? "," : "") + Field_For(P(a, 9 + k), layout[static_cast<std::size_t>(k)]);
+    return fields;
+}
+
+// The general layout (a KIND outside 0 to 3) writes every value in f9.5, the angles THETA, PHI
+// (P7, P8) and CHI (P15) among them: by the same rule, one that fills its field takes f9.3.
+std::string General_Fields(const Out_Items& items, std::size_t first, std::size_t count)
+{
+    std::string fields;
+    for (std::size_t i = first; i < first + count; ++i)
+        fields += std::string(i > first ? "," : "") + Field_For(static_cast<float>(items[i].x), "f9.5");
     return fields;
 }
 
@@ -239,9 +254,6 @@ void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
         if (Suffix_Is_One(label)) {
             // Other kinds get the general layout: the reader reads the four lines whatever KIND is.
             const bool known = kind >= 0 && kind <= 3;
-            const std::string format = "(a,1x,a,2x," + std::string(known ? "6f9.5,2f9.3" : "8f9.5") +
-                                       ",i3,2x,a,/,13x,8f9.2,/,4x," + Internal_Fields(a, Internal_Layout(kind, true)) +
-                                       (known ? ",3f9.5,2f9.3" : ",5f9.5") + ",2i6,/,4x,7f9.2)";
             Out_Items items{at.Atom(a), at.Typ(a)};
             Append_P(items, a, {1, 2, 3, 4, 5, 6, 7, 8});
             items.insert(items.end(), {at.Spc(a), info});
@@ -250,6 +262,11 @@ void Write_Rigid_Body_Atoms(Pcr_Lines& out, Phase_Writer_State& s)
             for (int j = 12; j <= 16; ++j) items.emplace_back(P(a, j) * s.Coord_Factor[static_cast<std::size_t>(j - 12)]);
             items.insert(items.end(), {at.Vek(a), kind});
             Append_C(items, a, {9, 10, 11, 12, 13, 14, 15});
+            // P1..P8 are items 2 to 9, P12..P16 items 23 to 27.
+            const std::string format = "(a,1x,a,2x," + (known ? std::string("6f9.5,2f9.3") : General_Fields(items, 2, 8)) +
+                                       ",i3,2x,a,/,13x,8f9.2,/,4x," + Internal_Fields(a, Internal_Layout(kind, true)) +
+                                       (known ? std::string(",3f9.5,2f9.3") : "," + General_Fields(items, 23, 5)) +
+                                       ",2i6,/,4x,7f9.2)";
             out.Put(format, items);
         } else if (Has_No_Digit(label)) {
             const int nt = at.N_t(a);

@@ -108,7 +108,7 @@ Job_Model& Load(const Model& s)
         m.Atoms.Atom_Par(1, 9) = s.phi;
         m.Atoms.Atom_Par(1, 10) = s.theta;
     }
-    Set_Scattering_Factors(1, 1, nat, 0, 0, 1);
+    Set_Scattering_Factors(1, 1, nat, 0, std::nullopt, 1);
     bremtok_test::Allocate_Reflection_Arrays(m, 4, 40);
     m.Reflections.IHKL.deallocate();
     m.Reflections.IHKL.allocate(4, 1);

@@ -100,7 +100,8 @@ TEST(AtomFile, HeaderLabelsAndRawImages)
     EXPECT_EQ(r[2], "SPGR P m -3 m            ");
     // Jdi 1: the 24 reduced operators; labels with all their digits, the raw image unreduced.
     ASSERT_EQ(r.size(), 27u);
-    EXPECT_EQ(r[3], "Fe1_1     0.10000 0.20000 0.30000");
+    // A blank before every coordinate, so that negative ones stand apart.
+    EXPECT_EQ(r[3], "Fe1_1     0.10000  0.20000  0.30000");
     EXPECT_EQ(r[12].substr(0, 8), "Fe1_10  ");
     EXPECT_NE(r[4].find("-0."), std::string::npos) << r[4];
     // A 6-character label with a 3-digit number shows its first 8 characters.

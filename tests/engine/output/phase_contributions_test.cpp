@@ -11,6 +11,7 @@
 
 #include "common/capture.h"
 #include "common/cw_job.h"
+#include "common/tube_lines.h"
 #include "common/work_dir.h"
 #include "refinement/engine/reflections/sort_reflections.h"
 
@@ -82,7 +83,7 @@ static void Add_Second_Phase(Job_Model& m, int npr)
     m.Phases.Laue(2) = 14;
     m.Phases.Nat(2) = 1;
     Set_Atom(m, m.Phases.Nat(1) + 1, {"Cs", "CS", {0.0f, 0.0f, 0.0f, 1.0f, 1.0f / 48.0f}, {}}, 0);
-    Set_Scattering_Factors(1, 2, 1, 0, 3, 0);
+    Set_Scattering_Factors(1, 2, 1, 0, bremtok_test::Cu_Kalpha1(), 0);
     const int before = m.Reflections.Nref_Phase(1, 1);
     Generate_Reflections(1, m.Dimensions.MaxREFLX, 2);
     for (int k = before + 1; k <= before + m.Reflections.Nref_Phase(2, 1); ++k)

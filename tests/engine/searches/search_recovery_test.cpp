@@ -60,7 +60,7 @@ Job_Model& Simulated_Crystal(const fs::path& dir)
                                 {True_Sites[a][0], True_Sites[a][1], True_Sites[a][2], 0.5f, 1.0f},
                                 {}},
                                0);
-    Set_Scattering_Factors(1, 1, 3, 0, 0, 0);
+    Set_Scattering_Factors(1, 1, 3, 0, std::nullopt, 0);
     m.Phases.Irf(1, 1) = 4;
     m.Xtal.Phase_Lambda(1, 1) = 0.71f;
     const auto& G = m.Phases.Phase_Cell(1).GR;

@@ -381,12 +381,10 @@ TEST(PatternConditions, AnodeIndex)
     for (const Case& k : {Case{2.5f, 1}, Case{2.29f, 1}, Case{1.9f, 2}, Case{1.5406f, 3}, Case{1.45f, 3}, Case{1.44f, 4},
                           Case{0.71f, 4}, Case{0.5f, 5}, Case{0.3f, 5}})
         EXPECT_EQ(Anode_From_Wavelength(k.lambda), k.anode) << k.lambda;
-    // One table of tube lines: each anode's own K-alpha1 selects that anode here and in the
-    // library's nearest-line rule.
+    // One table of tube lines: each anode's own K-alpha1 selects that anode.
     for (int k = 1; k <= 5; ++k) {
         const float line = halvane::scattering::Tube_Wavelength_Table[static_cast<std::size_t>(k - 1)].Kalpha1;
         EXPECT_EQ(Anode_From_Wavelength(line), k) << line;
-        EXPECT_EQ(halvane::scattering::Nearest_Dispersion_Line(line), k) << line;
     }
 
     Job_Model& m = Setup_Job(5);

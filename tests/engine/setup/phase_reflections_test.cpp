@@ -20,6 +20,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/anomalous_dispersion.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
@@ -139,7 +140,7 @@ TEST(PhaseReflections, ExampleScatteringTables)
     sc::Set_Magnetic_Form_Factor_Tables();
 
     Job_Model& m = Read_Example("nacl/nacl.pcr", "tables_nacl");
-    m.Patterns.Anode_Index(1) = 3;  // Cu K-alpha
+    m.Patterns.Anode_Index(1) = 3;  // an X-ray pattern: f' and f'' at its Lambda1
     Set_Phase_Plot_Range_And_Tables(1, 1);
     const Scattering_Tables& t = m.Scattering;
     ASSERT_EQ(t.Species_Count(1), 2);
@@ -153,9 +154,9 @@ TEST(PhaseReflections, ExampleScatteringTables)
             EXPECT_EQ(t.Form_Coeff(2 * k + 2, s, 1), row.b[static_cast<std::size_t>(k)]);
         }
         EXPECT_EQ(t.Form_Coeff(9, s, 1), row.c);
-        const auto& dispersion = sc::Dispersion_Row(static_cast<std::size_t>(row.Z));
-        EXPECT_EQ(t.Scatt_Real(s, 1), dispersion.Dfp[2]);
-        EXPECT_EQ(t.Scatt_Imag(s, 1), dispersion.Dfpp[2]);
+        const sc::Dispersion_Value d = sc::Dispersion_At_Wavelength(row.Z, m.Patterns.Lambda1(1));
+        EXPECT_EQ(t.Scatt_Real(s, 1), d.Fp);
+        EXPECT_EQ(t.Scatt_Imag(s, 1), d.Fpp);
     }
     EXPECT_EQ(sc::Xray_Coeff_Row(sc::Find_Xray_Coeff_Row("na+1")).Z, 11);
 

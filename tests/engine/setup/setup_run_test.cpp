@@ -10,6 +10,7 @@
 #include "common/work_dir.h"
 #include "engine/setup_job.h"
 #include "halvane/base/units.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pcr_lines.h"
@@ -475,10 +476,15 @@ TEST(SetupRun, APatternCalculationEndsAfterThePreliminaryCalculations)
     EXPECT_TRUE(halvane::scattering::Element_Table_Allocated());
     const Lines listing = Split_Lines(c.listing.text());
     ASSERT_GE(listing.size(), 2u);
-    // The last line of the phase steps is the nickel species: the nine coefficients, f(0) as their
-    // sum (a1+...+a4+c), Z, and f', f'' at Cu Ka1 to three decimals; nothing follows the end.
-    EXPECT_EQ(listing[listing.size() - 2], " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421"
-                                           "   1.0341  27.9875  28.0000  -3.0570   0.5090");
+    // The last lines of the phase steps are the nickel species: the nine coefficients, f(0) as
+    // their sum (a1+...+a4+c), Z, and f', f'' at the pattern's Lambda1, then the line naming the
+    // table they come from; nothing follows the end.
+    const halvane::scattering::Dispersion_Value ni = halvane::scattering::Dispersion_At_Wavelength(28, m.Patterns.Lambda1(1));
+    EXPECT_EQ(listing[listing.size() - 3], " NI     12.8376   3.8785   7.2920   0.2565   4.4438  12.1763   2.3800  66.3421"
+                                           "   1.0341  27.9875  28.0000" + halvane::io::Format("(2f9.4)", {ni.Fp, ni.Fpp}));
+    EXPECT_NEAR(ni.Fp, -3.057f, 0.02f);  // Sasaki's values at Cu K-alpha1
+    EXPECT_NEAR(ni.Fpp, 0.509f, 0.02f);
+    EXPECT_EQ(listing[listing.size() - 2], "    Dfp, Dfpp of NI   at lambda = 1.54060 A: Sasaki (1989), Cromer-Liberman");
     EXPECT_EQ(listing.back(), "  ");
     EXPECT_EQ(listing[4], " => Pattern calculation, X-ray");
     EXPECT_EQ(c.console.text(), " => Generating reflections for pattern:       1\n"

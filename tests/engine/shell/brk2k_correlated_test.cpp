@@ -1,6 +1,6 @@
 // Refinements whose parameters depend on each other exactly, or that refine a coordinate the
-// site fixes, stop as singular, naming the parameter, with the non-zero status a script checks;
-// they never end as converged.
+// site fixes, stop as singular in their first cycle with no shift applied, naming the parameter,
+// with the non-zero status a script checks; they never end as converged.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -80,6 +80,12 @@ TEST(Brk2kCorrelated, ExactDependenceStopsAsSingularNamingTheParameter)
         std::snprintf(line, sizeof line, " ==> Singular matrix!!, problem with parameter no.:%5d ->%s", c.number,
                       c.parameter);
         EXPECT_TRUE(Has(out, line)) << line;
+        // The stop comes in the first cycle, before any shift is applied: a test of the
+        // dependence too loose to see it at once would stop a cycle later, after moving them.
+        EXPECT_TRUE(Has(r.out, "===================>>> CYCLE:       1")) << r.out;
+        EXPECT_FALSE(Has(r.out, "===================>>> CYCLE:       2")) << r.out;
+        EXPECT_FALSE(Has(out, " => CYCLE No.:")) << out;
+        EXPECT_FALSE(Has(out, " => New parameters, shifts, and standard deviations")) << out;
         // The control file the user wrote stays as it was, and no refined values are written.
         EXPECT_EQ(Read_File(dir / "job.pcr"), pcr);
         EXPECT_FALSE(fs::exists(dir / "job.new"));

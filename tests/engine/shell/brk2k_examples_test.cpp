@@ -2,6 +2,7 @@
 // control file holds values a crystallographer would accept, and its profile file is written.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -185,6 +186,28 @@ TEST(Brk2kExamples, NaClRefinesBackToItsTrueCellAndScale)
 // the cell stays within 0.01 A of the start and no position moves by more than 0.05. The width
 // stays physical everywhere (U and V held at 0: refined, U goes negative above 98 degrees) and
 // the peak windows follow the widths every cycle (Ias 1), so strong peaks keep their intensity.
+// A Thmax the control file gives below the data's end ends the points used: the profile file
+// stops there, the listing says how many points were kept, and the refined control file keeps
+// that Thmax, so that a second run reads the same range.
+TEST(Brk2kExamples, ThmaxOfTheControlFileEndsThePointsUsed)
+{
+    const Example_Run run = Run_Example("nacl", "nacl", {"nacl.pcr", "nacl.dat"}, "_thmax",
+                                        {{"0.020000   120.0000", "0.020000    80.0000"}});
+    ASSERT_EQ(run.result.status, 0) << run.result.out << run.result.err;
+    const std::string listing = bremtok_test::Read_File(run.dir / "nacl.out");
+    EXPECT_NE(listing.find(" => Pattern 1: the points above Thmax =     80.0000 of the control file are left out (3001 of 5001 kept)"),
+              std::string::npos);
+    EXPECT_NE(listing.find("  2Thmax:      80.000000  Step:       0.020000  No. of points:   3001"), std::string::npos);
+    const std::vector<std::string> prf = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "nacl.prf"));
+    std::string last;
+    for (const std::string& l : prf)
+        if (l.size() > 12 && l[0] == ' ' && l.find("\t") != std::string::npos && std::isdigit(static_cast<unsigned char>(l[8]))) last = l;
+    ASSERT_FALSE(last.empty());
+    EXPECT_NEAR(std::stod(last), 80.0, 1e-4) << last;
+    const Job_Model& m = Read_Back(run.dir / "nacl.pcr", "nacl");
+    EXPECT_FLOAT_EQ(m.Patterns.Thmax(1), 80.0f);
+}
+
 TEST(Brk2kExamples, PbSO4ConvergesFromTheStartingStructure)
 {
     const Example_Run run = Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "");

@@ -201,13 +201,14 @@ TEST(Brk2kIntegrated, CalculatedIntFileIsRefinedBackToTheModel)
 }
 
 // The anomalous dispersion of a single-crystal X-ray job is that of the wavelength its data are
-// measured at (the job's own line or its .int file), not of the pattern's default Cu Lambda1:
-// the f' and f'' that the listing gives for each species against cctbx's Sasaki tables
-// (scripts/make_dispersion_fixture.py), within what the nearest tube line's column differs by.
+// measured at (the job's own line or its .int file), not of the pattern's default Cu Lambda1 nor
+// of the nearest tube line: the f' and f'' that the listing gives for each species against
+// cctbx's Sasaki tables (scripts/make_dispersion_fixture.py), within what the curves allow
+// (0.002 electron and 2 %), and the line after each naming the wavelength and the table.
 TEST(Brk2kIntegrated, DispersionFollowsTheWavelengthOfTheIntegratedData)
 {
     std::map<std::pair<std::string, std::string>, std::pair<double, double>> sasaki;
-    for (const auto& w : bremtok_test::Fixture_Words("dispersion_sasaki.txt", 8))
+    for (const auto& w : bremtok_test::Fixture_Words("dispersion_sasaki.txt", 16))
         sasaki[{w[0], w[1]}] = {std::stod(w[2]), std::stod(w[3])};
     struct Case {
         std::string name, lambda;
@@ -216,7 +217,8 @@ TEST(Brk2kIntegrated, DispersionFollowsTheWavelengthOfTheIntegratedData)
     const std::string model = Edited(Read_File(Fixture_Path("thpp.pcr")), {{"F2     F  ", "F2     FE "}});
     const std::string cry4 = "   0   0   1   0   0   0   0   0   0   0   0   0   0   0   4   0   0   0   0";
     for (const Case& c : {Case{"disp_mo", "0.7107", true}, Case{"disp_ag", "0.5609", true},
-                          Case{"disp_ag_int", "0.5609", false}}) {
+                          Case{"disp_ag_int", "0.5609", false}, Case{"disp_095", "0.9500", true},
+                          Case{"disp_13_int", "1.3000", false}}) {
         const fs::path dir = Fresh_Dir(c.name);
         if (c.calculated) {
             Write_File((dir / "thpp.pcr").string(),
@@ -241,8 +243,13 @@ TEST(Brk2kIntegrated, DispersionFollowsTheWavelengthOfTheIntegratedData)
             const auto it = sasaki.find({c.lambda, w[0]});
             ASSERT_NE(it, sasaki.end()) << c.name << " " << line;
             const auto [fp, fpp] = it->second;
-            EXPECT_NEAR(std::stod(w[12]), fp, 0.002 + 0.02 * std::fabs(fp)) << c.name << " " << w[0] << " f'";
-            EXPECT_NEAR(std::stod(w[13]), fpp, 0.002 + 0.02 * std::fabs(fpp)) << c.name << " " << w[0] << " f''";
+            // The listing's four decimals on top of what the curves allow.
+            EXPECT_NEAR(std::stod(w[12]), fp, 0.00205 + 0.02 * std::fabs(fp)) << c.name << " " << w[0] << " f'";
+            EXPECT_NEAR(std::stod(w[13]), fpp, 0.00205 + 0.02 * std::fabs(fpp)) << c.name << " " << w[0] << " f''";
+            std::getline(out, line);
+            EXPECT_EQ(line, "    Dfp, Dfpp of " + (w[0] + "    ").substr(0, 4) + " at lambda = " + c.lambda +
+                                "0 A: Sasaki (1989), Cromer-Liberman")
+                << c.name;
             ++species;
         }
         EXPECT_EQ(species, 4) << c.name;
@@ -554,4 +561,53 @@ TEST(Brk2kIntegrated, CalculatedFlippingRatiosFollowTheClosedForm)
         ++checked;
     }
     EXPECT_EQ(checked, 5) << "110 200 211 220 310 below sin(theta)/lambda 0.595";
+}
+
+// Anglesite computed at 0.95 and 0.96 Angstrom, on either side of the Pb L3 edge and between the
+// tube lines (Pb f'' 10.1 and 4.0 there): every |F(h)|^2 the calculation-only job writes against
+// cctbx's direct sum with Sasaki's f' and f'' at the same wavelength
+// (scripts/make_pbso4_dispersion_fixture.py); a tube line's values were up to twice off. A
+// scattering-factor line of the control file giving Pb's f' and f'' still wins over the tables.
+TEST(Brk2kIntegrated, LeadSulphateAtTheWavelengthOfItsData)
+{
+    std::map<std::string, std::map<std::array<int, 3>, double>> cctbx;
+    for (const auto& w : bremtok_test::Fixture_Words("pbso4_sx_cctbx.txt", 1244))
+        cctbx[w[0]][{std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3])}] = std::stod(w[4]);
+    struct Case {
+        std::string name, lambda;
+        bool given;  // Pb's f' -5 and f'' 2 on a scattering-factor line (Nsc 1, kind 2: the table's coefficients)
+    };
+    for (const Case& c : {Case{"0.95", "0.95", false}, Case{"0.96", "0.96", false}, Case{"0.95u", "0.95", true}}) {
+        const fs::path dir = Fresh_Dir("pbso4_" + c.name);
+        std::vector<std::pair<std::string, std::string>> edits{{"\n  0.9500  0  0", "\n  " + c.lambda + "00  0  0"}};
+        if (c.given) {
+            edits.push_back({"   0   0   1   0   0   0   0   0   0   0   0   0   0   0   4",
+                             "   0   0   1   0   0   1   0   0   0   0   0   0   0   0   4"});
+            edits.push_back({"40.0000   0.000   0.000\n", "40.0000   0.000   0.000\n!\npb   -5.00000   2.00000   2\n"});
+        }
+        Write_File((dir / "pbso4.pcr").string(), Edited(Read_File(Fixture_Path("pbso4_sx.pcr")), edits));
+        const Process_Result r = Run_Brk2k(dir, "pbso4");
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::string listing = Read_File((dir / "pbso4.out").string());
+        const bool tabulated = listing.find("    Dfp, Dfpp of PB   at lambda = " + c.lambda + "000 A: Sasaki") != std::string::npos;
+        EXPECT_EQ(tabulated, !c.given) << c.name;
+        if (c.given) {
+            EXPECT_NE(listing.find(" -> For pb   Dfp= -5.000000 Dfpp=  2.000000"), std::string::npos);
+        }
+        const auto& want = cctbx.at(c.name);
+        double top = 0.0;
+        for (const auto& [h, f2] : want) top = std::max(top, f2);
+        std::istringstream in(Read_File((dir / "pbso4.int").string()));
+        std::string line;
+        int rows = 0;
+        while (std::getline(in, line)) {
+            const std::vector<std::string> w = bremtok_test::Words(line);
+            if (w.size() != 8 || line[0] == '!') continue;
+            const std::array<int, 3> h{std::stoi(w[0]), std::stoi(w[1]), std::stoi(w[2])};
+            ASSERT_TRUE(want.count(h)) << c.name << " " << line;
+            EXPECT_NEAR(std::stod(w[3]), want.at(h), 2e-3 * want.at(h) + 1e-4 * top) << c.name << " " << line;
+            ++rows;
+        }
+        EXPECT_GT(rows, 60) << c.name;
+    }
 }

@@ -1,12 +1,15 @@
 // brk2k on phases described by a magnetic space group, run as a process: an antiferromagnet in
-// P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated (Job 3, Dum 1: the
-// pattern with Poisson counts), then refined from a displaced start against that pattern; once
+// P_c-1 (Mn moments reversed by the anti-translation c/2) is first simulated (Job 3), its
+// calculated profile given Poisson counts from a fixed seed, then refined from a displaced
+// start against that pattern; once
 // with its moment given directly (Jbt 10, Isy 2), once as a reference structure with a
 // structural and a magnetic symmetry mode (Jbt -6).
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Job_Values {
-    int job = 1, dum = 0, refined = 0;
+    int job = 1, refined = 0;
     int npr = 5;  // the profile function (5 pseudo-Voigt, 7 Thompson-Cox-Hastings)
     bool modes = false;  // Jbt -6: O at z = 0.2 moved by amplitude A1, the Mn z moment by MA1
     double a1 = 0.0, ma1 = 0.0;
@@ -65,7 +68,7 @@ std::string Control_File(const Job_Values& v)
                 : "";
     return "MnX antiferromagnet on a magnetic space group: neutron powder pattern\n"
            "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
-           "   " + std::to_string(v.job) + "   " + std::to_string(v.npr) + "   1   0   0   0   0   " + std::to_string(v.dum) +
+           "   " + std::to_string(v.job) + "   " + std::to_string(v.npr) + "   1   0   0   0   0   0"
            "   0   0   0   0   0   0   0   0   0   0   0\n"
            "!\n"
            "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
@@ -146,22 +149,49 @@ std::pair<double, double> Intensities(const std::string& listing, int h, int k, 
     return {std::stod(m[1].str()), std::stod(m[2].str())};
 }
 
-// The simulation of `truth` in its own directory, then the refinement of `start` against it:
-// exit 0, convergence, chi2 near 1 and each refined value (number, true value) within 3.5 sigma.
-// Returns the listings of both runs.
-std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
+// The counts of a simulated profile (the first block of the .prf of a Job 3 run, whose observed
+// column is the calculated profile) drawn from a Poisson generator of a fixed seed, written as the
+// .sim layout brk2k reads: Thmin, Step, Thmax and the title, then the counts eight a line.
+std::string Seeded_Counts(const std::string& prf, unsigned seed)
+{
+    std::istringstream in(prf);
+    std::string title, line;
+    std::getline(in, title);
+    for (int i = 0; i < 2; ++i) std::getline(in, line);
+    std::getline(in, line);
+    int pattern = 0, npts = 0;
+    std::istringstream(line) >> pattern >> npts;
+    std::getline(in, line);
+    std::mt19937 random(seed);
+    std::ostringstream out;
+    out << "       10.000000        0.050000      120.000000  " << title.substr(0, 60) << "\n";
+    double y = 0.0;
+    for (int i = 0; i < npts && in >> y; ++i) {
+        std::poisson_distribution<int> counts(y);
+        out << std::setw(10) << counts(random) << ((i % 8 == 7 || i == npts - 1) ? "\n" : "");
+    }
+    return out.str();
+}
+
+// The simulation of `truth` in its own directory, then the refinement of `start` against its
+// seeded counts: exit 0, convergence, chi2 near 1 and each refined value (number, true value)
+// within 3.5 sigma. Returns the listings of both runs and the simulation's magnetic CIF.
+struct Runs {
+    std::string listing, fit, mcif;  // the simulation's listing and magnetic CIF, the refinement's listing
+};
+
+Runs Simulate_And_Refine(const std::string& tag, Job_Values truth, const Job_Values& start,
                                                         const std::vector<std::pair<int, double>>& expected)
 {
     bremtok_test::Work_Dir work("brk2k_magnetic_group_" + tag + "_" + std::to_string(::getpid()));
     const fs::path dir = work.path();
     truth.job = 3;
-    truth.dum = 1;
     bremtok_test::Write_File("mnx.pcr", Control_File(truth));
     const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
     EXPECT_EQ(sim.status, 0) << sim.out << sim.err;
-    EXPECT_TRUE(fs::exists(dir / "mnx.sim")) << sim.out;
-    if (!fs::exists(dir / "mnx.sim")) return {};
-    fs::copy_file(dir / "mnx.sim", dir / "fit.dat");
+    EXPECT_TRUE(fs::exists(dir / "mnx.prf")) << sim.out;
+    if (!fs::exists(dir / "mnx.prf")) return {};
+    bremtok_test::Write_File("fit.dat", Seeded_Counts(bremtok_test::Read_File(dir / "mnx.prf"), 20250611u));
     bremtok_test::Write_File("fit.pcr", Control_File(start));
     const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
     EXPECT_EQ(fit.status, 0) << fit.out << fit.err;
@@ -182,14 +212,15 @@ std::pair<std::string, std::string> Simulate_And_Refine(const std::string& tag, 
         EXPECT_GT(sigma, 0.0) << number;
         EXPECT_NEAR(got, value, 3.5 * sigma) << number;
     }
-    return {bremtok_test::Read_File(dir / "mnx.out"), listing};
+    const std::string mcif = bremtok_test::Read_File(dir / "mnx1.mcif");
+    return {bremtok_test::Read_File(dir / "mnx.out"), listing, mcif};
 }
 
 TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
 {
     // From moment (1.5, 0, 3.5) and scale 4 back to (2, 0, 3) and 5, with the background and
     // the Mn Biso free.
-    const auto [listing, fit] = Simulate_And_Refine("direct", {}, {.refined = 5,
+    const auto [listing, fit, mcif] = Simulate_And_Refine("direct", {}, {.refined = 5,
                                                                   .background = 190.0,
                                                                   .rx = 1.5,
                                                                   .rz = 3.5,
@@ -211,6 +242,10 @@ TEST(Brk2kMagneticGroup, SimulatedAntiferromagnetRefinesBack)
     const auto [i011, m011] = Intensities(listing, 0, 1, 1);
     EXPECT_GT(i011, 1.0);
     EXPECT_DOUBLE_EQ(i011, m011);
+    // The magnetic CIF as gemmi reads it (scripts/check_magnetic_group_mcif_fixture.py): the BNS
+    // number without the "<" of the arrow that follows it on the group's line.
+    EXPECT_EQ(mcif, bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "mnx_p_c-1.mcif"));
+    EXPECT_NE(mcif.find("\n_space_group.magn_number_BNS  2.7\n"), std::string::npos) << mcif;
 }
 
 TEST(Brk2kMagneticGroup, EachReflectionListedOnceInTheMagneticLayout)
@@ -258,7 +293,7 @@ TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
 {
     // Reference moment (2, 0, 0) plus MA1 = 3 along c, O moved by A1 = 0.015 along c; refined
     // from A1 = 0 and MA1 = 2.5. The amplitudes carry their names into the listing.
-    const auto [listing, fit] = Simulate_And_Refine(
+    const auto [listing, fit, mcif] = Simulate_And_Refine(
         "modes", {.modes = true, .a1 = 0.015, .ma1 = 3.0, .rz = 0.0},
         {.refined = 5, .modes = true, .a1 = 0.0, .ma1 = 2.5, .a1_code = "21.00", .ma1_code = "31.00",
          .background = 190.0, .rz = 0.0, .scale = 4.0, .background_code = "11.00", .scale_code = "41.00",
@@ -266,6 +301,58 @@ TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
         {{2, 0.015}, {3, 3.0}, {4, 5.0}});
     EXPECT_NE(fit.find(" ->  Parameter number    2 : A1_ph1_pat1"), std::string::npos) << fit;
     EXPECT_NE(fit.find(" ->  Parameter number    3 : MA1_ph1_pat1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A magnetic phase built from its space-group symbol (Isy 0) with no time-reversal line: its
+// magnetic atoms keep their moments under every operator of the group, so the ferromagnet in
+// P -1 scatters as the same moments on the magnetic group P-1 (BNS 2.4, Isy 2) do, where it
+// once had no moment matrices and no magnetic intensity at all.
+TEST(Brk2kMagneticGroup, SymbolPhaseWithoutTimeReversalKeepsItsMoments)
+{
+    const std::string group = "P_c-1  number: 2.7  <-- Magnetic Space Group\n"
+                              "! Nsym  Cen  N_Clat  N_Ant\n"
+                              "   1  2  0  1\n"
+                              "Anti-Centring vectors\n"
+                              "  0 0 0.5\n"
+                              "SYMM  x,y,z      u,v,w   1\n";
+    const std::string o_line = "0.25000  0.50000  0.50000   0   0\n";
+    std::map<std::string, std::string> listings;
+    for (const bool symbol : {true, false}) {
+        std::string pcr = Control_File({.job = 3});
+        pcr.replace(pcr.find(group), group.size(),
+                    symbol ? "P -1                     <--Space group symbol\n"
+                           : "P-1  number: 2.4  <-- Magnetic Space Group\n! Nsym  Cen  N_Clat  N_Ant\n   1  2  0  0\n"
+                             "SYMM  x,y,z      u,v,w   1\n");
+        pcr.replace(pcr.find(o_line), o_line.size(), "0.25000  0.50000  1.00000   0   0\n");
+        if (symbol) {
+            const std::string isy = "   0   2   0   0       0.000";
+            pcr.replace(pcr.find(isy), isy.size(), "   0   0   0   0       0.000");
+        }
+        bremtok_test::Work_Dir work(std::string("brk2k_magnetic_symbol_") + (symbol ? "isy0" : "isy2") + "_" +
+                                    std::to_string(::getpid()));
+        bremtok_test::Write_File("mnx.pcr", pcr);
+        const bremtok_test::Process_Result r = Run_Brk2k(work.path(), "mnx");
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        if (symbol) {
+            EXPECT_NE(r.out.find("no time reversal given, the moments follow every operator"), std::string::npos) << r.out;
+        }
+        listings[symbol ? "symbol" : "group"] = bremtok_test::Read_File(work.path() / "mnx.out");
+    }
+    int magnetic = 0;
+    for (const std::array<int, 3>& h : std::vector<std::array<int, 3>>{{0, 0, 2}, {0, 1, 0}, {1, 0, 0}, {0, 1, 1}, {1, 1, 2}}) {
+        const auto [icalc, imag] = Intensities(listings["symbol"], h[0], h[1], h[2]);
+        const auto [gcalc, gmag] = Intensities(listings["group"], h[0], h[1], h[2]);
+        SCOPED_TRACE(std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]));
+        ASSERT_GE(gmag, 0.0);
+        EXPECT_NEAR(imag, gmag, 1e-3 * gmag + 1e-3);
+        EXPECT_NEAR(icalc, gcalc, 1e-3 * gcalc + 1e-3);
+        if (gmag > 1.0) ++magnetic;
+    }
+    EXPECT_GE(magnetic, 3);
 }
 
 }  // namespace

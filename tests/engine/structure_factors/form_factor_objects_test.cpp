@@ -8,6 +8,7 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "common/tube_lines.h"
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
@@ -26,7 +27,7 @@ Job_Model& Shape_Atom(const char* typ, std::vector<std::pair<int, float>> cols)
     bremtok_test::Set_Phase_Cell(m, 1, {10, 10, 10, 90, 90, 90});
     bremtok_test::Set_Atom(m, 1, {"Fe1", typ, {0, 0, 0, 0, 1}, {}});
     for (auto [c, v] : cols) m.Atoms.Atom_Par(1, c) = v;
-    Set_Scattering_Factors(1, 1, 1, 0, 3, 0);
+    Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 0);
     return m;
 }
 

@@ -151,7 +151,7 @@ Job_Model& Load(const Structure& s, int jbt, const mag::Magnetic_Space_Group_Typ
         const auto v = jbt < 0 ? bremtok_test::Unit_Axis_To_Spherical(m, 1, a.SkR[0]) : a.SkR[0];
         for (int c = 0; c < 3; ++c) m.Atoms.Atom_Par(row, 6 + c) = v[static_cast<std::size_t>(c)];
     }
-    Set_Scattering_Factors(1, 1, nat, 0, 0, 1);
+    Set_Scattering_Factors(1, 1, nat, 0, std::nullopt, 1);
     Allocate_Arrays(m, s, 2);
     return m;
 }
@@ -207,7 +207,7 @@ Job_Model& Load_Kind_1(const Structure& s)
         for (int c = 0; c < 3; ++c) m.Atoms.Atom_Par(row, 6 + c) = a.SkR[0][static_cast<std::size_t>(c)];
     }
     m.Phases.Nat(1) = nat;
-    Set_Scattering_Factors(1, 1, nat, 0, 0, 1);
+    Set_Scattering_Factors(1, 1, nat, 0, std::nullopt, 1);
     Allocate_Arrays(m, s, 0);
     return m;
 }
@@ -476,7 +476,7 @@ TEST(MagneticGroupStructureFactors, MomentsBelongToPhaseAndPattern)
         m.Patterns.Job(2) = 1;
         m.Phases.Jtyp(1, 2) = 1;
         for (int i = 0; i < 6; ++i) m.Phase_Params.Cell_Pattern(i + 1, 1, 2) = cell2[static_cast<std::size_t>(i)];
-        Set_Scattering_Factors(2, 1, m.Phases.Nat(1), 0, 0, 1);
+        Set_Scattering_Factors(2, 1, m.Phases.Nat(1), 0, std::nullopt, 1);
         auto& r = m.Reflections;
         for (auto* t : {&r.ASFA, &r.BSFA, &r.FHASEN, &r.FF}) {
             t->deallocate();

@@ -147,7 +147,7 @@ Job_Model& Load(const Structure& s, int jbt = 1)
             }
         }
     }
-    Set_Scattering_Factors(1, 1, nat, 0, 0, 1);
+    Set_Scattering_Factors(1, 1, nat, 0, std::nullopt, 1);
     m.Phases.Jbt(1) = jbt;
     const int nr = static_cast<int>(s.refls.size()) + 2;
     bremtok_test::Allocate_Reflection_Arrays(m, nr, 40);
@@ -535,7 +535,7 @@ TEST(MagneticStructureFactors, EachPatternKeepsItsVectors)
     m.Phases.Jtyp(1, 2) = 1;
     for (int i = 1; i <= 6; ++i) m.Phase_Params.Cell_Pattern(i, 1, 2) = m.Phase_Params.Cell_Pattern(i, 1, 1);
     m.Phase_Params.Cell_Pattern(6, 1, 2) = 115.0f;
-    Set_Scattering_Factors(2, 1, nat, 0, 0, 1);
+    Set_Scattering_Factors(2, 1, nat, 0, std::nullopt, 1);
     auto& rf = m.Reflections;
     for (auto* t : {&rf.IREFS, &rf.IHKL, &rf.MLT}) {
         t->deallocate();

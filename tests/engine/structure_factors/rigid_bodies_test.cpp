@@ -19,6 +19,7 @@
 #include "common/engine_phases.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
+#include "common/tube_lines.h"
 #include "halvane/base/format.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
 
@@ -149,7 +150,7 @@ Job_Model& Load(const Case& c, bool xray)
             for (int p = 0; p < 6; ++p) m.Atoms.Atom_Par(row, 13 + p) = a.beta[static_cast<std::size_t>(p)];
     }
     for (std::size_t k = 0; k < c.tls.size(); ++k) m.Phase_Params.Phase_Par(1, 98 + static_cast<int>(k), 1) = c.tls[k];
-    Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, 3, jtyp);
+    Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, bremtok_test::Cu_Kalpha1(), jtyp);
     bremtok_test::Allocate_Reflection_Arrays(m, 4, 200);
     m.Flags.Cycle_Number = 1;
     // The run's .ort file goes to the test's temporary directory.

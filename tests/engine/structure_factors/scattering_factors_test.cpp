@@ -9,10 +9,12 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "common/tube_lines.h"
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/anomalous_dispersion.h"
+#include "halvane/crystal/dispersion_curves.h"
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
@@ -60,7 +62,7 @@ bool Has_Line(const std::vector<std::string>& lines, const std::string& l)
 TEST(ScatteringFactors, XraySpeciesFromTheTables)
 {
     Job_Model& m = Phase_Atoms(1, {{"Fe1", "Fe"}, {"O1", "O"}, {"Fe2", "FE"}, {"Fe3", "Fe+3"}});
-    const auto lines = Listing_Of("sf_xray", [] { Set_Scattering_Factors(1, 1, 4, 0, 3, 0); });
+    const auto lines = Listing_Of("sf_xray", [] { Set_Scattering_Factors(1, 1, 4, 0, bremtok_test::Cu_Kalpha1(), 0); });
     const auto& t = m.Scattering;
     EXPECT_EQ(t.Species_Count(1), 3);
     EXPECT_EQ(t.Atom_Species(1, 1), 1);
@@ -77,9 +79,13 @@ TEST(ScatteringFactors, XraySpeciesFromTheTables)
     EXPECT_EQ(t.Form_Coeff(9, 1, 1), row.c);
     EXPECT_EQ(t.Form_Coeff(10, 1, 1), row.a[1] + row.a[0] + row.a[2] + row.a[3] + row.c);
     EXPECT_EQ(t.Form_Coeff(11, 1, 1), 26.0f);
-    // Cu K-alpha: f' = -1.179, f'' = 3.204 for iron.
-    EXPECT_FLOAT_EQ(t.Scatt_Real(1, 1), -1.179f);
-    EXPECT_FLOAT_EQ(t.Scatt_Imag(1, 1), 3.204f);
+    // Cu K-alpha1: iron's f' and f'' from its dispersion curve, and the line naming their source.
+    const sc::Dispersion_Value fe = sc::Dispersion_At_Wavelength(26, bremtok_test::Cu_Kalpha1());
+    EXPECT_EQ(t.Scatt_Real(1, 1), fe.Fp);
+    EXPECT_EQ(t.Scatt_Imag(1, 1), fe.Fpp);
+    EXPECT_NEAR(fe.Fp, -1.179f, 0.02f);
+    EXPECT_NEAR(fe.Fpp, 3.204f, 0.02f);
+    EXPECT_TRUE(Has_Line(lines, "    Dfp, Dfpp of FE   at lambda = 1.54056 A: Sasaki (1989), Cromer-Liberman"));
     EXPECT_TRUE(Has_Line(lines, " => Scattering coefficients from internal table"));
     EXPECT_TRUE(Has_Line(lines, " => X-ray scattering coeff. (A1, B1, A2,...C, f(0), Z, Dfp,Dfpp)"));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" FE  ", 0) == 0; }), 1);
@@ -88,7 +94,7 @@ TEST(ScatteringFactors, XraySpeciesFromTheTables)
 TEST(ScatteringFactors, ElectronsHaveNoDispersionTerms)
 {
     Job_Model& m = Phase_Atoms(1, {{"Si1", "Si"}});
-    const auto lines = Listing_Of("sf_electrons", [] { Set_Scattering_Factors(1, 1, 1, 0, 3, 4); });
+    const auto lines = Listing_Of("sf_electrons", [] { Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 4); });
     EXPECT_EQ(m.Scattering.Scatt_Real(1, 1), 0.0f);
     EXPECT_EQ(m.Scattering.Scatt_Imag(1, 1), 0.0f);
     EXPECT_TRUE(Has_Line(lines, "    for calculating Electron Diffraction Scattering Factors."));
@@ -97,7 +103,7 @@ TEST(ScatteringFactors, ElectronsHaveNoDispersionTerms)
 TEST(ScatteringFactors, NeutronKeysAndLengths)
 {
     Job_Model& m = Phase_Atoms(1, {{"Fe1", "Fe"}, {"Fe2", "FE"}, {"Fe3", "FE3+"}, {"H1", "H"}});
-    Listing_Of("sf_neutron", [] { Set_Scattering_Factors(1, 1, 4, 0, 0, 1); });
+    Listing_Of("sf_neutron", [] { Set_Scattering_Factors(1, 1, 4, 0, std::nullopt, 1); });
     const auto& t = m.Scattering;
     float fe = 0.0f, h = 0.0f;
     sc::Get_Neutron_Scattering_Length("FE", fe);
@@ -123,9 +129,9 @@ TEST(ScatteringFactors, UserEntriesComeFirstAndPhasesShareSpecies)
     Set_User_Scattering_Entries(1);
     EXPECT_EQ(m.Scattering.Species_Name(1, 1), "Fe");
     Listing_Of("sf_user", [&] {
-        Set_Scattering_Factors(1, 1, 2, 1, 0, 1);
+        Set_Scattering_Factors(1, 1, 2, 1, std::nullopt, 1);
         Phase_Atoms(2, {{"O2", "O"}, {"Mn1", "Mn"}}, 0, false);
-        Set_Scattering_Factors(1, 2, 2, 1, 0, 1);
+        Set_Scattering_Factors(1, 2, 2, 1, std::nullopt, 1);
     });
     const auto& t = m.Scattering;
     EXPECT_EQ(t.Atom_Species(1, 1), 2);  // O after the user entry
@@ -135,7 +141,7 @@ TEST(ScatteringFactors, UserEntriesComeFirstAndPhasesShareSpecies)
     EXPECT_EQ(t.Atom_Species(4, 1), 3);
     EXPECT_EQ(t.Species_Count(1), 3);
     // Phase 1 set up again starts from the user entries.
-    Listing_Of("sf_user2", [] { Set_Scattering_Factors(1, 1, 2, 1, 0, 1); });
+    Listing_Of("sf_user2", [] { Set_Scattering_Factors(1, 1, 2, 1, std::nullopt, 1); });
     EXPECT_EQ(t.Species_Count(1), 2);
 }
 
@@ -145,7 +151,7 @@ TEST(ScatteringFactors, Objects)
     // make a nameless species with Scatt_Real 1; "Ca1" finds calcium.
     {
         Job_Model& m = Phase_Atoms(1, {{"C1", "SPHS"}, {"C2", "ELLI"}});
-        const auto lines = Listing_Of("sf_obj_n", [] { Set_Scattering_Factors(1, 1, 2, 0, 0, 1); });
+        const auto lines = Listing_Of("sf_obj_n", [] { Set_Scattering_Factors(1, 1, 2, 0, std::nullopt, 1); });
         float c = 0.0f;
         sc::Get_Neutron_Scattering_Length("C", c);
         EXPECT_EQ(m.Scattering.Atom_Species(1, 1), -1);
@@ -156,7 +162,7 @@ TEST(ScatteringFactors, Objects)
     }
     {
         Job_Model& m = Phase_Atoms(1, {{"C1", "SPHS"}, {"Ca1", "PARA"}});
-        Listing_Of("sf_obj_x", [] { Set_Scattering_Factors(1, 1, 2, 0, 3, 0); });
+        Listing_Of("sf_obj_x", [] { Set_Scattering_Factors(1, 1, 2, 0, bremtok_test::Cu_Kalpha1(), 0); });
         const auto& t = m.Scattering;
         EXPECT_EQ(t.Atom_Species(1, 1), -1);
         EXPECT_EQ(t.Scatt_Real(1, 1), 1.0f);
@@ -173,7 +179,7 @@ TEST(ScatteringFactors, MagneticSpecies)
     // A magnetic phase: MFE3 from the <j0> table; MPOL on Ho3 takes <j0> to <j6> of MHO3, on Fe3
     // <j0> to <j4> of MFE3 and nothing in 22 to 28.
     Job_Model& m = Phase_Atoms(1, {{"Fe1", "MFE3"}, {"Ho3", "MPOL"}, {"Fe3", "MPOL"}, {"Co1", "DIPO"}}, 1);
-    Listing_Of("sf_mag", [] { Set_Scattering_Factors(1, 1, 4, 0, 0, 1); });
+    Listing_Of("sf_mag", [] { Set_Scattering_Factors(1, 1, 4, 0, std::nullopt, 1); });
     const auto& t = m.Scattering;
     const std::size_t r = sc::Find_Magnetic_J0_Row("MFE3");
     EXPECT_EQ(t.Atom_Mag_Species(1, 1), 1);
@@ -188,7 +194,7 @@ TEST(ScatteringFactors, MagneticSpecies)
     // A phase with nuclear and magnetic atoms: the moment-carrying atom scatters as its element.
     Job_Model& n = Phase_Atoms(1, {{"Fe1", "MFE3"}, {"O1", "O"}}, 10);
     n.Atoms.N_t(1) = 1;
-    Listing_Of("sf_mag2", [] { Set_Scattering_Factors(1, 1, 2, 0, 0, 1); });
+    Listing_Of("sf_mag2", [] { Set_Scattering_Factors(1, 1, 2, 0, std::nullopt, 1); });
     EXPECT_EQ(n.Scattering.Species_Name(1, 1), "FE");
     EXPECT_EQ(n.Scattering.Atom_Species(1, 1), 1);
     EXPECT_EQ(n.Scattering.Atom_Mag_Species(1, 1), 3);
@@ -214,18 +220,18 @@ TEST(ScatteringFactors, MissingSpeciesStopTheRun)
     Phase_Atoms(1, {{"Q1", "QQ"}});
     std::vector<std::string> lines;
     std::string out;
-    lines = Listing_Of("sf_stop_n", [&] { out = Stops([] { Set_Scattering_Factors(1, 1, 1, 0, 0, 1); }); });
+    lines = Listing_Of("sf_stop_n", [&] { out = Stops([] { Set_Scattering_Factors(1, 1, 1, 0, std::nullopt, 1); }); });
     EXPECT_EQ(out, " => Scattering length NOT FOUND for *QQ   *\n =>  Some scattering length NOT FOUND\n");
     EXPECT_TRUE(Has_Line(lines, " => Scattering length NOT FOUND for *QQ   *"));
     Phase_Atoms(1, {{"Fe1", "Fe3+"}});
-    Listing_Of("sf_stop_x", [&] { out = Stops([] { Set_Scattering_Factors(1, 1, 1, 0, 3, 0); }); });
+    Listing_Of("sf_stop_x", [&] { out = Stops([] { Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 0); }); });
     EXPECT_EQ(out, " => Scattering coefficients NOT FOUND for * Fe3+ *\n =>  Some scattering coefficients NOT FOUND\n");
     // The 17th species.
     std::vector<std::pair<std::string, std::string>> atoms;
     const char* el[] = {"H", "He", "Li", "Be", "B", "C", "N", "O", "F", "Ne", "Na", "Mg", "Al", "Si", "P", "S", "Cl"};
     for (const char* e : el) atoms.push_back({e, e});
     Phase_Atoms(1, atoms);
-    Listing_Of("sf_stop_17", [&] { out = Stops([] { Set_Scattering_Factors(1, 1, 17, 0, 3, 0); }); });
+    Listing_Of("sf_stop_17", [&] { out = Stops([] { Set_Scattering_Factors(1, 1, 17, 0, bremtok_test::Cu_Kalpha1(), 0); }); });
     EXPECT_EQ(out, " => Maximum number of chemical species: 16\n =>  Too many chemical species\n");
     // A user entry whose name is not in the X-ray table.
     Job_Model& m = New_Job_Model();

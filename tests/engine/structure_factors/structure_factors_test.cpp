@@ -4,7 +4,9 @@
 // ranges, tabulated and electron form factors.
 #include "refinement/engine/structure_factors/structure_factors.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_phases.h"
+#include "common/tube_lines.h"
 #include "halvane/base/vector_exp.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
@@ -83,7 +86,9 @@ Job_Model& Load(const Fixture_Structure& s)
     m.Phases.Jtyp(1, 1) = jtyp;
     m.Patterns.Job(1) = jtyp;
     for (std::size_t i = 0; i < s.atoms.size(); ++i) bremtok_test::Set_Atom(m, static_cast<int>(i + 1), s.atoms[i]);
-    Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, s.anode, jtyp);
+    std::optional<Real> lambda;
+    if (s.anode > 0) lambda = halvane::scattering::Tube_Wavelength_Table[static_cast<std::size_t>(s.anode - 1)].Kalpha1;
+    Set_Scattering_Factors(1, 1, m.Phases.Nat(1), 0, lambda, jtyp);
     bremtok_test::Allocate_Reflection_Arrays(m, static_cast<int>(s.refls.size()) + 1, 64);
     return m;
 }
@@ -125,6 +130,38 @@ TEST(StructureFactors, AgreeWithDirectSummation)
     }
 }
 
+// The search table of the structure's reflections (slot r holds reflection r, from the top);
+// the largest F^2 of the fixture.
+double Fill_Search_Table(Job_Model& m, const Fixture_Structure& s)
+{
+    const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
+    auto& table = Search_Table();
+    table.nuclear.assign(static_cast<std::size_t>(nat * nr), 0.0f);
+    double top = 0.0;
+    for (int r = 1; r <= nr; ++r) {
+        const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+        top = std::max(top, f.f2_average);
+        const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+        for (int j = 1; j <= nat; ++j) {
+            Real fr = 0, fpp = 0;
+            Atom_Scattering(1, 1, m.Scattering.Atom_Species(j, 1), bremtok_test::S2_Of(m, 1, h), fr, fpp);
+            table.nuclear[static_cast<std::size_t>((nr - r) * nat + j - 1)] = fr;
+        }
+    }
+    return top;
+}
+
+// The fast form of slot r (reflection r of the fixture).
+Real Fast_F2(Job_Model& m, const Fixture_Structure& s, int r)
+{
+    const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+    const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+    Real f2 = 0;
+    Fast_Structure_Factors(1, static_cast<int>(s.refls.size()), r, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0,
+                           m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), f2);
+    return f2;
+}
+
 // The searches' fast form against the same direct summation: F(h) alone (Irf 4) and the
 // Friedel average (Irf 0), with the scattering factors taken from the search table.
 TEST(StructureFactors, FastFormAgreesWithDirectSummation)
@@ -133,31 +170,58 @@ TEST(StructureFactors, FastFormAgreesWithDirectSummation)
     for (const Fixture_Structure& s : structures) {
         SCOPED_TRACE(s.name);
         Job_Model& m = Load(s);
-        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
-        auto& table = Search_Table();
-        table.nuclear.assign(static_cast<std::size_t>(nat * nr), 0.0f);
-        double top = 0.0;
-        for (int r = 1; r <= nr; ++r) {
-            const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-            top = std::max(top, f.f2_average);
-            const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
-            for (int j = 1; j <= nat; ++j) {
-                Real fr = 0, fpp = 0;
-                Atom_Scattering(1, 1, m.Scattering.Atom_Species(j, 1), bremtok_test::S2_Of(m, 1, h), fr, fpp);
-                table.nuclear[static_cast<std::size_t>((nr - r) * nat + j - 1)] = fr;
-            }
-        }
+        const int nr = static_cast<int>(s.refls.size());
+        const double top = Fill_Search_Table(m, s);
         for (int irf : {4, 0}) {
             m.Phases.Irf(1, 1) = irf;
             for (int r = 1; r <= nr; ++r) {
                 const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-                const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
-                Real f2 = 0;
-                Fast_Structure_Factors(1, nr, r, 1, m.Phases.Nsym(1), nat, 0, m.Phases.Cen(1), h,
-                                       bremtok_test::S2_Of(m, 1, h), f2);
+                const Real f2 = Fast_F2(m, s, r);
                 const double want = irf == 4 ? f.f2_plus : f.f2_average;
                 EXPECT_NEAR(f2, want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
             }
+        }
+    }
+}
+
+// A search moves one atom, then another's displacement, then makes an atom anisotropic: the
+// fast form's kept sums and weights give, after each move, the bits of a form made afresh.
+TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
+{
+    const auto structures = Read_Fixture();
+    for (const Fixture_Structure& s : structures) {
+        SCOPED_TRACE(s.name);
+        Job_Model& m = Load(s);
+        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
+        if (nat < 2) continue;
+        Fill_Search_Table(m, s);
+        m.Phases.Irf(1, 1) = 4;
+        auto all = [&] {
+            std::vector<float> v;
+            for (int r = 1; r <= nr; ++r) {
+                const Real f2 = Fast_F2(m, s, r);
+                v.insert(v.end(), {f2, m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
+            }
+            return v;
+        };
+        auto& P = m.Atoms.Atom_Par;
+        const std::vector<std::function<void()>> moves = {
+            [&] { P(2, 1) += 0.0123f; },                    // a coordinate of one atom
+            [&] { P(1, 4) += 0.25f; },                      // a Biso
+            [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },  // betas: atom 1 in the other block
+            [&] { P(nat, 3) -= 0.031f; },                   // a coordinate of an anisotropic phase's atom
+        };
+        Forget_Kept_Operator_Sums();
+        all();
+        for (std::size_t k = 0; k < moves.size(); ++k) {
+            moves[k]();
+            const std::vector<float> kept = all();
+            Forget_Kept_Operator_Sums();
+            const std::vector<float> fresh = all();
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(kept[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                    << "move " << k << " value " << i << ": " << kept[i] << " against " << fresh[i];
         }
     }
 }
@@ -229,7 +293,7 @@ Job_Model& Acentric_Phase()
     bremtok_test::Set_Atom(m, 1, {"Fe1", "Fe", {0.11f, 0.23f, 0.37f, 0.6f, 0.9f}, {0.004f, 0.003f, 0.002f, 0.0005f, -0.0004f, 0.0003f}});
     bremtok_test::Set_Atom(m, 2, {"O1", "O", {0.31f, 0.07f, 0.62f, 1.1f, 1.0f}, {}}, 0);
     bremtok_test::Set_Atom(m, 3, {"S1", "S", {0.71f, 0.44f, 0.15f, 0.8f, 0.7f}, {0.006f, 0.005f, 0.004f, -0.001f, 0.0006f, 0.0008f}});
-    Set_Scattering_Factors(1, 1, 3, 0, 3, 0);  // Cu: f'' of Fe and S are large
+    Set_Scattering_Factors(1, 1, 3, 0, bremtok_test::Cu_Kalpha1(), 0);  // Cu: f'' of Fe and S are large
     bremtok_test::Allocate_Reflection_Arrays(m, 4, 40);
     return m;
 }
@@ -347,7 +411,7 @@ TEST(StructureFactors, OneAtomAtTheOriginOfACentricPhase)
     m.Phases.Symm_Factor_Sq(1) = 16;
     bremtok_test::Set_Phase_Cell(m, 1, {4, 4, 4, 90, 90, 90});
     bremtok_test::Set_Atom(m, 1, {"Cu", "Cu", {0, 0, 0, 0.7f, 0.5f}, {}});
-    Set_Scattering_Factors(1, 1, 1, 0, 4, 0);
+    Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Mo_Kalpha1(), 0);
     m.Scattering.Scatt_Imag(1, 1) = 0.0f;
     bremtok_test::Allocate_Reflection_Arrays(m, 2, 4);
     const std::array<float, 3> h{1, 1, 0};
@@ -409,7 +473,7 @@ TEST(StructureFactors, TabulatedAndElectronFormFactors)
     m.Patterns.Nsc(1) = 0;
     m.Atoms.Typ(1) = "Si";
     m.Phases.Jtyp(1, 1) = 4;
-    Set_Scattering_Factors(1, 1, 1, 0, 3, 4);
+    Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 4);
     const float s2 = bremtok_test::S2_Of(m, 1, h);
     const auto& c = m.Scattering.Form_Coeff;
     const int sp = m.Scattering.Atom_Species(1, 1);
@@ -457,7 +521,7 @@ TEST(StructureFactors, ShapeColumnsAgainstCentralDifferences)
         t.Indices[0] = {0, 0, 1};
         t.Indices[1] = {2, 1, 1};
         t.Matrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-        Set_Scattering_Factors(1, 1, 1, 0, 3, 0);
+        Set_Scattering_Factors(1, 1, 1, 0, bremtok_test::Cu_Kalpha1(), 0);
         ASSERT_LT(m.Scattering.Atom_Species(1, 1), 0);
         bremtok_test::Allocate_Reflection_Arrays(m, 2, 40);
         std::vector<Parameter> params;
@@ -694,7 +758,7 @@ TEST(StructureFactors, SeveralAgreeBitForBitWithSingleCalls)
             const std::array<float, 5> p{0.11f + u, 0.23f + 1.7f * u, 0.37f + 2.3f * u, 0.5f + u, 1.0f};
             bremtok_test::Set_Atom(m, j + 1, {typ[j % 3], typ[j % 3], p, {}});
         }
-        Set_Scattering_Factors(1, 1, nat, 0, 3, 0);
+        Set_Scattering_Factors(1, 1, nat, 0, bremtok_test::Cu_Kalpha1(), 0);
         bremtok_test::Allocate_Reflection_Arrays(m, 4, 40);
         for (const std::array<float, 3>& h : std::vector<std::array<float, 3>>{{1, 2, 3}, {4, 1, 0}})
             check(m, h, "many atoms");

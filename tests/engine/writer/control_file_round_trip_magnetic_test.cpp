@@ -139,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "C2 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 109.5 -120 0 0 0 0 0\n 0 0 0 0 0 0 0\n"
                   "C3 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 99.99 -9.5 0 0 0 0 0\n 0 0 0 0 0 0 0\n",
                   "", "\n      1.40000  109.500 -120.000\n"},
+        // The general layout (KIND 5): the first atom's THETA, PHI and CHI (P7, P8, P15) are
+        // written in f9.5 unless they fill the field, then in f9.3 like the angles above.
+        Kind_Case{"rigid_body_general_layout_wide_angles",
+                  "C6\n" + Flags + "   2   0   0 0.0 0.0 1.0   4   0   0   0   0       0.000   0   7   0\n"
+                  "F m -3 m\n"
+                  "C1 C 0 0 0 0.5 1 0 120 -150 0\n 0 0 0 0 0 0 0 0\n 1.4 90 0 0 0 0 135 0 1 5\n 0 0 0 0 0 0 0\n"
+                  "C2 C 0 0 0 0.5 1 0 0 0 0\n 0 0 0 0 0 0 0 0\n 1.4 90 90 0 0 0 0 0\n 0 0 0 0 0 0 0\n",
+                  "", "  120.000 -150.000"},
         Kind_Case{"symmetry_modes",
                   "BaTiO3\n" + Flags + "   2   0   0 0.0 0.0 1.0   6   0   0   0   0       0.000   0   7   0\n"
                   "P m -3 m\n"

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "resources/glinkval/dialogs.h"
@@ -56,6 +57,16 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
 {
     const fs::path pictures = kit_tests::Test_Directory("glinkval_dialogs");
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), Ids(res::Dialog_101_Fields));
+    // The form fills the main window; one frame holds the structure.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
+    const std::pair<int, int> framed[] = {{res::Field_Title, 0},
+                                          {res::Field_Spgr, res::Group_Structure},
+                                          {res::Field_Tol, res::Group_Structure},
+                                          {res::Grid_Atoms, res::Group_Structure},
+                                          {res::Label_Atom_Example, res::Group_Structure},
+                                          {res::Label_Map_Example, 0},
+                                          {res::Grid_Vsr, 0}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
     const std::pair<const char*, int> beside[] = {
         {"Code of files:", res::Field_Code},
         {"Restraints File:", res::Field_Restr_File},
@@ -75,6 +86,7 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Grid_Atoms, 1),
               "Write as follows: Label  Spec.   x/a    y/b   z/c   Biso   Occ");
     EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Grid_Vsr, 1), "Ex: conn Fe O 0.0 2.4");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_101.png").string()));
     // As the resource leaves it: no map, no ASCII map, five, seven and seven rows.
     kit::WDialogSelect(res::Dialog_Main);
@@ -91,6 +103,7 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
     kit::script::Settle();
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Running), Ids(res::Dialog_105_Fields));
     EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Running), "Running program Linkval");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Running);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Running, (pictures / "dialog_105.png").string()));
     kit::WDialogUnload(res::Dialog_Running);
     // The operator list, modal, shown by View List and ended by its OK.
@@ -102,6 +115,7 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
     kit::WDialogShow(-1, -1, 0, kit::Modal);
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Operators), kit::Modal);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Operators), Ids(res::Dialog_107_Fields));
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Operators);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Operators, (pictures / "dialog_107.png").string()));
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);

@@ -23,8 +23,8 @@ printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAto
   > "$work/job/salt.kvf"
 start_window_manager
 
-# The dialog's atom grid cells: their part of the dialog, in percent of its picture.
-cells=(14 48 29 50)
+# The form's atom grid cells: where they stand in the main window, in percent of its picture.
+cells=(17 60 34 61)
 # A window's picture, kept also in $GLINKVAL_KEEP when that names a folder.
 shot() {
   import -window "$2" "BMP3:$work/$1.bmp"
@@ -45,8 +45,9 @@ run() {
   pid=$!
   main="$(find_window "Linkval GUI-Interface")"
   [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-  dialog="$(find_window "Linkval Input")"
-  [[ -n "$dialog" ]] || { echo "no input dialog"; cat "$work/err.txt"; exit 1; }
+  # The form is the main window's content, no window of its own.
+  ! xdotool search --onlyvisible --name "^Linkval Input\$" > /dev/null || { echo "the form stands in a window of its own"; exit 1; }
+  dialog="$main"
   sleep 1  # the first paint
 }
 end_by_close_box() {

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "resources/gnormix/dialogs.h"
 #include "resources/gnormix/menu_30001.h"
@@ -49,8 +50,16 @@ TEST_F(Qt_Gnormix, TheDialogsAsTheirResourcesLayThemOut)
     std::vector<int> order;
     for (const auto& f : res::Dialog_102_Fields) order.push_back(f.id);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), order);
+    // The form fills the main window, its group boxes round their fields.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
+    const std::pair<int, int> framed[] = {{res::Field_Code, -1},
+                                                  {res::Box_Powder, -1},
+                                                  {res::Field_Wavelength, -2},
+                                                  {res::Field_Scale, -3},
+                                                  {res::Box_Domains, -4},
+                                                  {res::Field_UB_Transformation, -5}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
     const std::pair<const char*, int> beside[] = {
-        {"CodeFile", res::Field_Code},
         {"Title:", res::Field_Title},
         {"Cell Parameters:", res::Field_Cell},
         {"Wavelength:", res::Field_Wavelength},
@@ -70,6 +79,7 @@ TEST_F(Qt_Gnormix, TheDialogsAsTheirResourcesLayThemOut)
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Main), kit::Modeless);
     EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Grid_Domains, 1), "Matrix (row by row)");
     const fs::path pictures = kit_tests::Test_Directory("gnormix_dialogs");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
@@ -84,6 +94,7 @@ TEST_F(Qt_Gnormix, TheDialogsAsTheirResourcesLayThemOut)
     order.clear();
     for (const auto& f : res::Dialog_104_Fields) order.push_back(f.id);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_About), order);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_About);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_104.png").string()));
     kit::WDialogUnload(res::Dialog_About);
     // The program's own About returns at the OK.

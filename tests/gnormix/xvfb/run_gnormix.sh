@@ -23,12 +23,13 @@ start_window_manager
 pid=$!
 main="$(find_window "GUI Normix Program")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-dialog="$(find_window "Normix Input Data")"
-[[ -n "$dialog" ]] || { echo "no dialog"; cat "$work/err.txt"; exit 1; }
+# The form is the main window's content, no window of its own.
+! xdotool search --onlyvisible --name "^Normix Input Data\$" > /dev/null || { echo "the form stands in a window of its own"; exit 1; }
+dialog="$main"
 sleep 0.5
 check_idle "$pid"
 
-# Pixels of the failed-check colour in the dialog.
+# Pixels of the failed-check colour in the form.
 red_pixels() {
   import -window "$dialog" "BMP3:$work/dialog.bmp"
   convert "$work/dialog.bmp" txt:- | grep -ci "#FF8080" || true

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "resources/gransim/dialogs.h"
@@ -67,7 +68,8 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     };
     for (const auto& [label, field] : beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Main, label), field) << label;
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Main), kit::Modeless);
-    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_Main), "Powder Pattern Calculation");
+    // The form fills the main window, whose title stands over it.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
     const Names headings = {"Label", "Chem", "x/a", "y/b", "z/c", "Biso", "Occ"};
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Main, res::Atoms_Grid, c), headings[static_cast<std::size_t>(c - 1)]);
@@ -78,6 +80,9 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     for (const auto& t : kit::script::Tool_Bar()) tools.push_back(t.command);
     EXPECT_EQ(tools, (std::vector<int>{res::Cmd_New, res::Cmd_Open, res::Cmd_Close, res::Cmd_Save, res::Cmd_Print, 0,
                                        res::Cmd_Calculation, 0, res::Cmd_Manual, 0, res::Cmd_Exit}));
+    // Each button shows its 24 x 24 picture, its words as its tip.
+    for (const auto& t : kit::script::Tool_Bar())
+        if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip;
     // New on the real widgets: the held fields stay disabled; a picture of the form.
     kit::script::Choose_Menu(res::Cmd_New);
     int kind = 0;
@@ -88,6 +93,7 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::Field_State(res::Atoms_Grid), kit::Field_Disabled);
     EXPECT_EQ(kit::Field_State(res::Title_Field), kit::Field_Enabled);
     const fs::path pictures = kit_tests::Test_Directory("gransim_dialogs");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
 }
 

@@ -1,5 +1,6 @@
-// Reads a screenshot of Gransim's form (BMP) and prints one line per row of text in its label
-// column (the left 40 %): the row's middle pixel row and whether its text is drawn dark (an
+// Reads a screenshot of Gransim's main window (BMP), its form under the menu and tool bars, and
+// prints one line per row of text in its label column (the left 40 %), the bars' rows first:
+// the row's middle pixel row and whether its text is drawn dark (an
 // enabled field's label, a group caption) or grey (a disabled one). Given a row number, prints
 // instead how the field beside that row draws the top of its text (a grid's headings: dark or
 // grey) and the place of its spinner's up arrow at the form's right edge.

@@ -22,18 +22,20 @@ start_window_manager
 pid=$!
 main="$(find_window "Powder Pattern Calculator")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-form="$(find_window "Powder Pattern Calculation")"
-[[ -n "$form" ]] || { echo "no form"; cat "$work/err.txt"; exit 1; }
+# The form is the main window's content, no window of its own.
+! xdotool search --onlyvisible --name "^Powder Pattern Calculation\$" > /dev/null || { echo "the form stands in a window of its own"; exit 1; }
+form="$main"
 sleep 1  # the first paint
 shot() { sleep 0.5; import -window "$form" "BMP3:$work/$1.bmp"; }
-rows() { "$check" "$work/$1.bmp" | awk '{ print $2 }' | tr '\n' ' '; }
+# The form's rows: those under the menu bar's and the tool bar's (its pictures read as two rows).
+rows() { "$check" "$work/$1.bmp" | tail -n +4 | awk '{ print $2 }' | tr '\n' ' '; }
 expect_rows() {
   [[ "$(rows "$1")" == "$2" ]] || { echo "$1: rows $(rows "$1"), not $2"; exit 1; }
 }
 # The form's rows of text, top to bottom: Title, Space Group, Crystallographic parameters,
 # X-Rays, Neutrons, Wavelength, FWHM, Range, Background level, Size, Lorentzian, Gaussian, the
 # supercell box, Random distortion, Ormsay, Number of Atoms, Atoms Information, the two list
-# boxes, Work Directory, the Browse button's frame, Output Data File. The group captions
+# boxes, Work Directory, the Browse button, Output Data File. The group captions
 # (Title, Crystallographic parameters, Size, Atoms Information) are never greyed.
 shot start
 expect_rows start "dark grey dark grey grey grey grey grey grey dark grey grey grey grey grey grey dark grey grey grey grey grey "
@@ -42,14 +44,14 @@ check_idle "$pid"
 activate_window "$main"
 xdotool mousemove --window "$main" 23 32 click 1
 shot new
-expect_rows new "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark dark dark grey dark "
-read -r grid _ <<< "$("$check" "$work/new.bmp" 17)"
+expect_rows new "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark dark dark dark dark "
+read -r grid _ <<< "$("$check" "$work/new.bmp" 20)"
 [[ "$grid" == grey ]] || { echo "the atoms grid is not greyed after New"; exit 1; }
-read -r _ x y <<< "$("$check" "$work/new.bmp" 16)"
+read -r _ x y <<< "$("$check" "$work/new.bmp" 19)"
 activate_window "$form"
 for _ in 1 2 3; do xdotool mousemove --window "$form" "$x" "$y" click 1; sleep 0.2; done
 shot three
-read -r grid _ <<< "$("$check" "$work/three.bmp" 17)"
+read -r grid _ <<< "$("$check" "$work/three.bmp" 20)"
 [[ "$grid" == dark ]] || { echo "the atoms grid did not open for 3 atoms"; exit 1; }
 # Template from the File menu (its second item), named in its chooser by keys.
 activate_window "$main"
@@ -65,7 +67,7 @@ xdotool key Return
 timeout 5 bash -c "until [[ -f '$work/run/srtio3.kvf' ]]; do sleep 0.1; done" || { echo "no template written"; exit 1; }
 # Filled from a job without a supercell: its atom-list box is off too.
 shot template
-expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark grey dark "
+expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark dark dark "
 # Pattern Calculation: the menu bar's second item.
 activate_window "$main"
 xdotool mousemove --window "$main" 90 6 click 1

@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "refinement/gui/series.h"
 #include "resources/wbrk2k/dialog_101.h"
@@ -81,6 +82,7 @@ TEST_F(Qt_Window, EveryDialogAsItsResourceLaysItOut)
             }
         EXPECT_EQ(kit::script::Dialog_Modality(id), c.mode) << id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + ".png");
+        kit_tests::Expect_Dialog_Fits(id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
         kit::WDialogUnload(id);

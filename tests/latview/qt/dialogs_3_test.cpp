@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "recipview/latview_state.h"
 #include "recipview/main_window.h"
@@ -62,6 +63,7 @@ TEST(Qt_Latview_Dialogs, EveryDialogAsItsResourceLaysItOut)
                 d.fields[i + 1].kind != kit::Field_Kind::Label && Unique(d, d.fields[i].caption))
                 EXPECT_EQ(kit::script::Field_Beside(d.id, d.fields[i].caption), d.fields[i + 1].id)
                     << d.id << " " << d.fields[i].caption;
+        kit_tests::Expect_Dialog_Fits(d.id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(d.id, (pictures / ("dialog_" + std::to_string(d.id) + ".png")).string()));
         kit::WDialogUnload(d.id);
     }

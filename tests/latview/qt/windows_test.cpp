@@ -11,6 +11,7 @@
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "recipview/commands.h"
 #include "recipview/latview_state.h"
@@ -69,6 +70,7 @@ TEST_F(Qt_Latview, EveryDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::script::Field_Beside(res::Dialog_About, "Date"), res::About_Date);
     EXPECT_EQ(kit::script::Field_Beside(res::Dialog_About, "Authors"), res::About_Credit);
     EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_About), "About...");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_About);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_122.png").string()));
     kit::WDialogUnload(res::Dialog_About);
     // The about box is the one dialog Latview registers so far.

@@ -26,9 +26,14 @@ menu() {
 }
 # open_input FILE: Open, the File menu's first item, with FILE named in its selector.
 open_input() {
-  menu 14 Down Return
-  local selector
-  selector="$(find_window "Latview Files")"
+  local selector="" try
+  # A loaded machine may lose the menu's keys: the menu is opened again, from a closed one.
+  for try in 1 2 3; do
+    menu 14 Down Return
+    selector="$(find_window "Latview Files" 5)"
+    [[ -z "$selector" ]] || break
+    xdotool key Escape Escape
+  done
   [[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
   activate_window "$selector"
   sleep 0.3

@@ -25,9 +25,9 @@ circles="$(find_window "Resolution Circles Plot")"
 [[ -n "$circles" ]] || { echo "no resolution circles dialog"; exit 1; }
 activate_window "$circles"
 sleep 0.3
-# OK, the first of the two buttons at its foot.
-read -r width height < <(xwininfo -id "$circles" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-xdotool mousemove --window "$circles" $((width / 2)) $((height - 51)) click 1
+# OK, the first of the two buttons in the row at its foot, from its left margin.
+read -r height < <(xwininfo -id "$circles" | awk '/Height:/ { print $2 }')
+xdotool mousemove --window "$circles" 40 $((height - 22)) click 1
 timeout 3 bash -c "while xdotool search --onlyvisible --name '^Resolution Circles Plot\$' > /dev/null; do sleep 0.1; done" ||
   { echo "the circles dialog did not close"; exit 1; }
 # A click in a corner of the view meets no node; the right click opens the map of 0 0 0.

@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "launcher/commands.h"
 #include "launcher/dimension_file.h"
@@ -69,6 +70,7 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Script), Resource_Order(res::Dialog_Script));
     EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Script, "Name of the Program/Script:"), res::Script_Name);
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Script), kit::Semi_Modeless);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Script);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Script, (pictures / "dialog_103.png").string()));
     opened.insert(res::Dialog_Script);
     kit::script::Click(res::Dialog_Script, 2);
@@ -87,6 +89,7 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     std::string title;
     kit::WDialogGetString(res::About_Title, title);
     EXPECT_EQ(title, "Toolbar Bremtok Suite Program (3.00)");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_About);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_102.png").string()));
     opened.insert(res::Dialog_About);
     kit::WDialogUnload(res::Dialog_About);
@@ -106,6 +109,7 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     int points = 0;
     kit::WDialogGetInteger(res::Dim_Points, points);
     EXPECT_EQ(points, 50000);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Dimensions);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Dimensions, (pictures / "dialog_101.png").string()));
     opened.insert(res::Dialog_Dimensions);
     kit::script::Click(res::Dialog_Dimensions, 2);
@@ -122,6 +126,7 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     };
     for (const auto& [label, field] : settings_beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Settings, label), field) << label;
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Settings), kit::Semi_Modeless);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Settings);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Settings, (pictures / "dialog_108.png").string()));
     opened.insert(res::Dialog_Settings);
     kit::script::Click(res::Dialog_Settings, 2);
@@ -151,7 +156,9 @@ TEST_F(Qt_Tvk, TheSearchSelectorListsItsSevenKinds)
     const std::vector<Names> listed = {{"a.pcr", "sub/"}, {"b.lfit", "sub/"}, {"c.kvf", "sub/"}, {"d.cif", "sub/"},
                                        {"e.smb", "sub/"}, {"f.inp", "sub/"}, {"g.out", "sub/"}};
     EXPECT_EQ(seen[0].listed, listed);
-    EXPECT_TRUE(seen[0].existing_only);
+    // A name of no file yet may be typed there.
+    EXPECT_FALSE(seen[0].existing_only);
+    EXPECT_TRUE(seen[0].took_missing);
 }
 
 TEST_F(Qt_Tvk, TheFileKindAndDataSelectorsListTheirExtensions)
@@ -184,7 +191,7 @@ TEST_F(Qt_Tvk, TheFileKindAndDataSelectorsListTheirExtensions)
         ASSERT_EQ(seen[k].listed.size(), 1u) << filter;
         EXPECT_EQ(seen[k].listed[0], listed_of(filter)) << filter;
         EXPECT_TRUE(seen[k].filters[0].starts_with(filter.substr(0, filter.find('|')))) << filter;
-        EXPECT_TRUE(seen[k].existing_only) << filter;
+        EXPECT_FALSE(seen[k].existing_only) << filter;  // a new name may be typed, as in the search
     }
     // The refinement's data selector, opened when the control file needs a data file.
     std::ofstream(kinds / "ab.pcr") << "COMM\n!Job\n1\na\nb\nc\n";

@@ -35,6 +35,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "lodsen/lodsen_session.h"
 #include "refinement/engine/job/job_model.h"
@@ -100,6 +101,7 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(c.dialog)) << id;
         EXPECT_EQ(kit::script::Dialog_Modality(id), c.mode) << id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + ".png");
+        kit_tests::Expect_Dialog_Fits(id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
     }
     // The refinement dialog with its tab pages, and its pattern pages, each by its own call on
@@ -176,6 +178,7 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(p.id), expected) << p.id;
         EXPECT_EQ(kit::script::Dialog_Modality(p.id), kit::Semi_Modeless) << p.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(p.id) + ".png");
+        kit_tests::Expect_Dialog_Fits(p.id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(p.id, picture.string())) << picture;
         if (p.id == res::Dialog_Instrumental) {
             EXPECT_EQ(kit::script::Dialog_Title(p.id), "Instrumental Parameters Refinement: Pattern 1");
@@ -242,6 +245,7 @@ TEST(LodsenQt, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(t)) << id;
         EXPECT_EQ(kit::script::Dialog_Modality(id), kit::Semi_Modeless) << id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + std::to_string(&c - atoms_cases.data()) + ".png");
+        kit_tests::Expect_Dialog_Fits(id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
         kit::WDialogUnload(id);
     }
@@ -270,6 +274,7 @@ TEST(LodsenQt, ThePhasePagesAsTheirResourcesLayThemOutForEveryLayout)
         EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(*kit::model::S().dialog_templates.at(id))) << name;
         EXPECT_EQ(kit::script::Dialog_Modality(id), kit::Semi_Modeless) << name;
         const fs::path picture = pictures / ("dialog_" + std::to_string(id) + "_" + name + ".png");
+        kit_tests::Expect_Dialog_Fits(id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
     };
     // With the headings the page sets as it opens: the shape grid's first, the asymmetry grid's

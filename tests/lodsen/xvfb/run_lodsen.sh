@@ -22,15 +22,17 @@ convert -size 64x48 xc:'#c83214' "$work/job/job.new.png"
 pid=$!
 main="$(find_window "Editor of PCR Files")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-dialog="$(find_window "PCR File Dialogs")"
-[[ -n "$dialog" ]] || { echo "no main dialog"; cat "$work/err.txt"; exit 1; }
+# The main dialog is the window's content, no window of its own.
+! xdotool search --onlyvisible --name "^PCR File Dialogs\$" > /dev/null || { echo "the main dialog stands in a window of its own"; exit 1; }
+dialog="$main"
 sleep 0.5  # the first frames drawn
 
-# The picture: the whole 64 x 48 of it, the dialog's first row (at its top left).
+# The picture: the whole 64 x 48 of it, the dialog's first row (at its top left, under the menu
+# and tool bars).
 import -window "$dialog" "BMP3:$work/dialog.bmp"
 read -r x0 y0 x1 y1 n <<< "$("$regions" box "$work/dialog.bmp" 0xc83214)"
 echo "picture at $x0,$y0 to $x1,$y1 ($n pixels)"
-[[ $n -eq $((64 * 48)) && $((x1 - x0)) -eq 63 && $((y1 - y0)) -eq 47 && $y0 -lt 40 && $x0 -lt 60 ]] ||
+[[ $n -eq $((64 * 48)) && $((x1 - x0)) -eq 63 && $((y1 - y0)) -eq 47 && $y0 -lt 110 && $x0 -lt 60 ]] ||
   { echo "the job's picture is not where the dialog's first row puts it"; exit 1; }
 
 # The status bar along the window's bottom edge: the kit lays its five parts side by side from
@@ -39,7 +41,8 @@ import -window "$main" "BMP3:$work/main.bmp"
 w="$(xwininfo -id "$main" | sed -n 's/^ *Width: *//p')"
 code_text="$("$regions" dark "$work/main.bmp" 0 -20 $((w / 24)) -4)"
 other_text="$("$regions" dark "$work/main.bmp" $((w / 24 + 2)) -20 $((w * 3 / 5)) -4)"
-above="$("$regions" dark "$work/main.bmp" 0 -40 $((w / 5)) -24)"
+# Above the bar, right of the dialog's Help button (its closing row, pinned at the bottom).
+above="$("$regions" dark "$work/main.bmp" $((w / 10)) -40 $((w / 5)) -24)"
 echo "status bar: $code_text dark pixels under the code, $other_text under the other parts, $above above the bar"
 [[ $code_text -ge 20 && $other_text -ge 150 && $above -eq 0 ]] || { echo "the status bar does not show its parts"; exit 1; }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/model.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/numor_files.h"
@@ -311,6 +312,7 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         if (c.mode >= 0) EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
         if (c.mode < 0) kit::WDialogShow(-1, -1, 0, kit::Modeless);
+        kit_tests::Expect_Dialog_Fits(c.id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(c.id, picture.string())) << picture;
         EXPECT_GT(fs::file_size(picture), 0u) << picture;
         // A tab's page goes with the dialog that holds it.
@@ -333,6 +335,22 @@ TEST_F(Qt_Pendrake, WavelengthsFilledByTheirLabels)
     ASSERT_TRUE(pd::Serve_Constants_Dialog(res::Dialog_Wavelengths));
     for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(pd::Loaded().Profiles[i].Conversion_Constants[0], 1.5406f);
     EXPECT_EQ(pd::Loaded().Profiles[1].Conversion_Constants[1], 1.3f);  // unedited: the same value
+}
+
+// The close box of either constants dialog leaves it as Cancel does: the conversion stops and
+// the profiles keep their constants.
+TEST_F(Qt_Pendrake, TheConstantsDialogsCloseByTheirCloseBoxes)
+{
+    for (const int dialog : {res::Dialog_Wavelengths, res::Dialog_Dtt}) {
+        const auto before = pd::Loaded().Profiles[0].Conversion_Constants;
+        pd::Open_Constants_Dialog(dialog);
+        kit::script::Type(dialog, kit::script::Field_Beside(dialog, dialog == res::Dialog_Dtt ? "dtt1" : "Set wavelength"), "2.5");
+        kit::script::Click(dialog, res::Set_All);
+        kit::script::Close_Window(dialog);
+        EXPECT_FALSE(pd::Serve_Constants_Dialog(dialog)) << dialog;
+        EXPECT_FALSE(kit::Dialog_Is_Loaded(dialog)) << dialog;
+        EXPECT_EQ(pd::Loaded().Profiles[0].Conversion_Constants, before) << dialog;
+    }
 }
 
 // The efficiency selector lists the .eff and .xy files and takes only existing ones.
@@ -446,6 +464,7 @@ TEST_F(Qt_Pendrake, TheNumorPanelAsItsResourceLaysItOut)
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
     const fs::path picture = fs::path(tmp ? tmp : "/tmp") / "pendrake_dialogs" / "dialog_165.png";
     fs::create_directories(picture.parent_path());
+    kit_tests::Expect_Dialog_Fits(id);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string()));
     kit::script::Answer(kit::Common_OK);  // the leaving box
     pd::Leave_Detector2D();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/model.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "pendrake/files_session.h"
 #include "plotter/core/buffer_file.h"
@@ -90,6 +91,7 @@ TEST_F(Qt_Files, EveryFileDialogAsItsResourceLaysItOut)
             EXPECT_EQ(kit::script::Field_Order(id), Resource_Order(id)) << id;
             for (const auto& [label, field] : c.labels) EXPECT_EQ(kit::script::Field_Beside(id, label), field) << label;
             const fs::path picture = pictures / ("dialog_" + std::to_string(id) + ".png");
+            kit_tests::Expect_Dialog_Fits(id);
             EXPECT_TRUE(kit::script::Save_Dialog_Picture(id, picture.string())) << picture;
             Press(id, 2);
         });

@@ -13,6 +13,7 @@
 #include "fourier/gui/view_state.h"
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "quenmap/analytic_map.h"
 #include "resources/quenmap/view_dialogs.h"
@@ -47,6 +48,7 @@ void Check_Layout(int dialog, const fs::path& pictures)
     for (std::size_t k = 0; k + 1 < f.size(); ++k)
         if (f[k].kind == kit::Field_Kind::Label && f[k + 1].caption.empty() && f[k + 1].kind != kit::Field_Kind::Label)
             EXPECT_EQ(kit::script::Field_Beside(dialog, f[k].caption), f[k + 1].id) << f[k].caption;
+    kit_tests::Expect_Dialog_Fits(dialog);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(dialog, (pictures / ("dialog_" + std::to_string(dialog) + ".png")).string()));
 }
 
@@ -88,9 +90,15 @@ TEST(Qt_Quenmap_View_Dialogs, EveryViewDialogAsItsResourceLaysItOut)
         Check_Layout(dialog, pictures);
         opened.insert(dialog);
     }
-    // The swatches painted through entry 217, the last one level 20's.
+    // The swatches painted through entry 217, the last one level 20's; each button shows its
+    // level's colour on the widget.
     EXPECT_TRUE(kit::script::Widget_Exists(res::Dialog_Level_Colours, res::First_Swatch + 19));
     EXPECT_EQ(q::Environment().Palette[217], q::Pack_RGB(200, 0, 0));
+    for (int level : {1, 7, 20}) {
+        int foreground = 0, background = 0;
+        kit::script::Field_Colours(res::Dialog_Level_Colours, res::First_Swatch + level - 1, foreground, background);
+        EXPECT_EQ(background, (10 * level) << 16) << level;
+    }
     for (int dialog : {res::Dialog_Level_Types, res::Dialog_Level_Colours, res::Dialog_Level_Density}) kit::WDialogUnload(dialog);
     kit::WMessageEnable(kit::Field_Changed, false);
     std::set<int> registered;

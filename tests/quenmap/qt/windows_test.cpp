@@ -16,6 +16,7 @@
 #include "fourier/gui/settings.h"
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "resources/quenmap/dialogs.h"
 #include "resources/quenmap/input_dialog.h"
@@ -71,6 +72,7 @@ TEST_F(Qt_Quenmap, EveryDialogAsItsResourceLaysItOut)
     std::string version;
     kit::WDialogGetString(res::About_Version, version);
     EXPECT_EQ(version, "04.06");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_About);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_113.png").string()));
     opened.insert(res::Dialog_About);
     kit::WDialogUnload(res::Dialog_About);
@@ -79,6 +81,7 @@ TEST_F(Qt_Quenmap, EveryDialogAsItsResourceLaysItOut)
     kit::WDialogShow(-1, -1, 0, kit::Modeless);
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Running), kit::Modeless);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Running), Resource_Order(res::Dialog_Running));
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Running);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Running, (pictures / "dialog_107.png").string()));
     opened.insert(res::Dialog_Running);
     kit::WDialogUnload(res::Dialog_Running);
@@ -102,6 +105,7 @@ TEST_F(Qt_Quenmap, EveryDialogAsItsResourceLaysItOut)
                     if (d.fields[f].kind == kit::Field_Kind::Label && d.fields[f + 1].caption.empty() &&
                         d.fields[f + 1].kind != kit::Field_Kind::Label && d.fields[f + 1].kind != kit::Field_Kind::Radio_Button)
                         EXPECT_EQ(kit::script::Field_Beside(page, d.fields[f].caption), d.fields[f + 1].id) << d.fields[f].caption;
+        kit_tests::Expect_Dialog_Fits(res::Dialog_Input);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Input, (pictures / ("dialog_116_" + std::to_string(page) + ".png")).string()));
         opened.insert(page);
     }

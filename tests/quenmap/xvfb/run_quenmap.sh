@@ -54,7 +54,8 @@ cp "$3" "$work/job/p-1.fou"
 printf 'title xvfb job\ncell 6.3 7.1 5.9 81 97 104\nspgr P -1\ngrid 16 16 16\nfourier patt fcsq\nfile fou p-1.fou\nfile bin\nend\n' > "$work/job/job.inp"
 (cd "$work/start" && exec "$quenmap" ../job/job.inp > "$work/out2.txt" 2> "$work/err2.txt") &
 pid=$!
-main="$(find_window "Quenmap Program")"
+# The graphics window's title names the map.
+main="$(find_window "Quenmap Program: xvfb job")"
 [[ -n "$main" ]] || { echo "no main window on the job"; cat "$work/err2.txt"; exit 1; }
 [[ -f "$work/job/job.bin" && -f "$work/job/job.fout" ]] || { echo "fourier did not run in the job's folder"; ls "$work/job"; exit 1; }
 sleep 1
@@ -96,12 +97,11 @@ done
 distinct="$(for i in 1 2 3 4 5 6 7 8; do convert "$work/tab$i.bmp" rgb:- | md5sum; done | sort -u | wc -l)"
 echo "tab pictures: $distinct distinct of 8"
 [[ $distinct -eq 8 ]] || { echo "the tabs do not each show their own fields"; exit 1; }
-# OK, the wide button above Cancel at the dialog's foot: the edits confirmed.
+# OK, the first button of the row at the dialog's foot, from its left margin: the edits confirmed.
 dx="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left X: *//p')"
 dy="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left Y: *//p')"
-dw="$(xwininfo -id "$dialog" | sed -n 's/^ *Width: *//p')"
 dh="$(xwininfo -id "$dialog" | sed -n 's/^ *Height: *//p')"
-xdotool mousemove --sync $((dx + dw / 2)) $((dy + dh - 51)) click 1
+xdotool mousemove --sync $((dx + 40)) $((dy + dh - 22)) click 1
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Input Data\$' > /dev/null; do sleep 0.1; done" ||
   { echo "OK did not close the input dialog"; exit 1; }
 # The close box asks to save the edits: yes, and the save selector takes a new name.
@@ -144,7 +144,7 @@ elapsed_ticks=$((($(date +%s%N) - start) * $(getconf CLK_TCK) / 1000000000))
 limit=$((elapsed_ticks * 5 / 100 > 1 ? elapsed_ticks * 5 / 100 : 1))
 echo "waiting on fourier: $used ticks in $elapsed_ticks (at most $limit)"
 [[ $used -le $limit ]] || { echo "the wait on fourier used $used ticks of $elapsed_ticks"; exit 1; }
-main="$(find_window "Quenmap Program")"
+main="$(find_window "Quenmap Program: big")"
 [[ -n "$main" ]] || { echo "no main window after the long run"; cat "$work/err3.txt"; exit 1; }
 # The first close box leaves the graphics window, the second ends Quenmap.
 sleep 1

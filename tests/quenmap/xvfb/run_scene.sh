@@ -15,7 +15,7 @@ printf '! a chain of three entries\n 1 1 1 2\n 2 1 2 1 3\n 3 1 1 2\n' > "$work/r
 (cd "$work/run" && exec "$scene" > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
 trap 'kill "$pid" 2> /dev/null || true' EXIT
-window="$(find_window "Quenmap Program")"
+window="$(find_window "Quenmap Program: .*")"
 [[ -n "$window" ]] || { echo "no window"; cat "$work/err.txt"; exit 1; }
 # The colour of a pixel of the shot, from the drawing area's top left.
 pixel() { convert "$work/shot.bmp" -format "%[hex:p{$(($1 + left)),$(($2 + top))}]" info: | tr 'A-F' 'a-f' | cut -c1-6; }

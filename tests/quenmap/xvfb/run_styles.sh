@@ -12,7 +12,7 @@ unset BREMTOK QUENMAP
 "$demo" "$work" > "$work/out.txt" 2> "$work/err.txt" &
 pid=$!
 trap 'kill "$pid" 2> /dev/null || true' EXIT
-main="$(find_window "Quenmap Program")"
+main="$(find_window "Quenmap Program: .*")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
 names=("" "contour lines" "filled contours" "3D contours" "isosurface")
 for style in 1 2 3 4; do

@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "resources/sgprobe/dialogs.h"
 #include "tools/sgprobe/sgprobe_dialog.h"
@@ -70,6 +71,7 @@ TEST_F(Qt_Sgprobe, TheDialogAsItsResourceLaysItOut)
     for (const auto& [label, field] : beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Sgprobe, label), field) << label;
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Sgprobe), kit::Modeless);
     const fs::path pictures = kit_tests::Test_Directory("sgprobe_dialogs");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Sgprobe);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Sgprobe, (pictures / "dialog_102.png").string()));
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);

@@ -1,5 +1,5 @@
 // Spintab on real widgets (the offscreen platform): its two dialogs as their resources lay them
-// out, opened by the program's own calls, with a picture of each kept in the test's output; the
+// out (the calculator as the main window's client area), opened by the program's own calls, with a picture of each kept in the test's output; the
 // selection's radio buttons choosing the list; the answers unwrapped in a fixed font.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
+#include "spintab/spintab_test_lines.h"
 #include "resources/spintab/dialogs.h"
 #include "tools/spintab/spintab_window.h"
 
@@ -34,13 +36,13 @@ protected:
         kit::WindowClose();
         kit::script::Reset();
     }
-    bool Press(int button)
+    // A click on a button of the form, and its message served as the loop does; then, for a
+    // modal dialog it opens, the message that ends it.
+    bool Press(int button, const kit::Message* then = nullptr)
     {
-        kit::script::Settle();
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = button;
-        return Serve_Spintab_Message(s_, kit::Push_Button, m);
+        return spintab_test::Click_And_Serve(
+            res::Dialog_Main, button, kit::Push_Button,
+            [this](int kind, const kit::Message& m) { return Serve_Spintab_Message(s_, kind, m); }, then);
     }
     void Type(int field, std::string_view text)
     {
@@ -65,10 +67,15 @@ std::vector<int> Resource_Order(int dialog, int hidden = 0)
 TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
 {
     const fs::path pictures = kit_tests::Test_Directory("spintab_dialogs");
-    // The calculator: modeless; the answer shows in the main window's pane, not in the dialog.
-    std::vector<int> order = Resource_Order(res::Dialog_Main, res::Output_Field);
-    std::erase(order, res::Output_Label);
-    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), order);
+    // The calculator fills the main window, its group boxes round their fields.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
+    EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), Resource_Order(res::Dialog_Main));
+    const std::pair<int, int> framed[] = {{res::Group_Field, res::General_Group},
+                                                  {res::Centre_Field, res::General_Group},
+                                                  {res::Axes_Field, res::Calculations_Group},
+                                                  {res::Exit_Button, res::Calculations_Group},
+                                                  {res::Output_Field, res::Output_Group}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
     struct Beside {
         const char* label;
         int field;
@@ -98,19 +105,20 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::WDialogGetString(res::Atom_Field, t);
     EXPECT_EQ(t, "Enter coordinates & moments in this field as 6 real numbers");
     EXPECT_EQ(kit::Field_State(res::BNS_Field), kit::Field_Read_Only);
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
     // The selection: modal, opened by "List Magnetic Groups"; Cancel still lists.
     kit::Message cancel;
     cancel.win = res::Dialog_Selection;
     cancel.value1 = kit::Common_Cancel;
-    kit::script::Queue(kit::Push_Button, cancel);
-    EXPECT_TRUE(Press(res::List_Button));
+    EXPECT_TRUE(Press(res::List_Button, &cancel));
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Selection), kit::Modal);
     EXPECT_NE(s_.out.text.find("for Crystal System: Triclinic"), std::string::npos);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Selection), Resource_Order(res::Dialog_Selection));
     kit::WDialogSelect(res::Dialog_Selection);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
     kit::script::Settle();
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Selection);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Selection, (pictures / "dialog_103.png").string()));
 }
 
@@ -119,8 +127,7 @@ TEST_F(Qt_Spintab, TheSelectionsButtonsChooseTheList)
     kit::Message cancel;
     cancel.win = res::Dialog_Selection;
     cancel.value1 = kit::Common_Cancel;
-    kit::script::Queue(kit::Push_Button, cancel);
-    ASSERT_TRUE(Press(res::List_Button));
+    ASSERT_TRUE(Press(res::List_Button, &cancel));
     // Shown again, Cubic and type 4 chosen on the widgets, then OK through the program's call.
     kit::WDialogSelect(res::Dialog_Selection);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
@@ -132,9 +139,8 @@ TEST_F(Qt_Spintab, TheSelectionsButtonsChooseTheList)
     kit::Message ok;
     ok.win = res::Dialog_Selection;
     ok.value1 = kit::Common_OK;
-    kit::script::Queue(kit::Push_Button, ok);
     kit::WDialogSelect(res::Dialog_Main);
-    ASSERT_TRUE(Press(res::List_Button));
+    ASSERT_TRUE(Press(res::List_Button, &ok));
     EXPECT_NE(s_.out.text.find(" List of Magnetic Space Group of type: 4 for Crystal System: Cubic"), std::string::npos)
         << s_.out.text.substr(0, 200);
 }
@@ -145,19 +151,21 @@ TEST_F(Qt_Spintab, AnswersShowUnwrappedInAFixedFont)
     ASSERT_TRUE(Press(res::Go_Button));
     ASSERT_TRUE(Press(res::Operators_Button));
     kit::script::Settle();
-    kit::script::Editor_View view = kit::script::Look_At_Editor(s_.pane);
+    kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
     EXPECT_EQ(view.lines, 2 + 96);  // the title, its rule and the 96 operators
     EXPECT_EQ(view.visual_lines, view.lines);
     EXPECT_TRUE(view.fixed_pitch);
-    // A list wider than the pane scrolls sideways.
+    // A long list keeps its lines whole (the field scrolls sideways where the form is narrower).
     Type(res::Group_Field, "62");
     ASSERT_TRUE(Press(res::Family_BNS_Button));
     kit::script::Settle();
-    view = kit::script::Look_At_Editor(s_.pane);
+    view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
     EXPECT_GE(view.lines, 2 + 16);  // the title, its rule, the 16 groups and the transformations
     EXPECT_EQ(view.visual_lines, view.lines);
-    EXPECT_GT(view.horizontal_range, 0);
-    EXPECT_EQ(kit::Edit_Text(s_.pane).find('\r'), std::string::npos);
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string shown;
+    kit::WDialogGetString(res::Output_Field, shown);
+    EXPECT_EQ(shown, Shown_Text(s_.out));
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Spintab as a process under openbox on Xvfb, driven from the keyboard: idle in its loop at most
-# 5 % of a core over 5 s; after Go! its answer's text in the pane's pixels; the BNS family of 62
-# (its 25 lines wider than the pane) in as many rows of text, none wrapped; the main window's
+# 5 % of a core over 5 s; its form fills the main window; after Go! its answer's text in the
+# output field's pixels; the BNS family of 62 (its 25 lines wider than the field) in as many rows
+# of text as the field has room for, none wrapped; the main window's
 # close box ends it within 2 s with status 0 and Shubdex.txt complete (its header and the
 # operators logged after the check box was set).
 #   run_spintab.sh SPINTAB CHECK_PIXELS
 set -euo pipefail
 spintab="$1"
 check="$2"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+# A screen tall enough for the whole form, its output field in view.
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1600x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run"
 export HOME="$work/home"
 start_window_manager
@@ -16,8 +18,9 @@ start_window_manager
 pid=$!
 main="$(find_window "Magnetic Symmetry Calculator")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-dialog="$(find_window "Magnetic Space Group Calculations")"
-[[ -n "$dialog" ]] || { echo "no dialog"; cat "$work/err.txt"; exit 1; }
+# The form is the main window's content, no window of its own.
+! xdotool search --onlyvisible --name "^Magnetic Space Group Calculations\$" > /dev/null || { echo "the form stands in a window of its own"; exit 1; }
+dialog="$main"
 sleep 1  # the first paint
 check_idle "$pid"
 keys() { xdotool key --window "$dialog" --delay 30 "$@"; sleep 0.3; }

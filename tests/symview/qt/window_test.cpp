@@ -9,7 +9,9 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
+#include "spintab/spintab_test_lines.h"
 #include "resources/symview/dialogs.h"
 #include "tools/symview/symview_window.h"
 
@@ -34,30 +36,21 @@ protected:
         kit::WindowClose();
         kit::script::Reset();
     }
-    bool Press(int button)
+    // A click on a field of the form, and the message of that kind it sent served as the loop does.
+    bool Serve_Click(int field, int wanted)
     {
-        kit::script::Settle();
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = button;
-        return Serve_Symview_Message(s_, kit::Push_Button, m);
+        return spintab_test::Click_And_Serve(res::Dialog_Main, field, wanted, [this](int kind, const kit::Message& m) {
+            return Serve_Symview_Message(s_, kind, m);
+        });
     }
+    bool Press(int button) { return Serve_Click(button, kit::Push_Button); }
     void Type(int field, std::string_view text)
     {
         kit::script::Type(res::Dialog_Main, field, text);
         kit::script::Settle();
     }
     // A click on the widget, then the message it sends: the button left and entered.
-    void Choose(int button)
-    {
-        kit::script::Click(res::Dialog_Main, button);
-        kit::script::Settle();
-        kit::Message m;
-        m.win = res::Dialog_Main;
-        m.value1 = m.value2 = button;
-        ASSERT_TRUE(Serve_Symview_Message(s_, kit::Field_Changed, m));
-        kit::script::Settle();
-    }
+    void Choose(int button) { ASSERT_TRUE(Serve_Click(button, kit::Field_Changed)); }
     fs::path dir_;
     Symview_State s_;
 };
@@ -65,11 +58,20 @@ protected:
 TEST_F(Qt_Symview, TheDialogAsItsResourceLaysItOut)
 {
     const fs::path pictures = kit_tests::Test_Directory("symview_dialogs");
-    // Modeless; the answer shows in the main window's pane, not in the dialog.
+    // The main window's client area, its group boxes round their fields.
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);
     std::vector<int> order;
-    for (const auto& f : res::Dialog_102_Fields)
-        if (f.id != res::Output_Field && f.id != res::Output_Label) order.push_back(f.id);
+    for (const auto& f : res::Dialog_102_Fields) order.push_back(f.id);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), order);
+    const std::pair<int, int> framed[] = {{res::Group_Field, res::Group_Group},
+                                                  {res::Generators_Button, res::Group_Group},
+                                                  {res::Number_Field, res::General_Group},
+                                                  {res::Operators_Grid, res::Operators_Group},
+                                                  {res::No_Centring_Button, res::Operators_Group},
+                                                  {res::Axes_Field, res::Calculations_Group},
+                                                  {res::Metrics_Button, res::Calculations_Group},
+                                                  {res::Output_Field, res::Output_Group}};
+    for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
     struct Beside {
         const char* label;
         int field;
@@ -107,6 +109,11 @@ TEST_F(Qt_Symview, TheDialogAsItsResourceLaysItOut)
     EXPECT_EQ(selected, res::Full_List_Button);
     for (int id : {res::Number_Field, res::HM_Field, res::Hall_Field, res::Multiplicity_Field, res::Centre_Field})
         EXPECT_EQ(kit::Field_State(id), kit::Field_Read_Only) << id;
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+    // Filled by Go! on a group of 192 operators, it fits still: its operators' column shows them whole.
+    Type(res::Group_Field, "F m -3 m");
+    ASSERT_TRUE(Press(res::Go_Button));
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Main, (pictures / "dialog_102.png").string()));
 }
 
@@ -145,18 +152,21 @@ TEST_F(Qt_Symview, ListingsShowUnwrappedInAFixedFont)
     ASSERT_TRUE(Press(res::Go_Button));
     ASSERT_TRUE(Press(res::Wyckoff_Button));
     kit::script::Settle();
-    kit::script::Editor_View view = kit::script::Look_At_Editor(s_.pane);
+    kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
     EXPECT_GT(view.lines, 10);
     EXPECT_EQ(view.visual_lines, view.lines);
     EXPECT_TRUE(view.fixed_pitch);
     EXPECT_GT(view.horizontal_range, 0);
-    EXPECT_TRUE(kit::script::Editor_Read_Only(s_.pane));
     ASSERT_TRUE(Press(res::Operators_Button));
     kit::script::Settle();
-    view = kit::script::Look_At_Editor(s_.pane);
+    view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
     EXPECT_EQ(view.lines, 192);
     EXPECT_EQ(view.visual_lines, view.lines);
-    EXPECT_EQ(kit::Edit_Text(s_.pane).find('\r'), std::string::npos);
+    // The field holds the answer as the program put it, its CR LF line ends kept.
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string shown;
+    kit::WDialogGetString(res::Output_Field, shown);
+    EXPECT_EQ(shown, bremtok::spintab::Shown_Text(s_.out));
 }
 
 }  // namespace

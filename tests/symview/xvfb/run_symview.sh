@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Symview as a process under openbox on Xvfb, driven from the keyboard: idle in its loop at most
 # 5 % of a core over 5 s; after Go! on a group of 48 operators and on one of a single operator,
-# the grid's second row in the dialog's pixels (an operator, then a blank spare row); the main
+# the grid's second row in the form's pixels (an operator, then a blank spare row); the main
 # window's close box ends it within 2 s with status 0, and it wrote no file.
 #   run_symview.sh SYMVIEW CHECK_GRID
 set -euo pipefail
 symview="$1"
 check="$2"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+# A screen wide enough for the dialog beside the main window, whose close box is clicked.
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1920x1080x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run"
 export HOME="$work/home"
 start_window_manager
@@ -15,8 +16,9 @@ start_window_manager
 pid=$!
 main="$(find_window "Symmetry Calculator")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-dialog="$(find_window "Space Group Calculations")"
-[[ -n "$dialog" ]] || { echo "no dialog"; cat "$work/err.txt"; exit 1; }
+# The form is the main window's content, no window of its own.
+! xdotool search --onlyvisible --name "^Space Group Calculations\$" > /dev/null || { echo "the form stands in a window of its own"; exit 1; }
+dialog="$main"
 sleep 1  # the first paint
 check_idle "$pid"
 keys() { xdotool key --window "$dialog" --delay 30 "$@"; sleep 0.3; }

@@ -12,6 +12,7 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "dialog_fit.h"
 #include "kit_session.h"
 #include "resources/vistrom/dialogs.h"
 #include "resources/vistrom/menu_30001.h"
@@ -66,6 +67,7 @@ TEST_F(Qt_Vistrom, EveryDialogAsItsResourceLaysItOut) {
                           d.id == res::Page_Bond_General || d.id == res::Page_Bond_Display;
         if (!page) {
             EXPECT_EQ(kit::script::Field_Order(d.id), want) << d.id;
+            kit_tests::Expect_Dialog_Fits(d.id);
             EXPECT_TRUE(kit::script::Save_Dialog_Picture(d.id, (pictures / ("dialog_" + std::to_string(d.id) + ".png")).string()));
         }
     }

@@ -6,7 +6,8 @@
 # Export Graphics writes a 600 x 480 BMP equal to the screenshot of the picture; List magnetic moments leaves temp.dat as it was and
 # its window's close box closes it alone; at most 5 % of a core idle over 5 s; READ CONTINUOUS
 # shows the last of 20 rewrites of the file (its Cl moved) and, the file then left alone, uses at
-# most 5 % of a core too; the main window's close box ends the process within 2 s with status 0
+# most 5 % of a core too; the view panel's close box hides the panel alone; the main window's
+# close box ends the process within 2 s with status 0
 # (Vistrom keeps no settings file).
 #   run_vistrom.sh VISTROM CHECK_VISTROM CSCL_VSR
 set -euo pipefail
@@ -122,10 +123,10 @@ timeout 5 bash -c "while xdotool search --onlyvisible --name '^Vistrom Magnetic 
 kill -0 "$pid" || fail "the listing's close box ended Vistrom"
 check_idle "$pid"
 # READ CONTINUOUS: the check box of the view panel, in its row under the picture (the rows of
-# Rotate, Zoom, Pan and Centre between), 121 pixels below the picture's bottom edge; then a
-# writer rewrites the file 20 times.
+# Rotate, Zoom, Pan and Centre between, each showing its 24-pixel picture), 157 pixels below the
+# picture's bottom edge; then a writer rewrites the file 20 times.
 activate_window "$panel"
-xdotool mousemove --window "$panel" 18 $((margin + 480 + 121)) click 1
+xdotool mousemove --window "$panel" 18 $((margin + 480 + 157)) click 1
 sleep 0.5
 for i in $(seq 1 20); do
   x="$(awk -v i="$i" 'BEGIN { printf "%.5f", 0.5 - i / 80 }')"
@@ -137,6 +138,12 @@ sleep 1
 shoot continuous
 "$check" "$work/continuous.bmp" 300 240 360 240 --cl 0.25 || fail "READ CONTINUOUS does not show the last rewrite"
 check_idle "$pid"
+# The view panel's close box hides the panel alone, as its Cancel does.
+click_close_box "$panel"
+timeout 5 bash -c "while xwininfo -id '$panel' 2> /dev/null | grep -q 'IsViewable'; do sleep 0.05; done" ||
+  fail "the view panel stays after its close box"
+sleep 0.3
+kill -0 "$pid" || fail "the view panel's close box ended Vistrom"
 click_close_box "$main"
 timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || fail "Vistrom still runs 2 s after its close box"
 status=0
