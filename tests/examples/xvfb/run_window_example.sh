@@ -81,6 +81,14 @@ menu() {
   sleep 0.4
   [[ $# -le 2 ]] || xdotool key --delay 120 "${@:3}"
 }
+# Closes window $1 alone by its close box.
+close_window() {
+  local name
+  name="$(xdotool getwindowname "$1")"
+  click_close_box "$1"
+  timeout 3 bash -c "while xdotool search --onlyvisible --name '^$name\$' > /dev/null 2>&1; do sleep 0.1; done" ||
+    fail "the window \"$name\" stays after its close box"
+}
 end_by_close_box() {
   click_close_box "$1"
   timeout 3 tail -s 0.1 --pid="$pid" -f /dev/null || fail "still running 3 s after its close box"
@@ -107,9 +115,8 @@ case "$case_name" in
   Lodsen)
     copy_example pbso4
     start Lodsen pbso4.pcr
-    window "PCR File Dialogs" > /dev/null
-    sleep 0.5
     main="$(window "Editor of PCR Files")"
+    sleep 0.5
     # Tools, Bremtok: the refinement of the job by brk2k, beside Lodsen.
     activate_window "$main"
     xdotool key alt+o
@@ -117,8 +124,7 @@ case "$case_name" in
     xdotool key Down Down Return
     expect_file_line pbso4.sum 20 "Run finished at"
     # The refined control file replaced the one shown: the editor asks to read it again.
-    dialog="$(window "PCR File Dialogs")"
-    box="$(other_window "$main" "$dialog")"
+    box="$(other_window "$main")"
     xdotool windowfocus --sync "$box" key Return
     sleep 0.5
     end_by_close_box "$main"
@@ -138,7 +144,7 @@ case "$case_name" in
     copy_example fourier
     # fourier, beside Quenmap, runs on the command file and writes the map its file bin line names.
     start Quenmap pbso4.inp
-    main="$(window "Quenmap Program")"
+    main="$(window "Quenmap Program: PbSO4 anglesite, Fobs map")"
     [[ -s pbso4.bin && -s pbso4.fout ]] || fail "fourier wrote no pbso4.bin and pbso4.fout"
     sleep 1
     expect_colour "$main" "#00ffff" 35% 1500   # the section's contour lines
@@ -152,7 +158,7 @@ case "$case_name" in
     mkdir -p "$work/run" && cd "$work/run"
     start Symview
     main="$(window "Symmetry Calculator")"
-    dialog="$(window "Space Group Calculations")"
+    dialog="$main"  # the form is the main window's content
     sleep 1
     # The group field has the focus, Go! is the next field.
     before="$(colour_count "$dialog" "#000000" 30%)"
@@ -170,7 +176,7 @@ case "$case_name" in
     mkdir -p "$work/run" && cd "$work/run"
     start Spintab
     main="$(window "Magnetic Symmetry Calculator")"
-    dialog="$(window "Magnetic Space Group Calculations")"
+    dialog="$main"  # the form is the main window's content
     sleep 1
     activate_window "$dialog"
     # 62 in the group field and Go!; thirteen fields on, the Shubdex.txt box; two on, Symbol Operators.
@@ -205,22 +211,19 @@ case "$case_name" in
     copy_example normix
     start gnormix rutile.red
     main="$(window "GUI Normix Program")"
-    window "Normix Input Data" > /dev/null
     sleep 0.5
     # Run, the menu bar's second entry: Normix, beside gnormix, and its report in a text window.
     menu "$main" 56
     report="$(window "Normix Text Editor")"
     expect_file_line rutile_merged.out 5 "Number of valid independent   reflections: *61"
     [[ -s rutile_merged.int ]] || fail "no rutile_merged.int"
-    click_close_box "$report"
-    sleep 0.5
+    close_window "$report"
     end_by_close_box "$main"
     ;;
   glinkval)
     copy_example linkval
     start glinkval rutile
     main="$(window "Linkval GUI-Interface")"
-    window "Linkval Input" > /dev/null
     sleep 1
     # Run, the menu bar's second item: Linkval, beside glinkval, and its listing in the viewer.
     activate_window "$main"
@@ -230,15 +233,20 @@ case "$case_name" in
     viewer="$(window "Linkval Text Editor")"
     expect_file_line rutile_sum.bvs 5 "^    Ti .* 4\.068("
     expect_file_line rutile_sum.bvs 5 "^    O  .* 2\.034("
-    click_close_box "$viewer"
-    sleep 0.5
-    end_by_close_box "$main"
+    # The main window's frame stands a pixel past the screen's left edge (the kit's layout), which
+    # the close box's frame check refuses: the window manager's close key instead.
+    close_window "$viewer"
+    activate_window "$main"
+    xdotool key alt+F4
+    timeout 3 tail -s 0.1 --pid="$pid" -f /dev/null || fail "still running 3 s after the close key"
+    status=0
+    wait "$pid" || status=$?
+    [[ $status -eq 0 ]] || fail "the close key ended it with status $status"
     ;;
   Gransim)
     mkdir -p "$work/run" && cd "$work/run"
     start Gransim
     main="$(window "Powder Pattern Calculator")"
-    window "Powder Pattern Calculation" > /dev/null
     sleep 1
     # Template, the File menu's second item, named in its chooser.
     menu "$main" 14 Down Down Return
@@ -261,8 +269,7 @@ case "$case_name" in
     [[ -s srtio3_gransim.dat && -s srtio3.powder ]] || fail "no pattern or report"
     sleep 1
     expect_colour "$plot" "#ff0000" 10% 500   # the calculated pattern
-    click_close_box "$plot"
-    sleep 0.5
+    close_window "$plot"
     end_by_close_box "$main"
     ;;
   Latview)
