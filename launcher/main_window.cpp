@@ -41,7 +41,12 @@ void Read_Command_Line(Launcher_State& state, std::span<const std::string> argum
         }
     }
     if (!state.Working_Dir.empty()) {
-        kit::IOsDirChange(state.Working_Dir);
+        // A folder given from where tvk started is shown, and chosen from, by its full name.
+        const bool relative = state.Working_Dir[0] != state.Path_Sep && state.Working_Dir.find(':') == std::string::npos;
+        if (kit::IOsDirChange(state.Working_Dir) && relative) {
+            kit::IOsDirName(state.Working_Dir);
+            state.Working_Dir += state.Path_Sep;
+        }
     } else {
         kit::IOsDirName(state.Working_Dir);
         state.Working_Dir += state.Path_Sep;
@@ -148,6 +153,10 @@ void Launcher_Main(int argc, char** argv)
     Load_Settings(state);
     std::vector<std::string> arguments;
     for (int i = 1; i <= kit::IOsArgCount(); ++i) arguments.push_back(kit::IOsArgument(i));
+    // The settings' last folder only when no file is named: a named file is found from where the
+    // user started tvk, and its folder is the one worked in.
+    const bool names_file = (arguments.size() == 1 || arguments.size() == 2) && !text::Is_Blank(arguments[0]);
+    if (!names_file && !state.Last_Directory.empty()) kit::IOsDirChange(state.Last_Directory);
     Read_Command_Line(state, arguments);
     Open_Main_Window(state);
     Launcher_Event_Loop(state);
