@@ -7,6 +7,7 @@
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
 #include "launcher/commands.h"
+#include "launcher/refinement_run.h"
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/settings.h"
@@ -121,6 +122,10 @@ bool Serve_Message(Launcher_State& state, int kind, const kit::Message& m)
     if (kind == kit::Menu_Select) {
         Dispatch_Command(state, m.value1);
         return state.Quit_Requested != 1;
+    }
+    if (kind == kit::Timer_Expired) {
+        if (m.value1 == Run_Timer) Follow_Refinement(state);
+        return true;
     }
     if (kind != kit::Close_Request) return true;
     if (state.Edit_Window > 0 && m.win == state.Edit_Window) {
