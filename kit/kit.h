@@ -661,6 +661,13 @@ inline constexpr int Process_Console = 8;
 // Nothing started (no such program, an interpreter flag) gives error 13.
 void IOsCommand(std::span<const std::string> argv, int flags = 0, int timeout_ms = 0);
 int Last_Exit_Status();  // of the last waited child; -1 none or killed
+// A child not waited for is reaped by a watcher of its own as soon as it ends, so none stays a
+// zombie. The last one IOsCommand started (its process id; 0 when none has been), whether a child
+// of these still runs, and its exit status once it has ended (-1 while it runs, when it was
+// killed, or for a child the kit did not start without waiting).
+int Last_Started_Child();
+bool Child_Running(int child);
+int Child_Exit_Status(int child);
 // The lines the last waited Process_Console child wrote (none otherwise), without their ends.
 std::vector<std::string> Last_Console();
 // A settings text into words by its quotes: "a 'b c' \"d e\"" is a, b c, d e.
