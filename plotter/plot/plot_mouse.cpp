@@ -19,10 +19,12 @@
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "plotter/plot/reflection_search.h"
+#include "resources/pendrake/window_commands.h"
 
 namespace bremtok::pendrake {
 
 namespace math = halvane::mathgen;
+namespace res = bremtok::resources::pendrake;
 
 Plot_Mouse_State& Mouse_State()
 {
@@ -39,6 +41,18 @@ Spectral_Lines& Spectral()
         return l;
     }();
     return lines;
+}
+
+int* Spectral_Line_Shown(int command)
+{
+    Spectral_Lines& l = Spectral();
+    switch (command) {
+    case res::Cmd_Line_K_Alpha1: return &l.show_ka1;
+    case res::Cmd_Line_K_Alpha2: return &l.show_ka2;
+    case res::Cmd_Line_K_Beta: return &l.show_kb;
+    case res::Cmd_Line_L_Alpha1: return &l.show_la1w;
+    default: return nullptr;
+    }
 }
 
 namespace {
