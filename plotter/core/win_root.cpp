@@ -803,6 +803,7 @@ void Navigate(int id)
     case res::Cmd_Expand: p.xmax_win -= 0.05f * w, p.xmin_win += 0.05f * w; break;
     default: return;
     }
+    HKLGen_Follow_Window();
     Plot_Redraw();
 }
 

@@ -19,6 +19,7 @@
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "plotter/plot/reflection_search.h"
+#include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/window_commands.h"
 
 namespace bremtok::pendrake {
@@ -176,6 +177,7 @@ void Press(int button, float gx, float gy)
     const float r = p.ymax_dat - p.ymin_dat;
     p.xmin_win = p.xmin_dat, p.xmax_win = p.xmax_dat;
     p.ymin_win = p.ymin_dat - 0.05f * r, p.ymax_win = p.ymax_dat + 0.05f * r;
+    HKLGen_Follow_Window();
     Plot_Redraw();
 }
 
@@ -215,7 +217,10 @@ void Release(int button, float gx, float gy)
         p.xmin_win = std::min(x0, x1), p.xmax_win = std::max(x0, x1);
         // A flat drag would leave no height to draw in: the y window stays.
         if (y0 != y1) p.ymin_win = std::min(y0, y1), p.ymax_win = std::max(y0, y1);
-        if (calculation) return Plot_Redraw();
+        if (calculation) {
+            HKLGen_Follow_Window();
+            return Plot_Redraw();
+        }
         return plot_graph2d(Loaded().nperfiles, p.xmin_win, p.xmax_win, p.ymin_win, p.ymax_win);
     }
     p.xmin_win = p.xmin_drawn, p.xmax_win = p.xmax_drawn, p.ymin_win = p.ymin_drawn, p.ymax_win = p.ymax_drawn;
