@@ -141,6 +141,13 @@ void Toolbar_2D_Handler(const kit::Message& m)
     case res::Cmd_2D_Square_Root: Scale(2, res::Cmd_2D_Square_Root); break;
     case res::Cmd_2D_Contour: Picture_Display(); break;
     case res::Cmd_2D_Omega: Omega_Display(); break;
+    // The selection buttons only show the tool the child views chose: a click (which a check
+    // button takes as a toggle) is put back.
+    case res::Cmd_2D_Rectangle:
+    case res::Cmd_2D_Line:
+        Check(res::Cmd_2D_Rectangle, Detector2D().SelectKind == 0);
+        Check(res::Cmd_2D_Line, Detector2D().SelectKind == 1);
+        break;
     default: break;
     }
 }

@@ -1,7 +1,8 @@
 // The 2D-detector mode as its user meets it: a J7 omega scan read through the numor panel and
 // reciprocal space chosen in its view list; the grid's box starts from the scan's reflection (an
 // omega scan has no hkl end), each plane is labelled with what its cells hold; the panel is
-// titled after the mode; the omega-scan display greys the child views that draw from a picture.
+// titled after the mode; the omega-scan display greys the child views that draw from a picture,
+// and the selection buttons show the tool in use whatever is clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,28 @@ TEST(Detector2D_Grid, TheOmegaScanDisplayGreysTheChildViews)
     Command(res::Cmd_2D_Omega);
     d.Read_J7(1000, 1000);
     EXPECT_TRUE(Enabled(res::Cmd_2D_Cross_Section) && Enabled(res::Cmd_2D_Surface));
+}
+
+TEST(Detector2D_Grid, TheSelectionButtonsOnlyShowTheToolInUse)
+{
+    Detector_Session d("selection_buttons");
+    pd::Leave_Detector2D();
+    pd::Install_Toolbar_2D();
+    pd::Enter_Detector2D();
+    d.Write_Scan(Omega_Scan());
+    d.Read_J7(1000, 1000);
+    auto Checked = [](int c) { return kit::WMenuGetState(c, kit::Item_Checked) == 1; };
+    // A click toggles a check button's mark before its command comes: the handler puts it back.
+    for (const bool section : {false, true}) {
+        if (section) Command(res::Cmd_2D_Cross_Section);  // the line tool with the cross section
+        for (const int clicked : {res::Cmd_2D_Rectangle, res::Cmd_2D_Line}) {
+            kit::WMenuSetState(clicked, kit::Item_Checked, Checked(clicked) ? 0 : 1);
+            Command(clicked);
+            EXPECT_EQ(Checked(res::Cmd_2D_Line), section) << clicked;
+            EXPECT_EQ(Checked(res::Cmd_2D_Rectangle), !section) << clicked;
+            EXPECT_EQ(pd::Detector2D().SelectKind, section ? 1 : 0);
+        }
+    }
 }
 
 }  // namespace
