@@ -27,6 +27,16 @@ bremtok_test::J7_Scan Omega_Scan()
     return s;
 }
 
+// The mode entered again as its menu command enters it, with its tool bar, and the scan read.
+void Enter_With_Bar_And_Read(Detector_Session& d)
+{
+    pd::Leave_Detector2D();
+    pd::Install_Toolbar_2D();
+    pd::Enter_Detector2D();
+    d.Write_Scan(Omega_Scan());
+    d.Read_J7(1000, 1000);
+}
+
 void Command(int command)
 {
     kit::Message m;
@@ -88,12 +98,7 @@ TEST(Detector2D_Grid, TheBoxStartsFromTheReflectionAndEachPlaneIsLabelledWithWha
 TEST(Detector2D_Grid, TheOmegaScanDisplayGreysTheChildViews)
 {
     Detector_Session d("omega_display");
-    // The mode entered again as its menu command enters it, with its tool bar.
-    pd::Leave_Detector2D();
-    pd::Install_Toolbar_2D();
-    pd::Enter_Detector2D();
-    d.Write_Scan(Omega_Scan());
-    d.Read_J7(1000, 1000);
+    Enter_With_Bar_And_Read(d);
     auto Enabled = [](int c) { return kit::WMenuGetState(c, kit::Item_Enabled) == 1; };
     EXPECT_TRUE(Enabled(res::Cmd_2D_Cross_Section) && Enabled(res::Cmd_2D_Surface));
     Command(res::Cmd_2D_Omega);
@@ -110,11 +115,7 @@ TEST(Detector2D_Grid, TheOmegaScanDisplayGreysTheChildViews)
 TEST(Detector2D_Grid, TheSelectionButtonsOnlyShowTheToolInUse)
 {
     Detector_Session d("selection_buttons");
-    pd::Leave_Detector2D();
-    pd::Install_Toolbar_2D();
-    pd::Enter_Detector2D();
-    d.Write_Scan(Omega_Scan());
-    d.Read_J7(1000, 1000);
+    Enter_With_Bar_And_Read(d);
     auto Checked = [](int c) { return kit::WMenuGetState(c, kit::Item_Checked) == 1; };
     // A click toggles a check button's mark before its command comes: the handler puts it back.
     for (const bool section : {false, true}) {
