@@ -115,4 +115,27 @@ TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
     EXPECT_NEAR(std::stof(boxes.back().substr(boxes.back().rfind(':') + 1)), ref.chi2, 2e-3f * ref.chi2);
 }
 
+// A scan that carries its wavelengths (the engine's UXD fixture, Cu K-alpha1 and K-alpha2): the
+// set-up starts from them rather than from the spectral lines.
+TEST(Pendrake_Fit_By_Mouse, TheSetUpStartsFromThePatternsWavelengths)
+{
+    User_Session s("fit_wavelengths");
+    pd::Spectral().Lambda1 = pd::Spectral().Lambda2 = 0.7093f;  // other lines than the scan's
+    s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/tests/engine/fixtures/patterns/BT86_.UXD");
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Drag(8.5f, 100.0f, 9.6f, 6000.0f);
+    Menu(res::Cmd_Fit_Enable);
+    Click_At(8.7f, 330.0f);
+    Click_At(9.4f, 280.0f);
+    Click_At(9.065f, 5774.0f);
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    Menu(res::Cmd_Fit_Start);  // the close box: cancelled, the job as the dialog started
+    EXPECT_FALSE(pd::Main_Plot().fit_shown);
+    EXPECT_FLOAT_EQ(pd::Job().lambda[0], 1.5406f);
+    EXPECT_FLOAT_EQ(pd::Job().lambda[1], 1.54439f);
+    EXPECT_FLOAT_EQ(pd::Job().ratio, 0.5f);
+    EXPECT_EQ(pd::Job().glob_code[4], 1);
+    EXPECT_FLOAT_EQ(pd::Job().glob[4], 0.5f);
+}
+
 }  // namespace
