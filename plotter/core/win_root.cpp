@@ -38,6 +38,7 @@
 #include "plotter/plot/multi_graphs.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/plot/picking.h"
 #include "plotter/plot/plot_mouse.h"
 #include "plotter/plot/plot_state.h"
 #include "plotter/plot/profile_smoothing.h"
@@ -328,7 +329,7 @@ void Tool_Off(int)
 
 void Peak_Enable(int)
 {
-    Win_Root().peak_insert = Win_Root().peak_delete = false;
+    Set_Pick_Switch(res::Cmd_Peak_Enable);
     Set_Mode_Calculation(2);
     Prompt("Peaks allocation: ");
     Plot_Redraw();
@@ -344,11 +345,9 @@ void Peak_Clear(int)
 
 void Pick(int id)
 {
-    Win_Root_State& w = Win_Root();
     const bool peak = id == res::Cmd_Peak_Insert || id == res::Cmd_Peak_Delete;
     const bool insert = id == res::Cmd_Peak_Insert || id == res::Cmd_Bkg_Insert;
-    (peak ? w.peak_insert : w.bkg_insert) = insert;
-    (peak ? w.peak_delete : w.bkg_delete) = !insert;
+    Set_Pick_Switch(id);
     kit::WCursorShape(kit::Cursor_Cross);
     Prompt(peak ? (insert ? "Peaks allocation: Insert peak" : "Peaks allocation: Delete peak")
                 : (insert ? "Background allocation: Insert point" : "Background allocation: Delete point"));
@@ -356,7 +355,7 @@ void Pick(int id)
 
 void Bkg_Enable(int)
 {
-    Win_Root().bkg_insert = Win_Root().bkg_delete = false;
+    Set_Pick_Switch(res::Cmd_Bkg_Enable);
     Set_Mode_Calculation(3);
     Prompt("Background allocation: ");
     Plot_Redraw();
@@ -522,15 +521,15 @@ void Lines_Disabled(int)
     for (int c = res::Cmd_Line_K_Alpha1; c <= res::Cmd_Line_L_Alpha1; ++c) {
         kit::WMenuSetState(c, kit::Item_Checked, 0);
         kit::WMenuSetState(c, kit::Item_Enabled, 0);
+        if (int* shown = Spectral_Line_Shown(c)) *shown = 0;
     }
-    w.line_shown.fill(false);
 }
 
 void Line_Toggle(int id)
 {
     const bool on = kit::WMenuGetState(id, kit::Item_Checked) != 1;
     kit::WMenuSetState(id, kit::Item_Checked, on ? 1 : 0);
-    Win_Root().line_shown[static_cast<std::size_t>(id - res::Cmd_Line_K_Alpha1)] = on;
+    if (int* shown = Spectral_Line_Shown(id)) *shown = on ? 1 : 0;
 }
 
 // ---- The tool-bar panning switch.
@@ -804,6 +803,7 @@ void Navigate(int id)
     case res::Cmd_Expand: p.xmax_win -= 0.05f * w, p.xmin_win += 0.05f * w; break;
     default: return;
     }
+    HKLGen_Follow_Window();
     Plot_Redraw();
 }
 

@@ -16,11 +16,9 @@ namespace bremtok::pendrake {
 
 // What the handler keeps between messages beside the plot's state.
 struct Win_Root_State {
-    bool peak_insert = false, peak_delete = false, bkg_insert = false, bkg_delete = false;
     bool peak_detection_done = false, fit_peaks_prepared = false, fit_reset = false, fit_result = false;
     bool Prf_In_Memory = false;
     bool spectral_lines = false;
-    std::array<bool, 4> line_shown{};  // K-alpha1, K-alpha2, K-beta, L-alpha1
     std::vector<int> selection;
     float rotation = 0, elevation = 22;
     halvane::text::Fixed_Text<512> header_directory;

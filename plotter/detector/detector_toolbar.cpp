@@ -84,12 +84,19 @@ void Scale(int scale, int command)
     Redraw_2D();
 }
 
+// The child views draw from a picture: the omega-scan display greys them.
+void Child_Views_Enabled(bool on)
+{
+    for (int c : {res::Cmd_2D_Cross_Section, res::Cmd_2D_Surface}) kit::WMenuSetState(c, kit::Item_Enabled, on ? 1 : 0);
+}
+
 void Picture_Display()
 {
     Detector2D_State& s = Detector2D();
     s.DisplayMode2D = 0;
     Check(res::Cmd_2D_Contour, true);
     Check(res::Cmd_2D_Omega, false);
+    Child_Views_Enabled(true);
     No_Child_View();
     Rectangle_Select();
     if (s.NumorIndex >= 1) {
@@ -110,6 +117,7 @@ void Omega_Display()
     s.DisplayMode2D = 1;
     Check(res::Cmd_2D_Contour, false);
     Check(res::Cmd_2D_Omega, true);
+    Child_Views_Enabled(false);
     No_Child_View();
     Rectangle_Select();
     kit::WDialogSelect(res::Dialog_Numor_Panel);
@@ -133,6 +141,13 @@ void Toolbar_2D_Handler(const kit::Message& m)
     case res::Cmd_2D_Square_Root: Scale(2, res::Cmd_2D_Square_Root); break;
     case res::Cmd_2D_Contour: Picture_Display(); break;
     case res::Cmd_2D_Omega: Omega_Display(); break;
+    // The selection buttons only show the tool the child views chose: a click (which a check
+    // button takes as a toggle) is put back.
+    case res::Cmd_2D_Rectangle:
+    case res::Cmd_2D_Line:
+        Check(res::Cmd_2D_Rectangle, Detector2D().SelectKind == 0);
+        Check(res::Cmd_2D_Line, Detector2D().SelectKind == 1);
+        break;
     default: break;
     }
 }
@@ -175,6 +190,7 @@ void Reset_Toolbar_2D()
     for (int c : {res::Cmd_2D_Omega, res::Cmd_2D_Cross_Section, res::Cmd_2D_Surface, res::Cmd_2D_Logarithmic,
                   res::Cmd_2D_Square_Root, res::Cmd_2D_Line})
         Check(c, false);
+    Child_Views_Enabled(true);
 }
 
 // The mode's tool bar on the mode's own window, its groups at their first choices.

@@ -82,8 +82,10 @@ void Build_Reciprocal_Grid()
     const int nf = n.N_Frames;
     if (nx < 1 || ny < 1 || nf < 1) return Drop_Grid("No reciprocal-space grid: the numor has no pixels or no frames");
 
-    // The box: the numor's reflection (or q-scan) widened by the corners of its block.
-    V3 low = n.HKL_Min, high = n.HKL_Max;
+    // The box: the numor's reflection (or q-scan) widened by the corners of its block. Only a
+    // q-scan has an hkl end; an omega or phi scan leaves it zero.
+    const bool q_scan = n.Scan_Type == "q-scan";
+    V3 low = n.HKL_Min, high = q_scan ? n.HKL_Max : n.HKL_Min;
     for (int f : {1, nf})
         for (int x : {1, nx})
             for (int y : {1, ny}) {
@@ -133,10 +135,11 @@ void Build_Reciprocal_Grid()
     grid = {low, high, step, div};
     s.SectionsH = div[0], s.SectionsK = div[1], s.SectionsL = div[2];
     std::vector<float>* planes[3] = {&s.QH_Values, &s.QK_Values, &s.QL_Values};
+    // Plane i holds the readings about low + i step (the binning's nint below).
     for (int c = 0; c < 3; ++c) {
         planes[c]->resize(static_cast<std::size_t>(div[c]));
         for (int i = 1; i <= div[c]; ++i)
-            (*planes[c])[static_cast<std::size_t>(i - 1)] = low[c] + static_cast<float>(i - 1) * step[c];
+            (*planes[c])[static_cast<std::size_t>(i - 1)] = low[c] + static_cast<float>(i) * step[c];
     }
 
     s.RecVolume = arrays::Array<float, 3>(div[0], div[1], div[2]);

@@ -421,6 +421,7 @@ void Run_Peklor(std::string_view code, Diffraction_Pattern_Type& profile, int& f
     std::string message(256, ' ');
     lsq::LM_Der(Peklor_LSQ_Model, nobs, c, v, chi2, true, message);
     Continue_Until_Reached(nobs, chi2, message);
+    Scale_Deviations(chi2);
     // The curve, the background under it and the peaks' widths of the refined values, whatever
     // trial point the least squares evaluated last.
     for (int i = 0; i < nobs; ++i) {

@@ -38,6 +38,7 @@ Fit_Kind Setup_By_Kind()
 Fit_Kind Start_Fit_Setup()
 {
     Fit_Job& j = Job();
+    Background_From_Picked_Ends();
     if (!j.job_ready && Background().nbkg >= 2 && Peaks().npeaks > 0) {
         Auto_Detect_Fit_Peaks();
         j.job_ready = true;

@@ -256,6 +256,13 @@ void Reset_Fit_Job()
     j.glob_code = {};
 }
 
+void Scale_Deviations(float chi2)
+{
+    halvane::lsq::LSQ_State_Vector_Type& v = Fit_Vector();
+    const float s = std::sqrt(std::max(chi2, 0.0f));
+    for (int k = 0; k < std::clamp(v.Num_Par, 0, static_cast<int>(v.Std_Dev.size())); ++k) v.Std_Dev[Index(k)] *= s;
+}
+
 int Used_Fit_Peaks()
 {
     const Fit_Peak_Table& t = Fit_Peaks();

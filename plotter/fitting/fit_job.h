@@ -49,6 +49,10 @@ halvane::lsq::LSQ_State_Vector_Type& Fit_Vector();
 // values and codes 0, job_ready false. Called beside Reset_Fit_Peaks.
 void Reset_Fit_Job();
 
+// The refined vector's deviations times sqrt(chi2), chi2 the fit's chi-square over m - n: the
+// residuals' spread stands for the weights' scale, as in the engine's refinements.
+void Scale_Deviations(float chi2);
+
 // Peaks of the fitting table in the fit (use not 0), in table order.
 int Used_Fit_Peaks();
 

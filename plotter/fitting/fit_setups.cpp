@@ -17,6 +17,7 @@
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_mouse.h"
 #include "refinement/engine/peak_shapes/axial_divergence.h"
 #include "resources/pendrake/fitting_dialogs.h"
 
@@ -115,6 +116,7 @@ bool Gather_Job(bool& cancel)
     Background_Points& b = Background();
     Fit_Peak_Table& t = Fit_Peaks();
     const Peak_List& l = Peaks();
+    Background_From_Picked_Ends();
     if (b.nbkg <= 0) {
         boxes::Error_Message("ERROR: The background line is not yet selected!");
         return !(cancel = true);
@@ -327,9 +329,10 @@ void Serve(const Setup_Kind& k, bool& cancel, void (*load)(), Confirm confirm)
             Plot_Redraw();
             continue;
         }
-        if (kind != kit::Push_Button || m.win != k.dialog) continue;
+        const bool closed = kind == kit::Close_Request && m.win == k.dialog;
+        if (!closed && (kind != kit::Push_Button || m.win != k.dialog)) continue;
         kit::WDialogSelect(k.dialog);
-        if (m.value1 == kit::Common_Cancel) {
+        if (closed || m.value1 == kit::Common_Cancel) {
             cancel = true;
             kit::WDialogUnload(k.dialog);
             return;
@@ -417,7 +420,35 @@ bool Confirm_TOF(bool& cancel)
     return true;
 }
 
+// A job nothing has set yet starts from the pattern's wavelengths (else the spectral lines'), a
+// doublet at the usual area ratio, and a pseudo-Voigt whose mixing is refined.
+void Seed_CW_Start(Fit_Job& j)
+{
+    if (!(j.lambda[0] > 0)) {
+        const auto& c = Loaded().Profiles[0].Conversion_Constants;
+        if (c[0] > 0) j.lambda = {c[0], c[1] > 0 ? c[1] : c[0]};
+        else j.lambda = {Spectral().Lambda1, Spectral().Lambda2};
+        if (j.ratio == 0 && std::fabs(j.lambda[0] - j.lambda[1]) >= 1e-6f) j.ratio = 0.5f;
+    }
+    const bool profile_set = std::any_of(j.glob.begin(), j.glob.end(), [](float v) { return v != 0; }) ||
+                             std::any_of(j.glob_code.begin(), j.glob_code.end(), [](int c) { return c != 0; });
+    if (!profile_set) {
+        j.glob[4] = 0.5f;
+        j.glob_code[4] = 1;
+    }
+}
+
 }  // namespace
+
+void Background_From_Picked_Ends()
+{
+    Background_Points& b = Background();
+    const Fit_Region& g = Fit_Peaks().region;
+    if (b.nbkg > 0 || !g.left_set || !g.right_set) return;
+    b.bkg_x[0] = g.xl_fit, b.bkg_y[0] = g.yl_fit;
+    b.bkg_x[1] = g.xr_fit, b.bkg_y[1] = g.yr_fit;
+    b.nbkg = 2;
+}
 
 bool Open_Peklor_Setup(bool& cancel)
 {
@@ -429,6 +460,7 @@ bool Open_Peklor_Setup(bool& cancel)
     kit::WDialogPutInteger(res::Setup_CW_Cycles, j.ncycles);
     kit::WDialogPutRadioButton(res::Setup_None);
     j.make_irf = j.make_ipc = false;
+    Seed_CW_Start(j);
     Rebuild_Background();
     Fill_Background(CW);
     kit::WGridRows(res::Fit_Setup_Wavelength, 1);

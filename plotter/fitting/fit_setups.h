@@ -8,6 +8,10 @@
 
 namespace bremtok::pendrake {
 
+// With no background point set, the two picked ends of the fitting range become the background
+// line (two points), as the fitting tool's prompts ask the user for it.
+void Background_From_Picked_Ends();
+
 void Setup_Peklor_Fit(bool& cancel);
 void Setup_Tomvik_Fit(bool& cancel);
 

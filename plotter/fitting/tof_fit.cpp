@@ -144,6 +144,7 @@ void Refine(Tof_Fit_Result& r)
         }
     }
     r.reached = c.Reached;
+    Scale_Deviations(r.chi2);
     if (!r.stopped.empty()) boxes::Error_Message(r.stopped);
 }
 

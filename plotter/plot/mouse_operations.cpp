@@ -377,13 +377,13 @@ void MouseMovement_DragPlot(int kind, const kit::Message& message)
         return;
     }
     if (kind != kit::Mouse_Move) return;
-    if (Strictly_In_Window(x, y) && o.pan_active) {
-        const float dx = (o.pan_x - x) / 2, dy = (o.pan_y - y) / 2;
-        p.xmin_win += dx, p.xmax_win += dx;
-        p.ymin_win += dy, p.ymax_win += dy;
-        Redraw_Checked("MouseMovement_DragPlot/026 operation not permited");
-    }
-    o.pan_x = x, o.pan_y = y;
+    if (!o.pan_active || !Strictly_In_Window(x, y)) return;
+    // The window moves by the whole displacement, so the grabbed point comes under the pointer
+    // and stays the point held.
+    const float dx = o.pan_x - x, dy = o.pan_y - y;
+    p.xmin_win += dx, p.xmax_win += dx;
+    p.ymin_win += dy, p.ymax_win += dy;
+    Redraw_Checked("MouseMovement_DragPlot/026 operation not permited");
 }
 
 void MouseMovement_SelExclReg(int kind, const kit::Message& message)

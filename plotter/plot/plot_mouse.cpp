@@ -19,10 +19,13 @@
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "plotter/plot/reflection_search.h"
+#include "plotter/tools/hkl_generator.h"
+#include "resources/pendrake/window_commands.h"
 
 namespace bremtok::pendrake {
 
 namespace math = halvane::mathgen;
+namespace res = bremtok::resources::pendrake;
 
 Plot_Mouse_State& Mouse_State()
 {
@@ -39,6 +42,18 @@ Spectral_Lines& Spectral()
         return l;
     }();
     return lines;
+}
+
+int* Spectral_Line_Shown(int command)
+{
+    Spectral_Lines& l = Spectral();
+    switch (command) {
+    case res::Cmd_Line_K_Alpha1: return &l.show_ka1;
+    case res::Cmd_Line_K_Alpha2: return &l.show_ka2;
+    case res::Cmd_Line_K_Beta: return &l.show_kb;
+    case res::Cmd_Line_L_Alpha1: return &l.show_la1w;
+    default: return nullptr;
+    }
 }
 
 namespace {
@@ -162,6 +177,7 @@ void Press(int button, float gx, float gy)
     const float r = p.ymax_dat - p.ymin_dat;
     p.xmin_win = p.xmin_dat, p.xmax_win = p.xmax_dat;
     p.ymin_win = p.ymin_dat - 0.05f * r, p.ymax_win = p.ymax_dat + 0.05f * r;
+    HKLGen_Follow_Window();
     Plot_Redraw();
 }
 
@@ -201,7 +217,10 @@ void Release(int button, float gx, float gy)
         p.xmin_win = std::min(x0, x1), p.xmax_win = std::max(x0, x1);
         // A flat drag would leave no height to draw in: the y window stays.
         if (y0 != y1) p.ymin_win = std::min(y0, y1), p.ymax_win = std::max(y0, y1);
-        if (calculation) return Plot_Redraw();
+        if (calculation) {
+            HKLGen_Follow_Window();
+            return Plot_Redraw();
+        }
         return plot_graph2d(Loaded().nperfiles, p.xmin_win, p.xmax_win, p.ymin_win, p.ymax_win);
     }
     p.xmin_win = p.xmin_drawn, p.xmax_win = p.xmax_drawn, p.ymin_win = p.ymin_drawn, p.ymax_win = p.ymax_drawn;

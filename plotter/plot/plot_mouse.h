@@ -27,6 +27,9 @@ struct Spectral_Lines {
     float Lambda1 = 0, Lambda2 = 0, Lambda_Kb = 0;
 };
 Spectral_Lines& Spectral();
+// The marker switch that a spectral-line command (K-alpha1, K-alpha2, K-beta, L-alpha1) ticks;
+// null for any other command.
+int* Spectral_Line_Shown(int command);
 inline constexpr float Lambda_La1_W = 1.4763f;
 
 // A mouse message of the plot window: kind Mouse_Button_Down, Mouse_Button_Up or Mouse_Move.

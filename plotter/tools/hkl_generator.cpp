@@ -438,7 +438,19 @@ void HKLGen_Generate(bool& failed, std::string& message)
         r.top = j >= 1 && j <= static_cast<int>(first.Y.size()) ? first.Y[static_cast<std::size_t>(j - 1)] : 0.0f;
     }
     HKLGen_List() = std::move(list);
+    s.generated = true;
+    s.gen_xmin = p.xmin_win, s.gen_xmax = p.xmax_win;
     failed = false;
+}
+
+void HKLGen_Follow_Window()
+{
+    const HKLGen_Settings& s = HKLGen();
+    const Main_Plot_Type& p = Main_Plot();
+    if (!s.hkl_window_open || !s.generated || (p.xmin_win == s.gen_xmin && p.xmax_win == s.gen_xmax)) return;
+    bool failed = false;
+    std::string message;
+    HKLGen_Generate(failed, message);
 }
 
 void HKLGen_Cell_Fields()
@@ -483,6 +495,7 @@ void HKLGen_Open()
     HKLGen_Settings& s = HKLGen();
     if (s.hkl_window_open) return;
     HKLGen_List().clear();
+    s.generated = false;
     Set_Mode_Calculation(4);
     kit::WDialogLoad(res::Dialog_HKLGen);
     for (int slider : res::HKLGen_Slider) {

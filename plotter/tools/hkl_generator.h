@@ -23,6 +23,9 @@ struct HKLGen_Settings {
     std::array<float, 6> hkl_div = {200, 200, 200, 200, 200, 200};
     bool hkl_window_open = false;
     halvane::cells::Cell_Type hkl_cell;
+    // The x window the list was generated for; generated false until a generation of this window.
+    bool generated = false;
+    float gen_xmin = 0, gen_xmax = 0;
 };
 HKLGen_Settings& HKLGen();
 // Parameter k of the settings: 0 a .. 5 gamma.
@@ -60,6 +63,9 @@ void HKLGen_Dialog(bool& failed, std::string& message);
 // message when the x-space has no set-up.
 bool Open_HKLGen_Setup(std::string& message);
 void HKLGen_Generate(bool& failed, std::string& message);
+// With the window open and a list generated, the list made again for the x window now shown when
+// that is another (a zoom, an unzoom, a move); a window the cell cannot fill keeps the last list.
+void HKLGen_Follow_Window();
 void HKLGen_Cell_Fields();
 void HKLGen_Put_Cell();
 void HKLGen_Reset_Ranges();

@@ -113,7 +113,7 @@ inline constexpr kit::Field_Template Dialog_181_Fields[] = {
 };
 
 inline constexpr kit::Dialog_Template Detector_Dialogs[] = {
-    {Dialog_Numor_Panel, "", Dialog_165_Fields},
+    {Dialog_Numor_Panel, "Graphics in 2D", Dialog_165_Fields},
     {Dialog_Reading_Numors, "Reading Numors...", Dialog_166_Fields},
     {Dialog_UB_Matrix, "Reading UB-Matrix", Dialog_181_Fields},
 };

@@ -76,7 +76,9 @@ TEST(Cw_Fit, Refines_A_Doublet_Pattern_As_Scipy_Does)
         }
         // Single precision against scipy's double: well inside the statistics.
         EXPECT_NEAR(Value(k), e.value, 0.02f * e.esd) << k;
-        EXPECT_NEAR(Sigma(k), e.esd, 0.01f * e.esd) << k;
+        // scipy's unscaled deviation times sqrt(chi2), as curve fits and the engine give it.
+        const float esd = e.esd * std::sqrt(s.scipy_chi2);
+        EXPECT_NEAR(Sigma(k), esd, 0.01f * esd) << k;
     }
     // What the run leaves: the job copied back, the curve inside the range, a tick per peak.
     EXPECT_NEAR(pd::Job().glob[2], s.ref[5].value, 0.02f * s.ref[5].esd);

@@ -21,18 +21,7 @@ using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 namespace patterns = halvane::patterns;
 
-bremtok_test::J7_Scan Scan(int numor, int frames = 3)
-{
-    bremtok_test::J7_Scan s;
-    s.numor = numor;
-    s.frames = frames;
-    s.ub = {{{0.101, 0.012, -0.034}, {-0.021, 0.118, 0.027}, {0.041, -0.016, 0.132}}};
-    s.wavelength = 1.2;
-    s.gamma = 40.0;
-    s.omega0 = 10.0;
-    s.hkl_min = {1.6, -0.4, 2.5};
-    return s;
-}
+bremtok_test::J7_Scan Scan(int numor, int frames = 3) { return Tilted_Scan(numor, frames); }
 
 TEST(Detector2D, LeavingPutsTheMainWindowBack)
 {

@@ -21,6 +21,21 @@ namespace pendrake_test {
 namespace fs = std::filesystem;
 namespace res2d = bremtok::resources::pendrake;
 
+// A tilted J7 omega scan of reflection (1.6, -0.4, 2.5): its hkl end stays zero, as the
+// instrument writes an omega scan.
+inline bremtok_test::J7_Scan Tilted_Scan(int numor, int frames = 3)
+{
+    bremtok_test::J7_Scan s;
+    s.numor = numor;
+    s.frames = frames;
+    s.ub = {{{0.101, 0.012, -0.034}, {-0.021, 0.118, 0.027}, {0.041, -0.016, 0.132}}};
+    s.wavelength = 1.2;
+    s.gamma = 40.0;
+    s.omega0 = 10.0;
+    s.hkl_min = {1.6, -0.4, 2.5};
+    return s;
+}
+
 class Detector_Session : public Session {
 public:
     explicit Detector_Session(const std::string& name) : here(fs::current_path())

@@ -17,14 +17,13 @@ using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 
 struct Setup_Session : Files_Session {
-    // Two picked ends, seven detected peaks, the first n of them fit peaks of height 100, width 0.2.
+    // Two picked ends (the background line), seven detected peaks, the first n of them fit peaks
+    // of height 100, width 0.2.
     explicit Setup_Session(int n = 3, float x0 = 20.0f, float step = 1.0f)
     {
         pd::Job() = pd::Fit_Job{};
         pd::Fit_Vector() = halvane::lsq::LSQ_State_Vector_Type{};
         pd::Fit_Conditions() = halvane::lsq::LSQ_Conditions_Type{};
-        pd::Background_Points& b = pd::Background();
-        b.nbkg = 2;
         pd::Fit_Region& g = pd::Fit_Peaks().region;
         g = {x0, 10.0f, true, x0 + 8 * step, 12.0f, true};
         pd::Peak_List& l = pd::Peaks();
@@ -65,11 +64,12 @@ TEST(Fit_Setups, Nothing_To_Fit_Is_Refused)
 {
     for (const bool cw : {true, false}) {
         Setup_Session s;
-        pd::Background().nbkg = 0;
+        const pd::Fit_Region picked = pd::Fit_Peaks().region;
+        pd::Fit_Peaks().region = pd::Fit_Region{};  // no end picked and no background point
         bool cancel = false;
         cw ? pd::Setup_Peklor_Fit(cancel) : pd::Setup_Tomvik_Fit(cancel);
         EXPECT_TRUE(cancel);
-        pd::Background().nbkg = 2;
+        pd::Fit_Peaks().region = picked;
         pd::Fit_Peaks().npeaks_fit = 0;
         cancel = false;
         cw ? pd::Setup_Peklor_Fit(cancel) : pd::Setup_Tomvik_Fit(cancel);

@@ -1,15 +1,17 @@
-// The mouse operations of the main plot on the headless back end: the pan by half the
-// displacement, the band's clamps and its x = 0 edge, the offset arrow clamped to the window,
+// The mouse operations of the main plot on the headless back end: the pan keeping the grabbed
+// point under the pointer, the band's clamps and its x = 0 edge, the offset arrow clamped to the window,
 // the two drags of a scaling with their texts and refusals, and a right click ending each one
 // with no data changed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "calculation_session.h"
 #include "halvane/base/format.h"
+#include "plotter/core/win_root.h"
 #include "plotter/plot/mouse_operations.h"
 #include "plotter/plot/plot_mouse.h"
 #include "plotter/plot/plot_state.h"
@@ -70,26 +72,36 @@ std::vector<float> Regions()
     return out;
 }
 
-TEST(Pendrake_Mouse_Operations, PanMovesTheWindowByHalfAgainstThePointer)
+TEST(Pendrake_Mouse_Operations, PanKeepsTheGrabbedPointUnderThePointer)
 {
     Operations_Session s;
-    pd::Start_Pan();
+    ASSERT_TRUE(pd::Dispatch_Command(res::Cmd_Shift_Graphically));
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Shift_End, kit::Item_Enabled), 1);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Shift_Graphically, kit::Item_Enabled), 0);
     const pd::Main_Plot_Type before = pd::Main_Plot();
-    At(kit::Mouse_Button_Down, 40, 380);
-    At(kit::Mouse_Move, 40, 380);
-    const float x0 = Read_X(40);
-    At(kit::Mouse_Move, 50, 380);
-    EXPECT_NEAR(pd::Main_Plot().xmin_win - before.xmin_win, (x0 - Read_X(50)) / 2, 0.2);
-    EXPECT_NEAR(pd::Main_Plot().xmin_win - before.xmin_win, -5, 0.2);
-    EXPECT_NEAR(pd::Main_Plot().xmax_win - before.xmax_win, -5, 0.2);
-    EXPECT_NEAR(pd::Main_Plot().ymin_win, before.ymin_win, 1);
-    At(kit::Mouse_Button_Up, 50, 380);
+    float gx = 0, gy = 0;
+    pd::Data_To_Graphics(40, 380, gx, gy);
+    const int px = static_cast<int>(std::lround(gx)), py = static_cast<int>(std::lround(Height - gy));
+    // The data point under a pixel with the limits in force.
+    auto Under = [](int x, int y) {
+        float dx = 0, dy = 0;
+        pd::Graphics_To_Data(static_cast<float>(x), static_cast<float>(Height - y), dx, dy);
+        return std::array<float, 2>{dx, dy};
+    };
+    const auto grabbed = Under(px, py);
+    Pixel(kit::Mouse_Button_Down, px, py);
+    // Each move, however many, brings the grabbed point under the pointer.
+    for (const auto& [mx, my] : {std::pair{px + 60, py}, {px + 150, py + 40}, {px + 90, py - 30}}) {
+        Pixel(kit::Mouse_Move, mx, my);
+        EXPECT_NEAR(Under(mx, my)[0], grabbed[0], 1e-3f) << mx;
+        EXPECT_NEAR(Under(mx, my)[1], grabbed[1], 1e-2f) << my;
+    }
+    EXPECT_NEAR(pd::Main_Plot().xmax_win - pd::Main_Plot().xmin_win, before.xmax_win - before.xmin_win, 1e-3f);
+    Pixel(kit::Mouse_Button_Up, px + 90, py - 30);
     const float held = pd::Main_Plot().xmin_win;
-    At(kit::Mouse_Move, 70, 380);  // released: no pan
+    Pixel(kit::Mouse_Move, px + 200, py);  // released: no pan
     EXPECT_EQ(pd::Main_Plot().xmin_win, held);
-    At(kit::Mouse_Button_Down, 70, 380, pd::Right_Button);
+    Pixel(kit::Mouse_Button_Down, px + 200, py, pd::Right_Button);
     EXPECT_EQ(pd::Main_Plot().mouse_action, 0);
     EXPECT_EQ(kit::Cursor_Shape(), kit::Cursor_Arrow);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Shift_End, kit::Item_Enabled), 0);

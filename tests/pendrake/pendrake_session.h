@@ -12,6 +12,7 @@
 #include "kit/script.h"
 #include "plotter/core/axis_titles.h"
 #include "plotter/core/profiles.h"
+#include "plotter/core/program_starts.h"
 #include "resources/pendrake/calculation_dialogs.h"
 #include "resources/pendrake/dialogs.h"
 #include "resources/pendrake/menu_30001.h"
@@ -41,6 +42,7 @@ public:
         l.nperfiles = 0;
         l.ProfilePRFactive = 0;
         pd::Plot_State() = pd::Plot_State_Type{};
+        pd::Editor_Window() = 41;  // no editor window opened yet, as at a start
     }
     ~Session() { kit::script::Reset(); }
 };

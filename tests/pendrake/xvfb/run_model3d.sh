@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pendrake's OpenGL 3D model opened from the main window under openbox: the model window shows
-# and idles; a drag of a quarter of its width to the right turns the view by -45 degrees and
+# and idles; the model grows with its window; a drag of a quarter of its width to the right turns the view by -45 degrees and
 # changes its pixels; its close box closes it alone (the main window stays, the program runs);
 # the main close box then ends the program with status 0.
 #   run_model3d.sh DEMO
@@ -25,6 +25,22 @@ done
 [[ -n "$model" ]] || { echo "the model window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 sleep 1
 check_idle "$pid"
+# The model's height in pixels: the box of what is not the grey background, below the menu bar
+# and above the status bar.
+model_height() {
+  local w h
+  import -window "$model" "PNG:$work/size.png"
+  w="$(xwininfo -id "$model" | sed -n 's/^ *Width: *//p')"
+  h="$(xwininfo -id "$model" | sed -n 's/^ *Height: *//p')"
+  convert "$work/size.png" -crop "${w}x$((h - 60))+0+30" +repage -fuzz 3% -trim -format '%h' info:
+}
+small="$(model_height)"
+xdotool windowsize --sync "$model" 1200 900 2> /dev/null || xdotool windowsize "$model" 1200 900
+sleep 1
+large="$(model_height)"
+echo "model height: $small px, after the window grew: $large px"
+# The window's height grows by more than a third: so does the model.
+((large * 3 > small * 4)) || { echo "the model did not grow with its window ($small -> $large px)"; exit 1; }
 import -window "$model" "BMP3:$work/before.bmp"
 width="$(xwininfo -id "$model" | sed -n 's/^ *Width: *//p')"
 height="$(xwininfo -id "$model" | sed -n 's/^ *Height: *//p')"

@@ -1,0 +1,141 @@
+// The constant-wavelength fit as a user gives it: the shipped PbSO4 counts opened from the File
+// menu, the range zoomed by a drag, Profile fitting enabled, the two background ends and the peak
+// clicked, Start; the set-up dialog offers the spectral lines' wavelengths and a free
+// pseudo-Voigt, its close box cancels, and OK gives the fit scipy's curve_fit makes of the same
+// picks (tests/pendrake/fixtures/fitting/pbso4_mouse_fit.txt, made by
+// scripts/make_pendrake_fit_by_mouse_fixture.py), deviations scaled by sqrt(chi2) as curve_fit's.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "resources/pendrake/fitting_dialogs.h"
+#include "user_session.h"
+
+namespace {
+
+using namespace pendrake_test;
+namespace res = bremtok::resources::pendrake;
+
+struct Reference {
+    float xl = 0, xr = 0, peak = 0, chi2 = 0;
+    struct Value {
+        float value = 0, esd = 0;
+    };
+    std::map<std::string, Value> values;
+};
+
+Reference Read_Reference()
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/fitting/pbso4_mouse_fit.txt");
+    Reference r;
+    for (std::string key; in >> key;) {
+        if (key == "range") in >> r.xl >> r.xr;
+        else if (key == "peak") in >> r.peak;
+        else if (key == "chi2") in >> r.chi2;
+        else if (key == "value") {
+            std::string name;
+            Reference::Value v;
+            in >> name >> v.value >> v.esd;
+            r.values[name] = v;
+        } else {
+            std::string rest;
+            std::getline(in, rest);
+        }
+    }
+    return r;
+}
+
+float Value(int k) { return pd::Fit_Vector().Value[static_cast<std::size_t>(k - 1)]; }
+float Sigma(int k) { return pd::Fit_Vector().Std_Dev[static_cast<std::size_t>(k - 1)]; }
+
+TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
+{
+    const Reference ref = Read_Reference();
+    ASSERT_EQ(ref.values.size(), 4u);
+    User_Session s("fit_by_mouse");
+    s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", res::Data_Format_Buttons[9]);  // GSAS
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    ASSERT_EQ(pd::Main_Plot().mode, "single");
+
+    Drag(28.6f, 50.0f, 30.8f, 17000.0f);  // a pixel of the whole pattern is about 0.2 degrees
+    ASSERT_NEAR(pd::Main_Plot().xmin_win, 28.6f, 0.25f);
+    ASSERT_NEAR(pd::Main_Plot().xmax_win, 30.8f, 0.25f);
+
+    Menu(res::Cmd_Fit_Enable);
+    ASSERT_EQ(pd::Main_Plot().mode, "calculation");
+    Click_At(ref.xl, 175.0f);
+    EXPECT_EQ(kit::Status_Bar_Text(1), "Select now the upper limit on background points");
+    Click_At(ref.xr, 165.0f);
+    Click_At(ref.peak, 15702.0f);
+    const pd::Fit_Region& g = pd::Fit_Peaks().region;
+    ASSERT_TRUE(g.left_set && g.right_set);
+    // Between the same two points as the reference's ends, so the observations are its own.
+    EXPECT_NEAR(g.xl_fit, ref.xl, 0.006f);
+    EXPECT_NEAR(g.xr_fit, ref.xr, 0.006f);
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+
+    // The set-up's close box cancels: no fit, the dialog gone, no refusal.
+    const std::size_t boxes_before = kit::script::Box_Texts().size();
+    Menu(res::Cmd_Fit_Start);
+    EXPECT_EQ(kit::script::Box_Texts().size(), boxes_before);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Setup_CW));
+    EXPECT_FALSE(pd::Main_Plot().fit_shown);
+
+    // The line between the ends is refined too, as the user asks for it in the dialog.
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, res::Setup_Vary_Background);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    ASSERT_TRUE(pd::Main_Plot().fit_shown);
+    // What the dialog offered and OK took: the spectral lines' doublet at ratio 0.5, the profile's
+    // mixing free and nothing else of it.
+    const pd::Fit_Job& j = pd::Job();
+    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
+    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
+    EXPECT_EQ(j.jobt, 1);
+    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+    EXPECT_EQ(j.glob_code, (std::array<int, 6>{0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(pd::Fit_Conditions().Num_Free, 6);  // Eta0, two background ends, position, area, FWHM
+
+    // Eta0 is entry 8, the peak's block 12 to 15 after the two background entries.
+    const struct {
+        const char* name;
+        int k;
+    } refined[] = {{"eta0", 8}, {"position", 12}, {"area", 13}, {"fwhm", 14}};
+    for (const auto& r : refined) {
+        const Reference::Value& e = ref.values.at(r.name);
+        EXPECT_NEAR(Value(r.k), e.value, 0.05f * e.esd) << r.name;
+        EXPECT_NEAR(Sigma(r.k), e.esd, 0.02f * e.esd) << r.name;
+    }
+    const auto boxes = kit::script::Box_Texts();
+    ASSERT_FALSE(boxes.empty());
+    ASSERT_NE(boxes.back().find(" => Final   Chi2:"), std::string::npos);
+    EXPECT_NEAR(std::stof(boxes.back().substr(boxes.back().rfind(':') + 1)), ref.chi2, 2e-3f * ref.chi2);
+}
+
+// A scan that carries its wavelengths (the engine's UXD fixture, Cu K-alpha1 and K-alpha2): the
+// set-up starts from them rather than from the spectral lines.
+TEST(Pendrake_Fit_By_Mouse, TheSetUpStartsFromThePatternsWavelengths)
+{
+    User_Session s("fit_wavelengths");
+    pd::Spectral().Lambda1 = pd::Spectral().Lambda2 = 0.7093f;  // other lines than the scan's
+    s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/tests/engine/fixtures/patterns/BT86_.UXD");
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Drag(8.5f, 100.0f, 9.6f, 6000.0f);
+    Menu(res::Cmd_Fit_Enable);
+    Click_At(8.7f, 330.0f);
+    Click_At(9.4f, 280.0f);
+    Click_At(9.065f, 5774.0f);
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    Menu(res::Cmd_Fit_Start);  // the close box: cancelled, the job as the dialog started
+    EXPECT_FALSE(pd::Main_Plot().fit_shown);
+    EXPECT_FLOAT_EQ(pd::Job().lambda[0], 1.5406f);
+    EXPECT_FLOAT_EQ(pd::Job().lambda[1], 1.54439f);
+    EXPECT_FLOAT_EQ(pd::Job().ratio, 0.5f);
+    EXPECT_EQ(pd::Job().glob_code[4], 1);
+    EXPECT_FLOAT_EQ(pd::Job().glob[4], 0.5f);
+}
+
+}  // namespace
