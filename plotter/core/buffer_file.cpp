@@ -142,7 +142,7 @@ void Open_File_By_Extension(std::string_view name)
     else if (is({".prf"}))
         Open_Prf_File(trimmed);
     else
-        Error_Message("Unknown file extension ");
+        Error_Message("Unknown file extension \r" + trimmed);
 }
 
 }  // namespace bremtok::pendrake

@@ -1,6 +1,7 @@
 // The openers of pattern, profile and raw files, and the recent-files list.
 #include "plotter/core/pattern_opening.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -251,7 +252,7 @@ void Open_Prf_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     ++l.nperfiles;
     bool failed = true;
-    std::string message(200, ' ');
+    std::string message(600, ' ');
     Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message);
     if (failed) {
         Error_Message(text::Trimmed(message));
@@ -307,7 +308,7 @@ void Open_Raw_Data_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     const int before = l.nperfiles;
     bool failed = true;
-    std::string message(200, ' ');
+    std::string message(600, ' ');
     Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message);
     if (failed) {
         Error_Message(text::Trimmed(message));
@@ -359,12 +360,32 @@ void Read_Recent_Files()
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return;
-    std::string line;
-    for (auto& entry : Start_Config().Recent_Files) {
-        if (io::Read_Record(unit, line) != 0) break;
-        entry = line;
-    }
+    // Five names, and lines left out between them, lie well within this.
+    std::vector<unsigned char> bytes(64 * 1024);
+    std::size_t count = 0;
+    io::Read_Bytes(unit, bytes, &count);
     io::Close_Unit(unit);
+    bytes.resize(count);
+    // A line ends at a line feed, a carriage return and line feed, or a carriage return alone
+    // (the list written on an old Mac).
+    auto& entries = Start_Config().Recent_Files;
+    std::size_t next = 0;
+    int line_number = 0, left_out = 0;
+    for (std::size_t at = 0; at < bytes.size() && next < entries.size();) {
+        std::size_t end = at;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        ++line_number;
+        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+            if (left_out == 0) left_out = line_number;
+            continue;
+        }
+        entries[next++] = line;
+    }
+    if (left_out > 0)
+        Error_Message("ERROR in file: " + path + "\rLine " + std::to_string(left_out) +
+                      " holds a control character: it is left out of the recent files");
 }
 
 void Write_Recent_Files()
