@@ -1,0 +1,72 @@
+// The plot's prints and exports as the user makes them: Pendrake started, the PbSO4 profile file
+// opened from File/Open, the window sized, then File/Print or an export command answered in its
+// selector. The print holds the whole window in an A4 page in either orientation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "kit/model.h"
+#include "plotter/core/main_program.h"
+#include "resources/pendrake/menu_30001.h"
+#include "window_session.h"
+
+namespace {
+
+using namespace pendrake_test;
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::pendrake;
+
+const std::string Prf = std::string(BREMTOK_SOURCE) + "/tests/pendrake/fixtures/prf/pbso4_prf3.prf";
+
+std::string Text_Of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Command(int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); }
+
+// Pendrake started, its window of the given size, the profile file opened from File/Open.
+void Start_And_Open(const Window_Session& w, int width, int height)
+{
+    setenv("HOME", w.Dir().c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    kit::script::Resize_Window(0, width, height);
+    kit::script::Answer(kit::Common_OK, Prf);
+    Command(res::Cmd_Open_Prf);
+    ASSERT_EQ(pd::Main_Plot().mode, "single");
+}
+
+TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientation)
+{
+    struct Case {
+        int width, height;
+    } cases[] = {{1400, 600}, {1000, 700}, {600, 900}, {500, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Window_Session w("print");
+        Start_And_Open(w, c.width, c.height);
+        ASSERT_EQ(kit::Window_Width(0), c.width);
+        const fs::path ps = w.Dir() / "print.ps";
+        kit::script::Answer(kit::Common_OK, ps.string());
+        Command(res::Cmd_Print);
+        const std::string text = Text_Of(ps);
+        const std::size_t at = text.find("%%BoundingBox: 0 0 ");
+        ASSERT_NE(at, std::string::npos);
+        std::istringstream box(text.substr(at + 19));
+        int width = 0, height = 0;
+        box >> width >> height;
+        // Within the A4 page in points, touching it on one side, in the window's proportions.
+        EXPECT_LE(width, 595);
+        EXPECT_LE(height, 842);
+        EXPECT_TRUE(width == 595 || height == 842);
+        EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(c.width) / c.height, 0.01);
+    }
+}
+
+}  // namespace
