@@ -209,6 +209,9 @@ void Open_Data_Files(std::string_view names)
         if (index != 14) {
             ++l.nperfiles;
             patterns::Clear_Patterns_Error();
+            // A fresh record: the reader sets only what the file gives (a slot used before keeps
+            // another file's axis labels).
+            Slot(l.nperfiles) = Diffraction_Pattern_Type{};
             patterns::Read_Pattern_File(path, Slot(l.nperfiles), format);
             if (patterns::Patterns_Error) {
                 Error_Message("ERROR in file: " + name + "\r" + Trim(patterns::Patterns_Error_Message.str()));
@@ -245,6 +248,17 @@ void Open_Data_Files(std::string_view names)
     Set_Uniform(before);
 }
 
+void Show_Prf_Profile(Diffraction_Pattern_Type& p)
+{
+    patterns::Purge_Diffraction_Pattern(p, "PRF");
+    if (!p.X_Label.blank() && !p.Y_Label.blank())
+        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed(), p.Y_Label.trimmed());
+    else if (!p.X_Label.blank())
+        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed());
+    else
+        Set_Axis_Titles(p.Scattering_Variable, "PRF");
+}
+
 void Open_Prf_File(std::string_view name)
 {
     std::string file;
@@ -260,13 +274,7 @@ void Open_Prf_File(std::string_view name)
         return;
     }
     Diffraction_Pattern_Type& p = Slot(l.nperfiles);
-    patterns::Purge_Diffraction_Pattern(p, "PRF");
-    if (!p.X_Label.blank() && !p.Y_Label.blank())
-        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed(), p.Y_Label.trimmed());
-    else if (!p.X_Label.blank())
-        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed());
-    else
-        Set_Axis_Titles(p.Scattering_Variable, "PRF");
+    Show_Prf_Profile(p);
     Main_Plot_Type& plot = Main_Plot();
     if (plot.PRF_loaded) {
         if (l.ProfilePRFactive < 1 || l.ProfilePRFactive >= l.nperfiles) {
