@@ -1,6 +1,7 @@
 // The plot's prints and exports as the user makes them: Pendrake started, the PbSO4 profile file
 // opened from File/Open, the window sized, then File/Print or an export command answered in its
-// selector. The print holds the whole window in an A4 page in either orientation.
+// selector. The print holds the whole window in an A4 page in either orientation; the DXF export
+// cuts what the window clips to the frame (the reflection ticks beyond it too).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
+#include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_export.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
 
@@ -67,6 +70,45 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         EXPECT_TRUE(width == 595 || height == 842);
         EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(c.width) / c.height, 0.01);
     }
+}
+
+TEST(Pendrake_Plot_Prints, TheDxfExportKeepsTheTicksAndCurvesInTheFrame)
+{
+    Window_Session w("dxf");
+    Start_And_Open(w, 1000, 700);
+    // Save graphic in the DXF format (the script cannot tick a radio button inside the format
+    // dialog's own loop), the file answered in its selector.
+    const fs::path dxf = w.Dir() / "plot.dxf";
+    kit::script::Answer(kit::Common_OK, dxf.string());
+    pd::Export_Plot(kit::Hardcopy_DXF);
+    std::istringstream in(Text_Of(dxf));
+    const pd::Drawing_Space& sp = pd::Space();
+    const double left = sp.area_x1 * 1000 - 0.5, right = sp.area_x2 * 1000 + 0.5;
+    const double bottom = sp.area_y1 * 700 - 0.5, top = sp.area_y2 * 700 + 0.5;
+    // Every vertex of the curves and every vertical line (the reflection ticks, the x axis's
+    // marks) within the frame.
+    std::string code, value, kind;
+    double x = 0, x2 = 0;
+    int vertical = 0, vertices = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int c = std::stoi(code);
+        if (c == 0) {
+            if (kind == "LINE" && std::abs(x - x2) < 1e-6) {
+                ++vertical;
+                EXPECT_TRUE(x >= left && x <= right) << x;
+            }
+            kind = value;
+        }
+        if (c == 10) x = std::stod(value);
+        if (c == 11) x2 = std::stod(value);
+        if (c == 20 && kind == "VERTEX") {
+            ++vertices;
+            const double y = std::stod(value);
+            EXPECT_TRUE(x >= left && x <= right && y >= bottom && y <= top) << x << ", " << y;
+        }
+    }
+    EXPECT_GE(vertical, 14);  // the ticks of the file's reflections
+    EXPECT_GT(vertices, 1000);
 }
 
 }  // namespace
