@@ -14,6 +14,7 @@
 #include "plotter/core/main_program.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_preferences.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
 
@@ -109,6 +110,40 @@ TEST(Pendrake_Plot_Prints, TheDxfExportKeepsTheTicksAndCurvesInTheFrame)
     }
     EXPECT_GE(vertical, 14);  // the ticks of the file's reflections
     EXPECT_GT(vertices, 1000);
+}
+
+TEST(Pendrake_Plot_Prints, TheTitleFitsTheWindowSmallerThenWrapped)
+{
+    const std::string title = "PbSO4 (anglesite), Cu Ka X-ray pattern of the powder-diffraction round robin";
+    struct Case {
+        int width, height;
+        std::size_t lines;
+    } cases[] = {{1600, 700, 1}, {1000, 700, 1}, {600, 700, 2}, {350, 700, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Window_Session w("title");
+        Start_And_Open(w, c.width, c.height);
+        const float full = pd::Font_Height_From_Size(pd::Preferences().G2D_Title.Size);
+        std::vector<const kit::model::Draw_Op*> lines;
+        for (const auto& op : Bitmap_Ops())
+            if (op.kind == kit::model::Draw_Op::Kind::Text && op.text.size() >= 5 && title.find(op.text) != std::string::npos)
+                lines.push_back(&op);
+        ASSERT_EQ(lines.size(), c.lines);
+        std::string joined;
+        for (const auto* op : lines) {
+            joined += (joined.empty() ? "" : " ") + op->text;
+            // In the window's pixels, the centred text's ends.
+            const double width = kit::backend::Text_Width(op->font, op->font_height, op->font_style, op->text, c.width, c.height);
+            const double x = (op->x1 - op->ux1) / (op->ux2 - op->ux1) * c.width;
+            EXPECT_GE(x - width / 2, 0) << op->text;
+            EXPECT_LE(x + width / 2, c.width) << op->text;
+            EXPECT_GE(op->font_height, 0.75f * full - 1e-6f);
+            EXPECT_LE(op->font_height, full + 1e-6f);
+        }
+        EXPECT_EQ(joined, title);
+        // Lines read downwards, each above the frame.
+        for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_LT(lines[k]->y1, lines[k - 1]->y1);
+    }
 }
 
 }  // namespace
