@@ -572,6 +572,9 @@ void WGrTextFont(std::string_view family, float height, int style);
 // 'R' ending at it; another letter: Err_Bad_Argument, the alignment kept.
 void IGrCharJustify(char justify);
 void IGrCharOut(float x, float y, std::string_view text);
+// The advance of a text in the current font on the target the drawing goes to (a copy being
+// made, or the target), in the current units across.
+float IGrCharLength(std::string_view text);
 // Axes with tick labels and titles over the current units: the frame of the area, ticks on its
 // bottom and left sides every 1, 2 or 5 times a power of ten, about as many as asked for,
 // labelled with the decimals of their step; labels that would touch go on every 2nd, 5th, ...
