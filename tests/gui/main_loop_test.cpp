@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "gui/main_window_session.h"
@@ -464,6 +466,63 @@ TEST_F(GuiProgram, BrokenControlFileStopsWithTheReasonInTheBox)
     for (const char* why : {"FindFMT: invalid character in a numeric field", "at line:     13"})
         EXPECT_NE(box.text.find(why), std::string::npos) << box.text;
     EXPECT_EQ(Read_File(dir.path() / ".bks" / "bremtok.dir"), (dir.path() / "job").string() + "/\npbso4\n");
+}
+
+// The permissions bind a user, not root: under root the program runs as nobody for a while.
+class As_Nobody {
+public:
+    As_Nobody()
+    {
+        if (geteuid() != 0) return;
+        EXPECT_EQ(setegid(65534), 0);
+        EXPECT_EQ(seteuid(65534), 0);
+        root_ = true;
+    }
+    ~As_Nobody()
+    {
+        if (!root_) return;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+    }
+
+private:
+    bool root_ = false;
+};
+
+// A control file the user may only read is read, as brk2k reads it, by a job that keeps it
+// (Pcr 0); one nobody may read is named in the boxes with the system's reason.
+TEST_F(GuiProgram, AReadOnlyControlFileIsReadByAJobThatKeepsIt)
+{
+    Work_Dir dir("gui_program_read_only");
+    const fs::path job = dir.path() / "job";
+    Write_Example(job);
+    std::string pcr = Read_File(job / "pbso4.pcr");
+    const std::string keeps = "\n   0   0   1   0   1   0   4   0";
+    ASSERT_NE(pcr.find(keeps), std::string::npos);
+    pcr.replace(pcr.find(keeps), keeps.size(), "\n   0   0   1   0   0   0   4   0");
+    Write_File(job / "pbso4.pcr", pcr);
+    using fs::perms;
+    for (const fs::path& d : {dir.path(), job}) fs::permissions(d, perms::all);
+    fs::permissions(job / "pbso4.pcr", perms::owner_read | perms::group_read | perms::others_read);
+    {
+        As_Nobody nobody;
+        EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), 0);
+    }
+    EXPECT_TRUE(kit::script::Boxes().empty()) << kit::script::Boxes()[0].text;
+    EXPECT_NE(Read_File(job / "pbso4.sum").find("Run finished at:"), std::string::npos);
+    EXPECT_EQ(Read_File(job / "pbso4.pcr"), pcr);
+
+    fs::permissions(job / "pbso4.pcr", perms::none);
+    kit::script::Reset();
+    {
+        As_Nobody nobody;
+        EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), 0);
+    }
+    fs::permissions(job / "pbso4.pcr", perms::owner_read | perms::owner_write);
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "! Error opening the pbso4.pcr file !\nThe file pbso4.pcr cannot be opened (Permission denied)");
+    EXPECT_EQ(boxes[1], " => Error opening file: pbso4.pcr Unit: 1 (Permission denied)");
 }
 
 // After a job that converged before its last cycle a redraw (a resize, a zoom, the right button)
