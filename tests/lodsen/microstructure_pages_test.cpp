@@ -123,6 +123,8 @@ const Model Models[] = {
     {"platelet", 0, 0, 0, 0, 1},      {"harmonics 15", 0, 0, 0, 0, 15}, {"harmonics 16", 0, 0, 0, 0, 16},
     {"harmonics 17", 0, 0, 0, 0, 17}, {"harmonics 18", 0, 0, 2, 0, 18}, {"harmonics 19", 0, 0, 0, 0, 19},
     {"harmonics 20", 0, 0, 0, 0, 20}, {"harmonics 21", 0, 0, 0, 0, 21}, {"harmonics 22", 0, 0, 0, 0, 22},
+    {"platelet -1", 0, 0, 0, 0, -1},  {"str 2 axial", 0, 0, 2, 7, 0},   {"str 3 additional", 0, 0, 3, 9, 0},
+    {"str 0 additional 10", 0, 0, 0, 10, 0},
 };
 
 TEST(MicrostructurePages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
