@@ -273,7 +273,8 @@ TEST(ImportFreeFormat, KeywordsAreFirstWordsAndAtomLinesTakeThreeFourOrFiveNumbe
         const char* type;
         float biso, occ;
     };
-    const Case cases[] = {{"Na1", "Na", 1.0f, 1.0f}, {"Cl1", "Cl", 0.8f, 1.0f}, {"O1", "O2", 1.2f, 0.3f}};
+    // Occupancies on the control file's scale, occupancy x m / M: 4a and 4b of 192, 8c.
+    const Case cases[] = {{"Na1", "Na", 1.0f, 4.0f / 192}, {"Cl1", "Cl", 0.8f, 4.0f / 192}, {"O1", "O2", 1.2f, 0.3f * 8 / 192}};
     for (int k = 1; k <= 3; ++k) {
         const Case& c = cases[k - 1];
         EXPECT_EQ(m.Atoms.Atom(k).trimmed(), c.label);
