@@ -266,8 +266,11 @@ std::string Write_Job_To(const std::string& file)
     for (int k = 1; k <= f.Nph; ++k) nvk.push_back(job.Phases.Nvk(k));
     // The writer writes code.pcr over unit 1's file or, with unit 1 closed, over code.pcr: the
     // code is the target's for the call, so a refused file's ".new" lands beside the target.
-    const eng::Text<512> code = job.Patterns.Data_File_Name(0);
+    const eng::Text<512> code = job.Patterns.Data_File_Name(0), data = job.Patterns.Data_File_Name(1);
     job.Patterns.Data_File_Name(0) = file.ends_with(".pcr") ? file.substr(0, file.size() - 4) : file;
+    // A job not yet given a data file is written (and read back) with the name brk2k then
+    // takes, the code's: the reader would ask for one on a console no one sees.
+    if (data.blank()) job.Patterns.Data_File_Name(1) = job.Patterns.Data_File_Name(0);
     io::Close_Unit(Pcr_Unit);
     f.Pcr = 1;
     for (int p = 1; p <= f.N_Patterns; ++p)
@@ -291,6 +294,7 @@ std::string Write_Job_To(const std::string& file)
     if (reason.empty()) reason = Drop_Trailing_Blanks(file);
     eng::Job_Model& after = eng::Job();
     after.Patterns.Data_File_Name(0) = code;
+    after.Patterns.Data_File_Name(1) = data;
     for (int p = 1; p <= f.N_Patterns && p <= static_cast<int>(nba.size()); ++p) after.Patterns.Nba(p) = nba[p - 1];
     for (int k = 1; k <= f.Nph && k <= static_cast<int>(nvk.size()); ++k) after.Phases.Nvk(k) = nvk[k - 1];
     return reason;
