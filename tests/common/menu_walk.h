@@ -5,6 +5,7 @@
 // program's own state as the caller sums it up.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -117,6 +118,32 @@ inline bool Drawn_Since(const std::map<int, std::size_t>& marks)
     return drawn;
 }
 
+// A mark on each dialog's place: a dialog shown takes its place anew, also a modal one that was
+// shown and closed again within act().
+constexpr int Unshown = -32123;
+inline std::map<int, int> Mark_Dialogs()
+{
+    std::map<int, int> places;
+    for (auto& [id, d] : kit::model::S().dialogs) {
+        places[id] = d->x;
+        d->x = Unshown;
+    }
+    return places;
+}
+
+// True when a dialog was shown since its mark; the places are given back.
+inline bool Shown_Since(const std::map<int, int>& places)
+{
+    bool shown = false;
+    for (auto& [id, d] : kit::model::S().dialogs) {
+        const auto it = places.find(id);
+        if (it == places.end()) shown = shown || d->shown;  // loaded meanwhile
+        else if (d->x != Unshown) shown = true;
+        else d->x = it->second;
+    }
+    return shown;
+}
+
 // Whether act() did anything a user or a later step meets.
 inline bool Acts(const std::function<void()>& act, const std::filesystem::path& folder,
                  const std::function<std::string()>& program_state)
@@ -126,9 +153,10 @@ inline bool Acts(const std::function<void()>& act, const std::filesystem::path& 
     const auto files = Folder_State(folder);
     const std::string look = Kit_Look(), state = program_state ? program_state() : std::string();
     const auto marks = Mark_Surfaces();
+    const auto places = Mark_Dialogs();
     act();
-    const bool drawn = Drawn_Since(marks);
-    return drawn || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
+    const bool drawn = Drawn_Since(marks), shown = Shown_Since(places);
+    return drawn || shown || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
            Gl_Look() != gl || Kit_Look() != look || Folder_State(folder) != files ||
            (program_state && program_state() != state);
 }
@@ -215,6 +243,23 @@ inline std::vector<std::string> Idle_Items(const std::vector<Menu_Walk_Item>& wa
     std::vector<std::string> idle;
     for (const Menu_Walk_Item& w : walked)
         if (!w.greyed && !w.acted) idle.push_back(std::to_string(w.command) + " " + w.text);
+    return idle;
+}
+
+// The items idle in every one of several walks of the same items from different starts (an
+// item that shows what already shows acts only from a start where it did not).
+inline std::vector<std::string> Idle_In_Every(const std::vector<std::vector<Menu_Walk_Item>>& walks)
+{
+    std::vector<std::string> idle;
+    if (walks.empty()) return idle;
+    for (const std::string& item : Idle_Items(walks.front())) {
+        bool everywhere = true;
+        for (std::size_t w = 1; w < walks.size(); ++w) {
+            const std::vector<std::string> other = Idle_Items(walks[w]);
+            everywhere = everywhere && std::find(other.begin(), other.end(), item) != other.end();
+        }
+        if (everywhere) idle.push_back(item);
+    }
     return idle;
 }
 
