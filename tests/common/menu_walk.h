@@ -154,9 +154,16 @@ inline bool Acts(const std::function<void()>& act, const std::filesystem::path& 
     const std::string look = Kit_Look(), state = program_state ? program_state() : std::string();
     const auto marks = Mark_Surfaces();
     const auto places = Mark_Dialogs();
+    // Every box, selector and dialog shown sets the exit state, also one loaded, shown and
+    // unloaded within act(): a mark in it shows that the user was asked something.
+    int& exit = kit::model::S().exit;
+    const int exit_before = exit;
+    exit = Unshown;
     act();
+    const bool asked = exit != Unshown;
+    if (!asked) exit = exit_before;
     const bool drawn = Drawn_Since(marks), shown = Shown_Since(places);
-    return drawn || shown || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
+    return drawn || shown || asked || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
            Gl_Look() != gl || Kit_Look() != look || Folder_State(folder) != files ||
            (program_state && program_state() != state);
 }
