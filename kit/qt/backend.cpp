@@ -534,6 +534,13 @@ void Show_Picture(const Field& f, QWidget* w) {
     button->setProperty("kit_picture", has);
 }
 
+// A label beside its field shows its text as written: with a buddy, Qt would take an "&" for a
+// mnemonic.
+QString Label_Text(const QLabel& label, QString text)
+{
+    return label.buddy() ? text.replace(QLatin1Char('&'), QLatin1String("&&")) : text;
+}
+
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     const int dialog = d.tmpl->id, id = f.tmpl->id;
     const QString caption = QString::fromUtf8(f.tmpl->caption.data(), static_cast<int>(f.tmpl->caption.size()));
@@ -1452,6 +1459,7 @@ void Dialog_Loaded(Dialog& d) {
         }
         if (label) {
             label->setBuddy(w);
+            label->setText(Label_Text(*label, label->text()));
             into->addRow(label, w);
         } else {
             into->addRow(w);
@@ -1554,7 +1562,7 @@ void Field_Put(Dialog& d, int field) {
     const QString text = QString::fromStdString(f.text);
     switch (f.tmpl->kind) {
     case Field_Kind::Label:
-        static_cast<QLabel*>(w)->setText(text);
+        static_cast<QLabel*>(w)->setText(Label_Text(*static_cast<QLabel*>(w), text));
         break;
     case Field_Kind::Image:
         Show_Picture(f, w);
