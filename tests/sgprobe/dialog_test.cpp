@@ -6,6 +6,7 @@
 
 #include "halvane/fitting/message_boxes.h"
 #include "sgprobe_session.h"
+#include "spintab/form_walk.h"
 #include "tools/sgprobe/sgprobe_dialog.h"
 
 namespace {
@@ -419,6 +420,38 @@ TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
         EXPECT_EQ(Sgprobe_Main(2, argv), 1);
         EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
     }
+}
+
+// Each push button of the form acts, on a job that names a reflection file: Browse asks for a
+// file, Run lists, Exit ends the program.
+TEST(Sgprobe_Dialog, EveryButtonOfTheFormActs)
+{
+    Session session("sgprobe_walk");
+    const fs::path home = fs::current_path();
+    Sgprobe_Settings s;
+    const auto prepare = [&] {
+        fs::current_path(home);
+        kit::script::Reset();
+        kit::Register_Dialogs(res::Dialogs);
+        mb::Close_Info_Window();
+        fs::copy_file(Fixture("pnma_weak.hkl"), "pnma_weak.hkl", fs::copy_options::overwrite_existing);
+        bremtok_test::Write_File("job.kvf", "TITL weak\nSYST O\nCELL 7.412 5.917 9.338 90 90 90\nFILE pnma_weak.hkl\nHKL_ 0\n");
+        s = Started({"job.kvf"});
+        Load_Sgprobe_Dialog(s);
+    };
+    const auto press = [&](int button) {
+        kit::script::Click(res::Dialog_Sgprobe, button);
+        // Served as the loop serves it; a close request behind it ends the loop if the button did not.
+        kit::script::Queue(kit::Close_Request, kit::Message{});
+        Serve_Sgprobe_Dialog(s);
+        int kind = 0;
+        kit::Message m;
+        return kit::WMessagePeek(kind, m) && kind == kit::Close_Request;
+    };
+    const auto walked = form_walk::Walk_Buttons(res::Dialog_Sgprobe, prepare, press, home);
+    EXPECT_EQ(walked.size(), 3u);
+    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
+    fs::current_path(home);
 }
 
 }  // namespace

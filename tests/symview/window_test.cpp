@@ -3,11 +3,14 @@
 // listings and the metrics shown in the output field, the boxes of refused input, and the close request.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "resources/symview/dialogs.h"
+#include "spintab/form_walk.h"
 #include "spintab/spintab_test_lines.h"
 #include "tools/symview/symview_window.h"
 
@@ -293,6 +296,27 @@ TEST(SymviewWindow, TheLoopServesAWholeSessionUntilTheCloseBox)
     EXPECT_EQ(Lines(w.s.out.text).size(), 12u);
     EXPECT_EQ(Lines(w.s.out.text)[0].substr(0, 6), "SymmOp");
     EXPECT_EQ(w.Boxes(), 0u);
+}
+
+// Each push button of the form acts: on a fresh window where Go! showed P 1 and the fields hold
+// P n m a, two generators, a cell and an atom.
+TEST(SymviewWindow, EveryButtonOfTheFormActs)
+{
+    std::optional<Window> w;
+    const auto prepare = [&] {
+        w.reset();
+        w.emplace();
+        w->Type(res::Group_Field, "1");
+        EXPECT_TRUE(w->Press(res::Go_Button));
+        w->Type(res::Group_Field, "P n m a");
+        w->Type(res::Generators_Field, "-x,-y,z; x,-y,-z");
+        w->Type(res::Axes_Field, "5.1 6.2 7.3");
+        w->Type(res::Angles_Field, "90 90 90");
+        w->Type(res::Atom_Field, "0.1 0.2 0.3");
+    };
+    const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, [&](int button) { return !w->Press(button); });
+    EXPECT_EQ(walked.size(), 7u);
+    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
 }
 
 }  // namespace
