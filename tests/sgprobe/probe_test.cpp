@@ -33,50 +33,39 @@ Probe_Run Probe(const std::vector<std::string>& lines, Sgprobe_Settings s)
     return r;
 }
 
-Sgprobe_Settings Monoclinic()
+Sgprobe_Settings Job(const char* file, char system)
 {
     Sgprobe_Settings s;
-    s.Hkl_File = "p21c_fixed.hkl";
-    s.Syst_Letter = 'M';
+    s.Hkl_File = file;
+    s.Syst_Letter = system;
     s.Cent_Answer = 'Y';
     return s;
 }
 
-// The group lines of a listing, after the table's third heading line.
-std::vector<std::string> Group_Lines(const std::vector<std::string>& listing)
+Sgprobe_Settings Monoclinic() { return Job("p21c_fixed.hkl", 'M'); }
+Sgprobe_Settings Orthorhombic() { return Job("pnma_weak.hkl", 'O'); }
+
+// The rows of a listing's table, after its third heading line: the possible groups, or the
+// rejected ones of the table that begins with the heading given.
+std::vector<std::string> Table_Rows(const std::vector<std::string>& listing, std::string_view heading = {})
 {
     std::vector<std::string> v;
+    bool in = heading.empty();
     int dashes = 0;
     for (const std::string& l : listing) {
-        if (dashes >= 2 && l.empty()) break;  // the table of the rejected groups follows
+        if (!in && l.starts_with(heading)) in = true;
+        if (!in) continue;
+        if (dashes >= 2 && l.empty()) break;  // the next table follows
         if (dashes >= 2 && l.rfind("     ----", 0) != 0) v.push_back(l);
         if (l.rfind("     -------", 0) == 0) ++dashes;
     }
     return v;
 }
 
-Sgprobe_Settings Orthorhombic()
-{
-    Sgprobe_Settings s;
-    s.Hkl_File = "pnma_weak.hkl";
-    s.Syst_Letter = 'O';
-    s.Cent_Answer = 'Y';
-    return s;
-}
-
-// The lines of the rejected groups' table.
+std::vector<std::string> Group_Lines(const std::vector<std::string>& listing) { return Table_Rows(listing); }
 std::vector<std::string> Rejected_Lines(const std::vector<std::string>& listing)
 {
-    std::vector<std::string> v;
-    bool in = false;
-    int dashes = 0;
-    for (const std::string& l : listing) {
-        if (l.rfind(" => LIST OF REJECTED SPACE GROUPS", 0) == 0) in = true;
-        if (!in) continue;
-        if (dashes >= 2 && l.rfind("     ----", 0) != 0) v.push_back(l);
-        if (l.rfind("     -------", 0) == 0) ++dashes;
-    }
-    return v;
+    return Table_Rows(listing, " => LIST OF REJECTED SPACE GROUPS");
 }
 
 TEST(Sgprobe_Probe, MonoclinicGroupsEqualCctbxAbsences)
